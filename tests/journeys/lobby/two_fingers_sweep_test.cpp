@@ -65,7 +65,15 @@ class TwoFingersSweep : public JourneyTest {
  protected:
   /// Back to the lobby from wherever a button led, with nothing over it.
   void BackToTheLobby() {
-    for (int tries = 0; tries < 40 && !(player.IsInLobby() && DialogsUp().empty()); ++tries) {
+    constexpr char kGamesMenu[] = "lobby_hud_view/Bottom/Games/Menu";
+    for (int tries = 0;
+         tries < 40 && !(player.IsInLobby() && DialogsUp().empty() && !player.Sees(kGamesMenu));
+         ++tries) {
+      if (player.IsInLobby() && DialogsUp().empty()) {
+        player.Tap("lobby_hud_view/Bottom/Games/Outside");  // a tap beside the menu closes it
+        player.Wait(0.8);
+        continue;
+      }
       if (player.Sees("post_bingo_reward_dialog")) {
         // Skip opens the chests that come after Continue.
         for (const char* button : {"Buttons/Skip", "Buttons/Continue"}) {
@@ -221,6 +229,12 @@ TEST_F(TwoFingersSweep, NoDoorOpensItsDialogTwice) {
       {"the maker's other games", "QzNetworkDialog",
        [](GamePlayer& player) {
          OpenFromTheLobby(player, "lobby_hud_view/MoreGames", "QzNetworkDialog");
+       }},
+      {"the games menu", "lobby_hud_view/Bottom/Games/Menu",
+       [](GamePlayer& player) {
+         player.Tap("lobby_hud_view/Bottom/Games/Button");
+         player.WaitFor("lobby_hud_view/Bottom/Games/Menu");
+         player.Wait(1);
        }},
       {"a room before its round",
        "game_hud_root_view",
