@@ -39,5 +39,31 @@ TEST_F(InfoButtonJourney, AGameTypeWithItsOwnIntroductionShowsThatOne) {
   player.WaitUntilGone("tutorial_dialog");
 }
 
+// Two fingers on the room's info button in one frame open its guide once, whichever guide the
+// room's game type shows: closing it leaves the room, not a second copy of the same guide.
+class TwoFingersOnTheInfoButton : public JourneyTest,
+                                  public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TwoFingersOnTheInfoButton, OpenItsGuideOnce) {
+  const std::string prefab = GetParam();
+  for (const auto& type : server.GameModel<GameTypeListMessage>("GameTypeList").gameTypeMessages) {
+    type->introPrefabName = prefab;
+  }
+  const std::string dialog = prefab.empty() ? "game_type_intro_dialog" : prefab;
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.WaitFor("Top/Info");
+  player.Wait(1);
+  player.ClickInOneFrame({"Top/Info", "Top/Info"});
+  player.WaitFor(dialog);
+  player.Wait(1);
+  player.Tap(dialog + "/Panel/Body/Ok");
+  player.Wait(1.5);
+  EXPECT_TRUE(player.SeesNo(dialog)) << "a second " << dialog << " came up";
+}
+
+INSTANTIATE_TEST_SUITE_P(Guides, TwoFingersOnTheInfoButton,
+                         ::testing::Values("", "tutorial_dialog"));
+
 }  // namespace
 }  // namespace Tarnix::Game::Bingo
