@@ -24,6 +24,20 @@ class WatchButtonsJourney : public JourneyTest {
     player.WaitFor("lobby_hud_view/Bottom/WatchToEarn/Pill", 8);
   }
 
+  /// A player at level 3 with no scratch card left, booted with a video ready.
+  void BootWithNoScratchCardAndAVideoReady() {
+    SetStoredLevel(3);
+    SetStoredBalance(Currencies::ScratchCards, 0);
+    BootWithAVideoReady();
+  }
+
+  /// Opens the scratcher from the games menu and waits until its watch button has settled.
+  void OpenTheScratchersWatchButton(double seconds = 5) {
+    player.OpenFromTheGamesMenu("Scratcher");
+    player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Watch", seconds);
+    player.Wait(0.5);
+  }
+
   /// Four cards chosen in Moonlit Garden at level 2 with a video ready, up to the auto-daub offer
   /// that follows them. Returns the gems held before it.
   int64_t OpenTheAutoDaubOfferWithAVideoReady() {
@@ -62,13 +76,9 @@ class WatchButtonsJourney : public JourneyTest {
 // The scratcher's video, offered to a player who has no card left, pays a card, which it plays at
 // once.
 TEST_F(WatchButtonsJourney, TheScratchersVideoPaysACardThatPlaysAtOnce) {
-  SetStoredLevel(3);
-  SetStoredBalance(Currencies::ScratchCards, 0);
-  BootWithAVideoReady();
+  BootWithNoScratchCardAndAVideoReady();
   const int64_t cards = Balance(Currencies::ScratchCards);
-  player.OpenFromTheGamesMenu("Scratcher");
-  player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Watch", 5);
-  player.Wait(0.5);
+  OpenTheScratchersWatchButton();
   player.Screenshot("scratcher_watch");
   Watch("scratcher_dialog/Panel/Body/Buttons/Watch");
   // The card that the video paid for is being played.
@@ -82,9 +92,7 @@ TEST_F(WatchButtonsJourney, TheScratchersVideoPaysACardThatPlaysAtOnce) {
 // When the ad service has no video within the wait, the player hears so from the playback itself,
 // and no result comes back; the scratcher's button must still ask again once a video has come.
 TEST_F(WatchButtonsJourney, TheScratchersVideoIsAskedForAgainAfterTheServiceHadNone) {
-  SetStoredLevel(3);
-  SetStoredBalance(Currencies::ScratchCards, 0);
-  BootWithAVideoReady();
+  BootWithNoScratchCardAndAVideoReady();
   // The video that loaded at login goes to the lobby's offer; the next one doesn't come.
   player.Tap("lobby_hud_view/Bottom/WatchToEarn/Pill");
   Watch("watch_to_earn_dialog/Panel/Body/Buttons/Watch");
@@ -92,9 +100,7 @@ TEST_F(WatchButtonsJourney, TheScratchersVideoIsAskedForAgainAfterTheServiceHadN
   player.WaitUntilGone("watch_to_earn_dialog", 3);
   Core::HouseAdNetwork::Current()->SetFill(Core::HouseAdFill::NeverAnswer);
 
-  player.OpenFromTheGamesMenu("Scratcher");
-  player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Watch", 5);
-  player.Wait(0.5);
+  OpenTheScratchersWatchButton();
   player.Tap("scratcher_dialog/Panel/Body/Buttons/Watch");
   player.WaitFor("processing_view_dialog", 2);
   player.WaitFor("message_dialog", 8);
@@ -114,9 +120,7 @@ TEST_F(WatchButtonsJourney, TheScratchersVideoIsAskedForAgainAfterTheServiceHadN
 // The scratcher's video that reaches the limiter says so, over the card that it paid for, which
 // plays beneath it all the same.
 TEST_F(WatchButtonsJourney, TheScratchersVideoThatReachesTheLimitSaysSoAndStillPlays) {
-  SetStoredLevel(3);
-  SetStoredBalance(Currencies::ScratchCards, 0);
-  BootWithAVideoReady();
+  BootWithNoScratchCardAndAVideoReady();
   // The limiter allows four videos in ten minutes: three go to the lobby's offer.
   player.Tap("lobby_hud_view/Bottom/WatchToEarn/Pill");
   for (int video = 0; video < 3; ++video) {
@@ -126,9 +130,7 @@ TEST_F(WatchButtonsJourney, TheScratchersVideoThatReachesTheLimitSaysSoAndStillP
   player.PressBack();
   player.WaitUntilGone("watch_to_earn_dialog", 3);
 
-  player.OpenFromTheGamesMenu("Scratcher");
-  player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Watch", 8);
-  player.Wait(0.5);
+  OpenTheScratchersWatchButton(8);
   Watch("scratcher_dialog/Panel/Body/Buttons/Watch");
   player.WaitFor("message_dialog", 5);
   player.Wait(0.5);
@@ -147,12 +149,8 @@ TEST_F(WatchButtonsJourney, TheScratchersVideoThatReachesTheLimitSaysSoAndStillP
 
 // Two fingers on the scratcher's watch button at once ask for one video, which pays one card.
 TEST_F(WatchButtonsJourney, TheScratchersWatchButtonPressedTwiceAtOncePlaysOneVideo) {
-  SetStoredLevel(3);
-  SetStoredBalance(Currencies::ScratchCards, 0);
-  BootWithAVideoReady();
-  player.OpenFromTheGamesMenu("Scratcher");
-  player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Watch", 5);
-  player.Wait(0.5);
+  BootWithNoScratchCardAndAVideoReady();
+  OpenTheScratchersWatchButton();
   player.ClickInOneFrame(
       {"scratcher_dialog/Panel/Body/Buttons/Watch", "scratcher_dialog/Panel/Body/Buttons/Watch"});
   player.WaitFor("house_ad/Countdown", 8);
@@ -169,12 +167,8 @@ TEST_F(WatchButtonsJourney, TheScratchersWatchButtonPressedTwiceAtOncePlaysOneVi
 // A scratcher's video that fails to show or closes before it pays says so once, pays and plays
 // nothing, and leaves the button to ask again.
 TEST_F(WatchButtonsJourney, TheScratchersVideoThatFailsSaysSoOnceAndPlaysNothing) {
-  SetStoredLevel(3);
-  SetStoredBalance(Currencies::ScratchCards, 0);
-  BootWithAVideoReady();
-  player.OpenFromTheGamesMenu("Scratcher");
-  player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Watch", 5);
-  player.Wait(0.5);
+  BootWithNoScratchCardAndAVideoReady();
+  OpenTheScratchersWatchButton();
   const int64_t gems = Balance(Currencies::Gems);
   const auto network = Core::HouseAdNetwork::Current();
   for (const auto fill : {Core::HouseAdFill::FailOnShow, Core::HouseAdFill::CloseEarly}) {

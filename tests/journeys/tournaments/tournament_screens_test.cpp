@@ -277,6 +277,15 @@ class TournamentScreensJourney : public JourneyTest {
     return Cast<TournamentHubViewController>(handle);
   }
 
+  /// Presents the name entry at once and waits until it has settled; returns its view.
+  Ref<TournamentEnterNameView> ShowTheNameEntry(
+      const Ref<TournamentEnterNameViewController>& entry) {
+    TournamentEnterNameViewController::Present(entry, UI::ViewPresentation::Immediate);
+    player.WaitFor("tournament_enter_name_view");
+    player.Wait(0.4);
+    return player.Find("tournament_enter_name_view")->GetComponent<TournamentEnterNameView>();
+  }
+
   Ref<FixtureManager> manager = New<FixtureManager>();
   Ref<FixtureLeaderboards> leaderboards = New<FixtureLeaderboards>();
   std::vector<Ref<Currency::ICurrencyCost>> played;
@@ -482,11 +491,7 @@ TEST_F(TournamentScreensJourney, ANameSentTooSoonAfterTheLastIsToldAtOnceInstead
 // transport's or the code's own text.
 TEST_F(TournamentScreensJourney, AFailureWithoutTheServersWordsAsksThePlayerToTryAgain) {
   const auto entry = New<TournamentEnterNameViewController>(Closure([] {}), Closure([] {}));
-  TournamentEnterNameViewController::Present(entry, UI::ViewPresentation::Immediate);
-  player.WaitFor("tournament_enter_name_view");
-  player.Wait(0.4);
-  const auto view =
-      player.Find("tournament_enter_name_view")->GetComponent<TournamentEnterNameView>();
+  const auto view = ShowTheNameEntry(entry);
   ASSERT_TRUE(view);
   const auto failure = [](std::string text, int code, ErrorMessage::ErrorType type) {
     const auto error = New<ErrorMessage>(std::move(text), code);
@@ -523,9 +528,7 @@ TEST_F(TournamentScreensJourney, AFailureWithoutTheServersWordsAsksThePlayerToTr
 TEST_F(TournamentScreensJourney, ANameSetByTheLoginAndByTheServerBothStartsTheRoundOnce) {
   int named = 0;
   const auto entry = New<TournamentEnterNameViewController>(Closure([&] { ++named; }), nullptr);
-  TournamentEnterNameViewController::Present(entry, UI::ViewPresentation::Immediate);
-  player.WaitFor("tournament_enter_name_view");
-  player.Wait(0.4);
+  ShowTheNameEntry(entry);
   Social::FacebookManager::OnLoginSuccess().Invoke();
   entry->OnAPIRequestSuccess(nullptr, nullptr);
   EXPECT_EQ(named, 1);
@@ -561,11 +564,7 @@ TEST_F(TournamentScreensJourney, ARefusedNameIsToldUnderTheFieldAndTheMendedOneG
   int named = 0;
   const auto entry =
       New<TournamentEnterNameViewController>(Closure([&] { ++named; }), Closure([] {}));
-  TournamentEnterNameViewController::Present(entry, UI::ViewPresentation::Immediate);
-  player.WaitFor("tournament_enter_name_view");
-  player.Wait(0.4);
-  const auto view =
-      player.Find("tournament_enter_name_view")->GetComponent<TournamentEnterNameView>();
+  const auto view = ShowTheNameEntry(entry);
   ASSERT_TRUE(view);
   view->SetNameText("M");
   player.Tap("tournament_enter_name_view/Panel/Body/Buttons/Submit");
@@ -592,11 +591,7 @@ TEST_F(TournamentScreensJourney, TwoFingersOnSubmitSendTheNameOnce) {
   int named = 0;
   const auto entry =
       New<TournamentEnterNameViewController>(Closure([&] { ++named; }), Closure([] {}));
-  TournamentEnterNameViewController::Present(entry, UI::ViewPresentation::Immediate);
-  player.WaitFor("tournament_enter_name_view");
-  player.Wait(0.4);
-  const auto view =
-      player.Find("tournament_enter_name_view")->GetComponent<TournamentEnterNameView>();
+  const auto view = ShowTheNameEntry(entry);
   ASSERT_TRUE(view);
   view->SetNameText("Mabel");
   const int before = server.CountCalls<SetTournamentUserNameMessage>();
