@@ -74,6 +74,23 @@ class MembershipsTest : public Testing::ClientTest {
     server.alterReply = nullptr;
   }
 
+  /// Has every reply that follows carry membership 1 collected to its end at `now`, with the game
+  /// context and the user's own record as the server sends them.
+  void AnswerWithTheMembershipCollectedToItsEnd(int64_t now) {
+    const std::string last =
+        Format("[{{membershipId: 1, startTime: 0, endTime: {0}, lastCollectedTime: {0}}}]", now);
+    server.alterReply = [users = MessageYaml::Parse<UserMembershipListMessage>(last),
+                         user = Context().GetCachedMessage("UserInfo")](ResponseMessage& reply) {
+      if (!reply.gameContext) reply.gameContext = New<GameContextMessage>()->Serialize();
+      for (const auto& [key, model] :
+           {std::pair<std::string, Ref<ProtobufMessage>>("UserInfo", user),
+            {"UserMembershipList", users}}) {
+        reply.modelKeys.push_back(key);
+        reply.modelValues.push_back(New<SelfDescribingProtobufMessage>(*model)->Serialize());
+      }
+    };
+  }
+
   Ref<IMembershipPackage> Package(int id) const {
     return _manager->MembershipPackageForMembershipId(id);
   }
@@ -184,19 +201,8 @@ TEST_F(MembershipsTest, ACollectionCallsBackOnceAndAnnouncesAMembershipThatItEnd
   EXPECT_EQ(successes, 1);
   EXPECT_THAT(expired, ::testing::IsEmpty()) << "one interval is still to come";
 
-  // This answer brings the membership collected to its end, with the game context and the user's
-  // own record as the server sends them: it is over, and that is told.
-  const std::string last =
-      Format("[{{membershipId: 1, startTime: 0, endTime: {0}, lastCollectedTime: {0}}}]", now);
-  server.alterReply = [users = MessageYaml::Parse<UserMembershipListMessage>(last),
-                       user = Context().GetCachedMessage("UserInfo")](ResponseMessage& reply) {
-    if (!reply.gameContext) reply.gameContext = New<GameContextMessage>()->Serialize();
-    for (const auto& [key, model] : {std::pair<std::string, Ref<ProtobufMessage>>("UserInfo", user),
-                                     {"UserMembershipList", users}}) {
-      reply.modelKeys.push_back(key);
-      reply.modelValues.push_back(New<SelfDescribingProtobufMessage>(*model)->Serialize());
-    }
-  };
+  // This answer brings the membership to its end: it is over, and that is told.
+  AnswerWithTheMembershipCollectedToItsEnd(now);
   collect();
   server.alterReply = nullptr;
   EXPECT_EQ(successes, 2);
@@ -218,17 +224,7 @@ TEST_F(MembershipsTest, ACollectionWhoseCallbackThrowsStillAnnouncesTheEndItBrin
   std::vector<int> expired;
   const auto subscription = _manager->OnActiveMembershipExpired().Subscribe(Closure(
       [&](const Ref<IMembershipPackage>& package) { expired.push_back(package->MembershipId()); }));
-  const std::string last =
-      Format("[{{membershipId: 1, startTime: 0, endTime: {0}, lastCollectedTime: {0}}}]", now);
-  server.alterReply = [users = MessageYaml::Parse<UserMembershipListMessage>(last),
-                       user = Context().GetCachedMessage("UserInfo")](ResponseMessage& reply) {
-    if (!reply.gameContext) reply.gameContext = New<GameContextMessage>()->Serialize();
-    for (const auto& [key, model] : {std::pair<std::string, Ref<ProtobufMessage>>("UserInfo", user),
-                                     {"UserMembershipList", users}}) {
-      reply.modelKeys.push_back(key);
-      reply.modelValues.push_back(New<SelfDescribingProtobufMessage>(*model)->Serialize());
-    }
-  };
+  AnswerWithTheMembershipCollectedToItsEnd(now);
   Testing::AllowLoggedError("a caller's fault");
   _manager->CollectMembership(Package(1), now, Closure([] { throw Error("a caller's fault"); }),
                               nullptr);

@@ -25,7 +25,27 @@ class BingoPrefabLoaderTest : public EngineTest {
   std::optional<std::string> failure;
 };
 
-class BingoPrefabLoaderClientTest : public ClientTest {};
+class BingoPrefabLoaderClientTest : public ClientTest {
+ protected:
+  /// Built-in templates come a frame later through the asset manager when the server says so.
+  /// Returns whether the asset manager became ready.
+  bool LoadTemplatesThroughTheAssetManager() {
+    Core::Initialization::AppConfig::Instance()->UseServer("http://127.0.0.1:1");
+    Spawn<Core::AssetManager>()->InitializeBeforeLogin();
+    const bool ready = RunUntil([] { return Core::AssetManager::Instance()->IsInitialized(); });
+    EditSharedConstants().useAsyncLoading = true;
+    return ready;
+  }
+
+  /// Starts loading the lock icon under `parent`; either callback sets `heard`.
+  Ref<Core::IPrefabLoadRequest> LoadTheLockIcon(const Ref<SceneObject>& parent) {
+    return BingoPrefabLoader::InstantiateObject(
+        "icon_lock", parent, Closure([this](const Ref<SceneObject>&) { heard = true; }),
+        Closure([this](const std::string&) { heard = true; }));
+  }
+
+  bool heard = false;
+};
 
 TEST_F(BingoPrefabLoaderTest, APooledInstanceArrivesAtOnceUnderTheParent) {
   const auto pool = Core::ObjectPoolFactory::GetObjectPool();
@@ -62,16 +82,9 @@ TEST_F(BingoPrefabLoaderTest, AMissingTemplateSaysSo) {
 
 // A template whose parent went while it loaded is never made, and neither callback runs.
 TEST_F(BingoPrefabLoaderClientTest, ATemplateWhoseParentWentWhileItLoadedMakesNothing) {
-  // Built-in templates come a frame later through the asset manager when the server says so.
-  Core::Initialization::AppConfig::Instance()->UseServer("http://127.0.0.1:1");
-  Spawn<Core::AssetManager>()->InitializeBeforeLogin();
-  ASSERT_TRUE(RunUntil([] { return Core::AssetManager::Instance()->IsInitialized(); }));
-  EditSharedConstants().useAsyncLoading = true;
+  ASSERT_TRUE(LoadTemplatesThroughTheAssetManager());
   const Ref<SceneObject> parent = SceneObject::Create("Card");
-  bool heard = false;
-  const auto request = BingoPrefabLoader::InstantiateObject(
-      "icon_lock", parent, Closure([&](const Ref<SceneObject>&) { heard = true; }),
-      Closure([&](const std::string&) { heard = true; }));
+  const auto request = LoadTheLockIcon(parent);
   ASSERT_TRUE(request->IsLoading());
   Destroy(*parent);
   ASSERT_TRUE(RunUntil([&] { return !request->IsLoading(); }));
@@ -85,15 +98,9 @@ TEST_F(BingoPrefabLoaderClientTest, ATemplateWhoseParentWentWhileItLoadedMakesNo
 // A load cancelled while its template loads makes nothing and tells no one, as a tile that goes
 // away cancels its loads.
 TEST_F(BingoPrefabLoaderClientTest, ACancelledLoadMakesNothingAndTellsNoOne) {
-  Core::Initialization::AppConfig::Instance()->UseServer("http://127.0.0.1:1");
-  Spawn<Core::AssetManager>()->InitializeBeforeLogin();
-  ASSERT_TRUE(RunUntil([] { return Core::AssetManager::Instance()->IsInitialized(); }));
-  EditSharedConstants().useAsyncLoading = true;
+  ASSERT_TRUE(LoadTemplatesThroughTheAssetManager());
   const Ref<SceneObject> parent = SceneObject::Create("Card");
-  bool heard = false;
-  const auto request = BingoPrefabLoader::InstantiateObject(
-      "icon_lock", parent, Closure([&](const Ref<SceneObject>&) { heard = true; }),
-      Closure([&](const std::string&) { heard = true; }));
+  const auto request = LoadTheLockIcon(parent);
   ASSERT_TRUE(request->IsLoading());
   request->Cancel();
   EXPECT_FALSE(request->IsLoading());
