@@ -49,6 +49,16 @@ class TaskChainAloneJourney : public JourneyTest {
     });
     for (const auto& event : rotation.values) event->eventMessage->minLevel = 1;
   }
+
+  /// Boots, opens the chain from its intro's Play, and waits `settle` seconds for it to come in.
+  void OpenTheChain(double settle = 1.5) {
+    Boot();
+    player.WaitFor("task_chain_intro_dialog");
+    player.Wait(0.6);
+    player.Tap("task_chain_intro_dialog/Panel/Body/Play");
+    player.WaitFor("task_chain_dialog");
+    player.Wait(settle);
+  }
 };
 
 /// Only the task chain runs, and it is two entries long: ten cards or so to play, then the grand
@@ -263,12 +273,7 @@ TEST_F(TaskChainJourney, TheChainIsPlayedCollectedAndItsGrandPrizePaidWhenItsDia
 // not a second copy of the info.
 TEST_F(TaskChainJourney, TwoFingersOnTheGrandPrizesInfoOpenItOnce) {
   constexpr char kInfo[] = "task_chain_grand_prize_info_dialog";
-  Boot();
-  player.WaitFor("task_chain_intro_dialog");
-  player.Wait(0.6);
-  player.Tap("task_chain_intro_dialog/Panel/Body/Play");
-  player.WaitFor("task_chain_dialog");
-  player.Wait(0.8);
+  OpenTheChain(0.8);
   player.ClickInOneFrame(
       {"task_chain_dialog/Panel/Body/Top/Prize", "task_chain_dialog/Panel/Body/Top/Prize"});
   player.WaitFor(kInfo);
@@ -386,12 +391,7 @@ TEST_F(TaskChainJourney, AChainScreenClosedAfterItsRoomWasLeftLetsNoLaterRoundOn
 // task's rewards sit at one offset however often the screen opens, and drawing it moves nobody
 // else's draws; the event's end closes the screen, except while the grand prize is owed.
 TEST_F(TaskChainJourney, TheLeadSelectsNothingAndTheEventsEndClosesTheScreenUnlessThePrizeIsOwed) {
-  Boot();
-  player.WaitFor("task_chain_intro_dialog");
-  player.Wait(0.6);
-  player.Tap("task_chain_intro_dialog/Panel/Body/Play");
-  player.WaitFor("task_chain_dialog");
-  player.Wait(0.8);
+  OpenTheChain(0.8);
   ASSERT_EQ(Sight::Named("task_chain_item_normal").size(), 1u);
   const auto leads = Sight::Named("task_chain_item_first");
   const auto prizes = Sight::Named("task_chain_item_grand_prize");
@@ -489,17 +489,7 @@ TEST_F(TaskChainJourney, AClosedIntroIsNotOfferedAgainWhileItsDialogGoes) {
 }
 
 /// The evening's whole chain as the local server deals it, its player some tasks along.
-class WholeTaskChainJourney : public TaskChainAloneJourney {
- protected:
-  void OpenTheChain() {
-    Boot();
-    player.WaitFor("task_chain_intro_dialog");
-    player.Wait(0.6);
-    player.Tap("task_chain_intro_dialog/Panel/Body/Play");
-    player.WaitFor("task_chain_dialog");
-    player.Wait(1.5);
-  }
-};
+class WholeTaskChainJourney : public TaskChainAloneJourney {};
 
 // A task with a picture of its own wears it as a badge in its tile's corner, as small as the tick
 // of a task done, clear of the task's picture and of the tile beside it.

@@ -67,6 +67,18 @@ class AutoStartJourney : public JourneyTest {
     }
   }
 
+  /// Plays a round of `cards` with the switch on, up to the confirmation that follows its rewards,
+  /// once its buttons take taps.
+  void PlayARoundToTheConfirmation(int cards) {
+    EnterSunnyHarbour();
+    Pick(cards);
+    WaitForTheRace();
+    player.Tap(kSwitch);
+    CloseTheRewards();
+    player.WaitFor(kDialog, 10);
+    player.Wait(0.5);
+  }
+
   /// Plays a round of one card with the switch on and three tickets, so that the next can't be
   /// paid.
   void PlayARoundThatLeavesTooFewTickets() {
@@ -239,13 +251,7 @@ TEST_F(AutoStartJourney, APlayerShortOfTicketsGetsTheStoreAndNoRound) {
 // while the dialog is still on its way out asks for nothing, and no round waits half-confirmed for
 // the next visit.
 TEST_F(AutoStartJourney, AConfirmationOnItsWayOutStartsNothingForTheRoomItLeft) {
-  EnterSunnyHarbour();
-  Pick(1);
-  WaitForTheRace();
-  player.Tap(kSwitch);
-  CloseTheRewards();
-  player.WaitFor(kDialog, 10);
-  player.Wait(0.5);
+  PlayARoundToTheConfirmation(1);
   const auto room = As<Behaviour>(ApplicationController::Instance()->GetBingoRoomController());
   const Ref<Animator> graph = room->GetComponent<Animator>();
   graph->SetTrigger("RoomIsInactive");
@@ -315,13 +321,7 @@ TEST_F(AutoStartJourney, AutoPlayGoesOnWithoutATap) {
 // The confirmation answers once: a second start in the frame of the first, as the countdown's end
 // and a tap may make, neither charges the round twice nor asks for another.
 TEST_F(AutoStartJourney, ATapInTheFrameOfTheCountdownsEndStartsOneRoundChargedOnce) {
-  EnterSunnyHarbour();
-  Pick(3);  // 6 tickets
-  WaitForTheRace();
-  player.Tap(kSwitch);
-  CloseTheRewards();
-  player.WaitFor(kDialog, 10);
-  player.Wait(0.5);
+  PlayARoundToTheConfirmation(3);  // 6 tickets
   const int64_t tickets = Balance(Currencies::Tickets);
   player.ClickInOneFrame({"auto_start_dialog/Panel/Start", "auto_start_dialog/Panel/Start",
                           "auto_start_dialog/Panel/Stop"});
@@ -358,13 +358,7 @@ TEST_F(AutoStartJourney, ACountdownOfNoLengthShortOfTicketsStillLetsThePlayerSto
 // length to stop it.
 TEST_F(AutoStartJourney, TheCountdownStopsWhileThePlayerIsAwayAndStartsAfreshOnTheReturn) {
   constexpr char kSeconds[] = "auto_start_dialog/Panel/Details/Clock/Seconds";
-  EnterSunnyHarbour();
-  Pick(1);
-  WaitForTheRace();
-  player.Tap(kSwitch);
-  CloseTheRewards();
-  player.WaitFor(kDialog, 10);
-  player.Wait(0.5);
+  PlayARoundToTheConfirmation(1);
   player.Tap("auto_start_dialog/Panel/Balances/currency_inventory_label_view");
   player.WaitFor("currency_store_dialog/Panel/Close", 10);
   player.Wait(7);  // past the end of the countdown

@@ -45,6 +45,17 @@ class PostGameJourney : public JourneyTest {
     player.WaitFor("card_picker_dialog");
   }
 
+  /// Boots and plays one card in Moonlit Garden to its end, up to the reward dialog once it has
+  /// settled.
+  void ToTheResults() {
+    Boot();
+    player.EnterRoom("Moonlit Garden");
+    player.StartRound({.cards = 1});
+    player.WaitForTheRoundToEnd();
+    player.WaitFor("post_bingo_reward_dialog");
+    player.Wait(1.5);
+  }
+
   /// Every chest holding a collectible (or none holding one).
   void BootWithChestsThatHold(bool collectibles) {
     for (const Server::GameModelInfo* model : Server::Catalog::Instance().gameModels) {
@@ -152,12 +163,7 @@ TEST_F(PostGameJourney, ARoundIsReportedOnceAndTheServerKeepsWhatTheClientShows)
 // Two fingers on the results' Continue in one frame move the room on once: the next round is
 // picked, played and reported as any other.
 TEST_F(PostGameJourney, ContinueTappedTwiceInOneFrameMovesTheRoomOnOnce) {
-  Boot();
-  player.EnterRoom("Moonlit Garden");
-  player.StartRound({.cards = 1});
-  player.WaitForTheRoundToEnd();
-  player.WaitFor("post_bingo_reward_dialog");
-  player.Wait(1.5);
+  ToTheResults();
   player.ClickInOneFrame({"Buttons/Continue", "Buttons/Continue"});
   player.Wait(1);
   if (player.Sees("post_bingo_reward_dialog")) player.CollectRewards();
@@ -604,12 +610,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LostRoundResultsJourney,
 // The results of a round whose room was left go with it: their end lets no later visit's graph
 // past results of its own.
 TEST_F(PostGameJourney, ResultsClosedByLeavingTheRoomLetNoLaterRoundOn) {
-  Boot();
-  player.EnterRoom("Moonlit Garden");
-  player.StartRound({.cards = 1});
-  player.WaitForTheRoundToEnd();
-  player.WaitFor("post_bingo_reward_dialog");
-  player.Wait(1.5);
+  ToTheResults();
   const Ref<Animator> graph = LeaveTheRoom();
   EXPECT_FALSE(graph->GetBool("PostGameContinue"));
 }
