@@ -39,7 +39,7 @@ class FixtureReward final : public Rewards::IReward {
 };
 
 /// Recognises event 9101, and turns each reward into "item x quantity", times its multipliers.
-class FixtureDelegate final : public IKingOfTheHillEventDelegate {
+class FixtureDelegate : public IKingOfTheHillEventDelegate {
  public:
   Rewards::RewardList CreateItemRewardList(const Ref<PuzzleItemRewardListMessage>& rewards, bool,
                                            const std::vector<int>& multipliers) override {
@@ -214,22 +214,8 @@ TEST_F(KingOfTheHillTest, AnActiveEventWinsOverExpiredOnesAndOfEqualEndsTheFirst
   EXPECT_EQ(delegate->checks, 1);
 
   // Every event is King of the Hill to this delegate.
-  struct AllEvents final : IKingOfTheHillEventDelegate {
-    Rewards::RewardList CreateItemRewardList(const Ref<PuzzleItemRewardListMessage>&, bool,
-                                             const std::vector<int>&) override {
-      return {};
-    }
-    void HandleEnthronementError() override {}
-    bool ShouldShowKingOfTheHillWorldMapTutorial() override { return false; }
-    bool ShouldShowKingOfTheHillSpecialWorldTutorial() override { return false; }
-    void ShowKingOfTheHillWorldMapTutorialIfNecessary() override {}
-    void ShowKingOfTheHillSpecialWorldTutorialIfNecessary() override {}
-    int GetUserLifetimePoints() override { return 0; }
-    void SetUserLifetimePoints(int) override {}
+  struct AllEvents final : FixtureDelegate {
     bool IsKingOfTheHillEvent(const ILimitedTimeEvent&) override { return true; }
-    void CheckUserMultitaskQuitDuringPlay() override {}
-    void TrackApplicationPause(bool) override {}
-    void Dispose() override {}
   };
   manager->Configure(New<AllEvents>());
   EXPECT_EQ(delegate->disposed, 1) << "the delegate it replaced";
@@ -333,23 +319,7 @@ TEST_F(KingOfTheHillTest, AServedPollIntervalOfYearsStillPollsTheKingWithinAnHou
 // The host's delegate whose disposal throws at a restart: the manager's own teardown still runs,
 // so the entry into the world that a matching answer put off doesn't run in the game that follows.
 TEST_F(KingOfTheHillTest, ADelegateThatThrowsAsItIsDisposedStillEndsTheManager) {
-  struct ThrowsOnDispose final : IKingOfTheHillEventDelegate {
-    Rewards::RewardList CreateItemRewardList(const Ref<PuzzleItemRewardListMessage>&, bool,
-                                             const std::vector<int>&) override {
-      return {};
-    }
-    void HandleEnthronementError() override {}
-    bool ShouldShowKingOfTheHillWorldMapTutorial() override { return false; }
-    bool ShouldShowKingOfTheHillSpecialWorldTutorial() override { return false; }
-    void ShowKingOfTheHillWorldMapTutorialIfNecessary() override {}
-    void ShowKingOfTheHillSpecialWorldTutorialIfNecessary() override {}
-    int GetUserLifetimePoints() override { return 0; }
-    void SetUserLifetimePoints(int) override {}
-    bool IsKingOfTheHillEvent(const ILimitedTimeEvent& event) override {
-      return event.EventId() == kEvent;
-    }
-    void CheckUserMultitaskQuitDuringPlay() override {}
-    void TrackApplicationPause(bool) override {}
+  struct ThrowsOnDispose final : FixtureDelegate {
     void Dispose() override { throw std::runtime_error("the host's teardown failed"); }
   };
   StartClient();
