@@ -97,6 +97,15 @@ class GiftingJourney : public JourneyTest {
 
   static Ref<FBGiftingModel> Gifting() { return FBGiftingModel::Instance(); }
 
+  /// Presents the request dialog at once for `store`'s item, over the friends who can be asked, as
+  /// the store's Ask Friends does.
+  static void AskFriendsFrom(const Ref<Tarnix::Social::ISocialRequestItemProvider>& store) {
+    Tarnix::Social::SocialRequestViewController::Present(
+        New<Tarnix::Social::SocialRequestViewController>(store,
+                                                         Gifting()->AvailableFriendsPlayingGame()),
+        UI::ViewPresentation::Immediate);
+  }
+
   /// Accepts the gift, and says how many were taken; nothing is taken of a gift already taken.
   int Accept(const std::string& giftId) {
     int taken = 0;
@@ -178,10 +187,7 @@ TEST_F(GiftingJourney, TheKeysStoresRequestDialogAsksTheFriendsTickedAndCloses) 
   BootSignedIn();
   const auto store = New<Shop::KeysStoreViewController>();
   ASSERT_EQ(store->SocialRequestItemId(), kKeys);
-  Tarnix::Social::SocialRequestViewController::Present(
-      New<Tarnix::Social::SocialRequestViewController>(store,
-                                                       Gifting()->AvailableFriendsPlayingGame()),
-      UI::ViewPresentation::Immediate);
+  AskFriendsFrom(store);
   player.WaitFor("item_request_dialog");
   player.Wait(1);
   const auto ticks = player.FindAll("item_request_dialog/Tick");
@@ -206,11 +212,7 @@ TEST_F(GiftingJourney, TheKeysStoresRequestDialogAsksTheFriendsTickedAndCloses) 
 TEST_F(GiftingJourney, TheRequestDialogAskedTwiceInOneFrameOpensOnce) {
   BootSignedIn();
   const auto store = New<Shop::KeysStoreViewController>();
-  for (int tap = 0; tap < 2; ++tap)
-    Tarnix::Social::SocialRequestViewController::Present(
-        New<Tarnix::Social::SocialRequestViewController>(store,
-                                                         Gifting()->AvailableFriendsPlayingGame()),
-        UI::ViewPresentation::Immediate);
+  for (int tap = 0; tap < 2; ++tap) AskFriendsFrom(store);
   player.WaitFor("item_request_dialog");
   player.Wait(1);
   player.Tap("item_request_dialog/Close");
