@@ -69,6 +69,20 @@ class CrossPromotionJourney : public JourneyTest {
     return label ? label->Text() : std::string();
   }
 
+  /// The news promotion's close button names a picture that can't be fetched.
+  void FailTheNewsPromotionsPictures() {
+    auto& samples =
+        *Cast<PromotionAdsMessage>(&server.Game().Data().Model(Server::CrossPromotion::kSamples));
+    samples.newsIcon->ads.front()->dialogAd->closeButtonImageUrl = "no_such_close_button";
+  }
+
+  /// Boots, up to the lobby's news icon once it has settled.
+  void BootToTheNewsIcon() {
+    Boot();
+    player.WaitFor("News/Icon", 3);
+    player.Wait(1);
+  }
+
   Ref<PhoneBridge> bridge = New<PhoneBridge>();
 };
 
@@ -139,12 +153,8 @@ TEST_F(CrossPromotionJourney, ATapOnTheNewsBadgesLowerEdgeOpensTheNews) {
 // A promotion whose pictures can't be fetched is never shown: a tap on the news icon opens the
 // promoted game's page straight away.
 TEST_F(CrossPromotionJourney, ANewsPromotionWhosePicturesFailOpensTheGamesPageDirectly) {
-  auto& samples =
-      *Cast<PromotionAdsMessage>(&server.Game().Data().Model(Server::CrossPromotion::kSamples));
-  samples.newsIcon->ads.front()->dialogAd->closeButtonImageUrl = "no_such_close_button";
-  Boot();
-  player.WaitFor("News/Icon", 3);
-  player.Wait(1);
+  FailTheNewsPromotionsPictures();
+  BootToTheNewsIcon();
   player.Tap("News/Icon");
   player.Wait(1);
   EXPECT_TRUE(player.SeesNo("FullScreenAdDialog"));
@@ -154,9 +164,7 @@ TEST_F(CrossPromotionJourney, ANewsPromotionWhosePicturesFailOpensTheGamesPageDi
 // Two fingers on the news icon in one frame open its promotion once: no second one follows the
 // first as it closes.
 TEST_F(CrossPromotionJourney, TwoFingersOnTheNewsIconOpenItsPromotionOnce) {
-  Boot();
-  player.WaitFor("News/Icon", 3);
-  player.Wait(1);
+  BootToTheNewsIcon();
   player.ClickInOneFrame({"News", "News"});
   player.WaitFor(Format("{0}/Close", kCreative), 5);
   player.Wait(0.5);
@@ -169,12 +177,8 @@ TEST_F(CrossPromotionJourney, TwoFingersOnTheNewsIconOpenItsPromotionOnce) {
 
 // And one whose pictures failed opens the promoted game's page once.
 TEST_F(CrossPromotionJourney, TwoFingersOnANewsIconWhosePicturesFailedOpenTheGamesPageOnce) {
-  auto& samples =
-      *Cast<PromotionAdsMessage>(&server.Game().Data().Model(Server::CrossPromotion::kSamples));
-  samples.newsIcon->ads.front()->dialogAd->closeButtonImageUrl = "no_such_close_button";
-  Boot();
-  player.WaitFor("News/Icon", 3);
-  player.Wait(1);
+  FailTheNewsPromotionsPictures();
+  BootToTheNewsIcon();
   player.ClickInOneFrame({"News", "News"});
   player.Wait(1);
   EXPECT_EQ(bridge->opened, std::vector<std::string>{kTilesPage});
