@@ -1,6 +1,4 @@
-#include "assets/manager/asset_manager.h"
 #include "base/format.h"
-#include "client/config/app_config.h"
 #include "core/collections/registry.h"
 #include "engine/content/resources.h"
 #include "engine/graphics/material.h"
@@ -317,10 +315,7 @@ TEST_F(CardViewsTest, AMarkerThatArrivesAfterItsTileMovedOnIsNotShown) {
     RewardList rewards;
   };
   // Built-in templates come a frame later through the asset manager when the server says so.
-  Core::Initialization::AppConfig::Instance()->UseServer("http://127.0.0.1:1");
-  Spawn<Core::AssetManager>()->InitializeBeforeLogin();
-  ASSERT_TRUE(RunUntil([] { return Core::AssetManager::Instance()->IsInitialized(); }));
-  EditSharedConstants().useAsyncLoading = true;
+  LoadPicturesLate();
   const Ref<SceneObject> tile = Instantiate(*Resources::Load<SceneObject>("bingo_tile"));
   const Ref<BingoTileView> view = tile->GetComponent<BingoTileView>();
   const Ref<SceneObject> special = tile->FindChild("Special");
@@ -390,10 +385,7 @@ TEST_F(CardViewsTest, ADaubBurstWhosePictureFailsKeepsNoneOfTheLastOne) {
 // showing brings one tab, not two.
 TEST_F(CardViewsTest, AWheelTabThatArrivesAfterItWasLetGoIsNotShown) {
   // Built-in templates come a frame later through the asset manager when the server says so.
-  Core::Initialization::AppConfig::Instance()->UseServer("http://127.0.0.1:1");
-  Spawn<Core::AssetManager>()->InitializeBeforeLogin();
-  ASSERT_TRUE(RunUntil([] { return Core::AssetManager::Instance()->IsInitialized(); }));
-  EditSharedConstants().useAsyncLoading = true;
+  LoadPicturesLate();
   const Ref<SceneObject> rail = SceneObject::Create("Rail");
   const auto tabs = [&] {
     return std::ranges::count_if(rail->Children(),
