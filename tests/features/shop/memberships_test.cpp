@@ -74,6 +74,12 @@ class MembershipsTest : public Testing::ClientTest {
     server.alterReply = nullptr;
   }
 
+  /// Starts with membership 1 never collected and running two hours past `now`.
+  void StartWithMembershipOneToCollect(int64_t now) {
+    Start(Format("[{{membershipId: 1, startTime: 0, endTime: {0}, lastCollectedTime: 0}}]",
+                 now + 7200));
+  }
+
   /// Has every reply that follows carry membership 1 collected to its end at `now`, with the game
   /// context and the user's own record as the server sends them.
   void AnswerWithTheMembershipCollectedToItsEnd(int64_t now) {
@@ -183,8 +189,7 @@ const Server::Method<CollectMembershipMessage> kCollect{
 
 TEST_F(MembershipsTest, ACollectionCallsBackOnceAndAnnouncesAMembershipThatItEnds) {
   const int64_t now = Core::TimeUtils::Now();
-  Start(Format("[{{membershipId: 1, startTime: 0, endTime: {0}, lastCollectedTime: 0}}]",
-               now + 7200));
+  StartWithMembershipOneToCollect(now);
   std::vector<int> expired;
   const auto subscription = _manager->OnActiveMembershipExpired().Subscribe(Closure(
       [&](const Ref<IMembershipPackage>& package) { expired.push_back(package->MembershipId()); }));
@@ -219,8 +224,7 @@ TEST_F(MembershipsTest, ACollectionCallsBackOnceAndAnnouncesAMembershipThatItEnd
 // its collection brought to a close told to those who listen for it.
 TEST_F(MembershipsTest, ACollectionWhoseCallbackThrowsStillAnnouncesTheEndItBrings) {
   const int64_t now = Core::TimeUtils::Now();
-  Start(Format("[{{membershipId: 1, startTime: 0, endTime: {0}, lastCollectedTime: 0}}]",
-               now + 7200));
+  StartWithMembershipOneToCollect(now);
   std::vector<int> expired;
   const auto subscription = _manager->OnActiveMembershipExpired().Subscribe(Closure(
       [&](const Ref<IMembershipPackage>& package) { expired.push_back(package->MembershipId()); }));
@@ -235,8 +239,7 @@ TEST_F(MembershipsTest, ACollectionWhoseCallbackThrowsStillAnnouncesTheEndItBrin
 
 TEST_F(MembershipsTest, TwoCollectionsUnderWayAtOnceEachAnswerTheirOwnCaller) {
   const int64_t now = Core::TimeUtils::Now();
-  Start(Format("[{{membershipId: 1, startTime: 0, endTime: {0}, lastCollectedTime: 0}}]",
-               now + 7200));
+  StartWithMembershipOneToCollect(now);
   std::vector<std::string> heard;
   const auto collect = [&](const std::string& who) {
     _manager->CollectMembership(
