@@ -6,8 +6,10 @@
 #include "game/bingo/room/bingo_room_controller.h"
 #include "game/bingo/round/bingo_game.h"
 #include "game/bingo/round/game_data.h"
+#include "platform/tracking/iap_tracker.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "tests/journeys/round/pre_game_offer_journey.h"
+#include "tests/support/client/tracking_recorder.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -198,4 +200,26 @@ TEST_F(AutoDaubJourney, APlayerShortOfGemsKeepsTheDialogAndIsChargedNothing) {
 }
 
 }  // namespace
+// Two fingers on Buy in one frame while short of gems open one store and record one failure.
+TEST_F(AutoDaubJourney, BuyTwiceInOneFrameShortOfGemsRecordsOneFailure) {
+  SetStoredBalance(Currencies::Gems, 2);
+  PickFourCards();
+  std::vector<TrackedRow> rows;
+  QzLog::QzLogger::SetInstance(
+      New<TrackingRecorder<QzLog::QzLogIAPTracker, QzLog::QzLogIAPTrackData>>(
+          QzLog::QzLogger::CAT_IAP, rows));
+  player.ClickInOneFrame(
+      {"auto_daub_dialog/Panel/Offers/Buy", "auto_daub_dialog/Panel/Offers/Buy"});
+  player.Wait(1);
+  QzLog::QzLogger::SetInstance(nullptr);
+  EXPECT_EQ(player.FindAll("currency_store_dialog").size(), 1u);
+  EXPECT_EQ(std::ranges::count_if(rows,
+                                  [](const TrackedRow& row) {
+                                    return row.at("Action") == "BuyClicked" &&
+                                           row.at("Status") != "Success";
+                                  }),
+            1);
+  EXPECT_EQ(Balance(Currencies::Gems), 2);
+}
+
 }  // namespace Tarnix::Game

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
@@ -13,6 +14,8 @@
 #include "game/bingo/extra_balls/end_of_game_upsell_view.h"
 #include "game/bingo/room/bingo_room_controller.h"
 #include "game/bingo/round/bingo_game.h"
+#include "platform/tracking/iap_tracker.h"
+#include "tests/support/client/tracking_recorder.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/ui/broken_template.h"
@@ -245,6 +248,29 @@ TEST_F(ExtraBallsJourney, BuyTwiceInOneFrameBuysOnce) {
   FinishRound();
   ExpectServerAgrees();
   EXPECT_EQ(StoredBalance(Currencies::Gems), 100 - 10);
+}
+
+// Buy twice in one frame with too few gems opens one store and records one failed purchase.
+TEST_F(ExtraBallsJourney, BuyTwiceInOneFrameWithTooFewGemsRecordsOneFailure) {
+  PlayAuroraPeaksWithOneCard(5);
+  player.WaitFor("end_of_game_upsell_dialog/Panel/Body/Buttons/Buy", 120);
+  player.Wait(0.8);
+  std::vector<TrackedRow> rows;
+  QzLog::QzLogger::SetInstance(
+      New<TrackingRecorder<QzLog::QzLogIAPTracker, QzLog::QzLogIAPTrackData>>(
+          QzLog::QzLogger::CAT_IAP, rows));
+  player.ClickInOneFrame({"end_of_game_upsell_dialog/Panel/Body/Buttons/Buy",
+                          "end_of_game_upsell_dialog/Panel/Body/Buttons/Buy"});
+  player.Wait(1);
+  QzLog::QzLogger::SetInstance(nullptr);
+  EXPECT_EQ(player.FindAll("currency_store_dialog").size(), 1u);
+  EXPECT_EQ(std::ranges::count_if(rows,
+                                  [](const TrackedRow& row) {
+                                    return row.at("Action") == "BuyClicked" &&
+                                           row.at("Status") != "Success";
+                                  }),
+            1);
+  EXPECT_EQ(Balance(Currencies::Gems), 5);
 }
 
 }  // namespace

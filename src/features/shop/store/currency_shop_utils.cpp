@@ -41,24 +41,25 @@ int LackedCurrency(const Currency::ICurrencyCost& cost) {
 
 }  // namespace
 
-void CurrencyShopUtils::OpenCurrencyStoreForCostNotAfforded(const Currency::ICurrencyCost& cost) {
+bool CurrencyShopUtils::OpenCurrencyStoreForCostNotAfforded(const Currency::ICurrencyCost& cost) {
   const int lacked = LackedCurrency(cost);
-  if (lacked < 1) return;
-  OpenCurrencyStore(lacked);
+  if (lacked < 1) return true;
+  return OpenCurrencyStore(lacked);
 }
 
-void CurrencyShopUtils::OpenCurrencyStore(int currencyId) {
+bool CurrencyShopUtils::OpenCurrencyStore(int currencyId) {
   using CurrencyShop::CurrencyStoreViewController;
   if (CurrencyShop::CurrencyStoreViewModel().GetIndexForCurrencyId(currencyId) >= 0) {
-    CurrencyStoreViewController::Present(
-        CurrencyStoreViewController::ReuseOrMakeViewController(currencyId),
-        UI::ViewPresentation::Immediate);
-    return;
+    const auto store = CurrencyStoreViewController::ReuseOrMakeViewController(currencyId);
+    const bool wasUp = store->Loading() || store->Showing() || store->Queued();
+    CurrencyStoreViewController::Present(store, UI::ViewPresentation::Immediate);
+    // Refused at once while another store is queued, loading or showing.
+    return !wasUp && store->HowItEnded() != UI::ViewPresenter::Ending::Refused;
   }
   if (currencyId == Game::AppConstants::Instance()->KeysCurrencyId()) {
     Game::Shop::KeysStoreViewController::Present(New<Game::Shop::KeysStoreViewController>(),
                                                  UI::ViewPresentation::Immediate);
-    return;
+    return true;
   }
   const auto strings = Core::AppStrings::Instance();
   UI::MessageViewController::Present(
@@ -66,6 +67,7 @@ void CurrencyShopUtils::OpenCurrencyStore(int currencyId) {
        .message = strings->StringForKey("CURRENCY_SHOP_UTIL:CURRENCY_NOT_FOUND"),
        .positiveButtonText = strings->StringForKey("GENERAL_TEXT:OK")},
       UI::ViewPresentation::Immediate);
+  return true;
 }
 
 void CurrencyShopUtils::PresentNotEnoughCurrencyMessage(bool mayHaveCharged) {

@@ -182,8 +182,9 @@ void AutoDaubViewController::HandleAutoDaubSelected(const Ref<ICurrencyCost>& au
     Dismiss();
     return;
   }
-  delegate->HandleUserCantAffordAutoDaubCount(_requestedAutoDaubCount, charged);
-  TrackPurchase(*autoDaubCost, false);
+  // A twin of the press that opened the store, two fingers in one frame, is no second try.
+  if (delegate->HandleUserCantAffordAutoDaubCount(_requestedAutoDaubCount, charged))
+    TrackPurchase(*autoDaubCost, false);
 }
 
 void AutoDaubViewController::HandleDidPlayVideoEvent(bool played) {
@@ -343,12 +344,12 @@ void AutoDaubPurchaseStateMachineBehaviour::SetAutoDaubCount(int count, bool cha
   graph.SetBool(Graph::kAutoDaubCurrencyCharged, charged);
 }
 
-void AutoDaubPurchaseStateMachineBehaviour::HandleUserCantAffordAutoDaubCount(int count,
+bool AutoDaubPurchaseStateMachineBehaviour::HandleUserCantAffordAutoDaubCount(int count,
                                                                               bool charged) {
   const auto cost = CostFor(count, charged);
-  if (!cost || cost->CurrencyAmounts().empty()) return;
+  if (!cost || cost->CurrencyAmounts().empty()) return true;
   const auto total = GetTotalGameStartCostWithAutoDaub(count, charged);
-  Shop::CurrencyShopUtils::OpenCurrencyStoreForCostNotAfforded(*total);
+  return Shop::CurrencyShopUtils::OpenCurrencyStoreForCostNotAfforded(*total);
 }
 
 void AutoDaubPurchaseStateMachineBehaviour::GoBack() {

@@ -26,7 +26,9 @@ namespace Tarnix::Game::Bingo {
 class IAutoDaubControllerDelegate : public virtual Object {
  public:
   virtual void SetAutoDaubCount(int count, bool chargedAutoDaubCurrency) = 0;
-  virtual void HandleUserCantAffordAutoDaubCount(int count, bool chargedAutoDaubCurrency) = 0;
+  /// False when the store that it opens was already up or on its way: the ask is the twin of the
+  /// one that opened it.
+  virtual bool HandleUserCantAffordAutoDaubCount(int count, bool chargedAutoDaubCurrency) = 0;
   virtual void GoBack() = 0;
   /// Nobody answered: no card is auto-daubed, and the round's countdown tells the player so.
   virtual void PassUnanswered() = 0;
@@ -179,7 +181,7 @@ class AutoDaubPurchaseStateMachineBehaviour final : public AppStateMachineBehavi
                                                     public IAutoDaubControllerDataSource {
  public:
   void SetAutoDaubCount(int count, bool chargedAutoDaubCurrency) override;
-  void HandleUserCantAffordAutoDaubCount(int count, bool chargedAutoDaubCurrency) override;
+  bool HandleUserCantAffordAutoDaubCount(int count, bool chargedAutoDaubCurrency) override;
   void GoBack() override;
   void PassUnanswered() override;
   void OfferShown() override;

@@ -136,11 +136,12 @@ void EndOfGameUpsellViewController::HandlePurchaseExtraBalls(
   const Ref<EndOfGameUpsellViewController> keepAlive = this;
   const auto currencies = Currency::CurrencyManagerFactory::GetCurrencyManager();
   if (!Currency::IsValid(currencyCost) || !currencies->CheckIfUserCanAffordAll(*currencyCost)) {
-    if (Currency::IsValid(currencyCost)) {
-      Shop::CurrencyShopUtils::OpenCurrencyStoreForCostNotAfforded(*currencyCost);
-    } else {
-      Shop::CurrencyShopUtils::OpenCurrencyStore(0);
-    }
+    // A twin of the press that opened the store, two fingers in one frame, is no second try.
+    const bool opened =
+        Currency::IsValid(currencyCost)
+            ? Shop::CurrencyShopUtils::OpenCurrencyStoreForCostNotAfforded(*currencyCost)
+            : Shop::CurrencyShopUtils::OpenCurrencyStore(0);
+    if (!opened) return;
     QzLog::QzLogIAPTracker::TrackPurchase(kViewNameForTracking,
                                           currencyCost ? FirstAmountOf(*currencyCost) : 0,
                                           currencyCost ? CurrencyNameOf(*currencyCost) : "", false);

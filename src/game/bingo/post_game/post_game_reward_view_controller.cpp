@@ -12,7 +12,7 @@
 #include "features/economy/chests/collection_rewards_tracker.h"
 #include "features/economy/chests/mystery_chest_manager.h"
 #include "features/quests/dialogs/quest_ui_manager.h"
-#include "features/shop/store/currency_store_view_controller.h"
+#include "features/shop/store/currency_shop_utils.h"
 #include "features/shop/store/keys_store_view_controller.h"
 #include "features/tournaments/flash/flash_tournament_manager.h"
 #include "game/bingo/post_game/post_game_collection.h"
@@ -553,12 +553,12 @@ void PostGameRewardViewController::OpenGemMysteryChests(Delegate<void()> success
   const int64_t price = FirstAmount(package.Cost());
   const std::string currencyName = CurrencyNameOf(package.Cost());
   if (!currencies->CheckIfUserCanAffordAll(*package.Cost())) {
-    CurrencyShop::CurrencyStoreViewController::Present(
-        CurrencyShop::CurrencyStoreViewController::ReuseOrMakeViewController(
-            Core::SharedConstants::Instance()->FavorCurrencyId()),
-        ViewPresentation::Immediate);
-    QzLog::QzLogIAPTracker::TrackPurchase(kViewNameForTracking, SaturateToInt(price), currencyName,
-                                          false, 0);
+    // A twin of the tap that opened the store, two fingers in one frame, is no second try.
+    if (::Tarnix::Shop::CurrencyShopUtils::OpenCurrencyStore(
+            Core::SharedConstants::Instance()->FavorCurrencyId())) {
+      QzLog::QzLogIAPTracker::TrackPurchase(kViewNameForTracking, SaturateToInt(price),
+                                            currencyName, false, 0);
+    }
     return;
   }
 

@@ -344,8 +344,9 @@ void BingoRoomController::TriggerCountdownState(int cardCount, int costModifier)
   if (_animator && _animator->GetInteger(Graph::kCardCount) > 0) return;
   const auto cost = _cardCostDataSource->GetCardCostForCardCount(cardCount, costModifier);
   if (!Currency::CurrencyManagerFactory::GetCurrencyManager()->CheckIfUserCanAffordAll(*cost)) {
-    TrackCardPurchase(*cost, false);
-    Shop::CurrencyShopUtils::OpenCurrencyStoreForCostNotAfforded(*cost);
+    // A twin of the choice that opened the store, two fingers in one frame, is no second try.
+    if (Shop::CurrencyShopUtils::OpenCurrencyStoreForCostNotAfforded(*cost))
+      TrackCardPurchase(*cost, false);
     return;
   }
   AddToTotalGameStartCost(cost);
