@@ -6,7 +6,6 @@
 #include "game/bingo/room/bingo_room_controller.h"
 #include "game/bingo/round/bingo_game.h"
 #include "game/bingo/round/game_data.h"
-#include "platform/tracking/iap_tracker.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "tests/journeys/round/pre_game_offer_journey.h"
 #include "tests/support/client/tracking_recorder.h"
@@ -204,21 +203,13 @@ TEST_F(AutoDaubJourney, APlayerShortOfGemsKeepsTheDialogAndIsChargedNothing) {
 TEST_F(AutoDaubJourney, BuyTwiceInOneFrameShortOfGemsRecordsOneFailure) {
   SetStoredBalance(Currencies::Gems, 2);
   PickFourCards();
-  std::vector<TrackedRow> rows;
-  QzLog::QzLogger::SetInstance(
-      New<TrackingRecorder<QzLog::QzLogIAPTracker, QzLog::QzLogIAPTrackData>>(
-          QzLog::QzLogger::CAT_IAP, rows));
-  player.ClickInOneFrame(
-      {"auto_daub_dialog/Panel/Offers/Buy", "auto_daub_dialog/Panel/Offers/Buy"});
-  player.Wait(1);
-  QzLog::QzLogger::SetInstance(nullptr);
+  const std::vector<TrackedRow> rows = PurchaseRowsSentBy([&] {
+    player.ClickInOneFrame(
+        {"auto_daub_dialog/Panel/Offers/Buy", "auto_daub_dialog/Panel/Offers/Buy"});
+    player.Wait(1);
+  });
   EXPECT_EQ(player.FindAll("currency_store_dialog").size(), 1u);
-  EXPECT_EQ(std::ranges::count_if(rows,
-                                  [](const TrackedRow& row) {
-                                    return row.at("Action") == "BuyClicked" &&
-                                           row.at("Status") != "Success";
-                                  }),
-            1);
+  EXPECT_EQ(FailedBuyClicks(rows), 1u);
   EXPECT_EQ(Balance(Currencies::Gems), 2);
 }
 

@@ -14,7 +14,6 @@
 #include "game/bingo/extra_balls/end_of_game_upsell_view.h"
 #include "game/bingo/room/bingo_room_controller.h"
 #include "game/bingo/round/bingo_game.h"
-#include "platform/tracking/iap_tracker.h"
 #include "tests/support/client/tracking_recorder.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
@@ -255,21 +254,13 @@ TEST_F(ExtraBallsJourney, BuyTwiceInOneFrameWithTooFewGemsRecordsOneFailure) {
   PlayAuroraPeaksWithOneCard(5);
   player.WaitFor("end_of_game_upsell_dialog/Panel/Body/Buttons/Buy", 120);
   player.Wait(0.8);
-  std::vector<TrackedRow> rows;
-  QzLog::QzLogger::SetInstance(
-      New<TrackingRecorder<QzLog::QzLogIAPTracker, QzLog::QzLogIAPTrackData>>(
-          QzLog::QzLogger::CAT_IAP, rows));
-  player.ClickInOneFrame({"end_of_game_upsell_dialog/Panel/Body/Buttons/Buy",
-                          "end_of_game_upsell_dialog/Panel/Body/Buttons/Buy"});
-  player.Wait(1);
-  QzLog::QzLogger::SetInstance(nullptr);
+  const std::vector<TrackedRow> rows = PurchaseRowsSentBy([&] {
+    player.ClickInOneFrame({"end_of_game_upsell_dialog/Panel/Body/Buttons/Buy",
+                            "end_of_game_upsell_dialog/Panel/Body/Buttons/Buy"});
+    player.Wait(1);
+  });
   EXPECT_EQ(player.FindAll("currency_store_dialog").size(), 1u);
-  EXPECT_EQ(std::ranges::count_if(rows,
-                                  [](const TrackedRow& row) {
-                                    return row.at("Action") == "BuyClicked" &&
-                                           row.at("Status") != "Success";
-                                  }),
-            1);
+  EXPECT_EQ(FailedBuyClicks(rows), 1u);
   EXPECT_EQ(Balance(Currencies::Gems), 5);
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/tracking/iap_tracker.h"
 #include "platform/tracking/qz_log.h"
 
 namespace Tarnix::Testing {
@@ -42,5 +45,24 @@ class TrackingRecorder final : public QzLog::QzLogger {
   std::string_view _category;
   Ref<QzLog::QzLogTracker> _tracker;
 };
+
+/// The purchase rows that `act` sends, recorded in place of the logger while it runs.
+template <class Act>
+std::vector<TrackedRow> PurchaseRowsSentBy(Act&& act) {
+  std::vector<TrackedRow> rows;
+  QzLog::QzLogger::SetInstance(
+      New<TrackingRecorder<QzLog::QzLogIAPTracker, QzLog::QzLogIAPTrackData>>(
+          QzLog::QzLogger::CAT_IAP, rows));
+  act();
+  QzLog::QzLogger::SetInstance(nullptr);
+  return rows;
+}
+
+/// How many of the rows say that a press of Buy did not end in a purchase.
+inline size_t FailedBuyClicks(const std::vector<TrackedRow>& rows) {
+  return std::ranges::count_if(rows, [](const TrackedRow& row) {
+    return row.at("Action") == "BuyClicked" && row.at("Status") != "Success";
+  });
+}
 
 }  // namespace Tarnix::Testing
