@@ -290,7 +290,7 @@ void Quest::CompleteIfPossible() {
 }
 
 void Quest::OnQuestCompleted() {
-  for (const auto& reward : _rewards) reward->Apply();
+  Rewards::Apply(_rewards);
 }
 
 void Quest::Touch() {

@@ -1,5 +1,6 @@
 #include "game_data/currency/reward.h"
 
+#include "base/log.h"
 #include "base/numbers.h"
 #include "core/rules/display_value.h"
 
@@ -44,7 +45,11 @@ bool IsValid(const Ref<IReward>& reward) {
 }
 
 void Apply(const RewardList& rewards) {
-  for (const auto& reward : rewards) reward->Apply();
+  // A reward that fails as it is applied, a kind that this game can't pay, is logged and passed
+  // over: the others are still paid, as the server pays them, and whatever pays them goes on.
+  for (const auto& reward : rewards) {
+    if (reward) Log::Guard("applying a reward", [&] { reward->Apply(); });
+  }
 }
 
 RewardList CombineRewards(const RewardList& rewards) {

@@ -55,6 +55,7 @@ class NullReward final : public IReward {
 inline namespace IRewardExtensions {
 
 bool IsValid(const Ref<IReward>& reward);
+/// Applies each reward; one that throws is logged and the rest are applied all the same.
 void Apply(const RewardList& rewards);
 
 /// Merges each reward into the first earlier one that takes it.

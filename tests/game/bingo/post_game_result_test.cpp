@@ -172,6 +172,22 @@ TEST_F(PostGameResultTest, AListenerToTheScoreThatFailsLeavesTheRoundReported) {
   EXPECT_EQ(Queued<CompleteBingoGameChangeEventMessage>().size(), 1u);
 }
 
+// A round's reward that fails as it is applied, such as stars, which this game can't pay, is
+// logged: the rewards after it are paid all the same and the round goes on to its results.
+TEST_F(PostGameResultTest, ARewardThatFailsAsItIsAppliedLeavesTheOthersPaid) {
+  StartClient();
+  OpenRound();
+  Testing::ExpectLoggedError("StarsReward#Apply is not implemented");
+  const int64_t before = Coins();
+  const auto result = FinishedRound();
+  result->rewards = {New<Rewards::CurrencyReward>(kCoins, 250), New<Rewards::StarsReward>(3),
+                     New<Rewards::CurrencyReward>(kCoins, 50)};
+  EXPECT_NO_THROW(PostGameStateMachineBehaviour::HandleGameResult(result, kRoom, 0, TournamentId(),
+                                                                  -1, false, 0, nullptr));
+  EXPECT_EQ(Coins() - before, 300);
+  EXPECT_EQ(Queued<CompleteBingoGameChangeEventMessage>().size(), 1u);
+}
+
 TEST_F(PostGameResultTest, ARoundsExperienceAddsUpToTheEndOfItsRange) {
   StartClient();
   OpenRound();

@@ -205,7 +205,7 @@ int64_t GlobalEventManager::GrantThresholdRewards(GlobalEventProgress& progress)
       progress.SetRewardedPoints(threshold);
       const auto tierRewards =
           rewards->ThresholdRewardsForTier(threshold).value_or(Rewards::RewardList{});
-      for (const auto& reward : tierRewards) reward->Apply();
+      Rewards::Apply(tierRewards);
       ShowThresholdRewardsDialog(tierRewards, prizeNumber, type);
       granted = true;
     }

@@ -266,7 +266,7 @@ void WorldEventManager::GiveRewards(const OrderedMap<int, Ref<WorldEventItemRewa
 
 void WorldEventManager::ApplyRewardDescriptor(const Rewards::IRewardDescriptor& rewardDescriptor) {
   const auto factory = Rewards::RewardFactoryManager::GetFactory();
-  for (const auto& reward : factory->MakeRewardsWithDescriptor(rewardDescriptor)) reward->Apply();
+  Rewards::Apply(factory->MakeRewardsWithDescriptor(rewardDescriptor));
 }
 
 namespace WorldEventManagerFactory {

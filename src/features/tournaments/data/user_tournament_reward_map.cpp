@@ -80,9 +80,7 @@ bool UserTournamentRewardItems::CollectRewards(const std::string& drawText,
   if (setRewards) setRewards(currencies, powerUps, now);
 
   const auto factory = Rewards::RewardFactoryManager::GetFactory();
-  for (const auto& reward : factory->MakeRewardsWithDescriptor(*Descriptor(_currencyReward))) {
-    reward->Apply();
-  }
+  Rewards::Apply(factory->MakeRewardsWithDescriptor(*Descriptor(_currencyReward)));
   const auto handler = PowerUps::RandomPowerUpGenerator::DefaultPowerUpHandler();
   for (const auto& [powerUpId, count] : powerUps) {
     if (handler) handler->CollectPowerUp(powerUpId, count);

@@ -286,9 +286,7 @@ void PostGameStateMachineBehaviour::HandleGameResult(
       Core::ChangeEventControllerLocator::Get()->NextChangeEventVersion() - 1);
 
   BroadcastGameEvents(result, roomId, totals);
-  for (const auto& reward : result.rewards) {
-    if (reward) reward->Apply();
-  }
+  Rewards::Apply(result.rewards);
 }
 
 Ref<PostGameRewardViewController> PostGameStateMachineBehaviour::ShowPostGameRewardViewController(

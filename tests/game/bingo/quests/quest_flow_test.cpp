@@ -811,6 +811,41 @@ TEST_F(QuestFlowTest, ATaskThatIsDoneIsNotSkippedAgain) {
             std::vector<int>{0});
 }
 
+/// Energy, kept here.
+class EnergyTank final : public Core::IDormantGame {
+ public:
+  int energy = 0;
+  void AddEnergy(int amount) override { energy += amount; }
+};
+
+// A quest's record from the server may name stars, a reward that this game can't pay and whose
+// apply throws: the favour before it and the energy after it are paid all the same, as the server
+// pays them, and the completion is told.
+TEST_F(QuestFlowTest, AQuestThatNamesStarsPaysItsOtherRewardsAndIsToldComplete) {
+  Testing::ExpectLoggedError("StarsReward#Apply is not implemented");
+  const auto wallet = New<FavorWallet>();
+  Currency::LegacyCurrencyManagerFactory::SetCurrencyManager(wallet);
+  const auto tank = New<EnergyTank>();
+  Core::DormantGameLocator::Set(tank);
+  auto quest = MakeQuest(1, 285, 2);
+  quest->rewardFavorPoints = 3;
+  quest->rewardStars = 4;
+  quest->rewardEnergy = 5;
+  Rebuild({quest});
+  int completions = 0;
+  const auto heard = QuestManager::OnQuestComplete().Subscribe(
+      Closure([&completions](const Ref<IQuest>&) { ++completions; }));
+
+  Events::EventManager::Broadcast(CardsPlayedEvent(2, 1));
+  Testing::RunFrames(2);
+  EXPECT_TRUE(manager->IsQuestIdCompleted(1));
+  EXPECT_EQ(wallet->favor, 3);
+  EXPECT_EQ(tank->energy, 5) << "the reward after the one that failed";
+  EXPECT_EQ(completions, 1);
+  Core::DormantGameLocator::Set(nullptr);
+  Currency::LegacyCurrencyManagerFactory::SetCurrencyManager(nullptr);
+}
+
 TEST_F(QuestFlowTest, AnOnBoardTaskCountsAgainAsItemsComeOnOrOffTheBoardAndNotAsTheyAreGained) {
   const auto board = New<PlacedItems>();
   Core::DormantGameLocator::Set(board);

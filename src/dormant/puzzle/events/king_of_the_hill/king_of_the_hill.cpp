@@ -32,12 +32,6 @@ Ref<Social::ForeignUserInfo> Self() {
   return New<Social::ForeignUserInfo>(Core::UserInfo::Instance());
 }
 
-void ApplyAll(const Rewards::RewardList& rewards) {
-  for (const auto& reward : rewards) {
-    if (reward) reward->Apply();
-  }
-}
-
 }  // namespace
 
 KingOfTheHillBracket::KingOfTheHillBracket(Ref<KingOfTheHillBracketMessage> message)
@@ -411,11 +405,11 @@ std::optional<Rewards::RewardList> KingOfTheHillEventManager::CreateItemRewardLi
 }
 
 void KingOfTheHillEventManager::GrantEnthronementRewards() {
-  if (const auto bracket = GetCurrentBracket()) ApplyAll(bracket->EnthronementRewards());
+  if (const auto bracket = GetCurrentBracket()) Rewards::Apply(bracket->EnthronementRewards());
 }
 
 void KingOfTheHillEventManager::GrantDethronementRewards() {
-  if (const auto bracket = GetCurrentBracket()) ApplyAll(bracket->DethronementRewards());
+  if (const auto bracket = GetCurrentBracket()) Rewards::Apply(bracket->DethronementRewards());
 }
 
 int KingOfTheHillEventManager::GetUserLifetimePoints() {

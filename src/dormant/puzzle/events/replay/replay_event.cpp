@@ -342,10 +342,9 @@ void ReplayEventManager::GainCachedReplayEventProgress(const Ref<IReplayEvent>& 
   if (!earned) return;
   // The list keeps every reward paid so far; only those of this gain are paid now.
   for (const auto& reward : *earned) {
-    if (!reward) continue;
-    _receivedRewards.push_back(reward);
-    reward->Apply();
+    if (reward) _receivedRewards.push_back(reward);
   }
+  Rewards::Apply(*earned);
 }
 
 int ReplayEventManager::GetCachedReplayEventProgress(const Ref<IReplayEvent>& replayEvent) {
