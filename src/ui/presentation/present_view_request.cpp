@@ -34,7 +34,7 @@ void PresentViewRequest::Remove() {
 }
 
 void PresentViewRequest::Cancel() {
-  if (IsLoading()) std::exchange(_viewLoadRequest, nullptr)->Cancel();
+  if (const auto request = std::exchange(_viewLoadRequest, nullptr)) request->Cancel();
   Remove();
 }
 

@@ -204,9 +204,7 @@ void GameCustomizationItemViewController::HandleViewLoaded(const Ref<SceneObject
 }
 
 void GameCustomizationItemViewController::Dismiss() {
-  if (const auto request = std::exchange(_prefabLoadRequest, nullptr)) {
-    if (request->IsLoading()) request->Cancel();
-  }
+  if (const auto request = std::exchange(_prefabLoadRequest, nullptr)) request->Cancel();
   if (const auto view = std::exchange(_view, nullptr)) {
     view->Configure({});
     Core::PrefabLoader::DestroyObject(&view->Owner(), _prefabName, kPrefabPoolingLimit, "");
@@ -314,9 +312,7 @@ void GameCustomizationSelectionTabToggleViewController::Refresh() {
 }
 
 void GameCustomizationSelectionTabToggleViewController::Dismiss() {
-  if (const auto request = std::exchange(_prefabLoadRequest, nullptr)) {
-    if (request->IsLoading()) request->Cancel();
-  }
+  if (const auto request = std::exchange(_prefabLoadRequest, nullptr)) request->Cancel();
   const auto view = std::exchange(_view, nullptr);
   if (!view) return;
   view->GetToggle()->SetGroup(nullptr);

@@ -82,8 +82,7 @@ void InstantPowerUpPurchaseViewController::Register() {
 }
 
 void InstantPowerUpPurchaseViewController::Dispose() {
-  if (_loadRequest && _loadRequest->IsLoading()) _loadRequest->Cancel();
-  _loadRequest = nullptr;
+  if (const auto request = std::exchange(_loadRequest, nullptr)) request->Cancel();
   if (const auto view = _reusableView) {
     view->Hide();
     OnViewDismiss(view->Owner());

@@ -96,9 +96,7 @@ void CollectionLevelTabToggleViewController::Refresh() {
 }
 
 void CollectionLevelTabToggleViewController::Dismiss() {
-  if (const auto request = std::exchange(_prefabLoadRequest, nullptr)) {
-    if (request->IsLoading()) request->Cancel();
-  }
+  if (const auto request = std::exchange(_prefabLoadRequest, nullptr)) request->Cancel();
   const auto view = std::exchange(_view, nullptr);
   if (!view) return;
   // Out of the group first, so that the pooled tab can't switch a live one off.

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "core/routines/coroutine_helper.h"
 #include "engine/scene/scene.h"
 #include "game/bingo/cards/card_collection_paging_model.h"
 #include "game/bingo/post_game/post_game_side_states.h"
@@ -11,6 +12,7 @@
 #include "tests/support/ui/view_test.h"
 #include "ui/presentation/present_view_actions.h"
 #include "ui/presentation/view_presentation_manager.h"
+#include "ui/views/view_manager.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
@@ -150,6 +152,28 @@ TEST_F(RoundViewRulesTest, AnEmptyPatternGroupLightsNothingAndTheOthersStillCycl
   player.Wait(2);
   EXPECT_EQ(empty->CurrentWinPatternIndex(), 0);
   empty->Dismiss();
+}
+
+// A panel closed while its made view waits for a delivery that the engine ended (the routines'
+// owner went inactive) takes that view away: it stays in no manager, unseen and nobody's.
+TEST_F(RoundViewRulesTest, APanelClosedAfterTheEngineEndedItsDeliveryTakesTheViewAway) {
+  const auto panel = New<WinPatternCycleViewController>(New<GroupsWithAHole>());
+  const auto views = [] {
+    const auto named = UI::ViewManagerRegistry::NamedViewManager("WinPatternsCanvas");
+    return named ? named : MainViews();
+  }();
+  panel->Present();
+  ASSERT_TRUE(RunUntil(
+      [&] { return static_cast<bool>(views->GetChildInstance("bingo_win_patterns_small_view")); }));
+  const Weak<SceneObject> made = views->GetChildInstance("bingo_win_patterns_small_view");
+  SceneObject& routines = Core::CoroutineHelper::CoroutineManager()->Owner();
+  routines.SetActive(false);
+  RunFrames(2);
+  routines.SetActive(true);
+  RunSeconds(0.2);
+  panel->Dismiss();
+  RunFrames(2);
+  EXPECT_FALSE(views->GetChildInstance("bingo_win_patterns_small_view")) << "left in the manager";
 }
 
 TEST_F(RoundViewRulesTest, WithoutPagesNothingTurns) {

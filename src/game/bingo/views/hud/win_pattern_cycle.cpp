@@ -120,9 +120,7 @@ void WinPatternCycleViewController::OnViewReady(UI::ReusableView& view) {
 }
 
 void WinPatternCycleViewController::Dismiss() {
-  if (const auto request = std::exchange(_viewLoadRequest, nullptr)) {
-    if (request->IsLoading()) request->Cancel();
-  }
+  if (const auto request = std::exchange(_viewLoadRequest, nullptr)) request->Cancel();
   if (_reusableView) _reusableView->Hide();
 }
 
