@@ -19,7 +19,8 @@ class IStoreOpener : public virtual Object {
   /// The currency store, on the tab of that currency.
   virtual void OpenCurrencyStore(int currencyId, UI::ViewPresentation type) = 0;
   /// The store of the currency of the cost that the player lacks; nothing when none is lacking.
-  virtual void OpenCurrencyStoreForCostNotAfforded(const Currency::ICurrencyCost& cost) = 0;
+  /// False when it opened nothing new: the store was already up or on its way, or none is here.
+  virtual bool OpenCurrencyStoreForCostNotAfforded(const Currency::ICurrencyCost& cost) = 0;
   virtual void OpenKeysStore(UI::ViewPresentation type) = 0;
 };
 
@@ -27,7 +28,9 @@ class IStoreOpener : public virtual Object {
 class NullStoreOpener final : public IStoreOpener {
  public:
   void OpenCurrencyStore(int, UI::ViewPresentation) override {}
-  void OpenCurrencyStoreForCostNotAfforded(const Currency::ICurrencyCost&) override {}
+  bool OpenCurrencyStoreForCostNotAfforded(const Currency::ICurrencyCost&) override {
+    return false;
+  }
   void OpenKeysStore(UI::ViewPresentation) override {}
 };
 

@@ -8,7 +8,7 @@ namespace {
 class CountingOpener final : public Game::IStoreOpener {
  public:
   void OpenCurrencyStore(int currencyId, UI::ViewPresentation) override { opened = currencyId; }
-  void OpenCurrencyStoreForCostNotAfforded(const Currency::ICurrencyCost&) override {}
+  bool OpenCurrencyStoreForCostNotAfforded(const Currency::ICurrencyCost&) override { return true; }
   void OpenKeysStore(UI::ViewPresentation) override {}
   int opened = 0;
 };

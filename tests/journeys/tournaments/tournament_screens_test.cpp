@@ -38,6 +38,7 @@
 #include "protocol/messages/features/tournament_leaderboard.gen.h"
 #include "protocol/messages/features/tournament_user.gen.h"
 #include "tests/support/ads/always_a_video.h"
+#include "tests/support/client/tracking_recorder.h"
 #include "tests/support/engine/let_go.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/presentation/view_presentation_manager.h"
@@ -1010,6 +1011,38 @@ TEST_F(TournamentScreensJourney, TheHubTakesTheCoinsItAskedForWithItWhenItGoes) 
   player.WaitUntilGone("tournament_hub_dialog");
   player.Wait(0.5);
   EXPECT_TRUE(player.SeesNo("tournament_need_more_coins_dialog"));
+}
+
+// Replay twice in one frame short of a match's fee opens one dialog or store and records one
+// failed purchase, whether the fee is in coins or in gems.
+TEST_F(TournamentScreensJourney, ReplayTwiceInOneFrameShortOfTheFeeRecordsOneFailure) {
+  const auto constants = Core::SharedConstants::Instance();
+  for (const auto& [currency, dialog] :
+       {std::pair{constants->CashCurrencyId(), "tournament_need_more_coins_dialog"},
+        std::pair{constants->FavorCurrencyId(), "currency_store_dialog"}}) {
+    SCOPED_TRACE(dialog);
+    manager->room->costs = {{1, New<GameCurrencyCost>(currency, 1'000'000'000, true)}};
+    const auto hub = Hub(OpenHub(false));
+    player.WaitFor("tournament_hub_dialog");
+    player.Wait(0.4);
+    ASSERT_TRUE(hub->View()->ReplayShown());
+    const auto rows = Testing::PurchaseRowsSentBy([&] {
+      player.ClickInOneFrame({"tournament_hub_dialog/Panel/Body/Actions/Replay",
+                              "tournament_hub_dialog/Panel/Body/Actions/Replay"});
+      player.WaitFor(dialog);
+      player.Wait(0.4);
+    });
+    EXPECT_EQ(player.FindAll(dialog).size(), 1u);
+    EXPECT_EQ(Testing::FailedBuyClicks(rows), 1u);
+    EXPECT_TRUE(manager->startedMatches.empty()) << "nothing is spent";
+    hub->Dispose();
+    player.WaitUntilGone("tournament_hub_dialog");
+    player.Wait(0.3);
+    while (player.Sees(dialog)) {
+      player.PressBack();
+      player.Wait(0.5);
+    }
+  }
 }
 
 // The flash and super prize table's, the leaderboard's and the super hub's dialogs wait in their

@@ -16,8 +16,8 @@ class StoreOpener final : public Game::IStoreOpener {
         CurrencyStoreViewController::ReuseOrMakeViewController(currencyId), type);
   }
 
-  void OpenCurrencyStoreForCostNotAfforded(const Currency::ICurrencyCost& cost) override {
-    CurrencyShopUtils::OpenCurrencyStoreForCostNotAfforded(cost);
+  bool OpenCurrencyStoreForCostNotAfforded(const Currency::ICurrencyCost& cost) override {
+    return CurrencyShopUtils::OpenCurrencyStoreForCostNotAfforded(cost);
   }
 
   void OpenKeysStore(UI::ViewPresentation type) override {

@@ -380,13 +380,19 @@ bool TournamentHubViewController::StartTournament(int matchNumber) {
                                                                    cost);
 
   if (Currency::ContainsCurrency(*cost, Core::SharedConstants::Instance()->CashCurrencyId())) {
+    // A twin of the press that asked for it, two fingers in one frame, keeps the one on its way
+    // and is no second try.
+    if (const auto& held = _needMoreCoinsViewController;
+        held && (held->Queued() || held->Loading() || held->Showing()))
+      return false;
     // One that a press before it came left would outlast the hub, which dismisses only the last.
     if (const auto held = std::exchange(_needMoreCoinsViewController, nullptr)) held->Dismiss();
     _needMoreCoinsViewController = New<TournamentNeedMoreCoinsViewController>();
     TournamentNeedMoreCoinsViewController::Present(_needMoreCoinsViewController,
                                                    UI::ViewPresentation::Immediate);
-  } else {
-    StoreLocator::Get()->OpenCurrencyStoreForCostNotAfforded(*cost);
+  } else if (!StoreLocator::Get()->OpenCurrencyStoreForCostNotAfforded(*cost)) {
+    // The store was already up or on its way: the twin of the press that opened it.
+    return false;
   }
   QzLog::QzLogIAPTracker::TrackPurchase(kViewNameForTracking, *cost, false);
   return false;
