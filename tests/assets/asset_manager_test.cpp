@@ -8,6 +8,7 @@
 #include "assets/manager/asset_manifest.h"
 #include "assets/manager/asset_registry.h"
 #include "client/context/shared_constants.h"
+#include "core/routines/coroutine_helper.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/authoring/type_info.h"
 #include "engine/content/asset_bundle.h"
@@ -449,6 +450,41 @@ TEST_F(AssetManagerTest, DownloadsThatOutliveTheirManagerEndWithoutIt) {
   EXPECT_TRUE(cached->IsFinished());
   EXPECT_TRUE(waiting->IsFinished());
   EXPECT_FALSE(waiting->Asset<SceneObject>());
+}
+
+// A bundle download whose routine the engine ended, here with the owner of routines that belong
+// to nobody, holds no load of its bundle: the load that waited on it fails, or with a retry
+// downloads again, and the next load of that bundle ends too.
+TEST_F(AssetManagerTest, ABundleDownloadThatTheEngineEndedHoldsNoLoadOfItsBundle) {
+  Boot();
+  server.SetLatency(1);
+  for (const char* bundle : {"garden", "harbour"}) {
+    const bool retries = std::string(bundle) == "harbour";
+    EditSharedConstants().assetBundleLoadRetryEnabled = retries;
+    EditSharedConstants().assetBundleLoadMaxRetries = 1;
+    const std::string asset = retries ? "quay" : "gate";
+    const auto first = Assets().LoadAsset<SceneObject>(asset);
+    RunFrames(2);
+    ASSERT_FALSE(first->IsFinished());
+    Destroy(CoroutineHelper::CoroutineManager()->Owner());
+    ASSERT_TRUE(RunUntil([&] { return first->IsFinished(); }, 4)) << bundle;
+    EXPECT_EQ(first->Error(), retries ? "" : DelayedAssetLoadRequest::kCancelError);
+
+    const auto second = Assets().LoadAsset<SceneObject>(asset);
+    ASSERT_TRUE(RunUntil([&] { return second->IsFinished(); }, 4)) << bundle;
+    EXPECT_TRUE(second->Asset<SceneObject>()) << second->Error();
+  }
+
+  // The bundle's own load, ended by a pause of the manager's object, is taken up again when the
+  // object is back.
+  const auto paused = Assets().LoadAsset<SceneObject>("porch");
+  RunFrames(2);
+  ASSERT_FALSE(paused->IsFinished());
+  Assets().Owner().SetActive(false);
+  RunFrames(1);
+  Assets().Owner().SetActive(true);
+  ASSERT_TRUE(RunUntil([&] { return paused->IsFinished(); }, 4));
+  EXPECT_TRUE(paused->Asset<SceneObject>()) << paused->Error();
 }
 
 TEST_F(AssetManagerTest, AWaitingLoadTakesItsRealRequestOrItsCancellation) {

@@ -71,6 +71,12 @@ void AssetManager::OnWake() {
       Bind(this, &AssetManager::HandleDidReceiveMemoryWarning));
 }
 
+void AssetManager::OnEnable() {
+  std::vector<std::string> waiting;
+  for (const auto& [name, requests] : _downloadingAssetLoaders) waiting.push_back(name);
+  for (const std::string& name : waiting) ResumeEndedBundleLoad(name);
+}
+
 void AssetManager::OnStart() {
   if (_initializeOnStart) Initialize();
 }
@@ -80,6 +86,7 @@ void AssetManager::OnDestroy() {
   // must not come back to it: the loads still waiting on them are told now rather than never.
   for (const auto& [name, download] : std::exchange(*_pendingAssetBundleRequests, {}))
     download->Stop();
+  _bundleLoads.Clear();
   for (const auto& [name, requests] : std::exchange(_downloadingAssetLoaders, {})) {
     for (const Ref<DelayedAssetLoadRequest>& request : requests) request->CancelRequest();
   }

@@ -158,6 +158,7 @@ class AssetManager final : public Behaviour, public IInitializable {
   };
 
   void OnWake() override;
+  void OnEnable() override;
   void OnStart() override;
   void OnDestroy() override;
 
@@ -190,6 +191,7 @@ class AssetManager final : public Behaviour, public IInitializable {
   Routine LoadAssetBundle(std::string loaderName, bool cacheAfterDownload,
                           LoadingSet currentlyLoadingBundles);
   void SettleDelayedRequests(const std::string& loaderName);
+  void ResumeEndedBundleLoad(const std::string& loaderName);
   void LoadDependenciesForAssetLoader(const std::string& loaderName, bool cacheAfterDownload,
                                       const LoadingSet& currentlyLoadingBundles);
   Ref<CoroutineHelper> LoadDownloadingAsset(const std::string& loaderName);
@@ -235,6 +237,8 @@ class AssetManager final : public Behaviour, public IInitializable {
 
   OrderedMap<std::string, Ref<IAssetLoader>> _assetLoaders;
   OrderedMap<std::string, std::vector<Ref<DelayedAssetLoadRequest>>> _downloadingAssetLoaders;
+  /// The routine that serves each list of `_downloadingAssetLoaders`.
+  OrderedMap<std::string, RoutineHandle> _bundleLoads;
   std::shared_ptr<PendingBundles> _pendingAssetBundleRequests = std::make_shared<PendingBundles>();
 
   RoutineHandle _collectionTimer;

@@ -49,6 +49,7 @@ Ref<AssetLoadRequest> AssetManager::LoadAsset(const std::string& assetKey, const
   const Ref<AssetMetaInfoMessage> entry = FindEntryForDevice(assetKey, type);
   if (!entry) return ErrorForUnlisted(assetKey);
   const std::string& loaderName = entry->bundleName;
+  ResumeEndedBundleLoad(loaderName);
   if (IsLoaderFullyLoaded(loaderName)) return LoadFromLoader(loaderName, entry->assetPath, type);
   if (!downloadIfNecessary && !IsLoaderFinishedDownloading(loaderName)) {
     return CreateAssetLoadRequestError(
@@ -56,10 +57,19 @@ Ref<AssetLoadRequest> AssetManager::LoadAsset(const std::string& assetKey, const
   }
 
   const auto request = New<DelayedAssetLoadRequest>(entry->assetPath, type);
-  const bool isFirst = !_downloadingAssetLoaders.Contains(loaderName);
   _downloadingAssetLoaders[loaderName].push_back(request);
-  if (isFirst) StartRoutine(LoadAssetBundle(loaderName, true, nullptr));
+  ResumeEndedBundleLoad(loaderName);
   return request;
+}
+
+/// Starts the load that serves the bundle's waiting requests unless one runs: the first, or one
+/// in the place of a load that the engine ended (it threw, or this object was inactive), which
+/// would leave its waiters waiting for good.
+void AssetManager::ResumeEndedBundleLoad(const std::string& loaderName) {
+  if (!_downloadingAssetLoaders.Contains(loaderName)) return;
+  if (const RoutineHandle* load = _bundleLoads.Find(loaderName); load && load->IsRunning()) return;
+  const RoutineHandle load = StartRoutine(LoadAssetBundle(loaderName, true, nullptr));
+  if (load.IsRunning()) _bundleLoads[loaderName] = load;
 }
 
 Ref<AssetLoadRequest> AssetManager::LoadLocalAssetAsync(const std::string& assetKey,
@@ -176,6 +186,7 @@ Routine AssetManager::LoadAssetBundle(std::string loaderName, bool cacheAfterDow
 void AssetManager::SettleDelayedRequests(const std::string& loaderName) {
   const auto requests = _downloadingAssetLoaders.GetOr(loaderName);
   _downloadingAssetLoaders.Remove(loaderName);
+  _bundleLoads.Remove(loaderName);
   const bool isLoaded = IsLoaderFullyLoaded(loaderName);
   for (const Ref<DelayedAssetLoadRequest>& request : requests) {
     if (isLoaded) {
@@ -198,7 +209,10 @@ void AssetManager::LoadDependenciesForAssetLoader(const std::string& loaderName,
 }
 
 Ref<CoroutineHelper> AssetManager::LoadDownloadingAsset(const std::string& loaderName) {
-  if (const auto* pending = _pendingAssetBundleRequests->Find(loaderName)) return *pending;
+  // One whose routine the engine ended will never take its entry away, so it is replaced.
+  if (WaitUntilAssetBundleLoadersProcessed::IsPending(*_pendingAssetBundleRequests, loaderName))
+    return *_pendingAssetBundleRequests->Find(loaderName);
+  _pendingAssetBundleRequests->Remove(loaderName);
   const Ref<CoroutineHelper> download =
       CoroutineHelper::StartCoroutine(LoadDownloadingAssetAsync(loaderName));
   // One that was refused has ended already.
@@ -218,7 +232,7 @@ Routine AssetManager::LoadDownloadingAssetAsync(std::string loaderName) {
 }
 
 Ref<CoroutineHelper> AssetManager::UnloadDownloadingAsset(const std::string& loaderName) {
-  if (_pendingAssetBundleRequests->Contains(loaderName))
+  if (WaitUntilAssetBundleLoadersProcessed::IsPending(*_pendingAssetBundleRequests, loaderName))
     return CoroutineHelper::WaitOneFrame(nullptr);
   return CoroutineHelper::StartCoroutine(UnloadDownloadingAssetAsync(loaderName));
 }

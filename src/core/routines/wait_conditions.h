@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "core/routines/coroutine_helper.h"
 #include "engine/scene/routine.h"
 
 namespace Tarnix::Core {
-
-class CoroutineHelper;
 
 /// Lets a routine wait for a callback: pass `Bind(wait, &WaitForCallback::OnReady)`, then
 /// `co_await wait`.
@@ -24,11 +23,17 @@ class WaitForCallback final : public IWaitable {
   bool _isReady = false;
 };
 
-/// Waits until neither a bundle nor any of its dependencies is still being loaded.
+/// Waits until neither a bundle nor any of its dependencies is still being loaded. A load whose
+/// routine the engine ended (it threw, or its owner went) is over, though its entry stays.
 class WaitUntilAssetBundleLoadersProcessed final : public IWaitable {
  public:
   /// The loads in progress, by loader name. The asset manager goes on changing it.
   using PendingLoaders = OrderedMap<std::string, Ref<CoroutineHelper>>;
+
+  static bool IsPending(const PendingLoaders& pending, const std::string& name) {
+    const Ref<CoroutineHelper>* load = pending.Find(name);
+    return load && *load && (*load)->IsRunning();
+  }
 
   WaitUntilAssetBundleLoadersProcessed(std::string loaderName,
                                        std::vector<std::string> dependencyLoaderNames,
@@ -40,7 +45,7 @@ class WaitUntilAssetBundleLoadersProcessed final : public IWaitable {
 
   bool AllAssetBundlesLoaded() const {
     return std::ranges::none_of(_loaderNames, [&](const std::string& name) {
-      return _pendingDependencies->Contains(name);
+      return IsPending(*_pendingDependencies, name);
     });
   }
 
