@@ -570,11 +570,22 @@ TEST_F(CachePrimerTest, PrimingGoesPastTheFirstTenAndEndsThoughOneBundleFails) {
   std::string bytes = Files::Read(damaged).value();
   bytes.back() ^= 1;
   ASSERT_FALSE(Files::WriteAtomically(damaged, bytes));
+  // No more than ten bundles are on their way at any one time.
+  std::vector<Ref<Download>> transfers;
+  size_t mostAtOnce = 0;
+  const Subscription started = AssetManagement::DownloadsContainer::DownloadStarted().Subscribe(
+      Closure([&](Download& download) {
+        transfers.push_back(&download);
+        mostAtOnce = std::max<size_t>(mostAtOnce, std::ranges::count_if(transfers, [](auto& each) {
+                                        return !each->IsFinished();
+                                      }));
+      }));
   const auto primer = Spawn<AssetBundleCachePrimer>();
   primer->InitializeBeforeLogin();
   StartAssets();
   ASSERT_TRUE(RunUntil([&] { return primer->IsInitialized(); }, 30));
   EXPECT_TRUE(AssetBundleCachePrimer::IsPrimingFinished());
+  EXPECT_EQ(mostAtOnce, size_t{AssetBundleCachePrimer::kMaxConcurrentLoads});
   for (int i = 0; i < 12; ++i) {
     const std::string name = Format("shipped{0}", i);
     EXPECT_EQ(BundleCache::Holds(name, Assets().GetAssetBundleHash(name)), i != 3) << name;
