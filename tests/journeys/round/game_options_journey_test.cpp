@@ -12,6 +12,7 @@
 #include "game_data/app_constants.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "tests/journeys/round/pre_game_offer_journey.h"
+#include "tests/support/client/tracking_recorder.h"
 #include "tests/support/engine/sight.h"
 
 namespace Tarnix::Game {
@@ -171,6 +172,27 @@ TEST_F(GameOptionsJourney, CardsChosenTwiceInOneFrameAreChargedOnce) {
   EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore - 2) << "one card, charged once";
   EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 1);
   ExpectServerAgrees();
+}
+
+// Two fingers on Play in one frame while short of gems open one store, and no second one waits
+// behind it; a press that pays for nothing records no purchase.
+TEST_F(GameOptionsJourney, PlayTwiceInOneFrameShortOfGemsOpensOneStore) {
+  SetStoredBalance(Currencies::Gems, 6);
+  PickTwoCards();
+  player.Tap(kExtraBalls);
+  player.Tap(kFasterBoosts);
+  const std::vector<TrackedRow> rows = PurchaseRowsSentBy([&] {
+    player.ClickInOneFrame({"game_options_view/Panel/Play", "game_options_view/Panel/Play"});
+    player.Wait(1);
+  });
+  EXPECT_EQ(player.FindAll("currency_store_dialog").size(), 1u);
+  EXPECT_EQ(FailedBuyClicks(rows), 0u);
+  player.Tap("currency_store_dialog/Panel/Close");
+  player.WaitUntilGone("currency_store_dialog", 5);
+  player.Wait(0.5);
+  EXPECT_TRUE(player.SeesNo("currency_store_dialog"));
+  EXPECT_TRUE(player.Sees(kDialog));
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 0);
 }
 
 }  // namespace
