@@ -5,11 +5,14 @@
 
 #include "base/multicast.h"
 #include "base/numbers.h"
+#include "core/lifecycle/engine_lifecycle_helper.h"
+#include "core/lifecycle/scene_change_resettable.h"
 #include "core/rules/criteria_notifier.h"
 #include "core/rules/criterion_factory.h"
 #include "core/rules/display_value.h"
 #include "core/rules/hook_list.h"
 #include "core/rules/requirement_matcher.h"
+#include "core/scene/scene_manager_utils.h"
 #include "core/time/time_utils.h"
 #include "core/types/type_table.h"
 #include "tests/support/engine/engine_test.h"
@@ -210,6 +213,35 @@ TEST_F(RulesTest, ADisplayValueLagsBehindUntilItIsAdjustedBackOrReplaced) {
   coinsChanged();
   EXPECT_EQ(GetDisplayValue<int>("coins"), 150);
   EXPECT_THAT(heard, ElementsAre(true, false));
+}
+
+// A scene load drops the adjustment of every value that is registered, and of none that was
+// replaced: the replaced one follows nothing any more.
+TEST_F(RulesTest, ASceneLoadDropsTheAdjustmentsOfTheRegisteredValuesOnly) {
+  using namespace DisplayValueRegistry;
+  Spawn<EngineLifecycleHelper>();
+  SceneChangeResettableManager::Initialize();
+  int coins = 100;
+  const auto make = [&] {
+    return New<DisplayValue<int>>(Closure([&] { return coins; }),
+                                  &DisplayValueRegistryExtensions::AddInt,
+                                  Closure([](Delegate<void()>) { return Subscription(); }));
+  };
+  const Ref<IDisplayValue<int>> replaced = make();
+  RegisterIDisplayValue<int>("coins", replaced);
+  replaced->AdjustDisplayValue(-10);
+  RegisterIDisplayValue<int>("coins", make());
+  std::vector<bool> heard;
+  const Subscription hearing = SubscribeToValueChanged<int>(
+      "coins", Closure([&](bool adjusted) { heard.push_back(adjusted); }));
+  AdjustDisplayValue<int>("coins", -30);
+  ASSERT_EQ(GetDisplayValue<int>("coins"), 70);
+
+  SceneManagerUtils::LoadSceneAdditive("Empty");
+  RunFrames(2);
+  EXPECT_EQ(GetDisplayValue<int>("coins"), 100);
+  EXPECT_THAT(heard, ElementsAre(true, true));
+  EXPECT_EQ(replaced->GetDisplayValue(), 90);
 }
 
 struct Shape : virtual Object {};
