@@ -9,9 +9,11 @@
 #include "game_data/currency/currency_manager.h"
 #include "protocol/messages/bingo/round/mystery_chest.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
+#include "protocol/messages/features/mystery_chest_events.gen.h"
 #include "server/catalog.h"
 #include "server/features/player.h"
 #include "server/game_server.h"
+#include "tests/support/client/tracking_recorder.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/views/dialog.h"
@@ -273,6 +275,72 @@ TEST_F(PostGameJourney, TheKeyOfferShowsTheKeysThePlayerHasBesideWhatOpeningTake
   ToTheKeyOffer();
   EXPECT_EQ(player.Read("Chests/KeyOffer/Cost"), "3 keys");
   EXPECT_EQ(player.Read("Chests/KeyOffer/Owned/Keys/Amount"), "5");
+}
+
+// Two fingers on the chests' offers in one frame open them once: the keys open every chest for
+// their price once, too few gems open one store and record one failed purchase, and the keys'
+// store opens once.
+TEST_F(PostGameJourney, TwoFingersOnTheChestsOffersOpenAndRecordOnce) {
+  SetStoredLevel(9);
+  SetStoredBalance(Currencies::Keys, 5);
+  ToTheKeyOffer();
+  player.ClickInOneFrame({"Chests/KeyOffer/Open", "Chests/KeyOffer/Open"});
+  player.Wait(2);
+  EXPECT_EQ(Balance(Currencies::Keys), 2) << "three chests, opened once";
+  Flush();
+  EXPECT_EQ(server.ReceivedEvents<OpenChestsChangeEventMessage>().size(), 1u);
+}
+
+TEST_F(PostGameJourney, TwoFingersOnTheGemsOfferShortOfGemsOpenOneStoreAndRecordOneFailure) {
+  SetStoredLevel(9);
+  SetStoredBalance(Currencies::Keys, 0);
+  SetStoredBalance(Currencies::Gems, 0);
+  offerVideos = true;
+  ToTheChestsWon(false, true);
+  player.Tap("Buttons/Continue");
+  player.WaitUntil("the gems' offer", [&] { return player.CanTap("Chests/GemOffer/Open"); }, 10);
+  player.Wait(0.8);
+  const std::vector<TrackedRow> rows = PurchaseRowsSentBy([&] {
+    player.ClickInOneFrame({"Chests/GemOffer/Open", "Chests/GemOffer/Open"});
+    player.Wait(1.5);
+  });
+  EXPECT_EQ(player.FindAll("currency_store_dialog").size(), 1u);
+  EXPECT_EQ(std::ranges::count_if(rows,
+                                  [](const TrackedRow& row) {
+                                    return row.at("Action") == "BuyClicked" &&
+                                           row.at("Status") != "Success" &&
+                                           row.at("ViewName") == "PostGameDialogView";
+                                  }),
+            1);
+  player.PressBack();
+  player.WaitUntilGone("currency_store_dialog", 5);
+  player.Wait(0.8);
+  player.ClickInOneFrame({"Chests/GemOffer/MoreKeys", "Chests/GemOffer/MoreKeys"});
+  player.Wait(1.5);
+  EXPECT_EQ(player.FindAll("keys_store_dialog").size(), 1u);
+}
+
+TEST_F(PostGameJourney, TwoFingersOnTheGemsOfferOpenTheChestsForTheirPriceOnce) {
+  SetStoredLevel(9);
+  SetStoredBalance(Currencies::Keys, 0);
+  SetStoredBalance(Currencies::Gems, 500);
+  ToTheChestsWon(false);
+  player.Tap("Buttons/Continue");
+  player.WaitUntil("the gems' offer", [&] { return player.CanTap("Chests/GemOffer/Open"); }, 10);
+  player.Wait(0.8);
+  const std::string price = player.Read("Chests/GemOffer/Open/Label");
+  const int64_t gems = Balance(Currencies::Gems);
+  const std::vector<TrackedRow> rows = PurchaseRowsSentBy([&] {
+    player.ClickInOneFrame({"Chests/GemOffer/Open", "Chests/GemOffer/Open"});
+    player.Wait(1.5);
+  });
+  EXPECT_EQ(Format("{0} Gems", gems - Balance(Currencies::Gems)), price);
+  EXPECT_EQ(
+      std::ranges::count_if(
+          rows, [](const TrackedRow& row) { return row.at("ViewName") == "PostGameDialogView"; }),
+      1);
+  Flush();
+  EXPECT_EQ(server.ReceivedEvents<OpenChestsChangeEventMessage>().size(), 1u);
 }
 
 // A key that a video earned while the gems were offered opens a chest at once, and the gems that
