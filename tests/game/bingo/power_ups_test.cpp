@@ -46,6 +46,14 @@ TEST_F(PowerUpTest, TheMeterClimbsItsThreeLevels) {
   PowerUpMeter beyondTable({100});
   EXPECT_EQ(beyondTable.GetPowerUpMeterCapacityAtLevel(2),
             PowerUpMeter::kDefaultPowerUpMeterCapacity);
+
+  // An instant purchase fills the meter to the capacity of its top level, beyond the table, and it
+  // reads full, whatever the server's thresholds.
+  PowerUpMeter bought({100, 200, 300});
+  bought.MaxOutCharge();
+  EXPECT_EQ(bought.ChargeLevel(), 3);
+  EXPECT_EQ(bought.ChargeAmount(), PowerUpMeter::kDefaultPowerUpMeterCapacity);
+  EXPECT_EQ(bought.ChargeRatio(), 1);
 }
 
 // The server's charge per daub, times the round's multiplier, and the charge they add up to are

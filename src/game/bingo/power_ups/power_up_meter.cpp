@@ -51,8 +51,10 @@ bool PowerUpMeter::AddCharge(int chargeAmount) {
 }
 
 void PowerUpMeter::MaxOutCharge() {
+  // The capacity of the top level itself, past the table's three thresholds: so a full meter reads
+  // full, whatever the server's table.
   _chargeLevel = kMaxChargeLevel;
-  _chargeAmount = GetPowerUpMeterCapacityAtLevel(kMaxChargeLevel - 1);
+  _chargeAmount = GetPowerUpMeterCapacityAtLevel(kMaxChargeLevel);
 }
 
 void PowerUpMeter::Reset() {
