@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "base/format.h"
 #include "engine/animation/animator.h"
 #include "engine/runtime/random.h"
@@ -286,6 +288,34 @@ TEST_F(TaskChainJourney, TwoFingersOnTheGrandPrizesInfoOpenItOnce) {
     player.Wait(1.5);
   }
   EXPECT_TRUE(player.Sees("task_chain_dialog"));
+}
+
+// The rewards' offset is seeded by the event's id and the task's place: an id at the top of the
+// range, as the server may send, gives the same task the same offset, and the chain plays through.
+TEST_F(TaskChainJourney, AnEventIdAtTheEndOfTheRangeStillSeedsTheRewardsOffset) {
+  // The server numbers a template's runs by its id times 10,000 plus the run's number: template
+  // 214748's run 3647 is the largest id there is.
+  auto& rotation =
+      *Cast<BingoEventListMessage>(&server.Game().Data().Model(Server::Events::kRotation));
+  rotation.values.resize(1);
+  auto& event = *rotation.values.front()->eventMessage;
+  int64_t now = 0;
+  server.WithPlayer([&](Server::Call& call) { now = call.Now(); });
+  event.eventId = 214748;
+  event.startTime = static_cast<int32_t>(now - 3647 * int64_t{event.endTime} - event.endTime / 2);
+  BootPastTheIntro();
+  ASSERT_EQ(Chain()->GetEvent()->EventId(), std::numeric_limits<int32_t>::max());
+  PlayUntilTheTaskIsDone();
+  TapCollect();
+  player.WaitFor("task_chain_grand_prize_dialog");
+  ASSERT_EQ(Chain()->CurrentTaskIndex(), 1);
+  const int offset = New<TaskChainViewController>(nullptr)->RandomRewardItemViewOffset();
+  EXPECT_EQ(New<TaskChainViewController>(nullptr)->RandomRewardItemViewOffset(), offset);
+  player.Wait(1.5);
+  player.Tap("task_chain_grand_prize_dialog/Panel/Body/Okay");
+  player.WaitUntilGone("task_chain_grand_prize_dialog");
+  player.WaitUntilGone("task_chain_dialog");
+  EXPECT_TRUE(Chain()->IsComplete());
 }
 
 TEST_F(TaskChainJourney, ADrawLostToACrashIsDrawnAgainTheSameOfflineAndTaken) {

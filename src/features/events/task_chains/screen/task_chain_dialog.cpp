@@ -804,10 +804,10 @@ void TaskChainViewController::ShowGrandPrizeInfo() {
 
 int TaskChainViewController::RandomRewardItemViewOffset() const {
   // The same task of the same event always gets the same offset, and the generator's other users
-  // don't notice.
+  // don't notice. The event's id is the server's, up to the largest int: the seed is summed wide.
   const Random::State saved = Random::Save();
-  Random::Seed(
-      static_cast<uint64_t>(DialogSupport::EventIdOf(LimitedTimeEvent()) + _selectedTaskDataIndex));
+  Random::Seed(static_cast<uint64_t>(int64_t{DialogSupport::EventIdOf(LimitedTimeEvent())} +
+                                     _selectedTaskDataIndex));
   const int offset = Random::Range(0, 100);
   Random::Restore(saved);
   return offset;
