@@ -290,6 +290,36 @@ TEST_F(TaskChainJourney, TwoFingersOnTheGrandPrizesInfoOpenItOnce) {
   EXPECT_TRUE(player.Sees("task_chain_dialog"));
 }
 
+// Two fingers on Collect, then on the grand prize's Okay, in one frame each: the task is paid
+// once, the grand prize's dialog comes once, and the prize is paid once.
+TEST_F(TaskChainJourney, TwoFingersOnCollectAndOnTheGrandPrizesOkayPayOnce) {
+  constexpr char kCollect[] = "task_chain_dialog/Panel/Body/Bottom/Summary/Collect";
+  constexpr char kOkay[] = "task_chain_grand_prize_dialog/Panel/Body/Okay";
+  BootPastTheIntro();
+  PlayUntilTheTaskIsDone();
+  player.WaitFor(kCollect);
+  player.Wait(0.6);
+  const int64_t coins = Balance(Currencies::Coins);
+  const int64_t tickets = Balance(Currencies::Tickets);
+  player.ClickInOneFrame({kCollect, kCollect});
+  EXPECT_EQ(Chain()->CurrentTaskIndex(), 1);
+  EXPECT_FALSE(Chain()->IsComplete());
+  EXPECT_TRUE((Balance(Currencies::Coins) == coins + 500) !=
+              (Balance(Currencies::Tickets) == tickets + 15));
+  player.WaitFor("task_chain_grand_prize_dialog");
+  player.Wait(1.5);
+  EXPECT_EQ(Sight::Named("task_chain_grand_prize_dialog").size(), 1u);
+  const int64_t beforePrize = Balance(Currencies::Coins);
+  player.ClickInOneFrame({kOkay, kOkay});
+  player.WaitUntilGone("task_chain_grand_prize_dialog");
+  player.WaitUntilGone("task_chain_dialog");
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo("task_chain_grand_prize_dialog"));
+  EXPECT_TRUE(Chain()->IsComplete());
+  EXPECT_EQ(Balance(Currencies::Coins), beforePrize + 5000);
+  ExpectTheServerHasTheChain();
+}
+
 // The rewards' offset is seeded by the event's id and the task's place: an id at the top of the
 // range, as the server may send, gives the same task the same offset, and the chain plays through.
 TEST_F(TaskChainJourney, AnEventIdAtTheEndOfTheRangeStillSeedsTheRewardsOffset) {
