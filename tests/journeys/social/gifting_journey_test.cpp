@@ -18,11 +18,14 @@
 #include "features/social/profiles/app_friend_profile_data.h"
 #include "features/social/requests/app_request_manager.h"
 #include "game/shell/social/friend_profile_dialog.h"
+#include "game_data/currency/currency_manager.h"
 #include "protocol/messages/change_events/social_events.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/user/friends.gen.h"
 #include "protocol/messages/core/user/news.gen.h"
+#include "protocol/messages/features/gift_events.gen.h"
 #include "protocol/messages/live_ops/app_request.gen.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/social/fake_social_sdk.h"
@@ -33,8 +36,9 @@ namespace {
 using namespace Testing;
 using Tarnix::Social::FBGiftingModel;
 
-constexpr int kCoinGift = 301;  // 100 coins
-constexpr int kKeys = 204;      // three requests allowed
+constexpr int kCoinGift = 301;    // 100 coins
+constexpr int kKeys = 204;        // three requests allowed
+constexpr int kTicketGift = 303;  // 2 tickets
 
 /// What the gift-choose dialog told of how it ended.
 class GiftOutcome final : public Tarnix::Social::IGiftChooseViewControllerListener {
@@ -146,6 +150,83 @@ TEST_F(GiftingJourney, AnAcceptedGiftPaysOnceAlsoAcrossARestart) {
   EXPECT_EQ(Accept("g1"), 0) << "after a restart";
   EXPECT_EQ(Balance(Currencies::Coins), before + 100);
   ExpectServerAgrees();
+}
+
+/// The player's balances, but a gain of coins fails as it is made.
+class PurseRefusingCoins final : public Currency::ICurrencyManager {
+ public:
+  explicit PurseRefusingCoins(Ref<Currency::ICurrencyManager> real) : _real(std::move(real)) {}
+
+  Currency::CurrencyChangedEvent& OnUserCurrencyChanged() override {
+    return _real->OnUserCurrencyChanged();
+  }
+  std::vector<Ref<Currency::ICurrency>> GetAvailableCurrencies() const override {
+    return _real->GetAvailableCurrencies();
+  }
+  Ref<Currency::ICurrency> GetCurrency(int id) const override { return _real->GetCurrency(id); }
+  Ref<Currency::ICurrencyAmount> GetUserCurrency(int id) const override {
+    return _real->GetUserCurrency(id);
+  }
+  Currency::AmountList GetUserCurrencyList() const override { return _real->GetUserCurrencyList(); }
+  bool CheckIfUserCanAfford(const Currency::ICurrencyCost& cost, int id) const override {
+    return _real->CheckIfUserCanAfford(cost, id);
+  }
+  bool SpendCurrency(const Currency::ICurrencyCost& cost, int id) override {
+    return _real->SpendCurrency(cost, id);
+  }
+  bool CheckIfUserCanAffordAll(const Currency::ICurrencyCost& cost) const override {
+    return _real->CheckIfUserCanAffordAll(cost);
+  }
+  bool SpendAllCurrency(const Currency::ICurrencyCost& cost) override {
+    return _real->SpendAllCurrency(cost);
+  }
+  bool GainCurrency(const Currency::ICurrencyReward& reward) override {
+    return _real->GainCurrency(reward);
+  }
+  bool GainCurrency(const Currency::ICurrencyAmount& amount) override {
+    if (amount.CurrencyId() == Currencies::Coins.id) throw InvalidOperationError("no coins today");
+    return _real->GainCurrency(amount);
+  }
+  double GetFavorExchangeRateForCurrencyAtLevel(int id, int level) const override {
+    return _real->GetFavorExchangeRateForCurrencyAtLevel(id, level);
+  }
+
+ private:
+  Ref<Currency::ICurrencyManager> _real;
+};
+
+// A gift whose reward fails as it is paid is passed over: the gifts after it in the same accept
+// still pay, every one leaves the news, and the accept is reported once for all of them.
+TEST_F(GiftingJourney, AGiftWhoseRewardFailsLetsTheOthersPayAndLeavesTheNews) {
+  server.EditStored<NewsMessage>("News", [](NewsMessage& news) {
+    for (const auto& [id, item] : {std::pair{"g1", kCoinGift}, std::pair{"g2", kTicketGift}}) {
+      auto gift = New<GiftMessage>();
+      gift->giftId = id;
+      gift->itemId = item;
+      gift->itemQuantity = 1;
+      gift->senderProfileId = "p20002";
+      gift->senderFbuid = "20002";
+      news.receivedGifts.push_back(gift);
+    }
+  });
+  BootSignedIn();
+  ASSERT_EQ(Gifting()->AcceptGiftEntries().size(), 2u);
+  const int64_t coins = Balance(Currencies::Coins);
+  const int64_t tickets = Balance(Currencies::Tickets);
+  const auto real = Currency::CurrencyManagerFactory::GetCurrencyManager();
+  Currency::CurrencyManagerFactory::SetCurrencyManager(New<PurseRefusingCoins>(real));
+  ExpectLoggedError("no coins today");
+
+  int taken = -1;
+  EXPECT_NO_THROW(Gifting()->AcceptGifts(
+      {"g1", "g2"}, nullptr, "", "Accept", "", [&](int count) { taken = count; }, nullptr));
+  Currency::CurrencyManagerFactory::SetCurrencyManager(real);
+  EXPECT_EQ(taken, 2);
+  EXPECT_EQ(Balance(Currencies::Tickets), tickets + 2) << "the gift after the failed one pays";
+  EXPECT_EQ(Balance(Currencies::Coins), coins);
+  EXPECT_TRUE(Gifting()->AcceptGiftEntries().empty()) << "a failed gift can be taken again";
+  Flush();
+  EXPECT_EQ(Count(server.ReceivedEvents<AppCollectGiftChangeEventMessage>()), 1);
 }
 
 TEST_F(GiftingJourney, ItemRequestsGoOutWithinTheAllowance) {

@@ -5,6 +5,7 @@
 #include "base/errors.h"
 #include "base/format.h"
 #include "features/economy/rewards/core_rewards.h"
+#include "game_data/currency/reward.h"
 #include "game_data/items/app_items.h"
 #include "game_data/items/item_factory.h"
 #include "game_data/power_ups/random_power_up_generator.h"
@@ -115,11 +116,14 @@ GiftRewardGiven HandleGiftAccepted(const Ref<GiftMessage>& message,
   for (const auto& item : {Ref<IAppItem>(giftItem), gameItem}) {
     const auto reward = item ? item->CurrencyReward() : nullptr;
     if (!reward) continue;
-    for (const auto& each : Rewards::ConvertToCurrencyRewards(*reward)) {
-      each->Apply();
+    for (const auto& each : Rewards::ConvertToCurrencyRewards(*reward))
       given.currencyRewardsGiven.push_back(each);
-    }
   }
+  // One that fails as it is paid is logged and passed over, so that the gifts after it still pay
+  // and the accept goes on to take them all out of the news and report them. It is still listed:
+  // the server pays a gift what its items hold.
+  Rewards::Apply(
+      Rewards::RewardList(given.currencyRewardsGiven.begin(), given.currencyRewardsGiven.end()));
   const int boosts = giftItem ? giftItem->BoostRewardQuantity() : 0;
   given.powerUpIdsGiven = powerUpGenerator.GenerateAndStorePowerUps(
       Format("{0}:{1}", message->giftId, message->itemId), boosts);
