@@ -4,6 +4,7 @@
 #include "base/format.h"
 #include "base/lists.h"
 #include "base/strings.h"
+#include "engine/graphics/sprite_renderer.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene.h"
 #include "game/bingo/cards/bingo_card_controller.h"
@@ -255,6 +256,31 @@ TEST_F(PathfindingJourney, DaubsLeadTheBearersToTheirLampsAndTheLastEndsTheRound
   EXPECT_EQ(player.RoundsPlayed(), 2);
   EXPECT_TRUE(PathfindingRegistry::GetCharacterTiles(0).empty());
   ExpectServerAgrees();
+}
+
+// The tray is drawn again at each daub on its card; its background stays in view all the while,
+// taken from what was loaded for it the first time.
+TEST_F(PathfindingJourney, TheTraysBackgroundStaysInViewThroughTheDaubs) {
+  EnterTheMaze(1);
+  const std::string background =
+      "Card (0)/ProgressAnchor/pathfinding_card_progress_view/Background";
+  player.WaitFor(background);
+  player.Wait(1);
+  const Ref<SpriteRenderer> renderer = player.Find(background)->GetComponent<SpriteRenderer>();
+  ASSERT_TRUE(renderer);
+  ASSERT_TRUE(renderer->IsEnabled());
+  int hidden = 0;
+  int daubs = 0;
+  player.WaitUntil(
+      "a few daubs",
+      [&] {
+        if (!renderer->IsEnabled() || !renderer->GetSprite()) ++hidden;
+        daubs += player.DaubWhatWasCalled();
+        return daubs >= 4 || GamePlayer::RoomState() != "Base Layer.Race";
+      },
+      200);
+  EXPECT_GT(daubs, 0);
+  EXPECT_EQ(hidden, 0) << "frames in which the tray stood without its background";
 }
 
 // A lamp of the tray that can't be made is left out, not drawn bare under the card, and the bearer

@@ -55,8 +55,10 @@ void PathfindingCardProgressView::OnDestroy() {
 void PathfindingCardProgressView::Configure(const PathfindingCardProgressViewConfig& config) {
   _delegate = config.viewDelegate;
   if (_backgroundLoad) _backgroundLoad->Stop();
+  // Drawn again at every daub: a picture still to download shows its spinner, and one loaded is
+  // kept for the next drawing.
   _backgroundLoad = Core::SpriteBehaviourExtensions::AsyncLoadSprite(
-      _backgroundSpriteRenderer, config.dataSource->BackgroundSpriteName());
+      _backgroundSpriteRenderer, config.dataSource->BackgroundSpriteName(), nullptr, true, true);
   _autoDaubState->SetActive(config.dataSource->IsAutoOn());
 }
 
