@@ -161,6 +161,8 @@ void SocialCollectionViewModelFriends::SendFriendsUpload(const Profiles& friends
 }
 
 bool SocialCollectionViewModelFriends::IsNewDataDue() const {
+  // The first load always fetches, however long an interval the server names.
+  if (_lastLoadCallTime == 0) return true;
   const int64_t now = Core::TimeUtils::Now();
   const int64_t interval = Game::AppConstants::Instance()->FacebookFriendUpdateInterval();
   if (_lastLoadCallTime + interval <= now) return true;
