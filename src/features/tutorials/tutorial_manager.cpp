@@ -1,5 +1,7 @@
 #include "features/tutorials/tutorial_manager.h"
 
+#include <algorithm>
+
 #include "base/log.h"
 #include "client/api/tarn_api.h"
 #include "client/i_change_event_controller.h"
@@ -128,7 +130,7 @@ void TutorialManager::InitGameContextModel(Core::IGameContextController& gcContr
 void TutorialManager::Dispose() {
   _syncError.Reset();
   Detach();
-  _stoppingEvents.Clear();
+  _stopping.clear();
   _tutorialListModel->Dispose();
   _userProgressMapModel->Dispose();
 }
@@ -191,17 +193,17 @@ bool TutorialManager::IsUserInTutorialId(int tutorialId) const {
 void TutorialManager::SkipCurrentTutorial() {
   const Ref<ITutorial> tutorial = std::exchange(_currentTutorial, NullTutorial::Instance());
   if (tutorial != NullTutorial::Instance()) {
-    _stoppingTutorial = tutorial;
-    _stoppingEvents = std::move(_tutorialEvents);
+    _stopping.push_back({tutorial, std::move(_tutorialEvents)});
     _tutorialEvents.Clear();
   }
   tutorial->Stop();
 }
 
+// A listener of the cancel may already have played the next tutorial, which stays current.
 void TutorialManager::CancelCurrentTutorial() {
   const Ref<ITutorial> tutorial = _currentTutorial;
   tutorial->Cancel();
-  _currentTutorial = NullTutorial::Instance();
+  if (_currentTutorial == tutorial) LetGo(tutorial);
 }
 
 void TutorialManager::FastForwardCurrentTutorial() {
@@ -232,11 +234,8 @@ void TutorialManager::HandleOnSyncError(const Ref<IAPIRequest>&, const Ref<Respo
 // would otherwise hear each event twice when it plays again.
 void TutorialManager::Attach(const Ref<ITutorial>& tutorial) {
   Detach();
-  if (tutorial == _stoppingTutorial) {
-    // Played again before its skip came: the new play is the one heard.
-    _stoppingEvents.Clear();
-    _stoppingTutorial = nullptr;
-  }
+  // Played again before its skip came: the new play is the one heard.
+  ForgetStopping(tutorial);
   _currentTutorial = tutorial;
   _tutorialEvents +=
       tutorial->TutorialStarted().Subscribe(BindWeak(this, &TutorialManager::OnStarted));
@@ -256,13 +255,17 @@ void TutorialManager::Detach() {
 
 // A skipped tutorial that reports after another has started lets go of its own handlers only.
 void TutorialManager::LetGo(const Ref<ITutorial>& tutorial) {
-  if (_stoppingTutorial == tutorial) {
-    _stoppingEvents.Clear();
-    _stoppingTutorial = nullptr;
-    return;
-  }
+  if (ForgetStopping(tutorial)) return;
   Detach();
   if (_currentTutorial == tutorial) _currentTutorial = NullTutorial::Instance();
+}
+
+bool TutorialManager::ForgetStopping(const Ref<ITutorial>& tutorial) {
+  const auto stopping =
+      std::ranges::find(_stopping, tutorial, [](const Stopping& entry) { return entry.tutorial; });
+  if (stopping == _stopping.end()) return false;
+  _stopping.erase(stopping);
+  return true;
 }
 
 void TutorialManager::OnStarted(const Ref<ITutorial>& tutorial) {

@@ -123,6 +123,8 @@ class TutorialManager final : public Core::ManagedSingleton<TutorialManager>,
   void Attach(const Ref<ITutorial>& tutorial);
   void Detach();
   void LetGo(const Ref<ITutorial>& tutorial);
+  /// Forgets a skipped tutorial's handlers; whether it was one.
+  bool ForgetStopping(const Ref<ITutorial>& tutorial);
   void OnStarted(const Ref<ITutorial>& tutorial);
   void OnAdvancedToStep(const Ref<ITutorial>& tutorial, const Ref<ITutorialStep>& step);
   void OnComplete(const Ref<ITutorial>& tutorial);
@@ -137,9 +139,12 @@ class TutorialManager final : public Core::ManagedSingleton<TutorialManager>,
   static inline Static<Multicast<void(int)>> _tutorialCancelled;
 
   Ref<ITutorial> _currentTutorial;
-  /// A skipped tutorial until it reports its skip, which may come after the data that built it has
-  /// been replaced.
-  Ref<ITutorial> _stoppingTutorial;
+  /// A skipped tutorial and its handlers, which hear its skip though another tutorial starts (and
+  /// may be skipped) first, or the data that built it is replaced.
+  struct Stopping {
+    Ref<ITutorial> tutorial;
+    Subscriptions events;
+  };
   Ref<TutorialListModel> _tutorialListModel;
   Ref<UserProgressMapModel> _userProgressMapModel;
   bool _disableTutorials = false;
@@ -148,8 +153,8 @@ class TutorialManager final : public Core::ManagedSingleton<TutorialManager>,
   Ref<ITutorialChangeEventController> _tutorialChangeEventController;
   /// The handlers on the current tutorial's events, attached once a play.
   Subscriptions _tutorialEvents;
-  /// The skipped tutorial's handlers, which hear its skip though another tutorial starts first.
-  Subscriptions _stoppingEvents;
+  /// The skipped tutorials that have yet to report their skip, in the order skipped.
+  std::vector<Stopping> _stopping;
   Subscription _syncError;
 };
 

@@ -78,6 +78,16 @@ class TutorialManagerTest : public ClientTest {
         }));
   }
 
+  /// Adds a tutorial of one held checkpoint step, and starts again with it.
+  void AddHeldTutorial(int id) {
+    const auto tutorial = New<TutorialMessage>();
+    tutorial->tutorialId = id;
+    tutorial->steps.push_back(StepMessage(1, 1, {ActionMessage(1, "TestHold")}, true));
+    server.GameModel<TutorialListMessage>("Tutorials").values.push_back(tutorial);
+    RestartClient();
+    Listen();
+  }
+
   static Ref<TutorialManager> Manager() { return TutorialManager::Instance(); }
 
   Ref<UserTutorialProgressMessage> StoredRecord(int id) {
@@ -311,6 +321,43 @@ TEST_F(TutorialManagerTest, ProgressIsSavedWhenTheServerSentNone) {
   EXPECT_EQ(progress.StepIdForTutorial(4), 2);
   progress.SetTutorialSkipped(4);
   EXPECT_TRUE(progress.HasUserCompletedTutorial(4));
+}
+
+// A listener of the cancel may play the next tutorial (a dialog queue going on to its next turn):
+// the cancel that it answers doesn't take that one away from the manager, which would then let a
+// second tutorial play beside it.
+TEST_F(TutorialManagerTest, ATutorialPlayedFromTheCancelStaysCurrent) {
+  AddHeldTutorial(11);
+  HoldAction::held = true;
+  bool followed = false;
+  Subscription next = TutorialManager::TutorialCancelled().Subscribe(Closure([&followed](int id) {
+    if (id == 7) followed = TutorialManager::Instance()->PlayTutorial(11);
+  }));
+  ASSERT_TRUE(Manager()->PlayTutorial(7));
+  RunFrames(3);
+  Manager()->CancelCurrentTutorial();
+  ASSERT_TRUE(followed);
+  EXPECT_TRUE(Manager()->IsUserInTutorialId(11));
+  EXPECT_TRUE(Manager()->IsUserInTutorial());
+  EXPECT_FALSE(Manager()->PlayTutorial(7)) << "one tutorial at a time";
+}
+
+// Two tutorials skipped in one frame, with the second played between, are each reported: the
+// second skip doesn't take the first one's handlers away before it lands.
+TEST_F(TutorialManagerTest, TwoSkipsInOneFrameAreEachReported) {
+  AddHeldTutorial(11);
+  HoldAction::held = true;
+  ASSERT_TRUE(Manager()->PlayTutorial(7));
+  RunFrames(3);
+  Manager()->SkipCurrentTutorial();
+  ASSERT_TRUE(Manager()->PlayTutorial(11));
+  Manager()->SkipCurrentTutorial();
+  RunFrames(2);
+  EXPECT_EQ(std::ranges::count(events, std::string("skipped 7")), 1);
+  EXPECT_EQ(std::ranges::count(events, std::string("skipped 11")), 1);
+  Flush();
+  EXPECT_EQ(StoredRecord(7)->State(), Progress::Skipped);
+  EXPECT_EQ(StoredRecord(11)->State(), Progress::Skipped);
 }
 
 TEST_F(TutorialManagerTest, AfterASyncErrorTheNextPlayOnlyReportsASkip) {
