@@ -7,6 +7,7 @@
 #include "base/format.h"
 #include "base/lists.h"
 #include "base/log.h"
+#include "base/numbers.h"
 #include "base/static.h"
 #include "core/lifecycle/engine_lifecycle_helper.h"
 #include "core/types/type_table.h"
@@ -54,8 +55,9 @@ struct InGameDebugUIRebuildVisualizer final : InGameDebugMenuItem {
 };
 const TypeRegistration<InGameDebugUIRebuildVisualizer, InGameDebugMenuItem> kUIItem;
 
+// The reference resolution is the server's, and the largest of floats until it comes.
 int Whole(float value) {
-  return static_cast<int>(value);
+  return TruncateToInt(value);
 }
 
 Ref<Camera> CameraNamed(const char* name) {

@@ -35,10 +35,12 @@
 #include "engine/ui/controls/toggle.h"
 #include "engine/ui/text_graphic.h"
 #include "features/social/apple_sign_in_manager.h"
+#include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "server/call.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/engine/engine_test.h"
+#include "ui/visuals/screen/match_reference_resolution_manager.h"
 
 namespace Tarnix::Testing {
 namespace {
@@ -441,6 +443,22 @@ TEST_F(DebugMenuTest, APlayersBuildShowsThePerformanceFiguresOnceAndOnlyToATeste
   EXPECT_EQ(loader.Children().size(), 1u);
   RunFrames(40);
   EXPECT_NE(overlay->Text().find("FPS"), std::string::npos);
+}
+
+// The reference resolution is the server's, and before it comes there is none: either way its
+// figures are whole numbers, however large.
+TEST_F(DebugMenuTest, TheResolutionViewShowsAnyReferenceAsWholeNumbers) {
+  auto& shared = *server.GameModel<AppConstantsMessage>("AppConstants").sharedConstants;
+  shared.referenceResolutionWidth = std::numeric_limits<int32_t>::max();
+  shared.referenceResolutionHeight = std::numeric_limits<int32_t>::min();
+  StartClient();
+  EXPECT_NE(DebugMatchReferenceResolutionView::InfoText().find(
+                "| Reference Resolution 2147483647x2147483647 |"),
+            std::string::npos);
+  UI::MatchReferenceResolutionManager::FinishInitialization();
+  EXPECT_NE(DebugMatchReferenceResolutionView::InfoText().find(
+                "| Reference Resolution 2147483647x-2147483648 |"),
+            std::string::npos);
 }
 
 TEST_F(DebugMenuTest, TheConsoleKeepsTheLastHundredLinesInTheirColours) {
