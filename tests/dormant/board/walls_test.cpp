@@ -273,6 +273,38 @@ TEST_F(WallsTest, ASwitchedTileKeepsItsPictureAndASoldPicturePays) {
   EXPECT_EQ(sold->orientation, WallOrientation::Z);
 }
 
+// Two taps on one tile before its new art comes, as two fingers or a quick double tap make, the
+// art of both pooled and handed over in one frame: one switch places one tile, takes one from
+// storage, stores the old tile once and reports once.
+TEST_F(WallsTest, TwoTapsOnATileBeforeItsArtComesSwitchItOnce) {
+  host->Add(2);
+  Pool("item_2", 2, true);
+  const auto walls = MakeWalls();
+  Deliver(8, 6, 8);
+  Testing::RunFrames(3);
+  const auto storage = BoardStorageManager::Instance();
+  ASSERT_TRUE(storage->StoreBoardItem(2, 2, true, false));
+  const Ref<WallBlock> tile = walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion());
+  ASSERT_TRUE(tile);
+  const size_t tiles = Tiles(*walls).size();
+  GameModes::WallEditMode::tileId = 2;
+  ASSERT_TRUE(tile->WallEditModeOnObjectTapEnded(nullptr));
+  EXPECT_FALSE(tile->WallEditModeOnObjectTapEnded(nullptr)) << "its switch is on its way";
+  Testing::RunFrames(3);
+
+  const Ref<WallBlock> replaced = walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion());
+  ASSERT_TRUE(replaced && replaced != tile);
+  EXPECT_EQ(replaced->TileId(), 2);
+  EXPECT_EQ(Tiles(*walls).size(), tiles) << "one tile stands in the place";
+  EXPECT_EQ(storage->GetNumberInStorage(2), 1);
+  EXPECT_EQ(storage->GetNumberInStorage(kTile), 1);
+  int placed = 0;
+  for (const Ref<IChangeEvent>& event : Events().ChangeEvents()) {
+    if (As<PlaceWallTileChangeEventMessage>(event)) ++placed;
+  }
+  EXPECT_EQ(placed, 1);
+}
+
 // The tiles load through the instantiator of the walls' view and each picture through one in its
 // wrapper, by their items' ids; a tap's switch loads the new tile through the feature's, here one
 // that content gave a prefix of its own, and the picture moves onto it.

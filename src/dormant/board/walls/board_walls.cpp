@@ -383,18 +383,28 @@ WallOrientation WallBlock::Orientation() const {
 
 bool WallBlock::WallEditModeOnObjectTapEnded(const Ref<Core::TappableObject>&) {
   const int tileId = GameModes::WallEditMode::tileId;
+  if (IsSwitching()) return false;
   if (!_dataSource || !_dataSource->CanSwitchWallTile(tileId, _tileId)) return false;
   SwitchWallTile(tileId, _dataSource->GetItemInstantiator());
   return true;
 }
 
+// One switch at a time: a second tap before the new art came, as two fingers or a double tap
+// make, would replace the tile twice, taking two from storage and storing the old tile twice.
+bool WallBlock::IsSwitching() const {
+  return _switching || Owner().IsDoomed();
+}
+
 void WallBlock::SwitchWallTile(int tileId, Ref<Items::ItemInstantiator> instantiator) {
+  if (IsSwitching()) return;
   if (!instantiator)
     instantiator = Core::ComponentExtensions::GetOrAddComponent<Items::ItemInstantiator>(*this);
   if (_wallMessage) _wallMessage->itemId = tileId;
+  _switching = true;
   const Ref<WallBlock> self = this;
   instantiator->InstantiateItem(
       tileId, Closure([self, tileId](const Ref<SceneObject>& tile) {
+        if (self) self->_switching = false;
         if (!tile) return;
         // The tile it was to replace has gone meanwhile: the art belongs nowhere.
         if (!self) {
@@ -408,7 +418,9 @@ void WallBlock::SwitchWallTile(int tileId, Ref<Items::ItemInstantiator> instanti
                             tileId, self->_listener, self->_dataSource, self->_decoDataSource);
         if (self->_listener) self->_listener->WallTileSwitched(*self, *block);
       }),
-      nullptr);
+      Closure([self] {
+        if (self) self->_switching = false;
+      }));
 }
 
 void WallBlock::DestroyBlock() {

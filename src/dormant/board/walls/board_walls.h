@@ -164,7 +164,10 @@ class WallBlock final : public Behaviour {
   bool WallEditModeOnObjectTapEnded(const Ref<Core::TappableObject>& tapObject);
   /// Loads the new tile through `instantiator`, or through one on this tile's object when none
   /// is given, and puts it in this tile's place.
+  /// Nothing while a switch is on its way.
   void SwitchWallTile(int tileId, Ref<Items::ItemInstantiator> instantiator);
+  /// A switch is on its way, or the tile is going.
+  bool IsSwitching() const;
   void DestroyBlock();
 
   bool HasDecoration() const { return static_cast<bool>(decorBlock); }
@@ -182,6 +185,7 @@ class WallBlock final : public Behaviour {
   int _tileId = 0;
   Vector3 _position;
   Ref<WallDecoBlock> decorBlock;
+  bool _switching = false;
 };
 
 }  // namespace Tarnix::CellBoard
