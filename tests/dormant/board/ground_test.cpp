@@ -216,6 +216,39 @@ TEST_F(GroundTest, ATapInTheEditModeSwitchesTheTileFromStorage) {
   EXPECT_TRUE(queued);
 }
 
+// Two taps on one tile before its new art comes, as two fingers or a quick double tap make: one
+// switch pays once, stores the old tile once and reports once, and one tile stands in the place.
+TEST_F(GroundTest, TwoTapsOnATileBeforeItsArtComesSwitchItOnce) {
+  host->Add(1);
+  host->Add(9);
+  PoolTiles(1, 1);
+  PoolTiles(9, 2);
+  const auto ground = MakeGround();
+  Testing::RunFrames(1);
+  Deliver({Block(0, 0, 0, 120, 120, {1})});
+  Testing::RunFrames(3);
+  const auto storage = BoardStorageManager::Instance();
+  ASSERT_TRUE(storage->StoreBoardItem(9, 2, true, false));
+  const Ref<GroundBlock> tile = Tiles(*ground).at(0);
+
+  GameModes::GroundEditMode::tileId = 9;
+  ASSERT_TRUE(tile->GroundEditModeOnObjectTapEnded(nullptr));
+  EXPECT_FALSE(tile->GroundEditModeOnObjectTapEnded(nullptr)) << "its switch is on its way";
+  Testing::RunFrames(3);
+
+  const auto tiles = Tiles(*ground);
+  ASSERT_EQ(tiles.size(), 1u);
+  EXPECT_EQ(tiles[0]->TileID(), 9);
+  EXPECT_EQ(storage->GetNumberInStorage(9), 1);
+  EXPECT_EQ(storage->GetNumberInStorage(1), 1);
+  EXPECT_EQ(host->events, (std::vector<std::string>{"place 9"}));
+  int placed = 0;
+  for (const Ref<IChangeEvent>& event : Events().ChangeEvents()) {
+    if (As<PlaceGroundTileChangeEventMessage>(event)) ++placed;
+  }
+  EXPECT_EQ(placed, 1);
+}
+
 // Every block loads its tiles through an instantiator of its own, by the tiles' item ids; a tap's
 // switch loads the new tile through the feature's, here one that content gave a prefix of its own,
 // and a switch handed none loads through one on the tile itself.

@@ -310,17 +310,27 @@ int GroundBlock::Z() const {
 
 bool GroundBlock::GroundEditModeOnObjectTapEnded(const Ref<Core::TappableObject>&) {
   const int tileId = GameModes::GroundEditMode::tileId;
+  if (IsSwitching()) return false;
   if (!_dataSource || !_dataSource->CanSwitchGroundTile(tileId, _tileId)) return false;
   SwitchTile(tileId, _dataSource->GetItemInstantiator());
   if (_listener) _listener->GroundTileSwitched(*this);
   return true;
 }
 
+// One switch at a time: a second tap before the new art came, as two fingers or a double tap
+// make, would pay twice and store the old tile twice.
+bool GroundBlock::IsSwitching() const {
+  return _switching || Owner().IsDoomed();
+}
+
 void GroundBlock::SwitchTile(int tileId, Ref<Items::ItemInstantiator> instantiator) {
+  if (IsSwitching()) return;
   if (!instantiator)
     instantiator = Core::ComponentExtensions::GetOrAddComponent<Items::ItemInstantiator>(*this);
+  _switching = true;
   const Ref<GroundBlock> self = this;
   const auto arrived = Closure([self, tileId](const Ref<SceneObject>& tile) {
+    if (self) self->_switching = false;
     if (!tile) return;
     // The tile it was to replace has gone meanwhile: the art belongs nowhere.
     if (!self) {
@@ -342,7 +352,9 @@ void GroundBlock::SwitchTile(int tileId, Ref<Items::ItemInstantiator> instantiat
       Destroy(self->Owner());
     }
   });
-  instantiator->InstantiateItem(tileId, arrived, nullptr);
+  instantiator->InstantiateItem(tileId, arrived, Closure([self] {
+                                  if (self) self->_switching = false;
+                                }));
 }
 
 void GroundBlock::DestroyBlock() {

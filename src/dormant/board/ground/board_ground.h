@@ -109,7 +109,10 @@ class GroundBlock final : public Behaviour {
   bool GroundEditModeOnObjectTapEnded(const Ref<Core::TappableObject>& tapObject);
   /// Loads the new tile through `instantiator`, or through one on this tile's object when none
   /// is given, and puts it in this tile's place.
+  /// Nothing while a switch is on its way.
   void SwitchTile(int tileId, Ref<Items::ItemInstantiator> instantiator);
+  /// A switch is on its way, or the tile is going.
+  bool IsSwitching() const;
   void DestroyBlock();
 
   int TileID() const { return _tileId; }
@@ -128,6 +131,7 @@ class GroundBlock final : public Behaviour {
   Ref<IGroundDataSource> _dataSource;
   int _tileId = 0;
   int _expansionId = 0;
+  bool _switching = false;
 };
 
 }  // namespace Tarnix::CellBoard
