@@ -520,6 +520,30 @@ TEST_F(WallsTest, ACommittedPictureMovesOrGoesBackAndANewOneComesFromStorage) {
   EXPECT_EQ(events(std::type_identity<MoveWallDecoChangeEventMessage>()).size(), 1u);
 }
 
+// A new picture added twice, as two presses of the edit mode's confirm in one frame make, is paid
+// for once and reported once: the second finds it hung already.
+TEST_F(WallsTest, APictureAddedTwiceIsPaidForOnce) {
+  const auto walls = MakeWalls();
+  Deliver(8, 6, 8);
+  Testing::RunFrames(3);
+  const auto storage = BoardStorageManager::Instance();
+  ASSERT_TRUE(storage->StoreBoardItem(kPicture, 2, true, false));
+  Ref<WallDecoBlock> fresh;
+  walls->InstantiateWallDecoItem(&walls->Owner(), kPicture,
+                                 Closure([&](const Ref<WallDecoBlock>& deco) { fresh = deco; }));
+  Testing::RunFrames(2);
+  ASSERT_TRUE(fresh);
+  fresh->Owner().SetPosition({3.5f, 0, -0.5f});
+  ASSERT_TRUE(fresh->AddItem());
+  EXPECT_FALSE(fresh->AddItem()) << "it hangs already";
+  EXPECT_EQ(storage->GetNumberInStorage(kPicture), 1);
+  int unstored = 0;
+  for (const Ref<IChangeEvent>& event : Events().ChangeEvents()) {
+    if (As<UnstoreWallDecoChangeEventMessage>(event)) ++unstored;
+  }
+  EXPECT_EQ(unstored, 1);
+}
+
 // A decoration keeps the mesh-merge controller of its wrapper, which the edit mode reaches through
 // the editable item; a wrapper without one leaves it none.
 TEST_F(WallsTest, ADecorationFindsTheMeshMergeControllerOfItsWrapper) {

@@ -237,8 +237,10 @@ bool WallDecoBlock::SellEditableItem() {
   return true;
 }
 
+// One that hangs already was added, or came with the walls: adding it again, as a second press of
+// the confirm in the same frame would, would pay for it twice.
 bool WallDecoBlock::AddItem() {
-  if (Owner().IsDoomed() || !CanAddItem()) return false;
+  if (Owner().IsDoomed() || _wall || !CanAddItem()) return false;
   const Ref<WallBlock> wall =
       _dataSource->GetWallWithCoordinates(GridPosition(), Owner().Rotation());
   if (!wall) return false;
