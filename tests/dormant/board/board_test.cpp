@@ -825,6 +825,11 @@ TEST_F(BoardTest, APlacedCellRecordsWhereItStandsAndNewCellsNeverShareAnId) {
   EXPECT_EQ(Cell::GetCellWithCellId(first->CellId()), first);
   EXPECT_EQ(item->purchases, 1);
   EXPECT_EQ(host->events, (std::vector<std::string>{"gain 4", "coins 25", "place 4", "board 4"}));
+  // A second press of the confirm in the same frame finds it on the board: nothing is paid again.
+  const int64_t startTime = record.startTime;
+  EXPECT_FALSE(first->AddItem());
+  EXPECT_EQ(item->purchases, 1);
+  EXPECT_EQ(record.startTime, startTime);
 
   const auto& queued = Events().ChangeEvents().ToArray();
   ASSERT_EQ(queued.size(), 1u);

@@ -327,7 +327,10 @@ void Cell::RemoveCell() {
   DestroyCell();
 }
 
+// One on the board was added already: adding it again, as a second press of the confirm in the
+// same frame would, would pay for it twice and put its record on the board twice.
 bool Cell::AddCell() {
+  if (IsAlreadyPurchasedCell()) return false;
   SetupStartTime();
   return _listener && _listener->AddCell(*this);
 }
