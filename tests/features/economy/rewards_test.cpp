@@ -130,6 +130,37 @@ TEST_F(RewardsTest, GrantingPaysTheCurrencyLastAndTheCounterCanLag) {
   EXPECT_EQ(Core::DisplayValueRegistry::GetDisplayValueForCurrencyId(1), before + 30);
 }
 
+/// A kind of reward that this game can't pay: its handler fails as it grants.
+class FailingRewardHandler final : public IRewardHandler {
+ public:
+  DescriptorList GrantReward(const RewardQuantity&) override {
+    throw InvalidOperationError("no such prize");
+  }
+  DescriptorList GetRewardDescriptor(const RewardQuantity&) override { return {}; }
+};
+
+// An entry of a group whose handler fails as it grants is logged and passed over: the entries
+// after it and the group's currency are still paid and described.
+TEST_F(RewardsTest, AnEntryThatFailsAsItIsGrantedHoldsBackNoneAfterIt) {
+  StartClient();
+  Testing::ExpectLoggedError("no such prize");
+  constexpr int kUnpayable = 40;
+  RewardManager::RegisterRewardHandler(kUnpayable, New<FailingRewardHandler>());
+  RewardManager::RegisterRewardHandler(AppRewardType::DailyBonus, New<DailyBonusRewardHandler>());
+  const RewardGroup group{MessageYaml::Parse<RewardGroupMessage>(R"(
+    quantities:
+      - {rewardMessage: {rewardType: 40, value: 1}, quantity: 1}
+      - {rewardMessage: {rewardType: 7}, quantity: 2}
+    rewardedCurrency: {currencyAmounts: [{currencyId: 1, amount: 30}]})")};
+  const int64_t before = Coins();
+
+  DescriptorList granted;
+  EXPECT_NO_THROW(granted = RewardManager::GrantReward(group));
+  EXPECT_EQ(Describe(MakeRewardsWithDescriptorList(*RewardFactoryManager::GetFactory(), granted)),
+            (Texts{"DailyBonusReward 2", "CurrencyReward 30"}));
+  EXPECT_EQ(Coins(), before + 30);
+}
+
 // A counter whose listener throws is still moved, and so are the counters of the rewards after it:
 // a screen that moved only some would show the others off by their reward until the next scene.
 TEST_F(RewardsTest, ACounterListenerThatThrowsHoldsBackNoOtherRewardsCounter) {

@@ -1,5 +1,6 @@
 #include "features/economy/rewards/reward_manager.h"
 
+#include "base/log.h"
 #include "game_data/currency/currency_manager.h"
 
 namespace Tarnix::Rewards::RewardManager {
@@ -25,6 +26,15 @@ DescriptorList DescribeEach(const RewardGroup& group,
   return descriptors;
 }
 
+/// An entry that fails as it is granted, a kind that this game can't pay, is logged and passed
+/// over, as `Apply` does with a list of rewards: the entries after it and the group's currency are
+/// still paid, and whatever pays the group goes on.
+DescriptorList GrantGuarded(const RewardQuantity& rewardQuantity) {
+  DescriptorList granted;
+  Log::Guard("granting a reward", [&] { granted = GrantReward(rewardQuantity); });
+  return granted;
+}
+
 }  // namespace
 
 void RegisterRewardHandler(RewardType rewardType, Ref<IRewardHandler> handler) {
@@ -32,7 +42,7 @@ void RegisterRewardHandler(RewardType rewardType, Ref<IRewardHandler> handler) {
 }
 
 DescriptorList GrantReward(const RewardGroup& rewardGroup) {
-  DescriptorList granted = DescribeEach(rewardGroup, GrantReward);
+  DescriptorList granted = DescribeEach(rewardGroup, GrantGuarded);
   if (const auto currency = rewardGroup.GetCurrencyReward(); IsValid(currency)) {
     Currency::CurrencyManagerFactory::GetCurrencyManager()->GainCurrency(*currency);
   }
