@@ -6,6 +6,7 @@
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
 #include "client/config/app_config.h"
+#include "client/models/app_strings.h"
 #include "engine/animation/animator.h"
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/time.h"
@@ -516,6 +517,37 @@ TEST_F(PostGameDialogTest, OnlyARaisedStakeWithoutBingoIsSaidToBeSpent) {
     player.Tap("Buttons/Continue");
     player.WaitUntilGone(kDialog, 2);
   }
+}
+
+// The stakes' head names the round's own stakes, and where the server's table has no words for
+// them, the template's: never those of the round before, in the same view.
+TEST_F(PostGameDialogTest, AStakesHeadWithoutWordsOfItsOwnShowsTheTemplatesNotTheLastRounds) {
+  StartViews("round_views");
+  const auto read = [&] {
+    player.WaitFor("Buttons/Continue");
+    player.Wait(0.5);
+    return std::pair{player.Read("Panel/Body/Special/Header"),
+                     player.Read("Panel/Body/Special/Banner/Text")};
+  };
+  const auto close = [&] {
+    player.Tap("Buttons/Continue");
+    player.WaitUntilGone(kDialog, 2);
+  };
+  Show(Round(0, 0), 3, 5);
+  const auto [templateHeader, templateBanner] = std::pair{"High Roller", "Big bet, big win"};
+  const auto ticketStakes = read();
+  EXPECT_NE(ticketStakes.first, templateHeader);
+  EXPECT_NE(ticketStakes.second, templateBanner);
+  close();
+
+  for (const char* key : {"ENERGY_BET:REWARD:HEADER", "ENERGY_BET:REWARD:BANNER"})
+    Core::AppStrings::Instance()->Data()->data.Remove(key);
+  Show(Round(0, 0), 3, 5);
+  const auto withoutWords = read();
+  player.Screenshot("post_game_stakes_without_words");
+  EXPECT_EQ(withoutWords.first, templateHeader);
+  EXPECT_EQ(withoutWords.second, templateBanner);
+  close();
 }
 
 // A round with a chest's letter, a puzzle piece and a power-up beside its currencies pays seven.

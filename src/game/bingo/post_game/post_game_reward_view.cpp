@@ -90,6 +90,8 @@ REGISTER_TYPE(PostGameRewardView);
 
 void PostGameRewardView::OnWake() {
   _adapter = GetComponent<AnimatorStateMachineAdapter>();
+  _templateSpecialHeader = _specialHeaderLabel->Text();
+  _templateSpecialBanner = _specialBannerLabel->Text();
   if (const auto helper = GetComponent<ViewShowHideHelper>()) _viewEvents = helper->Subscribe(this);
   if (!_adapter) return;
 
@@ -177,11 +179,11 @@ void PostGameRewardView::Configure(const PostGameRewardViewConfiguration& config
   _cardsBingoedLabel->SetText(data.CardsBingoedAmountText());
   _cardsBingoedDescriptionLabel->SetText(data.CardsBingoedLabelText());
 
-  // Without texts of their own the template's stay.
-  if (const auto header = data.SpecialHeaderText(); !header.empty())
-    _specialHeaderLabel->SetText(header);
-  if (const auto banner = data.SpecialBannerText(); !banner.empty())
-    _specialBannerLabel->SetText(banner);
+  // Without texts of their own the template's show, not those of the round before in this view.
+  const auto header = data.SpecialHeaderText();
+  _specialHeaderLabel->SetText(header.empty() ? _templateSpecialHeader : header);
+  const auto banner = data.SpecialBannerText();
+  _specialBannerLabel->SetText(banner.empty() ? _templateSpecialBanner : banner);
 
   const std::string amount = data.SpecialRewardAmountText();
   const std::string name = data.SpecialRewardNameText();

@@ -93,6 +93,9 @@ class PostGameRewardView final : public Behaviour,
   Ref<UI::TweenControllerBase> _extraChestsTweenController;
   Ref<UI::FontController> _specialHeaderLabel;
   Ref<UI::FontController> _specialBannerLabel;
+  /// The head's words as the template has them, for a round whose stakes have none of their own.
+  std::string _templateSpecialHeader;
+  std::string _templateSpecialBanner;
   Ref<SceneObject> _specialImageContainer;
   Ref<SceneObject> _specialRewardContainer;
   Ref<UI::FontController> _specialRewardAmountLabel;
