@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "client/api/tarn_api.h"
 #include "features/tutorials/tutorial_factory.h"
 #include "features/tutorials/tutorial_view_action.h"
 #include "game_data/events/bingo_room_events.h"
@@ -363,7 +364,8 @@ TEST_F(TutorialManagerTest, TwoSkipsInOneFrameAreEachReported) {
 TEST_F(TutorialManagerTest, AfterASyncErrorTheNextPlayOnlyReportsASkip) {
   HoldAction::held = true;
   ASSERT_TRUE(Manager()->PlayTutorial(7));
-  Manager()->HandleOnSyncError(nullptr, nullptr);
+  // As the server client raises it, for a reply that drops the local data.
+  Core::TarnAPILocator::GetAPI()->SyncError()(nullptr, nullptr);
   Manager()->CancelCurrentTutorial();
   EXPECT_FALSE(Manager()->PlayTutorial(7));
   EXPECT_EQ(Manager()->UserProgress()->LoadById(7)->State(), Progress::Started)

@@ -1182,6 +1182,39 @@ TEST_F(FirstTimeTutorialJourney, DecliningQueuesOneSkipAndTheLobbyWorks) {
   player.WaitForTheRace();
 }
 
+// The offer's answers pressed by two fingers in one frame answer once: two on No record one skip
+// and end the offer once; Yes and No together play the practice and record no skip.
+TEST_F(FirstTimeTutorialJourney, TwoFingersOnNoRecordOneSkip) {
+  int ends = 0;
+  Subscription offerEnds = FTUE::OnCancelTutorial().Subscribe(Closure([&ends] { ++ends; }));
+  Launch();
+  constexpr char kNo[] = "message_two_actions_dialog/Buttons/Negative";
+  player.WaitFor(kNo);
+  player.Wait(1);
+  player.ClickInOneFrame({kNo, kNo});
+  player.WaitUntilGone("message_two_actions_dialog");
+  player.WaitForLobby();
+  Flush();
+  EXPECT_EQ(server.ReceivedEvents<TutorialSkippedChangeEventMessage>().size(), 1u);
+  EXPECT_EQ(ends, 1);
+}
+
+TEST_F(FirstTimeTutorialJourney, YesAndNoInOneFramePlayThePracticeAndRecordNoSkip) {
+  int ends = 0;
+  Subscription offerEnds = FTUE::OnCancelTutorial().Subscribe(Closure([&ends] { ++ends; }));
+  Launch();
+  constexpr char kNo[] = "message_two_actions_dialog/Buttons/Negative";
+  constexpr char kYes[] = "message_two_actions_dialog/Buttons/Positive";
+  player.WaitFor(kYes);
+  player.Wait(1);
+  player.ClickInOneFrame({kYes, kNo});
+  player.WaitFor(kOneCard, 30);
+  EXPECT_TRUE(TutorialManager::Instance()->IsUserInTutorialId(TutorialId()));
+  Flush();
+  EXPECT_TRUE(server.ReceivedEvents<TutorialSkippedChangeEventMessage>().empty());
+  EXPECT_EQ(ends, 0);
+}
+
 // The practice round's meter counts the boosts that the player owns, which the lobby's shop shows
 // too, and not a stock of the practice's own.
 TEST_F(FirstTimeTutorialJourney, ThePracticeRoundsMeterCountsTheBoostsThePlayerOwns) {
