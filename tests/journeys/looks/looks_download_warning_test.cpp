@@ -49,6 +49,19 @@ TEST_F(LooksDownloadWarningJourney, ARoundWhoseLooksArentDownloadedWarnsOnceAndS
   player.WaitFor("waiting_countdown_dialog", 10);
 }
 
+// Two fingers on the warning's OK in one frame let the round on once, and leave no trigger behind
+// for the next round's check to pass on.
+TEST_F(LooksDownloadWarningJourney, TwoFingersOnTheWarningsOkStartTheRoundOnce) {
+  ChooseARoundUntilTheWarning();
+  player.Wait(0.5);
+  const auto room = As<Behaviour>(ApplicationController::Instance()->GetBingoRoomController());
+  const Ref<Animator> graph = room->GetComponent<Animator>();
+  player.ClickInOneFrame({"message_dialog/Positive", "message_dialog/Positive"});
+  player.WaitFor("waiting_countdown_dialog", 10);
+  EXPECT_FALSE(graph->GetBool("GameCustomizationDownloadCheckComplete"));
+  EXPECT_TRUE(player.SeesNo("message_dialog"));
+}
+
 // A warning that can't be shown holds the round back no more than its OK would.
 TEST_F(LooksDownloadWarningJourney, AWarningThatCantShowLetsTheRoundStart) {
   PlayOnLooksNotDownloaded();
