@@ -12,6 +12,7 @@
 #include "features/tournaments/data/user_tournament_room_map.h"
 #include "features/tournaments/dialogs/tournament_name_dialogs.h"
 #include "features/tournaments/dialogs/tournament_reward_dialogs.h"
+#include "features/tournaments/hub/tournament_hub_header.h"
 #include "features/tournaments/hub/tournament_hub_interfaces.h"
 #include "features/tournaments/hub/tournament_hub_score_bar.h"
 #include "features/tournaments/hub/tournament_round_item.h"
@@ -361,6 +362,41 @@ TEST_F(ScoreBarViewTest, TheCountAfterALaterRoundCountsAgainOnTheKeptBar) {
   EXPECT_EQ(player.Read("user_info_canvas/Score/Value"), "950");
   later->Dispose();
   TournamentLeaderboardManagerLocator::SetManager(nullptr);
+}
+
+/// The screen that shows a header: the hub's name and room.
+class HeaderScreen final : public ITournamentHubHeaderViewControllerDataSource,
+                           public ITournamentHubHeaderViewControllerDelegate {
+ public:
+  std::string TournamentName() const override { return "Nebula"; }
+  std::string TournamentTitle() const override { return "Match 1"; }
+  Ref<ITournamentRoomData> TournamentRoomData() const override {
+    return _hub->TournamentRoomData();
+  }
+  void PresentPrizeInfo() override {}
+
+ private:
+  Ref<ScoreBarHub> _hub = New<ScoreBarHub>(nullptr, false);
+};
+
+// The header's object stays under its view manager for the next screen that shows one: hidden, it
+// keeps nothing of the controller that filled it.
+TEST_F(ScoreBarViewTest, AHiddenHeaderKeepsNothingOfItsController) {
+  StartViews();
+  auto header = New<TournamentHubHeaderViewController>(
+      MainViews(), TournamentHubHeaderViewController::kHubHeaderName, New<HeaderScreen>(),
+      New<HeaderScreen>());
+  TournamentHubHeaderViewController::Present(header);
+  player.WaitFor(TournamentHubHeaderViewController::kHubHeaderName);
+  player.Wait(0.5);
+  EXPECT_EQ(player.Read(std::string(TournamentHubHeaderViewController::kHubHeaderName) + "/Name"),
+            "Nebula");
+  const Weak<TournamentHubHeaderViewController> shown = header;
+  header->Dispose();
+  player.Wait(1);
+  header = nullptr;
+  player.Wait(0.2);  // what lets go of it goes at the frame's end
+  EXPECT_FALSE(shown) << "the hidden header still holds its controller";
 }
 
 // The hub goes on from the end of a tile's animation, and after the last round it holds the queue
