@@ -520,9 +520,10 @@ TEST_F(WallsTest, ACommittedPictureMovesOrGoesBackAndANewOneComesFromStorage) {
   EXPECT_EQ(events(std::type_identity<MoveWallDecoChangeEventMessage>()).size(), 1u);
 }
 
-// A new picture added twice, as two presses of the edit mode's confirm in one frame make, is paid
-// for once and reported once: the second finds it hung already.
-TEST_F(WallsTest, APictureAddedTwiceIsPaidForOnce) {
+// A new picture is neither sold nor stored before it is added, and added twice, as two presses of
+// the edit mode's confirm in one frame make, it is paid for once and reported once: the second
+// finds it hung already.
+TEST_F(WallsTest, ANewPictureIsNotSoldNorStoredAndAddedTwiceIsPaidForOnce) {
   const auto walls = MakeWalls();
   Deliver(8, 6, 8);
   Testing::RunFrames(3);
@@ -533,6 +534,11 @@ TEST_F(WallsTest, APictureAddedTwiceIsPaidForOnce) {
                                  Closure([&](const Ref<WallDecoBlock>& deco) { fresh = deco; }));
   Testing::RunFrames(2);
   ASSERT_TRUE(fresh);
+  host->items.At(kPicture)->sellingPrice = 25;
+  EXPECT_FALSE(fresh->SellEditableItem()) << "it is not the player's until it is added";
+  EXPECT_EQ(host->cash, 0);
+  EXPECT_FALSE(fresh->StoreEditableItem());
+  EXPECT_EQ(storage->GetNumberInStorage(kPicture), 2);
   fresh->Owner().SetPosition({3.5f, 0, -0.5f});
   ASSERT_TRUE(fresh->AddItem());
   EXPECT_FALSE(fresh->AddItem()) << "it hangs already";

@@ -210,30 +210,25 @@ void WallDecoBlock::MoveItem(const Ref<WallBlock>& newWall) {
 }
 
 // One on its way out was stored, sold or torn down already: doing it again would store a second
-// copy, or pay twice, for one that the server hears of once.
+// copy, or pay twice, for one that the server hears of once. One that hangs on no wall was never
+// added: it is not the player's to store or sell.
 bool WallDecoBlock::StoreEditableItem() {
-  if (Owner().IsDoomed() || !CanStoreEditableItem()) return false;
+  if (Owner().IsDoomed() || !_wall || !CanStoreEditableItem()) return false;
   if (!BoardStorageManager::Instance()->StoreBoardItem(_itemId, 1, true, true)) return false;
-  if (_wall) {
-    const Core::IntVector2 at = WallServerPlace(*_wall, true);
-    Core::QueueEvent(
-        New<StoreWallDecoChangeEventMessage>(at.x, at.y, _itemId, _wall->Orientation()));
-    _wall->RemoveDecoration(true);
-  }
+  const Core::IntVector2 at = WallServerPlace(*_wall, true);
+  Core::QueueEvent(New<StoreWallDecoChangeEventMessage>(at.x, at.y, _itemId, _wall->Orientation()));
+  _wall->RemoveDecoration(true);
   return true;
 }
 
 bool WallDecoBlock::SellEditableItem() {
-  if (Owner().IsDoomed()) return false;
+  if (Owner().IsDoomed() || !_wall) return false;
   const Ref<Items::ICellBoardItem> item = CellBoardHostLocator::Get()->LoadItem(_itemId);
   if (item->IsNonSellable()) return false;
-  if (_wall) {
-    const Core::IntVector2 at = WallServerPlace(*_wall);
-    Core::QueueEvent(
-        New<SellWallDecoChangeEventMessage>(at.x, at.y, _itemId, _wall->Orientation()));
-  }
+  const Core::IntVector2 at = WallServerPlace(*_wall);
+  Core::QueueEvent(New<SellWallDecoChangeEventMessage>(at.x, at.y, _itemId, _wall->Orientation()));
   CellBoardHostLocator::Get()->AddCash(item->SellingPrice());
-  if (_wall) _wall->RemoveDecoration(true);
+  _wall->RemoveDecoration(true);
   return true;
 }
 
