@@ -60,7 +60,9 @@ bool CellBuildingModel::CanFertilizeBuilding() const {
 }
 
 bool CellBuildingModel::FertilizeBuilding() {
-  if (!CanFertilizeBuilding()) return false;
+  // One built already, by a press before this one in the same frame, has nothing left to finish:
+  // its price of no time left would be taken and reported again.
+  if (!IsBuilding() || !CanFertilizeBuilding()) return false;
   // The price falls as the time runs out, so it is read once: the server hears what was taken.
   const int cost = FertilizeCost();
   CellBoardHostLocator::Get()->SpendFavor(cost);

@@ -184,6 +184,21 @@ TEST_F(CellBuildingTest, FinishingEarlyCostsFavorByTheTimeLeftAndIsReported) {
   EXPECT_EQ(finishedCells, std::vector<uint64_t>{7});
 }
 
+// Two presses of finish-now in one frame, as two fingers make: the second finds the building
+// done, and nothing more is taken, reported or finished.
+TEST_F(CellBuildingTest, ABuildingFinishedEarlyIsNotFinishedAgain) {
+  const Ref<Cell> cell = BuildingCell(300);
+  host->record->buildFertilizeCost = 20;
+  const auto building = cell->Owner().AddComponent<CellBuildingBehaviour>();
+  Testing::RunFrames(2);
+  host->favor = 25;
+  ASSERT_TRUE(building->FertilizeBuilding());
+  EXPECT_FALSE(building->FertilizeBuilding()) << "it is built";
+  EXPECT_EQ(host->favor, 15);
+  EXPECT_EQ(Fertilized().size(), 1u);
+  EXPECT_EQ(finishedCells, std::vector<uint64_t>{7});
+}
+
 // The price falls as the time runs out: the server is told the price that was taken, not the
 // lower one of a moment later.
 TEST_F(CellBuildingTest, TheReportedPriceIsThePriceTaken) {
@@ -204,6 +219,7 @@ TEST_F(CellBuildingTest, APriceBelowOneIsTakenAsItIs) {
   const auto building = cell->Owner().AddComponent<CellBuildingBehaviour>();
   EXPECT_EQ(building->FertilizeCost(), 0);
   EXPECT_TRUE(building->FertilizeBuilding());
+  cell->CellInfo()->BaseCell().startTime = Core::TimeUtils::Now() + 300;
   host->record->buildFertilizeCost = -4;
   host->favor = 100;
   EXPECT_EQ(building->FertilizeCost(), -4);
