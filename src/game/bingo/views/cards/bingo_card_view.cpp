@@ -8,6 +8,7 @@
 #include "base/static.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/authoring/fields.h"
+#include "engine/graphics/material.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "features/cosmetics/game_customization_manager.h"
 #include "features/cosmetics/room_customization.h"
@@ -39,7 +40,9 @@ void BingoCardView::Configure(const BingoCardViewConfig& config) {
   _dataSource = config.viewDataSource;
   if (_textureLoad) _textureLoad->Stop();
   // A room without a card image of its own keeps the template's.
-  if (const std::string image = _dataSource->GameCardImage(); !image.empty()) {
+  if (const std::string image = _dataSource->GameCardImage(); image.empty()) {
+    ShowPicture(nullptr);
+  } else {
     _textureLoad = Core::TextureLoader::LoadTextureOnObject(
         &Owner(), image, Bind(this, &BingoCardView::OnTextureLoaded));
   }
@@ -53,7 +56,13 @@ void BingoCardView::Configure(const BingoCardViewConfig& config) {
 }
 
 void BingoCardView::OnTextureLoaded(const Ref<Texture>& texture) {
-  if (texture) _background->GetMaterial()->SetMainTexture(texture);
+  ShowPicture(texture);
+}
+
+void BingoCardView::ShowPicture(const Ref<Texture>& picture) {
+  const Ref<Material>& material = _background->GetMaterial();
+  if (!_templatePicture) _templatePicture = material->MainTexture();
+  material->SetMainTexture(picture ? picture : *_templatePicture);
 }
 
 void BingoCardView::Forget() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,9 @@ class BingoCardView final : public Behaviour,
 
  private:
   void OnTextureLoaded(const Ref<Texture>& texture);
+  /// The room's or the look's picture, or the template's own where there is none, so that a card
+  /// from the pool never shows the look of its last round.
+  void ShowPicture(const Ref<Texture>& picture);
   void OnDestroy() override;
 
   Ref<SceneObject> _tileGroupContainer;
@@ -84,6 +88,7 @@ class BingoCardView final : public Behaviour,
   Ref<IBingoCardViewDelegate> _delegate;
   Ref<IBingoCardViewDataSource> _dataSource;
   Ref<Core::ICoroutineHelper> _textureLoad;
+  std::optional<Ref<Texture>> _templatePicture;  // once it has shown another
 };
 
 /// Shows one card of the round's visible page, and rebuilds its tiles and overlays whenever it is

@@ -6,6 +6,7 @@
 #include "assets/templates/prefab_load_request.h"
 #include "assets/templates/prefab_loader.h"
 #include "engine/authoring/fields.h"
+#include "engine/graphics/material.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "features/cosmetics/room_customization.h"
 #include "game_data/rooms/room.h"
@@ -28,7 +29,9 @@ void SlideInBingoCardItemView::Configure(const SlideInBingoCardItemViewConfig& c
   _delegate = config.viewDelegate;
   _dataSource = config.viewDataSource;
   if (_textureLoad) _textureLoad->Stop();
-  if (const std::string image = _dataSource->GameCardImage(); !image.empty()) {
+  if (const std::string image = _dataSource->GameCardImage(); image.empty()) {
+    ShowPicture(nullptr);
+  } else {
     _textureLoad = Core::TextureLoader::LoadTextureOnObject(
         &Owner(), image, Bind(this, &SlideInBingoCardItemView::OnTextureLoaded));
   }
@@ -43,7 +46,13 @@ void SlideInBingoCardItemView::Forget() {
 }
 
 void SlideInBingoCardItemView::OnTextureLoaded(const Ref<Texture>& texture) {
-  if (texture) _background->GetMaterial()->SetMainTexture(texture);
+  ShowPicture(texture);
+}
+
+void SlideInBingoCardItemView::ShowPicture(const Ref<Texture>& picture) {
+  const Ref<Material>& material = _background->GetMaterial();
+  if (!_templatePicture) _templatePicture = material->MainTexture();
+  material->SetMainTexture(picture ? picture : *_templatePicture);
 }
 
 void SlideInBingoCardItemView::OnBingoCardSlideInFinished() {

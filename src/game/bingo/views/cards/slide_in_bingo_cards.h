@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -64,12 +65,16 @@ class SlideInBingoCardItemView final : public Behaviour, public Core::IPooledPar
 
  private:
   void OnTextureLoaded(const Ref<Texture>& texture);
+  /// The room's or the look's picture, or the template's own where there is none, so that a card
+  /// from the pool never shows the look of its last round.
+  void ShowPicture(const Ref<Texture>& picture);
 
   Ref<ISlideInBingoCardItemViewDelegate> _delegate;
   Ref<ISlideInBingoCardItemViewDataSource> _dataSource;
   Vector3 _startingBackgroundPosition{0};
   Ref<MeshRenderer> _background;
   Ref<Core::ICoroutineHelper> _textureLoad;
+  std::optional<Ref<Texture>> _templatePicture;  // once it has shown another
 };
 
 class SlideInBingoCardsViewController final
