@@ -2,6 +2,7 @@
 
 #include "assets/packages/package_manager.h"
 #include "base/format.h"
+#include "base/static.h"
 #include "game_data/app_shared_strings.h"
 #include "game_data/game_types/game_type.h"
 #include "game_data/rooms/world.h"
@@ -9,6 +10,12 @@
 #include "ui/dialogs/message_dialog.h"
 
 namespace Tarnix::Game::IRoomExtensions {
+namespace {
+
+/// The last answer to a room that couldn't be entered, while it is queued or up.
+Static<Weak<UI::MessageViewController>> lastRefusal;
+
+}  // namespace
 
 bool IsValid(const Ref<IRoom>& room) {
   return room && room->RoomId() > 0 && room->WorldId() > 0 && room->TimeRemaining() != 0;
@@ -29,6 +36,11 @@ bool CanEnterRoom(const Ref<IRoom>& room) {
 }
 
 void ShowEnterRoomErrorMessage(const Ref<IRoom>& room) {
+  // Once, however many fingers pressed Play or a room in one frame: a second came up as the first
+  // was closed.
+  if (const auto shown = lastRefusal->Lock();
+      shown && (shown->Queued() || shown->Loading() || shown->Showing()))
+    return;
   UI::MessageOptions options{
       .header = AppSharedStrings::GeneralErrorMessageHeader(),
       .positiveButtonText = AppSharedStrings::GeneralTextContinue(),
@@ -45,7 +57,7 @@ void ShowEnterRoomErrorMessage(const Ref<IRoom>& room) {
   } else {
     return;
   }
-  UI::MessageViewController::Present(std::move(options));
+  *lastRefusal = UI::MessageViewController::Present(std::move(options));
 }
 
 Ref<IWorld> GetWorld(const Ref<IRoom>& room) {

@@ -34,6 +34,7 @@
 #include "tests/support/engine/let_go.h"
 #include "tests/support/game/game_models.h"
 #include "tests/support/ui/view_test.h"
+#include "ui/presentation/view_presentation_manager.h"
 #include "ui/text/font_controller.h"
 
 namespace Tarnix::Game::Lobby {
@@ -625,6 +626,35 @@ TEST_F(LobbyTest, ARoomsDownloadPlaceholderGoesWholeWhenItsPackageArrives) {
     player.Wait(0.2);
   }
   EXPECT_FALSE((*entry)->LoadingInstance() && (*entry)->LoadingInstance()->IsActiveInHierarchy());
+}
+
+// Two fingers on Play of a room that can't be entered yet, in one frame, say why once: a second
+// message came up as the first was closed.
+TEST_F(LobbyTest, TwoFingersOnPlayOfARoomStillOnItsWaySayItOnce) {
+  for (auto& room : server.GameModel<RoomListMessage>("RoomList").values) {
+    if (room->roomId == 2) room->packageName = "room_two_pictures";
+  }
+  ShowLobby(1, 2);
+  const auto messages = [] {
+    return std::ranges::count_if(
+        UI::ViewPresentationManager::Instance()->ControllerKinds(),
+        [](const std::string& kind) { return kind.find("MessageViewController") != kind.npos; });
+  };
+  player.ClickInOneFrame({"lobby_hud_view/Room/Play", "lobby_hud_view/Room/Play"});
+  player.WaitFor("message_dialog");
+  player.Wait(0.5);
+  EXPECT_EQ(messages(), 1);
+  player.Tap("message_dialog/Positive");
+  player.WaitUntilGone("message_dialog");
+  player.Wait(0.5);
+  EXPECT_FALSE(player.Sees("message_dialog")) << "no twin came up as the first was closed";
+  EXPECT_EQ(messages(), 0);
+
+  // Once it has gone, Play says it again.
+  player.Tap("lobby_hud_view/Room/Play");
+  player.WaitFor("message_dialog");
+  player.Tap("message_dialog/Positive");
+  player.WaitUntilGone("message_dialog");
 }
 
 TEST_F(LobbyTest, TheHudsBadgesFollowTheBoostsTheSaleAndTheFriends) {
