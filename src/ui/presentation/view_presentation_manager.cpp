@@ -1,10 +1,13 @@
 #include "ui/presentation/view_presentation_manager.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "base/format.h"
 #include "base/listeners.h"
 #include "base/lists.h"
+#include "base/log.h"
 #include "engine/input/input.h"
 #include "platform/performance/performance_tracker.h"
 
@@ -73,7 +76,16 @@ void ViewPresentationManager::Push(const Ref<IPresentationAction>& presentViewAc
     _stack.insert(_stack.begin(), presentViewAction);
     StopBackgroundCoroutine();
   }
-  ProcessNext();
+  // A failure of its first run is its pusher's to hear; any other call that lets a turn run (a
+  // start, a resume, the removal of the turn above it) hears none (`ProcessImmediateViews`).
+  const IPresentationAction* const outer = std::exchange(_pushing, presentViewAction.Get());
+  try {
+    ProcessNext();
+  } catch (...) {
+    _pushing = outer;
+    throw;
+  }
+  _pushing = outer;
 }
 
 void ViewPresentationManager::InsertBackgroundAction(const Ref<IPresentationAction>& action) {
@@ -136,12 +148,17 @@ Actions& ViewPresentationManager::ActionsOf(ViewPresentation type) {
 void ViewPresentationManager::SendPushingNotifications(IPresentationAction& action,
                                                        ViewPresentation type) {
   ForOtherSubscribers([&](auto& other) { other.OnWillPushOtherAction(*this, action, type); });
-  if (const auto own = As<IPresentationEventSubscriber>(&action)) own->OnWillPushAction(*this);
+  // The action hears of itself as the others do: one that fails is logged and the push goes on,
+  // since the others have counted it.
+  if (const auto own = As<IPresentationEventSubscriber>(&action))
+    TellEach(std::array{own}, [&](const auto& self) { self->OnWillPushAction(*this); });
 }
 
 void ViewPresentationManager::SendRemovingNotifications(IPresentationAction& action,
                                                         ViewPresentation type) {
-  if (const auto own = As<IPresentationEventSubscriber>(&action)) own->OnDidRemoveAction(*this);
+  // One that fails as it hears of its own removal keeps the others from hearing nothing of it.
+  if (const auto own = As<IPresentationEventSubscriber>(&action))
+    TellEach(std::array{own}, [&](const auto& self) { self->OnDidRemoveAction(*this); });
   ForOtherSubscribers([&](auto& other) { other.OnDidRemoveOtherAction(*this, action, type); });
 }
 
@@ -210,9 +227,14 @@ void ViewPresentationManager::ProcessImmediateViews() {
   TrackPresentationAction(top.Get());
   try {
     top->Process();
-  } catch (...) {
+  } catch (const std::exception& error) {
     // One that fails as it runs has shown nothing that would ever take it away, and on top of
-    // the stack it would hold every later turn: it leaves, and the next one goes.
+    // the stack it would hold every later turn: it leaves, and the next one goes. The failure is
+    // its own: a caller that only let it run goes on with the rest of its work.
+    Remove(top);
+    if (top.Get() == _pushing) throw;
+    Log::Exception(error, "a presentation turn as it ran");
+  } catch (...) {
     Remove(top);
     throw;
   }

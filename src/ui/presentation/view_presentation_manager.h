@@ -103,6 +103,8 @@ class ViewPresentationManager final : public Core::Singleton<ViewPresentationMan
   int _queuedViewsPendingProcessing = 0;
   int _pauseBackgroundViewPresentationCount = 0;
   int _holdingPushes = 0;
+  /// The action whose own push is running its first turn, if one is.
+  const IPresentationAction* _pushing = nullptr;
   SubscriptionSource _pushHolds;
 };
 

@@ -621,7 +621,9 @@ TEST_F(DialogPresenterTest, OnlyTheTopDialogIsLiveOverAPictureOfTheOnesUnderIt) 
 }
 
 /// Writes its name down when it shows, once, and optionally leaves when another one is pushed.
-class ScriptedAction final : public IPresentationAction, public IOtherPresentationEventSubscriber {
+class ScriptedAction final : public IPresentationAction,
+                             public IOtherPresentationEventSubscriber,
+                             public IPresentationEventSubscriber {
  public:
   ScriptedAction(std::string name, int priority, float delay, std::string& log)
       : _name(std::move(name)), _priority(priority), _delay(delay), _log(log) {}
@@ -651,8 +653,16 @@ class ScriptedAction final : public IPresentationAction, public IOtherPresentati
     if (reportsRemovals) _log += "(" + _name + " saw a removal) ";
   }
 
+  void OnWillPushAction(IViewPresentationManager&) override {
+    if (failsHearingItself) throw Error("The listener failed");
+  }
+  void OnDidRemoveAction(IViewPresentationManager&) override {
+    if (failsHearingItself) throw Error("The listener failed");
+  }
+
   bool reportsOthers = false;
   bool leavesOnOthersPush = false;
+  bool failsHearingItself = false;
   bool fails = false;
   bool failsHearingRemovals = false;
   bool failsHearingPushes = false;
@@ -775,6 +785,72 @@ TEST_F(DialogPresenterTest, ATurnThatFailsLeavesAndTheQueueGoesOn) {
             "failing (hearing heard) over (hearing saw a removal) "
             "(hearing saw a removal) hearing ")
       << "the queue goes on";
+  manager->Remove(hearing);
+  EXPECT_FALSE(Presenting());
+}
+
+// A turn that fails as it first runs, when it was not its own push that ran it, is logged: the
+// start that let the queue go, or the removal of the turn above it, is made and goes on, where
+// the failure came out of it to a caller whose work it was not, which then left the rest of its
+// own undone (the rest of the start, the end of a dialog that was closed).
+TEST_F(DialogPresenterTest, ATurnThatFailsAsAnotherCallLetsItRunFailsOnlyItself) {
+  const Ref<ViewPresentationManager> manager = ViewPresentationManager::Instance();
+  std::string log;
+  const auto action = [&](const char* name, bool fails = false) {
+    const auto made = New<ScriptedAction>(name, 1, 0.2f, log);
+    made->fails = fails;
+    return made;
+  };
+  constexpr auto kStack = ViewPresentation::Immediate;
+  Testing::ExpectLoggedError("The turn failed");
+
+  // Pushed before the start: the start runs it.
+  manager->Reset();
+  manager->Push(action("early", true), kStack);
+  EXPECT_NO_THROW(manager->Initialize());
+  EXPECT_EQ(log, "early ");
+  EXPECT_FALSE(Presenting());
+
+  // Two pushed before the start: the upper one shows, and the lower runs first as it leaves.
+  manager->Reset();
+  const auto lower = action("lower", true);
+  const auto upper = action("upper");
+  manager->Push(lower, kStack);
+  manager->Push(upper, kStack);
+  manager->Initialize();
+  EXPECT_EQ(log, "early upper ");
+  Ref<IPresentationAction> removed;
+  EXPECT_NO_THROW(removed = manager->Remove(upper));
+  EXPECT_EQ(removed, upper);
+  EXPECT_EQ(log, "early upper lower ");
+  EXPECT_FALSE(Presenting());
+
+  // Its own push still hears of it.
+  EXPECT_THROW(manager->Push(action("own", true), kStack), Error);
+  EXPECT_FALSE(Presenting());
+}
+
+// An action that fails as it hears of its own push or removal is logged: the push is made, and
+// the others hear of both, where the push stopped after the others had heard of it, and its
+// removal kept them from hearing of it, so that one counting what stands over it counted it for
+// good.
+TEST_F(DialogPresenterTest, AnActionThatFailsHearingOfItselfLeavesTheOthersTheirCount) {
+  const Ref<ViewPresentationManager> manager = ViewPresentationManager::Instance();
+  std::string log;
+  Testing::ExpectLoggedError("The listener failed");
+  const auto hearing = New<ScriptedAction>("hearing", 1, 1, log);
+  hearing->reportsOthers = hearing->reportsRemovals = true;
+  manager->Push(hearing, ViewPresentation::Background);
+  player.Wait(0.1);
+  const auto failing = New<ScriptedAction>("failing", 1, 0.2f, log);
+  failing->failsHearingItself = true;
+  EXPECT_NO_THROW(manager->Push(failing, ViewPresentation::Immediate));
+  EXPECT_EQ(log, "(hearing heard) failing ");
+  EXPECT_EQ(manager->Find(failing, ViewPresentation::Immediate), failing);
+  EXPECT_NO_THROW(manager->Remove(failing));
+  EXPECT_EQ(log, "(hearing heard) failing (hearing saw a removal) ");
+  player.Wait(1.5);
+  EXPECT_EQ(log, "(hearing heard) failing (hearing saw a removal) hearing ");
   manager->Remove(hearing);
   EXPECT_FALSE(Presenting());
 }
