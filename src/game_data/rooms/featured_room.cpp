@@ -1,6 +1,7 @@
 #include "game_data/rooms/featured_room.h"
 
 #include "base/format.h"
+#include "base/static.h"
 #include "game_data/app_shared_strings.h"
 #include "game_data/game_types/game_type.h"
 #include "game_data/null_instance.h"
@@ -10,6 +11,12 @@
 #include "ui/dialogs/message_dialog.h"
 
 namespace Tarnix::Game {
+namespace {
+
+/// What the last ask for a featured room said when none was featured, while it is queued or up.
+Static<Weak<UI::MessageViewController>> noFeaturedRoomMessage;
+
+}  // namespace
 
 Ref<IRoom> FeaturedRoomInfo::GetRoom() const {
   return RoomList::Instance()->LoadById(_roomId);
@@ -41,7 +48,11 @@ std::string NullFeaturedRoomInfo::TitleText() const {
 }
 
 void NullFeaturedRoomInfo::HandleRoomSelected() {
-  UI::MessageViewController::Present({
+  // Once, however many fingers pressed for it in one frame.
+  if (const auto shown = noFeaturedRoomMessage->Lock();
+      shown && (shown->Queued() || shown->Loading() || shown->Showing()))
+    return;
+  *noFeaturedRoomMessage = UI::MessageViewController::Present({
       .header = AppSharedStrings::GeneralErrorMessageHeader(),
       .message = AppSharedStrings::NoFeaturedRoomDialogText(),
       .positiveButtonText = AppSharedStrings::GeneralTextContinue(),

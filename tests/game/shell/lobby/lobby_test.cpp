@@ -26,6 +26,7 @@
 #include "game_data/events/schedule_events.h"
 #include "game_data/game_types/game_type.h"
 #include "game_data/game_types/game_type_display_info.h"
+#include "game_data/rooms/featured_room.h"
 #include "game_data/rooms/room_list.h"
 #include "game_data/user/app_user_stats.h"
 #include "platform/device/desktop_bridge.h"
@@ -655,6 +656,24 @@ TEST_F(LobbyTest, TwoFingersOnPlayOfARoomStillOnItsWaySayItOnce) {
   player.WaitFor("message_dialog");
   player.Tap("message_dialog/Positive");
   player.WaitUntilGone("message_dialog");
+}
+
+// Two fingers on the map's featured room when no room is featured for the player say so once.
+TEST_F(LobbyTest, TwoAsksForAFeaturedRoomWhenNoneIsFeaturedSayItOnce) {
+  ShowLobby();
+  const auto messages = [] {
+    return std::ranges::count_if(
+        UI::ViewPresentationManager::Instance()->ControllerKinds(),
+        [](const std::string& kind) { return kind.find("MessageViewController") != kind.npos; });
+  };
+  NullFeaturedRoomInfo::Instance()->HandleRoomSelected();
+  NullFeaturedRoomInfo::Instance()->HandleRoomSelected();
+  EXPECT_EQ(messages(), 1);
+  player.WaitFor("message_dialog");
+  player.Tap("message_dialog/Positive");
+  player.WaitUntilGone("message_dialog");
+  player.Wait(0.5);
+  EXPECT_EQ(messages(), 0) << "no twin came up as the first was closed";
 }
 
 TEST_F(LobbyTest, TheHudsBadgesFollowTheBoostsTheSaleAndTheFriends) {
