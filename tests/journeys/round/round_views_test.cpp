@@ -349,6 +349,23 @@ TEST_F(RoundViewsJourney, ADragAcrossADialogOverTheRoundLeavesTheCardsOnTheirPag
   EXPECT_FALSE(player.Sees("Card (5)"));
 }
 
+// A round of more cards than a page shows, left in mid-race: the wheel's watch over the
+// presentation stack goes with it, so that the lobby's own dialogs are not held behind it.
+TEST_F(RoundViewsJourney, ARoundLeftInTheRaceTakesTheWheelsWatchOffTheStack) {
+  const auto tabs = PlayTheMostCards();
+  ASSERT_EQ(tabs.size(), 6u);
+  const auto presenting = UI::ViewPresentationManager::Instance();
+  ASSERT_NE(presenting->ToString().find("ExclusiveAfter"), std::string::npos)
+      << presenting->ToString();
+  player.Tap("game_hud_root_view/Top/Home");
+  player.Tap("message_two_actions_dialog/Positive");
+  player.WaitForLobby();
+  player.Wait(1);
+  EXPECT_EQ(presenting->ToString().find("ExclusiveAfter"), std::string::npos)
+      << presenting->ToString();
+  EXPECT_FALSE(presenting->IsPresenting()) << presenting->ToString();
+}
+
 // The most cards that a room deals, more than a page shows: the player turns to each page by its
 // cards' tabs and daubs every card by hand, the tabs of the cards out of sight standing clear of
 // the cards in sight.
