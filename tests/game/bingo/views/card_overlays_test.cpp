@@ -108,6 +108,55 @@ TEST_F(CardOverlaysTest, EachPatternWonPlaysOnceAndTheLastStays) {
   EXPECT_EQ(std::ranges::count(card->overlaysShown, 3), 1);
 }
 
+/// The same overlays, whose tiers have no words of their own.
+class WordlessPatternOverlays final : public IBingoedWinPatternDataSource {
+ public:
+  int BingoLockThreshold() const override { return 3; }
+  std::string GetOverlayPrefabName(int count) const override {
+    return "gamecard_bingoed_win_pattern_" + std::to_string(count);
+  }
+  std::string GetOverlayMainText(int) const override { return {}; }
+  std::string GetBingoButtonHeaderText(int) const override { return {}; }
+  std::string GetLockedByBingoButtonText(int) const override { return {}; }
+  std::string GetTabAnimationPrefabName(int) const override { return {}; }
+};
+
+// An overlay from the pool, over a card of a room whose tier has no words, says the template's
+// words, not those of the room it last showed in.
+TEST_F(CardOverlaysTest, APooledPatternOverlayWithoutWordsOfItsOwnSaysTheTemplates) {
+  const auto words = [&] {
+    return Overlay(1)
+        ->FindChild("Content/Label")
+        ->GetComponent<UI::WorldSpaceFontController>()
+        ->Text();
+  };
+  card->maxPatterns = 3;
+  card->patternSource = New<WordlessPatternOverlays>();
+  patterns = New<BingoBingoedWinPatternsViewController>(container, card);
+  patterns->Present();
+  Bingo(1);
+  player.WaitUntil("the first overlay", [&] { return static_cast<bool>(Overlay(1)); });
+  const std::string templates = words();
+  EXPECT_EQ(templates, Core::AppStrings::Instance()->StringForKey("BINGO_CARD:BINGOED"));
+  player.WaitUntil("it to go to the pool", [&] { return !Overlay(1); });
+
+  for (const auto& [source, expected] : {std::pair<Ref<IBingoedWinPatternDataSource>, std::string>{
+                                             New<PatternOverlays>(), "Pattern 1"},
+                                         std::pair<Ref<IBingoedWinPatternDataSource>, std::string>{
+                                             New<WordlessPatternOverlays>(), templates}}) {
+    patterns->Dismiss();
+    card = New<FakeCard>(0, New<FakeBallCaller>());
+    card->maxPatterns = 3;
+    card->patternSource = source;
+    patterns = New<BingoBingoedWinPatternsViewController>(container, card);
+    patterns->Present();
+    Bingo(1);
+    player.WaitUntil("the overlay", [&] { return static_cast<bool>(Overlay(1)); });
+    EXPECT_EQ(words(), expected);
+    player.WaitUntil("it to go to the pool", [&] { return !Overlay(1); });
+  }
+}
+
 TEST_F(CardOverlaysTest, ACardWithoutPatternTextsShowsNoPatternOverlay) {
   card->maxPatterns = 3;
   patterns = New<BingoBingoedWinPatternsViewController>(container, card);

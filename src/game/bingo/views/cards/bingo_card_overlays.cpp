@@ -132,7 +132,12 @@ void BingoBingoedWinPatternsView::Configure(
   _adapter->ResetTrigger(kShowParameterName);
   _adapter->ResetTrigger(kIdleParameterName);
   _adapter->ResetTrigger(kHideParameterName);
-  if (_mainText && !mainText.empty()) _mainText->SetText(mainText);
+  if (_mainText) {
+    // Pooled, it may last have shown another room's words: without words of its own, the
+    // template's, as they stood before its first.
+    if (!_templateMainText) _templateMainText = _mainText->Text();
+    _mainText->SetText(mainText.empty() ? *_templateMainText : mainText);
+  }
   if (!playEffects) {
     _adapter->SetTrigger(kIdleParameterName);
     return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "assets/forward.h"
@@ -88,6 +89,7 @@ class BingoBingoedWinPatternsView final : public Behaviour, public Core::IPooled
 
   Ref<UI::AnimatorStateMachineAdapter> _adapter;
   Ref<UI::WorldSpaceFontController> _mainText;
+  std::optional<std::string> _templateMainText;  // once it has shown words of its own
   Ref<ParticleSystem> _particleSystem;
   Ref<IBingoBingoedWinPatternsViewDelegate> _delegate;
 };
