@@ -66,6 +66,9 @@ Ref<FBUserProfile> FacebookManager::GetMyProfile() const {
 }
 
 void FacebookManager::Login() {
+  // Its spinner keeps every press off until it ends: one that came meanwhile is the twin of the
+  // press that began it, as two fingers in one frame make, and would end in a second message.
+  if (_loginSpinner.IsUp()) return;
   OnLoginStarted().Invoke();
   _loginSpinner.Show();
   // A log-in that succeeds is reported too, and takes its processing dialog away.

@@ -64,8 +64,12 @@ void ProcessingViewController::OnDismissed() {
   if (current->Get() == this) *current = nullptr;
 }
 
+bool ProcessingSpinner::IsUp() const {
+  return _own && current->Lock() == _own;
+}
+
 void ProcessingSpinner::Show() {
-  if (_own && current->Lock() == _own) return;
+  if (IsUp()) return;
   _own = New<ProcessingViewController>("processing_view_dialog");
   ProcessingViewController::Present(_own, ViewPresentation::Immediate);
 }

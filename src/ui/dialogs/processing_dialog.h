@@ -47,6 +47,8 @@ class ProcessingSpinner {
   void Show();
   /// Takes down this flow's own spinner, if it is still the current one.
   void Hide();
+  /// Whether this flow's own spinner is the current one and not yet taken down.
+  bool IsUp() const;
 
  private:
   Ref<ProcessingViewController> _own;

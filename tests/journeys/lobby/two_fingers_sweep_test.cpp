@@ -218,14 +218,10 @@ TEST_F(TwoFingersSweep, NoDoorOpensItsDialogTwice) {
        [](GamePlayer& player) {
          OpenFromTheLobby(player, "lobby_hud_view/Goals", "achievements_dialog");
        }},
-      // Connect's spinner, clicked from outside a frame as here, waits for ever where a tap's
-      // ends in its message: it is left to the friends' own journeys.
-      {"the friends",
-       "social_dialog",
+      {"the friends", "social_dialog",
        [](GamePlayer& player) {
          OpenFromTheLobby(player, "lobby_hud_view/Friends", "social_dialog");
-       },
-       {"Connect/Button"}},
+       }},
       {"the maker's other games", "QzNetworkDialog",
        [](GamePlayer& player) {
          OpenFromTheLobby(player, "lobby_hud_view/MoreGames", "QzNetworkDialog");

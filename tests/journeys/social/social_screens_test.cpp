@@ -1,6 +1,7 @@
 #include "client/models/app_strings.h"
 #include "features/social/dialogs/social_dialog.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
+#include "platform/social/stand_in_social_sdk.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game {
@@ -139,6 +140,25 @@ TEST_F(SocialScreensJourney, TheFriendsDialogsConnectEndsInAnErrorAndNoSpinner) 
   EXPECT_TRUE(player.Sees("social_dialog/Connect")) << "still not connected, and still usable";
   player.Tap("social_dialog/Close");
   player.WaitUntilGone("social_dialog");
+}
+
+// Two fingers on Connect in one frame start one log-in: it ends in one message, and no spinner is
+// left behind.
+TEST_F(SocialScreensJourney, TwoFingersOnConnectEndInOneMessageAndNoSpinner) {
+  Boot();
+  player.Tap("lobby_hud_view/Friends");
+  player.WaitFor("social_dialog");
+  player.Wait(1);
+  player.ClickInOneFrame({"social_dialog/Connect/Button", "social_dialog/Connect/Button"});
+  player.WaitFor("message_dialog");
+  player.Wait(1);
+  EXPECT_EQ(player.FindAll("message_dialog").size(), 1u);
+  EXPECT_EQ(Core::StandInSocialSdk::Current()->LogInCount(), 1);
+  player.Tap("message_dialog/Positive");
+  player.WaitUntilGone("message_dialog");
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo("message_dialog")) << "no second message waited behind the first";
+  EXPECT_TRUE(player.SeesNo("processing_view_dialog"));
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include <limits>
 
 #include "base/format.h"
+#include "base/static.h"
 #include "base/strings.h"
 #include "engine/graphics/frame_renderer.h"
 #include "engine/graphics/screen.h"
 #include "engine/input/event_system.h"
+#include "engine/runtime/engine.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene.h"
@@ -23,6 +25,25 @@ namespace {
 
 /// Looking walks the whole scene, so a waiting player only glances now and then.
 constexpr int kFramesBetweenLooks = 3;
+
+/// The clicks of `ClickInOneFrame`, heard where the game hears real fingers: in the frame's input,
+/// after the pointers, so that what the game starts in a click has started by the next frame, as
+/// it has after a tap.
+struct PendingClicks {
+  std::vector<Ref<Button>> buttons;
+};
+
+Static<PendingClicks> pendingClicks;
+
+void ClickThePendingButtons() {
+  const std::vector<Ref<Button>> buttons = std::exchange(pendingClicks->buttons, {});
+  PointerEventData click;
+  for (const Ref<Button>& button : buttons) {
+    if (button) button->OnPointerClick(click);
+  }
+}
+
+const FrameStep kClickStep{FramePhase::Input, &ClickThePendingButtons, 1};
 
 /// Where a target can be tapped, or why it can't.
 struct Aim {
@@ -122,8 +143,7 @@ void Player::ClickInOneFrame(std::initializer_list<std::string_view> targets) {
     if (!button) Fail(Format("No button {0} to click.", target));
     buttons.push_back(button);
   }
-  PointerEventData click;
-  for (const Ref<Button>& button : buttons) button->OnPointerClick(click);
+  ClickInTheNextFrame(std::move(buttons));
 }
 
 void Player::ClickInOneFrame(std::initializer_list<Ref<SceneObject>> buttons) {
@@ -133,8 +153,12 @@ void Player::ClickInOneFrame(std::initializer_list<Ref<SceneObject>> buttons) {
     if (!button) Fail(Format("No button {0} to click.", object ? object->Path() : "(gone)"));
     found.push_back(button);
   }
-  PointerEventData click;
-  for (const Ref<Button>& button : found) button->OnPointerClick(click);
+  ClickInTheNextFrame(std::move(found));
+}
+
+void Player::ClickInTheNextFrame(std::vector<Ref<Button>> buttons) {
+  pendingClicks->buttons = std::move(buttons);
+  RunFrames();
 }
 
 void Player::Hold(std::string_view target, double seconds) {
