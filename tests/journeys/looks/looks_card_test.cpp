@@ -1,6 +1,9 @@
+#include "base/format.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/sprite.h"
 #include "engine/graphics/texture.h"
+#include "engine/ui/image.h"
 #include "features/cosmetics/game_customization_manager.h"
 #include "game/bingo/views/cards/slide_in_bingo_cards.h"
 #include "protocol/messages/features/customization.gen.h"
@@ -82,6 +85,40 @@ TEST_F(LooksCardJourney, CardsKeptFromARoundOfAnotherLookShowTheRoomsOwnCard) {
   const std::vector<Ref<Texture>> again = PlayARound();
   EXPECT_EQ(again, roomsOwn);
   EXPECT_NE(again, midnight) << "the midnight picture of the cards' last round";
+}
+
+// The looks' preview, kept between showings, shows the room's own card again once the player goes
+// back to it, rather than the midnight card that it showed last.
+TEST_F(LooksCardJourney, ThePreviewShowsTheRoomsOwnCardAfterTheMidnightOne) {
+  constexpr char kPreview[] = "game_customization_preview_dialog";
+  SetStoredLevel(4);
+  server.EditStored<UserGameCustomizationListMessage>(
+      "UserGameCustomizationList", [](UserGameCustomizationListMessage& owned) {
+        owned.values.push_back(New<UserGameCustomizationMessage>(kMidnightCardLook, 5));
+      });
+  Boot();
+  const auto manager = GameCustomizationManagerLocator::GetManager();
+  ASSERT_TRUE(manager);
+  player.Tap("lobby_hud_view/Top/Looks");
+  player.WaitFor("game_customization_dialog");
+  player.Wait(0.5);
+  const auto preview = [&] {
+    player.Tap("game_customization_dialog/Preview");
+    player.WaitFor(kPreview);
+    player.Wait(0.6);
+    const Ref<Sprite> card =
+        player.Find(Format("{0}/Card/Face", kPreview))->GetComponent<Image>()->GetSprite();
+    player.PressBack();
+    player.WaitUntilGone(kPreview);
+    return card;
+  };
+  const Ref<Sprite> roomsOwn = preview();
+  ASSERT_TRUE(manager->SelectGameCustomization(kMidnightCardLook, kCardLooks));
+  const Ref<Sprite> midnight = preview();
+  ASSERT_TRUE(midnight);
+  ASSERT_NE(midnight, roomsOwn);
+  ASSERT_TRUE(manager->SelectGameCustomization(kRoomsOwnCard, kCardLooks));
+  EXPECT_EQ(preview(), roomsOwn) << "not the midnight card it showed last";
 }
 
 }  // namespace
