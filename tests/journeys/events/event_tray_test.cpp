@@ -9,6 +9,7 @@
 #include "server/features/events.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
+#include "ui/presentation/view_presentation_manager.h"
 #include "ui/views/view_manager.h"
 
 namespace Tarnix::Game::BingoEvents {
@@ -213,6 +214,31 @@ TEST_F(EventTrayJourney, EveryKindOfBadgeAndItsTimerStandWithinTheTray) {
       EXPECT_GE(area->y - tray->y, gap) << badge << part;
       EXPECT_GE(tray->YMax() - area->YMax(), gap) << badge << part;
     }
+  }
+}
+
+// Two fingers on an icon in one frame open its event's dialog once, whatever kind of event it is.
+TEST_F(EventTrayJourney, TwoFingersOnAnIconOpenItsEventOnce) {
+  RunOnly({{kWords, 3 * 3600}, {kPuzzle, 5 * 3600}});
+  StartEveryEvent();
+  Boot();
+  for (const auto& [cell, dialog] :
+       {std::pair{1, "words_of_the_week_dialog"}, std::pair{2, "mystery_puzzle_dialog"}}) {
+    SCOPED_TRACE(dialog);
+    const std::string icon = Cell(cell) + "/limited_time_event_button_view";
+    player.WaitFor(icon);
+    player.Wait(0.6);
+    player.ClickInOneFrame({icon, icon});
+    player.WaitFor(dialog, 3);
+    player.Wait(1);
+    EXPECT_EQ(player.FindAll(dialog).size(), 1u);
+    std::vector<std::string> kinds = UI::ViewPresentationManager::Instance()->ControllerKinds();
+    std::ranges::sort(kinds);
+    EXPECT_EQ(std::ranges::adjacent_find(kinds), kinds.end()) << "stacked or queued twice";
+    player.PressBack();
+    player.WaitUntilGone(dialog);
+    player.Wait(1);
+    EXPECT_TRUE(player.SeesNo(dialog));
   }
 }
 
