@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +50,7 @@
 #include "tests/support/game/dialog_closes.h"
 #include "tests/support/ui/broken_template.h"
 #include "tests/support/ui/view_test.h"
+#include "ui/presentation/view_presentation_manager.h"
 
 // The flash and super tournament screens on one open flash bracket and one super bracket, each
 // with two teams of which the player leads the first.
@@ -933,6 +935,24 @@ TEST_F(FlashScreensTest, TheFlashHubShowsTheBracketAndTheTwoTeamBar) {
   EXPECT_EQ(player.Read("teams_info_canvas/Bar/Rank/Text"), "2nd");
   EXPECT_EQ(player.Read("teams_info_canvas/Bar/Mine/Score"), "4,700");
   EXPECT_EQ(player.Read("FlashTournamentInfoContainer/Bar/Name"), "Comet");
+
+  // Two fingers in one frame on the bar's prizes, or on the header's, open their prizes once.
+  for (const auto& [button, dialog] :
+       {std::pair{"teams_info_canvas/Bar/Prize", "flash_tournament_rank_rewards_dialog"},
+        std::pair{"FlashTournamentInfoContainer/Bar/Prizes", "flash_tournament_reward_dialog"}}) {
+    SCOPED_TRACE(button);
+    player.ClickInOneFrame({button, button});
+    player.WaitFor(dialog);
+    player.Wait(1);
+    EXPECT_EQ(player.FindAll(dialog).size(), 1u);
+    std::vector<std::string> kinds = UI::ViewPresentationManager::Instance()->ControllerKinds();
+    std::ranges::sort(kinds);
+    EXPECT_EQ(std::ranges::adjacent_find(kinds), kinds.end()) << "stacked or queued twice";
+    player.PressBack();
+    player.WaitUntilGone(dialog);
+    player.Wait(1);
+    EXPECT_TRUE(player.SeesNo(dialog));
+  }
   hub->Dispose();
 }
 
