@@ -318,17 +318,22 @@ void BoardManager::RemoveCell(Cell& cell) {
   CellBoardHostLocator::Get()->ItemAddedOrRemovedFromBoard(cell.ItemId());
 }
 
+// Only a cell that stands on the board is sold: one made for placing is not the player's until it
+// is added, and selling it paid its price for an item never bought.
 bool BoardManager::SellCell(Cell& cell) {
   const auto item = CellBoardHostLocator::Get()->LoadItem(cell.ItemId());
-  if (!cell.CanSellEditableItem() || !Items::IsValid(item)) return false;
+  if (!IsAlreadyPurchasedCell(cell) || !cell.CanSellEditableItem() || !Items::IsValid(item))
+    return false;
   CellBoardHostLocator::Get()->AddCash(item->SellingPrice());
   Core::QueueEvent(New<SellCellChangeEventMessage>(cell.CellId()));
   RemoveCell(cell);
   return true;
 }
 
+// A cell that stands on the board is not the stored one: selling it so took the stored item, and
+// took the standing one off the board with no word to the server.
 bool BoardManager::SellCellFromStorage(Cell& cell) {
-  if (!cell.CanSellCellFromStorage()) return false;
+  if (IsAlreadyPurchasedCell(cell) || !cell.CanSellCellFromStorage()) return false;
   // Only what storage holds can be sold out of it.
   const auto storage = BoardStorageManager::Instance();
   if (!storage->HasItem(cell.ItemId(), 1)) return false;

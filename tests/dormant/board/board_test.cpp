@@ -1185,6 +1185,37 @@ TEST_F(BoardTest, SellingAndLockedCells) {
   EXPECT_EQ(wrapper->DropPosition(), Vector3(0));
 }
 
+// A cell made for placing is not the player's until it is added, so it is not sold; and one that
+// stands on the board is not sold as if from storage, which took the stored one, paid for it and
+// took the standing one off the board with no word to the server.
+TEST_F(BoardTest, ANewCellIsNotSoldNorACellOnTheBoardSoldFromStorage) {
+  const auto item = host->Add(6, {1, 1});
+  item->sellingPrice = 40;
+  Deliver(BoardOf(6, 4, {Record(1, 6, 0, 0)}));
+  const auto storage = BoardStorageManager::Instance();
+  ASSERT_TRUE(storage->StoreBoardItem(6, 1, false, false));
+
+  const Ref<Cell> fresh = manager->CreateCell(6, 0, Vector3(2, 0, 2), Quaternion());
+  ASSERT_TRUE(fresh);
+  EXPECT_FALSE(fresh->SellEditableItem()) << "it is not the player's until it is added";
+  EXPECT_FALSE(CellOf(1)->SellItemFromStorage()) << "it stands on the board";
+  EXPECT_EQ(host->cash, 0);
+  EXPECT_EQ(storage->GetNumberInStorage(6), 1);
+  EXPECT_TRUE(SharedBoard::Instance()->GetCellById(1));
+  EXPECT_TRUE(CellOf(1));
+  EXPECT_TRUE(QueuedNames(Events()).empty());
+  EXPECT_FALSE(fresh->Owner().IsDoomed());
+
+  // Each as it is meant: the stored one sold from storage, the standing one sold.
+  ASSERT_TRUE(fresh->SellItemFromStorage());
+  ASSERT_TRUE(CellOf(1)->SellEditableItem());
+  EXPECT_EQ(host->cash, 80);
+  EXPECT_EQ(storage->GetNumberInStorage(6), 0);
+  EXPECT_EQ(QueuedNames(Events()),
+            (std::vector<std::string>{"SellItemFromStorageChangeEventMessage",
+                                      "SellCellChangeEventMessage"}));
+}
+
 TEST_F(BoardTest, NeighboursShareAnEdgeAndFreeSlotsLieAround) {
   host->Add(1, {1, 1});
   // Scene (0, 0), (1, 0) beside it and (1, 1) only at a corner.
