@@ -12,6 +12,7 @@
 #include "game_data/events/schedule_events.h"
 #include "game_data/items/app_items.h"
 #include "game_data/rooms/card_cost.h"
+#include "game_data/rooms/energy_bet_payout.h"
 #include "game_data/rooms/featured_room.h"
 #include "game_data/rooms/room_list_provider.h"
 #include "game_data/rooms/server_room.h"
@@ -167,6 +168,7 @@ TEST_F(RoomListTest, TheFeaturedRoomIsTheServersWhileItLastsThenTheNewestAboveTh
   EXPECT_EQ(featuredAt(INT_MIN), 32);
   // The map's featured card shows this under the room's name while it is locked.
   EXPECT_EQ(list->GetFeaturedRoomInfoForUser()->RoomUnlockMessageText(), "Opens at level 16");
+
   Core::TimeUtils::SetTimeSkew(0);
 }
 
@@ -323,6 +325,24 @@ TEST_F(RoomListTest, APriceIsATableRowOrABetInTicketsAndTheNullRoomHasNoTiers) {
   EXPECT_EQ(none->GetEnergyBetGameRewardMultiplierForKey(10), 1);
   EXPECT_FALSE(none->MeetsHighestEnergyBetPayoutThreshold(10));
   EXPECT_EQ(none->GetCardCostForCardCount(1, 5), Currency::NullCurrencyCost::Instance());
+}
+
+// A tier of the stake's payouts that the reply names without its payout (an entry of the map with
+// a key and no value, which the wire gives as none) pays as an empty payout, as any absent record
+// of a room does, where its first question threw.
+TEST_F(RoomListTest, APayoutTierWithoutItsPayoutPaysAsAnEmptyOne) {
+  const auto message = New<RoomMessage>();
+  message->roomReward = New<RoomRewardMessage>();
+  message->roomReward->energyBetPayouts = New<EnergyBetPayoutDictionaryMessage>();
+  message->roomReward->energyBetPayouts->data.Add(10, nullptr);
+  const auto room = New<Room>(message);
+  const auto payout = room->GetEnergyBetPayoutForKey(20);
+  EXPECT_EQ(room->GetCurrentEnergyBetPayoutKey(20), 10);
+  EXPECT_NO_THROW({
+    EXPECT_EQ(payout->BetPayoutMultiplier(), 0);
+    EXPECT_FALSE(payout->IsLocked(20));
+    EXPECT_EQ(payout->Name(), "");
+  });
 }
 
 // The extra balls' upsell item costs more at each repeat of the offer in a round, by the step of

@@ -1,10 +1,15 @@
 #include "game_data/rooms/energy_bet_payout.h"
 
+#include <utility>
+
 #include "client/models/app_strings.h"
 #include "game_data/null_instance.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
 
 namespace Tarnix::Game::Bingo {
+
+EnergyBetPayout::EnergyBetPayout(Ref<EnergyBetPayoutMessage> message)
+    : _message(message ? std::move(message) : New<EnergyBetPayoutMessage>()) {}
 
 std::string EnergyBetPayout::Name() const {
   return Core::AppStrings::Instance()->StringForKey(GetAppStringKey("name"));

@@ -23,7 +23,8 @@ class IEnergyBetPayout : public virtual Object {
 
 class EnergyBetPayout final : public IEnergyBetPayout {
  public:
-  explicit EnergyBetPayout(Ref<EnergyBetPayoutMessage> message) : _message(std::move(message)) {}
+  /// A tier that the reply names without its payout pays as an empty one.
+  explicit EnergyBetPayout(Ref<EnergyBetPayoutMessage> message);
 
   std::string Name() const override;
   float BetPayoutMultiplier() const override;
@@ -31,7 +32,7 @@ class EnergyBetPayout final : public IEnergyBetPayout {
   std::string GetAppStringKey(const std::string& keyType) const override;
 
  private:
-  Ref<EnergyBetPayoutMessage> _message;
+  Ref<EnergyBetPayoutMessage> _message;  // never empty
 };
 
 class NullEnergyBetPayout final : public IEnergyBetPayout {
