@@ -169,6 +169,14 @@ TEST_F(RoomListTest, TheFeaturedRoomIsTheServersWhileItLastsThenTheNewestAboveTh
   // The map's featured card shows this under the room's name while it is locked.
   EXPECT_EQ(list->GetFeaturedRoomInfoForUser()->RoomUnlockMessageText(), "Opens at level 16");
 
+  // A level that the answer names without its room (an entry with a key and no value, which the
+  // wire gives as none) is no choice of the server's, where the whole map failed to load.
+  featured->data[1] = New<FeaturedRoomInfoMessage>();
+  featured->data[1]->roomId = 12;
+  featured->data[12] = nullptr;
+  DeliverModels({{"FeaturedRoomInfoMap", featured}});
+  EXPECT_EQ(featuredAt(11), 12);
+  EXPECT_EQ(featuredAt(13), 12) << "the choice below it still holds";
   Core::TimeUtils::SetTimeSkew(0);
 }
 

@@ -52,8 +52,9 @@ FacebookFriendsPlayingGame::Profiles FacebookFriendsPlayingGame::RequestableFrie
   if (!HasData() || !HasFriendPermission()) return {};
 
   Profiles friends;
+  // A friend named without a profile is none.
   for (const auto& [fbuid, each] : Data()->data) {
-    if (!canSendRequestChecker(*each)) continue;
+    if (!each || !canSendRequestChecker(*each)) continue;
     friends.push_back(each);
     if (Count(friends) == limit) break;
   }
@@ -65,7 +66,9 @@ FacebookFriendsPlayingGame::FacebookFriendsProfilePlayingGame() {
   if (!HasFriendPermission()) {
     _allFriends.clear();
   } else if (_allFriends.empty() && HasData()) {
-    for (const auto& [fbuid, each] : Data()->data) _allFriends.push_back(each);
+    for (const auto& [fbuid, each] : Data()->data) {
+      if (each) _allFriends.push_back(each);
+    }
   }
   return _allFriends;
 }
@@ -83,7 +86,7 @@ Ref<FacebookFriendPlayingGameMessage> FacebookFriendsPlayingGame::FriendForProfi
     const std::string& profileId) const {
   if (!HasData() || profileId.empty()) return nullptr;
   for (const auto& [fbuid, each] : Data()->data) {
-    if (each->profileId == profileId) return each;
+    if (each && each->profileId == profileId) return each;
   }
   return nullptr;
 }

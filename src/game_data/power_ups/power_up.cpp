@@ -40,7 +40,10 @@ Ref<NullPowerUpBehaviour> NullPowerUpBehaviour::Instance() {
 PowerUp::PowerUp(Ref<PowerUpMessage> message) : _message(std::move(message)) {
   if (!_message->powerUpBehavioursPerLevel) return;
   for (const auto& [level, behaviour] : _message->powerUpBehavioursPerLevel->data) {
-    _behaviours.UpdateStepValue(level, New<PowerUpBehaviour>(behaviour));
+    // A level named without its behaviour does nothing.
+    _behaviours.UpdateStepValue(level,
+                                behaviour ? Ref<IPowerUpBehaviour>(New<PowerUpBehaviour>(behaviour))
+                                          : NullPowerUpBehaviour::Instance());
   }
 }
 

@@ -63,7 +63,8 @@ void FeaturedRoomInfoMap::HandleDataUpdated(const Ref<FeaturedRoomInfoMapMessage
   _schedule = {};
   if (!data) return;
   for (const auto& [level, message] : data->data) {
-    _schedule.UpdateStepValue(level, New<FeaturedRoomInfo>(*message));
+    // A level named without its room is no choice of the server's.
+    if (message) _schedule.UpdateStepValue(level, New<FeaturedRoomInfo>(*message));
   }
 }
 

@@ -363,6 +363,14 @@ TEST_F(ModelTest, FriendListsRespectPermissionLimitAndFlags) {
   EXPECT_EQ(two[1]->Fbuid(), "c");
   EXPECT_TRUE(IFBUserProfileExtensions::IsInGameFriend(*two[0]));
   EXPECT_FALSE(IFBUserProfileExtensions::IsInGameFriend(*two[1]));
+
+  // A friend that the answer names without a profile (an entry with a key and no value, which the
+  // wire gives as none) is no friend, where every list of them threw or held an empty one.
+  all->data["e"] = nullptr;
+  friends->SetData(all);
+  EXPECT_EQ(friends->GiftableFriends(0).size(), 4u);
+  EXPECT_EQ(friends->FacebookFriendsProfilePlayingGame().size(), 4u);
+  EXPECT_EQ(friends->FriendForProfileId("nobody"), nullptr);
 }
 
 TEST_F(ModelTest, ChangingAQuestStartsItAndStartingAgainReplacesIt) {

@@ -5,6 +5,7 @@
 #include "game/bingo/power_ups/power_up_level_count_map.h"
 #include "game/bingo/power_ups/power_up_package.h"
 #include "game_data/currency/currency_manager.h"
+#include "game_data/power_ups/power_up.h"
 #include "game_data/power_ups/power_up_manager.h"
 #include "message_yaml/message_yaml.h"
 #include "protocol/messages/bingo/power_ups/power_up.gen.h"
@@ -88,6 +89,22 @@ TEST_F(PowerUpCatalogueTest, UnknownIdsAndLevelsGiveTheNullsAndALaterEntryReplac
     EXPECT_EQ(at->BehaviourName(), behaviour) << "level " << level;
     EXPECT_EQ(at->Amount(), amount) << "level " << level;
   }
+}
+
+// A charge level that the catalogue names without its behaviour (an entry with a key and no value,
+// which the wire gives as none) does nothing, as a level without an entry below the first does,
+// where asking it anything threw.
+TEST_F(PowerUpCatalogueTest, AChargeLevelNamedWithoutItsBehaviourDoesNothing) {
+  const auto message = New<PowerUpMessage>();
+  message->powerUpBehavioursPerLevel = New<PowerUpBehaviourPerLevelDictionaryMessage>();
+  message->powerUpBehavioursPerLevel->data.Add(2, nullptr);
+  const auto powerUp = New<PowerUp>(message);
+  EXPECT_NO_THROW({
+    const auto at = powerUp->GetBehaviourAtChargeLevel(3);
+    EXPECT_EQ(at->BehaviourName(), "");
+    EXPECT_EQ(at->Amount(), 0);
+    EXPECT_EQ(at->CardCount(), 0);
+  });
 }
 
 TEST_F(PowerUpCatalogueTest, OnlyKnownPowerUpsAreCollectedAndOnlyOwnedOnesFired) {
