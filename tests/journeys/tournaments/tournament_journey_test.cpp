@@ -25,6 +25,7 @@
 #include "protocol/messages/core/self_describing.gen.h"
 #include "protocol/messages/core/self_describing.h"
 #include "protocol/messages/features/tournament_bracket.gen.h"
+#include "protocol/messages/features/tournament_reward_events.gen.h"
 #include "protocol/messages/features/tournament_user.gen.h"
 #include "protocol/protobuf_cache.h"
 #include "server/features/tournaments.h"
@@ -657,9 +658,13 @@ TEST_F(TournamentJourney, RankSevenCollectsTheThirdKeysRewardOnceAlsoAcrossARest
   player.Wait(0.6);
   player.Screenshot("tournament_reward_rank_7");
   EXPECT_EQ(player.Read("tournament_reward_dialog/Panel/Body/Place/Rank"), "7");
-  player.Tap("tournament_reward_dialog/Panel/Body/Collect");
+  // Two fingers on Collect in one frame collect it once.
+  player.ClickInOneFrame({"tournament_reward_dialog/Panel/Body/Collect",
+                          "tournament_reward_dialog/Panel/Body/Collect"});
   player.WaitUntilGone("tournament_reward_dialog");
-  EXPECT_EQ(Balance(Currencies::Coins), coins + 1500) << "key 3's reward";
+  Flush();
+  EXPECT_EQ(Balance(Currencies::Coins), coins + 1500) << "key 3's reward, once";
+  EXPECT_EQ(server.ReceivedEvents<CollectTournamentRewardChangeEventMessage>().size(), 1u);
   ExpectServerAgrees();
   EXPECT_TRUE(
       server.Stored<UserTournamentRewardListMessage>("UserTournamentRewardData")->values.empty());
