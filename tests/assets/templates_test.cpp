@@ -388,6 +388,24 @@ TEST_F(TemplatesTest, PoolsAreFilledFromScenesAndAhead) {
   EXPECT_FALSE(onServer);
 }
 
+// A holder that goes before the features have loaded hears nothing of them, and keeps nothing.
+TEST_F(TemplatesTest, AHolderGoneBeforeTheFeaturesLoadedTakesNothingFromThePool) {
+  parent->SetActive(false);
+  const auto door = SceneObject::Create("door", parent.Get());
+  parent->AddComponent<MoveToObjectPool>();
+  parent->SetActive(true);
+  IObjectPool& pool = *ObjectPoolFactory::GetObjectPool();
+  ASSERT_EQ(pool.ObjectCount("door"), 1);
+  const size_t listening = SharedInitEvents::AllFeaturesLoaded().HandlerCount();
+  DestroyImmediate(parent);
+  RunFrames();
+  EXPECT_EQ(SharedInitEvents::AllFeaturesLoaded().HandlerCount(), listening - 1);
+  SharedInitEvents::AllFeaturesLoaded().Invoke();
+  RunFrames();
+  EXPECT_EQ(pool.ObjectCount("door"), 1);
+  EXPECT_EQ(pool.InstantiateObject("door"), door);
+}
+
 TEST_F(TemplatesTest, MergingBringsChildrenAndMissingComponents) {
   Load("door");
   instance->AddComponent<Image>()->SetFillAmount(0.25f);
