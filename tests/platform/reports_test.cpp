@@ -9,6 +9,7 @@
 #include "core/time/time_utils.h"
 #include "engine/storage/settings.h"
 #include "platform/device/desktop_bridge.h"
+#include "platform/diagnostics/load_failures.h"
 #include "platform/tracking/failure_tracker.h"
 #include "protocol/messages/change_events/account_events.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
@@ -270,6 +271,47 @@ TEST_F(DeviceReportsTest, TemplateFailuresAreReportedOnceOverAThreshold) {
   Flush();
 
   EXPECT_THAT(server.TrackedValues("prefabLoaderFailure"), ElementsAre("D"));
+}
+
+// The tracker hears the loaders from its start to its end. It counts while the server doesn't ask,
+// so the first failure after the server asks, once past a threshold, is reported; sprites one by
+// one; and every template failure when the server asks for all of them.
+TEST_F(DeviceReportsTest, TheTrackerHearsTheLoadersAndReportsWhatTheServerAsksFor) {
+  StartClient();
+  EditSharedConstants().distinctPrefabLoadFailureTrackingThreshold = 2;
+  EditSharedConstants().totalPrefabLoadFailureTrackingThreshold = 10;
+  const auto tracker = Spawn<FailureTracker>();
+  RunFrames(1);
+  const auto templateFails = [](const char* name) {
+    LoadFailures::OfTemplates()(nullptr, PrefabLoaderFailureEventArgs{name});
+  };
+  const auto spriteFails = [](const char* report) { LoadFailures::OfSprites()(report); };
+
+  templateFails("A");
+  templateFails("B");
+  spriteFails("cat|404");
+  Flush();
+  EXPECT_TRUE(server.TrackedValues("prefabLoaderFailure").empty()) << "not asked for";
+  EXPECT_TRUE(server.TrackedValues("spriteBehaviorFailure").empty());
+
+  EditSharedConstants().shouldTrackFailures = true;
+  templateFails("C");
+  templateFails("D");
+  spriteFails("cat|404");
+  spriteFails("dog|404");
+  Flush();
+  EXPECT_THAT(server.TrackedValues("prefabLoaderFailure"), ElementsAre("C"));
+  EXPECT_THAT(server.TrackedValues("spriteBehaviorFailure"), ElementsAre("cat|404", "dog|404"));
+
+  EditSharedConstants().shouldAlwaysTrackPrefabLoaderFailure = true;
+  templateFails("E");
+  templateFails("E");
+  DestroyImmediate(tracker->Owner());
+  templateFails("F");
+  spriteFails("eel|404");
+  Flush();
+  EXPECT_THAT(server.TrackedValues("prefabLoaderFailure"), ElementsAre("C", "E", "E"));
+  EXPECT_THAT(server.TrackedValues("spriteBehaviorFailure"), ElementsAre("cat|404", "dog|404"));
 }
 
 }  // namespace
