@@ -188,6 +188,16 @@ TEST_F(PuzzleBoardTest, NeighboursStayInsideTheWindowInTheirFixedOrder) {
   EXPECT_EQ(Cells(board->SlotAt(1, 1)->Neighbors()), "(0,1)(2,1)(1,0)(1,2)");
 }
 
+// The game's board may scroll its window up past the grid's first row: the rows above the grid have
+// no slots, so the first row links only sideways, never to a slot of the column before it.
+TEST_F(PuzzleBoardTest, AWindowThatBeginsAboveTheGridLinksNoSlotAboveTheFirstRow) {
+  const auto board = MakeBoard(3, 3, 2, -1);
+  board->Slots();
+  EXPECT_EQ(Cells(board->SlotAt(0, 0)->Neighbors()), "(1,0)");
+  EXPECT_EQ(Cells(board->SlotAt(1, 0)->Neighbors()), "(0,0)(2,0)");
+  EXPECT_EQ(Cells(board->SlotAt(1, 1)->Neighbors()), "(1,0)");
+}
+
 TEST_F(PuzzleBoardTest, AMoveOutsideTheWindowIsRefusedWithoutAskingTheGame) {
   const auto board = MakeBoard(3, 5, 3, 1);
   const std::vector<Ref<ITileSlot>> above{board->SlotAt(0, 1), board->SlotAt(0, 0)};

@@ -187,7 +187,8 @@ void PuzzleBoard::UpdateSlotNeighbors() {
       for (const auto& [dx, dy] : kOffsets) {
         const int nx = slot->X() + dx;
         const int ny = slot->Y() + dy;
-        if (nx < 0 || nx >= _width || nx >= _slots->Width() || !RowIsInteractable(ny) ||
+        // A window may begin above the grid's first row, where no slot stands.
+        if (nx < 0 || nx >= _width || nx >= _slots->Width() || !RowIsInteractable(ny) || ny < 0 ||
             ny >= _slots->Height()) {
           continue;
         }
