@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/numbers.h"
+#include "base/static.h"
 #include "client/api/request_builder.h"
 #include "client/context/game_context_controller.h"
 #include "client/models/app_strings.h"
@@ -42,6 +43,9 @@ std::string Text(std::string_view key) {
 Ref<FacebookFriendPlayingGameMessage> FriendForFbuid(const std::string& fbuid) {
   return Core::FacebookFriendsPlayingGame::Instance()->FriendForFbuid(fbuid);
 }
+
+/// The last word that a gift must wait for room in the energy, while it is queued or up.
+Static<Weak<UI::MessageViewController>> energyFullRefusal;
 
 }  // namespace
 
@@ -118,7 +122,12 @@ int PuzzleInboxRowData::CompareTo(const PuzzleInboxRowData& other) const {
 void PuzzleInboxRowController::AcceptAndSend() {
   const auto energy = Energy::EnergyManager::Instance();
   if (energy->Energy() >= energy->MaxEnergy()) {
-    UI::MessageViewController::Present(
+    // Once, however many fingers pressed a gift's button in one frame: a second came up as the
+    // first was closed.
+    if (const auto shown = energyFullRefusal->Lock();
+        shown && (shown->Queued() || shown->Loading() || shown->Showing()))
+      return;
+    *energyFullRefusal = UI::MessageViewController::Present(
         {
             .header = Text("DIALOG:HEADER_FAILURE"),
             .message = Text("INBOX:ALREADY_AT_MAX_ENERGY"),

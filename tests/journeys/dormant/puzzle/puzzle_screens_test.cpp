@@ -20,6 +20,7 @@
 #include "tests/support/base/expected_log.h"
 #include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/ui/view_test.h"
+#include "ui/presentation/view_presentation_manager.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
 
@@ -97,6 +98,38 @@ TEST_P(PuzzleScreensJourney, TheInboxListsTheNewestFirstAndRefusesALifeWhileEner
   player.Screenshot(Shot("inbox_energy_full"));
   EXPECT_TRUE(player.SeesText(
       "Your energy is already full. Come back for this gift once you've used some!"));
+  Energy::EnergyManager::Instance()->Dispose();
+}
+
+// Two fingers on a gift's button in one frame while the energy is full say why once: a second
+// refusal came up as the first was closed.
+TEST_P(PuzzleScreensJourney, TwoFingersOnALifeWhileEnergyIsFullSayWhyOnce) {
+  const auto user = New<UserInfoMessage>();
+  user->energy = user->maxEnergy = 5;
+  Energy::EnergyManager::Instance()->SetData(user);
+  const auto messages = [] {
+    return std::ranges::count_if(
+        UI::ViewPresentationManager::Instance()->ControllerKinds(),
+        [](const std::string& kind) { return kind.find("MessageViewController") != kind.npos; });
+  };
+
+  player.Tap("Screens/Inbox");
+  player.WaitFor("puzzle_inbox_dialog/Panel/Body/Data");
+  player.Wait(0.6);
+  player.ClickInOneFrame({"AcceptAndSend", "AcceptAndSend"});
+  player.WaitFor("message_dialog");
+  player.Wait(0.5);
+  EXPECT_EQ(messages(), 1);
+  player.Tap("message_dialog/Positive");
+  player.WaitUntilGone("message_dialog");
+  player.Wait(0.5);
+  EXPECT_FALSE(player.Sees("message_dialog")) << "no twin came up as the first was closed";
+
+  // Once it has gone, the button says it again.
+  player.Tap("AcceptAndSend");
+  player.WaitFor("message_dialog");
+  player.Tap("message_dialog/Positive");
+  player.WaitUntilGone("message_dialog");
   Energy::EnergyManager::Instance()->Dispose();
 }
 
