@@ -9,6 +9,7 @@
 #include "ui/dialogs/message_dialog.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
+#include "ui/views/view_load_request.h"
 #include "ui/views/view_manager_extensions.h"
 
 namespace Tarnix::Puzzle::Gems {
@@ -66,6 +67,12 @@ Ref<IFBUserProfile> Friend(std::string fbuid, std::string name) {
   return profile;
 }
 
+/// Queued, loading or up.
+bool IsUnderWay(const Weak<UI::ViewPresenter>& screen) {
+  const auto shown = screen.Lock();
+  return shown && (shown->Queued() || shown->Loading() || shown->Showing());
+}
+
 }  // namespace
 
 REGISTER_TYPE(PuzzleScreens);
@@ -92,6 +99,7 @@ void PuzzleScreens::ShowOutOfEnergyPromotion() {
 }
 
 void PuzzleScreens::ShowInbox() {
+  if (IsUnderWay(_inbox)) return;
   const auto inbox = New<PuzzleInboxController>();
   inbox->prefabName = inbox->landscapePrefabName = "puzzle_inbox_dialog";
   inbox->rowPrefabName = inbox->landscapeRowPrefabName = "puzzle_inbox_row";
@@ -101,13 +109,18 @@ void PuzzleScreens::ShowInbox() {
   inbox->SetData(PuzzleInboxRowData::ListFromRequestsAndGifts(
       {HelpRequest("Tobias", 100), HelpRequest("Rosalind", 300)}, {Life("Marguerite", 200)}, true,
       [](const ReceivedRequestMessage& request) { return request.senderName == "Rosalind"; }));
+  _inbox = inbox;
   PuzzleInboxController::Present(inbox, UI::ViewPresentation::Immediate);
 }
 
 void PuzzleScreens::ShowLevelsLeaderboard() {
-  UI::ViewManagerExtensions::Create<UI::Dialog>(
+  // Once, however many fingers pressed the button in one frame.
+  if (_leaderboardLoad && _leaderboardLoad->IsLoading()) return;
+  if (const auto shown = _leaderboard.Lock(); shown && !shown->Owner().IsDoomed()) return;
+  _leaderboardLoad = UI::ViewManagerExtensions::Create<UI::Dialog>(
       UI::ViewManagerRegistry::MainViewManager(), "levels_leaderboard_dialog",
-      Closure([](UI::Dialog& dialog) {
+      Bind(this, [this](UI::Dialog& dialog) {
+        _leaderboard = Ref<UI::Dialog>(&dialog);
         const auto view = dialog.GetComponent<Levels::LevelsLeaderboardView>();
         if (!view) return;
         const auto board = New<Levels::LevelsLeaderboardController>(view);
@@ -128,6 +141,7 @@ void PuzzleScreens::ShowLevelsLeaderboard() {
 }
 
 void PuzzleScreens::ShowFriendSelection() {
+  if (IsUnderWay(_friendSelection)) return;
   const auto friends = New<PuzzleSocialController>();
   friends->prefabName = friends->landscapePrefabName = "puzzle_social_dialog";
   friends->rowPrefabName = friends->landscapeRowPrefabName = "puzzle_social_row";
@@ -146,6 +160,7 @@ void PuzzleScreens::ShowFriendSelection() {
         },
         UI::ViewPresentation::Immediate);
   };
+  _friendSelection = friends;
   PuzzleSocialController::Present(friends, UI::ViewPresentation::Immediate);
 }
 

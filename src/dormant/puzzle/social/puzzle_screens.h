@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/component.h"
+#include "ui/forward.h"
 
 // The puzzle game's screens as the puzzle scene opens them, on sample data of its own, since the
 // scene has no server.
@@ -19,6 +20,13 @@ class PuzzleScreens final : public Behaviour {
   void ShowLevelsLeaderboard();
   /// Five friends to send lives to.
   void ShowFriendSelection();
+
+ private:
+  // Each screen on its way or up, so that it opens once however many fingers press its button.
+  Weak<UI::ViewPresenter> _inbox;
+  Weak<UI::ViewPresenter> _friendSelection;
+  Ref<UI::ViewLoadRequest> _leaderboardLoad;
+  Weak<UI::Dialog> _leaderboard;
 };
 
 }  // namespace Tarnix::Puzzle::Gems

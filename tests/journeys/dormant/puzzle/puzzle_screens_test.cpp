@@ -133,6 +133,29 @@ TEST_P(PuzzleScreensJourney, TwoFingersOnALifeWhileEnergyIsFullSayWhyOnce) {
   Energy::EnergyManager::Instance()->Dispose();
 }
 
+// Two fingers on an opener of the column, in one frame, open its screen once: a twin came up as the
+// first was closed.
+TEST_P(PuzzleScreensJourney, TwoFingersOnAnOpenerOpenItsScreenOnce) {
+  for (const std::string dialog :
+       {"puzzle_inbox_dialog", "levels_leaderboard_dialog", "puzzle_social_dialog"}) {
+    const std::string opener = dialog == "puzzle_inbox_dialog"         ? "Screens/Inbox"
+                               : dialog == "levels_leaderboard_dialog" ? "Screens/Leaderboard"
+                                                                       : "Screens/Friends";
+    player.ClickInOneFrame({opener, opener});
+    player.WaitFor(dialog + "/Panel/Close");
+    player.Wait(0.6);
+    const auto open =
+        std::ranges::count_if(Scenes::FindComponents<UI::Dialog>(), [&](const auto& each) {
+          return each->Owner().IsActiveInHierarchy() && each->Owner().Name().starts_with(dialog);
+        });
+    EXPECT_EQ(open, 1) << dialog;
+    player.Tap(dialog + "/Panel/Close");
+    player.WaitUntilGone(dialog);
+    player.Wait(0.6);
+    EXPECT_FALSE(player.Sees(dialog)) << dialog << ": no twin came up as the first was closed";
+  }
+}
+
 // The friends' news changes while the inbox is open and nobody has sent anything now: the rows go
 // to the list's reserve, and forget whom they showed there.
 TEST_P(PuzzleScreensJourney, AnInboxThatEmptiesKeepsNoRowsUserInItsReserve) {
