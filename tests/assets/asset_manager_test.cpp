@@ -7,6 +7,7 @@
 #include "assets/manager/asset_lod_registry.h"
 #include "assets/manager/asset_manifest.h"
 #include "assets/manager/asset_registry.h"
+#include "base/log.h"
 #include "client/context/shared_constants.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/audio/audio_clip.h"
@@ -590,6 +591,39 @@ TEST_F(CachePrimerTest, PrimingGoesPastTheFirstTenAndEndsThoughOneBundleFails) {
     const std::string name = Format("shipped{0}", i);
     EXPECT_EQ(BundleCache::Holds(name, Assets().GetAssetBundleHash(name)), i != 3) << name;
   }
+}
+
+/// The sample, with a template in the garden that points at art that is nowhere.
+std::map<std::string, std::string> SpoiltFiles() {
+  std::map<std::string, std::string> files = SampleFiles();
+  files["garden/spoilt.yaml"] = "Image: {sprite: missing_art}";
+  return files;
+}
+
+class SpoiltBundleTest : public AssetsTest {
+ protected:
+  SpoiltBundleTest() : AssetsTest(SpoiltFiles()) {}
+};
+
+// Of the loads that wait on one bundle, one whose load throws (here a listener of the log throws
+// as the template is read) ends with what it threw, and the loads after it still get their assets.
+TEST_F(SpoiltBundleTest, AWaitingLoadThatThrowsEndsAndTheRestAreServed) {
+  Boot();
+  EditSharedConstants().useAsyncLoading = false;
+  server.SetLatency(1);
+  const auto spoilt = Assets().LoadAsset<SceneObject>("spoilt");
+  const auto gate = Assets().LoadAsset<SceneObject>("gate");
+  AllowLoggedError("missing_art");
+  const Log::Listener throwing([](Log::Level, std::string_view line) {
+    if (line.find("missing_art") != std::string_view::npos &&
+        line.find("a handler of") == std::string_view::npos &&
+        line.find("on AssetManager") == std::string_view::npos)
+      throw std::runtime_error("missing_art");
+  });
+  ASSERT_TRUE(RunUntil([&] { return spoilt->IsFinished() && gate->IsFinished(); }, 4));
+  EXPECT_TRUE(gate->Asset<SceneObject>()) << gate->Error();
+  EXPECT_FALSE(spoilt->Asset<SceneObject>());
+  EXPECT_THAT(spoilt->Error(), HasSubstr("missing_art"));
 }
 
 TEST_F(AssetManagerTest, AScheduledResetEmptiesTheCacheOnceAtTheNextLaunch) {

@@ -6,6 +6,7 @@
 #include "assets/loaders/load_diagnostics.h"
 #include "assets/manager/asset_manager.h"
 #include "assets/manager/asset_manifest.h"
+#include "base/listeners.h"
 #include "base/lists.h"
 #include "client/context/shared_constants.h"
 #include "core/routines/coroutine_helper.h"
@@ -188,14 +189,17 @@ void AssetManager::SettleDelayedRequests(const std::string& loaderName) {
   _downloadingAssetLoaders.Remove(loaderName);
   _bundleLoads.Remove(loaderName);
   const bool isLoaded = IsLoaderFullyLoaded(loaderName);
-  for (const Ref<DelayedAssetLoadRequest>& request : requests) {
-    if (isLoaded) {
+  // A load that throws ends its own waiter with what it threw, and the rest are still answered.
+  TellEach(requests, [&](const Ref<DelayedAssetLoadRequest>& request) {
+    if (!isLoaded) return request->CancelRequest();
+    try {
       request->DelayedLoadRequest =
           LoadFromLoader(loaderName, request->AssetName(), request->AssetType());
-    } else {
-      request->CancelRequest();
+    } catch (const std::exception& error) {
+      request->DelayedLoadRequest = CreateAssetLoadRequestError(error.what());
+      throw;
     }
-  }
+  });
 }
 
 void AssetManager::LoadDependenciesForAssetLoader(const std::string& loaderName,
