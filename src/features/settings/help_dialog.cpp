@@ -49,7 +49,11 @@ void HelpView::Configure(const IHelpViewDataSource& dataSource) {
 }
 
 void HelpView::Confirm(const std::string& url) {
-  MessageViewController::Present({
+  // A second came up as the first was closed.
+  if (const auto asked = _question.Lock();
+      asked && (asked->Queued() || asked->Loading() || asked->Showing()))
+    return;
+  _question = MessageViewController::Present({
       .header = Text("GENERIC_WORD:ATTENTION"),
       .message = Core::AppStrings::Instance()->StringForKey("BROWSER:CONFIRMATION_MESSAGE", url),
       .positiveButtonText = Text("GENERIC_WORD:CONTINUE"),

@@ -28,9 +28,13 @@ class HelpView final : public Behaviour {
   void OpenTOSURL() { Confirm(_tosURL); }
 
  private:
-  static void Confirm(const std::string& url);
+  /// Asks whether to leave for the page: once, however many fingers pressed its links in one
+  /// frame.
+  void Confirm(const std::string& url);
 
   Ref<UI::FontController> _appVersionLabel;
+  /// The question while it is queued or up.
+  Weak<UI::MessageViewController> _question;
   std::string _helpURL;
   std::string _privacyURL;
   std::string _tosURL;

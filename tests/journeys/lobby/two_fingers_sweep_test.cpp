@@ -198,6 +198,13 @@ TEST_F(TwoFingersSweep, NoDoorOpensItsDialogTwice) {
        [](GamePlayer& player) {
          OpenFromTheLobby(player, "lobby_hud_view/Settings", "settings_dialog");
        }},
+      {"the help", "help_dialog",
+       [](GamePlayer& player) {
+         OpenFromTheLobby(player, "lobby_hud_view/Settings", "settings_dialog");
+         player.Tap("settings_dialog/Help");
+         player.WaitFor("help_dialog");
+         player.Wait(1);
+       }},
       {"the currency store", "currency_store_dialog",
        [](GamePlayer& player) {
          OpenFromTheLobby(player, "lobby_hud_view/Top/Coins", "currency_store_dialog");
