@@ -59,6 +59,27 @@ TEST_F(BingoClaimJourney, ARoomOfItsOwnPatternIsClaimedByThemAndNeverByALine) {
   EXPECT_GT(player.TrueClaims(), 0) << "no four corners in four rounds of four cards";
 }
 
+// Two fingers on a card's BINGO! in one frame claim it once: the card is won, not locked by the
+// second press, and paid once, as the server counts it.
+TEST_F(BingoClaimJourney, TwoFingersOnBingoClaimTheCardOnce) {
+  Boot();
+  player.SetGameSpeed(3);
+  player.claimsWithTwoFingers = true;
+  player.EnterRoom("Moonlit Garden");
+  int64_t coinsBefore = 0;
+  for (int round = 0; round < 8 && player.TrueClaims() == 0 && !HasFailure(); ++round) {
+    player.StartRound({.cards = 4});
+    coinsBefore = Balance(Currencies::Coins);
+    player.WaitForTheRace();
+    player.PlayItOut();
+    player.CollectRewards();
+  }
+  ASSERT_GT(player.TrueClaims(), 0) << "no line in eight rounds of four cards";
+  EXPECT_EQ(player.FalseClaims(), 0);
+  EXPECT_GE(Balance(Currencies::Coins) - coinsBefore, 25 + kCoinsPerPattern * player.TrueClaims());
+  ExpectServerAgrees();
+}
+
 TEST_F(BingoClaimJourney, AFalseClaimLocksTheCardAndCostsNothing) {
   Boot();
   player.EnterRoom("Moonlit Garden");

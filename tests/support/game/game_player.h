@@ -130,6 +130,8 @@ class GamePlayer : public Player {
   /// patterns of its own, such as a path room, a line), not once it makes a line. Off, a round in a
   /// room whose patterns hold no line makes only false claims, which the room locks.
   bool claimsTheRoomsPatterns = true;
+  /// Whether a claim presses the card's BINGO! button with two fingers in one frame.
+  bool claimsWithTwoFingers = false;
 
   /// Taps the called numbers that no card in view has daubed yet, and claims each card as soon as
   /// it can claim while `PlayItOut(true)` runs; true when it tapped any.

@@ -274,7 +274,11 @@ void GamePlayer::ClaimBingo(int card) {
     return;
   }
   _claimed.insert(card);
-  Tap(button);
+  if (claimsWithTwoFingers) {
+    ClickInOneFrame({button, button});
+  } else {
+    Tap(button);
+  }
 
   // The card answers with its won look, or with the lock of a false claim.
   const std::string won = Format("Card ({0})/Overlays/gamecard_bingoed", card);
@@ -283,6 +287,11 @@ void GamePlayer::ClaimBingo(int card) {
     if (!IsPlaying(RoomState())) return;  // the opponents took the last bingo first
     if (Sees(won)) {
       ++_trueClaims;
+      // The second finger's press must not have been taken for a claim of its own.
+      if (claimsWithTwoFingers) {
+        Wait(0.2);
+        if (Sees(locked)) ++_falseClaims;
+      }
       return;
     }
     if (Sees(locked)) {
