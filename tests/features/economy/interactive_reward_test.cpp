@@ -1,5 +1,7 @@
 #include "features/economy/rewards/interactive_reward.h"
 
+#include <stdexcept>
+
 #include "assets/templates/prefab_loader.h"
 #include "core/rules/display_value.h"
 #include "engine/graphics/camera.h"
@@ -8,6 +10,7 @@
 #include "engine/scene/scene_object.h"
 #include "features/economy/rewards/reward_descriptor.h"
 #include "game_data/currency/reward.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/cameras/camera_utils.h"
 
@@ -30,6 +33,15 @@ class CountedReward final : public IReward {
 
  private:
   int _count;
+};
+
+/// A kind that this game can't pay: applying it throws.
+class UnpayableReward final : public IReward {
+ public:
+  void Apply() override { throw std::runtime_error("an unpayable reward"); }
+  int Count() const override { return 1; }
+  std::string DisplayText() const override { return "1"; }
+  std::string DisplaySpriteName() const override { return "currency_coins"; }
 };
 
 /// Pickups over the round's world camera, which draws every layer but the UI.
@@ -182,6 +194,42 @@ TEST_F(InteractiveRewardTest, APickupThatCannotShowLandsItsRewardAtOnce) {
     EXPECT_EQ(*landed, landedBefore + 1) << static_cast<int>(c.mode);
   }
   UnregisterCounter();
+}
+
+// A reward that fails as it is applied, shown or collected, stops no other pickup: each of the
+// others is still shown, applied and landed, and whoever waits for the failed one hears it land.
+TEST_F(InteractiveRewardTest, APickupWhoseRewardFailsStopsNoOther) {
+  Testing::AllowLoggedError("an unpayable reward");
+  Testing::ExpectLoggedError("a failing landing");
+  // Pickups in the pool arrive at once, so that a drop's showing runs inside its caller's loop.
+  Drop(Vector3(0, 0, 0), RewardApplyType::NEVER);
+  Drop(Vector3(0, 0, 0), RewardApplyType::NEVER);
+  player.Wait(0.5);
+  Manager()->CollectAllInteractiveRewards();
+  ASSERT_FALSE(Manager()->HasVisibleRewards());
+  *landed = 0;
+
+  const auto land = Closure([landed = landed] { ++*landed; });
+  // Whoever waits for the first landing fails as it hears.
+  const auto landAndFail = Closure([landed = landed] {
+    ++*landed;
+    throw std::runtime_error("a failing landing");
+  });
+  const auto after = New<CountedReward>(10);
+  for (const RewardApplyType mode : {RewardApplyType::PRE_COLLECT, RewardApplyType::ON_COLLECT}) {
+    Manager()->Show(New<UnpayableReward>(), Vector3(0, 0, 0), mode,
+                    mode == RewardApplyType::PRE_COLLECT ? Delegate<void()>(landAndFail)
+                                                         : Delegate<void()>(land));
+    Manager()->Show(after, Vector3(0, 0, 0), mode, land);
+  }
+  player.Wait(0.5);
+  EXPECT_EQ(Manager()->VisibleRewards().size(), 4u);
+  EXPECT_EQ(after->applied, 1);  // the one shown after the failed one, paid as it shows
+
+  Manager()->CollectAllInteractiveRewards();
+  EXPECT_FALSE(Manager()->HasVisibleRewards());
+  EXPECT_EQ(after->applied, 2);
+  EXPECT_EQ(*landed, 4);
 }
 
 }  // namespace

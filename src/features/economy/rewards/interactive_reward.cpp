@@ -5,6 +5,7 @@
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/templates/prefab_loader.h"
+#include "base/listeners.h"
 #include "base/static.h"
 #include "core/lifecycle/engine_lifecycle_helper.h"
 #include "core/lifecycle/scene_change_resettable.h"
@@ -62,7 +63,8 @@ void InteractiveReward::Show() {
         _image, _reward->DisplayInteractiveSpriteName(), nullptr, true, true);
   }
   if (_rewardApplyType == RewardApplyType::PRE_COLLECT && _reward) {
-    _reward->Apply();
+    // One that fails is logged and passed over: the pickup still shows and lands.
+    Rewards::Apply({_reward});
     RemoveFromDisplayValue(*_reward);
   }
   _counterHeldBack = _reward && (_rewardApplyType == RewardApplyType::PRE_COLLECT ||
@@ -145,7 +147,8 @@ void InteractiveReward::CollectionComplete(const Ref<IReward>& reward,
       if (reward) AddToDisplayValue(*reward);
       break;
     case RewardApplyType::ON_COLLECT:
-      if (reward) reward->Apply();
+      // A reward that fails still lands, and whoever waits for it hears so.
+      Rewards::Apply({reward});
       break;
     case RewardApplyType::NEVER:
       break;
@@ -200,10 +203,11 @@ void InteractiveRewardManager::Show(const IRewardDescriptor& descriptor, Vector3
 void InteractiveRewardManager::Show(const IRewardDescriptor& descriptor, const Rect& rect,
                                     RewardApplyType rewardApplyType,
                                     Delegate<void()> onCollectionCompleteCallback) {
-  for (const Ref<IReward>& reward :
-       RewardFactoryManager::GetFactory()->MakeRewardsWithDescriptor(descriptor)) {
-    Show(reward, rect, rewardApplyType, onCollectionCompleteCallback);
-  }
+  // A pickup taken from the pool shows at once, so that one that fails would stop the rest here.
+  TellEach(RewardFactoryManager::GetFactory()->MakeRewardsWithDescriptor(descriptor),
+           [&](const Ref<IReward>& reward) {
+             Show(reward, rect, rewardApplyType, onCollectionCompleteCallback);
+           });
 }
 
 void InteractiveRewardManager::Show(const Ref<IReward>& reward, const Rect& rect,
@@ -241,7 +245,7 @@ void InteractiveRewardManager::AddReward(const Ref<IReward>& reward, Vector3 pos
             switch (rewardApplyType) {
               case RewardApplyType::PRE_COLLECT:
               case RewardApplyType::ON_COLLECT:
-                reward->Apply();
+                Rewards::Apply({reward});
                 break;
               case RewardApplyType::DISPLAY_VALUE_ONLY:
                 AddToDisplayValue(*reward);
@@ -271,9 +275,10 @@ void InteractiveRewardManager::UnregisterInteractiveReward(
 }
 
 void InteractiveRewardManager::CollectAllInteractiveRewards() {
-  for (const Ref<InteractiveReward>& pickup : std::vector(_visibleRewards)) {
+  // Each pickup's landing calls its own callback: one that throws leaves the others to collect.
+  TellEach(std::vector(_visibleRewards), [](const Ref<InteractiveReward>& pickup) {
     if (pickup) pickup->Collect();
-  }
+  });
 }
 
 void InteractiveRewardManager::HandleSceneLoaded(Scene&, LoadMode) {
