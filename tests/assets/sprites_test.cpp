@@ -143,6 +143,36 @@ TEST_F(SpritesTest, APictureStillOnItsWayGivesWayToTheOneAskedForAfterIt) {
   EXPECT_THAT(results, ElementsAre(true, true, false, false, false));
 }
 
+// An image of a kept view puts its template's picture back when its next user names none, even
+// after a picture that could not be had hid it, and a picture still on its way then never lands;
+// the plain load leaves the last user's picture there.
+TEST_F(SpritesTest, AKeptViewsImageShowsItsTemplatesPictureWhenTheNextUserNamesNone) {
+  AsyncLoadSprite(image, "door");  // as the template has it
+  AsyncLoadSpriteOrTemplate(image, "coin", record);
+  EXPECT_EQ(image->GetSprite()->Name(), "coin");
+  AsyncLoadSpriteOrTemplate(image, "", record);
+  EXPECT_EQ(image->GetSprite()->Name(), "door");
+
+  AsyncLoadSpriteOrTemplate(image, "missing", record);
+  EXPECT_FALSE(image->IsEnabled());
+  AsyncLoadSpriteOrTemplate(image, "", record);
+  EXPECT_TRUE(image->IsEnabled());
+  EXPECT_EQ(image->GetSprite()->Name(), "door");
+
+  AsyncLoadSpriteOrTemplate(image, "wave", record, true);
+  AsyncLoadSpriteOrTemplate(image, "", record);
+  ASSERT_TRUE(RunUntil([&] { return results.size() == 3; }));
+  RunFrames(3);
+  EXPECT_EQ(image->GetSprite()->Name(), "door") << "the wave landed over it";
+  EXPECT_TRUE(image->IsEnabled());
+  EXPECT_THAT(results, ElementsAre(true, false, false)) << "an empty name calls nothing back";
+
+  const auto plain = Spawn<Image>();
+  AsyncLoadSprite(plain, "coin");
+  AsyncLoadSprite(plain, "");
+  EXPECT_EQ(plain->GetSprite()->Name(), "coin");
+}
+
 // A load whose handle is stopped never lands: it stays noted while its image lasts, so that a
 // picture found at once there afterwards shows the image that it hid, and its note goes with the
 // image, so that a new object given the image's identity is taken for no target of it. The same

@@ -53,6 +53,15 @@ struct State {
   };
   std::unordered_map<const void*, AwaitedLoad> awaitedLoads;
   uint64_t loadsAsked = 0;
+  /// The template's own picture of each image that a kept view fills, by the image's identity,
+  /// from before the first load onto it; a gone image's goes at the next such load.
+  struct TemplatePicture {
+    Weak<Image> image;
+    Ref<Sprite> sprite;
+    Ref<Material> material;
+    bool enabled = true;
+  };
+  std::unordered_map<const void*, TemplatePicture> templatePictures;
 };
 
 Static<State> state;
@@ -326,6 +335,29 @@ Ref<ICoroutineHelper> AsyncLoadSprite(const Ref<SpriteRenderer>& renderer,
                                       bool shouldAddLoadingSpinner, bool shouldCache) {
   return LoadOnto(renderer, {spriteName, false, shouldAddLoadingSpinner, shouldCache},
                   &ApplyToRenderer, std::move(callback));
+}
+
+Ref<ICoroutineHelper> AsyncLoadSpriteOrTemplate(const Ref<Image>& image,
+                                                const std::string& spriteName, Callback callback,
+                                                bool shouldAddLoadingSpinner, bool shouldCache) {
+  if (!image) return NullCoroutineHelper::Instance();
+  std::erase_if(state->templatePictures, [](const auto& kept) { return !kept.second.image; });
+  const State::TemplatePicture& kept =
+      state->templatePictures
+          .try_emplace(image.Identity(),
+                       State::TemplatePicture{image, image->GetSprite(), image->GetMaterial(),
+                                              image->IsEnabled()})
+          .first->second;
+  if (!spriteName.empty()) {
+    return AsyncLoadSprite(image, spriteName, std::move(callback), shouldAddLoadingSpinner,
+                           shouldCache);
+  }
+  // Whatever was on its way here gives way to the template's picture.
+  state->awaitedLoads.erase(image.Identity());
+  image->SetSprite(kept.sprite);
+  image->SetMaterial(kept.material);
+  image->SetEnabled(kept.enabled);
+  return NullCoroutineHelper::Instance();
 }
 
 Ref<ICoroutineHelper> AsyncLoadSpriteFromURL(const Ref<Image>& image, const std::string& url,

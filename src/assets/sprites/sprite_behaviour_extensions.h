@@ -30,6 +30,15 @@ Ref<ICoroutineHelper> AsyncLoadSprite(const Ref<SpriteRenderer>& renderer,
                                       const std::string& spriteName, Callback callback = nullptr,
                                       bool shouldAddLoadingSpinner = false,
                                       bool shouldCache = false);
+/// The same, for an image of a view kept for its next user, such as a pooled row or a reusable
+/// dialog: the picture that its template gives it is noted at the first load asked for onto it,
+/// and an empty name puts that back (a load still on its way included), where the plain load
+/// leaves the last user's picture showing.
+Ref<ICoroutineHelper> AsyncLoadSpriteOrTemplate(const Ref<Image>& image,
+                                                const std::string& spriteName,
+                                                Callback callback = nullptr,
+                                                bool shouldAddLoadingSpinner = false,
+                                                bool shouldCache = false);
 /// Only HTTP and HTTPS addresses are fetched. Cached pictures last until a memory warning.
 Ref<ICoroutineHelper> AsyncLoadSpriteFromURL(const Ref<Image>& image, const std::string& url,
                                              Callback callback = nullptr,

@@ -1,4 +1,6 @@
+#include "base/format.h"
 #include "core/time/time_utils.h"
+#include "engine/ui/image.h"
 #include "game/bingo/free_power_ups/free_power_up_notice.h"
 #include "game/bingo/power_ups/power_up_controller.h"
 #include "game/shell/navigation/application_controller.h"
@@ -8,6 +10,7 @@
 #include "protocol/messages/bingo/power_ups/free_power_up_notice.gen.h"
 #include "server/call.h"
 #include "tests/support/game/journey_test.h"
+#include "ui/presentation/presentation_action.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
@@ -71,6 +74,38 @@ TEST_F(FreePowerUpsJourney, TheServerAnnouncesAFreePeriodOnceAndItsNoticeCountsD
   Restart();
   player.Wait(2);
   EXPECT_TRUE(player.SeesNo("infinite_power_up_intro_dialog"));
+}
+
+// The notice's dialog is kept for the next one: a notice that names no picture shows the
+// template's own, not the picture of the notice before it.
+TEST_F(FreePowerUpsJourney, ANoticeWithoutAPictureShowsTheTemplatesNotTheLastNoticesPicture) {
+  Boot();
+  constexpr char kPicture[] = "infinite_power_up_intro_dialog/Panel/Body/Picture/Image";
+  Ref<SceneObject> dialog;
+  const auto show = [&](const std::string& background) {
+    const auto notice = New<FreePowerUpNoticeMessage>();
+    notice->header = "Boosts on the house";
+    notice->background = background;
+    const auto controller = New<DisplayNotice::FreePowerUpNoticeViewController>();
+    controller->SetNoticeMessage(notice);
+    controller->Present(UI::ViewPresentation::Immediate);
+    player.WaitFor("infinite_power_up_intro_dialog/Panel/Body/Play");
+    player.Wait(0.6);
+    const Ref<SceneObject> shown = player.Find("infinite_power_up_intro_dialog");
+    if (dialog) EXPECT_EQ(shown, dialog) << "the dialog was made afresh";
+    dialog = shown;
+    const Ref<Image> image = player.Find(kPicture)->GetComponent<Image>();
+    const std::string seen =
+        image->IsEnabled() && image->GetSprite() ? image->GetSprite()->Name() : "";
+    player.Screenshot(Format("free_power_ups_notice_{0}", background.empty() ? "own" : background));
+    player.PressBack();
+    player.WaitUntilGone("infinite_power_up_intro_dialog");
+    return seen;
+  };
+  const std::string own = show("");
+  EXPECT_EQ(own, "power_up_pack_large");
+  EXPECT_EQ(show("backdrop_maze"), "backdrop_maze");
+  EXPECT_EQ(show(""), own);
 }
 
 }  // namespace

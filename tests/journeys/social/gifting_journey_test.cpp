@@ -29,6 +29,7 @@
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/social/fake_social_sdk.h"
+#include "ui/views/view_manager.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -550,6 +551,37 @@ TEST_F(GiftingJourney, AChoiceViewTakenAgainShowsNoIconOfTheGiftBefore) {
   }
   player.Tap("gift_choose_dialog/Close");
   player.WaitUntilGone("gift_choose_dialog");
+}
+
+// A gift row is taken again for the next gift: one whose item the catalogue lacks shows the
+// template's wrapped gift, as a new row does, not the picture of the gift before it.
+TEST_F(GiftingJourney, ARowTakenAgainForAnUnknownGiftShowsNoPictureOfTheGiftBefore) {
+  Boot();
+  using Tarnix::Social::SocialRowFriendGiftViewController;
+  Ref<SceneObject> row;
+  Core::PrefabLoader::Instantiate("social_row_friend_gift_view",
+                                  Closure([&](const Ref<SceneObject>& made) { row = made; }));
+  ASSERT_TRUE(RunUntil([&] { return row != nullptr; }));
+  const auto view = row->GetComponent<Tarnix::Social::SocialRowFriendGiftView>();
+  const auto show = [&](int itemId) {
+    auto gift = New<GiftMessage>();
+    gift->giftId = "g1";
+    gift->itemId = itemId;
+    gift->senderFBName = "Ada";
+    view->Configure({.viewDataSource = New<SocialRowFriendGiftViewController>(gift)});
+    player.Wait(0.3);
+    const Ref<Image> image = row->FindChild("Gift")->GetComponent<Image>();
+    return image->IsEnabled() && image->GetSprite() ? image->GetSprite()->Name() : "";
+  };
+  // Over the lobby, to be seen.
+  row->SetParent(&UI::ViewManagerRegistry::MainViewManager()->Owner(), Keep::Local);
+  constexpr int kUnknown = 9999;
+  const std::string own = show(kUnknown);
+  EXPECT_EQ(own, "bundle_pack_gift");
+  EXPECT_EQ(show(kCoinGift), "currency_coins");
+  EXPECT_EQ(show(kUnknown), own);
+  player.Screenshot("gift_row_of_an_unknown_item");
+  Destroy(*row);
 }
 
 /// A list view that only remembers how it was last asked to look.

@@ -114,9 +114,9 @@ void SocialRowFriendGiftView::Configure(const SocialRowFriendGiftViewConfig& con
   _viewDelegate = config.viewDelegate;
   _viewDataSource = config.viewDataSource;
   if (!_viewDataSource) return;
-  if (_giftItemImage)
-    Core::SpriteBehaviourExtensions::AsyncLoadSprite(_giftItemImage, _viewDataSource->GiftImage(),
-                                                     nullptr, true, true);
+  // A row taken again for a gift of an unknown item shows the template's picture.
+  Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
+      _giftItemImage, _viewDataSource->GiftImage(), nullptr, true, true);
   Refresh();
   _updated = _viewDataSource->DataSourceUpdated().Subscribe(
       BindWeak(this, &SocialRowFriendGiftView::Refresh));

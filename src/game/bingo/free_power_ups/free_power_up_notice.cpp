@@ -32,10 +32,9 @@ void FreePowerUpNoticeView::Configure(const FreePowerUpNoticeViewConfig& config)
   if (!data) return;
   _headerText->SetText(data->HeaderLabel());
   if (const auto loading = std::exchange(_imageHelper, nullptr)) loading->Stop();
-  if (!data->BackgroundURL().empty()) {
-    _imageHelper = Core::SpriteBehaviourExtensions::AsyncLoadSprite(
-        _backgroundImage, data->BackgroundURL(), nullptr, true, true);
-  }
+  // The dialog is kept: a notice that names no picture shows the template's, not the last one's.
+  _imageHelper = Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
+      _backgroundImage, data->BackgroundURL(), nullptr, true, true);
   _countdownLabel->SetupCountdown(std::max<int64_t>(data->TimeLeft(), 0));
 }
 

@@ -106,11 +106,10 @@ void GameCustomizationPreviewView::StopSpriteLoads() {
 }
 
 void GameCustomizationPreviewView::Load(const Ref<Image>& image, const std::string& spriteName) {
-  const auto kept = _templateSprites.try_emplace(image.Get(), image->GetSprite()).first;
-  // An empty name shows the template's picture: the room's own card, say, when it names none.
-  if (spriteName.empty()) return image->SetSprite(kept->second);
-  _helpers.push_back(
-      Core::SpriteBehaviourExtensions::AsyncLoadSprite(image, spriteName, nullptr, true, true));
+  // The view is kept: an empty name shows the template's picture, the room's own card, say, when
+  // the look names none.
+  _helpers.push_back(Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
+      image, spriteName, nullptr, true, true));
 }
 
 void GameCustomizationPreviewView::Refresh() {

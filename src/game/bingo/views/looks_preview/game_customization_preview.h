@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "core/forward.h"
@@ -86,9 +85,6 @@ class GameCustomizationPreviewView final
   bool _shouldAnimate = true;
   float _animationDelay = 2;
   std::vector<Ref<Core::ICoroutineHelper>> _helpers;
-  /// Each picture as the template has it, from before its first load: the view is kept, and a
-  /// look that names none shows the template's, not the last look's.
-  std::unordered_map<const Image*, Ref<Sprite>> _templateSprites;
   Ref<IGameCustomizationPreviewViewDataSource> _dataSource;
   Ref<IGameCustomizationPreviewViewDelegate> _delegate;
   Subscription _viewEvents;
