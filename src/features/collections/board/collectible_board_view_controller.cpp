@@ -29,6 +29,7 @@ namespace Tarnix::Game::Collectibles {
 
 using namespace UI;
 using Core::SpriteBehaviourExtensions::AsyncLoadSprite;
+using Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate;
 
 namespace {
 
@@ -139,8 +140,10 @@ void CollectibleItemView::Forget() {
 void CollectibleItemView::Configure(const CollectibleItemViewConfig& config) {
   const auto& data = *config.dataSource;
   CleanUp();
-  if (const auto image = data.CollectibleImageName(); !image.empty())
-    _imageHelpers.push_back(AsyncLoadSprite(_collectibleImage, image, nullptr, false, true));
+  // The board's tiles are kept for its next page: a name that is empty shows the template's
+  // picture, not the last page's.
+  _imageHelpers.push_back(AsyncLoadSpriteOrTemplate(_collectibleImage, data.CollectibleImageName(),
+                                                    nullptr, false, true));
   const bool progress = data.ShowProgress();
   _progressContainer->SetActive(progress);
   if (progress) {
@@ -148,8 +151,8 @@ void CollectibleItemView::Configure(const CollectibleItemViewConfig& config) {
     _progressFillImage->SetColor(data.ProgressColor());
   }
   _tileBackgroundObject->SetActive(data.IsBingoed());
-  if (const auto background = data.BackgroundImageName(); !background.empty())
-    _imageHelpers.push_back(AsyncLoadSprite(_backgroundImage, background, nullptr, false, true));
+  _imageHelpers.push_back(AsyncLoadSpriteOrTemplate(_backgroundImage, data.BackgroundImageName(),
+                                                    nullptr, false, true));
   _delegate = config.viewDelegate;
   _delegate->SetViewTransform(&Owner());
 }

@@ -4,9 +4,10 @@ namespace Tarnix::Game::TaskChain {
 
 void SpriteLoads::Load(const Ref<Image>& image, const std::string& spriteName,
                        Core::SpriteBehaviourExtensions::Callback callback) {
-  if (!image || spriteName.empty()) return;
-  if (auto load = Core::SpriteBehaviourExtensions::AsyncLoadSprite(image, spriteName,
-                                                                   std::move(callback), true, true))
+  if (!image) return;
+  // The task chain's views are kept: an empty name shows the template's picture.
+  if (auto load = Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
+          image, spriteName, std::move(callback), true, true))
     _loads.push_back(std::move(load));
 }
 

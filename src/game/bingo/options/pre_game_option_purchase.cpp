@@ -152,9 +152,9 @@ void PreGameGameOptionView::ShowOffer(const IPreGameGameOptionDataSource& data) 
 }
 
 void PreGameGameOptionView::LoadSprite(const Ref<Image>& image, const std::string& name) {
-  if (name.empty()) return;
+  // The view is kept: an option that names no picture shows the template's.
   _imageHelpers.push_back(
-      Core::SpriteBehaviourExtensions::AsyncLoadSprite(image, name, nullptr, true, true));
+      Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(image, name, nullptr, true, true));
 }
 
 void PreGameGameOptionView::OnViewDismiss(SceneObject&) {

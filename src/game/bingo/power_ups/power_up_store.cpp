@@ -26,9 +26,9 @@ std::string Text(std::string_view key) {
 }
 
 void LoadSprite(const Ref<Image>& image, const std::string& sprite) {
-  if (!image || sprite.empty()) return;
-  if (image->Owner().IsActiveInHierarchy())
-    Core::SpriteBehaviourExtensions::AsyncLoadSprite(image, sprite);
+  // The tiles are pooled: one for a power-up that names no picture shows the template's.
+  if (image && image->Owner().IsActiveInHierarchy())
+    Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(image, sprite);
 }
 
 void SetText(const Ref<UI::FontController>& label, const std::string& text) {
