@@ -55,10 +55,15 @@ TEST_F(AnimateMaterialPropertyTest, EverythingTakesTheShaderAndThePropertyAndGet
   SetPropertyValueOnAnimatingGameObject(*target, "_Saturation", 0.2f);  // texts keep theirs
   EXPECT_EQ(text->GetColor(), Color(0.4f, 0.3f, 0.2f, 0.9f));
 
-  // An image that came later is switched, and restored with the others.
+  // An image that came later is switched, and restored with the others; what was switched
+  // already keeps its copy, which a pulse's every frame would otherwise make afresh.
+  const Ref<Material> spriteCopy = sprite->SharedMaterial();
+  const Ref<Material> imageCopy = image->GetMaterial();
   const auto late = SceneObject::Create("Late", target.Get())->AddComponent<Image>();
   UpdateRenderersOnAnimatingGameObject(*target);
   EXPECT_EQ(late->GetMaterial()->GetShader().name, "Sprites/Adjusted");
+  EXPECT_EQ(sprite->SharedMaterial(), spriteCopy);
+  EXPECT_EQ(image->GetMaterial(), imageCopy);
 
   ClearAnimationOnGameObject(*target, true);
   EXPECT_FALSE(IsAnimating(*target));

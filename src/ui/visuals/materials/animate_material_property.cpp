@@ -165,7 +165,11 @@ void UpdateRenderersOnAnimatingGameObject(SceneObject& targetGO) {
   for (const Ref<Image>& image : ImagesUnder(targetGO)) {
     const bool known = data->CheckIfHasImage(*image);
     if (!known) data->AddMaterialForImage(image, image->GetMaterial());
-    if (!known || data->GetMaterialForImage(*image) != image->GetMaterial()) {
+    // Likewise an image that draws with its copy already keeps it: only a new look since is
+    // switched again, where a copy made afresh at every call would be one each frame of a pulse.
+    const Ref<Material>& current = image->GetMaterial();
+    const bool switched = current && &current->GetShader() == data->Shader;
+    if (!known || (data->GetMaterialForImage(*image) != current && !switched)) {
       AddNewMaterialOnImage(*image, *data->Shader);
     }
   }
