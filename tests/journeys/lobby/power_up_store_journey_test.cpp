@@ -1,4 +1,6 @@
 #include <map>
+#include <string>
+#include <vector>
 
 #include "base/format.h"
 #include "client/context/user_info.h"
@@ -11,6 +13,7 @@
 #include "game_data/power_ups/power_up_manager.h"
 #include "game_data/power_ups/random_power_up_generator.h"
 #include "game_data/user/app_user_stats.h"
+#include "tests/support/client/tracking_recorder.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game {
@@ -114,6 +117,27 @@ TEST_P(PowerUpStoreJourney, APackageThePlayerCantPayForOpensTheCoinsStore) {
   player.WaitUntilGone("currency_store_dialog");
   EXPECT_TRUE(player.CanTap(buy));
   ExpectServerAgrees();
+}
+
+class PowerUpStoreFingersJourney : public JourneyTest {};
+
+// Two fingers on a package that the player can't pay for, in one frame, open one coins store and
+// record one failed purchase: the second press is the twin of the first, not a second try.
+TEST_F(PowerUpStoreFingersJourney, TwoFingersOnAPackageThePlayerCantPayForRecordOneFailure) {
+  SetStoredBalance(Currencies::Coins, 100);
+  Boot();
+  player.Tap("lobby_hud_view/PowerUpStore");
+  player.WaitFor("power_up_store_dialog");
+  player.Wait(1.2);
+  const std::string buy =
+      "power_up_store_dialog/Panel/Body/Packages/Page/Slot0/power_up_store_package_regular/Buy";
+  const std::vector<TrackedRow> rows = PurchaseRowsSentBy([&] {
+    player.ClickInOneFrame({buy, buy});
+    player.Wait(1);
+  });
+  EXPECT_EQ(player.FindAll("currency_store_dialog").size(), 1u);
+  EXPECT_EQ(FailedBuyClicks(rows), 1u);
+  EXPECT_EQ(Balance(Currencies::Coins), 100);
 }
 
 class RandomPowerUpsJourney : public JourneyTest {};

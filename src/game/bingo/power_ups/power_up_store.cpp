@@ -8,7 +8,7 @@
 #include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/image.h"
-#include "features/shop/store/currency_store_view_controller.h"
+#include "features/shop/store/currency_shop_utils.h"
 #include "features/shop/store/purchase_confirmation.h"
 #include "features/social/facebook_manager.h"
 #include "features/social/gifting/fb_gifting_model.h"
@@ -306,13 +306,12 @@ void PowerUpStoreViewController::HandleConfirmationDismissed() {
 
 void PowerUpStoreViewController::HandlePurchaseFailed(const CurrencyShop::PurchaseFailure&) {
   const Ref<CurrencyShop::ICurrencyShopItem> item = std::exchange(_purchasedPowerUp, nullptr);
-  // Whatever went wrong, the player is shown where to get more coins.
-  CurrencyShop::CurrencyStoreViewController::Present(
-      CurrencyShop::CurrencyStoreViewController::ReuseOrMakeViewController(
-          Core::SharedConstants::Instance()->CashCurrencyId()),
-      UI::ViewPresentation::Immediate);
+  // Whatever went wrong, the player is shown where to get more coins. A store already up or on
+  // its way was opened by the twin of this press, two fingers in one frame: no second try.
+  const bool opened = ::Tarnix::Shop::CurrencyShopUtils::OpenCurrencyStore(
+      Core::SharedConstants::Instance()->CashCurrencyId());
   RefreshHandlePurchaseComplete();
-  if (item) {
+  if (item && opened) {
     QzLog::QzLogIAPTracker::TrackPurchase(kViewNameForTracking, item->Price(),
                                           item->PriceCurrencyName(), false, item->ItemId());
   }
