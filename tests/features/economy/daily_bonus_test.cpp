@@ -220,6 +220,25 @@ TEST_F(EconomyDialogTest, TheDailyBonusShowsOncePaysOnceAndClosesWhenItsTicketsL
   EXPECT_EQ(Tickets(), 600);
 }
 
+// Two fingers on Claim in one frame, when the bonus is no longer due, bring up one message: the
+// dialog is on its way out after the first refusal.
+TEST_F(EconomyDialogTest, TwoFingersOnAClaimThatIsNotDueBringUpOneMessage) {
+  StartViews();
+  AppUserInfo::Instance()->SetPrevSpecialBonusTime(TimeUtils::Now());
+  PresentDialog();
+  player.WaitFor("daily_bonus_dialog");
+  player.Wait(1);
+  const int64_t before = Tickets();
+  player.ClickInOneFrame({"Claim", "Claim"});
+  player.Wait(1);
+  EXPECT_EQ(player.FindAll("message_dialog").size(), 1u);
+  player.Tap("message_dialog/Positive");
+  player.WaitUntilGone("daily_bonus_dialog");
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo("message_dialog"));
+  EXPECT_EQ(Tickets(), before);
+}
+
 // The dialog closes when its last ticket lands: one set to fly none closes at the claim.
 TEST_F(EconomyDialogTest, ADialogWithNoTicketsToFlyClosesAtItsClaim) {
   StartViews();

@@ -1,5 +1,7 @@
 #include "features/economy/daily_bonus/daily_bonus_dialog.h"
 
+#include <utility>
+
 #include "engine/authoring/fields.h"
 #include "features/economy/ads/rewarded_video_ads.h"
 #include "features/economy/daily_bonus/daily_bonus_model.h"
@@ -117,12 +119,14 @@ void DailyBonusViewController::ClaimBonusWatchToEarn(const Ref<SceneObject>& con
 void DailyBonusViewController::Claim(const Ref<SceneObject>& container,
                                      const Ref<SceneObject>& target, int count,
                                      bool openWatchToEarn) {
-  if (_hasClaimed) return;  // a second tap while the tickets fly is no failed claim
+  // One claim a showing: a second tap while the tickets fly is no failed claim, and one beside a
+  // refused claim (two fingers in one frame) brings no second message, as the first closes the
+  // dialog.
+  if (std::exchange(_hasClaimed, true)) return;
   if (!_dailyBonusModel->ClaimBonus()) {
     ShowClaimError();
     return;
   }
-  _hasClaimed = true;
   // Set before the tickets fly: the last one to land reads it.
   if (openWatchToEarn) _openWatchToEarnDialogAfterAnimation = true;
   _collectionContainer = container;
