@@ -536,6 +536,20 @@ TEST_F(VisualsTest, TapEffectsEndWhereTheyBegan) {
   EXPECT_FALSE(bounce->IsEnabled());
 }
 
+// The two curves are made when the effect starts: they dip before they rise and overshoot at the
+// end, and a grow amount changed later moves no curve.
+TEST_F(VisualsTest, TapGrowsCurvesAreMadeWhenItStarts) {
+  const auto grow = Spawn<TapGrow>();
+  RunFrames(2);
+  grow->growAmount = 1;
+  const AnimationCurve& growing = grow->GrowScaleCurve();
+  EXPECT_NEAR(growing.Evaluate(0.1f), -0.0206f, 0.0001f);
+  EXPECT_NEAR(growing.Evaluate(0.5f), 0.275f, 0.0001f);
+  EXPECT_NEAR(growing.Evaluate(0.9f), 0.5706f, 0.0001f);
+  EXPECT_NEAR(grow->ShrinkScaleCurve().Evaluate(0.5f), 0.275f, 0.0001f);
+  EXPECT_NEAR(grow->ShrinkScaleCurve().Evaluate(0.9f), -0.0206f, 0.0001f);
+}
+
 TEST_F(VisualsTest, AGrowPutAwayMidwayEndsWhereItWasGoing) {
   const auto grow = Spawn<TapGrow>();
   RunFrames(2);

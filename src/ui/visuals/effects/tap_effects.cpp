@@ -25,6 +25,13 @@ void TapGrow::Describe(Fields<TapGrow>& fields) {
   fields.Optional("shrinkTime", &TapGrow::shrinkTime);
 }
 
+void TapGrow::TakeStartState() {
+  _startScale = Owner().LocalScale();
+  // The slopes run against the movement, so it winds up first and overshoots at the end.
+  _growScaleCurve = AnimationCurve({{0, 0, 0, -kTangentAngle}, {1, growAmount, -kTangentAngle, 0}});
+  _shrinkScaleCurve = AnimationCurve({{0, growAmount, 0, kTangentAngle}, {1, 0, kTangentAngle, 0}});
+}
+
 void TapGrow::StartGrow() {
   Animate(true);
 }
@@ -58,10 +65,7 @@ Routine TapGrow::SmoothShrink() {
 }
 
 Routine TapGrow::Smooth(bool grows, float seconds) {
-  // The slopes run against the movement, so it winds up first and overshoots at the end.
-  const float slope = grows ? -kTangentAngle : kTangentAngle;
-  const AnimationCurve curve(
-      {{0, grows ? 0 : growAmount, 0, slope}, {1, grows ? growAmount : 0, slope, 0}});
+  const AnimationCurve& curve = grows ? _growScaleCurve : _shrinkScaleCurve;
   const float startTime = Time::Now();
   while (Time::Now() < startTime + seconds) {
     UpdateTransform(curve.Evaluate((Time::Now() - startTime) / seconds));

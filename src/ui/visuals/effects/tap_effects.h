@@ -22,8 +22,9 @@ class TapGrow final : public Behaviour, public Core::ISelectionSubscriber {
   void OnManagedSelection() override { StartGrow(); }
   void OnManagedDeselection() override { StartShrink(); }
   bool IsActive() const override { return Owner().IsActiveSelf(); }
-  void OnWake() override { _startScale = Owner().LocalScale(); }
-  void OnStart() override { _startScale = Owner().LocalScale(); }
+  void OnWake() override { TakeStartState(); }
+  /// The scene's values are in by now: the curves are made again from them.
+  void OnStart() override { TakeStartState(); }
   /// A change put away midway ends where it was going, as its routine goes with the object.
   void OnDisable() override;
 
@@ -31,7 +32,12 @@ class TapGrow final : public Behaviour, public Core::ISelectionSubscriber {
   float growTime = 0.125f;
   float shrinkTime = 0.125f;
 
+  /// Made when it starts, from the grow amount of then.
+  const AnimationCurve& GrowScaleCurve() const { return _growScaleCurve; }
+  const AnimationCurve& ShrinkScaleCurve() const { return _shrinkScaleCurve; }
+
  private:
+  void TakeStartState();
   void Animate(bool grows);
   Routine SmoothGrow();
   Routine SmoothShrink();
@@ -39,6 +45,8 @@ class TapGrow final : public Behaviour, public Core::ISelectionSubscriber {
   void Finish(bool grows);
 
   Vector3 _startScale{1};
+  AnimationCurve _growScaleCurve;
+  AnimationCurve _shrinkScaleCurve;
   RoutineHandle _animation;
   bool _grows = false;
   bool _animating = false;  // its routine has yet to finish
