@@ -1,4 +1,8 @@
+#include <string>
+#include <vector>
+
 #include "features/shop/store/keys_store_view_controller.h"
+#include "tests/support/client/tracking_recorder.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game {
@@ -28,6 +32,26 @@ TEST_F(KeysStoreJourney, TheKeysStoreSellsKeysForGemsAndSaysWhatKeysAreFor) {
   player.Tap("keys_store_dialog/Panel/Close");
   player.WaitUntilGone("keys_store_dialog");
   ExpectServerAgrees();
+}
+
+// Two fingers on a package of keys that the player can't pay for, in one frame, open one store
+// and record one failed purchase: the second press is the twin of the first, not a second try.
+TEST_F(KeysStoreJourney, TwoFingersOnKeysThePlayerCantPayForRecordOneFailure) {
+  SetStoredBalance(Currencies::Gems, 0);
+  Boot();
+  Shop::KeysStoreViewController::Present(New<Shop::KeysStoreViewController>(),
+                                         UI::ViewPresentation::Immediate);
+  player.WaitFor("keys_store_dialog");
+  player.Wait(1.5);
+  const std::string buy =
+      "keys_store_dialog/Panel/Body/Packages/Page/Slot0/keys_store_package_regular/Buy";
+  ASSERT_TRUE(player.CanTap(buy)) << player.DescribeScreen();
+  const std::vector<TrackedRow> rows = PurchaseRowsSentBy([&] {
+    player.ClickInOneFrame({buy, buy});
+    player.Wait(1);
+  });
+  EXPECT_EQ(player.FindAll("currency_store_dialog").size(), 1u);
+  EXPECT_EQ(FailedBuyClicks(rows), 1u);
 }
 
 }  // namespace

@@ -526,8 +526,8 @@ void CurrencyPackageCollectionViewController::HandleConfirmationDismissed() {
 void CurrencyPackageCollectionViewController::HandlePurchaseFailed(const PurchaseFailure& failure) {
   const auto from = _purchasedFrom ? _purchasedFrom : _dataSource;
   CompletePurchase();
-  if (const auto owner = _delegate.Lock())
-    owner->HandleNotEnoughCurrency(from->CurrencyId(), failure.mayHaveCharged);
+  const auto owner = _delegate.Lock();
+  if (owner && !owner->HandleNotEnoughCurrency(from->CurrencyId(), failure.mayHaveCharged)) return;
   TrackPurchase(false);
 }
 

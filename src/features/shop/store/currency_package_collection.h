@@ -108,7 +108,9 @@ class RewardGroupBundleStoreItemModel final : public CurrencyStoreItemModel {
 /// Whoever shows a list: told when a purchase failed, and whether it may have cost money.
 class ICurrencyPackageCollectionViewControllerDelegate : public virtual Object {
  public:
-  virtual void HandleNotEnoughCurrency(int currencyId, bool mayHaveCharged) = 0;
+  /// False when the failure was answered already: the store it opens was up or on its way, opened
+  /// by the twin of this press (two fingers in one frame), which is no second try to record.
+  virtual bool HandleNotEnoughCurrency(int currencyId, bool mayHaveCharged) = 0;
 };
 
 /// Where a list's places are: told by the list's component.

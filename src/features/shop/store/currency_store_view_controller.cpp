@@ -147,13 +147,14 @@ void CurrencyStoreViewController::HandleSpecialSaleButtonPressed() {
                                       UI::ViewPresentation::Immediate);
 }
 
-void CurrencyStoreViewController::HandleNotEnoughCurrency(int currencyId, bool mayHaveCharged) {
+bool CurrencyStoreViewController::HandleNotEnoughCurrency(int currencyId, bool mayHaveCharged) {
   const int gems = Core::SharedConstants::Instance()->FavorCurrencyId();
   if (currencyId != gems) {
     SetActiveCurrencyId(gems);
-    return;
+    return true;
   }
   Shop::CurrencyShopUtils::PresentNotEnoughCurrencyMessage(mayHaveCharged);
+  return true;
 }
 
 REGISTER_QUEST_ACTION(GoToCurrencyStoreAction);

@@ -97,7 +97,7 @@ class CurrencyStoreViewController final : public UI::DialogPresenter<UI::Reusabl
   int ActiveIndex() const override { return _activeIndex; }
   void SetActiveIndex(int index) override;
   void SetActiveCurrencyId(int currencyId);
-  void HandleNotEnoughCurrency(int currencyId, bool mayHaveCharged) override;
+  bool HandleNotEnoughCurrency(int currencyId, bool mayHaveCharged) override;
   /// Hides the dialog, if it shows.
   void Dismiss() { Hide(); }
 

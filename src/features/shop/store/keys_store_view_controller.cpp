@@ -67,8 +67,8 @@ void KeysStoreViewController::PresentPackageList(
   _currencyPackageCollectionViewController->ShowView();
 }
 
-void KeysStoreViewController::HandleNotEnoughCurrency(int, bool) {
-  Tarnix::Shop::CurrencyShopUtils::OpenCurrencyStore(
+bool KeysStoreViewController::HandleNotEnoughCurrency(int, bool) {
+  return Tarnix::Shop::CurrencyShopUtils::OpenCurrencyStore(
       Core::SharedConstants::Instance()->CashCurrencyId());
 }
 

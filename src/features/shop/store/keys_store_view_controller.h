@@ -72,7 +72,7 @@ class KeysStoreViewController final
 
   void PresentPackageList(int currencyId,
                           const std::vector<Ref<SceneObject>>& packageItemViews) override;
-  void HandleNotEnoughCurrency(int currencyId, bool mayHaveCharged) override;
+  bool HandleNotEnoughCurrency(int currencyId, bool mayHaveCharged) override;
 
   void OpenFbConnectDialog();
   void OpenLimitReachedErrorDialog();

@@ -77,8 +77,9 @@ void SpecialSalesViewController::PresentPackageList(
   _currencyPackageCollectionViewController->ShowView();
 }
 
-void SpecialSalesViewController::HandleNotEnoughCurrency(int, bool mayHaveCharged) {
+bool SpecialSalesViewController::HandleNotEnoughCurrency(int, bool mayHaveCharged) {
   Shop::CurrencyShopUtils::PresentNotEnoughCurrencyMessage(mayHaveCharged);
+  return true;
 }
 
 void SpecialSalesViewController::OnDismissed() {

@@ -61,7 +61,7 @@ class SpecialSalesViewController final : public UI::DialogPresenter<UI::Reusable
   /// A day less a second from the first opening in this run; nothing keeps it on the device.
   int64_t TimeLeft() const override;
   void PresentPackageList(const std::vector<Ref<SceneObject>>& packageItemViews) override;
-  void HandleNotEnoughCurrency(int currencyId, bool mayHaveCharged) override;
+  bool HandleNotEnoughCurrency(int currencyId, bool mayHaveCharged) override;
 
  private:
   void OnViewCreated(UI::ReusableDialog& dialog) override;
