@@ -120,9 +120,9 @@ void PuzzleScreens::ShowLevelsLeaderboard() {
   _leaderboardLoad = UI::ViewManagerExtensions::Create<UI::Dialog>(
       UI::ViewManagerRegistry::MainViewManager(), "levels_leaderboard_dialog",
       Bind(this, [this](UI::Dialog& dialog) {
-        _leaderboard = Ref<UI::Dialog>(&dialog);
         const auto view = dialog.GetComponent<Levels::LevelsLeaderboardView>();
         if (!view) return;
+        _leaderboard = Ref<UI::Dialog>(&dialog);
         const auto board = New<Levels::LevelsLeaderboardController>(view);
         board->levelId = 1;
         board->myScore = 4400;
