@@ -218,6 +218,28 @@ TEST_F(CrossPromotionJourney, TheLogosMenuShowsBothGamesAndInstallsOrPlaysThem) 
   EXPECT_EQ(bridge->opened.size(), 1u);
 }
 
+// Two fingers in one frame on a menu row's button open the game's page once, and on the
+// creative's go button once.
+TEST_F(CrossPromotionJourney, TwoFingersOnAGamesButtonOpenItsPageOnce) {
+  BootToTheNewsIcon();
+  player.Tap("MoreGames");
+  player.WaitFor("QzNetworkDialog", 3);
+  player.Wait(0.5);
+  const Ref<SceneObject> install = MenuButton("Harbour Lights Tiles");
+  ASSERT_TRUE(install);
+  player.ClickInOneFrame({install, install});
+  player.Wait(1);
+  EXPECT_EQ(bridge->opened, std::vector<std::string>{kTilesPage});
+
+  bridge->opened.clear();
+  player.Tap("News");
+  player.WaitFor(Format("{0}/Go", kCreative), 5);
+  player.Wait(0.5);
+  player.ClickInOneFrame({Format("{0}/Go", kCreative), Format("{0}/Go", kCreative)});
+  player.Wait(1);
+  EXPECT_EQ(bridge->opened, std::vector<std::string>{kTilesPage});
+}
+
 // The store takes one request at a time: a second while the first pings is refused, and each
 // accepted request opens its own link once, in the store app when there is one, else as a link. A
 // store app that fails still ends its request, and so does a browser that fails to open the link.
