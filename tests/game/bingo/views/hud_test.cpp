@@ -4,6 +4,7 @@
 
 #include "assets/manager/asset_manager.h"
 #include "assets/pools/object_pool.h"
+#include "assets/templates/prefab_loader.h"
 #include "client/config/app_config.h"
 #include "client/context/user_info.h"
 #include "client/models/app_strings.h"
@@ -921,6 +922,24 @@ TEST_F(HudTest, EachCardSlotsStackHoldsABackForEveryCardThatWillStandThere) {
   slideIn->Dispose();
   player.Wait(0.1);
   EXPECT_TRUE(stacks().empty());
+}
+
+// A slot whose stack comes at once without its view is in at once; the cards are dealt only when
+// the other slots' stacks are in too, not when that first slot has said so.
+TEST_F(HudTest, TheCardsAreDealtWhenTheLastStackIsInThoughTheFirstCameWithoutItsView) {
+  AppUserInfo::Instance()->SetData(New<AppUserInfoMessage>());
+  AppUserInfo::Instance()->SetCardsShownPerPage(4);
+  Core::PrefabLoader::DestroyObject(SceneObject::Create("Bare"),
+                                    SlideInBingoCardsViewController::kBingoCardsViewPrefabName, 1,
+                                    "");
+  int dealt = 0;
+  const auto slideIn = New<AnimatedCardCollectionViewController>(
+      SceneObject::Find("RoundParent"), 4, Closure([&] { ++dealt; }), nullptr);
+  EXPECT_EQ(dealt, 0) << "three stacks have yet to slide in";
+  player.WaitUntil("the cards are dealt", [&] { return dealt > 0; });
+  player.Wait(0.5);
+  EXPECT_EQ(dealt, 1);
+  slideIn->Dispose();
 }
 
 // A stack hidden and shown again plays its backs' slide again, and its last back landed twice:

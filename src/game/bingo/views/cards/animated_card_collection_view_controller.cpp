@@ -31,11 +31,14 @@ AnimatedCardCollectionViewController::AnimatedCardCollectionViewController(
                             _viewData.cardCount > _viewData.numberOfCardsShowingPerPage);
   _collection = New<UI::ViewControllerCollection<SlideInBingoCardsViewController>>(this);
   _view->Configure(_viewData.rowCount, _viewData.columnCount);
+  // A stack that can't show is in as soon as it is laid out: one count held over the laying out
+  // keeps the cards from being dealt before the later slots' stacks have even begun. Without card
+  // slots there is nothing to wait for.
+  ++_running;
   _collection->Refresh();
   UI::SafeAreaUtils::Instance()->RegisterForSafeAreaUpdate(
       BindWeak(this, &AnimatedCardCollectionViewController::HandleSafeAreaUpdated));
-  // Without card slots there is nothing to wait for.
-  if (_running == 0 && _completed) std::exchange(_completed, nullptr)();
+  HandleSlideInDone();
 }
 
 Ref<SlideInBingoCardsViewController> AnimatedCardCollectionViewController::MakeViewController(
