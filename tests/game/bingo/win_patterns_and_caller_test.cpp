@@ -325,6 +325,15 @@ TEST_F(WinPatternTest, SpoiledNumbersInTheDealOrTheGameTypeCallWhatTheOrderHolds
   everything->StartCallingBalls(0, false);
   everything->UpdateTime(60);
   EXPECT_EQ(Called(*order), 10);
+
+  // A spoiled estimate far below zero, once a budget has run out, leaves the schedule nothing due:
+  // the releases already made stay made, and none comes again.
+  const auto finite = AnOrder(10);
+  const auto spent = New<BallCallerController>(1, 0.5f, finite, -2e9f);
+  spent->SetFiniteBallCount(2);
+  spent->StartCallingBalls(0, false);
+  for (const float t : {0.0f, 0.5f, 1.0f, 1.5f, 2.0f, 2.5f}) spent->UpdateTime(t);
+  EXPECT_EQ(Called(*finite), 2);
 }
 
 }  // namespace

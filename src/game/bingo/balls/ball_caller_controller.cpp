@@ -57,8 +57,10 @@ int BallCallerController::ReleasesDueAt(float time) const {
   if (!(_secondsPerRelease > 0)) return 0;
   float elapsed = std::max(time - _startTime, 0.0f);
   if (!_callingFiniteNumberOfBalls) elapsed = std::min(elapsed, _estimatedGameEndTime);
-  // The pace is the server's: one too small for the time gone calls the most there are.
-  return std::min(FloorToInt(elapsed / _secondsPerRelease), INT_MAX - 1) + 1;
+  // The pace is the server's: one too small for the time gone calls the most there are. So is the
+  // estimate, and one below zero has nothing due, never a count so far below it that the releases
+  // already made could not be taken from it.
+  return std::clamp(FloorToInt(elapsed / _secondsPerRelease), -1, INT_MAX - 1) + 1;
 }
 
 bool BallCallerController::ReleaseBatch() {
