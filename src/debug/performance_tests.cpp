@@ -418,7 +418,15 @@ bool PerformanceTests::ShouldAutoStartPerformanceTests() const {
 
 void PerformanceTests::OnStart() {
   if (!ShouldAutoStartPerformanceTests()) return Destroy(Owner());
-  New<PerformanceTestsRunner>(TestDataMode(testDataMode), fpsTrackingSeconds)->RequestTestData();
+  const auto runner = New<PerformanceTestsRunner>(TestDataMode(testDataMode), fpsTrackingSeconds);
+  runner->RequestTestData();
+  StartRoutine(GoWhenTheRunHasEnded(runner));
+}
+
+Routine PerformanceTests::GoWhenTheRunHasEnded(Weak<PerformanceTestsRunner> runner) {
+  // A runner lives as long as its run, however the run ends; one that starts none goes at once.
+  while (runner) co_await NextFrame();
+  Destroy(Owner());
 }
 
 }  // namespace Tarnix::Test

@@ -157,7 +157,8 @@ class PerformanceTestsRunner final : public Core::IAPIRequestObserver,
       _savedTrackerStates;
 };
 
-/// Starts a run when its object starts, if the object asks for one; otherwise it goes.
+/// Starts a run when its object starts, if the object asks for one, and goes once the run has
+/// ended; otherwise it goes at once.
 class PerformanceTests final : public Behaviour {
  public:
   static void Describe(Fields<PerformanceTests>& fields);
@@ -168,6 +169,10 @@ class PerformanceTests final : public Behaviour {
   bool startGameInTestMode = false;
   float fpsTrackingSeconds = 5;
   std::string testDataMode = TestDataMode::Unchanged.ToString();
+
+ private:
+  /// The object goes once the run that it started has ended.
+  Routine GoWhenTheRunHasEnded(Weak<PerformanceTestsRunner> runner);
 };
 
 }  // namespace Tarnix::Test

@@ -153,6 +153,11 @@ TEST_F(DebugMenuJourney, TwoFingersOnRunTheTestsStartOneRun) {
   player.Tap("DebugPerformanceTestsView(Clone)/Body/Run");
   player.WaitFor("The test run is complete!", 30);
   EXPECT_EQ(server.CountCalls<PerformanceTestMessage>(), 2);
+
+  // The object that each press loads goes when its run has ended, or at once when it starts none,
+  // where each press left one in the scene for good.
+  player.Wait(12);
+  EXPECT_TRUE(Scenes::FindComponents<Tarnix::Test::PerformanceTests>().empty());
 }
 
 /// Test cases that fail to come, or to begin, as a provider's might.
