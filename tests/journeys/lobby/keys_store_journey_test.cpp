@@ -1,8 +1,6 @@
 #include <string>
-#include <vector>
 
 #include "features/shop/store/keys_store_view_controller.h"
-#include "tests/support/client/tracking_recorder.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game {
@@ -46,12 +44,9 @@ TEST_F(KeysStoreJourney, TwoFingersOnKeysThePlayerCantPayForRecordOneFailure) {
   const std::string buy =
       "keys_store_dialog/Panel/Body/Packages/Page/Slot0/keys_store_package_regular/Buy";
   ASSERT_TRUE(player.CanTap(buy)) << player.DescribeScreen();
-  const std::vector<TrackedRow> rows = PurchaseRowsSentBy([&] {
-    player.ClickInOneFrame({buy, buy});
-    player.Wait(1);
-  });
-  EXPECT_EQ(player.FindAll("currency_store_dialog").size(), 1u);
-  EXPECT_EQ(FailedBuyClicks(rows), 1u);
+  const auto press = player.PressWithTwoFingers(buy);
+  EXPECT_EQ(press.stores, 1u);
+  EXPECT_EQ(press.failedPurchases, 1u);
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "game_data/power_ups/power_up_manager.h"
 #include "game_data/power_ups/random_power_up_generator.h"
 #include "game_data/user/app_user_stats.h"
-#include "tests/support/client/tracking_recorder.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game {
@@ -131,12 +130,9 @@ TEST_F(PowerUpStoreFingersJourney, TwoFingersOnAPackageThePlayerCantPayForRecord
   player.Wait(1.2);
   const std::string buy =
       "power_up_store_dialog/Panel/Body/Packages/Page/Slot0/power_up_store_package_regular/Buy";
-  const std::vector<TrackedRow> rows = PurchaseRowsSentBy([&] {
-    player.ClickInOneFrame({buy, buy});
-    player.Wait(1);
-  });
-  EXPECT_EQ(player.FindAll("currency_store_dialog").size(), 1u);
-  EXPECT_EQ(FailedBuyClicks(rows), 1u);
+  const auto press = player.PressWithTwoFingers(buy);
+  EXPECT_EQ(press.stores, 1u);
+  EXPECT_EQ(press.failedPurchases, 1u);
   EXPECT_EQ(Balance(Currencies::Coins), 100);
 }
 

@@ -8,7 +8,6 @@
 #include "game/bingo/round/game_data.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "tests/journeys/round/pre_game_offer_journey.h"
-#include "tests/support/client/tracking_recorder.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -203,13 +202,9 @@ TEST_F(AutoDaubJourney, APlayerShortOfGemsKeepsTheDialogAndIsChargedNothing) {
 TEST_F(AutoDaubJourney, BuyTwiceInOneFrameShortOfGemsRecordsOneFailure) {
   SetStoredBalance(Currencies::Gems, 2);
   PickFourCards();
-  const std::vector<TrackedRow> rows = PurchaseRowsSentBy([&] {
-    player.ClickInOneFrame(
-        {"auto_daub_dialog/Panel/Offers/Buy", "auto_daub_dialog/Panel/Offers/Buy"});
-    player.Wait(1);
-  });
-  EXPECT_EQ(player.FindAll("currency_store_dialog").size(), 1u);
-  EXPECT_EQ(FailedBuyClicks(rows), 1u);
+  const auto press = player.PressWithTwoFingers("auto_daub_dialog/Panel/Offers/Buy");
+  EXPECT_EQ(press.stores, 1u);
+  EXPECT_EQ(press.failedPurchases, 1u);
   EXPECT_EQ(Balance(Currencies::Gems), 2);
 }
 

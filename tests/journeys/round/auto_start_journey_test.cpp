@@ -15,7 +15,6 @@
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "server/features/player.h"
-#include "tests/support/client/tracking_recorder.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/ui/broken_template.h"
@@ -388,15 +387,10 @@ TEST_F(AutoStartJourney, StartTwiceInOneFrameShortOfTicketsOpensOneStore) {
   PlayARoundThatLeavesTooFewTickets();
   player.WaitFor(kDialog, 10);
   player.Wait(0.5);
-  const std::vector<TrackedRow> rows = PurchaseRowsSentBy([&] {
-    player.ClickInOneFrame({"auto_start_dialog/Panel/Start", "auto_start_dialog/Panel/Start"});
-    player.Wait(1);
-  });
-  EXPECT_EQ(player.FindAll("currency_store_dialog").size(), 1u);
-  EXPECT_EQ(FailedBuyClicks(rows), 0u);
-  player.Tap("currency_store_dialog/Panel/Close");
-  player.WaitUntilGone("currency_store_dialog", 5);
-  player.Wait(0.5);
+  const auto press = player.PressWithTwoFingers("auto_start_dialog/Panel/Start");
+  EXPECT_EQ(press.stores, 1u);
+  EXPECT_EQ(press.failedPurchases, 0u);
+  player.CloseTheStore();
   EXPECT_TRUE(player.SeesNo("currency_store_dialog"));
   EXPECT_TRUE(player.Sees(kDialog));
   EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 1);

@@ -14,7 +14,6 @@
 #include "game/bingo/extra_balls/end_of_game_upsell_view.h"
 #include "game/bingo/room/bingo_room_controller.h"
 #include "game/bingo/round/bingo_game.h"
-#include "tests/support/client/tracking_recorder.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/ui/broken_template.h"
@@ -254,13 +253,9 @@ TEST_F(ExtraBallsJourney, BuyTwiceInOneFrameWithTooFewGemsRecordsOneFailure) {
   PlayAuroraPeaksWithOneCard(5);
   player.WaitFor("end_of_game_upsell_dialog/Panel/Body/Buttons/Buy", 120);
   player.Wait(0.8);
-  const std::vector<TrackedRow> rows = PurchaseRowsSentBy([&] {
-    player.ClickInOneFrame({"end_of_game_upsell_dialog/Panel/Body/Buttons/Buy",
-                            "end_of_game_upsell_dialog/Panel/Body/Buttons/Buy"});
-    player.Wait(1);
-  });
-  EXPECT_EQ(player.FindAll("currency_store_dialog").size(), 1u);
-  EXPECT_EQ(FailedBuyClicks(rows), 1u);
+  const auto press = player.PressWithTwoFingers("end_of_game_upsell_dialog/Panel/Body/Buttons/Buy");
+  EXPECT_EQ(press.stores, 1u);
+  EXPECT_EQ(press.failedPurchases, 1u);
   EXPECT_EQ(Balance(Currencies::Gems), 5);
 }
 

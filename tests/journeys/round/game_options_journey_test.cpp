@@ -12,7 +12,6 @@
 #include "game_data/app_constants.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "tests/journeys/round/pre_game_offer_journey.h"
-#include "tests/support/client/tracking_recorder.h"
 #include "tests/support/engine/sight.h"
 
 namespace Tarnix::Game {
@@ -181,15 +180,10 @@ TEST_F(GameOptionsJourney, PlayTwiceInOneFrameShortOfGemsOpensOneStore) {
   PickTwoCards();
   player.Tap(kExtraBalls);
   player.Tap(kFasterBoosts);
-  const std::vector<TrackedRow> rows = PurchaseRowsSentBy([&] {
-    player.ClickInOneFrame({"game_options_view/Panel/Play", "game_options_view/Panel/Play"});
-    player.Wait(1);
-  });
-  EXPECT_EQ(player.FindAll("currency_store_dialog").size(), 1u);
-  EXPECT_EQ(FailedBuyClicks(rows), 0u);
-  player.Tap("currency_store_dialog/Panel/Close");
-  player.WaitUntilGone("currency_store_dialog", 5);
-  player.Wait(0.5);
+  const auto press = player.PressWithTwoFingers("game_options_view/Panel/Play");
+  EXPECT_EQ(press.stores, 1u);
+  EXPECT_EQ(press.failedPurchases, 0u);
+  player.CloseTheStore();
   EXPECT_TRUE(player.SeesNo("currency_store_dialog"));
   EXPECT_TRUE(player.Sees(kDialog));
   EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 0);

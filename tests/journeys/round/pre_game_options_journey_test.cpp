@@ -10,7 +10,6 @@
 #include "game_data/round/bingo_room_interfaces.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "tests/journeys/round/pre_game_offer_journey.h"
-#include "tests/support/client/tracking_recorder.h"
 #include "tests/support/engine/sight.h"
 
 namespace Tarnix::Game::Bingo {
@@ -162,16 +161,10 @@ TEST_F(PreGameOptionsJourney, BuyTwiceInOneFrameShortOfGemsOpensOneStore) {
   SetStoredBalance(Currencies::Gems, 2);
   PickOneCard();
   WaitForOffer("PreGameExtraBallsPurchase", "More Balls");
-  const std::vector<TrackedRow> rows = PurchaseRowsSentBy([&] {
-    player.ClickInOneFrame(
-        {"pre_game_game_option_view/Panel/Buy", "pre_game_game_option_view/Panel/Buy"});
-    player.Wait(1);
-  });
-  EXPECT_EQ(player.FindAll("currency_store_dialog").size(), 1u);
-  EXPECT_EQ(FailedBuyClicks(rows), 0u);
-  player.Tap("currency_store_dialog/Panel/Close");
-  player.WaitUntilGone("currency_store_dialog", 5);
-  player.Wait(0.5);
+  const auto press = player.PressWithTwoFingers("pre_game_game_option_view/Panel/Buy");
+  EXPECT_EQ(press.stores, 1u);
+  EXPECT_EQ(press.failedPurchases, 0u);
+  player.CloseTheStore();
   EXPECT_TRUE(player.SeesNo("currency_store_dialog"));
   EXPECT_TRUE(player.Sees(kOffer));
   EXPECT_EQ(Balance(Currencies::Gems), 2);

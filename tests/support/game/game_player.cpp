@@ -13,6 +13,7 @@
 #include "game/shell/lobby/carousel/bezier_scroll_view.h"
 #include "game/shell/navigation/application_controller.h"
 #include "game_data/rooms/room_list.h"
+#include "tests/support/client/tracking_recorder.h"
 #include "tests/support/engine/sight.h"
 
 namespace Tarnix::Testing {
@@ -172,6 +173,20 @@ int64_t GamePlayer::Counter(NamedCurrency currency) const {
                              currency.name, shown, DescribeScreen()));
   }
   return std::stoll(digits);
+}
+
+GamePlayer::TwinPress GamePlayer::PressWithTwoFingers(std::string_view button) {
+  const std::vector<TrackedRow> rows = PurchaseRowsSentBy([&] {
+    ClickInOneFrame({button, button});
+    Wait(1);
+  });
+  return {FindAll("currency_store_dialog").size(), FailedBuyClicks(rows)};
+}
+
+void GamePlayer::CloseTheStore() {
+  Tap("currency_store_dialog/Panel/Close");
+  WaitUntilGone("currency_store_dialog", 5);
+  Wait(0.5);
 }
 
 bool GamePlayer::SeesConnectionError() const {

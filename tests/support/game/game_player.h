@@ -193,6 +193,19 @@ class GamePlayer : public Player {
   /// closed, and closes it.
   void WatchTheVideo();
 
+  // Stores
+
+  /// What two fingers on a door to a purchase left a second later: the currency stores up, and
+  /// the presses of Buy recorded as failed.
+  struct TwinPress {
+    size_t stores = 0;
+    size_t failedPurchases = 0;
+  };
+  /// Presses `button` with two fingers in one frame, as a player short of what it costs may.
+  TwinPress PressWithTwoFingers(std::string_view button);
+  /// Closes the currency store, and waits until it has gone.
+  void CloseTheStore();
+
   // Connection errors
 
   bool SeesConnectionError() const;
