@@ -4,10 +4,12 @@
 #include "base/format.h"
 #include "client/context/login_controller.h"
 #include "core/events/event_manager.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "features/tournaments/tournament_world_map_timer.h"
 #include "game/bingo/hud/game_background.h"
 #include "game/shell/hud/world_map_view.h"
+#include "game/shell/lobby/lobby_hud.h"
 #include "game/shell/lobby/lobby_room_view.h"
 #include "game/shell/navigation/application_controller.h"
 #include "game/shell/world_map/world_map_controller.h"
@@ -252,6 +254,35 @@ TEST_F(WorldMapJourney, AMapLetGoOfKeepsNothingOfItsController) {
   controller->Present(view);
   controller->Dismiss();
   EXPECT_TRUE(GoesWhenLetGo(controller));
+}
+
+// The bar that the map lets go of, still hiding, is the one that the lobby shows once its hide has
+// ended, and back: there is only ever one, shown or kept.
+TEST_F(WorldMapJourney, TheMapAndTheLobbyShareOneBar) {
+  const auto bars = [] {
+    int count = 0;
+    const auto visit = [&](const auto& self, SceneObject& object) -> void {
+      if (object.Name().starts_with(LobbyHUDViewController::kViewPrefabName)) ++count;
+      for (SceneObject* child : object.Children()) self(self, *child);
+    };
+    for (const Ref<SceneObject>& root : Scenes::AllRoots()) visit(visit, *root);
+    return count;
+  };
+  StartOnTheMapAtLevelTen();
+  player.CloseTheStartsNotices();
+  for (int visit = 0; visit < 2; ++visit) {
+    player.Tap("lobby_hud_view/WorldMap/Classic");
+    player.WaitFor("lobby_hud_view/Room/Play");
+    player.Wait(1);
+    if (player.Sees("collection_levels_intro_dialog")) player.CloseCollectionLevelsIntro();
+    player.CloseBracketNews();
+    EXPECT_EQ(bars(), 1) << "in the lobby, visit " << visit;
+    player.Tap("lobby_hud_view/Bottom/WorldMapButton");
+    player.WaitFor(kMap);
+    player.Wait(1);
+    player.CloseBracketNews();
+    EXPECT_EQ(bars(), 1) << "on the map, visit " << visit;
+  }
 }
 
 /// The map whole at other shapes of screen.

@@ -395,7 +395,8 @@ LobbyHUDViewController::LobbyHUDViewController(
 void LobbyHUDViewController::ShowView() {
   // Showing again after a dismissal wants the view: only a dismissal during the load sends it back.
   _dismissed = false;
-  ViewManagerExtensions::ReuseOrCreate<ReusableRootView>(
+  // The bar that the last lobby or map let go of, once its hide has ended, rather than a second.
+  ViewManagerExtensions::FindReuseOrCreate<ReusableRootView>(
       ViewManagerRegistry::MainViewManager(), kViewPrefabName,
       Bind(this, &LobbyHUDViewController::OnViewReady),
       Bind(this, &LobbyHUDViewController::OnViewFailed));
