@@ -317,20 +317,18 @@ bool GroundBlock::GroundEditModeOnObjectTapEnded(const Ref<Core::TappableObject>
   return true;
 }
 
-// One switch at a time: a second tap before the new art came, as two fingers or a double tap
-// make, would pay twice and store the old tile twice.
 bool GroundBlock::IsSwitching() const {
-  return _switching || Owner().IsDoomed();
+  return _switch.Refuses(Owner());
 }
 
 void GroundBlock::SwitchTile(int tileId, Ref<Items::ItemInstantiator> instantiator) {
   if (IsSwitching()) return;
   if (!instantiator)
     instantiator = Core::ComponentExtensions::GetOrAddComponent<Items::ItemInstantiator>(*this);
-  _switching = true;
+  _switch.Began();
   const Ref<GroundBlock> self = this;
   const auto arrived = Closure([self, tileId](const Ref<SceneObject>& tile) {
-    if (self) self->_switching = false;
+    if (self) self->_switch.Ended();
     if (!tile) return;
     // The tile it was to replace has gone meanwhile: the art belongs nowhere.
     if (!self) {
@@ -353,7 +351,7 @@ void GroundBlock::SwitchTile(int tileId, Ref<Items::ItemInstantiator> instantiat
     }
   });
   instantiator->InstantiateItem(tileId, arrived, Closure([self] {
-                                  if (self) self->_switching = false;
+                                  if (self) self->_switch.Ended();
                                 }));
 }
 

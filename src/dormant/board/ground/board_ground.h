@@ -5,6 +5,7 @@
 #include "base/geometry.h"
 #include "base/subscription.h"
 #include "client/init/progress_notifier.h"
+#include "dormant/board/grid/tile_switch.h"
 #include "dormant/board/model/board.h"
 #include "engine/scene/component.h"
 
@@ -131,7 +132,7 @@ class GroundBlock final : public Behaviour {
   Ref<IGroundDataSource> _dataSource;
   int _tileId = 0;
   int _expansionId = 0;
-  bool _switching = false;
+  TileSwitch _switch;
 };
 
 }  // namespace Tarnix::CellBoard

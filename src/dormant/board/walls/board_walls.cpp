@@ -389,10 +389,8 @@ bool WallBlock::WallEditModeOnObjectTapEnded(const Ref<Core::TappableObject>&) {
   return true;
 }
 
-// One switch at a time: a second tap before the new art came, as two fingers or a double tap
-// make, would replace the tile twice, taking two from storage and storing the old tile twice.
 bool WallBlock::IsSwitching() const {
-  return _switching || Owner().IsDoomed();
+  return _switch.Refuses(Owner());
 }
 
 void WallBlock::SwitchWallTile(int tileId, Ref<Items::ItemInstantiator> instantiator) {
@@ -400,11 +398,11 @@ void WallBlock::SwitchWallTile(int tileId, Ref<Items::ItemInstantiator> instanti
   if (!instantiator)
     instantiator = Core::ComponentExtensions::GetOrAddComponent<Items::ItemInstantiator>(*this);
   if (_wallMessage) _wallMessage->itemId = tileId;
-  _switching = true;
+  _switch.Began();
   const Ref<WallBlock> self = this;
   instantiator->InstantiateItem(
       tileId, Closure([self, tileId](const Ref<SceneObject>& tile) {
-        if (self) self->_switching = false;
+        if (self) self->_switch.Ended();
         if (!tile) return;
         // The tile it was to replace has gone meanwhile: the art belongs nowhere.
         if (!self) {
@@ -419,7 +417,7 @@ void WallBlock::SwitchWallTile(int tileId, Ref<Items::ItemInstantiator> instanti
         if (self->_listener) self->_listener->WallTileSwitched(*self, *block);
       }),
       Closure([self] {
-        if (self) self->_switching = false;
+        if (self) self->_switch.Ended();
       }));
 }
 

@@ -12,6 +12,7 @@
 #include "core/events/event_manager.h"
 #include "core/math/int_vector2.h"
 #include "dormant/board/grid/editable_item.h"
+#include "dormant/board/grid/tile_switch.h"
 #include "dormant/board/model/board.h"
 #include "engine/scene/component.h"
 #include "game_data/events/game_events.h"
@@ -185,7 +186,7 @@ class WallBlock final : public Behaviour {
   int _tileId = 0;
   Vector3 _position;
   Ref<WallDecoBlock> decorBlock;
-  bool _switching = false;
+  TileSwitch _switch;
 };
 
 }  // namespace Tarnix::CellBoard
