@@ -924,6 +924,25 @@ TEST_F(HudTest, EachCardSlotsStackHoldsABackForEveryCardThatWillStandThere) {
   EXPECT_TRUE(stacks().empty());
 }
 
+// The player may change the cards to a page in the round's settings: the round's card area goes
+// back to the pool of the layout it was made from, not to the one that the new setting would take,
+// where the next round of that layout would get a card area laid out for the other.
+TEST_F(HudTest, ACardAreaGoesBackToThePoolOfItsOwnLayoutWhateverThePageSizeIsNow) {
+  AppUserInfo::Instance()->SetData(New<AppUserInfoMessage>());
+  const Ref<SceneObject> parent = SceneObject::Find("RoundParent");
+  const auto pool = Core::ObjectPoolFactory::GetObjectPool();
+  const auto pooled = [&] {
+    return std::pair{pool->ObjectCount(CardCollectionFactory::kSingleCardPrefabName),
+                     pool->ObjectCount(CardCollectionFactory::kMultiCardPrefabName)};
+  };
+  AppUserInfo::Instance()->SetCardsShownPerPage(1);
+  const auto round = New<CardCollectionViewController>(parent, 4);
+  const auto before = pooled();
+  AppUserInfo::Instance()->SetCardsShownPerPage(4);
+  round->Dispose();
+  EXPECT_EQ(pooled(), std::pair(before.first + 1, before.second));
+}
+
 // A slot whose stack comes at once without its view is in at once; the cards are dealt only when
 // the other slots' stacks are in too, not when that first slot has said so.
 TEST_F(HudTest, TheCardsAreDealtWhenTheLastStackIsInThoughTheFirstCameWithoutItsView) {

@@ -137,13 +137,17 @@ Ref<CardCollectionView> CardCollectionFactory::MakeCardCollectionView(
   view->SetActive(true);
   view->SetLocalScale(Vector3(1));
   view->SetLocalPosition(Vector3(0));
-  return Core::GameObjectExtensions::GetRequiredComponent<CardCollectionView>(view);
+  const auto collection =
+      Core::GameObjectExtensions::GetRequiredComponent<CardCollectionView>(view);
+  collection->_poolKey = key;
+  return collection;
 }
 
 void CardCollectionFactory::RemoveCardCollection(const Ref<CardCollectionView>& view,
                                                  int cardCount) {
-  const char* const key =
-      IsSingleCardCollection(cardCount) ? kSingleCardPrefabName : kMultiCardPrefabName;
+  std::string key = view->_poolKey;
+  if (key.empty())
+    key = IsSingleCardCollection(cardCount) ? kSingleCardPrefabName : kMultiCardPrefabName;
   Core::PrefabLoader::DestroyObject(&view->Owner(), key, kPoolLimit, "");
 }
 

@@ -70,7 +70,11 @@ class CardCollectionView final : public Behaviour {
   void UpdateLayoutBounds(int cardsShowingPerPage, bool paged = false);
 
  private:
+  friend class CardCollectionFactory;
+
   Ref<UI::AutoQuadGridLayout> _cardContainer;
+  /// The layout it was made from, whose pool it goes back to.
+  std::string _poolKey;
 };
 
 /// Makes and takes back the card area: one layout for a single card, one for several.
@@ -85,6 +89,8 @@ class CardCollectionFactory final : public Object {
   static bool IsSingleCardCollection(int cardCount);
 
   Ref<CardCollectionView> MakeCardCollectionView(const Ref<SceneObject>& parent, int cardCount);
+  /// Back to the pool of the layout that it was made from, which the player's cards to a page,
+  /// changed in the round's settings since, may no longer choose.
   void RemoveCardCollection(const Ref<CardCollectionView>& view, int cardCount);
 };
 
