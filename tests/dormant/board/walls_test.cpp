@@ -670,6 +670,35 @@ TEST_F(LateWallArtTest, ASwitchPlacesTheTileItLoadedThoughAnotherIsChosenMeanwhi
   EXPECT_EQ(placed->tileId, 7);
 }
 
+// A board that grows while a switched tile's art loads is rebuilt from what the player has: the
+// old tile stands in its place and the chosen one stays in storage, untold to the server. The tap
+// named the chosen tile in the record at once, so the rebuild put it on the wall for nothing.
+TEST_F(LateWallArtTest, AWallRebuiltWhileASwitchLoadsKeepsTheOldTile) {
+  const auto walls = MakeWalls();
+  Deliver(8, 6, 8);
+  Testing::RunFrames(3);
+  ASSERT_EQ(completions, 1);
+  const auto storage = BoardStorageManager::Instance();
+  ASSERT_TRUE(storage->StoreBoardItem(7, 1, true, false));
+  const Ref<WallBlock> tile = walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion());
+  ASSERT_TRUE(tile);
+  GameModes::WallEditMode::tileId = 7;
+  ASSERT_TRUE(tile->WallEditModeOnObjectTapEnded(nullptr));
+  BoardExpansionFeatureModel::OnExpansionAdded().Invoke(1);
+  ASSERT_TRUE(Testing::RunUntil([&] { return completions > 1; }));
+  Testing::RunSeconds(3);
+
+  const Ref<WallBlock> rebuilt = walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion());
+  ASSERT_TRUE(rebuilt);
+  EXPECT_NE(rebuilt, tile);
+  EXPECT_EQ(rebuilt->TileId(), kTile);
+  EXPECT_EQ(rebuilt->Message()->itemId, kTile);
+  EXPECT_EQ(storage->GetNumberInStorage(7), 1);
+  EXPECT_EQ(Tiles(*walls).size(), 14u);
+  for (const Ref<IChangeEvent>& event : Events().ChangeEvents())
+    EXPECT_FALSE(As<PlaceWallTileChangeEventMessage>(event));
+}
+
 /// Run at the start of every frame, before the loads that have finished are handed over, while set.
 std::function<void()> rebuildWallsAtFrameStart;
 const FrameStep kRebuildWallsAtFrameStart{FramePhase::Events, [] {

@@ -397,7 +397,9 @@ void WallBlock::SwitchWallTile(int tileId, Ref<Items::ItemInstantiator> instanti
   if (IsSwitching()) return;
   if (!instantiator)
     instantiator = Core::ComponentExtensions::GetOrAddComponent<Items::ItemInstantiator>(*this);
-  if (_wallMessage) _wallMessage->itemId = tileId;
+  // The record names the new tile once it stands in the old one's place: a rebuild of the walls
+  // while its art loads, as a grown board makes, builds the tile that the player has, not one
+  // never taken from storage nor bought.
   _switch.Began();
   const Ref<WallBlock> self = this;
   instantiator->InstantiateItem(
@@ -412,6 +414,7 @@ void WallBlock::SwitchWallTile(int tileId, Ref<Items::ItemInstantiator> instanti
         tile->SetParent(self->Owner().Parent(), Keep::Local);
         Ref<WallBlock> block = tile->GetComponent<WallBlock>();
         if (!block) block = tile->AddComponent<WallBlock>();
+        if (self->_wallMessage) self->_wallMessage->itemId = tileId;
         block->InitWithData(self->_wallMessage, self->_position, self->Owner().LocalRotation(),
                             tileId, self->_listener, self->_dataSource, self->_decoDataSource);
         if (self->_listener) self->_listener->WallTileSwitched(*self, *block);
