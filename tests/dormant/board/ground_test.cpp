@@ -359,6 +359,30 @@ TEST_F(LateTileTest, ATileThatGoesBeforeItsReplacementArrivesLeavesNoTileBehind)
   EXPECT_TRUE(Tiles(*ground).empty());
 }
 
+// A tile switched and paid for at the tap, whose ground is rebuilt before the new art comes: the
+// old tile still goes to storage, as it does when the art comes first, where it was lost.
+TEST_F(LateTileTest, ATileSwitchedAndRebuiltBeforeItsArtComesStillGoesToStorage) {
+  host->Add(1);
+  host->Add(7);
+  PoolTiles(1, 2);
+  const auto ground = MakeGround();
+  Testing::RunFrames(1);
+  Deliver({Block(0, 0, 0, 120, 120, {1})});
+  Testing::RunFrames(3);
+  const auto storage = BoardStorageManager::Instance();
+  ASSERT_TRUE(storage->StoreBoardItem(7, 1, true, false));
+  const Ref<GroundBlock> tile = Tiles(*ground).at(0);
+  GameModes::GroundEditMode::tileId = 7;
+  ASSERT_TRUE(tile->GroundEditModeOnObjectTapEnded(nullptr));
+  Deliver({Block(0, 0, 0, 120, 120, {1})});
+  Testing::RunSeconds(5);
+
+  EXPECT_FALSE(tile);
+  EXPECT_EQ(storage->GetNumberInStorage(7), 0);
+  EXPECT_EQ(storage->GetNumberInStorage(1), 1);
+  EXPECT_EQ(Tiles(*ground).size(), 1u);
+}
+
 /// Run at the start of every frame, before the loads that have finished are handed over, while set.
 std::function<void()> rebuildGroundAtFrameStart;
 const FrameStep kRebuildGroundAtFrameStart{FramePhase::Events, [] {

@@ -327,29 +327,34 @@ void GroundBlock::SwitchTile(int tileId, Ref<Items::ItemInstantiator> instantiat
     instantiator = Core::ComponentExtensions::GetOrAddComponent<Items::ItemInstantiator>(*this);
   _switch.Began();
   const Ref<GroundBlock> self = this;
-  const auto arrived = Closure([self, tileId](const Ref<SceneObject>& tile) {
-    if (self) self->_switch.Ended();
-    if (!tile) return;
-    // The tile it was to replace has gone meanwhile: the art belongs nowhere.
-    if (!self) {
-      Destroy(*tile);
-      return;
-    }
-    tile->SetParent(self->Owner().Parent(), Keep::Local);
-    tile->SetLocalPosition(self->Owner().LocalPosition());
-    Ref<GroundBlock> block = tile->GetComponent<GroundBlock>();
-    if (!block) block = tile->AddComponent<GroundBlock>();
-    block->InitWithListenerAndExpansionId(tileId, self->_listener, self->_dataSource,
-                                          self->_expansionId);
-    block->GridX = self->GridX;
-    block->GridZ = self->GridZ;
-    tile->SetName(self->Owner().Name());
-    if (self->_listener) {
-      self->_listener->StoredGroundBlock(*self);
-    } else {
-      Destroy(self->Owner());
-    }
-  });
+  const bool storesOldTile = static_cast<bool>(_listener);
+  const auto arrived =
+      Closure([self, tileId, oldTileId = _tileId, storesOldTile](const Ref<SceneObject>& tile) {
+        if (self) self->_switch.Ended();
+        if (!tile) return;
+        // The tile it was to replace has gone meanwhile, as a rebuild of the ground takes it: the
+        // art belongs nowhere, but the old tile, traded at the tap, still goes to storage.
+        if (!self) {
+          Destroy(*tile);
+          if (storesOldTile)
+            BoardStorageManager::Instance()->StoreBoardItem(oldTileId, 1, true, true);
+          return;
+        }
+        tile->SetParent(self->Owner().Parent(), Keep::Local);
+        tile->SetLocalPosition(self->Owner().LocalPosition());
+        Ref<GroundBlock> block = tile->GetComponent<GroundBlock>();
+        if (!block) block = tile->AddComponent<GroundBlock>();
+        block->InitWithListenerAndExpansionId(tileId, self->_listener, self->_dataSource,
+                                              self->_expansionId);
+        block->GridX = self->GridX;
+        block->GridZ = self->GridZ;
+        tile->SetName(self->Owner().Name());
+        if (self->_listener) {
+          self->_listener->StoredGroundBlock(*self);
+        } else {
+          Destroy(self->Owner());
+        }
+      });
   instantiator->InstantiateItem(tileId, arrived, Closure([self] {
                                   if (self) self->_switch.Ended();
                                 }));
