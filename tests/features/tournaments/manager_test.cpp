@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "core/time/time_utils.h"
 #include "features/tournaments/data/tournament_leaderboard_manager.h"
 #include "features/tournaments/flash/flash_tournament_manager.h"
@@ -13,12 +15,14 @@
 #include "game_data/currency/currency_cost.h"
 #include "game_data/currency/currency_manager.h"
 #include "game_data/power_ups/power_up_manager.h"
+#include "game_data/power_ups/random_power_up_generator.h"
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "protocol/messages/bingo/shop/app_item.gen.h"
 #include "protocol/messages/bingo/tournaments/polling.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/core/self_describing.h"
 #include "server/features/wallet.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/game/game_models.h"
 #include "tests/support/game/tournament_fixture.h"
@@ -261,6 +265,51 @@ TEST_F(TournamentManagerTest, AWaitingRewardIsPaidOnceAlsoAcrossARestart) {
   again->CollectTournamentRewards(finished);
   Flush();
   EXPECT_EQ(ServerBalance(Fixture::kCoins), coins + 1500);
+}
+
+/// Stores as the one it stands in front of does, but throws at its first power-up.
+class FirstPowerUpThrows final : public PowerUps::IPowerUpHandler {
+ public:
+  explicit FirstPowerUpThrows(Ref<PowerUps::IPowerUpHandler> inner) : _inner(std::move(inner)) {}
+  std::vector<Ref<PowerUps::IPowerUp>> GetPowerUpList() const override {
+    return _inner->GetPowerUpList();
+  }
+  bool ConsumePowerUp(int powerUpId) override { return _inner->ConsumePowerUp(powerUpId); }
+  bool CollectPowerUp(int powerUpId, int count) override {
+    if (++asked == 1) throw std::runtime_error("the stock can't take it");
+    return _inner->CollectPowerUp(powerUpId, count);
+  }
+  int GetWeightForPowerUp(const PowerUps::IPowerUp& powerUp) const override {
+    return _inner->GetWeightForPowerUp(powerUp);
+  }
+  int asked = 0;
+
+ private:
+  Ref<PowerUps::IPowerUpHandler> _inner;
+};
+
+// A drawn power-up that fails as it is stored is logged and passed over: the others are stored,
+// the claim is sent and the prize leaves the list, where the throw left the coins paid, the claim
+// unsent and the prize there to be collected, and paid, again.
+TEST_F(TournamentManagerTest, APowerUpThatFailsAsItIsStoredHoldsBackNeitherTheOthersNorTheClaim) {
+  server.EditStored<UserTournamentRewardListMessage>(
+      "UserTournamentRewardData",
+      [](UserTournamentRewardListMessage& rewards) { rewards = *Fixture::Rewards(7); });
+  StartClient();
+  const auto manager = TournamentManagerFactory::GetManager();
+  const int64_t coins = ServerBalance(Fixture::kCoins);
+  const auto original = PowerUps::RandomPowerUpGenerator::DefaultPowerUpHandler();
+  const auto failing = New<FirstPowerUpThrows>(original);
+  PowerUps::RandomPowerUpGenerator::SetDefaultPowerUpHandler(failing);
+  const TournamentId finished{Fixture::kTournamentId - 1, std::nullopt};
+  Testing::ExpectLoggedError("the stock can't take it");
+  EXPECT_NO_THROW(manager->CollectTournamentRewards(finished));
+  PowerUps::RandomPowerUpGenerator::SetDefaultPowerUpHandler(original);
+  // The prize's two power-ups are drawn as two or one of twice: all were asked for.
+  EXPECT_GE(failing->asked, 1);
+  EXPECT_FALSE(manager->HasTournamentRewards());
+  Flush();
+  EXPECT_EQ(ServerBalance(Fixture::kCoins), coins + 1500) << "the claim was sent";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/listeners.h"
 #include "base/numbers.h"
 #include "base/static.h"
 #include "client/i_change_event_controller.h"
@@ -81,9 +82,11 @@ bool UserTournamentRewardItems::CollectRewards(const std::string& drawText,
 
   const auto factory = Rewards::RewardFactoryManager::GetFactory();
   Rewards::Apply(factory->MakeRewardsWithDescriptor(*Descriptor(_currencyReward)));
-  const auto handler = PowerUps::RandomPowerUpGenerator::DefaultPowerUpHandler();
-  for (const auto& [powerUpId, count] : powerUps) {
-    if (handler) handler->CollectPowerUp(powerUpId, count);
+  // Like the currencies, a power-up that fails as it is stored is logged and passed over: the
+  // others are stored, and the claim that tells the server goes all the same.
+  if (const auto handler = PowerUps::RandomPowerUpGenerator::DefaultPowerUpHandler()) {
+    TellEach(powerUps,
+             [&](const auto& drawn) { handler->CollectPowerUp(drawn.first, drawn.second); });
   }
   return true;
 }
