@@ -1,8 +1,10 @@
 #include "game_data/power_ups/random_power_up_generator.h"
 
 #include <algorithm>
+#include <ranges>
 
 #include "base/format.h"
+#include "base/listeners.h"
 #include "base/lists.h"
 #include "client/context/user_info.h"
 #include "core/random/power_up_draws.h"
@@ -69,9 +71,12 @@ PowerUpCounts RandomPowerUpGenerator::GeneratePowerUps(const std::string& hashBa
 PowerUpCounts RandomPowerUpGenerator::GenerateAndStorePowerUps(const std::string& hashBase,
                                                                int rewardAmount) {
   const PowerUpCounts drawn = GeneratePowerUps(hashBase, rewardAmount);
-  // One unit at a time, so that the stock hears of each; the draws bound how many there are.
+  // One unit at a time, so that the stock hears of each; the draws bound how many there are. One
+  // that fails as it is stored is logged and passed over: the others are stored, and the draw
+  // still goes to the claim that tells the server.
   for (const auto& [powerUpId, count] : drawn) {
-    for (int i = 0; i < count; ++i) _powerUpHandler->CollectPowerUp(powerUpId, 1);
+    TellEach(std::views::iota(0, count),
+             [&, id = powerUpId](int) { _powerUpHandler->CollectPowerUp(id, 1); });
   }
   return drawn;
 }

@@ -1,6 +1,7 @@
 #include <climits>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 #include "client/context/game_context_controller.h"
 #include "features/economy/chests/mystery_chest_manager.h"
@@ -19,6 +20,7 @@
 #include "server/features/round_completion.h"
 #include "server/features/wallet.h"
 #include "tests/features/economy/feature_managers.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/client/client_test.h"
 
 // The economy's mended faults, and what a round's chests cost, against the local server.
@@ -83,6 +85,27 @@ class ListedWeights final : public PowerUps::IPowerUpHandler {
  private:
   std::vector<Ref<PowerUps::IPowerUp>> _list;
   std::map<int, int> _weights;
+};
+
+/// Passes what it is asked to store on, but throws at the first unit.
+class FirstUnitThrows final : public PowerUps::IPowerUpHandler {
+ public:
+  explicit FirstUnitThrows(Ref<PowerUps::IPowerUpHandler> inner) : _inner(std::move(inner)) {}
+  std::vector<Ref<PowerUps::IPowerUp>> GetPowerUpList() const override {
+    return _inner->GetPowerUpList();
+  }
+  bool ConsumePowerUp(int powerUpId) override { return _inner->ConsumePowerUp(powerUpId); }
+  bool CollectPowerUp(int powerUpId, int count) override {
+    if (++_asked == 1) throw std::runtime_error("the stock can't take it");
+    return _inner->CollectPowerUp(powerUpId, count);
+  }
+  int GetWeightForPowerUp(const PowerUps::IPowerUp& powerUp) const override {
+    return _inner->GetWeightForPowerUp(powerUp);
+  }
+
+ private:
+  Ref<PowerUps::IPowerUpHandler> _inner;
+  int _asked = 0;
 };
 
 class EconomyTest : public Testing::ClientTest {
@@ -176,6 +199,27 @@ TEST_F(EconomyTest, ARandomDrawIgnoresTheCataloguesOrderAndStoresEachUnitApart) 
   units = 0;
   for (const auto& [id, count] : generator.GeneratePowerUps("box", INT_MAX)) units += count;
   EXPECT_EQ(units, PowerUps::kMostRandomPowerUps);
+}
+
+// A unit that fails as it is stored is logged and passed over: the others are stored and the draw
+// comes back for the claim that tells the server, where the throw left the rest unstored and the
+// purchase or the gift's acceptance unreported.
+TEST_F(EconomyTest, AUnitThatFailsAsItIsStoredHoldsBackNeitherTheOthersNorTheDraw) {
+  StartClient();
+  std::vector<Ref<PowerUps::IPowerUp>> list =
+      PowerUps::PowerUpManager::Instance()->GetPowerUpList();
+  ASSERT_GE(list.size(), 2u);
+  list.resize(2);
+  const auto stock = New<ListedWeights>(
+      list, std::map<int, int>{{list[0]->PowerUpId(), 5}, {list[1]->PowerUpId(), 5}});
+  PowerUps::RandomPowerUpGenerator generator(7, New<FirstUnitThrows>(stock));
+  Testing::ExpectLoggedError("the stock can't take it");
+  int units = 0;
+  EXPECT_NO_THROW({
+    for (const auto& [id, count] : generator.GenerateAndStorePowerUps("box", 6)) units += count;
+  });
+  EXPECT_EQ(units, 6);
+  EXPECT_EQ(stock->collected.size(), 5u);
 }
 
 TEST_F(EconomyTest, ReelsWithOneKindOfSymbolAcceptARowThatLooksLikeAWin) {
