@@ -345,5 +345,37 @@ TEST_P(PuzzleScreensJourney, ATurnOfTheDeviceReopensTheInboxWithoutASecondPoll) 
 INSTANTIATE_TEST_SUITE_P(Sizes, PuzzleScreensJourney,
                          ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768)));
 
+// The scene started on its own (glimmerhall --scene puzzle), with no login before it, has the
+// game's texts from the bundled data: the inbox's rows and the refusal of a life at full energy.
+class PuzzleSceneOnItsOwnJourney : public SceneAtSizeTest {};
+
+TEST_P(PuzzleSceneOnItsOwnJourney, TheInboxAndItsRefusalHaveTheirTexts) {
+  Scenes::Load("puzzle");
+  player.WaitFor("Screens/Inbox");
+  const auto user = New<UserInfoMessage>();
+  user->energy = user->maxEnergy = 5;
+  Energy::EnergyManager::Instance()->SetData(user);
+
+  player.Tap("Screens/Inbox");
+  player.WaitFor("puzzle_inbox_dialog/Panel/Body/Data");
+  player.Wait(0.6);
+  player.Screenshot(Format("puzzle_on_its_own_inbox_{0}x{1}", GetParam().x, GetParam().y));
+  EXPECT_TRUE(player.SeesText("Marguerite sent you a life!"));
+  EXPECT_TRUE(player.SeesText("Tobias needs your help!"));
+
+  player.Tap("AcceptAndSend");
+  player.WaitFor("message_dialog");
+  player.Wait(0.5);
+  EXPECT_TRUE(player.SeesText(
+      "Your energy is already full. Come back for this gift once you've used some!"));
+  EXPECT_TRUE(player.SeesText("Something went wrong"));
+  player.Tap("message_dialog/Positive");
+  player.WaitUntilGone("message_dialog");
+  Energy::EnergyManager::Instance()->Dispose();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PuzzleSceneOnItsOwnJourney,
+                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768)));
+
 }  // namespace
 }  // namespace Tarnix::Puzzle::Gems
