@@ -274,5 +274,21 @@ TEST_F(FacebookFriendsTest, ACallTheServiceRefusesLeavesNothingWaitingForIt) {
   EXPECT_EQ(LiveObjectCount(), before) << "a refused call still held its request";
 }
 
+// Logged out, a chain asks for its login or its permission first; when the service refuses that
+// first step, the caller hears the throw and neither the chain nor its first step holds the other.
+TEST_F(FacebookFriendsTest, AChainWhoseFirstStepTheServiceRefusesHoldsNothing) {
+  const auto refusing = New<RefusingSocialSdk>();
+  Core::SocialSdkLocator::Set(refusing);
+  const int64_t before = LiveObjectCount();
+  EXPECT_THROW(helper->GetAllAppRequests(nullptr, nullptr, nullptr), std::runtime_error);
+  EXPECT_THROW(helper->GetFriendsPlayingGame(nullptr, nullptr, nullptr), std::runtime_error);
+  EXPECT_THROW(helper->RequestNewReadPermission("email", nullptr, nullptr, nullptr),
+               std::runtime_error);
+  EXPECT_FALSE(helper->IsWaitingForCallback());
+  Core::SocialSdkLocator::Set(sdk);
+  RunFrames(2);
+  EXPECT_EQ(LiveObjectCount(), before) << "a refused first step left its chain holding itself";
+}
+
 }  // namespace
 }  // namespace Tarnix::Testing

@@ -184,7 +184,9 @@ void FacebookHelper::FacebookPostLoginActionRequest::RunRequest() {
     if (_postLoginRequest) _postLoginRequest->Submit();
     return;
   }
-  _loginRequest->Submit();
+  // Once asked for, the login holds itself, and this request through its callbacks, until it is
+  // answered; a login that the service refuses to start then leaves neither holding the other.
+  if (const auto login = std::exchange(_loginRequest, nullptr)) login->Submit();
 }
 
 void FacebookHelper::FacebookPostLoginActionRequest::PostLogin(const Ref<FBUserProfile>&) {

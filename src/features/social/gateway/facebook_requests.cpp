@@ -344,7 +344,8 @@ void FacebookHelper::FacebookPostPermissonCheckActionRequest::RunRequest() {
     }
     return;
   }
-  _permissionRequest->Submit();
+  // As a chain's login: once asked for, the permission request alone holds the chain.
+  if (const auto request = std::exchange(_permissionRequest, nullptr)) request->Submit();
 }
 
 // --- operations ---
