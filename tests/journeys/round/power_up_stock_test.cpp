@@ -1,5 +1,6 @@
 #include "base/format.h"
 #include "game_data/power_ups/power_up_manager.h"
+#include "server/features/power_ups.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game::Bingo {
@@ -103,6 +104,34 @@ TEST_F(PowerUpStockJourney, ABoostUsedInARoundThatNeverEndsComesBackAsAtALeave) 
     EXPECT_EQ(Stock(), before);
     ExpectServerAgrees();
   }
+}
+
+// Two fingers on the meter's Buy in one frame, with coins enough for two handfuls, buy one: one
+// charge, one handful in the stock, and the server counts the same.
+TEST_F(PowerUpStockJourney, TwoFingersOnTheMetersBuyBuyOneHandful) {
+  constexpr char kBuy[] = "bingo_boost_meter_view/Panel/Buy";
+  server.WithPlayer([](Server::Call& call) {
+    for (const auto& powerUp : call.Get(Server::kPowerUps).values) {
+      const int held = Server::PowerUpStock::Held(call, powerUp->powerUpId);
+      if (held > 0) Server::PowerUpStock::Spend(call, powerUp->powerUpId, held);
+    }
+  });
+  SetStoredBalance(Currencies::Coins, 100000);
+  Boot();
+  ASSERT_EQ(Stock(), 0);
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  player.WaitFor(kBuy, 10);
+  player.Wait(0.5);
+  const int64_t coins = Balance(Currencies::Coins);
+  const std::string handful = player.Read(Format("{0}/Amount", kBuy));
+  player.ClickInOneFrame({kBuy, kBuy});
+  player.Wait(1);
+  EXPECT_EQ(Format("{0}", Stock()), handful);
+  EXPECT_EQ(Balance(Currencies::Coins), coins - 500);
+  EXPECT_TRUE(player.SeesNo(kBuy));
+  ExpectServerAgrees();
 }
 
 }  // namespace
