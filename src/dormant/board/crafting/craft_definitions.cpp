@@ -1,5 +1,8 @@
 #include "dormant/board/crafting/craft_definitions.h"
 
+#include <algorithm>
+#include <map>
+
 #include "base/numbers.h"
 #include "base/static.h"
 #include "dormant/board/host/cell_board_host.h"
@@ -72,9 +75,18 @@ bool CraftUtils::CanAffordCraft(int craftId) {
 }
 
 bool CraftUtils::HasAllPartsForCraft(int craftId) {
-  const auto storage = CellBoard::BoardStorageManager::Instance();
+  // A craft may list one item in several entries, each taken in its turn: storage must hold them
+  // all together, or the start would take what one entry needs for the others too.
+  std::map<int, int64_t> needed;
   for (const auto& part : Craft(craftId).parts) {
-    if (!storage->HasItem(part->itemId, part->quantity)) return false;
+    if (!part) continue;
+    // An entry of less than none takes none.
+    int64_t& total = needed[part->itemId];
+    total = SaturatingAdd(total, std::max<int64_t>(part->quantity, 0));
+  }
+  const auto storage = CellBoard::BoardStorageManager::Instance();
+  for (const auto& [itemId, quantity] : needed) {
+    if (!storage->HasItem(itemId, SaturateToInt(quantity))) return false;
   }
   return true;
 }

@@ -259,7 +259,9 @@ class OrderManager : public OrderEntityComponentSystem::QzSystemManager<S>, publ
     const auto record = order ? order->BaseOrder() : nullptr;
     if (!record || time < CooldownEnd(*record)) return false;
     for (const auto& item : record->ItemRequirements())
-      if (!item || !OrderRules::StorageHas(item->itemId, item->quantity)) return false;
+      if (!item) return false;
+    for (const auto& [itemId, quantity] : RequiredTogether(*record))
+      if (!OrderRules::StorageHas(itemId, quantity)) return false;
     return true;
   }
 
@@ -289,6 +291,21 @@ class OrderManager : public OrderEntityComponentSystem::QzSystemManager<S>, publ
     const int secondsLeft = SaturateToInt(SaturatingSubtract(CooldownEnd(*record), now));
     return OrderRules::ProratedFertilizeCost(record->cooldownDurationSeconds,
                                              GetBaseFertilizeCostToSpeedUpCooldown(), secondsLeft);
+  }
+
+  /// Each item that the order asks for with all that it asks of it, in the order first asked:
+  /// the delivery takes its entries one after another, so two of one item need both at once. An
+  /// entry of less than none needs none.
+  static std::vector<std::pair<int, int>> RequiredTogether(OrderMessage& record) {
+    std::vector<std::pair<int, int>> totals;
+    for (const auto& item : record.ItemRequirements()) {
+      if (!item) continue;
+      auto total = std::ranges::find(totals, item->itemId, &std::pair<int, int>::first);
+      if (total == totals.end()) total = totals.insert(totals.end(), {item->itemId, 0});
+      total->second =
+          SaturateToInt(SaturatingAdd(total->second, std::max<int64_t>(item->quantity, 0)));
+    }
+    return totals;
   }
 
   virtual int GetBaseFertilizeCostToSpeedUpCooldown() = 0;
@@ -343,11 +360,10 @@ class OrderManager : public OrderEntityComponentSystem::QzSystemManager<S>, publ
     if (!CanBuyMissingItemsForOrder(order)) return false;
     const int cost = GetPartialCompleteFavorCost(order);
     OrderRules::SpendFavor(cost);
-    for (const auto& item : order->BaseOrder()->ItemRequirements()) {
-      if (!item) continue;
-      const int missing = SaturateToInt(std::max<int64_t>(
-          0, int64_t{item->quantity} - OrderRules::NumberInStorage(item->itemId)));
-      if (missing > 0) OrderRules::Store(item->itemId, missing);
+    for (const auto& [itemId, quantity] : RequiredTogether(*order->BaseOrder())) {
+      const int missing = SaturateToInt(
+          std::max<int64_t>(0, int64_t{quantity} - OrderRules::NumberInStorage(itemId)));
+      if (missing > 0) OrderRules::Store(itemId, missing);
     }
     if (callback) callback(cost);
     return true;

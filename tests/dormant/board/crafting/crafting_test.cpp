@@ -247,6 +247,19 @@ TEST_F(CraftingTest, AHarvestedCellTellsOfNoCraftToTheModelThatStartedIt) {
   EXPECT_EQ(crafter->CraftMaturity(), 30);
 }
 
+// A craft that lists one part twice needs both entries' worth at once: with one flour in storage
+// the craft that takes one and one doesn't start, where each entry passed on its own and the start
+// took the one flour for both.
+TEST_F(CraftingTest, ACraftThatListsAPartTwiceNeedsBothAtOnce) {
+  ASSERT_TRUE(Storage()->UnstoreItem(kFlour, 2));
+  const int cash = host->cash;
+  EXPECT_FALSE(crafter->StartCraft(2));
+  EXPECT_EQ(Storage()->GetNumberInStorage(kFlour), 1);
+  EXPECT_EQ(Record().craftId, 0);
+  EXPECT_EQ(host->cash, cash);
+  EXPECT_TRUE(Queued().empty());
+}
+
 TEST_F(CraftingTest, TheListFindsCraftsByProductAndByEveryPartEntry) {
   const auto list = CraftList::Instance();
   EXPECT_EQ(list->GetCraftsRequiringPart(kFlour).size(), 3u);  // craft 2 lists flour twice

@@ -220,6 +220,24 @@ TEST_F(OrdersTest, FarTimesAndQuantitiesOfARecordStopAtTheEndsOfTheirRanges) {
   EXPECT_EQ(Stored(kFlour), 3);
 }
 
+// An order that asks for one item in two entries needs both at once: three flour of two and two
+// asked don't deliver, and buying the missing buys the one that lacks, where each entry passed on
+// its own, the delivery took what one entry needed for both, and the purchase bought too little.
+TEST_F(OrdersTest, AnOrderThatAsksForAnItemTwiceNeedsBothAtOnce) {
+  const auto twice = MakeEntity<TestOrder>(OrderRecord("twice", 0));
+  twice->BaseOrder()->ItemRequirements()[0]->quantity = 2;
+  twice->BaseOrder()->ItemRequirements().push_back(New<ItemQuantityMessage>(kFlour, 2));
+  ASSERT_TRUE(BoardStorageManager::Instance()->StoreBoardItem(kFlour, 3, false, false));
+  EXPECT_FALSE(manager->CanDeliverOrder(twice, Core::TimeUtils::Now()));
+  EXPECT_FALSE(manager->DeliverOrder(twice));
+  EXPECT_EQ(Stored(kFlour), 3);
+
+  ASSERT_TRUE(manager->BuyMissingItemsForOrder(twice));
+  EXPECT_EQ(Stored(kFlour), 4);
+  ASSERT_TRUE(manager->DeliverOrder(twice));
+  EXPECT_EQ(Stored(kFlour), 0);
+}
+
 TEST_F(OrdersTest, StoresLoadThroughTheFactoryAndStopAtTheFirstOrderTheyCantHold) {
   auto buffered = New<UserBufferedOrdersMessage>();
   buffered->BufferedOrders() = {OrderRecord("a", 1), OrderRecord("b", 2), OrderRecord("a", 3),
