@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "assets/templates/prefab_loader.h"
 #include "engine/animation/animator.h"
 #include "engine/input/pointer_event.h"
 #include "engine/scene/scene.h"
@@ -86,6 +87,36 @@ TEST_F(GameOptionsJourney, BothOptionsAreChargedOnceWithTheCardsAndReachTheRound
       << "the boosts charge twice as fast";
   EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 1);
   ExpectServerAgrees();
+}
+
+// An option whose item comes without its view, as from a template saved broken, leaves nothing bare
+// among the options, neither while they show nor in the dialog kept for the next round, and the
+// round still goes on with the other.
+TEST_F(GameOptionsJourney, AnOptionWhoseItemCannotShowLeavesNothingBareAmongTheOptions) {
+  Boot();
+  player.EnterRoom("Sunny Harbour");
+  WaitForThePicker();
+  Core::PrefabLoader::DestroyObject(SceneObject::Create("Bare"),
+                                    Bingo::GameOptionItemViewController::kPrefabName,
+                                    Bingo::GameOptionItemViewController::kPoolLimit, "");
+  player.ChooseCards(2);
+  WaitForTheOffer(kDialog);
+  const Ref<SceneObject> options = player.Find("game_options_view/Panel/Options");
+  ASSERT_TRUE(options);
+  const auto items = [&](bool bare) {
+    int count = 0;
+    for (int i = 0; i < options->ChildCount(); ++i) {
+      count += !options->Child(i).GetComponent<Bingo::GameOptionItemView>() == bare;
+    }
+    return count;
+  };
+  EXPECT_EQ(items(true), 0);
+  EXPECT_EQ(items(false), 1) << "the other option";
+  player.Screenshot("game_options_item_failed");
+  player.Tap("game_options_view/Panel/Play");
+  player.WaitFor("waiting_countdown_dialog");
+  player.WaitUntilGone(kDialog);
+  EXPECT_EQ(items(true), 0) << "in the dialog kept for the next round";
 }
 
 TEST_F(GameOptionsJourney, PlayingWithoutAnyOptionCostsOnlyTheCards) {

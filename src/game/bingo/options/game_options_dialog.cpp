@@ -90,12 +90,15 @@ void GameOptionItemViewController::Present() {
       _parentObject, kPrefabName, BindWeak(this, [this](const Ref<SceneObject>& object) {
         _loadRequest = nullptr;
         if (!object) return;
+        _view = object->GetComponent<GameOptionItemView>();
+        // What a failed load leaves is no item: it would stand bare among the options, in the
+        // dialog kept for the next round, and in the pool.
+        if (!_view) return Destroy(*object);
         // Named by the option, so that each item can be told apart.
         if (_gameOption) {
           object->SetName(Format("Option{0}", static_cast<int>(_gameOption->Type())));
         }
-        _view = object->GetComponent<GameOptionItemView>();
-        if (_view) _view->Configure({.dataSource = this, .viewDelegate = this});
+        _view->Configure({.dataSource = this, .viewDelegate = this});
       }));
 }
 
