@@ -6,11 +6,13 @@
 #include <optional>
 #include <vector>
 
+#include "assets/pools/object_pool.h"
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/templates/prefab_loader.h"
 #include "client/context/shared_constants.h"
 #include "client/context/user_info.h"
 #include "client/models/app_strings.h"
+#include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
 #include "features/economy/rewards/core_rewards.h"
@@ -40,6 +42,7 @@
 #include "tests/support/ads/always_a_video.h"
 #include "tests/support/client/tracking_recorder.h"
 #include "tests/support/engine/let_go.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/views/dialog.h"
@@ -701,6 +704,24 @@ TEST_F(TournamentScreensJourney, TheLeaderboardGivesTheFirstThreeLargeRowsAndPin
   EXPECT_EQ(player.FindAll("leaderboard_others_row").size(), 3u);
   EXPECT_EQ(player.FindAll("leaderboard_mini_row").size(), 1u);
   player.Screenshot("tournament_leaderboard");
+}
+
+// A row of the board that can't be made is left out of it, not drawn bare there, nor kept bare in
+// the pool for the next board's row.
+TEST_F(TournamentScreensJourney, ALeaderboardRowThatCannotBeMadeIsLeftOut) {
+  const auto bare = SceneObject::Create("Bare");
+  bare->AddComponent<RectTransform>();
+  Core::PrefabLoader::DestroyObject(bare, "leaderboard_mini_row", 1, "");
+  TournamentManagerFactory::GetManager()->PresentTournamentLeaderboardDialog(kGroupId, nullptr);
+  player.WaitFor("leaderboard_user_row");
+  player.Wait(0.5);
+  EXPECT_TRUE(Testing::Sight::Named("Bare").empty());
+  EXPECT_EQ(player.FindAll("leaderboard_others_row").size(), 3u);
+  EXPECT_TRUE(player.FindAll("leaderboard_mini_row").empty());
+  player.Tap("leaderboard_dialog/Panel/Close");
+  player.WaitUntilGone("leaderboard_dialog");
+  EXPECT_EQ(Core::ObjectPoolFactory::GetObjectPool()->ObjectCount("leaderboard_mini_row"), 0)
+      << "nor kept in the pool";
 }
 
 TEST_F(TournamentScreensJourney,

@@ -183,9 +183,11 @@ void TournamentLeaderboardItemViewController::Present() {
 void TournamentLeaderboardItemViewController::HandleLoaded(const Ref<SceneObject>& instance) {
   _loadRequest = nullptr;
   if (!instance) return;
-  _instance = instance;
   _view = instance->GetComponentInChildren<TournamentLeaderboardItemView>(Inactive::Include);
-  if (!_view) return;
+  // What a failed load leaves is no row: it would stand bare in the board, and in the pool for
+  // the next board's row of its kind.
+  if (!_view) return Destroy(*instance);
+  _instance = instance;
   _view->Configure({.DataSource = this, .Delegate = this});
 }
 
