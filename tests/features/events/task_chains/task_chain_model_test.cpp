@@ -290,6 +290,8 @@ TEST_F(TaskChainModelTest, ATokenThatCannotLoadStillEndsEveryMove) {
     token->Move(target, false);
     EXPECT_EQ(moves, 2) << name;
     token->Dismiss();
+    Testing::RunSeconds(0.1);
+    EXPECT_EQ(row->ChildCount(), 1) << name << ": what a failed load left stays in the row";
   }
 }
 

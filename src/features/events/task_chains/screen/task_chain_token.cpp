@@ -90,7 +90,11 @@ void TaskChainTokenViewController::Show() {
 void TaskChainTokenViewController::OnLoaded(const Ref<SceneObject>& token) {
   _load = nullptr;
   _view = token ? token->GetComponent<TaskChainTokenView>() : nullptr;
-  if (!_view) return OnLoadFailed();
+  if (!_view) {
+    // What a failed load leaves is no token: it would stay in the row, one more at every showing.
+    if (token) Destroy(*token);
+    return OnLoadFailed();
+  }
   _view->SetDelegate(this);
   if (_targetTransform) _view->Move(*_targetTransform, false);
 }
