@@ -366,23 +366,25 @@ TEST_F(TournamentScreensJourney, AfterTheThirdRoundTheHubHoldsTheQueueUntilTheSu
   hub->Dispose();
 }
 
+/// A video service that counts the videos asked of it.
+struct CountingVideos final : Ads::RewardedVideoAdsPlaybackManagerBase {
+  bool SdkFailed() const override { return false; }
+  void StartAutoRequest(float) override {}
+  bool IsVideoAvailableForPlacement(Ads::RewardedVideoAdsPlacement) override { return true; }
+  void PlayVideo(Ads::RewardedVideoAdsPlacement) override { ++plays; }
+  void PlayVideoWithDelegate(Ads::RewardedVideoAdsPlacement,
+                             const Ref<Ads::IRewardedVideoAdsPlaybackManagerDelegate>&) override {
+    ++plays;
+  }
+  void Dispose() override {}
+  int plays = 0;
+};
+
 // A hub that goes while its summary still shows, as a flash hub does when a regular tournament
 // ends, leaves the summary's two buttons nothing to do, from the moment it is let go: Replay
 // starts no match, paid for, that no round would follow, and plays nothing into the room's state
 // that let it go; the video button plays no video whose end nobody would hear.
 TEST_F(TournamentScreensJourney, ASummaryThatOutlivesItsHubStartsNoMatchAndPlaysNoVideo) {
-  struct CountingVideos final : Ads::RewardedVideoAdsPlaybackManagerBase {
-    bool SdkFailed() const override { return false; }
-    void StartAutoRequest(float) override {}
-    bool IsVideoAvailableForPlacement(Ads::RewardedVideoAdsPlacement) override { return true; }
-    void PlayVideo(Ads::RewardedVideoAdsPlacement) override { ++plays; }
-    void PlayVideoWithDelegate(Ads::RewardedVideoAdsPlacement,
-                               const Ref<Ads::IRewardedVideoAdsPlaybackManagerDelegate>&) override {
-      ++plays;
-    }
-    void Dispose() override {}
-    int plays = 0;
-  };
   const auto earlier =
       Ads::RewardedVideoAdsPlaybackManagerFactory::GetRewardedVideoAdsPlaybackManager();
   const auto videos = New<CountingVideos>();
@@ -414,6 +416,37 @@ TEST_F(TournamentScreensJourney, ASummaryThatOutlivesItsHubStartsNoMatchAndPlays
       played.clear();
       videos->plays = 0;
     }
+  }
+  Ads::RewardedVideoAdsPlaybackManagerFactory::SetRewardedVideoAdsPlaybackManager(earlier);
+}
+
+// Two fingers on the summary's buttons in one frame start what the first pressed and nothing more:
+// that button ends the dialog, and the second finds nothing to do.
+TEST_F(TournamentScreensJourney, TheSummarysButtonsPressedTogetherStartOneThingAtMost) {
+  const auto earlier =
+      Ads::RewardedVideoAdsPlaybackManagerFactory::GetRewardedVideoAdsPlaybackManager();
+  const auto videos = New<CountingVideos>();
+  Ads::RewardedVideoAdsPlaybackManagerFactory::SetRewardedVideoAdsPlaybackManager(videos);
+  AppConstants::Instance()->Data()->replayTournamentRewardedVideoEnabledGroupIds = {kGroupId};
+  const std::vector<std::pair<std::string, std::string>> pairs = {
+      {"Replay", "Replay"}, {"Replay", "Video"}, {"Video", "Replay"}, {"Close", "Replay"}};
+  for (const auto& [first, second] : pairs) {
+    const std::string when = first + " with " + second;
+    manager->user->AddMatch({2100, 2600, 3000});
+    manager->user->currentMatch = 2;
+    const auto hub = Hub(OpenHub(true));
+    player.WaitFor("tournament_final_rank_dialog", 5.0);
+    player.Wait(0.5);
+    const std::string buttons = "tournament_final_rank_dialog/Panel/Body/Buttons/";
+    player.ClickInOneFrame({buttons + first, buttons + second});
+    player.WaitUntilGone("tournament_final_rank_dialog");
+    player.Wait(0.5);
+    EXPECT_EQ(manager->startedMatches.size() + videos->plays, first == "Close" ? 0u : 1u) << when;
+    hub->Dispose();
+    player.WaitUntilGone("tournament_hub_dialog");
+    manager->startedMatches.clear();
+    played.clear();
+    videos->plays = 0;
   }
   Ads::RewardedVideoAdsPlaybackManagerFactory::SetRewardedVideoAdsPlaybackManager(earlier);
 }
