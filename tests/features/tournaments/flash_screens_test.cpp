@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <tuple>
 
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
@@ -317,6 +318,39 @@ TEST_F(FlashScreensTest, ThePrizeTableAndItsRankBrowserCloseWhenABracketEnds) {
   EventManager::Broadcast(Events::TournamentExpiredEvent(room->GetTournamentId()));
   player.WaitUntilGone("flash_tournament_rank_rewards_dialog");
   player.WaitUntilGone("flash_tournament_reward_dialog");
+}
+
+// Two fingers on the prize table's places in one frame open one rank browser, and one on a place
+// with the other on Continue opens none over a table that has gone.
+TEST_F(FlashScreensTest, ThePrizeTablesPlacesPressedTogetherOpenOneBrowserAtMost) {
+  StartWithBrackets();
+  const auto room = FlashRoom();
+  const std::string places = "flash_tournament_reward_dialog/Panel/Body/Places/";
+  const std::string browser = "flash_tournament_rank_rewards_dialog";
+  for (const auto& [first, second, browsers] :
+       {std::tuple{places + "Place0", places + "Place0", 1u},
+        std::tuple{places + "Place0", places + "Place1", 1u},
+        std::tuple{std::string("flash_tournament_reward_dialog/Panel/Body/Continue"),
+                   places + "Place2", 0u}}) {
+    SCOPED_TRACE(first + " with " + second);
+    FlashTournamentPayoutViewController::Present(
+        New<FlashTournamentPayoutViewController>(room->GetTournamentId(),
+                                                 New<FlashTournamentPayoutViewDataSource>(room),
+                                                 New<FlashTournamentPayoutViewDelegate>()),
+        ViewPresentation::Immediate);
+    player.WaitFor("flash_tournament_reward_dialog");
+    player.Wait(1);
+    player.ClickInOneFrame({first, second});
+    player.Wait(1);
+    EXPECT_EQ(player.FindAll(browser).size(), browsers);
+    std::vector<std::string> kinds = UI::ViewPresentationManager::Instance()->ControllerKinds();
+    std::ranges::sort(kinds);
+    EXPECT_EQ(std::ranges::adjacent_find(kinds), kinds.end()) << "stacked or queued twice";
+    while (player.Sees(browser) || player.Sees("flash_tournament_reward_dialog")) {
+      player.PressBack();
+      player.Wait(1);
+    }
+  }
 }
 
 // The grand prize counts as seen once its table has been shown and closed, not when it never
