@@ -10,12 +10,14 @@
 #include "features/economy/slots/slots_hud_view.h"
 #include "features/economy/slots/slots_manager.h"
 #include "features/economy/slots/slots_view_controller.h"
+#include "input/audio/audio_controller.h"
 #include "protocol/messages/bingo/shop/slots.gen.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/core/currency.gen.h"
 #include "protocol/messages/features/mystery_box.gen.h"
 #include "tests/support/engine/let_go.h"
 #include "tests/support/game/journey_test.h"
+#include "ui/views/dialog.h"
 
 namespace Tarnix::Game::Slots {
 namespace {
@@ -228,6 +230,31 @@ TEST_F(SlotsJourney, ASecondSlotsScreenIsRefusedWhileOneIsHeld) {
   player.WaitUntilGone("slots_dialog");
   player.Wait(0.6);
   EXPECT_TRUE(player.SeesNo("slots_dialog"));
+}
+
+// A dialog that goes in the middle of a spin (a connection error's, say) takes the reels' stops
+// with it: none is heard after it has gone.
+TEST_F(SlotsJourney, ADialogThatGoesMidSpinLeavesNoReelStopBehind) {
+  SetStoredBalance(Currencies::Gems, 12);
+  Boot();
+  const auto audio = Core::AudioController::Instance();
+  const auto heardAStop = [&] {
+    for (int frame = 0; frame < 200; ++frame) {
+      player.Wait(1 / 60.0);
+      if (audio->IsPlayingSFX(SlotsViewController::kReelStopSoundName)) return true;
+    }
+    return false;
+  };
+  OpenSlots();
+  player.Tap("slots_dialog/Spin/Free");
+  EXPECT_TRUE(heardAStop()) << "a spin that runs to its end";
+  WaitForRest();
+
+  player.Tap("slots_dialog/Spin/Paid");
+  player.Wait(0.2);
+  player.Find("slots_dialog")->GetComponent<UI::Dialog>()->Hide();
+  player.WaitUntilGone("slots_dialog");
+  EXPECT_FALSE(heardAStop()) << "a reel stopped after its dialog had gone";
 }
 
 // The button stays in the lobby's HUD, kept for the next visit, once the lobby has let go of its

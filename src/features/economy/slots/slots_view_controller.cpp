@@ -18,6 +18,7 @@
 #include "input/audio/audio_controller.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/tweens/tween_reel_scroll.h"
+#include "ui/views/dialog.h"
 #include "ui/widgets/flying/flying_object_config.h"
 #include "ui/widgets/flying/flying_object_view_controller.h"
 
@@ -136,9 +137,13 @@ bool SlotsViewController::ConfigureSpin(const SlotsReels& reels, int maxColumnSy
     return false;
   }
   PlaySound(kSpinSoundName);
-  for (const float delay : delaySFXPerReelArrival)
-    Core::CoroutineHelper::DoAfterDelay(delay,
-                                        Closure([](bool) { PlaySound(kReelStopSoundName); }));
+  // The reels stop with their dialog: one that goes mid-spin (a connection error's, say) takes
+  // the stops still due with it.
+  if (const Ref<UI::Dialog> dialog = GetDialog()) {
+    for (const float delay : delaySFXPerReelArrival)
+      Core::CoroutineHelper::DoAfterDelay(
+          delay, Bind(dialog, [](bool) { PlaySound(kReelStopSoundName); }));
+  }
 
   // A play refused by the box (it isn't available) still spins, onto the null payout.
   _lastResult = manager->PlayMysteryBox();
