@@ -118,7 +118,8 @@ class ConstructablePartList final : public Object {
   bool NeedsOnlyCurrency() const;
   Ref<ConstructablePartList> GetMissingParts() const;
   void GrantAll();
-  /// Stops at the first part that can't be spent; the parts before it stay spent.
+  /// All of it, or nothing when any part can't be paid; the parts of one item or currency are
+  /// paid together. A part of no quantity needs nothing.
   bool SpendAll();
 
   // These skip a quantity of 0 or less.

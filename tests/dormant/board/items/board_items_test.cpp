@@ -386,21 +386,33 @@ TEST_F(BoardItemsTest, PartsCountProgressTowardWhatIsMissingButSpendTheirWholeQu
   EXPECT_EQ(appended.IndexOfPart(40), 0);
   EXPECT_FALSE(ConstructablePartList({done}).NeedsOnlyCurrency());
 
-  // Cash is spent in full, despite progress; the planks can't be, so the cash after them isn't.
+  // The planks can't be spent, so nothing is: not the cash before them, which was taken for
+  // nothing.
   Core::UserInfo::Instance()->SetCash(100);
   ConstructablePartList spend(std::vector<Ref<ConstructablePart>>{
       factory->MakeConstructablePartWithProgress(CurrencyType::CASH, 30, 10),
       factory->MakeConstructablePart(40, 1),
       factory->MakeConstructablePart(CurrencyType::CASH, 5)});
   EXPECT_FALSE(spend.SpendAll());
-  EXPECT_EQ(Core::UserInfo::Instance()->Cash(), 70);
+  EXPECT_EQ(Core::UserInfo::Instance()->Cash(), 100);
+  // Cash is spent in full, despite progress, and two parts of it together.
+  ConstructablePartList paid(std::vector<Ref<ConstructablePart>>{
+      factory->MakeConstructablePartWithProgress(CurrencyType::CASH, 30, 10),
+      factory->MakeConstructablePart(CurrencyType::CASH, 5)});
+  EXPECT_TRUE(paid.SpendAll());
+  EXPECT_EQ(Core::UserInfo::Instance()->Cash(), 65);
+  ConstructablePartList dearer(
+      std::vector<Ref<ConstructablePart>>{factory->MakeConstructablePart(CurrencyType::CASH, 40),
+                                          factory->MakeConstructablePart(CurrencyType::CASH, 40)});
+  EXPECT_FALSE(dearer.SpendAll()) << "65 pays for each, not for both";
+  EXPECT_EQ(Core::UserInfo::Instance()->Cash(), 65);
 
   // Currency parts are unpriced while nothing prices them.
   const auto cash = factory->MakeConstructablePart(CurrencyType::CASH, 500);
   EXPECT_EQ(cash->BuyNowFavorCost(), 0);
   EXPECT_TRUE(cash->PurchaseItemList().empty());
   cash->GrantAll();
-  EXPECT_EQ(Core::UserInfo::Instance()->Cash(), 70);
+  EXPECT_EQ(Core::UserInfo::Instance()->Cash(), 65);
 }
 
 TEST_F(BoardItemsTest, BuyingAllPartsOfAnUpgradeReportsTheItemItMakes) {
