@@ -136,10 +136,9 @@ void CurrencyInventoryLabel::Refresh() {
       ToText(_model->Value(), _formattingType == FormattingType::Commas ? "n0" : ""));
 
   if (!_currencyImage || !_dataSource) return;
-  if (const std::string name = _dataSource->CurrencyImageName(); !name.empty()) {
-    _imageHelper =
-        SpriteBehaviourExtensions::AsyncLoadSprite(_currencyImage, name, nullptr, true, true);
-  }
+  // The label is kept for its next currency: one that names no picture shows the template's.
+  _imageHelper = SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
+      _currencyImage, _dataSource->CurrencyImageName(), nullptr, true, true);
 }
 
 void CurrencyInventoryLabel::CleanUp() {

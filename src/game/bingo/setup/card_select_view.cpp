@@ -173,10 +173,11 @@ void CardSelectView::RefreshStepper(int stepperValue) {
     _stepperSecondaryLabel->SetText(_dataSource->GetStepperSecondaryText(stepperValue));
   }
   const std::string background = _dataSource->GetBackgroundImageName(stepperValue);
-  if (_backgroundImage && !background.empty()) {
+  // The view is kept: a choice that names no background shows the template's.
+  if (_backgroundImage) {
     if (const auto load = std::exchange(_backgroundLoad, nullptr)) load->Stop();
-    _backgroundLoad = Core::SpriteBehaviourExtensions::AsyncLoadSprite(_backgroundImage, background,
-                                                                       nullptr, true, true);
+    _backgroundLoad = Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
+        _backgroundImage, background, nullptr, true, true);
   }
 }
 

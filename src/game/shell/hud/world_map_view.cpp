@@ -105,10 +105,9 @@ void WorldMapView::RefreshFeaturedRoomButton() {
 
   button.gameTypeBadgeContainer->SetActive(data.ShouldShowFeaturedRoomGameTypeBadge());
   const std::string badge = data.GetFeaturedRoomGameTypeBadgeImage();
-  if (!badge.empty()) {
-    _imageHelpers.push_back(
-        Core::SpriteBehaviourExtensions::AsyncLoadSprite(button.gameTypeBadgeImage, badge));
-  }
+  // A featured room without a badge of its own shows the template's, not the last room's.
+  _imageHelpers.push_back(
+      Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(button.gameTypeBadgeImage, badge));
 
   const int64_t remaining = data.GetTimeRemaining();
   button.countdownContainer->SetActive(remaining > 0);

@@ -53,9 +53,10 @@ void LevelUpView::OnDestroy() {
 }
 
 void LevelUpView::LoadInto(const Ref<Image>& image, const std::string& spriteName) {
-  if (!image || spriteName.empty()) return;
-  _imageHelpers.push_back(
-      Core::SpriteBehaviourExtensions::AsyncLoadSprite(image, spriteName, nullptr, true, true));
+  // The dialog is kept: a room that names no picture shows the template's.
+  if (!image) return;
+  _imageHelpers.push_back(Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
+      image, spriteName, nullptr, true, true));
 }
 
 void LevelUpView::ClearImageHelpers() {

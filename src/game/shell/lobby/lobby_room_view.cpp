@@ -80,9 +80,10 @@ void LobbyRoomView::Describe(Fields<LobbyRoomView>& fields) {
 REGISTER_TYPE(LobbyRoomView);
 
 void LobbyRoomView::LoadInto(const Ref<Image>& image, const std::string& spriteName) {
-  if (!image || spriteName.empty()) return;
-  _imageHelpers.push_back(
-      Core::SpriteBehaviourExtensions::AsyncLoadSprite(image, spriteName, nullptr, true, true));
+  // The view is kept for the next room: one that names no picture shows the template's.
+  if (!image) return;
+  _imageHelpers.push_back(Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
+      image, spriteName, nullptr, true, true));
 }
 
 void LobbyRoomView::Configure(const LobbyRoomViewConfig& config) {
