@@ -239,6 +239,12 @@ TEST_F(TwoFingersSweep, NoDoorOpensItsDialogTwice) {
          player.WaitFor("lobby_hud_view/Bottom/Games/Menu");
          player.Wait(1);
        }},
+      {"the slots", "slots_dialog",
+       [](GamePlayer& player) {
+         player.OpenFromTheGamesMenu("Slots");
+         player.WaitFor("slots_dialog");
+         player.Wait(1);
+       }},
       {"a room before its round",
        "game_hud_root_view",
        [](GamePlayer& player) {

@@ -17,6 +17,7 @@
 #include "protocol/messages/features/mystery_box.gen.h"
 #include "tests/support/engine/let_go.h"
 #include "tests/support/game/journey_test.h"
+#include "ui/presentation/view_presentation_manager.h"
 #include "ui/views/dialog.h"
 
 namespace Tarnix::Game::Slots {
@@ -230,6 +231,37 @@ TEST_F(SlotsJourney, ASecondSlotsScreenIsRefusedWhileOneIsHeld) {
   player.WaitUntilGone("slots_dialog");
   player.Wait(0.6);
   EXPECT_TRUE(player.SeesNo("slots_dialog"));
+}
+
+// Two fingers on a spin in one frame: the free one plays once, and the paid one that the player
+// can't afford opens one store.
+TEST_F(SlotsJourney, TwoFingersOnASpinPlayOnceAndOpenOneStore) {
+  SetStoredBalance(Currencies::Gems, 2);
+  Boot();
+  OpenSlots();
+  const int64_t coins = Balance(Currencies::Coins);
+  player.ClickInOneFrame({"slots_dialog/Spin/Free", "slots_dialog/Spin/Free"});
+  WaitForRest();
+  EXPECT_TRUE(player.SeesNo("currency_store_dialog")) << "no second, paid spin was asked for";
+  ExpectServerAgrees();
+  EXPECT_EQ(server.Stored<MysteryBoxDataMessage>("SlotsData")->numFreeTimesPlayed, 1);
+  EXPECT_GE(Balance(Currencies::Coins), coins);
+
+  player.ClickInOneFrame({"slots_dialog/Spin/Paid", "slots_dialog/Spin/Paid"});
+  player.WaitFor("currency_store_dialog/Pages/Gems");
+  player.Wait(0.6);
+  EXPECT_EQ(player.FindAll("currency_store_dialog").size(), 1u);
+  const auto kinds = UI::ViewPresentationManager::Instance()->ControllerKinds();
+  EXPECT_EQ(std::ranges::count_if(kinds,
+                                  [](const std::string& kind) {
+                                    return kind.find("CurrencyStoreViewController") != kind.npos;
+                                  }),
+            1);
+  player.Tap("currency_store_dialog/Panel/Close");
+  player.WaitUntilGone("currency_store_dialog");
+  player.Wait(0.6);
+  EXPECT_TRUE(player.SeesNo("currency_store_dialog")) << "no second store after the first";
+  EXPECT_EQ(Balance(Currencies::Gems), 2);
 }
 
 // A dialog that goes in the middle of a spin (a connection error's, say) takes the reels' stops
