@@ -58,6 +58,8 @@ namespace {
 class FakePackage final : public PowerUps::IPowerUpPackage {
  public:
   int bought = 0;
+  /// What a purchase does beside, as the stock it fills.
+  std::function<void()> onBought;
 
   std::string Name() const override { return "Boosts"; }
   int Price() const override { return 30; }
@@ -69,6 +71,7 @@ class FakePackage final : public PowerUps::IPowerUpPackage {
   void Purchase(CurrencyShop::PurchaseSuccessCallback, CurrencyShop::PurchaseErrorCallback,
                 CurrencyShop::PurchaseCancelCallback) override {
     ++bought;
+    if (onBought) onBought();
   }
   PowerUps::PowerUpCounts GetLastPurchasedPowerupRewards() const override { return {}; }
   bool CanUserPurchasePowerUpPackage() const override { return true; }
@@ -578,6 +581,26 @@ TEST_F(HudTest, AnEmptyStockOffersThePackageAndPointsAtItOnlyWhileItCanBeBought)
   EXPECT_TRUE(player.SeesNo("bingo_boost_meter_view/Panel/Buy"));
   player.WaitUntilGone("bouncing_arrow");
   player.Screenshot("round_hud_meter_empty");
+  view->Dismiss();
+  player.Wait(0.3);
+}
+
+// The offer stands while the stock is empty: a second finger on it in the frame of the first,
+// after the first filled the stock, buys nothing more.
+TEST_F(HudTest, TwoFingersOnTheOfferBuyThePackageOnce) {
+  const auto meter = New<FakeMeter>();
+  const auto package = New<FakePackage>();
+  meter->stock = 0;
+  meter->package = package;
+  meter->canBuy = true;
+  package->onBought = [&] { meter->stock = package->RewardAmount(); };
+  const auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);
+  view->Present();
+  StartRound(2, 2);
+  player.WaitFor("bingo_boost_meter_view/Panel/Buy");
+  player.ClickInOneFrame({"bingo_boost_meter_view/Panel/Buy", "bingo_boost_meter_view/Panel/Buy"});
+  player.Wait(0.1);
+  EXPECT_EQ(package->bought, 1);
   view->Dismiss();
   player.Wait(0.3);
 }

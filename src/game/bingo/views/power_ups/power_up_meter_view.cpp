@@ -422,6 +422,9 @@ void PowerUpMeterViewController::HandlePowerUpButtonPressed() {
 }
 
 void PowerUpMeterViewController::HandlePowerUpBuyButtonPressed() {
+  // The offer stands only as the panel shows it, for an empty stock: a second finger in the frame
+  // of the first, whose purchase filled the stock, would buy and spend a second time.
+  if (HasPowerUpInventory() || !CanUserPurchasePowerUpPackage()) return;
   const Ref<IPowerUpPackage> package = InGamePowerUpPackage();
   if (!package) return;
   package->Purchase(Closure([](const std::string&) {}),
