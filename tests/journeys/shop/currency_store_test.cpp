@@ -306,6 +306,45 @@ TEST_F(CurrencyStoreJourney, ATestCardWhoseQuestionCantShowBuysNothingAndFreesTh
   ExpectServerAgrees();
 }
 
+// After a purchase and its confirmation every package of the tab can be bought again: the tiles
+// that the purchase held back come back from their pool freed, for coins bought with gems and for
+// gems bought with money.
+TEST_F(CurrencyStoreJourney, AfterAPurchaseEveryTileCanBeBoughtAgain) {
+  SetStoredBalance(Currencies::Gems, 45);
+  Boot();
+  const auto expectEveryTileFree = [&](const char* page) {
+    int tiles = 0;
+    for (int slot = 0; slot < 5; ++slot) {
+      const std::string path = Format("{0}/Slot{1}", page, slot);
+      if (!player.Sees(path + "/Name")) continue;
+      ++tiles;
+      const bool free = player.CanTap(path + "/Buy") || player.CanTap(path + "/BuyDiscounted");
+      EXPECT_TRUE(free) << path;
+    }
+    EXPECT_GE(tiles, 3) << page;
+  };
+  OpenStoreFromTheLobby("Coins");
+  BuyIn(SlotOf(kCoinsPage, "Sack of Coins"), true);
+  ConfirmThePurchase();
+  player.Tap("purchase_confirmation_dialog/Panel/Body/Ok");
+  player.WaitUntilGone("purchase_confirmation_dialog");
+  player.Wait(0.5);
+  expectEveryTileFree(kCoinsPage);
+
+  player.Tap(kGemsTab);
+  player.WaitFor(kGemsPage + std::string("/Slot0/Name"), 5);
+  player.Wait(0.5);
+  BuyIn(SlotOf(kGemsPage, "Bag of Gems"));
+  player.WaitFor("message_dialog", 5);
+  player.Wait(0.4);
+  player.Tap("message_dialog/Panel/Body/Buttons/Positive");
+  ConfirmThePurchase();
+  player.Tap("purchase_confirmation_dialog/Panel/Body/Ok");
+  player.WaitUntilGone("purchase_confirmation_dialog");
+  player.Wait(0.5);
+  expectEveryTileFree(kGemsPage);
+}
+
 TEST_F(CurrencyStoreJourney, AskingForAnotherCurrencySwitchesTheTabOfTheStoreThatShows) {
   Boot();
   OpenStoreFromTheLobby("Gems");
