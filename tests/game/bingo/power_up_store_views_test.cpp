@@ -1,0 +1,58 @@
+#include <functional>
+#include <string>
+
+#include "assets/templates/prefab_loader.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/image.h"
+#include "game/bingo/power_ups/power_up_store.h"
+#include "tests/support/ui/view_test.h"
+
+namespace Tarnix::Game::PowerUps {
+namespace {
+
+using namespace Testing;
+
+class PowerUpStoreViewsTest : public ViewTest {};
+
+/// A kept view of the store, and how it is filled for a power-up with that badge.
+struct KeptView {
+  const char* templateName;
+  std::function<void(SceneObject&, const std::string&)> show;
+};
+
+// The store's tiles and info rows are taken again for the next power-up: one that names no
+// badge shows the template's pack of power-ups, not the badge of the power-up before it.
+TEST_F(PowerUpStoreViewsTest, AViewTakenAgainForAPowerUpWithoutABadgeShowsTheTemplatesPicture) {
+  const KeptView views[] = {
+      {"power_up_store_inventory_view",
+       [](SceneObject& view, const std::string& badge) {
+         view.GetComponent<PowerUpInventoryItemView>()->Configure(
+             {.powerUpImage = badge, .powerUpCount = "3"});
+       }},
+      {"power_up_info_row_view",
+       [](SceneObject& view, const std::string& badge) {
+         view.GetComponent<PowerUpInfoItemView>()->Configure(
+             {.powerUpImage = badge, .powerUpName = "Bomb", .powerUpDescription = "Booms"});
+       }},
+  };
+  for (const KeptView& kept : views) {
+    SCOPED_TRACE(kept.templateName);
+    Ref<SceneObject> view;
+    Core::PrefabLoader::Instantiate(kept.templateName,
+                                    Closure([&](const Ref<SceneObject>& made) { view = made; }));
+    ASSERT_TRUE(RunUntil([&] { return view != nullptr; }));
+    const Ref<Image> picture = view->FindChild("Picture")->GetComponent<Image>();
+    const auto shown = [&](const std::string& badge) {
+      kept.show(*view, badge);
+      player.Wait(0.3);
+      return picture->IsEnabled() && picture->GetSprite() ? picture->GetSprite()->Name() : "";
+    };
+    EXPECT_EQ(shown(""), "power_up_pack_small");
+    EXPECT_EQ(shown("currency_gems"), "currency_gems");
+    EXPECT_EQ(shown(""), "power_up_pack_small");
+    Destroy(*view);
+  }
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::PowerUps
