@@ -102,6 +102,12 @@ TEST(WireRules, WhatIsReadIsWrittenBackInTheOneForm) {
       {"an offer count", "UserBundlePackOfferCountMessage", "08 0C", "08 0C 10 00"},
       {"a bundle of samples has no envelope until one is given",
        "PerformanceTrackingChangeEventMessage", "", ""},
+      {"a power-up package writes its item", "PowerUpPackageMessage", "", "08 00"},
+      {"the power-up packages' lists", "PowerUpPackageListsMessage", "", ""},
+      {"the free power-ups' notice", "FreePowerUpNoticeMessage", "", ""},
+      {"power-up packages add up across runs, in the order read", "PowerUpPackageListsMessage",
+       "12 02 08 01 0A 02 08 05 12 02 08 02 12 02 08 03",
+       "0A 02 08 05 12 02 08 01 12 02 08 02 12 02 08 03"},
   };
   for (const auto& [rule, type, read, written] : kCases) {
     EXPECT_EQ(ToHex(Decode(type, read)->Serialize()), written) << rule;
