@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/resources.h"
+#include "engine/graphics/texture.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/rect_transform.h"
+#include "engine/ui/controls/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_graphic.h"
 #include "platform/device/device_orientation_event_manager.h"
@@ -10,6 +12,7 @@
 #include "tests/support/engine/engine_test.h"
 #include "ui/text/font_controller.h"
 #include "ui/text/score_effect.h"
+#include "ui/widgets/behaviours/canvas_group_changed_forced_refresh.h"
 #include "ui/widgets/behaviours/device_orientation_game_object_switcher.h"
 #include "ui/widgets/behaviours/fps_counter.h"
 #include "ui/widgets/behaviours/rotate_towards_rect_transform.h"
@@ -150,6 +153,35 @@ TEST_F(SmallBehavioursTest, ATriggerRunsItsQuestActionUnlessItNamesNone) {
   }
   hook = before;
   EXPECT_EQ(performed, std::vector<std::string>{"openStore:coins"});
+}
+
+// A control of the list that has gone since is passed over, and those after it still take on the
+// look that their state asks for.
+TEST_F(SmallBehavioursTest, TheRefreshReachesEveryControlLeftWhenOneOfThemHasGone) {
+  const Ref<Sprite> dimmed = New<Sprite>(New<Texture>(Bitmap(1, 1, Color32::From(kWhite))));
+  const Ref<SceneObject> panel = SceneObject::Create("Panel");
+  panel->SetActive(false);
+  std::vector<Ref<Selectable>> controls;
+  for (const char* name : {"Gone", "Stays"}) {
+    const Ref<SceneObject> object = SceneObject::Create(name, panel.Get());
+    object->AddComponent<Image>();
+    const auto button = object->AddComponent<Button>();
+    button->SetSpriteState({.disabled = dimmed});
+    controls.push_back(button);
+  }
+  const auto refresh = panel->AddComponent<CanvasGroupChangedForcedRefresh>();
+  FieldOf<std::vector<Ref<Selectable>>>(*refresh, "selectables") = controls;
+  const Ref<Selectable> stays = controls[1];
+  Destroy(controls[0]->Owner());
+  RunFrames(1);
+  stays->SetInteractable(false);
+  panel->SetActive(true);
+  refresh->SetEnabled(false);
+  stays->GetComponent<Image>()->SetOverrideSprite(nullptr);  // a look that has fallen behind
+
+  refresh->SetEnabled(true);
+  EXPECT_EQ(stays->GetComponent<Image>()->ShownSprite(), dimmed);
+  Destroy(panel);
 }
 
 }  // namespace

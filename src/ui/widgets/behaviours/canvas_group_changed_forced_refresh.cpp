@@ -14,7 +14,10 @@ void CanvasGroupChangedForcedRefresh::OnWake() {
 }
 
 void CanvasGroupChangedForcedRefresh::OnEnable() {
-  for (const Ref<Selectable>& selectable : _selectables) selectable->RefreshLook();
+  // One that has gone since is passed over; those after it still refresh.
+  for (const Ref<Selectable>& selectable : _selectables) {
+    if (selectable) selectable->RefreshLook();
+  }
 }
 
 }  // namespace Tarnix::UI
