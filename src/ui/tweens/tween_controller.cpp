@@ -1,5 +1,6 @@
 #include "ui/tweens/tween_controller.h"
 
+#include "base/listeners.h"
 #include "base/lists.h"
 #include "base/numbers.h"
 #include "engine/runtime/time.h"
@@ -47,7 +48,11 @@ void TweenControllerBase::Play(TweenStyle style) {
 
 void TweenControllerBase::ResetController() {
   OnResetEvent.Invoke();
-  std::exchange(_onReset, nullptr)();
+  // The callback is the last play's, and its error its own: the controller is reset all the same,
+  // rather than playing on towards a completion that was given up, and a play that this reset
+  // begins still begins.
+  const Callback onReset[] = {std::exchange(_onReset, nullptr)};
+  TellEach(onReset, [](const Callback& callback) { callback(); });
   _onComplete = _onReset = _onCompleteCurrentLoop = nullptr;
   Stop();
   SetClipTime(0);
@@ -103,7 +108,13 @@ void TweenControllerBase::OnFrame() {
   const int play = _oneShotPlays;
   OnCompleteEvent.Invoke();
   if (_oneShotPlays != play) return;
-  std::exchange(_onComplete, nullptr)();
+  // Spent whether the completion returns or throws: a later reset must not call it.
+  try {
+    std::exchange(_onComplete, nullptr)();
+  } catch (...) {
+    if (_oneShotPlays == play) _onReset = nullptr;
+    throw;
+  }
   if (_oneShotPlays == play) _onReset = nullptr;
 }
 

@@ -95,6 +95,34 @@ TEST_F(TweenTest, ACompletionThatPlaysAgainKeepsTheNewPlaysCallbacks) {
   EXPECT_EQ(heard, "5");
 }
 
+// A callback that throws still ends what it was called for: a completion leaves no reset callback
+// of its play for a later reset, and a reset callback leaves the controller reset.
+TEST_F(TweenTest, ACallbackThatThrowsStillEndsItsPlayOrItsReset) {
+  ExpectLoggedError("the reward has gone");
+  std::string heard;
+  const auto note = [&heard](char c) { return Closure([&heard, c] { heard += c; }); };
+  const auto fail = Closure([] { throw std::runtime_error("the reward has gone"); });
+  controller->PlayOneShot(fail, note('R'));
+  RunSeconds(1.1);
+  EXPECT_FALSE(controller->IsPlaying());
+  controller->ResetController();
+  EXPECT_EQ(heard, "") << "the play was over";
+
+  controller->PlayOneShot(note('1'), fail);
+  RunSeconds(0.5);
+  controller->ResetController();
+  EXPECT_FALSE(controller->IsPlaying());
+  EXPECT_EQ(controller->ClipTime(), 0);
+  RunSeconds(1.1);
+  EXPECT_EQ(heard, "") << "the reset play's completion was forgotten with it";
+
+  controller->PlayOneShot(note('1'), fail);
+  RunSeconds(0.5);
+  controller->PlayOneShot(note('2'));
+  RunSeconds(1.1);
+  EXPECT_EQ(heard, "2") << "the play that the reset began";
+}
+
 TEST_F(TweenTest, LoopCarriesItsOvershootAndPingPongDropsIt) {
   controller->SetClipTime(0.98f);
   controller->Play(TweenStyle::Loop);
