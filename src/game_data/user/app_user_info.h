@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "client/context/game_context_model.h"
@@ -11,7 +12,9 @@ namespace Tarnix::Game {
 /// one queues the change event.
 class AppUserInfo final : public Core::GameContextModel<AppUserInfoMessage, AppUserInfo> {
  public:
-  int CardsShownPerPage() const { return Data() ? Data()->cardsShownPerPage : 1; }
+  /// At least one: a record of none, or fewer, as a spoiled answer may bring, would leave the
+  /// round's cards on no page, shown nowhere; the server takes no fewer from the settings.
+  int CardsShownPerPage() const { return Data() ? std::max(Data()->cardsShownPerPage, 1) : 1; }
   void SetCardsShownPerPage(int cards) { Data()->cardsShownPerPage = cards; }
 
   /// When the daily bonus was last claimed, in Unix seconds.

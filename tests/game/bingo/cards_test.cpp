@@ -380,7 +380,8 @@ TEST_F(CardTest, PagesSplitTheCardsAndTurnRound) {
 }
 
 // The round's cards ask their pages whether a card shows, whatever count a page the player's
-// record says: a count of -2^31 is no page, where it was multiplied by the page before the start.
+// record says: a count of -2^31 was multiplied by the page before the start. A count of none, or
+// fewer, shows one card a page, as before the record has come.
 TEST_F(CardTest, ACardIsOnTheActivePageWhateverCountAPageTheRecordSays) {
   const int kept = AppUserInfo::Instance()->CardsShownPerPage();
   for (const int perPage :
@@ -390,7 +391,7 @@ TEST_F(CardTest, ACardIsOnTheActivePageWhateverCountAPageTheRecordSays) {
     const auto collection = Cast<CardCollection>(game->GetCardCollection());
     EXPECT_FALSE(collection->IsCardIndexInActivePage(0)) << perPage << ": no page before the start";
     game->StartGame(true);
-    EXPECT_EQ(collection->IsCardIndexInActivePage(0), perPage > 0) << perPage;
+    EXPECT_TRUE(collection->IsCardIndexInActivePage(0)) << perPage;
     EXPECT_EQ(collection->IsCardIndexInActivePage(2), perPage > 2) << perPage;
     game->StopGame();
   }

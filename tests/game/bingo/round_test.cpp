@@ -750,6 +750,22 @@ TEST_F(RoundTest, OneTwoFourAndMoreThanAPageOfCardsAllPlay) {
   }
 }
 
+// A player's record of no cards a page, or fewer, as a spoiled answer may bring, still shows a
+// page: the round's cards are shown one a page, as before the record has come, not left out of
+// every page.
+TEST_F(RoundTest, ARecordOfNoCardsAPageStillShowsTheCardsOneAPage) {
+  for (const int spoiled : {0, -3, std::numeric_limits<int>::min()}) {
+    SCOPED_TRACE(spoiled);
+    AppUserInfo::Instance()->SetCardsShownPerPage(spoiled);
+    const auto game = MakeGame(MakeDeal({.cards = 2}));
+    game->StartGame(true);
+    const auto collection = Cast<CardCollection>(game->GetCardCollection());
+    EXPECT_EQ(collection->PagingModel()->PageCount(), 2);
+    EXPECT_TRUE(collection->IsCardIndexInActivePage(0));
+    game->StopGame();
+  }
+}
+
 // A pause across the initial delay: the resume frame starts the round where it would be and
 // replays it in tenths of a second, until an end is decided.
 TEST_F(RoundTest, TheCatchUpReplaysTheRoundUntilItsEndIsDecided) {
