@@ -221,6 +221,33 @@ TEST_F(LobbyJourney, ALockedRoomRefusesWithItsLevel) {
   EXPECT_FALSE(player.IsInRoom());
 }
 
+// Two fingers on two cards in one frame: the first takes the player to its room, and the other's
+// refusal never comes up over it.
+TEST_F(LobbyJourney, TwoCardsTappedInOneFrameOpenTheFirstOnly) {
+  Boot();
+  const Rooms rooms = CarouselRooms();
+  ASSERT_GT(rooms.back()->MinLevel(), Core::UserInfo::Instance()->Level());
+  const auto cardOf = [&](const Ref<IRoom>& room) -> Ref<Lobby::LobbyRoomTapBehaviour> {
+    for (const auto& card : Scenes::FindComponents<Lobby::LobbyRoomTapBehaviour>()) {
+      const int index = card->RoomIndex();
+      if (index >= 0 && index < static_cast<int>(rooms.size()) &&
+          rooms[index]->RoomId() == room->RoomId())
+        return card;
+    }
+    return nullptr;
+  };
+  const auto open = cardOf(rooms.front());
+  const auto locked = cardOf(rooms.back());
+  ASSERT_TRUE(open && locked);
+  PointerEventData click;
+  open->OnPointerClick(click);
+  locked->OnPointerClick(click);
+  player.WaitForRoom();
+  player.Wait(1);
+  EXPECT_EQ(ApplicationController::Instance()->GetCurrentRoomId(), rooms.front()->RoomId());
+  EXPECT_TRUE(player.SeesNo("message_dialog"));
+}
+
 TEST_F(LobbyJourney, TheLockedButtonSaysWhenTheRoomOpens) {
   Boot();
   const Ref<IRoom> last = CarouselRooms().back();

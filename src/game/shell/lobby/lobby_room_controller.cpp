@@ -12,6 +12,7 @@
 #include "core/routines/coroutine_helper.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "engine/runtime/time.h"
 #include "game/bingo/loading/bingo_prefab_loader.h"
 #include "game/shell/loading/package_download_progress_label.h"
 #include "game/shell/lobby/lobby_scroll_locator.h"
@@ -403,6 +404,9 @@ void LobbyRoomController::UpdateTapRoomIndex(int index, const Ref<SceneObject>& 
 
 void LobbyRoomController::HandleRoomTapped(int index) {
   if (!VerifyRoomIndex(index)) return;
+  // The debouncer lets every tap of a frame through, so two fingers on two cards would each be
+  // heard: the player goes to the first card's room, and the other's refusal stays away.
+  if (std::exchange(_lastTapFrame, Time::FrameCount()) == Time::FrameCount()) return;
   const Ref<IRoom> room = _lobbyRooms[index]->Room();
   if (IRoomExtensions::CanEnterRoom(room)) {
     ApplicationControllerLocator::Get()->GoToBingoRoom(room->RoomId());

@@ -193,6 +193,7 @@ class LobbyRoomController final : public Core::IDisposable, public ICurrentRoomD
   Ref<SceneObject> _parentView;
   Ref<Core::IPrefabLoadRequest> _loadRequest;
   bool _carouselMissing = false;
+  int64_t _lastTapFrame = -1;  // of the card tap that counted
 };
 
 }  // namespace Tarnix::Game::Lobby
