@@ -215,6 +215,13 @@ void BoardManager::OnCellFirstLoadReport(Cell& cell) {
 }
 
 Ref<Cell> BoardManager::CreateCell(int itemId, int flags, Vector3 position, Quaternion rotation) {
+  // A record that holds the last id leaves none to give: the next would come round to 0, and then
+  // to the ids of cells that stand on the board.
+  if (_highestCellId == std::numeric_limits<uint64_t>::max()) {
+    Log::Warning("BoardManager - no cell id is left after {0}; item {1} makes no cell",
+                 _highestCellId, itemId);
+    return nullptr;
+  }
   const Ref<ICellMessage> record = CellMessageFactory::MakeCellMessage(flags);
   CellMessage& cell = record->BaseCell();
   // Handed out at once, so that two cells made before either is placed don't share an id.

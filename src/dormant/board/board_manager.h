@@ -62,6 +62,7 @@ class BoardManager : public BoardFeature,
   void SetGridType(std::string gridType) { gridTypeRef = std::move(gridType); }
   /// The cells' root; none before the first build.
   const Ref<SceneObject>& BoardView() const { return _boardView; }
+  /// 0 when the board holds the last id, and so has none to give.
   uint64_t NextCellId() const { return _highestCellId + 1; }
   /// 1 when nothing is to be loaded.
   float Progress() const override;

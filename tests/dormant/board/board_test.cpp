@@ -839,6 +839,13 @@ TEST_F(BoardTest, APlacedCellRecordsWhereItStandsAndNewCellsNeverShareAnId) {
   // Unrounded: 600 server units are a shade over 5 scene units.
   EXPECT_NEAR(add->DropPosition().x, 5, 1e-5);
   EXPECT_EQ(add->DropPosition().z, 2);
+
+  // A board whose record holds the last id has none left to give: a new cell would have come
+  // round to 0 and then to the ids of the cells that stand there.
+  Deliver(BoardOf(6, 4, {Record(std::numeric_limits<uint64_t>::max(), 4), Record(1, 4)}));
+  EXPECT_EQ(manager->NextCellId(), 0u);
+  EXPECT_FALSE(manager->CreateCell(4, 0, Vector3(0), Quaternion()));
+  EXPECT_FALSE(manager->CreateCell(4, 0, Vector3(0), Quaternion()));
 }
 
 // The factory makes cells for code that holds no board manager: one off the board outlives a
