@@ -548,6 +548,22 @@ TEST_F(GoogleIABTest, AStoresNumberBeyondItsRangeStaysAtItsEnd) {
   EXPECT_EQ(skus[0].PriceAmountMicros, std::numeric_limits<int64_t>::max());
 }
 
+// A device without billing answers every catalogue that waited for it, even after one whose
+// answer threw: no shop is left behind its spinner.
+TEST_F(GoogleIABTest, EveryRequestWaitingForBillingHearsThatThereIsNone) {
+  Testing::ExpectLoggedError("a catalogue that fails");
+  int answered = 0;
+  IAPAdapter::RequestProductData({"a"}, Closure([](const std::vector<IAPProduct>&) -> void {
+                                   throw std::runtime_error("a catalogue that fails");
+                                 }));
+  IAPAdapter::RequestProductData({"b"}, Closure([&answered](const std::vector<IAPProduct>& got) {
+                                   EXPECT_TRUE(got.empty());
+                                   ++answered;
+                                 }));
+  Android::GoogleIAB::GoogleIABListener::Instance()->OnBillingNotSupported("No billing here.");
+  EXPECT_EQ(answered, 1);
+}
+
 TEST_F(GoogleIABTest, AReportNamingOnlyAnotherProductEndsThePurchaseWithAnError) {
   Outcome outcome;
   IAPAdapter::PurchaseStoreProduct(

@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "base/listeners.h"
 #include "base/log.h"
 #include "base/static.h"
 #include "client/context/user_info.h"
@@ -52,10 +53,11 @@ void HandleBillingSupported() {
     Ask(std::move(request));
 }
 
+// Every catalogue that waited hears, also those after one whose answer throws.
 void HandleBillingNotSupported(const std::string&) {
   adapter->package.billing = Package::Billing::NotSupported;
-  for (auto& request : std::exchange(adapter->package.waitingForBilling, {}))
-    request.completion({});
+  TellEach(std::exchange(adapter->package.waitingForBilling, {}),
+           [](const Package::ProductRequest& request) { request.completion({}); });
 }
 
 void HandleQueryInventorySucceeded(const std::vector<GoogleIABPurchase>& purchases,
