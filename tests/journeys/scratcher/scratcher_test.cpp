@@ -391,6 +391,49 @@ TEST_F(ScratcherJourney, TwoFingersAtOncePlayOneCardAndCollectOnePrize) {
   ExpectServerAgrees();
 }
 
+// A card that the player can't pay for opens the gem store, once for two fingers, and plays
+// nothing; with the store closed the card still answers its buttons.
+TEST_F(ScratcherJourney, ACardThatCantBePaidOpensTheStoreAndStillAnswersAfterIt) {
+  server.EditStored<MysteryBoxDataMessage>("ScratcherData", [](MysteryBoxDataMessage& box) {
+    box.numFreeTimesPlayed = 1;
+    box.lastFreePlay = 1700000000;
+    box.timeInterval = INT64_MAX;
+  });
+  SetStoredLevel(3);
+  SetStoredBalance(Currencies::Gems, 0);
+  SetStoredBalance(Currencies::ScratchCards, 0);
+  Boot();
+  player.Tap("lobby_hud_view/Bottom/Games");
+  player.Wait(0.3);
+  player.Tap("lobby_hud_view/Bottom/Games/Menu/Scratcher");
+  player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Paid", 5);
+  player.Wait(0.5);
+  const int64_t coins = Balance(Currencies::Coins);
+  player.ClickInOneFrame(
+      {"scratcher_dialog/Panel/Body/Buttons/Paid", "scratcher_dialog/Panel/Body/Buttons/Paid"});
+  ASSERT_TRUE(player.WaitFor("currency_store_dialog/Panel/Close", 5));
+  player.Wait(0.8);
+  EXPECT_EQ(player.FindAll("currency_store_dialog").size(), 1u);
+  player.Screenshot("scratcher_store_for_gems");
+  player.Tap("currency_store_dialog/Panel/Close");
+  player.WaitUntilGone("currency_store_dialog");
+  player.Wait(0.5);
+  EXPECT_TRUE(player.Sees("scratcher_dialog/Panel/Body/Buttons/Paid"));
+  EXPECT_EQ(Balance(Currencies::Coins), coins) << "nothing was played";
+
+  // The card heard the store go: its buttons still answer.
+  player.Tap("scratcher_dialog/Panel/Body/Buttons/Paid");
+  ASSERT_TRUE(player.WaitFor("currency_store_dialog/Panel/Close", 5));
+  player.Wait(0.8);
+  player.Tap("currency_store_dialog/Panel/Close");
+  player.WaitUntilGone("currency_store_dialog");
+  player.Wait(0.5);
+  player.Tap("scratcher_dialog/Panel/Close");
+  player.WaitUntilGone("scratcher_dialog");
+  EXPECT_EQ(Balance(Currencies::Coins), coins);
+  ExpectServerAgrees();
+}
+
 // The device is told when the next free card comes: not while one waits, nor below the level
 // that opens the scratcher, and once it has been played, when the interval has passed.
 TEST_F(ScratcherJourney, TheNextFreeCardIsAnnouncedForWhenItComes) {
