@@ -10,6 +10,7 @@
 #include "features/shop/billing/google_iab.h"
 #include "features/shop/items/store_packages.h"
 #include "features/shop/products/iap_adapter.h"
+#include "features/shop/products/purchase_completion.h"
 #include "features/shop/products/store_product_manager.h"
 #include "features/social/gateway/facebook_helper.h"
 #include "game_data/currency/currency_manager.h"
@@ -482,6 +483,31 @@ TEST_F(PurchaseTest, APurchaseIsGrantedOnlyToTheAccountThatPaidForIt) {
     EXPECT_EQ(ClientGems(), paidGems + 55);
     EXPECT_EQ(GemsOf(other), otherGems);
   }
+}
+
+// Purchases kept for the login are each sent at it, also those after one whose asker throws as it
+// hears that its purchase was paid on another account.
+TEST_F(PurchaseTest, EveryPurchaseKeptForTheLoginGoesAfterOneWhoseAskerThrows) {
+  Testing::ExpectLoggedError("an asker that fails");
+  const auto purchase = [](const char* order, const char* account) {
+    QzGooglePurchase made;
+    made.GooglePurchase.ProductId = kBag;
+    made.GooglePurchase.OrderId = order;
+    made.GooglePurchase.ObfuscatedAccountId = account;
+    return made;
+  };
+  int answered = 0;
+  const auto completion = PurchaseCompletion::Instance();
+  completion->Complete(purchase("order of another", "another account"),
+                       Closure([](bool, const std::string&) -> void {
+                         throw std::runtime_error("an asker that fails");
+                       }));
+  completion->Complete(purchase("order of ours", ""),
+                       Closure([&answered](bool, const std::string&) { ++answered; }));
+  EXPECT_EQ(answered, 0) << "kept for the login";
+  StartClient();
+  Settle();
+  EXPECT_EQ(answered, 1) << "the server answered ours";
 }
 
 class GoogleIABTest : public Testing::EngineTest {};

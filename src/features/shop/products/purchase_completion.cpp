@@ -1,5 +1,6 @@
 #include "features/shop/products/purchase_completion.h"
 
+#include "base/listeners.h"
 #include "base/log.h"
 #include "base/static.h"
 #include "client/api/request_builder.h"
@@ -123,9 +124,10 @@ void PurchaseCompletion::Complete(const QzGooglePurchase& purchase, Outcome outc
   _waitingForLogin.push_back({purchase, std::move(outcome)});
 }
 
+// Each kept purchase goes, also those after one whose asker throws as it hears.
 void PurchaseCompletion::HandleLoginSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
-  for (auto& [purchase, outcome] : std::exchange(_waitingForLogin, {}))
-    SendForItsAccount(purchase, outcome);
+  TellEach(std::exchange(_waitingForLogin, {}),
+           [this](const auto& waiting) { SendForItsAccount(waiting.first, waiting.second); });
 }
 
 void PurchaseCompletion::SendForItsAccount(const QzGooglePurchase& purchase,
