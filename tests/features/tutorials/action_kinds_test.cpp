@@ -406,6 +406,25 @@ TEST_F(ActionKindsTest, CellSelectionOffStillLetsTheTutorialPickItsObject) {
   selection->Deselect();
 }
 
+// A pick run again when its object can't be found picks nothing, and its end leaves alone what
+// another party has put on the white list since, the object of its earlier run among them.
+TEST_F(ActionKindsTest, APickRunAgainWithoutItsObjectTakesNothingOffTheWhiteList) {
+  StartViews();
+  const auto selection = Core::SelectionManager::Instance();
+  const Ref<SceneObject> chosen = SceneObject::Create("Chosen");
+  const auto pick = Make("SelectGameObject", {"Chosen"});
+  pick->OnActionStarted();
+  End(*pick);
+
+  chosen->SetActive(false);  // not to be found on the next run
+  EXPECT_TRUE(selection->WhiteListGameObject(chosen));
+  pick->OnActionStarted();
+  End(*pick);
+  EXPECT_FALSE(selection->WhiteListGameObject(chosen)) << "the end took another's listing off";
+  selection->RemoveGameObjectFromWhiteList(chosen);
+  selection->Deselect();
+}
+
 // Centring is no animate-to move; without a board or a camera controller the camera kinds have
 // nothing to wait for.
 TEST_F(ActionKindsTest, CameraKindsWithNothingToMovePassAtOnce) {

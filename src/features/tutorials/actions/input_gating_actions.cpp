@@ -150,7 +150,10 @@ class TutorialActionSelectGameObject final : public TutorialAction {
     _gameObjectInfo = New<TutorialActionGameObjectInfo>(message, *this);
     TutorialAction::LoadFromMessage(message);
   }
+  /// A run that finds no object picks nothing, and its end takes nothing off the list: not even
+  /// the object of an earlier run, which another may have listed since.
   void OnActionStarted() override {
+    _gameObject = nullptr;
     const auto& targets = _gameObjectInfo->GetObjectList();
     if (targets.empty()) return;
     _gameObject = targets.front();
@@ -160,7 +163,8 @@ class TutorialActionSelectGameObject final : public TutorialAction {
     manager->SelectObject(_gameObject);
   }
   void OnActionEnded() override {
-    if (_gameObject) SelectionManager::Instance()->RemoveGameObjectFromWhiteList(_gameObject);
+    if (const auto picked = std::exchange(_gameObject, nullptr))
+      SelectionManager::Instance()->RemoveGameObjectFromWhiteList(picked);
   }
 
  private:
