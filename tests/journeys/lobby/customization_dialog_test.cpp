@@ -8,6 +8,7 @@
 #include "protocol/messages/features/customization.gen.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
+#include "ui/presentation/view_presentation_manager.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -249,6 +250,25 @@ TEST_F(CustomizationDialogJourney, ADownloadFailureIsToldOnlyOnTheCardThatAskedF
   player.Wait(1);
   EXPECT_EQ(player.FindAll("message_dialog").size(), 1u);
   player.Screenshot("game_customization_download_failed");
+}
+
+// Two fingers on the preview button in one frame bring up one preview, and closing it leaves the
+// looks' dialog alone on the screen.
+TEST_F(CustomizationDialogJourney, TwoFingersOnThePreviewOpenOnePreview) {
+  Boot();
+  OpenDaubs();
+  player.ClickInOneFrame({"game_customization_dialog/Panel/Body/Preview",
+                          "game_customization_dialog/Panel/Body/Preview"});
+  player.WaitFor("game_customization_preview_dialog");
+  player.Wait(1);
+  EXPECT_EQ(player.FindAll("game_customization_preview_dialog").size(), 1u);
+  EXPECT_EQ(UI::ViewPresentationManager::Instance()->ControllerKinds().size(), 2u)
+      << UI::ViewPresentationManager::Instance()->ToString();
+  player.PressBack();
+  player.WaitUntilGone("game_customization_preview_dialog");
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo("game_customization_preview_dialog")) << "a second one came up";
+  EXPECT_TRUE(player.Sees("game_customization_dialog"));
 }
 
 }  // namespace

@@ -343,6 +343,12 @@ void GameCustomizationPreviewDialogView::OnCloseButtonPressed() {
   if (_delegate) _delegate->HandleCloseButtonPressed();
 }
 
+void GameCustomizationPreviewDialogViewController::Present(
+    const Ref<GameCustomizationPreviewDialogViewController>& controller,
+    UI::ViewPresentation type) {
+  PresentUnique<GameCustomizationPreviewDialogViewController>(controller, type);
+}
+
 void GameCustomizationPreviewDialogViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   _view = dialog.GetComponent<GameCustomizationPreviewDialogView>();
   if (!CameWith(_view)) return;

@@ -184,6 +184,11 @@ class GameCustomizationPreviewDialogViewController final
 
   GameCustomizationPreviewDialogViewController() : DialogPresenter(kPrefabName) {}
 
+  /// Refused while another preview waits or shows: two fingers on the looks' Preview button in one
+  /// frame would bring up two.
+  static void Present(const Ref<GameCustomizationPreviewDialogViewController>& controller,
+                      UI::ViewPresentation type);
+
   void HandleCloseButtonPressed() override { Dismiss(); }
   void PresentPreviewView(const Ref<GameCustomizationPreviewView>& previewView) override;
 
