@@ -32,11 +32,19 @@ TEST(StringUtils, ShortAmountsChooseTheSuffixBeforeRounding) {
   EXPECT_EQ(StringUtils::FormatInBMK(1e9, "0", false), "1BILLION_SHORT");
   EXPECT_EQ(StringUtils::FormatInBMK(999.6, "0.#", true), "1,000");
   EXPECT_EQ(StringUtils::FormatInBMK(-5000, "0.#", true), "-5,000");
+  // Amounts that no whole number holds are shown, not converted.
+  EXPECT_EQ(StringUtils::FormatInBMK(std::numeric_limits<float>::quiet_NaN(), "0.#", true), "NaN");
+  EXPECT_EQ(StringUtils::FormatInBMK(-std::numeric_limits<float>::infinity(), "0.#", true),
+            "-Infinity");
+  EXPECT_EQ(StringUtils::FormatInBMK(std::numeric_limits<float>::infinity(), "0.#", false),
+            "InfinityBILLION_SHORT");
+  EXPECT_EQ(StringUtils::FormatInBMK(-3e38f, "0.#", false).substr(0, 9), "-300,000,");
+  EXPECT_TRUE(StringUtils::FormatInBMK(3e38f, "0.#", false).ends_with("BILLION_SHORT"));
 }
 
 TEST(StringUtils, Ordinals) {
-  for (const std::string text :
-       {"0th", "1st", "2nd", "3rd", "11th", "23rd", "101st", "112th", "-21th"}) {
+  for (const std::string text : {"0th", "1st", "2nd", "3rd", "11th", "23rd", "101st", "112th",
+                                 "-21th", "-2147483648th", "2147483647th"}) {
     EXPECT_EQ(StringUtils::GetOrdinalNumber(std::stoi(text)), text);
   }
 }

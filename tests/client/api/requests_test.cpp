@@ -125,6 +125,19 @@ TEST_F(RequestsTest, OnlyConnectionErrorsAreRetriedAndNotForEveryMethod) {
   EXPECT_EQ(sendsWhile(Fault::EmptyReply), 1u);
 }
 
+// Each attempt is polled by itself: an answer that comes after a retry is heard once, and the
+// next request goes once.
+TEST_F(RequestsTest, AnAnswerAfterRetriesIsHeardOnce) {
+  Settings().numRetriesOnConnError = 2;
+  server.FailNext(Fault::EmptyReply);
+  server.FailNext(Fault::EmptyReply);
+  SendBlocking();
+  SendBlocking();
+  Settle();
+  EXPECT_THAT(outcomes.heard, ElementsAre("ok", "ok"));
+  EXPECT_EQ(server.CountCalls<ApplyChangesMessage>(), 4);
+}
+
 TEST_F(RequestsTest, EachTransportTimesOutInItsOwnWords) {
   server.SetFault(Fault::Silent);
   for (const auto type : {APIRequestType::HttpWebRequest, APIRequestType::EngineWww,
