@@ -145,7 +145,7 @@ TEST_F(SpritesTest, APictureStillOnItsWayGivesWayToTheOneAskedForAfterIt) {
 
 // An image of a kept view puts its template's picture back when its next user names none, even
 // after a picture that could not be had hid it, and a picture still on its way then never lands;
-// the plain load leaves the last user's picture there.
+// a template without a picture shows none; the plain load leaves the last user's picture there.
 TEST_F(SpritesTest, AKeptViewsImageShowsItsTemplatesPictureWhenTheNextUserNamesNone) {
   AsyncLoadSprite(image, "door");  // as the template has it
   AsyncLoadSpriteOrTemplate(image, "coin", record);
@@ -166,6 +166,15 @@ TEST_F(SpritesTest, AKeptViewsImageShowsItsTemplatesPictureWhenTheNextUserNamesN
   EXPECT_EQ(image->GetSprite()->Name(), "door") << "the wave landed over it";
   EXPECT_TRUE(image->IsEnabled());
   EXPECT_THAT(results, ElementsAre(true, false, false)) << "an empty name calls nothing back";
+
+  // One whose template leaves the picture to the data shows none, not a plain square.
+  const auto bare = Spawn<Image>();
+  AsyncLoadSpriteOrTemplate(bare, "coin");
+  AsyncLoadSpriteOrTemplate(bare, "");
+  EXPECT_FALSE(bare->GetSprite());
+  EXPECT_FALSE(bare->IsEnabled());
+  AsyncLoadSpriteOrTemplate(bare, "icons/packed.png");
+  EXPECT_TRUE(bare->IsEnabled()) << "a packed picture, found at once, shows it again";
 
   const auto plain = Spawn<Image>();
   AsyncLoadSprite(plain, "coin");

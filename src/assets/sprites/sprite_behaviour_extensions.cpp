@@ -349,6 +349,8 @@ Ref<ICoroutineHelper> AsyncLoadSpriteOrTemplate(const Ref<Image>& image,
                                               image->IsEnabled()})
           .first->second;
   if (!spriteName.empty()) {
+    // Shown as the template has it, unless it had no picture; the load hides it while it comes.
+    image->SetEnabled(kept.enabled);
     return AsyncLoadSprite(image, spriteName, std::move(callback), shouldAddLoadingSpinner,
                            shouldCache);
   }
@@ -356,7 +358,8 @@ Ref<ICoroutineHelper> AsyncLoadSpriteOrTemplate(const Ref<Image>& image,
   state->awaitedLoads.erase(image.Identity());
   image->SetSprite(kept.sprite);
   image->SetMaterial(kept.material);
-  image->SetEnabled(kept.enabled);
+  // A template that leaves the picture to the data shows none, rather than a plain square.
+  image->SetEnabled(kept.enabled && kept.sprite);
   return NullCoroutineHelper::Instance();
 }
 

@@ -33,7 +33,7 @@ Ref<ICoroutineHelper> AsyncLoadSprite(const Ref<SpriteRenderer>& renderer,
 /// The same, for an image of a view kept for its next user, such as a pooled row or a reusable
 /// dialog: the picture that its template gives it is noted at the first load asked for onto it,
 /// and an empty name puts that back (a load still on its way included), where the plain load
-/// leaves the last user's picture showing.
+/// leaves the last user's picture showing. A template without a picture of its own shows none.
 Ref<ICoroutineHelper> AsyncLoadSpriteOrTemplate(const Ref<Image>& image,
                                                 const std::string& spriteName,
                                                 Callback callback = nullptr,
