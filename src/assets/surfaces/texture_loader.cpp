@@ -4,6 +4,7 @@
 #include "base/format.h"
 #include "client/context/game_context_cdn.h"
 #include "client/context/shared_constants.h"
+#include "engine/graphics/material.h"
 #include "engine/graphics/texture.h"
 
 namespace Tarnix::Core {
@@ -21,6 +22,11 @@ Routine TextureLoader::LoadTextureAsync(std::string textureName, Callback callba
   const Ref<AssetLoadRequest> request = AssetManager::Load<Texture>(textureName);
   co_await request;
   callback(request->Asset<Texture>());
+}
+
+void TemplateTexture::Show(Material& material, const Ref<Texture>& picture) {
+  if (!_texture) _texture = material.MainTexture();
+  material.SetMainTexture(picture ? picture : *_texture);
 }
 
 void TexturePreloader::PreloadTexture(const std::string& textureName) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "base/color.h"
@@ -22,6 +23,18 @@ class TextureLoader final : public Behaviour {
   void LoadTexture(std::string textureName, Callback callback) {
     StartRoutine(LoadTextureAsync(std::move(textureName), std::move(callback)));
   }
+};
+
+/// A kept view's material's own main texture, noted before it first shows another: a card from
+/// the pool shows it again when its next user names no picture, or the named one can't be had,
+/// rather than the picture of its last user.
+class TemplateTexture {
+ public:
+  /// Shows `picture` on the material, or the template's texture for none.
+  void Show(Material& material, const Ref<Texture>& picture);
+
+ private:
+  std::optional<Ref<Texture>> _texture;
 };
 
 namespace TexturePreloader {

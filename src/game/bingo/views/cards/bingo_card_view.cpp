@@ -60,9 +60,7 @@ void BingoCardView::OnTextureLoaded(const Ref<Texture>& texture) {
 }
 
 void BingoCardView::ShowPicture(const Ref<Texture>& picture) {
-  const Ref<Material>& material = _background->GetMaterial();
-  if (!_templatePicture) _templatePicture = material->MainTexture();
-  material->SetMainTexture(picture ? picture : *_templatePicture);
+  _templatePicture.Show(*_background->GetMaterial(), picture);
 }
 
 void BingoCardView::Forget() {

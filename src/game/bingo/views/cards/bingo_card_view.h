@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "assets/pools/object_pool.h"
+#include "assets/surfaces/texture_loader.h"
 #include "base/delegate.h"
 #include "engine/scene/component.h"
 #include "ui/collections/view_controller_collection.h"
@@ -88,7 +89,7 @@ class BingoCardView final : public Behaviour,
   Ref<IBingoCardViewDelegate> _delegate;
   Ref<IBingoCardViewDataSource> _dataSource;
   Ref<Core::ICoroutineHelper> _textureLoad;
-  std::optional<Ref<Texture>> _templatePicture;  // once it has shown another
+  Core::TemplateTexture _templatePicture;
 };
 
 /// Shows one card of the round's visible page, and rebuilds its tiles and overlays whenever it is

@@ -50,9 +50,7 @@ void SlideInBingoCardItemView::OnTextureLoaded(const Ref<Texture>& texture) {
 }
 
 void SlideInBingoCardItemView::ShowPicture(const Ref<Texture>& picture) {
-  const Ref<Material>& material = _background->GetMaterial();
-  if (!_templatePicture) _templatePicture = material->MainTexture();
-  material->SetMainTexture(picture ? picture : *_templatePicture);
+  _templatePicture.Show(*_background->GetMaterial(), picture);
 }
 
 void SlideInBingoCardItemView::OnBingoCardSlideInFinished() {

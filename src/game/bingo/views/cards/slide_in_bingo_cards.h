@@ -1,11 +1,11 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <utility>
 
 #include "assets/forward.h"
 #include "assets/pools/object_pool.h"
+#include "assets/surfaces/texture_loader.h"
 #include "base/multicast.h"
 #include "core/forward.h"
 #include "core/lifecycle/disposable.h"
@@ -74,7 +74,7 @@ class SlideInBingoCardItemView final : public Behaviour, public Core::IPooledPar
   Vector3 _startingBackgroundPosition{0};
   Ref<MeshRenderer> _background;
   Ref<Core::ICoroutineHelper> _textureLoad;
-  std::optional<Ref<Texture>> _templatePicture;  // once it has shown another
+  Core::TemplateTexture _templatePicture;
 };
 
 class SlideInBingoCardsViewController final
