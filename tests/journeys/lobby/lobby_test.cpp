@@ -13,6 +13,7 @@
 #include "game/bingo/post_game/bingo_user_achievements.h"
 #include "game/shell/lobby/carousel/bezier_scroll_view.h"
 #include "game/shell/lobby/lobby_controller.h"
+#include "engine/ui/controls/button.h"
 #include "game/shell/lobby/lobby_room_controller.h"
 #include "game/shell/lobby/lobby_room_view.h"
 #include "game/shell/navigation/application_controller.h"
@@ -61,6 +62,36 @@ class LobbyJourney : public JourneyTest {
   }
   static std::string Locked(const Ref<IRoom>& room) {
     return "Opens at level " + std::to_string(room->MinLevel());
+  }
+
+  /// Into the centred room by Play or by its card, and on the locked card beside it, in one frame.
+  void TapARoomAndALockedCardInOneFrame(bool byPlay) {
+    Boot();
+    const Rooms rooms = CarouselRooms();
+    ASSERT_GT(rooms.back()->MinLevel(), Core::UserInfo::Instance()->Level());
+    const auto cardOf = [&](const Ref<IRoom>& room) -> Ref<Lobby::LobbyRoomTapBehaviour> {
+      for (const auto& card : Scenes::FindComponents<Lobby::LobbyRoomTapBehaviour>()) {
+        const int index = card->RoomIndex();
+        if (index >= 0 && index < static_cast<int>(rooms.size()) &&
+            rooms[index]->RoomId() == room->RoomId())
+          return card;
+      }
+      return nullptr;
+    };
+    const auto locked = cardOf(rooms.back());
+    ASSERT_TRUE(locked);
+    ASSERT_EQ(CentredId(), rooms.front()->RoomId());
+    PointerEventData click;
+    if (byPlay) {
+      player.Find("lobby_hud_view/Room/Play")->GetComponent<Button>()->OnPointerClick(click);
+    } else {
+      cardOf(rooms.front())->OnPointerClick(click);
+    }
+    locked->OnPointerClick(click);
+    player.WaitForRoom();
+    player.Wait(1);
+    EXPECT_EQ(ApplicationController::Instance()->GetCurrentRoomId(), rooms.front()->RoomId());
+    EXPECT_TRUE(player.SeesNo("message_dialog"));
   }
 
   static constexpr int kFirstWorld = 1;
@@ -221,31 +252,14 @@ TEST_F(LobbyJourney, ALockedRoomRefusesWithItsLevel) {
   EXPECT_FALSE(player.IsInRoom());
 }
 
-// Two fingers on two cards in one frame: the first takes the player to its room, and the other's
-// refusal never comes up over it.
-TEST_F(LobbyJourney, TwoCardsTappedInOneFrameOpenTheFirstOnly) {
-  Boot();
-  const Rooms rooms = CarouselRooms();
-  ASSERT_GT(rooms.back()->MinLevel(), Core::UserInfo::Instance()->Level());
-  const auto cardOf = [&](const Ref<IRoom>& room) -> Ref<Lobby::LobbyRoomTapBehaviour> {
-    for (const auto& card : Scenes::FindComponents<Lobby::LobbyRoomTapBehaviour>()) {
-      const int index = card->RoomIndex();
-      if (index >= 0 && index < static_cast<int>(rooms.size()) &&
-          rooms[index]->RoomId() == room->RoomId())
-        return card;
-    }
-    return nullptr;
-  };
-  const auto open = cardOf(rooms.front());
-  const auto locked = cardOf(rooms.back());
-  ASSERT_TRUE(open && locked);
-  PointerEventData click;
-  open->OnPointerClick(click);
-  locked->OnPointerClick(click);
-  player.WaitForRoom();
-  player.Wait(1);
-  EXPECT_EQ(ApplicationController::Instance()->GetCurrentRoomId(), rooms.front()->RoomId());
-  EXPECT_TRUE(player.SeesNo("message_dialog"));
+// Two fingers on a way into a room and on a locked card in one frame: the first takes the player
+// to its room, and the locked card's refusal never comes up over it.
+TEST_F(LobbyJourney, AnOpenCardAndALockedOneTappedInOneFrameOpenTheRoomOnly) {
+  TapARoomAndALockedCardInOneFrame(false);
+}
+
+TEST_F(LobbyJourney, PlayAndALockedCardTappedInOneFrameOpenTheRoomOnly) {
+  TapARoomAndALockedCardInOneFrame(true);
 }
 
 TEST_F(LobbyJourney, TheLockedButtonSaysWhenTheRoomOpens) {

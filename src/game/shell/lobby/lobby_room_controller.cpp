@@ -37,6 +37,11 @@ struct ScrollLocatorState {
 };
 Static<ScrollLocatorState> scrollLocator;
 
+struct RoomTaps {
+  int64_t lastFrame = -1;  // of the tap that counted
+};
+Static<RoomTaps> roomTaps;
+
 constexpr int kRoomPoolLimit = 5;
 constexpr int kLockPoolLimit = 10;
 constexpr int kLoadingPoolLimit = 5;
@@ -402,11 +407,13 @@ void LobbyRoomController::UpdateTapRoomIndex(int index, const Ref<SceneObject>& 
   tap->Configure({.roomIndex = index, .onTap = Bind(this, &LobbyRoomController::HandleRoomTapped)});
 }
 
+bool LobbyRoomController::IsTheFramesFirstRoomTap() {
+  return std::exchange(roomTaps->lastFrame, Time::FrameCount()) != Time::FrameCount();
+}
+
 void LobbyRoomController::HandleRoomTapped(int index) {
   if (!VerifyRoomIndex(index)) return;
-  // The debouncer lets every tap of a frame through, so two fingers on two cards would each be
-  // heard: the player goes to the first card's room, and the other's refusal stays away.
-  if (std::exchange(_lastTapFrame, Time::FrameCount()) == Time::FrameCount()) return;
+  if (!IsTheFramesFirstRoomTap()) return;
   const Ref<IRoom> room = _lobbyRooms[index]->Room();
   if (IRoomExtensions::CanEnterRoom(room)) {
     ApplicationControllerLocator::Get()->GoToBingoRoom(room->RoomId());

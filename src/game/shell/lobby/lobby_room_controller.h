@@ -170,6 +170,10 @@ class LobbyRoomController final : public Core::IDisposable, public ICurrentRoomD
   void HandleOnScrollElementHidden(int index, const Ref<SceneObject>& element);
   void UpdateTapRoomIndex(int index, const Ref<SceneObject>& element);
   void HandleRoomTapped(int index);
+  /// Whether a tap that would take the player to a room, or refuse to, is the first of its frame.
+  /// The cards and Play let every tap of a frame through, so two fingers on two of them would each
+  /// be heard: the player goes where the first one leads, and the other's refusal stays away.
+  static bool IsTheFramesFirstRoomTap();
   void Dispose() override;
 
   Ref<IRoom> CurrentRoom() const override;
@@ -193,7 +197,6 @@ class LobbyRoomController final : public Core::IDisposable, public ICurrentRoomD
   Ref<SceneObject> _parentView;
   Ref<Core::IPrefabLoadRequest> _loadRequest;
   bool _carouselMissing = false;
-  int64_t _lastTapFrame = -1;  // of the card tap that counted
 };
 
 }  // namespace Tarnix::Game::Lobby

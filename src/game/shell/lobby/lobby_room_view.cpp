@@ -251,6 +251,7 @@ void LobbyRoomViewController::HandleCurrentRoomChanged(const Ref<IRoom>& room) {
 }
 
 void LobbyRoomViewController::HandlePlayButtonTapped() {
+  if (!LobbyRoomController::IsTheFramesFirstRoomTap()) return;
   if (IRoomExtensions::CanEnterRoom(_currentRoom)) {
     ApplicationControllerLocator::Get()->GoToBingoRoom(_currentRoom->RoomId());
   } else {
