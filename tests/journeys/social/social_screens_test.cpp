@@ -1,6 +1,7 @@
 #include "client/models/app_strings.h"
 #include "features/social/dialogs/social_dialog.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
+#include "game/shell/social/profile_dialog.h"
 #include "platform/social/stand_in_social_sdk.h"
 #include "tests/support/game/journey_test.h"
 
@@ -50,6 +51,31 @@ TEST_F(SocialScreensJourney, TheProfileCountsBothCardsOfARoundAndShowsNoRankBefo
   Restart();
   OpenProfile();
   EXPECT_EQ(std::stoi(player.Read("profile_dialog/CardsPlayed/Value")), before + 2);
+}
+
+// The profile's offer to connect, pressed twice in one frame, brings up one message; once it has
+// closed, a press brings it up again.
+TEST_F(SocialScreensJourney, TheProfilesConnectOfferPressedTwiceInOneFrameShowsOneMessage) {
+  Boot();
+  const auto profile = New<ProfileViewController>();
+  ProfileViewController::Present(profile, UI::ViewPresentation::Immediate);
+  player.WaitFor("profile_dialog");
+  player.Wait(1);
+  profile->OnEditProfileButtonTapped();
+  profile->OnEditProfileButtonTapped();
+  player.WaitFor("facebook_message_dialog");
+  player.Wait(1);
+  EXPECT_EQ(player.FindAll("facebook_message_dialog").size(), 1u);
+  player.Tap("facebook_message_dialog/Panel/Close");
+  player.WaitUntilGone("facebook_message_dialog");
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo("facebook_message_dialog")) << "a second one came up";
+  profile->OnEditProfileButtonTapped();
+  player.WaitFor("facebook_message_dialog");
+  player.Wait(1);
+  player.PressBack();
+  player.WaitUntilGone("facebook_message_dialog");
+  CloseProfile();
 }
 
 // The profile's purses open the store on their own tab, over the profile, which stays below.

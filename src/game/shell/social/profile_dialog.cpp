@@ -304,13 +304,18 @@ void ProfileViewController::OnFacebookButtonTapped() {
 }
 
 void ProfileViewController::OnEditProfileButtonTapped() {
-  MessageViewController::Present({
-      .header = Text("GENERAL_TEXT:FACEBOOK_CONNECT"),
-      .message = Text("PROFILE_DIALOG:NO_FBCONNECT:MESSAGE"),
-      .prefabName = "facebook_message_dialog",
-      .confirmPositiveCallback = [] { Social::FacebookManager::Instance()->Login(); },
-      .showCloseButton = true,
-  });
+  // One message, presented again: a second press while it waits or shows, as two fingers in one
+  // frame make, is ignored instead of stacking a second.
+  if (!_editProfileMessage) {
+    _editProfileMessage = New<MessageViewController>(MessageOptions{
+        .header = Text("GENERAL_TEXT:FACEBOOK_CONNECT"),
+        .message = Text("PROFILE_DIALOG:NO_FBCONNECT:MESSAGE"),
+        .prefabName = "facebook_message_dialog",
+        .confirmPositiveCallback = [] { Social::FacebookManager::Instance()->Login(); },
+        .showCloseButton = true,
+    });
+  }
+  MessageViewController::Present(_editProfileMessage, ViewPresentation::Immediate);
 }
 
 void ProfileViewController::OnAchievementsButtonTapped() {

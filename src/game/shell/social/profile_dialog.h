@@ -169,6 +169,7 @@ class ProfileViewController final : public UI::DialogPresenter<UI::ReusableDialo
 
   Ref<ProfileView> _profileView;
   Ref<GameCustomization::GameCustomizationHUDViewController> _gameCustomizationHUDViewController;
+  Ref<UI::MessageViewController> _editProfileMessage;
   Subscriptions _listeners;
 };
 
