@@ -1,6 +1,8 @@
 #include "client/models/app_strings.h"
+#include "features/shop/store/keys_store_view_controller.h"
 #include "features/social/dialogs/social_dialog.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
+#include "game/bingo/power_ups/power_up_store.h"
 #include "game/shell/social/profile_dialog.h"
 #include "platform/social/stand_in_social_sdk.h"
 #include "tests/support/game/journey_test.h"
@@ -76,6 +78,30 @@ TEST_F(SocialScreensJourney, TheProfilesConnectOfferPressedTwiceInOneFrameShowsO
   player.PressBack();
   player.WaitUntilGone("facebook_message_dialog");
   CloseProfile();
+}
+
+// The stores' button that asks friends for help, pressed twice in one frame while the player isn't
+// connected, brings up one message.
+TEST_F(SocialScreensJourney, TheStoresFriendsButtonPressedTwiceInOneFrameShowsOneMessage) {
+  Boot();
+  const auto twice = [&](const char* store, const auto& controller) {
+    SCOPED_TRACE(store);
+    std::decay_t<decltype(*controller)>::Present(controller, UI::ViewPresentation::Immediate);
+    player.WaitFor(store);
+    player.Wait(1);
+    controller->OpenSocialItemRequestDialog();
+    controller->OpenSocialItemRequestDialog();
+    player.WaitFor("facebook_message_dialog");
+    player.Wait(1);
+    player.Tap("facebook_message_dialog/Panel/Close");
+    player.WaitUntilGone("facebook_message_dialog");
+    player.Wait(1);
+    EXPECT_TRUE(player.SeesNo("facebook_message_dialog")) << "a second one came up";
+    controller->Dismiss();
+    player.WaitUntilGone(store);
+  };
+  twice("power_up_store_dialog", New<PowerUps::PowerUpStoreViewController>());
+  twice("keys_store_dialog", New<Shop::KeysStoreViewController>());
 }
 
 // The profile's purses open the store on their own tab, over the profile, which stays below.

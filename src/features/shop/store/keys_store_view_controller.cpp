@@ -90,6 +90,11 @@ std::string KeysStoreViewController::SocialRequestItemName() const {
 }
 
 void KeysStoreViewController::OpenSocialItemRequestDialog() {
+  // The answer to a press still waits or shows: a second press in its frame, as two fingers make,
+  // would stack a second.
+  if (const auto& asked = _requestAnswer;
+      asked && (asked->Queued() || asked->Loading() || asked->Showing()))
+    return;
   if (!::Tarnix::Social::FacebookManager::Instance()->IsConnected()) return OpenFbConnectDialog();
   const auto requests = ::Tarnix::Social::AppRequestManagerFactory::GetManager();
   if (requests->GetNumAskForHelpSendRequestsAllowed(SocialRequestItemId()) < 1)
@@ -102,7 +107,7 @@ void KeysStoreViewController::OpenSocialItemRequestDialog() {
 }
 
 void KeysStoreViewController::OpenFbConnectDialog() {
-  UI::MessageViewController::Present(
+  _requestAnswer = UI::MessageViewController::Present(
       {.header = Text("GENERAL_TEXT:ERROR_MESSAGE_HEADER"),
        .message = Text("SOCIAL:FB_NOT_CONNECTED:ERROR_MESSAGE:LABEL"),
        .prefabName = "facebook_message_dialog",
@@ -111,7 +116,7 @@ void KeysStoreViewController::OpenFbConnectDialog() {
 }
 
 void KeysStoreViewController::OpenLimitReachedErrorDialog() {
-  UI::MessageViewController::Present(
+  _requestAnswer = UI::MessageViewController::Present(
       {.header = Text("GENERAL_TEXT:ERROR_MESSAGE_HEADER"),
        .message = Core::AppStrings::Instance()->StringForKey(
            "APP_REQUEST_LIMIT_REACHED_DIALOG:BODY", SocialRequestItemName()),
@@ -119,10 +124,11 @@ void KeysStoreViewController::OpenLimitReachedErrorDialog() {
 }
 
 void KeysStoreViewController::OpenYouHaveNoFriendsErrorDialog() {
-  UI::MessageViewController::Present({.header = Text("GENERAL_TEXT:ERROR_MESSAGE_HEADER"),
-                                      .message = Text("APP_REQUEST_NO_FRIENDS:BODY"),
-                                      .positiveButtonText = Text("GENERAL_TEXT:CONTINUE"),
-                                      .showCloseButton = true});
+  _requestAnswer =
+      UI::MessageViewController::Present({.header = Text("GENERAL_TEXT:ERROR_MESSAGE_HEADER"),
+                                          .message = Text("APP_REQUEST_NO_FRIENDS:BODY"),
+                                          .positiveButtonText = Text("GENERAL_TEXT:CONTINUE"),
+                                          .showCloseButton = true});
 }
 
 void KeysStoreViewController::OnDismissed() {

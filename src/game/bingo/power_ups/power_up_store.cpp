@@ -340,9 +340,14 @@ std::string PowerUpStoreViewController::SocialRequestItemName() const {
 }
 
 void PowerUpStoreViewController::OpenSocialItemRequestDialog() {
+  // The answer to a press still waits or shows: a second press in its frame, as two fingers make,
+  // would stack a second.
+  if (const auto& asked = _requestAnswer;
+      asked && (asked->Queued() || asked->Loading() || asked->Showing()))
+    return;
   const auto header = Text("GENERAL_TEXT:ERROR_MESSAGE_HEADER");
   if (!::Tarnix::Social::FacebookManager::Instance()->IsConnected()) {
-    UI::MessageViewController::Present(
+    _requestAnswer = UI::MessageViewController::Present(
         {.header = header,
          .message = Text("SOCIAL:FB_NOT_CONNECTED:ERROR_MESSAGE:LABEL"),
          .prefabName = "facebook_message_dialog",
@@ -352,7 +357,7 @@ void PowerUpStoreViewController::OpenSocialItemRequestDialog() {
   }
   const auto requests = ::Tarnix::Social::AppRequestManagerFactory::GetManager();
   if (requests->GetNumAskForHelpSendRequestsAllowed(SocialRequestItemId()) < 1) {
-    UI::MessageViewController::Present(
+    _requestAnswer = UI::MessageViewController::Present(
         {.header = header,
          .message = Core::AppStrings::Instance()->StringForKey(
              "APP_REQUEST_LIMIT_REACHED_DIALOG:BODY", SocialRequestItemName())});
@@ -360,9 +365,10 @@ void PowerUpStoreViewController::OpenSocialItemRequestDialog() {
   }
   auto friends = ::Tarnix::Social::FBGiftingModel::Instance()->AvailableFriendsPlayingGame();
   if (friends.empty()) {
-    UI::MessageViewController::Present({.header = header,
-                                        .message = Text("APP_REQUEST_NO_FRIENDS:BODY"),
-                                        .positiveButtonText = Text("GENERAL_TEXT:CONTINUE")});
+    _requestAnswer =
+        UI::MessageViewController::Present({.header = header,
+                                            .message = Text("APP_REQUEST_NO_FRIENDS:BODY"),
+                                            .positiveButtonText = Text("GENERAL_TEXT:CONTINUE")});
     return;
   }
   ::Tarnix::Social::SocialRequestViewController::Present(

@@ -221,6 +221,8 @@ class PowerUpStoreViewController final : public UI::DialogPresenter<UI::Reusable
   void HandleConfirmationDismissed();
 
   Ref<SceneObject> _powerUpInventoryContainer;
+  /// The message that the last press of the friends' button brought up.
+  Ref<UI::MessageViewController> _requestAnswer;
   std::vector<Ref<SceneObject>> _powerUpItemViews;
   PowerUpAmounts _powerUpInventoryList;
   PowerUpPackages _powerUpPackageList;
