@@ -55,7 +55,13 @@ void UpdateStat(Call& call, const UpdateUserStatChangeEventMessage& event) {
 }
 
 void ChangeCardsPerPage(Call& call, const CardsShownPerPageChangeEventMessage& event) {
-  if (event.cardsShownPerPage < 1) throw Refusal("A page shows at least one card.");
+  // The settings offer only the game's own page sizes, and the record's size sets how many cards
+  // the client lays out on a page, so any other is refused.
+  const auto& settings = call.Get(kAppConstants).cardsShownPerPageSettingsMessage;
+  const int least = settings ? std::max(settings->cardsShownPerPageMin, 1) : 1;
+  const int most = settings ? settings->cardsShownPerPageMax : 0;
+  if (event.cardsShownPerPage < least || event.cardsShownPerPage > most)
+    throw Refusal(Format("A page shows {0} to {1} cards.", least, most));
   call.Edit(kUserInfo).cardsShownPerPage = event.cardsShownPerPage;
 }
 

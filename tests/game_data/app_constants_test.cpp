@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "game_data/user/app_user_info.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
+#include "protocol/messages/bingo/app_user_info.gen.h"
 #include "tests/support/client/client_test.h"
 
 namespace Tarnix::Game {
@@ -17,10 +19,12 @@ class AppConstantsTest : public ClientTest {
   void LoadModels(Core::GameContextController& context) override {
     AppConstants::Instance()->InitGameContextModel(context, "AppConstants",
                                                    Core::CacheDataType::System, false);
+    AppUserInfo::Instance()->InitGameContextModel(context, "UserInfo", Core::CacheDataType::User,
+                                                  false);
   }
 
   void Deliver(const Ref<AppConstantsMessage>& message) {
-    DeliverModels({{"AppConstants", message}});
+    DeliverModels({{"AppConstants", message}, {"UserInfo", New<AppUserInfoMessage>()}});
   }
 };
 
@@ -89,6 +93,28 @@ TEST_F(AppConstantsTest, TemplatesAndSoundKeysFollowTheCountsTheServerNames) {
       << "a message without thresholds leaves none of the old ones";
   EXPECT_FALSE(constants->IsFacebookSupported());
   EXPECT_EQ(constants->DefaultTournamentTimerGroupId(), 1);
+}
+
+// The record's page size lays out that many cards' places, so a spoiled one is read within the
+// settings' sizes: never fewer than one, and never more than the largest that the settings offer.
+TEST_F(AppConstantsTest, APageSizeIsReadWithinTheSettingsSizes) {
+  StartClient();
+  const auto message = New<AppConstantsMessage>();
+  message->cardsShownPerPageSettingsMessage = New<CardsShownPerPageSettingsMessage>();
+  message->cardsShownPerPageSettingsMessage->cardsShownPerPageMin = 2;
+  message->cardsShownPerPageSettingsMessage->cardsShownPerPageMax = 4;
+  Deliver(message);
+  const auto user = AppUserInfo::Instance();
+  for (const auto [stored, read] :
+       std::vector<std::pair<int, int>>{{std::numeric_limits<int>::min(), 1},
+                                        {0, 1},
+                                        {2, 2},
+                                        {4, 4},
+                                        {5, 4},
+                                        {std::numeric_limits<int>::max(), 4}}) {
+    user->SetCardsShownPerPage(stored);
+    EXPECT_EQ(user->CardsShownPerPage(), read) << stored;
+  }
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "core/random/power_up_draws.h"
 #include "core/random/seeded_hash.h"
 #include "core/random/subtractive_generator.h"
+#include "protocol/messages/bingo/app_user_info.gen.h"
+#include "protocol/messages/bingo/lobby/lobby_events.gen.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
 #include "protocol/messages/bingo/power_ups/power_up_events.gen.h"
 #include "protocol/messages/bingo/power_ups/power_up_use.gen.h"
@@ -1961,6 +1963,25 @@ TEST_F(RoundPowerUpAttacksTest, ABingosRankIsNoBetterThanThePlaceLeftForIt) {
       EXPECT_EQ(after.contains(rank) ? after.at(rank) : 0, was + added) << "rank " << rank;
     }
   }
+}
+
+// The record's page size sets how many cards the client lays out on a page, and the settings offer
+// only the game's own sizes (2 and 4 in the sample data): any other is refused, and the record
+// keeps the size that was taken before it.
+TEST_F(AttacksTest, APageShowsOnlyTheSizesThatTheSettingsOffer) {
+  const auto pageSize = [&] {
+    int value = 0;
+    server->WithPlayer(server->PlayerOf("phone"),
+                       [&](Call& call) { value = call.Edit(kUserInfo).cardsShownPerPage; });
+    return value;
+  };
+  EXPECT_TRUE(Apply(New<CardsShownPerPageChangeEventMessage>(2)));
+  for (const int size : {0, 1, 5, std::numeric_limits<int>::max()}) {
+    EXPECT_FALSE(Apply(New<CardsShownPerPageChangeEventMessage>(size))) << size;
+    EXPECT_EQ(pageSize(), 2) << size;
+  }
+  EXPECT_TRUE(Apply(New<CardsShownPerPageChangeEventMessage>(4)));
+  EXPECT_EQ(pageSize(), 4);
 }
 
 // The count of random power-ups drawn is in the text that the next random reward's draw hashes, so

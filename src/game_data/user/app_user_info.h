@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "client/context/game_context_model.h"
+#include "game_data/app_constants.h"
 #include "protocol/messages/bingo/app_user_info.gen.h"
 
 namespace Tarnix::Game {
@@ -13,8 +14,14 @@ namespace Tarnix::Game {
 class AppUserInfo final : public Core::GameContextModel<AppUserInfoMessage, AppUserInfo> {
  public:
   /// At least one: a record of none, or fewer, as a spoiled answer may bring, would leave the
-  /// round's cards on no page, shown nowhere; the server takes no fewer from the settings.
-  int CardsShownPerPage() const { return Data() ? std::max(Data()->cardsShownPerPage, 1) : 1; }
+  /// round's cards on no page, shown nowhere. At most the settings' largest size, which is all that
+  /// the server takes: a page of more would lay out that many cards' places.
+  int CardsShownPerPage() const {
+    const int stored = Data() ? Data()->cardsShownPerPage : 1;
+    const int most =
+        AppConstants::IsInstantiated() ? AppConstants::Instance()->CardsShownPerPageMax() : 0;
+    return std::clamp(stored, 1, most >= 1 ? most : std::max(stored, 1));
+  }
   void SetCardsShownPerPage(int cards) { Data()->cardsShownPerPage = cards; }
 
   /// When the daily bonus was last claimed, in Unix seconds.
