@@ -17,6 +17,7 @@
 #include "engine/ui/image.h"
 #include "features/economy/rewards/core_rewards.h"
 #include "features/social/facebook_manager.h"
+#include "features/social/gateway/facebook_helper.h"
 #include "features/tournaments/data/flash_tournament_rewards.h"
 #include "features/tournaments/data/tournament_leaderboard_manager.h"
 #include "features/tournaments/data/user_tournament_reward_map.h"
@@ -44,6 +45,7 @@
 #include "tests/support/engine/let_go.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
+#include "tests/support/social/fake_social_sdk.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/views/dialog.h"
 
@@ -815,6 +817,31 @@ TEST_F(TournamentScreensJourney, ALeaderboardShownAgainAfterItsCloseFillsAndAnsw
     player.WaitUntilGone("leaderboard_dialog");
     player.Wait(0.5);
   }
+}
+
+// The network's log-in runs one at a time, and two presses of Connect in one frame start only one:
+// the board waits for that one's answer, not for a second that never comes.
+TEST_F(TournamentScreensJourney, TwoPressesOfConnectWaitForTheOneLogInTheyStart) {
+  const auto board = New<TournamentLeaderboardViewController>(kGroupId, "female", nullptr);
+  TournamentLeaderboardViewController::Present(board, UI::ViewPresentation::Immediate);
+  player.WaitFor("leaderboard_user_row");
+  const auto sdk = FakeSocialSdk::Install();
+  sdk->logInAnswer = FakeSocialSdk::LogInAnswer::Fail;
+  ::Tarnix::Social::FacebookHelper::Instance();
+  ASSERT_TRUE(RunUntil([] { return ::Tarnix::Social::FacebookHelper::socialSdkInitialized(); }));
+  int answers = 0;
+  const Subscription failure = ::Tarnix::Social::FacebookManager::OnLoginFailure().Subscribe(
+      Closure([&answers](std::string, bool) { ++answers; }));
+  board->HandleConnectToFacebookButtonPressed();
+  board->HandleConnectToFacebookButtonPressed();
+  EXPECT_EQ(board->ContainerState(), TournamentLeaderboardContainerState::Loading);
+  ASSERT_TRUE(RunUntil([&] { return answers > 0; }));
+  player.Wait(0.5);
+  EXPECT_EQ(answers, 1);
+  EXPECT_EQ(board->ProcessingViewCount(), 0);
+  EXPECT_EQ(board->ContainerState(), TournamentLeaderboardContainerState::Available);
+  board->Dismiss();
+  player.WaitUntilGone("leaderboard_dialog");
 }
 
 // Counts the avatar downloads that end, finished or stopped, by the end of their frames.

@@ -431,9 +431,9 @@ void TournamentLeaderboardViewController::OnViewCreated(UI::ReusableDialog& dial
   // A login started from the friends board ends one load, whichever way it goes.
   _facebookEvents.Clear();
   _facebookEvents += ::Tarnix::Social::FacebookManager::OnLoginSuccess().Subscribe(
-      Bind(this, &TournamentLeaderboardViewController::EndOneLoad));
+      Bind(this, &TournamentLeaderboardViewController::EndLogIn));
   _facebookEvents += ::Tarnix::Social::FacebookManager::OnLoginFailure().Subscribe(
-      Bind(this, [this](std::string, bool) { EndOneLoad(); }));
+      Bind(this, [this](std::string, bool) { EndLogIn(); }));
   _listening = ListenWhileHeld();
   StartLoading();
   _view->Configure({.DataSource = this, .Delegate = this});
@@ -468,6 +468,11 @@ void TournamentLeaderboardViewController::StartLoading() {
 void TournamentLeaderboardViewController::EndOneLoad() {
   _processingViewCount = std::max(0, _processingViewCount - 1);
   if (_processingViewCount == 0) RefreshDialog();
+}
+
+void TournamentLeaderboardViewController::EndLogIn() {
+  _awaitingLogIn = false;
+  EndOneLoad();
 }
 
 void TournamentLeaderboardViewController::RefreshDialog() {
@@ -542,6 +547,9 @@ void TournamentLeaderboardViewController::HandleLeaderboardFilterSelected(bool i
 }
 
 void TournamentLeaderboardViewController::HandleConnectToFacebookButtonPressed() {
+  // The network logs in once at a time and answers once: a press while this board waits for that
+  // answer, as a second finger in the frame of the first makes, would wait for good.
+  if (std::exchange(_awaitingLogIn, true)) return;
   // The login's answer ends this load.
   ++_processingViewCount;
   RefreshDialog();

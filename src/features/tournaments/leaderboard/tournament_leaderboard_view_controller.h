@@ -307,6 +307,7 @@ class TournamentLeaderboardViewController final
   void OnDismissed() override;
   void StartLoading();
   void EndOneLoad();
+  void EndLogIn();
   void RefreshDialog();
   std::vector<Ref<UserTournamentLeaderboardData>> Board() const;
   Ref<UserTournamentLeaderboardData> PlayerRow() const;
@@ -322,6 +323,7 @@ class TournamentLeaderboardViewController final
   std::string _voicePrefix;
   bool _globalTabSelectedOnce = false;
   bool _friendsTabSelectedOnce = false;
+  bool _awaitingLogIn = false;  // from Connect to the network's answer
   Delegate<void()> _onDismissCallback;
   Subscriptions _facebookEvents;
   Subscription _viewEvents;
