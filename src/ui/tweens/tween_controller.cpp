@@ -164,7 +164,10 @@ void TweenController::UpdateChildren() {
 
     const float time = LocalTime(ClipTime(), tween->DelayAnim, tween->EndTime);
     const bool isOutside = (time > 1 && tween->EndTime < 1) || (time < 0 && tween->DelayAnim > 0);
-    if (!isOutside || tween->AlwaysEvaluate) tween->UpdateTween(time);
+    if (isOutside && !tween->AlwaysEvaluate) continue;
+    // One that throws is its own error: those after it still move, and the play still completes.
+    TweenBase* const each[] = {tween};
+    TellEach(each, [time](TweenBase* child) { child->UpdateTween(time); });
   }
 }
 

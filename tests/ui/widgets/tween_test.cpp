@@ -17,6 +17,14 @@ class Probe final : public TweenBase {
   std::vector<float> times;
 };
 
+/// A tween whose property has gone from under it at the end of its clip.
+class Broken final : public TweenBase {
+ public:
+  void UpdateTween(float clipTime) override {
+    if (clipTime >= 1) throw std::runtime_error("the label has gone");
+  }
+};
+
 class Reel final : public Behaviour, public IReelScrollView {
  public:
   float SpacingStep() const override { return 0.05f; }
@@ -121,6 +129,19 @@ TEST_F(TweenTest, ACallbackThatThrowsStillEndsItsPlayOrItsReset) {
   controller->PlayOneShot(note('2'));
   RunSeconds(1.1);
   EXPECT_EQ(heard, "2") << "the play that the reset began";
+}
+
+// A tween that throws is its own error: the tweens after it still move, and the play still
+// completes, or a text would float for good and a flight never land.
+TEST_F(TweenTest, ATweenThatThrowsLetsTheOthersMoveAndThePlayComplete) {
+  ExpectLoggedError("the label has gone");
+  const Ref<Broken> broken = probe->Owner().AddComponent<Broken>();
+  controller->UnregisterChild(probe);
+  controller->RegisterChild(probe);  // after the broken one
+  controller->PlayOneShot(countCall);
+  RunSeconds(1.1);
+  EXPECT_EQ(probe->times.back(), 1);
+  EXPECT_EQ(calls, 1);
 }
 
 TEST_F(TweenTest, LoopCarriesItsOvershootAndPingPongDropsIt) {
