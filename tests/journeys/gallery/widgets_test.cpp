@@ -4,6 +4,7 @@
 #include "engine/graphics/screen.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/image.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/text/countdown_label.h"
@@ -37,8 +38,10 @@ class WidgetsJourney : public ViewTest {
 
   /// Three icons from the button to the wallet, which write what they report into `reports`.
   Ref<FlyingObjectViewController> Fly(std::string prefabName = "flying_icon",
-                                      Delegate<void(const Ref<SceneObject>&)> begun = nullptr) {
+                                      Delegate<void(const Ref<SceneObject>&)> begun = nullptr,
+                                      std::string imageUrl = "") {
     const auto config = New<FlyingObjectConfig>();
+    config->imageUrl = std::move(imageUrl);
     config->viewLoadedCallback = std::move(begun);
     config->prefabName = std::move(prefabName);
     config->startWorldPosition = player.Find("Count")->Position();
@@ -130,6 +133,28 @@ TEST_F(WidgetsJourney, EachCopyIsHandedOverAsItBeginsToPlay) {
   EXPECT_NE(begun[0], begun[1]);
   EXPECT_NE(begun[1], begun[2]);
   EXPECT_NE(begun[0], begun[2]);
+}
+
+// A copy back in the pool that flies for a flight that names no picture, as the slots' rows that
+// paid nothing do, shows the template's star, not the picture of the flight before.
+TEST_F(WidgetsJourney, ACopyBackInThePoolShowsTheTemplatesPictureForAFlightWithoutOne) {
+  const auto pictures = [&](const std::string& imageUrl) {
+    std::vector<Ref<SceneObject>> begun;
+    Fly("slot_reward_item", Closure([&](const Ref<SceneObject>& view) { begun.push_back(view); }),
+        imageUrl);
+    player.Wait(0.5);
+    std::vector<std::string> names;
+    for (const Ref<SceneObject>& view : begun) {
+      const Ref<Image> icon = view->FindChild("Hop/Icon")->GetComponent<Image>();
+      names.push_back(icon->IsEnabled() && icon->GetSprite() ? icon->GetSprite()->Name() : "");
+    }
+    player.Wait(2);
+    return names;
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(pictures(""), (Names{"icon_star", "icon_star", "icon_star"}));
+  EXPECT_EQ(pictures("currency_gems"), (Names{"currency_gems", "currency_gems", "currency_gems"}));
+  EXPECT_EQ(pictures(""), (Names{"icon_star", "icon_star", "icon_star"}));
 }
 
 // A slow flight's copy goes back to the pool as the template made it, so the next flight that takes

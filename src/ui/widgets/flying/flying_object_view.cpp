@@ -145,7 +145,9 @@ void FlyingUIObjectView::OnWake() {
 }
 
 void FlyingUIObjectView::Dress(const FlightSettings& settings) {
-  AsyncLoadSprite(_image, settings.imageUrl, nullptr, true, true);
+  // A pooled copy's flight that names no picture shows the template's, not its last flight's.
+  Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(_image, settings.imageUrl, nullptr,
+                                                             true, true);
   if (_ui3DImage && !(settings.imageUrl.empty() && settings.imagePrefabName.empty())) {
     _ui3DImage->Setup(settings.imagePrefabName, settings.imageUrl, true);
   }
