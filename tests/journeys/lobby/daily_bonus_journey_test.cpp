@@ -13,6 +13,7 @@
 #include "server/core.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
+#include "ui/dialogs/message_dialog.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -104,6 +105,23 @@ TEST_F(DailyBonusJourney, TicketsThatCannotBeMadeStillLetTheDialogClose) {
   player.WaitUntilGone("daily_bonus_dialog", 8);
   EXPECT_EQ(Balance(Currencies::Tickets), before + AppConstants::Instance()->InitialDailyBonus());
   ExpectServerAgrees();
+}
+
+// A message that comes up over the dialog while its tickets are on their way, and goes, leaves
+// the tickets to land and the dialog to close.
+TEST_F(DailyBonusJourney, AMessageOverTheFlyingTicketsStillLetsTheDialogClose) {
+  offerDailyBonus = true;
+  Boot();
+  player.WaitFor("daily_bonus_dialog", 5);
+  player.Wait(1);
+  player.Tap("daily_bonus_dialog/Claim");
+  player.Wait(0.05);
+  UI::MessageViewController::Present({.header = "Hold", .message = "Over the tickets."});
+  player.WaitFor("message_dialog/Panel/Body/Buttons/Positive", 3);
+  ASSERT_TRUE(player.Sees("daily_bonus_dialog")) << "the tickets are still on their way";
+  player.Wait(1);
+  player.Tap("message_dialog/Panel/Body/Buttons/Positive");
+  player.WaitUntilGone("daily_bonus_dialog", 8);
 }
 
 TEST_F(DailyBonusJourney, TheBonusComesByItselfOnceDueAndOnComingBack) {
