@@ -4,7 +4,9 @@
 #include "protocol/messages/bingo/lobby/lobby_events.gen.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
 #include "protocol/messages/bingo/lobby/visits.gen.h"
+#include "protocol/messages/bingo/power_ups/power_up.gen.h"
 #include "protocol/messages/bingo/power_ups/power_up_events.gen.h"
+#include "protocol/messages/bingo/power_ups/power_up_quantity.gen.h"
 #include "protocol/messages/bingo/power_ups/power_up_use.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/bingo/round/round_events.gen.h"
@@ -165,6 +167,21 @@ TEST(BingoMessages, WhatTheBytesLeaveOutKeepsItsDefault) {
 TEST(BingoMessages, AListMessageKeepsItsLastRunWhileAFieldAppends) {
   EXPECT_EQ(Decode<VisitedRoomIdListMessage>("08 05 08 06 48 00 08 07")->values, std::vector{7});
   EXPECT_EQ(Decode<RoomMessage>("2A 02 05 06 48 00 28 07")->winPatternIds, (std::vector{5, 6, 7}));
+}
+
+TEST(BingoMessages, APackageListSkipsAnEmptyEntryAndAQuantityCopiesApart) {
+  const auto lists = New<PowerUpPackageListsMessage>();
+  lists->inGamePowerUpPackages = {New<PowerUpPackageMessage>(), nullptr,
+                                  New<PowerUpPackageMessage>()};
+  ExpectBytes({{lists, "0A 02 08 00 0A 02 08 00"}});
+
+  const auto quantity = New<PowerUpQuantityMessage>(7, 3);
+  const Ref<PowerUpQuantityMessage> copy = quantity->Clone();
+  copy->quantity = 4;
+  EXPECT_NE(copy.Identity(), quantity.Identity());
+  EXPECT_EQ(quantity->powerUpId, 7);
+  EXPECT_EQ(quantity->quantity, 3);
+  EXPECT_EQ(copy->powerUpId, 7);
 }
 
 TEST(BingoMessages, TournamentRoundsStartWithoutBets) {
