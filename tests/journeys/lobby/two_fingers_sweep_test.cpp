@@ -283,6 +283,16 @@ TEST_F(TwoFingersSweep, NoDoorOpensItsDialogTwice) {
   EXPECT_GT(pressed, 40) << "the sweep pressed too few buttons to prove anything";
 }
 
+// The same in the looks' dialog, which opens from level 4: its tabs, its looks and its preview.
+TEST_F(TwoFingersSweep, NoDoorOfTheLooksOpensItsDialogTwice) {
+  SetStoredLevel(4);
+  Boot();
+  Sweep({"the looks", "game_customization_dialog", [](GamePlayer& player) {
+           OpenFromTheLobby(player, "lobby_hud_view/Top/Looks", "game_customization_dialog");
+         }});
+  EXPECT_GT(pressed, 3) << "the sweep pressed too few buttons to prove anything";
+}
+
 // The same on the world map of a player of level 10, in the tournaments' world and in a
 // tournament's hub, whose prize table and info are doors of their own.
 TEST_F(TwoFingersSweep, NoDoorOfTheHubsOpensItsDialogTwice) {
