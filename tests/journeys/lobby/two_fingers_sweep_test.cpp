@@ -293,6 +293,63 @@ TEST_F(TwoFingersSweep, NoDoorOfTheLooksOpensItsDialogTwice) {
   EXPECT_GT(pressed, 3) << "the sweep pressed too few buttons to prove anything";
 }
 
+// The same in a round under way: its HUD's doors (the settings, the way home, the panels of the
+// right side) open what they open once. The daubs and the bingo button only play the round.
+TEST_F(TwoFingersSweep, NoDoorOfARoundUnderWayOpensItsDialogTwice) {
+  const std::vector<SweptScreen> screens = {
+      {"a round under way",
+       "game_hud_root_view",
+       [](GamePlayer& player) {
+         player.EnterRoom(player.CentredRoom());
+         player.StartRound({.cards = 1});
+         player.WaitForTheRace();
+         player.Wait(1);
+       },
+       {"Cards", "bingo_button", "card_view", "Tiles"}},
+  };
+  Boot();
+  for (const SweptScreen& screen : screens) Sweep(screen);
+  EXPECT_GT(pressed, 3) << "the sweep pressed too few buttons to prove anything";
+}
+
+// The table and the patterns pressed together, in either order, leave one panel on the right
+// side, and the way back from it still leads to the room's own.
+TEST_F(TwoFingersSweep, TheRightSidesDoorsPressedTogetherLeaveOnePanel) {
+  constexpr char kTable[] = "game_hud_root_view/Left/Table";
+  constexpr char kPatterns[] = "bingo_info_and_bingo_left_canvas/PatternsButton/Patterns";
+  const std::vector<std::string> panels = {"bingo_info_and_bingo_left_canvas",
+                                           "bingo_ball_called_out_number_dialog",
+                                           "bingo_win_patterns_small_view"};
+  const auto shown = [&] {
+    std::vector<std::string> up;
+    for (const std::string& panel : panels) {
+      if (player.Sees(panel)) up.push_back(panel);
+    }
+    return up;
+  };
+  Boot();
+  player.EnterRoom(player.CentredRoom());
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  for (const bool tableFirst : {true, false}) {
+    SCOPED_TRACE(tableFirst ? "the table first" : "the patterns first");
+    player.WaitFor(kPatterns);
+    player.Wait(1);
+    if (tableFirst) {
+      player.ClickInOneFrame({std::string_view(kTable), std::string_view(kPatterns)});
+    } else {
+      player.ClickInOneFrame({std::string_view(kPatterns), std::string_view(kTable)});
+    }
+    player.Wait(1.5);
+    const std::vector<std::string> up = shown();
+    ASSERT_EQ(up.size(), 1u) << Join(up, ", ");
+    // Back to the players' panel: the table's toggle, or the patterns' close.
+    player.Tap(up.front() == panels[2] ? "bingo_win_patterns_small_view/Panel/Close" : kTable);
+    player.Wait(1.5);
+    EXPECT_EQ(shown(), std::vector<std::string>{panels[0]});
+  }
+}
+
 // The same on the world map of a player of level 10, in the tournaments' world and in a
 // tournament's hub, whose prize table and info are doors of their own.
 TEST_F(TwoFingersSweep, NoDoorOfTheHubsOpensItsDialogTwice) {
