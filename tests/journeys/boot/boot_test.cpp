@@ -481,6 +481,27 @@ TEST_F(BootJourney, EscapeInTheLobbyAsksBeforeQuitting) {
   EXPECT_TRUE(Engine::Current().IsQuitRequested());
 }
 
+TEST_F(BootJourney, EscapeAgainOverTheQuitQuestionBringsUpNoSecond) {
+  Boot();
+  player.PressBack();
+  player.WaitFor("message_two_actions_dialog");
+  player.Wait(0.5);
+  int questions = 0;
+  const auto count = [&](const auto& self, SceneObject& object) -> void {
+    if (!object.IsActiveInHierarchy()) return;
+    if (object.Name().starts_with("message_two_actions_dialog")) ++questions;
+    for (SceneObject* child : object.Children()) self(self, *child);
+  };
+  for (const Ref<SceneObject>& root : Scenes::AllRoots()) count(count, *root);
+  EXPECT_EQ(questions, 1);
+  player.PressBack();
+  player.Wait(1);
+  questions = 0;
+  for (const Ref<SceneObject>& root : Scenes::AllRoots()) count(count, *root);
+  EXPECT_LE(questions, 1) << "the question is asked once, or put away";
+  EXPECT_FALSE(Engine::Current().IsQuitRequested());
+}
+
 TEST_F(BootJourney, WithTwoWorldsOpenTheGameStartsOnTheWorldMapWhereBackAsksToQuit) {
   const auto second = New<WorldMessage>();
   second->id = 2;

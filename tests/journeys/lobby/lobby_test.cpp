@@ -344,6 +344,33 @@ TEST_F(LobbyJourney, LevellingUpUnlocksTheRoomAndOffersIt) {
   EXPECT_FALSE((*card)->LockInstance()->IsActiveSelf()) << "the card's lock went at once";
 }
 
+// Two fingers on the level-up's way in, and on it and its close, take the player into the new
+// room once, and bring up nothing over it.
+TEST_F(LobbyJourney, TheLevelUpsWayInPressedByTwoFingersOpensTheRoomOnce) {
+  Boot();
+  const int level = Core::UserInfo::Instance()->Level();
+  const Rooms rooms = CarouselRooms();
+  const auto locked =
+      std::ranges::find_if(rooms, [&](const auto& r) { return r->MinLevel() > level; });
+  ASSERT_NE(locked, rooms.end());
+  const Ref<IRoom> opening = *locked;
+  Core::UserInfo::Instance()->SetExperience(
+      Core::LevelScheduleManager::Instance()->GetExperienceForLevel(opening->MinLevel()));
+  player.WaitFor("level_up_dialog");
+  player.Wait(0.5);
+  player.ClickInOneFrame({"level_up_dialog/Go", "level_up_dialog/Go", "level_up_dialog/Close"});
+  player.WaitForRoom();
+  player.Wait(1);
+  EXPECT_EQ(ApplicationController::Instance()->GetCurrentRoomId(), opening->RoomId());
+  EXPECT_TRUE(player.SeesNo("message_dialog"));
+  EXPECT_TRUE(player.SeesNo("level_up_dialog"));
+  player.Tap("game_hud_root_view/Top/Home");
+  player.WaitForLobby();
+  player.Wait(1);
+  EXPECT_FALSE(player.IsInRoom()) << "no second way in waits behind the first";
+  EXPECT_TRUE(player.SeesNo("message_dialog"));
+}
+
 TEST_F(LobbyJourney, ARoomWhoseTimeEndsLeavesTheCarousel) {
   // The last room of the first world in the data, whichever it is.
   int ending = 0;

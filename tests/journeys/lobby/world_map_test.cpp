@@ -13,7 +13,10 @@
 #include "game/shell/lobby/lobby_room_view.h"
 #include "game/shell/navigation/application_controller.h"
 #include "game/shell/world_map/world_map_controller.h"
+#include "game_data/app_constants.h"
 #include "game_data/events/schedule_events.h"
+#include "game_data/rooms/room_list.h"
+#include "input/audio/audio_controller.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "tests/support/base/expected_log.h"
@@ -511,6 +514,34 @@ TEST_P(WorldMapScreensJourney, AFlashCountdownThatRunsOutSaysItStartsSoonBesideT
 INSTANTIATE_TEST_SUITE_P(Sizes, WorldMapScreensJourney,
                          ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768),
                                            Vector2Int(1600, 720)));
+
+// A map left for a room before all of it had loaded still plays the lobby's music when the player
+// comes back to it: the music waits for the game's first load, not for each showing of the map.
+TEST_F(WorldMapJourney, AMapLeftBeforeItHadLoadedPlaysItsMusicWhenComeBackTo) {
+  StartOnTheMapAtLevelTen();
+  const auto application = ApplicationController::Instance();
+  const auto map = As<ApplicationController>(application)->GetWorldMapController();
+  const int roomId = RoomList::Instance()
+                         ->GetRoomsInWorld(AppConstants::Instance()->DefaultWorldId())
+                         .front()
+                         ->RoomId();
+  application->GoToBingoRoom(roomId);
+  player.WaitForRoom();
+  player.Wait(1);
+  application->GoToWorldMap();
+  player.WaitUntil("the map's state", [&] { return application->IsInWorldMap(); });
+  ASSERT_LT(map->Progress(), 1.0f) << "the map is left while it loads";
+  application->GoToBingoRoom(roomId);
+  player.WaitForRoom();
+  player.Wait(1);
+  ASSERT_NE(Core::AudioController::Instance()->CurrentBGMFilename(), "lobby_background.wav");
+
+  application->GoToWorldMap();
+  player.WaitForTheWorldMap();
+  Settle();
+  player.Wait(1);
+  EXPECT_EQ(Core::AudioController::Instance()->CurrentBGMFilename(), "lobby_background.wav");
+}
 
 }  // namespace
 }  // namespace Tarnix::Game
