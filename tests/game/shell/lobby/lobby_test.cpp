@@ -35,6 +35,7 @@
 #include "tests/support/engine/let_go.h"
 #include "tests/support/game/game_models.h"
 #include "tests/support/ui/view_test.h"
+#include "ui/dialogs/message_dialog.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/text/font_controller.h"
 
@@ -267,6 +268,27 @@ TEST_F(LobbyTest, ALevelUpOffersTheRoomThatOpens) {
   EXPECT_EQ(player.Read("level_up_dialog/Room/Name"), RoomOfData([](const RoomMessage& r) {
                                                         return r.worldId == 1 && r.minLevel == 4;
                                                       })->displayName);
+}
+
+// Two level-ups while another dialog is up bring one level-up dialog after it, of the later level.
+TEST_F(LobbyTest, TwoLevelUpsBehindADialogShowOneOfTheLaterLevel) {
+  ShowLobby();
+  UI::MessageViewController::Present({.header = "Wait", .message = "A dialog in front"});
+  player.WaitFor("message_dialog");
+  for (const int level : {3, 4}) {
+    SetLevel(level);
+    Core::UserLevelManager::TriggerOnUserLevelChanged(level);
+  }
+  player.Wait(0.6);
+  EXPECT_TRUE(player.SeesNo("level_up_dialog")) << "it waits behind the one in front";
+  player.Tap("message_dialog/Panel/Body/Buttons/Positive");
+  player.WaitFor("level_up_dialog");
+  player.Wait(0.6);
+  EXPECT_EQ(player.Read("level_up_dialog/Level/Number"), "4");
+  player.Tap("level_up_dialog/Close");
+  player.WaitUntilGone("level_up_dialog");
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo("level_up_dialog")) << "one dialog for the two";
 }
 
 // A level at which no room opens shows the level alone, and the same dialog offers a room again at
