@@ -418,6 +418,27 @@ TEST_F(SocialSignOnFaults, ASignOutAttemptRefusedAsBusyLeavesTheWaitingOneItsCal
   EXPECT_EQ(manager->GetSocialId(kFacebook), "");
 }
 
+// The server's sign-on version may move on while the player chooses: the choice is then not
+// acted on, but the attempt still ends, or the guard would refuse every later sign-in for good.
+TEST_F(SocialSignOnFaults, AChoiceMadeAfterTheVersionMovedOnStillFreesTheGuard) {
+  Boot();
+  LinkFacebookUnderTheOlderSignOn();
+  const auto chooser = New<WaitsForThePlayer>();
+  const auto factory = New<TakesTheOtherAccount>();
+  const auto manager = SocialSignOnManager::Instance();
+  manager->SetConflictingSocialUserViewController(chooser);
+  int called = 0;
+  manager->SocialSignOutAttemptForNetwork(kFacebook, [&called] { ++called; });
+  const bool asked = RunUntil([&] { return chooser->leave != nullptr; });
+  EditSharedConstants().socialSignOnApiVersion = "2.0";
+  if (asked) chooser->leave();
+  TakesTheOtherAccount::Uninstall();
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(called, 0);
+  EXPECT_TRUE(manager->CanConnect());
+  EXPECT_EQ(manager->GetSocialId(kFacebook), "token");
+}
+
 // A caller whose callback throws is logged, and the flow that called it still ends: the sign-on,
 // which lives for the whole run, is free for the next flow and its spinner goes, whether the
 // callback threw at the player's choice to leave the network, at the sign-in's answer, or at a

@@ -484,7 +484,13 @@ void SocialSignOnManager::ShowSignOutSelectProfiles(const Ref<ProtobufMessage>& 
 
 void SocialSignOnManager::HandleSignOutProfileSelectionResult(
     const Ref<ISocialUserProfile>& chosen) {
-  if (!IsOnePointFive()) return;
+  if (!IsOnePointFive()) {
+    // The server's version moved on while the player chose: the choice is not acted on, but the
+    // attempt ends here, where its guard would otherwise refuse every later flow for good.
+    _socialSignOutAttemptCallback = nullptr;
+    if (_selectedIds.size() == 0) _isBusy = false;
+    return;
+  }
   if (!chosen || chosen->IsCurrentProfile()) {
     Crashes().LeaveBreadcrumb("Signout profile selection: picked same profile");
     _isBusy = false;
