@@ -55,6 +55,14 @@ std::string AppConstants::CardCollectionPrefabName(int cardsPerPage) const {
   return NameOr(Values().cardCollectionPrefabNames, cardsPerPage, kDefaultCardCollectionPrefabName);
 }
 
+int AppConstants::MostCardsShownPerPage() const {
+  int most = CardsShownPerPageMax();
+  if (const auto& names = Values().cardCollectionPrefabNames) {
+    for (const int cards : names->data.Keys()) most = std::max(most, cards);
+  }
+  return most;
+}
+
 const std::vector<int>& AppConstants::CurrencyIdPriorityList() const {
   if (!_currencyIdPriorityList) _currencyIdPriorityList = Values().currencyIdPriorityList;
   return *_currencyIdPriorityList;

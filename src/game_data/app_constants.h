@@ -104,6 +104,9 @@ class AppConstants final : public Core::GameContextModel<AppConstantsMessage, Ap
   }
   int CardsShownPerPageMin() const { return PageSettings().cardsShownPerPageMin; }
   int CardsShownPerPageMax() const { return PageSettings().cardsShownPerPageMax; }
+  /// The most cards a page that the game lays out: the settings' largest, or more where a card
+  /// area is named for more (a record may hold such a size, though the settings never offer it).
+  int MostCardsShownPerPage() const;
   std::string CardsShownPerPageLabelTextKey() const {
     return PageSettings().cardsShownPerPageLabelTextKey;
   }

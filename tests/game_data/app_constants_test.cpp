@@ -96,7 +96,8 @@ TEST_F(AppConstantsTest, TemplatesAndSoundKeysFollowTheCountsTheServerNames) {
 }
 
 // The record's page size lays out that many cards' places, so a spoiled one is read within the
-// settings' sizes: never fewer than one, and never more than the largest that the settings offer.
+// sizes that the game lays out: never fewer than one, and never more than the largest that the
+// settings offer or that a card area is named for.
 TEST_F(AppConstantsTest, APageSizeIsReadWithinTheSettingsSizes) {
   StartClient();
   const auto message = New<AppConstantsMessage>();
@@ -112,6 +113,14 @@ TEST_F(AppConstantsTest, APageSizeIsReadWithinTheSettingsSizes) {
                                         {4, 4},
                                         {5, 4},
                                         {std::numeric_limits<int>::max(), 4}}) {
+    user->SetCardsShownPerPage(stored);
+    EXPECT_EQ(user->CardsShownPerPage(), read) << stored;
+  }
+
+  // A card area named for six cards lets a record of six show six, never more.
+  message->cardCollectionPrefabNames = Names({{1, "single"}, {4, "four"}, {6, "six"}});
+  Deliver(message);
+  for (const auto [stored, read] : std::vector<std::pair<int, int>>{{6, 6}, {7, 6}}) {
     user->SetCardsShownPerPage(stored);
     EXPECT_EQ(user->CardsShownPerPage(), read) << stored;
   }

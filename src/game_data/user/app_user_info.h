@@ -14,12 +14,13 @@ namespace Tarnix::Game {
 class AppUserInfo final : public Core::GameContextModel<AppUserInfoMessage, AppUserInfo> {
  public:
   /// At least one: a record of none, or fewer, as a spoiled answer may bring, would leave the
-  /// round's cards on no page, shown nowhere. At most the settings' largest size, which is all that
-  /// the server takes: a page of more would lay out that many cards' places.
+  /// round's cards on no page, shown nowhere. At most the most that the game lays out (the
+  /// settings' largest, all that the server takes from a client, or a larger size that a card area
+  /// is named for): a spoiled size of more would lay out that many cards' places.
   int CardsShownPerPage() const {
     const int stored = Data() ? Data()->cardsShownPerPage : 1;
     const int most =
-        AppConstants::IsInstantiated() ? AppConstants::Instance()->CardsShownPerPageMax() : 0;
+        AppConstants::IsInstantiated() ? AppConstants::Instance()->MostCardsShownPerPage() : 0;
     return std::clamp(stored, 1, most >= 1 ? most : std::max(stored, 1));
   }
   void SetCardsShownPerPage(int cards) { Data()->cardsShownPerPage = cards; }
