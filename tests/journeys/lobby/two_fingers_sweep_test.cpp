@@ -9,6 +9,9 @@
 #include "base/lists.h"
 #include "base/strings.h"
 #include "engine/scene/scene.h"
+#include "features/quests/dialogs/quest_dialogs.h"
+#include "features/quests/quest_manager.h"
+#include "protocol/messages/core/quests/quest.gen.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/views/dialog.h"
@@ -375,6 +378,28 @@ TEST_F(TwoFingersSweep, NoDoorOfTheHubsOpensItsDialogTwice) {
   BootOnTheWorldMap();
   for (const SweptScreen& screen : screens) Sweep(screen);
   EXPECT_GT(pressed, 15) << "the sweep pressed too few buttons to prove anything";
+}
+
+// The same on a new goal, whose button hands its task's action on as it closes: two fingers on it
+// take the player into the goal's room once, or open the store once.
+TEST_F(TwoFingersSweep, NoDoorOfANewGoalOpensItsDialogTwice) {
+  Boot();
+  const auto present = [](const char* action) {
+    return [action](GamePlayer& player) {
+      const auto& quests = ::Tarnix::Quests::QuestManager::Instance()->GetActiveQuests();
+      ASSERT_FALSE(quests.empty());
+      const Ref<::Tarnix::Quests::IQuest> quest = quests.begin()->second;
+      quest->GetData()->tasks.at(0)->action = action;
+      UI::ViewPresenter::Present(New<::Tarnix::Quests::QuestIntroViewController>(quest),
+                                 UI::ViewPresentation::Background);
+      player.WaitFor(::Tarnix::Quests::QuestIntroViewController::kPrefabName, 3);
+      player.Wait(1);
+    };
+  };
+  Sweep({"a new goal that goes to its room", "achievement_new_goal_dialog", present("room:1")});
+  Sweep({"a new goal that opens the store", "achievement_new_goal_dialog",
+         present("goToCurrencyStore")});
+  EXPECT_GE(pressed, 4) << "the sweep pressed too few buttons to prove anything";
 }
 
 }  // namespace
