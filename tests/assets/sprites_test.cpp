@@ -182,6 +182,20 @@ TEST_F(SpritesTest, AKeptViewsImageShowsItsTemplatesPictureWhenTheNextUserNamesN
   EXPECT_EQ(plain->GetSprite()->Name(), "coin");
 }
 
+// A kept view stops its picture's load when it is taken again, as the free power-ups' notice does:
+// the template's picture that the next user's empty name puts back shows without the stopped
+// load's spinner, which no later load is there to take away.
+TEST_F(SpritesTest, AKeptViewsTemplatePictureShowsWithoutAStoppedLoadsSpinner) {
+  AsyncLoadSprite(image, "door");  // as the template has it
+  AsyncLoadSpriteOrTemplate(image, "wave", record, true)->Stop();
+  EXPECT_EQ(image->Owner().ChildCount(), 1);
+  AsyncLoadSpriteOrTemplate(image, "", record);
+  EXPECT_EQ(image->GetSprite()->Name(), "door");
+  EXPECT_TRUE(image->IsEnabled());
+  RunFrames(3);
+  EXPECT_EQ(image->Owner().ChildCount(), 0) << "the stopped load's spinner turned over it";
+}
+
 // A load whose handle is stopped never lands: it stays noted while its image lasts, so that a
 // picture found at once there afterwards shows the image that it hid, and its note goes with the
 // image, so that a new object given the image's identity is taken for no target of it. The same

@@ -354,8 +354,10 @@ Ref<ICoroutineHelper> AsyncLoadSpriteOrTemplate(const Ref<Image>& image,
     return AsyncLoadSprite(image, spriteName, std::move(callback), shouldAddLoadingSpinner,
                            shouldCache);
   }
-  // Whatever was on its way here gives way to the template's picture.
+  // Whatever was on its way here gives way to the template's picture, and so does the spinner of
+  // one that was stopped, which no later load would take away.
   state->awaitedLoads.erase(image.Identity());
+  LoadingSpinners::RemoveLoadingSpinner(image);
   image->SetSprite(kept.sprite);
   image->SetMaterial(kept.material);
   // A template that leaves the picture to the data shows none, rather than a plain square.
