@@ -139,8 +139,9 @@ TEST_F(TemplatesTest, AFailedLoadWhoseFailureHandlersFailStillEnds) {
 }
 
 // An instance whose parent went while it loaded would stand at the scene's root with nobody to take
-// it away: it is never made, and neither callback runs, though a template that can't be loaded is
-// reported all the same. One without a parent is made as ever.
+// it away: it is never made and no success is told, but the asker hears once that the load failed,
+// and a template that can't be loaded is reported all the same. One without a parent is made as
+// ever.
 TEST_F(TemplatesTest, ALoadWhoseParentWentWhileItLoadedMakesNothing) {
   server.SetLatency(5);
   const auto request = Load("gate");
@@ -148,7 +149,9 @@ TEST_F(TemplatesTest, ALoadWhoseParentWentWhileItLoadedMakesNothing) {
   Destroy(*parent);
   ASSERT_TRUE(RunUntil([&] { return !request->IsLoading(); }, 60));
   RunFrames(2);
-  EXPECT_THAT(events, ::testing::IsEmpty());
+  EXPECT_THAT(events, ElementsAre("failed"));
+  EXPECT_FALSE(instance);
+  events.clear();
   EXPECT_FALSE(std::ranges::any_of(Scenes::AllRoots(), [](const Ref<SceneObject>& root) {
     return root->Name().starts_with("gate");
   }));
@@ -160,7 +163,8 @@ TEST_F(TemplatesTest, ALoadWhoseParentWentWhileItLoadedMakesNothing) {
   ASSERT_TRUE(lost->IsLoading());
   Destroy(*parent);
   ASSERT_TRUE(RunUntil([&] { return !lost->IsLoading(); }, 60));
-  EXPECT_THAT(events, ElementsAre("reported quay"));
+  EXPECT_THAT(events, ElementsAre("reported quay", "failed"));
+  EXPECT_FALSE(instance);
   events.clear();
   server.interceptDownload = nullptr;
 

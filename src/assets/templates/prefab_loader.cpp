@@ -29,6 +29,15 @@ void ReportFailure(const Ref<SceneObject>& parent, const std::string& prefabName
       parent, {prefabName});
 }
 
+/// The asker's, and logged here in the load's own words, like its arrival below.
+void TellFailed(const FailedCallback& failedCallback, const std::string& prefabName) {
+  try {
+    failedCallback();
+  } catch (const std::exception& error) {
+    Log::Exception(error, Format("the template {0}'s failure", prefabName));
+  }
+}
+
 Routine InstantiateObjectAsync(Ref<SceneObject> parent, std::string prefabName,
                                Ref<SceneObject> fallbackPrefab, Callback callback,
                                FailedCallback failedCallback, bool worldPositionStays) {
@@ -45,16 +54,16 @@ Routine InstantiateObjectAsync(Ref<SceneObject> parent, std::string prefabName,
     ReportFailure(parent, prefabName);
   }
   // The object it was to go under has gone, and with it whoever asked: an instance made now would
-  // stand at the scene's root with nobody to take it away.
-  if (placed && (!parent || parent->IsDoomed())) co_return;
+  // stand at the scene's root with nobody to take it away. So none is made, and an asker that
+  // outlived the object hears that the load failed rather than waiting for good.
+  if (placed && (!parent || parent->IsDoomed())) {
+    TellFailed(failedCallback, prefabName);
+    co_return;
+  }
 
   Ref<SceneObject> instance = prefab ? Tarnix::Instantiate(*prefab) : nullptr;
   if (!instance) {
-    try {
-      failedCallback();
-    } catch (const std::exception& error) {
-      Log::Exception(error, Format("the template {0}'s failure", prefabName));
-    }
+    TellFailed(failedCallback, prefabName);
     instance = fallbackPrefab ? Tarnix::Instantiate(*fallbackPrefab) : SceneObject::Create();
   }
   Attach(instance, parent, worldPositionStays);
