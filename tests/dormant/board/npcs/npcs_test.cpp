@@ -244,6 +244,43 @@ TEST_F(NPCTest, NavigatingToNothingReportsNoPathAndAFarPathGetsNoAnswer) {
   EXPECT_EQ(destroyedEvents, 1) << "once, though its object going away asks again";
 }
 
+// A stop tells the waypoints that the character goes, and keeps them: it still stands where it
+// arrived, and its next walk tells the old ones again, in the order left, heading, arrived.
+TEST_F(NPCTest, AStoppedCharacterKeepsItsWaypointAndTellsItAgainOnItsNextWalk) {
+  const auto object = SceneObject::Create("Walker");
+  const auto npc = object->AddComponent<NPC>();
+  const auto first = Waypoint(NPCWaypointType::Road, Vector3(1, 0, 0), "First");
+  const auto second = Waypoint(NPCWaypointType::Road, Vector3(2, 0, 0), "Second");
+  std::vector<std::string> heard;
+  Subscriptions listening;
+  for (const auto& [waypoint, name] : {std::pair{first, "first"}, std::pair{second, "second"}}) {
+    const std::string at = name;
+    const auto note = [&heard, at](const char* what) {
+      return Closure([&heard, at, what](NPCWaypoint&, NPC&) { heard.push_back(at + " " + what); });
+    };
+    listening += waypoint->OnNPCHeadingToWaypoint.Subscribe(note("heading"));
+    listening += waypoint->OnNPCArrivedToWaypoint.Subscribe(note("arrived"));
+    listening += waypoint->OnNPCStoppedHeadingToWaypoint.Subscribe(note("stopped heading"));
+    listening += waypoint->OnNPCLeftWaypoint.Subscribe(note("left"));
+  }
+  int arrivals = 0;
+  const auto walk = [&](const Ref<NPCWaypoint>& to) {
+    npc->NavigateToWaypointWithoutPathFinding(
+        to, New<NPCNavigationCallbacks>(nullptr, nullptr, [&](Ref<NPCWaypoint>) { ++arrivals; }));
+  };
+  walk(first);
+  ASSERT_TRUE(RunUntil([&] { return arrivals == 1; }, 5));
+  EXPECT_EQ(npc->CurrentWaypoint(), first);
+
+  npc->StopNavigation();
+  EXPECT_EQ(npc->CurrentWaypoint(), first) << "a stop keeps where it stands";
+  walk(second);
+  ASSERT_TRUE(RunUntil([&] { return arrivals == 2; }, 5));
+  EXPECT_EQ(heard, (std::vector<std::string>{"first heading", "first arrived", "first left",
+                                             "first left", "second heading", "second arrived"}));
+  EXPECT_EQ(npc->CurrentWaypoint(), second);
+}
+
 // A cell moved onto a character's feet does away with it, in the order its listeners rely on; a
 // cell moved elsewhere, or one moved after it has gone off the board, touches nothing.
 TEST_F(NPCTest, ACellMovedOntoACharacterDespawnsAndDestroysIt) {
