@@ -292,13 +292,13 @@ TEST_F(PostGameDialogTest, ARewardsFlyUpStaysClearOfTheResultsAboveAndGoesSoon) 
   player.WaitUntil(
       "the fly-ups to rise and go",
       [&] {
-        for (const auto& text : Sight::Named("post_bingo_reward_floating_text/Body/Text")) {
+        for (const auto& text : Sight::Named("floating_text/Body/Text")) {
           const auto area = Sight::OwnArea(*text);
           if (!area) continue;
           if (seen++ == 0) first = Time::Now();
           for (const Rect& result : results) EXPECT_FALSE(area->Overlaps(result));
         }
-        return seen > 0 && Sight::Named("post_bingo_reward_floating_text/Body/Text").empty();
+        return seen > 0 && Sight::Named("floating_text/Body/Text").empty();
       },
       10);
   // Two rewards land a moment apart, and each fly-up is gone within 0.8 seconds.

@@ -359,7 +359,7 @@ TEST_F(DrawnWidgetsJourney, ScratchingEnoughUncoversTheCard) {
   FindComponent<AnimatedSlider>()->SetSliderValue(0.9f, true);
   FindComponent<CountdownLabel>()->SetupCountdown(3725);
   FloatingTextViewController::Present(New<UISpaceFloatingTextViewController>(
-      "floating_text", Vector3(3, -2.8f, 0), "+250", "icon_star"));
+      "FloatingText", Vector3(3, -2.8f, 0), "+250", "icon_star"));
   FloatingImage::PopupImageAtScreenPoint("floating_image", {1150, 540, 0}, "ball_b", false);
   Fly();
   player.Wait(0.65);

@@ -194,7 +194,7 @@ TEST_F(PostGameJourney, WhatTheChestsAddRisesClearOfTheRewardsPictures) {
   bool shot = false;
   for (double waited = 0; waited < 6; waited += 0.05, player.Wait(0.05)) {
     const Sight sight;
-    for (const auto& text : Sight::Named("post_bingo_reward_floating_text/Body/Text")) {
+    for (const auto& text : Sight::Named("floating_text/Body/Text")) {
       const auto risen = sight.SeenArea(*text);
       if (!risen) continue;
       ++looks;

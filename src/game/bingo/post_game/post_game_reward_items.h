@@ -122,7 +122,7 @@ class PostGameRewardItemViewController final : public UI::IViewControllerCollect
 /// On the item's scaling state: remembers the landed amount, and shows it floating when it ends.
 class PostGameRewardItemScalingState final : public StateBehaviour {
  public:
-  static constexpr char kFloatingTextPrefab[] = "post_bingo_reward_floating_text";
+  static constexpr char kFloatingTextPrefab[] = "floating_text";
 
   static void Describe(Fields<PostGameRewardItemScalingState>& fields) {}
 
