@@ -15,6 +15,7 @@
 #include "engine/storage/settings.h"
 #include "engine/ui/controls/toggle.h"
 #include "features/social/gifting/fb_gifting_model.h"
+#include "platform/device/desktop_bridge.h"
 #include "platform/device/device_orientation_event_manager.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "tests/support/base/expected_log.h"
@@ -67,6 +68,34 @@ TEST_P(PuzzleScreensJourney, OutOfEnergyOffersTheNextGameDownEachTime) {
   EXPECT_EQ(offered, (std::vector<std::string>{"Starfall Solitaire", "Lantern Cove", "Orchard Rush",
                                                "Starfall Solitaire"}));
   EXPECT_EQ(closed, 4);
+}
+
+/// A phone that keeps the addresses that it is asked to open, with no game on it.
+class OpeningPhone final : public Core::DesktopBridge {
+ public:
+  std::vector<std::string> opened;
+
+ protected:
+  bool OpenUrl(const std::string& url) override {
+    opened.push_back(url);
+    return true;
+  }
+};
+
+// Two fingers on the promotion's install button in one frame open its page once.
+TEST_P(PuzzleScreensJourney, TwoFingersOnAPromotionsInstallOpenItsPageOnce) {
+  Settings::DeleteKey(Energy::OutOfEnergyPromotions::kMaxPrioritySetting);
+  const auto phone = New<OpeningPhone>();
+  Core::DeviceBridgeLocator::SetBridge(phone);
+  player.Tap("Screens/OutOfEnergy");
+  player.WaitFor("out_of_energy_promotions_dialog/Panel/Body/Install");
+  player.Wait(0.6);
+  player.ClickInOneFrame({"out_of_energy_promotions_dialog/Panel/Body/Install",
+                          "out_of_energy_promotions_dialog/Panel/Body/Install"});
+  player.WaitUntilGone("out_of_energy_promotions_dialog");
+  player.Wait(0.5);
+  EXPECT_EQ(phone->opened.size(), 1u);
+  Core::DeviceBridgeLocator::SetBridge(nullptr);
 }
 
 TEST_P(PuzzleScreensJourney, TheInboxListsTheNewestFirstAndRefusesALifeWhileEnergyIsFull) {
