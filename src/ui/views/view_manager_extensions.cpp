@@ -44,6 +44,14 @@ void Discard(const Ref<ViewManager>& viewManager, const Ref<SceneObject>& view) 
   Destroy(*view);
 }
 
+/// Tells the requester that no view is coming, so that it waits no longer.
+void TellUnmade(const Recipient& recipient) {
+  if (recipient.requester && ViewPresentationManager::IsInstantiated()) {
+    ViewPresentationManager::Instance()->Abandon(*recipient.requester);
+  }
+  recipient.onFailed();
+}
+
 /// Undoes what the requester has done in the hope of a view, so that the game goes on.
 void GiveUp(const Ref<ViewManager>& viewManager, const Ref<SceneObject>& view,
             const Recipient& recipient) {
@@ -52,10 +60,13 @@ void GiveUp(const Ref<ViewManager>& viewManager, const Ref<SceneObject>& view,
   if (const auto& removeUnneeded = ViewSnapshots::Served().removeUnneeded) {
     removeUnneeded(viewManager);
   }
-  if (recipient.requester && ViewPresentationManager::IsInstantiated()) {
-    ViewPresentationManager::Instance()->Abandon(*recipient.requester);
-  }
-  recipient.onFailed();
+  TellUnmade(recipient);
+}
+
+/// The view, or the manager it was to go under, went before it could be handed over.
+void TellGone(const std::string& name, const Recipient& recipient) {
+  Log::Warning("The view \"{0}\" went before it was handed over.", name);
+  TellUnmade(recipient);
 }
 
 bool IsHiding(const SceneObject& view) {
@@ -132,8 +143,13 @@ Ref<ViewLoadRequest> Create(const Ref<ViewManager>& viewManager, const std::stri
     request->ViewManagementRequest =
         ManageInstantiation(viewManager, instance, prefabName, recipient);
   };
+  // A template that can't be loaded still comes, as a stand-in that the callback turns away; only
+  // a manager that went meanwhile leaves nothing to come.
+  const auto lost = [=] {
+    if (!viewManager || viewManager->Owner().IsDoomed()) TellGone(prefabName, recipient);
+  };
   request->PrefabLoadRequest = Core::PrefabLoader::InstantiateOnObject(
-      &viewManager->Owner(), prefabName, Bind(viewManager, manage));
+      &viewManager->Owner(), prefabName, Bind(viewManager, manage), Closure(lost));
   return request;
 }
 
@@ -151,10 +167,10 @@ Ref<DelayCallbackRequest> ManageInstantiation(const Ref<ViewManager>& viewManage
   const auto deliver = [=] {
     // From here on the view is the caller's, even if the callback cancels its own request.
     request->DelayCallback = nullptr;
+    if (!viewInstance || !viewManager) return TellGone(instanceName, recipient);
     Deliver(viewManager, viewInstance, recipient);
   };
-  request->DelayCallback =
-      Core::CoroutineHelper::StartCoroutine(DelayCallback(Bind(viewInstance, deliver)));
+  request->DelayCallback = Core::CoroutineHelper::StartCoroutine(DelayCallback(Closure(deliver)));
   request->OnCancelCallback = Closure([=] { Discard(viewManager, viewInstance); });
   return request;
 }

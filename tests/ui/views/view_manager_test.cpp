@@ -387,6 +387,33 @@ TEST_F(ViewManagerTest, MadeViewsComeAfterTheirDelayAndStoredOnesAtOnce) {
   }
 }
 
+// A view that goes in its delay, or whose manager goes while its template loads, is never handed
+// over, and whoever asked hears that it failed rather than waiting for it for good.
+TEST_F(ViewManagerTest, AViewGoneBeforeItIsHandedOverFailsItsAsker) {
+  std::vector<std::string> heard;
+  const auto record = Closure([&](SceneObject& view) { heard.push_back(view.Name()); });
+  const auto failed = Closure([&] { heard.push_back("failed"); });
+
+  const Ref<ViewLoadRequest> request =
+      ViewManagerExtensions::Create(MainViews(), "message_dialog", record, failed);
+  ASSERT_TRUE(
+      RunUntil([&] { return static_cast<bool>(MainViews()->GetChildInstance("message_dialog")); }));
+  Destroy(*MainViews()->GetChildInstance("message_dialog"));
+  RunSeconds(0.3);
+  EXPECT_EQ(heard, std::vector<std::string>{"failed"});
+  EXPECT_FALSE(request->IsLoading());
+
+  heard.clear();
+  const Ref<ViewManager> side = SceneObject::Create("Side")->AddComponent<ViewManager>();
+  const Ref<ViewLoadRequest> orphan =
+      ViewManagerExtensions::Create(side, "message_dialog", record, failed);
+  ASSERT_TRUE(orphan->IsLoading());
+  Destroy(side->Owner());
+  ASSERT_TRUE(RunUntil([&] { return !orphan->IsLoading(); }));
+  RunSeconds(0.3);
+  EXPECT_EQ(heard, std::vector<std::string>{"failed"});
+}
+
 // A made view whose delay the engine ended is never handed over: a cancel then still takes it away,
 // where it stayed in the manager, unseen and nobody's.
 TEST_F(ViewManagerTest, ACancelAfterTheEngineEndedTheDelayTakesTheViewAway) {
