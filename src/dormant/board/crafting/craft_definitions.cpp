@@ -1,10 +1,10 @@
 #include "dormant/board/crafting/craft_definitions.h"
 
 #include <algorithm>
-#include <map>
 
 #include "base/numbers.h"
 #include "base/static.h"
+#include "base/totals.h"
 #include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/storage/board_storage_manager.h"
 
@@ -75,18 +75,15 @@ bool CraftUtils::CanAffordCraft(int craftId) {
 }
 
 bool CraftUtils::HasAllPartsForCraft(int craftId) {
-  // A craft may list one item in several entries, each taken in its turn: storage must hold them
-  // all together, or the start would take what one entry needs for the others too.
-  std::map<int, int64_t> needed;
+  // Storage must hold every entry of an item together, or the start would take what one entry
+  // needs for the others too.
+  TotalsByKey<int> needed;
   for (const auto& part : Craft(craftId).parts) {
-    if (!part) continue;
-    // An entry of less than none takes none.
-    int64_t& total = needed[part->itemId];
-    total = SaturatingAdd(total, std::max<int64_t>(part->quantity, 0));
+    if (part) needed.Add(part->itemId, part->quantity);
   }
   const auto storage = CellBoard::BoardStorageManager::Instance();
   for (const auto& [itemId, quantity] : needed) {
-    if (!storage->HasItem(itemId, SaturateToInt(quantity))) return false;
+    if (!storage->HasItem(itemId, quantity)) return false;
   }
   return true;
 }

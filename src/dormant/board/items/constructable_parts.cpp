@@ -1,11 +1,11 @@
 #include "dormant/board/items/constructable_parts.h"
 
 #include <algorithm>
-#include <map>
 
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "base/static.h"
+#include "base/totals.h"
 #include "core/events/event_manager.h"
 #include "dormant/board/items/cell_board_item_manager.h"
 #include "dormant/board/storage/board_storage_manager.h"
@@ -190,21 +190,22 @@ bool ConstructablePartList::SpendAll() {
   // All of it or none: every part is checked before any is spent, the parts of one item or one
   // currency added up, as spending them one after another takes them. A part that can't be paid
   // left the parts before it spent for nothing.
-  std::map<int, int64_t> items;
-  std::map<Currency::CurrencyType, int64_t> currencies;
+  TotalsByKey<int> items;
+  TotalsByKey<Currency::CurrencyType> currencies;
   for (const auto& part : _parts) {
     if (!part || part->QuantityNeeded() == 0) continue;
     if (part->QuantityNeeded() < 0) return false;
-    const auto currency = As<ConstructableCurrencyPart>(part);
-    int64_t& total = currency ? currencies[currency->CurrencyType()] : items[part->PartId()];
-    total = SaturatingAdd(total, part->QuantityNeeded());
+    if (const auto currency = As<ConstructableCurrencyPart>(part))
+      currencies.Add(currency->CurrencyType(), part->QuantityNeeded());
+    else
+      items.Add(part->PartId(), part->QuantityNeeded());
   }
   const auto storage = CellBoard::BoardStorageManager::Instance();
   for (const auto& [itemId, quantity] : items) {
-    if (!storage->HasItem(itemId, SaturateToInt(quantity))) return false;
+    if (!storage->HasItem(itemId, quantity)) return false;
   }
   for (const auto& [currency, amount] : currencies) {
-    if (!Wallet()->CheckIfUserCanAfford(SaturateToInt(amount), currency)) return false;
+    if (!Wallet()->CheckIfUserCanAfford(amount, currency)) return false;
   }
   for (const auto& part : _parts) {
     if (part && part->QuantityNeeded() > 0 && !part->SpendAll()) return false;

@@ -10,6 +10,7 @@
 
 #include "base/multicast.h"
 #include "base/numbers.h"
+#include "base/totals.h"
 #include "core/lifecycle/disposable.h"
 #include "dormant/board/orders/entity_component_system.h"
 #include "dormant/board/orders/order_records.h"
@@ -294,16 +295,11 @@ class OrderManager : public OrderEntityComponentSystem::QzSystemManager<S>, publ
   }
 
   /// Each item that the order asks for with all that it asks of it, in the order first asked:
-  /// the delivery takes its entries one after another, so two of one item need both at once. An
-  /// entry of less than none needs none.
-  static std::vector<std::pair<int, int>> RequiredTogether(OrderMessage& record) {
-    std::vector<std::pair<int, int>> totals;
+  /// the delivery takes its entries one after another, so two of one item need both at once.
+  static TotalsByKey<int> RequiredTogether(OrderMessage& record) {
+    TotalsByKey<int> totals;
     for (const auto& item : record.ItemRequirements()) {
-      if (!item) continue;
-      auto total = std::ranges::find(totals, item->itemId, &std::pair<int, int>::first);
-      if (total == totals.end()) total = totals.insert(totals.end(), {item->itemId, 0});
-      total->second =
-          SaturateToInt(SaturatingAdd(total->second, std::max<int64_t>(item->quantity, 0)));
+      if (item) totals.Add(item->itemId, item->quantity);
     }
     return totals;
   }
