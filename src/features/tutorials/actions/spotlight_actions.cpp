@@ -128,11 +128,11 @@ class TutorialActionAddSpotlightPrefab final : public TutorialAction {
           target, _spotlightPrefabName,
           Bind(this,
                [this, start](const Ref<SceneObject>& spotlight) { OnArrived(spotlight, start); }),
-          Bind(this, &TutorialActionAddSpotlightPrefab::OnFailed)));
+          Bind(this, [this, held = Weak<SceneObject>(target)] { OnFailed(held.Lock()); })));
     }
   }
-  /// A hole whose target went before it arrived is dropped by the loader unannounced: once none
-  /// is left loading, the step goes on without it.
+  /// A hole whose target went before it arrived is dropped by the loader, which tells it as a
+  /// failure: once none is left loading, the step goes on without it.
   bool IsFinishedLoading() override {
     if (_spotlightsLoadingCount <= 0) return _spotlightsLoadingCount == 0;
     return std::ranges::none_of(_loads, [](const auto& load) { return load && load->IsLoading(); });
@@ -174,8 +174,10 @@ class TutorialActionAddSpotlightPrefab final : public TutorialAction {
     }
     --_spotlightsLoadingCount;
   }
-  /// A template that can't be had still counts as arrived, so that the step goes on without it.
-  void OnFailed() {
+  /// A template that can't be had still counts as arrived, so that the step goes on without it. A
+  /// target that went while its hole loaded is no fault of the template's, and no error.
+  void OnFailed(const Ref<SceneObject>& target) {
+    if (!target || target->IsDoomed()) return;
     Log::Error("The spotlight template \"{0}\" could not be placed", _spotlightPrefabName);
     // Without a name the loader delivers nothing after this; otherwise an empty object follows.
     if (_spotlightPrefabName.empty()) --_spotlightsLoadingCount;
