@@ -24,6 +24,7 @@
 #include "protocol/messages/core/currency.gen.h"
 #include "protocol/messages/core/item.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/client/client_test.h"
 
 namespace Tarnix::Game {
@@ -174,6 +175,8 @@ TEST_F(RoomListTest, TheFeaturedRoomIsTheServersWhileItLastsThenTheNewestAboveTh
   featured->data[1] = New<FeaturedRoomInfoMessage>();
   featured->data[1]->roomId = 12;
   featured->data[12] = nullptr;
+  // The game context's cache, if it comes round meanwhile, can't write the entry that has no room.
+  AllowLoggedError("A list or dictionary holds an empty element");
   DeliverModels({{"FeaturedRoomInfoMap", featured}});
   EXPECT_EQ(featuredAt(11), 12);
   EXPECT_EQ(featuredAt(13), 12) << "the choice below it still holds";
