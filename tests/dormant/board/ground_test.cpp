@@ -85,6 +85,30 @@ class GroundTest : public Testing::BoardClientTest<Testing::AddedItemsHost> {
                          : std::vector<Ref<GroundBlock>>{};
   }
 
+  /// A ground of one tile of item 1, with `stored` tiles of item 9 in storage and the art of both
+  /// in the pool, as the edit mode finds it.
+  Ref<BoardGround> GroundOfOneTileWithNinesStored(int stored) {
+    host->Add(1);
+    host->Add(9);
+    PoolTiles(1, 1);
+    PoolTiles(9, stored);
+    const auto ground = MakeGround();
+    Testing::RunFrames(1);
+    Deliver({Block(0, 0, 0, 120, 120, {1})});
+    Testing::RunFrames(3);
+    EXPECT_TRUE(BoardStorageManager::Instance()->StoreBoardItem(9, stored, true, false));
+    return ground;
+  }
+
+  /// The tiles placed that the queue holds, in its order.
+  std::vector<Ref<PlaceGroundTileChangeEventMessage>> PlacedTiles() {
+    std::vector<Ref<PlaceGroundTileChangeEventMessage>> placed;
+    for (const Ref<IChangeEvent>& event : Events().ChangeEvents()) {
+      if (const auto place = As<PlaceGroundTileChangeEventMessage>(event)) placed.push_back(place);
+    }
+    return placed;
+  }
+
   int completions = 0;
 };
 
@@ -182,16 +206,8 @@ TEST_F(GroundTest, ABlockOfAnySizeTheServerWritesLoadsOnlyTheTilesItLists) {
 // tile's item goes into storage, the model and the server hear of the new one, and a tap with
 // the same tile chosen is refused.
 TEST_F(GroundTest, ATapInTheEditModeSwitchesTheTileFromStorage) {
-  host->Add(1);
-  host->Add(9);
-  PoolTiles(1, 1);
-  PoolTiles(9, 1);
-  const auto ground = MakeGround();
-  Testing::RunFrames(1);
-  Deliver({Block(0, 0, 0, 120, 120, {1})});
-  Testing::RunFrames(3);
+  const auto ground = GroundOfOneTileWithNinesStored(1);
   const auto storage = BoardStorageManager::Instance();
-  ASSERT_TRUE(storage->StoreBoardItem(9, 1, true, false));
   const Ref<GroundBlock> tile = Tiles(*ground).at(0);
 
   GameModes::GroundEditMode::tileId = 1;
@@ -207,28 +223,18 @@ TEST_F(GroundTest, ATapInTheEditModeSwitchesTheTileFromStorage) {
   EXPECT_EQ(storage->GetNumberInStorage(1), 1);
   EXPECT_EQ(SharedBoard::Instance()->Ground()->groundBlocks[0]->groundTiles[0], 9);
   EXPECT_EQ(host->events, (std::vector<std::string>{"place 9"}));
-  bool queued = false;
-  for (const Ref<IChangeEvent>& event : Events().ChangeEvents()) {
-    if (const auto place = As<PlaceGroundTileChangeEventMessage>(event)) {
-      queued = place->tileId == 9 && place->x == 0 && place->z == 0;
-    }
-  }
-  EXPECT_TRUE(queued);
+  const auto placed = PlacedTiles();
+  ASSERT_EQ(placed.size(), 1u);
+  EXPECT_EQ(placed[0]->tileId, 9);
+  EXPECT_EQ(placed[0]->x, 0);
+  EXPECT_EQ(placed[0]->z, 0);
 }
 
 // Two taps on one tile before its new art comes, as two fingers or a quick double tap make: one
 // switch pays once, stores the old tile once and reports once, and one tile stands in the place.
 TEST_F(GroundTest, TwoTapsOnATileBeforeItsArtComesSwitchItOnce) {
-  host->Add(1);
-  host->Add(9);
-  PoolTiles(1, 1);
-  PoolTiles(9, 2);
-  const auto ground = MakeGround();
-  Testing::RunFrames(1);
-  Deliver({Block(0, 0, 0, 120, 120, {1})});
-  Testing::RunFrames(3);
+  const auto ground = GroundOfOneTileWithNinesStored(2);
   const auto storage = BoardStorageManager::Instance();
-  ASSERT_TRUE(storage->StoreBoardItem(9, 2, true, false));
   const Ref<GroundBlock> tile = Tiles(*ground).at(0);
 
   GameModes::GroundEditMode::tileId = 9;
@@ -242,11 +248,7 @@ TEST_F(GroundTest, TwoTapsOnATileBeforeItsArtComesSwitchItOnce) {
   EXPECT_EQ(storage->GetNumberInStorage(9), 1);
   EXPECT_EQ(storage->GetNumberInStorage(1), 1);
   EXPECT_EQ(host->events, (std::vector<std::string>{"place 9"}));
-  int placed = 0;
-  for (const Ref<IChangeEvent>& event : Events().ChangeEvents()) {
-    if (As<PlaceGroundTileChangeEventMessage>(event)) ++placed;
-  }
-  EXPECT_EQ(placed, 1);
+  EXPECT_EQ(PlacedTiles().size(), 1u);
 }
 
 // Every block loads its tiles through an instantiator of its own, by the tiles' item ids; a tap's

@@ -121,6 +121,17 @@ class WallsTest : public Testing::BoardClientTest<Testing::AddedItemsHost> {
     return walls;
   }
 
+  /// The wall at x = 3 of the walls of an 8 by 6 board, delivered and built, with `stored` tiles of
+  /// `itemId` in storage to switch it to.
+  Ref<WallBlock> WallAtThreeWithStored(BoardWallFeature& walls, int itemId, int stored) {
+    Deliver(8, 6, 8);
+    Testing::RunFrames(3);
+    EXPECT_TRUE(BoardStorageManager::Instance()->StoreBoardItem(itemId, stored, true, false));
+    const Ref<WallBlock> tile = walls.GetWallWithCoordinates(3.0f, 0.0f, Quaternion());
+    EXPECT_TRUE(tile);
+    return tile;
+  }
+
   static std::vector<Ref<WallBlock>> Tiles(const BoardWallFeature& walls) {
     return walls.View() ? walls.View()->GetComponentsInChildren<WallBlock>()
                         : std::vector<Ref<WallBlock>>{};
@@ -280,12 +291,9 @@ TEST_F(WallsTest, TwoTapsOnATileBeforeItsArtComesSwitchItOnce) {
   host->Add(2);
   Pool("item_2", 2, true);
   const auto walls = MakeWalls();
-  Deliver(8, 6, 8);
-  Testing::RunFrames(3);
-  const auto storage = BoardStorageManager::Instance();
-  ASSERT_TRUE(storage->StoreBoardItem(2, 2, true, false));
-  const Ref<WallBlock> tile = walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion());
+  const Ref<WallBlock> tile = WallAtThreeWithStored(*walls, 2, 2);
   ASSERT_TRUE(tile);
+  const auto storage = BoardStorageManager::Instance();
   const size_t tiles = Tiles(*walls).size();
   GameModes::WallEditMode::tileId = 2;
   ASSERT_TRUE(tile->WallEditModeOnObjectTapEnded(nullptr));
@@ -618,12 +626,9 @@ TEST_F(LateWallArtTest, ArtThatArrivesForAGoneTileIsNotLeftOnTheWall) {
 TEST_F(LateWallArtTest, ASwitchWhoseTileLeftStorageMeanwhileLeavesTheOldTile) {
   host->items.At(7)->purchasable = false;
   const auto walls = MakeWalls();
-  Deliver(8, 6, 8);
-  Testing::RunFrames(3);
-  const auto storage = BoardStorageManager::Instance();
-  ASSERT_TRUE(storage->StoreBoardItem(7, 1, true, false));
-  const Ref<WallBlock> tile = walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion());
+  const Ref<WallBlock> tile = WallAtThreeWithStored(*walls, 7, 1);
   ASSERT_TRUE(tile);
+  const auto storage = BoardStorageManager::Instance();
   const size_t tiles = Tiles(*walls).size();
   GameModes::WallEditMode::tileId = 7;
   ASSERT_TRUE(tile->WallEditModeOnObjectTapEnded(nullptr));
@@ -675,13 +680,10 @@ TEST_F(LateWallArtTest, ASwitchPlacesTheTileItLoadedThoughAnotherIsChosenMeanwhi
 // named the chosen tile in the record at once, so the rebuild put it on the wall for nothing.
 TEST_F(LateWallArtTest, AWallRebuiltWhileASwitchLoadsKeepsTheOldTile) {
   const auto walls = MakeWalls();
-  Deliver(8, 6, 8);
-  Testing::RunFrames(3);
+  const Ref<WallBlock> tile = WallAtThreeWithStored(*walls, 7, 1);
+  ASSERT_TRUE(tile);
   ASSERT_EQ(completions, 1);
   const auto storage = BoardStorageManager::Instance();
-  ASSERT_TRUE(storage->StoreBoardItem(7, 1, true, false));
-  const Ref<WallBlock> tile = walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion());
-  ASSERT_TRUE(tile);
   GameModes::WallEditMode::tileId = 7;
   ASSERT_TRUE(tile->WallEditModeOnObjectTapEnded(nullptr));
   BoardExpansionFeatureModel::OnExpansionAdded().Invoke(1);

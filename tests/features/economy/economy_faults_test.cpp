@@ -22,6 +22,7 @@
 #include "tests/features/economy/feature_managers.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/game/failing_power_up_stock.h"
 
 // The economy's mended faults, and what a round's chests cost, against the local server.
 namespace Tarnix::Game {
@@ -85,27 +86,6 @@ class ListedWeights final : public PowerUps::IPowerUpHandler {
  private:
   std::vector<Ref<PowerUps::IPowerUp>> _list;
   std::map<int, int> _weights;
-};
-
-/// Passes what it is asked to store on, but throws at the first unit.
-class FirstUnitThrows final : public PowerUps::IPowerUpHandler {
- public:
-  explicit FirstUnitThrows(Ref<PowerUps::IPowerUpHandler> inner) : _inner(std::move(inner)) {}
-  std::vector<Ref<PowerUps::IPowerUp>> GetPowerUpList() const override {
-    return _inner->GetPowerUpList();
-  }
-  bool ConsumePowerUp(int powerUpId) override { return _inner->ConsumePowerUp(powerUpId); }
-  bool CollectPowerUp(int powerUpId, int count) override {
-    if (++_asked == 1) throw std::runtime_error("the stock can't take it");
-    return _inner->CollectPowerUp(powerUpId, count);
-  }
-  int GetWeightForPowerUp(const PowerUps::IPowerUp& powerUp) const override {
-    return _inner->GetWeightForPowerUp(powerUp);
-  }
-
- private:
-  Ref<PowerUps::IPowerUpHandler> _inner;
-  int _asked = 0;
 };
 
 class EconomyTest : public Testing::ClientTest {
@@ -212,7 +192,7 @@ TEST_F(EconomyTest, AUnitThatFailsAsItIsStoredHoldsBackNeitherTheOthersNorTheDra
   list.resize(2);
   const auto stock = New<ListedWeights>(
       list, std::map<int, int>{{list[0]->PowerUpId(), 5}, {list[1]->PowerUpId(), 5}});
-  PowerUps::RandomPowerUpGenerator generator(7, New<FirstUnitThrows>(stock));
+  PowerUps::RandomPowerUpGenerator generator(7, New<Testing::FirstCollectThrows>(stock));
   Testing::ExpectLoggedError("the stock can't take it");
   int units = 0;
   EXPECT_NO_THROW({

@@ -24,6 +24,7 @@
 #include "server/features/wallet.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/game/failing_power_up_stock.h"
 #include "tests/support/game/game_models.h"
 #include "tests/support/game/tournament_fixture.h"
 
@@ -267,27 +268,6 @@ TEST_F(TournamentManagerTest, AWaitingRewardIsPaidOnceAlsoAcrossARestart) {
   EXPECT_EQ(ServerBalance(Fixture::kCoins), coins + 1500);
 }
 
-/// Stores as the one it stands in front of does, but throws at its first power-up.
-class FirstPowerUpThrows final : public PowerUps::IPowerUpHandler {
- public:
-  explicit FirstPowerUpThrows(Ref<PowerUps::IPowerUpHandler> inner) : _inner(std::move(inner)) {}
-  std::vector<Ref<PowerUps::IPowerUp>> GetPowerUpList() const override {
-    return _inner->GetPowerUpList();
-  }
-  bool ConsumePowerUp(int powerUpId) override { return _inner->ConsumePowerUp(powerUpId); }
-  bool CollectPowerUp(int powerUpId, int count) override {
-    if (++asked == 1) throw std::runtime_error("the stock can't take it");
-    return _inner->CollectPowerUp(powerUpId, count);
-  }
-  int GetWeightForPowerUp(const PowerUps::IPowerUp& powerUp) const override {
-    return _inner->GetWeightForPowerUp(powerUp);
-  }
-  int asked = 0;
-
- private:
-  Ref<PowerUps::IPowerUpHandler> _inner;
-};
-
 // A drawn power-up that fails as it is stored is logged and passed over: the others are stored,
 // the claim is sent and the prize leaves the list, where the throw left the coins paid, the claim
 // unsent and the prize there to be collected, and paid, again.
@@ -299,7 +279,7 @@ TEST_F(TournamentManagerTest, APowerUpThatFailsAsItIsStoredHoldsBackNeitherTheOt
   const auto manager = TournamentManagerFactory::GetManager();
   const int64_t coins = ServerBalance(Fixture::kCoins);
   const auto original = PowerUps::RandomPowerUpGenerator::DefaultPowerUpHandler();
-  const auto failing = New<FirstPowerUpThrows>(original);
+  const auto failing = New<Testing::FirstCollectThrows>(original);
   PowerUps::RandomPowerUpGenerator::SetDefaultPowerUpHandler(failing);
   const TournamentId finished{Fixture::kTournamentId - 1, std::nullopt};
   Testing::ExpectLoggedError("the stock can't take it");
