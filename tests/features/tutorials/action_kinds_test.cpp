@@ -571,10 +571,11 @@ TEST_F(ActionKindsTest, AnOverlayThatCanNotBeMadeLetsTheStepGoOn) {
   Spotlight::SpotlightManagerFactory::SetManager(nullptr);
 }
 
-// A template that can't be had is logged and counted as arrived, so the step goes on.
+// A template that can't be had is logged and counted as arrived, so the step goes on, and the empty
+// object that the load delivers in its place is not left on the target.
 TEST_F(ActionKindsTest, ASpotlightWhoseTemplateFailsLetsTheStepGoOn) {
   StartViews();
-  SceneObject::Create("Target");
+  const Ref<SceneObject> target = SceneObject::Create("Target");
   for (const char* type : {"AddSpotlightPrefab", "AddSpotlightToSpotlightContainer"}) {
     const auto message = ActionMessage(1, type);
     message->gameObjectInfo->names = {"Target"};
@@ -585,6 +586,8 @@ TEST_F(ActionKindsTest, ASpotlightWhoseTemplateFailsLetsTheStepGoOn) {
     action->OnActionStarted();
     EXPECT_TRUE(RunUntil([&] { return action->IsFinishedLoading(); }, 3)) << type;
     End(*action);
+    player.Wait(0.1);
+    EXPECT_EQ(target->ChildCount(), 0) << type;
   }
 }
 

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/pools/object_pool.h"
 #include "base/geometry.h"
 #include "base/subscription.h"
 #include "engine/animation/animator.h"
@@ -16,10 +17,12 @@
 #include "platform/device/device_utils.h"
 #include "protocol/messages/live_ops/tutorial.gen.h"
 #include "tests/features/tutorials/tutorial_support.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/cameras/camera_state_animations.h"
 #include "ui/cameras/camera_state_center.h"
 #include "ui/pointers/bouncing_arrow.h"
+#include "ui/spotlight/spotlight_manager.h"
 
 namespace Tarnix::Actions {
 namespace {
@@ -86,6 +89,72 @@ TEST_F(GameActionsTest, ASelectedObjectRunsItsActionUntilDeselected) {
   EXPECT_FLOAT_EQ(panel->GetComponent<CanvasGroup>()->Alpha(), 0.2f);
   Core::SelectionManager::Instance()->Deselect();
   EXPECT_FALSE(panel->GetComponent<CanvasGroup>());
+}
+
+/// Counts what is asked of the overlay and keeps the holes it is given.
+class CountingSpotlights final : public Spotlight::ISpotlightManager,
+                                 public UI::ISpotlightViewController {
+ public:
+  Ref<UI::ISpotlightViewController> SpotlightViewController() const override {
+    return Ref<UI::ISpotlightViewController>(const_cast<CountingSpotlights*>(this));
+  }
+  int CurrentSpotlightCount() const override { return static_cast<int>(holes.size()); }
+  void AddSpotlight(Ref<UI::ISpotlightObject> spotlight) override { holes.push_back(spotlight); }
+  void RemoveSpotlight(const Ref<UI::ISpotlightObject>& spotlight) override {
+    std::erase(holes, spotlight);
+  }
+  Ref<Texture> GetAndUpdateSpotlightTexture() override { return nullptr; }
+
+  bool IsViewShown() const override { return false; }
+  bool IsPresenting() const override { return false; }
+  void SetSpotlightMaterial(Ref<Material>) override {}
+  void Refresh() override {}
+  void Present() override { presentedWith.push_back(CurrentSpotlightCount()); }
+  void Dismiss() override {}
+
+  std::vector<Ref<UI::ISpotlightObject>> holes;
+  /// How many holes there were at each presentation.
+  std::vector<int> presentedWith;
+};
+
+// Holes that come at once, from a pool or built in, show the overlay once, with all of them.
+TEST_F(GameActionsTest, ASpotlightOverTwoObjectsShowsTheOverlayOnceWithBothHoles) {
+  const auto spotlights = New<CountingSpotlights>();
+  Spotlight::SpotlightManagerFactory::SetManager(spotlights);
+  const std::vector<Ref<SceneObject>> targets{SceneObject::Create("First"),
+                                              SceneObject::Create("Second")};
+  GameActionAddSpotlightToSpotlightContainer action(targets, "spotlight_pill_hole",
+                                                    UI::TransformData(Vector3(0)));
+  action.Execute();
+  ASSERT_TRUE(RunUntil([&] { return action.IsFinishedLoading(); }));
+  EXPECT_EQ(spotlights->presentedWith, std::vector<int>{2});
+  action.Undo();
+  EXPECT_EQ(spotlights->CurrentSpotlightCount(), 0);
+  Spotlight::SpotlightManagerFactory::SetManager(nullptr);
+}
+
+// What a load delivers that makes no hole, a template saved without one or the empty object of a
+// load that failed, is taken away again, not left on the target.
+TEST_F(GameActionsTest, ASpotlightTemplateThatMakesNoHoleLeavesNothingOnItsTarget) {
+  const auto spotlights = New<CountingSpotlights>();
+  Spotlight::SpotlightManagerFactory::SetManager(spotlights);
+  for (const char* hole : {"spotlight_pill_hole", "no_such_spotlight_hole"}) {
+    SCOPED_TRACE(hole);
+    AllowLoggedError(hole);
+    if (hole == std::string("spotlight_pill_hole")) {
+      Core::ObjectPoolFactory::GetObjectPool()->AddObject(SceneObject::Create(hole), hole, 1);
+    }
+    const Ref<SceneObject> target = SceneObject::Create("Target");
+    GameActionAddSpotlightToSpotlightContainer action({target}, hole,
+                                                      UI::TransformData(Vector3(0)));
+    action.Execute();
+    ASSERT_TRUE(RunUntil([&] { return action.IsFinishedLoading(); }));
+    action.Undo();
+    RunFrames(2);
+    EXPECT_EQ(target->ChildCount(), 0);
+    Destroy(*target);
+  }
+  Spotlight::SpotlightManagerFactory::SetManager(nullptr);
 }
 
 TEST_F(GameActionsTest, CentringTheCameraHandsItBackToTheStateItWasIn) {

@@ -115,12 +115,17 @@ void GameActionAddSpotlightToSpotlightContainer::Execute() {
     Log::Warning("A spotlight without a template name lights nothing");
     return;
   }
+  // Every hole is counted before any is asked for: one that comes at once, from a pool or built
+  // in, must not find the count at 0 and show the overlay before the others are in it.
+  std::vector<Ref<SceneObject>> parents;
   for (const Ref<SceneObject>& object : _objectsToSpotlight) {
     if (!object) continue;
     Ref<SceneObject> parent =
         Core::TransformExtensions::FindChildWithTag(*object, kSpotlightContainerTag);
-    if (!parent) parent = object;
-    ++_spotlightsLoadingCount;
+    parents.push_back(parent ? parent : object);
+  }
+  _spotlightsLoadingCount = static_cast<int>(parents.size());
+  for (const Ref<SceneObject>& parent : parents) {
     _loads.push_back(Core::PrefabLoader::InstantiateOnObject(
         parent, _spotlightPrefabName,
         Bind(this, [this, execution](const Ref<SceneObject>& spotlight) {
@@ -151,7 +156,6 @@ void GameActionAddSpotlightToSpotlightContainer::OnSpotlightLoaded(
       spotlight ? spotlight->GetComponent<UI::ISpotlightObject>() : nullptr;
   if (hole) {
     manager->AddSpotlight(hole);
-    _spotlightPrefabObjects.push_back(spotlight);
     if (const auto configurable = As<UI::IConfigurable<UI::TransformData>>(hole)) {
       configurable->Configure(_transformData);
     }
@@ -159,6 +163,9 @@ void GameActionAddSpotlightToSpotlightContainer::OnSpotlightLoaded(
     // Counted as arrived, so that a broken template can't hold the tutorial for ever.
     Log::Error("The spotlight template {0} makes no spotlight", _spotlightPrefabName);
   }
+  // Kept with or without a hole, the empty object of a failed load among them, so that the undo
+  // takes every instance off its target.
+  if (spotlight) _spotlightPrefabObjects.push_back(spotlight);
   if (--_spotlightsLoadingCount == 0) manager->SpotlightViewController()->Present();
 }
 

@@ -165,8 +165,10 @@ class TutorialActionAddSpotlightPrefab final : public TutorialAction {
     if (spotlight) {
       if (const auto hole = spotlight->GetComponent<UI::ISpotlightObject>()) {
         Spotlight::SpotlightManagerFactory::GetManager()->AddSpotlight(hole);
-        _spotlightObjects.push_back(spotlight);
       }
+      // Kept with or without a hole, the empty object of a failed load among them, so that the
+      // end takes every instance off its target.
+      _spotlightObjects.push_back(spotlight);
       if (const auto configurable =
               spotlight->GetComponent<UI::IConfigurable<UI::TransformData>>()) {
         configurable->Configure(_positionInfo.MakeTransformData());
