@@ -207,6 +207,31 @@ TEST_F(MeshMergeTest, AHiddenPieceStaysHiddenWhenItsSetIsCombinedAfresh) {
   EXPECT_FALSE(b->OriginalMeshRenderer()->IsEnabled());
 }
 
+// A piece that the manager holds already, shown or hidden, is not merged a second time when it is
+// registered again, as a controller that equips its object twice does: the copy would draw beside
+// it for good, out of reach of hiding and of the count of the dead.
+TEST_F(MeshMergeTest, APieceHeldAlreadyIsNotMergedAgainWhenRegisteredAgain) {
+  const auto a = Cube({1, 0, 1});
+  RunSeconds(3.1);
+  ASSERT_TRUE(a->IsMerged());
+  const Ref<MeshMergeSet>& set = manager->Groups().begin()->second->MergeSets.front();
+  const int cube = a->OriginalMesh()->VertexCount();
+  for (const bool hidden : {false, true}) {
+    a->SetEnabled(!hidden);
+    manager->Register(*a);
+    EXPECT_FALSE(manager->IsPending(*a)) << hidden;
+    RunSeconds(3.1);
+    EXPECT_EQ(set->TotalVertexCount, cube) << hidden;
+    EXPECT_EQ(set->CombinedMesh()->VertexCount(), cube) << hidden;
+    EXPECT_EQ(TrianglesDrawn(*set->CombinedMesh()), hidden ? 0 : 12) << hidden;
+  }
+  a->SetEnabled(true);
+  EXPECT_EQ(TrianglesDrawn(*set->CombinedMesh()), 12);
+  Destroy(a->Owner());
+  RunFrames();
+  EXPECT_EQ(TrianglesDrawn(*set->CombinedMesh()), 0) << "no copy stays behind";
+}
+
 TEST_F(MeshMergeTest, AManagerDestroyedDuringTheWaitLeavesEverythingDrawingItself) {
   const auto a = Cube({1, 0, 1});
   RunSeconds(1);

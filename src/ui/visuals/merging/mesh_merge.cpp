@@ -333,7 +333,9 @@ Ref<MeshMergeGroup> MeshMergeManager::GetGroupForGroupKey(const std::string& gro
 }
 
 void MeshMergeManager::Register(MeshMergeComponent& component) {
-  if (!_pending.Add(&component)) return;
+  // One held already, shown or hidden, has its piece: merged again, the copy would draw for good,
+  // beyond the reach of hiding and of the count of the dead.
+  if (_merged.Contains(&component) || !_pending.Add(&component)) return;
   // A burst of registrations ends in one merge, after the last of them.
   StopAllRoutines();
   StartRoutine(DelayedMerge(MIN_TIME_BETWEEN_MERGES));

@@ -161,6 +161,7 @@ class MeshMergeManager final : public Behaviour {
   static Ref<MeshMergeManager> Instance();
   static bool IsApplicationQuitting();
 
+  /// Queues it for the next merge, unless it is queued or held already.
   void Register(MeshMergeComponent& component);
   void Unregister(MeshMergeComponent& component);
   void DisableMerge(MeshMergeComponent& component);
