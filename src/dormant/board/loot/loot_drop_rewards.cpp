@@ -1,5 +1,6 @@
 #include "dormant/board/loot/loot_drop_rewards.h"
 
+#include "base/listeners.h"
 #include "client/context/shared_constants.h"
 #include "dormant/board/loot/loot_drop_change_event.h"
 #include "features/economy/rewards/interactive_reward.h"
@@ -34,10 +35,11 @@ Ref<IRewardDescriptor> MakeLootDropReward(const BaseLootDropMessage& drop) {
 
 void InteractiveRewardLootDropHandler::ApplyReward(
     const std::vector<Ref<IRewardDescriptor>>& rewards, Vector3 position) {
-  for (const Ref<IRewardDescriptor>& reward : rewards) {
+  // Each is granted as it shows, so one that fails to come leaves the rest to come.
+  TellEach(rewards, [&](const Ref<IRewardDescriptor>& reward) {
     InteractiveRewardManager::Instance()->Show(*reward, position, RewardApplyType::PRE_COLLECT,
                                                nullptr);
-  }
+  });
 }
 
 void LootDropHandlerFactory::ApplyReward(const std::vector<Ref<IRewardDescriptor>>& dropRewards,

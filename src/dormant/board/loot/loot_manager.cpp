@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/listeners.h"
 #include "core/collections/registry.h"
 #include "dormant/board/loot/item_loot.h"
 #include "dormant/board/loot/loot_drop_change_event.h"
@@ -61,7 +62,9 @@ OrderedMap<int, int> LootManager::FindLootDropIdsForLootDrops(
 void LootManager::GiveRewardsForLootDrops(const LootDropsForItemLoot& lootDropsForItemLoot,
                                           const ILootDropChangeEvent& lootDropChangeEvent) {
   auto& drops = const_cast<LootDropsForItemLoot&>(lootDropsForItemLoot);
-  for (const int itemLootId : drops.GetItemLootIdEnumerator()) {
+  // The loot event that reported every drop is queued already: a rule whose drops fail to show
+  // keeps the others' from the player no more than the server.
+  TellEach(drops.GetItemLootIdEnumerator(), [&](const int itemLootId) {
     std::vector<Ref<Rewards::IRewardDescriptor>> rewards;
     for (const Ref<ILootDrop>& drop : drops.LootDrop(itemLootId)) {
       if (const Ref<Rewards::IRewardDescriptor> reward = drop->GetReward())
@@ -69,7 +72,7 @@ void LootManager::GiveRewardsForLootDrops(const LootDropsForItemLoot& lootDropsF
     }
     if (lootDropHandlerFactory)
       lootDropHandlerFactory->ApplyReward(rewards, lootDropChangeEvent, itemLootId);
-  }
+  });
 }
 
 void LootManager::SelectLootForLootEntries(std::vector<std::string>& lootEntryKeys,

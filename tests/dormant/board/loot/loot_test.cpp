@@ -1,3 +1,4 @@
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,14 @@
 #include "engine/scene/scene_object.h"
 #include "features/economy/rewards/interactive_reward.h"
 #include "features/economy/rewards/reward_descriptor.h"
+#include "features/economy/rewards/reward_factory.h"
 #include "protocol/messages/change_events/items/item_events.gen.h"
 #include "protocol/messages/core/change_event.gen.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/core/self_describing.gen.h"
 #include "protocol/messages/dormant/board/cell_events.gen.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/client/client_test.h"
 
 namespace Tarnix::Loot {
@@ -67,6 +70,7 @@ class LootTestHandlers final : public ILootDropHandlerFactory {
  public:
   void ApplyReward(const std::vector<Ref<Rewards::IRewardDescriptor>>& dropRewards,
                    const ILootDropChangeEvent& event, int itemLootId) override {
+    if (itemLootId == failingRule) throw std::runtime_error("no place for the drops");
     std::string line = "rule " + std::to_string(itemLootId) + ":";
     for (const auto& reward : dropRewards) {
       line += " item " + std::to_string(reward->ItemId()) + "x" +
@@ -77,6 +81,22 @@ class LootTestHandlers final : public ILootDropHandlerFactory {
     lines.push_back(line);
   }
   std::vector<std::string> lines;
+  int failingRule = 0;
+};
+
+/// Makes the rewards as the game does, but fails for one item.
+class LootTestFailingRewards final : public Rewards::IRewardFactory {
+ public:
+  explicit LootTestFailingRewards(int failingItem) : _failingItem(failingItem) {}
+  Rewards::RewardList MakeRewardsWithDescriptor(
+      const Rewards::IRewardDescriptor& descriptor) const override {
+    if (descriptor.ItemId() == _failingItem) throw std::runtime_error("no such item");
+    return _made->MakeRewardsWithDescriptor(descriptor);
+  }
+
+ private:
+  int _failingItem;
+  Ref<Rewards::IRewardFactory> _made = Rewards::RewardFactoryManager::GetFactory();
 };
 
 Ref<BaseLootDropMessage> Drop(int id, int weight, int maxRolls = 0, int itemId = 0,
@@ -408,6 +428,31 @@ TEST_F(LootTest, TheRealHandlerShowsEachRewardAsAPickupAtThePlace) {
   ASSERT_EQ(pickups->VisibleRewards().size(), 1u);
   EXPECT_EQ(pickups->VisibleRewards()[0]->ApplyType(), Rewards::RewardApplyType::PRE_COLLECT);
   EXPECT_EQ(pickups->VisibleRewards()[0]->Owner().LocalPosition(), Vector3(3, 4, 0));
+}
+
+// A rule whose rewards fail to show, or one reward of a rule that fails to come, keeps neither the
+// other rules' drops nor the rule's other drops from the player: the loot event that reported them
+// all is queued already.
+TEST_F(LootTest, ADropThatFailsToShowLeavesTheOtherDropsGranted) {
+  Deliver({Drop(5, 10, 0, 41), Drop(6, 10, 0, 40)}, {Pool("p1", {5}), Pool("p2", {6})},
+          {Entry("e", {"p1", "p2"})}, {Rule(11, 31, {"e"}), Rule(12, 31, {"e"})});
+  handlers->failingRule = 11;
+  Testing::ExpectLoggedError("no place for the drops");
+  Testing::ExpectLoggedError("no such item");
+  Events().AddChangeEvent(New<LootTestMoveEvent>(7, 31, Vector3(1, 0, 2)));
+  EXPECT_EQ(handlers->lines, (std::vector<std::string>{"rule 12: item 41x2 item 40x2 at 1,2"}));
+
+  const Ref<Rewards::IRewardFactory> made = Rewards::RewardFactoryManager::GetFactory();
+  Rewards::RewardFactoryManager::SetFactory(New<LootTestFailingRewards>(41));
+  manager->lootDropHandlerFactory = New<Rewards::LootDropHandlerFactory>();
+  Deliver({Drop(5, 10, 0, 41), Drop(6, 10, 0, 40)}, {Pool("p1", {5}), Pool("p2", {6})},
+          {Entry("e", {"p1", "p2"})}, {Rule(11, 31, {"e"})});
+  Events().AddChangeEvent(New<LootTestMoveEvent>(8, 31, Vector3(3, 0, 4)));
+  const auto pickups = Rewards::InteractiveRewardManager::Instance();
+  const bool shown = Testing::RunUntil([&] { return pickups->HasVisibleRewards(); }, 5);
+  Rewards::RewardFactoryManager::SetFactory(made);
+  ASSERT_TRUE(shown);
+  ASSERT_EQ(pickups->VisibleRewards().size(), 1u);
 }
 
 }  // namespace
