@@ -110,6 +110,40 @@ TEST_F(GameModesTest, AModeLeftKeepsNoListenerOfItsSwitchAlive) {
   EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>());
 }
 
+// A listener that switches on as its mode is entered leaves the mode left before it with none of
+// its listeners still marked as heard: the switch that it began ends first.
+TEST_F(GameModesTest, ASwitchFromInsideAnEntryStillLetsGoOfTheModeLeftFirst) {
+  const auto design = New<StepLog>();
+  const std::vector<Ref<IGameModeListener>> designListeners{design};
+  manager->EnableGameMode(typeid(BoardDesignMode), &designListeners);
+
+  class SwitchesOn final : public IGameModeListener {
+   public:
+    explicit SwitchesOn(Ref<GameModeManager> modes) : _modes(std::move(modes)) {}
+    void WillEnterGameMode() override {}
+    void DidEnterGameMode() override { _modes->EnableGameMode(typeid(LocalBoardMode)); }
+    void WillReenterGameMode() override {}
+    void DidReenterGameMode() override {}
+    void WillLeaveGameMode() override {}
+    void DidLeaveGameMode() override {}
+    bool IsSubscribed() const override { return subscribed; }
+    void SetIsSubscribed(bool value) override { subscribed = value; }
+    bool subscribed = false;
+
+   private:
+    Ref<GameModeManager> _modes;
+  };
+  const auto hop = New<SwitchesOn>(manager);
+  const std::vector<Ref<IGameModeListener>> groundListeners{hop};
+  manager->EnableGameMode(typeid(GroundEditMode), &groundListeners);
+
+  EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>());
+  EXPECT_EQ(manager->PreviousGameModeType(), GameModeType(typeid(GroundEditMode)));
+  EXPECT_EQ(design->steps.back(), "did leave");
+  EXPECT_FALSE(design->subscribed) << "the mode left first keeps its listeners subscribed";
+  EXPECT_FALSE(hop->subscribed);
+}
+
 // The initial class is the class, however the scene writes it; one that isn't configured is the
 // look-up's error, not a board without a mode.
 TEST_F(GameModesTest, TheInitialModeIsFoundByItsClassAndMustBeConfigured) {

@@ -202,7 +202,9 @@ void GameModeManager::EnableGameMode(GameModeType type,
   _currentGameMode = next;
   left->DidLeaveGameMode();
   next->DidEnterGameMode();
-  _previousGameMode->Unsubscribe();
+  // The mode this switch left: a listener that switched again as it heard may have made another
+  // the previous one by now.
+  left->Unsubscribe();
 }
 
 void GameModeManager::DisableGameMode(GameModeType type) {
