@@ -37,6 +37,7 @@
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "game_data/tournaments/tournament_match_user_data.h"
 #include "protocol/messages/bingo/tournaments/tournament_requests.gen.h"
+#include "protocol/messages/core/currency.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/features/tournament_leaderboard.gen.h"
 #include "protocol/messages/features/tournament_user.gen.h"
@@ -1076,6 +1077,46 @@ TEST_F(TournamentScreensJourney, ACollectedPrizeGivesTheBackKeyBackToTheDialogBe
 
 // Coins short of a match open the dialog that asks for more, and the hub takes it with it when it
 // goes, however often the player pressed before it came.
+// The hub's dialog is kept for the next hub: one whose next match names no single currency, as a
+// free one or one paid in two, shows no currency beside its Replay, where it showed the picture of
+// the match that the hub before it charged for.
+TEST_F(TournamentScreensJourney, AReplayWithoutOneCurrencyShowsNoIconOfTheHubBefore) {
+  manager->user->AddMatch({2100, 2600, 3000});
+  manager->user->currentMatch = 2;
+  // Looked up from the dialog, as an image that shows nothing is not seen.
+  const auto shown = [&] {
+    const auto image = player.Find("tournament_hub_dialog")
+                           ->FindChild("Panel/Body/Actions/Replay/Cost/Icon")
+                           ->GetComponent<Image>();
+    return image->IsEnabled() && image->GetSprite() ? image->GetSprite()->Name() : std::string();
+  };
+  auto twoCurrencies = New<GameCurrencyAmountGroupMessage>();
+  twoCurrencies->currencyAmounts = {New<GameCurrencyAmountMessage>(1, 100),
+                                    New<GameCurrencyAmountMessage>(3, 2)};
+  for (const Ref<Currency::ICurrencyCost>& next :
+       {Ref<Currency::ICurrencyCost>(New<GameCurrencyCost>()),
+        Ref<Currency::ICurrencyCost>(New<GameCurrencyCost>(twoCurrencies))}) {
+    manager->room->costs = TournamentCostSchedule{{1, Cost(1)}};
+    auto hub = Hub(OpenHub(false));
+    player.WaitFor("tournament_hub_dialog");
+    player.Wait(0.4);
+    ASSERT_TRUE(hub->View()->ReplayShown());
+    ASSERT_FALSE(shown().empty()) << "the paid match shows its currency";
+    hub->Dispose();
+    player.WaitUntilGone("tournament_hub_dialog");
+
+    manager->room->costs = TournamentCostSchedule{{1, Cost(1)}, {2, next}};
+    hub = Hub(OpenHub(false));
+    player.WaitFor("tournament_hub_dialog");
+    player.Wait(0.4);
+    ASSERT_TRUE(hub->View()->ReplayShown());
+    EXPECT_EQ(hub->TournamentCost(), "");
+    EXPECT_EQ(shown(), "") << "no currency of the hub before";
+    hub->Dispose();
+    player.WaitUntilGone("tournament_hub_dialog");
+  }
+}
+
 TEST_F(TournamentScreensJourney, TheHubTakesTheCoinsItAskedForWithItWhenItGoes) {
   const int cash = Core::SharedConstants::Instance()->CashCurrencyId();
   manager->room->costs = {{1, New<GameCurrencyCost>(cash, 1'000'000'000, true)}};

@@ -105,8 +105,10 @@ void TournamentHubView::Refresh() {
   SetActive(_playButtonContainer, !replay);
   if (replay) {
     const bool isNew = _dataSource->IsNewTournament();
-    Core::SpriteBehaviourExtensions::AsyncLoadSprite(_currencyIconImage,
-                                                     _dataSource->CurrencyIconImageName());
+    // The dialog is kept for the next hub: a cost of no single currency shows none, not the
+    // currency of the hub before.
+    Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
+        _currencyIconImage, _dataSource->CurrencyIconImageName());
     _costLabel->SetText(_dataSource->TournamentCost());
     SetActive(_replayTextContainer, !isNew);
     SetActive(_newTournamentTextContainer, isNew);
