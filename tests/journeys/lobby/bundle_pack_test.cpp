@@ -11,6 +11,7 @@
 #include "game_data/rooms/room_list.h"
 #include "platform/billing/stand_in_store.h"
 #include "protocol/messages/live_ops/shop/bundle_pack.gen.h"
+#include "tests/support/client/tracking_recorder.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 
@@ -176,6 +177,37 @@ TEST_F(BundlePackJourney, BuyTwiceInOneFrameBuysOnce) {
   EXPECT_TRUE(player.SeesNo("message_dialog"));
   EXPECT_EQ(Balance(Currencies::Gems), gems + 40);
   ExpectServerAgrees();
+}
+
+// Two fingers on the HUD button in one frame open the offer once and count one visit to it; with
+// the pack's old product missing from the store, they bring up one error, not one for each.
+void ExpectOneAnswerToTwoFingersOnTheButton(GamePlayer& player, const char* answer) {
+  const auto rows = PurchaseRowsSentBy([&] {
+    player.ClickInOneFrame({"BundlePack/Content/Button", "BundlePack/Content/Button"});
+    player.Wait(1);
+  });
+  EXPECT_EQ(
+      std::ranges::count_if(
+          rows, [](const TrackedRow& row) { return row.at("ViewName") == "BundlePackButton"; }),
+      1);
+  EXPECT_EQ(player.FindAll(answer).size(), 1u);
+  player.PressBack();
+  player.WaitUntilGone(answer, 3);
+  player.Wait(0.5);
+  EXPECT_TRUE(player.SeesNo("message_dialog")) << "no second error under the first";
+  EXPECT_TRUE(player.SeesNo("bundle_pack_dialog")) << "no second offer under the first";
+}
+
+TEST_F(BundlePackJourney, TwoFingersOnTheButtonOpenTheOfferOnce) {
+  BootToTheOffer();
+  ExpectOneAnswerToTwoFingersOnTheButton(player, "bundle_pack_dialog");
+}
+
+TEST_F(BundlePackJourney, TwoFingersOnTheButtonOfAPackTheStoreLacksBringUpOneError) {
+  auto& catalogue = server.UnpublishedGameModel<BundlePacksInfoMessage>("bundle_packs.yaml");
+  catalogue.bundlePacks->data[1]->displayInfo->oldProduct = "com.tarnix.glimmerhall.no_such";
+  BootToTheOffer();
+  ExpectOneAnswerToTwoFingersOnTheButton(player, "message_dialog");
 }
 
 // The offer's failures, from the HUD button: a store that lacks the pack's old product shows the

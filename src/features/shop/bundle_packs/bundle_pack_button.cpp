@@ -108,8 +108,11 @@ Routine BundlePackButton::WaitForTheEndOfTheOffer() {
 
 void BundlePackButton::OnButtonPressed() {
   if (!BundlePacksManager::Instance()->ShouldShowBundlePack()) return;
-  const auto controller = New<UI::BundlePackViewController>(nullptr, true);
-  controller->Present(Tarnix::UI::ViewPresentation::Immediate);
+  // The twin of the press that opened what is still on its way or up, two fingers in one frame,
+  // would count a second visit and, for a pack the store lacks, bring up a second error.
+  if (_opened && _opened->Opening()) return;
+  _opened = New<UI::BundlePackViewController>(nullptr, true);
+  _opened->Present(Tarnix::UI::ViewPresentation::Immediate);
   QzLog::QzLogIAPTracker::TrackPageView("BundlePackButton", "HUDBundlePack");
 }
 

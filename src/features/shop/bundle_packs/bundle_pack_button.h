@@ -6,6 +6,10 @@
 
 namespace Tarnix::BundlePacks {
 
+namespace UI {
+class BundlePackViewController;
+}
+
 /// The HUD's way to the bundle-pack offer: hidden unless a pack is on offer and its products are
 /// known, with the time left (or a text in its place) and the discount.
 class BundlePackButton final : public Behaviour {
@@ -29,13 +33,15 @@ class BundlePackButton final : public Behaviour {
 
   Ref<SceneObject> _content;
   Ref<SceneObject> _saleTimer;
-  Ref<UI::CountdownLabel> _saleCountdown;
-  Ref<UI::FontController> _noTimerLabel;
-  Ref<UI::FontController> _discountLabel;
+  Ref<Tarnix::UI::CountdownLabel> _saleCountdown;
+  Ref<Tarnix::UI::FontController> _noTimerLabel;
+  Ref<Tarnix::UI::FontController> _discountLabel;
   bool _isDestroyed = false;
   /// Shown without a countdown: the end of the offer is watched for, while the button is on.
   bool _watchingForTheEnd = false;
   RoutineHandle _endOfTheOffer;
+  /// The offer that the last press opened.
+  Ref<UI::BundlePackViewController> _opened;
   Subscription _packsUpdated;
 };
 

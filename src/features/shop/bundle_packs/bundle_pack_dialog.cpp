@@ -244,9 +244,11 @@ void BundlePackViewController::SetNoticeMessage(const Ref<INoticeMessage>&) {
 void BundlePackViewController::Present(ViewPresentation type) {
   const auto manager = BundlePacksManager::Instance();
   if (!manager->ShouldShowBundlePack()) return;
+  _askingForProducts = true;
   manager->RequestProducts(Bind(this,
                                 [this, type](const Ref<CurrencyShop::IStoreProduct>& product,
                                              const Ref<CurrencyShop::IStoreProduct>& baseProduct) {
+                                  _askingForProducts = false;
                                   if (!product || !baseProduct) {
                                     ShowErrorDialog();
                                     return;
@@ -254,14 +256,25 @@ void BundlePackViewController::Present(ViewPresentation type) {
                                   // Once, however many fingers or offers asked for it meanwhile.
                                   PresentUniqueOverWaiting<BundlePackViewController>(this, type);
                                 }),
-                           Bind(this, [this] { ShowErrorDialog(); }));
+                           Bind(this, [this] {
+                             _askingForProducts = false;
+                             ShowErrorDialog();
+                           }));
 }
 
-void BundlePackViewController::ShowErrorDialog() const {
+bool BundlePackViewController::Opening() const {
+  const auto up = [](const ViewPresenter& dialog) {
+    return dialog.Queued() || dialog.Loading() || dialog.Showing();
+  };
+  return _askingForProducts || up(*this) || (_error && up(*_error));
+}
+
+void BundlePackViewController::ShowErrorDialog() {
   if (!_showErrorDialog) return;
-  Tarnix::UI::MessageViewController::Present({.header = Text("DIALOG:HEADER_FAILURE"),
-                                              .message = Text("IAP:LOAD_PRODUCT_FAILURE"),
-                                              .positiveButtonText = Text("GENERAL_TEXT:OK")});
+  _error =
+      Tarnix::UI::MessageViewController::Present({.header = Text("DIALOG:HEADER_FAILURE"),
+                                                  .message = Text("IAP:LOAD_PRODUCT_FAILURE"),
+                                                  .positiveButtonText = Text("GENERAL_TEXT:OK")});
 }
 
 void BundlePackViewController::OnViewCreated(Tarnix::UI::ReusableDialog& dialog) {

@@ -9,6 +9,7 @@
 #include "features/shop/bundle_packs/bundle_packs_manager.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/processing_dialog.h"
 #include "ui/views/dialog.h"
 #include "ui/views/view_events.h"
@@ -146,6 +147,9 @@ class BundlePackViewController final
   static void Register();
 
   void Present(Tarnix::UI::ViewPresentation type) override;
+  /// Asking the store for the pack's products, waiting, loading or showing, or its error is: a
+  /// press on what opened it in that time, as a second finger makes, is no new opening.
+  bool Opening() const;
   void SetNoticeMessage(const Ref<INoticeMessage>& message) override;
   void OnBuyButtonTapped();
   using ViewPresenter::Dismiss;
@@ -159,7 +163,7 @@ class BundlePackViewController final
  private:
   void OnViewCreated(Tarnix::UI::ReusableDialog& dialog) override;
   void OnDismissed() override;
-  void ShowErrorDialog() const;
+  void ShowErrorDialog();
   void HandlePurchaseSuccess(const std::string& message);
   void HandlePurchaseError(const CurrencyShop::PurchaseFailure& failure);
   void HandlePurchaseCancelled();
@@ -172,6 +176,8 @@ class BundlePackViewController final
   /// the button, would begin another, which the store refuses as owned already.
   bool _purchasing = false;
   bool _showErrorDialog = false;
+  bool _askingForProducts = false;
+  Ref<Tarnix::UI::MessageViewController> _error;
   /// `OnBundlePackDialogShown` was raised for this showing, and its end is owed.
   bool _announced = false;
   Ref<Tarnix::UI::ViewControllerCollection<BundlePackItemViewController>>
