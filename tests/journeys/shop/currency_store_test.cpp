@@ -189,6 +189,20 @@ TEST_F(CurrencyStoreJourney,
   })) << "the gems tab's page was seen after it";
 }
 
+// Two fingers on the lobby's gems counter in one frame open the store once and count one click on
+// it, not one for the finger whose store was refused as a twin.
+TEST_F(CurrencyStoreJourney, TwoFingersOnTheGemsCounterCountOneClick) {
+  Boot();
+  const auto rows = PurchaseRowsSentBy([&] {
+    player.ClickInOneFrame({"lobby_hud_view/Top/Gems", "lobby_hud_view/Top/Gems"});
+    player.WaitFor(kStore);
+  });
+  EXPECT_EQ(std::ranges::count_if(
+                rows, [](const TrackedRow& row) { return row.at("Action") == "GemHUDClicked"; }),
+            1);
+  EXPECT_EQ(player.FindAll(kStore).size(), 1u);
+}
+
 TEST_F(CurrencyStoreJourney, GemsBoughtWithATestCardAreCreditedOnceEvenWhenTheReplyIsLost) {
   Boot();
   OpenStoreFromTheLobby("Gems");

@@ -675,8 +675,11 @@ void LobbyHUDViewController::OpenCoinsStoreDialog() {
       Core::SharedConstants::Instance()->CashCurrencyId());
 }
 void LobbyHUDViewController::OpenGemsStoreDialog() {
-  ::Tarnix::Shop::CurrencyShopUtils::OpenCurrencyStore(
-      Core::SharedConstants::Instance()->FavorCurrencyId());
+  // A store already up or on its way was opened by the twin of this press, two fingers in one
+  // frame: it was counted then.
+  if (!::Tarnix::Shop::CurrencyShopUtils::OpenCurrencyStore(
+          Core::SharedConstants::Instance()->FavorCurrencyId()))
+    return;
   QzLog::QzLogIAPTracker::TrackPageView("HomeViewController (Room): " + Room()->DisplayName(),
                                         "HUDDirectIAP", "GemHUDClicked");
 }
