@@ -396,5 +396,18 @@ TEST_F(AutoStartJourney, StartTwiceInOneFrameShortOfTicketsOpensOneStore) {
   EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 1);
 }
 
+// Two fingers on a balance of the countdown open one store, and the countdown waits under it.
+TEST_F(AutoStartJourney, ABalanceTappedWithTwoFingersOpensOneStore) {
+  PlayARoundToTheConfirmation(1);
+  const auto press =
+      player.PressWithTwoFingers("auto_start_dialog/Panel/Balances/currency_inventory_label_view");
+  EXPECT_EQ(press.stores, 1u);
+  EXPECT_EQ(press.failedPurchases, 0u);
+  player.CloseTheStore();
+  EXPECT_TRUE(player.SeesNo("currency_store_dialog"));
+  EXPECT_TRUE(player.Sees(kDialog));
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 1);
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::Bingo
