@@ -180,6 +180,9 @@ std::vector<ItemLootEntry> LootChangeEventHandler::ItemLootEntriesForChangeEvent
 
 Ref<IChangeEvent> LootChangeEventHandler::EditChangeEventBeforeSubmit(
     Ref<IChangeEvent> eventMessage, uint32_t eventVersion) {
+  // A number is taken only by an event queued, so drops held under this one were drawn for an
+  // event that never was: they go, rather than come with whatever is queued under it now.
+  _changeEventVersionToLootDropRewardInfoMap.Remove(eventVersion);
   const Ref<ILootDropChangeEvent> lootEvent = As<ILootDropChangeEvent>(eventMessage);
   if (!lootEvent) return eventMessage;
   const int64_t now = eventMessage->GetChangeEventMessage()->time;

@@ -1,5 +1,6 @@
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/change_events/change_event_controller.h"
@@ -82,6 +83,16 @@ class LootTestHandlers final : public ILootDropHandlerFactory {
   }
   std::vector<std::string> lines;
   int failingRule = 0;
+};
+
+/// A hook after the loot's that fails once, as a later hook may, so that nothing is queued.
+class LootTestFailingHook final : public Core::IChangeEventPreCommitHook {
+ public:
+  Ref<IChangeEvent> EditChangeEventBeforeSubmit(Ref<IChangeEvent> eventMessage, uint32_t) override {
+    if (std::exchange(failNext, false)) throw std::runtime_error("the event can't be kept");
+    return eventMessage;
+  }
+  bool failNext = false;
 };
 
 /// Makes the rewards as the game does, but fails for one item.
@@ -428,6 +439,24 @@ TEST_F(LootTest, TheRealHandlerShowsEachRewardAsAPickupAtThePlace) {
   ASSERT_EQ(pickups->VisibleRewards().size(), 1u);
   EXPECT_EQ(pickups->VisibleRewards()[0]->ApplyType(), Rewards::RewardApplyType::PRE_COLLECT);
   EXPECT_EQ(pickups->VisibleRewards()[0]->Owner().LocalPosition(), Vector3(3, 4, 0));
+}
+
+// Loot drawn for an action that was never queued is granted with no later event that takes its
+// number: the server heard of no such drops.
+TEST_F(LootTest, TheDropsOfAnActionThatWasNeverQueuedGoWithIt) {
+  Deliver({Drop(5, 10, 0, 40)}, {Pool("p", {5})}, {Entry("e", {"p"})}, {Rule(11, 31, {"e"})});
+  const auto failing = New<LootTestFailingHook>();
+  Events().AddPreCommitHook(failing);
+  failing->failNext = true;
+  const size_t queued = Events().ChangeEvents().ToArray().size();
+  EXPECT_ANY_THROW(Events().AddChangeEvent(New<LootTestMoveEvent>(7, 31, Vector3(1, 0, 2))));
+  EXPECT_EQ(Events().ChangeEvents().ToArray().size(), queued);
+
+  // The next event, of no loot, is queued under the number the first would have had.
+  Events().AddChangeEvent(New<LootTestMoveEvent>(8, 32, Vector3(3, 0, 4)));
+  EXPECT_TRUE(handlers->lines.empty()) << handlers->lines.front();
+  Events().AddChangeEvent(New<LootTestMoveEvent>(9, 31, Vector3(5, 0, 6)));
+  EXPECT_EQ(handlers->lines, (std::vector<std::string>{"rule 11: item 40x2 at 5,6"}));
 }
 
 // A rule whose rewards fail to show, or one reward of a rule that fails to come, keeps neither the
