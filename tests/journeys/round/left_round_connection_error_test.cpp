@@ -1,6 +1,8 @@
 #include "client/context/login_controller.h"
 #include "client/context/user_info.h"
+#include "core/events/event_manager.h"
 #include "game_data/connection/app_connection_error_handler.h"
+#include "game_data/events/round_events.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "tests/support/game/journey_test.h"
@@ -140,6 +142,36 @@ TEST_F(LeftRoundConnectionErrorJourney, AHeldBackQueueDoesNotKeepTheLostConnecti
   server.SetFault(Fault::None);
   player.Retry();
   ExpectServerAgrees();
+}
+
+// The room waits for the round's own dialogs before it tells of the held error. An error that is
+// forgotten meanwhile leaves nothing to tell: the room goes on to the next round, rather than stand
+// for good in the state that was to tell it.
+TEST_F(LeftRoundConnectionErrorJourney, AHeldErrorForgottenWhileTheLevelShowsLetsTheRoomGoOn) {
+  SetStoredJustShortOfLevel(2);
+  server.GameModel<AppConstantsMessage>("AppConstants").delayedConnectionErrorEnabled = true;
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  server.SetFault(Fault::Unreachable);
+  player.PlayItOut();
+  player.WaitFor("post_bingo_reward_dialog", 60);
+  player.Wait(1);
+  player.Tap("Buttons/Continue");
+  player.Wait(0.6);
+  if (player.Sees("Buttons/Skip")) player.Tap("Buttons/Skip");
+  player.WaitFor("level_up_dialog", 30);
+  ASSERT_EQ(GamePlayer::RoomState(), "Base Layer.DelayedConnectionError");
+  ASSERT_TRUE(AppConnectionErrorHandler::DidGetConnectionErrorInGame());
+
+  server.SetFault(Fault::None);
+  Events::EventManager::Broadcast(Events::DelayedConnectionErrorHandledEvent{});
+  player.Tap("level_up_dialog/Close");
+  player.WaitUntil(
+      "the room to go on",
+      [] { return GamePlayer::RoomState() != "Base Layer.DelayedConnectionError"; }, 30);
+  EXPECT_FALSE(player.SeesConnectionError());
 }
 
 }  // namespace

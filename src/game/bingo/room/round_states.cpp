@@ -81,13 +81,18 @@ class ShowDelayedConnectionErrorStateMachineBehaviour final : public AppStateMac
     _wait = Core::CoroutineHelper::StartCoroutine(
         WaitUntilQuiet(), Bind(this, [this](bool stopped) {
           _wait = nullptr;
-          if (!stopped) ConnectionError::AppConnectionErrorHandler::HandleDelayedConnectionError();
+          if (stopped) return;
+          // The error may have been let go of while the dialogs showed: with none left to tell,
+          // the room goes on, as it does when none was held.
+          if (!ConnectionError::AppConnectionErrorHandler::HandleDelayedConnectionError())
+            GetAnimatorWrapper().SetTrigger(Graph::kHandleDelayedConnectionErrorComplete);
         }));
   }
   void HandleStateExit() override {
-    StopWaiting();
     Events::EventManager::Broadcast(Events::DelayedConnectionErrorHandledEvent{});
   }
+  // A room torn down while it waits leaves nothing waiting for it.
+  void HandleStateExitedOrDestroyed() override { StopWaiting(); }
 
   void StopWaiting() {
     if (const auto wait = std::exchange(_wait, nullptr)) wait->Stop();
