@@ -338,6 +338,45 @@ TEST_F(CameraActionsTest, AZoomToAPositionIsHeardByItsListeners) {
   ExpectNear(camera->Position(), settled);
 }
 
+// A move is told as ended only when it arrives. One that its undo takes over says nothing, and an
+// undo that the next zoom cuts short neither says that it came back nor hands the camera to the
+// player from under the next zoom.
+TEST_F(CameraActionsTest, AMoveCutShortIsNotToldAndHandsNoCameraBack) {
+  controller->StartingState = camera->GetComponent<Core::CameraStateCenter>();
+  std::vector<std::string> heard;
+  Subscriptions listening;
+  listening += GameActionZoomToPosition::CameraZoomedToPositionStarted().Subscribe(
+      Closure([&] { heard.emplace_back("started"); }));
+  listening += GameActionZoomToPosition::CameraZoomedToPositionFinished().Subscribe(
+      Closure([&] { heard.emplace_back("finished"); }));
+  listening += GameActionZoomToPosition::CameraUndoZoomedToPositionStarted().Subscribe(
+      Closure([&] { heard.emplace_back("undo started"); }));
+  listening += GameActionZoomToPosition::CameraUndoZoomedToPositionFinished().Subscribe(
+      Closure([&] { heard.emplace_back("undo finished"); }));
+
+  GameActionZoomToPosition zoom({0, 5, -10});
+  zoom.Execute();
+  RunSeconds(0.3);
+  zoom.Undo();
+  RunSeconds(1.1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"started", "undo started", "undo finished"}));
+  ExpectNear(camera->Position(), {0, 0, -10});
+  EXPECT_EQ(controller->GetCurrentState(), controller->StartingState);
+
+  heard.clear();
+  zoom.Execute();
+  RunSeconds(1.1);
+  zoom.Undo();
+  RunSeconds(0.3);
+  GameActionZoomToPosition next({3, 0, -10});
+  next.Execute();
+  RunSeconds(1.1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"started", "finished", "undo started", "started",
+                                             "finished"}));
+  ExpectNear(camera->Position(), {3, 0, -10});
+  EXPECT_TRUE(As<Core::CameraStateAnimateTo>(controller->GetCurrentState()));
+}
+
 TEST_F(CameraActionsTest, AZoomToAnObjectStopsFiveBeforeItAndWithoutOneStaysPut) {
   const Ref<SceneObject> tile = SceneObject::Create("Tile");
   tile->SetPosition({4, 0, 0});

@@ -32,6 +32,20 @@ void ToStartingState() {
   }
 }
 
+/// The animate-to state, while the main camera is in it.
+Ref<Core::CameraStateAnimateTo> CurrentAnimateTo() {
+  const Ref<CameraController> controller = MainCameraController();
+  return controller ? As<Core::CameraStateAnimateTo>(controller->GetCurrentState()) : nullptr;
+}
+
+/// Whether the move whose end is being told reached it. A move that another play cut short, an
+/// undo that took it over or the next action's zoom, is told as ended too: it arrived nowhere, and
+/// its listeners hear nothing, nor does it hand over a camera that the new move now drives.
+bool TheMoveArrived() {
+  const auto state = CurrentAnimateTo();
+  return state && state->HasReachedDestination();
+}
+
 }  // namespace
 
 void GameActionCenterCameraOnTransform::Execute() {
@@ -128,8 +142,10 @@ void GameActionZoomToPosition::Execute() {
         "execute!");
   }
   CameraZoomedToPositionStarted()();
-  state->PlayAnimationToPosition(controller->Owner().Position(), _targetPosition,
-                                 Closure([] { CameraZoomedToPositionFinished()(); }), 0);
+  state->PlayAnimationToPosition(controller->Owner().Position(), _targetPosition, Closure([] {
+                                   if (TheMoveArrived()) CameraZoomedToPositionFinished()();
+                                 }),
+                                 0);
 }
 
 void GameActionZoomToPosition::Stop() {
@@ -145,12 +161,6 @@ void GameActionZoomToPosition::Stop() {
 
 namespace {
 
-/// The animate-to state, while the main camera is in it.
-Ref<Core::CameraStateAnimateTo> CurrentAnimateTo() {
-  const Ref<CameraController> controller = MainCameraController();
-  return controller ? As<Core::CameraStateAnimateTo>(controller->GetCurrentState()) : nullptr;
-}
-
 /// After a move back: the camera goes to the player, and a frame later the listeners hear it.
 void HandBackThen(Delegate<void()> finished) {
   ToStartingState();
@@ -164,8 +174,12 @@ void GameActionZoomToPosition::Undo() {
   if (!state) return;
   CameraUndoZoomedToPositionStarted()();
   state->PlayAnimationToPosition(
-      _targetPosition, state->CameraCachePosition(),
-      Closure([] { HandBackThen(Closure([] { CameraUndoZoomedToPositionFinished()(); })); }), 0);
+      _targetPosition, state->CameraCachePosition(), Closure([] {
+        if (TheMoveArrived()) {
+          HandBackThen(Closure([] { CameraUndoZoomedToPositionFinished()(); }));
+        }
+      }),
+      0);
 }
 
 void GameActionZoomToTransform::Execute() {
@@ -251,6 +265,7 @@ void GameActionFocusZoomToTransformAndRotate::Execute() {
 }
 
 void GameActionFocusZoomToTransformAndRotate::Arrived() {
+  if (!TheMoveArrived()) return;
   Core::CoroutineHelper::WaitOneFrame(BindWeak(this, [this] {
     CameraActionFinished()();
     Raise(ActionFinished, *this);
@@ -272,6 +287,7 @@ void GameActionFocusZoomToTransformAndRotate::Undo() {
 }
 
 void GameActionFocusZoomToTransformAndRotate::CameBack() {
+  if (!TheMoveArrived()) return;
   HandBackThen(BindWeak(this, [this] {
     CameraUndoActionFinished()();
     Raise(UndoActionFinished, *this);
@@ -299,6 +315,7 @@ void GameActionZoomToTransformAndRotate::Execute() {
   animateTo->PlayAnimationToPositionAndRotation(
       controller->Owner().Position(), _targetPosition, controller->Owner().EulerAngles(),
       _targetRotation, Closure([] {
+        if (!TheMoveArrived()) return;
         Core::CoroutineHelper::WaitOneFrame(Closure([] { CameraActionFinished()(); }));
       }),
       0);
@@ -314,7 +331,10 @@ void GameActionZoomToTransformAndRotate::Undo() {
   CameraUndoActionStarted()();
   state->PlayAnimationToPositionAndRotation(
       _targetPosition, state->CameraCachePosition(), _targetRotation, state->CameraCacheRotation(),
-      Closure([] { HandBackThen(Closure([] { CameraUndoActionFinished()(); })); }), 0);
+      Closure([] {
+        if (TheMoveArrived()) HandBackThen(Closure([] { CameraUndoActionFinished()(); }));
+      }),
+      0);
 }
 
 }  // namespace Tarnix::Actions
