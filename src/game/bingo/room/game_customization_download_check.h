@@ -1,7 +1,6 @@
 #pragma once
 
-#include "game_data/navigation/app_state_machine_behaviour.h"
-#include "game_data/round/bingo_room_interfaces.h"
+#include "game/bingo/room/bingo_game_state.h"
 
 namespace Tarnix::Game {
 class IRoom;
@@ -12,8 +11,7 @@ namespace Tarnix::Game::GameCustomization {
 
 /// A state of the room's graph: it warns once when an item that the round would show isn't
 /// downloaded, and leaves on "GameCustomizationDownloadCheckComplete" either way.
-class GameCustomizationDownloadCheckBehaviour final : public AppStateMachineBehaviour,
-                                                      public Bingo::IBingoRoomState {
+class GameCustomizationDownloadCheckBehaviour final : public Bingo::BingoGameStateMachineBehaviour {
  public:
   static constexpr char kGameCustomizationDownloadCheckComplete[] =
       "GameCustomizationDownloadCheckComplete";

@@ -6,6 +6,7 @@
 #include "engine/animation/graph_placement.h"
 #include "features/tournaments/super/super_tournament_manager.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
+#include "game/bingo/room/bingo_game_state.h"
 #include "game_data/connection/app_connection_error_handler.h"
 #include "game_data/events/round_events.h"
 #include "game_data/navigation/app_state_machine_behaviour.h"
@@ -18,11 +19,6 @@ namespace Tarnix::Game::Bingo {
 
 namespace Graph = BingoRoomGraph;
 
-/// For a state that needs nothing but the room.
-class BingoGameStateMachineBehaviour : public AppStateMachineBehaviour, public IBingoRoomState {
- protected:
-  void HandleStateMachineEntered() override {}
-};
 REGISTER_TYPE(BingoGameStateMachineBehaviour);
 
 /// Placeholder cards slide in while the round is being asked for.
