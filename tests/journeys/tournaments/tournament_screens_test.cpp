@@ -1112,6 +1112,7 @@ TEST_F(TournamentScreensJourney, AReplayWithoutOneCurrencyShowsNoIconOfTheHubBef
     ASSERT_TRUE(hub->View()->ReplayShown());
     EXPECT_EQ(hub->TournamentCost(), "");
     EXPECT_EQ(shown(), "") << "no currency of the hub before";
+    player.Screenshot("tournament_hub_replay_without_one_currency");
     hub->Dispose();
     player.WaitUntilGone("tournament_hub_dialog");
   }
