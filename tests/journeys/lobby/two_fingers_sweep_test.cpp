@@ -380,6 +380,18 @@ TEST_F(TwoFingersSweep, NoDoorOfTheHubsOpensItsDialogTwice) {
   EXPECT_GT(pressed, 15) << "the sweep pressed too few buttons to prove anything";
 }
 
+// The same on the bundle pack's offer of a player of level 2, which its button in the lobby's HUD
+// opens: Buy, which asks the device's store, the items and Close.
+TEST_F(TwoFingersSweep, NoDoorOfTheBundlePacksOfferOpensItsDialogTwice) {
+  SetStoredLevel(2);
+  Boot();
+  player.WaitFor("BundlePack/Content");
+  Sweep({"the bundle pack's offer", "bundle_pack_dialog", [](GamePlayer& player) {
+           OpenFromTheLobby(player, "BundlePack/Content/Button", "bundle_pack_dialog");
+         }});
+  EXPECT_GE(pressed, 2) << "the sweep pressed too few buttons to prove anything";
+}
+
 // The same on a new goal, whose button hands its task's action on as it closes: two fingers on it
 // take the player into the goal's room once, or open the store once.
 TEST_F(TwoFingersSweep, NoDoorOfANewGoalOpensItsDialogTwice) {
