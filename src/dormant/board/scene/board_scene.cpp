@@ -312,8 +312,13 @@ void BoardScene::FlyToCell(Cell& cell, Delegate<void()> onArrived) {
   if (!flight) return;
   const Vector3 target = cell.PivotWorldPosition() - eye.Forward() * kVisitDistance;
   const Ref<Core::CameraController> controller = _cameraController;
+  const Weak<Core::CameraStateAnimateTo> flying = flight;
   flight->PlayAnimationToPosition(
-      eye.Position(), target, Closure([controller, onArrived] {
+      eye.Position(), target, Closure([controller, flying, onArrived] {
+        // A flight that the next one cut short is over too, but arrived nowhere: the next one has
+        // the camera now.
+        const auto state = flying.Lock();
+        if (!state || !state->HasReachedDestination()) return;
         if (controller && controller->GetStartingState()) {
           controller->ChangeState(controller->GetStartingState()->StateID());
         }

@@ -160,6 +160,24 @@ TEST_P(BoardSceneJourney, TheCameraFliesToAHouseAndAPanPastTheGroundReboundsInto
   EXPECT_GT(CameraPosition().x, held.x);
 }
 
+// A second flight asked for while the first is under way takes the camera on to the second house:
+// the first, cut short, neither says that it is there nor hands the camera back under the second.
+TEST_P(BoardSceneJourney, AFlightCutShortByTheNextSaysNothingAndTheNextArrives) {
+  const std::vector<Ref<Cell>> cells = scene->Board()->BoardView()->GetComponentsInChildren<Cell>();
+  ASSERT_GE(cells.size(), 2u);
+  player.Tap("Next house");
+  player.Wait(0.2);
+  player.Tap("Next house");
+  EXPECT_TRUE(player.SeesText("Flying to"));
+  player.WaitUntil("the second flight has arrived", [&] { return player.SeesText("Here is"); });
+  EXPECT_FALSE(player.SeesText("Here is the Rose Cottage")) << "the first flight never arrived";
+  EXPECT_EQ(scene->CameraController()->GetCurrentState(),
+            scene->CameraController()->GetStartingState());
+  const Vector2 middle = Vector2(GetParam()) / 2.0f;
+  EXPECT_LT(glm::distance(ScreenPointOf(cells[1]->PivotWorldPosition()), middle), 40);
+  player.Screenshot("board_scene_second_flight_" + Size());
+}
+
 TEST_P(BoardSceneJourney, ACarriedHouseLightsItsSlotsAndGoesBackWhereItCannotStand) {
   const Ref<Cell> cottage = CellOfItem(101);  // 2 by 2, at (0, 0)
   ASSERT_TRUE(cottage);
