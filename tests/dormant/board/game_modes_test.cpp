@@ -39,6 +39,24 @@ class StepLog final : public IGameModeListener {
   bool subscribed = false;
 };
 
+/// Goes back to the ordinary board as soon as the mode it was handed to is entered.
+class SwitchesOn final : public IGameModeListener {
+ public:
+  explicit SwitchesOn(Ref<GameModeManager> modes) : _modes(std::move(modes)) {}
+  void WillEnterGameMode() override {}
+  void DidEnterGameMode() override { _modes->EnableGameMode(typeid(LocalBoardMode)); }
+  void WillReenterGameMode() override {}
+  void DidReenterGameMode() override {}
+  void WillLeaveGameMode() override {}
+  void DidLeaveGameMode() override {}
+  bool IsSubscribed() const override { return subscribed; }
+  void SetIsSubscribed(bool value) override { subscribed = value; }
+  bool subscribed = false;
+
+ private:
+  Ref<GameModeManager> _modes;
+};
+
 /// Keeps the names that the edit listener on its object sends.
 struct CellEditEar final : Component {
   static void Describe(Fields<CellEditEar>& fields) {
@@ -117,22 +135,6 @@ TEST_F(GameModesTest, ASwitchFromInsideAnEntryStillLetsGoOfTheModeLeftFirst) {
   const std::vector<Ref<IGameModeListener>> designListeners{design};
   manager->EnableGameMode(typeid(BoardDesignMode), &designListeners);
 
-  class SwitchesOn final : public IGameModeListener {
-   public:
-    explicit SwitchesOn(Ref<GameModeManager> modes) : _modes(std::move(modes)) {}
-    void WillEnterGameMode() override {}
-    void DidEnterGameMode() override { _modes->EnableGameMode(typeid(LocalBoardMode)); }
-    void WillReenterGameMode() override {}
-    void DidReenterGameMode() override {}
-    void WillLeaveGameMode() override {}
-    void DidLeaveGameMode() override {}
-    bool IsSubscribed() const override { return subscribed; }
-    void SetIsSubscribed(bool value) override { subscribed = value; }
-    bool subscribed = false;
-
-   private:
-    Ref<GameModeManager> _modes;
-  };
   const auto hop = New<SwitchesOn>(manager);
   const std::vector<Ref<IGameModeListener>> groundListeners{hop};
   manager->EnableGameMode(typeid(GroundEditMode), &groundListeners);
@@ -142,6 +144,19 @@ TEST_F(GameModesTest, ASwitchFromInsideAnEntryStillLetsGoOfTheModeLeftFirst) {
   EXPECT_EQ(design->steps.back(), "did leave");
   EXPECT_FALSE(design->subscribed) << "the mode left first keeps its listeners subscribed";
   EXPECT_FALSE(hop->subscribed);
+}
+
+// An edit mode left by a listener as it is entered takes nothing of the selection with it: the
+// ordinary board it went back to selects as before.
+TEST_F(GameModesTest, AnEditModeLeftAsItIsEnteredLeavesSelectionOn) {
+  const std::vector<Ref<IGameModeListener>> listeners{New<SwitchesOn>(manager)};
+  for (const GameModeType mode :
+       {GameModeType(typeid(BoardDesignMode)), GameModeType(typeid(GroundEditMode)),
+        GameModeType(typeid(EditableItemEditMode))}) {
+    manager->EnableGameMode(mode, &listeners);
+    EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>()) << mode.name();
+    EXPECT_TRUE(Core::SelectionManager::Instance()->IsEnabled()) << mode.name();
+  }
 }
 
 // The initial class is the class, however the scene writes it; one that isn't configured is the

@@ -82,6 +82,7 @@ void BoardDesignMode::WillEnterGameMode() {
 
 void BoardDesignMode::DidEnterGameMode() {
   GameMode::DidEnterGameMode();
+  if (!IsEntered()) return;  // a listener left it again as it heard of the entry
   Core::SelectionManager::Instance()->Deselect();
   // A disabler still held would be dropped without giving selection back.
   if (!HoldsSelectionDisabler()) DisableSelection();
@@ -116,6 +117,7 @@ void EditableItemEditMode::WillEnterGameMode() {
 
 void EditableItemEditMode::DidEnterGameMode() {
   GameMode::DidEnterGameMode();
+  if (!IsEntered()) return;  // a listener left it again as it heard of the entry
   Core::SelectionManager::Instance()->SelectObject(nullptr);
   DisableSelection();
   Tell(classWide->itemEditListeners, &IGameModeListener::DidEnterGameMode);
@@ -153,6 +155,7 @@ Core::QzEvent<>& GroundEditMode::OnGroundEditModeDidLeave() {
 
 void GroundEditMode::DidEnterGameMode() {
   GameMode::DidEnterGameMode();
+  if (!IsEntered()) return;  // a listener left it again as it heard of the entry
   Core::SelectionManager::Instance()->SelectObject(nullptr);
   DisableSelection();
   OnGroundEditModeEntered().Invoke();
@@ -181,6 +184,7 @@ Core::QzEvent<>& WallEditMode::OnWallEditModeDidLeave() {
 
 void WallEditMode::DidEnterGameMode() {
   GameMode::DidEnterGameMode();
+  if (!IsEntered()) return;  // a listener left it again as it heard of the entry
   Core::SelectionManager::Instance()->SelectObject(nullptr);
   DisableSelection();
   OnWallEditModeEntered().Invoke();

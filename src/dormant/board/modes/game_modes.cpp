@@ -93,6 +93,7 @@ std::string RegisteredName(GameModeType type) {
 }  // namespace
 
 void GameMode::WillEnterGameMode() {
+  _entered = true;
   WillEnterGameModeEvent().Invoke(Type());
   UI::GameModeEvents::WillEnterGameModeEvent()(RegisteredName(Type()));
   _eventHandler->WillEnterGameMode();
@@ -110,6 +111,7 @@ void GameMode::DidReenterGameMode() {
   _eventHandler->DidReenterGameMode();
 }
 void GameMode::WillLeaveGameMode() {
+  _entered = false;
   WillLeaveGameModeEvent().Invoke(Type());
   UI::GameModeEvents::WillLeaveGameModeEvent()(RegisteredName(Type()));
   _eventHandler->WillLeaveGameMode();

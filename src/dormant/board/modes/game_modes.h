@@ -103,7 +103,13 @@ class GameMode : public virtual Object {
   virtual void WillLeaveGameMode();
   virtual void DidLeaveGameMode();
 
+ protected:
+  /// From its will-enter step to its will-leave step: false in a did-enter step whose listeners
+  /// left the mode again as they heard, when the mode's own entry work would outlast its leaving.
+  bool IsEntered() const { return _entered; }
+
  private:
+  bool _entered = false;
   Ref<IGameModeHandler> _handler;
   Ref<EventHandler> _eventHandler = New<EventHandler>();
 };
