@@ -242,6 +242,20 @@ TEST_F(MeshMergeTest, AManagerDestroyedDuringTheWaitLeavesEverythingDrawingItsel
   EXPECT_FALSE(MeshMergeManager::Instance());
 }
 
+// The wait ends with its object's deactivation: back in the scene, the manager waits afresh for
+// what was still to merge, which a registration again would not queue, being queued already.
+TEST_F(MeshMergeTest, AManagerSwitchedOffDuringTheWaitMergesWhatWaitedOnceItIsBack) {
+  const auto a = Cube({1, 0, 1});
+  RunSeconds(1);
+  manager->Owner().SetActive(false);
+  RunSeconds(0.5);
+  manager->Owner().SetActive(true);
+  manager->Register(*a);
+  RunSeconds(3.1);
+  EXPECT_TRUE(a->IsMerged());
+  EXPECT_FALSE(a->OriginalMeshRenderer()->IsEnabled());
+}
+
 TEST_F(MeshMergeTest, WhatAManagerMergedDrawsItselfAgainWhenTheManagerGoesFirst) {
   const auto a = Cube({1, 0, 1});
   RunSeconds(4);

@@ -277,6 +277,14 @@ void MeshMergeManager::OnWake() {
   applicationQuitting = false;
 }
 
+void MeshMergeManager::OnEnable() {
+  // The wait ended with the object's deactivation; what it left queued would otherwise wait for a
+  // registration that is not queued already.
+  if (_pending.empty()) return;
+  StopAllRoutines();
+  StartRoutine(DelayedMerge(MIN_TIME_BETWEEN_MERGES));
+}
+
 void MeshMergeManager::OnDestroy() {
   StopAllRoutines();
   if (*liveManager == this) *liveManager = nullptr;

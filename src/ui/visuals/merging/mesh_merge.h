@@ -192,6 +192,7 @@ class MeshMergeManager final : public Behaviour {
   float MAX_PERCENTAGE_DELETED_COUNT_PER_MERGESET = 0.4f;
 
   void OnWake() override;
+  void OnEnable() override;
   void OnDestroy() override;
   void OnFrame() override;
   void OnQuit() override;
