@@ -174,6 +174,40 @@ TEST_F(MeshCombinerTest, AManagerWhoseResultsFailToLoadNeverBakes) {
   EXPECT_EQ(bakes, 0);
 }
 
+/// A configurator that takes two frames to prepare.
+struct SlowConfigurator final : MeshCombinerManagerConfigurator {
+  Routine Configure(Ref<MeshCombinerManager>) override {
+    co_await NextFrame();
+    co_await NextFrame();
+  }
+};
+
+// A link cut short by its object's deactivation starts again when the object comes back: until
+// then the manager gathers, and would gather for good, never baking.
+TEST_F(MeshCombinerTest, ALinkCutShortBySwitchingTheManagerOffIsMadeOnceItIsBack) {
+  const Ref<SceneObject> object = SceneObject::Create("Interrupted");
+  object->SetActive(false);
+  const auto renderer = object->AddComponent<MeshRenderer>();
+  const auto manager = object->AddComponent<MeshCombinerManager>();
+  manager->SetParts(object->AddComponent<MeshBaker>(), renderer);
+  FieldOf<Ref<MeshCombinerManagerConfigurator>>(*manager, "configurator") =
+      object->AddComponent<SlowConfigurator>();
+  object->SetActive(true);
+  RunFrames();
+  ASSERT_FALSE(manager->IsLinked());
+  object->SetActive(false);
+  RunFrames(3);
+  object->SetActive(true);
+  const Ref<SceneObject> loose = SceneObject::Create("Loose");
+  const auto piece = loose->AddComponent<MeshRenderer>();
+  piece->SetSharedMesh(Mesh::BuiltIn(Mesh::Shape::Cube));
+  manager->AddBake(piece);
+  RunFrames(5);
+  EXPECT_TRUE(manager->IsLinked());
+  EXPECT_TRUE(manager->Contains(piece));
+  EXPECT_EQ(Vertices(*manager), 24);
+}
+
 // Once a manager's assets are linked, its configurator prepares the baked material: the pulsing
 // one on a copy, with its shader and a lighting ramp, unless the shader is missing; the other puts
 // the ramp on the material itself.

@@ -189,7 +189,7 @@ void MeshCombinerManager::OnWake() {
   _pendingRemovals.Clear();
   _contained.Clear();
   _dirty = _assetLinked = false;
-  StartRoutine(LinkAssets());
+  _linking = StartRoutine(LinkAssets());
   _subscriptions += Core::GameContextController::OnGameContextUpdated().Subscribe(
       Bind(this, [this](const Core::GameContextData& updated) {
         // Linked once the update has done its work: the board that it brings tears its old
@@ -256,8 +256,13 @@ void MeshCombinerManager::UpdateMesh() {
   MeshUpdated()();
 }
 
+void MeshCombinerManager::OnEnable() {
+  // A link cut short by the object's deactivation ended with it: unlinked, nothing would bake.
+  if (!_assetLinked && !_linking.IsRunning()) _relinkPending = true;
+}
+
 void MeshCombinerManager::OnLateFrame() {
-  if (std::exchange(_relinkPending, false)) StartRoutine(LinkAssets());
+  if (std::exchange(_relinkPending, false)) _linking = StartRoutine(LinkAssets());
   ProcessMeshUpdate();
   // Sources that only moved are baked again where they now stand.
   if (_assetLinked && !_paused && meshcombiner && meshcombiner->HasMoved()) UpdateMesh();

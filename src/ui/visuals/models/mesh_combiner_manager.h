@@ -125,6 +125,7 @@ class MeshCombinerManager final : public Behaviour {
   }
 
   void OnWake() override;
+  void OnEnable() override;
   void OnDestroy() override;
   void OnLateFrame() override;
   void OnMemoryWarning() override;
@@ -152,6 +153,7 @@ class MeshCombinerManager final : public Behaviour {
   bool _paused = false;
   bool _assetLinked = false;
   bool _relinkPending = false;  // a board came: link again after this frame's updates
+  RoutineHandle _linking;
   Subscriptions _subscriptions;
 };
 
