@@ -431,6 +431,23 @@ TEST_F(CurrencyStoreJourney, AStoreOpenAtAConnectionErrorOpensAnewAfterTheRetry)
   player.WaitUntilGone(kStore);
 }
 
+// A store asked for a currency that no tab sells says so once, however many fingers asked for it
+// in one frame: the second ask, the twin of the first, opens nothing and counts as not opened.
+TEST_F(CurrencyStoreJourney, ACurrencyWithoutATabIsToldOnceToTwoFingers) {
+  Boot();
+  EXPECT_TRUE(Shop::CurrencyShopUtils::OpenCurrencyStore(9999));
+  EXPECT_FALSE(Shop::CurrencyShopUtils::OpenCurrencyStore(9999));
+  player.WaitFor("message_dialog");
+  player.Wait(0.6);
+  EXPECT_EQ(player.FindAll("message_dialog").size(), 1u);
+  player.PressBack();
+  player.WaitUntilGone("message_dialog", 3);
+  player.Wait(0.5);
+  EXPECT_TRUE(player.SeesNo("message_dialog")) << "no second message under the first";
+  EXPECT_TRUE(Shop::CurrencyShopUtils::OpenCurrencyStore(9999)) << "a later ask is told again";
+  player.WaitFor("message_dialog");
+}
+
 // The tabs are one group: a tap lights the tab tapped and puts out the others, and a tap on the
 // lit tab leaves it lit, so one tab is always lit and its page shown.
 TEST_F(CurrencyStoreJourney, ExactlyOneTabIsLitAndItsPageShown) {

@@ -1,5 +1,6 @@
 #include "features/shop/store/currency_shop_utils.h"
 
+#include "base/static.h"
 #include "client/models/app_strings.h"
 #include "features/shop/products/store_product.h"
 #include "features/shop/store/currency_store_view_controller.h"
@@ -11,6 +12,9 @@
 
 namespace Tarnix::Shop {
 namespace {
+
+/// The message of the last ask for a currency that no tab sells.
+Static<Ref<UI::MessageViewController>> currencyNotFound;
 
 bool CanSpend(int currencyId, int64_t amount) {
   return Currency::CurrencyManagerFactory::GetCurrencyManager()
@@ -61,8 +65,12 @@ bool CurrencyShopUtils::OpenCurrencyStore(int currencyId) {
                                                  UI::ViewPresentation::Immediate);
     return true;
   }
+  // Said once while it is up or on its way: the ask of a second finger in the frame of the first
+  // is its twin, and opens nothing.
+  Ref<UI::MessageViewController>& told = *currencyNotFound;
+  if (told && (told->Queued() || told->Loading() || told->Showing())) return false;
   const auto strings = Core::AppStrings::Instance();
-  UI::MessageViewController::Present(
+  told = UI::MessageViewController::Present(
       {.header = strings->StringForKey("GENERAL_TEXT:ERROR_MESSAGE_HEADER"),
        .message = strings->StringForKey("CURRENCY_SHOP_UTIL:CURRENCY_NOT_FOUND"),
        .positiveButtonText = strings->StringForKey("GENERAL_TEXT:OK")},
