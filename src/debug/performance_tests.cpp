@@ -275,9 +275,15 @@ void PerformanceTestsRunner::StartTests() {
   *runUnderWay = this;
   UI::ViewPresentationManager::Instance()->PauseBackgroundViewPresentation();
   const Ref<IPerformanceTestResultsCollector> results = ResultsCollector();
+  // A provider that fails as it is given the collector and the configurator is the provider's
+  // failure: the run still ends in the steps below that resume what it paused.
   if (_testsProvider) {
-    if (!_testsProvider->ResultsCollector()) _testsProvider->SetResultsCollector(results);
-    if (!_testsProvider->TestConfigurator()) _testsProvider->SetTestConfigurator(this);
+    Log::Guard("giving the performance test provider its collector", [&] {
+      if (!_testsProvider->ResultsCollector()) _testsProvider->SetResultsCollector(results);
+    });
+    Log::Guard("giving the performance test provider its configurator", [&] {
+      if (!_testsProvider->TestConfigurator()) _testsProvider->SetTestConfigurator(this);
+    });
   }
   if (const Ref<PerformanceTracker> tracker = PerformanceTracker::PerfTracker()) {
     _savedTrackerStates = tracker->GetGraphicsPerformanceTrackerStates();

@@ -160,13 +160,15 @@ TEST_F(DebugMenuJourney, TwoFingersOnRunTheTestsStartOneRun) {
   EXPECT_TRUE(Scenes::FindComponents<Tarnix::Test::PerformanceTests>().empty());
 }
 
-/// Test cases that fail to come, or to begin, as a provider's might.
+/// How a provider's test cases fail, as a provider's might.
+enum class CasesFail { ToCome, ToBegin, ToTakeTheCollector };
+
 class FailingTestCases final : public Test::IPerformanceTestCaseProvider {
  public:
-  explicit FailingTestCases(bool failToCome) : _failToCome(failToCome) {}
+  explicit FailingTestCases(CasesFail how) : _how(how) {}
 
   std::vector<Test::TestCaseFactory> GetTestCases() override {
-    if (_failToCome) throw std::runtime_error("no cases today");
+    if (_how == CasesFail::ToCome) throw std::runtime_error("no cases today");
     return {[]() -> Routine { throw std::runtime_error("this case won't begin"); }};
   }
   bool HandleLoginSuccessResponse(const Test::TestDataMode&) override { return false; }
@@ -174,6 +176,7 @@ class FailingTestCases final : public Test::IPerformanceTestCaseProvider {
     return _collector;
   }
   void SetResultsCollector(Ref<Test::IPerformanceTestResultsCollector> collector) override {
+    if (_how == CasesFail::ToTakeTheCollector) throw std::runtime_error("no room for results");
     _collector = std::move(collector);
   }
   Ref<Test::IPerformanceTestConfigurator> TestConfigurator() const override {
@@ -187,20 +190,25 @@ class FailingTestCases final : public Test::IPerformanceTestCaseProvider {
   }
 
  private:
-  bool _failToCome;
+  CasesFail _how;
   Ref<Test::IPerformanceTestResultsCollector> _collector;
   Weak<Test::IPerformanceTestConfigurator> _configurator;
 };
 
-// A provider's cases that fail to come, or to begin, are left out of the run, which goes on to its
-// end: the trackers back as they were, the results sent, and the dialogs that it paused resumed,
-// where the run stopped there and held every dialog of the game back for good.
+// A provider's cases that fail to come, or to begin, or a provider that fails as it is given the
+// collector, are left out of the run, which goes on to its end: the trackers back as they were,
+// the results sent, and the dialogs that it paused resumed, where the run stopped there and held
+// every dialog of the game back for good.
 TEST_F(DebugMenuJourney, APerformanceRunGoesOnPastTestCasesThatFail) {
   struct Uninstall {
     ~Uninstall() { Tarnix::Test::TestProviderLocator::SetTestProvider(nullptr); }
   } uninstall;
-  for (const bool failToCome : {true, false}) {
-    SCOPED_TRACE(failToCome ? "cases that fail to come" : "a case that fails to begin");
+  const std::pair<CasesFail, const char*> cases[] = {
+      {CasesFail::ToCome, "no cases today"},
+      {CasesFail::ToBegin, "this case won't begin"},
+      {CasesFail::ToTakeTheCollector, "no room for results"}};
+  for (const auto& [how, error] : cases) {
+    SCOPED_TRACE(error);
     if (!player.Sees("InGameDebugMenu")) {
       BootAsTestingUser();
       OpenMenu();
@@ -208,8 +216,8 @@ TEST_F(DebugMenuJourney, APerformanceRunGoesOnPastTestCasesThatFail) {
       player.Tap("Items/Performance Tests");
     }
     // Installed once the game has started: a start forgets what was installed before it.
-    Tarnix::Test::TestProviderLocator::SetTestProvider(New<FailingTestCases>(failToCome));
-    ExpectLoggedError(failToCome ? "no cases today" : "this case won't begin");
+    Tarnix::Test::TestProviderLocator::SetTestProvider(New<FailingTestCases>(how));
+    ExpectLoggedError(error);
     const int posts = server.CountCalls<PerformanceTestMessage>();
     player.Tap("DebugPerformanceTestsView(Clone)/Body/Run");
     player.WaitFor("The test run is complete!", 30);
