@@ -543,5 +543,36 @@ TEST_F(WorldMapJourney, AMapLeftBeforeItHadLoadedPlaysItsMusicWhenComeBackTo) {
   EXPECT_EQ(Core::AudioController::Instance()->CurrentBGMFilename(), "lobby_background.wav");
 }
 
+// The game's first load is over for good once it is over: a map that was put away before its
+// showing had loaded (its art still on its way when the room's cover was up) keeps the lobby from
+// its music no more than a map that had loaded does, and the room's tune stops at the lobby.
+TEST_F(WorldMapJourney, AMapPutAwayBeforeItHadLoadedLeavesTheLobbyItsMusicAfterARoom) {
+  StartOnTheMapAtLevelTen();
+  const auto application = ApplicationController::Instance();
+  const auto map = As<ApplicationController>(application)->GetWorldMapController();
+  const int roomId = RoomList::Instance()
+                         ->GetRoomsInWorld(AppConstants::Instance()->DefaultWorldId())
+                         .front()
+                         ->RoomId();
+  application->GoToBingoRoom(roomId);
+  player.WaitForRoom();
+  player.Wait(1);
+  application->GoToWorldMap();
+  player.WaitUntil("the map's state", [&] { return application->IsInWorldMap(); });
+  application->GoToBingoRoom(roomId);
+  // What the room's loading does once its cover is up, here before the map's art has come.
+  map->Dispose();
+  ASSERT_LT(map->Progress(), 1.0f) << "the map is put away while it loads";
+  player.WaitForRoom();
+  player.Wait(1);
+  ASSERT_NE(Core::AudioController::Instance()->CurrentBGMFilename(), "lobby_background.wav");
+
+  application->GoToLobby();
+  player.WaitForLobby();
+  Settle();
+  player.Wait(1);
+  EXPECT_EQ(Core::AudioController::Instance()->CurrentBGMFilename(), "lobby_background.wav");
+}
+
 }  // namespace
 }  // namespace Tarnix::Game

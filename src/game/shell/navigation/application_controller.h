@@ -78,7 +78,12 @@ class ApplicationController final : public Behaviour,
   const Ref<Core::IProgressNotifier>& ApplicationLoadProgressNotifier() const {
     return _firstScreen;
   }
-  float Progress() const override { return _firstScreen ? _firstScreen->Progress() : 0; }
+  /// The first load's: once that is over it stays over, whatever a screen shown again since has
+  /// loaded of itself.
+  float Progress() const override {
+    if (_firstScreenLoaded) return 1;
+    return _firstScreen ? _firstScreen->Progress() : 0;
+  }
   /// The first load ends with the screen that the game opens on. The player's level may change
   /// between the scene's waking and that choice, when the login that was running behind the start
   /// brings the stored player.
