@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <optional>
 #include <string>
 #include <typeinfo>
@@ -150,7 +151,17 @@ class GameContextModelDataProxy final : public GameContextModel<TProxiedData> {
   Multicast<void(const Ref<TProxiedData>&)> DataUpdated;
 
  private:
-  void HandleDataUpdated(const Ref<TProxiedData>& data) override { DataUpdated(data); }
+  /// Every handler hears; the first refusal then goes on to the game context, as a plain model's
+  /// does, so that a record that the model behind can't take is never counted as taken.
+  void HandleDataUpdated(const Ref<TProxiedData>& data) override {
+    std::exception_ptr refusal;
+    DataUpdated.RaiseEach(
+        [&](const std::exception&) {
+          if (!refusal) refusal = std::current_exception();
+        },
+        data);
+    if (refusal) std::rethrow_exception(refusal);
+  }
 };
 
 /// A model that is a singleton component; `TSingleton` is the deriving class. A subclass that

@@ -635,6 +635,52 @@ TEST_F(GameContextObserversTest, AModelAndTheContextEachGoWithoutTheOther) {
   kept->Dispose();
 }
 
+/// A model that is a component, and refuses its records as its test says.
+class RefusingComponentModel final
+    : public GameContextModel<IntArrayMessage, RefusingComponentModel> {
+ public:
+  std::exception_ptr refusal;
+  int heard = 0;
+
+ private:
+  void HandleDataUpdated(const Ref<IntArrayMessage>&) override {
+    ++heard;
+    if (refusal) std::rethrow_exception(refusal);
+  }
+};
+REGISTER_TYPE(RefusingComponentModel);
+
+// A model that is a component takes its records as a plain one does: a record whose own records are
+// of the wrong type is the cast's line in the log, and any other refusal goes back to the context,
+// which drops the record rather than keep one that no model holds.
+TEST_F(GameContextObserversTest, AComponentModelsRefusalReachesTheContextAsAPlainModels) {
+  const auto context = Spawn<GameContextController>();
+  const auto model = RefusingComponentModel::Instance();
+  model->InitGameContextModel(*context, "Numbers", CacheDataType::User, true);
+  ASSERT_EQ(context->Observers().size(), 1u);
+  const Ref<IPropertyObserver<GameContextMessage>> observer = context->Observers().front();
+  GameContextMessage header;
+
+  const std::string castLine =
+      "Failed to cast type Tarnix.IntArrayMessage to type: Tarnix.IntArrayMessage";
+  model->refusal = std::make_exception_ptr(InvalidCastError("a record of another type"));
+  const int casts = CountLogged(castLine);
+  observer->OnNext(header, Ref<ProtobufMessage>(Numbers({1})));
+  EXPECT_EQ(CountLogged(castLine), casts + 1);
+  EXPECT_EQ(model->Data()->data, std::vector<int32_t>{1});
+
+  model->refusal = std::make_exception_ptr(FormatError("The numbers repeat."));
+  EXPECT_THROW(observer->OnNext(header, Ref<ProtobufMessage>(Numbers({4, 4}))), FormatError);
+  EXPECT_EQ(model->heard, 2);
+
+  model->refusal = nullptr;
+  observer->OnNext(header, Ref<ProtobufMessage>(Numbers({5})));
+  EXPECT_EQ(model->heard, 3);
+  Destroy(model->Owner());
+  Destroy(*context);
+  RunFrames();
+}
+
 /// Writes its name down as it hears the end; one that `fails` throws after it.
 class EndWitness final : public IPropertyObserver<GameContextMessage> {
  public:
