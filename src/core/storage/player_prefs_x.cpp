@@ -90,7 +90,9 @@ std::vector<int> GetIntArray(const std::string& key) {
 }
 
 bool SetIntArray(const std::string& key, const std::vector<int>& intArray) {
-  Bytes block{static_cast<uint8_t>(ArrayType::Int32)};
+  Bytes block;
+  block.reserve(1 + 4 * intArray.size());
+  block.push_back(static_cast<uint8_t>(ArrayType::Int32));
   for (const int value : intArray) {
     for (const int shift : {0, 8, 16, 24}) block.push_back(static_cast<uint8_t>(value >> shift));
   }
@@ -113,6 +115,7 @@ std::optional<std::vector<int64_t>> GetLongArray(const std::string& key) {
 
 bool SetLongArray(const std::string& key, const std::vector<int64_t>& longArray) {
   std::vector<int> halves;
+  halves.reserve(2 * longArray.size());
   for (const int64_t value : longArray) {
     const auto [lowBits, highBits] = SplitLong(value);
     halves.insert(halves.end(), {lowBits, highBits});
@@ -146,7 +149,9 @@ std::vector<std::string> GetStringArray(const std::string& key) {
 }
 
 bool SetStringArray(const std::string& key, const std::vector<std::string>& stringArray) {
-  Bytes header{static_cast<uint8_t>(ArrayType::String)};
+  Bytes header;
+  header.reserve(1 + stringArray.size());
+  header.push_back(static_cast<uint8_t>(ArrayType::String));
   for (const std::string& element : stringArray) {
     const int length = Utf8::Utf16Length(element);
     if (length > kMaxStringLength) {
