@@ -1,8 +1,7 @@
 #include <algorithm>
-#include <vector>
+#include <utility>
 
 #include "base/static.h"
-#include "base/strings.h"
 #include "core/text/string_provider.h"
 #include "core/time/time_utils.h"
 
@@ -143,14 +142,18 @@ std::string FormatShortTimeString(int remainingSeconds) {
 
 std::string FormatLongTimeString(int remainingSeconds) {
   const Duration time(remainingSeconds);
-  std::vector<std::string> units;
+  // Written straight into the text it returns: nothing else is made for the parts.
+  std::string text;
+  bool isFirst = true;
   const auto add = [&](int count, std::string_view oneKey, std::string_view manyKey) {
-    if (count >= 1) units.push_back(Text(count == 1 ? oneKey : manyKey, count));
+    if (count < 1) return;
+    if (!std::exchange(isFirst, false)) text += ", ";
+    text += Text(count == 1 ? oneKey : manyKey, count);
   };
   add(time.totalHours, "TIME:HOUR", "TIME:HOURS");
   add(time.minutes, "TIME:MINUTE", "TIME:MINUTES");
   add(time.seconds, "TIME:SECOND", "TIME:SECONDS");
-  return Join(units, ", ");
+  return text;
 }
 
 std::string FormatTwoDigitDHMSFullCountdownString(int remainingSeconds) {
