@@ -669,6 +669,15 @@ TEST_F(AssetManagerTest, TheFrameRateFollowsTheServerUnlessTheClientChoseOne) {
   EditSharedConstants().targetFrameRate = 45;
   AnnounceConstants();
   EXPECT_EQ(engine->TargetFrameRate(), 90);
+
+  // The client's own rate given up, the server's is the one again, whether or not it changed while
+  // the client's held.
+  AssetRegistry::Instance()->SetTargetFrameRate(0);
+  EXPECT_EQ(engine->TargetFrameRate(), 45);
+  EXPECT_FLOAT_EQ(Time::FixedStep(), 1.0f / 45);
+  AssetRegistry::Instance()->SetTargetFrameRate(90);
+  AssetRegistry::Instance()->Initialize();
+  EXPECT_EQ(engine->TargetFrameRate(), 45);
 }
 
 TEST_F(AssetManagerTest, ABundleLoaderSharesOneLoadPerFileNameAndTypeUntilItIsUnloaded) {

@@ -47,7 +47,10 @@ void AssetRegistry::HandleGameContextUpdated(const GameContextData& updated) {
 }
 
 void AssetRegistry::RefreshQualityLevel() {
-  if (_targetFrameRateFromClient > 0) return SetFrameRateAndTimestep(_targetFrameRateFromClient);
+  if (_targetFrameRateFromClient > 0) {
+    _serverRateApplied = false;
+    return SetFrameRateAndTimestep(_targetFrameRateFromClient);
+  }
 
   int frameRate = _targetFrameRateFromServer;
   AssetQuality tier = AssetQuality::High;
@@ -57,7 +60,10 @@ void AssetRegistry::RefreshQualityLevel() {
     tier = constants->DeviceTier();
     Quality::SetAntiAliasing(constants->AntiAliasing());
   }
-  if (tier == _currentDeviceTier && frameRate == _targetFrameRateFromServer) return;
+  // Unchanged, it is already in force, unless the client's own rate took its place since.
+  if (tier == _currentDeviceTier && frameRate == _targetFrameRateFromServer && _serverRateApplied)
+    return;
+  _serverRateApplied = true;
 
   _targetFrameRateFromServer = frameRate;
   if (tier >= AssetQuality::None && tier <= AssetQuality::High) _currentDeviceTier = tier;

@@ -27,6 +27,8 @@ class AssetRegistry final : public Object {
   AssetQuality _currentDeviceTier = AssetQuality::High;
   int _targetFrameRateFromServer = 0;
   int _targetFrameRateFromClient = 0;
+  /// Whether the engine runs at the server's rate, and not at one that the client has given up.
+  bool _serverRateApplied = true;
 };
 
 }  // namespace Tarnix::Core
