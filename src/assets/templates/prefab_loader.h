@@ -32,8 +32,8 @@ struct PrefabObjectPoolingConfig {
 ///
 /// The callback may run before the call returns, and does for anything built in. A load that fails
 /// runs `failedCallback` and then still delivers an object: a copy of the fallback, or an empty
-/// one. An empty name or a missing `onObject` runs `failedCallback` alone. A load whose parent is
-/// destroyed before it arrives ends as a cancelled one does: no instance, and no callback.
+/// one. An empty name or a missing `onObject` runs `failedCallback` alone, and so does a load whose
+/// parent is destroyed before it arrives: it makes no instance.
 namespace PrefabLoader {
 
 using Callback = Delegate<void(const Ref<SceneObject>&)>;

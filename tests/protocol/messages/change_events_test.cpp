@@ -84,6 +84,27 @@ TEST(ChangeEvents, EncodeExactly) {
        "0A 04 08 00 10 00 10 06 18 00 20 02 28 02"},
       {With(New<OrderBoardDiscardTicketChangeEventMessage>(), [](auto& m) { m.nextTicketId = ""; }),
        "10 00 1A 00"},
+      {New<OrderBoardDiscardTicketChangeEventMessage>(), "10 00"},
+      // Each item, and then each count, is a field of its own.
+      {With(New<OrderBoardAddQuantityChangeEventMessage>(),
+            [](auto& m) { m.SetChangeEventMessage(New<ChangeEventMessage>()); }),
+       "0A 04 08 00 10 00 10 00"},
+      {With(New<OrderBoardAddQuantityChangeEventMessage>(),
+            [](auto& m) {
+              m.SetChangeEventMessage(New<ChangeEventMessage>());
+              m.itemList = {5, 7};
+              m.countList = {1, 2};
+            }),
+       "0A 04 08 00 10 00 10 00 18 05 18 07 20 01 20 02"},
+      // A completion comes with a header of its own; its loot and hash are one field lower than a
+      // partial one's.
+      {New<OrderBoardCompleteOrderChangeEventMessage>(), "0A 04 08 00 10 00 10 00"},
+      {With(New<OrderBoardCompletePartialOrderChangeEventMessage>(),
+            [](auto& m) {
+              m.favorAmount = 3;
+              m.hash = "h";
+            }),
+       "0A 04 08 00 10 00 10 00 20 03 32 01 68"},
   });
 }
 
