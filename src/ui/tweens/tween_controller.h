@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "assets/pools/object_pool.h"
 #include "core/events/qz_event.h"
 #include "engine/scene/authored_event.h"
 #include "engine/scene/component.h"
@@ -14,7 +15,10 @@ enum class TweenStyle { Loop, PingPong, Once, OnceReverse };
 
 /// The clock of a group of tweens: it moves a clip time between 0 and 1 and passes it on to them.
 /// They are updated while it plays and whenever the clip time is set, but not while it is disabled.
-class TweenControllerBase : public Behaviour {
+/// The callbacks of a play belong to whoever started it: a pool that admits the object forgets
+/// them, so that a play cut short there calls no one back when the object plays on for its next
+/// user.
+class TweenControllerBase : public Behaviour, public Core::IPooledPart {
  public:
   using Callback = Delegate<void()>;
 
@@ -53,6 +57,7 @@ class TweenControllerBase : public Behaviour {
   void OnEnable() override;
   void OnFrame() override;
   void OnFieldsChanged() override { PushClipTime(); }
+  void Forget() override { _onComplete = _onReset = _onCompleteCurrentLoop = nullptr; }
 
   Core::QzEvent<> OnCompleteEvent;
   Core::QzEvent<> OnResetEvent;

@@ -315,5 +315,37 @@ TEST_F(PuzzleScreenJourney, APrizeWhosePulseWasCutShortComesWhenTheDialogOpensAg
   BingoEventRecentRewardsRegistry::CleanUp();
 }
 
+// The pulse of a dialog closed while it plays is the last user's: the kept dialog lets go of it,
+// and the next event that it shows neither ends that pulse nor brings up the last one's prize.
+TEST_F(PuzzleScreenJourney, APulseCutShortStaysWithTheDialogsLastUser) {
+  StartViews();
+  BingoEventRecentRewardsRegistry::Init();
+  BingoEventPayoutReward::RewardApplied().Invoke(43, 0, {"6"});
+  auto first = New<MysteryPuzzleTaskViewController>(PuzzleEvent({"1", "2", "3", "4", "5", "6"}));
+  const Weak<MysteryPuzzleTaskViewController> firstLeft(first);
+  MysteryPuzzleTaskViewController::Present(first, UI::ViewPresentation::Immediate);
+  first = nullptr;
+  player.WaitFor("mystery_puzzle_dialog");
+  player.WaitUntil("the pulse", [&] {
+    const auto puzzle = player.Find("mystery_puzzle_dialog")
+                            ->GetComponentInChildren<MysteryPuzzleCollectionController>();
+    return puzzle && puzzle->PuzzlePieces()[5]->GetMaterial() == puzzle->RecentlyOwnedMaterial();
+  });
+  player.PressBack();
+  player.WaitUntilGone("mystery_puzzle_dialog");
+  player.Wait(0.5);
+  EXPECT_FALSE(firstLeft.Lock()) << "the kept dialog still holds the one that it showed";
+
+  BingoEventRecentRewardsRegistry::ClearRecentlyRewardedPayouts();
+  MysteryPuzzleTaskViewController::Present(New<MysteryPuzzleTaskViewController>(PuzzleEvent()),
+                                           UI::ViewPresentation::Immediate);
+  player.WaitFor("mystery_puzzle_dialog");
+  player.Wait(2);
+  EXPECT_TRUE(player.SeesNo("rewards_won_dialog")) << player.DescribeScreen();
+  player.Tap("Main");
+  player.WaitUntilGone("mystery_puzzle_dialog");
+  BingoEventRecentRewardsRegistry::CleanUp();
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::BingoEvents

@@ -1,3 +1,4 @@
+#include "assets/pools/object_pool.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/tweens/control_tweens.h"
@@ -101,6 +102,23 @@ TEST_F(TweenTest, ACompletionThatPlaysAgainKeepsTheNewPlaysCallbacks) {
   EXPECT_EQ(heard, "") << "the restart spends the first play's callback, not the second's";
   RunSeconds(1.1);
   EXPECT_EQ(heard, "5");
+}
+
+// A play cut short as its object goes back to a pool was its user's: played on for the next user,
+// it calls no one back, and holds nothing of the one before.
+TEST_F(TweenTest, APoolForgetsTheCallbacksOfAPlayCutShort) {
+  struct Owner : Object {};
+  Ref<Object> owner = New<Owner>();
+  const Weak<Object> ownerLeft(owner);
+  controller->PlayOneShot(Bind(owner, [&] { ++calls; }), Bind(owner, [&] { ++calls; }));
+  owner = nullptr;
+  RunSeconds(0.5);
+  Core::IObjectPoolExtensions::ForgetUser(controller->Owner());
+  RunFrames();
+  EXPECT_FALSE(ownerLeft.Lock());
+  RunSeconds(1);
+  controller->ResetController();
+  EXPECT_EQ(calls, 0);
 }
 
 // A callback that throws still ends what it was called for: a completion leaves no reset callback

@@ -25,6 +25,11 @@ void MysteryPuzzleCollectionController::Describe(
 }
 REGISTER_TYPE(MysteryPuzzleCollectionController);
 
+void MysteryPuzzleCollectionController::Forget() {
+  ++_textureLoad;
+  _pulseTweenController->ResetController();
+}
+
 void MysteryPuzzleCollectionController::CutThePicture() {
   constexpr float kGap = 0.006f;
   const int count = static_cast<int>(_puzzlePieces.size());

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/pools/object_pool.h"
 #include "base/color.h"
 #include "engine/forward.h"
 #include "engine/graphics/material.h"
@@ -24,9 +25,12 @@ struct MysteryPuzzleCollectionControllerConfig {
 /// A picture cut into pieces, each a mesh of its own. Owned pieces show the picture, pieces just
 /// won show it with a glow of their own, and missing ones only a flat colour. Its three materials
 /// are made anew from its shaders by every `Configure`.
-class MysteryPuzzleCollectionController final : public Behaviour {
+class MysteryPuzzleCollectionController final : public Behaviour, public Core::IPooledPart {
  public:
   static void Describe(Fields<MysteryPuzzleCollectionController>& fields);
+  /// A pulse cut short by a close, and its call back, were the last user's: the dialog waits for
+  /// its next, whose puzzle plays no end of it.
+  void Forget() override;
 
   /// Calls back at once, or, when something was just won, once the pulse has played.
   void Configure(MysteryPuzzleCollectionControllerConfig config);
