@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/pools/object_pool.h"
 #include "engine/content/resources.h"
 #include "engine/ui/image.h"
 #include "features/events/puzzle/mystery_puzzle_dialogs.h"
@@ -86,6 +87,27 @@ TEST_F(PuzzleTableauViewTest, AFinishedPictureThatArrivesAfterTheScreenMovedOnIs
         const auto event = New<Puzzle>(image);
         view.Configure({event, event});
       });
+}
+
+// A finished picture's load that stops as the screen is kept for its next user is asked for
+// afresh by that user, even when it is the same picture.
+TEST_F(PuzzleTableauViewTest, AFinishedPictureStoppedAsTheScreenIsKeptComesForItsNextUser) {
+  StartViews();
+  LoadPicturesLate();
+  const Ref<SceneObject> dialog =
+      Instantiate(*Resources::Load<SceneObject>(MysteryPuzzleTaskViewController::kPrefabName));
+  const Ref<MysteryPuzzleTaskView> view = dialog->GetComponent<MysteryPuzzleTaskView>();
+  const Ref<RawImage> picture = dialog->FindChild("Panel")
+                                    ->FindChild("Body")
+                                    ->FindChild("Picture")
+                                    ->FindChild("Complete")
+                                    ->GetComponent<RawImage>();
+  const auto event = New<Puzzle>("puzzle_tableau_harbour");
+  view->Configure({event, event});
+  Core::IObjectPoolExtensions::ForgetUser(*dialog);
+  view->Configure({event, event});
+  player.Wait(0.5);
+  EXPECT_TRUE(picture->IsEnabled() && picture->GetTexture());
 }
 
 }  // namespace

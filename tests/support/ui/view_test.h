@@ -47,8 +47,9 @@ class ViewTest : public ClientTest {
 
   /// For a view kept from one use to the next: `show` sets it up for the use whose picture is
   /// named. `kept` is shown and seen once, then `late` is asked for and `kept` again at once, and
-  /// `late`, on its way meanwhile, must never land on `picture`. Then `late` is asked for again
-  /// and `view` goes while it is on its way.
+  /// `late`, on its way meanwhile, must never land on `picture`, which shows neither picture
+  /// while it is on its way. Then `late` is asked for again and `view` goes while it is on its
+  /// way.
   void ExpectALatePictureNeverLands(const std::function<void(const std::string&)>& show,
                                     const RawImage& picture, const std::string& kept,
                                     const std::string& late, SceneObject& view);

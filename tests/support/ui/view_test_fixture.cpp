@@ -64,10 +64,12 @@ void ViewTest::ExpectALatePictureNeverLands(const std::function<void(const std::
   const Ref<Texture> seen = picture.GetTexture();
   ASSERT_TRUE(seen) << kept << " never came";
   show(late);
-  ASSERT_EQ(picture.GetTexture(), seen) << late << " is still on its way";
+  // Nor does the view show the last picture while the next is on its way.
+  ASSERT_FALSE(picture.IsEnabled() && picture.GetTexture()) << late << " is still on its way";
   show(kept);
   player.Wait(0.5);
   EXPECT_EQ(picture.GetTexture(), seen) << late << " landed over " << kept;
+  EXPECT_TRUE(picture.IsEnabled()) << kept << " came and is hidden";
   // Nor does one whose view has gone.
   show(late);
   DestroyImmediate(view);

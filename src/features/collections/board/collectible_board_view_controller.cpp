@@ -94,6 +94,8 @@ void CollectibleBoardView::OnViewShowBegin(SceneObject&) {
   if (!_dataSource) return;
   UpdateCollectibleBoardState();
   StopCardLoad();
+  // The last room's card doesn't stand in for this one's while it comes: the template's look does.
+  _boardImage->SetTexture(nullptr);
   _cardLoad = Core::TextureLoader::LoadTextureOnObject(
       &_boardImage->Owner(), _dataSource->CollectionCardImageName(),
       Bind(this, [this](const Ref<Texture>& texture) {

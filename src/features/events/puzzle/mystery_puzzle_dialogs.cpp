@@ -77,6 +77,19 @@ void GoToLobbyFromWorldMap() {
   }
 }
 
+/// Loads the picture named into `image`, which shows nothing until it comes: not what it showed
+/// before, another task's or event's picture, and nothing either when the picture can't be had.
+Ref<Core::ICoroutineHelper> LoadPictureInto(const Ref<RawImage>& image, const std::string& name) {
+  image->SetTexture(nullptr);
+  image->SetEnabled(false);
+  return Core::TextureLoader::LoadTextureOnObject(
+      &image->Owner(), name, Bind(image.Get(), [image = image.Get()](const Ref<Texture>& texture) {
+        image->SetTexture(texture);
+        image->SetEnabled(static_cast<bool>(texture));
+        image->SetVerticesDirty();
+      }));
+}
+
 std::string FormatClock(int seconds) {
   return Core::TimeUtils::FormatDayOrHMSString(seconds);
 }
@@ -233,6 +246,8 @@ REGISTER_TYPE(MysteryPuzzleTaskView);
 
 void MysteryPuzzleTaskView::Forget() {
   if (const auto load = std::exchange(_pictureLoad, nullptr)) load->Stop();
+  // Its load is stopped: the next user loads the picture afresh, even the same.
+  _loadedPicture.clear();
   _dataSource = nullptr;
   _delegate = nullptr;
 }
@@ -263,11 +278,7 @@ void MysteryPuzzleTaskView::Refresh() {
       // The view is kept for the next event: the picture of the one before may still be coming.
       if (const auto load = std::exchange(_pictureLoad, nullptr)) load->Stop();
       _loadedPicture = picture;
-      _pictureLoad = Core::TextureLoader::LoadTextureOnObject(
-          &Owner(), picture, Bind(this, [this](const Ref<Texture>& texture) {
-            _completePuzzleImage->SetTexture(texture);
-            _completePuzzleImage->SetVerticesDirty();
-          }));
+      _pictureLoad = LoadPictureInto(_completePuzzleImage, picture);
     }
   }
   _delegate->RefreshTabs(_taskTabs);
@@ -482,8 +493,11 @@ void MysteryPuzzleCompleteView::Forget() {
 }
 
 void MysteryPuzzleCompleteView::Configure(const MysteryPuzzleCompleteViewConfig& config) {
-  // The view is kept for the next event: a tableau still on its way belongs to the one before.
+  // The view is kept for the next event: a tableau still on its way belongs to the one before,
+  // and the one it shows too.
   if (const auto load = std::exchange(_tableauLoad, nullptr)) load->Stop();
+  _tableauImage->SetTexture(nullptr);
+  _tableauImage->SetEnabled(false);
   _dataSource = config.viewDataSource;
   _delegate = config.viewDelegate;
   if (_dataSource) _solvedPuzzleText->SetText(_dataSource->SolvedPuzzleText());
@@ -492,11 +506,7 @@ void MysteryPuzzleCompleteView::Configure(const MysteryPuzzleCompleteViewConfig&
 void MysteryPuzzleCompleteView::ShowTableau() {
   if (const auto load = std::exchange(_tableauLoad, nullptr)) load->Stop();
   if (!_dataSource) return;
-  _tableauLoad = Core::TextureLoader::LoadTextureOnObject(
-      &Owner(), _dataSource->TableauImage(), Bind(this, [this](const Ref<Texture>& texture) {
-        _tableauImage->SetTexture(texture);
-        _tableauImage->SetVerticesDirty();
-      }));
+  _tableauLoad = LoadPictureInto(_tableauImage, _dataSource->TableauImage());
 }
 
 void MysteryPuzzleCompleteView::OnDestroy() {
