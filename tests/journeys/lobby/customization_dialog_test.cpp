@@ -271,5 +271,29 @@ TEST_F(CustomizationDialogJourney, TwoFingersOnThePreviewOpenOnePreview) {
   EXPECT_TRUE(player.Sees("game_customization_dialog"));
 }
 
+// Two fingers on a locked look in one frame bring up one refusal, where the second came up as the
+// first was closed; a later tap on it is refused again.
+TEST_F(CustomizationDialogJourney, TwoFingersOnALockedLookAreRefusedOnce) {
+  Boot();
+  OpenDaubs();
+  const auto star = Card("Star Daub");
+  ASSERT_TRUE(star);
+  player.ClickInOneFrame({star->Path() + "/Front/Lock", star->Path() + "/Front/Lock"});
+  player.WaitFor("message_dialog");
+  player.Wait(1);
+  EXPECT_EQ(UI::ViewPresentationManager::Instance()->ControllerKinds().size(), 2u)
+      << UI::ViewPresentationManager::Instance()->ToString();
+  player.Tap("message_dialog/Positive");
+  player.WaitUntilGone("message_dialog");
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo("message_dialog")) << "a second refusal came up";
+
+  player.Tap(star->Path() + "/Front/Lock");
+  player.WaitFor("message_dialog");
+  EXPECT_TRUE(player.SeesText("You don't have this look yet"));
+  player.Tap("message_dialog/Positive");
+  player.WaitUntilGone("message_dialog");
+}
+
 }  // namespace
 }  // namespace Tarnix::Game

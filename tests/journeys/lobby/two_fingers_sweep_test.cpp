@@ -286,14 +286,27 @@ TEST_F(TwoFingersSweep, NoDoorOpensItsDialogTwice) {
   EXPECT_GT(pressed, 40) << "the sweep pressed too few buttons to prove anything";
 }
 
-// The same in the looks' dialog, which opens from level 4: its tabs, its looks and its preview.
+// The same in the looks' dialog, which opens from level 4: its tabs, its looks and its preview,
+// and the daubs' tab, whose looks are locked but the first, with the buttons on their fronts.
 TEST_F(TwoFingersSweep, NoDoorOfTheLooksOpensItsDialogTwice) {
   SetStoredLevel(4);
   Boot();
   Sweep({"the looks", "game_customization_dialog", [](GamePlayer& player) {
            OpenFromTheLobby(player, "lobby_hud_view/Top/Looks", "game_customization_dialog");
          }});
-  EXPECT_GT(pressed, 3) << "the sweep pressed too few buttons to prove anything";
+  Sweep({"the looks' daubs",
+         "game_customization_dialog",
+         [](GamePlayer& player) {
+           OpenFromTheLobby(player, "lobby_hud_view/Top/Looks", "game_customization_dialog");
+           for (const auto& tab :
+                player.FindAll("game_customization_dialog/game_customization_tab_toggle")) {
+             if (player.Read(tab->Path() + "/Label") == "Daubs") player.Tap(tab);
+           }
+           player.Wait(1);
+         },
+         // A card's info turns it over, hiding its own button until the dialog opens again.
+         {"/Front/Info"}});
+  EXPECT_GT(pressed, 6) << "the sweep pressed too few buttons to prove anything";
 }
 
 // The same in a round under way: its HUD's doors (the settings, the way home, the panels of the

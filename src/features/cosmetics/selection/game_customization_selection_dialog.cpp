@@ -46,11 +46,15 @@ Ref<IGameCustomizationManager> Manager() {
   return GameCustomizationManagerLocator::GetManager();
 }
 
-void PresentError(const std::string& messageKey) {
-  MessageViewController::Present({
+MessageOptions ErrorMessage(const std::string& messageKey) {
+  return {
       .header = AppSharedStrings::GeneralErrorMessageHeader(),
       .message = Core::AppStrings::Instance()->StringForKey(messageKey),
-  });
+  };
+}
+
+void PresentError(const std::string& messageKey) {
+  MessageViewController::Present(ErrorMessage(messageKey));
 }
 
 }  // namespace
@@ -569,7 +573,12 @@ bool GameCustomizationSelectionViewController::IsItemSelected(int index) const {
 void GameCustomizationSelectionViewController::HandleGameCustomizationSelected(int index) {
   const auto item = GetGameCustomization(index);
   if (Manager()->SelectGameCustomization(item->Id(), item->Category())) return;
-  PresentError("GAME_CUSTOMIZATION:ITEM_VIEW:SELECTION_FAILED_MESSAGE_TEXT");
+  // One message, presented again: a second refusal while it waits or shows, as two fingers on a
+  // locked look in one frame make, stacks no second one.
+  if (!_selectionRefused)
+    _selectionRefused = New<MessageViewController>(
+        ErrorMessage("GAME_CUSTOMIZATION:ITEM_VIEW:SELECTION_FAILED_MESSAGE_TEXT"));
+  MessageViewController::Present(_selectionRefused, ViewPresentation::Immediate);
 }
 
 void GameCustomizationSelectionViewController::OnDismissed() {

@@ -345,6 +345,7 @@ class GameCustomizationSelectionViewController final
   int _activeIndex = -1;
   GameCustomizationCategories _categories;
   GameCustomizations _currentGameCustomizations;
+  Ref<UI::MessageViewController> _selectionRefused;
 };
 
 }  // namespace Tarnix::Game::GameCustomization
