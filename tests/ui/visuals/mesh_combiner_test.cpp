@@ -208,6 +208,35 @@ TEST_F(MeshCombinerTest, ALinkCutShortBySwitchingTheManagerOffIsMadeOnceItIsBack
   EXPECT_EQ(Vertices(*manager), 24);
 }
 
+// A link still under way as the board goes is one for the board that went: the manager stays
+// unlinked, and gathers, until the next board's arrival links it afresh.
+TEST_F(MeshCombinerTest, ALinkUnderWayAsTheBoardGoesLeavesTheManagerUnlinkedUntilTheNextBoard) {
+  const Ref<SceneObject> object = SceneObject::Create("Slow");
+  object->SetActive(false);
+  const auto manager = object->AddComponent<MeshCombinerManager>();
+  manager->SetParts(object->AddComponent<MeshBaker>(), object->AddComponent<MeshRenderer>());
+  FieldOf<Ref<MeshCombinerManagerConfigurator>>(*manager, "configurator") =
+      object->AddComponent<SlowConfigurator>();
+  object->SetActive(true);
+  RunFrames();
+  ASSERT_FALSE(manager->IsLinked());
+
+  MeshCombinerManager::BoardWillDestroy();
+  const Ref<SceneObject> loose = SceneObject::Create("Loose");
+  const auto piece = loose->AddComponent<MeshRenderer>();
+  piece->SetSharedMesh(Mesh::BuiltIn(Mesh::Shape::Cube));
+  manager->AddBake(piece);
+  RunFrames(5);
+  EXPECT_FALSE(manager->IsLinked());
+  EXPECT_FALSE(manager->Contains(piece));
+
+  Core::GameContextController::OnGameContextUpdated().Invoke({{"Board", std::string()}});
+  RunFrames(5);
+  EXPECT_TRUE(manager->IsLinked());
+  EXPECT_TRUE(manager->Contains(piece));
+  EXPECT_EQ(Vertices(*manager), 24);
+}
+
 // Once a manager's assets are linked, its configurator prepares the baked material: the pulsing
 // one on a copy, with its shader and a lighting ramp, unless the shader is missing; the other puts
 // the ramp on the material itself.

@@ -230,6 +230,9 @@ Routine MeshCombinerManager::LinkAssets() {
 }
 
 void MeshCombinerManager::HandleBoardWillDestroy() {
+  // A link still under way was made for the board that goes: finished now, it would link the
+  // manager before the next board's arrival does.
+  _linking.Stop();
   _assetLinked = false;
   if (meshcombiner) meshcombiner->ClearCombinedMesh();
   if (boundsScript) boundsScript->objects.clear();
@@ -262,7 +265,10 @@ void MeshCombinerManager::OnEnable() {
 }
 
 void MeshCombinerManager::OnLateFrame() {
-  if (std::exchange(_relinkPending, false)) _linking = StartRoutine(LinkAssets());
+  if (std::exchange(_relinkPending, false)) {
+    _linking.Stop();  // one link at a time: the latest
+    _linking = StartRoutine(LinkAssets());
+  }
   ProcessMeshUpdate();
   // Sources that only moved are baked again where they now stand.
   if (_assetLinked && !_paused && meshcombiner && meshcombiner->HasMoved()) UpdateMesh();
