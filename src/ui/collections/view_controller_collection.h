@@ -5,6 +5,7 @@
 
 #include "base/listeners.h"
 #include "base/lists.h"
+#include "base/log.h"
 #include "core/lifecycle/disposable.h"
 
 namespace Tarnix::UI {
@@ -68,6 +69,12 @@ class ViewControllerCollection final : public IViewControllerCollection<T> {
     }
     while (Count() < _delegate->PoolCount()) {
       const Ref<T> controller = _delegate->MakeViewController(Count());
+      // The list holds one controller an index: it ends before the first that none was made for.
+      if (!controller) {
+        Log::Error("No view controller was made for item {0} of {1}; the list ends before it",
+                   Count(), _delegate->PoolCount());
+        return;
+      }
       controller->Present();
       _viewControllers.push_back(controller);
     }

@@ -234,6 +234,22 @@ TEST_F(ViewControllerCollectionTest, APlainCollectionGrowsAndShrinksAtItsEnd) {
   EXPECT_EQ(rows->made[0]->dismissals, 1);
 }
 
+// A delegate that makes no controller for an index ends the plain list before it, logged: the
+// list neither throws half-filled nor holds an empty entry, and the next refresh tries again.
+TEST_F(ViewControllerCollectionTest, APlainCollectionEndsBeforeAnItemThatHasNoController) {
+  Testing::ExpectLoggedError("No view controller was made for item 1 of 3");
+  ViewControllerCollection<Row> plain(rows);
+  rows->count = 3;
+  rows->refused = 1;
+  plain.Refresh();
+  EXPECT_EQ(plain.Count(), 1);
+  EXPECT_EQ(plain.Controllers().size(), 1u);
+  rows->refused = -1;
+  plain.Refresh();
+  EXPECT_EQ(plain.Count(), 3);
+  EXPECT_EQ(plain[2]->presents, 1);
+}
+
 // A row that throws as it is dismissed at a clear is logged, and every row after it is dismissed
 // all the same: none is left presented and forgotten. So for both kinds of collection.
 TEST_F(ViewControllerCollectionTest, ARowThatThrowsAsItIsClearedKeepsNoneAfterItPresented) {
