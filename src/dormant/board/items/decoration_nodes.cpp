@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 
 #include "assets/templates/prefab_loader.h"
 #include "base/static.h"
@@ -131,12 +132,29 @@ bool DecorationNodeFactory::CreateDecorationNodeFromSpecifier(
   // The template loader refuses a load without a live parent and then never hands anything over,
   // so the caller's count of loads to come must not wait for it.
   if (!prefabParent || prefabParent->IsDoomed()) return false;
-  // The loader hands the decoration over now or later; either way once.
+  // The caller hears of the decoration once, now or later. A template that fails to load comes as
+  // an empty object, which is taken away and handed over as none, so that nothing bare stands at
+  // the marker; a load whose parent went makes nothing at all and tells only its failure, which is
+  // then handed over as none in its place.
   const DecorationNodeSpecifier specifier = nodeSpecifier;
+  const auto failed = std::make_shared<bool>(false);
   Core::PrefabLoader::InstantiateOnObject(
       prefabParent, node->BaseDecorationNodeMessage().prefabName,
-      Closure(
-          [callback, specifier](const Ref<SceneObject>& loaded) { callback(loaded, specifier); }));
+      Closure([callback, specifier, failed](const Ref<SceneObject>& loaded) {
+        if (!*failed) {
+          callback(loaded, specifier);
+          return;
+        }
+        if (loaded) Destroy(*loaded);
+        callback(nullptr, specifier);
+      }),
+      Closure([callback, specifier, failed, prefabParent] {
+        if (prefabParent && !prefabParent->IsDoomed()) {
+          *failed = true;
+          return;
+        }
+        callback(nullptr, specifier);
+      }));
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "assets/pools/object_pool.h"
 #include "engine/scene/scene_object.h"
+#include "tests/assets/assets_test.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/engine/engine_test.h"
 
@@ -178,6 +179,62 @@ TEST_F(DecorationNodesTest, ADecorationWithNowhereToStandIsTakenAwayAndNoneIsWai
   Testing::RunFrames(2);
   EXPECT_EQ(parentless->PendingLoads(), 0u);
   EXPECT_EQ(parentlessDone, 1);
+}
+
+/// Decorations of its own, one template in a bundle that the local server serves, over frames.
+class DecorationLoadsTest : public Testing::AssetsTest {
+ protected:
+  DecorationLoadsTest()
+      : AssetsTest({{"garden/bundle.yaml", ""}, {"garden/lamp_a.yaml", "children: {Glass: {}}"}}) {}
+  void SetUp() override { StartAssets(); }
+};
+
+/// Type "lamp" is the one node, whose template is the given one.
+class OneLamp final : public IDecorationNodeDataSource {
+ public:
+  explicit OneLamp(std::string prefabName) : _prefabName(std::move(prefabName)) {}
+  Ref<IDecorationNodeMessage> GetDecorationNodeMessageForNodeId(int nodeId) const override {
+    auto node = New<DecorationNodeMessage>();
+    node->nodeId = nodeId;
+    node->prefabName = _prefabName;
+    return node;
+  }
+  std::optional<int> GetRandomNodeIdForNodeType(const std::string&,
+                                                std::optional<uint64_t>) const override {
+    return 12;
+  }
+
+ private:
+  std::string _prefabName;
+};
+
+// A template that can't be loaded leaves no empty object at its marker or among the decorations,
+// and a load whose parent went while it came keeps nobody waiting: each counts as a node skipped.
+TEST_F(DecorationLoadsTest, AFailedLoadLeavesNothingAtItsMarkerAndKeepsNobodyWaiting) {
+  for (const bool parentGoes : {false, true}) {
+    SCOPED_TRACE(parentGoes ? "the parent goes" : "no such template");
+    server.SetLatency(parentGoes ? 5 : 0);
+    const Ref<SceneObject> target = SceneObject::Create("Shop");
+    const Ref<SceneObject> marker =
+        SceneObject::Create("decoration_node__type__lamp", target.Get());
+    const Ref<SceneObject> loading = SceneObject::Create("Loading");
+    auto loader = New<DecorationNodesLoader>(
+        DecorationNodesLoader::DecorationNodesLoaderConfig{
+            target, 7, New<OneLamp>(parentGoes ? "lamp_a" : "no_such_lamp")},
+        loading);
+    int done = 0;
+    loader->GenerateNodes([&] { ++done; });
+    if (parentGoes) {
+      ASSERT_EQ(loader->PendingLoads(), 1u);
+      Destroy(*loading);
+    }
+    EXPECT_TRUE(Testing::RunUntil([&] { return done > 0; }, 60));
+    Testing::RunFrames(2);
+    EXPECT_EQ(loader->PendingLoads(), 0u);
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(loader->NodesByNodeType().empty());
+    EXPECT_EQ(marker->ChildCount(), 0);
+  }
 }
 
 // A choice changed while the last one still loads leaves only the new one standing.
