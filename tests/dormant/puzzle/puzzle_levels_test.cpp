@@ -149,10 +149,11 @@ TEST_F(PuzzleLevelsTest, ARegionIsListedUnderThePageOfItsFirstLevelInArrivalOrde
   OrderedMap<int, Ids> regions;
   levels->LevelHierarchy(pages, regions);
   EXPECT_EQ(pages[2], Ids{4});
-  EXPECT_EQ(pages[1], Ids{5});
+  // A level without children, as the last of a path, has its place like any other.
+  EXPECT_EQ(pages[1], (Ids{5, 6}));
   EXPECT_EQ(regions[4], (Ids{3, 1}));
-  // A level without children takes no part.
-  EXPECT_FALSE(regions.Contains(6));
+  EXPECT_EQ(regions[6], Ids{9});
+  EXPECT_EQ(levels->GetLevelIdsInRegion(6), Ids{9});
   EXPECT_EQ(levels->GetFirstLevelIdOfPage(2), 3);
   EXPECT_EQ(levels->GetFirstLevelIdOfPage(8), 0);
   EXPECT_FALSE(levels->GetLevelIdsInRegion(7));
@@ -186,6 +187,12 @@ TEST_F(PuzzleLevelsTest, FurthestLevelsFallBackToTheFirstAndSidePathsKeepTheirOw
   EXPECT_EQ(levels->FurthestLevelInSidePath(*progress, 3), 12);
   Beat(8, 1);
   EXPECT_EQ(*levels->FurthestLevels(*progress), (Ids{8, 12}));
+
+  // The last level of a path, which has no children, is the furthest once it is reached.
+  Load({{1, {2}, {}}, {2, {}, {1}}});
+  Beat(1, 1);
+  progress->UpdateLevelProgressForLevel(2, 0, 0);
+  EXPECT_EQ(*levels->FurthestLevels(*progress), Ids{2});
 }
 
 TEST_F(PuzzleLevelsTest, UnlockingOpensOnlyWhatIsPlayableNow) {

@@ -16,12 +16,6 @@ LevelDataMessage* LevelOf(const Ref<ProtobufMessage>& value) {
   return level ? &level->LevelData() : nullptr;
 }
 
-/// A level that takes part in the hierarchy and the furthest levels: one with children.
-LevelDataMessage* LinkedLevelOf(const Ref<ProtobufMessage>& value) {
-  auto* level = LevelOf(value);
-  return level && !level->childIds.empty() ? level : nullptr;
-}
-
 Static<Multicast<void(int)>> levelProgressUpdated;
 
 }  // namespace
@@ -116,7 +110,7 @@ void PuzzleLevelDataDictionary::LevelHierarchy(
   const auto* levels = Levels();
   if (!levels) return;
   for (const auto& [id, value] : *levels) {
-    const auto* level = LinkedLevelOf(value);
+    const auto* level = LevelOf(value);
     if (!level) continue;
     auto& regions = pageRegionIds[level->pageId];
     if (!placedRegions.Contains(level->regionId)) {
@@ -156,7 +150,7 @@ const std::vector<int>* PuzzleLevelDataDictionary::FurthestLevels(
   if (!levels) return nullptr;
   int fallback = 1;
   for (const auto& [id, value] : *levels) {
-    const auto* level = LinkedLevelOf(value);
+    const auto* level = LevelOf(value);
     if (!level || !levelProgress.LevelProgressForLevel(id)) continue;
     fallback = std::max(fallback, id);
     const bool childReached = std::ranges::any_of(level->childIds, [&](int child) {

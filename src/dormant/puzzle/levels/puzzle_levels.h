@@ -12,8 +12,8 @@
 #include "protocol/messages/dormant/puzzle/puzzle_user_info.gen.h"
 
 // The puzzle game's level graph and the player's result on each level. Every walk over the levels
-// follows the order in which they arrived. A level without children takes no part in the page
-// hierarchy or the furthest levels.
+// follows the order in which they arrived, and takes in every level, also the last of a path, which
+// has no children.
 namespace Tarnix::Puzzle {
 
 class IPuzzleLevelDataDictionary;
