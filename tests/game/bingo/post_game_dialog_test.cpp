@@ -389,6 +389,65 @@ TEST_F(PostGameDialogTest, AnItemShowsAPileOfCoinsOrKeysAndGrowsOnlyWhileItHasIt
   EXPECT_EQ(animator->GetInteger("AnimateAmount"), 0) << "a view let go grew";
 }
 
+// The item and the flight are kept for their next user: one that names no picture shows none of
+// the last one's.
+TEST_F(PostGameDialogTest, AKeptItemOrFlightThatNamesNoPictureShowsNoneOfTheLastOnes) {
+  StartViews("round_views");
+  const Ref<SceneObject> row = SceneObject::Create("Row");
+  const auto present = [&](Ref<Rewards::IReward> reward) {
+    const auto item = New<PostGameRewardItemViewController>(row);
+    item->SetRewardItem(std::move(reward));
+    item->Present();
+    EXPECT_TRUE(RunUntil([&] { return item->HasView(); }));
+    return item;
+  };
+  const auto pictureOf = [](const Ref<SceneObject>& view) {
+    return view->FindChild("Icon")->GetComponent<Image>();
+  };
+  const auto coins = present(New<Rewards::CurrencyReward>(kCoins, 5));
+  const Ref<SceneObject> view = coins->ViewTransform();
+  ASSERT_TRUE(RunUntil([&] { return pictureOf(view)->IsEnabled(); }, 5));
+  ASSERT_TRUE(pictureOf(view)->GetSprite());
+  coins->Dismiss();
+  const auto none = present(nullptr);
+  ASSERT_EQ(none->ViewTransform(), view) << "the pooled view";
+  player.Wait(0.2);
+  EXPECT_FALSE(pictureOf(view)->IsEnabled() && pictureOf(view)->GetSprite())
+      << "the last reward's picture";
+  none->Dismiss();
+
+  Show(Round(0, 0));
+  player.WaitFor("Buttons/Continue");
+  const auto fly = [&](const std::string& picture) {
+    const auto landed = std::make_shared<bool>(false);
+    PostGameAnimatingRewardItemViewController::Present(
+        New<PostGameAnimatingRewardItemViewController>(
+            player.Find("Results/BingoCalled"), player.Find("Buttons/Continue"), picture, 1,
+            nullptr, Closure([landed] { *landed = true; }), nullptr));
+    return landed;
+  };
+  const Ref<SceneObject> flight = [&] {
+    const auto landed = fly("icon_coins.png");
+    player.WaitFor(PostGameAnimatingRewardItemViewController::kPrefabName);
+    const Ref<SceneObject> shown =
+        player.Find(PostGameAnimatingRewardItemViewController::kPrefabName);
+    player.WaitUntil("the coins to land", [&] { return *landed; }, 5);
+    return shown;
+  }();
+  const Ref<Image> flown = flight->FindChild("Hop/Icon")->GetComponent<Image>();
+  ASSERT_TRUE(flown->GetSprite());
+  player.Wait(0.3);
+  const auto landed = fly("");
+  player.Wait(0.2);
+  ASSERT_FALSE(*landed) << "still on its way";
+  EXPECT_EQ(player.Find(PostGameAnimatingRewardItemViewController::kPrefabName), flight)
+      << "the reused view";
+  EXPECT_FALSE(flown->IsEnabled() && flown->GetSprite()) << "the last flight's picture";
+  player.WaitUntil("the flight to land", [&] { return *landed; }, 5);
+  player.Tap("Buttons/Continue");
+  player.WaitUntilGone(kDialog);
+}
+
 // A flight whose start or target is gone used to show its picture where the last flight had left
 // it, for good, and never report that it had landed.
 TEST_F(PostGameDialogTest, AFlightWithNowhereToGoClosesAtOnceAndStillReportsItsLanding) {

@@ -340,6 +340,28 @@ TEST_F(WidgetsJourney, AFollowingTextWhoseTargetGoesLeavesNothingBehind) {
   EXPECT_EQ(once(), afterOne);
 }
 
+// The pooled text's icon is its template's for a text whose icon is named empty, not the icon of
+// the text that had the view before it.
+TEST_F(WidgetsJourney, AReusedTextGivenAnEmptyIconShowsTheTemplatesIcon) {
+  const auto show = [&](const std::string& text, const std::string& icon) {
+    FloatingTextViewController::Present(
+        New<UISpaceFloatingTextViewController>("FloatingText", Vector3(0), text, icon));
+    player.WaitFor(text);
+    return player.Find("FloatingText/Body/Icon")->GetComponent<Image>();
+  };
+  const Ref<Image> first = show("+1", "ball_b");
+  ASSERT_TRUE(RunUntil([&] { return first->IsEnabled() && first->GetSprite(); }));
+  EXPECT_EQ(first->GetSprite()->Name(), "ball_b");
+  player.WaitUntilGone("+1");
+  player.Wait(0.2);
+
+  const Ref<Image> second = show("+2", "");
+  EXPECT_EQ(second, first) << "the view is the pooled one";
+  ASSERT_TRUE(second->GetSprite());
+  EXPECT_EQ(second->GetSprite()->Name(), "icon_star");
+  EXPECT_TRUE(second->IsEnabled());
+}
+
 TEST_F(DrawnWidgetsJourney, ScratchingEnoughUncoversTheCard) {
   const Ref<ScratcherEffect> foil = FindComponent<ScratcherEffect>();
   foil->Initialize();

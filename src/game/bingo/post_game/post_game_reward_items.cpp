@@ -72,8 +72,9 @@ void PostGameRewardItemView::OnEnable() {
 
 void PostGameRewardItemView::Configure(const PostGameRewardItemViewConfig& config) {
   _data = config.itemDataSource;
-  Core::SpriteBehaviourExtensions::AsyncLoadSprite(_foregroundImage, _data->ForegroundImageName(),
-                                                   nullptr, true, true);
+  // The view is pooled: a reward that names no picture shows the template's, not the last one's.
+  Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
+      _foregroundImage, _data->ForegroundImageName(), nullptr, true, true);
   _rewardLabel->SetText(_data->RewardString());
   if (_specialInfoContainer) {
     const std::string text = _data->SpecialInfoText();
@@ -200,8 +201,9 @@ REGISTER_TYPE(PostGameAnimatingRewardItemView);
 
 void PostGameAnimatingRewardItemView::Configure(
     const Ref<IPostGameRewardAnimatingItemDataSource>& data) {
-  Core::SpriteBehaviourExtensions::AsyncLoadSprite(_rewardImage, data->ForegroundImageName(),
-                                                   nullptr, true, true);
+  // The view is reused: a flight that names no picture shows none of the last flight's.
+  Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
+      _rewardImage, data->ForegroundImageName(), nullptr, true, true);
   const Ref<SceneObject> start = data->StartTransform();
   const Ref<SceneObject> target = data->TargetTransform();
   if (!start || !target) {

@@ -28,9 +28,11 @@ void FloatingTextView::Configure(const Ref<IFloatingTextViewController>& control
 
   const std::optional<std::string>& icon = controller->Image();
   if (_floatingCurrencyImage) _floatingCurrencyImage->Owner().SetActive(icon.has_value());
+  // The view is pooled: an empty name leaves the icon as its template has it, not as the last
+  // text left it.
   if (icon) {
-    Core::SpriteBehaviourExtensions::AsyncLoadSprite(_floatingCurrencyImage, *icon, nullptr, true,
-                                                     true);
+    Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(_floatingCurrencyImage, *icon,
+                                                               nullptr, true, true);
   }
   _tweenController->PlayOneShot(
       Bind(controller, &IFloatingTextViewController::DismissFloatingText));
