@@ -5,6 +5,7 @@
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/shader.h"
+#include "platform/device/device_utils.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/visuals/models/mesh_combiner_manager.h"
 
@@ -235,6 +236,20 @@ TEST_F(MeshCombinerTest, ALinkUnderWayAsTheBoardGoesLeavesTheManagerUnlinkedUnti
   EXPECT_TRUE(manager->IsLinked());
   EXPECT_TRUE(manager->Contains(piece));
   EXPECT_EQ(Vertices(*manager), 24);
+}
+
+// The device's low-memory warning reaches the baker however it comes: from the engine, or as the
+// device reports it (its port, or the debug menu's).
+TEST_F(MeshCombinerTest, ALowMemoryWarningFreesTheBakersResultsHoweverItComes) {
+  const auto results = [this] { return main->Baker()->Results(); };
+  main->Baker()->TakeResults(New<Material>());
+  Core::DeviceUtils::Instance()->DebugSimulateMemoryWarning();
+  EXPECT_FALSE(results());
+
+  main->Baker()->TakeResults(New<Material>());
+  Core::DeviceUtils::Instance();  // the game makes it at its start
+  engine->NotifyMemoryWarning();
+  EXPECT_FALSE(results());
 }
 
 // Once a manager's assets are linked, its configurator prepares the baked material: the pulsing

@@ -13,6 +13,7 @@
 #include "engine/graphics/shader.h"
 #include "engine/graphics/texture.h"
 #include "engine/scene/scene.h"
+#include "platform/device/device_utils.h"
 
 namespace Tarnix::UI {
 namespace {
@@ -198,6 +199,9 @@ void MeshCombinerManager::OnWake() {
       }));
   _subscriptions +=
       boardWillDestroy->Subscribe(Bind(this, &MeshCombinerManager::HandleBoardWillDestroy));
+  // The device's warning, which the engine's own raises and so does one that the device reports.
+  _subscriptions += Core::DeviceUtils::DidReceiveMemoryWarning().Subscribe(
+      Bind(this, &MeshCombinerManager::HandleMemoryWarning));
 }
 
 void MeshCombinerManager::OnDestroy() {
@@ -205,7 +209,7 @@ void MeshCombinerManager::OnDestroy() {
   if (*cachedInstance == this) *cachedInstance = nullptr;
 }
 
-void MeshCombinerManager::OnMemoryWarning() {
+void MeshCombinerManager::HandleMemoryWarning() {
   if (meshcombiner) meshcombiner->ReleaseMemory();
 }
 

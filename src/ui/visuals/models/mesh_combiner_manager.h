@@ -128,7 +128,6 @@ class MeshCombinerManager final : public Behaviour {
   void OnEnable() override;
   void OnDestroy() override;
   void OnLateFrame() override;
-  void OnMemoryWarning() override;
 
   std::string setMeshcombinerToLayer;
   std::string meshcombinerResultName;
@@ -136,6 +135,7 @@ class MeshCombinerManager final : public Behaviour {
 
  private:
   void HandleBoardWillDestroy();
+  void HandleMemoryWarning();
 
   static inline Static<Multicast<void()>> _meshUpdated;
 
