@@ -37,8 +37,10 @@ void EndOfGameUpsellView::Configure(const EndOfGameUpsellConfig& config) {
   const bool hasAmount = Currency::IsValid(config.currencyAmount);
   _currencyAmountLabel->SetText(hasAmount ? Format("{0}", config.currencyAmount->Amount()) : "");
   _currencyAmountImage->Owner().SetActive(hasAmount);
+  // The dialog is kept from one offer to the next: a currency that names no picture shows the
+  // template's, not the last offer's.
   if (hasAmount) {
-    Core::SpriteBehaviourExtensions::AsyncLoadSprite(
+    Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
         _currencyAmountImage, Currency::GetCurrencyThumbnail(*config.currencyAmount));
   }
   _skipButtonContainer->SetActive(!config.showRewardedVideo);
