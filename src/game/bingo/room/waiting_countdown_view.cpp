@@ -1,7 +1,5 @@
 #include "game/bingo/room/waiting_countdown_view.h"
 
-#include <cmath>
-
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/format.h"
 #include "base/numbers.h"
@@ -102,7 +100,10 @@ Routine WaitingCountdownViewController::RotateTipImages(WaitingTip tip) {
 
 void WaitingCountdownViewController::HandleWaitTimeUpdated(float updatedWaitTime) {
   if (!_waitingCountdownView) return;
-  const int seconds = static_cast<int>(std::ceil(updatedWaitTime));
+  // The time left is a difference of two readings of the round's clock, in single precision: a
+  // count of seven begins at seven and a hair, which would read 00:08. A hundredth of a second,
+  // less than a frame, is more than that error ever grows to in a session.
+  const int seconds = CeilToInt(updatedWaitTime - kShownSecondsTolerance);
   if (seconds == _cachedCountdownNumber) return;
   _cachedCountdownNumber = seconds;
   const int loudFrom = AppConstants::Instance()->CountdownMaxSoundNumber();

@@ -60,6 +60,8 @@ class WaitingCountdownViewController final : public UI::DialogPresenter<UI::Reus
                                              public UI::IViewShowBeginSubscriber {
  public:
   static constexpr char kViewName[] = "waiting_countdown_dialog";
+  /// Time this close above a whole second shows as that second.
+  static constexpr float kShownSecondsTolerance = 0.01f;
 
   WaitingCountdownViewController(Ref<IWaitingCountdown> waitingCountdown,
                                  std::string characterImageName, std::string voicePrefix);

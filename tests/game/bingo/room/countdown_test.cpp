@@ -115,6 +115,28 @@ TEST_F(CountdownTest, AListenerToTheSecondsThatFailsHoldsNoStart) {
   countdown->Dispose();
 }
 
+// A kept dialog is ready at once, so it shows the count's first seconds left, a difference of two
+// readings of the round's clock: seven and a hair, which read 00:08 until the next check.
+TEST_F(CountdownTest, AKeptDialogOpensOnTheCountsOwnSeconds) {
+  StartViews();
+  auto countdown = StartCountdown(7);
+  const Ref<SceneObject> first = player.WaitFor("waiting_countdown_dialog");
+  countdown->ClearStoredTimeToPauseAt();
+  countdown->Resume();
+  RunSeconds(7.5);
+  ASSERT_EQ(finished, 1);
+  player.WaitUntilGone("waiting_countdown_dialog");
+
+  for (const float seconds : {7.0f, 9.0f}) {
+    countdown = StartCountdown(seconds);
+    ASSERT_EQ(player.WaitFor("waiting_countdown_dialog"), first) << "the same view, kept";
+    EXPECT_EQ(player.Read("waiting_countdown_dialog/Panel/Time"),
+              WaitingCountdownView::CountdownText(static_cast<int>(seconds)));
+    countdown->Dispose();
+    player.WaitUntilGone("waiting_countdown_dialog");
+  }
+}
+
 TEST_F(CountdownTest, DisposingBeforeTheDialogHasLoadedShowsNothing) {
   StartViews();
   const auto countdown = StartCountdown(7);
