@@ -127,7 +127,6 @@ inline constexpr char kCardCount[] = "CardCount";
 inline constexpr char kCostModifier[] = "CostModifier";
 inline constexpr char kAutoDaubCount[] = "AutoDaubCount";
 inline constexpr char kAutoDaubCurrencyCharged[] = "AutoDaubCurrencyCharged";
-/// Set when the auto-daub offer passed by itself, unanswered; the round's countdown says so.
 inline constexpr char kIsTournament[] = "IsTournament";
 inline constexpr char kAutoStartSelected[] = "AutoStartSelected";
 inline constexpr char kAutoStartGameCount[] = "AutoStartGameCount";
