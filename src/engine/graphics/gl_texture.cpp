@@ -316,10 +316,17 @@ void GlTarget::Clear(const Color& color) {
 }
 
 Bitmap GlTarget::Read() {
-  Bitmap bitmap(_colors.Width(), _colors.Height());
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, _plainFrame);
-  glReadPixels(0, 0, bitmap.width, bitmap.height, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.pixels.data());
+  Bitmap bitmap;
+  Read(bitmap);
   return bitmap;
+}
+
+void GlTarget::Read(Bitmap& into) {
+  into.width = _colors.Width();
+  into.height = _colors.Height();
+  into.pixels.resize(static_cast<size_t>(into.width) * into.height);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, _plainFrame);
+  glReadPixels(0, 0, into.width, into.height, GL_RGBA, GL_UNSIGNED_BYTE, into.pixels.data());
 }
 
 void GlTarget::CopyToWindow(int width, int height) {

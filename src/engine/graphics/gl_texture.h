@@ -133,6 +133,8 @@ class GlTarget {
   void CopyToWindow(std::span<const DrawList::PixelBox> boxes);
   /// The texels as the device holds them: premultiplied, and opaque in a format without alpha.
   Bitmap Read();
+  /// The same into `into`, whose memory is kept when it is already the target's size.
+  void Read(Bitmap& into);
 
   GlTexture& Colors() { return _colors; }
 

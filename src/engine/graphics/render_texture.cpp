@@ -86,14 +86,22 @@ void RenderTexture::Blit(Texture& source, const Material* effect) {
 }
 
 Bitmap RenderTexture::ReadPixels() {
+  Bitmap bitmap;
+  ReadPixels(bitmap);
+  return bitmap;
+}
+
+void RenderTexture::ReadPixels(Bitmap& into) {
   if (!GlDevice::Current()) {
     const bool opaque = _colorFormat == RenderTextureFormat::RGB565;
-    return {Width(), Height(), opaque ? In565(_clearColor) : Color32::From(_clearColor)};
+    into.width = Width();
+    into.height = Height();
+    into.pixels.assign(static_cast<size_t>(into.width) * into.height,
+                       opaque ? In565(_clearColor) : Color32::From(_clearColor));
+    return;
   }
-
-  Bitmap bitmap = Target().Read();
-  Unpremultiply(bitmap);
-  return bitmap;
+  Target().Read(into);
+  Unpremultiply(into);
 }
 
 void RenderTexture::Release() {

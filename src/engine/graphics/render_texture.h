@@ -43,6 +43,9 @@ class RenderTexture final : public Texture {
   /// Waits for the device and returns the contents, at the precision of the colour format. In a
   /// run without drawing they are the colour of the last `Clear`.
   Bitmap ReadPixels();
+  /// The same into `into`, whose memory is kept when it is already the texture's size: for a
+  /// texture read again and again.
+  void ReadPixels(Bitmap& into);
 
   /// Frees the device's memory now. Using the texture again starts from a cleared one.
   void Release();

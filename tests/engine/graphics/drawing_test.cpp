@@ -1119,6 +1119,21 @@ TEST_F(DrawingTest, ABrushAddsUpInATextureThatIsNeverCleared) {
   EXPECT_TRUE(Shows(strokes, {25, 25}, kClear));
   mask->Clear(kBlack);
   EXPECT_TRUE(Shows(mask->ReadPixels(), {25, 25}, kBlack));
+
+  // Read again and again into one picture, as a scratch card's measurements are, it reads the same
+  // and sets nothing more aside.
+  Bitmap kept(50, 50);
+  const Color32* memory = kept.pixels.data();
+  mask->ReadPixels(kept);
+  EXPECT_TRUE(Shows(kept, {25, 25}, kBlack));
+  mask->Clear(kClear);
+  mask->ReadPixels(kept);
+  EXPECT_TRUE(Shows(kept, {25, 25}, kClear));
+  EXPECT_EQ(kept.pixels.data(), memory);
+  Bitmap empty;
+  mask->ReadPixels(empty);
+  EXPECT_EQ(empty.width, 50);
+  EXPECT_TRUE(Shows(empty, {45, 45}, kClear));
 }
 
 TEST_F(DrawingTest, ASnapshotIsBlurredInPlaceAndShownUpright) {

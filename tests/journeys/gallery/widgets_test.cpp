@@ -1,10 +1,13 @@
+#include "assets/manager/asset_manager.h"
 #include "base/format.h"
+#include "client/config/app_config.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/render_texture.h"
 #include "engine/graphics/screen.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
+#include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/text/countdown_label.h"
@@ -53,6 +56,14 @@ class WidgetsJourney : public ViewTest {
     const auto flight = New<FlyingObjectViewController>(config);
     FlyingObjectViewController::Present(flight);
     return flight;
+  }
+
+  /// Built-in templates come a frame later through the asset manager when the server says so.
+  void LoadTemplatesAFrameLater() {
+    Core::Initialization::AppConfig::Instance()->UseServer("http://127.0.0.1:1");
+    Spawn<Core::AssetManager>()->InitializeBeforeLogin();
+    ASSERT_TRUE(RunUntil([] { return Core::AssetManager::Instance()->IsInitialized(); }));
+    EditSharedConstants().useAsyncLoading = true;
   }
 
   std::string reports;
@@ -360,6 +371,41 @@ TEST_F(WidgetsJourney, AReusedTextGivenAnEmptyIconShowsTheTemplatesIcon) {
   ASSERT_TRUE(second->GetSprite());
   EXPECT_EQ(second->GetSprite()->Name(), "icon_star");
   EXPECT_TRUE(second->IsEnabled());
+}
+
+// A card asked for its rig twice while the first is on its way, and then closed, still cancels
+// that load: no rig arrives for the closed card to keep from every later one.
+TEST_F(DrawnWidgetsJourney, ACardClosedAfterAskingTwiceForItsRigLeavesNoRigBehind) {
+  LoadTemplatesAFrameLater();
+
+  const Ref<ScratcherEffect> foil = FindComponent<ScratcherEffect>();
+  const Ref<RawImage> surface = FieldOf<Ref<RawImage>>(*foil, "surface");
+  foil->Initialize();
+  ASSERT_FALSE(surface->IsEnabled()) << "the rig is still on its way";
+  foil->Initialize();
+  foil->Dispose();
+  player.Wait(0.5);
+  EXPECT_FALSE(surface->IsEnabled()) << "the closed card took a rig";
+  EXPECT_FALSE(SceneObject::Find("ScratcherEffectContainer"));
+
+  foil->Initialize();
+  EXPECT_TRUE(RunUntil([&] { return surface->IsEnabled(); }, 5)) << "the next ask gets a rig";
+  foil->Dispose();
+}
+
+// A play waiting for a rig whose container goes as it comes is ended, and the card can ask again.
+TEST_F(DrawnWidgetsJourney, ACardWhoseRigsContainerGoesAsItComesCanAskAgain) {
+  LoadTemplatesAFrameLater();
+  const Ref<ScratcherEffect> foil = FindComponent<ScratcherEffect>();
+  const Ref<RawImage> surface = FieldOf<Ref<RawImage>>(*foil, "surface");
+  foil->Initialize();
+  foil->StartScratcher(0.2f, nullptr, 0.45f, nullptr);
+  Destroy(SceneObject::Find("ScratcherEffectContainer"));
+  player.Wait(0.5);
+  EXPECT_FALSE(foil->IsPlaying) << "still waiting for a rig that can't come";
+  foil->Initialize();
+  EXPECT_TRUE(RunUntil([&] { return surface->IsEnabled(); }, 5)) << "asked again, it gets one";
+  foil->Dispose();
 }
 
 TEST_F(DrawnWidgetsJourney, ScratchingEnoughUncoversTheCard) {

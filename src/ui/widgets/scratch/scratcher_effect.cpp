@@ -14,19 +14,23 @@ void ScratcherEffect::Describe(Fields<ScratcherEffect>& fields) {
 REGISTER_TYPE(ScratcherEffect);
 
 void ScratcherEffect::Initialize() {
+  // Asked again while its own rig is on its way, it gets none, as any second ask does; the load it
+  // began is still its own to cancel.
+  if (_isLoadingRig) return OnRigRefused();
   _isLoadingRig = true;
   ScratcherEffectManager::LoadScratcherEffectManager(Bind(this, &ScratcherEffect::OnRigLoaded));
 }
 
 void ScratcherEffect::OnRigLoaded(const Ref<ScratcherEffectManager>& rig) {
   _isLoadingRig = false;
-  if (!rig) {
-    if (IsPlaying) ResetScratcher();
-    return;
-  }
+  if (!rig) return OnRigRefused();
   _scratcherManager = rig;
   _rawImage->SetEnabled(true);
   rig->Configure(_rawImage);
+}
+
+void ScratcherEffect::OnRigRefused() {
+  if (IsPlaying) ResetScratcher();
 }
 
 void ScratcherEffect::Dispose() {

@@ -36,6 +36,7 @@ class ScratcherEffect final : public Behaviour {
 
  private:
   void OnRigLoaded(const Ref<ScratcherEffectManager>& rig);
+  void OnRigRefused();
   Routine Scratch(float progressThreshold, Delegate<void(float)> progressCallback,
                   float completionThreshold, Delegate<void()> onCompleteCallback);
 

@@ -56,8 +56,15 @@ void ScratcherEffectManager::LoadScratcherEffectManager(LoadedCallback loadedCal
     }
     loadedCallback(rig);
   };
-  sharedRig->loadRequest =
-      Core::PrefabLoader::InstantiateOnObject(sharedRig->container, kRigPrefab, Closure(onLoaded));
+  // A load that fails still brings an object, which has no rig; one whose container went first
+  // brings nothing, and only says so here: the ask is then over, and gets no rig.
+  const auto onFailed = [loadedCallback] {
+    if (sharedRig->container && !sharedRig->container->IsDoomed()) return;
+    *sharedRig = {};
+    loadedCallback(nullptr);
+  };
+  sharedRig->loadRequest = Core::PrefabLoader::InstantiateOnObject(
+      sharedRig->container, kRigPrefab, Closure(onLoaded), Closure(onFailed));
 }
 
 void ScratcherEffectManager::CancelLoadScratcherEffectManager() {
@@ -73,6 +80,8 @@ void ScratcherEffectManager::Configure(const Ref<RawImage>& targetImage) {
                                                                CameraOf(*targetImage));
   // Only the brush's sprite is drawn into the mask: it needs no depth or stencil buffer.
   _renderTexture = New<RenderTexture>(FloorToInt(onScreen.width), FloorToInt(onScreen.height), 0);
+  // Set aside once: every measurement of this mask reads into it.
+  _temporaryPixels = Bitmap(_renderTexture->Width(), _renderTexture->Height());
   targetImage->SetTexture(_renderTexture);
   if (_targetImageMaterial) targetImage->SetMaterial(_targetImageMaterial);
 
@@ -94,6 +103,7 @@ void ScratcherEffectManager::Dispose() {
   TurnOffDrawing();
   _camera->SetTargetTexture(nullptr);
   if (_renderTexture) std::exchange(_renderTexture, nullptr)->Release();
+  _temporaryPixels = {};
   if (!_parent) return;
 
   *sharedRig = {};
@@ -104,7 +114,8 @@ void ScratcherEffectManager::Dispose() {
 float ScratcherEffectManager::GetProgress() {
   if (!_renderTexture) return 0;
 
-  const std::vector<Color32> pixels = _renderTexture->ReadPixels().pixels;
+  _renderTexture->ReadPixels(_temporaryPixels);
+  const std::vector<Color32>& pixels = _temporaryPixels.pixels;
   // A surface with no area on screen has nothing scratched, not a share that is no number.
   if (pixels.empty()) return 0;
   const size_t stride = std::max(_sampleDivider, 1);

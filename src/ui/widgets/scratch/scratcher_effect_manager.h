@@ -3,6 +3,7 @@
 #include "base/color.h"
 #include "base/subscription.h"
 #include "engine/forward.h"
+#include "engine/graphics/bitmap.h"
 #include "engine/scene/component.h"
 #include "ui/views/configurable.h"
 
@@ -60,6 +61,7 @@ class ScratcherEffectManager final : public Behaviour, public IConfigurable<Ref<
 
   Ref<SceneObject> _parent;
   Ref<RenderTexture> _renderTexture;
+  Bitmap _temporaryPixels;  // the last measurement's, as large as the mask, read into each time
   Ref<RawImage> _targetImage;
   Subscriptions _inputEvents;  // the drags on the target image
   RoutineHandle _cameraToggleCoroutine;
