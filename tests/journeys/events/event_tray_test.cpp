@@ -1,9 +1,13 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "features/events/bingo_event.h"
+#include "features/events/tray/bingo_events_hud_icon.h"
 #include "features/events/tray/limited_time_lobby_view.h"
+#include "game_data/limited_time_events/limited_time_event.h"
 #include "protocol/messages/features/bingo_event.gen.h"
 #include "protocol/messages/live_ops/events/limited_time_event.gen.h"
 #include "server/features/events.h"
@@ -335,6 +339,54 @@ TEST_F(EventTrayJourney, ACountdownPresentedAsTheOneBeforeGoesTakesThatOneAgain)
   EXPECT_EQ(panels(), built);
   second->Dispose();
   player.WaitUntilGone(kPanel);
+}
+
+// An icon goes back to its pool when its event leaves the tray; taken again for an event that
+// names no picture (any event but a bingo event), it shows the template's, none, not the badge
+// of the event before.
+TEST_F(EventTrayJourney, AnIconTakenAgainForAnEventWithoutAPictureShowsNoneOfTheLastOnes) {
+  RunOnly({{kWords, 2 * 3600}});
+  StartEveryEvent();
+  Boot();
+  player.WaitFor(Cell(1) + "/limited_time_event_button_view");
+  Ref<LimitedTimeEvents::ILimitedTimeEvent> words;
+  for (const auto& event : BingoEventList::Instance()->Events()) {
+    if (event->EventId() / 10000 == kWords) words = event;
+  }
+  ASSERT_TRUE(words);
+  ASSERT_FALSE(As<BingoEvent>(words)->IconImage().empty());
+  const Ref<SceneObject> cell = player.Find(Cell(1));
+  ASSERT_TRUE(cell);
+  const auto container = SceneObject::Create("Probe", cell->Parent());
+  const auto badge = [&] {
+    const Ref<SceneObject> icon = container->ChildCount() > 0 ? container->Children()[0] : nullptr;
+    const Ref<SceneObject> picture = icon ? icon->FindChild("Badge") : nullptr;
+    return picture ? picture->GetComponent<Image>() : nullptr;
+  };
+
+  const auto first = New<BingoEventsHUDIconViewController>();
+  first->SetLimitedTimeEvent(words);
+  first->SetParentContainer(container);
+  first->Present();
+  player.Wait(0.5);
+  ASSERT_TRUE(badge());
+  const Ref<Sprite> shown = badge()->ShownSprite();
+  ASSERT_TRUE(shown && badge()->IsEnabled());
+  first->Dismiss();
+  player.Wait(0.2);
+
+  const auto message = New<LimitedTimeEventMessage>();
+  message->eventId = 99;
+  const auto second = New<BingoEventsHUDIconViewController>();
+  second->SetLimitedTimeEvent(New<LimitedTimeEvents::LimitedTimeEvent>(message));
+  second->SetParentContainer(container);
+  second->Present();
+  player.Wait(0.5);
+  ASSERT_TRUE(badge());
+  EXPECT_FALSE(badge()->IsEnabled() && badge()->ShownSprite() == shown)
+      << "the words event's badge on an icon of another event";
+  second->Dismiss();
+  Destroy(*container);
 }
 
 }  // namespace

@@ -38,8 +38,10 @@ class BingoEventsHUDIconView final : public Behaviour, public Core::IPooledPart 
   void Refresh() {
     if (!_dataSource) return;
     StopSpriteLoad();
-    _spriteLoad = Core::SpriteBehaviourExtensions::AsyncLoadSprite(_image, _dataSource->IconImage(),
-                                                                   nullptr, true, true);
+    // The icon is pooled: an event that names no picture, as any but a bingo event, shows the
+    // template's, not the last event's.
+    _spriteLoad = Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
+        _image, _dataSource->IconImage(), nullptr, true, true);
     const int64_t remaining = _dataSource->TimeRemaining();
     if (remaining <= 0) {
       _countdownLabel->StopCountdown();
