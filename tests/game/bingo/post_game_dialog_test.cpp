@@ -416,6 +416,25 @@ TEST_F(PostGameDialogTest, AKeptItemOrFlightThatNamesNoPictureShowsNoneOfTheLast
       << "the last reward's picture";
   none->Dismiss();
 
+  // So too a collectible's.
+  const auto collectible = [&](std::string picture) {
+    const auto item = New<PostGameCollectibleItemViewController>(row);
+    item->Configure({.collectibleImage = std::move(picture)});
+    item->Present();
+    EXPECT_TRUE(RunUntil([&] { return static_cast<bool>(item->ViewTransform()); }));
+    return item;
+  };
+  const auto found = collectible("icon_coins.png");
+  const Ref<SceneObject> slot = found->ViewTransform();
+  ASSERT_TRUE(RunUntil([&] { return pictureOf(slot)->IsEnabled(); }, 5));
+  found->Dismiss();
+  const auto bare = collectible("");
+  ASSERT_EQ(bare->ViewTransform(), slot) << "the pooled view";
+  player.Wait(0.2);
+  EXPECT_FALSE(pictureOf(slot)->IsEnabled() && pictureOf(slot)->GetSprite())
+      << "the last collectible's picture";
+  bare->Dismiss();
+
   Show(Round(0, 0));
   player.WaitFor("Buttons/Continue");
   const auto fly = [&](const std::string& picture) {

@@ -84,8 +84,9 @@ void PostGameCollectibleItemView::Describe(Fields<PostGameCollectibleItemView>& 
 REGISTER_TYPE(PostGameCollectibleItemView);
 
 void PostGameCollectibleItemView::Configure(const PostGameCollectibleItemViewConfig& config) {
-  AsyncLoadSprite(_collectibleItemImage, config.itemDataSource->CollectibleImage(), nullptr, true,
-                  true);
+  // The view is pooled: a collectible that names no picture shows none of the last one's.
+  Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
+      _collectibleItemImage, config.itemDataSource->CollectibleImage(), nullptr, true, true);
   _collectibleImageObject->SetActive(config.itemDataSource->HasAnimated());
   _delegate = config.itemViewDelegate;
   _delegate->SetViewTransform(&Owner());
