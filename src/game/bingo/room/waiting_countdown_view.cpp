@@ -94,7 +94,9 @@ Routine WaitingCountdownViewController::RotateTipImages(WaitingTip tip) {
     if (_waitingCountdownView) {
       _waitingCountdownView->SetTipState(tip.TipStates[index % tip.TipStates.size()]);
     }
-    co_await WaitSeconds(std::max(tip.AnimationDurationPerImage, 0.1f));
+    // A pace of no number, none or less is the quickest: a turn every tenth of a second.
+    const float pace = tip.AnimationDurationPerImage;
+    co_await WaitSeconds(pace >= kQuickestTipImageTurn ? pace : kQuickestTipImageTurn);
   }
 }
 

@@ -62,6 +62,8 @@ class WaitingCountdownViewController final : public UI::DialogPresenter<UI::Reus
   static constexpr char kViewName[] = "waiting_countdown_dialog";
   /// Time this close above a whole second shows as that second.
   static constexpr float kShownSecondsTolerance = 0.01f;
+  /// The shortest time a tip's picture stays.
+  static constexpr float kQuickestTipImageTurn = 0.1f;
 
   WaitingCountdownViewController(Ref<IWaitingCountdown> waitingCountdown,
                                  std::string characterImageName, std::string voicePrefix);

@@ -137,6 +137,38 @@ TEST_F(CountdownTest, AKeptDialogOpensOnTheCountsOwnSeconds) {
   }
 }
 
+// A tip's pictures take turns at least a tenth of a second apart, whatever the pace served: one
+// that is no number turned them every frame, each with a load, as a wait of no number ends at the
+// next frame.
+TEST_F(CountdownTest, ATipsPicturesTurnNoFasterThanTenTimesASecond) {
+  auto& tips = server.GameModel<WaitingTipListMessage>("WaitingTipList");
+  tips = *MessageYaml::Parse<WaitingTipListMessage>(R"(
+    waitingTips: [{weight: 1, localizationKey: "TIP:DAUB",
+                   tipStates: [{imageName: tip_daub, tipImageLocalizationKey: "TIP:DAUB:CAPTION"},
+                               {imageName: tip_bingo, tipImageLocalizationKey: "TIP:BINGO:CAPTION"}]}])");
+  StartViews();
+  for (const float pace : {std::numeric_limits<float>::quiet_NaN(), 0.0f, -3.0f}) {
+    SCOPED_TRACE(pace);
+    auto served = New<WaitingTipListMessage>(tips);
+    served->waitingTips.front()->animationDurationPerImage = pace;
+    DeliverModels({{"WaitingTipList", served}});
+    const auto countdown = StartCountdown(7);
+    player.WaitFor("waiting_countdown_dialog");
+    int turns = 0;
+    std::string last = player.Read("waiting_countdown_dialog/Panel/Tip/Caption");
+    for (int frame = 0; frame < 60; ++frame) {
+      RunFrames(1);
+      const std::string now = player.Read("waiting_countdown_dialog/Panel/Tip/Caption");
+      if (now != last) ++turns;
+      last = now;
+    }
+    EXPECT_GT(turns, 0) << "the pictures take turns";
+    EXPECT_LE(turns, 12) << "in about a second";
+    countdown->Dispose();
+    player.WaitUntilGone("waiting_countdown_dialog");
+  }
+}
+
 TEST_F(CountdownTest, DisposingBeforeTheDialogHasLoadedShowsNothing) {
   StartViews();
   const auto countdown = StartCountdown(7);
