@@ -49,7 +49,10 @@ Core::QzEvent<>& UI3DCameraController::OnInitializationComplete() {
 }
 
 Ref<Camera> UI3DCameraController::TargetCamera() const {
-  return GetComponent<Camera>();
+  if (Ref<Camera> kept = _targetCamera.Lock()) return kept;
+  Ref<Camera> camera = GetComponent<Camera>();
+  _targetCamera = Weak<Camera>(camera);
+  return camera;
 }
 
 void UI3DCameraController::OnStart() {

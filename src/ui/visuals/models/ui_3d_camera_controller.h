@@ -32,6 +32,7 @@ class UI3DCameraController final : public Behaviour,
   /// The texture may be a new one then.
   static Core::QzEvent<>& OnInitializationComplete();
 
+  /// The camera on its own object, found at its first use and kept (found again should it go).
   Ref<Camera> TargetCamera() const;
   Core::IntVector2 CurrentSize() const { return _currentSize; }
   void SetCurrentSize(Core::IntVector2 size) { _currentSize = size; }
@@ -71,6 +72,7 @@ class UI3DCameraController final : public Behaviour,
   Core::IntVector2 _currentSize;
   PerformanceTier _currentPerformanceTier = PerformanceTier::HIGH;
   RenderMode _renderMode = RenderMode::Constant;
+  mutable Weak<Camera> _targetCamera;
   RoutineHandle _refreshCoroutine;
   RoutineHandle _renderCoroutine;
   Subscription _meshUpdated;
