@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "core/collections/registry.h"
+#include "ui/layout/safe_area_adjuster.h"
 #include "ui/layout/safe_area_utils.h"
 #include "ui/views/dialog.h"
 #include "ui/views/view_manager_extensions.h"
@@ -103,17 +104,39 @@ void ViewManager::RequestContainer(const Ref<SceneObject>& view) {
   _safeAreaContainerInfos.Add(view, {});
   auto request = ViewManagerExtensions::ReuseOrCreate(
       ContainerPool(), kContainerName,
-      Bind(this, [this, view](SceneObject& container) { OnContainerArrived(view, container); }));
+      Bind(this, [this, view](SceneObject& container) { OnContainerArrived(view, container); }),
+      Bind(this, [this, view] { OnContainerFailed(view); }));
   if (auto* info = _safeAreaContainerInfos.Find(view)) info->viewLoadRequest = std::move(request);
 }
 
+void ViewManager::OnContainerFailed(const Ref<SceneObject>& view) {
+  const SafeAreaDialogContainerInfo asked = _safeAreaContainerInfos.GetOr(view);
+  _safeAreaContainerInfos.Remove(view);
+  if (!view) return;
+
+  Place(*view);
+  CarryOut(view, asked);
+}
+
 void ViewManager::OnContainerArrived(const Ref<SceneObject>& view, SceneObject& container) {
+  // What comes in the place of a container whose template can't be loaded fits nothing to the safe
+  // area, and would go to the pool for every dialog after this one: the dialog goes without.
+  if (!container.GetComponent<SafeAreaAdjuster>()) {
+    Log::Error("The view \"{0}\" could not be created, and {1} stands without it.", kContainerName,
+               view ? view->Name() : "a dialog that has gone");
+    Destroy(container);
+    return OnContainerFailed(view);
+  }
   SafeAreaDialogContainerInfo& info = _safeAreaContainerInfos.At(view);
   const SafeAreaDialogContainerInfo asked = std::exchange(info, {.containerObject = &container});
   if (!view) return ReleaseContainer(view);
 
   view->SetParent(&container, Keep::Local);
   Place(container);
+  CarryOut(view, asked);
+}
+
+void ViewManager::CarryOut(const Ref<SceneObject>& view, const SafeAreaDialogContainerInfo& asked) {
   if (asked.unmanageRequested) {
     UnmanageView(view);
   } else if (asked.detachRequested) {

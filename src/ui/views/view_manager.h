@@ -86,6 +86,10 @@ class ViewManager final : public Behaviour {
   void Place(SceneObject& object);
   void RequestContainer(const Ref<SceneObject>& view);
   void OnContainerArrived(const Ref<SceneObject>& view, SceneObject& container);
+  /// No container came: the dialog stands under the manager itself.
+  void OnContainerFailed(const Ref<SceneObject>& view);
+  /// What was asked while the container was on its way: the last word only.
+  void CarryOut(const Ref<SceneObject>& view, const SafeAreaDialogContainerInfo& asked);
   void ReleaseContainer(const Ref<SceneObject>& view);
   /// Where the containers wait between dialogs: the main view manager's pool, or this manager's
   /// own once the main one has gone with its scene.

@@ -7,7 +7,9 @@
 
 #include "core/routines/coroutine_helper.h"
 #include "tests/support/engine/engine_test.h"
+#include "tests/support/ui/broken_template.h"
 #include "tests/support/ui/view_test.h"
+#include "ui/layout/safe_area_adjuster.h"
 #include "ui/views/dialog.h"
 #include "ui/views/element_recycler.h"
 #include "ui/views/root_view.h"
@@ -140,6 +142,36 @@ TEST_F(ViewManagerTest, AWrappedDialogReleasedBeforeItsContainerCameIsOnlyReleas
   EXPECT_TRUE(MainViews()->IsTopView(plain));
   MainViews()->MoveToTop(next);
   EXPECT_FALSE(MainViews()->IsTopView(plain)) << "the container went over it";
+}
+
+// A container that can't be made leaves its dialog to stand under the manager itself, doing what
+// was asked of it meanwhile, where the bare object that came for the container held the dialog in
+// a frame with no rectangle, and went to the pool for every dialog after it.
+TEST_F(ViewManagerTest, ADialogWhoseContainerCantBeMadeStandsOnItsOwn) {
+  BreakTemplateOnce(kContainer);
+  const Ref<SceneObject> dialog = MakeWrappedDialog("Unwrapped");
+  MainViews()->ManageView(dialog);
+  MainViews()->AttachView(dialog);
+  RunSeconds(0.3);
+  EXPECT_EQ(dialog->Parent(), &MainViews()->Owner());
+  EXPECT_TRUE(dialog->IsActiveInHierarchy());
+  EXPECT_EQ(MainViews()->GetChildInstance("Unwrapped"), dialog);
+  EXPECT_TRUE(MainViews()->IsTopView(dialog));
+  MainViews()->DetachView(dialog);
+  MainViews()->UnmanageView(dialog);
+  RunFrames(2);
+  EXPECT_EQ(dialog->Parent(), nullptr);
+  EXPECT_FALSE(HasStoredContainer()) << "nothing broken waits for the next dialog";
+
+  // The next one gets a whole container.
+  const Ref<SceneObject> next = MakeWrappedDialog("Next");
+  MainViews()->ManageView(next);
+  MainViews()->AttachView(next);
+  RunSeconds(0.3);
+  ASSERT_TRUE(next->Parent());
+  EXPECT_EQ(next->Parent()->Name(), kContainer);
+  EXPECT_TRUE(next->Parent()->GetComponent<SafeAreaAdjuster>());
+  EXPECT_TRUE(next->IsActiveInHierarchy());
 }
 
 // A detach takes effect when the frame ends, and each attach undoes one detach.
