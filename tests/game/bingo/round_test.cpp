@@ -453,6 +453,8 @@ TEST_F(RoundTest, ACatchUpRunsAChainOfDelaysOneStepAfterAnotherNeverOneInsideAno
   for (size_t i = 0; i < chain->steps.size(); ++i) EXPECT_EQ(chain->steps[i], static_cast<int>(i));
   chain->ended = true;
 
+  // A step that fails still reaches its caller, as it did inside the one before, and what it armed
+  // before it failed runs, as it would have run inside it.
   PauseApp(1);
   int strays = 0;
   EXPECT_THROW(SimulatedTimeUtil::DoAfterDelay(0.1f, Closure([&strays](bool) {
@@ -464,7 +466,25 @@ TEST_F(RoundTest, ACatchUpRunsAChainOfDelaysOneStepAfterAnotherNeverOneInsideAno
   int later = 0;
   SimulatedTimeUtil::DoAfterDelay(0.1f, Closure([&later](bool) { ++later; }));
   EXPECT_EQ(later, 1);
-  EXPECT_EQ(strays, 0);
+  EXPECT_EQ(strays, 1);
+  RunFrames(3);
+}
+
+// Steps of two owners that one catch-up pays for wait in one line: one owner's step that fails is
+// logged, and the other's chain goes on to the end of the absence, where the failure let go of
+// every step behind it and the other, a countdown's check say, stood still for good.
+TEST_F(RoundTest, AStepThatFailsInACatchUpLetsTheOtherStepsOfTheLineRun) {
+  ExpectLoggedError("a step that fails");
+  PauseApp(1);
+  const auto chain = std::make_shared<DelayChain>();
+  SimulatedTimeUtil::DoAfterDelay(
+      0.1f, Closure([chain](bool) {
+        ArmStep(chain, 0);
+        SimulatedTimeUtil::DoAfterDelay(
+            0.1f, Closure([](bool) { throw InvalidOperationError("a step that fails"); }));
+      }));
+  EXPECT_GE(chain->steps.size(), 7u) << "about 0.9 s of 0.1 s steps";
+  chain->ended = true;
   RunFrames(3);
 }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <exception>
 
+#include "base/listeners.h"
 #include "base/static.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "engine/runtime/time.h"
@@ -165,8 +167,10 @@ Static<CoveredCallbacks> covered;
 // would otherwise call the next inside itself, one call deeper for each step the budget covers: ten
 // a second of absence, far more than the stack holds after a long one. A delay covered while a
 // callback runs waits in line instead, and the first call runs the line, in the order the delays
-// were armed, before it returns. A callback that throws ends the line: those waiting behind it are
-// let go, as they would never have been armed had each run inside the one before.
+// were armed, before it returns. Each in the line was armed before the call that armed it ended,
+// and would have run inside it: one that throws is logged and the rest still run, since a step of
+// another owner, a countdown's check say, would otherwise stand still for good. The first call's
+// own failure reaches its caller once the line has run.
 void RunCovered(Delegate<void(bool)> callback) {
   if (!callback) return;
   CoveredCallbacks& line = *covered;
@@ -181,12 +185,18 @@ void RunCovered(Delegate<void(bool)> callback) {
       covered->waiting.clear();
     }
   } end;
-  callback(false);
-  while (!line.waiting.empty()) {
-    const Delegate<void(bool)> next = std::move(line.waiting.front());
-    line.waiting.pop_front();
-    next(false);
+  std::exception_ptr failure;
+  try {
+    callback(false);
+  } catch (...) {
+    failure = std::current_exception();
   }
+  while (!line.waiting.empty()) {
+    const Delegate<void(bool)> next[] = {std::move(line.waiting.front())};
+    line.waiting.pop_front();
+    TellEach(next, [](const Delegate<void(bool)>& step) { step(false); });
+  }
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace
