@@ -18,9 +18,10 @@ class PricedOffer final : public IInstantPowerUpViewDatasource {
   bool IsInstantPowerUpCannotAffordContainerVisible() const override { return false; }
   bool CanPurchaseInstantPowerUp() const override { return true; }
   std::string PowerUpCostText() const override { return active ? "15" : ""; }
-  std::string PowerUpCostImage() const override { return active ? "currency_gems" : ""; }
+  std::string PowerUpCostImage() const override { return active ? image : ""; }
 
   bool active = true;
+  std::string image = "currency_gems";
 };
 
 class InstantPowerUpViewTest : public ViewTest {};
@@ -44,6 +45,36 @@ TEST_F(InstantPowerUpViewTest, ADimmedButtonKeepsItsPrice) {
   view->Refresh();
   EXPECT_EQ(price(), "15") << "an empty gold pill";
   EXPECT_TRUE(panel->FindChild("Panel/Buy/Price/Icon")->GetComponent<Image>()->IsEnabled());
+  Destroy(*panel);
+}
+
+// A price in another currency, refreshed as the round refreshes the panel, shows no picture of the
+// currency before while its own loads, nor when it can't be had.
+TEST_F(InstantPowerUpViewTest, APriceInAnotherCurrencyShowsNoPictureOfTheOneBefore) {
+  Ref<SceneObject> panel;
+  Core::PrefabLoader::Instantiate("instant_boost_canvas",
+                                  Closure([&](const Ref<SceneObject>& made) { panel = made; }));
+  ASSERT_TRUE(panel);
+  const auto view = panel->GetComponent<InstantPowerUpPurchaseView>();
+  const auto offer = New<PricedOffer>();
+  view->Configure({nullptr, offer});
+  const auto icon = panel->FindChild("Panel/Buy/Price/Icon")->GetComponent<Image>();
+  const auto shown = [&] {
+    return icon->IsEnabled() && icon->GetSprite() ? icon->GetSprite()->Name() : std::string();
+  };
+  player.Wait(0.3);
+  ASSERT_EQ(shown(), "currency_gems");
+  offer->image = "no_such_currency_picture";
+  for (int refresh = 0; refresh < 3; ++refresh) {
+    view->Refresh();
+    EXPECT_EQ(shown(), "") << "the gems of the price before";
+    player.Wait(0.1);
+  }
+  offer->image = "currency_gems";
+  view->Refresh();
+  player.Wait(0.3);
+  view->Refresh();
+  EXPECT_EQ(shown(), "currency_gems");
   Destroy(*panel);
 }
 

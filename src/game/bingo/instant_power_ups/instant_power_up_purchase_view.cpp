@@ -42,13 +42,22 @@ void InstantPowerUpPurchaseView::Refresh() {
   const std::string cost = _dataSource->PowerUpCostText();
   if (!cost.empty()) _shownCost = cost;
   _instantBuyCostButtonText->SetText(_shownCost);
-  // Before any price is known a gem beside nothing would read as a lost number.
-  _costImage->SetEnabled(!_shownCost.empty());
   const std::string image = _dataSource->PowerUpCostImage();
   if (!image.empty() && image != _loadedCostImage) {
     _loadedCostImage = image;
-    Core::SpriteBehaviourExtensions::AsyncLoadSprite(_costImage, image);
+    _costImageShown = false;
+    const uint64_t load = ++_costImageLoads;
+    // A load that an older one gave way to answers too, and may do so after this one.
+    Core::SpriteBehaviourExtensions::AsyncLoadSprite(
+        _costImage, image, Bind(this, [this, load](bool shown) {
+          if (load != _costImageLoads) return;
+          _costImageShown = shown;
+          if (shown) _costImage->SetEnabled(!_shownCost.empty());
+        }));
   }
+  // Before any price is known a gem beside nothing would read as a lost number; while the
+  // picture of a new currency loads, or when it couldn't be had, the last one's isn't shown.
+  _costImage->SetEnabled(!_shownCost.empty() && _costImageShown);
 }
 
 void InstantPowerUpPurchaseView::FireReadyAnimation() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "base/subscription.h"
@@ -56,6 +57,9 @@ class InstantPowerUpPurchaseView final : public Behaviour,
   Ref<SceneObject> _instantPowerUpCannotAffordContainer;
   Ref<Animator> _instantPowerUpAnimator;
   std::string _loadedCostImage;
+  /// Whether the picture of the last one asked for is there, and which load that was.
+  bool _costImageShown = true;
+  uint64_t _costImageLoads = 0;
   // The last price shown, which stays on the dimmed button while the round pauses or has stopped
   // and gives none: an empty gold button would read as a price lost.
   std::string _shownCost;
