@@ -182,6 +182,29 @@ TEST_F(SpritesTest, AKeptViewsImageShowsItsTemplatesPictureWhenTheNextUserNamesN
   EXPECT_EQ(plain->GetSprite()->Name(), "coin");
 }
 
+// A sprite renderer of a kept view does the same, with its shared material.
+TEST_F(SpritesTest, AKeptViewsSpriteRendererShowsItsTemplatesPictureWhenTheNextUserNamesNone) {
+  const auto renderer = Spawn<SpriteRenderer>();
+  AsyncLoadSprite(renderer, "door");  // as the template has it
+  const Ref<Material> material = renderer->SharedMaterial();
+  AsyncLoadSpriteOrTemplate(renderer, "coin", record);
+  EXPECT_EQ(renderer->GetSprite()->Name(), "coin");
+  AsyncLoadSpriteOrTemplate(renderer, "missing", record);
+  EXPECT_FALSE(renderer->IsEnabled());
+  AsyncLoadSpriteOrTemplate(renderer, "", record);
+  EXPECT_EQ(renderer->GetSprite()->Name(), "door");
+  EXPECT_EQ(renderer->SharedMaterial(), material);
+  EXPECT_TRUE(renderer->IsEnabled());
+
+  const auto bare = Spawn<SpriteRenderer>();
+  AsyncLoadSpriteOrTemplate(bare, "coin");
+  AsyncLoadSpriteOrTemplate(bare, "");
+  EXPECT_FALSE(bare->GetSprite());
+  EXPECT_FALSE(bare->IsEnabled());
+  ASSERT_TRUE(RunUntil([&] { return results.size() == 2; }));
+  EXPECT_THAT(results, ElementsAre(true, false));
+}
+
 // A kept view stops its picture's load when it is taken again, as the free power-ups' notice does:
 // the template's picture that the next user's empty name puts back shows without the stopped
 // load's spinner, which no later load is there to take away.

@@ -56,7 +56,7 @@ struct State {
   /// The template's own picture of each image that a kept view fills, by the image's identity,
   /// from before the first load onto it; a gone image's goes at the next such load.
   struct TemplatePicture {
-    Weak<Image> image;
+    Weak<Object> target;
     Ref<Sprite> sprite;
     Ref<Material> material;
     bool enabled = true;
@@ -317,6 +317,49 @@ Routine LoadButtonSprites(Ref<Selectable> button, Picture background, std::strin
   callback(true);
 }
 
+Ref<Material> MaterialOf(const Image& image) {
+  return image.GetMaterial();
+}
+Ref<Material> MaterialOf(const SpriteRenderer& renderer) {
+  return renderer.SharedMaterial();
+}
+void PutBack(Image& image, const State::TemplatePicture& kept) {
+  image.SetSprite(kept.sprite);
+  image.SetMaterial(kept.material);
+}
+void PutBack(SpriteRenderer& renderer, const State::TemplatePicture& kept) {
+  renderer.SetSprite(kept.sprite);
+  renderer.SetSharedMaterial(kept.material);
+}
+
+template <class Target>
+Ref<ICoroutineHelper> LoadOrTemplate(const Ref<Target>& target, const std::string& spriteName,
+                                     Callback callback, bool shouldAddLoadingSpinner,
+                                     bool shouldCache) {
+  if (!target) return NullCoroutineHelper::Instance();
+  std::erase_if(state->templatePictures, [](const auto& kept) { return !kept.second.target; });
+  const State::TemplatePicture& kept =
+      state->templatePictures
+          .try_emplace(target.Identity(),
+                       State::TemplatePicture{target, target->GetSprite(), MaterialOf(*target),
+                                              target->IsEnabled()})
+          .first->second;
+  if (!spriteName.empty()) {
+    // Shown as the template has it, unless it had no picture; the load hides it while it comes.
+    target->SetEnabled(kept.enabled);
+    return AsyncLoadSprite(target, spriteName, std::move(callback), shouldAddLoadingSpinner,
+                           shouldCache);
+  }
+  // Whatever was on its way here gives way to the template's picture, and so does the spinner of
+  // one that was stopped, which no later load would take away.
+  state->awaitedLoads.erase(target.Identity());
+  LoadingSpinners::RemoveLoadingSpinner(target);
+  PutBack(*target, kept);
+  // A template that leaves the picture to the data shows none, rather than a plain square.
+  target->SetEnabled(kept.enabled && kept.sprite);
+  return NullCoroutineHelper::Instance();
+}
+
 }  // namespace
 
 Multicast<SpriteBehaviorFailureEventHandler>& LoadFailed() {
@@ -340,29 +383,15 @@ Ref<ICoroutineHelper> AsyncLoadSprite(const Ref<SpriteRenderer>& renderer,
 Ref<ICoroutineHelper> AsyncLoadSpriteOrTemplate(const Ref<Image>& image,
                                                 const std::string& spriteName, Callback callback,
                                                 bool shouldAddLoadingSpinner, bool shouldCache) {
-  if (!image) return NullCoroutineHelper::Instance();
-  std::erase_if(state->templatePictures, [](const auto& kept) { return !kept.second.image; });
-  const State::TemplatePicture& kept =
-      state->templatePictures
-          .try_emplace(image.Identity(),
-                       State::TemplatePicture{image, image->GetSprite(), image->GetMaterial(),
-                                              image->IsEnabled()})
-          .first->second;
-  if (!spriteName.empty()) {
-    // Shown as the template has it, unless it had no picture; the load hides it while it comes.
-    image->SetEnabled(kept.enabled);
-    return AsyncLoadSprite(image, spriteName, std::move(callback), shouldAddLoadingSpinner,
-                           shouldCache);
-  }
-  // Whatever was on its way here gives way to the template's picture, and so does the spinner of
-  // one that was stopped, which no later load would take away.
-  state->awaitedLoads.erase(image.Identity());
-  LoadingSpinners::RemoveLoadingSpinner(image);
-  image->SetSprite(kept.sprite);
-  image->SetMaterial(kept.material);
-  // A template that leaves the picture to the data shows none, rather than a plain square.
-  image->SetEnabled(kept.enabled && kept.sprite);
-  return NullCoroutineHelper::Instance();
+  return LoadOrTemplate(image, spriteName, std::move(callback), shouldAddLoadingSpinner,
+                        shouldCache);
+}
+
+Ref<ICoroutineHelper> AsyncLoadSpriteOrTemplate(const Ref<SpriteRenderer>& renderer,
+                                                const std::string& spriteName, Callback callback,
+                                                bool shouldAddLoadingSpinner, bool shouldCache) {
+  return LoadOrTemplate(renderer, spriteName, std::move(callback), shouldAddLoadingSpinner,
+                        shouldCache);
 }
 
 Ref<ICoroutineHelper> AsyncLoadSpriteFromURL(const Ref<Image>& image, const std::string& url,

@@ -39,6 +39,12 @@ Ref<ICoroutineHelper> AsyncLoadSpriteOrTemplate(const Ref<Image>& image,
                                                 Callback callback = nullptr,
                                                 bool shouldAddLoadingSpinner = false,
                                                 bool shouldCache = false);
+/// The same for a sprite renderer, with its shared material.
+Ref<ICoroutineHelper> AsyncLoadSpriteOrTemplate(const Ref<SpriteRenderer>& renderer,
+                                                const std::string& spriteName,
+                                                Callback callback = nullptr,
+                                                bool shouldAddLoadingSpinner = false,
+                                                bool shouldCache = false);
 /// Only HTTP and HTTPS addresses are fetched. Cached pictures last until a memory warning.
 Ref<ICoroutineHelper> AsyncLoadSpriteFromURL(const Ref<Image>& image, const std::string& url,
                                              Callback callback = nullptr,

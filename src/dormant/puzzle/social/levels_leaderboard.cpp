@@ -342,9 +342,10 @@ void LevelsLeaderboardItemView::Reset() {
 
 void LevelsLeaderboardItemView::ForgetPicture() {
   if (!_image) return;
-  // Asking for no picture takes the place of a named one still loading; the friend's picture is
-  // forgotten on its own.
-  Core::SpriteBehaviourExtensions::AsyncLoadSprite(_image, "");
+  // Asking for no picture takes the place of a named one still loading and puts the template's
+  // back, for a row taken again by a player with no picture; the friend's picture is forgotten on
+  // its own.
+  Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(_image, "");
   Social::FacebookHelper::Instance()->ForgetPictureFor(*_image);
 }
 

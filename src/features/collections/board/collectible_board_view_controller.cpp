@@ -28,7 +28,6 @@
 namespace Tarnix::Game::Collectibles {
 
 using namespace UI;
-using Core::SpriteBehaviourExtensions::AsyncLoadSprite;
 using Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate;
 
 namespace {
@@ -111,9 +110,9 @@ void CollectibleBoardView::UpdateCollectibleBoardState() {
   const bool levels = _dataSource->ShowMultipleCollectionLevelInfo();
   _collectionLevelInfoContainer->SetActive(levels);
   if (levels) {
-    _imageHelpers.push_back(AsyncLoadSprite(_collectionLevelBanner,
-                                            _dataSource->CollectionLevelBannerImageName(), nullptr,
-                                            true, true));
+    _imageHelpers.push_back(AsyncLoadSpriteOrTemplate(_collectionLevelBanner,
+                                                      _dataSource->CollectionLevelBannerImageName(),
+                                                      nullptr, true, true));
     _collectionLevelTitleLabel->SetText(_dataSource->CollectionLevelTitle());
   }
   _animatorAdapter->SetBool(kAnimBoolCollectionComplete, _dataSource->IsCollectionComplete());

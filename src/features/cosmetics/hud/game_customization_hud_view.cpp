@@ -36,8 +36,8 @@ void GameCustomizationHUDView::Refresh() {
   }
   SetViewShown(true);
   StopLoading();
-  _imageHelper = Core::SpriteBehaviourExtensions::AsyncLoadSprite(_image, _dataSource->ImageName(),
-                                                                  nullptr, true, true);
+  _imageHelper = Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
+      _image, _dataSource->ImageName(), nullptr, true, true);
   if (_newContainer) _newContainer->SetActive(_dataSource->HasNewCustomization());
 }
 

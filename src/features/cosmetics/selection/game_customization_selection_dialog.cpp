@@ -86,8 +86,8 @@ void GameCustomizationItemView::Refresh(bool reset) {
     if (label) label->SetText(name);
   }
   if (const auto helper = std::exchange(_imageHelper, nullptr)) helper->Stop();
-  _imageHelper = Core::SpriteBehaviourExtensions::AsyncLoadSprite(_image, _dataSource->ImageName(),
-                                                                  nullptr, true, true);
+  _imageHelper = Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
+      _image, _dataSource->ImageName(), nullptr, true, true);
   if (_descriptionLabel) _descriptionLabel->SetText(_dataSource->Description());
   if (!_animatorAdapter) return;
   if (reset) {

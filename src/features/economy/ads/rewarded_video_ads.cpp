@@ -39,12 +39,15 @@ std::string StringFor(std::string_view key) {
 }
 
 /// Loads the picture into an image that doesn't show it yet. One that does is left as it is: a
-/// load hides its image until the picture lands, and each refresh would make it blink.
+/// load hides its image until the picture lands, and each refresh would make it blink. A reward
+/// without a picture shows the template's, not the last reward's.
 void ShowPicture(const Ref<Image>& image, const std::string& spriteName) {
-  if (!image || spriteName.empty()) return;
+  if (!image) return;
   const Ref<Sprite>& shown = image->GetSprite();
-  if (shown && shown->Name() == Core::SpriteDataUtils::BareName(spriteName)) return;
-  Core::SpriteBehaviourExtensions::AsyncLoadSprite(image, spriteName, nullptr, true, true);
+  if (!spriteName.empty() && shown && shown->Name() == Core::SpriteDataUtils::BareName(spriteName))
+    return;
+  Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(image, spriteName, nullptr, true,
+                                                             true);
 }
 
 }  // namespace

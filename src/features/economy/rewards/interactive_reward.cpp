@@ -59,7 +59,7 @@ void InteractiveReward::Setup(Vector3 position, Ref<IReward> reward, float doobe
 void InteractiveReward::Show() {
   Owner().SetLocalPosition(_position);
   if (_image && _reward) {
-    Core::SpriteBehaviourExtensions::AsyncLoadSprite(
+    Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
         _image, _reward->DisplayInteractiveSpriteName(), nullptr, true, true);
   }
   if (_rewardApplyType == RewardApplyType::PRE_COLLECT && _reward) {

@@ -88,8 +88,8 @@ void ScratcherView::Refresh() {
   if (!_dataSource) return;
   const bool free = _dataSource->IsFree();
   if (!free) {
-    Core::SpriteBehaviourExtensions::AsyncLoadSprite(_paidButtonCurrencyImage,
-                                                     _dataSource->PlayCostImageName());
+    Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(_paidButtonCurrencyImage,
+                                                               _dataSource->PlayCostImageName());
     _paidButtonCostLabel->SetText(_dataSource->PlayCostString());
   }
   _freeButtonContainer->SetActive(free);

@@ -55,7 +55,7 @@ void SlotsReelScroll::HandleElementShown(int index, const Ref<SceneObject>& elem
   if (!image) return;
   const SymbolList& symbols = _dataSource->GetSymbolsForReel(_reelId);
   if (!IsIndexOf(symbols, index)) return;
-  Core::SpriteBehaviourExtensions::AsyncLoadSprite(image, symbols[index]->SymbolImage());
+  Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(image, symbols[index]->SymbolImage());
 }
 
 void SlotsReelScroll::HandleElementHidden(int index, const Ref<SceneObject>&) {

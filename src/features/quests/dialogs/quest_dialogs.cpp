@@ -114,16 +114,12 @@ void LoadPicture(std::vector<Ref<Core::ICoroutineHelper>>& loads, const Ref<Imag
                  const std::string& name) {
   if (!image) return;
   namespace Sprites = Core::SpriteBehaviourExtensions;
-  loads.push_back(IsWebAddress(name) ? Sprites::AsyncLoadSpriteFromURL(image, name, nullptr, true)
-                                     : Sprites::AsyncLoadSprite(image, name, nullptr, true));
-}
-
-void LoadGoalPicture(std::vector<Ref<Core::ICoroutineHelper>>& loads, const Ref<Image>& image,
-                     const std::string& name, PlainPicture& plain) {
-  if (!image) return;
-  if (!std::exchange(plain.kept, true)) plain.sprite = image->GetSprite();
-  if (name.empty()) return image->SetSprite(plain.sprite);
-  LoadPicture(loads, image, name);
+  if (!IsWebAddress(name))
+    return loads.push_back(Sprites::AsyncLoadSpriteOrTemplate(image, name, nullptr, true));
+  // The template's picture is noted before a web picture covers it, for a next user that names
+  // none.
+  Sprites::AsyncLoadSpriteOrTemplate(image, "");
+  loads.push_back(Sprites::AsyncLoadSpriteFromURL(image, name, nullptr, true));
 }
 
 }  // namespace QuestDisplay
@@ -344,7 +340,7 @@ void QuestItemView::Configure(const QuestItemViewConfig& config) {
   }
   _progressionLabel->SetText(config.Progress);
   if (_actionButtonLabel) _actionButtonLabel->SetText(config.ActionButtonLabel);
-  LoadGoalPicture(_imageHelpers, _icon, config.ImageOrUrlName, _plainIcon);
+  LoadPicture(_imageHelpers, _icon, config.ImageOrUrlName);
   _timeRemainingCountdownLabel->SetupCountdown(
       config.LimitedTimeRemaining,
       [](int seconds) { return Core::TimeUtils::FormatDayOrHMSString(seconds); }, nullptr,
@@ -392,7 +388,7 @@ void QuestIntroView::Configure(const QuestIntroViewConfig& config) {
   CleanUp();
   if (!source) return;
   _goalMessage->SetText(source->GoalMessage());
-  LoadGoalPicture(_imageHelpers, _goalIconImage, source->GoalIconImageOrUrlName(), _plainIcon);
+  LoadPicture(_imageHelpers, _goalIconImage, source->GoalIconImageOrUrlName());
   _goalInstructions->SetText(source->GoalInstructions());
   _actionButtonLabel->SetText(source->GoalActionButtonLabel());
   const bool limited = source->IsLimitedTimeEvent();
@@ -494,7 +490,7 @@ void QuestCompleteView::Configure(const QuestCompleteViewConfig& config) {
   StopLoads(_imageHelpers);
   if (!source) return;
   _questCompleteInfo->SetText(source->QuestCompleteInfo());
-  LoadGoalPicture(_imageHelpers, _questIcon, source->QuestIconImageOrUrlName(), _plainIcon);
+  LoadPicture(_imageHelpers, _questIcon, source->QuestIconImageOrUrlName());
   const bool rewards = source->HasRewards();
   _rewardsContainer->SetActive(rewards);
   if (!rewards) return;
@@ -556,7 +552,7 @@ void QuestCompleteSliderView::Configure(const QuestCompleteSliderViewConfig& con
   const auto& source = config.sliderViewDataSource;
   CleanUp();
   if (!source) return;
-  LoadGoalPicture(_imageHelpers, _questIcon, source->QuestIcon(), _plainIcon);
+  LoadPicture(_imageHelpers, _questIcon, source->QuestIcon());
   _questName->SetText(source->QuestName());
   const bool reward = source->ShowRewardInfo();
   _rewardContainer->SetActive(reward);

@@ -32,18 +32,10 @@ std::string ProgressNumber(double value);
 Ref<QuestTaskMessage> FirstTask(const IQuest& quest);
 /// Stops and forgets the loads.
 void StopLoads(std::vector<Ref<Core::ICoroutineHelper>>& loads);
-/// From the web or the game's sprites, by the name's kind.
+/// From the web or the game's sprites, by the name's kind; for a name that is empty, the
+/// template's picture, so that a reused view shows no other user's.
 void LoadPicture(std::vector<Ref<Core::ICoroutineHelper>>& loads, const Ref<Image>& image,
                  const std::string& name);
-/// The picture that a view's template shows before any goal's, kept at the view's first goal.
-struct PlainPicture {
-  Ref<Sprite> sprite;
-  bool kept = false;
-};
-/// A goal's own picture, or for a goal that names none the template's: a reused view shows no
-/// other goal's.
-void LoadGoalPicture(std::vector<Ref<Core::ICoroutineHelper>>& loads, const Ref<Image>& image,
-                     const std::string& name, PlainPicture& plain);
 
 }  // namespace QuestDisplay
 
@@ -167,7 +159,6 @@ class QuestItemView final : public Behaviour, public UI::ICollectionViewElement 
   Ref<SceneObject> _timer;
   Ref<Animator> _animator;
   std::vector<Ref<Core::ICoroutineHelper>> _imageHelpers;
-  QuestDisplay::PlainPicture _plainIcon;
   Ref<IQuestItemViewDelegate> _viewDelegate;
 };
 
@@ -262,7 +253,6 @@ class QuestIntroView final : public Behaviour {
   Ref<UI::FontController> _rewardAmount;
   Ref<Image> _rewardImage;
   std::vector<Ref<Core::ICoroutineHelper>> _imageHelpers;
-  QuestDisplay::PlainPicture _plainIcon;
 };
 
 class QuestIntroViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
@@ -334,7 +324,6 @@ class QuestCompleteView final : public Behaviour {
   Ref<Image> _questIcon;
   Ref<SceneObject> _rewardsContainer;
   std::vector<Ref<Core::ICoroutineHelper>> _imageHelpers;
-  QuestDisplay::PlainPicture _plainIcon;
 };
 
 class QuestCompleteViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
@@ -401,7 +390,6 @@ class QuestCompleteSliderView final : public Behaviour {
   Ref<UI::FontController> _rewardAmountLabel;
   Ref<Image> _rewardImage;
   std::vector<Ref<Core::ICoroutineHelper>> _imageHelpers;
-  QuestDisplay::PlainPicture _plainIcon;
   Ref<IQuestCompleteSliderViewDelegate> _viewDelegate;
 };
 

@@ -254,7 +254,8 @@ void AutoDaubView::Configure(const AutoDaubConfig& config) {
 
 void AutoDaubView::Refresh() {
   if (!_dataSource) return;
-  Core::SpriteBehaviourExtensions::AsyncLoadSprite(_image, _dataSource->CardNumberImageName());
+  Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(_image,
+                                                             _dataSource->CardNumberImageName());
   const int value = _dataSource->RequestedAutoDaubCount();
   _autoDaubValueStepper->SetMaximumValue(static_cast<float>(_dataSource->MaxCardsAutoDaub()));
   _autoDaubValueStepper->SetMinimumValue(static_cast<float>(_dataSource->MinCardsAutoDaub()));

@@ -110,7 +110,7 @@ void GameHUDView::Refresh() {
   if (!_dataSource) return;
   _roomHeaderLabel->SetText(_dataSource->GameRoomName());
   if (_characterImage) {
-    Core::SpriteBehaviourExtensions::AsyncLoadSprite(
+    Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
         _characterImage, _dataSource->CharacterImageName(), nullptr, true, true);
   }
 }

@@ -160,7 +160,7 @@ void GameOptionsView::Configure(const GameOptionsViewConfig& config) {
   _delegate = config.viewDelegate;
   StopImageLoad();
   if (_dataSource) {
-    _imageHelper = Core::SpriteBehaviourExtensions::AsyncLoadSprite(
+    _imageHelper = Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
         _cardCountImage, _dataSource->CardCountImageName(), nullptr, true, true);
   }
 }

@@ -57,7 +57,7 @@ void PathfindingCardProgressView::Configure(const PathfindingCardProgressViewCon
   if (_backgroundLoad) _backgroundLoad->Stop();
   // Drawn again at every daub: a picture still to download shows its spinner, and one loaded is
   // kept for the next drawing.
-  _backgroundLoad = Core::SpriteBehaviourExtensions::AsyncLoadSprite(
+  _backgroundLoad = Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
       _backgroundSpriteRenderer, config.dataSource->BackgroundSpriteName(), nullptr, true, true);
   _autoDaubState->SetActive(config.dataSource->IsAutoOn());
 }

@@ -26,7 +26,7 @@ namespace Tarnix::Game::Bingo {
 using namespace UI;
 using Collectibles::CollectibleBoardViewController;
 using Core::CoroutineHelper;
-using Core::SpriteBehaviourExtensions::AsyncLoadSprite;
+using Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate;
 using Rewards::DailyBonusReward;
 using Rewards::IReward;
 
@@ -188,8 +188,8 @@ void PostGameRewardCollectibleView::Configure(
   ClearImageHelper();
   if (!_dataSource->HasCompletionReward()) return;
   _completionRewardLabel->SetText(_dataSource->CompletionRewardText());
-  _imageHelper = AsyncLoadSprite(_completionRewardImage, _dataSource->CompletionRewardImageName(),
-                                 nullptr, true, true);
+  _imageHelper = AsyncLoadSpriteOrTemplate(
+      _completionRewardImage, _dataSource->CompletionRewardImageName(), nullptr, true, true);
 }
 
 void PostGameRewardCollectibleView::OnViewShowEnd(SceneObject&) {

@@ -186,7 +186,8 @@ void WaitingCountdownView::SetTipState(const TipState& state) {
   // Hidden by a tip without pictures; a picture still to load hides it until it lands.
   _tipImage->SetEnabled(true);
   PlaceTipText(true);
-  Core::SpriteBehaviourExtensions::AsyncLoadSprite(_tipImage, state.ImageName, nullptr, true, true);
+  Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(_tipImage, state.ImageName, nullptr,
+                                                             true, true);
   _tipImageLocalizableText->LocalizationKey.key = state.TipImageLocalizationKey;
   _tipImageLocalizableText->FetchLocalizedString();
   _tipImageLocalizableText->AssignLocalizedTextOnTextComponent();

@@ -53,7 +53,7 @@ void CardSelectItemView::Configure(const CardSelectItemConfig& config) {
 
 void CardSelectItemView::Refresh() {
   if (!_dataSource) return;
-  Core::SpriteBehaviourExtensions::AsyncLoadSprite(
+  Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
       _cardCountBackground, _dataSource->CardNumberImageName(), nullptr, true, true);
   _cardCostTray->SetActive(_dataSource->ShowCostTray());
   _coinCostContainer->SetActive(_dataSource->ShowCoins());

@@ -71,7 +71,7 @@ void CardSelectView::Configure(const CardSelectConfig& config) {
   if (_dataSource->ShowCurrency()) {
     _buyCurrencyContainer->SetActive(true);
     _currencyImage->Owner().SetActive(true);
-    Core::SpriteBehaviourExtensions::AsyncLoadSprite(
+    Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
         _currencyImage, _dataSource->CurrencyImageName(), nullptr, true, true);
     _currencyLabel->SetCurrencyId(_dataSource->CurrencyId());
   } else {

@@ -132,7 +132,8 @@ void WorldMapView::RefreshFeaturedRoomButton() {
   const std::string image = data.GetFeaturedRoomButtonImage();
   for (const auto& buttonImage : button.buttonImages) {
     if (!buttonImage) continue;
-    _imageHelpers.push_back(Core::SpriteBehaviourExtensions::AsyncLoadSprite(buttonImage, image));
+    _imageHelpers.push_back(
+        Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(buttonImage, image));
   }
 }
 

@@ -96,8 +96,8 @@ REGISTER_TYPE(LobbyGameTypeView);
 
 void LobbyGameTypeView::Configure(const std::string& badgeImageName) {
   ClearImageHelper();
-  _imageHelper =
-      Core::SpriteBehaviourExtensions::AsyncLoadSprite(_badge, badgeImageName, nullptr, true, true);
+  _imageHelper = Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(_badge, badgeImageName,
+                                                                            nullptr, true, true);
 }
 
 void LobbyGameTypeView::ClearImageHelper() {

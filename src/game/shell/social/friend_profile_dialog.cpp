@@ -115,7 +115,7 @@ void FriendCollectionListItemView::Configure(const FriendCollectionListItemViewC
   Cleanup();
   _roomName->SetText(config.roomName);
   if (_collectionLevelBanner)
-    _bannerLoad = Core::SpriteBehaviourExtensions::AsyncLoadSprite(
+    _bannerLoad = Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
         _collectionLevelBanner, config.collectionLevelBannerImageName, nullptr, true, true);
   if (_collectionLevelTitle) _collectionLevelTitle->SetText(config.collectionLevelTitle);
   _collectionProgressLabel->SetText(config.collectionProgressLabel);

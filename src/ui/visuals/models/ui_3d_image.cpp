@@ -177,9 +177,13 @@ void UI3DImage::SetupFallback() {
   const Ref<Image> image = FallbackImage();
   image->Owner().SetActive(true);
   using namespace SpriteBehaviourExtensions;
-  _fallbackLoad = StringExtensions::CheckValidURL(_fallbackSpriteName)
-                      ? AsyncLoadSpriteFromURL(image, _fallbackSpriteName, nullptr, true, true)
-                      : AsyncLoadSprite(image, _fallbackSpriteName, nullptr, true, true);
+  // A kept image given no picture, or one from the web, starts from its template's, not the last.
+  if (!StringExtensions::CheckValidURL(_fallbackSpriteName)) {
+    _fallbackLoad = AsyncLoadSpriteOrTemplate(image, _fallbackSpriteName, nullptr, true, true);
+    return;
+  }
+  AsyncLoadSpriteOrTemplate(image, "");
+  _fallbackLoad = AsyncLoadSpriteFromURL(image, _fallbackSpriteName, nullptr, true, true);
 }
 
 void UI3DImage::AddLoadingSpinner() {

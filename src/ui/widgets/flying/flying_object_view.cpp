@@ -16,7 +16,6 @@ namespace Tarnix::UI {
 namespace {
 
 using Core::ComponentExtensions::GetOrAddComponent;
-using Core::SpriteBehaviourExtensions::AsyncLoadSprite;
 
 Ref<Core::ITargetable<Vector3>> Targetable(const Ref<TweenBase>& tween) {
   return As<Core::ITargetable<Vector3>>(tween);
@@ -189,7 +188,9 @@ void FlyingWorldObjectView::Hide() {
 }
 
 void FlyingWorldObjectView::Dress(const FlightSettings& settings) {
-  AsyncLoadSprite(_spriteRenderer, settings.imageUrl, nullptr, true, true);
+  // A pooled copy's flight that names no picture shows the template's, not its last flight's.
+  Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(_spriteRenderer, settings.imageUrl,
+                                                             nullptr, true, true);
   if (settings.startSize) Owner().SetLocalScale(*settings.startSize);
 }
 

@@ -51,8 +51,8 @@ void CustomBallView::Configure(const ICustomBallViewDataSource& dataSource) {
         (int64_t{dataSource.Number()} - 1) / _numbersPerColumn, 0, std::ssize(_defaultImages) - 1);
     image = _defaultImages[static_cast<size_t>(column)];
   }
-  _imageHelper =
-      Core::SpriteBehaviourExtensions::AsyncLoadSprite(_image, image, nullptr, true, true);
+  _imageHelper = Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(_image, image, nullptr,
+                                                                            true, true);
   const std::string letter = dataSource.Letter();
   _letter->Owner().SetActive(!letter.empty());
   if (!letter.empty()) _letter->SetText(letter);

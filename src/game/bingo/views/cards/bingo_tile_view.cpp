@@ -84,8 +84,8 @@ void BingoTileView::RefreshDaub() {
     return;
   }
   if (_daubLoad) _daubLoad->Stop();
-  _daubLoad =
-      Core::SpriteBehaviourExtensions::AsyncLoadSprite(renderer, image, nullptr, true, true);
+  _daubLoad = Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(renderer, image, nullptr,
+                                                                         true, true);
 }
 
 void BingoTileView::ConfigureSpecialTiles() {

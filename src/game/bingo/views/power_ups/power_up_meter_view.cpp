@@ -128,8 +128,8 @@ void PowerUpMeterView::Refresh() {
         _buyPowerUpAmount->SetText(std::to_string(package->RewardAmount()));
         _buyPowerUpCost->SetText(std::to_string(package->Price()));
         if (_buyPowerUpCostIcon) {
-          Core::SpriteBehaviourExtensions::AsyncLoadSprite(_buyPowerUpCostIcon,
-                                                           package->PriceImage());
+          Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(_buyPowerUpCostIcon,
+                                                                     package->PriceImage());
         }
       }
     }
