@@ -4,6 +4,7 @@
 
 #include "assets/manager/asset_manager.h"
 #include "assets/templates/prefab_loader.h"
+#include "base/errors.h"
 #include "base/format.h"
 #include "client/config/app_config.h"
 #include "client/models/app_strings.h"
@@ -36,6 +37,7 @@
 #include "server/features/round.h"
 #include "server/features/round_completion.h"
 #include "server/features/wallet.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/engine/sight.h"
@@ -513,6 +515,19 @@ TEST_F(PostGameDialogTest, AFlightWithNowhereToGoClosesAtOnceAndStillReportsItsL
   fly(player.Find("Results/BingoCalled"), target);
   player.WaitUntil("the flight without a picture to land", [&] { return flown->landed == 1; }, 5);
   EXPECT_EQ(flown->amount, 7);
+
+  // A report that throws leaves the landing still told, with nowhere to go and after a flight.
+  AllowLoggedError("gone wrong");
+  for (const Ref<SceneObject>& start : {Ref<SceneObject>(), player.Find("Results/BingoCalled")}) {
+    *flown = {};
+    PostGameAnimatingRewardItemViewController::Present(
+        New<PostGameAnimatingRewardItemViewController>(
+            start, target, "icon_coins.png", 7,
+            Closure([] { throw InvalidOperationError("a show gone wrong"); }),
+            Closure([flown] { ++flown->landed; }),
+            Closure([](int) { throw InvalidOperationError("an amount gone wrong"); })));
+    player.WaitUntil("the flight to land", [&] { return flown->landed == 1; }, 5);
+  }
   player.Tap("Buttons/Continue");
   player.WaitUntilGone(kDialog);
 }

@@ -3,6 +3,7 @@
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
+#include "base/listeners.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"
@@ -272,9 +273,18 @@ void PostGameAnimatingRewardItemViewController::Dismiss() {
 
 void PostGameAnimatingRewardItemViewController::LandWithoutFlying() {
   if (std::exchange(_landed, true)) return;
-  _viewShowCallback();
-  _setAnimatedAmountCallback(_rewardAmount);
-  _viewDismissCallback();
+  ReportLanding(true);
+}
+
+void PostGameAnimatingRewardItemViewController::ReportLanding(bool alsoShown) {
+  // Each report's error is its own: the landing is still told, or the dialog would wait for it.
+  enum class Report { Shown, Amount, Landed };
+  static constexpr Report kReports[] = {Report::Shown, Report::Amount, Report::Landed};
+  TellEach(std::span(kReports).subspan(alsoShown ? 0 : 1), [this](Report report) {
+    if (report == Report::Shown) _viewShowCallback();
+    if (report == Report::Amount) _setAnimatedAmountCallback(_rewardAmount);
+    if (report == Report::Landed) _viewDismissCallback();
+  });
 }
 
 void PostGameAnimatingRewardItemViewController::OnViewShowEnd(SceneObject&) {
@@ -285,8 +295,7 @@ void PostGameAnimatingRewardItemViewController::OnViewDismiss(SceneObject& view)
   _view = nullptr;
   _viewEvents.Reset();
   if (std::exchange(_landed, true)) return;
-  _setAnimatedAmountCallback(_rewardAmount);
-  _viewDismissCallback();
+  ReportLanding(false);
 }
 
 }  // namespace Tarnix::Game::Bingo

@@ -188,6 +188,8 @@ class PostGameAnimatingRewardItemViewController final
   bool HasBothEnds() const { return _startTransform && _targetTransform; }
   /// Once: what a flight does when it has shown and when it has landed.
   void LandWithoutFlying();
+  /// The amount, then the landing, each told though the one before it throws.
+  void ReportLanding(bool alsoShown);
 
   Ref<SceneObject> _startTransform;
   Ref<SceneObject> _targetTransform;
