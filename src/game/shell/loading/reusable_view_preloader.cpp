@@ -1,5 +1,6 @@
 #include "game/shell/loading/reusable_view_preloader.h"
 
+#include "engine/scene/rect_transform.h"
 #include "ui/views/view_manager_extensions.h"
 
 namespace Tarnix::Core::Initialization {
@@ -29,7 +30,13 @@ void ReusableViewPreloader::PreloadViews() {
 void ReusableViewPreloader::HandleViewLoaded(SceneObject& view, const std::string& name) {
   const Ref<ViewManager> manager = ViewManagerRegistry::MainViewManager();
   manager->UnmanageView(&view);
-  ViewManagerExtensions::StoreForReuse(manager, view, name);
+  // A template that can't be loaded sends a bare object in its place, with not even a rectangle:
+  // kept, it would be handed out for the view, which would then fail where a new load may not.
+  if (view.GetComponent<RectTransform>()) {
+    ViewManagerExtensions::StoreForReuse(manager, view, name);
+  } else {
+    Destroy(view);
+  }
   CountView();
 }
 

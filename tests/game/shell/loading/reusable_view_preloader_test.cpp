@@ -2,6 +2,7 @@
 
 #include "tests/support/ui/broken_template.h"
 #include "tests/support/ui/view_test.h"
+#include "ui/views/element_recycler.h"
 #include "ui/views/view_manager_extensions.h"
 
 namespace Tarnix::Core::Initialization {
@@ -39,6 +40,10 @@ TEST_F(ReusableViewPreloaderTest, EveryViewCountsOnceMadeOrFailedAndTheMadeOnesW
   RunFrames(3);
   EXPECT_EQ(completions, 1);
   EXPECT_FLOAT_EQ(preloader->Progress(), 1);
+
+  // What came for the view that can't be made is no view: kept, it would be handed out for one.
+  EXPECT_FALSE(
+      UI::ViewManagerExtensions::GetRecycler(MainViews())->GetReusableElement("no_such_view"));
 
   bool handedOver = false;
   UI::ViewManagerExtensions::ReuseOrCreate(MainViews(), "full_screen_room_loading_view",
