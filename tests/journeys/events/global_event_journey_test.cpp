@@ -229,6 +229,28 @@ TEST_F(GlobalEventJourney, AMatchingEndsWithTheRunThatBeganIt) {
   EXPECT_FALSE(earlier) << "the earlier run's manager is still held";
 }
 
+// The matching's own request lost: the game is torn down, and the answer's failure, heard by the
+// matching too, starts no poll in the run that follows.
+TEST_F(GlobalEventJourney, AMatchingWhoseOwnRequestIsLostPollsNoMore) {
+  Boot();
+  Weak<Object> earlier;
+  {
+    const auto manager = GlobalEventManager::Instance();
+    earlier = Ref<Object>(manager);
+    server.FailNext(Fault::Unreachable);
+    manager->CheckMatchmaking();
+  }
+  player.WaitForConnectionError();
+  player.Wait(3);
+  player.Retry();
+  Settle();
+  const int polls = server.CountCalls<GlobalEventGetLeaderboardMessage>();
+  player.Wait(40);
+  EXPECT_EQ(server.CountCalls<GlobalEventGetLeaderboardMessage>(), polls);
+  EXPECT_FALSE(player.SeesConnectionError());
+  EXPECT_FALSE(earlier) << "the earlier run's manager is still held";
+}
+
 // The matching's check ends its own spinner only: one that another flow put up stays.
 TEST_F(GlobalEventJourney, AMatchingLeavesAnotherFlowsSpinnerUp) {
   OnlyTheGlobalEvent();

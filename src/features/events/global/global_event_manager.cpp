@@ -1,5 +1,7 @@
 #include "features/events/global/global_event_manager.h"
 
+#include <utility>
+
 #include "base/static.h"
 #include "client/api/request_builder.h"
 #include "client/context/shared_constants.h"
@@ -25,6 +27,13 @@ void GlobalEventManager::Configure(Ref<IGlobalEventDelegate> globalEventDelegate
 }
 
 void GlobalEventManager::Dispose() {
+  // A matching under way ends with the run that began it: its request's late answer, or its wait
+  // to ask again, starts no poll in the next run, and tells no one there that it timed out.
+  _checkingMatchmaking = false;
+  _openingDialog = false;
+  _matchmakingRequest = nullptr;
+  if (const auto poll = std::exchange(_poll, nullptr)) poll->Stop();
+  _spinner.Hide();
   if (_delegate) _delegate->Dispose();
 }
 
@@ -130,11 +139,12 @@ void GlobalEventManager::CheckMatchmakingResponse() {
     manager->AddConnectionDialogForEvent(manager->ActiveEventUserIsEligibleForForFilter(this));
     return;
   }
-  Core::CoroutineHelper::StartCoroutine(RepeatCheckMatchmaking(this));
+  _poll = Core::CoroutineHelper::StartCoroutine(RepeatCheckMatchmaking(this));
 }
 
 Routine GlobalEventManager::RepeatCheckMatchmaking(Ref<GlobalEventManager> self) {
   co_await WaitSeconds(kCheckMatchmakingDelay);
+  self->_poll = nullptr;
   self->GetLeaderboardRequest();
 }
 

@@ -6,6 +6,7 @@
 
 #include "client/api/request_observer.h"
 #include "core/lifecycle/managed_singleton.h"
+#include "core/routines/coroutine_helper.h"
 #include "engine/scene/routine.h"
 #include "features/events/global/global_event_progress.h"
 #include "game_data/currency/reward.h"
@@ -117,6 +118,8 @@ class GlobalEventManager final : public Core::ManagedSingleton<GlobalEventManage
   std::optional<double> _lastRefreshLeaderboardTime;
   /// The matching's request under way; the answers to any other leave the matching be.
   Ref<IAPIRequest> _matchmakingRequest;
+  /// The matching's wait to ask again.
+  Ref<Core::CoroutineHelper> _poll;
   static constexpr double kCheckMatchmakingDelay = 1;  // seconds
 };
 
