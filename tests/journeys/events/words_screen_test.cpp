@@ -127,5 +127,20 @@ TEST_F(WordsScreenJourney, TheCompletedNoticeCanOnlyBeCollected) {
   player.WaitUntilGone("words_of_the_week_dialog");
 }
 
+// Two fingers on Collect in one frame open one prize, not two.
+TEST_F(WordsScreenJourney, TwoFingersOnCollectOpenOnePrize) {
+  StartViews();
+  Show(EventNoticeTypeCompleted, {"G", "L", "I", "M", "M", "E", "R", "H", "A", "L", "L",
+                                  "B", "I", "N", "G", "O", "N", "I", "G", "H", "T", "S"});
+  player.ClickInOneFrame({"Main", "Main"});
+  player.WaitFor("rewards_won_dialog");
+  player.Wait(0.6);
+  EXPECT_EQ(player.FindAll("rewards_won_dialog").size(), 1u);
+  player.Tap("Collect");
+  player.WaitUntilGone("words_of_the_week_dialog");
+  player.Wait(0.6);
+  EXPECT_TRUE(player.SeesNo("rewards_won_dialog"));
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::BingoEvents

@@ -1,6 +1,7 @@
 #include "features/events/words/words_of_the_week_dialog.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/numbers.h"
 #include "base/utf8.h"
@@ -291,6 +292,8 @@ void WordsOfTheWeekViewController::PresentRewardItemViewList(
 }
 
 void WordsOfTheWeekViewController::HandleMainButtonPressed() {
+  // Two fingers in one frame answer once: one prize, one move to a lobby.
+  if (std::exchange(_mainButtonAnswered, true)) return;
   const auto manager = Locator::GetManager();
   const auto event = Event();
   manager->OnEventNoticeOKButtonPressed(event);
@@ -334,6 +337,7 @@ void WordsOfTheWeekViewController::HandleRewardsDismissed() {
 void WordsOfTheWeekViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   _view = dialog.GetComponent<WordsOfTheWeekView>();
   if (!CameWith(_view)) return;
+  _mainButtonAnswered = false;
   _view->Configure({this, this});
   _eventUpdated = LimitedTimeEventSignals::OnLimitedTimeEventUpdated().Subscribe(
       Bind(this, &WordsOfTheWeekViewController::HandleEventUpdated));

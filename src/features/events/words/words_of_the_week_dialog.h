@@ -135,6 +135,7 @@ class WordsOfTheWeekViewController final : public UI::DialogPresenter<UI::Reusab
   mutable std::optional<std::vector<std::vector<std::string>>> _lettersForRows;
   Ref<WordsOfTheWeekView> _view;
   Subscription _eventUpdated;
+  bool _mainButtonAnswered = false;
 };
 
 }  // namespace Tarnix::Game::BingoEvents
