@@ -204,12 +204,15 @@ Ref<ViewLoadRequest> FindReuseOrCreate(const Ref<ViewManager>& viewManager,
   wait->OnCancelCallback = Closure([] {});
   const auto resume = [=](bool stopped) {
     if (stopped) return;
+    // A manager that went in the wait has nothing to hand over: whoever asked hears so, as from a
+    // load that it outlived, rather than waiting for good.
+    if (!viewManager || viewManager->Owner().IsDoomed()) return TellGone(prefabName, recipient);
     const Ref<ViewLoadRequest> next = FindReuseOrCreate(viewManager, prefabName, recipient);
     request->PrefabLoadRequest = next->PrefabLoadRequest;
     request->ViewManagementRequest = next->ViewManagementRequest;
   };
   wait->DelayCallback =
-      Core::CoroutineHelper::StartCoroutine(WaitWhileHiding(found), Bind(viewManager, resume));
+      Core::CoroutineHelper::StartCoroutine(WaitWhileHiding(found), Closure(resume));
   request->ViewManagementRequest = wait;
   return request;
 }

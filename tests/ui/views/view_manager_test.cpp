@@ -446,6 +446,36 @@ TEST_F(ViewManagerTest, AViewGoneBeforeItIsHandedOverFailsItsAsker) {
   EXPECT_EQ(heard, std::vector<std::string>{"failed"});
 }
 
+// A view asked for while its namesake still hides waits for that hide; a manager that goes in the
+// wait fails whoever asked, where nobody heard again and an asker that asks once at a time, as the
+// HUD's panels do, never asked again.
+TEST_F(ViewManagerTest, AManagerGoneWhileItsViewHidesFailsWhoeverAwaitsIt) {
+  std::vector<std::string> heard;
+  const auto record = Closure([&](SceneObject& view) { heard.push_back(view.Name()); });
+  const auto failed = Closure([&] { heard.push_back("failed"); });
+  const Ref<ViewManager> side = SceneObject::Create("Side")->AddComponent<ViewManager>();
+  const Ref<SceneObject> view = SceneObject::Create("Panel");
+  const Ref<EndlessDelegate> animation = view->AddComponent<EndlessDelegate>();
+  const Ref<ViewShowHideHelper> helper = view->AddComponent<ViewShowHideHelper>();
+  side->ManageView(view, "Panel");
+  helper->DoShowView();
+  RunFrames(3);
+  animation->FinishShow();
+  helper->DoHideView();
+  RunFrames(2);
+  ASSERT_EQ(helper->CurrentState(), ViewState::ViewStateHiding);
+
+  const Ref<ViewLoadRequest> request =
+      ViewManagerExtensions::FindReuseOrCreate<SceneObject>(side, "Panel", record, failed);
+  RunFrames(3);
+  ASSERT_TRUE(heard.empty()) << "it waits for the hide";
+  ASSERT_TRUE(request->IsLoading());
+  Destroy(side->Owner());
+  RunFrames(3);
+  EXPECT_EQ(heard, std::vector<std::string>{"failed"});
+  EXPECT_FALSE(request->IsLoading());
+}
+
 // A made view whose delay the engine ended is never handed over: a cancel then still takes it away,
 // where it stayed in the manager, unseen and nobody's.
 TEST_F(ViewManagerTest, ACancelAfterTheEngineEndedTheDelayTakesTheViewAway) {
