@@ -13,6 +13,14 @@ namespace Tarnix::Core {
 
 class TestManager final : public Singleton<TestManager> {};
 
+class TestOwner final {
+ public:
+  class Nested final : public Singleton<Nested> {
+   public:
+    using OuterClass = TestOwner;
+  };
+};
+
 namespace {
 
 using Testing::RunFrames;
@@ -51,6 +59,10 @@ TEST_F(LifecycleTest, ASingletonIsMadeOnceUnderARootThatSurvivesLoads) {
   EXPECT_EQ(CoroutineHelper::CoroutineManager()->Owner().Parent(), manager->Owner().Parent());
   LoadEmptyScene();
   EXPECT_EQ(TestManager::Instance(), manager);
+
+  // A nested class's object names its outer class before a plus sign.
+  EXPECT_EQ(TestOwner::Nested::Instance()->Owner().Path(),
+            "Singletons/(singleton) Tarnix.Core.TestOwner+Nested");
 
   DestroyImmediate(manager->Owner().Root());
   EXPECT_FALSE(TestManager::IsInstantiated());

@@ -13,6 +13,18 @@ namespace Tarnix::Core {
 /// A new object for a singleton of that class, under the root "Singletons", which outlives scenes.
 Ref<SceneObject> CreateSingletonObject(const std::string& typeName);
 
+/// The full name of `T` as its singleton's object shows it, such as "Tarnix.Core.AudioController".
+/// A nested class follows its outer class after a plus sign. The compiler's names don't tell an
+/// outer class from a namespace, so a nested singleton names its outer class as `OuterClass`.
+template <class T>
+std::string SingletonTypeName() {
+  if constexpr (requires { typename T::OuterClass; }) {
+    return SingletonTypeName<typename T::OuterClass>() + "+" + ShortTypeName<T>();
+  } else {
+    return TypeName<T>();
+  }
+}
+
 /// Base of a manager that is a behaviour. The two static operations also work for a behaviour that
 /// doesn't derive from it. The search and the making hold a lock of their own class, which a new
 /// instance's own start may take again.
@@ -26,7 +38,8 @@ class Singleton : public Behaviour {
   static Ref<T> Instance() {
     const std::lock_guard hold(_lock);
     if (!*_instance) *_instance = Scenes::FindComponent<T>();
-    if (!*_instance) *_instance = CreateSingletonObject(TypeName<T>())->template AddComponent<T>();
+    if (!*_instance)
+      *_instance = CreateSingletonObject(SingletonTypeName<T>())->template AddComponent<T>();
     return *_instance;
   }
 

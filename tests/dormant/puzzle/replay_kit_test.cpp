@@ -23,7 +23,7 @@ TEST_F(ReplayKitTest, EveryServiceIsUnavailableAndTheListenersAnswersBecomeEvent
   live->StartBroadcast();
   EXPECT_FALSE(live->IsBroadcasting());
   EXPECT_EQ(LiveReplayKitUtils::ListenerName(),
-            "(singleton) " + TypeName<LiveReplayKitUtils::LiveReplayKitUtilsListener>());
+            "(singleton) Tarnix.ReplayKit.LiveReplayKitUtils+LiveReplayKitUtilsListener");
 
   std::vector<std::string> heard;
   const Subscription started = LiveReplayKitUtils::OnBroadcastStarted().Subscribe(

@@ -38,6 +38,8 @@ class LiveReplayKitUtils final : public Object {
   /// A platform with the services reaches these by name, as it reaches every listener.
   class LiveReplayKitUtilsListener final : public Core::Singleton<LiveReplayKitUtilsListener> {
    public:
+    using OuterClass = LiveReplayKitUtils;
+
     static void Describe(Fields<LiveReplayKitUtilsListener>& fields);
 
     void OnBroadcastServiceSelected(const std::string& message);
