@@ -5,6 +5,8 @@
 #include "assets/templates/prefab_loader.h"
 #include "core/rules/display_value.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/sprite.h"
+#include "engine/graphics/sprite_renderer.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -42,6 +44,18 @@ class UnpayableReward final : public IReward {
   int Count() const override { return 1; }
   std::string DisplayText() const override { return "1"; }
   std::string DisplaySpriteName() const override { return "currency_coins"; }
+};
+
+/// A reward that names its pickup's picture.
+class PicturedReward final : public IReward {
+ public:
+  explicit PicturedReward(std::string picture) : _picture(std::move(picture)) {}
+  void Apply() override {}
+  int Count() const override { return 1; }
+  std::string DisplayInteractiveSpriteName() const override { return _picture; }
+
+ private:
+  std::string _picture;
 };
 
 /// Pickups over the round's world camera, which draws every layer but the UI.
@@ -230,6 +244,30 @@ TEST_F(InteractiveRewardTest, APickupWhoseRewardFailsStopsNoOther) {
   EXPECT_FALSE(Manager()->HasVisibleRewards());
   EXPECT_EQ(after->applied, 2);
   EXPECT_EQ(*landed, 4);
+}
+
+// A pickup taken again from its pool for a reward that names no picture shows the template's
+// coin, not the gem of the reward before it.
+TEST_F(InteractiveRewardTest, APooledPickupShowsTheTemplatesPictureForARewardWithoutOne) {
+  const auto shown = [&](const std::string& picture) {
+    Manager()->Show(New<PicturedReward>(picture), Vector3(0, 0, 0), RewardApplyType::NEVER,
+                    nullptr);
+    player.Wait(0.5);
+    EXPECT_EQ(Manager()->VisibleRewards().size(), 1u);
+    if (Manager()->VisibleRewards().empty()) return std::string("no pickup");
+    const Ref<SpriteRenderer> image = Manager()
+                                          ->VisibleRewards()[0]
+                                          ->Owner()
+                                          .FindChild("Bob/Image")
+                                          ->GetComponent<SpriteRenderer>();
+    const std::string name =
+        image->IsEnabled() && image->GetSprite() ? image->GetSprite()->Name() : "";
+    Manager()->CollectAllInteractiveRewards();
+    return name;
+  };
+  EXPECT_EQ(shown(""), "currency_coins");
+  EXPECT_EQ(shown("currency_gems"), "currency_gems");
+  EXPECT_EQ(shown(""), "currency_coins");
 }
 
 }  // namespace

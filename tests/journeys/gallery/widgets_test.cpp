@@ -4,6 +4,8 @@
 #include "engine/graphics/camera.h"
 #include "engine/graphics/render_texture.h"
 #include "engine/graphics/screen.h"
+#include "engine/graphics/sprite.h"
+#include "engine/graphics/sprite_renderer.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
@@ -166,6 +168,24 @@ TEST_F(WidgetsJourney, ACopyBackInThePoolShowsTheTemplatesPictureForAFlightWitho
   EXPECT_EQ(pictures(""), (Names{"icon_star", "icon_star", "icon_star"}));
   EXPECT_EQ(pictures("currency_gems"), (Names{"currency_gems", "currency_gems", "currency_gems"}));
   EXPECT_EQ(pictures(""), (Names{"icon_star", "icon_star", "icon_star"}));
+
+  // So does a copy that flies among sprites.
+  const auto sprites = [&](const std::string& imageUrl) {
+    std::vector<Ref<SceneObject>> begun;
+    Fly("flying_sprite", Closure([&](const Ref<SceneObject>& view) { begun.push_back(view); }),
+        imageUrl);
+    player.Wait(0.5);
+    std::vector<std::string> names;
+    for (const Ref<SceneObject>& view : begun) {
+      const Ref<SpriteRenderer> sprite = view->GetComponent<SpriteRenderer>();
+      names.push_back(sprite->IsEnabled() && sprite->GetSprite() ? sprite->GetSprite()->Name()
+                                                                 : "");
+    }
+    player.Wait(2);
+    return names;
+  };
+  EXPECT_EQ(sprites("currency_gems"), (Names{"currency_gems", "currency_gems", "currency_gems"}));
+  EXPECT_EQ(sprites(""), (Names{"icon_star", "icon_star", "icon_star"}));
 }
 
 // A slow flight's copy goes back to the pool as the template made it, so the next flight that takes
