@@ -19,6 +19,7 @@
 #include "server/features/power_ups.h"
 #include "server/features/wallet.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/game/game_models.h"
 
 // The free plays of a box against the local server: the trials first, then one a whole interval
@@ -82,6 +83,26 @@ TEST_F(MysteryBoxTest, APeriodicFreePlayIsDueAWholeIntervalAfterTheLast) {
   ASSERT_TRUE(Slots()->PlayMysteryBox().success);
   Flush();
   EXPECT_EQ(StoredBox()->numFreeTimesPlayed, 2) << "the server counts it free as well";
+}
+
+// The price of a free play is made once and kept, of the favour currency's zero; a later update
+// that names another favour currency makes it again, for that one.
+TEST_F(MysteryBoxTest, TheFreePlaysPriceIsKeptUntilTheFavourCurrencyChanges) {
+  StartClient();
+  ASSERT_TRUE(Slots()->IsFreePlayAvailable());
+  const Ref<Currency::ICurrencyCost> price = Slots()->PlayCost();
+  EXPECT_EQ(Slots()->PlayCost(), price);
+  const Ref<Currency::ICurrencyAmount> zero = Currency::GetSingularCurrencyAmount(*price);
+  EXPECT_EQ(zero->CurrencyId(), Core::SharedConstants::Instance()->FavorCurrencyId());
+  EXPECT_EQ(zero->Amount(), 0);
+
+  SharedConstantsMessage& constants = Testing::EditSharedConstants();
+  constants.favorCurrencyId += 1;
+  Testing::AnnounceSharedConstants();
+  const Ref<Currency::ICurrencyCost> again = Slots()->PlayCost();
+  EXPECT_NE(again, price);
+  EXPECT_EQ(Currency::GetSingularCurrencyAmount(*again)->CurrencyId(), constants.favorCurrencyId);
+  EXPECT_EQ(Slots()->PlayCost(), again);
 }
 
 // An interval from the server so long that the next free play would pass the end of time makes it

@@ -78,10 +78,15 @@ bool MysteryBoxManager::IsFreePlayAvailable() const {
   return SupportsPeriodicFreePlay() && TimeToNextFreePlay() == 0;
 }
 
-// Made anew for each question rather than kept: the favour currency's id is the shared
-// constants', which a later update of the game context may change.
+// Made once and kept, and made again only should a later update of the shared constants name
+// another favour currency.
 Ref<ICurrencyCost> MysteryBoxManager::FreeCost() const {
-  return New<Currency::GameCurrencyCost>(_sharedConstantsDataSource->FavorCurrencyId(), 0, true);
+  const int favorCurrencyId = _sharedConstantsDataSource->FavorCurrencyId();
+  if (!_freeCost ||
+      Currency::GetSingularCurrencyAmount(*_freeCost)->CurrencyId() != favorCurrencyId) {
+    _freeCost = New<Currency::GameCurrencyCost>(favorCurrencyId, 0, true);
+  }
+  return _freeCost;
 }
 
 Ref<ICurrencyCost> MysteryBoxManager::PlayCost() const {

@@ -138,6 +138,7 @@ class MysteryBoxManager : public IMysteryBoxManager, public virtual Core::IDispo
   Ref<Core::IChangeEventController> _changeEventController;
   Ref<Internal::MysteryBoxPayoutPoolManager> _payoutPoolManager;  // empty until the data arrives
   std::vector<Ref<IMysteryBoxChangeEventModifier>> _changeEventModifiers;
+  mutable Ref<Currency::ICurrencyCost> _freeCost;  // the price of a free play, once asked for
 };
 
 class NullMysteryBoxManager final : public IMysteryBoxManager {
