@@ -46,16 +46,18 @@ float ProgressBarViewController::GetProgress() const {
                             static_cast<double>(TotalTime));
 }
 
+// Typed to the view's owner, so that what comes in the place of a template that can't be loaded is
+// turned away: taken, it stood under the canvas for good, following the object and holding the bar.
 void ProgressBarViewController::ShowView() {
-  UI::ViewManagerExtensions::ReuseOrCreate<SceneObject>(
+  UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableView>(
       UI::ViewManagerRegistry::MainViewManager(), ProgressBarView::kPrefabName,
-      Bind(this, [this](SceneObject& view) { SetupView(&view, false); }));
+      Bind(this, [this](UI::ReusableView& view) { SetupView(&view.Owner(), false); }));
 }
 
 void ProgressBarViewController::ShowViewAtBottom() {
-  UI::ViewManagerExtensions::ReuseOrCreate<SceneObject>(
+  UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableView>(
       UI::ViewManagerRegistry::MainViewManager(), ProgressBarView::kPrefabName,
-      Bind(this, [this](SceneObject& view) { SetupView(&view, true); }));
+      Bind(this, [this](UI::ReusableView& view) { SetupView(&view.Owner(), true); }));
 }
 
 void ProgressBarViewController::ShowViewInParent() {

@@ -9,6 +9,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/controls/slider.h"
 #include "tests/support/game/journey_test.h"
+#include "tests/support/ui/broken_template.h"
+#include "ui/views/view_manager.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -152,6 +154,25 @@ TEST_F(ProgressBarJourney, ADismissedBarIsLetGoByTheViewThatItHad) {
   RunFrames(2);
   EXPECT_FALSE(dismissed.Lock());
   EXPECT_TRUE(view) << "the view itself waits for the next bar";
+}
+
+// A bar whose view can't be made shows nothing, and nothing holds it: what came in the place of the
+// view stood under the main canvas for good, following the site and keeping the bar alive.
+TEST_F(ProgressBarJourney, ABarWhoseViewCantBeMadeLeavesNothingBehind) {
+  Boot();
+  player.WaitForLobby();
+  const Ref<SceneObject> site = SceneObject::Create("Building site");
+  Weak<ProgressBarViewController> unseen;
+  {
+    const auto bar = New<ProgressBarViewController>(site, 100, 100, Vector3(0), nullptr);
+    unseen = bar;
+    BreakTemplateOnce(ProgressBarView::kPrefabName);
+    ProgressBarViewController::Present(bar);
+  }
+  RunSeconds(1);
+  EXPECT_FALSE(
+      UI::ViewManagerRegistry::MainViewManager()->GetChildInstance(ProgressBarView::kPrefabName));
+  EXPECT_FALSE(unseen.Lock());
 }
 
 }  // namespace
