@@ -179,6 +179,22 @@ TEST_F(GlobalEventJourney, PointsPayNoPrizeThatNoScreenShows) {
   ExpectServerAgrees();
 }
 
+// Without a served interval a leaderboard refresh goes out once in a second at most, however
+// often the player opens the event within it.
+TEST_F(GlobalEventJourney, RefreshesWithoutAnIntervalGoOutOnceASecond) {
+  Boot();
+  const auto manager = GlobalEventManager::Instance();
+  const int before = server.CountCalls<GlobalEventGetLeaderboardMessage>();
+  for (int tap = 0; tap < 10; ++tap) {
+    manager->RefreshLeaderboard();
+    player.Wait(0.1);
+  }
+  Settle();
+  const int sent = server.CountCalls<GlobalEventGetLeaderboardMessage>() - before;
+  EXPECT_GE(sent, 1);
+  EXPECT_LE(sent, 2) << "ten refreshes over a second";
+}
+
 // No event places the player here, so a matching polls until the server's time-out.
 TEST_F(GlobalEventJourney, ARefreshUnderWayWhenAMatchingBeginsStartsNoSecondRoundOfPolling) {
   Boot();

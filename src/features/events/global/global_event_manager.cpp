@@ -1,7 +1,9 @@
 #include "features/events/global/global_event_manager.h"
 
+#include <cmath>
 #include <utility>
 
+#include "base/numbers.h"
 #include "base/static.h"
 #include "client/api/request_builder.h"
 #include "client/context/shared_constants.h"
@@ -97,14 +99,20 @@ void GlobalEventManager::ShowGlobalEventDialog() {
 void GlobalEventManager::RefreshLeaderboard() {
   const int64_t interval =
       Core::SharedConstants::Instance()->GlobalEventLeaderboardMinRefreshInterval();
+  // Counted in whole seconds, as the server counts its interval: without one, a refresh goes out
+  // once the second of the last request has passed, not at every tap within it.
   const bool due = !_lastRefreshLeaderboardTime ||
-                   Time::Real() > *_lastRefreshLeaderboardTime + static_cast<double>(interval);
+                   WholeSeconds() > SaturatingAdd(*_lastRefreshLeaderboardTime, interval);
   if (due && !_checkingMatchmaking) GetLeaderboardRequest();
+}
+
+int64_t GlobalEventManager::WholeSeconds() {
+  return static_cast<int64_t>(std::floor(Time::Real()));
 }
 
 void GlobalEventManager::GetLeaderboardRequest() {
   // The intervals are spans, on the clock that only goes forward.
-  _lastRefreshLeaderboardTime = Time::Real();
+  _lastRefreshLeaderboardTime = WholeSeconds();
   const auto request = New<GlobalEventGetLeaderboardMessage>();
   // Only the matching's own request answers it: a refresh that was under way when it began
   // would start a second round of polling beside its own.

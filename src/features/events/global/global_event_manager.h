@@ -107,6 +107,8 @@ class GlobalEventManager final : public Core::ManagedSingleton<GlobalEventManage
   void HandleLeaderboardAnswered(const Ref<IAPIRequest>& request);
 
   static Ref<GlobalEventProgress> EmptyProgress();
+  /// The clock that only goes forward, in whole seconds.
+  static int64_t WholeSeconds();
 
   Ref<IGlobalEventDelegate> _delegate;
   bool _checkingMatchmaking = false;
@@ -115,7 +117,8 @@ class GlobalEventManager final : public Core::ManagedSingleton<GlobalEventManage
   bool _openingDialog = false;
   /// On the engine's clock that only goes forward.
   double _checkingMatchmakingStartTime = 0;
-  std::optional<double> _lastRefreshLeaderboardTime;
+  /// Whole seconds of that clock.
+  std::optional<int64_t> _lastRefreshLeaderboardTime;
   /// The matching's request under way; the answers to any other leave the matching be.
   Ref<IAPIRequest> _matchmakingRequest;
   /// The matching's wait to ask again.
