@@ -58,13 +58,14 @@ namespace {
 class FakePackage final : public PowerUps::IPowerUpPackage {
  public:
   int bought = 0;
+  std::string priceImage = "currency_gems";
   /// What a purchase does beside, as the stock it fills.
   std::function<void()> onBought;
 
   std::string Name() const override { return "Boosts"; }
   int Price() const override { return 30; }
   std::string PriceString() const override { return "30"; }
-  std::string PriceImage() const override { return "currency_gems"; }
+  std::string PriceImage() const override { return priceImage; }
   std::string PriceCurrencyName() const override { return "Gems"; }
   int RewardAmount() const override { return 5; }
   Currency::CurrencyType RewardType() const override { return {}; }
@@ -581,6 +582,33 @@ TEST_F(HudTest, AnEmptyStockOffersThePackageAndPointsAtItOnlyWhileItCanBeBought)
   EXPECT_TRUE(player.SeesNo("bingo_boost_meter_view/Panel/Buy"));
   player.WaitUntilGone("bouncing_arrow");
   player.Screenshot("round_hud_meter_empty");
+  view->Dismiss();
+  player.Wait(0.3);
+}
+
+// The meter is kept for the round: an offer whose price names no currency picture shows the
+// template's, not the currency of the offer before it.
+TEST_F(HudTest, AnOfferWithoutAPricePictureShowsNoneOfTheOfferBefore) {
+  const auto meter = New<FakeMeter>();
+  const auto package = New<FakePackage>();
+  package->priceImage = "currency_coins";
+  meter->stock = 0;
+  meter->package = package;
+  meter->canBuy = true;
+  const auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);
+  view->Present();
+  StartRound(2, 2);
+  player.WaitFor("bingo_boost_meter_view/Panel/Buy");
+  const auto icon = player.Find("bingo_boost_meter_view/Panel/Buy/CostIcon")->GetComponent<Image>();
+  const auto shown = [&] {
+    return icon->IsEnabled() && icon->GetSprite() ? icon->GetSprite()->Name() : std::string();
+  };
+  player.Wait(0.3);
+  EXPECT_EQ(shown(), "currency_coins");
+  package->priceImage = "";
+  meter->PowerUpInventoryChanged();
+  player.Wait(0.3);
+  EXPECT_EQ(shown(), "currency_gems") << "the coins of the offer before";
   view->Dismiss();
   player.Wait(0.3);
 }
