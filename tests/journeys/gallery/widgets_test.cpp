@@ -1,3 +1,5 @@
+#include <stdexcept>
+
 #include "assets/manager/asset_manager.h"
 #include "base/format.h"
 #include "client/config/app_config.h"
@@ -9,6 +11,7 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/ui/view_test.h"
@@ -133,6 +136,14 @@ TEST_F(WidgetsJourney, ThreeIconsCompleteOnceAfterTheThirdAndAreReused) {
   EXPECT_EQ(reports, "");
 
   Fly("");
+  EXPECT_EQ(reports, "!012");
+}
+
+// A flight that can't be shown tells its completion and every landing at once, even when the
+// callback for its start throws: whoever waits for the landing still hears it.
+TEST_F(WidgetsJourney, AFlightThatCannotShowStillTellsItsLandingsThoughItsStartThrows) {
+  ExpectLoggedError("a start that fails");
+  Fly("", Closure([](const Ref<SceneObject>&) { throw std::runtime_error("a start that fails"); }));
   EXPECT_EQ(reports, "!012");
 }
 

@@ -1,5 +1,6 @@
 #include "ui/widgets/flying/flying_object_config.h"
 
+#include "base/log.h"
 #include "base/static.h"
 
 namespace Tarnix::Rewards::FlyingObject {
@@ -21,9 +22,12 @@ bool IFlyingObjectConfigExtensions::IsValid(const IFlyingObjectConfig& config) {
 void IFlyingObjectConfigExtensions::CallAllCallbacks(const IFlyingObjectConfig& config,
                                                      const Ref<SceneObject>& view) {
   const FlightSettings& settings = config.Settings();
-  settings.viewLoadedCallback(view);
-  settings.completionCallback();
-  for (int i = 0; i < settings.count; ++i) settings.progressCallback(i);
+  // Each is its listener's own: one that throws keeps none after it from hearing, as in a flight.
+  Log::Guard("a flight's start", [&] { settings.viewLoadedCallback(view); });
+  Log::Guard("a flight's completion", [&] { settings.completionCallback(); });
+  for (int i = 0; i < settings.count; ++i) {
+    Log::Guard("a flying copy's landing report", [&] { settings.progressCallback(i); });
+  }
 }
 
 }  // namespace Tarnix::Rewards::FlyingObject
