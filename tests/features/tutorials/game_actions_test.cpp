@@ -203,6 +203,23 @@ class CameraActionsTest : public EngineTest {
     RunFrames();
   }
 
+  /// What a zoom to a position tells its listeners, in order, until the subscriptions go.
+  static Subscriptions HearZoomsToAPosition(std::vector<std::string>& heard) {
+    Subscriptions listening;
+    const auto note = [&heard](const char* what) {
+      return Closure([&heard, what] { heard.emplace_back(what); });
+    };
+    listening +=
+        GameActionZoomToPosition::CameraZoomedToPositionStarted().Subscribe(note("started"));
+    listening +=
+        GameActionZoomToPosition::CameraZoomedToPositionFinished().Subscribe(note("finished"));
+    listening += GameActionZoomToPosition::CameraUndoZoomedToPositionStarted().Subscribe(
+        note("undo started"));
+    listening += GameActionZoomToPosition::CameraUndoZoomedToPositionFinished().Subscribe(
+        note("undo finished"));
+    return listening;
+  }
+
   static void ExpectNear(Vector3 actual, Vector3 expected) {
     EXPECT_NEAR(glm::length(actual - expected), 0, 1e-3f)
         << actual.x << ", " << actual.y << ", " << actual.z;
@@ -309,15 +326,7 @@ TEST_F(CameraActionsTest, AFocusZoomWithoutADistanceStopsFiveInFrontOfThePoint) 
 
 TEST_F(CameraActionsTest, AZoomToAPositionIsHeardByItsListeners) {
   std::vector<std::string> heard;
-  Subscriptions listening;
-  listening += GameActionZoomToPosition::CameraZoomedToPositionStarted().Subscribe(
-      Closure([&] { heard.emplace_back("started"); }));
-  listening += GameActionZoomToPosition::CameraZoomedToPositionFinished().Subscribe(
-      Closure([&] { heard.emplace_back("finished"); }));
-  listening += GameActionZoomToPosition::CameraUndoZoomedToPositionStarted().Subscribe(
-      Closure([&] { heard.emplace_back("undo started"); }));
-  listening += GameActionZoomToPosition::CameraUndoZoomedToPositionFinished().Subscribe(
-      Closure([&] { heard.emplace_back("undo finished"); }));
+  const Subscriptions listening = HearZoomsToAPosition(heard);
   GameActionZoomToPosition zoom({0, 5, -10});
   zoom.Execute();
   RunSeconds(1.1);
@@ -344,15 +353,7 @@ TEST_F(CameraActionsTest, AZoomToAPositionIsHeardByItsListeners) {
 TEST_F(CameraActionsTest, AMoveCutShortIsNotToldAndHandsNoCameraBack) {
   controller->StartingState = camera->GetComponent<Core::CameraStateCenter>();
   std::vector<std::string> heard;
-  Subscriptions listening;
-  listening += GameActionZoomToPosition::CameraZoomedToPositionStarted().Subscribe(
-      Closure([&] { heard.emplace_back("started"); }));
-  listening += GameActionZoomToPosition::CameraZoomedToPositionFinished().Subscribe(
-      Closure([&] { heard.emplace_back("finished"); }));
-  listening += GameActionZoomToPosition::CameraUndoZoomedToPositionStarted().Subscribe(
-      Closure([&] { heard.emplace_back("undo started"); }));
-  listening += GameActionZoomToPosition::CameraUndoZoomedToPositionFinished().Subscribe(
-      Closure([&] { heard.emplace_back("undo finished"); }));
+  const Subscriptions listening = HearZoomsToAPosition(heard);
 
   GameActionZoomToPosition zoom({0, 5, -10});
   zoom.Execute();

@@ -24,15 +24,21 @@ class PricedOffer final : public IInstantPowerUpViewDatasource {
   std::string image = "currency_gems";
 };
 
-class InstantPowerUpViewTest : public ViewTest {};
+class InstantPowerUpViewTest : public ViewTest {
+ protected:
+  static Ref<SceneObject> MakePanel() {
+    Ref<SceneObject> panel;
+    Core::PrefabLoader::Instantiate("instant_boost_canvas",
+                                    Closure([&](const Ref<SceneObject>& made) { panel = made; }));
+    return panel;
+  }
+};
 
 // While a bingo lands and once the round has stopped, the round gives no price and the offer
 // can't be taken: its button dims and keeps the price it showed, rather than standing as an
 // empty gold pill.
 TEST_F(InstantPowerUpViewTest, ADimmedButtonKeepsItsPrice) {
-  Ref<SceneObject> panel;
-  Core::PrefabLoader::Instantiate("instant_boost_canvas",
-                                  Closure([&](const Ref<SceneObject>& made) { panel = made; }));
+  const Ref<SceneObject> panel = MakePanel();
   ASSERT_TRUE(panel);
   const auto view = panel->GetComponent<InstantPowerUpPurchaseView>();
   const auto offer = New<PricedOffer>();
@@ -51,9 +57,7 @@ TEST_F(InstantPowerUpViewTest, ADimmedButtonKeepsItsPrice) {
 // A price in another currency, refreshed as the round refreshes the panel, shows no picture of the
 // currency before while its own loads, nor when it can't be had.
 TEST_F(InstantPowerUpViewTest, APriceInAnotherCurrencyShowsNoPictureOfTheOneBefore) {
-  Ref<SceneObject> panel;
-  Core::PrefabLoader::Instantiate("instant_boost_canvas",
-                                  Closure([&](const Ref<SceneObject>& made) { panel = made; }));
+  const Ref<SceneObject> panel = MakePanel();
   ASSERT_TRUE(panel);
   const auto view = panel->GetComponent<InstantPowerUpPurchaseView>();
   const auto offer = New<PricedOffer>();

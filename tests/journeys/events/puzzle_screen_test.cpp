@@ -58,6 +58,18 @@ Ref<BingoEvent> PuzzleEvent(std::vector<std::string> firstOwned = {"1", "3", "4"
 class PuzzleScreenJourney : public Testing::ViewTest {
  protected:
   PuzzleScreenJourney() : ViewTest(Testing::DrawnAtTheAskedSize()) {}
+
+  /// Once the puzzle dialog is up and its sixth piece, just won, pulses: back, and the dialog goes.
+  void CloseTheDialogAsTheLastPiecePulses() {
+    player.WaitFor("mystery_puzzle_dialog");
+    player.WaitUntil("the pulse", [&] {
+      const auto puzzle = player.Find("mystery_puzzle_dialog")
+                              ->GetComponentInChildren<MysteryPuzzleCollectionController>();
+      return puzzle && puzzle->PuzzlePieces()[5]->GetMaterial() == puzzle->RecentlyOwnedMaterial();
+    });
+    player.PressBack();
+    player.WaitUntilGone("mystery_puzzle_dialog");
+  }
 };
 
 TEST_F(PuzzleScreenJourney, PiecesJustWonStandOutAndPulseBeforeTheScreenGoesOn) {
@@ -292,14 +304,7 @@ TEST_F(PuzzleScreenJourney, APrizeWhosePulseWasCutShortComesWhenTheDialogOpensAg
   const auto event = PuzzleEvent({"1", "2", "3", "4", "5", "6"});
   MysteryPuzzleTaskViewController::Present(New<MysteryPuzzleTaskViewController>(event),
                                            UI::ViewPresentation::Immediate);
-  player.WaitFor("mystery_puzzle_dialog");
-  player.WaitUntil("the pulse", [&] {
-    const auto puzzle = player.Find("mystery_puzzle_dialog")
-                            ->GetComponentInChildren<MysteryPuzzleCollectionController>();
-    return puzzle && puzzle->PuzzlePieces()[5]->GetMaterial() == puzzle->RecentlyOwnedMaterial();
-  });
-  player.PressBack();
-  player.WaitUntilGone("mystery_puzzle_dialog");
+  CloseTheDialogAsTheLastPiecePulses();
   player.Wait(2);
   EXPECT_TRUE(player.SeesNo("rewards_won_dialog")) << player.DescribeScreen();
 
@@ -325,14 +330,7 @@ TEST_F(PuzzleScreenJourney, APulseCutShortStaysWithTheDialogsLastUser) {
   const Weak<MysteryPuzzleTaskViewController> firstLeft(first);
   MysteryPuzzleTaskViewController::Present(first, UI::ViewPresentation::Immediate);
   first = nullptr;
-  player.WaitFor("mystery_puzzle_dialog");
-  player.WaitUntil("the pulse", [&] {
-    const auto puzzle = player.Find("mystery_puzzle_dialog")
-                            ->GetComponentInChildren<MysteryPuzzleCollectionController>();
-    return puzzle && puzzle->PuzzlePieces()[5]->GetMaterial() == puzzle->RecentlyOwnedMaterial();
-  });
-  player.PressBack();
-  player.WaitUntilGone("mystery_puzzle_dialog");
+  CloseTheDialogAsTheLastPiecePulses();
   player.Wait(0.5);
   EXPECT_FALSE(firstLeft.Lock()) << "the kept dialog still holds the one that it showed";
 

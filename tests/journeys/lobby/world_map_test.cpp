@@ -52,6 +52,23 @@ class MapJourney : public JourneyTest {
 class WorldMapJourney : public MapJourney {
  protected:
   WorldMapJourney() : MapJourney(DrawnJourneyOptions()) {}
+
+  /// On the map at level ten, into the first room of the first world and back to the map, whose
+  /// showing may still be loading; answers the room.
+  int StartOnTheMapThenLeaveItForARoomAndComeBack() {
+    StartOnTheMapAtLevelTen();
+    const auto application = ApplicationController::Instance();
+    const int roomId = RoomList::Instance()
+                           ->GetRoomsInWorld(AppConstants::Instance()->DefaultWorldId())
+                           .front()
+                           ->RoomId();
+    application->GoToBingoRoom(roomId);
+    player.WaitForRoom();
+    player.Wait(1);
+    application->GoToWorldMap();
+    player.WaitUntil("the map's state", [&] { return application->IsInWorldMap(); });
+    return roomId;
+  }
 };
 
 TEST_F(WorldMapJourney, BelowTheSecondWorldsLevelThePlayerStartsInTheLobby) {
@@ -518,18 +535,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WorldMapScreensJourney,
 // A map left for a room before all of it had loaded still plays the lobby's music when the player
 // comes back to it: the music waits for the game's first load, not for each showing of the map.
 TEST_F(WorldMapJourney, AMapLeftBeforeItHadLoadedPlaysItsMusicWhenComeBackTo) {
-  StartOnTheMapAtLevelTen();
+  const int roomId = StartOnTheMapThenLeaveItForARoomAndComeBack();
   const auto application = ApplicationController::Instance();
   const auto map = As<ApplicationController>(application)->GetWorldMapController();
-  const int roomId = RoomList::Instance()
-                         ->GetRoomsInWorld(AppConstants::Instance()->DefaultWorldId())
-                         .front()
-                         ->RoomId();
-  application->GoToBingoRoom(roomId);
-  player.WaitForRoom();
-  player.Wait(1);
-  application->GoToWorldMap();
-  player.WaitUntil("the map's state", [&] { return application->IsInWorldMap(); });
   ASSERT_LT(map->Progress(), 1.0f) << "the map is left while it loads";
   application->GoToBingoRoom(roomId);
   player.WaitForRoom();
@@ -547,18 +555,9 @@ TEST_F(WorldMapJourney, AMapLeftBeforeItHadLoadedPlaysItsMusicWhenComeBackTo) {
 // showing had loaded (its art still on its way when the room's cover was up) keeps the lobby from
 // its music no more than a map that had loaded does, and the room's tune stops at the lobby.
 TEST_F(WorldMapJourney, AMapPutAwayBeforeItHadLoadedLeavesTheLobbyItsMusicAfterARoom) {
-  StartOnTheMapAtLevelTen();
+  const int roomId = StartOnTheMapThenLeaveItForARoomAndComeBack();
   const auto application = ApplicationController::Instance();
   const auto map = As<ApplicationController>(application)->GetWorldMapController();
-  const int roomId = RoomList::Instance()
-                         ->GetRoomsInWorld(AppConstants::Instance()->DefaultWorldId())
-                         .front()
-                         ->RoomId();
-  application->GoToBingoRoom(roomId);
-  player.WaitForRoom();
-  player.Wait(1);
-  application->GoToWorldMap();
-  player.WaitUntil("the map's state", [&] { return application->IsInWorldMap(); });
   application->GoToBingoRoom(roomId);
   // What the room's loading does once its cover is up, here before the map's art has come.
   map->Dispose();

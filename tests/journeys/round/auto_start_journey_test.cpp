@@ -388,11 +388,7 @@ TEST_F(AutoStartJourney, StartTwiceInOneFrameShortOfTicketsOpensOneStore) {
   player.WaitFor(kDialog, 10);
   player.Wait(0.5);
   const auto press = player.PressWithTwoFingers("auto_start_dialog/Panel/Start");
-  EXPECT_EQ(press.stores, 1u);
-  EXPECT_EQ(press.failedPurchases, 0u);
-  player.CloseTheStore();
-  EXPECT_TRUE(player.SeesNo("currency_store_dialog"));
-  EXPECT_TRUE(player.Sees(kDialog));
+  player.ExpectOneStoreThenBackTo(press, kDialog);
   EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 1);
 }
 
@@ -401,11 +397,7 @@ TEST_F(AutoStartJourney, ABalanceTappedWithTwoFingersOpensOneStore) {
   PlayARoundToTheConfirmation(1);
   const auto press =
       player.PressWithTwoFingers("auto_start_dialog/Panel/Balances/currency_inventory_label_view");
-  EXPECT_EQ(press.stores, 1u);
-  EXPECT_EQ(press.failedPurchases, 0u);
-  player.CloseTheStore();
-  EXPECT_TRUE(player.SeesNo("currency_store_dialog"));
-  EXPECT_TRUE(player.Sees(kDialog));
+  player.ExpectOneStoreThenBackTo(press, kDialog);
   EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 1);
 }
 

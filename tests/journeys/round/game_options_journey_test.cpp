@@ -212,11 +212,7 @@ TEST_F(GameOptionsJourney, PlayTwiceInOneFrameShortOfGemsOpensOneStore) {
   player.Tap(kExtraBalls);
   player.Tap(kFasterBoosts);
   const auto press = player.PressWithTwoFingers("game_options_view/Panel/Play");
-  EXPECT_EQ(press.stores, 1u);
-  EXPECT_EQ(press.failedPurchases, 0u);
-  player.CloseTheStore();
-  EXPECT_TRUE(player.SeesNo("currency_store_dialog"));
-  EXPECT_TRUE(player.Sees(kDialog));
+  player.ExpectOneStoreThenBackTo(press, kDialog);
   EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 0);
 }
 

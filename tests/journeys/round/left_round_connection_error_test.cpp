@@ -32,6 +32,25 @@ class LeftRoundConnectionErrorJourney : public JourneyTest {
     player.Wait(1);
     ASSERT_TRUE(AppConnectionErrorHandler::DidGetConnectionErrorInGame());
   }
+
+  /// A round of one card under way, and then no server at all.
+  void LoseTheServerInARound() {
+    player.EnterRoom("Moonlit Garden");
+    player.StartRound({.cards = 1});
+    player.WaitForTheRace();
+    server.SetFault(Fault::Unreachable);
+  }
+  void PlayToTheResults() {
+    player.PlayItOut();
+    player.WaitFor("post_bingo_reward_dialog", 60);
+    player.Wait(1);
+  }
+  /// Continue, and Skip for the chests that may follow.
+  void LeaveTheResults() {
+    player.Tap("Buttons/Continue");
+    player.Wait(0.6);
+    if (player.Sees("Buttons/Skip")) player.Tap("Buttons/Skip");
+  }
 };
 
 TEST_F(LeftRoundConnectionErrorJourney, LeavingTheRoundTellsOfTheHeldErrorAndStartsAgain) {
@@ -90,19 +109,12 @@ TEST_F(LeftRoundConnectionErrorJourney, ARoundLeftWithNothingHeldLeavesTheLobbyI
 TEST_F(LeftRoundConnectionErrorJourney, AServerLostInARoundShowsItsResultsAndLevelFirst) {
   SetStoredJustShortOfLevel(2);
   Boot();
-  player.EnterRoom("Moonlit Garden");
-  player.StartRound({.cards = 1});
-  player.WaitForTheRace();
-  server.SetFault(Fault::Unreachable);
-  player.PlayItOut();
-  player.WaitFor("post_bingo_reward_dialog", 60);
-  player.Wait(1);
+  LoseTheServerInARound();
+  PlayToTheResults();
   player.Screenshot("server_lost_results");
   EXPECT_FALSE(player.SeesConnectionError()) << "not over the round's results";
   EXPECT_EQ(Core::UserInfo::Instance()->Level(), 2);
-  player.Tap("Buttons/Continue");
-  player.Wait(0.6);
-  if (player.Sees("Buttons/Skip")) player.Tap("Buttons/Skip");
+  LeaveTheResults();
   player.WaitUntil(
       "the level and the lost connection",
       [this] { return player.Sees("level_up_dialog") || player.SeesConnectionError(); }, 30);
@@ -124,17 +136,10 @@ TEST_F(LeftRoundConnectionErrorJourney, AServerLostInARoundShowsItsResultsAndLev
 TEST_F(LeftRoundConnectionErrorJourney, AHeldBackQueueDoesNotKeepTheLostConnectionUntold) {
   SetStoredJustShortOfLevel(2);
   Boot();
-  player.EnterRoom("Moonlit Garden");
-  player.StartRound({.cards = 1});
-  player.WaitForTheRace();
-  server.SetFault(Fault::Unreachable);
+  LoseTheServerInARound();
   UI::ViewPresentationManager::Instance()->PauseBackgroundViewPresentation();
-  player.PlayItOut();
-  player.WaitFor("post_bingo_reward_dialog", 60);
-  player.Wait(1);
-  player.Tap("Buttons/Continue");
-  player.Wait(0.6);
-  if (player.Sees("Buttons/Skip")) player.Tap("Buttons/Skip");
+  PlayToTheResults();
+  LeaveTheResults();
   player.WaitForConnectionError();
   player.Screenshot("server_lost_queue_held_back");
   EXPECT_FALSE(player.Sees("level_up_dialog")) << "held back with the queue";
@@ -151,16 +156,9 @@ TEST_F(LeftRoundConnectionErrorJourney, AHeldErrorForgottenWhileTheLevelShowsLet
   SetStoredJustShortOfLevel(2);
   server.GameModel<AppConstantsMessage>("AppConstants").delayedConnectionErrorEnabled = true;
   Boot();
-  player.EnterRoom("Moonlit Garden");
-  player.StartRound({.cards = 1});
-  player.WaitForTheRace();
-  server.SetFault(Fault::Unreachable);
-  player.PlayItOut();
-  player.WaitFor("post_bingo_reward_dialog", 60);
-  player.Wait(1);
-  player.Tap("Buttons/Continue");
-  player.Wait(0.6);
-  if (player.Sees("Buttons/Skip")) player.Tap("Buttons/Skip");
+  LoseTheServerInARound();
+  PlayToTheResults();
+  LeaveTheResults();
   player.WaitFor("level_up_dialog", 30);
   ASSERT_EQ(GamePlayer::RoomState(), "Base Layer.DelayedConnectionError");
   ASSERT_TRUE(AppConnectionErrorHandler::DidGetConnectionErrorInGame());

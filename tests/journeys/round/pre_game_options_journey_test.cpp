@@ -162,11 +162,7 @@ TEST_F(PreGameOptionsJourney, BuyTwiceInOneFrameShortOfGemsOpensOneStore) {
   PickOneCard();
   WaitForOffer("PreGameExtraBallsPurchase", "More Balls");
   const auto press = player.PressWithTwoFingers("pre_game_game_option_view/Panel/Buy");
-  EXPECT_EQ(press.stores, 1u);
-  EXPECT_EQ(press.failedPurchases, 0u);
-  player.CloseTheStore();
-  EXPECT_TRUE(player.SeesNo("currency_store_dialog"));
-  EXPECT_TRUE(player.Sees(kOffer));
+  player.ExpectOneStoreThenBackTo(press, kOffer);
   EXPECT_EQ(Balance(Currencies::Gems), 2);
 }
 

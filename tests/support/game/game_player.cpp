@@ -189,6 +189,14 @@ void GamePlayer::CloseTheStore() {
   Wait(0.5);
 }
 
+void GamePlayer::ExpectOneStoreThenBackTo(const TwinPress& press, std::string_view under) {
+  EXPECT_EQ(press.stores, 1u);
+  EXPECT_EQ(press.failedPurchases, 0u);
+  CloseTheStore();
+  EXPECT_TRUE(SeesNo("currency_store_dialog"));
+  EXPECT_TRUE(Sees(under));
+}
+
 bool GamePlayer::SeesConnectionError() const {
   return Sees(kConnectionErrorDialog);
 }

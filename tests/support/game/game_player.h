@@ -205,6 +205,9 @@ class GamePlayer : public Player {
   TwinPress PressWithTwoFingers(std::string_view button);
   /// Closes the currency store, and waits until it has gone.
   void CloseTheStore();
+  /// After two fingers on a door that opens the store and buys nothing: one store came up and no
+  /// failed purchase was recorded; closed, it leaves `under` where it was.
+  void ExpectOneStoreThenBackTo(const TwinPress& press, std::string_view under);
 
   // Connection errors
 
