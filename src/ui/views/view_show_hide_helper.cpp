@@ -32,6 +32,9 @@ Ref<ViewManager> ViewShowHideHelper::ParentViewManager() {
 
 void ViewShowHideHelper::DoShowView() {
   if (const auto manager = ParentViewManager()) manager->AttachView(&Owner());
+  // The end of a hide that its switching off cut short has nothing left to end: it would put the
+  // view away as it shows.
+  StopHideWait();
   ViewShowBegin();
   _showInternalCoroutine.Stop();
   // It takes no tap until its show has ended: one pressed on it as it comes in would be cut off

@@ -596,5 +596,33 @@ TEST_F(ViewManagerTest, AnAnimatedViewEndsItsShowOnCueAndItsHideEvenWhenSwitched
   MainViews()->Owner().SetActive(true);
 }
 
+// A view shown again while the hide that its switching off cut short is still to end shows: that
+// hide's end came a frame later all the same, and put the view away, to its owner's pool, as it
+// showed.
+TEST_F(ViewManagerTest, AViewShownAgainBeforeItsCutShortHideEndsStaysShown) {
+  using enum ViewState;
+  const Ref<SceneObject> view = SceneObject::Create("Again");
+  const Ref<EndlessDelegate> animation = view->AddComponent<EndlessDelegate>();
+  const Ref<ViewShowHideHelper> helper = view->AddComponent<ViewShowHideHelper>();
+  MainViews()->ManageView(view);
+  const auto recorder = New<LifeRecorder>();
+  const Subscription subscription = helper->Subscribe(recorder);
+  helper->DoShowView();
+  RunFrames(3);
+  animation->FinishShow();
+  helper->DoHideView();
+  RunFrames(1);
+
+  helper->SetEnabled(false);
+  helper->SetEnabled(true);
+  helper->DoShowView();
+  RunFrames(3);
+  EXPECT_EQ(recorder->events, "show shown hide show ");
+  EXPECT_EQ(helper->CurrentState(), ViewStateShowing);
+  animation->FinishShow();
+  EXPECT_EQ(helper->CurrentState(), ViewStateIdle);
+  EXPECT_TRUE(view->IsActiveInHierarchy());
+}
+
 }  // namespace
 }  // namespace Tarnix::UI
