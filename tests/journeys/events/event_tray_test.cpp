@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "assets/pools/object_pool.h"
 #include "base/format.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas_group.h"
@@ -386,6 +387,36 @@ TEST_F(EventTrayJourney, AnIconTakenAgainForAnEventWithoutAPictureShowsNoneOfThe
   EXPECT_FALSE(badge()->IsEnabled() && badge()->ShownSprite() == shown)
       << "the words event's badge on an icon of another event";
   second->Dismiss();
+  Destroy(*container);
+}
+
+// An icon whose template comes without its view leaves nothing in its cell, and shows when it is
+// presented again: what came in its place stood there bare for good, another at each showing.
+TEST_F(EventTrayJourney, AnIconWhoseTemplateComesBrokenLeavesNothingInItsCell) {
+  RunOnly({{kWords, 2 * 3600}});
+  StartEveryEvent();
+  Boot();
+  player.WaitFor(Cell(1) + "/limited_time_event_button_view");
+  const Ref<SceneObject> cell = player.Find(Cell(1));
+  ASSERT_TRUE(cell);
+  const auto container = SceneObject::Create("Probe", cell->Parent());
+  const auto icon = New<BingoEventsHUDIconViewController>();
+  icon->SetLimitedTimeEvent(LimitedTimeEvents::NullLimitedTimeEvent::Instance());
+  icon->SetParentContainer(container);
+
+  const std::string name = BingoEventsHUDIconViewController::kPrefabName;
+  Core::ObjectPoolFactory::GetObjectPool()->AddObject(SceneObject::Create(name), name, 1);
+  icon->Present();
+  player.Wait(0.5);
+  EXPECT_EQ(container->ChildCount(), 0u) << "a bare stand-in stands in the cell";
+  EXPECT_FALSE(icon->GetCanvasGroup());
+
+  icon->Dismiss();
+  icon->Present();
+  player.Wait(0.5);
+  ASSERT_EQ(container->ChildCount(), 1u);
+  EXPECT_TRUE(icon->GetCanvasGroup());
+  icon->Dismiss();
   Destroy(*container);
 }
 

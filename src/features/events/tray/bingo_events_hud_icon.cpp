@@ -94,14 +94,21 @@ Ref<CanvasGroup> BingoEventsHUDIconViewController::GetCanvasGroup() const {
 
 void BingoEventsHUDIconViewController::Present() {
   if (_load || _view || !ParentContainer()) return;
+  // A cell that went while the icon loaded leaves it free to load again under its next one.
   _load = Core::PrefabLoader::InstantiateOnObject(
-      ParentContainer(), kPrefabName, Bind(this, &BingoEventsHUDIconViewController::OnLoaded));
+      ParentContainer(), kPrefabName, Bind(this, &BingoEventsHUDIconViewController::OnLoaded),
+      BindWeak(this, [this] { _load = nullptr; }));
 }
 
 void BingoEventsHUDIconViewController::OnLoaded(const Ref<SceneObject>& icon) {
   _load = nullptr;
   _view = icon ? icon->GetComponent<BingoEventsHUDIconView>() : nullptr;
-  if (!_view) return;
+  if (!_view) {
+    // What comes in the place of a template that can't be made is left out, not kept bare in the
+    // cell; the next showing asks for the icon again.
+    if (icon) Destroy(*icon);
+    return;
+  }
   _view->Configure({.Delegate = this, .DataSource = this});
   UpdateAlpha(this);
 }
