@@ -6,6 +6,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "features/events/bingo_event.h"
+#include "features/events/task_chains/hud/task_chain_hud_icon.h"
 #include "features/events/tray/bingo_events_hud_icon.h"
 #include "features/events/tray/limited_time_lobby_view.h"
 #include "game_data/limited_time_events/limited_time_event.h"
@@ -390,8 +391,9 @@ TEST_F(EventTrayJourney, AnIconTakenAgainForAnEventWithoutAPictureShowsNoneOfThe
   Destroy(*container);
 }
 
-// An icon whose template comes without its view leaves nothing in its cell, and shows when it is
-// presented again: what came in its place stood there bare for good, another at each showing.
+// An icon of either kind whose template comes without its view leaves nothing in its cell, and
+// shows when it is presented again: what came in its place stood there bare for good, another at
+// each showing.
 TEST_F(EventTrayJourney, AnIconWhoseTemplateComesBrokenLeavesNothingInItsCell) {
   RunOnly({{kWords, 2 * 3600}});
   StartEveryEvent();
@@ -399,25 +401,31 @@ TEST_F(EventTrayJourney, AnIconWhoseTemplateComesBrokenLeavesNothingInItsCell) {
   player.WaitFor(Cell(1) + "/limited_time_event_button_view");
   const Ref<SceneObject> cell = player.Find(Cell(1));
   ASSERT_TRUE(cell);
-  const auto container = SceneObject::Create("Probe", cell->Parent());
-  const auto icon = New<BingoEventsHUDIconViewController>();
-  icon->SetLimitedTimeEvent(LimitedTimeEvents::NullLimitedTimeEvent::Instance());
-  icon->SetParentContainer(container);
+  const std::pair<std::string, Ref<ILimitedTimeEventsTrayItemViewController>> icons[] = {
+      {BingoEventsHUDIconViewController::kPrefabName, New<BingoEventsHUDIconViewController>()},
+      {TaskChain::TaskChainHUDIconViewController::kPrefabName,
+       New<TaskChain::TaskChainHUDIconViewController>()},
+  };
+  for (const auto& [name, icon] : icons) {
+    SCOPED_TRACE(name);
+    const auto container = SceneObject::Create("Probe", cell->Parent());
+    icon->SetLimitedTimeEvent(LimitedTimeEvents::NullLimitedTimeEvent::Instance());
+    icon->SetParentContainer(container);
 
-  const std::string name = BingoEventsHUDIconViewController::kPrefabName;
-  Core::ObjectPoolFactory::GetObjectPool()->AddObject(SceneObject::Create(name), name, 1);
-  icon->Present();
-  player.Wait(0.5);
-  EXPECT_EQ(container->ChildCount(), 0u) << "a bare stand-in stands in the cell";
-  EXPECT_FALSE(icon->GetCanvasGroup());
+    Core::ObjectPoolFactory::GetObjectPool()->AddObject(SceneObject::Create(name), name, 1);
+    icon->Present();
+    player.Wait(0.5);
+    EXPECT_EQ(container->ChildCount(), 0u) << "a bare stand-in stands in the cell";
+    EXPECT_FALSE(icon->GetCanvasGroup());
 
-  icon->Dismiss();
-  icon->Present();
-  player.Wait(0.5);
-  ASSERT_EQ(container->ChildCount(), 1u);
-  EXPECT_TRUE(icon->GetCanvasGroup());
-  icon->Dismiss();
-  Destroy(*container);
+    icon->Dismiss();
+    icon->Present();
+    player.Wait(0.5);
+    EXPECT_EQ(container->ChildCount(), 1u);
+    EXPECT_TRUE(icon->GetCanvasGroup());
+    icon->Dismiss();
+    Destroy(*container);
+  }
 }
 
 }  // namespace

@@ -133,14 +133,21 @@ Ref<CanvasGroup> TaskChainHUDIconViewController::GetCanvasGroup() const {
 
 void TaskChainHUDIconViewController::Present() {
   if (_load || _view || !ParentContainer()) return;
+  // A cell that went while the icon loaded leaves it free to load again under its next one.
   _load = Core::PrefabLoader::InstantiateOnObject(
-      ParentContainer(), kPrefabName, Bind(this, &TaskChainHUDIconViewController::OnLoaded));
+      ParentContainer(), kPrefabName, Bind(this, &TaskChainHUDIconViewController::OnLoaded),
+      BindWeak(this, [this] { _load = nullptr; }));
 }
 
 void TaskChainHUDIconViewController::OnLoaded(const Ref<SceneObject>& icon) {
   _load = nullptr;
   _view = icon ? icon->GetComponent<TaskChainHUDIconView>() : nullptr;
-  if (!_view) return;
+  if (!_view) {
+    // What comes in the place of a template that can't be made is left out, not kept bare in the
+    // cell; the next showing asks for the icon again.
+    if (icon) Destroy(*icon);
+    return;
+  }
   _view->Bind(this, this);
   _view->Refresh();
   BingoEvents::UpdateAlpha(this);
