@@ -1,3 +1,4 @@
+#include <limits>
 #include <stdexcept>
 
 #include "assets/manager/asset_manager.h"
@@ -145,6 +146,21 @@ TEST_F(WidgetsJourney, AFlightThatCannotShowStillTellsItsLandingsThoughItsStartT
   ExpectLoggedError("a start that fails");
   Fly("", Closure([](const Ref<SceneObject>&) { throw std::runtime_error("a start that fails"); }));
   EXPECT_EQ(reports, "!012");
+}
+
+// A count at an int's start flies one copy, as any count below one does, and that copy's landing
+// completes the flight.
+TEST_F(WidgetsJourney, AFlightOfTheLeastCountFliesOneCopyAndCompletes) {
+  const auto config = New<FlyingObjectConfig>();
+  config->prefabName = "flying_icon";
+  config->startWorldPosition = player.Find("Count")->Position();
+  config->targetWorldPosition = player.Find("Wallet")->Position();
+  config->count = std::numeric_limits<int>::min();
+  config->progressCallback = Closure([this](int index) { reports += std::to_string(index); });
+  config->completionCallback = Closure([this] { reports += "!"; });
+  FlyingObjectViewController::Present(New<FlyingObjectViewController>(config));
+  player.Wait(2);
+  EXPECT_EQ(reports, "!");
 }
 
 // Each copy, as it begins to play, is the one handed to the callback: the copies start a delay

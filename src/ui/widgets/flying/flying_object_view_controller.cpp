@@ -59,7 +59,8 @@ void FlyingObjectViewController::OnAnimationComplete(int index) {
   } catch (const std::exception& error) {
     Log::Exception(error, "a flying copy's landing report");
   }
-  if (index >= settings.count - 1) settings.completionCallback();
+  // Widened: a count at an int's start would wrap round below every index.
+  if (int64_t{index} + 1 >= settings.count) settings.completionCallback();
 }
 
 }  // namespace Tarnix::UI
