@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -155,6 +156,9 @@ class PuzzleSocialView final : public Behaviour,
   Ref<GridLayout> _layout;
   Ref<PuzzleSocialController> _controller;
   Subscriptions _subscriptions;
+  /// The frames of the last send and invite: two fingers in one frame press each once.
+  int64_t _sendFrame = -1;
+  int64_t _inviteFrame = -1;
 };
 
 }  // namespace Tarnix::Puzzle

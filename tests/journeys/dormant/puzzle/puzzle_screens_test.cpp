@@ -269,6 +269,28 @@ TEST_P(PuzzleScreensJourney, FriendsAreTickedAllAtOnceOrOneByOneAndTheTickedOnes
   for (const auto& row : ticks()) EXPECT_FALSE(isOn(row->Owner().FindChild("Tick")));
 }
 
+// Two fingers on Send in one frame hand the ticked friends over once: each finger sent the lives
+// again, and the second word of it came up as the first was closed.
+TEST_P(PuzzleScreensJourney, TwoFingersOnSendHandTheTickedFriendsOverOnce) {
+  player.Tap("Screens/Friends");
+  player.WaitFor("puzzle_social_dialog/Panel/Body/Data");
+  player.Wait(0.6);
+  player.ClickInOneFrame({"Buttons/Send", "Buttons/Send"});
+  player.WaitFor("message_dialog");
+  player.Wait(0.6);
+  const auto up = [] {
+    return std::ranges::count_if(Scenes::FindComponents<UI::Dialog>(), [](const auto& each) {
+      return each->Owner().IsActiveInHierarchy() &&
+             each->Owner().Name().starts_with("message_dialog");
+    });
+  };
+  EXPECT_EQ(up(), 1);
+  player.Tap("message_dialog/Positive");
+  player.WaitUntilGone("message_dialog");
+  player.Wait(0.6);
+  EXPECT_FALSE(player.Sees("message_dialog")) << "no second word came up as the first was closed";
+}
+
 // Fewer friends than there were rows: the rows left over go to the list's reserve and forget the
 // friends they showed, and with them the selection.
 TEST_P(PuzzleScreensJourney, AFriendSelectionThatShrinksKeepsNoRowsUserInItsReserve) {
