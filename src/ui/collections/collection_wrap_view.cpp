@@ -36,6 +36,8 @@ void CollectionWrapView::ReloadData() {
   const int count = DataProvider()->GetElementsCount();
   if (count <= 0) return;
   _count = count;
+  // A reload's completion, and its failed loads, count only while no later reload has begun.
+  const int reload = ++_reloads;
 
   const int allocated = std::max(_wrapDataProvider->GetAllocatedElementsCount(), 0);
   _startIndex = Core::MathUtils::Wrap(_wrapDataProvider->GetStartingElementIndex(), 0, count);
@@ -61,10 +63,9 @@ void CollectionWrapView::ReloadData() {
     BindElement(*element, (element->SiblingIndex() + _startIndex) % _count);
   };
   // One that can't be made leaves the collection an element short, not waiting for it for ever.
-  const auto missing = [this, reloads = ++_reloads] {
-    if (reloads != _reloads || _unboundCount == 0) return;
-    if (--_unboundCount == 0)
-      Core::CoroutineHelper::WaitOneFrame(Bind(this, &CollectionWrapView::Complete));
+  const auto missing = [this, reload] {
+    if (reload != _reloads || _unboundCount == 0) return;
+    if (--_unboundCount == 0) CompleteNextFrame();
   };
   for (int position = existing; position < allocated; ++position) {
     Factory().LoadElement(DataProvider()->GetElementName(position), Bind(this, append),
@@ -75,8 +76,13 @@ void CollectionWrapView::ReloadData() {
 void CollectionWrapView::BindElement(SceneObject& element, int dataIndex) {
   element.SetName(std::to_string(dataIndex));
   OnElementShow(dataIndex, element);
-  if (--_unboundCount > 0) return;
-  Core::CoroutineHelper::WaitOneFrame(Bind(this, &CollectionWrapView::Complete));
+  if (--_unboundCount == 0) CompleteNextFrame();
+}
+
+void CollectionWrapView::CompleteNextFrame() {
+  Core::CoroutineHelper::WaitOneFrame(Bind(this, [this, reload = _reloads] {
+    if (reload == _reloads) Complete();
+  }));
 }
 
 void CollectionWrapView::Complete() {

@@ -40,6 +40,8 @@ class CollectionWrapView final : public CollectionViewBase {
  private:
   Ref<ScrollRectWrap> Wrap() const;
   void BindElement(SceneObject& element, int dataIndex);
+  /// Unless another reload begins meanwhile.
+  void CompleteNextFrame();
   void Complete();
 
   Ref<ICollectionWrapViewDataProvider> _wrapDataProvider;

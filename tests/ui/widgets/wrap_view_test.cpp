@@ -177,6 +177,32 @@ TEST_F(WrapViewTest, ObjectsThatArriveAfterTheDataChangedAreBoundToTheNewData) {
   EXPECT_THAT(Names(), ElementsAre("0", "1", "2", "3", "0"));
 }
 
+/// Counts the layouts that a collection reports complete.
+class LayoutCounter final : public ICollectionViewCallbackSubscriber {
+ public:
+  void OnCollectionLayoutComplete(ICollectionView&) override { ++completed; }
+  int completed = 0;
+};
+
+// A reload that another follows within its frame completes no more: only the latest does, once its
+// objects have all come, where the first told its subscribers that the layout was complete while
+// the second's objects were still on their way, and set the carousel going with them missing.
+TEST_F(WrapViewTest, OnlyTheLatestOfTwoReloadsInAFrameCompletes) {
+  const auto counter = New<LayoutCounter>();
+  const Subscription subscription = view->Subscribe(counter);
+  const auto factory = New<HeldFactory>();
+  view->SetElementFactory(factory);
+  view->ReloadData();
+  data->allocated = 5;
+  view->ReloadData();
+  RunFrames(2);
+  EXPECT_EQ(counter->completed, 0);
+  factory->Release();
+  RunFrames(2);
+  EXPECT_EQ(counter->completed, 1);
+  EXPECT_THAT(Names(), ElementsAre("8", "9", "0", "1", "2"));
+}
+
 // An element that can't be made leaves the carousel one short; it still starts scrolling.
 TEST_F(WrapViewTest, AnElementThatCannotBeMadeLeavesTheRestScrolling) {
   const auto factory = New<HeldFactory>();
