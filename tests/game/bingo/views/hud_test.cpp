@@ -1012,6 +1012,38 @@ TEST_F(HudTest, TheCardsAreDealtWhenTheLastStackIsInThoughTheFirstCameWithoutIts
   slideIn->Dispose();
 }
 
+// A stack, or one of its backs, whose template comes without its view still says it is in, and
+// leaves nothing under its slot: the bare stand-in stood there for the rest of the round.
+TEST_F(HudTest, AStackOrABackThatComesWithoutItsViewLeavesNothingUnderItsSlot) {
+  const Ref<SceneObject> slot = SceneObject::Find("RoundParent");
+  for (const bool wholeStack : {true, false}) {
+    SCOPED_TRACE(wholeStack ? "the stack" : "a back");
+    const size_t before = slot->ChildCount();
+    int reported = 0;
+    const std::string name = wholeStack
+                                 ? SlideInBingoCardsViewController::kBingoCardsViewPrefabName
+                                 : SlideInBingoCardsViewController::kBingoCardItemViewPrefabName;
+    Core::PrefabLoader::DestroyObject(SceneObject::Create(name), name, 1, "");
+    if (wholeStack) {
+      const auto stack = New<SlideInBingoCardsViewController>(slot, 2, nullptr);
+      stack->SlideInBingoCardsAnimationDone += Closure([&] { ++reported; });
+      stack->Present();
+      player.WaitUntil("the stack is in", [&] { return reported == 1; });
+      player.Wait(0.2);
+      EXPECT_EQ(slot->ChildCount(), before);
+      stack->Dispose();
+    } else {
+      const auto back =
+          New<SlideInBingoCardItemViewController>(slot, name, "", Closure([&] { ++reported; }));
+      back->Present();
+      player.WaitUntil("the back is in", [&] { return reported == 1; });
+      player.Wait(0.2);
+      EXPECT_EQ(slot->ChildCount(), before);
+      back->Dismiss();
+    }
+  }
+}
+
 // A stack hidden and shown again plays its backs' slide again, and its last back landed twice:
 // the round counted the stack twice and could start before the other stacks were in.
 TEST_F(HudTest, AStackThatIsShownAgainReportsItsCardsInOnce) {

@@ -89,8 +89,12 @@ void SlideInBingoCardsViewController::Present() {
 void SlideInBingoCardsViewController::OnViewLoaded(const Ref<SceneObject>& view) {
   _viewLoadRequest = nullptr;
   _bingoCardsView = view ? view->GetComponent<SlideInBingoCardsView>() : nullptr;
-  // A stack that can't be shown has nothing to wait for: the round must not wait for ever.
-  if (!_bingoCardsView) return SlideInBingoCardsAnimationDone();
+  // A stack that can't be shown has nothing to wait for: the round must not wait for ever. What
+  // came in the place of its view goes rather than stand bare in the slot for the round.
+  if (!_bingoCardsView) {
+    if (view) Destroy(*view);
+    return SlideInBingoCardsAnimationDone();
+  }
   Refresh();
 }
 
@@ -146,7 +150,10 @@ void SlideInBingoCardItemViewController::Present() {
 void SlideInBingoCardItemViewController::OnViewLoaded(const Ref<SceneObject>& view) {
   _viewLoadRequest = nullptr;
   _bingoCardItemView = view ? view->GetComponent<SlideInBingoCardItemView>() : nullptr;
-  if (!_bingoCardItemView) return OnBingoCardSlideInFinished();
+  if (!_bingoCardItemView) {
+    if (view) Destroy(*view);
+    return OnBingoCardSlideInFinished();
+  }
   _bingoCardItemView->Configure({.viewDelegate = this, .viewDataSource = this});
 }
 
