@@ -50,6 +50,7 @@ void PuzzleSocialController::OnViewCreated(UI::Dialog& dialog) {
 
 void PuzzleSocialController::OnViewShowBegin(SceneObject&) {
   if (_socialView) _socialView->Configure(Ref<PuzzleSocialController>(this));
+  _reopening = false;
 }
 
 void PuzzleSocialController::OnViewHideBegin(SceneObject&) {
@@ -62,6 +63,7 @@ void PuzzleSocialController::OnDismissed() {
   _socialView = nullptr;
   if (_isRotating) {
     _isRotating = false;
+    _reopening = true;
     Present(keep, UI::ViewPresentation::Immediate);
   }
 }
@@ -213,7 +215,11 @@ void PuzzleSocialView::Configure(const Ref<PuzzleSocialController>& controller) 
       }));
   _subscriptions +=
       Social::FBGiftingModel::SocialChanged().Subscribe(BindWeak(this, &PuzzleSocialView::Reload));
-  _selectAllToggle->SetIsOn(true);
+  // On at a first showing, which ticks every friend; showing again after a turn of the device, it
+  // says whether the ticks the player left are everyone's, and so ticks nobody they unticked.
+  _selectAllToggle->SetIsOn(!controller || !controller->IsReopening() ||
+                            std::ssize(controller->SelectedIndices()) ==
+                                controller->GetElementsCount());
   UpdateDataViews();
 }
 

@@ -50,6 +50,8 @@ class PuzzleSocialController final : public UI::DialogController,
   bool HasData() { return !Data().empty(); }
   /// In the order they were ticked.
   const std::vector<int>& SelectedIndices() const { return _selectedIndices; }
+  /// Showing again after a turn of the device, with the ticks the player left.
+  bool IsReopening() const { return _reopening; }
 
   int GetElementsCount() override { return static_cast<int>(Data().size()); }
   std::string GetElementName(int index) override;
@@ -90,6 +92,7 @@ class PuzzleSocialController final : public UI::DialogController,
   std::vector<int> _selectedIndices;
   Ref<PuzzleSocialView> _socialView;
   bool _isRotating = false;
+  bool _reopening = false;
   Subscription _orientation;
 };
 

@@ -393,6 +393,61 @@ TEST_P(PuzzleScreensJourney, ATurnOfTheDeviceReopensTheInboxWithoutASecondPoll) 
   player.WaitUntilGone("puzzle_inbox_dialog");
 }
 
+// Two turns of the device in one frame reopen the friend selection once, in the new layout, with
+// the same friends and ticks.
+TEST_P(PuzzleScreensJourney, TwoTurnsOfTheDeviceReopenTheFriendSelectionOnceWithItsTicks) {
+  const auto friends = New<PuzzleSocialController>();
+  friends->prefabName = "no_such_dialog";
+  friends->rowPrefabName = "no_such_row";
+  friends->landscapePrefabName = "puzzle_social_dialog";
+  friends->landscapeRowPrefabName = "puzzle_social_row";
+  friends->shouldRotate = true;
+  int loads = 0;
+  friends->loadData = [&loads](std::vector<Ref<IFBUserProfile>>& list) {
+    ++loads;
+    for (const char* name : {"Rosalind Hart", "Tobias Wren", "Marguerite Ames"}) {
+      const auto profile = New<FacebookFriendPlayingGameMessage>();
+      profile->fbuid = std::string("fb_") + name;
+      profile->fbName = name;
+      list.push_back(profile);
+    }
+  };
+  PuzzleSocialController::Present(friends, UI::ViewPresentation::Immediate);
+  player.WaitFor("puzzle_social_dialog/Panel/Body/Data");
+  player.Wait(0.6);
+  friends->RowSelected(1, false);
+  const auto ticked = friends->SelectedIndices();
+  const auto shownView = [] {
+    for (const auto& view : Scenes::FindComponents<PuzzleSocialView>()) {
+      if (view->Owner().IsActiveInHierarchy()) return view;
+    }
+    return Ref<PuzzleSocialView>();
+  };
+  const Ref<PuzzleSocialView> first = shownView();
+  ASSERT_TRUE(first);
+
+  Core::DeviceOrientationEventManager::Instance()->DeviceOrientationChanged();
+  Core::DeviceOrientationEventManager::Instance()->DeviceOrientationChanged();
+  player.WaitUntil("the selection has opened again", [&] {
+    const auto view = shownView();
+    return view && view != first;
+  });
+  player.Wait(0.6);
+  const auto open =
+      std::ranges::count_if(Scenes::FindComponents<UI::Dialog>(), [](const auto& each) {
+        return each->Owner().IsActiveInHierarchy() &&
+               each->Owner().Name().starts_with("puzzle_social_dialog");
+      });
+  EXPECT_EQ(open, 1);
+  EXPECT_EQ(friends->SelectedIndices(), ticked);
+  EXPECT_EQ(loads, 1) << "the friends survive the reopening";
+  EXPECT_TRUE(player.SeesText("Marguerite Ames"));
+  player.Screenshot(Shot("friends_turned"));
+  player.Tap("puzzle_social_dialog/Panel/Close");
+  player.WaitUntilGone("puzzle_social_dialog");
+  EXPECT_EQ(UI::ViewPresentationManager::Instance()->ControllerKinds().size(), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, PuzzleScreensJourney,
                          ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768)));
 
