@@ -75,8 +75,9 @@ void GameTypeIntroView::Configure(const Ref<IGameTypeIntroViewDataSource>& dataS
     const float left = image.empty() ? _textsLeftWithoutCharacter : *_textsLeftWithCharacter;
     _texts->SetOffsetMin({left, _texts->OffsetMin().y});
   }
-  if (!image.empty())
-    Core::SpriteBehaviourExtensions::AsyncLoadSprite(_characterImage, image, nullptr, true, true);
+  // Asked for even without a name: the guide of an earlier showing, still on its way, then no
+  // longer lands on this one.
+  Core::SpriteBehaviourExtensions::AsyncLoadSprite(_characterImage, image, nullptr, true, true);
 }
 
 }  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/content/resources.h"
+#include "engine/ui/image.h"
+#include "game_data/game_types/intro/game_type_intro_dialog.h"
+#include "tests/support/ui/view_test.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+using namespace Tarnix::Testing;
+
+class GameTypeIntroViewTest : public ViewTest {};
+
+struct Intro final : IGameTypeIntroViewDataSource {
+  explicit Intro(std::string character) : character(std::move(character)) {}
+  std::string Title() const override { return "Classic Bingo"; }
+  std::string Subtitle() const override { return "Any line wins"; }
+  std::vector<std::string> Content() const override { return {"Fill a line."}; }
+  std::string CharacterImageName() const override { return character; }
+  std::string character;
+};
+
+// The dialog is kept from one showing to the next: a guide's picture still on its way when the
+// next showing names none (a tournament's information) never lands there, where it came up over
+// the disabled image at its arrival.
+TEST_F(GameTypeIntroViewTest, AGuideStillOnItsWayNeverLandsOnAShowingWithoutOne) {
+  StartViews();
+  LoadPicturesLate();
+  const Ref<SceneObject> dialog =
+      Instantiate(*Resources::Load<SceneObject>(GameTypeIntroViewController::kViewPrefabName));
+  const Ref<GameTypeIntroView> view = dialog->GetComponent<GameTypeIntroView>();
+  const Ref<Image> picture = dialog->FindChild("Panel/Body/Character/Host")->GetComponent<Image>();
+  ASSERT_TRUE(view && picture);
+
+  view->Configure(New<Intro>("host_garden"));
+  player.Wait(0.5);
+  ASSERT_TRUE(picture->IsEnabled() && picture->GetSprite()) << "the guide never came";
+
+  view->Configure(New<Intro>("host_harbour"));
+  view->Configure(New<Intro>(""));
+  player.Wait(0.5);
+  EXPECT_FALSE(picture->IsEnabled()) << "the earlier guide landed on a showing without one";
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Bingo
