@@ -114,6 +114,9 @@ void InputModule::Process() {
 
 void InputModule::CancelPointers() {
   for (const Ref<PointerEventData>& pointer : std::exchange(_pointers, {})) {
+    // Over nothing, as a cancelled touch is: what hears the end must not take it for a release
+    // over the object that it was pressed on.
+    pointer->currentRaycast = {};
     Hover(*pointer, nullptr);
     Release(*pointer, false);
   }

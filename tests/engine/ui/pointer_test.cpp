@@ -114,6 +114,30 @@ TEST_F(PointerTest, AnInterruptedPressEndsWithoutAClick) {
   EXPECT_EQ(clicks, 0);
 }
 
+// A press that is called off, by the touch or by its event system going, ends over nothing: what
+// hears its end takes it for a release away from the object, not over it.
+TEST_F(PointerTest, APressCalledOffEndsOverNothing) {
+  Show("\nGo: {Image: {}, Button: {}}");
+  std::vector<bool> overIt;
+  Named("Go").AddComponent<EventTrigger>()->onUp += Closure([&](Ref<Object> data) {
+    overIt.push_back(static_cast<bool>(Cast<PointerEventData>(data)->currentRaycast.object));
+  });
+  EventSystem& events = *root->GetComponent<EventSystem>();
+  const std::function<void()> callOffs[] = {
+      [&] { Input::PostCancel(); },
+      [&] { events.SetEnabled(false); },
+  };
+  for (const auto& callOff : callOffs) {
+    player.PressAt(kMiddle);
+    callOff();
+    RunFrames();
+    player.Release();
+    events.SetEnabled(true);
+    RunFrames();
+  }
+  EXPECT_THAT(overIt, ElementsAre(false, false));
+}
+
 // Held back from outside, a button shows dimmed and takes no tap whatever its own switch says,
 // and once let go it is as that switch has it.
 TEST_F(PointerTest, AHeldBackButtonShowsDimmedAndTakesNoTapUntilLetGo) {
