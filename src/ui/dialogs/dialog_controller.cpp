@@ -301,6 +301,21 @@ void ViewPresenter::HideOrDrop(ViewOwner& view) {
   ReleaseSnapshot();
 }
 
+void ViewPresenter::ShowFirstKind(ViewOwner& view) {
+  SceneObject& object = view.Owner();
+  if (const auto dialog = object.GetComponent<Dialog>()) return dialog->Show();
+  if (const auto popup = object.GetComponent<Popup>()) return popup->Show();
+  if (const auto dialog = object.GetComponent<ReusableDialog>()) dialog->Show();
+}
+
+bool ViewPresenter::IsADialog(const ViewOwner* view) {
+  // Before its view has come, it is taken for the dialog it most likely is.
+  if (!view) return true;
+  const SceneObject& object = view->Owner();
+  if (object.GetComponent<Dialog>()) return true;
+  return !object.GetComponent<Popup>() && object.GetComponent<ReusableDialog>();
+}
+
 void ViewPresenter::HideView(ViewOwner& view) {
   const auto helper = view.ShowHideHelper();
   // A second close, by a timer or a double tap, would start the hide over.

@@ -22,7 +22,10 @@ class ViewLoadRequest;
 /// else needs to; it may drop its last reference in its own handlers, and can be presented again.
 ///
 /// Derive from `DialogPresenter<TView>` for the kind of view the template owns (`Dialog`,
-/// `ReusableDialog`, `Popup`, `ReusableView`), or from `DialogController` for a plain dialog.
+/// `ReusableDialog`, `Popup`, `ReusableView`), or from `DialogController` for a plain dialog. For a
+/// template named from outside, which may be a `Dialog`, a `Popup` or a `ReusableDialog`, derive
+/// from `DialogPresenter<ViewOwner>`: it shows the first of those that the view has, in that order,
+/// and `OnViewCreated` tells apart a view that has none of them (`CameWith`).
 ///
 ///     HelpViewController::Present(New<HelpViewController>(), ViewPresentation::Immediate);
 ///     LevelUpViewController::PresentUnique<LevelUpViewController>(controller, type);
@@ -148,6 +151,10 @@ class ViewPresenter : public IViewDismissSubscriber {
   virtual void ShowLoaded(ViewOwner& view) = 0;
 
   static void HideView(ViewOwner& view);
+  /// Shows the first of a `Dialog`, a `Popup` and a `ReusableDialog` that the view has.
+  static void ShowFirstKind(ViewOwner& view);
+  /// Whether the view, if it is there, stands over the screen as a dialog.
+  static bool IsADialog(const ViewOwner* view);
   /// Starts loading the view.
   void BeginShow();
   /// Takes the picture of the screen behind and shows the view.
@@ -203,6 +210,7 @@ class DialogPresenter : public ViewPresenter {
  private:
   static constexpr bool kReused =
       std::is_same_v<TView, ReusableDialog> || std::is_same_v<TView, ReusableView>;
+  static constexpr bool kAnyKind = std::is_same_v<TView, ViewOwner>;
 
   Ref<ViewLoadRequest> Load() override {
     const auto manager = ViewManagerRegistry::MainViewManager();
@@ -215,11 +223,20 @@ class DialogPresenter : public ViewPresenter {
       return ViewManagerExtensions::Create(manager, PrefabName(), std::move(recipient));
     }
   }
-  bool ShowsADialog() const override { return std::is_base_of_v<DialogBase, TView>; }
+  bool ShowsADialog() const override {
+    if constexpr (kAnyKind) return IsADialog(GetView().Get());
+    return std::is_base_of_v<DialogBase, TView>;
+  }
   void Loaded(TView& view) { OnLoaded(view); }
   void LoadFailed() { OnLoadFailed(); }
   void Configure(ViewOwner& view) override { OnViewCreated(static_cast<TView&>(view)); }
-  void ShowLoaded(ViewOwner& view) override { static_cast<TView&>(view).Show(); }
+  void ShowLoaded(ViewOwner& view) override {
+    if constexpr (kAnyKind) {
+      ShowFirstKind(view);
+    } else {
+      static_cast<TView&>(view).Show();
+    }
+  }
 };
 
 /// A presenter of a plain dialog, destroyed once hidden.

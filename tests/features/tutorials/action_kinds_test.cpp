@@ -514,6 +514,37 @@ TEST_F(ActionKindsTest, APauseOrADialogStartedTwiceBeforeItsEndLeavesNothingBehi
   Game::Pathfinding::PathfindingManagerFactory::SetManager(nullptr);
 }
 
+// The template that a dialog step names may be a popup or a reusable dialog as well as a dialog:
+// each shows, holds the step until it is dismissed, and goes at the step's end, where all but a
+// dialog counted as a template that failed to load and were never shown.
+TEST_F(ActionKindsTest, ADialogStepShowsAPopupOrAReusableDialogThatItNames) {
+  StartViews();
+  for (const char* name : {"TutorialHand", "pathfinding_intro_dialog", "tutorial_dialog"}) {
+    SCOPED_TRACE(name);
+    const auto message = ActionMessage(1, "ShowDialog");
+    message->revertsOnEnded = true;
+    message->dialogInfo->requireDismiss = true;
+    message->dialogInfo->prefabName = name;
+    const auto action = TutorialActionMessageExtensions::MakeAction(*message);
+    action->OnActionStarted();
+    ASSERT_TRUE(RunUntil([&] { return action->IsFinishedLoading(); }, 60));
+    player.Wait(1);
+    EXPECT_TRUE(player.Sees(name));
+    EXPECT_FALSE(action->IsExitConditionMet()) << "it waits for its dismissal";
+    End(*action);
+    player.Wait(2);
+    EXPECT_TRUE(player.SeesNo(name)) << "it stays after its step";
+  }
+
+  // A view of another kind shows nothing, and lets the step go on.
+  StripTemplateOnce<UI::ReusableView>("tutorial_dialog");
+  const auto other = Make("ShowDialog");
+  other->OnActionStarted();
+  EXPECT_TRUE(RunUntil([&] { return other->IsFinishedLoading(); }, 60));
+  EXPECT_TRUE(other->IsExitConditionMet());
+  End(*other);
+}
+
 // The board's touch gate holds the step until its layer is down, and lets it go on when the layer
 // can't be made, or has gone before the step looked, rather than waiting for it for ever.
 TEST_F(ActionKindsTest, TheBoardTouchGateWaitsForItsLayerButNotForOneThatNeverComes) {

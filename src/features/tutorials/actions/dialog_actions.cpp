@@ -16,23 +16,28 @@ using UI::ViewPresentation;
 using UI::ViewPresentationManager;
 
 // The house's presenter shows the dialog when its turn in the queue comes, and tells the action
-// what became of it. A template that fails to load counts as dismissed, so the step goes on.
-class TutorialActionShowDialog::Presenter final : public UI::DialogController {
+// what became of it. The server names the template, which may be a dialog, a popup or a reusable
+// dialog. One that fails to load, or has none of those, counts as dismissed, so the step goes on.
+class TutorialActionShowDialog::Presenter final : public UI::DialogPresenter<UI::ViewOwner> {
  public:
   Presenter(TutorialActionShowDialog& action, std::string prefabName, bool backButtonDismissable)
-      : DialogController(std::move(prefabName)),
+      : DialogPresenter(std::move(prefabName)),
         _action(&action),
         _backButtonDismissable(backButtonDismissable) {}
 
  private:
   void BindBackButton(UI::ViewOwner& view) override {
-    if (_backButtonDismissable) return DialogController::BindBackButton(view);
+    if (_backButtonDismissable) return DialogPresenter::BindBackButton(view);
     if (!view.Owner().GetComponent<UI::AndroidBackNoOpBehavior>()) {
       view.Owner().AddComponent<UI::AndroidBackNoOpBehavior>();
     }
   }
-  void OnViewCreated(UI::Dialog& dialog) override {
-    if (const Ref<TutorialActionShowDialog> action = _action.Lock()) action->OnShown(*this, dialog);
+  void OnViewCreated(UI::ViewOwner& view) override {
+    SceneObject& object = view.Owner();
+    const bool shows = object.GetComponent<UI::Dialog>() || object.GetComponent<UI::Popup>() ||
+                       object.GetComponent<UI::ReusableDialog>();
+    if (!CameWith(Ref<UI::ViewOwner>(shows ? &view : nullptr))) return;
+    if (const Ref<TutorialActionShowDialog> action = _action.Lock()) action->OnShown(*this, view);
   }
   void OnDismissed() override {
     if (HowItEnded() == Ending::Failed) {
@@ -68,10 +73,10 @@ bool TutorialActionShowDialog::IsEarlierEntry(const Presenter& presenter) const 
   return _presenter && _presenter.Get() != &presenter;
 }
 
-void TutorialActionShowDialog::OnShown(const Presenter& presenter, UI::Dialog& dialog) {
+void TutorialActionShowDialog::OnShown(const Presenter& presenter, UI::ViewOwner& view) {
   if (IsEarlierEntry(presenter)) return;
   _viewShown = true;
-  if (const auto helper = dialog.ShowHideHelper()) _viewEvents = helper->Subscribe(this);
+  if (const auto helper = view.ShowHideHelper()) _viewEvents = helper->Subscribe(this);
 }
 
 void TutorialActionShowDialog::OnViewShowEnd(SceneObject& view) {

@@ -8,8 +8,8 @@
 #include "ui/views/view_events.h"
 
 namespace Tarnix::UI {
-class Dialog;
 class MessageViewController;
+class ViewOwner;
 class ViewShowHideHelper;
 }  // namespace Tarnix::UI
 
@@ -17,7 +17,8 @@ class ViewShowHideHelper;
 // the dialogs that other features queue meanwhile.
 namespace Tarnix::Tutorials::Actions {
 
-/// Shows a named dialog ("tutorial_dialog" unless the message names one) through the queue.
+/// Shows a named dialog ("tutorial_dialog" unless the message names one) through the queue: the
+/// template's dialog, else its popup, else its reusable dialog.
 class TutorialActionShowDialog final : public TutorialAction,
                                        public ITutorialActionDialogDataSource,
                                        public UI::IViewShowEndSubscriber {
@@ -39,7 +40,7 @@ class TutorialActionShowDialog final : public TutorialAction,
  private:
   class Presenter;
   bool IsEarlierEntry(const Presenter& presenter) const;
-  void OnShown(const Presenter& presenter, UI::Dialog& dialog);
+  void OnShown(const Presenter& presenter, UI::ViewOwner& view);
   void OnGone(const Presenter& presenter);
 
   std::string _prefabName = kDefaultPrefabName;
