@@ -144,6 +144,20 @@ TEST_F(CardTest, ABombOnAGridFarWiderThanItsCardStopsAtTheTilesEdge) {
   }
 }
 
+// A free daub of a bomb lands on a tile not yet daubed, even where another bomb's daubs, set off by
+// the first of them, have just daubed the tile that it had picked: that one was lost, and the card
+// got fewer daubs than its bombs give. Eight free daubs round the centre, each on a bomb of two,
+// daub 24 tiles in all, whatever the draws.
+TEST_F(CardTest, EveryFreeDaubOfAChainOfBombsLandsOnATileNotYetDaubed) {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    BingoCardModel card(Numbers(), 0, 5, 5,
+                        Dealt(SpecialTileType::BombLow, {6, 7, 8, 11, 13, 16, 17, 18}));
+    card.AddSpecialTilesAroundTile(*card.GetTileAtIndex(12), SpecialTileType::FreeDaub, 8);
+    EXPECT_EQ(card.GetCorrectlyDaubedTileIndices().size(), 24u) << attempt;
+    card.Dispose();
+  }
+}
+
 TEST_F(CardTest, AFalseClaimLocksTheCardForTheDelayAndATrueOneWins) {
   const auto game = MakeGame(MakeDeal({.bingoCount = 10, .bingoTimes = {}}));
   game->StartGame(true);

@@ -155,6 +155,8 @@ void BingoCardModel::AddSpecialTilesAroundTile(const IBingoTileData& tile, int s
     while (count >= 1 && !candidates.empty()) {
       const Ref<IBingoTile> chosen = candidates.front();
       candidates.erase(candidates.begin());
+      // A bomb that an earlier one of these set off may have daubed it since: it takes none.
+      if (chosen->IsCorrectlyDaubed()) continue;
       Place(manager->MakeSpecialBingoTile(specialTileType, 0), *chosen, 0);
       --count;
     }
