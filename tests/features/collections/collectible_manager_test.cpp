@@ -2,10 +2,13 @@
 #include <limits>
 
 #include "assets/manager/asset_manager.h"
+#include "assets/pools/object_pool.h"
 #include "client/context/game_context_controller.h"
 #include "client/context/user_info.h"
 #include "client/i_change_event_controller.h"
+#include "engine/content/resources.h"
 #include "engine/graphics/sprite.h"
+#include "engine/ui/text_graphic.h"
 #include "features/collections/board/collectible_board_view_controller.h"
 #include "features/collections/collectible_chest_payouts.h"
 #include "features/economy/chests/collection_rewards_tracker.h"
@@ -35,6 +38,7 @@
 #include "tests/features/economy/feature_managers.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/client/refusal_watch.h"
+#include "ui/tweens/tween_controller.h"
 
 namespace Tarnix::Game::Collectibles {
 namespace {
@@ -267,6 +271,57 @@ TEST_F(CollectionsTest, ATilesCopiesAtTheEndsOfAnIntLandWithinWhatItOwns) {
     EXPECT_EQ(tile.DisplayOwnedCount(), most) << id;
   }
   EXPECT_EQ(tiles.size(), 24u);
+}
+
+// A "+1" rises over a tile as a copy lands there, and goes back to its pool once it has risen,
+// also when the board is put away for its next showing meanwhile, as its parts forget their user.
+TEST_F(CollectionsTest, ACopysRisingCountGoesBackToItsPoolThoughTheBoardIsPutAwayMidway) {
+  server.GameModel<CollectionLevelListMessage>("CollectionLevelList")
+      .values[0]
+      ->collectiblesRequired = 3;
+  StoreCounts([](int) { return 2; });
+  Start();
+  const Ref<SceneObject> view =
+      Instantiate(*Resources::Load<SceneObject>(CollectibleBoardViewController::kViewPrefabName));
+  const Ref<CollectibleItemView> place = view->GetComponentInChildren<CollectibleItemView>();
+  ASSERT_TRUE(place);
+
+  struct Board final : ICollectibleItemViewControllerDataSource {
+    int RoomId() const override { return kRoom; }
+    Ref<ICollectionLevel> CollectionLevel() const override {
+      return CollectibleManagerFactory::GetManager()->GetCollectionLevel(1);
+    }
+    Ref<CollectibleItemView> GetItemViewAtIndex(int) const override { return place; }
+    int GetCollectibleRewardedCount(int) const override { return 1; }
+    bool ShowBingoedWinPatternDaub(int) const override { return false; }
+    Ref<CollectibleItemView> place;
+  };
+  const auto board = New<Board>();
+  board->place = place;
+  const auto tile = New<CollectibleItemViewController>(board, 0);
+  tile->Present();
+  const auto risingCounts = [&] {
+    int count = 0;
+    for (SceneObject* child : place->Owner().Children())
+      count += child->IsActiveSelf() && child->GetComponent<UI::TweenControllerBase>() &&
+               child->GetComponentInChildren<SdfText>();
+    return count;
+  };
+  const int before = risingCounts();
+
+  tile->PlayAnimation();
+  RunFrames(3);
+  ASSERT_EQ(risingCounts(), before + 1);
+  RunSeconds(1);
+  EXPECT_EQ(risingCounts(), before);
+
+  tile->PlayAnimation();
+  RunFrames(3);
+  ASSERT_EQ(risingCounts(), before + 1);
+  Core::IObjectPoolExtensions::ForgetUser(*view);
+  RunSeconds(1);
+  EXPECT_EQ(risingCounts(), before);
+  Destroy(view);
 }
 
 TEST_F(CollectionsTest, ATileThatCompletesTwoPatternsPaysBothInOrder) {

@@ -34,6 +34,13 @@ namespace {
 
 constexpr int kTextAnimationPoolLimit = 5;
 
+/// A tile's rising count goes back to the pool that it came from.
+void GiveBackText(const Ref<SceneObject>& text) {
+  Core::PrefabObjectPoolingConfig pool;
+  pool.objectPoolingLimit = kTextAnimationPoolLimit;
+  Core::PrefabLoader::DestroyObject(text, CollectibleItemViewController::kItemViewPrefabName, pool);
+}
+
 Ref<ICollectibleManager> Manager() {
   return CollectibleManagerFactory::GetManager();
 }
@@ -161,6 +168,25 @@ void CollectibleItemView::Configure(const CollectibleItemViewConfig& config) {
 void CollectibleItemView::CleanUp() {
   StopAll(_imageHelpers);
   _delegate = nullptr;
+  // A count still rising belongs to the showing that ends: its tween forgets the give-back as the
+  // board is kept, so it goes back here, rather than stay over the tile for good.
+  for (const Weak<SceneObject>& held : std::exchange(_risingTexts, {})) {
+    if (const Ref<SceneObject> text = held.Lock()) GiveBackText(text);
+  }
+}
+
+void CollectibleItemView::RaiseText(const Ref<SceneObject>& text) {
+  const auto tween = text ? text->GetComponent<TweenControllerBase>() : nullptr;
+  if (!tween) return GiveBackText(text);
+  _risingTexts.push_back(text);
+  const Weak<CollectibleItemView> self = this;
+  tween->PlayOneShot(Closure([self, text] {
+    if (const Ref<CollectibleItemView> view = self.Lock()) {
+      std::erase_if(view->_risingTexts,
+                    [&](const Weak<SceneObject>& held) { return held.Lock() == text; });
+    }
+    GiveBackText(text);
+  }));
 }
 
 void CollectibleItemView::PlaySliderAnimation(float amount, Delegate<void()> completed) {
@@ -256,20 +282,11 @@ void CollectibleItemViewController::PlayAnimation() {
   }
   _itemView->PlaySliderAnimation(ProgressAmount(),
                                  Bind(this, &CollectibleItemViewController::Refresh));
-  Core::PrefabLoader::InstantiateOnObject(
-      &_itemView->Owner(), kItemViewPrefabName, Bind(this, [](const Ref<SceneObject>& text) {
-        const auto tween = text->GetComponent<TweenControllerBase>();
-        const auto giveBack = [text] {
-          Core::PrefabObjectPoolingConfig pool;
-          pool.objectPoolingLimit = kTextAnimationPoolLimit;
-          Core::PrefabLoader::DestroyObject(text, kItemViewPrefabName, pool);
-        };
-        if (tween) {
-          tween->PlayOneShot(Closure(giveBack));
-        } else {
-          giveBack();
-        }
-      }));
+  Core::PrefabLoader::InstantiateOnObject(&_itemView->Owner(), kItemViewPrefabName,
+                                          Bind(this, [this](const Ref<SceneObject>& text) {
+                                            if (_itemView) return _itemView->RaiseText(text);
+                                            GiveBackText(text);
+                                          }));
 }
 
 void CollectibleItemViewController::AttachTweenController(

@@ -139,6 +139,9 @@ class CollectibleItemView final : public Behaviour,
   void CleanUp();
   /// The bar moves from where it stands to `amount`, then `completed` runs.
   void PlaySliderAnimation(float amount, Delegate<void()> completed);
+  /// Puts `text`, a count made over the tile, through its rise, and gives it back to its pool at
+  /// the end, or at once when the tile lets go of its user first.
+  void RaiseText(const Ref<SceneObject>& text);
   const Ref<UI::TweenBase>& FlashTween() const { return _tweenImage; }
 
  private:
@@ -153,6 +156,7 @@ class CollectibleItemView final : public Behaviour,
   Ref<UI::TweenBase> _tweenImage;
   Ref<ICollectibleItemViewDelegate> _delegate;
   std::vector<Ref<Core::ICoroutineHelper>> _imageHelpers;
+  std::vector<Weak<SceneObject>> _risingTexts;
 };
 
 /// The board's side of its tiles.
