@@ -69,6 +69,12 @@ DateTime DateTime::FromUnixMilliseconds(int64_t milliseconds) {
   return time;
 }
 
+DateTime DateTime::FromUnixSeconds(int64_t seconds) {
+  // In milliseconds a time far outside the calendar stays at the range's end instead of wrapping
+  // round to another date.
+  return FromUnixMilliseconds(SaturatingMultiply(seconds, 1000));
+}
+
 int64_t DateTime::UnixSeconds() const {
   return (_milliseconds - Millisecond()) / 1000;
 }

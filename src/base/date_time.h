@@ -16,7 +16,8 @@ class DateTime {
   /// Throws `ArgumentOutOfRangeError` for a date that doesn't exist.
   DateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
-  static DateTime FromUnixSeconds(int64_t seconds) { return FromUnixMilliseconds(seconds * 1000); }
+  /// A time outside the calendar's years 1 to 9999 stops at its first or last day.
+  static DateTime FromUnixSeconds(int64_t seconds);
   static DateTime FromUnixMilliseconds(int64_t milliseconds);
 
   int64_t UnixSeconds() const;

@@ -262,6 +262,11 @@ TEST(DateTime, FormatsOnBothSidesOfTheEpoch) {
   EXPECT_EQ(DateTime::FromUnixSeconds(-1).ToString(), "12/31/1969 23:59:59");
 }
 
+TEST(DateTime, ATimeInSecondsBeyondTheCalendarStopsAtItsEnds) {
+  EXPECT_EQ(DateTime::FromUnixSeconds(INT64_MAX), DateTime::FromUnixMilliseconds(INT64_MAX));
+  EXPECT_EQ(DateTime::FromUnixSeconds(INT64_MIN).Year(), 1);
+}
+
 TEST(Geometry, EulerAnglesApplyZThenXThenY) {
   EXPECT_LT(glm::distance(FromEuler({90, 0, 90}) * Vector3(1, 0, 0), Vector3(0, 0, 1)), 1e-5f);
   EXPECT_LT(glm::distance(ToEuler(FromEuler({10, 200, 30})), Vector3(10, 200, 30)), 1e-3f);

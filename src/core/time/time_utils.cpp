@@ -12,12 +12,6 @@ namespace {
 
 Static<int64_t> skew;
 
-/// A time of the server's may lie anywhere in the range: in milliseconds it stays at the range's
-/// end, which the calendar then holds to its last day, rather than wrap round to another date.
-DateTime FromUnixSeconds(int64_t seconds) {
-  return DateTime::FromUnixMilliseconds(SaturatingMultiply(seconds, 1000));
-}
-
 }  // namespace
 
 int64_t Now() {
@@ -50,7 +44,7 @@ int64_t GetUnixTimeFromDate(DateTime date) {
 }
 
 DateTime LocalDateTimeFromUnixTime(int64_t startTime) {
-  const DateTime utc = FromUnixSeconds(startTime);
+  const DateTime utc = DateTime::FromUnixSeconds(startTime);
   return utc.AddSeconds(Time::UtcOffset(utc));
 }
 
@@ -70,7 +64,7 @@ int64_t LocalNextMidnightTime() {
 }
 
 int64_t UTCDateTimestamp(int64_t timestamp) {
-  return GetUnixTimeFromDate(FromUnixSeconds(timestamp).Date());
+  return GetUnixTimeFromDate(DateTime::FromUnixSeconds(timestamp).Date());
 }
 
 int DaysBetweenDates(DateTime previousDate, DateTime currentDate) {
