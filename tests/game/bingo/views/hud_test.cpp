@@ -24,6 +24,7 @@
 #include "game/bingo/hud/game_hud_view_controller.h"
 #include "game/bingo/opponents/simulated_players.h"
 #include "game/bingo/post_game/auto_start_hud_view_controller.h"
+#include "game/bingo/power_ups/bingo_power_up.h"
 #include "game/bingo/power_ups/power_up_package.h"
 #include "game/bingo/power_ups/power_up_view_contracts.h"
 #include "game/bingo/round_views.h"
@@ -110,13 +111,26 @@ class FakeMeter final : public PowerUps::IPowerUpMeterViewControllerDelegate,
   float PowerUpCooldownTimeRemaining() const override { return cooldownSeconds; }
   float PowerUpCooldownPercentageRemaining() const override { return cooldownShare; }
   int AvailablePowerUpAmount() const override { return stock; }
-  Ref<PowerUps::IBingoPowerUp> ActivePowerUp() const override { return nullptr; }
+  Ref<PowerUps::IBingoPowerUp> ActivePowerUp() const override { return active; }
   bool AutoApplyEnabled() const override { return false; }
   Ref<PowerUps::IPowerUpPackage> InGamePowerUpPackage() const override { return package; }
   bool CanUserPurchasePowerUpPackage() const override { return canBuy; }
 
   Ref<PowerUps::IPowerUpPackage> package;
+  Ref<PowerUps::IBingoPowerUp> active;
   bool canBuy = false;
+};
+
+/// A power-up that shows only its picture.
+class PictureOnlyPowerUp final : public PowerUps::IBingoPowerUp {
+ public:
+  explicit PictureOnlyPowerUp(std::string thumbnail) : _thumbnail(std::move(thumbnail)) {}
+  int PowerUpId() const override { return 1; }
+  std::string Thumbnail() const override { return _thumbnail; }
+  void Apply(const PowerUps::BingoPowerUpBehaviourContext&, int) override {}
+
+ private:
+  std::string _thumbnail;
 };
 
 using namespace Tarnix::Testing;
@@ -609,6 +623,29 @@ TEST_F(HudTest, AnOfferWithoutAPricePictureShowsNoneOfTheOfferBefore) {
   meter->PowerUpInventoryChanged();
   player.Wait(0.3);
   EXPECT_EQ(shown(), "currency_gems") << "the coins of the offer before";
+  view->Dismiss();
+  player.Wait(0.3);
+}
+
+// The meter stays up from one power-up to the next: the picture of one still on its way when the
+// round has none left to fire never lands on the hidden icon, where it came up there at its
+// arrival.
+TEST_F(HudTest, APowerUpsPictureStillOnItsWayNeverShowsOnceNoneIsActive) {
+  const auto meter = New<FakeMeter>();
+  const auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);
+  view->Present();
+  StartRound(2, 2);
+  player.WaitFor("bingo_boost_meter_view/Panel");
+  const Ref<Image> icon = SceneObject::Find("bingo_boost_meter_view")
+                              ->FindChild("Panel/Stock/Icon")
+                              ->GetComponent<Image>();
+  LoadPicturesLate();
+  meter->active = New<PictureOnlyPowerUp>("power_up_bomb");
+  meter->ActivePowerUpUpdated();
+  meter->active = nullptr;
+  meter->ActivePowerUpUpdated();
+  player.Wait(0.3);
+  EXPECT_FALSE(icon->IsEnabled()) << "the picture of the power-up before landed";
   view->Dismiss();
   player.Wait(0.3);
 }

@@ -150,9 +150,9 @@ void PowerUpMeterView::RefreshActivePowerUp() {
   _availablePowerUpAmountNumber->SetText(_dataSource->AvailablePowerUpAmountString());
   const std::string thumbnail = _dataSource->ActivePowerUpThumbnail();
   _activePowerUpIcon->SetEnabled(!thumbnail.empty());
-  if (!thumbnail.empty()) {
-    Core::SpriteBehaviourExtensions::AsyncLoadSprite(_activePowerUpIcon, thumbnail);
-  }
+  // Asked for even without a name: the picture of the power-up before, still on its way, then no
+  // longer lands on the hidden icon.
+  Core::SpriteBehaviourExtensions::AsyncLoadSprite(_activePowerUpIcon, thumbnail);
 }
 
 void PowerUpMeterView::RefreshInteractable() {
