@@ -46,5 +46,28 @@ TEST_F(GameTypeIntroViewTest, AGuideStillOnItsWayNeverLandsOnAShowingWithoutOne)
   EXPECT_FALSE(picture->IsEnabled()) << "the earlier guide landed on a showing without one";
 }
 
+// The dialog is kept for reuse under its name, as a tutorial's introductions come one after
+// another: the next showing takes the same dialog, where each made a new one.
+TEST_F(GameTypeIntroViewTest, TheNextShowingTakesTheDialogKeptFromTheOneBefore) {
+  StartViews();
+  const auto show = [&](const std::string& character) {
+    const auto controller = New<GameTypeIntroViewController>(
+        GameTypeIntroViewControllerConfig{.characterImageName = character});
+    GameTypeIntroViewController::Present(controller);
+    player.WaitFor(GameTypeIntroViewController::kViewPrefabName);
+    player.Wait(0.6);
+    const Ref<SceneObject> shown = player.Find(GameTypeIntroViewController::kViewPrefabName);
+    EXPECT_TRUE(controller->IsViewShown());
+    controller->DismissView();
+    player.WaitUntilGone(GameTypeIntroViewController::kViewPrefabName);
+    EXPECT_TRUE(controller->IsViewDismissed());
+    return shown;
+  };
+  const Ref<SceneObject> first = show("host_garden");
+  const Ref<SceneObject> second = show("");
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first.Identity(), second.Identity()) << "a new dialog for the second showing";
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::Bingo

@@ -10,10 +10,10 @@
 namespace Tarnix::Game::Bingo {
 
 GameTypeIntroViewController::GameTypeIntroViewController(GameTypeIntroViewControllerConfig config)
-    : DialogController(kViewPrefabName), _config(std::move(config)) {}
+    : DialogPresenter(kViewPrefabName), _config(std::move(config)) {}
 
 void GameTypeIntroViewController::Present(const Ref<GameTypeIntroViewController>& controller) {
-  DialogController::Present(controller, UI::ViewPresentation::Immediate);
+  ViewPresenter::Present(controller, UI::ViewPresentation::Immediate);
 }
 
 std::string GameTypeIntroViewController::Title() const {
@@ -28,7 +28,7 @@ std::vector<std::string> GameTypeIntroViewController::Content() const {
   return _config.displayInfo ? _config.displayInfo->Content() : std::vector<std::string>();
 }
 
-void GameTypeIntroViewController::OnViewCreated(UI::Dialog& dialog) {
+void GameTypeIntroViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   const auto view = dialog.GetComponent<GameTypeIntroView>();
   if (!CameWith(view)) return;
   view->Configure(this);

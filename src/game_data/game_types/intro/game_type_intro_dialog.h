@@ -37,7 +37,7 @@ struct GameTypeIntroViewControllerConfig {
 
 /// Explains a kind of bingo game: a title, a subtitle, a line for each thing to know and the room's
 /// guide. Tutorials and the room's info button show it; it reports whether it is up or was closed.
-class GameTypeIntroViewController final : public UI::DialogController,
+class GameTypeIntroViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
                                           public IGameTypeIntroViewDataSource {
  public:
   static constexpr char kViewPrefabName[] = "game_type_intro_dialog";
@@ -58,7 +58,7 @@ class GameTypeIntroViewController final : public UI::DialogController,
   void DismissView() { Dismiss(); }
 
  private:
-  void OnViewCreated(UI::Dialog& dialog) override;
+  void OnViewCreated(UI::ReusableDialog& dialog) override;
   void OnDismissed() override;
 
   GameTypeIntroViewControllerConfig _config;
