@@ -216,7 +216,8 @@ class DialogPresenter : public ViewPresenter {
     const auto manager = ViewManagerRegistry::MainViewManager();
     auto recipient = ViewManagerExtensions::Recipient::For<TView>(
         Bind(this, &DialogPresenter::Loaded), Bind(this, &DialogPresenter::LoadFailed));
-    if constexpr (kReused) {
+    // A template of any kind may be a reused one, which is taken again from its manager's pool.
+    if constexpr (kReused || kAnyKind) {
       return ViewManagerExtensions::ReuseOrCreate(manager, PrefabName(), PrefabName(),
                                                   std::move(recipient));
     } else {

@@ -3,6 +3,7 @@
 #include "assets/manager/asset_manager.h"
 #include "client/config/app_config.h"
 #include "client/context/game_context_controller.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/controls/toggle.h"
@@ -535,6 +536,30 @@ TEST_F(ActionKindsTest, ADialogStepShowsAPopupOrAReusableDialogThatItNames) {
     player.Wait(2);
     EXPECT_TRUE(player.SeesNo(name)) << "it stays after its step";
   }
+
+  // The reusable dialog shown again is the one that went to its pool: shown at each step, it
+  // adds no other there.
+  const auto copies = [] {
+    int count = 0;
+    const auto visit = [&](const auto& self, SceneObject& object) -> void {
+      if (object.Name().starts_with("pathfinding_intro_dialog")) ++count;
+      for (SceneObject* child : object.Children()) self(self, *child);
+    };
+    for (const Ref<SceneObject>& root : Scenes::AllRoots()) visit(visit, *root);
+    return count;
+  };
+  for (int step = 0; step < 3; ++step) {
+    const auto message = ActionMessage(1, "ShowDialog");
+    message->revertsOnEnded = true;
+    message->dialogInfo->prefabName = "pathfinding_intro_dialog";
+    const auto action = TutorialActionMessageExtensions::MakeAction(*message);
+    action->OnActionStarted();
+    ASSERT_TRUE(RunUntil([&] { return action->IsFinishedLoading(); }, 60));
+    player.Wait(1);
+    End(*action);
+    player.Wait(2);
+  }
+  EXPECT_EQ(copies(), 1);
 
   // A view of another kind shows nothing, and lets the step go on.
   StripTemplateOnce<UI::ReusableView>("tutorial_dialog");
