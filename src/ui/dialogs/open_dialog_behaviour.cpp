@@ -1,11 +1,13 @@
 #include "ui/dialogs/open_dialog_behaviour.h"
 
 #include "core/scene/game_object_extensions.h"
+#include "engine/runtime/time.h"
 #include "engine/ui/controls/button.h"
 #include "ui/back_button/android_back_behaviours.h"
 #include "ui/snapshot/snapshot_behaviours.h"
 #include "ui/snapshot/snapshotter.h"
 #include "ui/views/dialog.h"
+#include "ui/views/view_load_request.h"
 #include "ui/views/view_manager_extensions.h"
 
 namespace Tarnix::UI {
@@ -26,13 +28,18 @@ void OpenDialogBehaviour::OnWake() {
 
 void OpenDialogBehaviour::OnClick() {
   if (dialogName.empty()) return;
+  // The frozen scene takes no more taps, but a second finger of the same frame has reached the
+  // button already.
+  if (_openedInFrame == Time::FrameCount() || (_opening && _opening->IsLoading())) return;
+  _openedInFrame = Time::FrameCount();
   Snapshotter::FreezeMainCanvas();
   const auto show = [](Dialog& dialog) {
     AddComponentIfMissing<AndroidBackDefaultHideBehavior>(dialog);
     AddComponentIfMissing<SnapshotRemovalBehavior>(dialog);
     dialog.Show();
   };
-  ViewManagerExtensions::Create<Dialog>(ViewManagerRegistry::MainViewManager(), dialogName, show);
+  _opening = ViewManagerExtensions::Create<Dialog>(ViewManagerRegistry::MainViewManager(),
+                                                   dialogName, show);
 }
 
 }  // namespace Tarnix::UI

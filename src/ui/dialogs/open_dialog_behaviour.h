@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "base/subscription.h"
@@ -7,8 +8,11 @@
 
 namespace Tarnix::UI {
 
+class ViewLoadRequest;
+
 /// For a button's object: opens a new dialog at every click, without the presentation queue, and
-/// without any code. The dialog freezes the scene behind it and closes with the back key.
+/// without any code. The dialog freezes the scene behind it and closes with the back key. Two
+/// fingers in one frame, or a tap while the last one's dialog is still loading, open one.
 class OpenDialogBehaviour final : public Behaviour {
  public:
   static void Describe(Fields<OpenDialogBehaviour>& fields);
@@ -21,6 +25,8 @@ class OpenDialogBehaviour final : public Behaviour {
   void OnClick();
 
   Subscription _clicks;
+  Ref<ViewLoadRequest> _opening;
+  int64_t _openedInFrame = -1;
 };
 
 }  // namespace Tarnix::UI

@@ -7,6 +7,8 @@
 #include "ui/dialogs/open_dialog_behaviour.h"
 #include "ui/snapshot/snapshot_behaviours.h"
 #include "ui/snapshot/snapshotter.h"
+#include "ui/views/dialog.h"
+#include "ui/views/view_manager.h"
 
 namespace Tarnix::UI {
 namespace {
@@ -35,6 +37,18 @@ TEST_F(OpenDialogTest, AButtonThatNamesADialogOpensItOverTheFrozenSceneAndBackCl
   player.WaitUntilGone("notice_dialog");
   RunFrames(2);
   EXPECT_FALSE(Frozen());
+}
+
+// Two fingers on the button in one frame open one dialog, as one would: the second came up behind
+// the first, and stayed when it closed.
+TEST_F(OpenDialogTest, TwoFingersOnTheButtonInOneFrameOpenOneDialog) {
+  ShowView("gallery_screen");
+  player.ClickInOneFrame({"Help", "Help"});
+  player.WaitFor("notice_dialog");
+  player.Wait(1);
+  // One laid over the other is not seen: count them all.
+  EXPECT_EQ(
+      ViewManagerRegistry::MainViewManager()->Owner().GetComponentsInChildren<Dialog>().size(), 1u);
 }
 
 // One that names no template leaves nothing frozen behind it.
