@@ -4,6 +4,7 @@
 #include "features/economy/mystery_boxes/app_mystery_box.h"
 #include "features/economy/scratcher/scratcher_view.h"
 #include "game/shell/notifications/app_local_notifications.h"
+#include "input/audio/audio_controller.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/features/mystery_box.gen.h"
 #include "tests/support/engine/let_go.h"
@@ -479,6 +480,31 @@ TEST_F(ScratcherJourney, ATapOpensItWhileTheOfferWaitsItsTurn) {
   queue->ResumeBackgroundViewPresentation();
   player.Wait(1);
   EXPECT_TRUE(player.SeesNo("scratcher_dialog")) << "the offer that gave way stays away";
+}
+
+// The foil rasps as it comes off, and a win rings out when the card bares it.
+TEST_F(ScratcherJourney, ScratchingIsHeardAndSoIsAWin) {
+  server.EditStored<MysteryBoxDataMessage>("ScratcherData", [](MysteryBoxDataMessage& box) {
+    box.overallScriptedOutcome = New<IntToIntDictionaryMessage>();
+    box.overallScriptedOutcome->data = {{1, 2}};
+  });
+  SetStoredLevel(3);
+  offerScratcher = true;
+  Boot();
+  const auto heard = [](const char* sound) {
+    return static_cast<bool>(Core::AudioController::Instance()->CachedClipForFileName(sound));
+  };
+  player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Free", 5);
+  player.Wait(0.5);
+  player.Tap("scratcher_dialog/Panel/Body/Buttons/Free");
+  Foil();
+  Stroke(0.75f);
+  EXPECT_TRUE(heard("scratcher"));
+  EXPECT_FALSE(heard("scratcher_win"));
+  player.Tap("scratcher_dialog/Panel/Body/Buttons/Reveal/Button");
+  player.Wait(0.3);
+  EXPECT_TRUE(heard("scratcher_win"));
+  FinishCard();
 }
 
 TEST_F(ScratcherJourney, AnEntryLetGoOfKeepsNothingOfItsController) {
