@@ -577,6 +577,30 @@ TEST_F(FlashScreensTest, TheSummaryCountsTheTeamUpAndReplaysBeforeItCloses) {
   EXPECT_FALSE(watched) << "the pooled summary keeps its replay";
 }
 
+// Two fingers on the summary's buttons in one frame start what the first pressed and no more.
+TEST_F(FlashScreensTest, TheSummarysButtonsPressedTogetherStartOneThingAtMost) {
+  StartWithBrackets();
+  const auto id = FlashRoom()->GetTournamentId();
+  const auto data = New<FlashTournamentHubViewControllerData>(id, "Comet", PlayTournamentCallback(),
+                                                              true, "Comet", "#FF6B2B", nullptr);
+  const std::string buttons = "flash_tournament_final_rank_dialog/Panel/Body/Buttons/";
+  for (const auto& [first, second] : std::vector<std::pair<std::string, std::string>>{
+           {"Replay", "Replay"}, {"Replay", "Watch"}, {"Watch", "Replay"}, {"Watch", "Watch"}}) {
+    SCOPED_TRACE(first + " with " + second);
+    const auto started = std::make_shared<std::string>();
+    FlashTournamentSummaryViewController::Present(
+        New<FlashTournamentSummaryViewController>(data, data, id, true,
+                                                  Closure([started] { *started += "replay;"; }),
+                                                  Closure([started] { *started += "watch;"; })),
+        ViewPresentation::Immediate);
+    player.WaitFor("flash_tournament_final_rank_dialog");
+    player.Wait(1);
+    player.ClickInOneFrame({buttons + first, buttons + second});
+    player.WaitUntilGone("flash_tournament_final_rank_dialog");
+    EXPECT_EQ(*started, first == "Replay" ? "replay;" : "watch;");
+  }
+}
+
 TEST_F(FlashScreensTest, TheSuperHubShowsTheTeamsTheScoreAndThePrizesAndCallsBackOnce) {
   StartWithBrackets();
   const auto called = std::make_shared<int>(0);
