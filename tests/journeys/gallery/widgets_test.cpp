@@ -16,8 +16,10 @@
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/ui/view_test.h"
+#include "ui/pointers/tooltip.h"
 #include "ui/text/countdown_label.h"
 #include "ui/text/score_effect.h"
+#include "ui/views/view_manager.h"
 #include "ui/widgets/buttons/value_stepper.h"
 #include "ui/widgets/floating/floating_popups.h"
 #include "ui/widgets/floating/floating_text.h"
@@ -583,6 +585,17 @@ TEST_P(TooltipScreensJourney, TheHelpButtonShowsItsWordsUnderItUntilATouchElsewh
   player.WaitFor("tooltip");
   player.TapAt(player.PositionOf("Count"));
   player.WaitUntilGone("tooltip");
+}
+
+// Two fingers on the help button in one frame bring up its words once, and leave them up.
+TEST_F(WidgetsJourney, TwoFingersOnTheHelpButtonInOneFrameShowOneBubble) {
+  player.ClickInOneFrame({"Help", "Help"});
+  player.WaitFor("tooltip");
+  player.Wait(0.5);
+  EXPECT_TRUE(player.Sees("tooltip"));
+  EXPECT_EQ(
+      ViewManagerRegistry::MainViewManager()->Owner().GetComponentsInChildren<Tooltip>().size(),
+      1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TooltipScreensJourney,
