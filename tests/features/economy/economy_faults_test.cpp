@@ -3,6 +3,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "base/format.h"
 #include "client/context/game_context_controller.h"
 #include "features/economy/chests/mystery_chest_manager.h"
 #include "features/economy/chests/mystery_chest_payout_reward.h"
@@ -17,10 +18,12 @@
 #include "game_data/user/app_user_info.h"
 #include "protocol/messages/bingo/round/mystery_chest.gen.h"
 #include "protocol/messages/bingo/shop/slots.gen.h"
+#include "protocol/messages/features/mystery_chest_events.gen.h"
 #include "server/features/round_completion.h"
 #include "server/features/wallet.h"
 #include "tests/features/economy/feature_managers.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/client/change_event_journal.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/game/failing_power_up_stock.h"
 
@@ -327,6 +330,66 @@ TEST_F(EconomyTest, KeysOpenWhatTheyCanAndGemsTheRest) {
   for (const int id : {kKeys, kGems, kCoins}) EXPECT_EQ(Stored(id), Balance(id)) << id;
   RestartClient();
   for (const int id : {kKeys, kGems, kCoins}) EXPECT_EQ(Stored(id), Balance(id)) << id;
+}
+
+/// A chest whose reward can't be made.
+class ChestThatFails final : public MysteryChest::MysteryChestPayoutReward {
+  Ref<Rewards::IAppRewardDescriptor> MakeRewardDescriptor(int) const override {
+    throw Error("The chest's reward failed");
+  }
+};
+
+/// Puts that chest in the place of the first drawn.
+class FirstChestFails final : public MysteryChest::IMysteryChestPayoutModifier {
+  MysteryChest::ChestPayoutRewards ModifyPayoutsBeforeApply(
+      int, const MysteryChest::ChestPayoutRewards& payouts, const Core::ChestDraws::RoundChests&,
+      int) override {
+    auto modified = payouts;
+    modified.front() = New<ChestThatFails>();
+    return modified;
+  }
+};
+
+/// Writes down the openings of chests that are queued.
+class OpenedChests final : public Testing::ChangeEventJournal {
+ public:
+  void AddChangeEvent(Ref<IChangeEvent> event) override {
+    if (const auto opened = As<OpenChestsChangeEventMessage>(event)) {
+      lines.push_back(
+          Format("{0} chests, {1} payouts", opened->chestCount, opened->payoutRewards.size()));
+    }
+  }
+};
+
+// A chest whose reward fails as it is made pays nothing, and the others of the opening pay and the
+// opening is told to the server, where the throw ended the opening with the gems spent and the
+// chests gone: the chests after it paid nothing and the server never heard of any.
+TEST_F(EconomyTest, AChestWhoseRewardFailsHoldsBackNeitherTheOthersNorTheReport) {
+  server.WithPlayer([](Server::Call& call) {
+    Server::Wallet::Charge(call, kKeys, Server::Wallet::Balance(call, kKeys));
+    Server::Wallet::Grant(call, kGems, 50);
+    Server::CompletedRound::KeepChests(call, 2);
+  });
+  StartClient();
+  Testing::ExpectLoggedError("The chest's reward failed");
+  MysteryChestPayoutMessage coins;
+  coins.weight = 1;
+  coins.rewardMessage = New<MysteryChestPayoutRewardMessage>();
+  coins.rewardMessage->rewardedCurrencyGroupMessage =
+      New<GameCurrencyAmountGroupMessage>(kCoins, 10, true);
+  const auto journal = New<OpenedChests>();
+  MysteryChest::MysteryChestManager chests(
+      2, 0, 1, {New<MysteryChest::MysteryChestPayout>(coins)}, kKeys, kGems,
+      AppConstants::Instance()->FavorPerMysteryChestKey(), nullptr, journal, 1);
+  chests.AddPayoutModifier(New<FirstChestFails>());
+
+  const int64_t coinsBefore = Balance(kCoins);
+  const auto favor = chests.GetFavorMysteryChestPackage();
+  ASSERT_EQ(favor.Quantity(), 2);
+  EXPECT_NO_THROW(chests.OpenChestPackage(favor));
+  EXPECT_EQ(chests.UnopenedChests(), 0);
+  EXPECT_EQ(Balance(kCoins), coinsBefore + 10) << "the second chest";
+  EXPECT_THAT(journal->lines, ::testing::ElementsAre("2 chests, 2 payouts"));
 }
 
 // The server charges a gem a chest at the least, so a served price of nothing makes no chest

@@ -1,6 +1,7 @@
 #include "features/economy/chests/mystery_chest_payout_reward.h"
 
 #include "base/format.h"
+#include "base/log.h"
 #include "client/context/user_info.h"
 #include "core/random/seeded_hash.h"
 #include "core/random/weighted_selection.h"
@@ -30,15 +31,21 @@ struct WeightedCollectibleId final : Core::IWeightedObject {
 
 }  // namespace
 
+// A chest whose reward fails as it is made pays nothing, and is logged: the currency of the
+// opening is spent and its chests are gone, so the chests after it and the opening's report to
+// the server go on.
 Rewards::RewardList MysteryChestPayoutReward::Apply(int roomId) {
-  if (!CanApply(roomId)) {
-    _applied = New<AppRewardDescriptor>();
-    return {};
-  }
+  _applied = New<AppRewardDescriptor>();
+  Ref<IAppRewardDescriptor> applied;
+  Rewards::RewardList rewards;
+  const bool made = Log::Guard("a chest's reward", [&] {
+    if (!CanApply(roomId)) return;
+    applied = MakeRewardDescriptor(roomId);
+    rewards = Rewards::RewardFactoryManager::GetFactory()->MakeRewardsWithDescriptor(*applied);
+  });
+  if (!made || !applied) return {};
 
-  _applied = MakeRewardDescriptor(roomId);
-  const auto rewards =
-      Rewards::RewardFactoryManager::GetFactory()->MakeRewardsWithDescriptor(*_applied);
+  _applied = applied;
   Rewards::Apply(rewards);
   return rewards;
 }
