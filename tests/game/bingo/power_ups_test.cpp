@@ -469,6 +469,43 @@ TEST_F(PowerUpTest, AFreeDaubSparesTheBombsWhileItCan) {
   }
 }
 
+// A Free Daub's last resort is the bombs and the instant bingos; a bomb that one of its daubs sets
+// off may daub the tiles that it picked next, and those daubs go to the tiles still open, where
+// they were spent on tiles already daubed. Here one bomb of two daubs and four instant bingos are
+// the only open tiles: three daubs open three of them, or all five when the bomb is among them.
+TEST_F(PowerUpTest, AFreeDaubThatSetsOffABombSpendsNoDaubOnATileItDaubed) {
+  const std::vector<int> open = {0, 4, 10, 20, 24};
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    auto deal = MakeDeal({.bingoCount = 10, .bingoTimes = {}});
+    const auto add = [&](int id, const std::vector<int>& positions) {
+      const auto tiles = New<SpecialTileDistributionMessage>();
+      tiles->specialTileId = id;
+      tiles->positions = positions;
+      deal->cards[0]->specialTileDistributionList.push_back(tiles);
+    };
+    std::vector<int> daubedFromTheStart;
+    for (int position = 0; position < 25; ++position) {
+      if (std::ranges::find(open, position) == open.end()) daubedFromTheStart.push_back(position);
+    }
+    add(SpecialTileType::FreeDaub, daubedFromTheStart);
+    add(SpecialTileType::BombLow, {0});
+    add(SpecialTileType::InstantBingo, {4, 10, 20, 24});
+    const auto game = MakeGame(deal);
+    game->StartGame(true);
+    const Ref<IBingoCardController> card = game->GetCardCollection()->GetCardForIndex(0);
+    const auto freeDaub = MakeBehaviour("FreeDaub", 3, 1, 0, SpecialTileType::FreeDaub);
+    freeDaub->Apply({.CardCollection = game->GetCardCollection()}, 1);
+    int opened = 0;
+    for (const int position : open) {
+      opened += card->IsTileCorrectlyDaubed(deal->cards[0]->numbers[position]);
+    }
+    const bool bombWent = card->IsTileCorrectlyDaubed(deal->cards[0]->numbers[0]);
+    EXPECT_EQ(opened, bombWent ? 5 : 3) << attempt;
+    game->Dispose();
+    games.clear();
+  }
+}
+
 /// A card with a gift square on every tile but those given: a chest on a layer of its own, as the
 /// server deals them.
 Ref<GameDataMessage> DealWithGiftsBut(const std::set<int>& plain) {

@@ -113,8 +113,11 @@ int BingoPowerUpBehaviourSpecialTile::DaubTiles(
   int taken = 0;
   while (taken < amountToDaub && !candidateTiles.empty()) {
     const int pick = Random::Range(0, static_cast<int>(candidateTiles.size()));
-    cardController.AddSpecialTile(candidateTiles[pick], layer, specialBingoTile);
+    const int number = candidateTiles[pick];
     candidateTiles.erase(candidateTiles.begin() + pick);
+    // A bomb that an earlier one set off may have daubed it since: it takes none.
+    if (!CanAddSpecialTile(cardController, number)) continue;
+    cardController.AddSpecialTile(number, layer, specialBingoTile);
     ++taken;
   }
   return taken;
