@@ -20,6 +20,7 @@
 #include "game_data/events/schedule_events.h"
 #include "game_data/rooms/visits.h"
 #include "game_data/tournaments/i_tournament_manager.h"
+#include "input/audio/audio_controller.h"
 #include "protocol/message_factory.h"
 #include "protocol/messages/bingo/achievements.gen.h"
 #include "protocol/messages/core/self_describing.gen.h"
@@ -178,6 +179,8 @@ TEST_F(TournamentJourney, ANewPlayerMeetsTheTournamentInTheLobbyAndItsHubInTheRo
     EXPECT_FALSE(visitedGroups->HasTournamentGroupBeenVisited(tournament->TournamentGroupId()));
   player.Tap("lobby_hud_view/Room/Play");
   player.WaitForTournamentHub();
+  // The host greets the player at the hub on arrival.
+  EXPECT_TRUE(Core::AudioController::Instance()->CachedClipForFileName("female_tournament_hub"));
   player.CloseTheStartsNotices();
   player.Wait(0.5);
   player.Screenshot("tournament_hub_entry");
