@@ -392,6 +392,56 @@ TEST_F(EconomyTest, AChestWhoseRewardFailsHoldsBackNeitherTheOthersNorTheReport)
   EXPECT_THAT(journal->lines, ::testing::ElementsAre("2 chests, 2 payouts"));
 }
 
+/// A modifier of the pool, or of the payouts drawn, that fails.
+class FailingChestModifiers final : public MysteryChest::IMysteryChestPayoutPoolModifier,
+                                    public MysteryChest::IMysteryChestPayoutModifier {
+  MysteryChest::ChestPayouts ModifyPayoutPoolBeforeSelect(
+      const MysteryChest::ChestPayouts&) override {
+    throw Error("The chest pool's modifier failed");
+  }
+  MysteryChest::ChestPayoutRewards ModifyPayoutsBeforeApply(int,
+                                                            const MysteryChest::ChestPayoutRewards&,
+                                                            const Core::ChestDraws::RoundChests&,
+                                                            int) override {
+    throw Error("The chest payouts' modifier failed");
+  }
+};
+
+// A modifier of the pool or of the payouts that fails leaves them as they were, and the opening
+// pays its chests and is told to the server, where the throw ended it with the gems spent, the
+// chests gone and nothing paid or told.
+TEST_F(EconomyTest, AChestModifierThatFailsHoldsBackNeitherThePayoutsNorTheReport) {
+  server.WithPlayer([](Server::Call& call) {
+    Server::Wallet::Charge(call, kKeys, Server::Wallet::Balance(call, kKeys));
+    Server::Wallet::Grant(call, kGems, 50);
+    Server::CompletedRound::KeepChests(call, 4);
+  });
+  StartClient();
+  Testing::ExpectLoggedError("The chest pool's modifier failed");
+  Testing::ExpectLoggedError("The chest payouts' modifier failed");
+  MysteryChestPayoutMessage coins;
+  coins.weight = 1;
+  coins.rewardMessage = New<MysteryChestPayoutRewardMessage>();
+  coins.rewardMessage->rewardedCurrencyGroupMessage =
+      New<GameCurrencyAmountGroupMessage>(kCoins, 10, true);
+  const auto journal = New<OpenedChests>();
+  const auto failing = New<FailingChestModifiers>();
+  for (const bool pool : {true, false}) {
+    MysteryChest::MysteryChestManager chests(
+        2, 0, 1, {New<MysteryChest::MysteryChestPayout>(coins)}, kKeys, kGems,
+        AppConstants::Instance()->FavorPerMysteryChestKey(), nullptr, journal, 1);
+    if (pool) {
+      chests.AddPayoutPoolModifier(failing);
+    } else {
+      chests.AddPayoutModifier(failing);
+    }
+    const int64_t coinsBefore = Balance(kCoins);
+    EXPECT_NO_THROW(chests.OpenChestPackage(chests.GetFavorMysteryChestPackage())) << pool;
+    EXPECT_EQ(Balance(kCoins), coinsBefore + 20) << pool;
+  }
+  EXPECT_THAT(journal->lines, ::testing::ElementsAre("2 chests, 2 payouts", "2 chests, 2 payouts"));
+}
+
 // The server charges a gem a chest at the least, so a served price of nothing makes no chest
 // free: two chests cost two gems, and chests as many as an int holds cost more than the gems cover,
 // so opening them ends at once with nothing drawn, where a price of nothing drew a payout for each.

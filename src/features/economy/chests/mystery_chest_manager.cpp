@@ -1,5 +1,6 @@
 #include "features/economy/chests/mystery_chest_manager.h"
 
+#include "base/log.h"
 #include "client/context/user_info.h"
 #include "client/i_change_event_controller.h"
 #include "core/events/event_manager.h"
@@ -115,8 +116,12 @@ ChestPayoutRewards MysteryChestManager::DrawPayouts(int firstChest, int chestCou
       .roomId = _roomId, .ballTrain = _ballTrain, .userId = Core::UserInfo::Instance()->Id()};
   ChestPayoutRewards payouts = _payoutPool.SelectMysteryChestRewards(
       chestCount, _roomId, _payoutPoolModifiers, round, firstChest);
-  for (const auto& modifier : _payoutModifiers)
-    payouts = modifier->ModifyPayoutsBeforeApply(chestCount, payouts, round, firstChest);
+  // A modifier that fails leaves the payouts as it found them: the opening's currency is spent.
+  for (const auto& modifier : _payoutModifiers) {
+    Log::Guard("a chest payouts' modifier", [&] {
+      payouts = modifier->ModifyPayoutsBeforeApply(chestCount, payouts, round, firstChest);
+    });
+  }
   return payouts;
 }
 

@@ -1,6 +1,7 @@
 #include "features/economy/chests/mystery_chest_payout.h"
 
 #include "base/lists.h"
+#include "base/log.h"
 #include "protocol/messages/bingo/round/mystery_chest.gen.h"
 
 namespace Tarnix::Game::MysteryChest {
@@ -22,8 +23,11 @@ ChestPayoutRewards MysteryChestPayoutPool::SelectMysteryChestRewards(
   ChestPayoutRewards selected;
   if (chestsOpened <= 0) return selected;
   ChestPayouts candidates = _payouts;
-  for (const auto& modifier : modifiers)
-    candidates = modifier->ModifyPayoutPoolBeforeSelect(candidates);
+  // A modifier that fails leaves the pool as it found it: the opening's currency is spent.
+  for (const auto& modifier : modifiers) {
+    Log::Guard("a chest pool's modifier",
+               [&] { candidates = modifier->ModifyPayoutPoolBeforeSelect(candidates); });
+  }
 
   Core::ChestDraws::Draw(candidates, round, firstChest, chestsOpened,
                          [&](const Ref<IMysteryChestPayout>& candidate) {
