@@ -1,6 +1,7 @@
 #include <climits>
 #include <limits>
 
+#include "core/routines/coroutine_helper.h"
 #include "game/bingo/balls/ball_caller_controller.h"
 #include "game/bingo/balls/ball_train_model.h"
 #include "game/bingo/cards/bingo_card_controller.h"
@@ -15,6 +16,7 @@ namespace Tarnix::Game::Bingo::Testing {
 namespace {
 
 using WinPatternTest = RoundTest;
+using Tarnix::Testing::RunFrames;
 
 std::vector<int> Range(int first, int last) {
   std::vector<int> indices;
@@ -212,6 +214,19 @@ TEST_F(WinPatternTest, TheCallerReleasesABatchAtTheStartAndOneEveryIntervalUpToT
   stillCaller->StartCallingBalls(0, false);
   stillCaller->UpdateTime(100);
   EXPECT_EQ(Called(*still), 0);
+}
+
+TEST_F(WinPatternTest, ACallerLetGoWithoutItsStopEndsItsRoutine) {
+  // A round dropped without its stop, after a throw say: its clock must not go on ticking every
+  // frame for the rest of the session.
+  Core::CoroutineHelper::EnableCoroutineTracking(false);
+  auto caller = New<BallCallerController>(1, 1.0f, AnOrder(75), 300);
+  caller->StartCallingBalls(0, true);
+  const auto routines = Core::CoroutineHelper::GetTrackedCoroutines();
+  ASSERT_FALSE(routines.empty());
+  caller = nullptr;
+  RunFrames(3);
+  for (const auto& routine : routines) EXPECT_FALSE(routine->IsRunning());
 }
 
 TEST_F(WinPatternTest, AFiniteBudgetIsCalledInWholeBatchesAndItsEndIsToldBeforeItsLastBatch) {

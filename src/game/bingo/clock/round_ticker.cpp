@@ -6,8 +6,10 @@
 namespace Tarnix::Game::Bingo {
 namespace {
 
+// It ends with its owner too: one let go without its stop, a round dropped after a throw say, would
+// otherwise tick a callback to no one every frame for the rest of the session.
 Routine Tick(Delegate<void(float)> onTick) {
-  while (true) {
+  while (onTick.IsCallable()) {
     onTick(ScaledRealtimeManager::Time());
     co_await NextFrame();
   }

@@ -5,7 +5,8 @@
 
 namespace Tarnix::Game::Bingo {
 
-/// Tells its owner the round clock's time, at once and then every frame. Give it a weak callback.
+/// Tells its owner the round clock's time, at once and then every frame, until its owner goes. Give
+/// it a weak callback.
 class RoundTicker {
  public:
   RoundTicker() = default;
