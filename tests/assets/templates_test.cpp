@@ -94,6 +94,41 @@ TEST_F(TemplatesTest, AFailedLoadStillDeliversSomething) {
   EXPECT_THAT(events, ElementsAre("reported missing", "failed", "Spare(Clone)", "failed"));
 }
 
+// A load for a caller that keeps only what loaded hands over no stand-in: what came in the place of
+// a template that can't be loaded is gone, and the failure alone is told, once, as it is for a
+// load whose parent went. A template that loads comes as ever.
+TEST_F(TemplatesTest, AWholeOnlyLoadHandsOverNothingForAFailure) {
+  const auto load = [this](const std::string& name) {
+    return PrefabLoader::InstantiateWholeOnObject(
+        parent, name,
+        Closure([this](const Ref<SceneObject>& loaded) { events.push_back(loaded->Name()); }),
+        Closure([this] { events.push_back("failed"); }));
+  };
+  const auto children = [this] {
+    return std::ranges::count_if(parent->Children(),
+                                 [](const SceneObject* child) { return !child->IsDoomed(); });
+  };
+  const auto missing = load("missing");
+  ASSERT_TRUE(RunUntil([&] { return !missing->IsLoading(); }, 60));
+  RunFrames();
+  EXPECT_THAT(events, ElementsAre("reported missing", "failed"));
+  EXPECT_EQ(children(), 0);
+
+  events.clear();
+  const auto gate = load("gate");
+  ASSERT_TRUE(RunUntil([&] { return !gate->IsLoading(); }, 60));
+  EXPECT_THAT(events, ElementsAre("gate(Clone)"));
+  EXPECT_EQ(children(), 1);
+
+  events.clear();
+  server.SetLatency(5);
+  const auto orphan = load("quay");
+  ASSERT_TRUE(orphan->IsLoading());
+  Destroy(*parent);
+  ASSERT_TRUE(RunUntil([&] { return !orphan->IsLoading(); }, 60));
+  EXPECT_THAT(events, ElementsAre("failed"));
+}
+
 TEST_F(TemplatesTest, ASlowLoadIsReportedOnceAndACancelledOneNotAtAll) {
   server.SetLatency(20);
   Load("quay")->Cancel();

@@ -1,5 +1,7 @@
 #include "assets/templates/prefab_loader.h"
 
+#include <memory>
+
 #include "assets/loaders/load_diagnostics.h"
 #include "assets/manager/asset_manager.h"
 #include "assets/pools/object_pool.h"
@@ -153,6 +155,26 @@ Ref<IPrefabLoadRequest> InstantiateObject(const Ref<SceneObject>& parent,
   return New<PrefabLoadRequest>(CoroutineHelper::StartCoroutine(
       InstantiateObjectAsync(parent, prefabName, std::move(fallbackPrefab), std::move(callback),
                              std::move(failedCallback), worldPositionStays)));
+}
+
+Ref<IPrefabLoadRequest> InstantiateWholeOnObject(
+    const Ref<SceneObject>& onObject, const std::string& prefabName, Callback callback,
+    FailedCallback failedCallback, const std::optional<PrefabObjectPoolingConfig>& poolConfig) {
+  // The failure is told before the stand-in arrives, which is how the stand-in is known.
+  const auto failed = std::make_shared<bool>(false);
+  return InstantiateOnObject(onObject, prefabName,
+                             Closure([failed, callback](const Ref<SceneObject>& instance) {
+                               if (*failed) {
+                                 if (instance) Destroy(*instance);
+                                 return;
+                               }
+                               if (callback) callback(instance);
+                             }),
+                             nullptr, Closure([failed, failedCallback] {
+                               *failed = true;
+                               if (failedCallback) failedCallback();
+                             }),
+                             poolConfig, false);
 }
 
 void DestroyObject(const Ref<SceneObject>& obj, const std::string& prefabName,

@@ -72,6 +72,16 @@ Ref<IPrefabLoadRequest> InstantiateObject(const Ref<SceneObject>& parent,
                                           const PrefabObjectPoolingConfig& poolConfig,
                                           bool worldPositionStays);
 
+/// For a caller that keeps what arrives as its view, or leaves it to play out on its own: hands
+/// over only an instance that loaded. What comes in the place of a template that can't be loaded is
+/// destroyed, so that nothing bare stands under `onObject` (one more at each load, for an effect
+/// that never ends), nor goes to a pool; `failedCallback` alone tells of it, as it tells of a load
+/// whose parent went.
+Ref<IPrefabLoadRequest> InstantiateWholeOnObject(
+    const Ref<SceneObject>& onObject, const std::string& prefabName, Callback callback = nullptr,
+    FailedCallback failedCallback = nullptr,
+    const std::optional<PrefabObjectPoolingConfig>& poolConfig = {});
+
 // These give an instance back: to its pool if that has room, otherwise it is destroyed.
 void DestroyObject(const Ref<SceneObject>& obj, const std::string& prefabName,
                    const PrefabObjectPoolingConfig& poolConfig = {});

@@ -205,7 +205,8 @@ void ScratcherItemView::SetAnimationState(AnimationState state) {
 
 void ScratcherItemView::PlayParticleEffect() {
   if (!_particleContainer || _particlePrefabName.empty()) return;
-  Core::PrefabLoader::InstantiateOnObject(_particleContainer, _particlePrefabName);
+  // An effect that can't be loaded leaves nothing in the container, card after card.
+  Core::PrefabLoader::InstantiateWholeOnObject(_particleContainer, _particlePrefabName);
 }
 
 int ScratcherItemViewController::PayoutId() const {

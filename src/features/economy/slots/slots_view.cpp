@@ -132,7 +132,8 @@ void SlotsView::PlaceSparkles(const std::vector<bool>& rows) {
     for (const auto& reel : _reels) {
       const auto element = reel->GetElement(i + reel->SymbolCount() - _maxVisibleSymbolsPerReel);
       if (!element || _particlePrefabName.empty()) continue;
-      Core::PrefabLoader::InstantiateOnObject(element, _particlePrefabName);
+      // A sparkle that can't be loaded leaves nothing on the reel's symbol, spin after spin.
+      Core::PrefabLoader::InstantiateWholeOnObject(element, _particlePrefabName);
       placed = true;
     }
   }

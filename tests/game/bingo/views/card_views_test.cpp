@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "base/format.h"
 #include "core/collections/registry.h"
 #include "engine/content/resources.h"
@@ -346,6 +348,48 @@ TEST_F(CardViewsTest, AMarkerThatArrivesAfterItsTileMovedOnIsNotShown) {
   player.Wait(0.5);
   EXPECT_THAT(markers(), ::testing::IsEmpty()) << "back in its pool before it came";
   EXPECT_EQ(tile->FindChild("Effects")->ChildCount(), 0) << "nor does an effect of its last round";
+}
+
+// An effect whose template can't be loaded leaves nothing where it was to play, where each one
+// left an empty object for good: on a tile until its round ended, and under a wheel tab's spawn
+// point, which goes to the pool with the tab, and on into every round after.
+TEST_F(CardViewsTest, AnEffectThatCantBeLoadedLeavesNothingBehind) {
+  const auto objects = [](const SceneObject& root) {
+    int count = 0;
+    const auto walk = [&count](const auto& self, const SceneObject& object) -> void {
+      for (const SceneObject* child : object.Children()) {
+        if (child->IsDoomed()) continue;
+        ++count;
+        self(self, *child);
+      }
+    };
+    walk(walk, root);
+    return count;
+  };
+  struct Case {
+    const char* what;
+    const char* prefab;
+    std::function<void(SceneObject&)> play;
+  };
+  for (const Case& c : {
+           Case{"a tile's daub", "bingo_tile",
+                [](SceneObject& tile) {
+                  tile.GetComponent<BingoTileView>()->CreateEffect("daub_effect_never_made");
+                }},
+           Case{"a wheel tab's effect", "wheel_tab",
+                [](SceneObject& tab) {
+                  tab.GetComponent<WheelTabView>()->PlayEffect("tab_effect_never_made");
+                }},
+       }) {
+    SCOPED_TRACE(c.what);
+    const Ref<SceneObject> object = Instantiate(*Resources::Load<SceneObject>(c.prefab));
+    player.Wait(0.5);
+    const int before = objects(*object);
+    for (int i = 0; i < 3; ++i) c.play(*object);
+    player.Wait(0.5);
+    EXPECT_EQ(objects(*object), before);
+    Destroy(*object);
+  }
 }
 
 // A daub burst dressed again, whose picture then fails to load, keeps none of the picture of its

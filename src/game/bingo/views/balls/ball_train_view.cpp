@@ -197,7 +197,9 @@ void BallViewController::Dismiss() {
 }
 
 void BallViewController::PlayRevealParticle(const Ref<SceneObject>& container) {
-  Core::PrefabLoader::InstantiateOnObject(container, "crystalball");
+  // The ball goes back to its pool with the container: a reveal that can't be loaded leaves nothing
+  // in it.
+  Core::PrefabLoader::InstantiateWholeOnObject(container, "crystalball");
 }
 
 BallTrainViewController::BallTrainViewController(Ref<IBallCallerViewDataSource> viewDataSource,

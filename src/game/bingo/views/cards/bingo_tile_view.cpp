@@ -138,7 +138,9 @@ void BingoTileView::InvalidDaubPrevented() {
 void BingoTileView::CreateEffect(const std::string& prefabName) {
   // While the round catches up after a pause, the effects of many calls would pile up at once.
   if (prefabName.empty() || !ParticleManager::ShouldCreateParticles()) return;
-  Core::PrefabLoader::InstantiateOnObject(
+  // An effect that can't be loaded leaves nothing on the tile, where each daub's left an empty
+  // object there until the round ended.
+  Core::PrefabLoader::InstantiateWholeOnObject(
       _particleEffectsContainer, prefabName,
       Bind(this, [this, disposals = _disposals](const Ref<SceneObject>& effect) {
         // The tile went back to its pool while the effect loaded: it would play on whatever

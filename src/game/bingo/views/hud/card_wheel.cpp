@@ -78,7 +78,7 @@ void WheelTabView::Describe(Fields<WheelTabView>& fields) {
 REGISTER_TYPE(WheelTabView);
 
 void WheelTabView::OnWake() {
-  Core::PrefabLoader::InstantiateOnObject(_hintSpawnPoint, kPrefabHintEffect);
+  Core::PrefabLoader::InstantiateWholeOnObject(_hintSpawnPoint, kPrefabHintEffect);
 }
 
 void WheelTabView::Configure(const WheelTabConfig& config) {
@@ -96,7 +96,9 @@ void WheelTabView::Configure(const WheelTabConfig& config) {
 
 void WheelTabView::PlayEffect(const std::string& prefabName) {
   if (prefabName.empty() || !ParticleManager::ShouldCreateParticles()) return;
-  Core::PrefabLoader::InstantiateOnObject(_particleSpawnPoint, prefabName);
+  // The tab goes back to its pool with its spawn point: an effect that can't be loaded leaves
+  // nothing there, where each one left an empty object for good.
+  Core::PrefabLoader::InstantiateWholeOnObject(_particleSpawnPoint, prefabName);
 }
 
 void WheelTabView::OnTapped() {
