@@ -37,6 +37,19 @@ class PatternOverlays final : public IBingoedWinPatternDataSource {
   std::string GetTabAnimationPrefabName(int) const override { return {}; }
 };
 
+/// Overlays whose templates the content lacks.
+class MissingPatternOverlays final : public IBingoedWinPatternDataSource {
+ public:
+  int BingoLockThreshold() const override { return 3; }
+  std::string GetOverlayPrefabName(int count) const override {
+    return "gamecard_bingoed_win_pattern_missing_" + std::to_string(count);
+  }
+  std::string GetOverlayMainText(int) const override { return {}; }
+  std::string GetBingoButtonHeaderText(int) const override { return {}; }
+  std::string GetLockedByBingoButtonText(int) const override { return {}; }
+  std::string GetTabAnimationPrefabName(int) const override { return {}; }
+};
+
 /// A card's progress towards a goal.
 class Progress final : public IBingoButtonDataSource {
  public:
@@ -165,6 +178,22 @@ TEST_F(CardOverlaysTest, ACardWithoutPatternTextsShowsNoPatternOverlay) {
   player.Wait(0.5);
   EXPECT_FALSE(Overlay(1));
   EXPECT_TRUE(card->overlaysShown.empty());
+}
+
+// An overlay whose template can't be loaded leaves nothing over the card, where the bare object
+// that came in its place stood there for the round, one more at each pattern, and its arrival
+// failed on the missing view; the card still hears that the pattern was seen.
+TEST_F(CardOverlaysTest, AnOverlayThatCantBeLoadedLeavesNothingOverTheCard) {
+  card->maxPatterns = 3;
+  card->patternSource = New<MissingPatternOverlays>();
+  patterns = New<BingoBingoedWinPatternsViewController>(container, card);
+  patterns->Present();
+  Bingo(1);
+  Bingo(2);
+  player.WaitUntil("the card hears of both", [&] { return card->overlaysShown.size() == 2; });
+  player.Wait(0.5);
+  EXPECT_EQ(container->ChildCount(), 0);
+  EXPECT_EQ(card->overlaysShown.back(), 2);
 }
 
 /// The bingo button of a card, shown alone.

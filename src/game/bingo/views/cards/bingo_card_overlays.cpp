@@ -283,7 +283,14 @@ void BingoBingoedWinPatternsViewController::ShowView(bool playEffects) {
       _overlayContainer, _lastShownPrefabName,
       Bind(this, [this, text, count, playEffects](const Ref<SceneObject>& overlay) {
         _loadRequest = nullptr;
-        _view = GetRequiredComponent<BingoBingoedWinPatternsView>(overlay);
+        _view = overlay ? overlay->GetComponent<BingoBingoedWinPatternsView>() : nullptr;
+        if (!_view) {
+          // What comes in the place of an overlay that can't be loaded goes, rather than stand
+          // bare over the card for the round; the card takes the pattern as seen, as it would
+          // have once shown.
+          if (overlay) Destroy(*overlay);
+          return _cardController->HandleBingoedWinPatternOverlayShown(count);
+        }
         _view->Configure(this, text, playEffects);
         _cardController->HandleBingoedWinPatternOverlayShown(count);
       }));
