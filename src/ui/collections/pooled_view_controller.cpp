@@ -17,8 +17,11 @@ Core::PrefabObjectPoolingConfig PooledViewController::Pooling() const {
 }
 
 void PooledViewController::Load() {
-  _loadRequest = Core::PrefabLoader::InstantiateOnObjectWithConfig(
-      _parentObject, _prefabName, Bind(this, &PooledViewController::HandleLoaded), Pooling());
+  // A template that can't be loaded leaves nothing: kept, the empty object in its place would
+  // stand bare in the list and go to the pool at the dismissal, to be handed out for the next.
+  _loadRequest = Core::PrefabLoader::InstantiateWholeOnObject(
+      _parentObject, _prefabName, Bind(this, &PooledViewController::HandleLoaded), nullptr,
+      Pooling());
 }
 
 void PooledViewController::HandleLoaded(const Ref<SceneObject>& instance) {

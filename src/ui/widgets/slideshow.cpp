@@ -112,11 +112,16 @@ void Slideshow::LoadSelectedSlide() {
 
   _currentSlideIndex = _selectedIndex;
   _currentSlideName = _slidePrefabs[_selectedIndex];
-  _loadRequest = Core::PrefabLoader::InstantiateOnObject(
-      _slideContainer, _currentSlideName, Bind(this, [this](const Ref<SceneObject>& slide) {
-        _currentSlide = slide;
-        _loadRequest = nullptr;
-      }));
+  // A slide that can't be loaded is no slide: kept, the empty object in its place would go to the
+  // pool as that slide, to be handed out for it at its next turn.
+  _loadRequest =
+      Core::PrefabLoader::InstantiateWholeOnObject(_slideContainer, _currentSlideName,
+                                                   Bind(this,
+                                                        [this](const Ref<SceneObject>& slide) {
+                                                          _currentSlide = slide;
+                                                          _loadRequest = nullptr;
+                                                        }),
+                                                   Bind(this, [this] { _loadRequest = nullptr; }));
 }
 
 void Slideshow::SetLeftButtonEnabled(bool enabled) {

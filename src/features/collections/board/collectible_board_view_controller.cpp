@@ -282,11 +282,13 @@ void CollectibleItemViewController::PlayAnimation() {
   }
   _itemView->PlaySliderAnimation(ProgressAmount(),
                                  Bind(this, &CollectibleItemViewController::Refresh));
-  Core::PrefabLoader::InstantiateOnObject(&_itemView->Owner(), kItemViewPrefabName,
-                                          Bind(this, [this](const Ref<SceneObject>& text) {
-                                            if (_itemView) return _itemView->RaiseText(text);
-                                            GiveBackText(text);
-                                          }));
+  // A text that can't be loaded goes at once: given back, the empty object in its place would wait
+  // in the pool to be handed out for every text after it.
+  Core::PrefabLoader::InstantiateWholeOnObject(&_itemView->Owner(), kItemViewPrefabName,
+                                               Bind(this, [this](const Ref<SceneObject>& text) {
+                                                 if (_itemView) return _itemView->RaiseText(text);
+                                                 GiveBackText(text);
+                                               }));
 }
 
 void CollectibleItemViewController::AttachTweenController(

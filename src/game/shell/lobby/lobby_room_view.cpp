@@ -524,8 +524,15 @@ void LobbyBackgroundViewController::HandleLoaded(const Ref<SceneObject>& object)
     return;
   }
   _lobbyBackgroundView = object->GetComponent<LobbyBackgroundView>();
-  if (_config.container) object->SetParent(_config.container, Keep::World);
-  object->SetActive(true);
+  if (!_lobbyBackgroundView) {
+    // What comes in the place of a background that can't be loaded goes: nothing would ever take
+    // it away, and another would stand at the scene's root at each showing of the lobby. The lobby
+    // goes on without a background.
+    Destroy(*object);
+  } else {
+    if (_config.container) object->SetParent(_config.container, Keep::World);
+    object->SetActive(true);
+  }
   _currentRoom = NullRoom::Instance();
   SetCurrentRoom(_config.initialRoom ? _config.initialRoom : NullRoom::Instance());
   _lobbyBackgroundFinishedLoading = true;

@@ -187,9 +187,11 @@ void UI3DImage::SetupFallback() {
 }
 
 void UI3DImage::AddLoadingSpinner() {
-  _spinnerLoadRequest = PrefabLoader::InstantiateOnObjectWithConfig(
+  // A spinner that can't be loaded is no spinner: kept, the empty object in its place would go to
+  // the pool and be handed out for every spinner after it.
+  _spinnerLoadRequest = PrefabLoader::InstantiateWholeOnObject(
       &Owner(), kSpinnerName,
-      Bind(this, [this](const Ref<SceneObject>& spinner) { _spinner = spinner; }),
+      Bind(this, [this](const Ref<SceneObject>& spinner) { _spinner = spinner; }), nullptr,
       PoolingConfig(kSpinnerPoolLimit));
 }
 

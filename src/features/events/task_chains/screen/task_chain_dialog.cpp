@@ -183,7 +183,13 @@ class TaskChainItemViewController final : public UI::IScrollableViewControllerCo
   void OnLoaded(const Ref<SceneObject>& item) {
     _load = nullptr;
     _view = item ? item->GetComponent<TaskChainItemView>() : nullptr;
-    if (_view) _view->Configure(this, this);
+    // What comes in the place of an entry that can't be loaded goes, rather than stand bare in the
+    // row, one more at each showing, where nothing would ever take it away.
+    if (!_view) {
+      if (item) Destroy(*item);
+      return;
+    }
+    _view->Configure(this, this);
   }
 
   // Its owner, the chain's controller, holds it.
@@ -397,7 +403,11 @@ class TaskChainHelpItemViewController final : public UI::IScrollableViewControll
   void OnLoaded(const Ref<SceneObject>& item) {
     _load = nullptr;
     _view = item ? item->GetComponent<TaskChainHelpItemView>() : nullptr;
-    if (_view) _view->Configure(*this);
+    if (!_view) {
+      if (item) Destroy(*item);
+      return;
+    }
+    _view->Configure(*this);
   }
 
   Ref<Core::IPrefabLoadRequest> _load;
