@@ -26,8 +26,9 @@ namespace {
 
 using Bingo::BallViewController;
 
+// It ends with its controller too, should that go without its dispose.
 Routine RegenerateEvery(float delay, Delegate<void()> refresh) {
-  while (true) {
+  while (refresh.IsCallable()) {
     co_await WaitSeconds(delay);
     refresh();
   }
