@@ -1,3 +1,4 @@
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -322,6 +323,23 @@ TEST_F(CameraActionsTest, AFocusZoomWithoutADistanceStopsFiveInFrontOfThePoint) 
   const Ref<SceneObject> tile = SceneObject::Create("Tile");
   ExpectNear(GameActionZoomToTransformAndRotate(tile, 0, Vector3(0), Vector3(0)).TargetPosition(),
              Vector3(0));
+}
+
+// A listener of the focus zoom that fails is its own: the camera still comes back and is told.
+TEST_F(CameraActionsTest, AFocusZoomWhoseListenerFailsStillComesBackAndTellsTheRest) {
+  GameActionFocusZoomToTransformAndRotate zoom({0, 0, 0}, 5, Vector3(0), 0.5f);
+  int undoFinished = 0;
+  zoom.UndoActionStarted = Closure([](IGameAction&, const GameActionEventArgs&) {
+    throw std::runtime_error("an undo listener fails");
+  });
+  zoom.UndoActionFinished =
+      Closure([&](IGameAction&, const GameActionEventArgs&) { ++undoFinished; });
+  ExpectLoggedError("an undo listener fails");
+  zoom.Undo();
+  RunSeconds(1.1);
+  ExpectNear(camera->Position(), {0, 0, -10});
+  EXPECT_EQ(undoFinished, 1);
+  EXPECT_EQ(controller->GetCurrentState(), starting);
 }
 
 TEST_F(CameraActionsTest, AZoomToAPositionIsHeardByItsListeners) {

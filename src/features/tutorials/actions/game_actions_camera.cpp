@@ -225,8 +225,10 @@ float ZoomDistanceOrDefault(float zoomDistance, float defaultDistance) {
   return zoomDistance > std::numeric_limits<float>::denorm_min() ? zoomDistance : defaultDistance;
 }
 
-void Raise(const GameActionCallback& callback, IGameAction& sender) {
-  if (callback) callback(sender, GameActionEventArgs{});
+/// A listener that fails is its own: the move still plays, and the listeners after it still hear.
+void Raise(const GameActionCallback& callback, IGameAction& sender, std::string_view what) {
+  if (!callback) return;
+  Log::Guard(what, [&] { callback(sender, GameActionEventArgs{}); });
 }
 
 }  // namespace
@@ -257,7 +259,7 @@ void GameActionFocusZoomToTransformAndRotate::Execute() {
       controller->ChangeState<Core::CameraStateAnimateTo>(CameraState::AnimateToPosition);
   if (!animateTo) return;
   CameraActionStarted()();
-  Raise(ActionStarted, *this);
+  Raise(ActionStarted, *this, "the start of a focus zoom");
   animateTo->PlayAnimationToPositionAndRotation(
       controller->Owner().Position(), _targetPosition, controller->Owner().EulerAngles(),
       _targetRotation, BindWeak(this, &GameActionFocusZoomToTransformAndRotate::Arrived),
@@ -268,7 +270,7 @@ void GameActionFocusZoomToTransformAndRotate::Arrived() {
   if (!TheMoveArrived()) return;
   Core::CoroutineHelper::WaitOneFrame(BindWeak(this, [this] {
     CameraActionFinished()();
-    Raise(ActionFinished, *this);
+    Raise(ActionFinished, *this, "the end of a focus zoom");
   }));
 }
 
@@ -280,7 +282,7 @@ void GameActionFocusZoomToTransformAndRotate::Undo() {
   const auto state = CurrentAnimateTo();
   if (!_initialized || !state) return;
   CameraUndoActionStarted()();
-  Raise(UndoActionStarted, *this);
+  Raise(UndoActionStarted, *this, "the start of a focus zoom's way back");
   state->PlayAnimationToPositionAndRotation(
       _targetPosition, state->CameraCachePosition(), _targetRotation, state->CameraCacheRotation(),
       BindWeak(this, &GameActionFocusZoomToTransformAndRotate::CameBack), 0);
@@ -290,7 +292,7 @@ void GameActionFocusZoomToTransformAndRotate::CameBack() {
   if (!TheMoveArrived()) return;
   HandBackThen(BindWeak(this, [this] {
     CameraUndoActionFinished()();
-    Raise(UndoActionFinished, *this);
+    Raise(UndoActionFinished, *this, "the end of a focus zoom's way back");
   }));
 }
 
