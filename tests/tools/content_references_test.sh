@@ -44,6 +44,27 @@ void Play() {
   Download("https://example.invalid/far.png");
 }
 constexpr char kOptionalPicture[] = "maybe_fetched.png";
+// A function of the file that passes its text on, as it stands, to a call that names a sound or a
+// sound key makes what it is given wanted the same way; one that changes the text first doesn't.
+namespace {
+void PlayKey(const std::string& key) {
+  const auto file = SoundDefinitionList::Instance()->MapKeyToFile(key, "");
+  AudioController::Instance()->PlaySFX(file, 1, 0);
+}
+void PlayAltered(std::string key) {
+  key += "_loop";
+  PlaySFX(key);
+}
+void PlayNamed(int volume, std::string_view name, int delay = 0) { PlaySFX(name, volume, delay); }
+}  // namespace
+void PlayWrapped() {
+  PlayKey("noSuchWrappedKey");
+  PlayKey("scratcher");
+  other->PlayKey("anotherObjectsKey");
+  PlayAltered("no_such_altered");
+  PlayNamed(1, "no_such_named_sound");
+  PlayNamed(1, "no_such_later_sound", 2);
+}
 CODE
 
 mkdir -p "$tree/content/planted/server"
@@ -118,6 +139,9 @@ src/planted/calls.cpp:10: no template 'no_such_template'
 src/planted/calls.cpp:15: no sound 'no_such_clip'
 src/planted/calls.cpp:17: no sprite 'no_such_picture'
 src/planted/calls.cpp:2: no template 'no_such_template'
+src/planted/calls.cpp:37: no sound key 'noSuchWrappedKey' in the round's sound list
+src/planted/calls.cpp:41: no sound 'no_such_named_sound'
+src/planted/calls.cpp:42: no sound 'no_such_later_sound'
 src/planted/calls.cpp:5: no sound 'no_such_sound'
 src/planted/calls.cpp:7: no sound key 'noSuchKey' in the round's sound list
 src/planted/calls.cpp:8: no string 'NO_SUCH:STRING_KEY'

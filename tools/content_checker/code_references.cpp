@@ -369,6 +369,187 @@ std::vector<std::vector<Token>> Arguments(const std::vector<Token>& t, size_t op
   return arguments;
 }
 
+bool IsStatementWord(std::string_view name) {
+  for (std::string_view word : {"if", "for", "while", "switch", "return", "catch", "sizeof",
+                                "decltype", "alignof", "static_assert", "requires"}) {
+    if (name == word) return true;
+  }
+  return false;
+}
+
+/// A function written out with its body: `Type Name(params) const { ... }`.
+struct Definition {
+  const Source* source;
+  std::string name;
+  std::vector<std::string> parameters;
+  size_t bodyOpen;
+  size_t bodyClose;
+  size_t parametersOpen = 0;  // the '(' of its parameters
+};
+
+/// The index of the token that closes the bracket at `open`.
+size_t Closing(const std::vector<Token>& t, size_t open) {
+  int depth = 0;
+  for (size_t at = open; at < t.size(); ++at) {
+    if (t[at].text == "(" || t[at].text == "[" || t[at].text == "{") ++depth;
+    if ((t[at].text == ")" || t[at].text == "]" || t[at].text == "}") && --depth == 0) return at;
+  }
+  return t.size();
+}
+
+std::vector<Definition> FindDefinitions(const Source& source) {
+  std::vector<Definition> definitions;
+  const auto& t = source.tokens;
+  for (size_t i = 1; i + 1 < t.size(); ++i) {
+    // `const auto add = [&](int count, std::string_view key) { ... }`, called as `add(...)`.
+    const bool lambda = t[i].kind == Token::Kind::Name && t[i + 1].text == "=" &&
+                        i + 2 < t.size() && t[i + 2].text == "[";
+    if (lambda) {
+      const size_t captures = Closing(t, i + 2);
+      if (captures + 1 >= t.size() || t[captures + 1].text != "(") continue;
+      size_t close = 0;
+      const auto parameters = Arguments(t, captures + 1, &close);
+      if (close + 1 >= t.size() || t[close + 1].text != "{") continue;
+      Definition definition{&source, t[i].text, {}, close + 1, Closing(t, close + 1), captures + 1};
+      for (const auto& parameter : parameters) {
+        std::string name;
+        for (const Token& token : parameter) {
+          if (token.kind == Token::Kind::Name) name = token.text;
+        }
+        definition.parameters.push_back(name);
+      }
+      if (definition.bodyClose < t.size()) definitions.push_back(std::move(definition));
+      continue;
+    }
+    if (t[i].kind != Token::Kind::Name || t[i + 1].text != "(" || IsStatementWord(t[i].text))
+      continue;
+    const Token& before = t[i - 1];
+    const bool typeBefore = before.kind == Token::Kind::Name ||
+                            (before.text == ">" && i >= 2 && t[i - 2].text != "-") ||
+                            before.text == "&" || before.text == "*";
+    if (!typeBefore || before.text == "return" || before.text == "new") continue;
+    size_t close = 0;
+    const auto parameters = Arguments(t, i + 1, &close);
+    size_t open = close + 1;
+    while (open < t.size() && t[open].kind == Token::Kind::Name &&
+           (t[open].text == "const" || t[open].text == "override" || t[open].text == "final" ||
+            t[open].text == "noexcept")) {
+      ++open;
+    }
+    if (open >= t.size() || t[open].text != "{") continue;
+    Definition definition{&source, t[i].text, {}, open, open, i + 1};
+    for (const auto& parameter : parameters) {
+      std::string name;
+      for (const Token& token : parameter) {
+        if (token.text == "=") break;
+        if (token.kind == Token::Kind::Name) name = token.text;
+      }
+      definition.parameters.push_back(name);
+    }
+    int depth = 0;
+    for (size_t at = open; at < t.size(); ++at) {
+      if (t[at].text == "{") ++depth;
+      if (t[at].text == "}" && --depth == 0) {
+        definition.bodyClose = at;
+        break;
+      }
+    }
+    if (definition.bodyClose == open) continue;
+    definitions.push_back(std::move(definition));
+    i = close;
+  }
+  return definitions;
+}
+
+/// A call of the table's, with the argument that names what it wants and the '(' of its arguments.
+struct Call {
+  Wanted wanted;
+  size_t argument;
+  size_t open;
+};
+
+std::optional<Call> CallOf(const std::vector<Token>& t, size_t at) {
+  if (at + 1 >= t.size() || (t[at + 1].text != "(" && t[at + 1].text != "<")) return std::nullopt;
+  const std::string& callee = t[at].text;
+  size_t open = at + 1;
+  std::string templateArgument;
+  if (t[open].text == "<") {
+    const size_t close = open + 2;
+    if (close >= t.size() || t[close].text != ">" || t[open + 1].kind != Token::Kind::Name) {
+      return std::nullopt;
+    }
+    templateArgument = LastPart(t[open + 1].text);
+    open = close + 1;
+  }
+  if (open >= t.size() || t[open].text != "(") return std::nullopt;
+
+  std::optional<Wanted> wanted;
+  size_t argument = 0;
+  if (LastPart(callee) == "Load" && !templateArgument.empty()) {
+    if (templateArgument == "AudioClip") wanted = Wanted::Sound;
+    if (templateArgument == "SceneObject") wanted = Wanted::Template;
+  } else if (const Rule* rule = RuleFor(callee)) {
+    wanted = rule->wanted;
+    argument = rule->argument;
+  }
+  if (!wanted) return std::nullopt;
+  // A pool's own operations of the same names take the key of a pool, not a template.
+  if (*wanted == Wanted::Template && at > 0 && (t[at - 1].text == "." || t[at - 1].text == ">")) {
+    return std::nullopt;
+  }
+  return Call{*wanted, argument, open};
+}
+
+/// The name of a parameter that takes a text as it is: `const std::string& key`,
+/// `std::string_view key` or `const char* key`, and no other shape.
+std::optional<std::string> TextParameter(const std::vector<Token>& parameter) {
+  std::vector<std::string_view> words;
+  for (const Token& token : parameter) {
+    if (token.text == "=") break;
+    words.push_back(token.text);
+  }
+  if (words.size() < 2 || parameter[words.size() - 1].kind != Token::Kind::Name)
+    return std::nullopt;
+  const std::string name(words.back());
+  words.pop_back();
+  if (!words.empty() && words.front() == "const") words.erase(words.begin());
+  if (words.empty()) return std::nullopt;
+  const std::string_view type = words.front();
+  words.erase(words.begin());
+  if (type == "std::string" || type == "std::string_view") {
+    if (words.empty() || words == std::vector<std::string_view>{"&"}) return name;
+    if (type == "std::string" && words == std::vector<std::string_view>{"&", "&"}) return name;
+    return std::nullopt;
+  }
+  if (type == "char" && parameter.front().text == "const" &&
+      words == std::vector<std::string_view>{"*"}) {
+    return name;
+  }
+  return std::nullopt;
+}
+
+/// The parameter is given another value in the function's body.
+bool ChangedIn(const std::vector<Token>& t, const Definition& definition, std::string_view name) {
+  for (size_t at = definition.bodyOpen; at + 1 < definition.bodyClose; ++at) {
+    if (t[at].kind != Token::Kind::Name || t[at].text != name) continue;
+    const std::string& next = t[at + 1].text;
+    const std::string& after = at + 2 < t.size() ? t[at + 2].text : next;
+    if (next == "=" && after != "=") return true;
+    if (next == "+" && after == "=") return true;
+  }
+  return false;
+}
+
+/// A function of a source that passes a text parameter on to a call of the table.
+struct Wrapper {
+  std::string name;
+  size_t nameAt;
+  size_t argument;
+  size_t required;
+  size_t parameters;
+  Wanted wanted;
+};
+
 class Finder {
  public:
   Finder(const KnownContent& known, const std::vector<Source>& sources)
@@ -378,6 +559,7 @@ class Finder {
   }
 
   void Check(const Source& source) {
+    FindWrappers(source);
     const auto& t = source.tokens;
     for (size_t i = 0; i < t.size(); ++i) {
       if (t[i].kind == Token::Kind::Text && LooksLikeStringKey(t[i].text)) {
@@ -408,44 +590,70 @@ class Finder {
  private:
   void CheckCall(const Source& source, size_t at) {
     const auto& t = source.tokens;
-    if (at + 1 >= t.size() || (t[at + 1].text != "(" && t[at + 1].text != "<")) return;
-    const std::string& callee = t[at].text;
-    if (!_callees.contains(LastPart(callee))) return;
-    size_t open = at + 1;
-    std::string templateArgument;
-    if (open < t.size() && t[open].text == "<") {
-      const size_t close = open + 2;
-      if (close >= t.size() || t[close].text != ">" || t[open + 1].kind != Token::Kind::Name) {
-        return;
-      }
-      templateArgument = LastPart(t[open + 1].text);
-      open = close + 1;
-    }
-    if (open >= t.size() || t[open].text != "(") return;
-
-    std::optional<Wanted> wanted;
-    size_t argument = 0;
-    if (LastPart(callee) == "Load" && !templateArgument.empty()) {
-      if (templateArgument == "AudioClip") wanted = Wanted::Sound;
-      if (templateArgument == "SceneObject") wanted = Wanted::Template;
-    } else if (const Rule* rule = RuleFor(callee)) {
-      wanted = rule->wanted;
-      argument = rule->argument;
-    }
-    if (!wanted) return;
-    // A pool's own operations of the same names take the key of a pool, not a template.
-    if (*wanted == Wanted::Template && at > 0 && (t[at - 1].text == "." || t[at - 1].text == ">")) {
-      return;
-    }
-
-    const std::vector<std::vector<Token>> arguments = Arguments(t, open);
-    if (argument >= arguments.size() || arguments[argument].size() != 1) return;
-    const std::vector<Token>& tokens = arguments[argument];
+    std::optional<Call> call;
+    if (_callees.contains(LastPart(t[at].text))) call = CallOf(t, at);
+    if (!call) call = WrapperCall(t, at);
+    if (!call) return;
+    const std::vector<std::vector<Token>> arguments = Arguments(t, call->open);
+    if (call->argument >= arguments.size() || arguments[call->argument].size() != 1) return;
+    const std::vector<Token>& tokens = arguments[call->argument];
     if (tokens[0].kind == Token::Kind::Text) {
-      Want(*wanted, tokens[0].text, source, tokens[0].line);
+      Want(call->wanted, tokens[0].text, source, tokens[0].line);
     } else if (tokens[0].kind == Token::Kind::Name) {
       if (const Constant* constant = Resolve(LastPart(tokens[0].text), source)) {
-        Want(*wanted, constant->value, source, tokens[0].line);
+        Want(call->wanted, constant->value, source, tokens[0].line);
+      }
+    }
+  }
+
+  /// A call of one of the source's own functions that passes a parameter on, as it stands, to a
+  /// call of the table: its argument there is wanted as the table's is.
+  std::optional<Call> WrapperCall(const std::vector<Token>& t, size_t at) const {
+    if (at + 1 >= t.size() || t[at + 1].text != "(") return std::nullopt;
+    // Another object's function of the same name is some other function.
+    if (at > 0 &&
+        (t[at - 1].text == "." || (t[at - 1].text == ">" && at > 1 && t[at - 2].text == "-")))
+      return std::nullopt;
+    const std::string& callee = t[at].text;
+    for (const Wrapper& wrapper : _wrappers) {
+      if (LastPart(wrapper.name) != LastPart(callee)) continue;
+      if (callee != wrapper.name && callee != LastPart(callee)) continue;
+      if (at == wrapper.nameAt) continue;
+      const size_t passed = Arguments(t, at + 1).size();
+      if (passed < wrapper.required || passed > wrapper.parameters) continue;
+      return Call{wrapper.wanted, wrapper.argument, at + 1};
+    }
+    return std::nullopt;
+  }
+
+  /// The source's functions that pass a text parameter on to a call of the table.
+  void FindWrappers(const Source& source) {
+    _wrappers.clear();
+    const auto& t = source.tokens;
+    for (const Definition& definition : FindDefinitions(source)) {
+      const auto parameters = Arguments(t, definition.parametersOpen);
+      size_t required = 0;
+      for (const auto& parameter : parameters) {
+        if (std::ranges::none_of(parameter, [](const Token& token) { return token.text == "="; }))
+          ++required;
+      }
+      for (size_t index = 0; index < parameters.size(); ++index) {
+        const std::optional<std::string> name = TextParameter(parameters[index]);
+        if (!name || ChangedIn(t, definition, *name)) continue;
+        for (size_t at = definition.bodyOpen; at < definition.bodyClose; ++at) {
+          if (t[at].kind != Token::Kind::Name) continue;
+          const std::optional<Call> call = CallOf(t, at);
+          if (!call) continue;
+          const auto arguments = Arguments(t, call->open);
+          if (call->argument >= arguments.size() || arguments[call->argument].size() != 1 ||
+              arguments[call->argument][0].kind != Token::Kind::Name ||
+              arguments[call->argument][0].text != *name) {
+            continue;
+          }
+          _wrappers.push_back({definition.name, definition.parametersOpen - 1, index, required,
+                               parameters.size(), call->wanted});
+          break;
+        }
       }
     }
   }
@@ -494,6 +702,7 @@ class Finder {
   const KnownContent& _known;
   std::set<std::string_view> _callees;
   std::multimap<std::string, Constant> _constants;
+  std::vector<Wrapper> _wrappers;  // of the source being checked
   std::set<std::tuple<std::string, int, std::string>> _found;
 };
 
@@ -751,97 +960,6 @@ Placeholders PlaceholdersOf(std::string_view text) {
       });
   if (!read) found.unreadable = true;
   return found;
-}
-
-bool IsStatementWord(std::string_view name) {
-  for (std::string_view word : {"if", "for", "while", "switch", "return", "catch", "sizeof",
-                                "decltype", "alignof", "static_assert", "requires"}) {
-    if (name == word) return true;
-  }
-  return false;
-}
-
-/// A function written out with its body: `Type Name(params) const { ... }`.
-struct Definition {
-  const Source* source;
-  std::string name;
-  std::vector<std::string> parameters;
-  size_t bodyOpen;
-  size_t bodyClose;
-};
-
-/// The index of the token that closes the bracket at `open`.
-size_t Closing(const std::vector<Token>& t, size_t open) {
-  int depth = 0;
-  for (size_t at = open; at < t.size(); ++at) {
-    if (t[at].text == "(" || t[at].text == "[" || t[at].text == "{") ++depth;
-    if ((t[at].text == ")" || t[at].text == "]" || t[at].text == "}") && --depth == 0) return at;
-  }
-  return t.size();
-}
-
-std::vector<Definition> FindDefinitions(const Source& source) {
-  std::vector<Definition> definitions;
-  const auto& t = source.tokens;
-  for (size_t i = 1; i + 1 < t.size(); ++i) {
-    // `const auto add = [&](int count, std::string_view key) { ... }`, called as `add(...)`.
-    const bool lambda = t[i].kind == Token::Kind::Name && t[i + 1].text == "=" &&
-                        i + 2 < t.size() && t[i + 2].text == "[";
-    if (lambda) {
-      const size_t captures = Closing(t, i + 2);
-      if (captures + 1 >= t.size() || t[captures + 1].text != "(") continue;
-      size_t close = 0;
-      const auto parameters = Arguments(t, captures + 1, &close);
-      if (close + 1 >= t.size() || t[close + 1].text != "{") continue;
-      Definition definition{&source, t[i].text, {}, close + 1, Closing(t, close + 1)};
-      for (const auto& parameter : parameters) {
-        std::string name;
-        for (const Token& token : parameter) {
-          if (token.kind == Token::Kind::Name) name = token.text;
-        }
-        definition.parameters.push_back(name);
-      }
-      if (definition.bodyClose < t.size()) definitions.push_back(std::move(definition));
-      continue;
-    }
-    if (t[i].kind != Token::Kind::Name || t[i + 1].text != "(" || IsStatementWord(t[i].text))
-      continue;
-    const Token& before = t[i - 1];
-    const bool typeBefore = before.kind == Token::Kind::Name ||
-                            (before.text == ">" && i >= 2 && t[i - 2].text != "-") ||
-                            before.text == "&" || before.text == "*";
-    if (!typeBefore || before.text == "return" || before.text == "new") continue;
-    size_t close = 0;
-    const auto parameters = Arguments(t, i + 1, &close);
-    size_t open = close + 1;
-    while (open < t.size() && t[open].kind == Token::Kind::Name &&
-           (t[open].text == "const" || t[open].text == "override" || t[open].text == "final" ||
-            t[open].text == "noexcept")) {
-      ++open;
-    }
-    if (open >= t.size() || t[open].text != "{") continue;
-    Definition definition{&source, t[i].text, {}, open, open};
-    for (const auto& parameter : parameters) {
-      std::string name;
-      for (const Token& token : parameter) {
-        if (token.text == "=") break;
-        if (token.kind == Token::Kind::Name) name = token.text;
-      }
-      definition.parameters.push_back(name);
-    }
-    int depth = 0;
-    for (size_t at = open; at < t.size(); ++at) {
-      if (t[at].text == "{") ++depth;
-      if (t[at].text == "}" && --depth == 0) {
-        definition.bodyClose = at;
-        break;
-      }
-    }
-    if (definition.bodyClose == open) continue;
-    definitions.push_back(std::move(definition));
-    i = close;
-  }
-  return definitions;
 }
 
 /// Checks each call that formats a text named by its key, written out or through a constant:
