@@ -131,6 +131,27 @@ TEST_F(TouchTest, ATapDebouncerBouncesFromTheEndOfTheFrameForTheDelay) {
   EXPECT_EQ(taps, 4);
 }
 
+// A press that is called off, by the touch or by its event system going, is no tap: it ends over
+// nothing, wherever the finger was when it went.
+TEST_F(TouchTest, APressCalledOffIsNoTap) {
+  const auto ear = BoxAt<TappableObject>({0, 0, 0})->GetComponent<Ear>();
+  EventSystem& events = *EventSystem::Current();
+  const std::function<void()> callOffs[] = {
+      [&] { Input::PostCancel(); },
+      [&] { events.SetEnabled(false); },
+  };
+  for (const auto& callOff : callOffs) {
+    player.PressAt(kMiddle);
+    RunFrames(2);
+    callOff();
+    RunFrames(2);
+    player.Release();
+    events.SetEnabled(true);
+    RunSeconds(0.4);
+    EXPECT_EQ(ear->Take(), "d");
+  }
+}
+
 TEST_F(TouchTest, ASecondFingerSpoilsTheTap) {
   const auto ear = BoxAt<TappableObject>({0, 0, 0})->GetComponent<Ear>();
   Input::PostPointerDown(kMiddle, 0);

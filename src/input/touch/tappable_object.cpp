@@ -71,6 +71,9 @@ void TappableObject::OnPointerUp(PointerEventData& event) {
 }
 
 bool TappableObject::IsInside(const PointerEventData& event) const {
+  // A press called off, by the touch or by its event system going, ends over nothing: it was
+  // released nowhere, whatever lies under the finger's last place.
+  if (!event.currentRaycast.IsValid()) return false;
   const Ref<Camera> camera = event.PressCamera();
   if (!camera) return false;
   return std::ranges::any_of(
