@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -6,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "game/bingo/power_ups/power_up_store.h"
 #include "tests/support/ui/view_test.h"
+#include "ui/collections/pooled_view_controller.h"
 
 namespace Tarnix::Game::PowerUps {
 namespace {
@@ -52,6 +54,44 @@ TEST_F(PowerUpStoreViewsTest, AViewTakenAgainForAPowerUpWithoutABadgeShowsTheTem
     EXPECT_EQ(shown(""), "power_up_pack_small");
     Destroy(*view);
   }
+}
+
+/// An item of a pooled list that counts the views it found.
+class PooledItem final : public UI::PooledViewController {
+ public:
+  PooledItem(Ref<SceneObject> parent, std::string prefabName)
+      : PooledViewController(std::move(parent), std::move(prefabName), 2) {}
+  void Present() override { Load(); }
+  void Refresh() override {}
+  void FindViews(const SceneObject& instance) override {
+    found += instance.GetComponentInChildren<PowerUpInventoryItemView>(Inactive::Include) ? 1 : 0;
+  }
+  void ForgetViews() override {}
+  int found = 0;
+};
+
+// A pooled list's item whose template can't be loaded leaves nothing in the list, where the empty
+// object in its place stood there and went to the pool at its dismissal, to be handed out bare for
+// the next item; an item that loads is found as ever.
+TEST_F(PowerUpStoreViewsTest, APooledItemWhoseTemplateCantBeLoadedLeavesNothing) {
+  const Ref<SceneObject> list = SceneObject::Create("List");
+  const auto items = [&] {
+    return std::ranges::count_if(list->Children(),
+                                 [](const SceneObject* child) { return !child->IsDoomed(); });
+  };
+  const auto missing = New<PooledItem>(list, "pooled_item_never_made");
+  for (int showing = 0; showing < 2; ++showing) {
+    missing->Present();
+    player.Wait(0.3);
+    EXPECT_EQ(items(), 0) << "showing " << showing;
+    missing->Dismiss();
+  }
+  const auto whole = New<PooledItem>(list, "power_up_store_inventory_view");
+  whole->Present();
+  ASSERT_TRUE(RunUntil([&] { return whole->found == 1; }));
+  EXPECT_EQ(items(), 1);
+  whole->Dismiss();
+  Destroy(*list);
 }
 
 }  // namespace
