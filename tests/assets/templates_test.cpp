@@ -129,6 +129,35 @@ TEST_F(TemplatesTest, AWholeOnlyLoadHandsOverNothingForAFailure) {
   EXPECT_THAT(events, ElementsAre("failed"));
 }
 
+// What came in the place of a template that failed is destroyed when given back, pool or no pool:
+// pooled, it was handed out for every later request for the template, which never tried again.
+TEST_F(TemplatesTest, WhatCameForAFailedTemplateIsNeverPooled) {
+  for (const bool withFallback : {true, false}) {
+    SCOPED_TRACE(withFallback ? "the fallback's copy" : "the empty object");
+    events.clear();
+    Load("missing", withFallback ? SceneObject::Create("Spare") : nullptr);
+    const Ref<SceneObject> standIn = instance;
+    ASSERT_TRUE(standIn);
+    EXPECT_TRUE(PrefabLoader::IsStandIn(*standIn));
+    PrefabLoader::DestroyObject(standIn, "missing", {.objectPoolingLimit = 5});
+    RunFrames();
+    EXPECT_FALSE(standIn);
+
+    EXPECT_FALSE(IPrefabLoadRequestExtensions::IsNull(Load("missing")));
+    EXPECT_NE(instance, standIn);
+    EXPECT_EQ(std::ranges::count(events, "reported missing"), 2) << "tried afresh";
+    EXPECT_EQ(std::ranges::count(events, "failed"), 2);
+  }
+
+  // A whole instance is no stand-in, and still goes to the pool.
+  Load("door");
+  const Ref<SceneObject> whole = instance;
+  EXPECT_FALSE(PrefabLoader::IsStandIn(*whole));
+  PrefabLoader::DestroyObject(whole, "door");
+  RunFrames();
+  EXPECT_TRUE(whole);
+}
+
 TEST_F(TemplatesTest, ASlowLoadIsReportedOnceAndACancelledOneNotAtAll) {
   server.SetLatency(20);
   Load("quay")->Cancel();

@@ -1,6 +1,8 @@
 #include "assets/templates/prefab_loader.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "assets/loaders/load_diagnostics.h"
 #include "assets/manager/asset_manager.h"
@@ -14,6 +16,14 @@ namespace Tarnix::Core::PrefabLoader {
 namespace {
 
 Static<PrefabGCManager> gcManager;
+/// What came in the place of a template that failed: given back, it is never pooled, or the next
+/// request for the template would get it instead of a new try.
+Static<std::vector<Weak<SceneObject>>> standIns;
+
+void MarkStandIn(const Ref<SceneObject>& instance) {
+  std::erase_if(*standIns, [](const Weak<SceneObject>& known) { return !known; });
+  standIns->push_back(instance);
+}
 
 void Attach(const Ref<SceneObject>& instance, const Ref<SceneObject>& parent,
             bool worldPositionStays) {
@@ -67,6 +77,7 @@ Routine InstantiateObjectAsync(Ref<SceneObject> parent, std::string prefabName,
   if (!instance) {
     TellFailed(failedCallback, prefabName);
     instance = fallbackPrefab ? Tarnix::Instantiate(*fallbackPrefab) : SceneObject::Create();
+    MarkStandIn(instance);
   }
   Attach(instance, parent, worldPositionStays);
   GCManager().Track(prefabName, instance);
@@ -177,6 +188,12 @@ Ref<IPrefabLoadRequest> InstantiateWholeOnObject(
                              poolConfig, false);
 }
 
+bool IsStandIn(const SceneObject& object) {
+  return std::ranges::any_of(*standIns, [&](const Weak<SceneObject>& known) {
+    return known && known.Identity() == object.Identity();
+  });
+}
+
 void DestroyObject(const Ref<SceneObject>& obj, const std::string& prefabName,
                    const PrefabObjectPoolingConfig& poolConfig) {
   DestroyObject(obj, poolConfig.EntryKey(prefabName), poolConfig.objectPoolingLimit,
@@ -193,7 +210,7 @@ void DestroyObject(const Ref<SceneObject>& obj, const std::string& poolKey, int 
                    const std::string& objectPoolKey) {
   if (!obj) return;
   IObjectPoolExtensions::PoolOrDestroy(*ObjectPoolFactory::GetObjectPool(objectPoolKey), obj,
-                                       poolKey, poolLimit);
+                                       poolKey, IsStandIn(*obj) ? 0 : poolLimit);
 }
 
 PrefabGCManager& GCManager() {

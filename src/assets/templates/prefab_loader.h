@@ -82,7 +82,12 @@ Ref<IPrefabLoadRequest> InstantiateWholeOnObject(
     FailedCallback failedCallback = nullptr,
     const std::optional<PrefabObjectPoolingConfig>& poolConfig = {});
 
-// These give an instance back: to its pool if that has room, otherwise it is destroyed.
+/// Whether the object came from a load that failed, in the template's place: the fallback's copy or
+/// the empty object. It stays one wherever it goes.
+bool IsStandIn(const SceneObject& object);
+
+// These give an instance back: to its pool if that has room, otherwise it is destroyed. What came
+// in the place of a template that failed is always destroyed.
 void DestroyObject(const Ref<SceneObject>& obj, const std::string& prefabName,
                    const PrefabObjectPoolingConfig& poolConfig = {});
 /// A key without a limit is never pooled.
