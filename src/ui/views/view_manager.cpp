@@ -1,5 +1,6 @@
 #include "ui/views/view_manager.h"
 
+#include "assets/templates/prefab_loader.h"
 #include "base/log.h"
 #include "core/collections/registry.h"
 #include "ui/layout/safe_area_adjuster.h"
@@ -121,7 +122,7 @@ void ViewManager::OnContainerFailed(const Ref<SceneObject>& view) {
 void ViewManager::OnContainerArrived(const Ref<SceneObject>& view, SceneObject& container) {
   // What comes in the place of a container whose template can't be loaded fits nothing to the safe
   // area, and would go to the pool for every dialog after this one: the dialog goes without.
-  if (!container.GetComponent<SafeAreaAdjuster>()) {
+  if (Core::PrefabLoader::IsStandIn(container) || !container.GetComponent<SafeAreaAdjuster>()) {
     Log::Error("The view \"{0}\" could not be created, and {1} stands without it.", kContainerName,
                view ? view->Name() : "a dialog that has gone");
     Destroy(container);

@@ -1,5 +1,6 @@
 #include "game/shell/loading/reusable_view_preloader.h"
 
+#include "assets/templates/prefab_loader.h"
 #include "engine/scene/rect_transform.h"
 #include "ui/views/view_manager_extensions.h"
 
@@ -30,9 +31,10 @@ void ReusableViewPreloader::PreloadViews() {
 void ReusableViewPreloader::HandleViewLoaded(SceneObject& view, const std::string& name) {
   const Ref<ViewManager> manager = ViewManagerRegistry::MainViewManager();
   manager->UnmanageView(&view);
-  // A template that can't be loaded sends a bare object in its place, with not even a rectangle:
-  // kept, it would be handed out for the view, which would then fail where a new load may not.
-  if (view.GetComponent<RectTransform>()) {
+  // A template that can't be loaded sends a stand-in in its place, and one saved broken a bare
+  // object with not even a rectangle: kept, either would be handed out for the view, which would
+  // then fail where a new load may not.
+  if (!Core::PrefabLoader::IsStandIn(view) && view.GetComponent<RectTransform>()) {
     ViewManagerExtensions::StoreForReuse(manager, view, name);
   } else {
     Destroy(view);
