@@ -636,10 +636,7 @@ TEST_F(FirstTimeTutorialJourney, ANewAccountPlaysThePracticeRoundToTheLobbyAndIs
   player.WaitFor(kNews);
   EXPECT_EQ(Balance(Currencies::Keys), keys) << "the chest took no key";
   // The server's news names no picture to download, so the dialog keeps its own star.
-  const auto picture =
-      player.Find(std::string(kNews) + "/Panel/Body/Picture")->GetComponent<Image>();
-  ASSERT_TRUE(picture);
-  EXPECT_TRUE(picture->IsEnabled() && picture->GetSprite()) << "a hole above the news";
+  EXPECT_TRUE(player.Sees(std::string(kNews) + "/Panel/Body/Picture")) << "a hole above the news";
 
   // The round and its chest were reported as any round's, and the server paid what was shown.
   Flush();
