@@ -112,6 +112,23 @@ class EconomyTest : public Testing::ClientTest {
         ->GetUserCurrency(currencyId)
         ->Amount();
   }
+  /// A pool of one payout: ten coins a chest.
+  static MysteryChest::ChestPayouts TenCoinsAChest() {
+    MysteryChestPayoutMessage coins;
+    coins.weight = 1;
+    coins.rewardMessage = New<MysteryChestPayoutRewardMessage>();
+    coins.rewardMessage->rewardedCurrencyGroupMessage =
+        New<GameCurrencyAmountGroupMessage>(kCoins, 10, true);
+    return {New<MysteryChest::MysteryChestPayout>(coins)};
+  }
+  /// The last round left `chests` unopened, and the player has no key and fifty gems.
+  void KeepChestsWithNoKeyAndFiftyGems(int chests) {
+    server.WithPlayer([chests](Server::Call& call) {
+      Server::Wallet::Charge(call, kKeys, Server::Wallet::Balance(call, kKeys));
+      Server::Wallet::Grant(call, kGems, 50);
+      Server::CompletedRound::KeepChests(call, chests);
+    });
+  }
   int64_t Stored(int currencyId) {
     int64_t amount = 0;
     server.WithPlayer(
@@ -302,13 +319,8 @@ TEST_F(EconomyTest, KeysOpenWhatTheyCanAndGemsTheRest) {
   StartClient();
   const int favorPerKey = AppConstants::Instance()->FavorPerMysteryChestKey();
   ASSERT_EQ(favorPerKey, 3);
-  MysteryChestPayoutMessage coins;
-  coins.weight = 1;
-  coins.rewardMessage = New<MysteryChestPayoutRewardMessage>();
-  coins.rewardMessage->rewardedCurrencyGroupMessage =
-      New<GameCurrencyAmountGroupMessage>(kCoins, 10, true);
-  MysteryChest::MysteryChestManager chests(5, 0, 1, {New<MysteryChest::MysteryChestPayout>(coins)},
-                                           kKeys, kGems, favorPerKey, nullptr, nullptr, 1);
+  MysteryChest::MysteryChestManager chests(5, 0, 1, TenCoinsAChest(), kKeys, kGems, favorPerKey,
+                                           nullptr, nullptr, 1);
 
   const auto keys = chests.GetKeysMysteryChestPackage();
   const auto favor = chests.GetFavorMysteryChestPackage();
@@ -365,22 +377,13 @@ class OpenedChests final : public Testing::ChangeEventJournal {
 // opening is told to the server, where the throw ended the opening with the gems spent and the
 // chests gone: the chests after it paid nothing and the server never heard of any.
 TEST_F(EconomyTest, AChestWhoseRewardFailsHoldsBackNeitherTheOthersNorTheReport) {
-  server.WithPlayer([](Server::Call& call) {
-    Server::Wallet::Charge(call, kKeys, Server::Wallet::Balance(call, kKeys));
-    Server::Wallet::Grant(call, kGems, 50);
-    Server::CompletedRound::KeepChests(call, 2);
-  });
+  KeepChestsWithNoKeyAndFiftyGems(2);
   StartClient();
   Testing::ExpectLoggedError("The chest's reward failed");
-  MysteryChestPayoutMessage coins;
-  coins.weight = 1;
-  coins.rewardMessage = New<MysteryChestPayoutRewardMessage>();
-  coins.rewardMessage->rewardedCurrencyGroupMessage =
-      New<GameCurrencyAmountGroupMessage>(kCoins, 10, true);
   const auto journal = New<OpenedChests>();
-  MysteryChest::MysteryChestManager chests(
-      2, 0, 1, {New<MysteryChest::MysteryChestPayout>(coins)}, kKeys, kGems,
-      AppConstants::Instance()->FavorPerMysteryChestKey(), nullptr, journal, 1);
+  MysteryChest::MysteryChestManager chests(2, 0, 1, TenCoinsAChest(), kKeys, kGems,
+                                           AppConstants::Instance()->FavorPerMysteryChestKey(),
+                                           nullptr, journal, 1);
   chests.AddPayoutModifier(New<FirstChestFails>());
 
   const int64_t coinsBefore = Balance(kCoins);
@@ -411,25 +414,16 @@ class FailingChestModifiers final : public MysteryChest::IMysteryChestPayoutPool
 // pays its chests and is told to the server, where the throw ended it with the gems spent, the
 // chests gone and nothing paid or told.
 TEST_F(EconomyTest, AChestModifierThatFailsHoldsBackNeitherThePayoutsNorTheReport) {
-  server.WithPlayer([](Server::Call& call) {
-    Server::Wallet::Charge(call, kKeys, Server::Wallet::Balance(call, kKeys));
-    Server::Wallet::Grant(call, kGems, 50);
-    Server::CompletedRound::KeepChests(call, 4);
-  });
+  KeepChestsWithNoKeyAndFiftyGems(4);
   StartClient();
   Testing::ExpectLoggedError("The chest pool's modifier failed");
   Testing::ExpectLoggedError("The chest payouts' modifier failed");
-  MysteryChestPayoutMessage coins;
-  coins.weight = 1;
-  coins.rewardMessage = New<MysteryChestPayoutRewardMessage>();
-  coins.rewardMessage->rewardedCurrencyGroupMessage =
-      New<GameCurrencyAmountGroupMessage>(kCoins, 10, true);
   const auto journal = New<OpenedChests>();
   const auto failing = New<FailingChestModifiers>();
   for (const bool pool : {true, false}) {
-    MysteryChest::MysteryChestManager chests(
-        2, 0, 1, {New<MysteryChest::MysteryChestPayout>(coins)}, kKeys, kGems,
-        AppConstants::Instance()->FavorPerMysteryChestKey(), nullptr, journal, 1);
+    MysteryChest::MysteryChestManager chests(2, 0, 1, TenCoinsAChest(), kKeys, kGems,
+                                             AppConstants::Instance()->FavorPerMysteryChestKey(),
+                                             nullptr, journal, 1);
     if (pool) {
       chests.AddPayoutPoolModifier(failing);
     } else {
@@ -451,12 +445,7 @@ TEST_F(EconomyTest, AServedPriceOfNothingStillCostsAGemAChest) {
     Server::Wallet::Grant(call, kGems, 50);
   });
   StartClient();
-  MysteryChestPayoutMessage coins;
-  coins.weight = 1;
-  coins.rewardMessage = New<MysteryChestPayoutRewardMessage>();
-  coins.rewardMessage->rewardedCurrencyGroupMessage =
-      New<GameCurrencyAmountGroupMessage>(kCoins, 10, true);
-  const MysteryChest::ChestPayouts pool{New<MysteryChest::MysteryChestPayout>(coins)};
+  const MysteryChest::ChestPayouts pool = TenCoinsAChest();
 
   MysteryChest::MysteryChestManager all(INT_MAX, 0, 1, pool, kKeys, kGems, 0, nullptr, nullptr, 1);
   const auto every = all.GetFavorMysteryChestPackage();
