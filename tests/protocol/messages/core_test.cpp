@@ -2,6 +2,7 @@
 #include "protocol/messages/core/api/edit_username.gen.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
+#include "protocol/messages/core/api/sign_in_parameters.gen.h"
 #include "protocol/messages/core/api/social_sign_on.gen.h"
 #include "protocol/messages/core/app_config.gen.h"
 #include "protocol/messages/core/assets/asset_manifest.gen.h"
@@ -37,6 +38,13 @@ TEST(CoreMessages, EncodeExactly) {
        "0A 24 12 0C 73 6F 63 69 61 6C 53 69 67 6E 69 6E 32 08 70 72 6F 74 6F 62 75 66 3A 05 "
        "70 61 74 63 68 4A 01 62 60 00"},
       {New<SocialLoginMessage>(), "20 00 28 00 30 00 38 00"},
+      {New<UpdateSocialProfileMessage>(),
+       "0A 28 12 13 75 70 64 61 74 65 53 6F 63 69 61 6C 50 72 6F 66 69 6C 65 32 08 70 72 6F 74 "
+       "6F 62 75 66 3A 05 70 61 74 63 68 60 00"},
+      {New<SocialSignOutResponseMessage>(), "08 00 10 00"},
+      {New<SocialSignOutAttemptResponseMessage>(), "08 00 10 00"},
+      {New<SocialUserProfileResponseMessage>(), "08 00"},
+      {New<SocialNetworkSignInParametersMessage>(), ""},
       {New<GameContextMessage>(), ""},
       {With(New<GameContextMessage>(), [](auto& m) { m.SetChangeEventVersion(4294967295); }),
        "20 FF FF FF FF 0F"},
