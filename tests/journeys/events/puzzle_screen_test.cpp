@@ -160,6 +160,36 @@ TEST_F(PuzzleScreenJourney, AFinishedPicturesPrizeComesOnceWhateverTheTabs) {
   EXPECT_TRUE(player.SeesNo("rewards_won_dialog")) << player.DescribeScreen();
 }
 
+// Two fingers on the main dialog's doors in one frame: it closes once, and whoever waits for it
+// hears that once; a finished picture's prize comes once.
+TEST_F(PuzzleScreenJourney, TwoFingersInOneFrameCloseTheMainDialogOnce) {
+  StartViews();
+  for (const bool finished : {false, true}) {
+    const auto closes = New<Testing::DialogCloses>();
+    closes->AttachToEvents();
+    MysteryPuzzleTaskViewController::Present(
+        New<MysteryPuzzleTaskViewController>(finished ? PuzzleEvent({"1", "2", "3", "4", "5", "6"})
+                                                      : PuzzleEvent()),
+        UI::ViewPresentation::Immediate);
+    player.WaitFor("mystery_puzzle_dialog");
+    if (finished) {
+      player.WaitFor("rewards_won_dialog");
+      player.Wait(1);
+      player.ClickInOneFrame({"Collect", "Collect"});
+      player.Wait(1);
+      EXPECT_TRUE(player.SeesNo("rewards_won_dialog")) << player.DescribeScreen();
+    }
+    player.Wait(1.2);
+    player.ClickInOneFrame({"mystery_puzzle_dialog/Main", "mystery_puzzle_dialog/Close",
+                            "mystery_puzzle_dialog/Main"});
+    player.WaitUntilGone("mystery_puzzle_dialog");
+    player.Wait(1.5);
+    EXPECT_TRUE(player.SeesNo("rewards_won_dialog")) << player.DescribeScreen();
+    EXPECT_EQ(closes->heard, 1) << finished;
+    closes->DetachFromEvents();
+  }
+}
+
 TEST_F(PuzzleScreenJourney, NoticesAndTheEnd) {
   StartViews();
   for (const auto notice : {EventNoticeTypeIntro, EventNoticeTypeExpired}) {
