@@ -202,7 +202,9 @@ int CollectibleManager::GetCompletableCollectionLevelsCount(
     const std::vector<Ref<IRoom>>& rooms) const {
   const int levels =
       MultipleCollectionLevelsEnabled() ? _collectionLevelMap->CollectionLevelCount() : 1;
-  return levels * static_cast<int>(rooms.size());
+  // The levels are the server's: with enough of them over enough rooms the count is the most an
+  // int holds, not a wrap to below none.
+  return SaturateToInt(SaturatingMultiply(levels, static_cast<int64_t>(rooms.size())));
 }
 
 int CollectibleManager::GetOwnedCollectiblesCount(int roomId, int level) const {

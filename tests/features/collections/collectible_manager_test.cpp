@@ -238,6 +238,33 @@ TEST_F(CollectionsTest, CountsAtTheMostAnIntHoldsAddUpToNoLess) {
   EXPECT_FALSE(Manager().IsCollectionComplete(kRoom, 0));
 }
 
+// The levels that a room can complete are the server's levels times the rooms: a count of them
+// that an int can't hold shows as the most it can.
+TEST_F(CollectionsTest, CompletableLevelsOfManyLevelsInManyRoomsAreAtTheMostAnIntHolds) {
+  struct ManyLevels final : ICollectionLevelMap {
+    explicit ManyLevels(Ref<ICollectionLevelMap> real) : real(std::move(real)) {}
+    int CollectionLevelCount() const override { return 1 << 20; }
+    CollectionLevels GetSortedCollectionLevels() const override {
+      return real->GetSortedCollectionLevels();
+    }
+    Ref<ICollectionLevel> GetLowestCollectionLevel() const override {
+      return real->GetLowestCollectionLevel();
+    }
+    Ref<ICollectionLevel> GetCollectionLevel(int level) const override {
+      return real->GetCollectionLevel(level);
+    }
+    int GetNextLevel(int level) const override { return real->GetNextLevel(level); }
+    Ref<ICollectionLevelMap> real;
+  };
+  Start(true);
+  const auto manager = CollectibleManager::Create(New<ManyLevels>(models.levels),
+                                                  models.patternRewards, models.completionRewards,
+                                                  models.owned, Bingo::WinPatternList::Instance());
+  const std::vector<Ref<IRoom>> rooms(1 << 12, RoomList::Instance()->LoadById(kRoom));
+  EXPECT_EQ(manager->GetCompletableCollectionLevelsCount(rooms), std::numeric_limits<int>::max());
+  manager->Dispose();
+}
+
 // A tile of the board shows its copies as they land, from the server's count less those won in
 // the round: a count at either end of an int still shows within what the tile owns.
 TEST_F(CollectionsTest, ATilesCopiesAtTheEndsOfAnIntLandWithinWhatItOwns) {
