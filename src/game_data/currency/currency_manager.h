@@ -69,10 +69,12 @@ class ICurrencyManager : public virtual Object {
   virtual double GetFavorExchangeRateForCurrencyAtLevel(int currencyId, int level) const = 0;
 };
 
-/// Knows no currency and refuses everything.
-class NullCurrencyManager final : public ICurrencyManager {
+/// A purse that gives one answer, allowed or refused, to every cost and every gain, holds nothing
+/// and knows no currency until the one deriving from it says otherwise. Its change is never raised.
+class FixedAnswerCurrencyManager : public ICurrencyManager {
  public:
-  /// Never raised.
+  explicit FixedAnswerCurrencyManager(bool allowed) : _allowed(allowed) {}
+
   CurrencyChangedEvent& OnUserCurrencyChanged() override { return _onUserCurrencyChanged; }
   std::vector<Ref<ICurrency>> GetAvailableCurrencies() const override { return {}; }
   Ref<ICurrency> GetCurrency(int) const override { return New<NullCurrency>(); }
@@ -80,16 +82,23 @@ class NullCurrencyManager final : public ICurrencyManager {
     return NullCurrencyAmount::Instance();
   }
   AmountList GetUserCurrencyList() const override { return {}; }
-  bool CheckIfUserCanAfford(const ICurrencyCost&, int) const override { return false; }
-  bool SpendCurrency(const ICurrencyCost&, int) override { return false; }
-  bool CheckIfUserCanAffordAll(const ICurrencyCost&) const override { return false; }
-  bool SpendAllCurrency(const ICurrencyCost&) override { return false; }
-  bool GainCurrency(const ICurrencyReward&) override { return false; }
-  bool GainCurrency(const ICurrencyAmount&) override { return false; }
+  bool CheckIfUserCanAfford(const ICurrencyCost&, int) const override { return _allowed; }
+  bool SpendCurrency(const ICurrencyCost&, int) override { return _allowed; }
+  bool CheckIfUserCanAffordAll(const ICurrencyCost&) const override { return _allowed; }
+  bool SpendAllCurrency(const ICurrencyCost&) override { return _allowed; }
+  bool GainCurrency(const ICurrencyReward&) override { return _allowed; }
+  bool GainCurrency(const ICurrencyAmount&) override { return _allowed; }
   double GetFavorExchangeRateForCurrencyAtLevel(int, int) const override { return 0; }
 
  private:
+  bool _allowed;
   CurrencyChangedEvent _onUserCurrencyChanged;
+};
+
+/// Knows no currency and refuses everything.
+class NullCurrencyManager final : public FixedAnswerCurrencyManager {
+ public:
+  NullCurrencyManager() : FixedAnswerCurrencyManager(false) {}
 };
 
 /// Finds the manager in use. The game's own, `CurrencyManager`, is in user_currency_manager.h.

@@ -18,30 +18,15 @@ constexpr int kCoins = 1;
 constexpr int kUnpictured = 2;
 
 /// Coins with their picture, and a currency whose data names none.
-class TwoCurrencies final : public Currency::ICurrencyManager {
+class TwoCurrencies final : public Currency::FixedAnswerCurrencyManager {
  public:
-  Currency::CurrencyChangedEvent& OnUserCurrencyChanged() override { return _changed; }
-  std::vector<Ref<Currency::ICurrency>> GetAvailableCurrencies() const override { return {}; }
+  TwoCurrencies() : FixedAnswerCurrencyManager(false) {}
   Ref<Currency::ICurrency> GetCurrency(int currencyId) const override {
     const auto message = New<GameCurrencyMessage>();
     message->currencyId = currencyId;
     if (currencyId == kCoins) message->displayImage = "icon_coin.png";
     return New<Currency::GameCurrency>(message);
   }
-  Ref<Currency::ICurrencyAmount> GetUserCurrency(int) const override {
-    return Currency::NullCurrencyAmount::Instance();
-  }
-  Currency::AmountList GetUserCurrencyList() const override { return {}; }
-  bool CheckIfUserCanAfford(const Currency::ICurrencyCost&, int) const override { return false; }
-  bool SpendCurrency(const Currency::ICurrencyCost&, int) override { return false; }
-  bool CheckIfUserCanAffordAll(const Currency::ICurrencyCost&) const override { return false; }
-  bool SpendAllCurrency(const Currency::ICurrencyCost&) override { return false; }
-  bool GainCurrency(const Currency::ICurrencyReward&) override { return false; }
-  bool GainCurrency(const Currency::ICurrencyAmount&) override { return false; }
-  double GetFavorExchangeRateForCurrencyAtLevel(int, int) const override { return 0; }
-
- private:
-  Currency::CurrencyChangedEvent _changed;
 };
 
 class ExtraBallsOfferViewTest : public Tarnix::Testing::ViewTest {

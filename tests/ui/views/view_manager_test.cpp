@@ -76,6 +76,24 @@ class ViewManagerTest : public ViewTest {
  protected:
   void SetUp() override { StartViews(); }
 
+  /// A view under the main manager whose animations end only when told, and a record of its life.
+  struct AnimatedView {
+    Ref<SceneObject> view;
+    Ref<EndlessDelegate> animation;
+    Ref<ViewShowHideHelper> helper;
+    Ref<LifeRecorder> recorder;
+    Subscription subscription;
+  };
+  static AnimatedView ManageAnimatedView(const std::string& name) {
+    AnimatedView made{.view = SceneObject::Create(name)};
+    made.animation = made.view->AddComponent<EndlessDelegate>();
+    made.helper = made.view->AddComponent<ViewShowHideHelper>();
+    MainViews()->ManageView(made.view);
+    made.recorder = New<LifeRecorder>();
+    made.subscription = made.helper->Subscribe(made.recorder);
+    return made;
+  }
+
   static bool HasStoredContainer() {
     const Ref<SceneObject> stored =
         ViewManagerExtensions::GetRecycler(MainViews())->GetReusableElement(kContainer);
@@ -554,12 +572,8 @@ TEST_F(ViewManagerTest, ReplacingTheRootHidesTheOldOneAndLeavesTheCurrentOneAlon
 // longer finish, because the view was switched off, still ends one frame later.
 TEST_F(ViewManagerTest, AnAnimatedViewEndsItsShowOnCueAndItsHideEvenWhenSwitchedOff) {
   using enum ViewState;
-  const Ref<SceneObject> view = SceneObject::Create("Animated");
-  const Ref<EndlessDelegate> animation = view->AddComponent<EndlessDelegate>();
-  const Ref<ViewShowHideHelper> helper = view->AddComponent<ViewShowHideHelper>();
-  MainViews()->ManageView(view);
-  const auto recorder = New<LifeRecorder>();
-  const Subscription subscription = helper->Subscribe(recorder);
+  const AnimatedView animated = ManageAnimatedView("Animated");
+  const auto& [view, animation, helper, recorder, subscription] = animated;
 
   helper->DoShowView();
   RunFrames(3);
@@ -601,12 +615,8 @@ TEST_F(ViewManagerTest, AnAnimatedViewEndsItsShowOnCueAndItsHideEvenWhenSwitched
 // showed.
 TEST_F(ViewManagerTest, AViewShownAgainBeforeItsCutShortHideEndsStaysShown) {
   using enum ViewState;
-  const Ref<SceneObject> view = SceneObject::Create("Again");
-  const Ref<EndlessDelegate> animation = view->AddComponent<EndlessDelegate>();
-  const Ref<ViewShowHideHelper> helper = view->AddComponent<ViewShowHideHelper>();
-  MainViews()->ManageView(view);
-  const auto recorder = New<LifeRecorder>();
-  const Subscription subscription = helper->Subscribe(recorder);
+  const AnimatedView animated = ManageAnimatedView("Again");
+  const auto& [view, animation, helper, recorder, subscription] = animated;
   helper->DoShowView();
   RunFrames(3);
   animation->FinishShow();

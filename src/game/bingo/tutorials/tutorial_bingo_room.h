@@ -139,28 +139,15 @@ class TutorialFreeDaubPowerUpBehaviourSpecialTile final : public PowerUps::IBing
 
 /// The tutorial's purse: a key and 30 tickets that never change, and everything affordable. It
 /// knows no other currency.
-class TutorialCurrencyManager final : public Currency::ICurrencyManager {
+class TutorialCurrencyManager final : public Currency::FixedAnswerCurrencyManager {
  public:
   static constexpr int64_t kTickets = 30;
   static constexpr int64_t kKeys = 1;
   static constexpr char kTicketsImage[] = "icon_ticket.png";
 
-  /// Never raised.
-  Currency::CurrencyChangedEvent& OnUserCurrencyChanged() override { return _changed; }
-  std::vector<Ref<Currency::ICurrency>> GetAvailableCurrencies() const override { return {}; }
+  TutorialCurrencyManager() : FixedAnswerCurrencyManager(true) {}
   Ref<Currency::ICurrency> GetCurrency(int currencyId) const override;
   Ref<Currency::ICurrencyAmount> GetUserCurrency(int currencyId) const override;
-  Currency::AmountList GetUserCurrencyList() const override { return {}; }
-  bool CheckIfUserCanAfford(const Currency::ICurrencyCost&, int) const override { return true; }
-  bool SpendCurrency(const Currency::ICurrencyCost&, int) override { return true; }
-  bool CheckIfUserCanAffordAll(const Currency::ICurrencyCost&) const override { return true; }
-  bool SpendAllCurrency(const Currency::ICurrencyCost&) override { return true; }
-  bool GainCurrency(const Currency::ICurrencyReward&) override { return true; }
-  bool GainCurrency(const Currency::ICurrencyAmount&) override { return true; }
-  double GetFavorExchangeRateForCurrencyAtLevel(int, int) const override { return 0; }
-
- private:
-  Currency::CurrencyChangedEvent _changed;
 };
 
 /// The room of the first-time tutorial's round. It builds the same round and HUD as the real room,
