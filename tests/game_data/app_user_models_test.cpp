@@ -73,6 +73,15 @@ TEST_F(AppUserModelsTest, TheStockRefusesWhatItCannotGiveAndWritesEachCountIntoI
   EXPECT_EQ(Items().GetItemCount(7), 0);
 }
 
+// Once its model has gone, the stock holds nothing and takes nothing.
+TEST_F(AppUserModelsTest, AStockWithoutItsModelRefusesEveryChange) {
+  StartClient();
+  Items().OnDestroy();
+  EXPECT_EQ(Items().GetItemCount(7), 0);
+  EXPECT_FALSE(Items().Store(7, 2));
+  EXPECT_FALSE(Items().Unstore(7, 1));
+}
+
 // A flag tells the server once when it changes and never when it is set to what it is; the plain
 // counters tell it nothing; a selection is kept under its category's number.
 TEST_F(AppUserModelsTest, AStatTellsTheServerOnlyOfAChangeAndOnlyForTheFlagsAndSelections) {

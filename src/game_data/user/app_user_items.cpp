@@ -65,7 +65,8 @@ bool AppUserItemManager::Unstore(int itemId, int unstoredAmount) {
 }
 
 bool AppUserItemManager::Store(int itemId, int storedAmount) {
-  if (storedAmount < 0) return false;
+  // Before its model is set up, or once it has gone, the stock has nowhere to keep a gift.
+  if (storedAmount < 0 || !_userItemList) return false;
   // Both figures may be the server's: the count stops at the most an int holds.
   const int64_t count = int64_t{GetItemCount(itemId)} + storedAmount;
   _userItemList->SetItemCount(itemId, static_cast<int>(std::min<int64_t>(count, INT_MAX)));

@@ -13,7 +13,7 @@ class IUserItemManager : public virtual Object {
   /// Whether the amount is at least 1, and the player has that many.
   virtual bool CanUnstore(int itemId, int unstoredAmount) const = 0;
   virtual bool Unstore(int itemId, int unstoredAmount) = 0;
-  /// Refuses a negative amount.
+  /// Refuses a negative amount, and any amount while the stock has no model to keep it in.
   virtual bool Store(int itemId, int storedAmount) = 0;
 };
 
