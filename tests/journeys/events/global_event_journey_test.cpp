@@ -4,6 +4,7 @@
 #include "engine/scene/scene.h"
 #include "features/events/global/global_event_leaderboard.h"
 #include "features/events/global/global_event_manager.h"
+#include "message_yaml/message_yaml.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/features/bingo_event.gen.h"
@@ -159,6 +160,47 @@ TEST_F(GlobalEventJourney, ARoundAtTheLargestMultiplierScoresTheMostPointsOnBoth
   EXPECT_EQ(StoredPoints(), INT32_MAX);
   Restart();
   EXPECT_EQ(GlobalEventManager::Instance()->GetCurrentGlobalEventProgress()->Points(), INT32_MAX);
+  ExpectServerAgrees();
+}
+
+// Thresholds that an event's data names pay once each, lowest first, as the round's points pass
+// them: the player's gems grow by every tier passed, the round tells the server the highest, and
+// the server pays the same. The next round passes none again and claims nothing.
+TEST_F(GlobalEventJourney, ThresholdsPassedInOneRoundPayOnceEachOnBothSides) {
+  OnlyTheGlobalEvent();
+  server.GameModel<GlobalEventRewardsV2Message>("GlobalEventRewards").thresholdRewards =
+      MessageYaml::Parse<GlobalEventRewardsV2Message>(R"(
+        thresholdRewards:
+          3: {rewardedCurrency: {currencyAmounts: [{currencyId: 2, amount: 4000}]}}
+          1: {rewardedCurrency: {currencyAmounts: [{currencyId: 2, amount: 1000}]}}
+          2: {rewardedCurrency: {currencyAmounts: [{currencyId: 2, amount: 2000}]}}
+      )")
+          ->thresholdRewards;
+  Boot();
+  player.Wait(1.5);
+  const int64_t gems = Balance(Gems);
+  player.EnterRoom("Moonlit Garden");
+  player.PlayARound({.cards = 2});
+  Flush();
+  const auto progress = GlobalEventManager::Instance()->GetCurrentGlobalEventProgress();
+  ASSERT_GE(progress->Points(), 3);
+  EXPECT_EQ(progress->RewardedPoints(), 3);
+  // A round pays a few gems of its own.
+  const int64_t paid = Balance(Gems) - gems;
+  EXPECT_GE(paid, 7000) << "each of the three tiers paid";
+  EXPECT_LT(paid, 8000) << "each of the three tiers paid once";
+  auto rounds = server.ReceivedEvents<CompleteBingoGameChangeEventMessage>();
+  ASSERT_EQ(rounds.size(), 1u);
+  ASSERT_TRUE(rounds.back()->globalEventScore);
+  EXPECT_EQ(rounds.back()->globalEventScore->rewardedPoints, 3);
+  ExpectServerAgrees();
+
+  player.PlayARound({.cards = 2});
+  Flush();
+  EXPECT_LT(Balance(Gems) - gems - paid, 1000) << "no tier pays twice";
+  rounds = server.ReceivedEvents<CompleteBingoGameChangeEventMessage>();
+  ASSERT_EQ(rounds.size(), 2u);
+  EXPECT_EQ(rounds.back()->globalEventScore->rewardedPoints, 0);
   ExpectServerAgrees();
 }
 
