@@ -87,19 +87,27 @@ void DebugBingoGameView::OnEnable() {
       Bind(this, &DebugBingoGameView::HandleDaubToggled));
   _subscriptions += _skipPowerUpCooldownToggle->onValueChanged.Subscribe(
       Bind(this, &DebugBingoGameView::HandleCooldownToggled));
-  _subscriptions +=
-      BingoGame::GameSetupEnded().Subscribe(Bind(this, [this](const Ref<IBingoGame>& game) {
-        if (_daubCheatToggle->IsOn()) EnableAlwaysDaubCheat(game);
-      }));
-  _subscriptions +=
-      BingoGame::GameStartedEvent().Subscribe(Bind(this, [this](const Ref<IBingoGame>& game) {
-        if (_skipPowerUpCooldownToggle->IsOn()) SetUpNoPowerUpCooldown(game);
-      }));
+  // The rounds are heard from the first showing on, while the menu is closed too: a switch put on
+  // in the lobby takes the next round.
+  if (_roundEvents.Empty()) {
+    _roundEvents +=
+        BingoGame::GameSetupEnded().Subscribe(Bind(this, [this](const Ref<IBingoGame>& game) {
+          if (_daubCheatToggle->IsOn()) EnableAlwaysDaubCheat(game);
+        }));
+    _roundEvents +=
+        BingoGame::GameStartedEvent().Subscribe(Bind(this, [this](const Ref<IBingoGame>& game) {
+          if (_skipPowerUpCooldownToggle->IsOn()) SetUpNoPowerUpCooldown(game);
+        }));
+  }
   FillDropdown();
 }
 
 void DebugBingoGameView::OnDisable() {
   _subscriptions.Clear();
+}
+
+void DebugBingoGameView::OnDestroy() {
+  _roundEvents.Clear();
 }
 
 void DebugBingoGameView::FillDropdown() {

@@ -35,6 +35,7 @@ class DebugBingoGameView final : public Behaviour {
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   void FillDropdown();
@@ -46,7 +47,8 @@ class DebugBingoGameView final : public Behaviour {
   Ref<Toggle> _skipPowerUpCooldownToggle;
   Ref<Dropdown> _powerUpDropdown;
   std::vector<Ref<Game::PowerUps::IPowerUp>> _powerUps;
-  Subscriptions _subscriptions;
+  Subscriptions _subscriptions;  // while it shows
+  Subscriptions _roundEvents;    // from its first showing on
 };
 
 /// Replaces the template of the task chain's token, in a debug build.

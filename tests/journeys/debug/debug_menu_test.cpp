@@ -423,6 +423,39 @@ TEST_F(DebugMenuJourney, ADeveloperDaubsAnUncalledNumberAndAddsExperience) {
   player.WaitUntilGone("ArtSheet/Panel");
 }
 
+// The round's cheats, switched on in the lobby, take the next round once its set-up ends, though
+// the menu was closed before the round began.
+TEST_F(DebugMenuJourney, ADaubCheatSwitchedOnInTheLobbyTakesTheNextRound) {
+  SetStoredLevel(3);
+  BootAsTestingUser();
+  OpenMenu();
+  player.ScrollTo("Items/Bingo Cheats");
+  player.Tap("Items/Bingo Cheats");
+  player.Tap("DebugBingoGameView/Body/Daub/Switch");
+  player.Tap("InGameDebugMenu/Panel/Close");
+
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  const std::vector<int> called = GamePlayer::CalledNumbers();
+  int uncalled = -1;
+  for (int tile = 0; tile < 25 && uncalled < 0; ++tile) {
+    const std::string number = Format("Card (0)/Tiles/Tile{0}/Number", tile);
+    if (!player.Sees(number) || player.IsDaubed(0, tile)) continue;
+    const auto value = ParseInt(player.Read(number));
+    if (value && std::ranges::find(called, *value) == called.end()) uncalled = tile;
+  }
+  ASSERT_GE(uncalled, 0);
+  player.Tap(Format("Card (0)/Tiles/Tile{0}", uncalled));
+  EXPECT_TRUE(player.IsDaubed(0, uncalled)) << "the cheat missed the round";
+
+  OpenMenu();
+  player.ScrollTo("Items/Bingo Cheats");
+  player.Tap("Items/Bingo Cheats");
+  EXPECT_TRUE(player.Find("DebugBingoGameView/Body/Daub/Switch")->GetComponent<Toggle>()->IsOn());
+  player.Screenshot("debug_menu_bingo_cheats_kept");
+}
+
 // Choosing one power-up in the round's cheats makes it the only one the round offers, granting ten
 // of it first when the player has none (once: chosen again, nothing more comes); "all" lets every
 // one come again.
