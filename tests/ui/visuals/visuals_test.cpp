@@ -11,6 +11,8 @@
 #include "engine/runtime/random.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/layout/fitters.h"
+#include "engine/ui/layout/layout_group.h"
 #include "platform/device/screen_rotation.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/engine/engine_test.h"
@@ -21,6 +23,7 @@
 #include "ui/visuals/effects/particle_effects.h"
 #include "ui/visuals/effects/tap_effects.h"
 #include "ui/visuals/layout/quad_grid_layout.h"
+#include "ui/visuals/layout/qz_disable_layout_components.h"
 #include "ui/visuals/objects/styles.h"
 #include "ui/visuals/packing/dynamic_two_dimensional_array.h"
 #include "ui/visuals/packing/rectangle_packer.h"
@@ -419,6 +422,54 @@ TEST_F(VisualsTest, TheFixedGridLaysItsChildrenFromWhereARowOfAllOfThemWouldStar
     }
     Destroy(grid->Owner());
   }
+}
+
+// The switch-off lets the fitter and the group lay out until their rectangle has taken its size, or
+// for ten seconds at the most; switched off itself, it gives them back their work.
+TEST_F(VisualsTest, TheLayoutSwitchOffStopsItsComponentsOnceTheRectangleChangesOrAtTheLatest) {
+  const Ref<SceneObject> panel = SceneObject::Create("Panel");
+  panel->SetActive(false);
+  const auto rect = panel->AddComponent<RectTransform>();
+  rect->SetSize({100, 50});
+  const auto fitter = panel->AddComponent<ContentSizeFitter>();
+  const auto group = panel->AddComponent<ColumnLayout>();
+  const auto watcher = panel->AddComponent<QzDisableLayoutComponentsOnEnable>();
+  Author<Ref<ContentSizeFitter>>(*watcher, "contentFitter", fitter);
+  Author<Ref<LayoutGroup>>(*watcher, "layoutGroup", group);
+  panel->SetActive(true);
+
+  RunSeconds(3);
+  EXPECT_TRUE(fitter->IsEnabled());
+  EXPECT_TRUE(group->IsEnabled());
+  rect->SetSize({100, 80});
+  RunSeconds(1.1);
+  EXPECT_FALSE(fitter->IsEnabled());
+  EXPECT_FALSE(group->IsEnabled());
+
+  watcher->SetEnabled(false);
+  EXPECT_TRUE(fitter->IsEnabled());
+  EXPECT_TRUE(group->IsEnabled());
+
+  // Enabled again, it watches afresh: a rectangle that keeps its size is let go after ten seconds.
+  watcher->SetEnabled(true);
+  RunSeconds(9.5);
+  EXPECT_TRUE(fitter->IsEnabled());
+  EXPECT_TRUE(group->IsEnabled());
+  RunSeconds(0.6);
+  EXPECT_FALSE(fitter->IsEnabled());
+  EXPECT_FALSE(group->IsEnabled());
+
+  // Once, at its start, for the other kind; one that watches nothing else watches its own.
+  const Ref<SceneObject> other = SceneObject::Create("Other");
+  other->AddComponent<RectTransform>()->SetSize({10, 10});
+  const auto otherFitter = other->AddComponent<ContentSizeFitter>();
+  Author<Ref<ContentSizeFitter>>(*other->AddComponent<QzDisableLayoutComponentsOnStart>(),
+                                 "contentFitter", otherFitter);
+  RunSeconds(1.5);
+  EXPECT_TRUE(otherFitter->IsEnabled());
+  other->GetRectTransform()->SetSize({20, 10});
+  RunSeconds(1.1);
+  EXPECT_FALSE(otherFitter->IsEnabled());
 }
 
 TEST_F(VisualsTest, AOneShotEffectGoesWhenItsParticlesCanHaveFinished) {
