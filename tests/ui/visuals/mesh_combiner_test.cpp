@@ -139,6 +139,24 @@ TEST_F(MeshCombinerTest, AddingAndRemovingInOneFrameStillBakesAndAPauseHoldsItBa
   EXPECT_TRUE(main->Contains(renderer));
 }
 
+// A model that goes while the baking is held back is taken out once it resumes, and the manager
+// keeps nothing of it: not among what it holds, nor in its baker's sources.
+TEST_F(MeshCombinerTest, AModelThatGoesWhileTheBakingIsHeldBackLeavesNothingBehind) {
+  const auto model = Model();
+  const auto renderer = model->Owner().GetComponent<MeshRenderer>();
+  RunFrames();
+  ASSERT_TRUE(main->Contains(renderer));
+
+  main->PauseBaking();
+  Destroy(model->Owner());
+  RunFrames(2);
+  main->ResumeBaking();
+  RunFrames();
+  EXPECT_EQ(Vertices(*main), 0);
+  EXPECT_FALSE(main->Contains(renderer));
+  EXPECT_TRUE(main->Baker()->Sources().empty());
+}
+
 TEST_F(MeshCombinerTest, ABoardTornDownByTheUpdateThatLinksAgainLeavesTheManagersLinked) {
   const Ref<SceneObject> loose = SceneObject::Create("Loose");
   const auto renderer = loose->AddComponent<MeshRenderer>();

@@ -39,6 +39,8 @@ void MeshBaker::ClearCombinedMesh() {
 void MeshBaker::AddDeleteGameObjects(const std::vector<Ref<SceneObject>>& add,
                                      const std::vector<Ref<SceneObject>>& remove) {
   for (const Ref<SceneObject>& gone : remove) std::erase(_sources, gone);
+  // A source destroyed while it waited to be taken out has nothing left to draw.
+  std::erase_if(_sources, [](const Ref<SceneObject>& source) { return !source; });
   for (const Ref<SceneObject>& source : add) {
     if (!source || std::ranges::find(_sources, source) != _sources.end()) continue;
     _sources.push_back(source);
@@ -290,10 +292,18 @@ void MeshCombinerManager::ProcessMeshUpdate() {
   }
   _removeList.clear();
   for (const Ref<MeshRenderer>& renderer : _pendingRemovals) {
-    if (!renderer) continue;
+    // One destroyed while the baking was held back is out of the bake already: it is only
+    // forgotten, here and in the bounds.
+    if (!renderer) {
+      _contained.Remove(renderer);
+      continue;
+    }
     _removeList.push_back(&renderer->Owner());
     if (boundsScript) std::erase(boundsScript->objects, Ref<SceneObject>(&renderer->Owner()));
     _contained.Remove(renderer);
+  }
+  if (boundsScript) {
+    std::erase_if(boundsScript->objects, [](const Ref<SceneObject>& object) { return !object; });
   }
   if (meshcombiner) meshcombiner->AddDeleteGameObjects(_addList, _removeList);
   UpdateMesh();
