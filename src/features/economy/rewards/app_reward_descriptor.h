@@ -45,7 +45,8 @@ class IAppRewardDescriptor : public virtual IRewardDescriptor {
   virtual void SetDailyBonusIncrease(int increase) = 0;
 };
 
-/// Unlike its base, it stores its item only after `SetApplyItemReward(true)`.
+/// Its item is fixed at construction, and unlike its base its item's reward is applied only after
+/// `SetApplyItemReward(true)`.
 class AppRewardDescriptor final : public RewardDescriptor, public IAppRewardDescriptor {
  public:
   explicit AppRewardDescriptor(int itemId = 0, int quantity = 0) {
