@@ -693,6 +693,27 @@ TEST_F(HudTest, TheMeterPanelHoldsNoControllerOnceHiddenOrGone) {
   }
 }
 
+// A panel whose template comes without its meter goes, where it stayed unseen in its manager for
+// the rest of the run, and the next showing is whole.
+TEST_F(HudTest, AMeterPanelThatComesWithoutItsMeterGoesAndTheNextShowsWhole) {
+  StartRound(2, 2);
+  const std::string name = PowerUps::PowerUpMeterViewController::kViewPrefabName;
+  ExpectLoggedError("\"" + name + "\" came without what it shows");
+  const auto bare = SceneObject::Create(name);
+  bare->AddComponent<RectTransform>();
+  bare->AddComponent<UI::ReusableView>();
+  Core::PrefabLoader::DestroyObject(bare, name, 1, "");
+  const auto meter = New<FakeMeter>();
+  const auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);
+  view->Present();
+  player.Wait(0.5);
+  EXPECT_FALSE(bare) << "the bare panel stays in its manager";
+  view->Present();
+  player.WaitFor("bingo_boost_meter_view/Panel/Fire/Level0");
+  view->Dismiss();
+  player.Wait(0.3);
+}
+
 TEST_F(HudTest, TheEndOfRoundBannerGoesByItselfAndSaysSoOnce) {
   StartRound(1, 1);
   const auto banner = New<BingoTransitionMessageViewController>("All the bingos are taken!", "");

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
+#include "base/log.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/animation/animator.h"
@@ -311,7 +312,15 @@ void PowerUpMeterViewController::Present() {
 void PowerUpMeterViewController::OnViewReady(UI::ReusableView& view) {
   _viewLoadRequest = nullptr;
   _view = view.Owner().GetComponent<PowerUpMeterView>();
-  if (!_view) return;
+  if (!_view) {
+    // A panel without its meter would stay unseen in its manager for the rest of the run: it goes,
+    // and the next showing makes its panel from the template.
+    Log::Error("The power-up meter \"{0}\" came without what it shows, so it goes unseen.",
+               kViewPrefabName);
+    view.DiscardWhenHidden();
+    view.Hide();
+    return;
+  }
   _view->Configure({.Delegate = this, .DataSource = this});
   _reusableView = &view;
   _viewEvents = view.SubscribeToViewEvents(this);
