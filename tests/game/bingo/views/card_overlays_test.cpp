@@ -1,7 +1,9 @@
 #include <limits>
 
+#include "assets/templates/prefab_loader.h"
 #include "client/context/user_info.h"
 #include "client/models/app_strings.h"
+#include "engine/scene/rect_transform.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
 #include "game/bingo/views/cards/bingo_button_view.h"
@@ -13,6 +15,7 @@
 #include "tests/game/bingo/views/fake_cards.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/text/font_controller.h"
+#include "ui/views/view_owner.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
@@ -338,6 +341,28 @@ TEST_F(BingoButtonTest, ACardOfSeveralPatternsLightsOneArrowForEachWon) {
   button->RefreshView();
   EXPECT_EQ(Faces(), "Won");
   EXPECT_EQ(button->GetBingoedButtonText(), "All won");
+}
+
+// A button whose template comes without its faces goes, where it stood bare under the card for the
+// round, claiming nothing, and went back to its pool to be handed to the next card as it came.
+TEST_F(BingoButtonTest, AButtonThatComesWithoutItsFacesGoesAndTheNextIsWhole) {
+  const std::string name = BingoButtonViewController::kSingleViewPrefabName;
+  ExpectLoggedError("\"" + name + "\" came without what it shows");
+  const auto bare = SceneObject::Create(name);
+  bare->AddComponent<RectTransform>();
+  bare->AddComponent<UI::ReusableView>();
+  Core::PrefabLoader::DestroyObject(bare, name, 1, "");
+  button = New<BingoButtonViewController>(false, container, container);
+  button->Configure(card);
+  BingoButtonViewController::Present(button);
+  player.Wait(0.5);
+  EXPECT_FALSE(bare) << "the bare button stays under its card";
+  button->DismissBingoButton();
+  player.Wait(0.5);
+
+  Show();
+  ASSERT_TRUE(view->FindChild("Normal")) << "the next card was handed the bare button";
+  EXPECT_EQ(Faces(), "Normal");
 }
 
 TEST_F(CardOverlaysTest, ARoundsCountdownStandsStillWhileTheGameIsAway) {
