@@ -273,5 +273,28 @@ TEST_F(CrossPromotionJourney, TheStoreTakesOneRequestAtATimeAndOpensEachLinkOnce
   }
 }
 
+// A request that names no app, as a quest's action may, holds the store all the same: a second in
+// its frame is refused, and the first opens its own link, once.
+TEST_F(CrossPromotionJourney, ARequestThatNamesNoAppStillHoldsTheStore) {
+  Boot();
+  const auto store = PromotionAdsNativeAppStoreHandler::Instance();
+  for (const bool hasStoreApp : {true, false}) {
+    SCOPED_TRACE(hasStoreApp ? "with the store app" : "without it");
+    bridge->opened.clear();
+    bridge->inStoreApp.clear();
+    bridge->hasStoreApp = hasStoreApp;
+    EXPECT_TRUE(store->OpenAppInStore("", "https://track.example/tiles", kTilesPage));
+    EXPECT_FALSE(store->OpenAppInStore("", "https://track.example/star",
+                                       "https://glimmerhall.example/games/starbloom"));
+    player.Wait(0.3);
+    const std::vector<std::string> once{kTilesPage};
+    EXPECT_EQ(bridge->inStoreApp, hasStoreApp ? once : std::vector<std::string>{});
+    EXPECT_EQ(bridge->opened, hasStoreApp ? std::vector<std::string>{} : once);
+    EXPECT_TRUE(store->OpenAppInStore("", "https://track.example/tiles", kTilesPage))
+        << "the first request has ended";
+    player.Wait(0.3);
+  }
+}
+
 }  // namespace
 }  // namespace Tarnix::Ads

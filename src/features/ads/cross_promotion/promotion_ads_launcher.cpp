@@ -11,7 +11,8 @@ namespace Tarnix::Ads {
 bool PromotionAdsNativeAppStoreHandler::OpenAppInStore(const std::string& appId,
                                                        const std::string& trackingUrl,
                                                        const std::string& fallbackUrl) {
-  if (!_appId.empty()) return false;
+  if (_requestInFlight) return false;
+  _requestInFlight = true;
   _appId = appId;
   _trackingUrl = trackingUrl;
   _fallbackUrl = fallbackUrl;
@@ -43,6 +44,7 @@ void PromotionAdsNativeAppStoreHandler::OpenFallback() {
 }
 
 void PromotionAdsNativeAppStoreHandler::ClearData() {
+  _requestInFlight = false;
   _appId.clear();
   _trackingUrl.clear();
   _fallbackUrl.clear();

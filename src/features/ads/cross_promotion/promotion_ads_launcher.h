@@ -14,7 +14,7 @@ namespace Tarnix::Ads {
 class PromotionAdsNativeAppStoreHandler final
     : public Core::ManagedSingleton<PromotionAdsNativeAppStoreHandler> {
  public:
-  /// False, and nothing changes, while another request is under way.
+  /// False, and nothing changes, while another request is under way, whatever app it names.
   bool OpenAppInStore(const std::string& appId, const std::string& trackingUrl,
                       const std::string& fallbackUrl);
   void ClearData();
@@ -27,6 +27,9 @@ class PromotionAdsNativeAppStoreHandler final
   std::string _appId;
   std::string _trackingUrl;
   std::string _fallbackUrl;
+  // Held from the request until its follow-up, whatever it names: a request of no app id, as a
+  // quest's action may send, would otherwise let the next one in to take its link.
+  bool _requestInFlight = false;
 };
 
 }  // namespace Tarnix::Ads
