@@ -12,6 +12,8 @@
 #include "client/context/shared_constants.h"
 #include "client/context/user_info.h"
 #include "client/models/app_strings.h"
+#include "engine/authoring/type_info.h"
+#include "engine/content/resources.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
@@ -1349,6 +1351,50 @@ TEST_F(TournamentScreensJourney, ALostBracketsPrizesSayTheRivalsWonInPlaceOfAnEm
   player.Wait(0.6);
   EXPECT_TRUE(player.Sees(std::string(kTeam) + "/Rewards"));
   EXPECT_TRUE(player.SeesNo(std::string(kTeam) + "/Lost"));
+}
+
+/// One player's row, of the rank that the test gives it.
+class RankedRow final : public ITournamentLeaderboardItemViewDataSource {
+ public:
+  std::string GetRoundScore(int) const override { return {}; }
+  std::string UserName() const override { return "Rosa"; }
+  std::string UserRankText() const override { return std::to_string(rank); }
+  std::string FbUserId() const override { return {}; }
+  std::string UserScore() const override { return "5,200"; }
+  std::string UserLevel() const override { return {}; }
+  std::string CardsPlayed() const override { return {}; }
+  std::string NotInTournamentText() const override { return {}; }
+  bool IsInTournament() const override { return true; }
+  bool IsUser() const override { return false; }
+  int CompletedRounds() const override { return 0; }
+  int UserRank() const override { return rank; }
+  int rank = 1;
+};
+
+// A row kept for the next player keeps no medal of the last one when its new rank has none, even
+// in a row whose medal has no container of its own to hide.
+TEST_F(TournamentScreensJourney, ARowOfARankWithoutAMedalShowsNoneOfTheLastOne) {
+  const Ref<SceneObject> object =
+      Instantiate(*Resources::Load<SceneObject>("leaderboard_others_row"),
+                  &UI::ViewManagerRegistry::MainViewManager()->Owner());
+  const auto view = object->GetComponent<TournamentLeaderboardItemView>();
+  ASSERT_TRUE(view);
+  *static_cast<Ref<SceneObject>*>(TypeInfo::Find(typeid(TournamentLeaderboardItemView))
+                                      ->FindField("rankBadgeContainer")
+                                      ->Address(*view)) = nullptr;
+  const auto medal = object->FindChild("Medal")->GetComponent<Image>();
+  const auto row = New<RankedRow>();
+  view->Configure({.DataSource = row});
+  player.Wait(0.5);
+  ASSERT_TRUE(medal->ShownSprite());
+  EXPECT_EQ(medal->ShownSprite()->Name(), "tournament_medal_1");
+  for (const int rank : {7, 0}) {
+    row->rank = rank;
+    view->Refresh();
+    player.Wait(0.5);
+    EXPECT_FALSE(medal->Owner().IsActiveInHierarchy() && medal->ShownSprite()) << rank;
+  }
+  Destroy(*object);
 }
 
 }  // namespace

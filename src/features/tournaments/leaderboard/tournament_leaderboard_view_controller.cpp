@@ -99,9 +99,10 @@ void TournamentLeaderboardItemView::Refresh() {
     const int rank = _dataSource->UserRank();
     const bool badge = rank >= 1 && rank <= static_cast<int>(_rankSpriteNames.size());
     SetActive(_rankBadgeContainer, badge);
-    if (badge)
-      _loadRankImageCoroutineHelper = Core::SpriteBehaviourExtensions::AsyncLoadSprite(
-          _rankBadgeImage, _rankSpriteNames[rank - 1], nullptr, true, true);
+    // The row is kept for the next player: a rank without a medal puts back the template's own
+    // picture, as a medal with no container of its own to hide would show the last player's.
+    _loadRankImageCoroutineHelper = Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
+        _rankBadgeImage, badge ? _rankSpriteNames[rank - 1] : std::string(), nullptr, true, true);
   }
   SetText(_frontUserLevelLabel, _dataSource->UserLevel());
   SetActive(_meTagContainer, _dataSource->IsUser());
