@@ -1,4 +1,6 @@
+#include "core/events/event_manager.h"
 #include "core/time/time_utils.h"
+#include "game_data/events/schedule_events.h"
 #include "game_data/navigation/application_controller_locator.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
 #include "tests/support/game/journey_test.h"
@@ -29,6 +31,27 @@ TEST_F(RoomExpiryJourney, ARoomThatEndsBetweenRoundsSendsThePlayerToTheLobby) {
   player.Tap("room_expired_dialog/Positive");
   player.WaitForLobby();
   EXPECT_TRUE(player.IsInLobby());
+}
+
+// The list of rooms may change again while the note is up, and each change checks the room once
+// more: the player is told once, where every check that found it over queued a note of its own,
+// and the second came up in the lobby, after the player had left, to reload it.
+TEST_F(RoomExpiryJourney, ARoomFoundOverAgainWhileItsNoteIsUpSaysSoOnce) {
+  for (auto& room : server.GameModel<RoomListMessage>("RoomList").values) {
+    if (room->roomId == 1) room->releaseEndDate = Core::TimeUtils::Now() + 20;
+  }
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.WaitFor("card_picker_dialog");
+  player.WaitFor("room_expired_dialog", 40);
+  player.Wait(0.6);
+  Events::EventManager::Broadcast(Events::RoomChangedEvent({}));
+  Events::EventManager::Broadcast(Events::RoomChangedEvent({}));
+  player.Wait(0.3);
+  player.Tap("room_expired_dialog/Positive");
+  player.WaitForLobby();
+  player.Wait(1.5);
+  EXPECT_TRUE(player.SeesNo("room_expired_dialog"));
 }
 
 // The room is over whether or not its message can be shown: without it the player goes straight

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/static.h"
 #include "core/events/event_manager.h"
 #include "engine/animation/graph_placement.h"
 #include "game/bingo/round/bingo_game.h"
@@ -22,19 +23,28 @@ namespace {
 /// Tells the player, and goes to the lobby once they confirm, or at once when the message can't
 /// be shown: the room is over either way. The application is asked for as the player answers, since
 /// its screens may have been made anew under the message, as a sync error's reload makes them.
+///
+/// One note says it: a later check that finds the room over while the note is on its way or up
+/// adds none, which would come up in the lobby after the player had left.
 void PresentExpiryMessage(const std::string& message) {
+  static Static<Weak<UI::MessageViewController>> told;
+  if (const auto shown = told->Lock();
+      shown && (shown->Queued() || shown->Loading() || shown->Showing())) {
+    return;
+  }
   const Delegate<void()> goToLobby =
       Closure([] { ApplicationControllerLocator::Get()->GoToLobby(); });
-  UI::MessageViewController::Present({.header = AppSharedStrings::GeneralErrorMessageHeader(),
-                                      .message = message,
-                                      .prefabName = "room_expired_dialog",
-                                      .positiveButtonText = AppSharedStrings::GeneralTextContinue(),
-                                      .confirmPositiveCallback = goToLobby,
-                                      .unaskedCallback = goToLobby,
-                                      .showCloseButton = false,
-                                      .autoAssignAndroidBackButton = true,
-                                      .shouldSnapshot = false},
-                                     UI::ViewPresentation::Immediate);
+  *told = UI::MessageViewController::Present(
+      {.header = AppSharedStrings::GeneralErrorMessageHeader(),
+       .message = message,
+       .prefabName = "room_expired_dialog",
+       .positiveButtonText = AppSharedStrings::GeneralTextContinue(),
+       .confirmPositiveCallback = goToLobby,
+       .unaskedCallback = goToLobby,
+       .showCloseButton = false,
+       .autoAssignAndroidBackButton = true,
+       .shouldSnapshot = false},
+      UI::ViewPresentation::Immediate);
 }
 
 }  // namespace
