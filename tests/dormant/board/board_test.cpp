@@ -22,6 +22,7 @@
 #include "dormant/board/cells/cell_item.h"
 #include "dormant/board/cells/cell_registry.h"
 #include "dormant/board/cta/cta_behaviour.h"
+#include "dormant/board/effects/cell_effects.h"
 #include "dormant/board/expansions/expansion_feature_model.h"
 #include "dormant/board/expansions/expansion_signs.h"
 #include "dormant/board/grid/board_grid.h"
@@ -1190,6 +1191,41 @@ TEST_F(BoardTest, SellingAndLockedCells) {
   ASSERT_TRUE(wrapper);
   EXPECT_EQ(wrapper->ItemId(), 0);
   EXPECT_EQ(wrapper->DropPosition(), Vector3(0));
+}
+
+// Two fingers on the remove door in one frame, or a remove after a sale in it, ask a cell that is
+// already on its way out to go again: it said it was going once, and its effects heard once.
+TEST_F(BoardTest, ACellLeavesTheBoardOnceHoweverOftenItIsAskedInAFrame) {
+  host->Add(2, {1, 1});
+  Deliver(BoardOf(6, 4, {Record(1, 2, 0, 0), Record(2, 2, 120, 0)}));
+  const Ref<Cell> removed = CellOf(1);
+  const Ref<Cell> sold = CellOf(2);
+  ASSERT_TRUE(removed && sold);
+  removed->Owner().AddComponent<CellEventManager>();
+  std::map<const Cell*, int> going;
+  int effectsHeard = 0;
+  int leftBoard = 0;
+  Subscriptions heard;
+  for (const Ref<Cell>& cell : {removed, sold}) {
+    heard += cell->CellWillBeDestroyed.Subscribe(Closure([&](Cell& c) { ++going[&c]; }));
+  }
+  heard += CellEventManager::OnCellRemoved().Subscribe(
+      Closure([&](IEditableGridItem&) { ++effectsHeard; }));
+  heard += BoardManager::OnCellRemovedFromBoard().Subscribe(Closure([&](Cell&) { ++leftBoard; }));
+
+  removed->RemoveItem();
+  removed->RemoveItem();
+  EXPECT_TRUE(removed->IsItemRemoved());
+  EXPECT_EQ(going[removed.Get()], 1);
+  EXPECT_EQ(effectsHeard, 1);
+  EXPECT_EQ(leftBoard, 1);
+
+  ASSERT_TRUE(sold->SellEditableItem());
+  sold->RemoveItem();
+  EXPECT_FALSE(sold->SellEditableItem());
+  EXPECT_EQ(going[sold.Get()], 1);
+  EXPECT_EQ(leftBoard, 2);
+  EXPECT_EQ(QueuedNames(Events()), (std::vector<std::string>{"SellCellChangeEventMessage"}));
 }
 
 // A cell made for placing is not the player's until it is added, so it is not sold; and one that

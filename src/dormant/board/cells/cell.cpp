@@ -339,7 +339,11 @@ bool Cell::IsAlreadyPurchasedCell() const {
   return _datasource && _datasource->IsAlreadyPurchasedCell(*this);
 }
 
+// Once on its way out, as after a second press of a door in the frame that took it off the board,
+// it has said so and let the board go: it says nothing more.
 void Cell::DestroyCell() {
+  if (_leaving) return;
+  _leaving = true;
   CellWillBeDestroyed(*this);
   _datasource = nullptr;
   _listener = nullptr;
@@ -527,6 +531,7 @@ bool Cell::IsItemPlacementValid() {
 }
 
 void Cell::RemoveItem() {
+  if (_leaving || Owner().IsDoomed()) return;
   _itemRemoved = true;
   // The effects on the art answer it.
   Owner().BroadcastMessage("CellRemoved");

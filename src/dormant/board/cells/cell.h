@@ -252,6 +252,7 @@ class Cell : public Behaviour, public IEditableGridItem {
   bool _cellItemFirstLoad = true;
   std::vector<Ref<Component>> _cellItemDefinedBehaviours;
   bool _itemRemoved = false;
+  bool _leaving = false;
   std::string _positionFinderType;
   Subscriptions _itemSubscriptions;
 };
