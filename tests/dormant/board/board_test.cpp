@@ -1766,6 +1766,23 @@ TEST_F(BoardTest, ASignGrowsWhenStartedAndClearsAwayWhenPaidOff) {
   EXPECT_EQ(paid->proratedFertilizeCost, 60 - host->favor);
 }
 
+// Two fingers on a sign in one frame, or a second tap before the server has the expansion, start
+// it once: the quests hear of one start, where each press started it again.
+TEST_F(BoardTest, ASignTappedTwiceStartsItsExpansionOnce) {
+  DefineExpansions({ExpansionAt(3, 10, 0, 5, 10)});
+  Deliver(BoardOf(10, 10));
+  auto listener = New<TestExpansionListener>();
+  const auto sign = SceneObject::Create("Sign")->AddComponent<Expansion::ExpansionSignBehaviour>();
+  sign->Setup(3, New<BoardExpansionFeatureModel>(), listener);
+  ASSERT_TRUE(sign->StartExpansion());
+  EXPECT_FALSE(sign->StartExpansion());
+  Testing::RunFrames(1);
+  EXPECT_FALSE(sign->StartExpansion());
+  EXPECT_EQ(listener->started, std::vector<int>{3});
+  sign->GetAnimator()->Update(0);
+  EXPECT_TRUE(sign->IsExpanding());
+}
+
 // A wrapper saved without its sign's template takes itself away, at the end of the frame; an
 // expansion that joins the board before then finds it with no sign to show, not a sign to make.
 TEST_F(BoardTest, AWrapperWithoutASignTemplateShowsNoSignOnItsWayOut) {

@@ -175,6 +175,7 @@ void ExpansionSignBehaviour::Setup(int expansionId,
   _expansionId = expansionId;
   _listener = std::move(listener);
   _expansionModel = LoadExpansionModel(datasource);
+  _expansionStarted = false;
   _animator = GetComponent<Animator>();
   if (!_animator) _animator = Owner().AddComponent<Animator>();
   _animator->SetGraph(Resources::Load<AnimatorGraph>(AnimatorControllerName() + ".graph"));
@@ -200,12 +201,15 @@ void ExpansionSignBehaviour::RefreshAnimatorStates() {
                      _expansionModel->IsExpansionTimerFinished());
 }
 
+// The player's expansion comes with the server's answer, so until the sign is made again the
+// model still sees none: one started here is not started again, as a second press would.
 bool ExpansionSignBehaviour::StartExpansion() {
-  if (!_expansionModel || !_expansionModel->CanStartUserExpansion()) {
+  if (_expansionStarted || !_expansionModel || !_expansionModel->CanStartUserExpansion()) {
     Core::SelectionManager::Instance()->DeselectAllObjects();
     return false;
   }
   if (!_listener || !_listener->StartUserExpansion(_expansionId)) return false;
+  _expansionStarted = true;
   _expansionModel->StartUserExpansion();
   SetUpStartExpansionAnimationState();
   return true;

@@ -152,6 +152,7 @@ class ExpansionSignBehaviour : public Behaviour {
   Ref<ExpansionModel> _expansionModel;
   Ref<SceneObject> _expansionSignArtHolder;
   Ref<CellBoard::IExpansionFeatureListener> _listener;
+  bool _expansionStarted = false;
 };
 
 /// On the states of the sign's graph: the sign that runs it.
