@@ -254,14 +254,17 @@ Ref<IPresentationAction> ViewPresentationManager::FirstReady() const {
 
 void ViewPresentationManager::HoldQueuedBackgroundViews(
     FunctionRef<bool(const IPresentationAction&)> holds) {
+  const Ref<IPresentationAction> next = FirstReady();
   for (const auto& action : _queue) {
     if (!Contains(_held, action) && holds(*action)) _held.push_back(action);
   }
+  RestartDelayIfNextChanged(next);
 }
 
 void ViewPresentationManager::HoldBackgroundView(const Ref<IPresentationAction>& action) {
-  // Just pushed, it has not begun a delay: the next turn goes to the first one not held.
+  const Ref<IPresentationAction> next = FirstReady();
   if (Contains(_queue, action) && !Contains(_held, action)) _held.push_back(action);
+  RestartDelayIfNextChanged(next);
 }
 
 Subscription ViewPresentationManager::HoldPushes() {
@@ -272,7 +275,18 @@ Subscription ViewPresentationManager::HoldPushes() {
 
 void ViewPresentationManager::ReleaseHeldBackgroundViews() {
   if (_held.empty()) return;
+  const Ref<IPresentationAction> next = FirstReady();
   _held.clear();
+  RestartDelayIfNextChanged(next);
+  ProcessNext();
+}
+
+// A delay runs only for the first queued action that isn't held: one held, or taken out, while its
+// delay ran would otherwise reach the stack all the same, over the screen that was left or for good
+// once its controller had let it go; and one let go before it would wait behind a later one.
+void ViewPresentationManager::RestartDelayIfNextChanged(const Ref<IPresentationAction>& next) {
+  if (FirstReady() == next) return;
+  StopBackgroundCoroutine();
   ProcessNext();
 }
 

@@ -92,6 +92,8 @@ class ViewPresentationManager final : public Core::Singleton<ViewPresentationMan
   Routine StackAfterDelay(Ref<IPresentationAction> action);
   /// The first queued action that isn't held: the one whose delay runs, if one does.
   Ref<IPresentationAction> FirstReady() const;
+  /// Stops the delay that runs when the first queued action that isn't held is no longer `next`.
+  void RestartDelayIfNextChanged(const Ref<IPresentationAction>& next);
 
   Actions _stack;  // the top is first
   Actions _queue;

@@ -901,6 +901,36 @@ TEST_F(DialogPresenterTest, WhatWaitsBehindAPauseWhenItsScreenIsLeftWaitsForItsR
   EXPECT_FALSE(Presenting());
 }
 
+// A queued turn that is held, or taken out, while its delay runs never reaches the stack: held,
+// it waits for its screen's return; taken out, its controller has let it go, and on the stack it
+// would hold every later turn for good.
+TEST_F(DialogPresenterTest, ATurnHeldOrTakenOutAsItsDelayRunsStaysOffTheStack) {
+  const Ref<ViewPresentationManager> manager = ViewPresentationManager::Instance();
+  std::string log;
+  constexpr auto kQueue = ViewPresentation::Background;
+  const auto holdAll = [](const auto&) { return true; };
+
+  const auto held = New<ScriptedAction>("held", 1, 0.4f, log);
+  manager->Push(held, kQueue);
+  player.Wait(0.2);
+  manager->HoldQueuedBackgroundViews(holdAll);
+  player.Wait(0.5);
+  EXPECT_EQ(log, "") << "it came up over the screen that was left";
+  manager->ReleaseHeldBackgroundViews();
+  player.Wait(0.6);
+  EXPECT_EQ(log, "held ");
+  manager->Remove(held);
+
+  const auto gone = New<ScriptedAction>("gone", 1, 0.4f, log);
+  manager->Push(gone, kQueue);
+  player.Wait(0.2);
+  manager->HoldQueuedBackgroundViews(holdAll);
+  EXPECT_EQ(manager->Remove(gone), gone);
+  player.Wait(0.5);
+  EXPECT_EQ(log, "held ");
+  EXPECT_FALSE(Presenting()) << "a turn that was taken out holds the stack";
+}
+
 // A background turn that comes while a finger is down waits for the finger to lift, so that no
 // dialog comes up under a tap and takes it from what the tap began on.
 TEST_F(DialogPresenterTest, ABackgroundTurnWaitsForTheFingerThatIsDown) {
