@@ -77,6 +77,8 @@ void AutoStartHUDViewController::HandleViewCreated(UI::ReusableView& view) {
     // Without its panel the switch can't be shown: the round goes on without it, as it does when
     // the view can't be made at all.
     Log::Error("The view \"{0}\" has no auto-start switch.", kPrefabName);
+    // Nor does it go to the pool, which would hand it to the next round as it came.
+    view.DiscardWhenHidden();
     view.Hide();
     return;
   }

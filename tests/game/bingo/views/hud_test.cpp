@@ -693,25 +693,41 @@ TEST_F(HudTest, TheMeterPanelHoldsNoControllerOnceHiddenOrGone) {
   }
 }
 
-// A panel whose template comes without its meter goes, where it stayed unseen in its manager for
-// the rest of the run, and the next showing is whole.
-TEST_F(HudTest, AMeterPanelThatComesWithoutItsMeterGoesAndTheNextShowsWhole) {
-  StartRound(2, 2);
-  const std::string name = PowerUps::PowerUpMeterViewController::kViewPrefabName;
-  ExpectLoggedError("\"" + name + "\" came without what it shows");
-  const auto bare = SceneObject::Create(name);
-  bare->AddComponent<RectTransform>();
-  bare->AddComponent<UI::ReusableView>();
-  Core::PrefabLoader::DestroyObject(bare, name, 1, "");
-  const auto meter = New<FakeMeter>();
-  const auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);
-  view->Present();
-  player.Wait(0.5);
-  EXPECT_FALSE(bare) << "the bare panel stays in its manager";
-  view->Present();
-  player.WaitFor("bingo_boost_meter_view/Panel/Fire/Level0");
-  view->Dismiss();
-  player.Wait(0.3);
+// A round's panel whose template comes without what it shows goes, and says so, and the next
+// showing is whole. A bare meter used to stay unseen in its manager for the rest of the run; the
+// other panels stood bare over the round and then waited in their pools to be handed, as they
+// came, to the next round.
+TEST_F(HudTest, ARoundPanelThatComesWithoutWhatItShowsGoesAndTheNextIsWhole) {
+  auto panels = RoundPanels(New<FakeMeter>());
+  panels.emplace(panels.begin(), AutoStartHUDViewController::kPrefabName,
+                 [] { return New<AutoStartHUDViewController>(); });
+  for (const auto& [name, make] : panels) {
+    SCOPED_TRACE(name);
+    ExpectLoggedError("\"" + name + "\"");
+    const auto bare = SceneObject::Create(name);
+    bare->AddComponent<RectTransform>();
+    bare->AddComponent<UI::ReusableView>();
+    Core::PrefabLoader::DestroyObject(bare, name, 1, "");
+    const auto panel = make();
+    panel->Present();
+    player.Wait(1);
+    EXPECT_FALSE(bare) << "the bare panel stays";
+    panel->Dismiss();
+    player.Wait(1);
+
+    const auto next = make();
+    next->Present();
+    player.Wait(1);
+    std::vector<Ref<SceneObject>> shown;
+    for (const Ref<SceneObject>& object : Scenes::AllObjects(Inactive::Include)) {
+      if (object->Name() == name && object->IsActiveSelf()) shown.push_back(object);
+    }
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(!shown.empty() && shown.front()->ChildCount() > 0)
+        << "the next round was handed the bare panel";
+    next->Dismiss();
+    player.Wait(1);
+  }
 }
 
 TEST_F(HudTest, TheEndOfRoundBannerGoesByItselfAndSaysSoOnce) {

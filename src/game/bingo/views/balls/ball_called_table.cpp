@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/log.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/authoring/fields.h"
 #include "game/bingo/balls/ball_train.h"
@@ -115,9 +116,17 @@ void BallCalledTableViewController::Present() {
 
 void BallCalledTableViewController::OnViewReady(UI::ReusableView& view) {
   _viewLoadRequest = nullptr;
-  _view = &view;
   _ballCalledTableView = view.Owner().GetComponent<BallCalledTableView>();
-  if (_ballCalledTableView) _ballCalledTableView->SetDelegate(this);
+  if (!_ballCalledTableView) {
+    // Bare, it would stand empty over the round and then wait in its pool for the next one.
+    Log::Error("The called balls' table \"{0}\" came without what it shows, so it goes unseen.",
+               kViewPrefabName);
+    view.DiscardWhenHidden();
+    view.Hide();
+    return;
+  }
+  _view = &view;
+  _ballCalledTableView->SetDelegate(this);
   if (!_ballsCalled.Active()) {
     _ballsCalled = _viewDataSource->BallsCalled.Subscribe(
         BindWeak(this, &BallCalledTableViewController::HandleBallsCalled));

@@ -1,6 +1,7 @@
 #include "game/bingo/views/hud/card_wheel.h"
 
 #include "assets/templates/prefab_loader.h"
+#include "base/log.h"
 #include "base/static.h"
 #include "client/context/user_info.h"
 #include "core/rules/criteria.h"
@@ -268,9 +269,17 @@ void WheelViewController::Present() {
 
 void WheelViewController::OnViewReady(UI::ReusableView& view) {
   _viewLoadRequest = nullptr;
-  _view = &view;
   _wheelView = view.Owner().GetComponent<WheelView>();
-  if (_wheelView) _wheelView->SetDelegate(this);
+  if (!_wheelView) {
+    // Bare, it would stand empty over the round and then wait in its pool for the next one.
+    Log::Error("The card wheel \"{0}\" came without what it shows, so it goes unseen.",
+               view.Owner().Name());
+    view.DiscardWhenHidden();
+    view.Hide();
+    return;
+  }
+  _view = &view;
+  _wheelView->SetDelegate(this);
   if (!_activePageChanged.Active()) {
     _activePageChanged = _pagingModel->ActivePageIdChanged.Subscribe(
         BindWeak(this, &WheelViewController::HandleActivePageIdChanged));

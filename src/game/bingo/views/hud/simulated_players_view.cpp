@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/log.h"
 #include "client/models/app_strings.h"
 #include "core/scene/game_object_extensions.h"
 #include "core/text/string_utils.h"
@@ -102,6 +103,14 @@ void SimulatedPlayersViewController::Present() {
 void SimulatedPlayersViewController::OnViewReady(UI::ReusableView& view) {
   _viewLoadRequest = nullptr;
   _simulatedPlayersView = view.Owner().GetComponent<SimulatedPlayersView>();
+  if (!_simulatedPlayersView) {
+    // Bare, it would stand empty over the round and then wait in its pool for the next one.
+    Log::Error("The players' panel \"{0}\" came without what it shows, so it goes unseen.",
+               kViewPrefabName);
+    view.DiscardWhenHidden();
+    view.Hide();
+    return;
+  }
   Refresh(_simulatedPlayers->NumberOfBingosLeft(), _ballCallerDataSource->FiniteBallCount());
   _reusableView = &view;
   Subscribe();
