@@ -1,6 +1,8 @@
 #include <algorithm>
 
+#include "assets/templates/prefab_loader.h"
 #include "core/routines/coroutine_helper.h"
+#include "engine/scene/rect_transform.h"
 #include "engine/scene/scene.h"
 #include "game/bingo/cards/card_collection_paging_model.h"
 #include "game/bingo/post_game/post_game_side_states.h"
@@ -13,6 +15,7 @@
 #include "ui/presentation/present_view_actions.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/views/view_manager.h"
+#include "ui/views/view_owner.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
@@ -174,6 +177,35 @@ TEST_F(RoundViewRulesTest, APanelClosedAfterTheEngineEndedItsDeliveryTakesTheVie
   panel->Dismiss();
   RunFrames(2);
   EXPECT_FALSE(views->GetChildInstance("bingo_win_patterns_small_view")) << "left in the manager";
+}
+
+// A pattern panel whose template comes without what it shows goes and says so, where it stood bare
+// over the round and waited in its pool to be handed to the next round as it came.
+TEST_F(RoundViewRulesTest, APatternPanelThatComesWithoutWhatItShowsGoesAndTheNextIsWhole) {
+  const std::string name = "bingo_win_patterns_small_view";
+  ExpectLoggedError("\"" + name + "\" came without what it shows");
+  const auto bare = SceneObject::Create(name);
+  bare->AddComponent<RectTransform>();
+  bare->AddComponent<UI::ReusableView>();
+  Core::PrefabLoader::DestroyObject(bare, name, 1, "");
+  const auto panel = New<WinPatternCycleViewController>(New<GroupsWithAHole>());
+  panel->Present();
+  RunSeconds(1);
+  EXPECT_FALSE(bare) << "the bare panel stays";
+  panel->Dismiss();
+  RunSeconds(1);
+
+  const auto views = [] {
+    const auto named = UI::ViewManagerRegistry::NamedViewManager("WinPatternsCanvas");
+    return named ? named : MainViews();
+  }();
+  const auto next = New<WinPatternCycleViewController>(New<GroupsWithAHole>());
+  next->Present();
+  ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(views->GetChildInstance(name)); }));
+  EXPECT_GT(views->GetChildInstance(name)->ChildCount(), 0)
+      << "the next round was handed the bare panel";
+  next->Dismiss();
+  RunSeconds(1);
 }
 
 TEST_F(RoundViewRulesTest, WithoutPagesNothingTurns) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/log.h"
 #include "core/math/bit_manipulation_utils.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/animation/animator.h"
@@ -112,9 +113,17 @@ void WinPatternCycleViewController::Present() {
 }
 
 void WinPatternCycleViewController::OnViewReady(UI::ReusableView& view) {
-  _reusableView = &view;
   _view = view.Owner().GetComponent<WinPatternCycleView>();
-  if (_view) _view->SetData(this);
+  if (!_view) {
+    // Bare, it would stand empty over the round and then wait in its pool for the next one.
+    Log::Error("The win patterns' panel \"{0}\" came without what it shows, so it goes unseen.",
+               view.Owner().Name());
+    view.DiscardWhenHidden();
+    view.Hide();
+    return;
+  }
+  _reusableView = &view;
+  _view->SetData(this);
   _viewEvents = view.SubscribeToViewEvents(this);
   view.Show();
 }
