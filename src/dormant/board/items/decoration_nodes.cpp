@@ -159,7 +159,18 @@ bool DecorationNodeFactory::CreateDecorationNodeFromSpecifier(
 }
 
 void DecorationNodesLoader::GenerateNodes(std::function<void()> allNodesLoadedCallback) {
-  _allNodesLoadedCallback = std::move(allNodesLoadedCallback);
+  // Generating again while nodes are still on their way, as a change of the player's choice does,
+  // keeps whoever waits for them: they hear once this loading is in, rather than never.
+  if (auto waiting = std::exchange(_allNodesLoadedCallback, nullptr);
+      waiting && allNodesLoadedCallback) {
+    _allNodesLoadedCallback = [waiting = std::move(waiting),
+                               later = std::move(allNodesLoadedCallback)] {
+      waiting();
+      later();
+    };
+  } else {
+    _allNodesLoadedCallback = waiting ? std::move(waiting) : std::move(allNodesLoadedCallback);
+  }
   _billboards.clear();
   _faceDirections.clear();
   _nodesByNodeType.Clear();

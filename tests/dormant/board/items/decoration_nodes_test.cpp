@@ -248,7 +248,9 @@ TEST_F(DecorationNodesTest, AChoiceChangedWhileTheLastLoadsLeavesOnlyTheNewOne) 
   const Ref<SceneObject> target = SceneObject::Create("Shop");
   SceneObject::Create("decoration_node__type__lamp__userdefined__1", target.Get());
   auto loader = LoaderFor(target, New<Choices>());
-  loader->GenerateNodes(nullptr);
+  // Whoever waits for the first loading hears when the loading in its place is in, once.
+  int allIn = 0;
+  loader->GenerateNodes([&] { ++allIn; });
   loader->SetUserDefinedNodeAtIndex(1, 12);
   ASSERT_EQ(held->held.size(), 2u);
   EXPECT_EQ(loader->PendingLoads(), 2u);
@@ -260,6 +262,7 @@ TEST_F(DecorationNodesTest, AChoiceChangedWhileTheLastLoadsLeavesOnlyTheNewOne) 
   EXPECT_TRUE(earlier->IsDoomed());
   EXPECT_FALSE(chosen->IsDoomed());
   EXPECT_EQ(loader->PendingLoads(), 0u);
+  EXPECT_EQ(allIn, 1);
   ASSERT_EQ(loader->NodesByNodeType().size(), 1u);
   EXPECT_EQ(loader->NodesByNodeType().At("lamp").size(), 1u);
 }
