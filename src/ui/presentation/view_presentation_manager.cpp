@@ -56,6 +56,7 @@ void ViewPresentationManager::Reset() {
   _queue.clear();
   _held.clear();
   _holdingPushes = 0;
+  ++_resets;
   _otherEventSubscribers.clear();
   StopAllRoutines();
 }
@@ -269,8 +270,10 @@ void ViewPresentationManager::HoldBackgroundView(const Ref<IPresentationAction>&
 
 Subscription ViewPresentationManager::HoldPushes() {
   ++_holdingPushes;
-  return Subscription(_pushHolds.Life(),
-                      [this] { _holdingPushes = std::max(_holdingPushes - 1, 0); });
+  // A hold from before a reset ended with it, and must not end one taken since.
+  return Subscription(_pushHolds.Life(), [this, resets = _resets] {
+    if (resets == _resets) _holdingPushes = std::max(_holdingPushes - 1, 0);
+  });
 }
 
 void ViewPresentationManager::ReleaseHeldBackgroundViews() {

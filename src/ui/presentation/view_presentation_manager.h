@@ -105,6 +105,8 @@ class ViewPresentationManager final : public Core::Singleton<ViewPresentationMan
   int _queuedViewsPendingProcessing = 0;
   int _pauseBackgroundViewPresentationCount = 0;
   int _holdingPushes = 0;
+  /// Counts the resets, each of which ends the holds on pushes taken before it.
+  uint32_t _resets = 0;
   /// The action whose own push is running its first turn, if one is.
   const IPresentationAction* _pushing = nullptr;
   SubscriptionSource _pushHolds;

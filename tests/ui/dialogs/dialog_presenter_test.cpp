@@ -931,6 +931,27 @@ TEST_F(DialogPresenterTest, ATurnHeldOrTakenOutAsItsDelayRunsStaysOffTheStack) {
   EXPECT_FALSE(Presenting()) << "a turn that was taken out holds the stack";
 }
 
+// A hold on pushes ends with a reset of the queue: let go of afterwards, it leaves a hold taken
+// since in place, and what is pushed meanwhile still waits for its screen.
+TEST_F(DialogPresenterTest, AHoldOnPushesFromBeforeAResetLeavesOneTakenSinceInPlace) {
+  const Ref<ViewPresentationManager> manager = ViewPresentationManager::Instance();
+  std::string log;
+  Subscription before = manager->HoldPushes();
+  manager->Reset();
+  manager->Initialize();
+  const Subscription since = manager->HoldPushes();
+  before.Reset();
+  const auto notice = New<ScriptedAction>("notice", 1, 0.1f, log);
+  manager->Push(notice, ViewPresentation::Background);
+  player.Wait(0.5);
+  EXPECT_EQ(log, "") << "the hold from before the reset let go of the one taken since";
+  manager->ReleaseHeldBackgroundViews();
+  player.Wait(0.3);
+  EXPECT_EQ(log, "notice ");
+  manager->Remove(notice);
+  EXPECT_FALSE(Presenting());
+}
+
 // A background turn that comes while a finger is down waits for the finger to lift, so that no
 // dialog comes up under a tap and takes it from what the tap began on.
 TEST_F(DialogPresenterTest, ABackgroundTurnWaitsForTheFingerThatIsDown) {
