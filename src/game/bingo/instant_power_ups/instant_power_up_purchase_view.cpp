@@ -2,6 +2,7 @@
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/format.h"
+#include "base/log.h"
 #include "engine/animation/animator.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/image.h"
@@ -122,9 +123,19 @@ void InstantPowerUpPurchaseViewController::OnViewFailed() {
 }
 
 void InstantPowerUpPurchaseViewController::OnViewReady(UI::ReusableView& view) {
-  _reusableView = &view;
   _view = view.Owner().GetComponent<InstantPowerUpPurchaseView>();
-  if (_view) _view->Configure({.instantDelegate = this, .dataSource = this});
+  if (!_view) {
+    // Bare, it would stand empty over the round and then wait in its pool for the next one. Like a
+    // panel that couldn't be made, it is asked for again at the next refresh.
+    Log::Error("The instant power-up panel \"{0}\" came without what it shows, so it goes unseen.",
+               kViewPrefabName);
+    _loadRequest = nullptr;
+    view.DiscardWhenHidden();
+    view.Hide();
+    return;
+  }
+  _reusableView = &view;
+  _view->Configure({.instantDelegate = this, .dataSource = this});
   _viewEvents = view.SubscribeToViewEvents(this);
   view.Show();
 }

@@ -22,6 +22,7 @@
 #include "game/bingo/cards/i_card_collection_view_controller.h"
 #include "game/bingo/hud/bingo_transition_message.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
+#include "game/bingo/instant_power_ups/instant_power_up_purchase_view.h"
 #include "game/bingo/opponents/simulated_players.h"
 #include "game/bingo/post_game/auto_start_hud_view_controller.h"
 #include "game/bingo/power_ups/bingo_power_up.h"
@@ -39,6 +40,7 @@
 #include "game/bingo/views/hud/wheel_scroll_layout.h"
 #include "game/bingo/views/power_ups/power_up_meter_view.h"
 #include "game_data/app_constants.h"
+#include "game_data/currency/currency_cost.h"
 #include "game_data/events/bingo_called_event.h"
 #include "game_data/round/bingo_game_stats.h"
 #include "game_data/user/app_user_info.h"
@@ -81,7 +83,9 @@ class FakePackage final : public PowerUps::IPowerUpPackage {
 
 /// A meter that charges when told.
 class FakeMeter final : public PowerUps::IPowerUpMeterViewControllerDelegate,
-                        public PowerUps::IPowerUpMeterViewControllerDataSource {
+                        public PowerUps::IPowerUpMeterViewControllerDataSource,
+                        public PowerUps::IInstantPowerUpViewControllerDelegate,
+                        public PowerUps::IInstantPowerUpViewControllerDataSource {
  public:
   int level = 0;
   float ratio = 0;
@@ -115,6 +119,15 @@ class FakeMeter final : public PowerUps::IPowerUpMeterViewControllerDelegate,
   bool AutoApplyEnabled() const override { return false; }
   Ref<PowerUps::IPowerUpPackage> InGamePowerUpPackage() const override { return package; }
   bool CanUserPurchasePowerUpPackage() const override { return canBuy; }
+
+  // The instant power-up's panel, which offers the next level for as long as one is left.
+  void HandleInstantPowerUpButtonPressed() override {}
+  int MaxPowerUpChargeLevel() const override { return 3; }
+  bool GameStarted() const override { return true; }
+  Ref<Currency::ICurrencyCost> InstantPowerUpCost() const override {
+    return Currency::NullCurrencyCost::Instance();
+  }
+  bool CanPurchaseInstantPowerUp() const override { return true; }
 
   Ref<PowerUps::IPowerUpPackage> package;
   Ref<PowerUps::IBingoPowerUp> active;
@@ -698,9 +711,13 @@ TEST_F(HudTest, TheMeterPanelHoldsNoControllerOnceHiddenOrGone) {
 // other panels stood bare over the round and then waited in their pools to be handed, as they
 // came, to the next round.
 TEST_F(HudTest, ARoundPanelThatComesWithoutWhatItShowsGoesAndTheNextIsWhole) {
-  auto panels = RoundPanels(New<FakeMeter>());
+  const auto meter = New<FakeMeter>();
+  auto panels = RoundPanels(meter);
   panels.emplace(panels.begin(), AutoStartHUDViewController::kPrefabName,
                  [] { return New<AutoStartHUDViewController>(); });
+  panels.emplace_back(PowerUps::InstantPowerUpPurchaseViewController::kViewPrefabName, [meter] {
+    return New<PowerUps::InstantPowerUpPurchaseViewController>(meter, meter);
+  });
   for (const auto& [name, make] : panels) {
     SCOPED_TRACE(name);
     ExpectLoggedError("\"" + name + "\"");
