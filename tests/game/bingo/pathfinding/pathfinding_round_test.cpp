@@ -1,5 +1,6 @@
 #include <limits>
 
+#include "assets/templates/prefab_loader.h"
 #include "engine/content/resources.h"
 #include "engine/scene/rect_transform.h"
 #include "game/bingo/pathfinding/character_walker.h"
@@ -20,6 +21,8 @@
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/ui/view_test.h"
+#include "ui/views/view_manager.h"
+#include "ui/views/view_owner.h"
 
 namespace Tarnix::Game::Pathfinding::Testing {
 namespace {
@@ -358,6 +361,35 @@ TEST_F(PathfindingRoundTest, EachCardGetsItsOwnPresetTileThatActsOnIt) {
 }
 
 /// The maze's two screens, on their own.
+using PathfindingTrayTest = Tarnix::Testing::ViewTest;
+
+// A card's tray whose template comes without what it shows goes and says so, where it stood bare
+// under its card for the round and waited in its pool to be handed to the next card as it came.
+TEST_F(PathfindingTrayTest, ATrayThatComesWithoutWhatItShowsGoesAndTheNextIsWhole) {
+  StartViews();
+  const std::string name = PathfindingCardProgressView::kPrefabName;
+  ExpectLoggedError("\"" + name + "\" came without what it shows");
+  const auto bare = SceneObject::Create(name);
+  bare->AddComponent<RectTransform>();
+  bare->AddComponent<UI::ReusableView>();
+  Core::PrefabLoader::DestroyObject(bare, name, 1, "");
+  const auto tray = New<PathfindingCardProgressViewController>(MainViews());
+  tray->Configure(nullptr);
+  PathfindingCardProgressViewController::Present(tray);
+  player.Wait(1);
+  EXPECT_FALSE(bare) << "the bare tray stays";
+  tray->DismissProgress();
+  player.Wait(1);
+
+  const auto next = New<PathfindingCardProgressViewController>(MainViews());
+  next->Configure(nullptr);
+  PathfindingCardProgressViewController::Present(next);
+  player.Wait(1);
+  EXPECT_TRUE(next->View()) << "the next card was handed the bare tray";
+  next->DismissProgress();
+  player.Wait(1);
+}
+
 class PathfindingIntroTest : public Tarnix::Testing::ViewTest {
  protected:
   PathfindingIntroTest() : ViewTest(Tarnix::Testing::JourneyEngineOptions()) {}
