@@ -958,6 +958,29 @@ TEST_F(PostGameDialogTest, ABoardThatCannotLoadStillLetsThePlayerGoOn) {
   EXPECT_EQ(*closed, 1);
 }
 
+// A board whose template comes without what it shows goes, says so and lets the screen go on as
+// one that can't load does, where its first use stopped the game.
+TEST_F(PostGameDialogTest, ABoardThatComesWithoutWhatItShowsStillLetsThePlayerGoOn) {
+  OwnAllButTheFirstCollectible();
+  StartViews("round_views");
+  StripTemplateOnce<UI::ReusableView>(
+      Collectibles::CollectibleBoardViewController::kViewPrefabName);
+  Show(Round(1, 1, true));
+  player.WaitUntil("the rewards to land", [&] { return Amounts()[0] == "+250"; });
+  player.Tap("Buttons/Continue");
+  player.Tap("KeyOffer/Open");
+  player.WaitFor("Chests/Collectibles/post_game_collection_reward_view");
+  player.Tap("Buttons/Continue");
+  player.WaitFor("Side/Bingo");
+  EXPECT_TRUE(player.SeesNo(Collectibles::CollectibleBoardViewController::kViewPrefabName));
+  player.Tap("Side/Bingo");
+  player.WaitFor("Side/Continue");
+  player.Tap("Side/Continue");
+  player.WaitUntilGone("post_game_collection_dialog");
+  player.WaitUntilGone(kDialog);
+  EXPECT_EQ(*closed, 1);
+}
+
 // Of the patterns that the chest's collectibles finished, the collection's own completion pays
 // its daily bonuses into one slot, shown by the bonus's text and picture; everything else, the
 // completion's coins too, is listed as a reward item, like rewards merged.
