@@ -516,6 +516,20 @@ TEST_F(PostGameDialogTest, AFlightWithNowhereToGoClosesAtOnceAndStillReportsItsL
   player.WaitUntil("the flight without a picture to land", [&] { return flown->landed == 1; }, 5);
   EXPECT_EQ(flown->amount, 7);
 
+  // So does one whose template comes with its view but not its picture, which goes, and says so,
+  // rather than wait in the pool to be handed to the next flight as bare as it came.
+  *flown = {};
+  const std::string name = PostGameAnimatingRewardItemViewController::kPrefabName;
+  ExpectLoggedError("\"" + name + "\" came without what it shows");
+  const auto bare = SceneObject::Create(name);
+  bare->AddComponent<RectTransform>();
+  bare->AddComponent<UI::ReusableView>();
+  Core::PrefabLoader::DestroyObject(bare, name, 1, "");
+  fly(player.Find("Results/BingoCalled"), target);
+  player.WaitUntil("the flight with a bare picture to land", [&] { return flown->landed == 1; }, 5);
+  player.Wait(0.2);
+  EXPECT_FALSE(bare) << "the bare picture waits in its pool";
+
   // A report that throws leaves the landing still told, with nowhere to go and after a flight.
   AllowLoggedError("gone wrong");
   for (const Ref<SceneObject>& start : {Ref<SceneObject>(), player.Find("Results/BingoCalled")}) {

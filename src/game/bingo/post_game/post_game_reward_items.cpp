@@ -4,6 +4,7 @@
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
 #include "base/listeners.h"
+#include "base/log.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"
@@ -257,6 +258,12 @@ void PostGameAnimatingRewardItemViewController::HandleViewCreated(ReusableView& 
   const auto picture = view.GetComponent<PostGameAnimatingRewardItemView>();
   // An end may have gone while the view was loading.
   if (!HasBothEnds() || !picture) {
+    if (!picture) {
+      // Hidden into its pool, it would be handed to the next flight as bare as it came.
+      Log::Error("The flying reward \"{0}\" came without what it shows, so it lands unseen.",
+                 kPrefabName);
+      view.DiscardWhenHidden();
+    }
     view.Hide();
     return LandWithoutFlying();
   }
