@@ -57,6 +57,17 @@ Ref<T> GetRequiredComponent(Carrier object) {
   throw MissingComponentError(Format("Trying to get missing component of type {0}", TypeName<T>()));
 }
 
+/// The component of an object that was just made, or taken from a pool, to be one. An object that
+/// came without it, as from a template saved broken, is of no use where it was put: it is
+/// destroyed, so that it neither stands there empty nor goes back to a pool, and the error is
+/// thrown.
+template <class T>
+Ref<T> TakeRequiredComponent(SceneObject& made) {
+  if (Ref<T> component = made.GetComponent<T>()) return component;
+  Destroy(made);
+  throw MissingComponentError(Format("Trying to get missing component of type {0}", TypeName<T>()));
+}
+
 /// Destroys the first one when the frame ends; returns whether there was one.
 template <class T>
 bool RemoveComponent(Carrier object) {

@@ -137,7 +137,7 @@ Ref<GameBackgroundView> GameBackgroundFactory::MakeGameBackground() {
         Format("Failed to instantiate prefab from factory {0}", "GameBackgroundFactory"));
   }
   view->SetLocalPosition(Vector3(0));
-  return Core::GameObjectExtensions::GetRequiredComponent<GameBackgroundView>(view);
+  return Core::ComponentExtensions::TakeRequiredComponent<GameBackgroundView>(*view);
 }
 
 }  // namespace Tarnix::Game::Bingo

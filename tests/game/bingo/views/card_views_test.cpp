@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "assets/pools/object_pool.h"
 #include "base/format.h"
 #include "core/collections/registry.h"
 #include "engine/content/resources.h"
@@ -176,6 +177,52 @@ TEST_F(CardViewsTest, EachFactoryKeepsAHiddenCopyOfItsTemplate) {
   player.Wait(0.1);
   EXPECT_EQ(heard, (std::vector<std::string>{"1", "complete"}));
   EXPECT_EQ(BingoCardFactory::TileSlotPrefab(), keptCard);
+}
+
+// A round's card, overlay, card area or background that the pool hands out without its view, as
+// from a template saved broken, is refused, and goes, where it stood empty where it was put, the
+// card active and named as a card. The next one comes from the template.
+TEST_F(CardViewsTest, AViewThatComesWithoutItsPartIsRefusedAndGoes) {
+  const Ref<SceneObject> parent =
+      SceneObject::Create("Parent", SceneObject::Find("RoundParent").Get());
+  BingoCardFactory::SetPrefab(BingoCardFactory::kPrefabName, BingoCardFactory::TileSlotPrefab());
+  const auto overlays = New<BingoCardOverlayFactory>();
+  struct Maker {
+    std::string key;
+    Ref<SceneObject> copy;  // of its template
+    std::function<Ref<Object>()> make;
+  };
+  const std::vector<Maker> makers{
+      {BingoCardFactory::kPrefabName, BingoCardFactory::TileSlotPrefab(),
+       [&] { return Ref<Object>(BingoCardFactory::MakeCard(parent, 7)); }},
+      {BingoCardOverlayFactory::kLockedPrefabName, BingoCardOverlayFactory::OverlayLockedPrefab(),
+       [&] { return Ref<Object>(overlays->MakeLockedOverlay(parent)); }},
+      {BingoCardOverlayFactory::kBingoedPrefabName, BingoCardOverlayFactory::OverlayBingoedPrefab(),
+       [&] { return Ref<Object>(overlays->MakeBingoedOverlay(parent)); }},
+      {BingoCardOverlayFactory::kAutoDaubPrefabName,
+       BingoCardOverlayFactory::OverlayAutoDaubPrefab(),
+       [&] { return Ref<Object>(overlays->MakeAutoDaubOverlay(parent)); }},
+      {CardCollectionFactory::kSingleCardPrefabName,
+       CardCollectionFactory::SingleCardCollectionPrefab(),
+       [&] {
+         return Ref<Object>(New<CardCollectionFactory>()->MakeCardCollectionView(parent, 1));
+       }},
+      {GameBackgroundFactory::kPrefabName, GameBackgroundFactory::GameBackgroundPrefab(),
+       [] { return Ref<Object>(GameBackgroundFactory::MakeGameBackground()); }}};
+  const Ref<Core::IObjectPool> pool = Core::ObjectPoolFactory::GetObjectPool();
+  for (const Maker& maker : makers) {
+    SCOPED_TRACE(maker.key);
+    pool->Trim(maker.key, 0);
+    const Ref<SceneObject> bare = SceneObject::Create(maker.key);
+    pool->AddObject(bare, maker.key, 1);
+    EXPECT_ANY_THROW(maker.make());
+    EXPECT_TRUE(bare->IsDoomed()) << "the bare one stays where it was put";
+    EXPECT_EQ(pool->ObjectCount(maker.key), 0);
+    if (!maker.copy) continue;
+    const auto made = As<Component>(maker.make());
+    ASSERT_TRUE(made);
+    Destroy(made->Owner());
+  }
 }
 
 TEST_F(CardViewsTest, ATapDaubsACalledNumberAndAFalseClaimLocksTheCard) {

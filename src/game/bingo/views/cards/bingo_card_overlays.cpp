@@ -18,7 +18,7 @@
 
 namespace Tarnix::Game::Bingo {
 
-using Core::GameObjectExtensions::GetRequiredComponent;
+using Core::ComponentExtensions::TakeRequiredComponent;
 
 Ref<SceneObject>& BingoCardOverlayFactory::OverlayBingoedPrefab() {
   static Static<Ref<SceneObject>> prefab;
@@ -55,19 +55,19 @@ Ref<SceneObject> BingoCardOverlayFactory::MakeOverlay(const Ref<SceneObject>& pa
 }
 
 Ref<BingoBingoedView> BingoCardOverlayFactory::MakeBingoedOverlay(const Ref<SceneObject>& parent) {
-  return GetRequiredComponent<BingoBingoedView>(
-      MakeOverlay(parent, kBingoedPrefabName, OverlayBingoedPrefab()));
+  return TakeRequiredComponent<BingoBingoedView>(
+      *MakeOverlay(parent, kBingoedPrefabName, OverlayBingoedPrefab()));
 }
 
 Ref<BingoLockoutView> BingoCardOverlayFactory::MakeLockedOverlay(const Ref<SceneObject>& parent) {
-  return GetRequiredComponent<BingoLockoutView>(
-      MakeOverlay(parent, kLockedPrefabName, OverlayLockedPrefab()));
+  return TakeRequiredComponent<BingoLockoutView>(
+      *MakeOverlay(parent, kLockedPrefabName, OverlayLockedPrefab()));
 }
 
 Ref<BingoAutoDaubView> BingoCardOverlayFactory::MakeAutoDaubOverlay(
     const Ref<SceneObject>& parent) {
-  return GetRequiredComponent<BingoAutoDaubView>(
-      MakeOverlay(parent, kAutoDaubPrefabName, OverlayAutoDaubPrefab()));
+  return TakeRequiredComponent<BingoAutoDaubView>(
+      *MakeOverlay(parent, kAutoDaubPrefabName, OverlayAutoDaubPrefab()));
 }
 
 void BingoCardOverlayFactory::RemoveBingoedOverlay(const Ref<BingoBingoedView>& view) {

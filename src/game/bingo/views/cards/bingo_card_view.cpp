@@ -244,7 +244,7 @@ Ref<BingoCardView> BingoCardFactory::MakeCard(const Ref<SceneObject>& parent, in
   card->SetActive(true);
   card->SetLocalScale(Vector3(1));
   card->SetLocalPosition(Vector3(0));
-  return Core::GameObjectExtensions::GetRequiredComponent<BingoCardView>(card);
+  return Core::ComponentExtensions::TakeRequiredComponent<BingoCardView>(*card);
 }
 
 void BingoCardFactory::RemoveCard(const Ref<BingoCardView>& cardView) {

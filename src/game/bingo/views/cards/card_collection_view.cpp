@@ -138,7 +138,7 @@ Ref<CardCollectionView> CardCollectionFactory::MakeCardCollectionView(
   view->SetLocalScale(Vector3(1));
   view->SetLocalPosition(Vector3(0));
   const auto collection =
-      Core::GameObjectExtensions::GetRequiredComponent<CardCollectionView>(view);
+      Core::ComponentExtensions::TakeRequiredComponent<CardCollectionView>(*view);
   collection->_poolKey = key;
   return collection;
 }
