@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "assets/pools/object_pool.h"
 #include "assets/templates/prefab_loader.h"
 #include "client/models/app_strings.h"
+#include "engine/scene/rect_transform.h"
 #include "features/tournaments/data/tournament_leaderboard_manager.h"
 #include "features/tournaments/data/tournament_room_data.h"
 #include "features/tournaments/data/user_tournament_room_map.h"
@@ -25,6 +27,7 @@
 #include "tests/support/game/tournament_fixture.h"
 #include "tests/support/ui/pooled_view.h"
 #include "tests/support/ui/view_test.h"
+#include "ui/views/view_owner.h"
 
 namespace Tarnix::Game::Tournament {
 namespace {
@@ -397,6 +400,51 @@ TEST_F(ScoreBarViewTest, AHiddenHeaderKeepsNothingOfItsController) {
   header = nullptr;
   player.Wait(0.2);  // what lets go of it goes at the frame's end
   EXPECT_FALSE(shown) << "the hidden header still holds its controller";
+}
+
+// A hub's header or score bar whose template comes without what it shows goes and says so, where
+// it stood bare over the hub and waited under its manager to be handed to the next hub as it came.
+TEST_F(ScoreBarViewTest, AHubPieceThatComesWithoutWhatItShowsGoesAndTheNextIsWhole) {
+  StartViews();
+  const auto boards = New<ScoreBarBoards>();
+  boards->player = New<UserTournamentLeaderboardData>(Fixture::Row(1, {}, 0, "Me"));
+  TournamentLeaderboardManagerLocator::SetManager(boards);
+  const auto hub = New<ScoreBarHub>(New<UserTournamentRoomData>(New<UserTournamentRoomDataMessage>(
+                                        Fixture::kTournamentId, Fixture::kGroupId)),
+                                    false);
+  const std::string bar = TournamentHubScoreBarViewController::kPrefabName;
+  const std::string header = TournamentHubHeaderViewController::kHubHeaderName;
+  const auto present = [&](const std::string& name) -> std::function<void()> {
+    if (name == bar) {
+      const auto shown = New<TournamentHubScoreBarViewController>(MainViews(), hub);
+      TournamentHubScoreBarViewController::Present(shown);
+      return [shown] { shown->Dispose(); };
+    }
+    const auto shown = New<TournamentHubHeaderViewController>(
+        MainViews(), name, New<HeaderScreen>(), New<HeaderScreen>());
+    TournamentHubHeaderViewController::Present(shown);
+    return [shown] { shown->Dispose(); };
+  };
+  for (const std::string& name : {header, bar}) {
+    SCOPED_TRACE(name);
+    Testing::ExpectLoggedError("\"" + name + "\" came without what it shows");
+    const auto bare = SceneObject::Create(name);
+    bare->AddComponent<RectTransform>();
+    bare->AddComponent<UI::ReusableView>();
+    Core::PrefabLoader::DestroyObject(bare, name, 1, "");
+    auto dispose = present(name);
+    player.Wait(1);
+    EXPECT_FALSE(bare) << "the bare piece stays";
+    dispose();
+    player.Wait(1);
+
+    dispose = present(name);
+    EXPECT_NO_THROW(player.WaitFor(name + (name == bar ? "/Score/Value" : "/Name")))
+        << "the next hub was handed the bare piece";
+    dispose();
+    player.Wait(1);
+  }
+  TournamentLeaderboardManagerLocator::SetManager(nullptr);
 }
 
 // The hub goes on from the end of a tile's animation, and after the last round it holds the queue

@@ -1,5 +1,6 @@
 #include "features/tournaments/hub/tournament_hub_header.h"
 
+#include "base/log.h"
 #include "core/time/time_utils.h"
 #include "engine/authoring/fields.h"
 #include "game_data/app_shared_strings.h"
@@ -82,12 +83,20 @@ void TournamentHubHeaderViewController::ShowView() {
 }
 
 void TournamentHubHeaderViewController::OnViewReady(ReusableView& view) {
+  _view = view.GetComponent<TournamentHubHeaderView>();
+  if (!_view) {
+    // Bare, it would stand empty over the hub and then wait under its manager for the next one.
+    Log::Error("The hub's header \"{0}\" came without what it shows, so it goes unseen.",
+               _headerName);
+    view.DiscardWhenHidden();
+    view.Hide();
+    return;
+  }
   _reusableView = &view;
   if (_dismissed) return Dismiss();
-  _view = view.GetComponent<TournamentHubHeaderView>();
-  if (_view) _view->Configure(this, this);
+  _view->Configure(this, this);
   _viewEvents += view.SubscribeToViewEvents(this);
-  if (_view) _viewEvents += view.SubscribeToViewEvents(_view);
+  _viewEvents += view.SubscribeToViewEvents(_view);
   view.Show();
 }
 

@@ -4,6 +4,7 @@
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/format.h"
+#include "base/log.h"
 #include "base/numbers.h"
 #include "client/models/app_strings.h"
 #include "core/routines/coroutine_helper.h"
@@ -123,15 +124,23 @@ void TournamentHubScoreBarViewController::ShowView() {
 }
 
 void TournamentHubScoreBarViewController::OnViewReady(ReusableView& view) {
+  _view = view.GetComponent<TournamentHubScoreBarView>();
+  if (!_view) {
+    // Bare, it would stand empty over the hub and then wait under its manager for the next one.
+    Log::Error("The hub's score bar \"{0}\" came without what it shows, so it goes unseen.",
+               kPrefabName);
+    view.DiscardWhenHidden();
+    view.Hide();
+    return;
+  }
   _reusableView = &view;
   if (_dismissed) return Dismiss();
-  _view = view.GetComponent<TournamentHubScoreBarView>();
-  if (_view) _view->Configure(this);
+  _view->Configure(this);
   _viewEvents += view.SubscribeToViewEvents(this);
-  if (_view) _viewEvents += view.SubscribeToViewEvents(_view);
+  _viewEvents += view.SubscribeToViewEvents(_view);
   view.Show();
   // The count asked for before the bar was there: it holds the round back until it has counted it.
-  if (_view && std::exchange(_animationPending, false)) PlayAnimation();
+  if (std::exchange(_animationPending, false)) PlayAnimation();
 }
 
 void TournamentHubScoreBarViewController::Dismiss() {
