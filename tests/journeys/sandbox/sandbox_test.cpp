@@ -2,6 +2,7 @@
 #include "base/lists.h"
 #include "game/bingo/round/game_data.h"
 #include "tests/support/game/journey_test.h"
+#include "ui/dialogs/processing_dialog.h"
 
 namespace Tarnix::Game::Sandbox {
 namespace {
@@ -47,6 +48,24 @@ TEST_F(SandboxJourney, ARoomPlaysAgainTheRoundDealtLastWithoutTheServer) {
   ASSERT_TRUE(replayed);
   EXPECT_EQ(Count(replayed->Cards()), cards);
   EXPECT_FALSE(player.SeesConnectionError());
+}
+
+// The sandbox's countdown asks nothing of the server, so it has no spinner of its own: its end
+// leaves up one that another flow showed meanwhile, where it took down whichever was up.
+TEST_F(SandboxJourney, TheCountdownsEndLeavesAnotherFlowsSpinnerUp) {
+  PlayARound();
+  server.SetFault(Fault::Unreachable);
+  RestartEngine(1);
+  LaunchOptions::Current().scene = "sandbox";
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.WaitFor("waiting_countdown_dialog", 5);
+  UI::ProcessingSpinner another;
+  another.Show();
+  player.Wait(5);  // past the countdown's three seconds, to the round, which the spinner covers
+  EXPECT_TRUE(another.IsUp());
+  EXPECT_TRUE(player.Sees("processing_view_dialog"));
+  another.Hide();
 }
 
 TEST_F(SandboxJourney, WithNoRoundDealtYetARoomSaysSo) {

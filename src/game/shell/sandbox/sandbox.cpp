@@ -20,7 +20,6 @@
 #include "game_data/rooms/room.h"
 #include "platform/tracking/qz_log.h"
 #include "ui/dialogs/message_dialog.h"
-#include "ui/dialogs/processing_dialog.h"
 
 namespace Tarnix::Game {
 
@@ -110,13 +109,14 @@ void SandboxRequestAndCountdownStateMachineBehaviour::HandleFinishedCountdown() 
   GetAnimatorWrapper().SetTrigger(Graph::kCountdownComplete);
 }
 
+// It asks nothing of the server, so it has no spinner of its own to take down: one that is up
+// belongs to another flow, which takes it down itself.
 void SandboxRequestAndCountdownStateMachineBehaviour::HandleStateExitedOrDestroyed() {
   _countdownEvents.Clear();
   if (const auto countdown = _waitingCountdown) {
     countdown->Dispose();
     _waitingCountdown = nullptr;
   }
-  UI::ProcessingViewController::Dismiss();
 }
 
 }  // namespace Tarnix::Game::Sandbox
