@@ -83,8 +83,8 @@ void TournamentHubHeaderViewController::ShowView() {
 }
 
 void TournamentHubHeaderViewController::OnViewReady(ReusableView& view) {
-  _view = view.GetComponent<TournamentHubHeaderView>();
-  if (!_view) {
+  const auto header = view.GetComponent<TournamentHubHeaderView>();
+  if (!header) {
     // Bare, it would stand empty over the hub and then wait under its manager for the next one.
     Log::Error("The hub's header \"{0}\" came without what it shows, so it goes unseen.",
                _headerName);
@@ -94,6 +94,7 @@ void TournamentHubHeaderViewController::OnViewReady(ReusableView& view) {
   }
   _reusableView = &view;
   if (_dismissed) return Dismiss();
+  _view = header;
   _view->Configure(this, this);
   _viewEvents += view.SubscribeToViewEvents(this);
   _viewEvents += view.SubscribeToViewEvents(_view);

@@ -124,8 +124,8 @@ void TournamentHubScoreBarViewController::ShowView() {
 }
 
 void TournamentHubScoreBarViewController::OnViewReady(ReusableView& view) {
-  _view = view.GetComponent<TournamentHubScoreBarView>();
-  if (!_view) {
+  const auto bar = view.GetComponent<TournamentHubScoreBarView>();
+  if (!bar) {
     // Bare, it would stand empty over the hub and then wait under its manager for the next one.
     Log::Error("The hub's score bar \"{0}\" came without what it shows, so it goes unseen.",
                kPrefabName);
@@ -135,6 +135,7 @@ void TournamentHubScoreBarViewController::OnViewReady(ReusableView& view) {
   }
   _reusableView = &view;
   if (_dismissed) return Dismiss();
+  _view = bar;
   _view->Configure(this);
   _viewEvents += view.SubscribeToViewEvents(this);
   _viewEvents += view.SubscribeToViewEvents(_view);
