@@ -1,5 +1,6 @@
 #include "features/tournaments/tournament_world_map_timer.h"
 
+#include "base/log.h"
 #include "client/models/app_strings.h"
 #include "core/time/time_utils.h"
 #include "engine/authoring/fields.h"
@@ -89,6 +90,14 @@ void TournamentWorldMapTimerViewController::ShowView() {
 }
 
 void TournamentWorldMapTimerViewController::OnViewReady(ReusableView& view) {
+  if (!view.GetComponent<TournamentWorldMapTimerView>()) {
+    // Bare, it would stand empty where it shows and then wait in its pool for the next one.
+    Log::Error("The world map's countdown \"{0}\" came without what it shows, so it goes unseen.",
+               _prefabName);
+    view.DiscardWhenHidden();
+    view.Hide();
+    return;
+  }
   _reusableView = &view;
   // Disposed of while it loaded: it goes straight back to the pool.
   if (_dismissed) return Dismiss();

@@ -2,6 +2,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <string>
 #include <tuple>
@@ -52,6 +53,7 @@
 #include "tests/support/ui/broken_template.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/presentation/view_presentation_manager.h"
+#include "ui/views/view_owner.h"
 
 // The flash and super tournament screens on one open flash bracket and one super bracket, each
 // with two teams of which the player leads the first.
@@ -842,6 +844,74 @@ TEST_F(FlashScreensTest, ADisposedWorldMapCountdownKeepsNothingOfItsTournament) 
   timer->Dispose();
   player.WaitUntilGone("flash_tournament_timer_canvas");
   EXPECT_TRUE(Testing::GoesWhenLetGo(timer)) << "the pooled countdown keeps its controller";
+}
+
+// A tournament's lobby panel, the flash one, the world map's countdown or the teams' bar whose
+// template comes without what it shows goes and says so, where it stood bare in its place and
+// waited in its pool to be handed to the next showing as it came.
+TEST_F(FlashScreensTest, APanelThatComesWithoutWhatItShowsGoesAndTheNextIsWhole) {
+  StartWithBrackets();
+  using Dispose = std::function<void()>;
+  const auto placeFor = [&](const std::string& name, Vector2 size) {
+    const auto place = SceneObject::Create(name, &MainViews()->Owner());
+    place->AddComponent<RectTransform>()->SetSize(size);
+    return place->AddComponent<UI::ViewManager>();
+  };
+  placeFor("TournamentViewContainer", {368, 42});
+  placeFor("FlashTournamentViewContainer", {368, 42});
+  placeFor("WorldMapTournamentTimer", {240, 40});
+  const auto teams = placeFor("TeamBarPlace", {600, 80});
+  const auto board = SuperTournamentLeaderboardManagerLocator::GetManager();
+  const std::vector<std::pair<std::string, std::function<Dispose()>>> panels = {
+      {"tournament_view",
+       [] {
+         const auto panel = New<TournamentLobbyViewController>(102);
+         TournamentLobbyViewController::Present(panel);
+         return Dispose([panel] { panel->Dispose(); });
+       }},
+      {"flash_tournament_view_canvas",
+       [] {
+         const auto panel = TournamentManagerFactory::GetManager()->PresentTournamentLobbyView(102);
+         return Dispose([panel] { panel->Dispose(); });
+       }},
+      {TournamentWorldMapTimerViewController::kFlashTimerPrefabName,
+       [] {
+         const auto timer = New<TournamentWorldMapTimerViewController>(
+             "WorldMapTournamentTimer",
+             TournamentWorldMapTimerViewController::kFlashTimerPrefabName, SuperRoom());
+         TournamentWorldMapTimerViewController::Present(timer);
+         return Dispose([timer] { timer->Dispose(); });
+       }},
+      {"teams_info_canvas",
+       [&] {
+         const auto bar = New<FlashTournamentHubScoreBarViewController>(
+             teams, New<FlashTournamentHubScoreBarViewDataSource>(kSuperBracket, board),
+             New<FlashTournamentHubScoreBarViewDelegate>(kSuperBracket, SuperRoom(), board));
+         FlashTournamentHubScoreBarViewController::Present(bar);
+         return Dispose([bar] { bar->Dispose(); });
+       }},
+  };
+  for (const auto& [name, present] : panels) {
+    SCOPED_TRACE(name);
+    Testing::ExpectLoggedError("\"" + name + "\" came without what it shows");
+    const auto bare = SceneObject::Create(name);
+    bare->AddComponent<RectTransform>();
+    bare->AddComponent<UI::ReusableView>();
+    Core::PrefabLoader::DestroyObject(bare, name, 1, "");
+    Dispose dispose = present();
+    player.Wait(1);
+    EXPECT_FALSE(bare) << "the bare panel stays";
+    dispose();
+    player.Wait(1);
+
+    dispose = present();
+    player.Wait(1);
+    const auto shown = player.FindAll(name);
+    EXPECT_TRUE(!shown.empty() && shown.front()->ChildCount() > 0)
+        << "the next showing was handed the bare panel";
+    dispose();
+    player.Wait(1);
+  }
 }
 
 // A hub whose show begins again takes its team bar down and puts a new one up at once, on the

@@ -4,6 +4,7 @@
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/format.h"
+#include "base/log.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/text/string_utils.h"
 #include "engine/animation/animator.h"
@@ -120,6 +121,14 @@ void FlashTournamentHubScoreBarViewController::ShowView() {
 }
 
 void FlashTournamentHubScoreBarViewController::OnViewReady(UI::ReusableView& view) {
+  if (!view.GetComponent<FlashTournamentHubScoreBarView>()) {
+    // Bare, it would stand empty where it shows and then wait in its pool for the next one.
+    Log::Error("The teams' bar \"{0}\" came without what it shows, so it goes unseen.",
+               kPrefabName);
+    view.DiscardWhenHidden();
+    view.Hide();
+    return;
+  }
   _reusableView = &view;
   _view = view.GetComponent<FlashTournamentHubScoreBarView>();
   if (_view) _view->Configure({.dataSource = _viewDataSource, .viewDelegate = _viewDelegate});

@@ -2,6 +2,7 @@
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/format.h"
+#include "base/log.h"
 #include "core/text/string_utils.h"
 #include "core/time/time_utils.h"
 #include "engine/authoring/fields.h"
@@ -99,6 +100,14 @@ void TournamentLobbyViewController::ShowView() {
 }
 
 void TournamentLobbyViewController::OnViewReady(ReusableView& view) {
+  if (!view.GetComponent<TournamentLobbyView>()) {
+    // Bare, it would stand empty where it shows and then wait in its pool for the next one.
+    Log::Error("The tournament's panel \"{0}\" came without what it shows, so it goes unseen.",
+               kPrefabName);
+    view.DiscardWhenHidden();
+    view.Hide();
+    return;
+  }
   _reusuableView = &view;
   if (_dismissed) return Dismiss();
   _view = view.GetComponent<TournamentLobbyView>();
