@@ -25,6 +25,7 @@
 #include "tests/support/game/journey_test.h"
 #include "tests/support/social/fake_social_sdk.h"
 #include "tests/support/social/refusing_social_sdk.h"
+#include "ui/dialogs/processing_dialog.h"
 
 namespace Tarnix::Testing {
 namespace {
@@ -305,6 +306,25 @@ TEST_F(SocialSignOnFaults, WithoutAChooserAConflictKeepsTheCurrentAccountAndFree
   EXPECT_TRUE(result->userCancelled);
   EXPECT_TRUE(manager->CanConnect()) << "A later sign-in may go ahead.";
   EXPECT_EQ(server.PlayerId(), own);
+  player.WaitUntilGone("processing_view_dialog", 5);
+}
+
+// A sign-in's end takes down its own spinner only: one that another flow showed first, beside
+// which the sign-in's was not shown, stays up, where the end took down whichever was up.
+TEST_F(SocialSignOnFaults, ASignInsEndLeavesAnotherFlowsSpinnerUp) {
+  const std::string id = OtherAccountsId();
+  Boot();
+  AlterProfileAnswer([](SocialUserProfileResponseMessage& answer) {
+    answer.autoSelect = false;
+    return Ref<ProtobufMessage>(&answer);
+  });
+  UI::ProcessingSpinner another;
+  another.Show();
+  SocialSignOnManager::Instance()->SignInToNetwork(kFacebook, id, Remember());
+  ASSERT_TRUE(RunUntil([&] { return result.has_value(); }));
+  player.Wait(0.5);
+  EXPECT_TRUE(another.IsUp());
+  another.Hide();
   player.WaitUntilGone("processing_view_dialog", 5);
 }
 

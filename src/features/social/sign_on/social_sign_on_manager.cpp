@@ -33,7 +33,6 @@
 namespace Tarnix::Core::SocialSignOn {
 namespace {
 
-constexpr char kProcessingDialog[] = "processing_view_dialog";
 constexpr char kFriendListPageNumberKey[] = "FRIEND_LIST_PAGE_NUMBER";
 constexpr char kFriendListPageNumberExpirationKey[] = "FRIEND_LIST_PAGE_NUMBER_EXPIRATION";
 
@@ -55,13 +54,15 @@ bool IsOnePointFive() {
   return ApiVersion() == SocialConstants::kSocialSignOnApiVersionOnePointFive;
 }
 
+/// The sign-in's own spinner: its end takes down no other flow's, beside which it wasn't shown.
+Static<UI::ProcessingSpinner> spinner;
+
 void PresentProcessingDialog() {
-  UI::ProcessingViewController::Present(New<UI::ProcessingViewController>(kProcessingDialog),
-                                        UI::ViewPresentation::Immediate);
+  spinner->Show();
 }
 
 void DismissProcessingDialog() {
-  UI::ProcessingViewController::Dismiss();
+  spinner->Hide();
 }
 
 bool ShowsConnectionErrors() {
