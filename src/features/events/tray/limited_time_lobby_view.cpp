@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/log.h"
 #include "core/time/time_utils.h"
 #include "engine/authoring/fields.h"
 #include "game_data/rooms/room.h"
@@ -33,6 +34,14 @@ void LimitedTimeLobbyViewController::ShowView() {
 }
 
 void LimitedTimeLobbyViewController::OnViewReady(UI::ReusableView& view) {
+  if (!view.GetComponent<LimitedTimeLobbyView>()) {
+    // Bare, it would wait unseen under its manager, and the next room would be handed it again.
+    Log::Error("The event's countdown \"{0}\" came without what it shows, so it goes unseen.",
+               kPrefabName);
+    view.DiscardWhenHidden();
+    view.Hide();
+    return;
+  }
   _reusableView = &view;
   // Disposed of while it loaded: back to the pool at once.
   if (_dismissed) return Dismiss();
