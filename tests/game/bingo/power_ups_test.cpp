@@ -303,6 +303,47 @@ TEST_F(PowerUpTest, AutoApplyFiresAFullMeterAndTheRoundsEndResetsIt) {
   EXPECT_EQ(PowerUpManager::Instance()->GetTotalUserPowerUpAmount(), stock);
 }
 
+// A power-up that daubs, fired by hand below the top level, charges the meter with its own daubs
+// as it lands. With auto-apply those must not fill the meter and fire it again inside the press:
+// one press is one use, of one power-up from the stock, and the meter ends empty.
+TEST_F(PowerUpTest, APowerUpsOwnDaubsDoNotFireTheMeterAgainInsideItsPress) {
+  AppConstants::Instance()->Data()->powerUpChargeAmountPerDaub = 448000;
+  AppConstants::Instance()->Data()->powerUpChargeRequiredPerLevel = {112000, 448000, 896000};
+  powerUps->Configure({.powerUpMeter = New<PowerUpMeter>(),
+                       .powerUpQueue = New<PowerUps::PowerUpQueue>(PowerUpManager::Instance()),
+                       .powerUpCooldown = New<PowerUps::PowerUpCooldown>(),
+                       .autoApplyPowerUpsEnabled = true});
+  const auto game = MakeGame(MakeDeal({.cards = 3, .bingoCount = 10, .bingoTimes = {}}));
+  game->StartGame(true);
+  std::vector<int> others;
+  for (const auto& powerUp : PowerUpManager::Instance()->GetPowerUpList()) {
+    if (powerUp->PowerUpId() != 1) others.push_back(powerUp->PowerUpId());
+  }
+  powerUps->DebugSetBlacklistedPowerUps(others);
+  ASSERT_EQ(powerUps->ActivePowerUp()->PowerUpId(), 1) << "the free daub, which daubs open tiles";
+  const Ref<IBingoCardController> card = game->GetCardCollection()->GetCardForIndex(0);
+  ASSERT_TRUE(Tarnix::Testing::RunUntil(
+      [&] {
+        for (const int number : game->GetBallTrain()->GetAllCalledBallNumbers()) {
+          if (card->DaubTile(number)) break;
+        }
+        return powerUps->PowerUpChargeLevel() >= 1;
+      },
+      300));
+  ASSERT_EQ(powerUps->PowerUpChargeLevel(), 2);
+  const int stock = PowerUpManager::Instance()->GetTotalUserPowerUpAmount();
+  int cooldowns = 0;
+  powerUps->PowerUpOnCooldown += Closure([&] { ++cooldowns; });
+
+  powerUps->HandlePowerUpButtonPressed();
+  EXPECT_EQ(powerUps->UsedPowerUps().GetTotalCount(), 1);
+  EXPECT_EQ(powerUps->UsedPowerUps().GetTotalCount(1, 2), 1);
+  EXPECT_EQ(PowerUpManager::Instance()->GetTotalUserPowerUpAmount(), stock - 1);
+  EXPECT_EQ(cooldowns, 1);
+  EXPECT_EQ(powerUps->PowerUpChargeLevel(), 0);
+  EXPECT_TRUE(powerUps->IsPowerUpOnCooldown());
+}
+
 // A listener to the meter that fails (the meter's panel, the instant purchase's) is logged, and the
 // round's start still sets the meter listening to the daubs, its end still empties the meter and
 // goes on to the room's own end, where the failure left a meter that no daub charged, or a meter

@@ -129,7 +129,10 @@ void PowerUpController::ApplyPowerUp(const Ref<IBingoPowerUp>& powerUp, int char
 
 void PowerUpController::HandleTileCorrectlyDaubed(const Ref<Bingo::IBingoCardController>&,
                                                   const Ref<Bingo::IBingoTileData>&) {
-  if (IsPowerUpOnCooldown() || !HasActivePowerUp() || _powerUpMeter->IsAtMaxChargeLevel()) return;
+  if (_isApplyingPowerUp || IsPowerUpOnCooldown() || !HasActivePowerUp() ||
+      _powerUpMeter->IsAtMaxChargeLevel()) {
+    return;
+  }
   const bool levelChanged = _powerUpMeter->AddCharge(_chargePerDaub);
   TellMeterListeners(MeterChargeUpdated);
   if (!levelChanged) return;
@@ -140,13 +143,24 @@ void PowerUpController::HandleTileCorrectlyDaubed(const Ref<Bingo::IBingoCardCon
 }
 
 void PowerUpController::HandlePowerUpButtonPressed() {
-  if (IsPowerUpOnCooldown() || _powerUpMeter->ChargeLevel() < 1 || !IsActive()) return;
+  if (_isApplyingPowerUp || IsPowerUpOnCooldown() || _powerUpMeter->ChargeLevel() < 1 ||
+      !IsActive()) {
+    return;
+  }
   const Ref<IBingoPowerUp> powerUp = _powerUpQueue->ActivePowerUp();
   // The stock may have emptied since the meter charged: a press with nothing to fire would count
   // a use of no power-up in the round's result and rest the meter for nothing.
   if (!IBingoPowerUpExtensions::IsValid(powerUp)) return;
   const int level = _powerUpMeter->ChargeLevel();
-  powerUp->Apply(_powerUpBehaviourContext, level);
+  {
+    // The power-up's own daubs land while it is applied. They charge nothing, as the meter empties
+    // with this use; with auto-apply they would fill it and fire it again inside this press.
+    struct Applying {
+      bool& flag;
+      ~Applying() { flag = false; }
+    } applying{_isApplyingPowerUp = true};
+    powerUp->Apply(_powerUpBehaviourContext, level);
+  }
   (FreePowerUpsActive() ? _usedPowerUpsForFree : _usedPowerUps)
       .Increment(powerUp->PowerUpId(), level);
   const auto stock = PowerUpManager::Instance();
@@ -167,7 +181,7 @@ void PowerUpController::HandleInstantPowerUpButtonPressed() {
   if (!CanPurchaseInstantPowerUp() || !HasActivePowerUp()) return;
   // The purchase ends in a use: where the use would be refused, so is the purchase, or the price
   // would be paid for nothing. The panel hides itself then, but a press may still come through.
-  if (IsPowerUpOnCooldown() || IsAtMaxChargeLevel() || !IsActive()) return;
+  if (_isApplyingPowerUp || IsPowerUpOnCooldown() || IsAtMaxChargeLevel() || !IsActive()) return;
   const Ref<Currency::ICurrencyCost> cost = InstantPowerUpCost();
   Bingo::BingoGameStats& stats = Bingo::BingoGameStats::CurrentInstance();
   const auto price = New<GameCurrencyAmountGroupMessage>();

@@ -125,6 +125,7 @@ class PowerUpController final : public UI::IConfigurable<PowerUpControllerConfig
   Ref<IPowerUpRound> _currentGame;
   BingoPowerUpBehaviourContext _powerUpBehaviourContext;
   int _chargePerDaub = 0;
+  bool _isApplyingPowerUp = false;  // while a press applies the meter's power-up
   PowerUpLevelCountMap _usedPowerUps;
   PowerUpLevelCountMap _usedPowerUpsForFree;
   Subscriptions _subscriptions;
