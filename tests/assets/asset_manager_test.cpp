@@ -247,6 +247,34 @@ TEST_F(AssetManagerTest, MemoryWarningsAndTheTimerCollectOnlyWhereSwitchedOn) {
   EXPECT_THAT(Assets().AssetBundleNamesLoaded(), UnorderedElementsAre("Resources"));
 }
 
+// A deactivation ends the manager's routines: a sweep of unused assets cut off by it is no longer
+// under way, so a later idle collection sweeps again, and the timer of idle collection comes back
+// with the object, where each stayed ended for good.
+TEST_F(AssetManagerTest, ASweepAndTheTimerThatADeactivationEndedComeBackWithTheObject) {
+  Boot();
+  RunSeconds(11);
+  Assets().UnloadAssetsPastUnloadTime(60, false);
+  Assets().Owner().SetActive(false);
+  Assets().Owner().SetActive(true);
+
+  RunSeconds(11);
+  const Weak<Sprite> unused = Resources::Load<Sprite>("star");
+  ASSERT_TRUE(unused);
+  RunFrames(1);
+  Assets().UnloadAssetsPastUnloadTime(60, false);
+  RunFrames(5);
+  EXPECT_FALSE(unused) << "no sweep since the one that the deactivation ended";
+
+  FieldOf<bool>(Assets(), "periodicGarbageCollectionEnabled") = true;
+  FieldOf<float>(Assets(), "assetCacheUnloadTime") = 3;
+  Await(Assets().LoadAsset<SceneObject>("quay"));
+  Assets().Owner().SetActive(false);
+  Assets().Owner().SetActive(true);
+  RunSeconds(11);
+  EXPECT_THAT(Assets().AssetBundleNamesLoaded(), UnorderedElementsAre("Resources"))
+      << "the timer of idle collection did not come back";
+}
+
 TEST_F(AssetManagerTest, TheManifestPrefersBuiltInThenIdenticalShippedAssets) {
   const auto entry = [](std::string bundle, std::optional<Bytes> md5 = {}) {
     return New<AssetMetaInfoMessage>("", "path", bundle, "", "", md5);

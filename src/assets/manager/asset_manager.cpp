@@ -72,6 +72,12 @@ void AssetManager::OnWake() {
 }
 
 void AssetManager::OnEnable() {
+  // A deactivation ended the routines: a sweep it cut off is no longer under way, and the timer of
+  // idle collection, which lasts from the first manifest to the manager's end, starts again.
+  if (!_sweep.IsRunning()) _isUnloadingUnusedAssets = false;
+  if (_manifest && !_collectionTimer.IsRunning()) {
+    _collectionTimer = StartRoutine(CollectPeriodically());
+  }
   std::vector<std::string> waiting;
   for (const auto& [name, requests] : _downloadingAssetLoaders) waiting.push_back(name);
   for (const std::string& name : waiting) ResumeEndedBundleLoad(name);

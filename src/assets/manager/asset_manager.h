@@ -242,6 +242,7 @@ class AssetManager final : public Behaviour, public IInitializable {
   std::shared_ptr<PendingBundles> _pendingAssetBundleRequests = std::make_shared<PendingBundles>();
 
   RoutineHandle _collectionTimer;
+  RoutineHandle _sweep;
   bool _isUnloadingUnusedAssets = false;
   float _lastResourceUnloadTime = 0;
   Subscriptions _subscriptions;

@@ -105,7 +105,7 @@ void AssetManager::UnloadAssetsPastUnloadTime(float unloadTime, bool unloadAllLo
   const bool releasedSprites = ExpiredReferences() && ExpiredReferences()(unloadTime);
   const bool hasCooledDown = Time::Now() > _lastResourceUnloadTime + _resourceUnloadCooldown;
   if (!_isUnloadingUnusedAssets && (releasedSprites || hasCooledDown))
-    StartRoutine(UnloadUnusedAssets());
+    _sweep = StartRoutine(UnloadUnusedAssets());
 }
 
 Routine AssetManager::UnloadUnusedAssets() {
