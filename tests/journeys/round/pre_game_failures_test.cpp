@@ -20,14 +20,17 @@ using namespace Testing;
 /// as a failed one does, or with its view owner but without what it shows.
 class PreGameFailuresJourney : public JourneyTest {
  protected:
-  static void Break(const std::string& prefabName, bool withOwner = false, int limit = 1,
-                    int copies = 1) {
+  /// Returns the last of the bare copies.
+  static Ref<SceneObject> Break(const std::string& prefabName, bool withOwner = false,
+                                int limit = 1, int copies = 1) {
+    Ref<SceneObject> bare;
     for (int copy = 0; copy < copies; ++copy) {
-      const auto bare = SceneObject::Create("Bare");
+      bare = SceneObject::Create("Bare");
       bare->AddComponent<RectTransform>();
       if (withOwner) bare->AddComponent<UI::ReusableView>();
       Core::PrefabLoader::DestroyObject(bare, prefabName, limit, "");
     }
+    return bare;
   }
 };
 
@@ -38,12 +41,13 @@ TEST_F(PreGameFailuresJourney, APickerThatCannotBeMadeGivesWayToThePlainOne) {
   for (const bool withOwner : {false, true}) {
     SCOPED_TRACE(withOwner ? "with its owner" : "bare");
     ExpectLoggedError(withOwner ? "has no picker" : "could not be created");
-    Break(CardSelectViewController::kEnergyBetPrefabName, withOwner);
+    const auto bare = Break(CardSelectViewController::kEnergyBetPrefabName, withOwner);
     player.EnterRoom("Sugar Lane");
     player.WaitFor("card_picker_dialog");
     player.Wait(0.5);
     EXPECT_TRUE(player.SeesNo("card_picker_high_stake_dialog"));
     EXPECT_TRUE(Sight::Named("Bare").empty());
+    if (withOwner) EXPECT_FALSE(bare) << "the bare picker waits in its pool for the next room";
     player.Screenshot(withOwner ? "pre_game_failure_plain_picker_owner"
                                 : "pre_game_failure_plain_picker");
     // It stands where the stake's picker would, left of the pay table, not under it.
@@ -114,11 +118,12 @@ TEST_F(PreGameFailuresJourney, APayTableThatCannotBeMadeShowsNothingEmpty) {
   for (const bool withOwner : {false, true}) {
     SCOPED_TRACE(withOwner ? "with its owner" : "bare");
     ExpectLoggedError(withOwner ? "has no pay table" : "could not be created");
-    Break("energy_bet_pay_table_view", withOwner);
+    const auto bare = Break("energy_bet_pay_table_view", withOwner);
     player.EnterRoom("Sugar Lane");
     player.WaitFor(CardSelectViewController::kEnergyBetPrefabName);
     player.Wait(0.5);
     EXPECT_TRUE(Sight::Named("Bare").empty());
+    if (withOwner) EXPECT_FALSE(bare) << "the bare table waits in its pool for the next room";
     EXPECT_TRUE(Sight::Named("energy_bet_pay_table_view").empty());
     player.StartRound({.cards = 1});
     player.WaitForTheRace();

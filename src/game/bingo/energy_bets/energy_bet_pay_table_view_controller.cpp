@@ -122,6 +122,8 @@ void EnergyBetPayTableViewController::OnViewCreated(UI::ReusableView& view) {
   if (!table) {
     // Without its table the view has nothing to show, and is not shown empty beside the picker.
     Log::Error("The view \"{0}\" has no pay table.", _dataSource->PrefabName());
+    // Nor does it go to the pool, which would hand it to the next room as it came.
+    view.DiscardWhenHidden();
     view.Hide();
     return;
   }

@@ -75,6 +75,8 @@ void CardSelectViewController::OnViewCreated(UI::ReusableView& view) {
   const auto cardSelectView = view.GetComponent<CardSelectView>();
   if (!cardSelectView) {
     Log::Error("The card picker \"{0}\" has no picker to show.", _prefabName);
+    // Nor does it go to the pool, which would hand it to the next room as it came.
+    view.DiscardWhenHidden();
     view.Hide();
     return HandleViewFailed();
   }
