@@ -71,7 +71,9 @@ void ViewPresentationManager::Push(const Ref<IPresentationAction>& presentViewAc
   if (type == ViewPresentation::Background) {
     ++_queuedViewsPendingProcessing;
     InsertBackgroundAction(presentViewAction);
-    if (_holdingPushes > 0) HoldBackgroundView(presentViewAction);
+    // Held as it comes, it never was the next turn: a wait that runs goes on.
+    if (_holdingPushes > 0 && !Contains(_held, presentViewAction))
+      _held.push_back(presentViewAction);
     if (FirstReady() == presentViewAction) StopBackgroundCoroutine();
   } else {
     _stack.insert(_stack.begin(), presentViewAction);

@@ -929,6 +929,20 @@ TEST_F(DialogPresenterTest, ATurnHeldOrTakenOutAsItsDelayRunsStaysOffTheStack) {
   player.Wait(0.5);
   EXPECT_EQ(log, "held ");
   EXPECT_FALSE(Presenting()) << "a turn that was taken out holds the stack";
+
+  // One that is held as it is pushed leaves the wait that runs alone, whatever its place.
+  const auto waiting = New<ScriptedAction>("waiting", 1, 0.4f, log);
+  manager->Push(waiting, kQueue);
+  player.Wait(0.2);
+  const auto first = New<ScriptedAction>("first", 0, 0.1f, log);
+  {
+    const Subscription holding = manager->HoldPushes();
+    manager->Push(first, kQueue);
+  }
+  player.Wait(0.3);
+  EXPECT_EQ(log, "held waiting ") << "the wait began again";
+  manager->Remove(waiting);
+  manager->Remove(first);
 }
 
 // A hold on pushes ends with a reset of the queue: let go of afterwards, it leaves a hold taken
