@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <chrono>
 #include <limits>
 
 #include "base/errors.h"
@@ -7,10 +9,12 @@
 #include "game/bingo/cards/bingo_card_model.h"
 #include "game/bingo/cards/card_collection_paging_model.h"
 #include "game/bingo/cards/special_tile_manager.h"
+#include "game/bingo/setup/bet_modes.h"
 #include "game_data/round/bingo_game_stats.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "server/features/round.h"
 #include "server/features/wallet.h"
+#include "tests/features/economy/feature_managers.h"
 #include "tests/game/bingo/round_fixture.h"
 
 namespace Tarnix::Game::Bingo::Testing {
@@ -449,7 +453,8 @@ TEST_F(CardTest, ChestsAndBombsActOnTheirCardAndCountForTheRound) {
 
 // Opening chests draws one payout a chest, so the record's count sets the draw's length: a record
 // that says more chests than the cards carry opens the cards' two, however many keys the player
-// holds. The extra chests are the pre-game option's, added to an int's end at most.
+// holds. The extra chests are the pre-game option's, and the round leaves no more than its
+// ceiling to open.
 TEST_F(CardTest, ARoundOpensNoMoreChestsThanItsCardsCarry) {
   const int keys = AppConstants::Instance()->KeysCurrencyId();
   server.WithPlayer(
@@ -466,7 +471,8 @@ TEST_F(CardTest, ARoundOpensNoMoreChestsThanItsCardsCarry) {
     int unopened;
   };
   constexpr int kMost = std::numeric_limits<int>::max();
-  for (const Case& c : {Case{kMost, 0, 2}, Case{kMost, kMost, kMost}, Case{1, 3, 4}}) {
+  for (const Case& c :
+       {Case{kMost, 0, 2}, Case{kMost, kMost, kMostChestsOfARound}, Case{1, 3, 4}}) {
     const auto game = MakeGame(deal);
     game->StartGame(true);
     RunSeconds(3 + 3.5 + 0.1);
@@ -475,9 +481,75 @@ TEST_F(CardTest, ARoundOpensNoMoreChestsThanItsCardsCarry) {
     game->StopGame();
     const auto chests = game->Result()->mysteryChestManager;
     EXPECT_EQ(chests->UnopenedChests(), c.unopened) << c.recorded << " + " << c.extra;
-    EXPECT_EQ(chests->InitialExtraChests(), c.extra);
+    EXPECT_EQ(chests->InitialExtraChests(), std::min(c.extra, kMostChestsOfARound));
     // The keys open as many chests as the round has, and no more.
     EXPECT_EQ(chests->GetKeysMysteryChestPackage().Quantity(), c.unopened);
+  }
+}
+
+// The bought chests are the room's count and the bet's multiplier multiplies them and the cards'
+// own, all from the server: with each at an int's end the round's chests once took 2^31 draws,
+// in one frame that never ended. Now the round leaves its ceiling of them, and the keys open them
+// all at once, well within the time limit of this test.
+class ChestsOfARoundTest : public RoundTest {
+ protected:
+  void LoadModels(Core::GameContextController& context) override {
+    RoundTest::LoadModels(context);
+    collections = Tarnix::Testing::InstallCollectibleManager(context);
+  }
+  void TearDown() override {
+    RoundTest::TearDown();
+    Collectibles::CollectibleManagerFactory::SetManager(nullptr);
+  }
+  Tarnix::Testing::CollectionModels collections;
+};
+
+TEST_F(ChestsOfARoundTest, OpenInBoundedTimeWhateverTheServersCountsAndMultiplier) {
+  const int keys = AppConstants::Instance()->KeysCurrencyId();
+  server.WithPlayer(
+      [&](Server::Call& call) { Server::Wallet::Grant(call, keys, int64_t{1} << 40); });
+  RestartClient();
+  const auto deal = MakeDeal({.bingoCount = 10, .bingoTimes = {}});
+  const auto distribution = New<SpecialTileDistributionMessage>();
+  distribution->specialTileId = SpecialTileType::Chest;
+  distribution->positions = {0};
+  deal->cards[0]->specialTileDistributionList.push_back(distribution);
+  // Coins never run out, so every chest pays.
+  deal->mysteryChestPayoutList = New<MysteryChestPayoutListMessage>();
+  deal->mysteryChestPayoutList->values.push_back(New<MysteryChestPayoutMessage>());
+  deal->mysteryChestPayoutList->values[0]->weight = 1;
+  deal->mysteryChestPayoutList->values[0]->rewardMessage = New<MysteryChestPayoutRewardMessage>();
+  deal->mysteryChestPayoutList->values[0]->rewardMessage->rewardedCurrencyGroupMessage =
+      New<GameCurrencyAmountGroupMessage>();
+  deal->mysteryChestPayoutList->values[0]
+      ->rewardMessage->rewardedCurrencyGroupMessage->currencyAmounts.push_back(
+          New<GameCurrencyAmountMessage>(1, 100));
+  constexpr int kMost = std::numeric_limits<int>::max();
+  struct Case {
+    int recorded;
+    int extra;
+    int multiplier;
+    int unopened;
+  };
+  for (const Case& c : {Case{1, kMost, kMost, kMostChestsOfARound},
+                        Case{1, 0, kMost, kMostChestsOfARound}, Case{1, 2, 3, 9}}) {
+    const Ref<IRoom> room = RoomList::Instance()->LoadById(1);
+    const auto game = MakeGame(
+        deal, 1, 0, nullptr, New<BetModes::BetModesBingoGameRewardDataSource>(room, c.multiplier));
+    game->StartGame(true);
+    RunSeconds(3 + 3.5 + 0.1);
+    BingoGameStats::CurrentInstance().ChestCount = c.recorded;
+    BingoGameStats::CurrentInstance().ExtraChestsCount = c.extra;
+    game->StopGame();
+    const auto chests = game->Result()->mysteryChestManager;
+    // Checked first, so that a count past the ceiling fails here rather than in an endless draw.
+    ASSERT_EQ(chests->UnopenedChests(), c.unopened) << c.extra << " x " << c.multiplier;
+    const auto started = std::chrono::steady_clock::now();
+    const auto opened = chests->OpenChestPackage(chests->GetKeysMysteryChestPackage());
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(chests->UnopenedChests(), 0);
+    EXPECT_EQ(opened.RewardCount(), c.unopened);
+    EXPECT_LT(took, std::chrono::seconds(2)) << c.unopened << " chests";
   }
 }
 

@@ -54,10 +54,12 @@ class RoundTest : public Tarnix::Testing::ClientTest {
   void SetUp() override;
   void TearDown() override;
 
-  /// Configures a round in room 1 (lines, one ball every 3.5 s) or another room.
+  /// Configures a round in room 1 (lines, one ball every 3.5 s) or another room, with the room's
+  /// plain rewards unless it is given others.
   Ref<BingoGame> MakeGame(const Ref<GameDataMessage>& deal, int roomId = 1,
                           int numberOfCardsToAutoDaub = 0,
-                          Ref<IBingoedWinPatternDataSource> bingoedWinPatternDataSource = nullptr);
+                          Ref<IBingoedWinPatternDataSource> bingoedWinPatternDataSource = nullptr,
+                          Ref<IBingoGameRewardDataSource> rewardDataSource = nullptr);
 
   /// Daubs every called number on every card, and claims as soon as a card can win.
   void PlayAttentively(const Ref<BingoGame>& game);
@@ -139,7 +141,8 @@ inline void RoundTest::TearDown() {
 
 inline Ref<BingoGame> RoundTest::MakeGame(
     const Ref<GameDataMessage>& deal, int roomId, int numberOfCardsToAutoDaub,
-    Ref<IBingoedWinPatternDataSource> bingoedWinPatternDataSource) {
+    Ref<IBingoedWinPatternDataSource> bingoedWinPatternDataSource,
+    Ref<IBingoGameRewardDataSource> rewardDataSource) {
   const Ref<IRoom> room = RoomList::Instance()->LoadById(roomId);
   const Ref<GameType> gameType = IRoomExtensions::GetGameType(room);
   const auto gameData = New<GameData>(deal);
@@ -156,7 +159,8 @@ inline Ref<BingoGame> RoundTest::MakeGame(
       .bingoedWinPatternDataSource = std::move(bingoedWinPatternDataSource),
       .ballTrainModel = model,
       .caller = caller,
-      .rewardDataSource = New<BingoGameRewardDataSource>(room),
+      .rewardDataSource =
+          rewardDataSource ? std::move(rewardDataSource) : New<BingoGameRewardDataSource>(room),
   });
   games.push_back(game);
   return game;

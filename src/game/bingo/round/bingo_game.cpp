@@ -340,13 +340,14 @@ void BingoGame::UpdateGameResult() {
   // by the bet's multiplier, as the server counts the chests that it lets the round open.
   auto& stats = BingoGameStats::CurrentInstance();
   stats.ChestCount = std::clamp(stats.ChestCount, 0, ChestTilesOf(*_cardCollection));
-  const int extra = rewards->GetExtraChestCount();
-  const int chests = rewards->GetChestCount();
+  // The bought chests are the room's count and the multiplier the bet's, both from the server: the
+  // round leaves no more than its ceiling to open, however large they are.
+  const int extra = std::clamp(rewards->GetExtraChestCount(), 0, kMostChestsOfARound);
+  const int chests = std::clamp(rewards->GetChestCount(), 0, kMostChestsOfARound);
   const int multiplier = rewards->GetEventChestMultiplier();
   const Ref<AppConstants> constants = AppConstants::Instance();
-  // The bought chests are the room's count from the server, so the sum stops at the int's end.
   const auto manager = New<MysteryChest::MysteryChestManager>(
-      SaturateToInt(int64_t{chests} + extra), extra, _config.room->RoomId(),
+      std::min(chests + extra, kMostChestsOfARound), extra, _config.room->RoomId(),
       _config.gameData->MysteryChestPayouts(), constants->KeysCurrencyId(),
       Core::SharedConstants::Instance()->FavorCurrencyId(), constants->FavorPerMysteryChestKey(),
       nullptr, nullptr, multiplier);

@@ -94,6 +94,14 @@ class IBingoGame : public UI::IConfigurable<BingoGameConfig>,
   bool _autoStartSelected = false;
 };
 
+/// The most chests that a round leaves to open, its cards' and the pre-game option's, after the
+/// bet's multiplier. Each one opened is drawn and its payout applied in the frame of the tap, so
+/// the room's counts and the bet's multiplier, which come from the server, must not set how many.
+/// A round of the game's own data wins a few dozen at most (a few chest tiles a card, up to three
+/// times for the highest bet); a thousand is far above that, and all of them still open in a few
+/// milliseconds (some tens in a debug build).
+inline constexpr int kMostChestsOfARound = 1000;
+
 /// Builds the cards, the ball train, the opponents and their voices from a deal, and runs them.
 class BingoGame final : public IBingoCardControllerDataSource,
                         public IBingoGame,

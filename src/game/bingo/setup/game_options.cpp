@@ -1,5 +1,7 @@
 #include "game/bingo/setup/game_options.h"
 
+#include <algorithm>
+
 #include "base/format.h"
 #include "client/context/user_info.h"
 #include "client/models/app_strings.h"
@@ -182,12 +184,14 @@ int GameOptionUtils::GetPreGameExtraChestsCount(GameOptionType gameOptionType,
                                                 const Ref<IRoom>& room) {
   GAME_TYPE_OR(room, 0);
   if (gameOptionType == GameOptionType::FreePreGameExtraChests) {
-    return Resolve(overrides.ExtraChestsCountForFreePreGameExtraChestsCurrency(),
-                   gameType->ExtraChestsCountForFreePreGameExtraChestsCurrency());
+    return std::min(Resolve(overrides.ExtraChestsCountForFreePreGameExtraChestsCurrency(),
+                            gameType->ExtraChestsCountForFreePreGameExtraChestsCurrency()),
+                    kMostPreGameExtraChests);
   }
   if (gameOptionType == GameOptionType::PreGameExtraChests) {
-    return Resolve(overrides.ExtraChestsCountForPreGameExtraChestsCurrency(),
-                   gameType->ExtraChestsCountForPreGameExtraChestsCurrency());
+    return std::min(Resolve(overrides.ExtraChestsCountForPreGameExtraChestsCurrency(),
+                            gameType->ExtraChestsCountForPreGameExtraChestsCurrency()),
+                    kMostPreGameExtraChests);
   }
   return 0;
 }

@@ -113,8 +113,14 @@ Ref<Currency::ICurrencyCost> GetGameOptionCost(const GameOptionCost& gameTypeCos
                                                const GameOptionCost& roomCost, int multiplierBase);
 
 int GetPowerUpChargeMultiplier(const Ref<IRoom>& room);
+/// The most chests that one pre-game option adds to a round. Opening a chest draws it and applies
+/// its payout, so a room's count from the server would otherwise set the length of the round's
+/// draws. The game's rooms sell one or two; a hundred is far above any, and still a round whose
+/// chests all open in a few milliseconds.
+inline constexpr int kMostPreGameExtraChests = 100;
 // 0 for a type of another kind.
 int GetPreGameExtraBallsCount(GameOptionType gameOptionType, const Ref<IRoom>& room);
+// The chests are the room's count, and no more than `kMostPreGameExtraChests`.
 int GetPreGameExtraChestsCount(GameOptionType gameOptionType, const Ref<IRoom>& room);
 int GetPreGamePowerUpId(GameOptionType gameOptionType, const Ref<IRoom>& room);
 int GetPreGamePowerUpLevel(GameOptionType gameOptionType, const Ref<IRoom>& room);

@@ -1,5 +1,7 @@
+#include <array>
 #include <climits>
 #include <cstdint>
+#include <limits>
 
 #include "client/api/request_builder.h"
 #include "core/time/time_utils.h"
@@ -253,6 +255,30 @@ TEST_F(SetupTest, AnOptionCostIsAMultipleWhereCurrencyAndMultiplierAreSetElseThe
               test.expected);
   }
   EXPECT_FALSE(GameOptionUtils::HasValidCostSettings(costMessage(0, 5, {}), costMessage(0, 0, {})));
+}
+
+// The bought chests are the room's count from the server, and the round draws each one it opens:
+// a count of 2^31 stops at the ceiling, and the game's own counts pass as they are.
+TEST_F(SetupTest, APreGameOptionAddsNoMoreChestsThanItsCeiling) {
+  constexpr int kMost = std::numeric_limits<int>::max();
+  constexpr int kMostPreGameExtraChests = GameOptionUtils::kMostPreGameExtraChests;
+  for (const auto& [paid, free, expectedPaid, expectedFree] : std::vector<std::array<int, 4>>{
+           {kMost, kMost, kMostPreGameExtraChests, kMostPreGameExtraChests},
+           {2, 1, 2, 1},
+           {kMostPreGameExtraChests + 1, 0, kMostPreGameExtraChests, 0}}) {
+    auto& overrides = StoredRoom(kBetModeRoom).gameTypeOverrides;
+    if (!overrides) overrides = New<GameTypeOverridesMessage>();
+    overrides->extraChestsCountForPreGameExtraChestsCurrency = paid;
+    overrides->extraChestsCountForFreePreGameExtraChestsCurrency = free;
+    StartClient();
+    const auto room = RoomList::Instance()->LoadById(kBetModeRoom);
+    EXPECT_EQ(GameOptionUtils::GetPreGameExtraChestsCount(GameOptionType::PreGameExtraChests, room),
+              expectedPaid);
+    EXPECT_EQ(
+        GameOptionUtils::GetPreGameExtraChestsCount(GameOptionType::FreePreGameExtraChests, room),
+        expectedFree);
+    RestartClient();
+  }
 }
 
 TEST_F(SetupTest, NoSelectedOptionCostsTheNullCostAndAllOfThemAddUp) {
