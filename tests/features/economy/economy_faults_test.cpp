@@ -436,6 +436,32 @@ TEST_F(EconomyTest, AChestModifierThatFailsHoldsBackNeitherThePayoutsNorTheRepor
   EXPECT_THAT(journal->lines, ::testing::ElementsAre("2 chests, 2 payouts", "2 chests, 2 payouts"));
 }
 
+/// An entry of the pool that fails as a chest draws it.
+class DrawThatFails final : public MysteryChest::IMysteryChestPayout {
+  int Weight() const override { return 1; }
+  Ref<MysteryChest::IMysteryChestPayoutReward> Reward() const override {
+    throw Error("The chest's draw failed");
+  }
+};
+
+// A draw that fails ends the opening before anything is spent: the gems and the chests stay, and
+// nothing is told to the server, where the gems were spent and the chests gone with no opening
+// told.
+TEST_F(EconomyTest, AChestDrawThatFailsSpendsNothing) {
+  KeepChestsWithNoKeyAndFiftyGems(2);
+  StartClient();
+  const auto journal = New<OpenedChests>();
+  MysteryChest::MysteryChestManager chests(2, 0, 1, {New<DrawThatFails>()}, kKeys, kGems,
+                                           AppConstants::Instance()->FavorPerMysteryChestKey(),
+                                           nullptr, journal, 1);
+  const int64_t gems = Balance(kGems);
+  EXPECT_THROW(chests.OpenChestPackage(chests.GetFavorMysteryChestPackage()), Error);
+  EXPECT_EQ(Balance(kGems), gems);
+  EXPECT_EQ(chests.UnopenedChests(), 2);
+  EXPECT_EQ(chests.GetFavorMysteryChestPackage().Quantity(), 2);
+  EXPECT_THAT(journal->lines, ::testing::IsEmpty());
+}
+
 // The server charges a gem a chest at the least, so a served price of nothing makes no chest
 // free: two chests cost two gems, and chests as many as an int holds cost more than the gems cover,
 // so opening them ends at once with nothing drawn, where a price of nothing drew a payout for each.

@@ -91,14 +91,16 @@ bool MysteryChestManager::CanOpenChestPackage(const MysteryChestPackage& package
 MysteryChestPackageRewards MysteryChestManager::OpenChestPackage(
     const MysteryChestPackage& package) {
   if (!CanOpenChestPackage(package)) return {};
-  _currencyManager->SpendAllCurrency(*package.Cost());
   const int firstChest = _chestsWon - _unopenedChests;
-  _unopenedChests -= package.Quantity();
 
   MysteryChestPackageRewards result;
   const auto tracker = New<CollectionRewardsTracker>();
   try {
+    // Drawn before anything is spent, from the same chest numbers: a draw that fails leaves the
+    // currency and the chests as they were, where it once left them spent and no opening told.
     const ChestPayoutRewards payouts = DrawPayouts(firstChest, package.Quantity());
+    _currencyManager->SpendAllCurrency(*package.Cost());
+    _unopenedChests -= package.Quantity();
     for (const auto& payout : payouts) result.AddRewards(payout->Apply(_roomId));
     ReportOpening(package, payouts, *tracker);
     result.WinPatternCompletionRewards = tracker->WinPatternCompletionRewards();
