@@ -807,6 +807,29 @@ TEST_F(PostGameDialogTest, KeysGainedWhileTheGemsAreOfferedTurnTheOfferToTheKeys
   EXPECT_EQ(Balance(kGems), gems);
 }
 
+/// Chests whose keys' package asks for more keys than the player holds.
+class ChestsOfDearKeys final : public MysteryChestManager {
+ public:
+  using MysteryChestManager::MysteryChestManager;
+  MysteryChest::MysteryChestPackage GetKeysMysteryChestPackage() const override {
+    return {UnopenedChests(), GetKeyCost(1000000)};
+  }
+};
+
+// A keys' opening that the manager refuses reports no success and takes nothing from the screen,
+// where it once reported one, with no chest opened.
+TEST_F(PostGameDialogTest, ARefusedKeysOpeningIsNoSuccess) {
+  StartViews("round_views");
+  const auto result = Round(0, 2);
+  result->mysteryChestManager = New<ChestsOfDearKeys>(2, 0, 1, MysteryChest::ChestPayouts{}, kKeys,
+                                                      kGems, 10, nullptr, nullptr, 1);
+  Show(result);
+  int successes = 0;
+  dialog->OpenKeyMysteryChests(Closure([&] { ++successes; }));
+  EXPECT_EQ(successes, 0);
+  EXPECT_EQ(dialog->NumberOfUnopenedChests(), 2);
+}
+
 // The keys' price is what all the locked chests take, and their Open spends the keys that the
 // player holds on as many chests; the gems are then offered for the chests that are left.
 TEST_F(PostGameDialogTest, FewerKeysThanChestsOpenAsManyAsTheKeysCoverAndTheGemsOfferTheRest) {

@@ -527,7 +527,8 @@ void PostGameRewardViewController::HandleUserCurrencyChanged(const OrderedSet<in
 
 void PostGameRewardViewController::OpenKeyMysteryChests(Delegate<void()> successCallback) {
   const auto package = _mysteryChestManager->GetKeysMysteryChestPackage();
-  if (package.Quantity() < 1) return;
+  // An opening that the manager refuses is no success, and leaves what earlier chests held.
+  if (!_mysteryChestManager->CanOpenChestPackage(package)) return;
   auto opened = _mysteryChestManager->OpenChestPackage(package);
   _mysteryChestRewardItems = std::move(opened.Rewards);
   // Keys earned after some chests were opened with gems open the rest: what those chests held
