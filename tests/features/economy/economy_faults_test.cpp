@@ -462,6 +462,47 @@ TEST_F(EconomyTest, AChestDrawThatFailsSpendsNothing) {
   EXPECT_THAT(journal->lines, ::testing::IsEmpty());
 }
 
+/// A chest whose payout fails as it is applied, after its reward was made.
+class ChestWhosePayingFails final : public MysteryChest::MysteryChestPayoutReward {
+ public:
+  Rewards::RewardList Apply(int) override { throw Error("The chest's payout failed"); }
+
+ private:
+  Ref<Rewards::IAppRewardDescriptor> MakeRewardDescriptor(int) const override {
+    return New<Rewards::AppRewardDescriptor>();
+  }
+};
+
+/// Puts that chest in the place of the first drawn.
+class FirstChestsPayingFails final : public MysteryChest::IMysteryChestPayoutModifier {
+  MysteryChest::ChestPayoutRewards ModifyPayoutsBeforeApply(
+      int, const MysteryChest::ChestPayoutRewards& payouts, const Core::ChestDraws::RoundChests&,
+      int) override {
+    auto modified = payouts;
+    modified.front() = New<ChestWhosePayingFails>();
+    return modified;
+  }
+};
+
+// A payout that fails as it is applied, with the gems spent, holds back neither the chests after it
+// nor the report of the opening, where the throw ended the opening with the gems spent, the second
+// chest unpaid and nothing told to the server.
+TEST_F(EconomyTest, AChestPayoutThatFailsAsItIsAppliedHoldsBackNeitherTheOthersNorTheReport) {
+  KeepChestsWithNoKeyAndFiftyGems(2);
+  StartClient();
+  Testing::ExpectLoggedError("The chest's payout failed");
+  const auto journal = New<OpenedChests>();
+  MysteryChest::MysteryChestManager chests(2, 0, 1, TenCoinsAChest(), kKeys, kGems,
+                                           AppConstants::Instance()->FavorPerMysteryChestKey(),
+                                           nullptr, journal, 1);
+  chests.AddPayoutModifier(New<FirstChestsPayingFails>());
+  const int64_t coinsBefore = Balance(kCoins);
+  EXPECT_NO_THROW(chests.OpenChestPackage(chests.GetFavorMysteryChestPackage()));
+  EXPECT_EQ(chests.UnopenedChests(), 0);
+  EXPECT_EQ(Balance(kCoins), coinsBefore + 10) << "the second chest";
+  EXPECT_THAT(journal->lines, ::testing::ElementsAre("2 chests, 2 payouts"));
+}
+
 // The server charges a gem a chest at the least, so a served price of nothing makes no chest
 // free: two chests cost two gems, and chests as many as an int holds cost more than the gems cover,
 // so opening them ends at once with nothing drawn, where a price of nothing drew a payout for each.

@@ -101,7 +101,11 @@ MysteryChestPackageRewards MysteryChestManager::OpenChestPackage(
     const ChestPayoutRewards payouts = DrawPayouts(firstChest, package.Quantity());
     _currencyManager->SpendAllCurrency(*package.Cost());
     _unopenedChests -= package.Quantity();
-    for (const auto& payout : payouts) result.AddRewards(payout->Apply(_roomId));
+    // The currency is spent by now: a payout that fails as it is applied holds back neither the
+    // others nor the opening's report, which the server pays from its own draw.
+    for (const auto& payout : payouts) {
+      Log::Guard("a chest's payout", [&] { result.AddRewards(payout->Apply(_roomId)); });
+    }
     ReportOpening(package, payouts, *tracker);
     result.WinPatternCompletionRewards = tracker->WinPatternCompletionRewards();
     tracker->Dispose();
