@@ -8,9 +8,10 @@
 namespace Tarnix::Game::Bingo {
 
 void BingoGameMessageViewController::OnViewCreated(UI::ReusableView& view) {
-  if (const auto message = view.GetComponent<BingoGameMessageView>()) {
-    message->Configure({.messageText = _text});
-  }
+  const auto message = view.GetComponent<BingoGameMessageView>();
+  // Bare, it would go by without its words and then wait in its pool for the next message.
+  if (!CameWith(message)) return;
+  message->Configure({.messageText = _text});
   Core::ComponentExtensions::GetOrAddComponent<UI::DismissViewAfterDelay>(view)->SetDismissDelay(
       kShowDuration);
 }

@@ -1,7 +1,9 @@
 #include <limits>
 #include <map>
 
+#include "assets/templates/prefab_loader.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
+#include "engine/scene/rect_transform.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_graphic.h"
 #include "game/bingo/clock/priority_action_after_delay_handler.h"
@@ -14,8 +16,10 @@
 #include "message_yaml/message_yaml.h"
 #include "protocol/messages/bingo/power_ups/power_up.gen.h"
 #include "protocol/messages/bingo/setup/waiting_tips.gen.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/ui/view_test.h"
+#include "ui/views/view_owner.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
@@ -345,6 +349,32 @@ TEST_F(CountdownTest, TheMessageBeforeTheCallsShowsItsTextAndGoesByItself) {
   player.WaitFor("pre_bingo_game_message");
   EXPECT_TRUE(player.SeesText("Daub away!"));
   player.WaitUntilGone("pre_bingo_game_message", 1.6);
+}
+
+// A message whose template comes without its words goes unseen and says so, and still tells that it
+// has gone, where it went by bare and then waited in its pool to be handed to the next message.
+TEST_F(CountdownTest, AMessageThatComesWithoutItsWordsGoesAndSaysSo) {
+  StartViews();
+  const std::string name = "pre_bingo_game_message";
+  ExpectLoggedError("\"" + name + "\" came without what it shows");
+  const auto bare = SceneObject::Create(name);
+  bare->AddComponent<RectTransform>();
+  bare->AddComponent<UI::ReusableView>();
+  Core::PrefabLoader::DestroyObject(bare, name, 1, "");
+  int gone = 0;
+  const auto message = New<BingoGameMessageViewController>("Daub away!", name);
+  message->ViewControllerDismissed +=
+      Closure([&](const Ref<BingoGameMessageViewController>&) { ++gone; });
+  BingoGameMessageViewController::Present(message, UI::ViewPresentation::Immediate);
+  player.Wait(0.5);
+  EXPECT_FALSE(bare) << "the bare message stays";
+  EXPECT_EQ(gone, 1);
+
+  BingoGameMessageViewController::Present(New<BingoGameMessageViewController>("Daub away!", name),
+                                          UI::ViewPresentation::Immediate);
+  player.WaitFor(name);
+  EXPECT_TRUE(player.SeesText("Daub away!"));
+  player.WaitUntilGone(name, 1.6);
 }
 
 }  // namespace
