@@ -180,6 +180,36 @@ TEST_F(MeshCombinerTest, ABoardTornDownByTheUpdateThatLinksAgainLeavesTheManager
   EXPECT_GT(bakes, before);
 }
 
+// A board that goes while models are on their way out of a manager, here while its baking is held
+// back, rebuilds only what the manager still holds: a model moved to another manager was baked
+// into both and drawn twice, and one switched off came back into the bake.
+TEST_F(MeshCombinerTest, ModelsOnTheirWayOutWhenTheBoardGoesStayOut) {
+  const int cube = Mesh::BuiltIn(Mesh::Shape::Cube)->VertexCount();
+  const auto moved = Model();
+  const auto switchedOff = Model();
+  const auto kept = Model();
+  RunFrames();
+  ASSERT_EQ(Vertices(*main), 3 * cube);
+
+  main->PauseBaking();
+  moved->SetMeshCombinerManagerKey("UI3D");
+  switchedOff->SetEnabled(false);
+  RunFrames();
+  MeshCombinerManager::BoardWillDestroy();
+  Core::GameContextController::OnGameContextUpdated().Invoke({{"Board", std::string()}});
+  main->ResumeBaking();
+  RunFrames(3);
+  ASSERT_TRUE(main->IsLinked());
+  const auto rendererOf = [](const Ref<AddToMeshCombiner>& model) {
+    return model->Owner().GetComponent<MeshRenderer>();
+  };
+  EXPECT_FALSE(main->Contains(rendererOf(moved)));
+  EXPECT_FALSE(main->Contains(rendererOf(switchedOff)));
+  EXPECT_TRUE(main->Contains(rendererOf(kept)));
+  EXPECT_EQ(Vertices(*main), cube);
+  EXPECT_EQ(Vertices(*ui), cube);
+}
+
 TEST_F(MeshCombinerTest, AManagerWhoseResultsFailToLoadNeverBakes) {
   const Ref<SceneObject> object = SceneObject::Create("Broken");
   object->SetActive(false);

@@ -242,8 +242,12 @@ void MeshCombinerManager::HandleBoardWillDestroy() {
   _assetLinked = false;
   if (meshcombiner) meshcombiner->ClearCombinedMesh();
   if (boundsScript) boundsScript->objects.clear();
+  // The next bake rebuilds what the manager still holds. What was on its way out, moved to another
+  // manager or switched off, has nothing left to take out of a mesh that is cleared, and stays out.
+  for (const Ref<MeshRenderer>& renderer : _contained) {
+    if (!_pendingRemovals.Contains(renderer)) _pendingAdditions.Add(renderer);
+  }
   _pendingRemovals.Clear();
-  for (const Ref<MeshRenderer>& renderer : _contained) _pendingAdditions.Add(renderer);
   _contained.Clear();
   _dirty = true;
 }
