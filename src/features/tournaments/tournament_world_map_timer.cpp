@@ -1,6 +1,5 @@
 #include "features/tournaments/tournament_world_map_timer.h"
 
-#include "base/log.h"
 #include "client/models/app_strings.h"
 #include "core/time/time_utils.h"
 #include "engine/authoring/fields.h"
@@ -92,10 +91,7 @@ void TournamentWorldMapTimerViewController::ShowView() {
 void TournamentWorldMapTimerViewController::OnViewReady(ReusableView& view) {
   if (!view.GetComponent<TournamentWorldMapTimerView>()) {
     // Bare, it would stand empty where it shows and then wait in its pool for the next one.
-    Log::Error("The world map's countdown \"{0}\" came without what it shows, so it goes unseen.",
-               _prefabName);
-    view.DiscardWhenHidden();
-    view.Hide();
+    view.HideAsBare("The world map's countdown", _prefabName);
     return;
   }
   _reusableView = &view;

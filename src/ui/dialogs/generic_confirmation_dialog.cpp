@@ -1,6 +1,5 @@
 #include "ui/dialogs/generic_confirmation_dialog.h"
 
-#include "base/log.h"
 #include "core/scene/game_object_extensions.h"
 #include "ui/back_button/android_back_behaviours.h"
 #include "ui/snapshot/snapshot_behaviours.h"
@@ -21,10 +20,7 @@ void GenericConfirmationViewController::Present(
     const auto view = dialog.GetComponent<GenericConfirmationView>();
     if (!view) {
       // Nothing in it could answer or end it: it goes unseen, and the screen it froze comes back.
-      Log::Error("The confirmation \"{0}\" came without its view, so it goes unseen.",
-                 controller->dialogName);
-      dialog.DiscardWhenHidden();
-      dialog.ShowHideHelper()->DoHideView();
+      dialog.HideAsBare("The confirmation", controller->dialogName);
       if (useSnapshotter)
         SnapshotRemovalBehavior::ProcessSnapshotRemovals(ViewManagerRegistry::MainViewManager());
       return;

@@ -1,5 +1,6 @@
 #include "ui/views/view_owner.h"
 
+#include "base/log.h"
 #include "core/scene/game_object_extensions.h"
 #include "ui/views/view_manager_extensions.h"
 #include "ui/views/view_snapshots.h"
@@ -67,6 +68,12 @@ bool SnapshottedViewOwner::ShouldSnapshotUI() const {
 void SnapshottedViewOwner::OnWake() {
   if (ShouldSnapshotUI()) ViewSnapshots::Served().prepareView(*this);
   ViewOwner::OnWake();
+}
+
+void ViewOwner::HideAsBare(std::string_view what, std::string_view templateName) {
+  Log::Error("{0} \"{1}\" came without what it shows, so it goes unseen.", what, templateName);
+  DiscardWhenHidden();
+  ShowHideHelper()->DoHideView();
 }
 
 }  // namespace Tarnix::UI

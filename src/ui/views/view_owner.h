@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/scene/component.h"
 #include "ui/views/view_events.h"
 #include "ui/views/view_show_hide_helper.h"
@@ -25,6 +27,10 @@ class ViewOwner : public Behaviour, public IViewHideEndSubscriber {
   /// When its hide ends it is destroyed, whatever its kind: for a view that came without what it
   /// shows, which a pool would only hand out again as broken as it came.
   void DiscardWhenHidden() { _discardWhenHidden = true; }
+  /// For a view whose template came without what it shows: says so, as "`what` "`templateName`"
+  /// came without what it shows", and hides it to be destroyed rather than pooled, so that the next
+  /// showing makes its view afresh.
+  void HideAsBare(std::string_view what, std::string_view templateName);
 
  protected:
   /// Runs between the dismiss and the detached event.

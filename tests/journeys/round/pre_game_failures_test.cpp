@@ -136,7 +136,7 @@ TEST_F(PreGameFailuresJourney, AnAutoStartSwitchThatCannotBeShownLeavesTheRoundG
   Boot();
   for (const bool withOwner : {false, true}) {
     SCOPED_TRACE(withOwner ? "with its owner" : "bare");
-    ExpectLoggedError(withOwner ? "has no auto-start switch" : "could not be created");
+    ExpectLoggedError(withOwner ? "came without what it shows" : "could not be created");
     Break(AutoStartHUDViewController::kPrefabName, withOwner);
     player.EnterRoom("Sunny Harbour");
     player.WaitFor("card_picker_dialog");

@@ -6,7 +6,6 @@
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/surfaces/texture_loader.h"
 #include "assets/templates/prefab_loader.h"
-#include "base/log.h"
 #include "client/models/app_strings.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/scene/game_object_extensions.h"
@@ -362,10 +361,7 @@ void CollectibleBoardViewController::HandleViewCreated(ReusableView& view) {
   if (!_collectibleBoardView) {
     // A board without its card would stop at its first use: it goes, and its owner goes on
     // without it, as when the board can't be made.
-    Log::Error("The collection's board \"{0}\" came without what it shows, so it goes unseen.",
-               kViewPrefabName);
-    view.DiscardWhenHidden();
-    view.Hide();
+    view.HideAsBare("The collection's board", kViewPrefabName);
     return HandleViewFailed();
   }
   _reusableView = &view;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/log.h"
 #include "core/time/time_utils.h"
 #include "engine/authoring/fields.h"
 #include "game_data/rooms/room.h"
@@ -36,10 +35,7 @@ void LimitedTimeLobbyViewController::ShowView() {
 void LimitedTimeLobbyViewController::OnViewReady(UI::ReusableView& view) {
   if (!view.GetComponent<LimitedTimeLobbyView>()) {
     // Bare, it would wait unseen under its manager, and the next room would be handed it again.
-    Log::Error("The event's countdown \"{0}\" came without what it shows, so it goes unseen.",
-               kPrefabName);
-    view.DiscardWhenHidden();
-    view.Hide();
+    view.HideAsBare("The event's countdown", kPrefabName);
     return;
   }
   _reusableView = &view;

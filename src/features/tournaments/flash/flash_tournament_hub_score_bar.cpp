@@ -4,7 +4,6 @@
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/format.h"
-#include "base/log.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/text/string_utils.h"
 #include "engine/animation/animator.h"
@@ -123,10 +122,7 @@ void FlashTournamentHubScoreBarViewController::ShowView() {
 void FlashTournamentHubScoreBarViewController::OnViewReady(UI::ReusableView& view) {
   if (!view.GetComponent<FlashTournamentHubScoreBarView>()) {
     // Bare, it would stand empty where it shows and then wait in its pool for the next one.
-    Log::Error("The teams' bar \"{0}\" came without what it shows, so it goes unseen.",
-               kPrefabName);
-    view.DiscardWhenHidden();
-    view.Hide();
+    view.HideAsBare("The teams' bar", kPrefabName);
     return;
   }
   _reusableView = &view;

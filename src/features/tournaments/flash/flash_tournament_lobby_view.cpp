@@ -1,7 +1,6 @@
 #include "features/tournaments/flash/flash_tournament_lobby_view.h"
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
-#include "base/log.h"
 #include "client/context/user_info.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/time/time_utils.h"
@@ -73,11 +72,7 @@ void FlashTournamentLobbyViewController::ShowView() {
 void FlashTournamentLobbyViewController::OnViewLoaded(UI::ReusableView& view) {
   if (!view.GetComponent<FlashTournamentLobbyView>()) {
     // Bare, it would stand empty where it shows and then wait in its pool for the next one.
-    Log::Error(
-        "The flash tournament's panel \"{0}\" came without what it shows, so it goes unseen.",
-        kPrefabName);
-    view.DiscardWhenHidden();
-    view.Hide();
+    view.HideAsBare("The flash tournament's panel", kPrefabName);
     return;
   }
   // Gone before the panel came: the room changed meanwhile.

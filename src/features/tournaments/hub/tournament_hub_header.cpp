@@ -1,6 +1,5 @@
 #include "features/tournaments/hub/tournament_hub_header.h"
 
-#include "base/log.h"
 #include "core/time/time_utils.h"
 #include "engine/authoring/fields.h"
 #include "game_data/app_shared_strings.h"
@@ -86,10 +85,7 @@ void TournamentHubHeaderViewController::OnViewReady(ReusableView& view) {
   const auto header = view.GetComponent<TournamentHubHeaderView>();
   if (!header) {
     // Bare, it would stand empty over the hub and then wait under its manager for the next one.
-    Log::Error("The hub's header \"{0}\" came without what it shows, so it goes unseen.",
-               _headerName);
-    view.DiscardWhenHidden();
-    view.Hide();
+    view.HideAsBare("The hub's header", _headerName);
     return;
   }
   _reusableView = &view;

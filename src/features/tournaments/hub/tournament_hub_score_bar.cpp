@@ -4,7 +4,6 @@
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/format.h"
-#include "base/log.h"
 #include "base/numbers.h"
 #include "client/models/app_strings.h"
 #include "core/routines/coroutine_helper.h"
@@ -127,10 +126,7 @@ void TournamentHubScoreBarViewController::OnViewReady(ReusableView& view) {
   const auto bar = view.GetComponent<TournamentHubScoreBarView>();
   if (!bar) {
     // Bare, it would stand empty over the hub and then wait under its manager for the next one.
-    Log::Error("The hub's score bar \"{0}\" came without what it shows, so it goes unseen.",
-               kPrefabName);
-    view.DiscardWhenHidden();
-    view.Hide();
+    view.HideAsBare("The hub's score bar", kPrefabName);
     return;
   }
   _reusableView = &view;

@@ -2,7 +2,6 @@
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/format.h"
-#include "base/log.h"
 #include "core/text/string_utils.h"
 #include "core/time/time_utils.h"
 #include "engine/authoring/fields.h"
@@ -102,10 +101,7 @@ void TournamentLobbyViewController::ShowView() {
 void TournamentLobbyViewController::OnViewReady(ReusableView& view) {
   if (!view.GetComponent<TournamentLobbyView>()) {
     // Bare, it would stand empty where it shows and then wait in its pool for the next one.
-    Log::Error("The tournament's panel \"{0}\" came without what it shows, so it goes unseen.",
-               kPrefabName);
-    view.DiscardWhenHidden();
-    view.Hide();
+    view.HideAsBare("The tournament's panel", kPrefabName);
     return;
   }
   _reusuableView = &view;

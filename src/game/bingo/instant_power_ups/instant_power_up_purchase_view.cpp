@@ -2,7 +2,6 @@
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/format.h"
-#include "base/log.h"
 #include "engine/animation/animator.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/image.h"
@@ -127,11 +126,8 @@ void InstantPowerUpPurchaseViewController::OnViewReady(UI::ReusableView& view) {
   if (!_view) {
     // Bare, it would stand empty over the round and then wait in its pool for the next one. Like a
     // panel that couldn't be made, it is asked for again at the next refresh.
-    Log::Error("The instant power-up panel \"{0}\" came without what it shows, so it goes unseen.",
-               kViewPrefabName);
     _loadRequest = nullptr;
-    view.DiscardWhenHidden();
-    view.Hide();
+    view.HideAsBare("The instant power-up panel", kViewPrefabName);
     return;
   }
   _reusableView = &view;

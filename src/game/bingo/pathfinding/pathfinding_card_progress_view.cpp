@@ -4,7 +4,6 @@
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/templates/prefab_loader.h"
-#include "base/log.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/authoring/fields.h"
@@ -158,10 +157,7 @@ void PathfindingCardProgressViewController::OnViewReady(UI::ReusableView& view) 
   if (!_view) {
     // Bare, it would stand empty under its card for the round and then wait in its pool for the
     // next card.
-    Log::Error("The card's tray \"{0}\" came without what it shows, so it goes unseen.",
-               PathfindingCardProgressView::kPrefabName);
-    view.DiscardWhenHidden();
-    view.Hide();
+    view.HideAsBare("The card's tray", PathfindingCardProgressView::kPrefabName);
     return;
   }
   _reusableView = &view;

@@ -1,6 +1,5 @@
 #include "game/bingo/post_game/auto_start_hud_view_controller.h"
 
-#include "base/log.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/controls/toggle.h"
@@ -75,11 +74,9 @@ void AutoStartHUDViewController::HandleViewCreated(UI::ReusableView& view) {
   const auto panel = view.GetComponent<AutoStartHUDView>();
   if (!panel) {
     // Without its panel the switch can't be shown: the round goes on without it, as it does when
-    // the view can't be made at all.
-    Log::Error("The view \"{0}\" has no auto-start switch.", kPrefabName);
-    // Nor does it go to the pool, which would hand it to the next round as it came.
-    view.DiscardWhenHidden();
-    view.Hide();
+    // the view can't be made at all. Nor does it go to the pool, which would hand it to the next
+    // round as it came.
+    view.HideAsBare("The auto-start switch", kPrefabName);
     return;
   }
   _reusableView = &view;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "base/log.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/authoring/fields.h"
 #include "game/bingo/balls/ball_train.h"
@@ -119,10 +118,7 @@ void BallCalledTableViewController::OnViewReady(UI::ReusableView& view) {
   _ballCalledTableView = view.Owner().GetComponent<BallCalledTableView>();
   if (!_ballCalledTableView) {
     // Bare, it would stand empty over the round and then wait in its pool for the next one.
-    Log::Error("The called balls' table \"{0}\" came without what it shows, so it goes unseen.",
-               kViewPrefabName);
-    view.DiscardWhenHidden();
-    view.Hide();
+    view.HideAsBare("The called balls' table", kViewPrefabName);
     return;
   }
   _view = &view;

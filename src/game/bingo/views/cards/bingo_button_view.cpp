@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
-#include "base/log.h"
 #include "base/numbers.h"
 #include "client/context/user_info.h"
 #include "client/models/app_strings.h"
@@ -194,10 +193,8 @@ void BingoButtonViewController::OnViewReady(UI::ReusableView& view) {
   if (!_view) {
     // A button without its faces would stand over the card for the round and claim nothing, and
     // its pool would hand it out again as it came: it goes, and the card has no button.
-    Log::Error("The bingo button \"{0}\" came without what it shows, so it goes unseen.",
-               _showUsingWorldPosition ? kWorldViewPrefabName : kSingleViewPrefabName);
-    view.DiscardWhenHidden();
-    view.Hide();
+    view.HideAsBare("The bingo button",
+                    _showUsingWorldPosition ? kWorldViewPrefabName : kSingleViewPrefabName);
     return;
   }
   _reusableView = &view;

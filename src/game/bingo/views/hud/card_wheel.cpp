@@ -1,7 +1,6 @@
 #include "game/bingo/views/hud/card_wheel.h"
 
 #include "assets/templates/prefab_loader.h"
-#include "base/log.h"
 #include "base/static.h"
 #include "client/context/user_info.h"
 #include "core/rules/criteria.h"
@@ -272,10 +271,7 @@ void WheelViewController::OnViewReady(UI::ReusableView& view) {
   _wheelView = view.Owner().GetComponent<WheelView>();
   if (!_wheelView) {
     // Bare, it would stand empty over the round and then wait in its pool for the next one.
-    Log::Error("The card wheel \"{0}\" came without what it shows, so it goes unseen.",
-               view.Owner().Name());
-    view.DiscardWhenHidden();
-    view.Hide();
+    view.HideAsBare("The card wheel", view.Owner().Name());
     return;
   }
   _view = &view;

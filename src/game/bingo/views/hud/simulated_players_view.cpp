@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "base/log.h"
 #include "client/models/app_strings.h"
 #include "core/scene/game_object_extensions.h"
 #include "core/text/string_utils.h"
@@ -105,10 +104,7 @@ void SimulatedPlayersViewController::OnViewReady(UI::ReusableView& view) {
   _simulatedPlayersView = view.Owner().GetComponent<SimulatedPlayersView>();
   if (!_simulatedPlayersView) {
     // Bare, it would stand empty over the round and then wait in its pool for the next one.
-    Log::Error("The players' panel \"{0}\" came without what it shows, so it goes unseen.",
-               kViewPrefabName);
-    view.DiscardWhenHidden();
-    view.Hide();
+    view.HideAsBare("The players' panel", kViewPrefabName);
     return;
   }
   Refresh(_simulatedPlayers->NumberOfBingosLeft(), _ballCallerDataSource->FiniteBallCount());

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/log.h"
 #include "core/math/bit_manipulation_utils.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/animation/animator.h"
@@ -116,10 +115,7 @@ void WinPatternCycleViewController::OnViewReady(UI::ReusableView& view) {
   _view = view.Owner().GetComponent<WinPatternCycleView>();
   if (!_view) {
     // Bare, it would stand empty over the round and then wait in its pool for the next one.
-    Log::Error("The win patterns' panel \"{0}\" came without what it shows, so it goes unseen.",
-               view.Owner().Name());
-    view.DiscardWhenHidden();
-    view.Hide();
+    view.HideAsBare("The win patterns' panel", view.Owner().Name());
     return;
   }
   _reusableView = &view;

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
-#include "base/log.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/animation/animator.h"
@@ -315,10 +314,7 @@ void PowerUpMeterViewController::OnViewReady(UI::ReusableView& view) {
   if (!_view) {
     // A panel without its meter would stay unseen in its manager for the rest of the run: it goes,
     // and the next showing makes its panel from the template.
-    Log::Error("The power-up meter \"{0}\" came without what it shows, so it goes unseen.",
-               kViewPrefabName);
-    view.DiscardWhenHidden();
-    view.Hide();
+    view.HideAsBare("The power-up meter", kViewPrefabName);
     return;
   }
   _view->Configure({.Delegate = this, .DataSource = this});
