@@ -67,13 +67,14 @@ WaitingCountdownViewController::WaitingCountdownViewController(
 
 void WaitingCountdownViewController::OnViewCreated(UI::ReusableView& view) {
   _waitingCountdownView = view.GetComponent<WaitingCountdownView>();
-  if (_waitingCountdownView) {
-    _waitingCountdownView->SetTipTextLocalizationKey(_waitingTip ? _waitingTip->LocalizationKey
-                                                                 : std::string());
-    _waitingCountdownView->SetCharacterImage(_characterImageName);
-    // The view may have shown another tip's pictures; one without any shows its words alone.
-    if (!_waitingTip || _waitingTip->TipStates.empty()) _waitingCountdownView->ClearTipState();
-  }
+  // Bare, it would stand empty over the room and then wait in its pool for the next countdown. The
+  // round starts from the countdown itself, which goes on without its view.
+  if (!CameWith(_waitingCountdownView)) return;
+  _waitingCountdownView->SetTipTextLocalizationKey(_waitingTip ? _waitingTip->LocalizationKey
+                                                               : std::string());
+  _waitingCountdownView->SetCharacterImage(_characterImageName);
+  // The view may have shown another tip's pictures; one without any shows its words alone.
+  if (!_waitingTip || _waitingTip->TipStates.empty()) _waitingCountdownView->ClearTipState();
   if (const auto countdown = _waitingCountdown.Lock()) {
     _waitTimeUpdated = countdown->WaitTimeUpdated.Subscribe(
         BindWeak(this, &WaitingCountdownViewController::HandleWaitTimeUpdated));

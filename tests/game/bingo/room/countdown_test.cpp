@@ -351,6 +351,44 @@ TEST_F(CountdownTest, TheMessageBeforeTheCallsShowsItsTextAndGoesByItself) {
   player.WaitUntilGone("pre_bingo_game_message", 1.6);
 }
 
+/// A countdown that stands still: the view is all that is looked at.
+class StillCountdown final : public IWaitingCountdown {
+ public:
+  void StartCountingDown() override {}
+  void PauseAtTime(float) override {}
+  void ClearStoredTimeToPauseAt() override {}
+  void Resume() override {}
+  void Dispose() override {}
+};
+
+// The waiting countdown whose template comes without what it shows goes unseen and says so, where
+// it stood bare over the room and waited in its pool to be handed to the next round as it came.
+TEST_F(CountdownTest, AWaitingCountdownThatComesWithoutWhatItShowsGoesAndTheNextIsWhole) {
+  StartViews();
+  const std::string name = WaitingCountdownViewController::kViewName;
+  ExpectLoggedError("\"" + name + "\" came without what it shows");
+  const auto bare = SceneObject::Create(name);
+  bare->AddComponent<RectTransform>();
+  bare->AddComponent<UI::ReusableView>();
+  Core::PrefabLoader::DestroyObject(bare, name, 1, "");
+  const auto countdown = New<StillCountdown>();
+  const auto first = New<WaitingCountdownViewController>(countdown, "", "");
+  WaitingCountdownViewController::Present(first, UI::ViewPresentation::Immediate);
+  player.Wait(0.5);
+  EXPECT_FALSE(bare) << "the bare countdown stays";
+  first->Dismiss();
+  player.Wait(0.5);
+
+  const auto next = New<WaitingCountdownViewController>(countdown, "", "");
+  WaitingCountdownViewController::Present(next, UI::ViewPresentation::Immediate);
+  player.Wait(0.5);
+  const auto shown = player.FindAll(name);
+  EXPECT_TRUE(!shown.empty() && shown.front()->ChildCount() > 0)
+      << "the next round was handed the bare countdown";
+  next->Dismiss();
+  player.Wait(0.5);
+}
+
 // A message whose template comes without its words goes unseen and says so, and still tells that it
 // has gone, where it went by bare and then waited in its pool to be handed to the next message.
 TEST_F(CountdownTest, AMessageThatComesWithoutItsWordsGoesAndSaysSo) {
