@@ -606,5 +606,44 @@ TEST_F(TouchTest, ADragOverTheGroundPansAgainstTheFinger) {
   EXPECT_EQ(controller->ChangeState(CameraController::CameraState::DragScroll), state);
 }
 
+// A camera without its starting state, or with two states of one kind, says so and then has no
+// state: it changes to none and hands nothing on. What pointers hit is set through the controller
+// that woke last, and without a live one nothing is set.
+TEST_F(TouchTest, ACameraWithoutAStateIgnoresEveryCallAndTheLayersFollowTheLatestController) {
+  EXPECT_EQ(CameraController::GetLayerMask(), LayerMask{});
+  EXPECT_FALSE(CameraController::SetLayerMask(LayerMask::All()));
+
+  ExpectLoggedError("CameraController: No starting state for camera");
+  const auto bare = camera->Owner().AddComponent<CameraController>();
+  const auto pan = camera->Owner().AddComponent<PanState>();
+  SceneObject& twice = Spawn<PanState>()->Owner();
+  twice.AddComponent<PanState>();
+  ExpectLoggedError("already has an entry");
+  twice.SetActive(false);
+  const auto doubled = twice.AddComponent<CameraController>();
+  doubled->StartingState = twice.GetComponent<PanState>();
+  twice.SetActive(true);
+  Words events;
+  CameraController::OnCameraMoveStarted() += Closure([&] { events.push_back("started"); });
+  RunFrames();
+  for (const auto& controller : {bare, doubled}) {
+    EXPECT_EQ(controller->ChangeState(CameraController::CameraState::PlaneLocomotion), nullptr);
+    controller->MoveCameraTarget({1, 0, 0});
+    controller->ZoomCameraTarget(1, kMiddle, {});
+  }
+  EXPECT_EQ(pan->panned, Vector3(0));
+  EXPECT_EQ(twice.GetComponent<PanState>()->panned, Vector3(0));
+  EXPECT_EQ(events, Words{});
+
+  Destroy(doubled);
+  RunFrames();
+  EXPECT_FALSE(CameraController::SetLayerMask(LayerMask::All())) << "the latest one went";
+  const auto latest = camera->Owner().AddComponent<CameraController>();
+  latest->StartingState = pan;
+  EXPECT_TRUE(CameraController::SetLayerMask(std::vector<std::string>{"UI"}));
+  EXPECT_EQ(raycaster->EventMask(), LayerMask::Of({"UI"}));
+  EXPECT_EQ(CameraController::GetLayerMask(), LayerMask::Of({"UI"}));
+}
+
 }  // namespace
 }  // namespace Tarnix::Core
