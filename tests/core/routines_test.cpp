@@ -162,6 +162,29 @@ TEST_F(RoutinesTest, ATimerWhoseHandlerFailsRemovesItselfAllTheSame) {
   EXPECT_FALSE(timer);
 }
 
+// Its object put away ends the wait: back again, it waits what was left, and one whose moment came
+// while its object was away goes without a word, where each stood waiting for ever.
+TEST_F(RoutinesTest, ATimerWhoseObjectWasPutAwayStillEnds) {
+  const auto missed = Testing::Spawn<Timer>();
+  const auto resumed = Testing::Spawn<Timer>();
+  missed->SetupTimerWithDelay(1, [] { *heard += "missed "; });
+  resumed->SetupTimerWithDelay(3, [] { *heard += "resumed "; });
+  RunFrames();
+  missed->Owner().SetActive(false);
+  resumed->Owner().SetActive(false);
+  RunSeconds(2);
+  missed->Owner().SetActive(true);
+  resumed->Owner().SetActive(true);
+  RunFrames();
+  EXPECT_FALSE(missed);
+  ASSERT_TRUE(resumed);
+  RunSeconds(0.5);
+  EXPECT_EQ(*heard, "");
+  RunSeconds(0.7);
+  EXPECT_EQ(*heard, "resumed ");
+  EXPECT_FALSE(resumed);
+}
+
 TEST_F(RoutinesTest, PostedActionsRunInOrderAndAFailureDelaysTheRest) {
   Testing::ExpectLoggedError("broken");
   ThreadEventProcessor::Instance();

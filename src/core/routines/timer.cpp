@@ -4,6 +4,7 @@
 
 #include "base/numbers.h"
 #include "core/time/time_utils.h"
+#include "engine/runtime/time.h"
 
 namespace Tarnix::Core {
 
@@ -25,12 +26,25 @@ void Timer::SetExpireTime(int64_t expireTime) {
   SetDelay(SaturatingSubtract(expireTime, TimeUtils::Now()));
 }
 
-void Timer::OnStart() {
-  StartRoutine(Expire(_timeLeft));
+// Putting its object away ends the wait for good: back again, it waits for what is left of it.
+void Timer::OnEnable() {
+  if (!_waitStarted || _wait.IsRunning()) return;
+  const double left = _expiresAt - Time::PreciseNow();
+  if (left > 0) {
+    _wait = StartRoutine(Expire(left));
+  } else {
+    Destroy(*this);  // its object was away at its moment
+  }
 }
 
-Routine Timer::Expire(int64_t seconds) {
-  if (seconds > 0) co_await WaitSeconds(static_cast<double>(seconds));
+void Timer::OnStart() {
+  _waitStarted = true;
+  _expiresAt = Time::PreciseNow() + static_cast<double>(_timeLeft);
+  _wait = StartRoutine(Expire(static_cast<double>(_timeLeft)));
+}
+
+Routine Timer::Expire(double seconds) {
+  if (seconds > 0) co_await WaitSeconds(seconds);
   try {
     if (IsActiveAndEnabled()) _onExpire();
   } catch (...) {

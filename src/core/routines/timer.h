@@ -7,7 +7,8 @@
 namespace Tarnix::Core {
 
 /// Calls back once, unless it is disabled by then, and removes itself. The wait is fixed when the
-/// component starts.
+/// component starts; one whose object is put away meanwhile ends all the same, without a call if
+/// its moment came while the object was away.
 class Timer final : public Behaviour {
  public:
   using OnExpire = Delegate<void()>;
@@ -18,13 +19,17 @@ class Timer final : public Behaviour {
   void SetDelay(int64_t delay);
   void SetExpireTime(int64_t expireTime);
 
+  void OnEnable() override;
   void OnStart() override;
 
  private:
-  Routine Expire(int64_t seconds);
+  Routine Expire(double seconds);
 
   int64_t _timeLeft = 0;
   OnExpire _onExpire;
+  bool _waitStarted = false;
+  double _expiresAt = 0;  // scaled game time
+  RoutineHandle _wait;
 };
 
 }  // namespace Tarnix::Core
