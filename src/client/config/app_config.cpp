@@ -1,6 +1,7 @@
 #include "client/config/app_config.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "base/build_config.h"
 #include "base/lists.h"
@@ -68,6 +69,14 @@ bool AcceptsPlainHttpTo(std::string_view host, bool debugBuild) {
 void AppConfig::SetEnvironment(BuildEnvironment environment) {
   if (!kDebugBuild) {
     Log::Error("Shouldn't be trying to hot swap app config on non-debug builds.");
+    return;
+  }
+  // The first switch quits the game. Another before it has gone, as two fingers on two servers in
+  // one frame make, would be kept over the one told of, and wipe and tell again.
+  if (std::exchange(_hasSwitchedEnvironment, true)) {
+    Log::Warning("The game is quitting on its switch to {0}; the switch to {1} is not made.",
+                 BuildEnvironmentUtils::NameOf(Environment()),
+                 BuildEnvironmentUtils::NameOf(environment));
     return;
   }
 

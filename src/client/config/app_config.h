@@ -39,7 +39,7 @@ class AppConfig final : public Object {
   void UseServer(std::string_view url);
 
   BuildEnvironment Environment() { return GetAppConfigFieldsMessage().environment; }
-  /// Debug builds only: stores the choice, wipes the caches and quits.
+  /// Debug builds only: stores the choice, wipes the caches and quits. Once a run.
   void SetEnvironment(BuildEnvironment environment);
   /// What a switch of environment wipes of the old server's data on the device: the game context
   /// serves it, from a constant at namespace scope in its own file; the last one served wins.
@@ -92,6 +92,7 @@ class AppConfig final : public Object {
  private:
   Ref<AppConfigFieldsMessage> _appConfigFieldsMessage;
   bool _customServerUsesHttps = false;
+  bool _hasSwitchedEnvironment = false;
   std::string _contentVersion = AppConfigDefaults::DEFAULT_CONTENT_VERSION;
   std::string _contentDirectory = AppConfigDefaults::DEFAULT_CONTENT_DIRECTORY;
   // Empty until first read.

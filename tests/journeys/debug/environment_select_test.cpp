@@ -1,5 +1,7 @@
+#include "base/build_config.h"
 #include "base/format.h"
 #include "client/config/app_config.h"
+#include "client/config/app_config_fields.h"
 #include "engine/scene/scene.h"
 #include "tests/support/engine/scene_at_size_test.h"
 
@@ -27,6 +29,26 @@ TEST_P(EnvironmentSelectJourney, TheSelectorNamesTheCurrentServerAndCloses) {
 
   player.Tap("Close");
   player.WaitUntilGone("Server environment");
+}
+
+// Two fingers on two servers in one frame make one switch: the first one's, told once and quit on
+// once, where the second was kept over the first and the switch was told and the caches wiped
+// twice.
+TEST_P(EnvironmentSelectJourney, TwoServersChosenInOneFrameMakeOneSwitch) {
+  if (!kDebugBuild) GTEST_SKIP() << "only a debug build switches";
+  using namespace Core::Initialization;
+  int told = 0;
+  const Subscription telling =
+      AppConfig::OnAppConfigFieldsChanged().Subscribe(Closure([&told] { ++told; }));
+  Scenes::Load("EnvironmentSelectScene");
+  player.WaitFor("Server environment");
+  player.ClickInOneFrame(
+      {"Selector/Choices/Testing/StagingQa", "Selector/Choices/Developer/Local"});
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(AppConfig::Instance()->Environment(), BuildEnvironment::STAGING_QA);
+  AppConfigFieldsMessage stored;
+  AppConfigFieldsMessageExtensions::InitializeWithDefaultsOrCustom(stored);
+  EXPECT_EQ(stored.environment, BuildEnvironment::STAGING_QA);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, EnvironmentSelectJourney,
