@@ -64,6 +64,7 @@ class IChangeEventController : public IDisposable {
   /// Whether events wait to be sent or confirmed.
   virtual bool HasPendingChangeEvents() const { return false; }
 
+  /// For a switch of server: removes the kept events, and keeps none for the rest of the run.
   virtual void ClearChangeEventCache() = 0;
   /// Forgets every event and the numbering, for a switch of account.
   virtual void ResetChangeEventController() = 0;

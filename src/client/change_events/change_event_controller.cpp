@@ -197,8 +197,11 @@ void ChangeEventController::DiscardChangeEvents() {
   _deviceCopy.CacheChangeEvents();
 }
 
+// The device leaves their server, and the quit that follows would keep them again for the next
+// one: they may still reach their own from memory, at the quit, but are kept no more.
 void ChangeEventController::ClearChangeEventCache() {
   _deviceCopy.RemoveKeptQueue();
+  _deviceCopy.StopKeeping();
 }
 
 void ChangeEventController::ResetChangeEventController() {

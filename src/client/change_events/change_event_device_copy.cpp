@@ -113,7 +113,7 @@ void ChangeEventDeviceCopy::Start() {
 }
 
 void ChangeEventDeviceCopy::CacheChangeEvents() {
-  if (!_store.hasBeenInitialized) return;
+  if (!_store.hasBeenInitialized || _stoppedKeeping) return;
   _store.RaiseGameContextVersion(_store.changeEvents.LastChangeEventVersion(), false);
   // The models kept on the device show what these events did, and their header names the last
   // one's version: the events are kept first, so that a crash at any moment leaves the models no
@@ -124,6 +124,7 @@ void ChangeEventDeviceCopy::CacheChangeEvents() {
 }
 
 bool ChangeEventDeviceCopy::KeepUnconfirmedChangeEvents() {
+  if (_stoppedKeeping) return true;  // none is for the device any more
   const bool leftTheirs = _accounts.LeaveTheirsBeforeKeeping();
   if (_accounts.KeepsBesideTheirs()) return _accounts.KeepBesideTheirs();
 
@@ -172,7 +173,7 @@ void ChangeEventDeviceCopy::NoteWhetherKept(bool kept) {
 }
 
 bool ChangeEventDeviceCopy::WriteQueue(const std::vector<Ref<IChangeEvent>>& events) const {
-  return TwiceKeptChangeEvents::WriteBoth(_cachePath, _cacheCopyPath, events);
+  return _stoppedKeeping || TwiceKeptChangeEvents::WriteBoth(_cachePath, _cacheCopyPath, events);
 }
 
 void ChangeEventDeviceCopy::WaitUntilKeptOnTheDevice() {

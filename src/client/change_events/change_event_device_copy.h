@@ -60,7 +60,11 @@ class ChangeEventDeviceCopy {
   void RestoreCachedChangeEvents();
   /// False when the queue's file or its copy is still there.
   bool RemoveKeptQueue();
-  /// Writes these in the place of the queue, file and copy; false when either refused.
+  /// For the rest of the run nothing more is written, as the queue now waits for a server that
+  /// the device leaves: it may still go there from memory.
+  void StopKeeping() { _stoppedKeeping = true; }
+  /// Writes these in the place of the queue, file and copy; false when either refused. Once it has
+  /// stopped keeping, it writes nothing.
   bool WriteQueue(const std::vector<Ref<IChangeEvent>>& events) const;
   /// Tells the player once each time the device stops keeping the events, not at every event.
   void NoteWhetherKept(bool kept);
@@ -74,6 +78,7 @@ class ChangeEventDeviceCopy {
   std::string _cacheCopyPath;
   std::shared_ptr<DeviceFlushes> _flushes;
   bool _couldNotKeep = false;
+  bool _stoppedKeeping = false;
 };
 
 }  // namespace Tarnix::Core

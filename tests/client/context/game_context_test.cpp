@@ -511,6 +511,23 @@ TEST_F(GameContextTest, ASwitchOfEnvironmentWipesTheCacheAndTheQueuedEvents) {
   EXPECT_FALSE(std::filesystem::exists(events));
 }
 
+// The quit that follows a switch keeps nothing of the old server's events again, though the server
+// can't be reached to take them, where the quit wrote them back for the next server to hear.
+TEST_F(GameContextTest, TheQuitAfterASwitchOfEnvironmentKeepsNoEventsAgain) {
+  if (!kDebugBuild) GTEST_SKIP() << "only a debug build switches";
+  StartClient();
+  server.SetFault(Fault::Unreachable);
+  Events().AddChangeEvent(New<ConnectionErrorChangeEventMessage>("the old server's"));
+  Workers::WaitUntilIdle();
+  Initialization::AppConfig::Instance()->SetEnvironment(
+      Initialization::BuildEnvironment::STAGING_QA);
+  Events().AddChangeEvent(New<ConnectionErrorChangeEventMessage>("after the switch"));
+  RestartEngine();
+  EXPECT_FALSE(std::filesystem::exists(DataFolder() / "changeEvents.pb"));
+  EXPECT_FALSE(std::filesystem::exists(DataFolder() / "changeEvents.copy.pb"));
+  EXPECT_THAT(Cached(), IsEmpty());
+}
+
 TEST_F(GameContextTest, UserModelsNeedAGameContextAndTheUserRecord) {
   StartClient();
   const auto contextless = Answer({{"UserInfo", User()}, {"Numbers", Numbers({1})}});
