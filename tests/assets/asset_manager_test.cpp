@@ -9,6 +9,7 @@
 #include "assets/manager/asset_registry.h"
 #include "base/log.h"
 #include "client/context/shared_constants.h"
+#include "client/models/system_data.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/authoring/type_info.h"
@@ -543,6 +544,25 @@ TEST_F(AssetManagerTest, ANewClientVersionPrimesEvenWhenItStartsFromCachedManife
   ASSERT_TRUE(RunUntil([&] { return primer->IsInitialized(); }));
   EXPECT_TRUE(IsCached("near"));
   EXPECT_FALSE(Assets().GetCachedLoader("near"));
+}
+
+// An object put away in the middle of a start ends its routine: back, the server's manifests still
+// come, where the manager stayed starting for good, and a later start of the same version took the
+// shipped manifests in use for the server's.
+TEST_F(AssetManagerTest, AStartThatADeactivationEndedGoesOnWhenTheObjectIsBack) {
+  StartOffline();
+  StartAssets();
+  ASSERT_TRUE(LogIn());
+  Assets().Initialize();
+  Assets().Owner().SetActive(false);
+  RunFrames(3);
+  Assets().Owner().SetActive(true);
+  EXPECT_TRUE(RunUntil([] { return AssetManager::HasCachedManifest(); }));
+  Assets().Initialize();
+  EXPECT_TRUE(RunUntil([] { return Assets().HasLoadedServerManifest(); }));
+  EXPECT_EQ(AssetManager::CachedSdvHash(),
+            AssetManager::HashOfSystemDataVersion(SystemDataVersion::Instance()->SDV()));
+  EXPECT_FALSE(Assets().InitializedFailed());
 }
 
 // An object deactivated mid-priming ends its routines; back, it primes to the end all the same.

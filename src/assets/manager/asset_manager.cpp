@@ -72,12 +72,19 @@ void AssetManager::OnWake() {
 }
 
 void AssetManager::OnEnable() {
+  // Putting the object away ended a start's routine for good, and the manager would stay starting:
+  // the start begins again, of the version asked for last.
+  if (_isInitializing && !_readingManifests && !_sequence.IsRunning()) {
+    _isInitializing = false;
+    StartSequence(_sequenceIsTheServers, _sdvHash);
+  }
   // A deactivation ended the routines: a sweep it cut off is no longer under way, and the timer of
   // idle collection, which lasts from the first manifest to the manager's end, starts again.
   if (!_sweep.IsRunning()) _isUnloadingUnusedAssets = false;
   if (_manifest && !_collectionTimer.IsRunning()) {
     _collectionTimer = StartRoutine(CollectPeriodically());
   }
+
   std::vector<std::string> waiting;
   for (const auto& [name, requests] : _downloadingAssetLoaders) waiting.push_back(name);
   for (const std::string& name : waiting) ResumeEndedBundleLoad(name);

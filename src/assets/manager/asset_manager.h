@@ -169,6 +169,8 @@ class AssetManager final : public Behaviour, public IInitializable {
 
   void HandleGameContextUpdated(const GameContextData& updated);
   void RegisterResourcesLoader();
+  /// The one before login from the shipped or cached manifests, or one of the server's.
+  void StartSequence(bool ofTheServer, int32_t sdvHash);
   Routine LoadManifestsFromBootstrapOrCache();
   Routine DownloadOrLoadManifestsFromCache(int32_t sdvHash);
   Routine WaitForInitializationToFinish();
@@ -231,6 +233,11 @@ class AssetManager final : public Behaviour, public IInitializable {
   int32_t _manifestSdvHash = 0;  // of those in use
   int32_t _loadingSdvHash = 0;   // of those that the running sequence fetches
   bool _isInitializing = false;
+  // The routine of the sequence started last, and which kind it is. Past its routine, a server's
+  // sequence may still be reading its manifests on a worker.
+  RoutineHandle _sequence;
+  bool _sequenceIsTheServers = false;
+  bool _readingManifests = false;
   bool _hasLoadedServerManifest = false;
   bool _hasPreloadedClientManifest = false;
   std::string _initializeErrorMessage;

@@ -168,10 +168,16 @@ void AssetManager::InitializeBeforeLogin() {
   RegisterResourcesLoader();
   if (!_preloadAssetsDuringLogin && HasCachedManifest()) {
     _sdvHash = CachedSdvHash();
-    StartRoutine(DownloadOrLoadManifestsFromCache(_sdvHash));
+    StartSequence(true, _sdvHash);
   } else {
-    StartRoutine(LoadManifestsFromBootstrapOrCache());
+    StartSequence(false, 0);
   }
+}
+
+void AssetManager::StartSequence(bool ofTheServer, int32_t sdvHash) {
+  _sequenceIsTheServers = ofTheServer;
+  _sequence = StartRoutine(ofTheServer ? DownloadOrLoadManifestsFromCache(sdvHash)
+                                       : LoadManifestsFromBootstrapOrCache());
 }
 
 void AssetManager::Initialize() {
@@ -181,7 +187,7 @@ void AssetManager::Initialize() {
 
   _sdvHash = hash;
   RegisterResourcesLoader();
-  StartRoutine(DownloadOrLoadManifestsFromCache(hash));
+  StartSequence(true, hash);
 }
 
 Routine AssetManager::LoadManifestsFromBootstrapOrCache() {
@@ -242,12 +248,14 @@ Routine AssetManager::DownloadOrLoadManifestsFromCache(int32_t sdvHash) {
   files->shipped = _clientStreamingAssetsManifestMessage;
   if (!files->resources) files->resourceBytes = ReadResourceManifest();
   if (!files->shipped) files->shippedBytes = ReadStreamingAssetsManifest();
+  _readingManifests = true;
   Workers::Run(
       [files] {
         files->DecodeServer();
         if (files->server) files->Decode();
       },
       Bind(this, [this, sdvHash, files] {
+        _readingManifests = false;
         if (files->server) return FinishServerManifests(sdvHash, *files);
         // A cached copy that opens and can't be read goes, and the sequence runs once more to
         // fetch it afresh; a fresh copy that can't be read, or one that won't go, ends it.
@@ -260,7 +268,7 @@ Routine AssetManager::DownloadOrLoadManifestsFromCache(int32_t sdvHash) {
           return AbandonInitialization(sdvHash);
         }
         _isInitializing = false;
-        StartRoutine(DownloadOrLoadManifestsFromCache(sdvHash));
+        StartSequence(true, sdvHash);
       }));
 }
 
