@@ -73,6 +73,16 @@ TEST_F(ViewButtonsTest, ADialogToldToHideWithoutAnimationGoesAfterItsDelay) {
   EXPECT_EQ(dialog->DialogViewState(), ViewState::ViewStateIdle);
   RunSeconds(0.4);
   EXPECT_FALSE(dialog);
+
+  // Put away in the meantime, which ends the wait, it still goes once back.
+  const Ref<Dialog> away = ShownView<Dialog>("Away");
+  away->Owner().AddComponent<DialogHideWithoutAnimation>()->destructionDelay = 0.5f;
+  RunSeconds(0.3);
+  away->Owner().SetActive(false);
+  RunSeconds(0.4);
+  away->Owner().SetActive(true);
+  RunFrames(3);
+  EXPECT_FALSE(away);
 }
 
 class HideCounter final : public IViewHideBeginSubscriber {
@@ -101,6 +111,37 @@ TEST_F(ViewButtonsTest, AViewThatHidesAfterADelayCountsItFromEachShowAndNotAfter
   EXPECT_EQ(counter->hides, 1) << "the first show's delay no longer counts";
   RunSeconds(0.7);
   EXPECT_EQ(counter->hides, 2) << "the second show's delay is out";
+  RunSeconds(1.5);
+  EXPECT_EQ(counter->hides, 2);
+}
+
+// Put away while it waits, which ends the wait, a view still hides once back: after what was left
+// of its delay, or at once when the delay ran out while it was away, where it stayed up for good.
+TEST_F(ViewButtonsTest, AViewPutAwayWhileItWaitsToHideStillHides) {
+  const Ref<SceneObject> view = SceneObject::Create("Notice");
+  const Ref<ViewShowHideHelper> helper = view->AddComponent<ViewShowHideHelper>();
+  view->AddComponent<DismissViewAfterDelay>()->SetDismissDelay(1);
+  MainViews()->ManageView(view);
+  const auto counter = New<HideCounter>();
+  const Subscription counting = helper->Subscribe(counter);
+
+  helper->DoShowView();
+  RunSeconds(0.5);
+  view->SetActive(false);
+  RunSeconds(0.2);
+  view->SetActive(true);
+  RunSeconds(0.2);
+  EXPECT_EQ(counter->hides, 0);
+  RunSeconds(0.2);
+  EXPECT_EQ(counter->hides, 1) << "what was left of its delay is out";
+
+  helper->DoShowView();
+  RunSeconds(0.5);
+  view->SetActive(false);
+  RunSeconds(1);
+  view->SetActive(true);
+  RunFrames(2);
+  EXPECT_EQ(counter->hides, 2) << "its delay ran out while it was away";
   RunSeconds(1.5);
   EXPECT_EQ(counter->hides, 2);
 }

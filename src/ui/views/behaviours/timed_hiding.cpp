@@ -1,6 +1,7 @@
 #include "ui/views/behaviours/timed_hiding.h"
 
 #include "core/scene/game_object_extensions.h"
+#include "engine/runtime/time.h"
 #include "ui/views/animator_show_hide_delegate.h"
 #include "ui/views/dialog.h"
 
@@ -27,23 +28,33 @@ void DismissViewAfterDelay::OnDestroy() {}
 void DismissViewAfterDelay::OnViewShowBegin(SceneObject&) {
   StopHiding();
   if (IsActiveAndEnabled()) {
-    StartRoutine(HideLater());
+    HideAfter(_dismissDelay);
   } else {
     _hidePending = true;
   }
 }
 
 void DismissViewAfterDelay::OnEnable() {
-  if (std::exchange(_hidePending, false)) StartRoutine(HideLater());
+  if (std::exchange(_hidePending, false)) return HideAfter(_dismissDelay);
+  // Putting the object away ended the wait for good: back, it waits for what was left of it.
+  if (_waiting && !_hiding.IsRunning()) HideAfter(_hidesAt - Time::PreciseNow());
 }
 
 void DismissViewAfterDelay::StopHiding() {
   _hidePending = false;
+  _waiting = false;
   StopAllRoutines();
 }
 
-Routine DismissViewAfterDelay::HideLater() {
-  co_await WaitSeconds(_dismissDelay);
+void DismissViewAfterDelay::HideAfter(double seconds) {
+  _waiting = true;
+  _hidesAt = Time::PreciseNow() + seconds;
+  _hiding = StartRoutine(HideLater(seconds));
+}
+
+Routine DismissViewAfterDelay::HideLater(double seconds) {
+  co_await WaitSeconds(seconds);
+  _waiting = false;
   _viewShowHideHelper->DoHideView();
 }
 
@@ -53,11 +64,20 @@ void DialogHideWithoutAnimation::Describe(Fields<DialogHideWithoutAnimation>& fi
 
 void DialogHideWithoutAnimation::OnStart() {
   Destroy(GetComponent<AnimatorShowHideDelegate>());
-  StartRoutine(HideLater());
+  _waiting = true;
+  _hidesAt = Time::PreciseNow() + destructionDelay;
+  _hiding = StartRoutine(HideLater(destructionDelay));
 }
 
-Routine DialogHideWithoutAnimation::HideLater() {
-  co_await WaitSeconds(destructionDelay);
+// Putting the object away ended the wait for good: back, it waits for what was left of it.
+void DialogHideWithoutAnimation::OnEnable() {
+  if (_waiting && !_hiding.IsRunning())
+    _hiding = StartRoutine(HideLater(_hidesAt - Time::PreciseNow()));
+}
+
+Routine DialogHideWithoutAnimation::HideLater(double seconds) {
+  co_await WaitSeconds(seconds);
+  _waiting = false;
   if (const auto dialog = GetComponent<Dialog>()) dialog->Hide();
 }
 

@@ -30,13 +30,17 @@ class DismissViewAfterDelay final : public Behaviour,
   void OnDestroy() override;
 
  private:
-  Routine HideLater();
+  void HideAfter(double seconds);
+  Routine HideLater(double seconds);
   void StopHiding();
 
   float _dismissDelay = 3;
   // A dialog that waits for its container begins to show before it is active: the wait starts
   // once it is.
   bool _hidePending = false;
+  bool _waiting = false;
+  double _hidesAt = 0;  // scaled game time
+  RoutineHandle _hiding;
   Ref<ViewShowHideHelper> _viewShowHideHelper;
   Subscription _viewEvents;
 };
@@ -46,12 +50,17 @@ class DialogHideWithoutAnimation final : public Behaviour {
  public:
   static void Describe(Fields<DialogHideWithoutAnimation>& fields);
 
+  void OnEnable() override;
   void OnStart() override;
 
   float destructionDelay = 0;
 
  private:
-  Routine HideLater();
+  Routine HideLater(double seconds);
+
+  bool _waiting = false;
+  double _hidesAt = 0;  // scaled game time
+  RoutineHandle _hiding;
 };
 
 }  // namespace Tarnix::UI
