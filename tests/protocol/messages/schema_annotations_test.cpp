@@ -9,9 +9,12 @@
 #include "base/format.h"
 #include "protocol/message_type.h"
 #include "protocol/messages/bingo/setup/game_type.gen.h"
+#include "protocol/messages/core/item.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
+#include "protocol/protobuf_template_manager.h"
 #include "protocol/type_model.h"
 #include "tests/protocol/messages/wire_cases.h"
+#include "tests/support/base/expected_log.h"
 
 namespace Tarnix {
 namespace {
@@ -27,10 +30,8 @@ TEST(SchemaAnnotations, OpenTypedDictionariesAndServerDefaults) {
       if (field.serverDefault) {
         serverDefaults[Format("{0}.{1}", type->fullName, field.name)] = field.serverDefault;
       }
-      if (type->shape != MessageShape::Record && field.kind == ValueKind::AnyRecord) {
-        openTyped.emplace_back(type->fullName);
-      }
     }
+    if (ProtobufTemplateManager::IsDynamic(*type)) openTyped.emplace_back(type->fullName);
   }
   EXPECT_THAT(openTyped,
               UnorderedElementsAre("Tarnix.Levels.LevelsLeaderboardFriendMapMessage",
@@ -70,6 +71,38 @@ TEST(SchemaAnnotations, OpenTypedDictionariesAndServerDefaults) {
   EXPECT_TRUE(Decode<GameSettingsMessage>("")->isHintsEnabled);
   EXPECT_EQ(Decode<GameTypeMessage>("")->cardWidth, 0);
   EXPECT_EQ(Decode<GameTypeMessage>("")->validDaubParticleName, "");
+}
+
+// The registration of the records whose contract comes from a template: in this system it has
+// nothing to register and says nothing, and what it would do with a base that offers to add a
+// record is shown on the model's own records.
+TEST(SchemaAnnotations, TheTemplatesRegistrationAddsTheMarkedRecordsThatItsBasesCanAdd) {
+  const auto items = New<ItemDictionaryMessage>();
+  items->data[4] = New<ItemDictionaryMessage>();
+  const std::string before = ToHex(items->Serialize());
+  ProtobufTemplateManager::InitSerialization();
+  EXPECT_EQ(Testing::CountLogged("is not a template"), 0);
+  EXPECT_EQ(ToHex(items->Serialize()), before);
+
+  const QzProtobufTypeModel& model = ProtobufMessage::Model();
+  static std::vector<std::pair<std::string, bool>> added;
+  added.clear();
+  const ContractTemplateBase dictionary{
+      MessageShape::Dictionary,
+      [](const QzProtobufTypeModel&, const MessageType& type, bool isDynamic) {
+        added.emplace_back(type.fullName, isDynamic);
+      }};
+  const MessageType* const types[] = {&ItemDictionaryMessage::kType, &GameTypeMessage::kType,
+                                      model.Find("Tarnix.Currency.GameCurrencyListMessage")};
+  ASSERT_NE(types[2], nullptr);
+  ASSERT_EQ(types[2]->shape, MessageShape::List);
+  ProtobufTemplateManager::InitSerialization(types, {&dictionary, 1}, model);
+  EXPECT_THAT(added, testing::ElementsAre(Pair("Tarnix.Items.ItemDictionaryMessage", true)));
+  EXPECT_EQ(Testing::CountLogged("BaseType for :Tarnix.Currency.GameCurrencyListMessage is not a "
+                                 "template"),
+            1)
+      << "a list, whose base offers no way to add it";
+  EXPECT_EQ(Testing::CountLogged("GameTypeMessage is not"), 0) << "a record of its own fields";
 }
 
 }  // namespace
