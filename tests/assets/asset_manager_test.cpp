@@ -276,6 +276,21 @@ TEST_F(AssetManagerTest, ASweepAndTheTimerThatADeactivationEndedComeBackWithTheO
       << "the timer of idle collection did not come back";
 }
 
+// A start asked for while the object is put away begins when the object is back, where it never
+// began and the manager never started.
+TEST_F(AssetManagerTest, AStartAskedForWhileTheObjectIsAwayBeginsWhenItIsBack) {
+  StartOffline();
+  Core::Initialization::AppConfig::Instance()->UseServer("http://127.0.0.1:1");
+  const auto assets = Spawn<AssetManager>();
+  assets->Owner().SetActive(false);
+  assets->InitializeBeforeLogin();
+  RunFrames(3);
+  EXPECT_FALSE(assets->IsInitialized());
+  assets->Owner().SetActive(true);
+  ASSERT_TRUE(RunUntil([&] { return assets->IsInitialized(); }));
+  EXPECT_FALSE(assets->InitializedFailed());
+}
+
 TEST_F(AssetManagerTest, TheManifestPrefersBuiltInThenIdenticalShippedAssets) {
   const auto entry = [](std::string bundle, std::optional<Bytes> md5 = {}) {
     return New<AssetMetaInfoMessage>("", "path", bundle, "", "", md5);

@@ -176,6 +176,11 @@ void AssetManager::InitializeBeforeLogin() {
 
 void AssetManager::StartSequence(bool ofTheServer, int32_t sdvHash) {
   _sequenceIsTheServers = ofTheServer;
+  // An object that is put away runs no routine: the start waits for it to be back.
+  if (!Owner().IsActiveInHierarchy()) {
+    _isInitializing = true;
+    return;
+  }
   _sequence = StartRoutine(ofTheServer ? DownloadOrLoadManifestsFromCache(sdvHash)
                                        : LoadManifestsFromBootstrapOrCache());
 }
