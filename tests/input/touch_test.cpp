@@ -1,5 +1,6 @@
 #include "base/errors.h"
 #include "base/format.h"
+#include "engine/animation/animator.h"
 #include "engine/graphics/screen.h"
 #include "engine/input/event_system.h"
 #include "engine/physics/collider.h"
@@ -14,6 +15,7 @@
 #include "input/touch/selectable_object.h"
 #include "input/touch/tappable_object.h"
 #include "input/touch/touch_validators.h"
+#include "tests/engine/animation/animation_fixture.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/engine/player.h"
 
@@ -643,6 +645,51 @@ TEST_F(TouchTest, ACameraWithoutAStateIgnoresEveryCallAndTheLayersFollowTheLates
   EXPECT_TRUE(CameraController::SetLayerMask(std::vector<std::string>{"UI"}));
   EXPECT_EQ(raycaster->EventMask(), LayerMask::Of({"UI"}));
   EXPECT_EQ(CameraController::GetLayerMask(), LayerMask::Of({"UI"}));
+}
+
+/// Counts the selections of its object while its state lasts.
+class AwaitSelection final : public SelectableObjectStateMachineBehaviour {
+ public:
+  void OnObjectSelected() override { ++selections; }
+
+  int selections = 0;
+};
+REGISTER_TYPE(AwaitSelection);
+
+// An animator whose object goes inactive and comes back enters its first state again without
+// having left it. A state waiting for a selection that is entered so lets go of its last entry
+// first: it was registered twice, one exit took one off, and it went on hearing the object's
+// selections after it was left.
+TEST_F(AnimationTest, AStateWaitingForASelectionEnteredAgainHearsNothingOnceLeft) {
+  const auto animator = Instantiate(*Load("Animator: {graph: flow}", {{"test/flow.graph.yaml", R"(
+triggers: [Go]
+states:
+  Waiting: {behaviours: AwaitSelection, to: {Done: Go}}
+  Done: ~
+)"}}))
+                            ->GetComponent<Animator>();
+  RunFrames();
+  const auto state = animator->GetBehaviour<AwaitSelection>();
+  const auto chosen = SceneObject::Create("Chosen")->AddComponent<SelectableObject>();
+  state->SetSelectableObject(chosen);
+  const auto manager = SelectionManager::Instance();
+  manager->SelectObject(SceneObject::Create("Other"));
+  manager->SelectObject(&chosen->Owner());
+  EXPECT_EQ(state->selections, 1) << "its own object's selection only";
+  manager->Deselect();
+
+  animator->Owner().SetActive(false);
+  RunFrames();
+  animator->Owner().SetActive(true);
+  RunFrames();
+  manager->SelectObject(&chosen->Owner());
+  EXPECT_EQ(state->selections, 2) << "heard once while entered again";
+  manager->Deselect();
+
+  animator->SetTrigger("Go");
+  RunFrames();
+  manager->SelectObject(&chosen->Owner());
+  EXPECT_EQ(state->selections, 2) << "left, it hears nothing";
 }
 
 }  // namespace

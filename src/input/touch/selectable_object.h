@@ -65,7 +65,12 @@ class SelectableObjectStateMachineBehaviour : public StateBehaviour, public ISel
   const Ref<SelectableObject>& GetSelectableObject() const { return _selectableObject; }
   void SetSelectableObject(Ref<SelectableObject> object) { _selectableObject = std::move(object); }
 
-  void OnStateEnter(Animator&, const AnimatorStateInfo&, int) override { SetupState(); }
+  /// Entered again without having been left, as when its animator's object comes back, it lets go
+  /// of the last entry first.
+  void OnStateEnter(Animator&, const AnimatorStateInfo&, int) override {
+    HandleCleanup();
+    SetupState();
+  }
   void OnStateExit(Animator&, const AnimatorStateInfo&, int) override { HandleCleanup(); }
   void OnDestroy() override { HandleCleanup(); }
   void OnManagedSelection() override;
