@@ -204,6 +204,9 @@ void CTAStateMachineBehaviour::Describe(Fields<CTAStateMachineBehaviour>& fields
 }
 
 void CTAStateMachineBehaviour::OnStateEnter(Animator& animator, const AnimatorStateInfo&, int) {
+  // Entered again without having been left, as when its animator's object comes back, it takes
+  // the last entry's bubble down first.
+  if (const Ref<CTABehaviour> last = _cta.Lock()) last->HideCTA();
   if (ctaStateName.empty()) ctaStateName = ShortTypeName(typeid(*this));
   SceneObject& owner = animator.Owner();
   const Ref<SceneObject> child = SceneObject::Create("CTA", &owner);

@@ -148,6 +148,17 @@ TEST_F(CTATest, AnAnimatorStateShowsItsBubbleOnAChildOfItsOwn) {
   EXPECT_FALSE(cta->CTAObject());
   state.OnStateEnter(*animator, {}, 0);
   EXPECT_EQ(house->Children().size(), 2u);
+
+  // Entered again without having been left, as when the animator's object comes back, the state
+  // shows one bubble: the last entry's goes, where it stayed up beside the new one for good.
+  Settle();
+  const auto second = house->Children()[1]->GetComponent<CTABehaviour>();
+  ASSERT_TRUE(second->CTAObject());
+  state.OnStateEnter(*animator, {}, 0);
+  Settle();
+  EXPECT_FALSE(second->CTAObject());
+  ASSERT_EQ(house->Children().size(), 3u);
+  EXPECT_TRUE(house->Children()[2]->GetComponent<CTABehaviour>()->CTAObject());
 }
 
 TEST_F(CTATest, HidingAllBubblesNests) {
