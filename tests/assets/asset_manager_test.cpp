@@ -580,6 +580,27 @@ TEST_F(AssetManagerTest, AStartThatADeactivationEndedGoesOnWhenTheObjectIsBack) 
   EXPECT_FALSE(Assets().InitializedFailed());
 }
 
+// A start that waits for the one reading its manifests, ended with its object put away: back, its
+// version still comes once the reading one is done, where it was dropped for good.
+TEST_F(AssetManagerTest, AStartThatWaitedWhenTheObjectWasPutAwayComesAfterTheOneThatReads) {
+  Boot();
+  RestartEngine();
+  StartOffline();
+  Initialization::AppConfig::Instance()->UseServer("http://127.0.0.1:1");
+  Spawn<AssetManager>()->InitializeBeforeLogin();  // from the cached manifests, read on a worker
+  ASSERT_FALSE(Assets().HasManifest());
+  SystemDataVersion::Instance()->SetData(std::string("a later version"));
+  Assets().Initialize();
+  Assets().Owner().SetActive(false);
+  Assets().Owner().SetActive(true);
+  EXPECT_TRUE(RunUntil([] {
+    return AssetManager::CachedSdvHash() ==
+           AssetManager::HashOfSystemDataVersion("a later version");
+  }));
+  EXPECT_TRUE(Assets().HasLoadedServerManifest());
+  EXPECT_FALSE(Assets().InitializedFailed());
+}
+
 // An object deactivated mid-priming ends its routines; back, it primes to the end all the same.
 TEST_F(AssetManagerTest, PrimingThatADeactivationEndedGoesOnWhenTheObjectIsBack) {
   Boot();

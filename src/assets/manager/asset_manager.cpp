@@ -74,9 +74,13 @@ void AssetManager::OnWake() {
 void AssetManager::OnEnable() {
   // Putting the object away ended a start's routine for good, and the manager would stay starting:
   // the start begins again, of the version asked for last.
-  if (_isInitializing && !_readingManifests && !_sequence.IsRunning()) {
-    _isInitializing = false;
-    StartSequence(_sequenceIsTheServers, _sdvHash);
+  if (_isInitializing && !_sequence.IsRunning()) {
+    if (!_readingManifests) {
+      _isInitializing = false;
+      StartSequence(_sequenceIsTheServers, _sdvHash);
+    } else if (_sdvHash != _loadingSdvHash) {
+      _startAfterReading = true;  // the start that waited for those manifests went with it
+    }
   }
   // A deactivation ended the routines: a sweep it cut off is no longer under way, and the timer of
   // idle collection, which lasts from the first manifest to the manager's end, starts again.

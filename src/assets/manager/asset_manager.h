@@ -178,6 +178,7 @@ class AssetManager final : public Behaviour, public IInitializable {
   static void DropUnreadableManifest(const std::string& url, int32_t sdvHash);
   void ReportManifestDownloadError(FormatString<std::string> pattern, std::string error);
   void LoadClientDependencyManifest();
+  void TakeReadServerManifests(int32_t sdvHash, const ManifestFiles& files);
   void BuildManifest(int32_t sdvHash, const ManifestFiles& files);
   void FinishServerManifests(int32_t sdvHash, const ManifestFiles& files);
   void AbandonInitialization(int32_t sdvHash, const std::string& error = {});
@@ -238,6 +239,7 @@ class AssetManager final : public Behaviour, public IInitializable {
   RoutineHandle _sequence;
   bool _sequenceIsTheServers = false;
   bool _readingManifests = false;
+  bool _startAfterReading = false;
   bool _hasLoadedServerManifest = false;
   bool _hasPreloadedClientManifest = false;
   std::string _initializeErrorMessage;

@@ -261,20 +261,29 @@ Routine AssetManager::DownloadOrLoadManifestsFromCache(int32_t sdvHash) {
       },
       Bind(this, [this, sdvHash, files] {
         _readingManifests = false;
-        if (files->server) return FinishServerManifests(sdvHash, *files);
-        // A cached copy that opens and can't be read goes, and the sequence runs once more to
-        // fetch it afresh; a fresh copy that can't be read, or one that won't go, ends it.
-        for (const std::string& problem : files->problems) Breadcrumb(problem);
-        const std::string locationUrl = ServerLocationManifestUrl();
-        DropUnreadableManifest(locationUrl, sdvHash);
-        if (!files->locationWasCached ||
-            DownloadManager::IsAssetBundleCached(locationUrl, sdvHash)) {
-          ReportManifestDownloadError(kLocationDownloadFailure, "");
-          return AbandonInitialization(sdvHash);
+        TakeReadServerManifests(sdvHash, *files);
+        // A start asked for meanwhile, which waited for this one and went with the object put
+        // away, comes once none runs.
+        if (_startAfterReading && !_isInitializing) {
+          _startAfterReading = false;
+          if (_sdvHash != sdvHash) StartSequence(true, _sdvHash);
         }
-        _isInitializing = false;
-        StartSequence(true, sdvHash);
       }));
+}
+
+void AssetManager::TakeReadServerManifests(int32_t sdvHash, const ManifestFiles& files) {
+  if (files.server) return FinishServerManifests(sdvHash, files);
+  // A cached copy that opens and can't be read goes, and the sequence runs once more to fetch it
+  // afresh; a fresh copy that can't be read, or one that won't go, ends it.
+  for (const std::string& problem : files.problems) Breadcrumb(problem);
+  const std::string locationUrl = ServerLocationManifestUrl();
+  DropUnreadableManifest(locationUrl, sdvHash);
+  if (!files.locationWasCached || DownloadManager::IsAssetBundleCached(locationUrl, sdvHash)) {
+    ReportManifestDownloadError(kLocationDownloadFailure, "");
+    return AbandonInitialization(sdvHash);
+  }
+  _isInitializing = false;
+  StartSequence(true, sdvHash);
 }
 
 Routine AssetManager::WaitForInitializationToFinish() {
