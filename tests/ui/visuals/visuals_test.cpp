@@ -567,6 +567,18 @@ TEST_F(VisualsTest, AnIconsEmitterSwitchesItsParticlesAndWithoutThemOnlyRemember
   EXPECT_EQ(system->Duration(), 4);
   EXPECT_TRUE(setter->Loop());
   EXPECT_EQ(setter->ConstantStartColor(), (Color{1, 0, 0, 1}));
+
+  // One on an object without a system, as a template may leave it, is skipped by the bindings
+  // that drive it, rather than failing at each of their steps.
+  const auto bare = Spawn<ParticleSystemPropertySetter>();
+  EXPECT_NO_THROW({
+    bare->SetDuration(4);
+    bare->SetLoop(true);
+    bare->SetConstantStartColor(Color{1, 0, 0, 1});
+    EXPECT_EQ(bare->Duration(), 0);
+    EXPECT_FALSE(bare->Loop());
+    EXPECT_EQ(bare->ConstantStartColor(), (Color{1, 1, 1, 1}));
+  });
 }
 
 TEST_F(VisualsTest, TapEffectsEndWhereTheyBegan) {

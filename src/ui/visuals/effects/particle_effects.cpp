@@ -73,6 +73,30 @@ void ParticleSystemPropertySetter::Describe(Fields<ParticleSystemPropertySetter>
   fields.Method("SetLoop", &ParticleSystemPropertySetter::SetLoop);
 }
 
+Color ParticleSystemPropertySetter::ConstantStartColor() const {
+  return _particleSystem ? _particleSystem->StartColor() : kWhite;
+}
+
+void ParticleSystemPropertySetter::SetConstantStartColor(Color color) {
+  if (_particleSystem) _particleSystem->SetStartColor(color);
+}
+
+float ParticleSystemPropertySetter::Duration() const {
+  return _particleSystem ? _particleSystem->Duration() : 0;
+}
+
+void ParticleSystemPropertySetter::SetDuration(float seconds) {
+  if (_particleSystem) _particleSystem->SetDuration(seconds);
+}
+
+bool ParticleSystemPropertySetter::Loop() const {
+  return _particleSystem && _particleSystem->Loops();
+}
+
+void ParticleSystemPropertySetter::SetLoop(bool loop) {
+  if (_particleSystem) _particleSystem->SetLoops(loop);
+}
+
 void ParticleSystemPropertySetter::Reset() {
   if (!_particleSystem) _particleSystem = GetComponent<ParticleSystem>();
 }

@@ -33,17 +33,18 @@ class OneShotParticle final : public Behaviour, public Core::ISelfPoolingEffect 
   Routine DestroyAfter(float seconds);
 };
 
-/// Offers a particle system's settings to listeners. It takes its object's own unless given one.
+/// Offers a particle system's settings to listeners. It takes its object's own unless given one;
+/// with none at all it sets nothing and reads as a white, unlooped system of no duration.
 class ParticleSystemPropertySetter final : public Component {
  public:
   static void Describe(Fields<ParticleSystemPropertySetter>& fields);
 
-  Color ConstantStartColor() const { return _particleSystem->StartColor(); }
-  void SetConstantStartColor(Color color) { _particleSystem->SetStartColor(color); }
-  float Duration() const { return _particleSystem->Duration(); }
-  void SetDuration(float seconds) { _particleSystem->SetDuration(seconds); }
-  bool Loop() const { return _particleSystem->Loops(); }
-  void SetLoop(bool loop) { _particleSystem->SetLoops(loop); }
+  Color ConstantStartColor() const;
+  void SetConstantStartColor(Color color);
+  float Duration() const;
+  void SetDuration(float seconds);
+  bool Loop() const;
+  void SetLoop(bool loop);
 
   void Reset();
   void OnWake() override { Reset(); }
