@@ -405,5 +405,15 @@ TEST_F(ObjectHelpersTest, AScaledSpriteCanKeepTheSizeItHasNow) {
   EXPECT_NEAR(renderer->Size().y * object->LocalScale().y, shown.y, 1e-4);
 }
 
+// One on an object without a sprite renderer, as a template may leave it, has nothing to scale:
+// it waits, rather than fail at every frame.
+TEST_F(ObjectHelpersTest, AScaledSpriteWithoutARendererScalesNothing) {
+  const Ref<SceneObject> object = SceneObject::Create("Sprite");
+  const auto scaled = object->AddComponent<ScaledSpriteRenderer>();
+  RunFrames();
+  EXPECT_NO_THROW(scaled->SetScaleFromCurrentRenderer());
+  EXPECT_EQ(object->LocalScale(), Vector3(1));
+}
+
 }  // namespace
 }  // namespace Tarnix::UI

@@ -45,12 +45,14 @@ void ScaledSpriteRenderer::OnWake() {
 }
 
 void ScaledSpriteRenderer::SetScaleFromCurrentRenderer() {
+  if (!_spriteRenderer) return;
   _size = _spriteRenderer->LocalBounds().size * Owner().LocalScale();
 }
 
 // By local bounds, which still hold while an ancestor is turned, or scaled to nothing as it pops
 // in.
 void ScaledSpriteRenderer::RecomputeScaleIfNecessary() {
+  if (!_spriteRenderer) return;
   const Ref<Sprite>& sprite = _spriteRenderer->GetSprite();
   if (!sprite || sprite == _handledSprite) return;
   _handledSprite = sprite;

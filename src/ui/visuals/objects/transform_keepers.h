@@ -35,6 +35,7 @@ class ScaleRelativeToCamera final : public Behaviour {
 };
 
 /// Scales its object so that the sprite has `size` in the parent's space, whichever it is given.
+/// Without a sprite renderer it leaves its object as it is.
 class ScaledSpriteRenderer final : public Behaviour {
  public:
   static void Describe(Fields<ScaledSpriteRenderer>& fields);
