@@ -80,8 +80,9 @@ void CountdownLabel::StopCountdown() {
 int CountdownLabel::UpdateTimerLabel(int64_t targetTime) {
   const auto remaining =
       static_cast<int>(Clamp(SaturatingSubtract(targetTime, Core::TimeUtils::Now()), 0, INT32_MAX));
+  // Without a label it shows nothing, and still counts down: whatever waits for the end hears it.
   if (!_label) _label = GetComponent<FontController>();
-  _label->SetText(TimeFormatter(remaining));
+  if (_label) _label->SetText(TimeFormatter(remaining));
   return remaining;
 }
 

@@ -140,6 +140,25 @@ TEST_F(TextTest, ACountdownWritesAtOnceEndsOnceAndThenGoes) {
   EXPECT_EQ(label->Text(), "00:00:00");
 }
 
+// One on an object without a label, as a template may leave it, shows nothing and still counts down
+// to its end and calls back, where each tick failed on an empty reference and the end never came.
+TEST_F(TextTest, ACountdownWithoutALabelStillEnds) {
+  const Ref<SceneObject> object = SceneObject::Create("Countdown");
+  const Ref<CountdownLabel> countdown = object->AddComponent<CountdownLabel>();
+  int ticks = 0, ends = 0;
+  countdown->SetupCountdown(2, Closure([&ticks](int64_t) { ++ticks; }),
+                            Closure([&ends] { ++ends; }));
+  RunSeconds(2.5);
+  EXPECT_EQ(ticks, 3);
+  EXPECT_EQ(ends, 1);
+  EXPECT_FALSE(countdown) << "a spent countdown goes";
+
+  const Ref<CountdownLabel> over = object->AddComponent<CountdownLabel>();
+  over->SetupCountdown(-1, nullptr, Closure([&ends] { ++ends; }));
+  EXPECT_EQ(ends, 2) << "one set up already over ends at once";
+  DestroyImmediate(*object);
+}
+
 // A tick's listener that fails is logged, and the countdown goes on to its end and calls back,
 // where the failure ended its routine: the label stood still, and what waited for the end (an
 // offer's or an event's close) waited for good.
