@@ -1,6 +1,7 @@
 #include "assets/loaders/async_processor.h"
 #include "assets/loaders/batch_async_request.h"
 #include "assets/packages/package_manager.h"
+#include "core/routines/coroutine_helper.h"
 #include "tests/assets/assets_test.h"
 
 namespace Tarnix::Testing {
@@ -139,6 +140,34 @@ TEST(BatchAsyncRequest, AddsUpProgressAndEndsAtTheFirstError) {
   failing->CancelRequest();
   EXPECT_TRUE(batch.IsFinished());
   EXPECT_EQ(batch.Error(), DelayedAssetLoadRequest::kCancelError);
+}
+
+Routine WaitAMinute() {
+  co_await WaitSeconds(60);
+}
+
+// A member whose routine has gone, with its object put away or by a throw, will never finish:
+// the batch ends there with an error, where it waited for it for good.
+TEST_F(PackagesTest, ABatchEndsAtAMemberThatWillNeverFinish) {
+  Boot();
+  const auto owner = Spawn<Behaviour>();
+  const auto gone = CoroutineHelper::StartCoroutineWithBehaviour(WaitAMinute(), owner);
+  const auto later = New<DelayedAssetLoadRequest>("a", AnyAssetType());
+  const auto batch = New<BatchAsyncRequest>(std::vector<Ref<IAsyncRequest>>{gone, later});
+  EXPECT_FALSE(batch->IsFinished());
+  owner->Owner().SetActive(false);
+  EXPECT_TRUE(batch->IsFinished());
+  EXPECT_EQ(batch->Error(), BatchAsyncRequest::kEndedUnfinishedError);
+
+  // The bundle that a preloader waits for, as its manager is put away in the middle.
+  server.SetLatency(1);
+  const Ref<IAsyncRequest> request = Assets().CacheLoader("garden", true, true);
+  ASSERT_TRUE(request);
+  Assets().Owner().SetActive(false);
+  RunFrames(2);
+  Assets().Owner().SetActive(true);
+  EXPECT_TRUE(RunUntil([&] { return request->IsFinished(); }));
+  server.SetLatency(0);
 }
 
 TEST(AsyncProcessor, RunsOneAtATimeWhileActive) {

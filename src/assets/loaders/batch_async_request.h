@@ -9,9 +9,12 @@
 namespace Tarnix::Core {
 
 /// Several requests as one, which ends when all have, or at the first error. It only watches:
-/// after an error the others go on by themselves.
+/// after an error the others go on by themselves. A routine's handle that stops without finishing
+/// counts as an error: it would never finish.
 class BatchAsyncRequest final : public IAsyncRequest, public IWaitable {
  public:
+  static constexpr char kEndedUnfinishedError[] = "A request of the batch ended before it finished";
+
   explicit BatchAsyncRequest(std::vector<Ref<IAsyncRequest>> bundleRequests = {})
       : _requests(std::move(bundleRequests)) {}
 

@@ -103,8 +103,10 @@ Ref<IAsyncRequest> AssetManager::CacheLoader(const std::string& loaderName,
                               : IsLoaderFinishedDownloading(loaderName);
   if (isOnDevice && IsLoaderFullyLoaded(loaderName)) return nullptr;
   if (includeDependencies) {
-    return CoroutineHelper::StartCoroutineWithBehaviour(
-        LoadAssetBundle(loaderName, cacheAfterDownloading, nullptr), this);
+    // In a batch, which ends with an error where the load's routine goes with this object.
+    return New<BatchAsyncRequest>(
+        std::vector<Ref<IAsyncRequest>>{CoroutineHelper::StartCoroutineWithBehaviour(
+            LoadAssetBundle(loaderName, cacheAfterDownloading, nullptr), this)});
   }
 
   std::vector<Ref<IAsyncRequest>> requests;
