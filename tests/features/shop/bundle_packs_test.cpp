@@ -6,7 +6,9 @@
 #include "features/shop/bundle_packs/app_bundle_pack_strategy.h"
 #include "features/shop/bundle_packs/bundle_packs_info.h"
 #include "features/shop/bundle_packs/bundle_packs_manager.h"
+#include "features/shop/products/store_product_manager.h"
 #include "game/shell/notifications/app_local_notifications.h"
+#include "message_yaml/message_yaml.h"
 #include "protocol/api_request.h"
 #include "protocol/messages/bingo/app_user_info.gen.h"
 #include "protocol/messages/change_events/account_events.gen.h"
@@ -15,6 +17,7 @@
 #include "protocol/messages/core/request.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/core/self_describing.gen.h"
+#include "protocol/messages/live_ops/shop/store_product.gen.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/client/client_test.h"
 
@@ -339,6 +342,44 @@ TEST_F(BundlePacksTest, TheReminderComesAfterTheNoPaymentCooldownOrAtTheEndOfThe
   EXPECT_EQ(delay(), 5000);
   Info()->Data()->repeatableBundlePackNoPaymentCooldown = 0;
   EXPECT_EQ(delay(), -1);
+}
+
+// The store holds one product for every pack and shop tile that sells it. A pack's discount gives
+// its price before discount, and the next pack of that product shows its own: the first one's
+// figure stayed on the product, so the next pack showed it, with the first one's earlier price,
+// and so did the shop's tile of that product.
+class BundlePackPricesTest : public BundlePacksTest {
+ protected:
+  void LoadModels(Core::GameContextController& context) override {
+    BundlePacksTest::LoadModels(context);
+    CurrencyShop::StoreProductManager::Instance()->InitGameContextModel(context);
+  }
+};
+
+TEST_F(BundlePackPricesTest, EachPackOfASharedProductShowsItsOwnDiscountAndLeavesNoneBehind) {
+  MessageYaml::MergeText("products: [{productId: bundle.1}]",
+                         server.GameModel<StoreProductListMessage>("StoreProductList"));
+  SetStoredLevel(2);
+  StartClient();
+  const auto store = CurrencyShop::StoreProductManager::Instance();
+  store->RequestProductDataComplete({{.productId = "bundle.1", .price = "$1.99"}});
+  Give({{.id = 1}, {.id = 2}}, 1, 1000);
+  for (const auto& [id, discount] : {std::pair(1, 50), std::pair(2, 75)}) {
+    Info()->Data()->bundlePacks->data[id]->productId = "bundle.1";
+    Info()->Data()->bundlePacks->data[id]->displayInfo->discount = discount;
+  }
+  const auto manager = BundlePacksManager::Instance();
+  manager->Initialize(New<Game::AppBundlePackStrategy>());
+  const auto shown = [&] {
+    manager->RequestProducts(nullptr, nullptr);
+    return std::pair(manager->DisplayedDiscount(), manager->PriceStringBeforeDiscount());
+  };
+
+  EXPECT_EQ(shown(), std::pair(50, std::string("$3.98")));
+  manager->MarkBundlePackAsSeen(2);
+  EXPECT_EQ(shown(), std::pair(75, std::string("$7.96")));
+  EXPECT_EQ(store->ProductForProductId("bundle.1")->Discount(), 0);
+  EXPECT_EQ(store->ProductForProductId("bundle.1")->PriceStringBeforeDiscount(), "$1.99");
 }
 
 }  // namespace

@@ -12,8 +12,15 @@ std::string AppBundlePackStrategy::Title() {
 std::string AppBundlePackStrategy::PriceStringBeforeDiscount() {
   const auto product = Product();
   if (!product) return {};
-  if (const int discount = DisplayedDiscount(); discount > 0) product->SetDiscount(discount);
-  return product->PriceStringBeforeDiscount();
+  const int discount = DisplayedDiscount();
+  if (discount <= 0) return product->PriceStringBeforeDiscount();
+  // The store holds one product for every pack and shop tile that sells it: the pack's discount
+  // prices it for this pack alone, and the product keeps its own for the rest.
+  const int own = product->Discount();
+  product->SetDiscount(discount);
+  std::string before = product->PriceStringBeforeDiscount();
+  product->SetDiscount(own);
+  return before;
 }
 
 std::string AppBundlePackStrategy::FormatTimeLeftString(int remainingSeconds) {

@@ -128,7 +128,11 @@ class StoreProduct : public IStoreProduct {
   float NumericPrice() const override;
   std::string CurrencyCode() const override { return _iapProduct.currencyCode; }
   int Discount() const override { return _discount; }
-  void SetDiscount(int discount) override { _discount = discount; }
+  void SetDiscount(int discount) override {
+    // The earlier price is worked out from the discount: another discount gives another one.
+    if (discount != _discount) _priceBeforeDiscount.clear();
+    _discount = discount;
+  }
   int Amount() const override { return _amount; }
   Ref<Currency::ICurrencyReward> CurrencyReward() const override { return _currencyReward; }
   Ref<Currency::ICurrencyReward> SaleCurrencyReward() const override { return _saleCurrencyReward; }
