@@ -5,6 +5,7 @@
 #include "assets/templates/prefab_loader.h"
 #include "engine/scene/rect_transform.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/ui/broken_template.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/views/view_manager.h"
 #include "ui/views/view_owner.h"
@@ -23,11 +24,7 @@ TEST_F(LimitedTimeLobbyViewTest, ACountdownThatComesWithoutWhatItShowsGoesAndThe
   place->AddComponent<RectTransform>()->SetSize({240, 40});
   place->AddComponent<UI::ViewManager>();
   const std::string name = LimitedTimeLobbyViewController::kPrefabName;
-  Testing::ExpectLoggedError("\"" + name + "\" came without what it shows");
-  const auto bare = SceneObject::Create(name);
-  bare->AddComponent<RectTransform>();
-  bare->AddComponent<UI::ReusableView>();
-  Core::PrefabLoader::DestroyObject(bare, name, 1, "");
+  const auto bare = Tarnix::Testing::StripTemplateOnce<UI::ReusableView>(name);
   const auto first = New<LimitedTimeLobbyViewController>(nullptr);
   LimitedTimeLobbyViewController::Present(first);
   player.Wait(1);

@@ -893,11 +893,7 @@ TEST_F(FlashScreensTest, APanelThatComesWithoutWhatItShowsGoesAndTheNextIsWhole)
   };
   for (const auto& [name, present] : panels) {
     SCOPED_TRACE(name);
-    Testing::ExpectLoggedError("\"" + name + "\" came without what it shows");
-    const auto bare = SceneObject::Create(name);
-    bare->AddComponent<RectTransform>();
-    bare->AddComponent<UI::ReusableView>();
-    Core::PrefabLoader::DestroyObject(bare, name, 1, "");
+    const auto bare = Tarnix::Testing::StripTemplateOnce<UI::ReusableView>(name);
     Dispose dispose = present();
     player.Wait(1);
     EXPECT_FALSE(bare) << "the bare panel stays";

@@ -25,6 +25,7 @@
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/game/tournament_fixture.h"
+#include "tests/support/ui/broken_template.h"
 #include "tests/support/ui/pooled_view.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/views/view_owner.h"
@@ -427,11 +428,7 @@ TEST_F(ScoreBarViewTest, AHubPieceThatComesWithoutWhatItShowsGoesAndTheNextIsWho
   };
   for (const std::string& name : {header, bar}) {
     SCOPED_TRACE(name);
-    Testing::ExpectLoggedError("\"" + name + "\" came without what it shows");
-    const auto bare = SceneObject::Create(name);
-    bare->AddComponent<RectTransform>();
-    bare->AddComponent<UI::ReusableView>();
-    Core::PrefabLoader::DestroyObject(bare, name, 1, "");
+    const auto bare = Tarnix::Testing::StripTemplateOnce<UI::ReusableView>(name);
     auto dispose = present(name);
     player.Wait(1);
     EXPECT_FALSE(bare) << "the bare piece stays";

@@ -520,11 +520,7 @@ TEST_F(PostGameDialogTest, AFlightWithNowhereToGoClosesAtOnceAndStillReportsItsL
   // rather than wait in the pool to be handed to the next flight as bare as it came.
   *flown = {};
   const std::string name = PostGameAnimatingRewardItemViewController::kPrefabName;
-  ExpectLoggedError("\"" + name + "\" came without what it shows");
-  const auto bare = SceneObject::Create(name);
-  bare->AddComponent<RectTransform>();
-  bare->AddComponent<UI::ReusableView>();
-  Core::PrefabLoader::DestroyObject(bare, name, 1, "");
+  const auto bare = Tarnix::Testing::StripTemplateOnce<UI::ReusableView>(name);
   fly(player.Find("Results/BingoCalled"), target);
   player.WaitUntil("the flight with a bare picture to land", [&] { return flown->landed == 1; }, 5);
   player.Wait(0.2);

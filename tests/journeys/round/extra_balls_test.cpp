@@ -173,11 +173,7 @@ TEST_F(ExtraBallsJourney, AnOfferThatCantShowEndsTheRoundAsDecliningWould) {
 // taken down at once, and the round ends as it would after Skip rather than waiting on it.
 TEST_F(ExtraBallsJourney, AnOfferWithoutItsViewEndsTheRoundAsDecliningWould) {
   PlayAuroraPeaksWithOneCard();
-  ExpectLoggedError("came without what it shows");
-  const auto bare = SceneObject::Create("Bare");
-  bare->AddComponent<RectTransform>();
-  bare->AddComponent<UI::ReusableView>();
-  Core::PrefabLoader::DestroyObject(bare, "end_of_game_upsell_dialog", 1, "");
+  Tarnix::Testing::StripTemplateOnce<UI::ReusableView>("end_of_game_upsell_dialog");
   FinishRound();
   ExpectServerAgrees();
   EXPECT_EQ(StoredBalance(Currencies::Gems), 100);

@@ -141,11 +141,7 @@ class OfferWithoutItsViewJourney : public OfferPacingJourney,
 TEST_P(OfferWithoutItsViewJourney, IsPassedByAndCostsNothing) {
   const OfferWithoutItsView offer = GetParam();
   StoredAtLevel(offer.level);
-  ExpectLoggedError("came without what it shows");
-  const auto bare = SceneObject::Create("Bare");
-  bare->AddComponent<RectTransform>();
-  bare->AddComponent<UI::ReusableView>();
-  Core::PrefabLoader::DestroyObject(bare, offer.prefabName, 1, "");
+  Tarnix::Testing::StripTemplateOnce<UI::ReusableView>(offer.prefabName);
   ChooseCardsIn(offer.room, offer.cards);
   EXPECT_EQ(OffersUntilTheRace(), std::vector<std::string>{});
   EXPECT_EQ(Balance(Currencies::Gems), gemsBefore);

@@ -16,6 +16,7 @@
 #include "tests/support/client/tracking_recorder.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
+#include "tests/support/ui/broken_template.h"
 #include "ui/views/dialog.h"
 #include "ui/views/view_owner.h"
 
@@ -699,11 +700,7 @@ TEST_F(PostGameJourney, TheCollectionCardOfResultsClosedByLeavingTheRoomGoesWith
 TEST_F(PostGameJourney, ResultsWithoutTheirViewLetTheRoomGoOn) {
   Boot();
   player.EnterRoom("Moonlit Garden");
-  ExpectLoggedError("came without what it shows");
-  const auto bare = SceneObject::Create("Bare");
-  bare->AddComponent<RectTransform>();
-  bare->AddComponent<UI::ReusableView>();
-  Core::PrefabLoader::DestroyObject(bare, "post_bingo_reward_dialog", 1, "");
+  Tarnix::Testing::StripTemplateOnce<UI::ReusableView>("post_bingo_reward_dialog");
   player.StartRound({.cards = 1});
   player.WaitForTheRoundToEnd();
   player.WaitFor("card_picker_dialog", 20);

@@ -19,14 +19,16 @@ inline void BreakTemplateOnce(const std::string& name) {
 
 /// The next view made from this template comes as its bare owner, of kind `TOwner`, without what
 /// it shows, as from a template saved without its component or whose component failed to load:
-/// the dialog goes unseen and says so, and the error is expected.
+/// the view goes unseen and says so, and the error is expected. Returns the bare copy, which the
+/// view's owner is to destroy rather than pool.
 template <class TOwner>
-void StripTemplateOnce(const std::string& name) {
+Ref<SceneObject> StripTemplateOnce(const std::string& name) {
   ExpectLoggedError("\"" + name + "\" came without what it shows");
   const auto bare = SceneObject::Create(name);
   bare->AddComponent<RectTransform>();
   bare->AddComponent<TOwner>();
   Core::PrefabLoader::DestroyObject(bare, name, 1, "");
+  return bare;
 }
 
 }  // namespace Tarnix::Testing

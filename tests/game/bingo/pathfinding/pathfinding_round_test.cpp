@@ -20,6 +20,7 @@
 #include "tests/game/bingo/round_fixture.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
+#include "tests/support/ui/broken_template.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/views/view_manager.h"
 #include "ui/views/view_owner.h"
@@ -368,11 +369,7 @@ using PathfindingTrayTest = Tarnix::Testing::ViewTest;
 TEST_F(PathfindingTrayTest, ATrayThatComesWithoutWhatItShowsGoesAndTheNextIsWhole) {
   StartViews();
   const std::string name = PathfindingCardProgressView::kPrefabName;
-  ExpectLoggedError("\"" + name + "\" came without what it shows");
-  const auto bare = SceneObject::Create(name);
-  bare->AddComponent<RectTransform>();
-  bare->AddComponent<UI::ReusableView>();
-  Core::PrefabLoader::DestroyObject(bare, name, 1, "");
+  const auto bare = Tarnix::Testing::StripTemplateOnce<UI::ReusableView>(name);
   const auto tray = New<PathfindingCardProgressViewController>(MainViews());
   tray->Configure(nullptr);
   PathfindingCardProgressViewController::Present(tray);

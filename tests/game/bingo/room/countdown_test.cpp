@@ -18,6 +18,7 @@
 #include "protocol/messages/bingo/setup/waiting_tips.gen.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/game/journey_test.h"
+#include "tests/support/ui/broken_template.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/views/view_owner.h"
 
@@ -351,27 +352,14 @@ TEST_F(CountdownTest, TheMessageBeforeTheCallsShowsItsTextAndGoesByItself) {
   player.WaitUntilGone("pre_bingo_game_message", 1.6);
 }
 
-/// A countdown that stands still: the view is all that is looked at.
-class StillCountdown final : public IWaitingCountdown {
- public:
-  void StartCountingDown() override {}
-  void PauseAtTime(float) override {}
-  void ClearStoredTimeToPauseAt() override {}
-  void Resume() override {}
-  void Dispose() override {}
-};
-
 // The waiting countdown whose template comes without what it shows goes unseen and says so, where
 // it stood bare over the room and waited in its pool to be handed to the next round as it came.
 TEST_F(CountdownTest, AWaitingCountdownThatComesWithoutWhatItShowsGoesAndTheNextIsWhole) {
   StartViews();
   const std::string name = WaitingCountdownViewController::kViewName;
-  ExpectLoggedError("\"" + name + "\" came without what it shows");
-  const auto bare = SceneObject::Create(name);
-  bare->AddComponent<RectTransform>();
-  bare->AddComponent<UI::ReusableView>();
-  Core::PrefabLoader::DestroyObject(bare, name, 1, "");
-  const auto countdown = New<StillCountdown>();
+  const auto bare = Tarnix::Testing::StripTemplateOnce<UI::ReusableView>(name);
+  // A countdown that stands still: the view is all that is looked at.
+  const auto countdown = New<NullWaitingCountdown>();
   const auto first = New<WaitingCountdownViewController>(countdown, "", "");
   WaitingCountdownViewController::Present(first, UI::ViewPresentation::Immediate);
   player.Wait(0.5);
@@ -394,11 +382,7 @@ TEST_F(CountdownTest, AWaitingCountdownThatComesWithoutWhatItShowsGoesAndTheNext
 TEST_F(CountdownTest, AMessageThatComesWithoutItsWordsGoesAndSaysSo) {
   StartViews();
   const std::string name = "pre_bingo_game_message";
-  ExpectLoggedError("\"" + name + "\" came without what it shows");
-  const auto bare = SceneObject::Create(name);
-  bare->AddComponent<RectTransform>();
-  bare->AddComponent<UI::ReusableView>();
-  Core::PrefabLoader::DestroyObject(bare, name, 1, "");
+  const auto bare = Tarnix::Testing::StripTemplateOnce<UI::ReusableView>(name);
   int gone = 0;
   const auto message = New<BingoGameMessageViewController>("Daub away!", name);
   message->ViewControllerDismissed +=

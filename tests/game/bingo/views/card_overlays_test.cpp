@@ -13,6 +13,7 @@
 #include "game_data/events/event_bus.h"
 #include "game_data/user/app_user_info.h"
 #include "tests/game/bingo/views/fake_cards.h"
+#include "tests/support/ui/broken_template.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/view_owner.h"
@@ -347,11 +348,7 @@ TEST_F(BingoButtonTest, ACardOfSeveralPatternsLightsOneArrowForEachWon) {
 // round, claiming nothing, and went back to its pool to be handed to the next card as it came.
 TEST_F(BingoButtonTest, AButtonThatComesWithoutItsFacesGoesAndTheNextIsWhole) {
   const std::string name = BingoButtonViewController::kSingleViewPrefabName;
-  ExpectLoggedError("\"" + name + "\" came without what it shows");
-  const auto bare = SceneObject::Create(name);
-  bare->AddComponent<RectTransform>();
-  bare->AddComponent<UI::ReusableView>();
-  Core::PrefabLoader::DestroyObject(bare, name, 1, "");
+  const auto bare = Tarnix::Testing::StripTemplateOnce<UI::ReusableView>(name);
   button = New<BingoButtonViewController>(false, container, container);
   button->Configure(card);
   BingoButtonViewController::Present(button);

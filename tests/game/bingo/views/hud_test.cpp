@@ -49,6 +49,7 @@
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/engine/let_go.h"
 #include "tests/support/engine/sight.h"
+#include "tests/support/ui/broken_template.h"
 #include "tests/support/ui/pooled_view.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/behaviours/scale_mesh_to_fit_ui.h"
@@ -720,11 +721,7 @@ TEST_F(HudTest, ARoundPanelThatComesWithoutWhatItShowsGoesAndTheNextIsWhole) {
   });
   for (const auto& [name, make] : panels) {
     SCOPED_TRACE(name);
-    ExpectLoggedError("\"" + name + "\"");
-    const auto bare = SceneObject::Create(name);
-    bare->AddComponent<RectTransform>();
-    bare->AddComponent<UI::ReusableView>();
-    Core::PrefabLoader::DestroyObject(bare, name, 1, "");
+    const auto bare = Tarnix::Testing::StripTemplateOnce<UI::ReusableView>(name);
     const auto panel = make();
     panel->Present();
     player.Wait(1);

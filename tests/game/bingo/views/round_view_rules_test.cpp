@@ -11,6 +11,7 @@
 #include "game/bingo/views/hud/exclusive_after_view_action.h"
 #include "game/bingo/views/hud/win_pattern_cycle.h"
 #include "tests/game/bingo/views/fake_cards.h"
+#include "tests/support/ui/broken_template.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/presentation/present_view_actions.h"
 #include "ui/presentation/view_presentation_manager.h"
@@ -183,11 +184,7 @@ TEST_F(RoundViewRulesTest, APanelClosedAfterTheEngineEndedItsDeliveryTakesTheVie
 // over the round and waited in its pool to be handed to the next round as it came.
 TEST_F(RoundViewRulesTest, APatternPanelThatComesWithoutWhatItShowsGoesAndTheNextIsWhole) {
   const std::string name = "bingo_win_patterns_small_view";
-  ExpectLoggedError("\"" + name + "\" came without what it shows");
-  const auto bare = SceneObject::Create(name);
-  bare->AddComponent<RectTransform>();
-  bare->AddComponent<UI::ReusableView>();
-  Core::PrefabLoader::DestroyObject(bare, name, 1, "");
+  const auto bare = Tarnix::Testing::StripTemplateOnce<UI::ReusableView>(name);
   const auto panel = New<WinPatternCycleViewController>(New<GroupsWithAHole>());
   panel->Present();
   RunSeconds(1);
