@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "client/api/tarn_api.h"
 #include "features/tutorials/tutorial_factory.h"
@@ -11,6 +12,7 @@
 #include "protocol/messages/live_ops/tutorial_progress.gen.h"
 #include "tests/features/tutorials/tutorial_support.h"
 #include "tests/support/client/client_test.h"
+#include "ui/dialogs/dialog_controller.h"
 
 namespace Tarnix::Tutorials {
 namespace {
@@ -206,6 +208,40 @@ TEST_F(TutorialManagerTest, ARoundWaitPastItsStepCancelsNoLaterTutorial) {
   RunFrames(1);
   EXPECT_FALSE(Manager()->IsUserInTutorialId(7));
   EXPECT_EQ(std::ranges::count(events, std::string("cancelled 7")), 1);
+}
+
+// An action that ends its step at an event, ended without a revert, ends no later step: it went on
+// listening, and the next room entered or dialog shown ended whatever step was playing then, of
+// this tutorial or of any other.
+TEST_F(TutorialManagerTest, AStepEndPastItsStepEndsNoLaterStep) {
+  const std::pair<const char*, std::function<void()>> kinds[] = {
+      {"EndStepOnRoomEntered", [] { Game::Bingo::BingoRoomEvents::RoomEntered()(nullptr); }},
+      {"EndStepOnDialogShown", [] { UI::ViewPresenter::DialogComing()(); }},
+  };
+  for (const auto& [type, raise] : kinds) {
+    SCOPED_TRACE(type);
+    const auto message = ActionMessage(1, type);
+    message->revertsOnEnded = false;
+    const auto endStep = TutorialActionMessageExtensions::MakeAction(*message);
+    endStep->OnActionStarted();
+    endStep->NotifyOnActionEnded();
+
+    HoldAction::held = true;
+    events.clear();
+    ASSERT_TRUE(Manager()->PlayTutorial(7));
+    RunFrames(3);
+    raise();
+    RunFrames(3);
+    EXPECT_EQ(std::ranges::count(events, std::string("step 7/2")), 0) << "the old one ended it";
+
+    // While its step lasts, the event ends the step that is playing.
+    endStep->OnActionStarted();
+    raise();
+    RunFrames(3);
+    EXPECT_EQ(std::ranges::count(events, std::string("step 7/2")), 1);
+    Manager()->CancelCurrentTutorial();
+    endStep->NotifyOnActionEnded();
+  }
 }
 
 // Cancelling, or a scene change, leaves the progress as it was; a new play is heard once.

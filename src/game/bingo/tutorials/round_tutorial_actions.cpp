@@ -46,13 +46,15 @@ class TutorialActionWaitForBingoGame final : public TutorialAction {
 };
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionWaitForBingoGame, "WaitForBingoGame");
 
-/// Ends its step when `Event` is raised, whatever else the step waits for, once at most. Without a
-/// revert it keeps listening after its step, as long as its tutorial holds it.
+/// Ends its step when `Event` is raised, whatever else the step waits for, once at most. It stops
+/// listening at its step's end, with or without a revert: past it there is no step of its own to
+/// end, and the event would end whichever step was playing then, of any tutorial.
 template <auto Event>
 class EndStepOnEventAction : public TutorialAction {
  public:
   void OnActionStarted() override {
     _event = Event().Subscribe(BindWeak(this, [this](const auto&...) { EndStep(); }));
+    _ended = ActionEndedEvent().Subscribe(Closure([this] { _event.Reset(); }));
   }
   void OnActionEnded() override { _event.Reset(); }
 
@@ -64,6 +66,7 @@ class EndStepOnEventAction : public TutorialAction {
   }
 
   Subscription _event;
+  Subscription _ended;
 };
 
 /// Ends its step when the player enters a room: a step that points the way into a room has done
