@@ -49,12 +49,12 @@ void SocialGiftChooseItemView::Configure(const SocialGiftChooseItemViewConfig& c
   const auto& data = config.viewDataSource;
   _giftDescription->SetText(data.GiftDescription);
   if (_giftIcon) {
-    // A view taken again from the pool may still show, or be loading, the gift it had before.
+    // A view taken again from the pool may still show, or be loading, the gift it had before: a
+    // gift without an icon shows none, nor the spinner of the load that it stopped.
     if (const auto load = std::exchange(_iconLoad, nullptr)) load->Stop();
-    _giftIcon->SetEnabled(!data.GiftIcon.empty());
-    if (!data.GiftIcon.empty())
-      _iconLoad = Core::SpriteBehaviourExtensions::AsyncLoadSprite(_giftIcon, data.GiftIcon,
-                                                                   nullptr, true, true);
+    _iconLoad = Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(_giftIcon, data.GiftIcon,
+                                                                           nullptr, true, true);
+    if (data.GiftIcon.empty()) _giftIcon->SetEnabled(false);
   }
   _itemIndex = data.ItemIndex;
   _choiceToggle->SetGroup(data.GiftToggleGroup);

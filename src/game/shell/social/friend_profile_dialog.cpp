@@ -77,11 +77,11 @@ void FriendAchievementItemView::Configure(const FriendAchievementItemViewConfig&
   if (!_achievementImage) return;
   // A reused place may still show, or be loading, the goal of the friend shown before.
   if (const auto load = std::exchange(_pictureLoad, nullptr)) load->Stop();
-  // A goal that the quests don't know leaves its place without a picture.
-  _achievementImage->SetEnabled(!config.achievementImageName.empty());
-  if (config.achievementImageName.empty()) return;
-  _pictureLoad = Core::SpriteBehaviourExtensions::AsyncLoadSprite(
+  _pictureLoad = Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
       _achievementImage, config.achievementImageName, nullptr, true, true);
+  // A goal that the quests don't know leaves its place without a picture, and without the spinner
+  // of the load stopped above.
+  if (config.achievementImageName.empty()) _achievementImage->SetEnabled(false);
 }
 
 void FriendCollectionListView::Describe(Fields<FriendCollectionListView>& fields) {
