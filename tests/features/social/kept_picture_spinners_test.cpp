@@ -7,7 +7,10 @@
 #include "base/format.h"
 #include "engine/graphics/sprite.h"
 #include "engine/ui/image.h"
+#include "features/ads/cross_promotion/promotion_ad_menu.h"
+#include "features/ads/cross_promotion/promotion_ads.h"
 #include "features/social/gifting/gift_choose_dialog.h"
+#include "features/social/lists/social_rows.h"
 #include "game/shell/social/friend_profile_dialog.h"
 #include "tests/assets/assets_test.h"
 
@@ -28,8 +31,28 @@ children: {{Icon: {{Image: {{}}}}, Description: {0}, Choice: {{Toggle: {{}}}}}}
 FriendAchievementItemView: {achievementImage: Picture}
 children: {Picture: {Image: {sprite: coin}}}
 )";
+  files["lobby/promotion_row.yaml"] = Format(R"(
+PromotionAdMenuRowView:
+  {{image: Icon, title: Title, description: About, installButton: Install, installButtonText: Go}}
+children: {{Icon: {{Image: {{}}}}, Title: {0}, About: {0}, Install: {{}}, Go: {0}}}
+)",
+                                             kText);
+  files["lobby/friend_row.yaml"] = R"(
+SocialRowFriendView: {profileImages: [Picture], defaultSpriteName: wave}
+children: {Picture: {Image: {}}}
+)";
   return files;
 }
+
+class Friend final : public Social::ISocialRowViewFriendNotPlayingGameDataSource {
+ public:
+  explicit Friend(std::vector<std::string> links) : _links(std::move(links)) {}
+  std::string Name() const override { return "Ada"; }
+  std::vector<std::string> ProfileImageURLS() const override { return _links; }
+
+ private:
+  std::vector<std::string> _links;
+};
 
 /// A view kept for its next user, the picture in it, how a user fills it (with "wave", which
 /// comes with a spinner, or with no picture of their own), and what a user without one sees.
@@ -56,8 +79,31 @@ const std::vector<KeptView>& KeptViews() {
              {.achievementImageName = withPicture ? "wave" : ""});
        },
        ""},
+      {"an app of the promotions' menu whose icon is kept", "promotion_row", "Icon",
+       [](SceneObject& view, bool withPicture) {
+         const auto config =
+             New<Ads::UI::PromotionAdMenuViewController::PromotionAdMenuRowViewConfig>();
+         config->adItem = New<Ads::PromotionAdMenuItem>(PromotionAdMenuItemMessage());
+         config->adItem->IconImageUrl = "wave";
+         if (!withPicture)
+           config->sprite = Core::AssetManager::Load<Sprite>("coin")->Asset<Sprite>();
+         view.GetComponent<Ads::UI::PromotionAdMenuRowView>()->Configure(config);
+       },
+       "coin"},
+      {"a friend's row without a picture's link", "friend_row", "Picture",
+       [](SceneObject& view, bool withPicture) {
+         view.GetComponent<Social::SocialRowFriendView>()->Configure(
+             {.viewFriendNotPlayingGameDataSource = New<Friend>(
+                  withPicture ? std::vector<std::string>{""} : std::vector<std::string>{})});
+       },
+       ""},
   };
   return views;
+}
+
+/// The picture that shows there, or "" for none.
+std::string Shown(const Image& image) {
+  return image.IsEnabled() && image.GetSprite() ? image.GetSprite()->Name() : "";
 }
 
 class KeptPictureSpinnersTest : public AssetsTest, public ::testing::WithParamInterface<size_t> {
@@ -82,13 +128,15 @@ TEST_P(KeptPictureSpinnersTest, ANextUserWithoutAPictureSeesNoSpinner) {
   kept.fill(*view, false);
   RunFrames(3);
   EXPECT_EQ(place->ChildCount(), 0) << "the stopped load's spinner turned over it";
-  EXPECT_EQ(image->IsEnabled() && image->GetSprite() ? image->GetSprite()->Name() : "",
-            kept.shownWithout);
+  EXPECT_EQ(Shown(*image), kept.shownWithout);
 
   kept.fill(*view, true);
   ASSERT_TRUE(RunUntil([&] { return image->IsEnabled(); }));
-  EXPECT_EQ(image->GetSprite()->Name(), "wave");
+  EXPECT_EQ(Shown(*image), "wave");
   EXPECT_EQ(place->ChildCount(), 0);
+  kept.fill(*view, false);
+  RunFrames(1);
+  EXPECT_EQ(Shown(*image), kept.shownWithout) << "the last user's picture";
   Destroy(view);
 }
 

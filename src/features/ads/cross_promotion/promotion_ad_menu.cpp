@@ -158,6 +158,9 @@ void PromotionAdMenuRowView::Configure(const Ref<PromotionAdMenuRowViewConfig>& 
 void PromotionAdMenuRowView::LoadIcon() {
   _loadImage = false;
   Stop(_iconLoad);
+  // The row is kept for the next app: one whose icon comes at once, or has none, shows no spinner
+  // of the icon that the last app's row was still loading.
+  Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(_image, "");
   if (!_config || !_config->adItem) return;
   if (_config->sprite) {
     _image->SetSprite(_config->sprite);

@@ -423,6 +423,10 @@ void SocialRowFriendView::LoadPictures() {
   for (const auto& load : _pictureLoads)
     if (load) load->Stop();
   _pictureLoads.clear();
+  // The row is kept for the next friend: a picture it names none for shows no spinner of the one
+  // that the last friend's row was still loading.
+  for (const auto& image : _profileImages)
+    Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(image, "");
   const auto links = _viewDataSource->ProfileImageURLS();
   const size_t count = std::min(links.size(), _profileImages.size());
   for (size_t i = 0; i < count; ++i) {
