@@ -67,6 +67,11 @@ class BoardActionsTest : public ClientTest {
     labelledUntilItEnds->actions = {label};
     labelledUntilItEnds->steps = {StepMessage(1, 1, {Hold(12, 1)})};
     list.push_back(labelledUntilItEnds);
+    // Tutorial 11 listens for a new board in its one step, and ends at once without a revert.
+    const auto passedBy = New<TutorialMessage>();
+    passedBy->tutorialId = 11;
+    passedBy->steps = {StepMessage(1, 1, {ActionMessage(13, "SkipOnBoardReload", 1)})};
+    list.push_back(passedBy);
     StartClient();
     SceneObject::Create("Hold")->AddComponent<Button>();
     listening += TutorialManager::TutorialSkipped().Subscribe(
@@ -113,6 +118,21 @@ TEST_F(BoardActionsTest, ANewBoardSkipsTheTutorialOnceAndOtherUpdatesDoNothing) 
   RunFrames(10);
   update("Board");
   EXPECT_EQ(events, std::vector<std::string>{"skipped 8"});
+}
+
+// A wait for a new board that outlives its step, without a revert, skips its own tutorial only: a
+// board that comes once that one has ended leaves the tutorial playing then alone, where it was
+// skipped in its place.
+TEST_F(BoardActionsTest, ANewBoardAfterItsTutorialEndedSkipsNoOther) {
+  ASSERT_TRUE(TutorialManager::Instance()->PlayTutorial(11));
+  RunFrames(10);
+  ASSERT_EQ(events, std::vector<std::string>{"complete 11"});
+  ASSERT_TRUE(TutorialManager::Instance()->PlayTutorial(9));
+  RunFrames(10);
+  Core::GameContextController::OnGameContextUpdated().Invoke({{"Board", Ref<ProtobufMessage>()}});
+  RunFrames(5);
+  EXPECT_EQ(events, std::vector<std::string>{"complete 11"});
+  EXPECT_TRUE(TutorialManager::Instance()->IsUserInTutorialId(9));
 }
 
 // A tutorial-wide label that reverts is taken away with its tutorial.

@@ -49,10 +49,12 @@ class TutorialActionSkipIfCellItemMissing final : public TutorialAction {
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionSkipIfCellItemMissing, "SkipIfCellItemMissing");
 
 /// Skips the tutorial once, when the server sends a new board. Without a revert it stays listening
-/// after its step, as long as its tutorial holds it.
+/// after its step, as long as its tutorial holds it; but a board that comes once the tutorial it
+/// started in has ended skips no other that plays then.
 class TutorialActionSkipOnBoardReload final : public TutorialAction {
  public:
   void OnActionStarted() override {
+    _tutorial = TutorialManager::Instance()->CurrentTutorial();
     _contextUpdates = Core::GameContextController::OnGameContextUpdated().Subscribe(
         BindWeak(this, &TutorialActionSkipOnBoardReload::HandleOnGameContextUpdated));
   }
@@ -61,11 +63,16 @@ class TutorialActionSkipOnBoardReload final : public TutorialAction {
   void HandleOnGameContextUpdated(const Core::GameContextData& updatedKeys) {
     if (!updatedKeys.Contains("Board")) return;
     _contextUpdates = {};
-    TutorialManager::Instance()->SkipCurrentTutorial();
+    const Ref<ITutorial> own = _tutorial.Lock();
+    const auto manager = TutorialManager::Instance();
+    if (own && own == manager->CurrentTutorial() && own->IsPlaying()) {
+      manager->SkipCurrentTutorial();
+    }
   }
 
  private:
   Subscription _contextUpdates;
+  Weak<ITutorial> _tutorial;
 };
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionSkipOnBoardReload, "SkipOnBoardReload");
 
