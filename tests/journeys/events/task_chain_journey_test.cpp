@@ -2,8 +2,10 @@
 
 #include "base/format.h"
 #include "engine/animation/animator.h"
+#include "engine/graphics/sprite.h"
 #include "engine/runtime/random.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/image.h"
 #include "features/events/limited_time_event_signals.h"
 #include "features/events/task_chains/dialogs/task_chain_almost_expired_dialog.h"
 #include "features/events/task_chains/dialogs/task_chain_expired_dialog.h"
@@ -569,6 +571,33 @@ TEST_F(WholeTaskChainJourney, ASpecialTasksBadgeStaysInItsTilesCorner) {
     EXPECT_LE(overPicture.width * overPicture.height, 0.05f * badge->width * badge->height);
     EXPECT_GE(badge->x, area->x - 1) << "not over the tile beside it";
   }
+}
+
+// The row's tiles are pooled, and a tile comes back for another task when the screen opens again.
+// A locked task hides its picture: its tile shows none, where it went on showing the picture of
+// the task that it last stood for, under the lock.
+TEST_F(WholeTaskChainJourney, ALockedTaskShowsNoPictureOfTheTaskWhoseTileItWas) {
+  OpenTheChain();
+  const auto lockedShowingAPicture = [] {
+    std::vector<std::string> shown;
+    for (const auto& tile : Sight::Named("task_chain_item_normal")) {
+      const auto picture = tile->FindChild("Picture")->GetComponent<Image>();
+      if (!tile->FindChild("Locked")->IsActiveSelf()) continue;
+      if (picture->IsEnabled() && picture->GetSprite())
+        shown.push_back(picture->GetSprite()->Name());
+    }
+    return shown;
+  };
+  EXPECT_EQ(lockedShowingAPicture(), std::vector<std::string>{});
+  player.Tap("task_chain_dialog/Panel/Close");
+  player.WaitUntilGone("task_chain_dialog");
+
+  TaskChainViewController::Present(New<TaskChainViewController>(nullptr),
+                                   UI::ViewPresentation::Immediate);
+  player.WaitFor("task_chain_dialog");
+  player.Wait(1.5);
+  EXPECT_EQ(lockedShowingAPicture(), std::vector<std::string>{});
+  player.Screenshot("task_chain_reopened");
 }
 
 // A template whose spread reaches no target above 0 leaves its task locked, and the draw that

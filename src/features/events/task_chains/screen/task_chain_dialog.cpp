@@ -221,14 +221,16 @@ void TaskChainItemView::Refresh(bool reset) {
   if (_additionalText) _additionalText->SetText(task.TaskAdditionalText());
 
   _sprites.Stop();
+  // The item is pooled, and comes back for another entry: a picture that this one doesn't show
+  // goes back to the template's, rather than go on showing the last entry's.
   const bool loadTaskImage = !locked || _showTaskImageWhenLocked;
-  if (loadTaskImage) _sprites.Load(_taskImage, task.TaskImage());
-  if (!loadTaskImage || _showTaskImageAndDisplayImage) {
-    _sprites.Load(_displayImage, task.TaskDisplayImage(), Bind(this, [this](bool applied) {
-                    if (applied && _setNativeSizeOnImage && _displayImage)
-                      _displayImage->SetNativeSize();
-                  }));
-  }
+  _sprites.Load(_taskImage, loadTaskImage ? task.TaskImage() : std::string());
+  const bool loadDisplayImage = !loadTaskImage || _showTaskImageAndDisplayImage;
+  _sprites.Load(_displayImage, loadDisplayImage ? task.TaskDisplayImage() : std::string(),
+                Bind(this, [this](bool applied) {
+                  if (applied && _setNativeSizeOnImage && _displayImage)
+                    _displayImage->SetNativeSize();
+                }));
   Owner().SendMessage("OnCanvasGroupChanged");
 }
 
