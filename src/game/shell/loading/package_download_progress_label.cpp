@@ -15,7 +15,27 @@ REGISTER_TYPE(PackageDownloadProgressLabel);
 
 void PackageDownloadProgressLabel::StartTrackingPackageLoadingProgress() {
   _poll.Stop();
-  if (_fileProgressText) _poll = StartRoutine(Poll());
+  CancelHide();
+  _tracking = static_cast<bool>(_fileProgressText);
+  if (_tracking && Owner().IsActiveInHierarchy()) _poll = StartRoutine(Poll());
+}
+
+// Its holder let it go, to its pool: a hide still to come would take down its next use.
+void PackageDownloadProgressLabel::StopTrackingPackageLoadingProgress() {
+  _tracking = false;
+  _poll.Stop();
+  CancelHide();
+}
+
+void PackageDownloadProgressLabel::CancelHide() {
+  _hiding = false;
+  _hide.Stop();
+}
+
+void PackageDownloadProgressLabel::OnEnable() {
+  if (_tracking && !_poll.IsRunning()) _poll = StartRoutine(Poll());
+  // Put away on its way out, it goes a moment after it is back.
+  if (_hiding && !_hide.IsRunning()) _hide = StartRoutine(HideAfterDelay());
 }
 
 Routine PackageDownloadProgressLabel::Poll() {
@@ -29,18 +49,24 @@ Routine PackageDownloadProgressLabel::Poll() {
                                    ? Core::AppStrings::Instance()->StringForKey(
                                          "ROOM_DOWNLOADING:PACKAGE_PROGRESS", downloaded, total)
                                    : std::string());
-    if (total > 0 && downloaded >= total) co_return;
+    if (total > 0 && downloaded >= total) {
+      _tracking = false;
+      co_return;
+    }
     co_await WaitSeconds(_pollWaitSeconds);
   }
 }
 
 void PackageDownloadProgressLabel::HideObject(bool animated) {
+  CancelHide();
   if (!animated || !Owner().IsActiveInHierarchy()) return Owner().SetActive(false);
-  StartRoutine(HideAfterDelay());
+  _hiding = true;
+  _hide = StartRoutine(HideAfterDelay());
 }
 
 Routine PackageDownloadProgressLabel::HideAfterDelay() {
   co_await WaitSeconds(_hideDelaySeconds);
+  _hiding = false;
   Owner().SetActive(false);
 }
 

@@ -17,11 +17,14 @@ class PackageDownloadProgressLabel final : public Behaviour {
 
   /// It stops by itself when all files are there.
   void StartTrackingPackageLoadingProgress();
-  void StopTrackingPackageLoadingProgress() { _poll.Stop(); }
+  void StopTrackingPackageLoadingProgress();
   /// An animated one gets a moment to finish.
   void HideObject(bool animated);
 
  private:
+  /// Putting the object away ends the poll and the hide's wait: back again, each goes on.
+  void OnEnable() override;
+  void CancelHide();
   Routine Poll();
   Routine HideAfterDelay();
 
@@ -30,6 +33,9 @@ class PackageDownloadProgressLabel final : public Behaviour {
   float _pollWaitSeconds = 0.25f;
   float _hideDelaySeconds = 0.1f;
   RoutineHandle _poll;
+  RoutineHandle _hide;
+  bool _tracking = false;  // until every file is there or it is told to stop
+  bool _hiding = false;    // until the hide's moment has come
 };
 
 }  // namespace Tarnix::Game

@@ -651,6 +651,38 @@ TEST_F(LobbyTest, ARoomsDownloadPlaceholderGoesWholeWhenItsPackageArrives) {
   EXPECT_FALSE((*entry)->LoadingInstance() && (*entry)->LoadingInstance()->IsActiveInHierarchy());
 }
 
+// Putting a room's card away ends its placeholder's routines: back again, the count goes on, and a
+// placeholder on its way out when its package came still goes, where each stood still for good.
+TEST_F(LobbyTest, ARoomsDownloadPlaceholderPutAwayGoesOnWhenItIsBack) {
+  for (auto& room : server.GameModel<RoomListMessage>("RoomList").values) {
+    if (room->roomId == 2) room->packageName = "room_two_pictures";
+  }
+  ShowLobby(1, 2);
+  const auto& entries = lobby->GetLobbyRoomController()->LobbyRooms();
+  const auto entry =
+      std::ranges::find_if(entries, [](const auto& e) { return e->Room()->RoomId() == 2; });
+  ASSERT_NE(entry, entries.end());
+  const Ref<SceneObject> placeholder = (*entry)->LoadingInstance();
+  ASSERT_TRUE(placeholder && placeholder->IsActiveInHierarchy());
+  const Ref<SceneObject> card = placeholder->Parent();
+  const auto count =
+      placeholder->FindChild("Progress")->GetComponent<UI::WorldSpaceFontController>();
+
+  card->SetActive(false);
+  count->SetText("stale");
+  card->SetActive(true);
+  player.Wait(0.5);
+  EXPECT_EQ(count->Text(), "") << "the count stood still";
+
+  Core::PackageManager::PackageDownloadCompleted().Invoke("room_two_pictures");
+  ASSERT_TRUE(placeholder->IsActiveInHierarchy()) << "it goes after a moment";
+  card->SetActive(false);
+  player.Wait(0.3);
+  card->SetActive(true);
+  player.Wait(0.3);
+  EXPECT_FALSE(placeholder->IsActiveInHierarchy()) << "the placeholder stayed over the room";
+}
+
 // Two fingers on Play of a room that can't be entered yet, in one frame, say why once: a second
 // message came up as the first was closed.
 TEST_F(LobbyTest, TwoFingersOnPlayOfARoomStillOnItsWaySayItOnce) {
