@@ -141,7 +141,7 @@ void LobbyRoomView::Configure(const LobbyRoomViewConfig& config) {
           room.IsNextMasteryStarProgressBarIconActiveAtIndex(static_cast<int>(i)));
   }
   // The bar of the room before, still easing, would otherwise end on that room's value.
-  _masterySliderEase.Stop();
+  StopMasteryEase();
   if (_masterySlider) {
     if (config.animateMasterySlider) {
       AnimateMasterySlider(_masterySlider->Value(), room.MasterySliderRatio());
@@ -161,8 +161,21 @@ void LobbyRoomView::AnimateMasterySlider(float fromValue, float toValue) {
   const bool shown = _dataSource && _dataSource->ShouldShowMastery();
   if (!shown || !Owner().IsActiveInHierarchy())
     return _masterySlider->SetValueWithoutNotify(toValue);
-  _masterySliderEase.Stop();
+  StopMasteryEase();
+  _masteryEaseTarget = toValue;
   _masterySliderEase = StartRoutine(EaseMasterySlider(fromValue, toValue));
+}
+
+void LobbyRoomView::StopMasteryEase() {
+  _masterySliderEase.Stop();
+  _masteryEaseTarget.reset();
+}
+
+// Putting the details away, as the world map does, ends the ease: the bar takes its end at once,
+// where it stood part of the way for good.
+void LobbyRoomView::OnDisable() {
+  const std::optional<float> target = std::exchange(_masteryEaseTarget, std::nullopt);
+  if (target && _masterySlider) _masterySlider->SetValueWithoutNotify(*target);
 }
 
 Routine LobbyRoomView::EaseMasterySlider(float fromValue, float toValue) {
@@ -175,6 +188,7 @@ Routine LobbyRoomView::EaseMasterySlider(float fromValue, float toValue) {
     co_await NextFrame();
   }
   if (_masterySlider) _masterySlider->SetValueWithoutNotify(toValue);
+  _masteryEaseTarget.reset();
 }
 
 void LobbyRoomView::ClearImageHelpers() {
@@ -184,7 +198,7 @@ void LobbyRoomView::ClearImageHelpers() {
 
 void LobbyRoomView::Release() {
   ClearImageHelpers();
-  _masterySliderEase.Stop();
+  StopMasteryEase();
   _delegate = nullptr;
   _dataSource = nullptr;
 }

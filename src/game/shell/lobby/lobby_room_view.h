@@ -69,11 +69,13 @@ class LobbyRoomView final : public Behaviour, public UI::IConfigurable<LobbyRoom
   void Release();
   Routine EaseMasterySlider(float fromValue, float toValue);
   void AnimateMasterySlider(float fromValue, float toValue);
+  void StopMasteryEase();
   void HandlePlayButtonTapped();
   /// Takes the centred room's count off the bar's collection entry, where no room is centred.
   void HideCollectiblesProgress();
 
  private:
+  void OnDisable() override;
   void LoadInto(const Ref<Image>& image, const std::string& spriteName);
 
   Ref<UI::FontController> _roomNameLabel;
@@ -108,6 +110,7 @@ class LobbyRoomView final : public Behaviour, public UI::IConfigurable<LobbyRoom
   Ref<ILobbyRoomViewDataSource> _dataSource;
   std::vector<Ref<Core::ICoroutineHelper>> _imageHelpers;
   RoutineHandle _masterySliderEase;
+  std::optional<float> _masteryEaseTarget;  // while the bar eases
 };
 
 /// Drives the room details for whichever room the carousel has centred.

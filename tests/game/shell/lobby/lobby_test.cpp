@@ -580,6 +580,23 @@ TEST_F(LobbyTest, TheMasteryBarEndsOnTheRoomShownLast) {
   EXPECT_FLOAT_EQ(bar->Value(), 0.2f);
 }
 
+// The details put away while the bar eases, as the world map puts them, show the bar's end when
+// they are back, where it stood part of the way for good.
+TEST_F(LobbyTest, TheMasteryBarPutAwayAsItEasesEndsOnItsShare) {
+  ShowLobby();
+  const Ref<SceneObject> details = SceneObject::Find("lobby_hud_view")->FindChild("Room");
+  const Ref<LobbyRoomView> view = details->GetComponent<LobbyRoomView>();
+  const Ref<Slider> bar = details->FindChild("Mastery/Bar")->GetComponent<Slider>();
+  view->Configure({.viewDataSource = New<MasteryShare>(0.1f), .animateMasterySlider = false});
+  view->Configure({.viewDataSource = New<MasteryShare>(0.9f), .animateMasterySlider = true});
+  player.Wait(0.1);
+  ASSERT_LT(bar->Value(), 0.9f) << "still easing";
+  details->SetActive(false);
+  details->SetActive(true);
+  player.Wait(1);
+  EXPECT_FLOAT_EQ(bar->Value(), 0.9f);
+}
+
 // A first-time player who declines the tutorial is shown the way to Play at once, before the
 // declined tutorial has been saved.
 TEST_F(LobbyTest, DecliningTheFirstTutorialPointsAtPlayAtOnce) {
