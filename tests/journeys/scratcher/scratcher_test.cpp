@@ -507,6 +507,35 @@ TEST_F(ScratcherJourney, ScratchingIsHeardAndSoIsAWin) {
   FinishCard();
 }
 
+// A card put away while it is scratched and brought back still measures the scratching, so it
+// still ends and can be left, where it measured nothing more and refused to close for good.
+TEST_F(ScratcherJourney, ACardPutAwayAsItIsScratchedStillEnds) {
+  server.EditStored<MysteryBoxDataMessage>("ScratcherData", [](MysteryBoxDataMessage& box) {
+    box.overallScriptedOutcome = New<IntToIntDictionaryMessage>();
+    box.overallScriptedOutcome->data = {{1, 2}};
+  });
+  SetStoredLevel(3);
+  offerScratcher = true;
+  Boot();
+  player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Free", 5);
+  player.Wait(0.5);
+  player.Tap("scratcher_dialog/Panel/Body/Buttons/Free");
+  const auto foil = Foil();
+  Stroke(0.75f);
+  const Ref<SceneObject> card = player.Find("scratcher_dialog/Panel/Body/Card");
+  card->SetActive(false);
+  player.Wait(0.2);
+  card->SetActive(true);
+  Stroke(-0.75f);
+  Stroke(0.25f);
+  Stroke(-0.25f);
+  EXPECT_GE(foil->GetProgress(), 0.75f);
+  FinishCard();
+  EXPECT_FALSE(foil->IsPlaying);
+  player.Tap("scratcher_dialog/Panel/Close");
+  player.WaitUntilGone("scratcher_dialog");
+}
+
 TEST_F(ScratcherJourney, AnEntryLetGoOfKeepsNothingOfItsController) {
   SetStoredLevel(3);
   Boot();

@@ -49,8 +49,19 @@ void ScratcherEffect::StartScratcher(float progressThreshold,
   if (!IsActiveAndEnabled()) return;
   StopScratcherCoroutine();
   IsPlaying = true;
-  _runningCoroutine = StartRoutine(Scratch(progressThreshold, std::move(progressCallback),
-                                           completionThreshold, std::move(onCompleteCallback)));
+  _measuring = true;
+  _play = {progressThreshold, std::move(progressCallback), completionThreshold,
+           std::move(onCompleteCallback)};
+  Measure();
+}
+
+void ScratcherEffect::Measure() {
+  _runningCoroutine = StartRoutine(Scratch(_play.progressThreshold, _play.progressCallback,
+                                           _play.completionThreshold, _play.onCompleteCallback));
+}
+
+void ScratcherEffect::OnEnable() {
+  if (_measuring && !_runningCoroutine.IsRunning()) Measure();
 }
 
 Routine ScratcherEffect::Scratch(float progressThreshold, Delegate<void(float)> progressCallback,
@@ -74,6 +85,8 @@ Routine ScratcherEffect::Scratch(float progressThreshold, Delegate<void(float)> 
   }
   ClearScratcher();
   IsPlaying = false;
+  _measuring = false;
+  _play = {};
   onCompleteCallback();
 }
 

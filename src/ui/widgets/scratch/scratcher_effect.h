@@ -22,14 +22,21 @@ class ScratcherEffect final : public Behaviour {
   void StartScratcher(float progressThreshold, Delegate<void(float)> progressCallback,
                       float completionThreshold, Delegate<void()> onCompleteCallback);
   /// Leaves `IsPlaying` as it is.
-  void StopScratcherCoroutine() { _runningCoroutine.Stop(); }
+  void StopScratcherCoroutine() {
+    _measuring = false;
+    _play = {};
+    _runningCoroutine.Stop();
+  }
   /// Ends the play and covers everything again.
   void ResetScratcher();
   /// Uncovers everything.
   void ClearScratcher();
   float GetProgress();
 
-  void OnDisable() override { StopScratcherCoroutine(); }
+  /// Putting the object away, or disabling it, ends the measuring: back again, a play still under
+  /// way goes on measuring, so that it still reports and ends.
+  void OnEnable() override;
+  void OnDisable() override { _runningCoroutine.Stop(); }
   void OnDestroy() override { Dispose(); }
 
   bool IsPlaying = false;
@@ -40,11 +47,22 @@ class ScratcherEffect final : public Behaviour {
   Routine Scratch(float progressThreshold, Delegate<void(float)> progressCallback,
                   float completionThreshold, Delegate<void()> onCompleteCallback);
 
+  /// What the play under way was started with, kept for its resumption only.
+  struct Play {
+    float progressThreshold = 0;
+    Delegate<void(float)> progressCallback;
+    float completionThreshold = 0;
+    Delegate<void()> onCompleteCallback;
+  };
+  void Measure();
+
   Ref<RawImage> _rawImage;
   int _samplingRateDelay = 5;  // frames between two measurements
   Ref<ScratcherEffectManager> _scratcherManager;
   bool _isLoadingRig = false;
   RoutineHandle _runningCoroutine;
+  Play _play;
+  bool _measuring = false;  // from the start of a play until its end or a stop
 };
 
 }  // namespace Tarnix::UI
