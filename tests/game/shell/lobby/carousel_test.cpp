@@ -194,6 +194,26 @@ TEST_F(CarouselTest, TooFewEntriesAreAsManyAsTheElements) {
   ExpectLayout(Layout(), {3, 4, 0, 1, 2});
 }
 
+// The owner dresses each element for the index it is shown: one past the entries, as a lobby whose
+// list of rooms shrank under its last place gives, left the centre element as it last was. So does
+// a starting index that the sums of the layout would take past an int.
+TEST_F(CarouselTest, AStartingIndexOutsideTheEntriesStartsWhereItWraps) {
+  const struct {
+    int start;
+    std::vector<int> entries;
+  } cases[] = {{13, {1, 2, 3, 4, 5}},
+               {-7, {1, 2, 3, 4, 5}},
+               {std::numeric_limits<int>::max(), {5, 6, 7, 8, 9}},
+               {std::numeric_limits<int>::min(), {0, 1, 2, 3, 4}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
+    carousel->Configure(10, c.start);
+    ExpectLayout(Layout(), c.entries);
+    EXPECT_EQ(carousel->RangeStart(), c.entries.front());
+    EXPECT_EQ(carousel->RangeEnd(), c.entries.back());
+  }
+}
+
 TEST_F(CarouselTest, IndicesWrapRoundAShortList) {
   carousel->Configure(5, 0);
   for (int page = 0; page < 6; ++page) carousel->NextPage();
@@ -286,6 +306,13 @@ TEST_F(RingCarouselTest, NumbersTheFrontForwardAndTheBackFromBeforeTheStart) {
   EXPECT_EQ(Names(), (std::vector<int>{0, 1, 2, 8, 9}));
   EXPECT_EQ(ring->RangeStart(), 8);
   EXPECT_EQ(ring->RangeEnd(), 2);
+}
+
+TEST_F(RingCarouselTest, AStartingIndexAtTheEndOfAnIntsRangeNumbersWhereItWraps) {
+  ring->Configure(10, std::numeric_limits<int>::max());
+  EXPECT_EQ(Names(), (std::vector<int>{7, 8, 9, 5, 6}));
+  EXPECT_EQ(ring->RangeStart(), 5);
+  EXPECT_EQ(ring->RangeEnd(), 9);
 }
 
 TEST_F(RingCarouselTest, APageReindexesTheOneElementThatPassesTheBack) {

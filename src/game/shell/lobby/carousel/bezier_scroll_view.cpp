@@ -6,7 +6,6 @@
 #include "base/log.h"
 #include "base/numbers.h"
 #include "core/curves/base_curve.h"
-#include "core/math/math_utils.h"
 #include "engine/authoring/fields.h"
 #include "engine/graphics/renderer.h"
 #include "engine/input/input.h"
@@ -94,8 +93,11 @@ int BezierScrollView::ChildCount() {
   return count;
 }
 
-int BezierScrollView::WrapIndex(int value) const {
-  return Core::MathUtils::Wrap(value, 0, _totalElements);
+// In 64 bits: a sum of an index and a count may pass an int's range on its way round.
+int BezierScrollView::WrapIndex(int64_t value) const {
+  const int64_t total = _totalElements;
+  if (total < 1) return 0;
+  return static_cast<int>((value % total + total) % total);
 }
 
 void BezierScrollView::Place(SceneObject& element, float t) const {
@@ -109,13 +111,16 @@ void BezierScrollView::DirtyData() {
   const int count = ChildCount();
   if (count == 0) return;
   const float step = 1.0f / static_cast<float>(count);
-  int index = _startingElementIndex;
+  // The owner dresses each element for its index, so every index lies among the entries: a
+  // starting index past them starts where it wraps to.
+  const int start = WrapIndex(_startingElementIndex);
+  int index = start;
   int wrapped = 0;
   int unwrapped = 0;
   for (int i = 0; i < count; ++i) {
     float x = _pivot + static_cast<float>(i) * step;
     if (x >= 1) {
-      index = WrapIndex(i + _startingElementIndex + _totalElements - count);
+      index = WrapIndex(int64_t{i} + start + _totalElements - count);
       ++wrapped;
     } else {
       ++unwrapped;
@@ -131,10 +136,10 @@ void BezierScrollView::DirtyData() {
     data.ReconfigureIndex(index);
     data.ApplyNewPosition();
     Tell(OnElementInstantiated, index, element);
-    index = WrapIndex(index + 1);
+    index = WrapIndex(int64_t{index} + 1);
   }
-  _rangeStart = WrapIndex(_startingElementIndex - wrapped);
-  _rangeEnd = WrapIndex(unwrapped + _startingElementIndex - 1);
+  _rangeStart = WrapIndex(int64_t{start} - wrapped);
+  _rangeEnd = WrapIndex(int64_t{unwrapped} + start - 1);
 }
 
 float BezierScrollView::Smooth(float offset) {
@@ -228,8 +233,8 @@ void BezierScrollView::UpdateElementPositions(float delta) {
 
 void BezierScrollView::ShiftBackToFront(BezierScrollData& data) {
   Tell(OnElementHidden, data.ElementIndex, data._element);
-  _rangeStart = WrapIndex(_rangeStart + 1);
-  _rangeEnd = WrapIndex(_rangeEnd + 1);
+  _rangeStart = WrapIndex(int64_t{_rangeStart} + 1);
+  _rangeEnd = WrapIndex(int64_t{_rangeEnd} + 1);
   if (data.DesiredCurveT < -1) data.DesiredCurveT += 1;
   data.ReconfigureIndex(_rangeEnd);
   Tell(OnElementShown, data.ElementIndex, data._element);
@@ -238,8 +243,8 @@ void BezierScrollView::ShiftBackToFront(BezierScrollData& data) {
 
 void BezierScrollView::ShiftFrontToBack(BezierScrollData& data) {
   Tell(OnElementHidden, data.ElementIndex, data._element);
-  _rangeStart = WrapIndex(_rangeStart - 1);
-  _rangeEnd = WrapIndex(_rangeEnd - 1);
+  _rangeStart = WrapIndex(int64_t{_rangeStart} - 1);
+  _rangeEnd = WrapIndex(int64_t{_rangeEnd} - 1);
   if (data.DesiredCurveT > 2) data.DesiredCurveT -= 1;
   data.ReconfigureIndex(_rangeStart);
   Tell(OnElementShown, data.ElementIndex, data._element);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -80,7 +81,7 @@ class BezierScrollView final : public Behaviour,
   float Smooth(float offset);
   void ShiftBackToFront(BezierScrollData& data);
   void ShiftFrontToBack(BezierScrollData& data);
-  int WrapIndex(int value) const;
+  int WrapIndex(int64_t value) const;
   void Place(SceneObject& element, float t) const;
 
   float _pivot = 0.5f;

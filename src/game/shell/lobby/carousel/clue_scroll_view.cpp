@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "base/numbers.h"
-#include "core/math/math_utils.h"
 #include "engine/authoring/fields.h"
 #include "engine/runtime/time.h"
 #include "input/touch/swipe_handler.h"
@@ -71,8 +70,11 @@ bool ClueScrollView::HaveSameSign(float a, float b) {
   return a == 0 || b == 0 || (a < 0) == (b < 0);
 }
 
-int ClueScrollView::WrapIndex(int value) const {
-  return Core::MathUtils::Wrap(value, 0, _totalElements);
+// In 64 bits: a sum of an index and a count may pass an int's range on its way round.
+int ClueScrollView::WrapIndex(int64_t value) const {
+  const int64_t total = _totalElements;
+  if (total < 1) return 0;
+  return static_cast<int>((value % total + total) % total);
 }
 
 void ClueScrollView::Configure(int totalElements, int startingElementIndex) {
@@ -110,8 +112,8 @@ void ClueScrollView::Layout() {
     child->SetRotation(AboutY(static_cast<float>(i) * _angleDegreePerPage));
     const float angle = AngleOf(*child);
     if (i > 0 && IsBehind(angle) && !HaveSameSign(angle, previousAngle)) crossedTheBack = true;
-    const int index = crossedTheBack ? WrapIndex(i - count + _startingElementIndex)
-                                     : WrapIndex(_startingElementIndex + i);
+    const int index = crossedTheBack ? WrapIndex(int64_t{i} - count + _startingElementIndex)
+                                     : WrapIndex(int64_t{_startingElementIndex} + i);
     (crossedTheBack ? backward : forward) += 1;
     PivotScrollData& data = _data[i];
     data._element = child;
@@ -120,8 +122,8 @@ void ClueScrollView::Layout() {
     Tell(OnElementInstantiated, index, child);
     previousAngle = angle;
   }
-  _rangeStart = WrapIndex(_startingElementIndex - backward);
-  _rangeEnd = WrapIndex(_startingElementIndex + forward - 1);
+  _rangeStart = WrapIndex(int64_t{_startingElementIndex} - backward);
+  _rangeEnd = WrapIndex(int64_t{_startingElementIndex} + forward - 1);
 }
 
 void ClueScrollView::NextPage() {
@@ -196,8 +198,8 @@ void ClueScrollView::Rotate(float degrees) {
 
 void ClueScrollView::ShiftForward(PivotScrollData& data) {
   Tell(OnElementHidden, data.ElementIndex, data._element);
-  _rangeStart = WrapIndex(_rangeStart + 1);
-  _rangeEnd = WrapIndex(_rangeEnd + 1);
+  _rangeStart = WrapIndex(int64_t{_rangeStart} + 1);
+  _rangeEnd = WrapIndex(int64_t{_rangeEnd} + 1);
   data.ReconfigureIndex(_rangeEnd);
   Tell(OnElementShown, data.ElementIndex, data._element);
   Tell(OnElementRangeChanged, _rangeStart, _rangeEnd);
@@ -205,8 +207,8 @@ void ClueScrollView::ShiftForward(PivotScrollData& data) {
 
 void ClueScrollView::ShiftBack(PivotScrollData& data) {
   Tell(OnElementHidden, data.ElementIndex, data._element);
-  _rangeStart = WrapIndex(_rangeStart - 1);
-  _rangeEnd = WrapIndex(_rangeEnd - 1);
+  _rangeStart = WrapIndex(int64_t{_rangeStart} - 1);
+  _rangeEnd = WrapIndex(int64_t{_rangeEnd} - 1);
   data.ReconfigureIndex(_rangeStart);
   Tell(OnElementShown, data.ElementIndex, data._element);
   Tell(OnElementRangeChanged, _rangeStart, _rangeEnd);

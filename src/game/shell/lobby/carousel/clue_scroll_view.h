@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "base/subscription.h"
@@ -56,7 +57,7 @@ class ClueScrollView final : public Behaviour, public IInfiniteScrollView {
   float AngleOf(const SceneObject& element) const;
   static bool IsBehind(float angle) { return angle > kAngleThreshold || angle < -kAngleThreshold; }
   static bool HaveSameSign(float a, float b);
-  int WrapIndex(int value) const;
+  int WrapIndex(int64_t value) const;
   void Layout();
   float StepOverFixedOffset(float target);
   float StepDrag(float target);
