@@ -1,6 +1,7 @@
 #include "ui/collections/collection_view.h"
 
 #include "base/lists.h"
+#include "base/log.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/controls/scroll_view.h"
@@ -216,6 +217,15 @@ void CollectionView::ShowElement(int index) {
 
 void CollectionView::ReplaceElement(int index, SceneObject& element) {
   SceneObject& old = elementsContainer->Owner().Child(index);
+  // Without a rectangle on both it can't take the other's place. Moved in all the same, it would
+  // stand beside the old one and shift every later row off its index, so it goes, as broken as it
+  // came, and the place keeps what it had.
+  if (!element.GetRectTransform() || !old.GetRectTransform()) {
+    Log::Error("The element \"{0}\" has no rectangle to take its place in CollectionView ({1}).",
+               DataProvider()->GetElementName(index), Name());
+    element.SetParent(nullptr, Keep::Local);
+    return Destroy(element);
+  }
   TakePlaceOf(element, old);
   CleanupElement(old);
   Recycle(old, index);

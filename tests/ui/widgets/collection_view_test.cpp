@@ -1,5 +1,6 @@
 #include "ui/collections/collection_view.h"
 
+#include "assets/pools/object_pool.h"
 #include "base/errors.h"
 #include "engine/content/resources.h"
 #include "engine/scene/rect_transform.h"
@@ -155,6 +156,27 @@ TEST_F(CollectionViewTest, RowsOutOfSightGoBackToThePoolAndComeBackForOthers) {
   player.Wait(0.5);
   EXPECT_EQ(container.ChildCount(), 3);
   EXPECT_EQ(rows->layouts, 2);
+}
+
+// A row whose template came broken, without a rectangle to take a place in the list with, goes,
+// and its place keeps its placeholder: every other row stays at its own index.
+TEST_F(CollectionViewTest, ARowWithoutARectangleLeavesEveryPlaceAsItWas) {
+  const auto rows = New<CountedRows>(20);
+  Subscription subscription;
+  const Ref<CollectionView> view = MakeList(rows, subscription);
+  Testing::ExpectLoggedError("\"label\" has no rectangle");
+  const Ref<SceneObject> broken = SceneObject::Create("label");
+  Core::ObjectPoolFactory::GetObjectPool()->AddObject(broken, "label", 1);
+  view->ReloadData();
+  player.Wait(0.5);
+
+  SceneObject& container = view->elementsContainer->Owner();
+  ASSERT_EQ(container.ChildCount(), 20);
+  EXPECT_FALSE(broken) << "neither shown nor kept for another row";
+  EXPECT_TRUE(CollectionView::IsElementStandin(container.Child(0)));
+  for (int index = 1; index < 3; ++index) {
+    EXPECT_EQ(container.Child(index).Name(), Format("label_{0}", index));
+  }
 }
 
 }  // namespace
