@@ -3,8 +3,10 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/controls/slider.h"
 #include "tests/support/engine/engine_test.h"
+#include "ui/text/font_controller.h"
 #include "ui/widgets/progress/animated_slider.h"
 #include "ui/widgets/progress/chain_progress_bar.h"
+#include "ui/widgets/progress/progress_bar.h"
 
 namespace Tarnix::UI {
 namespace {
@@ -111,6 +113,28 @@ TEST_F(ProgressTest, AnAnimatedBarKeepsItsSpeedForANewTargetAndStopsAtItsEnd) {
   EXPECT_FLOAT_EQ(slider->Value(), 0.4f);
   RunSeconds(0.2);
   EXPECT_FLOAT_EQ(slider->Value(), 0.4f) << "a glide that never ended moved the bar again";
+}
+
+// A bar of whole numbers writes them whole, however large the server's target: a task of fifty
+// million coins reads 12345679/50000000, not in powers of ten nor rounded to a float's digits.
+TEST_F(ProgressTest, ABarOfWholeNumbersWritesThemWholeHoweverLarge) {
+  const Ref<SceneObject> bar = Instantiate(*Resources::Load<SceneObject>("labelled_progress_bar"));
+  const Ref<ProgressBar> progress = bar->GetComponent<ProgressBar>();
+  const Ref<FontController> label = bar->FindChild("Label")->GetComponent<FontController>();
+  const Ref<Slider> slider = bar->GetComponent<Slider>();
+  ASSERT_TRUE(progress && label && slider);
+
+  progress->Configure(12345679, 50000000);
+  EXPECT_EQ(label->Text(), "12345679/50000000");
+  EXPECT_EQ(slider->MaxValue(), 50000000);
+  progress->Configure(7, 5);
+  EXPECT_EQ(label->Text(), "5/5");
+  progress->Configure(3, 10, std::nullopt, "n1");
+  EXPECT_EQ(label->Text(), "3.0/10.0");
+  progress->Configure(20000001, 30000000);
+  EXPECT_EQ(label->Text(), "20,000,001.0/30,000,000.0") << "the number format stays in force";
+  progress->Configure(0.5f, 2.0f, "{0} of {1}", "");
+  EXPECT_EQ(label->Text(), "0.5 of 2");
 }
 
 }  // namespace

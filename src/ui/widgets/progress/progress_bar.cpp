@@ -16,8 +16,8 @@ REGISTER_TYPE(ProgressBar);
 
 void ProgressBar::Configure(int progress, int target, OptionalFormat format,
                             OptionalFormat numberFormat) {
-  SetBar(progress, target, true);
-  SetText(progress, target, std::move(format), std::move(numberFormat));
+  SetBar(static_cast<float>(progress), static_cast<float>(target), true);
+  WriteLabel(std::min(progress, target), target, std::move(format), std::move(numberFormat));
 }
 
 void ProgressBar::Configure(float progress, float target, OptionalFormat format,
@@ -40,12 +40,17 @@ void ProgressBar::SetBar(float progress, float target, bool wholeNumbers) {
 
 void ProgressBar::SetText(float progress, float target, OptionalFormat format,
                           OptionalFormat numberFormat) {
+  WriteLabel(std::min(progress, target), target, std::move(format), std::move(numberFormat));
+}
+
+void ProgressBar::WriteLabel(const FormatArg& shownProgress, const FormatArg& target,
+                             OptionalFormat format, OptionalFormat numberFormat) {
   if (format) _format = std::move(*format);
   if (numberFormat) _numberFormat = std::move(*numberFormat);
   if (_format.empty()) _format = kDefaultFormat;
 
-  _text->SetText(FormatRuntime(_format, ToText(std::min(progress, target), _numberFormat),
-                               ToText(target, _numberFormat)));
+  _text->SetText(
+      FormatRuntime(_format, ToText(shownProgress, _numberFormat), ToText(target, _numberFormat)));
 }
 
 }  // namespace Tarnix::UI

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "base/format.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 
@@ -32,6 +33,10 @@ class ProgressBar final : public Behaviour {
 
  private:
   void SetBar(float progress, float target, bool wholeNumbers);
+  /// Writes the two numbers in their own type: whole ones stay whole however large, where a float
+  /// would show them in powers of ten past seven digits.
+  void WriteLabel(const FormatArg& shownProgress, const FormatArg& target, OptionalFormat format,
+                  OptionalFormat numberFormat);
 
   Ref<Slider> _slider;
   Ref<FontController> _text;
