@@ -41,6 +41,16 @@ Animator:
           - LoadPrefabStateMachineBehaviour:
               {prefabName: door, completionBoolParameter: Loaded, noParent: true}
 )"},
+      {"lobby/lost_door_state.yaml", R"(
+Animator:
+  graph:
+    parameters: {Loaded: bool}
+    states:
+      Only:
+        behaviours:
+          - LoadPrefabStateMachineBehaviour:
+              {prefabName: no_such_door, completionBoolParameter: Loaded, noParent: true}
+)"},
       {"lobby/LoadingSpinner.yaml", ""},
       {"lobby/art.yaml", "coin: " + dot + "\ncoin_lod0: coin\nstar: coin\ndoor: coin"},
       {"lobby/sounds.yaml", "daub: {length: 0.01}"},

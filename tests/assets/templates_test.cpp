@@ -271,6 +271,19 @@ TEST_F(TemplatesTest, TemplateHoldersLoadWhenTheyStartAndAgainOnEveryReturn) {
   }));
 }
 
+// A state whose template can't be loaded still completes, and leaves no empty object behind for
+// each time that it is entered.
+TEST_F(TemplatesTest, AStateWhoseTemplateFailsCompletesAndLeavesNothingBehind) {
+  ObjectPoolFactory::GetObjectPool();  // the pools' own root, made as a load first looks there
+  const size_t roots = Scenes::AllRoots().size();
+  Load("lost_door_state");
+  const Ref<Animator> graph = instance->GetComponent<Animator>();
+  ASSERT_TRUE(RunUntil([&] { return graph->GetBool("Loaded"); }, 2));
+  RunFrames(2);
+  EXPECT_EQ(instance->ChildCount(), 0);
+  EXPECT_EQ(Scenes::AllRoots().size(), roots);
+}
+
 TEST_F(TemplatesTest, TheCollectorForgetsATemplateOnlyWhenNoInstanceIsLeft) {
   const auto request = Assets().LoadAsset<SceneObject>("door");
   Load("door");

@@ -50,7 +50,14 @@ void LoadPrefabStateMachineBehaviour::Describe(Fields<LoadPrefabStateMachineBeha
 void LoadPrefabStateMachineBehaviour::OnStateEnter(Animator& animator, const AnimatorStateInfo&,
                                                    int) {
   const auto onLoaded = [this, animator = Ref(&animator)](const Ref<SceneObject>& instance) {
-    if (_noParent) instance->SetParent(nullptr);
+    // What comes for a template that failed completes the state all the same, but is empty and
+    // would never go: at the scene's root, one more each time that the state is entered.
+    if (PrefabLoader::IsStandIn(*instance)) {
+      instance->SetParent(nullptr);
+      Destroy(*instance);
+    } else if (_noParent) {
+      instance->SetParent(nullptr);
+    }
     if (animator && !_completionBoolParameter.empty())
       animator->SetBool(_completionBoolParameter, true);
   };
