@@ -23,12 +23,15 @@ struct ModelFile {
   Ref<SelfDescribingProtobufMessage> record;
   /// A versioned file never changes.
   bool isFinal = false;
+  /// The system-data version that a versioned file belongs to.
+  std::string version;
 };
 
 struct Snapshot {
   std::vector<ModelFile> models;
   /// Empty when a model could not be encoded.
   Ref<GameContextMessage> header;
+  std::string version;
 };
 
 /// A file of a save that is not in place yet lies beside the one it replaces, under this ending.
@@ -97,6 +100,12 @@ class GCOfflineCacheWriter::Files {
         _headerPath(std::move(headerPath)) {}
 
   void Store(const Snapshot& snapshot) {
+    // A versioned file belongs to its version alone: once a save is of another, no header names
+    // it again, and one that could not be written, as under a version too long to name a file,
+    // would otherwise hold back every save that follows, for good.
+    std::erase_if(_unwritten, [&](const auto& entry) {
+      return entry.second.isFinal && entry.second.version != snapshot.version;
+    });
     for (const ModelFile& file : snapshot.models) _unwritten[file.path] = file;
     std::erase_if(_unwritten, [&](const auto& entry) { return Stage(entry.second); });
     if (!_unwritten.empty()) {
@@ -284,6 +293,7 @@ void GCOfflineCacheWriter::Save(bool onlyCacheUser, const GameContextData* deser
     return Log::Warning("Not caching: the system-data version cannot name a file");
 
   Snapshot snapshot;
+  snapshot.version = version;
   Log::Guard("caching the game context", [&] {
     for (const Ref<GameContextCacheComponent>& component : _gameContext->CacheComponents()) {
       if (!component->ModelMessage || component->ShouldNotCache()) continue;
@@ -294,8 +304,9 @@ void GCOfflineCacheWriter::Save(bool onlyCacheUser, const GameContextData* deser
       const bool isUnchanged = component->IsSystemData() && deserializedProperties &&
                                !deserializedProperties->Contains(component->PropertyName());
       if ((isFinal || isUnchanged) && Exists(path)) continue;
-      snapshot.models.push_back(
-          {std::move(path), New<SelfDescribingProtobufMessage>(*component->ModelMessage), isFinal});
+      snapshot.models.push_back({std::move(path),
+                                 New<SelfDescribingProtobufMessage>(*component->ModelMessage),
+                                 isFinal, isFinal ? version : std::string()});
     }
     snapshot.header = ProtobufMessage::Deserialize<GameContextMessage>(
         _gameContext->GetGameContextMessage()->Serialize());

@@ -452,6 +452,27 @@ TEST_F(GameContextTest, AFolderInPlaceOfOneModelHoldsBackNoOther) {
   EXPECT_TRUE(Cached().contains("Settled.pb"));
 }
 
+// A data version too long to name a file leaves its versioned models unwritten. Once the server
+// names a version that can, the saves keep the game context again, rather than wait for good on
+// files that no header will ever name.
+TEST_F(GameContextTest, AVersionTooLongForAFileNameHoldsBackNoSaveAfterIt) {
+  server.Game().Data().SetVersion(std::string(300, '7'));
+  StartClient();
+  Flush();
+  EXPECT_THAT(Cached(), IsEmpty());
+
+  server.Game().Data().SetVersion("78");
+  ASSERT_TRUE(LogIn());
+  DeliverModels({{"Numbers", Numbers({2})}});
+  Flush();
+  EXPECT_THAT(Cached(), ElementsAre("AppConstants.pb", "Numbers.pb", "UserInfo.pb",
+                                    "gameContext.pb", "sdv78_AppStrings.pb"));
+
+  RestartEngine();
+  EXPECT_TRUE(StartOffline());
+  EXPECT_THAT(As<IntArrayMessage>(Context().GetCachedMessage("Numbers"))->data, ElementsAre(2));
+}
+
 // A kill can fall between any two of a save's writes. Each start after one finds the models of a
 // single save, the one before or this one, never some of each under the older header.
 TEST_F(GameContextTest, AKillAnywhereInASaveLeavesTheModelsOfOneSave) {
