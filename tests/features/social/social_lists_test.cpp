@@ -290,5 +290,42 @@ TEST_F(SocialListControllerTest,
   FacebookHelper::Instance()->ClearCachedProfileImages();
 }
 
+/// A friend's request, as a row of the requests list shows it.
+class FriendsRequest final : public ISocialRowFriendRequestViewDataSource {
+ public:
+  Core::QzEvent<>& DataSourceUpdated() override { return _updated; }
+  std::string Name() const override { return "Alice"; }
+  std::string LevelInfo() const override { return "12"; }
+  std::string FriendFbuid() const override { return "fb-a"; }
+  std::string Description() const override { return "asks for a gift"; }
+  std::string IgnoreButton() const override { return "Ignore"; }
+  std::string SendButton() const override { return "Send"; }
+  bool IsRequestIgnored() const override { return false; }
+  bool IsRequestAccepted() const override { return false; }
+
+ private:
+  Core::QzEvent<> _updated;
+};
+
+// A row put away while its friend's picture is on its way, as a list in a tab that is left, shows
+// the picture once it is back, where the picture stayed hidden for good.
+TEST_F(SocialListControllerTest, ARowPutAwayWhileItsFriendsPictureLoadsShowsItWhenBack) {
+  const std::string png = PngOf(Bitmap(4, 4, {40, 160, 90, 255}));
+  ASSERT_FALSE(png.empty());
+  ServeFriendsPictures(png);
+  const auto row = Instantiate(*Resources::Load<SceneObject>("social_row_friend_request_view"));
+  const auto view = row->GetComponent<SocialRowFriendRequestView>();
+  const auto face = row->FindChild("Picture")->GetComponent<Image>();
+  view->Configure({.viewDataSource = New<FriendsRequest>()});
+  row->SetActive(false);
+  RunSeconds(1);
+  row->SetActive(true);
+  RunSeconds(1);
+  EXPECT_TRUE(face->GetSprite());
+  EXPECT_TRUE(face->IsEnabled()) << "the picture stayed hidden";
+  Destroy(row);
+  FacebookHelper::Instance()->ClearCachedProfileImages();
+}
+
 }  // namespace
 }  // namespace Tarnix::Testing

@@ -23,14 +23,19 @@ namespace {
 
 /// A row's friend picture: cleared, then the friend's own when it comes. A picture without one
 /// stays hidden, so that the frame's default face shows through rather than a blank square.
-Routine LoadFriendPicture(Behaviour& row, Ref<Image> image, std::string fbuid) {
+Routine LoadFriendPicture(Behaviour& row, Ref<Image> image, std::string fbuid,
+                          std::shared_ptr<bool> done) {
   image->SetSprite(nullptr);
   image->SetEnabled(false);
   // The last friend's picture may still be on its way to this recycled row.
   FacebookHelper::Instance()->ForgetPictureFor(*image);
-  if (fbuid.empty()) co_return;
+  if (fbuid.empty()) {
+    *done = true;
+    co_return;
+  }
   co_await Wait(row.StartRoutine(FacebookHelper::Instance()->DownloadProfileImageForFbuid(
       std::move(fbuid), "square", image, "", true)));
+  *done = true;
   if (image) image->SetEnabled(image->GetSprite() != nullptr);
 }
 
@@ -58,6 +63,27 @@ int ItemQuantity(const Ref<ISocialGiftAppItem>& item) {
 }
 
 }  // namespace
+
+void FriendPictureLoad::Start(Behaviour& row, Ref<Image> image, std::string fbuid) {
+  Stop();
+  _image = std::move(image);
+  _fbuid = std::move(fbuid);
+  _done = std::make_shared<bool>(false);
+  // On a row that is away, it begins when the row is back.
+  if (row.Owner().IsActiveInHierarchy())
+    _load = row.StartRoutine(LoadFriendPicture(row, _image, _fbuid, _done));
+}
+
+void FriendPictureLoad::Resume(Behaviour& row) {
+  if (_done && !*_done && _image && !_load.IsRunning())
+    _load = row.StartRoutine(LoadFriendPicture(row, _image, _fbuid, _done));
+}
+
+void FriendPictureLoad::Stop() {
+  _load.Stop();
+  _done = nullptr;
+  _image = nullptr;
+}
 
 // --- a received gift ---
 
@@ -212,6 +238,7 @@ void SocialRowFriendRequestView::Describe(Fields<SocialRowFriendRequestView>& fi
 REGISTER_TYPE(SocialRowFriendRequestView);
 
 void SocialRowFriendRequestView::Forget() {
+  _picture.Stop();
   _updated.Reset();
   _viewDelegate = nullptr;
   _viewDataSource = nullptr;
@@ -224,8 +251,7 @@ void SocialRowFriendRequestView::Configure(const SocialRowFriendRequestViewConfi
   if (!_viewDataSource) return;
   _nameLabel->SetText(_viewDataSource->Name());
   _levelLabel->SetText(_viewDataSource->LevelInfo());
-  if (_profileImage)
-    StartRoutine(LoadFriendPicture(*this, _profileImage, _viewDataSource->FriendFbuid()));
+  if (_profileImage) _picture.Start(*this, _profileImage, _viewDataSource->FriendFbuid());
   RefreshButtons();
   _updated = _viewDataSource->DataSourceUpdated().Subscribe(
       BindWeak(this, &SocialRowFriendRequestView::RefreshButtons));
@@ -332,6 +358,7 @@ void SocialRowFriendPlayingGameView::Describe(Fields<SocialRowFriendPlayingGameV
 REGISTER_TYPE(SocialRowFriendPlayingGameView);
 
 void SocialRowFriendPlayingGameView::Forget() {
+  _picture.Stop();
   _updated.Reset();
   _viewDelegate = nullptr;
   _viewDataSource = nullptr;
@@ -347,8 +374,7 @@ void SocialRowFriendPlayingGameView::Configure(const SocialRowViewFriendConfig& 
   _updated = _viewDataSource->DataSourceUpdated().Subscribe(
       BindWeak(this, &SocialRowFriendPlayingGameView::Refresh));
   if (_profileImage)
-    StartRoutine(LoadFriendPicture(*this, _profileImage,
-                                   _friendProfileData ? _friendProfileData->Fbuid() : ""));
+    _picture.Start(*this, _profileImage, _friendProfileData ? _friendProfileData->Fbuid() : "");
   Refresh();
   if (_viewDelegate && _gameCustomizationHUDView)
     _viewDelegate->PresentGameCustomizationHUDView(_gameCustomizationHUDView);

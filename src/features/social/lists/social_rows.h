@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,21 @@ namespace Tarnix::Social {
 class IAppFriendProfileData;
 
 // A received gift.
+
+/// A row's friend picture on its way. Putting the row away ends the load, and with it the picture
+/// that it had hidden: `Resume`, from the row's `OnEnable`, loads it again.
+class FriendPictureLoad {
+ public:
+  void Start(Behaviour& row, Ref<Image> image, std::string fbuid);
+  void Resume(Behaviour& row);
+  void Stop();
+
+ private:
+  Ref<Image> _image;
+  std::string _fbuid;
+  std::shared_ptr<bool> _done;  // while one is asked for
+  RoutineHandle _load;
+};
 
 class ISocialRowFriendGiftViewDataSource : public virtual Object {
  public:
@@ -184,6 +200,7 @@ class SocialRowFriendRequestView final : public Behaviour,
   void OnSendTapped();
 
  private:
+  void OnEnable() override { _picture.Resume(*this); }
   void RefreshButtons();
 
   Ref<UI::FontController> _nameLabel;
@@ -194,6 +211,7 @@ class SocialRowFriendRequestView final : public Behaviour,
   Ref<Selectable> _acceptButton;
   Ref<UI::FontController> _ignoreButtonText;
   Ref<UI::FontController> _acceptButtonText;
+  FriendPictureLoad _picture;
   Ref<ISocialRowFriendRequestViewDelegate> _viewDelegate;
   Ref<ISocialRowFriendRequestViewDataSource> _viewDataSource;
   Subscription _updated;
@@ -303,9 +321,11 @@ class SocialRowFriendPlayingGameView final : public Behaviour,
   void OnViewProfilePressed();
 
  private:
+  void OnEnable() override { _picture.Resume(*this); }
   void Refresh();
 
   Ref<Image> _profileImage;
+  FriendPictureLoad _picture;
   Ref<UI::FontController> _nameLabel;
   Ref<UI::FontController> _levelLabel;
   Ref<UI::FontController> _bingosLabel;
