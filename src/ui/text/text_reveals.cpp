@@ -29,7 +29,13 @@ void TypewriterText::OnStart() {
 void TypewriterText::Play() {
   if (std::exchange(_isPlaying, true)) return;
   _isPaused = false;
-  StartRoutine(TypeOut());
+  _typedOut = false;
+  _typing = StartRoutine(TypeOut(0));
+}
+
+void TypewriterText::OnEnable() {
+  if (_isPlaying && !_typedOut && _text && !_typing.IsRunning())
+    _typing = StartRoutine(TypeOut(_shown));
 }
 
 void TypewriterText::Stop() {
@@ -49,14 +55,16 @@ void TypewriterText::ResetEffect() {
   _text->SetText("");
 }
 
-Routine TypewriterText::TypeOut() {
+Routine TypewriterText::TypeOut(int from) {
   const std::u32string characters = Utf8::Decode(_cacheString);
-  for (int shown = 0; shown < Count(characters); ++shown) {
+  for (int shown = from; shown < Count(characters); ++shown) {
     while (_isPaused) co_await NextFixedStep();
+    _shown = shown;
     _text->SetText(Utf8::Encode(characters.substr(0, shown)));
     OnPlaying(shown);
     co_await WaitSeconds(DelayPerCharacter);
   }
+  _typedOut = true;
   _text->SetText(_cacheString);
   OnComplete();
 }

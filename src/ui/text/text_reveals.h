@@ -31,6 +31,8 @@ class TypewriterText final : public Behaviour {
   void SetIsPause(bool paused) { _isPaused = paused; }
 
   void OnStart() override;
+  /// Putting the object away ends the typing: back again, it types on from where it stood.
+  void OnEnable() override;
 
   bool CanAutoPlay = false;
   float DelayPerCharacter = 0.2f;  // seconds
@@ -38,10 +40,13 @@ class TypewriterText final : public Behaviour {
   OnPlayingEvent OnPlaying;
 
  private:
-  Routine TypeOut();
+  Routine TypeOut(int from);
 
   bool _isPaused = false;
   bool _isPlaying = false;
+  bool _typedOut = false;  // the play's last character and its completion are through
+  int _shown = 0;          // characters that the play has shown
+  RoutineHandle _typing;
   std::string _cacheString;
   Ref<FontController> _text;
 };

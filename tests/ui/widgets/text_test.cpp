@@ -319,6 +319,26 @@ TEST_F(TextTest, TypewriterSplitsNoCharacter) {
   }
 }
 
+// Put away as it types and brought back, it types on from where it stood and tells of its end,
+// where it stood half typed, told no one, and took no Play again.
+TEST_F(TextTest, ATypewriterPutAwayAsItTypesTypesOnWhenBack) {
+  const Ref<FontController> label = MakeLabel("abc");
+  const auto typewriter = label->Owner().AddComponent<TypewriterText>();
+  int completions = 0;
+  typewriter->OnComplete = Closure([&] { ++completions; });
+  RunFrames();
+  typewriter->Play();
+  RunSeconds(0.3);
+  ASSERT_EQ(label->Text(), "a");
+  label->Owner().SetActive(false);
+  RunSeconds(1);
+  label->Owner().SetActive(true);
+  EXPECT_EQ(label->Text(), "a");
+  RunSeconds(0.5);
+  EXPECT_EQ(label->Text(), "abc");
+  EXPECT_EQ(completions, 1);
+}
+
 TEST_F(TextTest, ATypewriterTypesOnItsDelayHoldsWhilePausedAndTypesAgainAfterAReset) {
   const Ref<FontController> label = MakeLabel("abc");
   const auto typewriter = label->Owner().AddComponent<TypewriterText>();
