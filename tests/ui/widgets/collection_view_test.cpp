@@ -179,5 +179,61 @@ TEST_F(CollectionViewTest, ARowWithoutARectangleLeavesEveryPlaceAsItWas) {
   }
 }
 
+/// Loads nothing until told: each row asked for waits for `Deliver`.
+class HeldRows final : public Behaviour, public IElementFactory {
+ public:
+  void SetDataProvider(Ref<ICollectionViewDataProvider> provider) override {
+    Inner().SetDataProvider(std::move(provider));
+  }
+  Ref<SceneObject> GetStandin(int index) override { return Inner().GetStandin(index); }
+  void LoadElement(const std::string& name, OnLoadCallback callback,
+                   Delegate<void()> = nullptr) override {
+    asked.push_back({name, std::move(callback)});
+  }
+  void Deliver(size_t which) {
+    const Ref<SceneObject> row = Instantiate(*Resources::Load<SceneObject>(asked[which].first));
+    row->AddComponent<Row>();
+    asked[which].second(row);
+  }
+
+  std::vector<std::pair<std::string, OnLoadCallback>> asked;
+
+ private:
+  ElementFactory& Inner() {
+    if (!_inner) _inner = SceneObject::Create("RowLoader")->AddComponent<ElementFactory>();
+    return *_inner;
+  }
+
+  Ref<ElementFactory> _inner;
+};
+
+// A row that arrives after its place was scrolled away waits in the pool under its template's name,
+// and its place keeps its placeholder; scrolled back, the place takes it from there.
+TEST_F(CollectionViewTest, ARowThatArrivesAfterItsPlaceLeftSightWaitsInThePool) {
+  const auto rows = New<CountedRows>(20);
+  Subscription subscription;
+  const Ref<CollectionView> view = MakeList(rows, subscription);
+  const auto held = view->Owner().AddComponent<HeldRows>();
+  view->SetElementFactory(held);
+  view->ReloadData();
+  player.Wait(0.5);
+  ASSERT_FALSE(held->asked.empty());
+  SceneObject& container = view->elementsContainer->Owner();
+  SceneObject& pool = view->reusableElementsContainer->Owner();
+
+  container.SetLocalPosition(container.LocalPosition() + Vector3(0, 400, 0));
+  player.Wait(0.2);
+  held->Deliver(0);
+  EXPECT_TRUE(CollectionView::IsElementStandin(container.Child(0)));
+  EXPECT_TRUE(std::ranges::any_of(
+      pool.Children(), [](const SceneObject* stored) { return stored->Name() == "label"; }));
+  EXPECT_EQ(rows->setUp, 0);
+
+  container.SetLocalPosition(container.LocalPosition() - Vector3(0, 400, 0));
+  player.Wait(0.2);
+  EXPECT_EQ(container.Child(0).Name(), "label_0");
+  EXPECT_EQ(rows->setUp, 1);
+}
+
 }  // namespace
 }  // namespace Tarnix::UI
