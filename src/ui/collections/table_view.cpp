@@ -1,6 +1,7 @@
 #include "ui/collections/table_view.h"
 
 #include "base/lists.h"
+#include "base/log.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/controls/scroll_view.h"
@@ -231,6 +232,13 @@ void TableViewBase::RemoveAllCells() {
 void TableViewBase::AddCell(int index, CellRange end) {
   if (index < 0 || index >= CellCount()) return;
   const Ref<SceneObject> cell = _dataSource->GetCellForIndexInTableView(*this, index);
+  // Without a rectangle it can't be laid out. Moved in, it would fail there and stand in the list
+  // untracked, with the range not moved on; so its place stays empty, and the rows around it show.
+  if (!cell || !cell->GetRectTransform()) {
+    Log::Error("The cell {0} of {1} has no rectangle.", index, Name());
+    if (cell) Destroy(*cell);
+    return;
+  }
   cell->SetParent(&Content(), Keep::Local);
   SetCellSize(*cell, _cellSizes[index]);
   _visibleCells[index] = cell;
@@ -246,11 +254,12 @@ void TableViewBase::AddCell(int index, CellRange end) {
 
 void TableViewBase::HideCell(CellRange end) {
   const int index = end == CellRange::FirstCell ? _visibleCellRange.from : Last(_visibleCellRange);
-  if (const auto cell = GetCellAtIndex(index)) StoreCellForReuse(*cell);
+  const Ref<SceneObject> cell = GetCellAtIndex(index);
+  if (cell) StoreCellForReuse(*cell);
   _visibleCells.Remove(index);
   --_visibleCellRange.count;
   if (end == CellRange::FirstCell) ++_visibleCellRange.from;
-  onCellVisibilityChanged.Invoke(index, false);
+  if (cell) onCellVisibilityChanged.Invoke(index, false);
 }
 
 void TableViewBase::StoreCellForReuse(SceneObject& cell) {

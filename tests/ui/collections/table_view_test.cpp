@@ -31,7 +31,7 @@ class Rows final : public ITableViewDataSource {
     }
     ++made;
     const Ref<SceneObject> cell = SceneObject::Create(kind);
-    cell->AddComponent<RectTransform>();
+    if (index != withoutRectangle) cell->AddComponent<RectTransform>();
     return cell;
   }
 
@@ -39,6 +39,7 @@ class Rows final : public ITableViewDataSource {
   int count = 100;
   int otherFrom = 1000;
   int tallFrom = 1000;
+  int withoutRectangle = -1;
   int made = 0;
   int reuses = 0;
 };
@@ -178,6 +179,24 @@ TEST_F(TableViewTest, AListPulledPastAnEndIsHeldWithinItsElasticDistance) {
   table->MaxVerticalElasticDistance = 0;  // no limit
   pull(-400);
   EXPECT_NEAR(table->ScrollY(), -400, 1e-2);
+}
+
+// A cell made without a rectangle can't be laid out: it is left out, its place stays empty, and
+// the rows around it show, where it stood in the list untracked and the list took none of its
+// rows for shown.
+TEST_F(TableViewTest, ACellWithoutARectangleIsLeftOutAndTheOthersShowOnce) {
+  ExpectLoggedError("has no rectangle");
+  rows->withoutRectangle = 1;
+  Show();
+  RunSeconds(0.2);
+  SceneObject& content = table->ScrollRect()->Content()->Owner();
+  int cells = 0;
+  for (const SceneObject* child : content.Children()) {
+    EXPECT_NE(child->GetRectTransform(), nullptr) << child->Name();
+    if (child->Name() == "row") ++cells;
+  }
+  EXPECT_EQ(cells, table->VisibleCellRange().count - 1);
+  EXPECT_EQ(rows->made, table->VisibleCellRange().count);
 }
 
 }  // namespace
