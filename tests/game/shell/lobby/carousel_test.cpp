@@ -127,6 +127,25 @@ TEST_F(CarouselTest, TwoQuickPagesSettleTwoFurtherAndCentreOnce) {
   EXPECT_EQ(centred.back(), 4);
 }
 
+// Laid out afresh in the middle of a page, as the lobby does when its rooms change, it rests with
+// the entry it was given at the pivot: the rest of the old page is the old layout's.
+TEST_F(CarouselTest, ALayoutInTheMiddleOfAPageRestsWithItsStartingEntryAtThePivot) {
+  carousel->Configure(10, 3);
+  carousel->NextPage();
+  carousel->NextPage();
+  RunFrames(3);
+  ASSERT_EQ(carousel->InternalState(), BezierScrollView::ScrollState::Paging);
+  carousel->Configure(10, 7);
+  RunSeconds(2);
+  ExpectLayout(Layout(), {5, 6, 7, 8, 9});
+  EXPECT_EQ(carousel->InternalState(), BezierScrollView::ScrollState::Idle);
+
+  // Its next page is a page from there.
+  carousel->NextPage();
+  RunSeconds(2);
+  EXPECT_EQ(centred.back(), 8);
+}
+
 TEST_F(CarouselTest, AStepOfMoreThanAWholeCurveShiftsOnceForEachCrossing) {
   carousel->Configure(10, 3);
   // From 0.1, 0.3, 0.5, 0.7 and 0.9, the first two cross the start twice and the rest once.
@@ -313,6 +332,17 @@ TEST_F(RingCarouselTest, AStartingIndexAtTheEndOfAnIntsRangeNumbersWhereItWraps)
   EXPECT_EQ(Names(), (std::vector<int>{7, 8, 9, 5, 6}));
   EXPECT_EQ(ring->RangeStart(), 5);
   EXPECT_EQ(ring->RangeEnd(), 9);
+}
+
+TEST_F(RingCarouselTest, ALayoutInTheMiddleOfAPageRestsAsItWasLaidOut) {
+  ring->Configure(10, 0);
+  ring->NextPage();
+  RunFrames(3);
+  ASSERT_EQ(ring->InternalState(), ScrollState::Paging);
+  ring->Configure(10, 4);
+  RunSeconds(4);
+  EXPECT_EQ(Names(), (std::vector<int>{4, 5, 6, 2, 3}));
+  EXPECT_EQ(ring->InternalState(), ScrollState::Idle);
 }
 
 TEST_F(RingCarouselTest, APageReindexesTheOneElementThatPassesTheBack) {

@@ -60,6 +60,11 @@ void BezierScrollView::OnFrame() {
 void BezierScrollView::Configure(int totalElements, int startingElementIndex) {
   _totalElements = totalElements;
   _startingElementIndex = startingElementIndex;
+  // What was left of a page or a swipe belongs to the layout before: going on with it would carry
+  // the new starting entry off the pivot.
+  _targetCurveAmount = 0;
+  _pageVelocity = 0;
+  _internalState = ScrollState::Idle;
   DirtyData();
 }
 

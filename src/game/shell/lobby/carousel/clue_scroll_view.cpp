@@ -80,6 +80,10 @@ int ClueScrollView::WrapIndex(int64_t value) const {
 void ClueScrollView::Configure(int totalElements, int startingElementIndex) {
   _totalElements = totalElements;
   _startingElementIndex = startingElementIndex;
+  // What was left of a page or a swipe belongs to the layout before.
+  _targetCurveAmount = 0;
+  _pageVelocity = 0;
+  _internalState = ScrollState::Idle;
   Layout();
 }
 
