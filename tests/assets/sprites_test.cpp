@@ -219,6 +219,27 @@ TEST_F(SpritesTest, AKeptViewsTemplatePictureShowsWithoutAStoppedLoadsSpinner) {
   EXPECT_EQ(image->Owner().ChildCount(), 0) << "the stopped load's spinner turned over it";
 }
 
+// A kept view that stops its picture's load and asks for a packed one, or for none, as the
+// pathfinding introduction does when it is taken again, shows no spinner of the stopped load.
+TEST_F(SpritesTest, APackedPictureOrNoneInPlaceOfAStoppedLoadTakesItsSpinnerAway) {
+  const auto none = Spawn<Image>();
+  const auto button = Spawn<Image>()->Owner().AddComponent<Button>();
+  const auto buttonImage = button->GetComponent<Image>();
+  AsyncLoadSprite(image, "wave", record, true)->Stop();
+  AsyncLoadSprite(none, "wave", record, true)->Stop();
+  AsyncLoadSprite(buttonImage, "wave", record, true)->Stop();
+  EXPECT_EQ(image->Owner().ChildCount(), 1);
+  AsyncLoadSprite(image, "icons/packed.png", record);
+  AsyncLoadSprite(none, "", record);
+  AsyncLoadSprites(button, "icons/packed.png", "", "");
+  RunFrames(3);
+  EXPECT_EQ(button->Owner().ChildCount(), 0) << "the stopped load's spinner turned over the button";
+  EXPECT_EQ(image->GetSprite()->Name(), "packed");
+  EXPECT_EQ(image->Owner().ChildCount(), 0) << "the stopped load's spinner turned over it";
+  EXPECT_EQ(none->Owner().ChildCount(), 0) << "the stopped load's spinner turned over nothing";
+  EXPECT_FALSE(none->IsEnabled());
+}
+
 // A load whose handle is stopped never lands: it stays noted while its image lasts, so that a
 // picture found at once there afterwards shows the image that it hid, and its note goes with the
 // image, so that a new object given the image's identity is taken for no target of it. The same

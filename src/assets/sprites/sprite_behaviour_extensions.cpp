@@ -235,8 +235,11 @@ template <class Target>
 Ref<ICoroutineHelper> LoadOnto(const Ref<Target>& target, Picture picture,
                                void (*apply)(Target&, const SpriteData&), Callback callback) {
   if (!target) return NullCoroutineHelper::Instance();
-  // Whatever was asked for here before is no longer wanted, nothing included.
+  // Whatever was asked for here before is no longer wanted, nothing included, and neither is the
+  // spinner of one whose handle was stopped: a picture found at once, or none, starts no load that
+  // would take it away.
   const bool replacesALoad = state->awaitedLoads.erase(target.Identity()) > 0;
+  if (replacesALoad) LoadingSpinners::RemoveLoadingSpinner(target);
   if (picture.spriteNameOrUrl.empty()) return NullCoroutineHelper::Instance();
   if (const Ref<Sprite> packed =
           picture.loadFromUrl ? nullptr : FindPacked(picture.spriteNameOrUrl)) {
@@ -285,6 +288,7 @@ Ref<PictureLoad> LoadStateSprite(const std::string& spriteName, bool shouldCache
 Routine LoadButtonBackground(Ref<Image> image, Picture picture) {
   if (!image) co_return;
   const bool replacesALoad = state->awaitedLoads.erase(image.Identity()) > 0;
+  if (replacesALoad) LoadingSpinners::RemoveLoadingSpinner(image);
   if (const Ref<Sprite> packed = FindPacked(picture.spriteNameOrUrl)) {
     image->SetSprite(packed);
     if (replacesALoad) image->SetEnabled(true);
