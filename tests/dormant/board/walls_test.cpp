@@ -457,6 +457,39 @@ TEST_F(WallsTest, DraggedPicturesAndCellsLightTheSlotsUnderThem) {
   EXPECT_TRUE(cells->Highlight()->HighlightedSlots().empty());
 }
 
+// The walls are built again while a picture is dragged (an expansion joined the board): the lit
+// slots went with the old grids, so leaving the edit mode puts out what is left, and the next drag
+// lights the new grid's slots alone.
+TEST_F(WallsTest, WallsBuiltAgainUnderADraggedPictureLeaveNoLitSlotBehind) {
+  const auto walls = MakeWalls();
+  Deliver(8, 6, 8, {3});
+  Testing::RunFrames(3);
+  const auto highlight = walls->DecoGrid()->GetComponent<HighlightGridOnWallDecoDrag>();
+  ASSERT_TRUE(highlight);
+  const auto dragged = [&] {
+    return walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion())->GetDecoration();
+  };
+  ASSERT_TRUE(dragged());
+  WallDecoEventManager::OnWallDecoDragUpdated()(dragged(), dragged()->Owner().Position());
+  ASSERT_EQ(highlight->HighlightZ()->HighlightedSlots().size(), 2u);
+
+  BoardExpansionFeatureModel::OnExpansionAdded().Invoke(7);
+  Testing::RunFrames(3);
+  ASSERT_TRUE(dragged());
+  WallDecoEventManager::OnWallDecoDragUpdated()(dragged(), dragged()->Owner().Position());
+  EXPECT_EQ(highlight->HighlightZ()->HighlightedSlots().size(), 2u);
+  for (const Ref<IGridSlot>& slot : highlight->HighlightZ()->HighlightedSlots()) {
+    EXPECT_TRUE(slot) << "a slot of the old grid";
+  }
+
+  BoardExpansionFeatureModel::OnExpansionAdded().Invoke(7);
+  Testing::RunFrames(3);
+  WallDecoEventManager::OnDidLeaveWallDecoEditMode()(dragged());
+  EXPECT_TRUE(highlight->HighlightZ()->HighlightedSlots().empty());
+  WallDecoEventManager::OnDidLeaveWallDecoEditMode()(dragged());
+  EXPECT_TRUE(highlight->HighlightZ()->HighlightedSlots().empty());
+}
+
 // Editing pictures: one dragged to another tile and committed is reported once with both places;
 // one committed over another picture goes back where it was; a new one that storage holds is taken
 // out of it, with no purchase.

@@ -23,7 +23,7 @@ void GridHighlight::HighlightGridSlot(const IGridObject& gridObject) {
     HighlightSlot(slot, color);
     previous.Remove(slot);
   }
-  for (const Ref<IGridSlot>& slot : previous) slot->Unhighlight();
+  for (const Ref<IGridSlot>& slot : previous) UnhighlightSlot(slot);
 }
 
 void GridHighlight::HighlightSlot(const Ref<IGridSlot>& slot, Color color) {
@@ -31,13 +31,14 @@ void GridHighlight::HighlightSlot(const Ref<IGridSlot>& slot, Color color) {
   slot->Highlight(color);
 }
 
+// A grid that is set up again destroys its slots, and a lit one went dark with its art: the set
+// still names it, as nothing to put out.
 void GridHighlight::UnhighlightSlot(const Ref<IGridSlot>& slot) {
-  slot->Unhighlight();
+  if (slot) slot->Unhighlight();
 }
 
 void GridHighlight::ClearAllHighlights() {
-  for (const Ref<IGridSlot>& slot : _highlightedSlots) slot->Unhighlight();
-  _highlightedSlots.Clear();
+  for (const Ref<IGridSlot>& slot : std::exchange(_highlightedSlots, {})) UnhighlightSlot(slot);
 }
 
 // One slot's drawing.
