@@ -587,6 +587,15 @@ TEST_F(PerformanceTest, TheLaunchAddsUpItsTimeAwayAndListsItsTimesInTheSchemasOr
   EXPECT_LT(StartupTimeTrackerV2::TrackData().GameLoadTime, 0) << "begun, not ended";
   StartupTimeTrackerV2::LogGameLoadEnd();
   EXPECT_NEAR(StartupTimeTrackerV2::TrackData().GameLoadTime, 3, 0.1);
+  // Told of the end again, as when tracking is switched on again or the loading completes after
+  // the hand-over: the load ended once.
+  RunSeconds(2);
+  StartupTimeTrackerV2::LogGameLoadEnd();
+  EXPECT_NEAR(StartupTimeTrackerV2::TrackData().GameLoadTime, 3, 0.1) << "a second end";
+  StartupTimeTrackerV2::LogGameLoadStart();
+  RunSeconds(1);
+  StartupTimeTrackerV2::LogGameLoadEnd();
+  EXPECT_NEAR(StartupTimeTrackerV2::TrackData().GameLoadTime, 1, 0.1) << "a new start";
 
   StartupTimeTrackDataV2 launch;
   launch.EngineLaunchTime = 1.5f;

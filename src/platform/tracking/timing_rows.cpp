@@ -33,6 +33,7 @@ struct Launch {
   float totalTimeInBackground = 0;
   bool loginStarted = false;
   bool loginEnded = false;
+  bool gameLoadEnded = false;
 };
 Static<Launch> launch;
 
@@ -77,9 +78,13 @@ void StartupTimeTrackerV2::LogEngineLaunchTime() {
 
 void StartupTimeTrackerV2::LogGameLoadStart() {
   launch->record->GameLoadTime = -RealSeconds();
+  launch->gameLoadEnded = false;
 }
 
+// The end is told again when tracking is switched on after the hand-over and when the first screen
+// has loaded: added each time, the clock would count the load once more. The load ended once.
 void StartupTimeTrackerV2::LogGameLoadEnd() {
+  if (std::exchange(launch->gameLoadEnded, true)) return;
   launch->record->GameLoadTime += RealSeconds();
 }
 
