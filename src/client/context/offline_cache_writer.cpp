@@ -287,10 +287,15 @@ void GCOfflineCacheWriter::FinishInterruptedSave() {
 void GCOfflineCacheWriter::Save(bool onlyCacheUser, const GameContextData* deserializedProperties) {
   if (!_gameContext) return;
   const std::string version = _gameContext->SystemDataVersion();
-  if (version.empty())
-    return Log::Warning("No GameContextMessage or SystemDataVersion found when trying to cache");
-  if (!GameContextCacheComponent::IsUsableVersion(version))
-    return Log::Warning("Not caching: the system-data version cannot name a file");
+  if (version.empty() || !GameContextCacheComponent::IsUsableVersion(version)) {
+    if (version.empty()) {
+      Log::Warning("No GameContextMessage or SystemDataVersion found when trying to cache");
+    } else {
+      Log::Warning("Not caching: the system-data version cannot name a file");
+    }
+    // The game goes on past what was kept before, as when a save fails.
+    return LeaveBehind();
+  }
 
   Snapshot snapshot;
   snapshot.version = version;
@@ -312,6 +317,14 @@ void GCOfflineCacheWriter::Save(bool onlyCacheUser, const GameContextData* deser
         _gameContext->GetGameContextMessage()->Serialize());
   });
   Workers::RunInOrder([files = _files, snapshot = std::move(snapshot)] { files->Store(snapshot); });
+}
+
+void GCOfflineCacheWriter::LeaveBehind() {
+  const Ref<GameContextMessage>& header = _gameContext->GetGameContextMessage();
+  if (!header) return;
+  Snapshot behind;
+  behind.header = ProtobufMessage::Deserialize<GameContextMessage>(header->Serialize());
+  Workers::RunInOrder([files = _files, behind = std::move(behind)] { files->LeaveBehind(behind); });
 }
 
 void GCOfflineCacheWriter::ClearFullCache(bool userDataOnly) {

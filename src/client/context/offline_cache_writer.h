@@ -87,6 +87,8 @@ class GCOfflineCacheWriter final : public IOfflineCacheWriter {
   class Files;
 
   void Save(bool onlyCacheUser, const GameContextData* deserializedProperties);
+  /// Says that the game has gone on past what is kept, which no save can follow.
+  void LeaveBehind();
 
   Ref<IOfflineCacheSource> _gameContext;
   std::shared_ptr<Files> _files;

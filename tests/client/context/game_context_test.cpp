@@ -425,6 +425,25 @@ TEST_F(GameContextTest, ADataVersionCannotLeaveTheFolder) {
   EXPECT_THAT(Cached(), IsEmpty());
 }
 
+// The game goes on under a version that names no file, and the server confirms what it plays: the
+// state kept from before is behind it, and a start that played on it would number its events as
+// ones the server has already, which it passes over. The start waits for the server's state.
+TEST_F(GameContextTest, AStateKeptBeforeAVersionThatNamesNoFileIsNotPlayedOnOnceBehind) {
+  StartClient();
+  ASSERT_TRUE(Cached().contains("gameContext.pb"));
+  server.Game().Data().SetVersion("1/../../escaped");
+  const bool music = UserInfo::Instance()->MusicSoundEnabled();
+  for (const bool enabled : {!music, music}) {
+    UserInfo::Instance()->SetMusicSoundEnabled(enabled);
+    Flush();
+  }
+  EXPECT_EQ(Context().SystemDataVersion(), "1/../../escaped");
+  EXPECT_FALSE(Cached().contains("gameContext.pb"));
+
+  RestartEngine();
+  EXPECT_FALSE(StartOffline());
+}
+
 // A folder where one model's file goes held back the header, and so every save of every model,
 // for good. That model is left out, as a damaged one is, and the others are kept without it.
 TEST_F(GameContextTest, AFolderInPlaceOfOneModelHoldsBackNoOther) {
