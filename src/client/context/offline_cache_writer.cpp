@@ -29,7 +29,6 @@ struct ModelFile {
 
 struct Snapshot {
   std::vector<ModelFile> models;
-  /// Empty when a model could not be encoded.
   Ref<GameContextMessage> header;
   std::string version;
 };
@@ -299,7 +298,7 @@ void GCOfflineCacheWriter::Save(bool onlyCacheUser, const GameContextData* deser
 
   Snapshot snapshot;
   snapshot.version = version;
-  Log::Guard("caching the game context", [&] {
+  const bool encoded = Log::Guard("caching the game context", [&] {
     for (const Ref<GameContextCacheComponent>& component : _gameContext->CacheComponents()) {
       if (!component->ModelMessage || component->ShouldNotCache()) continue;
       if (onlyCacheUser && !component->IsUserData()) continue;
@@ -316,14 +315,18 @@ void GCOfflineCacheWriter::Save(bool onlyCacheUser, const GameContextData* deser
     snapshot.header = ProtobufMessage::Deserialize<GameContextMessage>(
         _gameContext->GetGameContextMessage()->Serialize());
   });
+  // A record that the wire can't carry fails every save while it lasts, as the game goes on.
+  if (!encoded) return LeaveBehind();
   Workers::RunInOrder([files = _files, snapshot = std::move(snapshot)] { files->Store(snapshot); });
 }
 
 void GCOfflineCacheWriter::LeaveBehind() {
   const Ref<GameContextMessage>& header = _gameContext->GetGameContextMessage();
   if (!header) return;
+  // Only how far the game has gone is read.
   Snapshot behind;
-  behind.header = ProtobufMessage::Deserialize<GameContextMessage>(header->Serialize());
+  behind.header = New<GameContextMessage>();
+  behind.header->SetChangeEventVersion(header->ChangeEventVersion());
   Workers::RunInOrder([files = _files, behind = std::move(behind)] { files->LeaveBehind(behind); });
 }
 

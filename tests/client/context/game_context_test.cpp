@@ -21,6 +21,7 @@
 #include "protocol/messages/bingo/app_user_info.gen.h"
 #include "protocol/messages/change_events/account_events.gen.h"
 #include "protocol/messages/core/api/login.gen.h"
+#include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/core/game_context.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/protobuf_cache.h"
@@ -438,6 +439,24 @@ TEST_F(GameContextTest, AStateKeptBeforeAVersionThatNamesNoFileIsNotPlayedOnOnce
     Flush();
   }
   EXPECT_EQ(Context().SystemDataVersion(), "1/../../escaped");
+  EXPECT_FALSE(Cached().contains("gameContext.pb"));
+
+  RestartEngine();
+  EXPECT_FALSE(StartOffline());
+}
+
+// A record that the wire can't carry fails every save that holds it, while the game goes on.
+TEST_F(GameContextTest, AStateKeptBeforeARecordThatCannotBeEncodedIsNotPlayedOnOnceBehind) {
+  StartClient();
+  ASSERT_TRUE(Cached().contains("gameContext.pb"));
+  const auto broken = New<IntToIntArrayDictionaryMessage>();
+  broken->data = {{1, nullptr}};
+  for (const auto& component : Context().CacheComponents()) {
+    if (component->PropertyName() == "Numbers") component->ModelMessage = broken;
+  }
+  ExpectLoggedError("caching the game context");
+  UserInfo::Instance()->SetMusicSoundEnabled(!UserInfo::Instance()->MusicSoundEnabled());
+  Flush();
   EXPECT_FALSE(Cached().contains("gameContext.pb"));
 
   RestartEngine();
