@@ -419,8 +419,10 @@ TEST_F(PathfindingIntroTest, AnIntroWithoutAPictureShowsNoneAndReportsItsShowing
   EXPECT_TRUE(intro->IsViewDismissed());
 }
 
-// A notice of another kind leaves the room notice without one, so it names no room to go to.
+// A notice of another kind leaves the room notice without one, so it names no room to go to, and
+// it shows nothing rather than a dialog with no words, no pictures and a blank button.
 TEST_F(PathfindingIntroTest, ARoomNoticeKeepsOnlyARoomNoticeMessage) {
+  StartViews();
   const auto controller = New<PathfindingRoomNoticeViewController>();
   const auto notice = New<PathfindingRoomNoticeMessage>();
   notice->backgroundImage = "maze_backdrop";
@@ -435,6 +437,9 @@ TEST_F(PathfindingIntroTest, ARoomNoticeKeepsOnlyARoomNoticeMessage) {
   controller->SetNoticeMessage(New<OtherNotice>());
   EXPECT_FALSE(controller->HasNotice());
   EXPECT_EQ(controller->Background(), "");
+  controller->Present(UI::ViewPresentation::Background);
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo("pathfinding_room_notice_dialog")) << "an empty notice came up";
 }
 
 }  // namespace

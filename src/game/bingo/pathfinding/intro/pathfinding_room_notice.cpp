@@ -65,7 +65,8 @@ void PathfindingRoomNoticeViewController::SetNoticeMessage(
 }
 
 void PathfindingRoomNoticeViewController::Present(UI::ViewPresentation type) {
-  ViewPresenter::Present(this, type);
+  // A notice of another kind names no room and brings no words: it would be an empty dialog.
+  if (_notice) ViewPresenter::Present(this, type);
 }
 
 void PathfindingRoomNoticeViewController::OnViewCreated(UI::Dialog& dialog) {
