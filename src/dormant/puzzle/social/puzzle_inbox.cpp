@@ -356,6 +356,8 @@ void PuzzleInboxView::Configure(const Ref<PuzzleInboxController>& controller) {
   _controller = controller;
   _collectionView->SetElementCallbackSubscriber(controller);
   _collectionView->SetDataProvider(controller);
+  // Configured again, as a dialog shown a second time is, it hears each change once.
+  _subscriptions.Clear();
   _subscriptions += Social::FacebookManager::OnLoginSuccess().Subscribe(
       BindWeak(this, &PuzzleInboxView::Refresh));
   _subscriptions +=

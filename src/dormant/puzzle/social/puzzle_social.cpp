@@ -209,6 +209,8 @@ void PuzzleSocialView::Configure(const Ref<PuzzleSocialController>& controller) 
   _controller = controller;
   _collectionView->SetElementCallbackSubscriber(controller);
   _collectionView->SetDataProvider(controller);
+  // Configured again, as a dialog shown a second time is, it hears each change once.
+  _subscriptions.Clear();
   _subscriptions += Core::GameContextController::OnGameContextUpdated().Subscribe(
       BindWeak(this, [this](const Core::GameContextData& updated) {
         if (updated.Contains(Core::FacebookFriendsPlayingGame::kGameContextKey)) Reload();

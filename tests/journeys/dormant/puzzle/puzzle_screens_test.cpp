@@ -318,6 +318,35 @@ TEST_P(PuzzleScreensJourney, AFriendSelectionThatShrinksKeepsNoRowsUserInItsRese
   EXPECT_TRUE(player.SeesNo("Marguerite Ames"));
 }
 
+// A view configured again, as a dialog shown a second time is, hears each change once: the
+// friends load once for it, not once for each time it was configured.
+TEST_P(PuzzleScreensJourney, AFriendSelectionConfiguredAgainReloadsOnceAChange) {
+  int loads = 0;
+  const auto friends = New<PuzzleSocialController>();
+  friends->prefabName = friends->landscapePrefabName = "puzzle_social_dialog";
+  friends->rowPrefabName = friends->landscapeRowPrefabName = "puzzle_social_row";
+  friends->loadData = [&loads](std::vector<Ref<IFBUserProfile>>& list) {
+    ++loads;
+    const auto profile = New<FacebookFriendPlayingGameMessage>();
+    profile->fbuid = "fb_rosalind";
+    profile->fbName = "Rosalind Hart";
+    list.push_back(profile);
+  };
+  PuzzleSocialController::Present(friends, UI::ViewPresentation::Immediate);
+  player.WaitFor("puzzle_social_dialog/Panel/Body/Data");
+  const auto view = Scenes::FindComponent<PuzzleSocialView>();
+  ASSERT_TRUE(view);
+  view->Configure(friends);
+  view->Configure(friends);
+  loads = 0;
+  Social::FBGiftingModel::SocialChanged().Invoke();
+  EXPECT_EQ(loads, 1) << "one change, one reload";
+  loads = 0;
+  Core::GameContextController::OnGameContextUpdated().Invoke(
+      {{Core::FacebookFriendsPlayingGame::kGameContextKey, Ref<ProtobufMessage>()}});
+  EXPECT_EQ(loads, 1) << "one update, one reload";
+}
+
 // The inbox and the friend selection take their turn like any other dialog: one whose template
 // can't be loaded ends, and the next screen opens; one already open isn't opened twice.
 TEST_P(PuzzleScreensJourney, AnInboxThatCannotLoadLetsTheNextScreenOpenAndOneOpenIsNotOpenedTwice) {
