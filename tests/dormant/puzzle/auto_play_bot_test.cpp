@@ -115,6 +115,24 @@ TEST_F(AutoPlayBotTest, ATrialAveragesItsGamesAndBringsTheSoundBack) {
   EXPECT_FLOAT_EQ(trial->averageGoalProgressPercent, 0) << "every game won";
 }
 
+// A trial that can't have its rules starts nothing: the sound stays on and the last trial's counts
+// stay as they were, for the bot and for its training intervals.
+TEST_F(AutoPlayBotTest, ATrialWithoutItsRulesStartsNothing) {
+  bot->StartTrial(2, "auto_play_bot_rules.json");
+  bot->CompleteOneGameIteration(Game(7, true));
+  bot->CompleteTrial();
+  bot->SetRuleLoader(nullptr);
+  EXPECT_THROW(bot->StartTrial(5, "auto_play_bot_rules.json"), NullReferenceError);
+  EXPECT_FALSE(Muted()) << "the sound stays on";
+  EXPECT_EQ(bot->TotalNumberOfGameIterations, 2);
+  EXPECT_EQ(bot->CurrentGameIteration, 1);
+  EXPECT_EQ(bot->TotalNumberWins, 1);
+
+  TrainableAutoPlayBot trainable(10, New<FixtureTrainer>());
+  EXPECT_THROW(trainable.StartTrial(5, "auto_play_bot_rules.json"), NullReferenceError);
+  EXPECT_FALSE(Muted());
+}
+
 TEST_F(AutoPlayBotTest, AnimationsAndSpeedThroughAreOffUnlessTheBotPlays) {
   bot->SetDisableAnimations(true);
   bot->SetSpeedThroughEnabled(true);

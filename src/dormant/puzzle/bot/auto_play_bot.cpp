@@ -41,6 +41,9 @@ int AutoPlayBot::LevelSeedForCurrentGame() const {
 }
 
 void AutoPlayBot::StartTrial(int totalNumberOfGameIterations, const std::string& rulesFilename) {
+  // The rules come first: a trial that can't have them (no loader, or a text it can't read) starts
+  // nothing, and leaves the sound on and the last trial's counts as they were.
+  _ruleLoader->SetRulesFileName(rulesFilename);
   SetMuted(true);
   CurrentGameIteration = 0;
   TotalNumberOfGameIterations = totalNumberOfGameIterations;
@@ -53,7 +56,6 @@ void AutoPlayBot::StartTrial(int totalNumberOfGameIterations, const std::string&
     WinDistributions[type] = 0;
   }
   WinCountByMoves.assign(kMaxMovesAllowed + 1, 0);
-  _ruleLoader->SetRulesFileName(rulesFilename);
   NumRandomMovesMade = 0;
   TotalRandomMovesMade = 0;
   TotalGoalProgressPercent = 0;
