@@ -162,9 +162,12 @@ void UserCellCraftQueue::AddQueuedCraft(Ref<CraftQueue::IUserCraftQueueState> qu
 
 void UserCellCraftQueue::RemoveQueuedCraftAtIndex(int slotIndex) {
   if (slotIndex < 0 || slotIndex >= QueuedCraftCount()) return;
-  _states.erase(_states.begin() + slotIndex);
+  // The slot's own entry goes: an empty entry before it leaves the lists' places apart.
   auto& records = _message->QueuedCrafts();
-  if (slotIndex < int(records.size())) records.erase(records.begin() + slotIndex);
+  if (const auto found = std::ranges::find(records, _states[slotIndex]->Message());
+      found != records.end())
+    records.erase(found);
+  _states.erase(_states.begin() + slotIndex);
 }
 
 void UserCellCraftQueue::EnqueueCraft(int craftId) {

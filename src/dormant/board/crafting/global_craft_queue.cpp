@@ -132,9 +132,9 @@ void UserGlobalCraftQueue::AddQueuedCraft(Ref<CraftQueue::IUserCraftQueueState> 
 
 void UserGlobalCraftQueue::RemoveQueuedCraftAtIndex(int slotIndex) {
   if (slotIndex < 0 || slotIndex >= QueuedCraftCount()) return;
+  // The slot's own entry goes: an empty entry before it leaves the lists' places apart.
+  _states[slotIndex]->RemoveMessageFromList(_message->QueuedCrafts());
   _states.erase(_states.begin() + slotIndex);
-  auto& records = _message->QueuedCrafts();
-  if (slotIndex < int(records.size())) records.erase(records.begin() + slotIndex);
 }
 
 void UserGlobalCraftQueue::EnqueueCraft(int craftId) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -103,6 +104,11 @@ class UserGlobalCraftQueueState final : public CraftQueue::IUserCraftQueueState 
   void SetCompleted() override { _message->_state = 2; }
   void AddMessageToList(std::vector<Ref<UserGlobalCraftStateMessage>>& messageList) const {
     messageList.push_back(_message);
+  }
+  /// Takes its own record out of a list that holds it.
+  void RemoveMessageFromList(std::vector<Ref<UserGlobalCraftStateMessage>>& messageList) const {
+    if (const auto found = std::ranges::find(messageList, _message); found != messageList.end())
+      messageList.erase(found);
   }
 
  private:

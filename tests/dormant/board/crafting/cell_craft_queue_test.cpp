@@ -1,5 +1,6 @@
 #include "dormant/board/crafting/cell_craft_queue.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,24 @@ TEST_F(CellCraftQueueTest, ACellsQueueCraftsSpeedsUpForGemsAndReportsItsCell) {
   EXPECT_EQ(unlocks[2]->unlockCost->currencyAmounts[0]->amount, 10);
   EXPECT_EQ(heard, (std::vector<std::string>{"enqueued 42 3", "fertilized 42 3", "stored 42 3",
                                              "unlocked 42 0", "unlocked 42 0", "unlocked 42 0"}));
+}
+
+// A record with an empty slot entry in it: the queue shows the slots that are there, and taking
+// one out takes that slot's own entry out of the record, not the one at its place in the list.
+TEST_F(CellCraftQueueTest, ASlotTakenOutLeavesTheRecordWithoutIt) {
+  auto record = New<UserCellCraftQueueMessage>();
+  auto first = New<UserCellCraftQueueStateMessage>();
+  first->craftId = 3;
+  auto second = New<UserCellCraftQueueStateMessage>();
+  second->craftId = 4;
+  record->QueuedCrafts() = {nullptr, first, second};
+  UserCellCraftQueue hole(record, 42);
+  ASSERT_EQ(hole.QueuedCraftCount(), 2);
+  hole.RemoveQueuedCraftAtIndex(0);
+  ASSERT_EQ(hole.QueuedCraftCount(), 1);
+  EXPECT_EQ(hole.QueuedCraftAtIndex(0)->CraftId(), 4);
+  EXPECT_EQ(std::ranges::count(record->QueuedCrafts(), first), 0) << "the stored slot stays saved";
+  EXPECT_EQ(std::ranges::count(record->QueuedCrafts(), second), 1);
 }
 
 TEST_F(CellCraftQueueTest, AStoreTellsLootItsCellItsCraftAndItsSlot) {

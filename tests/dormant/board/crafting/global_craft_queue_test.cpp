@@ -1,5 +1,6 @@
 #include "dormant/board/crafting/global_craft_queue.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,24 @@ TEST_F(GlobalCraftQueueTest, ThePlayersQueueCraftsSpeedsUpForFavorStoresAndBuysS
   const auto record = UserGlobalCraftQueueList::Instance()->LoadByCraftQueueId(7)->Message();
   EXPECT_EQ(record->unlockedSlots, 3);
   EXPECT_TRUE(record->QueuedCrafts().empty());
+}
+
+// A record with an empty slot entry in it: taking a slot out takes its own entry out of the
+// record, not the one at its place in the list.
+TEST_F(GlobalCraftQueueTest, ASlotTakenOutLeavesTheRecordWithoutIt) {
+  auto record = New<UserGlobalCraftQueueMessage>();
+  auto first = New<UserGlobalCraftStateMessage>();
+  first->craftId = 3;
+  auto second = New<UserGlobalCraftStateMessage>();
+  second->craftId = 4;
+  record->QueuedCrafts() = {nullptr, first, second};
+  UserGlobalCraftQueue hole(record);
+  ASSERT_EQ(hole.QueuedCraftCount(), 2);
+  hole.RemoveQueuedCraftAtIndex(0);
+  ASSERT_EQ(hole.QueuedCraftCount(), 1);
+  EXPECT_EQ(hole.QueuedCraftAtIndex(0)->CraftId(), 4);
+  EXPECT_EQ(std::ranges::count(record->QueuedCrafts(), first), 0) << "the stored slot stays saved";
+  EXPECT_EQ(std::ranges::count(record->QueuedCrafts(), second), 1);
 }
 
 TEST_F(GlobalCraftQueueTest, AStoreTellsLootItsQueueItsCraftAndItsSlot) {
