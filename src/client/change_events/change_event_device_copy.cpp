@@ -4,6 +4,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "base/lists.h"
 #include "base/log.h"
@@ -43,6 +44,21 @@ bool IsEarlierStateOf(const std::vector<Ref<IChangeEvent>>& events,
   });
 }
 
+/// Whether the versions run on one from another, from a first that isn't 0, as every queue numbers
+/// its events. A bit flipped in a version leaves the file whole in form, and the server would pass
+/// such events over as applied, or refuse them. An event without its header is left out: the
+/// restore drops it.
+bool IsNumberedInTurn(const std::vector<Ref<IChangeEvent>>& events) {
+  std::optional<uint64_t> next;
+  for (const Ref<IChangeEvent>& event : events) {
+    if (!event->GetChangeEventMessage()) continue;
+    const uint64_t version = ChangeEventQueue::KeptVersionOf(event);
+    if (version == 0 || (next && version != *next)) return false;
+    next = version + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<Ref<IChangeEvent>> TwiceKeptChangeEvents::ReadOne(const std::string& path) {
@@ -56,13 +72,18 @@ bool TwiceKeptChangeEvents::Exists(const std::string& path) {
 }
 
 TwiceKeptChangeEvents::Read TwiceKeptChangeEvents::ReadBoth(const std::string& path,
-                                                            const std::string& copyPath) {
+                                                            const std::string& copyPath,
+                                                            bool numberedInTurn) {
   Read read{.fileWasThere = ChangeEventCache(path).CacheExists()};
   read.events = ReadOne(path);
   // The copy is written after the file and is gone whenever the file is cleared: it holds what
   // the file held, or held one write before, or what the file couldn't take.
   std::vector<Ref<IChangeEvent>> copy = ReadOne(copyPath);
-  if ((read.events.empty() && !copy.empty()) || IsEarlierStateOf(read.events, copy)) {
+  // Of a queue, a file numbered out of turn was damaged, and so was a copy.
+  const bool fileIsSound = !numberedInTurn || IsNumberedInTurn(read.events);
+  const bool copyIsSound = !numberedInTurn || IsNumberedInTurn(copy);
+  if ((read.events.empty() && !copy.empty()) ||
+      (copyIsSound && (!fileIsSound || IsEarlierStateOf(read.events, copy)))) {
     read.events = std::move(copy);
     read.fromTheCopy = true;
   }
@@ -189,7 +210,8 @@ void ChangeEventDeviceCopy::WaitUntilKeptOnTheDevice() {
 }
 
 void ChangeEventDeviceCopy::RestoreCachedChangeEvents() {
-  TwiceKeptChangeEvents::Read kept = TwiceKeptChangeEvents::ReadBoth(_cachePath, _cacheCopyPath);
+  TwiceKeptChangeEvents::Read kept =
+      TwiceKeptChangeEvents::ReadBoth(_cachePath, _cacheCopyPath, true);
   if (kept.fromTheCopy && kept.fileWasThere)
     Log::Warning("The kept change events in {0} are damaged; their copy restores them", _cachePath);
   std::vector<Ref<IChangeEvent>>& events = kept.events;

@@ -24,7 +24,9 @@ struct Read {
   bool fromTheCopy = false;
 };
 
-Read ReadBoth(const std::string& path, const std::string& copyPath);
+/// With `numberedInTurn`, the events were kept as a queue numbers them, one version after another:
+/// a file that isn't was damaged, and a copy that is stands in for it.
+Read ReadBoth(const std::string& path, const std::string& copyPath, bool numberedInTurn = false);
 bool WriteBoth(const std::string& path, const std::string& copyPath,
                const std::vector<Ref<IChangeEvent>>& events);
 /// False when either is still there.

@@ -641,6 +641,47 @@ TEST_F(ChangeEventsTest, UnsentEventsOutliveADamagedFile) {
   EXPECT_EQ(Ticks(), before + 2);
 }
 
+// A flipped bit can leave a kept file whole in form and change a version, so that the events no
+// longer run on one from another as every queue numbers them; the server would pass them over or
+// refuse them. The other of the two copies, numbered in turn, restores them.
+TEST_F(ChangeEventsTest, UnsentEventsOutliveANumberDamagedInOneOfTheirTwoFiles) {
+  struct Damage {
+    const char* file;
+    bool first;  // else the last event's version
+    uint32_t version;
+  };
+  const Damage kDamages[] = {
+      {"changeEvents.pb", true, 0},          {"changeEvents.pb", true, 1},
+      {"changeEvents.pb", true, UINT32_MAX}, {"changeEvents.pb", false, 0x7FFFFFFF},
+      {"changeEvents.copy.pb", false, 1000}, {"changeEvents.copy.pb", false, UINT32_MAX},
+      {"changeEvents.copy.pb", true, 0},
+  };
+  for (const Damage& damage : kDamages) {
+    SCOPED_TRACE(Format("{0} {1} {2}", damage.file, damage.first, damage.version));
+    const int64_t before = Ticks();
+    Events().SetCantSendOnTimer(true);
+    QueueEvent(Tick());
+    QueueEvent(Tick());
+    Settings::Save();
+    Workers::WaitUntilIdle();
+    const fs::path left = DataFolder().string() + "-left";
+    fs::copy(DataFolder(), left, fs::copy_options::recursive);
+    ProtobufCache<ChangeEventMessageList> cache((left / damage.file).string());
+    const auto kept = cache.ReadFromCache();
+    ASSERT_TRUE(kept);
+    auto events = ChangeEventMessageListExtensions::GetChangeEventList(*kept);
+    ASSERT_EQ(events.size(), 2u);
+    (damage.first ? events.front() : events.back())->GetChangeEventMessage()->version =
+        damage.version;
+    ASSERT_TRUE(cache.WriteToCache(New<ChangeEventMessageList>(events)));
+    CrashEngineLeaving(left);
+
+    StartClient();
+    Flush();
+    EXPECT_EQ(Ticks(), before + 2);
+  }
+}
+
 // A login that the server failed (its disk, say) leaves the game playing on its kept models with
 // no session, and a call before the next login is turned away for want of one before the server
 // reads its events. That is no sync error: the batch waits, and the login goes again at once.
