@@ -162,10 +162,11 @@ bool CraftQueueManager::CanFertilizeCraft(
     int64_t now, int fertilizeFavorCost,
     const Ref<Currency::ICurrencyCost>& fertilizeCurrencyCost) {
   if (!craftQueue || !userCraftQueue) return false;
+  // The slot is known to be in the queue before anything is counted from it.
+  if (slotIndex < 0 || slotIndex >= userCraftQueue->QueuedCraftCount()) return false;
   if (slotIndex - NumSlotsWithCompletedCrafts(userCraftQueue, now) >=
       userCraftQueue->UnlockedSlotCount())
     return false;
-  if (slotIndex < 0 || slotIndex >= userCraftQueue->QueuedCraftCount()) return false;
   const auto state = userCraftQueue->QueuedCraftAtIndex(slotIndex);
   const auto craft = CraftOf(state.Get());
   if (!craft) return false;

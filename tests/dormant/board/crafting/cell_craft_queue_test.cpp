@@ -1,6 +1,7 @@
 #include "dormant/board/crafting/cell_craft_queue.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,20 @@ TEST_F(CellCraftQueueTest, ASlotTakenOutLeavesTheRecordWithoutIt) {
   EXPECT_EQ(hole.QueuedCraftAtIndex(0)->CraftId(), 4);
   EXPECT_EQ(std::ranges::count(record->QueuedCrafts(), first), 0) << "the stored slot stays saved";
   EXPECT_EQ(std::ranges::count(record->QueuedCrafts(), second), 1);
+}
+
+// A slot far outside the queue is refused before anything is counted from it.
+TEST_F(CellCraftQueueTest, ASlotOutsideTheQueueCannotBeSpedUp) {
+  auto done = New<UserCellCraftQueueStateMessage>();
+  done->craftId = 3;
+  UserCellCraftStateMessageExtensions::SetState(*done,
+                                                CraftQueue::UserCraftStateProgress::Complete);
+  queue->Message()->QueuedCrafts().push_back(done);
+  UserCellCraftQueue finished(queue->Message(), 42);
+  for (const int slot : {INT_MIN, -1, 1, INT_MAX}) {
+    EXPECT_FALSE(manager->FertilizeCellCraft(40, &finished, slot)) << slot;
+  }
+  EXPECT_EQ(host->gems, 40);
 }
 
 TEST_F(CellCraftQueueTest, AStoreTellsLootItsCellItsCraftAndItsSlot) {
