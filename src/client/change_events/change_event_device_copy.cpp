@@ -81,7 +81,7 @@ TwiceKeptChangeEvents::Read TwiceKeptChangeEvents::ReadBoth(const std::string& p
   std::vector<Ref<IChangeEvent>> copy = ReadOne(copyPath);
   // Of a queue, a file numbered out of turn was damaged, and so was a copy.
   const bool fileIsSound = !numberedInTurn || IsNumberedInTurn(read.events);
-  const bool copyIsSound = !numberedInTurn || IsNumberedInTurn(copy);
+  const bool copyIsSound = !copy.empty() && (!numberedInTurn || IsNumberedInTurn(copy));
   if ((read.events.empty() && !copy.empty()) ||
       (copyIsSound && (!fileIsSound || IsEarlierStateOf(read.events, copy)))) {
     read.events = std::move(copy);

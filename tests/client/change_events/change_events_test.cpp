@@ -680,6 +680,23 @@ TEST_F(ChangeEventsTest, UnsentEventsOutliveANumberDamagedInOneOfTheirTwoFiles) 
     Flush();
     EXPECT_EQ(Ticks(), before + 2);
   }
+
+  // Without a copy, the file is all there is: its events are kept as they stand.
+  Events().SetCantSendOnTimer(true);
+  QueueEvent(Tick());
+  QueueEvent(Tick());
+  Settings::Save();
+  Workers::WaitUntilIdle();
+  const fs::path left = DataFolder().string() + "-left";
+  fs::copy(DataFolder(), left, fs::copy_options::recursive);
+  fs::remove(left / "changeEvents.copy.pb");
+  ProtobufCache<ChangeEventMessageList> cache((left / "changeEvents.pb").string());
+  auto events = ChangeEventMessageListExtensions::GetChangeEventList(*cache.ReadFromCache());
+  events.front()->GetChangeEventMessage()->version = 0;
+  ASSERT_TRUE(cache.WriteToCache(New<ChangeEventMessageList>(events)));
+  CrashEngineLeaving(left);
+  StartOffline();
+  EXPECT_THAT(Events().ChangeEventQueueDescription(), ::testing::HasSubstr("v0-v"));
 }
 
 // A login that the server failed (its disk, say) leaves the game playing on its kept models with
