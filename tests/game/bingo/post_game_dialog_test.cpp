@@ -27,6 +27,8 @@
 #include "game_data/currency/currency_manager.h"
 #include "game_data/rooms/room_list.h"
 #include "game_data/round/bingo_game_stats.h"
+#include "game_data/sound_definitions.h"
+#include "input/audio/audio_controller.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
 #include "protocol/messages/bingo/round/collectibles.gen.h"
 #include "protocol/messages/bingo/round/game_data.gen.h"
@@ -916,6 +918,42 @@ TEST_F(PostGameDialogTest, AChestsCollectibleFliesToItsTileAndTheLineItFinishesP
   server.WithPlayer(
       [&](Server::Call& call) { serverCoins = Server::Wallet::Balance(call, kCoins); });
   EXPECT_EQ(serverCoins, Balance(kCoins));
+}
+
+// Two fingers on the collection card's bingo in one frame call it once: the host says it once, and
+// the board takes the bingo once.
+TEST_F(PostGameDialogTest, TwoFingersOnTheCollectionsBingoInOneFrameCallItOnce) {
+  OwnAllButTheFirstCollectible();
+  StartViews("round_views");
+  Show(Round(1, 1, true));
+  player.WaitUntil("the rewards to land", [&] { return Amounts()[0] == "+250"; });
+  player.Tap("Buttons/Continue");
+  player.Tap("KeyOffer/Open");
+  player.WaitFor("Chests/Collectibles/post_game_collection_reward_view");
+  player.Wait(1.2);
+  player.Tap("Buttons/Continue");
+  player.WaitFor("Side/Bingo");
+  player.Wait(0.6);
+
+  const std::string voice = SoundDefinitionList::Instance()->MapKeyToFile(
+      "callValidBingo", RoomList::Instance()->LoadById(1)->VoicePrefix());
+  ASSERT_FALSE(voice.empty());
+  const auto voices = [&] {
+    int count = 0;
+    for (const SceneObject* source : Core::AudioController::Instance()->Owner().Children()) {
+      if (source->IsActiveSelf() && source->Name() == "source_" + voice) ++count;
+    }
+    return count;
+  };
+  ASSERT_EQ(voices(), 0);
+  player.ClickInOneFrame({"Side/Bingo", "Side/Bingo"});
+  EXPECT_EQ(voices(), 1) << "the bingo was called once for each finger";
+  player.WaitFor("Side/Continue");
+  player.Wait(0.6);
+  player.Tap("Side/Continue");
+  player.WaitUntilGone("post_game_collection_dialog");
+  player.WaitUntilGone(kDialog);
+  EXPECT_EQ(*closed, 1);
 }
 
 // The results, once closed, are freed with all they hold (the round's result, its chests, their

@@ -413,6 +413,9 @@ void PostGameRewardCollectibleViewController::ContinueButtonPressed() {
 }
 
 void PostGameRewardCollectibleViewController::CollectibleBingoButtonPressed() {
+  // A second finger in the same frame, or a tap on top of the card's own call for a player who
+  // lets the room play, would have the host call it again and the board take it again.
+  if (std::exchange(_collectibleBingoCalled, true)) return;
   PostGameSounds::Play(kValidBingoSFXKey, _voicePrefix);
   const auto level = CollectionLevel();
   const bool complete = level && Manager()->IsCollectionComplete(_roomId, level->Level());

@@ -279,6 +279,8 @@ class PostGameRewardCollectibleViewController final
   bool _autoPlay = false;
   bool _collectibleBoardShown = false;
   bool _collectibleDialogShown = false;
+  /// The card's bingo is called once, however many fingers or calls reach it.
+  bool _collectibleBingoCalled = false;
   int _flightsUnlanded = 0;
 };
 
