@@ -115,6 +115,23 @@ TEST_F(ProgressTest, AnAnimatedBarKeepsItsSpeedForANewTargetAndStopsAtItsEnd) {
   EXPECT_FLOAT_EQ(slider->Value(), 0.4f) << "a glide that never ended moved the bar again";
 }
 
+// A target that is no number shows the bar's start, as the slider itself shows one, and leaves the
+// bar able to glide to the next.
+TEST_F(ProgressTest, AnAnimatedBarGivenNoNumberStillGlidesToItsNextValue) {
+  const Ref<SceneObject> bar = Instantiate(*Resources::Load<SceneObject>("animated_progress_bar"));
+  const Ref<AnimatedSlider> glide = bar->GetComponent<AnimatedSlider>();
+  const Ref<Slider> slider = bar->GetComponent<Slider>();
+  ASSERT_TRUE(glide && slider);
+
+  glide->SetSliderValue(0.2f, false);
+  glide->SetSliderValue(std::numeric_limits<float>::quiet_NaN(), true);
+  RunSeconds(0.7);
+  EXPECT_FLOAT_EQ(slider->Value(), 0);
+  glide->SetSliderValue(0.5f, true);
+  RunSeconds(0.7);
+  EXPECT_FLOAT_EQ(slider->Value(), 0.5f) << "the glide towards no number never ended";
+}
+
 // A bar of whole numbers writes them whole, however large the server's target: a task of fifty
 // million coins reads 12345679/50000000, not in powers of ten nor rounded to a float's digits.
 TEST_F(ProgressTest, ABarOfWholeNumbersWritesThemWholeHoweverLarge) {

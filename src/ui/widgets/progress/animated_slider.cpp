@@ -1,5 +1,7 @@
 #include "ui/widgets/progress/animated_slider.h"
 
+#include <cmath>
+
 #include "base/numbers.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/runtime/time.h"
@@ -21,8 +23,10 @@ void AnimatedSlider::Describe(Fields<AnimatedSlider>& fields) {
 REGISTER_TYPE(AnimatedSlider);
 
 void AnimatedSlider::SetSliderValue(float value, bool animate) {
-  // The bar could never reach a value outside its range.
-  _value = Clamp(value, _slider->MinValue(), _slider->MaxValue());
+  // The bar could never reach a value outside its range, nor one that is no number: that shows
+  // the bar's start, as the slider shows it, or the glide's speed would be no number for good.
+  _value = std::isnan(value) ? _slider->MinValue()
+                             : Clamp(value, _slider->MinValue(), _slider->MaxValue());
   SetVisibility(value);
   if (!animate || (!_useSpeed && _animationDuration <= 0)) {
     _slider->SetValue(value);
