@@ -132,6 +132,29 @@ TEST_F(ProgressTest, AnAnimatedBarGivenNoNumberStillGlidesToItsNextValue) {
   EXPECT_FLOAT_EQ(slider->Value(), 0.5f) << "the glide towards no number never ended";
 }
 
+// A decoration that has gone is passed over: the others still switch, and the bar still takes its
+// value.
+TEST_F(ProgressTest, AnAnimatedBarPassesOverADecorationThatHasGone) {
+  const Ref<SceneObject> bar = Instantiate(*Resources::Load<SceneObject>("animated_progress_bar"));
+  const Ref<AnimatedSlider> glide = bar->GetComponent<AnimatedSlider>();
+  const Ref<Slider> slider = bar->GetComponent<Slider>();
+  ASSERT_TRUE(glide && slider);
+  const Ref<SceneObject> gone = SceneObject::Create("Gone");
+  const Ref<SceneObject> half = SceneObject::Create("Half");
+  half->SetActive(false);
+  glide->enableObjects = {gone, half};
+  glide->enableObjectPercent = {25, 50};
+  Destroy(*gone);
+  RunFrames(1);
+
+  glide->SetSliderValue(0.8f, false);
+  EXPECT_FLOAT_EQ(slider->Value(), 0.8f);
+  EXPECT_TRUE(half->IsActiveSelf());
+  glide->SetSliderValue(0.4f, false);
+  EXPECT_FLOAT_EQ(slider->Value(), 0.4f);
+  EXPECT_FALSE(half->IsActiveSelf());
+}
+
 // A bar of whole numbers writes them whole, however large the server's target: a task of fifty
 // million coins reads 12345679/50000000, not in powers of ten nor rounded to a float's digits.
 TEST_F(ProgressTest, ABarOfWholeNumbersWritesThemWholeHoweverLarge) {

@@ -53,7 +53,8 @@ void AnimatedSlider::Reset() {
 void AnimatedSlider::SetVisibility(float value) {
   for (size_t i = 0; i < std::min(enableObjects.size(), enableObjectPercent.size()); ++i) {
     const float threshold = enableObjectPercent[i] / 100;
-    if (value != threshold) enableObjects[i]->SetActive(value > threshold);
+    // A decoration that has gone is passed over, or the bar would stop short of its value.
+    if (value != threshold && enableObjects[i]) enableObjects[i]->SetActive(value > threshold);
   }
 }
 
