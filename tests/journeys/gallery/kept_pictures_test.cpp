@@ -12,6 +12,7 @@
 #include "game/shell/social/friend_profile_dialog.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/visuals/models/ui_3d_image.h"
+#include "ui/widgets/flying/flying_object_view.h"
 
 namespace Tarnix::UI {
 namespace {
@@ -57,6 +58,13 @@ const std::vector<KeptView>& KeptViews() {
       {"a model's picture in its stead", "model_image", "Fallback",
        [](SceneObject& view, const std::string& name) {
          view.GetComponent<UI3DImage>()->Setup("", name);
+       }},
+      {"a flying copy's model", "flying_model", "Model/Fallback",
+       [](SceneObject& view, const std::string& name) {
+         const auto flight = New<Rewards::FlyingObject::FlyingObjectConfig>();
+         flight->prefabName = "flying_model";
+         flight->imageUrl = name;
+         view.GetComponent<FlyingUIObjectView>()->Configure({.Config = flight});
        }},
       {"a quest's picture", "friend_profile_collections_row_view", "Trophy",
        [](SceneObject& view, const std::string& name) {

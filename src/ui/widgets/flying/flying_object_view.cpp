@@ -147,9 +147,8 @@ void FlyingUIObjectView::Dress(const FlightSettings& settings) {
   // A pooled copy's flight that names no picture shows the template's, not its last flight's.
   Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(_image, settings.imageUrl, nullptr,
                                                              true, true);
-  if (_ui3DImage && !(settings.imageUrl.empty() && settings.imagePrefabName.empty())) {
-    _ui3DImage->Setup(settings.imagePrefabName, settings.imageUrl, true);
-  }
+  // The model too: one that names neither would bring back its last flight's as it shows again.
+  if (_ui3DImage) _ui3DImage->Setup(settings.imagePrefabName, settings.imageUrl, true);
   // Even an empty text, or a pooled copy would show that of its last flight.
   if (_label) _label->SetText(settings.text);
   if (settings.startSize) {
