@@ -217,6 +217,39 @@ TEST_F(WidgetsJourney, ACopyBackInThePoolShowsTheTemplatesPictureForAFlightWitho
   EXPECT_EQ(sprites(""), (Names{"icon_star", "icon_star", "icon_star"}));
 }
 
+// A copy that a flight gave its size goes back to the pool at its template's, so the next flight
+// that takes it, asking for no size of its own, shows it as the template has it: an icon without a
+// size tween, and a sprite without a scale tween.
+TEST_F(WidgetsJourney, ACopyBackInThePoolShowsTheTemplatesSizeForAFlightWithoutOne) {
+  const auto sizeOf = [&](const std::string& prefabName, std::optional<Vector3> startSize) {
+    std::vector<Ref<SceneObject>> begun;
+    const auto config = New<FlyingObjectConfig>();
+    config->prefabName = prefabName;
+    config->startWorldPosition = player.Find("Count")->Position();
+    config->targetWorldPosition = player.Find("Wallet")->Position();
+    config->startSize = startSize;
+    config->viewLoadedCallback =
+        Closure([&](const Ref<SceneObject>& view) { begun.push_back(view); });
+    FlyingObjectViewController::Present(New<FlyingObjectViewController>(config));
+    player.Wait(0.3);
+    EXPECT_EQ(begun.size(), 1u);
+    const Vector3 size =
+        begun.empty() ? Vector3(0)
+        : prefabName == "flying_model"
+            ? Vector3(begun[0]->FindChild("Model")->GetRectTransform()->SizeDelta(), 0)
+            : begun[0]->LocalScale();
+    player.Wait(1.5);
+    return size;
+  };
+  const Vector3 icon = sizeOf("flying_model", std::nullopt);
+  EXPECT_EQ(sizeOf("flying_model", Vector3(100, 100, 1)), Vector3(100, 100, 0));
+  EXPECT_EQ(sizeOf("flying_model", std::nullopt), icon) << "the last flight's size";
+
+  const Vector3 sprite = sizeOf("flying_sprite", std::nullopt);
+  EXPECT_EQ(sizeOf("flying_sprite", Vector3(2, 2, 1)), Vector3(2, 2, 1));
+  EXPECT_EQ(sizeOf("flying_sprite", std::nullopt), sprite) << "the last flight's scale";
+}
+
 // A slow flight's copy goes back to the pool as the template made it, so the next flight that takes
 // it, asking for no duration of its own, flies at the template's pace.
 TEST_F(WidgetsJourney, ACopyBackInThePoolFliesTheNextFlightAtTheTemplatesPace) {

@@ -141,6 +141,7 @@ void FlyingUIObjectView::OnWake() {
   if (!_canvasGroup) _canvasGroup = GetOrAddComponent<CanvasGroup>(*this);
   if (!_image && !_ui3DImage) _image = GetOrAddComponent<Image>(*this);
   FlyingObjectViewBase::OnWake();
+  _originalIconSize = Icon().SizeDelta();
 }
 
 void FlyingUIObjectView::Dress(const FlightSettings& settings) {
@@ -151,10 +152,12 @@ void FlyingUIObjectView::Dress(const FlightSettings& settings) {
   if (_ui3DImage) _ui3DImage->Setup(settings.imagePrefabName, settings.imageUrl, true);
   // Even an empty text, or a pooled copy would show that of its last flight.
   if (_label) _label->SetText(settings.text);
-  if (settings.startSize) {
-    RectTransform& icon = _image ? _image->GetRectTransform() : _ui3DImage->GetRectTransform();
-    icon.SetSizeDelta(*settings.startSize);
-  }
+  // A flight without a size shows the template's, not the last flight's.
+  Icon().SetSizeDelta(settings.startSize ? Vector2(*settings.startSize) : _originalIconSize);
+}
+
+RectTransform& FlyingUIObjectView::Icon() const {
+  return _image ? _image->GetRectTransform() : _ui3DImage->GetRectTransform();
 }
 
 void FlyingUIObjectView::SetVisible(bool visible) {
@@ -170,6 +173,7 @@ REGISTER_TYPE(FlyingWorldObjectView);
 void FlyingWorldObjectView::OnWake() {
   FlyingObjectViewBase::OnWake();
   _originalSpriteColor = _spriteRenderer->GetColor();
+  _originalScale = Owner().LocalScale();
 }
 
 void FlyingWorldObjectView::OnDisable() {
@@ -190,7 +194,8 @@ void FlyingWorldObjectView::Dress(const FlightSettings& settings) {
   // A pooled copy's flight that names no picture shows the template's, not its last flight's.
   Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(_spriteRenderer, settings.imageUrl,
                                                              nullptr, true, true);
-  if (settings.startSize) Owner().SetLocalScale(*settings.startSize);
+  // A flight without a size shows the template's scale, not the last flight's.
+  Owner().SetLocalScale(settings.startSize.value_or(_originalScale));
 }
 
 void FlyingWorldObjectView::SetVisible(bool visible) {

@@ -105,11 +105,13 @@ class FlyingUIObjectView : public FlyingObjectViewBase {
   Vector3 ToFlightPoint(Vector3 point) const override { return {point.x, point.y, 0}; }
   void Dress(const FlightSettings& settings) override;
   void SetVisible(bool visible) override;
+  RectTransform& Icon() const;
 
   Ref<Image> _image;
   Ref<UI3DImage> _ui3DImage;
   Ref<FontController> _label;
   Ref<CanvasGroup> _canvasGroup;
+  Vector2 _originalIconSize{0};
 };
 
 /// A sprite that flies through the world. Disabled in mid-flight, it destroys its object.
@@ -130,6 +132,7 @@ class FlyingWorldObjectView : public FlyingObjectViewBase {
   Ref<SpriteRenderer> _spriteRenderer;
   bool _isAnimating = false;
   Color _originalSpriteColor = kWhite;
+  Vector3 _originalScale{1};
 };
 
 }  // namespace Tarnix::UI
