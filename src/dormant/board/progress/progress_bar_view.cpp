@@ -171,6 +171,8 @@ Core::QzEvent<>& ProgressBarView::OnProgressBarsEnabled() {
 }
 
 void ProgressBarView::OnWake() {
+  _templateScale = Owner().LocalScale();
+  if (const RectTransform* rect = Owner().GetRectTransform()) _templatePivot = rect->Pivot();
   _disabled = OnProgressBarsDisabled().Subscribe(Bind(this, [this] { SetActive(false); }));
   _enabled = OnProgressBarsEnabled().Subscribe(Bind(this, [this] { SetActive(true); }));
 }
@@ -195,10 +197,10 @@ void ProgressBarView::Configure(const Ref<ProgressBarViewController>& controller
         }));
   }
   UpdateProgressBar(controller->TimeLeft);
-  if (controller->Pivot) {
-    if (RectTransform* rect = Owner().GetRectTransform()) rect->SetPivot(*controller->Pivot);
-  }
-  if (controller->Scale) Owner().SetLocalScale(*controller->Scale);
+  // The view is kept for the next bar: one that asks for no pivot or scale has the template's.
+  if (RectTransform* rect = Owner().GetRectTransform())
+    rect->SetPivot(controller->Pivot.value_or(_templatePivot));
+  Owner().SetLocalScale(controller->Scale.value_or(_templateScale));
   if (_drawUnderOtherUI) Owner().SetAsFirstSibling();
 }
 

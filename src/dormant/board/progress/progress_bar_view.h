@@ -106,6 +106,8 @@ class ProgressBarView final : public Behaviour,
   Ref<Slider> _progressBar;
   Ref<UI::CountdownLabel> _progressTimer;
   bool _drawUnderOtherUI = false;
+  Vector3 _templateScale{1};
+  Vector2 _templatePivot{0.5f};
   Subscription _disabled;
   Subscription _enabled;
 };

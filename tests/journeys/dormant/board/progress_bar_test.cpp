@@ -133,6 +133,39 @@ TEST_F(ProgressBarJourney, ADismissedBarLeavesAloneTheViewThatAnotherBarGot) {
   EXPECT_TRUE(view->Owner().IsActiveInHierarchy());
 }
 
+// A bar that asks for no scale or pivot of its own shows the view as its template has it, not as
+// the bar before it that had the view asked.
+TEST_F(ProgressBarJourney, ABarWithoutAScaleOrPivotShowsTheViewAsItsTemplateHasIt) {
+  Boot();
+  player.WaitForLobby();
+  const Ref<SceneObject> site = SceneObject::Create("Building site");
+  const auto first = New<ProgressBarViewController>(site, 100, 100, Vector3(0), nullptr);
+  ProgressBarViewController::Present(first);
+  ASSERT_TRUE(RunUntil([&] { return first->View() && first->View()->Owner().IsActiveSelf(); }));
+  const Ref<ProgressBarView> view = first->View();
+  const Vector3 scale = view->Owner().LocalScale();
+  const Vector2 pivot = view->Owner().GetRectTransform()->Pivot();
+  first->Dismiss();
+  ASSERT_TRUE(RunUntil([&] { return !view->Owner().IsActiveInHierarchy(); }));
+
+  const auto large = New<ProgressBarViewController>(site, 100, 100, Vector3(0), nullptr);
+  large->Scale = Vector3(2, 2, 1);
+  large->Pivot = Vector2(0, 1);
+  ProgressBarViewController::Present(large);
+  ASSERT_TRUE(RunUntil([&] { return large->View() && large->View()->Owner().IsActiveSelf(); }));
+  ASSERT_EQ(large->View(), view);
+  EXPECT_EQ(view->Owner().LocalScale(), Vector3(2, 2, 1));
+  large->Dismiss();
+  ASSERT_TRUE(RunUntil([&] { return !view->Owner().IsActiveInHierarchy(); }));
+
+  const auto plain = New<ProgressBarViewController>(site, 100, 100, Vector3(0), nullptr);
+  ProgressBarViewController::Present(plain);
+  ASSERT_TRUE(RunUntil([&] { return plain->View() && plain->View()->Owner().IsActiveSelf(); }));
+  ASSERT_EQ(plain->View(), view);
+  EXPECT_EQ(view->Owner().LocalScale(), scale) << "the bar before's scale";
+  EXPECT_EQ(view->Owner().GetRectTransform()->Pivot(), pivot) << "the bar before's pivot";
+}
+
 // The manager keeps a dismissed bar's view for the next bar: the view lets go of the bar, and so of
 // whatever the bar's end would have called, rather than keeping them alive while it waits hidden.
 TEST_F(ProgressBarJourney, ADismissedBarIsLetGoByTheViewThatItHad) {
