@@ -59,6 +59,18 @@ class DebugMenuJourney : public JourneyTest {
   }
 
   bool SeesMenu() const { return player.Sees("InGameDebugMenu"); }
+
+  /// A tile of the first card, not daubed, whose number hasn't been called; -1 for none.
+  int UncalledTile() {
+    const std::vector<int> called = GamePlayer::CalledNumbers();
+    for (int tile = 0; tile < 25; ++tile) {
+      const std::string number = Format("Card (0)/Tiles/Tile{0}/Number", tile);
+      if (!player.Sees(number) || player.IsDaubed(0, tile)) continue;
+      const auto value = ParseInt(player.Read(number));
+      if (value && std::ranges::find(called, *value) == called.end()) return tile;
+    }
+    return -1;
+  }
 };
 
 TEST_F(DebugMenuJourney, ATesterAddsGemsSeesTheConsoleAndTheFiguresAndPostsAPerformanceRun) {
@@ -383,14 +395,7 @@ TEST_F(DebugMenuJourney, ADeveloperDaubsAnUncalledNumberAndAddsExperience) {
   player.Tap("InGameDebugMenu/Panel/Close");
 
   // A number that hasn't been called is daubed at the first tap.
-  const std::vector<int> called = GamePlayer::CalledNumbers();
-  int uncalled = -1;
-  for (int tile = 0; tile < 25 && uncalled < 0; ++tile) {
-    const std::string number = Format("Card (0)/Tiles/Tile{0}/Number", tile);
-    if (!player.Sees(number) || player.IsDaubed(0, tile)) continue;
-    const auto value = ParseInt(player.Read(number));
-    if (value && std::ranges::find(called, *value) == called.end()) uncalled = tile;
-  }
+  const int uncalled = UncalledTile();
   ASSERT_GE(uncalled, 0);
   player.Tap(Format("Card (0)/Tiles/Tile{0}", uncalled));
   EXPECT_TRUE(player.IsDaubed(0, uncalled));
@@ -437,14 +442,7 @@ TEST_F(DebugMenuJourney, ADaubCheatSwitchedOnInTheLobbyTakesTheNextRound) {
   player.EnterRoom("Moonlit Garden");
   player.StartRound({.cards = 1});
   player.WaitForTheRace();
-  const std::vector<int> called = GamePlayer::CalledNumbers();
-  int uncalled = -1;
-  for (int tile = 0; tile < 25 && uncalled < 0; ++tile) {
-    const std::string number = Format("Card (0)/Tiles/Tile{0}/Number", tile);
-    if (!player.Sees(number) || player.IsDaubed(0, tile)) continue;
-    const auto value = ParseInt(player.Read(number));
-    if (value && std::ranges::find(called, *value) == called.end()) uncalled = tile;
-  }
+  const int uncalled = UncalledTile();
   ASSERT_GE(uncalled, 0);
   player.Tap(Format("Card (0)/Tiles/Tile{0}", uncalled));
   EXPECT_TRUE(player.IsDaubed(0, uncalled)) << "the cheat missed the round";

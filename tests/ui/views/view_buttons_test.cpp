@@ -91,15 +91,28 @@ class HideCounter final : public IViewHideBeginSubscriber {
   int hides = 0;
 };
 
+/// A view of the main canvas that hides itself a second after each show, and its count of hides.
+struct DelayedNotice {
+  static DelayedNotice Make() {
+    const Ref<SceneObject> view = SceneObject::Create("Notice");
+    const Ref<ViewShowHideHelper> helper = view->AddComponent<ViewShowHideHelper>();
+    view->AddComponent<DismissViewAfterDelay>()->SetDismissDelay(1);
+    UI::ViewManagerRegistry::MainViewManager()->ManageView(view);
+    const auto counter = New<HideCounter>();
+    Subscription counting = helper->Subscribe(counter);
+    return {view, helper, counter, std::move(counting)};
+  }
+
+  Ref<SceneObject> view;
+  Ref<ViewShowHideHelper> helper;
+  Ref<HideCounter> counter;
+  Subscription counting;
+};
+
 // A view hidden by hand before its delay is out is not hidden again when it would have been, and
 // each show counts its delay afresh.
 TEST_F(ViewButtonsTest, AViewThatHidesAfterADelayCountsItFromEachShowAndNotAfterAHide) {
-  const Ref<SceneObject> view = SceneObject::Create("Notice");
-  const Ref<ViewShowHideHelper> helper = view->AddComponent<ViewShowHideHelper>();
-  view->AddComponent<DismissViewAfterDelay>()->SetDismissDelay(1);
-  MainViews()->ManageView(view);
-  const auto counter = New<HideCounter>();
-  const Subscription counting = helper->Subscribe(counter);
+  const auto [view, helper, counter, counting] = DelayedNotice::Make();
 
   helper->DoShowView();
   RunSeconds(0.5);
@@ -118,12 +131,7 @@ TEST_F(ViewButtonsTest, AViewThatHidesAfterADelayCountsItFromEachShowAndNotAfter
 // Put away while it waits, which ends the wait, a view still hides once back: after what was left
 // of its delay, or at once when the delay ran out while it was away, where it stayed up for good.
 TEST_F(ViewButtonsTest, AViewPutAwayWhileItWaitsToHideStillHides) {
-  const Ref<SceneObject> view = SceneObject::Create("Notice");
-  const Ref<ViewShowHideHelper> helper = view->AddComponent<ViewShowHideHelper>();
-  view->AddComponent<DismissViewAfterDelay>()->SetDismissDelay(1);
-  MainViews()->ManageView(view);
-  const auto counter = New<HideCounter>();
-  const Subscription counting = helper->Subscribe(counter);
+  const auto [view, helper, counter, counting] = DelayedNotice::Make();
 
   helper->DoShowView();
   RunSeconds(0.5);

@@ -58,6 +58,19 @@ class LobbyTest : public ViewTest {
     player.Wait(0.5);
   }
 
+  /// The lobby at room 2, whose pictures are in a package still to come: the place of its card's
+  /// entry, or -1.
+  int ShowLobbyAtARoomOnItsWay() {
+    for (auto& room : server.GameModel<RoomListMessage>("RoomList").values) {
+      if (room->roomId == 2) room->packageName = "room_two_pictures";
+    }
+    ShowLobby(1, 2);
+    const auto& entries = lobby->GetLobbyRoomController()->LobbyRooms();
+    const auto entry =
+        std::ranges::find_if(entries, [](const auto& e) { return e->Room()->RoomId() == 2; });
+    return entry == entries.end() ? -1 : static_cast<int>(entry - entries.begin());
+  }
+
   void TearDown() override {
     if (lobby) lobby->Dispose();
     RunSeconds(1);
@@ -629,22 +642,17 @@ TEST_F(LobbyTest, RoomDetailsSwapNothingOnceDisposed) {
 }
 
 TEST_F(LobbyTest, ARoomsDownloadPlaceholderGoesWholeWhenItsPackageArrives) {
-  for (auto& room : server.GameModel<RoomListMessage>("RoomList").values) {
-    if (room->roomId == 2) room->packageName = "room_two_pictures";
-  }
-  ShowLobby(1, 2);
-  const auto& entries = lobby->GetLobbyRoomController()->LobbyRooms();
-  const auto entry =
-      std::ranges::find_if(entries, [](const auto& e) { return e->Room()->RoomId() == 2; });
-  ASSERT_NE(entry, entries.end());
-  const Ref<SceneObject> placeholder = (*entry)->LoadingInstance();
+  const int index = ShowLobbyAtARoomOnItsWay();
+  ASSERT_GE(index, 0);
+  const auto room = lobby->GetLobbyRoomController()->LobbyRooms()[index];
+  const Ref<SceneObject> placeholder = room->LoadingInstance();
   ASSERT_TRUE(placeholder && placeholder->IsActiveInHierarchy());
   // A package that the manifests don't name yet has no count to show: the spinner turns alone.
   EXPECT_EQ(
       placeholder->FindChild("Progress")->GetComponent<UI::WorldSpaceFontController>()->Text(), "");
   player.Screenshot("lobby_room_downloading");
   // While it downloads, a tap on the card says so and stays in the lobby.
-  lobby->GetLobbyRoomController()->HandleRoomTapped(static_cast<int>(entry - entries.begin()));
+  lobby->GetLobbyRoomController()->HandleRoomTapped(index);
   player.WaitFor("message_dialog");
   EXPECT_EQ(player.Read("message_dialog/Message"),
             Core::AppStrings::Instance()->StringForKey("ROOM_DOWNLOADING:MESSAGE"));
@@ -665,21 +673,16 @@ TEST_F(LobbyTest, ARoomsDownloadPlaceholderGoesWholeWhenItsPackageArrives) {
     lobby->OnRightButtonPressed();
     player.Wait(0.2);
   }
-  EXPECT_FALSE((*entry)->LoadingInstance() && (*entry)->LoadingInstance()->IsActiveInHierarchy());
+  EXPECT_FALSE(room->LoadingInstance() && room->LoadingInstance()->IsActiveInHierarchy());
 }
 
 // Putting a room's card away ends its placeholder's routines: back again, the count goes on, and a
 // placeholder on its way out when its package came still goes, where each stood still for good.
 TEST_F(LobbyTest, ARoomsDownloadPlaceholderPutAwayGoesOnWhenItIsBack) {
-  for (auto& room : server.GameModel<RoomListMessage>("RoomList").values) {
-    if (room->roomId == 2) room->packageName = "room_two_pictures";
-  }
-  ShowLobby(1, 2);
-  const auto& entries = lobby->GetLobbyRoomController()->LobbyRooms();
-  const auto entry =
-      std::ranges::find_if(entries, [](const auto& e) { return e->Room()->RoomId() == 2; });
-  ASSERT_NE(entry, entries.end());
-  const Ref<SceneObject> placeholder = (*entry)->LoadingInstance();
+  const int index = ShowLobbyAtARoomOnItsWay();
+  ASSERT_GE(index, 0);
+  const auto room = lobby->GetLobbyRoomController()->LobbyRooms()[index];
+  const Ref<SceneObject> placeholder = room->LoadingInstance();
   ASSERT_TRUE(placeholder && placeholder->IsActiveInHierarchy());
   const Ref<SceneObject> card = placeholder->Parent();
   const auto count =
@@ -703,10 +706,7 @@ TEST_F(LobbyTest, ARoomsDownloadPlaceholderPutAwayGoesOnWhenItIsBack) {
 // Two fingers on Play of a room that can't be entered yet, in one frame, say why once: a second
 // message came up as the first was closed.
 TEST_F(LobbyTest, TwoFingersOnPlayOfARoomStillOnItsWaySayItOnce) {
-  for (auto& room : server.GameModel<RoomListMessage>("RoomList").values) {
-    if (room->roomId == 2) room->packageName = "room_two_pictures";
-  }
-  ShowLobby(1, 2);
+  ShowLobbyAtARoomOnItsWay();
   const auto messages = [] {
     return std::ranges::count_if(
         UI::ViewPresentationManager::Instance()->ControllerKinds(),
