@@ -65,7 +65,9 @@ void ViewShowHideHelper::BindDelegate(IViewShowHideDelegate& delegate) {
 }
 
 void ViewShowHideHelper::OnShowComplete() {
-  SetInteractable(true);
+  // A graph that leaves its show for a hide tells of the show's end as the hide plays: the view
+  // still ends its show, but the hide has taken its taps, and they stay taken.
+  if (_currentState < ViewState::ViewStateHiding) SetInteractable(true);
   ViewShowEnd();
 }
 

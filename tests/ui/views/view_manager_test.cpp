@@ -6,10 +6,15 @@
 #include <functional>
 
 #include "core/routines/coroutine_helper.h"
+#include "engine/animation/animator.h"
+#include "engine/animation/animator_graph.h"
+#include "engine/content/resources.h"
+#include "engine/ui/canvas_group.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/ui/broken_template.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/layout/safe_area_adjuster.h"
+#include "ui/views/animator_show_hide_delegate.h"
 #include "ui/views/dialog.h"
 #include "ui/views/element_recycler.h"
 #include "ui/views/root_view.h"
@@ -608,6 +613,42 @@ TEST_F(ViewManagerTest, AnAnimatedViewEndsItsShowOnCueAndItsHideEvenWhenSwitched
   EXPECT_EQ(animation->hides.size(), 2u);
   EXPECT_EQ(helper->CurrentState(), ViewStateHidden);
   MainViews()->Owner().SetActive(true);
+}
+
+// A view of the game's fading graph hidden while its show still plays leaves the show for the
+// hide, and the graph tells of that leaving as the end of the show: the view still ends its show
+// first, as it always did, but takes no tap for the rest of its hide, where its buttons came alive
+// again as it faded out.
+TEST_F(ViewManagerTest, AFadingViewHiddenAsItShowsTakesNoTapWhileItHides) {
+  using enum ViewState;
+  const Ref<SceneObject> view = SceneObject::Create("Fading");
+  view->SetActive(false);
+  view->AddComponent<Animator>()->SetGraph(Resources::Load<AnimatorGraph>("view"));
+  view->AddComponent<AnimatorShowHideDelegate>();
+  const Ref<CanvasGroup> group = view->AddComponent<CanvasGroup>();
+  const Ref<ViewShowHideHelper> helper = view->AddComponent<ViewShowHideHelper>();
+  MainViews()->ManageView(view);
+  const auto recorder = New<LifeRecorder>();
+  const Subscription subscription = helper->Subscribe(recorder);
+  view->SetActive(true);
+
+  helper->DoShowView();
+  RunFrames(3);
+  ASSERT_NE(helper->CurrentState(), ViewStateIdle) << "the show still plays";
+  helper->DoHideView();
+  RunFrames(1);
+  EXPECT_EQ(recorder->events, "show hide shown ");
+  EXPECT_FALSE(group->IsInteractable()) << "it hides";
+  RunSeconds(0.5);
+  EXPECT_EQ(recorder->events, "show hide shown hidden ");
+  EXPECT_EQ(helper->CurrentState(), ViewStateHidden);
+  EXPECT_FALSE(group->IsInteractable());
+
+  // Shown again, it shows whole and takes its taps.
+  helper->DoShowView();
+  RunSeconds(0.5);
+  EXPECT_EQ(helper->CurrentState(), ViewStateIdle);
+  EXPECT_TRUE(group->IsInteractable());
 }
 
 // A view shown again while the hide that its switching off cut short is still to end shows: that
