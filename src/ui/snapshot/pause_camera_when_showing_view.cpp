@@ -17,12 +17,16 @@ void PauseCameraWhenShowingView::OnDestroy() {
   if (_froze) Resume();
 }
 
+// A show that a hide cut short may still tell of its end as the view fades out: the world behind a
+// view on its way out runs on.
 void PauseCameraWhenShowingView::OnViewShowEnd(SceneObject&) {
+  if (_hidingSinceShow) return;
   _froze = true;
   UI::Snapshotter::FreezeMainCanvas();
 }
 
 void PauseCameraWhenShowingView::OnViewHideBegin(SceneObject&) {
+  _hidingSinceShow = true;
   Resume();
 }
 

@@ -7,9 +7,11 @@ namespace Tarnix::Core {
 /// Freezes the world behind the view on its object, from when that has shown until it hides or
 /// goes.
 class PauseCameraWhenShowingView final : public Component,
+                                         public UI::IViewShowBeginSubscriber,
                                          public UI::IViewShowEndSubscriber,
                                          public UI::IViewHideBeginSubscriber {
  public:
+  void OnViewShowBegin(SceneObject&) override { _hidingSinceShow = false; }
   void OnViewShowEnd(SceneObject& view) override;
   void OnViewHideBegin(SceneObject& view) override;
   void OnWake() override;
@@ -20,6 +22,7 @@ class PauseCameraWhenShowingView final : public Component,
 
   Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   bool _froze = false;  // from its showing's end until it resumes the world
+  bool _hidingSinceShow = false;
   Subscription _viewEvents;
 };
 

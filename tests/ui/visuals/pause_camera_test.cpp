@@ -1,9 +1,13 @@
+#include "engine/animation/animator.h"
+#include "engine/animation/animator_graph.h"
+#include "engine/content/resources.h"
 #include "engine/graphics/screen.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/cameras/camera_utils.h"
 #include "ui/snapshot/pause_camera_when_showing_view.h"
 #include "ui/snapshot/snapshotter.h"
+#include "ui/views/animator_show_hide_delegate.h"
 #include "ui/views/view_manager_extensions.h"
 #include "ui/views/view_show_hide_helper.h"
 #include "ui/visuals/screen/match_reference_resolution_manager.h"
@@ -33,6 +37,38 @@ TEST_F(PauseCameraTest, TheWorldStandsStillWhileTheViewShows) {
   player.Wait(0.2);
   EXPECT_TRUE(Frozen());
 
+  view->DoHideView();
+  RunFrames(1);
+  EXPECT_FALSE(Frozen());
+}
+
+// A kept view hidden while its show still plays, which its fading graph leaves for the hide, hears
+// the end of its show after its hide began: the world runs on, where it froze behind the view as
+// it faded out and stayed frozen after it had gone.
+TEST_F(PauseCameraTest, AViewHiddenWhileItShowsLeavesTheWorldRunning) {
+  const Ref<SceneObject> notes = SceneObject::Create("Notes");
+  notes->SetActive(false);
+  notes->AddComponent<Animator>()->SetGraph(Resources::Load<AnimatorGraph>("view"));
+  notes->AddComponent<UI::AnimatorShowHideDelegate>();
+  const auto view = notes->AddComponent<UI::ViewShowHideHelper>();
+  notes->AddComponent<Core::PauseCameraWhenShowingView>();
+  MainViews()->ManageView(notes);
+  notes->SetActive(true);
+
+  view->DoShowView();
+  RunFrames(3);
+  ASSERT_NE(view->CurrentState(), UI::ViewState::ViewStateIdle) << "the show still plays";
+  view->DoHideView();
+  RunFrames(2);
+  EXPECT_FALSE(Frozen()) << "it hides";
+  player.Wait(0.5);
+  ASSERT_EQ(view->CurrentState(), UI::ViewState::ViewStateHidden);
+  EXPECT_FALSE(Frozen()) << "it has gone";
+
+  // Shown again and left to show, it freezes the world as before.
+  view->DoShowView();
+  ASSERT_TRUE(RunUntil([&] { return view->CurrentState() == UI::ViewState::ViewStateIdle; }));
+  EXPECT_TRUE(Frozen());
   view->DoHideView();
   RunFrames(1);
   EXPECT_FALSE(Frozen());
