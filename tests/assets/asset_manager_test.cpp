@@ -601,6 +601,31 @@ TEST_F(AssetManagerTest, AStartThatWaitedWhenTheObjectWasPutAwayComesAfterTheOne
   EXPECT_FALSE(Assets().InitializedFailed());
 }
 
+// The same start, when the reading ends while the object is still away, whether it was asked for
+// before the object went or after: back, its version comes, where nothing was left to start it.
+TEST_F(AssetManagerTest, AStartThatWaitedComesWhenTheReadingEndsWhileTheObjectIsAway) {
+  for (const bool askedWhileAway : {false, true}) {
+    SCOPED_TRACE(askedWhileAway ? "asked for while away" : "asked for before");
+    Boot();
+    RestartEngine();
+    StartOffline();
+    Initialization::AppConfig::Instance()->UseServer("http://127.0.0.1:1");
+    Spawn<AssetManager>()->InitializeBeforeLogin();
+    ASSERT_FALSE(Assets().HasManifest());
+    const std::string version = askedWhileAway ? "asked while away" : "asked before";
+    SystemDataVersion::Instance()->SetData(version);
+    if (askedWhileAway) Assets().Owner().SetActive(false);
+    Assets().Initialize();
+    Assets().Owner().SetActive(false);
+    ASSERT_TRUE(RunUntil([] { return Assets().HasManifest(); }));  // read while away
+    Assets().Owner().SetActive(true);
+    EXPECT_TRUE(RunUntil([&] {
+      return AssetManager::CachedSdvHash() == AssetManager::HashOfSystemDataVersion(version);
+    }));
+    EXPECT_FALSE(Assets().InitializedFailed());
+  }
+}
+
 // An object deactivated mid-priming ends its routines; back, it primes to the end all the same.
 TEST_F(AssetManagerTest, PrimingThatADeactivationEndedGoesOnWhenTheObjectIsBack) {
   Boot();

@@ -261,10 +261,13 @@ Routine AssetManager::DownloadOrLoadManifestsFromCache(int32_t sdvHash) {
       },
       Bind(this, [this, sdvHash, files] {
         _readingManifests = false;
+        // A start of another version asked for meanwhile, whose routine went with the object put
+        // away or never began, waits on nothing now: it comes once none runs. One that still
+        // waits goes on by itself.
+        const bool startWasLeft =
+            _sdvHash != sdvHash && _sdvHash != _manifestSdvHash && !_sequence.IsRunning();
         TakeReadServerManifests(sdvHash, *files);
-        // A start asked for meanwhile, which waited for this one and went with the object put
-        // away, comes once none runs.
-        if (_startAfterReading && !_isInitializing) {
+        if ((_startAfterReading || startWasLeft) && !_isInitializing) {
           _startAfterReading = false;
           if (_sdvHash != sdvHash) StartSequence(true, _sdvHash);
         }
