@@ -246,7 +246,15 @@ void TableViewBase::AddCell(int index, CellRange end) {
   if (end == CellRange::LastCell) {
     cell->SetSiblingIndex(Content().ChildCount() - 2);
   } else {
-    const Ref<SceneObject> previous = GetCellAtIndex(index - 1);
+    // It follows the nearest row shown before it: one left out leaves a gap with no cell to follow.
+    Ref<SceneObject> previous;
+    int previousIndex = -1;
+    for (const auto& [shown, other] : _visibleCells) {
+      if (shown < index && shown > previousIndex) {
+        previousIndex = shown;
+        previous = other;
+      }
+    }
     cell->SetSiblingIndex(previous ? previous->SiblingIndex() + 1 : 1);
   }
   onCellVisibilityChanged.Invoke(index, true);

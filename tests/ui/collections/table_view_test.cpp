@@ -25,13 +25,17 @@ class Rows final : public ITableViewDataSource {
   }
   Ref<SceneObject> GetCellForIndexInTableView(TableViewBase& table, int index) override {
     const std::string kind = index >= tallFrom ? "tall" : index >= otherFrom ? "other" : "row";
+    if (index == withoutRectangle) {
+      ++made;
+      return SceneObject::Create(kind);
+    }
     if (Ref<SceneObject> reused = table.GetReusableCell(kind)) {
       ++reuses;
       return reused;
     }
     ++made;
     const Ref<SceneObject> cell = SceneObject::Create(kind);
-    if (index != withoutRectangle) cell->AddComponent<RectTransform>();
+    cell->AddComponent<RectTransform>();
     return cell;
   }
 
@@ -197,6 +201,26 @@ TEST_F(TableViewTest, ACellWithoutARectangleIsLeftOutAndTheOthersShowOnce) {
   }
   EXPECT_EQ(cells, table->VisibleCellRange().count - 1);
   EXPECT_EQ(rows->made, table->VisibleCellRange().count);
+}
+
+// Rows that come in above the view, across one left out for want of a rectangle, still stand in
+// their order: the one after the gap follows the nearest shown before it, where it went to the top.
+TEST_F(TableViewTest, RowsComingInAboveAGapStandInTheirOrder) {
+  ExpectLoggedError("has no rectangle");
+  rows->withoutRectangle = 10;
+  Show();
+  table->SetScrollY(610);  // rows 12 to 16
+  RunSeconds(0.1);
+  ASSERT_EQ(table->VisibleCellRange(), (Range{12, 5}));
+  table->SetScrollY(460);  // rows 9 to 13 come in from above
+  RunSeconds(0.1);
+  ASSERT_EQ(table->VisibleCellRange(), (Range{9, 5}));
+  EXPECT_EQ(table->GetCellAtIndex(10), nullptr);
+  for (const auto& [above, below] : {std::pair{9, 11}, {11, 12}, {12, 13}}) {
+    EXPECT_LT(table->GetCellAtIndex(above)->SiblingIndex(),
+              table->GetCellAtIndex(below)->SiblingIndex())
+        << above << " and " << below;
+  }
 }
 
 }  // namespace
