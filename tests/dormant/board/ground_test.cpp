@@ -9,6 +9,7 @@
 #include "dormant/board/ground/board_ground.h"
 #include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/items/simple_cell_board_item.h"
+#include "dormant/board/model/expansion_list.h"
 #include "dormant/board/modes/edit_modes.h"
 #include "dormant/board/storage/board_storage_manager.h"
 #include "engine/runtime/engine.h"
@@ -200,6 +201,27 @@ TEST_F(GroundTest, ABlockOfAnySizeTheServerWritesLoadsOnlyTheTilesItLists) {
   EXPECT_EQ(GroundBlockMessageExtensions::GetTileId(*Block(0, 0, 0, INT32_MAX, INT32_MAX, {1, 2}),
                                                     1 << 20, 1 << 20),
             0);
+}
+
+// An expansion's ground is set up from its definition, whose sides are the server's: one as great
+// as an int goes is given no tiles, where filling it took memory past any the game could have.
+TEST_F(GroundTest, AnExpansionTooGreatForAnyGridIsSetUpWithNoTiles) {
+  auto list = New<ExpansionDictionaryMessage>();
+  for (const auto& [id, side] : {std::pair{3, 3 * 120}, std::pair{4, INT32_MAX}}) {
+    auto expansion = New<ExpansionMessage>();
+    expansion->expansionId = id;
+    expansion->width = side;
+    expansion->height = side;
+    list->data[id] = expansion;
+  }
+  SharedExpansionList::Instance()->SetData(list);
+
+  GroundBlockMessage setUp;
+  GroundBlockMessageExtensions::Setup(setUp, 3, 7);
+  EXPECT_EQ(setUp.groundTiles, std::vector<int32_t>(9, 7));
+  GroundBlockMessageExtensions::Setup(setUp, 4, 7);
+  EXPECT_EQ(setUp.width, INT32_MAX);
+  EXPECT_TRUE(setUp.groundTiles.empty());
 }
 
 // In the ground edit mode a tap replaces the tile with the chosen one, paid from storage: the old

@@ -4,10 +4,12 @@
 #include <cstdint>
 
 #include "base/format.h"
+#include "base/log.h"
 #include "base/numbers.h"
 #include "client/i_change_event_controller.h"
 #include "core/scene/game_object_extensions.h"
 #include "dormant/board/expansions/expansion_feature_model.h"
+#include "dormant/board/grid/grid_contracts.h"
 #include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/model/expansion_list.h"
 #include "dormant/board/modes/edit_modes.h"
@@ -93,9 +95,16 @@ void GroundBlockMessageExtensions::Setup(GroundBlockMessage& message, int expans
     message.height = base.height;
   }
   message.groundTiles.clear();
-  if (defaultGroundTileId >= 1) {
-    message.groundTiles.assign(static_cast<size_t>(TileCount(message)), defaultGroundTileId);
+  if (defaultGroundTileId < 1) return;
+  // The sides are the definition's, which the server writes: a block more than any grid holds is
+  // given no tiles, where filling it would take memory past any the game has.
+  const int tileCount = TileCount(message);
+  if (tileCount > IGridExtensions::kMaxSlots) {
+    Log::Warning("A ground block of {0} x {1} tiles is more than a grid holds; it has no tiles",
+                 GetNumTilesX(message), GetNumTilesZ(message));
+    return;
   }
+  message.groundTiles.assign(static_cast<size_t>(tileCount), defaultGroundTileId);
 }
 
 // The feature.
