@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "client/i_change_event_controller.h"
 #include "features/tournaments/flash/flash_tournament_manager.h"
+#include "game/bingo/setup/start_round_requests.h"
 #include "game_data/navigation/application_controller_locator.h"
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "protocol/messages/bingo/tournaments/tournament_requests.gen.h"
 #include "protocol/messages/features/tournament_bracket.gen.h"
 #include "tests/support/client/test_server.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 
 // The first round of a flash match, which enters the match before it asks for the round.
@@ -49,6 +52,42 @@ TEST_F(FlashEntryJourney, AMatchEnteredAfterThePlayerLeftStaysPaidAndStartsNoRou
   EXPECT_TRUE(record->MatchData().back()->IsPaid());
   EXPECT_TRUE(record->MatchData().back()->RoundData().empty());
   ExpectServerAgrees();
+}
+
+// A later match is entered at once, and its first round asked for before the entry returns. When
+// that ask fails (here it is held back by a start of its kind a moment before), the player sees
+// the error and goes back to the lobby; no countdown comes up over the message.
+TEST_F(FlashEntryJourney, ALaterMatchWhoseRoundCantBeAskedForShowsTheErrorWithoutACountdown) {
+  OpenTheFlashHub();
+  const auto flash = Game::Tournament::FlashTournamentManagerFactory::GetManager();
+  const auto bracket =
+      flash->LoadTournamentRoomByGroupId(Game::Tournament::FlashTournamentGroupId());
+  flash->LoadUserTournamentDataByTournamentId(bracket->GetTournamentId())->SetCurrentMatchNumber(2);
+  server.FailNext<GenerateAndStartBingoFlashTournamentGameMessage>(Fault::Refuse);
+  ASSERT_TRUE(Game::Bingo::GenerateAndStartBingoFlashTournamentGameApiRequestHandler::MakeRequest(
+      New<GenerateAndStartBingoFlashTournamentGameMessage>(), nullptr));
+  Settle();
+  const int asked = server.CountCalls<GenerateAndStartBingoFlashTournamentGameMessage>();
+
+  player.ChooseCards(1);
+  player.WaitUntil(
+      "the error",
+      [&] {
+        for (const char* refusal : {"auto_daub_dialog/Panel/Skip", "game_options_view/Panel/Play",
+                                    "pre_game_game_option_view/Panel/Skip"}) {
+          if (!Sight::Named(refusal).empty() && player.CanTap(refusal)) player.Tap(refusal);
+        }
+        return player.CanTap("message_dialog/Positive");
+      },
+      30);
+  EXPECT_FALSE(Core::ChangeEventControllerLocator::Get()->CantSendOnTimer())
+      << "the events wait for a round that never began";
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoFlashTournamentGameMessage>(), asked);
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo("waiting_countdown_dialog"));
+  player.Screenshot("flash_later_match_round_not_asked");
+  player.Tap("message_dialog/Positive");
+  player.WaitForLobby();
 }
 
 }  // namespace

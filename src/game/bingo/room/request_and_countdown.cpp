@@ -194,6 +194,7 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
     // Only the answer to this request may supply a deal.
     BingoGameData::Instance()->ClearGameData();
 
+    _failed = false;
     bool countdown = false;
     if (DataSource()->IsTournament()) {
       countdown = DataSource()->IsFlashTournament() ? SendFlashTournamentRequest(choices)
@@ -209,7 +210,10 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
       Tournament::SuperTournamentLeaderboardManagerLocator::GetManager()->UpdatePlayerRank(
           bracketId, progress->Score(), progress->GamesPlayed());
     }
-    if (!countdown) return;
+    // A start that failed inside a call that still reported success (a later flash match is
+    // entered at once, and its round asked for before the entry returns) has its message up and
+    // the room leaving: no countdown goes over it.
+    if (!countdown || _failed) return;
 
     DataSource()->BingoGameHUD()->GoToCountDown();
     const auto constants = AppConstants::Instance();
@@ -396,6 +400,7 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
   }
 
   void FailWithMessage(const std::string& message) {
+    _failed = true;
     _spinner.Hide();
     // One button, and the back key, and both lead to the lobby.
     const auto dialog = UI::MessageViewController::Present({
@@ -431,6 +436,8 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
   /// The first match's entry while its answer is awaited, and the number of the latest one.
   Ref<ChainedObserver> _entry;
   int _entryNumber = 0;
+  /// Whether this entry's start has failed, whatever its sending reported.
+  bool _failed = false;
   /// What this start took from the balances, until its deal arrives.
   Ref<ICurrencyCost> _spentCost;
   Subscriptions _countdownEvents;
