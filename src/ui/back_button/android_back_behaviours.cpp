@@ -51,12 +51,22 @@ void AndroidBackViewBehaviour::OnDestroy() {
 void AndroidBackViewBehaviour::OnViewShowBegin(SceneObject&) {
   _delayedClose = false;
   _canPress = false;
+  _hidingSinceShow = false;
   Register();
 }
 
+// A show that a hide cut short may still tell of its end as the view fades out: a view on its way
+// out reacts to no press, made then or during its show.
 void AndroidBackViewBehaviour::OnViewShowEnd(SceneObject&) {
+  if (_hidingSinceShow) return;
   _canPress = true;
   if (std::exchange(_delayedClose, false)) React();
+}
+
+void AndroidBackViewBehaviour::OnViewHideBegin(SceneObject&) {
+  if (_canPress) return;  // a view that had shown goes on as it did
+  _hidingSinceShow = true;
+  _delayedClose = false;
 }
 
 void AndroidBackViewBehaviour::OnBackPressed() {

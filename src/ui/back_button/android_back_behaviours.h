@@ -44,10 +44,12 @@ class AndroidBackNoOpBehavior final : public AndroidBackHandlerBehaviour {
 class AndroidBackViewBehaviour : public AndroidBackHandlerBehaviour,
                                  public IViewShowBeginSubscriber,
                                  public IViewShowEndSubscriber,
+                                 public IViewHideBeginSubscriber,
                                  public IViewDismissSubscriber {
  public:
   void OnViewShowBegin(SceneObject& view) override;
   void OnViewShowEnd(SceneObject& view) override;
+  void OnViewHideBegin(SceneObject& view) override;
   void OnViewDismiss(SceneObject& view) override { Unregister(); }
 
   void OnWake() override;
@@ -62,6 +64,7 @@ class AndroidBackViewBehaviour : public AndroidBackHandlerBehaviour,
  private:
   bool _delayedClose = false;
   bool _canPress = false;
+  bool _hidingSinceShow = false;
   Subscription _viewEvents;
 };
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/animation/animator.h"
+#include "engine/animation/animator_graph.h"
+#include "engine/content/resources.h"
 #include "engine/input/input.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/ui/view_test.h"
@@ -7,6 +10,7 @@
 #include "ui/back_button/android_back_button_callbacks.h"
 #include "ui/back_button/android_back_button_manager.h"
 #include "ui/dialogs/android_back_button_quit.h"
+#include "ui/views/animator_show_hide_delegate.h"
 #include "ui/views/view_show_hide_helper.h"
 
 namespace Tarnix::UI {
@@ -137,6 +141,32 @@ TEST_F(BackButtonTest, DialogsThatHideOnBackGoOneAPressNewestFirst) {
   player.PressKey(KeyCode::Escape);
   RunFrames(1);
   EXPECT_NE(lower->CurrentState(), ViewState::ViewStateIdle);
+}
+
+// A view of the fading graph hidden while its show still plays hears the end of its show as it
+// fades out: a press then, or one made during the show, does nothing, where the view's own
+// reaction ran on a view already on its way out.
+TEST_F(BackButtonTest, AViewHiddenWhileItShowsTakesNoPressAsItFadesOut) {
+  for (const bool pressedDuringTheShow : {false, true}) {
+    int presses = 0;
+    const Ref<ViewShowHideHelper> view = CountingView("Fading", presses);
+    view->Owner().SetActive(false);
+    view->Owner().AddComponent<Animator>()->SetGraph(Resources::Load<AnimatorGraph>("view"));
+    view->Owner().AddComponent<AnimatorShowHideDelegate>();
+    view->Owner().SetActive(true);
+    view->DoShowView();
+    RunFrames(3);
+    if (pressedDuringTheShow) player.PressKey(KeyCode::Escape);
+    ASSERT_NE(view->CurrentState(), ViewState::ViewStateIdle) << "the show still plays";
+    view->DoHideView();
+    RunFrames(2);
+    player.PressKey(KeyCode::Escape);
+    player.Wait(0.5);
+    EXPECT_EQ(presses, 0) << "pressed during the show: " << pressedDuringTheShow;
+    view->ViewDismiss();
+    Destroy(view->Owner());
+    RunFrames(1);
+  }
 }
 
 // The default reaction at the root of a screen asks before quitting, in the game's own words, and
