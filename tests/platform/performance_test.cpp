@@ -335,6 +335,57 @@ TEST_F(PerformanceTest, SlowFramesReachListenersOneByOneInOrderOfPriority) {
   EXPECT_EQ(sample->fpsBucketCounts[0], 9);
 }
 
+// Listeners that come or go while a change is being told: each one of the tier is told once, in
+// priority order, one per sample, whether it was added ahead of those already told or behind
+// them, and whoever is removed.
+TEST_F(PerformanceTest, EachListenerOfTheTierIsToldOnceWhateverIsAddedOrRemovedMeanwhile) {
+  struct Listener final : IPerformanceListener {
+    Listener(char name, int priority, std::string& told)
+        : name(name), priority(priority), told(told) {}
+    void UpdateOnTierChange(PerformanceTier, PerformanceTier) override { told += name; }
+    int TrackingPriority() const override { return priority; }
+    std::vector<PerformanceTier> GetTiers() const override { return {DEGENERATE}; }
+    char name;
+    int priority;
+    std::string& told;
+  };
+  struct Case {
+    const char* what;
+    int toldFirst;  // samples after the change before the list changes
+    char removed;   // of a, b and c, or none
+    int addedPriority;
+    const char* expected;
+  };
+  for (const auto& [what, toldFirst, removed, addedPriority, expected] : {
+           Case{"added ahead of those told", 2, 0, 0, "abxc"},
+           Case{"added behind", 1, 0, 9, "abcx"},
+           Case{"added between, after all were told", 3, 0, 4, "abcx"},
+           Case{"removed ahead of the next", 2, 'a', -1, "abc"},
+           Case{"the next removed", 1, 'b', -1, "ac"},
+           Case{"added before the first change", -1, 0, 2, "axbc"},
+       }) {
+    std::string told;
+    PerformanceFuzzyHandler handler(60);
+    std::vector<Ref<Listener>> listeners;
+    for (const auto [name, priority] : {std::pair{'a', 1}, {'b', 3}, {'c', 5}}) {
+      listeners.push_back(New<Listener>(name, priority, told));
+      handler.AddListener(listeners.back());
+    }
+    const auto change = [&] {
+      if (removed) handler.RemoveListener(listeners[removed - 'a']);
+      if (addedPriority >= 0) handler.AddListener(New<Listener>('x', addedPriority, told));
+    };
+    if (toldFirst < 0) change();
+    for (int i = 0; i < 5; ++i) handler.UpdateOnTrackPerformance(10);
+    ASSERT_EQ(handler.CurrentTier(), DEGENERATE) << what;
+    EXPECT_EQ(told, "") << what << ": the change itself tells nobody";
+    for (int i = 0; i < toldFirst; ++i) handler.UpdateOnTrackPerformance(10);
+    if (toldFirst >= 0) change();
+    for (int i = 0; i < 6; ++i) handler.UpdateOnTrackPerformance(10);
+    EXPECT_EQ(told, expected) << what;
+    EXPECT_FALSE(handler.ShouldNotifyListener()) << what;
+  }
+}
 // Decorative animations placed by content: the slower listener is written first, so the order of
 // telling is the handler's own. The one of mode NONE is told last and keeps its animation running.
 // The buckets that a scene sets stand in order of their rates, the top one among them, once each;

@@ -26,10 +26,10 @@ void PerformanceFuzzyHandler::UpdateOnTrackPerformance(float frameRate) {
   const PerformanceTier tier = GetTier(GetRollingAverage());
   if (tier != _currentTier) {
     _lastTier = std::exchange(_currentTier, tier);
-    _listenerIndex = 0;
-  } else if (ShouldNotifyListener()) {
-    const Ref<IPerformanceListener> listener = _listeners[_currentTier][_listenerIndex++];
-    if (listener) listener->UpdateOnTierChange(_lastTier, _currentTier);
+    _told.emplace();
+  } else if (const Ref<IPerformanceListener> listener = NextListener()) {
+    _told->push_back(listener);
+    listener->UpdateOnTierChange(_lastTier, _currentTier);
   }
 }
 
@@ -50,6 +50,8 @@ void PerformanceFuzzyHandler::AddListener(const Ref<IPerformanceListener>& liste
 
 void PerformanceFuzzyHandler::RemoveListener(const Ref<IPerformanceListener>& listener) {
   for (auto& [tier, listeners] : _listeners) RemoveFirst(listeners, listener);
+  // Added again, it is a new listener and hears of the tier as any other would.
+  if (_told) RemoveFirst(*_told, listener);
 }
 
 PerformanceTier PerformanceFuzzyHandler::GetTier(float frameRate) const {
@@ -76,8 +78,16 @@ float PerformanceFuzzyHandler::GetRollingAverage() const {
 }
 
 bool PerformanceFuzzyHandler::ShouldNotifyListener() const {
+  return bool(NextListener());
+}
+
+Ref<IPerformanceListener> PerformanceFuzzyHandler::NextListener() const {
   const auto found = _listeners.find(_currentTier);
-  return found != _listeners.end() && _listenerIndex < found->second.size();
+  if (!_told || found == _listeners.end()) return nullptr;
+  for (const auto& listener : found->second) {
+    if (listener && !Contains(*_told, listener)) return listener;
+  }
+  return nullptr;
 }
 
 Ref<PerformanceFuzzyHandler> PerformanceHandlerFactory::GetInstance() {

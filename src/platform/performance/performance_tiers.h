@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "base/object.h"
@@ -42,10 +43,16 @@ class PerformanceFuzzyHandler final : public Object {
   bool ShouldNotifyListener() const;
 
  private:
+  /// The first listener of the current tier, in the list's order, not yet told of its change.
+  Ref<IPerformanceListener> NextListener() const;
+
   int _targetFrameRate;
   std::deque<float> _fpsSamples;
   std::map<PerformanceTier, std::vector<Ref<IPerformanceListener>>> _listeners;
-  size_t _listenerIndex = SIZE_MAX;  // nobody is told before the first change
+  // The listeners of the current tier told since its change, kept by who they are rather than by
+  // a place in the list, so that one added or removed meanwhile neither is told twice nor makes
+  // another go untold. None before the first change, when nobody is told.
+  std::optional<std::vector<Ref<IPerformanceListener>>> _told;
   PerformanceTier _lastTier = PerformanceTier::ULTRA;
   PerformanceTier _currentTier = PerformanceTier::ULTRA;
 };
