@@ -25,7 +25,7 @@ class TutorialActionWaitForBingoGame final : public TutorialAction {
         BindWeak(this, &TutorialActionWaitForBingoGame::HandleGameStarted));
     _roomExit = Game::Bingo::BingoRoomEvents::RoomExit().Subscribe(
         BindWeak(this, &TutorialActionWaitForBingoGame::HandleRoomExited));
-    _ended = ActionEndedEvent().Subscribe(Closure([this] { _roomExit.Reset(); }));
+    _ended = ActionEndedEvent().Subscribe(BindWeak(this, [this] { _roomExit.Reset(); }));
   }
   bool IsExitConditionMet() override { return _exitConditionMet; }
   void OnActionEnded() override {
@@ -54,7 +54,7 @@ class EndStepOnEventAction : public TutorialAction {
  public:
   void OnActionStarted() override {
     _event = Event().Subscribe(BindWeak(this, [this](const auto&...) { EndStep(); }));
-    _ended = ActionEndedEvent().Subscribe(Closure([this] { _event.Reset(); }));
+    _ended = ActionEndedEvent().Subscribe(BindWeak(this, [this] { _event.Reset(); }));
   }
   void OnActionEnded() override { _event.Reset(); }
 
