@@ -292,6 +292,24 @@ TEST_F(TaskChainJourney, TwoFingersOnTheGrandPrizesInfoOpenItOnce) {
   EXPECT_TRUE(player.Sees("task_chain_dialog"));
 }
 
+// Two fingers on Play in one frame take the player on the task's way once.
+TEST_F(TaskChainJourney, TwoFingersOnPlayGoTheTasksWayOnce) {
+  struct OnTheMap final : NullApplicationController {
+    bool IsInWorldMap() const override { return true; }
+    void GoToLobby(int, int) override { ++lobbies; }
+    int lobbies = 0;
+  };
+  OpenTheChain(0.8);
+  const Ref<IApplicationController> real = ApplicationControllerLocator::Get();
+  const auto map = New<OnTheMap>();
+  ApplicationControllerLocator::Set(map);
+  player.ClickInOneFrame({"task_chain_dialog/Panel/Body/Bottom/Summary/Play",
+                          "task_chain_dialog/Panel/Body/Bottom/Summary/Play"});
+  ApplicationControllerLocator::Set(real);
+  EXPECT_EQ(map->lobbies, 1);
+  player.WaitUntilGone("task_chain_dialog");
+}
+
 // Two fingers on Collect, then on the grand prize's Okay, in one frame each: the task is paid
 // once, the grand prize's dialog comes once, and the prize is paid once.
 TEST_F(TaskChainJourney, TwoFingersOnCollectAndOnTheGrandPrizesOkayPayOnce) {

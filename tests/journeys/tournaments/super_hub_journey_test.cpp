@@ -242,6 +242,40 @@ TEST_F(SuperHubJourney, TheIntroductionThatARoundsLevelBringsWaitsForTheLobby) {
   player.Screenshot("super_tournament_intro_in_the_lobby");
 }
 
+// Two fingers on the hub's Play in one frame, on the map, ask for one way to a room.
+TEST_F(SuperHubJourney, TwoFingersOnPlayGoToARoomOnce) {
+  struct OnTheMap final : NullApplicationController {
+    bool IsInWorldMap() const override { return true; }
+    void GoToLobby(int, int) override { ++lobbies; }
+    int lobbies = 0;
+  };
+  SetStoredLevel(kSuperLevel);
+  offerEvents = true;
+  auto& rotation =
+      *Cast<BingoEventListMessage>(&server.Game().Data().Model(Server::Events::kRotation));
+  std::erase_if(rotation.values, [](const Ref<BingoEventMessage>& event) {
+    return event->tasks.empty() || !event->tasks.front()->taskMessage ||
+           event->tasks.front()->taskMessage->taskType != 5;
+  });
+  Boot();
+  player.WaitFor("flash_tournament_event_intro_dialog", 5);
+  player.Wait(0.6);
+  player.Tap("flash_tournament_event_intro_dialog/Panel/Close");
+  player.WaitUntilGone("flash_tournament_event_intro_dialog");
+  SuperTournamentManager::Instance()->SetHasSeenIntroDialog(true);
+  SuperTournamentManager::Instance()->PresentHubDialog(-1, {});
+  player.WaitFor(kHub);
+  player.Wait(1);
+  const Ref<IApplicationController> real = ApplicationControllerLocator::Get();
+  const auto map = New<OnTheMap>();
+  ApplicationControllerLocator::Set(map);
+  player.ClickInOneFrame({"super_tournament_hub_dialog/Panel/Body/Buttons/Play",
+                          "super_tournament_hub_dialog/Panel/Body/Buttons/Play"});
+  ApplicationControllerLocator::Set(real);
+  EXPECT_EQ(map->lobbies, 1);
+  player.WaitUntilGone(kHub);
+}
+
 TEST_F(SuperHubJourney, APlayerOfItsLevelMeetsTheSuperTournamentInTheLobbyWhoseBadgeOpensItsHub) {
   SetStoredLevel(kSuperLevel);
   offerEvents = true;
