@@ -104,7 +104,8 @@ void ProgressBarViewController::SetToFollow(const Ref<SceneObject>& target) {
 }
 
 void ProgressBarViewController::OnViewShowBegin(SceneObject&) {
-  if (ProgressBarView::ProgressBarDisabled()) SetActive(false);
+  if (ProgressBarView::ProgressBarDisabled() && _progressBarView)
+    _progressBarView->HideWhileDisabled();
 }
 
 void ProgressBarViewController::OnViewDismiss(SceneObject&) {
@@ -158,6 +159,11 @@ void ProgressBarView::EnableProgressBars() {
   if (count.Value() == 0) classWide->enabled.Invoke();
 }
 
+void ProgressBarView::HideWhileDisabled() {
+  SetActive(false);
+  _hiddenWhileDisabled = true;
+}
+
 bool ProgressBarView::ProgressBarDisabled() {
   return classWide->ProgressBarDisableCount.Value() > 0;
 }
@@ -173,8 +179,14 @@ Core::QzEvent<>& ProgressBarView::OnProgressBarsEnabled() {
 void ProgressBarView::OnWake() {
   _templateScale = Owner().LocalScale();
   if (const RectTransform* rect = Owner().GetRectTransform()) _templatePivot = rect->Pivot();
-  _disabled = OnProgressBarsDisabled().Subscribe(Bind(this, [this] { SetActive(false); }));
-  _enabled = OnProgressBarsEnabled().Subscribe(Bind(this, [this] { SetActive(true); }));
+  _disabled = OnProgressBarsDisabled().Subscribe(Bind(this, [this] {
+    if (Owner().IsActiveSelf()) HideWhileDisabled();
+  }));
+  // Only what the hiding hid comes back: a bar at its end, or one its owner put away meanwhile,
+  // stays hidden, where it came back at its end, or with no bar behind it.
+  _enabled = OnProgressBarsEnabled().Subscribe(Bind(this, [this] {
+    if (_hiddenWhileDisabled) SetActive(true);
+  }));
 }
 
 void ProgressBarView::OnDestroy() {
@@ -183,6 +195,7 @@ void ProgressBarView::OnDestroy() {
 }
 
 void ProgressBarView::SetActive(bool active) {
+  _hiddenWhileDisabled = false;
   Owner().SetActive(active);
   if (const auto group = Owner().GetComponent<CanvasGroup>()) group->SetInteractable(active);
 }

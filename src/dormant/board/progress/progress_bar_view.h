@@ -90,6 +90,8 @@ class ProgressBarView final : public Behaviour,
   static Core::QzEvent<>& OnProgressBarsEnabled();
 
   void SetActive(bool active);
+  /// Hides the view while the bars are hidden, to show it again when they are shown.
+  void HideWhileDisabled();
   void Configure(const Ref<ProgressBarViewController>& controller) override;
   /// Takes the seconds left and fills the bar by them.
   void UpdateProgressBar(int64_t remaining);
@@ -110,6 +112,8 @@ class ProgressBarView final : public Behaviour,
   Vector2 _templatePivot{0.5f};
   Subscription _disabled;
   Subscription _enabled;
+  /// Hidden only because the bars are: shown again when they are, unlike one ended or put away.
+  bool _hiddenWhileDisabled = false;
 };
 
 }  // namespace Tarnix::CellBoard

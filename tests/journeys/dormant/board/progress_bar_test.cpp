@@ -69,6 +69,15 @@ TEST_F(ProgressBarJourney, ABarFollowsItsObjectFillsAsTimeRunsDownAndEnds) {
   RunSeconds(3.5);
   EXPECT_EQ(completions, 1);
   EXPECT_FALSE(view->Owner().IsActiveSelf());
+  // Ended, it stays hidden when the board comes back: the bars shown again are those the board's
+  // leaving hid, not one at its end nor one its owner put away.
+  ProgressBarView::DisableProgressBars();
+  ProgressBarView::EnableProgressBars();
+  EXPECT_FALSE(view->Owner().IsActiveSelf()) << "an ended bar";
+  later->SetActive(false);
+  ProgressBarView::DisableProgressBars();
+  ProgressBarView::EnableProgressBars();
+  EXPECT_FALSE(later->View()->Owner().IsActiveSelf()) << "a bar put away";
 }
 
 // Times from the server at either end of an int64 give a progress past full, not one that wrapped.
