@@ -69,6 +69,8 @@ void ProgressBarViewController::ShowViewInParent() {
   _progressBarView = view;
   view->Configure(this);
   view->SetActive(true);
+  // Shown with no view manager to begin its show: it hides here if the bars are hidden now.
+  if (ProgressBarView::ProgressBarDisabled()) view->HideWhileDisabled();
 }
 
 void ProgressBarViewController::SetupView(const Ref<SceneObject>& view, bool atBottom) {

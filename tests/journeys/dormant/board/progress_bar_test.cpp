@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "dormant/board/progress/progress_bar_view.h"
+#include "engine/content/resources.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/controls/slider.h"
@@ -81,6 +82,24 @@ TEST_F(ProgressBarJourney, ABarFollowsItsObjectFillsAsTimeRunsDownAndEnds) {
 }
 
 // Times from the server at either end of an int64 give a progress past full, not one that wrapped.
+// A bar laid in its object while the bars are hidden, as an expansion's plot shows its own, waits
+// hidden with the rest, and shows when they do.
+TEST_F(ProgressBarJourney, ABarShownInItsObjectWhileTheBarsAreHiddenWaitsForThem) {
+  Boot();
+  player.WaitForLobby();
+  const Ref<SceneObject> plot = SceneObject::Create("Plot");
+  const Ref<SceneObject> view =
+      Instantiate(*Resources::Load<SceneObject>(ProgressBarView::kPrefabName), plot.Get());
+  view->SetActive(false);
+  ProgressBarView::DisableProgressBars();
+  const auto controller = New<ProgressBarViewController>(plot, 10, 20, Vector3(0), nullptr);
+  ProgressBarViewController::PresentWithViewInObject(controller);
+  EXPECT_FALSE(view->IsActiveSelf());
+  ProgressBarView::EnableProgressBars();
+  EXPECT_TRUE(view->IsActiveSelf());
+  EXPECT_FLOAT_EQ(controller->View()->Bar()->Value(), 0.5f);
+}
+
 TEST_F(ProgressBarJourney, TimesAtTheEndsOfAnInt64KeepTheirProgressInRange) {
   constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
   const auto bar = New<ProgressBarViewController>(nullptr, -kMost, kMost, Vector3(0), nullptr);
