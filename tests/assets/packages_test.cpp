@@ -105,6 +105,39 @@ TEST_F(PackagesTest, APassThatEndsWithTheAssetManagerLeavesNothingCounted) {
   server.SetLatency(0);
 }
 
+// A pass cut off by the asset manager put away goes on once it is back: the packages that it had
+// not reached still come, where they waited for the next manifest of the server.
+TEST_F(PackagesTest, APassCutOffByTheAssetManagerPutAwayGoesOnWhenItIsBack) {
+  Publish("garden", 1);
+  Publish("harbour", 2);
+  Boot();
+  server.SetLatency(1);
+  ASSERT_TRUE(RunUntil([] { return Manager().IsDownloading("garden"); }));
+  Assets().Owner().SetActive(false);
+  RunFrames(2);
+  EXPECT_FALSE(Manager().IsDownloading());
+  EXPECT_EQ(Manager().Progress(), 1);
+  server.SetLatency(0);
+  Assets().Owner().SetActive(true);
+  EXPECT_TRUE(RunUntil([] { return Manager().IsDownloaded("harbour"); }));
+  FinishPass();
+  EXPECT_TRUE(Manager().IsDownloaded("garden"));
+}
+
+// The same within one frame, where the routine has ended but its frames are not yet freed.
+TEST_F(PackagesTest, APassCutOffByTheAssetManagerPutAwayAndBackInOneFrameGoesOn) {
+  Publish("garden", 1);
+  Publish("harbour", 2);
+  Boot();
+  server.SetLatency(1);
+  ASSERT_TRUE(RunUntil([] { return Manager().IsDownloading("garden"); }));
+  Assets().Owner().SetActive(false);
+  Assets().Owner().SetActive(true);
+  server.SetLatency(0);
+  EXPECT_TRUE(RunUntil([] { return Manager().IsDownloaded("harbour"); }));
+  FinishPass();
+}
+
 // A listener to a package's start or end that fails is reported, and the pass goes on to the
 // packages after it and ends, where the failure ended the pass there and left it downloading.
 TEST_F(PackagesTest, AListenerThatFailsLeavesThePassToGoOn) {

@@ -18,6 +18,7 @@ namespace Tarnix::Core {
 namespace {
 
 Static<Ref<AssetManager>> instance;
+Static<Multicast<void()>> enabled;
 
 void ApplyCacheLimits(const SharedConstantsMessage& constants) {
   if (constants.cacheMaximumAvailableDiskSpace > 0)
@@ -92,6 +93,11 @@ void AssetManager::OnEnable() {
   std::vector<std::string> waiting;
   for (const auto& [name, requests] : _downloadingAssetLoaders) waiting.push_back(name);
   for (const std::string& name : waiting) ResumeEndedBundleLoad(name);
+  OnEnabled()();
+}
+
+Multicast<void()>& AssetManager::OnEnabled() {
+  return *enabled;
 }
 
 void AssetManager::OnStart() {

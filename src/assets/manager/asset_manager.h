@@ -60,6 +60,9 @@ class AssetManager final : public Behaviour, public IInitializable {
   static Multicast<void()>& OnServerManifestLoaded();
   /// A run that starts from cached server manifests raises `OnServerManifestLoaded` instead.
   static Multicast<void()>& OnClientManifestPreloaded();
+  /// Raised at each enable of the manager's object, so that work run on it that a deactivation
+  /// ended can go on.
+  static Multicast<void()>& OnEnabled();
 
   static std::string ServerDependencyManifestUrl();
   static std::string ServerLocationManifestUrl();

@@ -40,6 +40,7 @@ Ref<PackageManager> PackageManager::Instance() {
   if (!*instance) {
     *instance = New<PackageManager>();
     AssetManager::OnServerManifestLoaded() += Bind(*instance, &PackageManager::StartDownloading);
+    AssetManager::OnEnabled() += Bind(*instance, &PackageManager::ResumeCutPass);
   }
   return *instance;
 }
@@ -60,8 +61,14 @@ void PackageManager::StartDownloading() {
   if (!IsReady() || !AssetManager::Instance()->HasLoadedServerManifest()) return;
   // The counters can't tell: a pass counts its packages only in its second frame.
   if (_pass && _pass->Coroutine().IsRunning()) return;
+  _passCutByPutAway = false;
   _pass =
       CoroutineHelper::StartCoroutineWithBehaviour(DownloadPackages(), AssetManager::Instance());
+}
+
+void PackageManager::ResumeCutPass() {
+  // Put away and back in one frame, the pass's routine has ended but its frames are not yet freed.
+  if (_passCutByPutAway || (_pass && !_pass->Coroutine().IsRunning())) StartDownloading();
 }
 
 void PackageManager::StopDownloading() {
@@ -95,11 +102,15 @@ void PackageManager::ResumeDownloadsForGroupKey(const std::string& groupKey) {
 }
 
 /// Ends the pass, however its routine ends: the routine runs on the asset manager, and stops
-/// without a word when that goes, as in the teardown that a connection error brings.
+/// without a word when that goes, as in the teardown that a connection error brings. Put away
+/// rather than gone, the manager starts a new pass once it is back.
 struct PackageManager::PassEnd {
   ~PassEnd() {
     const Ref<PackageManager> manager = owner.Lock();
-    if (manager && manager->_pass.Get() == pass) manager->StopDownloading();
+    if (!manager || manager->_pass.Get() != pass) return;
+    manager->StopDownloading();
+    const Ref<AssetManager> assets = AssetManager::Instance();
+    manager->_passCutByPutAway = assets && !assets->IsActiveAndEnabled();
   }
 
   Weak<PackageManager> owner;

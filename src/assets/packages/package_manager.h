@@ -92,6 +92,7 @@ class PackageManager final : public Object {
   Ref<IPackage> Find(const std::string& packageKey) const;
   Ref<IPackage> FindOrWarn(const std::string& packageKey) const;
   void RestartPass();
+  void ResumeCutPass();
   Routine DownloadPackages();
   struct PassEnd;
 
@@ -101,6 +102,7 @@ class PackageManager final : public Object {
   int _totalPackagesDownloading = 0;
   int _completedDownloadedPackages = 0;
   Ref<CoroutineHelper> _pass;
+  bool _passCutByPutAway = false;  // a pass that the asset manager's deactivation ended
 };
 
 }  // namespace Tarnix::Core
