@@ -5,6 +5,8 @@
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/random.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/controls/button.h"
 #include "engine/ui/image.h"
 #include "features/events/limited_time_event_signals.h"
 #include "features/events/task_chains/dialogs/task_chain_almost_expired_dialog.h"
@@ -290,6 +292,30 @@ TEST_F(TaskChainJourney, TwoFingersOnTheGrandPrizesInfoOpenItOnce) {
     player.Wait(1.5);
   }
   EXPECT_TRUE(player.Sees("task_chain_dialog"));
+}
+
+// The screen's info page turned while it comes in or goes out gives it no taps: only the end of
+// its show does, and its hide takes them for good.
+TEST_F(TaskChainJourney, ThePagesTurnedAsTheScreenComesAndGoesLeaveItsTapsToItsShowAndHide) {
+  OpenTheChain(0);
+  const auto dialog = Sight::Named("task_chain_dialog").front();
+  const auto group = dialog->GetComponent<CanvasGroup>();
+  const auto info = Sight::Named("task_chain_dialog/Panel/Body/Top/Info").front();
+  const auto turnThePage = [&] { info->GetComponent<Button>()->onClick.Invoke(); };
+  ASSERT_LT(group->Alpha(), 1) << "the screen has already come in";
+  turnThePage();
+  EXPECT_FALSE(group->IsInteractable()) << "it comes in";
+  player.Wait(1.5);
+  EXPECT_TRUE(group->IsInteractable()) << "it has come in";
+  turnThePage();
+  EXPECT_TRUE(group->IsInteractable()) << "the page turned back once it had come in";
+  player.PressBack();
+  player.Wait(1.0 / 60);
+  ASSERT_TRUE(player.Sees("task_chain_dialog"));
+  turnThePage();
+  EXPECT_FALSE(group->IsInteractable()) << "it goes out";
+  player.WaitUntilGone("task_chain_dialog");
+  EXPECT_FALSE(group->IsInteractable()) << "it has gone";
 }
 
 // Two fingers on Play in one frame take the player on the task's way once.

@@ -33,6 +33,7 @@
 #include "ui/collections/scroll_spatial_handler.h"
 #include "ui/text/countdown_label.h"
 #include "ui/text/font_controller.h"
+#include "ui/views/view_show_hide_helper.h"
 #include "ui/widgets/progress/progress_bar.h"
 
 namespace Tarnix::Game::TaskChain {
@@ -453,7 +454,10 @@ struct TaskChainItemViewPrefabs {
 };
 
 /// The dialog's own component: it lays the parts out by the screen's state.
-class TaskChainView final : public Behaviour, public UI::IViewShowEndSubscriber {
+class TaskChainView final : public Behaviour,
+                            public UI::IViewShowBeginSubscriber,
+                            public UI::IViewShowEndSubscriber,
+                            public UI::IViewHideBeginSubscriber {
  public:
   static void Describe(Fields<TaskChainView>& fields) {
     fields.Required("canvasGroup", &TaskChainView::_canvasGroup);
@@ -482,13 +486,29 @@ class TaskChainView final : public Behaviour, public UI::IViewShowEndSubscriber 
   void Bind(Ref<ITaskChainViewDataSource> dataSource, Ref<ITaskChainViewDelegate> viewDelegate) {
     _dataSource = std::move(dataSource);
     _delegate = std::move(viewDelegate);
-    // The show makes the dialog's group interactable when it ends: then it is set again.
+    // The show makes the dialog's group interactable when it ends: then it is set again. A view
+    // bound once its show has ended stands shown if its show gave it its taps.
+    const auto helper = Owner().GetComponent<UI::ViewShowHideHelper>();
+    _shown = helper && helper->CurrentState() == UI::ViewState::ViewStateIdle &&
+             _canvasGroup->IsInteractable();
     if (const auto owner = Owner().GetComponent<UI::ViewOwner>()) {
       _viewEvents = owner->SubscribeToViewEvents(this);
     }
   }
 
-  void OnViewShowEnd(SceneObject&) override { RefreshInteraction(); }
+  void OnViewShowBegin(SceneObject&) override {
+    _shown = false;
+    _hideBegun = false;
+  }
+  // A show that ends after its hide began gives nothing back.
+  void OnViewShowEnd(SceneObject&) override {
+    _shown = !_hideBegun;
+    RefreshInteraction();
+  }
+  void OnViewHideBegin(SceneObject&) override {
+    _shown = false;
+    _hideBegun = true;
+  }
 
   void Refresh() {
     if (!_dataSource) return;
@@ -522,8 +542,12 @@ class TaskChainView final : public Behaviour, public UI::IViewShowEndSubscriber 
     }
   }
 
+  /// The data source can take the taps away at any time, but gives them back only while the
+  /// view stands shown: as it comes in or goes out they are its show's and hide's to give.
   void RefreshInteraction() {
-    if (_dataSource) _canvasGroup->SetInteractable(!_dataSource->DisableInteraction());
+    if (!_dataSource) return;
+    const bool interactable = !_dataSource->DisableInteraction();
+    if (!interactable || _shown) _canvasGroup->SetInteractable(interactable);
   }
 
   void PresentItems() { _delegate->PresentTaskItemViews(_taskContainers); }
@@ -605,6 +629,8 @@ class TaskChainView final : public Behaviour, public UI::IViewShowEndSubscriber 
   Delegate<void()> _afterLayout;
   SpriteLoads _sprites;
   Subscription _viewEvents;
+  bool _shown = false;      // its show has ended, and no hide has begun since
+  bool _hideBegun = false;  // since its show began
 };
 
 REGISTER_TYPE(TaskChainView);
