@@ -250,6 +250,19 @@ TEST_F(WidgetsJourney, ACopyBackInThePoolShowsTheTemplatesSizeForAFlightWithoutO
   EXPECT_EQ(sizeOf("flying_sprite", std::nullopt), sprite) << "the last flight's scale";
 }
 
+// Scene copies put away in mid-flight go, as they must, but each still reports its landing, once,
+// so the flight completes for whoever waits on it.
+TEST_F(WidgetsJourney, SpritesPutAwayInMidFlightStillLandAndComplete) {
+  std::vector<Ref<SceneObject>> begun;
+  Fly("flying_sprite", Closure([&](const Ref<SceneObject>& view) { begun.push_back(view); }));
+  player.Wait(0.5);
+  ASSERT_EQ(begun.size(), 3u);
+  EXPECT_EQ(reports, "");
+  for (const Ref<SceneObject>& view : begun) view->SetActive(false);
+  player.Wait(1.5);
+  EXPECT_EQ(reports, "012!");
+}
+
 // A slow flight's copy goes back to the pool as the template made it, so the next flight that takes
 // it, asking for no duration of its own, flies at the template's pace.
 TEST_F(WidgetsJourney, ACopyBackInThePoolFliesTheNextFlightAtTheTemplatesPace) {

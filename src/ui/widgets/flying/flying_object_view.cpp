@@ -1,5 +1,7 @@
 #include "ui/widgets/flying/flying_object_view.h"
 
+#include <utility>
+
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/graphics/sprite_renderer.h"
@@ -117,6 +119,14 @@ void FlyingObjectViewBase::OnLanded() {
   if (_delegate) Hide();
 }
 
+void FlyingObjectViewBase::ReportLandingOfACopyThatGoes() {
+  // Taken first, so the report comes once, however the flight answers it.
+  const Ref<IFlyingObjectViewDelegate> delegate = std::exchange(_delegate, nullptr);
+  StopAllRoutines();
+  _tweenController->Stop();
+  if (delegate) delegate->OnAnimationComplete(_index);
+}
+
 void FlyingObjectViewBase::Hide() {
   _delegate = nullptr;
   StopAllRoutines();
@@ -177,7 +187,11 @@ void FlyingWorldObjectView::OnWake() {
 }
 
 void FlyingWorldObjectView::OnDisable() {
-  if (_isAnimating) Destroy(Owner());
+  if (!std::exchange(_isAnimating, false)) return;
+  // Put away in mid-flight it goes, but still tells its landing, or the flight would never
+  // complete. Destroyed first, so a report that throws still lets it go.
+  Destroy(Owner());
+  ReportLandingOfACopyThatGoes();
 }
 
 void FlyingWorldObjectView::Configure(const FlyingObjectViewConfig& viewConfig) {

@@ -63,6 +63,8 @@ class FlyingObjectViewBase : public Behaviour,
   virtual Vector3 ToFlightPoint(Vector3 point) const { return point; }
   virtual void Dress(const FlightSettings& settings) = 0;
   virtual void SetVisible(bool visible) = 0;
+  /// Tells the flight that this copy is done, once, for a copy that goes before it lands.
+  void ReportLandingOfACopyThatGoes();
 
  private:
   /// What a flight may change of the tweens. Absent values are left alone.
