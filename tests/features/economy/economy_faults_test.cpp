@@ -351,13 +351,25 @@ class ChestThatFails final : public MysteryChest::MysteryChestPayoutReward {
   }
 };
 
-/// Puts that chest in the place of the first drawn.
-class FirstChestFails final : public MysteryChest::IMysteryChestPayoutModifier {
+/// A chest whose payout fails as it is applied, after its reward was made.
+class ChestWhosePayingFails final : public MysteryChest::MysteryChestPayoutReward {
+ public:
+  Rewards::RewardList Apply(int) override { throw Error("The chest's payout failed"); }
+
+ private:
+  Ref<Rewards::IAppRewardDescriptor> MakeRewardDescriptor(int) const override {
+    return New<Rewards::AppRewardDescriptor>();
+  }
+};
+
+/// Puts a chest of kind `TChest` in the place of the first drawn.
+template <class TChest>
+class FirstChestIs final : public MysteryChest::IMysteryChestPayoutModifier {
   MysteryChest::ChestPayoutRewards ModifyPayoutsBeforeApply(
       int, const MysteryChest::ChestPayoutRewards& payouts, const Core::ChestDraws::RoundChests&,
       int) override {
     auto modified = payouts;
-    modified.front() = New<ChestThatFails>();
+    modified.front() = New<TChest>();
     return modified;
   }
 };
@@ -373,26 +385,43 @@ class OpenedChests final : public Testing::ChangeEventJournal {
   }
 };
 
-// A chest whose reward fails as it is made pays nothing, and the others of the opening pay and the
-// opening is told to the server, where the throw ended the opening with the gems spent and the
-// chests gone: the chests after it paid nothing and the server never heard of any.
-TEST_F(EconomyTest, AChestWhoseRewardFailsHoldsBackNeitherTheOthersNorTheReport) {
-  KeepChestsWithNoKeyAndFiftyGems(2);
-  StartClient();
-  Testing::ExpectLoggedError("The chest's reward failed");
-  const auto journal = New<OpenedChests>();
-  MysteryChest::MysteryChestManager chests(2, 0, 1, TenCoinsAChest(), kKeys, kGems,
-                                           AppConstants::Instance()->FavorPerMysteryChestKey(),
-                                           nullptr, journal, 1);
-  chests.AddPayoutModifier(New<FirstChestFails>());
+/// Two chests of the last round to open with favor, drawn from `pool`, whose openings `journal`
+/// writes down.
+Ref<MysteryChest::MysteryChestManager> TwoChests(MysteryChest::ChestPayouts pool,
+                                                 const Ref<OpenedChests>& journal) {
+  return New<MysteryChest::MysteryChestManager>(2, 0, 1, std::move(pool), kKeys, kGems,
+                                                AppConstants::Instance()->FavorPerMysteryChestKey(),
+                                                nullptr, journal, 1);
+}
 
-  const int64_t coinsBefore = Balance(kCoins);
-  const auto favor = chests.GetFavorMysteryChestPackage();
-  ASSERT_EQ(favor.Quantity(), 2);
-  EXPECT_NO_THROW(chests.OpenChestPackage(favor));
-  EXPECT_EQ(chests.UnopenedChests(), 0);
-  EXPECT_EQ(Balance(kCoins), coinsBefore + 10) << "the second chest";
-  EXPECT_THAT(journal->lines, ::testing::ElementsAre("2 chests, 2 payouts"));
+// A chest whose reward fails as it is made, or whose payout fails as it is applied with the gems
+// spent, pays nothing, and the others of the opening pay and the opening is told to the server,
+// where the throw ended the opening with the gems spent and the chests gone: the chests after it
+// paid nothing and the server never heard of any.
+TEST_F(EconomyTest, AChestThatFailsHoldsBackNeitherTheOthersNorTheReport) {
+  struct Case {
+    const char* error;
+    Ref<MysteryChest::IMysteryChestPayoutModifier> firstChest;
+  };
+  const Case cases[] = {
+      {"The chest's reward failed", New<FirstChestIs<ChestThatFails>>()},
+      {"The chest's payout failed", New<FirstChestIs<ChestWhosePayingFails>>()},
+  };
+  KeepChestsWithNoKeyAndFiftyGems(4);
+  StartClient();
+  const auto journal = New<OpenedChests>();
+  for (const Case& c : cases) {
+    Testing::ExpectLoggedError(c.error);
+    const auto chests = TwoChests(TenCoinsAChest(), journal);
+    chests->AddPayoutModifier(c.firstChest);
+    const int64_t coinsBefore = Balance(kCoins);
+    const auto favor = chests->GetFavorMysteryChestPackage();
+    ASSERT_EQ(favor.Quantity(), 2) << c.error;
+    EXPECT_NO_THROW(chests->OpenChestPackage(favor)) << c.error;
+    EXPECT_EQ(chests->UnopenedChests(), 0) << c.error;
+    EXPECT_EQ(Balance(kCoins), coinsBefore + 10) << c.error << ": the second chest";
+  }
+  EXPECT_THAT(journal->lines, ::testing::ElementsAre("2 chests, 2 payouts", "2 chests, 2 payouts"));
 }
 
 /// A modifier of the pool, or of the payouts drawn, that fails.
@@ -421,16 +450,14 @@ TEST_F(EconomyTest, AChestModifierThatFailsHoldsBackNeitherThePayoutsNorTheRepor
   const auto journal = New<OpenedChests>();
   const auto failing = New<FailingChestModifiers>();
   for (const bool pool : {true, false}) {
-    MysteryChest::MysteryChestManager chests(2, 0, 1, TenCoinsAChest(), kKeys, kGems,
-                                             AppConstants::Instance()->FavorPerMysteryChestKey(),
-                                             nullptr, journal, 1);
+    const auto chests = TwoChests(TenCoinsAChest(), journal);
     if (pool) {
-      chests.AddPayoutPoolModifier(failing);
+      chests->AddPayoutPoolModifier(failing);
     } else {
-      chests.AddPayoutModifier(failing);
+      chests->AddPayoutModifier(failing);
     }
     const int64_t coinsBefore = Balance(kCoins);
-    EXPECT_NO_THROW(chests.OpenChestPackage(chests.GetFavorMysteryChestPackage())) << pool;
+    EXPECT_NO_THROW(chests->OpenChestPackage(chests->GetFavorMysteryChestPackage())) << pool;
     EXPECT_EQ(Balance(kCoins), coinsBefore + 20) << pool;
   }
   EXPECT_THAT(journal->lines, ::testing::ElementsAre("2 chests, 2 payouts", "2 chests, 2 payouts"));
@@ -451,56 +478,13 @@ TEST_F(EconomyTest, AChestDrawThatFailsSpendsNothing) {
   KeepChestsWithNoKeyAndFiftyGems(2);
   StartClient();
   const auto journal = New<OpenedChests>();
-  MysteryChest::MysteryChestManager chests(2, 0, 1, {New<DrawThatFails>()}, kKeys, kGems,
-                                           AppConstants::Instance()->FavorPerMysteryChestKey(),
-                                           nullptr, journal, 1);
+  const auto chests = TwoChests({New<DrawThatFails>()}, journal);
   const int64_t gems = Balance(kGems);
-  EXPECT_THROW(chests.OpenChestPackage(chests.GetFavorMysteryChestPackage()), Error);
+  EXPECT_THROW(chests->OpenChestPackage(chests->GetFavorMysteryChestPackage()), Error);
   EXPECT_EQ(Balance(kGems), gems);
-  EXPECT_EQ(chests.UnopenedChests(), 2);
-  EXPECT_EQ(chests.GetFavorMysteryChestPackage().Quantity(), 2);
+  EXPECT_EQ(chests->UnopenedChests(), 2);
+  EXPECT_EQ(chests->GetFavorMysteryChestPackage().Quantity(), 2);
   EXPECT_THAT(journal->lines, ::testing::IsEmpty());
-}
-
-/// A chest whose payout fails as it is applied, after its reward was made.
-class ChestWhosePayingFails final : public MysteryChest::MysteryChestPayoutReward {
- public:
-  Rewards::RewardList Apply(int) override { throw Error("The chest's payout failed"); }
-
- private:
-  Ref<Rewards::IAppRewardDescriptor> MakeRewardDescriptor(int) const override {
-    return New<Rewards::AppRewardDescriptor>();
-  }
-};
-
-/// Puts that chest in the place of the first drawn.
-class FirstChestsPayingFails final : public MysteryChest::IMysteryChestPayoutModifier {
-  MysteryChest::ChestPayoutRewards ModifyPayoutsBeforeApply(
-      int, const MysteryChest::ChestPayoutRewards& payouts, const Core::ChestDraws::RoundChests&,
-      int) override {
-    auto modified = payouts;
-    modified.front() = New<ChestWhosePayingFails>();
-    return modified;
-  }
-};
-
-// A payout that fails as it is applied, with the gems spent, holds back neither the chests after it
-// nor the report of the opening, where the throw ended the opening with the gems spent, the second
-// chest unpaid and nothing told to the server.
-TEST_F(EconomyTest, AChestPayoutThatFailsAsItIsAppliedHoldsBackNeitherTheOthersNorTheReport) {
-  KeepChestsWithNoKeyAndFiftyGems(2);
-  StartClient();
-  Testing::ExpectLoggedError("The chest's payout failed");
-  const auto journal = New<OpenedChests>();
-  MysteryChest::MysteryChestManager chests(2, 0, 1, TenCoinsAChest(), kKeys, kGems,
-                                           AppConstants::Instance()->FavorPerMysteryChestKey(),
-                                           nullptr, journal, 1);
-  chests.AddPayoutModifier(New<FirstChestsPayingFails>());
-  const int64_t coinsBefore = Balance(kCoins);
-  EXPECT_NO_THROW(chests.OpenChestPackage(chests.GetFavorMysteryChestPackage()));
-  EXPECT_EQ(chests.UnopenedChests(), 0);
-  EXPECT_EQ(Balance(kCoins), coinsBefore + 10) << "the second chest";
-  EXPECT_THAT(journal->lines, ::testing::ElementsAre("2 chests, 2 payouts"));
 }
 
 // The server charges a gem a chest at the least, so a served price of nothing makes no chest
