@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/numbers.h"
 #include "base/static.h"
 #include "client/api/request_builder.h"
@@ -296,6 +297,8 @@ void PuzzleInboxRowView::Describe(Fields<PuzzleInboxRowView>& fields) {
 
 void PuzzleInboxRowView::Configure(const Ref<PuzzleInboxRowController>& controller) {
   _controller = controller;
+  // A row taken again shows its template's picture until this sender's lands, not the last one's.
+  Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(_image, "");
   if (!controller) return;
   Core::CoroutineHelper::StartCoroutineWithBehaviour(
       Social::FacebookHelper::Instance()->DownloadProfileImageForFbuid(controller->fbuid, "large",

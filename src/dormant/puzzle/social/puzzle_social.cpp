@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "assets/sprites/sprite_behaviour_extensions.h"
 #include "client/context/game_context_controller.h"
 #include "client/models/facebook_friends.h"
 #include "core/routines/coroutine_helper.h"
@@ -167,6 +168,8 @@ void PuzzleSocialRowView::Describe(Fields<PuzzleSocialRowView>& fields) {
 
 void PuzzleSocialRowView::Configure(const Ref<PuzzleSocialRowController>& controller) {
   _controller = controller;
+  // A row taken again shows its template's picture until this friend's lands, not the last one's.
+  Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(_image, "");
   if (!controller || !controller->profile) return;
   Core::CoroutineHelper::StartCoroutineWithBehaviour(
       Social::FacebookHelper::Instance()->DownloadProfileImageForFbuid(
