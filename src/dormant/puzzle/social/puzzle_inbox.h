@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -210,6 +211,9 @@ class PuzzleInboxView final : public Behaviour,
   Ref<UI::FontController> _fbConnectRewardText;
   Ref<PuzzleInboxController> _controller;
   Subscriptions _subscriptions;
+  /// The frames of each button's last press (ask, send, invite, connect): two fingers in one frame
+  /// press each once.
+  int64_t _pressedFrames[4] = {-1, -1, -1, -1};
 };
 
 }  // namespace Tarnix::Puzzle

@@ -291,6 +291,31 @@ TEST_P(PuzzleScreensJourney, TwoFingersOnSendHandTheTickedFriendsOverOnce) {
   EXPECT_FALSE(player.Sees("message_dialog")) << "no second word came up as the first was closed";
 }
 
+// Two fingers on one of the inbox's buttons in one frame run what the opening code gave it once:
+// each finger ran it again, as a second screen of lives to send or friends to invite.
+TEST_P(PuzzleScreensJourney, TwoFingersOnAnInboxButtonRunWhatItOpensOnce) {
+  const auto inbox = New<PuzzleInboxController>();
+  inbox->prefabName = inbox->landscapePrefabName = "puzzle_inbox_dialog";
+  inbox->rowPrefabName = inbox->landscapeRowPrefabName = "puzzle_inbox_row";
+  inbox->shouldShowInviteButton = true;
+  int asked = 0, sent = 0, invited = 0;
+  inbox->showAskForLivesAction = [&asked] { ++asked; };
+  inbox->showSendLivesAction = [&sent] { ++sent; };
+  inbox->showInviteFriendAction = [&invited] { ++invited; };
+  PuzzleInboxController::Present(inbox, UI::ViewPresentation::Immediate);
+  player.WaitFor("puzzle_inbox_dialog/Panel/Body/Buttons/Invite");
+  player.Wait(0.6);
+  for (const char* button : {"Buttons/Ask", "Buttons/Send", "Buttons/Invite"}) {
+    player.ClickInOneFrame({button, button});
+    player.Wait(0.6);
+  }
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(sent, 1);
+  EXPECT_EQ(invited, 1);
+  player.Tap("puzzle_inbox_dialog/Panel/Close");
+  player.WaitUntilGone("puzzle_inbox_dialog");
+}
+
 // Fewer friends than there were rows: the rows left over go to the list's reserve and forget the
 // friends they showed, and with them the selection.
 TEST_P(PuzzleScreensJourney, AFriendSelectionThatShrinksKeepsNoRowsUserInItsReserve) {
