@@ -195,7 +195,7 @@ Ref<ViewLoadRequest> ManageReuse(const Ref<ViewManager>& viewManager,
 
 Ref<ViewLoadRequest> FindReuseOrCreate(const Ref<ViewManager>& viewManager,
                                        const std::string& prefabName, Recipient recipient) {
-  const Ref<SceneObject> found = viewManager->GetChildInstance(prefabName);
+  const Ref<SceneObject> found = viewManager ? viewManager->GetChildInstance(prefabName) : nullptr;
   if (!found) return ReuseOrCreate(viewManager, prefabName, prefabName, std::move(recipient));
   if (!IsHiding(*found)) return ManageReuse(viewManager, found, prefabName, recipient);
 

@@ -21,7 +21,8 @@ class IElementRecycler;
 ///
 /// When the template fails to load, or has no `T`, the callback is not called. Instead an error is
 /// logged, the presentation action of the callback's target is removed, the snapshot is released,
-/// and `onFailed` runs.
+/// and `onFailed` runs. Without a manager, as while a reboot has taken the scene away, nothing is
+/// made and nothing is called, whichever way the view is asked for.
 namespace ViewManagerExtensions {
 
 template <class T>
@@ -162,7 +163,7 @@ template <class T>
 Ref<ViewLoadRequest> FindOrCreate(const Ref<ViewManager>& viewManager,
                                   const std::string& prefabName,
                                   PostViewCreationCallback<T> callback) {
-  const Ref<SceneObject> found = viewManager->GetChildInstance(prefabName);
+  const Ref<SceneObject> found = viewManager ? viewManager->GetChildInstance(prefabName) : nullptr;
   return found ? ManageReuse<T>(viewManager, found, prefabName, callback)
                : Create<T>(viewManager, prefabName, callback);
 }

@@ -469,6 +469,33 @@ TEST_F(ViewManagerTest, AViewGoneBeforeItIsHandedOverFailsItsAsker) {
   EXPECT_EQ(heard, std::vector<std::string>{"failed"});
 }
 
+// Asked of a manager that isn't there, as while a reboot has taken the game's scene away, every way
+// of asking makes nothing and hands nothing over; finding a view first stopped whoever asked.
+TEST_F(ViewManagerTest, NoManagerMakesNothingWhicheverWayItIsAsked) {
+  int delivered = 0;
+  const auto record = Closure([&](SceneObject&) { ++delivered; });
+  const Ref<ViewManager> none;
+  const std::vector<std::function<Ref<ViewLoadRequest>()>> asks = {
+      [&] { return ViewManagerExtensions::Create(none, "message_dialog", record); },
+      [&] { return ViewManagerExtensions::ReuseOrCreate(none, "message_dialog", record); },
+      [&] {
+        return ViewManagerExtensions::FindOrCreate<SceneObject>(none, "message_dialog", record);
+      },
+      [&] {
+        return ViewManagerExtensions::FindReuseOrCreate<SceneObject>(none, "message_dialog",
+                                                                     record);
+      },
+  };
+  for (size_t i = 0; i < asks.size(); ++i) {
+    Ref<ViewLoadRequest> request;
+    ASSERT_NO_THROW(request = asks[i]()) << i;
+    RunSeconds(0.2);
+    EXPECT_FALSE(request->IsLoading()) << i;
+  }
+  EXPECT_EQ(delivered, 0);
+  EXPECT_FALSE(MainViews()->GetChildInstance("message_dialog"));
+}
+
 // A view asked for while its namesake still hides waits for that hide; a manager that goes in the
 // wait fails whoever asked, where nobody heard again and an asker that asks once at a time, as the
 // HUD's panels do, never asked again.
