@@ -16,6 +16,7 @@
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/presentation/view_presentation_manager.h"
+#include "ui/text/font_controller.h"
 #include "ui/views/view_manager.h"
 
 namespace Tarnix::Game::BingoEvents {
@@ -344,8 +345,9 @@ TEST_F(EventTrayJourney, ACountdownPresentedAsTheOneBeforeGoesTakesThatOneAgain)
 }
 
 // An icon goes back to its pool when its event leaves the tray; taken again for an event that
-// names no picture (any event but a bingo event), it shows the template's, none, not the badge
-// of the event before.
+// names no picture (any event but a bingo event) and has no time left, it shows the template's
+// picture, none, not the badge of the event before, and a stopped timer at zero, not that event's
+// time standing still.
 TEST_F(EventTrayJourney, AnIconTakenAgainForAnEventWithoutAPictureShowsNoneOfTheLastOnes) {
   RunOnly({{kWords, 2 * 3600}});
   StartEveryEvent();
@@ -365,6 +367,12 @@ TEST_F(EventTrayJourney, AnIconTakenAgainForAnEventWithoutAPictureShowsNoneOfThe
     const Ref<SceneObject> picture = icon ? icon->FindChild("Badge") : nullptr;
     return picture ? picture->GetComponent<Image>() : nullptr;
   };
+  const auto timer = [&] {
+    const Ref<SceneObject> icon = container->ChildCount() > 0 ? container->Children()[0] : nullptr;
+    const Ref<SceneObject> label = icon ? icon->FindChild("Timer/Time") : nullptr;
+    const auto text = label ? label->GetComponent<UI::FontController>() : nullptr;
+    return text ? text->Text() : std::string();
+  };
 
   const auto first = New<BingoEventsHUDIconViewController>();
   first->SetLimitedTimeEvent(words);
@@ -374,6 +382,8 @@ TEST_F(EventTrayJourney, AnIconTakenAgainForAnEventWithoutAPictureShowsNoneOfThe
   ASSERT_TRUE(badge());
   const Ref<Sprite> shown = badge()->ShownSprite();
   ASSERT_TRUE(shown && badge()->IsEnabled());
+  const std::string wordsTime = timer();
+  ASSERT_TRUE(wordsTime.starts_with("0") && wordsTime != "00:00:00") << wordsTime;
   first->Dismiss();
   player.Wait(0.2);
 
@@ -387,6 +397,7 @@ TEST_F(EventTrayJourney, AnIconTakenAgainForAnEventWithoutAPictureShowsNoneOfThe
   ASSERT_TRUE(badge());
   EXPECT_FALSE(badge()->IsEnabled() && badge()->ShownSprite() == shown)
       << "the words event's badge on an icon of another event";
+  EXPECT_EQ(timer(), "00:00:00") << "the words event's time was " << wordsTime;
   second->Dismiss();
   Destroy(*container);
 }

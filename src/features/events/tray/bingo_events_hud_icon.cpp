@@ -44,7 +44,11 @@ class BingoEventsHUDIconView final : public Behaviour, public Core::IPooledPart 
         _image, _dataSource->IconImage(), nullptr, true, true);
     const int64_t remaining = _dataSource->TimeRemaining();
     if (remaining <= 0) {
+      // Stopped at zero: a pooled icon would otherwise go on showing, standing still, the time of
+      // the event that it showed before.
       _countdownLabel->StopCountdown();
+      _countdownLabel->TimeFormatter = &Core::TimeUtils::FormatDayOrHMSString;
+      _countdownLabel->UpdateTimerLabel(0);
     } else {
       _countdownLabel->SetupCountdown(remaining, &Core::TimeUtils::FormatDayOrHMSString, nullptr,
                                       nullptr);

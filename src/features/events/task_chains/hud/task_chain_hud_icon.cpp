@@ -52,7 +52,10 @@ class TaskChainHUDIconView final : public Behaviour {
     if (!_dataSource) return;
     const int64_t remaining = _dataSource->EventTimeRemaining();
     if (remaining <= 0) {
+      // Stopped at zero, not at the time of the chain that a pooled icon showed before.
       _countdownLabel->StopCountdown();
+      _countdownLabel->TimeFormatter = &Core::TimeUtils::FormatDayOrHMSString;
+      _countdownLabel->UpdateTimerLabel(0);
     } else {
       _countdownLabel->SetupCountdown(remaining, &Core::TimeUtils::FormatDayOrHMSString, nullptr,
                                       nullptr);
