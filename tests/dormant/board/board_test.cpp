@@ -1345,6 +1345,31 @@ TEST_F(BoardTest, AFailedLoadOfTheArtCanBeTriedAgain) {
   EXPECT_EQ(item->LoadedItem()->Parent(), &instantiator->Owner());
 }
 
+TEST_F(BoardTest, ArtThatLoadedAsItsCellWasPutAwayIsFullyLoadedOnceTheCellIsBack) {
+  host->Add(7, {1, 1});
+  Deliver(BoardOf(6, 4));
+  ASSERT_TRUE(
+      Core::ObjectPoolFactory::GetObjectPool()->AddObject(SceneObject::Create("art"), "item_7", 1));
+  const Ref<Cell> cell = manager->CreateCell(7, 0, Vector3(1, 0, 1), Quaternion());
+  const Ref<CellItem> item = cell->Item();
+  ASSERT_TRUE(item->LoadedItem());
+  std::vector<Ref<SceneObject>> fullyLoaded;
+  item->CellItemFullyLoaded +=
+      Closure([&](const Ref<SceneObject>& art) { fullyLoaded.push_back(art); });
+
+  // Put away before the next fixed step, the art has not yet been fully loaded.
+  cell->Owner().SetActive(false);
+  Testing::RunFrames(3);
+  EXPECT_TRUE(fullyLoaded.empty());
+
+  cell->Owner().SetActive(true);
+  Testing::RunFrames(3);
+  ASSERT_EQ(fullyLoaded.size(), 1u);
+  EXPECT_EQ(fullyLoaded[0], item->LoadedItem());
+  Testing::RunFrames(3);
+  EXPECT_EQ(fullyLoaded.size(), 1u);
+}
+
 TEST_F(BoardTest, ANewItemGoesBesideItsKindOrNearTheMiddle) {
   host->Add(30, {1, 1})->category = 5;
   host->Add(31, {1, 1})->category = 6;

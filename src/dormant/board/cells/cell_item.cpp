@@ -116,7 +116,14 @@ void CellItem::HandleLoadFailed() {
 void CellItem::ItemDidLoad() {
   OnCellItemLoaded();
   CellItemLoaded();
-  StartRoutine(RaiseFullyLoadedAfterFixedStep());
+  _fullyLoadedPending = true;
+  StartFullLoad();
+}
+
+void CellItem::StartFullLoad() {
+  // One report, a fixed step after the last art came, however many came before it.
+  if (_fullyLoadedPending && IsActiveAndEnabled() && !_fullLoad.IsRunning())
+    _fullLoad = StartRoutine(RaiseFullyLoadedAfterFixedStep());
 }
 
 void CellItem::OnCellItemLoaded() {
@@ -127,7 +134,14 @@ void CellItem::OnCellItemLoaded() {
 
 Routine CellItem::RaiseFullyLoadedAfterFixedStep() {
   co_await NextFixedStep();
+  _fullyLoadedPending = false;
   if (_loadedItem) CellItemFullyLoaded(_loadedItem);
+}
+
+void CellItem::OnEnable() {
+  // Putting the object away ended the wait for the fixed step: the art that loaded before it is
+  // reported a step after the object is back, where it was never reported at all.
+  StartFullLoad();
 }
 
 void CellItem::OnDestroy() {

@@ -83,6 +83,8 @@ class CellItem : public Behaviour {
   /// Of the cell's box collider.
   float colliderHeight = 2;
 
+  /// Goes on with a full load that was under way when the object was put away.
+  void OnEnable() override;
   void OnDestroy() override;
 
  protected:
@@ -94,8 +96,9 @@ class CellItem : public Behaviour {
   void HandleLoaded(const Ref<SceneObject>& loaded);
   void HandleLoadFailed();
   void DropLoadedItem();
-  /// Routines end with their component.
+  /// Routines end with their component, and when its object is put away.
   Routine RaiseFullyLoadedAfterFixedStep();
+  void StartFullLoad();
 
   Ref<Items::ICellBoardItem> _itemInfo = Items::NullCellBoardItem::Instance();
   Ref<Cell> _parentCell;
@@ -107,6 +110,9 @@ class CellItem : public Behaviour {
   /// On this object; the art loads under it.
   Ref<Items::ItemInstantiator> _itemInstantiator;
   bool _loadFailed = false;
+  /// Loaded art that has not yet been reported fully loaded, which a put-away object still owes.
+  bool _fullyLoadedPending = false;
+  RoutineHandle _fullLoad;
 };
 
 /// The entities that a cell's item places: one object each, in the cell's pivot, put where the
