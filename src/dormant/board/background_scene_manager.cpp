@@ -31,12 +31,22 @@ void BackgroundSceneManager::HandleGameContextUpdated(const Core::GameContextDat
 }
 
 void BackgroundSceneManager::InstantiateBackgroundScenePrefab(const std::string& prefabName) {
-  StartRoutine(AsyncInstantiateBackgroundScenePrefab(prefabName, ++_latestRequest));
+  _owed = prefabName;
+  ++_latestRequest;
+  if (Owner().IsActiveInHierarchy())
+    StartRoutine(AsyncInstantiateBackgroundScenePrefab(prefabName, _latestRequest));
+}
+
+void BackgroundSceneManager::OnEnable() {
+  if (_owed) StartRoutine(AsyncInstantiateBackgroundScenePrefab(*_owed, ++_latestRequest));
 }
 
 Routine BackgroundSceneManager::AsyncInstantiateBackgroundScenePrefab(std::string prefabName,
                                                                       int ticket) {
-  if (backgroundSceneObject && backgroundSceneObject->Name() == prefabName) co_return;
+  if (backgroundSceneObject && backgroundSceneObject->Name() == prefabName) {
+    if (ticket == _latestRequest) _owed.reset();
+    co_return;
+  }
   Ref<SceneObject> scenery;
   if (const auto request = Core::AssetManager::Load<SceneObject>(prefabName)) {
     co_await request;
@@ -58,6 +68,7 @@ Routine BackgroundSceneManager::AsyncInstantiateBackgroundScenePrefab(std::strin
     used = defaultBackgroundScenePrefabName;
     if (ticket != _latestRequest) co_return;
   }
+  _owed.reset();
   if (!scenery) {
     Log::Error("BackgroundSceneManager - Default background scene was invalid: {0}",
                defaultBackgroundScenePrefabName);

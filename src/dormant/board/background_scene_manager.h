@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "base/subscription.h"
@@ -22,6 +23,8 @@ class BackgroundSceneManager : public Behaviour {
   void InstantiateBackgroundScenePrefab(const std::string& prefabName);
 
   void OnWake() override;
+  /// Loads the scenery still owed from before the object was put away.
+  void OnEnable() override;
   void OnDestroy() override;
 
  private:
@@ -30,6 +33,8 @@ class BackgroundSceneManager : public Behaviour {
   Ref<SceneObject> backgroundSceneObject;
   /// The number of the latest load asked for: an earlier one that lands after it gives way.
   int _latestRequest = 0;
+  /// The scenery asked for last until its load has ended: putting the object away ends the load.
+  std::optional<std::string> _owed;
   Subscription _gameContextUpdated;
 };
 

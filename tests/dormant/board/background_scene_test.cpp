@@ -93,5 +93,22 @@ TEST_F(LateSceneryTest, SceneryStillOnItsWayGivesWayToTheOneNamedAfterIt) {
   EXPECT_TRUE(manager->BackgroundSceneObject()->FindChild("Dunes"));
 }
 
+// The board was put away while its scenery was on its way, which ended the wait: back, it loads the
+// scenery asked for, where it once stood bare until the constants named one again.
+TEST_F(LateSceneryTest, SceneryAskedForAsTheBoardWasPutAwayComesOnceItIsBack) {
+  const auto manager = SceneObject::Create("Scenery")->AddComponent<BackgroundSceneManager>();
+  manager->InstantiateBackgroundScenePrefab("late_scenery");
+  Testing::RunFrames(2);
+  manager->Owner().SetActive(false);
+  Testing::RunSeconds(3);
+  EXPECT_FALSE(manager->BackgroundSceneObject());
+
+  manager->Owner().SetActive(true);
+  ASSERT_TRUE(Testing::RunUntil([&] { return bool(manager->BackgroundSceneObject()); }));
+  EXPECT_EQ(manager->BackgroundSceneObject()->Name(), "late_scenery");
+  Testing::RunFrames(5);
+  EXPECT_EQ(manager->Owner().ChildCount(), 1);
+}
+
 }  // namespace
 }  // namespace Tarnix::CellBoard
