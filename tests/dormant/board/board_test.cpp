@@ -1578,6 +1578,45 @@ TEST_F(BoardTest, AnEntityIdNamedTwiceBuildsOneObjectThatTheNextSetUpCanTakeAway
   EXPECT_EQ(built(), 0);
 }
 
+TEST_F(BoardTest, AnEntityTakesItsShapeFromTheArtShownNowAndNoneFromTheArtBefore) {
+  host->Add(40, {1, 1});
+  Deliver(BoardOf(6, 4));
+  const auto artWithMarker = [](bool ball) {
+    const Ref<SceneObject> art = SceneObject::Create("art");
+    const Ref<SceneObject> marker = SceneObject::Create("entity_2", art.Get());
+    if (ball) {
+      marker->AddComponent<SphereCollider>()->SetRadius(0.3f);
+    } else {
+      marker->AddComponent<BoxCollider>()->SetSize(Vector3(0.5f));
+    }
+    return art;
+  };
+  const auto pool = Core::ObjectPoolFactory::GetObjectPool();
+  ASSERT_TRUE(pool->AddObject(artWithMarker(false), "item_40", 1));
+  const Ref<Cell> cell = manager->CreateCell(40, 0, Vector3(1, 0, 1), Quaternion());
+  ASSERT_TRUE(cell->Item()->LoadedItem());
+  const auto entities = cell->Owner().AddComponent<MultiEntityItem>();
+  auto record = New<EntityMessage>();
+  record->entityId = 2;
+  entities->InitializeWithEntities({record});
+  entities->InitializeWithEntities({record});
+  Testing::RunFrames(1);
+  const Ref<EntityBehaviour> entity = entities->EntityMap().At(2);
+  EXPECT_EQ(entity->Owner().GetComponents<Collider>().size(), 1u) << "the same marker, once";
+
+  // The item's art is replaced by one whose marker is a ball.
+  ASSERT_TRUE(pool->AddObject(artWithMarker(true), "item_40", 1));
+  cell->Item()->ReloadItem();
+  Testing::RunFrames(3);
+  const auto colliders = entity->Owner().GetComponents<Collider>();
+  ASSERT_EQ(colliders.size(), 1u);
+  EXPECT_TRUE(Is<SphereCollider>(colliders[0]));
+  // The new art's marker, not the one of the art going out, gave it.
+  const Ref<SceneObject> marker = cell->Item()->LoadedItem()->FindChild("entity_2");
+  ASSERT_TRUE(marker);
+  EXPECT_FALSE(marker->GetComponent<Collider>()->IsEnabled());
+}
+
 TEST_F(BoardTest, BoardCountsSkipWhatIsStillBeingBuiltAndAddWhatIsStored) {
   host->Add(8, {1, 1});
   auto building = Record(4, 8, 0, 360);

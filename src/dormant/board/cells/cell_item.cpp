@@ -150,9 +150,11 @@ void CellItem::OnDestroy() {
 
 namespace {
 
-/// Depth first, each child before its own children.
+/// Depth first, each child before its own children. The art that new art replaced stands under
+/// the item until the frame ends, and holds markers of the same names: it is passed over.
 Ref<SceneObject> FindMarker(SceneObject& root, const std::string& name) {
   for (SceneObject* child : root.Children()) {
+    if (child->IsDoomed()) continue;
     if (child->Name() == name) return child;
     if (Ref<SceneObject> found = FindMarker(*child, name)) return found;
   }
@@ -160,7 +162,7 @@ Ref<SceneObject> FindMarker(SceneObject& root, const std::string& name) {
 }
 
 /// The entity is tapped and hit where its marker was, whatever the marker's shape.
-void CopyCollider(const Collider& collider, SceneObject& entity) {
+Ref<Collider> CopyCollider(const Collider& collider, SceneObject& entity) {
   Ref<Collider> copy;
   if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
     const auto boxCopy = entity.AddComponent<BoxCollider>();
@@ -174,6 +176,7 @@ void CopyCollider(const Collider& collider, SceneObject& entity) {
     copy = sphereCopy;
   }
   if (copy) copy->SetIsTrigger(collider.IsTrigger());
+  return copy;
 }
 
 }  // namespace
@@ -244,7 +247,9 @@ void MultiEntityItem::HandleCellItemLoaded(Cell& sender) {
     if (!marker) continue;
     SceneObject& entity = behaviour->Owner();
     if (const auto collider = marker->GetComponent<Collider>()) {
-      CopyCollider(*collider, entity);
+      // The shape of the art shown before goes with that art, rather than stay beside the new.
+      Destroy(std::exchange(behaviour->markerCollider, nullptr));
+      behaviour->markerCollider = CopyCollider(*collider, entity);
       collider->SetEnabled(false);
       entity.SetPosition(marker->Position());
       entity.SetRotation(marker->Rotation());

@@ -8,6 +8,7 @@
 #include "base/multicast.h"
 #include "base/ordered_map.h"
 #include "base/subscription.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "game_data/items/i_cell_board_item.h"
 
@@ -27,6 +28,9 @@ class EntityBehaviour final : public Behaviour {
  public:
   const Ref<Tarnix::EntityMessage>& EntityMessage() const { return _entityMessage; }
   void InitWithMessage(Ref<Tarnix::EntityMessage> record) { _entityMessage = std::move(record); }
+
+  /// The copy of its marker's collider, which the next art's marker replaces.
+  Ref<Collider> markerCollider;
 
  private:
   Ref<Tarnix::EntityMessage> _entityMessage;
