@@ -15,6 +15,7 @@
 #include "game/bingo/room/bingo_room_controller.h"
 #include "game/bingo/round/bingo_game.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
+#include "protocol/messages/features/pathfinding.gen.h"
 #include "server/core.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
@@ -44,6 +45,26 @@ class PathfindingJourney : public JourneyTest {
     player.WaitFor(kIntroOk);
     player.Tap(kIntroOk);
     player.WaitUntilGone("pathfinding_intro_dialog");
+  }
+
+  /// Nothing stands on the first card's bearer's tile in the place of its figure, and the bearer
+  /// still walks as it is daubed.
+  void ExpectAnEmptyTileAndAWalk() {
+    const auto character = PathfindingRegistry::GetCharacterTiles(0).at(0);
+    const int start = character->CurrentTileIndex();
+    const auto tile = player.Find(Format("Card (0)/Tiles/Tile{0}", start));
+    ASSERT_TRUE(tile);
+    player.Wait(1);
+    for (const auto& child : tile->CopyOfChildren())
+      EXPECT_FALSE(Core::PrefabLoader::IsStandIn(*child))
+          << "what came for the figure stands there";
+    player.WaitUntil(
+        "the bearer to move",
+        [&] {
+          player.DaubWhatWasCalled();
+          return character->CurrentTileIndex() != start;
+        },
+        200);
   }
 
   /// Where the card's bearer stands on screen: the tile under the middle of its figure, which
@@ -306,6 +327,28 @@ TEST_F(PathfindingJourney, ALampThatCannotBeMadeIsLeftOutOfTheTray) {
         return character->CurrentTileIndex() != start;
       },
       200);
+}
+
+// A bearer whose figure comes without its walker, or can't be made at all, leaves nothing standing
+// on its first tile, where a figure that never moves would belie the walk: it walks unseen, as it
+// does while its tile is off screen.
+TEST_F(PathfindingJourney, ABearerWhoseFigureCantWalkLeavesNothingOnItsTileAndStillWalks) {
+  const auto figure = SceneObject::Create("Bare");
+  figure->AddComponent<RectTransform>();
+  Core::PrefabLoader::DestroyObject(figure, "pathfinder_bearer", 1, "");
+  const Weak<SceneObject> bare = figure;
+  ExpectLoggedError("\"pathfinder_bearer\" came without its walker");
+  EnterTheMaze(1);
+  ExpectAnEmptyTileAndAWalk();
+  EXPECT_FALSE(bare) << "the bare figure was kept";
+}
+
+TEST_F(PathfindingJourney, ABearerWhoseFigureCantBeMadeLeavesNothingOnItsTileAndStillWalks) {
+  auto& room = server.GameModel<PathfindingRoomListMessage>("PathfindingRoomList").values[0];
+  room->pathfindingCards[0]->characterTiles[0]->pathfindingCardTileMessage->prefabName =
+      "no_such_figure";
+  EnterTheMaze(1);
+  ExpectAnEmptyTileAndAWalk();
 }
 
 // The tray waits under its card for the next round's use, and must not keep this round's card.

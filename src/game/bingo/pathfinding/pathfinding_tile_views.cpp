@@ -1,6 +1,7 @@
 #include "game/bingo/pathfinding/pathfinding_tile_views.h"
 
 #include "assets/templates/prefab_loader.h"
+#include "base/log.h"
 #include "base/static.h"
 #include "core/math/math_utils.h"
 #include "game/bingo/cards/bingo_card_controller.h"
@@ -115,14 +116,21 @@ void PathfindingTileViewController::InstantiatePrefab() {
   const std::optional<std::string> name = CardTile()->PrefabName();
   if (!name || name->empty() || !_tileView || _tileObject) return;
   if (_loadRequest) _loadRequest->Cancel();
-  _loadRequest = Core::PrefabLoader::InstantiateOnObject(
+  // What would come in the place of a template that can't be made is no figure: nothing bare is
+  // left standing on the tile.
+  _loadRequest = Core::PrefabLoader::InstantiateWholeOnObject(
       &_tileView->Owner(), *name,
-      BindWeak(this, &PathfindingTileViewController::HandleTilePrefabInstantiated));
+      BindWeak(this, &PathfindingTileViewController::HandleTilePrefabInstantiated),
+      BindWeak(this, &PathfindingTileViewController::HandleTilePrefabFailed));
 }
 
 void PathfindingTileViewController::HandleTilePrefabInstantiated(const Ref<SceneObject>& object) {
   _loadRequest = nullptr;
   _tileObject = object;
+}
+
+void PathfindingTileViewController::HandleTilePrefabFailed() {
+  _loadRequest = nullptr;
 }
 
 void PathfindingTileViewController::DestroyTileObject() {
@@ -157,11 +165,31 @@ void PathfindingCharacterTileViewController::InstantiatePrefab() {
 
 void PathfindingCharacterTileViewController::HandleTilePrefabInstantiated(
     const Ref<SceneObject>& object) {
-  const Ref<IPathfindingCharacterController> controller = Controller();
   const Ref<PathfindingCharacterMoveHandlingBehaviour> walker =
       object->GetComponent<PathfindingCharacterMoveHandlingBehaviour>();
-  _moveHandler = walker ? Ref<IPathfindingCharacterMoveHandler>(walker)
-                        : OffscreenCharacterMoveHandler::Instance();
+  if (!walker) {
+    // A figure that can't walk would stand still on its first tile while the character walks on:
+    // it goes, and the character walks unseen.
+    Log::Error("The character's figure \"{0}\" came without its walker",
+               CardTile()->PrefabName().value_or(""));
+    Destroy(*object);
+    return HandleTilePrefabFailed();
+  }
+  Walk(walker);
+  PathfindingTileViewController::HandleTilePrefabInstantiated(object);
+}
+
+void PathfindingCharacterTileViewController::HandleTilePrefabFailed() {
+  PathfindingTileViewController::HandleTilePrefabFailed();
+  // Without a figure the character still walks, unseen, as it does while its tile is off screen:
+  // its arrivals are what its card is won by.
+  Walk(OffscreenCharacterMoveHandler::Instance());
+}
+
+void PathfindingCharacterTileViewController::Walk(
+    const Ref<IPathfindingCharacterMoveHandler>& moveHandler) {
+  const Ref<IPathfindingCharacterController> controller = Controller();
+  _moveHandler = moveHandler;
   const Core::IntVector2 home = _card->GetTileCoordinates(CardTile()->TileIndex());
   controller->SetMoveHandler(_moveHandler);
   if (controller->IsInitialized()) {
@@ -169,7 +197,6 @@ void PathfindingCharacterTileViewController::HandleTilePrefabInstantiated(
   } else {
     controller->StartMovement(home);
   }
-  PathfindingTileViewController::HandleTilePrefabInstantiated(object);
 }
 
 void PathfindingCharacterTileViewController::HandleTileViewWillBeDismissed(BingoTileView& view) {

@@ -120,6 +120,8 @@ class PathfindingTileViewController : public Bingo::IBingoTileViewControllerDele
   virtual void HandleTileCorrectlyDaubed(const Ref<Bingo::IBingoTileData>& tile);
   virtual void InstantiatePrefab();
   virtual void HandleTilePrefabInstantiated(const Ref<SceneObject>& object);
+  /// The card tile's template could not be made: nothing stands on the tile.
+  virtual void HandleTilePrefabFailed();
 
   const Ref<SceneObject>& TileObject() const { return _tileObject; }
 
@@ -145,9 +147,12 @@ class PathfindingCharacterTileViewController final : public PathfindingTileViewC
   void Release() override { _arrivals.Reset(); }
   void InstantiatePrefab() override;
   void HandleTilePrefabInstantiated(const Ref<SceneObject>& object) override;
+  void HandleTilePrefabFailed() override;
 
  private:
   Ref<IPathfindingCharacterController> Controller() const;
+  /// Hands the character this walker, and starts its walk or goes on with it.
+  void Walk(const Ref<IPathfindingCharacterMoveHandler>& moveHandler);
   void HandleArrived(const Ref<IPathfindingCharacterController>&,
                      const Ref<IPathfindingCharacterCommand>&);
 
