@@ -3,6 +3,7 @@
 #include "features/shop/store/keys_store_view_controller.h"
 #include "features/social/dialogs/item_request_dialog.h"
 #include "features/social/gateway/fb_user_profile.h"
+#include "features/social/gifting/fb_gifting_model.h"
 #include "game/bingo/power_ups/power_up_store.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/text/font_controller.h"
@@ -69,6 +70,29 @@ TEST_F(ItemRequestJourney, ListsFriendsOrdinallyAndAsksOnlyWhileOneIsTicked) {
 
   player.Tap("item_request_dialog/Close");
   player.WaitUntilGone("item_request_dialog");
+}
+
+// Two fingers on Ask in one frame hand the chosen friends to the gifting model once, and the
+// dialog closes.
+TEST_F(ItemRequestJourney, TwoFingersOnAskSendTheRequestsOnce) {
+  Boot();
+  SocialRequestViewController::Present(
+      New<SocialRequestViewController>(New<Game::Shop::KeysStoreViewController>(),
+                                       std::vector<Ref<::Tarnix::IFBUserProfile>>{
+                                           Friend("fb-a", "Alice"), Friend("fb-b", "bob")}),
+      UI::ViewPresentation::Immediate);
+  player.WaitFor("item_request_dialog");
+  player.Wait(1);
+  const auto ticks = player.FindAll("item_request_dialog/Tick");
+  ASSERT_EQ(ticks.size(), 2u);
+  player.Tap(ticks[0]);
+  player.Tap(ticks[1]);
+  int sends = 0;
+  const Subscription counting =
+      FBGiftingModel::SocialChanged().Subscribe(Closure([&] { ++sends; }));
+  player.ClickInOneFrame({"item_request_dialog/Ask", "item_request_dialog/Ask"});
+  player.WaitUntilGone("item_request_dialog");
+  EXPECT_EQ(sends, 1);
 }
 
 // The power-up store asks for power-ups with a picture of its own.
