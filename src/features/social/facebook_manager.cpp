@@ -151,14 +151,21 @@ void FacebookManager::Logout(bool silentLogout) {
     }
   };
   if (!silentLogout) {
-    // Up until the server has answered the log-out, or the sign-on has taken it down to offer the
-    // player a choice of accounts.
-    _logoutSpinner.Show();
     if (Core::SharedConstants::Instance()->SocialSignOnApiVersion() ==
         Core::SocialSignOn::SocialConstants::kSocialSignOnApiVersionOnePointFive) {
-      helper->AttemptToLogout([logOut] { logOut(false); });
+      // The sign-out attempt shows the sign-on's own spinner while it asks the server, and takes
+      // it down as it offers the player a choice of accounts. An attempt that ends with the
+      // player still on the network (kept, refused, or with nobody to ask) calls nothing back, so
+      // this flow's spinner goes up only once the player leaves, until the server's answer.
+      const Ref<FacebookManager> self(this);
+      helper->AttemptToLogout([self, logOut] {
+        self->_logoutSpinner.Show();
+        logOut(false);
+      });
       return;
     }
+    // Up until the server has answered the log-out.
+    _logoutSpinner.Show();
   }
   logOut(silentLogout);
 }

@@ -7,6 +7,7 @@
 #include "engine/storage/settings.h"
 #include "features/social/facebook_manager.h"
 #include "features/social/gateway/facebook_helper.h"
+#include "features/social/sign_on/facebook_social_sign_on_helper.h"
 #include "features/social/sign_on/social_identity_manager.h"
 #include "features/social/sign_on/social_sign_on_manager.h"
 #include "features/social/sign_on/social_sign_on_tracking.h"
@@ -501,6 +502,65 @@ TEST_F(SocialSignOnFaults, ACallerWhoseCallbackThrowsLeavesTheSignOnFreeForTheNe
   manager->SignInToNetwork(kFacebook, id, throwing);
   ASSERT_TRUE(RunUntil([&] { return calls == 3; }, 20));
   EXPECT_TRUE(manager->CanConnect()) << "at a failed profile answer";
+}
+
+/// A chooser at which the player keeps the account they are on.
+class StaysOnThisAccount final : public Core::SocialSignOn::IConflictingSocialUserViewController {
+ public:
+  void ShowView(const std::vector<Ref<Core::SocialSignOn::ISocialUserProfile>>& profiles,
+                Core::SocialSignOn::SelectUserProfileCallback callback, bool) override {
+    for (const auto& profile : profiles)
+      if (profile->IsCurrentProfile()) return callback(profile);
+  }
+};
+
+// A log-out under the older sign-on whose sign-out attempt ends with the player still on the
+// network (the player keeps this account, nobody can ask, or the sign-on refuses the attempt)
+// logs nobody out, and takes its spinner away rather than leave it over the screen for good.
+TEST_F(SocialSignOnFaults, ALogOutThatEndsOnTheNetworkTakesItsSpinnerAway) {
+  Boot();
+  const auto sdk = FakeSocialSdk::Install();
+  sdk->SetLoggedIn(true);
+  StartFacebook();
+  LinkFacebookUnderTheOlderSignOn();
+  const auto manager = SocialSignOnManager::Instance();
+  const auto factory = New<TakesTheOtherAccount>();
+  const auto stays = New<StaysOnThisAccount>();
+  const struct {
+    const char* why;
+    Ref<Core::SocialSignOn::IConflictingSocialUserViewController> chooser;
+    bool linked;
+  } cases[] = {{"the player keeps this account", stays, true},
+               {"nobody can ask", nullptr, true},
+               {"the sign-on refuses it", stays, false}};
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.why);
+    manager->SetConflictingSocialUserViewController(each.chooser);
+    const std::string key = Core::SocialSignOn::SocialIdentityManager::GetNetworkKey(kFacebook);
+    if (each.linked)
+      Settings::SetString(key, "token");
+    else
+      Settings::DeleteKey(key);
+    FacebookManager::Instance()->Logout(false);
+    player.Wait(0.5);
+    EXPECT_TRUE(RunUntil([&] { return !manager->IsBusy(); }, 20)) << "the attempt ended";
+    player.Wait(1);
+    EXPECT_TRUE(player.SeesNo("processing_view_dialog"));
+    EXPECT_EQ(sdk->logOutCount, 0);
+  }
+
+  // One who leaves is logged out under the log-out's spinner, which goes with the server's answer.
+  SceneObject::Create("FacebookLogoutLinker")->AddComponent<Core::SocialSignOn::FBLogoutLinker>();
+  manager->SetConflictingSocialUserViewController(factory);
+  Settings::SetString(Core::SocialSignOn::SocialIdentityManager::GetNetworkKey(kFacebook), "token");
+  int loggedOut = 0;
+  const Subscription logout =
+      FacebookManager::OnLogoutSuccess().Subscribe(Closure([&loggedOut] { ++loggedOut; }));
+  FacebookManager::Instance()->Logout(false);
+  ASSERT_TRUE(RunUntil([&] { return loggedOut > 0; }, 20));
+  EXPECT_EQ(sdk->logOutCount, 1);
+  player.WaitUntilGone("processing_view_dialog", 5);
+  TakesTheOtherAccount::Uninstall();
 }
 
 TEST(SocialSignOnRows, ARowWithoutAChannelTakesTheFunnelsLastOne) {
