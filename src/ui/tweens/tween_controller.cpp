@@ -1,5 +1,7 @@
 #include "ui/tweens/tween_controller.h"
 
+#include <cmath>
+
 #include "base/listeners.h"
 #include "base/lists.h"
 #include "base/numbers.h"
@@ -33,7 +35,9 @@ void TweenControllerBase::Describe(Fields<TweenControllerBase>& fields) {
 }
 
 void TweenControllerBase::SetClipTime(float clipTime) {
-  _clipTime = Clamp01(clipTime);
+  // A time that is no number is the start: kept, it would stay no number for good, and every tween
+  // and event of the clip with it.
+  _clipTime = std::isnan(clipTime) ? 0 : Clamp01(clipTime);
   PushClipTime();
 }
 
@@ -97,7 +101,10 @@ void TweenControllerBase::OnFrame() {
   if (!_play) return;
 
   const float duration = DurationInSeconds();
-  const bool completed = Advance(duration > 0 ? Time::Delta() / duration : kInstantStep);
+  // A duration too short for a float to hold a frame's step in it is as good as none: an infinite
+  // step would turn a loop's clip time into no number.
+  const float step = duration > 0 ? Time::Delta() / duration : kInstantStep;
+  const bool completed = Advance(std::isfinite(step) ? step : kInstantStep);
   PushClipTime();
   if (!completed) return;
 

@@ -1,3 +1,6 @@
+#include <cmath>
+#include <limits>
+
 #include "assets/pools/object_pool.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
@@ -192,6 +195,26 @@ TEST_F(TweenTest, NoDurationCompletesInOneFrame) {
   controller->PlayOneShot(countCall);
   RunFrames();
   EXPECT_EQ(calls, 1);
+}
+
+// What no clip can reach, no number or a step past a float's range, leaves a clip time between 0
+// and 1: a loop that held no number would hand it to its tweens for good, and fire its events on
+// every frame.
+TEST_F(TweenTest, AClipTimeThatIsNoNumberIsTheStartAndALoopTooShortForAFrameStillLoops) {
+  controller->SetClipTime(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(controller->ClipTime(), 0);
+  ASSERT_FALSE(probe->times.empty());
+  EXPECT_EQ(probe->times.back(), 0);
+
+  controller->SetClipTime(0.5f);
+  controller->SetDurationInSeconds(1e-44f);
+  controller->Play(TweenStyle::Loop);
+  controller->SetOnCompleteCurrentLoopCallback(countCall);
+  RunFrames(3);
+  EXPECT_GE(controller->ClipTime(), 0);
+  EXPECT_LE(controller->ClipTime(), 1);
+  EXPECT_FALSE(std::isnan(probe->times.back()));
+  EXPECT_EQ(calls, 1) << "its loop completes, once for the callback";
 }
 
 TEST_F(TweenTest, SequenceSharesItsClipByDuration) {
