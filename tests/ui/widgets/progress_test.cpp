@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "assets/templates/prefab_loader.h"
 #include "engine/content/resources.h"
 #include "engine/scene/rect_transform.h"
@@ -37,6 +39,11 @@ TEST_F(ProgressTest, AChainSpreadsItsStepsFromTheFirstPlaceToTheLastAndOneStepSi
   chain->Configure({.progress = 0, .progressGoal = 1});
   RunFrames(1);  // the old bubbles go at the end of the frame
   EXPECT_EQ(Steps(*bar), std::vector{first});
+
+  // No steps at all, however far below none, is an empty row over a bar of no length.
+  chain->Configure({.progress = 0, .progressGoal = std::numeric_limits<int>::min()});
+  RunFrames(1);
+  EXPECT_TRUE(Steps(*bar).empty());
 }
 
 // A chain whose template can't be made leaves nothing in its place; the next one shows its steps,

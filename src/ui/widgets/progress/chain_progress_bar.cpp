@@ -28,7 +28,8 @@ void ChainProgressBarView::ResetBubbleImageList() {
 }
 
 void ChainProgressBarView::SetupChainProgressBar(int progress, int progressGoal) {
-  const auto gaps = static_cast<float>(std::max(progressGoal - 1, 0));
+  // Between the bubbles; a count of none or less, from no matter where, gives none.
+  const auto gaps = static_cast<float>(std::max(progressGoal, 1) - 1);
   _chainQuestProgressBar->SetMaxValue(gaps);
   _chainQuestProgressBar->SetValue(static_cast<float>(progress));
 
