@@ -178,6 +178,32 @@ TEST_F(EnergyBetJourney, TheBetStopsAtFiveWhereItsMinusGreys) {
   EXPECT_EQ(CardPrice(3), "20");
 }
 
+// A pay table shown again while it is still on its way out, or in the frame it went, shows its
+// rows and follows the stepper, whenever the end of the hide it cut short comes.
+TEST_F(EnergyBetJourney, APayTableShownAgainAsItGoesKeepsItsRowsAndFollowsTheStepper) {
+  SetStoredBalance(Currencies::Tickets, 1000);
+  EnterSugarLane();
+  const auto room =
+      SceneObject::Find("/Application/BingoRoom")->GetComponent<Bingo::BingoRoomController>();
+  ASSERT_TRUE(room && room->PayTable());
+  const Ref<Bingo::EnergyBetPayTableViewController> table = room->PayTable();
+  for (const double after : {0.0, 0.05, 0.15}) {
+    SCOPED_TRACE(Format("shown again {0} s after it began to go", after));
+    table->Dismiss();
+    if (after > 0) player.Wait(after);
+    table->Present();
+    player.Wait(1);
+    ASSERT_TRUE(player.Sees(Format("{0}/Rows/Tier2", kPayTable)));
+    EXPECT_EQ(TierAmount(0), "100");
+    player.Tap(Format("{0}/Plus", kStepper));
+    player.Tap(Format("{0}/Minus", kStepper));
+    player.Tap(Format("{0}/Minus", kStepper));
+    EXPECT_EQ(Bet(), "45");
+    EXPECT_EQ(TierAmount(0), "90") << "the rows follow the stepper";
+    player.Tap(Format("{0}/Plus", kStepper));
+  }
+}
+
 // Four cards at 35 stake 140; when one of them is bingoed, the first tier pays twice the bet.
 TEST_F(EnergyBetJourney, OneBingoedCardOfFourAtThirtyFivePaysSeventy) {
   SetStoredBalance(Currencies::Tickets, 780);
