@@ -129,7 +129,11 @@ bool TweenControllerBase::Advance(float step) {
   switch (_style) {
     case TweenStyle::Loop:
       _clipTime += step;
-      if (_clipTime >= 1) std::exchange(_onCompleteCurrentLoop, nullptr)();
+      if (_clipTime >= 1) {
+        // The callback's error is its own: the loop still wraps and moves its tweens this frame.
+        const Callback onLoop[] = {std::exchange(_onCompleteCurrentLoop, nullptr)};
+        TellEach(onLoop, [](const Callback& callback) { callback(); });
+      }
       _clipTime = Repeat(_clipTime, 1);
       return false;
     case TweenStyle::PingPong:

@@ -152,6 +152,19 @@ TEST_F(TweenTest, ACallbackThatThrowsStillEndsItsPlayOrItsReset) {
   EXPECT_EQ(heard, "2") << "the play that the reset began";
 }
 
+// A loop's callback that throws is its own error: the loop still wraps and moves its tweens in
+// that frame, rather than standing past its end, unseen by them, until the next.
+TEST_F(TweenTest, ALoopsCallbackThatThrowsStillLetsTheLoopWrapAndMove) {
+  ExpectLoggedError("the lap counter has gone");
+  controller->SetClipTime(0.98f);
+  controller->Play(TweenStyle::Loop);
+  controller->SetOnCompleteCurrentLoopCallback(
+      Closure([] { throw std::runtime_error("the lap counter has gone"); }));
+  engine->RunFrame(0.05);
+  EXPECT_NEAR(controller->ClipTime(), 0.03, 1e-4);
+  EXPECT_NEAR(probe->times.back(), 0.03, 1e-4);
+}
+
 // A tween that throws is its own error: the tweens after it still move, and the play still
 // completes, or a text would float for good and a flight never land.
 TEST_F(TweenTest, ATweenThatThrowsLetsTheOthersMoveAndThePlayComplete) {
