@@ -1345,6 +1345,34 @@ TEST_F(BoardTest, AFailedLoadOfTheArtCanBeTriedAgain) {
   EXPECT_EQ(item->LoadedItem()->Parent(), &instantiator->Owner());
 }
 
+TEST_F(BoardTest, AnItemWhoseArtFailsShowsNoneRatherThanTheArtOfTheItemBefore) {
+  host->Add(7, {1, 1});
+  host->Add(8, {1, 1});
+  Deliver(BoardOf(6, 4));
+  const auto pool = Core::ObjectPoolFactory::GetObjectPool();
+  ASSERT_TRUE(pool->AddObject(SceneObject::Create("art"), "item_7", 1));
+  const Ref<Cell> cell = manager->CreateCell(7, 0, Vector3(1, 0, 1), Quaternion());
+  const Ref<CellItem> item = cell->Item();
+  const Ref<SceneObject> art = item->LoadedItem();
+  ASSERT_TRUE(art);
+  int failures = 0;
+  cell->CellItemLoadFailed += Closure([&](Cell&) { ++failures; });
+
+  // The same art asked for again and failing stays: it is still the item's.
+  item->ReloadItem();
+  Testing::RunFrames(3);
+  EXPECT_EQ(failures, 1);
+  EXPECT_EQ(item->LoadedItem(), art);
+
+  // The cell's item becomes one whose art can't be loaded: the art of item 7 goes.
+  item->SetItemId(8);
+  item->SetupWithCell(*cell);
+  Testing::RunFrames(3);
+  EXPECT_EQ(failures, 2);
+  EXPECT_FALSE(item->LoadedItem());
+  EXPECT_FALSE(art);
+}
+
 TEST_F(BoardTest, ArtThatLoadedAsItsCellWasPutAwayIsFullyLoadedOnceTheCellIsBack) {
   host->Add(7, {1, 1});
   Deliver(BoardOf(6, 4));

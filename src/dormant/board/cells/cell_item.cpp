@@ -89,6 +89,7 @@ void CellItem::DropLoadedItem() {
   _loadedItem->SetActive(false);
   Destroy(*_loadedItem);
   _loadedItem = nullptr;
+  _loadedItemName.reset();
 }
 
 void CellItem::HandleLoaded(const Ref<SceneObject>& loaded) {
@@ -97,16 +98,20 @@ void CellItem::HandleLoaded(const Ref<SceneObject>& loaded) {
     if (loaded) Destroy(*loaded);
     return;
   }
-  _requestedItemNameToLoad.reset();
+  const std::optional<std::string> name = std::exchange(_requestedItemNameToLoad, std::nullopt);
   DropLoadedItem();
   if (!loaded) return;
   _loadedItem = loaded;
+  _loadedItemName = name;
   _loadedItem->SetPosition(_loadedItem->Position() + ArtOffset());
   Core::GameObjectExtensions::SetLayerRecursively(*_loadedItem, _cellLayer);
   ItemDidLoad();
 }
 
 void CellItem::HandleLoadFailed() {
+  // Art of another template is another item's, or another state's: it goes rather than stand for
+  // the item that has none. The same art that failed to load again is still right.
+  if (_loadedItemName != _requestedItemNameToLoad) DropLoadedItem();
   // Forgotten, so that asking again loads again rather than only dropping the old art.
   _requestedItemNameToLoad.reset();
   _loadFailed = true;

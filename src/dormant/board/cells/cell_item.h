@@ -111,6 +111,8 @@ class CellItem : public Behaviour {
   bool _itemVisible = false;
   std::optional<std::string> _requestedItemNameToLoad;
   std::optional<std::string> _itemPrefabName;
+  /// The template that the loaded art came of.
+  std::optional<std::string> _loadedItemName;
   /// On this object; the art loads under it.
   Ref<Items::ItemInstantiator> _itemInstantiator;
   bool _loadFailed = false;
