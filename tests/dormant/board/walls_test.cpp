@@ -313,6 +313,30 @@ TEST_F(WallsTest, TwoTapsOnATileBeforeItsArtComesSwitchItOnce) {
   EXPECT_EQ(placed, 1);
 }
 
+// A tile whose art can't be loaded is no tile: the loader's stand-in for it goes, and the old tile
+// stays in its place with its record, and nothing is taken, stored, bought or reported.
+TEST_F(WallsTest, ASwitchToATileWhoseArtFailsLeavesTheOldTile) {
+  host->Add(2);
+  const auto walls = MakeWalls();
+  const Ref<WallBlock> tile = WallAtThreeWithStored(*walls, 2, 1);
+  ASSERT_TRUE(tile);
+  const auto storage = BoardStorageManager::Instance();
+  const size_t tiles = Tiles(*walls).size();
+  GameModes::WallEditMode::tileId = 2;
+  ASSERT_TRUE(tile->WallEditModeOnObjectTapEnded(nullptr));
+  Testing::RunFrames(3);
+
+  EXPECT_EQ(walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion()), tile);
+  EXPECT_EQ(Tiles(*walls).size(), tiles);
+  EXPECT_EQ(tile->Message()->itemId, kTile);
+  EXPECT_EQ(storage->GetNumberInStorage(2), 1);
+  EXPECT_EQ(storage->GetNumberInStorage(kTile), 0);
+  for (const Ref<IChangeEvent>& event : Events().ChangeEvents())
+    EXPECT_FALSE(As<PlaceWallTileChangeEventMessage>(event));
+  // The tap may switch it again.
+  EXPECT_TRUE(tile->WallEditModeOnObjectTapEnded(nullptr));
+}
+
 // The tiles load through the instantiator of the walls' view and each picture through one in its
 // wrapper, by their items' ids; a tap's switch loads the new tile through the feature's, here one
 // that content gave a prefix of its own, and the picture moves onto it.

@@ -404,10 +404,13 @@ void WallBlock::SwitchWallTile(int tileId, Ref<Items::ItemInstantiator> instanti
   const Ref<WallBlock> self = this;
   instantiator->InstantiateItem(
       tileId, Closure([self, tileId](const Ref<SceneObject>& tile) {
+        const bool failed = self && self->_switch.ArrivedInFailure();
         if (self) self->_switch.Ended();
         if (!tile) return;
-        // The tile it was to replace has gone meanwhile: the art belongs nowhere.
-        if (!self) {
+        // The tile it was to replace has gone meanwhile: the art belongs nowhere. Nor does the
+        // loader's stand-in for art that failed, which would stand on the wall as an empty tile in
+        // the old one's place, traded for it.
+        if (!self || failed) {
           Destroy(*tile);
           return;
         }
@@ -420,7 +423,7 @@ void WallBlock::SwitchWallTile(int tileId, Ref<Items::ItemInstantiator> instanti
         if (self->_listener) self->_listener->WallTileSwitched(*self, *block);
       }),
       Closure([self] {
-        if (self) self->_switch.Ended();
+        if (self) self->_switch.Failed();
       }));
 }
 
