@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "base/log.h"
+
 namespace Tarnix::UI {
 
 PooledViewController::PooledViewController(Ref<SceneObject> parentObject, std::string prefabName,
@@ -26,8 +28,15 @@ void PooledViewController::Load() {
 
 void PooledViewController::HandleLoaded(const Ref<SceneObject>& instance) {
   if (!instance) return;
+  if (!FindViews(*instance)) {
+    Log::Error("The list's item \"{0}\" came without what it shows, so it goes unseen.",
+               _prefabName);
+    ForgetViews();
+    Destroy(*instance);
+    HandleCameWithoutViews();
+    return;
+  }
   _instance = instance;
-  FindViews(*instance);
   Refresh();
 }
 

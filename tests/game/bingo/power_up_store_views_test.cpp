@@ -63,8 +63,11 @@ class PooledItem final : public UI::PooledViewController {
       : PooledViewController(std::move(parent), std::move(prefabName), 2) {}
   void Present() override { Load(); }
   void Refresh() override {}
-  void FindViews(const SceneObject& instance) override {
-    found += instance.GetComponentInChildren<PowerUpInventoryItemView>(Inactive::Include) ? 1 : 0;
+  bool FindViews(const SceneObject& instance) override {
+    const bool whole = static_cast<bool>(
+        instance.GetComponentInChildren<PowerUpInventoryItemView>(Inactive::Include));
+    found += whole ? 1 : 0;
+    return whole;
   }
   void ForgetViews() override {}
   int found = 0;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "client/context/user_info.h"
 #include "engine/animation/animator.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/image.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
 #include "features/economy/rewards/app_rewards.h"
 #include "features/economy/rewards/reward_manager.h"
@@ -14,6 +16,7 @@
 #include "game_data/power_ups/random_power_up_generator.h"
 #include "game_data/user/app_user_stats.h"
 #include "tests/support/game/journey_test.h"
+#include "tests/support/ui/broken_template.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -134,6 +137,37 @@ TEST_F(PowerUpStoreFingersJourney, TwoFingersOnAPackageThePlayerCantPayForRecord
   EXPECT_EQ(press.stores, 1u);
   EXPECT_EQ(press.failedPurchases, 1u);
   EXPECT_EQ(Balance(Currencies::Coins), 100);
+}
+
+class PowerUpStoreTilesJourney : public JourneyTest {
+ protected:
+  PowerUpStoreTilesJourney() : JourneyTest(DrawnJourneyOptions({1280, 720})) {}
+};
+
+// A stock tile whose template comes without its view, as one saved broken, is destroyed where it
+// was made: no bare tile stands among the others or goes to the pool, and the store's next showing
+// has every tile.
+TEST_F(PowerUpStoreTilesJourney, AStockTileWithoutItsViewIsLeftOutAndComesWholeNextTime) {
+  Boot();
+  const auto tilesShown = [] {
+    return std::ranges::count_if(Scenes::FindComponents<PowerUps::PowerUpInventoryItemView>(),
+                                 [](const auto& tile) { return tile->IsActiveAndEnabled(); });
+  };
+  const Ref<SceneObject> bare = StripTemplateOnce<Image>("power_up_store_inventory_view");
+  player.Tap("lobby_hud_view/PowerUpStore");
+  player.WaitFor("power_up_store_dialog");
+  player.Wait(1.2);
+  EXPECT_FALSE(bare) << "left standing among the tiles, or kept for the next store";
+  const auto withOneBroken = tilesShown();
+  player.Screenshot("power_up_store_tile_without_its_view");
+  player.Tap("power_up_store_dialog/Panel/Close");
+  player.WaitUntilGone("power_up_store_dialog");
+  player.Wait(0.5);
+
+  player.Tap("lobby_hud_view/PowerUpStore");
+  player.WaitFor("power_up_store_dialog");
+  player.Wait(1.2);
+  EXPECT_EQ(tilesShown(), withOneBroken + 1) << "every tile the next time";
 }
 
 class RandomPowerUpsJourney : public JourneyTest {};

@@ -4,6 +4,7 @@
 #include "base/format.h"
 #include "client/change_events/change_event_controller.h"
 #include "engine/ui/controls/toggle.h"
+#include "engine/ui/image.h"
 #include "features/ads/interstitial_ads.h"
 #include "features/shop/store/currency_shop_utils.h"
 #include "features/shop/store/currency_store_view_controller.h"
@@ -446,6 +447,33 @@ TEST_F(CurrencyStoreJourney, ACurrencyWithoutATabIsToldOnceToTwoFingers) {
   EXPECT_TRUE(player.SeesNo("message_dialog")) << "no second message under the first";
   EXPECT_TRUE(Shop::CurrencyShopUtils::OpenCurrencyStore(9999)) << "a later ask is told again";
   player.WaitFor("message_dialog");
+}
+
+// A package whose template comes without its view, as one saved broken, is destroyed where it was
+// made: its place stays empty rather than showing a bare tile that can't be bought, it goes to no
+// pool, and the next showing of the store has every package whole.
+TEST_F(CurrencyStoreJourney, APackageWithoutItsViewLeavesItsPlaceEmptyAndComesWholeNextTime) {
+  Boot();
+  const auto packagesShown = [&] {
+    int shown = 0;
+    for (int slot = 0; slot < 5; ++slot) {
+      if (player.Sees(Format("{0}/Slot{1}/Name", kCoinsPage, slot))) ++shown;
+    }
+    return shown;
+  };
+  const Ref<SceneObject> bare = StripTemplateOnce<Image>("currency_store_package_normal");
+  OpenStoreFromTheLobby("Coins");
+  player.Wait(0.5);
+  EXPECT_FALSE(bare) << "left standing in its place, or kept for the next store";
+  const int withOneBroken = packagesShown();
+  player.Screenshot("currency_store_package_without_its_view");
+  player.Tap("currency_store_dialog/Panel/Close");
+  player.WaitUntilGone(kStore);
+  player.Wait(0.5);
+
+  OpenStoreFromTheLobby("Coins");
+  EXPECT_EQ(packagesShown(), withOneBroken + 1) << "every package whole the next time";
+  EXPECT_GE(withOneBroken, 1) << "the others still shown";
 }
 
 // The tabs are one group: a tap lights the tab tapped and puts out the others, and a tap on the

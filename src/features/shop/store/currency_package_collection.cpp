@@ -218,10 +218,16 @@ PooledPackageViewController::PooledPackageViewController(
       _amountNumberFormat(std::move(amountNumberFormat)),
       _purchaseCallback(std::move(purchaseCallback)) {}
 
-void CurrencyPackageViewController::FindViews(const SceneObject& instance) {
+void PooledPackageViewController::HandleCameWithoutViews() {
+  SetActive(ParentObject(), false);
+}
+
+bool CurrencyPackageViewController::FindViews(const SceneObject& instance) {
   _packageItemView = instance.GetComponentInChildren<CurrencyPackageView>(Inactive::Include);
   _packageRewardView =
       instance.GetComponentInChildren<CurrencyPackageRewardView>(Inactive::Include);
+  // The package is its price and its buttons; what it gives may be shown elsewhere.
+  return static_cast<bool>(_packageItemView);
 }
 
 void CurrencyPackageViewController::ForgetViews() {
@@ -302,9 +308,10 @@ void SpecialSalePackageView::SetInteractable(bool interactable) {
   _currencyPackageView->SetInteractable(interactable);
 }
 
-void SpecialSalePackageViewController::FindViews(const SceneObject& instance) {
+bool SpecialSalePackageViewController::FindViews(const SceneObject& instance) {
   _specialSalePackageView =
       instance.GetComponentInChildren<SpecialSalePackageView>(Inactive::Include);
+  return static_cast<bool>(_specialSalePackageView);
 }
 
 void SpecialSalePackageViewController::ForgetViews() {

@@ -240,6 +240,10 @@ class PooledPackageViewController : public UI::PooledViewController,
   void OnBuyButtonPressed() override { _purchaseCallback(_packageItem); }
 
  protected:
+  /// A package that can't be shown gives up its place, as the places beyond the list do, so that
+  /// the others stay centred. The list's next showing gives it back.
+  void HandleCameWithoutViews() override;
+
   Ref<ICurrencyShopItem> _packageItem;
   std::string _amountFormat;
   std::string _amountNumberFormat;
@@ -260,7 +264,7 @@ class CurrencyPackageViewController final : public PooledPackageViewController {
   std::string FormatAmount(int amount) const;
 
  private:
-  void FindViews(const SceneObject& instance) override;
+  bool FindViews(const SceneObject& instance) override;
   void ForgetViews() override;
 
   Ref<CurrencyPackageView> _packageItemView;
@@ -312,7 +316,7 @@ class SpecialSalePackageViewController final : public PooledPackageViewControlle
   void HandlePurchaseComplete() override;
 
  private:
-  void FindViews(const SceneObject& instance) override;
+  bool FindViews(const SceneObject& instance) override;
   void ForgetViews() override;
 
   Ref<SpecialSalePackageView> _specialSalePackageView;

@@ -73,8 +73,9 @@ void PowerUpInventoryItemViewController::Configure(std::string powerUpImage,
   _powerUpCount = std::move(powerUpCount);
 }
 
-void PowerUpInventoryItemViewController::FindViews(const SceneObject& instance) {
+bool PowerUpInventoryItemViewController::FindViews(const SceneObject& instance) {
   _itemView = instance.GetComponentInChildren<PowerUpInventoryItemView>(Inactive::Include);
+  return static_cast<bool>(_itemView);
 }
 
 void PowerUpInventoryItemViewController::Refresh(bool triggerAnimation) {
@@ -407,8 +408,9 @@ PowerUpInfoItemViewController::PowerUpInfoItemViewController(Ref<SceneObject> pa
                                                              PowerUpInfoItemConfig config)
     : UI::PooledViewController(std::move(parentObject), kPrefabName), _config(std::move(config)) {}
 
-void PowerUpInfoItemViewController::FindViews(const SceneObject& instance) {
+bool PowerUpInfoItemViewController::FindViews(const SceneObject& instance) {
   _itemView = instance.GetComponentInChildren<PowerUpInfoItemView>(Inactive::Include);
+  return static_cast<bool>(_itemView);
 }
 
 void PowerUpInfoItemViewController::Refresh() {

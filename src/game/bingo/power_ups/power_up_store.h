@@ -80,7 +80,7 @@ class PowerUpInventoryItemViewController final : public UI::PooledViewController
   const std::string& PowerUpImage() const { return _powerUpImage; }
 
  private:
-  void FindViews(const SceneObject& instance) override;
+  bool FindViews(const SceneObject& instance) override;
   void ForgetViews() override { _itemView = nullptr; }
 
   Ref<PowerUpInventoryItemView> _itemView;
@@ -267,7 +267,7 @@ class PowerUpInfoItemViewController final : public UI::PooledViewController {
   void Configure(PowerUpInfoItemConfig config) { _config = std::move(config); }
 
  private:
-  void FindViews(const SceneObject& instance) override;
+  bool FindViews(const SceneObject& instance) override;
   void ForgetViews() override { _itemView = nullptr; }
 
   Ref<PowerUpInfoItemView> _itemView;
