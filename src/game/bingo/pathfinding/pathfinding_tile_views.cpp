@@ -181,6 +181,8 @@ void PathfindingCharacterTileViewController::HandleTilePrefabInstantiated(
 
 void PathfindingCharacterTileViewController::HandleTilePrefabFailed() {
   PathfindingTileViewController::HandleTilePrefabFailed();
+  // A load whose tile went with its card, as the round is left, starts nothing.
+  if (!_tileView || _tileView->Owner().IsDoomed()) return;
   // Without a figure the character still walks, unseen, as it does while its tile is off screen:
   // its arrivals are what its card is won by.
   Walk(OffscreenCharacterMoveHandler::Instance());

@@ -13,6 +13,8 @@
 #include "game/bingo/pathfinding/pathfinding_hooks.h"
 #include "game/bingo/pathfinding/pathfinding_registry.h"
 #include "game/bingo/pathfinding/pathfinding_room.h"
+#include "game/bingo/pathfinding/pathfinding_tile_views.h"
+#include "game/bingo/views/cards/bingo_tile_view.h"
 #include "game/bingo/views/hud/card_wheel.h"
 #include "game_data/events/bingo_room_events.h"
 #include "game_data/rooms/room_list.h"
@@ -197,6 +199,30 @@ TEST_F(PathfindingRoundTest, AnOrdinaryRoundAfterwardsMovesNoCharacter) {
   // Its wheel marks only real bingos: a card with no way to walk would count as arrived.
   EXPECT_FALSE(WheelTabViewController::ShouldShowBingoTabCriteria()->IsCriterionMet(
       *ordinary->GetCardCollection()->GetCardForIndex(0)));
+}
+
+// What arrives for a character's tile that has gone with its card, as the round is left, starts no
+// walk, even when it is no figure: the bearer, which the room keeps, would start its next round
+// where this one left it.
+TEST_F(PathfindingRoundTest, WhatArrivesForATileThatWentStartsNoWalk) {
+  const auto game = MakeGame(Bingo::Testing::MakeDeal({.cards = 1}), kPathfindingRoom);
+  const auto card = game->GetCardCollection()->GetCardForIndex(0);
+  const auto tile = card->GetTileDataAtIndex(Character(0)->CurrentTileIndex());
+  ASSERT_TRUE(tile->IsCorrectlyDaubed());
+  const auto factory = New<PathfindingBingoTileViewControllerFactory>();
+  const auto delegate = factory->MakePathfindingTileViewController(card, tile);
+  const auto bare = SceneObject::Create("Bare");
+  bare->AddComponent<RectTransform>();
+  Core::PrefabLoader::DestroyObject(bare, "pathfinder_bearer", 1, "");
+  ExpectLoggedError("\"pathfinder_bearer\" came without its walker");
+  const Ref<SceneObject> object = SceneObject::Create("Tile");
+  object->AddComponent<RectTransform>();
+  const auto view = object->AddComponent<BingoTileView>();
+  Destroy(*object);
+  delegate->HandleTileViewPresented(*view);
+  RunSeconds(1);
+  EXPECT_FALSE(Character(0)->CharacterController()->IsInitialized());
+  factory->Dispose();
 }
 
 TEST_F(PathfindingRoundTest, TheCardsAnimationsHoldNothingBackWhileNoWalkIsShown) {
