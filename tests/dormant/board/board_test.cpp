@@ -1371,6 +1371,20 @@ TEST_F(BoardTest, AnItemWhoseArtFailsShowsNoneRatherThanTheArtOfTheItemBefore) {
   EXPECT_EQ(failures, 2);
   EXPECT_FALSE(item->LoadedItem());
   EXPECT_FALSE(art);
+
+  // Back to item 7, whose art comes; then the item becomes one that the registry doesn't know, and
+  // the art of 7 goes with it.
+  ASSERT_TRUE(pool->AddObject(SceneObject::Create("art"), "item_7", 1));
+  item->SetItemId(7);
+  item->SetupWithCell(*cell);
+  const Ref<SceneObject> again = item->LoadedItem();
+  ASSERT_TRUE(again);
+  item->SetItemId(999);
+  item->SetupWithCell(*cell);
+  Testing::RunFrames(3);
+  EXPECT_EQ(failures, 3);
+  EXPECT_FALSE(item->LoadedItem());
+  EXPECT_FALSE(again);
 }
 
 TEST_F(BoardTest, ArtThatLoadedAsItsCellWasPutAwayIsFullyLoadedOnceTheCellIsBack) {

@@ -52,6 +52,10 @@ Vector3 CellItem::ArtOffset() const {
 
 void CellItem::SetupWithCell(Cell& cell) {
   if (!Items::IsValid(_itemInfo)) {
+    // Nor does it keep the art of the item before, or let that art's load land.
+    if (_itemInstantiator) _itemInstantiator->StopLoading();
+    _requestedItemNameToLoad.reset();
+    DropLoadedItem();
     SetEnabled(false);
     CellItemLoadFailed();
     return;
@@ -127,7 +131,7 @@ void CellItem::ItemDidLoad() {
 
 void CellItem::StartFullLoad() {
   // One report, a fixed step after the last art came, however many came before it.
-  if (_fullyLoadedPending && IsActiveAndEnabled() && !_fullLoad.IsRunning())
+  if (_fullyLoadedPending && Owner().IsActiveInHierarchy() && !_fullLoad.IsRunning())
     _fullLoad = StartRoutine(RaiseFullyLoadedAfterFixedStep());
 }
 
