@@ -294,6 +294,17 @@ TEST_F(TaskChainJourney, TwoFingersOnTheGrandPrizesInfoOpenItOnce) {
   EXPECT_TRUE(player.Sees("task_chain_dialog"));
 }
 
+// Two fingers on the info button in one frame turn to the help page once, rather than there and
+// straight back.
+TEST_F(TaskChainJourney, TwoFingersOnTheInfoButtonTurnToTheHelpOnce) {
+  constexpr char kInfo[] = "task_chain_dialog/Panel/Body/Top/Info";
+  OpenTheChain(0.8);
+  player.ClickInOneFrame({kInfo, kInfo});
+  player.Wait(0.4);
+  EXPECT_TRUE(player.Sees("task_chain_dialog/Panel/Body/Bottom/Help"));
+  EXPECT_TRUE(player.SeesNo("task_chain_dialog/Panel/Body/Bottom/Summary/Play"));
+}
+
 // The screen's info page turned while it comes in or goes out gives it no taps: only the end of
 // its show does, and its hide takes them for good.
 TEST_F(TaskChainJourney, ThePagesTurnedAsTheScreenComesAndGoesLeaveItsTapsToItsShowAndHide) {

@@ -193,6 +193,7 @@ class TaskChainViewController final
   mutable Ref<LimitedTimeEvents::ILimitedTimeEvent> _limitedTimeEvent;
   int _selectedTaskDataIndex = 0;
   bool _showingHelpView = false;
+  int64_t _infoPressedInFrame = -1;
   Subscription _eventEnded;
 };
 
