@@ -236,6 +236,24 @@ TEST_F(FlashScreensTest, TheLeaderboardPutsThePlayersTeamLeftAndFlipsAFlashRowTo
   EXPECT_EQ(*closed, 1);
 }
 
+// Two fingers on a row in one frame turn it to its rounds once, rather than there and straight
+// back.
+TEST_F(FlashScreensTest, TwoFingersOnALeaderboardRowTurnItToItsRoundsOnce) {
+  StartWithBrackets();
+  FlashTournamentLeaderboardViewController::Present(
+      New<FlashTournamentLeaderboardViewController>(
+          FlashRoom(), FlashTournamentLeaderboardManagerLocator::GetManager(), nullptr),
+      ViewPresentation::Immediate);
+  player.WaitFor("flash_tournament_leaderboard_user_row");
+  player.Wait(1);
+  player.ClickInOneFrame(
+      {"flash_tournament_leaderboard_user_row", "flash_tournament_leaderboard_user_row"});
+  player.Wait(0.5);
+  EXPECT_TRUE(player.Sees("flash_tournament_leaderboard_user_row/Back"));
+  player.Tap("flash_tournament_leaderboard_dialog/Panel/Close");
+  player.WaitUntilGone("flash_tournament_leaderboard_dialog");
+}
+
 // A row of the board that can't be made is left out of it, not drawn bare there; the other rows
 // are shown and the board still closes.
 TEST_F(FlashScreensTest, ALeaderboardRowThatCannotBeMadeIsLeftOut) {

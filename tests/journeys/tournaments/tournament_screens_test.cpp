@@ -744,6 +744,20 @@ TEST_F(TournamentScreensJourney, TheLeaderboardGivesTheFirstThreeLargeRowsAndPin
   player.Screenshot("tournament_leaderboard");
 }
 
+// Two fingers on a row in one frame turn it to its back once, rather than there and straight back.
+TEST_F(TournamentScreensJourney, TwoFingersOnALeaderboardRowTurnItOnce) {
+  constexpr char kRow[] = "leaderboard_others_row";
+  TournamentManagerFactory::GetManager()->PresentTournamentLeaderboardDialog(kGroupId, nullptr);
+  player.WaitFor(kRow);
+  player.Wait(0.5);
+  EXPECT_TRUE(player.SeesNo("leaderboard_others_row/Back")) << "turned before it was touched";
+  player.ClickInOneFrame({kRow, kRow});
+  player.Wait(0.5);
+  EXPECT_TRUE(player.Sees("leaderboard_others_row/Back"));
+  player.Tap("leaderboard_dialog/Panel/Close");
+  player.WaitUntilGone("leaderboard_dialog");
+}
+
 // A row of the board that can't be made is left out of it, not drawn bare there, nor kept bare in
 // the pool for the next board's row.
 TEST_F(TournamentScreensJourney, ALeaderboardRowThatCannotBeMadeIsLeftOut) {

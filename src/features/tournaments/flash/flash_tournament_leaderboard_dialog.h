@@ -330,6 +330,7 @@ class FlashTournamentLeaderboardItemView final
   Ref<IFlashTournamentLeaderboardItemViewDataSource> _dataSource;
   Ref<IFlashTournamentLeaderboardItemViewDelegate> _delegate;
   bool _flipped = false;
+  int64_t _pressedInFrame = -1;
 };
 
 }  // namespace Tarnix::Game::Tournament

@@ -7,6 +7,7 @@
 #include "base/format.h"
 #include "client/models/app_strings.h"
 #include "engine/authoring/fields.h"
+#include "engine/runtime/time.h"
 #include "engine/ui/controls/scroll_view.h"
 #include "engine/ui/controls/toggle.h"
 #include "engine/ui/image.h"
@@ -113,6 +114,12 @@ void TournamentLeaderboardItemView::Refresh() {
   SetText(_cardsPlayedLabel, _dataSource->CardsPlayed());
   for (int index = 0; index < static_cast<int>(_roundScoreLabels.size()); ++index)
     SetText(_roundScoreLabels[index], _dataSource->GetRoundScore(index));
+}
+
+void TournamentLeaderboardItemView::OnItemViewClick() {
+  // Two fingers on the row in one frame turn it once, not there and straight back.
+  if (std::exchange(_clickedInFrame, Time::FrameCount()) == Time::FrameCount()) return;
+  ToggleFlip();
 }
 
 void TournamentLeaderboardItemView::ToggleFlip() {

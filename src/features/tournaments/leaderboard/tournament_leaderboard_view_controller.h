@@ -107,7 +107,7 @@ class TournamentLeaderboardItemView final
 
   void Configure(const TournamentLeaderboardItemViewConfig& config) override;
   void Refresh();
-  void OnItemViewClick() { ToggleFlip(); }
+  void OnItemViewClick();
   void ToggleFlip();
   void ResetFlip();
   /// Stops the avatar and badge loads and lets go of the row's controller: the row is going back
@@ -145,6 +145,7 @@ class TournamentLeaderboardItemView final
   Ref<Core::ICoroutineHelper> _loadRankImageCoroutineHelper;
   Ref<Core::ICoroutineHelper> _loadProfileImageCoroutine;
   bool _flipped = false;
+  int64_t _clickedInFrame = -1;
 };
 
 class TournamentLeaderboardItemViewController final
