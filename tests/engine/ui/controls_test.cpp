@@ -31,6 +31,19 @@ B: {pos: [200, 0], Image: {}, Toggle: {group: Tabs, whenOn: Tick}, children: {Ti
   EXPECT_TRUE(player.Sees("Tick"));
 }
 
+// Two fingers on a switch in one frame turn it once, not on and straight back off.
+TEST_F(ControlsTest, TwoFingersOnASwitchInOneFrameTurnItOnce) {
+  Show(R"(
+Music: {Image: {}, Toggle: {whenOn: Tick}, children: {Tick: {Image: {}}}})");
+  int heard = 0;
+  Get<Toggle>("Music").onValueChanged += Closure([&heard](bool) { ++heard; });
+  player.ClickInOneFrame({"Music", "Music"});
+  EXPECT_TRUE(Get<Toggle>("Music").IsOn());
+  EXPECT_EQ(heard, 1);
+  player.Tap("Music");
+  EXPECT_FALSE(Get<Toggle>("Music").IsOn()) << "a tap of the next frame turns it back";
+}
+
 TEST_F(ControlsTest, ASliderFollowsThePointerAndAProgressBarLeavesItAlone) {
   Show(R"(
 Volume:

@@ -17,6 +17,7 @@
 #include "engine/ui/controls/button.h"
 #include "engine/ui/controls/input_field.h"
 #include "engine/ui/controls/scroll_view.h"
+#include "engine/ui/controls/toggle.h"
 #include "tests/support/engine/known_names.h"
 #include "tests/support/engine/sight.h"
 
@@ -30,17 +31,25 @@ constexpr int kFramesBetweenLooks = 3;
 /// after the pointers, so that what the game starts in a click has started by the next frame, as
 /// it has after a tap.
 struct PendingClicks {
-  std::vector<Ref<Button>> buttons;
+  std::vector<Ref<Selectable>> buttons;
 };
 
 Static<PendingClicks> pendingClicks;
 
 void ClickThePendingButtons() {
-  const std::vector<Ref<Button>> buttons = std::exchange(pendingClicks->buttons, {});
+  const std::vector<Ref<Selectable>> buttons = std::exchange(pendingClicks->buttons, {});
   PointerEventData click;
-  for (const Ref<Button>& button : buttons) {
-    if (button) button->OnPointerClick(click);
+  for (const Ref<Selectable>& button : buttons) {
+    if (auto* clicked = dynamic_cast<IPointerClickHandler*>(button.Get()))
+      clicked->OnPointerClick(click);
   }
+}
+
+/// A button, or a switch, which a finger clicks the same way.
+Ref<Selectable> ClickableOn(const Ref<SceneObject>& object) {
+  if (!object) return nullptr;
+  if (const Ref<Button> button = object->GetComponent<Button>()) return button;
+  return object->GetComponent<Toggle>();
 }
 
 const FrameStep kClickStep{FramePhase::Input, &ClickThePendingButtons, 1};
@@ -136,10 +145,9 @@ void Player::TapAt(Vector2 position) {
 
 void Player::ClickInOneFrame(std::initializer_list<std::string_view> targets) {
   // Every finger lands on what the screen showed before the first click is heard.
-  std::vector<Ref<Button>> buttons;
+  std::vector<Ref<Selectable>> buttons;
   for (const std::string_view target : targets) {
-    const Ref<SceneObject> object = Find(target);
-    const Ref<Button> button = object ? object->GetComponent<Button>() : nullptr;
+    const Ref<Selectable> button = ClickableOn(Find(target));
     if (!button) Fail(Format("No button {0} to click.", target));
     buttons.push_back(button);
   }
@@ -147,16 +155,16 @@ void Player::ClickInOneFrame(std::initializer_list<std::string_view> targets) {
 }
 
 void Player::ClickInOneFrame(std::initializer_list<Ref<SceneObject>> buttons) {
-  std::vector<Ref<Button>> found;
+  std::vector<Ref<Selectable>> found;
   for (const Ref<SceneObject>& object : buttons) {
-    const Ref<Button> button = object ? object->GetComponent<Button>() : nullptr;
+    const Ref<Selectable> button = ClickableOn(object);
     if (!button) Fail(Format("No button {0} to click.", object ? object->Path() : "(gone)"));
     found.push_back(button);
   }
   ClickInTheNextFrame(std::move(found));
 }
 
-void Player::ClickInTheNextFrame(std::vector<Ref<Button>> buttons) {
+void Player::ClickInTheNextFrame(std::vector<Ref<Selectable>> buttons) {
   pendingClicks->buttons = std::move(buttons);
   RunFrames();
 }

@@ -33,10 +33,10 @@ class Player {
   void Tap(const Ref<SceneObject>& target);
   /// Whatever is there, at once. Positions are screen pixels from the bottom-left corner.
   void TapAt(Vector2 position);
-  /// Clicks the targets' buttons one after another within one frame, as two fingers can: each is
-  /// found on the screen as it is, then each clicked through its button's own checks (one turned
-  /// off meanwhile refuses) in the next frame's input, where `Tap` lets the game go on between
-  /// taps. That frame runs before it returns.
+  /// Clicks the targets' buttons or switches one after another within one frame, as two fingers
+  /// can: each is found on the screen as it is, then each clicked through its button's own checks
+  /// (one turned off meanwhile refuses) in the next frame's input, where `Tap` lets the game go on
+  /// between taps. That frame runs before it returns.
   void ClickInOneFrame(std::initializer_list<std::string_view> targets);
   /// The same, with buttons found beforehand, such as those of `TappableButtons`.
   void ClickInOneFrame(std::initializer_list<Ref<SceneObject>> buttons);
@@ -106,7 +106,7 @@ class Player {
 
  private:
   void KeepPace();
-  void ClickInTheNextFrame(std::vector<Ref<Button>> buttons);
+  void ClickInTheNextFrame(std::vector<Ref<Selectable>> buttons);
   Vector2 WaitToTap(std::string_view what, FunctionRef<std::vector<Ref<SceneObject>>()> find);
   Vector2 WaitToTap(std::string_view target);
   [[noreturn]] void Fail(std::string_view message) const;

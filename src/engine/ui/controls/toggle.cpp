@@ -1,6 +1,10 @@
 #include "engine/ui/controls/toggle.h"
 
+#include <cstdint>
+#include <utility>
+
 #include "base/lists.h"
+#include "engine/runtime/time.h"
 
 namespace Tarnix {
 
@@ -25,6 +29,8 @@ void Toggle::SetGroup(Ref<ToggleGroup> group) {
 
 void Toggle::OnPointerClick(PointerEventData&) {
   if (!AcceptsInput() || (_isOn && _group && !_group->AllowsSwitchOff())) return;
+  // Two fingers on it in one frame flip it once, not on and straight back off.
+  if (std::exchange(_clickedInFrame, Time::FrameCount()) == Time::FrameCount()) return;
   SetIsOn(!_isOn);
 }
 

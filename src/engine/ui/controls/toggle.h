@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/ui/selectable.h"
@@ -36,6 +37,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
   void ShowState();
 
   bool _isOn = false;
+  int64_t _clickedInFrame = -1;
   Ref<ToggleGroup> _group;
   std::vector<Ref<SceneObject>> _whenOn;
   std::vector<Ref<SceneObject>> _whenOff;
