@@ -78,8 +78,25 @@ Routine WaitWhileHiding(Ref<SceneObject> view) {
   while (view && IsHiding(*view)) co_await NextFrame();
 }
 
+/// Whether the callback's object has gone, so that nobody would take the view.
+bool IsAskerGone(const Recipient& recipient) {
+  return recipient.requester.Identity() != nullptr && !recipient.requester;
+}
+
+/// The view would stand unseen in the manager for good, one more at every such ask.
+void Unwanted(const Ref<ViewManager>& viewManager, const Ref<SceneObject>& view,
+              const Recipient& recipient) {
+  Log::Warning("The view \"{0}\" came after whoever asked for it had gone.", view->Name());
+  Discard(viewManager, view);
+  if (const auto& removeUnneeded = ViewSnapshots::Served().removeUnneeded) {
+    removeUnneeded(viewManager);
+  }
+  TellUnmade(recipient);
+}
+
 void Deliver(const Ref<ViewManager>& viewManager, const Ref<SceneObject>& view,
              const Recipient& recipient) {
+  if (IsAskerGone(recipient)) return Unwanted(viewManager, view, recipient);
   if (recipient.worldPoint) {
     SetWorldPoint(viewManager->GetRectTransform(), *view, *recipient.worldPoint);
   }

@@ -469,6 +469,25 @@ TEST_F(ViewManagerTest, AViewGoneBeforeItIsHandedOverFailsItsAsker) {
   EXPECT_EQ(heard, std::vector<std::string>{"failed"});
 }
 
+// A view that comes after whoever asked for it has gone, as a tooltip's button that went with its
+// screen in the view's delay, is taken away, where it stayed in the manager unseen and nobody's,
+// one more at every such ask.
+TEST_F(ViewManagerTest, AViewThatComesAfterItsAskerWentIsTakenAway) {
+  int delivered = 0;
+  const auto asker = SceneObject::Create("Asker")->AddComponent<EndlessDelegate>();
+  const Ref<ViewLoadRequest> request = ViewManagerExtensions::Create<SceneObject>(
+      MainViews(), "message_dialog", Bind(asker.Get(), [&](SceneObject&) { ++delivered; }));
+  ASSERT_TRUE(
+      RunUntil([&] { return static_cast<bool>(MainViews()->GetChildInstance("message_dialog")); }));
+  const Ref<SceneObject> made = MainViews()->GetChildInstance("message_dialog");
+  Destroy(asker->Owner());
+  RunSeconds(0.2);
+  EXPECT_EQ(delivered, 0);
+  EXPECT_FALSE(request->IsLoading());
+  EXPECT_FALSE(made) << "left in the manager";
+  EXPECT_EQ(Testing::CountLogged("came after whoever asked for it had gone"), 1);
+}
+
 // Asked of a manager that isn't there, as while a reboot has taken the game's scene away, every way
 // of asking makes nothing and hands nothing over; finding a view first stopped whoever asked.
 TEST_F(ViewManagerTest, NoManagerMakesNothingWhicheverWayItIsAsked) {
