@@ -380,6 +380,34 @@ class Forgetful final : public Behaviour, public IPooledPart {
 };
 REGISTER_TYPE(Forgetful);
 
+// An instance whose asker went while it loaded would stand under its parent with nobody to set it
+// up or give it back, one more at every such load: it is never made, and the asker's failure
+// handler, if it has one of its own, hears that the load failed. The same holds for a load that
+// hands over only what loaded.
+class GoneAskerTest : public TemplatesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GoneAskerTest, ALoadWhoseAskerWentWhileItLoadedMakesNothing) {
+  const bool wholeOnly = GetParam();
+  server.SetLatency(5);
+  const auto asker = SceneObject::Create("Asker")->AddComponent<Forgetful>();
+  const PrefabLoader::Callback arrived =
+      Bind(asker.Get(), [this](const Ref<SceneObject>&) { events.push_back("came"); });
+  const auto failed = Closure([this] { events.push_back("failed"); });
+  const auto request =
+      wholeOnly ? PrefabLoader::InstantiateWholeOnObject(parent, "gate", arrived, failed)
+                : PrefabLoader::InstantiateOnObject(parent, "gate", arrived, failed, nullptr);
+  ASSERT_TRUE(request->IsLoading());
+  Destroy(asker->Owner());
+  ASSERT_TRUE(RunUntil([&] { return !request->IsLoading(); }, 60));
+  RunFrames(2);
+  EXPECT_THAT(events, ElementsAre("failed"));
+  EXPECT_TRUE(std::ranges::none_of(parent->Children(), [](const SceneObject* child) {
+    return !child->IsDoomed();
+  })) << "left under its parent";
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherLoad, GoneAskerTest, ::testing::Bool());
+
 TEST_F(TemplatesTest, WhatAPoolAdmitsForgetsItsUserAndWhatItRefusesIsLeftAlone) {
   IObjectPool& pool = *ObjectPoolFactory::GetObjectPool();
   const auto make = [] {

@@ -72,6 +72,12 @@ Routine InstantiateObjectAsync(Ref<SceneObject> parent, std::string prefabName,
     TellFailed(failedCallback, prefabName);
     co_return;
   }
+  // So has the one who was to set the instance up and give it back: made now, it would stand under
+  // its parent for good. An asker that gave no callback leaves the instance to play out on its own.
+  if (callback && !callback.IsCallable()) {
+    TellFailed(failedCallback, prefabName);
+    co_return;
+  }
 
   Ref<SceneObject> instance = prefab ? Tarnix::Instantiate(*prefab) : nullptr;
   if (!instance) {
@@ -173,15 +179,21 @@ Ref<IPrefabLoadRequest> InstantiateWholeOnObject(
     FailedCallback failedCallback, const std::optional<PrefabObjectPoolingConfig>& poolConfig) {
   // The failure is told before the stand-in arrives, which is how the stand-in is known.
   const auto failed = std::make_shared<bool>(false);
-  return InstantiateOnObject(onObject, prefabName,
-                             Closure([failed, callback](const Ref<SceneObject>& instance) {
-                               if (*failed) {
-                                 if (instance) Destroy(*instance);
-                                 return;
-                               }
-                               if (callback) callback(instance);
-                             }),
-                             nullptr, Closure([failed, failedCallback] {
+  const auto arrived = [failed, callback, failedCallback](const Ref<SceneObject>& instance) {
+    if (*failed) {
+      if (instance) Destroy(*instance);
+      return;
+    }
+    // Nor what comes once whoever asked has gone, as a load would not make it.
+    if (callback && !callback.IsCallable()) {
+      if (instance) Destroy(*instance);
+      if (failedCallback) failedCallback();
+      return;
+    }
+    if (callback) callback(instance);
+  };
+  return InstantiateOnObject(onObject, prefabName, Closure(arrived), nullptr,
+                             Closure([failed, failedCallback] {
                                *failed = true;
                                if (failedCallback) failedCallback();
                              }),
