@@ -71,6 +71,13 @@ TEST_F(AppUserModelsTest, TheStockRefusesWhatItCannotGiveAndWritesEachCountIntoI
                                "[{metaItemId: 9, count: 2}, {metaItemId: 9, count: 4}]")}});
   EXPECT_EQ(Items().GetItemCount(9), 4);
   EXPECT_EQ(Items().GetItemCount(7), 0);
+
+  // An empty list is the server's word that nothing is left, as the stored copy then says too:
+  // the stock doesn't go on offering what the player no longer holds.
+  DeliverModels({{"AppUserItemList", New<AppUserItemListMessage>()}});
+  EXPECT_EQ(Items().GetItemCount(9), 0);
+  EXPECT_FALSE(Items().Unstore(9, 1));
+  EXPECT_THAT(Stored(), testing::IsEmpty());
 }
 
 // Once its model has gone, the stock holds nothing and takes nothing.
