@@ -7,6 +7,7 @@
 #include "client/context/user_info.h"
 #include "client/models/app_strings.h"
 #include "client/models/user_level.h"
+#include "engine/runtime/time.h"
 #include "features/cosmetics/room_customization.h"
 #include "features/shop/store/currency_shop_utils.h"
 #include "game/bingo/setup/card_costs.h"
@@ -244,8 +245,12 @@ void CardSelectViewController::GoBack() {
   _backButtonCallback();
 }
 
+bool CardSelectViewController::IsTheFramesFirstChoice() {
+  return std::exchange(_lastChoiceFrame, Time::FrameCount()) != Time::FrameCount();
+}
+
 void CardSelectViewController::HandleFixedCardCountPlayButtonTapped() {
-  if (!_room->HasFixedCardCount()) return;
+  if (!_room->HasFixedCardCount() || !IsTheFramesFirstChoice()) return;
   _onCardTapped(_room->FixedCardCountCost()->CardCount(), _selectedStepperValue);
 }
 
@@ -302,6 +307,8 @@ void CardSelectViewController::HandleItemShown() {
 }
 
 void CardSelectViewController::HandleCardTapped(int cardCount) {
+  // The room takes one count in a showing, and the second finger's would be voiced for nothing.
+  if (!IsTheFramesFirstChoice()) return;
   const std::string key =
       AppConstants::Instance()->DifficultySoundKeys().GetCurrentValue(cardCount);
   if (!key.empty()) {

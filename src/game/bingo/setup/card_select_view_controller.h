@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -185,6 +186,8 @@ class CardSelectViewController final
   void HandleViewFailed();
   Ref<Currency::ICurrencyCost> FirstRowCost() const;
   int CardCap() const;
+  /// False for a second choice in the frame of the first, as two fingers make.
+  bool IsTheFramesFirstChoice();
 
   Ref<UI::ViewControllerCollection<CardSelectItemViewController>> _cardItemViewControllerCollection;
   Ref<SceneObject> _collectionContainer;
@@ -205,6 +208,7 @@ class CardSelectViewController final
   bool _showBackButton = false;
   std::string _prefabName;
   int _viewLoads = 0;
+  int64_t _lastChoiceFrame = -1;
   Subscription _viewEvents;
 };
 

@@ -238,6 +238,30 @@ TEST_F(CardSelectTest, ThePlayButtonOfAFixedCountPlaysThatCountAndOnlyInSuchARoo
   EXPECT_EQ(taps, (std::vector<std::pair<int, int>>{{4, 3}}));
 }
 
+// Two fingers on the picker in one frame make one choice: the second count, or the play button
+// pressed twice, is neither voiced nor handed to the room.
+TEST_F(CardSelectTest, TwoTapsInOneFrameChooseOnceAndTheNextFrameMayChooseAgain) {
+  SetRows({1, 4});
+  StartClient();
+  const auto picker = Picker(4);
+  picker->HandleCardTapped(1);
+  picker->HandleCardTapped(4);
+  EXPECT_EQ(taps, (std::vector<std::pair<int, int>>{{1, 0}}));
+
+  // A choice that the room turned down, for want of coins, can be made again.
+  Testing::RunFrames();
+  picker->HandleCardTapped(4);
+  EXPECT_EQ(taps, (std::vector<std::pair<int, int>>{{1, 0}, {4, 0}}));
+
+  SetRows({4});
+  RestartClient();
+  taps.clear();
+  const auto fixed = Picker(4);
+  fixed->HandleFixedCardCountPlayButtonTapped();
+  fixed->HandleFixedCardCountPlayButtonTapped();
+  EXPECT_EQ(taps, (std::vector<std::pair<int, int>>{{4, 0}}));
+}
+
 TEST_F(CardSelectTest, ThePickerHasLoadedOnceEveryItemHasShownOrItsAlternativeHasBeenPresented) {
   SetRows({1, 2, 3});
   StartClient();
