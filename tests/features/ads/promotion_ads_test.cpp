@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <concepts>
+
+#include "client/config/app_ids.h"
 #include "features/ads/cross_promotion/promotion_ad_dialogs.h"
 #include "tests/support/engine/engine_test.h"
 
@@ -29,6 +32,27 @@ TEST(PromotionAdsTest, TheOtherOrientationsPicturesSwapTheCreativesSizeInTheirAd
   EXPECT_EQ(portrait.BackgroundImageUrlLandscape, "a_900x600_b_900x600");
   EXPECT_TRUE(portrait.IsPortrait);
   EXPECT_TRUE(PromotionAdDialog(*Creative(500, 500, "square")).IsPortrait);
+}
+
+// An offer's ids are those of the stores, so that an app's id on one store is never taken for its
+// id on the other, and the menu launches what it shows.
+TEST(PromotionAdsTest, AnOffersIdsAreTheStoresOwnAndTheyDontMix) {
+  using Dialog = PromotionAdDialog;
+  using Item = PromotionAdMenuItem;
+  EXPECT_TRUE((std::same_as<decltype(Dialog::AndroidAppId), Core::AndroidAppId>));
+  EXPECT_TRUE((std::same_as<decltype(Dialog::AppleAppId), Core::AppleAppId>));
+  EXPECT_TRUE((std::same_as<decltype(Item::AndroidAppId), Core::AndroidAppId>));
+  EXPECT_TRUE((std::same_as<decltype(Item::AppleAppId), Core::AppleAppId>));
+  EXPECT_FALSE((
+      std::equality_comparable_with<decltype(Dialog::AppleAppId), decltype(Dialog::AndroidAppId)>));
+
+  auto message = New<PromotionAdMenuItemMessage>();
+  message->androidAppId = "com.tarnix.prod.bingo";
+  message->appleAppId = "id1234";
+  const PromotionAdMenuItem item(*message);
+  EXPECT_EQ(item.AndroidAppId.value, "com.tarnix.prod.bingo");
+  EXPECT_EQ(item.AppleAppId.value, "id1234");
+  EXPECT_EQ(item.AppId(), "com.tarnix.prod.bingo");
 }
 
 TEST(PromotionAdsTest, AnUpdateChangesOnlyThePartsThatItCarries) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "client/config/app_ids.h"
 #include "client/context/game_context_model.h"
 #include "protocol/messages/live_ops/promotion_ads.gen.h"
 
@@ -10,13 +11,6 @@
 // promotion, a full-screen promotion after login, and a menu of apps behind an animated logo. None
 // of the apps is known to the game itself.
 namespace Tarnix::Ads {
-
-/// An app's identifier on one store.
-struct StoreAppId {
-  std::string value;
-  const std::string& Text() const { return value; }
-  bool operator==(const StoreAppId&) const = default;
-};
 
 /// A rectangle in the creative's own pixels, from its top-left corner.
 struct CreativeRect {
@@ -33,10 +27,10 @@ class PromotionAdDialog final : public Object {
   }
   void LoadFromMessage(const PromotionAdDialogItemMessage& message);
 
-  const std::string& AppId() const { return AndroidAppId.Text(); }
+  const std::string& AppId() const { return AndroidAppId.value; }
 
-  StoreAppId AppleAppId;
-  StoreAppId AndroidAppId;
+  Core::AppleAppId AppleAppId;
+  Core::AndroidAppId AndroidAppId;
   std::string AppHandler;  // the package, to find and start the app
   std::string InstallUrl;
   std::string DirectInstallUrl;
@@ -68,10 +62,10 @@ class PromotionAdMenuItem final : public Object {
   }
   void LoadFromMessage(const PromotionAdMenuItemMessage& message);
 
-  const std::string& AppId() const { return AndroidAppId.Text(); }
+  const std::string& AppId() const { return AndroidAppId.value; }
 
-  StoreAppId AppleAppId;
-  StoreAppId AndroidAppId;
+  Core::AppleAppId AppleAppId;
+  Core::AndroidAppId AndroidAppId;
   std::string Title;
   std::string Description;
   std::string PlayButtonText;
