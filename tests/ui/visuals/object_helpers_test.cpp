@@ -345,6 +345,40 @@ children:
   EXPECT_TRUE(later->IsPlaying());
 }
 
+// One put away before its delay is over plays all the same once it is back, after a delay of its
+// own, and only once: the wait it had ended with its object. One merely disabled keeps its wait.
+TEST_F(RandomParameterTest, ALegacyClipPutAwayDuringItsDelayStartsWhenItIsBack) {
+  const auto template_ = Load(R"(
+children:
+  PutAway: {ClipPlayer: {playOnEnable: false, clip: {scale: {0: 1, 1: 2}}}, LegacyAnimationStartRandom: {minStartDelay: 1, maxStartDelay: 1, animaton: .}}
+  Disabled: {ClipPlayer: {playOnEnable: false, clip: {scale: {0: 1, 1: 2}}}, LegacyAnimationStartRandom: {minStartDelay: 1, maxStartDelay: 1, animaton: .}}
+)");
+  const Ref<SceneObject> root = Instantiate(*template_);
+  const Ref<SceneObject> putAway = root->FindChild("PutAway");
+  const auto clip = putAway->GetComponent<ClipPlayer>();
+  const auto disabled = root->FindChild("Disabled")->GetComponent<LegacyAnimationStartRandom>();
+  const auto disabledClip = disabled->GetComponent<ClipPlayer>();
+  RunSeconds(0.5);
+  putAway->SetActive(false);
+  disabled->SetEnabled(false);
+  disabled->SetEnabled(true);
+  RunSeconds(0.6);
+  EXPECT_TRUE(disabledClip->IsPlaying());
+  RunSeconds(0.4);
+  putAway->SetActive(true);
+  RunSeconds(0.6);
+  EXPECT_FALSE(clip->IsPlaying());
+  EXPECT_FALSE(disabledClip->IsPlaying());  // its one round is over, and no second wait began
+  RunSeconds(0.5);
+  EXPECT_TRUE(clip->IsPlaying());
+  RunSeconds(1.5);
+  EXPECT_FALSE(clip->IsPlaying());
+  putAway->SetActive(false);
+  putAway->SetActive(true);
+  RunSeconds(1.1);
+  EXPECT_FALSE(clip->IsPlaying());  // it has had its start
+}
+
 // A sprite that keeps its size in its parent's space, whatever picture it is given: it is set
 // again only when the picture changes, by the picture's shape or, keeping the aspect, by the
 // smaller ratio.

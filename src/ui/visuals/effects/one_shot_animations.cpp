@@ -99,8 +99,20 @@ void LegacyAnimationStartRandom::Describe(Fields<LegacyAnimationStartRandom>& fi
   fields.Optional("animaton", &LegacyAnimationStartRandom::_animaton);
 }
 
+void LegacyAnimationStartRandom::OnStart() {
+  _waiting = true;
+  _wait = StartRoutine(PlayAfterDelay());
+}
+
+// Putting the object away ended the wait, and the start doesn't come again. Disabling this alone
+// doesn't end it.
+void LegacyAnimationStartRandom::OnEnable() {
+  if (_waiting && !_wait.IsRunning()) _wait = StartRoutine(PlayAfterDelay());
+}
+
 Routine LegacyAnimationStartRandom::PlayAfterDelay() {
   co_await WaitSeconds(Random::Range(_minStartDelay, _maxStartDelay));
+  _waiting = false;
   if (_animaton) _animaton->Play();
 }
 

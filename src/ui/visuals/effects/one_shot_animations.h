@@ -86,12 +86,14 @@ class OffsetStateMachineBehaviour final : public StateBehaviour {
   Vector3 _startPosition{0};
 };
 
-/// Starts a clip player after a random delay, so that copies don't move in step.
+/// Starts a clip player after a random delay, so that copies don't move in step. Put away during
+/// the delay, it waits a new one once it is back.
 class LegacyAnimationStartRandom final : public Behaviour {
  public:
   static void Describe(Fields<LegacyAnimationStartRandom>& fields);
 
-  void OnStart() override { StartRoutine(PlayAfterDelay()); }
+  void OnStart() override;
+  void OnEnable() override;
 
  private:
   Routine PlayAfterDelay();
@@ -99,6 +101,8 @@ class LegacyAnimationStartRandom final : public Behaviour {
   float _minStartDelay = 0;
   float _maxStartDelay = 0.5f;
   Ref<ClipPlayer> _animaton;
+  bool _waiting = false;  // from the start until the clip was played
+  RoutineHandle _wait;
 };
 
 }  // namespace Tarnix::UI
