@@ -4,6 +4,7 @@
 #include "engine/graphics/texture.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/rect_transform.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_graphic.h"
@@ -18,6 +19,7 @@
 #include "ui/widgets/behaviours/rotate_towards_rect_transform.h"
 #include "ui/widgets/behaviours/sprite_loading_behaviour.h"
 #include "ui/widgets/behaviours/ui_string_to_quest_action.h"
+#include "ui/widgets/floating/floating_popups.h"
 
 namespace Tarnix::UI {
 namespace {
@@ -50,6 +52,32 @@ TEST_F(SmallBehavioursTest, ThePointerTurnsTheChosenSideTowardsItsTarget) {
 }
 
 // A score glides a tenth of the way per tenth of a second at speed 1, and lands once within 1.
+// A fade put away half done goes on from where it stood once its object is back, and ends with
+// the object; one merely disabled fades on at its own pace.
+TEST_F(SmallBehavioursTest, AFadePutAwayHalfDoneGoesOnWhenItsObjectIsBack) {
+  const Ref<SceneObject> putAway = SceneObject::Create("Spark");
+  const auto fade = putAway->AddComponent<FadeOutAndSelfDestruct>();
+  const Ref<SceneObject> disabled = SceneObject::Create("Other");
+  const auto other = disabled->AddComponent<FadeOutAndSelfDestruct>();
+  fade->fadeSpeed = other->fadeSpeed = 1;
+  RunFramesOf(0.1, 1);
+  RunFramesOf(0.1, 1);
+  const float faded = putAway->GetComponent<CanvasGroup>()->Alpha();
+  EXPECT_LT(faded, 1);
+  putAway->SetActive(false);
+  other->SetEnabled(false);
+  other->SetEnabled(true);
+  RunFramesOf(0.1, 12);
+  EXPECT_FALSE(disabled);
+  ASSERT_TRUE(putAway);
+  putAway->SetActive(true);
+  RunFramesOf(0.1, 1);
+  EXPECT_LT(putAway->GetComponent<CanvasGroup>()->Alpha(), faded);
+  RunFramesOf(0.1, 10);
+  EXPECT_FALSE(putAway);
+  EXPECT_FALSE(fade);
+}
+
 TEST_F(SmallBehavioursTest, AScoreGlidesTowardsItsTargetAndLandsOnIt) {
   const Ref<SceneObject> label = Instantiate(*Resources::Load<SceneObject>("label"));
   const auto score = label->AddComponent<ScoreEffect>();

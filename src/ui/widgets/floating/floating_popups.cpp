@@ -104,6 +104,12 @@ void FadeOutAndSelfDestruct::Describe(Fields<FadeOutAndSelfDestruct>& fields) {
 }
 REGISTER_TYPE(FadeOutAndSelfDestruct);
 
+// Putting the object away ended the fade, and the start doesn't come again. Disabling this alone
+// doesn't end it.
+void FadeOutAndSelfDestruct::OnEnable() {
+  if (_fading && !_fading.IsRunning()) _fading = StartRoutine(FadeOut());
+}
+
 Routine FadeOutAndSelfDestruct::FadeOut() {
   const Ref<CanvasGroup> group = GetOrAddComponent<CanvasGroup>(*this);
   while (group->Alpha() > 0) {

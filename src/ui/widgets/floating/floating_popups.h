@@ -35,17 +35,21 @@ void HandleSetup(SceneObject& gameObject);
 
 }  // namespace FloatingPrefab
 
-/// Fades its object out from the moment it starts, and then destroys it.
+/// Fades its object out from the moment it starts, and then destroys it. Put away half faded, it
+/// fades on from there once it is back.
 class FadeOutAndSelfDestruct final : public Behaviour {
  public:
   static void Describe(Fields<FadeOutAndSelfDestruct>& fields);
 
-  void OnStart() override { StartRoutine(FadeOut()); }
+  void OnStart() override { _fading = StartRoutine(FadeOut()); }
+  void OnEnable() override;
 
   float fadeSpeed = 4;  // alpha per second
 
  private:
   Routine FadeOut();
+
+  RoutineHandle _fading;
 };
 
 }  // namespace Tarnix::UI
