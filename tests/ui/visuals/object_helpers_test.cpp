@@ -326,6 +326,34 @@ Animator: {graph: once}
   Destroy(holder);
 }
 
+// An object put away in its shifted state gets no exit: when it is back and enters the state
+// again, the shift is not added a second time, unless something has moved it meanwhile.
+TEST_F(RandomParameterTest, AShiftPutAwayInItsStateIsNotShiftedTwiceWhenItIsBack) {
+  const auto subject = Load("Animator: {graph: shift}", {{"test/shift.graph.yaml", R"(
+states:
+  Shifted: {behaviours: {OffsetStateMachineBehaviour: {offset: [0, 2, 0]}}}
+)"}});
+  const Ref<SceneObject> object = Instantiate(*subject);
+  object->SetPosition({1, 0, 0});
+  RunFrames(2);
+  EXPECT_EQ(object->Position(), Vector3(1, 2, 0));
+  object->SetActive(false);
+  object->SetActive(true);
+  RunFrames(2);
+  EXPECT_EQ(object->Position(), Vector3(1, 2, 0));
+
+  object->SetActive(false);
+  object->SetPosition({5, 0, 0});
+  object->SetActive(true);
+  RunFrames(2);
+  EXPECT_EQ(object->Position(), Vector3(5, 2, 0));
+  const auto animator = object->GetComponent<Animator>();
+  const auto shifts = animator->GetBehaviours<OffsetStateMachineBehaviour>();
+  ASSERT_EQ(shifts.size(), 1u);
+  shifts.front()->OnStateExit(*animator, state, 0);
+  EXPECT_EQ(object->Position(), Vector3(5, 0, 0));
+}
+
 // A clip player started after a random delay: with none, it plays on the frame after the start,
 // and with one of a second, only once the second has passed.
 TEST_F(RandomParameterTest, ALegacyClipStartsAfterItsRandomDelay) {

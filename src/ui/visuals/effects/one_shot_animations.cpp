@@ -85,11 +85,14 @@ void OffsetStateMachineBehaviour::Describe(Fields<OffsetStateMachineBehaviour>& 
 }
 
 void OffsetStateMachineBehaviour::OnStateEnter(Animator& animator, const AnimatorStateInfo&, int) {
-  _startPosition = animator.Owner().Position();
+  const Vector3 position = animator.Owner().Position();
+  if (!_shifted || position != _startPosition + _offset) _startPosition = position;
+  _shifted = true;
   animator.Owner().SetPosition(_startPosition + _offset);
 }
 
 void OffsetStateMachineBehaviour::OnStateExit(Animator& animator, const AnimatorStateInfo&, int) {
+  _shifted = false;
   animator.Owner().SetPosition(_startPosition);
 }
 

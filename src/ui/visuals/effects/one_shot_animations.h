@@ -73,7 +73,9 @@ class SelfDestructWhenAnimationDoneStateMachineBehaviour final : public StateBeh
   void OnStateUpdate(Animator& animator, const AnimatorStateInfo& stateInfo, int) override;
 };
 
-/// Shifts the animator's object in the world for the time of its state.
+/// Shifts the animator's object in the world for the time of its state. An object put away in the
+/// state gets no exit; entered again while it still stands where the shift put it, it keeps the
+/// start it had rather than taking a second shift.
 class OffsetStateMachineBehaviour final : public StateBehaviour {
  public:
   static void Describe(Fields<OffsetStateMachineBehaviour>& fields);
@@ -84,6 +86,7 @@ class OffsetStateMachineBehaviour final : public StateBehaviour {
  private:
   Vector3 _offset{0};
   Vector3 _startPosition{0};
+  bool _shifted = false;  // from an enter to its exit
 };
 
 /// Starts a clip player after a random delay, so that copies don't move in step. Put away during
