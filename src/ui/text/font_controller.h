@@ -13,6 +13,7 @@ namespace Tarnix::UI {
 /// A component that shows a text, on a canvas or in the world.
 class IFontController : public virtual Object {
  public:
+  virtual std::string Text() const = 0;
   virtual void SetText(std::string_view text) = 0;
   /// Finds the engine's text on the same object, unless one was authored.
   virtual void LinkComponents() = 0;
@@ -26,7 +27,7 @@ class FontController final : public Behaviour, public IFontController {
  public:
   static void Describe(Fields<FontController>& fields);
 
-  std::string Text() const;
+  std::string Text() const override;
   void SetText(std::string_view text) override;
   /// Ignores an empty text.
   void SetTextIfStringNotNull(std::string_view newText);
@@ -69,7 +70,7 @@ class WorldSpaceFontController final : public Behaviour, public IFontController 
  public:
   static void Describe(Fields<WorldSpaceFontController>& fields);
 
-  std::string Text() const;
+  std::string Text() const override;
   void SetText(std::string_view text) override;
   Color GetColor() const;
   void SetColor(Color color);

@@ -111,7 +111,12 @@ void LobbyRoomIconView::Describe(Fields<LobbyRoomIconView>& fields) {
 REGISTER_TYPE(LobbyRoomIconView);
 
 void LobbyRoomIconView::SetDisplayName(const std::string& name) {
+  if (!_templateName) _templateName = _label->Text();
   _label->SetText(name);
+}
+
+void LobbyRoomIconView::Forget() {
+  if (_templateName) _label->SetText(*_templateName);
 }
 
 void LobbyRoomIconView::SetLocked(bool locked) {

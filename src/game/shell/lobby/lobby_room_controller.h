@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "assets/pools/object_pool.h"
 #include "assets/templates/prefab_load_request.h"
 #include "base/multicast.h"
 #include "base/subscription.h"
@@ -61,15 +63,19 @@ class LobbyGameTypeView final : public Behaviour {
 /// The name written on a room's lobby card, for rooms whose card is shared with others. With a
 /// plate of its own, the name shows only while the room is locked, when the lobby's title says
 /// the level instead of the name.
-class LobbyRoomIconView final : public Behaviour {
+class LobbyRoomIconView final : public Behaviour, public Core::IPooledPart {
  public:
   static void Describe(Fields<LobbyRoomIconView>& fields);
   void SetDisplayName(const std::string& name);
   void SetLocked(bool locked);
+  /// The card goes back to its template's name: a room that names none, shown on it next, would
+  /// otherwise carry the name of the room before it.
+  void Forget() override;
 
  private:
   Ref<UI::IFontController> _label;
   Ref<SceneObject> _lockedPlate;
+  std::optional<std::string> _templateName;
 };
 
 struct LobbyRoomTapConfig {

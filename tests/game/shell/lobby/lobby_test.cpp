@@ -12,6 +12,7 @@
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "engine/text/world_sdf_text.h"
 #include "engine/ui/controls/slider.h"
 #include "features/collections/collectible_manager.h"
 #include "features/tutorials/tutorial_manager.h"
@@ -199,6 +200,37 @@ TEST_F(LobbyTest, ARoomWithoutItsOwnCardShowsTheStandIn) {
   ASSERT_TRUE((*entry)->RoomInstance());
   EXPECT_EQ((*entry)->RoomInstance()->GetComponent<SpriteRenderer>()->GetSprite()->Name(),
             "room_card_missing");
+}
+
+// Rooms may share one card. A room that names nothing for it, shown on a card that the pool kept
+// from a room whose name was written on it, shows the card's own plate, not the other room's name.
+TEST_F(LobbyTest, ACardFromThePoolKeepsNoNameOfTheRoomBefore) {
+  const Ref<RoomMessage> named = RoomOfData([](const RoomMessage& r) { return r.roomId == 1; });
+  for (auto& room : server.GameModel<RoomListMessage>("RoomList").values) {
+    if (room->roomId != 2) continue;
+    room->lobbyPrefabName = named->lobbyPrefabName;
+    room->prefabDisplayName = "";
+  }
+  ShowLobby();
+  const auto plate = [](const Ref<SceneObject>& card) {
+    return card->FindChild("Plate/Name")->GetComponent<WorldSdfText>()->GetText();
+  };
+  const Ref<SceneObject> element = SceneObject::Create("Element");
+  const auto first = New<LobbyRoom>(RoomList::Instance()->LoadById(1));
+  first->Show(element);
+  player.Wait(0.5);
+  const Ref<SceneObject> card = first->RoomInstance();
+  ASSERT_TRUE(card);
+  EXPECT_EQ(plate(card), named->prefabDisplayName);
+  first->Hide();
+
+  const auto second = New<LobbyRoom>(RoomList::Instance()->LoadById(2));
+  second->Show(element);
+  player.Wait(0.5);
+  ASSERT_EQ(second->RoomInstance(), card) << "the pool gave the same card back";
+  EXPECT_EQ(plate(card), "") << "the card's template writes no name";
+  second->Hide();
+  Destroy(*element);
 }
 
 TEST_F(LobbyTest, AnUnknownOrForeignRoomFallsBackToTheWorldsDefault) {
