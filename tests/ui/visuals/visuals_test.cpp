@@ -382,6 +382,28 @@ TEST_F(VisualsTest, TheAutomaticGridFitsAndCentresItsChildren) {
   EXPECT_EQ(grid->Owner().Child(3).LocalPosition(), Vector3(1.5, -1.5, 0));
 }
 
+// A bound of 0 or less is the main camera's view at the grid's distance, less the padding; with no
+// main camera there is no view to fill, and the cells keep their least size.
+TEST_F(VisualsTest, TheAutomaticGridStretchesToTheMainCamerasViewAndKeepsItsLeastSizeWithout) {
+  const auto grid = Spawn<AutoQuadGridLayout>();
+  for (int i = 0; i < 4; ++i) SceneObject::Create("Card", &grid->Owner());
+  grid->SetColumnCount(2);
+  EXPECT_NO_THROW(grid->UpdateBounds(0, 0));
+  EXPECT_EQ(grid->Owner().Child(0).LocalScale(), Vector3(1));
+
+  const Ref<SceneObject> eye = SceneObject::Create("Eye");
+  eye->SetTag("MainCamera");
+  const auto camera = eye->AddComponent<Camera>();
+  camera->SetOrthographic(true);
+  camera->SetOrthographicSize(3);
+  eye->SetPosition({0, 0, -10});
+  grid->UpdateBounds(0, 0);
+  const Vector2 view = camera->ViewSizeAt(10);
+  EXPECT_FLOAT_EQ(grid->BoundingRectHeight(), view.y);
+  EXPECT_FLOAT_EQ(grid->BoundingRectWidth(), view.x);
+  EXPECT_FLOAT_EQ(grid->Owner().Child(0).LocalScale().x, std::min(view.x / 2, view.y / 2));
+}
+
 // Centred, the fixed grid starts as far left as one row of all its children would, whatever its
 // column count, and adds the spacing once; a vertical one fills its columns first.
 TEST_F(VisualsTest, TheFixedGridLaysItsChildrenFromWhereARowOfAllOfThemWouldStart) {

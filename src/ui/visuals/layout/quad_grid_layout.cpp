@@ -76,8 +76,10 @@ void AutoQuadGridLayout::UpdateBounds(float width, float height) {
   ExecuteGridLayout();
 }
 
+// Without a main camera there is no view to fill: the cells keep their least size.
 Vector2 AutoQuadGridLayout::ViewSize() const {
   const Ref<Camera> camera = Camera::Main();
+  if (!camera) return Vector2(0);
   return camera->ViewSizeAt(glm::distance(Owner().Position(), camera->Owner().Position()));
 }
 
