@@ -424,6 +424,23 @@ TEST_F(ActionKindsTest, APickRunAgainWithoutItsObjectTakesNothingOffTheWhiteList
   EXPECT_FALSE(selection->WhiteListGameObject(chosen)) << "the end took another's listing off";
   selection->RemoveGameObjectFromWhiteList(chosen);
   selection->Deselect();
+
+  // Nor does the end of a run that found its object on the list already, put there by a wait for
+  // that object's selection that goes on after it: selection off, that wait could never end.
+  chosen->SetActive(true);
+  EXPECT_TRUE(selection->WhiteListGameObject(chosen));
+  pick->OnActionStarted();
+  EXPECT_TRUE(selection->IsSelected(chosen));
+  End(*pick);
+  EXPECT_FALSE(selection->WhiteListGameObject(chosen)) << "the end took another's listing off";
+  selection->RemoveGameObjectFromWhiteList(chosen);
+  // A run that listed the object itself still takes it off at its end.
+  selection->Deselect();
+  pick->OnActionStarted();
+  End(*pick);
+  EXPECT_TRUE(selection->WhiteListGameObject(chosen)) << "still on the list after its end";
+  selection->RemoveGameObjectFromWhiteList(chosen);
+  selection->Deselect();
 }
 
 // Centring is no animate-to move; without a board or a camera controller the camera kinds have

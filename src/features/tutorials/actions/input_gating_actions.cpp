@@ -151,25 +151,30 @@ class TutorialActionSelectGameObject final : public TutorialAction {
     TutorialAction::LoadFromMessage(message);
   }
   /// A run that finds no object picks nothing, and its end takes nothing off the list: not even
-  /// the object of an earlier run, which another may have listed since.
+  /// the object of an earlier run, which another may have listed since. Nor does one that found
+  /// its object listed already: that listing is another's, a wait for the object's selection say,
+  /// which would never end once it was gone while selection is off.
   void OnActionStarted() override {
     _gameObject = nullptr;
+    _listed = false;
     const auto& targets = _gameObjectInfo->GetObjectList();
     if (targets.empty()) return;
     _gameObject = targets.front();
     const auto manager = SelectionManager::Instance();
     manager->Deselect();
-    manager->WhiteListGameObject(_gameObject);
+    _listed = manager->WhiteListGameObject(_gameObject);
     manager->SelectObject(_gameObject);
   }
   void OnActionEnded() override {
-    if (const auto picked = std::exchange(_gameObject, nullptr))
+    const auto picked = std::exchange(_gameObject, nullptr);
+    if (picked && std::exchange(_listed, false))
       SelectionManager::Instance()->RemoveGameObjectFromWhiteList(picked);
   }
 
  private:
   Ref<TutorialActionGameObjectInfo> _gameObjectInfo;
   Ref<SceneObject> _gameObject;
+  bool _listed = false;  // whether this run put the object on the white list
 };
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionSelectGameObject, "SelectGameObject");
 
