@@ -68,6 +68,12 @@ int64_t FrameCount() {
   return clocks->frameCount;
 }
 
+bool OncePerFrame::First() {
+  if (_frame == FrameCount()) return false;
+  _frame = FrameCount();
+  return true;
+}
+
 DateTime UtcNow() {
   if (clocks->steppedStart) return clocks->steppedStart->AddSeconds(clocks->steppedReal);
   const auto sinceEpoch = chrono::system_clock::now().time_since_epoch();

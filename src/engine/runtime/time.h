@@ -29,6 +29,17 @@ float FixedStep();
 void SetFixedStep(float seconds);
 int64_t FrameCount();
 
+/// Tells the first call of a frame from the others, as for a door that two fingers press in one
+/// frame: it opens once.
+class OncePerFrame {
+ public:
+  /// True at the first call of each frame, false at every later one in that frame.
+  bool First();
+
+ private:
+  int64_t _frame = -1;
+};
+
 /// The device's clock, in universal time.
 DateTime UtcNow();
 /// What the device's zone adds to that universal time, in seconds.

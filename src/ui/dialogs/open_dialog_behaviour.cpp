@@ -1,7 +1,6 @@
 #include "ui/dialogs/open_dialog_behaviour.h"
 
 #include "core/scene/game_object_extensions.h"
-#include "engine/runtime/time.h"
 #include "engine/ui/controls/button.h"
 #include "ui/back_button/android_back_behaviours.h"
 #include "ui/snapshot/snapshot_behaviours.h"
@@ -30,8 +29,7 @@ void OpenDialogBehaviour::OnClick() {
   if (dialogName.empty()) return;
   // The frozen scene takes no more taps, but a second finger of the same frame has reached the
   // button already.
-  if (_openedInFrame == Time::FrameCount() || (_opening && _opening->IsLoading())) return;
-  _openedInFrame = Time::FrameCount();
+  if ((_opening && _opening->IsLoading()) || !_opens.First()) return;
   Snapshotter::FreezeMainCanvas();
   const auto show = [](Dialog& dialog) {
     AddComponentIfMissing<AndroidBackDefaultHideBehavior>(dialog);

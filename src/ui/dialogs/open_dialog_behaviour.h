@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "base/subscription.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/component.h"
 
 namespace Tarnix::UI {
@@ -26,7 +26,7 @@ class OpenDialogBehaviour final : public Behaviour {
 
   Subscription _clicks;
   Ref<ViewLoadRequest> _opening;
-  int64_t _openedInFrame = -1;
+  Time::OncePerFrame _opens;
 };
 
 }  // namespace Tarnix::UI

@@ -1,7 +1,6 @@
 #include "dormant/puzzle/social/puzzle_inbox.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/numbers.h"
@@ -404,19 +403,19 @@ void PuzzleInboxView::UpdateDataViews() {
 // Each button runs what it opens once a frame: the second of two fingers in one frame would open
 // another screen of lives or friends, before the first could cover the button.
 void PuzzleInboxView::OnAskForLivesButtonTapped() {
-  if (std::exchange(_pressedFrames[0], Time::FrameCount()) == Time::FrameCount()) return;
+  if (!_presses[0].First()) return;
   if (_controller) _controller->ShowAskForLives();
 }
 void PuzzleInboxView::OnSendLivesButtonTapped() {
-  if (std::exchange(_pressedFrames[1], Time::FrameCount()) == Time::FrameCount()) return;
+  if (!_presses[1].First()) return;
   if (_controller) _controller->ShowSendLives();
 }
 void PuzzleInboxView::OnInviteFriendButtonTapped() {
-  if (std::exchange(_pressedFrames[2], Time::FrameCount()) == Time::FrameCount()) return;
+  if (!_presses[2].First()) return;
   if (_controller) _controller->ShowInviteFriends();
 }
 void PuzzleInboxView::OnConnectToFacebookButtonTapped() {
-  if (std::exchange(_pressedFrames[3], Time::FrameCount()) == Time::FrameCount()) return;
+  if (!_presses[3].First()) return;
   if (_controller) _controller->ConnectToFacebook();
 }
 

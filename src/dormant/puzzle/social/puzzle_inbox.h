@@ -9,6 +9,7 @@
 #include "assets/pools/object_pool.h"
 #include "base/subscription.h"
 #include "engine/forward.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/component.h"
 #include "protocol/messages/core/user/news.gen.h"
 #include "ui/collections/collection_view_interfaces.h"
@@ -211,9 +212,8 @@ class PuzzleInboxView final : public Behaviour,
   Ref<UI::FontController> _fbConnectRewardText;
   Ref<PuzzleInboxController> _controller;
   Subscriptions _subscriptions;
-  /// The frames of each button's last press (ask, send, invite, connect): two fingers in one frame
-  /// press each once.
-  int64_t _pressedFrames[4] = {-1, -1, -1, -1};
+  /// Each button's presses (ask, send, invite, connect): two fingers in one frame press each once.
+  Time::OncePerFrame _presses[4];
 };
 
 }  // namespace Tarnix::Puzzle

@@ -1,14 +1,12 @@
 #include "dormant/puzzle/social/puzzle_social.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "client/context/game_context_controller.h"
 #include "client/models/facebook_friends.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/scene/game_object_extensions.h"
-#include "engine/runtime/time.h"
 #include "engine/ui/controls/toggle.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout/layout_group.h"
@@ -260,12 +258,12 @@ void PuzzleSocialView::OnSelectAllTapped() {
 // Each button hands its friends or its invitation over once a frame: the second of two fingers in
 // one frame would send the same lives again, before what the first opened could cover the button.
 void PuzzleSocialView::OnSendButtonTapped() {
-  if (std::exchange(_sendFrame, Time::FrameCount()) == Time::FrameCount()) return;
+  if (!_sends.First()) return;
   if (_controller) _controller->SendButtonTapped();
 }
 
 void PuzzleSocialView::OnInviteButtonTapped() {
-  if (std::exchange(_inviteFrame, Time::FrameCount()) == Time::FrameCount()) return;
+  if (!_invites.First()) return;
   if (_controller) _controller->InviteButtonTapped();
 }
 

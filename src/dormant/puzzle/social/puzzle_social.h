@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,6 +8,7 @@
 #include "assets/pools/object_pool.h"
 #include "base/subscription.h"
 #include "engine/forward.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/component.h"
 #include "ui/collections/collection_view_interfaces.h"
 #include "ui/dialogs/dialog_controller.h"
@@ -159,9 +159,9 @@ class PuzzleSocialView final : public Behaviour,
   Ref<GridLayout> _layout;
   Ref<PuzzleSocialController> _controller;
   Subscriptions _subscriptions;
-  /// The frames of the last send and invite: two fingers in one frame press each once.
-  int64_t _sendFrame = -1;
-  int64_t _inviteFrame = -1;
+  /// Two fingers in one frame press send and invite once each.
+  Time::OncePerFrame _sends;
+  Time::OncePerFrame _invites;
 };
 
 }  // namespace Tarnix::Puzzle

@@ -1,10 +1,6 @@
 #include "engine/ui/controls/toggle.h"
 
-#include <cstdint>
-#include <utility>
-
 #include "base/lists.h"
-#include "engine/runtime/time.h"
 
 namespace Tarnix {
 
@@ -30,7 +26,7 @@ void Toggle::SetGroup(Ref<ToggleGroup> group) {
 void Toggle::OnPointerClick(PointerEventData&) {
   if (!AcceptsInput() || (_isOn && _group && !_group->AllowsSwitchOff())) return;
   // Two fingers on it in one frame flip it once, not on and straight back off.
-  if (std::exchange(_clickedInFrame, Time::FrameCount()) == Time::FrameCount()) return;
+  if (!_clicks.First()) return;
   SetIsOn(!_isOn);
 }
 

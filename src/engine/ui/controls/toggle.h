@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
+#include "engine/runtime/time.h"
 #include "engine/ui/selectable.h"
 
 namespace Tarnix {
@@ -37,7 +37,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
   void ShowState();
 
   bool _isOn = false;
-  int64_t _clickedInFrame = -1;
+  Time::OncePerFrame _clicks;
   Ref<ToggleGroup> _group;
   std::vector<Ref<SceneObject>> _whenOn;
   std::vector<Ref<SceneObject>> _whenOff;

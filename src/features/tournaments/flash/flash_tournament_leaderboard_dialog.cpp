@@ -10,7 +10,6 @@
 #include "core/time/time_utils.h"
 #include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"
-#include "engine/runtime/time.h"
 #include "engine/ui/image.h"
 #include "features/cosmetics/hud/game_customization_hud_view.h"
 #include "features/economy/rewards/reward_item_view_list.h"
@@ -533,7 +532,7 @@ void FlashTournamentLeaderboardItemView::Refresh() {
 void FlashTournamentLeaderboardItemView::OnRowPressed() {
   if (!_dataSource || !_dataSource->HasRoundLimit()) return;
   // Two fingers on the row in one frame turn it once, not there and straight back.
-  if (std::exchange(_pressedInFrame, Time::FrameCount()) == Time::FrameCount()) return;
+  if (!_presses.First()) return;
   _flipped = !_flipped;
   _animator->SetBool(kAnimatorBoolFlipped, _flipped);
 }

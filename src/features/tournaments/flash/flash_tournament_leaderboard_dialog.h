@@ -9,6 +9,7 @@
 #include "core/events/event_manager.h"
 #include "core/forward.h"
 #include "engine/forward.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/component.h"
 #include "features/tournaments/bracket_expiry_listener.h"
 #include "features/tournaments/flash_tournament_leaderboard_manager.h"
@@ -330,7 +331,7 @@ class FlashTournamentLeaderboardItemView final
   Ref<IFlashTournamentLeaderboardItemViewDataSource> _dataSource;
   Ref<IFlashTournamentLeaderboardItemViewDelegate> _delegate;
   bool _flipped = false;
-  int64_t _pressedInFrame = -1;
+  Time::OncePerFrame _presses;
 };
 
 }  // namespace Tarnix::Game::Tournament

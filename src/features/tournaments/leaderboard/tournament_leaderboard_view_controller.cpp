@@ -7,7 +7,6 @@
 #include "base/format.h"
 #include "client/models/app_strings.h"
 #include "engine/authoring/fields.h"
-#include "engine/runtime/time.h"
 #include "engine/ui/controls/scroll_view.h"
 #include "engine/ui/controls/toggle.h"
 #include "engine/ui/image.h"
@@ -118,7 +117,7 @@ void TournamentLeaderboardItemView::Refresh() {
 
 void TournamentLeaderboardItemView::OnItemViewClick() {
   // Two fingers on the row in one frame turn it once, not there and straight back.
-  if (std::exchange(_clickedInFrame, Time::FrameCount()) == Time::FrameCount()) return;
+  if (!_clicks.First()) return;
   ToggleFlip();
 }
 

@@ -10,6 +10,7 @@
 #include "core/events/event_manager.h"
 #include "core/forward.h"
 #include "engine/forward.h"
+#include "engine/runtime/time.h"
 #include "game_data/events/schedule_events.h"
 #include "ui/collections/scrollable_view_controller_collection.h"
 #include "ui/dialogs/dialog_controller.h"
@@ -145,7 +146,7 @@ class TournamentLeaderboardItemView final
   Ref<Core::ICoroutineHelper> _loadRankImageCoroutineHelper;
   Ref<Core::ICoroutineHelper> _loadProfileImageCoroutine;
   bool _flipped = false;
-  int64_t _clickedInFrame = -1;
+  Time::OncePerFrame _clicks;
 };
 
 class TournamentLeaderboardItemViewController final

@@ -7,7 +7,6 @@
 #include "client/context/user_info.h"
 #include "client/models/app_strings.h"
 #include "client/models/user_level.h"
-#include "engine/runtime/time.h"
 #include "features/cosmetics/room_customization.h"
 #include "features/shop/store/currency_shop_utils.h"
 #include "game/bingo/setup/card_costs.h"
@@ -246,7 +245,7 @@ void CardSelectViewController::GoBack() {
 }
 
 bool CardSelectViewController::IsTheFramesFirstChoice() {
-  return std::exchange(_lastChoiceFrame, Time::FrameCount()) != Time::FrameCount();
+  return _choices.First();
 }
 
 void CardSelectViewController::HandleFixedCardCountPlayButtonTapped() {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "base/color.h"
 #include "base/delegate.h"
 #include "core/events/event_manager.h"
+#include "engine/runtime/time.h"
 #include "game_data/round/hud_subview_presenter.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/forward.h"
@@ -208,7 +208,7 @@ class CardSelectViewController final
   bool _showBackButton = false;
   std::string _prefabName;
   int _viewLoads = 0;
-  int64_t _lastChoiceFrame = -1;
+  Time::OncePerFrame _choices;
   Subscription _viewEvents;
 };
 

@@ -37,10 +37,7 @@ struct ScrollLocatorState {
 };
 Static<ScrollLocatorState> scrollLocator;
 
-struct RoomTaps {
-  int64_t lastFrame = -1;  // of the tap that counted
-};
-Static<RoomTaps> roomTaps;
+Static<Time::OncePerFrame> roomTaps;
 
 constexpr int kRoomPoolLimit = 5;
 constexpr int kLockPoolLimit = 10;
@@ -413,7 +410,7 @@ void LobbyRoomController::UpdateTapRoomIndex(int index, const Ref<SceneObject>& 
 }
 
 bool LobbyRoomController::IsTheFramesFirstRoomTap() {
-  return std::exchange(roomTaps->lastFrame, Time::FrameCount()) != Time::FrameCount();
+  return roomTaps->First();
 }
 
 void LobbyRoomController::HandleRoomTapped(int index) {

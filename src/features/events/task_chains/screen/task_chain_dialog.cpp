@@ -11,7 +11,6 @@
 #include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"
 #include "engine/runtime/random.h"
-#include "engine/runtime/time.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/controls/button.h"
@@ -829,7 +828,7 @@ void TaskChainViewController::HandleCloseButtonPressed() {
 
 void TaskChainViewController::HandleInfoButtonPressed() {
   // Two fingers on the button in one frame turn the page once, not there and straight back.
-  if (std::exchange(_infoPressedInFrame, Time::FrameCount()) == Time::FrameCount()) return;
+  if (!_infoPresses.First()) return;
   _showingHelpView = !_showingHelpView;
   if (_view) _view->Refresh();
 }

@@ -7,6 +7,7 @@
 #include "base/delegate.h"
 #include "base/subscription.h"
 #include "engine/authoring/fields.h"
+#include "engine/runtime/time.h"
 #include "game_data/limited_time_events/limited_time_event_manager.h"
 #include "ui/collections/scrollable_view_controller_collection.h"
 #include "ui/dialogs/dialog_controller.h"
@@ -193,7 +194,7 @@ class TaskChainViewController final
   mutable Ref<LimitedTimeEvents::ILimitedTimeEvent> _limitedTimeEvent;
   int _selectedTaskDataIndex = 0;
   bool _showingHelpView = false;
-  int64_t _infoPressedInFrame = -1;
+  Time::OncePerFrame _infoPresses;
   Subscription _eventEnded;
 };
 
