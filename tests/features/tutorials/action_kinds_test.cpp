@@ -440,6 +440,13 @@ TEST_F(ActionKindsTest, APickRunAgainWithoutItsObjectTakesNothingOffTheWhiteList
   End(*pick);
   EXPECT_TRUE(selection->WhiteListGameObject(chosen)) << "still on the list after its end";
   selection->RemoveGameObjectFromWhiteList(chosen);
+  // And so does one started twice before its one end.
+  selection->Deselect();
+  pick->OnActionStarted();
+  pick->OnActionStarted();
+  End(*pick);
+  EXPECT_TRUE(selection->WhiteListGameObject(chosen)) << "started twice, it stayed listed";
+  selection->RemoveGameObjectFromWhiteList(chosen);
   selection->Deselect();
 }
 

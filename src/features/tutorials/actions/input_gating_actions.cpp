@@ -155,8 +155,8 @@ class TutorialActionSelectGameObject final : public TutorialAction {
   /// its object listed already: that listing is another's, a wait for the object's selection say,
   /// which would never end once it was gone while selection is off.
   void OnActionStarted() override {
-    _gameObject = nullptr;
-    _listed = false;
+    // Started again before its end, it first gives up what its last start listed.
+    TakeOffItsListing();
     const auto& targets = _gameObjectInfo->GetObjectList();
     if (targets.empty()) return;
     _gameObject = targets.front();
@@ -165,13 +165,15 @@ class TutorialActionSelectGameObject final : public TutorialAction {
     _listed = manager->WhiteListGameObject(_gameObject);
     manager->SelectObject(_gameObject);
   }
-  void OnActionEnded() override {
+  void OnActionEnded() override { TakeOffItsListing(); }
+
+ private:
+  void TakeOffItsListing() {
     const auto picked = std::exchange(_gameObject, nullptr);
     if (picked && std::exchange(_listed, false))
       SelectionManager::Instance()->RemoveGameObjectFromWhiteList(picked);
   }
 
- private:
   Ref<TutorialActionGameObjectInfo> _gameObjectInfo;
   Ref<SceneObject> _gameObject;
   bool _listed = false;  // whether this run put the object on the white list
