@@ -1,5 +1,6 @@
 #include "game_data/rooms/room_actions.h"
 
+#include "base/static.h"
 #include "game_data/app_constants.h"
 #include "game_data/app_shared_strings.h"
 #include "game_data/navigation/application_controller_locator.h"
@@ -7,6 +8,11 @@
 #include "ui/dialogs/message_dialog.h"
 
 namespace Tarnix::Game {
+namespace {
+
+Static<Weak<UI::MessageViewController>> couldNotFindRoomMessage;
+
+}  // namespace
 
 void GameActionGoToRoom::Execute() {
   const Ref<IRoom> room = RoomList::Instance()->LoadById(_roomId);
@@ -42,7 +48,12 @@ void GameActionGoToHighestRoomLobbyInWorld::Execute() {
 }
 
 void ShowCouldNotFindRoomMessage() {
-  UI::MessageViewController::Present({
+  // Once, however many fingers pressed for it in one frame: a second came up as the first was
+  // closed.
+  if (const auto shown = couldNotFindRoomMessage->Lock();
+      shown && (shown->Queued() || shown->Loading() || shown->Showing()))
+    return;
+  *couldNotFindRoomMessage = UI::MessageViewController::Present({
       .header = AppSharedStrings::GeneralErrorMessageHeader(),
       .message = AppSharedStrings::GeneralCouldNotFindRoomError(),
       .positiveButtonText = AppSharedStrings::GeneralTextOk(),

@@ -28,6 +28,7 @@
 #include "game_data/game_types/game_type.h"
 #include "game_data/game_types/game_type_display_info.h"
 #include "game_data/rooms/featured_room.h"
+#include "game_data/rooms/room_actions.h"
 #include "game_data/rooms/room_list.h"
 #include "game_data/user/app_user_stats.h"
 #include "platform/device/desktop_bridge.h"
@@ -777,6 +778,33 @@ TEST_F(LobbyTest, TwoAsksForAFeaturedRoomWhenNoneIsFeaturedSayItOnce) {
   player.WaitUntilGone("message_dialog");
   player.Wait(0.5);
   EXPECT_EQ(messages(), 0) << "no twin came up as the first was closed";
+}
+
+// Two fingers on a notice's Play, in one frame, for a world with no room open to the player say
+// so once: a second message came up as the first was closed.
+TEST_F(LobbyTest, TwoAsksForTheFurthestRoomOfAWorldWithoutOneSayItOnce) {
+  ShowLobby();
+  const auto messages = [] {
+    return std::ranges::count_if(
+        UI::ViewPresentationManager::Instance()->ControllerKinds(),
+        [](const std::string& kind) { return kind.find("MessageViewController") != kind.npos; });
+  };
+  constexpr int kWorldWithoutRooms = 77;
+  GameActionGoToHighestRoomLobbyInWorld(kWorldWithoutRooms).Execute();
+  GameActionGoToHighestRoomLobbyInWorld(kWorldWithoutRooms).Execute();
+  EXPECT_EQ(messages(), 1);
+  player.WaitFor("message_dialog");
+  player.Tap("message_dialog/Positive");
+  player.WaitUntilGone("message_dialog");
+  player.Wait(0.5);
+  EXPECT_EQ(messages(), 0) << "no twin came up as the first was closed";
+
+  // Once it has gone, the next ask says it again.
+  GameActionGoToHighestRoomLobbyInWorld(kWorldWithoutRooms).Execute();
+  EXPECT_EQ(messages(), 1);
+  player.WaitFor("message_dialog");
+  player.Tap("message_dialog/Positive");
+  player.WaitUntilGone("message_dialog");
 }
 
 TEST_F(LobbyTest, TheHudsBadgesFollowTheBoostsTheSaleAndTheFriends) {
