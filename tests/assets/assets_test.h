@@ -55,6 +55,7 @@ Animator:
       {"lobby/art.yaml", "coin: " + dot + "\ncoin_lod0: coin\nstar: coin\ndoor: coin"},
       {"lobby/sounds.yaml", "daub: {length: 0.01}"},
       {"lobby/shiny.mat.yaml", "color: white"},
+      {"lobby/default_material.mat.yaml", "color: clear"},
       {"lobby/star_data.asset.yaml",
        "{type: SpriteData, spriteReference: star, materialReference: shiny}"},
       {"lobby/reel.asset.yaml", "{type: VideoClip, frames: [coin, star, door], frameRate: 10}"},

@@ -401,6 +401,32 @@ TEST_F(SpritesTest, MaterialsAreLoadedSavedAndRestored) {
   EXPECT_EQ(renderer->SharedMaterial()->Name(), "shiny");
 }
 
+// A renderer without a material is drawn clear while its own comes, and stays so when it can't be
+// had, the callback hearing none. Without a renderer nothing is asked and nothing called back.
+TEST_F(SpritesTest, ARendererWithoutAMaterialWaitsClearAndStaysSoWhenItsOwnFails) {
+  std::vector<std::string> heard;
+  const auto note = Closure([&](const Ref<Material>& material) {
+    heard.push_back(material ? material->Name() : "none");
+  });
+  const auto renderer = Spawn<SpriteRenderer>();
+  ASSERT_FALSE(renderer->SharedMaterial());
+  MaterialLoader::LoadMaterialWithRenderer("no_such_material", renderer, note);
+  ASSERT_TRUE(renderer->SharedMaterial());
+  EXPECT_EQ(renderer->SharedMaterial()->Name(), "default_material");
+  ASSERT_TRUE(RunUntil([&] { return !heard.empty(); }));
+  EXPECT_EQ(heard, std::vector<std::string>{"none"});
+  EXPECT_EQ(renderer->SharedMaterial()->Name(), "default_material");
+
+  MaterialLoader::LoadMaterialWithRenderer("shiny", renderer, note);
+  ASSERT_TRUE(RunUntil([&] { return heard.size() == 2; }));
+  EXPECT_EQ(heard.back(), "shiny");
+  EXPECT_EQ(renderer->SharedMaterial()->Name(), "shiny");
+
+  MaterialLoader::LoadMaterialWithRenderer("shiny", nullptr, note);
+  RunFrames(3);
+  EXPECT_EQ(heard.size(), 2u);
+}
+
 // A mesh waits for its bundle and then takes the filter's place; the loader stays on the object.
 // One that can't be found leaves the filter's own mesh, and without a filter nothing is asked.
 TEST_F(SpritesTest, AMeshArrivesOnItsFilterOrLeavesItsOwn) {
