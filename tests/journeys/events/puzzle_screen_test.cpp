@@ -1,5 +1,6 @@
 #include "core/events/event_manager.h"
 #include "core/time/time_utils.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_mesh.h"
 #include "engine/ui/controls/toggle.h"
 #include "features/events/bingo_event_rewards.h"
@@ -39,7 +40,8 @@ Ref<BingoEventTaskMessage> PuzzleTask(int index, std::string picture,
 }
 
 /// A puzzle of two pictures ending in two days; the first has pieces 1, 3 and 4.
-Ref<BingoEvent> PuzzleEvent(std::vector<std::string> firstOwned = {"1", "3", "4"}) {
+Ref<BingoEvent> PuzzleEvent(std::vector<std::string> firstOwned = {"1", "3", "4"},
+                            std::vector<std::string> secondOwned = {}) {
   auto event = New<LimitedTimeEventMessage>();
   event->eventId = 43;
   event->eventType = static_cast<int>(EventTaskType::MysteryPuzzle);
@@ -51,7 +53,7 @@ Ref<BingoEvent> PuzzleEvent(std::vector<std::string> firstOwned = {"1", "3", "4"
   message->bodyTextComplete = "Every picture is whole!";
   message->tableauImage = "puzzle_tableau_garden";
   message->tasks = {PuzzleTask(0, "puzzle_garden_gate", std::move(firstOwned), 1500),
-                    PuzzleTask(1, "puzzle_rose_arch", {}, 2500)};
+                    PuzzleTask(1, "puzzle_rose_arch", std::move(secondOwned), 2500)};
   return New<BingoEvent>(message);
 }
 
@@ -142,6 +144,32 @@ TEST_F(PuzzleScreenJourney, AFinishedPictureShowsWhole) {
   EXPECT_TRUE(player.Sees("Picture/Complete"));
   EXPECT_TRUE(player.SeesNo("Picture/Incomplete"));
   player.Screenshot("mystery_puzzle_picture_whole");
+}
+
+// The last picture's prize, collected when the event can't be completed now (it ended while the
+// prize showed, say), leaves the dialog on that picture and answering: no picture past the last is
+// chosen, whose puzzle would never play to its end and give the dialog its input back.
+TEST_F(PuzzleScreenJourney, TheLastPicturesPrizeLeavesTheDialogAnswering) {
+  StartViews();
+  const std::vector<std::string> all = {"1", "2", "3", "4", "5", "6"};
+  const auto event = PuzzleEvent(all, all);
+  event->GetEventProgress()->SetCurrentTaskIndex(1);
+  const auto controller = New<MysteryPuzzleTaskViewController>(event);
+  MysteryPuzzleTaskViewController::Present(controller, UI::ViewPresentation::Immediate);
+  player.WaitFor("rewards_won_dialog");
+  player.Wait(1);
+  // What the game's manager does with the prize: the last picture is finished.
+  event->GetEventProgress()->FinishCurrentTask();
+  player.Tap("Collect");
+  player.Wait(1.5);
+  EXPECT_EQ(controller->CurrentTaskIndex(), 1);
+  EXPECT_TRUE(player.Find("mystery_puzzle_dialog/Panel/Body")
+                  ->GetComponent<CanvasGroup>()
+                  ->IsInteractable());
+  EXPECT_TRUE(player.Sees("Picture/Complete"));
+  player.Screenshot("mystery_puzzle_last_prize_collected");
+  player.Tap("mystery_puzzle_dialog/Panel/Body/Main");
+  player.WaitUntilGone("mystery_puzzle_dialog");
 }
 
 // The finished picture's tab pressed again while its prize comes up doesn't bring a second prize.

@@ -416,8 +416,10 @@ void MysteryPuzzleTaskViewController::HandleRewardsDismissed() {
 void MysteryPuzzleTaskViewController::HandleTabButtonPressed(int tabIndex) {
   const auto event = Event();
   const auto progress = event ? event->GetEventProgress() : nullptr;
-  if (!progress || progress->CurrentTaskIndex() < tabIndex) {
-    // A locked tab: put the selection back where it was.
+  // Past the last picture there is none to choose: the one after the last prize, when the event
+  // can't be completed now, has no puzzle that would play to its end and give input back.
+  if (!progress || progress->CurrentTaskIndex() < tabIndex || !TaskAt(tabIndex)) {
+    // A locked tab, or none: put the selection back where it was.
     if (_view) _view->Refresh();
     return;
   }
