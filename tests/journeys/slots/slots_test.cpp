@@ -9,6 +9,8 @@
 #include "engine/ui/image.h"
 #include "features/economy/slots/slots_hud_view.h"
 #include "features/economy/slots/slots_manager.h"
+#include "features/economy/slots/slots_reel_scroll.h"
+#include "features/economy/slots/slots_view.h"
 #include "features/economy/slots/slots_view_controller.h"
 #include "input/audio/audio_controller.h"
 #include "protocol/messages/bingo/shop/slots.gen.h"
@@ -173,6 +175,31 @@ TEST_F(SlotsJourney, ARowPaidTwiceShowsItsWholeSumPastTheMostAnIntHolds) {
   EXPECT_EQ(player.Read("slots_dialog/PayTable/Row0/Amount"), "+3000000000");
   player.Wait(0.4);
   player.Screenshot("slots_paid_twice_past_an_int");
+}
+
+// A payout that names more winning rows than the window holds wins the rows that the window shows,
+// all of them: the reels keep their length, and the pay table counts, and flies, no more rows.
+TEST_F(SlotsJourney, APayoutOfMoreRowsThanTheWindowHoldsWinsEveryRowItShows) {
+  server.EditStored<MysteryBoxDataMessage>("SlotsData", [](MysteryBoxDataMessage& box) {
+    box.freeScriptedOutcome = New<IntToIntDictionaryMessage>();
+    box.freeScriptedOutcome->data = {{1, 4}};  // rows of cherries
+  });
+  for (auto& entry :
+       server.GameModel<WinningSymbolsForPayoutListMessage>("SlotsWinningSymbolsForPayout")
+           .values) {
+    if (entry->payoutId == 4) entry->winningSymbolIds.assign(600, entry->winningSymbolIds.front());
+  }
+  Boot();
+  OpenSlots();
+  const Ref<SlotsView> view = player.Find("slots_dialog")->GetComponent<SlotsView>();
+  ASSERT_TRUE(view);
+  const int length = view->Reels().front()->SymbolCount();
+  player.Tap("slots_dialog/Spin/Free");
+  EXPECT_EQ(view->Reels().front()->SymbolCount(), length);
+  player.WaitFor("slots_dialog/Banner/BigWin", 6);
+  EXPECT_EQ(Count(WinningRows()), 3);
+  EXPECT_EQ(player.Read("slots_dialog/PayTable/Row0/Amount"), "+300") << "three rows of cherries";
+  WaitForRest();
 }
 
 TEST_F(SlotsJourney, WithoutGemsTheStoreOpensAndNothingTurns) {

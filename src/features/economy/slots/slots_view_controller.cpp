@@ -77,9 +77,14 @@ std::string SlotsViewController::PaySpinCostLabel() const {
   return cost ? Currency::GetSingularFormattedAmountString(*cost, "n0") : std::string();
 }
 
+// A payout wins at most one row of the window for each of its symbols: the server's list may name
+// more, and those would lengthen the reels at every spin and light and fly rows that none can see.
 SymbolList SlotsViewController::PayoutSymbols() const {
   const int payoutId = _lastResult ? _lastResult->selectedPayout->PayoutId() : 0;
-  return SlotsManager::Instance()->GetWinningSymbolsForPayout(payoutId);
+  SymbolList symbols = SlotsManager::Instance()->GetWinningSymbolsForPayout(payoutId);
+  if (Count(symbols) > _maxColumnSymbolsVisible)
+    symbols.resize(std::max(_maxColumnSymbolsVisible, 0));
+  return symbols;
 }
 
 std::vector<bool> SlotsViewController::WinningRowList(int numReel,
@@ -122,8 +127,9 @@ std::string SlotsViewController::GetPayoutCurrencyAmount(int symbolIndex) const 
   return Format("+{0}", std::max(sum, amount));
 }
 
-void SlotsViewController::ConfigureSlotReel(const SlotsReels& reels, int,
+void SlotsViewController::ConfigureSlotReel(const SlotsReels& reels, int maxColumnSymbolsVisible,
                                             const std::vector<int>& stubAmountPerReel) {
+  _maxColumnSymbolsVisible = maxColumnSymbolsVisible;
   _reelModel = SlotsReelViewModel(stubAmountPerReel);
   for (int i = 0; i < Count(reels); ++i) reels[i]->Configure({.reelId = i, .dataSource = this});
 }
@@ -136,6 +142,7 @@ bool SlotsViewController::ConfigureSpin(const SlotsReels& reels, int maxColumnSy
                                            UI::ViewPresentation::Immediate);
     return false;
   }
+  _maxColumnSymbolsVisible = maxColumnSymbolsVisible;
   PlaySound(kSpinSoundName);
   // The reels stop with their dialog: one that goes mid-spin (a connection error's, say) takes
   // the stops still due with it.

@@ -67,7 +67,8 @@ class SlotsViewController final : public UI::DialogController,
   bool _firstSpin = true;
   std::optional<Tarnix::MysteryBox::PlayMysteryBoxResult> _lastResult;
   bool _isBigWin = false;
-  bool _rewardsHeldBack = false;  // the counters don't show the last win yet
+  bool _rewardsHeldBack = false;     // the counters don't show the last win yet
+  int _maxColumnSymbolsVisible = 0;  // the window's rows
 };
 
 }  // namespace Tarnix::Game::Slots
