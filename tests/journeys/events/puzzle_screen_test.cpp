@@ -3,6 +3,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_mesh.h"
 #include "engine/ui/controls/toggle.h"
+#include "engine/ui/image.h"
 #include "features/events/bingo_event_rewards.h"
 #include "features/events/puzzle/mystery_puzzle_collection_controller.h"
 #include "features/events/puzzle/mystery_puzzle_dialogs.h"
@@ -41,7 +42,8 @@ Ref<BingoEventTaskMessage> PuzzleTask(int index, std::string picture,
 
 /// A puzzle of two pictures ending in two days; the first has pieces 1, 3 and 4.
 Ref<BingoEvent> PuzzleEvent(std::vector<std::string> firstOwned = {"1", "3", "4"},
-                            std::vector<std::string> secondOwned = {}) {
+                            std::vector<std::string> secondOwned = {},
+                            std::string firstPicture = "puzzle_garden_gate") {
   auto event = New<LimitedTimeEventMessage>();
   event->eventId = 43;
   event->eventType = static_cast<int>(EventTaskType::MysteryPuzzle);
@@ -52,7 +54,7 @@ Ref<BingoEvent> PuzzleEvent(std::vector<std::string> firstOwned = {"1", "3", "4"
   message->bodyTextIncomplete = "Chests hide the pieces of these pictures.";
   message->bodyTextComplete = "Every picture is whole!";
   message->tableauImage = "puzzle_tableau_garden";
-  message->tasks = {PuzzleTask(0, "puzzle_garden_gate", std::move(firstOwned), 1500),
+  message->tasks = {PuzzleTask(0, std::move(firstPicture), std::move(firstOwned), 1500),
                     PuzzleTask(1, "puzzle_rose_arch", std::move(secondOwned), 2500)};
   return New<BingoEvent>(message);
 }
@@ -170,6 +172,33 @@ TEST_F(PuzzleScreenJourney, TheLastPicturesPrizeLeavesTheDialogAnswering) {
   player.Screenshot("mystery_puzzle_last_prize_collected");
   player.Tap("mystery_puzzle_dialog/Panel/Body/Main");
   player.WaitUntilGone("mystery_puzzle_dialog");
+}
+
+// The kept dialog's finished picture is its last event's: a finished task that names no picture
+// shows none, not the one that the dialog showed the time before.
+TEST_F(PuzzleScreenJourney, AFinishedTaskWithNoPictureShowsNoneOfTheEventBefore) {
+  StartViews();
+  const std::vector<std::string> all = {"1", "2", "3", "4", "5", "6"};
+  // The dialog's one raw image.
+  const auto picture = [&] {
+    const auto dialog = player.Find("mystery_puzzle_dialog");
+    return dialog ? dialog->GetComponentInChildren<RawImage>(Inactive::Include) : nullptr;
+  };
+  for (const char* name : {"puzzle_garden_gate", ""}) {
+    MysteryPuzzleTaskViewController::Present(
+        New<MysteryPuzzleTaskViewController>(PuzzleEvent(all, {}, name)),
+        UI::ViewPresentation::Immediate);
+    player.WaitFor("rewards_won_dialog");
+    player.Wait(1);
+    player.Tap("Collect");
+    player.Wait(1);
+    ASSERT_TRUE(picture() && picture()->Owner().IsActiveInHierarchy()) << name;
+    const bool named = *name != 0;
+    EXPECT_EQ(static_cast<bool>(picture()->GetTexture()), named) << name;
+    EXPECT_EQ(picture()->IsEnabled(), named) << name;
+    player.Tap("mystery_puzzle_dialog/Panel/Body/Main");
+    player.WaitUntilGone("mystery_puzzle_dialog");
+  }
 }
 
 // The finished picture's tab pressed again while its prize comes up doesn't bring a second prize.

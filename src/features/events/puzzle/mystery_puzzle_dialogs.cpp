@@ -247,7 +247,7 @@ REGISTER_TYPE(MysteryPuzzleTaskView);
 void MysteryPuzzleTaskView::Forget() {
   if (const auto load = std::exchange(_pictureLoad, nullptr)) load->Stop();
   // Its load is stopped: the next user loads the picture afresh, even the same.
-  _loadedPicture.clear();
+  _loadedPicture.reset();
   _dataSource = nullptr;
   _delegate = nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -186,7 +187,9 @@ class MysteryPuzzleTaskView final : public Behaviour,
   std::vector<Ref<CanvasGroup>> _interactableCanvas;
   Ref<IMysteryPuzzleTaskViewDataSource> _dataSource;
   Ref<IMysteryPuzzleTaskViewDelegate> _delegate;
-  std::string _loadedPicture;
+  /// The finished picture asked for, none before the first: a name that is empty is asked for
+  /// too, and clears the picture that the kept view showed for another user.
+  std::optional<std::string> _loadedPicture;
   /// The load of `_loadedPicture`, while it is on its way.
   Ref<Core::ICoroutineHelper> _pictureLoad;
 };
