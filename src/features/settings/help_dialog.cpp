@@ -50,9 +50,7 @@ void HelpView::Configure(const IHelpViewDataSource& dataSource) {
 
 void HelpView::Confirm(const std::string& url) {
   // A second came up as the first was closed.
-  if (const auto asked = _question.Lock();
-      asked && (asked->Queued() || asked->Loading() || asked->Showing()))
-    return;
+  if (const auto asked = _question.Lock(); asked && asked->UnderWay()) return;
   _question = MessageViewController::Present({
       .header = Text("GENERIC_WORD:ATTENTION"),
       .message = Core::AppStrings::Instance()->StringForKey("BROWSER:CONFIRMATION_MESSAGE", url),

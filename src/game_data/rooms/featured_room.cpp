@@ -49,9 +49,7 @@ std::string NullFeaturedRoomInfo::TitleText() const {
 
 void NullFeaturedRoomInfo::HandleRoomSelected() {
   // Once, however many fingers pressed for it in one frame.
-  if (const auto shown = noFeaturedRoomMessage->Lock();
-      shown && (shown->Queued() || shown->Loading() || shown->Showing()))
-    return;
+  if (const auto shown = noFeaturedRoomMessage->Lock(); shown && shown->UnderWay()) return;
   *noFeaturedRoomMessage = UI::MessageViewController::Present({
       .header = AppSharedStrings::GeneralErrorMessageHeader(),
       .message = AppSharedStrings::NoFeaturedRoomDialogText(),

@@ -38,9 +38,7 @@ bool CanEnterRoom(const Ref<IRoom>& room) {
 void ShowEnterRoomErrorMessage(const Ref<IRoom>& room) {
   // Once, however many fingers pressed Play or a room in one frame: a second came up as the first
   // was closed.
-  if (const auto shown = lastRefusal->Lock();
-      shown && (shown->Queued() || shown->Loading() || shown->Showing()))
-    return;
+  if (const auto shown = lastRefusal->Lock(); shown && shown->UnderWay()) return;
   UI::MessageOptions options{
       .header = AppSharedStrings::GeneralErrorMessageHeader(),
       .positiveButtonText = AppSharedStrings::GeneralTextContinue(),

@@ -50,9 +50,7 @@ void GameActionGoToHighestRoomLobbyInWorld::Execute() {
 void ShowCouldNotFindRoomMessage() {
   // Once, however many fingers pressed for it in one frame: a second came up as the first was
   // closed.
-  if (const auto shown = couldNotFindRoomMessage->Lock();
-      shown && (shown->Queued() || shown->Loading() || shown->Showing()))
-    return;
+  if (const auto shown = couldNotFindRoomMessage->Lock(); shown && shown->UnderWay()) return;
   *couldNotFindRoomMessage = UI::MessageViewController::Present({
       .header = AppSharedStrings::GeneralErrorMessageHeader(),
       .message = AppSharedStrings::GeneralCouldNotFindRoomError(),

@@ -84,6 +84,9 @@ class ViewPresenter : public IViewDismissSubscriber {
   bool Showing() const { return static_cast<bool>(_view); }
   /// Its action is held by the presentation queue.
   bool Queued() const;
+  /// Queued, loading or showing: presented, and not yet dismissed. A second ask for what one
+  /// like it already says, as two fingers make in one frame, waits on this.
+  bool UnderWay() const { return Queued() || Loading() || Showing(); }
   /// The screen is being left for another (a tap on Play): the dialogs that its tutorial or hub
   /// held back wait for its return (`ViewPresentationManager::HoldQueuedBackgroundViews`) rather
   /// than come up over what the tap opened. Views that leave the screen live, such as the goals'

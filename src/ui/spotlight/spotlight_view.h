@@ -49,7 +49,7 @@ class SpotlightViewController final : public DialogPresenter<ReusableView>,
   static Delegate<Ref<Texture>()>& SpotlightTextureHook();
 
   bool IsViewShown() const override { return _isViewShown; }
-  bool IsPresenting() const override { return Queued() || Loading() || Showing(); }
+  bool IsPresenting() const override { return UnderWay(); }
   void SetSpotlightMaterial(Ref<Material> material) override {
     _spotlightMaterial = std::move(material);
   }

@@ -125,9 +125,7 @@ void PuzzleInboxRowController::AcceptAndSend() {
   if (energy->Energy() >= energy->MaxEnergy()) {
     // Once, however many fingers pressed a gift's button in one frame: a second came up as the
     // first was closed.
-    if (const auto shown = energyFullRefusal->Lock();
-        shown && (shown->Queued() || shown->Loading() || shown->Showing()))
-      return;
+    if (const auto shown = energyFullRefusal->Lock(); shown && shown->UnderWay()) return;
     *energyFullRefusal = UI::MessageViewController::Present(
         {
             .header = Text("DIALOG:HEADER_FAILURE"),

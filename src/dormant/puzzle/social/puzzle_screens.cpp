@@ -70,7 +70,7 @@ Ref<IFBUserProfile> Friend(std::string fbuid, std::string name) {
 /// Queued, loading or up.
 bool IsUnderWay(const Weak<UI::ViewPresenter>& screen) {
   const auto shown = screen.Lock();
-  return shown && (shown->Queued() || shown->Loading() || shown->Showing());
+  return shown && shown->UnderWay();
 }
 
 }  // namespace

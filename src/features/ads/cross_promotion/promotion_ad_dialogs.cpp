@@ -155,7 +155,7 @@ bool PromotionAdDialogPresenter::IsLoading() const {
 }
 
 bool PromotionAdDialogPresenter::IsPresenting() const {
-  return _controller && (_controller->Queued() || _controller->Loading() || _controller->Showing());
+  return _controller && _controller->UnderWay();
 }
 
 void PromotionAdDialogPresenter::PresentDialog() {

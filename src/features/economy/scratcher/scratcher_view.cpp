@@ -686,9 +686,7 @@ void ScratcherHUDViewController::OnScratcherButtonPressed() {
   // room's top bar the entry shows only its level, so the dialog names the scratcher. Once, however
   // many fingers press it in a frame.
   if (IsLocked()) {
-    if (_lockedMessage &&
-        (_lockedMessage->Queued() || _lockedMessage->Loading() || _lockedMessage->Showing()))
-      return;
+    if (_lockedMessage && _lockedMessage->UnderWay()) return;
     const int level =
         MysteryBoxManagerFactory::GetManager(AppMysteryBoxType::Scratcher)->MinLevel();
     _lockedMessage = MessageViewController::Present({

@@ -263,10 +263,7 @@ void BundlePackViewController::Present(ViewPresentation type) {
 }
 
 bool BundlePackViewController::Opening() const {
-  const auto up = [](const ViewPresenter& dialog) {
-    return dialog.Queued() || dialog.Loading() || dialog.Showing();
-  };
-  return _askingForProducts || up(*this) || (_error && up(*_error));
+  return _askingForProducts || UnderWay() || (_error && _error->UnderWay());
 }
 
 void BundlePackViewController::ShowErrorDialog() {

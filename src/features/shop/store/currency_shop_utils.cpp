@@ -68,7 +68,7 @@ bool CurrencyShopUtils::OpenCurrencyStore(int currencyId) {
   // Said once while it is up or on its way: the ask of a second finger in the frame of the first
   // is its twin, and opens nothing.
   Ref<UI::MessageViewController>& told = *currencyNotFound;
-  if (told && (told->Queued() || told->Loading() || told->Showing())) return false;
+  if (told && told->UnderWay()) return false;
   const auto strings = Core::AppStrings::Instance();
   told = UI::MessageViewController::Present(
       {.header = strings->StringForKey("GENERAL_TEXT:ERROR_MESSAGE_HEADER"),

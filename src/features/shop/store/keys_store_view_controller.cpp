@@ -92,9 +92,7 @@ std::string KeysStoreViewController::SocialRequestItemName() const {
 void KeysStoreViewController::OpenSocialItemRequestDialog() {
   // The answer to a press still waits or shows: a second press in its frame, as two fingers make,
   // would stack a second.
-  if (const auto& asked = _requestAnswer;
-      asked && (asked->Queued() || asked->Loading() || asked->Showing()))
-    return;
+  if (const auto& asked = _requestAnswer; asked && asked->UnderWay()) return;
   if (!::Tarnix::Social::FacebookManager::Instance()->IsConnected()) return OpenFbConnectDialog();
   const auto requests = ::Tarnix::Social::AppRequestManagerFactory::GetManager();
   if (requests->GetNumAskForHelpSendRequestsAllowed(SocialRequestItemId()) < 1)

@@ -384,9 +384,7 @@ bool TournamentHubViewController::StartTournament(int matchNumber) {
   if (Currency::ContainsCurrency(*cost, Core::SharedConstants::Instance()->CashCurrencyId())) {
     // A twin of the press that asked for it, two fingers in one frame, keeps the one on its way
     // and is no second try.
-    if (const auto& held = _needMoreCoinsViewController;
-        held && (held->Queued() || held->Loading() || held->Showing()))
-      return false;
+    if (const auto& held = _needMoreCoinsViewController; held && held->UnderWay()) return false;
     // One that a press before it came left would outlast the hub, which dismisses only the last.
     if (const auto held = std::exchange(_needMoreCoinsViewController, nullptr)) held->Dismiss();
     _needMoreCoinsViewController = New<TournamentNeedMoreCoinsViewController>();

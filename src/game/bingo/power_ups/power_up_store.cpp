@@ -343,9 +343,7 @@ std::string PowerUpStoreViewController::SocialRequestItemName() const {
 void PowerUpStoreViewController::OpenSocialItemRequestDialog() {
   // The answer to a press still waits or shows: a second press in its frame, as two fingers make,
   // would stack a second.
-  if (const auto& asked = _requestAnswer;
-      asked && (asked->Queued() || asked->Loading() || asked->Showing()))
-    return;
+  if (const auto& asked = _requestAnswer; asked && asked->UnderWay()) return;
   const auto header = Text("GENERAL_TEXT:ERROR_MESSAGE_HEADER");
   if (!::Tarnix::Social::FacebookManager::Instance()->IsConnected()) {
     _requestAnswer = UI::MessageViewController::Present(

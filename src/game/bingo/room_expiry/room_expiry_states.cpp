@@ -28,8 +28,7 @@ namespace {
 /// adds none, which would come up in the lobby after the player had left.
 void PresentExpiryMessage(const std::string& message) {
   static Static<Weak<UI::MessageViewController>> told;
-  if (const auto shown = told->Lock();
-      shown && (shown->Queued() || shown->Loading() || shown->Showing())) {
+  if (const auto shown = told->Lock(); shown && shown->UnderWay()) {
     return;
   }
   const Delegate<void()> goToLobby =

@@ -199,9 +199,7 @@ void WorldMapViewController::OnWorldButtonPressed(int worldId) {
     return;
   }
   // Once, however many fingers press a locked world in a frame.
-  if (_lockedMessage &&
-      (_lockedMessage->Queued() || _lockedMessage->Loading() || _lockedMessage->Showing()))
-    return;
+  if (_lockedMessage && _lockedMessage->UnderWay()) return;
   _lockedMessage = UI::MessageViewController::Present({
       .header = AppSharedStrings::GeneralErrorMessageHeader(),
       .message = AppStrings::Instance()->StringForKey("GENERAL_TEXT:LEVEL_INSUFFICIENT_MESSAGE",
