@@ -152,27 +152,41 @@ void CTATappableBehaviour::ShowTappableCTAForState(const std::string& stateName,
                                                    Ref<ICTATap> tapDelegate) {
   _tapListener = nullptr;
   _tapDelegate = std::move(tapDelegate);
-  ShowCTAForState(stateName);
+  ShowTappable(stateName);
 }
 
 void CTATappableBehaviour::ShowTappableCTAForState(const std::string& stateName,
                                                    Ref<SceneObject> tapListener) {
   _tapListener = std::move(tapListener);
   _tapDelegate = nullptr;
+  ShowTappable(stateName);
+}
+
+void CTATappableBehaviour::ShowTappable(const std::string& stateName) {
+  const Ref<SceneObject> shown = CTAObject();
   ShowCTAForState(stateName);
+  // The same state keeps its bubble, set up for whoever asked before; its taps are this asker's
+  // now.
+  if (shown && CTAObject() == shown) ConnectTaps(*shown);
 }
 
 void CTATappableBehaviour::SetUpCTAGameObject(const Ref<SceneObject>& ctaObject) {
   CTABehaviour::SetUpCTAGameObject(ctaObject);
-  GetOrAdd<Core::TappableObject>(*ctaObject)->listener = _tapListener;
-  if (!ctaObject->GetComponent<BoxCollider>()) {
-    const auto collider = ctaObject->AddComponent<BoxCollider>();
+  ConnectTaps(*ctaObject);
+}
+
+void CTATappableBehaviour::ConnectTaps(SceneObject& ctaObject) {
+  GetOrAdd<Core::TappableObject>(ctaObject)->listener = _tapListener;
+  if (!ctaObject.GetComponent<BoxCollider>()) {
+    const auto collider = ctaObject.AddComponent<BoxCollider>();
     collider->SetSize(Vector3(tapDetectionSize));
     collider->SetCenter(Vector3(0, tapDetectionSize, 0));
   }
   if (_tapDelegate) {
-    GetOrAdd<CTATapResponder>(*ctaObject)->OnTapDelegate = _tapDelegate;
-  } else if (const auto responder = ctaObject->GetComponent<CTATapResponder>()) {
+    GetOrAdd<CTATapResponder>(ctaObject)->OnTapDelegate = _tapDelegate;
+  } else if (const auto responder = ctaObject.GetComponent<CTATapResponder>()) {
+    // It goes at the frame's end; a tap before then reaches no one.
+    responder->OnTapDelegate = nullptr;
     Destroy(responder);
   }
 }

@@ -85,6 +85,10 @@ class CTATappableBehaviour : public CTABehaviour {
   void SetUpCTAGameObject(const Ref<SceneObject>& ctaObject) override;
 
  private:
+  /// A bubble that stays for the same state answers whoever asked last.
+  void ShowTappable(const std::string& stateName);
+  void ConnectTaps(SceneObject& ctaObject);
+
   Ref<SceneObject> _tapListener;
   Ref<ICTATap> _tapDelegate;
 };

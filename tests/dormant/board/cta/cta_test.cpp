@@ -110,6 +110,32 @@ TEST_F(CTATest, ATappableBubbleTellsItsDelegateOrItsListener) {
   EXPECT_EQ(tap->taps, 1);
 }
 
+// Asked again for the state that shows, the bubble stays, but its taps go to whoever asked last:
+// they went to the first asker, and a listener that took over from a delegate heard none.
+TEST_F(CTATest, AShownBubbleAskedForAgainTellsTheLastAsker) {
+  const auto cta = Testing::Spawn<CTATappableBehaviour>();
+  const auto first = New<CountingTap>();
+  const auto second = New<CountingTap>();
+  cta->ShowTappableCTAForState("ready", Ref<ICTATap>(first));
+  Settle();
+  const Ref<SceneObject> bubble = cta->CTAObject();
+  ASSERT_TRUE(bubble);
+
+  cta->ShowTappableCTAForState("ready", Ref<ICTATap>(second));
+  Settle();
+  ASSERT_EQ(cta->CTAObject(), bubble);
+  bubble->SendMessage("OnObjectTapEnded");
+  EXPECT_EQ(first->taps, 0);
+  EXPECT_EQ(second->taps, 1);
+
+  const Ref<SceneObject> listener = SceneObject::Create("Listener");
+  cta->ShowTappableCTAForState("ready", listener);
+  Settle();
+  ASSERT_EQ(cta->CTAObject(), bubble);
+  EXPECT_EQ(bubble->GetComponent<Core::TappableObject>()->listener, listener);
+  EXPECT_FALSE(bubble->GetComponent<CTATapResponder>());
+}
+
 // A bubble whose template can't be loaded shows nothing: no empty stand-in that catches taps over
 // the cell where the player sees no bubble.
 TEST_F(CTATest, ABubbleThatCantLoadLeavesNothingToTap) {
