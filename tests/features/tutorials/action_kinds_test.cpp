@@ -3,6 +3,9 @@
 #include "assets/manager/asset_manager.h"
 #include "client/config/app_config.h"
 #include "client/context/game_context_controller.h"
+#include "engine/animation/animator.h"
+#include "engine/animation/animator_graph.h"
+#include "engine/content/resources.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/controls/button.h"
@@ -11,6 +14,7 @@
 #include "features/tutorials/tutorial_factory.h"
 #include "game/bingo/pathfinding/pathfinding_registry.h"
 #include "game_data/events/bingo_room_events.h"
+#include "input/touch/pointer_up_button.h"
 #include "input/touch/raycast_result_filter.h"
 #include "input/touch/selection_manager.h"
 #include "input/touch/tappable_object.h"
@@ -84,6 +88,90 @@ TEST_F(ActionKindsTest, AButtonWaitWithoutAButtonPassesAtOnce) {
   const auto wait = Make("WaitOnButtonPressed", {"NoSuchButton"});
   wait->OnActionStarted();
   EXPECT_TRUE(wait->IsExitConditionMet());
+}
+
+// The scene's buttons end a wait as the interface's do: a press of either of two, and none once
+// the wait has ended.
+TEST_F(ActionKindsTest, AScenesButtonWaitHearsEachTargetUntilItsEnd) {
+  StartViews();
+  PointerEventData press;
+  const struct {
+    std::string type;
+    std::function<void(SceneObject&)> press;
+  } kinds[] = {
+      {"WaitOnColliderButtonPressed",
+       [&](SceneObject& object) {
+         object.GetComponent<Core::ColliderButton>()->OnPointerClick(press);
+       }},
+      {"WaitOnPointerUpButtonPressed",
+       [&](SceneObject& object) {
+         press.currentRaycast.object = &object;  // lifted on the button itself
+         object.GetComponent<Core::PointerUpButton>()->OnPointerUp(press);
+       }},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.type);
+    const Ref<SceneObject> left = SceneObject::Create("Left");
+    const Ref<SceneObject> right = SceneObject::Create("Right");
+    for (SceneObject* object : {left.Get(), right.Get()}) {
+      if (kind.type == "WaitOnColliderButtonPressed") {
+        object->AddComponent<Core::ColliderButton>();
+      } else {
+        object->AddComponent<Core::PointerUpButton>();
+      }
+    }
+    const auto wait = Make(kind.type, {"Left", "Right"});
+    for (SceneObject* pressed : {left.Get(), right.Get()}) {
+      wait->OnActionStarted();
+      EXPECT_FALSE(wait->IsExitConditionMet());
+      kind.press(*pressed);
+      EXPECT_TRUE(wait->IsExitConditionMet()) << pressed->Name();
+      End(*wait);
+    }
+    wait->OnActionStarted();
+    End(*wait);
+    kind.press(*left);
+    kind.press(*right);
+    EXPECT_FALSE(wait->IsExitConditionMet()) << "an ended wait hears no press";
+    Destroy(*left);
+    Destroy(*right);
+    player.Wait(0.1);
+  }
+}
+
+// The animator wait follows the first layer of the first target animator, by the state's name or
+// its path, back out as well as in; without an animator or a state to wait for it passes at once.
+TEST_F(ActionKindsTest, AnAnimatorWaitFollowsItsAnimatorsState) {
+  StartViews();
+  const auto animator = Spawn<Animator>();
+  animator->Owner().SetName("Door");
+  animator->SetGraph(Resources::Load<AnimatorGraph>("view"));
+  const auto waitFor = [](std::string state, std::vector<std::string> targets) {
+    const auto message = ActionMessage(1, "WaitOnAnimatorState");
+    message->gameObjectInfo->names = std::move(targets);
+    message->stateInfo->stateName = std::move(state);
+    message->revertsOnEnded = true;
+    const auto action = TutorialActionMessageExtensions::MakeAction(*message);
+    action->OnActionStarted();
+    return action;
+  };
+  const auto byName = waitFor("Idle", {"Door"});
+  const auto byPath = waitFor("Base Layer.Idle", {"Door"});
+  EXPECT_FALSE(byName->IsExitConditionMet());
+  EXPECT_FALSE(byPath->IsExitConditionMet());
+  animator->SetTrigger("ViewShouldShow");
+  player.Wait(1);
+  EXPECT_TRUE(byName->IsExitConditionMet());
+  EXPECT_TRUE(byPath->IsExitConditionMet());
+  animator->SetTrigger("ViewShouldHide");
+  player.Wait(1);
+  EXPECT_FALSE(byName->IsExitConditionMet()) << "it follows the animator out of the state";
+
+  EXPECT_TRUE(waitFor("", {"Door"})->IsExitConditionMet());
+  EXPECT_TRUE(waitFor("Idle", {"NoSuchDoor"})->IsExitConditionMet());
+  Destroy(animator->Owner());
+  player.Wait(0.1);
+  EXPECT_TRUE(byName->IsExitConditionMet()) << "an animator that has gone holds nothing";
 }
 
 TEST_F(ActionKindsTest, ShowingAnInactivePanelThroughItsParentIsUndoneAtTheEnd) {
