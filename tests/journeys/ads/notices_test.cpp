@@ -328,5 +328,45 @@ TEST_F(NoticesJourney, TwoFingersOnAnAnnouncementRunItsActionOnce) {
   Core::DeviceBridgeLocator::SetBridge(nullptr);
 }
 
+// A link that leaves its dialog open is opened once for two fingers on its button in one frame,
+// on the sale's notice and on the mandatory one alike; the next press opens it again.
+TEST_F(NoticesJourney, TwoFingersOnALinkThatStaysOpenOpenItOnce) {
+  const auto bridge = New<LinkBridge>();
+  Core::DeviceBridgeLocator::SetBridge(bridge);
+  Boot();
+  player.Wait(0.5);
+  auto sale = New<DynamicItemNoticeMessage>();
+  sale->displayNotice = New<DisplayNoticeMessage>();
+  sale->displayNotice->action = "goToUrl:https://glimmerhall.example/sale";
+  sale->mainActionText = "Show me";
+  auto mandatory = New<MandatoryNoticeMessage>();
+  mandatory->displayNotice = New<DisplayNoticeMessage>();
+  mandatory->displayNotice->action = "goToUrl:https://glimmerhall.example/update";
+  mandatory->buttonText = "Update";
+  mandatory->hasButton = true;
+  mandatory->hideCloseButton = true;
+  for (const auto& [notice, button, url] :
+       {std::tuple{Ref<INoticeMessage>(sale), "dynamic_item_notice_dialog/Panel/Body/Buttons/Go",
+                   "https://glimmerhall.example/sale"},
+        std::tuple{Ref<INoticeMessage>(mandatory), "mandatory_notice_dialog/Panel/Body/Buttons/Go",
+                   "https://glimmerhall.example/update"}}) {
+    SCOPED_TRACE(button);
+    bridge->opened.clear();
+    PresentNotice(notice);
+    player.WaitFor(button, 3);
+    player.Wait(0.6);
+    player.ClickInOneFrame({button, button});
+    player.Wait(0.5);
+    EXPECT_EQ(bridge->opened, std::vector<std::string>{url});
+    player.Tap(button);
+    player.Wait(0.5);
+    EXPECT_EQ(bridge->opened, (std::vector<std::string>{url, url})) << "a later press opens it";
+    ASSERT_TRUE(player.Sees(button)) << "the dialog stays for the player's return";
+    for (const Ref<UI::Dialog>& dialog : Scenes::FindComponents<UI::Dialog>()) dialog->Hide();
+    player.Wait(1);
+  }
+  Core::DeviceBridgeLocator::SetBridge(nullptr);
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::DisplayNotice

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/runtime/time.h"
 #include "engine/scene/component.h"
 #include "engine/ui/image.h"
 #include "features/ads/notices/notice_view_controller.h"
@@ -42,6 +43,8 @@ class MandatoryNoticeViewController final : public UI::DialogController,
   void BindBackButton(UI::ViewOwner& view) override;
 
   Ref<MandatoryNoticeMessage> _notice;
+  /// The button keeps its dialog up when it opens a link: a second finger would open it again.
+  Time::OncePerFrame _presses;
 };
 
 struct MandatoryNoticeViewConfig {

@@ -207,6 +207,7 @@ void DynamicItemNoticeViewController::OnViewCreated(UI::Dialog& dialog) {
 }
 
 void DynamicItemNoticeViewController::PerformNoticeAction() {
+  if (!_presses.First()) return;
   const std::string action = _notice ? ActionOf(_notice->displayNotice) : std::string();
   if (action.empty()) return Hide();
   if (OpenNoticeLink(action)) return;  // the dialog stays for the player's return
@@ -275,6 +276,7 @@ void MandatoryNoticeViewController::BindBackButton(UI::ViewOwner& view) {
 }
 
 void MandatoryNoticeViewController::PerformNoticeAction() {
+  if (!_presses.First()) return;
   const std::string action =
       _notice && _notice->displayNotice ? _notice->displayNotice->action : std::string();
   if (action.empty()) return DismissDialog();

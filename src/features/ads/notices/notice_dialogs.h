@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/forward.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/component.h"
 #include "features/ads/notices/notice_view_controller.h"
 #include "protocol/messages/live_ops/notice_kinds.gen.h"
@@ -78,6 +79,8 @@ class DynamicItemNoticeViewController final : public UI::DialogController,
   void OnDismissed() override { _notice = nullptr; }
 
   Ref<DynamicItemNoticeMessage> _notice;
+  /// The button keeps its dialog up when it opens a link: a second finger would open it again.
+  Time::OncePerFrame _presses;
 };
 
 class RateThisGameNoticeViewController final : public UI::DialogController,
