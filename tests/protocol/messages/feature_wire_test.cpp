@@ -75,6 +75,13 @@ TEST(FeatureWire, NewMessagesWriteTheirNumbersAndCreatedRecords) {
       {"MysteryBox.MysteryBoxData", "08 00 10 00 18 00 20 00 28 00"},
       {"MysteryBox.MysteryBoxUserData", "08 00 10 00 18 00"},
       {"Social.AppRequestInfoGroup", "0A 0E 0A 06 08 00 10 00 18 00 12 04 08 00 10 00 12 00"},
+      // The dismiss time goes under field 100, at 0 too.
+      {"Social.FacebookUserInfo",
+       "0A 0E 0A 06 08 00 10 00 18 00 12 04 08 00 10 00 "
+       "12 0E 0A 06 08 00 10 00 18 00 12 04 08 00 10 00 "
+       "1A 0E 0A 06 08 00 10 00 18 00 12 04 08 00 10 00 "
+       "22 0E 0A 06 08 00 10 00 18 00 12 04 08 00 10 00 "
+       "A0 06 00"},
       {"ReplayEvent.ReplayEvent", "08 00 18 00 20 00 28 00 48 00 50 00 58 00"},
       {"ReplayEvent.ReplayEventPayerBuckets",
        "08 00 10 00 19 00 00 00 00 00 00 00 00 20 00 28 00 30 00"},

@@ -1,11 +1,12 @@
 // What the running game meets of the puzzle features: an energy reward, which adds to the puzzle
-// energy that no one has bound, and the replay event's end notice, whose dialog the game lacks.
-// Both pass without a trace, and the notice after them shows.
+// energy that no one has bound, and the notices of the replay event and of the king of the hill,
+// whose dialogs the game lacks. All pass without a trace, and the notice after them shows.
 
 #include "dormant/puzzle/energy/energy_manager.h"
 #include "features/ads/notices/display_notices.h"
 #include "features/economy/rewards/reward_descriptor.h"
 #include "features/economy/rewards/reward_factory.h"
+#include "protocol/messages/dormant/puzzle/events/king_of_the_hill_notice.gen.h"
 #include "protocol/messages/dormant/puzzle/events/react_experience_notice.gen.h"
 #include "protocol/messages/dormant/puzzle/replay_event_notice.gen.h"
 #include "protocol/messages/live_ops/notice.gen.h"
@@ -44,8 +45,26 @@ TEST_F(PuzzleInTheGameJourney, AnEnergyRewardAndAReplayNoticePassHarmlesslyAndTh
   const auto announcement = New<AnnouncementNoticeMessage>();
   announcement->displayNotice = New<DisplayNoticeMessage>();
   announcement->text = "The harbour room opens tonight.";
+  // The king of the hill's three, as the server writes them, each under its full type name.
+  const auto dethroned = New<KingOfTheHillDethronementNoticeMessage>();
+  dethroned->displayNotice = New<DisplayNoticeMessage>();
+  const auto ended = New<KingOfTheHillEventEndRewardNoticeMessage>();
+  ended->displayNotice = New<DisplayNoticeMessage>();
+  ended->rank = 2;
+  const auto endedWithImages = New<KingOfTheHillEventEndRewardWithImagesNoticeMessage>();
+  endedWithImages->displayNotice = New<DisplayNoticeMessage>();
+  endedWithImages->characterImage = "king";
+  const auto sent = New<DisplayNoticesMessage>();
+  sent->displayNotices = {dethroned, ended, endedWithImages};
   const auto notices = New<DisplayNoticesMessage>();
-  notices->displayNotices = {replay, popup, announcement};
+  notices->Deserialize(sent->Serialize());
+  ASSERT_EQ(notices->displayNotices.size(), 3u);
+  EXPECT_TRUE(As<KingOfTheHillDethronementNoticeMessage>(notices->displayNotices[0]));
+  EXPECT_EQ(As<KingOfTheHillEventEndRewardNoticeMessage>(notices->displayNotices[1])->rank, 2);
+  EXPECT_EQ(ended->ControllerNamespaceAndClassName(),
+            endedWithImages->ControllerNamespaceAndClassName());
+
+  notices->displayNotices.insert(notices->displayNotices.end(), {replay, popup, announcement});
   DisplayNotice::DisplayNotices::Instance()->SetData(notices);
   Scenes::FindComponent<DisplayNotice::NoticeManager>()->ProcessDisplayNotices();
 
