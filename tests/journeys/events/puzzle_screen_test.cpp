@@ -1,5 +1,6 @@
 #include "core/events/event_manager.h"
 #include "core/time/time_utils.h"
+#include "engine/graphics/material.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_mesh.h"
 #include "engine/ui/controls/toggle.h"
@@ -199,6 +200,49 @@ TEST_F(PuzzleScreenJourney, AFinishedTaskWithNoPictureShowsNoneOfTheEventBefore)
     player.Tap("mystery_puzzle_dialog/Panel/Body/Main");
     player.WaitUntilGone("mystery_puzzle_dialog");
   }
+}
+
+// The kept dialog's puzzle shows nothing of the event before while the next one's comes up: its
+// pieces have the picture of their own event once it is configured, and none before.
+TEST_F(PuzzleScreenJourney, AKeptPuzzleShowsNothingOfTheEventBeforeAsTheDialogComesUp) {
+  StartViews();
+  const auto puzzle = [&] {
+    const auto dialog = player.Find("mystery_puzzle_dialog");
+    return dialog ? dialog->GetComponentInChildren<MysteryPuzzleCollectionController>(
+                        Inactive::Include)
+                  : nullptr;
+  };
+  MysteryPuzzleTaskViewController::Present(New<MysteryPuzzleTaskViewController>(PuzzleEvent()),
+                                           UI::ViewPresentation::Immediate);
+  player.WaitFor("mystery_puzzle_dialog");
+  player.Wait(1.5);
+  ASSERT_TRUE(puzzle());
+  const Ref<Texture> before = puzzle()->OwnedMaterial()->MainTexture();
+  ASSERT_TRUE(before);
+  player.Tap("mystery_puzzle_dialog/Panel/Body/Main");
+  player.WaitUntilGone("mystery_puzzle_dialog");
+
+  MysteryPuzzleTaskViewController::Present(
+      New<MysteryPuzzleTaskViewController>(PuzzleEvent({"2"}, {}, "puzzle_rose_arch")),
+      UI::ViewPresentation::Immediate);
+  player.WaitFor("mystery_puzzle_dialog");
+  for (int frame = 0; frame < 90; ++frame) {
+    for (const auto& piece : puzzle()->PuzzlePieces()) {
+      const auto& material = piece->GetMaterial();
+      EXPECT_FALSE(piece->Owner().IsActiveInHierarchy() && material &&
+                   material->MainTexture() == before)
+          << "frame " << frame << ": " << piece->Owner().Name();
+    }
+    if (HasFailure()) break;
+    player.Wait(1.0 / 60);
+  }
+  // Its own picture shows on the piece that it owns.
+  const auto& owned = puzzle()->PuzzlePieces()[1];
+  EXPECT_TRUE(owned->Owner().IsActiveInHierarchy());
+  EXPECT_EQ(owned->GetMaterial(), puzzle()->OwnedMaterial());
+  EXPECT_TRUE(puzzle()->OwnedMaterial()->MainTexture());
+  player.Tap("mystery_puzzle_dialog/Panel/Body/Main");
+  player.WaitUntilGone("mystery_puzzle_dialog");
 }
 
 // The finished picture's tab pressed again while its prize comes up doesn't bring a second prize.

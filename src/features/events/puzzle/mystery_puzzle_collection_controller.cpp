@@ -28,6 +28,10 @@ REGISTER_TYPE(MysteryPuzzleCollectionController);
 void MysteryPuzzleCollectionController::Forget() {
   ++_textureLoad;
   _pulseTweenController->ResetController();
+  // Its pieces wear the last user's picture: until the next user's is configured and loaded the
+  // puzzle waits, as a new one does, rather than show that picture as the dialog comes up.
+  if (_puzzle) _puzzle->SetActive(false);
+  if (_loadingObject) _loadingObject->SetActive(true);
 }
 
 void MysteryPuzzleCollectionController::CutThePicture() {

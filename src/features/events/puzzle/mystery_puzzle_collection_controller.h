@@ -29,7 +29,7 @@ class MysteryPuzzleCollectionController final : public Behaviour, public Core::I
  public:
   static void Describe(Fields<MysteryPuzzleCollectionController>& fields);
   /// A pulse cut short by a close, and its call back, were the last user's: the dialog waits for
-  /// its next, whose puzzle plays no end of it.
+  /// its next, whose puzzle plays no end of it, and shows none of its picture.
   void Forget() override;
 
   /// Calls back at once, or, when something was just won, once the pulse has played.
