@@ -6,10 +6,12 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "features/events/bingo_event.h"
+#include "features/events/manager/bingo_limited_time_event_manager.h"
 #include "features/events/task_chains/hud/task_chain_hud_icon.h"
 #include "features/events/tray/bingo_events_hud_icon.h"
 #include "features/events/tray/limited_time_lobby_view.h"
 #include "game_data/limited_time_events/limited_time_event.h"
+#include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/features/bingo_event.gen.h"
 #include "protocol/messages/live_ops/events/limited_time_event.gen.h"
 #include "server/features/events.h"
@@ -437,6 +439,39 @@ TEST_F(EventTrayJourney, AnIconWhoseTemplateComesBrokenLeavesNothingInItsCell) {
     icon->Dismiss();
     Destroy(*container);
   }
+}
+
+// The event notices wait while a round is under way, from its start request to its end. A player
+// who goes home in the middle of one meets them again in the lobby: that round's end never comes,
+// and they waited for the end of the next round played.
+TEST_F(EventTrayJourney, GoingHomeInTheMiddleOfARoundLetsTheEventNoticesGo) {
+  const auto noticesPaused = [] {
+    const auto manager = As<BingoLimitedTimeEventManager>(
+        LimitedTimeEvents::LimitedTimeEventManagerLocator::GetManager());
+    return manager && manager->IsSuppressingRefresh();
+  };
+  RunOnly({{kWords, 2 * 3600}});
+  StartEveryEvent();
+  // The event's screen is due again 20 s after the player last saw it, during the round.
+  server.GameModel<AppConstantsMessage>("AppConstants").lteDialogPopupCooldown = 20;
+  Boot();
+  player.Wait(2);
+  EXPECT_TRUE(player.SeesNo("words_of_the_week_dialog"));
+
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  EXPECT_TRUE(noticesPaused());
+  player.Wait(20);
+  EXPECT_TRUE(player.SeesNo("words_of_the_week_dialog")) << "over the round";
+
+  player.Tap("game_hud_root_view/Top/Home");
+  player.Tap("message_two_actions_dialog/Positive");
+  player.WaitForLobby();
+  EXPECT_FALSE(noticesPaused());
+  player.WaitFor("words_of_the_week_dialog", 5);
+  player.Wait(0.6);
+  player.Screenshot("event_notice_after_a_round_left");
 }
 
 }  // namespace

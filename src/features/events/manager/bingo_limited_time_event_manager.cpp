@@ -507,5 +507,14 @@ void LimitedTimeEventsSuppressEndStateMachineBehaviour::HandleStateExitedOrDestr
   Tarnix::Events::EventManager::Broadcast(Events::LimitedTimeEventsSuppressEndEvent{});
 }
 REGISTER_STATE_BEHAVIOUR(LimitedTimeEventsSuppressEndStateMachineBehaviour, "bingo_room");
+// The application's room state carries it as well: a room left in the middle of a round goes back
+// to its rest without passing the round's end, and the notices would wait in the lobby for the
+// end of a round that the player plays there next.
+[[maybe_unused]] static const bool kSuppressEndPlacedOnTheApplication =
+    GraphPlacement::Add({.type = &typeid(LimitedTimeEventsSuppressEndStateMachineBehaviour),
+                         .behaviour = "LimitedTimeEventsSuppressEndStateMachineBehaviour",
+                         .graph = "application",
+                         .file = __FILE__,
+                         .line = __LINE__});
 
 }  // namespace Tarnix::Game::BingoEvents
