@@ -1190,5 +1190,25 @@ TEST_F(HudTest, ABackInItsPoolTellsTheCardThatLetItGoNothing) {
   Destroy(again);
 }
 
+// A panel presented again while it shows, as the meter is when the player backs out of the
+// auto-daub offer into the card selection, stays the one panel, and its dismissal takes it off the
+// screen.
+TEST_F(HudTest, APanelPresentedAgainWhileItShowsStaysOneAndGoesAtItsDismissal) {
+  const auto meter = New<FakeMeter>();
+  StartRound(2, 2);
+  for (const auto& [name, make] : RoundPanels(meter)) {
+    const auto panel = make();
+    panel->Present();
+    player.Wait(1);
+    ASSERT_EQ(player.FindAll(name).size(), 1u) << name;
+    panel->Present();
+    player.Wait(1);
+    EXPECT_EQ(player.FindAll(name).size(), 1u) << name;
+    panel->Dismiss();
+    player.Wait(1);
+    EXPECT_EQ(player.FindAll(name).size(), 0u) << name;
+  }
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::Bingo

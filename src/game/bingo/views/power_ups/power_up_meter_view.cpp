@@ -304,7 +304,8 @@ void PowerUpMeterViewController::Present() {
   Ref<UI::ViewManager> manager = UI::ViewManagerRegistry::NamedViewManager(kViewManagerName);
   if (!manager) return;
   if (_viewLoadRequest && _viewLoadRequest->IsLoading()) return;
-  _viewLoadRequest = UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableView>(
+  // The panel that stands already, rather than a second one over it that no dismissal would reach.
+  _viewLoadRequest = UI::ViewManagerExtensions::FindReuseOrCreate<UI::ReusableView>(
       manager, kViewPrefabName, BindWeak(this, &PowerUpMeterViewController::OnViewReady));
 }
 
