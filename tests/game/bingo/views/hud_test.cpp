@@ -229,6 +229,33 @@ class HudTest : public ViewTest {
     if (const auto cardViews = std::exchange(_cards, nullptr)) cardViews->Dispose();
   }
 
+  /// Two fingers on the meter's offer in one frame buy one package.
+  void TwoFingersOnTheOffer(bool purchaseFillsTheStock) {
+    const auto meter = New<FakeMeter>();
+    const auto package = New<FakePackage>();
+    meter->stock = 0;
+    meter->package = package;
+    meter->canBuy = true;
+    if (purchaseFillsTheStock) package->onBought = [&] { meter->stock = package->RewardAmount(); };
+    const auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);
+    view->Present();
+    StartRound(2, 2);
+    player.WaitFor("bingo_boost_meter_view/Panel/Buy");
+    player.ClickInOneFrame(
+        {"bingo_boost_meter_view/Panel/Buy", "bingo_boost_meter_view/Panel/Buy"});
+    player.Wait(0.1);
+    EXPECT_EQ(package->bought, 1);
+    if (!purchaseFillsTheStock) {
+      // Once the game's debounce of a press after a press has passed.
+      player.Wait(1);
+      player.Tap("bingo_boost_meter_view/Panel/Buy");
+      player.Wait(0.1);
+      EXPECT_EQ(package->bought, 2);
+    }
+    view->Dismiss();
+    player.Wait(0.3);
+  }
+
   using MakePanel = std::function<Ref<IHUDSubviewPresenter>()>;
   /// The round's panels that come and go with it, each by its template's name and a maker of its
   /// controller: the simulated players, the called balls, the card wheel and the power-up meter.
@@ -667,21 +694,13 @@ TEST_F(HudTest, APowerUpsPictureStillOnItsWayNeverShowsOnceNoneIsActive) {
 // The offer stands while the stock is empty: a second finger on it in the frame of the first,
 // after the first filled the stock, buys nothing more.
 TEST_F(HudTest, TwoFingersOnTheOfferBuyThePackageOnce) {
-  const auto meter = New<FakeMeter>();
-  const auto package = New<FakePackage>();
-  meter->stock = 0;
-  meter->package = package;
-  meter->canBuy = true;
-  package->onBought = [&] { meter->stock = package->RewardAmount(); };
-  const auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);
-  view->Present();
-  StartRound(2, 2);
-  player.WaitFor("bingo_boost_meter_view/Panel/Buy");
-  player.ClickInOneFrame({"bingo_boost_meter_view/Panel/Buy", "bingo_boost_meter_view/Panel/Buy"});
-  player.Wait(0.1);
-  EXPECT_EQ(package->bought, 1);
-  view->Dismiss();
-  player.Wait(0.3);
+  TwoFingersOnTheOffer(/*purchaseFillsTheStock=*/true);
+}
+
+// Also when the purchase leaves the stock empty, as a package of no power-ups does: the offer still
+// stands then, but for a press of a later frame.
+TEST_F(HudTest, TwoFingersOnAnOfferThatLeavesTheStockEmptyBuyItOnce) {
+  TwoFingersOnTheOffer(/*purchaseFillsTheStock=*/false);
 }
 
 // The panel waits in its pool for the next round, and its objects may go with the room's scene

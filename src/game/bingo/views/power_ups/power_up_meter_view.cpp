@@ -428,8 +428,9 @@ void PowerUpMeterViewController::HandlePowerUpButtonPressed() {
 }
 
 void PowerUpMeterViewController::HandlePowerUpBuyButtonPressed() {
-  // The offer stands only as the panel shows it, for an empty stock: a second finger in the frame
-  // of the first, whose purchase filled the stock, would buy and spend a second time.
+  // A second finger in the frame of the first would buy and spend a second time, whether or not
+  // the first purchase filled the stock; and the offer stands only for an empty stock.
+  if (!_buyPresses.First()) return;
   if (HasPowerUpInventory() || !CanUserPurchasePowerUpPackage()) return;
   const Ref<IPowerUpPackage> package = InGamePowerUpPackage();
   if (!package) return;

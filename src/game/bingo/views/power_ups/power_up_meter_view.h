@@ -5,6 +5,7 @@
 
 #include "base/subscription.h"
 #include "engine/forward.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/component.h"
 #include "game_data/round/hud_subview_presenter.h"
 #include "ui/forward.h"
@@ -196,6 +197,7 @@ class PowerUpMeterViewController final : public IPowerUpMeterViewDelegate,
   // The view on its way: a dismissal before it comes lets it go unshown.
   Ref<UI::ViewLoadRequest> _viewLoadRequest;
   bool _subscribed = false;
+  Time::OncePerFrame _buyPresses;
   Subscriptions _events;  // the delegate's
   Subscription _viewEvents;
 };
