@@ -59,6 +59,17 @@ void CollectionWrapView::ReloadData() {
   // reload fills a place of the latest, and shows its data.
   const auto append = [this](const Ref<SceneObject>& element) {
     if (_unboundCount == 0) return Destroy(element);
+    // Without a rectangle it could be neither laid out nor moved round: its place stays empty, as
+    // that of one that can't be made.
+    if (!element->GetRectTransform()) {
+      Log::Error(
+          "The element \"{0}\" came without a rectangle to stand in the wrapping collection "
+          "({1}).",
+          element->Name(), Name());
+      Destroy(element);
+      if (--_unboundCount == 0) CompleteNextFrame();
+      return;
+    }
     element->SetParent(&Content()->Owner(), Keep::Local);
     BindElement(*element, (element->SiblingIndex() + _startIndex) % _count);
   };

@@ -40,8 +40,9 @@ class HeldFactory final : public IElementFactory {
     held.emplace_back(std::move(callback), std::move(onFailed));
   }
 
-  /// Makes them all, but fails the first `failures`.
-  void Release(size_t failures = 0) {
+  /// Makes them all, but fails the first `failures`, and makes the next `bare` without a rectangle,
+  /// as from a template saved broken.
+  void Release(size_t failures = 0, size_t bare = 0) {
     for (const auto& [callback, onFailed] : std::exchange(held, {})) {
       if (failures > 0) {
         --failures;
@@ -49,7 +50,11 @@ class HeldFactory final : public IElementFactory {
         continue;
       }
       const Ref<SceneObject> element = SceneObject::Create("Cell");
-      element->AddComponent<RectTransform>();
+      if (bare > 0) {
+        --bare;
+      } else {
+        element->AddComponent<RectTransform>();
+      }
       callback(element);
     }
   }
@@ -210,6 +215,26 @@ TEST_F(WrapViewTest, AnElementThatCannotBeMadeLeavesTheRestScrolling) {
   data->allocated = 5;
   view->ReloadData();
   factory->Release(1);
+  RunFrames(2);
+  EXPECT_THAT(Names(), ElementsAre("8", "9", "0", "1"));
+  ASSERT_TRUE(wrap->ContentHead()) << "it was set going";
+  heard.clear();
+  view->PageForward();
+  RunSeconds(3);
+  EXPECT_THAT(heard, ElementsAre(-8, 2));
+}
+
+// An element without a rectangle, which the carousel could neither lay out nor move, goes as an
+// element that can't be made does: the rest scroll.
+TEST_F(WrapViewTest, AnElementWithoutARectangleGoesAndLeavesTheRestScrolling) {
+  const auto factory = New<HeldFactory>();
+  view->SetElementFactory(factory);
+  data->allocated = 5;
+  view->ReloadData();
+  ExpectLoggedError(
+      "The element \"Cell\" came without a rectangle to stand in the wrapping collection "
+      "(Carousel).");
+  factory->Release(0, 1);
   RunFrames(2);
   EXPECT_THAT(Names(), ElementsAre("8", "9", "0", "1"));
   ASSERT_TRUE(wrap->ContentHead()) << "it was set going";
