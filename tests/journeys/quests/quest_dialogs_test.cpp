@@ -3,9 +3,11 @@
 #include <functional>
 
 #include "engine/graphics/sprite.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
 #include "features/quests/quest_manager.h"
+#include "platform/device/desktop_bridge.h"
 #include "protocol/messages/core/quests/quest.gen.h"
 #include "protocol/messages/core/quests/quest_views.gen.h"
 #include "tests/support/game/journey_test.h"
@@ -90,6 +92,50 @@ TEST_F(QuestDialogsJourney, AGoalCompleteShowsItsRewardAndMarksItSeen) {
   quest->GetData()->rewardView = nullptr;
   const auto controller = New<QuestCompleteViewController>(quest);
   EXPECT_EQ(controller->QuestRewardLabel(), "");
+}
+
+/// Keeps the addresses that it is asked to open.
+class LinkBridge final : public Core::DesktopBridge {
+ public:
+  std::vector<std::string> opened;
+
+ protected:
+  bool OpenUrl(const std::string& url) override {
+    opened.push_back(url);
+    return true;
+  }
+};
+
+// The list stays up behind a goal's link: two fingers on the row's button in one frame open the
+// link once, and a later press opens it again.
+TEST_F(QuestDialogsJourney, TwoFingersOnAGoalsLinkOpenItOnce) {
+  const auto bridge = New<LinkBridge>();
+  Core::DeviceBridgeLocator::SetBridge(bridge);
+  Boot();
+  const auto quest = WarmUp();
+  ASSERT_TRUE(quest);
+  quest->GetData()->tasks.at(0)->action = "goToUrl:https://glimmerhall.example/goals";
+  const auto list = New<QuestViewController>();
+  UI::ViewPresenter::Present(list, UI::ViewPresentation::Immediate);
+  Ref<SceneObject> go;
+  player.WaitUntil("the goal's row", [&] {
+    for (const Ref<QuestItemView>& row : Scenes::FindComponents<QuestItemView>()) {
+      const auto rows = list->Rows();
+      if (rows && row->Index() >= 0 && row->Index() < std::ssize(rows->QuestList()) &&
+          rows->QuestList()[row->Index()].quest == quest)
+        go = row->Owner().FindChild("Go");
+    }
+    return static_cast<bool>(go);
+  });
+  player.Wait(1);
+  player.ClickInOneFrame({go, go});
+  player.Wait(0.5);
+  EXPECT_EQ(bridge->opened, std::vector<std::string>{"https://glimmerhall.example/goals"});
+  player.ClickInOneFrame({go});
+  player.Wait(0.5);
+  EXPECT_EQ(bridge->opened.size(), 2u) << "a later press opens it again";
+  EXPECT_TRUE(player.Sees(QuestViewController::kPrefabName)) << "the list stays";
+  Core::DeviceBridgeLocator::SetBridge(nullptr);
 }
 
 TEST_F(QuestDialogsJourney, ARowsProgressIsWholeNumbersAndANonTimedRowsTimerHasEnded) {

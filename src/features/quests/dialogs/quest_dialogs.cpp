@@ -299,6 +299,7 @@ void QuestCollectionViewController::OnCleanupElement(UI::ICollectionViewElement&
 }
 
 void QuestCollectionViewController::OnActionPressed(int rowPressedIndex) {
+  if (!_actions.First()) return;
   const Ref<IQuest> quest = GetElementData(rowPressedIndex).quest;
   const auto task = quest ? FirstTask(*quest) : nullptr;
   PerformFirstTaskAction(quest);

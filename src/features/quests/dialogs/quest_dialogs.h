@@ -6,6 +6,7 @@
 #include "base/subscription.h"
 #include "core/forward.h"
 #include "engine/forward.h"
+#include "engine/runtime/time.h"
 #include "features/quests/dialogs/quest_ui_manager.h"
 #include "ui/collections/collection_view_interfaces.h"
 #include "ui/dialogs/dialog_controller.h"
@@ -199,6 +200,8 @@ class QuestCollectionViewController final : public UI::ICollectionViewDataProvid
   Ref<QuestCollectionView> _collectionView;
   std::vector<QuestStateInfo> _questList;
   Delegate<void()> _onGoneToRoom;
+  /// The list stays up behind most actions: a second finger in the frame would run one again.
+  Time::OncePerFrame _actions;
 };
 
 // --- A new goal ---------------------------------------------------------------------------------
