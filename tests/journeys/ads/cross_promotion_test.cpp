@@ -1,6 +1,8 @@
 #include "server/features/cross_promotion.h"
 
 #include "base/format.h"
+#include "engine/authoring/type_info.h"
+#include "features/ads/cross_promotion/promotion_ad_menu.h"
 #include "features/ads/cross_promotion/promotion_ads.h"
 #include "features/ads/cross_promotion/promotion_ads_launcher.h"
 #include "platform/device/desktop_bridge.h"
@@ -173,6 +175,24 @@ TEST_F(CrossPromotionJourney, TwoFingersOnTheNewsIconOpenItsPromotionOnce) {
   player.WaitUntilGone("FullScreenAdDialog");
   player.Wait(1);
   EXPECT_TRUE(player.SeesNo("FullScreenAdDialog")) << "a second promotion followed the first";
+}
+
+// A news icon that stays after its press is no more spent by it, but two fingers in one frame still
+// open the promoted game's page once, and a later press opens it again.
+TEST_F(CrossPromotionJourney, TwoFingersOnANewsIconThatStaysOpenTheGamesPageOnce) {
+  FailTheNewsPromotionsPictures();
+  BootToTheNewsIcon();
+  const auto button = player.Find("News")->GetComponent<XPromoButton>();
+  ASSERT_TRUE(button);
+  const Field* persists = TypeInfo::Find(typeid(XPromoButton))->FindField("shouldPersist");
+  ASSERT_TRUE(persists);
+  *static_cast<bool*>(persists->Address(*button)) = true;
+  player.ClickInOneFrame({"News", "News"});
+  player.Wait(1);
+  EXPECT_EQ(bridge->opened, std::vector<std::string>{kTilesPage});
+  player.Tap("News");
+  player.Wait(1);
+  EXPECT_EQ(bridge->opened, (std::vector<std::string>{kTilesPage, kTilesPage}));
 }
 
 // And one whose pictures failed opens the promoted game's page once.

@@ -304,7 +304,7 @@ void XPromoButton::LoadPromotion() {
 
 void XPromoButton::OnButtonPressed() {
   // Two fingers in one frame open the game's page, or its promotion, once.
-  if (_spent) return;
+  if (_spent || !_presses.First()) return;
   if (_dialogPresenter && _dialogPresenter->HasFinishedLoading()) {
     _dialogPresenter->ShowAdDialog();
   } else if (CanLoadPromotionDialog()) {

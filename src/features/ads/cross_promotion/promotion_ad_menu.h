@@ -5,6 +5,7 @@
 
 #include "base/subscription.h"
 #include "engine/forward.h"
+#include "engine/runtime/time.h"
 #include "features/ads/cross_promotion/promotion_ad_dialogs.h"
 #include "ui/collections/table_view.h"
 #include "ui/forward.h"
@@ -156,6 +157,8 @@ class XPromoButton final : public Behaviour, public Tarnix::UI::IVisibilityNotif
   bool _isVisible = false;
   /// Pressed once, by a button that goes with its press: it stays to the frame's end.
   bool _spent = false;
+  /// A button that stays after its press hears one press a frame.
+  Time::OncePerFrame _presses;
 };
 
 }  // namespace Tarnix::Ads
