@@ -158,6 +158,9 @@ void InstantPowerUpPurchaseViewController::OnViewDismiss(SceneObject&) {
 }
 
 void InstantPowerUpPurchaseViewController::HandleInstantPowerUpButtonPressed() {
+  // The round fires what it sells at once: with no cooldown to follow, the offer stands again for
+  // a second finger of the frame, which would pay a second time.
+  if (!_presses.First()) return;
   if (const auto events = _delegate.Lock()) events->HandleInstantPowerUpButtonPressed();
 }
 

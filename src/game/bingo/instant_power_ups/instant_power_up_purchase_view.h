@@ -6,6 +6,7 @@
 #include "base/subscription.h"
 #include "core/lifecycle/disposable.h"
 #include "engine/forward.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/component.h"
 #include "game/bingo/power_ups/power_up_view_contracts.h"
 #include "game_data/round/hud_subview_presenter.h"
@@ -110,6 +111,7 @@ class InstantPowerUpPurchaseViewController final : public IInstantPowerUpViewDel
   Weak<IInstantPowerUpViewControllerDelegate> _delegate;
   Weak<IInstantPowerUpViewControllerDataSource> _dataSource;
   Ref<UI::ViewLoadRequest> _loadRequest;
+  Time::OncePerFrame _presses;
   Ref<UI::ReusableView> _reusableView;
   Ref<InstantPowerUpPurchaseView> _view;
   Subscriptions _delegateEvents;

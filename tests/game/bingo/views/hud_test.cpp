@@ -95,6 +95,7 @@ class FakeMeter final : public PowerUps::IPowerUpMeterViewControllerDelegate,
   float cooldownSeconds = 0;
   float cooldownShare = 0;
   int fired = 0;
+  int instantPressed = 0;
 
   void Charge(float to) {
     const int newLevel = static_cast<int>(to);
@@ -122,7 +123,7 @@ class FakeMeter final : public PowerUps::IPowerUpMeterViewControllerDelegate,
   bool CanUserPurchasePowerUpPackage() const override { return canBuy; }
 
   // The instant power-up's panel, which offers the next level for as long as one is left.
-  void HandleInstantPowerUpButtonPressed() override {}
+  void HandleInstantPowerUpButtonPressed() override { ++instantPressed; }
   int MaxPowerUpChargeLevel() const override { return 3; }
   bool GameStarted() const override { return true; }
   Ref<Currency::ICurrencyCost> InstantPowerUpCost() const override {
@@ -701,6 +702,21 @@ TEST_F(HudTest, TwoFingersOnTheOfferBuyThePackageOnce) {
 // stands then, but for a press of a later frame.
 TEST_F(HudTest, TwoFingersOnAnOfferThatLeavesTheStockEmptyBuyItOnce) {
   TwoFingersOnTheOffer(/*purchaseFillsTheStock=*/false);
+}
+
+// The round charges the meter and fires it as it takes the price: with a power-up whose cooldown is
+// none, the offer would stand again for the second finger of the frame, which would pay again.
+TEST_F(HudTest, TwoFingersOnTheInstantPowerUpPayForItOnce) {
+  const auto meter = New<FakeMeter>();
+  const auto view = New<PowerUps::InstantPowerUpPurchaseViewController>(meter, meter);
+  view->Present();
+  StartRound(2, 2);
+  player.WaitFor("instant_boost_canvas/Panel/Buy");
+  player.ClickInOneFrame({"instant_boost_canvas/Panel/Buy", "instant_boost_canvas/Panel/Buy"});
+  player.Wait(0.1);
+  EXPECT_EQ(meter->instantPressed, 1);
+  view->Dismiss();
+  player.Wait(0.3);
 }
 
 // The panel waits in its pool for the next round, and its objects may go with the room's scene
