@@ -490,6 +490,7 @@ void GameHUDViewController::OpenWinPattern() {
 }
 
 void GameHUDViewController::OnBallCalledTableToggleButtonClicked() {
+  if (!_tableToggles.First()) return;
   RefreshRightSideContainerView(_rightSideContainerViewState ==
                                         RightSideContainerViewState::BallCalledTable
                                     ? RightSideContainerViewState::SimulatedPlayers

@@ -5,6 +5,7 @@
 
 #include "base/delegate.h"
 #include "base/ordered_map.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/component.h"
 #include "game/bingo/views/cards/card_collection_view.h"
 #include "game/bingo/views/hud/simulated_players_view.h"
@@ -265,6 +266,9 @@ class GameHUDViewController final : public IGameHUDViewDelegate,
   Ref<GameCustomization::GameCustomizationHUDView> _gameCustomizationHUDView;
   RightSideContainerViewState _rightSideContainerViewState =
       RightSideContainerViewState::SimulatedPlayers;
+  /// The called-balls button switches the panel there and back: a second finger in the same frame
+  /// would switch it straight back.
+  Time::OncePerFrame _tableToggles;
   Ref<SettingsViewController> _settingsViewController;
   /// The introduction that the info button showed last, until its dialog has gone.
   Ref<Tutorials::ITutorialActionDialogDataSource> _infoIntro;

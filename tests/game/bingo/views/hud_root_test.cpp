@@ -227,12 +227,15 @@ TEST_F(HudRootTest, TheRightSideShowsOnePanelAndTheTableToggleAlwaysOpensTheTabl
   EXPECT_FALSE(patterns->shown || players->shown || autoStart->shown);
   EXPECT_EQ(InstantBoostAlpha(), 0);
 
+  // A press of a later frame: one in the same frame is a second finger's, and is not heard.
+  RunFrames(1);
   hud->OnBallCalledTableToggleButtonClicked();
   EXPECT_TRUE(players->shown && autoStart->shown);
   EXPECT_FALSE(table->shown);
   EXPECT_EQ(InstantBoostAlpha(), 1);
 
   // Closing the table from inside it goes back to the players as well.
+  RunFrames(1);
   hud->OnBallCalledTableToggleButtonClicked();
   ASSERT_TRUE(table->close);
   table->close();

@@ -313,6 +313,23 @@ TEST_F(HudTest, CalledBallsRollIntoTheTrainAndTheTableMarksThem) {
   player.WaitUntilGone("bingo_ball_called_out_number_dialog/Panel/Title");
 }
 
+// The called-balls button switches the panel beside the cards to the table and back: two fingers on
+// it in one frame open the table once, rather than there and straight back to the players' panel.
+TEST_F(HudTest, TwoFingersOnTheCalledBallsButtonInOneFrameOpenTheTableOnce) {
+  StartRound(4, 4);
+  player.ClickInOneFrame({"Left/Table", "Left/Table"});
+  player.WaitFor("bingo_ball_called_out_number_dialog", 2);
+  player.Wait(0.4);
+  EXPECT_TRUE(hud->RightSideState() ==
+              GameHUDViewController::RightSideContainerViewState::BallCalledTable);
+  EXPECT_TRUE(player.Sees("bingo_ball_called_out_number_dialog/Panel/Title"));
+  player.Tap("Called");
+  player.WaitUntilGone("bingo_ball_called_out_number_dialog/Panel/Title");
+  EXPECT_TRUE(hud->RightSideState() ==
+              GameHUDViewController::RightSideContainerViewState::SimulatedPlayers)
+      << "a later press switches back";
+}
+
 // A ball style that the server names but the game lacks leaves each ball with the classic style,
 // its number shown, rather than a bare ball that gathers an empty object at every call.
 TEST_F(HudTest, ABallStyleTheGameLacksShowsTheClassicBall) {
