@@ -351,6 +351,42 @@ TEST_F(CollectionsTest, ACopysRisingCountGoesBackToItsPoolThoughTheBoardIsPutAwa
   Destroy(view);
 }
 
+// A board's view is kept for the next board once this one has gone: what it handed this board, its
+// tiles and its flash, is the next one's, and a late call of this one binds and plays neither.
+TEST_F(CollectionsTest, ABoardThatHasGoneLeavesItsKeptViewsTilesAndFlashAlone) {
+  Start();
+  const Ref<SceneObject> view =
+      Instantiate(*Resources::Load<SceneObject>(CollectibleBoardViewController::kViewPrefabName));
+  const std::vector<Ref<CollectibleItemView>> tiles =
+      view->GetComponentsInChildren<CollectibleItemView>();
+  ASSERT_EQ(tiles.size(), 25u);
+  const Ref<UI::TweenController> flash = view->AddComponent<UI::TweenController>();
+
+  struct Owner final : ICollectibleBoardViewControllerDataSource {
+    std::string CollectionCardImageName() const override { return ""; }
+    std::string CollectibleBoardContainerName() const override { return ""; }
+    std::vector<Ref<ICollectible>>* RewardedCollectibles() const override { return nullptr; }
+    int RoomId() const override { return kRoom; }
+    bool PlayIntroAnimation() const override { return false; }
+    Ref<ICollectionLevel> CollectionLevel() const override {
+      return CollectibleManagerFactory::GetManager()->GetCollectionLevel(1);
+    }
+    bool IsCollectionComplete() const override { return false; }
+  };
+  const auto board = New<CollectibleBoardViewController>(New<Owner>(), nullptr);
+  board->PresentCollectibleCollection(flash, tiles);
+  const Ref<ICollectible> first = Manager().GetCollectibleAtIndex(kRoom, 0);
+  ASSERT_TRUE(board->CollectibleItemViewTransform(*first));
+
+  board->OnViewDismiss(*view);
+  board->UpdateCollectibleBoardViewWithNewBingo(true, false);
+  EXPECT_FALSE(board->CollectibleItemViewTransform(*first))
+      << "the gone board took the kept view's tiles again";
+  board->PlayWinPatterns({Bingo::WinPattern(1, {0, 1, 2, 3, 4})});
+  EXPECT_FALSE(flash->IsPlaying()) << "the gone board played the kept view's flash";
+  Destroy(view);
+}
+
 TEST_F(CollectionsTest, ATileThatCompletesTwoPatternsPaysBothInOrder) {
   Start();
   // Row 101 is ids 1 6 11 16 21, column 106 ids 1 to 5: id 1 completes both.

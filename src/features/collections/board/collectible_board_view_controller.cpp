@@ -462,6 +462,9 @@ void CollectibleBoardViewController::OnViewDismiss(SceneObject& view) {
   if (const auto owner = std::exchange(_reusableView, nullptr)) _viewEvents.Reset();
   if (const auto board = std::exchange(_collectibleBoardView, nullptr)) board->Release(this);
   _tweenComplete.Reset();
+  // The view is kept for the next board: its tiles and its flash are that board's from now on.
+  _collectibleItemViews.clear();
+  _collectibleTweenController = nullptr;
 }
 
 void CollectibleBoardViewController::PresentCollectibleCollection(
