@@ -42,6 +42,8 @@
 #include "dormant/board/storage/storage_cell.h"
 #include "dormant/board/walls/board_walls.h"
 #include "engine/animation/animator.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/mesh_renderer.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "features/tutorials/tutorial_action_info.h"
@@ -1410,6 +1412,34 @@ TEST_F(BoardTest, ArtThatLoadedAsItsCellWasPutAwayIsFullyLoadedOnceTheCellIsBack
   EXPECT_EQ(fullyLoaded[0], item->LoadedItem());
   Testing::RunFrames(3);
   EXPECT_EQ(fullyLoaded.size(), 1u);
+}
+
+// The item's art says when its renderer comes into a camera's view and leaves it, while the
+// checker is on.
+TEST_F(BoardTest, AnItemsVisibilityCheckerRelaysItsRenderersViewWhileItIsOn) {
+  const Ref<Camera> camera = Testing::Spawn<Camera>();
+  camera->SetOrthographic(false);
+  camera->Owner().SetPosition({0, 0, -10});
+  const Ref<MeshRenderer> renderer = Testing::Spawn<MeshRenderer>();
+  const auto checker = renderer->Owner().AddComponent<CellItemVisibilityChecker>();
+  std::vector<std::string> heard;
+  checker->ItemBecameVisible += Closure([&] { heard.push_back("seen"); });
+  checker->ItemBecameInvisible += Closure([&] { heard.push_back("gone"); });
+
+  Testing::RunFrames();
+  renderer->SetEnabled(false);
+  Testing::RunFrames();
+  EXPECT_EQ(heard, (std::vector<std::string>{"seen", "gone"}));
+
+  // Switched off, it passes nothing on.
+  checker->SetEnabled(false);
+  renderer->SetEnabled(true);
+  Testing::RunFrames();
+  EXPECT_EQ(heard.size(), 2u);
+  checker->SetEnabled(true);
+  renderer->SetEnabled(false);
+  Testing::RunFrames();
+  EXPECT_EQ(heard, (std::vector<std::string>{"seen", "gone", "gone"}));
 }
 
 TEST_F(BoardTest, ANewItemGoesBesideItsKindOrNearTheMiddle) {

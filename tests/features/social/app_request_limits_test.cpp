@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "features/social/requests/app_request_manager.h"
+#include "features/social/requests/facebook_user_info.h"
 
 namespace Tarnix::Testing {
 namespace {
@@ -159,6 +160,39 @@ TEST_F(AppRequestManagerTest, FiltersKeepNewsOrderWithinItemAllowances) {
   EXPECT_EQ(
       ids(AppRequestLimitHelper::GetReceivedGiftMessagesAfterLimits({"c", "a", "d"}, gifts, true)),
       "ad");
+}
+
+// The older account-wide store reads the same four kinds, in the record's own order, and the time
+// at which the player put away the HUD's button; it has nothing of either until it is given one.
+TEST(FacebookUserInfoTest, EachKindReadsItsOwnFieldAndTheDismissTimeIsKept) {
+  const auto info = New<FacebookUserInfo>();
+  EXPECT_EQ(info->FBHUDDismissTime(), 0);
+  EXPECT_EQ(info->NumGiftSendRequestsAllowed(), INT_MAX);
+
+  auto message = New<FacebookUserInfoMessage>();
+  message->giftSendInfo = Info(10, 1);
+  message->giftAcceptInfo = Info(20, 2);
+  message->askForHelpAcceptInfo = Info(30, 3);
+  message->askForHelpSendInfo = Info(0, 4);
+  message->hudButtonDismissTime = int64_t{1} << 40;
+  info->SetData(message);
+  info->HandleDataUpdated(message);
+  EXPECT_EQ(info->NumGiftSendRequestsAllowed(), 9);
+  EXPECT_EQ(info->NumGiftAcceptRequestsAllowed(), 18);
+  EXPECT_EQ(info->NumAskForHelpAcceptRequestsAllowed(), 27);
+  EXPECT_EQ(info->NumAskForHelpSendRequestsAllowed(), INT_MAX - 4);
+  EXPECT_EQ(info->FBHUDDismissTime(), int64_t{1} << 40);
+
+  info->OnGiftsSent(20);
+  info->OnAskForHelpAccepted(1);
+  EXPECT_EQ(info->NumGiftsSent(), 10);
+  EXPECT_EQ(info->NumAskForHelpSendRequestsAllowed(), INT_MAX - 4);
+  EXPECT_EQ(info->NumAskForHelpAcceptRequestsAllowed(), 26);
+
+  // The dismiss time goes under its own number, 100, also when it is 0.
+  const Bytes written = New<FacebookUserInfoMessage>()->Serialize();
+  ASSERT_GE(written.size(), 3u);
+  EXPECT_EQ(Bytes(written.end() - 3, written.end()), (Bytes{0xA0, 0x06, 0x00}));
 }
 
 TEST(AppRequestManagerFactoryTest, LegacyManagerUntilOneIsInstalled) {
