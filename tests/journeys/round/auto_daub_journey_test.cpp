@@ -182,6 +182,23 @@ TEST_F(AutoDaubJourney, BackToThePickerKeepsOneWinPatternPanelWhichTheRoundPutsA
   EXPECT_TRUE(player.SeesNo(kPatterns)) << "the patterns panel left over the round's own panel";
 }
 
+TEST_F(AutoDaubJourney, BackToThePickerKeepsOneBoostMeterWhichTheRoundShowsOnce) {
+  constexpr char kMeter[] = "bingo_boost_meter_view";
+  PickFourCards();
+  player.Tap("auto_daub_dialog/Panel/Back");
+  player.WaitFor("card_picker_dialog");
+  player.Wait(0.5);
+  EXPECT_EQ(player.FindAll(kMeter).size(), 1u) << "the picker shows its meter once";
+  player.ChooseCards(4);
+  WaitForTheOffer(kDialog);
+  player.Tap("auto_daub_dialog/Panel/Skip");
+  player.WaitFor("waiting_countdown_dialog");
+  player.WaitUntilGone("waiting_countdown_dialog", 15);
+  player.Wait(1);
+  EXPECT_EQ(player.FindAll(kMeter).size(), 1u) << "a meter left over the round's own";
+  player.Screenshot("auto_daub_back_round_meter");
+}
+
 TEST_F(AutoDaubJourney, APlayerShortOfGemsKeepsTheDialogAndIsChargedNothing) {
   SetStoredBalance(Currencies::Gems, 2);
   PickFourCards();
