@@ -91,6 +91,7 @@ void InstantPowerUpPurchaseViewController::Register() {
 }
 
 void InstantPowerUpPurchaseViewController::Dispose() {
+  _showWhenHidden = false;
   if (const auto request = std::exchange(_loadRequest, nullptr)) request->Cancel();
   if (const auto view = _reusableView) {
     view->Hide();
@@ -105,6 +106,13 @@ void InstantPowerUpPurchaseViewController::RefreshView() {
 }
 
 void InstantPowerUpPurchaseViewController::ShowView() {
+  // Shown again now, it would be put away as its hide ends, and stay away until the next turn of
+  // the meter. One that went with its scene as it hid ends no hide: the next is asked for at once.
+  if (_hiding && _reusableView) {
+    _showWhenHidden = true;
+    return;
+  }
+  _hiding = false;
   if (_loadRequest || _view) {
     if (_view) _view->Refresh();
     return;
@@ -137,8 +145,10 @@ void InstantPowerUpPurchaseViewController::OnViewReady(UI::ReusableView& view) {
 }
 
 void InstantPowerUpPurchaseViewController::Dismiss() {
+  _showWhenHidden = false;
   if (!_reusableView || !_loadRequest) return;
   _loadRequest = nullptr;
+  _hiding = true;
   _reusableView->Hide();
 }
 
@@ -155,6 +165,8 @@ void InstantPowerUpPurchaseViewController::OnViewDismiss(SceneObject&) {
   _viewEvents.Reset();
   if (const auto view = std::exchange(_view, nullptr)) view->Configure({});
   _loadRequest = nullptr;
+  _hiding = false;
+  if (std::exchange(_showWhenHidden, false)) RefreshView();
 }
 
 void InstantPowerUpPurchaseViewController::HandleInstantPowerUpButtonPressed() {

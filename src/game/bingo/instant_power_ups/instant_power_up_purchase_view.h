@@ -116,6 +116,10 @@ class InstantPowerUpPurchaseViewController final : public IInstantPowerUpViewDel
   Ref<InstantPowerUpPurchaseView> _view;
   Subscriptions _delegateEvents;
   Subscription _viewEvents;
+  /// Between a dismissal and the end of the panel's hide; wanted again meanwhile, as when the round
+  /// fires what it sold with no cooldown to follow, it is shown again once it is out.
+  bool _hiding = false;
+  bool _showWhenHidden = false;
 };
 
 }  // namespace Tarnix::Game::PowerUps

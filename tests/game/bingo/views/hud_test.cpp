@@ -736,6 +736,38 @@ TEST_F(HudTest, TwoFingersOnTheInstantPowerUpPayForItOnce) {
   player.Wait(0.3);
 }
 
+// The offer hides when the meter reaches its top and stands again once the power-up has fired. With
+// no cooldown between, it is wanted again while it is still on its way out: it comes back, rather
+// than stay away until the meter's next level.
+TEST_F(HudTest, TheInstantOfferWantedAgainWhileItHidesComesBack) {
+  const auto meter = New<FakeMeter>();
+  const auto view = New<PowerUps::InstantPowerUpPurchaseViewController>(meter, meter);
+  view->Present();
+  StartRound(2, 2);
+  player.WaitFor("instant_boost_canvas/Panel/Buy");
+  player.Wait(0.5);
+  meter->Charge(3);
+  meter->MeterChargeLevelGained();
+  RunFrames(2);
+  meter->Charge(0);
+  meter->PowerUpCooldownComplete();
+  player.Wait(1.5);
+  EXPECT_TRUE(player.Sees("instant_boost_canvas/Panel/Buy")) << "the offer stayed away";
+
+  // Wanted again and then not, before its hide has ended: it stays away.
+  meter->Charge(3);
+  meter->MeterChargeLevelGained();
+  RunFrames(2);
+  meter->Charge(0);
+  meter->PowerUpCooldownComplete();
+  meter->cooldown = true;
+  meter->PowerUpOnCooldown();
+  player.Wait(1.5);
+  EXPECT_FALSE(player.Sees("instant_boost_canvas/Panel/Buy")) << "shown during a cooldown";
+  view->Dismiss();
+  player.Wait(0.3);
+}
+
 // The panel waits in its pool for the next round, and its objects may go with the room's scene
 // while it shows: neither keeps the meter's controller, which the round's power-ups let go of.
 TEST_F(HudTest, TheMeterPanelHoldsNoControllerOnceHiddenOrGone) {
