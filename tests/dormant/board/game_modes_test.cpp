@@ -5,7 +5,9 @@
 
 #include "base/errors.h"
 #include "client/context/game_context_controller.h"
+#include "dormant/board/cta/cta_behaviour.h"
 #include "dormant/board/modes/edit_modes.h"
+#include "dormant/board/progress/progress_bar_view.h"
 #include "dormant/board/walls/board_walls.h"
 #include "engine/authoring/fields.h"
 #include "engine/input/event_system.h"
@@ -39,12 +41,14 @@ class StepLog final : public IGameModeListener {
   bool subscribed = false;
 };
 
-/// Goes back to the ordinary board as soon as the mode it was handed to is entered.
+/// Goes on to another mode, the ordinary board unless told, as soon as the mode it was handed to
+/// is entered.
 class SwitchesOn final : public IGameModeListener {
  public:
-  explicit SwitchesOn(Ref<GameModeManager> modes) : _modes(std::move(modes)) {}
+  explicit SwitchesOn(Ref<GameModeManager> modes, GameModeType to = typeid(LocalBoardMode))
+      : _modes(std::move(modes)), _to(to) {}
   void WillEnterGameMode() override {}
-  void DidEnterGameMode() override { _modes->EnableGameMode(typeid(LocalBoardMode)); }
+  void DidEnterGameMode() override { _modes->EnableGameMode(_to); }
   void WillReenterGameMode() override {}
   void DidReenterGameMode() override {}
   void WillLeaveGameMode() override {}
@@ -55,6 +59,7 @@ class SwitchesOn final : public IGameModeListener {
 
  private:
   Ref<GameModeManager> _modes;
+  GameModeType _to;
 };
 
 /// Keeps the names that the edit listener on its object sends.
@@ -157,6 +162,31 @@ TEST_F(GameModesTest, AnEditModeLeftAsItIsEnteredLeavesSelectionOn) {
     EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>()) << mode.name();
     EXPECT_TRUE(Core::SelectionManager::Instance()->IsEnabled()) << mode.name();
   }
+}
+
+// The ordinary board left by a listener as it is entered keeps calls to action, reward pickups
+// and progress bars hidden in the mode it went on to, and says it was entered before it was left.
+TEST_F(GameModesTest, TheOrdinaryBoardLeftAsItIsEnteredShowsNothingOfItInTheNextMode) {
+  manager->EnableGameMode(typeid(BoardDesignMode));
+  ASSERT_TRUE(CellBoard::CTABehaviour::CTAsDisabled());
+  std::string heard;
+  const Subscription entered = LocalBoardMode::OnLocalBoardModeDidEnter().Subscribe(
+      Closure([&heard] { heard += "entered "; }));
+  const Subscription left = LocalBoardMode::OnLocalBoardModeWillLeave().Subscribe(
+      Closure([&heard] { heard += "left "; }));
+
+  const std::vector<Ref<IGameModeListener>> listeners{
+      New<SwitchesOn>(manager, typeid(GroundEditMode))};
+  manager->EnableGameMode(typeid(LocalBoardMode), &listeners);
+  EXPECT_TRUE(GameMode::IsActive<GroundEditMode>());
+  EXPECT_TRUE(CellBoard::CTABehaviour::CTAsDisabled()) << "calls to action show in an edit mode";
+  EXPECT_TRUE(CellBoard::ProgressBarView::ProgressBarDisabled());
+  EXPECT_EQ(heard, "left ");
+
+  // Back on the ordinary board they show again.
+  manager->EnableGameMode(typeid(LocalBoardMode));
+  EXPECT_FALSE(CellBoard::CTABehaviour::CTAsDisabled());
+  EXPECT_FALSE(CellBoard::ProgressBarView::ProgressBarDisabled());
 }
 
 // The initial class is the class, however the scene writes it; one that isn't configured is the

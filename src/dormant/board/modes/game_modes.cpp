@@ -131,11 +131,14 @@ Core::QzEvent<>& LocalBoardMode::OnLocalBoardModeWillLeave() {
 
 void LocalBoardMode::DidEnterGameMode() {
   GameMode::DidEnterGameMode();
-  Core::SelectionManager::Instance()->Deselect();
+  // The counts still pair with the leave that ran, but a board that a listener left again as it
+  // heard of the entry neither clears the next mode's selection nor says it was entered.
+  const bool entered = IsEntered();
+  if (entered) Core::SelectionManager::Instance()->Deselect();
   CellBoard::CTABehaviour::EnableCTAs();
   CellBoard::CellBoardHostLocator::Get()->EnableInteractiveRewards();
   CellBoard::ProgressBarView::EnableProgressBars();
-  OnLocalBoardModeDidEnter().Invoke();
+  if (entered) OnLocalBoardModeDidEnter().Invoke();
 }
 
 void LocalBoardMode::DidLeaveGameMode() {
