@@ -316,10 +316,12 @@ void PuzzleInboxRowView::Forget() {
 }
 
 void PuzzleInboxRowView::OnAcceptAndSendButtonTapped() {
+  if (!_presses[0].First()) return;
   if (_controller) _controller->AcceptAndSend();
 }
 
 void PuzzleInboxRowView::OnAcceptRequestButtonTapped() {
+  if (!_presses[1].First()) return;
   if (_controller) _controller->AcceptRequest();
 }
 

@@ -180,6 +180,9 @@ class PuzzleInboxRowView final : public Behaviour,
   Ref<Selectable> _acceptAndSendButton;
   Ref<Selectable> _acceptRequestButton;
   Ref<PuzzleInboxRowController> _controller;
+  /// Each button's presses (accept and send, accept): two fingers in one frame hand one gift, or
+  /// answer one request, once.
+  Time::OncePerFrame _presses[2];
 };
 
 /// The inbox dialog: the list, or word that it is empty, or an invitation to connect.

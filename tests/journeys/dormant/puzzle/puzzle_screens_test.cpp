@@ -162,6 +162,51 @@ TEST_P(PuzzleScreensJourney, TwoFingersOnALifeWhileEnergyIsFullSayWhyOnce) {
   Energy::EnergyManager::Instance()->Dispose();
 }
 
+/// Lets every gift through, counting them.
+class CountingGiftGate final : public IPuzzleSocialGiftManager {
+ public:
+  bool HandleGiftRedeemed(int64_t) override {
+    ++redeemed;
+    return true;
+  }
+  int redeemed = 0;
+};
+
+// Two fingers on a life's button in one frame hand the gift over once: the gate before it heard
+// of two redemptions of one gift.
+TEST_P(PuzzleScreensJourney, TwoFingersOnALifeHandItOverOnce) {
+  const auto user = New<UserInfoMessage>();
+  user->energy = 4;
+  user->maxEnergy = 5;
+  Energy::EnergyManager::Instance()->SetData(user);
+  const auto inbox = New<PuzzleInboxController>();
+  inbox->prefabName = inbox->landscapePrefabName = "puzzle_inbox_dialog";
+  inbox->rowPrefabName = inbox->landscapeRowPrefabName = "puzzle_inbox_row";
+  inbox->maxRowsToDisplay = 5;
+  const auto gate = New<CountingGiftGate>();
+  inbox->giftManager = gate;
+  const auto life = New<GiftMessage>();
+  life->giftId = "gift-1";
+  life->senderName = "Marguerite";
+  life->receivedTime = 200;
+  inbox->SetData(PuzzleInboxRowData::ListFromRequestsAndGifts({}, {life}, true, nullptr));
+  PuzzleInboxController::Present(inbox, UI::ViewPresentation::Immediate);
+  player.WaitFor("puzzle_inbox_dialog/Panel/Body/Data");
+  player.Wait(0.6);
+
+  player.ClickInOneFrame({"AcceptAndSend", "AcceptAndSend"});
+  player.Wait(0.2);
+  EXPECT_EQ(gate->redeemed, 1);
+  // A later press, once the button takes presses again, is a press of its own.
+  player.Wait(1.0);
+  player.Tap("AcceptAndSend");
+  player.Wait(0.2);
+  EXPECT_EQ(gate->redeemed, 2);
+  player.Tap("puzzle_inbox_dialog/Panel/Close");
+  player.WaitUntilGone("puzzle_inbox_dialog");
+  Energy::EnergyManager::Instance()->Dispose();
+}
+
 // Two fingers on an opener of the column, in one frame, open its screen once: a twin came up as the
 // first was closed.
 TEST_P(PuzzleScreensJourney, TwoFingersOnAnOpenerOpenItsScreenOnce) {
