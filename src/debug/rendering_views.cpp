@@ -141,19 +141,22 @@ void DebugShadersView::Describe(Fields<DebugShadersView>& fields) {
 REGISTER_TYPE(DebugShadersView);
 
 void DebugShadersView::PressOverdrawWorld() {
-  Press(kWorldmapCameraName, _overdrawWorldOn, _texelWorldOn, kOverdrawShaderPath);
+  Press(_overdrawWorldPresses, kWorldmapCameraName, _overdrawWorldOn, _texelWorldOn,
+        kOverdrawShaderPath);
 }
 void DebugShadersView::PressTexelWorld() {
-  Press(kWorldmapCameraName, _texelWorldOn, _overdrawWorldOn, kTexelShaderPath);
+  Press(_texelWorldPresses, kWorldmapCameraName, _texelWorldOn, _overdrawWorldOn, kTexelShaderPath);
 }
 void DebugShadersView::PressOverdrawUI() {
-  Press(kUICameraName, _overdrawUIOn, _texelUIOn, kOverdrawShaderPath);
+  Press(_overdrawUIPresses, kUICameraName, _overdrawUIOn, _texelUIOn, kOverdrawShaderPath);
 }
 void DebugShadersView::PressTexelUI() {
-  Press(kUICameraName, _texelUIOn, _overdrawUIOn, kTexelShaderPath);
+  Press(_texelUIPresses, kUICameraName, _texelUIOn, _overdrawUIOn, kTexelShaderPath);
 }
 
-void DebugShadersView::Press(const char* cameraName, bool& on, bool& other, const char* shader) {
+void DebugShadersView::Press(Time::OncePerFrame& presses, const char* cameraName, bool& on,
+                             bool& other, const char* shader) {
+  if (!presses.First()) return;
   const Ref<Camera> camera = CameraNamed(cameraName);
   if (on) return resetShaders(camera);
   on = true;

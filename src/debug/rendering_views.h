@@ -3,6 +3,7 @@
 #include <map>
 
 #include "base/subscription.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/component.h"
 
 namespace Tarnix {
@@ -67,12 +68,19 @@ class DebugShadersView final : public Behaviour {
   static Ref<Texture> CreateMipColorsTexture();
 
  private:
-  void Press(const char* cameraName, bool& on, bool& other, const char* shader);
+  void Press(Time::OncePerFrame& presses, const char* cameraName, bool& on, bool& other,
+             const char* shader);
 
   bool _overdrawWorldOn = false;
   bool _texelWorldOn = false;
   bool _overdrawUIOn = false;
   bool _texelUIOn = false;
+  // Each button switches its mode on and off: two fingers on one in a frame press it once, not on
+  // and straight back off.
+  Time::OncePerFrame _overdrawWorldPresses;
+  Time::OncePerFrame _texelWorldPresses;
+  Time::OncePerFrame _overdrawUIPresses;
+  Time::OncePerFrame _texelUIPresses;
 };
 
 /// While enabled, every canvas that had a graphic rebuilt for the latest frame is shown half

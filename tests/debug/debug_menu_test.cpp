@@ -284,7 +284,8 @@ TEST(DebugAdsViewTest, PlacementNamesReadAsWords) {
 }
 
 // A second press of the same mode draws normally again, another mode of the same camera replaces
-// it, and switching a mode off forgets the other camera's flags but leaves its shader.
+// it, and switching a mode off forgets the other camera's flags but leaves its shader. Two fingers
+// on one button in a frame press it once.
 TEST_F(DebugMenuTest, TheShaderButtonsSwitchEachCamerasReplacement) {
   StartClient();
   const Ref<Camera> world = SceneObject::Create("WorldMapCamera")->AddComponent<Camera>();
@@ -294,22 +295,37 @@ TEST_F(DebugMenuTest, TheShaderButtonsSwitchEachCamerasReplacement) {
   const Shader* overdraw = Shader::Find(DebugShadersView::kOverdrawShaderPath);
   const Shader* texel = Shader::Find(DebugShadersView::kTexelShaderPath);
   ASSERT_TRUE(overdraw && texel);
+  // Each press in a frame of its own, as a player's are.
+  const auto press = [](const Ref<DebugShadersView>& shaders, void (DebugShadersView::*button)()) {
+    ((*shaders).*button)();
+    RunFrames();
+  };
 
-  view->PressOverdrawWorld();
+  press(view, &DebugShadersView::PressOverdrawWorld);
   EXPECT_EQ(world->ReplacementShader(), overdraw);
-  view->PressOverdrawWorld();
+  press(view, &DebugShadersView::PressOverdrawWorld);
   EXPECT_EQ(world->ReplacementShader(), nullptr);
-  view->PressOverdrawWorld();
-  view->PressTexelWorld();
+  press(view, &DebugShadersView::PressOverdrawWorld);
+  press(view, &DebugShadersView::PressTexelWorld);
   EXPECT_EQ(world->ReplacementShader(), texel);
 
-  view->PressOverdrawUI();
+  press(view, &DebugShadersView::PressOverdrawUI);
   EXPECT_EQ(ui->ReplacementShader(), overdraw);
-  view->PressTexelWorld();  // off, and the UI's flag with it
+  press(view, &DebugShadersView::PressTexelWorld);  // off, and the UI's flag with it
   EXPECT_EQ(world->ReplacementShader(), nullptr);
   EXPECT_EQ(ui->ReplacementShader(), overdraw);
-  view->PressOverdrawUI();  // on again, not off
+  press(view, &DebugShadersView::PressOverdrawUI);  // on again, not off
   EXPECT_EQ(ui->ReplacementShader(), overdraw);
+
+  // Two fingers on the world's overdraw button, and one on the UI's texel density, in one frame.
+  view->PressOverdrawWorld();
+  view->PressOverdrawWorld();
+  view->PressTexelUI();
+  EXPECT_EQ(world->ReplacementShader(), overdraw);
+  EXPECT_EQ(ui->ReplacementShader(), texel);
+  RunFrames();
+  view->PressOverdrawWorld();
+  EXPECT_EQ(world->ReplacementShader(), nullptr);
 }
 
 class MipColorsTest : public EngineTest {
