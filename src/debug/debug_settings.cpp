@@ -339,6 +339,7 @@ void DebugActions::ResetGameCenterAchievements() {
 }
 
 void DebugActions::ToggleDebugText() {
+  if (!_debugTextPresses.First()) return;
   buildInfoSwitch->on = !buildInfoSwitch->on;
 }
 

@@ -10,6 +10,7 @@
 #include "core/lifecycle/singleton.h"
 #include "engine/authoring/type_info.h"
 #include "engine/input/input.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/routine.h"
 
 namespace Tarnix {
@@ -136,6 +137,8 @@ class DebugActions final : public Singleton<DebugActions>, public IAPIRequestObs
   Ref<UI::FontController> _userIdLabel;
   Ref<SceneObject> _refusedNote;
   Ref<ToggleGroup> languageToggles;
+  // Two fingers on the build text's button in a frame turn it once, not off and straight back on.
+  Time::OncePerFrame _debugTextPresses;
 };
 
 /// A corner label with who and where the build runs, and its frame rate and memory, while the

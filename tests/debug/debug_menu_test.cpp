@@ -188,14 +188,17 @@ TEST_F(DebugMenuTest, TheSpeedKeysAndTheTwoFingerDragSetTheGamesSpeed) {
   RunFrames(1);
 }
 
-// The build text starts on and a second press brings it back; while off its labels are empty.
+// The build text starts on and a second press brings it back, but not a second finger in the same
+// frame; while off its labels are empty.
 TEST_F(DebugMenuTest, TheBuildTextTogglesAndAddingNoExperienceDoesNothing) {
   StartClient();
   const Ref<SceneObject> panel = SceneObject::Create("Panel");
   const Ref<DebugActions> actions = panel->AddComponent<DebugActions>();
   EXPECT_TRUE(DebugActions::DisplayBuildInfo());
   actions->ToggleDebugText();
+  actions->ToggleDebugText();
   EXPECT_FALSE(DebugActions::DisplayBuildInfo());
+  RunFrames();
   actions->ToggleDebugText();
   EXPECT_TRUE(DebugActions::DisplayBuildInfo());
 
