@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/numbers.h"
 #include "core/collections/count_map.h"
 #include "features/social/requests/app_request_manager.h"
 
@@ -28,6 +29,10 @@ void AppRequestLimitAndHistory::InitWithMessage(const AppRequestInfoMessage* mes
 
 void AppRequestLimitAndHistory::SetCurrentAmount(int value) {
   _history.NumOfRequests = std::min(_limits.MaxLimit, value);
+}
+
+void AppRequestLimitAndHistory::AddToCurrentAmount(int amount) {
+  SetCurrentAmount(SaturateToInt(int64_t{_history.NumOfRequests} + amount));
 }
 
 int AppRequestLimitAndHistory::Allowance() const {
@@ -70,13 +75,8 @@ int AppRequestModel::Allowance(int itemId) const {
 }
 
 void AppRequestModel::AddCurrentAmount(int amount, int itemId) {
-  // Summed in 64 bits, so that a count near an unlimited maximum can't wrap.
-  const auto add = [amount](AppRequestLimitAndHistory& record) {
-    const int64_t sum = int64_t{record.CurrentAmount()} + amount;
-    record.SetCurrentAmount(static_cast<int>(std::min<int64_t>(sum, record.MaxLimit())));
-  };
-  add(_accountLimitAndHistory);
-  if (auto* item = _itemLimitAndHistory.Find(itemId)) add(*item);
+  _accountLimitAndHistory.AddToCurrentAmount(amount);
+  if (auto* item = _itemLimitAndHistory.Find(itemId)) item->AddToCurrentAmount(amount);
 }
 
 bool AppRequestModel::HasReachedLimit(int itemId) const {

@@ -46,6 +46,9 @@ class AppRequestLimitAndHistory final {
   int CurrentAmount() const { return _history.NumOfRequests; }
   /// Never above the maximum.
   void SetCurrentAmount(int value);
+  /// Counts `amount` more, up to the maximum; summed wide, so that a count near an unlimited
+  /// maximum can't wrap.
+  void AddToCurrentAmount(int amount);
   int MaxLimit() const { return _limits.MaxLimit; }
   int Cooldown() const { return _limits.Cooldown; }
   bool HasReachedLimit() const { return _history.NumOfRequests >= _limits.MaxLimit; }

@@ -1,14 +1,6 @@
 #include "features/social/requests/facebook_user_info.h"
 
 namespace Tarnix::Social {
-namespace {
-
-void Add(AppRequestLimitAndHistory& record, int numRequests) {
-  const int64_t sum = int64_t{record.CurrentAmount()} + numRequests;
-  record.SetCurrentAmount(static_cast<int>(std::min<int64_t>(sum, record.MaxLimit())));
-}
-
-}  // namespace
 
 void FacebookUserInfo::HandleDataUpdated(const Ref<FacebookUserInfoMessage>& message) {
   if (!message) return;
@@ -19,16 +11,16 @@ void FacebookUserInfo::HandleDataUpdated(const Ref<FacebookUserInfoMessage>& mes
 }
 
 void FacebookUserInfo::OnGiftsSent(int numRequests) {
-  Add(_giftSendLimitAndHistory, numRequests);
+  _giftSendLimitAndHistory.AddToCurrentAmount(numRequests);
 }
 void FacebookUserInfo::OnGiftsAccepted(int numRequests) {
-  Add(_giftAcceptLimitAndHistory, numRequests);
+  _giftAcceptLimitAndHistory.AddToCurrentAmount(numRequests);
 }
 void FacebookUserInfo::OnAskForHelpSent(int numRequests) {
-  Add(_askforHelpSendLimitAndHistory, numRequests);
+  _askforHelpSendLimitAndHistory.AddToCurrentAmount(numRequests);
 }
 void FacebookUserInfo::OnAskForHelpAccepted(int numRequests) {
-  Add(_askforHelpAcceptLimitAndHistory, numRequests);
+  _askforHelpAcceptLimitAndHistory.AddToCurrentAmount(numRequests);
 }
 
 }  // namespace Tarnix::Social
