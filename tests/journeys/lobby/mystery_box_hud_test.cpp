@@ -44,5 +44,14 @@ TEST_F(MysteryBoxHUDJourney, ItOpensIntoTheGamesAndFoldsOnATapElsewhere) {
   EXPECT_FALSE(player.CanTap("lobby_hud_view/Bottom/Games/Menu/Slots")) << "a second tap folds it";
 }
 
+// Two fingers on it in one frame open it, rather than open it and fold it straight back.
+TEST_F(MysteryBoxHUDJourney, TwoFingersOnItInOneFrameOpenIt) {
+  Boot();
+  player.ClickInOneFrame(
+      {"lobby_hud_view/Bottom/Games/Button", "lobby_hud_view/Bottom/Games/Button"});
+  player.Wait(0.5);
+  EXPECT_TRUE(player.CanTap("lobby_hud_view/Bottom/Games/Menu/Slots"));
+}
+
 }  // namespace
 }  // namespace Tarnix::Game

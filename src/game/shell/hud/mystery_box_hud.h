@@ -4,6 +4,7 @@
 
 #include "base/subscription.h"
 #include "client/context/user_info.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/component.h"
 #include "ui/views/configurable.h"
 
@@ -36,7 +37,11 @@ class MysteryBoxHUDView final
   void Configure(const Ref<IMysteryBoxHUDViewDataSource>& dataSource) override;
 
   void OnButtonPressed() { ToggleExpanded(); }
-  void ToggleExpanded() { SetExpanded(!_expanded); }
+  /// Once a frame: two fingers on the button in one frame open it, rather than open it and fold it
+  /// straight back.
+  void ToggleExpanded() {
+    if (_toggles.First()) SetExpanded(!_expanded);
+  }
   void OnTouchOutside() { SetExpanded(false); }
 
   /// An animator forgets its parameters while its object is inactive.
@@ -50,6 +55,7 @@ class MysteryBoxHUDView final
   Ref<Tarnix::UI::FontController> _lockedLabel;
   bool _expanded = false;
   bool _locked = false;
+  Time::OncePerFrame _toggles;
 };
 
 /// Keeps that button locked until the player can play the first of the games.
