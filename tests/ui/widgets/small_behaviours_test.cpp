@@ -115,6 +115,14 @@ TEST_F(SmallBehavioursTest, TheFrameRateShowsEveryHalfSecondInItsColour) {
     EXPECT_EQ(counter->GetComponent<TextGraphic>()->GetColor(), c.color);
     Destroy(counter->Owner());
   }
+
+  // A text authored clear, which another label reads the rate from, stays clear in every hue.
+  const Ref<SceneObject> hidden = SceneObject::Create("Hidden");
+  hidden->AddComponent<PlainText>()->SetColor(Color{0, 0, 0, 0});
+  const auto counter = hidden->AddComponent<FPSCounter>();
+  RunFramesOf(1.0 / 60, 40);
+  EXPECT_EQ(counter->FpsInfo(), "60.00 FPS\n0.0 MEM");
+  EXPECT_EQ(hidden->GetComponent<TextGraphic>()->GetColor(), (Color{0, 1, 0, 0}));
 }
 
 TEST_F(SmallBehavioursTest, ASpriteNamedInTheTemplateLoadsWhenItWakesAndItsModeAtOnce) {

@@ -69,7 +69,10 @@ void FPSCounter::OnFrame() {
 void FPSCounter::Show(float fps) {
   _fpsInfo = Format("{0:F2} FPS\n{1:F1} MEM", fps, _megabytes);
   _guiText->SetText(_fpsInfo);
-  _guiText->SetColor(fps < 10 ? kRed : fps < 30 ? kYellow : kGreen);
+  // The rate picks the hue; the alpha stays the text's own, so a text that another label reads
+  // from and that is authored clear stays hidden.
+  const Color hue = fps < 10 ? kRed : fps < 30 ? kYellow : kGreen;
+  _guiText->SetColor(hue.WithAlpha(_guiText->GetColor().a));
 }
 
 }  // namespace Tarnix::UI
