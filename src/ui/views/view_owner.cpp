@@ -76,4 +76,15 @@ void ViewOwner::HideAsBare(std::string_view what, std::string_view templateName)
   ShowHideHelper()->DoHideView();
 }
 
+void ViewOwner::HideUnlessTaken() {
+  const auto helper = ShowHideHelper();
+  if (!helper) return;
+  // A view comes to its caller out of sight; one that another has begun to show is in sight, even
+  // before its first frame, when it still reads as not yet shown.
+  if (Owner().IsActiveSelf()) return;
+  const ViewState state = helper->CurrentState();
+  if (state == ViewState::ViewStateShowing || state == ViewState::ViewStateIdle) return;
+  helper->DoHideView();
+}
+
 }  // namespace Tarnix::UI

@@ -31,6 +31,10 @@ class ViewOwner : public Behaviour, public IViewHideEndSubscriber {
   /// came without what it shows", and hides it to be destroyed rather than pooled, so that the next
   /// showing makes its view afresh.
   void HideAsBare(std::string_view what, std::string_view templateName);
+  /// For a view that came to one who let it go while it loaded: hides it, and so puts it away,
+  /// unless another has begun to show it meanwhile. One asked for again at once finds the same
+  /// view as it loads, and would otherwise see it taken down by the one let go.
+  void HideUnlessTaken();
 
  protected:
   /// Runs between the dismiss and the detached event.

@@ -928,6 +928,74 @@ TEST_F(FlashScreensTest, APanelThatComesWithoutWhatItShowsGoesAndTheNextIsWhole)
   }
 }
 
+// A panel let go while its view still loads, and the next one asked for at once, find the same
+// view: the first, handed it late, leaves it to the second, which shows it, rather than take it
+// down under the second. The hub's header, the lobby panels, the world map's countdown and the
+// teams' bar all go so.
+TEST_F(FlashScreensTest, APanelLetGoWhileItLoadsLeavesItsViewToTheNext) {
+  StartWithBrackets();
+  using Dispose = std::function<void()>;
+  const auto placeFor = [&](const std::string& name, Vector2 size) {
+    const auto place = SceneObject::Create(name, &MainViews()->Owner());
+    place->AddComponent<RectTransform>()->SetSize(size);
+    return place->AddComponent<UI::ViewManager>();
+  };
+  const auto header = placeFor("HeaderPlace", {600, 80});
+  placeFor("TournamentViewContainer", {368, 42});
+  placeFor("FlashTournamentViewContainer", {368, 42});
+  placeFor("WorldMapTournamentTimer", {240, 40});
+  const auto teams = placeFor("TeamBarPlace", {600, 80});
+  const auto board = SuperTournamentLeaderboardManagerLocator::GetManager();
+  const auto data =
+      New<SuperTournamentHubViewControllerData>("Nova", "#5AD1FF", SuperRoom(), true, 0);
+  const std::vector<std::pair<std::string, std::function<Dispose()>>> panels = {
+      {"FlashTournamentInfoContainer",
+       [&] {
+         const auto shown = New<TournamentHubHeaderViewController>(
+             header, "FlashTournamentInfoContainer", data, data);
+         TournamentHubHeaderViewController::Present(shown);
+         return Dispose([shown] { shown->Dispose(); });
+       }},
+      {"tournament_view",
+       [] {
+         const auto panel = New<TournamentLobbyViewController>(102);
+         TournamentLobbyViewController::Present(panel);
+         return Dispose([panel] { panel->Dispose(); });
+       }},
+      {"flash_tournament_view_canvas",
+       [] {
+         const auto panel = TournamentManagerFactory::GetManager()->PresentTournamentLobbyView(102);
+         return Dispose([panel] { panel->Dispose(); });
+       }},
+      {TournamentWorldMapTimerViewController::kFlashTimerPrefabName,
+       [] {
+         const auto timer = New<TournamentWorldMapTimerViewController>(
+             "WorldMapTournamentTimer",
+             TournamentWorldMapTimerViewController::kFlashTimerPrefabName, SuperRoom());
+         TournamentWorldMapTimerViewController::Present(timer);
+         return Dispose([timer] { timer->Dispose(); });
+       }},
+      {"teams_info_canvas",
+       [&] {
+         const auto bar = New<FlashTournamentHubScoreBarViewController>(
+             teams, New<FlashTournamentHubScoreBarViewDataSource>(kSuperBracket, board),
+             New<FlashTournamentHubScoreBarViewDelegate>(kSuperBracket, SuperRoom(), board));
+         FlashTournamentHubScoreBarViewController::Present(bar);
+         return Dispose([bar] { bar->Dispose(); });
+       }},
+  };
+  for (const auto& [name, present] : panels) {
+    SCOPED_TRACE(name);
+    present()();
+    const Dispose second = present();
+    player.Wait(2);
+    EXPECT_TRUE(player.Sees(name)) << "the one let go took the next one's view down";
+    EXPECT_EQ(player.FindAll(name).size(), 1u);
+    second();
+    player.WaitUntilGone(name);
+  }
+}
+
 // A hub whose show begins again takes its team bar down and puts a new one up at once, on the
 // same place: the new one is shown.
 TEST_F(FlashScreensTest, ATeamBarPresentedAsThePreviousOneGoesStays) {

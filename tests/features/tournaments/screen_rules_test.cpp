@@ -368,6 +368,27 @@ TEST_F(ScoreBarViewTest, TheCountAfterALaterRoundCountsAgainOnTheKeptBar) {
   TournamentLeaderboardManagerLocator::SetManager(nullptr);
 }
 
+// A bar let go while its view still loads, and the next asked for at once, find the same view: the
+// first, handed it late, leaves it up for the second.
+TEST_F(ScoreBarViewTest, ABarLetGoWhileItLoadsLeavesItsViewToTheNext) {
+  StartViews();
+  const auto boards = New<ScoreBarBoards>();
+  boards->player = New<UserTournamentLeaderboardData>(Fixture::Row(1, {}, 0, "Me"));
+  TournamentLeaderboardManagerLocator::SetManager(boards);
+  auto record = New<UserTournamentRoomDataMessage>(Fixture::kTournamentId, Fixture::kGroupId);
+  const auto hub = New<ScoreBarHub>(New<UserTournamentRoomData>(record), false);
+  const auto first = New<TournamentHubScoreBarViewController>(MainViews(), hub);
+  TournamentHubScoreBarViewController::Present(first);
+  first->Dispose();
+  const auto second = New<TournamentHubScoreBarViewController>(MainViews(), hub);
+  TournamentHubScoreBarViewController::Present(second);
+  player.Wait(2);
+  EXPECT_TRUE(player.Sees("user_info_canvas")) << "the bar let go took the next one's down";
+  second->Dispose();
+  player.WaitUntilGone("user_info_canvas");
+  TournamentLeaderboardManagerLocator::SetManager(nullptr);
+}
+
 /// The screen that shows a header: the hub's name and room.
 class HeaderScreen final : public ITournamentHubHeaderViewControllerDataSource,
                            public ITournamentHubHeaderViewControllerDelegate {

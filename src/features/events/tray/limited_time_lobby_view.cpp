@@ -38,9 +38,9 @@ void LimitedTimeLobbyViewController::OnViewReady(UI::ReusableView& view) {
     view.HideAsBare("The event's countdown", kPrefabName);
     return;
   }
+  // Disposed of while it loaded: back to the pool at once, unless the next room's has it by now.
+  if (_dismissed) return view.HideUnlessTaken();
   _reusableView = &view;
-  // Disposed of while it loaded: back to the pool at once.
-  if (_dismissed) return Dismiss();
   _view = view.GetComponent<LimitedTimeLobbyView>();
   if (!_view) return;
   _view->Configure(_room ? _room->TimeRemaining() : 0);

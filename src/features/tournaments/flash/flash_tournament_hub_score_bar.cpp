@@ -125,15 +125,13 @@ void FlashTournamentHubScoreBarViewController::OnViewReady(UI::ReusableView& vie
     view.HideAsBare("The teams' bar", kPrefabName);
     return;
   }
+  // Dismissed while it loaded: it shows no more, and the bar asked for next may have it by now,
+  // configured for itself.
+  if (_dismissed) return view.HideUnlessTaken();
   _reusableView = &view;
   _view = view.GetComponent<FlashTournamentHubScoreBarView>();
   if (_view) _view->Configure({.dataSource = _viewDataSource, .viewDelegate = _viewDelegate});
   _viewEvents = view.SubscribeToViewEvents(this);
-  // Dismissed while it loaded: it shows no more.
-  if (_dismissed) {
-    view.Hide();
-    return;
-  }
   view.Show();
 }
 

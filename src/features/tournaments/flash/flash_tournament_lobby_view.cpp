@@ -75,8 +75,8 @@ void FlashTournamentLobbyViewController::OnViewLoaded(UI::ReusableView& view) {
     view.HideAsBare("The flash tournament's panel", kPrefabName);
     return;
   }
-  // Gone before the panel came: the room changed meanwhile.
-  if (_dismissed) return view.Hide();
+  // Gone before the panel came: the room changed meanwhile, and the next room's may have it.
+  if (_dismissed) return view.HideUnlessTaken();
   _view = view.GetComponent<FlashTournamentLobbyView>();
   if (_view) _view->Configure({.dataSource = this, .viewDelegate = this});
   _reusuableView = &view;

@@ -88,8 +88,9 @@ void TournamentHubHeaderViewController::OnViewReady(ReusableView& view) {
     view.HideAsBare("The hub's header", _headerName);
     return;
   }
+  // Let go while it loaded: the header asked for next may have it by now.
+  if (_dismissed) return view.HideUnlessTaken();
   _reusableView = &view;
-  if (_dismissed) return Dismiss();
   _view = header;
   _view->Configure(this, this);
   _viewEvents += view.SubscribeToViewEvents(this);

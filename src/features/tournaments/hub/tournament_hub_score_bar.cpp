@@ -129,8 +129,9 @@ void TournamentHubScoreBarViewController::OnViewReady(ReusableView& view) {
     view.HideAsBare("The hub's score bar", kPrefabName);
     return;
   }
+  // Let go while it loaded: the bar asked for next may have it by now.
+  if (_dismissed) return view.HideUnlessTaken();
   _reusableView = &view;
-  if (_dismissed) return Dismiss();
   _view = bar;
   _view->Configure(this);
   _viewEvents += view.SubscribeToViewEvents(this);

@@ -104,8 +104,9 @@ void TournamentLobbyViewController::OnViewReady(ReusableView& view) {
     view.HideAsBare("The tournament's panel", kPrefabName);
     return;
   }
+  // Let go while it loaded: the next room's panel may have it by now.
+  if (_dismissed) return view.HideUnlessTaken();
   _reusuableView = &view;
-  if (_dismissed) return Dismiss();
   _view = view.GetComponent<TournamentLobbyView>();
   if (_view) _view->Configure(this);
   _viewEvents = view.SubscribeToViewEvents(this);
