@@ -62,6 +62,24 @@ class SwitchesOn final : public IGameModeListener {
   GameModeType _to;
 };
 
+/// Brings the ordinary board back as soon as it hears that the board was left.
+class RefusesToLeave final : public IGameModeListener {
+ public:
+  explicit RefusesToLeave(Ref<GameModeManager> modes) : _modes(std::move(modes)) {}
+  void WillEnterGameMode() override {}
+  void DidEnterGameMode() override {}
+  void WillReenterGameMode() override {}
+  void DidReenterGameMode() override {}
+  void WillLeaveGameMode() override {}
+  void DidLeaveGameMode() override { _modes->EnableGameMode(typeid(LocalBoardMode)); }
+  bool IsSubscribed() const override { return subscribed; }
+  void SetIsSubscribed(bool value) override { subscribed = value; }
+  bool subscribed = false;
+
+ private:
+  Ref<GameModeManager> _modes;
+};
+
 /// Keeps the names that the edit listener on its object sends.
 struct CellEditEar final : Component {
   static void Describe(Fields<CellEditEar>& fields) {
@@ -165,7 +183,8 @@ TEST_F(GameModesTest, AnEditModeLeftAsItIsEnteredLeavesSelectionOn) {
 }
 
 // The ordinary board left by a listener as it is entered keeps calls to action, reward pickups
-// and progress bars hidden in the mode it went on to, and says it was entered before it was left.
+// and progress bars hidden in the mode it went on to, and says neither that it was entered nor,
+// after that, that it was left.
 TEST_F(GameModesTest, TheOrdinaryBoardLeftAsItIsEnteredShowsNothingOfItInTheNextMode) {
   manager->EnableGameMode(typeid(BoardDesignMode));
   ASSERT_TRUE(CellBoard::CTABehaviour::CTAsDisabled());
@@ -181,12 +200,41 @@ TEST_F(GameModesTest, TheOrdinaryBoardLeftAsItIsEnteredShowsNothingOfItInTheNext
   EXPECT_TRUE(GameMode::IsActive<GroundEditMode>());
   EXPECT_TRUE(CellBoard::CTABehaviour::CTAsDisabled()) << "calls to action show in an edit mode";
   EXPECT_TRUE(CellBoard::ProgressBarView::ProgressBarDisabled());
-  EXPECT_EQ(heard, "left ");
+  EXPECT_EQ(heard, "");
 
   // Back on the ordinary board they show again.
   manager->EnableGameMode(typeid(LocalBoardMode));
   EXPECT_FALSE(CellBoard::CTABehaviour::CTAsDisabled());
   EXPECT_FALSE(CellBoard::ProgressBarView::ProgressBarDisabled());
+  EXPECT_EQ(heard, "entered ");
+}
+
+// The ordinary board brought back by a listener as it is left keeps its calls to action and
+// progress bars showing, and says neither that it was left nor that it was entered again.
+TEST_F(GameModesTest, TheOrdinaryBoardBroughtBackAsItIsLeftStillShowsItsCallsToAction) {
+  manager->EnableGameMode(typeid(BoardDesignMode));
+  const std::vector<Ref<IGameModeListener>> listeners{New<RefusesToLeave>(manager)};
+  manager->EnableGameMode(typeid(LocalBoardMode), &listeners);
+  ASSERT_FALSE(CellBoard::CTABehaviour::CTAsDisabled());
+  std::string heard;
+  const Subscription entered = LocalBoardMode::OnLocalBoardModeDidEnter().Subscribe(
+      Closure([&heard] { heard += "entered "; }));
+  const Subscription left = LocalBoardMode::OnLocalBoardModeWillLeave().Subscribe(
+      Closure([&heard] { heard += "left "; }));
+
+  manager->EnableGameMode(typeid(GroundEditMode));
+  EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>());
+  EXPECT_FALSE(CellBoard::CTABehaviour::CTAsDisabled()) << "calls to action hidden on the board";
+  EXPECT_FALSE(CellBoard::ProgressBarView::ProgressBarDisabled());
+  EXPECT_EQ(heard, "");
+
+  // Left for good, they hide, and show again once it is back.
+  manager->EnableGameMode(typeid(GroundEditMode));
+  EXPECT_TRUE(CellBoard::CTABehaviour::CTAsDisabled());
+  manager->DisableCurrentGameMode();
+  EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>());
+  EXPECT_FALSE(CellBoard::CTABehaviour::CTAsDisabled());
+  EXPECT_EQ(heard, "left entered ");
 }
 
 // The initial class is the class, however the scene writes it; one that isn't configured is the

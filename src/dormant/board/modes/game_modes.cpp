@@ -131,21 +131,33 @@ Core::QzEvent<>& LocalBoardMode::OnLocalBoardModeWillLeave() {
 
 void LocalBoardMode::DidEnterGameMode() {
   GameMode::DidEnterGameMode();
-  // The counts still pair with the leave that ran, but a board that a listener left again as it
-  // heard of the entry neither clears the next mode's selection nor says it was entered.
-  const bool entered = IsEntered();
-  if (entered) Core::SelectionManager::Instance()->Deselect();
+  // A board that a listener left again as it heard of the entry does nothing of it: its leave has
+  // already hidden what it shows, and the next mode's selection is that mode's.
+  if (!IsEntered()) return;
+  Core::SelectionManager::Instance()->Deselect();
   CellBoard::CTABehaviour::EnableCTAs();
   CellBoard::CellBoardHostLocator::Get()->EnableInteractiveRewards();
   CellBoard::ProgressBarView::EnableProgressBars();
-  if (entered) OnLocalBoardModeDidEnter().Invoke();
+  _holdsHide = false;
+  if (_announced) return;
+  _announced = true;
+  OnLocalBoardModeDidEnter().Invoke();
 }
 
 void LocalBoardMode::DidLeaveGameMode() {
   GameMode::DidLeaveGameMode();
-  CellBoard::CTABehaviour::DisableCTAs();
-  CellBoard::CellBoardHostLocator::Get()->DisableInteractiveRewards();
-  CellBoard::ProgressBarView::DisableProgressBars();
+  // A board that a listener brought back as it heard of the leave stays as it is.
+  if (IsEntered()) return;
+  // Once for each time it showed them: a leave heard inside its own entry hides them only if no
+  // leave before it did.
+  if (!_holdsHide) {
+    _holdsHide = true;
+    CellBoard::CTABehaviour::DisableCTAs();
+    CellBoard::CellBoardHostLocator::Get()->DisableInteractiveRewards();
+    CellBoard::ProgressBarView::DisableProgressBars();
+  }
+  if (!_announced) return;
+  _announced = false;
   OnLocalBoardModeWillLeave().Invoke();
 }
 

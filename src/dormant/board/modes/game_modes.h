@@ -125,6 +125,13 @@ class LocalBoardMode : public GameMode, public Core::ISelectionMode {
   std::string SelectionMode() const override { return ""; }
   void DidEnterGameMode() override;
   void DidLeaveGameMode() override;
+
+ private:
+  /// Whether its last leave hid the calls to action, reward pickups and progress bars, which its
+  /// next entry shows again.
+  bool _holdsHide = false;
+  /// Whether it has said it was entered and not yet that it was left.
+  bool _announced = false;
 };
 
 /// Runs one mode at a time. Leaving a mode returns to the one left last; there is no stack.
