@@ -62,22 +62,24 @@ class SwitchesOn final : public IGameModeListener {
   GameModeType _to;
 };
 
-/// Brings the ordinary board back as soon as it hears that the board was left.
+/// Brings its mode, the ordinary board unless told, back as soon as it hears that it was left.
 class RefusesToLeave final : public IGameModeListener {
  public:
-  explicit RefusesToLeave(Ref<GameModeManager> modes) : _modes(std::move(modes)) {}
+  explicit RefusesToLeave(Ref<GameModeManager> modes, GameModeType mode = typeid(LocalBoardMode))
+      : _modes(std::move(modes)), _mode(mode) {}
   void WillEnterGameMode() override {}
   void DidEnterGameMode() override {}
   void WillReenterGameMode() override {}
   void DidReenterGameMode() override {}
   void WillLeaveGameMode() override {}
-  void DidLeaveGameMode() override { _modes->EnableGameMode(typeid(LocalBoardMode)); }
+  void DidLeaveGameMode() override { _modes->EnableGameMode(_mode); }
   bool IsSubscribed() const override { return subscribed; }
   void SetIsSubscribed(bool value) override { subscribed = value; }
   bool subscribed = false;
 
  private:
   Ref<GameModeManager> _modes;
+  GameModeType _mode;
 };
 
 /// Keeps the names that the edit listener on its object sends.
@@ -235,6 +237,42 @@ TEST_F(GameModesTest, TheOrdinaryBoardBroughtBackAsItIsLeftStillShowsItsCallsToA
   EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>());
   EXPECT_FALSE(CellBoard::CTABehaviour::CTAsDisabled());
   EXPECT_EQ(heard, "left entered ");
+}
+
+// An edit mode brought back by a listener as it is left tells no one that it was left: its
+// listeners and observers heard it entered again before the leave's word came.
+TEST_F(GameModesTest, AnEditModeBroughtBackAsItIsLeftSaysNothingOfTheLeave) {
+  manager->Configure("LocalBoardMode", {"LocalBoardMode", "GroundEditMode", "BoardDesignMode",
+                                        "EditableItemEditMode", "WallEditMode"});
+  const auto design = New<StepLog>();
+  const auto item = New<StepLog>();
+  BoardDesignMode::AddListener(*design);
+  EditableItemEditMode::AddListener(*item);
+  std::string left;
+  const Subscription designLeft = BoardDesignMode::OnBoardDesignModeDidLeave().Subscribe(
+      Closure([&left] { left += "design "; }));
+  const Subscription groundLeft =
+      GroundEditMode::OnGroundEditModeDidLeave().Subscribe(Closure([&left] { left += "ground "; }));
+  const Subscription wallLeft =
+      WallEditMode::OnWallEditModeDidLeave().Subscribe(Closure([&left] { left += "wall "; }));
+
+  for (const GameModeType mode :
+       {GameModeType(typeid(BoardDesignMode)), GameModeType(typeid(GroundEditMode)),
+        GameModeType(typeid(EditableItemEditMode)), GameModeType(typeid(WallEditMode))}) {
+    const std::vector<Ref<IGameModeListener>> listeners{New<RefusesToLeave>(manager, mode)};
+    manager->EnableGameMode(mode, &listeners);
+    manager->EnableGameMode(typeid(LocalBoardMode));
+    EXPECT_EQ(manager->CurrentGameModeType(), mode) << mode.name();
+    manager->EnableGameMode(typeid(LocalBoardMode));  // and now for good
+  }
+  EXPECT_EQ(left, "design ground wall ");
+  for (const auto& log : {design, item}) {
+    const std::vector<std::string> once{"will enter", "did enter",  "will leave", "will enter",
+                                        "did enter",  "will leave", "did leave"};
+    EXPECT_EQ(log->steps, once);
+  }
+  BoardDesignMode::RemoveListener(*design);
+  EditableItemEditMode::RemoveListener(*item);
 }
 
 // The initial class is the class, however the scene writes it; one that isn't configured is the

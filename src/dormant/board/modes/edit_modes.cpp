@@ -99,6 +99,7 @@ void BoardDesignMode::WillLeaveGameMode() {
 
 void BoardDesignMode::DidLeaveGameMode() {
   GameMode::DidLeaveGameMode();
+  if (IsEntered()) return;  // a listener brought it back as it heard of the leave
   OnBoardDesignModeDidLeave().Invoke();
   Tell(classWide->boardDesignListeners, &IGameModeListener::DidLeaveGameMode);
 }
@@ -134,6 +135,7 @@ void EditableItemEditMode::WillLeaveGameMode() {
 
 void EditableItemEditMode::DidLeaveGameMode() {
   GameMode::DidLeaveGameMode();
+  if (IsEntered()) return;  // a listener brought it back as it heard of the leave
   Tell(classWide->itemEditListeners, &IGameModeListener::DidLeaveGameMode);
 }
 
@@ -169,6 +171,7 @@ void GroundEditMode::WillLeaveGameMode() {
 
 void GroundEditMode::DidLeaveGameMode() {
   GameMode::DidLeaveGameMode();
+  if (IsEntered()) return;  // a listener brought it back as it heard of the leave
   OnGroundEditModeDidLeave().Invoke();
 }
 
@@ -198,6 +201,7 @@ void WallEditMode::WillLeaveGameMode() {
 
 void WallEditMode::DidLeaveGameMode() {
   GameMode::DidLeaveGameMode();
+  if (IsEntered()) return;  // a listener brought it back as it heard of the leave
   OnWallEditModeDidLeave().Invoke();
 }
 

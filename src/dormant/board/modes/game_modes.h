@@ -105,7 +105,8 @@ class GameMode : public virtual Object {
 
  protected:
   /// From its will-enter step to its will-leave step: false in a did-enter step whose listeners
-  /// left the mode again as they heard, when the mode's own entry work would outlast its leaving.
+  /// left the mode again as they heard, when the mode's own entry work would outlast its leaving,
+  /// and true in a did-leave step whose listeners brought it back.
   bool IsEntered() const { return _entered; }
 
  private:
