@@ -67,6 +67,8 @@ void TableViewBase::OnLateFrame() {
 
 void TableViewBase::SetDataSource(Ref<ITableViewDataSource> dataSource) {
   _dataSource = std::move(dataSource);
+  // A rebuild still to come has the sizes of the one before: the new one is asked for its own.
+  _rebuild.Stop();
   _requiresReload = true;
 }
 

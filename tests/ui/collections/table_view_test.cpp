@@ -223,5 +223,27 @@ TEST_F(TableViewTest, RowsComingInAboveAGapStandInTheirOrder) {
   }
 }
 
+// A data source given while the rows of the one before are still to be built is asked for its own
+// number and sizes, where the rows were built from the old sizes out of the new source and never
+// reloaded; and a table let go of its source builds nothing from none.
+TEST_F(TableViewTest, ADataSourceGivenBeforeTheRowsAreBuiltShowsItsOwnRows) {
+  table->SetDataSource(rows);
+  table->ReloadData();  // the rows are built when the next frame ends
+  const auto fewer = New<Rows>();
+  fewer->count = 2;
+  table->SetDataSource(fewer);
+  RunSeconds(0.1);
+  EXPECT_EQ(table->VisibleCellRange(), (Range{0, 2}));
+  EXPECT_EQ(table->TableContentHeight(), 100);
+  EXPECT_EQ(fewer->made, 2);
+  EXPECT_EQ(rows->made, 0);
+
+  table->ReloadData();
+  table->SetDataSource(nullptr);
+  EXPECT_NO_THROW(RunSeconds(0.1));
+  EXPECT_EQ(table->VisibleCellRange(), (Range{0, 2})) << "the rows shown stay";
+  EXPECT_EQ(fewer->made + fewer->reuses, 2);
+}
+
 }  // namespace
 }  // namespace Tarnix::UI
