@@ -233,7 +233,15 @@ void TableViewBase::RemoveAllCells() {
 
 void TableViewBase::AddCell(int index, CellRange end) {
   if (index < 0 || index >= CellCount()) return;
-  const Ref<SceneObject> cell = _dataSource->GetCellForIndexInTableView(*this, index);
+  // A row that fails as it is made leaves its place empty, as one without a rectangle does: thrown
+  // on, it would leave the rows made before it in the list, shown but never taken away.
+  Ref<SceneObject> cell;
+  try {
+    cell = _dataSource->GetCellForIndexInTableView(*this, index);
+  } catch (const std::exception& error) {
+    Log::Exception(error, Format("the cell {0} of {1}", index, Name()));
+    return;
+  }
   // Without a rectangle it can't be laid out. Moved in, it would fail there and stand in the list
   // untracked, with the range not moved on; so its place stays empty, and the rows around it show.
   if (!cell || !cell->GetRectTransform()) {

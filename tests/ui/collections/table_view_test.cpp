@@ -24,6 +24,7 @@ class Rows final : public ITableViewDataSource {
     return size == sizes.end() ? Vector2(300, 50) : size->second;
   }
   Ref<SceneObject> GetCellForIndexInTableView(TableViewBase& table, int index) override {
+    if (index == failing) throw InvalidOperationError("no row");
     const std::string kind = index >= tallFrom ? "tall" : index >= otherFrom ? "other" : "row";
     if (index == withoutRectangle) {
       ++made;
@@ -44,6 +45,7 @@ class Rows final : public ITableViewDataSource {
   int otherFrom = 1000;
   int tallFrom = 1000;
   int withoutRectangle = -1;
+  int failing = -1;  // throws when asked for
   int made = 0;
   int reuses = 0;
 };
@@ -243,6 +245,33 @@ TEST_F(TableViewTest, ADataSourceGivenBeforeTheRowsAreBuiltShowsItsOwnRows) {
   EXPECT_NO_THROW(RunSeconds(0.1));
   EXPECT_EQ(table->VisibleCellRange(), (Range{0, 2})) << "the rows shown stay";
   EXPECT_EQ(fewer->made + fewer->reuses, 2);
+}
+
+// A source that fails as it is asked for a row leaves a gap there, and the rows made before it are
+// the table's to take away again, where they stayed in the list untracked and the next build put
+// its rows beside them.
+TEST_F(TableViewTest, ARowThatFailsAsItIsMadeLeavesNoRowsBehindUntracked) {
+  ExpectLoggedError("no row");
+  SceneObject& content = table->ScrollRect()->Content()->Owner();
+  const auto rowsInTheList = [&] {
+    int cells = 0;
+    for (const SceneObject* child : content.Children()) cells += child->Name() == "row";
+    return cells;
+  };
+  rows->failing = 2;
+  Show();
+  EXPECT_EQ(rowsInTheList(), table->VisibleCellRange().count - 1);
+  table->SetScrollY(160);  // rows 5 and 6 come and 2 goes, and then 1 and 2 come back
+  RunSeconds(0.1);
+  table->SetScrollY(60);
+  RunSeconds(0.1);
+  EXPECT_EQ(rowsInTheList(), table->VisibleCellRange().count - 1);
+
+  rows->failing = -1;
+  table->ReloadData();
+  RunSeconds(0.1);
+  EXPECT_EQ(rowsInTheList(), table->VisibleCellRange().count);
+  EXPECT_EQ(table->VisibleCellRange(), (Range{1, 5}));
 }
 
 }  // namespace
