@@ -5,6 +5,7 @@
 
 #include "base/numbers.h"
 #include "base/static.h"
+#include "core/collections/qz_linq.h"
 
 namespace Tarnix::Game::RoomMastery {
 
@@ -67,15 +68,10 @@ int RoomMasteryManager::GetMasteryLevel(int roomId) {
 }
 
 int RoomMasteryManager::GetMaxMasteryLevel(int roomId) {
-  const Core::IntToIntSchedule& schedule = _roomMasterySchedule->GetRoomMasterySchedule(roomId);
-  std::pair<int, int> best{0, 0};
-  bool first = true;
-  for (const auto& [level, threshold] : schedule) {
-    const std::pair<int, int> element{level, threshold};
-    if (first || CompareMasteryLevelDescending(best, element) == 1) best = element;
-    first = false;
-  }
-  return best.first;
+  // The level of the highest threshold, the lowest level among equals; none without levels.
+  return QzLinq::Max(_roomMasterySchedule->GetRoomMasterySchedule(roomId),
+                     &RoomMasteryManager::CompareMasteryLevelDescending)
+      .first;
 }
 
 int RoomMasteryManager::GetProgressNeededForNextMasteryLevel(int roomId) {
