@@ -1687,6 +1687,15 @@ TEST_F(BoardTest, AnEntityTakesItsShapeFromTheArtShownNowAndNoneFromTheArtBefore
   const Ref<SceneObject> marker = cell->Item()->LoadedItem()->FindChild("entity_2");
   ASSERT_TRUE(marker);
   EXPECT_FALSE(marker->GetComponent<Collider>()->IsEnabled());
+
+  // Then by one whose marker has no shape: the entity stands at the cell, with none of the ball's.
+  const Ref<SceneObject> bare = SceneObject::Create("art");
+  SceneObject::Create("entity_2", bare.Get());
+  ASSERT_TRUE(pool->AddObject(bare, "item_40", 1));
+  cell->Item()->ReloadItem();
+  Testing::RunFrames(3);
+  EXPECT_TRUE(entity->Owner().GetComponents<Collider>().empty());
+  EXPECT_EQ(entity->Owner().LocalPosition(), Vector3(0));
 }
 
 TEST_F(BoardTest, BoardCountsSkipWhatIsStillBeingBuiltAndAddWhatIsStored) {

@@ -255,9 +255,10 @@ void MultiEntityItem::HandleCellItemLoaded(Cell& sender) {
     const Ref<SceneObject> marker = FindMarker(art, "entity_" + std::to_string(entityId));
     if (!marker) continue;
     SceneObject& entity = behaviour->Owner();
+    // The shape of the art shown before goes with that art, rather than stay beside the new or
+    // stand for a marker that has none.
+    Destroy(std::exchange(behaviour->markerCollider, nullptr));
     if (const auto collider = marker->GetComponent<Collider>()) {
-      // The shape of the art shown before goes with that art, rather than stay beside the new.
-      Destroy(std::exchange(behaviour->markerCollider, nullptr));
       behaviour->markerCollider = CopyCollider(*collider, entity);
       collider->SetEnabled(false);
       entity.SetPosition(marker->Position());
