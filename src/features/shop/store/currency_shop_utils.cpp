@@ -55,7 +55,7 @@ bool CurrencyShopUtils::OpenCurrencyStore(int currencyId) {
   using CurrencyShop::CurrencyStoreViewController;
   if (CurrencyShop::CurrencyStoreViewModel().GetIndexForCurrencyId(currencyId) >= 0) {
     const auto store = CurrencyStoreViewController::ReuseOrMakeViewController(currencyId);
-    const bool wasUp = store->Loading() || store->Showing() || store->Queued();
+    const bool wasUp = store->UnderWay();
     CurrencyStoreViewController::Present(store, UI::ViewPresentation::Immediate);
     // Refused at once while another store is queued, loading or showing.
     return !wasUp && store->HowItEnded() != UI::ViewPresenter::Ending::Refused;
