@@ -72,10 +72,14 @@ class RefusesToLeave final : public IGameModeListener {
   void WillReenterGameMode() override {}
   void DidReenterGameMode() override {}
   void WillLeaveGameMode() override {}
-  void DidLeaveGameMode() override { _modes->EnableGameMode(_mode); }
+  void DidLeaveGameMode() override {
+    _modes->EnableGameMode(_mode, handOver.empty() ? nullptr : &handOver);
+  }
   bool IsSubscribed() const override { return subscribed; }
   void SetIsSubscribed(bool value) override { subscribed = value; }
   bool subscribed = false;
+  /// The listeners that it hands to the mode it brings back.
+  std::vector<Ref<IGameModeListener>> handOver;
 
  private:
   Ref<GameModeManager> _modes;
@@ -237,6 +241,24 @@ TEST_F(GameModesTest, TheOrdinaryBoardBroughtBackAsItIsLeftStillShowsItsCallsToA
   EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>());
   EXPECT_FALSE(CellBoard::CTABehaviour::CTAsDisabled());
   EXPECT_EQ(heard, "left entered ");
+}
+
+// A mode brought back with listeners of its own as it is left keeps them: they hear it until it
+// is left for good.
+TEST_F(GameModesTest, AModeBroughtBackAsItIsLeftKeepsTheListenersItCameBackWith) {
+  const auto refuses = New<RefusesToLeave>(manager, typeid(BoardDesignMode));
+  const auto log = New<StepLog>();
+  refuses->handOver = {log};
+  const std::vector<Ref<IGameModeListener>> listeners{refuses};
+  manager->EnableGameMode(typeid(BoardDesignMode), &listeners);
+  manager->EnableGameMode(typeid(GroundEditMode));
+  ASSERT_TRUE(GameMode::IsActive<BoardDesignMode>());
+  EXPECT_TRUE(log->subscribed) << "the mode came back without the listeners it was handed";
+
+  manager->DisableCurrentGameMode();
+  EXPECT_EQ(log->steps,
+            (std::vector<std::string>{"will enter", "did enter", "will leave", "did leave"}));
+  EXPECT_FALSE(log->subscribed);
 }
 
 // An edit mode brought back by a listener as it is left tells no one that it was left: its

@@ -220,8 +220,8 @@ void GameModeManager::EnableGameMode(GameModeType type,
   left->DidLeaveGameMode();
   next->DidEnterGameMode();
   // The mode this switch left: a listener that switched again as it heard may have made another
-  // the previous one by now.
-  left->Unsubscribe();
+  // the previous one by now, or brought this one back with listeners of its own, which stay.
+  if (left != _currentGameMode) left->Unsubscribe();
 }
 
 void GameModeManager::DisableGameMode(GameModeType type) {
