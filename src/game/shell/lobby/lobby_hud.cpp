@@ -412,8 +412,9 @@ void LobbyHUDViewController::OnViewFailed() {
 
 void LobbyHUDViewController::OnViewReady(ReusableRootView& view) {
   if (_dismissed) {
-    // Dismissed while it loaded: the view goes straight back to the store.
-    IRootViewExtensions::Hide(view);
+    // Dismissed while it loaded: the view goes straight back to the store, unless the hud asked
+    // for next has it by now.
+    view.HideUnlessTaken();
     return;
   }
   // A sign-in or sign-out changes the name and the picture. The bar hears these static events

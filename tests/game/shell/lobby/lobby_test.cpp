@@ -864,5 +864,20 @@ TEST_F(LobbyTest, AHudDismissedAndShownAgainComesBackWithOneOfEachListener) {
   }
 }
 
+// A hud let go while its view still loads, and the next one asked for at once, find the same view:
+// the first, handed it late, leaves it up for the second.
+TEST_F(LobbyTest, AHudLetGoWhileItLoadsLeavesItsViewToTheNext) {
+  StartViews("lobby_stage");
+  const auto first = New<LobbyHUDViewController>(nullptr, nullptr, LobbyHUDSubviewControllers{});
+  first->ShowView();
+  first->Dismiss();
+  const auto second = New<LobbyHUDViewController>(nullptr, nullptr, LobbyHUDSubviewControllers{});
+  second->ShowView();
+  player.WaitUntil("the hud", [&] { return second->Progress() >= 1; });
+  player.Wait(1);
+  EXPECT_TRUE(player.Sees("lobby_hud_view")) << "the hud let go took the next one's down";
+  second->Dismiss();
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::Lobby
