@@ -346,6 +346,36 @@ TEST_F(EventTrayJourney, ACountdownPresentedAsTheOneBeforeGoesTakesThatOneAgain)
   player.WaitUntilGone(kPanel);
 }
 
+// A countdown let go while its view still loads, and the next asked for at once, find the same
+// view: the first, handed it late, leaves it up for the second.
+TEST_F(EventTrayJourney, ACountdownLetGoWhileItLoadsLeavesItsViewToTheNext) {
+  RunOnly({});
+  SetStoredLevel(2);
+  Boot();
+  constexpr char kPanel[] = "LimitedTimeLobbyContainer/limited_time_view";
+  player.FindRoom("Moonlit Garden");  // the lobby shows no countdown of its own
+  player.WaitUntilGone(kPanel);
+  // The pool's countdown goes, so that the next is made afresh and loads in its own time.
+  const auto manager =
+      UI::ViewManagerRegistry::NamedViewManager(LimitedTimeLobbyViewController::kViewManagerName);
+  ASSERT_TRUE(manager);
+  for (const auto& kept :
+       manager->Owner().GetComponentsInChildren<LimitedTimeLobbyView>(Inactive::Include)) {
+    manager->UnmanageView(&kept->Owner());
+    Destroy(kept->Owner());
+  }
+  player.Wait(1);
+  const auto first = New<LimitedTimeLobbyViewController>(nullptr);
+  LimitedTimeLobbyViewController::Present(first);
+  first->Dispose();
+  const auto second = New<LimitedTimeLobbyViewController>(nullptr);
+  LimitedTimeLobbyViewController::Present(second);
+  player.Wait(2);
+  EXPECT_TRUE(player.Sees(kPanel)) << "the countdown let go took the next one's down";
+  second->Dispose();
+  player.WaitUntilGone(kPanel);
+}
+
 // An icon goes back to its pool when its event leaves the tray; taken again for an event that
 // names no picture (any event but a bingo event) and has no time left, it shows the template's
 // picture, none, not the badge of the event before, and a stopped timer at zero, not that event's
