@@ -241,6 +241,16 @@ TEST_F(GameModesTest, TheOrdinaryBoardBroughtBackAsItIsLeftStillShowsItsCallsToA
   EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>());
   EXPECT_FALSE(CellBoard::CTABehaviour::CTAsDisabled());
   EXPECT_EQ(heard, "left entered ");
+
+  // Another's hide, as a tutorial holds one, outlasts a leave that is refused.
+  const std::vector<Ref<IGameModeListener>> again{New<RefusesToLeave>(manager)};
+  manager->EnableGameMode(typeid(LocalBoardMode), &again);
+  CellBoard::CTABehaviour::DisableCTAs();
+  manager->EnableGameMode(typeid(GroundEditMode));
+  EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>());
+  EXPECT_TRUE(CellBoard::CTABehaviour::CTAsDisabled()) << "the board took away another's hide";
+  CellBoard::CTABehaviour::EnableCTAs();
+  EXPECT_FALSE(CellBoard::CTABehaviour::CTAsDisabled());
 }
 
 // A mode brought back with listeners of its own as it is left keeps them: they hear it until it

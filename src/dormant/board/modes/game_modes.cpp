@@ -135,9 +135,12 @@ void LocalBoardMode::DidEnterGameMode() {
   // already hidden what it shows, and the next mode's selection is that mode's.
   if (!IsEntered()) return;
   Core::SelectionManager::Instance()->Deselect();
-  CellBoard::CTABehaviour::EnableCTAs();
-  CellBoard::CellBoardHostLocator::Get()->EnableInteractiveRewards();
-  CellBoard::ProgressBarView::EnableProgressBars();
+  // Brought back as it was left, it never hid them: an enable now would take away another's hide.
+  if (_holdsHide || !_announced) {
+    CellBoard::CTABehaviour::EnableCTAs();
+    CellBoard::CellBoardHostLocator::Get()->EnableInteractiveRewards();
+    CellBoard::ProgressBarView::EnableProgressBars();
+  }
   _holdsHide = false;
   if (_announced) return;
   _announced = true;
