@@ -90,5 +90,47 @@ TEST_F(FlashEntryJourney, ALaterMatchWhoseRoundCantBeAskedForShowsTheErrorWithou
   player.WaitForLobby();
 }
 
+// A round paid for and asked for, whose room went before its answer came, was the server's to
+// charge: an entry of a later visit that the server refuses gives nothing of it back, and the
+// balance stays the server's.
+TEST_F(FlashEntryJourney, ARoundLeftBeforeItsAnswerIsNotGivenBackByALaterEntryThatFails) {
+  OpenTheFlashHub();
+  const int64_t ticketsBefore = Balance(Currencies::Tickets);
+  server.SetLatency(6);
+  player.StartRound({.cards = 1});
+  player.WaitUntil(
+      "the round paid for and asked for",
+      [&] { return Balance(Currencies::Tickets) < ticketsBefore; }, 20);
+  const int64_t ticketsPaid = Balance(Currencies::Tickets);
+  Game::ApplicationControllerLocator::Get()->GoToLobby();
+  player.Wait(15);
+  server.SetLatency(0);
+  Settle();
+  ASSERT_EQ(StoredBalance(Currencies::Tickets), ticketsPaid);
+
+  // The next visit finds its match to be entered again, and the server refuses the entry.
+  const auto flash = Game::Tournament::FlashTournamentManagerFactory::GetManager();
+  const auto bracket =
+      flash->LoadTournamentRoomByGroupId(Game::Tournament::FlashTournamentGroupId());
+  const auto record = flash->LoadUserTournamentDataByTournamentId(bracket->GetTournamentId());
+  ASSERT_FALSE(record->MatchData().empty());
+  record->MatchData().back()->SetIsPaid(false);
+  server.FailNext<EnterFlashTournamentMessage>(Fault::Refuse);
+  player.WaitForLobby();
+  player.Tap("lobby_hud_view/Bottom/WorldMapButton");
+  player.WaitForTheWorldMap();
+  player.OpenTheTournamentWorld();
+  player.FindRoom("Flash Frenzy");
+  player.Tap("lobby_hud_view/Room/Play");
+  player.PlayTournament();
+  player.StartRound({.cards = 1});
+  player.WaitFor("message_dialog/Positive", 30);
+  player.Tap("message_dialog/Positive");
+  player.WaitForLobby();
+  Settle();
+  EXPECT_EQ(Balance(Currencies::Tickets), ticketsPaid);
+  EXPECT_EQ(Balance(Currencies::Tickets), StoredBalance(Currencies::Tickets));
+}
+
 }  // namespace
 }  // namespace Tarnix::Testing

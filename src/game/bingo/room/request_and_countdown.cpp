@@ -427,6 +427,9 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
     _spinner.Hide();
     if (const auto handler = std::exchange(_handler, nullptr)) handler->CancelRequest();
     _entry = nullptr;
+    // A start left before its answer was the server's to charge, and stays paid: a failure of a
+    // later entry of this state must not give it back.
+    _spentCost = nullptr;
   }
 
   Ref<IWaitingCountdown> _waitingCountdown = New<NullWaitingCountdown>();
