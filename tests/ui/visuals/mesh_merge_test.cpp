@@ -356,5 +356,39 @@ TEST_F(MeshMergeTest, APlainControllerSkipsWorldTextAndInactiveObjects) {
   EXPECT_FALSE(piece->OriginalMeshRenderer()->IsEnabled());
 }
 
+// A piece that a controller offers for a component that was enabled before any manager was there
+// is the component's own from then on: switched off, its object draws itself, and destroyed, it
+// leaves nothing of itself in the combined mesh.
+TEST_F(MeshMergeTest, APieceAControllerRegisteredGoesWithItsObject) {
+  Destroy(manager->Owner());
+  RunFrames();
+  const auto lamp = Cube({1, 0, 1});
+  const Ref<SceneObject> post = SceneObject::Create("Post");
+  post->SetPosition({2, 0, 1});
+  const auto renderer = post->AddComponent<MeshRenderer>();
+  renderer->SetSharedMaterial(solid);
+  renderer->SetSharedMesh(Mesh::BuiltIn(Mesh::Shape::Cube));
+  const auto postController = post->AddComponent<TestController>();
+  ASSERT_EQ(postController->MergeComponents().size(), 1u);
+  manager = Spawn<MeshMergeManager>();
+  manager->SetGrid({0, 0}, {10, 10});
+
+  BingoMeshMergeController lampController;
+  lampController.ApplyMeshMergeComponent(lamp->Owner(), false);
+  postController->Register();
+  RunSeconds(3.1);
+  ASSERT_TRUE(lamp->IsMerged());
+  ASSERT_TRUE(postController->MergeComponents().front()->IsMerged());
+  const Ref<MeshMergeSet>& set = manager->Groups().begin()->second->MergeSets.front();
+  ASSERT_EQ(TrianglesDrawn(*set->CombinedMesh()), 24);
+
+  lamp->Owner().SetActive(false);
+  EXPECT_TRUE(lamp->OriginalMeshRenderer()->IsEnabled());
+  EXPECT_EQ(TrianglesDrawn(*set->CombinedMesh()), 12) << "the piece of the object put away";
+  Destroy(*post);
+  RunFrames();
+  EXPECT_EQ(TrianglesDrawn(*set->CombinedMesh()), 0) << "the piece of the destroyed object";
+}
+
 }  // namespace
 }  // namespace Tarnix::UI

@@ -454,6 +454,12 @@ void MeshMergeComponent::OnEnable() {
   const Ref<MeshMergeManager> manager = MeshMergeManager::Instance();
   if (!manager || !_renderer) return;
   if (_isRegisteredForMerge) return manager->ReenableMerge(*this);
+  RegisterForMerge();
+}
+
+void MeshMergeComponent::RegisterForMerge() {
+  const Ref<MeshMergeManager> manager = MeshMergeManager::Instance();
+  if (!manager || !_renderer) return;
   manager->Register(*this);
   _isRegisteredForMerge = true;
 }
@@ -512,7 +518,7 @@ void MeshMergeControllerBase::Register() {
   const Ref<MeshMergeManager> manager = MeshMergeManager::Instance();
   if (!manager) return;
   for (const Ref<MeshMergeComponent>& component : _mergeComponents) {
-    if (component && component->Owner().IsActiveInHierarchy()) manager->Register(*component);
+    if (component && component->Owner().IsActiveInHierarchy()) component->RegisterForMerge();
   }
 }
 
@@ -558,7 +564,7 @@ void BingoMeshMergeController::Register() {
   const Ref<MeshMergeManager> manager = MeshMergeManager::Instance();
   if (!manager) return;
   for (const Ref<MeshMergeComponent>& component : _mergeComponents) {
-    if (component && component->Owner().IsActiveInHierarchy()) manager->Register(*component);
+    if (component && component->Owner().IsActiveInHierarchy()) component->RegisterForMerge();
   }
 }
 

@@ -217,6 +217,10 @@ class MeshMergeComponent final : public Behaviour, public IMeshData {
   bool IsRegisteredForMerge() const { return _isRegisteredForMerge; }
 
   bool IsMerged() const;
+  /// Offers the mesh to the live manager, as the first enabling does. Offered so by a controller
+  /// too, the component knows it, so that switching it off hides its piece and destroying it
+  /// takes the piece away.
+  void RegisterForMerge();
   void DisableMerge();
   void ReenableMerge();
 
