@@ -838,11 +838,17 @@ TEST_F(HudTest, TheEndOfRoundBannerGoesByItselfAndSaysSoOnce) {
   player.WaitFor("post_bingo_message/Panel/Ribbon/Label");
   player.Wait(0.5);
   EXPECT_TRUE(player.SeesText("All the bingos are taken!"));
+  const auto containers = [] {
+    return std::ranges::count_if(Scenes::AllObjects(Inactive::Include), [](const auto& object) {
+      return object->Name() == BingoTransitionMessageViewController::kParticleContainer;
+    });
+  };
+  EXPECT_EQ(containers(), 1);
   player.Screenshot("round_banner");
   player.WaitUntilGone("post_bingo_message/Panel/Ribbon/Label", 5);
   player.Wait(0.3);
   EXPECT_EQ(dismissed, 1);
-  EXPECT_TRUE(player.SeesNo("NoMoreBingosViewParticleContainer"));
+  EXPECT_EQ(containers(), 0);
 }
 
 TEST_F(HudTest, AFinishedRoundLeavesNothingOfItsCardsInTheHudsPools) {
