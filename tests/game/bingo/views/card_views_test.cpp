@@ -1,4 +1,5 @@
 #include <functional>
+#include <limits>
 
 #include "assets/pools/object_pool.h"
 #include "base/format.h"
@@ -537,6 +538,29 @@ TEST_F(CardViewsTest, TheNextPageShowsTheCardsBeyondTheFirst) {
   player.Tap("Card (5)/Tiles/Tile12");
   EXPECT_TRUE(card->Tile(12)->IsCorrectlyDaubed());
   player.Screenshot("round_second_page");
+}
+
+// The grid's shape, for the player's cards to a page and the round's cards. The card count comes
+// of the row of the room's price table that was picked, and the page size of the player's record
+// under the page settings' most, all the server's: two of the largest an int holds lay out a grid
+// of two columns, of as many rows as that holds, rather than wrapping to a grid of none.
+TEST(CardCollectionViewDataTest, TheGridFitsTheCardsOfAPageWhateverTheCounts) {
+  constexpr int kMost = std::numeric_limits<int>::max();
+  struct Case {
+    int cards, perPage, rows, columns, showing;
+  };
+  for (const Case c : std::initializer_list<Case>{{6, 4, 2, 2, 4},
+                                                  {3, 2, 1, 2, 2},
+                                                  {5, 1, 1, 1, 1},
+                                                  {1, 4, 1, 1, 1},
+                                                  {kMost, kMost, kMost / 2 + 1, 2, kMost},
+                                                  {kMost - 1, kMost, kMost / 2, 2, kMost - 1}}) {
+    const auto data = BingoCardCollectionViewData::ForCardCount(c.cards, c.perPage);
+    EXPECT_EQ(data.rowCount, c.rows) << c.cards << " cards, " << c.perPage << " a page";
+    EXPECT_EQ(data.columnCount, c.columns) << c.cards << " cards, " << c.perPage << " a page";
+    EXPECT_EQ(data.numberOfCardsShowingPerPage, c.showing)
+        << c.cards << " cards, " << c.perPage << " a page";
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/bingo/views/cards/card_collection_view.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "assets/pools/object_pool.h"
 #include "assets/templates/prefab_loader.h"
@@ -42,10 +43,14 @@ BingoCardCollectionViewData BingoCardCollectionViewData::ForCardCount(int cardCo
   const int columns = cardsShownPerPage > kCardsPerPageRowThreshold ? kRowsMax : kRowsMin;
   // Only as many rows as the cards fill: two cards on a four-card page sit in one row, at the
   // size the whole area allows, instead of in the top half of an empty grid.
+  // Both counts are the server's (a row of the room's price table, and the player's record): the
+  // rows are rounded up without a sum, and the grid's places counted in 64 bits, where the largest
+  // counts would wrap.
   const int shown = std::max(std::min(cardCount, cardsShownPerPage), 1);
-  data.rowCount = std::max((shown + columns - 1) / columns, 1);
+  data.rowCount = std::max(shown / columns + (shown % columns != 0), 1);
   data.columnCount = std::max(std::min(columns, cardCount), 1);
-  data.numberOfCardsShowingPerPage = std::min(cardCount, data.rowCount * data.columnCount);
+  data.numberOfCardsShowingPerPage =
+      static_cast<int>(std::min<int64_t>(cardCount, int64_t{data.rowCount} * data.columnCount));
   // With several cards a vertical slide turns the page, so only the other touches press; with one,
   // every touch does (a rule with nothing in it is always met).
   using namespace Core;
