@@ -736,6 +736,28 @@ TEST_F(RewardBoundsTest, ARandomDrawStopsWhereTheClientsDoes) {
   EXPECT_EQ(drawn(7, Odds::Equal), 7);
 }
 
+// A stock that a damaged record left below nothing takes a grant without overflowing, and a grant
+// that would take it past the end of an int is still refused.
+TEST_F(RewardBoundsTest, AStockBelowNothingTakesAGrantWithoutOverflowing) {
+  constexpr int kGemDrop = 6;
+  server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+    PowerUpStock::Spend(call, kGemDrop, PowerUpStock::Held(call, kGemDrop));
+    PowerUpStock::Grant(call, kGemDrop, 1);
+    int itemId = 0;
+    for (const auto& powerUp : call.Get(kPowerUps).values) {
+      if (powerUp->powerUpId == kGemDrop) itemId = powerUp->itemId;
+    }
+    for (const auto& row : call.Edit(kUserItems).values) {
+      if (row->metaItemId == itemId) row->count = -1;
+    }
+    ASSERT_EQ(PowerUpStock::Held(call, kGemDrop), -1);
+    PowerUpStock::Grant(call, kGemDrop, 5);
+    EXPECT_EQ(PowerUpStock::Held(call, kGemDrop), 4);
+    EXPECT_THROW(PowerUpStock::Grant(call, kGemDrop, INT32_MAX), Refusal);
+    EXPECT_EQ(PowerUpStock::Held(call, kGemDrop), 4);
+  });
+}
+
 TEST_F(RewardBoundsTest, TheDailyBonusPaysItsSchedule) {
   const auto claim = [&](int64_t tickets) {
     auto event = New<ClaimDailyBonusChangeEventMessage>();
