@@ -51,7 +51,9 @@ TEST(AppRequestLimitTest, AllowanceCountsAndClamps) {
                                          {1, 1, 0, 1, 0},
                                          {10, 9, 3, 10, 0},
                                          {0, 5, 7, 12, INT_MAX - 12},
-                                         {5, 7, 0, 5, 0}}) {
+                                         {5, 7, 0, 5, 0},
+                                         // A count at the bottom of its range stays there.
+                                         {10, INT_MIN, -1, INT_MIN, INT_MAX}}) {
     AppRequestModel model;
     model.InitWithMessage(Group(c.maxLimit, c.used).Get());
     model.AddCurrentAmount(c.add, 4);
