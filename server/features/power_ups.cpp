@@ -128,7 +128,7 @@ const RewardHandler kRandomPowerUpReward{
 
 void PowerUpStock::Grant(Call& call, int powerUpId, int count) {
   int32_t& stock = StockOf(call, powerUpId);
-  // Worked out wide: a stock that a damaged record left below nothing must not overflow the test.
+  // Worked out wide: a stock that a damaged record left below nothing must not overflow the sum.
   if (count < 0 || count > INT32_MAX - int64_t{stock})
     throw Refusal("That is no number of power-ups.");
   stock += count;
