@@ -231,9 +231,19 @@ void CellLiftEffect::LiftObject() {
   _lift = StartRoutine(Lift());
 }
 
+void CellLiftEffect::OnEnable() {
+  // Putting the object away ended the climb for good: without this the cell would stay halfway
+  // up, lifting for ever, and its listener would never hear that it got there.
+  if (_lifting && _lerp < 1 && !_lift.IsRunning()) _lift = StartRoutine(Climb());
+}
+
 Routine CellLiftEffect::Lift() {
   _lerp = 0;
   _lifting = true;
+  return Climb();
+}
+
+Routine CellLiftEffect::Climb() {
   while (_lerp < 1 && _lifting) {
     co_await EndOfFrame();
     if (!_lifting) break;

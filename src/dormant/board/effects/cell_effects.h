@@ -120,6 +120,8 @@ class CellLiftEffect : public Behaviour {
   bool IsLifting() const { return _lifting; }
 
   void OnWake() override;
+  /// A lift cut short by putting the object away goes on from where it stood.
+  void OnEnable() override;
   void OnDestroy() override;
 
   AnimationCurve liftCurve = AnimationCurve::EaseInOut(0, 0, 1, 1);
@@ -130,6 +132,8 @@ class CellLiftEffect : public Behaviour {
 
  private:
   Routine Lift();
+  /// Climbs from the present progress until the top, or until the lift is dropped.
+  Routine Climb();
   void UpdateHeight();
 
   bool _lifting = false;

@@ -178,6 +178,21 @@ TEST_F(CellEffectsTest, ALiftRisesEasedAndSaysSoOnceAndADropPutsItDown) {
   Testing::RunFrames(2);
   EXPECT_FLOAT_EQ(object->Position().y, 1);
   EXPECT_EQ(listener->finished, 2);
+
+  // Put away halfway up, the cell goes on from there when it comes back, and gets to the top.
+  lift->LiftObject();
+  Testing::RunFrames(3);
+  const float halfway = lift->Progress();
+  EXPECT_GT(halfway, 0);
+  EXPECT_LT(halfway, 1);
+  object->SetActive(false);
+  Testing::RunFrames(3);
+  EXPECT_FLOAT_EQ(lift->Progress(), halfway);
+  object->SetActive(true);
+  Testing::RunFrames(8);
+  EXPECT_FLOAT_EQ(lift->Progress(), 1);
+  EXPECT_FLOAT_EQ(object->Position().y, 1.3f);
+  EXPECT_EQ(listener->finished, 3);
 }
 
 TEST_F(CellEffectsTest, TheCellsMessagesBecomeSharedEventsAndFocusMovesItsLayerForItsStayOnly) {
