@@ -110,6 +110,48 @@ TEST_F(LevelsLeaderboardTest, ARowWithoutAFriendNeverOffersAGift) {
   EXPECT_EQ(sentTo, std::vector<std::string>{"A"});
 }
 
+// Two fingers on a button in one frame press it once: one login, one invitation, one gift.
+TEST_F(LevelsLeaderboardTest, TheScreensButtonsAndARowsGiftRunOnceAFrame) {
+  const auto screen = SceneObject::Create("Leaderboard")->AddComponent<LevelsLeaderboardView>();
+  const auto board = New<LevelsLeaderboardController>(screen);
+  int connects = 0;
+  int invites = 0;
+  board->fbConnectAction = [&] { ++connects; };
+  board->fbInviteAction = [&] { ++invites; };
+  screen->Configure(board);
+
+  const auto rowObject = SceneObject::Create("Row");
+  const auto row = rowObject->AddComponent<LevelsLeaderboardItemView>();
+  FieldOf<Ref<Image>>(*row, "image") =
+      SceneObject::Create("Picture", rowObject.Get())->AddComponent<Image>();
+  for (const char* field : {"place", "name", "score"}) {
+    const auto label = Instantiate(*Resources::Load<SceneObject>("label"), rowObject.Get());
+    FieldOf<Ref<UI::FontController>>(*row, field) = label->GetComponent<UI::FontController>();
+  }
+  const auto gift = New<LevelsLeaderboardItemController>();
+  gift->fbuid = "A";
+  gift->name = "Ann Lee";
+  int gifts = 0;
+  gift->sendGiftAction = [&](const std::vector<std::string>&, int, const std::string&,
+                             const std::string&) { ++gifts; };
+  row->Configure(gift);
+
+  for (int frame = 1; frame <= 2; ++frame) {
+    for (int finger = 0; finger < 2; ++finger) {
+      screen->FBConnectButtonPressed();
+      screen->FBInviteButtonPressed();
+      row->SendGift();
+    }
+    EXPECT_EQ(connects, frame);
+    EXPECT_EQ(invites, frame);
+    EXPECT_EQ(gifts, frame);
+    Testing::RunFrames(1);
+  }
+  Destroy(rowObject);
+  Destroy(screen->Owner());
+  Social::FacebookHelper::Instance()->ClearCachedProfileImages();
+}
+
 // The screen follows the leaderboard's updates and the social login once, however often it is
 // configured, and stops when it goes.
 TEST_F(LevelsLeaderboardTest, AScreenConfiguredAgainHearsEachUpdateOnce) {

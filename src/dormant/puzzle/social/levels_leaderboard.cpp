@@ -275,11 +275,15 @@ void LevelsLeaderboardView::SetupFBViews() {
   showReward();
 }
 
+// Each button runs its action once a frame: the second of two fingers in one frame would begin
+// another login, or open the invitation again, before the first could cover the button.
 void LevelsLeaderboardView::FBConnectButtonPressed() {
+  if (!_presses[0].First()) return;
   if (_controller) _controller->ConnectToFacebook();
 }
 
 void LevelsLeaderboardView::FBInviteButtonPressed() {
+  if (!_presses[1].First()) return;
   if (_controller) _controller->InviteFacebookFriends();
 }
 
@@ -350,6 +354,8 @@ void LevelsLeaderboardItemView::ForgetPicture() {
 }
 
 void LevelsLeaderboardItemView::SendGift() {
+  // One gift however many fingers press the button in one frame.
+  if (!_giftPresses.First()) return;
   if (_controller) _controller->SendGift();
 }
 

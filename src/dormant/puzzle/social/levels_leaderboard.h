@@ -11,6 +11,7 @@
 #include "client/context/game_context_controller.h"
 #include "client/context/game_context_model.h"
 #include "engine/forward.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/component.h"
 #include "protocol/messages/dormant/puzzle/level.gen.h"
 #include "ui/collections/collection_view_interfaces.h"
@@ -168,6 +169,7 @@ class LevelsLeaderboardView final : public Behaviour,
   Ref<GridLayout> _layout;
   Ref<LevelsLeaderboardController> _controller;
   Subscriptions _subscriptions;
+  Time::OncePerFrame _presses[2];
 };
 
 /// One row: place, first name, score, picture and a gift button.
@@ -197,6 +199,7 @@ class LevelsLeaderboardItemView final
   bool _changeGiftButtonInteractability = false;
   Ref<LevelsLeaderboardItemController> _controller;
   Subscription _socialChanged;
+  Time::OncePerFrame _giftPresses;
 };
 
 /// A friend's picture by a marker of the level map.
