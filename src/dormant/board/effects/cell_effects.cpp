@@ -190,8 +190,10 @@ void CellPulseEffect::ApplyPulseShader() {
     }
   }
   if (!_shadersToInclude) _shadersToInclude = OrderedSet<std::string>{shaderName};
-  _stateKeyToRestoreTo = state->CurrentStateKey();
-  state->ChangeMaterialAndSetState(material, "Pulsing", true, &*_shadersToInclude);
+  // Applied again while it glows, the pulse keeps the state from before it: "Pulsing" kept here
+  // would leave the cell glowing once the pulse is taken off.
+  if (state->CurrentStateKey() != kPulsingStateKey) _stateKeyToRestoreTo = state->CurrentStateKey();
+  state->ChangeMaterialAndSetState(material, kPulsingStateKey, true, &*_shadersToInclude);
 }
 
 void CellPulseEffect::DetachPulseShader() {

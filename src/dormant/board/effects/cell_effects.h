@@ -75,6 +75,7 @@ class CellPulseEffect : public Behaviour {
  public:
   static constexpr float kPulseFrequency = 100.0f;
   static constexpr float kPulseMaxGlow = 0.07f;
+  static constexpr char kPulsingStateKey[] = "Pulsing";
 
   struct SecondaryTextureData {
     std::string MaterialPropertyName;

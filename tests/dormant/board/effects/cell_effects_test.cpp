@@ -126,6 +126,12 @@ TEST_F(CellEffectsTest, APulseChangesOnlyItsShadersRenderersAndGivesBackTheState
   cell->CellItemLoaded(*cell);  // as the board's cell says it
   EXPECT_EQ(state->CurrentStateKey(), "Pulsing");
   EXPECT_EQ(ShaderOf(cell, "Walls"), "Custom/BRDF/BRDF Diffuse Pulse");
+
+  // Applied again while it glows, it still gives back the state from before the glow.
+  pulse->ApplyPulseShader();
+  pulse->SetEnabled(false);
+  EXPECT_EQ(state->CurrentStateKey(), "Default");
+  EXPECT_EQ(ShaderOf(cell, "Walls"), "Unlit/Texture");
 }
 
 TEST_F(CellEffectsTest, APulseAddedBeforeItsMaterialStateGlowsOnTheNextArtLoadedInARefresh) {
