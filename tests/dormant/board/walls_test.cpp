@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "assets/pools/object_pool.h"
+#include "assets/templates/prefab_loader.h"
 #include "base/errors.h"
 #include "client/change_events/change_event_controller.h"
 #include "client/context/game_context_controller.h"
@@ -613,6 +614,37 @@ TEST_F(WallsTest, ANewPictureIsNotSoldNorStoredAndAddedTwiceIsPaidForOnce) {
     if (As<UnstoreWallDecoChangeEventMessage>(event)) ++unstored;
   }
   EXPECT_EQ(unstored, 1);
+}
+
+// A picture whose art fails to load is hung on no wall, where it would stand empty and hold its
+// slots; the walls still finish loading, the record keeps it for the next build, and a new picture
+// of that art is handed over as none.
+TEST_F(WallsTest, APictureWhoseArtFailsIsNeitherHungNorHandedOver) {
+  constexpr int kArtless = 51;
+  host->Add(kArtless, {1, 2})->storable = true;
+  const auto walls = MakeWalls();
+  Deliver(8, 6, 8, {3}, kArtless);
+  Testing::RunFrames(3);
+  const auto tile = walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion());
+  ASSERT_TRUE(tile);
+  EXPECT_FALSE(tile->HasDecoration());
+  EXPECT_TRUE(walls->View()->GetComponentsInChildren<WallDecoBlock>().empty());
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(walls->WallTileLoadProgress(), 1);
+  ASSERT_TRUE(tile->Message()->decoration);
+  EXPECT_EQ(tile->Message()->decoration->itemId, kArtless);
+
+  bool heard = false;
+  Ref<WallDecoBlock> fresh;
+  walls->InstantiateWallDecoItem(&walls->Owner(), kArtless,
+                                 Closure([&](const Ref<WallDecoBlock>& deco) {
+                                   heard = true;
+                                   fresh = deco;
+                                 }));
+  Testing::RunFrames(2);
+  EXPECT_TRUE(heard);
+  EXPECT_FALSE(fresh);
+  EXPECT_TRUE(walls->Owner().GetComponentsInChildren<WallDecoBlock>().empty());
 }
 
 // A decoration keeps the mesh-merge controller of its wrapper, which the edit mode reaches through

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assets/templates/prefab_loader.h"
 #include "base/format.h"
 #include "base/listeners.h"
 #include "base/log.h"
@@ -202,14 +203,19 @@ void BoardWallFeature::InstantiateWallDecoItem(
   instantiator->InstantiateItem(
       itemId, Closure([self, wrapper, itemId, creationCallback](const Ref<SceneObject>& art) {
         if (!self || !wrapper) return;
+        // Art that failed to load leaves nothing to hang: what came in its place goes with its
+        // wrapper, and the caller hears of no decoration.
+        if (!art || Core::PrefabLoader::IsStandIn(*art)) {
+          Destroy(*wrapper);
+          if (creationCallback) creationCallback(nullptr);
+          return;
+        }
         Ref<WallDecoBlock> deco = wrapper->GetComponent<WallDecoBlock>();
         if (!deco) deco = wrapper->AddComponent<WallDecoBlock>();
         const auto record = New<WallDecorationMessage>();
         record->itemId = itemId;
         deco->InitWithData(itemId, record, self);
-        if (art) {
-          if (const auto box = art->GetComponent<BoxCollider>()) box->SetEnabled(false);
-        }
+        if (const auto box = art->GetComponent<BoxCollider>()) box->SetEnabled(false);
         if (creationCallback) creationCallback(deco);
       }),
       nullptr);

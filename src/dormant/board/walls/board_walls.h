@@ -91,7 +91,8 @@ class BoardWallFeature final : public BoardFeature,
   static Multicast<void(const Ref<IEditableGridItem>&)>& OnWallDecoRemovedFromBoard();
 
   void HandleOnExpansionAdded(int expansionId) { ReloadData(); }
-  /// A wrapper with the decoration's art in it, not yet hung; the callback gets its block.
+  /// A wrapper with the decoration's art in it, not yet hung; the callback gets its block, or none
+  /// when the art fails to load.
   void InstantiateWallDecoItem(const Ref<SceneObject>& parent, int itemId,
                                Delegate<void(const Ref<WallDecoBlock>&)> creationCallback);
   /// Chooses the tile to paint with and enters the wall edit mode.
