@@ -6,6 +6,7 @@
 #include "features/social/sign_on/social_sign_on_manager.h"
 #include "platform/social/game_services.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
+#include "protocol/messages/core/api/social_sign_on.gen.h"
 #include "protocol/messages/core/shared_constants.gen.h"
 #include "server/call.h"
 #include "server/features/social.h"
@@ -271,6 +272,22 @@ TEST_F(GameServicesSignIn, ASignOutTheGameAsksForEndsOnceAndIsNoFailure) {
   EXPECT_EQ(failures, std::vector<bool>{});
   EXPECT_FALSE(services->signedIn);
   EXPECT_EQ(SocialSignOnManager::Instance()->GetSocialId(kGooglePlay), "");
+}
+
+// The service signed in as another of its players than the one linked, under the two-step
+// sign-out: a server that refuses to begin that sign-out ends the attempt, and the spinner that the
+// game's own ask put up goes with it, where it stayed up over the game for good.
+TEST_F(GameServicesSignIn, ASwitchOfPlayerThatTheServerWontSignOutTakesTheSpinnerAway) {
+  ServerConstants().socialSignOnApiVersion =
+      Core::SocialSignOn::SocialConstants::kSocialSignOnApiVersionOnePointFive;
+  StartLinkedService();
+  services->playerId = "gp-88";
+  server.FailNext<SocialSignOutAttemptRequestMessage>(Fault::Refuse);
+  utils->Authenticate(false);
+  player.WaitFor("processing_view_dialog", 5);
+  services->Answer(true);
+  player.WaitUntilGone("processing_view_dialog", 10);
+  EXPECT_FALSE(SocialSignOnManager::Instance()->IsBusy());
 }
 
 // The helper that a new one replaces goes with its last holder: what it hears of the sign-in's ends

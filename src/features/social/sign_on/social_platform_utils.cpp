@@ -202,6 +202,11 @@ void SocialPlatformUtils::AttemptToSignOut(const std::string& network) {
   if (_inGameInitiatedSignOut || !IsOnePointFive()) {
     SignOutOfServer(network);
   } else {
+    // The sign-on manager runs the two-step sign-out: a spinner of its own at each wait, and the
+    // player's choice between them. It may end there without a word, refused as busy, on a failed
+    // answer or with nobody to ask, so the spinner of the attempt that led here goes now, where it
+    // would stay up over the game for good.
+    DismissProcessingDialog();
     SocialSignOnManager::Instance()->SocialSignOutAttemptForNetwork(
         network, [self] { self->HandleSignOutAttempt(); });
   }
