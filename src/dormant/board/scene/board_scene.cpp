@@ -328,6 +328,8 @@ void BoardScene::FlyToCell(Cell& cell, Delegate<void()> onArrived) {
 }
 
 void BoardScene::VisitNextCell() {
+  // Two fingers in one frame fly to the next house, not past it to the one after.
+  if (!_visitPresses.First()) return;
   const Ref<SceneObject>& view = _board->BoardView();
   if (!view) return;
   const std::vector<Ref<Cell>> cells = view->GetComponentsInChildren<Cell>();
@@ -341,6 +343,8 @@ void BoardScene::VisitNextCell() {
 }
 
 void BoardScene::ToggleFocus() {
+  // Two fingers in one frame would bring a house into focus and take it out again at once.
+  if (!_focusPresses.First()) return;
   if (_focus) {
     _focus->HandleCellFocusLeft();
     if (const Ref<Cell> cell = _focus->GetComponent<Cell>(); cell && cell->MeshMergeController()) {

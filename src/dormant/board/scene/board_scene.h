@@ -7,6 +7,7 @@
 #include "base/subscription.h"
 #include "client/forward.h"
 #include "engine/forward.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/component.h"
 #include "engine/scene/layers.h"
 #include "ui/forward.h"
@@ -159,6 +160,8 @@ class BoardScene final : public Behaviour {
   LayerMask _keptLayers;
   Ref<CellFocusMode> _focus;
   Subscriptions _subscriptions;
+  Time::OncePerFrame _focusPresses;
+  Time::OncePerFrame _visitPresses;
 };
 
 }  // namespace Tarnix::CellBoard

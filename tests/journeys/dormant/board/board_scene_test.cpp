@@ -505,6 +505,23 @@ TEST_P(BoardSceneJourney, AHouseInFocusIsDrawnAloneByTheFocusCameraAndFocusGives
   EXPECT_NEAR(Sharpness(after, behind), Sharpness(before, behind), 0.5) << "sharp again";
 }
 
+// Two fingers on Focus in one frame bring the house into focus, and two on Next house fly to the
+// next house, not past it.
+TEST_P(BoardSceneJourney, TwoFingersOnFocusOrNextHousePressItOnce) {
+  player.ClickInOneFrame({"Focus", "Focus"});
+  player.Wait(0.3);
+  ASSERT_TRUE(scene->Focus());
+  EXPECT_TRUE(player.SeesText("In focus: the Rose Cottage"));
+  player.Tap("Focus");
+  player.Wait(0.3);
+  EXPECT_FALSE(scene->Focus());
+
+  player.ClickInOneFrame({"Next", "Next"});
+  EXPECT_TRUE(player.SeesText("Flying to the Rose Cottage"));
+  player.WaitUntil("the flight has arrived", [&] { return player.SeesText("Here is"); });
+  EXPECT_TRUE(player.SeesText("Here is the Rose Cottage"));
+}
+
 // The garden stands in the scenery that the server's constants name, a sign stands over the plot
 // it can grow into, and the lawn's editing ends with a tap on the meadow beyond it.
 TEST_P(BoardSceneJourney, TheGardenStandsInItsSceneryBesideASignAndATapOnTheMeadowEndsEditing) {
