@@ -81,8 +81,14 @@ void CardSelectView::Configure(const CardSelectConfig& config) {
     _stepper->SetMinimumValue(static_cast<float>(_dataSource->StepperMinValue()));
     _stepper->SetMaximumValue(static_cast<float>(_dataSource->StepperMaxValue()));
     _stepper->SetStepValue(static_cast<float>(_dataSource->StepValue()));
-    _stepper->SetValue(static_cast<float>(_dataSource->StepperStartingValue()));
-    RefreshStepper(_dataSource->StepperStartingValue());
+    const int start = _dataSource->StepperStartingValue();
+    _stepper->SetValue(static_cast<float>(start));
+    // The stepper holds a start outside its bounds to them, but tells only of a value that moved:
+    // one held where the stepper stood already, as the kept view's does, would leave the picker
+    // playing a start that it doesn't show.
+    const int shown = TruncateToInt(RoundHalfAwayFromZero(_stepper->Value()));
+    if (shown != start && _delegate) _delegate->SetSelectedStepperValue(shown);
+    RefreshStepper(shown);
   }
   UpdateGameRewardMultiplierTexts();
 }

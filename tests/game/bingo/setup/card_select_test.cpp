@@ -3,8 +3,10 @@
 
 #include "assets/pools/object_pool.h"
 #include "client/context/user_info.h"
+#include "engine/content/resources.h"
 #include "engine/ui/controls/button.h"
 #include "game/bingo/setup/card_select_item.h"
+#include "game/bingo/setup/card_select_view.h"
 #include "game/bingo/setup/card_select_view_controller.h"
 #include "game_data/currency/currency_cost.h"
 #include "game_data/rooms/room_list.h"
@@ -12,6 +14,7 @@
 #include "tests/game/bingo/setup/setup_models.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/ui/pooled_view.h"
+#include "ui/widgets/buttons/value_stepper.h"
 
 // The card picker's own rules, without its view: which counts open, what the picker's header
 // and stepper show, when it reports that it has loaded, and what a tap hands the room.
@@ -43,12 +46,14 @@ class CapFromLevelTen final : public ICardCapSchedule {
 /// A stepper from 1 to 5 that gives no step of its own, starting at 3.
 class Stepper final : public ICardSelectStepperDataSource {
  public:
+  explicit Stepper(int start = 3) : _start(start) {}
+
   std::string CardSelectPrefabName() const override { return "card_picker_bet_modes_dialog"; }
   std::string HeaderText() const override { return "Pick a stake"; }
   int StepperMinValue() const override { return 1; }
   int StepperMaxValue() const override { return 5; }
   int StepValue() const override { return 0; }
-  int StepperStartingValue() const override { return 3; }
+  int StepperStartingValue() const override { return _start; }
   std::optional<Color32> GetHeaderTextColor(int) const override { return std::nullopt; }
   std::string GetUnlockText(int) const override { return {}; }
   std::optional<Color32> GetUnlockTextColor(int) const override { return std::nullopt; }
@@ -60,6 +65,9 @@ class Stepper final : public ICardSelectStepperDataSource {
     return Format("x{0}", value);
   }
   bool ShowSpecialGameRewardMultiplier(int value) const override { return value == 5; }
+
+ private:
+  int _start;
 };
 
 /// Prices a count at the stepper's value in tickets, as a staking room does.
@@ -221,6 +229,32 @@ TEST_F(CardSelectTest, TheStepperStepsByOneAtLeastAndItsValueReachesThePricesAnd
   EXPECT_EQ(plain->StepValue(), 1);
   EXPECT_EQ(plain->SelectedStepperValue(), 0);
   EXPECT_EQ(plain->HeaderText(), "");
+}
+
+// A start outside the stepper's bounds, as a staking room whose pay table is none gives (0), is
+// held to them, and the picker prices and plays what the stepper shows: also in the kept view,
+// whose stepper stands there already from its last showing, so that holding the start there moves
+// nothing.
+TEST_F(CardSelectTest, AStartOutsideTheStepperIsPlayedWhereTheStepperHoldsIt) {
+  SetRows({1, 2});
+  StartClient();
+  const Ref<SceneObject> object =
+      Instantiate(*Resources::Load<SceneObject>(CardSelectViewController::kBetModesPrefabName));
+  const auto view = object->GetComponent<CardSelectView>();
+  ASSERT_TRUE(view);
+  const auto stepper = object->GetComponentInChildren<UI::ValueStepper>(Inactive::Include);
+  ASSERT_TRUE(stepper);
+  for (const int showing : {1, 2}) {
+    const auto picker = Picker(2, New<Stepper>(0), New<TicketsPerCard>());
+    view->Configure({.cardSelectDataSource = picker, .cardSelectDelegate = picker});
+    EXPECT_EQ(stepper->Value(), 1) << "showing " << showing;
+    EXPECT_EQ(picker->SelectedStepperValue(), 1) << "showing " << showing;
+    picker->HandleCardTapped(2);
+    Testing::RunFrames();
+    view->Release(picker.Get());
+  }
+  EXPECT_EQ(taps, (std::vector<std::pair<int, int>>{{2, 1}, {2, 1}}));
+  Destroy(*object);
 }
 
 TEST_F(CardSelectTest, ThePlayButtonOfAFixedCountPlaysThatCountAndOnlyInSuchARoom) {
