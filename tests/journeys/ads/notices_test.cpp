@@ -1,7 +1,9 @@
 #include "server/features/notices.h"
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "base/strings.h"
 #include "client/context/login_controller.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "engine/scene/lifecycle.h"
@@ -166,6 +168,33 @@ TEST_F(NoticesJourney, ANoticeWithoutADialogIsSkippedAndASalesLinkLeavesItOpen) 
   player.Wait(0.5);
   EXPECT_TRUE(player.SeesNo("dynamic_item_notice_dialog")) << "the list was taken twice";
   Core::DeviceBridgeLocator::SetBridge(nullptr);
+}
+
+// A sale's background is downloaded whenever it is a web address, whatever the case of its
+// scheme, where an address that began "HTTPS://" was taken for the name of one of the game's own
+// pictures, and showed nothing.
+TEST_F(NoticesJourney, ASalesBackgroundAtAWebAddressIsDownloadedWhateverTheCaseOfItsScheme) {
+  Boot();
+  player.Wait(0.5);
+  for (const char* address :
+       {"HTTPS://glimmerhall.example/sale.png", "Http://glimmerhall.example/spring.png"}) {
+    SCOPED_TRACE(address);
+    auto sale = New<DynamicItemNoticeMessage>();
+    sale->displayNotice = New<DisplayNoticeMessage>();
+    sale->mainActionText = "Show me";
+    sale->backgroundImageUrl = address;
+    server.downloads.clear();
+    PresentNotice(sale);
+    player.WaitFor("dynamic_item_notice_dialog/Panel/Body/Buttons/Go", 3);
+    player.Wait(0.5);
+    const std::string file = std::string(address).substr(std::string(address).rfind('/'));
+    EXPECT_TRUE(std::ranges::any_of(
+        server.downloads,
+        [&](const std::string& url) { return url.ends_with("glimmerhall.example" + file); }))
+        << "asked for: " << Join(server.downloads, ", ");
+    player.Tap("dynamic_item_notice_dialog/Panel/Body/Buttons/Go");
+    player.WaitUntilGone("dynamic_item_notice_dialog");
+  }
 }
 
 // A dialog that fails as it is made, with whatever error, costs only its own notice: the list was

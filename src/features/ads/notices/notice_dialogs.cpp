@@ -4,6 +4,7 @@
 #include "base/log.h"
 #include "client/i_change_event_controller.h"
 #include "core/scene/game_object_extensions.h"
+#include "core/text/string_utils.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/image.h"
 #include "features/ads/notices/mandatory_notice_view.h"
@@ -30,8 +31,9 @@ std::string ActionOf(const Ref<DisplayNoticeMessage>& header) {
   return header ? header->action : std::string();
 }
 
+/// An absolute web address, whatever the case of its scheme.
 bool IsWebAddress(const std::string& text) {
-  return text.starts_with("http://") || text.starts_with("https://");
+  return Core::StringExtensions::CheckValidURL(text);
 }
 
 }  // namespace
