@@ -104,6 +104,8 @@ void DecorationsScene::OnStart() {
 }
 
 void DecorationsScene::ChangeChoice() {
+  // Two fingers in one frame choose the next decoration, not the one after it.
+  if (!_changePresses.First()) return;
   if (!_loader || _slotChoices.empty()) return;
   _choice = (_choice + 1) % _slotChoices.size();
   _loader->SetUserDefinedNodeAtIndex(_slot, _slotChoices[_choice]);

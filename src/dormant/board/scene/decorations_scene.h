@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/forward.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/component.h"
 #include "ui/forward.h"
 
@@ -57,6 +58,7 @@ class DecorationsScene final : public Behaviour {
   std::vector<int> _slotChoices;
   size_t _choice = 0;
   Ref<DecorationNodes::DecorationNodesLoader> _loader;
+  Time::OncePerFrame _changePresses;
 };
 
 }  // namespace Tarnix::CellBoard

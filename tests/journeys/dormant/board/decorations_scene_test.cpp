@@ -51,7 +51,8 @@ TEST_P(DecorationsJourney, EachMarkerHoldsWhatItNamesAndTheChoiceChangesOnlyItsO
   EXPECT_EQ(Standing(kChoice), "board_deco_lantern");
   player.Screenshot("decorations_" + size);
 
-  player.Tap("Choose again");
+  // Two fingers on "Choose again" in one frame choose once.
+  player.ClickInOneFrame({"Change", "Change"});
   player.WaitUntil("the tree", [&] { return Standing(kChoice) == "board_scenery_tree"; });
   player.Wait(0.3);
   EXPECT_EQ(Standing("decoration_node__exact__1"), "board_house_shed");
