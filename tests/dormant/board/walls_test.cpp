@@ -97,7 +97,7 @@ class WallsTest : public Testing::BoardClientTest<Testing::AddedItemsHost> {
   /// of both walls up to `wallsX` along x; `decorated` places of the x-axis wall carry a picture,
   /// of item `picture`.
   void Deliver(int width, int height, int wallsX, std::vector<int> decorated = {},
-               int picture = kPicture) {
+               int picture = kPicture, std::vector<Ref<WallMessage>> extra = {}) {
     const auto board = New<BoardMessage>();
     board->width = height * 120;  // the server's x runs along the scene's z
     board->height = width * 120;
@@ -108,6 +108,7 @@ class WallsTest : public Testing::BoardClientTest<Testing::AddedItemsHost> {
       board->walls->walls.push_back(Wall(0, i * 120, 0, hasPicture ? picture : 0));
     }
     for (int j = 0; j < height; ++j) board->walls->walls.push_back(Wall(j * 120, 0, 90));
+    for (auto& wall : extra) board->walls->walls.push_back(std::move(wall));
     const auto answer = New<ResponseMessage>();
     answer->gameContext = Bytes();
     answer->deserializedModelMessages = {{"UserInfo", Context().GetCachedMessage("UserInfo")}};
@@ -384,6 +385,27 @@ TEST_F(WallsTest, ASideLongerThanAGridHoldsGetsNoWall) {
   EXPECT_TRUE(Tiles(*walls).empty());
   EXPECT_EQ(walls->Progress(), 1);
   EXPECT_FALSE(walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion()));
+}
+
+// The walls hold one tile a place, however many records the server sends: records for a place
+// already taken, or for one before either line's start, build nothing, and the walls finish
+// loading once, at their own count.
+TEST_F(WallsTest, RecordsBeyondOneAPlaceBuildNoTiles) {
+  Pool("item_" + std::to_string(kTile), 40, true);
+  const auto walls = MakeWalls();
+  std::vector<Ref<WallMessage>> extra;
+  for (int i = 0; i < 30; ++i) extra.push_back(Wall(0, 360, 0));       // x 3 again
+  for (int i = 0; i < 10; ++i) extra.push_back(Wall(-240, -240, 90));  // before both lines
+  Deliver(8, 6, 8, {}, kPicture, std::move(extra));
+  const Ref<WallBlock> first = [&] {
+    Testing::RunFrames(3);
+    return walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion());
+  }();
+  EXPECT_EQ(Tiles(*walls).size(), 14u);
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(walls->Progress(), 1);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->Message(), SharedBoard::Instance()->Walls()->walls[3]);
 }
 
 // A point under the pointer may lie far past an int's range, or be no number at all: the lookups

@@ -132,18 +132,28 @@ void BoardWallFeature::ReloadData() {
   if (!walls) return;
   const Ref<BoardWallFeature> self = this;
   const Ref<SceneObject> view = _view;
+  // One tile a place. The records are the server's: one for a place that an earlier record took,
+  // or for a place on neither line, is no tile of this board, and builds none, where a reply of a
+  // million of them would build a million in this frame.
+  std::vector<bool> claimed[2] = {std::vector<bool>(_walls[X_INDEX].size()),
+                                  std::vector<bool>(_walls[Z_INDEX].size())};
   for (const Ref<WallMessage>& record : std::vector(walls->walls)) {
     if (!record) continue;
     if (record->RoundedClientX() >= width || record->RoundedClientZ() >= height) continue;
     const Vector3 position = record->Position();
     const Quaternion rotation = FromEuler({0, static_cast<float>(record->rotation), 0});
+    const int wall = RoundedYaw(rotation) != 0 ? 1 : 0;
+    const int place =
+        record->ClientX() <= 0 ? Rounded(record->ClientZ()) : Rounded(record->ClientX());
+    if (place < 0 || place >= std::ssize(claimed[wall]) || claimed[wall][place]) continue;
+    claimed[wall][place] = true;
     const int itemId = record->itemId;
     const Ref<WallDecorationMessage> decoration = record->decoration;
     // The instantiator hands a tile of no item no object; it counts as loaded all the same.
     instantiator->InstantiateItem(
         itemId,
-        Closure([self, view, record, position, rotation, itemId,
-                 decoration](const Ref<SceneObject>& tile) {
+        Closure([self, view, record, position, rotation, itemId, decoration, wall,
+                 place](const Ref<SceneObject>& tile) {
           if (!self || self->_view != view) return;
           const Ref<WallBlock> block = tile ? tile->GetComponent<WallBlock>() : nullptr;
           if (!block) {
@@ -151,9 +161,6 @@ void BoardWallFeature::ReloadData() {
             self->WallTileFinishedLoading();
             return;
           }
-          const int wall = RoundedYaw(rotation) != 0 ? 1 : 0;
-          const int place =
-              record->ClientX() <= 0 ? Rounded(record->ClientZ()) : Rounded(record->ClientX());
           block->InitWithData(record, position, rotation, itemId, self, self, self);
           auto& line = self->_walls[wall];
           if (place >= 0 && place < std::ssize(line)) line[place] = block;
