@@ -1,5 +1,7 @@
 #include "ui/text/animated_number_font_controller.h"
 
+#include <utility>
+
 #include "base/format.h"
 #include "base/numbers.h"
 #include "engine/runtime/time.h"
@@ -21,6 +23,7 @@ void AnimatedNumberFontController::SetTextValue(int value, bool animate) {
   if (_count.IsRunning()) return;
 
   if (animate && Rate() > 0 && IsActiveAndEnabled()) {
+    _counting = true;
     _count = StartRoutine(Count());
   } else {
     Show(value);
@@ -37,6 +40,13 @@ Routine AnimatedNumberFontController::Count() {
         Clamp<int64_t>(_targetValue, _currentValue - delta, _currentValue + delta)));
     co_await EndOfFrame();
   }
+  _counting = false;
+}
+
+void AnimatedNumberFontController::OnDisable() {
+  // Putting the label away ended the count for good: it would stand at a number on the way.
+  if (!std::exchange(_counting, false) || !_fontController) return;
+  Show(_targetValue);
 }
 
 void AnimatedNumberFontController::Show(int value) {

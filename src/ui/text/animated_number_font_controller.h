@@ -14,7 +14,12 @@ class AnimatedNumberFontController final : public Behaviour {
   /// While it counts, this only moves the target.
   void SetTextValue(int value, bool animate);
   /// Stops the count where it is.
-  void Reset() { _count.Stop(); }
+  void Reset() {
+    _count.Stop();
+    _counting = false;
+  }
+  /// Put away mid-count, it shows the number it was counting to.
+  void OnDisable() override;
 
  private:
   void CountTo(int value) { SetTextValue(value, true); }
@@ -28,6 +33,7 @@ class AnimatedNumberFontController final : public Behaviour {
   int _step = 0;
   int _currentValue = 0;
   int _targetValue = 0;
+  bool _counting = false;
   RoutineHandle _count;
 };
 

@@ -307,6 +307,15 @@ TEST_F(TextTest, AStoppedCountGivesWayToTheNextValue) {
   label->Owner().SetActive(true);
   number->SetTextValue(8, false);
   EXPECT_EQ(label->Text(), "8");
+
+  // A label put away mid-count comes back with the number it was counting to, not one on the way.
+  number->SetTextValue(100, true);
+  RunSeconds(0.25);
+  label->Owner().SetActive(false);
+  RunSeconds(0.5);
+  label->Owner().SetActive(true);
+  RunSeconds(0.5);
+  EXPECT_EQ(label->Text(), "100");
 }
 
 TEST_F(TextTest, TypewriterSplitsNoCharacter) {
