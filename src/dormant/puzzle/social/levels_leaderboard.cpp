@@ -79,9 +79,11 @@ Ref<ILevelsLeaderboardLevelMessage> LevelsLeaderboard::LeaderboardForLevel(int l
   return entry ? As<ILevelsLeaderboardLevelMessage>(*entry) : nullptr;
 }
 
-const std::vector<std::string>* LevelsLeaderboard::FbuidsForFurthestLevel(int level) {
+std::optional<std::vector<std::string>> LevelsLeaderboard::FbuidsForFurthestLevel(int level) {
   const auto& grouping = FriendFurthestLevelProgress();
-  return grouping ? grouping->Find(level) : nullptr;
+  const std::vector<std::string>* friends = grouping ? grouping->Find(level) : nullptr;
+  if (!friends) return std::nullopt;
+  return *friends;
 }
 
 void LevelsLeaderboard::GetLeaderboard() {

@@ -43,8 +43,9 @@ class LevelsLeaderboard final
   }
   /// None without data, or without an entry for the level.
   Ref<ILevelsLeaderboardLevelMessage> LeaderboardForLevel(int level) const;
-  /// None without the grouping, or without friends that got that far and no further.
-  const std::vector<std::string>* FbuidsForFurthestLevel(int level);
+  /// None without the grouping, or without friends that got that far and no further. A copy: the
+  /// grouping goes with the next leaderboard.
+  std::optional<std::vector<std::string>> FbuidsForFurthestLevel(int level);
 
   /// Asks the server for a fresh leaderboard; it comes through the game context.
   void GetLeaderboard();
