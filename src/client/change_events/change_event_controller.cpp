@@ -231,7 +231,7 @@ void ChangeEventController::TellTheGameContext() const {
   if (!_store.gameContext) return;
   _store.gameContext->UpdateUnconfirmedChangeEvents(
       {.queued = HasPendingChangeEvents(),
-       .lastVersion = NextChangeEventVersion() - 1,
+       .lastVersion = _store.changeEvents.LastChangeEventVersion(),
        .waitForTheirAccount = WaitsToKnowItsAccount()});
 }
 

@@ -22,6 +22,11 @@ uint32_t ChangeEventQueue::NextChangeEventVersion() const {
   return IsEmpty() ? _base : VersionOf(_queue.back()) + 1;
 }
 
+uint32_t ChangeEventQueue::LastChangeEventVersion() const {
+  if (!IsEmpty()) return VersionOf(_queue.back());
+  return _base == 0 ? 0 : _base - 1;
+}
+
 bool ChangeEventQueue::CheckEvent(const Ref<IChangeEvent>& changeEvent) {
   if (changeEvent && changeEvent->GetChangeEventMessage()) return true;
   QzLog::ChangeEventControllerQzLogTracker::SendChangeEventControllerQzLogTrackData(

@@ -25,7 +25,9 @@ class ChangeEventQueue {
   uint32_t BaseChangeEventVersion() const { return _base; }
   void SetBaseChangeEventVersion(uint32_t version) { _base = version; }
   uint32_t NextChangeEventVersion() const;
-  uint32_t LastChangeEventVersion() const { return NextChangeEventVersion() - 1; }
+  /// The last event's version; for an empty queue the one before its base, and 0 (none) before a
+  /// base of 0, which only a damaged file on the device can give.
+  uint32_t LastChangeEventVersion() const;
   bool IsEmpty() const { return _queue.empty(); }
 
   /// Whether there is an event and it has a header. One that is broken is reported.

@@ -22,7 +22,8 @@ void ChangeEventStore::ResetPendingChangeEvents() {
   LeaveBreadcrumb("ChangeEventController#ResetPendingChangeEvents");
   pendingChangeEvents = ChangeEventQueue(changeEvents.BaseChangeEventVersion());
   carrier = nullptr;
-  RaiseGameContextVersion(changeEvents.BaseChangeEventVersion() - 1, true);
+  // The version before the queue's first: the last that the server has.
+  RaiseGameContextVersion(pendingChangeEvents.LastChangeEventVersion(), true);
 }
 
 void ChangeEventStore::RequeuePendingEventsBeforeLastRequest() {

@@ -75,6 +75,8 @@ TEST(ChangeEventQueue, NumbersDiscardsAndRenumbersCopies) {
 
   queue.DiscardChangeEventsBeforeVersion(30);
   EXPECT_EQ(queue.NextChangeEventVersion(), 30u);
+  EXPECT_EQ(queue.LastChangeEventVersion(), 29u);
+  EXPECT_EQ(ChangeEventQueue(0).LastChangeEventVersion(), 0u);
 }
 
 class ChangeEventsTest : public ClientTest {
@@ -697,6 +699,15 @@ TEST_F(ChangeEventsTest, UnsentEventsOutliveANumberDamagedInOneOfTheirTwoFiles) 
   CrashEngineLeaving(left);
   StartOffline();
   EXPECT_THAT(Events().ChangeEventQueueDescription(), ::testing::HasSubstr("v0-v"));
+
+  // A login that fails puts them back as they were, and says nothing more of what the server has.
+  const uint32_t known = Context().GetChangeEventVersion();
+  server.FailNext<LoginMessage>(Fault::ServerError);
+  LoginController::Instance()->Login(false);
+  Settle();
+  ASSERT_FALSE(LoginController::Instance()->isLoggedIn);
+  EXPECT_THAT(Events().ChangeEventQueueDescription(), ::testing::HasSubstr("v0-v"));
+  EXPECT_EQ(Context().GetChangeEventVersion(), known);
 }
 
 // A login that the server failed (its disk, say) leaves the game playing on its kept models with
