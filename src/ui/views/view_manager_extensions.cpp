@@ -1,5 +1,8 @@
 #include "ui/views/view_manager_extensions.h"
 
+#include <memory>
+#include <vector>
+
 #include "assets/templates/prefab_loader.h"
 #include "base/log.h"
 #include "base/strings.h"
@@ -44,6 +47,43 @@ void Discard(const Ref<ViewManager>& viewManager, const Ref<SceneObject>& view) 
   Destroy(*view);
 }
 
+/// A view made for one asker that waits out its delay before it is handed over. It is under its
+/// manager by its name all the while, so another ask that finds views by name can be handed it
+/// first; from then on it is that one's, and what undoes the first ask leaves it be.
+struct AwaitedView {
+  Weak<SceneObject> view;
+  bool taken = false;
+};
+
+std::vector<std::shared_ptr<AwaitedView>>& AwaitedViews() {
+  static std::vector<std::shared_ptr<AwaitedView>> awaited;
+  return awaited;
+}
+
+std::shared_ptr<AwaitedView> Await(const Ref<SceneObject>& view) {
+  auto& awaited = AwaitedViews();
+  std::erase_if(awaited, [](const auto& entry) { return !entry->view; });
+  return awaited.emplace_back(std::make_shared<AwaitedView>(AwaitedView{view}));
+}
+
+void StopAwaiting(const std::shared_ptr<AwaitedView>& entry) {
+  std::erase(AwaitedViews(), entry);
+}
+
+/// Another ask is handed `view`: a first ask that still waits to hand it over no longer owns it.
+void MarkTaken(const Ref<SceneObject>& view) {
+  for (const auto& entry : AwaitedViews()) {
+    if (entry->view == Weak<SceneObject>(view)) entry->taken = true;
+  }
+}
+
+/// Undoes a made view for its own asker, unless another ask has been handed it meanwhile.
+void DiscardUnlessTaken(const Ref<ViewManager>& viewManager, const Ref<SceneObject>& view,
+                        const AwaitedView& awaited) {
+  if (awaited.taken) return;
+  Discard(viewManager, view);
+}
+
 /// Tells the requester that no view is coming, so that it waits no longer.
 void TellUnmade(const Recipient& recipient) {
   if (recipient.requester && ViewPresentationManager::IsInstantiated()) {
@@ -54,9 +94,13 @@ void TellUnmade(const Recipient& recipient) {
 
 /// Undoes what the requester has done in the hope of a view, so that the game goes on.
 void GiveUp(const Ref<ViewManager>& viewManager, const Ref<SceneObject>& view,
-            const Recipient& recipient) {
+            const Recipient& recipient, const AwaitedView* awaited) {
   Log::Error("The view \"{0}\" could not be created.", view->Name());
-  Discard(viewManager, view);
+  if (awaited) {
+    DiscardUnlessTaken(viewManager, view, *awaited);
+  } else {
+    Discard(viewManager, view);
+  }
   if (const auto& removeUnneeded = ViewSnapshots::Served().removeUnneeded) {
     removeUnneeded(viewManager);
   }
@@ -85,25 +129,31 @@ bool IsAskerGone(const Recipient& recipient) {
 
 /// The view would stand unseen in the manager for good, one more at every such ask.
 void Unwanted(const Ref<ViewManager>& viewManager, const Ref<SceneObject>& view,
-              const Recipient& recipient) {
+              const Recipient& recipient, const AwaitedView* awaited) {
   Log::Warning("The view \"{0}\" came after whoever asked for it had gone.", view->Name());
-  Discard(viewManager, view);
+  if (awaited) {
+    DiscardUnlessTaken(viewManager, view, *awaited);
+  } else {
+    Discard(viewManager, view);
+  }
   if (const auto& removeUnneeded = ViewSnapshots::Served().removeUnneeded) {
     removeUnneeded(viewManager);
   }
   TellUnmade(recipient);
 }
 
+/// Hands `view` to `recipient`; `awaited` is set for a view made for it, which another ask may
+/// have been handed in its delay.
 void Deliver(const Ref<ViewManager>& viewManager, const Ref<SceneObject>& view,
-             const Recipient& recipient) {
-  if (IsAskerGone(recipient)) return Unwanted(viewManager, view, recipient);
+             const Recipient& recipient, const AwaitedView* awaited = nullptr) {
+  if (IsAskerGone(recipient)) return Unwanted(viewManager, view, recipient, awaited);
   if (recipient.worldPoint) {
     SetWorldPoint(viewManager->GetRectTransform(), *view, *recipient.worldPoint);
   }
   if (recipient.screenPoint) {
     SetScreenPoint(viewManager->GetRectTransform(), *view, *recipient.screenPoint);
   }
-  if (!recipient.deliver(*view)) GiveUp(viewManager, view, recipient);
+  if (!recipient.deliver(*view)) GiveUp(viewManager, view, recipient, awaited);
 }
 
 }  // namespace
@@ -181,14 +231,19 @@ Ref<DelayCallbackRequest> ManageInstantiation(const Ref<ViewManager>& viewManage
   UITrackingManager::Instance()->OnManagedInstantiation(*viewInstance);
   ReadArtAhead(*viewInstance);
 
+  const std::shared_ptr<AwaitedView> awaited = Await(viewInstance);
   const auto deliver = [=] {
     // From here on the view is the caller's, even if the callback cancels its own request.
     request->DelayCallback = nullptr;
+    StopAwaiting(awaited);
     if (!viewInstance || !viewManager) return TellGone(instanceName, recipient);
-    Deliver(viewManager, viewInstance, recipient);
+    Deliver(viewManager, viewInstance, recipient, awaited.get());
   };
   request->DelayCallback = Core::CoroutineHelper::StartCoroutine(DelayCallback(Closure(deliver)));
-  request->OnCancelCallback = Closure([=] { Discard(viewManager, viewInstance); });
+  request->OnCancelCallback = Closure([=] {
+    StopAwaiting(awaited);
+    DiscardUnlessTaken(viewManager, viewInstance, *awaited);
+  });
   return request;
 }
 
@@ -205,6 +260,7 @@ Ref<ViewLoadRequest> ManageReuse(const Ref<ViewManager>& viewManager,
                                  const Ref<SceneObject>& viewInstance,
                                  const std::string& instanceName, const Recipient& recipient) {
   const Ref<ViewLoadRequest> request = MakeViewLoadRequest(instanceName);
+  MarkTaken(viewInstance);
   viewManager->ManageView(viewInstance, instanceName);
   Deliver(viewManager, viewInstance, recipient);
   return request;

@@ -488,6 +488,39 @@ TEST_F(ViewManagerTest, AViewThatComesAfterItsAskerWentIsTakenAway) {
   EXPECT_EQ(Testing::CountLogged("came after whoever asked for it had gone"), 1);
 }
 
+// Two asks of one view by name in flight: the second finds the first's view in its delay and is
+// handed it at once. The first, cancelled or gone before its delay ends, leaves that view to the
+// second, where it took it down under it.
+TEST_F(ViewManagerTest, AFirstAskUndoneInItsDelayLeavesTheViewToTheSecond) {
+  for (const bool cancelled : {true, false}) {
+    SCOPED_TRACE(cancelled ? "cancelled" : "its asker gone");
+    int first = 0;
+    int second = 0;
+    const auto asker = SceneObject::Create("Asker")->AddComponent<EndlessDelegate>();
+    const Ref<ViewLoadRequest> request = ViewManagerExtensions::FindReuseOrCreate<SceneObject>(
+        MainViews(), "message_dialog", Bind(asker.Get(), [&](SceneObject&) { ++first; }));
+    ASSERT_TRUE(RunUntil(
+        [&] { return static_cast<bool>(MainViews()->GetChildInstance("message_dialog")); }));
+    const Ref<SceneObject> made = MainViews()->GetChildInstance("message_dialog");
+    ViewManagerExtensions::FindReuseOrCreate<SceneObject>(MainViews(), "message_dialog",
+                                                          Closure([&](SceneObject& view) {
+                                                            ++second;
+                                                            view.SetActive(true);
+                                                          }));
+    ASSERT_EQ(second, 1) << "found and handed over inside the call";
+    if (cancelled) {
+      request->Cancel();
+    } else {
+      Destroy(asker->Owner());
+    }
+    RunSeconds(0.2);
+    EXPECT_EQ(first, 0);
+    EXPECT_TRUE(made) << "the first took the second's view down";
+    if (made) Destroy(*made);
+    RunFrames(1);
+  }
+}
+
 // Asked of a manager that isn't there, as while a reboot has taken the game's scene away, every way
 // of asking makes nothing and hands nothing over; finding a view first stopped whoever asked.
 TEST_F(ViewManagerTest, NoManagerMakesNothingWhicheverWayItIsAsked) {
