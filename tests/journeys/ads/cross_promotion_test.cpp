@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "engine/authoring/type_info.h"
+#include "engine/ui/image.h"
 #include "features/ads/cross_promotion/promotion_ad_menu.h"
 #include "features/ads/cross_promotion/promotion_ads.h"
 #include "features/ads/cross_promotion/promotion_ads_launcher.h"
@@ -9,6 +10,7 @@
 #include "protocol/messages/live_ops/promotion_ads.gen.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
+#include "tests/support/ui/broken_template.h"
 #include "ui/text/font_controller.h"
 
 namespace Tarnix::Ads {
@@ -236,6 +238,26 @@ TEST_F(CrossPromotionJourney, TheLogosMenuShowsBothGamesAndInstallsOrPlaysThem) 
   player.WaitUntilGone("QzNetworkDialog");
   EXPECT_EQ(bridge->started, std::vector<std::string>{"example.glimmer.starbloom"});
   EXPECT_EQ(bridge->opened.size(), 1u);
+}
+
+// A row whose template comes without its view leaves its place empty, and the error says so; its
+// cell is not kept for reuse, so the list built again shows every game, where the blank cell was
+// handed to the first row again, and on to every row that was given it later.
+TEST_F(CrossPromotionJourney, AMenuRowWithoutItsViewIsNotKeptForTheNextRow) {
+  const Ref<SceneObject> bare =
+      StripTemplateOnce<Image>(UI::PromotionAdMenuViewController::kRowPrefabName);
+  BootToTheNewsIcon();
+  player.Tap("MoreGames");
+  player.WaitFor("QzNetworkDialog", 3);
+  player.Wait(0.5);
+  EXPECT_FALSE(bare) << "kept in the list";
+  EXPECT_EQ(player.FindAll("QzNetworkDialog/Install").size(), 1u);
+  player.Find("QzNetworkDialog")
+      ->GetComponentInChildren<Tarnix::UI::VerticalTableView>()
+      ->ReloadData();
+  player.Wait(0.5);
+  EXPECT_TRUE(MenuButton("Starbloom Solitaire"));
+  EXPECT_TRUE(MenuButton("Harbour Lights Tiles"));
 }
 
 // Two fingers in one frame on a menu row's button open the game's page once, and on the

@@ -6,6 +6,7 @@
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/templates/prefab_loader.h"
 #include "base/lists.h"
+#include "base/log.h"
 #include "client/context/login_controller.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/scene/game_object_extensions.h"
@@ -117,11 +118,24 @@ Ref<SceneObject> PromotionAdMenuViewController::GetCellForIndexInTableView(
           if (loading.cell == owner.Get() && owner) index = loading.index;
           return !loading.alive.Lock() || loading.cell == owner.Get();
         });
-        if (!row || !owner || !index) return;
+        if (!row || !owner) return;
+        if (!row->GetComponentInChildren<PromotionAdMenuRowView>(Inactive::Include)) {
+          return LeaveBare(*owner, *row);
+        }
+        if (!index) return;
         if (const auto rect = row->GetRectTransform()) rect->FillParent();
         SetUpRow(*owner, *index);
       }));
   return cell;
+}
+
+void PromotionAdMenuViewController::LeaveBare(SceneObject& cell, SceneObject& row) {
+  Log::Error("The menu's row \"{0}\" came without what it shows, so it goes unseen.",
+             kRowPrefabName);
+  Destroy(row);
+  // Its place stays empty while it is in sight. A cell without a name is not kept for reuse, so
+  // that no later row is handed it blank; the row asked for in its place is made afresh.
+  cell.SetName("");
 }
 
 void PromotionAdMenuViewController::SetUpRow(SceneObject& cell, int index) {

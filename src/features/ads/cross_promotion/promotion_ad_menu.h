@@ -57,6 +57,8 @@ class PromotionAdMenuViewController final : public Tarnix::UI::DialogController,
   void OnViewCreated(Tarnix::UI::Dialog& dialog) override;
   void OnDismissed() override;
   void SetUpRow(SceneObject& cell, int index);
+  /// A row that came without its view: the cell shows nothing and goes when it leaves the table.
+  void LeaveBare(SceneObject& cell, SceneObject& row);
 
   /// A cell whose row is still loading, and the index that the table last gave it.
   struct LoadingCell {
