@@ -65,6 +65,16 @@ void CollectionViewBase::SetupSelection(ICollectionViewElement& element) {
   if (_elementSelector && selectable) _elementSelector->SetupSelectionObject(*selectable);
 }
 
+bool CollectionViewBase::CameWhole(SceneObject& element, std::string_view templateName) {
+  if (element.GetComponent<ICollectionViewElement>()) return true;
+  Log::Error("The list's item \"{0}\" came without what it shows, so it goes unseen.",
+             templateName);
+  element.SetActive(false);
+  element.SetParent(nullptr, Keep::Local);
+  Destroy(element);
+  return false;
+}
+
 void CollectionViewBase::CleanupSelection(ICollectionViewElement& element) {
   const auto selectable = As<ISelectableElement>(&element);
   if (_elementSelector && selectable) _elementSelector->CleanupSelectionObject(*selectable);
@@ -211,7 +221,9 @@ void CollectionView::ShowElement(int index) {
   if (const Ref<SceneObject> stored = _elementRecycler->GetReusableElement(name)) {
     place(stored);
   } else {
-    Factory().LoadElement(name, Bind(this, place));
+    Factory().LoadElement(name, Bind(this, [place, name](const Ref<SceneObject>& element) {
+                            if (CameWhole(*element, name)) place(element);
+                          }));
   }
 }
 

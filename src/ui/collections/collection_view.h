@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -38,6 +39,10 @@ class CollectionViewBase : public Behaviour, public ICollectionView {
   void SetupSelection(ICollectionViewElement& element);
   void CleanupSelection(ICollectionViewElement& element);
   void NotifyLayoutComplete();
+  /// Whether an element made from `templateName` has the part that its callbacks are handed. One
+  /// that came without it, as from a template saved broken, would stand blank and be handed on
+  /// blank from the pool: it is destroyed, the error says so, and its place stays as it was.
+  static bool CameWhole(SceneObject& element, std::string_view templateName);
 
  private:
   Ref<ICollectionViewDataProvider> _dataProvider;

@@ -179,6 +179,31 @@ TEST_F(CollectionViewTest, ARowWithoutARectangleLeavesEveryPlaceAsItWas) {
   }
 }
 
+// Rows whose template comes without the part that the list hands to its callbacks go, and their
+// places keep their placeholders, where they stood blank and went to the pool to be handed on
+// blank to the rows scrolled into sight.
+TEST_F(CollectionViewTest, RowsWithoutTheirPartAreNeitherShownNorKept) {
+  Testing::ExpectLoggedError("\"label\" came without what it shows");
+  const auto rows = New<CountedRows>(20);
+  Subscription subscription;
+  const Ref<CollectionView> view = MakeList(rows, subscription);
+  view->SetElementFactory(view->Owner().AddComponent<ElementFactory>());
+  view->ReloadData();
+  player.Wait(0.5);
+
+  SceneObject& container = view->elementsContainer->Owner();
+  ASSERT_EQ(container.ChildCount(), 20);
+  for (int index = 0; index < 3; ++index) {
+    EXPECT_TRUE(CollectionView::IsElementStandin(container.Child(index))) << index;
+  }
+  container.SetLocalPosition(container.LocalPosition() + Vector3(0, 400, 0));
+  player.Wait(0.5);
+  for (SceneObject* stored : view->reusableElementsContainer->Owner().Children()) {
+    EXPECT_EQ(stored->Name(), "row_standin") << "a blank row kept for the next";
+  }
+  EXPECT_EQ(rows->setUp, 0);
+}
+
 /// Loads nothing until told: each row asked for waits for `Deliver`.
 class HeldRows final : public Behaviour, public IElementFactory {
  public:
