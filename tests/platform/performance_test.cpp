@@ -421,6 +421,28 @@ TEST_F(PerformanceTest, ASampleListenerThatThrowsStopsNeitherTheSamplingNorTheOt
   EXPECT_EQ(heard, 4);
 }
 
+// Put away and brought back, a sampler that was on samples again: it does not stay on in name
+// alone, with no routine left to sample and a switch that thinks it has nothing to do.
+TEST_F(PerformanceTest, ASamplerPutAwayAndBroughtBackSamplesAgain) {
+  const auto sampler = Spawn<FPSServerTracker>();
+  sampler->StartTracking();
+  RunSeconds(1.2);
+  ASSERT_EQ(sampler->SamplesTaken(), 2);
+
+  sampler->Owner().SetActive(false);
+  RunSeconds(1);
+  sampler->Owner().SetActive(true);
+  RunSeconds(1.2);
+  EXPECT_TRUE(sampler->IsFPSTrackingEnabled());
+  EXPECT_EQ(sampler->SamplesTaken(), 4) << "one each half second once it is back";
+
+  sampler->SetEnableFPSTracking(false);
+  sampler->Owner().SetActive(false);
+  sampler->Owner().SetActive(true);
+  RunSeconds(1.2);
+  EXPECT_EQ(sampler->SamplesTaken(), 0) << "one that was off stays off";
+}
+
 TEST_F(PerformanceTest, AnimationsGiveWayInOrderOfPriorityAndComeBackAtTheMiddleTier) {
   BuiltContent content;
   ASSERT_EQ(content.Build({{"test/decorations.yaml", R"(

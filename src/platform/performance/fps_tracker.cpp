@@ -36,8 +36,17 @@ void FPSTracker::SetEnableFPSTracking(bool enabled) {
 void FPSTracker::StartTracking() {
   if (_isEnabled) StopTracking();
   _isEnabled = true;
+  StartSampling();
+}
+
+void FPSTracker::OnEnable() {
+  // Only the behaviour switched off and on leaves its routine running.
+  if (_isEnabled && !_sampling.IsRunning()) StartSampling();
+}
+
+void FPSTracker::StartSampling() {
   UpdateSampleTakenMetaInfo();
-  StartRoutine(SampleEvery(_timeBetweenSamples));
+  _sampling = StartRoutine(SampleEvery(_timeBetweenSamples));
 }
 
 void FPSTracker::StopTracking() {

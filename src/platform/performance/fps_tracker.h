@@ -25,6 +25,9 @@ class FPSTracker : public Behaviour {
   virtual void ResetTracking();
   virtual void TakeSample();
 
+  /// Putting the object away ends the sampling; one that was on samples again when it comes back.
+  void OnEnable() override;
+
   int SamplesTaken() const { return _samplesTaken; }
   float CurrentFrameRate() const { return _frameRate; }
   float FrameRateMin() const { return _rates.min; }
@@ -50,8 +53,10 @@ class FPSTracker : public Behaviour {
 
  private:
   Routine SampleEvery(float seconds);
+  void StartSampling();
   void UpdateSampleTakenMetaInfo();
 
+  RoutineHandle _sampling;
   float _timeBetweenSamples = 0.5f;
   bool _isEnabled = false;
   int _samplesTaken = 0;
