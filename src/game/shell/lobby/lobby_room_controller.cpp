@@ -6,6 +6,7 @@
 #include "assets/pools/object_pool.h"
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/templates/prefab_loader.h"
+#include "base/log.h"
 #include "base/static.h"
 #include "client/models/user_level.h"
 #include "core/math/math_utils.h"
@@ -188,9 +189,16 @@ void LobbyRoom::Show(const Ref<SceneObject>& parent) {
     Track(BingoPrefabLoader::InstantiateObject(
         kGameTypePrefabName, element,
         Bind(this, [this, badge, element](const Ref<SceneObject>& instance) {
+          const auto view = instance->GetComponent<LobbyGameTypeView>();
+          if (!view) {
+            // Nothing would ever take it off the element again, nor give it to the pool.
+            Log::Error("The badge \"{0}\" came without what it shows, so the room shows none.",
+                       kGameTypePrefabName);
+            return Destroy(*instance);
+          }
           TakeOffset(element, instance);
-          _gameTypeView = instance->GetComponent<LobbyGameTypeView>();
-          if (_gameTypeView) _gameTypeView->Configure(badge);
+          _gameTypeView = view;
+          _gameTypeView->Configure(badge);
         })));
   }
 

@@ -36,6 +36,7 @@
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/engine/let_go.h"
 #include "tests/support/game/game_models.h"
+#include "tests/support/ui/broken_template.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/presentation/view_presentation_manager.h"
@@ -231,6 +232,27 @@ TEST_F(LobbyTest, ACardFromThePoolKeepsNoNameOfTheRoomBefore) {
   ASSERT_EQ(second->RoomInstance(), card) << "the pool gave the same card back";
   EXPECT_EQ(plate(card), "") << "the card's template writes no name";
   second->Hide();
+  Destroy(*element);
+}
+
+// A badge whose template comes without its view has nothing to show: it goes at once, rather than
+// standing bare on the element and being left there, one more with every show, when the entry
+// hides.
+TEST_F(LobbyTest, ABadgeThatCameWithoutItsViewGoesRatherThanStandingOnTheElement) {
+  ShowLobby();
+  const Ref<IRoom> room = RoomList::Instance()->GetRoomsInWorld(1).front();
+  ASSERT_FALSE(IRoomExtensions::GetGameType(room)->BadgeImage().empty());
+  const Ref<SceneObject> element = SceneObject::Create("Element");
+  const auto entry = New<LobbyRoom>(room);
+  for (int show = 0; show < 2; ++show) {
+    const Ref<SceneObject> bare = StripTemplateOnce<SpriteRenderer>(LobbyRoom::kGameTypePrefabName);
+    entry->Show(element);
+    player.Wait(0.5);
+    entry->Hide();
+    player.Wait(0.1);
+    EXPECT_FALSE(bare) << "left on the element, show " << show;
+  }
+  EXPECT_FALSE(element->FindChild(LobbyRoom::kGameTypePrefabName));
   Destroy(*element);
 }
 
