@@ -5,6 +5,7 @@
 #include "game/bingo/power_ups/power_up_controller.h"
 #include "game/shell/navigation/application_controller.h"
 #include "game_data/app_constants.h"
+#include "game_data/navigation/application_controller_locator.h"
 #include "game_data/power_ups/power_up_manager.h"
 #include "game_data/round/bingo_room_interfaces.h"
 #include "protocol/messages/bingo/power_ups/free_power_up_notice.gen.h"
@@ -106,6 +107,30 @@ TEST_F(FreePowerUpsJourney, ANoticeWithoutAPictureShowsTheTemplatesNotTheLastNot
   EXPECT_EQ(own, "power_up_pack_large");
   EXPECT_EQ(show("backdrop_maze"), "backdrop_maze");
   EXPECT_EQ(show(""), own);
+}
+
+// Two fingers on the notice's Play in one frame, outside a room, ask for one way to a lobby.
+TEST_F(FreePowerUpsJourney, TwoFingersOnTheNoticesPlayGoToALobbyOnce) {
+  struct OnTheMap final : NullApplicationController {
+    void GoToLobby(int, int) override { ++lobbies; }
+    int lobbies = 0;
+  };
+  Boot();
+  const auto notice = New<FreePowerUpNoticeMessage>();
+  notice->header = "Boosts on the house";
+  const auto controller = New<DisplayNotice::FreePowerUpNoticeViewController>();
+  controller->SetNoticeMessage(notice);
+  controller->Present(UI::ViewPresentation::Immediate);
+  player.WaitFor("infinite_power_up_intro_dialog/Panel/Body/Play");
+  player.Wait(0.6);
+  const Ref<IApplicationController> real = ApplicationControllerLocator::Get();
+  const auto map = New<OnTheMap>();
+  ApplicationControllerLocator::Set(map);
+  player.ClickInOneFrame({"infinite_power_up_intro_dialog/Panel/Body/Play",
+                          "infinite_power_up_intro_dialog/Panel/Body/Play"});
+  ApplicationControllerLocator::Set(real);
+  EXPECT_EQ(map->lobbies, 1);
+  player.WaitUntilGone("infinite_power_up_intro_dialog");
 }
 
 }  // namespace
