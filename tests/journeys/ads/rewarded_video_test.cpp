@@ -472,5 +472,27 @@ TEST_F(RewardedVideoJourney, AnAdServiceThatNeverAnswersLetsThePlayerGo) {
   EXPECT_TRUE(server.TrackedValues("rewardedVideoPlayEndReason").empty());
 }
 
+// A new configuration from the server tells the ad service who plays again, once, and never
+// starts the service a second time.
+TEST_F(RewardedVideoJourney, ANewConfigurationTellsTheAdServiceAgainWithoutStartingItTwice) {
+  Boot();
+  const auto network = Core::HouseAdNetwork::Current();
+  ASSERT_EQ(network->InitCount(), 1);
+  const std::string user = network->UserId();
+  ASSERT_FALSE(user.empty());
+  network->SetUserId("someone else");
+  network->SetDynamicUserId("someone else");
+  RewardedVideoAdsConfigFactory::GetRewardedVideoAdsConfig()->ConfigUpdated()();
+  EXPECT_TRUE(MediationAdsManager::Instance()->IsInitialized());
+  EXPECT_EQ(network->UserId(), user);
+  EXPECT_EQ(network->DynamicUserId(), user);
+  EXPECT_EQ(network->InitCount(), 1);
+  // And it still plays.
+  player.Tap(kLobbyButton);
+  player.WaitFor(kWatch, 3);
+  WatchToTheEnd();
+  EXPECT_EQ(network->InitCount(), 1);
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::Ads
