@@ -320,6 +320,26 @@ TEST_F(GroundTest, TilesLoadThroughTheirBlocksInstantiatorAndASwitchThroughTheFe
   EXPECT_EQ(ids, (std::vector<int>{5, 9}));
 }
 
+// A tile switched to an item whose art can't be loaded: what the loader puts in its place is no
+// tile and goes. The trade made at the tap stands, so the old tile is still stored and the place
+// stays bare, as the ground rebuilt from the record shows it.
+TEST_F(GroundTest, ASwitchToArtThatFailsLeavesNoStandInAsATile) {
+  const auto ground = GroundOfOneTileWithNinesStored(0);
+  host->Add(4);
+  const auto storage = BoardStorageManager::Instance();
+  ASSERT_TRUE(storage->StoreBoardItem(4, 1, true, false));
+  const Ref<GroundBlock> tile = Tiles(*ground).at(0);
+  GameModes::GroundEditMode::tileId = 4;
+  ASSERT_TRUE(tile->GroundEditModeOnObjectTapEnded(nullptr));
+  Testing::RunSeconds(2);
+
+  EXPECT_FALSE(tile);
+  EXPECT_TRUE(Tiles(*ground).empty());
+  EXPECT_EQ(storage->GetNumberInStorage(1), 1);
+  EXPECT_EQ(storage->GetNumberInStorage(4), 0);
+  EXPECT_EQ(SharedBoard::Instance()->Ground()->groundBlocks[0]->groundTiles[0], 4);
+}
+
 /// Tile art of item 7 that waits for a download.
 class LateTileTest : protected Testing::DownloadedArt, public GroundTest {
  protected:

@@ -339,6 +339,7 @@ void GroundBlock::SwitchTile(int tileId, Ref<Items::ItemInstantiator> instantiat
   const bool storesOldTile = static_cast<bool>(_listener);
   const auto arrived =
       Closure([self, tileId, oldTileId = _tileId, storesOldTile](const Ref<SceneObject>& tile) {
+        const bool failed = self && self->_switch.ArrivedInFailure();
         if (self) self->_switch.Ended();
         if (!tile) return;
         // The tile it was to replace has gone meanwhile, as a rebuild of the ground takes it: the
@@ -347,6 +348,18 @@ void GroundBlock::SwitchTile(int tileId, Ref<Items::ItemInstantiator> instantiat
           Destroy(*tile);
           if (storesOldTile)
             BoardStorageManager::Instance()->StoreBoardItem(oldTileId, 1, true, true);
+          return;
+        }
+        // The new art failed to load, and what came in its place is no tile. The trade made at the
+        // tap stands, so the old tile goes all the same and leaves the place bare, as the ground
+        // rebuilt from the record shows it.
+        if (failed) {
+          Destroy(*tile);
+          if (self->_listener) {
+            self->_listener->StoredGroundBlock(*self);
+          } else {
+            Destroy(self->Owner());
+          }
           return;
         }
         tile->SetParent(self->Owner().Parent(), Keep::Local);
@@ -365,7 +378,7 @@ void GroundBlock::SwitchTile(int tileId, Ref<Items::ItemInstantiator> instantiat
         }
       });
   instantiator->InstantiateItem(tileId, arrived, Closure([self] {
-                                  if (self) self->_switch.Ended();
+                                  if (self) self->_switch.Failed();
                                 }));
 }
 
