@@ -12,7 +12,8 @@ namespace Tarnix::UI {
 
 namespace {
 
-constexpr char kContainerName[] = "safe_area_dialog_container";
+/// Each dialog comes in a safe-area container of its own, which the safe-area layout knows by name.
+constexpr auto& kContainerName = SafeAreaUtils::kSafeAreaContainerPrefabName;
 
 /// Deactivates its object when the frame ends.
 class DelayedDeactivate final : public Behaviour {
