@@ -290,6 +290,33 @@ TEST_F(SocialListControllerTest,
   FacebookHelper::Instance()->ClearCachedProfileImages();
 }
 
+// A recycled row whose template names no default face, given a friend without a social id, shows
+// no face rather than the picture of the friend it showed before.
+TEST_F(SocialListControllerTest, ARecipientRowWithNoDefaultFaceDropsTheLastFriendsPicture) {
+  const std::string png = PngOf(Bitmap(4, 4, {40, 160, 90, 255}));
+  ASSERT_FALSE(png.empty());
+  ServeFriendsPictures(png);
+  const auto rowObject = SceneObject::Create("Row");
+  const auto view = rowObject->AddComponent<SocialRequestRecipientRowView>();
+  const auto set = [&](const char* field, auto value) {
+    FieldOf<decltype(value)>(*view, field) = value;
+  };
+  const auto face = SceneObject::Create("Picture", rowObject.Get())->AddComponent<Image>();
+  set("profileImage", face);
+  set("toggle", SceneObject::Create("Tick", rowObject.Get())->AddComponent<Toggle>());
+  const auto label = Instantiate(*Resources::Load<SceneObject>("label"), rowObject.Get());
+  set("nameLabel", label->GetComponent<UI::FontController>());
+
+  view->Configure({.rowViewDataSource = {.Name = "Alice", .Fbuid = "fb-a"}});
+  RunSeconds(1);
+  ASSERT_TRUE(face->GetSprite()) << "Alice's picture never came";
+  view->Configure({.rowViewDataSource = {.Name = "Nobody", .Fbuid = ""}});
+  RunSeconds(1);
+  EXPECT_FALSE(face->GetSprite());
+  Destroy(rowObject);
+  FacebookHelper::Instance()->ClearCachedProfileImages();
+}
+
 /// A friend's request, as a row of the requests list shows it.
 class FriendsRequest final : public ISocialRowFriendRequestViewDataSource {
  public:

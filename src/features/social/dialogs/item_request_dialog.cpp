@@ -48,6 +48,9 @@ void SocialRequestRecipientRowView::Configure(const SocialRequestRecipientRowVie
     // A reused row would otherwise go on showing the face of the friend it showed before.
     _pictureDownload =
         Core::SpriteBehaviourExtensions::AsyncLoadSprite(_profileImage, _defaultSpriteName);
+  } else {
+    // Nothing to show: no face, rather than the last friend's.
+    _profileImage->SetSprite(nullptr);
   }
 }
 
