@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <stdexcept>
 
 #include "core/events/event_manager.h"
 #include "game/bingo/tutorials/tutorial_bingo_room.h"
+#include "game_data/events/round_events.h"
 #include "input/audio/audio_controller.h"
 #include "tests/game/bingo/round_fixture.h"
 #include "tests/support/base/expected_log.h"
@@ -93,6 +95,42 @@ TEST_F(TutorialRoomTest, TheRoomBringsBackTheLobbysMusicWhenLeftAndNotWhenItGoes
   room = nullptr;
   Tarnix::Testing::RunFrames(2);
   EXPECT_EQ(music(), "room_background.wav") << "a controller that goes changes no music";
+}
+
+/// A game type's set-up that fails on this deal.
+class FailingSetUp final : public Core::IHook<IBingoGame, std::vector<Ref<GameCard>>> {
+ public:
+  std::vector<Ref<GameCard>> GetValue(const IBingoGame&, std::vector<Ref<GameCard>>) override {
+    throw std::runtime_error("no cards for this deal");
+  }
+};
+
+class HoldEnds final : public Events::IEventListener<Events::DelayedConnectionErrorHandledEvent> {
+ public:
+  void AttachToEvents() override { Listen<Events::DelayedConnectionErrorHandledEvent>(this); }
+  void OnEventReceived(const Events::DelayedConnectionErrorHandledEvent&) override { ++count; }
+  int count = 0;
+};
+
+// A deal that fails to be set up after a round leaves that round's end behind it: the room holds no
+// round, and leaving it ends the hold on a lost connection's error once, not again for the round
+// that had already gone.
+TEST_F(TutorialRoomTest, ADealThatFailsToBeSetUpLeavesNoRoundThatWentBehind) {
+  const Ref<SceneObject> parent = SceneObject::Create("Room");
+  const auto room = TutorialBingoRoomController::Make(parent, nullptr, nullptr);
+  room->HandleGameDataReceived(New<GameData>(MakeDeal({})));
+  ASSERT_TRUE(IBingoGameExtensions::IsValid(room->BingoGame()));
+
+  const auto ends = New<HoldEnds>();
+  ends->AttachToEvents();
+  BingoGame::PreGameSetupHooks().AddHook(New<FailingSetUp>());
+  EXPECT_THROW(room->HandleGameDataReceived(New<GameData>(MakeDeal({.seed = 2}))),
+               std::runtime_error);
+  BingoGame::PreGameSetupHooks().Clear();
+  EXPECT_FALSE(IBingoGameExtensions::IsValid(room->BingoGame())) << "the round that went";
+  EXPECT_EQ(ends->count, 1);
+  room->Reset();
+  EXPECT_EQ(ends->count, 1) << "ended twice";
 }
 
 class TutorialRoomViewTest : public Tarnix::Testing::ViewTest {};

@@ -246,7 +246,8 @@ void TutorialBingoRoomController::Clear() {
 }
 
 void TutorialBingoRoomController::HandleGameDataReceived(const Ref<GameData>& gameData) {
-  if (IBingoGameExtensions::IsValid(_bingoGame)) _bingoGame->Dispose();
+  // Let go of as well as ended: a deal that then fails to be set up leaves no round in the room.
+  DisposeRound();
   const auto gameType = IRoomExtensions::GetGameType(_room);
   const auto ballTrain = New<BallTrainModel>(
       gameData->BallTrain(), gameType, GameCustomization::DefaultBallGameCustomization::Instance());
