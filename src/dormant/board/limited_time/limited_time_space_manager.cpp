@@ -121,6 +121,14 @@ void LimitedTimeSpaceManager::OnStart() {
   if (_limitedTimeSpaceList) Initialize();
 }
 
+void LimitedTimeSpaceManager::OnEnable() {
+  // Putting the object away ended the watch: back, it watches the current space's end again, so
+  // an end that fell while it was away is still announced.
+  if (!_limitedTimeSpaceList) return;
+  StopAllRoutines();
+  if (GetCurrentLimitedTimeSpace()) StartRoutine(ExpireCoroutine());
+}
+
 void LimitedTimeSpaceManager::HandleGameContextUpdated(const Core::GameContextData& updatedKeys) {
   if (!updatedKeys.Contains(kLimitedTimeSpaceGCModelKey)) return;
   // New spaces may end, move or replace the one found before.

@@ -76,6 +76,7 @@ class LimitedTimeSpaceManager final : public Core::Singleton<LimitedTimeSpaceMan
 
   void OnWake() override;
   void OnStart() override;
+  void OnEnable() override;
   void OnDestroy() override;
 
  private:

@@ -105,6 +105,25 @@ TEST_F(LimitedTimeSpaceTest, TheWatchAnnouncesTheEndOnceAndTheNextSpaceTakesOver
   EXPECT_EQ(ended, std::vector<int>{1});
 }
 
+// Put away and brought back, the manager watches again: an end that fell while it was away, or
+// after, is announced.
+TEST_F(LimitedTimeSpaceTest, AManagerPutAwayAndBroughtBackStillAnnouncesTheEnd) {
+  Deliver({Space(1, now - 100, now + 15), Space(2, now - 100, now + 40)});
+  ASSERT_EQ(CurrentId(), 1);
+  manager->Owner().SetActive(false);
+  Testing::RunSeconds(20);
+  manager->Owner().SetActive(true);
+  Testing::RunFrames(2);
+  EXPECT_EQ(ended, std::vector<int>{1});
+
+  // Away again before the next one ends, and back in time: its end is heard once.
+  EXPECT_EQ(CurrentId(), 2);
+  manager->Owner().SetActive(false);
+  manager->Owner().SetActive(true);
+  Testing::RunSeconds(25);
+  EXPECT_EQ(ended, (std::vector<int>{1, 2}));
+}
+
 TEST_F(LimitedTimeSpaceTest, NewSpacesReplaceTheOneFoundBefore) {
   Deliver({Space(1, now - 100, now + 500)});
   ASSERT_EQ(CurrentId(), 1);
