@@ -135,7 +135,8 @@ TEST_F(GameActionsTest, ASpotlightOverTwoObjectsShowsTheOverlayOnceWithBothHoles
 }
 
 // What a load delivers that makes no hole, a template saved without one or the empty object of a
-// load that failed, is taken away again, not left on the target.
+// load that failed, is taken away as it arrives, not left standing on the target while the
+// tutorial shows the overlay, nor put back in a pool.
 TEST_F(GameActionsTest, ASpotlightTemplateThatMakesNoHoleLeavesNothingOnItsTarget) {
   const auto spotlights = New<CountingSpotlights>();
   Spotlight::SpotlightManagerFactory::SetManager(spotlights);
@@ -150,9 +151,12 @@ TEST_F(GameActionsTest, ASpotlightTemplateThatMakesNoHoleLeavesNothingOnItsTarge
                                                       UI::TransformData(Vector3(0)));
     action.Execute();
     ASSERT_TRUE(RunUntil([&] { return action.IsFinishedLoading(); }));
+    RunFrames(2);
+    EXPECT_EQ(target->ChildCount(), 0);
     action.Undo();
     RunFrames(2);
     EXPECT_EQ(target->ChildCount(), 0);
+    EXPECT_FALSE(Core::ObjectPoolFactory::GetObjectPool()->HasObject(hole));
     Destroy(*target);
   }
   Spotlight::SpotlightManagerFactory::SetManager(nullptr);

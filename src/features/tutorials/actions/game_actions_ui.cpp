@@ -152,20 +152,26 @@ void GameActionAddSpotlightToSpotlightContainer::OnSpotlightLoaded(
   }
   const Ref<Spotlight::ISpotlightManager> manager =
       Spotlight::SpotlightManagerFactory::GetManager();
-  const Ref<UI::ISpotlightObject> hole =
-      spotlight ? spotlight->GetComponent<UI::ISpotlightObject>() : nullptr;
+  Ref<UI::ISpotlightObject> hole;
+  if (spotlight) {
+    // What makes no hole, a template saved without one or the empty object of a failed load, goes
+    // at once: it would stand bare on its target under the overlay, and go back to a pool at the
+    // undo.
+    try {
+      hole = Core::ComponentExtensions::TakeRequiredComponent<UI::ISpotlightObject>(*spotlight);
+    } catch (const Core::MissingComponentError&) {
+    }
+  }
   if (hole) {
     manager->AddSpotlight(hole);
     if (const auto configurable = As<UI::IConfigurable<UI::TransformData>>(hole)) {
       configurable->Configure(_transformData);
     }
+    _spotlightPrefabObjects.push_back(spotlight);
   } else {
     // Counted as arrived, so that a broken template can't hold the tutorial for ever.
     Log::Error("The spotlight template {0} makes no spotlight", _spotlightPrefabName);
   }
-  // Kept with or without a hole, the empty object of a failed load among them, so that the undo
-  // takes every instance off its target.
-  if (spotlight) _spotlightPrefabObjects.push_back(spotlight);
   if (--_spotlightsLoadingCount == 0) manager->SpotlightViewController()->Present();
 }
 
