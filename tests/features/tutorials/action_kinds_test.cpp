@@ -740,7 +740,8 @@ TEST_F(ActionKindsTest, AnOverlayThatCanNotBeMadeLetsTheStepGoOn) {
 }
 
 // A template that can't be had is logged and counted as arrived, so the step goes on, and the empty
-// object that the load delivers in its place is not left on the target.
+// object that the load delivers in its place is not left on the target, neither while the step
+// holds nor after.
 TEST_F(ActionKindsTest, ASpotlightWhoseTemplateFailsLetsTheStepGoOn) {
   StartViews();
   const Ref<SceneObject> target = SceneObject::Create("Target");
@@ -753,6 +754,8 @@ TEST_F(ActionKindsTest, ASpotlightWhoseTemplateFailsLetsTheStepGoOn) {
     ExpectLoggedError("no_such_spotlight");
     action->OnActionStarted();
     EXPECT_TRUE(RunUntil([&] { return action->IsFinishedLoading(); }, 3)) << type;
+    player.Wait(0.1);
+    EXPECT_EQ(target->ChildCount(), 0) << type;
     End(*action);
     player.Wait(0.1);
     EXPECT_EQ(target->ChildCount(), 0) << type;

@@ -98,6 +98,15 @@ void GameActionHighlightTransform::Undo() {
   _bouncingArrowBehaviour = nullptr;
 }
 
+Ref<UI::ISpotlightObject> TakeSpotlightHole(SceneObject& made, const std::string& templateName) {
+  try {
+    return Core::ComponentExtensions::TakeRequiredComponent<UI::ISpotlightObject>(made);
+  } catch (const Core::MissingComponentError&) {
+    Log::Error("The spotlight template {0} makes no spotlight", templateName);
+    return nullptr;
+  }
+}
+
 GameActionAddSpotlightToSpotlightContainer::GameActionAddSpotlightToSpotlightContainer(
     std::vector<Ref<SceneObject>> objectsToSpotlight, std::string spotlightPrefabName,
     UI::TransformData transformData)
@@ -152,25 +161,15 @@ void GameActionAddSpotlightToSpotlightContainer::OnSpotlightLoaded(
   }
   const Ref<Spotlight::ISpotlightManager> manager =
       Spotlight::SpotlightManagerFactory::GetManager();
-  Ref<UI::ISpotlightObject> hole;
-  if (spotlight) {
-    // What makes no hole, a template saved without one or the empty object of a failed load, goes
-    // at once: it would stand bare on its target under the overlay, and go back to a pool at the
-    // undo.
-    try {
-      hole = Core::ComponentExtensions::TakeRequiredComponent<UI::ISpotlightObject>(*spotlight);
-    } catch (const Core::MissingComponentError&) {
-    }
-  }
-  if (hole) {
+  // One that makes no hole is counted as arrived, so that a broken template can't hold the
+  // tutorial for ever.
+  if (const Ref<UI::ISpotlightObject> hole =
+          spotlight ? TakeSpotlightHole(*spotlight, _spotlightPrefabName) : nullptr) {
     manager->AddSpotlight(hole);
     if (const auto configurable = As<UI::IConfigurable<UI::TransformData>>(hole)) {
       configurable->Configure(_transformData);
     }
     _spotlightPrefabObjects.push_back(spotlight);
-  } else {
-    // Counted as arrived, so that a broken template can't hold the tutorial for ever.
-    Log::Error("The spotlight template {0} makes no spotlight", _spotlightPrefabName);
   }
   if (--_spotlightsLoadingCount == 0) manager->SpotlightViewController()->Present();
 }

@@ -87,6 +87,11 @@ class GameActionHighlightTransform final : public IGameAction {
   Ref<UI::BouncingArrowBehaviour> _bouncingArrowBehaviour;
 };
 
+/// The hole that a spotlight template made. What makes none, a template saved without one or the
+/// empty object of a failed load, is destroyed at once, so that it neither stands bare on its
+/// target under the overlay nor goes back to a pool, and the error is logged: null then.
+Ref<UI::ISpotlightObject> TakeSpotlightHole(SceneObject& made, const std::string& templateName);
+
 /// Lays a spotlight hole over each object, in the object's spotlight container where it has one,
 /// and shows the overlay once the last hole has loaded.
 class GameActionAddSpotlightToSpotlightContainer final : public IGameAction {

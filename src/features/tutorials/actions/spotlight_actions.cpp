@@ -162,12 +162,11 @@ class TutorialActionAddSpotlightPrefab final : public TutorialAction {
       }
       return;
     }
-    if (spotlight) {
-      if (const auto hole = spotlight->GetComponent<UI::ISpotlightObject>()) {
-        Spotlight::SpotlightManagerFactory::GetManager()->AddSpotlight(hole);
-      }
-      // Kept with or without a hole, the empty object of a failed load among them, so that the
-      // end takes every instance off its target.
+    // One that makes no hole is gone already, and counts as arrived.
+    if (const Ref<UI::ISpotlightObject> hole =
+            spotlight ? Tarnix::Actions::TakeSpotlightHole(*spotlight, _spotlightPrefabName)
+                      : nullptr) {
+      Spotlight::SpotlightManagerFactory::GetManager()->AddSpotlight(hole);
       _spotlightObjects.push_back(spotlight);
       if (const auto configurable =
               spotlight->GetComponent<UI::IConfigurable<UI::TransformData>>()) {
