@@ -43,11 +43,6 @@ int LocalUserId() {
   return user->HasData() ? user->Id() : 0;
 }
 
-int ThresholdOf(const OrderedMap<int, int>& thresholds, int league) {
-  const int* found = thresholds.Find(league);
-  return found ? *found : 0;
-}
-
 }  // namespace
 
 ReplayEventProgress::ReplayEventProgress(const ReplayEventProgressMessage& message)
@@ -392,10 +387,9 @@ bool ReplayEventManager::GetReplayEventLeaderboardProgress(bool forceLoad) {
 LeagueAdvancement ReplayEventManager::GetLeagueAdvancementForRank(int rank) {
   const int league = GetUserLeague();
   const auto constants = Core::SharedConstants::Instance();
-  if (rank < ThresholdOf(constants->ReplayEventPromotions(), league))
+  if (rank < constants->ReplayEventPromotions().GetOr(league))
     return LeagueAdvancement::LeaguePromotion;
-  if (rank < ThresholdOf(constants->ReplayEventDemotions(), league))
-    return LeagueAdvancement::LeagueSame;
+  if (rank < constants->ReplayEventDemotions().GetOr(league)) return LeagueAdvancement::LeagueSame;
   return LeagueAdvancement::LeagueDemotion;
 }
 

@@ -27,11 +27,6 @@ void SortAndRank(ReplayLeaderboardList& list) {
   ReplayEventProgressLeaderboard::RankList(list);
 }
 
-int ThresholdOf(const OrderedMap<int, int>& thresholds, int league) {
-  const int* found = thresholds.Find(league);
-  return found ? *found : 0;
-}
-
 }  // namespace
 
 void ReplayEventProgressLeaderboard::RankAllLists() {
@@ -94,8 +89,8 @@ void ReplayEventProgressLeaderboard::AddZoneBar() {
   if (board.empty()) return;
   const int league = board.front()->Message()->league;
   const auto constants = Core::SharedConstants::Instance();
-  const int promotion = ThresholdOf(constants->ReplayEventPromotions(), league);
-  const int demotion = ThresholdOf(constants->ReplayEventDemotions(), league);
+  const int promotion = constants->ReplayEventPromotions().GetOr(league);
+  const int demotion = constants->ReplayEventDemotions().GetOr(league);
   for (size_t index = 0; index < board.size(); ++index) {
     const bool last = index + 1 == board.size();
     const int rank = board[index]->rank;
