@@ -35,7 +35,7 @@ bool IsRefusedForWantOfSession(const ResponseMessage& response) {
 }  // namespace
 
 void ChangeEventAnswers::HearStartingVersion(const GameContextValue& value) {
-  if (_store.hasBeenInitialized) return;
+  if (_store.hasBeenInitialized || _store.waitForTheServersVersion) return;
   if (const auto* version = std::get_if<uint32_t>(&value))
     ResetQueuesWithServerChangeEventVersion(*version);
   _store.hasBeenInitialized = true;
@@ -47,7 +47,14 @@ void ChangeEventAnswers::HearStartingVersion(const GameContextValue& value) {
 
 void ChangeEventAnswers::HearGameContextFromServer(const GameContextData& gameContextData) {
   const GameContextValue* value = gameContextData.Find(GameContextMessage::kChangeEventVersion);
-  if (const auto* version = std::get_if<uint32_t>(value)) CheckForServerVersionMismatch(*version);
+  const auto* version = std::get_if<uint32_t>(value);
+  if (!version) return;
+  if (std::exchange(_store.waitForTheServersVersion, false)) {
+    // The events kept with versions that can't be trusted are numbered on from the server's.
+    HearStartingVersion(*value);
+    return;
+  }
+  CheckForServerVersionMismatch(*version);
 }
 
 void ChangeEventAnswers::HearLogin() {

@@ -44,10 +44,25 @@ bool IsEarlierStateOf(const std::vector<Ref<IChangeEvent>>& events,
   });
 }
 
+/// Whether the event after these would be numbered past the last version there is, wrapping to 0:
+/// a queue starts on from a server's version, which leaves room for far more events than it
+/// holds, so only a damaged file numbers them so. An event without its header is left out.
+bool RunsPastTheLastVersion(const std::vector<Ref<IChangeEvent>>& events) {
+  std::optional<uint32_t> first;
+  uint32_t last = 0;
+  for (const Ref<IChangeEvent>& event : events) {
+    if (!event->GetChangeEventMessage()) continue;
+    last = ChangeEventQueue::KeptVersionOf(event);
+    if (!first) first = last;
+  }
+  return first && (*first > ChangeEventController::kLargestServerChangeEventVersion + 1 ||
+                   last == UINT32_MAX);
+}
+
 /// Whether the versions run on one from another, from a first that isn't 0, as every queue numbers
-/// its events. A bit flipped in a version leaves the file whole in form, and the server would pass
-/// such events over as applied, or refuse them. An event without its header is left out: the
-/// restore drops it.
+/// its events, and leave the next a number. A bit flipped in a version leaves the file whole in
+/// form, and the server would pass such events over as applied, or refuse them. An event without
+/// its header is left out: the restore drops it.
 bool IsNumberedInTurn(const std::vector<Ref<IChangeEvent>>& events) {
   std::optional<uint64_t> next;
   for (const Ref<IChangeEvent>& event : events) {
@@ -56,7 +71,7 @@ bool IsNumberedInTurn(const std::vector<Ref<IChangeEvent>>& events) {
     if (version == 0 || (next && version != *next)) return false;
     next = version + 1;
   }
-  return true;
+  return !RunsPastTheLastVersion(events);
 }
 
 }  // namespace
@@ -225,6 +240,18 @@ void ChangeEventDeviceCopy::RestoreCachedChangeEvents() {
   if (events.empty() || _store.settings->disableCECache) RemoveKeptQueue();
   if (events.empty()) return;
 
+  if (RunsPastTheLastVersion(events)) {
+    // Neither copy is sound, and the event after these would wrap to 0, which the server passes
+    // over as applied long ago. Their versions can't be trusted: they wait, kept, for the server's
+    // version to number them on from it, as what the player does before that is.
+    Log::Warning(
+        "The kept change events in {0}, {1}, are numbered past the last version there is; the "
+        "server's version numbers them",
+        _cachePath, ChangeEventQueue::VersionsOf(events));
+    for (const Ref<IChangeEvent>& event : events) _store.changeEvents.AddChangeEvent(event);
+    _store.waitForTheServersVersion = true;
+    return;
+  }
   _store.ResetQueuesWithChangeEventVersion(events.front()->GetChangeEventMessage()->version);
   for (const Ref<IChangeEvent>& event : events)
     _store.changeEvents.AddChangeEventWithoutVersionChange(event);

@@ -16,6 +16,7 @@ void ChangeEventStore::Empty() {
   pendingChangeEvents = ChangeEventQueue(1);
   carrier = nullptr;
   hasBeenInitialized = false;
+  waitForTheServersVersion = false;
 }
 
 void ChangeEventStore::ResetPendingChangeEvents() {

@@ -29,6 +29,9 @@ struct ChangeEventStore {
   Ref<IGameContextControllerInternal> gameContext;
   /// The starting version is known.
   bool hasBeenInitialized = false;
+  /// The kept events restored could not be trusted with their versions: the server's, not the one
+  /// that the models kept on the device name, numbers them.
+  bool waitForTheServersVersion = false;
   bool hasLoggedIn = false;
   /// Resets so far.
   uint32_t storeGeneration = 0;

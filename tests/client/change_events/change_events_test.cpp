@@ -710,6 +710,38 @@ TEST_F(ChangeEventsTest, UnsentEventsOutliveANumberDamagedInOneOfTheirTwoFiles) 
   EXPECT_EQ(Context().GetChangeEventVersion(), known);
 }
 
+// Versions that a flipped bit took past the largest the server gives still run on one from
+// another, but the event after them would wrap to 0, and the server would pass it over as applied
+// long ago. The copy restores them; without one, the models kept after them say where they end.
+TEST_F(ChangeEventsTest, UnsentEventsNumberedPastTheLastVersionAreNumberedAgain) {
+  for (const bool withTheCopy : {true, false}) {
+    SCOPED_TRACE(withTheCopy);
+    const int64_t before = Ticks();
+    Events().SetCantSendOnTimer(true);
+    QueueEvent(Tick());
+    QueueEvent(Tick());
+    Settings::Save();
+    Workers::WaitUntilIdle();
+    const fs::path left = DataFolder().string() + "-left";
+    fs::copy(DataFolder(), left, fs::copy_options::recursive);
+    if (!withTheCopy) fs::remove(left / "changeEvents.copy.pb");
+    ProtobufCache<ChangeEventMessageList> cache((left / "changeEvents.pb").string());
+    auto events = ChangeEventMessageListExtensions::GetChangeEventList(*cache.ReadFromCache());
+    ASSERT_EQ(events.size(), 2u);
+    events.front()->GetChangeEventMessage()->version = UINT32_MAX - 1;
+    events.back()->GetChangeEventMessage()->version = UINT32_MAX;
+    ASSERT_TRUE(cache.WriteToCache(New<ChangeEventMessageList>(events)));
+    CrashEngineLeaving(left);
+
+    StartClient();
+    EXPECT_LT(Context().GetChangeEventVersion(),
+              ChangeEventController::kLargestServerChangeEventVersion);
+    QueueEvent(Tick());
+    Flush();
+    EXPECT_EQ(Ticks(), before + 3);
+  }
+}
+
 // A login that the server failed (its disk, say) leaves the game playing on its kept models with
 // no session, and a call before the next login is turned away for want of one before the server
 // reads its events. That is no sync error: the batch waits, and the login goes again at once.
