@@ -310,10 +310,41 @@ TEST_F(SocialListControllerTest, ARecipientRowWithNoDefaultFaceDropsTheLastFrien
   view->Configure({.rowViewDataSource = {.Name = "Alice", .Fbuid = "fb-a"}});
   RunSeconds(1);
   ASSERT_TRUE(face->GetSprite()) << "Alice's picture never came";
+  EXPECT_TRUE(face->IsEnabled()) << "Alice's picture came hidden";
   view->Configure({.rowViewDataSource = {.Name = "Nobody", .Fbuid = ""}});
   RunSeconds(1);
   EXPECT_FALSE(face->GetSprite());
   Destroy(rowObject);
+  FacebookHelper::Instance()->ClearCachedProfileImages();
+}
+
+// A recipient row given to another friend shows its template's face while that friend's picture
+// is on its way, not the last friend's beside the new name, and then the new friend's picture.
+TEST_F(SocialListControllerTest, ARecipientRowShowsItsTemplateFaceWhileTheNextFriendsPictureLoads) {
+  const std::string png = PngOf(Bitmap(4, 4, {40, 160, 90, 255}));
+  ASSERT_FALSE(png.empty());
+  ServeFriendsPictures(png);
+  const auto row = Instantiate(*Resources::Load<SceneObject>("item_request_recipient_row_view"));
+  const auto view = row->GetComponent<SocialRequestRecipientRowView>();
+  const auto face = row->FindChild("Picture")->GetComponent<Image>();
+
+  view->Configure({.rowViewDataSource = {.Name = "Alice", .Fbuid = "fb-a"}});
+  RunSeconds(1);
+  const auto alices = face->GetSprite();
+  ASSERT_TRUE(alices);
+  ASSERT_NE(alices->Name(), "profile_avatar_default") << "Alice's picture never came";
+
+  view->Configure({.rowViewDataSource = {.Name = "Bob", .Fbuid = "fb-b"}});
+  ASSERT_TRUE(face->GetSprite());
+  EXPECT_NE(face->GetSprite(), alices) << "Alice's face by Bob's name";
+  EXPECT_EQ(face->GetSprite()->Name(), "profile_avatar_default");
+  EXPECT_TRUE(face->IsEnabled());
+  RunSeconds(1);
+  ASSERT_TRUE(face->GetSprite());
+  EXPECT_NE(face->GetSprite(), alices);
+  EXPECT_NE(face->GetSprite()->Name(), "profile_avatar_default") << "Bob's picture never came";
+  EXPECT_TRUE(face->IsEnabled());
+  Destroy(row);
   FacebookHelper::Instance()->ClearCachedProfileImages();
 }
 
