@@ -32,5 +32,19 @@ TEST_F(PracticePurseJourney, TwoEntriesInAStepGiveTheRealPurseBackOnlyAfterTheLa
   EXPECT_EQ(purse(), real);
 }
 
+// An entry started again while its room-loading view is still up takes that view down: only the
+// new entry's view covers the screen, and it goes once the room is in.
+TEST_F(PracticePurseJourney, AnEntryStartedAgainUnderItsLoadingViewLeavesNoViewUp) {
+  Boot();
+  const auto message = Testing::ActionMessage(1, "EnterPregame");
+  const auto action = TutorialActionMessageExtensions::MakeAction(*message);
+  action->OnActionStarted();
+  RunFrames(2);
+  action->OnActionStarted();
+  EXPECT_TRUE(RunUntil([&] { return action->IsFinishedLoading(); }, 600));
+  player.Wait(2);
+  EXPECT_TRUE(player.SeesNo("full_screen_room_loading_view"));
+}
+
 }  // namespace
 }  // namespace Tarnix::Tutorials

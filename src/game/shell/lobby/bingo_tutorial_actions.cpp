@@ -114,14 +114,37 @@ class TutorialActionEnterPregame final : public TutorialAction {
     _givenUp = false;
     HeldPurse::Hold(this, RevertsOnEnded(), New<Game::Bingo::TutorialCurrencyManager>());
 
+    // Started again while the last entry's loading view is still up: that view and the room it
+    // was bringing in go, or the view would cover the screen for good, and what they call back
+    // later speaks for that entry alone.
+    const int entry = ++_entry;
+    if (const auto earlier = std::exchange(_fullScreenLoadingViewController, nullptr)) {
+      earlier->Dismiss();
+      if (const auto room = std::exchange(_roomController, nullptr)) room->Reset();
+    }
     _roomController = TutorialBingoRoomController::Make(
         ApplicationControllerLocator::Get()->ApplicationTransform(),
-        BindWeak(this, [this] { _finishedLoading = true; }),
-        BindWeak(this, [this] { _exitConditionMet = true; }),
-        BindWeak(this, &TutorialActionEnterPregame::HandleRoomFailed));
-    _fullScreenLoadingViewController = New<Game::FullScreenLoadingViewController>(
-        kLoadingViewPrefabName, BindWeak(this, &TutorialActionEnterPregame::HandleScreenCovered),
-        BindWeak(this, &TutorialActionEnterPregame::HandleAnimationCleared));
+        BindWeak(this,
+                 [this, entry] {
+                   if (entry == _entry) _finishedLoading = true;
+                 }),
+        BindWeak(this,
+                 [this, entry] {
+                   if (entry == _entry) _exitConditionMet = true;
+                 }),
+        BindWeak(this, [this, entry] {
+          if (entry == _entry) HandleRoomFailed();
+        }));
+    _fullScreenLoadingViewController =
+        New<Game::FullScreenLoadingViewController>(kLoadingViewPrefabName,
+                                                   BindWeak(this,
+                                                            [this, entry] {
+                                                              if (entry == _entry)
+                                                                HandleScreenCovered();
+                                                            }),
+                                                   BindWeak(this, [this, entry] {
+                                                     if (entry == _entry) HandleAnimationCleared();
+                                                   }));
     Game::FullScreenLoadingViewController::Present(_fullScreenLoadingViewController);
   }
 
@@ -168,6 +191,7 @@ class TutorialActionEnterPregame final : public TutorialAction {
   bool _finishedLoading = false;
   bool _covered = false;
   bool _givenUp = false;
+  int _entry = 0;
   Ref<Game::FullScreenLoadingViewController> _fullScreenLoadingViewController;
   Ref<TutorialBingoRoomController> _roomController;
 };
