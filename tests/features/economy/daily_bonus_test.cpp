@@ -14,6 +14,7 @@
 #include "server/features/wallet.h"
 #include "tests/features/economy/feature_managers.h"
 #include "tests/support/client/shared_constants_editor.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/ui/broken_template.h"
 #include "tests/support/ui/pooled_view.h"
 #include "tests/support/ui/view_test.h"
@@ -143,6 +144,31 @@ TEST_F(DailyBonusTest, ATicketBackInItsPoolLandsForNoDialogThatLetItGo) {
   Destroy(*counter);
 }
 
+// A ticket put away before it flies, or on its way, lands there and then, once: the dialog that
+// waits for its last ticket still closes.
+TEST_F(DailyBonusTest, ATicketPutAwayBeforeOrAsItFliesLandsAtOnce) {
+  StartClient();
+  for (const int frames : {0, 3, 30}) {
+    SCOPED_TRACE(frames);
+    const Ref<SceneObject> row = SceneObject::Create("Tickets");
+    const Ref<SceneObject> counter = SceneObject::Create("Counter");
+    counter->SetPosition(Vector3(300, 200, 0));
+    int landed = 0;
+    auto ticket = New<DailyBonusItemViewController>(row, counter, Closure([&] { ++landed; }));
+    ticket->Present();
+    ASSERT_TRUE(Testing::RunUntil([&] { return row->ChildCount() == 1; }));
+    Testing::RunFrames(frames);
+    row->SetActive(false);
+    EXPECT_EQ(landed, 1);
+    row->SetActive(true);
+    Testing::RunFrames(300);
+    EXPECT_EQ(landed, 1);
+    ticket->Dismiss();
+    Destroy(*row);
+    Destroy(*counter);
+  }
+}
+
 // A ticket still loading when its dialog closes never shows, flies or lands.
 TEST_F(DailyBonusTest, ATicketThatArrivesAfterItsDialogClosedNeverFlies) {
   StartClient();
@@ -249,6 +275,26 @@ TEST_F(EconomyDialogTest, ADialogWithNoTicketsToFlyClosesAtItsClaim) {
   dialog->ClaimBonus(nullptr, nullptr, 0);
   player.WaitUntilGone("daily_bonus_dialog");
   EXPECT_EQ(Tickets(), before + 100);
+}
+
+// Closed while its tickets fly, the dialog puts them away as it goes: they land then, but a dialog
+// already on its way out is neither closed again nor followed by the offer its claim asked for.
+TEST_F(EconomyDialogTest, ADialogClosedWhileItsTicketsFlyGoesOnceAndOffersNothing) {
+  StartViews();
+  const auto dialog = New<DailyBonusViewController>(New<DailyBonusModel>());
+  DailyBonusViewController::Present(dialog, ViewPresentation::Background);
+  player.WaitFor("daily_bonus_dialog");
+  player.Wait(1);
+  const std::vector<Ref<SceneObject>> rows = Testing::Sight::Named("Flight");
+  ASSERT_EQ(rows.size(), 1u);
+  const Ref<SceneObject> row = rows.front();
+  dialog->ClaimBonusWatchToEarn(row, row, 3);
+  player.WaitFor("daily_bonus_item");
+  dialog->Close();
+  player.WaitUntilGone("daily_bonus_dialog");
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo("watch_to_earn_dialog"));
+  EXPECT_EQ(dialog->HowItEnded(), UI::ViewPresenter::Ending::Dismissed);
 }
 
 TEST_F(EconomyDialogTest, RewardsWonListsThemAndIsReused) {

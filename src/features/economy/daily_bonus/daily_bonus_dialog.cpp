@@ -10,6 +10,7 @@
 #include "ui/presentation/view_type_priority.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
+#include "ui/views/view_events.h"
 
 namespace Tarnix::Game::DailyBonus {
 
@@ -156,6 +157,13 @@ Ref<DailyBonusItemViewController> DailyBonusViewController::MakeViewController(i
 }
 
 void DailyBonusViewController::HandleLastItemAnimateComplete() {
+  // A ticket put away as the dialog goes lands then: a dialog already on its way out is neither
+  // closed again nor followed by the offer that its claim asked for.
+  const auto& view = GetView();
+  if (!view || view->ShowHideHelper()->CurrentState() >= ViewState::ViewStateHiding) {
+    _openWatchToEarnDialogAfterAnimation = false;
+    return;
+  }
   if (std::exchange(_openWatchToEarnDialogAfterAnimation, false)) {
     Ads::RewardedVideoAdsViewController::Present(
         {.placement = kPlacement,

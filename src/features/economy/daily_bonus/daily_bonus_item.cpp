@@ -1,5 +1,7 @@
 #include "features/economy/daily_bonus/daily_bonus_item.h"
 
+#include <utility>
+
 #include "assets/templates/prefab_loader.h"
 #include "core/curves/bezier_curve.h"
 #include "engine/authoring/fields.h"
@@ -36,8 +38,20 @@ Routine DailyBonusItemView::FlyAfter(float delay) {
   _tweenController->PlayOneShot(Bind(this, &DailyBonusItemView::Land));
 }
 
+void DailyBonusItemView::OnDisable() {
+  // Putting the object away ends the flight, and nothing would land it later: it lands now,
+  // unheard, as nobody sees it go.
+  const auto delegate = std::exchange(_viewDelegate, nullptr);
+  if (!delegate) return;
+  StopAllRoutines();
+  _tweenController->ResetController();
+  delegate->HandleAnimationComplete();
+}
+
 void DailyBonusItemView::Land() {
-  if (_viewDelegate) _viewDelegate->HandleAnimationComplete();
+  // Once: a ticket that has landed is not landed again when it is put away.
+  if (const auto delegate = std::exchange(_viewDelegate, nullptr))
+    delegate->HandleAnimationComplete();
   Core::AudioController::Instance()->PlaySFX(_audioOnDismiss);
 }
 
@@ -77,6 +91,8 @@ void DailyBonusItemViewController::Dismiss() {
   // A ticket still on its way when its dialog closes neither flies nor lands.
   if (const auto pending = std::exchange(_loadRequest, nullptr)) pending->Cancel();
   if (const auto view = std::exchange(_itemView, nullptr)) {
+    // Forgotten before it goes back, so that going away lands it for no one.
+    view->Forget();
     Core::PrefabLoader::DestroyObject(&view->Owner(), kItemViewPrefabName, kMaxPoolCount, "");
   }
 }

@@ -29,7 +29,8 @@ struct DailyBonusItemConfig {
 };
 
 /// A ticket that flies to the counter, a moment after the one before it. Back in its pool it
-/// stops its flight and forgets whom it would have told of its landing.
+/// stops its flight and forgets whom it would have told of its landing. Put away before it has
+/// landed (its row hidden), it lands at once, so that whoever waits for it still hears.
 class DailyBonusItemView final : public Behaviour,
                                  public UI::IConfigurable<DailyBonusItemConfig>,
                                  public Core::IPooledPart {
@@ -38,6 +39,7 @@ class DailyBonusItemView final : public Behaviour,
 
   void Configure(const DailyBonusItemConfig& config) override;
   void Forget() override;
+  void OnDisable() override;
 
  private:
   Routine FlyAfter(float delay);
