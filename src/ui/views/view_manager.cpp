@@ -13,7 +13,7 @@ namespace Tarnix::UI {
 namespace {
 
 /// Each dialog comes in a safe-area container of its own, which the safe-area layout knows by name.
-constexpr auto& kContainerName = SafeAreaUtils::kSafeAreaContainerPrefabName;
+constexpr auto& kSafeAreaContainerName = SafeAreaUtils::kSafeAreaContainerPrefabName;
 
 /// Deactivates its object when the frame ends.
 class DelayedDeactivate final : public Behaviour {
@@ -29,7 +29,7 @@ class DelayedDeactivate final : public Behaviour {
 };
 
 bool IsContainer(const SceneObject* object) {
-  return object && object->Name() == kContainerName;
+  return object && object->Name() == kSafeAreaContainerName;
 }
 
 bool NeedsContainer(const SceneObject& view) {
@@ -105,7 +105,7 @@ void ViewManager::RequestContainer(const Ref<SceneObject>& view) {
 
   _safeAreaContainerInfos.Add(view, {});
   auto request = ViewManagerExtensions::ReuseOrCreate(
-      ContainerPool(), kContainerName,
+      ContainerPool(), kSafeAreaContainerName,
       Bind(this, [this, view](SceneObject& container) { OnContainerArrived(view, container); }),
       Bind(this, [this, view] { OnContainerFailed(view); }));
   if (auto* info = _safeAreaContainerInfos.Find(view)) info->viewLoadRequest = std::move(request);
@@ -124,8 +124,8 @@ void ViewManager::OnContainerArrived(const Ref<SceneObject>& view, SceneObject& 
   // What comes in the place of a container whose template can't be loaded fits nothing to the safe
   // area, and would go to the pool for every dialog after this one: the dialog goes without.
   if (Core::PrefabLoader::IsStandIn(container) || !container.GetComponent<SafeAreaAdjuster>()) {
-    Log::Error("The view \"{0}\" could not be created, and {1} stands without it.", kContainerName,
-               view ? view->Name() : "a dialog that has gone");
+    Log::Error("The view \"{0}\" could not be created, and {1} stands without it.",
+               kSafeAreaContainerName, view ? view->Name() : "a dialog that has gone");
     Destroy(container);
     return OnContainerFailed(view);
   }
@@ -153,7 +153,8 @@ void ViewManager::ReleaseContainer(const Ref<SceneObject>& view) {
   _safeAreaContainerInfos.Remove(view);
   if (info.viewLoadRequest) info.viewLoadRequest->Cancel();
   if (!info.containerObject) return;
-  ViewManagerExtensions::StoreForReuse(ContainerPool(), *info.containerObject, kContainerName);
+  ViewManagerExtensions::StoreForReuse(ContainerPool(), *info.containerObject,
+                                       kSafeAreaContainerName);
 }
 
 Ref<ViewManager> ViewManager::ContainerPool() {
