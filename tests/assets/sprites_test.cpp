@@ -182,6 +182,48 @@ TEST_F(SpritesTest, AKeptViewsImageShowsItsTemplatesPictureWhenTheNextUserNamesN
   EXPECT_EQ(plain->GetSprite()->Name(), "coin");
 }
 
+/// A player's picture that lands once `*land` is set.
+Routine PictureLandingWhen(const bool* land, Ref<Image> target, Ref<Sprite> picture) {
+  co_await Wait([land] { return *land; });
+  if (target) target->SetSprite(picture);
+}
+
+// A kept view's image asked for the next player's picture shows its template's picture while that
+// one is on its way, never the last player's; one whose template has none shows nothing meanwhile,
+// and the picture once it lands.
+TEST_F(SpritesTest, AKeptViewsImageShowsItsTemplatesPictureWhileTheNextPlayersComes) {
+  const auto source = Spawn<Image>();
+  AsyncLoadSprite(source, "coin");
+  const Ref<Sprite> face = source->GetSprite();
+  ASSERT_TRUE(face);
+  bool land = false;
+  const auto saved = ProfilePictureHook();
+  ProfilePictureHook() =
+      Closure([&land, face](std::string, std::string, Ref<Image> target, std::string, bool) {
+        return PictureLandingWhen(&land, std::move(target), face);
+      });
+  AsyncLoadSprite(image, "door");  // as the template has it
+  const auto bare = Spawn<Image>();
+
+  AsyncLoadFBSprite(image, "fb-a", "", "square");
+  land = true;
+  RunFrames(2);
+  EXPECT_EQ(image->GetSprite(), face);
+  land = false;
+  AsyncLoadFBSprite(image, "fb-b", "", "square");
+  AsyncLoadFBSprite(bare, "fb-b", "", "square");
+  ASSERT_TRUE(image->GetSprite());
+  EXPECT_EQ(image->GetSprite()->Name(), "door") << "the last player's picture by the next one";
+  EXPECT_FALSE(bare->IsEnabled()) << "a plain square where the picture will be";
+  land = true;
+  RunFrames(2);
+  EXPECT_EQ(image->GetSprite(), face);
+  EXPECT_TRUE(image->IsEnabled());
+  EXPECT_EQ(bare->GetSprite(), face);
+  EXPECT_TRUE(bare->IsEnabled()) << "the picture landed hidden";
+  ProfilePictureHook() = saved;
+}
+
 // A sprite renderer of a kept view does the same, with its shared material.
 TEST_F(SpritesTest, AKeptViewsSpriteRendererShowsItsTemplatesPictureWhenTheNextUserNamesNone) {
   const auto renderer = Spawn<SpriteRenderer>();

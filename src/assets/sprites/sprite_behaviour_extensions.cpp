@@ -420,8 +420,15 @@ Ref<ICoroutineHelper> AsyncLoadFBSprite(const Ref<Image>& image, const std::stri
                                         const std::string& defaultProfileImage,
                                         const std::string& size) {
   if (!ProfilePictureHook().IsCallable()) return AsyncLoadSprite(image, defaultProfileImage);
+  if (!image) return NullCoroutineHelper::Instance();
+  // A kept view shows its template's picture until this player's lands, never the last player's.
+  // A template without one hides the image meanwhile, so the picture that lands shows it again.
+  LoadOrTemplate(image, "", nullptr, false, false);
   return CoroutineHelper::StartCoroutine(
-      ProfilePictureHook()(fbUserID, size, image, defaultProfileImage, true));
+      ProfilePictureHook()(fbUserID, size, image, defaultProfileImage, true),
+      Closure([image](bool stopped) {
+        if (!stopped && image && image->GetSprite()) image->SetEnabled(true);
+      }));
 }
 
 ProfilePictureLoader& ProfilePictureHook() {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
-#include "core/routines/coroutine_helper.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/controls/toggle.h"
 #include "engine/ui/image.h"
@@ -44,14 +43,8 @@ void SocialRequestRecipientRowView::Configure(const SocialRequestRecipientRowVie
   FacebookHelper::Instance()->ForgetPictureFor(*_profileImage);
   if (!config.rowViewDataSource.Fbuid.empty()) {
     // Until this friend's picture lands the row shows its template's face, not the last friend's.
-    Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(_profileImage, "");
-    // A template without a face hides the picture meanwhile; the one that comes shows.
-    _pictureDownload = Core::CoroutineHelper::StartCoroutine(
-        FacebookHelper::Instance()->DownloadProfileImageForFbuid(
-            config.rowViewDataSource.Fbuid, "square", _profileImage, _defaultSpriteName, true),
-        Closure([image = _profileImage](bool stopped) {
-          if (!stopped && image && image->GetSprite()) image->SetEnabled(true);
-        }));
+    _pictureDownload = Core::SpriteBehaviourExtensions::AsyncLoadFBSprite(
+        _profileImage, config.rowViewDataSource.Fbuid, _defaultSpriteName, "square");
   } else if (!_defaultSpriteName.empty()) {
     // A reused row would otherwise go on showing the face of the friend it showed before.
     _pictureDownload =
