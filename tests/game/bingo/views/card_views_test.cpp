@@ -302,6 +302,39 @@ TEST_F(CardViewsTest, ACalledNumberFlashesWithThreeCardsUntilItIsDaubedRightOrTh
 
 // The badge of a card that daubs itself flashes over the card's letters as the round starts, and
 // hides no tile: the first balls are called while it shows.
+// An overlay put away and brought back with its card (a page turn makes them again, but a card
+// area hidden whole would not) goes on counting a locked card's time down, and an auto badge put
+// away before its wait to go ended is not left up on its return.
+TEST_F(CardViewsTest, OverlaysPutAwayAndBroughtBackCountOnAndLeaveNoBadgeUp) {
+  Deal(1, 1);
+  const Ref<FakeCard> card = cards->cards[0];
+  card->Bingo();
+  ASSERT_TRUE(card->IsLocked());
+  player.Wait(0.4);
+  const Ref<SceneObject> locked = player.Find("Card (0)/Overlays/gamecard_locked");
+  ASSERT_TRUE(locked);
+  const std::string before = player.Read("Card (0)/Overlays/gamecard_locked/Content/Time");
+  locked->SetActive(false);
+  card->lockRemaining = 2;
+  locked->SetActive(true);
+  player.Wait(0.5);
+  EXPECT_NE(player.Read("Card (0)/Overlays/gamecard_locked/Content/Time"), before)
+      << "the count stopped at its value";
+  card->Unlock();
+
+  card->autoDaub = true;
+  card->GameStarted();
+  player.Wait(0.35);
+  const Ref<SceneObject> badge = player.Find("Card (0)/Overlays/gamecard_autodaub");
+  ASSERT_TRUE(badge);
+  ASSERT_TRUE(player.Sees("Card (0)/Overlays/gamecard_autodaub/Content"));
+  badge->SetActive(false);
+  badge->SetActive(true);
+  player.Wait(2);
+  EXPECT_TRUE(player.SeesNo("Card (0)/Overlays/gamecard_autodaub/Content"))
+      << "the badge stayed up";
+}
+
 TEST_F(CardViewsTest, TheAutoBadgeOfAnAutomaticCardHidesNoNumber) {
   Deal(4, 4);
   const Ref<FakeCard> card = cards->cards[1];

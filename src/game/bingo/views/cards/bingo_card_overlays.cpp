@@ -168,15 +168,24 @@ REGISTER_TYPE(BingoLockoutView);
 
 void BingoLockoutView::Configure(const BingoLockoutViewConfig& config) {
   StopAllRoutines();
+  _lockedCard = nullptr;
   if (!config.data || !config.data->IsLocked()) {
     _contentContainer->SetActive(false);
     return;
   }
   _contentContainer->SetActive(true);
-  StartRoutine(CountDown(config.data));
+  _lockedCard = config.data;
+  if (IsActiveAndEnabled()) StartRoutine(CountDown(config.data));
   if (!config.isPlayEffects) return;
   if (_particleSystem) _particleSystem->Play();
   if (_animator) _animator->SetTrigger(kLockCardParameterName);
+}
+
+void BingoLockoutView::OnEnable() {
+  // Putting the card away (a page turned) ended the count: back, it counts on from what is left.
+  // Switched off and on, its count still runs: one is enough.
+  StopAllRoutines();
+  if (_lockedCard && _lockedCard->IsLocked()) StartRoutine(CountDown(_lockedCard));
 }
 
 Routine BingoLockoutView::CountDown(Ref<IBingoCardController> card) {
@@ -199,6 +208,11 @@ REGISTER_TYPE(BingoAutoDaubView);
 void BingoAutoDaubView::OnWake() {
   _animatorDelegate->SetOnViewDelegateShowComplete(Bind(this, &BingoAutoDaubView::ShowComplete));
   _animatorDelegate->SetOnViewDelegateHideComplete(Bind(this, &BingoAutoDaubView::HideComplete));
+}
+
+void BingoAutoDaubView::OnDisable() {
+  // Put away, the badge's wait to hide ends: it goes now rather than stay up on its return.
+  _contentContainer->SetActive(false);
 }
 
 void BingoAutoDaubView::Configure() {

@@ -108,8 +108,10 @@ class BingoLockoutView final : public Behaviour {
   void Configure(const BingoLockoutViewConfig& config);
 
  private:
+  void OnEnable() override;
   Routine CountDown(Ref<IBingoCardController> card);
 
+  Ref<IBingoCardController> _lockedCard;  // whose time is counted down, while it is locked
   Ref<SceneObject> _contentContainer;
   Ref<UI::WorldSpaceFontController> _timeLabel;
   Ref<Animator> _animator;
@@ -128,6 +130,7 @@ class BingoAutoDaubView final : public Behaviour {
 
  private:
   void OnWake() override;
+  void OnDisable() override;
   Routine HideAfterDelay();
 
   Ref<SceneObject> _contentContainer;
