@@ -76,10 +76,12 @@ bool IsNumberedInTurn(const std::vector<Ref<IChangeEvent>>& events) {
 
 }  // namespace
 
-std::vector<Ref<IChangeEvent>> TwiceKeptChangeEvents::ReadOne(const std::string& path) {
+std::vector<Ref<IChangeEvent>> TwiceKeptChangeEvents::ReadOne(const std::string& path,
+                                                              size_t* skipped) {
+  if (skipped) *skipped = 0;
   const Ref<ChangeEventMessageList> list = ChangeEventCache(path).ReadFromCache();
   if (!list) return {};
-  return ChangeEventMessageListExtensions::GetChangeEventList(*list);
+  return ChangeEventMessageListExtensions::GetChangeEventList(*list, skipped);
 }
 
 bool TwiceKeptChangeEvents::Exists(const std::string& path) {
@@ -90,13 +92,19 @@ TwiceKeptChangeEvents::Read TwiceKeptChangeEvents::ReadBoth(const std::string& p
                                                             const std::string& copyPath,
                                                             bool numberedInTurn) {
   Read read{.fileWasThere = ChangeEventCache(path).CacheExists()};
-  read.events = ReadOne(path);
+  size_t skippedInTheFile = 0;
+  size_t skippedInTheCopy = 0;
+  read.events = ReadOne(path, &skippedInTheFile);
   // The copy is written after the file and is gone whenever the file is cleared: it holds what
   // the file held, or held one write before, or what the file couldn't take.
-  std::vector<Ref<IChangeEvent>> copy = ReadOne(copyPath);
-  // Of a queue, a file numbered out of turn was damaged, and so was a copy.
-  const bool fileIsSound = !numberedInTurn || IsNumberedInTurn(read.events);
-  const bool copyIsSound = !copy.empty() && (!numberedInTurn || IsNumberedInTurn(copy));
+  std::vector<Ref<IChangeEvent>> copy = ReadOne(copyPath, &skippedInTheCopy);
+  // Of a queue, a file numbered out of turn was damaged, and so was a copy. So was one with an
+  // entry that no change event reads, wherever it stood: one lost at either end leaves the rest in
+  // turn, and one at the front would leave a gap before them that the server refuses.
+  const bool fileIsSound =
+      skippedInTheFile == 0 && (!numberedInTurn || IsNumberedInTurn(read.events));
+  const bool copyIsSound =
+      !copy.empty() && skippedInTheCopy == 0 && (!numberedInTurn || IsNumberedInTurn(copy));
   if ((read.events.empty() && !copy.empty()) ||
       (copyIsSound && (!fileIsSound || IsEarlierStateOf(read.events, copy)))) {
     read.events = std::move(copy);

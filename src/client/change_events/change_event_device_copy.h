@@ -31,8 +31,9 @@ bool WriteBoth(const std::string& path, const std::string& copyPath,
                const std::vector<Ref<IChangeEvent>>& events);
 /// False when either is still there.
 bool RemoveBoth(const std::string& path, const std::string& copyPath);
-/// What one file holds; none when it can't be read.
-std::vector<Ref<IChangeEvent>> ReadOne(const std::string& path);
+/// What one file holds; none when it can't be read. `skipped` counts its entries that are no
+/// change event this game reads.
+std::vector<Ref<IChangeEvent>> ReadOne(const std::string& path, size_t* skipped = nullptr);
 bool Exists(const std::string& path);
 
 }  // namespace TwiceKeptChangeEvents

@@ -1,9 +1,11 @@
 #include "client/change_events/change_event_queue.h"
 
 #include "base/format.h"
+#include "base/log.h"
 #include "platform/tracking/diagnostic_rows.h"
 #include "protocol/messages/core/change_event.gen.h"
 #include "protocol/messages/core/self_describing.h"
+#include "protocol/type_model.h"
 
 namespace Tarnix::Core {
 namespace {
@@ -94,13 +96,30 @@ std::string ChangeEventQueue::VersionsOf(const std::vector<Ref<IChangeEvent>>& e
 }
 
 std::vector<Ref<IChangeEvent>> ChangeEventMessageListExtensions::GetChangeEventList(
-    const ChangeEventMessageList& list) {
+    const ChangeEventMessageList& list, size_t* skipped) {
   std::vector<Ref<IChangeEvent>> events;
+  size_t left = 0;
   for (const Ref<SelfDescribingProtobufMessage>& entry : list.changeEvents) {
-    if (entry->messageType.empty()) continue;
-    if (auto changeEvent = As<IChangeEvent>(GetContainedMessage(entry)))
+    const Ref<ProtobufMessage> message =
+        entry->messageType.empty() ? nullptr : GetContainedMessage(entry);
+    if (auto changeEvent = As<IChangeEvent>(message)) {
       events.push_back(std::move(changeEvent));
+      continue;
+    }
+    // What a newer game wrote, or a name that a flipped bit changed: either way the event is lost
+    // to this game, and whoever reads the list must hear of it. One that didn't decode is logged
+    // where it was read.
+    ++left;
+    const MessageType* type = ProtobufMessage::Model().Find(entry->messageType);
+    if (entry->messageType.empty()) {
+      Log::Warning("Dropped a kept change event that names no type");
+    } else if (message) {
+      Log::Warning("Dropped a kept {0}, which is no change event", entry->messageType);
+    } else if (type == nullptr || !type->listed) {
+      Log::Warning("Dropped a kept change event of the unknown type \"{0}\"", entry->messageType);
+    }
   }
+  if (skipped) *skipped = left;
   return events;
 }
 

@@ -60,8 +60,9 @@ class ChangeEventQueue {
 };
 
 namespace ChangeEventMessageListExtensions {
-/// Skips entries that are not change events.
-std::vector<Ref<IChangeEvent>> GetChangeEventList(const ChangeEventMessageList& list);
+/// Skips entries that are not change events, logging each, and counts them in `skipped`.
+std::vector<Ref<IChangeEvent>> GetChangeEventList(const ChangeEventMessageList& list,
+                                                  size_t* skipped = nullptr);
 }  // namespace ChangeEventMessageListExtensions
 
 }  // namespace Tarnix::Core

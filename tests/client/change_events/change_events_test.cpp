@@ -742,6 +742,37 @@ TEST_F(ChangeEventsTest, UnsentEventsNumberedPastTheLastVersionAreNumberedAgain)
   }
 }
 
+// A flipped bit in an entry's type name leaves a kept event that no type reads. Dropped at either
+// end as in the middle, it is a damaged file: the copy restores every event, and the log names the
+// type.
+TEST_F(ChangeEventsTest, AKeptEventOfAnUnknownTypeIsDamageThatTheCopyMends) {
+  for (const bool first : {true, false}) {
+    SCOPED_TRACE(first);
+    const int64_t before = Ticks();
+    Events().SetCantSendOnTimer(true);
+    QueueEvent(Tick());
+    QueueEvent(Tick());
+    QueueEvent(Tick());
+    Settings::Save();
+    Workers::WaitUntilIdle();
+    const fs::path left = DataFolder().string() + "-left";
+    fs::copy(DataFolder(), left, fs::copy_options::recursive);
+    ProtobufCache<ChangeEventMessageList> cache((left / "changeEvents.pb").string());
+    const auto kept = cache.ReadFromCache();
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->changeEvents.size(), 3u);
+    (first ? kept->changeEvents.front() : kept->changeEvents.back())->messageType =
+        "Tarnix.Core.NoSuchChangeEventMessage";
+    ASSERT_TRUE(cache.WriteToCache(kept));
+    CrashEngineLeaving(left);
+
+    StartClient();
+    Flush();
+    EXPECT_EQ(Ticks(), before + 3);
+    EXPECT_GE(CountLogged("Tarnix.Core.NoSuchChangeEventMessage"), 1);
+  }
+}
+
 // A login that the server failed (its disk, say) leaves the game playing on its kept models with
 // no session, and a call before the next login is turned away for want of one before the server
 // reads its events. That is no sync error: the batch waits, and the login goes again at once.
