@@ -551,6 +551,32 @@ TEST_F(HudTest, ALevelFillsItsBarAndACooldownDrainsFromWhatIsLeft) {
   player.Wait(0.3);
 }
 
+// The meter put away while a level's bar fills, and brought back, ends the gain: the next level's
+// bar shows, rather than the last one standing full.
+TEST_F(HudTest, AMeterPutAwayMidGainShowsTheNewLevelOnItsReturn) {
+  const auto meter = New<FakeMeter>();
+  const auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);
+  view->Present();
+  StartRound(2, 2);
+  const std::string bars = "bingo_boost_meter_view/Panel/Bars/";
+  player.WaitFor("bingo_boost_meter_view/Panel/Fire/Level0");
+  meter->Charge(0);
+  player.Wait(0.5);
+  meter->Charge(1.5f);
+  player.Wait(0.15);
+  const Ref<SceneObject> panel = player.Find("bingo_boost_meter_view");
+  ASSERT_TRUE(panel);
+  panel->SetActive(false);
+  RunFrames(2);
+  panel->SetActive(true);
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo(bars + "Level0")) << "the filled level's bar still stands";
+  ASSERT_TRUE(player.Sees(bars + "Level1"));
+  EXPECT_FLOAT_EQ(player.Find(bars + "Level1")->GetComponent<Slider>()->Value(), 0.5f);
+  view->Dismiss();
+  player.Wait(0.3);
+}
+
 TEST_F(HudTest, AnArrowPointsAtTheFullMeterUntilACooldownStarts) {
   const auto meter = New<FakeMeter>();
   const auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);

@@ -82,6 +82,14 @@ void PowerUpMeterView::OnWake() {
   }
 }
 
+void PowerUpMeterView::OnEnable() {
+  // Put away while a level's bar filled, the gain's end was lost with its routine: back, the gain
+  // ends now, so the new level, its bar and its level-up show.
+  if (!std::exchange(_levelGainPending, false)) return;
+  if (const PowerUpMeterBarOutlets* bar = CachedMeterBar()) bar->barSlider->SetValue(1);
+  HandleSliderFinishedAnimatingToNewLevel(false);
+}
+
 void PowerUpMeterView::OnDestroy() {}
 
 void PowerUpMeterView::OnViewShowBegin(SceneObject&) {
@@ -90,6 +98,7 @@ void PowerUpMeterView::OnViewShowBegin(SceneObject&) {
 
 void PowerUpMeterView::OnViewDismiss(SceneObject&) {
   _levelGainEnd.Stop();
+  _levelGainPending = false;
   if (_highlightArrowAction) _highlightArrowAction->Undo();
   // The panel waits in its pool for the next round's meter: it keeps nothing of this one.
   _dataSource = nullptr;
@@ -99,6 +108,7 @@ void PowerUpMeterView::OnViewDismiss(SceneObject&) {
 void PowerUpMeterView::Configure(const PowerUpMeterViewConfig& config) {
   _delegate = config.Delegate;
   _dataSource = config.DataSource;
+  _levelGainPending = false;
   _cachedChargeLevel = _dataSource->PowerUpChargeLevel();
   _shouldAnimateCachedChargeMeter = false;
   Refresh();
@@ -216,6 +226,7 @@ void PowerUpMeterView::AnimateCachedMeterBar() {
   _sliderAnimation = StartRoutine(AnimateSlider(bar->barSlider, from, 1, _sliderChargeAnimateTime));
   _levelGainEnd.Stop();
   _levelGainEnd = StartRoutine(LevelGainEnd(_sliderChargeAnimateTime));
+  _levelGainPending = _levelGainEnd.IsRunning();
 }
 
 Routine PowerUpMeterView::AnimateSlider(Ref<Slider> slider, float from, float to, float seconds) {
@@ -230,6 +241,7 @@ Routine PowerUpMeterView::AnimateSlider(Ref<Slider> slider, float from, float to
 
 Routine PowerUpMeterView::LevelGainEnd(float delay) {
   co_await WaitSeconds(delay);
+  _levelGainPending = false;
   HandleSliderFinishedAnimatingToNewLevel(false);
 }
 
@@ -254,6 +266,7 @@ void PowerUpMeterView::HandleSliderFinishedAnimatingToNewLevel(bool manuallyCanc
 
 void PowerUpMeterView::StartCooldownAnimation() {
   _levelGainEnd.Stop();
+  _levelGainPending = false;
   _shouldAnimateCachedChargeMeter = false;
   ShowCurrentLevel();
   RefreshMeterBar();

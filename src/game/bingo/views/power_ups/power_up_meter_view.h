@@ -96,6 +96,7 @@ class PowerUpMeterView final : public Behaviour,
 
  private:
   void OnWake() override;
+  void OnEnable() override;
   void OnDestroy() override;
   void OnLateFrame() override;
   const PowerUpMeterBarOutlets* CachedMeterBar() const;
@@ -134,6 +135,7 @@ class PowerUpMeterView final : public Behaviour,
   Ref<IPowerUpMeterViewDelegate> _delegate;
   RoutineHandle _sliderAnimation;
   RoutineHandle _levelGainEnd;
+  bool _levelGainPending = false;  // a level's bar is filling, and the gain is yet to end
   bool _shouldAnimateCachedChargeMeter = false;
   Subscription _viewEvents;
 };
