@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
@@ -203,6 +206,57 @@ class FlashScreensTest : public Testing::ViewTest {
   }
   static Ref<ITournamentRoomData> SuperRoom() {
     return SuperTournamentManager::Instance()->LoadTournamentRoomData(kSuperBracket);
+  }
+
+  using Dispose = std::function<void()>;
+  /// By its template's name, a showing of a panel, which hands back its end.
+  using PanelShowings = std::vector<std::pair<std::string, std::function<Dispose()>>>;
+
+  /// A place of the size under the main views, with a manager of its own.
+  Ref<UI::ViewManager> PlaceFor(const std::string& name, Vector2 size) {
+    const auto place = SceneObject::Create(name, &MainViews()->Owner());
+    place->AddComponent<RectTransform>()->SetSize(size);
+    return place->AddComponent<UI::ViewManager>();
+  }
+
+  /// The tournaments' lobby panel, the flash one, the world map's countdown and the teams' bar,
+  /// each in a place of its own.
+  PanelShowings LobbyPanels() {
+    PlaceFor("TournamentViewContainer", {368, 42});
+    PlaceFor("FlashTournamentViewContainer", {368, 42});
+    PlaceFor("WorldMapTournamentTimer", {240, 40});
+    const auto teams = PlaceFor("TeamBarPlace", {600, 80});
+    const auto board = SuperTournamentLeaderboardManagerLocator::GetManager();
+    return {
+        {"tournament_view",
+         [] {
+           const auto panel = New<TournamentLobbyViewController>(102);
+           TournamentLobbyViewController::Present(panel);
+           return Dispose([panel] { panel->Dispose(); });
+         }},
+        {"flash_tournament_view_canvas",
+         [] {
+           const auto panel =
+               TournamentManagerFactory::GetManager()->PresentTournamentLobbyView(102);
+           return Dispose([panel] { panel->Dispose(); });
+         }},
+        {TournamentWorldMapTimerViewController::kFlashTimerPrefabName,
+         [] {
+           const auto timer = New<TournamentWorldMapTimerViewController>(
+               "WorldMapTournamentTimer",
+               TournamentWorldMapTimerViewController::kFlashTimerPrefabName, SuperRoom());
+           TournamentWorldMapTimerViewController::Present(timer);
+           return Dispose([timer] { timer->Dispose(); });
+         }},
+        {"teams_info_canvas",
+         [teams, board] {
+           const auto bar = New<FlashTournamentHubScoreBarViewController>(
+               teams, New<FlashTournamentHubScoreBarViewDataSource>(kSuperBracket, board),
+               New<FlashTournamentHubScoreBarViewDelegate>(kSuperBracket, SuperRoom(), board));
+           FlashTournamentHubScoreBarViewController::Present(bar);
+           return Dispose([bar] { bar->Dispose(); });
+         }},
+    };
   }
 };
 
@@ -869,46 +923,7 @@ TEST_F(FlashScreensTest, ADisposedWorldMapCountdownKeepsNothingOfItsTournament) 
 // waited in its pool to be handed to the next showing as it came.
 TEST_F(FlashScreensTest, APanelThatComesWithoutWhatItShowsGoesAndTheNextIsWhole) {
   StartWithBrackets();
-  using Dispose = std::function<void()>;
-  const auto placeFor = [&](const std::string& name, Vector2 size) {
-    const auto place = SceneObject::Create(name, &MainViews()->Owner());
-    place->AddComponent<RectTransform>()->SetSize(size);
-    return place->AddComponent<UI::ViewManager>();
-  };
-  placeFor("TournamentViewContainer", {368, 42});
-  placeFor("FlashTournamentViewContainer", {368, 42});
-  placeFor("WorldMapTournamentTimer", {240, 40});
-  const auto teams = placeFor("TeamBarPlace", {600, 80});
-  const auto board = SuperTournamentLeaderboardManagerLocator::GetManager();
-  const std::vector<std::pair<std::string, std::function<Dispose()>>> panels = {
-      {"tournament_view",
-       [] {
-         const auto panel = New<TournamentLobbyViewController>(102);
-         TournamentLobbyViewController::Present(panel);
-         return Dispose([panel] { panel->Dispose(); });
-       }},
-      {"flash_tournament_view_canvas",
-       [] {
-         const auto panel = TournamentManagerFactory::GetManager()->PresentTournamentLobbyView(102);
-         return Dispose([panel] { panel->Dispose(); });
-       }},
-      {TournamentWorldMapTimerViewController::kFlashTimerPrefabName,
-       [] {
-         const auto timer = New<TournamentWorldMapTimerViewController>(
-             "WorldMapTournamentTimer",
-             TournamentWorldMapTimerViewController::kFlashTimerPrefabName, SuperRoom());
-         TournamentWorldMapTimerViewController::Present(timer);
-         return Dispose([timer] { timer->Dispose(); });
-       }},
-      {"teams_info_canvas",
-       [&] {
-         const auto bar = New<FlashTournamentHubScoreBarViewController>(
-             teams, New<FlashTournamentHubScoreBarViewDataSource>(kSuperBracket, board),
-             New<FlashTournamentHubScoreBarViewDelegate>(kSuperBracket, SuperRoom(), board));
-         FlashTournamentHubScoreBarViewController::Present(bar);
-         return Dispose([bar] { bar->Dispose(); });
-       }},
-  };
+  const PanelShowings panels = LobbyPanels();
   for (const auto& [name, present] : panels) {
     SCOPED_TRACE(name);
     const auto bare = Tarnix::Testing::StripTemplateOnce<UI::ReusableView>(name);
@@ -934,21 +949,10 @@ TEST_F(FlashScreensTest, APanelThatComesWithoutWhatItShowsGoesAndTheNextIsWhole)
 // teams' bar all go so.
 TEST_F(FlashScreensTest, APanelLetGoWhileItLoadsLeavesItsViewToTheNext) {
   StartWithBrackets();
-  using Dispose = std::function<void()>;
-  const auto placeFor = [&](const std::string& name, Vector2 size) {
-    const auto place = SceneObject::Create(name, &MainViews()->Owner());
-    place->AddComponent<RectTransform>()->SetSize(size);
-    return place->AddComponent<UI::ViewManager>();
-  };
-  const auto header = placeFor("HeaderPlace", {600, 80});
-  placeFor("TournamentViewContainer", {368, 42});
-  placeFor("FlashTournamentViewContainer", {368, 42});
-  placeFor("WorldMapTournamentTimer", {240, 40});
-  const auto teams = placeFor("TeamBarPlace", {600, 80});
-  const auto board = SuperTournamentLeaderboardManagerLocator::GetManager();
+  const auto header = PlaceFor("HeaderPlace", {600, 80});
   const auto data =
       New<SuperTournamentHubViewControllerData>("Nova", "#5AD1FF", SuperRoom(), true, 0);
-  const std::vector<std::pair<std::string, std::function<Dispose()>>> panels = {
+  PanelShowings panels = {
       {"FlashTournamentInfoContainer",
        [&] {
          const auto shown = New<TournamentHubHeaderViewController>(
@@ -956,34 +960,8 @@ TEST_F(FlashScreensTest, APanelLetGoWhileItLoadsLeavesItsViewToTheNext) {
          TournamentHubHeaderViewController::Present(shown);
          return Dispose([shown] { shown->Dispose(); });
        }},
-      {"tournament_view",
-       [] {
-         const auto panel = New<TournamentLobbyViewController>(102);
-         TournamentLobbyViewController::Present(panel);
-         return Dispose([panel] { panel->Dispose(); });
-       }},
-      {"flash_tournament_view_canvas",
-       [] {
-         const auto panel = TournamentManagerFactory::GetManager()->PresentTournamentLobbyView(102);
-         return Dispose([panel] { panel->Dispose(); });
-       }},
-      {TournamentWorldMapTimerViewController::kFlashTimerPrefabName,
-       [] {
-         const auto timer = New<TournamentWorldMapTimerViewController>(
-             "WorldMapTournamentTimer",
-             TournamentWorldMapTimerViewController::kFlashTimerPrefabName, SuperRoom());
-         TournamentWorldMapTimerViewController::Present(timer);
-         return Dispose([timer] { timer->Dispose(); });
-       }},
-      {"teams_info_canvas",
-       [&] {
-         const auto bar = New<FlashTournamentHubScoreBarViewController>(
-             teams, New<FlashTournamentHubScoreBarViewDataSource>(kSuperBracket, board),
-             New<FlashTournamentHubScoreBarViewDelegate>(kSuperBracket, SuperRoom(), board));
-         FlashTournamentHubScoreBarViewController::Present(bar);
-         return Dispose([bar] { bar->Dispose(); });
-       }},
   };
+  std::ranges::move(LobbyPanels(), std::back_inserter(panels));
   for (const auto& [name, present] : panels) {
     SCOPED_TRACE(name);
     present()();
