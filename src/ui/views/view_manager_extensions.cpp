@@ -92,10 +92,10 @@ void TellUnmade(const Recipient& recipient) {
   recipient.onFailed();
 }
 
-/// Undoes what the requester has done in the hope of a view, so that the game goes on.
-void GiveUp(const Ref<ViewManager>& viewManager, const Ref<SceneObject>& view,
-            const Recipient& recipient, const AwaitedView* awaited) {
-  Log::Error("The view \"{0}\" could not be created.", view->Name());
+/// Takes back a view that nobody will have, unless another ask was handed it, and tells the
+/// requester, so that the game goes on.
+void TakeBack(const Ref<ViewManager>& viewManager, const Ref<SceneObject>& view,
+              const Recipient& recipient, const AwaitedView* awaited) {
   if (awaited) {
     DiscardUnlessTaken(viewManager, view, *awaited);
   } else {
@@ -105,6 +105,13 @@ void GiveUp(const Ref<ViewManager>& viewManager, const Ref<SceneObject>& view,
     removeUnneeded(viewManager);
   }
   TellUnmade(recipient);
+}
+
+/// Undoes what the requester has done in the hope of a view, so that the game goes on.
+void GiveUp(const Ref<ViewManager>& viewManager, const Ref<SceneObject>& view,
+            const Recipient& recipient, const AwaitedView* awaited) {
+  Log::Error("The view \"{0}\" could not be created.", view->Name());
+  TakeBack(viewManager, view, recipient, awaited);
 }
 
 /// The view, or the manager it was to go under, went before it could be handed over.
@@ -131,15 +138,7 @@ bool IsAskerGone(const Recipient& recipient) {
 void Unwanted(const Ref<ViewManager>& viewManager, const Ref<SceneObject>& view,
               const Recipient& recipient, const AwaitedView* awaited) {
   Log::Warning("The view \"{0}\" came after whoever asked for it had gone.", view->Name());
-  if (awaited) {
-    DiscardUnlessTaken(viewManager, view, *awaited);
-  } else {
-    Discard(viewManager, view);
-  }
-  if (const auto& removeUnneeded = ViewSnapshots::Served().removeUnneeded) {
-    removeUnneeded(viewManager);
-  }
-  TellUnmade(recipient);
+  TakeBack(viewManager, view, recipient, awaited);
 }
 
 /// Hands `view` to `recipient`; `awaited` is set for a view made for it, which another ask may

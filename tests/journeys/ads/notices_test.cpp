@@ -10,9 +10,9 @@
 #include "features/ads/notices/display_notices.h"
 #include "features/ads/notices/mandatory_notice_view.h"
 #include "features/ads/notices/notice_dialogs.h"
-#include "platform/device/desktop_bridge.h"
 #include "protocol/messages/live_ops/notice.gen.h"
 #include "protocol/messages/live_ops/notice_kinds.gen.h"
+#include "tests/support/client/link_bridge.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/dialogs/customer_service_info_dialog.h"
 #include "ui/dialogs/message_dialog.h"
@@ -37,18 +37,6 @@ void PresentNotice(const Ref<INoticeMessage>& notice) {
 }
 
 class NoticesJourney : public JourneyTest {};
-
-/// Keeps the addresses that it is asked to open.
-class LinkBridge final : public Core::DesktopBridge {
- public:
-  std::vector<std::string> opened;
-
- protected:
-  bool OpenUrl(const std::string& url) override {
-    opened.push_back(url);
-    return true;
-  }
-};
 
 TEST_F(NoticesJourney, AnnouncementsGoInOrderAheadOfTheDialogsThatWait) {
   Boot();
@@ -129,7 +117,7 @@ TEST_F(NoticesJourney, AMandatoryNoticeCantBeClosedAndABadLinkOpensNothing) {
 // A notice whose dialog the game lacks is skipped, and the sale behind it shows; its link opens
 // and leaves it open for the player's return. The list is taken once.
 TEST_F(NoticesJourney, ANoticeWithoutADialogIsSkippedAndASalesLinkLeavesItOpen) {
-  const auto bridge = New<LinkBridge>();
+  const auto bridge = New<Testing::LinkBridge>();
   Core::DeviceBridgeLocator::SetBridge(bridge);
   Boot();
   player.Wait(0.5);
@@ -318,7 +306,7 @@ TEST_F(NoticesJourney, DecliningTheRatingRequestTellsTheServerOnceAndOffersCusto
 // Two fingers on the rating request's buttons in one frame answer it once: one refusal told, one
 // customer-service screen, and no page opened behind them.
 TEST_F(NoticesJourney, TwoFingersOnTheRatingRequestAnswerItOnce) {
-  const auto bridge = New<LinkBridge>();
+  const auto bridge = New<Testing::LinkBridge>();
   Core::DeviceBridgeLocator::SetBridge(bridge);
   Boot();
   auto notice = New<RateThisGameNoticeMessage>();
@@ -342,7 +330,7 @@ TEST_F(NoticesJourney, TwoFingersOnTheRatingRequestAnswerItOnce) {
 
 // And on an announcement's button, which runs its action once.
 TEST_F(NoticesJourney, TwoFingersOnAnAnnouncementRunItsActionOnce) {
-  const auto bridge = New<LinkBridge>();
+  const auto bridge = New<Testing::LinkBridge>();
   Core::DeviceBridgeLocator::SetBridge(bridge);
   Boot();
   auto notice = Announcement("Tonight's lanterns.");
@@ -360,7 +348,7 @@ TEST_F(NoticesJourney, TwoFingersOnAnAnnouncementRunItsActionOnce) {
 // A link that leaves its dialog open is opened once for two fingers on its button in one frame,
 // on the sale's notice and on the mandatory one alike; the next press opens it again.
 TEST_F(NoticesJourney, TwoFingersOnALinkThatStaysOpenOpenItOnce) {
-  const auto bridge = New<LinkBridge>();
+  const auto bridge = New<Testing::LinkBridge>();
   Core::DeviceBridgeLocator::SetBridge(bridge);
   Boot();
   player.Wait(0.5);

@@ -7,9 +7,9 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
 #include "features/quests/quest_manager.h"
-#include "platform/device/desktop_bridge.h"
 #include "protocol/messages/core/quests/quest.gen.h"
 #include "protocol/messages/core/quests/quest_views.gen.h"
+#include "tests/support/client/link_bridge.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Quests {
@@ -94,22 +94,10 @@ TEST_F(QuestDialogsJourney, AGoalCompleteShowsItsRewardAndMarksItSeen) {
   EXPECT_EQ(controller->QuestRewardLabel(), "");
 }
 
-/// Keeps the addresses that it is asked to open.
-class LinkBridge final : public Core::DesktopBridge {
- public:
-  std::vector<std::string> opened;
-
- protected:
-  bool OpenUrl(const std::string& url) override {
-    opened.push_back(url);
-    return true;
-  }
-};
-
 // The list stays up behind a goal's link: two fingers on the row's button in one frame open the
 // link once, and a later press opens it again.
 TEST_F(QuestDialogsJourney, TwoFingersOnAGoalsLinkOpenItOnce) {
-  const auto bridge = New<LinkBridge>();
+  const auto bridge = New<Testing::LinkBridge>();
   Core::DeviceBridgeLocator::SetBridge(bridge);
   Boot();
   const auto quest = WarmUp();

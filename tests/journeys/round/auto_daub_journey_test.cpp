@@ -28,6 +28,24 @@ class AutoDaubJourney : public PreGameOfferJourney {
     WaitForTheOffer(kDialog);
   }
 
+  /// Four cards picked, and the offer's Back pressed: the picker is up again.
+  void BackOutToThePicker() {
+    PickFourCards();
+    player.Tap("auto_daub_dialog/Panel/Back");
+    player.WaitFor("card_picker_dialog");
+    player.Wait(0.5);
+  }
+
+  /// Four cards picked again, the offer skipped, and the round's countdown over.
+  void OnIntoTheRound() {
+    player.ChooseCards(4);
+    WaitForTheOffer(kDialog);
+    player.Tap("auto_daub_dialog/Panel/Skip");
+    player.WaitFor("waiting_countdown_dialog");
+    player.WaitUntilGone("waiting_countdown_dialog", 15);
+    player.Wait(1);
+  }
+
   Ref<Animator> Graph() const {
     return SceneObject::Find("/Application/BingoRoom")->GetComponent<Animator>();
   }
@@ -168,33 +186,17 @@ TEST_F(AutoDaubJourney, TheBackKeyReturnsToThePickerAsTheBackButtonDoes) {
 
 TEST_F(AutoDaubJourney, BackToThePickerKeepsOneWinPatternPanelWhichTheRoundPutsAway) {
   constexpr char kPatterns[] = "bingo_win_patterns_small_view";
-  PickFourCards();
-  player.Tap("auto_daub_dialog/Panel/Back");
-  player.WaitFor("card_picker_dialog");
-  player.Wait(0.5);
+  BackOutToThePicker();
   EXPECT_EQ(player.FindAll(kPatterns).size(), 1u) << "the picker shows its patterns once";
-  player.ChooseCards(4);
-  WaitForTheOffer(kDialog);
-  player.Tap("auto_daub_dialog/Panel/Skip");
-  player.WaitFor("waiting_countdown_dialog");
-  player.WaitUntilGone("waiting_countdown_dialog", 15);
-  player.Wait(1);
+  OnIntoTheRound();
   EXPECT_TRUE(player.SeesNo(kPatterns)) << "the patterns panel left over the round's own panel";
 }
 
 TEST_F(AutoDaubJourney, BackToThePickerKeepsOneBoostMeterWhichTheRoundShowsOnce) {
   constexpr char kMeter[] = "bingo_boost_meter_view";
-  PickFourCards();
-  player.Tap("auto_daub_dialog/Panel/Back");
-  player.WaitFor("card_picker_dialog");
-  player.Wait(0.5);
+  BackOutToThePicker();
   EXPECT_EQ(player.FindAll(kMeter).size(), 1u) << "the picker shows its meter once";
-  player.ChooseCards(4);
-  WaitForTheOffer(kDialog);
-  player.Tap("auto_daub_dialog/Panel/Skip");
-  player.WaitFor("waiting_countdown_dialog");
-  player.WaitUntilGone("waiting_countdown_dialog", 15);
-  player.Wait(1);
+  OnIntoTheRound();
   EXPECT_EQ(player.FindAll(kMeter).size(), 1u) << "a meter left over the round's own";
   player.Screenshot("auto_daub_back_round_meter");
 }

@@ -31,8 +31,8 @@
 #include "game_data/rooms/room_actions.h"
 #include "game_data/rooms/room_list.h"
 #include "game_data/user/app_user_stats.h"
-#include "platform/device/desktop_bridge.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
+#include "tests/support/client/link_bridge.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/engine/let_go.h"
 #include "tests/support/game/game_models.h"
@@ -283,20 +283,8 @@ TEST_F(LobbyTest, SettingsOpenFromTheHudAndHelpFromThem) {
   EXPECT_TRUE(player.SeesText("Version"));
 }
 
-/// Keeps the addresses that it is asked to open.
-class RecordingBridge final : public Core::DesktopBridge {
- public:
-  std::vector<std::string> opened;
-
- protected:
-  bool OpenUrl(const std::string& url) override {
-    opened.push_back(url);
-    return true;
-  }
-};
-
 TEST_F(LobbyTest, HelpOpensOnlyWebAddressesThatTheServerGives) {
-  const auto bridge = New<RecordingBridge>();
+  const auto bridge = New<Testing::LinkBridge>();
   Core::DeviceBridgeLocator::SetBridge(bridge);
   ShowLobby();
   EditSharedConstants().helpUrl = "file:///etc/passwd";

@@ -15,10 +15,10 @@
 #include "engine/storage/settings.h"
 #include "engine/ui/controls/toggle.h"
 #include "features/social/gifting/fb_gifting_model.h"
-#include "platform/device/desktop_bridge.h"
 #include "platform/device/device_orientation_event_manager.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/client/link_bridge.h"
 #include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/presentation/view_presentation_manager.h"
@@ -70,22 +70,10 @@ TEST_P(PuzzleScreensJourney, OutOfEnergyOffersTheNextGameDownEachTime) {
   EXPECT_EQ(closed, 4);
 }
 
-/// A phone that keeps the addresses that it is asked to open, with no game on it.
-class OpeningPhone final : public Core::DesktopBridge {
- public:
-  std::vector<std::string> opened;
-
- protected:
-  bool OpenUrl(const std::string& url) override {
-    opened.push_back(url);
-    return true;
-  }
-};
-
 // Two fingers on the promotion's install button in one frame open its page once.
 TEST_P(PuzzleScreensJourney, TwoFingersOnAPromotionsInstallOpenItsPageOnce) {
   Settings::DeleteKey(Energy::OutOfEnergyPromotions::kMaxPrioritySetting);
-  const auto phone = New<OpeningPhone>();
+  const auto phone = New<Testing::LinkBridge>();
   Core::DeviceBridgeLocator::SetBridge(phone);
   player.Tap("Screens/OutOfEnergy");
   player.WaitFor("out_of_energy_promotions_dialog/Panel/Body/Install");
