@@ -577,6 +577,44 @@ TEST_F(HudTest, AMeterPutAwayMidGainShowsTheNewLevelOnItsReturn) {
   player.Wait(0.3);
 }
 
+// The meter's own component switched off and on while a level's bar fills keeps its routine: the
+// gain ends once, when that routine does, and the next level's bar then rises once to its share.
+TEST_F(HudTest, AMeterSwitchedOffAloneMidGainEndsTheGainOnce) {
+  const auto meter = New<FakeMeter>();
+  const auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);
+  view->Present();
+  StartRound(2, 2);
+  const std::string bars = "bingo_boost_meter_view/Panel/Bars/";
+  player.WaitFor("bingo_boost_meter_view/Panel/Fire/Level0");
+  meter->Charge(0);
+  player.Wait(0.5);
+  meter->Charge(1.5f);
+  player.Wait(0.15);
+  const Ref<SceneObject> panel = player.Find("bingo_boost_meter_view");
+  ASSERT_TRUE(panel);
+  const Ref<PowerUps::PowerUpMeterView> component =
+      panel->GetComponent<PowerUps::PowerUpMeterView>();
+  ASSERT_TRUE(component);
+  component->SetEnabled(false);
+  RunFrames(1);
+  component->SetEnabled(true);
+  RunFrames(1);
+  EXPECT_TRUE(player.Sees(bars + "Level0"))
+      << "the gain ended as the meter came back, and its routine, still running, ends it again";
+  float highest = 0;
+  for (int frame = 0; frame < 90; ++frame) {
+    RunFrames(1);
+    const Ref<SceneObject> next = player.Find(bars + "Level1");
+    if (!next || !next->IsActiveInHierarchy()) continue;
+    const float value = next->GetComponent<Slider>()->Value();
+    EXPECT_GE(value + 1e-4f, highest) << "the next level's bar dropped back at frame " << frame;
+    highest = std::max(highest, value);
+  }
+  EXPECT_FLOAT_EQ(highest, 0.5f);
+  view->Dismiss();
+  player.Wait(0.3);
+}
+
 TEST_F(HudTest, AnArrowPointsAtTheFullMeterUntilACooldownStarts) {
   const auto meter = New<FakeMeter>();
   const auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);

@@ -84,8 +84,10 @@ void PowerUpMeterView::OnWake() {
 
 void PowerUpMeterView::OnEnable() {
   // Put away while a level's bar filled, the gain's end was lost with its routine: back, the gain
-  // ends now, so the new level, its bar and its level-up show.
-  if (!std::exchange(_levelGainPending, false)) return;
+  // ends now, so the new level, its bar and its level-up show. Only the component switched off
+  // keeps its routine, which ends the gain itself.
+  if (!_levelGainPending || _levelGainEnd.IsRunning()) return;
+  _levelGainPending = false;
   if (const PowerUpMeterBarOutlets* bar = CachedMeterBar()) bar->barSlider->SetValue(1);
   HandleSliderFinishedAnimatingToNewLevel(false);
 }
