@@ -471,6 +471,30 @@ TEST_F(EventTrayJourney, AnIconWhoseTemplateComesBrokenLeavesNothingInItsCell) {
   }
 }
 
+// The tray switched off and on again keeps its icons, and the task chain's still opens the chain:
+// it forgot its controller as its object went away, and took no more taps.
+TEST_F(EventTrayJourney, AChainsIconPutAwayAndBackStillOpensTheChain) {
+  RunOnly({{kTaskChain, 50 * 60}, {kWords, 150 * 60}});
+  StartEveryEvent();
+  Boot();
+  player.WaitUntil("the tray, its dialogs closed", [&] {
+    if (player.Sees("task_chain_dialog/Panel/Close") &&
+        player.CanTap("task_chain_dialog/Panel/Close"))
+      player.Tap("task_chain_dialog/Panel/Close");
+    return !player.Sees("task_chain_dialog") &&
+           player.Sees(Cell(2) + "/limited_time_event_button_view");
+  });
+  player.Wait(0.6);
+  const Ref<SceneObject> tray = player.Find("EventTray");
+  ASSERT_TRUE(tray);
+  tray->SetActive(false);
+  player.Wait(0.3);
+  tray->SetActive(true);
+  player.Wait(0.6);
+  player.Tap(Cell(1) + "/task_chain_hud_view");
+  player.WaitFor("task_chain_dialog", 3);
+}
+
 // The event notices wait while a round is under way, from its start request to its end. A player
 // who goes home in the middle of one meets them again in the lobby: that round's end never comes,
 // and they waited for the end of the next round played.

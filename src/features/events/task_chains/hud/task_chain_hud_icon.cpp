@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "assets/pools/object_pool.h"
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
 #include "core/text/string_utils.h"
@@ -30,7 +31,7 @@ std::string Shortened(int number) {
 
 }  // namespace
 
-class TaskChainHUDIconView final : public Behaviour {
+class TaskChainHUDIconView final : public Behaviour, public Core::IPooledPart {
  public:
   static void Describe(Fields<TaskChainHUDIconView>& fields) {
     fields.Required("canvasGroup", &TaskChainHUDIconView::_canvasGroup);
@@ -78,7 +79,9 @@ class TaskChainHUDIconView final : public Behaviour {
 
   const Ref<CanvasGroup>& GetCanvasGroup() const { return _canvasGroup; }
 
-  void OnDisable() override {
+  // The icon forgets its controller as the pool takes it back, not when it is put away: a tray
+  // switched off and on again keeps the same icons, which must still hear taps and refreshes.
+  void Forget() override {
     _dataSource = nullptr;
     _delegate = nullptr;
     _sprites.Stop();
