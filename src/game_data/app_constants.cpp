@@ -63,12 +63,12 @@ int AppConstants::MostCardsShownPerPage() const {
   return most;
 }
 
-const std::vector<int>& AppConstants::CurrencyIdPriorityList() const {
+std::vector<int> AppConstants::CurrencyIdPriorityList() const {
   if (!_currencyIdPriorityList) _currencyIdPriorityList = Values().currencyIdPriorityList;
   return *_currencyIdPriorityList;
 }
 
-const OrderedSet<int>& AppConstants::EnterTournamentRewardedVideoGroupIds() const {
+OrderedSet<int> AppConstants::EnterTournamentRewardedVideoGroupIds() const {
   if (!_enterTournamentRewardedVideoEnabledGroupIds) {
     _enterTournamentRewardedVideoEnabledGroupIds =
         ToSet(Values().enterTournamentRewardedVideoEnabledGroupIds);
@@ -76,7 +76,7 @@ const OrderedSet<int>& AppConstants::EnterTournamentRewardedVideoGroupIds() cons
   return *_enterTournamentRewardedVideoEnabledGroupIds;
 }
 
-const OrderedSet<int>& AppConstants::ReplayTournamentRewardedVideoEnabledGroupIds() const {
+OrderedSet<int> AppConstants::ReplayTournamentRewardedVideoEnabledGroupIds() const {
   if (!_replayTournamentRewardedVideoEnabledGroupIds) {
     _replayTournamentRewardedVideoEnabledGroupIds =
         ToSet(Values().replayTournamentRewardedVideoEnabledGroupIds);

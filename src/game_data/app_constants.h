@@ -45,8 +45,9 @@ class AppConstants final : public Core::GameContextModel<AppConstantsMessage, Ap
   int PreGameExtraBallsCurrencyId() const { return Values().preGameExtraBallsCurrencyId; }
   int PreGameExtraChestsCurrencyId() const { return Values().preGameExtraChestsCurrencyId; }
   int PreGamePowerUpCurrencyId() const { return Values().preGamePowerUpCurrencyId; }
-  /// The order in which a price is offered and topped up. The same list until the next message.
-  const std::vector<int>& CurrencyIdPriorityList() const;
+  /// The order in which a price is offered and topped up, built at its first read after each
+  /// message. A copy: a list that a caller holds stays as it was when the next message comes.
+  std::vector<int> CurrencyIdPriorityList() const;
   int FavorPerMysteryChestKey() const;
 
   // Before a round
@@ -163,9 +164,10 @@ class AppConstants final : public Core::GameContextModel<AppConstantsMessage, Ap
   int MaxReplayFlashTournamentPromptedPerTournament() const {
     return Values().maxReplayFlashTournamentPromptedPerTournament;
   }
-  /// Both sets are built at their first read after each message and kept until the next.
-  const OrderedSet<int>& EnterTournamentRewardedVideoGroupIds() const;
-  const OrderedSet<int>& ReplayTournamentRewardedVideoEnabledGroupIds() const;
+  /// Both sets are built at their first read after each message and kept until the next; each
+  /// read is a copy, which the next message leaves as it was.
+  OrderedSet<int> EnterTournamentRewardedVideoGroupIds() const;
+  OrderedSet<int> ReplayTournamentRewardedVideoEnabledGroupIds() const;
 
   // Friends
   bool IsFacebookSupported() const { return false; }

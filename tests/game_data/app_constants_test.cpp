@@ -74,6 +74,7 @@ TEST_F(AppConstantsTest, TemplatesAndSoundKeysFollowTheCountsTheServerNames) {
   message->wheelPrefabNames = Names({{4, "wheel_container_four_cards"}});
   message->difficultySoundKeyThresholds = Names({{1, "easy"}, {3, "hard"}});
   message->currencyIdPriorityList = {5, 2};
+  message->enterTournamentRewardedVideoEnabledGroupIds = {3, 3, 4};
   Deliver(message);
   const auto constants = AppConstants::Instance();
   EXPECT_EQ(constants->WheelPrefabName(4), "wheel_container_four_cards");
@@ -83,12 +84,16 @@ TEST_F(AppConstantsTest, TemplatesAndSoundKeysFollowTheCountsTheServerNames) {
   EXPECT_EQ(constants->DifficultySoundKeys().GetCurrentValue(2), "easy");
   EXPECT_EQ(constants->DifficultySoundKeys().GetCurrentValue(7), "hard");
 
-  const std::vector<int> before = constants->CurrencyIdPriorityList();
+  // What a caller holds of a list or a set, however it holds it, outlives the next message.
+  const auto& before = constants->CurrencyIdPriorityList();
+  const auto& groupsBefore = constants->EnterTournamentRewardedVideoGroupIds();
   const auto next = New<AppConstantsMessage>();
   next->currencyIdPriorityList = {2};
   Deliver(next);
   EXPECT_EQ(constants->CurrencyIdPriorityList(), std::vector<int>{2});
   EXPECT_EQ(before, (std::vector<int>{5, 2}));
+  EXPECT_EQ(groupsBefore.ToVector(), (std::vector<int>{3, 4}));
+  EXPECT_FALSE(constants->EnterTournamentRewardedVideoGroupIds().Contains(3));
   EXPECT_TRUE(constants->DifficultySoundKeys().GetCurrentValue(7).empty())
       << "a message without thresholds leaves none of the old ones";
   EXPECT_FALSE(constants->IsFacebookSupported());
