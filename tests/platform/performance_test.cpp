@@ -23,6 +23,7 @@
 #include "platform/device/reachability.h"
 #include "platform/diagnostics/load_failures.h"
 #include "platform/performance/animation_performance_listener.h"
+#include "platform/performance/fps_bucket_tracker.h"
 #include "platform/performance/fps_tracker.h"
 #include "platform/performance/performance_tiers.h"
 #include "platform/performance/performance_tracker.h"
@@ -35,6 +36,7 @@
 #include "platform/tracking/progress_rows.h"
 #include "platform/tracking/timing_rows.h"
 #include "platform/tracking/touch_tracker.h"
+#include "protocol/messages/change_events/performance_samples.gen.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/client/tracking_recorder.h"
@@ -403,6 +405,56 @@ TEST_F(PerformanceTest, TheSamplersBucketsStandInOrderOnceEachWhateverTheSceneSe
   EXPECT_THAT(buckets(15, 47, 5), ElementsAre(20, 25, 30, 35, 40, 45, 1000));
   EXPECT_THAT(buckets(990, 1010, 5), ElementsAre(995, 1000, 1005, 1010));
   EXPECT_THAT(buckets(15, INT_MAX, 1 << 30), ElementsAre(1000, 15 + (1 << 30)));
+}
+
+// Each sample counts in the first bucket whose rate holds it, a rate past the top bucket in none,
+// and every sample in the statistics that the flush hands over before it starts afresh.
+TEST_F(PerformanceTest, TheSamplerCountsASampleInTheFirstBucketThatHoldsItAndInItsStatistics) {
+  const auto sampler = Spawn<FPSServerTracker>();
+  Author(*sampler, "timeBetweenSamples", 1000.0f);  // the test takes each sample itself
+  sampler->StartTracking();
+  const auto sampleAfter = [&](int frames, double seconds) {
+    for (int i = 0; i < frames; ++i) engine->RunFrame(seconds / frames);
+    sampler->TakeSample();
+  };
+  sampleAfter(9, 0.5);    // 18 a second
+  sampleAfter(91, 2);     // 45.5
+  sampleAfter(12, 0.01);  // 1200
+
+  const auto sample = sampler->FlushData();
+  ASSERT_TRUE(sample);
+  EXPECT_THAT(sample->fpsBuckets, ElementsAre(20, 25, 30, 35, 40, 45, 1000));
+  EXPECT_THAT(sample->fpsBucketCounts, ElementsAre(1, 0, 0, 0, 0, 0, 1));
+  EXPECT_NEAR(sample->fpsBucketTimes[0], 0.5, 1e-4);
+  EXPECT_NEAR(sample->fpsBucketTimes[6], 2, 1e-4);
+  EXPECT_NEAR(sample->fpsMin, 18, 0.01);
+  EXPECT_NEAR(sample->fpsAvg, (18 + 45.5 + 1200) / 3, 0.1);
+  EXPECT_NEAR(sample->frameTimeMax, 0.5 / 9, 1e-4);
+  EXPECT_FALSE(sampler->HasData());
+  EXPECT_FALSE(sampler->FlushData()) << "a flush starts afresh";
+}
+
+// The histogram sorts a frame by its rate into bands of five, the last taking every faster one,
+// and sums it up weighted by the time spent in each band.
+TEST_F(PerformanceTest, TheHistogramBandsFramesByRateAndWeighsThemByTime) {
+  FPSBucketTrackingData histogram(5, 60);
+  ASSERT_EQ(histogram.FPSBucketDataLength(), 13);
+  for (const float frame : {0.045f, 0.01f, 0.3f, 0.0f}) histogram.AddData(frame);
+  std::vector<float> seconds(13);
+  ASSERT_TRUE(histogram.FlushData(seconds));
+  EXPECT_FLOAT_EQ(seconds[4], 0.045f) << "22.2 a second";
+  EXPECT_FLOAT_EQ(seconds[12], 0.01f) << "100 a second";
+  EXPECT_FLOAT_EQ(seconds[0], 0.3f);
+  std::vector<float> shorter(12);
+  EXPECT_FALSE(histogram.FlushData(shorter)) << "a buffer of another length";
+  EXPECT_EQ(histogram.SampleData()->fpsMin, -1) << "flushed empty";
+
+  for (int i = 0; i < 112; ++i) histogram.AddData(1.0f / 56);  // 2 s in the band from 55
+  for (int i = 0; i < 122; ++i) histogram.AddData(1.0f / 61);  // 2 s in the last
+  const auto summary = histogram.SampleData();
+  EXPECT_NEAR(summary->fpsAvg, 57.5, 0.01);
+  EXPECT_EQ(summary->fpsMin, 55);
+  EXPECT_NEAR(summary->fpsStdDeviation, 6.25, 0.01) << "the variance, with no root taken";
 }
 
 // A listener of the samples that throws is logged: the sampling goes on, and the listeners after it
