@@ -37,6 +37,7 @@
 #include "platform/tracking/timing_rows.h"
 #include "platform/tracking/touch_tracker.h"
 #include "protocol/messages/change_events/performance_samples.gen.h"
+#include "protocol/messages/core/self_describing.gen.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/client/tracking_recorder.h"
@@ -668,6 +669,42 @@ TEST_F(PerformanceTest, EveryCategoryHasAValueForEachKey) {
   EXPECT_TRUE(DialogQzLogTracker().ConstructArrayWithTrackData(&stranger).empty());
   EXPECT_THROW(QuestTracker().ConstructArrayWithTrackData(&stranger), InvalidCastError);
   EXPECT_THROW(QuestTracker().ConstructArrayWithTrackData(nullptr), NullReferenceError);
+}
+
+// A sync error lists the types of its events joined by commas, and one with no events sends
+// nothing; a missing change event is reported with an empty type, and a diagnostic's values go in
+// their order.
+TEST_F(PerformanceTest, TheEngineersRowsNameWhatWentWrongColumnByColumn) {
+  Record<SyncErrorTracker, SyncErrorTrackData>(SyncErrorTracker::CAT_SYNC_ERROR);
+  const auto event = [](std::string type) {
+    const auto described = New<SelfDescribingProtobufMessage>();
+    described->messageType = std::move(type);
+    return described;
+  };
+  SyncErrorTracker::SendSyncErrorQzLogTrackData("applyChanges", {});
+  SyncErrorTracker::SendSyncErrorQzLogTrackData("applyChanges", {event("A"), event("B")});
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0], (Row{{"Method", "applyChanges"}, {"ChangeEvents", "A,B"}}));
+
+  rows.clear();
+  Record<ChangeEventControllerQzLogTracker, ChangeEventControllerQzLogTrackData>(
+      ChangeEventControllerQzLogTracker::CAT_CHANGE_EVENTS);
+  ChangeEventControllerQzLogTracker::SendChangeEventControllerQzLogTrackData("here", "");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].at("ChangeEventType"), "");
+  EXPECT_EQ(rows[0].at("TimeStamp"), ToText(Core::TimeUtils::Now()));
+
+  rows.clear();
+  Record<QzLogDiagnosticTracker, QzLogDiagnosticTrackData>(QzLogDiagnosticTracker::CAT_DIAGNOSTICS);
+  QzLogDiagnosticTracker::SendDiagnosticQzLogTrackData("FailedHUDAction", "",
+                                                       "GlobalEventNotActive", "7");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0], (Row{{"LogType", "FailedHUDAction"},
+                          {"StackTrace", ""},
+                          {"Value1", "GlobalEventNotActive"},
+                          {"Value2", "7"},
+                          {"Value3", ""},
+                          {"Value4", ""}}));
 }
 
 TEST_F(PerformanceTest, TheLaunchTimesOnlyItsFirstLoginAndASessionListsItsScenesInOrder) {
