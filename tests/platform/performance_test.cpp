@@ -418,6 +418,8 @@ TEST_F(PerformanceTest, TheSamplerCountsASampleInTheFirstBucketThatHoldsItAndInI
     for (int i = 0; i < frames; ++i) engine->RunFrame(seconds / frames);
     sampler->TakeSample();
   };
+  RunSeconds(0.25);  // left out of the window that begins now
+  sampler->UpdateSampleTakenMetaInfo();
   sampleAfter(9, 0.5);    // 18 a second
   sampleAfter(91, 2);     // 45.5
   sampleAfter(12, 0.01);  // 1200

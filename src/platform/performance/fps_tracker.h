@@ -24,6 +24,8 @@ class FPSTracker : public Behaviour {
   void StopTracking();
   virtual void ResetTracking();
   virtual void TakeSample();
+  /// The next sample counts the frames from now.
+  void UpdateSampleTakenMetaInfo();
 
   /// Putting the object away ends the sampling; one that was on samples again when it comes back.
   void OnEnable() override;
@@ -54,7 +56,6 @@ class FPSTracker : public Behaviour {
  private:
   Routine SampleEvery(float seconds);
   void StartSampling();
-  void UpdateSampleTakenMetaInfo();
 
   RoutineHandle _sampling;
   float _timeBetweenSamples = 0.5f;
