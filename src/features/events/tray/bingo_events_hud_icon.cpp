@@ -1,5 +1,7 @@
 #include "features/events/tray/bingo_events_hud_icon.h"
 
+#include <utility>
+
 #include "assets/pools/object_pool.h"
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/templates/prefab_loader.h"
@@ -31,17 +33,14 @@ class BingoEventsHUDIconView final : public Behaviour, public Core::IPooledPart 
   }
   void Forget() override {
     StopSpriteLoad();
+    _pictureStopped = false;
     _delegate = nullptr;
     _dataSource = nullptr;
   }
 
   void Refresh() {
     if (!_dataSource) return;
-    StopSpriteLoad();
-    // The icon is pooled: an event that names no picture, as any but a bingo event, shows the
-    // template's, not the last event's.
-    _spriteLoad = Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
-        _image, _dataSource->IconImage(), nullptr, true, true);
+    LoadPicture();
     const int64_t remaining = _dataSource->TimeRemaining();
     if (remaining <= 0) {
       // Stopped at zero: a pooled icon would otherwise go on showing, standing still, the time of
@@ -57,14 +56,31 @@ class BingoEventsHUDIconView final : public Behaviour, public Core::IPooledPart 
 
   const Ref<CanvasGroup>& GetCanvasGroup() const { return _canvasGroup; }
 
-  void OnDisable() override { StopSpriteLoad(); }
+  // A picture stopped on its way as the icon was put away comes on as it is back: the stopped
+  // load left the picture hidden under its spinner.
+  void OnEnable() override {
+    if (std::exchange(_pictureStopped, false) && _dataSource) LoadPicture();
+  }
+  void OnDisable() override { _pictureStopped = StopSpriteLoad(); }
 
  private:
+  void LoadPicture() {
+    StopSpriteLoad();
+    // The icon is pooled: an event that names no picture, as any but a bingo event, shows the
+    // template's, not the last event's.
+    _spriteLoad = Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
+        _image, _dataSource->IconImage(), nullptr, true, true);
+  }
   void OnButtonPressed() {
     if (_delegate) _delegate->HandleButtonPressed();
   }
-  void StopSpriteLoad() {
-    if (const auto load = std::exchange(_spriteLoad, nullptr)) load->Stop();
+  /// Whether a load was still on its way.
+  bool StopSpriteLoad() {
+    const auto load = std::exchange(_spriteLoad, nullptr);
+    if (!load) return false;
+    const bool running = load->IsRunning();
+    load->Stop();
+    return running;
   }
 
   Ref<UI::CountdownLabel> _countdownLabel;
@@ -73,6 +89,7 @@ class BingoEventsHUDIconView final : public Behaviour, public Core::IPooledPart 
   Ref<IBingoEventsHUDIconViewDelegate> _delegate;
   Ref<IBingoEventsHUDIconViewDataSource> _dataSource;
   Ref<Core::ICoroutineHelper> _spriteLoad;
+  bool _pictureStopped = false;
 };
 
 REGISTER_TYPE(BingoEventsHUDIconView);
