@@ -140,6 +140,28 @@ TEST_F(RoutinesTest, ADelayedActionRunsOnce) {
   EXPECT_EQ(*heard, "run ");
 }
 
+// A wait that ends early, because it was stopped or the object that ran it was put away or
+// destroyed, leaves the action still to run, where it was marked as begun and could never run.
+TEST_F(RoutinesTest, ADelayedActionWhoseWaitWasCutShortCanStillRun) {
+  for (const std::string_view end : {"stopped", "put away", "destroyed"}) {
+    heard->clear();
+    const auto runner = Testing::Spawn<Behaviour>();
+    const auto action = New<DelayedAction>([] { *heard += "run "; }, 1);
+    const RoutineHandle wait = runner->StartRoutine(action->ProcessAfterDelay());
+    RunFrames();
+    EXPECT_TRUE(action->WasStarted());
+    if (end == "stopped") wait.Stop();
+    if (end == "put away") runner->Owner().SetActive(false);
+    if (end == "destroyed") Destroy(runner->Owner());
+    RunSeconds(1.5);
+    EXPECT_EQ(*heard, "") << end;
+    EXPECT_FALSE(action->WasStarted()) << end;
+    action->Process();
+    action->Process();
+    EXPECT_EQ(*heard, "run ") << end;
+  }
+}
+
 TEST_F(RoutinesTest, ATimerRemovesItselfAndKeepsQuietWhenDisabled) {
   const auto loud = Testing::Spawn<Timer>();
   const auto quiet = Testing::Spawn<Timer>();

@@ -10,7 +10,17 @@ void DelayedAction::Process() {
 
 Routine DelayedAction::ProcessAfterDelay() {
   if (std::exchange(_wasStarted, true)) co_return;
+  // A wait that never ends, because whoever ran it was put away or destroyed, gives the action
+  // back: otherwise it would count as begun, and nothing could ever run it.
+  struct GiveBackUnlessRun {
+    DelayedAction& action;
+    bool run = false;
+    ~GiveBackUnlessRun() {
+      if (!run) action._wasStarted = false;
+    }
+  } giveBack{*this};
   co_await WaitSeconds(_delay);
+  giveBack.run = true;
   _action();
 }
 

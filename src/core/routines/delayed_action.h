@@ -19,7 +19,8 @@ class DelayedAction final : public Object {
   const Delegate<void()>& Action() const { return _action; }
   /// Seconds of game time.
   float Delay() const { return _delay; }
-  /// True from the moment that the wait begins.
+  /// True from the moment that the wait begins; a wait cut short, by a stop or by the end of
+  /// whoever ran it, sets it back.
   bool WasStarted() const { return _wasStarted; }
 
   /// Names the action's target.
