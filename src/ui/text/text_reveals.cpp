@@ -30,7 +30,9 @@ void TypewriterText::Play() {
   if (std::exchange(_isPlaying, true)) return;
   _isPaused = false;
   _typedOut = false;
-  _typing = StartRoutine(TypeOut(0));
+  _shown = 0;
+  // Put away, it begins once it is back.
+  if (Owner().IsActiveInHierarchy()) _typing = StartRoutine(TypeOut(0));
 }
 
 void TypewriterText::OnEnable() {

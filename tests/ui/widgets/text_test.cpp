@@ -348,6 +348,30 @@ TEST_F(TextTest, ATypewriterPutAwayAsItTypesTypesOnWhenBack) {
   EXPECT_EQ(completions, 1);
 }
 
+// Played while it is put away, it types from the first character once it is back, not from
+// where the last play stood.
+TEST_F(TextTest, ATypewriterPlayedWhilePutAwayTypesFromTheStartWhenBack) {
+  const Ref<FontController> label = MakeLabel("abc");
+  const auto typewriter = label->Owner().AddComponent<TypewriterText>();
+  std::vector<int> reported;
+  typewriter->OnPlaying = Closure([&](int shown) { reported.push_back(shown); });
+  RunFrames();
+  typewriter->Play();
+  RunSeconds(0.5);
+  ASSERT_EQ(label->Text(), "ab");
+  typewriter->SkipToEnd();
+  typewriter->ResetEffect();
+
+  label->Owner().SetActive(false);
+  reported.clear();
+  typewriter->Play();
+  label->Owner().SetActive(true);
+  EXPECT_EQ(label->Text(), "");
+  RunSeconds(0.7);
+  EXPECT_EQ(label->Text(), "abc");
+  EXPECT_EQ(reported, (std::vector<int>{0, 1, 2}));
+}
+
 TEST_F(TextTest, ATypewriterTypesOnItsDelayHoldsWhilePausedAndTypesAgainAfterAReset) {
   const Ref<FontController> label = MakeLabel("abc");
   const auto typewriter = label->Owner().AddComponent<TypewriterText>();
