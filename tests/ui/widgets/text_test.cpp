@@ -1,9 +1,12 @@
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
 #include "base/lists.h"
 #include "core/time/time_utils.h"
 #include "engine/content/resources.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/layout/fitters.h"
 #include "engine/ui/layout/layout_group.h"
@@ -14,7 +17,11 @@
 #include "ui/text/animated_number_font_controller.h"
 #include "ui/text/countdown_label.h"
 #include "ui/text/font_controller.h"
+#include "ui/text/text_motion.h"
 #include "ui/text/text_reveals.h"
+#include "ui/text/text_spawner.h"
+#include "ui/tweens/control_tweens.h"
+#include "ui/tweens/tween_controller.h"
 
 namespace Tarnix::UI {
 namespace {
@@ -408,6 +415,94 @@ TEST_F(TextTest, ATypewriterTypesOnItsDelayHoldsWhilePausedAndTypesAgainAfterARe
   EXPECT_EQ(label->Text(), "abc");
   RunSeconds(0.5);
   EXPECT_EQ(completions, 1);
+}
+
+// Each copy stands at the spawner with its text, and goes when its tween has played once; the
+// template stays as it was.
+TEST_F(TextTest, ASpawnedTextStandsAtItsSpawnerForOnePlayOfItsTween) {
+  const Ref<SceneObject> spawnerObject = SceneObject::Create("Spawner");
+  spawnerObject->SetPosition({5, 3, 0});
+  const auto spawner = spawnerObject->AddComponent<TextSpawner>();
+  spawner->CreateTextObject("nothing");
+  EXPECT_TRUE(spawnerObject->Children().empty()) << "no template, no copy";
+
+  const Ref<FontController> prefab = MakeLabel("template");
+  spawner->TextPrefab = prefab;
+  spawner->CreateTextObject("7");
+  ASSERT_EQ(spawnerObject->Children().size(), 1u);
+  const Ref<SceneObject> copy = spawnerObject->Children()[0];
+  EXPECT_EQ(copy->Position(), Vector3(5, 3, 0));
+  EXPECT_EQ(copy->GetComponent<FontController>()->Text(), "7");
+  EXPECT_TRUE(copy->GetComponent<TweenDestroy>());
+  RunSeconds(0.5);
+  EXPECT_TRUE(copy);
+  RunSeconds(0.6);
+  EXPECT_FALSE(copy);
+  EXPECT_EQ(prefab->Text(), "template");
+  EXPECT_FALSE(prefab->GetComponent<TweenDestroy>());
+}
+
+// Three glyphs of ten units, twenty apart, four corners each: top-left, top-right, bottom-right,
+// bottom-left.
+std::vector<Vertex> Glyphs() {
+  std::vector<Vertex> vertices;
+  for (const float left : {0.0f, 20.0f, 40.0f}) {
+    for (const Vector2& corner : {Vector2(0, 10), Vector2(10, 10), Vector2(10, 0), Vector2(0, 0)})
+      vertices.push_back({.position = Vector3(left + corner.x, corner.y, 0)});
+  }
+  return vertices;
+}
+
+// Each glyph hangs from the middle of its top edge and swings within its own amplitude; the first
+// pass draws the angle that none had yet, so nothing turns.
+TEST_F(TextTest, ASwingTurnsEachGlyphAboutItsTopWithinItsRangeAndLagsOnePass) {
+  const Ref<SceneObject> object = SceneObject::Create("Swing");
+  object->AddComponent<RectTransform>();
+  const auto swing = object->AddComponent<TextSwingUi>();
+  const std::vector<Vertex> still = Glyphs();
+  std::vector<Vertex> vertices = still;
+  swing->ModifyVertices(vertices);
+  for (size_t i = 0; i < vertices.size(); ++i)
+    EXPECT_EQ(vertices[i].position, still[i].position) << i;
+
+  float widest = 0;
+  for (int pass = 0; pass < 40; ++pass) {
+    RunSeconds(0.07);
+    vertices = still;
+    swing->ModifyVertices(vertices);
+    for (size_t glyph = 0; glyph < 3; ++glyph) {
+      const Vector3 topLeft = vertices[glyph * 4].position;
+      const Vector3 topRight = vertices[glyph * 4 + 1].position;
+      const float degrees = std::atan2(topRight.y - topLeft.y, topRight.x - topLeft.x) * kRadToDeg;
+      EXPECT_LE(std::abs(degrees), 3.001f) << glyph;
+      widest = std::max(widest, std::abs(degrees));
+      const Vector3 pivot = (topLeft + topRight) / 2.0f;
+      EXPECT_NEAR(pivot.x, 20.0f * glyph + 5, 1e-4);
+      EXPECT_NEAR(pivot.y, 10, 1e-4);
+    }
+  }
+  EXPECT_GT(widest, 1) << "it swings";
+}
+
+// The wave lifts each vertex by half the rectangle's height times the curve, at a phase that
+// runs a half period per hundred units along the text and one unit per second.
+TEST_F(TextTest, AWaveLiftsVerticesHalfAPeriodApartPerHundredUnits) {
+  const Ref<SceneObject> object = SceneObject::Create("Wave");
+  object->AddComponent<RectTransform>()->SetSizeDelta({300, 40});
+  const auto wave = object->AddComponent<TextSimpleWaveUi>();
+  RunSeconds(0.3);
+  std::vector<Vertex> vertices = {{.position = Vector3(0, 5, 0)},
+                                  {.position = Vector3(100, 5, 0)},
+                                  {.position = Vector3(50, -2, 1)}};
+  wave->ModifyVertices(vertices);
+  const float t = Time::Now();
+  const auto pingPong = [](float u) { return 1 - std::abs(std::fmod(u, 2.0f) - 1); };
+  EXPECT_NEAR(vertices[0].position.y, 5 + 20 * pingPong(t), 1e-3);
+  EXPECT_NEAR(vertices[1].position.y, 5 + 20 * pingPong(1 + t), 1e-3);
+  EXPECT_NEAR(vertices[0].position.y + vertices[1].position.y, 10 + 20, 1e-3);
+  EXPECT_NEAR(vertices[2].position.y, -2 + 20 * pingPong(0.5f + t), 1e-3);
+  EXPECT_EQ(vertices[2].position.x, 50);
+  EXPECT_EQ(vertices[2].position.z, 1);
 }
 
 TEST_F(TextTest, ARevealShowsItsShareOfTheCharactersRoundedUpAndItsTweenTakesItOver) {
