@@ -174,6 +174,31 @@ TEST_F(WorldMapJourney, AMapWhoseBackgroundCantBeMadeShowsWithoutIt) {
   player.Screenshot("world_map_without_background");
 }
 
+// A background taken from the pool without its view, as from a template saved broken, goes, and
+// the map shows without it, rather than wait for it for good.
+TEST_F(WorldMapJourney, AMapWhoseBackgroundComesWithoutItsViewShowsWithoutIt) {
+  StartOnTheMapAtLevelTen();
+  const auto map =
+      As<ApplicationController>(ApplicationController::Instance())->GetWorldMapController();
+  player.Tap("lobby_hud_view/WorldMap/Classic");
+  player.WaitFor("lobby_hud_view/Room/Play");
+  player.Wait(1);
+  if (player.Sees("collection_levels_intro_dialog")) player.CloseCollectionLevelsIntro();
+
+  const auto pool = Core::ObjectPoolFactory::GetObjectPool();
+  while (const Ref<SceneObject> kept = pool->InstantiateObject("game_background")) Destroy(*kept);
+  const Ref<SceneObject> bare = SceneObject::Create("game_background");
+  pool->AddObject(bare, "game_background", 1);
+  player.Tap("lobby_hud_view/Bottom/WorldMapButton");
+  player.WaitFor(kMap);
+  player.WaitUntil("the map has shown", [&] { return map->Progress() >= 1.0f; });
+  player.Wait(0.5);
+  EXPECT_FALSE(bare) << "the bare copy goes";
+  EXPECT_EQ(CountLogged("The world map's background could not be made"), 1);
+  EXPECT_TRUE(player.Sees("lobby_hud_view/WorldMap/Classic/Active"));
+  player.Screenshot("world_map_with_a_bare_background");
+}
+
 // Retry after a lost connection makes the game again, the round's templates with it: the map that
 // it leads back to waits for them and shows its background, rather than give it up for good.
 TEST_F(WorldMapJourney, AfterAConnectionErrorTheMapComesBackWithItsBackground) {

@@ -101,8 +101,9 @@ Routine WorldMapController::WaitForBackgroundTemplate() {
 void WorldMapController::CreateBackground() {
   try {
     _gameBackground = New<Bingo::GameBackground>(kBackgroundImageName);
-  } catch (const InvalidOperationError& error) {
-    // A template that failed to pool: the map shows on the scene's own backdrop.
+  } catch (const std::exception& error) {
+    // A template that failed to pool, or one taken without its view: the map shows on the scene's
+    // own backdrop.
     Log::Warning("The world map's background could not be made: {0}", error.what());
     HandleProgressCompleteEvent(*this);
     return;
