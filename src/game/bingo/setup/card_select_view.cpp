@@ -117,11 +117,17 @@ void CardSelectView::UpdateGameRewardMultiplierTexts() {
 
 void CardSelectView::OnViewShowBegin(SceneObject&) {
   if (_delegate) _delegate->PresentCollection(_collectionContainer);
+  // The kept view may show again before the last showing's wait is over: that wait would take
+  // this showing's word down early.
+  if (const auto routine = std::exchange(_hideWinPatternsRoutine, nullptr)) routine->Stop();
   if (_tournamentWinPatternMessageContainer) {
     _tournamentWinPatternMessageContainer->SetActive(_showTournamentWinPatternsMessage);
     if (_showTournamentWinPatternsMessage) {
       _hideWinPatternsRoutine = Core::CoroutineHelper::DoAfterDelay(
-          _secondsToShowWinPatternMessage, Bind(this, [this](bool) { HideWinPatterns(); }));
+          _secondsToShowWinPatternMessage, Bind(this, [this](bool stopped) {
+            // A wait that was stopped still ends when its time comes, and says so.
+            if (!stopped) HideWinPatterns();
+          }));
     }
   }
   if (_animator) Core::AnimatorExtensions::LateInitialize(*_animator);

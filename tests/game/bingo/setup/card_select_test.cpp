@@ -257,6 +257,54 @@ TEST_F(CardSelectTest, AStartOutsideTheStepperIsPlayedWhereTheStepperHoldsIt) {
   Destroy(*object);
 }
 
+// A tournament's word on its patterns stands for its seconds from each showing of the kept view:
+// a showing that begins while the last one's wait still runs is not cut short by that wait, and a
+// showing without the word ends it.
+TEST_F(CardSelectTest, TheWordOnATournamentsPatternsStandsItsTimeFromEachShowing) {
+  SetRows({1, 2});
+  StartClient();
+  const Ref<SceneObject> object =
+      Instantiate(*Resources::Load<SceneObject>(CardSelectViewController::kDefaultPrefabName));
+  const auto view = object->GetComponent<CardSelectView>();
+  ASSERT_TRUE(view);
+  const Ref<SceneObject> word = object->FindChild("Panel/WinPatterns");
+  ASSERT_TRUE(word);
+  const auto room = RoomList::Instance()->LoadById(kRoom);
+  bool showWord = true;
+  const auto picker = New<CardSelectViewController>();
+  picker->Configure({.roomData = room,
+                     .cardCapSchedule = New<FixedCap>(2),
+                     .cardCostDataSource = New<RoomCardCostDataSource>(room),
+                     .showTournamentWinPatterns = Closure([&showWord] { return showWord; })});
+  const auto show = [&] {
+    view->Configure({.cardSelectDataSource = picker, .cardSelectDelegate = picker});
+    view->OnViewShowBegin(*object);
+  };
+
+  show();
+  EXPECT_TRUE(word->IsActiveSelf());
+  Testing::RunSeconds(3);
+  show();
+  Testing::RunSeconds(3);
+  EXPECT_TRUE(word->IsActiveSelf()) << "taken down by the last showing's wait";
+  Testing::RunSeconds(3);
+  EXPECT_FALSE(word->IsActiveSelf()) << "its own wait is over";
+
+  show();
+  Testing::RunSeconds(3);
+  showWord = false;
+  show();
+  EXPECT_FALSE(word->IsActiveSelf());
+  showWord = true;
+  Testing::RunSeconds(1);
+  show();
+  Testing::RunSeconds(3);
+  EXPECT_TRUE(word->IsActiveSelf()) << "taken down by the wait of a showing two before";
+
+  view->Release(picker.Get());
+  Destroy(*object);
+}
+
 TEST_F(CardSelectTest, ThePlayButtonOfAFixedCountPlaysThatCountAndOnlyInSuchARoom) {
   SetRows({1, 2});
   StartClient();
