@@ -158,6 +158,21 @@ TEST_F(RoundViewRulesTest, AnEmptyPatternGroupLightsNothingAndTheOthersStillCycl
   empty->Dismiss();
 }
 
+// A grid put away and shown again before its step has come steps at its own pace: the stopped
+// wait, which still ends when its time comes, starts no second round of steps beside the new one.
+TEST_F(RoundViewRulesTest, AGridShownAgainBeforeItsStepStepsAtItsOwnPace) {
+  const auto panel = New<WinPatternCycleViewController>(New<GroupsWithAHole>());
+  const auto grid = New<WinPatternCycleGridViewController>(nullptr, 1);
+  grid->SetConfigDelegate({.dataSource = panel, .maxWinPatternIdCount = 1000});
+  grid->Present();
+  grid->Dismiss();
+  grid->Present();
+  player.Wait(5 * WinPatternCycleGridViewController::kDelayBetweenCycle + 0.2);
+  EXPECT_LE(grid->CurrentWinPatternIndex(), 5) << "two rounds of steps";
+  EXPECT_GE(grid->CurrentWinPatternIndex(), 4);
+  grid->Dismiss();
+}
+
 // A panel closed while its made view waits for a delivery that the engine ended (the routines'
 // owner went inactive) takes that view away: it stays in no manager, unseen and nobody's.
 TEST_F(RoundViewRulesTest, APanelClosedAfterTheEngineEndedItsDeliveryTakesTheViewAway) {

@@ -64,8 +64,9 @@ void WinPatternCycleGridViewController::Present() {
       kDelayBetweenCycle, BindWeak(this, &WinPatternCycleGridViewController::Step));
 }
 
-void WinPatternCycleGridViewController::Step(bool) {
-  if (!_cycleHelper) return;
+void WinPatternCycleGridViewController::Step(bool stopped) {
+  // A stopped wait still ends when its time comes: shown again meanwhile, the grid has its own.
+  if (stopped || !_cycleHelper) return;
   Refresh();
   if (++_currentWinPatternIndex >= _configDelegate.maxWinPatternIdCount)
     _currentWinPatternIndex = 0;
