@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -167,6 +168,12 @@ TEST(ListExtensions, IndicesAreChecked) {
   EXPECT_TRUE(ListExtensions::IsEmpty(std::optional<Ints>()));
   EXPECT_EQ(ListExtensions::IndexWhere(list, std::function<bool(int)>()), -1);
   EXPECT_EQ(ListExtensions::IndexWhere(list, [](int x) { return x == 30; }), 1);
+
+  // A list is itself without a look at its elements, even one that no element equals.
+  const std::vector<double> odd{std::nan("")};
+  EXPECT_TRUE(ListExtensions::SequenceEqual(odd, odd));
+  EXPECT_FALSE(ListExtensions::SequenceEqual(odd, std::vector<double>(odd)));
+  EXPECT_FALSE(ListExtensions::SequenceEqual(list, Ints{20}));
 
   std::vector<Ref<Line>> lines;
   EXPECT_FALSE(ListExtensions::AddIfNotNull(lines, nullptr));

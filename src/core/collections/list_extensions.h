@@ -164,8 +164,10 @@ int IndexWhere(const List& list, Predicate predicate) {
   return -1;
 }
 
+/// A list is equal to itself without a comparison of its elements.
 template <class First, class Second>
 bool SequenceEqual(const First& first, const Second& second) {
+  if (static_cast<const void*>(&first) == static_cast<const void*>(&second)) return true;
   return std::equal(std::begin(first), std::end(first), std::begin(second), std::end(second));
 }
 
