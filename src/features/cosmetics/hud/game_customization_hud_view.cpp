@@ -1,5 +1,7 @@
 #include "features/cosmetics/hud/game_customization_hud_view.h"
 
+#include <utility>
+
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "client/context/game_context_controller.h"
 #include "client/models/app_strings.h"
@@ -35,9 +37,7 @@ void GameCustomizationHUDView::Refresh() {
     return;
   }
   SetViewShown(true);
-  StopLoading();
-  _imageHelper = Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
-      _image, _dataSource->ImageName(), nullptr, true, true);
+  LoadPicture();
   if (_newContainer) _newContainer->SetActive(_dataSource->HasNewCustomization());
 }
 
@@ -49,16 +49,34 @@ void GameCustomizationHUDView::SetViewShown(bool show) {
 void GameCustomizationHUDView::Release(const IGameCustomizationHUDViewDelegate* owner) {
   if (_delegate.Get() != owner) return;
   StopLoading();
+  _pictureStopped = false;
   _dataSource = nullptr;
   _delegate = nullptr;
 }
 
-void GameCustomizationHUDView::OnDisable() {
+void GameCustomizationHUDView::LoadPicture() {
   StopLoading();
+  _imageHelper = Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
+      _image, _dataSource->ImageName(), nullptr, true, true);
 }
 
-void GameCustomizationHUDView::StopLoading() {
-  if (const auto running = std::exchange(_imageHelper, nullptr)) running->Stop();
+// A picture stopped on its way as the avatar was put away comes on as it is back: the stopped load
+// left the picture hidden under its spinner.
+void GameCustomizationHUDView::OnEnable() {
+  if (std::exchange(_pictureStopped, false) && _dataSource && !_dataSource->IsLocked())
+    LoadPicture();
+}
+
+void GameCustomizationHUDView::OnDisable() {
+  _pictureStopped = StopLoading();
+}
+
+bool GameCustomizationHUDView::StopLoading() {
+  const auto running = std::exchange(_imageHelper, nullptr);
+  if (!running) return false;
+  const bool wasRunning = running->IsRunning();
+  running->Stop();
+  return wasRunning;
 }
 
 void GameCustomizationHUDView::OnButtonPressed() {

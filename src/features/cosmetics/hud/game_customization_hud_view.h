@@ -59,11 +59,14 @@ class GameCustomizationHUDView final : public Behaviour,
   /// screen kept for later, keeps nothing of the controller that drove it.
   void Release(const IGameCustomizationHUDViewDelegate* owner);
 
+  void OnEnable() override;
   void OnDisable() override;
 
  private:
   void OnButtonPressed();
-  void StopLoading();
+  void LoadPicture();
+  /// Whether a load was still on its way.
+  bool StopLoading();
 
   Ref<CanvasGroup> _canvasGroup;
   Ref<Image> _image;
@@ -71,6 +74,7 @@ class GameCustomizationHUDView final : public Behaviour,
   Ref<IGameCustomizationHUDViewDataSource> _dataSource;
   Ref<IGameCustomizationHUDViewDelegate> _delegate;
   Ref<Core::ICoroutineHelper> _imageHelper;
+  bool _pictureStopped = false;
 };
 
 /// Drives one avatar between `Present` and `Dismiss`, refreshing it when the feature opens or the
