@@ -309,6 +309,7 @@ void DebugActions::ClearUserData(bool clearOfflineCache) {
 }
 
 void DebugActions::ResetUser() {
+  if (!_resetPresses.First()) return;
   OnUserReset()();
   ITarnAPIExtensions::PerformRequest<ResetUserMessage>(New<UserResetAnswer>());
   SceneLoader::Instance()->ShowLoadingScene();
@@ -344,6 +345,7 @@ void DebugActions::ToggleDebugText() {
 }
 
 void DebugActions::LoadArtScene() {
+  if (!_artScenePresses.First()) return;
   SceneManagerUtils::LoadSceneAdditive("ArtScene");
 }
 

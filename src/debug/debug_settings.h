@@ -139,6 +139,9 @@ class DebugActions final : public Singleton<DebugActions>, public IAPIRequestObs
   Ref<ToggleGroup> languageToggles;
   // Two fingers on the build text's button in a frame turn it once, not off and straight back on.
   Time::OncePerFrame _debugTextPresses;
+  // Nor do two on the reset button reset the user twice, or two on the art sheet's stack two.
+  Time::OncePerFrame _resetPresses;
+  Time::OncePerFrame _artScenePresses;
 };
 
 /// A corner label with who and where the build runs, and its frame rate and memory, while the

@@ -36,6 +36,7 @@
 #include "engine/ui/text_graphic.h"
 #include "features/social/apple_sign_in_manager.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
+#include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "server/call.h"
 #include "tests/support/client/client_test.h"
@@ -234,14 +235,34 @@ TEST_F(DebugMenuTest, TheBuildTextTogglesAndAddingNoExperienceDoesNothing) {
 }
 
 // Resetting the user shows the loading scene, which takes the panel with it; the game still clears
-// its cache and quits once the server has answered.
+// its cache and quits once the server has answered. Two fingers on the button in one frame reset
+// the user once.
 TEST_F(DebugMenuTest, ResettingTheUserQuitsAfterTheAnswerThoughThePanelWentWithTheScene) {
   StartClient();
   SceneLoader::Instance()->loadingScene = "ConnectionErrorScene";
+  int resets = 0;
+  const Subscription heard =
+      DebugActions::OnUserReset().Subscribe(Closure([&resets] { ++resets; }));
   const Ref<SceneObject> panel = SceneObject::Create("Panel");
-  panel->AddComponent<DebugActions>()->ResetUser();
+  const Ref<DebugActions> actions = panel->AddComponent<DebugActions>();
+  actions->ResetUser();
+  actions->ResetUser();
   EXPECT_TRUE(RunUntil([] { return Engine::Current().IsQuitRequested(); }));
   EXPECT_FALSE(panel);
+  EXPECT_EQ(resets, 1);
+  EXPECT_EQ(server.CountCalls<ResetUserMessage>(), 1);
+}
+
+// Two fingers on the art sheet's button in one frame bring up one sheet, which one Close hides.
+TEST_F(DebugMenuTest, TwoFingersOnTheArtSheetsButtonLoadOneSheet) {
+  StartClient();
+  const Ref<DebugActions> actions = SceneObject::Create("Panel")->AddComponent<DebugActions>();
+  actions->LoadArtScene();
+  actions->LoadArtScene();
+  RunFrames(3);
+  int sheets = 0;
+  for (const Ref<SceneObject>& root : Scenes::AllRoots()) sheets += root->Name() == "ArtSheet";
+  EXPECT_EQ(sheets, 1);
 }
 
 // Placements read as words, a run of capitals kept together.
