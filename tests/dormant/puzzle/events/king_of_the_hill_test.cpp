@@ -16,6 +16,7 @@
 #include "protocol/messages/core/api/requests.gen.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/engine/let_go.h"
+#include "tests/support/ui/view_test.h"
 #include "ui/dialogs/processing_dialog.h"
 
 namespace Tarnix::LimitedTimeEvents::KingOfTheHill {
@@ -470,8 +471,10 @@ TEST_F(KingOfTheHillTest, LeaderboardLoadsUnderWayWhenMatchingBeginsAreStillAnsw
 // Once the manager has been disposed of (a restart), the entry into the world that a matching
 // answer put off doesn't run: it would find no event and put the connection dialog up over the game
 // that follows, ending its matching. Nor does a leaderboard screen hear an answer still under way.
+// The matching's spinner goes with the manager, and leaves the next flow free to show its own.
 TEST_F(KingOfTheHillTest, AfterItsEndNoDelayedEntryOrLateAnswerReachesThePlayer) {
   Start();
+  LoadStage();
   Constants().kingOfTheHillMatchmakerPollingTimeout = 30;
   ASSERT_TRUE(manager->MatchmakeUser());
   Settle();
@@ -480,7 +483,10 @@ TEST_F(KingOfTheHillTest, AfterItsEndNoDelayedEntryOrLateAnswerReachesThePlayer)
   EXPECT_EQ(delegate->disposed, 1);
   RunSeconds(1.5);
   EXPECT_TRUE(manager->IsMatchmaking()) << "the put-off entry ran after the end";
-  UI::ProcessingViewController::Dismiss();
+  UI::ProcessingSpinner next;
+  next.Show();
+  EXPECT_TRUE(next.IsUp()) << "the ended matching's spinner is still up";
+  next.Hide();
 }
 
 TEST_F(KingOfTheHillTest, AfterItsEndALeaderboardLoadUnderWayIsAnsweredToNoOne) {

@@ -173,6 +173,8 @@ void KingOfTheHillEventManager::Dispose() {
   // into the world that a matching answer put off nor an answer still under way reaches anyone.
   _loadLeaderboardDelegate = nullptr;
   _matchmakingRequest = nullptr;
+  // A matching under way ends here, and its spinner with it.
+  _spinner.Hide();
   _disposed = true;
   if (eventDelegate) eventDelegate->Dispose();
 }
