@@ -489,6 +489,29 @@ TEST_F(KingOfTheHillTest, AfterItsEndNoDelayedEntryOrLateAnswerReachesThePlayer)
   next.Hide();
 }
 
+// A host's old delegate that throws as a new one replaces it still gives way: the new one is
+// installed and checks for a game left mid-level, and the pause reaches it.
+TEST_F(KingOfTheHillTest, AnOldDelegateThatThrowsAsItIsReplacedStillGivesWay) {
+  struct ThrowsOnDispose final : FixtureDelegate {
+    void Dispose() override { throw std::runtime_error("the host's teardown failed"); }
+  };
+  struct HearsThePause final : FixtureDelegate {
+    void TrackApplicationPause(bool pause) override { pauses.push_back(pause); }
+    std::vector<bool> pauses;
+  };
+  StartClient();
+  events->Add(kEvent, -3600, 86400);
+  LimitedTimeEventListFactory::SetEventsList(events);
+  manager->Configure(New<ThrowsOnDispose>());
+  const auto next = New<HearsThePause>();
+  ExpectLoggedError("the host's teardown failed");
+  EXPECT_NO_THROW(manager->Configure(next));
+  EXPECT_EQ(next->checks, 1);
+  EXPECT_TRUE(manager->IsValid(*events->events.front()));
+  manager->TrackApplicationPause(true);
+  EXPECT_EQ(next->pauses, std::vector<bool>{true});
+}
+
 TEST_F(KingOfTheHillTest, AfterItsEndALeaderboardLoadUnderWayIsAnsweredToNoOne) {
   Start();
   const auto loads = New<Loads>();

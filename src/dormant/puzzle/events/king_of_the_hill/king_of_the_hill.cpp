@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "base/log.h"
 #include "base/numbers.h"
 #include "client/api/request_builder.h"
 #include "client/change_events/change_event_controller.h"
@@ -149,7 +150,9 @@ KingOfTheHillEventManager::KingOfTheHillEventManager() {
 }
 
 void KingOfTheHillEventManager::Configure(Ref<IKingOfTheHillEventDelegate> eventDelegate) {
-  if (_delegate && _delegate != eventDelegate) _delegate->Dispose();
+  // The old delegate's teardown is the host's: if it throws, the new one is installed all the same.
+  if (_delegate && _delegate != eventDelegate)
+    Log::Guard("disposing the King of the Hill delegate", [&] { _delegate->Dispose(); });
   _delegate = std::move(eventDelegate);
   if (!_pauseRegistered) {
     Core::ApplicationLifecycleUtils::RegisterForApplicationPause(
