@@ -4,6 +4,7 @@
 #include "dormant/puzzle/events/level_progression/level_progression_event.h"
 
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,9 +39,12 @@ class FixtureDelegate final : public ILevelProgressionEventDelegate {
   void ShowRewardDialog(const Ref<ILimitedTimeEvent>&, int rewardPointReached) override {
     calls.push_back(Format("dialog {0}", rewardPointReached));
   }
-  void Dispose() override {}
+  void Dispose() override {
+    if (throwOnDispose) throw std::runtime_error("the host's teardown failed");
+  }
 
   std::vector<std::string> calls;
+  bool throwOnDispose = false;
 };
 
 class OneEvent final : public ILimitedTimeEventList {
@@ -167,6 +171,24 @@ TEST_F(LevelProgressionEventTest, WithoutAnActiveEventOrADelegateNothingHappens)
   EXPECT_EQ(nothing->EventId(), 0);
   EXPECT_TRUE(nothing->RewardPositions().empty());
   EXPECT_EQ(LevelProgressionEvent::MakeWithMessage(nullptr), nothing);
+}
+
+// A host's delegate that throws as it is disposed still gives way: to the one that replaces it,
+// and at a restart to none, so that nobody is told of a chest after the end.
+TEST_F(LevelProgressionEventTest, ADelegateThatThrowsAsItIsDisposedStillGivesWay) {
+  delegate->throwOnDispose = true;
+  const auto next = New<FixtureDelegate>();
+  ExpectLoggedError("the host's teardown failed");
+  manager->Configure(next);
+  manager->CollectChest(15, kEvent);
+  EXPECT_TRUE(delegate->calls.empty()) << "the old delegate heard of the chest";
+  EXPECT_FALSE(next->calls.empty());
+
+  next->throwOnDispose = true;
+  next->calls.clear();
+  EXPECT_THROW(manager->Dispose(), std::runtime_error);
+  manager->CollectChest(16, kEvent);
+  EXPECT_TRUE(next->calls.empty()) << "a delegate disposed of heard of a chest";
 }
 
 }  // namespace

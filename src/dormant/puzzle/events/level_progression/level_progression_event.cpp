@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
+#include "base/log.h"
 #include "base/static.h"
 #include "client/models/app_strings.h"
 #include "game_data/limited_time_events/limited_time_event_manager.h"
@@ -70,13 +72,15 @@ Core::QzEvent<int>& LevelProgressionEventManager::OnLevelProgressionEventStateCh
 }
 
 void LevelProgressionEventManager::Configure(Ref<ILevelProgressionEventDelegate> eventDelegate) {
-  if (_delegate && _delegate != eventDelegate) _delegate->Dispose();
+  // The old delegate's teardown is the host's: if it throws, the new one is installed all the same.
+  if (_delegate && _delegate != eventDelegate)
+    Log::Guard("disposing the level-progression delegate", [&] { _delegate->Dispose(); });
   _delegate = std::move(eventDelegate);
 }
 
 void LevelProgressionEventManager::Dispose() {
-  if (_delegate) _delegate->Dispose();
-  _delegate = nullptr;
+  // Let go of before its teardown, which may throw: a delegate disposed of hears nothing more.
+  if (const auto eventDelegate = std::exchange(_delegate, nullptr)) eventDelegate->Dispose();
 }
 
 Ref<ILimitedTimeEvent> LevelProgressionEventManager::ActiveEvent() {
