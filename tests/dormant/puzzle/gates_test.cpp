@@ -1,6 +1,7 @@
 #include "dormant/puzzle/gates/gates.h"
 
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "message_yaml/message_yaml.h"
 #include "protocol/messages/dormant/puzzle/puzzle_events.gen.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/client/change_event_journal.h"
 #include "tests/support/engine/engine_test.h"
 
@@ -58,9 +60,12 @@ class GemPurse final : public Currency::ILegacyCurrencyManager {
 class TestRules final : public GateDelegate {
  public:
   std::set<int> passed;
+  bool throwOnDestroy = false;
 
   void SetupGateChecker() override {}
-  void DestroyGateChecker() override {}
+  void DestroyGateChecker() override {
+    if (throwOnDestroy) throw std::runtime_error("the game's checker failed to go");
+  }
   bool CanReachGate(const Ref<IGate>& gate) override { return gate != nullptr; }
   bool HasPassedGate(const Ref<IGate>& gate) override {
     return gate && passed.contains(gate->SourceId());
@@ -204,6 +209,16 @@ TEST_F(GatesTest, AGateProgressUpdateIsAnnouncedAndWithoutRulesNothingIsLockedOr
   EXPECT_FALSE(manager->PassGate(gate, GatePassOptions::EmptyOptions()));
   EXPECT_EQ(manager->FavorCostToPassGate(manager->GateForSourceId(5)), 0);
   EXPECT_TRUE(journal->lines.empty());
+}
+
+// The game's old rules whose checker throws as it goes still give way to the new ones.
+TEST_F(GatesTest, OldRulesWhoseCheckerThrowsAsItGoesStillGiveWay) {
+  rules->throwOnDestroy = true;
+  const auto next = New<TestRules>();
+  next->passed = {5};
+  Testing::ExpectLoggedError("the game's checker failed to go");
+  manager->SetupWithDelegate(next);
+  EXPECT_FALSE(manager->IsLockedByGate(5)) << "the old rules still hold";
 }
 
 }  // namespace

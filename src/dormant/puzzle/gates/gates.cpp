@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "base/format.h"
+#include "base/log.h"
 #include "base/numbers.h"
 #include "base/static.h"
 #include "client/context/game_context_controller.h"
@@ -170,7 +171,8 @@ GateManager::~GateManager() {
 }
 
 void GateManager::SetupWithDelegate(Ref<GateDelegate> gateDelegate) {
-  if (_delegate) _delegate->DestroyGateChecker();
+  // The old checker's end is the game's: if it throws, the new rules are set up all the same.
+  if (_delegate) Log::Guard("ending the gate checker", [&] { _delegate->DestroyGateChecker(); });
   _delegate = std::move(gateDelegate);
   if (!_gameContextUpdated.Active()) {
     _gameContextUpdated = Core::GameContextController::OnGameContextUpdated().Subscribe(
