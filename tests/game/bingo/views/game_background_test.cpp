@@ -74,6 +74,28 @@ TEST_F(GameBackgroundTest, AnAtlasPictureIsInAtOnceAndGoesWithTheBackground) {
   background->PrepareBackground();  // harmless once disposed
 }
 
+// A picture that has to be loaded: the background tells once it is in, and never when it was
+// disposed meanwhile.
+TEST_F(GameBackgroundTest, ALoadedPictureIsToldOnceAndADisposedBackgroundTellsNothing) {
+  LoadPicturesLate();
+  int told = 0;
+  const auto count = Closure([&](Core::IProgressNotifier& notifier) {
+    EXPECT_EQ(notifier.Progress(), 1);
+    ++told;
+  });
+  const auto kept = New<GameBackground>("world_map_background.png");
+  const auto disposed = New<GameBackground>("world_map_background.png");
+  ASSERT_EQ(kept->Progress(), 0) << "the picture is to be loaded";
+  const Subscription keptTold = kept->ProgressCompleteEvent.Subscribe(count);
+  const Subscription disposedTold = disposed->ProgressCompleteEvent.Subscribe(count);
+  disposed->Dispose();
+  player.WaitUntil("the picture is in", [&] { return kept->Progress() == 1; });
+  player.Wait(0.5);
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(disposed->Progress(), 0);
+  kept->Dispose();
+}
+
 // Its picture holds it weakly: let go without its Dispose, a background goes with its last holder
 // and takes its picture with it, rather than both staying for the run behind every later screen.
 TEST_F(GameBackgroundTest, ABackgroundLetGoWithoutItsDisposeGoesAndTakesItsPictureWithIt) {
