@@ -1,6 +1,7 @@
 #include "ui/text/text_reveals.h"
 
 #include "base/lists.h"
+#include "base/log.h"
 #include "base/numbers.h"
 #include "base/utf8.h"
 #include "engine/runtime/time.h"
@@ -63,7 +64,9 @@ Routine TypewriterText::TypeOut(int from) {
     while (_isPaused) co_await NextFixedStep();
     _shown = shown;
     _text->SetText(Utf8::Encode(characters.substr(0, shown)));
-    OnPlaying(shown);
+    // A listener that failed would end the routine with the text half typed and the play never
+    // done.
+    Log::Guard("a listener to a typewriter's step", [&] { OnPlaying(shown); });
     co_await WaitSeconds(DelayPerCharacter);
   }
   _typedOut = true;

@@ -379,6 +379,24 @@ TEST_F(TextTest, ATypewriterPlayedWhilePutAwayTypesFromTheStartWhenBack) {
   EXPECT_EQ(reported, (std::vector<int>{0, 1, 2}));
 }
 
+// A listener to its steps that fails is logged, and the typing goes on to its end and tells it,
+// where the failure ended the routine with the text half typed and the play never done.
+TEST_F(TextTest, ATypewriterWhoseStepListenerFailsStillTypesToTheEnd) {
+  ExpectLoggedError("The step failed");
+  const Ref<FontController> label = MakeLabel("abc");
+  const auto typewriter = label->Owner().AddComponent<TypewriterText>();
+  int completions = 0;
+  typewriter->OnPlaying = Closure([](int shown) {
+    if (shown == 1) throw Error("The step failed");
+  });
+  typewriter->OnComplete = Closure([&] { ++completions; });
+  RunFrames();
+  typewriter->Play();
+  RunSeconds(0.7);
+  EXPECT_EQ(label->Text(), "abc");
+  EXPECT_EQ(completions, 1);
+}
+
 TEST_F(TextTest, ATypewriterTypesOnItsDelayHoldsWhilePausedAndTypesAgainAfterAReset) {
   const Ref<FontController> label = MakeLabel("abc");
   const auto typewriter = label->Owner().AddComponent<TypewriterText>();
