@@ -8,6 +8,7 @@
 #include "core/time/time_utils.h"
 #include "engine/scene/scene_object.h"
 #include "features/economy/currency/legacy_currency_manager.h"
+#include "features/economy/rewards/core_rewards.h"
 #include "features/events/world_event/world_event_manager.h"
 #include "protocol/messages/change_events/world_events.gen.h"
 #include "protocol/messages/core/game_context.gen.h"
@@ -296,6 +297,21 @@ TEST_F(WorldEventTest, TheGameSetsNoWorldEvent) {
   const auto game = WorldEventManagerFactory::GetWorldEventManager();
   EXPECT_FALSE(game->IsWorldEventActive(3));
   EXPECT_FALSE(game->BuyWorldEventResource(true));
+  WorldEventManagerFactory::SetWorldEventManager(nullptr);
+}
+
+// A reward is the world event's when it is the item that the running event collects.
+TEST_F(WorldEventTest, OnlyTheRunningEventsItemIsAWorldEventReward) {
+  WorldEventManagerFactory::SetWorldEventManager(manager);
+  const Ref<Rewards::IReward> collected = New<Rewards::ItemReward>(kItem, 2);
+  EXPECT_FALSE(Rewards::IsWorldEventReward(collected)) << "no event runs";
+  manager->SetActiveWorldEvent(Definition());
+  EXPECT_TRUE(Rewards::IsWorldEventReward(collected));
+  EXPECT_FALSE(Rewards::IsWorldEventReward(New<Rewards::ItemReward>(kOther, 2)));
+  EXPECT_FALSE(Rewards::IsWorldEventReward(New<Rewards::CashReward>(kItem)));
+  EXPECT_FALSE(Rewards::IsWorldEventReward(nullptr));
+  manager->SetActiveWorldEvent(New<WorldEventModel>());  // one without its definition
+  EXPECT_FALSE(Rewards::IsWorldEventReward(collected));
   WorldEventManagerFactory::SetWorldEventManager(nullptr);
 }
 
