@@ -25,6 +25,17 @@ void KeepingTheFirstError(std::exception_ptr& first, Work&& work) {
   }
 }
 
+/// Ends the tutorial and then tells of its end, even when an action failed as it ended: the
+/// tutorial is over either way, and a record left in progress would replay it while whoever waits
+/// for its end (its turn in the dialog queue, a room state) waited for good. The error comes after.
+template <class End, class Tell>
+void EndAndTell(End&& end, Tell&& tell) {
+  std::exception_ptr error;
+  KeepingTheFirstError(error, end);
+  tell();
+  if (error) std::rethrow_exception(error);
+}
+
 }  // namespace
 
 Tutorial::Tutorial(int tutorialId, std::vector<int> predecessorTutorialIds)
@@ -142,8 +153,7 @@ void Tutorial::GoToNextStep() {
     _tutorialAdvancedToStep(Ref<ITutorial>(this), CurrentStep());
     return;
   }
-  HandleTutorialEnded();
-  _tutorialComplete(Ref<ITutorial>(this));
+  EndAndTell([&] { HandleTutorialEnded(); }, [&] { _tutorialComplete(Ref<ITutorial>(this)); });
 }
 
 void Tutorial::Stop() {
@@ -151,13 +161,12 @@ void Tutorial::Stop() {
     _stoppedDuringPlay = true;
     return;
   }
-  EndTheStepAndTheTutorial();
-  _tutorialSkipped(Ref<ITutorial>(this));
+  EndAndTell([&] { EndTheStepAndTheTutorial(); }, [&] { _tutorialSkipped(Ref<ITutorial>(this)); });
 }
 
 void Tutorial::Cancel() {
-  EndTheStepAndTheTutorial();
-  _tutorialCancelled(Ref<ITutorial>(this));
+  EndAndTell([&] { EndTheStepAndTheTutorial(); },
+             [&] { _tutorialCancelled(Ref<ITutorial>(this)); });
 }
 
 void Tutorial::ReloadCurrentStep() {

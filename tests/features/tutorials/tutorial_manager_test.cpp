@@ -39,6 +39,15 @@ class BrokenStartAction final : public TutorialAction {
 };
 REGISTER_TUTORIAL_ACTION(Shared, BrokenStartAction, "TestBrokenStart");
 
+/// Holds its step like `HoldAction`, and fails as it ends, as an action whose object went may.
+class BrokenEndAction final : public TutorialAction {
+ public:
+  void OnActionStarted() override {}
+  void OnActionEnded() override { throw InvalidOperationError("a broken end"); }
+  bool IsExitConditionMet() override { return !HoldAction::held; }
+};
+REGISTER_TUTORIAL_ACTION(Shared, BrokenEndAction, "TestBrokenEnd");
+
 class TutorialManagerTest : public ClientTest {
  protected:
   void LoadModels(Core::GameContextController& context) override {
@@ -409,6 +418,56 @@ TEST_F(TutorialManagerTest, AfterASyncErrorTheNextPlayOnlyReportsASkip) {
   Flush();
   EXPECT_EQ(StoredRecord(7)->State(), Progress::Skipped);
   EXPECT_FALSE(Manager()->PlayTutorial(7)) << "the server's progress now has it skipped";
+}
+
+// A tutorial whose action fails as it ends has ended all the same, and is heard so: its record,
+// the server and whoever waits for its end (its turn in the dialog queue) learn that it completed,
+// was skipped or was cancelled, rather than its record staying in progress for a replay and the
+// dialogs behind it waiting for good.
+TEST_F(TutorialManagerTest, AnEndThatFailsIsHeardAllTheSame) {
+  const auto broken = New<TutorialMessage>();
+  broken->tutorialId = 13;
+  const auto action = ActionMessage(1, "TestBrokenEnd");
+  action->revertsOnEnded = true;
+  broken->steps.push_back(StepMessage(1, 1, {action}, true));
+  server.GameModel<TutorialListMessage>("Tutorials").values.push_back(broken);
+  struct Case {
+    std::string how;
+    std::function<void()> end;
+    std::string heard;
+    Progress recorded;
+  };
+  const std::vector<Case> cases = {
+      {"completed", [] { HoldAction::held = false; }, "complete 13", Progress::Completed},
+      {"skipped", [] { TutorialManager::Instance()->SkipCurrentTutorial(); }, "skipped 13",
+       Progress::Skipped},
+      {"cancelled", [] { EXPECT_ANY_THROW(TutorialManager::Instance()->CancelCurrentTutorial()); },
+       "cancelled 13", Progress::Started},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.how);
+    server.EditStored<UserTutorialProgressDictionaryMessage>(
+        "TutorialProgress", [](auto& progress) { progress.data.Clear(); });
+    RestartClient();
+    Listen();
+    events.clear();
+    if (each.how != "cancelled") ExpectLoggedError("a broken end");
+    HoldAction::held = true;
+    int turnEnds = 0;
+    const auto turn = New<TutorialViewAction>(
+        13, Closure([&turnEnds](const Ref<UI::IPresentationAction>&) { ++turnEnds; }));
+    turn->PresentationAction()();
+    ASSERT_TRUE(Manager()->IsUserInTutorialId(13));
+    RunFrames(3);
+    each.end();
+    RunFrames(3);
+    EXPECT_EQ(std::ranges::count(events, each.heard), 1);
+    EXPECT_EQ(turnEnds, 1) << "the dialogs behind it go on";
+    EXPECT_FALSE(Manager()->IsUserInTutorial());
+    EXPECT_FALSE(Manager()->IsUserInTutorialId(13)) << "the manager let it go";
+    Flush();
+    EXPECT_EQ(StoredRecord(13)->State(), each.recorded);
+  }
 }
 
 }  // namespace
