@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "base/log.h"
 #include "base/static.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/selectable.h"
@@ -230,9 +231,12 @@ void Tutorial::HoldBackWhatTheStepAwaits() {
   }
 }
 
+// A finished step whose action fails as it ends is over all the same: the error is logged, and the
+// next step enters, where the tutorial would otherwise stand on a step never entered, holding every
+// touch for good.
 void Tutorial::LetGoOfTheFinishedStep() {
   if (const Ref<ITutorialStep> finished = std::exchange(_finishedStep, nullptr))
-    finished->OnStepExit();
+    Log::Guard("ending a finished tutorial step", [&] { finished->OnStepExit(); });
 }
 
 void Tutorial::HandleBehaviourUpdate() {

@@ -470,5 +470,30 @@ TEST_F(TutorialManagerTest, AnEndThatFailsIsHeardAllTheSame) {
   }
 }
 
+// A step whose action fails as it ends is over all the same: the next step still enters, and its
+// advance is recorded, rather than the tutorial standing on a step never entered with every touch
+// held for good.
+TEST_F(TutorialManagerTest, AStepWhoseEndFailsStillLetsTheNextOneIn) {
+  ExpectLoggedError("a broken end");
+  const auto broken = New<TutorialMessage>();
+  broken->tutorialId = 15;
+  const auto action = ActionMessage(1, "TestBrokenEnd");
+  action->revertsOnEnded = true;
+  broken->steps.push_back(StepMessage(1, 1, {action}, true));
+  broken->steps.push_back(StepMessage(2, 2, {ActionMessage(1, "TestHold")}));
+  server.GameModel<TutorialListMessage>("Tutorials").values.push_back(broken);
+  RestartClient();
+  Listen();
+  HoldAction::held = true;
+  ASSERT_TRUE(Manager()->PlayTutorial(15));
+  RunFrames(3);
+  HoldAction::held = false;
+  ASSERT_TRUE(RunUntil([&] { return !Manager()->IsUserInTutorial(); }, 2));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"started 15", "step 15/1", "step 15/2", "complete 15"}));
+  Flush();
+  EXPECT_EQ(StoredRecord(15)->State(), Progress::Completed);
+}
+
 }  // namespace
 }  // namespace Tarnix::Tutorials
