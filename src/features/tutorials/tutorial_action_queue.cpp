@@ -1,5 +1,6 @@
 #include "features/tutorials/tutorial_action_queue.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "base/log.h"
@@ -46,7 +47,13 @@ void TutorialActionQueue::Update() {
       if ((Time::Real() - _actionDueFrom) * 1000 < _currentAction->DelayMs()) return;
       _currentActionStarted = true;
       _currentState = State::WaitingForActionFinishedLoading;
-      _currentAction->OnActionStarted();
+      // One that fails as it starts does nothing from then on, as one of a type no kind has: the
+      // step would otherwise wait for good on an action that will never load, holding every touch.
+      // It is ended with the others, for what it may have put up before it failed.
+      if (!Log::Guard("starting a tutorial action", [&] { _currentAction->OnActionStarted(); })) {
+        _failedActions.push_back(_currentAction);
+        _currentState = State::TransitioningToNextAction;
+      }
       return;
     case State::WaitingForActionFinishedLoading:
       if (_currentAction->IsFinishedLoading()) _currentState = State::TransitioningToNextAction;
@@ -73,9 +80,13 @@ std::vector<Ref<Selectable>> TutorialActionQueue::ControlsAwaited() const {
 bool TutorialActionQueue::AreAllExitConditionsMet() const {
   if (_currentState != State::FinishedProcessing) return false;
   for (const Ref<ITutorialAction>& action : _processedActions) {
-    if (!action->IsExitConditionMet()) return false;
+    if (!HasFailed(action) && !action->IsExitConditionMet()) return false;
   }
   return true;
+}
+
+bool TutorialActionQueue::HasFailed(const Ref<ITutorialAction>& action) const {
+  return std::ranges::find(_failedActions, action) != _failedActions.end();
 }
 
 void TutorialActionQueue::HandleStepFinished() {
@@ -113,6 +124,8 @@ void TutorialActionQueue::FinishProcessing() {
     ended.push_back(std::exchange(_currentAction, nullptr));
   }
   _currentActionStarted = false;
+  // A replay gives each another start.
+  _failedActions.clear();
   // A started or waiting action goes before those never reached, in the order they were started.
   for (auto each = ended.rbegin(); each != ended.rend(); ++each) _pendingActions.push_front(*each);
   // Idle, so that a replay waits for its own start instead of reading the last pass as finished.

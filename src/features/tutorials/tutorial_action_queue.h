@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 #include "features/tutorials/tutorial_action.h"
 
@@ -42,10 +43,13 @@ class TutorialActionQueue final : public Object {
 
  private:
   static void End(ITutorialAction& action);
+  bool HasFailed(const Ref<ITutorialAction>& action) const;
 
   std::deque<Ref<ITutorialAction>> _pendingActions;
   std::deque<Ref<ITutorialAction>> _processedActions;
   Ref<ITutorialAction> _currentAction;
+  /// Those of this pass that failed as they started, which no longer hold the step.
+  std::vector<Ref<ITutorialAction>> _failedActions;
   bool _currentActionStarted = false;
   double _actionDueFrom = 0;  // Time::Real() when the current action's delay began
   State _currentState = State::Idle;

@@ -48,6 +48,18 @@ class BrokenEndAction final : public TutorialAction {
 };
 REGISTER_TUTORIAL_ACTION(Shared, BrokenEndAction, "TestBrokenEnd");
 
+/// Fails as it starts, and so never loads nor lets its step go, as a dialog that never showed.
+class BrokenLoadAction final : public TutorialAction {
+ public:
+  static inline int ended = 0;
+  bool RevertsOnEnded() const override { return true; }
+  void OnActionStarted() override { throw InvalidOperationError("a broken load"); }
+  void OnActionEnded() override { ++ended; }
+  bool IsFinishedLoading() override { return false; }
+  bool IsExitConditionMet() override { return false; }
+};
+REGISTER_TUTORIAL_ACTION(Shared, BrokenLoadAction, "TestBrokenLoad");
+
 class TutorialManagerTest : public ClientTest {
  protected:
   void LoadModels(Core::GameContextController& context) override {
@@ -493,6 +505,30 @@ TEST_F(TutorialManagerTest, AStepWhoseEndFailsStillLetsTheNextOneIn) {
             (std::vector<std::string>{"started 15", "step 15/1", "step 15/2", "complete 15"}));
   Flush();
   EXPECT_EQ(StoredRecord(15)->State(), Progress::Completed);
+}
+
+// An action of a step that fails as it starts does nothing from then on, as one of a type no kind
+// has: the step's other actions start and its tutorial plays on, rather than waiting for good on an
+// action that will never load, with every touch held. It is ended with its step all the same, for
+// whatever it had put up before it failed.
+TEST_F(TutorialManagerTest, AStepsActionThatFailsAsItStartsIsPassedOver) {
+  ExpectLoggedError("a broken load");
+  BrokenLoadAction::ended = 0;
+  const auto broken = New<TutorialMessage>();
+  broken->tutorialId = 16;
+  broken->steps.push_back(
+      StepMessage(1, 1, {ActionMessage(1, "TestBrokenLoad"), ActionMessage(2, "TestHold")}, true));
+  server.GameModel<TutorialListMessage>("Tutorials").values.push_back(broken);
+  RestartClient();
+  Listen();
+  HoldAction::held = true;
+  ASSERT_TRUE(Manager()->PlayTutorial(16));
+  ASSERT_TRUE(RunUntil([&] { return Manager()->CurrentTutorial()->IsCurrentStepFullyLoaded(); }, 1))
+      << "the action after it starts, and the step loads";
+  HoldAction::held = false;
+  ASSERT_TRUE(RunUntil([&] { return !Manager()->IsUserInTutorial(); }, 1));
+  EXPECT_EQ(events.back(), "complete 16");
+  EXPECT_EQ(BrokenLoadAction::ended, 1);
 }
 
 }  // namespace
