@@ -26,6 +26,8 @@
 #include "engine/graphics/screen.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/time.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
 #include "engine/storage/settings.h"
 #include "engine/ui/controls/toggle.h"
 #include "engine/ui/text_graphic.h"
@@ -346,7 +348,12 @@ void DebugActions::ToggleDebugText() {
 
 void DebugActions::LoadArtScene() {
   if (!_artScenePresses.First()) return;
-  SceneManagerUtils::LoadSceneAdditive("ArtScene");
+  // Its Close only hides the sheet: one loaded already comes back, rather than another beside it.
+  if (const Ref<Scene> loaded = Scenes::Find(kArtSceneName)) {
+    for (const Ref<SceneObject>& root : loaded->Roots()) root->SetActive(true);
+    return;
+  }
+  SceneManagerUtils::LoadSceneAdditive(kArtSceneName);
 }
 
 void DebugActions::ResetPlayerPrefs() {

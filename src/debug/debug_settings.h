@@ -101,6 +101,7 @@ class DebugSettings final : public Singleton<DebugSettings>, public IAPIRequestO
 class DebugActions final : public Singleton<DebugActions>, public IAPIRequestObserver {
  public:
   static constexpr char kDebugLanguageKey[] = "DebugLanguage";
+  static constexpr char kArtSceneName[] = "ArtScene";
 
   static void Describe(Fields<DebugActions>& fields);
 

@@ -253,16 +253,26 @@ TEST_F(DebugMenuTest, ResettingTheUserQuitsAfterTheAnswerThoughThePanelWentWithT
   EXPECT_EQ(server.CountCalls<ResetUserMessage>(), 1);
 }
 
-// Two fingers on the art sheet's button in one frame bring up one sheet, which one Close hides.
+// Two fingers on the art sheet's button in one frame bring up one sheet, which one Close hides;
+// asked for again, that sheet comes back rather than another beside it.
 TEST_F(DebugMenuTest, TwoFingersOnTheArtSheetsButtonLoadOneSheet) {
   StartClient();
   const Ref<DebugActions> actions = SceneObject::Create("Panel")->AddComponent<DebugActions>();
+  const auto sheets = [] {
+    std::vector<Ref<SceneObject>> found;
+    for (const Ref<SceneObject>& root : Scenes::AllRoots())
+      if (root->Name() == "ArtSheet") found.push_back(root);
+    return found;
+  };
   actions->LoadArtScene();
   actions->LoadArtScene();
   RunFrames(3);
-  int sheets = 0;
-  for (const Ref<SceneObject>& root : Scenes::AllRoots()) sheets += root->Name() == "ArtSheet";
-  EXPECT_EQ(sheets, 1);
+  ASSERT_EQ(sheets().size(), 1u);
+  sheets().front()->SetActive(false);  // its Close
+  actions->LoadArtScene();
+  RunFrames(3);
+  ASSERT_EQ(sheets().size(), 1u) << "a hidden sheet stays loaded beside the new one";
+  EXPECT_TRUE(sheets().front()->IsActiveSelf());
 }
 
 // Placements read as words, a run of capitals kept together.
