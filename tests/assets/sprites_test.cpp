@@ -1,6 +1,7 @@
 #include "assets/pools/object_pool.h"
 #include "assets/sprites/loading_spinners.h"
 #include "assets/sprites/packed_sprite_codex.h"
+#include "assets/sprites/picture_loads.h"
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/surfaces/material_loader.h"
 #include "assets/surfaces/mesh_loader.h"
@@ -141,6 +142,24 @@ TEST_F(SpritesTest, APictureStillOnItsWayGivesWayToTheOneAskedForAfterIt) {
   EXPECT_EQ(packedRow->GetSprite()->Name(), "packed");
   EXPECT_TRUE(packedRow->IsEnabled());
   EXPECT_THAT(results, ElementsAre(true, true, false, false, false));
+}
+
+// A view's pictures stopped as it is put away: the one still on its way starts again as the view
+// is back, and shows without the stopped load's spinner, where it stayed hidden under it for good;
+// one that had landed stays as it is.
+TEST_F(SpritesTest, APicturePutAwayOnItsWayComesOnceItIsBack) {
+  PictureLoads pictures;
+  const auto landed = Spawn<Image>();
+  pictures.Load(landed, "coin");
+  pictures.Load(image, "wave", true);
+  EXPECT_FALSE(image->IsEnabled()) << "hidden while it comes";
+  pictures.PutAway();
+  RunFrames(5);
+  pictures.BringBack();
+  ASSERT_TRUE(RunUntil([&] { return image->IsEnabled(); }));
+  EXPECT_EQ(image->GetSprite()->Name(), "wave");
+  EXPECT_EQ(image->Owner().ChildCount(), 0) << "the stopped load's spinner stays";
+  EXPECT_EQ(landed->GetSprite()->Name(), "coin");
 }
 
 // An image of a kept view puts its template's picture back when its next user names none, even

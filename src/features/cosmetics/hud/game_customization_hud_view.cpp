@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "assets/sprites/sprite_behaviour_extensions.h"
 #include "client/context/game_context_controller.h"
 #include "client/models/app_strings.h"
 #include "engine/authoring/fields.h"
@@ -37,7 +36,7 @@ void GameCustomizationHUDView::Refresh() {
     return;
   }
   SetViewShown(true);
-  LoadPicture();
+  _picture.Load(_image, _dataSource->ImageName(), true, true);
   if (_newContainer) _newContainer->SetActive(_dataSource->HasNewCustomization());
 }
 
@@ -48,35 +47,17 @@ void GameCustomizationHUDView::SetViewShown(bool show) {
 
 void GameCustomizationHUDView::Release(const IGameCustomizationHUDViewDelegate* owner) {
   if (_delegate.Get() != owner) return;
-  StopLoading();
-  _pictureStopped = false;
+  _picture.Stop();
   _dataSource = nullptr;
   _delegate = nullptr;
 }
 
-void GameCustomizationHUDView::LoadPicture() {
-  StopLoading();
-  _imageHelper = Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
-      _image, _dataSource->ImageName(), nullptr, true, true);
-}
-
-// A picture stopped on its way as the avatar was put away comes on as it is back: the stopped load
-// left the picture hidden under its spinner.
 void GameCustomizationHUDView::OnEnable() {
-  if (std::exchange(_pictureStopped, false) && _dataSource && !_dataSource->IsLocked())
-    LoadPicture();
+  _picture.BringBack();
 }
 
 void GameCustomizationHUDView::OnDisable() {
-  _pictureStopped = StopLoading();
-}
-
-bool GameCustomizationHUDView::StopLoading() {
-  const auto running = std::exchange(_imageHelper, nullptr);
-  if (!running) return false;
-  const bool wasRunning = running->IsRunning();
-  running->Stop();
-  return wasRunning;
+  _picture.PutAway();
 }
 
 void GameCustomizationHUDView::OnButtonPressed() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/sprites/picture_loads.h"
 #include "base/subscription.h"
 #include "client/context/game_context_data.h"
 #include "client/context/user_info.h"
@@ -64,17 +65,13 @@ class GameCustomizationHUDView final : public Behaviour,
 
  private:
   void OnButtonPressed();
-  void LoadPicture();
-  /// Whether a load was still on its way.
-  bool StopLoading();
 
   Ref<CanvasGroup> _canvasGroup;
   Ref<Image> _image;
   Ref<SceneObject> _newContainer;
   Ref<IGameCustomizationHUDViewDataSource> _dataSource;
   Ref<IGameCustomizationHUDViewDelegate> _delegate;
-  Ref<Core::ICoroutineHelper> _imageHelper;
-  bool _pictureStopped = false;
+  Core::PictureLoads _picture;
 };
 
 /// Drives one avatar between `Present` and `Dismiss`, refreshing it when the feature opens or the

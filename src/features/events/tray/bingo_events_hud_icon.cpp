@@ -3,9 +3,8 @@
 #include <utility>
 
 #include "assets/pools/object_pool.h"
-#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "assets/sprites/picture_loads.h"
 #include "assets/templates/prefab_loader.h"
-#include "core/routines/coroutine_helper.h"
 #include "core/time/time_utils.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/canvas_group.h"
@@ -32,15 +31,16 @@ class BingoEventsHUDIconView final : public Behaviour, public Core::IPooledPart 
     Refresh();
   }
   void Forget() override {
-    StopSpriteLoad();
-    _pictureStopped = false;
+    _picture.Stop();
     _delegate = nullptr;
     _dataSource = nullptr;
   }
 
   void Refresh() {
     if (!_dataSource) return;
-    LoadPicture();
+    // The icon is pooled: an event that names no picture, as any but a bingo event, shows the
+    // template's, not the last event's.
+    _picture.Load(_image, _dataSource->IconImage(), true, true);
     const int64_t remaining = _dataSource->TimeRemaining();
     if (remaining <= 0) {
       // Stopped at zero: a pooled icon would otherwise go on showing, standing still, the time of
@@ -56,40 +56,19 @@ class BingoEventsHUDIconView final : public Behaviour, public Core::IPooledPart 
 
   const Ref<CanvasGroup>& GetCanvasGroup() const { return _canvasGroup; }
 
-  // A picture stopped on its way as the icon was put away comes on as it is back: the stopped
-  // load left the picture hidden under its spinner.
-  void OnEnable() override {
-    if (std::exchange(_pictureStopped, false) && _dataSource) LoadPicture();
-  }
-  void OnDisable() override { _pictureStopped = StopSpriteLoad(); }
+  void OnEnable() override { _picture.BringBack(); }
+  void OnDisable() override { _picture.PutAway(); }
 
  private:
-  void LoadPicture() {
-    StopSpriteLoad();
-    // The icon is pooled: an event that names no picture, as any but a bingo event, shows the
-    // template's, not the last event's.
-    _spriteLoad = Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
-        _image, _dataSource->IconImage(), nullptr, true, true);
-  }
   void OnButtonPressed() {
     if (_delegate) _delegate->HandleButtonPressed();
   }
-  /// Whether a load was still on its way.
-  bool StopSpriteLoad() {
-    const auto load = std::exchange(_spriteLoad, nullptr);
-    if (!load) return false;
-    const bool running = load->IsRunning();
-    load->Stop();
-    return running;
-  }
-
   Ref<UI::CountdownLabel> _countdownLabel;
   Ref<Image> _image;
   Ref<CanvasGroup> _canvasGroup;
   Ref<IBingoEventsHUDIconViewDelegate> _delegate;
   Ref<IBingoEventsHUDIconViewDataSource> _dataSource;
-  Ref<Core::ICoroutineHelper> _spriteLoad;
-  bool _pictureStopped = false;
+  Core::PictureLoads _picture;
 };
 
 REGISTER_TYPE(BingoEventsHUDIconView);

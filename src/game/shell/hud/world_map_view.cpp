@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "assets/sprites/sprite_behaviour_extensions.h"
 #include "client/context/user_info.h"
 #include "client/models/app_strings.h"
 #include "core/time/time_utils.h"
@@ -95,7 +94,7 @@ void WorldMapView::RefreshWorldButton(const WorldButton& button) {
 }
 
 void WorldMapView::RefreshFeaturedRoomButton() {
-  ClearImageHelpers();
+  _pictures.Stop();
   const IWorldMapViewDatasource& data = *_worldMapViewDatasource;
   const FeaturedRoomButton& button = _featuredRoomButton;
   const bool unlocked = data.FeaturedRoomButtonUnlocked();
@@ -106,8 +105,7 @@ void WorldMapView::RefreshFeaturedRoomButton() {
   button.gameTypeBadgeContainer->SetActive(data.ShouldShowFeaturedRoomGameTypeBadge());
   const std::string badge = data.GetFeaturedRoomGameTypeBadgeImage();
   // A featured room without a badge of its own shows the template's, not the last room's.
-  _imageHelpers.push_back(
-      Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(button.gameTypeBadgeImage, badge));
+  _pictures.Load(button.gameTypeBadgeImage, badge);
 
   const int64_t remaining = data.GetTimeRemaining();
   button.countdownContainer->SetActive(remaining > 0);
@@ -132,21 +130,15 @@ void WorldMapView::RefreshFeaturedRoomButton() {
   const std::string image = data.GetFeaturedRoomButtonImage();
   for (const auto& buttonImage : button.buttonImages) {
     if (!buttonImage) continue;
-    _imageHelpers.push_back(
-        Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(buttonImage, image));
+    _pictures.Load(buttonImage, image);
   }
 }
 
 void WorldMapView::Release(const IWorldMapViewDelegate* owner) {
   if (_worldMapViewDelegate.Get() != owner) return;
-  ClearImageHelpers();
+  _pictures.Stop();
   _worldMapViewDelegate = nullptr;
   _worldMapViewDatasource = nullptr;
-}
-
-void WorldMapView::ClearImageHelpers() {
-  for (const auto& helper : std::exchange(_imageHelpers, {}))
-    if (helper) helper->Stop();
 }
 
 void WorldMapView::OnClassicWorldButtonPressed() {

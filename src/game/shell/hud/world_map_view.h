@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "assets/sprites/picture_loads.h"
 #include "base/ordered_map.h"
 #include "core/events/event_manager.h"
 #include "core/lifecycle/disposable.h"
-#include "core/routines/coroutine_helper.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "game_data/events/schedule_events.h"
@@ -88,7 +88,8 @@ class WorldMapView final : public Behaviour, public UI::IConfigurable<WorldMapVi
 
   void Configure(const WorldMapViewConfig& config) override;
   void Refresh();
-  void OnDisable() override { ClearImageHelpers(); }
+  void OnEnable() override { _pictures.BringBack(); }
+  void OnDisable() override { _pictures.PutAway(); }
   /// Lets go of `owner`, if it still drives the map: the map stays in the lobby's HUD, which is
   /// kept for the next visit.
   void Release(const IWorldMapViewDelegate* owner);
@@ -98,7 +99,6 @@ class WorldMapView final : public Behaviour, public UI::IConfigurable<WorldMapVi
  private:
   void RefreshWorldButton(const WorldButton& button);
   void RefreshFeaturedRoomButton();
-  void ClearImageHelpers();
   void OnClassicWorldButtonPressed();
   void OnSpecialWorldButtonPressed();
   void OnTournamentWorldButtonPressed();
@@ -110,7 +110,7 @@ class WorldMapView final : public Behaviour, public UI::IConfigurable<WorldMapVi
   FeaturedRoomButton _featuredRoomButton;
   Ref<IWorldMapViewDelegate> _worldMapViewDelegate;
   Ref<IWorldMapViewDatasource> _worldMapViewDatasource;
-  std::vector<Ref<Core::ICoroutineHelper>> _imageHelpers;
+  Core::PictureLoads _pictures;
 };
 
 /// Answers the map's questions from the worlds, the rooms and the tournaments, and takes its taps.
