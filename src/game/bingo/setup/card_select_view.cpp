@@ -14,6 +14,17 @@
 #include "ui/widgets/buttons/value_stepper.h"
 
 namespace Tarnix::Game::Bingo {
+namespace {
+
+/// The view is kept from one room to the next: a value that names no colour shows the colour that
+/// the label's template gave it, not the last one set.
+void SetColourOrTemplates(UI::FontController& label, std::optional<Color>& templates,
+                          std::optional<Color32> colour) {
+  if (!templates) templates = label.GetColor();
+  label.SetColor(colour ? colour->ToColor() : *templates);
+}
+
+}  // namespace
 
 void CardSelectView::Describe(Fields<CardSelectView>& fields) {
   fields.Required("collectionContainer", &CardSelectView::_collectionContainer);
@@ -62,8 +73,11 @@ void CardSelectView::Configure(const CardSelectConfig& config) {
   _dataSource = config.cardSelectDataSource;
   _delegate = config.cardSelectDelegate;
   PlacePanel();
-  if (_headerLabel && !_dataSource->HeaderText().empty()) {
-    _headerLabel->SetText(_dataSource->HeaderText());
+  if (_headerLabel) {
+    // Kept, as the view is, for the next room: one that names no header shows the template's.
+    if (!_templatesHeaderText) _templatesHeaderText = _headerLabel->Text();
+    const std::string header = _dataSource->HeaderText();
+    _headerLabel->SetText(header.empty() ? *_templatesHeaderText : header);
   }
   if (_bottomInfoContainer) _bottomInfoContainer->SetActive(_dataSource->CanUnlockMoreCards());
   _showTournamentWinPatternsMessage = _dataSource->ShowTournamentWinPatternMessage();
@@ -165,15 +179,13 @@ void CardSelectView::OnStepperValueChanged(float value) {
 
 void CardSelectView::RefreshStepper(int stepperValue) {
   if (_headerLabel) {
-    if (const auto color = _dataSource->GetHeaderTextColor(stepperValue)) {
-      _headerLabel->SetColor(color->ToColor());
-    }
+    SetColourOrTemplates(*_headerLabel, _templatesHeaderColour,
+                         _dataSource->GetHeaderTextColor(stepperValue));
   }
   if (_bottomInfoLabel) {
     _bottomInfoLabel->SetText(_dataSource->GetUnlockText(stepperValue));
-    if (const auto color = _dataSource->GetUnlockTextColor(stepperValue)) {
-      _bottomInfoLabel->SetColor(color->ToColor());
-    }
+    SetColourOrTemplates(*_bottomInfoLabel, _templatesBottomInfoColour,
+                         _dataSource->GetUnlockTextColor(stepperValue));
   }
   if (_stepperSelectionNameLabel) {
     _stepperSelectionNameLabel->SetText(_dataSource->GetStepperNameText(stepperValue));

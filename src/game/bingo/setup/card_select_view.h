@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/forward.h"
@@ -83,6 +84,11 @@ class CardSelectView final : public Behaviour,
   Ref<SceneObject> _panel;
   Vector3 _panelBesidePayTable{0};
   std::optional<Vector2> _panelHome;
+  // What the template gives the header and the word below the counts, for a room or a value that
+  // names none.
+  std::optional<std::string> _templatesHeaderText;
+  std::optional<Color> _templatesHeaderColour;
+  std::optional<Color> _templatesBottomInfoColour;
 
   Ref<ICardSelectViewDataSource> _dataSource;
   Ref<ICardSelectViewDelegate> _delegate;

@@ -14,6 +14,7 @@
 #include "tests/game/bingo/setup/setup_models.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/ui/pooled_view.h"
+#include "ui/text/font_controller.h"
 #include "ui/widgets/buttons/value_stepper.h"
 
 // The card picker's own rules, without its view: which counts open, what the picker's header
@@ -77,6 +78,38 @@ class TicketsPerCard final : public ICardCostDataSource {
                                                        int costModifier) const override {
     return New<Currency::GameCurrencyCost>(kTickets, int64_t{cardCount} * costModifier, true);
   }
+};
+
+/// A stepper whose header text is set by the test, and whose header and unlock texts are coloured
+/// only at a value of 2, as bet modes that name no colour for some modes are.
+class ColouredAtTwo final : public ICardSelectStepperDataSource {
+ public:
+  explicit ColouredAtTwo(std::string header) : _header(std::move(header)) {}
+
+  std::string CardSelectPrefabName() const override { return "card_picker_bet_modes_dialog"; }
+  std::string HeaderText() const override { return _header; }
+  int StepperMinValue() const override { return 1; }
+  int StepperMaxValue() const override { return 3; }
+  int StepValue() const override { return 1; }
+  int StepperStartingValue() const override { return 2; }
+  std::optional<Color32> GetHeaderTextColor(int value) const override {
+    return value == 2 ? std::optional(kRed) : std::nullopt;
+  }
+  std::string GetUnlockText(int) const override { return "More cards at level 5"; }
+  std::optional<Color32> GetUnlockTextColor(int value) const override {
+    return GetHeaderTextColor(value);
+  }
+  std::string GetBackgroundImageName(int) const override { return {}; }
+  std::string GetStepperNameText(int) const override { return {}; }
+  std::string GetStepperValueText(int) const override { return {}; }
+  std::string GetStepperSecondaryText(int) const override { return {}; }
+  std::string GetGameRewardMultiplierText(int) const override { return {}; }
+  bool ShowSpecialGameRewardMultiplier(int) const override { return false; }
+
+  static constexpr Color32 kRed{255, 0, 0, 255};
+
+ private:
+  std::string _header;
 };
 
 class Presenter final : public IHUDSubviewPresenter {
@@ -302,6 +335,42 @@ TEST_F(CardSelectTest, TheWordOnATournamentsPatternsStandsItsTimeFromEachShowing
   EXPECT_TRUE(word->IsActiveSelf()) << "taken down by the wait of a showing two before";
 
   view->Release(picker.Get());
+  Destroy(*object);
+}
+
+// The picker's view is kept from one room to the next: a header that a stepper leaves empty, and a
+// colour that a value names none of, are the template's, not what the last room or value showed.
+TEST_F(CardSelectTest, AKeptPickerShowsItsTemplatesHeaderAndColoursWhereTheStepperNamesNone) {
+  SetRows({1, 2});
+  StartClient();
+  const Ref<SceneObject> object =
+      Instantiate(*Resources::Load<SceneObject>(CardSelectViewController::kBetModesPrefabName));
+  const auto view = object->GetComponent<CardSelectView>();
+  ASSERT_TRUE(view);
+  const auto label = [&](const char* path) {
+    return object->FindChild(path)->GetComponent<UI::FontController>();
+  };
+  const auto header = label("Panel/Title/Label");
+  const auto unlock = label("Panel/Unlock/Label");
+  const std::string title = header->Text();
+  const Color titleColour = header->GetColor();
+  const Color unlockColour = unlock->GetColor();
+  const auto stepper = object->GetComponentInChildren<UI::ValueStepper>(Inactive::Include);
+  ASSERT_TRUE(stepper);
+
+  const auto staked = Picker(2, New<ColouredAtTwo>("Pick a stake"), New<TicketsPerCard>());
+  view->Configure({.cardSelectDataSource = staked, .cardSelectDelegate = staked});
+  EXPECT_EQ(header->Text(), "Pick a stake");
+  EXPECT_EQ(header->GetColor(), ColouredAtTwo::kRed.ToColor());
+  stepper->SetValue(1);
+  EXPECT_EQ(header->GetColor(), titleColour) << "the last value's colour";
+  EXPECT_EQ(unlock->GetColor(), unlockColour) << "the last value's colour";
+  view->Release(staked.Get());
+
+  const auto plain = Picker(2, New<ColouredAtTwo>(""), New<TicketsPerCard>());
+  view->Configure({.cardSelectDataSource = plain, .cardSelectDelegate = plain});
+  EXPECT_EQ(header->Text(), title) << "the last room's header";
+  view->Release(plain.Get());
   Destroy(*object);
 }
 
