@@ -219,6 +219,12 @@ TEST_F(GatesTest, OldRulesWhoseCheckerThrowsAsItGoesStillGiveWay) {
   Testing::ExpectLoggedError("the game's checker failed to go");
   manager->SetupWithDelegate(next);
   EXPECT_FALSE(manager->IsLockedByGate(5)) << "the old rules still hold";
+
+  // Nor does a manager that goes with such rules installed take the program with it.
+  Ref<GateManager> own = New<GateManager>();
+  own->SetupWithDelegate(rules);
+  Testing::ExpectLoggedError("the game's checker failed to go");
+  own = nullptr;
 }
 
 }  // namespace

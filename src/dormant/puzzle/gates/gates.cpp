@@ -167,7 +167,8 @@ Multicast<void(const Ref<IGate>&, int)>& GateManager::OnGatePassed() {
 }
 
 GateManager::~GateManager() {
-  if (_delegate) _delegate->DestroyGateChecker();
+  // Thrown out of a destructor, the checker's failure would end the program.
+  if (_delegate) Log::Guard("ending the gate checker", [&] { _delegate->DestroyGateChecker(); });
 }
 
 void GateManager::SetupWithDelegate(Ref<GateDelegate> gateDelegate) {
