@@ -176,6 +176,17 @@ class HudTest : public ViewTest {
     ViewTest::TearDown();
   }
 
+  /// The presented meter's panel while its first level's bar fills, a level and a half gained.
+  Ref<SceneObject> MeterMidGain(FakeMeter& meter) {
+    StartRound(2, 2);
+    player.WaitFor("bingo_boost_meter_view/Panel/Fire/Level0");
+    meter.Charge(0);
+    player.Wait(0.5);
+    meter.Charge(1.5f);
+    player.Wait(0.15);
+    return player.Find("bingo_boost_meter_view");
+  }
+
   void StartRound(int cardCount, int cardsPerPage, bool localButton = true) {
     AppUserInfo::Instance()->SetData(New<AppUserInfoMessage>());
     AppUserInfo::Instance()->SetCardsShownPerPage(cardsPerPage);
@@ -557,15 +568,9 @@ TEST_F(HudTest, AMeterPutAwayMidGainShowsTheNewLevelOnItsReturn) {
   const auto meter = New<FakeMeter>();
   const auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);
   view->Present();
-  StartRound(2, 2);
-  const std::string bars = "bingo_boost_meter_view/Panel/Bars/";
-  player.WaitFor("bingo_boost_meter_view/Panel/Fire/Level0");
-  meter->Charge(0);
-  player.Wait(0.5);
-  meter->Charge(1.5f);
-  player.Wait(0.15);
-  const Ref<SceneObject> panel = player.Find("bingo_boost_meter_view");
+  const Ref<SceneObject> panel = MeterMidGain(*meter);
   ASSERT_TRUE(panel);
+  const std::string bars = "bingo_boost_meter_view/Panel/Bars/";
   panel->SetActive(false);
   RunFrames(2);
   panel->SetActive(true);
@@ -583,15 +588,9 @@ TEST_F(HudTest, AMeterSwitchedOffAloneMidGainEndsTheGainOnce) {
   const auto meter = New<FakeMeter>();
   const auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);
   view->Present();
-  StartRound(2, 2);
-  const std::string bars = "bingo_boost_meter_view/Panel/Bars/";
-  player.WaitFor("bingo_boost_meter_view/Panel/Fire/Level0");
-  meter->Charge(0);
-  player.Wait(0.5);
-  meter->Charge(1.5f);
-  player.Wait(0.15);
-  const Ref<SceneObject> panel = player.Find("bingo_boost_meter_view");
+  const Ref<SceneObject> panel = MeterMidGain(*meter);
   ASSERT_TRUE(panel);
+  const std::string bars = "bingo_boost_meter_view/Panel/Bars/";
   const Ref<PowerUps::PowerUpMeterView> component =
       panel->GetComponent<PowerUps::PowerUpMeterView>();
   ASSERT_TRUE(component);
