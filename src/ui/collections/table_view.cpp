@@ -115,6 +115,8 @@ Routine TableViewBase::RebuildAtEndOfFrame() {
 }
 
 void TableViewBase::ClearTable() {
+  // As for a new source: a rebuild still to come would end the reload that this asks for.
+  _rebuild.Stop();
   RemoveAllCells();
   _reusableCells.clear();
   Core::GameObjectExtensions::DestroyAllChildren(_reusableCellContainer->Owner());

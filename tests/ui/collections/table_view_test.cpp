@@ -247,6 +247,19 @@ TEST_F(TableViewTest, ADataSourceGivenBeforeTheRowsAreBuiltShowsItsOwnRows) {
   EXPECT_EQ(fewer->made + fewer->reuses, 2);
 }
 
+// A table cleared while its rows are still to be built asks its source again, where the build went
+// on with the number and sizes from before and took the reload that the clear asked for.
+TEST_F(TableViewTest, ATableClearedBeforeItsRowsAreBuiltShowsTheRowsItHasThen) {
+  table->SetDataSource(rows);
+  table->ReloadData();  // the rows are built when the next frame ends
+  rows->count = 2;
+  table->ClearTable();
+  RunSeconds(0.1);
+  EXPECT_EQ(table->VisibleCellRange(), (Range{0, 2}));
+  EXPECT_EQ(table->TableContentHeight(), 100);
+  EXPECT_EQ(rows->made, 2);
+}
+
 // A source that fails as it is asked for a row leaves a gap there, and the rows made before it are
 // the table's to take away again, where they stayed in the list untracked and the next build put
 // its rows beside them.
