@@ -17,7 +17,11 @@ namespace {
 
 using Actions = std::vector<Ref<IPresentationAction>>;
 
+/// The held action itself when it is given, else the first held one that takes itself for it: an
+/// action that removes itself must not take out an earlier twin with its callback, one that shows.
 Actions::iterator FindEqual(Actions& actions, const Ref<IPresentationAction>& wanted) {
+  if (const auto itself = std::ranges::find(actions, wanted); itself != actions.end())
+    return itself;
   return std::ranges::find_if(actions, [&](const auto& stored) { return stored->Equals(wanted); });
 }
 
@@ -98,7 +102,11 @@ void ViewPresentationManager::InsertBackgroundAction(const Ref<IPresentationActi
 
 Ref<IPresentationAction> ViewPresentationManager::Remove(const Ref<IPresentationAction>& action) {
   TrackPresentationAction(nullptr);
-  for (const auto type : {ViewPresentation::Immediate, ViewPresentation::Background}) {
+  constexpr std::array kTypes{ViewPresentation::Immediate, ViewPresentation::Background};
+  for (const auto type : kTypes) {
+    if (Contains(ActionsOf(type), action)) return RemoveFrom(action, type);
+  }
+  for (const auto type : kTypes) {
     if (Ref<IPresentationAction> removed = RemoveFrom(action, type)) return removed;
   }
   return nullptr;

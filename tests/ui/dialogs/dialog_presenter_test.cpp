@@ -421,6 +421,37 @@ TEST_F(DialogPresenterTest, EachStandardActionIsEqualAndGivesWayByItsOwnRule) {
   EXPECT_EQ(shower->shows, shows + 1) << "a started action runs its callback once";
 }
 
+// An action that takes itself out, or is taken out by its own holder, takes out that very one: not
+// an earlier twin with its callback that is showing, which would leave that view up with no turn
+// and the later one waiting still.
+TEST_F(DialogPresenterTest, AnActionThatGivesWayTakesOutItselfNotATwinThatShows) {
+  const Ref<IViewPresentationManager> manager = ViewPresentationManager::Instance();
+  const auto shower = New<Shower>();
+  const auto showing = New<InterruptablePresentViewAction>(Bind(shower, &Shower::Show));
+  manager->Push(showing, ViewPresentation::Immediate);
+  player.Wait(0.3);
+  ASSERT_EQ(shower->shows, 1);
+
+  const auto waiting = New<InterruptablePresentViewAction>(Bind(shower, &Shower::Show));
+  manager->Push(waiting, ViewPresentation::Background);
+  const auto later = New<PresentViewAction>(Closure([] {}));
+  manager->Push(later, ViewPresentation::Background);
+  EXPECT_EQ(manager->Find(showing, ViewPresentation::Immediate), showing)
+      << "the one that shows lost its turn in the place of the one that gave way";
+  EXPECT_NE(manager->Find(waiting, ViewPresentation::Background), waiting)
+      << "the one that gave way still waits";
+
+  const auto twin = New<PresentViewAction>(Bind(shower, &Shower::Show));
+  manager->Push(twin, ViewPresentation::Background);
+  EXPECT_EQ(manager->Remove(twin), twin) << "a held one that is removed goes itself";
+  EXPECT_EQ(manager->Find(showing, ViewPresentation::Immediate), showing);
+
+  manager->Remove(later);
+  manager->Remove(showing);
+  EXPECT_EQ(shower->shows, 1);
+  ExpectIdle();
+}
+
 // A controller's handle on its presentation: a cancel while the view is loading stops the view from
 // coming and frees the queue, and a request that holds nothing (refused, already removed or never
 // pushed) removes nothing, not even an equal action that another controller holds.
