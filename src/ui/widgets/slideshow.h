@@ -5,6 +5,7 @@
 
 #include "assets/forward.h"
 #include "engine/forward.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/authored_event.h"
 #include "engine/scene/component.h"
 #include "ui/views/view_events.h"
@@ -37,9 +38,14 @@ class Slideshow final : public Behaviour, public IViewShowBeginSubscriber {
   void Stop();
   void Refresh();
 
-  /// What the left and right buttons do.
-  void OnLeftButtonPressed() { Previous(); }
-  void OnRightButtonPressed() { Next(); }
+  /// What the left and right buttons do: two fingers on them in one frame turn one page, not two,
+  /// nor there and straight back.
+  void OnLeftButtonPressed() {
+    if (_buttonPresses.First()) Previous();
+  }
+  void OnRightButtonPressed() {
+    if (_buttonPresses.First()) Next();
+  }
 
   bool LeftButtonEnabled() const { return _leftButtonEnabled; }
   void SetLeftButtonEnabled(bool enabled);
@@ -84,6 +90,7 @@ class Slideshow final : public Behaviour, public IViewShowBeginSubscriber {
   Ref<SceneObject> _currentSlide;
   Subscription _viewEvents;
   Subscriptions _buttonClicks;
+  Time::OncePerFrame _buttonPresses;
 };
 
 }  // namespace Tarnix::UI

@@ -405,6 +405,26 @@ TEST_F(WidgetsJourney, ALoopingSlideshowWrapsLoadsOnlyWhereItLandsAndPlaysUntilP
   EXPECT_TRUE(player.SeesNo("Slides/Previous"));
 }
 
+// Two fingers on an arrow in one frame turn one page: a looping show of two slides went to the
+// second and straight back to the first, loading a slide for nothing.
+TEST_F(WidgetsJourney, TwoFingersOnASlideshowArrowTurnOnePage) {
+  const Ref<Slideshow> show = FindComponent<Slideshow>();
+  std::vector<int> pages;
+  const Subscription heard =
+      show->OnIndexChanged.Subscribe(Closure([&pages](int index) { pages.push_back(index); }));
+  show->SetShouldLoop(true);
+  player.ClickInOneFrame({"Slides/Next", "Slides/Next"});
+  player.WaitFor("gallery_slide_star");
+  EXPECT_EQ(pages, std::vector<int>{1});
+  player.ClickInOneFrame({"Slides/Previous", "Slides/Next"});
+  player.WaitFor("gallery_slide_ball");
+  EXPECT_EQ(pages, (std::vector<int>{1, 0}));
+  // A press in a later frame turns the page again.
+  player.Tap("Slides/Next");
+  player.WaitFor("gallery_slide_star");
+  EXPECT_EQ(pages, (std::vector<int>{1, 0, 1}));
+}
+
 TEST_F(WidgetsJourney, FollowingTextLetsGoOfItsTargetBeforeItIsReused) {
   const Ref<Camera> camera = Spawn<Camera>();
   camera->Owner().SetTag("MainCamera");
