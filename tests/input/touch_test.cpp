@@ -267,6 +267,28 @@ TEST_F(TouchTest, ASlideFiresTheButtonThatItEndsOnIfTheRuleAllows) {
   EXPECT_EQ(fired, (Words{"above", "beside", "start"}));
 }
 
+// Two fingers lifted from one button in one frame, or one lifted on it as another slides onto it,
+// fire it once; the next frame's lift fires it again.
+TEST_F(TouchTest, TwoFingersLiftedFromAButtonInOneFrameFireItOnce) {
+  int fired = 0;
+  const auto button = BoxAt<PointerUpButton>({0, 0, 0});
+  button->AddListener(Closure([&] { ++fired; }));
+  SceneObject& other = Spawn<BoxCollider>()->Owner();
+  const auto liftedOn = New<PointerEventData>();
+  liftedOn->currentRaycast.object = &button->Owner();
+  const auto slidOnto = New<PointerEventData>();
+  slidOnto->pressed = &other;
+  button->HandleSwipeUpdated(New<SwipeData>());  // no rule: every slide counts
+  button->OnPointerUp(*liftedOn);
+  button->OnPointerUp(*liftedOn);
+  button->OnDrop(*slidOnto);
+  EXPECT_EQ(fired, 1);
+  RunFrames(1);
+  button->OnDrop(*slidOnto);
+  button->OnPointerUp(*liftedOn);
+  EXPECT_EQ(fired, 2);
+}
+
 TEST_F(TouchTest, LayerPrioritiesAndTheFilterDecideWhatIsHit) {
   const auto near = BoxAt<SelectableObject>({0, 0, 0});
   const auto far = BoxAt<SelectableObject>({0, 0, 3});

@@ -34,11 +34,15 @@ void PointerUpButton::HandleSwipeUpdated(const Ref<SwipeData>& swipeData) {
 }
 
 void PointerUpButton::OnPointerUp(PointerEventData& event) {
-  if (event.currentRaycast.object == &Owner()) _onPointerUp.Invoke();
+  if (event.currentRaycast.object == &Owner()) Fire();
 }
 
 void PointerUpButton::OnDrop(PointerEventData& event) {
-  if (_isValidTouch && event.pressed != &Owner()) _onPointerUp.Invoke();
+  if (_isValidTouch && event.pressed != &Owner()) Fire();
+}
+
+void PointerUpButton::Fire() {
+  if (_presses.First()) _onPointerUp.Invoke();
 }
 
 }  // namespace Tarnix::Core

@@ -2,6 +2,7 @@
 
 #include "core/rules/criteria.h"
 #include "engine/input/pointer_event.h"
+#include "engine/runtime/time.h"
 #include "input/touch/swipe_handler.h"
 
 namespace Tarnix::Core {
@@ -45,8 +46,12 @@ class PointerUpButton : public SwipeHandler,
   void OnWake() override;
 
  private:
+  void Fire();
+
   PointerUpEvent _onPointerUp;
   bool _isValidTouch = false;
+  /// Two fingers lifted from it in one frame are one press.
+  Time::OncePerFrame _presses;
 };
 
 }  // namespace Tarnix::Core
