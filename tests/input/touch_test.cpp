@@ -242,6 +242,29 @@ TEST_F(TouchTest, ASwipeEndsOnlyWhenFarEnoughAndNotVetoed) {
   EXPECT_EQ(ended, (Words{"left", "leftdown"}));
 }
 
+// A handler put away in the middle of a swipe forgets it: brought back under a new finger, it
+// measures the new finger from where that finger is, not from where the old swipe began.
+TEST_F(TouchTest, AHandlerPutAwayMidSwipeStartsAfreshWhenBack) {
+  const auto handler = Spawn<SwipeHandler>();
+  Words ended;
+  handler->SwipeEnded += Closure([&](const Ref<SwipeData>&) { ended.push_back("ended"); });
+  player.PressAt(kMiddle);
+  RunSeconds(0.05);
+  player.MoveTo(kMiddle + Vector2(-150, 0), 0.1);
+  EXPECT_EQ(handler->StartPosition(), kMiddle);
+  handler->Owner().SetActive(false);
+  player.Release();
+  RunSeconds(0.1);
+  player.PressAt(kMiddle + Vector2(300, 0));
+  RunSeconds(0.05);
+  handler->Owner().SetActive(true);
+  player.MoveTo(kMiddle + Vector2(320, 0), 0.1);
+  EXPECT_GE(handler->StartPosition().x, kMiddle.x + 300) << "measured from the old swipe's start";
+  player.Release();
+  RunSeconds(0.2);
+  EXPECT_EQ(ended, Words{}) << "a 20-pixel slide is no swipe";
+}
+
 // Measured in the main camera's view; without one, a swipe moves nothing and says why.
 TEST_F(TouchTest, ASwipeIsMeasuredInTheMainCamerasViewOrNotAtAll) {
   SwipeData swipe;

@@ -69,6 +69,9 @@ void SwipeHandler::OnEnable() {
 
 void SwipeHandler::OnDisable() {
   _touches.Clear();
+  // Put away, it hears neither the lift nor the idle frames that would end its swipe: it ends it
+  // here, so that back under another finger it doesn't measure that one from the old start.
+  _swipe->Reset();
 }
 
 void SwipeHandler::HandleTouchMove(const TouchEventData& eventData) {
