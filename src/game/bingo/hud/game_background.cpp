@@ -35,13 +35,17 @@ void GameBackgroundView::Configure(const GameBackgroundConfig& config) {
   _load = Core::SpriteBehaviourExtensions::AsyncLoadSprite(
       _backgroundSprite, config.viewDataSource->BackgroundTextureName(),
       Bind(this, [this](bool) { OnTextureLoadComplete(); }));
+  ScaleToCover();
+  if (const Ref<SceneObject> parent = config.viewDataSource->ParentTransform()) {
+    Owner().SetParent(parent, Keep::World);
+  }
+}
+
+void GameBackgroundView::ScaleToCover() {
   // The room's camera may not be on yet while the room loads; the interface's sees the same view.
   Ref<Camera> camera = Camera::Main();
   if (!camera) camera = UI::CameraUtils::GetCameraByName("UI");
   if (camera) ScaleFitImage(2 * camera->OrthographicSize(), camera->Aspect());
-  if (const Ref<SceneObject> parent = config.viewDataSource->ParentTransform()) {
-    Owner().SetParent(parent, Keep::World);
-  }
 }
 
 void GameBackgroundView::ScaleFitImage(float h, float a) {
@@ -58,7 +62,13 @@ void GameBackgroundView::ScaleFitImage(float h, float a) {
 
 void GameBackgroundView::OnTextureLoadComplete() {
   _load = nullptr;
-  _postEffectsApplied = false;
+  // A capture taken while the picture was on its way shows the room without it: the picture takes
+  // its place again, and the next capture is taken afresh.
+  if (std::exchange(_postEffectsApplied, false)) {
+    _backgroundImage->Owner().SetActive(false);
+    _backgroundSprite->Owner().SetActive(true);
+    ScaleToCover();
+  }
   if (const auto delegate = _viewDelegate.Lock()) delegate->HandleBackgroundLoaded();
 }
 

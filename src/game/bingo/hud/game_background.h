@@ -41,6 +41,8 @@ class GameBackgroundView final : public Behaviour, public Core::IDisposable {
   void Dispose() override;
 
  private:
+  void ScaleToCover();
+
   Ref<MeshRenderer> _backgroundImage;
   /// The rooms' pictures are sprites; the capture goes on the mesh.
   Ref<SpriteRenderer> _backgroundSprite;

@@ -152,5 +152,39 @@ TEST_F(GameBackgroundTest, TheCaptureIsProcessedOnceForEachPicture) {
   background->Dispose();
 }
 
+// A capture taken while the picture was still on its way shows the room without it: the picture,
+// once in, takes its place again, covering the view, and the next capture is taken afresh.
+TEST_F(GameBackgroundTest, APictureInAfterTheCaptureTakesItsPlace) {
+  LoadPicturesLate();
+  const Ref<Camera> camera = Spawn<Camera>();
+  camera->Owner().SetTag("MainCamera");
+  camera->SetOrthographicSize(5);
+  camera->SetAspect(4.0f / 3);
+  const auto background = New<GameBackground>("world_map_background.png");
+  ASSERT_EQ(background->Progress(), 0) << "the picture is to be loaded";
+  const Ref<SceneObject> object = SceneObject::Find("game_background(Clone)");
+  ASSERT_TRUE(object);
+  const Ref<GameBackgroundView> view = object->GetComponent<GameBackgroundView>();
+  const Ref<CountingEffect> effect = object->AddComponent<CountingEffect>();
+  static_cast<std::vector<Ref<PostEffect>>*>(view->Type().FindField("postEffects")->Address(*view))
+      ->push_back(effect);
+  const Ref<MeshRenderer> capture = object->GetComponentInChildren<MeshRenderer>(Inactive::Include);
+  const Ref<SpriteRenderer> picture =
+      object->GetComponentInChildren<SpriteRenderer>(Inactive::Include);
+  const Vector3 covering = object->LocalScale();
+  background->PrepareBackground();
+  ASSERT_TRUE(capture->Owner().IsActiveSelf());
+
+  player.WaitUntil("the picture is in", [&] { return background->Progress() == 1; });
+  EXPECT_TRUE(picture->Owner().IsActiveSelf()) << "the bare capture stayed over the picture";
+  EXPECT_FALSE(capture->Owner().IsActiveSelf());
+  EXPECT_NEAR(object->LocalScale().x, covering.x, 1e-3);
+  EXPECT_NEAR(object->LocalScale().y, covering.y, 1e-3);
+  background->PrepareBackground();
+  EXPECT_EQ(effect->applied, 2);
+  EXPECT_TRUE(capture->Owner().IsActiveSelf());
+  background->Dispose();
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::Bingo
