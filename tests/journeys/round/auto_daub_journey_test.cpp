@@ -228,3 +228,19 @@ TEST_F(AutoDaubJourney, BuyTwiceInOneFrameShortOfGemsRecordsOneFailure) {
 }
 
 }  // namespace Tarnix::Game
+
+namespace Tarnix::Game {
+// Two fingers on Buy in one frame with the gems to pay buy once.
+TEST_F(AutoDaubJourney, BuyTwiceInOneFrameBuysOnce) {
+  PickFourCards();
+  player.ClickInOneFrame(
+      {"auto_daub_dialog/Panel/Offers/Buy", "auto_daub_dialog/Panel/Offers/Buy"});
+  player.WaitFor("waiting_countdown_dialog");
+  EXPECT_EQ(Balance(Currencies::Gems), gemsBefore - 3);
+  EXPECT_EQ(Graph()->GetInteger("AutoDaubCount"), 3);
+  player.WaitUntilGone("waiting_countdown_dialog", 15);
+  player.WaitFor("Card (0)", 30);
+  EXPECT_EQ(LastStart()->autoDaubCardCount, 3);
+  ExpectServerAgrees();
+}
+}  // namespace Tarnix::Game
