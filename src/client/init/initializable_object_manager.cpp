@@ -1,6 +1,7 @@
 #include "client/init/initializable_object_manager.h"
 
 #include "base/format.h"
+#include "base/log.h"
 #include "base/type_name.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/content/resources.h"
@@ -41,18 +42,27 @@ void InitializableObjectManager::InstantiateAndInitializeObjects(
     initializables.insert(initializables.end(), found.begin(), found.end());
   }
 
+  // An object whose start throws has failed: it is logged and left out of the wait, as one that
+  // reports its failure is, and the others start all the same. Whoever needs that object finds it
+  // uninitialised and says so, where a throw let out of here would stop the run for good.
+  std::vector<Ref<IInitializable>> waiting;
+  waiting.reserve(initializables.size());
   for (const Ref<IInitializable>& each : initializables) {
     IInitializable& initializable = *each;
+    const std::string type = TypeName(typeid(initializable));
     CrashReporterController::Instance()->LeaveBreadcrumb(
-        Format("Initializing {0}. Did login? {1}", TypeName(typeid(initializable)), didLogin));
-    if (didLogin) {
-      initializable.Initialize();
-    } else {
-      initializable.InitializeBeforeLogin();
-    }
+        Format("Initializing {0}. Did login? {1}", type, didLogin));
+    const bool started = Log::Guard(Format("initializing {0}", type), [&] {
+      if (didLogin) {
+        initializable.Initialize();
+      } else {
+        initializable.InitializeBeforeLogin();
+      }
+    });
+    if (started) waiting.push_back(each);
   }
 
-  StartRoutine(WaitForInitialization(std::move(initializables)));
+  StartRoutine(WaitForInitialization(std::move(waiting)));
 }
 
 Routine InitializableObjectManager::WaitForInitialization(

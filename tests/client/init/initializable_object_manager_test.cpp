@@ -1,8 +1,10 @@
 #include "client/init/initializable_object_manager.h"
 
+#include "base/errors.h"
 #include "base/type_name.h"
 #include "engine/scene/scene.h"
 #include "platform/diagnostics/crash_reporter.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::Core {
@@ -109,6 +111,40 @@ TEST_F(InitializableTest, ObjectsReadyAsTheyAreAskedCompleteInTheFrameThatAskedT
   starter->completions = &completions;
   RunFrames();
   EXPECT_EQ(completions, 1);
+}
+
+class ThrowingService final : public Behaviour, public IInitializable {
+ public:
+  std::string InitializeErrorMessage() const override { return {}; }
+  bool InitializedFailed() const override { return false; }
+  bool IsInitialized() const override { return false; }
+  void Initialize() override { throw Error("the start of a service"); }
+  void InitializeBeforeLogin() override { Initialize(); }
+};
+
+// An object whose start throws counts as failed: the objects after it start all the same, and the
+// run completes once they are done, rather than the start waiting for good on a wait never begun.
+TEST_F(InitializableTest, AnObjectWhoseStartThrowsCountsAsFailedAndTheOthersGoOn) {
+  Testing::ExpectLoggedError("the start of a service");
+  const auto breaking = SceneObject::CreateTemplate("Breaking");
+  breaking->AddComponent<ThrowingService>();
+  const auto slow = SceneObject::CreateTemplate("Slow");
+  slow->AddComponent<SlowService>();
+  const auto parent = SceneObject::Create("Managers");
+  int completions = 0;
+  const auto manager = Spawn<InitializableObjectManager>();
+  manager->SetObjects({breaking, slow});
+  manager->InstantiateAndInitializeObjects(parent.Get(), true, Closure([&] { ++completions; }));
+
+  const auto service = parent->GetComponentInChildren<SlowService>();
+  ASSERT_TRUE(service);
+  EXPECT_EQ(service->runs, (std::vector<std::string>{"after"}));
+  RunFrames(2);
+  EXPECT_EQ(completions, 0) << "the object that started is still waited for";
+  service->done = true;
+  RunFrames();
+  EXPECT_EQ(completions, 1);
+  EXPECT_FALSE(parent->GetComponentInChildren<ThrowingService>()->IsInitialized());
 }
 
 TEST_F(InitializableTest, AMissingTemplateCompletesAtOnce) {
