@@ -271,7 +271,10 @@ bool Quest::CanComplete() const {
 void Quest::Start() {
   // The manager may rebuild the quest map meanwhile; keep this object alive to the end.
   const Ref<Quest> self = this;
-  for (const auto& task : _questTasks) task->Start();
+  // A task whose start throws (a listener of it, say) leaves the later tasks to start and the
+  // quest to be told started all the same, rather than half of it counting and the rest never.
+  for (const auto& task : _questTasks)
+    Log::Guard("starting a quest's task", [&] { task->Start(); });
   QuestManager::Instance()->QuestStarted(self);
   CompleteIfPossible();
 }

@@ -224,6 +224,51 @@ TEST_F(QuestFlowTest, AListenerOfATasksStopThatThrowsLeavesTheQuestsOtherTasksTo
       << "a task of the quest that went still counts";
 }
 
+/// A task whose start throws, as one whose listening can't be set up would.
+class TaskThatFailsToStart final : public QuestTaskBase<Events::IEvent> {
+ public:
+  using QuestTaskBase<Events::IEvent>::QuestTaskBase;
+
+  void Start() override { throw Error("the start of a task"); }
+  void AttachToEvents() override {}
+
+ protected:
+  bool HandleReceivedEvent(const Events::IEvent&) override { return true; }
+};
+
+/// A quest whose first task fails to start.
+class QuestWithABrokenTask final : public Quest {
+ public:
+  using Quest::Quest;
+
+  static Ref<QuestWithABrokenTask> Make(Ref<QuestMessage> message) {
+    auto quest = New<QuestWithABrokenTask>(std::move(message));
+    quest->SetQuestTasks();
+    auto record = New<QuestTaskMessage>(*quest->_message->tasks.front());
+    quest->_questTasks.insert(quest->_questTasks.begin(),
+                              New<TaskThatFailsToStart>(std::move(record), quest));
+    quest->SetMatchers();
+    quest->SetRewards();
+    return quest;
+  }
+};
+
+// A task whose start throws leaves the quest's later tasks to start and the quest to be told
+// started, rather than half of it counting and the start never sent.
+TEST_F(QuestFlowTest, ATaskWhoseStartThrowsLeavesTheQuestsOtherTasksToStart) {
+  Testing::ExpectLoggedError("the start of a task");
+  int questsStarted = 0;
+  const Subscription questStarts = Quests::QuestManager::OnQuestStarted().Subscribe(
+      Closure([&questsStarted](const Ref<Quests::IQuest>&) { ++questsStarted; }));
+  manager->PreQuestMapUpdate();
+  manager->AddQuestToMap(QuestWithABrokenTask::Make(MakeQuest(1, 285, 10)));
+  manager->ResetQuestMaps();
+  EXPECT_EQ(questsStarted, 1);
+  journal->lines.clear();
+  Events::EventManager::Broadcast(CardsPlayedEvent(2, 1));
+  EXPECT_EQ(journal->lines, (std::vector<std::string>{"task 1/0=2"}));
+}
+
 // Nor does a completion that the last boot left waiting go on in the new one, where the server's
 // word on the quest is all that counts.
 TEST_F(QuestFlowTest, ABootRunAgainDropsTheCompletionsThatTheLastOneLeftWaiting) {
