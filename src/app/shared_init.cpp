@@ -257,8 +257,13 @@ void SharedInit::TryAdvanceToGame() {
     const Ref<LoginController> login = LoginController::Instance();
     if (login->supportsAsyncLogin || login->supportsOfflineLoadFromCache) {
       ConnectionErrorHandler::ShowConnectionError(reason, 0);
-    } else {
+    } else if (SharedInitEvents::OnFailedToAdvancedToGame()) {
       SharedInitEvents::OnFailedToAdvancedToGame().RaiseEach(LogListenerError, reason, 0);
+    } else {
+      // The handler that hears this lives in the game's scene, which loads only once this step
+      // has passed. With nobody to hear it the start would stay where it is for good: do what
+      // that handler does, so the player gets the error and its retry.
+      ConnectionErrorHandler::ShowFailedStart(reason, 0);
     }
     EndTrackingTotalLoginTime();
     return;

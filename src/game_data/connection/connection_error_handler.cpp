@@ -101,9 +101,13 @@ void ConnectionErrorHandler::HandleOnAPIRequestError(const Ref<IAPIRequest>&,
   ShowConnectionError(response, isConnectionError && armed);
 }
 
-void ConnectionErrorHandler::HandleFailedToAdvanceToGame(const std::string& reason, int code) {
+void ConnectionErrorHandler::ShowFailedStart(const std::string& reason, int code) {
   AnnounceConnectionError();
   ShowConnectionError(reason, code);
+}
+
+void ConnectionErrorHandler::HandleFailedToAdvanceToGame(const std::string& reason, int code) {
+  ShowFailedStart(reason, code);
 }
 
 void ConnectionErrorHandler::HandleApplicationPause(bool pause) {

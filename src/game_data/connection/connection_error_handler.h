@@ -31,6 +31,9 @@ class ConnectionErrorHandler : public Behaviour {
 
   static void ShowConnectionError(const Ref<ResponseMessage>& response, bool autoReconnect);
   static void ShowConnectionError(const std::string& reason, int code);
+  /// What a handler does when the start can't go on to the game: tells the listeners of a
+  /// connection error, then shows the error with `reason` and `code`.
+  static void ShowFailedStart(const std::string& reason, int code);
   static void LoadConnectionErrorScene() { TearDownAndLoad(connectionErrorScene); }
   /// Empties the dialogs' queue, destroys the game, its singletons included, and loads the scene a
   /// frame later: how a lost connection, a switch of account and a notice start the game again.

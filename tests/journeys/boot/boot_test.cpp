@@ -1,5 +1,6 @@
 #include "app/shared_init.h"
 #include "assets/cache/clean_client_asset_bundle_cache.h"
+#include "assets/manager/asset_manager.h"
 #include "base/build_config.h"
 #include "client/context/apple_tracking_transparency_presenter.h"
 #include "client/context/login_controller.h"
@@ -237,6 +238,29 @@ TEST_F(EditedBootJourney, WithoutAPostLoginSceneTheStartStopsAfterTheLogin) {
   EXPECT_EQ(advanced, 0);
   EXPECT_TRUE(player.SeesNo("LobbyView"));
   EXPECT_FALSE(player.SeesConnectionError());
+}
+
+// An asset layer that isn't there at the hand-over, with the login neither in the background nor
+// from the device's copy, opens the error dialog, whose retry boots again: the handler of that
+// failure lives in the game's scene, which never loads, so the start must not leave it to them.
+TEST_F(EditedBootJourney, AStartWhoseAssetsArentReadyWithOnlyAForegroundLoginEndsInTheErrorDialog) {
+  bool lost = false;
+  const Subscription losing = Core::LoginController::OnLoginSuccess().Subscribe(
+      Closure([&lost](const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
+        const Ref<Core::AssetManager> assets = Core::AssetManager::Instance();
+        if (!assets || std::exchange(lost, true)) return;
+        DestroyImmediate(assets->Owner());
+      }));
+  LaunchWith([](Core::SharedInit&) {
+    const Ref<Core::LoginController> login = Core::LoginController::Instance();
+    login->supportsAsyncLogin = false;
+    login->supportsOfflineLoadFromCache = false;
+  });
+  player.WaitForConnectionError();
+  EXPECT_TRUE(lost);
+  EXPECT_TRUE(player.SeesNo("LobbyView"));
+  player.Retry();
+  player.WaitForLobby();
 }
 
 TEST_F(BootJourney, StartWithNoUsableDataAndNoServerEndsInTheErrorDialog) {
