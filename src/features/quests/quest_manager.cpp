@@ -177,15 +177,22 @@ bool QuestManager::IsQuestIdCompleted(int questId) const {
 
 void QuestManager::QuestStarted(const Ref<IQuest>& quest) {
   const auto progress = QuestProgressDictionary::Instance();
+  // A task whose count can't be read leaves the others to be brought up to date, and the start to
+  // be told, rather than the quest standing half-counted and its start unheard.
   if (progress->HasQuestIdBeenStarted(quest->Id())) {
-    for (const auto& task : quest->Tasks()) task->UpdateProgressAndCompleteIfNeeded();
+    for (const auto& task : quest->Tasks()) {
+      Log::Guard("updating a started quest's task",
+                 [&] { task->UpdateProgressAndCompleteIfNeeded(); });
+    }
     return;
   }
   Queue(New<StartQuestChangeEventMessage>(quest->Id()));
   if (progress->HasData()) progress->StartQuest(quest->Id());
   for (const auto& task : quest->Tasks()) {
-    task->SyncProgress();
-    task->UpdateProgressAndCompleteIfNeeded();
+    Log::Guard("updating a started quest's task", [&] {
+      task->SyncProgress();
+      task->UpdateProgressAndCompleteIfNeeded();
+    });
   }
   quest->Touch();
   OnQuestStarted().Invoke(quest);

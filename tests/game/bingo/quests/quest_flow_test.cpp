@@ -224,49 +224,74 @@ TEST_F(QuestFlowTest, AListenerOfATasksStopThatThrowsLeavesTheQuestsOtherTasksTo
       << "a task of the quest that went still counts";
 }
 
-/// A task whose start throws, as one whose listening can't be set up would.
-class TaskThatFailsToStart final : public QuestTaskBase<Events::IEvent> {
+/// A task that throws as it starts, as one whose listening can't be set up would, or as its count
+/// is read.
+class TaskThatThrows final : public QuestTaskBase<Events::IEvent> {
  public:
-  using QuestTaskBase<Events::IEvent>::QuestTaskBase;
+  TaskThatThrows(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest, bool asItStarts)
+      : QuestTaskBase<Events::IEvent>(std::move(message), quest), _asItStarts(asItStarts) {}
 
-  void Start() override { throw Error("the start of a task"); }
+  void Start() override {
+    if (_asItStarts) throw Error("the start of a task");
+    QuestTaskBase<Events::IEvent>::Start();
+  }
+  bool UpdateProgress() override {
+    if (!_asItStarts) throw Error("the count of a task");
+    return false;
+  }
   void AttachToEvents() override {}
 
  protected:
   bool HandleReceivedEvent(const Events::IEvent&) override { return true; }
+
+ private:
+  bool _asItStarts;
 };
 
-/// A quest whose first task fails to start.
+/// A quest whose first task throws.
 class QuestWithABrokenTask final : public Quest {
  public:
   using Quest::Quest;
 
-  static Ref<QuestWithABrokenTask> Make(Ref<QuestMessage> message) {
+  static Ref<QuestWithABrokenTask> Make(Ref<QuestMessage> message, bool asItStarts) {
     auto quest = New<QuestWithABrokenTask>(std::move(message));
     quest->SetQuestTasks();
     auto record = New<QuestTaskMessage>(*quest->_message->tasks.front());
+    record->taskIndex = 1;
     quest->_questTasks.insert(quest->_questTasks.begin(),
-                              New<TaskThatFailsToStart>(std::move(record), quest));
+                              New<TaskThatThrows>(std::move(record), quest, asItStarts));
     quest->SetMatchers();
     quest->SetRewards();
     return quest;
   }
 };
 
-// A task whose start throws leaves the quest's later tasks to start and the quest to be told
-// started, rather than half of it counting and the start never sent.
-TEST_F(QuestFlowTest, ATaskWhoseStartThrowsLeavesTheQuestsOtherTasksToStart) {
-  Testing::ExpectLoggedError("the start of a task");
-  int questsStarted = 0;
-  const Subscription questStarts = Quests::QuestManager::OnQuestStarted().Subscribe(
-      Closure([&questsStarted](const Ref<Quests::IQuest>&) { ++questsStarted; }));
-  manager->PreQuestMapUpdate();
-  manager->AddQuestToMap(QuestWithABrokenTask::Make(MakeQuest(1, 285, 10)));
-  manager->ResetQuestMaps();
-  EXPECT_EQ(questsStarted, 1);
-  journal->lines.clear();
-  Events::EventManager::Broadcast(CardsPlayedEvent(2, 1));
-  EXPECT_EQ(journal->lines, (std::vector<std::string>{"task 1/0=2"}));
+// A task that throws as it starts, or as its count is read once its quest has started, leaves the
+// quest's other tasks to start and the quest to be told started, rather than half of it counting
+// and the start never heard.
+TEST_F(QuestFlowTest, ATaskThatThrowsAsItStartsLeavesTheQuestsOtherTasksToStart) {
+  Testing::AllowLoggedError("the start of a task");
+  Testing::AllowLoggedError("the count of a task");
+  for (const bool asItStarts : {true, false}) {
+    SCOPED_TRACE(asItStarts ? "as it starts" : "as its count is read");
+    int questsStarted = 0;
+    const Subscription questStarts = Quests::QuestManager::OnQuestStarted().Subscribe(
+        Closure([&questsStarted](const Ref<Quests::IQuest>&) { ++questsStarted; }));
+    const int before =
+        Testing::CountLogged(asItStarts ? "the start of a task" : "the count of a task");
+    manager->PreQuestMapUpdate();
+    // Another quest each time: one already started is told started no more.
+    const int id = asItStarts ? 1 : 2;
+    manager->AddQuestToMap(QuestWithABrokenTask::Make(MakeQuest(id, 285, 10), asItStarts));
+    manager->ResetQuestMaps();
+    EXPECT_GT(Testing::CountLogged(asItStarts ? "the start of a task" : "the count of a task"),
+              before);
+    EXPECT_EQ(questsStarted, 1);
+    journal->lines.clear();
+    Events::EventManager::Broadcast(CardsPlayedEvent(2, 1));
+    EXPECT_EQ(journal->lines, (std::vector<std::string>{Format("task {0}/0=2", id)}));
+    Rebuild({});
+  }
 }
 
 // Nor does a completion that the last boot left waiting go on in the new one, where the server's
