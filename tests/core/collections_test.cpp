@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <tuple>
 
 #include "base/errors.h"
 #include "core/collections/dictionary_extensions.h"
@@ -370,6 +371,35 @@ TEST(RankedData, ALineWhoseScoreFallsMovesDown) {
   // A new line of a known id does the same.
   EXPECT_EQ(IRankedDataExtensions::UpdateRankedEntry(board, New<Line>(2, 60)), 3);
   EXPECT_THAT(lines(), ElementsAre(Pair(4, 1), Pair(3, 1), Pair(2, 3), Pair(5, 4), Pair(1, 5)));
+}
+
+// A board placed at once stands as it would one line at a time: ties, ids sent twice and lines
+// already listed included.
+TEST(RankedData, ManyLinesAtOnceStandAsOneAtATime) {
+  using Lines = std::vector<std::pair<int, int>>;  // id, score
+  const auto ranked = [](const std::vector<Ref<Line>>& board) {
+    return QzLinq::Select(board, [](auto& line) { return std::tuple(line->Id(), line->Rank()); });
+  };
+  const auto make = [](const Lines& lines) {
+    return QzLinq::Select(lines, [](auto& l) { return New<Line>(l.first, l.second); });
+  };
+  const struct {
+    Lines listed, arriving;
+  } kCases[] = {
+      {{}, {{1, 100}, {2, 50}, {3, 50}, {4, 100}, {5, 10}}},
+      {{}, {{1, 100}, {2, 50}, {1, 20}, {3, 50}, {2, 70}, {1, 70}}},
+      {{{1, 90}, {2, 60}, {3, 60}}, {{4, 60}, {2, 95}, {5, 90}, {6, 5}}},
+      {{{1, 90}, {2, 60}}, {}},
+      {{}, {{7, INT_MAX}, {8, INT_MIN}, {9, 0}, {7, INT_MIN}}},
+  };
+  for (const auto& c : kCases) {
+    std::vector<Ref<Line>> one, all;
+    for (const auto& line : make(c.listed)) IRankedDataExtensions::UpdateRankedEntry(one, line);
+    for (const auto& line : make(c.listed)) IRankedDataExtensions::UpdateRankedEntry(all, line);
+    for (const auto& line : make(c.arriving)) IRankedDataExtensions::UpdateRankedEntry(one, line);
+    IRankedDataExtensions::UpdateRankedEntries(all, make(c.arriving));
+    EXPECT_EQ(ranked(all), ranked(one));
+  }
 }
 
 // The ranks below the player's line are the server's: one already at the bottom of the range stays

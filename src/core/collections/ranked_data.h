@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "base/numbers.h"
@@ -68,6 +69,44 @@ int UpdateRankedEntry(std::vector<Ref<Entry>>& rankedList, std::type_identity_t<
   }
   entry->SetRank(rank);
   return rank;
+}
+
+/// The list that `UpdateRankedEntry` of each of `entries` in turn would leave, for a list that
+/// these two made. Each line's score is read once and the lines are sorted once, so a board of
+/// many rows is placed in one frame, where an entry at a time walked the list for each row.
+template <class Entry>
+void UpdateRankedEntries(std::vector<Ref<Entry>>& rankedList,
+                         const std::vector<Ref<Entry>>& entries) {
+  struct Line {
+    Ref<Entry> entry;
+    int score;
+    // Later lines first among equal scores: the listed ones came first, and among themselves
+    // stand as they do.
+    int64_t turn;
+  };
+  std::vector<Line> lines;
+  lines.reserve(rankedList.size() + entries.size());
+  for (size_t i = 0; i < rankedList.size(); ++i)
+    lines.push_back({rankedList[i], rankedList[i]->Score(), -1 - static_cast<int64_t>(i)});
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (entries[i]) lines.push_back({entries[i], entries[i]->Score(), static_cast<int64_t>(i)});
+  // A line replaces every earlier line of its id.
+  std::unordered_map<int, int64_t> latest;
+  for (const auto& line : lines) {
+    auto [at, added] = latest.try_emplace(line.entry->Id(), line.turn);
+    if (!added) at->second = std::max(at->second, line.turn);
+  }
+  std::erase_if(lines, [&](const Line& line) { return latest[line.entry->Id()] != line.turn; });
+  std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+    return a.score != b.score ? a.score > b.score : a.turn > b.turn;
+  });
+  rankedList.clear();
+  int rank = 1;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0 && lines[i].score != lines[i - 1].score) rank = SaturateToInt(int64_t(i) + 1);
+    lines[i].entry->SetRank(rank);
+    rankedList.push_back(std::move(lines[i].entry));
+  }
 }
 
 }  // namespace IRankedDataExtensions

@@ -1,6 +1,8 @@
 #include "features/tournaments/flash_tournament_leaderboard_manager.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "base/numbers.h"
 #include "base/static.h"
@@ -136,6 +138,16 @@ void BracketLeaderboardCache::ClearBracket(int bracketId) {
 void BracketLeaderboardCache::Place(const Ref<IUserFlashTournamentLeaderboardData>& row) {
   Core::IRankedDataExtensions::UpdateRankedEntry(
       GetLeaderboardData(row->BracketId(), row->TeamId()), row);
+}
+
+void BracketLeaderboardCache::PlaceAll(const BracketLeaderboardRows& rows) {
+  // Each team's rows together, in the order they came: a copy of many rows is placed at once.
+  std::map<std::pair<int, int>, BracketLeaderboardRows> teams;
+  for (const auto& row : rows) teams[{row->BracketId(), row->TeamId()}].push_back(row);
+  for (const auto& [team, arriving] : teams) {
+    Core::IRankedDataExtensions::UpdateRankedEntries(GetLeaderboardData(team.first, team.second),
+                                                     arriving);
+  }
 }
 
 void BracketLeaderboardCache::SetPlayerRow(const Ref<IUserFlashTournamentLeaderboardData>& row) {

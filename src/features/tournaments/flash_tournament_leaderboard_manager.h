@@ -187,13 +187,17 @@ class BracketLeaderboardCache {
   void Clear();
   void ClearBracket(int bracketId);
   void Place(const Ref<IUserFlashTournamentLeaderboardData>& row);
+  /// Every row into its bracket's and team's list, as `Place` of each in turn would.
+  void PlaceAll(const BracketLeaderboardRows& rows);
   void SetPlayerRow(const Ref<IUserFlashTournamentLeaderboardData>& row);
   /// Every row of a board's message, and the player's own, each read as a `Row`.
   template <class Row, class Message>
   void PlaceRows(const Message& message) {
+    BracketLeaderboardRows rows;
     for (const auto& row : message.leaderboardInfo) {
-      if (row) Place(New<Row>(row));
+      if (row) rows.push_back(New<Row>(row));
     }
+    PlaceAll(rows);
     if (message.userLeaderboardInfo) SetPlayerRow(New<Row>(message.userLeaderboardInfo));
   }
 

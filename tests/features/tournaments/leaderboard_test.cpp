@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
+#include <functional>
 #include <initializer_list>
 #include <numeric>
 #include <tuple>
@@ -140,6 +142,30 @@ TEST(FlashBoardTest, TeamsTotalTheirRowsAndATieGoesToThePlayersTeam) {
   boards->UpdatePlayerRank(bracket, std::vector<int>{400}, 2);
   EXPECT_EQ(boards->GetUserLeaderboardData(bracket)->Rank(), 1) << "it overtakes the 400";
   EXPECT_EQ(boards->GetTotalScoreForTeam(bracket, 1), 800);
+}
+
+// A copy of many rows, far more than a bracket holds, is placed within a frame's time, where
+// each row walked its team's list and twenty thousand rows held the game for half a minute.
+TEST(FlashBoardTest, ACopyOfManyRowsIsPlacedAtOnce) {
+  constexpr int kRows = 20000;
+  auto board = New<FlashTournamentLeaderboardMessage>();
+  for (int i = 0; i < kRows; ++i) {
+    auto row = New<UserFlashTournamentLeaderboardMessage>();
+    row->userId = 1000 + i;
+    row->bracketId = Fixture::kFlashBracketId;
+    row->teamId = 1 + i % 2;
+    row->scores = {i % 500, i % 7};
+    board->leaderboardInfo.push_back(row);
+  }
+  const auto boards = New<FlashTournamentLeaderboardManager>();
+  const auto began = std::chrono::steady_clock::now();
+  boards->HandleDataUpdated(board);
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(3));
+  const auto& team = boards->GetLeaderboardData(Fixture::kFlashBracketId, 1);
+  ASSERT_EQ(team.size(), size_t{kRows / 2});
+  EXPECT_TRUE(std::ranges::is_sorted(team, std::greater{}, [](auto& row) { return row->Score(); }));
+  EXPECT_EQ(team.front()->Rank(), 1);
+  EXPECT_EQ(team.back()->Score(), 0);
 }
 
 /// A super bracket's board as the server sends it: the player's own row (user 5) apart, the
