@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "base/errors.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/routines/delayed_action.h"
 #include "core/routines/queue_manager.h"
@@ -9,6 +10,7 @@
 #include "core/routines/timer.h"
 #include "core/routines/wait_conditions.h"
 #include "core/states/state_machine.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::Core {
@@ -341,11 +343,18 @@ struct State final : StateMachines::IStateMachineState {
   Ref<StateMachines::IStateMachine> GetStateMachine() const override { return machine.Lock(); }
   void SetStateMachine(Weak<StateMachines::IStateMachine> owner) override { machine = owner; }
   void OnStateEnter() override { *heard += "+" + name; }
-  void OnStateExit() override { *heard += "-" + name; }
-  void OnStateUpdate() override { *heard += "."; }
+  void OnStateExit() override {
+    *heard += "-" + name;
+    if (throws) throw Error("the exit of " + name);
+  }
+  void OnStateUpdate() override {
+    *heard += ".";
+    if (throws) throw Error("the update of " + name);
+  }
   void Reset() override {}
 
   std::string name;
+  bool throws = false;
   Weak<StateMachines::IStateMachine> machine;
 };
 
@@ -363,6 +372,25 @@ TEST_F(RoutinesTest, TheStateMachineTakesOneAllowedStepAFrame) {
   machine->TransitionToState("A");
   RunFrames();
   EXPECT_EQ(*heard, "+A-A+B.+C.-C+A");
+}
+
+// A state whose update or exit throws leaves the machine stepping and its next state entered,
+// rather than the machine standing in that state for good.
+TEST_F(RoutinesTest, AStateThatThrowsLeavesTheMachineToStepOn) {
+  Testing::ExpectLoggedError("the update of A");
+  Testing::ExpectLoggedError("the exit of A");
+  const auto machine = New<StateMachines::StateMachine>();
+  const auto broken = New<State>("A");
+  broken->throws = true;
+  machine->AddState(broken);
+  machine->AddState(New<State>("B"));
+  machine->validTransitions = {{"A", {"B"}}, {"AnyState", {"A"}}};
+  machine->Start("A");
+  RunFrames(2);
+  machine->TransitionToState("B");
+  RunFrames(2);
+  machine->Stop();
+  EXPECT_EQ(*heard, "+A..-A+B.");
 }
 
 TEST_F(RoutinesTest, AStateMachineThatNobodyHoldsStepsNoMore) {

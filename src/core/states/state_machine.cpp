@@ -1,5 +1,6 @@
 #include "core/states/state_machine.h"
 
+#include "base/log.h"
 #include "core/routines/coroutine_helper.h"
 
 namespace Tarnix::StateMachines {
@@ -61,13 +62,16 @@ bool StateMachine::Allows(const std::string& from, const std::string& to) const 
 }
 
 void StateMachine::Step() {
+  // A state whose callback throws is logged and the machine goes on: let out of here, the throw
+  // would end the chain of steps, and the machine would stand in that state for good.
   if (!_nextState) {
-    if (_currentState) _currentState->OnStateUpdate();
+    if (_currentState) Log::Guard("updating a state", [&] { _currentState->OnStateUpdate(); });
     return;
   }
-  if (_currentState) _currentState->OnStateExit();
+  if (_currentState) Log::Guard("leaving a state", [&] { _currentState->OnStateExit(); });
   _currentState = std::exchange(_nextState, nullptr);
-  if (_currentState) _currentState->OnStateEnter();  // unless the exit stopped the machine
+  // Unless the exit stopped the machine.
+  if (_currentState) Log::Guard("entering a state", [&] { _currentState->OnStateEnter(); });
 }
 
 void StateMachine::RunScheduled() {
