@@ -130,6 +130,19 @@ TEST_F(LobbyJourney, SwipingPagesTheRoomsAndWrapsWithTheirNamesAndBackdrops) {
       << "A page for each room comes round to the same room.";
 }
 
+// Two fingers on an arrow in one frame move one room on: they went two, past the next room.
+TEST_F(LobbyJourney, TwoFingersOnAnArrowMoveOneRoom) {
+  Boot();
+  const Rooms rooms = CarouselRooms();
+  ASSERT_GE(rooms.size(), 3u);
+  player.ClickInOneFrame({"lobby_hud_view/Right/Button", "lobby_hud_view/Right/Button"});
+  Settle();
+  EXPECT_EQ(CentredId(), rooms[1]->RoomId());
+  player.Tap("lobby_hud_view/Right");
+  Settle();
+  EXPECT_EQ(CentredId(), rooms[2]->RoomId()) << "a press of a later frame moves on again";
+}
+
 // A player who taps a room the moment the lobby shows waits on the loading screen only until the
 // round's templates are in, and then plays.
 // A drag across a dialog over the lobby (a list scrolled, a card rubbed) belongs to the dialog: the

@@ -138,12 +138,12 @@ void LobbyController::ShowLobbyHUD() {
 }
 
 void LobbyController::OnRightButtonPressed() {
-  if (!_lobbyRoomController) return;
+  if (!_lobbyRoomController || !_pageTurns.First()) return;
   ShowLobbyBackground(_lobbyRoomController->GoToNextRoom());
 }
 
 void LobbyController::OnLeftButtonPressed() {
-  if (!_lobbyRoomController) return;
+  if (!_lobbyRoomController || !_pageTurns.First()) return;
   ShowLobbyBackground(_lobbyRoomController->GoToPreviousRoom());
 }
 

@@ -6,6 +6,7 @@
 #include "client/init/progress_notifier.h"
 #include "core/events/event_manager.h"
 #include "core/lifecycle/disposable.h"
+#include "engine/runtime/time.h"
 #include "game/shell/lobby/lobby_hud.h"
 #include "game_data/events/schedule_events.h"
 #include "game_data/rooms/room_list.h"
@@ -83,6 +84,8 @@ class LobbyController final : public ILobbyHUDViewControllerDataSource,
   Ref<LobbyRoomController> _lobbyRoomController;
   Ref<SceneObject> _lobbyView;
   Subscription _listening;  // from its showing until it is disposed of
+  // The arrows and swipes: two fingers on an arrow in one frame move one room on, not two.
+  Time::OncePerFrame _pageTurns;
 };
 
 }  // namespace Tarnix::Game::Lobby
