@@ -88,6 +88,20 @@ TEST_F(CollectiblesDialogJourney, TheLobbysEntryShowsTheCentredRoomsCardAndSteps
   ExpectServerAgrees();
 }
 
+// Two fingers on an arrow in one frame turn one page: they turned two, so one back was not home.
+TEST_F(CollectiblesDialogJourney, TwoFingersOnAnArrowTurnOnePage) {
+  Boot();
+  OpenFromLobby();
+  player.ClickInOneFrame({"collectibles_dialog/Next", "collectibles_dialog/Next"});
+  player.Wait(0.6);
+  EXPECT_NE(Title(), "Moonlit Garden collection");
+  player.Tap("collectibles_dialog/Previous");
+  player.Wait(0.6);
+  EXPECT_EQ(Title(), "Moonlit Garden collection");
+  player.Tap("collectibles_dialog/Panel/Close");
+  player.WaitUntilGone("collectibles_dialog");
+}
+
 // Every room's page shows its board and patterns, however the player came to it.
 TEST_F(CollectiblesDialogJourney, EveryRoomsPageShowsItsBoard) {
   Boot();

@@ -257,10 +257,10 @@ void CollectiblesView::OnPlayThemeButtonPressed() {
   if (_delegate) _delegate->OnPlayThemeButtonPressed();
 }
 void CollectiblesView::OnPreviousCollectionButtonPressed() {
-  if (_delegate) _delegate->OnPreviousCollectionButtonPressed();
+  if (_delegate && _pageTurns.First()) _delegate->OnPreviousCollectionButtonPressed();
 }
 void CollectiblesView::OnNextCollectionButtonPressed() {
-  if (_delegate) _delegate->OnNextCollectionButtonPressed();
+  if (_delegate && _pageTurns.First()) _delegate->OnNextCollectionButtonPressed();
 }
 
 CollectiblesViewController::CollectiblesViewController(

@@ -6,6 +6,7 @@
 #include "assets/forward.h"
 #include "core/forward.h"
 #include "engine/forward.h"
+#include "engine/runtime/time.h"
 #include "features/collections/board/collectible_board_view_controller.h"
 #include "game/bingo/views/hud/win_pattern_cycle_view_controller.h"
 #include "game_data/collections/collection_level.h"
@@ -193,6 +194,8 @@ class CollectiblesView final : public Behaviour,
   Ref<SceneObject> _completionRewardNotDailyBonusContainer;
   std::vector<Ref<Core::ICoroutineHelper>> _imageHelpers;
   Subscription _viewEvents;
+  // Two fingers on the arrows in one frame turn one page, not two, nor there and straight back.
+  Time::OncePerFrame _pageTurns;
 };
 
 class CollectiblesViewController final
