@@ -394,6 +394,24 @@ TEST_F(FlashScreensTest, ThePrizeTableAndItsRankBrowserCloseWhenABracketEnds) {
   player.WaitUntilGone("flash_tournament_reward_dialog");
 }
 
+// Two fingers on the rank browser's arrow in one frame turn one page: they turned two, so that one
+// back was not where it began.
+TEST_F(FlashScreensTest, TwoFingersOnTheRankBrowsersArrowTurnOnePage) {
+  StartWithBrackets();
+  const std::string body = "flash_tournament_rank_rewards_dialog/Panel/Body/";
+  FlashTournamentRankRewardsViewController::Present(
+      New<FlashTournamentRankRewardsViewController>(1, FlashRoom()), ViewPresentation::Immediate);
+  player.WaitFor("flash_tournament_rank_rewards_dialog");
+  player.Wait(1);
+  const std::string first = player.Read(body + "Rank/Label");
+  player.ClickInOneFrame({body + "Next", body + "Next"});
+  player.Wait(0.3);
+  EXPECT_NE(player.Read(body + "Rank/Label"), first);
+  player.Tap(body + "Previous");
+  player.Wait(0.3);
+  EXPECT_EQ(player.Read(body + "Rank/Label"), first);
+}
+
 // Two fingers on the prize table's places in one frame open one rank browser, and one on a place
 // with the other on Continue opens none over a table that has gone.
 TEST_F(FlashScreensTest, ThePrizeTablesPlacesPressedTogetherOpenOneBrowserAtMost) {

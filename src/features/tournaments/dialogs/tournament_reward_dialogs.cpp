@@ -279,10 +279,10 @@ void FlashTournamentRankRewardsView::OnStore() {
 }
 
 void FlashTournamentRankRewardsView::OnPreviousPressed() {
-  if (_delegate) _delegate->HandlePreviousButtonPressed();
+  if (_delegate && _pageTurns.First()) _delegate->HandlePreviousButtonPressed();
 }
 void FlashTournamentRankRewardsView::OnNextPressed() {
-  if (_delegate) _delegate->HandleNextButtonPressed();
+  if (_delegate && _pageTurns.First()) _delegate->HandleNextButtonPressed();
 }
 void FlashTournamentRankRewardsView::OnClosePressed() {
   if (_delegate) _delegate->HandleCloseButtonPressed();

@@ -7,6 +7,7 @@
 #include "core/collections/schedule.h"
 #include "core/random/power_up_draws.h"
 #include "engine/forward.h"
+#include "engine/runtime/time.h"
 #include "features/economy/rewards/reward_item_view_list.h"
 #include "features/tournaments/bracket_expiry_listener.h"
 #include "game_data/currency/reward.h"
@@ -278,6 +279,8 @@ class FlashTournamentRankRewardsView final : public Behaviour, public UI::IRecyc
   Ref<UI::FontController> _rankLabel;
   Ref<IFlashTournamentRankRewardsViewDataSource> _dataSource;
   Ref<IFlashTournamentRankRewardsViewDelegate> _delegate;
+  // Two fingers on the arrows in one frame turn one page, not two, nor there and straight back.
+  Time::OncePerFrame _pageTurns;
 };
 
 /// One bracket of the reward schedule at a time, with Previous and Next going round.
