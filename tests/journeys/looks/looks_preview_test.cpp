@@ -1,6 +1,7 @@
 #include <set>
 
 #include "base/format.h"
+#include "game/bingo/views/looks_preview/game_customization_preview.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game::GameCustomization {
@@ -105,6 +106,27 @@ TEST_F(LooksPreviewJourney, FromTheLobbyItShowsAFreshCardEveryFewSecondsAndSteps
   player.PressBack();
   player.WaitUntilGone(kPreview);
   ExpectServerAgrees();
+}
+
+// Two fingers on an arrow in one frame step one room: they stepped two, so one back was not where
+// the preview began.
+TEST_F(LooksPreviewJourney, TwoFingersOnAnArrowStepOneRoom) {
+  Boot();
+  const auto dialog = New<GameCustomizationPreviewDialogViewController>();
+  UI::ViewPresenter::Present(dialog, UI::ViewPresentation::Immediate);
+  player.WaitUntil("the preview to show",
+                   [&] { return static_cast<bool>(dialog->PreviewViewController()); });
+  player.Wait(0.6);
+  const auto room = [&] { return dialog->PreviewViewController()->Room()->RoomId(); };
+  const int first = room();
+  player.ClickInOneFrame({Format("{0}/Next", kPreview), Format("{0}/Next", kPreview)});
+  player.Wait(0.4);
+  EXPECT_NE(room(), first);
+  player.Tap(Format("{0}/Previous", kPreview));
+  player.Wait(0.4);
+  EXPECT_EQ(room(), first);
+  player.Tap(Format("{0}/Close", kPreview));
+  player.WaitUntilGone(kPreview);
 }
 
 TEST_F(LooksPreviewJourney, InARoomItShowsThatRoomWithoutArrows) {

@@ -134,11 +134,11 @@ void GameCustomizationPreviewView::Refresh() {
 }
 
 void GameCustomizationPreviewView::GoToPreviousRoomPressed() {
-  if (_delegate) _delegate->GoToPreviousRoom();
+  if (_delegate && _roomSteps.First()) _delegate->GoToPreviousRoom();
 }
 
 void GameCustomizationPreviewView::GoToNextRoomPressed() {
-  if (_delegate) _delegate->GoToNextRoom();
+  if (_delegate && _roomSteps.First()) _delegate->GoToNextRoom();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "core/forward.h"
 #include "core/lifecycle/disposable.h"
 #include "engine/forward.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/component.h"
 #include "game/bingo/balls/ball.h"
 #include "game_data/game_types/win_pattern.h"
@@ -88,6 +89,8 @@ class GameCustomizationPreviewView final
   Ref<IGameCustomizationPreviewViewDataSource> _dataSource;
   Ref<IGameCustomizationPreviewViewDelegate> _delegate;
   Subscription _viewEvents;
+  // Two fingers on the arrows in one frame step one room, not two, nor there and straight back.
+  Time::OncePerFrame _roomSteps;
 };
 
 /// Makes up the card, its daubs and the balls, and steps through the unlocked rooms when the
