@@ -900,7 +900,10 @@ TEST_F(AssetManagerTest, TheBuiltInLoaderSharesOneLoadPerNameAndTypeUntilItGoesI
   const Ref<SceneObject> door = ResourcesUtils::Load("door", parent);
   ASSERT_TRUE(door);
   EXPECT_EQ(door->Parent(), parent.Get());
+  // A template without the component asked for leaves nothing standing bare under the parent.
   EXPECT_THROW(ResourcesUtils::Load<Image>("door", parent), MissingComponentError);
+  RunFrames(1);
+  EXPECT_EQ(parent->Children().size(), 1u);
 }
 
 }  // namespace

@@ -42,12 +42,13 @@ namespace ResourcesUtils {
 Ref<SceneObject> Load(const std::string& path, const Ref<SceneObject>& parent = nullptr,
                       bool worldPositionStays = false);
 
-/// The same for its component; throws when it has none.
+/// The same for its component. An instance without it is destroyed, rather than left standing
+/// empty under the parent, and the error is thrown.
 template <class T>
 Ref<T> Load(const std::string& path, const Ref<SceneObject>& parent = nullptr,
             bool worldPositionStays = false) {
   const Ref<SceneObject> instance = Load(path, parent, worldPositionStays);
-  return instance ? ComponentExtensions::GetRequiredComponent<T>(instance) : nullptr;
+  return instance ? ComponentExtensions::TakeRequiredComponent<T>(*instance) : nullptr;
 }
 
 }  // namespace ResourcesUtils
