@@ -40,15 +40,17 @@ void SpotlightViewController::OnWillShow() {
   _isViewShown = false;
 }
 
-void SpotlightViewController::OnViewCreated(ReusableView&) {
+void SpotlightViewController::OnViewCreated(ReusableView& view) {
+  // Without its picture the overlay would stand over the screen with nothing to show.
+  if (!CameWith(view.GetComponent<SpotlightView>())) return;
   Refresh();
 }
 
 void SpotlightViewController::Refresh() {
   const auto view = GetDialog();
   if (!view || !textureHook->IsCallable()) return;
-  Core::ComponentExtensions::GetRequiredComponent<SpotlightView>(view)->Configure(
-      {(*textureHook)(), _spotlightMaterial});
+  if (const auto picture = view->GetComponent<SpotlightView>())
+    picture->Configure({(*textureHook)(), _spotlightMaterial});
 }
 
 }  // namespace Tarnix::UI

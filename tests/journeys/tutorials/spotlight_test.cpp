@@ -1,3 +1,4 @@
+#include "assets/templates/prefab_loader.h"
 #include "engine/content/resources.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/render_texture.h"
@@ -12,6 +13,8 @@
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/spotlight/spotlight_image.h"
 #include "ui/spotlight/spotlight_manager.h"
+#include "ui/spotlight/spotlight_view.h"
+#include "ui/views/view_owner.h"
 
 namespace Tarnix::Spotlight {
 namespace {
@@ -136,6 +139,29 @@ TEST_F(SpotlightJourney, AnOverlayDismissedBeforeItArrivesNeverShows) {
   EXPECT_TRUE(player.SeesNo("SpotlightView"));
   EXPECT_FALSE(controller->IsViewShown());
   EXPECT_FALSE(UI::ViewPresentationManager::Instance()->IsPresenting());
+}
+
+// An overlay whose template came without its picture goes at once, said, rather than standing
+// over the screen empty or taking the presentation down mid-frame; the next one shows.
+TEST_F(SpotlightJourney, AnOverlayWithoutItsPictureGoesAndTheNextOneShows) {
+  StartViews("views");
+  ExpectLoggedError("came without what it shows");
+  const auto bare = SceneObject::Create("Bare");
+  bare->AddComponent<RectTransform>();
+  bare->AddComponent<UI::ReusableView>();
+  Core::PrefabLoader::DestroyObject(bare, "SpotlightView", 1, "");
+  const auto controller = SpotlightManagerFactory::GetManager()->SpotlightViewController();
+  controller->Present();
+  player.Wait(1);
+  EXPECT_TRUE(!bare || !bare->IsActiveInHierarchy());
+  EXPECT_FALSE(controller->IsViewShown());
+  EXPECT_FALSE(controller->IsPresenting());
+  EXPECT_FALSE(UI::ViewPresentationManager::Instance()->IsPresenting());
+
+  controller->Present();
+  ASSERT_TRUE(RunUntil([&] { return controller->IsViewShown(); }));
+  EXPECT_TRUE(player.Find("SpotlightView")->GetComponent<UI::SpotlightView>());
+  controller->Dismiss();
 }
 
 // The scene's manager goes with its configuration: the factory and the overlay's hook are left
