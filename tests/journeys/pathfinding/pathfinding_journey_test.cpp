@@ -14,6 +14,7 @@
 #include "game/bingo/pathfinding/pathfinding_registry.h"
 #include "game/bingo/room/bingo_room_controller.h"
 #include "game/bingo/round/bingo_game.h"
+#include "game_data/navigation/application_controller_locator.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/features/pathfinding.gen.h"
 #include "server/core.h"
@@ -179,6 +180,29 @@ TEST_F(PathfindingJourney, ANewPlayerHearsOfTheMazeAndMeetsItsIntroduction) {
   player.Wait(2);
   EXPECT_TRUE(player.SeesNo("pathfinding_intro_dialog")) << "the introduction plays once";
   ExpectServerAgrees();
+}
+
+// Two fingers on the news's Play in one frame ask for one way into the maze.
+TEST_F(PathfindingJourney, TwoFingersOnTheNewsPlayGoToTheMazeOnce) {
+  struct Counting final : NullApplicationController {
+    void GoToBingoRoom(int) override { ++rooms; }
+    void GoToLobby(int, int) override { ++lobbies; }
+    int rooms = 0;
+    int lobbies = 0;
+  };
+  offerRoomNews = true;
+  SetStoredLevel(3);
+  Boot();
+  const std::string play = "pathfinding_room_notice_dialog/Panel/Body/Play";
+  player.WaitFor(play);
+  player.Wait(1);
+  const Ref<IApplicationController> real = ApplicationControllerLocator::Get();
+  const auto counting = New<Counting>();
+  ApplicationControllerLocator::Set(counting);
+  player.ClickInOneFrame({play, play});
+  ApplicationControllerLocator::Set(real);
+  EXPECT_EQ(counting->rooms + counting->lobbies, 1);
+  player.WaitUntilGone("pathfinding_room_notice_dialog");
 }
 
 // The round that takes the player to the maze's level tells of it once: the level-up offers the
