@@ -291,7 +291,7 @@ int64_t CellCraftQueueManager::TimeRemainingUntilSlotFinishes(
   return Engine()->TimeRemainingUntilSlotFinishes(userCraftQueue, slotIndex, now);
 }
 
-const CraftQueue::ICraftQueueManager::SlotTimes& CellCraftQueueManager::GetTimeRemainingForSlots(
+CraftQueue::ICraftQueueManager::SlotTimes CellCraftQueueManager::GetTimeRemainingForSlots(
     const IUserCellCraftQueue* userCraftQueue, int64_t now) {
   return Engine()->GetTimeRemainingForSlots(userCraftQueue, now);
 }

@@ -159,7 +159,8 @@ class ICellCraftQueueManager : public virtual Core::IGameContextModel {
   virtual Ref<ICellCraftQueue> CellCraftQueueForItemId(int itemId) = 0;
   virtual int64_t TimeRemainingUntilSlotFinishes(const IUserCellCraftQueue* userCraftQueue,
                                                  int slotIndex, int64_t now) = 0;
-  virtual const CraftQueue::ICraftQueueManager::SlotTimes& GetTimeRemainingForSlots(
+  /// The asker's own copy: the engine's answer is remade at its next look.
+  virtual CraftQueue::ICraftQueueManager::SlotTimes GetTimeRemainingForSlots(
       const IUserCellCraftQueue* userCraftQueue, int64_t now) = 0;
   virtual bool EnqueueCellCraft(int itemId, IUserCellCraftQueue* userCraftQueue, int craftId) = 0;
   virtual int GetFertilizeFavorCost(const IUserCellCraftQueue* userCraftQueue, int slotIndex,
@@ -190,7 +191,7 @@ class CellCraftQueueManager : public ICellCraftQueueManager {
   Ref<ICellCraftQueue> CellCraftQueueForItemId(int itemId) override;
   int64_t TimeRemainingUntilSlotFinishes(const IUserCellCraftQueue* userCraftQueue, int slotIndex,
                                          int64_t now) override;
-  const CraftQueue::ICraftQueueManager::SlotTimes& GetTimeRemainingForSlots(
+  CraftQueue::ICraftQueueManager::SlotTimes GetTimeRemainingForSlots(
       const IUserCellCraftQueue* userCraftQueue, int64_t now) override;
   bool EnqueueCellCraft(int itemId, IUserCellCraftQueue* userCraftQueue, int craftId) override;
   int GetFertilizeFavorCost(const IUserCellCraftQueue*, int, int64_t) override { return 0; }

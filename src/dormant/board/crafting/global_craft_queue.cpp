@@ -300,7 +300,7 @@ int64_t GlobalCraftQueueManager::TimeRemainingUntilSlotFinishes(int craftQueueId
   return Engine()->TimeRemainingUntilSlotFinishes(Players(craftQueueId).Get(), slotIndex, now);
 }
 
-const CraftQueue::ICraftQueueManager::SlotTimes& GlobalCraftQueueManager::GetTimeRemainingForSlots(
+CraftQueue::ICraftQueueManager::SlotTimes GlobalCraftQueueManager::GetTimeRemainingForSlots(
     int craftQueueId, int64_t now) {
   return Engine()->GetTimeRemainingForSlots(Players(craftQueueId).Get(), now);
 }

@@ -214,8 +214,9 @@ class IGlobalCraftQueueManager : public virtual Core::IDisposable {
   virtual int64_t TimeRemainingUntilSlotFinishes(int craftQueueId, int slotIndex, int64_t now) = 0;
   /// -1 when nothing queued makes it.
   virtual int64_t TimeRemainingUntilItemCrafted(int itemId) = 0;
-  virtual const CraftQueue::ICraftQueueManager::SlotTimes& GetTimeRemainingForSlots(
-      int craftQueueId, int64_t now) = 0;
+  /// The asker's own copy: the engine's answer is remade at its next look.
+  virtual CraftQueue::ICraftQueueManager::SlotTimes GetTimeRemainingForSlots(int craftQueueId,
+                                                                             int64_t now) = 0;
   virtual bool CanUnlockNextSlot(int craftQueueId) = 0;
   virtual int UnlockNextSlotFavorCost(int craftQueueId) = 0;
   virtual uint64_t GetCellIdForGlobalCraftQueueId(int globalCraftQueueId) = 0;
@@ -251,8 +252,8 @@ class GlobalCraftQueueManager : public IGlobalCraftQueueManager {
                                                         int64_t now);
   int64_t TimeRemainingUntilSlotFinishes(int craftQueueId, int slotIndex, int64_t now) override;
   int64_t TimeRemainingUntilItemCrafted(int itemId) override;
-  const CraftQueue::ICraftQueueManager::SlotTimes& GetTimeRemainingForSlots(int craftQueueId,
-                                                                            int64_t now) override;
+  CraftQueue::ICraftQueueManager::SlotTimes GetTimeRemainingForSlots(int craftQueueId,
+                                                                     int64_t now) override;
   bool CanUnlockNextSlot(int) override { return true; }
   int UnlockNextSlotFavorCost(int craftQueueId) override;
   Ref<Currency::ICurrencyCost> UnlockNextSlotCurrencyCost(int craftQueueId);

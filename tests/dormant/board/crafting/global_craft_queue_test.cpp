@@ -7,6 +7,7 @@
 #include "base/format.h"
 #include "core/time/time_utils.h"
 #include "dormant/board/crafting/craft_definitions.h"
+#include "dormant/board/crafting/craft_queue.h"
 #include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/items/simple_cell_board_item.h"
 #include "dormant/board/model/board.h"
@@ -131,6 +132,33 @@ TEST_F(GlobalCraftQueueTest, ThePlayersQueueCraftsSpeedsUpForFavorStoresAndBuysS
   const auto record = UserGlobalCraftQueueList::Instance()->LoadByCraftQueueId(7)->Message();
   EXPECT_EQ(record->unlockedSlots, 3);
   EXPECT_TRUE(record->QueuedCrafts().empty());
+}
+
+// The slots' times are the asker's own: a later look at another queue, or a new engine installed,
+// leaves the first answer as it was.
+TEST_F(GlobalCraftQueueTest, TheSlotsTimesOfOneQueueStayTheirsAfterALookAtAnother) {
+  auto empty = New<GlobalCraftQueueMessage>();
+  empty->id = 8;
+  empty->crafts = {3};
+  empty->initialQueueSlots = 1;
+  empty->maxQueueSlots = 1;
+  const auto definitions = GlobalCraftQueueList::Instance()->Data();
+  definitions->data[8] = empty;
+  GlobalCraftQueueList::Instance()->SetData(definitions);
+  Manager()->AddGlobalCraftQueuesIfMissing({7, 8});
+  ASSERT_TRUE(Manager()->EnqueueGlobalCraft(7, 3));
+
+  const int64_t now = Core::TimeUtils::Now();
+  const auto bakery = Manager()->GetTimeRemainingForSlots(7, now);
+  const auto& kept = Manager()->GetTimeRemainingForSlots(7, now);
+  Manager()->GetTimeRemainingForSlots(8, now);
+  CraftQueue::CraftQueueManagerFactory::SetCraftQueueManager(New<CraftQueue::CraftQueueManager>());
+  Testing::RunFrames(1);
+  ASSERT_EQ(bakery.size(), 1u);
+  EXPECT_EQ(bakery.GetOr(0, -1), 100);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept.GetOr(0, -1), 100);
+  CraftQueue::CraftQueueManagerFactory::SetCraftQueueManager(nullptr);
 }
 
 // A record with an empty slot entry in it: taking a slot out takes its own entry out of the
