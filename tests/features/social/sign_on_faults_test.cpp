@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "client/api/tarn_api.h"
+#include "client/context/login_controller.h"
 #include "core/lifecycle/managed_singleton.h"
 #include "engine/scene/scene_object.h"
 #include "engine/storage/settings.h"
@@ -347,6 +348,25 @@ TEST_F(SocialSignOnFaults, TakingTheOtherAccountSendsTheSignInForTheNextAccount)
   EXPECT_NE(answerText, Core::TarnAPI::kAnswerForAnotherAccount);
   EXPECT_EQ(server.CountCalls<SocialSignInMessage>(), 1);
   EXPECT_FALSE(manager->IsBusy());
+}
+
+// A move to the other account whose sign-in fails while the loading scene waits, with the login
+// neither in the background nor from the device's copy, opens the error dialog and its retry:
+// nothing else would take the player off the loading scene, which stood for good.
+TEST_F(SocialSignOnFaults, AMoveWhoseSignInFailsWithOnlyAForegroundLoginEndsInTheErrorDialog) {
+  const std::string id = OtherAccountsId();
+  Boot();
+  const Ref<Core::LoginController> login = Core::LoginController::Instance();
+  login->supportsAsyncLogin = false;
+  login->supportsOfflineLoadFromCache = false;
+  const auto chooser = New<TakesTheOtherAccount>();
+  server.FailNext<SocialSignInMessage>(Fault::ServerError);
+  SocialSignOnManager::Instance()->SignInToNetwork(kFacebook, id, Remember());
+  player.WaitForConnectionError();
+  TakesTheOtherAccount::Uninstall();
+  EXPECT_EQ(chooser->shown, 1);
+  player.Retry();
+  player.WaitForLobby();
 }
 
 TEST_F(SocialSignOnFaults, ASignOutRefusedAsBusyLeavesTheRunningSignInAlone) {

@@ -646,7 +646,14 @@ void SocialSignOnManager::HandleWaitError(const Ref<IAPIRequest>&,
   AssetManager::Instance()->SetDisableOnGameContextUpdated(false);
   _waitSubscriptions.Clear();
   _answerWhileLoading = false;
-  if (ShowsConnectionErrors()) ConnectionErrorHandler::ShowConnectionError(response, false);
+  if (ShowsConnectionErrors()) {
+    ConnectionErrorHandler::ShowConnectionError(response, false);
+  } else {
+    // The loading scene has no way out of its own: with nobody else to tell the player, the wait
+    // ends as a start that can't reach the game does, in the error and its retry.
+    const auto error = response ? response->GetErrorMessage() : nullptr;
+    ConnectionErrorHandler::ShowFailedStart(error ? error->message : "", error ? error->code : 0);
+  }
 }
 
 // --- forwarding ---
