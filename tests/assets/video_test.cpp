@@ -70,6 +70,24 @@ TEST_F(VideoTest, AMissingVideoOrAStoppedLoadLeavesNoClip) {
   EXPECT_FALSE(target->IsEnabled() || target->GetTexture());
 }
 
+// A load stopped for a new one on the same player ends a frame later: it takes off no clip and
+// clears no picture that the new load put there, and the new load still ends.
+TEST_F(VideoTest, AStoppedLoadLeavesTheNextLoadOfItsPlayerAlone) {
+  AsyncLoadVideo(player, "reel", false, record);
+  ASSERT_TRUE(RunUntil([&] { return !results.empty(); }));
+  results.clear();
+
+  const auto stale = AsyncLoadVideo(player, "blank_reel", target, true, record);
+  RunFrames(3);
+  stale->Stop();
+  AsyncLoadVideo(player, "reel", target, true, record);
+  ASSERT_TRUE(RunUntil([&] { return !results.empty(); }, 2));
+  EXPECT_THAT(results, ElementsAre(true));
+  EXPECT_TRUE(player->Clip());
+  EXPECT_TRUE(target->IsEnabled());
+  ASSERT_TRUE(RunUntil([&] { return target->GetTexture() == player->Clip()->Frames()[1]; }));
+}
+
 // A clip's rate is the art's: one that is no number, or past every number, shows its first frame.
 TEST_F(VideoTest, AClipWhoseRateIsNoNumberShowsItsFirstFrame) {
   AsyncLoadVideo(player, "reel", false, record);

@@ -26,26 +26,52 @@ class VideoTargetFeed final : public Behaviour {
 
 REGISTER_TYPE(VideoTargetFeed);
 
+/// One call of `AsyncLoadVideo`, known by its identity, which a weak reference keeps.
+class VideoLoad final : public Object {};
+
+/// The load that last began on the player, and on the target, of this object. A load that ends
+/// after another has begun, most often one stopped for it, which ends when the wait in progress is
+/// over, undoes nothing of the later one's.
+class VideoLoadMarks final : public Component {
+ public:
+  Weak<VideoLoad> playerLoad;
+  Weak<VideoLoad> targetLoad;
+};
+
+REGISTER_TYPE(VideoLoadMarks);
+
+VideoLoadMarks& MarksOf(const Component& component) {
+  Ref<VideoLoadMarks> marks = component.GetComponent<VideoLoadMarks>();
+  if (!marks) marks = component.Owner().AddComponent<VideoLoadMarks>();
+  return *marks;
+}
+
 Ref<ICoroutineHelper> Load(const Ref<VideoPlayer>& videoPlayer, const std::string& videoName,
                            const Ref<RawImage>& videoTarget, bool playOnComplete,
                            Delegate<void(bool)> onComplete) {
+  const Ref<VideoLoad> load = New<VideoLoad>();
   videoPlayer->Stop();
+  MarksOf(*videoPlayer).playerLoad = load;
   if (videoTarget) {
     videoPlayer->SetRenderMode(VideoPlayer::RenderMode::APIOnly);
     videoTarget->SetEnabled(false);
+    MarksOf(*videoTarget).targetLoad = load;
     // Whatever it showed before waits with it, and a failed load leaves it blank.
     if (const auto feed = videoTarget->Owner().GetComponent<VideoTargetFeed>())
       feed->Feed(nullptr, nullptr);
   }
-  const auto finished = [videoPlayer, videoTarget, playOnComplete, onComplete](bool stopped) {
-    const bool prepared = !stopped && videoPlayer && videoPlayer->IsPrepared();
+  const auto finished = [videoPlayer, videoTarget, playOnComplete, onComplete,
+                         mark = Weak<VideoLoad>(load)](bool stopped) {
+    const bool ownsPlayer = videoPlayer && MarksOf(*videoPlayer).playerLoad == mark;
+    const bool ownsTarget = videoTarget && MarksOf(*videoTarget).targetLoad == mark;
+    const bool prepared = !stopped && ownsPlayer && videoPlayer->IsPrepared();
     if (!prepared) {
-      if (videoPlayer) videoPlayer->SetClip(nullptr);
-      if (videoTarget) videoTarget->SetTexture(nullptr);
+      if (ownsPlayer) videoPlayer->SetClip(nullptr);
+      if (ownsTarget) videoTarget->SetTexture(nullptr);
       if (!stopped && onComplete) onComplete(false);
       return;
     }
-    if (videoTarget) {
+    if (ownsTarget) {
       videoTarget->SetTexture(videoPlayer->GetTexture());
       videoTarget->SetEnabled(true);
       auto feed = videoTarget->Owner().GetComponent<VideoTargetFeed>();
