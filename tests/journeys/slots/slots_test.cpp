@@ -202,6 +202,41 @@ TEST_F(SlotsJourney, APayoutOfMoreRowsThanTheWindowHoldsWinsEveryRowItShows) {
   WaitForRest();
 }
 
+// A symbol that the server lists beyond the pay table wins a row on the reels but lights no row of
+// the table: the rows that do light fly their own rewards' pictures, not those of the symbols that
+// came before them in the payout.
+TEST_F(SlotsJourney, ARowFliesItsOwnRewardWhenAnEarlierSymbolHasNoRow) {
+  server.EditStored<MysteryBoxDataMessage>("SlotsData", [](MysteryBoxDataMessage& box) {
+    box.freeScriptedOutcome = New<IntToIntDictionaryMessage>();
+    box.freeScriptedOutcome->data = {{1, 4}};
+  });
+  auto& symbols = server.GameModel<WinningSymbolListMessage>("SlotsWinningSymbols").values;
+  const auto beyond = New<WinningSymbolMessage>();
+  beyond->symbolId = Count(symbols) + 1;
+  beyond->letter = "D";
+  beyond->symbolImage = symbols.back()->symbolImage;
+  beyond->rewardImage = "currency_gems";
+  beyond->rewardGroupMessage = symbols.back()->rewardGroupMessage;
+  symbols.push_back(beyond);
+  for (auto& entry :
+       server.GameModel<WinningSymbolsForPayoutListMessage>("SlotsWinningSymbolsForPayout")
+           .values) {
+    if (entry->payoutId == 4) entry->winningSymbolIds = {beyond->symbolId, 1};  // then cherries
+  }
+  Boot();
+  OpenSlots();
+  player.Tap("slots_dialog/Spin/Free");
+  player.WaitFor("slots_dialog/Banner/Win", 6);
+  player.Wait(0.5);
+  std::set<std::string> flown;
+  for (const Ref<SceneObject>& icon : player.FindAll("slot_reward_item/Hop/Icon")) {
+    const Ref<Image> image = icon->GetComponent<Image>();
+    if (image->IsEnabled() && image->GetSprite()) flown.insert(image->GetSprite()->Name());
+  }
+  EXPECT_EQ(flown, std::set<std::string>{"currency_coins"}) << "the cherries' row flies coins";
+  WaitForRest();
+}
+
 TEST_F(SlotsJourney, WithoutGemsTheStoreOpensAndNothingTurns) {
   server.EditStored<MysteryBoxDataMessage>("SlotsData", [](MysteryBoxDataMessage& box) {
     box.numFreeTimesPlayed = 1;

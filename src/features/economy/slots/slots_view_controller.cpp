@@ -172,11 +172,22 @@ bool SlotsViewController::ConfigureSpin(const SlotsReels& reels, int maxColumnSy
 
 void SlotsViewController::PresentRewardPayoutDoobers(
     const SlotPayoutSettingsList& rows, const Ref<RectTransform>& rewardAnimationTarget) {
-  // The rows come in the order of the payout's symbols, leaving out those without a row.
-  const SymbolList& symbols = SlotsManager::Instance()->GetSymbolList();
+  // The rows come in the order of the payout's symbols, leaving out those without a row: those
+  // whose id is past the view's pay table, whatever the length of the server's list of symbols.
+  // The table's length isn't known here, but the number of rows tells where it ends: at the id of
+  // the last row sent, counted among the ids in ascending order.
+  const SymbolList payout = PayoutSymbols();
+  std::vector<int> ids;
+  for (const auto& symbol : payout) {
+    if (symbol->SymbolId() >= 1) ids.push_back(symbol->SymbolId());
+  }
+  std::ranges::sort(ids);
   SymbolList paid;
-  for (const auto& symbol : PayoutSymbols()) {
-    if (IsIndexOf(symbols, int64_t{symbol->SymbolId()} - 1)) paid.push_back(symbol);
+  if (!rows.empty() && rows.size() <= ids.size()) {
+    const int lastId = ids[rows.size() - 1];
+    for (const auto& symbol : payout) {
+      if (symbol->SymbolId() >= 1 && symbol->SymbolId() <= lastId) paid.push_back(symbol);
+    }
   }
   for (int i = 0; i < Count(rows); ++i) {
     const SlotPayoutSettings& row = rows[i];
