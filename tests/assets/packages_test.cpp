@@ -164,6 +164,30 @@ TEST_F(PackagesTest, AListenerThatFailsLeavesThePassToGoOn) {
   EXPECT_TRUE(Manager().IsDownloaded("shared"));
 }
 
+// A listener to a package's start that asks for another package, or changes the paused groups,
+// restarts the pass from inside it: the pass that told it stops there, and the new one fetches
+// every package, the asked one too, and ends.
+TEST_F(PackagesTest, AListenerThatRestartsThePassLeavesTheNewOneToFinish) {
+  Publish("garden", 1);
+  Publish("harbour", 2).requiresForceDownload = true;
+  Publish("shared", 3);
+  std::vector<std::string> started;
+  Subscriptions listening;
+  listening +=
+      PackageManager::PackageDownloadStarted().Subscribe(Closure([&](const std::string& name) {
+        started.push_back(name);
+        if (started.size() == 1) Manager().AddPackageNameAndStartDownloading("harbour");
+        if (name == "shared" && started.size() == 4) Manager().ResumeDownloadsForGroupKey("none");
+      }));
+  Boot();
+  EXPECT_TRUE(RunUntil([&] { return started.size() >= 7 && !Manager().IsDownloading(); }));
+  EXPECT_THAT(started,
+              ElementsAre("garden", "garden", "harbour", "shared", "garden", "harbour", "shared"));
+  EXPECT_TRUE(Manager().IsDownloaded("harbour"));
+  EXPECT_TRUE(Manager().IsDownloaded("shared"));
+  EXPECT_FALSE(Manager().IsDownloading());
+}
+
 TEST(BatchAsyncRequest, AddsUpProgressAndEndsAtTheFirstError) {
   const auto waiting = New<DelayedAssetLoadRequest>("a", AnyAssetType());
   const auto failing = New<DelayedAssetLoadRequest>("b", AnyAssetType());
