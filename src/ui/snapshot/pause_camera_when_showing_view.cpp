@@ -1,7 +1,9 @@
 #include "ui/snapshot/pause_camera_when_showing_view.h"
 
 #include "core/scene/game_object_extensions.h"
+#include "ui/snapshot/snapshot_behaviours.h"
 #include "ui/snapshot/snapshotter.h"
+#include "ui/views/view_manager.h"
 
 namespace Tarnix::Core {
 
@@ -14,7 +16,7 @@ void PauseCameraWhenShowingView::OnWake() {
 
 // A view destroyed while it shows never begins to hide: the world runs again all the same.
 void PauseCameraWhenShowingView::OnDestroy() {
-  if (_froze) Resume();
+  Resume();
 }
 
 // A show that a hide cut short may still tell of its end as the view fades out: the world behind a
@@ -30,11 +32,17 @@ void PauseCameraWhenShowingView::OnViewHideBegin(SceneObject&) {
   Resume();
 }
 
+// The world stays frozen while another dialog stands on its picture, whether that came up before
+// this view or over it: the dialog takes the picture down as it goes.
 void PauseCameraWhenShowingView::Resume() {
   _froze = false;
-  if (const auto snapshotter = UI::Snapshotter::MainCanvasSnapshotter()) {
-    snapshotter->ResumeAndHide();
-  }
+  const auto snapshotter = UI::Snapshotter::MainCanvasSnapshotter();
+  if (!snapshotter) return;
+  if (UI::SnapshotRemovalBehavior::IsSnapshotNeeded(
+          UI::ViewManagerRegistry::MainViewManager(),
+          GetComponent<UI::SnapshotRemovalBehavior>().Get()))
+    return;
+  snapshotter->ResumeAndHide();
 }
 
 }  // namespace Tarnix::Core

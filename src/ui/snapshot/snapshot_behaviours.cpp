@@ -13,13 +13,6 @@ namespace {
 
 using Core::ComponentExtensions::GetOrAddComponent;
 
-/// Whether a visible view, other than the one that is leaving, stands on the snapshot.
-bool IsSnapshotNeeded(const ViewManager& manager, const SnapshotRemovalBehavior* leaving) {
-  return std::ranges::any_of(
-      manager.GetViewComponents<SnapshotRemovalBehavior>(),
-      [&](const auto& view) { return view.Get() != leaving && !view->Owner().IsDoomed(); });
-}
-
 }  // namespace
 
 REGISTER_TYPE(UISnapshotterBehaviour);
@@ -62,8 +55,16 @@ void UISnapshotterBehaviour::OnDestroy() {
   if (snapshotter && _canvas) snapshotter->CanvasRegistry().Unregister(Record());
 }
 
+bool SnapshotRemovalBehavior::IsSnapshotNeeded(const Ref<ViewManager>& viewManager,
+                                               const SnapshotRemovalBehavior* leaving) {
+  return viewManager &&
+         std::ranges::any_of(
+             viewManager->GetViewComponents<SnapshotRemovalBehavior>(),
+             [&](const auto& view) { return view.Get() != leaving && !view->Owner().IsDoomed(); });
+}
+
 void SnapshotRemovalBehavior::ProcessSnapshotRemovals(const Ref<ViewManager>& viewManager) {
-  if (!viewManager || IsSnapshotNeeded(*viewManager, nullptr)) return;
+  if (!viewManager || IsSnapshotNeeded(viewManager)) return;
   if (const auto snapshotter = viewManager->GetComponentInChildren<Snapshotter>()) {
     snapshotter->ResumeAndHide();
   }
@@ -86,7 +87,7 @@ void SnapshotRemovalBehavior::AttemptSnapshotRemoval() {
 
   // A dialog that is destroyed while it shows is still on the registry's stack.
   snapshotter->CanvasRegistry().OnViewHideBegin(Owner());
-  if (!IsSnapshotNeeded(*manager, this)) {
+  if (!IsSnapshotNeeded(manager, this)) {
     snapshotter->ResumeAndHide();
   } else if (Snapshotter::FreezesInterface()) {
     snapshotter->PauseAndDisplay(true);

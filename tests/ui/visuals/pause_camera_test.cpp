@@ -92,6 +92,54 @@ TEST_F(PauseCameraTest, AViewDestroyedWhileItShowsLetsTheWorldRunAgain) {
   }
 }
 
+// A view and a dialog that freeze the one world between them leave it frozen until the last of
+// them goes: a view that shows over a world a dialog froze doesn't let it run as it hides, nor
+// does one that froze it first while a dialog that came up over it still shows. The world ran
+// behind the open dialog, its picture taken down, in both.
+TEST_F(PauseCameraTest, TheWorldRunsAgainOnlyWhenTheLastViewThatFrozeItGoes) {
+  const auto openDialog = [&] {
+    Ref<UI::ViewShowHideHelper> dialog;
+    UI::Snapshotter::FreezeMainCanvas();
+    UI::ViewManagerExtensions::Create<UI::ViewShowHideHelper>(
+        MainViews(), "message_dialog", Closure([&](UI::ViewShowHideHelper& created) {
+          dialog = &created;
+          created.DoShowView();
+        }));
+    EXPECT_TRUE(
+        RunUntil([&] { return dialog && dialog->CurrentState() == UI::ViewState::ViewStateIdle; }));
+    return dialog;
+  };
+  const Ref<SceneObject> notes = SceneObject::Create("Notes");
+  const auto view = notes->AddComponent<UI::ViewShowHideHelper>();
+  notes->AddComponent<Core::PauseCameraWhenShowingView>();
+  const auto showNotes = [&] {
+    view->DoShowView();
+    EXPECT_TRUE(RunUntil([&] { return view->CurrentState() == UI::ViewState::ViewStateIdle; }));
+  };
+  const auto hide = [&](const Ref<UI::ViewShowHideHelper>& shown) {
+    shown->DoHideView();
+    RunFrames(2);
+  };
+
+  const auto first = openDialog();
+  ASSERT_TRUE(Frozen());
+  showNotes();
+  hide(view);
+  EXPECT_TRUE(Frozen()) << "the dialog that froze the world still shows";
+  hide(first);
+  player.Wait(0.5);
+  EXPECT_FALSE(Frozen()) << "the dialog has gone";
+
+  showNotes();
+  ASSERT_TRUE(Frozen());
+  const auto over = openDialog();
+  hide(view);
+  EXPECT_TRUE(Frozen()) << "the dialog over the view still shows";
+  hide(over);
+  player.Wait(0.5);
+  EXPECT_FALSE(Frozen()) << "both have gone";
+}
+
 // Changing the resolution resumes every camera; the world behind an open dialog is pictured again
 // at the new resolution in the next frame, and frozen as before.
 TEST_F(PauseCameraTest, AWorldFrozenBehindADialogStaysFrozenThroughAChangeOfResolution) {
