@@ -247,6 +247,24 @@ TEST_F(BingoButtonTest, AFalseClaimLocksTheButtonUntilTheCardUnlocks) {
   EXPECT_EQ(Faces(), "Normal");
 }
 
+// Two fingers on the button in one frame claim once: the second claim, heard after the first had
+// won the card's last pattern or locked it, would be a false one, with its lockout and its buzzer.
+TEST_F(BingoButtonTest, TwoFingersOnTheButtonInOneFrameClaimOnce) {
+  card->maxPatterns = 3;
+  card->patternSource = New<PatternOverlays>();
+  for (int column = 0; column < 5; ++column) card->Tile(column * 5)->Daub(true);
+  Show();
+  player.Wait(0.5);  // until it has come in
+  player.ClickInOneFrame(
+      {"bingo_button_single_view/Arrows/Button", "bingo_button_single_view/Arrows/Button"});
+  player.Wait(0.1);
+  EXPECT_EQ(card->claims, 1);
+  player.Wait(0.5);
+  player.ClickInOneFrame({"bingo_button_single_view/Arrows/Button"});
+  player.Wait(0.1);
+  EXPECT_EQ(card->claims, 2) << "a press of a later frame is a claim of its own";
+}
+
 TEST_F(BingoButtonTest, AGoalShowsItsProgressUntilItIsReached) {
   const auto progress = New<Progress>();
   progress->max = 5;

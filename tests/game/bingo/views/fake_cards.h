@@ -97,7 +97,7 @@ class FakeCard final : public IBingoCardController {
   std::string VoicePrefix() const override { return {}; }
   Ref<IBallCallerViewDataSource> BallCaller() const override { return _caller; }
   bool IsAutoDaubOn() const override { return autoDaub; }
-  bool IsInteractionDisabled() const override { return autoDaub || bingoed; }
+  bool IsInteractionDisabled() const override { return autoDaub || IsLockedByBingo(); }
 
   bool IsNumberCalled(int number) const override { return _caller->IsCalled(number); }
   bool IsTileDaubed(int number) const override { return Find(number) && Find(number)->IsDaubed(); }
@@ -124,7 +124,9 @@ class FakeCard final : public IBingoCardController {
   bool AddSpecialTile(int, int, const Ref<ISpecialBingoTile>&) override { return false; }
 
   bool CanBingo() const override { return !locked && !bingoed && HasRow(); }
+  int claims = 0;
   void Bingo() override {
+    ++claims;
     if (locked || bingoed) return;
     if (HasRow()) {
       bingoed = true;

@@ -263,6 +263,7 @@ void BingoButtonViewController::HandleCardLocked() {
 
 void BingoButtonViewController::HandleBingoClicked() {
   if (!_cardController || _cardController->IsInteractionDisabled()) return;
+  if (!_claims.First()) return;
   _cardController->Bingo();
 }
 

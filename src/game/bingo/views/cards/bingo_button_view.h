@@ -8,6 +8,7 @@
 #include "base/subscription.h"
 #include "core/forward.h"
 #include "engine/forward.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/component.h"
 #include "game_data/events/bingo_called_event.h"
 #include "ui/forward.h"
@@ -186,6 +187,9 @@ class BingoButtonViewController final : public IBingoButtonViewDelegate,
   Subscriptions _cardListeners;
   Subscription _viewEvents;
   Subscription _listening;  // while its view is out
+  /// A second finger in the frame of the first would claim again after the first had won the
+  /// card's last pattern or locked it: a false claim, with its lockout.
+  Time::OncePerFrame _claims;
 };
 
 /// A round's countdown, which stands still while the game is paused.
