@@ -203,6 +203,20 @@ TEST_F(GroundTest, ABlockOfAnySizeTheServerWritesLoadsOnlyTheTilesItLists) {
             0);
 }
 
+// An unfinished expansion as great as the server can write counts all its tiles as loaded at once,
+// and the base board's one tile still arrives after it: the ground counts past an int's reach and
+// comes out whole, its completion told once, where the count of that last tile wrapped.
+TEST_F(GroundTest, ATileThatArrivesAfterAGreatUnbuiltExpansionCountsTheGroundWholeOnce) {
+  PoolTiles(1, 1);
+  const auto ground = MakeGround();
+  Testing::RunFrames(1);
+  Deliver({Block(3, 0, 0, INT32_MAX, INT32_MAX, {1}), Block(0, 0, 0, 120, 120, {1})});
+  Testing::RunFrames(3);
+  ASSERT_EQ(Tiles(*ground).size(), 1u);
+  EXPECT_EQ(ground->Progress(), 1);
+  EXPECT_EQ(completions, 1);
+}
+
 // An expansion's ground is set up from its definition, whose sides are the server's: one as great
 // as an int goes is given no tiles, where filling it took memory past any the game could have.
 TEST_F(GroundTest, AnExpansionTooGreatForAnyGridIsSetUpWithNoTiles) {

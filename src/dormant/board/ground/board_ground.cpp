@@ -130,7 +130,9 @@ void BoardGround::HandleOnExpansionAdded(int expansionId) {
 }
 
 float BoardGround::TileLoadProgress() const {
-  return _numTilesToLoad > 0 ? static_cast<float>(_numLoadedTiles) / _numTilesToLoad : 1;
+  return _numTilesToLoad > 0
+             ? static_cast<float>(static_cast<double>(_numLoadedTiles) / _numTilesToLoad)
+             : 1;
 }
 
 bool BoardGround::CanInstantiateGroundBlock(const GroundBlockMessage& groundBlock) const {
@@ -155,7 +157,7 @@ void BoardGround::ReloadData() {
   const Ref<GroundMessage> ground = SharedBoard::Instance()->Ground();
   if (!ground) return;
   for (const Ref<GroundBlockMessage>& block : ground->groundBlocks) {
-    if (block) _numTilesToLoad = SaturateToInt(SaturatingAdd(_numTilesToLoad, TileCount(*block)));
+    if (block) _numTilesToLoad += TileCount(*block);
   }
   for (const Ref<GroundBlockMessage>& block : std::vector(ground->groundBlocks)) {
     if (block) InstantiateGroundBlock(block);
@@ -170,13 +172,13 @@ void BoardGround::InstantiateGroundBlock(const Ref<GroundBlockMessage>& groundBl
     // Counted once: built when its expansion completes, its tiles count as they arrive instead.
     if (!_unbuiltBlocks.contains(groundBlock.Get())) {
       _unbuiltBlocks[groundBlock.Get()] = {groundBlock, tileCount};
-      _numLoadedTiles = SaturateToInt(SaturatingAdd(_numLoadedTiles, tileCount));
+      _numLoadedTiles += tileCount;
     }
     return;
   }
   if (const auto counted = _unbuiltBlocks.find(groundBlock.Get());
       counted != _unbuiltBlocks.end()) {
-    _numLoadedTiles = SaturateToInt(SaturatingAdd(_numLoadedTiles, -counted->second.second));
+    _numLoadedTiles -= counted->second.second;
     _unbuiltBlocks.erase(counted);
   }
   if (const auto found = _expansionBlocks.find(expansionId); found != _expansionBlocks.end()) {
@@ -198,7 +200,7 @@ void BoardGround::InstantiateGroundBlock(const Ref<GroundBlockMessage>& groundBl
   const int listed = std::min<int>(
       tileCount, static_cast<int>(std::min<size_t>(groundBlock->groundTiles.size(), INT32_MAX)));
   if (listed < tileCount) {
-    _numLoadedTiles = SaturateToInt(SaturatingAdd(_numLoadedTiles, tileCount - listed));
+    _numLoadedTiles += tileCount - listed;
     if (listed == 0) {
       ProgressUpdatedEvent(*this);
       if (_numLoadedTiles == _numTilesToLoad) ProgressCompleteEvent(*this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 
 #include "base/geometry.h"
@@ -92,8 +93,10 @@ class BoardGround final : public BoardFeature,
   /// The blocks of incomplete expansions, each with the tiles it counted as loaded unbuilt; kept
   /// alive so that no other record takes its place here.
   std::map<const GroundBlockMessage*, std::pair<Ref<GroundBlockMessage>, int>> _unbuiltBlocks;
-  int _numTilesToLoad = 0;
-  int _numLoadedTiles = 0;
+  /// Counted wide: each block's count reaches as far as an int does, and every block adds its own,
+  /// so that the ground is whole, and told so once, only when each of its tiles has been counted.
+  int64_t _numTilesToLoad = 0;
+  int64_t _numLoadedTiles = 0;
   Subscription _expansionAdded;
 };
 
