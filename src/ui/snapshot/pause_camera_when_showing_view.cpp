@@ -1,5 +1,8 @@
 #include "ui/snapshot/pause_camera_when_showing_view.h"
 
+#include <utility>
+
+#include "base/static.h"
 #include "core/scene/game_object_extensions.h"
 #include "ui/snapshot/snapshot_behaviours.h"
 #include "ui/snapshot/snapshotter.h"
@@ -14,16 +17,26 @@ void PauseCameraWhenShowingView::OnWake() {
   _viewEvents = _viewShowHideHelper->Subscribe(this);
 }
 
+namespace {
+
+Static<int> holding;  // views that froze the world and still show
+
+}  // namespace
+
+bool PauseCameraWhenShowingView::AnyHoldsTheWorld() {
+  return *holding > 0;
+}
+
 // A view destroyed while it shows never begins to hide: the world runs again all the same.
 void PauseCameraWhenShowingView::OnDestroy() {
-  Resume();
+  if (_froze) Resume();
 }
 
 // A show that a hide cut short may still tell of its end as the view fades out: the world behind a
 // view on its way out runs on.
 void PauseCameraWhenShowingView::OnViewShowEnd(SceneObject&) {
   if (_hidingSinceShow) return;
-  _froze = true;
+  if (!std::exchange(_froze, true)) ++*holding;
   UI::Snapshotter::FreezeMainCanvas();
 }
 
@@ -32,10 +45,10 @@ void PauseCameraWhenShowingView::OnViewHideBegin(SceneObject&) {
   Resume();
 }
 
-// The world stays frozen while another dialog stands on its picture, whether that came up before
-// this view or over it: the dialog takes the picture down as it goes.
+// The world stays frozen while another dialog or view stands on its picture, whether that came up
+// before this view or over it: the last of them takes the picture down as it goes.
 void PauseCameraWhenShowingView::Resume() {
-  _froze = false;
+  if (std::exchange(_froze, false)) --*holding;
   const auto snapshotter = UI::Snapshotter::MainCanvasSnapshotter();
   if (!snapshotter) return;
   if (UI::SnapshotRemovalBehavior::IsSnapshotNeeded(

@@ -11,6 +11,9 @@ class PauseCameraWhenShowingView final : public Component,
                                          public UI::IViewShowEndSubscriber,
                                          public UI::IViewHideBeginSubscriber {
  public:
+  /// Whether a view that froze the world behind it still shows.
+  static bool AnyHoldsTheWorld();
+
   void OnViewShowBegin(SceneObject&) override { _hidingSinceShow = false; }
   void OnViewShowEnd(SceneObject& view) override;
   void OnViewHideBegin(SceneObject& view) override;

@@ -3,6 +3,7 @@
 #include "core/scene/game_object_extensions.h"
 #include "engine/ui/canvas.h"
 #include "input/touch/raycast_result_filter.h"
+#include "ui/snapshot/pause_camera_when_showing_view.h"
 #include "ui/snapshot/snapshotter.h"
 #include "ui/views/dialog.h"
 #include "ui/views/view_manager.h"
@@ -57,6 +58,8 @@ void UISnapshotterBehaviour::OnDestroy() {
 
 bool SnapshotRemovalBehavior::IsSnapshotNeeded(const Ref<ViewManager>& viewManager,
                                                const SnapshotRemovalBehavior* leaving) {
+  // A view that froze the world behind it stands on the one picture too, in any manager or none.
+  if (Core::PauseCameraWhenShowingView::AnyHoldsTheWorld()) return true;
   return viewManager &&
          std::ranges::any_of(
              viewManager->GetViewComponents<SnapshotRemovalBehavior>(),

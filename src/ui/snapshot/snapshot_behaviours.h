@@ -33,8 +33,8 @@ class SnapshotRemovalBehavior final : public Behaviour, public IViewDetachedSubs
  public:
   /// Removes the manager's snapshot unless a visible view needs it.
   static void ProcessSnapshotRemovals(const Ref<ViewManager>& viewManager);
-  /// Whether a visible view of the manager, other than the one that is leaving, stands on its
-  /// snapshot.
+  /// Whether a visible view of the manager, other than the one that is leaving, or a view that
+  /// froze the world behind it, stands on its snapshot.
   static bool IsSnapshotNeeded(const Ref<ViewManager>& viewManager,
                                const SnapshotRemovalBehavior* leaving = nullptr);
 

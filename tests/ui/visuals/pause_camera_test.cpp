@@ -94,8 +94,9 @@ TEST_F(PauseCameraTest, AViewDestroyedWhileItShowsLetsTheWorldRunAgain) {
 
 // A view and a dialog that freeze the one world between them leave it frozen until the last of
 // them goes: a view that shows over a world a dialog froze doesn't let it run as it hides, nor
-// does one that froze it first while a dialog that came up over it still shows. The world ran
-// behind the open dialog, its picture taken down, in both.
+// does one that froze it first while a dialog that came up over it still shows, nor a dialog that
+// came and went over the view. The world ran behind the open dialog or view, its picture taken
+// down, in each.
 TEST_F(PauseCameraTest, TheWorldRunsAgainOnlyWhenTheLastViewThatFrozeItGoes) {
   const auto openDialog = [&] {
     Ref<UI::ViewShowHideHelper> dialog;
@@ -138,6 +139,21 @@ TEST_F(PauseCameraTest, TheWorldRunsAgainOnlyWhenTheLastViewThatFrozeItGoes) {
   hide(over);
   player.Wait(0.5);
   EXPECT_FALSE(Frozen()) << "both have gone";
+
+  // A dialog that came up over the view and went leaves the world frozen behind the view.
+  showNotes();
+  const auto passing = openDialog();
+  hide(passing);
+  player.Wait(0.5);
+  EXPECT_TRUE(Frozen()) << "the view still shows";
+  hide(view);
+  EXPECT_FALSE(Frozen()) << "the view has gone";
+
+  // One that never showed takes nothing down as it goes.
+  UI::Snapshotter::FreezeMainCanvas();
+  Destroy(*notes);
+  RunFrames(1);
+  EXPECT_TRUE(Frozen()) << "the view that went had frozen nothing";
 }
 
 // Changing the resolution resumes every camera; the world behind an open dialog is pictured again
