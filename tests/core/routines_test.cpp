@@ -349,12 +349,15 @@ struct State final : StateMachines::IStateMachineState {
   }
   void OnStateUpdate() override {
     *heard += ".";
+    if (--updatesLeft == 0) machine.Lock()->Stop();
     if (throws) throw Error("the update of " + name);
   }
   void Reset() override {}
 
   std::string name;
   bool throws = false;
+  /// Stops the machine at this update when it counts down to nothing.
+  int updatesLeft = -1;
   Weak<StateMachines::IStateMachine> machine;
 };
 
@@ -391,6 +394,20 @@ TEST_F(RoutinesTest, AStateThatThrowsLeavesTheMachineToStepOn) {
   RunFrames(2);
   machine->Stop();
   EXPECT_EQ(*heard, "+A..-A+B.");
+}
+
+// A machine that steps within one call hands its caller a state's throw: caught, an update that
+// throws every time kept the loop going for ever.
+TEST_F(RoutinesTest, AMachineSteppingInOneCallHandsItsCallerAStatesThrow) {
+  const auto machine = New<StateMachines::StateMachine>();
+  machine->addFrameDelayBetweenRuns = false;
+  const auto broken = New<State>("A");
+  broken->throws = true;
+  broken->updatesLeft = 100;  // the loop's end, should the throw not end it
+  machine->AddState(broken);
+  machine->validTransitions = {{"AnyState", {"A"}}};
+  EXPECT_THROW(machine->Start("A"), Error);
+  EXPECT_EQ(*heard, "+A.");
 }
 
 TEST_F(RoutinesTest, AStateMachineThatNobodyHoldsStepsNoMore) {

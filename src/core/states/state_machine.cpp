@@ -62,16 +62,23 @@ bool StateMachine::Allows(const std::string& from, const std::string& to) const 
 }
 
 void StateMachine::Step() {
-  // A state whose callback throws is logged and the machine goes on: let out of here, the throw
-  // would end the chain of steps, and the machine would stand in that state for good.
+  // Stepped once a frame, a state whose callback throws is logged and the machine goes on: let out
+  // of here, the throw would end the chain of steps, and the machine would stand in that state for
+  // good. Stepped in a loop within one call, the throw goes to that call's caller instead: caught
+  // here, a state that throws at each update would keep the loop going for ever.
+  const auto call = [this](std::string_view what, void (IStateMachineState::*callback)()) {
+    const Ref<IStateMachineState> state = _currentState;
+    if (!addFrameDelayBetweenRuns) return ((*state).*callback)();
+    Log::Guard(what, [&] { ((*state).*callback)(); });
+  };
   if (!_nextState) {
-    if (_currentState) Log::Guard("updating a state", [&] { _currentState->OnStateUpdate(); });
+    if (_currentState) call("updating a state", &IStateMachineState::OnStateUpdate);
     return;
   }
-  if (_currentState) Log::Guard("leaving a state", [&] { _currentState->OnStateExit(); });
+  if (_currentState) call("leaving a state", &IStateMachineState::OnStateExit);
   _currentState = std::exchange(_nextState, nullptr);
   // Unless the exit stopped the machine.
-  if (_currentState) Log::Guard("entering a state", [&] { _currentState->OnStateEnter(); });
+  if (_currentState) call("entering a state", &IStateMachineState::OnStateEnter);
 }
 
 void StateMachine::RunScheduled() {
