@@ -511,11 +511,14 @@ void GenerateAndStartBingoGame(Call& call, const GenerateAndStartBingoGameMessag
   slot.Field(call, "Stake") = stake;
   slot.Field(call, "RequestTime") = requestTime;
   slot.Charge(call) = *price;
-  slot.Field(call, "BallsSold") = PreGameOptions::ExtraBalls(room, gameType, request);
+  const int64_t preGameBalls = PreGameOptions::ExtraBalls(room, gameType, request);
+  const int64_t paidAhead = GameOptions::PrePurchasedBalls(room, gameType, request);
+  slot.Field(call, "BallsSold") = preGameBalls + paidAhead;
   // A round of the whole train calls the balls bought before it first, and then starts its race;
   // a round of few balls just has more of them.
-  if (slot.Field(call, "BallsSold") > 0 && game->finiteBallCount <= 0)
-    ++slot.Field(call, "Stretches");
+  if (preGameBalls > 0 && game->finiteBallCount <= 0) ++slot.Field(call, "Stretches");
+  // The balls paid ahead come when the round's own have run out, and play goes on with them.
+  if (paidAhead > 0) ++slot.Field(call, "Stretches");
   slot.Field(call, "ChestsSold") = PreGameOptions::ExtraChests(room, gameType, request);
   RoundStart::NoteChargeMultiplier(call, GameOptions::ChargeMultiplier(room, gameType, request));
   slot.Field(call, "PreGamePowerUps") = CountOf(request.selectedGameOptions, {kPreGamePowerUp});

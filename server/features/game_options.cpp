@@ -40,9 +40,26 @@ Ref<GameCurrencyAmountGroupMessage> OptionPrice(const Ref<GameOptionCostMessage>
   return nullptr;
 }
 
+int64_t PrePurchasedBalls(const RoomMessage& room, const GameTypeMessage& gameType) {
+  const auto& overrides = room.gameTypeOverrides;
+  const int overridden = overrides ? overrides->extraBallsReleaseCount : 0;
+  const int releases = overridden >= 1 ? overridden : gameType.extraBallsReleaseCount;
+  if (releases < 1 || gameType.ballsPerRelease < 1) return 0;
+  return int64_t{releases} * gameType.ballsPerRelease;
+}
+
+int64_t PrePurchasedBalls(const RoomMessage& room, const GameTypeMessage& gameType,
+                          const GenerateAndStartBingoGameMessage& request) {
+  if (std::ranges::find(request.selectedGameOptions, kPrePurchaseExtraBalls) ==
+      request.selectedGameOptions.end())
+    return 0;
+  return PrePurchasedBalls(room, gameType);
+}
+
 bool SellsPrePurchasedBalls(const RoomMessage& room, const GameTypeMessage& gameType) {
   const auto& overrides = room.gameTypeOverrides;
-  return OptionPrice(gameType.prePurchaseExtraBallsCostMessage,
+  return PrePurchasedBalls(room, gameType) >= 1 &&
+         OptionPrice(gameType.prePurchaseExtraBallsCostMessage,
                      overrides ? overrides->prePurchaseExtraBallsCostMessage : nullptr,
                      1) != nullptr;
 }
@@ -75,9 +92,11 @@ void AddPrice(const RoomMessage& room, const GameTypeMessage& gameType,
     Ref<GameCurrencyAmountGroupMessage> optionPrice;
     switch (option) {
       case kPrePurchaseExtraBalls:
-        optionPrice = OptionPrice(gameType.prePurchaseExtraBallsCostMessage,
-                                  overrides ? overrides->prePurchaseExtraBallsCostMessage : nullptr,
-                                  multiplierBase);
+        if (PrePurchasedBalls(room, gameType) >= 1) {
+          optionPrice = OptionPrice(
+              gameType.prePurchaseExtraBallsCostMessage,
+              overrides ? overrides->prePurchaseExtraBallsCostMessage : nullptr, multiplierBase);
+        }
         break;
       case kPowerUpChargeMultiplier: {
         if (RoomChargeMultiplier(room, gameType) >= 1) {

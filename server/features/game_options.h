@@ -21,8 +21,17 @@ void AddPrice(const RoomMessage& room, const GameTypeMessage& gameType,
               const GenerateAndStartBingoGameMessage& request,
               GameCurrencyAmountGroupMessage& price);
 
+/// The balls that the option of balls paid ahead brings, as a purchase of more balls counts them:
+/// the room's releases where it sets 1 or more, else its game type's, of the game type's balls; 0
+/// where either is below 1.
+int64_t PrePurchasedBalls(const RoomMessage& room, const GameTypeMessage& gameType);
+/// The balls that the start's options pay ahead: those of `PrePurchasedBalls` where the start
+/// chose the option, else 0.
+int64_t PrePurchasedBalls(const RoomMessage& room, const GameTypeMessage& gameType,
+                          const GenerateAndStartBingoGameMessage& request);
+
 /// Whether the room sells more balls with the start of a round, where the client offers none once
-/// the round's own run out.
+/// the round's own run out. A price for balls that a purchase brings none of sells nothing.
 bool SellsPrePurchasedBalls(const RoomMessage& room, const GameTypeMessage& gameType);
 
 /// The multiplier of the power-up meter's charge that the room's option sells: the room's own when

@@ -229,6 +229,62 @@ TEST_F(AttacksTest, MoreBallsSoldAddOnlyTheirOwnBalls) {
   }
 }
 
+// Balls paid ahead are the releases that a purchase of more balls brings: a room priced for them
+// whose purchase brings none doesn't sell them, and where it brings some they count among the
+// balls that the round called (forty-two of Aurora Peaks' own releases of three, then two more).
+TEST_F(AttacksTest, BallsPaidAheadAreSoldOnlyWhereTheyBringBallsAndTheRoundCallsThem) {
+  constexpr int kPrePurchaseExtraBalls = 1;
+  auto& types = static_cast<GameTypeListMessage&>(server->Data().Model(kGameTypes));
+  auto& rooms = static_cast<RoomListMessage&>(server->Data().Model(kRooms));
+  const auto room = [&](int roomId) -> RoomMessage& {
+    return **std::ranges::find(rooms.values, roomId, [](const auto& each) { return each->roomId; });
+  };
+  const auto typeOf = [&](int roomId) -> GameTypeMessage& {
+    return **std::ranges::find(types.gameTypeMessages, room(roomId).gameTypeId,
+                               [](const auto& each) { return each->gameTypeId; });
+  };
+  const auto gems = [&] {
+    int64_t balance = 0;
+    server->WithPlayer(server->PlayerOf("phone"),
+                       [&](Call& call) { balance = Wallet::Balance(call, kGems); });
+    return balance;
+  };
+  const auto start = [&](int roomId) {
+    const auto request = New<GenerateAndStartBingoGameMessage>();
+    request->requestMessage = New<RequestMessage>("generateAndStartBingoGame");
+    request->requestMessage->ct = "b";
+    request->requestMessage->requestTime = ++requestTime;
+    request->roomId = roomId;
+    request->cardCount = 1;
+    request->selectedGameOptions = {kPrePurchaseExtraBalls};
+    return !Send(request)->HasError();
+  };
+  SetLevel(9);
+  Grant(kGems, 100);
+  Grant(kTickets, 100);
+  room(kSunnyHarbour).gameTypeOverrides->extraBallsReleaseCount = 0;
+  for (const int ballsPerRelease : {1, 0}) {
+    typeOf(kSunnyHarbour).ballsPerRelease = ballsPerRelease;
+    typeOf(kSunnyHarbour).extraBallsReleaseCount = ballsPerRelease == 0 ? 3 : 0;
+    const int64_t before = gems();
+    EXPECT_FALSE(start(kSunnyHarbour)) << ballsPerRelease << " balls a release";
+    EXPECT_EQ(gems(), before);
+  }
+
+  typeOf(kAuroraPeaks).prePurchaseExtraBallsCostMessage =
+      room(kSunnyHarbour).gameTypeOverrides->prePurchaseExtraBallsCostMessage;
+  const int64_t before = gems();
+  ASSERT_TRUE(start(kAuroraPeaks));
+  EXPECT_EQ(gems(), before - 5);
+  const GameDataMessage deal = DealOfFewBalls(40, 48, 1);
+  DealLast(deal);
+  const int64_t daubs = DaubsOf(deal, 48);
+  ASSERT_EQ(DaubsOf(deal, 49), daubs + 1);
+  const int64_t experience = daubs * 4 + 40;
+  EXPECT_FALSE(Apply(Completion(kAuroraPeaks, experience, daubs + 1))) << "a daub more";
+  EXPECT_TRUE(Apply(Completion(kAuroraPeaks, experience, daubs)));
+}
+
 // A round's chests fill its own room's card: naming a room that the round wasn't dealt in, or one
 // that the game doesn't have (a fresh card whose patterns pay again, as often as it is named),
 // takes no collectible whatever the draw.

@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "client/context/user_info.h"
 #include "client/models/app_strings.h"
+#include "game/bingo/setup/extra_balls_counts.h"
 #include "game_data/app_constants.h"
 #include "game_data/currency/currency_cost.h"
 #include "game_data/game_types/game_option_cost.h"
@@ -76,9 +77,12 @@ bool GameOptionUtils::IsValidGameOptionForRoom(const Ref<IRoom>& room, GameOptio
   if (!gameType) return fallback;                           \
   const auto& overrides = (room)->GameTypeOverrides()
 
+// The balls paid ahead are those that a purchase of more balls brings: a game type that grants none
+// would take the price and give nothing.
 bool GameOptionUtils::CanPrePurchaseExtraBalls(const Ref<IRoom>& room) {
   GAME_TYPE_OR(room, false);
-  return HasValidCostSettings(gameType->PrePurchaseExtraBallsCost(),
+  return ExtraBallsCounts::ForPurchase(room) >= 1 &&
+         HasValidCostSettings(gameType->PrePurchaseExtraBallsCost(),
                               overrides.PrePurchaseExtraBallsCost());
 }
 

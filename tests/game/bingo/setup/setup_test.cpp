@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
 #include <limits>
+#include <tuple>
 
+#include "base/format.h"
 #include "client/api/request_builder.h"
 #include "core/time/time_utils.h"
 #include "engine/runtime/time.h"
@@ -25,6 +28,7 @@
 #include "game_data/round/bingo_game_stats.h"
 #include "game_data/user/app_user_stats.h"
 #include "protocol/messages/bingo/round/round_events.gen.h"
+#include "protocol/messages/bingo/setup/game_type.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
@@ -277,6 +281,34 @@ TEST_F(SetupTest, APreGameOptionAddsNoMoreChestsThanItsCeiling) {
     EXPECT_EQ(
         GameOptionUtils::GetPreGameExtraChestsCount(GameOptionType::FreePreGameExtraChests, room),
         expectedFree);
+    RestartClient();
+  }
+}
+
+// Balls paid ahead are the releases that a purchase of more balls brings: a room priced for them
+// whose game type grants no release, or releases of no ball, doesn't sell them.
+TEST_F(SetupTest, BallsPaidAheadAreOfferedOnlyWhereAPurchaseBringsSome) {
+  constexpr int kSunnyHarbour = 2;  // prices balls paid ahead
+  for (const auto& [releases, ballsPerRelease, offered] : std::vector<std::tuple<int, int, bool>>{
+           {3, 1, true}, {0, 1, false}, {-2, 1, false}, {3, 0, false}, {2, -4, false}}) {
+    SCOPED_TRACE(Format("{0} releases of {1}", releases, ballsPerRelease));
+    StoredRoom(kSunnyHarbour).gameTypeOverrides->extraBallsReleaseCount = releases;
+    for (auto& type : server.GameModel<GameTypeListMessage>("GameTypeList").gameTypeMessages) {
+      if (type->gameTypeId == StoredRoom(kSunnyHarbour).gameTypeId) {
+        type->extraBallsReleaseCount = 0;
+        type->ballsPerRelease = ballsPerRelease;
+      }
+    }
+    StartClient();
+    const auto room = RoomList::Instance()->LoadById(kSunnyHarbour);
+    EXPECT_EQ(GameOptionUtils::CanPrePurchaseExtraBalls(room), offered);
+    EXPECT_EQ(
+        GameOptionUtils::IsValidGameOptionForRoom(room, GameOptionType::PrePurchaseExtraBalls),
+        offered);
+    const auto options = GameOptionsFactory::MakeGameOptions(room, 1, GameOptionTypeGroup::Generic);
+    EXPECT_EQ(std::ranges::count(options, GameOptionType::PrePurchaseExtraBalls,
+                                 [](const auto& option) { return option->Type(); }),
+              offered ? 1 : 0);
     RestartClient();
   }
 }

@@ -1,4 +1,4 @@
-#include "game/bingo/extra_balls/extra_balls_counts.h"
+#include "game/bingo/setup/extra_balls_counts.h"
 
 #include "base/numbers.h"
 #include "game_data/game_types/game_type.h"
