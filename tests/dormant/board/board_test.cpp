@@ -2092,5 +2092,44 @@ TEST_F(LostBuildingArtTest, ABuildingWhoseArtIsLostStillEndsOnTime) {
   EXPECT_EQ(finished, std::vector<uint64_t>{1});
 }
 
+/// A plot whose construction pieces come in a bundle that the game doesn't ship, and whose
+/// download fails.
+class LostConstructionArtTest : protected Testing::DownloadedArt, public BoardTest {
+ protected:
+  LostConstructionArtTest()
+      : DownloadedArt({{Expansion::ExpansionProgressDisplay::EXPANSION_GROUND_TILE_PREFAB_NAME, ""},
+                       {Expansion::ExpansionProgressDisplay::EXPANSION_WALL_TILE_PREFAB_NAME, ""}}),
+        BoardTest(content.Options()) {}
+
+  void BeforeLogin() override { UseLocalServer(); }
+
+  void SetUp() override {
+    BoardTest::SetUp();
+    StartSlowDownloads(server);
+    server.interceptDownload = [](const HttpRequest& request) -> std::optional<HttpResponse> {
+      if (request.url.find("garden") == std::string::npos) return std::nullopt;
+      return HttpResponse::Reply(503);
+    };
+  }
+};
+
+// Pieces whose art is lost on the way lay nothing: what the loader gives in their place goes,
+// rather than stand on the plot as empty pieces until the display is taken down.
+TEST_F(LostConstructionArtTest, APlotWhosePiecesAreLostIsLaidWithNothing) {
+  const Ref<SceneObject> board = SceneObject::Create("Board");
+  const Ref<SceneObject> wrapper = SceneObject::Create("Wrapper", board.Get());
+  const auto display = SceneObject::Create("Sign", wrapper.Get())
+                           ->AddComponent<Expansion::ExpansionProgressDisplay>();
+  DefineExpansions({ExpansionAt(9, 0, 3, 2, 2)});
+  const Expansion::ExpansionModel model(SharedExpansionList::Instance()->GetExpansionById(9),
+                                        nullptr);
+  display->ShowExpansionBlock(model, false);
+  const Ref<SceneObject> block = display->ExpansionBlock();
+  ASSERT_TRUE(block);
+  // Each piece's download is refused after a second, and its load ends.
+  Testing::RunSeconds(20);
+  EXPECT_TRUE(block->Children().empty()) << block->Children().size() << " stand-ins laid";
+}
+
 }  // namespace
 }  // namespace Tarnix::CellBoard

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "assets/templates/prefab_loader.h"
 #include "base/log.h"
 #include "client/context/user_info.h"
 #include "client/i_change_event_controller.h"
@@ -270,6 +271,9 @@ void ExpansionProgressDisplay::ShowExpansionBlock(const ExpansionModel& expansio
   const auto placeAt = [](Vector3 position, float yaw) {
     return Closure([position, yaw](const Ref<SceneObject>& piece) {
       if (!piece) return;
+      // What the loader gives for a piece whose template failed is no piece: it goes, rather than
+      // stand on the plot until the block is taken down.
+      if (Core::PrefabLoader::IsStandIn(*piece)) return Destroy(*piece);
       piece->SetLocalPosition(position);
       piece->SetLocalEulerAngles(Vector3(0, yaw, 0));
     });
