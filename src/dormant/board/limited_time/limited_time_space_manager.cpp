@@ -85,6 +85,8 @@ void LimitedTimeSpaceManager::CreateBackgroundGameObject(const LimitedTimeSpace&
       Bind(this, [this, position](const Ref<SceneObject>& background) {
         _backgroundRequest = nullptr;
         if (!background) return;
+        // The loader's empty stand-in for a template that failed is no background to keep.
+        if (Core::PrefabLoader::IsStandIn(*background)) return Destroy(background);
         _cachedBackgroundGameObject = background;
         background->SetPosition(position);
       }));

@@ -155,6 +155,17 @@ TEST_F(LimitedTimeSpaceTest, TheCurrentSpacesBackgroundShowsWhereTheServerPutsIt
   EXPECT_EQ(manager->Owner().Children().size(), 1u);
 }
 
+// A background whose template can't be loaded shows nothing: the loader's empty stand-in goes,
+// where it was kept and shown as the space's background.
+TEST_F(LimitedTimeSpaceTest, ABackgroundThatCannotBeLoadedShowsNothing) {
+  auto space = Space(1, now - 10, now + 100);
+  space->backgroundPrefabName = "no_such_background";
+  Deliver({space});
+  Testing::RunSeconds(3);
+  EXPECT_FALSE(manager->BackgroundObject());
+  EXPECT_TRUE(manager->Owner().Children().empty());
+}
+
 TEST_F(LimitedTimeSpaceTest, TheBackgroundStandsWhereTheServerPutsIt) {
   auto placed = Space(1, 0, 1);
   placed->backgroundServerPosition = New<Vector3Message>();
