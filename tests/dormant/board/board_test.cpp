@@ -2131,5 +2131,17 @@ TEST_F(LostConstructionArtTest, APlotWhosePiecesAreLostIsLaidWithNothing) {
   EXPECT_TRUE(block->Children().empty()) << block->Children().size() << " stand-ins laid";
 }
 
+// This content has no slot template either: a grid's slots, which load it to be seen, are left
+// bare rather than each holding the loader's empty stand-in.
+TEST_F(LostConstructionArtTest, GridSlotsWhoseTemplateIsLostHoldNothing) {
+  const auto grid = New<Grid>();
+  grid->SetupWithBoundingRects(Core::IntRect(0, 0, 2, 1), {});
+  Testing::RunSeconds(3);
+  ASSERT_TRUE(grid->View());
+  const auto slots = grid->View()->GetComponentsInChildren<SimpleGridSlot>();
+  ASSERT_EQ(slots.size(), 2u);
+  for (const auto& slot : slots) EXPECT_TRUE(slot->Owner().Children().empty());
+}
+
 }  // namespace
 }  // namespace Tarnix::CellBoard

@@ -20,7 +20,11 @@ REGISTER_TYPE(SimpleGridSlot);
 REGISTER_TYPE(Grid);
 
 void SimpleGridSlot::OnWake() {
-  _request = Core::PrefabLoader::InstantiateOnObject(&Owner(), kSlotTemplateName);
+  // A template that can't be loaded comes as an empty object, which has nothing to show.
+  _request = Core::PrefabLoader::InstantiateOnObject(
+      &Owner(), kSlotTemplateName, Closure([](const Ref<SceneObject>& shown) {
+        if (shown && Core::PrefabLoader::IsStandIn(*shown)) Destroy(*shown);
+      }));
 }
 
 void SimpleGridSlot::OnDisable() {
