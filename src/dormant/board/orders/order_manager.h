@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/log.h"
 #include "base/multicast.h"
 #include "base/numbers.h"
 #include "base/totals.h"
@@ -335,7 +336,9 @@ class OrderManager : public OrderEntityComponentSystem::QzSystemManager<S>, publ
       SetBufferedOrderToActive(next);
       _prepareOrderToReplaceOrderHooks(order, next, shouldDiscard, now);
     }
-    if (callback) callback(next);
+    // The caller's callback is its own: one that throws still leaves the finished order off the
+    // board, which would otherwise stay there with its rewards paid, to be completed again.
+    if (callback) Log::Guard("an order's completion callback", [&] { callback(next); });
     if (order && order->BaseOrder()) active->DeleteActiveOrder(order->BaseOrder()->hash);
     return true;
   }

@@ -195,6 +195,29 @@ TEST_F(OrdersTest, ADiscardPaysNothingMarksTheNextAndMaturityCanBeCutForNothing)
   EXPECT_EQ(Stored(kCake), 2);
 }
 
+// The caller's callback is its own: one that throws as it hears the next order still leaves the
+// finished order off the board, where it stayed there with its rewards paid, to be paid again.
+TEST_F(OrdersTest, ACompletionWhoseCallbackThrowsStillTakesTheFinishedOrderOff) {
+  const auto first = MakeEntity<TestOrder>(OrderRecord("first", 0));
+  const auto second = MakeEntity<TestOrder>(OrderRecord("second", 0));
+  Buffer()->AddOrderToBuffer(first);
+  Buffer()->AddOrderToBuffer(second);
+  manager->SetBufferedOrderToActive(first);
+  ASSERT_TRUE(BoardStorageManager::Instance()->StoreBoardItem(kFlour, 3, false, false));
+  ASSERT_TRUE(manager->DeliverOrder(first));
+
+  Testing::AllowLoggedError("a caller's fault");
+  bool completed = false;
+  EXPECT_NO_THROW(completed = manager->CompleteOrder(first, "second", false, [](Ref<TestOrder>) {
+    throw Error("a caller's fault");
+  }));
+  EXPECT_TRUE(completed);
+  EXPECT_EQ(Stored(kCake), 2);
+  const auto active = manager->GetSystem<TestOrderManager::ActiveSystem>();
+  EXPECT_EQ(active->GetActiveOrder("first"), nullptr) << "the finished order stayed on the board";
+  EXPECT_EQ(active->GetActiveOrder("second"), second);
+}
+
 // The record's times and quantities are the server's: far from the clock and from the storage they
 // stop at the ends of their ranges, rather than wrap round to an order that is due, cheap or owed.
 TEST_F(OrdersTest, FarTimesAndQuantitiesOfARecordStopAtTheEndsOfTheirRanges) {
