@@ -319,13 +319,18 @@ class OrderManager : public OrderEntityComponentSystem::QzSystemManager<S>, publ
     return true;
   }
 
-  /// Pays the rewards (unless discarded), brings the next buffered order and removes this one.
+  /// Pays the rewards (unless discarded), brings the next buffered order and removes this one;
+  /// false for an order that is not on the board.
   /// The rewards go into storage whatever its capacity, as every other reward does.
   bool CompleteOrder(const Ref<IOrder>& order, const std::string& nextOrderHash, bool shouldDiscard,
                      const std::function<void(Ref<TOrder>)>& callback = nullptr) {
     const auto active = this->template GetSystem<ActiveSystem>();
     const auto buffered = this->template GetSystem<BufferedSystem>();
     if (!active || !buffered) return false;
+    // Only an order on the board is finished: one completed or discarded already, by a press
+    // before this one, would pay again and take another order from the buffer.
+    if (order && !(order->BaseOrder() && active->GetActiveOrder(order->BaseOrder()->hash)))
+      return false;
     const int64_t now = OrderRules::Now();
     if (!shouldDiscard && !CanCompleteOrder(order, now)) return false;
     if (!shouldDiscard && order)

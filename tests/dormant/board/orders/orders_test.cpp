@@ -195,6 +195,29 @@ TEST_F(OrdersTest, ADiscardPaysNothingMarksTheNextAndMaturityCanBeCutForNothing)
   EXPECT_EQ(Stored(kCake), 2);
 }
 
+// An order pays once: one that has left the board, completed or discarded, is not completed
+// again, where a second press paid its rewards again and took the next order from the buffer.
+TEST_F(OrdersTest, AnOrderOffTheBoardIsNotCompletedAgain) {
+  const auto first = MakeEntity<TestOrder>(OrderRecord("first", 0));
+  const auto second = MakeEntity<TestOrder>(OrderRecord("second", 0));
+  const auto third = MakeEntity<TestOrder>(OrderRecord("third", 0));
+  for (const auto& order : {first, second, third}) Buffer()->AddOrderToBuffer(order);
+  manager->SetBufferedOrderToActive(first);
+  ASSERT_TRUE(BoardStorageManager::Instance()->StoreBoardItem(kFlour, 3, false, false));
+  ASSERT_TRUE(manager->DeliverOrder(first));
+  ASSERT_TRUE(manager->CompleteOrder(first, "second", false));
+  ASSERT_EQ(Stored(kCake), 2);
+
+  EXPECT_FALSE(manager->CompleteOrder(first, "third", false));
+  EXPECT_FALSE(manager->CompleteOrder(first, "third", true));
+  EXPECT_EQ(Stored(kCake), 2) << "paid twice";
+  EXPECT_TRUE(Buffer()->HasOrderForKey("third"));
+  EXPECT_FALSE(manager->CompleteOrder(third, "", true)) << "still in the buffer";
+  EXPECT_TRUE(Buffer()->HasOrderForKey("third"));
+  EXPECT_TRUE(manager->CompleteOrder(nullptr, "third", true)) << "nothing to take off";
+  EXPECT_TRUE(manager->GetSystem<TestOrderManager::ActiveSystem>()->GetActiveOrder("third"));
+}
+
 // The caller's callback is its own: one that throws as it hears the next order still leaves the
 // finished order off the board, where it stayed there with its rewards paid, to be paid again.
 TEST_F(OrdersTest, ACompletionWhoseCallbackThrowsStillTakesTheFinishedOrderOff) {
