@@ -142,6 +142,28 @@ TEST_F(PuzzleEnergyTest, AnOpenWindowIsResumedExtendedAndMakesTheBalanceFull) {
   EXPECT_EQ(journal->lines.back(), "infinite 0 from 0");
 }
 
+// A window kept from before a restart is the player's whatever is asked first: a start extends it
+// while it lasts, and closes it with its refill once it has ended, where a start before any other
+// question wrote a new window over it.
+TEST_F(PuzzleEnergyTest, AStartAskedFirstTakesUpTheKeptWindow) {
+  const int start = Now() - 100;
+  puzzleUser->timeForInfiniteEnergy = 600;
+  puzzleUser->infiniteEnergyLastCheckPoint = start;
+  Bind(3, 10)->StartInfiniteEnergy(600, true);
+  EXPECT_EQ(puzzleUser->timeForInfiniteEnergy, 1200);
+  EXPECT_EQ(puzzleUser->infiniteEnergyLastCheckPoint, start);
+  EXPECT_EQ(journal->lines, std::vector<std::string>{Format("infinite 1200 from {0}", start)});
+
+  EnergyManager::Instance()->Dispose();
+  journal->lines.clear();
+  puzzleUser->infiniteEnergyLastCheckPoint = Now() - 2000;
+  const auto manager = Bind(3, 10);
+  manager->StartInfiniteEnergy(300, true);
+  EXPECT_EQ(user->energy, 10) << "the ended window's refill";
+  EXPECT_EQ(journal->lines, (std::vector<std::string>{"infinite 0 from 0",
+                                                      Format("infinite 300 from {0}", Now())}));
+}
+
 TEST_F(PuzzleEnergyTest, RefillTimesCountTheNextStepAndTheWholeStepsAfterIt) {
   const auto manager = Bind(5, 10);
   manager->SetDataSource(New<FixedRefill>(60, 2));

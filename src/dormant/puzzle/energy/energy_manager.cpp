@@ -146,6 +146,9 @@ int EnergyManager::TimeUntilInfiniteEnergyStop() {
 
 void EnergyManager::StartInfiniteEnergy(int timeForInfiniteEnergy, bool shouldSendChangeEvent) {
   if (!Puzzle::PuzzleUserInfo::IsAvailable()) return;
+  // The flag is this run's: a window kept from before a restart is taken up first, so that one
+  // still open is extended and one that has ended is closed with its refill, not written over.
+  RefreshInfiniteEnergy();
   if (_isInfiniteEnergyActive) {
     AddInfiniteEnergyTime(timeForInfiniteEnergy, shouldSendChangeEvent);
     return;
