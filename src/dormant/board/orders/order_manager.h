@@ -280,6 +280,11 @@ class OrderManager : public OrderEntityComponentSystem::QzSystemManager<S>, publ
   virtual bool CanBuyMissingItemsForOrder(const Ref<IOrder>& order) {
     const auto record = order ? order->BaseOrder() : nullptr;
     if (!record || OrderRules::Now() < CooldownEnd(*record)) return false;
+    // With all that it asks for in storage there is nothing to buy: a second press would take
+    // the price again for nothing.
+    const auto required = RequiredTogether(*record);
+    if (std::ranges::none_of(required, [](const auto& item) { return Missing(item) > 0; }))
+      return false;
     const int cost = GetPartialCompleteFavorCost(order);
     return cost == 0 || OrderRules::CanAffordFavor(cost);
   }
@@ -364,10 +369,8 @@ class OrderManager : public OrderEntityComponentSystem::QzSystemManager<S>, publ
     if (!CanBuyMissingItemsForOrder(order)) return false;
     const int cost = GetPartialCompleteFavorCost(order);
     OrderRules::SpendFavor(cost);
-    for (const auto& [itemId, quantity] : RequiredTogether(*order->BaseOrder())) {
-      const int missing = SaturateToInt(
-          std::max<int64_t>(0, int64_t{quantity} - OrderRules::NumberInStorage(itemId)));
-      if (missing > 0) OrderRules::Store(itemId, missing);
+    for (const auto& item : RequiredTogether(*order->BaseOrder())) {
+      if (const int missing = Missing(item); missing > 0) OrderRules::Store(item.first, missing);
     }
     if (callback) callback(cost);
     return true;
@@ -386,6 +389,13 @@ class OrderManager : public OrderEntityComponentSystem::QzSystemManager<S>, publ
   }
 
  private:
+  /// How many of an item, with all that the order asks of it, storage lacks.
+  static int Missing(const std::pair<int, int32_t>& required) {
+    const auto& [itemId, quantity] = required;
+    return SaturateToInt(
+        std::max<int64_t>(0, int64_t{quantity} - OrderRules::NumberInStorage(itemId)));
+  }
+
   /// A cooldown that would end past the end of time never ends.
   static int64_t CooldownEnd(const OrderMessage& record) {
     return SaturatingAdd(record.assignedTime, record.cooldownDurationSeconds);

@@ -14,6 +14,7 @@
 #include "dormant/board/orders/order_records.h"
 #include "dormant/board/storage/board_storage_manager.h"
 #include "engine/scene/scene_object.h"
+#include "features/economy/currency/legacy_currency_manager.h"
 #include "features/economy/currency/user_currency_manager.h"
 #include "protocol/messages/core/currency.gen.h"
 #include "protocol/messages/core/response.gen.h"
@@ -77,7 +78,9 @@ class TestOrderManager final : public OrderManager<TestOrder, ActiveOrdersPerBoa
                                                    BufferedOrders<TestOrder>, TestOrderManager> {
  public:
   int GetBaseFertilizeCostToSpeedUpCooldown() override { return 10; }
-  int GetPartialCompleteFavorCost(const Ref<IOrder>&) override { return 0; }
+  int GetPartialCompleteFavorCost(const Ref<IOrder>&) override { return partialCost; }
+
+  int partialCost = 0;
 
  protected:
   void LoadSystems() override {
@@ -86,6 +89,22 @@ class TestOrderManager final : public OrderManager<TestOrder, ActiveOrdersPerBoa
     AddSystem(New<OrderManagerDeliverySystem>());
     AddSystem(New<OrderManagerDiscardSystem>());
   }
+};
+
+/// The player's favour points, and nothing else.
+class FavorPoints final : public Currency::ILegacyCurrencyManager {
+ public:
+  int favor = 0;
+  bool CheckIfUserCanAfford(int cost, Currency::CurrencyType) const override {
+    return cost >= 0 && cost <= favor;
+  }
+  int CurrencyMissing(int cost, Currency::CurrencyType) const override { return cost - favor; }
+  bool SpendCurrency(int cost, Currency::CurrencyType type) override {
+    return CheckIfUserCanAfford(cost, type) && (favor -= cost, true);
+  }
+  void AddCurrency(int value, Currency::CurrencyType) override { favor += value; }
+  int CurrencyAmount(Currency::CurrencyType) const override { return favor; }
+  void Dispose() override {}
 };
 
 Ref<OrderMessage> OrderRecord(const std::string& hash, int cooldown, int64_t assigned = 0) {
@@ -115,6 +134,7 @@ class OrdersTest : public Testing::BoardClientTest<OrderHost> {
   void TearDown() override {
     manager = nullptr;
     OrderFactory::SetOrderFactory(New<NullOrderFactory>());
+    Currency::LegacyCurrencyManagerFactory::SetCurrencyManager(nullptr);
     CellBoard::CellBoardHostLocator::Set(nullptr);
     ClientTest::TearDown();
   }
@@ -195,6 +215,25 @@ TEST_F(OrdersTest, ADiscardPaysNothingMarksTheNextAndMaturityCanBeCutForNothing)
   EXPECT_EQ(Stored(kCake), 2);
 }
 
+// Missing items are bought once: with storage holding all that the order asks for there is
+// nothing to buy, where a second press took the price again and stored nothing.
+TEST_F(OrdersTest, MissingItemsAreBoughtOnlyWhileSomeAreMissing) {
+  const auto order = MakeEntity<TestOrder>(OrderRecord("order", 0));
+  const auto favor = New<FavorPoints>();
+  favor->favor = 10;
+  Currency::LegacyCurrencyManagerFactory::SetCurrencyManager(favor);
+  ASSERT_TRUE(BoardStorageManager::Instance()->StoreBoardItem(kFlour, 1, false, false));
+  manager->partialCost = 4;
+  ASSERT_TRUE(manager->CanBuyMissingItemsForOrder(order));
+  ASSERT_TRUE(manager->BuyMissingItemsForOrder(order));
+  EXPECT_EQ(Stored(kFlour), 3);
+  EXPECT_EQ(favor->favor, 6);
+  EXPECT_FALSE(manager->CanBuyMissingItemsForOrder(order));
+  EXPECT_FALSE(manager->BuyMissingItemsForOrder(order));
+  EXPECT_EQ(favor->favor, 6) << "paid for nothing";
+  EXPECT_EQ(Stored(kFlour), 3);
+}
+
 // An order pays once: one that has left the board, completed or discarded, is not completed
 // again, where a second press paid its rewards again and took the next order from the buffer.
 TEST_F(OrdersTest, AnOrderOffTheBoardIsNotCompletedAgain) {
@@ -262,7 +301,7 @@ TEST_F(OrdersTest, FarTimesAndQuantitiesOfARecordStopAtTheEndsOfTheirRanges) {
   // Less than none of the flour asked for: none is bought.
   const auto owed = MakeEntity<TestOrder>(OrderRecord("owed", 0));
   owed->BaseOrder()->ItemRequirements()[0]->quantity = INT32_MIN;
-  ASSERT_TRUE(manager->BuyMissingItemsForOrder(owed));
+  EXPECT_FALSE(manager->BuyMissingItemsForOrder(owed)) << "nothing to buy";
   EXPECT_EQ(Stored(kFlour), 3);
 }
 
