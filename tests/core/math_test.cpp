@@ -30,6 +30,7 @@ TEST(MathUtils, WrapsAndRounds) {
   EXPECT_EQ(CircularMod(2147483646, 2147483647), 2147483646) << "no overflow near the limit";
   EXPECT_EQ(CircularMod(-2147483647 - 1, 2147483647), 2147483646);
   EXPECT_THROW(Wrap(1, 0, 0), DivideByZeroError);
+  EXPECT_EQ(Wrap(-5, 0, -2147483647 - 1), -2147483647 - 1) << "past an int, at its end";
   EXPECT_EQ(RoundDoubleToInt(-2.5), -3);
   EXPECT_THROW(RoundDoubleToInt(2147483647.5), OverflowError);
   EXPECT_THROW(RoundDoubleToLong(NAN), OverflowError);

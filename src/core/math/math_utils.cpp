@@ -41,7 +41,8 @@ int AddIncrements(int startingOffset, double count, int increment) {
 
 int Wrap(int value, int min, int max) {
   const int remainder = Remainder(value, max);
-  return remainder < min ? remainder + max : remainder;
+  // Counted wide: a negative `max` near an int's end takes the sum past it, where it stops.
+  return remainder < min ? SaturateToInt(int64_t{remainder} + max) : remainder;
 }
 
 int CircularMod(int num, int mod) {
