@@ -60,6 +60,18 @@ void CollectionViewBase::NotifyLayoutComplete() {
       [this](ICollectionViewCallbackSubscriber& each) { each.OnCollectionLayoutComplete(*this); });
 }
 
+void CollectionViewBase::TellElementSubscriber(
+    ICollectionViewElement& element,
+    void (ICollectionElementCallbackSubscriber::*callback)(ICollectionViewElement&)) {
+  const auto subscriber = ElementCallbackSubscriber();
+  if (!subscriber) return;
+  try {
+    ((*subscriber).*callback)(element);
+  } catch (const std::exception& error) {
+    Log::Exception(error, Format("the element {0} of {1}", element.Index(), Name()));
+  }
+}
+
 void CollectionViewBase::SetupSelection(ICollectionViewElement& element) {
   const auto selectable = As<ISelectableElement>(&element);
   if (_elementSelector && selectable) _elementSelector->SetupSelectionObject(*selectable);
@@ -248,7 +260,7 @@ void CollectionView::SetupElement(SceneObject& object, int index) {
   const auto element = object.GetComponent<ICollectionViewElement>();
   if (!element) return;
   element->SetIndex(index);
-  if (const auto subscriber = ElementCallbackSubscriber()) subscriber->OnSetupElement(*element);
+  TellElementSubscriber(*element, &ICollectionElementCallbackSubscriber::OnSetupElement);
   SetupSelection(*element);
 }
 
@@ -256,7 +268,7 @@ void CollectionView::CleanupElement(SceneObject& object) {
   const auto element = object.GetComponent<ICollectionViewElement>();
   if (!element) return;
   CleanupSelection(*element);
-  if (const auto subscriber = ElementCallbackSubscriber()) subscriber->OnCleanupElement(*element);
+  TellElementSubscriber(*element, &ICollectionElementCallbackSubscriber::OnCleanupElement);
 }
 
 void CollectionView::Recycle(SceneObject& object, int index) {

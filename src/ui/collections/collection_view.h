@@ -39,6 +39,12 @@ class CollectionViewBase : public Behaviour, public ICollectionView {
   void SetupSelection(ICollectionViewElement& element);
   void CleanupSelection(ICollectionViewElement& element);
   void NotifyLayoutComplete();
+  /// Hands the element to the element subscriber's set-up or clean-up. One that throws is logged,
+  /// as a table's row source that fails: thrown on, it would end the step that shows or takes away
+  /// the elements halfway, with some never shown or never taken away.
+  void TellElementSubscriber(
+      ICollectionViewElement& element,
+      void (ICollectionElementCallbackSubscriber::*callback)(ICollectionViewElement&));
   /// Whether an element made from `templateName` has the part that its callbacks are handed. One
   /// that came without it, as from a template saved broken, would stand blank and be handed on
   /// blank from the pool: it is destroyed, the error says so, and its place stays as it was.

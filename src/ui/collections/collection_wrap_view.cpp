@@ -106,13 +106,13 @@ void CollectionWrapView::OnElementShow(int dataIndex, SceneObject& element) {
   if (!shown) return;
   shown->SetIndex(dataIndex);
   SetupSelection(*shown);
-  if (const auto subscriber = ElementCallbackSubscriber()) subscriber->OnSetupElement(*shown);
+  TellElementSubscriber(*shown, &ICollectionElementCallbackSubscriber::OnSetupElement);
 }
 
 void CollectionWrapView::OnElementHide(int, SceneObject& element) {
   const auto hidden = element.GetComponent<ICollectionViewElement>();
   if (!hidden) return;
-  if (const auto subscriber = ElementCallbackSubscriber()) subscriber->OnCleanupElement(*hidden);
+  TellElementSubscriber(*hidden, &ICollectionElementCallbackSubscriber::OnCleanupElement);
   CleanupSelection(*hidden);
 }
 

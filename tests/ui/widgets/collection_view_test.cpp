@@ -38,8 +38,14 @@ class CountedRows final : public ICollectionViewDataProvider,
   std::string GetElementName(int) override { return "label"; }
   std::string GetStandinName(int) override { return "row_standin"; }
   Size GetElementSize(int) override { return {300, 40}; }
-  void OnSetupElement(ICollectionViewElement&) override { ++setUp; }
-  void OnCleanupElement(ICollectionViewElement&) override { ++cleanedUp; }
+  void OnSetupElement(ICollectionViewElement&) override {
+    ++setUp;
+    if (std::exchange(failsSetUpOnce, false)) throw NullReferenceError("the row lost its data");
+  }
+  void OnCleanupElement(ICollectionViewElement&) override {
+    ++cleanedUp;
+    if (std::exchange(failsCleanupOnce, false)) throw NullReferenceError("the row lost its data");
+  }
   void OnCollectionLayoutComplete(ICollectionView&) override {
     ++layouts;
     if (failsHearing) throw NullReferenceError("the rows lost their view");
@@ -47,6 +53,8 @@ class CountedRows final : public ICollectionViewDataProvider,
 
   int count;
   bool failsHearing = false;
+  bool failsSetUpOnce = false;
+  bool failsCleanupOnce = false;
   int setUp = 0;
   int cleanedUp = 0;
   int layouts = 0;
@@ -202,6 +210,47 @@ TEST_F(CollectionViewTest, RowsWithoutTheirPartAreNeitherShownNorKept) {
     EXPECT_EQ(stored->Name(), "row_standin") << "a blank row kept for the next";
   }
   EXPECT_EQ(rows->setUp, 0);
+}
+
+// A row whose callback throws as it is taken away or set up is logged, and the late step goes on:
+// the rows scrolled into sight in the same frame are shown, where they stood as placeholders until
+// they were scrolled away and back.
+TEST_F(CollectionViewTest, ARowWhoseCallbackThrowsLeavesTheOthersToBeShown) {
+  Testing::ExpectLoggedError("the row lost its data");
+  const auto rows = New<CountedRows>(40);
+  Subscription subscription;
+  const Ref<CollectionView> view = MakeList(rows, subscription);
+  view->ReloadData();
+  player.Wait(0.5);
+  SceneObject& container = view->elementsContainer->Owner();
+  const auto realRows = [&] {
+    std::vector<std::string> names;
+    for (SceneObject* child : container.Children()) {
+      if (!CollectionView::IsElementStandin(*child)) names.push_back(child->Name());
+    }
+    return names;
+  };
+  const auto scrollOneViewFurther = [&] {
+    container.SetLocalPosition(container.LocalPosition() + Vector3(0, 400, 0));
+    player.Wait(0.5);
+  };
+  scrollOneViewFurther();
+  const std::vector<std::string> first = realRows();
+  ASSERT_GE(first.size(), 3u);
+
+  // The rows that leave are taken for those that come, in the same frame.
+  rows->failsCleanupOnce = true;
+  scrollOneViewFurther();
+  EXPECT_FALSE(rows->failsCleanupOnce) << "the callback was called";
+  const std::vector<std::string> second = realRows();
+  EXPECT_EQ(second.size(), first.size());
+  EXPECT_EQ(std::ranges::find_first_of(second, first), second.end()) << "none left behind";
+
+  rows->failsSetUpOnce = true;
+  container.SetLocalPosition(container.LocalPosition() - Vector3(0, 400, 0));
+  player.Wait(0.5);
+  EXPECT_FALSE(rows->failsSetUpOnce);
+  EXPECT_EQ(realRows(), first);
 }
 
 /// Loads nothing until told: each row asked for waits for `Deliver`.

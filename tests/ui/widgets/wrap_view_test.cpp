@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "base/errors.h"
 #include "engine/input/pointer_event.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/canvas.h"
@@ -256,6 +257,38 @@ TEST_F(WrapViewTest, AReloadWithoutItsProvidersChangesNothing) {
   RunFrames(2);
   EXPECT_THAT(Names(), ElementsAre("8", "9", "0"));
   EXPECT_TRUE(wrap->ContentHead()) << "still scrolling";
+}
+
+/// An element that knows its index, and a subscriber whose first set-up throws.
+class Item final : public Behaviour, public ICollectionViewElement {};
+class FailsFirstSetUp final : public ICollectionElementCallbackSubscriber {
+ public:
+  void OnSetupElement(ICollectionViewElement& element) override {
+    if (setUp.empty()) {
+      setUp.push_back(-1);
+      throw NullReferenceError("the item lost its data");
+    }
+    setUp.push_back(element.Index());
+  }
+  void OnCleanupElement(ICollectionViewElement&) override {}
+  std::vector<int> setUp;
+};
+
+// An element whose set-up throws is logged, and the rest are bound and the carousel set going,
+// where the reload stopped at it and never completed: no later element was bound, and the
+// carousel stood still for good.
+TEST_F(WrapViewTest, AnElementWhoseSetUpThrowsLeavesTheRestBoundAndScrolling) {
+  for (SceneObject* cell : view->Content()->Owner().Children()) cell->AddComponent<Item>();
+  const auto subscriber = New<FailsFirstSetUp>();
+  view->SetElementCallbackSubscriber(subscriber);
+  const auto counter = New<LayoutCounter>();
+  const Subscription subscription = view->Subscribe(counter);
+  ExpectLoggedError("the item lost its data");
+  view->ReloadData();
+  RunFrames(2);
+  EXPECT_THAT(subscriber->setUp, ElementsAre(-1, 9, 0));
+  EXPECT_THAT(Names(), ElementsAre("8", "9", "0"));
+  EXPECT_EQ(counter->completed, 1);
 }
 
 TEST_F(WrapViewTest, ItCannotReloadOneIndex) {
