@@ -195,6 +195,41 @@ TEST_F(EventTrayJourney, ThreeEventsShowTwoWholeAndAnArrowToTheThird) {
   EXPECT_GT(Opacity(3), 0.6f);
 }
 
+// Two fingers on an arrow in one frame bring one icon in, not two; a tap in a later frame brings
+// the next.
+TEST_F(EventTrayJourney, TwoFingersOnAnArrowInOneFrameBringOneIconIn) {
+  RunOnly({{kTaskChain, 50 * 60}, {kWords, 150 * 60}, {kPuzzle, 200 * 60}, {kGlobal, 290 * 60}});
+  StartEveryEvent();
+  Boot();
+  player.WaitUntil("the tray, its dialogs closed", [&] {
+    if (player.Sees("task_chain_dialog/Panel/Close") &&
+        player.CanTap("task_chain_dialog/Panel/Close"))
+      player.Tap("task_chain_dialog/Panel/Close");
+    return !player.Sees("task_chain_dialog") &&
+           player.Sees(Cell(2) + "/limited_time_event_button_view");
+  });
+  player.Wait(0.6);
+  const auto window = Testing::Sight::OwnArea(*player.Find("EventTray/Viewport"));
+  ASSERT_TRUE(window);
+  // The task chain's cell holds its own icon, the others the events' one: the cell is what counts.
+  const auto whole = [&](int cell) {
+    const auto icon = player.Find(Cell(cell));
+    const auto area = icon ? Testing::Sight::OwnArea(*icon) : std::nullopt;
+    return area && area->x >= window->x - 0.5f && area->XMax() <= window->XMax() + 0.5f;
+  };
+  ASSERT_TRUE(whole(1) && whole(2) && !whole(3) && !whole(4));
+  ASSERT_TRUE(player.CanTap("EventTray/ArrowOn"));
+
+  player.ClickInOneFrame({"EventTray/ArrowOn", "EventTray/ArrowOn"});
+  player.Wait(0.5);
+  EXPECT_FALSE(whole(1));
+  EXPECT_TRUE(whole(2) && whole(3));
+  EXPECT_FALSE(whole(4)) << "two fingers brought two icons in";
+  player.Tap("EventTray/ArrowOn");
+  player.Wait(0.5);
+  EXPECT_TRUE(whole(3) && whole(4));
+}
+
 TEST_F(EventTrayJourney, EveryKindOfBadgeAndItsTimerStandWithinTheTray) {
   RunOnly({{kTaskChain, 50 * 60}, {kWords, 150 * 60}, {kGlobal, 290 * 60}});
   StartEveryEvent();

@@ -65,11 +65,11 @@ void LimitedTimeEventsTrayView::ScrollBy(float cells) {
 }
 
 void LimitedTimeEventsTrayView::ScrollBack() {
-  ScrollBy(-1);
+  if (_arrowPresses.First()) ScrollBy(-1);
 }
 
 void LimitedTimeEventsTrayView::ScrollOn() {
-  ScrollBy(1);
+  if (_arrowPresses.First()) ScrollBy(1);
 }
 
 void LimitedTimeEventsTrayView::OnFrame() {

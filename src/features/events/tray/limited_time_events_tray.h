@@ -5,6 +5,7 @@
 
 #include "base/subscription.h"
 #include "engine/forward.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/authored_event.h"
 #include "engine/scene/component.h"
 #include "features/events/limited_time_events_tray_item.h"
@@ -64,6 +65,8 @@ class LimitedTimeEventsTrayView final : public Behaviour {
   Ref<SceneObject> _backArrow;
   Ref<SceneObject> _onArrow;
   Ref<ILimitedTimeEventsTrayViewDataSource> _dataSource;
+  // Two fingers on the arrows in one frame move the icons one cell, not two, nor there and back.
+  Time::OncePerFrame _arrowPresses;
 };
 
 /// Lists the events that the player can take part in now, soonest end first, a finished task
