@@ -260,6 +260,11 @@ class OrderManager : public OrderEntityComponentSystem::QzSystemManager<S>, publ
   virtual bool CanDeliverOrder(const Ref<IOrder>& order, int64_t time) {
     const auto record = order ? order->BaseOrder() : nullptr;
     if (!record || time < CooldownEnd(*record)) return false;
+    // One delivered already, by a press before this one, would give its items again and start
+    // its maturity afresh.
+    if (const auto delivery = order->GetComponent<OrderDeliveryComponent>();
+        delivery && delivery->HasOrderDeliveryStartedTime())
+      return false;
     for (const auto& item : record->ItemRequirements())
       if (!item) return false;
     for (const auto& [itemId, quantity] : RequiredTogether(*record))

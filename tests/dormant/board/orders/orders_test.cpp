@@ -215,6 +215,22 @@ TEST_F(OrdersTest, ADiscardPaysNothingMarksTheNextAndMaturityCanBeCutForNothing)
   EXPECT_EQ(Stored(kCake), 2);
 }
 
+// An order is delivered once: with enough in storage for two deliveries a second press takes
+// nothing and leaves its maturity running from the first, where it took the items again and
+// started the maturity afresh.
+TEST_F(OrdersTest, AnOrderDeliveredOnceIsNotDeliveredAgain) {
+  const auto order = MakeEntity<TestOrder>(OrderRecord("order", 0));
+  order->GetComponent<OrderMaturityComponent>()->SetMaturityDuration(30);
+  ASSERT_TRUE(BoardStorageManager::Instance()->StoreBoardItem(kFlour, 6, false, false));
+  ASSERT_TRUE(manager->DeliverOrder(order));
+  const int64_t started = Core::TimeUtils::Now();
+  Testing::RunSeconds(20);
+  EXPECT_FALSE(manager->CanDeliverOrder(order, Core::TimeUtils::Now()));
+  EXPECT_FALSE(manager->DeliverOrder(order));
+  EXPECT_EQ(Stored(kFlour), 3) << "the items were taken twice";
+  EXPECT_EQ(order->GetComponent<OrderDeliveryComponent>()->orderDeliveryStartedTime(), started);
+}
+
 // Missing items are bought once: with storage holding all that the order asks for there is
 // nothing to buy, where a second press took the price again and stored nothing.
 TEST_F(OrdersTest, MissingItemsAreBoughtOnlyWhileSomeAreMissing) {
