@@ -7,6 +7,7 @@
 #include "protocol/messages/bingo/setup/game_type_overrides.gen.h"
 #include "server/core.h"
 #include "server/features/game_options.h"
+#include "server/features/power_ups.h"
 
 namespace Tarnix::Server::PreGameOptions {
 namespace {
@@ -23,6 +24,12 @@ enum Option {
 /// A count, id or level is the room's from 0 up (0 switches the offer off), else the game type's.
 bool Offered(int gameTypeValue, int roomValue) {
   return gameTypeValue > 0 && roomValue != 0;
+}
+
+bool Names(const PowerUpListMessage& powerUps, int powerUpId) {
+  return std::ranges::any_of(powerUps.values, [&](const auto& powerUp) {
+    return powerUp && powerUp->powerUpId == powerUpId;
+  });
 }
 
 Ref<GameCurrencyAmountGroupMessage> OneToken(int currencyId) {
@@ -81,6 +88,8 @@ void AddPrice(Call& call, const RoomMessage& room, const GameTypeMessage& gameTy
                        Offered(gameType.freePreGamePowerUpLevel, overrides->freePreGamePowerUpLevel)
                  : Offered(gameType.preGamePowerUpId, overrides->preGamePowerUpId) &&
                        Offered(gameType.preGamePowerUpLevel, overrides->preGamePowerUpLevel));
+        // The client offers only a power-up that the game has: any other starts no round with it.
+        offered = offered && Names(call.Get(kPowerUps), PowerUpOf(room, gameType, free).powerUpId);
         optionPrice = free ? OneToken(constants.preGamePowerUpCurrencyId)
                            : GameOptions::OptionPrice(gameType.preGamePowerUpCostMessage,
                                                       overrides->preGamePowerUpCostMessage, 1);

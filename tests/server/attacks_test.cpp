@@ -285,6 +285,54 @@ TEST_F(AttacksTest, BallsPaidAheadAreSoldOnlyWhereTheyBringBallsAndTheRoundCalls
   EXPECT_TRUE(Apply(Completion(kAuroraPeaks, experience, daubs)));
 }
 
+// A round that begins with a power-up is sold only for a power-up that the game has: a game type
+// that names another takes neither the price nor the token.
+TEST_F(AttacksTest, APreGamePowerUpIsSoldOnlyWhereTheGameHasIt) {
+  constexpr int kFreePreGamePowerUp = 8;
+  constexpr int kPowerUpTokens = 12;
+  auto& types = static_cast<GameTypeListMessage&>(server->Data().Model(kGameTypes));
+  auto& rooms = static_cast<RoomListMessage&>(server->Data().Model(kRooms));
+  const int gameTypeId = (*std::ranges::find(rooms.values, kHighStakes, [](const auto& each) {
+                           return each->roomId;
+                         }))->gameTypeId;
+  GameTypeMessage& gameType = **std::ranges::find(
+      types.gameTypeMessages, gameTypeId, [](const auto& each) { return each->gameTypeId; });
+  const auto balance = [&](int currency) {
+    int64_t amount = 0;
+    server->WithPlayer(server->PlayerOf("phone"),
+                       [&](Call& call) { amount = Wallet::Balance(call, currency); });
+    return amount;
+  };
+  const auto start = [&](int option) {
+    const auto request = New<GenerateAndStartBingoGameMessage>();
+    request->requestMessage = New<RequestMessage>("generateAndStartBingoGame");
+    request->requestMessage->ct = "b";
+    request->requestMessage->requestTime = ++requestTime;
+    request->roomId = kHighStakes;
+    request->cardCount = 1;
+    request->selectedGameOptions = {option};
+    return !Send(request)->HasError();
+  };
+  SetLevel(9);
+  for (const int option : {kPreGamePowerUp, kFreePreGamePowerUp}) {
+    SCOPED_TRACE(option);
+    for (const bool known : {false, true}) {
+      (option == kPreGamePowerUp ? gameType.preGamePowerUpId : gameType.freePreGamePowerUpId) =
+          known ? 1 : 999;
+      Grant(kGems, 100);
+      Grant(kTickets, 100);
+      Grant(kPowerUpTokens, 1);
+      const int64_t gems = balance(kGems);
+      const int64_t tokens = balance(kPowerUpTokens);
+      EXPECT_EQ(start(option), known) << (known ? "a power-up of the game" : "power-up 999");
+      if (!known) {
+        EXPECT_EQ(balance(kGems), gems);
+        EXPECT_EQ(balance(kPowerUpTokens), tokens);
+      }
+    }
+  }
+}
+
 // A round's chests fill its own room's card: naming a room that the round wasn't dealt in, or one
 // that the game doesn't have (a fresh card whose patterns pay again, as often as it is named),
 // takes no collectible whatever the draw.

@@ -8,6 +8,7 @@
 #include "game/shell/navigation/application_controller.h"
 #include "game_data/round/bingo_game_stats.h"
 #include "game_data/round/bingo_room_interfaces.h"
+#include "protocol/messages/bingo/setup/game_type.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "tests/journeys/round/pre_game_offer_journey.h"
 #include "tests/support/engine/sight.h"
@@ -101,6 +102,27 @@ TEST_F(PreGameOptionsJourney, VelvetSkylinesHeadStartIsChargedOnceAndBeginsTheRo
   const auto room = ApplicationController::Instance()->GetBingoRoomController();
   EXPECT_EQ(room->GetPowerUpController()->UsedPowerUpsForFree().GetTotalCount(1, 2), 1)
       << "The round began with the Free Daub.";
+  ExpectServerAgrees();
+}
+
+// A game type whose head start names a power-up that the game doesn't have offers none, bought or
+// for a video: the round starts without asking, and nothing but the cards is paid.
+TEST_F(PreGameOptionsJourney, AHeadStartOfAPowerUpTheGameLacksIsNotOffered) {
+  for (auto& type : server.GameModel<GameTypeListMessage>("GameTypeList").gameTypeMessages) {
+    if (type->preGamePowerUpId > 0) type->preGamePowerUpId = 999;
+    if (type->freePreGamePowerUpId > 0) type->freePreGamePowerUpId = 999;
+  }
+  PickOneCard("Velvet Skyline", 6);
+  player.WaitUntil(
+      "the start",
+      [this] {
+        EXPECT_NE(RoomState(), "Base Layer.PreGamePowerUpPurchase") << "an offer of nothing";
+        return server.CountCalls<GenerateAndStartBingoGameMessage>() == 1;
+      },
+      10);
+  EXPECT_TRUE(LastStart()->selectedGameOptions.empty());
+  EXPECT_EQ(Balance(Currencies::Gems), gemsBefore);
+  player.WaitUntil("the race", [] { return RoomState() == "Base Layer.Race"; }, 60);
   ExpectServerAgrees();
 }
 

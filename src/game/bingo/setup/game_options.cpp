@@ -10,6 +10,8 @@
 #include "game_data/currency/currency_cost.h"
 #include "game_data/game_types/game_option_cost.h"
 #include "game_data/game_types/game_type.h"
+#include "game_data/power_ups/power_up.h"
+#include "game_data/power_ups/power_up_manager.h"
 #include "game_data/rooms/game_type_overrides.h"
 #include "game_data/rooms/room.h"
 
@@ -30,6 +32,12 @@ Ref<AppConstants> Constants() {
 /// Counts, ids and levels: the override from 0 up.
 int Resolve(int overrideValue, int ownValue) {
   return overrideValue >= 0 ? overrideValue : ownValue;
+}
+
+/// A power-up that the game can't find would be paid for and start the round without it.
+bool KnowsPowerUp(int powerUpId) {
+  return PowerUps::IPowerUpExtensions::IsValid(
+      PowerUps::PowerUpManager::Instance()->GetPowerUp(powerUpId));
 }
 
 Ref<ICurrencyCost> TokenCost(int currencyId) {
@@ -129,6 +137,7 @@ bool GameOptionUtils::CanPurchasePreGamePowerUp(const Ref<IRoom>& room) {
   return UserLevel() >= Constants()->PreGamePowerUpMinLevel() &&
          overrides.PreGamePowerUpId() != 0 && overrides.PreGamePowerUpLevel() != 0 &&
          gameType->PreGamePowerUpId() > 0 && gameType->PreGamePowerUpLevel() > 0 &&
+         KnowsPowerUp(GetPreGamePowerUpId(GameOptionType::PreGamePowerUp, room)) &&
          HasValidCostSettings(gameType->PreGamePowerUpCost(), overrides.PreGamePowerUpCost());
 }
 
@@ -136,7 +145,8 @@ bool GameOptionUtils::CanWatchFreePreGamePowerUp(const Ref<IRoom>& room) {
   GAME_TYPE_OR(room, false);
   return UserLevel() >= Constants()->PreGamePowerUpMinLevel() &&
          overrides.FreePreGamePowerUpId() != 0 && overrides.FreePreGamePowerUpLevel() != 0 &&
-         gameType->FreePreGamePowerUpId() > 0 && gameType->FreePreGamePowerUpLevel() > 0;
+         gameType->FreePreGamePowerUpId() > 0 && gameType->FreePreGamePowerUpLevel() > 0 &&
+         KnowsPowerUp(GetPreGamePowerUpId(GameOptionType::FreePreGamePowerUp, room));
 }
 
 bool GameOptionUtils::HasValidCostSettings(const GameOptionCost& gameTypeCost,
