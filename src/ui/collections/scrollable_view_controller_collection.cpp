@@ -1,6 +1,7 @@
 #include "ui/collections/scrollable_view_controller_collection.h"
 
 #include "base/format.h"
+#include "base/log.h"
 #include "core/lifecycle/engine_lifecycle_helper.h"
 #include "core/routines/coroutine_helper.h"
 #include "ui/layout/rect_transform_extensions.h"
@@ -36,6 +37,7 @@ void ScrollableCollectionBase::StopUpdating() {
 }
 
 void ScrollableCollectionBase::RefreshElements() {
+  _unmade.Clear();
   const bool layoutChanged = FitPlaceholders(ItemCount());
 
   for (const int index : _visibleViewControllers.Keys()) {
@@ -103,7 +105,8 @@ void ScrollableCollectionBase::HandleUpdate() {
   for (int index = 0; index < Count(_layoutElements); ++index) {
     if (!GetWorldRect(_layoutElements[index]->GetRectTransform()).Overlaps(boundary)) {
       PoolViewController(index);
-    } else if (!_visibleViewControllers.Contains(index)) {
+      _unmade.Remove(index);
+    } else if (!_visibleViewControllers.Contains(index) && !_unmade.Contains(index)) {
       arriving.push_back(index);
     }
   }
@@ -122,7 +125,15 @@ void ScrollableCollectionBase::PresentViewController(int index) {
     controller = pool->back();
     pool->pop_back();
   } else {
-    controller = Make(index);
+    // One that throws as it is made leaves its row empty, as one that makes none: thrown on, it
+    // would stop the rows after it from showing, every frame for as long as it stayed in view.
+    try {
+      controller = Make(index);
+    } catch (const std::exception& error) {
+      Log::Exception(error, Format("the row {0} of a list", index));
+      _unmade.Add(index);
+      return;
+    }
   }
   // A delegate that makes none leaves the row empty; it is asked again when the row comes back.
   if (!controller) return;
@@ -156,6 +167,7 @@ void ScrollableCollectionBase::ClearElements() {
     if (placeholder) Destroy(placeholder->Owner());
   }
   _pooledViewControllers.Clear();
+  _unmade.Clear();
 }
 
 }  // namespace Tarnix::UI

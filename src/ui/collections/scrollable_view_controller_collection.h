@@ -87,6 +87,9 @@ class ScrollableCollectionBase : public virtual Object {
   OrderedMap<int, Ref<Element>> _visibleViewControllers;
   std::vector<Ref<LayoutElement>> _layoutElements;
   OrderedMap<std::type_index, std::vector<Ref<Element>>> _pooledViewControllers;
+  /// Rows in view whose controller threw as it was made: asked again once they come back into
+  /// view, or at the next refresh, not every frame.
+  OrderedSet<int> _unmade;
   Ref<Core::ICoroutineHelper> _dirtyLayoutCoroutineHelper;
 };
 

@@ -47,6 +47,10 @@ class Rows final : public IScrollableViewControllerCollectionDelegate<Row>,
   int PoolCount() override { return count; }
   Ref<Row> MakeViewController(int index) override {
     if (index == refused) return nullptr;
+    if (index == failsMaking) {
+      ++failedMakes;
+      throw NullReferenceError("the row's data has gone");
+    }
     made.push_back(New<Row>());
     made.back()->configuredFor = index;
     if (onMake) onMake(*made.back());
@@ -64,7 +68,9 @@ class Rows final : public IScrollableViewControllerCollectionDelegate<Row>,
 
   int count = 10;
   bool failsHearing = false;
-  int refused = -1;  // the index for which no controller is made
+  int refused = -1;      // the index for which no controller is made
+  int failsMaking = -1;  // the index whose controller throws as it is made
+  int failedMakes = 0;
   float height = 100;
   int layouts = 0;
   std::vector<Ref<Row>> made;
@@ -193,6 +199,22 @@ TEST_F(ViewControllerCollectionTest, ARowWithoutAControllerStaysEmpty) {
   EXPECT_EQ(Shown(), (std::vector<int>{0, 2}));
   EXPECT_EQ(collection->Controllers().size(), 2u);
   rows->refused = -1;
+  ScrollTo(350);
+  ScrollTo(0);
+  EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2}));
+}
+
+// A row whose controller throws as it is made is logged once and stays empty, and the rows after
+// it show; it is asked for again when it comes back into view. The rows after it were never shown,
+// and the error came again every frame.
+TEST_F(ViewControllerCollectionTest, ARowWhoseControllerThrowsAsItIsMadeLeavesTheOthersShown) {
+  Testing::ExpectLoggedError("the row's data has gone");
+  rows->failsMaking = 0;
+  collection->Refresh();
+  RunFrames(5);
+  EXPECT_EQ(Shown(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(rows->failedMakes, 1);
+  rows->failsMaking = -1;
   ScrollTo(350);
   ScrollTo(0);
   EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2}));
