@@ -58,6 +58,8 @@ std::optional<Bytes> ProtobufCacheFile::ReadChecked() const {
   std::error_code error;
   if (!std::filesystem::is_regular_file(_cachePath, error)) return std::nullopt;
   std::ifstream file(_cachePath, std::ios::binary);
+  // Unopened, the stream reads as an empty file, which is an empty record.
+  if (!file.is_open()) throw IoError(Format("Can't open {0}", _cachePath));
   Bytes bytes((std::istreambuf_iterator<char>(file)), {});
   if (file.bad()) throw IoError(Format("Can't read {0}", _cachePath));
   const std::span<const uint8_t> all(bytes);

@@ -1,6 +1,7 @@
 #include "protocol/protobuf_cache.h"
 
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -69,6 +70,20 @@ TEST_F(ProtobufCacheTest, AnEmptyFileIsAMessageAndADamagedOneIsDeleted) {
   std::ofstream(path) << "\x0A\x7F cut short";
   EXPECT_FALSE(cache.ReadFromCache());
   EXPECT_FALSE(cache.CacheExists());
+}
+
+// A file that is there but can't be opened, here for want of a free descriptor, keeps no record
+// that the game could read: it is nothing, not an empty record that stands for the one kept.
+TEST_F(ProtobufCacheTest, AFileThatCantBeOpenedReadsAsNothing) {
+  ASSERT_TRUE(cache.WriteToCache(New<ErrorMessage>("kept")));
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+  rlimit none = limit;
+  none.rlim_cur = 0;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+  const Ref<ErrorMessage> read = cache.ReadFromCache();
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+  EXPECT_FALSE(read) << "read as " << (read ? "\"" + read->message + "\"" : "");
 }
 
 // A value changed where it stands still decodes, as another value of the same form: the check
