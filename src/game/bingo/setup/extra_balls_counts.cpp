@@ -12,6 +12,8 @@ int ExtraBallsCounts::ForPurchase(const Ref<IRoom>& room) {
   if (!gameType) return 0;
   const int overridden = room->GameTypeOverrides().ExtraBallsReleaseCount();
   const int releases = overridden >= 1 ? overridden : gameType->ExtraBallsReleaseCount();
+  // Two counts below 1 make no balls, though their product is positive.
+  if (releases < 1 || gameType->BallsPerRelease() < 1) return 0;
   return SaturateToInt(int64_t{releases} * gameType->BallsPerRelease());
 }
 

@@ -12,7 +12,7 @@ namespace Tarnix::Game::Bingo {
 namespace ExtraBallsCounts {
 
 /// The override's release count where it is 1 or more, else the game type's; times the balls per
-/// release.
+/// release. 0 where either is below 1.
 int ForPurchase(const Ref<IRoom>& room);
 /// The override where it is 0 or more (0 offers no video), else the game type's.
 int ForExtraBallsCurrency(const Ref<IRoom>& room);

@@ -289,13 +289,19 @@ TEST_F(SetupTest, APreGameOptionAddsNoMoreChestsThanItsCeiling) {
 // whose game type grants no release, or releases of no ball, doesn't sell them.
 TEST_F(SetupTest, BallsPaidAheadAreOfferedOnlyWhereAPurchaseBringsSome) {
   constexpr int kSunnyHarbour = 2;  // prices balls paid ahead
-  for (const auto& [releases, ballsPerRelease, offered] : std::vector<std::tuple<int, int, bool>>{
-           {3, 1, true}, {0, 1, false}, {-2, 1, false}, {3, 0, false}, {2, -4, false}}) {
-    SCOPED_TRACE(Format("{0} releases of {1}", releases, ballsPerRelease));
+  // The room's releases, its game type's, the game type's balls a release, and whether offered.
+  for (const auto& [releases, ownReleases, ballsPerRelease, offered] :
+       std::vector<std::tuple<int, int, int, bool>>{{3, 0, 1, true},
+                                                    {0, 0, 1, false},
+                                                    {-2, 0, 1, false},
+                                                    {3, 0, 0, false},
+                                                    {2, 0, -4, false},
+                                                    {0, -2, -4, false}}) {
+    SCOPED_TRACE(Format("{0} releases ({1}) of {2}", releases, ownReleases, ballsPerRelease));
     StoredRoom(kSunnyHarbour).gameTypeOverrides->extraBallsReleaseCount = releases;
     for (auto& type : server.GameModel<GameTypeListMessage>("GameTypeList").gameTypeMessages) {
       if (type->gameTypeId == StoredRoom(kSunnyHarbour).gameTypeId) {
-        type->extraBallsReleaseCount = 0;
+        type->extraBallsReleaseCount = ownReleases;
         type->ballsPerRelease = ballsPerRelease;
       }
     }
