@@ -452,10 +452,22 @@ TEST_F(CardViewsTest, AnEffectThatCantBeLoadedLeavesNothingBehind) {
     const char* prefab;
     std::function<void(SceneObject&)> play;
   };
+  struct LostMarker final : ISpecialBingoTileData {
+    std::string TilePrefabName() const override { return "marker_never_made"; }
+    std::string ActivatedPrefabName() const override { return {}; }
+    std::string CollectedPrefabName() const override { return {}; }
+    bool HidesTileNumber() const override { return false; }
+    const Rewards::RewardList& Rewards() const override { return rewards; }
+    Rewards::RewardList rewards;
+  };
   for (const Case& c : {
            Case{"a tile's daub", "bingo_tile",
                 [](SceneObject& tile) {
                   tile.GetComponent<BingoTileView>()->CreateEffect("daub_effect_never_made");
+                }},
+           Case{"a tile's marker", "bingo_tile",
+                [](SceneObject& tile) {
+                  tile.GetComponent<BingoTileView>()->ShowSpecialTile(LostMarker(), false);
                 }},
            Case{"a wheel tab's effect", "wheel_tab",
                 [](SceneObject& tab) {

@@ -104,7 +104,8 @@ void BingoTileView::ShowSpecialTile(const ISpecialBingoTileData& specialTile, bo
   }
   if (const std::string prefab = specialTile.TilePrefabName(); !prefab.empty()) {
     ClearSpecialTile();
-    _specialTileLoad = Core::PrefabLoader::InstantiateOnObject(_specialTile, prefab);
+    // Whole or not at all: what the loader gives for art that failed would stand on the tile.
+    _specialTileLoad = Core::PrefabLoader::InstantiateWholeOnObject(_specialTile, prefab);
   }
   Refresh();
 }
