@@ -20,11 +20,8 @@ REGISTER_TYPE(SimpleGridSlot);
 REGISTER_TYPE(Grid);
 
 void SimpleGridSlot::OnWake() {
-  // A template that can't be loaded comes as an empty object, which has nothing to show.
-  _request = Core::PrefabLoader::InstantiateOnObject(
-      &Owner(), kSlotTemplateName, Closure([](const Ref<SceneObject>& shown) {
-        if (shown && Core::PrefabLoader::IsStandIn(*shown)) Destroy(*shown);
-      }));
+  // Whole or not at all: what the loader gives for a template that failed has nothing to show.
+  _request = Core::PrefabLoader::InstantiateWholeOnObject(&Owner(), kSlotTemplateName);
 }
 
 void SimpleGridSlot::OnDisable() {
