@@ -284,6 +284,14 @@ TEST_F(TemplatesTest, AStateWhoseTemplateFailsCompletesAndLeavesNothingBehind) {
   EXPECT_EQ(Scenes::AllRoots().size(), roots);
 }
 
+// Nor does an adapter whose template can't be loaded: it is left with nothing under it, where the
+// loader's empty object stood for good.
+TEST_F(TemplatesTest, AnAdapterWhoseTemplateFailsLeavesNothingBehind) {
+  Load("lost_door_adapter");
+  RunFrames(3);
+  EXPECT_EQ(instance->ChildCount(), 0);
+}
+
 TEST_F(TemplatesTest, TheCollectorForgetsATemplateOnlyWhenNoInstanceIsLeft) {
   const auto request = Assets().LoadAsset<SceneObject>("door");
   Load("door");

@@ -37,7 +37,8 @@ void LegacyPrefabLoaderAdapter::Describe(Fields<LegacyPrefabLoaderAdapter>& fiel
 }
 
 void LegacyPrefabLoaderAdapter::OnWake() {
-  PrefabLoader::InstantiateOnObject(&Owner(), _prefabName);
+  // It has no fallback: a template that fails leaves nothing, not an empty object for good.
+  PrefabLoader::InstantiateWholeOnObject(&Owner(), _prefabName);
 }
 
 void LoadPrefabStateMachineBehaviour::Describe(Fields<LoadPrefabStateMachineBehaviour>& fields) {
