@@ -201,7 +201,7 @@ class HudTest : public ViewTest {
     info->playerCount = 37;
     info->cardsInPlay = 112;
     GameHUDSubviewControllersConfig panels;
-    const auto train = New<BallTrainViewController>(caller, caller, 1);
+    train = New<BallTrainViewController>(caller, caller, 1);
     panels.ballTrainViewPresenter = train;
     panels.ballTrainViewConfigurable = train;
     calledTable = New<BallCalledTableViewController>(caller, caller);
@@ -220,6 +220,7 @@ class HudTest : public ViewTest {
   }
 
   Ref<GameHUDViewController> hud;
+  Ref<BallTrainViewController> train;
   Ref<BallCalledTableViewController> calledTable;
   Ref<FakeBallCaller> caller;
   Ref<FakeCards> cards;
@@ -365,6 +366,49 @@ TEST_F(HudTest, ABallStyleTheGameLacksShowsTheClassicBall) {
     EXPECT_EQ(style->ChildCount(), 1) << name;
     EXPECT_TRUE(player.Sees(name + "/Ball/bingo_ball_classic")) << name;
   }
+}
+
+// A revealed ball's shimmer plays out on its own, and the ball may go back to its pool before it
+// has, or before the shimmer has even come: the ball that the pool hands out next, for a ball that
+// nobody revealed, shimmers none.
+TEST_F(HudTest, ABallBackFromItsPoolBringsNoShimmerOfTheBallBefore) {
+  StartRound(4, 4);
+  for (const int number : {7, 23}) {
+    caller->Call(number);
+    player.Wait(0.3);
+  }
+  const Ref<SceneObject> balls = SceneObject::Find("game_hud_root_view/Left/Train/Balls");
+  ASSERT_TRUE(balls);
+  const Ref<BallTrainView> view = balls->Parent()->GetComponent<BallTrainView>();
+  ASSERT_TRUE(view);
+  const auto shimmers = [&] {
+    int count = 0;
+    for (SceneObject* ball : balls->Children()) {
+      if (const Ref<SceneObject> particles = ball->FindChild("Particles"))
+        count += particles->ChildCount();
+    }
+    return count;
+  };
+  // As the ball's animation does, then the round ends and the panel shows again.
+  const auto revealThenEnd = [&](bool waitForTheShimmer) {
+    const Ref<SceneObject> revealed = balls->FindChild("bingo_ball_called_view_23");
+    ASSERT_TRUE(revealed);
+    revealed->GetComponent<BallView>()->PlayRevealParticle();
+    if (waitForTheShimmer) player.WaitUntil("the shimmer is in", [&] { return shimmers() == 1; });
+    train->Dismiss();
+    player.Wait(0.05);
+    train->Configure(*view);
+    train->Present();
+    player.WaitFor("game_hud_root_view/Left/Train/Balls/bingo_ball_called_view_23");
+    player.Wait(0.1);
+  };
+
+  // The first shimmer comes late, as a downloaded one would: after its ball went back.
+  LoadPicturesLate();
+  revealThenEnd(false);
+  EXPECT_EQ(shimmers(), 0) << "a shimmer that came once its ball had gone back";
+  revealThenEnd(true);
+  EXPECT_EQ(shimmers(), 0) << "a shimmer still playing as its ball went back";
 }
 
 // The table marks each new call while it shows; closed, it hears none, and shown again it marks

@@ -5,6 +5,7 @@
 
 #include "assets/pools/prefab_pooler.h"
 #include "assets/sprites/sprite_behaviour_extensions.h"
+#include "assets/templates/pooled_effects.h"
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
 #include "engine/animation/animator.h"
@@ -197,9 +198,8 @@ void BallViewController::Dismiss() {
 }
 
 void BallViewController::PlayRevealParticle(const Ref<SceneObject>& container) {
-  // The ball goes back to its pool with the container: a reveal that can't be loaded leaves nothing
-  // in it.
-  Core::PrefabLoader::InstantiateWholeOnObject(container, "crystalball");
+  // The ball goes back to its pool with the container, and the shimmer with it.
+  if (_ballView) Core::PooledEffects::Of(_ballView->Owner())->Play(container, "crystalball");
 }
 
 BallTrainViewController::BallTrainViewController(Ref<IBallCallerViewDataSource> viewDataSource,
