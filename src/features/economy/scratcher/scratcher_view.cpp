@@ -1,6 +1,7 @@
 #include "features/economy/scratcher/scratcher_view.h"
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
+#include "assets/templates/pooled_effects.h"
 #include "assets/templates/prefab_loader.h"
 #include "client/context/shared_constants.h"
 #include "client/models/app_strings.h"
@@ -205,8 +206,9 @@ void ScratcherItemView::SetAnimationState(AnimationState state) {
 
 void ScratcherItemView::PlayParticleEffect() {
   if (!_particleContainer || _particlePrefabName.empty()) return;
-  // An effect that can't be loaded leaves nothing in the container, card after card.
-  Core::PrefabLoader::InstantiateWholeOnObject(_particleContainer, _particlePrefabName);
+  // The item goes back to its pool with the container, and the effect with it: it would play
+  // again over the next card's item. One that can't be loaded leaves nothing there.
+  Core::PooledEffects::Of(Owner())->Play(_particleContainer, _particlePrefabName);
 }
 
 int ScratcherItemViewController::PayoutId() const {

@@ -9,6 +9,7 @@
 #include "engine/graphics/particle_system.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene.h"
+#include "features/economy/scratcher/scratcher_view.h"
 #include "game/bingo/cards/card_collection.h"
 #include "game/bingo/cards/card_collection_paging_model.h"
 #include "game/bingo/cards/i_card_collection_view_controller.h"
@@ -516,6 +517,60 @@ TEST_F(CardViewsTest, ADaubBurstWhosePictureFailsKeepsNoneOfTheLastOne) {
   look->Configure(New<Daub>("daub_never_made"));
   player.Wait(0.1);
   EXPECT_FALSE(sparks->SharedMaterial()->MainTexture());
+}
+
+// A view kept in a pool plays effects that go by themselves, and it may go back before they have
+// gone, or before one has even come: taken out again for the next card, it plays none of them.
+TEST_F(CardViewsTest, AViewBackFromItsPoolPlaysNoneOfTheEffectsOfItsLastUse) {
+  struct Case {
+    const char* what;
+    const char* prefab;
+    const char* effect;
+    std::function<void(SceneObject&)> play;
+  };
+  for (const Case& c : {
+           Case{"a wheel tab's effect", "wheel_tab", "crystalball",
+                [](SceneObject& tab) {
+                  tab.GetComponent<WheelTabView>()->PlayEffect("crystalball");
+                }},
+           Case{"a scratcher cell's sparkle", "scratcher_item_view", "slots_sparkle",
+                [](SceneObject& cell) {
+                  cell.GetComponent<MysteryBox::ScratcherItemView>()->PlayParticleEffect();
+                }},
+       }) {
+    SCOPED_TRACE(c.what);
+    LoadPicturesLate();
+    const auto effects = [&c](const SceneObject& root) {
+      int count = 0;
+      const auto walk = [&](const auto& self, const SceneObject& object) -> void {
+        for (const SceneObject* child : object.Children()) {
+          if (child->IsDoomed()) continue;
+          if (child->Name().starts_with(c.effect)) ++count;
+          self(self, *child);
+        }
+      };
+      walk(walk, root);
+      return count;
+    };
+    const std::string key = std::string("effects test ") + c.prefab;
+    const auto pool = Core::ObjectPoolFactory::GetObjectPool("");
+    const Ref<SceneObject> view = Instantiate(*Resources::Load<SceneObject>(c.prefab));
+    player.Wait(0.1);
+    // The first effect comes late, as a downloaded one would.
+    for (const bool waitForTheEffect : {false, true}) {
+      SCOPED_TRACE(waitForTheEffect ? "still playing" : "still on its way");
+      c.play(*view);
+      if (waitForTheEffect) {
+        player.WaitUntil("the effect is in", [&] { return effects(*view) == 1; });
+      }
+      ASSERT_TRUE(pool->AddObject(view, key, 1));
+      player.Wait(0.3);
+      ASSERT_EQ(pool->InstantiateObject(key), view);
+      player.Wait(0.1);
+      EXPECT_EQ(effects(*view), 0);
+    }
+    Destroy(*view);
+  }
 }
 
 // A wheel tab still on its way when the rail lets it go never stands in the rail, and the next

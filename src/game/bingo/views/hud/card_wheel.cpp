@@ -1,5 +1,6 @@
 #include "game/bingo/views/hud/card_wheel.h"
 
+#include "assets/templates/pooled_effects.h"
 #include "assets/templates/prefab_loader.h"
 #include "base/static.h"
 #include "client/context/user_info.h"
@@ -96,9 +97,9 @@ void WheelTabView::Configure(const WheelTabConfig& config) {
 
 void WheelTabView::PlayEffect(const std::string& prefabName) {
   if (prefabName.empty() || !ParticleManager::ShouldCreateParticles()) return;
-  // The tab goes back to its pool with its spawn point: an effect that can't be loaded leaves
-  // nothing there, where each one left an empty object for good.
-  Core::PrefabLoader::InstantiateWholeOnObject(_particleSpawnPoint, prefabName);
+  // The tab goes back to its pool with its spawn point, and the effect with it: it would play
+  // again over the next card's tab. One that can't be loaded leaves nothing there.
+  Core::PooledEffects::Of(Owner())->Play(_particleSpawnPoint, prefabName);
 }
 
 void WheelTabView::OnTapped() {
