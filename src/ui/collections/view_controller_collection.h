@@ -75,8 +75,10 @@ class ViewControllerCollection final : public IViewControllerCollection<T> {
                    Count(), _delegate->PoolCount());
         return;
       }
-      controller->Present();
+      // Kept before it is presented: one that throws as it is presented is still the list's, to
+      // be dismissed at a clear, and the next refresh makes no second one for its index.
       _viewControllers.push_back(controller);
+      controller->Present();
     }
   }
 

@@ -272,6 +272,24 @@ TEST_F(ViewControllerCollectionTest, APlainCollectionEndsBeforeAnItemThatHasNoCo
   EXPECT_EQ(plain[2]->presents, 1);
 }
 
+// A row that throws as it is presented is the list's all the same: the next refresh makes no
+// second one for its index, and a clear dismisses it. It was left presented and forgotten, and the
+// next refresh showed another beside it.
+TEST_F(ViewControllerCollectionTest, APlainCollectionKeepsARowThatThrowsAsItIsPresented) {
+  ViewControllerCollection<Row> plain(rows);
+  rows->count = 3;
+  rows->onMake = [](Row& row) {
+    if (row.configuredFor == 1) row.whenPresented = [] { throw NullReferenceError("no view yet"); };
+  };
+  EXPECT_THROW(plain.Refresh(), NullReferenceError);
+  rows->onMake = nullptr;
+  plain.Refresh();
+  EXPECT_EQ(plain.Count(), 3);
+  EXPECT_EQ(rows->made.size(), 3u);
+  plain.Clear();
+  for (const Ref<Row>& row : rows->made) EXPECT_EQ(row->dismissals, 1);
+}
+
 // A row that throws as it is dismissed at a clear is logged, and every row after it is dismissed
 // all the same: none is left presented and forgotten. So for both kinds of collection.
 TEST_F(ViewControllerCollectionTest, ARowThatThrowsAsItIsClearedKeepsNoneAfterItPresented) {
