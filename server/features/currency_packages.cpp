@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "protocol/messages/bingo/shop/app_item_list.gen.h"
 #include "protocol/messages/bingo/shop/currency_shop_events.gen.h"
 #include "server/features/wallet.h"
@@ -40,6 +42,11 @@ void BuyCurrencyPackage(Call& call, const BuyCurrencyPackageChangeEventMessage& 
                                                        : package.currencyRewardGroup;
   if (!Wallet::SameAmounts(event.currencyRewardGroupMessage, reward))
     throw Refusal("The package gives something else.");
+  // The client lists no package that adds nothing: its price would be taken for nothing.
+  if (!reward || std::ranges::none_of(reward->currencyAmounts, [](const auto& amount) {
+        return amount && amount->amount > 0;
+      }))
+    throw Refusal("The package gives nothing.");
 
   Wallet::Charge(call, event.consumedCurrencyId, *price);
   Wallet::Grant(call, reward);

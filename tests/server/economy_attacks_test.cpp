@@ -6,8 +6,11 @@
 
 #include <vector>
 
+#include "protocol/messages/bingo/shop/app_item_list.gen.h"
+#include "protocol/messages/bingo/shop/currency_shop_events.gen.h"
 #include "protocol/messages/change_events/quest_events.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
+#include "server/catalog.h"
 #include "server/core.h"
 #include "server/features/round_completion.h"
 #include "server/features/wallet.h"
@@ -79,6 +82,28 @@ TEST_F(EconomyAttacksTest, AmountsThatAddUpPastTheRangeMatchNoPrice) {
   EXPECT_TRUE(Wallet::SameAmounts(group({2, 3}), group({5})));
   EXPECT_FALSE(Wallet::SameAmounts(group({INT64_MAX, INT64_MAX}), group({-2})));
   EXPECT_FALSE(Wallet::SameAmounts(group({INT64_MAX, 1}), group({INT64_MAX, 1})));
+}
+
+// A package of coins whose reward the data left at none sells nothing: the gems stay, though the
+// report names the package's own price and reward.
+TEST_F(EconomyAttacksTest, APackageThatGivesNothingIsNotSold) {
+  constexpr int kSackOfCoins = 2002;
+  const auto group = [](int currencyId, int64_t amount) {
+    auto message = New<GameCurrencyAmountGroupMessage>();
+    message->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(currencyId, amount));
+    return message;
+  };
+  for (const GameModelInfo* model : Catalog::Instance().gameModels) {
+    if (model->key != "CurrencyPackageList") continue;
+    for (auto& package : static_cast<AppItemListMessage&>(server->Data().Model(*model)).values)
+      if (package->baseItem->itemId == kSackOfCoins)
+        package->currencyRewardGroup = group(kCoins, 0);
+  }
+  Grant(kGems, 100);
+  const int64_t gems = Balance(kGems);
+  EXPECT_FALSE(ApplyAll({New<BuyCurrencyPackageChangeEventMessage>(
+      kSackOfCoins, kGems, group(kGems, 45), group(kCoins, 0))}));
+  EXPECT_EQ(Balance(kGems), gems);
 }
 
 TEST_F(EconomyAttacksTest, ASpendingQuestChargesEveryCoinOfItsProgress) {

@@ -137,6 +137,21 @@ TEST_F(CurrencyPackageTest, APackageThePlayerCantPayChangesNothing) {
   ExpectServerAgrees();
 }
 
+// A package that adds nothing, of none or of less, is not on sale: its price would be taken for it.
+TEST_F(CurrencyPackageTest, APackageThatGivesNothingIsNotListed) {
+  for (const auto& package : server.GameModel<AppItemListMessage>("CurrencyPackageList").values) {
+    if (package->baseItem->name == "Sack of Coins")
+      package->currencyRewardGroup->currencyAmounts[0]->amount = 0;
+    if (package->baseItem->name == "Heap of Coins") package->currencyRewardGroup = nullptr;
+    if (package->baseItem->name == "Mountain of Coins")
+      package->currencyRewardGroup->currencyAmounts[0]->amount = -500;
+  }
+  StartClient();
+  std::vector<std::string> names;
+  for (const auto& item : ItemsOf(kCoins)) names.push_back(item->Name());
+  EXPECT_EQ(names, std::vector<std::string>{"Handful of Coins"});
+}
+
 /// A gem package as the discount map sees it.
 class FakeFavorItem final : public ICurrencyShopItem {
  public:
