@@ -382,6 +382,25 @@ TEST_F(VisualsTest, TheAutomaticGridFitsAndCentresItsChildren) {
   EXPECT_EQ(grid->Owner().Child(3).LocalPosition(), Vector3(1.5, -1.5, 0));
 }
 
+// Counts at either end of an int, as a template or a caller can set them, still lay the children
+// out: one row of them for a column count that no child count reaches, and cells that stay finite.
+TEST_F(VisualsTest, TheAutomaticGridTakesCountsAtEitherEndOfTheirRange) {
+  const auto grid = Spawn<AutoQuadGridLayout>();
+  for (int i = 0; i < 2; ++i) SceneObject::Create("Card", &grid->Owner());
+  grid->SetColumnCount(std::numeric_limits<int>::max());
+  EXPECT_EQ(grid->RowCount(), 1);
+  grid->UpdateBounds(10, 6);
+  EXPECT_EQ(grid->Owner().Child(0).LocalScale(), Vector3(1));
+
+  grid->SetColumnCount(2);
+  grid->SetRowCount(std::numeric_limits<int>::min());
+  grid->UpdateBounds(10, 6);
+  for (int i = 0; i < 2; ++i) {
+    const Vector3 position = grid->Owner().Child(i).LocalPosition();
+    EXPECT_TRUE(std::isfinite(position.x) && std::isfinite(position.y)) << i;
+  }
+}
+
 // A bound of 0 or less is the main camera's view at the grid's distance, less the padding; with no
 // main camera there is no view to fill, and the cells keep their least size.
 TEST_F(VisualsTest, TheAutomaticGridStretchesToTheMainCamerasViewAndKeepsItsLeastSizeWithout) {

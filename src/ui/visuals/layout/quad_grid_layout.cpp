@@ -97,7 +97,9 @@ void AutoQuadGridLayout::SetColumnCount(int columns) {
 
 int AutoQuadGridLayout::RowCount() const {
   if (_rowCount != kRowsFromChildren) return _rowCount;
-  return (Owner().ChildCount() + ColumnCount() - 1) / ColumnCount();
+  // Rounded up without a sum, which a column count as great as a template can write would overrun.
+  const int children = Owner().ChildCount();
+  return children / ColumnCount() + (children % ColumnCount() != 0 ? 1 : 0);
 }
 
 Vector3 AutoQuadGridLayout::CalculateNormalizedAutoElementScale() const {
@@ -113,7 +115,8 @@ void AutoQuadGridLayout::ExecuteGridLayout() {
   if (Owner().ChildCount() == 0) return;
   const Vector3 cell = CalculateNormalizedAutoElementScale();
   const Vector2 step = (Vector2(cell) + _elementSpacing) * Vector2(1, -1);
-  const Vector2 middle = Vector2(ColumnCount() - 1, RowCount() - 1) / 2.0f;
+  // In floats: a row count set as low as an int goes has no int below it.
+  const Vector2 middle = (Vector2(ColumnCount(), RowCount()) - 1.0f) / 2.0f;
 
   for (int i = 0; i < Owner().ChildCount(); ++i) {
     SceneObject& child = Owner().Child(i);

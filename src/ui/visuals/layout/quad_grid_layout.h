@@ -92,7 +92,9 @@ class AutoQuadGridLayout final : public LayoutGroup {
   int RowCount() const;
   void SetRowCount(int rows) { _rowCount = rows; }
   float TotalSpacingWidth() const { return _elementSpacing.x * (ColumnCount() - 1); }
-  float TotalSpacingHeight() const { return _elementSpacing.y * (RowCount() - 1); }
+  float TotalSpacingHeight() const {
+    return _elementSpacing.y * (static_cast<float>(RowCount()) - 1);
+  }
 
   /// The size of one cell.
   Vector3 CalculateNormalizedAutoElementScale() const;
