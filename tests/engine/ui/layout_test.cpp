@@ -70,6 +70,17 @@ List:
   EXPECT_EQ(root->TreeVersion(), version);
 }
 
+// A row count as great as a template can write stacks the cells in one column.
+TEST_F(LayoutTest, AGridOfAsManyRowsAsAnIntHoldsStacksItsCells) {
+  Show(R"(
+Grid:
+  size: [300, 10]
+  GridLayout: {cellSize: 80, spacing: 20, align: top-left, rows: 2147483647}
+  children:
+    Cell$i: {repeat: 4})");
+  EXPECT_EQ(Box("Cell3"), "0,300 80x80");
+}
+
 TEST_F(LayoutTest, TheCanvasFollowsTheScreenAndShowsAllOfTheDesign) {
   Show("\nBackdrop: {AspectRatioFitter: {mode: cover-parent, ratio: 2}}");
   EXPECT_EQ(Box("Backdrop"), "-80,0 1440x720");

@@ -20,8 +20,9 @@ Ref<T> EnabledComponent(const SceneObject& object) {
   return component && component->IsEnabled() ? component : nullptr;
 }
 
+/// Without a sum, which a divisor as great as a template can write would overrun.
 int DivideRoundingUp(int count, int divisor) {
-  return (count + divisor - 1) / divisor;
+  return count / divisor + (count % divisor != 0 ? 1 : 0);
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ void MysteryPuzzleCollectionController::CutThePicture() {
   constexpr float kGap = 0.006f;
   const int count = static_cast<int>(_puzzlePieces.size());
   const int columns = std::max(_columns, 1);
-  const int rows = std::max((count + columns - 1) / columns, 1);
+  // Rounded up without a sum, which a column count as great as a template can write would overrun.
+  const int rows = std::max(count / columns + (count % columns != 0 ? 1 : 0), 1);
   const float width = 1.0f / static_cast<float>(columns);
   const float height = 1.0f / static_cast<float>(rows);
   for (int i = 0; i < count; ++i) {
