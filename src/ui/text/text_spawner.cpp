@@ -25,9 +25,12 @@ void TextSpawner::CreateTextObject(std::string_view txt) {
 
   const Ref<FontController> copy = Instantiate(*TextPrefab, &Owner());
   copy->Owner().SetPosition(Owner().Position());
+  // Its own tween before the end that destroys it, which would otherwise join a tween around the
+  // spawner and leave the copy standing, never played.
+  const auto tween = Core::ComponentExtensions::GetOrAddComponent<TweenController>(copy);
   Core::ComponentExtensions::AddComponentIfMissing<TweenDestroy>(copy);
   // Once, whatever its style: a loop would never reach the end that destroys the copy.
-  Core::ComponentExtensions::GetRequiredComponent<TweenController>(copy)->Play(TweenStyle::Once);
+  tween->Play(TweenStyle::Once);
   copy->SetText(txt);
 }
 

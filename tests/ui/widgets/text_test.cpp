@@ -460,6 +460,22 @@ TEST_F(TextTest, ASpawnedTextStandsAtItsSpawnerForOnePlayOfItsTween) {
   EXPECT_FALSE(prefab->GetComponent<TweenDestroy>());
 }
 
+// A spawner inside something tweened still plays each copy on its own tween, rather than leaving
+// the copy standing, never played, on the tween around it.
+TEST_F(TextTest, ASpawnedTextInsideATweenGoesAfterItsOwnPlay) {
+  const Ref<SceneObject> panel = SceneObject::Create("Panel");
+  panel->AddComponent<TweenController>();
+  const Ref<SceneObject> spawnerObject = SceneObject::Create("Spawner", &*panel);
+  const auto spawner = spawnerObject->AddComponent<TextSpawner>();
+  spawner->TextPrefab = MakeLabel("template");
+  EXPECT_NO_THROW(spawner->CreateTextObject("7"));
+  ASSERT_EQ(spawnerObject->Children().size(), 1u);
+  const Ref<SceneObject> copy = spawnerObject->Children()[0];
+  EXPECT_EQ(copy->GetComponent<FontController>()->Text(), "7");
+  RunSeconds(1.1);
+  EXPECT_FALSE(copy);
+}
+
 // Three glyphs of ten units, twenty apart, four corners each: top-left, top-right, bottom-right,
 // bottom-left.
 std::vector<Vertex> Glyphs() {
