@@ -387,6 +387,26 @@ TEST_F(WallsTest, ASideLongerThanAGridHoldsGetsNoWall) {
   EXPECT_FALSE(walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion()));
 }
 
+// A side of less than nothing, as a damaged board record gives, has no places: the tiles to load
+// are those of the other wall alone, and the walls finish loading once, when all of them came.
+TEST_F(WallsTest, ASideOfLessThanNothingCountsNoTiles) {
+  const auto walls = MakeWalls();
+  size_t tilesAtCompletion = 0;
+  walls->ProgressCompleteEvent +=
+      Closure([at = &tilesAtCompletion](Core::IProgressNotifier& notifier) {
+        *at = Tiles(dynamic_cast<BoardWallFeature&>(notifier)).size();
+      });
+  std::vector<Ref<WallMessage>> extra;
+  // Tiles at x -4, which a board of that width leaves standing, on the places of the z wall.
+  for (int j = 0; j < 6; ++j) extra.push_back(Wall(j * 120, -480, 90));
+  Deliver(-3, 6, 0, {}, kPicture, std::move(extra));
+  Testing::RunFrames(3);
+  EXPECT_EQ(Tiles(*walls).size(), 6u);
+  EXPECT_EQ(walls->Progress(), 1);
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(tilesAtCompletion, 6u);
+}
+
 // The walls hold one tile a place, however many records the server sends: records for a place
 // already taken, or for one before either line's start, build nothing, and the walls finish
 // loading once, at their own count.

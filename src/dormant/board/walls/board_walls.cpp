@@ -113,18 +113,19 @@ void BoardWallFeature::ReloadData() {
   _view->SetParent(&Owner(), Keep::Local);
   _view->SetLocalPosition({0, 0, 0});
   const Ref<Items::ItemInstantiator> instantiator = _view->AddComponent<Items::ItemInstantiator>();
-  int width = bounds.width;
-  int height = bounds.height;
-  // The board's size is the server's. A wall stands on the same line as its decorations' grid, so
-  // a side longer than a grid holds gets no tiles, rather than a line as long as the record says.
+  // The board's size is the server's. A side of less than nothing has no places, and counts none
+  // among the tiles to load. A wall stands on the same line as its decorations' grid, so a side
+  // longer than a grid holds gets no tiles, rather than a line as long as the record says.
+  int width = std::max(bounds.width, 0);
+  int height = std::max(bounds.height, 0);
   if (!IGridExtensions::IsWithinReach({0, 0, width, 1}) ||
       !IGridExtensions::IsWithinReach({0, 0, 1, height})) {
     Log::Error("A board of {0} x {1} has walls longer than a grid holds; it gets none", width,
                height);
     width = height = 0;
   }
-  _walls[X_INDEX].assign(static_cast<size_t>(std::max(width, 0)), nullptr);
-  _walls[Z_INDEX].assign(static_cast<size_t>(std::max(height, 0)), nullptr);
+  _walls[X_INDEX].assign(static_cast<size_t>(width), nullptr);
+  _walls[Z_INDEX].assign(static_cast<size_t>(height), nullptr);
   _numWallTilesToLoad = width + height;
   _numLoadedWallTiles = 0;
 
