@@ -2,6 +2,8 @@
 
 #include "engine/animation/animator.h"
 #include "engine/authoring/type_info.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/mesh_renderer.h"
 #include "engine/ui/controls/toggle.h"
 #include "input/audio/audio_controller.h"
 #include "input/audio/audio_node.h"
@@ -103,6 +105,32 @@ TEST_F(AudioTriggerTest, AStateSoundPlaysOnTheFirstEntryOnly) {
 }
 
 // A trigger destroyed on its own, while its object lives on, hears its moment no more.
+// A renderer that comes into view plays the one sound and one that leaves it the other, also when
+// its object is put away and brought back in view.
+TEST_F(AudioTriggerTest, AVisibilitySoundPlaysAsItsRendererComesAndGoesPutAwayOrNot) {
+  const Ref<Camera> camera = Spawn<Camera>();
+  camera->SetOrthographic(false);
+  camera->Owner().SetPosition({0, 0, -10});
+  const Ref<MeshRenderer> renderer = Spawn<MeshRenderer>();
+  SceneObject& object = renderer->Owner();
+  const auto trigger = object.AddComponent<AudioOnVisibility>();
+  trigger->AudioFilenameWhenVisible = "chime";
+  trigger->AudioFilenameWhenInvisible = "dialog_open";
+  const auto heard = [&](const std::string& name, const auto& change) {
+    for (const char* file : {"chime", "dialog_open"}) audio->StopSFX(file);
+    change();
+    RunFrames(2);
+    return Playing(name);
+  };
+  RunFrames(2);
+  EXPECT_EQ(Playing("chime"), 1);
+  EXPECT_EQ(heard("dialog_open", [&] { object.SetPosition({0, 0, -30}); }), 1);
+  EXPECT_EQ(heard("chime", [&] { object.SetPosition({0, 0, 0}); }), 1);
+  EXPECT_EQ(heard("dialog_open", [&] { object.SetActive(false); }), 1) << "put away";
+  EXPECT_EQ(heard("chime", [&] { object.SetActive(true); }), 1) << "back";
+  EXPECT_EQ(heard("chime", [] {}), 0) << "once for each change";
+}
+
 TEST_F(AudioTriggerTest, ATriggerDestroyedAloneIsSilentAfterwards) {
   SceneObject& view = *SceneObject::Create("view");
   view.SetActive(false);

@@ -177,11 +177,15 @@ void AudioOnVisibility::Describe(Fields<AudioOnVisibility>& fields) {
   fields.Optional("whenInvisible", &AudioOnVisibility::AudioFilenameWhenInvisible);
 }
 
-void AudioOnVisibility::OnLateFrame() {
+// The renderer tells it, where a look of its own each frame stopped with its object: put away in
+// view and brought back, the object went out of sight and came back unheard.
+void AudioOnVisibility::OnWake() {
   const Ref<Renderer> renderer = GetComponent<Renderer>();
-  const bool isVisible = renderer && renderer->IsVisible();
-  if (std::exchange(_wasVisible, isVisible) == isVisible) return;
-  PlaySound({}, isVisible ? AudioFilenameWhenVisible : AudioFilenameWhenInvisible);
+  if (!renderer) return;
+  _visibility += renderer->OnBecameVisible().Subscribe(
+      Bind(this, [this] { PlaySound({}, AudioFilenameWhenVisible); }));
+  _visibility += renderer->OnBecameInvisible().Subscribe(
+      Bind(this, [this] { PlaySound({}, AudioFilenameWhenInvisible); }));
 }
 
 void AudioOnAnimationEvent::Describe(Fields<AudioOnAnimationEvent>& fields) {

@@ -150,13 +150,14 @@ class AudioOnVisibility final : public Behaviour {
  public:
   static void Describe(Fields<AudioOnVisibility>& fields);
 
-  void OnLateFrame() override;
+  /// Hears its object's renderer from then on, also as the object is put away and brought back.
+  void OnWake() override;
 
   std::string AudioFilenameWhenVisible;
   std::string AudioFilenameWhenInvisible;
 
  private:
-  bool _wasVisible = false;
+  Subscriptions _visibility;
 };
 
 /// Lets a clip's events play sounds: `0.3: {call: PlaySFX, with: chime}`.
