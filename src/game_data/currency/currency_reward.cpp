@@ -54,6 +54,12 @@ bool IsValid(const Ref<ICurrencyReward>& reward) {
   return reward && !Is<NullCurrencyReward>(reward);
 }
 
+bool AddsSome(const Ref<ICurrencyReward>& reward) {
+  return reward && std::ranges::any_of(reward->CurrencyAmounts(), [](const auto& amount) {
+           return amount && amount->Amount() > 0;
+         });
+}
+
 Ref<ICurrencyAmount> GetSingularCurrencyAmount(const ICurrencyReward& reward) {
   return Currency::GetSingularCurrencyAmount(reward.CurrencyAmounts());
 }

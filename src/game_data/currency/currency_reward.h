@@ -61,6 +61,8 @@ bool IsValid(const Ref<ICurrencyReward>& reward);
 Ref<ICurrencyAmount> GetSingularCurrencyAmount(const ICurrencyReward& reward);
 /// Only for an amount above 0.
 bool ContainsCurrency(const ICurrencyReward& reward, int currencyTypeId);
+/// Whether some amount is above 0: a purchase of a reward that adds nothing takes its price for it.
+bool AddsSome(const Ref<ICurrencyReward>& reward);
 
 }  // namespace ICurrencyRewardExtensions
 }  // namespace Tarnix::Currency

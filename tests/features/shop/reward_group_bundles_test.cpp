@@ -69,6 +69,19 @@ TEST_F(RewardGroupBundlesTest, TheStoresBundlesAreOfferedCheapestFirstWhateverTh
   EXPECT_FALSE(items[0]->RewardDescriptors().empty());
 }
 
+// A bundle whose rewards are none, or counts of none, grants nothing for its price: it isn't
+// offered.
+TEST_F(RewardGroupBundlesTest, ABundleThatGrantsNothingIsNotOffered) {
+  auto& bundles = server.GameModel<RewardGroupBundleListMessage>("RewardGroupBundleList").values;
+  ASSERT_EQ(bundles.size(), 2u);
+  bundles[0]->rewardGroupMessage = nullptr;
+  for (const auto& quantity : bundles[1]->rewardGroupMessage->quantities) quantity->quantity = 0;
+  for (const auto& amount : bundles[1]->rewardGroupMessage->rewardedCurrency->currencyAmounts)
+    amount->amount = 0;
+  StartClient();
+  EXPECT_TRUE(Offered().empty());
+}
+
 // Bound again, as each start-up binds it, the manager lets its earlier list go: that one hears no
 // later update.
 TEST_F(RewardGroupBundlesTest, AManagerBoundAgainLeavesItsEarlierListDeaf) {

@@ -27,13 +27,6 @@ Ref<ICurrencyAmount> SingularAmount(const Ref<ICurrencyReward>& reward) {
   return reward ? GetSingularCurrencyAmount(*reward) : NullCurrencyAmount::Instance();
 }
 
-/// Whether the purchase adds anything: a package of none, or of less, would take its price for it.
-bool GivesSome(const Ref<ICurrencyReward>& reward) {
-  if (!reward) return false;
-  return std::ranges::any_of(reward->CurrencyAmounts(),
-                             [](const auto& amount) { return amount && amount->Amount() > 0; });
-}
-
 /// An amount of the server's beyond an int's range stays at its end.
 int AmountOf(const Ref<ICurrencyAmount>& amount) {
   return SaturateToInt(amount->Amount());
@@ -143,7 +136,8 @@ void CurrencyPackageList::HandleDataUpdated(const Ref<AppItemListMessage>& data)
   if (!data) return;
   for (const auto& message : data->values) {
     const auto appItem = New<Game::Items::AppItem>(*message);
-    if (!GivesSome(appItem->SaleCurrencyReward())) continue;
+    // A package of none, or of less, would take its price for nothing.
+    if (!AddsSome(appItem->SaleCurrencyReward())) continue;
     const int rewardCurrencyId = SingularAmount(appItem->CurrencyReward())->CurrencyId();
     for (const auto& amount : appItem->CurrencyCost()->CurrencyAmounts()) {
       _exchangeMap.push_back({rewardCurrencyId, amount->CurrencyId(),

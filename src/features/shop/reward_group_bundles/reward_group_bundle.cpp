@@ -6,6 +6,7 @@
 #include "client/context/game_context_controller.h"
 #include "features/economy/rewards/reward_manager.h"
 #include "features/shop/products/store_product_manager.h"
+#include "game_data/currency/currency_reward.h"
 
 namespace Tarnix::RewardGroupBundles {
 
@@ -15,6 +16,16 @@ RewardGroupBundle::RewardGroupBundle(Ref<RewardGroupBundleMessage> message)
     : _message(std::move(message)),
       _rewardGroup(_message->rewardGroupMessage ? Rewards::RewardGroup(_message->rewardGroupMessage)
                                                 : Rewards::RewardGroup()) {}
+
+namespace {
+
+bool GrantsSome(const Rewards::RewardGroup& group) {
+  const auto rewards = group.RewardQuantities();
+  return std::ranges::any_of(rewards, [](const auto& reward) { return reward.Quantity() > 0; }) ||
+         Currency::AddsSome(group.GetCurrencyReward());
+}
+
+}  // namespace
 
 Ref<NullRewardGroupBundle> NullRewardGroupBundle::Instance() {
   static Static<Ref<NullRewardGroupBundle>> instance;
@@ -37,7 +48,10 @@ void RewardGroupBundleList::HandleDataUpdated(const Ref<RewardGroupBundleListMes
   if (!data) return;
   for (const auto& record : data->values) {
     if (!record || record->storeProductId.empty()) continue;
-    _bundles[record->storeProductId] = New<RewardGroupBundle>(record);
+    const auto bundle = New<RewardGroupBundle>(record);
+    // A bundle that grants nothing would be bought, and paid for, for nothing.
+    if (!GrantsSome(*bundle->RewardGroup())) continue;
+    _bundles[record->storeProductId] = bundle;
   }
 }
 
