@@ -59,8 +59,11 @@ void QzSystemManager<>::InitializeSystems() {
 }
 
 void QzSystemManager<>::CleanUpSystems() {
-  for (const auto& [type, system] : Systems(_systems))
-    if (const auto disposable = As<Core::IDisposable>(system)) disposable->Dispose();
+  // One system that fails as it goes keeps none of the others hearing what they subscribed to.
+  std::vector<Ref<Core::IDisposable>> disposables;
+  for (const auto& [type, system] : _systems)
+    if (const auto disposable = As<Core::IDisposable>(system)) disposables.push_back(disposable);
+  Core::DisposeEach(disposables, "a system");
 }
 
 Ref<IQzSystem> QzSystemManager<>::FindSystem(std::type_index type) const {

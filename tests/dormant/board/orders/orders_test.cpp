@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/errors.h"
+#include "base/static.h"
 #include "client/context/game_context_controller.h"
+#include "core/lifecycle/disposable.h"
 #include "core/time/time_utils.h"
 #include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/items/simple_cell_board_item.h"
@@ -22,6 +25,7 @@
 #include "protocol/messages/dormant/board/order_component.gen.h"
 #include "tests/dormant/board/board_client_test.h"
 #include "tests/dormant/board/board_test_host.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/client/client_test.h"
 
 namespace Tarnix::OrderBoard {
@@ -502,6 +506,53 @@ TEST(EntityComponentSystemTest, ComponentsAreFoundByTheirExactTypeAndFedByTheirE
   EXPECT_FALSE(reward->CanRewardExpansion());
   EXPECT_FALSE(reward->RewardExpansion());
   EXPECT_FALSE(reward->CanRewardCurrency()) << "no currency group";
+}
+
+/// What the systems below did, in order.
+Static<std::string> systemSteps;
+
+/// A system that writes each step of its life; a disposable one may fail as it goes.
+template <char Name, bool Disposable>
+class StepSystem : public QzSystem {
+ public:
+  void InitGameContextModel(Core::IGameContextController&, Behaviour&) override {
+    *systemSteps += std::string("init ") + Name + ";";
+  }
+
+ protected:
+  void SetupCallbacks() override { *systemSteps += std::string("set up ") + Name + ";"; }
+};
+
+template <char Name, bool FailsToGo>
+class DisposableStepSystem final : public StepSystem<Name, true>, public Core::IDisposable {
+ public:
+  void Dispose() override {
+    if (FailsToGo) throw InvalidOperationError(std::string(1, Name) + " failed to go");
+    *systemSteps += std::string("go ") + Name + ";";
+  }
+};
+
+class StepSystemManager final : public QzSystemManager<StepSystemManager> {
+ protected:
+  void LoadSystems() override {
+    AddSystem(New<DisposableStepSystem<'a', true>>());
+    AddSystem(New<StepSystem<'b', false>>());
+    AddSystem(New<DisposableStepSystem<'c', false>>());
+  }
+};
+
+// Systems are set up, initialised and disposed of in the order they were added. One that fails as
+// it is disposed of is logged and keeps the systems after it from going no longer: they went on
+// hearing what they had subscribed to after their manager had gone.
+TEST_F(OrdersTest, SystemsLiveInTheirOrderAndOneThatFailsToGoKeepsNoOtherFromGoing) {
+  systemSteps->clear();
+  const auto steps = SceneObject::Create("Steps")->AddComponent<StepSystemManager>();
+  steps->InitGameContextModel(Context());
+  EXPECT_EQ(*systemSteps, "set up a;set up b;set up c;init a;init b;init c;");
+  systemSteps->clear();
+  Testing::ExpectLoggedError("a failed to go");
+  DestroyImmediate(steps->Owner());
+  EXPECT_EQ(*systemSteps, "go c;");
 }
 
 TEST(OrderTicketListTest, TicketsPopFromTheTopAndSlotsGoLast) {
