@@ -1,5 +1,10 @@
 #include "dormant/board/orders/entity_component_system.h"
 
+#include <exception>
+#include <string_view>
+
+#include "base/format.h"
+#include "base/log.h"
 #include "core/lifecycle/disposable.h"
 #include "dormant/board/expansions/expansion_feature_model.h"
 #include "dormant/board/storage/board_storage_manager.h"
@@ -14,6 +19,16 @@ namespace Tarnix::OrderEntityComponentSystem {
 namespace {
 
 /// The catalogue answers an id it lacks with its null currency rather than with nothing.
+/// One system that fails is logged, and leaves the others their rules.
+template <class Step>
+void EachSystem(Step&& step, std::string_view what) {
+  try {
+    step();
+  } catch (const std::exception& error) {
+    Log::Exception(error, Format("a system {0}", what));
+  }
+}
+
 bool IsInCatalogue(const Currency::ICurrencyManager& currencies, int currencyId) {
   const auto currency = currencies.GetCurrency(currencyId);
   return currency && !As<Currency::NullCurrency>(currency);
@@ -36,8 +51,9 @@ void QzSystemManager<>::OnDestroy() {
 }
 
 void QzSystemManager<>::InitGameContextModel(Core::IGameContextController& controller) {
-  for (const auto& [type, system] : Systems(_systems))
-    system->InitGameContextModel(controller, *this);
+  for (const auto& [type, system] : Systems(_systems)) {
+    EachSystem([&] { system->InitGameContextModel(controller, *this); }, "making its models");
+  }
 }
 
 bool QzSystemManager<>::CheckIfSystemsExist(const std::vector<std::type_index>& types) const {
@@ -55,7 +71,9 @@ void QzSystemManager<>::AddSystem(Ref<IQzSystem> system) {
 }
 
 void QzSystemManager<>::InitializeSystems() {
-  for (const auto& [type, system] : Systems(_systems)) system->SetupWithManager(*this);
+  for (const auto& [type, system] : Systems(_systems)) {
+    EachSystem([&] { system->SetupWithManager(*this); }, "being set up");
+  }
 }
 
 void QzSystemManager<>::CleanUpSystems() {

@@ -555,6 +555,37 @@ TEST_F(OrdersTest, SystemsLiveInTheirOrderAndOneThatFailsToGoKeepsNoOtherFromGoi
   EXPECT_EQ(*systemSteps, "go c;");
 }
 
+/// Fails as it is set up, and as it makes its models.
+class FailingStepSystem final : public QzSystem {
+ public:
+  void InitGameContextModel(Core::IGameContextController&, Behaviour&) override {
+    throw InvalidOperationError("its models failed");
+  }
+
+ protected:
+  void SetupCallbacks() override { throw InvalidOperationError("its set-up failed"); }
+};
+
+class FailingStepSystemManager final : public QzSystemManager<FailingStepSystemManager> {
+ protected:
+  void LoadSystems() override {
+    AddSystem(New<FailingStepSystem>());
+    AddSystem(New<StepSystem<'b', false>>());
+  }
+};
+
+// A system that fails as it is set up, or as it makes its models, is logged and leaves the systems
+// after it set up and their models made, where they stayed without their rules.
+TEST_F(OrdersTest, ASystemThatFailsAsItStartsKeepsNoOtherFromStarting) {
+  systemSteps->clear();
+  Testing::ExpectLoggedError("its set-up failed");
+  Testing::ExpectLoggedError("its models failed");
+  const auto steps = SceneObject::Create("Steps")->AddComponent<FailingStepSystemManager>();
+  steps->InitGameContextModel(Context());
+  EXPECT_EQ(*systemSteps, "set up b;init b;");
+  DestroyImmediate(steps->Owner());
+}
+
 TEST(OrderTicketListTest, TicketsPopFromTheTopAndSlotsGoLast) {
   const auto tickets = New<OrderTicketList>();
   EXPECT_EQ(tickets->PopTopTicket(), nullptr);
