@@ -95,7 +95,15 @@ class AttacksTest : public LocalServerTest {
     server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) { call.User().level = level; });
   }
 
-  void StartRound(int room, std::vector<int32_t> options = {}, int betMode = 0) {
+  int64_t Balance(int currency) {
+    int64_t amount = 0;
+    server->WithPlayer(server->PlayerOf("phone"),
+                       [&](Call& call) { amount = Wallet::Balance(call, currency); });
+    return amount;
+  }
+
+  /// Whether the server starts a round of one card in `room`.
+  bool TryStartRound(int room, std::vector<int32_t> options = {}, int betMode = 0) {
     const auto start = New<GenerateAndStartBingoGameMessage>();
     start->requestMessage = New<RequestMessage>("generateAndStartBingoGame");
     start->requestMessage->ct = "b";
@@ -104,7 +112,11 @@ class AttacksTest : public LocalServerTest {
     start->cardCount = 1;
     start->selectedGameOptions = std::move(options);
     start->betModeMultiplier = betMode;
-    ASSERT_FALSE(Send(start)->HasError());
+    return !Send(start)->HasError();
+  }
+
+  void StartRound(int room, std::vector<int32_t> options = {}, int betMode = 0) {
+    ASSERT_TRUE(TryStartRound(room, std::move(options), betMode));
   }
 
   static Ref<CompleteBingoGameChangeEventMessage> Completion(int room, int64_t experience,
@@ -243,22 +255,8 @@ TEST_F(AttacksTest, BallsPaidAheadAreSoldOnlyWhereTheyBringBallsAndTheRoundCalls
     return **std::ranges::find(types.gameTypeMessages, room(roomId).gameTypeId,
                                [](const auto& each) { return each->gameTypeId; });
   };
-  const auto gems = [&] {
-    int64_t balance = 0;
-    server->WithPlayer(server->PlayerOf("phone"),
-                       [&](Call& call) { balance = Wallet::Balance(call, kGems); });
-    return balance;
-  };
-  const auto start = [&](int roomId) {
-    const auto request = New<GenerateAndStartBingoGameMessage>();
-    request->requestMessage = New<RequestMessage>("generateAndStartBingoGame");
-    request->requestMessage->ct = "b";
-    request->requestMessage->requestTime = ++requestTime;
-    request->roomId = roomId;
-    request->cardCount = 1;
-    request->selectedGameOptions = {kPrePurchaseExtraBalls};
-    return !Send(request)->HasError();
-  };
+  const auto gems = [&] { return Balance(kGems); };
+  const auto start = [&](int roomId) { return TryStartRound(roomId, {kPrePurchaseExtraBalls}); };
   SetLevel(9);
   Grant(kGems, 100);
   Grant(kTickets, 100);
@@ -297,22 +295,8 @@ TEST_F(AttacksTest, APreGamePowerUpIsSoldOnlyWhereTheGameHasIt) {
                          }))->gameTypeId;
   GameTypeMessage& gameType = **std::ranges::find(
       types.gameTypeMessages, gameTypeId, [](const auto& each) { return each->gameTypeId; });
-  const auto balance = [&](int currency) {
-    int64_t amount = 0;
-    server->WithPlayer(server->PlayerOf("phone"),
-                       [&](Call& call) { amount = Wallet::Balance(call, currency); });
-    return amount;
-  };
-  const auto start = [&](int option) {
-    const auto request = New<GenerateAndStartBingoGameMessage>();
-    request->requestMessage = New<RequestMessage>("generateAndStartBingoGame");
-    request->requestMessage->ct = "b";
-    request->requestMessage->requestTime = ++requestTime;
-    request->roomId = kHighStakes;
-    request->cardCount = 1;
-    request->selectedGameOptions = {option};
-    return !Send(request)->HasError();
-  };
+  const auto balance = [&](int currency) { return Balance(currency); };
+  const auto start = [&](int option) { return TryStartRound(kHighStakes, {option}); };
   SetLevel(9);
   for (const int option : {kPreGamePowerUp, kFreePreGamePowerUp}) {
     SCOPED_TRACE(option);
@@ -489,12 +473,7 @@ TEST_F(AttacksTest, AQuestCompletedTwiceIsPaidOnce) {
   constexpr int kWarmUp = 101;  // play 4 cards: two keys
   constexpr int kKeys = 4;
   WinChests(kMoonlitGarden, 4);
-  const auto keys = [&] {
-    int64_t balance = 0;
-    server->WithPlayer(server->PlayerOf("phone"),
-                       [&](Call& call) { balance = Wallet::Balance(call, kKeys); });
-    return balance;
-  };
+  const auto keys = [&] { return Balance(kKeys); };
   const int64_t before = keys();
   Send(New<ApplyChangesMessage>(),
        {New<StartQuestChangeEventMessage>(kWarmUp), New<QuestCompleteChangeEventMessage>(kWarmUp),
@@ -525,12 +504,7 @@ TEST_F(AttacksTest, AGiftSentToOneselfPaysNothing) {
 TEST_F(AttacksTest, AStartWhoseCardsAQuestCountedIsNotRefunded) {
   constexpr int kWarmUp = 101;  // play 4 cards
   Grant(kTickets, 100);
-  const auto tickets = [&] {
-    int64_t balance = 0;
-    server->WithPlayer(server->PlayerOf("phone"),
-                       [&](Call& call) { balance = Wallet::Balance(call, kTickets); });
-    return balance;
-  };
+  const auto tickets = [&] { return Balance(kTickets); };
   const int64_t before = tickets();
   const auto start = New<GenerateAndStartBingoGameMessage>();
   start->requestMessage = New<RequestMessage>("generateAndStartBingoGame");
@@ -555,12 +529,7 @@ TEST_F(AttacksTest, AStartWhoseCardsAQuestCountedIsNotRefunded) {
 TEST_F(AttacksTest, NoDealWhoseCardsAQuestCountedIsRefunded) {
   constexpr int kWarmUp = 101;  // play 4 cards
   Grant(kTickets, 100);
-  const auto tickets = [&] {
-    int64_t balance = 0;
-    server->WithPlayer(server->PlayerOf("phone"),
-                       [&](Call& call) { balance = Wallet::Balance(call, kTickets); });
-    return balance;
-  };
+  const auto tickets = [&] { return Balance(kTickets); };
   const int64_t before = tickets();
   std::vector<int64_t> sent;
   for (int deal = 0; deal < 5; ++deal) {
@@ -604,12 +573,7 @@ TEST_F(AttacksTest, ARefundedDealIsDealtAgainNotSwappedForAFreshOne) {
     event->cardCount = cards;
     EXPECT_TRUE(Apply(event));
   };
-  const auto tickets = [&] {
-    int64_t balance = 0;
-    server->WithPlayer(server->PlayerOf("phone"),
-                       [&](Call& call) { balance = Wallet::Balance(call, kTickets); });
-    return balance;
-  };
+  const auto tickets = [&] { return Balance(kTickets); };
   const auto same = [](const Ref<GameDataMessage>& a, const Ref<GameDataMessage>& b) {
     return a->ballTrain == b->ballTrain && a->cards.size() == b->cards.size() &&
            std::ranges::equal(
@@ -694,12 +658,7 @@ TEST_F(AttacksTest, ARefundedDealComesBackOnlyAtItsOwnStake) {
   // No more deals of a room and cards are kept, at every stake together, than can be open: a client
   // that gives back a ninth, having changed its bet each time to be dealt afresh, gets nothing back
   // for it, and its deal stays open.
-  const auto tickets = [&] {
-    int64_t balance = 0;
-    server->WithPlayer(server->PlayerOf("phone"),
-                       [&](Call& call) { balance = Wallet::Balance(call, kTickets); });
-    return balance;
-  };
+  const auto tickets = [&] { return Balance(kTickets); };
   for (int bet = 5; bet <= 45; bet += 5) {
     SCOPED_TRACE(bet);
     const int64_t before = tickets();
@@ -727,12 +686,7 @@ TEST_F(AttacksTest, AnExpiredChainsRewardIsBoughtOnce) {
     }
   }
   server->WithPlayer(server->PlayerOf("phone"), [](Call& call) { call.User().favorAmount = 100; });
-  const auto gems = [&] {
-    int64_t balance = 0;
-    server->WithPlayer(server->PlayerOf("phone"),
-                       [&](Call& call) { balance = Wallet::Balance(call, kGems); });
-    return balance;
-  };
+  const auto gems = [&] { return Balance(kGems); };
   const int64_t before = gems();
   ASSERT_TRUE(Apply(New<CompleteExpiredQuestChangeEventMessage>(kRisingStar, 5)));
   EXPECT_EQ(gems(), before + 10);
@@ -882,12 +836,7 @@ TEST_F(AttacksTest, AChestPaysTheEntryThatItsDrawPicks) {
     }
     return event;
   };
-  const auto gems = [&] {
-    int64_t balance = 0;
-    server->WithPlayer(server->PlayerOf("phone"),
-                       [&](Call& call) { balance = Wallet::Balance(call, kGems); });
-    return balance;
-  };
+  const auto gems = [&] { return Balance(kGems); };
   const auto keys = [](int chests) { return New<GameCurrencyAmountMessage>(kKeys, chests); };
   const int64_t before = gems();
   EXPECT_FALSE(
@@ -1422,12 +1371,7 @@ TEST_F(RoundPowerUpAttacksTest, BallsBoughtBeforeARoundOfFewBallsAddNoStretch) {
 TEST_F(RoundPowerUpAttacksTest, AnInstantPurchaseWithoutARoundChargesNothing) {
   Grant(kGems, 100);
   SetStock(kCoinDrop, 1);
-  const auto gems = [&] {
-    int64_t balance = 0;
-    server->WithPlayer(server->PlayerOf("phone"),
-                       [&](Call& call) { balance = Wallet::Balance(call, kGems); });
-    return balance;
-  };
+  const auto gems = [&] { return Balance(kGems); };
   const int64_t before = gems();
   auto price = New<GameCurrencyAmountGroupMessage>();
   price->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(kGems, 10));
