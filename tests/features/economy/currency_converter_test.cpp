@@ -108,6 +108,17 @@ TEST_F(CurrencyConverterTest, AnExchangeSpendsTheGemsAndGrantsTheAmountOrChanges
   EXPECT_EQ(Balance(kTickets), tickets + affordable);
 }
 
+TEST_F(CurrencyConverterTest, AnAmountThatCannotBeGrantedIsNoExchange) {
+  // A negative amount is refused by the balance it would go to: priced at nothing, as with no
+  // rate, it must not be reported as exchanged.
+  const int64_t gems = Balance(kGems);
+  const int64_t coins = Balance(kCoins);
+  EXPECT_FALSE(converter->ExchangeCurrency(-250, kCoins, 0, 0));  // no rate
+  EXPECT_FALSE(converter->ExchangeCurrency(-250, kCoins, 1, 0));
+  EXPECT_EQ(Balance(kGems), gems);
+  EXPECT_EQ(Balance(kCoins), coins);
+}
+
 TEST_F(CurrencyConverterTest, TheLegacyPackageConverterRefusesEveryPrice) {
   const auto packages = CurrencyPackageConverterFactory::GetCurrencyPackageConverter();
   EXPECT_THROW(packages->FavorCostForCurrency(5, CurrencyType::CASH), NotImplementedError);

@@ -91,6 +91,9 @@ int64_t CurrencyConverter::GetFavorExchangeForCurrencyAtLevel(int64_t amountNeed
 
 bool CurrencyConverter::ExchangeCurrency(int64_t amountNeeded, int currencyId, int level,
                                          int ceilToBase) {
+  // No balance takes a negative amount: priced at nothing, or by a rate below nothing at some
+  // gems, it would be reported as exchanged with nothing granted.
+  if (amountNeeded < 0) return false;
   const int64_t favor =
       GetFavorExchangeForCurrencyAtLevel(amountNeeded, currencyId, level, ceilToBase);
   const GameCurrencyCost cost(Core::SharedConstants::Instance()->FavorCurrencyId(), favor, true);
