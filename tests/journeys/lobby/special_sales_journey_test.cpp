@@ -1,3 +1,4 @@
+#include "engine/ui/image.h"
 #include "features/shop/store/currency_store_view_controller.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
@@ -7,7 +8,37 @@ namespace {
 
 using namespace Testing;
 
-using SpecialSalesJourney = JourneyTest;
+class SpecialSalesJourney : public JourneyTest {
+ protected:
+  void OpenTheOffers() {
+    player.Tap("lobby_hud_view/Top/Gems");
+    player.WaitFor("currency_store_dialog");
+    player.Wait(0.8);
+    player.Tap("currency_store_dialog/Panel/Body/SpecialSale");
+    player.WaitFor("special_sale_dialog");
+    player.Wait(1.2);
+  }
+
+  void CloseTheOffersAndTheStore() {
+    player.Tap("special_sale_dialog/Panel/Close");
+    player.WaitUntilGone("special_sale_dialog");
+    player.Tap("currency_store_dialog/Panel/Close");
+    player.WaitUntilGone("currency_store_dialog");
+  }
+
+  /// The pictures of the three rewards of a bundle.
+  std::vector<std::string> RewardPictures(int slot) {
+    std::vector<std::string> pictures;
+    for (int reward = 0; reward < 3; ++reward) {
+      const Ref<SceneObject> picture = player.Find(
+          Format("special_sale_dialog/Slot{0}/Rewards/Three/Reward{1}/Picture", slot, reward));
+      const Ref<Image> image = picture ? picture->GetComponent<Image>() : nullptr;
+      const Ref<Sprite> sprite = image ? image->GetSprite() : nullptr;
+      pictures.push_back(sprite ? sprite->Name() : "");
+    }
+    return pictures;
+  }
+};
 
 TEST_F(SpecialSalesJourney, TheCurrencyStoresSpecialOffersListTheBundlesWithADaysCountdown) {
   Boot();
@@ -41,6 +72,26 @@ TEST_F(SpecialSalesJourney, TheCurrencyStoresSpecialOffersListTheBundlesWithADay
             7.5f * area("special_sale_dialog/Slot0").height / 380);  // a package is 380 high
   player.Tap("special_sale_dialog/Panel/Close");
   player.WaitUntilGone("special_sale_dialog");
+}
+
+// The offers' dialog and its bundles are kept for the next showing, and set up again before it
+// shows: each bundle then shows its own rewards' pictures, not those of the bundle whose place it
+// took back from the pool.
+TEST_F(SpecialSalesJourney, OffersOpenedAgainShowEachBundlesOwnRewardPictures) {
+  Boot();
+  OpenTheOffers();
+  ASSERT_EQ(player.Read("special_sale_dialog/Slot0/Name"), "Lantern Light Bundle");
+  const std::vector<std::string> lantern = RewardPictures(0);
+  const std::vector<std::string> midnight = RewardPictures(1);
+  EXPECT_EQ(lantern, (std::vector<std::string>{"icon_coin", "icon_ticket", "icon_powerup"}));
+  EXPECT_EQ(midnight, (std::vector<std::string>{"icon_gem", "icon_key", "icon_powerup"}));
+  CloseTheOffersAndTheStore();
+
+  OpenTheOffers();
+  ASSERT_EQ(player.Read("special_sale_dialog/Slot0/Name"), "Lantern Light Bundle");
+  EXPECT_EQ(RewardPictures(0), lantern);
+  EXPECT_EQ(RewardPictures(1), midnight);
+  player.Screenshot("special_sale_dialog_again");
 }
 
 }  // namespace

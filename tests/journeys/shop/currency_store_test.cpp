@@ -236,6 +236,27 @@ TEST_F(CurrencyStoreJourney, GemsBoughtWithATestCardAreCreditedOnceEvenWhenTheRe
   ExpectServerAgrees();
 }
 
+// The store is kept between showings and set up before it shows: opened again on another tab, its
+// packages, taken back from the pool, show that tab's currency and not the last one's.
+TEST_F(CurrencyStoreJourney, OpenedAgainOnAnotherTabItsPackagesShowThatTabsCurrency) {
+  Boot();
+  const auto pictures = [&](const char* page) {
+    std::vector<std::string> names;
+    for (int slot = 0; slot < 4; ++slot) {
+      const Ref<SceneObject> picture = player.Find(Format("{0}/Slot{1}/Picture", page, slot));
+      const Ref<Image> image = picture ? picture->GetComponent<Image>() : nullptr;
+      names.push_back(image && image->GetSprite() ? image->GetSprite()->Name() : "");
+    }
+    return names;
+  };
+  OpenStoreFromTheLobby("Gems");
+  EXPECT_EQ(pictures(kGemsPage), std::vector<std::string>(4, "currency_gems"));
+  player.Tap("currency_store_dialog/Panel/Close");
+  player.WaitUntilGone(kStore);
+  OpenStoreFromTheLobby("Coins");
+  EXPECT_EQ(pictures(kCoinsPage), std::vector<std::string>(4, "currency_coins"));
+}
+
 // The tag that hangs from the gem counter, "No ads" or "Sale!", opens the store as the counter
 // does: it is what a player taps.
 TEST_F(CurrencyStoreJourney, TheGemCountersTagOpensTheStore) {

@@ -30,11 +30,12 @@ std::string Text(const std::string& key) {
   return Core::AppStrings::Instance()->StringForKey(key);
 }
 
+/// Also onto a picture not yet on screen: a kept dialog is set up before it shows, and a package
+/// taken back from the pool would show the picture of the one it was last.
 void LoadSprite(const Ref<Image>& image, const std::string& sprite) {
   if (!image) return;
   image->Owner().SetActive(!sprite.empty());
-  if (!sprite.empty() && image->Owner().IsActiveInHierarchy())
-    Core::SpriteBehaviourExtensions::AsyncLoadSprite(image, sprite);
+  if (!sprite.empty()) Core::SpriteBehaviourExtensions::AsyncLoadSprite(image, sprite);
 }
 
 void SetText(const Ref<UI::FontController>& label, const std::string& text) {
