@@ -170,6 +170,37 @@ TEST_F(PowerUpStoreTilesJourney, AStockTileWithoutItsViewIsLeftOutAndComesWholeN
   EXPECT_EQ(tilesShown(), withOneBroken + 1) << "every tile the next time";
 }
 
+// The store is kept between showings and set up before it shows: its stock tiles, taken back from
+// the pool in another order, each show their own power-up's badge the next time.
+TEST_F(PowerUpStoreTilesJourney, StockTilesOpenedAgainShowTheirOwnBadges) {
+  Boot();
+  const auto badges = [&] {
+    std::vector<std::string> names;
+    const Ref<SceneObject> row = player.Find("power_up_store_dialog/Panel/Body/Top/Inventory/Row");
+    if (!row) return names;
+    for (const auto& tile : row->GetComponentsInChildren<PowerUps::PowerUpInventoryItemView>()) {
+      const Ref<SceneObject> picture = tile->Owner().FindChild("Picture");
+      const Ref<Image> image = picture ? picture->GetComponent<Image>() : nullptr;
+      names.push_back(image && image->GetSprite() ? image->GetSprite()->Name() : "");
+    }
+    return names;
+  };
+  player.Tap("lobby_hud_view/PowerUpStore");
+  player.WaitFor("power_up_store_dialog");
+  player.Wait(1.2);
+  const std::vector<std::string> first = badges();
+  ASSERT_GE(first.size(), 2u);
+  EXPECT_NE(first.front(), first.back());
+  player.Tap("power_up_store_dialog/Panel/Close");
+  player.WaitUntilGone("power_up_store_dialog");
+  player.Wait(0.5);
+
+  player.Tap("lobby_hud_view/PowerUpStore");
+  player.WaitFor("power_up_store_dialog");
+  player.Wait(1.2);
+  EXPECT_EQ(badges(), first);
+}
+
 class RandomPowerUpsJourney : public JourneyTest {};
 
 // Random power-ups that a reward pays are drawn as the server draws them: over the player's count

@@ -26,9 +26,10 @@ std::string Text(std::string_view key) {
 }
 
 void LoadSprite(const Ref<Image>& image, const std::string& sprite) {
-  // The tiles are pooled: one for a power-up that names no picture shows the template's.
-  if (image && image->Owner().IsActiveInHierarchy())
-    Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(image, sprite);
+  // The tiles are pooled: one for a power-up that names no picture shows the template's. Also set
+  // while the store is not yet on screen, as a kept store is set up before it shows, or a tile
+  // taken back from the pool would show the badge of the power-up it was last.
+  if (image) Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(image, sprite);
 }
 
 void SetText(const Ref<UI::FontController>& label, const std::string& text) {
