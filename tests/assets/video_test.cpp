@@ -118,5 +118,43 @@ TEST_F(VideoTest, ATargetThatAnotherLoadTakesOverShowsNothingUntilThatLoadSuccee
   EXPECT_FALSE(target->IsEnabled() || target->GetTexture());
 }
 
+/// With a clip that has to be downloaded first, as the game's own often are.
+std::map<std::string, std::string> FilesWithAFarReel() {
+  auto files = SampleFiles();
+  files["garden/far_reel.asset.yaml"] = "{type: VideoClip, frames: [coin], frameRate: 10}";
+  return files;
+}
+
+class FarVideoTest : public AssetsTest {
+ protected:
+  FarVideoTest() : AssetsTest(FilesWithAFarReel()) {}
+
+  void SetUp() override {
+    Boot();
+    player = Spawn<VideoPlayer>();
+    target = Spawn<RawImage>();
+  }
+
+  Ref<VideoPlayer> player;
+  Ref<RawImage> target;
+  std::vector<bool> results;
+  const Delegate<void(bool)> record = Closure([this](bool loaded) { results.push_back(loaded); });
+};
+
+// A load that nobody stopped, overtaken by a new one on the same player whose clip comes first,
+// hands the player nothing when its own clip comes after: the player keeps the new clip and shows
+// it, and the old load ends unloaded.
+TEST_F(FarVideoTest, AnOvertakenLoadLeavesTheNewClipOnItsPlayer) {
+  AsyncLoadVideo(player, "far_reel", target, true, record);
+  AsyncLoadVideo(player, "reel", target, true, record);
+  ASSERT_TRUE(RunUntil([&] { return results.size() == 2; }));
+  EXPECT_THAT(results, ElementsAre(true, false));
+  ASSERT_TRUE(player->Clip());
+  ASSERT_EQ(player->Clip()->Frames().size(), 3u) << "the overtaken load's clip";
+  EXPECT_TRUE(player->IsPlaying() || player->IsPrepared());
+  EXPECT_TRUE(target->IsEnabled());
+  ASSERT_TRUE(RunUntil([&] { return target->GetTexture() == player->Clip()->Frames()[1]; }));
+}
+
 }  // namespace
 }  // namespace Tarnix::Testing

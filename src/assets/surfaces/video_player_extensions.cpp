@@ -1,5 +1,8 @@
 #include "assets/surfaces/video_player_extensions.h"
 
+#include <optional>
+#include <utility>
+
 #include "assets/manager/asset_manager.h"
 #include "engine/ui/image.h"
 
@@ -46,6 +49,24 @@ VideoLoadMarks& MarksOf(const Component& component) {
   return *marks;
 }
 
+/// Loads the clip and prepares it on the player. With a `mark`, only while that load is the last
+/// begun on the player: one that a later load overtook, whose clip came after the later one's,
+/// would put its own clip in the later one's place and stop it.
+Routine LoadClip(Ref<VideoPlayer> videoPlayer, std::string videoName,
+                 std::optional<Weak<VideoLoad>> mark) {
+  const auto own = [&] {
+    return videoPlayer && (!mark || MarksOf(*videoPlayer).playerLoad == *mark);
+  };
+  const Ref<AssetLoadRequest> request = AssetManager::Load<VideoClip>(videoName);
+  co_await request;
+  const Ref<VideoClip> clip = request->Asset<VideoClip>();
+  if (!clip || !own()) co_return;
+
+  videoPlayer->SetClip(clip);
+  videoPlayer->Prepare();
+  while (own() && !videoPlayer->IsPrepared()) co_await NextFrame();
+}
+
 Ref<ICoroutineHelper> Load(const Ref<VideoPlayer>& videoPlayer, const std::string& videoName,
                            const Ref<RawImage>& videoTarget, bool playOnComplete,
                            Delegate<void(bool)> onComplete) {
@@ -81,21 +102,14 @@ Ref<ICoroutineHelper> Load(const Ref<VideoPlayer>& videoPlayer, const std::strin
     if (playOnComplete) videoPlayer->Play();
     if (onComplete) onComplete(true);
   };
-  return CoroutineHelper::StartCoroutine(LoadVideoCoroutine(videoPlayer, videoName),
+  return CoroutineHelper::StartCoroutine(LoadClip(videoPlayer, videoName, Weak<VideoLoad>(load)),
                                          Closure(finished));
 }
 
 }  // namespace
 
 Routine LoadVideoCoroutine(Ref<VideoPlayer> videoPlayer, std::string videoName) {
-  const Ref<AssetLoadRequest> request = AssetManager::Load<VideoClip>(videoName);
-  co_await request;
-  const Ref<VideoClip> clip = request->Asset<VideoClip>();
-  if (!clip || !videoPlayer) co_return;
-
-  videoPlayer->SetClip(clip);
-  videoPlayer->Prepare();
-  while (videoPlayer && !videoPlayer->IsPrepared()) co_await NextFrame();
+  return LoadClip(std::move(videoPlayer), std::move(videoName), std::nullopt);
 }
 
 Ref<ICoroutineHelper> AsyncLoadVideo(const Ref<VideoPlayer>& videoPlayer,

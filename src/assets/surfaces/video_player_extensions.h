@@ -11,7 +11,8 @@ namespace Tarnix::Core::VideoPlayerExtensions {
 
 /// Stops the player, loads the clip and prepares it, then plays it when `playOnComplete`.
 /// `onComplete` hears true once the clip is prepared and false when there was no clip to load.
-/// Stopping the handle takes the clip off the player and calls nothing.
+/// Stopping the handle takes the clip off the player and calls nothing. A load that a later one on
+/// the same player overtakes leaves the player to it and hears false.
 Ref<ICoroutineHelper> AsyncLoadVideo(const Ref<VideoPlayer>& videoPlayer,
                                      const std::string& videoName, bool playOnComplete,
                                      Delegate<void(bool)> onComplete = nullptr);
