@@ -1,9 +1,5 @@
 #include "dormant/board/orders/entity_component_system.h"
 
-#include <exception>
-#include <string_view>
-
-#include "base/format.h"
 #include "base/log.h"
 #include "core/lifecycle/disposable.h"
 #include "dormant/board/expansions/expansion_feature_model.h"
@@ -19,16 +15,6 @@ namespace Tarnix::OrderEntityComponentSystem {
 namespace {
 
 /// The catalogue answers an id it lacks with its null currency rather than with nothing.
-/// One system that fails is logged, and leaves the others their rules.
-template <class Step>
-void EachSystem(Step&& step, std::string_view what) {
-  try {
-    step();
-  } catch (const std::exception& error) {
-    Log::Exception(error, Format("a system {0}", what));
-  }
-}
-
 bool IsInCatalogue(const Currency::ICurrencyManager& currencies, int currencyId) {
   const auto currency = currencies.GetCurrency(currencyId);
   return currency && !As<Currency::NullCurrency>(currency);
@@ -51,8 +37,10 @@ void QzSystemManager<>::OnDestroy() {
 }
 
 void QzSystemManager<>::InitGameContextModel(Core::IGameContextController& controller) {
+  // One system that fails is logged, and leaves the others their models.
   for (const auto& [type, system] : Systems(_systems)) {
-    EachSystem([&] { system->InitGameContextModel(controller, *this); }, "making its models");
+    Log::Guard("a system making its models",
+               [&] { system->InitGameContextModel(controller, *this); });
   }
 }
 
@@ -71,8 +59,9 @@ void QzSystemManager<>::AddSystem(Ref<IQzSystem> system) {
 }
 
 void QzSystemManager<>::InitializeSystems() {
+  // One system that fails is logged, and leaves the others their rules.
   for (const auto& [type, system] : Systems(_systems)) {
-    EachSystem([&] { system->SetupWithManager(*this); }, "being set up");
+    Log::Guard("a system being set up", [&] { system->SetupWithManager(*this); });
   }
 }
 
