@@ -239,4 +239,9 @@ void CTAStateMachineBehaviour::OnStateExit(Animator&, const AnimatorStateInfo&, 
   if (const Ref<CTABehaviour> cta = _cta.Lock()) cta->HideCTA();
 }
 
+void CTAStateMachineBehaviour::OnDestroy() {
+  // The bubble's own object going takes the bubble with it.
+  if (const Ref<CTABehaviour> cta = _cta.Lock(); cta && !cta->Owner().IsDoomed()) cta->HideCTA();
+}
+
 }  // namespace Tarnix::CellBoard

@@ -121,6 +121,8 @@ class CTAStateMachineBehaviour : public StateBehaviour {
 
   void OnStateEnter(Animator& animator, const AnimatorStateInfo& state, int layer) override;
   void OnStateExit(Animator& animator, const AnimatorStateInfo& state, int layer) override;
+  /// Its animator got another graph, or goes: the state is never left, and its bubble goes now.
+  void OnDestroy() override;
 
   /// Empty: the behaviour's own class name.
   std::string ctaStateName;

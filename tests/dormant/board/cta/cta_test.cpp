@@ -1,3 +1,4 @@
+#include <functional>
 #include <vector>
 
 #include "dormant/board/cta/cta_behaviour.h"
@@ -15,6 +16,15 @@ class CountingTap final : public ICTATap {
  public:
   void OnCTATap() override { ++taps; }
   int taps = 0;
+};
+
+/// Runs its work as its object goes, as an animator runs its graph's hooks.
+class DestroyHook final : public Behaviour {
+ public:
+  void OnDestroy() override {
+    if (onDestroy) onDestroy();
+  }
+  std::function<void()> onDestroy;
 };
 
 /// A state's behaviour that names no state: its class name does.
@@ -185,6 +195,32 @@ TEST_F(CTATest, AnAnimatorStateShowsItsBubbleOnAChildOfItsOwn) {
   EXPECT_FALSE(second->CTAObject());
   ASSERT_EQ(house->Children().size(), 3u);
   EXPECT_TRUE(house->Children()[2]->GetComponent<CTABehaviour>()->CTAObject());
+}
+
+// A state whose animator gets another graph is never left: the behaviour that showed its bubble
+// goes, and takes the bubble down with it, where the bubble stood over the cell for good.
+TEST_F(CTATest, AStateWhoseGraphIsReplacedTakesItsBubbleDown) {
+  const Ref<SceneObject> house = SceneObject::Create("House");
+  const auto animator = house->AddComponent<Animator>();
+  FarmReadyStateMachineBehaviour state;
+  state.OnStateEnter(*animator, {}, 0);
+  Settle();
+  ASSERT_EQ(house->Children().size(), 1u);
+  const auto cta = house->Children()[0]->GetComponent<CTABehaviour>();
+  ASSERT_TRUE(cta && cta->CTAObject());
+  state.OnDestroy();
+  EXPECT_FALSE(cta->CTAObject());
+  EXPECT_TRUE(cta->CurrentCTAState().empty());
+
+  // The animator's object going runs its animator's hooks, and so this one, before its children
+  // go: the bubble is taken down in the middle of its own object's destruction, and all goes.
+  state.OnStateEnter(*animator, {}, 0);
+  Settle();
+  const Ref<SceneObject> bubble = house->Children()[1]->GetComponent<CTABehaviour>()->CTAObject();
+  ASSERT_TRUE(bubble);
+  house->AddComponent<DestroyHook>()->onDestroy = [&] { state.OnDestroy(); };
+  DestroyImmediate(*house);
+  EXPECT_FALSE(bubble);
 }
 
 TEST_F(CTATest, HidingAllBubblesNests) {
