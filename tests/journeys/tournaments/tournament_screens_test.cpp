@@ -12,10 +12,12 @@
 #include "client/context/shared_constants.h"
 #include "client/context/user_info.h"
 #include "client/models/app_strings.h"
+#include "engine/animation/animator.h"
 #include "engine/authoring/type_info.h"
 #include "engine/content/resources.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "features/economy/rewards/core_rewards.h"
 #include "features/social/facebook_manager.h"
@@ -507,6 +509,30 @@ TEST_F(TournamentScreensJourney, ARoundTileThatCannotShowStillLetsTheHubMoveOnAn
             "2,100");
   player.Screenshot("tournament_hub_without_a_tile");
   hub->Dispose();
+}
+
+// The field tells its animator whether the player types in it: its gold edge lights while they do,
+// and goes out as they are done.
+TEST_F(TournamentScreensJourney, TheNameFieldLightsWhileThePlayerTypesInIt) {
+  const auto entry = New<TournamentEnterNameViewController>(Closure([] {}), Closure([] {}));
+  ShowTheNameEntry(entry);
+  const auto field = player.Find("tournament_enter_name_view/Panel/Body/Field");
+  ASSERT_TRUE(field->GetComponent<Animator>()) << "the template's field has no animator";
+  const auto edge = field->FindChild("Edge");
+  ASSERT_TRUE(edge);
+  EXPECT_FALSE(field->GetComponent<Animator>()->GetBool(TournamentEnterNameView::kEditingTextBool));
+  EXPECT_EQ(edge->GetComponent<CanvasGroup>()->Alpha(), 0);
+
+  player.Type("tournament_enter_name_view/Panel/Body/Field", "Marigold");
+  player.Wait(0.3);
+  EXPECT_TRUE(field->GetComponent<Animator>()->GetBool(TournamentEnterNameView::kEditingTextBool));
+  EXPECT_EQ(edge->GetComponent<CanvasGroup>()->Alpha(), 1);
+  player.Screenshot("tournament_enter_name_typing");
+
+  player.PressKey(KeyCode::Return);
+  player.Wait(0.3);
+  EXPECT_EQ(edge->GetComponent<CanvasGroup>()->Alpha(), 0);
+  entry->Dismiss();
 }
 
 TEST_F(TournamentScreensJourney, ANameSentTooSoonAfterTheLastIsToldAtOnceInsteadOfWaitingForEver) {
