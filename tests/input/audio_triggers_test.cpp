@@ -104,7 +104,6 @@ TEST_F(AudioTriggerTest, AStateSoundPlaysOnTheFirstEntryOnly) {
   EXPECT_EQ(Playing("chime"), 0);
 }
 
-// A trigger destroyed on its own, while its object lives on, hears its moment no more.
 // A renderer that comes into view plays the one sound and one that leaves it the other, also when
 // its object is put away and brought back in view.
 TEST_F(AudioTriggerTest, AVisibilitySoundPlaysAsItsRendererComesAndGoesPutAwayOrNot) {
@@ -131,6 +130,7 @@ TEST_F(AudioTriggerTest, AVisibilitySoundPlaysAsItsRendererComesAndGoesPutAwayOr
   EXPECT_EQ(heard("chime", [] {}), 0) << "once for each change";
 }
 
+// A trigger destroyed on its own, while its object lives on, hears its moment no more.
 TEST_F(AudioTriggerTest, ATriggerDestroyedAloneIsSilentAfterwards) {
   SceneObject& view = *SceneObject::Create("view");
   view.SetActive(false);
