@@ -124,8 +124,14 @@ void InGameDebugMenu::OnWake() {
   const auto& items = MenuItems();
   if (items.empty()) return;
   for (const Ref<InGameDebugMenuItem>& item : items) {
-    auto toggle = ResourcesUtils::Load<InGameDebugMenuItemToggle>("InGameDebugMenuItemToggle",
-                                                                  _menuItemContainer);
+    // A row whose template comes without its toggle is left out, and the rows after it still come.
+    Ref<InGameDebugMenuItemToggle> toggle;
+    try {
+      toggle = ResourcesUtils::Load<InGameDebugMenuItemToggle>("InGameDebugMenuItemToggle",
+                                                               _menuItemContainer);
+    } catch (const MissingComponentError&) {
+      Log::Error("The debug menu's row for {0} came without its toggle", item->Name());
+    }
     if (!toggle) continue;
     toggle->Configure(item, Bind(this, &InGameDebugMenu::HandleItemTapped));
     _toggles.push_back(std::move(toggle));

@@ -41,6 +41,7 @@
 #include "server/call.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/engine/engine_test.h"
+#include "tests/support/ui/broken_template.h"
 #include "ui/visuals/screen/match_reference_resolution_manager.h"
 
 namespace Tarnix::Testing {
@@ -472,6 +473,25 @@ TEST_F(DebugMenuTest, APlayersBuildGivesAnOrdinaryPlayerNoMenuAndATesterOnlyTheC
   EXPECT_TRUE(MenuShows());
   ASSERT_EQ(InGameDebugMenu::MenuItems().size(), 1u);
   EXPECT_EQ(InGameDebugMenu::MenuItems()[0]->Name(), "Console Log");
+}
+
+// A row whose template comes without its toggle is left out and said so: the rows after it are
+// still tried, and the first item's view still shows.
+TEST_F(DebugMenuTest, RowsThatComeWithoutTheirToggleAreLeftOutAndTheFirstItemStillShows) {
+  StartClient();
+  InGameDebugMenuListener::Initialize();
+  SceneObject::Create("LoginCanvas")->AddComponent<Canvas>();
+  StripBuiltInTemplate<InGameDebugMenuItemToggle>("InGameDebugMenuItemToggle");
+  ExpectLoggedError("came without its toggle");
+  InGameDebugMenuListener::Instance()->ToggleDebugMenu();
+  RunFrames(2);
+  ASSERT_TRUE(MenuShows());
+  const Ref<InGameDebugMenu> menu = InGameDebugMenuListener::Instance()->GetInGameDebugMenu();
+  ASSERT_TRUE(menu->ActiveItem());
+  EXPECT_EQ(menu->ActiveItem()->Name(), "Console Log");
+  EXPECT_EQ(CountLogged("came without its toggle"),
+            static_cast<int>(InGameDebugMenu::MenuItems().size()));
+  EXPECT_GT(InGameDebugMenu::MenuItems().size(), 1u);
 }
 
 // In a player's build only a testing player gets the figures, and asking again adds no second

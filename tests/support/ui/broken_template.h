@@ -1,9 +1,12 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "assets/pools/object_pool.h"
 #include "assets/templates/prefab_loader.h"
+#include "engine/content/resources.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
 #include "tests/support/base/expected_log.h"
@@ -29,6 +32,17 @@ Ref<SceneObject> StripTemplateOnce(const std::string& name) {
   bare->AddComponent<TOwner>();
   Core::PrefabLoader::DestroyObject(bare, name, 1, "");
   return bare;
+}
+
+/// The built-in template loses its component of kind `T`, as one saved without it would: every copy
+/// made of it from now on, until the engine shuts down, comes without it.
+template <class T>
+void StripBuiltInTemplate(const std::string& name) {
+  const Ref<SceneObject> shared = Resources::Load<SceneObject>(name);
+  ASSERT_TRUE(shared) << name;
+  const Ref<T> component = shared->GetComponent<T>();
+  ASSERT_TRUE(component) << name;
+  DestroyImmediate(*component);
 }
 
 }  // namespace Tarnix::Testing
