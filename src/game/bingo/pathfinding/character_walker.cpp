@@ -98,7 +98,8 @@ void PathfindingCharacterMoveHandlingBehaviour::PlayAnimation(
   _currentCommand = command;
   // A figure without an animator has nothing to play: its arrival is over at once.
   if (!_animator || !_adapter) return EndAnimation();
-  const std::string& name = command->Animation().GetStateName();
+  // A copy: the animation is a value of its own, gone at the end of this line.
+  const std::string name = command->Animation().GetStateName();
   {
     _adapter->AddAnimatorStateCallback(
         name, UI::AnimatorStateEventBitmask::StateExit,

@@ -1,6 +1,9 @@
 #include <limits>
 
 #include "assets/templates/prefab_loader.h"
+#include "engine/animation/animator.h"
+#include "engine/animation/animator_graph.h"
+#include "engine/authoring/type_info.h"
 #include "engine/content/resources.h"
 #include "engine/scene/rect_transform.h"
 #include "game/bingo/pathfinding/character_walker.h"
@@ -24,6 +27,7 @@
 #include "tests/support/game/journey_test.h"
 #include "tests/support/ui/broken_template.h"
 #include "tests/support/ui/view_test.h"
+#include "ui/animation/animator_state_machine_adapter.h"
 #include "ui/views/view_manager.h"
 #include "ui/views/view_owner.h"
 
@@ -312,6 +316,57 @@ TEST_F(PathfindingRoundTest, TheCardsAnimationsSpeakUpForTheirOwnWalksAndPagesUn
   cards->ActivePageUpdated();
   EXPECT_EQ(updates, 5);
   EXPECT_EQ(strayUpdates, 0) << "disposed before the setup ended, it never listened";
+}
+
+/// Sets a field of a component as its template would.
+template <class T, class Value>
+void Author(T& component, std::string_view field, Value value) {
+  *static_cast<Value*>(TypeInfo::Find(typeid(T))->FindField(field)->Address(component)) =
+      std::move(value);
+}
+
+/// The figure with an animator and its adapter, whose graph has no pose: a pose plays until its
+/// time-out.
+Ref<PathfindingCharacterMoveHandlingBehaviour> AnimatedFigure(const Ref<SceneObject>& holder) {
+  holder->SetActive(false);
+  const Ref<SceneObject> figure =
+      Instantiate(*Resources::Load<SceneObject>("pathfinder_bearer"), holder.Get());
+  const auto animator = figure->AddComponent<Animator>();
+  animator->SetGraph(Resources::Load<AnimatorGraph>("view"));
+  const auto adapter = figure->AddComponent<UI::AnimatorStateMachineAdapter>();
+  const auto walker = figure->GetComponent<PathfindingCharacterMoveHandlingBehaviour>();
+  Author(*walker, "animator", animator);
+  Author(*walker, "adapter", adapter);
+  holder->SetActive(true);
+  RunFrames(1);
+  return walker;
+}
+
+Ref<IPathfindingCharacterCommand> Pose(CommandCallback arrived) {
+  const auto pose = New<PathfindingCharacterAnimationCommand>(
+      PathfindingCharacterAnimation::VictoryPose(), Core::IntVector2{0, 0});
+  pose->SetCommandCompleteCallback(std::move(arrived));
+  return pose;
+}
+
+float PoseTimeOut() {
+  return AppConstants::Instance()->PathfindingCharacterAnimationTimeOut();
+}
+
+// A figure with an animator plays its pose until the pose ends, here by its time-out, and then
+// takes the next command.
+TEST_F(PathfindingRoundTest, AnAnimatedFigurePlaysItsPoseToItsEndAndThenTakesTheNext) {
+  const Ref<SceneObject> holder = SceneObject::Create("Holder");
+  const auto walker = AnimatedFigure(holder);
+  int arrivals = 0;
+  walker->ExecuteCommand(
+      Pose(Closure([&](const Ref<IPathfindingCharacterCommand>&) { ++arrivals; })));
+  EXPECT_TRUE(walker->IsProcessingCommand()) << "the pose plays";
+  EXPECT_FALSE(walker->CanExecuteCommand());
+  RunSeconds(PoseTimeOut() + 1);
+  EXPECT_EQ(arrivals, 1);
+  EXPECT_TRUE(walker->CanExecuteCommand());
+  Destroy(holder);
 }
 
 TEST_F(PathfindingRoundTest, AnUnknownRoomOrGameTypeGetsTheNullCard) {
