@@ -1,5 +1,6 @@
 #include "game/bingo/pathfinding/character_walker.h"
 
+#include "base/log.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/animation/animator.h"
 #include "game/bingo/pathfinding/pathfinding_character_controller.h"
@@ -141,12 +142,17 @@ void PathfindingCharacterMoveHandlingBehaviour::HandleTimeOut(bool stopped) {
 }
 
 Core::IntVector2 PathfindingCharacterMoveHandlingBehaviour::PauseMovement() {
-  if (_currentCommand && _currentCommand->IsAnimationCommand()) {
-    const CommandCallback callback = _currentCommand->CommandCompleteCallback();
-    _currentCommand->SetCommandCompleteCallback(nullptr);
-    if (callback) callback(_currentCommand);
-  }
+  // Paused before the arrival is told: whatever its listener does, the figure takes no new
+  // command, and whoever paused it goes on to its next step.
   _paused = true;
+  const Ref<IPathfindingCharacterCommand> command = _currentCommand;
+  if (command && command->IsAnimationCommand()) {
+    const CommandCallback callback = command->CommandCompleteCallback();
+    command->SetCommandCompleteCallback(nullptr);
+    if (callback) {
+      Log::Guard("telling of an arrival that a pause cut short", [&] { callback(command); });
+    }
+  }
   return _currentOffset;
 }
 

@@ -1,6 +1,7 @@
 #include <limits>
 
 #include "assets/templates/prefab_loader.h"
+#include "base/errors.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_graph.h"
 #include "engine/authoring/type_info.h"
@@ -366,6 +367,27 @@ TEST_F(PathfindingRoundTest, AnAnimatedFigurePlaysItsPoseToItsEndAndThenTakesThe
   RunSeconds(PoseTimeOut() + 1);
   EXPECT_EQ(arrivals, 1);
   EXPECT_TRUE(walker->CanExecuteCommand());
+  Destroy(holder);
+}
+
+// A figure paused in the middle of its pose tells of the arrival and stays paused, even when
+// whoever hears it throws: the pose ends by its time-out and the figure takes no new command.
+TEST_F(PathfindingRoundTest, AFigurePausedInItsPoseStaysPausedWhateverItsArrivalThrows) {
+  const Ref<SceneObject> holder = SceneObject::Create("Holder");
+  const auto walker = AnimatedFigure(holder);
+  int arrivals = 0;
+  walker->ExecuteCommand(Pose(Closure([&](const Ref<IPathfindingCharacterCommand>&) {
+    ++arrivals;
+    throw InvalidOperationError("an arrival's listener fails");
+  })));
+  ASSERT_TRUE(walker->IsProcessingCommand()) << "the pose plays";
+  ExpectLoggedError("an arrival's listener fails");
+  EXPECT_NO_THROW(walker->PauseMovement());
+  EXPECT_EQ(arrivals, 1);
+  RunSeconds(PoseTimeOut() + 1);
+  EXPECT_FALSE(walker->IsProcessingCommand()) << "the pose ended by its time-out";
+  EXPECT_FALSE(walker->CanExecuteCommand()) << "still paused";
+  EXPECT_EQ(arrivals, 1);
   Destroy(holder);
 }
 
