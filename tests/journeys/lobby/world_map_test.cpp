@@ -1,9 +1,11 @@
 #include <tuple>
 
 #include "assets/pools/object_pool.h"
+#include "base/errors.h"
 #include "base/format.h"
 #include "client/context/login_controller.h"
 #include "core/events/event_manager.h"
+#include "core/lifecycle/disposable.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "features/tournaments/tournament_world_map_timer.h"
@@ -16,6 +18,7 @@
 #include "game_data/app_constants.h"
 #include "game_data/events/schedule_events.h"
 #include "game_data/rooms/room_list.h"
+#include "game_data/tournaments/i_tournament_manager.h"
 #include "input/audio/audio_controller.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
 #include "protocol/messages/core/api/login.gen.h"
@@ -299,6 +302,50 @@ TEST_F(WorldMapJourney, AMapLetGoOfKeepsNothingOfItsController) {
   controller->Present(view);
   controller->Dismiss();
   EXPECT_TRUE(GoesWhenLetGo(controller));
+}
+
+/// A tournament timer that says when it went, or fails as it goes.
+class NamedTimer final : public Core::IDisposable {
+ public:
+  NamedTimer(std::string name, std::string& went) : _name(std::move(name)), _went(went) {}
+  void Dispose() override {
+    if (_name == "a") throw InvalidOperationError("the timer a failed to go");
+    _went += _name;
+  }
+
+ private:
+  std::string _name;
+  std::string& _went;
+};
+
+/// Shows a timer named after the view manager it is shown in.
+class NamedTimers final : public Tournament::ITournamentManager {
+ public:
+  explicit NamedTimers(std::string& went) : _went(went) {}
+  Ref<Core::IDisposable> PresentTournamentWorldMapTimerView(const std::string& name) override {
+    return New<NamedTimer>(name, _went);
+  }
+
+ private:
+  std::string& _went;
+};
+
+// A map dismissed takes down each of its tournament timers, even after one failed to go, where the
+// timers after it stayed up and the map kept them all.
+TEST_F(WorldMapJourney, AMapDismissedTakesDownEveryTimerEvenAfterOneFailsToGo) {
+  std::string went;
+  Tournament::TournamentManagerFactory::Reset();
+  Tournament::TournamentManagerFactory::SetRegularManager(New<NamedTimers>(went));
+  Tournament::TournamentManagerFactory::SetFlashManager(New<Tournament::ITournamentManager>());
+  const auto controller = New<WorldMap::WorldMapViewController>();
+  controller->PresentTournamentTimer("a");
+  controller->PresentTournamentTimer("b");
+  Testing::ExpectLoggedError("the timer a failed to go");
+  controller->Dismiss();
+  EXPECT_EQ(went, "b");
+  controller->Dismiss();
+  EXPECT_EQ(went, "b") << "a timer taken down twice";
+  Tournament::TournamentManagerFactory::Reset();
 }
 
 // The bar that the map lets go of, still hiding, is the one that the lobby shows once its hide has

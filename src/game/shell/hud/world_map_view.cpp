@@ -1,9 +1,11 @@
 #include "game/shell/hud/world_map_view.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "client/context/user_info.h"
 #include "client/models/app_strings.h"
+#include "core/lifecycle/disposable.h"
 #include "core/time/time_utils.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/image.h"
@@ -166,9 +168,9 @@ void WorldMapViewController::Present(const Ref<WorldMapView>& view) {
 void WorldMapViewController::Dismiss() {
   _listening.Reset();
   if (const auto view = std::exchange(_view, nullptr)) view->Release(this);
-  for (const auto& timer : _worldMapTimerDisposables.Values())
-    if (timer) timer->Dispose();
-  _worldMapTimerDisposables.Clear();
+  // One timer that fails as it goes keeps none of the others up, nor any of them kept.
+  const auto timers = std::exchange(_worldMapTimerDisposables, {}).Values();
+  Core::DisposeEach(timers, "a tournament timer");
 }
 
 void WorldMapViewController::Refresh() {
