@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "base/errors.h"
 #include "protocol/message_type.h"
 
 namespace Tarnix {
@@ -69,11 +70,14 @@ class ProtobufCache final : public IProtobufCache<T>, public ProtobufCacheFile {
   explicit ProtobufCache(std::string cachePath) : ProtobufCacheFile(std::move(cachePath)) {}
 
   /// A file that can't be decoded, or whose check doesn't hold, is deleted, so that the next start
-  /// doesn't trip over it too.
+  /// doesn't trip over it too. One that can't be opened or read now, as for want of a free
+  /// descriptor, reads as nothing and is kept: it may hold the one copy of its record.
   Ref<T> ReadFromCache() override {
     try {
       const std::optional<Bytes> message = ReadChecked();
       return message ? ProtobufMessage::Deserialize<T>(*message) : nullptr;
+    } catch (const IoError&) {
+      return nullptr;
     } catch (const std::exception&) {
       DeleteCache();
       return nullptr;

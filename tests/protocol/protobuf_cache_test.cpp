@@ -73,7 +73,8 @@ TEST_F(ProtobufCacheTest, AnEmptyFileIsAMessageAndADamagedOneIsDeleted) {
 }
 
 // A file that is there but can't be opened, here for want of a free descriptor, keeps no record
-// that the game could read: it is nothing, not an empty record that stands for the one kept.
+// that the game could read: it is nothing, not an empty record that stands for the one kept. Nor
+// is it damaged: it stays, and reads as it was once it can be opened.
 TEST_F(ProtobufCacheTest, AFileThatCantBeOpenedReadsAsNothing) {
   ASSERT_TRUE(cache.WriteToCache(New<ErrorMessage>("kept")));
   rlimit limit{};
@@ -84,6 +85,10 @@ TEST_F(ProtobufCacheTest, AFileThatCantBeOpenedReadsAsNothing) {
   const Ref<ErrorMessage> read = cache.ReadFromCache();
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
   EXPECT_FALSE(read) << "read as " << (read ? "\"" + read->message + "\"" : "");
+  ASSERT_TRUE(cache.CacheExists()) << "deleted as though damaged";
+  const Ref<ErrorMessage> again = cache.ReadFromCache();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->message, "kept");
 }
 
 // A value changed where it stands still decodes, as another value of the same form: the check
