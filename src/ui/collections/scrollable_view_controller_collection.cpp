@@ -135,7 +135,8 @@ void ScrollableCollectionBase::PresentViewController(int index) {
       return;
     }
   }
-  // A delegate that makes none leaves the row empty; it is asked again when the row comes back.
+  // A delegate that makes none leaves the row empty; it is asked again each frame that the row is
+  // in view, so that one it can make later still shows.
   if (!controller) return;
   if (index >= Count(_layoutElements)) {
     // Making it shortened the list: it waits, unshown, for a row of its kind.
