@@ -37,6 +37,13 @@ const GameModel<BundlePacksInfoMessage> kCatalogue{kUnpublished, "bundle_packs.y
 const GameModel<IntToIntDictionaryMessage> kCurrencyItems{kUnpublished,
                                                           "bundle_pack_currency_items.yaml"};
 
+/// Whether buying the pack gives anything: the client offers no pack that would take its price for
+/// nothing.
+bool GrantsSome(const BundlePackMessage& pack) {
+  return std::ranges::any_of(pack.content,
+                             [](const auto& content) { return content && content->quantity > 0; });
+}
+
 std::string BoughtCounter(int32_t bundleId) {
   return "bundlePackBought:" + std::to_string(bundleId);
 }
@@ -76,6 +83,7 @@ void CheckCanBeShown(Call& call, const BundlePackMessage& pack, int64_t seen) {
     throw Refusal(
         Format("Bundle pack {0} can't be shown before the last one's cool-down ends.", id));
   }
+  if (!GrantsSome(pack)) throw Refusal(Format("Bundle pack {0} grants nothing.", id));
   const UserInfoMessage& user = call.User();
   if (user.createdTime > 0 && seen < user.createdTime)
     throw Refusal("A bundle pack can't be seen before the account was made.");
@@ -158,6 +166,8 @@ void GrantPack(Call& call, const StoreProductMessage& product) {
   if ((current.bundleFlags & kPurchasedFlag) != 0 || current.endTime < call.Now()) {
     throw Refusal("That bundle pack is over.");
   }
+  // Refused, the purchase keeps nothing and the client doesn't consume it.
+  if (!GrantsSome(*pack)) throw Refusal(Format("Bundle pack {0} grants nothing.", pack->bundleId));
   const auto& currencyItems = call.Get(kCurrencyItems).data;
   for (const auto& content : pack->content) {
     if (!content) continue;

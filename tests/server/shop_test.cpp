@@ -236,6 +236,29 @@ TEST_F(ShopServerTest, APackSoldOnceLeavesThePlayersWindowWhenBought) {
   EXPECT_FALSE(Buy(kStarterProduct));
 }
 
+// A pack whose content gives nothing, none at all or counts of none, is neither shown nor sold:
+// its price would buy nothing. Kept on offer from before, it stays unbought.
+TEST_F(ShopServerTest, APackThatGrantsNothingIsNeitherShownNorSold) {
+  auto& content = Catalogue().bundlePacks->data[kStarterPack]->content;
+  const auto honest = content;
+  content.clear();
+  EXPECT_FALSE(Apply(Shown(kStarterPack, now))) << "No content.";
+  content = honest;
+  ASSERT_TRUE(Apply(Shown(kStarterPack, now)));
+  for (auto& each : content) {
+    each = CopyOf(*each);
+    each->quantity = 0;
+  }
+  const int64_t coins = Coins();
+  EXPECT_FALSE(Buy(kStarterProduct)) << "Counts of none.";
+  EXPECT_EQ(Coins(), coins);
+  server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+    EXPECT_EQ(call.Record<UserBundlePackMessage>("bundlePack").bundleFlags, 0);
+  });
+  content = honest;
+  EXPECT_TRUE(Buy(kStarterProduct)) << "The honest pack sells as it did.";
+}
+
 TEST_F(ShopServerTest, ASpecialSaleIsGrantedOnlyWhileItsBundleIsListed) {
   const int64_t coins = Coins();
   ASSERT_TRUE(Buy(kSaleProduct));

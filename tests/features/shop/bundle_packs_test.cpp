@@ -37,6 +37,7 @@ struct PackSpec {
   std::vector<int32_t> previous = {};
   int32_t secondsSincePurchase = 0;
   bool hasCriteria = true;
+  std::vector<int32_t> quantities = {1};  // one line of content each, of items 101 on
 };
 
 Ref<BundlePackMessage> MakePack(const PackSpec& spec) {
@@ -60,6 +61,11 @@ Ref<BundlePackMessage> MakePack(const PackSpec& spec) {
   }
   pack->displayInfo = New<BundlePackDisplayInfoMessage>();
   pack->displayInfo->title = "Pack " + std::to_string(spec.id);
+  for (int32_t item = 101; const int32_t quantity : spec.quantities) {
+    auto& content = pack->content.emplace_back(New<BundlePackContentMessage>());
+    content->itemId = item++;
+    content->quantity = quantity;
+  }
   return pack;
 }
 
@@ -124,6 +130,26 @@ TEST_F(BundlePacksTest, TheChoiceTakesTheFirstOfTheHighestPriorityAmongTheEligib
   EXPECT_EQ(Info()->GetNextBundlePackId(), 0);
   SetLastPurchase(3601);
   EXPECT_EQ(Info()->GetNextBundlePackId(), 1);
+}
+
+// A pack whose content is none, or counts of none, would take its price for nothing: it is passed
+// over for the next, and one already on offer when its content went is no longer shown.
+TEST_F(BundlePacksTest, APackThatGrantsNothingIsNeitherChosenNorShown) {
+  const auto manager = OfferADaysPack();
+  ASSERT_TRUE(manager->ShouldShowBundlePack());
+  const auto emptied =
+      ProtobufMessage::Deserialize<BundlePacksInfoMessage>(Info()->Data()->Serialize());
+  emptied->bundlePacks->data[1]->content.clear();
+  DeliverModels({{"BundlePacksInfo", emptied}});
+  EXPECT_FALSE(manager->ShouldShowBundlePack());
+
+  const std::vector<int32_t> empties[] = {{}, {0}, {0, -5}};
+  for (const auto& quantities : empties) {
+    Give({{.id = 1, .priority = 9, .quantities = quantities}, {.id = 2, .priority = 1}});
+    EXPECT_EQ(Info()->GetNextBundlePackId(), 2) << quantities.size();
+  }
+  Give({{.id = 1, .quantities = {0, 2}}});
+  EXPECT_EQ(Info()->GetNextBundlePackId(), 1) << "one line that gives is enough";
 }
 
 TEST_F(BundlePacksTest, AChainPackFollowsOnlyAPurchaseOfTheOneItNames) {

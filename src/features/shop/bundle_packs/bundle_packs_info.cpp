@@ -114,7 +114,7 @@ int32_t BundlePacksInfo::GetNextBundlePackId() const {
 
 bool BundlePacksInfo::DoesUserMeetRequirementsForBundlePack(
     const Ref<BundlePackMessage>& pack) const {
-  if (!pack) return false;
+  if (!pack || !GrantsSome(*pack)) return false;
   const int64_t now = Now();
   if (pack->startTime > now || now > pack->endTime) return false;
   const auto user = Core::UserInfo::Instance();
@@ -148,6 +148,11 @@ bool BundlePacksInfo::IsBundlePackOfferCountRequirementFulfilled(
     if (counts->OfferCountFor(bundleId) < minimum) return false;
   }
   return true;
+}
+
+bool BundlePacksInfo::GrantsSome(const BundlePackMessage& pack) {
+  return std::ranges::any_of(pack.content,
+                             [](const auto& content) { return content && content->quantity > 0; });
 }
 
 bool BundlePacksInfo::IsUserBundleFlagSet(int32_t flag) const {

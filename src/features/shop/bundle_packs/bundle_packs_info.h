@@ -48,6 +48,8 @@ class BundlePacksInfo final : public Core::SharedModel<BundlePacksInfoMessage, B
   bool IsBundlePackOfferCountRequirementFulfilled(const BundlePackMessage& pack) const;
   bool IsUserBundleFlagSet(int32_t flag) const;
   static bool IsBundleFlagSet(const BundlePackMessage& pack, int32_t flag);
+  /// Whether some line of the content is a count above 0: a pack of none would be sold for nothing.
+  static bool GrantsSome(const BundlePackMessage& pack);
 
   /// Makes `bundleId` the current pack, running for its duration from `seenTime`.
   void SetUserBundlePack(int32_t bundleId, int64_t seenTime);

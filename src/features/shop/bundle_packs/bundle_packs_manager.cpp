@@ -194,8 +194,10 @@ void BundlePacksManager::MarkBundlePackAsSeen(int32_t bundlePackId) {
 
 bool BundlePacksManager::ShouldShowBundlePack() const {
   const auto info = BundlePacksInfo::Instance();
+  // A pack that grants nothing, kept on offer from before its content went, isn't sold.
   return info->HasData() && info->HasUserBundlePack() && info->TimeLeft() > 0 &&
-         !info->IsUserBundlePackPurchased();
+         !info->IsUserBundlePackPurchased() &&
+         BundlePacksInfo::GrantsSome(*info->ActiveBundlePackMessage());
 }
 
 void BundlePacksManager::MarkUserBundlePackAsPurchased() {
