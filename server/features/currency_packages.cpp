@@ -47,6 +47,10 @@ void BuyCurrencyPackage(Call& call, const BuyCurrencyPackageChangeEventMessage& 
         return amount && amount->amount > 0;
       }))
     throw Refusal("The package gives nothing.");
+  // Nor one that takes away: refused before the charge, not by the grant after it.
+  if (std::ranges::any_of(reward->currencyAmounts,
+                          [](const auto& amount) { return amount && amount->amount < 0; }))
+    throw Refusal("The package takes away.");
 
   Wallet::Charge(call, event.consumedCurrencyId, *price);
   Wallet::Grant(call, reward);

@@ -106,6 +106,42 @@ TEST_F(EconomyAttacksTest, APackageThatGivesNothingIsNotSold) {
   EXPECT_EQ(Balance(kGems), gems);
 }
 
+// A package of coins whose reward also holds a line below zero is refused before its price is
+// charged, not by the grant after it: the handler leaves the balances as they were.
+TEST_F(EconomyAttacksTest, APackageThatTakesAwayIsRefusedBeforeItsCharge) {
+  constexpr int kSackOfCoins = 2002;
+  auto reward = New<GameCurrencyAmountGroupMessage>();
+  reward->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(kCoins, 6500));
+  reward->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(kGems, -5));
+  for (const GameModelInfo* model : Catalog::Instance().gameModels) {
+    if (model->key != "CurrencyPackageList") continue;
+    for (auto& package : static_cast<AppItemListMessage&>(server->Data().Model(*model)).values)
+      if (package->baseItem->itemId == kSackOfCoins) package->currencyRewardGroup = reward;
+  }
+  auto cost = New<GameCurrencyAmountGroupMessage>();
+  cost->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(kGems, 45));
+  const auto event = New<BuyCurrencyPackageChangeEventMessage>(kSackOfCoins, kGems, cost, reward);
+  Grant(kGems, 100);
+  const int64_t gems = Balance(kGems);
+  const int64_t coins = Balance(kCoins);
+  std::string refused;
+  server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+    for (const auto& [order, handler] : Catalog::Instance().eventHandlers) {
+      if (handler.type != &BuyCurrencyPackageChangeEventMessage::kType) continue;
+      try {
+        handler.handle(call, *event);
+      } catch (const Refusal& refusal) {
+        refused = refusal.what();
+      }
+    }
+  });
+  EXPECT_EQ(refused, "The package takes away.");
+  EXPECT_EQ(Balance(kGems), gems);
+  EXPECT_EQ(Balance(kCoins), coins);
+  EXPECT_FALSE(ApplyAll({event}));
+  EXPECT_EQ(Balance(kGems), gems);
+}
+
 TEST_F(EconomyAttacksTest, ASpendingQuestChargesEveryCoinOfItsProgress) {
   FinishStarterChainBeforeSpending();
   Grant(kCoins, 1000);

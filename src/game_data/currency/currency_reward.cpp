@@ -60,6 +60,12 @@ bool AddsSome(const Ref<ICurrencyReward>& reward) {
          });
 }
 
+bool TakesAway(const Ref<ICurrencyReward>& reward) {
+  return reward && std::ranges::any_of(reward->CurrencyAmounts(), [](const auto& amount) {
+           return amount && amount->Amount() < 0;
+         });
+}
+
 Ref<ICurrencyAmount> GetSingularCurrencyAmount(const ICurrencyReward& reward) {
   return Currency::GetSingularCurrencyAmount(reward.CurrencyAmounts());
 }

@@ -63,6 +63,8 @@ Ref<ICurrencyAmount> GetSingularCurrencyAmount(const ICurrencyReward& reward);
 bool ContainsCurrency(const ICurrencyReward& reward, int currencyTypeId);
 /// Whether some amount is above 0: a purchase of a reward that adds nothing takes its price for it.
 bool AddsSome(const Ref<ICurrencyReward>& reward);
+/// Whether some amount is below 0: a purchase of it would take away as well as give.
+bool TakesAway(const Ref<ICurrencyReward>& reward);
 
 }  // namespace ICurrencyRewardExtensions
 }  // namespace Tarnix::Currency

@@ -152,6 +152,38 @@ TEST_F(CurrencyPackageTest, APackageThatGivesNothingIsNotListed) {
   EXPECT_EQ(names, std::vector<std::string>{"Handful of Coins"});
 }
 
+// A package with a line below zero beside a good one is neither listed nor sold: the gain would
+// refuse that line after the price was spent, and the purchase be reported done.
+TEST_F(CurrencyPackageTest, APackageThatTakesAwayIsNeitherListedNorSold) {
+  SetGems(45);
+  Ref<AppItemMessage> sack;
+  for (const auto& package : server.GameModel<AppItemListMessage>("CurrencyPackageList").values) {
+    if (package->baseItem->name != "Sack of Coins") continue;
+    package->currencyRewardGroup->currencyAmounts.push_back(
+        New<GameCurrencyAmountMessage>(kTickets, -5));
+    sack = package;
+  }
+  ASSERT_TRUE(sack);
+  StartClient();
+  for (const int currencyId : {0, kCoins, kTickets}) {
+    for (const auto& item : ItemsOf(currencyId))
+      EXPECT_NE(item->Name(), "Sack of Coins") << "listed for currency " << currencyId;
+  }
+
+  const int64_t coins = ClientBalance(kCoins);
+  const int64_t tickets = ClientBalance(kTickets);
+  const size_t queued = Events().ChangeEvents().ToArray().size();
+  std::string result;
+  New<CurrencyPackage>(New<Game::Items::AppItem>(*sack), kGems)
+      ->Purchase(Closure([&](const std::string& message) { result = message; }),
+                 Closure([&](const PurchaseFailure& failure) { result = failure.error; }), nullptr);
+  EXPECT_EQ(result, "PackageNotForSale");
+  EXPECT_EQ(ClientBalance(kGems), 45);
+  EXPECT_EQ(ClientBalance(kCoins), coins);
+  EXPECT_EQ(ClientBalance(kTickets), tickets);
+  EXPECT_EQ(Events().ChangeEvents().ToArray().size(), queued);
+}
+
 /// A gem package as the discount map sees it.
 class FakeFavorItem final : public ICurrencyShopItem {
  public:

@@ -191,6 +191,23 @@ TEST_F(StoreProductTest, ACoinPackageTakesGemsOrSaysThatTheyAreMissing) {
                                                 "You do not have enough gems."}));
 }
 
+// A record's cost below zero, which is its reward too, sells nothing: it would give gems and take
+// the coins away.
+TEST_F(StoreProductTest, ACoinPackageOfANegativeAmountIsNotSold) {
+  StartClient();
+  const auto currencies = Currency::LegacyCurrencyManagerFactory::GetCurrencyManager();
+  currencies->AddCurrency(1200, Currency::CurrencyType::CASH);
+  const int coins = currencies->CurrencyAmount(Currency::CurrencyType::CASH);
+  const int gems = currencies->CurrencyAmount(Currency::CurrencyType::FAVORPOINTS);
+  std::string result;
+  CoinPackage(New<CoinRecord>("{_itemId: 8, _favorCost: -500}"))
+      .Purchase(Closure([&](const std::string& message) { result = message; }),
+                Closure([&](const PurchaseFailure& failure) { result = failure.error; }), nullptr);
+  EXPECT_EQ(result, "You do not have enough gems.");
+  EXPECT_EQ(currencies->CurrencyAmount(Currency::CurrencyType::CASH), coins);
+  EXPECT_EQ(currencies->CurrencyAmount(Currency::CurrencyType::FAVORPOINTS), gems);
+}
+
 TEST_F(StoreProductTest, AnUpsellOffersOnlyPackagesThatGiveMoreOfWhatIsMissing) {
   const ShopItems items{New<CoinPackage>(New<CoinRecord>("{_itemId: 1, _favorCost: 500}")),
                         New<CoinPackage>(New<CoinRecord>("{_itemId: 2, _favorCost: 1200}")),

@@ -27,6 +27,12 @@ Ref<ICurrencyAmount> SingularAmount(const Ref<ICurrencyReward>& reward) {
   return reward ? GetSingularCurrencyAmount(*reward) : NullCurrencyAmount::Instance();
 }
 
+/// A package of none would take its price for nothing, and one with a line below zero would take
+/// away what the player has: neither is listed or sold.
+bool Sellable(const Ref<ICurrencyReward>& reward) {
+  return AddsSome(reward) && !TakesAway(reward);
+}
+
 /// An amount of the server's beyond an int's range stays at its end.
 int AmountOf(const Ref<ICurrencyAmount>& amount) {
   return SaturateToInt(amount->Amount());
@@ -117,13 +123,18 @@ bool CurrencyPackage::CanPurchase() const {
 
 void CurrencyPackage::Purchase(PurchaseSuccessCallback successCallback,
                                PurchaseErrorCallback errorCallback, PurchaseCancelCallback) {
+  const Ref<ICurrencyReward> reward = _appItem->SaleCurrencyReward();
+  // Checked before the price is spent: the gain could refuse a part of it.
+  if (!Sellable(reward)) {
+    errorCallback(kPurchaseErrorNotForSale);
+    return;
+  }
   if (!CanPurchase()) {
     errorCallback(kPurchaseErrorUserCannotAfford);
     return;
   }
   const auto currencies = CurrencyManagerFactory::GetCurrencyManager();
   const Ref<ICurrencyCost> cost = _appItem->DiscountedCurrencyCost();
-  const Ref<ICurrencyReward> reward = _appItem->SaleCurrencyReward();
   currencies->SpendCurrency(*cost, _costCurrencyId);
   Core::QueueEvent(New<BuyCurrencyPackageChangeEventMessage>(ItemId(), _costCurrencyId,
                                                              ToMessage(cost), ToMessage(reward)));
@@ -136,8 +147,7 @@ void CurrencyPackageList::HandleDataUpdated(const Ref<AppItemListMessage>& data)
   if (!data) return;
   for (const auto& message : data->values) {
     const auto appItem = New<Game::Items::AppItem>(*message);
-    // A package of none, or of less, would take its price for nothing.
-    if (!AddsSome(appItem->SaleCurrencyReward())) continue;
+    if (!Sellable(appItem->SaleCurrencyReward())) continue;
     const int rewardCurrencyId = SingularAmount(appItem->CurrencyReward())->CurrencyId();
     for (const auto& amount : appItem->CurrencyCost()->CurrencyAmounts()) {
       _exchangeMap.push_back({rewardCurrencyId, amount->CurrencyId(),

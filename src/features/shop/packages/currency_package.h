@@ -24,6 +24,7 @@ class CurrencyPackage final : public ICurrencyShopItem {
  public:
   static constexpr char kPurchaseSuccessString[] = "Success";
   static constexpr char kPurchaseErrorUserCannotAfford[] = "UserCannotAfford";
+  static constexpr char kPurchaseErrorNotForSale[] = "PackageNotForSale";
 
   CurrencyPackage(Ref<Game::Items::IAppItem> appItem, int costCurrencyId);
 
