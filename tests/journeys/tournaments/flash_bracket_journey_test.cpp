@@ -1,10 +1,12 @@
 #include <functional>
+#include <tuple>
 
 #include "client/context/user_info.h"
 #include "core/time/time_utils.h"
 #include "engine/input/pointer_event.h"
 #include "engine/runtime/time.h"
 #include "engine/ui/controls/button.h"
+#include "features/tournaments/dialogs/tournament_reward_dialogs.h"
 #include "features/tournaments/flash/flash_tournament_manager.h"
 #include "features/tournaments/super/super_tournament_manager.h"
 #include "game_data/tournaments/i_tournament_manager.h"
@@ -13,6 +15,7 @@
 #include "tests/support/client/test_server.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/game/tournament_fixture.h"
+#include "ui/presentation/view_presentation_manager.h"
 
 namespace Tarnix::Game::Tournament {
 namespace {
@@ -350,6 +353,65 @@ TEST_F(FlashBracketJourney, APrizeAskedForTwiceBeforeItsCollectShowsOneDialog) {
   }
   Flush();
   ExpectServerAgrees();
+}
+
+// A reply may name thousands of closed brackets' prizes. Their collect dialogs come one at a time,
+// each queued once the one before it is collected: queued all at once, each refusal of a twin and
+// each place in the queue walked every dialog already there, and the frame of the ask took seconds.
+TEST_F(FlashBracketJourney, ThousandsOfPrizesWaitInTheQueueOneDialogAtATime) {
+  constexpr char kCollect[] = "flash_tournament_collect_reward_dialog";
+  constexpr int kPrizes = 3000;
+  constexpr int kFirstBracket = 100000;
+  using Prize = FlashTournamentRewardViewController::Prize;
+  const std::tuple<const char*, Core::PowerUpDraws::PrizeKind, std::function<void()>> kinds[] = {
+      {"UserFlashTournamentRewardData", Core::PowerUpDraws::PrizeKind::Flash,
+       [] { FlashTournamentManagerFactory::GetManager()->PresentRewards(); }},
+      {"UserSuperTournamentRewardData", Core::PowerUpDraws::PrizeKind::Super,
+       [] { SuperTournamentManager::Instance()->PresentRewards(); }},
+  };
+  for (const auto& [model, kind, present] : kinds) {
+    server.EditStored<UserFlashTournamentRewardListMessage>(
+        model, [](UserFlashTournamentRewardListMessage& list) {
+          list.values.clear();
+          for (int i = 0; i < kPrizes; ++i) {
+            list.values.push_back(
+                TournamentFixture::BracketRewards(kFirstBracket + i)->values.front());
+          }
+        });
+  }
+  BootOnTheMap();
+  const auto manager = UI::ViewPresentationManager::Instance();
+  for (const auto& [model, kind, present] : kinds) {
+    SCOPED_TRACE(model);
+    const auto held = [&, kind = kind] {
+      int count = 0;
+      for (int i = 0; i < kPrizes; ++i) {
+        const auto probe = New<UI::UniqueValuePresentViewAction<Prize>>(
+            Delegate<void()>(), Prize{kind, kFirstBracket + i});
+        if (manager->Find(probe, UI::ViewPresentation::Background) ||
+            manager->Find(probe, UI::ViewPresentation::Immediate))
+          ++count;
+      }
+      return count;
+    };
+    present();
+    EXPECT_EQ(held(), 1) << "every prize's dialog was queued at once";
+    // A second ask, as the hub makes over the room's, passes over the prize that the first holds
+    // and offers the next.
+    present();
+    EXPECT_EQ(held(), 2);
+    // Each Collect pays its prize and brings the next.
+    for (int prize = 0; prize < 2; ++prize) {
+      player.WaitFor(kCollect, 3);
+      const int64_t coins = Balance(Currencies::Coins);
+      player.Wait(0.5);
+      player.Tap(std::string(kCollect) + "/Panel/Body/Collect");
+      player.WaitUntil("the next prize", [&] { return Balance(Currencies::Coins) > coins; }, 3);
+      EXPECT_EQ(Balance(Currencies::Coins), coins + 1000);
+      player.WaitFor(kCollect, 3);
+      EXPECT_EQ(held(), 2);
+    }
+  }
 }
 
 }  // namespace

@@ -460,4 +460,24 @@ void FlashTournamentRewardViewController::CollectRewards() {
   Hide();
 }
 
+void FlashTournamentRewardViewController::OnDismissed() {
+  if (const auto onEnded = std::exchange(_onEnded, nullptr)) onEnded();
+}
+
+void BracketPrizeOffer::Start(Ref<IUserFlashTournamentRewardMap> rewardMap,
+                              Core::PowerUpDraws::PrizeKind kind, MakeDialog makeDialog) {
+  if (!rewardMap) return;
+  New<BracketPrizeOffer>(std::move(rewardMap), kind, std::move(makeDialog))->OfferNext();
+}
+
+void BracketPrizeOffer::OfferNext() {
+  for (const auto& reward : _rewardMap->LoadRewards()) {
+    if (!_offered.insert(reward->BracketId()).second) continue;
+    const auto dialog = _makeDialog(reward);
+    dialog->SetOnEnded([self = Ref(this)] { self->OfferNext(); });
+    FlashTournamentRewardViewController::PresentPrize(dialog, {_kind, reward->BracketId()});
+    return;
+  }
+}
+
 }  // namespace Tarnix::Game::Tournament

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "assets/pools/object_pool.h"
@@ -27,6 +29,7 @@ namespace Tarnix::Game::Tournament {
 
 class IUserTournamentRewardData;
 class IUserFlashTournamentRewardData;
+class IUserFlashTournamentRewardMap;
 
 using RewardRows = std::vector<Rewards::RewardItemViewDataSource>;
 using RewardSchedule = Core::Schedule<int, Rewards::RewardList>;
@@ -433,10 +436,13 @@ class FlashTournamentRewardViewController final : public UI::DialogController,
     PresentAs<UI::UniqueValuePresentViewAction<Prize>>(controller, UI::ViewPresentation::Background,
                                                        prize);
   }
+  /// Heard once its presentation has ended, however it ended (refused too).
+  void SetOnEnded(std::function<void()> onEnded) { _onEnded = std::move(onEnded); }
   void CollectRewards() override;
 
  private:
   void OnViewCreated(UI::Dialog& dialog) override;
+  void OnDismissed() override;
   /// The back button does nothing here: only Collect closes it.
   void BindBackButton(UI::ViewOwner& view) override;
 
@@ -444,6 +450,33 @@ class FlashTournamentRewardViewController final : public UI::DialogController,
   Ref<IFlashTournamentRewardViewDataSource> _viewDataSource;
   Ref<IFlashTournamentRewardViewDelegate> _viewDelegate;
   Subscription _viewEvents;
+  std::function<void()> _onEnded;
+};
+
+/// Offers the prizes of a bracket reward map one collect dialog at a time, in the map's order: the
+/// next is queued once the one before it has ended, however it ended, so the queue holds one of
+/// them however many prizes the map was given. A prize that another offer already holds is passed
+/// over, as is one collected since the offer began, and one that came meanwhile is offered in its
+/// turn.
+class BracketPrizeOffer final : public Object {
+ public:
+  using MakeDialog = std::function<Ref<FlashTournamentRewardViewController>(
+      const Ref<IUserFlashTournamentRewardData>&)>;
+
+  static void Start(Ref<IUserFlashTournamentRewardMap> rewardMap,
+                    Core::PowerUpDraws::PrizeKind kind, MakeDialog makeDialog);
+
+  BracketPrizeOffer(Ref<IUserFlashTournamentRewardMap> rewardMap,
+                    Core::PowerUpDraws::PrizeKind kind, MakeDialog makeDialog)
+      : _rewardMap(std::move(rewardMap)), _kind(kind), _makeDialog(std::move(makeDialog)) {}
+
+ private:
+  void OfferNext();
+
+  Ref<IUserFlashTournamentRewardMap> _rewardMap;
+  Core::PowerUpDraws::PrizeKind _kind;
+  MakeDialog _makeDialog;
+  std::unordered_set<int> _offered;
 };
 
 }  // namespace Tarnix::Game::Tournament

@@ -201,13 +201,13 @@ void FlashTournamentManager::PresentRewards() {
     if (!current.empty()) voicePrefix = current;
   }
   const std::string title = Core::AppStrings::Instance()->StringForKey(kRewardsTitleKey);
-  for (const auto& reward : _rewardMap->LoadRewards()) {
-    FlashTournamentRewardViewController::PresentPrize(
-        New<FlashTournamentRewardViewController>(
-            New<FlashTournamentRewardViewDataSource>(reward, title),
-            New<FlashTournamentRewardViewDelegate>(reward->BracketId()), voicePrefix),
-        {Core::PowerUpDraws::PrizeKind::Flash, reward->BracketId()});
-  }
+  BracketPrizeOffer::Start(_rewardMap, Core::PowerUpDraws::PrizeKind::Flash,
+                           [title, voicePrefix](const Ref<IUserFlashTournamentRewardData>& reward) {
+                             return New<FlashTournamentRewardViewController>(
+                                 New<FlashTournamentRewardViewDataSource>(reward, title),
+                                 New<FlashTournamentRewardViewDelegate>(reward->BracketId()),
+                                 voicePrefix);
+                           });
 }
 
 bool FlashTournamentManager::IsValid(

@@ -122,13 +122,13 @@ void SuperTournamentManager::CollectTournamentRewards(TournamentId tournamentId)
 void SuperTournamentManager::PresentRewards() {
   if (!_rewardMap) return;
   const std::string title = Core::AppStrings::Instance()->StringForKey(kRewardsTitleKey);
-  for (const auto& reward : _rewardMap->LoadRewards()) {
-    FlashTournamentRewardViewController::PresentPrize(
-        New<FlashTournamentRewardViewController>(
-            New<FlashTournamentRewardViewDataSource>(reward, title),
-            New<SuperTournamentRewardViewDelegate>(reward->BracketId()), kRewardsVoicePrefix),
-        {Core::PowerUpDraws::PrizeKind::Super, reward->BracketId()});
-  }
+  BracketPrizeOffer::Start(_rewardMap, Core::PowerUpDraws::PrizeKind::Super,
+                           [title](const Ref<IUserFlashTournamentRewardData>& reward) {
+                             return New<FlashTournamentRewardViewController>(
+                                 New<FlashTournamentRewardViewDataSource>(reward, title),
+                                 New<SuperTournamentRewardViewDelegate>(reward->BracketId()),
+                                 kRewardsVoicePrefix);
+                           });
 }
 
 void SuperTournamentManager::PresentHubDialog(int bracketId, Delegate<void()> onDismissCallback) {
