@@ -8,6 +8,7 @@
 #include "base/format.h"
 #include "client/config/app_config.h"
 #include "client/models/app_strings.h"
+#include "core/routines/coroutine_helper.h"
 #include "engine/animation/animator.h"
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/time.h"
@@ -1004,6 +1005,38 @@ TEST_F(PostGameDialogTest, ACardClosedWithTheResultsUnderAFlyingCollectibleLeave
   found.reset();
   player.Wait(1);
   EXPECT_TRUE(Sight::Named(PostGameAnimatingRewardItemViewController::kPrefabName).empty());
+}
+
+// A spoiled payout list can give the chests thousands of collectibles. Their flights start in
+// turn, 0.2 s apart, from one routine: a waiting delay for each, all begun in the frame of the
+// card's turn, was thousands of routines at once. An honest handful still lands each on its tile.
+TEST_F(PostGameDialogTest, ThousandsOfCollectiblesStartTheirFlightsFromOneRoutine) {
+  StartViews("round_views");
+  const auto collections = Collectibles::CollectibleManagerFactory::GetManager();
+  const auto room = RoomList::Instance()->LoadById(1);
+  for (const int found : {3000, 3}) {
+    SCOPED_TRACE(found);
+    auto list = std::make_unique<std::vector<Ref<Collectibles::ICollectible>>>();
+    for (int i = 0; i < found; ++i) list->push_back(collections->GetCollectibleAtIndex(1, i % 25));
+    auto card = New<PostGameRewardCollectibleViewController>(
+        list.get(), std::vector<Ref<Collectibles::WinPatternCompletionReward>>{},
+        room->CollectionCardImage(), 1, room->VoicePrefix(), nullptr);
+    PostGameRewardCollectibleViewController::Present(card, UI::ViewPresentation::Immediate);
+    player.WaitFor("collection_bingo_card_view");
+    player.WaitFor("post_game_collection_reward_view");
+    Core::CoroutineHelper::EnableCoroutineTracking(false);
+    card->AnimateCollectibleItems();
+    EXPECT_EQ(Core::CoroutineHelper::GetTrackedCoroutines().size(), 1u);
+    if (found == 3) {
+      player.WaitUntil("the three to land", [&] { return list->empty(); }, 5);
+    } else {
+      player.Wait(1.5);
+      EXPECT_LT(Count(*list), found) << "none has landed";
+      EXPECT_GT(Count(*list), found - 10) << "more left together than the spacing lets";
+    }
+    std::exchange(card, nullptr)->DismissWithResults();
+    player.Wait(1);
+  }
 }
 
 // A board whose template fails to load never says it has shown: the screen goes on all the same,

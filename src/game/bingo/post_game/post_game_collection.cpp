@@ -1,5 +1,9 @@
 #include "game/bingo/post_game/post_game_collection.h"
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
@@ -8,6 +12,7 @@
 #include "client/models/app_strings.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/authoring/fields.h"
+#include "engine/runtime/time.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/image.h"
 #include "features/collections/collectible_manager.h"
@@ -33,6 +38,21 @@ using Rewards::IReward;
 namespace {
 
 constexpr float kFlightSpacing = 0.2f;
+
+/// Calls `start` with 0 to `count` - 1, each once `delayOf` it seconds of game time have passed
+/// since this began, from the next frame on: as many delays begun together would, all that a long
+/// frame has made due in that frame, but with one routine however many there are.
+Routine StartInTurn(int count, std::function<float(int)> delayOf, std::function<void(int)> start) {
+  const double begun = Time::PreciseNow();
+  constexpr double kSlack = 1e-6;
+  for (int next = 0; next < count;) {
+    co_await WaitSeconds(begun + delayOf(next) - Time::PreciseNow());
+    while (next < count && Time::PreciseNow() + kSlack >= begun + delayOf(next)) {
+      const int index = next++;
+      Log::Guard("a collectible's flight", [&] { start(index); });
+    }
+  }
+}
 constexpr char kDailyBonusText[] =
     "POST_GAME_COLLECTION_DIALOG:COLLECTIONS_COMPLETION_REWARD:DAILY_BONUS_TEXT";
 constexpr char kDailyBonusImage[] =
@@ -237,7 +257,10 @@ class PostGameRewardCollectibleViewController::CollectibleCollectionDelegate fin
   explicit CollectibleCollectionDelegate(Weak<PostGameRewardCollectibleViewController> owner)
       : _owner(std::move(owner)) {}
 
-  int PoolCount() override { return Count(*_owner->_rewardedCollectibleItems); }
+  /// Only the first ones get a view; the rest fly from the last of them and need no item.
+  int PoolCount() override {
+    return std::min(Count(*_owner->_rewardedCollectibleItems), kMaxCollectibleItemViewCount);
+  }
   Ref<PostGameCollectibleItemViewController> MakeViewController(int index) override {
     const auto controller =
         New<PostGameCollectibleItemViewController>(_owner->_collectibleItemContainer);
@@ -443,36 +466,48 @@ void PostGameRewardCollectibleViewController::PlayCollectibleBingoedWinPatterns(
 
 void PostGameRewardCollectibleViewController::AnimateCollectibleItems() {
   const auto& collectibles = *_rewardedCollectibleItems;
+  // What each flight carries, taken now: the board takes from the front of the list as they land.
+  auto flights = std::make_shared<std::vector<Flight>>();
   for (int i = 0; i < Count(collectibles); ++i) {
-    const auto item = (*_collectibleViewControllerCollection)[i];
     const auto lastVisible =
         (*_collectibleViewControllerCollection)[std::min(i, kMaxCollectibleItemViewCount - 1)];
-    if (!item || !lastVisible) continue;
-    ++_flightsUnlanded;
+    if (!lastVisible) continue;
     lastVisible->SetHasAnimated(false);
-    const Ref<SceneObject> target =
-        _collectibleBoardViewController->CollectibleItemViewTransform(*collectibles[i]);
-    _animCoroutineHelpers.push_back(CoroutineHelper::DoAfterDelay(
-        i * kFlightSpacing, BindWeak(this, [this, item, lastVisible, target](bool stopped) {
-          if (stopped) return;
-          const auto flight = New<PostGameAnimatingRewardItemViewController>(
-              lastVisible->ViewTransform(), target, item->CollectibleImage(), 0,
-              Bind(lastVisible, &PostGameCollectibleItemViewController::Refresh),
-              // The flight may outlast the dialog, which it must not keep. Cut short by the
-              // dialog's close, it lands nowhere: the board has gone, and the list it would take
-              // from is the results', which may be going too.
-              Closure([dialog = Weak<PostGameRewardCollectibleViewController>(this)] {
-                const auto alive = dialog.Lock();
-                if (!alive || !alive->_collectibleBoardViewController) return;
-                alive->_collectibleBoardViewController->AddCollectibleItemToBoard();
-                alive->HandleFlightLanded();
-              }),
-              nullptr);
-          PostGameAnimatingRewardItemViewController::Present(flight);
-          _animatedViewControllers.push_back(flight);
-        })));
+    flights->push_back(
+        {.startItem = lastVisible,
+         .target = _collectibleBoardViewController->CollectibleItemViewTransform(*collectibles[i]),
+         .image = collectibles[i]->Icon(),
+         .delay = i * kFlightSpacing});
   }
-  if (_flightsUnlanded == 0) TellCollectiblesLanded();
+  _flightsUnlanded += Count(*flights);
+  if (_flightsUnlanded == 0) {
+    TellCollectiblesLanded();
+    return;
+  }
+  // One routine starts them all in turn, however many the chests held.
+  _animCoroutineHelpers.push_back(CoroutineHelper::StartCoroutine(StartInTurn(
+      Count(*flights), [flights](int index) { return (*flights)[index].delay; },
+      [dialog = Weak<PostGameRewardCollectibleViewController>(this), flights](int index) {
+        if (const auto alive = dialog.Lock()) alive->Fly((*flights)[index]);
+      })));
+}
+
+void PostGameRewardCollectibleViewController::Fly(const Flight& carried) {
+  const auto flight = New<PostGameAnimatingRewardItemViewController>(
+      carried.startItem->ViewTransform(), carried.target, carried.image, 0,
+      Bind(carried.startItem, &PostGameCollectibleItemViewController::Refresh),
+      // The flight may outlast the dialog, which it must not keep. Cut short by the dialog's
+      // close, it lands nowhere: the board has gone, and the list it would take from is the
+      // results', which may be going too.
+      Closure([dialog = Weak<PostGameRewardCollectibleViewController>(this)] {
+        const auto alive = dialog.Lock();
+        if (!alive || !alive->_collectibleBoardViewController) return;
+        alive->_collectibleBoardViewController->AddCollectibleItemToBoard();
+        alive->HandleFlightLanded();
+      }),
+      nullptr);
+  PostGameAnimatingRewardItemViewController::Present(flight);
+  _animatedViewControllers.push_back(flight);
 }
 
 void PostGameRewardCollectibleViewController::HandleFlightLanded() {

@@ -253,6 +253,14 @@ class PostGameRewardCollectibleViewController final
   void HandleCollectibleViewShowEnded();
   void CheckBothShown();
   void CleanupAnimations();
+  /// A collectible's flight from an item of the dialog to its tile.
+  struct Flight {
+    Ref<PostGameCollectibleItemViewController> startItem;
+    Ref<SceneObject> target;
+    std::string image;
+    float delay = 0;
+  };
+  void Fly(const Flight& carried);
   void HandleFlightLanded();
   void TellCollectiblesLanded();
 
