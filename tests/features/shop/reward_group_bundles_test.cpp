@@ -82,6 +82,19 @@ TEST_F(RewardGroupBundlesTest, ABundleThatGrantsNothingIsNotOffered) {
   EXPECT_TRUE(Offered().empty());
 }
 
+// A bundle with a currency line below zero is refused by the server's grant once the store has
+// been paid: it isn't offered, though its other lines give plenty.
+TEST_F(RewardGroupBundlesTest, ABundleThatTakesAwayIsNotOffered) {
+  auto& bundles = server.GameModel<RewardGroupBundleListMessage>("RewardGroupBundleList").values;
+  ASSERT_EQ(bundles.size(), 2u);
+  bundles[1]->rewardGroupMessage->rewardedCurrency->currencyAmounts.push_back(
+      New<GameCurrencyAmountMessage>(3, -5));
+  StartClient();
+  std::vector<std::string> names;
+  for (const auto& item : Offered()) names.push_back(item->Name());
+  EXPECT_EQ(names, std::vector<std::string>{"Lantern Light Bundle"});
+}
+
 // Bound again, as each start-up binds it, the manager lets its earlier list go: that one hears no
 // later update.
 TEST_F(RewardGroupBundlesTest, AManagerBoundAgainLeavesItsEarlierListDeaf) {

@@ -19,8 +19,10 @@ RewardGroupBundle::RewardGroupBundle(Ref<RewardGroupBundleMessage> message)
 
 namespace {
 
+/// A currency line below zero is refused by the grant after the store has taken the money.
 bool GrantsSome(const Rewards::RewardGroup& group) {
   const auto rewards = group.RewardQuantities();
+  if (Currency::TakesAway(group.GetCurrencyReward())) return false;
   return std::ranges::any_of(rewards, [](const auto& reward) { return reward.Quantity() > 0; }) ||
          Currency::AddsSome(group.GetCurrencyReward());
 }
