@@ -5,6 +5,7 @@
 #include "game_data/items/app_items.h"
 #include "message_yaml/message_yaml.h"
 #include "protocol/messages/bingo/shop/app_item_list.gen.h"
+#include "protocol/messages/live_ops/shop/store_product.gen.h"
 #include "server/features/wallet.h"
 #include "tests/features/shop/store_client_test.h"
 #include "tests/support/engine/engine_test.h"
@@ -182,6 +183,21 @@ TEST_F(CurrencyPackageTest, APackageThatTakesAwayIsNeitherListedNorSold) {
   EXPECT_EQ(ClientBalance(kCoins), coins);
   EXPECT_EQ(ClientBalance(kTickets), tickets);
   EXPECT_EQ(Events().ChangeEvents().ToArray().size(), queued);
+}
+
+// Gems sold for real money with a line below zero are not offered either: the server would refuse
+// their grant once the store had been paid.
+TEST_F(CurrencyPackageTest, AGemPackageThatTakesAwayIsNotOffered) {
+  for (const auto& product :
+       server.GameModel<StoreProductListMessage>("StoreProductList").products) {
+    if (product->displayName == "Bag of Gems")
+      product->currencyRewardGroupMessage->currencyAmounts.push_back(
+          New<GameCurrencyAmountMessage>(kTickets, -5));
+  }
+  StartClient();
+  const ShopItems gems = ItemsOf(kGems);
+  EXPECT_EQ(gems.size(), 4u);
+  for (const auto& item : gems) EXPECT_NE(item->Name(), "Bag of Gems");
 }
 
 /// A gem package as the discount map sees it.

@@ -192,7 +192,9 @@ void CurrencyPackageManager::GetCurrencyShopItems(int currencyId,
         Closure([successCallback](const StoreProducts& products) {
           ShopItems items;
           for (const auto& product : products) {
-            if (product->IsFavorPackage()) items.push_back(New<FavorPackage>(product));
+            // The server would refuse the grant of a line below zero once the store was paid.
+            if (product->IsFavorPackage() && !TakesAway(product->SaleCurrencyReward()))
+              items.push_back(New<FavorPackage>(product));
           }
           Sort(items);
           successCallback(items);
