@@ -1,3 +1,4 @@
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "input/touch/selection_manager.h"
 #include "platform/device/device_utils.h"
 #include "protocol/messages/live_ops/tutorial.gen.h"
+#include "tests/assets/assets_test.h"
 #include "tests/features/tutorials/tutorial_support.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
@@ -131,6 +133,56 @@ TEST_F(GameActionsTest, ASpotlightOverTwoObjectsShowsTheOverlayOnceWithBothHoles
   EXPECT_EQ(spotlights->presentedWith, std::vector<int>{2});
   action.Undo();
   EXPECT_EQ(spotlights->CurrentSpotlightCount(), 0);
+  Spotlight::SpotlightManagerFactory::SetManager(nullptr);
+}
+
+// A target that goes while its hole loads takes only its own hole away: the overlay still comes,
+// over the holes that arrived, once none is left loading. With every target gone it stays away.
+class SpotlightLoadsTest : public AssetsTest {
+ protected:
+  SpotlightLoadsTest() : AssetsTest(WithHole()) {}
+  void SetUp() override { StartAssets(); }
+
+  /// Holes in bundles that are fetched when first asked for, so that they take frames to come.
+  static std::map<std::string, std::string> WithHole() {
+    std::map<std::string, std::string> files = SampleFiles();
+    const std::string hole =
+        "Canvas: {mode: world}\nImage: {raycastTarget: false}\n"
+        "SpotlightImage: {spotlightImage: ., localCanvas: .}";
+    files["garden/far_hole.yaml"] = hole;
+    files["cellar/bundle.yaml"] = "";
+    files["cellar/cellar_hole.yaml"] = hole;
+    return files;
+  }
+};
+
+TEST_F(SpotlightLoadsTest, ASpotlightWhoseTargetGoesMidLoadShowsTheOverlayOverTheRest) {
+  server.SetLatency(3);
+  const auto spotlights = New<CountingSpotlights>();
+  Spotlight::SpotlightManagerFactory::SetManager(spotlights);
+  struct Case {
+    const char* hole;
+    int targets;
+    int lost;
+    std::vector<int> presentedWith;
+  };
+  for (const Case& c : {Case{"far_hole", 2, 1, {1}}, Case{"cellar_hole", 1, 1, {}}}) {
+    SCOPED_TRACE(c.hole);
+    spotlights->presentedWith.clear();
+    std::vector<Ref<SceneObject>> targets;
+    for (int i = 0; i < c.targets; ++i) targets.push_back(SceneObject::Create("Target"));
+    GameActionAddSpotlightToSpotlightContainer action(targets, c.hole,
+                                                      UI::TransformData(Vector3(0)));
+    action.Execute();
+    ASSERT_FALSE(action.IsFinishedLoading()) << "the holes load over frames";
+    for (int i = 0; i < c.lost; ++i) Destroy(*targets[i]);
+    ASSERT_TRUE(RunUntil([&] { return action.IsFinishedLoading(); }, 120));
+    RunFrames(2);
+    EXPECT_EQ(spotlights->presentedWith, c.presentedWith);
+    action.Undo();
+    EXPECT_EQ(spotlights->CurrentSpotlightCount(), 0);
+    for (int i = c.lost; i < c.targets; ++i) Destroy(*targets[i]);
+  }
   Spotlight::SpotlightManagerFactory::SetManager(nullptr);
 }
 

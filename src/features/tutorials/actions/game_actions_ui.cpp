@@ -134,11 +134,20 @@ void GameActionAddSpotlightToSpotlightContainer::Execute() {
     parents.push_back(parent ? parent : object);
   }
   _spotlightsLoadingCount = static_cast<int>(parents.size());
+  _spotlightsArrived = 0;
   for (const Ref<SceneObject>& parent : parents) {
+    // A template that can't be loaded is told as failed and then arrives as a stand-in, so only a
+    // failure whose target has gone counts the hole as lost.
+    const Weak<SceneObject> target = parent;
     _loads.push_back(Core::PrefabLoader::InstantiateOnObject(
         parent, _spotlightPrefabName,
-        Bind(this, [this, execution](const Ref<SceneObject>& spotlight) {
-          OnSpotlightLoaded(spotlight, execution);
+        Bind(this,
+             [this, execution](const Ref<SceneObject>& spotlight) {
+               OnSpotlightLoaded(spotlight, execution);
+             }),
+        Bind(this, [this, execution, target] {
+          const Ref<SceneObject> held = target.Lock();
+          if (!held || held->IsDoomed()) OnSpotlightSettled(execution);
         })));
   }
 }
@@ -171,7 +180,16 @@ void GameActionAddSpotlightToSpotlightContainer::OnSpotlightLoaded(
     }
     _spotlightPrefabObjects.push_back(spotlight);
   }
-  if (--_spotlightsLoadingCount == 0) manager->SpotlightViewController()->Present();
+  ++_spotlightsArrived;
+  OnSpotlightSettled(execution);
+}
+
+void GameActionAddSpotlightToSpotlightContainer::OnSpotlightSettled(int execution) {
+  if (execution != _execution || _spotlightsLoadingCount <= 0) return;
+  // The overlay lights the holes that came, and none is shown with nothing to light.
+  if (--_spotlightsLoadingCount == 0 && _spotlightsArrived > 0) {
+    Spotlight::SpotlightManagerFactory::GetManager()->SpotlightViewController()->Present();
+  }
 }
 
 void GameActionAddSpotlightToSpotlightContainer::Stop() {

@@ -107,17 +107,22 @@ class GameActionAddSpotlightToSpotlightContainer final : public IGameAction {
   /// Hides the overlay and hands the holes back to their pool.
   void Undo() override;
   /// False until executed, and while holes load. A hole whose object went before it arrived never
-  /// comes, and holds nothing up; the overlay then stays away, as it would light a hole short.
+  /// comes, and holds nothing up: the overlay comes over the holes that did, and stays away when
+  /// none did.
   bool IsFinishedLoading() const;
 
  private:
   void OnSpotlightLoaded(const Ref<SceneObject>& spotlight, int execution);
+  /// One hole fewer loading, whether it came or its object went.
+  void OnSpotlightSettled(int execution);
 
   std::vector<Ref<SceneObject>> _objectsToSpotlight;
   std::vector<Ref<SceneObject>> _spotlightPrefabObjects;
   std::string _spotlightPrefabName;
   UI::TransformData _transformData;
   int _spotlightsLoadingCount = -1;
+  /// The holes of this execution that came, with a spotlight or without.
+  int _spotlightsArrived = 0;
   std::vector<Ref<Core::IPrefabLoadRequest>> _loads;
   /// Counts the executions and undos, so that a hole asked for by an earlier one is told apart.
   int _execution = 0;
