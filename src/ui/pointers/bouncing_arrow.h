@@ -79,6 +79,8 @@ class BouncingArrowBehaviour final : public Behaviour {
   bool DestroyIfTargetLost = false;
   /// As the controller's.
   bool StandsWithTarget = false;
+  /// How many highlights point with it: the last of them to end takes it down.
+  int HighlightHolds = 0;
 
  private:
   Routine DismissLater();

@@ -80,6 +80,28 @@ TEST_F(GameActionsTest, AHighlightExecutedTwiceKeepsOneArrow) {
   EXPECT_EQ(target->GetComponent<UI::BouncingArrowBehaviour>()->Direction, Core::Direction::Up);
 }
 
+// Highlights on one target point with its one arrow, which stays until the last of them ends.
+TEST_F(GameActionsTest, AnArrowSharedByTwoHighlightsStaysUntilTheLastEnds) {
+  const Ref<SceneObject> target = SceneObject::Create("Target");
+  const auto highlight = [&] {
+    return New<GameActionHighlightTransform>(target, false, 0, Core::Direction::Down, Vector3(0),
+                                             false, true, Vector3(0));
+  };
+  const auto first = highlight();
+  const auto second = highlight();
+  first->Execute();
+  second->Execute();
+  first->Execute();
+  const Weak<UI::BouncingArrowBehaviour> arrow = target->GetComponent<UI::BouncingArrowBehaviour>();
+  first->Undo();
+  first->Undo();
+  RunFrames();
+  EXPECT_TRUE(arrow) << "the second still points with it";
+  second->Undo();
+  RunFrames();
+  EXPECT_FALSE(arrow);
+}
+
 TEST_F(GameActionsTest, ASelectedObjectRunsItsActionUntilDeselected) {
   const Ref<SceneObject> tile = SceneObject::Create("Tile");
   const Ref<SceneObject> panel = SceneObject::Create("Panel");

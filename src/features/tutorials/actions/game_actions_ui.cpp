@@ -1,6 +1,7 @@
 #include "features/tutorials/actions/game_actions_ui.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "assets/templates/prefab_loader.h"
 #include "base/log.h"
@@ -81,7 +82,14 @@ void GameActionHighlightTransform::Execute() {
   const Ref<SceneObject> target = _transform.Lock();
   if (!target) return;
   if (_selectionManagerDeselect) Core::SelectionManager::Instance()->Deselect();
-  _bouncingArrowBehaviour = GetOrAddComponent<UI::BouncingArrowBehaviour>(target);
+  // The target's one arrow is shared by every highlight on it; one executed again holds it once.
+  if (const Ref<UI::BouncingArrowBehaviour> arrow =
+          GetOrAddComponent<UI::BouncingArrowBehaviour>(target);
+      arrow != _bouncingArrowBehaviour) {
+    ReleaseArrow();
+    ++arrow->HighlightHolds;
+    _bouncingArrowBehaviour = arrow;
+  }
   _bouncingArrowBehaviour->AutomaticDismissDuration = _bounceDuration;
   _bouncingArrowBehaviour->DismissOnAnyTouch = _dismissOnAnyTouch;
   _bouncingArrowBehaviour->Direction = _direction;
@@ -92,10 +100,14 @@ void GameActionHighlightTransform::Execute() {
 }
 
 void GameActionHighlightTransform::Undo() {
-  if (_bouncingArrowBehaviour) {
-    Destroy(*_bouncingArrowBehaviour);
+  ReleaseArrow();
+}
+
+void GameActionHighlightTransform::ReleaseArrow() {
+  if (const Ref<UI::BouncingArrowBehaviour> arrow = std::exchange(_bouncingArrowBehaviour, nullptr);
+      arrow && --arrow->HighlightHolds <= 0) {
+    Destroy(*arrow);
   }
-  _bouncingArrowBehaviour = nullptr;
 }
 
 Ref<UI::ISpotlightObject> TakeSpotlightHole(SceneObject& made, const std::string& templateName) {

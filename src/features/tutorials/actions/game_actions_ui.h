@@ -68,8 +68,9 @@ class GameActionHighlightTransform final : public IGameAction {
                                bool selectionManagerDeselect, bool destroyIfTargetLost,
                                Vector3 worldSpaceOffset);
 
-  /// Twice on one object, the one arrow is set again.
+  /// Twice on one object, the one arrow is set again. Highlights on one object share its arrow.
   void Execute() override;
+  /// Takes the arrow down unless another highlight still points with it.
   void Undo() override;
 
   /// The arrow's `StandsWithTarget`: what covers the target's view covers the arrow.
@@ -84,6 +85,8 @@ class GameActionHighlightTransform final : public IGameAction {
   bool _selectionManagerDeselect;
   bool _destroyIfTargetLost;
   Vector3 _worldSpaceOffset;
+  void ReleaseArrow();
+
   Ref<UI::BouncingArrowBehaviour> _bouncingArrowBehaviour;
 };
 
