@@ -102,6 +102,35 @@ TEST_F(GameActionsTest, AnArrowSharedByTwoHighlightsStaysUntilTheLastEnds) {
   EXPECT_FALSE(arrow);
 }
 
+// A highlight step started again, now on another object, takes down the arrow of its first start,
+// which would otherwise stand until that object went.
+TEST_F(GameActionsTest, AHighlightStartedAgainOnAnotherObjectTakesItsFirstArrowDown) {
+  using Tutorials::TutorialActionCellInfo;
+  const Ref<SceneObject> first = SceneObject::Create("First");
+  const Ref<SceneObject> second = SceneObject::Create("Second");
+  Ref<SceneObject> shown = first;
+  TutorialActionCellInfo::CellFinderHook() =
+      Closure([&](const TutorialActionCellInfo&) { return shown; });
+  TutorialActionCellInfo::CellPivotHook() = Closure([&](const SceneObject&) {
+    return TutorialActionCellInfo::CellPivot{shown, shown->Position()};
+  });
+  const auto message = Tutorials::Testing::ActionMessage(1, "HighlightItem");
+  message->cellInfo->cellId = 7;
+  const auto action = Tutorials::TutorialActionMessageExtensions::MakeAction(*message);
+  action->OnActionStarted();
+  const Weak<UI::BouncingArrowBehaviour> earlier =
+      first->GetComponent<UI::BouncingArrowBehaviour>();
+  ASSERT_TRUE(earlier);
+  shown = second;
+  action->OnActionStarted();
+  RunFrames();
+  EXPECT_FALSE(earlier);
+  EXPECT_TRUE(second->GetComponent<UI::BouncingArrowBehaviour>());
+  action->OnActionEnded();
+  TutorialActionCellInfo::CellFinderHook() = nullptr;
+  TutorialActionCellInfo::CellPivotHook() = nullptr;
+}
+
 TEST_F(GameActionsTest, ASelectedObjectRunsItsActionUntilDeselected) {
   const Ref<SceneObject> tile = SceneObject::Create("Tile");
   const Ref<SceneObject> panel = SceneObject::Create("Panel");

@@ -2,6 +2,7 @@
 // over them under the darkened overlay.
 
 #include <algorithm>
+#include <utility>
 
 #include "assets/templates/prefab_loader.h"
 #include "base/log.h"
@@ -37,7 +38,8 @@ class TutorialActionHighlightGameObject final : public TutorialAction {
     TutorialAction::LoadFromMessage(message);
   }
   void OnActionStarted() override {
-    _highlightTransformAction = nullptr;
+    // Started again before its end: the earlier arrow goes, as its end would take it.
+    if (const auto earlier = std::exchange(_highlightTransformAction, nullptr)) earlier->Undo();
     const auto& targets = _gameObjectInfo->GetObjectList();
     if (targets.empty()) return;
     _highlightTransformAction = MakeHighlight(targets.front(), _positionInfo, true);
@@ -63,7 +65,8 @@ class TutorialActionHighlightItem final : public TutorialAction {
     TutorialAction::LoadFromMessage(message);
   }
   void OnActionStarted() override {
-    _highlightTransformAction = nullptr;
+    // Started again before its end: the earlier arrow goes, as its end would take it.
+    if (const auto earlier = std::exchange(_highlightTransformAction, nullptr)) earlier->Undo();
     const auto pivot = _cellInfo.GetCellPivot();
     if (!pivot) return;
     _highlightTransformAction = MakeHighlight(pivot->transform, _positionInfo, true);
@@ -88,7 +91,7 @@ class TutorialActionHighlightUIElements final : public TutorialAction {
     TutorialAction::LoadFromMessage(message);
   }
   void OnActionStarted() override {
-    _highlightTransformActions.clear();
+    for (const auto& earlier : std::exchange(_highlightTransformActions, {})) earlier->Undo();
     for (const Ref<SceneObject>& target : _gameObjectInfo->GetObjectList()) {
       _highlightTransformActions.push_back(MakeHighlight(target, _positionInfo, false));
       _highlightTransformActions.back()->Execute();
