@@ -1039,6 +1039,30 @@ TEST_F(PostGameDialogTest, ThousandsOfCollectiblesStartTheirFlightsFromOneRoutin
   }
 }
 
+// The results' flights start in turn from one routine too, however many rewards a spoiled reply
+// gives the round or its chests: a waiting delay for each was thousands of routines at once.
+TEST_F(PostGameDialogTest, ThousandsOfChestRewardsStartTheirFlightsFromOneRoutine) {
+  StartViews("round_views");
+  constexpr int kChests = 2000;
+  // Every chest opens with keys.
+  Currency::CurrencyManagerFactory::GetCurrencyManager()->GainCurrency(
+      Currency::GameCurrencyAmount(kKeys, kChests));
+  Show(Round(1, kChests));
+  player.WaitUntil("the rewards to land", [&] { return Amounts()[0] == "+250"; });
+  player.WaitFor("Buttons/Continue");
+  player.Tap("Buttons/Continue");
+  player.WaitFor("KeyOffer/Open");
+  Core::CoroutineHelper::EnableCoroutineTracking(false);
+  player.Tap("KeyOffer/Open");
+  size_t most = 0;
+  for (int tenth = 0; tenth < 30; ++tenth) {
+    player.Wait(0.1);
+    most = std::max(most, Core::CoroutineHelper::GetTrackedCoroutines().size());
+  }
+  EXPECT_LT(most, 50u);
+  EXPECT_EQ(Amounts()[0], "+" + std::to_string(250 + 100 * kChests));
+}
+
 // A board whose template fails to load never says it has shown: the screen goes on all the same,
 // its collectibles having nowhere to land, and the player still reaches the bingo and leaves.
 TEST_F(PostGameDialogTest, ABoardThatCannotLoadStillLetsThePlayerGoOn) {

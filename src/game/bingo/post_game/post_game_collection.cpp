@@ -39,20 +39,6 @@ namespace {
 
 constexpr float kFlightSpacing = 0.2f;
 
-/// Calls `start` with 0 to `count` - 1, each once `delayOf` it seconds of game time have passed
-/// since this began, from the next frame on: as many delays begun together would, all that a long
-/// frame has made due in that frame, but with one routine however many there are.
-Routine StartInTurn(int count, std::function<float(int)> delayOf, std::function<void(int)> start) {
-  const double begun = Time::PreciseNow();
-  constexpr double kSlack = 1e-6;
-  for (int next = 0; next < count;) {
-    co_await WaitSeconds(begun + delayOf(next) - Time::PreciseNow());
-    while (next < count && Time::PreciseNow() + kSlack >= begun + delayOf(next)) {
-      const int index = next++;
-      Log::Guard("a collectible's flight", [&] { start(index); });
-    }
-  }
-}
 constexpr char kDailyBonusText[] =
     "POST_GAME_COLLECTION_DIALOG:COLLECTIONS_COMPLETION_REWARD:DAILY_BONUS_TEXT";
 constexpr char kDailyBonusImage[] =
@@ -467,29 +453,28 @@ void PostGameRewardCollectibleViewController::PlayCollectibleBingoedWinPatterns(
 void PostGameRewardCollectibleViewController::AnimateCollectibleItems() {
   const auto& collectibles = *_rewardedCollectibleItems;
   // What each flight carries, taken now: the board takes from the front of the list as they land.
-  auto flights = std::make_shared<std::vector<Flight>>();
+  std::vector<DueInTurn> flights;
   for (int i = 0; i < Count(collectibles); ++i) {
     const auto lastVisible =
         (*_collectibleViewControllerCollection)[std::min(i, kMaxCollectibleItemViewCount - 1)];
     if (!lastVisible) continue;
     lastVisible->SetHasAnimated(false);
-    flights->push_back(
-        {.startItem = lastVisible,
-         .target = _collectibleBoardViewController->CollectibleItemViewTransform(*collectibles[i]),
-         .image = collectibles[i]->Icon(),
-         .delay = i * kFlightSpacing});
+    const Flight carried{
+        .startItem = lastVisible,
+        .target = _collectibleBoardViewController->CollectibleItemViewTransform(*collectibles[i]),
+        .image = collectibles[i]->Icon()};
+    flights.push_back({i * kFlightSpacing,
+                       [dialog = Weak<PostGameRewardCollectibleViewController>(this), carried] {
+                         if (const auto alive = dialog.Lock()) alive->Fly(carried);
+                       }});
   }
-  _flightsUnlanded += Count(*flights);
+  _flightsUnlanded += Count(flights);
   if (_flightsUnlanded == 0) {
     TellCollectiblesLanded();
     return;
   }
   // One routine starts them all in turn, however many the chests held.
-  _animCoroutineHelpers.push_back(CoroutineHelper::StartCoroutine(StartInTurn(
-      Count(*flights), [flights](int index) { return (*flights)[index].delay; },
-      [dialog = Weak<PostGameRewardCollectibleViewController>(this), flights](int index) {
-        if (const auto alive = dialog.Lock()) alive->Fly((*flights)[index]);
-      })));
+  _animCoroutineHelpers.push_back(StartInTurn(std::move(flights)));
 }
 
 void PostGameRewardCollectibleViewController::Fly(const Flight& carried) {

@@ -258,7 +258,6 @@ class PostGameRewardCollectibleViewController final
     Ref<PostGameCollectibleItemViewController> startItem;
     Ref<SceneObject> target;
     std::string image;
-    float delay = 0;
   };
   void Fly(const Flight& carried);
   void HandleFlightLanded();

@@ -1,5 +1,7 @@
 #include "game/bingo/post_game/post_game_reward_items.h"
 
+#include <algorithm>
+
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
@@ -8,6 +10,7 @@
 #include "core/routines/coroutine_helper.h"
 #include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"
+#include "engine/runtime/time.h"
 #include "engine/ui/image.h"
 #include "features/economy/rewards/app_rewards.h"
 #include "game_data/app_shared_strings.h"
@@ -22,6 +25,27 @@
 #include "ui/widgets/floating/floating_text.h"
 
 namespace Tarnix::Game::Bingo {
+
+namespace {
+
+Routine RunInTurn(std::vector<DueInTurn> due) {
+  const double begun = Time::PreciseNow();
+  constexpr double kSlack = 1e-6;
+  for (size_t next = 0; next < due.size();) {
+    co_await WaitSeconds(begun + due[next].delay - Time::PreciseNow());
+    while (next < due.size() && Time::PreciseNow() + kSlack >= begun + due[next].delay) {
+      const auto& action = due[next++].action;
+      if (action) Log::Guard("an action due in turn", [&] { action(); });
+    }
+  }
+}
+
+}  // namespace
+
+Ref<Core::CoroutineHelper> StartInTurn(std::vector<DueInTurn> due) {
+  std::ranges::stable_sort(due, {}, &DueInTurn::delay);
+  return Core::CoroutineHelper::StartCoroutine(RunInTurn(std::move(due)));
+}
 
 using namespace UI;
 using Core::CoroutineHelper;

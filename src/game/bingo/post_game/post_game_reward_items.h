@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "assets/forward.h"
 #include "assets/pools/object_pool.h"
@@ -18,6 +20,16 @@
 // The two small views that both post-game dialogs use: a reward with its amount, and a picture
 // that flies to one.
 namespace Tarnix::Game::Bingo {
+
+/// Something due a number of seconds of game time after the start of its list, such as a flight.
+struct DueInTurn {
+  float delay = 0;
+  std::function<void()> action;
+};
+/// Runs each action once its delay has passed since this call, from the next frame on, in the
+/// order of their delays: as separate delays begun together would, all that a long frame made due
+/// in that frame, but with one routine however many there are. Stopping the handle stops the rest.
+Ref<Core::CoroutineHelper> StartInTurn(std::vector<DueInTurn> due);
 
 class IPostGameRewardItemDataSource : public virtual Object {
  public:

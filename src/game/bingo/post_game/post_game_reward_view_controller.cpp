@@ -386,30 +386,39 @@ void PostGameRewardViewController::AnimateBingoChestRewardItems(
     const Ref<SceneObject>& startTransform) {
   const int count = Count(_gameResult->rewards);
   _numOfBingoChestRewardItemsToAnimate = count;
+  std::vector<DueInTurn> flights;
   for (int i = 0; i < count; ++i) {
     const auto& reward = _gameResult->rewards[i];
-    AnimateRewardItem(startTransform, i, reward ? reward->Count() : 0, i * kFlightSpacing);
+    AnimateRewardItem(flights, startTransform, i, reward ? reward->Count() : 0, i * kFlightSpacing);
   }
+  // One routine starts them all in turn, however many the round's list holds.
+  _animCoroutineHelpers.push_back(StartInTurn(std::move(flights)));
 }
 
-void PostGameRewardViewController::AnimateRewardItem(const Ref<SceneObject>& startTransform,
+void PostGameRewardViewController::AnimateRewardItem(std::vector<DueInTurn>& flights,
+                                                     const Ref<SceneObject>& startTransform,
                                                      int index, int animatingAmount, float delay) {
   if (index >= Count(_gameResult->rewards)) return;
-  _animCoroutineHelpers.push_back(CoroutineHelper::DoAfterDelay(
-      delay, BindWeak(this, [this, startTransform, index, animatingAmount](bool stopped) {
-        if (stopped) return;
-        const auto item = (*_rewardViewControllerCollection)[index];
-        if (!item) return;
-        const auto flight = New<PostGameAnimatingRewardItemViewController>(
-            startTransform, item->ViewTransform(),
-            item->RewardItem() ? PostGameRewardItemViewController::PictureOf(*item->RewardItem())
-                               : "",
-            animatingAmount, nullptr,
-            BindWeak(this, &PostGameRewardViewController::HandleRewardItemAnimated),
-            Bind(item, &PostGameRewardItemViewController::AnimateScalingWithDelay));
-        PostGameAnimatingRewardItemViewController::Present(flight);
-        _animatedViewControllers.push_back(flight);
-      })));
+  flights.push_back({delay, [dialog = Weak<PostGameRewardViewController>(this), startTransform,
+                             index, animatingAmount] {
+                       const auto self = dialog.Lock();
+                       if (!self) return;
+                       self->FlyRewardItem(startTransform, index, animatingAmount);
+                     }});
+}
+
+void PostGameRewardViewController::FlyRewardItem(const Ref<SceneObject>& startTransform, int index,
+                                                 int animatingAmount) {
+  const auto item = (*_rewardViewControllerCollection)[index];
+  if (!item) return;
+  const auto flight = New<PostGameAnimatingRewardItemViewController>(
+      startTransform, item->ViewTransform(),
+      item->RewardItem() ? PostGameRewardItemViewController::PictureOf(*item->RewardItem()) : "",
+      animatingAmount, nullptr,
+      BindWeak(this, &PostGameRewardViewController::HandleRewardItemAnimated),
+      Bind(item, &PostGameRewardItemViewController::AnimateScalingWithDelay));
+  PostGameAnimatingRewardItemViewController::Present(flight);
+  _animatedViewControllers.push_back(flight);
 }
 
 void PostGameRewardViewController::HandleRewardItemAnimated() {
@@ -456,38 +465,46 @@ void PostGameRewardViewController::SetupMysteryChestRewardItems() {
 void PostGameRewardViewController::AnimateMysteryChestRewardItems(
     const Ref<SceneObject>& startTransform) {
   int flight = 0;
+  std::vector<DueInTurn> flights;
   if (_mysteryChestRewardItems) {
     for (const auto& reward : *_mysteryChestRewardItems) {
       // After the merge the item that took the reward still combines with another of its kind.
       const int index = IndexOfItemCombiningWith(reward);
       if (index < 0) continue;
-      AnimateRewardItem(startTransform, index, reward->Count(), flight++ * kFlightSpacing);
+      AnimateRewardItem(flights, startTransform, index, reward->Count(), flight++ * kFlightSpacing);
     }
   }
   for (int j = 0; j < _collectibleViewControllerCollection->Count(); ++j) {
     const auto item = (*_collectibleViewControllerCollection)[j];
     if (item->HasAnimated()) continue;
-    AnimateCollectibleItem(startTransform, j, flight++ * kFlightSpacing);
+    AnimateCollectibleItem(flights, startTransform, j, flight++ * kFlightSpacing);
     item->SetHasAnimated(true);
   }
+  // One routine starts them all in turn, however many the chests held.
+  _animCoroutineHelpers.push_back(StartInTurn(std::move(flights)));
 }
 
-void PostGameRewardViewController::AnimateCollectibleItem(const Ref<SceneObject>& startTransform,
+void PostGameRewardViewController::AnimateCollectibleItem(std::vector<DueInTurn>& flights,
+                                                          const Ref<SceneObject>& startTransform,
                                                           int index, float delay) {
   if (index >= Count(_mysteryCollectibleItems)) return;
-  _animCoroutineHelpers.push_back(CoroutineHelper::DoAfterDelay(
-      delay, BindWeak(this, [this, startTransform, index](bool stopped) {
-        if (stopped) return;
-        const auto item = (*_collectibleViewControllerCollection)[index];
-        const auto target = (*_collectibleViewControllerCollection)[std::min(
-            index, kMaxCollectibleItemViewCount - 1)];
-        if (!item || !target) return;
-        const auto flight = New<PostGameAnimatingRewardItemViewController>(
-            startTransform, target->ViewTransform(), item->CollectibleImage(), 1, nullptr,
-            Bind(item, &PostGameCollectibleItemViewController::Refresh), nullptr);
-        PostGameAnimatingRewardItemViewController::Present(flight);
-        _animatedViewControllers.push_back(flight);
-      })));
+  flights.push_back(
+      {delay, [dialog = Weak<PostGameRewardViewController>(this), startTransform, index] {
+         if (const auto self = dialog.Lock()) self->FlyCollectibleItem(startTransform, index);
+       }});
+}
+
+void PostGameRewardViewController::FlyCollectibleItem(const Ref<SceneObject>& startTransform,
+                                                      int index) {
+  const auto item = (*_collectibleViewControllerCollection)[index];
+  const auto target =
+      (*_collectibleViewControllerCollection)[std::min(index, kMaxCollectibleItemViewCount - 1)];
+  if (!item || !target) return;
+  const auto flight = New<PostGameAnimatingRewardItemViewController>(
+      startTransform, target->ViewTransform(), item->CollectibleImage(), 1, nullptr,
+      Bind(item, &PostGameCollectibleItemViewController::Refresh), nullptr);
+  PostGameAnimatingRewardItemViewController::Present(flight);
+  _animatedViewControllers.push_back(flight);
 }
 
 void PostGameRewardViewController::OpenKeysStoreDialog() {

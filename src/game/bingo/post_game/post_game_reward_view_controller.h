@@ -35,6 +35,7 @@ namespace Tarnix::Game::Bingo {
 
 class BingoGameResult;
 class PostGameAnimatingRewardItemViewController;
+struct DueInTurn;
 class PostGameRewardCollectibleViewController;
 class PostGameCollectibleItemViewController;
 class PostGameRewardItemViewController;
@@ -222,9 +223,13 @@ class PostGameRewardViewController final
   /// Puts on the counters the goals' keys still held back that the chests' offer would spend.
   void ShowTheKeysTheChestsTake();
   void CleanupAnimations();
-  void AnimateRewardItem(const Ref<SceneObject>& startTransform, int index, int animatingAmount,
-                         float delay);
-  void AnimateCollectibleItem(const Ref<SceneObject>& startTransform, int index, float delay);
+  /// Adds to `flights` the flight of a reward, or a collectible, to its item.
+  void AnimateRewardItem(std::vector<DueInTurn>& flights, const Ref<SceneObject>& startTransform,
+                         int index, int animatingAmount, float delay);
+  void AnimateCollectibleItem(std::vector<DueInTurn>& flights,
+                              const Ref<SceneObject>& startTransform, int index, float delay);
+  void FlyRewardItem(const Ref<SceneObject>& startTransform, int index, int animatingAmount);
+  void FlyCollectibleItem(const Ref<SceneObject>& startTransform, int index);
   void HandleRewardItemAnimated();
   void PlayRewardItemSpecialInfoAnimation();
   void HideRewardItemSpecialInfoAnimation();
