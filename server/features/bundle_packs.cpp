@@ -37,9 +37,12 @@ const GameModel<BundlePacksInfoMessage> kCatalogue{kUnpublished, "bundle_packs.y
 const GameModel<IntToIntDictionaryMessage> kCurrencyItems{kUnpublished,
                                                           "bundle_pack_currency_items.yaml"};
 
-/// Whether buying the pack gives anything: the client offers no pack that would take its price for
-/// nothing.
+/// Whether buying the pack gives anything, and takes nothing away: the client offers no pack that
+/// would take its price for nothing, nor one whose grant would be refused after the store's charge.
 bool GrantsSome(const BundlePackMessage& pack) {
+  if (std::ranges::any_of(pack.content,
+                          [](const auto& content) { return content && content->quantity < 0; }))
+    return false;
   return std::ranges::any_of(pack.content,
                              [](const auto& content) { return content && content->quantity > 0; });
 }

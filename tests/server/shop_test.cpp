@@ -237,12 +237,17 @@ TEST_F(ShopServerTest, APackSoldOnceLeavesThePlayersWindowWhenBought) {
 }
 
 // A pack whose content gives nothing, none at all or counts of none, is neither shown nor sold:
-// its price would buy nothing. Kept on offer from before, it stays unbought.
+// its price would buy nothing. Nor is one with a count below none, whose grant would be refused.
+// Kept on offer from before, it stays unbought.
 TEST_F(ShopServerTest, APackThatGrantsNothingIsNeitherShownNorSold) {
   auto& content = Catalogue().bundlePacks->data[kStarterPack]->content;
   const auto honest = content;
   content.clear();
   EXPECT_FALSE(Apply(Shown(kStarterPack, now))) << "No content.";
+  content = honest;
+  content.push_back(CopyOf(*honest.front()));
+  content.back()->quantity = -5;
+  EXPECT_FALSE(Apply(Shown(kStarterPack, now))) << "A count below none beside the rest.";
   content = honest;
   ASSERT_TRUE(Apply(Shown(kStarterPack, now)));
   for (auto& each : content) {

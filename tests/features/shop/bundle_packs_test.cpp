@@ -132,8 +132,9 @@ TEST_F(BundlePacksTest, TheChoiceTakesTheFirstOfTheHighestPriorityAmongTheEligib
   EXPECT_EQ(Info()->GetNextBundlePackId(), 1);
 }
 
-// A pack whose content is none, or counts of none, would take its price for nothing: it is passed
-// over for the next, and one already on offer when its content went is no longer shown.
+// A pack whose content is none, or counts of none, would take its price for nothing, and one with a
+// count below none would be refused its grant once paid: it is passed over for the next, and one
+// already on offer when its content went is no longer shown.
 TEST_F(BundlePacksTest, APackThatGrantsNothingIsNeitherChosenNorShown) {
   const auto manager = OfferADaysPack();
   ASSERT_TRUE(manager->ShouldShowBundlePack());
@@ -143,7 +144,7 @@ TEST_F(BundlePacksTest, APackThatGrantsNothingIsNeitherChosenNorShown) {
   DeliverModels({{"BundlePacksInfo", emptied}});
   EXPECT_FALSE(manager->ShouldShowBundlePack());
 
-  const std::vector<int32_t> empties[] = {{}, {0}, {0, -5}};
+  const std::vector<int32_t> empties[] = {{}, {0}, {0, -5}, {2, -5}};
   for (const auto& quantities : empties) {
     Give({{.id = 1, .priority = 9, .quantities = quantities}, {.id = 2, .priority = 1}});
     EXPECT_EQ(Info()->GetNextBundlePackId(), 2) << quantities.size();

@@ -151,6 +151,10 @@ bool BundlePacksInfo::IsBundlePackOfferCountRequirementFulfilled(
 }
 
 bool BundlePacksInfo::GrantsSome(const BundlePackMessage& pack) {
+  // A count below 0 is refused by the server's grant, once the store has been paid.
+  if (std::ranges::any_of(pack.content,
+                          [](const auto& content) { return content && content->quantity < 0; }))
+    return false;
   return std::ranges::any_of(pack.content,
                              [](const auto& content) { return content && content->quantity > 0; });
 }

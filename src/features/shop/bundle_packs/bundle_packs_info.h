@@ -48,7 +48,8 @@ class BundlePacksInfo final : public Core::SharedModel<BundlePacksInfoMessage, B
   bool IsBundlePackOfferCountRequirementFulfilled(const BundlePackMessage& pack) const;
   bool IsUserBundleFlagSet(int32_t flag) const;
   static bool IsBundleFlagSet(const BundlePackMessage& pack, int32_t flag);
-  /// Whether some line of the content is a count above 0: a pack of none would be sold for nothing.
+  /// Whether some line of the content is a count above 0, and none below: a pack of none would be
+  /// sold for nothing, and one that takes away can't be granted.
   static bool GrantsSome(const BundlePackMessage& pack);
 
   /// Makes `bundleId` the current pack, running for its duration from `seenTime`.
