@@ -972,14 +972,24 @@ void TaskChainViewController::OnViewCreated(UI::ReusableDialog& dialog) {
       Bind(this, &TaskChainViewController::HandleLimitedTimeEventEnded));
 }
 
-void TaskChainViewController::OnDismissed() {
-  if (HowItEnded() == Ending::Dismissed) DialogSupport::ReportMainDialogSeen(LimitedTimeEvent());
+// A turn given back after its view was made shows again on a new view: what the old one held goes
+// with it, or the new one would find its token and task list already made, on the view that went.
+void TaskChainViewController::OnWillShow() {
+  LetGoOfTheView();
+}
+
+void TaskChainViewController::LetGoOfTheView() {
   if (const auto items = std::exchange(_taskViewControllerCollection, nullptr)) items->Dispose();
   DisposeHelp();
   if (const auto token = std::exchange(_token, nullptr)) token->Dismiss();
   _taskSummaryView = nullptr;
   _view = nullptr;
   _eventEnded = {};
+}
+
+void TaskChainViewController::OnDismissed() {
+  if (HowItEnded() == Ending::Dismissed) DialogSupport::ReportMainDialogSeen(LimitedTimeEvent());
+  LetGoOfTheView();
   // Also for one that never showed: whoever waits for it must hear that it is over. Only one
   // refused while its twin is held leaves that to the twin, or it would tell of a close that
   // hasn't happened.

@@ -162,9 +162,11 @@ class TaskChainViewController final
  private:
   class HelpList;
 
+  void OnWillShow() override;
   void OnViewCreated(UI::ReusableDialog& dialog) override;
   void BindBackButton(UI::ViewOwner& view) override;
   void OnDismissed() override;
+  void LetGoOfTheView();
 
   Ref<LimitedTimeEvents::ILimitedTimeEvent> LimitedTimeEvent() const;
   int DataIndex(int displayIndex) const;
