@@ -37,14 +37,12 @@ const GameModel<BundlePacksInfoMessage> kCatalogue{kUnpublished, "bundle_packs.y
 const GameModel<IntToIntDictionaryMessage> kCurrencyItems{kUnpublished,
                                                           "bundle_pack_currency_items.yaml"};
 
-/// Whether buying the pack gives anything, and takes nothing away: the client offers no pack that
-/// would take its price for nothing, nor one whose grant would be refused after the store's charge.
-bool GrantsSome(const BundlePackMessage& pack) {
-  if (std::ranges::any_of(pack.content,
-                          [](const auto& content) { return content && content->quantity < 0; }))
-    return false;
-  return std::ranges::any_of(pack.content,
-                             [](const auto& content) { return content && content->quantity > 0; });
+/// Whether buying the pack gives something and takes nothing away: the client offers no pack that
+/// would take its price for nothing, nor one with a line below zero, which no grant would take.
+bool Sellable(const BundlePackMessage& pack) {
+  const auto gives = [](const auto& content) { return content && content->quantity > 0; };
+  const auto takes = [](const auto& content) { return content && content->quantity < 0; };
+  return std::ranges::any_of(pack.content, gives) && std::ranges::none_of(pack.content, takes);
 }
 
 std::string BoughtCounter(int32_t bundleId) {
@@ -86,7 +84,8 @@ void CheckCanBeShown(Call& call, const BundlePackMessage& pack, int64_t seen) {
     throw Refusal(
         Format("Bundle pack {0} can't be shown before the last one's cool-down ends.", id));
   }
-  if (!GrantsSome(pack)) throw Refusal(Format("Bundle pack {0} grants nothing.", id));
+  if (!Sellable(pack))
+    throw Refusal(Format("Bundle pack {0} grants nothing, or takes away in a line.", id));
   const UserInfoMessage& user = call.User();
   if (user.createdTime > 0 && seen < user.createdTime)
     throw Refusal("A bundle pack can't be seen before the account was made.");
@@ -170,7 +169,10 @@ void GrantPack(Call& call, const StoreProductMessage& product) {
     throw Refusal("That bundle pack is over.");
   }
   // Refused, the purchase keeps nothing and the client doesn't consume it.
-  if (!GrantsSome(*pack)) throw Refusal(Format("Bundle pack {0} grants nothing.", pack->bundleId));
+  if (!Sellable(*pack)) {
+    throw Refusal(
+        Format("Bundle pack {0} grants nothing, or takes away in a line.", pack->bundleId));
+  }
   const auto& currencyItems = call.Get(kCurrencyItems).data;
   for (const auto& content : pack->content) {
     if (!content) continue;

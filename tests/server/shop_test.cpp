@@ -237,29 +237,42 @@ TEST_F(ShopServerTest, APackSoldOnceLeavesThePlayersWindowWhenBought) {
 }
 
 // A pack whose content gives nothing, none at all or counts of none, is neither shown nor sold:
-// its price would buy nothing. Nor is one with a count below none, whose grant would be refused.
-// Kept on offer from before, it stays unbought.
-TEST_F(ShopServerTest, APackThatGrantsNothingIsNeitherShownNorSold) {
+// its price would buy nothing. Nor is one with a line below zero beside lines that give, which no
+// grant would take once the store had been paid. Kept on offer from before, it stays unbought.
+TEST_F(ShopServerTest, APackThatGrantsNothingOrTakesAwayIsNeitherShownNorSold) {
   auto& content = Catalogue().bundlePacks->data[kStarterPack]->content;
   const auto honest = content;
-  content.clear();
-  EXPECT_FALSE(Apply(Shown(kStarterPack, now))) << "No content.";
-  content = honest;
-  content.push_back(CopyOf(*honest.front()));
-  content.back()->quantity = -5;
-  EXPECT_FALSE(Apply(Shown(kStarterPack, now))) << "A count below none beside the rest.";
+  // The pack's first lines, of these counts.
+  const auto counted = [&](const std::vector<int32_t>& quantities) {
+    std::vector<Ref<BundlePackContentMessage>> lines;
+    for (size_t i = 0; i < quantities.size(); ++i) {
+      lines.push_back(CopyOf(*honest.at(i)));
+      lines.back()->quantity = quantities[i];
+    }
+    return lines;
+  };
+  const std::pair<const char*, std::vector<int32_t>> unsellable[] = {
+      {"No content.", {}},
+      {"Counts of none.", {0, 0}},
+      {"A line below zero.", {-1, 2}},
+      {"A line below zero after one that gives.", {2, -1}}};
+  for (const auto& [why, quantities] : unsellable) {
+    content = counted(quantities);
+    EXPECT_FALSE(Apply(Shown(kStarterPack, now))) << why;
+  }
   content = honest;
   ASSERT_TRUE(Apply(Shown(kStarterPack, now)));
-  for (auto& each : content) {
-    each = CopyOf(*each);
-    each->quantity = 0;
-  }
   const int64_t coins = Coins();
-  EXPECT_FALSE(Buy(kStarterProduct)) << "Counts of none.";
-  EXPECT_EQ(Coins(), coins);
-  server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
-    EXPECT_EQ(call.Record<UserBundlePackMessage>("bundlePack").bundleFlags, 0);
-  });
+  const int64_t gems = Balance(kGems);
+  for (const auto& [why, quantities] : unsellable) {
+    content = counted(quantities);
+    EXPECT_FALSE(Buy(kStarterProduct)) << why;
+    EXPECT_EQ(Coins(), coins) << why;
+    EXPECT_EQ(Balance(kGems), gems) << why;
+    server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+      EXPECT_EQ(call.Record<UserBundlePackMessage>("bundlePack").bundleFlags, 0) << why;
+    });
+  }
   content = honest;
   EXPECT_TRUE(Buy(kStarterProduct)) << "The honest pack sells as it did.";
 }

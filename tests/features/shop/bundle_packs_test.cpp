@@ -133,9 +133,9 @@ TEST_F(BundlePacksTest, TheChoiceTakesTheFirstOfTheHighestPriorityAmongTheEligib
 }
 
 // A pack whose content is none, or counts of none, would take its price for nothing, and one with a
-// count below none would be refused its grant once paid: it is passed over for the next, and one
-// already on offer when its content went is no longer shown.
-TEST_F(BundlePacksTest, APackThatGrantsNothingIsNeitherChosenNorShown) {
+// line below zero beside lines that give would take away what the player has: it is passed over for
+// the next, and one already on offer when its content changed is no longer shown.
+TEST_F(BundlePacksTest, APackThatGrantsNothingOrTakesAwayIsNeitherChosenNorShown) {
   const auto manager = OfferADaysPack();
   ASSERT_TRUE(manager->ShouldShowBundlePack());
   const auto emptied =
@@ -144,10 +144,10 @@ TEST_F(BundlePacksTest, APackThatGrantsNothingIsNeitherChosenNorShown) {
   DeliverModels({{"BundlePacksInfo", emptied}});
   EXPECT_FALSE(manager->ShouldShowBundlePack());
 
-  const std::vector<int32_t> empties[] = {{}, {0}, {0, -5}, {2, -5}};
-  for (const auto& quantities : empties) {
+  const std::vector<int32_t> unsellable[] = {{}, {0}, {0, -5}, {-1, 2}, {2, -5}};
+  for (const auto& quantities : unsellable) {
     Give({{.id = 1, .priority = 9, .quantities = quantities}, {.id = 2, .priority = 1}});
-    EXPECT_EQ(Info()->GetNextBundlePackId(), 2) << quantities.size();
+    EXPECT_EQ(Info()->GetNextBundlePackId(), 2) << ::testing::PrintToString(quantities);
   }
   Give({{.id = 1, .quantities = {0, 2}}});
   EXPECT_EQ(Info()->GetNextBundlePackId(), 1) << "one line that gives is enough";

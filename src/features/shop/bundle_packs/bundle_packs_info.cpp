@@ -114,7 +114,7 @@ int32_t BundlePacksInfo::GetNextBundlePackId() const {
 
 bool BundlePacksInfo::DoesUserMeetRequirementsForBundlePack(
     const Ref<BundlePackMessage>& pack) const {
-  if (!pack || !GrantsSome(*pack)) return false;
+  if (!pack || !IsSellable(*pack)) return false;
   const int64_t now = Now();
   if (pack->startTime > now || now > pack->endTime) return false;
   const auto user = Core::UserInfo::Instance();
@@ -150,13 +150,10 @@ bool BundlePacksInfo::IsBundlePackOfferCountRequirementFulfilled(
   return true;
 }
 
-bool BundlePacksInfo::GrantsSome(const BundlePackMessage& pack) {
-  // A count below 0 is refused by the server's grant, once the store has been paid.
-  if (std::ranges::any_of(pack.content,
-                          [](const auto& content) { return content && content->quantity < 0; }))
-    return false;
-  return std::ranges::any_of(pack.content,
-                             [](const auto& content) { return content && content->quantity > 0; });
+bool BundlePacksInfo::IsSellable(const BundlePackMessage& pack) {
+  const auto gives = [](const auto& content) { return content && content->quantity > 0; };
+  const auto takes = [](const auto& content) { return content && content->quantity < 0; };
+  return std::ranges::any_of(pack.content, gives) && std::ranges::none_of(pack.content, takes);
 }
 
 bool BundlePacksInfo::IsUserBundleFlagSet(int32_t flag) const {

@@ -48,9 +48,9 @@ class BundlePacksInfo final : public Core::SharedModel<BundlePacksInfoMessage, B
   bool IsBundlePackOfferCountRequirementFulfilled(const BundlePackMessage& pack) const;
   bool IsUserBundleFlagSet(int32_t flag) const;
   static bool IsBundleFlagSet(const BundlePackMessage& pack, int32_t flag);
-  /// Whether some line of the content is a count above 0, and none below: a pack of none would be
-  /// sold for nothing, and one that takes away can't be granted.
-  static bool GrantsSome(const BundlePackMessage& pack);
+  /// Whether some line of the content is a count above 0 and none is below it: a pack of none would
+  /// be sold for nothing, and one with a line below zero would take away what the player has.
+  static bool IsSellable(const BundlePackMessage& pack);
 
   /// Makes `bundleId` the current pack, running for its duration from `seenTime`.
   void SetUserBundlePack(int32_t bundleId, int64_t seenTime);

@@ -194,10 +194,11 @@ void BundlePacksManager::MarkBundlePackAsSeen(int32_t bundlePackId) {
 
 bool BundlePacksManager::ShouldShowBundlePack() const {
   const auto info = BundlePacksInfo::Instance();
-  // A pack that grants nothing, kept on offer from before its content went, isn't sold.
+  // A pack that grants nothing or takes away, kept on offer from before its content changed, isn't
+  // sold.
   return info->HasData() && info->HasUserBundlePack() && info->TimeLeft() > 0 &&
          !info->IsUserBundlePackPurchased() &&
-         BundlePacksInfo::GrantsSome(*info->ActiveBundlePackMessage());
+         BundlePacksInfo::IsSellable(*info->ActiveBundlePackMessage());
 }
 
 void BundlePacksManager::MarkUserBundlePackAsPurchased() {
