@@ -51,6 +51,7 @@
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/social/fake_social_sdk.h"
+#include "ui/dialogs/dialog_controller.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/views/dialog.h"
 
@@ -1435,6 +1436,55 @@ TEST_F(TournamentScreensJourney, ARowOfARankWithoutAMedalShowsNoneOfTheLastOne) 
     EXPECT_FALSE(medal->Owner().IsActiveInHierarchy() && medal->ShownSprite()) << rank;
   }
   Destroy(*object);
+}
+
+/// A video service that keeps the offer that asked for its video, to tell it how the video went.
+struct HeldVideos final : Ads::RewardedVideoAdsPlaybackManagerBase {
+  bool SdkFailed() const override { return false; }
+  void StartAutoRequest(float) override {}
+  bool IsVideoAvailableForPlacement(Ads::RewardedVideoAdsPlacement) override { return true; }
+  void PlayVideo(Ads::RewardedVideoAdsPlacement) override {}
+  void PlayVideoWithDelegate(
+      Ads::RewardedVideoAdsPlacement,
+      const Ref<Ads::IRewardedVideoAdsPlaybackManagerDelegate>& delegate) override {
+    asking = delegate;
+  }
+  void Dispose() override {}
+  Ref<Ads::IRewardedVideoAdsPlaybackManagerDelegate> asking;
+};
+
+// A hub that came up under a finger whose tap left its screen gives back its turn and comes again
+// on a new view when the lobby returns: a video that then fails is told to the player once.
+TEST_F(TournamentScreensJourney, AHubThatGaveBackItsTurnTellsAFailedVideoOnce) {
+  const auto earlier =
+      Ads::RewardedVideoAdsPlaybackManagerFactory::GetRewardedVideoAdsPlaybackManager();
+  const auto videos = New<HeldVideos>();
+  Ads::RewardedVideoAdsPlaybackManagerFactory::SetRewardedVideoAdsPlaybackManager(videos);
+  auto handle = OpenHub(false);
+  player.PressAt({1, 1});
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo("tournament_hub_dialog")) << "it came up under the finger";
+  UI::ViewPresenter::HoldQueuedDialogs();
+  player.Release();
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo("tournament_hub_dialog")) << "its screen was left";
+  UI::ViewPresentationManager::Instance()->ReleaseHeldBackgroundViews();
+  player.WaitFor("tournament_hub_dialog");
+  player.Wait(0.8);
+
+  const auto hub = Hub(handle);
+  hub->OnRewardedVideoReplayButtonPressed();
+  ASSERT_TRUE(videos->asking);
+  std::exchange(videos->asking, nullptr)->DidPlayVideo(false);
+  player.WaitFor("message_dialog");
+  player.Wait(0.8);
+  EXPECT_EQ(Sight::Named("message_dialog").size(), 1u);
+  player.Tap("message_dialog/Positive");
+  player.WaitUntilGone("message_dialog");
+  player.Wait(1.0);
+  EXPECT_TRUE(player.SeesNo("message_dialog")) << "a second telling of the one video";
+  hub->Dispose();
+  Ads::RewardedVideoAdsPlaybackManagerFactory::SetRewardedVideoAdsPlaybackManager(earlier);
 }
 
 }  // namespace

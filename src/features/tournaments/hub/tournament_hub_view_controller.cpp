@@ -228,6 +228,9 @@ void TournamentHubViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   _view = dialog.GetComponent<TournamentHubView>();
   if (!CameWith(_view)) return;
   _listening = ListenWhileHeld();
+  // A hub that gave back its turn comes again on a new view with no dismissal between: the video
+  // it heard for the old one must not be heard twice.
+  _subscriptions.Clear();
   _subscriptions += _rewardedVideoAdsModel->DidPlayVideoEvent.Subscribe(
       BindWeak(this, &TournamentHubViewController::OnDidPlayVideo));
   _view->Configure(this, this);
