@@ -23,8 +23,6 @@ namespace {
 class PresentationTurn final : public Component {
  public:
   uint64_t turn = 0;
-  /// Whose turn it was: the view stays in turn, shown or not, only while its presenter holds it.
-  Weak<ViewPresenter> presenter;
 };
 
 /// What the presenters share, made anew for each run of the engine.
@@ -44,15 +42,9 @@ std::unordered_map<const ViewPresenter*, uint64_t>& LoadingTurns() {
 
 /// Templates load in their own time, so a dialog whose turn came first may arrive after one whose
 /// turn came later: it goes under those, as it would have had it arrived first, rather than over
-/// the newer one (the store's question under its own "One moment…", for ever). A newer one that
-/// has loaded but not yet shown (it waits for a finger to lift) counts as well, as it will show;
-/// a view that its presenter has let go (a hidden one, or one in a pool) keeps a stale turn, and
-/// `holds` tells it from those.
-void PlaceInTurn(SceneObject& view, uint64_t turn, ViewPresenter& presenter,
-                 bool (*holds)(const ViewPresenter&, const SceneObject&)) {
-  const auto placing = Core::ComponentExtensions::GetOrAddComponent<PresentationTurn>(view);
-  placing->turn = turn;
-  placing->presenter = &presenter;
+/// the newer one (the store's question under its own "One moment…", for ever).
+void PlaceInTurn(SceneObject& view, uint64_t turn) {
+  Core::ComponentExtensions::GetOrAddComponent<PresentationTurn>(view)->turn = turn;
   SceneObject* parent = view.Parent();
   while (parent && !parent->GetComponent<ViewManager>()) parent = parent->Parent();
   if (!parent) return;
@@ -61,14 +53,9 @@ void PlaceInTurn(SceneObject& view, uint64_t turn, ViewPresenter& presenter,
   while (placed->Parent() != parent) placed = placed->Parent();
   int below = -1;
   for (SceneObject* sibling : parent->Children()) {
-    if (sibling == placed) continue;
-    const Ref<PresentationTurn> other =
-        sibling->GetComponentInChildren<PresentationTurn>(Inactive::Include);
+    if (sibling == placed || !sibling->IsActiveSelf()) continue;
+    const Ref<PresentationTurn> other = sibling->GetComponentInChildren<PresentationTurn>();
     if (!other || other->turn <= turn) continue;
-    if (!sibling->IsActiveSelf()) {
-      const Ref<ViewPresenter> owner = other->presenter.Lock();
-      if (!owner || !holds(*owner, other->Owner())) continue;
-    }
     const int index = sibling->SiblingIndex();
     if (below < 0 || index < below) below = index;
   }
@@ -174,10 +161,7 @@ void ViewPresenter::OnLoaded(ViewOwner& view) {
   _loading = false;
   _viewLoadRequest = nullptr;
   if (const auto turn = LoadingTurns().find(this); turn != LoadingTurns().end()) {
-    PlaceInTurn(view.Owner(), turn->second, *this,
-                [](const ViewPresenter& presenter, const SceneObject& shown) {
-                  return presenter._view && &presenter._view->Owner() == &shown;
-                });
+    PlaceInTurn(view.Owner(), turn->second);
     LoadingTurns().erase(turn);
   }
   if (GivesBackItsTurn(view)) return;
