@@ -482,26 +482,13 @@ TEST_F(TaskChainJourney, TheNoticesShowTheChainsProgressAndTheIconItsCurrentTask
   ExpectTheServerHasTheChain();
 }
 
-// The chain's screen that a round's end opened lets the round's graph go on when it closes, but
-// only from where it was opened: once the room has been left meanwhile, its closing sets nothing
-// that a later visit's graph would find already set.
 // The chain's screen, made as a finger goes down whose tap then leaves the lobby, waits for the
 // lobby's return and comes then with a view of its own: its token and its tasks are on the new
 // view, where they stayed with the one that went unseen, and the new one showed neither.
 TEST_F(TaskChainJourney, AChainScreenThatGaveBackItsTurnComesAgainWithItsTokenAndTasks) {
   BootPastTheIntro();
   TaskChainViewController::Present(New<TaskChainViewController>(), UI::ViewPresentation::Immediate);
-  player.PressAt({1, 1});
-  player.Wait(1);
-  EXPECT_TRUE(player.SeesNo("task_chain_dialog")) << "it came up under the finger";
-  UI::ViewPresenter::HoldQueuedDialogs();
-  player.Release();
-  player.Wait(1);
-  EXPECT_TRUE(player.SeesNo("task_chain_dialog")) << "its screen was left";
-
-  UI::ViewPresentationManager::Instance()->ReleaseHeldBackgroundViews();
-  player.WaitFor("task_chain_dialog");
-  player.Wait(0.8);
+  GiveBackTheTurnOf("task_chain_dialog");
   const Ref<SceneObject> dialog = player.Find("task_chain_dialog");
   ASSERT_TRUE(dialog);
   const std::string token = Chain()->TokenPrefabName() + "(Clone)";
@@ -519,6 +506,9 @@ TEST_F(TaskChainJourney, AChainScreenThatGaveBackItsTurnComesAgainWithItsTokenAn
   player.WaitUntilGone("task_chain_dialog");
 }
 
+// The chain's screen that a round's end opened lets the round's graph go on when it closes, but
+// only from where it was opened: once the room has been left meanwhile, its closing sets nothing
+// that a later visit's graph would find already set.
 TEST_F(TaskChainJourney, AChainScreenClosedAfterItsRoomWasLeftLetsNoLaterRoundOn) {
   BootPastTheIntro();
   PlayUntilTheTaskIsDone();

@@ -1461,16 +1461,7 @@ TEST_F(TournamentScreensJourney, AHubThatGaveBackItsTurnTellsAFailedVideoOnce) {
   const auto videos = New<HeldVideos>();
   Ads::RewardedVideoAdsPlaybackManagerFactory::SetRewardedVideoAdsPlaybackManager(videos);
   auto handle = OpenHub(false);
-  player.PressAt({1, 1});
-  player.Wait(1);
-  EXPECT_TRUE(player.SeesNo("tournament_hub_dialog")) << "it came up under the finger";
-  UI::ViewPresenter::HoldQueuedDialogs();
-  player.Release();
-  player.Wait(1);
-  EXPECT_TRUE(player.SeesNo("tournament_hub_dialog")) << "its screen was left";
-  UI::ViewPresentationManager::Instance()->ReleaseHeldBackgroundViews();
-  player.WaitFor("tournament_hub_dialog");
-  player.Wait(0.8);
+  GiveBackTheTurnOf("tournament_hub_dialog");
 
   const auto hub = Hub(handle);
   hub->OnRewardedVideoReplayButtonPressed();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "base/object.h"
 #include "base/subscription.h"
 #include "tests/support/client/client_test.h"
@@ -61,6 +63,10 @@ class JourneyTest : public ServerTest {
   /// Flushes, and compares every balance, the level, the experience and the cards played and won
   /// with the server's.
   void ExpectServerAgrees();
+  /// The dialog `name`, just presented, comes up under a finger whose tap then leaves its screen
+  /// (as a tap on Play does): it gives back its turn, and comes again on a new view once the
+  /// held dialogs are let go.
+  void GiveBackTheTurnOf(const std::string& name);
 
   /// The client's own figure, which may be ahead of what its counters show.
   int64_t Balance(NamedCurrency currency) const;

@@ -32,6 +32,8 @@
 #include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/ui/kept_users.h"
+#include "ui/dialogs/dialog_controller.h"
+#include "ui/presentation/view_presentation_manager.h"
 
 namespace Tarnix::Testing {
 namespace {
@@ -190,6 +192,19 @@ void JourneyTest::Flush() {
   events->FlushChangeEvents(true);
   Settle();
   EXPECT_GE(server.ChangeEventVersion(), lastVersion) << "Change events are unconfirmed.";
+}
+
+void JourneyTest::GiveBackTheTurnOf(const std::string& name) {
+  player.PressAt({1, 1});
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo(name)) << "it came up under the finger";
+  UI::ViewPresenter::HoldQueuedDialogs();
+  player.Release();
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo(name)) << "its screen was left";
+  UI::ViewPresentationManager::Instance()->ReleaseHeldBackgroundViews();
+  player.WaitFor(name);
+  player.Wait(0.8);
 }
 
 void JourneyTest::ExpectServerAgrees() {
