@@ -12,8 +12,11 @@ PresentViewRequest::PresentViewRequest(Delegate<void()> showAction, ViewPresenta
 
 // A removal goes to the first held action that equals this one: a request that holds nothing must
 // not send one, or it takes out a twin of another controller's. So a refused push, and a removal,
-// leave the request with nothing to remove, as does one that was never pushed.
+// leave the request with nothing to remove, as does one that was never pushed. A request has one
+// turn: pushed again, as by a second finger in the frame of the first, it would hold a second copy
+// that its removal leaves behind, and that holds back every background dialog for good.
 void PresentViewRequest::Push() {
+  if (!_untilPushed) return;
   const Ref<IPresentationAction> action = _showAction.Lock();
   _untilPushed = nullptr;
   if (!action) return;

@@ -19,6 +19,7 @@ class PresentViewRequest final : public Object {
   PresentViewRequest(Ref<IPresentationAction> showAction, ViewPresentation type);
   PresentViewRequest(Delegate<void()> showAction, ViewPresentation type);
 
+  /// Once: a request pushed already, or refused, pushes nothing more.
   void Push();
   /// Ends the presentation: the request removes nothing after this, nor after a refused push.
   void Remove();

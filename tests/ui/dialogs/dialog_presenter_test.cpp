@@ -500,6 +500,16 @@ TEST_F(DialogPresenterTest, APresentationRequestRemovesOnlyWhatItHoldsAndACancel
       << "the twin that is held stays";
   EXPECT_EQ(manager->Remove(held), held);
   ExpectIdle();
+
+  // Pushed again while it is held, as a second finger in the frame of the first would, a request
+  // holds its one turn: its removal leaves nothing of it to hold back the background dialogs.
+  for (const auto type : {ViewPresentation::Immediate, ViewPresentation::Background}) {
+    const auto again = New<PresentViewRequest>(Bind(shower, &Shower::Show), type);
+    again->Push();
+    again->Push();
+    again->Remove();
+    ExpectIdle();
+  }
 }
 
 /// Another controller, told apart from `Shower` by its name.
