@@ -4,6 +4,7 @@
 #include "engine/animation/animator.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/text_graphic.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
 #include "game_data/currency/currency_amount.h"
 #include "game_data/currency/currency_manager.h"
@@ -464,11 +465,8 @@ class PostGameScreensJourney : public PostGameJourney,
     player.Wait(0.2);
   }
 
-  static EngineOptions Sized(Vector2Int size) {
-    EngineOptions options = JourneyEngineOptions();
-    options.size = size;
-    return options;
-  }
+  /// Drawn, since what fits on a line is decided where the text meets the screen.
+  static EngineOptions Sized(Vector2Int size) { return DrawnJourneyOptions(size); }
 };
 
 // The chests won wait in the middle of the results, under the rewards, with their count and a word
@@ -497,6 +495,11 @@ TEST_P(PostGameScreensJourney, TheChestsWonWaitInTheMiddleAndStepAsideForTheOffe
   }
   EXPECT_FALSE(chest->Overlaps(*count));
   EXPECT_FALSE(count->Overlaps(*word));
+  const Ref<SdfText> said =
+      player.Find("post_bingo_reward_dialog/Panel/Body/Chests/Won")->GetComponent<SdfText>();
+  ASSERT_TRUE(said);
+  const TextLayout& laid = said->GetLayout();
+  EXPECT_TRUE(laid.fits && laid.lineCount == 1) << "the word on the chests on one line, whole";
   const float middle = (chest->x + word->XMax()) / 2;
   EXPECT_NEAR(middle, panel->x + panel->width / 2, panel->width / 12) << "about the middle";
 
@@ -645,7 +648,8 @@ TEST_F(PostGameJourney, TheChestsOfRaisedStakesOpenAsTheServerPaysThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PostGameScreensJourney,
-                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1600, 720)));
+                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768),
+                                           Vector2Int(1600, 720)));
 
 /// A lost round's results at each of the three screens the game is made for.
 class LostRoundResultsJourney : public PostGameScreensJourney {};
