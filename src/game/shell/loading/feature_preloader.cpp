@@ -147,6 +147,8 @@ REGISTER_TYPE(UnloadUnusedAssetsAfterStartup);
 
 void UnloadUnusedAssetsAfterStartup::OnStart() {
   if (!_featurePreloader) return Destroy(*this);
+  // A preloader that started first may be over already, and says so only once.
+  if (_featurePreloader->IsProgressComplete()) return HandleFeaturesFinishedLoading();
   _featuresFinishedLoading = _featurePreloader->OnFeaturesFinishedLoading.Subscribe(
       Bind(this, &UnloadUnusedAssetsAfterStartup::HandleFeaturesFinishedLoading));
 }

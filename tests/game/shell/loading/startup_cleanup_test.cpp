@@ -60,5 +60,22 @@ TEST_F(StartupCleanupTest, TheServersBundlesGoOnceIdleUnlessTheTimeRunsOutFirst)
   EXPECT_THAT(Assets().AssetBundleNamesLoaded(), Contains("garden"));
 }
 
+// The features may be over before the cleanup starts, as when the preloader starts first and has
+// nothing left to wait for: it hears of that no more, so it goes to work at once rather than
+// waiting for good.
+TEST_F(StartupCleanupTest, FeaturesThatFinishedBeforeItStartedAreNotWaitedFor) {
+  Boot();
+  Await(Assets().LoadAsset<SceneObject>("gate"));
+  EditSharedConstants().assetBundlesToUnload = {"garden"};
+  const auto preloader = Spawn<FeaturePreloadingBehaviour>();
+  RunFrames();
+  ASSERT_TRUE(preloader->IsProgressComplete()) << "nothing to load: over at its start";
+
+  const auto late = Cleanup(preloader, 60);
+  RunSeconds(15);
+  EXPECT_THAT(Assets().AssetBundleNamesLoaded(), Not(Contains("garden")));
+  EXPECT_FALSE(late) << "its work is done";
+}
+
 }  // namespace
 }  // namespace Tarnix::Core::Initialization
