@@ -33,9 +33,11 @@ namespace Tarnix::Testing {
 namespace {
 
 using namespace Core;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using ::testing::UnorderedElementsAre;
 
 class AssetManagerTest : public AssetsTest {
@@ -99,6 +101,17 @@ TEST_F(AssetManagerTest, FillingTheCacheDoesNotSpoilALoadOfTheSameBundle) {
   Boot();
   Assets().CacheLoader("garden", false, false);
   EXPECT_TRUE(Await(Assets().LoadAsset<SceneObject>("gate"))->Asset<SceneObject>());
+}
+
+// A bundle and what it points at brought onto the device only, not into memory: the request ends
+// once each of them is in the device's cache, not as soon as their downloads have begun.
+TEST_F(AssetManagerTest, FillingTheCacheWithDependenciesEndsWhenTheBundlesAreOnTheDevice) {
+  Boot();
+  server.SetLatency(1);
+  const auto request = Assets().CacheLoader("harbour", false, true);
+  ASSERT_TRUE(RunUntil([&] { return request->IsFinished(); }, 10));
+  EXPECT_TRUE(Assets().IsLoaderFinishedDownloadingIncludingDependencies("harbour"));
+  EXPECT_THAT(Assets().AssetBundleNamesLoaded(), Not(Contains("harbour"))) << "not into memory";
 }
 
 // However many retries the server allows, a bundle is tried a few times at most.

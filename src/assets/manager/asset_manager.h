@@ -252,6 +252,8 @@ class AssetManager final : public Behaviour, public IInitializable {
   /// The routine that serves each list of `_downloadingAssetLoaders`.
   OrderedMap<std::string, RoutineHandle> _bundleLoads;
   std::shared_ptr<PendingBundles> _pendingAssetBundleRequests = std::make_shared<PendingBundles>();
+  /// The downloads into the device's cache only, which register no loader.
+  std::shared_ptr<PendingBundles> _cachingAssetBundleRequests = std::make_shared<PendingBundles>();
 
   RoutineHandle _collectionTimer;
   RoutineHandle _sweep;

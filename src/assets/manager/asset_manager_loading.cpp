@@ -174,6 +174,9 @@ Routine AssetManager::LoadAssetBundle(std::string loaderName, bool cacheAfterDow
     }
     co_await New<WaitUntilAssetBundleLoadersProcessed>(loaderName, DependenciesOf(loaderName),
                                                        _pendingAssetBundleRequests);
+    // A bundle brought onto the device only is there once its download has ended, not begun.
+    co_await New<WaitUntilAssetBundleLoadersProcessed>(loaderName, DependenciesOf(loaderName),
+                                                       _cachingAssetBundleRequests);
     if (IsLoaderFullyLoaded(loaderName)) break;
 
     Breadcrumb("AssetManager#LoadAssetBundle - failed to load {0}", loaderName);
@@ -240,12 +243,20 @@ Routine AssetManager::LoadDownloadingAssetAsync(std::string loaderName) {
 Ref<CoroutineHelper> AssetManager::UnloadDownloadingAsset(const std::string& loaderName) {
   if (WaitUntilAssetBundleLoadersProcessed::IsPending(*_pendingAssetBundleRequests, loaderName))
     return CoroutineHelper::WaitOneFrame(nullptr);
-  return CoroutineHelper::StartCoroutine(UnloadDownloadingAssetAsync(loaderName));
+  // One at a time for each bundle, as into memory.
+  if (WaitUntilAssetBundleLoadersProcessed::IsPending(*_cachingAssetBundleRequests, loaderName))
+    return *_cachingAssetBundleRequests->Find(loaderName);
+  _cachingAssetBundleRequests->Remove(loaderName);
+  const Ref<CoroutineHelper> download =
+      CoroutineHelper::StartCoroutine(UnloadDownloadingAssetAsync(loaderName));
+  if (download->IsRunning()) _cachingAssetBundleRequests->Add(loaderName, download);
+  return download;
 }
 
 Routine AssetManager::UnloadDownloadingAssetAsync(std::string loaderName) {
   const auto request = DownloadAssetBundle(loaderName);
   co_await request;
+  _cachingAssetBundleRequests->Remove(loaderName);
   if (const Ref<AssetBundle> bundle = request->DownloadAsset()) bundle->Unload(true);
 }
 
