@@ -1,6 +1,8 @@
 #include "game/shell/loading/reusable_view_preloader.h"
 
 #include "assets/templates/prefab_loader.h"
+#include "base/log.h"
+#include "base/strings.h"
 #include "engine/scene/rect_transform.h"
 #include "ui/views/view_manager_extensions.h"
 
@@ -19,10 +21,18 @@ float ReusableViewPreloader::Progress() const {
 
 void ReusableViewPreloader::PreloadViews() {
   if (_viewsLoaded == ViewCount()) ProgressCompleteEvent(*this);
+  const Ref<ViewManager> manager = ViewManagerRegistry::MainViewManager();
+  if (!manager && !preloadedViews.empty()) {
+    // Nothing would come back for a view asked of no manager.
+    Log::Error("There is no main view manager to make the views {0} in",
+               Join(preloadedViews, ", "));
+    for (size_t i = 0; i < preloadedViews.size(); ++i) CountView();
+    return;
+  }
   for (const std::string& name : preloadedViews) {
     // A view that fails counts too: loading must end.
     ViewManagerExtensions::ReuseOrCreate(
-        ViewManagerRegistry::MainViewManager(), name,
+        manager, name,
         Bind(this, [this, name](SceneObject& view) { HandleViewLoaded(view, name); }),
         Bind(this, &ReusableViewPreloader::CountView));
   }

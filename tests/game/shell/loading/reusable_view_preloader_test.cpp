@@ -1,5 +1,6 @@
 #include "game/shell/loading/reusable_view_preloader.h"
 
+#include "tests/support/base/expected_log.h"
 #include "tests/support/ui/broken_template.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/views/element_recycler.h"
@@ -54,6 +55,16 @@ TEST_F(ReusableViewPreloaderTest, EveryViewCountsOnceMadeOrFailedAndTheMadeOnesW
   completions = 0;
   EXPECT_FLOAT_EQ(Preload({})->Progress(), 1);
   EXPECT_EQ(completions, 1);
+}
+
+// Woken before there is a main view manager, it has nowhere to make its views: they count as
+// failed, rather than holding the first load for good.
+TEST_F(ReusableViewPreloaderTest, WithoutAMainViewManagerEveryViewCountsAsFailed) {
+  ExpectLoggedError("no main view manager");
+  const auto preloader = Preload({"full_screen_room_loading_view"});
+  RunFrames(3);
+  EXPECT_EQ(completions, 1);
+  EXPECT_FLOAT_EQ(preloader->Progress(), 1);
 }
 
 }  // namespace
