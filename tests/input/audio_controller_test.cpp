@@ -1,5 +1,7 @@
 #include "input/audio/audio_controller.h"
 
+#include <limits>
+
 #include "engine/storage/settings.h"
 #include "tests/support/engine/engine_test.h"
 
@@ -126,6 +128,24 @@ TEST_F(AudioTest, MusicResumesWhereItWasStopped) {
   audio->PlayBGMusic("chime", true);
   EXPECT_TRUE(audio->IsPlayingBGMusic());
   EXPECT_EQ(audio->SourceMusic()->CurrentTime(), 0);
+}
+
+TEST_F(AudioTest, AnEffectWhoseDelayIsNoNumberPlaysAtOnceAndEnds) {
+  // A delay worked out from a spoiled reply: the node would never finish, and a duck it began
+  // would never end.
+  audio->PlayBGMusic("dialog_open");
+  RunSeconds(0.2);
+  for (const float delay :
+       {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    const auto effect = audio->PlaySFX("chime", 1, delay, false, 0.3f);
+    ASSERT_TRUE(effect);
+    RunSeconds(0.5);
+    EXPECT_TRUE(audio->IsPlayingSFX("chime")) << "delay " << delay;
+    RunSeconds(5);
+    EXPECT_FALSE(audio->IsPlayingSFX("chime")) << "delay " << delay;
+    EXPECT_FALSE(effect->Node()) << "delay " << delay;
+    EXPECT_EQ(MusicVolume(), 1) << "delay " << delay;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "input/audio/audio_node.h"
 
+#include <cmath>
+
 #include "assets/pools/object_pool.h"
 #include "base/log.h"
 #include "core/routines/coroutine_helper.h"
@@ -33,6 +35,8 @@ void AudioNode::Init(AudioController& audioController, const std::string& audioN
 
 void AudioNode::Play(AudioOptions options, Delegate<void()> onFinished, bool fromLoadResponse) {
   if (!_source) return;
+  // A delay worked out from a spoiled number would keep the node, and any duck it began, for good.
+  if (!std::isfinite(options.delay)) options.delay = 0;
   _shouldPlay = true;
   _paused = false;
   if (!_cachedClip) return RequestClip(options, std::move(onFinished));

@@ -14,7 +14,7 @@ class AudioController;
 struct AudioOptions {
   static const AudioOptions Default;
 
-  float delay = 0;
+  float delay = 0;      // one that is no finite number is none
   float startTime = 0;  // into the clip
 };
 
