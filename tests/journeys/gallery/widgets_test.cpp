@@ -263,6 +263,24 @@ TEST_F(WidgetsJourney, SpritesPutAwayInMidFlightStillLandAndComplete) {
   EXPECT_EQ(reports, "012!");
 }
 
+// Icons put away while they wait for their turn fly when they are back, land, and complete the
+// flight; none is left standing.
+TEST_F(WidgetsJourney, IconsPutAwayWhileTheyWaitTheirTurnFlyWhenTheyAreBack) {
+  Fly();
+  player.Wait(0.15);
+  std::vector<Ref<SceneObject>> copies;
+  for (const auto& view : Scenes::FindComponents<FlyingUIObjectView>()) {
+    if (view->Owner().IsActiveInHierarchy()) copies.push_back(&view->Owner());
+  }
+  ASSERT_EQ(copies.size(), 3u);
+  for (const Ref<SceneObject>& copy : copies) copy->SetActive(false);
+  player.Wait(1);
+  for (const Ref<SceneObject>& copy : copies) copy->SetActive(true);
+  player.Wait(2);
+  EXPECT_EQ(reports, "012!");
+  EXPECT_TRUE(player.SeesNo("flying_icon"));
+}
+
 // A slow flight's copy goes back to the pool as the template made it, so the next flight that takes
 // it, asking for no duration of its own, flies at the template's pace.
 TEST_F(WidgetsJourney, ACopyBackInThePoolFliesTheNextFlightAtTheTemplatesPace) {

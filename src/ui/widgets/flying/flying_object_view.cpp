@@ -5,6 +5,7 @@
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -80,6 +81,7 @@ void FlyingObjectViewBase::Configure(const FlyingObjectViewConfig& viewConfig) {
   _delegate = viewConfig.Delegate;
   _index = viewConfig.Index;
   _delay = settings.count >= 2 ? settings.delay * _index : settings.delay;
+  _playsAt.reset();
 
   const auto place = [this](Vector3 world) {
     const SceneObject* parent = Owner().Parent();
@@ -97,11 +99,18 @@ void FlyingObjectViewBase::Configure(const FlyingObjectViewConfig& viewConfig) {
 }
 
 void FlyingObjectViewBase::OnViewShowBegin(SceneObject&) {
+  _playsAt = Time::PreciseNow() + std::max(_delay, 0.0f);
   StartRoutine(PlayAfterDelay(_delay));
+}
+
+void FlyingObjectViewBase::OnEnable() {
+  // Putting the copy away ended its wait: without this it would never fly, land or report.
+  if (_playsAt) StartRoutine(PlayAfterDelay(static_cast<float>(*_playsAt - Time::PreciseNow())));
 }
 
 Routine FlyingObjectViewBase::PlayAfterDelay(float delay) {
   if (delay > 0) co_await WaitSeconds(delay);
+  _playsAt.reset();
   SetVisible(true);
   _tweenController->PlayOneShot(Bind(this, &FlyingObjectViewBase::OnLanded));
   if (_delegate) _delegate->OnPlayBegan(ViewObject());
@@ -122,6 +131,7 @@ void FlyingObjectViewBase::OnLanded() {
 void FlyingObjectViewBase::ReportLandingOfACopyThatGoes() {
   // Taken first, so the report comes once, however the flight answers it.
   const Ref<IFlyingObjectViewDelegate> delegate = std::exchange(_delegate, nullptr);
+  _playsAt.reset();
   StopAllRoutines();
   _tweenController->Stop();
   if (delegate) delegate->OnAnimationComplete(_index);
@@ -129,6 +139,7 @@ void FlyingObjectViewBase::ReportLandingOfACopyThatGoes() {
 
 void FlyingObjectViewBase::Hide() {
   _delegate = nullptr;
+  _playsAt.reset();
   StopAllRoutines();
   _tweenController->Stop();
   _reusableView->Hide();

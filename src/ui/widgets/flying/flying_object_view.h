@@ -54,6 +54,8 @@ class FlyingObjectViewBase : public Behaviour,
   void OnStore() override { RestoreCachedTweenValues(); }
 
   void OnWake() override;
+  /// A copy put away while it waited for its turn goes on waiting when it is back.
+  void OnEnable() override;
   void OnDestroy() override;
 
  protected:
@@ -92,6 +94,7 @@ class FlyingObjectViewBase : public Behaviour,
   Ref<IFlyingObjectViewDelegate> _delegate;
   float _delay = 0;
   int _index = 0;
+  std::optional<double> _playsAt;  // game time, while a copy that shows waits for its turn
   TweenValues _original;
   Subscription _viewEvents;
 };
