@@ -35,17 +35,20 @@ void TutorialHandView::Configure(const TutorialHandViewConfig& config) {
 
 void TutorialHandView::StartDelayedPlay() {
   StopAllRoutines();
+  _waiting = true;
   if (Owner().IsActiveInHierarchy()) StartRoutine(DelayedPlay());
 }
 
 Routine TutorialHandView::DelayedPlay() {
   if (_delay > 0) co_await WaitSeconds(_delay);
+  _waiting = false;
   GetOrAddComponent<CanvasGroup>(*this)->SetAlpha(1);
   GetOrAddComponent<TweenController>(*this)->Play(TweenStyle::Loop);
 }
 
 void TutorialHandView::Cancel() {
   StopAllRoutines();
+  _waiting = false;
   GetRequiredComponent<Popup>(*this)->Hide();
 }
 

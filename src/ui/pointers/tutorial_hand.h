@@ -28,12 +28,17 @@ class TutorialHandView final : public Behaviour,
 
   void OnViewShowBegin(SceneObject& view) override { StartDelayedPlay(); }
   void OnWake() override;
+  /// A hand put away within its delay waits it out again when it is back.
+  void OnEnable() override {
+    if (_waiting) StartDelayedPlay();
+  }
 
  private:
   void StartDelayedPlay();
   Routine DelayedPlay();
 
   float _delay = 0;
+  bool _waiting = false;  // to appear
   Subscription _viewEvents;
 };
 

@@ -160,6 +160,18 @@ TEST_F(ViewsJourney, TheHandAppearsAfterItsDelaySlidesOverAndOverAndACancelledOn
   player.Wait(1.5);
   EXPECT_TRUE(player.SeesNo("TutorialHand"));
 
+  // One put away within its delay appears all the same once it is back.
+  const auto away = New<TutorialHandViewController>(Vector3(0), Vector3(100, 0, 0), 0.5f, 1.2f);
+  TutorialHandViewController::Present(away);
+  player.Wait(0.5);
+  const Ref<SceneObject> waiting = &Scenes::FindComponent<TutorialHandView>()->Owner();
+  waiting->SetActive(false);
+  player.Wait(0.3);
+  waiting->SetActive(true);
+  player.WaitFor("TutorialHand", 2);
+  away->Cancel();
+  player.WaitUntilGone("TutorialHand");
+
   // One whose template came without the hand goes, rather than stand unseen in its manager.
   ExpectLoggedError("came without what it shows");
   const auto bare = SceneObject::Create("TutorialHand");
