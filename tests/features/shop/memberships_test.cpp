@@ -294,6 +294,25 @@ TEST_F(MembershipsTest, AManagerLetGoOfWhileItWatchesAnEndGoesAtOnce) {
   EXPECT_EQ(expired, 0);
 }
 
+// The watch counts the game's seconds, the end is on the server's clock: a reply that sets that
+// clock back meanwhile leaves the membership running when the watch is up. It is announced once,
+// when it has run out, not then and again when the seconds it still had have passed.
+TEST_F(MembershipsTest, AClockSetBackDuringTheWatchAnnouncesTheEndOnceWhenItComes) {
+  const int64_t now = Core::TimeUtils::Now();
+  Start(Format("[{{membershipId: 1, startTime: 0, endTime: {0}, lastCollectedTime: 0}}]",
+               now - 3600 + 30));
+  std::vector<int> expired;
+  const auto subscription = _manager->OnActiveMembershipExpired().Subscribe(Closure(
+      [&](const Ref<IMembershipPackage>& package) { expired.push_back(package->MembershipId()); }));
+  server.clockOffset = -10;
+  Core::TimeUtils::SetTimeSkew(-10);
+  Testing::RunSeconds(32);
+  EXPECT_THAT(expired, ::testing::IsEmpty());
+  EXPECT_TRUE(_manager->IsMembershipPackageActive(*Package(1), Core::TimeUtils::Now()));
+  Testing::RunSeconds(30);
+  EXPECT_THAT(expired, ::testing::ElementsAre(1));
+}
+
 TEST_F(MembershipsTest, AMembershipThatRunsOutAfterAnotherIsAnnouncedToo) {
   // The hourly one runs out in 30 seconds, the one paid each minute in 90: at the moment the first
   // ends it still counts as running, with nothing left, and must not stop the watch on the second.

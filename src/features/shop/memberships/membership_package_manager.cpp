@@ -326,6 +326,13 @@ Routine MembershipPackageManager::ExpireAfter(Weak<MembershipPackageManager> man
   const Ref<MembershipPackageManager> self = manager.Lock();
   if (!self) co_return;
   self->_expiryTimer = nullptr;
+  // The wait counts the game's seconds, the end is on the server's clock, which a reply may have
+  // set back meanwhile: what is left is waited for, or the end would be announced now and again
+  // when it comes.
+  if (self->ExpirationTimeRemaining(*package, Core::TimeUtils::Now()) > 0) {
+    self->StartExpiryTimer();
+    co_return;
+  }
   // A listener that throws is its own fault: the others hear, and the next membership is watched.
   self->_onActiveMembershipExpired.InvokeEach(
       [&](const std::exception& error) {
