@@ -1,6 +1,6 @@
 #include "dormant/board/cells/mesh_merge_controller_cell.h"
 
-#include "base/errors.h"
+#include "core/scene/game_object_extensions.h"
 #include "dormant/board/cells/cell.h"
 #include "dormant/board/cells/cell_item.h"
 
@@ -9,8 +9,7 @@ namespace Tarnix::CellBoard {
 REGISTER_TYPE(MeshMergeControllerCell);
 
 void MeshMergeControllerCell::HandleAwake() {
-  const Ref<Cell> cell = GetComponent<Cell>();
-  if (!cell) throw InvalidOperationError("A cell's mesh-merge controller needs the cell beside it");
+  const Ref<Cell> cell = Core::ComponentExtensions::GetRequiredComponent<Cell>(*this);
   _cellItem = cell->Item();
   if (!_cellItem) return;
   _itemLoaded = _cellItem->CellItemLoaded.Subscribe(

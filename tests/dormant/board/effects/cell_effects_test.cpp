@@ -288,5 +288,14 @@ TEST_F(CellEffectsTest, ATappedCellLeavesTheCombinedMeshesWhileItGrowsAndComesBa
   UI::CellMeshMergingHook() = {};
 }
 
+// A cell's controller needs the cell beside it: without one it says so as every lookup of a
+// component that must be there does, and equips nothing.
+TEST_F(CellEffectsTest, AMergeControllerWithoutItsCellSaysWhichComponentIsMissing) {
+  Testing::AllowLoggedError("Trying to get missing component of type Tarnix.CellBoard.Cell");
+  const auto controller = SceneObject::Create("Lamp")->AddComponent<MeshMergeControllerCell>();
+  EXPECT_FALSE(controller->Target());
+  EXPECT_TRUE(controller->MergeComponents().empty());
+}
+
 }  // namespace
 }  // namespace Tarnix::CellBoard
