@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "client/change_events/change_event_controller.h"
+#include "core/scene/game_object_extensions.h"
 #include "core/time/time_utils.h"
 #include "dormant/board/cells/cell.h"
 #include "dormant/board/cells/cell_item.h"
@@ -85,8 +86,7 @@ int CellBuildingBehaviour::ItemId() const {
 }
 
 void CellBuildingBehaviour::OnWake() {
-  _cell = Owner().GetComponent<Cell>();
-  if (!_cell) throw InvalidOperationError("A building needs the cell on its object.");
+  _cell = Core::ComponentExtensions::GetRequiredComponent<Cell>(*this);
   _cellBuildingModel = LoadBuildingModel(_cell->CellId());
   _animator = Owner().GetComponent<Animator>();
   if (!_animator) _animator = Owner().AddComponent<Animator>();

@@ -4,6 +4,7 @@
 #include "base/static.h"
 #include "client/context/game_context_controller.h"
 #include "client/i_change_event_controller.h"
+#include "core/scene/game_object_extensions.h"
 #include "dormant/board/cells/cell.h"
 #include "dormant/board/cells/cell_item.h"
 #include "dormant/board/npcs/npc_waypoint.h"
@@ -123,10 +124,7 @@ Ref<StorageModel> StorageCellBehaviour::LoadStorageModel() {
 }
 
 void StorageCellBehaviour::OnWake() {
-  _cell = GetComponent<Cell>();
-  if (!_cell) {
-    throw InvalidOperationError("Trying to get missing component of type Tarnix.CellBoard.Cell");
-  }
+  _cell = Core::ComponentExtensions::GetRequiredComponent<Cell>(*this);
   _storageModel = LoadStorageModel();
   _storageModelUnsubscriber = _storageModel->RegisterStorage();
   _subscriptions += StorageModel::OnStorageUpdated().Subscribe(Closure([this] { HandleSetup(); }));

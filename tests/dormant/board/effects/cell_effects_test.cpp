@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "dormant/board/building/cell_building.h"
 #include "dormant/board/cells/cell.h"
 #include "dormant/board/cells/cell_item.h"
 #include "dormant/board/cells/mesh_merge_controller_cell.h"
 #include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/items/cell_board_item.h"
+#include "dormant/board/storage/storage_cell.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/renderer.h"
@@ -288,13 +290,18 @@ TEST_F(CellEffectsTest, ATappedCellLeavesTheCombinedMeshesWhileItGrowsAndComesBa
   UI::CellMeshMergingHook() = {};
 }
 
-// A cell's controller needs the cell beside it: without one it says so as every lookup of a
-// component that must be there does, and equips nothing.
-TEST_F(CellEffectsTest, AMergeControllerWithoutItsCellSaysWhichComponentIsMissing) {
-  Testing::AllowLoggedError("Trying to get missing component of type Tarnix.CellBoard.Cell");
+// The behaviours that stand beside a cell need it there: without one each says so as every lookup
+// of a component that must be there does, and the controller equips nothing.
+TEST_F(CellEffectsTest, ABehaviourWithoutItsCellSaysWhichComponentIsMissing) {
+  const std::string missing =
+      "MissingComponentError: Trying to get missing component of type Tarnix.CellBoard.Cell";
+  Testing::AllowLoggedError(missing);
   const auto controller = SceneObject::Create("Lamp")->AddComponent<MeshMergeControllerCell>();
   EXPECT_FALSE(controller->Target());
   EXPECT_TRUE(controller->MergeComponents().empty());
+  SceneObject::Create("Shed")->AddComponent<CellBuildingBehaviour>();
+  SceneObject::Create("Barn")->AddComponent<StorageCellBehaviour>();
+  EXPECT_EQ(Testing::CountLogged(missing), 3);
 }
 
 }  // namespace
