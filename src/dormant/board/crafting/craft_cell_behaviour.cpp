@@ -1,6 +1,5 @@
 #include "dormant/board/crafting/craft_cell_behaviour.h"
 
-#include "base/errors.h"
 #include "core/scene/game_object_extensions.h"
 #include "dormant/board/cells/cell.h"
 #include "dormant/board/model/board.h"
@@ -49,8 +48,7 @@ void CraftCellBehaviour::OnWake() {
 }
 
 void CraftCellBehaviour::HandleOnAwake() {
-  Cell = Owner().GetComponent<CellBoard::Cell>();
-  if (!Cell) throw Core::MissingComponentError("A crafting cell needs the cell on its object.");
+  Cell = Core::ComponentExtensions::GetRequiredComponent<CellBoard::Cell>(*this);
   CellMessage = CellBoard::SharedBoard::Instance()->GetCellById(Cell->CellId());
   CraftModel = LoadCraftModel(Cell->CellId());
   HarvestModel = LoadHarvestCraftModel(Cell->CellId());

@@ -7,6 +7,7 @@
 #include "dormant/board/cells/cell.h"
 #include "dormant/board/cells/cell_item.h"
 #include "dormant/board/cells/mesh_merge_controller_cell.h"
+#include "dormant/board/crafting/craft_cell_behaviour.h"
 #include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/items/cell_board_item.h"
 #include "dormant/board/storage/storage_cell.h"
@@ -301,7 +302,8 @@ TEST_F(CellEffectsTest, ABehaviourWithoutItsCellSaysWhichComponentIsMissing) {
   EXPECT_TRUE(controller->MergeComponents().empty());
   SceneObject::Create("Shed")->AddComponent<CellBuildingBehaviour>();
   SceneObject::Create("Barn")->AddComponent<StorageCellBehaviour>();
-  EXPECT_EQ(Testing::CountLogged(missing), 3);
+  SceneObject::Create("Mill")->AddComponent<Crafting::CraftCellBehaviour>();
+  EXPECT_EQ(Testing::CountLogged(missing), 4);
 }
 
 }  // namespace
