@@ -282,6 +282,27 @@ TEST_F(BundlePacksTest, AnAnswerOlderThanThePacksEventDoesntOfferItAgain) {
   EXPECT_EQ(server.ReceivedEvents<ShownPackChangeEventMessage>().size(), shown + 1);
 }
 
+// A pack told seen is the player's who saw it. The first answer for another account, which holds
+// no current pack for them, has that player's own pick told to their server, rather than the last
+// player's pack put on offer untold, whose purchase their server would refuse.
+TEST_F(BundlePacksTest, APackToldForOnePlayerIsntAnothersOnTheirFirstAnswer) {
+  const auto manager = OfferADaysPack();
+  ASSERT_TRUE(manager->ShouldShowBundlePack());
+  const auto theirs =
+      ProtobufMessage::Deserialize<BundlePacksInfoMessage>(Info()->Data()->Serialize());
+  theirs->userBundlePack = nullptr;
+  const auto other = ProtobufMessage::Deserialize<AppUserInfoMessage>(
+      Context().GetCachedMessage("UserInfo")->Serialize());
+  other->GetUserInfo()->id = Core::UserInfo::Instance()->Id() + 1;
+  Flush();
+  const size_t shown = server.ReceivedEvents<ShownPackChangeEventMessage>().size();
+  DeliverModels({{"UserInfo", other}, {"BundlePacksInfo", theirs}});
+  EXPECT_TRUE(manager->ShouldShowBundlePack()) << "their own pick is on offer";
+  Flush();
+  EXPECT_EQ(server.ReceivedEvents<ShownPackChangeEventMessage>().size(), shown + 1)
+      << "and told to their server";
+}
+
 TEST_F(BundlePacksTest, TheGamesOfferCountsInDaysUntilItsLastDay) {
   StartClient();
   BundlePacksManager::Instance()->Initialize(New<Game::AppBundlePackStrategy>());

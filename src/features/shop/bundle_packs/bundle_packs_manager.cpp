@@ -22,6 +22,11 @@ std::string Text(std::string_view key) {
   return Core::AppStrings::Instance()->StringForKey(key);
 }
 
+/// 0 before the player is known.
+int32_t PlayerId() {
+  return Core::UserInfo::IsAvailable() ? Core::UserInfo::Instance()->Id() : 0;
+}
+
 // A listener that fails is reported, and neither the others nor what raised it wait on it: a
 // purchase that marked its pack bought goes on to its dialog, with its spinner put away.
 void AnnounceUpdate() {
@@ -152,7 +157,7 @@ const Ref<IBundlePackStrategy>& BundlePacksManager::Strategy() {
 void BundlePacksManager::HandleGameContextUpdated(const Core::GameContextData& updated) {
   const auto info = BundlePacksInfo::Instance();
   if (!updated.Contains(info->PropertyName())) return;
-  if (info->HasUserBundlePack()) {
+  if (info->HasUserBundlePack() || (_told && _told->playerId != PlayerId())) {
     _told.reset();
   } else if (_told && info->HasData()) {
     // The server hasn't heard yet that the player saw it; telling it again would be refused.
@@ -181,7 +186,7 @@ void BundlePacksManager::MarkBundlePackAsSeen(int32_t bundlePackId) {
   if (!info->HasData()) return;
   const int64_t seenTime = Core::TimeUtils::Now();
   info->SetUserBundlePack(bundlePackId, seenTime);
-  _told = Told{bundlePackId, seenTime};
+  _told = Told{PlayerId(), bundlePackId, seenTime};
   UserBundlePackOfferCountManager::Instance()->IncrementOfferCountFor(bundlePackId);
   auto event = New<ShownPackChangeEventMessage>();
   event->packId = bundlePackId;

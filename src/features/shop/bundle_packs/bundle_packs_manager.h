@@ -157,6 +157,7 @@ class BundlePacksManager final : public Object {
   void HandleUserInfoChanged(Core::UserInfo::UserInfoKeyType kind);
 
   struct Told {
+    int32_t playerId;
     int32_t bundlePackId;
     int64_t seenTime;
   };
@@ -166,6 +167,7 @@ class BundlePacksManager final : public Object {
   Subscription _userInfoChanges;
   /// The pack last told seen, until the server's catalogue shows it as the player's: an answer
   /// made before the server had the event, which holds no current pack, doesn't make it new again.
+  /// It is the player's who saw it: another account's answer has nothing of it.
   std::optional<Told> _told;
 };
 
