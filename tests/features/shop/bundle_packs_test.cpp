@@ -303,6 +303,37 @@ TEST_F(BundlePacksTest, APackToldForOnePlayerIsntAnothersOnTheirFirstAnswer) {
       << "and told to their server";
 }
 
+// A pack whose event the server refused is no pack of the player's there: the next catalogue that
+// holds none has the pick told afresh, where the refused pack stayed on offer untold for the run,
+// and its purchase was refused.
+TEST_F(BundlePacksTest, APackTheServerRefusedIsntKeptOnOfferUntold) {
+  SetStoredLevel(1);  // below the server's first pack, which the catalogue here offers from 1
+  StartClient();
+  SetLastPurchase(100000);
+  BundlePacksManager::Instance()->Initialize(New<BundlePackStrategy>());
+  const auto manager = BundlePacksManager::Instance();
+  Give({{.id = 1}});
+  manager->RefreshUserBundlePack();
+  const auto catalogue =
+      ProtobufMessage::Deserialize<BundlePacksInfoMessage>(Info()->Data()->Serialize());
+  catalogue->userBundlePack = nullptr;
+  int syncErrors = 0;
+  const Subscription heard = Core::ChangeEventController::OnSyncError().Subscribe(
+      Closure([&](const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) { ++syncErrors; }));
+  const auto send = [this] {
+    Settle();
+    Events().FlushChangeEvents(true);
+    Settle();
+  };
+  send();
+  ASSERT_EQ(syncErrors, 1) << "the server refuses the pack";
+
+  const size_t shown = server.ReceivedEvents<ShownPackChangeEventMessage>().size();
+  DeliverModels({{"BundlePacksInfo", catalogue}});
+  send();
+  EXPECT_EQ(server.ReceivedEvents<ShownPackChangeEventMessage>().size(), shown + 1);
+}
+
 TEST_F(BundlePacksTest, TheGamesOfferCountsInDaysUntilItsLastDay) {
   StartClient();
   BundlePacksManager::Instance()->Initialize(New<Game::AppBundlePackStrategy>());

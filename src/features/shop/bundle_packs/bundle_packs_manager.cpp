@@ -5,6 +5,7 @@
 #include "base/log.h"
 #include "base/numbers.h"
 #include "base/static.h"
+#include "client/change_events/change_event_controller.h"
 #include "client/context/game_context_controller.h"
 #include "client/i_change_event_controller.h"
 #include "client/models/app_strings.h"
@@ -147,6 +148,10 @@ void BundlePacksManager::Initialize(Ref<IBundlePackStrategy> strategy) {
       BindWeak(this, &BundlePacksManager::HandleGameContextUpdated));
   _userInfoChanges = Core::UserInfo::OnUserInfoChanged().Subscribe(
       BindWeak(this, &BundlePacksManager::HandleUserInfoChanged));
+  // A refused batch may have held the pack's event. Told again, a pack that the server does hold
+  // stays as it was first told there.
+  _syncErrors = Core::ChangeEventController::OnSyncError().Subscribe(BindWeak(
+      this, [this](const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) { _told.reset(); }));
 }
 
 const Ref<IBundlePackStrategy>& BundlePacksManager::Strategy() {

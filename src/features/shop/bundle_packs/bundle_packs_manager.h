@@ -165,9 +165,10 @@ class BundlePacksManager final : public Object {
   Ref<IBundlePackStrategy> _strategy;
   Subscription _contextUpdates;
   Subscription _userInfoChanges;
+  Subscription _syncErrors;
   /// The pack last told seen, until the server's catalogue shows it as the player's: an answer
   /// made before the server had the event, which holds no current pack, doesn't make it new again.
-  /// It is the player's who saw it: another account's answer has nothing of it.
+  /// It is the player's who saw it, and goes with a refused batch, which may have held its event.
   std::optional<Told> _told;
 };
 
