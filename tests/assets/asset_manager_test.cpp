@@ -114,6 +114,21 @@ TEST_F(AssetManagerTest, FillingTheCacheWithDependenciesEndsWhenTheBundlesAreOnT
   EXPECT_THAT(Assets().AssetBundleNamesLoaded(), Not(Contains("harbour"))) << "not into memory";
 }
 
+// Asked onto the device while it downloads into memory, a bundle is not downloaded twice, and the
+// request ends with that download, not a frame later.
+TEST_F(AssetManagerTest, FillingTheCacheDuringALoadEndsWithThatLoadsDownload) {
+  Boot();
+  TakeDownloads();
+  server.SetLatency(1);
+  const auto load = Assets().LoadAsset<SceneObject>("gate");
+  RunFrames();
+  const auto cached = Assets().CacheLoader("garden", false, false);
+  ASSERT_TRUE(RunUntil([&] { return cached->IsFinished(); }, 10));
+  EXPECT_TRUE(Assets().IsLoaderFinishedDownloading("garden"));
+  EXPECT_TRUE(Await(load)->Asset<SceneObject>());
+  EXPECT_THAT(TakeDownloads(), ElementsAre("garden"));
+}
+
 // However many retries the server allows, a bundle is tried a few times at most.
 TEST_F(AssetManagerTest, ADamagedBundleIsRefusedAfterTheAllowedRetries) {
   Boot();

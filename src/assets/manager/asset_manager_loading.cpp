@@ -241,8 +241,9 @@ Routine AssetManager::LoadDownloadingAssetAsync(std::string loaderName) {
 }
 
 Ref<CoroutineHelper> AssetManager::UnloadDownloadingAsset(const std::string& loaderName) {
+  // A download into memory brings it onto the device too: the request ends with that one.
   if (WaitUntilAssetBundleLoadersProcessed::IsPending(*_pendingAssetBundleRequests, loaderName))
-    return CoroutineHelper::WaitOneFrame(nullptr);
+    return *_pendingAssetBundleRequests->Find(loaderName);
   // One at a time for each bundle, as into memory.
   if (WaitUntilAssetBundleLoadersProcessed::IsPending(*_cachingAssetBundleRequests, loaderName))
     return *_cachingAssetBundleRequests->Find(loaderName);
