@@ -957,6 +957,45 @@ TEST_F(PostGameDialogTest, TwoFingersOnTheCollectionsBingoInOneFrameCallItOnce) 
   EXPECT_EQ(*closed, 1);
 }
 
+// The results closed under the collection card just after its bingo, as when the room is left: the
+// card's graph still steps on while the card hides, and reaches the patterns' rewards. The card has
+// ended by then, and answers nothing: no rewards are laid in the kept card, nothing fails, and the
+// results' list is not read again.
+TEST_F(PostGameDialogTest, ACardClosedWithTheResultsAsItsGraphStepsOnAnswersNothingMore) {
+  OwnAllButTheFirstCollectible();
+  StartViews("round_views");
+  Show(Round(1, 1, true));
+  player.WaitUntil("the rewards to land", [&] { return Amounts()[0] == "+250"; });
+  player.Tap("Buttons/Continue");
+  player.Tap("KeyOffer/Open");
+  player.WaitFor("Chests/Collectibles/post_game_collection_reward_view");
+  player.Wait(1.2);
+  player.Tap("Buttons/Continue");
+  player.WaitFor("Side/Bingo");
+  player.Wait(0.6);
+  player.Tap("Side/Bingo");
+  // The burst lasts half a second, and the hide less than that: the rewards come as it hides.
+  player.Wait(0.4);
+  std::exchange(dialog, nullptr)->DismissNow();
+  player.Wait(1.5);
+  ASSERT_FALSE(player.Sees("post_game_collection_dialog"));
+
+  // The next round's card, of a collectible that finishes nothing, comes in the kept view.
+  const auto first =
+      Collectibles::CollectibleManagerFactory::GetManager()->GetCollectibleAtIndex(1, 0);
+  std::vector<Ref<Collectibles::ICollectible>> found{first};
+  const auto room = RoomList::Instance()->LoadById(1);
+  const auto card = New<PostGameRewardCollectibleViewController>(
+      &found, std::vector<Ref<Collectibles::WinPatternCompletionReward>>{},
+      room->CollectionCardImage(), 1, room->VoicePrefix(), nullptr);
+  PostGameRewardCollectibleViewController::Present(card, UI::ViewPresentation::Immediate);
+  player.WaitFor("collection_bingo_card_view");
+  EXPECT_TRUE(Sight::Named("collection_reward_view").empty())
+      << "the ended card laid its patterns' rewards in the kept view as it hid";
+  card->Dismiss();
+  player.WaitUntilGone("post_game_collection_dialog");
+}
+
 // The results, once closed, are freed with all they hold (the round's result, its chests, their
 // collectibles), though their view is kept for the next round's.
 TEST_F(PostGameDialogTest, ClosedResultsAreFreedThoughTheirViewIsKept) {

@@ -156,19 +156,26 @@ void PostGameRewardCollectibleView::OnWake() {
   if (const auto helper = GetComponent<ViewShowHideHelper>()) _viewEvents = helper->Subscribe(this);
   if (!_adapter) return;
   using enum AnimatorStateEventBitmask;
+  // The graph steps on while the dialog hides: a step that comes once its user has ended, or with
+  // none yet, asks nothing (`Configure` with nothing).
   _adapter->AddAnimatorStateCallback(
       "BingoRewardIdle", StateEnter, Bind(this, [this] {
-        _viewDelegate->PresentCollectibleBingoRewards(_collectibleRewardContainer);
+        if (_viewDelegate)
+          _viewDelegate->PresentCollectibleBingoRewards(_collectibleRewardContainer);
       }));
   _adapter->AddAnimatorStateCallback("BingoButtonIdle", StateEnter, Bind(this, [this] {
-                                       _viewDelegate->PlayCollectibleBingoedWinPatterns();
+                                       if (_viewDelegate)
+                                         _viewDelegate->PlayCollectibleBingoedWinPatterns();
                                      }));
   for (const char* state : {"ShowContinueButton", "BingoButtonIntro"}) {
-    _adapter->AddAnimatorStateCallback(
-        state, StateEnter, Bind(this, [this] { _viewDelegate->AnimateCollectibleItems(); }));
+    _adapter->AddAnimatorStateCallback(state, StateEnter, Bind(this, [this] {
+                                         if (_viewDelegate)
+                                           _viewDelegate->AnimateCollectibleItems();
+                                       }));
   }
-  _adapter->AddAnimatorStateCallback("Done", StateEnter,
-                                     Bind(this, [this] { _viewDelegate->DimissView(); }));
+  _adapter->AddAnimatorStateCallback("Done", StateEnter, Bind(this, [this] {
+                                       if (_viewDelegate) _viewDelegate->DimissView();
+                                     }));
   // Continue, dimmed from the start, lights up once the collectibles are on the board, or as the
   // bingo of the patterns they finished comes first.
   for (const char* state : {"ContinueButtonIntro", "BingoButtonIntro"}) {
@@ -192,6 +199,12 @@ void PostGameRewardCollectibleView::Configure(
   _viewDelegate = config.viewDelegate;
   SetContinueLit(false);
   ClearImageHelper();
+  // Configured with nothing, it answers its user no more, nor reads anything of it.
+  if (!_dataSource || !_viewDelegate) {
+    _dataSource = nullptr;
+    _viewDelegate = nullptr;
+    return;
+  }
   if (!_dataSource->HasCompletionReward()) return;
   _completionRewardLabel->SetText(_dataSource->CompletionRewardText());
   _imageHelper = AsyncLoadSpriteOrTemplate(
@@ -199,6 +212,7 @@ void PostGameRewardCollectibleView::Configure(
 }
 
 void PostGameRewardCollectibleView::OnViewShowEnd(SceneObject&) {
+  if (!_viewDelegate) return;
   _viewDelegate->PresentCollectibles(_collectibleItemContainer);
   _adapter->SetInteger("NumberOfCollectibleBingoRewards",
                        _dataSource->NumberOfCollectibleBingoRewards());
@@ -222,12 +236,14 @@ void PostGameRewardCollectibleView::HandleCollectiblesLanded() {
 }
 
 void PostGameRewardCollectibleView::HandleContinueButtonPressed() {
+  if (!_viewDelegate) return;
   _viewDelegate->ContinueButtonPressed();
   _adapter->SetBool("HasNewCollectionLevel", _dataSource->HasNewCollectionLevel());
   _adapter->SetTrigger("ContinueButtonPressed");
 }
 
 void PostGameRewardCollectibleView::HandleBingoButtonPressed() {
+  if (!_viewDelegate) return;
   _viewDelegate->CollectibleBingoButtonPressed();
   _adapter->SetTrigger("BingoButtonPressed");
 }
@@ -362,7 +378,9 @@ void PostGameRewardCollectibleViewController::CheckBothShown() {
 void PostGameRewardCollectibleViewController::OnDismissed() {
   _collectibleViewControllerCollection->Clear();
   _rewardViewControllerCollection->Clear();
-  _postGameRewardCollectibleView = nullptr;
+  // Its graph steps on as it hides, and would lay the patterns' rewards in it again, fly the
+  // collectibles from the results' list, or call on the board that has gone.
+  if (const auto view = std::exchange(_postGameRewardCollectibleView, nullptr)) view->Configure({});
   // The board refers back to this controller; forgetting it ends that cycle.
   if (const auto board = std::exchange(_collectibleBoardViewController, nullptr)) board->Dismiss();
   CleanupAnimations();
