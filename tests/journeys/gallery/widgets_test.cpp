@@ -277,8 +277,23 @@ TEST_F(WidgetsJourney, IconsPutAwayWhileTheyWaitTheirTurnFlyWhenTheyAreBack) {
   player.Wait(1);
   for (const Ref<SceneObject>& copy : copies) copy->SetActive(true);
   player.Wait(2);
-  EXPECT_EQ(reports, "012!");
+  EXPECT_EQ(std::exchange(reports, ""), "012!");
   EXPECT_TRUE(player.SeesNo("flying_icon"));
+
+  // Copies that someone else puts back in the pool as they wait are no longer waiting: the next
+  // flight that takes them hears only of its own.
+  Fly();
+  player.Wait(0.15);
+  for (const auto& view : Scenes::FindComponents<FlyingUIObjectView>()) {
+    if (view->Owner().IsActiveInHierarchy()) view->GetComponent<ReusableView>()->Hide();
+  }
+  player.Wait(1);
+  reports.clear();
+  int begun = 0;
+  Fly("flying_icon", Closure([&](const Ref<SceneObject>&) { ++begun; }));
+  player.Wait(2);
+  EXPECT_EQ(reports, "012!");
+  EXPECT_EQ(begun, 3);
 }
 
 // A slow flight's copy goes back to the pool as the template made it, so the next flight that takes
