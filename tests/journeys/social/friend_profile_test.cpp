@@ -2,6 +2,7 @@
 #include "engine/graphics/sprite.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
+#include "features/quests/quest_manager.h"
 #include "features/social/profiles/app_friend_profile_data.h"
 #include "game/shell/social/friend_profile_dialog.h"
 #include "protocol/messages/core/collections.gen.h"
@@ -95,6 +96,39 @@ TEST_F(FriendProfileJourney, AGoalThatTheQuestsDontKnowShowsNoPictureOfTheFriend
   EXPECT_TRUE(shownPictures().empty()) << shownPictures().front();
   player.Tap("friend_profile_dialog/Close");
   player.WaitUntilGone("friend_profile_dialog");
+}
+
+// A reply's list of goals sets no frame's work: each goal is shown once, and no friend completes
+// more quests than there are, so a long or repeated list makes no more places than that, and the
+// kept dialog keeps no more for reuse.
+TEST_F(FriendProfileJourney, AFriendsGoalsMakeNoMorePlacesThanThereAreQuests) {
+  Boot();
+  const size_t quests = Tarnix::Quests::QuestManager::Instance()->QuestMap().size();
+  ASSERT_GT(quests, 4u);
+  std::vector<int> ids = {101, 102, 101, 999, 103};
+  for (int each = 0; each < 20000; ++each) ids.push_back(each % 2 ? 102 : 1000000 + each);
+
+  Open(3, ids);
+  Ref<UI::CollectionView> goals;
+  for (const auto& list : Scenes::FindComponents<UI::CollectionView>()) {
+    if (dynamic_cast<FriendAchievementCollectionViewController*>(list->DataProvider().Get()))
+      goals = list;
+  }
+  ASSERT_TRUE(goals);
+  EXPECT_EQ(goals->DataProvider()->GetElementsCount(), static_cast<int>(quests));
+  EXPECT_EQ(goals->elementsContainer->Owner().ChildCount(), static_cast<int>(quests));
+  // In the server's order, the unknown goal kept as a place of its own.
+  const auto& shown =
+      dynamic_cast<FriendAchievementCollectionViewController&>(*goals->DataProvider());
+  EXPECT_EQ(shown.CompletedQuestIds()[0], 101);
+  EXPECT_EQ(shown.CompletedQuestIds()[1], 102);
+  EXPECT_EQ(shown.CompletedQuestIds()[2], 999);
+  EXPECT_EQ(shown.CompletedQuestIds()[3], 103);
+  EXPECT_EQ(shown.CompletedQuestIds()[4], 1000000);
+  player.Tap("friend_profile_dialog/Close");
+  player.WaitUntilGone("friend_profile_dialog");
+  // Its places, and the goals' views that were shown in some of them.
+  EXPECT_LE(goals->reusableElementsContainer->Owner().ChildCount(), 2 * static_cast<int>(quests));
 }
 
 // The dialog's view stays for the next friend, but lets go of the profile it showed, and of

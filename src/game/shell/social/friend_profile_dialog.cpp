@@ -1,5 +1,7 @@
 #include "game/shell/social/friend_profile_dialog.h"
 
+#include <unordered_set>
+
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "client/models/app_strings.h"
 #include "client/models/user_level.h"
@@ -320,10 +322,29 @@ std::string FriendProfileViewController::HighestTournamentRank() const {
                   : std::to_string(rank);
 }
 
+namespace {
+
+/// The friend's completed goals as their list shows them: each once, in the server's order, and no
+/// more of them than there are quests, since nobody completes more. A goal that these quests don't
+/// know stays, as a place without a picture. So a long or repeated list from a reply makes no more
+/// places in the frame that opens the profile, nor for the kept dialog to keep, than the quests.
+std::vector<int> GoalsShown(const std::vector<int>& completedQuestIds) {
+  const size_t quests = ::Tarnix::Quests::QuestManager::Instance()->QuestMap().size();
+  std::vector<int> shown;
+  std::unordered_set<int> seen;
+  for (const int id : completedQuestIds) {
+    if (shown.size() >= quests) break;
+    if (seen.insert(id).second) shown.push_back(id);
+  }
+  return shown;
+}
+
+}  // namespace
+
 void FriendProfileViewController::PresentAchievementCollectionViewController(
     const Ref<FriendAchievementCollectionView>& view) {
-  _achievementListViewController =
-      New<FriendAchievementCollectionViewController>(view, _profileData->CompletedQuestIds());
+  _achievementListViewController = New<FriendAchievementCollectionViewController>(
+      view, GoalsShown(_profileData->CompletedQuestIds()));
   _achievementListViewController->Configure();
 }
 

@@ -92,6 +92,7 @@ class FriendAchievementCollectionViewController final
   void OnCleanupElement(UI::ICollectionViewElement&) override {}
   /// The picture of the goal at the index; empty for one that the quests don't know.
   std::string GetElementData(int index) override;
+  const std::vector<int>& CompletedQuestIds() const { return _completedQuestIds; }
 
  private:
   Ref<FriendAchievementCollectionView> _friendAchievementCollectionView;
