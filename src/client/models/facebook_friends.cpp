@@ -56,7 +56,7 @@ FacebookFriendsPlayingGame::Profiles FacebookFriendsPlayingGame::RequestableFrie
   for (const auto& [fbuid, each] : Data()->data) {
     if (!each || !canSendRequestChecker(*each)) continue;
     friends.push_back(each);
-    if (Count(friends) == limit) break;
+    if (Count(friends) == limit || Count(friends) == kMostFriends) break;
   }
   return friends;
 }
@@ -67,6 +67,7 @@ FacebookFriendsPlayingGame::FacebookFriendsProfilePlayingGame() {
     _allFriends.clear();
   } else if (_allFriends.empty() && HasData()) {
     for (const auto& [fbuid, each] : Data()->data) {
+      if (Count(_allFriends) == kMostFriends) break;
       if (each) _allFriends.push_back(each);
     }
   }

@@ -23,6 +23,10 @@ class FacebookFriendsPlayingGame final
     : public SharedModel<FacebookFriendPlayingGameDictionaryMessage, FacebookFriendsPlayingGame> {
  public:
   static constexpr char kGameContextKey[] = "FacebookFriendsPlayingGame";
+  /// The most friends that a Facebook account holds, and so the most of them who can play: every
+  /// list below stops there, however many the server's answer names, so that no answer sets how
+  /// many rows a list of friends makes at once.
+  static constexpr int kMostFriends = 5000;
 
   using Profiles = std::vector<Ref<IFBUserProfile>>;
   using FriendFilter = FunctionRef<bool(const FacebookFriendPlayingGameMessage&)>;
@@ -33,7 +37,8 @@ class FacebookFriendsPlayingGame final
     return Data();
   }
 
-  // A limit below 1 means all. These ask the server for fresh friends when that is due.
+  // A limit below 1 means all, up to the most an account has. These ask the server for fresh
+  // friends when that is due.
   Profiles RequestableFriends(int limit);
   Profiles RequestableFriends(int limit, FriendFilter canSendRequestChecker);
   Profiles GiftableFriends(int limit);

@@ -5,6 +5,7 @@
 #include "assets/templates/prefab_loader.h"
 #include "client/i_change_event_controller.h"
 #include "client/models/app_strings.h"
+#include "client/models/facebook_friends.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/controls/toggle.h"
 #include "features/shop/store/keys_store_view_controller.h"
@@ -29,6 +30,7 @@
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/social/fake_social_sdk.h"
+#include "ui/collections/collection_view.h"
 #include "ui/views/view_manager.h"
 
 namespace Tarnix::Game {
@@ -287,6 +289,41 @@ TEST_F(GiftingJourney, TheKeysStoresRequestDialogAsksTheFriendsTickedAndCloses) 
   const auto stored = server.Stored<AppRequestUserInfoMessage>("AppRequestUserInfo");
   EXPECT_EQ(stored->askForHelpSendInfo->itemInfoMap->data.At(kKeys)->history->numOfRequests, 2);
   ExpectServerAgrees();
+}
+
+// However many friends the server's answer names, no list of them holds more than an account can
+// have, so the request dialog makes no more rows in the frame that opens it, nor keeps more for
+// reuse. And so does the social dialog's list of friends who play.
+TEST_F(GiftingJourney, TheServersFriendsMakeNoMoreRowsThanAnAccountCanHave) {
+  constexpr int kMost = Core::FacebookFriendsPlayingGame::kMostFriends;
+  server.EditStored<FacebookFriendPlayingGameDictionaryMessage>(
+      "FacebookFriendsPlayingGame", [](auto& friends) {
+        for (int each = 0; each < kMost + 1000; ++each) {
+          auto record = New<FacebookFriendPlayingGameMessage>();
+          record->fbuid = std::to_string(30000 + each);
+          record->fbName = "Friend";
+          friends.data[record->fbuid] = record;
+        }
+      });
+  BootSignedIn();
+  EXPECT_EQ(
+      Count(Core::FacebookFriendsPlayingGame::Instance()->FacebookFriendsProfilePlayingGame()),
+      kMost);
+  EXPECT_EQ(Count(Core::FacebookFriendsPlayingGame::Instance()->GiftableFriends(0)), kMost);
+  EXPECT_EQ(Count(Gifting()->AvailableFriendsPlayingGame()), kMost);
+  AskFriendsFrom(New<Shop::KeysStoreViewController>());
+  player.WaitFor("item_request_dialog");
+  player.Wait(0.5);
+  Ref<UI::CollectionView> rows;
+  for (const auto& list : Scenes::FindComponents<UI::CollectionView>()) {
+    if (dynamic_cast<Tarnix::Social::SocialRequestCollectionViewController*>(
+            list->DataProvider().Get()))
+      rows = list;
+  }
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(rows->elementsContainer->Owner().ChildCount(), kMost);
+  player.Tap("item_request_dialog/Close");
+  player.WaitUntilGone("item_request_dialog");
 }
 
 // Asked twice in one frame, as two fingers on a store's Ask Friends would, the request dialog
