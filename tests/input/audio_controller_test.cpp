@@ -47,6 +47,21 @@ TEST_F(AudioTest, AStoppedLoopIsCleanedUp) {
   EXPECT_FALSE(loop->Node());
 }
 
+// An effect stopped while it waits for its delay, or while it plays, is over and lets go of its
+// node: one that waited a year would otherwise hold it for that year.
+TEST_F(AudioTest, AStoppedEffectIsCleanedUpWhateverItsDelay) {
+  for (const float delay : {3e7f, 0.0f}) {
+    const auto effect = audio->PlaySFX("chime", 1, delay, false);
+    ASSERT_TRUE(effect);
+    RunSeconds(0.2);
+    ASSERT_TRUE(effect->Node()) << "delay " << delay;
+    effect->Stop();
+    RunFrames(2);
+    EXPECT_FALSE(effect->Node()) << "delay " << delay;
+    EXPECT_FALSE(audio->IsPlayingSFX("chime")) << "delay " << delay;
+  }
+}
+
 TEST_F(AudioTest, NoOverlapRefusesForItsPeriod) {
   const auto tryAfter = [&](int frames) {
     audio->StopSFX("chime");

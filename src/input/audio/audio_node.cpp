@@ -184,6 +184,9 @@ float AudioNode::Progress() const {
 bool AudioNode::IsFinished() const {
   if (!_source || (!_shouldPlay && !_cachedClip)) return true;
   if (_loop) return !_shouldPlay && !_paused && !_unmanaged;
+  // An effect stopped is over, though its delay or its clip's length has yet to run: it would
+  // otherwise hold its node until then, which a delay of years makes for good.
+  if (!_shouldPlay && !_paused && !_unmanaged) return true;
   return Progress() >= 1;
 }
 

@@ -707,6 +707,31 @@ TEST_F(RoundTest, TheLastBingosRingTheCountdownAndTheFewLeftNoticeWaitsForAQuiet
   }
 }
 
+// A few-left notice that still waits for its moment when the round ends, as a server's gap of
+// years would have it wait, ends with the round rather than holding its node for the rest of the
+// run and speaking in a later screen.
+TEST_F(RoundTest, AFewLeftNoticeStillWaitingEndsWithItsRound) {
+  AppConstants::Instance()->Data()->fewBingosRemainingNoticeGap = 2'000'000'000;
+  CardCollection none({}, nullptr, {}, New<GameType>(New<GameTypeMessage>()), nullptr, nullptr);
+  const auto players = New<SimulatedPlayers>(5, std::vector<float>{5, 4, 3, 2, 1},
+                                             Ref<IPlayerBingoedDelegate>(&none),
+                                             &SimulatedPlayersModel::CreateUpdateEveryFrameModel);
+  const auto model = New<BallTrainModel>(std::vector<int>{12, 47, 63}, nullptr, nullptr);
+  const auto announcer = New<SimulatedPlayersSoundController>("female", 1, players, model);
+  players->StartSimulatingPlayers(0, false);
+  players->UpdateTime(1);  // four left
+  model->CallNBalls(1);
+  RunSeconds(0.5);
+  players->UpdateTime(2);  // three left: the notice is asked for
+  RunFrames(2);
+  const Ref<Core::AudioController> audio = Core::AudioController::Instance();
+  ASSERT_TRUE(audio->IsPlayingSFX("female_few_left")) << "the notice waits";
+  announcer->Dispose();
+  RunFrames(2);
+  EXPECT_FALSE(audio->IsPlayingSFX("female_few_left"));
+  players->Dispose();
+}
+
 // A player's bingo is announced by its place in the round when there is a line for that place,
 // else by how many of the player's cards have bingoed, else with the plain bingo line.
 TEST_F(RoundTest, APlayersBingoIsAnnouncedByItsPlaceWhenThereIsALineForIt) {

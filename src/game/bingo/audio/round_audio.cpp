@@ -1,5 +1,7 @@
 #include "game/bingo/audio/round_audio.h"
 
+#include <utility>
+
 #include "base/format.h"
 #include "engine/runtime/time.h"
 #include "game/bingo/opponents/simulated_players.h"
@@ -89,12 +91,15 @@ void SimulatedPlayersSoundController::HandleNumberOfBingosLeftChanged(int bingos
   } else if (now > last + release - length) {
     delay = last + gap + release - now;
   }
-  audio->PlaySFX(MapKeyToFile(kFewBingosRemainingNoticeKey, _voicePrefix), 1, delay);
+  _notice = audio->PlaySFX(MapKeyToFile(kFewBingosRemainingNoticeKey, _voicePrefix), 1, delay);
   _remainingBingoSoundPlayed = true;
 }
 
 void SimulatedPlayersSoundController::Dispose() {
   _subscriptions.Clear();
+  // The notice is this round's: one that still waits, as for a server's gap of years, would hold
+  // its node for the rest of the run and speak in a later screen.
+  if (const Ref<Core::IAudioNode> notice = std::exchange(_notice, nullptr)) notice->Stop();
   _ballCaller = nullptr;
   _simulatedPlayers = nullptr;
 }

@@ -5,6 +5,7 @@
 #include "base/subscription.h"
 #include "core/lifecycle/disposable.h"
 #include "game/bingo/balls/ball_train_model.h"
+#include "input/audio/audio_node.h"
 
 // The voices of a round's bingos: the player's, and the last opponents'. Lines are looked up in the
 // sound definitions under the room's voice. The caller reading out the balls stands with the balls
@@ -57,6 +58,8 @@ class SimulatedPlayersSoundController final : public Core::IDisposable {
 
   std::string _voicePrefix;
   bool _remainingBingoSoundPlayed = false;
+  /// The few-bingos notice, which may still wait for its moment as the round ends.
+  Ref<Core::IAudioNode> _notice;
   float _lastBallCalledTime = 0;
   Ref<GameType> _gameType;
   Ref<IBallCaller> _ballCaller;
