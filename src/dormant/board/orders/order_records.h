@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -43,41 +45,50 @@ bool SetOrderFactory(Ref<IOrderFactory> factory);
 Ref<IOrder> MakeOrder(const Ref<ProtobufMessage>& orderMessage);
 }  // namespace OrderFactory
 
-/// A list of keyed entries in the order they were first added; replacing keeps the place.
+/// A list of keyed entries in the order they were first added; replacing keeps the place. Keys are
+/// looked up through an index, so that a store of many orders loads in time that grows with their
+/// number, not with its square.
 template <class K, class V>
 class InsertionOrderedMap {
  public:
   using Entry = std::pair<K, V>;
 
   V* Find(const K& key) {
-    for (auto& [stored, value] : _entries)
-      if (stored == key) return &value;
-    return nullptr;
+    const auto found = _positions.find(key);
+    return found == _positions.end() ? nullptr : &_entries[found->second].second;
   }
   const V* Find(const K& key) const { return const_cast<InsertionOrderedMap*>(this)->Find(key); }
-  bool Contains(const K& key) const { return Find(key) != nullptr; }
+  bool Contains(const K& key) const { return _positions.contains(key); }
   void Set(const K& key, V value) {
     if (V* stored = Find(key)) {
       *stored = std::move(value);
       return;
     }
+    _positions.emplace(key, _entries.size());
     _entries.emplace_back(key, std::move(value));
   }
+  /// The entries after it move up one place.
   bool Remove(const K& key) {
-    for (auto entry = _entries.begin(); entry != _entries.end(); ++entry)
-      if (entry->first == key) {
-        _entries.erase(entry);
-        return true;
-      }
-    return false;
+    const auto found = _positions.find(key);
+    if (found == _positions.end()) return false;
+    const size_t position = found->second;
+    _positions.erase(found);
+    _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(position));
+    for (size_t later = position; later < _entries.size(); ++later)
+      _positions[_entries[later].first] = later;
+    return true;
   }
-  void Clear() { _entries.clear(); }
+  void Clear() {
+    _entries.clear();
+    _positions.clear();
+  }
   size_t size() const { return _entries.size(); }
   auto begin() const { return _entries.begin(); }
   auto end() const { return _entries.end(); }
 
  private:
   std::vector<Entry> _entries;
+  std::unordered_map<K, size_t> _positions;
 };
 
 /// One board's active orders by hash.

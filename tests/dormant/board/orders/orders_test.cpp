@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "base/errors.h"
 #include "base/static.h"
 #include "client/context/game_context_controller.h"
@@ -365,6 +367,46 @@ TEST_F(OrdersTest, StoresLoadThroughTheFactoryAndStopAtTheFirstOrderTheyCantHold
   active->DeleteActiveOrder("x");
   EXPECT_EQ(active->GetActiveOrder("x"), nullptr);
   EXPECT_EQ(active->GetActiveOrder("y"), all[1]);
+}
+
+// A store finds each order by its hash through an index: a reply of many orders loads in time
+// that grows with their number. Each order looked up in all those before it held the frame for
+// a minute at a few hundred thousand, which a reply of a few megabytes carries.
+TEST_F(OrdersTest, AStoreOfManyOrdersLoadsAtOnceAndKeepsTheirOrder) {
+  constexpr int kOrders = 40000;
+  auto buffered = New<UserBufferedOrdersMessage>();
+  auto boards = New<UserActiveOrdersPerBoardDictionaryMessage>();
+  auto board = New<ActiveOrdersDictionaryMessage>();
+  for (int i = 0; i < kOrders; ++i) {
+    const std::string hash = "order " + std::to_string(i);
+    buffered->BufferedOrders().push_back(OrderRecord(hash, 1));
+    board->data[hash] = OrderRecord(hash, 2);
+  }
+  boards->data[1] = board;
+  const auto began = std::chrono::steady_clock::now();
+  DeliverModels({{"BufferedOrders", buffered}, {"ActiveOrdersPerBoard", boards}});
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
+
+  const auto orders = Buffer()->Values();
+  ASSERT_EQ(orders.size(), static_cast<size_t>(kOrders));
+  EXPECT_EQ(orders.back()->BaseOrder()->hash, "order 39999");
+  const auto active = manager->GetSystem<TestOrderManager::ActiveSystem>();
+  ASSERT_EQ(active->GetAllActiveOrders().size(), static_cast<size_t>(kOrders));
+
+  // Taken out, an order leaves the rest in their places and found under their hashes; one added
+  // again goes last.
+  ASSERT_TRUE(Buffer()->RemoveOrderForKey("order 5"));
+  EXPECT_FALSE(Buffer()->HasOrderForKey("order 5"));
+  EXPECT_EQ(Buffer()->GetOrderForKey("order 6"), orders[6]);
+  EXPECT_EQ(Buffer()->GetOrderForKey("order 39999"), orders.back());
+  ASSERT_TRUE(Buffer()->AddOrderToBuffer(orders[5]));
+  const auto after = Buffer()->Values();
+  EXPECT_EQ(after[5], orders[6]);
+  EXPECT_EQ(after.back(), orders[5]);
+  active->DeleteActiveOrder("order 0");
+  EXPECT_FALSE(active->GetActiveOrder("order 0"));
+  EXPECT_EQ(active->GetAllActiveOrders().front()->BaseOrder()->hash, "order 1");
+  EXPECT_TRUE(active->GetActiveOrder("order 39999"));
 }
 
 // Set up again, as at each start-up, the stores hear the game context through their new models
