@@ -97,6 +97,27 @@ TEST_F(BundlePackJourney, AnItemThatCannotBeMadeIsLeftOutOfThePack) {
   player.WaitUntilGone("bundle_pack_dialog");
 }
 
+// The plain strategy, which the game replaces with its own, lays its items out in cells of its
+// own names, featured or not, in the offer and in what the purchase gave: each is in the content.
+TEST_F(BundlePackJourney, ThePlainStrategysCellsAreShownInTheOfferAndThePurchase) {
+  BootToTheOffer();
+  BundlePacks::BundlePacksManager::Instance()->SetStrategy(New<BundlePacks::BundlePackStrategy>());
+  OpenTheOffer();
+  EXPECT_EQ(player.FindAll("BundlePackFeaturedItemCell").size(), 1u);
+  EXPECT_EQ(player.FindAll("BundlePackItemCell").size(), 3u);
+  EXPECT_TRUE(player.SeesText("x40"));
+  player.Screenshot("bundle_pack_dialog_plain_cells");
+  Core::StandInStore::SetAnswer(Core::StandInStoreAnswer::Purchased);
+  player.Tap("bundle_pack_dialog/Panel/Body/Price/Buy");
+  player.WaitFor("bundle_pack_purchased_dialog");
+  player.Wait(0.6);
+  EXPECT_EQ(
+      player.FindAll("bundle_pack_purchased_dialog/Panel/Body/Items/BundlePackItemCell").size(),
+      3u);
+  EXPECT_TRUE(player.SeesText("x5,000"));
+  player.Screenshot("bundle_pack_purchased_dialog_plain_cells");
+}
+
 TEST_F(BundlePackJourney, AnOfferCountsDownInTheLobbyIsBoughtThroughTheStoreAndGoes) {
   // The sample catalogue's first pack is for level 2 on, which the first round reaches.
   SetStoredJustShortOfLevel(2);
