@@ -67,6 +67,29 @@ void PlayWrapped() {
 }
 CODE
 
+# A text given to what holds a template's or a sound's name, by its name, is wanted as one passed
+# to a call that loads it: a field, a member, a designated initialiser, a getter, a parameter.
+cat >"$tree/src/planted/held.cpp" <<'CODE'
+Item::Item(bool featured) : _cellTemplateName(featured ? "no_such_held_a" : "no_such_held_b") {
+  _prefabName = featured ? "no_such_held_c" : "message_dialog";
+  _poolPrefabName = "a_pool_key";
+  _prefabName = name + "_cell";
+  if (_prefabName == "not_given_but_compared") return;
+}
+const Config kConfig{.prefabName = "no_such_held_d", .soundName = "no_such_held_sound"};
+std::string rowPrefabName{"no_such_held_e"};
+std::string Item::PrefabName() const { return _legacy ? "no_such_held_f" : _prefabName; }
+void PopupAt(const std::string& prefabName, int at = 0);
+void Play(int layer, const std::string& prefabName);
+void Animator::Play(int layer, std::string_view state) {}
+void Show() {
+  PopupAt("no_such_held_g");
+  PopupAt("no_such_held_h", 2);
+  Other("no_such_unheld");
+  animator->Play(0, "not_told_from_a_state");
+}
+CODE
+
 mkdir -p "$tree/content/planted/server"
 cat >"$tree/content/planted/server/rooms.yaml" <<'DATA'
 - roomId: 1
@@ -145,6 +168,15 @@ src/planted/calls.cpp:42: no sound 'no_such_later_sound'
 src/planted/calls.cpp:5: no sound 'no_such_sound'
 src/planted/calls.cpp:7: no sound key 'noSuchKey' in the round's sound list
 src/planted/calls.cpp:8: no string 'NO_SUCH:STRING_KEY'
+src/planted/held.cpp:14: no template 'no_such_held_g'
+src/planted/held.cpp:15: no template 'no_such_held_h'
+src/planted/held.cpp:1: no template 'no_such_held_a'
+src/planted/held.cpp:1: no template 'no_such_held_b'
+src/planted/held.cpp:2: no template 'no_such_held_c'
+src/planted/held.cpp:7: no sound 'no_such_held_sound'
+src/planted/held.cpp:7: no template 'no_such_held_d'
+src/planted/held.cpp:8: no template 'no_such_held_e'
+src/planted/held.cpp:9: no template 'no_such_held_f'
 TEXT
 
 # Each call that formats a text named by its key must pass every argument that the text asks for,

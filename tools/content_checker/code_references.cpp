@@ -540,6 +540,81 @@ bool ChangedIn(const std::vector<Token>& t, const Definition& definition, std::s
   return false;
 }
 
+/// What a field, member, variable, parameter or getter holds by its name, as the house names
+/// them: a template's name (`_prefabName`, `rowPrefabName`, `templateName`,
+/// `mandatoryNoticeDialogPrefab`) or a sound's (`soundName`, `sfxName`). Names of loaders, pools,
+/// paths, formats, keys and prefixes hold something else. String keys need no rule of their own:
+/// every text shaped like one is checked wherever it stands.
+std::optional<Wanted> HeldBy(std::string_view name) {
+  name = LastPart(name);
+  while (name.starts_with('_')) name.remove_prefix(1);
+  // `kSomething` constants are the constants' rule's.
+  if (name.size() >= 2 && name[0] == 'k' && std::isupper(static_cast<unsigned char>(name[1])))
+    return std::nullopt;
+  std::string lower(name);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (std::string_view other : {"loader", "loading", "pool", "path", "format", "key", "prefix"}) {
+    if (lower.find(other) != std::string::npos) return std::nullopt;
+  }
+  for (std::string_view end : {"prefabname", "prefab", "templatename"}) {
+    if (lower.ends_with(end)) return Wanted::Template;
+  }
+  for (std::string_view end : {"soundname", "sfxname"}) {
+    if (lower.ends_with(end)) return Wanted::Sound;
+  }
+  return std::nullopt;
+}
+
+/// Where the expression that starts at `begin` ends: at the first ',' or ';' outside brackets,
+/// or at the bracket that closes around it.
+size_t ExpressionEnd(const std::vector<Token>& t, size_t begin) {
+  int depth = 0;
+  for (size_t at = begin; at < t.size(); ++at) {
+    if (t[at].kind != Token::Kind::Punctuation) continue;
+    const std::string& text = t[at].text;
+    if (text == "(" || text == "[" || text == "{") ++depth;
+    if ((text == ")" || text == "]" || text == "}") && depth-- == 0) return at;
+    if (depth == 0 && (text == "," || text == ";")) return at;
+  }
+  return t.size();
+}
+
+/// The texts that the expression [begin, end) can come to: a text, or a choice between values
+/// (`featured ? "a" : "b"`, nested too), each branch of which counts when it is a text. Anything
+/// else, such as a text that is added to, comes to none.
+void ValuesOf(const std::vector<Token>& t, size_t begin, size_t end,
+              std::vector<const Token*>& values) {
+  if (end == begin + 1 && t[begin].kind == Token::Kind::Text) {
+    values.push_back(&t[begin]);
+    return;
+  }
+  int depth = 0;
+  size_t question = end;
+  for (size_t at = begin; at < end && question == end; ++at) {
+    const std::string& text = t[at].text;
+    if (t[at].kind != Token::Kind::Punctuation) continue;
+    if (text == "(" || text == "[" || text == "{") ++depth;
+    if (text == ")" || text == "]" || text == "}") --depth;
+    if (depth == 0 && text == "?") question = at;
+  }
+  if (question == end) return;
+  // The ':' that answers this '?', past those of choices nested in its first branch.
+  int open = 0;
+  for (size_t at = question + 1; at < end; ++at) {
+    const std::string& text = t[at].text;
+    if (t[at].kind != Token::Kind::Punctuation) continue;
+    if (text == "(" || text == "[" || text == "{") ++depth;
+    if (text == ")" || text == "]" || text == "}") --depth;
+    if (depth != 0) continue;
+    if (text == "?") ++open;
+    if (text == ":" && open-- == 0) {
+      ValuesOf(t, question + 1, at, values);
+      ValuesOf(t, at + 1, end, values);
+      return;
+    }
+  }
+}
+
 /// A function of a source that passes a text parameter on to a call of the table.
 struct Wrapper {
   std::string name;
@@ -556,12 +631,19 @@ class Finder {
       : _known(known), _constants(FindConstants(sources)) {
     for (const Rule& rule : kRules) _callees.insert(LastPart(rule.function));
     _callees.insert("Load");
+    for (const Source& source : sources) FindHeldParameters(source);
   }
 
   void Check(const Source& source) {
-    FindWrappers(source);
+    const std::vector<Definition> definitions = FindDefinitions(source);
+    FindWrappers(source, definitions);
+    CheckHeldReturns(source, definitions);
     const auto& t = source.tokens;
     for (size_t i = 0; i < t.size(); ++i) {
+      if (t[i].kind == Token::Kind::Name) {
+        CheckHeld(source, i);
+        CheckHeldArgument(source, i);
+      }
       if (t[i].kind == Token::Kind::Text && LooksLikeStringKey(t[i].text)) {
         Want(Wanted::String, t[i].text, source, t[i].line);
       }
@@ -606,6 +688,106 @@ class Finder {
     }
   }
 
+  /// A text given to a name that holds a template or a sound (`_prefabName = "x"`,
+  /// `.prefabName = "x"`, `_prefabName(featured ? "x" : "y")`, `prefabName{"x"}`,
+  /// `SetPrefabName("x")`) is wanted as one passed to a call of the table is.
+  void CheckHeld(const Source& source, size_t at) {
+    const auto& t = source.tokens;
+    if (at + 2 >= t.size()) return;
+    const std::optional<Wanted> wanted = HeldBy(t[at].text);
+    if (!wanted) return;
+    const std::string& next = t[at + 1].text;
+    size_t begin = 0;
+    size_t end = 0;
+    if (next == "=" && t[at + 2].text != "=") {
+      begin = at + 2;
+      end = ExpressionEnd(t, begin);
+    } else if (next == "(" || next == "{") {
+      // One argument, that the name is made with or given.
+      begin = at + 2;
+      end = ExpressionEnd(t, begin);
+      if (end >= t.size() || t[end].text != (next == "(" ? ")" : "}")) return;
+    } else {
+      return;
+    }
+    WantValues(*wanted, t, begin, end, source);
+  }
+
+  /// The functions and constructors, declared anywhere, that take a text parameter whose name
+  /// holds a template or a sound: `PopupPrefabAtWorldPoint(const std::string& prefabName, ...)`.
+  void FindHeldParameters(const Source& source) {
+    const auto& t = source.tokens;
+    for (size_t at = 0; at + 1 < t.size(); ++at) {
+      if (t[at].kind != Token::Kind::Name || t[at + 1].text != "(" || IsStatementWord(t[at].text))
+        continue;
+      const auto parameters = Arguments(t, at + 1);
+      size_t required = 0;
+      for (const auto& parameter : parameters) {
+        if (std::ranges::none_of(parameter, [](const Token& token) { return token.text == "="; }))
+          ++required;
+      }
+      for (size_t index = 0; index < parameters.size(); ++index) {
+        const std::optional<std::string> name = TextParameter(parameters[index]);
+        if (!name) continue;
+        const std::optional<Wanted> wanted = HeldBy(*name);
+        (wanted ? _heldParameters : _otherTextParameters)
+            .emplace(std::string(LastPart(t[at].text)),
+                     Wrapper{t[at].text, at, index, required, parameters.size(),
+                             wanted.value_or(Wanted::Template)});
+      }
+    }
+  }
+
+  /// A text passed where such a parameter takes it. Where another function of the same name
+  /// takes some other text in that place (`Play(layer, state)` beside `Play(container,
+  /// prefabName)`), the call can't be told from its name, and isn't looked at.
+  void CheckHeldArgument(const Source& source, size_t at) {
+    const auto& t = source.tokens;
+    if (at + 1 >= t.size() || t[at + 1].text != "(") return;
+    const std::string callee(LastPart(t[at].text));
+    const auto [first, last] = _heldParameters.equal_range(callee);
+    if (first == last) return;
+    const auto arguments = Arguments(t, at + 1);
+    const auto fits = [&arguments](const Wrapper& function) {
+      return arguments.size() >= function.required && arguments.size() <= function.parameters &&
+             function.argument < arguments.size();
+    };
+    for (auto it = first; it != last; ++it) {
+      const Wrapper& held = it->second;
+      if (!fits(held)) continue;
+      const auto [other, end] = _otherTextParameters.equal_range(callee);
+      if (std::any_of(other, end, [&](const auto& entry) {
+            return fits(entry.second) && entry.second.argument == held.argument;
+          })) {
+        continue;
+      }
+      const std::vector<Token>& argument = arguments[held.argument];
+      std::vector<const Token*> values;
+      ValuesOf(argument, 0, argument.size(), values);
+      for (const Token* value : values) Want(held.wanted, value->text, source, value->line);
+    }
+  }
+
+  /// `std::string PrefabName() const override { return "x"; }`: what the getter gives is wanted.
+  void CheckHeldReturns(const Source& source, const std::vector<Definition>& definitions) {
+    const auto& t = source.tokens;
+    for (const Definition& definition : definitions) {
+      const std::optional<Wanted> wanted = HeldBy(definition.name);
+      if (!wanted) continue;
+      for (size_t at = definition.bodyOpen; at + 1 < definition.bodyClose; ++at) {
+        if (t[at].kind != Token::Kind::Name || t[at].text != "return") continue;
+        WantValues(*wanted, t, at + 1, ExpressionEnd(t, at + 1), source);
+      }
+    }
+  }
+
+  void WantValues(Wanted wanted, const std::vector<Token>& t, size_t begin, size_t end,
+                  const Source& source) {
+    std::vector<const Token*> values;
+    ValuesOf(t, begin, std::min(end, t.size()), values);
+    for (const Token* value : values) Want(wanted, value->text, source, value->line);
+  }
+
   /// A call of one of the source's own functions that passes a parameter on, as it stands, to a
   /// call of the table: its argument there is wanted as the table's is.
   std::optional<Call> WrapperCall(const std::vector<Token>& t, size_t at) const {
@@ -627,10 +809,10 @@ class Finder {
   }
 
   /// The source's functions that pass a text parameter on to a call of the table.
-  void FindWrappers(const Source& source) {
+  void FindWrappers(const Source& source, const std::vector<Definition>& definitions) {
     _wrappers.clear();
     const auto& t = source.tokens;
-    for (const Definition& definition : FindDefinitions(source)) {
+    for (const Definition& definition : definitions) {
       const auto parameters = Arguments(t, definition.parametersOpen);
       size_t required = 0;
       for (const auto& parameter : parameters) {
@@ -703,6 +885,10 @@ class Finder {
   std::set<std::string_view> _callees;
   std::multimap<std::string, Constant> _constants;
   std::vector<Wrapper> _wrappers;  // of the source being checked
+  /// By the function's name, without its qualifier.
+  std::multimap<std::string, Wrapper> _heldParameters;
+  /// The text parameters of other names, the same way.
+  std::multimap<std::string, Wrapper> _otherTextParameters;
   std::set<std::tuple<std::string, int, std::string>> _found;
 };
 
