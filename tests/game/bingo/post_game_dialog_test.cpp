@@ -22,6 +22,7 @@
 #include "features/economy/rewards/reward_factory.h"
 #include "game/bingo/post_game/post_game_collection.h"
 #include "game/bingo/post_game/post_game_reward_items.h"
+#include "game/bingo/post_game/post_game_reward_view.h"
 #include "game/bingo/post_game/post_game_reward_view_controller.h"
 #include "game/bingo/post_game/post_game_state.h"
 #include "game/bingo/round/bingo_game_result.h"
@@ -994,6 +995,26 @@ TEST_F(PostGameDialogTest, ACardClosedWithTheResultsAsItsGraphStepsOnAnswersNoth
       << "the ended card laid its patterns' rewards in the kept view as it hid";
   card->Dismiss();
   player.WaitUntilGone("post_game_collection_dialog");
+}
+
+// The results closed in the frame of their Continue under an open chest's collectible, as when the
+// room is left as the player taps: their graph steps on to the collection card as they hide. They
+// have ended by then, and open nothing: no card comes over what follows, with a list of theirs.
+TEST_F(PostGameDialogTest, ResultsClosedAsTheyStepOnToTheCollectionCardOpenNoCard) {
+  OwnAllButTheFirstCollectible();
+  StartViews("round_views");
+  Show(Round(1, 1, true));
+  player.WaitUntil("the rewards to land", [&] { return Amounts()[0] == "+250"; });
+  player.Tap("Buttons/Continue");
+  player.Tap("KeyOffer/Open");
+  player.WaitFor("Chests/Collectibles/post_game_collection_reward_view");
+  player.Wait(1.2);
+  player.Find(kDialog)->GetComponent<PostGameRewardView>()->HandleContinueButtonPressed();
+  std::exchange(dialog, nullptr)->DismissNow();
+  player.Wait(1.5);
+  EXPECT_FALSE(player.Sees("post_game_collection_dialog"))
+      << "the closed results opened the collection card as they hid";
+  EXPECT_EQ(*closed, 1);
 }
 
 // The results, once closed, are freed with all they hold (the round's result, its chests, their

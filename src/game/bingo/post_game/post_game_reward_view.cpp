@@ -100,13 +100,21 @@ void PostGameRewardView::OnWake() {
     _adapter->AddAnimatorStateCallback(state, event, std::move(callback), hash);
   };
   using V = PostGameRewardView;
+  // Its graph steps on while it hides, after its results have ended (`LetGo`): a step then asks
+  // nothing, neither a flight, nor the end of results already closed, nor the collection card.
   on("SomeBingosOpeningChest", StateEnter,
      Bind(this,
-          [this] { _viewDelegate->AnimateBingoChestRewardItems(_rewardAnimationStartTransform); }),
+          [this] {
+            if (Configured())
+              _viewDelegate->AnimateBingoChestRewardItems(_rewardAnimationStartTransform);
+          }),
      HashType::Tag);
-  on("CompleteBingoChest", StateEnter,
-     Bind(this, [this] { _viewDelegate->HandleCompleteBingoChest(); }));
-  on("CompletedAll", StateEnter, Bind(this, [this] { _viewDelegate->HandlePostGameComplete(); }));
+  on("CompleteBingoChest", StateEnter, Bind(this, [this] {
+       if (Configured()) _viewDelegate->HandleCompleteBingoChest();
+     }));
+  on("CompletedAll", StateEnter, Bind(this, [this] {
+       if (Configured()) _viewDelegate->HandlePostGameComplete();
+     }));
   on("MysteryChestOpenNoKeys", StateEnter, Bind(this, &V::HandleNoKeysEntered));
   on("MysteryChestOpenNoKeys", StateExit, Bind(this, &V::HideMysteryChestSpecialInfo));
   on("MysteryChestClosedIdle", StateEnter, Bind(this, &V::HandleClosedIdleEntered));
@@ -117,7 +125,9 @@ void PostGameRewardView::OnWake() {
   on("ShowCollectibleDialog", StateEnter, Bind(this, &V::HandleShowCollectibleDialog));
   // A raised stake's round idles in a state of its own, which also says the stake is spent.
   for (const char* idle : {"HighRollerNoBingosIdle", "HighRollerStakeLostIdle"})
-    on(idle, StateEnter, Bind(this, [this] { _viewDelegate->HandleSpecialNoBingosIdle(); }));
+    on(idle, StateEnter, Bind(this, [this] {
+         if (Configured()) _viewDelegate->HandleSpecialNoBingosIdle();
+       }));
 }
 
 void PostGameRewardView::OnDestroy() {
@@ -258,6 +268,7 @@ void PostGameRewardView::UpdateGemUnlockStrings() {
 }
 
 void PostGameRewardView::HandleTransactionSuccess() {
+  if (!Configured()) return;
   UpdateMysteryChestStateMachineValues();
   UpdateGemUnlockStrings();
   // The keys' offer that may follow, and the chest that comes back with it, count only the chests
@@ -275,21 +286,26 @@ void PostGameRewardView::HandleSkipButtonPressed() {
 }
 
 void PostGameRewardView::HandleOpenKeyMysteryChests() {
+  if (!Configured()) return;
   _viewDelegate->OpenKeyMysteryChests(Bind(this, &PostGameRewardView::HandleTransactionSuccess));
 }
 
 void PostGameRewardView::HandleOpenGemMysteryChests() {
+  if (!Configured()) return;
   _viewDelegate->OpenGemMysteryChests(Bind(this, &PostGameRewardView::HandleTransactionSuccess));
 }
 
 void PostGameRewardView::HandleMoreKeysButtonPressed() {
+  if (!Configured()) return;
   _viewDelegate->OpenKeysStoreDialog();
 }
 void PostGameRewardView::HandleMoreKeysRewardedVideoButtonPressed() {
+  if (!Configured()) return;
   _viewDelegate->WatchMoreKeysRewardedVideo();
 }
 
 void PostGameRewardView::HandleExtraChestsAnimationComplete() {
+  if (!Configured()) return;
   _mysteryChestsEarnedText->SetText(_dataSource->MysteryChestsEarnedText());
 }
 
@@ -298,6 +314,7 @@ void PostGameRewardView::HandleLimitedTimeMainDialogClosed() {
 }
 
 void PostGameRewardView::ShowMysteryChestSpecialInfo() {
+  if (!Configured()) return;
   const std::string text = _dataSource->SpecialMysteryChestText();
   if (text.empty()) return;
   _specialMysteryChestInfoContainer->SetActive(true);
@@ -312,12 +329,13 @@ void PostGameRewardView::HideMysteryChestSpecialInfo() {
 }
 
 void PostGameRewardView::PlayExtraChestsAnimation() {
-  if (_dataSource->HasExtraMysteryChests())
+  if (Configured() && _dataSource->HasExtraMysteryChests())
     _extraChestsTweenController->PlayOneShotWithoutReset(
         Bind(this, &PostGameRewardView::HandleExtraChestsAnimationComplete));
 }
 
 void PostGameRewardView::HandleMysteryChestOpenIdle() {
+  if (!Configured()) return;
   _viewDelegate->AnimateMysteryChestRewardItems(_mysteryChestRewardAnimationStartTransform);
 }
 
@@ -327,12 +345,14 @@ void PostGameRewardView::HandleNoKeysEntered() {
 }
 
 void PostGameRewardView::HandleClosedIdleEntered() {
+  if (!Configured()) return;
   _viewDelegate->HandleKeysMysteryChestShown();
   ShowMysteryChestSpecialInfo();
   PlayExtraChestsAnimation();
 }
 
 void PostGameRewardView::HandleShowCollectibleDialog() {
+  if (!Configured()) return;
   _viewDelegate->OpenPostGameCollectibleDialog(
       Bind(this, &PostGameRewardView::HandleCollectibleDialogClosed));
 }

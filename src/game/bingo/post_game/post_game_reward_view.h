@@ -24,7 +24,9 @@ class PostGameRewardView final : public Behaviour,
   void OnWake() override;
   void OnDestroy() override;
   /// Its view is kept for the next round's results: hidden, it lets go of the ones that showed it.
-  void OnDisable() override {
+  void OnDisable() override { LetGo(); }
+  /// Its results have ended: as it hides, its graph steps on, and asks them nothing more.
+  void LetGo() {
     _dataSource = nullptr;
     _viewDelegate = nullptr;
   }
@@ -46,6 +48,7 @@ class PostGameRewardView final : public Behaviour,
   void HandleLimitedTimeMainDialogClosed();
 
  private:
+  bool Configured() const { return _viewDelegate && _dataSource; }
   void UpdateMysteryChestStateMachineValues();
   void UpdateGemUnlockStrings();
   void LayOutBingoCalled(bool captionAlone);

@@ -175,7 +175,8 @@ void PostGameRewardViewController::OnDismissed() {
   CleanupAnimations();
   _didPlayMoreKeysVideo.Reset();
   _userCurrencyChanged.Reset();
-  _postGameRewardView = nullptr;
+  // Its graph steps on as it hides: to flights, to the end of these results, or to the card.
+  if (const auto view = std::exchange(_postGameRewardView, nullptr)) view->LetGo();
   // Results closed under the room's card, as when the room is left, take the card with them: it
   // would stay over what comes next, reading our list of collectibles after we have gone.
   if (const auto card = std::exchange(_collectibleDialog, nullptr)) card->DismissWithResults();
