@@ -1,5 +1,6 @@
 #include "dormant/puzzle/social/puzzle_inbox.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,41 @@ TEST_F(PuzzleInboxTest, ANameComesFromTheRecordOrFromTheFriendsWhoPlayElseTheRow
       {Request("", 400, "fb_dora"), Request("", 500, "fb_nobody")},
       {Gift("", "Eve", 300), Gift("Fay", "Fay's account", 200)}, true, {});
   EXPECT_EQ(Names(rows), (std::vector<std::string>{"Dora", "Eve", "Fay"}));
+}
+
+// A sender named nowhere else is looked up among the friends by profile once per list, through
+// an index of their profiles: each such row walking every friend held the frame for a minute
+// with the tens of thousands of each that two replies of a few megabytes carry.
+TEST_F(PuzzleInboxTest, ManyRowsNamedOnlyByTheFriendsProfilesAreListedAtOnce) {
+  constexpr int kCount = 60000;
+  const auto friends = New<FacebookFriendPlayingGameDictionaryMessage>();
+  for (int i = 0; i < kCount; ++i) {
+    const auto known = New<FacebookFriendPlayingGameMessage>();
+    known->fbuid = "fb" + std::to_string(i);
+    known->profileId = "profile" + std::to_string(i);
+    known->fbName = "Friend " + std::to_string(i);
+    friends->data.Add(known->fbuid, known);
+  }
+  // A second friend of one profile names no one: the first in the list does.
+  const auto twin = New<FacebookFriendPlayingGameMessage>();
+  twin->fbuid = "fb_twin";
+  twin->profileId = "profile7";
+  twin->fbName = "Twin";
+  friends->data.Add(twin->fbuid, twin);
+  Core::FacebookFriendsPlayingGame::Instance()->SetData(friends);
+
+  std::vector<Ref<ReceivedRequestMessage>> requests;
+  for (int i = 0; i < kCount; ++i) {
+    auto request = Request("", i + 1);
+    request->senderProfileId = "stranger" + std::to_string(i);
+    requests.push_back(std::move(request));
+  }
+  requests[3]->senderProfileId = "profile7";
+  const auto began = std::chrono::steady_clock::now();
+  const auto rows = PuzzleInboxRowData::ListFromRequestsAndGifts(requests, {}, true, {});
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
+  EXPECT_EQ(Names(rows), std::vector<std::string>{"Friend 7"});
+  EXPECT_EQ(rows[0]->ProfileId(), "profile7");
 }
 
 TEST_F(PuzzleInboxTest, TheListShowsNoMoreRowsThanAllowed) {

@@ -1,9 +1,11 @@
 #include "dormant/puzzle/social/puzzle_inbox.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/numbers.h"
+#include "base/ordered_map.h"
 #include "base/static.h"
 #include "client/api/request_builder.h"
 #include "client/context/game_context_controller.h"
@@ -50,25 +52,47 @@ Static<Weak<UI::MessageViewController>> energyFullRefusal;
 
 }  // namespace
 
+/// The friends who play by profile id, the first of each in their list, gathered the first time a
+/// row asks: the rows of one list look their senders up in it, rather than each walk every friend.
+class FriendsByProfile {
+ public:
+  Ref<FacebookFriendPlayingGameMessage> Find(const std::string& profileId) {
+    if (profileId.empty()) return nullptr;
+    if (!_friends) {
+      _friends.emplace();
+      if (const auto& known = Core::FacebookFriendsPlayingGame::Instance()->FriendsPlayingGame()) {
+        for (const auto& [fbuid, each] : known->data) {
+          if (each && !each->profileId.empty()) _friends->TryAdd(each->profileId, each);
+        }
+      }
+    }
+    return _friends->GetOr(profileId);
+  }
+
+ private:
+  std::optional<OrderedMap<std::string, Ref<FacebookFriendPlayingGameMessage>>> _friends;
+};
+
 // The rows
 
 std::vector<Ref<PuzzleInboxRowData>> PuzzleInboxRowData::ListFromRequestsAndGifts(
     const std::vector<Ref<ReceivedRequestMessage>>& requests,
     const std::vector<Ref<GiftMessage>>& gifts, bool sort, const IsGateHelp& isGateHelpRequest) {
   std::vector<Ref<PuzzleInboxRowData>> rows;
+  FriendsByProfile friends;
   for (const auto& request : requests) {
     if (!request) continue;
     const auto row = New<PuzzleInboxRowData>();
     row->isRequest = true;
     row->requestMessage = request;
     row->isGateHelpRequest = isGateHelpRequest && isGateHelpRequest(*request);
-    if (!row->Name().empty()) rows.push_back(row);
+    if (!row->Name(&friends).empty()) rows.push_back(row);
   }
   for (const auto& gift : gifts) {
     if (!gift) continue;
     const auto row = New<PuzzleInboxRowData>();
     row->giftMessage = gift;
-    if (!row->Name().empty()) rows.push_back(row);
+    if (!row->Name(&friends).empty()) rows.push_back(row);
   }
   if (sort) {
     std::sort(rows.begin(), rows.end(),
@@ -78,6 +102,10 @@ std::vector<Ref<PuzzleInboxRowData>> PuzzleInboxRowData::ListFromRequestsAndGift
 }
 
 const std::string& PuzzleInboxRowData::Name() {
+  return Name(nullptr);
+}
+
+const std::string& PuzzleInboxRowData::Name(FriendsByProfile* friends) {
   if (!_name.empty()) return _name;
   if (isRequest && requestMessage) {
     _name = requestMessage->senderName;
@@ -90,7 +118,9 @@ const std::string& PuzzleInboxRowData::Name() {
   }
   if (_name.empty()) {
     if (const auto known =
-            Core::FacebookFriendsPlayingGame::Instance()->FriendForProfileId(ProfileId())) {
+            friends
+                ? friends->Find(ProfileId())
+                : Core::FacebookFriendsPlayingGame::Instance()->FriendForProfileId(ProfileId())) {
       _name = known->fbName;
     }
   }

@@ -31,6 +31,8 @@ class IPuzzleSocialGiftManager : public virtual Object {
   virtual bool HandleGiftRedeemed(int64_t time) = 0;
 };
 
+class FriendsByProfile;
+
 /// One row: a request that was received, or a gift.
 class PuzzleInboxRowData final : public Object {
  public:
@@ -53,6 +55,9 @@ class PuzzleInboxRowData final : public Object {
   Ref<GiftMessage> giftMessage;
 
  private:
+  /// Looks the sender's profile up in `friends`, or in the friends who play when it is null.
+  const std::string& Name(FriendsByProfile* friends);
+
   std::string _name;
 };
 
