@@ -95,12 +95,15 @@ void LoadTimeTrackerProgressBar::OnWake() {
       Bind(this, &LoadTimeTrackerProgressBar::OnGameLoadingStepCompleted));
   _progressBarHeight = _progressBarFillTransform->Size().y;
   _maxProgressBarWidth = _progressBarContainerTransform->Size().x;
-  StartRoutine(Animate());
+  BeginStep();
+}
+
+void LoadTimeTrackerProgressBar::OnEnable() {
+  if (!_finished && !_animating.IsRunning()) _animating = StartRoutine(Animate());
 }
 
 Routine LoadTimeTrackerProgressBar::Animate() {
   constexpr double kPause = 0.01;
-  BeginStep();
   while (_currentProgress < 100 && _currentStep < Count(_stepNames) - 1) {
     // Ever smaller as it nears the target, and negative above it.
     _currentProgress += 1 - std::log(_currentProgress) / std::log(_targetProgress);
@@ -108,6 +111,7 @@ Routine LoadTimeTrackerProgressBar::Animate() {
     co_await WaitSeconds(kPause);
   }
   ShowPercent(100);
+  _finished = true;
   Owner().SetActive(false);
 }
 

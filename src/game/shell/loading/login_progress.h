@@ -68,6 +68,8 @@ class LoadTimeTrackerProgressBar final : public Behaviour {
   void SetStepNames(std::vector<std::string> names) { _stepNames = std::move(names); }
 
   void OnWake() override;
+  /// Putting the bar away ends its animation; it goes on from where it stood when it is back.
+  void OnEnable() override;
 
  private:
   void OnGameLoadingStepCompleted(
@@ -97,6 +99,8 @@ class LoadTimeTrackerProgressBar final : public Behaviour {
   float _currentProgress = 1;
   float _progressBarHeight = 45;
   float _maxProgressBarWidth = 0;
+  bool _finished = false;
+  RoutineHandle _animating;
   Subscription _stepCompleted;
 };
 

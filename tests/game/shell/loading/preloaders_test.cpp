@@ -252,6 +252,27 @@ TEST_F(StepBarTest, StepsAdvanceTheBarAndItLetsGoOfTheTrackerWhenDestroyed) {
   CompleteStep("FeaturePreload");
 }
 
+// A loading screen put away mid-step and shown again still finishes its bar and hides it.
+TEST_F(StepBarTest, ABarPutAwayAndBackGoesOnToItsEnd) {
+  const Ref<SceneObject> bar = Make("step_bar");
+  RunFrames();
+  bar->SetActive(false);
+  RunFrames();
+  bar->SetActive(true);
+  for (const char* name : {"InitializeManagers", "CacheLoader", "CallLoginAndFinishSharedInit"})
+    CompleteStep(name);
+  RunSeconds(1);
+  EXPECT_FALSE(bar->IsActiveSelf()) << "the bar stood still where it was put away";
+  EXPECT_NEAR(bar->FindChild("Fill")->GetRectTransform()->Size().x, 400, 0.1);
+  EXPECT_EQ(bar->FindChild("Step")->GetComponent<UI::FontController>()->Text(),
+            "Loading levels... almost done!");
+
+  // Once finished it stays finished, even when shown again.
+  bar->SetActive(true);
+  RunFrames();
+  EXPECT_TRUE(bar->IsActiveSelf());
+}
+
 class CreepingBarTest : public ContentTest {
  protected:
   void SetUp() override {
