@@ -2,6 +2,7 @@
 
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/controls/button.h"
+#include "engine/ui/text_graphic.h"
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::Core::QzDebug {
@@ -29,6 +30,10 @@ TEST_F(AssertBoxTest, AShownBoxGoesOnceItsConditionHolds) {
   helper->Setup(false, "Waiting for the deal");
   Testing::RunFrames(2);
   ASSERT_TRUE(helper);
+  helper->Setup(false, "Still waiting for the deal");
+  Testing::RunFrames();
+  EXPECT_EQ(helper->GetComponentInChildren<PlainText>()->GetText(), "Still waiting for the deal")
+      << "a box shown again keeps the message it was first given";
   helper->Setup(true, "Waiting for the deal");
   Testing::RunFrames();
   EXPECT_FALSE(helper);

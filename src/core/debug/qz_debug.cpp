@@ -28,8 +28,10 @@ Ref<SceneObject> AddPanel(SceneObject& parent, std::string name, Vector2 share =
 void QzAssertHelper::Setup(bool condition, std::string text) {
   _assertCondition = condition;
   _text = std::move(text);
-  // Once the box is up, a condition that comes to hold takes it down again.
-  if (_shown && _assertCondition) Dismiss();
+  // Once the box is up, a condition that comes to hold takes it down again, and a new message
+  // takes the old one's place.
+  if (_shown && _assertCondition) return Dismiss();
+  if (_shownText) _shownText->SetText(_text);
 }
 
 void QzAssertHelper::OnWake() {
@@ -57,7 +59,8 @@ void QzAssertHelper::ShowBox() {
   const Vector2 percent(kQzAssertDialogWidthPercent, kQzAssertDialogHeightPercent);
   const auto box = AddPanel(*screen, "Box", percent / 100.0f);
   box->AddComponent<Image>()->SetColor(kBoxColor);
-  AddPanel(*box, "Text")->AddComponent<PlainText>()->SetText(_text);
+  _shownText = AddPanel(*box, "Text")->AddComponent<PlainText>();
+  _shownText->SetText(_text);
 }
 
 }  // namespace Tarnix::Core::QzDebug

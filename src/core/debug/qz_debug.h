@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 
 namespace Tarnix::Core {
@@ -50,6 +51,7 @@ class QzAssertHelper final : public Behaviour {
   bool _assertCondition = true;
   bool _shown = false;
   std::string _text;
+  Ref<PlainText> _shownText;
 };
 
 }  // namespace QzDebug
