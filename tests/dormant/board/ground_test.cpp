@@ -156,7 +156,8 @@ TEST_F(GroundTest, AnUnfinishedExpansionCountsAsLoadedAndShortListsReadZero) {
   EXPECT_EQ(completions, 1);
 
   // The expansion completes: its tiles, counted as loaded while it had none, now count as they
-  // arrive, and the ground is loaded no more than whole.
+  // arrive, and the ground is loaded no more than whole, nor told so again, as the count comes
+  // round to whole a second time.
   PoolTiles(1, 2);
   const auto finished = New<UserExpansionMessage>(5, 0);
   finished->state = static_cast<int32_t>(UserExpansionMessage::UserExpansionState::Complete);
@@ -165,6 +166,7 @@ TEST_F(GroundTest, AnUnfinishedExpansionCountsAsLoadedAndShortListsReadZero) {
   Testing::RunFrames(3);
   EXPECT_EQ(Tiles(*ground).size(), 3u);
   EXPECT_EQ(ground->Progress(), 1);
+  EXPECT_EQ(completions, 1);
 
   const auto shortBlock = Block(0, 0, 0, 360, 240, {4, 5});
   EXPECT_EQ(GroundBlockMessageExtensions::GetTileId(*shortBlock, 0, 1), 5);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "base/format.h"
 #include "base/log.h"
@@ -154,6 +155,7 @@ void BoardGround::ReloadData() {
   _view->SetLocalPosition({0, 0.01f, 0});
   _numTilesToLoad = 0;
   _numLoadedTiles = 0;
+  _completionTold = false;
   const Ref<GroundMessage> ground = SharedBoard::Instance()->Ground();
   if (!ground) return;
   for (const Ref<GroundBlockMessage>& block : ground->groundBlocks) {
@@ -201,10 +203,7 @@ void BoardGround::InstantiateGroundBlock(const Ref<GroundBlockMessage>& groundBl
       tileCount, static_cast<int>(std::min<size_t>(groundBlock->groundTiles.size(), INT32_MAX)));
   if (listed < tileCount) {
     _numLoadedTiles += tileCount - listed;
-    if (listed == 0) {
-      ProgressUpdatedEvent(*this);
-      if (_numLoadedTiles == _numTilesToLoad) ProgressCompleteEvent(*this);
-    }
+    if (listed == 0) ReportProgress();
   }
   const Ref<BoardGround> self = this;
   const Ref<SceneObject> view = _view;
@@ -243,8 +242,13 @@ void BoardGround::InstantiateGroundBlock(const Ref<GroundBlockMessage>& groundBl
 
 void BoardGround::TileLoaded() {
   ++_numLoadedTiles;
+  ReportProgress();
+}
+
+void BoardGround::ReportProgress() {
   ProgressUpdatedEvent(*this);
-  if (_numLoadedTiles == _numTilesToLoad) ProgressCompleteEvent(*this);
+  if (_numLoadedTiles != _numTilesToLoad || std::exchange(_completionTold, true)) return;
+  ProgressCompleteEvent(*this);
 }
 
 Ref<Items::ItemInstantiator> BoardGround::GetItemInstantiator() {

@@ -87,6 +87,8 @@ class BoardGround final : public BoardFeature,
 
  private:
   void TileLoaded();
+  /// Tells of the count, and that the ground is whole the first time it is since the last reload.
+  void ReportProgress();
 
   Ref<SceneObject> _view;
   std::map<int, Ref<SceneObject>> _expansionBlocks;
@@ -97,6 +99,9 @@ class BoardGround final : public BoardFeature,
   /// so that the ground is whole, and told so once, only when each of its tiles has been counted.
   int64_t _numTilesToLoad = 0;
   int64_t _numLoadedTiles = 0;
+  /// An expansion built later takes back the tiles it counted unbuilt, and the count comes round
+  /// to whole again: the load was told complete already.
+  bool _completionTold = false;
   Subscription _expansionAdded;
 };
 
