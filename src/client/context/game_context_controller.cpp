@@ -180,18 +180,26 @@ GameContextController::Models GameContextController::DeserializeProtobufMessages
   return ResponseMessageExtensions::DecodeModels(modelKeys, modelValues);
 }
 
-void GameContextController::HandleAPIRequestSuccess(const Ref<IAPIRequest>&,
+void GameContextController::HandleAPIRequestSuccess(const Ref<IAPIRequest>& request,
                                                     const Ref<ResponseMessage>& response) {
-  UpdateGameContext(*response, false);
+  UpdateGameContext(*response, false, AwaitsAChargeBesides(request));
 }
 
-void GameContextController::HandleAPIRequestError(const Ref<IAPIRequest>&,
+void GameContextController::HandleAPIRequestError(const Ref<IAPIRequest>& request,
                                                   const Ref<ResponseMessage>& response) {
-  UpdateGameContext(*response, false);
+  UpdateGameContext(*response, false, AwaitsAChargeBesides(request));
 }
 
-void GameContextController::UpdateGameContext(const ResponseMessage& response,
-                                              bool wasBootstrapped) {
+bool GameContextController::AwaitsAChargeBesides(const Ref<IAPIRequest>& answered) {
+  // A request that ended without an answer is let go by everything that held it.
+  std::erase_if(_awaitedCharges, [&](const Weak<IAPIRequest>& awaited) {
+    return !awaited || awaited.Identity() == answered.Identity();
+  });
+  return !_awaitedCharges.empty();
+}
+
+void GameContextController::UpdateGameContext(const ResponseMessage& response, bool wasBootstrapped,
+                                              bool leftBeforeACharge) {
   const bool clear = response.callResult->clearLocalData;
   LeaveBreadcrumb(
       "GameContextController#UpdateGameContext. wasBootstrapped? {0} clearLocalData? {1}",
@@ -233,6 +241,9 @@ void GameContextController::UpdateGameContext(const ResponseMessage& response,
     if (user && UserInfo::Instance()->WasBootstrapped())
       PatchBootstrappedUserInfoFromServerData(As<IUserInfoMessage>(user));
   }
+  // The server's balances in an answer that left before a charge are from before the spend that
+  // the charge is for: the game keeps its own, and the charge's answer brings the server's.
+  if (leftBeforeACharge && !clear && !wasBootstrapped) shouldUseServerUserData = false;
 
   ApplyPatches(response, headerPatch, incoming);
   WriteNewGameData(incoming, shouldUseServerUserData);

@@ -95,8 +95,14 @@ class GameContextController final : public Behaviour,
   GameContextValue GetPropertyValue(const std::string& name) const;
   Ref<ProtobufMessage> GetCachedMessage(const std::string& key) const;
 
-  /// An answer without a game context changes nothing, whatever else it holds.
-  void UpdateGameContext(const ResponseMessage& response, bool wasBootstrapped);
+  /// An answer without a game context changes nothing, whatever else it holds. One that left
+  /// before the server charged what the game has spent since keeps the player's own data.
+  void UpdateGameContext(const ResponseMessage& response, bool wasBootstrapped,
+                         bool leftBeforeACharge = false);
+  /// `request`'s answer brings the server's charge of what the game spent as it sent it, as a
+  /// round's start does. Until that answer comes, or the request goes unanswered, any other answer
+  /// left before the charge: its balances are those of before the spend, and are not taken.
+  void AwaitTheChargeOf(const Ref<IAPIRequest>& request) { _awaitedCharges.push_back(request); }
   void UpdateChangeEventVersion(uint32_t newChangeEventVersion, bool saveToOfflineCache) override;
   void UpdateUnconfirmedChangeEvents(const UnconfirmedChangeEvents& events) override {
     _unconfirmedChangeEvents = events;
@@ -131,6 +137,9 @@ class GameContextController final : public Behaviour,
   void ClearObservers();
 
   void ReplaceHeader(Ref<GameContextMessage> header);
+  /// Whether a charge other than `answered`'s is still awaited. `answered` and the requests that
+  /// went without an answer are no longer awaited.
+  bool AwaitsAChargeBesides(const Ref<IAPIRequest>& answered);
   /// Whether the game runs on what it held before this answer, and has queued events since that
   /// the server hasn't had.
   bool HoldsStateTheServerLacks() const;
@@ -160,6 +169,7 @@ class GameContextController final : public Behaviour,
 
   Ref<GameContextMessage> _gameContext;
   UnconfirmedChangeEvents _unconfirmedChangeEvents;
+  std::vector<Weak<IAPIRequest>> _awaitedCharges;
   /// The models hold a whole state: a full cache, the built-in data or a server's answer.
   bool _playsOnItsOwnState = false;
   OrderedSet<Ref<IPropertyObserver<GameContextMessage>>> _observers;

@@ -406,6 +406,23 @@ TEST_F(GameContextTest, AnAnswerOlderThanTheGameIsDroppedOnlyWhileEventsWaitForT
   EXPECT_EQ(diagnostics.size(), 1u);
 }
 
+// While the game awaits the answer that brings a charge of what it spent, any other answer left
+// before that charge: the player's data in it is from before the spend, and the game keeps its
+// own. A request that ends without its answer holds nothing back after it.
+TEST_F(GameContextTest, AnAnswerThatLeftBeforeAnAwaitedChargeLeavesThePlayersDataAsTheGameHasIt) {
+  StartClient();
+  const int level = UserInfo::Instance()->Level();
+  SetStoredLevel(level + 3);
+  Ref<IAPIRequest> charged = New<LoginMessage>();
+  Context().AwaitTheChargeOf(charged, {});
+  ASSERT_TRUE(LogIn());
+  EXPECT_EQ(UserInfo::Instance()->Level(), level);
+
+  charged = nullptr;
+  ASSERT_TRUE(LogIn());
+  EXPECT_EQ(UserInfo::Instance()->Level(), level + 3);
+}
+
 // A refused login whose answer names no reason still ends the login, and the next one goes out.
 TEST_F(GameContextTest, ALoginRefusedWithoutAReasonLeavesTheNextLoginFree) {
   StartOffline();

@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "client/context/game_context_controller.h"
+#include "client/context/login_controller.h"
 #include "client/i_change_event_controller.h"
 #include "engine/animation/animator.h"
 #include "engine/scene/scene.h"
@@ -14,6 +15,7 @@
 #include "platform/performance/performance_tracker.h"
 #include "protocol/messages/bingo/setup/game_type.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
+#include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/game_context.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "tests/support/base/expected_log.h"
@@ -107,6 +109,32 @@ TEST_F(RoundStartJourney, ASlowServerHoldsTheCountdownAtFiveBehindASpinner) {
   player.WaitUntilGone("processing_view_dialog", 10);
   player.WaitUntilGone("waiting_countdown_dialog", 7);
   EXPECT_TRUE(Dealt());
+}
+
+// A login on its way as the round is paid for, whose answer comes before the start's charge: it
+// says the tickets that the server held before the start, which the player no longer has. The
+// counter keeps the spent figure through the countdown, and ends as the server keeps it.
+TEST_F(RoundStartJourney, AnAnswerThatLeftBeforeTheStartKeepsItsTicketsSpent) {
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.WaitFor("card_picker_dialog");
+  ticketsBefore = Balance(Currencies::Tickets);
+  const int logins = server.CountCalls<LoginMessage>();
+  server.SetLatency(2);
+  Core::LoginController::Instance()->forceTimedOutLogin = true;
+  player.Wait(0.5);
+  ASSERT_EQ(server.CountCalls<LoginMessage>(), logins + 1);
+  player.ChooseCards(4);
+  player.WaitFor("waiting_countdown_dialog");
+  EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore - 8);
+  // The login's answer is in, and the start's is on its way.
+  player.Wait(2.5);
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 1);
+  EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore - 8);
+  player.WaitUntilGone("waiting_countdown_dialog", 20);
+  server.SetLatency(0);
+  Settle();
+  ExpectServerAgrees();
 }
 
 TEST_F(RoundStartJourney, AStartLostAfterTheChargeEndsInTheErrorAndRetryKeepsTheBalance) {

@@ -3,8 +3,10 @@
 #include "base/format.h"
 #include "base/static.h"
 #include "client/api/request_builder.h"
+#include "client/context/game_context_controller.h"
 #include "client/i_change_event_controller.h"
 #include "engine/runtime/time.h"
+#include "engine/scene/scene.h"
 #include "game/bingo/round/game_data.h"
 #include "game_data/app_constants.h"
 #include "platform/diagnostics/crash_reporter.h"
@@ -40,6 +42,10 @@ StartRoundRequestHandler<Message, kRepeatWindow>::MakeRequest(
   if (LastRequest() && now - *LastRequest() <= static_cast<double>(kTimeout)) return nullptr;
 
   auto handler = New<StartRoundRequestHandler>(std::move(chainedObserver));
+  // The round was paid for on the device before this call: the server's balances come with its
+  // answer, and an answer that left before its charge still has the tickets spent.
+  if (const auto context = Scenes::FindComponent<Core::GameContextController>())
+    context->AwaitTheChargeOf(message);
   Core::RequestBuilder(message).WithObserver(handler).Perform();
   LastRequest() = now;
   return handler;
