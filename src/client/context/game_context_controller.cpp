@@ -1,5 +1,6 @@
 #include "client/context/game_context_controller.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -182,24 +183,35 @@ GameContextController::Models GameContextController::DeserializeProtobufMessages
 
 void GameContextController::HandleAPIRequestSuccess(const Ref<IAPIRequest>& request,
                                                     const Ref<ResponseMessage>& response) {
-  UpdateGameContext(*response, false, AwaitsAChargeBesides(request));
+  UpdateGameContext(*response, false, TakeAnswerOrigin(request));
 }
 
 void GameContextController::HandleAPIRequestError(const Ref<IAPIRequest>& request,
                                                   const Ref<ResponseMessage>& response) {
-  UpdateGameContext(*response, false, AwaitsAChargeBesides(request));
+  UpdateGameContext(*response, false, TakeAnswerOrigin(request));
 }
 
-bool GameContextController::AwaitsAChargeBesides(const Ref<IAPIRequest>& answered) {
+GameContextController::AnswerOrigin GameContextController::TakeAnswerOrigin(
+    const Ref<IAPIRequest>& answered) {
+  AnswerOrigin origin;
   // A request that ended without an answer is let go by everything that held it.
-  std::erase_if(_awaitedCharges, [&](const Weak<IAPIRequest>& awaited) {
-    return !awaited || awaited.Identity() == answered.Identity();
+  std::erase_if(_awaitedCharges, [&](AwaitedCharge& awaited) {
+    if (!awaited.request) return true;
+    if (awaited.request.Identity() != answered.Identity()) return false;
+    origin.itsOwnModels = std::move(awaited.itsOwnModels);
+    return true;
   });
-  return !_awaitedCharges.empty();
+  origin.leftBeforeACharge = !_awaitedCharges.empty();
+  return origin;
+}
+
+void GameContextController::UpdateGameContext(const ResponseMessage& response,
+                                              bool wasBootstrapped) {
+  UpdateGameContext(response, wasBootstrapped, AnswerOrigin{});
 }
 
 void GameContextController::UpdateGameContext(const ResponseMessage& response, bool wasBootstrapped,
-                                              bool leftBeforeACharge) {
+                                              const AnswerOrigin& origin) {
   const bool clear = response.callResult->clearLocalData;
   LeaveBreadcrumb(
       "GameContextController#UpdateGameContext. wasBootstrapped? {0} clearLocalData? {1}",
@@ -235,7 +247,7 @@ void GameContextController::UpdateGameContext(const ResponseMessage& response, b
     const Ref<ProtobufMessage> user = incoming.GetOr(UserInfo::kGameContextKey);
     shouldUseServerUserData = static_cast<bool>(user);
     if (user && !clear && GetChangeEventVersion() < localVersion && HoldsStateTheServerLacks()) {
-      KeepOneOffModels(incoming);
+      KeepOneOffModels(incoming, origin.itsOwnModels);
       return LogInAgain(localVersion);
     }
     if (user && UserInfo::Instance()->WasBootstrapped())
@@ -243,7 +255,7 @@ void GameContextController::UpdateGameContext(const ResponseMessage& response, b
   }
   // The server's balances in an answer that left before a charge are from before the spend that
   // the charge is for: the game keeps its own, and the charge's answer brings the server's.
-  if (leftBeforeACharge && !clear && !wasBootstrapped) shouldUseServerUserData = false;
+  if (origin.leftBeforeACharge && !clear && !wasBootstrapped) shouldUseServerUserData = false;
 
   ApplyPatches(response, headerPatch, incoming);
   WriteNewGameData(incoming, shouldUseServerUserData);
@@ -309,11 +321,15 @@ void GameContextController::LogInAgain(uint32_t localVersion) {
   login->forceTimedOutLogin = true;
 }
 
-void GameContextController::KeepOneOffModels(const Models& incoming) {
+void GameContextController::KeepOneOffModels(const Models& incoming,
+                                             const std::vector<std::string>& itsOwnModels) {
   GameContextData kept;
   for (const auto& [key, record] : incoming) {
     const Ref<GameContextCacheComponent> component = _cacheComponents.GetOr(key);
-    if (!component || !component->ShouldNotCache() || component->IsUserData()) continue;
+    if (!component) continue;
+    const bool oneOff = component->ShouldNotCache() && !component->IsUserData();
+    if (!oneOff && std::find(itsOwnModels.begin(), itsOwnModels.end(), key) == itsOwnModels.end())
+      continue;
     component->ModelMessage = record;
     _gameContext->DeserializedProperties()[key] = record;
     kept[key] = record;

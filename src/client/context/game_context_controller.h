@@ -95,14 +95,26 @@ class GameContextController final : public Behaviour,
   GameContextValue GetPropertyValue(const std::string& name) const;
   Ref<ProtobufMessage> GetCachedMessage(const std::string& key) const;
 
+  /// How an answer stands to the charges that the game awaits.
+  struct AnswerOrigin {
+    /// It left before a charge still awaited: its balances are from before that spend.
+    bool leftBeforeACharge = false;
+    /// What it brings for its own request alone, such as a round's deal: taken even when its
+    /// user data is dropped as older than the game's.
+    std::vector<std::string> itsOwnModels;
+  };
   /// An answer without a game context changes nothing, whatever else it holds. One that left
   /// before the server charged what the game has spent since keeps the player's own data.
+  void UpdateGameContext(const ResponseMessage& response, bool wasBootstrapped);
   void UpdateGameContext(const ResponseMessage& response, bool wasBootstrapped,
-                         bool leftBeforeACharge = false);
+                         const AnswerOrigin& origin);
   /// `request`'s answer brings the server's charge of what the game spent as it sent it, as a
-  /// round's start does. Until that answer comes, or the request goes unanswered, any other answer
-  /// left before the charge: its balances are those of before the spend, and are not taken.
-  void AwaitTheChargeOf(const Ref<IAPIRequest>& request) { _awaitedCharges.push_back(request); }
+  /// round's start does, and `itsOwnModels` for it alone. Until that answer comes, or the request
+  /// goes unanswered, any other answer left before the charge: its balances are those of before
+  /// the spend, and are not taken.
+  void AwaitTheChargeOf(const Ref<IAPIRequest>& request, std::vector<std::string> itsOwnModels) {
+    _awaitedCharges.push_back({request, std::move(itsOwnModels)});
+  }
   void UpdateChangeEventVersion(uint32_t newChangeEventVersion, bool saveToOfflineCache) override;
   void UpdateUnconfirmedChangeEvents(const UnconfirmedChangeEvents& events) override {
     _unconfirmedChangeEvents = events;
@@ -137,9 +149,9 @@ class GameContextController final : public Behaviour,
   void ClearObservers();
 
   void ReplaceHeader(Ref<GameContextMessage> header);
-  /// Whether a charge other than `answered`'s is still awaited. `answered` and the requests that
-  /// went without an answer are no longer awaited.
-  bool AwaitsAChargeBesides(const Ref<IAPIRequest>& answered);
+  /// Where `answered`'s answer stands. It and the requests that went without an answer are no
+  /// longer awaited.
+  AnswerOrigin TakeAnswerOrigin(const Ref<IAPIRequest>& answered);
   /// Whether the game runs on what it held before this answer, and has queued events since that
   /// the server hasn't had.
   bool HoldsStateTheServerLacks() const;
@@ -148,7 +160,7 @@ class GameContextController final : public Behaviour,
   void LogInAgain(uint32_t localVersion);
   /// What an answer made for that answer alone, such as the server's notices, is never sent again:
   /// it is taken even from an answer whose user data is dropped.
-  void KeepOneOffModels(const Models& incoming);
+  void KeepOneOffModels(const Models& incoming, const std::vector<std::string>& itsOwnModels);
   void PatchBootstrappedUserInfoFromServerData(const Ref<IUserInfoMessage>& receivedUserInfo);
   void ApplyPatches(const ResponseMessage& response, const Ref<GameContextMessage>& headerPatch,
                     Models& incoming);
@@ -169,7 +181,11 @@ class GameContextController final : public Behaviour,
 
   Ref<GameContextMessage> _gameContext;
   UnconfirmedChangeEvents _unconfirmedChangeEvents;
-  std::vector<Weak<IAPIRequest>> _awaitedCharges;
+  struct AwaitedCharge {
+    Weak<IAPIRequest> request;
+    std::vector<std::string> itsOwnModels;
+  };
+  std::vector<AwaitedCharge> _awaitedCharges;
   /// The models hold a whole state: a full cache, the built-in data or a server's answer.
   bool _playsOnItsOwnState = false;
   OrderedSet<Ref<IPropertyObserver<GameContextMessage>>> _observers;

@@ -36,7 +36,8 @@ void InstallSpecialTilesAndGameData(FeatureInstall& install) {
   const auto specialTiles = install.DisposeLater(New<Bingo::SpecialTileManager>());
   specialTiles->InitGameContextModel(install.Context());
   Bingo::SpecialTileManagerFactory::SetManager(specialTiles);
-  install.Load(Bingo::BingoGameData::Instance(), "BingoGameData", User, kRequired);
+  install.Load(Bingo::BingoGameData::Instance(), Bingo::BingoGameData::kGameContextKey, User,
+               kRequired);
 }
 const FeatureInstaller kSpecialTilesAndGameData{FeatureStage::Game, 60,
                                                 &InstallSpecialTilesAndGameData};

@@ -113,7 +113,9 @@ TEST_F(RoundStartJourney, ASlowServerHoldsTheCountdownAtFiveBehindASpinner) {
 
 // A login on its way as the round is paid for, whose answer comes before the start's charge: it
 // says the tickets that the server held before the start, which the player no longer has. The
-// counter keeps the spent figure through the countdown, and ends as the server keeps it.
+// counter keeps the spent figure through the countdown. The login's answer queues events after
+// the start has left, so the start's answer comes behind them and the game logs in again; the
+// round is dealt all the same and plays out, and the tickets end as the server keeps them.
 TEST_F(RoundStartJourney, AnAnswerThatLeftBeforeTheStartKeepsItsTicketsSpent) {
   Boot();
   player.EnterRoom("Moonlit Garden");
@@ -131,9 +133,14 @@ TEST_F(RoundStartJourney, AnAnswerThatLeftBeforeTheStartKeepsItsTicketsSpent) {
   player.Wait(2.5);
   EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 1);
   EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore - 8);
-  player.WaitUntilGone("waiting_countdown_dialog", 20);
+  player.WaitForTheRace();
+  EXPECT_TRUE(Dealt());
   server.SetLatency(0);
   Settle();
+  EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore - 8);
+  EXPECT_EQ(StoredBalance(Currencies::Tickets), ticketsBefore - 8);
+  player.PlayItOut();
+  player.CollectRewards();
   ExpectServerAgrees();
 }
 

@@ -63,6 +63,8 @@ class GameData final : public Object {
 /// Model "BingoGameData": the latest deal.
 class BingoGameData final : public Core::SharedModel<GameDataMessage, BingoGameData> {
  public:
+  static constexpr char kGameContextKey[] = "BingoGameData";
+
   /// Empty before the first deal and after `ClearGameData`.
   const Ref<GameData>& GetGameData() const { return _gameData; }
   void SetGameData(Ref<GameData> gameData) { _gameData = std::move(gameData); }

@@ -43,9 +43,10 @@ StartRoundRequestHandler<Message, kRepeatWindow>::MakeRequest(
 
   auto handler = New<StartRoundRequestHandler>(std::move(chainedObserver));
   // The round was paid for on the device before this call: the server's balances come with its
-  // answer, and an answer that left before its charge still has the tickets spent.
+  // answer, and an answer that left before its charge still has the tickets spent. The deal is
+  // this answer's alone, and is taken even if events queued since make its balances old.
   if (const auto context = Scenes::FindComponent<Core::GameContextController>())
-    context->AwaitTheChargeOf(message);
+    context->AwaitTheChargeOf(message, {BingoGameData::kGameContextKey});
   Core::RequestBuilder(message).WithObserver(handler).Perform();
   LastRequest() = now;
   return handler;
