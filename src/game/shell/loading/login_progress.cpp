@@ -96,6 +96,7 @@ void LoadTimeTrackerProgressBar::OnWake() {
   _progressBarHeight = _progressBarFillTransform->Size().y;
   _maxProgressBarWidth = _progressBarContainerTransform->Size().x;
   BeginStep();
+  _animating = StartRoutine(Animate());
 }
 
 void LoadTimeTrackerProgressBar::OnEnable() {
