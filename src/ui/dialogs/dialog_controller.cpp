@@ -25,6 +25,14 @@ class PresentationTurn final : public Component {
   uint64_t turn = 0;
 };
 
+/// A view that has loaded and waits, unshown, for a finger to lift. Its container is switched off
+/// meanwhile, but it will show, and in its turn.
+struct WaitingView {
+  Weak<const ViewPresenter> presenter;
+  Weak<SceneObject> view;
+  uint64_t turn = 0;
+};
+
 /// What the presenters share, made anew for each run of the engine.
 struct Shared {
   uint64_t lastTurn = 0;
@@ -32,6 +40,9 @@ struct Shared {
   uint64_t leavings = 0;
   /// The turns of the presenters whose views are loading.
   std::unordered_map<const ViewPresenter*, uint64_t> loadingTurns;
+  /// The presenters whose views wait unshown. Kept here, not on the views, which go to their pools
+  /// and must not keep their presenters there.
+  std::unordered_map<const ViewPresenter*, WaitingView> waitingUnshown;
   Multicast<void()> dialogComing;
 };
 Static<Shared> shared;
@@ -40,9 +51,35 @@ std::unordered_map<const ViewPresenter*, uint64_t>& LoadingTurns() {
   return shared->loadingTurns;
 }
 
+void StartsWaitingUnshown(const ViewPresenter& presenter, SceneObject& view) {
+  const Ref<PresentationTurn> turn = view.GetComponent<PresentationTurn>();
+  if (!turn) return;
+  shared->waitingUnshown[&presenter] = {.presenter = &presenter, .view = &view, .turn = turn->turn};
+}
+
+void StopsWaitingUnshown(const ViewPresenter& presenter) {
+  shared->waitingUnshown.erase(&presenter);
+}
+
+/// Whether `sibling` holds a view that waits unshown and whose turn came after `turn`. Any other
+/// view in a switched-off sibling, such as one kept in a pool, shows no more under the turn it
+/// carries, which may be later than anyone's.
+bool HoldsALaterWaitingView(const SceneObject& sibling, uint64_t turn) {
+  std::erase_if(shared->waitingUnshown,
+                [](const auto& entry) { return !entry.second.presenter || !entry.second.view; });
+  for (const auto& [presenter, waiting] : shared->waitingUnshown) {
+    if (waiting.turn <= turn) continue;
+    for (const SceneObject* object = waiting.view.Get(); object; object = object->Parent()) {
+      if (object == &sibling) return true;
+    }
+  }
+  return false;
+}
+
 /// Templates load in their own time, so a dialog whose turn came first may arrive after one whose
 /// turn came later: it goes under those, as it would have had it arrived first, rather than over
-/// the newer one (the store's question under its own "One moment…", for ever).
+/// the newer one (the store's question under its own "One moment…", for ever). A newer one that
+/// has loaded but not yet shown counts as well, as it will show.
 void PlaceInTurn(SceneObject& view, uint64_t turn) {
   Core::ComponentExtensions::GetOrAddComponent<PresentationTurn>(view)->turn = turn;
   SceneObject* parent = view.Parent();
@@ -53,9 +90,12 @@ void PlaceInTurn(SceneObject& view, uint64_t turn) {
   while (placed->Parent() != parent) placed = placed->Parent();
   int below = -1;
   for (SceneObject* sibling : parent->Children()) {
-    if (sibling == placed || !sibling->IsActiveSelf()) continue;
-    const Ref<PresentationTurn> other = sibling->GetComponentInChildren<PresentationTurn>();
-    if (!other || other->turn <= turn) continue;
+    if (sibling == placed) continue;
+    if (!HoldsALaterWaitingView(*sibling, turn)) {
+      if (!sibling->IsActiveSelf()) continue;
+      const Ref<PresentationTurn> other = sibling->GetComponentInChildren<PresentationTurn>();
+      if (!other || other->turn <= turn) continue;
+    }
     const int index = sibling->SiblingIndex();
     if (below < 0 || index < below) below = index;
   }
@@ -194,6 +234,7 @@ void ViewPresenter::OnLoaded(ViewOwner& view) {
 
 void ViewPresenter::ShowOnceNoFingerIsDown(ViewOwner& view) {
   if (!ViewPresentationManager::AFingerIsDown()) return ShowNow(view);
+  StartsWaitingUnshown(*this, view.Owner());
   _waitForTheFinger = Core::CoroutineHelper::StartCoroutine(ShowWhenTheFingerLifts(&view));
 }
 
@@ -201,6 +242,8 @@ Routine ViewPresenter::ShowWhenTheFingerLifts(Ref<ViewOwner> view) {
   while (ViewPresentationManager::AFingerIsDown()) co_await NextFrame();
   // And a frame more, for what the tap set going.
   co_await NextFrame();
+  // It shows now, or never.
+  StopsWaitingUnshown(*this);
   // Dismissed meanwhile, it has nothing more to show.
   if (_view != view) co_return;
   _waitForTheFinger = nullptr;
@@ -268,6 +311,7 @@ void ViewPresenter::OnLoadFailed() {
 }
 
 void ViewPresenter::DismissAsFailed() {
+  StopsWaitingUnshown(*this);
   const auto view = std::exchange(_view, nullptr);
   _viewEvents.Reset();
   // Hiding a view that never showed releases it at once; a pool would hand it out again as it is.
@@ -291,6 +335,7 @@ void ViewPresenter::Hide() {
 }
 
 void ViewPresenter::HideOrDrop(ViewOwner& view) {
+  StopsWaitingUnshown(*this);
   const auto waiting = std::exchange(_waitForTheFinger, nullptr);
   // Its wait ended by the engine has not shown it either.
   if (!waiting || waiting->IsFinished()) return HideView(view);
@@ -343,6 +388,7 @@ void ViewPresenter::Dismiss() {
 // Dismissed as its view is made: the view never shows. A pooled one may come back in any state,
 // even one that a hide would take as already under way, and so never end.
 void ViewPresenter::DropUnshown() {
+  StopsWaitingUnshown(*this);
   const auto view = std::exchange(_view, nullptr);
   _viewEvents.Reset();
   view->DiscardWhenHidden();
@@ -367,6 +413,7 @@ void ViewPresenter::DismissNow() {
 void ViewPresenter::OnViewDismiss(SceneObject& view) {
   // A subclass may listen to other views as well.
   if (!_view || &_view->Owner() != &view) return;
+  StopsWaitingUnshown(*this);
   _view = nullptr;
   _viewEvents.Reset();
   LeaveQueue();

@@ -1070,6 +1070,31 @@ TEST_F(DialogPresenterTest, ADialogThatLoadsUnderAFingerShowsOnceItLifts) {
   ExpectIdle();
 }
 
+// A dialog whose view arrives while a newer one waits, loaded but unshown, for a finger to lift
+// goes under that one all the same, where it came over it and hid it for good: the store's
+// question over its own "One moment…" spinner, which never ended.
+TEST_F(DialogPresenterTest, ADialogThatArrivesWhileANewerOneWaitsUnshownGoesUnderIt) {
+  const auto older = New<CountingDialog<1>>();
+  const auto newer = New<CountingDialog<2>>();
+  // The older one's turn comes under a finger, so that its view begins loading after the newer's.
+  player.PressAt({20, 20});
+  DialogController::Present(older, ViewPresentation::Immediate);
+  player.Release();
+  DialogController::Present(newer, ViewPresentation::Immediate);
+  RunFrames(1);
+  player.PressAt({20, 20});
+  for (int frame = 0; frame < 60 && !newer->GetView(); ++frame) RunFrames(1);
+  ASSERT_TRUE(newer->GetView()) << "the newer one never loaded";
+  ASSERT_FALSE(older->GetView()) << "the older one loaded first";
+  player.Wait(0.5);
+  player.Release();
+  player.WaitFor(newer->Name(), 2);
+  Close(newer->Name());
+  player.WaitFor(older->Name(), 1);
+  Close(older->Name());
+  ExpectIdle();
+}
+
 // Its wait for the finger ended by the engine, with no end reported, a dialog closed then has still
 // never shown: it is dropped, as one closed while it waits is, where a pooled view handed out again
 // in its hidden state took the hide for one under way, and the dialog never ended.
