@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 
 #include "base/log.h"
 #include "base/static.h"
@@ -23,6 +24,8 @@ namespace {
 class PresentationTurn final : public Component {
  public:
   uint64_t turn = 0;
+  /// It stands over the screen, as a dialog, rather than in it.
+  bool dialog = false;
 };
 
 /// A view that has loaded and waits, unshown, for a finger to lift. Its container is switched off
@@ -76,18 +79,40 @@ bool HoldsALaterWaitingView(const SceneObject& sibling, uint64_t turn) {
   return false;
 }
 
+/// The view, or the container that holds it, among its manager's children, with the manager.
+std::pair<SceneObject*, SceneObject*> PlaceAmongTheManagers(SceneObject& view) {
+  SceneObject* parent = view.Parent();
+  while (parent && !parent->GetComponent<ViewManager>()) parent = parent->Parent();
+  if (!parent) return {nullptr, nullptr};
+  SceneObject* placed = &view;
+  while (placed->Parent() != parent) placed = placed->Parent();
+  return {placed, parent};
+}
+
 /// Templates load in their own time, so a dialog whose turn came first may arrive after one whose
 /// turn came later: it goes under those, as it would have had it arrived first, rather than over
 /// the newer one (the store's question under its own "One moment…", for ever). A newer one that
-/// has loaded but not yet shown counts as well, as it will show.
-void PlaceInTurn(SceneObject& view, uint64_t turn) {
-  Core::ComponentExtensions::GetOrAddComponent<PresentationTurn>(view)->turn = turn;
-  SceneObject* parent = view.Parent();
-  while (parent && !parent->GetComponent<ViewManager>()) parent = parent->Parent();
-  if (!parent) return;
-  // The view, or the container that holds it, among the manager's children.
-  SceneObject* placed = &view;
-  while (placed->Parent() != parent) placed = placed->Parent();
+/// has loaded but not yet shown counts as well, as it will show. And a dialog that a kept view
+/// brought in at once, while the newer one's view still loaded, stands over that one's place: the
+/// newer dialog goes back over it.
+void PlaceInTurn(SceneObject& view, uint64_t turn, bool dialog) {
+  const auto placing = Core::ComponentExtensions::GetOrAddComponent<PresentationTurn>(view);
+  placing->turn = turn;
+  placing->dialog = dialog;
+  const auto [placed, parent] = PlaceAmongTheManagers(view);
+  if (!placed) return;
+  if (dialog) {
+    // An older dialog that shows, or will, or has shown and gone, in which case the place is all
+    // the same.
+    int above = -1;
+    for (SceneObject* sibling : parent->Children()) {
+      if (sibling == placed) continue;
+      const Ref<PresentationTurn> other =
+          sibling->GetComponentInChildren<PresentationTurn>(Inactive::Include);
+      if (other && other->dialog && other->turn < turn) above = sibling->SiblingIndex();
+    }
+    if (above > placed->SiblingIndex()) placed->SetSiblingIndex(above);
+  }
   int below = -1;
   for (SceneObject* sibling : parent->Children()) {
     if (sibling == placed) continue;
@@ -201,7 +226,7 @@ void ViewPresenter::OnLoaded(ViewOwner& view) {
   _loading = false;
   _viewLoadRequest = nullptr;
   if (const auto turn = LoadingTurns().find(this); turn != LoadingTurns().end()) {
-    PlaceInTurn(view.Owner(), turn->second);
+    PlaceInTurn(view.Owner(), turn->second, IsADialog(&view));
     LoadingTurns().erase(turn);
   }
   if (GivesBackItsTurn(view)) return;

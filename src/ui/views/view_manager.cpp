@@ -83,6 +83,9 @@ void ViewManager::ManageView(const Ref<SceneObject>& view, std::string instanceN
   if (const auto* info = _safeAreaContainerInfos.Find(view)) {
     if (info->containerObject) Place(*info->containerObject);
   } else if (NeedsContainer(*view)) {
+    // One taken from the pool stands here while its container comes, as a new one does, so that
+    // a show asked of it meanwhile finds its manager and waits for the container.
+    if (view->Parent() && view->Parent() != &Owner()) Place(*view);
     RequestContainer(view);
   } else {
     Place(*view);
@@ -133,8 +136,12 @@ void ViewManager::OnContainerArrived(const Ref<SceneObject>& view, SceneObject& 
   const SafeAreaDialogContainerInfo asked = std::exchange(info, {.containerObject = &container});
   if (!view) return ReleaseContainer(view);
 
+  // It takes the place that its view has had among the others since it came, which may have been
+  // chosen for it, as a dialog is placed under those whose turns came later.
+  const int place = view->Parent() == &Owner() ? view->SiblingIndex() : -1;
   view->SetParent(&container, Keep::Local);
   Place(container);
+  if (place >= 0) container.SetSiblingIndex(place);
   CarryOut(view, asked);
 }
 

@@ -114,6 +114,17 @@ class PooledView final : public DialogPresenter<ReusableView> {
   void BindBackButton(ViewOwner&) override {}
 };
 
+/// A notice of any kind, which takes a view kept for reuse as it is asked.
+class KeptNotice final : public DialogPresenter<ViewOwner> {
+ public:
+  KeptNotice() : DialogPresenter("notice_dialog") {}
+  static std::string Name() { return "KeptNotice"; }
+  using DialogPresenter::GetView;
+
+ private:
+  void OnViewCreated(ViewOwner& view) override { view.Owner().SetName(Name()); }
+};
+
 class DialogPresenterTest : public ViewTest {
  protected:
   void SetUp() override { StartViews(); }
@@ -1092,6 +1103,38 @@ TEST_F(DialogPresenterTest, ADialogThatArrivesWhileANewerOneWaitsUnshownGoesUnde
   Close(newer->Name());
   player.WaitFor(older->Name(), 1);
   Close(older->Name());
+  ExpectIdle();
+}
+
+// A dialog whose view comes before its container, as a kept view does when the pool's containers
+// are taken, goes under a newer one all the same, where its container, placed as it came, put it
+// on top of everything.
+TEST_F(DialogPresenterTest, AnOlderDialogWhoseContainerComesLateStaysUnderANewerOne) {
+  // A notice's view kept for reuse, which the older one takes at once; the newer one takes the
+  // container that it leaves in the pool.
+  Ref<Dialog> kept;
+  ViewManagerExtensions::Create<Dialog>(MainViews(), "notice_dialog",
+                                        Closure([&](Dialog& made) { kept = &made; }));
+  player.WaitUntil("the kept view", [&] { return kept && kept->Owner().Parent(); }, 2);
+  MainViews()->UnmanageView(&kept->Owner());
+  ViewManagerExtensions::StoreForReuse(MainViews(), kept->Owner(), "notice_dialog");
+
+  const auto older = New<KeptNotice>();
+  const auto newer = New<CountingDialog<2>>();
+  player.PressAt({20, 20});
+  ViewPresenter::Present(older, ViewPresentation::Immediate);
+  player.Release();
+  DialogController::Present(newer, ViewPresentation::Immediate);
+  const auto shows = [](const Ref<ViewOwner>& view) {
+    return view && view->Owner().IsActiveInHierarchy();
+  };
+  player.WaitUntil(
+      "both show", [&] { return shows(older->GetView()) && shows(newer->GetView()); }, 2);
+  player.Wait(0.5);
+  player.WaitFor(newer->Name(), 1);
+  Close(newer->Name());
+  player.WaitFor(KeptNotice::Name(), 1);
+  Close(KeptNotice::Name());
   ExpectIdle();
 }
 

@@ -167,6 +167,34 @@ TEST_F(ViewManagerTest, AWrappedDialogReleasedBeforeItsContainerCameIsOnlyReleas
   EXPECT_FALSE(MainViews()->IsTopView(plain)) << "the container went over it";
 }
 
+// A dialog kept for reuse, taken again while the pool has no container, is shown once its
+// container comes, where its show, asked while it still lay with the kept views, found no manager
+// and was lost; and its container takes the place that the dialog had, not the top.
+TEST_F(ViewManagerTest, AKeptDialogWhoseContainerComesLateShowsInItsPlace) {
+  const Ref<SceneObject> kept = MakeWrappedDialog("Kept");
+  MainViews()->ManageView(kept);
+  RunSeconds(0.3);
+  MainViews()->UnmanageView(kept);
+  ViewManagerExtensions::StoreForReuse(MainViews(), *kept, "Kept");
+  // Another takes the stored container.
+  const Ref<SceneObject> other = MakeWrappedDialog("Other");
+  MainViews()->ManageView(other);
+  ASSERT_FALSE(HasStoredContainer());
+
+  ASSERT_EQ(ViewManagerExtensions::GetRecycler(MainViews())->GetReusableElement("Kept"), kept);
+  MainViews()->ManageView(kept, "Kept");
+  ASSERT_EQ(ViewManager::GetParentViewManager(*kept), MainViews());
+  // Placed under the other, as a dialog whose turn came first is.
+  kept->SetSiblingIndex(other->Parent()->SiblingIndex());
+  ASSERT_TRUE(kept->GetComponent<Dialog>()->ShowHideHelper());
+  kept->GetComponent<Dialog>()->ShowHideHelper()->DoShowView();
+  RunSeconds(0.3);
+  ASSERT_TRUE(kept->Parent());
+  EXPECT_EQ(kept->Parent()->Name(), kContainer);
+  EXPECT_TRUE(kept->IsActiveInHierarchy());
+  EXPECT_LT(kept->Parent()->SiblingIndex(), other->Parent()->SiblingIndex());
+}
+
 // A container that can't be made leaves its dialog to stand under the manager itself, doing what
 // was asked of it meanwhile, where the bare object that came for the container held the dialog in
 // a frame with no rectangle, and went to the pool for every dialog after it.
