@@ -24,7 +24,11 @@ void SpotlightImage::OnWake() {
   _spotlightImage->SetEnabled(false);
 }
 
+// The manager may hold one hole twice and light it twice in a render: only the first lighting
+// notes where the hole was, and only the last end puts it back, or the second would take the
+// spotlight's layer and the canvas for the hole's own, and leave it there.
 void SpotlightImage::EnableSpotlight(int layer, Canvas& uiCanvas) {
+  if (_litCount++ > 0) return;
   _cachedLayer = Owner().Layer();
   Owner().SetLayer(layer);
   _spotlightImage->SetEnabled(true);
@@ -45,6 +49,7 @@ void SpotlightImage::EnableSpotlight(int layer, Canvas& uiCanvas) {
 }
 
 void SpotlightImage::DisableSpotlight(int, Canvas&) {
+  if (_litCount <= 0 || --_litCount > 0) return;
   if (_cachedParent) _localRectTransform->Owner().SetParent(_cachedParent, Keep::Local);
   Owner().SetLayer(_cachedLayer);
   _spotlightImage->SetEnabled(false);

@@ -40,6 +40,8 @@ class SpotlightImage final : public Behaviour,
   Ref<RectTransform> _localRectTransform;
   std::optional<TransformData> _transformOverride;
 
+  /// How many lightings of the present render have not yet ended.
+  int _litCount = 0;
   int _cachedLayer = 0;
   Ref<SceneObject> _cachedParent;  // only for an object of the world
 };

@@ -130,6 +130,37 @@ TEST_F(SpotlightJourney, AWorldObjectsHoleWithoutAMainCameraIsLeftAlone) {
   player.WaitUntilGone("SpotlightView");
 }
 
+// The manager may hold one hole twice, and lights it twice in one render: each hole still ends
+// the render on its own layer, dark, and the world's hole under its own object again, render after
+// render.
+TEST_F(SpotlightJourney, AHoleLitTwiceInOneRenderGoesBackAsItWas) {
+  StartViews("views");
+  ShowView("message_dialog");
+  const Ref<ISpotlightManager> manager = SpotlightManagerFactory::GetManager();
+  const auto buttonHole = Light(*player.Find("Positive"));
+  manager->AddSpotlight(buttonHole);
+  const auto ballHole = SceneObject::Find("Ball/BallHole")->GetComponent<UI::SpotlightImage>();
+  manager->AddSpotlight(ballHole);
+  manager->AddSpotlight(ballHole);
+  const int buttonLayer = buttonHole->Owner().Layer();
+  const int ballLayer = ballHole->Owner().Layer();
+  const auto ball = ballHole->Owner().Parent();
+
+  for (int render = 0; render < 2; ++render) {
+    SCOPED_TRACE(render);
+    ASSERT_TRUE(manager->GetAndUpdateSpotlightTexture());
+    for (const auto& [hole, layer] : {std::pair(buttonHole, buttonLayer), {ballHole, ballLayer}}) {
+      EXPECT_EQ(hole->Owner().Layer(), layer) << hole->Owner().Name();
+      EXPECT_FALSE(hole->Owner().GetComponent<Image>()->IsEnabled()) << hole->Owner().Name();
+    }
+    EXPECT_EQ(ballHole->Owner().Parent(), ball);
+  }
+  manager->RemoveSpotlight(buttonHole);
+  manager->RemoveSpotlight(buttonHole);
+  manager->RemoveSpotlight(ballHole);
+  manager->RemoveSpotlight(ballHole);
+}
+
 TEST_F(SpotlightJourney, AnOverlayDismissedBeforeItArrivesNeverShows) {
   StartViews("views");
   const auto controller = SpotlightManagerFactory::GetManager()->SpotlightViewController();
