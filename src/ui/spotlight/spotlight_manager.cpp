@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/log.h"
 #include "base/static.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/material.h"
@@ -91,12 +92,16 @@ void SpotlightManager::RenderSpotlightTexture() {
   _spotlightCamera->SetBackgroundColor(_customBackgroundColor);
   _uiCanvas->SetWorldCamera(_spotlightCamera);
 
+  // The scene's canvas is lent to the spotlight camera until the end: a hole that fails is said and
+  // left out, so the canvas, the camera and the other holes end the render as they began.
   for (const auto& spotlight : _spotlights) {
-    if (spotlight) spotlight->EnableSpotlight(layer, *_uiCanvas);
+    if (spotlight)
+      Log::Guard("lighting a spotlight", [&] { spotlight->EnableSpotlight(layer, *_uiCanvas); });
   }
   UI::CameraUtils::RenderCameraToTexture(_spotlightCamera, _renderTexture);
   for (const auto& spotlight : _spotlights) {
-    if (spotlight) spotlight->DisableSpotlight(layer, *_uiCanvas);
+    if (spotlight)
+      Log::Guard("darkening a spotlight", [&] { spotlight->DisableSpotlight(layer, *_uiCanvas); });
   }
 
   _spotlightCamera->SetCullingMask(cullingMask);

@@ -4,6 +4,7 @@
 #include "engine/graphics/render_texture.h"
 #include "engine/graphics/screen.h"
 #include "engine/ui/canvas.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/spotlight/spotlight_image.h"
 
@@ -67,6 +68,31 @@ TEST_F(SpotlightManagerTest, RendersItsObjectsAloneAndLeavesTheCameraAsItWas) {
 
   stage.manager->RemoveSpotlight(hole);
   EXPECT_EQ(stage.manager->CurrentSpotlightCount(), 1);
+}
+
+/// Fails as it is lit, as a hole whose image went before it would.
+struct FailingSpotlight final : ISpotlightObject {
+  void EnableSpotlight(int, Canvas&) override { throw NullReferenceError("its image has gone"); }
+  void DisableSpotlight(int, Canvas&) override {}
+};
+
+// The render lends the scene's canvas to the spotlight camera: a hole that fails as it is lit is
+// said and left out, and the canvas, the camera and the other holes end the render as they began,
+// or the whole screen would be drawn by a camera that sees the spotlight's layer alone.
+TEST_F(SpotlightManagerTest, AHoleThatFailsAsItIsLitLeavesTheRenderWhole) {
+  Stage stage;
+  ExpectLoggedError("its image has gone");
+  const auto kept = New<CountingSpotlight>();
+  stage.manager->AddSpotlight(New<FailingSpotlight>());
+  stage.manager->AddSpotlight(kept);
+
+  EXPECT_TRUE(stage.manager->GetAndUpdateSpotlightTexture());
+  EXPECT_EQ(kept->enabled, 1);
+  EXPECT_EQ(kept->disabled, 1);
+  EXPECT_EQ(stage.canvas->WorldCamera(), stage.uiCamera);
+  EXPECT_EQ(stage.camera->CullingMask(), LayerMask::Of({"Default"}));
+  EXPECT_EQ(stage.camera->GetClearMode(), ClearMode::Depth);
+  EXPECT_EQ(stage.camera->BackgroundColor(), kBlack);
 }
 
 TEST_F(SpotlightManagerTest, AHoleDestroyedWithItsTargetNoLongerCounts) {
