@@ -690,6 +690,12 @@ TEST_F(TouchTest, ACameraWithoutAStateIgnoresEveryCallAndTheLayersFollowTheLates
   EXPECT_TRUE(CameraController::SetLayerMask(std::vector<std::string>{"UI"}));
   EXPECT_EQ(raycaster->EventMask(), LayerMask::Of({"UI"}));
   EXPECT_EQ(CameraController::GetLayerMask(), LayerMask::Of({"UI"}));
+
+  // A camera that pointers don't pick through has no layers to give or take.
+  Spawn<PanState>()->Owner().AddComponent<CameraController>();
+  EXPECT_EQ(CameraController::GetLayerMask(), LayerMask{});
+  EXPECT_FALSE(CameraController::SetLayerMask(LayerMask::All()));
+  EXPECT_EQ(raycaster->EventMask(), LayerMask::Of({"UI"}));
 }
 
 /// Counts the selections of its object while its state lasts.

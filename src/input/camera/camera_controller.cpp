@@ -34,14 +34,25 @@ Multicast<void()>& CameraController::OnCameraMoveEnded() {
   return *moveEnded;
 }
 
+namespace {
+
+/// What picks the objects under a pointer through the controller that woke last; none without
+/// one, or when pointers don't pick through its camera.
+Ref<PhysicsRaycaster> LatestRaycaster() {
+  return *latestController ? (*latestController)->GetComponent<PhysicsRaycaster>() : nullptr;
+}
+
+}  // namespace
+
 LayerMask CameraController::GetLayerMask() {
-  if (!*latestController) return {};
-  return (*latestController)->GetComponent<PhysicsRaycaster>()->EventMask();
+  const auto raycaster = LatestRaycaster();
+  return raycaster ? raycaster->EventMask() : LayerMask{};
 }
 
 bool CameraController::SetLayerMask(LayerMask mask) {
-  if (!*latestController) return false;
-  (*latestController)->GetComponent<PhysicsRaycaster>()->SetEventMask(mask);
+  const auto raycaster = LatestRaycaster();
+  if (!raycaster) return false;
+  raycaster->SetEventMask(mask);
   return true;
 }
 

@@ -51,7 +51,8 @@ class CameraController final : public Behaviour {
   static Multicast<void()>& OnCameraMoveStarted();
   static Multicast<void()>& OnCameraMoveEnded();
 
-  // What pointers can hit through the controller that woke last. Without one: nothing, and false.
+  // What pointers can hit through the controller that woke last. Without one, or without a
+  // raycaster beside it: nothing, and false.
   static LayerMask GetLayerMask();
   static bool SetLayerMask(LayerMask mask);
   static bool SetLayerMask(const std::vector<std::string>& layerNames);
