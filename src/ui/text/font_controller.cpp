@@ -201,15 +201,22 @@ void FontController::UpgradeFont() {
 }
 
 void FontController::RepairBrokenLinks() {
+  _awaitingFont = false;
   if (!_sdfText || !Core::AssetManager::IsInstantiated() || !_sdfText->Font()) return;
   const std::string key = _sdfText->Font()->Name() + ".asset";
   if (const Ref<FontAsset>* cached = fontAssetCache->Find(key)) return RepairFont(*cached);
-  StartRoutine(LoadFontAndRepair(key));
+  _awaitingFont = true;
+  _repairing = StartRoutine(LoadFontAndRepair(key));
+}
+
+void FontController::OnEnable() {
+  if (_awaitingFont && !_repairing.IsRunning()) RepairBrokenLinks();
 }
 
 Routine FontController::LoadFontAndRepair(std::string key) {
   const Ref<Core::AssetLoadRequest> request = Core::AssetManager::Load<FontAsset>(key);
   co_await request;
+  _awaitingFont = false;
   const Ref<FontAsset> font = request->Asset<FontAsset>();
   (*fontAssetCache)[key] = font;
   RepairFont(font);

@@ -50,6 +50,8 @@ class FontController final : public Behaviour, public IFontController {
   void RepairFont(const Ref<FontAsset>& asset);
 
   void OnWake() override;
+  /// A re-binding that a put-away cut off goes on once the text is back.
+  void OnEnable() override;
 
  private:
   void CreateTwin();
@@ -63,6 +65,8 @@ class FontController final : public Behaviour, public IFontController {
   bool _hasDowngraded = false;
   bool _layoutGroupAdded = false;
   bool _contentSizeFitterAdded = false;
+  bool _awaitingFont = false;
+  RoutineHandle _repairing;
 };
 
 /// The same for a text among sprites and meshes (`world_label`). It has no fallback.

@@ -3,10 +3,12 @@
 #include <gmock/gmock.h>
 
 #include "engine/text/font_asset.h"
+#include "engine/ui/text_graphic.h"
 #include "tests/assets/assets_test.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/client/shared_constants_editor.h"
+#include "ui/text/font_controller.h"
 
 namespace Tarnix::Core::Initialization {
 namespace {
@@ -65,6 +67,27 @@ TEST_F(FontAssetLoaderTest, FontsGoOnLoadingWhenTheLoadersObjectGoesInactive) {
   ASSERT_FALSE(loader->IsInitialized());
   loader->Owner().SetActive(false);
   EXPECT_TRUE(RunUntil([&] { return loader->IsInitialized(); }, 10));
+}
+
+// A text binds itself to the served font of its font's name when it wakes. One put away while that
+// font is still on its way binds itself once it is back, rather than keeping the font it had.
+TEST_F(FontAssetLoaderTest, ATextPutAwayWhileItsFontLoadsTakesThatFontOnceItIsBack) {
+  Boot();
+  const Ref<SceneObject> label = SceneObject::Create("Label");
+  label->SetActive(false);
+  const Ref<SdfText> text = label->AddComponent<SdfText>();
+  const Ref<FontAsset> stale = New<FontAsset>(FontFile());
+  stale->SetName("fancy");
+  text->SetFont(stale);
+  label->AddComponent<UI::FontController>();
+  label->SetActive(true);
+  ASSERT_EQ(text->Font(), stale) << "the font is still on its way";
+  label->SetActive(false);
+  RunSeconds(2);
+  label->SetActive(true);
+  EXPECT_TRUE(RunUntil([&] { return text->Font() != stale; }, 10))
+      << "the text kept the font that it had when it was put away";
+  EXPECT_EQ(text->Font()->Name(), "fancy");
 }
 
 }  // namespace
