@@ -105,6 +105,23 @@ TEST_F(FollowTest, ALostTargetIsReportedBeforeTheLabelGoesUnlessItIsToStay) {
   }
 }
 
+// The report is its listener's own: one that throws still lets the label go with its target, where
+// the label once stayed and reported the loss again in every frame.
+TEST_F(FollowTest, ALostTargetWhoseReportThrowsStillTakesTheLabelAlong) {
+  ExpectLoggedError("a report that fails");
+  const Ref<FollowTransformUIObject> label = Follow<FollowTransformUIObject>();
+  int reports = 0;
+  label->targetLostCallback = Closure([&] {
+    ++reports;
+    throw std::runtime_error("a report that fails");
+  });
+  RunFrames(1);
+  _target->SetActive(false);
+  RunFrames(3);
+  EXPECT_FALSE(label);
+  EXPECT_EQ(reports, 1);
+}
+
 TEST_F(FollowTest, ALabelOnAnotherLabelKeepsItsOffsetAndIgnoresTheWorldsOne) {
   _target->AddComponent<RectTransform>();
   _target->SetParent(&_canvas->Owner());

@@ -1,5 +1,6 @@
 #include "ui/widgets/floating/follow_ui_object.h"
 
+#include "base/log.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/screen.h"
 #include "engine/scene/rect_transform.h"
@@ -66,7 +67,8 @@ void FollowTransformUIObject::OnEnable() {
 void FollowTransformUIObject::UpdatePosition() {
   if (!FindCanvas(*this, _uiCanvas)) return Destroy(Owner());
   if (IsTargetLost()) {
-    targetLostCallback();
+    // The report is its listener's own: one that throws still takes the object along.
+    Log::Guard("a follower's lost target report", [&] { targetLostCallback(); });
     if (DestroyIfTargetLost()) Destroy(Owner());
     return;
   }
