@@ -64,7 +64,8 @@ Routine CountdownLabel::CountDown() {
     co_await WaitSeconds(1);
   }
   _targetTime = 0;
-  _onCountdownCompleteCallback();
+  // The end's listener is its own: one that fails still lets the label go after use.
+  Log::Guard("a listener to a countdown's end", [&] { _onCountdownCompleteCallback(); });
   // The callback may have set up the next countdown.
   if (_targetTime == 0) DestroyIfNecessary();
 }

@@ -183,6 +183,17 @@ TEST_F(TextTest, ACountdownWhoseTickListenerFailsStillEnds) {
   EXPECT_EQ(label->Text(), "00:00:00");
 }
 
+// So does one whose end's listener fails: the countdown still goes after use, where it once stayed.
+TEST_F(TextTest, ACountdownWhoseEndListenerFailsStillGoesAfterUse) {
+  ExpectLoggedError("The end failed");
+  const Ref<FontController> label = MakeLabel();
+  const Ref<CountdownLabel> countdown = label->Owner().AddComponent<CountdownLabel>();
+  countdown->SetupCountdown(1, nullptr, Closure([] { throw Error("The end failed"); }));
+  RunSeconds(1.5);
+  EXPECT_FALSE(countdown);
+  EXPECT_EQ(label->Text(), "00:00:00");
+}
+
 // What a listener does as the time runs out holds: a countdown it sets up there is the one that
 // runs on, and one it stops there neither calls back nor takes the label away.
 TEST_F(TextTest, ACountdownSetUpOrStoppedAsTheLastTickIsHeardHolds) {
