@@ -10,11 +10,13 @@
 #include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "features/economy/rewards/flying_object_factories.h"
 #include "features/economy/rewards/reward_descriptor.h"
 #include "game_data/currency/reward.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/cameras/camera_utils.h"
+#include "ui/widgets/flying/flying_object_config.h"
 
 namespace Tarnix::Rewards {
 namespace {
@@ -244,6 +246,82 @@ TEST_F(InteractiveRewardTest, APickupWhoseRewardFailsStopsNoOther) {
   EXPECT_FALSE(Manager()->HasVisibleRewards());
   EXPECT_EQ(after->applied, 2);
   EXPECT_EQ(*landed, 4);
+}
+
+/// What a host that flies pickups to their counter would install: every reward flies one icon.
+class IconFlights final : public FlyingObject::IFlyingObjectConfigFactory {
+ public:
+  Ref<FlyingObject::IFlyingObjectConfig> MakeConfig(const IReward&, const RectTransform&) override {
+    return Icon(Vector3(0));
+  }
+  Ref<FlyingObject::IFlyingObjectConfig> MakeConfig(const IReward&, Vector3 worldPosition,
+                                                    const Bounds&) override {
+    return Icon(worldPosition);
+  }
+  Ref<FlyingObject::IFlyingObjectConfig> MakeConfig(const IReward&, Vector3 worldPosition,
+                                                    std::optional<Vector2>) override {
+    return Icon(worldPosition);
+  }
+
+ private:
+  static Ref<FlyingObject::IFlyingObjectConfig> Icon(Vector3 from) {
+    const auto config = New<FlyingObject::FlyingObjectConfig>();
+    config->prefabName = "flying_icon";
+    config->startWorldPosition = from;
+    config->targetWorldPosition = Vector3(4, 2, 0);
+    config->count = 1;
+    return config;
+  }
+};
+
+// Without a host, the locators hand out one null factory each, whose flights are invalid and keep
+// nothing set on them; a host's factory, once set, is the one handed out, and its pickups fly.
+TEST_F(InteractiveRewardTest, AHostsFlightCarriesThePickupWhereWithoutOneItLandsAtOnce) {
+  using namespace FlyingObject;
+  const Ref<IFlyingObjectConfigFactory> none = FlyingObjectConfigFactoryManager::GetFactory();
+  EXPECT_EQ(FlyingObjectConfigFactoryManager::GetFactory(), none);
+  EXPECT_TRUE(Is<NullFlyingObjectConfigFactory>(none));
+  const Ref<IFlyingObjectTargetFactory> noTargets = FlyingObjectTargetFactoryManager::GetFactory();
+  EXPECT_EQ(FlyingObjectTargetFactoryManager::GetFactory(), noTargets);
+  const auto reward = New<CountedReward>(10);
+  EXPECT_FALSE(IsValid(noTargets->MakeTarget(*reward)));
+  EXPECT_TRUE(IsValid(New<FlyingObjectTarget>(Vector2(0), std::nullopt)));
+
+  const Ref<IFlyingObjectConfig> nothing = none->MakeConfig(*reward, Vector3(0), Bounds());
+  FlightSettings settings;
+  settings.prefabName = "flying_icon";
+  settings.completionCallback = Closure([] {});
+  nothing->SetSettings(settings);
+  EXPECT_FALSE(IFlyingObjectConfigExtensions::IsValid(*nothing));
+  EXPECT_FALSE(nothing->Settings().completionCallback);
+
+  // Told at once, in order: the start, the completion, and each copy's landing.
+  std::string heard;
+  const auto config = New<FlyingObjectConfig>();
+  config->prefabName = "slot_reward_item";
+  config->count = 3;
+  config->viewLoadedCallback = Closure([&](const Ref<SceneObject>&) { heard += "v"; });
+  config->completionCallback = Closure([&] { heard += "!"; });
+  config->progressCallback = Closure([&](int index) { heard += std::to_string(index); });
+  EXPECT_TRUE(IFlyingObjectConfigExtensions::IsValid(*config));
+  IFlyingObjectConfigExtensions::CallAllCallbacks(*config, nullptr);
+  EXPECT_EQ(heard, "v!012");
+
+  const auto flights = New<IconFlights>();
+  FlyingObjectConfigFactoryManager::SetFactory(flights);
+  EXPECT_EQ(FlyingObjectConfigFactoryManager::GetFactory(), flights);
+  const auto flown = Drop(Vector3(0, 0, 0), RewardApplyType::ON_COLLECT);
+  player.Wait(0.5);
+  ASSERT_EQ(Manager()->VisibleRewards().size(), 1u);
+  Manager()->CollectAllInteractiveRewards();
+  player.Wait(0.1);
+  EXPECT_FALSE(Manager()->HasVisibleRewards());  // the pickup went as its icon set off
+  EXPECT_FALSE(player.SeesNo("flying_icon"));
+  EXPECT_EQ(*landed, 0);
+  player.Wait(2);
+  EXPECT_TRUE(player.SeesNo("flying_icon"));
+  EXPECT_EQ(flown->applied, 1);  // paid as its icon landed
+  EXPECT_EQ(*landed, 1);
 }
 
 // A pickup taken again from its pool for a reward that names no picture shows the template's
