@@ -251,6 +251,8 @@ TEST_F(InteractiveRewardTest, APickupWhoseRewardFailsStopsNoOther) {
 /// What a host that flies pickups to their counter would install: every reward flies one icon.
 class IconFlights final : public FlyingObject::IFlyingObjectConfigFactory {
  public:
+  explicit IconFlights(std::string icon = "flying_icon") : _icon(std::move(icon)) {}
+
   Ref<FlyingObject::IFlyingObjectConfig> MakeConfig(const IReward&, const RectTransform&) override {
     return Icon(Vector3(0));
   }
@@ -264,14 +266,16 @@ class IconFlights final : public FlyingObject::IFlyingObjectConfigFactory {
   }
 
  private:
-  static Ref<FlyingObject::IFlyingObjectConfig> Icon(Vector3 from) {
+  Ref<FlyingObject::IFlyingObjectConfig> Icon(Vector3 from) const {
     const auto config = New<FlyingObject::FlyingObjectConfig>();
-    config->prefabName = "flying_icon";
+    config->prefabName = _icon;
     config->startWorldPosition = from;
     config->targetWorldPosition = Vector3(4, 2, 0);
     config->count = 1;
     return config;
   }
+
+  std::string _icon;
 };
 
 // Without a host, the locators hand out one null factory each, whose flights are invalid and keep
@@ -322,6 +326,27 @@ TEST_F(InteractiveRewardTest, AHostsFlightCarriesThePickupWhereWithoutOneItLands
   EXPECT_TRUE(player.SeesNo("flying_icon"));
   EXPECT_EQ(flown->applied, 1);  // paid as its icon landed
   EXPECT_EQ(*landed, 1);
+}
+
+// A pickup lands once, however often it is collected while its icon is on its way, where a second
+// tap before the icon set off paid its reward twice; and one whose icon can't be had goes as its
+// reward lands, where it stood for good.
+TEST_F(InteractiveRewardTest, APickupWhoseIconIsOnItsWayOrCannotFlyLandsOnceAndGoes) {
+  Testing::AllowLoggedError("no_such_icon");
+  for (const char* icon : {"flying_icon", "no_such_icon"}) {
+    SCOPED_TRACE(icon);
+    FlyingObject::FlyingObjectConfigFactoryManager::SetFactory(New<IconFlights>(icon));
+    *landed = 0;
+    const auto reward = Drop(Vector3(0, 0, 0), RewardApplyType::ON_COLLECT);
+    player.Wait(0.5);
+    ASSERT_EQ(Manager()->VisibleRewards().size(), 1u);
+    Manager()->CollectAllInteractiveRewards();
+    Manager()->CollectAllInteractiveRewards();
+    player.Wait(2.5);
+    EXPECT_FALSE(Manager()->HasVisibleRewards());
+    EXPECT_EQ(reward->applied, 1);
+    EXPECT_EQ(*landed, 1);
+  }
 }
 
 // A pickup taken again from its pool for a reward that names no picture shows the template's

@@ -52,6 +52,7 @@ void InteractiveReward::Setup(Vector3 position, Ref<IReward> reward, float doobe
   _dooberDuration = dooberDuration;
   _rewardApplyType = rewardApplyType;
   _onCollectionCompleteCallback = std::move(onCollectionCompleteCallback);
+  _collected = false;
   if (!_transformToPlaceCollectedEffect) _transformToPlaceCollectedEffect = &Owner();
   InteractiveRewardManager::Instance()->RegisterInteractiveReward(this);
 }
@@ -86,19 +87,27 @@ void InteractiveReward::OnObjectTapEnded() {
 }
 
 void InteractiveReward::Collect() {
-  if (InteractiveRewardsDisabled() || !IsActiveAndEnabled() || !_reward) return;
+  if (InteractiveRewardsDisabled() || !IsActiveAndEnabled() || !_reward || _collected) return;
   const Ref<SpriteRenderer> renderer = Owner().GetComponentInChildren<SpriteRenderer>();
   if (!renderer) return;
   _counterHeldBack = false;  // the landing gives it back from here on
+  // Its reward lands once, however often it is tapped or expires while its flight is on the way.
+  _collected = true;
 
   using namespace FlyingObject;
   const Ref<IFlyingObjectConfig> config =
       FlyingObjectConfigFactoryManager::GetFactory()->MakeConfig(
           *_reward, renderer->Owner().Position(), renderer->WorldBounds());
   FlightSettings settings = config->Settings();
-  settings.viewLoadedCallback = Bind(this, [this](const Ref<SceneObject>&) { CollectionStart(); });
+  const int use = _use;
+  settings.viewLoadedCallback = Bind(this, [this, use](const Ref<SceneObject>&) {
+    if (use == _use) CollectionStart();
+  });
+  // A flight that could not show never began: its pickup goes as its reward lands.
   settings.completionCallback =
-      Closure([reward = _reward, mode = _rewardApplyType, done = _onCollectionCompleteCallback] {
+      Closure([pickup = Ref<InteractiveReward>(this), use, reward = _reward,
+               mode = _rewardApplyType, done = _onCollectionCompleteCallback] {
+        if (pickup && pickup->_use == use) pickup->CollectionStart();
         CollectionComplete(reward, mode, done);
       });
   config->SetSettings(settings);
@@ -122,6 +131,8 @@ void InteractiveReward::Collect() {
 }
 
 void InteractiveReward::Forget() {
+  ++_use;
+  _collected = false;
   GiveBackTheCounter();
   StopAllRoutines();
   _reward = nullptr;

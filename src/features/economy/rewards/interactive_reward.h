@@ -92,6 +92,10 @@ class InteractiveReward final : public Behaviour, public Core::IPooledPart {
   /// From its showing until its collection hands the reward over: the counter on screen is short
   /// of its reward, lowered for an applied reward or by whoever showed it, until it lands.
   bool _counterHeldBack = false;
+  /// From its collection on: a pickup whose flight is under way is not collected again.
+  bool _collected = false;
+  /// Its uses so far, so that a flight under way for an earlier one leaves a later one alone.
+  int _use = 0;
 };
 
 /// Spawns the pickups and keeps the visible ones. Lives across scenes; a scene load sends every
