@@ -11,6 +11,12 @@ void AnimatorStateMachineAdapter::Describe(Fields<AnimatorStateMachineAdapter>& 
   fields.Method("LateInitialize", &AnimatorStateMachineAdapter::LateInitialize);
 }
 
+Ref<AnimatorStateMachineAdapter> AnimatorStateMachineAdapter::BesideAnAnimator(
+    const Component& component) {
+  const auto adapter = component.GetComponent<AnimatorStateMachineAdapter>();
+  return adapter && component.GetComponent<Animator>() ? adapter : nullptr;
+}
+
 Animator& AnimatorStateMachineAdapter::GetAnimator() {
   if (!_animator) _animator = Core::ComponentExtensions::GetRequiredComponent<Animator>(*this);
   return *_animator;

@@ -34,6 +34,9 @@ class AnimatorStateMachineAdapter final : public Behaviour {
  public:
   static void Describe(Fields<AnimatorStateMachineAdapter>& fields);
   static bool IsSingleBitSet(int bitmask) { return bitmask == (bitmask & -bitmask); }
+  /// The adapter on the object of `component`, when an animator is there for it to drive; else
+  /// none. A view whose graph alone steps it on to its end has no end without both.
+  static Ref<AnimatorStateMachineAdapter> BesideAnAnimator(const Component& component);
 
   // Unless it is active and enabled, a value is lost and a question is answered with false.
   void SetTrigger(std::string_view name);

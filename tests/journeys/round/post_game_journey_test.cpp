@@ -18,6 +18,7 @@
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/ui/broken_template.h"
+#include "ui/animation/animator_state_machine_adapter.h"
 #include "ui/views/dialog.h"
 #include "ui/views/view_owner.h"
 
@@ -712,6 +713,20 @@ TEST_F(PostGameJourney, ResultsWithoutTheirViewLetTheRoomGoOn) {
   ExpectServerAgrees();
 }
 
+// Results whose template comes without what drives their screens, the adapter of their graph, could
+// never be ended: they go at once as well, and the room goes on.
+TEST_F(PostGameJourney, ResultsWithoutTheirGraphsAdapterLetTheRoomGoOn) {
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  StripBuiltInTemplate<UI::AnimatorStateMachineAdapter>("post_bingo_reward_dialog");
+  ExpectLoggedError("\"post_bingo_reward_dialog\" came without what it shows");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRoundToEnd();
+  player.WaitFor("card_picker_dialog", 20);
+  EXPECT_EQ(Completions(), completionsBefore + 1);
+  ExpectServerAgrees();
+}
+
 // A room's card whose template comes without the card goes at once: the results go on as after
 // its Continue, on to the next round.
 TEST_F(PostGameJourney, ACollectionCardWithoutItsViewLetsTheResultsGoOn) {
@@ -721,6 +736,17 @@ TEST_F(PostGameJourney, ACollectionCardWithoutItsViewLetsTheResultsGoOn) {
   bare->AddComponent<RectTransform>();
   bare->AddComponent<UI::ReusableDialog>();
   Core::PrefabLoader::DestroyObject(bare, "post_game_collection_dialog", 1, "");
+  player.Tap("Buttons/Skip");
+  player.CollectRewards();
+  player.WaitFor("card_picker_dialog", 20);
+  ExpectServerAgrees();
+}
+
+// The same for a room's card whose template comes without its graph's adapter.
+TEST_F(PostGameJourney, ACollectionCardWithoutItsGraphsAdapterLetsTheResultsGoOn) {
+  ToTheKeysCollectible();
+  StripBuiltInTemplate<UI::AnimatorStateMachineAdapter>("post_game_collection_dialog");
+  ExpectLoggedError("\"post_game_collection_dialog\" came without what it shows");
   player.Tap("Buttons/Skip");
   player.CollectRewards();
   player.WaitFor("card_picker_dialog", 20);

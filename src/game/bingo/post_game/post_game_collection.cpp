@@ -188,6 +188,10 @@ void PostGameRewardCollectibleView::SetContinueLit(bool lit) {
   if (_continueButton) _continueButton->SetInteractable(lit);
 }
 
+bool PostGameRewardCollectibleView::CameWithItsGraph() const {
+  return static_cast<bool>(AnimatorStateMachineAdapter::BesideAnAnimator(*this));
+}
+
 void PostGameRewardCollectibleView::OnDestroy() {
   if (_adapter) _adapter->RemoveAllAnimatorStateEventCallbacks();
   ClearImageHelper();
@@ -334,8 +338,10 @@ void PostGameRewardCollectibleViewController::FilterCombinedCollectibleBingoRewa
 }
 
 void PostGameRewardCollectibleViewController::OnViewCreated(ReusableDialog& dialog) {
-  _postGameRewardCollectibleView = dialog.GetComponent<PostGameRewardCollectibleView>();
-  // Nothing in it could end it: it goes at once, and the results go on as after Continue.
+  const auto shown = dialog.GetComponent<PostGameRewardCollectibleView>();
+  // Without its view, or the graph that ends it, nothing in it could end it: it goes at once, and
+  // the results go on as after Continue.
+  _postGameRewardCollectibleView = shown && shown->CameWithItsGraph() ? shown : nullptr;
   if (!CameWith(_postGameRewardCollectibleView)) return;
   _postGameRewardCollectibleView->Configure({.dataSource = this, .viewDelegate = this});
 }

@@ -142,6 +142,8 @@ class PostGameRewardCollectibleView final
 
   void OnWake() override;
   void OnDestroy() override;
+  /// Whether the graph that steps it on, and alone ends it, came with it.
+  bool CameWithItsGraph() const;
   void Configure(const PostGameRewardCollectibleViewConfiguration& config) override;
   void OnViewShowEnd(SceneObject& view) override;
   void OnViewHideEnd(SceneObject& view) override;

@@ -130,6 +130,10 @@ void PostGameRewardView::OnWake() {
        }));
 }
 
+bool PostGameRewardView::CameWithItsGraph() const {
+  return static_cast<bool>(AnimatorStateMachineAdapter::BesideAnAnimator(*this));
+}
+
 void PostGameRewardView::OnDestroy() {
   if (_adapter) _adapter->RemoveAllAnimatorStateEventCallbacks();
 }

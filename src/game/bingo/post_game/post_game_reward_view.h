@@ -23,6 +23,8 @@ class PostGameRewardView final : public Behaviour,
 
   void OnWake() override;
   void OnDestroy() override;
+  /// Whether the graph that steps it through its screens, and alone ends it, came with it.
+  bool CameWithItsGraph() const;
   /// Its view is kept for the next round's results: hidden, it lets go of the ones that showed it.
   void OnDisable() override { LetGo(); }
   /// Its results have ended: as it hides, its graph steps on, and asks them nothing more.

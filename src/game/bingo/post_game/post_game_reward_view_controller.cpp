@@ -139,8 +139,10 @@ PostGameRewardViewController::PostGameRewardViewController(Ref<BingoGameResult> 
 }
 
 void PostGameRewardViewController::OnViewCreated(ReusableView& view) {
-  _postGameRewardView = view.GetComponent<PostGameRewardView>();
-  // Nothing in it could end it: it goes at once, and the room goes on as after Continue.
+  const auto shown = view.GetComponent<PostGameRewardView>();
+  // Without its view, or the graph that ends it, nothing in it could end it: it goes at once, and
+  // the room goes on as after Continue.
+  _postGameRewardView = shown && shown->CameWithItsGraph() ? shown : nullptr;
   if (!CameWith(_postGameRewardView)) return;
   // The model, the delays and the flights are ours, so what they call back holds us only weakly:
   // a screen whose view goes unhidden, as when the game stops over it, must still be let go.
