@@ -4,6 +4,7 @@
 #include "features/shop/items/currency_package_factory.h"
 #include "features/shop/items/store_packages.h"
 #include "features/shop/products/store_product_manager.h"
+#include "features/shop/store/currency_package_collection.h"
 #include "message_yaml/message_yaml.h"
 #include "protocol/messages/live_ops/shop/store_product.gen.h"
 #include "tests/support/client/client_test.h"
@@ -70,6 +71,31 @@ TEST_F(StoreProductTest, OnlyWhatBothSidesKnowIsSoldInTheStoresOrder) {
   EXPECT_EQ(plain.Name(), "Pouch");
   EXPECT_EQ(plain.RewardAmount(), 10);
   EXPECT_EQ(plain.Price(), 0);
+}
+
+// With nothing in the catalogue there is nothing to ask the app store for: each request hears so at
+// once through its error, and a tab that asked is let go with it, where every opening of a tab
+// waited for good and kept its list for the whole run.
+TEST_F(StoreProductTest, WithAnEmptyCatalogueEveryRequestIsAnsweredAndNoTabIsKept) {
+  server.GameModel<StoreProductListMessage>("StoreProductList").products.clear();
+  StartClient();
+  const auto manager = StoreProductManager::Instance();
+  int failures = 0;
+  std::vector<Weak<CurrencyPackageCollectionViewController>> tabs;
+  for (int opened = 0; opened < 3; ++opened) {
+    manager->RequestStoreProductList(
+        Closure([](const StoreProducts&) { ADD_FAILURE() << "nothing is sold"; }),
+        Closure([&] { ++failures; }));
+    const auto tab =
+        New<CurrencyPackageCollectionViewController>(CurrencyPackageCollectionViewControllerConfig{
+            .dataSource = New<GemsCurrencyStoreItemModel>()});
+    tab->ShowView();
+    tabs.push_back(tab);
+  }
+  EXPECT_EQ(failures, 3);
+  EXPECT_FALSE(manager->HasProducts());
+  Testing::RunFrames(1);  // what nothing holds goes at the end of the frame
+  for (const auto& tab : tabs) EXPECT_FALSE(tab) << "a tab is kept by its request";
 }
 
 /// Only the two amounts of a shop tile.

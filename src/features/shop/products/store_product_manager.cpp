@@ -54,6 +54,13 @@ void StoreProductManager::RequestStoreProductList(
 void StoreProductManager::ReloadStoreProducts() {
   if (_productList->Products().empty()) {
     _storeProducts.clear();
+    // There is nothing to ask the app store for, so no answer would come: those who wait hear now
+    // that nothing is sold, as from a store that knows none, and are let go. A load under way
+    // answers its own.
+    if (!_pendingRequest) {
+      _productListRequestSuccess = {};
+      std::exchange(_productListRequestError, {})();
+    }
     return;
   }
   if (!SharedConstants::IsAvailable()) return;

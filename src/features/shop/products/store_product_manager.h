@@ -18,7 +18,7 @@ class StoreProductManager final : public Core::Singleton<StoreProductManager>,
   void OnDestroy() override;
 
   /// Calls one of the two, once; at once if products are held and no load is forced or running.
-  /// While the catalogue is empty, the callers wait for one that is not.
+  /// An empty catalogue fails it at once: nothing is sold.
   void RequestStoreProductList(Delegate<void(const StoreProducts&)> successCallback,
                                Delegate<void()> errorCallback, bool forceReload = false);
   /// The app store's answer. An empty one is a failure, and keeps the products that are held.
