@@ -407,6 +407,37 @@ TEST_F(WallsTest, ASideOfLessThanNothingCountsNoTiles) {
   EXPECT_EQ(tilesAtCompletion, 6u);
 }
 
+// A place that no usable record fills has nothing to wait for and counts as loaded, so the walls
+// finish loading once whatever the server left out, where a wall short of its records, or one
+// whose records all named a taken place or one off its lines, never finished.
+TEST_F(WallsTest, PlacesThatNoRecordFillsCountAsLoaded) {
+  const struct {
+    const char* what;
+    int wallsX;
+    int duplicates;
+    int offTheLines;
+    size_t tiles;
+  } cases[] = {
+      {"three places of the x wall without a record", 5, 0, 0, 11},
+      {"the x wall's records all for one place", 0, 8, 0, 7},
+      {"the x wall's records all beyond its end", 0, 0, 8, 6},
+  };
+  for (const auto& [what, wallsX, duplicates, offTheLines, tiles] : cases) {
+    const auto walls = MakeWalls();
+    completions = 0;
+    std::vector<Ref<WallMessage>> extra;
+    for (int i = 0; i < duplicates; ++i) extra.push_back(Wall(0, 360, 0));
+    for (int i = 0; i < offTheLines; ++i) extra.push_back(Wall(0, (8 + i) * 120, 0));
+    Deliver(8, 6, wallsX, {}, kPicture, std::move(extra));
+    Testing::RunFrames(3);
+    EXPECT_EQ(Tiles(*walls).size(), tiles) << what;
+    EXPECT_EQ(walls->Progress(), 1) << what;
+    EXPECT_EQ(completions, 1) << what;
+    Destroy(walls->Owner());
+    Testing::RunFrames(1);
+  }
+}
+
 // The walls hold one tile a place, however many records the server sends: records for a place
 // already taken, or for one before either line's start, build nothing, and the walls finish
 // loading once, at their own count.

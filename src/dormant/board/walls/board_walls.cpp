@@ -129,16 +129,28 @@ void BoardWallFeature::ReloadData() {
   _numWallTilesToLoad = width + height;
   _numLoadedWallTiles = 0;
 
-  const Ref<WallFeatureMessage> walls = model->Walls();
-  if (!walls) return;
-  const Ref<BoardWallFeature> self = this;
-  const Ref<SceneObject> view = _view;
   // One tile a place. The records are the server's: one for a place that an earlier record took,
   // or for a place on neither line, is no tile of this board, and builds none, where a reply of a
   // million of them would build a million in this frame.
   std::vector<bool> claimed[2] = {std::vector<bool>(_walls[X_INDEX].size()),
                                   std::vector<bool>(_walls[Z_INDEX].size())};
-  for (const Ref<WallMessage>& record : std::vector(walls->walls)) {
+  if (const Ref<WallFeatureMessage> walls = model->Walls())
+    LoadTiles(*walls, *instantiator, claimed);
+  // A place that no record fills has nothing to wait for, so the walls still finish loading. Walls
+  // of no places at all have nothing to finish, as a board of no cells.
+  const auto unfilled =
+      std::ranges::count(claimed[X_INDEX], false) + std::ranges::count(claimed[Z_INDEX], false);
+  if (unfilled > 0) WallTilesFinishedLoading(static_cast<int>(unfilled));
+}
+
+void BoardWallFeature::LoadTiles(const WallFeatureMessage& walls,
+                                 Items::ItemInstantiator& instantiator,
+                                 std::vector<bool> (&claimed)[2]) {
+  const int width = std::ssize(_walls[X_INDEX]);
+  const int height = std::ssize(_walls[Z_INDEX]);
+  const Ref<BoardWallFeature> self = this;
+  const Ref<SceneObject> view = _view;
+  for (const Ref<WallMessage>& record : std::vector(walls.walls)) {
     if (!record) continue;
     if (record->RoundedClientX() >= width || record->RoundedClientZ() >= height) continue;
     const Vector3 position = record->Position();
@@ -151,7 +163,7 @@ void BoardWallFeature::ReloadData() {
     const int itemId = record->itemId;
     const Ref<WallDecorationMessage> decoration = record->decoration;
     // The instantiator hands a tile of no item no object; it counts as loaded all the same.
-    instantiator->InstantiateItem(
+    instantiator.InstantiateItem(
         itemId,
         Closure([self, view, record, position, rotation, itemId, decoration, wall,
                  place](const Ref<SceneObject>& tile) {
@@ -193,7 +205,11 @@ void BoardWallFeature::ReloadData() {
 }
 
 void BoardWallFeature::WallTileFinishedLoading() {
-  ++_numLoadedWallTiles;
+  WallTilesFinishedLoading(1);
+}
+
+void BoardWallFeature::WallTilesFinishedLoading(int count) {
+  _numLoadedWallTiles += count;
   ProgressUpdatedEvent(*this);
   if (_numLoadedWallTiles == _numWallTilesToLoad) ProgressCompleteEvent(*this);
 }

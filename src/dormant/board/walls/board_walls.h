@@ -133,7 +133,11 @@ class BoardWallFeature final : public BoardFeature,
   void ReloadData() override;
 
  private:
+  /// Asks for a tile for each record that fills a place of its own, and marks that place claimed.
+  void LoadTiles(const WallFeatureMessage& walls, Items::ItemInstantiator& instantiator,
+                 std::vector<bool> (&claimed)[2]);
   void WallTileFinishedLoading();
+  void WallTilesFinishedLoading(int count);
   Ref<WallBlock> At(int wall, int place) const;
 
   Ref<WallDecoGrid> wallDecoGrid;
