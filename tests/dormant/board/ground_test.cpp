@@ -180,6 +180,18 @@ TEST_F(GroundTest, AnUnfinishedExpansionCountsAsLoadedAndShortListsReadZero) {
   EXPECT_EQ(setUp.expansionId, 3);
 }
 
+// A ground all of whose blocks wait for expansions that aren't complete has every tile counted as
+// loaded and none to come: it is told loaded once, where no tile's arrival ever told it.
+TEST_F(GroundTest, AGroundOfUnfinishedExpansionsAloneIsToldLoadedOnce) {
+  const auto ground = MakeGround();
+  Testing::RunFrames(1);
+  Deliver({Block(5, 120, 0, 240, 120, {1, 1}), Block(6, 0, 120, 120, 120, {1})});
+  Testing::RunFrames(3);
+  EXPECT_TRUE(Tiles(*ground).empty());
+  EXPECT_EQ(ground->Progress(), 1);
+  EXPECT_EQ(completions, 1);
+}
+
 // A block whose sides the server writes as no length, less than none, or as great as an int goes
 // lays no tile past its list: the board is complete at once, with the listed tile in its place.
 TEST_F(GroundTest, ABlockOfAnySizeTheServerWritesLoadsOnlyTheTilesItLists) {

@@ -164,6 +164,10 @@ void BoardGround::ReloadData() {
   for (const Ref<GroundBlockMessage>& block : std::vector(ground->groundBlocks)) {
     if (block) InstantiateGroundBlock(block);
   }
+  // Blocks that wait for their expansions count as loaded without a word: where they are all there
+  // is, no tile comes to tell that the ground is loaded.
+  if (_numTilesToLoad > 0 && _numLoadedTiles == _numTilesToLoad && !_completionTold)
+    ReportProgress();
 }
 
 void BoardGround::InstantiateGroundBlock(const Ref<GroundBlockMessage>& groundBlock) {
