@@ -33,7 +33,11 @@ using StateEventCallback = Multicast<void()>;
 class AnimatorStateMachineAdapter final : public Behaviour {
  public:
   static void Describe(Fields<AnimatorStateMachineAdapter>& fields);
-  static bool IsSingleBitSet(int bitmask) { return bitmask == (bitmask & -bitmask); }
+  /// 0 or one bit, the top one too: worked out unsigned, where the top bit's negation wraps.
+  static bool IsSingleBitSet(int bitmask) {
+    const auto bits = static_cast<unsigned>(bitmask);
+    return bits == (bits & (0u - bits));
+  }
   /// The adapter on the object of `component`, when an animator is there for it to drive; else
   /// none. A view whose graph alone steps it on to its end has no end without both.
   static Ref<AnimatorStateMachineAdapter> BesideAnAnimator(const Component& component);

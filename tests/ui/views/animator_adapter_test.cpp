@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_graph.h"
 #include "engine/authoring/type_info.h"
@@ -113,6 +115,9 @@ TEST_F(AnimatorAdapterTest, OneEventRunsTheNameThenThePathThenTheTag) {
   EXPECT_EQ(heard, "npttnp");
   EXPECT_TRUE(AnimatorStateMachineAdapter::IsSingleBitSet(0));
   EXPECT_FALSE(AnimatorStateMachineAdapter::IsSingleBitSet(3));
+  // The top bit is one bit too, and asking of it wraps no sum.
+  EXPECT_TRUE(AnimatorStateMachineAdapter::IsSingleBitSet(INT_MIN));
+  EXPECT_FALSE(AnimatorStateMachineAdapter::IsSingleBitSet(INT_MIN | 1));
 }
 
 TEST_F(AnimatorAdapterTest, ARowOfItemsFiresOneAfterAnotherAndKeepsFiring) {
