@@ -87,6 +87,7 @@ bool LobbyController::ShowLobbyRoomSelection(const Rooms& rooms, const Ref<IRoom
     const int defaultWorldId = AppConstants::Instance()->DefaultWorldId();
     if (_redirecting || _currentWorldId == defaultWorldId) {
       ShowCouldNotFindRoomMessage();
+      CompleteLoadWithNothingToShow();
       return false;
     }
     _redirecting = true;
@@ -156,6 +157,15 @@ void LobbyController::HandleProgressCompleteEvent(Core::IProgressNotifier&) {
   ++_elementsLoaded;
   ProgressUpdatedEvent(*this);
   if (Core::IProgressNotifierExtensions::IsProgressComplete(*this)) ProgressCompleteEvent(*this);
+}
+
+void LobbyController::CompleteLoadWithNothingToShow() {
+  // No backdrop or HUD will come to report: the first load, which waits on the lobby, would
+  // otherwise wait for good behind its cover, and the player would never see the message.
+  if (Core::IProgressNotifierExtensions::IsProgressComplete(*this)) return;
+  _elementsLoaded = _totalElementsToLoad;
+  ProgressUpdatedEvent(*this);
+  ProgressCompleteEvent(*this);
 }
 
 void LobbyController::Dispose() {

@@ -70,6 +70,7 @@ class LobbyController final : public ILobbyHUDViewControllerDataSource,
 
  private:
   void RefreshRoomSelection();
+  void CompleteLoadWithNothingToShow();
 
   int _currentWorldId = 0;
   RoomListProviderMap _roomListProviderMap;

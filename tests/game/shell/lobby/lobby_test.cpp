@@ -408,15 +408,28 @@ TEST_F(LobbyTest, AFeaturedRoomOpeningAtTheNewLevelIsOfferedInItsOwnFrame) {
   }
 }
 
-TEST_F(LobbyTest, AWorldWithoutRoomsRedirectsOnceAndThenSaysSo) {
+// With no room anywhere nothing comes to say the lobby has loaded, so it says so itself, once:
+// the first load waits on it behind its cover.
+TEST_F(LobbyTest, AWorldWithoutRoomsRedirectsOnceAndThenSaysSoWithItsLoadComplete) {
   server.GameModel<RoomListMessage>("RoomList").values.clear();
   StartViews("lobby_stage");
   lobby = New<LobbyController>();
+  int completions = 0;
+  const Subscription told = lobby->ProgressCompleteEvent.Subscribe(
+      Closure([&completions](Core::IProgressNotifier&) { ++completions; }));
   lobby->SetCurrentWorldAndRoomId(5, 0);
   player.WaitFor("message_dialog");
   EXPECT_TRUE(player.SeesText("couldn't find that room"));
   EXPECT_EQ(player.FindAll("message_dialog").size(), 1u);
   EXPECT_EQ(lobby->Room()->RoomId(), 0);
+  EXPECT_EQ(completions, 1);
+  EXPECT_GE(lobby->Progress(), 1);
+
+  player.Tap("message_dialog/Positive");
+  player.WaitUntilGone("message_dialog");
+  lobby->SetCurrentWorldAndRoomId(1, 0);
+  player.WaitFor("message_dialog");
+  EXPECT_EQ(completions, 1) << "a load once complete is not told again for nothing shown";
 }
 
 // A change of the open rooms brings the carousel back to the world's default room and leaves the
