@@ -586,5 +586,38 @@ TEST_F(TextTest, ScaleInStartsCollapsedAndEndsWhole) {
   EXPECT_NEAR(width(), whole, 1e-3);
 }
 
+// Each character starts a tenth of a second after the one before and grows for a fifth; put away
+// in mid-play, the text shows whole rather than half grown.
+TEST_F(TextTest, ScaleInGrowsOneCharacterAfterAnotherAndPutAwayShowsWhole) {
+  const Ref<SdfText> text = MakeLabel("ABCD")->GetSdfText();
+  const auto widths = [&] {
+    const std::vector<Vertex>& vertices = text->GetGeometry().vertices;
+    std::vector<float> each;
+    for (size_t i = 0; i + 3 < vertices.size(); i += 4) {
+      each.push_back(vertices[i + 1].position.x - vertices[i].position.x);
+    }
+    return each;
+  };
+  const std::vector<float> whole = widths();
+  ASSERT_EQ(whole.size(), 4u);
+  const auto effect = text->Owner().AddComponent<TextScaleInByCharacter>();
+  Author<Ref<TextBlock>>(*effect, "text", text);
+
+  effect->Play();
+  RunSeconds(0.25);
+  const std::vector<float> growing = widths();
+  ASSERT_EQ(growing.size(), 4u);
+  EXPECT_NEAR(growing[0], whole[0], 1e-3);  // done at 0.2 s
+  EXPECT_GT(growing[1], 0.5f * whole[1]);   // three quarters on
+  EXPECT_LT(growing[1], whole[1]);
+  EXPECT_LT(growing[2], 0.5f * whole[2]);  // a quarter on
+  EXPECT_NEAR(growing[3], 0, 1e-3);        // starts at 0.3 s
+
+  text->Owner().SetActive(false);
+  text->Owner().SetActive(true);
+  RunFrames(1);
+  EXPECT_EQ(widths(), whole);
+}
+
 }  // namespace
 }  // namespace Tarnix::UI
