@@ -47,6 +47,8 @@ std::optional<int> Number(const std::string& text) {
 
 void Collect(SceneObject& object, std::vector<DecorationNodeSpecifier>& found) {
   for (const Ref<SceneObject>& child : object.CopyOfChildren()) {
+    // Decorations taken away stand until the frame ends, with markers of their own art.
+    if (child->IsDoomed()) continue;
     Collect(*child, found);
     if (auto specifier = DecorationNodesParser::ParseName(child->Name())) {
       specifier->parentTransform = child;

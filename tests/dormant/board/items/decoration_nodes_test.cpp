@@ -267,6 +267,31 @@ TEST_F(DecorationNodesTest, AChoiceChangedWhileTheLastLoadsLeavesOnlyTheNewOne) 
   EXPECT_EQ(loader->NodesByNodeType().At("lamp").size(), 1u);
 }
 
+// Putting every decoration again reads only the markers that stay: the decorations taken away
+// hold markers of their own, which would otherwise be loaded into objects on their way out.
+TEST_F(DecorationNodesTest, PuttingDecorationsAgainReadsNoMarkerOfTheOnesTakenAway) {
+  struct Choices final : IUserDefinedNodesDataSource {
+    std::optional<int> GetNodeIdForUserDefinedNodeAtIndex(int) const override { return 12; }
+    void SetNodeIdForUserDefinedNodeAtIndex(int, int) override {}
+  };
+  const auto held = New<HeldDecorations>();
+  DecorationNodeFactory::SetDecorationNodeFactory(held);
+  const Ref<SceneObject> target = SceneObject::Create("Shop");
+  SceneObject::Create("decoration_node__type__lamp__userdefined__1", target.Get());
+  auto loader = LoaderFor(target, New<Choices>());
+  loader->GenerateNodes(nullptr);
+  ASSERT_EQ(held->held.size(), 1u);
+  const Ref<SceneObject> lamp = SceneObject::Create("lamp");
+  SceneObject::Create("decoration_node__type__lamp", lamp.Get());
+  held->held[0](lamp);
+  ASSERT_EQ(lamp->Parent()->Name(), "decoration_node__type__lamp__userdefined__1");
+
+  loader->SetUserDefinedNodeAtIndex(1, 12);
+  EXPECT_TRUE(lamp->IsDoomed());
+  EXPECT_EQ(held->held.size(), 2u);  // the slot's marker alone, once more
+  EXPECT_EQ(loader->PendingLoads(), 1u);
+}
+
 TEST_F(DecorationNodesTest, WeightedDrawsRepeatWithTheirSeed) {
   auto type = New<DecorationNodeTypeMessage>();
   for (const auto& [id, weight] : {std::pair{1, 1u}, std::pair{2, 3u}}) {
