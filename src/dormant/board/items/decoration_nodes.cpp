@@ -229,6 +229,7 @@ void DecorationNodesLoader::NodeLoaded(const Ref<SceneObject>& loaded,
     if (markerMayGo) {
       const Ref<SceneObject> marker = parent;
       parent = marker->Parent();
+      ForgetNodesUnder(*marker);
       Destroy(*marker);
     }
     loaded->SetParent(parent, Keep::Local);
@@ -239,6 +240,19 @@ void DecorationNodesLoader::NodeLoaded(const Ref<SceneObject>& loaded,
     _nodesByNodeType[type.empty() ? kNodeTypeKeyExact : type].push_back(loaded);
   }
   if (_asyncNodeLoadCount == 0) Complete();
+}
+
+void DecorationNodesLoader::ForgetNodesUnder(const SceneObject& marker) {
+  // The decoration of a marker inside this one came first and goes with it.
+  const auto under = [&marker](const Ref<SceneObject>& node) {
+    return node && node->IsWithin(marker);
+  };
+  for (auto& [type, nodes] : _nodesByNodeType) std::erase_if(nodes, under);
+  std::vector<std::string> emptied;
+  for (const auto& [type, nodes] : _nodesByNodeType) {
+    if (nodes.empty()) emptied.push_back(type);
+  }
+  for (const std::string& type : emptied) _nodesByNodeType.Remove(type);
 }
 
 void DecorationNodesLoader::Complete() {

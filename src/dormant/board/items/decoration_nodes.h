@@ -102,6 +102,7 @@ class DecorationNodesLoader final : public Object {
   void NodeLoaded(const Ref<SceneObject>& loaded, const DecorationNodeSpecifier& specifier,
                   unsigned generation);
   void Complete();
+  void ForgetNodesUnder(const SceneObject& marker);
 
   Ref<SceneObject> _prefabParent;
   unsigned _asyncNodeLoadCount = 0;

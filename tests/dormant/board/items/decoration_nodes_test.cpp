@@ -292,6 +292,32 @@ TEST_F(DecorationNodesTest, PuttingDecorationsAgainReadsNoMarkerOfTheOnesTakenAw
   EXPECT_EQ(loader->PendingLoads(), 1u);
 }
 
+// With markers that go once their decoration is in, a decoration inside an outer marker goes with
+// it whichever comes first, and the loader lists none that went.
+TEST_F(DecorationNodesTest, ADecorationThatWentWithItsMarkerIsListedNoMore) {
+  Testing::EditSharedConstants().destroyDecorationNodeSpecifierAfterNodeLoaded = true;
+  const auto held = New<HeldDecorations>();
+  DecorationNodeFactory::SetDecorationNodeFactory(held);
+  const Ref<SceneObject> target = SceneObject::Create("Shop");
+  const Ref<SceneObject> outer = SceneObject::Create("decoration_node:exact:4", target.Get());
+  SceneObject::Create("decoration_node__type__lamp", outer.Get());
+  auto loader = LoaderFor(target);
+  int done = 0;
+  loader->GenerateNodes([&] { ++done; });
+  ASSERT_EQ(held->held.size(), 2u);
+
+  const Ref<SceneObject> lamp = SceneObject::Create("lamp");
+  held->held[0](lamp);  // the inner one first
+  const Ref<SceneObject> table = SceneObject::Create("table");
+  held->held[1](table);
+  EXPECT_EQ(done, 1);
+  Testing::RunFrames(1);
+  EXPECT_FALSE(lamp);
+  EXPECT_TRUE(table);
+  ASSERT_EQ(loader->NodesByNodeType().size(), 1u);
+  EXPECT_EQ(loader->NodesByNodeType().At(DecorationNodesLoader::kNodeTypeKeyExact).front(), table);
+}
+
 TEST_F(DecorationNodesTest, WeightedDrawsRepeatWithTheirSeed) {
   auto type = New<DecorationNodeTypeMessage>();
   for (const auto& [id, weight] : {std::pair{1, 1u}, std::pair{2, 3u}}) {
