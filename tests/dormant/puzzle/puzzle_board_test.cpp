@@ -319,6 +319,25 @@ TEST_F(PuzzleCurveTest, AMoveOfNoTimeOrLessArrivesOnItsFirstStep) {
   }
 }
 
+// A move of endless time never gets anywhere, and a delay of no number is none: neither writes a
+// position that is no number, nor keeps the move from its end.
+TEST_F(PuzzleCurveTest, AnEndlessMoveStaysAtItsStartAndADelayOfNoNumberArrives) {
+  curve->Owner().SetPosition({1, 2, 0});
+  curve->StartAnimation({3, 1, 0}, std::numeric_limits<float>::infinity(), 0,
+                        Closure([this] { ++arrivals; }));
+  RunFrames(3);
+  EXPECT_EQ(curve->Owner().Position(), Vector3(1, 2, 0));
+  EXPECT_TRUE(curve->IsAnimating());
+
+  curve->Reset();
+  curve->StartAnimation({3, 1, 0}, 1, std::numeric_limits<float>::quiet_NaN(),
+                        Closure([this] { ++arrivals; }));
+  RunSeconds(1.1);
+  EXPECT_EQ(curve->Owner().Position(), Vector3(3, 1, 0));
+  EXPECT_EQ(arrivals, 1);
+  EXPECT_TRUE(curve->IsFinished());
+}
+
 class Snapshot final : public Object {};
 
 class PuzzleHistoryTest : public Testing::EngineTest {

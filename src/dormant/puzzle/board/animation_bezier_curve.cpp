@@ -17,6 +17,8 @@ REGISTER_TYPE(AnimationBezierCurve);
 
 void AnimationBezierCurve::StartAnimation(Vector3 endPosition, float animationDuration, float delay,
                                           Delegate<void()> callback) {
+  // A delay of no number is none: with it the move would have no end to reach.
+  if (std::isnan(delay)) delay = 0;
   const float now = Time::Now();
   _animating = true;
   _endPosition = endPosition;
@@ -98,7 +100,13 @@ void AnimationBezierCurve::Step(float now) {
   }
   // A move of no time, of less, or of no number has no length to divide by: it is over at once,
   // where a division would hold it short of its target for good or give it no position at all.
-  const float t = _animationDuration > 0 ? 1 - (_endTime - now) / _animationDuration : 1;
+  // One of endless time never leaves its start.
+  float t = 1;
+  if (std::isinf(_animationDuration) && _animationDuration > 0) {
+    t = 0;
+  } else if (_animationDuration > 0) {
+    t = 1 - (_endTime - now) / _animationDuration;
+  }
   _bezierParameter = t;
 
   const float clamped = std::clamp(t, 0.0f, 1.0f);
