@@ -28,11 +28,22 @@ float AngleOf(Core::Direction direction) {
 
 template <class Wanted, class Unwanted>
 Ref<FollowUIObjectBase> SwitchFollower(SceneObject& arrow) {
-  DestroyImmediate(arrow.GetComponent<Unwanted>());
+  if (const auto unwanted = arrow.GetComponent<Unwanted>()) DestroyImmediate(*unwanted);
   return GetOrAddComponent<Wanted>(arrow);
 }
 
 }  // namespace
+
+void FollowTheTargetOf(SceneObject& arrow, const HighlightArrowConfig& config) {
+  const bool isOnCanvas = config.TargetTransform && config.TargetTransform->GetRectTransform();
+  const Ref<FollowUIObjectBase> follower =
+      isOnCanvas ? SwitchFollower<FollowRectTransformUIObject, FollowTransformUIObject>(arrow)
+                 : SwitchFollower<FollowTransformUIObject, FollowRectTransformUIObject>(arrow);
+  follower->SetDestroyIfTargetLost(config.DestroyIfTargetLost);
+  follower->SetTargetTransform(config.TargetTransform);
+  follower->SetOffset(config.UISpaceOffset);
+  follower->SetWorldSpaceOffset(config.WorldSpaceOffset);
+}
 
 REGISTER_TYPE(BouncingArrowView);
 REGISTER_TYPE(BouncingArrowBehaviour);
@@ -45,15 +56,7 @@ void BouncingArrowView::OnWake() {
 void BouncingArrowView::OnViewShowBegin(SceneObject&) {
   const HighlightArrowConfig& config = _highlightArrowConfig;
   Owner().SetEulerAngles({0, 0, AngleOf(config.OffsetDirection)});
-
-  const bool isOnCanvas = config.TargetTransform && config.TargetTransform->GetRectTransform();
-  const Ref<FollowUIObjectBase> follower =
-      isOnCanvas ? SwitchFollower<FollowRectTransformUIObject, FollowTransformUIObject>(Owner())
-                 : SwitchFollower<FollowTransformUIObject, FollowRectTransformUIObject>(Owner());
-  follower->SetDestroyIfTargetLost(config.DestroyIfTargetLost);
-  follower->SetTargetTransform(config.TargetTransform);
-  follower->SetOffset(config.UISpaceOffset);
-  follower->SetWorldSpaceOffset(config.WorldSpaceOffset);
+  FollowTheTargetOf(Owner(), config);
 }
 
 void BouncingArrowViewController::ShowView() {

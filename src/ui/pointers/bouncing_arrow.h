@@ -19,6 +19,10 @@ struct HighlightArrowConfig {
   Ref<SceneObject> TargetTransform;
 };
 
+/// Has `arrow` follow the config's target, with the follower that the target's kind needs (one of
+/// a canvas, or of the world) in place of the other kind's, at the config's offsets.
+void FollowTheTargetOf(SceneObject& arrow, const HighlightArrowConfig& config);
+
 /// An arrow that points at an object, of a canvas or of the world, and follows it.
 class BouncingArrowView final : public Behaviour,
                                 public IConfigurable<HighlightArrowConfig>,

@@ -3,18 +3,11 @@
 #include "core/scene/game_object_extensions.h"
 #include "engine/authoring/fields.h"
 #include "ui/views/view_show_hide_helper.h"
-#include "ui/widgets/floating/follow_ui_object.h"
 
 namespace Tarnix::Game {
 namespace {
 
 using Core::ComponentExtensions::GetOrAddComponent;
-
-template <class Wanted, class Unwanted>
-Ref<UI::FollowUIObjectBase> SwitchFollower(SceneObject& arrow) {
-  if (const auto unwanted = arrow.GetComponent<Unwanted>()) DestroyImmediate(*unwanted);
-  return GetOrAddComponent<Wanted>(arrow);
-}
 
 void Show(const Ref<SceneObject>& arrow, bool shown) {
   if (arrow) arrow->SetActive(shown);
@@ -47,16 +40,7 @@ void AppArrowsView::Configure(const UI::HighlightArrowConfig& config) {
 }
 
 void AppArrowsView::OnViewShowBegin(SceneObject&) {
-  const UI::HighlightArrowConfig& config = _highlightArrowConfig;
-  const bool isOnCanvas = config.TargetTransform && config.TargetTransform->GetRectTransform();
-  const Ref<UI::FollowUIObjectBase> follower =
-      isOnCanvas
-          ? SwitchFollower<UI::FollowRectTransformUIObject, UI::FollowTransformUIObject>(Owner())
-          : SwitchFollower<UI::FollowTransformUIObject, UI::FollowRectTransformUIObject>(Owner());
-  follower->SetDestroyIfTargetLost(config.DestroyIfTargetLost);
-  follower->SetTargetTransform(config.TargetTransform);
-  follower->SetOffset(config.UISpaceOffset);
-  follower->SetWorldSpaceOffset(config.WorldSpaceOffset);
+  UI::FollowTheTargetOf(Owner(), _highlightArrowConfig);
 }
 
 }  // namespace Tarnix::Game
