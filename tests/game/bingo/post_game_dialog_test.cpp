@@ -149,6 +149,24 @@ class PostGameDialogTest : public ViewTest {
     player.WaitUntilGone(kDialog);
   }
 
+  /// Room 1's round won, its chest opened with the keys offered, up to the collectible it held.
+  void ToTheChestsCollectible() {
+    Show(Round(1, 1, true));
+    player.WaitUntil("the rewards to land", [&] { return Amounts()[0] == "+250"; });
+    player.Tap("Buttons/Continue");
+    player.Tap("KeyOffer/Open");
+    player.WaitFor("Chests/Collectibles/post_game_collection_reward_view");
+    player.Wait(1.2);
+  }
+
+  /// The same, on to the collection card's bingo.
+  void ToTheCollectionCardsBingo() {
+    ToTheChestsCollectible();
+    player.Tap("Buttons/Continue");
+    player.WaitFor("Side/Bingo");
+    player.Wait(0.6);
+  }
+
   /// The whole card of room 1 but its first collectible.
   void OwnAllButTheFirstCollectible() {
     server.WithPlayer([](Server::Call& call) {
@@ -883,12 +901,7 @@ TEST_F(PostGameDialogTest, AChestsCollectibleFliesToItsTileAndTheLineItFinishesP
   ASSERT_EQ(collections->GetCollectibleIdOwnedCount(1, 1, first->CollectibleId()), 0);
   const int64_t coins = Balance(kCoins);
 
-  Show(Round(1, 1, true));
-  player.WaitUntil("the rewards to land", [&] { return Amounts()[0] == "+250"; });
-  player.Tap("Buttons/Continue");
-  player.Tap("KeyOffer/Open");
-  player.WaitFor("Chests/Collectibles/post_game_collection_reward_view");
-  player.Wait(1.2);
+  ToTheChestsCollectible();
   player.Screenshot("post_game_chest_collectible");
   player.Tap("Buttons/Continue");
 
@@ -927,15 +940,7 @@ TEST_F(PostGameDialogTest, AChestsCollectibleFliesToItsTileAndTheLineItFinishesP
 TEST_F(PostGameDialogTest, TwoFingersOnTheCollectionsBingoInOneFrameCallItOnce) {
   OwnAllButTheFirstCollectible();
   StartViews("round_views");
-  Show(Round(1, 1, true));
-  player.WaitUntil("the rewards to land", [&] { return Amounts()[0] == "+250"; });
-  player.Tap("Buttons/Continue");
-  player.Tap("KeyOffer/Open");
-  player.WaitFor("Chests/Collectibles/post_game_collection_reward_view");
-  player.Wait(1.2);
-  player.Tap("Buttons/Continue");
-  player.WaitFor("Side/Bingo");
-  player.Wait(0.6);
+  ToTheCollectionCardsBingo();
 
   const std::string voice = SoundDefinitionList::Instance()->MapKeyToFile(
       "callValidBingo", RoomList::Instance()->LoadById(1)->VoicePrefix());
@@ -965,15 +970,7 @@ TEST_F(PostGameDialogTest, TwoFingersOnTheCollectionsBingoInOneFrameCallItOnce) 
 TEST_F(PostGameDialogTest, ACardClosedWithTheResultsAsItsGraphStepsOnAnswersNothingMore) {
   OwnAllButTheFirstCollectible();
   StartViews("round_views");
-  Show(Round(1, 1, true));
-  player.WaitUntil("the rewards to land", [&] { return Amounts()[0] == "+250"; });
-  player.Tap("Buttons/Continue");
-  player.Tap("KeyOffer/Open");
-  player.WaitFor("Chests/Collectibles/post_game_collection_reward_view");
-  player.Wait(1.2);
-  player.Tap("Buttons/Continue");
-  player.WaitFor("Side/Bingo");
-  player.Wait(0.6);
+  ToTheCollectionCardsBingo();
   player.Tap("Side/Bingo");
   // The burst lasts half a second, and the hide less than that: the rewards come as it hides.
   player.Wait(0.4);
@@ -1003,12 +1000,7 @@ TEST_F(PostGameDialogTest, ACardClosedWithTheResultsAsItsGraphStepsOnAnswersNoth
 TEST_F(PostGameDialogTest, ResultsClosedAsTheyStepOnToTheCollectionCardOpenNoCard) {
   OwnAllButTheFirstCollectible();
   StartViews("round_views");
-  Show(Round(1, 1, true));
-  player.WaitUntil("the rewards to land", [&] { return Amounts()[0] == "+250"; });
-  player.Tap("Buttons/Continue");
-  player.Tap("KeyOffer/Open");
-  player.WaitFor("Chests/Collectibles/post_game_collection_reward_view");
-  player.Wait(1.2);
+  ToTheChestsCollectible();
   player.Find(kDialog)->GetComponent<PostGameRewardView>()->HandleContinueButtonPressed();
   std::exchange(dialog, nullptr)->DismissNow();
   player.Wait(1.5);
