@@ -124,6 +124,10 @@ void FontAsset::AddGlobalFallback(Ref<FontAsset> font) {
   if (!Contains(*globalFallbacks, font)) globalFallbacks->push_back(std::move(font));
 }
 
+const std::vector<Ref<FontAsset>>& FontAsset::GlobalFallbacks() {
+  return *globalFallbacks;
+}
+
 FontAsset::FontAsset(FontFile file) : _file(std::move(file)) {}
 
 FontAsset::~FontAsset() {

@@ -59,6 +59,7 @@ class FontAsset final : public Asset, private UnreadFields {
 
   /// Appends to the fonts that every font falls back on after its own fallbacks.
   static void AddGlobalFallback(Ref<FontAsset> font);
+  static const std::vector<Ref<FontAsset>>& GlobalFallbacks();
 
   explicit FontAsset(FontFile file);
   ~FontAsset() override;

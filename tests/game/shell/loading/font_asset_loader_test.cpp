@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "core/lifecycle/managed_singleton.h"
+#include "core/scene/game_object_extensions.h"
 #include "engine/text/font_asset.h"
 #include "engine/ui/text_graphic.h"
 #include "tests/assets/assets_test.h"
@@ -23,6 +25,8 @@ class FontAssetLoaderTest : public AssetsTest {
             {"fancy/bundle.yaml", ""},
             {"fancy/fancy.font.yaml",
              "file: /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"},
+            {"fancy/light.font.yaml",
+             "file: /usr/share/fonts/truetype/quicksand/Quicksand-Light.ttf"},
         }) {}
 
   static void ListFonts(std::vector<std::string> names, bool waitForThem) {
@@ -67,6 +71,43 @@ TEST_F(FontAssetLoaderTest, FontsGoOnLoadingWhenTheLoadersObjectGoesInactive) {
   ASSERT_FALSE(loader->IsInitialized());
   loader->Owner().SetActive(false);
   EXPECT_TRUE(RunUntil([&] { return loader->IsInitialized(); }, 10));
+}
+
+// A restart after a lost connection ends the font loads of the run before it, even one still
+// waiting for an asset manager, and loads the listed fonts again: the fonts that every font falls
+// back on keep one of each, and none that the new run doesn't list.
+TEST_F(FontAssetLoaderTest, ARestartEndsTheLoadsOfTheRunBeforeAndKeepsEachFontOnce) {
+  const auto among = [](const std::string& name) {
+    return std::ranges::count_if(FontAsset::GlobalFallbacks(),
+                                 [&](const Ref<FontAsset>& font) { return font->Name() == name; });
+  };
+  const auto restart = [] {
+    GameObjectExtensions::DestroyAllObjectsInScene();
+    ManagedSingletonDictionary::DestroyAllManagedSingletons();
+    RunFrames(2);
+  };
+  const auto bootAndLoad = [this](bool logIn) {
+    StartAssets();
+    if (logIn) ASSERT_TRUE(LogIn());
+    Assets().Initialize();
+    ASSERT_TRUE(RunUntil([] { return AssetManager::HasCachedManifest(); }));
+    ListFonts({"fancy"}, /*waitForThem=*/true);
+    const Ref<FontAssetLoader> loader = Spawn<FontAssetLoader>();
+    loader->InitializeBeforeLogin();
+    ASSERT_TRUE(RunUntil([&] { return loader->IsInitialized(); }, 10));
+    RunFrames(5);
+  };
+  StartOffline();
+  bootAndLoad(true);
+  ASSERT_EQ(among("fancy"), 1);
+  restart();
+  ListFonts({"light"}, /*waitForThem=*/true);
+  Spawn<FontAssetLoader>()->InitializeBeforeLogin();  // waits for an asset manager
+  RunFrames(2);
+  restart();
+  bootAndLoad(false);  // the manifests it had are at hand
+  EXPECT_EQ(among("fancy"), 1);
+  EXPECT_EQ(among("light"), 0) << "a load of the run before the restart went on in the new run";
 }
 
 // A text binds itself to the served font of its font's name when it wakes. One put away while that
