@@ -111,6 +111,45 @@ TEST_F(BracketsTest, ASuperUpdateOfANewBracketKeepsTheOldOneWithItsProgress) {
   EXPECT_EQ(map->BracketName(Fixture::kSuperBracketId + 1), "Nova 31");
 }
 
+// The most recent bracket is the player's own: the first update for another account, which comes
+// with their bracket, leaves none, so the news of an ended bracket can't name the last player's.
+TEST_F(BracketsTest, AnUpdateForAnotherPlayerLeavesNoMostRecentBracket) {
+  const auto becomePlayer = [](int32_t id) {
+    auto player = New<UserInfoMessage>();
+    player->id = id;
+    player->level = 3;
+    Core::UserInfo::Instance()->SetData(player);
+  };
+  const auto flash = New<UserFlashTournamentDataMap>();
+  const auto super = New<UserSuperTournamentDataMap>();
+  const auto update = [&](int bracketId, const std::string& name) {
+    auto f = Fixture::FlashBracket(Now(), 600);
+    f->bracketId = bracketId;
+    f->bracketName = name;
+    flash->SetData(f);
+    flash->HandleDataUpdated(f);
+    auto s = Fixture::SuperBracket(Now(), 600 + bracketId, bracketId);
+    s->bracketName = name;
+    super->SetData(s);
+    super->HandleDataUpdated(s);
+  };
+  update(30, "Mine 30");
+  update(31, "Mine 31");
+  ASSERT_EQ(flash->MostRecentBracketName(), "Mine 30");
+  ASSERT_EQ(super->MostRecentBracketName(), "Mine 30");
+
+  becomePlayer(6);
+  update(70, "Theirs 70");
+  EXPECT_EQ(flash->MostRecentBracketName(), "");
+  EXPECT_EQ(flash->MostRecentBracketNameInnerShadowColor(), "#FFFFFF");
+  EXPECT_EQ(super->MostRecentBracketName(), "");
+  EXPECT_EQ(super->MostRecentBracketNameInnerShadowColor(), "#FFFFFF");
+
+  update(71, "Theirs 71");
+  EXPECT_EQ(flash->MostRecentBracketName(), "Theirs 70") << "their own brackets follow on";
+  EXPECT_EQ(super->MostRecentBracketName(), "Theirs 70");
+}
+
 TEST_F(BracketsTest, OnlyABoardOfThePlayersOwnSuperBracketHoldsBackTheNextRefresh) {
   const auto map = New<UserSuperTournamentDataMap>();
   const auto current = Fixture::SuperBracket(Now());

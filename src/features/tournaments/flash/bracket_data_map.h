@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "client/context/game_context_model.h"
+#include "client/context/user_info.h"
 #include "core/time/time_utils.h"
 #include "features/tournaments/flash/bracket_refresh_schedule.h"
 #include "game_data/tournaments/i_tournament_manager.h"
@@ -35,6 +36,10 @@ class BracketDataMap : public Core::GameContextModel<Message>, public BracketRef
   }
 
  protected:
+  static int32_t PlayerId() {
+    return Core::UserInfo::IsAvailable() ? Core::UserInfo::Instance()->Id() : 0;
+  }
+
   BracketDataMap(std::string modelKey, float retryDelay, std::string mostRecentColor)
       : BracketRefreshSchedule(std::move(modelKey), retryDelay),
         _mostRecentBracketNameInnerShadowColor(std::move(mostRecentColor)) {}
@@ -53,7 +58,25 @@ class BracketDataMap : public Core::GameContextModel<Message>, public BracketRef
     _mostRecentBracketNameInnerShadowColor = _data->BracketNameInnerShadowColor();
   }
 
+  /// Before an update replaces the current bracket: whether that bracket is the player's whom the
+  /// update is for. Another player's, as after a change of account, leaves no most recent bracket,
+  /// so that the news of an ended bracket never names the last player's.
+  bool IsSamePlayersBracket() {
+    const int32_t player = PlayerId();
+    if (_dataPlayerId == 0 || player == 0 || _dataPlayerId == player) return true;
+    _mostRecentBracketName = "";
+    _mostRecentBracketNameInnerShadowColor = "#FFFFFF";
+    return false;
+  }
+
+  void SetBracket(Ref<Bracket> data) {
+    _data = std::move(data);
+    _dataPlayerId = PlayerId();
+  }
+
   Ref<Bracket> _data;
+  /// Whose `_data` is; 0 while the player was not known.
+  int32_t _dataPlayerId = 0;
   std::string _mostRecentBracketName;
   std::string _mostRecentBracketNameInnerShadowColor;
 };

@@ -49,15 +49,16 @@ void UserFlashTournamentDataMap::HandleDataUpdated(
     const int oldRoom = _data->RoomId();
     // The same bracket again, as the super tournament's update brings it too, leaves the one that
     // ended before it the most recent: else the news would say the new one has ended.
-    if (_data->BracketId() != message->bracketId) KeepAsMostRecentBracket();
-    _data = New<UserFlashTournamentData>(message);
+    if (IsSamePlayersBracket() && _data->BracketId() != message->bracketId)
+      KeepAsMostRecentBracket();
+    SetBracket(New<UserFlashTournamentData>(message));
     if (HasActiveFlashTournament() && (_data->EndTime() != oldEnd || _data->RoomId() != oldRoom)) {
       MarkActiveTournamentUpdated();
     }
   } else {
     _mostRecentBracketName = "";
     _mostRecentBracketNameInnerShadowColor = "#FFFFFF";
-    _data = New<UserFlashTournamentData>(message);
+    SetBracket(New<UserFlashTournamentData>(message));
   }
   _roomData = New<UserFlashTournamentRoomData>(message);
 }

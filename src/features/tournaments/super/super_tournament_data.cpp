@@ -56,15 +56,16 @@ void UserSuperTournamentDataMap::HandleDataUpdated(
       !_data || _data->EventId() < 1 ||
       (_data->BracketId() == message->bracketId && _data->EndTime() == newEnd);
   bool bracketChanged = false;
+  const bool samePlayer = !_data || IsSamePlayersBracket();
   if (!continuation) {
     if (_data->EventId() == message->eventId && _data->EndTime() != newEnd) {
-      KeepAsMostRecentBracket();
+      if (samePlayer) KeepAsMostRecentBracket();
       bracketChanged = true;
     }
     _datas[_data->BracketId()] = _data;
     if (_progress) _progresses[_data->BracketId()] = _progress;
   }
-  _data = New<UserSuperTournamentData>(message);
+  SetBracket(New<UserSuperTournamentData>(message));
   _progress = New<UserSuperTournamentProgress>(message->progress);
   if (bracketChanged && HasActiveSuperTournament()) MarkActiveTournamentUpdated();
 }
