@@ -18,6 +18,7 @@
 #include <tuple>
 
 #include "base/format.h"
+#include "base/object.h"
 #include "base/slabs.h"
 #include "protocol/wire_writer.h"
 #include "server/game_server.h"
@@ -363,6 +364,9 @@ HttpHost::HttpHost(GameServer& server, int port) : _http(std::make_unique<Guarde
     if (tServed && !peers.StartServing(*tServed)) return;
     const WebReply reply = server.Handle(
         {request.method == "POST", request.target, request.body, request.remote_addr});
+    // This thread runs no frames, so what the call let go of goes now, as a frame's objects go at
+    // its end: kept for a frame that never comes, they would stay for the server's whole life.
+    CollectReleasedObjects();
     response.status = reply.status;
     if (reply.retryAfter) response.set_header("Retry-After", std::to_string(*reply.retryAfter));
     response.set_content(reply.body, reply.contentType);

@@ -7,10 +7,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 
 #include "base/format.h"
 #include "protocol/messages/core/api/login.gen.h"
+#include "protocol/messages/core/api/requests.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "server/feature.h"
 #include "server/game_server.h"
 #include "server/new_accounts.h"
 #include "tests/support/engine/engine_test.h"
@@ -20,6 +24,17 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
+
+/// An object of the kind that goes at the end of the frame that let go of it, counted as it goes.
+std::atomic<int> gLetGoGone = 0;
+struct LetGo final : Object {
+  ~LetGo() override { ++gLetGoGone; }
+};
+
+/// A call that makes one and lets go of it at once.
+const Server::Method<CollectMembershipMessage> kLetGo{
+    "letGo",
+    [](Server::Call&, const CollectMembershipMessage&) { static_cast<void>(New<LetGo>()); }};
 
 /// The server on a port of its own, and a raw connection to it from a loopback address.
 class HttpHostTest : public EngineTest {
@@ -78,13 +93,28 @@ class HttpHostTest : public EngineTest {
   static std::string Login(const std::string& device, bool expectContinue = false) {
     const auto login = New<LoginMessage>();
     login->asid = device;
-    const Bytes body = login->Serialize();
+    return Posting(*login, expectContinue);
+  }
+
+  /// The HTTP request that sends `request`.
+  static std::string Posting(const IAPIRequest& request, bool expectContinue = false) {
+    const Bytes body = request.Serialize();
     return Format(
                "POST /unity_api.php?messageType={0} HTTP/1.1\r\nHost: x\r\nContent-Length: {1}\r\n"
                "{2}\r\n",
-               login->GetSerializationKey(), body.size(),
+               request.GetSerializationKey(), body.size(),
                expectContinue ? "Expect: 100-continue\r\n" : "") +
            std::string(body.begin(), body.end());
+  }
+
+  /// The session that a whole HTTP reply to a login gives.
+  static std::string SessionOf(const std::string& reply) {
+    const size_t head = reply.find("\r\n\r\n");
+    if (head == reply.npos) return {};
+    const std::string_view body = std::string_view(reply).substr(head + 4);
+    return ProtobufMessage::Deserialize<ResponseMessage>(
+               std::span(reinterpret_cast<const uint8_t*>(body.data()), body.size()))
+        ->SessionToken();
   }
 
   /// The server's clock.
@@ -164,6 +194,20 @@ TEST_F(HttpHostTest, APeerMakesAFewNewAccountsAtOnceAndThenOneAMinute) {
   ++now;
   EXPECT_EQ(status("one too many"), "HTTP/1.1 200 OK");
   EXPECT_THAT(status("and another"), StartsWith("HTTP/1.1 429 "));
+}
+
+// The server's threads run no frames, so what a call lets go of goes once the call is answered:
+// left for the end of a frame, it stayed for the server's whole life, a paid chest's draws of
+// every opening among it, and went nowhere when the thread ended.
+TEST_F(HttpHostTest, WhatACallLetsGoOfGoesOnceTheCallIsAnswered) {
+  const std::string session = SessionOf(Exchange(Login("phone")));
+  ASSERT_FALSE(session.empty());
+  const int gone = gLetGoGone;
+  const auto request = New<CollectMembershipMessage>(0, 0);
+  request->requestMessage->method = "letGo";
+  request->requestMessage->st = session;
+  EXPECT_THAT(Exchange(Posting(*request)), StartsWith("HTTP/1.1 200 OK"));
+  EXPECT_EQ(gLetGoGone, gone + 1);
 }
 
 }  // namespace
