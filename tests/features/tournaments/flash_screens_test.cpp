@@ -1018,6 +1018,35 @@ TEST_F(FlashScreensTest, ATeamBarPresentedAsThePreviousOneGoesStays) {
   player.WaitUntilGone("teams_info_canvas");
 }
 
+// A hub that lets go of its team bar as it takes it down, and goes itself before the bar's hide has
+// ended, still has the player's face download stopped: the bar's delegate hears of the dismissal.
+TEST_F(FlashScreensTest, ATeamBarLetGoAndGoneBeforeItsHideEndsStopsItsFaceDownload) {
+  struct Recording final : IFlashTournamentHubScoreBarViewDelegate {
+    void HandleTeamPrizeButtonPressed() override {}
+    void ConfigureAvatarImage(const Ref<Image>&, const std::string&) override { ++downloads; }
+    void HandleViewDismissed() override { ++stops; }
+    int downloads = 0;
+    int stops = 0;
+  };
+  StartWithBrackets();
+  const auto place = SceneObject::Create("TeamBarPlace", &MainViews()->Owner());
+  place->AddComponent<RectTransform>()->SetSize({600, 80});
+  const auto board = SuperTournamentLeaderboardManagerLocator::GetManager();
+  const auto delegate = New<Recording>();
+  auto bar = New<FlashTournamentHubScoreBarViewController>(
+      place->AddComponent<UI::ViewManager>(),
+      New<FlashTournamentHubScoreBarViewDataSource>(kSuperBracket, board), delegate);
+  FlashTournamentHubScoreBarViewController::Present(bar);
+  player.WaitFor("teams_info_canvas");
+  player.Wait(0.5);
+  ASSERT_GE(delegate->downloads, 1);
+  bar->Dispose();
+  bar = nullptr;
+  Destroy(*place);  // the hub goes, and its place with it
+  player.Wait(1);
+  EXPECT_GE(delegate->stops, 1) << "the face download outlived the bar";
+}
+
 // A rank the server spoiled to the lowest an int holds shows the first prize picture, as any rank
 // below the first does, not the last.
 TEST_F(FlashScreensTest, TheLowestRankShowsTheFirstPrizePicture) {
