@@ -634,6 +634,47 @@ TEST_F(PowerUpTest, ACrystalBallRevealsTheNextBalls) {
   EXPECT_TRUE(game->GetBallTrain()->GetAllCalledBallNumbers().empty());
 }
 
+// The controller serves the room's next round, not the last one: once a round has ended, and once
+// the room has let the controller go, it holds neither that round's cards nor its ball caller, and
+// a power-up applied then reaches no card.
+TEST_F(PowerUpTest, ARoundEndedOrLeftKeepsNoCardsAndAPowerUpAppliedThenDaubsNothing) {
+  const auto freeDaub = New<PowerUps::BingoPowerUp>(PowerUpManager::Instance()->GetPowerUp(1));
+  const auto daubedTiles = [](const ICardCollectionData& cards) {
+    int daubed = 0;
+    for (const int index : cards.GetCardIndices()) {
+      for (const int number : cards.GetCardForIndex(index)->Numbers())
+        daubed += cards.GetCardForIndex(index)->IsTileCorrectlyDaubed(number);
+    }
+    return daubed;
+  };
+  for (const bool roomLeft : {false, true}) {
+    SCOPED_TRACE(roomLeft ? "the room left" : "the round ended");
+    Weak<ICardCollectionData> kept;
+    Weak<IBallCaller> caller;
+    {
+      const auto game = MakeGame(MakeDeal({.cards = 2}));
+      game->StartGame(true);
+      kept = game->PowerUpBehaviourContext().CardCollection;
+      caller = game->PowerUpBehaviourContext().BallCaller;
+      ASSERT_TRUE(kept.Lock() && caller.Lock());
+      game->StopGame();
+      if (roomLeft) {
+        powerUps->Dispose();
+      } else {
+        powerUps->HandleGameEnded();
+      }
+      powerUps->ApplyPowerUp(freeDaub, 3);
+      EXPECT_EQ(daubedTiles(*game->GetCardCollection()), 0);
+      EXPECT_EQ(powerUps->UsedPowerUpsForFree().GetTotalCount(), 0);
+      game->Dispose();
+      std::erase(games, game);
+    }
+    RunFrames(1);
+    EXPECT_FALSE(kept.Lock()) << "the ended round's cards are still held";
+    EXPECT_FALSE(caller.Lock()) << "the ended round's ball caller is still held";
+  }
+}
+
 TEST_F(PowerUpTest, AnUnknownBehaviourDoesNothing) {
   const auto made = PowerUps::BingoPowerUpBehaviourFactory::MakeBingoPowerUpBehaviour(nullptr);
   EXPECT_TRUE(Is<PowerUps::NullBingoPowerUpBehaviour>(made));

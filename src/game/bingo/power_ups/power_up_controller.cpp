@@ -113,7 +113,7 @@ void PowerUpController::HandleGameResumed() {
 
 void PowerUpController::HandleGameEnded() {
   _powerUpQueue->HandleGameEnded();
-  _currentGame = NullPowerUpRound::Instance();
+  ForgetRound();
   _powerUpCooldown->Reset();
   TellMeterListeners(PowerUpCooldownComplete);
   _powerUpMeter->Reset();
@@ -121,8 +121,17 @@ void PowerUpController::HandleGameEnded() {
   TellMeterListeners(GameStateChanged);
 }
 
+void PowerUpController::ForgetRound() {
+  // The room's next round brings its own: until then nothing keeps the last one's cards and balls.
+  _currentGame = NullPowerUpRound::Instance();
+  _powerUpBehaviourContext = {.BallCaller = nullptr,
+                              .CardCollection = Bingo::NullCardCollection::Instance()};
+}
+
 void PowerUpController::ApplyPowerUp(const Ref<IBingoPowerUp>& powerUp, int chargeLevel) {
-  if (!IBingoPowerUpExtensions::IsValid(powerUp)) return;
+  // With no round under way there are no cards of its to reach.
+  if (!IBingoPowerUpExtensions::IsValid(powerUp) || _currentGame == NullPowerUpRound::Instance())
+    return;
   powerUp->Apply(_powerUpBehaviourContext, chargeLevel);
   _usedPowerUpsForFree.Increment(powerUp->PowerUpId(), chargeLevel);
 }
@@ -292,7 +301,7 @@ void PowerUpController::Dispose() {
     }
     PowerUpManager::Instance()->ForgetUnreportedUses();
   }
-  _currentGame = NullPowerUpRound::Instance();
+  ForgetRound();
 }
 
 void PowerUpController::DebugSetBlacklistedPowerUps(std::span<const int> powerUpIds) {

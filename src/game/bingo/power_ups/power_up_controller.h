@@ -107,6 +107,7 @@ class PowerUpController final : public UI::IConfigurable<PowerUpControllerConfig
  private:
   void Subscribe();
   void Unsubscribe();
+  void ForgetRound();
   void SetupInstantPowerUpControllerIfNecessary();
   void HandleTileCorrectlyDaubed(const Ref<Bingo::IBingoCardController>& cardController,
                                  const Ref<Bingo::IBingoTileData>& tileData);
