@@ -165,6 +165,19 @@ TEST_F(CrossPromotionJourney, ANewsPromotionWhosePicturesFailOpensTheGamesPageDi
   EXPECT_EQ(bridge->opened, std::vector<std::string>{kTilesPage});
 }
 
+// A news icon that names no picture goes, as one whose picture can't be had does, rather than
+// standing for good as its badge without its picture.
+TEST_F(CrossPromotionJourney, ANewsIconThatNamesNoPictureGoes) {
+  auto& samples =
+      *Cast<PromotionAdsMessage>(&server.Game().Data().Model(Server::CrossPromotion::kSamples));
+  samples.newsIcon->ads.front()->imageUrl = "";
+  Boot();
+  player.WaitFor("MoreGames", 3);
+  player.Wait(1);
+  player.Screenshot("cross_promotion_news_icon_of_no_picture");
+  EXPECT_TRUE(player.SeesNo("News/Badge"));
+}
+
 // Two fingers on the news icon in one frame open its promotion once: no second one follows the
 // first as it closes.
 TEST_F(CrossPromotionJourney, TwoFingersOnTheNewsIconOpenItsPromotionOnce) {

@@ -293,7 +293,9 @@ void XPromoButton::OnDestroy() {
 
 void XPromoButton::LoadImages() {
   const auto& icon = PromotionAds::Instance()->Icon();
-  if (!icon || !_image) {
+  // An icon that names no picture fails as one whose picture can't be had: no load would start,
+  // nor ever call back, and the button would stand for good, its badge without its picture.
+  if (!icon || !_image || icon->ImageUrl.empty()) {
     Tarnix::Destroy(Owner());
     return;
   }
