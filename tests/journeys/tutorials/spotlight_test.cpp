@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "assets/templates/prefab_loader.h"
 #include "engine/content/resources.h"
 #include "engine/graphics/camera.h"
@@ -7,6 +9,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/selectable.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/ui/view_test.h"
@@ -24,7 +27,8 @@ using namespace Testing;
 /// The overlay over a dialog, with a hole over one of its buttons and one over a ball of the world.
 class SpotlightJourney : public ViewTest {
  protected:
-  SpotlightJourney() : ViewTest(JourneyEngineOptions()) {}
+  explicit SpotlightJourney(EngineOptions options = JourneyEngineOptions())
+      : ViewTest(std::move(options)) {}
 
   /// A hole laid over the target, registered with the scene's manager.
   Ref<UI::SpotlightImage> Light(SceneObject& target, std::string_view shape = "spotlight_hole") {
@@ -34,6 +38,40 @@ class SpotlightJourney : public ViewTest {
     return spotlight;
   }
 };
+
+/// The same, drawn, for what the texture of the holes holds.
+class DrawnSpotlightJourney : public SpotlightJourney {
+ protected:
+  DrawnSpotlightJourney() : SpotlightJourney(DrawnJourneyOptions()) {}
+
+  /// The brightest texel of the holes' texture, as the sum of its channels: a hole's own light.
+  static int Brightest(ISpotlightManager& manager) {
+    const Bitmap holes = As<RenderTexture>(manager.GetAndUpdateSpotlightTexture())->ReadPixels();
+    int most = 0;
+    for (const Color32 texel : holes.pixels) most = std::max(most, texel.r + texel.g + texel.b);
+    return most;
+  }
+};
+
+// A guide dims the button that it doesn't yet listen for, and a pressed button darkens: the hole
+// over it is lit all the same, or the button stays dim under the overlay once it takes the tap.
+TEST_F(DrawnSpotlightJourney, AButtonsHoleIsWhollyLitHoweverTheButtonIsDrawn) {
+  StartViews("views");
+  ShowView("message_dialog");
+  const Ref<ISpotlightManager> manager = SpotlightManagerFactory::GetManager();
+  const Ref<SceneObject> button = player.Find("Positive");
+  const auto hole = Light(*button, "spotlight_pill_hole");
+  const int lit = Brightest(*manager);
+  EXPECT_GT(lit, 3 * 240) << "the hole is white";
+
+  const auto control = button->GetComponent<Selectable>();
+  ASSERT_TRUE(control);
+  control->SetHeldBack(true);
+  EXPECT_EQ(Brightest(*manager), lit) << "the hole over a button held back";
+  control->SetHeldBack(false);
+  EXPECT_EQ(Brightest(*manager), lit);
+  manager->RemoveSpotlight(hole);
+}
 
 TEST_F(SpotlightJourney, DimsAllButTheLitButtonAndBall) {
   StartViews("views");
