@@ -41,12 +41,13 @@ void ViewShowHideHelper::DoShowView() {
   // as the show begins.
   SetInteractable(false);
   // A dialog's container loads in its own time, and its view comes into the scene with it.
-  _showWaitsForTheView = !IsActiveAndEnabled();
-  if (!_showWaitsForTheView) _showInternalCoroutine = StartRoutine(ShowNextFrame());
+  _showStepOwed = true;
+  if (IsActiveAndEnabled()) _showInternalCoroutine = StartRoutine(ShowNextFrame());
 }
 
 Routine ViewShowHideHelper::ShowNextFrame() {
   co_await NextFrame();
+  _showStepOwed = false;
   SetInteractable(false);
   if (const auto delegate = ViewShowHideDelegate()) {
     // A view that came into the scene this frame may begin before its start: it hears the end
@@ -73,7 +74,7 @@ void ViewShowHideHelper::OnShowComplete() {
 
 void ViewShowHideHelper::DoHideView() {
   _showInternalCoroutine.Stop();
-  _showWaitsForTheView = false;
+  _showStepOwed = false;
   ViewHideBegin();
   SetInteractable(false);
 
@@ -138,11 +139,15 @@ void ViewShowHideHelper::OnStart() {
 }
 
 // The show asked for while the view waited out of the scene begins as it comes in: until then the
-// screen stood frozen behind a view that no one could see, and took every tap.
+// screen stood frozen behind a view that no one could see, and took every tap. So does one whose
+// step the view's putting away ended before it ran, which left the view showing for good.
 void ViewShowHideHelper::OnEnable() {
-  if (!std::exchange(_showWaitsForTheView, false)) return;
-  if (_currentState == ViewState::ViewStateShowing)
-    _showInternalCoroutine = StartRoutine(ShowNextFrame());
+  if (!_showStepOwed || _showInternalCoroutine.IsRunning()) return;
+  if (_currentState > ViewState::ViewStateShowing) {
+    _showStepOwed = false;
+    return;
+  }
+  _showInternalCoroutine = StartRoutine(ShowNextFrame());
 }
 
 void ViewShowHideHelper::OnDisable() {

@@ -69,7 +69,8 @@ class ViewShowHideHelper final : public Behaviour {
   Ref<ViewManager> _parentViewManager;
   ViewState _currentState = ViewState::ViewStateStarted;
   RoutineHandle _showInternalCoroutine;
-  bool _showWaitsForTheView = false;  // asked for while the view was out of the scene
+  // Asked for while the view was out of the scene, or ended by its putting away before it ran.
+  bool _showStepOwed = false;
   bool _delegateBound = false;
   Ref<Core::ICoroutineHelper> _viewHideCoroutine;
 };

@@ -340,6 +340,24 @@ TEST_F(ViewManagerTest, AViewLivesThroughItsStatesAndEndsItsLifeWhenDestroyed) {
   EXPECT_EQ(recorder->events, "show shown hide hidden show hide hidden dismiss detached ");
 }
 
+// A view whose canvas is switched off before its show step ran goes on with its show when it
+// comes back, where the step ended with the switching off and the view stood showing for good,
+// taking no tap.
+TEST_F(ViewManagerTest, AViewPutAwayBeforeItsShowStepShowsWhenItComesBack) {
+  using enum ViewState;
+  const Ref<SceneObject> view = SceneObject::Create("Away");
+  const Ref<CanvasGroup> group = view->AddComponent<CanvasGroup>();
+  const Ref<ViewShowHideHelper> helper = view->AddComponent<ViewShowHideHelper>();
+  MainViews()->ManageView(view);
+  helper->DoShowView();
+  MainViews()->Owner().SetActive(false);
+  RunFrames(2);
+  MainViews()->Owner().SetActive(true);
+  RunFrames(3);
+  EXPECT_EQ(helper->CurrentState(), ViewStateIdle);
+  EXPECT_TRUE(group->IsInteractable());
+}
+
 /// Fails at every event of a view's life.
 class FailingSubscriber final : public IViewShowBeginSubscriber,
                                 public IViewShowEndSubscriber,
