@@ -20,12 +20,25 @@ class DelayedDeactivate final : public Behaviour {
  public:
   void OnStart() override { StartRoutine(Deactivate()); }
 
+  // Put away before the frame ended (its canvas switched off), it ends its wait with the putting
+  // away: the view is out of sight already, and must stay so when the canvas comes back, where it
+  // stood in sight again with nothing left to take it away.
+  void OnDisable() override {
+    if (_done || Owner().IsActiveInHierarchy() || Owner().IsDoomed()) return;
+    _done = true;
+    Owner().SetActive(false);
+    Destroy(*this);
+  }
+
  private:
   Routine Deactivate() {
     co_await EndOfFrame();
+    _done = true;
     Owner().SetActive(false);
     DestroyImmediate(*this);
   }
+
+  bool _done = false;
 };
 
 bool IsContainer(const SceneObject* object) {

@@ -246,6 +246,22 @@ TEST_F(ViewManagerTest, TwoDetachesAndOneAttachInAFrameLeaveTheViewHidden) {
   EXPECT_FALSE(view->IsActiveSelf());
 }
 
+// A detach whose end of frame the canvas's switching off cut short still hides the view: it stood
+// in sight once the canvas came back, with nothing left to take it away.
+TEST_F(ViewManagerTest, ADetachCutShortByItsCanvasGoingStillHidesTheView) {
+  const Ref<SceneObject> view = SceneObject::Create("View");
+  MainViews()->ManageView(view);
+  MainViews()->AttachView(view);
+  RunFrames(2);
+  MainViews()->DetachView(view);
+  // In the frame's routines, after the detach began to wait for the frame's end.
+  Core::CoroutineHelper::WaitOneFrame(Closure([] { MainViews()->Owner().SetActive(false); }));
+  RunFrames(2);
+  MainViews()->Owner().SetActive(true);
+  RunFrames(2);
+  EXPECT_FALSE(view->IsActiveSelf());
+}
+
 // Detaches that a view carried into the pool, which never ran there, don't outlast its next life:
 // a view stored in the frame of its detach, then given back unshown, shows when it is next used.
 TEST_F(ViewManagerTest, AReusedViewIsNotHiddenByTheDetachesOfItsEarlierLives) {
