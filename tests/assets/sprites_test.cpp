@@ -327,6 +327,25 @@ TEST_F(SpritesTest, AStoppedLoadIsForgottenWithItsTarget) {
   EXPECT_THAT(results, ElementsAre(true, true)) << "the stopped loads call nothing back";
 }
 
+// A picture shows once it has landed, and a load of another one that fails or is stopped leaves
+// the image hidden over the sprite it held, which it then doesn't show.
+TEST_F(SpritesTest, AnImageShowsAPictureOnlyWhileItIsNotHidden) {
+  const auto renderer = Spawn<SpriteRenderer>();
+  EXPECT_FALSE(ShowsPicture(*image, "icons/coin.png"));
+  AsyncLoadSprite(image, "icons/coin.png");
+  AsyncLoadSprite(renderer, "coin");
+  EXPECT_TRUE(ShowsPicture(*image, "icons/coin.png"));
+  EXPECT_TRUE(ShowsPicture(*renderer, "coin.png"));
+  EXPECT_FALSE(ShowsPicture(*image, "door")) << "another picture";
+  EXPECT_FALSE(ShowsPicture(*image, ""));
+
+  AsyncLoadSprite(image, "missing");
+  AsyncLoadSprite(renderer, "wave")->Stop();
+  EXPECT_EQ(image->GetSprite()->Name(), "coin");
+  EXPECT_FALSE(ShowsPicture(*image, "coin"));
+  EXPECT_FALSE(ShowsPicture(*renderer, "coin"));
+}
+
 // A button asked for again keeps the second set of pictures when the first arrives later, and so
 // does its image when a picture on its way there is replaced by the button's background.
 TEST_F(SpritesTest, AButtonsPicturesStillOnTheirWayGiveWayToThoseAskedForAfterThem) {

@@ -264,6 +264,25 @@ Ref<ICoroutineHelper> LoadOnto(const Ref<Target>& target, Picture picture,
 
 }  // namespace
 
+namespace {
+
+template <class Target>
+bool Shows(const Target& target, const std::string& spriteName) {
+  const Ref<Sprite>& shown = target.GetSprite();
+  return target.IsEnabled() && shown && !spriteName.empty() &&
+         shown->Name() == SpriteDataUtils::BareName(spriteName);
+}
+
+}  // namespace
+
+bool ShowsPicture(const Image& image, const std::string& spriteName) {
+  return Shows(image, spriteName);
+}
+
+bool ShowsPicture(const SpriteRenderer& renderer, const std::string& spriteName) {
+  return Shows(renderer, spriteName);
+}
+
 bool ForgetLoadOnto(const Detail::Cell* target) {
   return state->awaitedLoads.erase(target) > 0;
 }

@@ -56,6 +56,11 @@ Ref<ICoroutineHelper> AsyncLoadSprites(const Ref<Selectable>& button,
                                        const std::string& pressedSpriteName,
                                        const std::string& disabledSpriteName,
                                        Callback callback = nullptr, bool shouldCache = false);
+/// Whether the target shows that picture now: it holds the sprite of that name and is not hidden,
+/// as a load of another picture that was stopped or failed leaves it, over the sprite it held
+/// before. For a view that leaves a picture it shows as it is, rather than load it again.
+bool ShowsPicture(const Image& image, const std::string& spriteName);
+bool ShowsPicture(const SpriteRenderer& renderer, const std::string& spriteName);
 /// A load still on its way to the target, by its identity, no longer lands there, as if something
 /// else had been asked for: for a loader of another kind that puts its own picture there now.
 /// Returns whether there was one; it had hidden the target until it landed.

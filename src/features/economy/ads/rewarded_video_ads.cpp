@@ -1,7 +1,6 @@
 #include "features/economy/ads/rewarded_video_ads.h"
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
-#include "assets/sprites/sprite_data.h"
 #include "base/format.h"
 #include "client/i_change_event_controller.h"
 #include "client/models/app_strings.h"
@@ -39,13 +38,11 @@ std::string StringFor(std::string_view key) {
 }
 
 /// Loads the picture into an image that doesn't show it yet. One that does is left as it is: a
-/// load hides its image until the picture lands, and each refresh would make it blink. A reward
-/// without a picture shows the template's, not the last reward's.
+/// load hides its image until the picture lands, and each refresh would make it blink. One that
+/// holds it hidden, under a later picture that never came, loads it again. A reward without a
+/// picture shows the template's, not the last reward's.
 void ShowPicture(const Ref<Image>& image, const std::string& spriteName) {
-  if (!image) return;
-  const Ref<Sprite>& shown = image->GetSprite();
-  if (!spriteName.empty() && shown && shown->Name() == Core::SpriteDataUtils::BareName(spriteName))
-    return;
+  if (!image || Core::SpriteBehaviourExtensions::ShowsPicture(*image, spriteName)) return;
   Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(image, spriteName, nullptr, true,
                                                              true);
 }

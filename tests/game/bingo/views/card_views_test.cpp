@@ -7,6 +7,7 @@
 #include "engine/content/resources.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/particle_system.h"
+#include "engine/graphics/sprite_renderer.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene.h"
 #include "features/economy/scratcher/scratcher_view.h"
@@ -486,26 +487,28 @@ TEST_F(CardViewsTest, AnEffectThatCantBeLoadedLeavesNothingBehind) {
   }
 }
 
+/// A daubed tile, and the daub burst, dressed in one picture.
+struct Daub final : IBingoTileViewDataSource {
+  explicit Daub(std::string picture) : picture(std::move(picture)) {}
+  std::string DaubImage() const override { return picture; }
+  std::string ParticleDaubImage() const override { return picture; }
+  std::string ValidDaubParticleName() const override { return {}; }
+  std::string InvalidDaubParticleName() const override { return {}; }
+  std::string InvalidDaubPreventedParticleName() const override { return {}; }
+  std::string UndaubParticleName() const override { return {}; }
+  std::string NumberText() const override { return {}; }
+  bool IsNumberVisible() const override { return true; }
+  bool IsDaubed() const override { return true; }
+  SpecialTilesByLayer SpecialTiles() const override { return {}; }
+  bool ShouldShowSpecialTiles() const override { return false; }
+  bool ShouldShowHints() const override { return false; }
+  bool ShouldShowWinPatternIdentifier() const override { return false; }
+  std::string picture;
+};
+
 // A daub burst dressed again, whose picture then fails to load, keeps none of the picture of its
 // last dressing: its sparks go back to the template's own.
 TEST_F(CardViewsTest, ADaubBurstWhosePictureFailsKeepsNoneOfTheLastOne) {
-  struct Daub final : IBingoTileViewDataSource {
-    explicit Daub(std::string picture) : picture(std::move(picture)) {}
-    std::string DaubImage() const override { return picture; }
-    std::string ParticleDaubImage() const override { return picture; }
-    std::string ValidDaubParticleName() const override { return {}; }
-    std::string InvalidDaubParticleName() const override { return {}; }
-    std::string InvalidDaubPreventedParticleName() const override { return {}; }
-    std::string UndaubParticleName() const override { return {}; }
-    std::string NumberText() const override { return {}; }
-    bool IsNumberVisible() const override { return true; }
-    bool IsDaubed() const override { return true; }
-    SpecialTilesByLayer SpecialTiles() const override { return {}; }
-    bool ShouldShowSpecialTiles() const override { return false; }
-    bool ShouldShowHints() const override { return false; }
-    bool ShouldShowWinPatternIdentifier() const override { return false; }
-    std::string picture;
-  };
   const Ref<SceneObject> burst = Instantiate(*Resources::Load<SceneObject>("daub_burst"));
   const auto look = burst->GetComponent<GameCustomization::GameCustomizationDaubParticleView>();
   const auto sparks = burst->FindChild("Sparks")->GetComponent<ParticleSystem>();
@@ -517,6 +520,38 @@ TEST_F(CardViewsTest, ADaubBurstWhosePictureFailsKeepsNoneOfTheLastOne) {
   look->Configure(New<Daub>("daub_never_made"));
   player.Wait(0.1);
   EXPECT_FALSE(sparks->SharedMaterial()->MainTexture());
+}
+
+// A tile's daub whose picture never came, stopped as the card went back to its pool or failed,
+// had hidden it: daubed again with the picture it still holds, the tile shows it, where it took
+// that picture for shown and stayed without a daub for the rest of the round.
+TEST_F(CardViewsTest, ATileWhoseDaubNeverCameShowsTheNextDaubThatItHolds) {
+  struct Case {
+    const char* what;
+    const char* lost;
+    bool stopped;
+  };
+  LoadPicturesLate();
+  for (const Case& c :
+       {Case{"stopped", "bingo_center_daub.png", true}, Case{"failed", "daub_never_made", false}}) {
+    SCOPED_TRACE(c.what);
+    const Ref<SceneObject> tile = Instantiate(*Resources::Load<SceneObject>("bingo_tile"));
+    const Ref<BingoTileView> view = tile->GetComponent<BingoTileView>();
+    const auto daub = tile->FindChild("Daub")->GetComponent<SpriteRenderer>();
+    ASSERT_EQ(daub->GetSprite()->Name(), "bingo_daub");
+    view->Configure({.DataSource = New<Daub>(c.lost)});
+    if (c.stopped) view->DisposeView();
+    player.Wait(0.2);
+    ASSERT_FALSE(daub->IsEnabled()) << "hidden while it came";
+    ASSERT_EQ(daub->GetSprite()->Name(), "bingo_daub");
+    view->DisposeView();
+    view->Configure({.DataSource = New<Daub>("bingo_daub.png")});
+    player.Wait(0.2);
+    EXPECT_TRUE(daub->IsEnabled());
+    EXPECT_EQ(daub->GetSprite()->Name(), "bingo_daub");
+    EXPECT_EQ(daub->Owner().ChildCount(), 0) << "no spinner left of the lost daub";
+    Destroy(*tile);
+  }
 }
 
 // A view kept in a pool plays effects that go by themselves, and it may go back before they have

@@ -1,7 +1,6 @@
 #include "game/bingo/views/cards/bingo_tile_view.h"
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
-#include "assets/sprites/sprite_data.h"
 #include "assets/templates/prefab_loader.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/authoring/fields.h"
@@ -78,11 +77,9 @@ void BingoTileView::RefreshDaub() {
   const Ref<SpriteRenderer> renderer = _daubImage->GetComponent<SpriteRenderer>();
   if (!renderer) return;
   const std::string image = _dataSource->DaubImage();
-  // A loaded sprite is named without its folder and extension: "bingo_daub.png" is "bingo_daub".
-  if (renderer->GetSprite() &&
-      renderer->GetSprite()->Name() == Core::SpriteDataUtils::BareName(image)) {
-    return;
-  }
+  // Once shown, a daub is left as it is. A renderer that a daub which never came left hidden over
+  // the last one is asked again.
+  if (Core::SpriteBehaviourExtensions::ShowsPicture(*renderer, image)) return;
   if (_daubLoad) _daubLoad->Stop();
   _daubLoad = Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(renderer, image, nullptr,
                                                                          true, true);
