@@ -308,6 +308,22 @@ TEST(ObjectRegistry, ResetTakesEverythingBackAndInvalidObjectsAreSkipped) {
   EXPECT_FALSE(Contains(made, pool.Fetch()));
 }
 
+// An object returned twice, or none, is kept once: two askers were handed the same object, and a
+// pool that checks nothing handed out none.
+TEST(ObjectRegistry, AnObjectReturnedTwiceIsHandedOutOnce) {
+  ObjectRegistry<Line> pool;
+  int dumped = 0;
+  pool.onDumpAction = Closure([&dumped](const Ref<Line>&) { ++dumped; });
+  const auto line = pool.Fetch();
+  pool.Dump(line);
+  pool.Dump(line);
+  pool.Dump(nullptr);
+  EXPECT_EQ(dumped, 1);
+  EXPECT_EQ(pool.Fetch(), line);
+  const auto next = pool.Fetch();
+  EXPECT_TRUE(next && next != line);
+}
+
 // An object that fails as it is destroyed is logged, and the pool destroys the others all the same.
 TEST(ObjectRegistry, AnObjectThatFailsAsItIsDestroyedKeepsNoneAfterItAlive) {
   Testing::ExpectLoggedError("the line was lost");

@@ -77,14 +77,18 @@ TEST_F(SceneHelpersTest, ComponentsAreAddedByNameRequiredAndRemoved) {
   EXPECT_THROW(GetRequiredComponent<BaseCurve>(root), MissingComponentError);
 }
 
+// Returned twice, or as none, a pooled object is handed out once, and none fails nothing.
 TEST_F(SceneHelpersTest, APooledObjectComesBackCleanUnlessItWasDestroyed) {
   const auto pools = GameObjectRegistry::Instance();
   const auto object = pools->Fetch("Slot");
   const auto child = AddChild(*object);
   object->SetLocalPosition({1, 2, 3});
   pools->Dump(object);
+  pools->Dump(object);
+  pools->Dump(nullptr);
   EXPECT_FALSE(object->IsActiveSelf());
   EXPECT_EQ(pools->Fetch("Slot"), object);
+  EXPECT_NE(pools->Fetch("Slot"), object) << "returned twice, it waited once";
   RunFrames();
   EXPECT_EQ(object->LocalPosition(), Vector3(0));
   EXPECT_FALSE(child);

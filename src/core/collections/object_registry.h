@@ -6,6 +6,7 @@
 
 #include "base/delegate.h"
 #include "base/listeners.h"
+#include "base/lists.h"
 #include "base/object.h"
 
 namespace Tarnix::Core {
@@ -41,7 +42,10 @@ class ObjectRegistry final : public Object {
     return object;
   }
 
+  /// An object already waiting here, or none, is not taken again: two askers would be handed one
+  /// object, or one would be handed none.
   void Dump(const Ref<T>& obj) {
+    if (!obj || Contains(_reusableObjects, obj)) return;
     _reusableObjects.push_back(obj);
     onDumpAction(obj);
   }

@@ -18,7 +18,9 @@ class GameObjectRegistry final : public Singleton<GameObjectRegistry> {
 
   void Dump(const Ref<SceneObject>& obj, const std::string& name) { GetRegistry(name)->Dump(obj); }
   /// To the pool that the object is named after.
-  void Dump(const Ref<SceneObject>& obj) { Dump(obj, obj->Name()); }
+  void Dump(const Ref<SceneObject>& obj) {
+    if (obj) Dump(obj, obj->Name());
+  }
 
   // These two also reach the objects that are in use.
   void Reset();
