@@ -40,10 +40,11 @@ class UserInfo final : public SharedModel<IUserInfoMessage, UserInfo>, public IU
   int64_t LastLoginTime() const { return HasData() ? Record().lastLoginTime : 0; }
   bool IsTestingUser() const { return HasData() && Record().isTestingUser; }
 
-  // Progress
-  int32_t Level() const override { return Record().level; }
+  // Progress. A model that has lost its record, as a reset empties it while a screen still reads,
+  // answers no level and no experience.
+  int32_t Level() const override { return HasData() ? Record().level : 0; }
   void SetLevel(int32_t level);
-  int64_t Experience() const { return Record().experience; }
+  int64_t Experience() const { return HasData() ? Record().experience : 0; }
   void SetExperience(int64_t experience);
   int32_t Happiness() const { return Record().happiness; }
   const std::vector<std::string>& UnlockedItemIds() const { return Record().unlockedItemIds; }

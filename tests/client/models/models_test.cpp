@@ -207,6 +207,15 @@ TEST_F(ModelTest, AListenerThatThrowsStopsNoLevelUp) {
   EXPECT_THAT(levelUps, ElementsAre(3));
 }
 
+// A player's model that lost its record, as a reset from the server empties it while a dialog
+// still refreshes, reads as a player of no level and no experience instead of failing its reader.
+TEST_F(ModelTest, APlayerModelWithoutItsRecordReadsNoLevelAndNoExperience) {
+  UserInfo::Instance()->SetData(nullptr);
+  ASSERT_FALSE(UserInfo::Instance()->HasData());
+  EXPECT_EQ(UserInfo::Instance()->Level(), 0);
+  EXPECT_EQ(UserInfo::Instance()->Experience(), 0);
+}
+
 // A record that the server spoiled gains no level: a level below 1, or experience below none, which
 // a schedule with a spoiled first entry would put above the current level.
 TEST_F(ModelTest, NoLevelUpFromALevelBelowOneOrExperienceBelowNone) {
