@@ -497,6 +497,27 @@ TEST_P(LobbyScreensJourney, TheCarouselsArrowsSitBetweenTheRoomCards) {
   }
 }
 
+// The boosts, the goals and the friends, in their row under the top bar, stand apart from the room
+// cards below them, the side cards of a screen only as tall as the design included.
+TEST_P(LobbyScreensJourney, TheShortcutsUnderTheTopBarStandApartFromTheRoomCards) {
+  Boot();
+  player.Wait(1);
+  player.Screenshot(Format("lobby_shortcuts_{0}x{1}", GetParam().x, GetParam().y));
+  constexpr float kAir = 4;
+  const auto cards = CardsOnTheScreen();
+  EXPECT_GE(cards.size(), 3u) << "the middle card and one either side";
+  for (const char* shortcut : {"PowerUpStore", "Goals", "Friends"}) {
+    const auto found = Sight::Named(Format("lobby_hud_view/{0}", shortcut));
+    ASSERT_FALSE(found.empty()) << shortcut;
+    const auto area = Sight::OwnArea(*found.front());
+    ASSERT_TRUE(area) << shortcut;
+    const Rect withAir{area->x - kAir, area->y - kAir, area->width + 2 * kAir,
+                       area->height + 2 * kAir};
+    for (const auto& [room, card] : cards)
+      EXPECT_FALSE(withAir.Overlaps(card)) << shortcut << " touches " << room;
+  }
+}
+
 // The carousel shows its middle card and one either side whole, and no card cut at the screen's
 // edges, whose name would read as a stub: on a screen wider than the design the cards spread out.
 TEST_P(LobbyScreensJourney, NoRoomCardStandsCutAtTheScreensEdge) {
