@@ -2,6 +2,7 @@
 
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
+#include "client/context/login_controller.h"
 #include "core/time/time_utils.h"
 #include "engine/graphics/frame_renderer.h"
 #include "engine/runtime/engine.h"
@@ -11,6 +12,7 @@
 #include "game_data/user/app_user_info.h"
 #include "protocol/messages/live_ops/rewarded_video.gen.h"
 #include "server/core.h"
+#include "tests/support/client/refusal_watch.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/dialogs/message_dialog.h"
@@ -212,6 +214,27 @@ TEST_F(DailyBonusJourney, ATapBegunOnPlayAsTheOfferComesGoesToPlay) {
   player.Tap("Collect");
   player.WaitUntil("the tickets", [&] { return Balance(Currencies::Tickets) > tickets; }, 10);
   ExpectServerAgrees();
+}
+
+// A first start plays on the built-in data while the login is on its way, and that data's last
+// claim is "never": the free tickets' pill offers nothing until the server has said when the
+// player's last claim was, and then the bonus is offered only if it is due.
+TEST_F(DailyBonusJourney, ThePillOffersNoBonusOnTheBuiltInDataBeforeTheLoginHasAnswered) {
+  const RefusalWatch refusals;
+  server.SetLatency(3);
+  Launch();
+  player.WaitForLobby();
+  ASSERT_FALSE(Core::LoginController::Instance()->isLoggedIn);
+  player.Tap("FreeTickets");
+  player.Wait(1);
+  const bool offered = player.Sees("daily_bonus_dialog");
+  EXPECT_FALSE(offered) << "offered on the built-in data's last claim";
+  // A player so offered claims it, and the server, for which it was claimed just now, refuses it.
+  if (offered) player.Tap("daily_bonus_dialog/Claim");
+  player.WaitUntil("the login", [] { return Core::LoginController::Instance()->isLoggedIn; });
+  player.Wait(2);
+  EXPECT_TRUE(player.SeesNo("daily_bonus_dialog")) << "claimed just now, on the server";
+  Flush();
 }
 
 /// A new player sits on the offer for a while: its rays and sparkles stay alive, but only where

@@ -43,6 +43,9 @@ int64_t DailyBonusModel::NextClaimTime() {
 }
 
 bool DailyBonusModel::CanClaimBonus() {
+  // The built-in data that a first start plays on until the login answers knows no claim of the
+  // player's: a bonus due on it may have been claimed already, and the server would refuse it.
+  if (UserInfo::Instance()->WasBootstrapped()) return false;
   return NextClaimTime() <= TimeUtils::Now();
 }
 

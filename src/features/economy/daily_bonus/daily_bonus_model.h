@@ -31,6 +31,7 @@ class IDailyBonusModel : public virtual Object {
 class DailyBonusModel final : public IDailyBonusModel {
  public:
   static Multicast<void()>& OnClaimBonus();
+  /// Never on the built-in data of a first start, which knows nothing of the player's claims.
   static bool CanClaimBonus();
   /// When the next bonus may be claimed, in Unix seconds. A last claim and an interval from the
   /// server that would together pass the end of time give the end of time: never, rather than a
