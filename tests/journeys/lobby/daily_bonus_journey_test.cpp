@@ -218,7 +218,7 @@ TEST_F(DailyBonusJourney, ATapBegunOnPlayAsTheOfferComesGoesToPlay) {
 
 // A first start plays on the built-in data while the login is on its way, and that data's last
 // claim is "never": the free tickets' pill offers nothing until the server has said when the
-// player's last claim was, and then the bonus is offered only if it is due.
+// player's last claim was, and then it shows that claim's countdown.
 TEST_F(DailyBonusJourney, ThePillOffersNoBonusOnTheBuiltInDataBeforeTheLoginHasAnswered) {
   const RefusalWatch refusals;
   server.SetLatency(3);
@@ -234,6 +234,9 @@ TEST_F(DailyBonusJourney, ThePillOffersNoBonusOnTheBuiltInDataBeforeTheLoginHasA
   player.WaitUntil("the login", [] { return Core::LoginController::Instance()->isLoggedIn; });
   player.Wait(2);
   EXPECT_TRUE(player.SeesNo("daily_bonus_dialog")) << "claimed just now, on the server";
+  // The pill, which the built-in data had ready, counts down to the server's next bonus.
+  EXPECT_TRUE(player.SeesNo("FreeTickets/Ready"));
+  EXPECT_TRUE(player.Sees("FreeTickets/Timer"));
   Flush();
 }
 

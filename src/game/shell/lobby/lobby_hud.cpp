@@ -224,7 +224,6 @@ void LobbyHUDView::Configure(const LobbyHUDViewConfig& config) {
   const ILobbyHUDViewDataSource& data = *_dataSource;
 
   if (_userNameLabel) _userNameLabel->SetText(data.UserNameText());
-  if (_moreTicketAmount) _moreTicketAmount->SetText(config.moreTicketAmount);
   RefreshExperienceProgress(config.experienceProgress);
   _lobbyTypeTriggerName = data.LobbyTypeTriggerName();
   RefreshLevel(config.userLevel, config.userLevelNumber);
@@ -246,7 +245,7 @@ void LobbyHUDView::Configure(const LobbyHUDViewConfig& config) {
   RefreshGemSale(data.ShouldShowGemSaleContainer(), data.GemSaleText());
 
   RefreshUnseenQuestCompleteView();
-  RefreshMoreTicketTimer(config.moreTicketRemainingTime);
+  RefreshMoreTickets(config.moreTicketAmount, config.moreTicketRemainingTime);
   RefreshSocialBadgeView();
   if (_backToWorldContainer)
     _backToWorldContainer->SetActive(config.showWorldContainer && !worldMap);
@@ -284,7 +283,8 @@ void LobbyHUDView::RefreshUnseenQuestCompleteView() {
     _unseenQuestCompleteCountContainer->SetActive(_dataSource->ShowUnseenQuestComplete());
 }
 
-void LobbyHUDView::RefreshMoreTicketTimer(int64_t moreTicketRemainingTime) {
+void LobbyHUDView::RefreshMoreTickets(const std::string& amount, int64_t moreTicketRemainingTime) {
+  if (_moreTicketAmount) _moreTicketAmount->SetText(amount);
   if (_moreTicketReady) _moreTicketReady->SetActive(moreTicketRemainingTime <= 0);
   if (_moreTicketAmount) _moreTicketAmount->Owner().SetActive(moreTicketRemainingTime > 0);
   if (!_moreTicketTimer) return;
@@ -449,8 +449,7 @@ void LobbyHUDViewController::Refresh() {
   _lobbyHUDView->Configure({
       .userLevel = FormatRuntime(AppSharedStrings::GeneralLevelFormat(), level),
       .userLevelNumber = level,
-      .moreTicketAmount =
-          FormatRuntime(AppSharedStrings::MoreTicketsInTime(), std::to_string(MoreTicketAmount())),
+      .moreTicketAmount = MoreTicketAmountText(),
       .moreTicketRemainingTime = MoreTicketRemainingTime(),
       .experienceProgress = ExperienceProgress(),
       .powerUpInventoryAmount = PowerUpInventoryAmountString(),
@@ -466,8 +465,12 @@ void LobbyHUDViewController::HandleOnUserInfoChanged(Core::UserInfo::UserInfoKey
                               UserLevel());
   if (keyUpdated == Core::UserInfo::UserInfoKeyType::Experience) HandleExperienceChanged();
   // A first purchase makes the player a payer, who sees no ads: the badge that promised it goes.
-  if (keyUpdated == Core::UserInfo::UserInfoKeyType::Default)
-    _lobbyHUDView->RefreshGemSale(ShouldShowGemSaleContainer(), GemSaleText());
+  if (keyUpdated != Core::UserInfo::UserInfoKeyType::Default) return;
+  _lobbyHUDView->RefreshGemSale(ShouldShowGemSaleContainer(), GemSaleText());
+  // The server's record says when the free tickets were last claimed, which the record before it
+  // may not have known: the built-in data of a first start has them ready, and another device may
+  // have claimed them since the game's own copy was kept.
+  _lobbyHUDView->RefreshMoreTickets(MoreTicketAmountText(), MoreTicketRemainingTime());
 }
 
 void LobbyHUDViewController::HandleExperienceChanged() {
@@ -612,6 +615,10 @@ int LobbyHUDViewController::MoreTicketAmount() const {
   return SaturateToInt(
       int64_t{DailyBonus::DailyBonusManager::Instance()->GetValueForLevel(UserLevel())} +
       DailyBonus::DailyBonusModel().CollectionBonusAmount());
+}
+
+std::string LobbyHUDViewController::MoreTicketAmountText() const {
+  return FormatRuntime(AppSharedStrings::MoreTicketsInTime(), std::to_string(MoreTicketAmount()));
 }
 
 int64_t LobbyHUDViewController::MoreTicketRemainingTime() const {

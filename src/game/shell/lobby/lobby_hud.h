@@ -181,7 +181,8 @@ class LobbyHUDView final : public Behaviour,
   void RefreshLevel(const std::string& userLevelText, int level);
   void RefreshPowerUpInventory(const std::string& powerUpInventoryAmount);
   void RefreshUnseenQuestCompleteView();
-  void RefreshMoreTicketTimer(int64_t moreTicketRemainingTime);
+  /// The free tickets' pill: how many the next bonus pays, and the time until it is due.
+  void RefreshMoreTickets(const std::string& amount, int64_t remainingTime);
   void RefreshSocialBadgeView();
   void RefreshExperienceProgress(float experienceProgress);
   /// The gem button's badge: a sale, or no ads for a player who has bought nothing yet.
@@ -288,6 +289,7 @@ class LobbyHUDViewController final : public UI::IViewShowEndSubscriber,
   std::string GemSaleText() const override;
   int UserLevel() const;
   int MoreTicketAmount() const;
+  std::string MoreTicketAmountText() const;
   int64_t MoreTicketRemainingTime() const;
   float ExperienceProgress() const;
   std::string PowerUpInventoryAmountString() const;
