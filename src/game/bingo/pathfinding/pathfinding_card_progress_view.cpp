@@ -85,6 +85,7 @@ void PathfindingCardProgressItemView::Configure(
 }
 
 void PathfindingCardProgressItemViewController::ShowView() {
+  _shownPrefabName = _prefabName;
   _prefabLoadRequest = Core::PrefabLoader::InstantiateOnObject(
       _parentObject, _prefabName,
       BindWeak(this, &PathfindingCardProgressItemViewController::OnPrefabLoaded), nullptr, {},
@@ -106,13 +107,19 @@ void PathfindingCardProgressItemViewController::OnPrefabLoaded(const Ref<SceneOb
 }
 
 void PathfindingCardProgressItemViewController::Refresh() {
+  if (_shownPrefabName && *_shownPrefabName != _prefabName) {
+    // Named afresh for another card's target: that target's lamp takes this one's place.
+    Dismiss();
+    return ShowView();
+  }
   if (_view) _view->Configure({.dataSource = this, .viewDelegate = this});
 }
 
 void PathfindingCardProgressItemViewController::Dismiss() {
   if (const auto request = std::exchange(_prefabLoadRequest, nullptr)) request->Cancel();
+  const std::string shown = std::exchange(_shownPrefabName, std::nullopt).value_or(_prefabName);
   if (const auto view = std::exchange(_view, nullptr)) {
-    Core::PrefabLoader::DestroyObject(&view->Owner(), _prefabName, ItemPoolConfig());
+    Core::PrefabLoader::DestroyObject(&view->Owner(), shown, ItemPoolConfig());
   }
 }
 

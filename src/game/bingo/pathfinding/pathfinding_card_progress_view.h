@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/subscription.h"
@@ -136,6 +137,9 @@ class PathfindingCardProgressItemViewController final
   int _index = 0;
   bool _isProgressComplete = false;
   std::string _prefabName;
+  // The template that the shown lamp, or the one on its way, came from: a tray handed another
+  // card names its lamps afresh, and a lamp goes back to the pool of the template it came from.
+  std::optional<std::string> _shownPrefabName;
   Ref<SceneObject> _parentObject;
   Ref<PathfindingCardProgressItemView> _view;
   Ref<Core::IPrefabLoadRequest> _prefabLoadRequest;

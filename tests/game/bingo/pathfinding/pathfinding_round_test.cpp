@@ -490,6 +490,42 @@ TEST_F(PathfindingTrayTest, ATrayThatComesWithoutWhatItShowsGoesAndTheNextIsWhol
   player.Wait(1);
 }
 
+// A tray handed another card keeps its lamps and names them afresh. A lamp whose name changes
+// shows the new name's template, both ways: it kept the old card's lamp, and gave it back to the
+// pool under the new name, from which the next lamp of that name took it.
+TEST_F(PathfindingTrayTest, ALampNamedAfreshForAnotherCardShowsTheTemplateOfItsNewName) {
+  StartViews();
+  const std::string lamp = "pathfinder_lamp_progress";
+  const std::string none = "_progress";  // beyond the card's targets: no template, no lamp
+  const Ref<SceneObject> row = SceneObject::Create("Items");
+  const auto item = New<PathfindingCardProgressItemViewController>();
+  item->SetParentObject(row);
+  item->SetPrefabName(lamp);
+  item->Present();
+  player.Wait(0.5);
+  ASSERT_TRUE(item->View());
+
+  item->SetPrefabName(none);
+  item->Refresh();
+  player.Wait(0.5);
+  EXPECT_FALSE(item->View()) << "it kept the lamp of the last card's target";
+  item->Dismiss();
+
+  // Nothing was given back under the name that names no template.
+  const auto next = New<PathfindingCardProgressItemViewController>();
+  next->SetParentObject(row);
+  next->SetPrefabName(none);
+  next->Present();
+  player.Wait(0.5);
+  EXPECT_FALSE(next->View()) << "it was handed a lamp from the pool of another name";
+
+  next->SetPrefabName(lamp);
+  next->Refresh();
+  player.Wait(0.5);
+  EXPECT_TRUE(next->View()) << "the new card's target got no lamp";
+  next->Dismiss();
+}
+
 class PathfindingIntroTest : public Tarnix::Testing::ViewTest {
  protected:
   PathfindingIntroTest() : ViewTest(Tarnix::Testing::JourneyEngineOptions()) {}
