@@ -275,6 +275,13 @@ TEST(CellBoardSpaceTest, RotationsAndRectangles) {
   EXPECT_EQ(
       CellBoardExtensions::ClientToServerRotation(CellBoardExtensions::ServerToClientRotation(450)),
       90);
+  // Any whole number of turns is none, however many a record holds, and whichever way they go.
+  for (const int turned : {360 * 1000000 + 90, -360 * 5000000 + 90, std::numeric_limits<int>::max(),
+                           std::numeric_limits<int>::min()}) {
+    const Quaternion rotation = CellBoardExtensions::ServerToClientRotation(turned);
+    const Quaternion same = CellBoardExtensions::ServerToClientRotation(turned % 360);
+    EXPECT_LT(AngleBetween(rotation, same), 0.1f) << turned;
+  }
   EXPECT_EQ(CellBoardExtensions::ServerToClientIntRect(240, 120, 360, 480),
             Core::IntRect(1, 2, 4, 3));
   EXPECT_EQ(CellBoardExtensions::RotationDegreesForDirection(Core::Direction::Left), 90);

@@ -36,7 +36,9 @@ int ClientToServerDistance(int clientDistance) {
 }
 
 Quaternion ServerToClientRotation(int rotation) {
-  return AngleAxis(static_cast<float>(rotation), kUp);
+  // Whole turns are taken off in integers: a float holds a record's large number of degrees only
+  // to the nearest few, and its turns in radians to fewer still.
+  return AngleAxis(static_cast<float>(rotation % 360), kUp);
 }
 
 int ClientToServerRotation(Quaternion rotation) {
