@@ -459,6 +459,22 @@ TEST_F(WallsTest, RecordsBeyondOneAPlaceBuildNoTiles) {
   EXPECT_EQ(first->Message(), SharedBoard::Instance()->Walls()->walls[3]);
 }
 
+// A record may turn its tile by any number of whole turns: the tile stands on the wall that its
+// angle names, however many turns come with it.
+TEST_F(WallsTest, ATileTurnedByManyWholeTurnsStandsOnTheWallItsAngleNames) {
+  const auto walls = MakeWalls();
+  std::vector<Ref<WallMessage>> extra;
+  for (int i = 0; i < 8; ++i) extra.push_back(Wall(0, i * 120, (i % 2 ? 1 : -1) * 360000000));
+  Deliver(8, 6, 0, {}, kPicture, std::move(extra));
+  Testing::RunFrames(3);
+  EXPECT_EQ(Tiles(*walls).size(), 14u);
+  for (const float x : {2.0f, 3.0f}) {
+    const Ref<WallBlock> tile = walls->GetWallWithCoordinates(x, 0.0f, Quaternion());
+    ASSERT_TRUE(tile) << x;
+    EXPECT_EQ(tile->Orientation(), WallOrientation::Z) << x;
+  }
+}
+
 // A point under the pointer may lie far past an int's range, or be no number at all: the lookups
 // find the wall's end, or nothing, rather than converting it.
 TEST_F(WallsTest, LookupsFarPastAnIntsRangeOrOfNoNumberFindTheEndOrNothing) {

@@ -17,6 +17,7 @@
 #include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/modes/edit_modes.h"
 #include "dormant/board/modes/game_modes.h"
+#include "dormant/board/space/cell_board_extensions.h"
 #include "dormant/board/storage/board_storage_manager.h"
 #include "dormant/board/walls/wall_decorations.h"
 #include "engine/authoring/fields.h"
@@ -154,7 +155,7 @@ void BoardWallFeature::LoadTiles(const WallFeatureMessage& walls,
     if (!record) continue;
     if (record->RoundedClientX() >= width || record->RoundedClientZ() >= height) continue;
     const Vector3 position = record->Position();
-    const Quaternion rotation = FromEuler({0, static_cast<float>(record->rotation), 0});
+    const Quaternion rotation = CellBoardExtensions::ServerToClientRotation(record->rotation);
     const int wall = RoundedYaw(rotation) != 0 ? 1 : 0;
     const int place =
         record->ClientX() <= 0 ? Rounded(record->ClientZ()) : Rounded(record->ClientX());
