@@ -816,6 +816,21 @@ TEST_F(BoardTest, ACellDroppedOntoUnownedSlotsGoesBackAndOneDroppedOnOwnedOnesMo
   EXPECT_EQ(QueuedNames(Events()), (std::vector<std::string>{"MoveCellChangeEventMessage"}));
 }
 
+// A turn and its negation are one rotation: a cell put back as it stood, turned the other way
+// round to the same angle, has not moved and tells the server nothing.
+TEST_F(BoardTest, ACellTurnedToTheAngleItHadHasNotMoved) {
+  host->Add(1, {1, 1});
+  const Ref<CellMessage> record = Record(1, 1, 120, 240);
+  record->rotation = 270;
+  Deliver(BoardOf(6, 4, {record}));
+  const Vector3 stored = CellMessageExtensions::GetPosition(*record);
+  EXPECT_FALSE(SharedBoard::Instance()->SetCellPosition(1, stored, AngleAxis(-90, {0, 1, 0})));
+  EXPECT_FALSE(SharedBoard::Instance()->SetCellPosition(1, stored, AngleAxis(270, {0, 1, 0})));
+  EXPECT_TRUE(QueuedNames(Events()).empty());
+  EXPECT_TRUE(SharedBoard::Instance()->SetCellPosition(1, stored, AngleAxis(90, {0, 1, 0})));
+  EXPECT_EQ(QueuedNames(Events()), (std::vector<std::string>{"MoveCellChangeEventMessage"}));
+}
+
 TEST_F(BoardTest, APlacedCellRecordsWhereItStandsAndNewCellsNeverShareAnId) {
   const auto item = host->Add(4, {1, 1});
   item->cashCost = 25;

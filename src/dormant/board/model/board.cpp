@@ -1,6 +1,7 @@
 #include "dormant/board/model/board.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/format.h"
 #include "client/context/game_context_controller.h"
@@ -224,8 +225,9 @@ bool BoardModel::SetCellPosition(uint64_t cellId, Vector3 position, Quaternion r
   const Vector3 stored = CellMessageExtensions::GetPosition(cell);
   const Vector3 delta = position - stored;
   const bool samePosition = glm::dot(delta, delta) < 1e-10f;
+  // A rotation and its negation are the same turn.
   const bool sameRotation =
-      glm::dot(rotation, CellMessageExtensions::GetRotation(cell)) > 0.999999f;
+      std::abs(glm::dot(rotation, CellMessageExtensions::GetRotation(cell))) > 0.999999f;
   if (samePosition && sameRotation) return false;
   CellMessageExtensions::SetPosition(cell, position);
   CellMessageExtensions::SetRotation(cell, rotation);
