@@ -35,6 +35,7 @@ void ViewShowHideHelper::DoShowView() {
   // The end of a hide that its switching off cut short has nothing left to end: it would put the
   // view away as it shows.
   StopHideWait();
+  _hideUnderWay = false;
   ViewShowBegin();
   _showInternalCoroutine.Stop();
   // It takes no tap until its show has ended: one pressed on it as it comes in would be cut off
@@ -66,6 +67,9 @@ void ViewShowHideHelper::BindDelegate(IViewShowHideDelegate& delegate) {
 }
 
 void ViewShowHideHelper::OnShowComplete() {
+  // A show cut short by a hide that has ended since has nothing left to end: a graph that comes
+  // back with its show still asked for plays it anew, and the hidden view read as shown again.
+  if (_currentState >= ViewState::ViewStateHidden) return;
   // A graph that leaves its show for a hide tells of the show's end as the hide plays: the view
   // still ends its show, but the hide has taken its taps, and they stay taken.
   if (_currentState < ViewState::ViewStateHiding) SetInteractable(true);
@@ -75,6 +79,7 @@ void ViewShowHideHelper::OnShowComplete() {
 void ViewShowHideHelper::DoHideView() {
   _showInternalCoroutine.Stop();
   _showStepOwed = false;
+  _hideUnderWay = true;
   ViewHideBegin();
   SetInteractable(false);
 
@@ -109,6 +114,7 @@ void ViewShowHideHelper::ViewHideBegin() {
 }
 
 void ViewShowHideHelper::ViewHideEnd() {
+  _hideUnderWay = false;
   _currentState = ViewState::ViewStateHidden;
   StopHideWait();
   _viewEventSubscriptionManager.BroadcastEvent(&IViewHideEndSubscriber::OnViewHideEnd, Owner());
@@ -152,7 +158,8 @@ void ViewShowHideHelper::OnEnable() {
 
 void ViewShowHideHelper::OnDisable() {
   // The hide animation can no longer finish.
-  if (_currentState != ViewState::ViewStateHiding || _viewHideCoroutine) return;
+  // A view hidden as it showed may have heard its show end since: it still hides.
+  if (!_hideUnderWay || _viewHideCoroutine) return;
   if (Owner().IsDoomed()) return;
   _viewHideCoroutine =
       Core::CoroutineHelper::WaitOneFrame(Bind(this, &ViewShowHideHelper::ViewHideEnd));

@@ -72,6 +72,7 @@ class ViewShowHideHelper final : public Behaviour {
   // Asked for while the view was out of the scene, or ended by its putting away before it ran.
   bool _showStepOwed = false;
   bool _delegateBound = false;
+  bool _hideUnderWay = false;  // from a hide's beginning to its end, whatever a late show says
   Ref<Core::ICoroutineHelper> _viewHideCoroutine;
 };
 

@@ -792,6 +792,36 @@ TEST_F(ViewManagerTest, AFadingViewHiddenAsItShowsTakesNoTapWhileItHides) {
   EXPECT_TRUE(group->IsInteractable());
 }
 
+// A view of the game's fading graph hidden as it showed hears its show end as the hide plays; put
+// away then, its hide still ends a frame later, where it read as shown and never ended its hide,
+// holding its owner, and the queue behind it, for good. Back in sight, the graph plays the show
+// that it was still asked for, and the hidden view no longer reads as shown again.
+TEST_F(ViewManagerTest, AViewHiddenAsItShowedEndsItsHideWhenPutAwayAndShowsNoMore) {
+  using enum ViewState;
+  const Ref<SceneObject> view = SceneObject::Create("Fading");
+  view->SetActive(false);
+  view->AddComponent<Animator>()->SetGraph(Resources::Load<AnimatorGraph>("view"));
+  view->AddComponent<AnimatorShowHideDelegate>();
+  view->AddComponent<CanvasGroup>();
+  const Ref<ViewShowHideHelper> helper = view->AddComponent<ViewShowHideHelper>();
+  MainViews()->ManageView(view);
+  const auto recorder = New<LifeRecorder>();
+  const Subscription subscription = helper->Subscribe(recorder);
+  view->SetActive(true);
+  helper->DoShowView();
+  RunFrames(3);
+  ASSERT_NE(helper->CurrentState(), ViewStateIdle) << "the show still plays";
+  helper->DoHideView();
+  RunFrames(1);
+  EXPECT_EQ(recorder->events, "show hide shown ");
+  MainViews()->Owner().SetActive(false);
+  RunSeconds(1);
+  MainViews()->Owner().SetActive(true);
+  RunSeconds(1);
+  EXPECT_EQ(recorder->events, "show hide shown hidden ");
+  EXPECT_EQ(helper->CurrentState(), ViewStateHidden);
+}
+
 // A view shown again while the hide that its switching off cut short is still to end shows: that
 // hide's end came a frame later all the same, and put the view away, to its owner's pool, as it
 // showed.
