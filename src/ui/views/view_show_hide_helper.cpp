@@ -94,6 +94,9 @@ void ViewShowHideHelper::DoHideView() {
 }
 
 void ViewShowHideHelper::OnHideComplete() {
+  // The end of a hide that a show has taken over since, or that has ended already: it would put
+  // away the view as it shows, and tell its owner of a hide that isn't so.
+  if (!_hideUnderWay) return;
   if (const auto manager = ParentViewManager()) manager->DetachView(&Owner());
   ViewHideEnd();
 }

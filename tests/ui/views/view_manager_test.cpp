@@ -822,6 +822,34 @@ TEST_F(ViewManagerTest, AViewHiddenAsItShowedEndsItsHideWhenPutAwayAndShowsNoMor
   EXPECT_EQ(helper->CurrentState(), ViewStateHidden);
 }
 
+// A view of the game's fading graph shown again as it hides leaves its hide for the show, and the
+// graph tells of that leaving as the end of the hide: the view shows on, where that end put it
+// away as it showed, told its owner of a hide, and its show never ended.
+TEST_F(ViewManagerTest, AViewShownAgainAsItHidesShowsOn) {
+  using enum ViewState;
+  const Ref<SceneObject> view = SceneObject::Create("Fading");
+  view->SetActive(false);
+  view->AddComponent<Animator>()->SetGraph(Resources::Load<AnimatorGraph>("view"));
+  view->AddComponent<AnimatorShowHideDelegate>();
+  view->AddComponent<CanvasGroup>();
+  const Ref<ViewShowHideHelper> helper = view->AddComponent<ViewShowHideHelper>();
+  MainViews()->ManageView(view);
+  const auto recorder = New<LifeRecorder>();
+  const Subscription subscription = helper->Subscribe(recorder);
+  view->SetActive(true);
+  helper->DoShowView();
+  RunSeconds(1);
+  ASSERT_EQ(helper->CurrentState(), ViewStateIdle);
+  helper->DoHideView();
+  RunFrames(3);
+  ASSERT_EQ(helper->CurrentState(), ViewStateHiding);
+  helper->DoShowView();
+  RunSeconds(1);
+  EXPECT_EQ(recorder->events, "show shown hide show shown ");
+  EXPECT_EQ(helper->CurrentState(), ViewStateIdle);
+  EXPECT_TRUE(view->IsActiveInHierarchy());
+}
+
 // A view shown again while the hide that its switching off cut short is still to end shows: that
 // hide's end came a frame later all the same, and put the view away, to its owner's pool, as it
 // showed.
