@@ -107,7 +107,9 @@ void ViewShowHideHelper::ViewShowBegin() {
 }
 
 void ViewShowHideHelper::ViewShowEnd() {
-  _currentState = ViewState::ViewStateIdle;
+  // Heard as a hide plays, the show's end leaves the view hiding: read as idle, it would take a
+  // second close for a new hide, and a reuse would take it as it goes.
+  if (!_hideUnderWay) _currentState = ViewState::ViewStateIdle;
   _viewEventSubscriptionManager.BroadcastEvent(&IViewShowEndSubscriber::OnViewShowEnd, Owner());
 }
 

@@ -779,6 +779,7 @@ TEST_F(ViewManagerTest, AFadingViewHiddenAsItShowsTakesNoTapWhileItHides) {
   helper->DoHideView();
   RunFrames(1);
   EXPECT_EQ(recorder->events, "show hide shown ");
+  EXPECT_EQ(helper->CurrentState(), ViewStateHiding) << "the show ended, but the hide goes on";
   EXPECT_FALSE(group->IsInteractable()) << "it hides";
   RunSeconds(0.5);
   EXPECT_EQ(recorder->events, "show hide shown hidden ");
@@ -814,6 +815,7 @@ TEST_F(ViewManagerTest, AViewHiddenAsItShowedEndsItsHideWhenPutAwayAndShowsNoMor
   helper->DoHideView();
   RunFrames(1);
   EXPECT_EQ(recorder->events, "show hide shown ");
+  EXPECT_EQ(helper->CurrentState(), ViewStateHiding) << "the show ended, but the hide goes on";
   MainViews()->Owner().SetActive(false);
   RunSeconds(1);
   MainViews()->Owner().SetActive(true);
