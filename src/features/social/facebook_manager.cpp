@@ -8,6 +8,7 @@
 #include "client/models/app_strings.h"
 #include "features/social/facebook_server_logout.h"
 #include "features/social/gateway/facebook_helper.h"
+#include "features/social/gateway/i_facebook_sign_on.h"
 #include "features/social/social_constants.h"
 #include "ui/dialogs/message_dialog.h"
 
@@ -158,8 +159,12 @@ void FacebookManager::Logout(bool silentLogout) {
       // player still on the network (kept, refused, or with nobody to ask) calls nothing back, so
       // this flow's spinner goes up only once the player leaves, until the server's answer.
       const Ref<FacebookManager> self(this);
-      helper->AttemptToLogout([self, logOut] {
+      helper->AttemptToLogout([self, helper, logOut] {
         self->_logoutSpinner.Show();
+        // A session that ended while the player chose leaves nothing to log out of Facebook, and
+        // no word from the service would follow: the server still hears that the player left.
+        if (!helper->IsFacebookSDKConnected())
+          return FacebookSignOnLocator::Get()->SignOutOfTheServer(false);
         logOut(false);
       });
       return;

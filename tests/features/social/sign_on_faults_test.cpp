@@ -583,6 +583,46 @@ TEST_F(SocialSignOnFaults, ALogOutThatEndsOnTheNetworkTakesItsSpinnerAway) {
   TakesTheOtherAccount::Uninstall();
 }
 
+/// Chooses the other account once the player's Facebook session has ended meanwhile.
+class LeavesAfterTheSessionEnded final
+    : public Core::SocialSignOn::IConflictingSocialUserViewController {
+ public:
+  explicit LeavesAfterTheSessionEnded(Ref<FakeSocialSdk> sdk) : _sdk(std::move(sdk)) {}
+  void ShowView(const std::vector<Ref<Core::SocialSignOn::ISocialUserProfile>>& profiles,
+                Core::SocialSignOn::SelectUserProfileCallback callback, bool) override {
+    _sdk->SetLoggedIn(false);
+    for (const auto& profile : profiles)
+      if (!profile->IsCurrentProfile()) return callback(profile);
+  }
+
+ private:
+  Ref<FakeSocialSdk> _sdk;
+};
+
+// A log-out under the older sign-on whose session ended while the player chose an account has
+// nothing left to log out: it is done, and puts up no spinner that nothing would take away.
+TEST_F(SocialSignOnFaults, ALogOutWhoseSessionEndedWhileThePlayerChoseIsDoneWithoutASpinner) {
+  Boot();
+  const auto sdk = FakeSocialSdk::Install();
+  sdk->SetLoggedIn(true);
+  StartFacebook();
+  LinkFacebookUnderTheOlderSignOn();
+  SceneObject::Create("FacebookLogoutLinker")->AddComponent<Core::SocialSignOn::FBLogoutLinker>();
+  const auto factory = New<TakesTheOtherAccount>();
+  const auto manager = SocialSignOnManager::Instance();
+  manager->SetConflictingSocialUserViewController(New<LeavesAfterTheSessionEnded>(sdk));
+  int loggedOut = 0;
+  const Subscription logout =
+      FacebookManager::OnLogoutSuccess().Subscribe(Closure([&loggedOut] { ++loggedOut; }));
+  FacebookManager::Instance()->Logout(false);
+  EXPECT_TRUE(RunUntil([&] { return loggedOut > 0; }, 20)) << "the log-out is done";
+  EXPECT_TRUE(RunUntil([&] { return !manager->IsBusy(); }, 20));
+  player.WaitUntilGone("processing_view_dialog", 5);
+  EXPECT_TRUE(player.SeesNo("processing_view_dialog"));
+  EXPECT_EQ(sdk->logOutCount, 0);
+  TakesTheOtherAccount::Uninstall();
+}
+
 TEST(SocialSignOnRows, ARowWithoutAChannelTakesTheFunnelsLastOne) {
   using Core::SocialSignOn::QzLogSocialSignOnTrackData;
   const auto tracker = New<Core::SocialSignOn::QzLogSocialSignOnTracker>();

@@ -17,6 +17,9 @@ class IFacebookSignOn : public virtual Object {
   /// Signed in with the id of the last Facebook log-in.
   virtual bool IsSignedIn() const = 0;
   virtual void AttemptToSignOut(std::function<void()> callback) = 0;
+  /// The player is off Facebook on this device: the server hears that they left it, and its
+  /// answer is raised through `FacebookServerLogout`.
+  virtual void SignOutOfTheServer(bool silentSignOut) = 0;
   virtual void StoreParameters(const Core::SocialProfile& profile,
                                const std::optional<std::string>& accessToken) = 0;
 };

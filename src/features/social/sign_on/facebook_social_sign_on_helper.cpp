@@ -95,6 +95,20 @@ void FacebookSocialSignOnHelper::SignOut(SocialSignOnManager::SocialSignOutCallb
                                                     std::move(callback));
 }
 
+// The log-out's spinner is the Facebook manager's, which hears the answer raised here.
+void FacebookSocialSignOnHelper::SignOutOfTheServer(bool silentSignOut) {
+  SignOut(
+      [self = Ref<FacebookSocialSignOnHelper>(this)](bool success,
+                                                     const Ref<ResponseMessage>& response) {
+        self->HandleSignOutResult(success, response);
+        if (success)
+          FacebookServerLogout::Succeeded().Invoke();
+        else
+          FacebookServerLogout::Failed().Invoke(response ? response->GetErrorMessage() : nullptr);
+      },
+      silentSignOut);
+}
+
 void FacebookSocialSignOnHelper::HandleSignOutResult(bool success, const Ref<ResponseMessage>&) {
   if (!success) return;
   SocialSignOnManager::Instance()->RemoveAdditionalIds(SocialConstants::kFacebook);
@@ -139,20 +153,8 @@ void FBLogoutLinker::HandleLogoutFinished(SocialProvider provider) {
 }
 
 void FBLogoutLinker::PerformLogoutRequest() {
-  FacebookSocialSignOnHelper::Instance()->SignOut(
-      [self = Ref<FBLogoutLinker>(this)](bool success, const Ref<ResponseMessage>& response) {
-        self->HandleSignOutResult(success, response);
-      },
+  FacebookSocialSignOnHelper::Instance()->SignOutOfTheServer(
       Social::FacebookHelper::Instance()->IsSilentLogOut());
-}
-
-/// The log-out's spinner is the Facebook manager's, which hears the answer raised here.
-void FBLogoutLinker::HandleSignOutResult(bool success, const Ref<ResponseMessage>& response) {
-  FacebookSocialSignOnHelper::Instance()->HandleSignOutResult(success, response);
-  if (success)
-    OnServerFBLogoutSuccess().Invoke();
-  else
-    OnServerFBLogoutFailed().Invoke(response ? response->GetErrorMessage() : nullptr);
 }
 
 // --- the presenter ---

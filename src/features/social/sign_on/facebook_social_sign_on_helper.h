@@ -36,6 +36,7 @@ class FacebookSocialSignOnHelper final : public Social::IFacebookSignOn {
   /// A silent sign-out succeeds at once and tells nobody.
   void SignOut(SocialSignOnManager::SocialSignOutCallback callback, bool silentSignOut);
   void HandleSignOutResult(bool success, const Ref<ResponseMessage>& response);
+  void SignOutOfTheServer(bool silentSignOut) override;
   /// Sends the profile to the server, encrypted for it alone.
   void UpdateProfile(const std::string& userProfileString);
 
@@ -76,7 +77,6 @@ class FBLogoutLinker final : public Behaviour, public IAPIRequestObserver {
 
  private:
   void HandleLogoutFinished(SocialProvider provider);
-  void HandleSignOutResult(bool success, const Ref<ResponseMessage>& response);
   Subscription _logoutFinished;
 };
 
