@@ -7,7 +7,9 @@
 #include "engine/animation/animator.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/text_graphic.h"
+#include "game/bingo/room/bingo_room_controller.h"
 #include "game/bingo/room/waiting_countdown_view.h"
+#include "game/bingo/round/bingo_game.h"
 #include "game/bingo/round/game_data.h"
 #include "game/shell/navigation/application_controller.h"
 #include "game_data/events/bingo_room_events.h"
@@ -379,6 +381,39 @@ TEST_F(RoundStartJourney, AListenerOfTheRoomThatThrowsLeavesItsRoundsToPlay) {
   player.Tap("game_hud_root_view/Top/Home");
   player.WaitForLobby();
   EXPECT_GT(exits, 0) << "The others heard of no exit.";
+}
+
+// A deal that carries more cards than the start asked for is played with the cards asked for, the
+// ones paid for, where every card it carried was built and laid out in one frame.
+TEST_F(RoundStartJourney, ADealOfMoreCardsThanAskedForPlaysTheCardsAskedFor) {
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.WaitFor("card_picker_dialog");
+  server.alterReply = [](ResponseMessage& reply) {
+    for (size_t i = 0; i < reply.modelKeys.size(); ++i) {
+      if (reply.modelKeys[i] != "BingoGameData") continue;
+      const auto wrapped =
+          ProtobufMessage::Deserialize<SelfDescribingProtobufMessage>(reply.modelValues[i]);
+      const auto deal = ProtobufMessage::Deserialize<GameDataMessage>(wrapped->messageData.value());
+      ASSERT_FALSE(deal->cards.empty());
+      while (deal->cards.size() < 10000) deal->cards.push_back(deal->cards.back());
+      reply.modelValues[i] = New<SelfDescribingProtobufMessage>(*deal)->Serialize();
+    }
+  };
+  player.ChooseCards(2);
+  player.WaitFor("waiting_countdown_dialog");
+  server.alterReply = nullptr;
+  player.WaitForTheRace();
+  const auto room =
+      SceneObject::Find("/Application/BingoRoom")->GetComponent<Bingo::BingoRoomController>();
+  EXPECT_EQ(room->BingoGame()->GetCardCollection()->CardCount(), 2);
+  EXPECT_TRUE(player.Sees("Card (1)"));
+  EXPECT_FALSE(player.Sees("Card (2)"));
+  EXPECT_EQ(CountLogged("dealt 10000 cards where 2 were asked for"), 1);
+  // The round is the one the server dealt and charged: its result is taken.
+  player.PlayItOut();
+  player.CollectRewards();
+  ExpectServerAgrees();
 }
 
 TEST_F(RoundStartJourney, ARoundOfFortyBallsEndsWhenTheyRunOut) {

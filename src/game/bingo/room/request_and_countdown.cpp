@@ -139,10 +139,19 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
                    DataSource()->Room()->RoomId());
       return FailWithMessage(Core::AppStrings::Instance()->StringForKey("API_CALL_BAD_DATA"));
     }
+    // The server deals the cards that were asked for and paid, no more: a deal that carries more is
+    // played with the first of them, and builds and lays out no more than those.
+    const Ref<GameData> deal = BingoGameData::Instance()->GetGameData();
+    if (deal && _askedCards > 0 && deal->Cards().size() > static_cast<size_t>(_askedCards)) {
+      Log::Warning(
+          "Room {0} dealt {1} cards where {2} were asked for; the round plays the first {2}.",
+          DataSource()->Room()->RoomId(), deal->Cards().size(), _askedCards);
+      deal->KeepFirstCards(_askedCards);
+    }
     // A deal that can't be set up (its cards' templates came without their views, say) can't be
     // played either, and nothing else would move the countdown held at five on.
     try {
-      GetDelegate()->HandleGameDataReceived(BingoGameData::Instance()->GetGameData());
+      GetDelegate()->HandleGameDataReceived(deal);
     } catch (const std::exception& error) {
       Log::Error("The dealt round couldn't be set up; back to the lobby. {0}", error.what());
       return FailWithMessage(Core::AppStrings::Instance()->StringForKey("API_CALL_BAD_DATA"));
@@ -168,6 +177,7 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
     const LapsingOffer lapsedOffer = PreGameOfferPacing::TakeLapsedOffer(graph);
     const int modifier = graph.GetInteger(Graph::kCostModifier);
     choices.cardCount = graph.GetInteger(Graph::kCardCount);
+    _askedCards = choices.cardCount;
 
     const auto room = DataSource()->Room();
     const auto gameType = IRoomExtensions::GetGameType(room);
@@ -441,6 +451,8 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
   int _entryNumber = 0;
   /// Whether this entry's start has failed, whatever its sending reported.
   bool _failed = false;
+  /// The cards that this start asks for.
+  int _askedCards = 0;
   /// What this start took from the balances, until its deal arrives.
   Ref<ICurrencyCost> _spentCost;
   Subscriptions _countdownEvents;

@@ -42,6 +42,10 @@ bool GameData::IsPlayable() const {
   return true;
 }
 
+void GameData::KeepFirstCards(int count) {
+  if (count >= 0 && static_cast<size_t>(count) < _cards.size()) _cards.resize(count);
+}
+
 void BingoGameData::HandleDataUpdated(const Ref<GameDataMessage>& data) {
   _gameData = data ? New<GameData>(data) : nullptr;
 }

@@ -41,6 +41,8 @@ class GameData final : public Object {
   bool IsPlayable() const;
 
   const GameCards& Cards() const { return _cards; }
+  /// Lets go of the cards after the first `count`.
+  void KeepFirstCards(int count);
   /// The ball numbers in calling order.
   const std::vector<int>& BallTrain() const { return _message->ballTrain; }
   /// Below 1 the balls aren't counted, and the opponents end the round.
