@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <numeric>
 
 #include "base/errors.h"
 #include "features/economy/chests/mystery_chest_manager.h"
@@ -16,6 +17,7 @@
 #include "server/features/wallet.h"
 #include "tests/features/economy/feature_managers.h"
 #include "tests/game/bingo/round_fixture.h"
+#include "tests/support/base/expected_log.h"
 
 namespace Tarnix::Game::Bingo::Testing {
 namespace {
@@ -115,6 +117,17 @@ TEST_F(CardTest, ACardWithARepeatedNumberIsRefused) {
   std::vector<int> numbers = Numbers();
   numbers[7] = numbers[2];
   EXPECT_THROW(BingoCardModel(numbers, 0, 5, 5), ArgumentError);
+}
+
+// A card dealt more numbers than its grid has tiles is played with the grid's, the first of them:
+// the rest would make tiles that no view shows and no pattern takes, yet that calls could daub.
+TEST_F(CardTest, ACardDealtMoreNumbersThanItsGridHoldsOnlyTheGrids) {
+  std::vector<int> numbers(10000);
+  std::iota(numbers.begin(), numbers.end(), 1);
+  const BingoCardModel card(numbers, 0, 5, 5);
+  EXPECT_EQ(card.TileCount(), 25);
+  EXPECT_EQ(card.Numbers(), std::vector<int>(numbers.begin(), numbers.begin() + 25));
+  EXPECT_EQ(::Tarnix::Testing::CountLogged("Card 0 was dealt 10000 numbers for its 25 tiles"), 1);
 }
 
 TEST_F(CardTest, ABombFillsTheNearestRingFirst) {

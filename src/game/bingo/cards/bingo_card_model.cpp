@@ -4,6 +4,7 @@
 
 #include "base/errors.h"
 #include "base/format.h"
+#include "base/log.h"
 #include "core/collections/list_extensions.h"
 #include "game/bingo/cards/special_tile_manager.h"
 
@@ -31,6 +32,14 @@ std::vector<IntVector2> GetCoordinatesForExpandedRing(IntVector2 center, int e) 
 BingoCardModel::BingoCardModel(std::span<const int> numbers, int cardIndex, int cardWidth,
                                int cardHeight, const DealtSpecialTiles& specialBingoTiles)
     : _cardIndex(cardIndex), _cardWidth(cardWidth), _cardHeight(cardHeight) {
+  // The grid holds its width times its height: numbers past them would make tiles that no view
+  // shows and no pattern takes, yet that calls could daub.
+  const int64_t gridTiles = static_cast<int64_t>(cardWidth) * cardHeight;
+  if (cardWidth > 0 && cardHeight > 0 && std::ssize(numbers) > gridTiles) {
+    Log::Warning("Card {0} was dealt {1} numbers for its {2} tiles; the rest are left out.",
+                 cardIndex, numbers.size(), gridTiles);
+    numbers = numbers.first(static_cast<size_t>(gridTiles));
+  }
   const Ref<IBingoTileFactory> factory = BingoTileFactoryLocator::GetBingoTileFactory();
   for (int i = 0; i < std::ssize(numbers); ++i) {
     // A second tile with the same number could never be daubed, nor win its patterns.
