@@ -195,5 +195,38 @@ TEST_F(OfferPacingJourney, AnOfferOnItsWayOutFromARoomLeftAnswersNothing) {
   }
 }
 
+// A finger that went down as the offer was coming holds it back until it lifts, so that the press
+// falls on what the player saw. The offer's ten seconds begin when it shows: a player who held on
+// meanwhile still has them all, where they ran out unseen and the offer "passed unanswered".
+class HeldBackOfferJourney : public OfferPacingJourney,
+                             public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HeldBackOfferJourney, CountsItsSecondsOnceItShows) {
+  const std::string offer = GetParam();
+  StoredAtLevel(5);
+  ChooseCardsIn(offer == "auto_daub_dialog" ? "Moonlit Garden" : "Lantern Festival", 4);
+  player.WaitUntil(
+      "the offer's state", [] { return GamePlayer::RoomState().ends_with("Purchase"); }, 10);
+  player.PressAt({5, 5});
+  player.Wait(11);
+  EXPECT_FALSE(player.Sees(offer)) << "held back while the finger is down";
+  player.Release();
+  WaitForTheOffer(offer);
+  const std::string label = player.Read(offer + "/Panel/Skip/Label");
+  EXPECT_NE(label.find("(10)"), std::string::npos) << label;
+  player.WaitUntilGone(offer, 15);
+  player.WaitFor("waiting_countdown_dialog");
+  player.Wait(0.5);
+  EXPECT_TRUE(player.SeesText("passed unanswered"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Offers, HeldBackOfferJourney,
+                         ::testing::Values("auto_daub_dialog", "pre_game_game_option_view"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::erase(name, '_');
+                           return name;
+                         });
+
 }  // namespace
 }  // namespace Tarnix::Game::Bingo

@@ -248,8 +248,16 @@ void AutoDaubView::Configure(const AutoDaubConfig& config) {
     return;
   }
   Refresh();
+  // Configured again as it shows, it counts again; otherwise its count begins as it shows.
+  const auto helper = Core::ComponentExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner());
+  if (const auto state = helper->CurrentState();
+      state == UI::ViewState::ViewStateShowing || state == UI::ViewState::ViewStateIdle)
+    OnViewShowBegin(Owner());
+}
+
+void AutoDaubView::OnViewShowBegin(SceneObject&) {
   // Unanswered, the offer passes by itself.
-  _timeout->Start(_skipButtonText, Bind(this, &AutoDaubView::OnOfferLapsed));
+  if (_dataSource) _timeout->Start(_skipButtonText, Bind(this, &AutoDaubView::OnOfferLapsed));
 }
 
 void AutoDaubView::Refresh() {

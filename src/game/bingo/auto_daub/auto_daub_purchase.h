@@ -132,6 +132,7 @@ struct AutoDaubConfig {
 /// The dialog's component.
 class AutoDaubView final : public Behaviour,
                            public UI::IConfigurable<AutoDaubConfig>,
+                           public UI::IViewShowBeginSubscriber,
                            public UI::IViewHideBeginSubscriber {
  public:
   static void Describe(Fields<AutoDaubView>& fields);
@@ -146,6 +147,9 @@ class AutoDaubView final : public Behaviour,
   void OnBackButtonSelected();
   /// Its count has run out.
   void OnOfferLapsed();
+  /// The offer's seconds begin as it shows, not as it is configured: a view held back meanwhile,
+  /// as it is while a finger stays down, would have them run out unseen.
+  void OnViewShowBegin(SceneObject&) override;
   /// On its way out the offer takes no answer, its count's either: its state may have gone.
   void OnViewHideBegin(SceneObject&) override { _timeout->Stop(); }
   void OnWake() override;

@@ -116,8 +116,16 @@ void PreGameGameOptionView::Configure(const PreGameGameOptionViewConfig& config)
         Core::ComponentExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner());
   }
   _viewEvents = _viewShowHideHelper->Subscribe(this);
+  // Configured again as it shows, it counts again; otherwise its count begins as it shows.
+  if (const auto state = _viewShowHideHelper->CurrentState();
+      state == UI::ViewState::ViewStateShowing || state == UI::ViewState::ViewStateIdle)
+    OnViewShowBegin(Owner());
+}
+
+void PreGameGameOptionView::OnViewShowBegin(SceneObject&) {
   // Unanswered, the offer passes by itself.
-  _timeout->Start(_skipButtonText, Bind(this, &PreGameGameOptionView::OnOfferLapsed));
+  if (_dataSource)
+    _timeout->Start(_skipButtonText, Bind(this, &PreGameGameOptionView::OnOfferLapsed));
 }
 
 void PreGameGameOptionView::ShowVideoFailed(const std::string& text) {

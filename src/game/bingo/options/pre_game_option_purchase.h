@@ -89,12 +89,16 @@ struct PreGameGameOptionViewConfig {
 /// the video, even where the option is also sold.
 class PreGameGameOptionView final : public Behaviour,
                                     public UI::IConfigurable<PreGameGameOptionViewConfig>,
+                                    public UI::IViewShowBeginSubscriber,
                                     public UI::IViewHideBeginSubscriber,
                                     public UI::IViewDismissSubscriber {
  public:
   static void Describe(Fields<PreGameGameOptionView>& fields);
 
   void Configure(const PreGameGameOptionViewConfig& config) override;
+  /// The offer's seconds begin as it shows, not as it is configured: a view held back meanwhile,
+  /// as it is while a finger stays down, would have them run out unseen.
+  void OnViewShowBegin(SceneObject&) override;
   /// On its way out the offer takes no answer, its count's either: its state may have gone.
   void OnViewHideBegin(SceneObject&) override { _timeout->Stop(); }
   void OnViewDismiss(SceneObject& view) override;
