@@ -98,6 +98,68 @@ TEST_F(StoreProductTest, WithAnEmptyCatalogueEveryRequestIsAnsweredAndNoTabIsKep
   for (const auto& tab : tabs) EXPECT_FALSE(tab) << "a tab is kept by its request";
 }
 
+/// One package, whose purchase ends when the test says; and the list that sells it, which counts
+/// how often it is asked for its packages.
+class HeldPurchase final : public ICurrencyShopItem,
+                           public ICurrencyShopItemProvider,
+                           public ICurrencyPackageCollectionViewControllerDataSource {
+ public:
+  std::string Name() const override { return "Package"; }
+  StoreProductType ProductType() const override { return {}; }
+  int Price() const override { return 1; }
+  std::string PriceString() const override { return "1"; }
+  std::string PriceCurrencyName() const override { return "coins"; }
+  int RewardAmount() const override { return 1; }
+  Currency::CurrencyType RewardType() const override { return {}; }
+  void Purchase(PurchaseSuccessCallback success, PurchaseErrorCallback,
+                PurchaseCancelCallback) override {
+    succeed = std::move(success);
+  }
+
+  void GetCurrencyShopItems(int, CurrencyShopItemRequestSuccess success,
+                            CurrencyShopItemRequestError) override {
+    ++asked;
+    success(ShopItems{this});
+  }
+
+  int CurrencyId() const override { return 0; }
+  bool IsFavorPackage() const override { return false; }
+  bool UseRewardDescriptorImages() const override { return false; }
+  std::string CurrencyItemPurchaseDescription() const override { return "{0}"; }
+  std::string RegularPrefabName() const override { return ""; }
+  std::string SpecialPrefabName() const override { return ""; }
+  std::string ViewNameForTracking() const override { return ""; }
+  std::string AmountNumberFormat() const override { return ""; }
+  Ref<ICurrencyShopItemProvider> ShopItemProvider() const override {
+    return const_cast<HeldPurchase*>(this);
+  }
+
+  PurchaseSuccessCallback succeed;
+  int asked = 0;
+};
+
+// A purchase that ends after its list was dismissed, as its dialog closed while the store still
+// worked, fills no place again: the places stay in the kept dialog, whose views would hold the new
+// tiles for good. A list still shown shows its packages again after the purchase.
+TEST_F(StoreProductTest, APurchaseEndedAfterItsListWentFillsNoPlaceAgain) {
+  StartClient();
+  for (const bool dismissed : {false, true}) {
+    SCOPED_TRACE(dismissed ? "dismissed" : "shown");
+    const auto package = New<HeldPurchase>();
+    const auto list = New<CurrencyPackageCollectionViewController>(
+        CurrencyPackageCollectionViewControllerConfig{.dataSource = package});
+    list->ShowView();
+    ASSERT_EQ(package->asked, 1);
+    list->OnPurchasePressed(package);
+    ASSERT_TRUE(package->succeed);
+    if (dismissed) list->Dismiss();
+    std::exchange(package->succeed, nullptr)("");
+    EXPECT_EQ(package->asked, dismissed ? 1 : 2);
+    list->Dismiss();
+    Testing::RunFrames(2);
+  }
+}
+
 /// Only the two amounts of a shop tile.
 class Amounts final : public ICurrencyShopItem {
  public:

@@ -411,6 +411,7 @@ void CurrencyPackageCollectionViewController::Configure(
 
 void CurrencyPackageCollectionViewController::ShowView() {
   if (!_dataSource) return;
+  _shown = true;
   const int request = ++_request;
   _dataSource->ShopItemProvider()->GetCurrencyShopItems(
       _dataSource->CurrencyId(),
@@ -444,6 +445,7 @@ void CurrencyPackageCollectionViewController::Dismiss() {
     CompletePurchase();
   }
   ++_request;
+  _shown = false;
   _storeItemViewControllerCollection->Clear();
 }
 
@@ -503,7 +505,7 @@ void CurrencyPackageCollectionViewController::HandleGemPurchaseSucceeded(
 void CurrencyPackageCollectionViewController::HandlePurchaseSucceeded(const std::string&) {
   const Ref<ICurrencyShopItem> item = _purchasedItem;
   const auto from = _purchasedFrom ? _purchasedFrom : _dataSource;
-  ReloadView();
+  if (_shown) ReloadView();
   UI::ProcessingViewController::Dismiss(std::exchange(_processingSpinner, nullptr));
 
   const std::string description =

@@ -376,6 +376,9 @@ class CurrencyPackageCollectionViewController final
   Weak<ICurrencyPackageCollectionViewControllerDelegate> _delegate;
   /// Bumped by each request, so that an answer to an earlier one is dropped.
   int _request = 0;
+  /// From the showing to the dismissal: a purchase that ends after it fills no place again, since
+  /// the places may be kept, hidden, for the next showing.
+  bool _shown = false;
 };
 
 }  // namespace Tarnix::CurrencyShop
