@@ -166,8 +166,10 @@ void ViewShowHideHelper::OnDisable() {
   // A view hidden as it showed may have heard its show end since: it still hides.
   if (!_hideUnderWay || _viewHideCoroutine) return;
   if (Owner().IsDoomed()) return;
+  // Its end puts the view away as any hide's does: ended alone, the view stood in sight again
+  // once its canvas was back, hidden and taking no tap.
   _viewHideCoroutine =
-      Core::CoroutineHelper::WaitOneFrame(Bind(this, &ViewShowHideHelper::ViewHideEnd));
+      Core::CoroutineHelper::WaitOneFrame(Bind(this, &ViewShowHideHelper::OnHideComplete));
 }
 
 void ViewShowHideHelper::OnDestroy() {

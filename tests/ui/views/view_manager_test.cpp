@@ -821,7 +821,9 @@ TEST_F(ViewManagerTest, AViewHiddenAsItShowedEndsItsHideWhenPutAwayAndShowsNoMor
   MainViews()->Owner().SetActive(true);
   RunSeconds(1);
   EXPECT_EQ(recorder->events, "show hide shown hidden ");
-  EXPECT_EQ(helper->CurrentState(), ViewStateHidden);
+  EXPECT_EQ(helper->CurrentState(), ViewStateHidden);  // Hidden, it is put away as any hidden view
+                                                       // is, and stands in sight no more once back.
+  EXPECT_FALSE(view->IsActiveInHierarchy()) << "the hidden view stood in sight again";
 }
 
 // A view of the game's fading graph shown again as it hides leaves its hide for the show, and the
