@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "base/lists.h"
 #include "base/strings.h"
+#include "client/context/login_controller.h"
 #include "engine/graphics/sprite.h"
 #include "engine/ui/image.h"
 #include "features/economy/slots/slots_hud_view.h"
@@ -17,6 +18,8 @@
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/core/currency.gen.h"
 #include "protocol/messages/features/mystery_box.gen.h"
+#include "server/core.h"
+#include "tests/support/client/refusal_watch.h"
 #include "tests/support/engine/let_go.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/presentation/view_presentation_manager.h"
@@ -87,6 +90,65 @@ TEST_F(SlotsJourney, TheReelsRestOnNoWinningRowBeforeTheFirstSpin) {
     player.PressBack();
     player.WaitUntilGone("slots_dialog");
   }
+}
+
+// A first start plays on the built-in data while the login is on its way, and that data knows none
+// of the player's plays: the games stay shut until the server has said whether a free spin is
+// due, and then the slots ask for a paid one when the free one is used already.
+TEST_F(SlotsJourney, NoFreeSpinOnTheBuiltInDataBeforeTheLoginHasAnswered) {
+  const RefusalWatch refusals;
+  int64_t now = 0;
+  server.WithPlayer([&](Server::Call& call) { now = call.Now(); });
+  server.EditStored<MysteryBoxDataMessage>("SlotsData", [&](MysteryBoxDataMessage& box) {
+    box.numFreeTrials = 0;
+    box.lastFreePlay = now;
+  });
+  SetStoredBalance(Currencies::Gems, 12);
+  server.SetLatency(6);
+  Launch();
+  player.WaitForLobby();
+  ASSERT_FALSE(Core::LoginController::Instance()->isLoggedIn);
+  player.Tap("lobby_hud_view/Bottom/Games");
+  if (player.CanTap("lobby_hud_view/Bottom/Games/Menu/Slots"))
+    player.Tap("lobby_hud_view/Bottom/Games/Menu/Slots");
+  player.Wait(1);
+  const bool offered = player.Sees("slots_dialog/Spin/Free");
+  EXPECT_FALSE(offered) << "a free spin offered on the built-in data";
+  // A player so offered spins, and the server, for which the free play is used, refuses it.
+  if (offered) player.Tap("slots_dialog/Spin/Free");
+  player.WaitUntil("the login", [] { return Core::LoginController::Instance()->isLoggedIn; }, 20);
+  player.Wait(2);
+  if (player.Sees("slots_dialog")) {
+    WaitForRest();
+    player.PressBack();
+    player.WaitUntilGone("slots_dialog");
+  }
+  if (player.Sees("lobby_hud_view/Bottom/Games/Menu/Slots")) player.PressBack();
+  player.Wait(0.5);
+  OpenSlots();
+  EXPECT_TRUE(player.Sees("slots_dialog/Spin/Paid"));
+  EXPECT_TRUE(player.SeesNo("slots_dialog/Spin/Free"));
+  player.PressBack();
+  player.WaitUntilGone("slots_dialog");
+  ExpectServerAgrees();
+}
+
+// A brand-new player's free spin, shut on the built-in data, opens when the login answers.
+TEST_F(SlotsJourney, ANewPlayersFreeSpinOpensOnceTheLoginHasAnswered) {
+  const RefusalWatch refusals;
+  server.SetLatency(3);
+  Launch();
+  player.WaitForLobby();
+  player.WaitUntil("the login", [] { return Core::LoginController::Instance()->isLoggedIn; }, 20);
+  player.Wait(1);
+  OpenSlots();
+  ASSERT_TRUE(player.Sees("slots_dialog/Spin/Free"));
+  player.Tap("slots_dialog/Spin/Free");
+  WaitForRest();
+  EXPECT_TRUE(player.Sees("slots_dialog/Spin/Paid")) << "the free spin is spent";
+  player.PressBack();
+  player.WaitUntilGone("slots_dialog");
+  ExpectServerAgrees();
 }
 
 TEST_F(SlotsJourney, AFreeSpinThenAPaidOneStopOnWhatTheyPay) {

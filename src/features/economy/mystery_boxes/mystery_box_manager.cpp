@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "client/context/shared_constants.h"
+#include "client/context/user_info.h"
 #include "client/i_change_event_controller.h"
 #include "core/rules/user_info_data_source.h"
 #include "core/time/time_utils.h"
@@ -93,7 +94,10 @@ Ref<ICurrencyCost> MysteryBoxManager::PlayCost() const {
   return IsFreePlayAvailable() ? FreeCost() : _dataProvider->MysteryBoxData().PlayCost();
 }
 
+// The built-in data that a first start plays on until the login answers knows none of the
+// player's plays: a free play due on it may have been used already, and the server would refuse it.
 bool MysteryBoxManager::IsMysteryBoxAvailable() const {
+  if (Core::UserInfo::Instance()->WasBootstrapped()) return false;
   return _dataProvider->HasData() && _userInfoDataSource->Level() >= MinLevel();
 }
 

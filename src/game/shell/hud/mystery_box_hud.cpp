@@ -52,16 +52,21 @@ int MysteryBoxHUDViewController::MinLevel() const {
                   MysteryBoxManagerFactory::GetManager(AppMysteryBoxType::Scratcher)->MinLevel());
 }
 
+// Locked too on the built-in data of a first start, on which no box may be played.
 bool MysteryBoxHUDViewController::IsLocked() const {
-  return UserInfo::Instance()->Level() < MinLevel();
+  return UserInfo::Instance()->WasBootstrapped() || UserInfo::Instance()->Level() < MinLevel();
 }
 
+// Only a lock by level names one: the built-in data's lock lifts when the login answers.
 std::string MysteryBoxHUDViewController::LockedLabel() const {
+  if (UserInfo::Instance()->Level() >= MinLevel()) return {};
   return Core::AppStrings::Instance()->StringForKey("MYSTERY_BOX_HUD:LOCKED_LABEL", MinLevel());
 }
 
 void MysteryBoxHUDViewController::HandleUserInfoChanged(UserInfo::UserInfoKeyType key) {
-  if (key == UserInfo::UserInfoKeyType::Level) Refresh();
+  // The server's record, when it replaces the built-in one, may open the games.
+  if (key == UserInfo::UserInfoKeyType::Level || key == UserInfo::UserInfoKeyType::Default)
+    Refresh();
 }
 
 void MysteryBoxHUDViewController::Refresh() {
