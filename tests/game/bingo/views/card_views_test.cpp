@@ -369,6 +369,22 @@ TEST_F(CardViewsTest, ACardViewBackInItsPoolHoldsNothingOfItsRound) {
   EXPECT_FALSE(card) << "a pooled card view keeps the round's card";
 }
 
+// A card still locked by a false claim as its round ends leaves nothing of itself in the pooled
+// lock overlay, which counted its time down.
+TEST_F(CardViewsTest, ALockOverlayBackInItsPoolHoldsNothingOfItsLockedCard) {
+  Deal(1, 1);
+  const Weak<FakeCard> card = cards->cards[0];
+  cards->cards[0]->Bingo();
+  ASSERT_TRUE(card.Lock()->IsLocked());
+  player.Wait(0.4);
+  EndRound();
+  cards = nullptr;
+  caller = nullptr;
+  paging = nullptr;
+  player.Wait(1);
+  EXPECT_FALSE(card) << "the pooled lock overlay keeps the round's locked card";
+}
+
 // A round's cards own their card area, which answers to them without keeping them: cards let go
 // without their end, as a round that throws while it is being made lets them go, are freed.
 TEST_F(CardViewsTest, CardsLetGoWithoutTheirEndAreFreedWithTheirCardArea) {

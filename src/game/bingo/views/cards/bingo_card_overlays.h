@@ -100,12 +100,17 @@ struct BingoLockoutViewConfig {
 };
 
 /// Counts down the penalty of a false claim over the card.
-class BingoLockoutView final : public Behaviour {
+class BingoLockoutView final : public Behaviour, public Core::IPooledPart {
  public:
   static constexpr char kLockCardParameterName[] = "LockCard";
   static void Describe(Fields<BingoLockoutView>& fields);
 
   void Configure(const BingoLockoutViewConfig& config);
+  /// Back in its pool, it lets go of the card it counted for, locked or not.
+  void Forget() override {
+    StopAllRoutines();
+    _lockedCard = nullptr;
+  }
 
  private:
   void OnEnable() override;
