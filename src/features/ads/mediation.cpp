@@ -178,8 +178,11 @@ void MediationAdsManager::Dispose() {
 
 // Playing without an ad service
 
+// The built-in data that a first start plays on until the login answers knows none of the
+// player's views: a video offered on it may be one the server has no view left for, and refuses.
 bool EditorRewardedAdsPlaybackManager::IsVideoAvailableForPlacement(
     RewardedVideoAdsPlacement placement) {
+  if (Core::UserInfo::Instance()->WasBootstrapped()) return false;
   return RewardedVideoAdsUserViewsFactory::GetRewardedVideoAdsUserViews()->SecondsUntilNextVideo() <
              1 &&
          RewardedVideoAdsConfigFactory::GetRewardedVideoAdsConfig()->IsPlacementAvailable(
@@ -258,6 +261,8 @@ void MediationRewardedVideoAdsPlaybackManager::Dispose() {
 bool MediationRewardedVideoAdsPlaybackManager::IsVideoAvailableForPlacement(
     RewardedVideoAdsPlacement placement) {
   if (!MediationAdsManager::Instance()->IsInitialized()) return false;
+  // As above: no video on the built-in data of a first start.
+  if (Core::UserInfo::Instance()->WasBootstrapped()) return false;
   if (RewardedVideoAdsUserViewsFactory::GetRewardedVideoAdsUserViews()->SecondsUntilNextVideo() >=
       1)
     return false;

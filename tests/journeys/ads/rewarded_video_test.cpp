@@ -19,6 +19,7 @@
 #include "platform/ads/house_ad_network.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/live_ops/rewarded_video.gen.h"
+#include "tests/support/client/refusal_watch.h"
 #include "tests/support/client/tracking_recorder.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
@@ -196,6 +197,56 @@ TEST_F(RewardedVideoJourney, AVideoEarnedBeforeALostConnectionStillPays) {
   player.Tap(kLobbyButton);
   WatchToTheEnd();
   EXPECT_EQ(Balance(Currencies::ScratchCards), cards + 2);
+  Flush();
+  ExpectServerAgrees();
+}
+
+// A first start plays on the built-in data while the login is on its way, and that data knows none
+// of the player's views: no video is offered until the server has said how many are left, and
+// with none left at the lobby's placement none is offered after it either.
+TEST_F(RewardedVideoJourney, NoVideoOnTheBuiltInDataBeforeTheLoginHasAnswered) {
+  const RefusalWatch refusals;
+  server.EditStored<RewardedVideoAdsUserViewsMessage>(
+      "RewardedVideoAdsUserViews", [](RewardedVideoAdsUserViewsMessage& views) {
+        auto balance = New<UserRewardedVideoAdsRewardPlacementDataMessage>();
+        balance->balance = 0;
+        views.placements = New<UserRewardedVideoAdsRewardPlacementDictionaryMessage>();
+        views.placements->data[1] = balance;
+      });
+  server.SetLatency(6);
+  Launch();
+  player.WaitForLobby();
+  ASSERT_FALSE(Core::LoginController::Instance()->isLoggedIn);
+  player.Wait(0.5);
+  const bool offered = player.CanTap(kLobbyButton);
+  EXPECT_FALSE(offered) << "a video offered on the built-in data";
+  // A player so offered watches it, and the server, with no view left, refuses its reward.
+  if (offered) {
+    player.Tap(kLobbyButton);
+    if (player.CanTap(kWatch)) WatchToTheEnd();
+    if (player.Sees("watch_to_earn_dialog")) player.PressBack();
+  }
+  player.WaitUntil("the login", [] { return Core::LoginController::Instance()->isLoggedIn; }, 20);
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo(kLobbyButton)) << "no view is left at the lobby's placement";
+  Flush();
+  ExpectServerAgrees();
+}
+
+// A brand-new player's video, held back on the built-in data, is offered when the login answers.
+TEST_F(RewardedVideoJourney, ANewPlayersVideoIsOfferedOnceTheLoginHasAnswered) {
+  const RefusalWatch refusals;
+  PayScratchCardsInTheLobby();
+  server.SetLatency(3);
+  Launch();
+  player.WaitForLobby();
+  EXPECT_TRUE(player.SeesNo(kLobbyButton)) << "a video offered on the built-in data";
+  player.WaitUntil("the login", [] { return Core::LoginController::Instance()->isLoggedIn; }, 20);
+  player.WaitFor(kLobbyButton, 5);
+  const int64_t cards = Balance(Currencies::ScratchCards);
+  player.Tap(kLobbyButton);
+  WatchToTheEnd();
+  EXPECT_EQ(Balance(Currencies::ScratchCards), cards + 1);
   Flush();
   ExpectServerAgrees();
 }

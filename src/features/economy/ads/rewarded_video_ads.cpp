@@ -2,6 +2,7 @@
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/format.h"
+#include "client/context/user_info.h"
 #include "client/i_change_event_controller.h"
 #include "client/models/app_strings.h"
 #include "core/time/time_utils.h"
@@ -358,6 +359,11 @@ void RewardedVideoAdsIcon::OnEnable() {
       playback->DidPlayVideo().Subscribe(Bind(this, &RewardedVideoAdsIcon::HandleDidPlayVideo));
   _playbackEvents += playback->AvailabilityChanged().Subscribe(
       Bind(this, &RewardedVideoAdsIcon::HandleAvailabilityChanged));
+  // The server's record, when it replaces the built-in one of a first start, may offer a video.
+  _playbackEvents += Core::UserInfo::OnUserInfoChanged().Subscribe(
+      BindWeak(this, [this](Core::UserInfo::UserInfoKeyType key) {
+        if (key == Core::UserInfo::UserInfoKeyType::Default) Refresh();
+      }));
 }
 
 void RewardedVideoAdsIcon::OnDisable() {
