@@ -99,6 +99,29 @@ class ViewManagerTest : public ViewTest {
     return made;
   }
 
+  /// A view of the game's fading graph under the main manager, switched on, and a record of its
+  /// life.
+  struct FadingView {
+    Ref<SceneObject> view;
+    Ref<CanvasGroup> group;
+    Ref<ViewShowHideHelper> helper;
+    Ref<LifeRecorder> recorder;
+    Subscription subscription;
+  };
+  static FadingView ManageFadingView() {
+    FadingView made{.view = SceneObject::Create("Fading")};
+    made.view->SetActive(false);
+    made.view->AddComponent<Animator>()->SetGraph(Resources::Load<AnimatorGraph>("view"));
+    made.view->AddComponent<AnimatorShowHideDelegate>();
+    made.group = made.view->AddComponent<CanvasGroup>();
+    made.helper = made.view->AddComponent<ViewShowHideHelper>();
+    MainViews()->ManageView(made.view);
+    made.recorder = New<LifeRecorder>();
+    made.subscription = made.helper->Subscribe(made.recorder);
+    made.view->SetActive(true);
+    return made;
+  }
+
   static bool HasStoredContainer() {
     const Ref<SceneObject> stored =
         ViewManagerExtensions::GetRecycler(MainViews())->GetReusableElement(kContainer);
@@ -762,16 +785,10 @@ TEST_F(ViewManagerTest, AnAnimatedViewEndsItsShowOnCueAndItsHideEvenWhenSwitched
 // again as it faded out.
 TEST_F(ViewManagerTest, AFadingViewHiddenAsItShowsTakesNoTapWhileItHides) {
   using enum ViewState;
-  const Ref<SceneObject> view = SceneObject::Create("Fading");
-  view->SetActive(false);
-  view->AddComponent<Animator>()->SetGraph(Resources::Load<AnimatorGraph>("view"));
-  view->AddComponent<AnimatorShowHideDelegate>();
-  const Ref<CanvasGroup> group = view->AddComponent<CanvasGroup>();
-  const Ref<ViewShowHideHelper> helper = view->AddComponent<ViewShowHideHelper>();
-  MainViews()->ManageView(view);
-  const auto recorder = New<LifeRecorder>();
-  const Subscription subscription = helper->Subscribe(recorder);
-  view->SetActive(true);
+  const FadingView fading = ManageFadingView();
+  const Ref<CanvasGroup>& group = fading.group;
+  const Ref<ViewShowHideHelper>& helper = fading.helper;
+  const Ref<LifeRecorder>& recorder = fading.recorder;
 
   helper->DoShowView();
   RunFrames(3);
@@ -799,16 +816,10 @@ TEST_F(ViewManagerTest, AFadingViewHiddenAsItShowsTakesNoTapWhileItHides) {
 // that it was still asked for, and the hidden view no longer reads as shown again.
 TEST_F(ViewManagerTest, AViewHiddenAsItShowedEndsItsHideWhenPutAwayAndShowsNoMore) {
   using enum ViewState;
-  const Ref<SceneObject> view = SceneObject::Create("Fading");
-  view->SetActive(false);
-  view->AddComponent<Animator>()->SetGraph(Resources::Load<AnimatorGraph>("view"));
-  view->AddComponent<AnimatorShowHideDelegate>();
-  view->AddComponent<CanvasGroup>();
-  const Ref<ViewShowHideHelper> helper = view->AddComponent<ViewShowHideHelper>();
-  MainViews()->ManageView(view);
-  const auto recorder = New<LifeRecorder>();
-  const Subscription subscription = helper->Subscribe(recorder);
-  view->SetActive(true);
+  const FadingView fading = ManageFadingView();
+  const Ref<SceneObject>& view = fading.view;
+  const Ref<ViewShowHideHelper>& helper = fading.helper;
+  const Ref<LifeRecorder>& recorder = fading.recorder;
   helper->DoShowView();
   RunFrames(3);
   ASSERT_NE(helper->CurrentState(), ViewStateIdle) << "the show still plays";
@@ -831,16 +842,10 @@ TEST_F(ViewManagerTest, AViewHiddenAsItShowedEndsItsHideWhenPutAwayAndShowsNoMor
 // away as it showed, told its owner of a hide, and its show never ended.
 TEST_F(ViewManagerTest, AViewShownAgainAsItHidesShowsOn) {
   using enum ViewState;
-  const Ref<SceneObject> view = SceneObject::Create("Fading");
-  view->SetActive(false);
-  view->AddComponent<Animator>()->SetGraph(Resources::Load<AnimatorGraph>("view"));
-  view->AddComponent<AnimatorShowHideDelegate>();
-  view->AddComponent<CanvasGroup>();
-  const Ref<ViewShowHideHelper> helper = view->AddComponent<ViewShowHideHelper>();
-  MainViews()->ManageView(view);
-  const auto recorder = New<LifeRecorder>();
-  const Subscription subscription = helper->Subscribe(recorder);
-  view->SetActive(true);
+  const FadingView fading = ManageFadingView();
+  const Ref<SceneObject>& view = fading.view;
+  const Ref<ViewShowHideHelper>& helper = fading.helper;
+  const Ref<LifeRecorder>& recorder = fading.recorder;
   helper->DoShowView();
   RunSeconds(1);
   ASSERT_EQ(helper->CurrentState(), ViewStateIdle);
