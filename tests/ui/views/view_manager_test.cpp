@@ -122,6 +122,20 @@ class ViewManagerTest : public ViewTest {
     return made;
   }
 
+  /// Hides the fading view while its show still plays: the graph tells of the show's end as the
+  /// hide plays, and the view goes on hiding.
+  static void HideAsItShows(const FadingView& fading) {
+    using enum ViewState;
+    fading.helper->DoShowView();
+    RunFrames(3);
+    ASSERT_NE(fading.helper->CurrentState(), ViewStateIdle) << "the show still plays";
+    fading.helper->DoHideView();
+    RunFrames(1);
+    EXPECT_EQ(fading.recorder->events, "show hide shown ");
+    EXPECT_EQ(fading.helper->CurrentState(), ViewStateHiding)
+        << "the show ended, but the hide goes on";
+  }
+
   static bool HasStoredContainer() {
     const Ref<SceneObject> stored =
         ViewManagerExtensions::GetRecycler(MainViews())->GetReusableElement(kContainer);
@@ -790,13 +804,7 @@ TEST_F(ViewManagerTest, AFadingViewHiddenAsItShowsTakesNoTapWhileItHides) {
   const Ref<ViewShowHideHelper>& helper = fading.helper;
   const Ref<LifeRecorder>& recorder = fading.recorder;
 
-  helper->DoShowView();
-  RunFrames(3);
-  ASSERT_NE(helper->CurrentState(), ViewStateIdle) << "the show still plays";
-  helper->DoHideView();
-  RunFrames(1);
-  EXPECT_EQ(recorder->events, "show hide shown ");
-  EXPECT_EQ(helper->CurrentState(), ViewStateHiding) << "the show ended, but the hide goes on";
+  HideAsItShows(fading);
   EXPECT_FALSE(group->IsInteractable()) << "it hides";
   RunSeconds(0.5);
   EXPECT_EQ(recorder->events, "show hide shown hidden ");
@@ -820,13 +828,7 @@ TEST_F(ViewManagerTest, AViewHiddenAsItShowedEndsItsHideWhenPutAwayAndShowsNoMor
   const Ref<SceneObject>& view = fading.view;
   const Ref<ViewShowHideHelper>& helper = fading.helper;
   const Ref<LifeRecorder>& recorder = fading.recorder;
-  helper->DoShowView();
-  RunFrames(3);
-  ASSERT_NE(helper->CurrentState(), ViewStateIdle) << "the show still plays";
-  helper->DoHideView();
-  RunFrames(1);
-  EXPECT_EQ(recorder->events, "show hide shown ");
-  EXPECT_EQ(helper->CurrentState(), ViewStateHiding) << "the show ended, but the hide goes on";
+  HideAsItShows(fading);
   MainViews()->Owner().SetActive(false);
   RunSeconds(1);
   MainViews()->Owner().SetActive(true);
