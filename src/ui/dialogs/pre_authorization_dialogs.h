@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/runtime/time.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"
 
@@ -76,10 +77,15 @@ class PreAuthorizationSettingView final
 
   void Configure(const Ref<PreAuthorizationSettingViewController>& controller) override;
 
-  void OnConfirmTapped() { _controller->OpenDeviceSettings(); }
+  /// The dialog stays up for the player's return, so two fingers in one frame would open the
+  /// settings twice.
+  void OnConfirmTapped() {
+    if (_confirms.First()) _controller->OpenDeviceSettings();
+  }
 
  private:
   Ref<PreAuthorizationSettingViewController> _controller;
+  Time::OncePerFrame _confirms;
   Ref<FontController> _automaticallyOpenDeviceSettingsLabel;
   Ref<FontController> _manuallyOpenDeviceSettingsLabel;
 };

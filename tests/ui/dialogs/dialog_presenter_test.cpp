@@ -9,6 +9,8 @@
 #include "base/format.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/ui/canvas.h"
+#include "platform/device/desktop_bridge.h"
+#include "platform/device/device_bridge.h"
 #include "platform/performance/performance_tracker.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/client/shared_constants_editor.h"
@@ -1303,6 +1305,43 @@ TEST_F(DialogPresenterTest, AQuestionAnswersItsCallerBeforeItHides) {
   player.WaitUntilGone("PreAuthorizationDialog");
   EXPECT_EQ(heard, std::vector<std::string>{"declined"});
   ExpectIdle();
+}
+
+/// Counts the times that it is asked to open the device's settings.
+class SettingsBridge final : public Core::DesktopBridge {
+ public:
+  int settingsOpened = 0;
+  void OpenDeviceSettings() override { ++settingsOpened; }
+};
+
+// The follow-up to a refused permission says how the settings open, sends the player there and
+// stays up for the return; two fingers on its button open them once, where each opened them, and
+// its close ends it and tells its caller.
+TEST_F(DialogPresenterTest, TheSettingsFollowUpOpensTheSettingsOnceATapAndStaysUp) {
+  const auto bridge = New<SettingsBridge>();
+  Core::DeviceBridgeLocator::SetBridge(bridge);
+  int dismissed = 0;
+  PreAuthorizationSettingViewController::Present(
+      New<PreAuthorizationSettingViewController>(Closure([&] { ++dismissed; })),
+      ViewPresentation::Immediate);
+  player.WaitFor("PreAuthorizationSettingDialog");
+  player.Wait(0.6);
+  EXPECT_TRUE(player.Sees("PreAuthorizationSettingDialog/Message"));
+  EXPECT_FALSE(player.Sees("PreAuthorizationSettingDialog/ManualMessage"));
+
+  player.ClickInOneFrame(
+      {"PreAuthorizationSettingDialog/Confirm", "PreAuthorizationSettingDialog/Confirm"});
+  player.Wait(0.5);
+  EXPECT_EQ(bridge->settingsOpened, 1) << "each finger opened them";
+  EXPECT_TRUE(player.Sees("PreAuthorizationSettingDialog")) << "it waits for the player's return";
+  player.Tap("PreAuthorizationSettingDialog/Confirm");
+  player.Wait(0.1);
+  EXPECT_EQ(bridge->settingsOpened, 2) << "a tap of a later frame is the player's own";
+
+  Close("PreAuthorizationSettingDialog");
+  EXPECT_EQ(dismissed, 1);
+  ExpectIdle();
+  Core::DeviceBridgeLocator::SetBridge(nullptr);
 }
 
 // A confirmation whose template can't be made, or comes without its view, shows nothing and
