@@ -71,6 +71,12 @@ TEST_F(VisualsTest, ThePackerFindsATightLayoutOrNone) {
       New<Box>(IntVector2{2, 4}), New<Box>(IntVector2{3, 2}), New<Box>(IntVector2{3, 2})};
   EXPECT_EQ(RectanglePacker<PackingSprite>(New<PackingCanvas>()).PackRectangles(boxes)->Area(), 20);
   EXPECT_FALSE(RectanglePacker<PackingSprite>(New<PackingCanvas>(4, 7)).PackRectangles(boxes));
+
+  // However tall a rectangle says it is, the canvas grown towards it stops at its highest.
+  const std::vector<Ref<IPackedRectangle>> tower{
+      New<Box>(IntVector2{1, std::numeric_limits<int>::max()})};
+  EXPECT_FALSE(RectanglePacker<PackingSprite>(New<PackingCanvas>(10, 10)).PackRectangles(tower));
+  EXPECT_FALSE(RectanglePacker<PackingSprite>(New<PackingCanvas>(10, 10)).PackRectangles(tower, 5));
 }
 
 // A search that goes on past its first layout may try others after the best: the rectangles

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/listeners.h"
+#include "base/numbers.h"
 #include "ui/visuals/packing/packing_canvas.h"
 
 namespace Tarnix::UI {
@@ -102,14 +103,17 @@ class RectanglePacker final : public IPacker<TSprite> {
     bool lastAttemptWasBest = false;
     int candidates = 0;
     int width = _canvas->MaxWidth();
-    int height = rectangles.front()->Size().y;
+    // In 64 bits: the tallest may be as tall as an int goes, and the canvas grown past it. An
+    // attempt is no taller than the canvas's maximum anyway.
+    int64_t height = rectangles.front()->Size().y;
     while (width >= widest) {
-      const auto [candidate, deficit] = PackRectanglesInDimensions(rectangles, width, height);
+      const int tried = SaturateToInt(height);
+      const auto [candidate, deficit] = PackRectanglesInDimensions(rectangles, width, tried);
       lastAttemptWasBest = candidate && (!best || candidate->Area() < best->Area());
       if (candidate) {
         if (lastAttemptWasBest) {
           best = candidate;
-          bestDimensions = {width, height};
+          bestDimensions = {width, tried};
         }
         const float efficiency = static_cast<float>(totalArea) / best->Area();
         if (efficiency >= CutoffEfficiency || ++candidates >= MaxNbrCandidateSprites) break;
