@@ -828,6 +828,25 @@ TEST_F(RewardBoundsTest, ADayCountAtTheTopHoldsTheCap) {
   });
 }
 
+// An interstitial's time is the client's: one dated at the far ends of what a time holds is taken
+// as no earlier than the account, and the server's day and its next time don't run off the range.
+TEST_F(RewardBoundsTest, AnInterstitialDatedAtTheEndsOfTimeIsTakenWithinTheAccountsLife) {
+  for (const int64_t time :
+       {std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()}) {
+    SCOPED_TRACE(time);
+    auto seen = New<InterstitialAdsSeenChangeEventMessage>();
+    seen->changeEventMessage->time = time;
+    Apply(seen);
+    auto suppress = New<SuppressInterstitialAdsChangeEventMessage>();
+    suppress->changeEventMessage->time = time;
+    Apply(suppress);
+    server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+      EXPECT_GE(call.User().interstitialAdsNextAvailableTimestamp, now - kDay);
+      EXPECT_LE(call.User().interstitialAdsNextAvailableTimestamp, now + 2 * kDay);
+    });
+  }
+}
+
 TEST_F(RewardBoundsTest, PastTimesLiftNoCap) {
   // Each kind stamped one interval apart, walking forward from days before the account was made:
   // the times are the client's, but the caps count against what the server has taken.
