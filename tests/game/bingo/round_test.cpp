@@ -224,6 +224,32 @@ TEST_F(RoundTest, TheOpponentsCallOnTheirTimesFromTheStartAndShareThePlacesWithT
   Events::EventManager::DetachListener<PlayerBingoCalledEvent>(log);
 }
 
+// The round holds its count of bingos in all: a longer list of times, as a spoiled reply may deal,
+// gives no more of them, and no frame tells of more than the count.
+TEST_F(RoundTest, TheOpponentsTakeNoMoreBingosThanTheRoundHolds) {
+  const auto cards = New<IPlayerBingoedDelegate>();
+  std::vector<float> times(100000, 5);
+  times.insert(times.end(), {3, 2, 1});
+  const auto pool =
+      New<SimulatedPlayers>(2, times, cards, &SimulatedPlayersModel::CreateUpdateEveryFrameModel);
+  int told = 0;
+  pool->SimulatedPlayerBingoed += Closure([&](int) { ++told; });
+  pool->StartSimulatingPlayers(0, false);
+  pool->UpdateTime(10);
+  EXPECT_EQ(told, 2);
+  EXPECT_EQ(pool->NumberOfBingosLeft(), 0);
+  pool->Dispose();
+
+  // None held, none taken.
+  const auto none = New<SimulatedPlayers>(-1, std::vector<float>{1}, cards,
+                                          &SimulatedPlayersModel::CreateUpdateEveryFrameModel);
+  none->SimulatedPlayerBingoed += Closure([&](int) { ++told; });
+  none->StartSimulatingPlayers(0, false);
+  none->UpdateTime(10);
+  EXPECT_EQ(told, 2);
+  none->Dispose();
+}
+
 TEST_F(RoundTest, ARoundEndsWhenTheOpponentsTakeTheLastBingo) {
   const auto game = MakeGame(MakeDeal({.bingoCount = 2, .bingoTimes = {20, 10}}));
   Ends ends;

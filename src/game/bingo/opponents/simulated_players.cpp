@@ -13,6 +13,14 @@ void LogOpponentsListenerFailure(const std::exception& error) {
   Log::Exception(error, "a listener to the opponents' bingos");
 }
 
+/// The times that can still take a bingo: the round holds `bingoCount` in all, and the list is used
+/// from its end, so only that many of its last can ever fall due. A longer list from a reply would
+/// otherwise have one frame tell of an opponent's bingo, popup and all, for each of its entries.
+std::vector<float> TimesThatCanBingo(int bingoCount, const std::vector<float>& bingoTimes) {
+  const size_t kept = std::min(bingoTimes.size(), static_cast<size_t>(std::max(bingoCount, 0)));
+  return {bingoTimes.end() - static_cast<std::ptrdiff_t>(kept), bingoTimes.end()};
+}
+
 }  // namespace
 
 Ref<ISimulatedPlayersModel> SimulatedPlayersModel::CreateUpdateEveryFrameModel(
@@ -52,8 +60,9 @@ SimulatedPlayers::SimulatedPlayers(int bingoCount, const std::vector<float>& bin
     _subscriptions += _playerBingoedDelegate->PlayerBingoedCard.Subscribe(
         BindWeak(this, &SimulatedPlayers::HandlePlayerBingo));
   }
+  std::vector<float> times = TimesThatCanBingo(bingoCount, bingoTimes);
   _simulatedPlayersModel =
-      makeModel ? makeModel(bingoTimes) : New<SimulatedPlayersModel>(bingoTimes);
+      makeModel ? makeModel(times) : New<SimulatedPlayersModel>(std::move(times));
   _subscriptions += _simulatedPlayersModel->SimulatedPlayerBingoed.Subscribe(
       BindWeak(this, &SimulatedPlayers::HandleSimulatedPlayerBingoed));
 }
