@@ -239,14 +239,9 @@ Ref<IGameCustomizationManager> GetManager() {
 
 inline namespace IGameCustomizationManagerExtensions {
 
-Ref<IGameCustomization> SelectedGameCustomizationForRoom(const IGameCustomizationManager& manager,
-                                                         CategoryType category,
-                                                         const Ref<IRoom>& room) {
-  if (room) {
-    if (const auto overrideId = room->GameCustomizationOverride(static_cast<int>(category)))
-      return manager.LoadByCustomizationId(*overrideId);
-  }
-  return manager.SelectedGameCustomization(static_cast<int>(category));
+std::optional<int> RoomOverrideFor(const Ref<IRoom>& room, CategoryType category) {
+  if (!room) return std::nullopt;
+  return room->GameCustomizationOverride(static_cast<int>(category));
 }
 
 }  // namespace IGameCustomizationManagerExtensions

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -64,13 +65,18 @@ class IGameCustomizationManager : public virtual Object {
   Ref<T> LoadByCustomizationId(int customizationId) const {
     return ViewAs<T>(LoadByCustomizationId(customizationId));
   }
+  /// The category default where the selection isn't a `T`.
   template <class T>
   Ref<T> SelectedGameCustomization(int category) const {
-    return ViewAs<T>(SelectedGameCustomization(category));
+    if (auto item = ViewAs<T>(SelectedGameCustomization(category)); IsValid(item)) return item;
+    return LoadDefaultGameCustomization<T>(category);
   }
+  /// The built-in default where the category's default isn't a `T`: a category whose default names
+  /// an item of another kind still has one to show.
   template <class T>
   Ref<T> LoadDefaultGameCustomization(int category) const {
-    return ViewAs<T>(LoadDefaultGameCustomization(category));
+    if (auto item = ViewAs<T>(LoadDefaultGameCustomization(category)); IsValid(item)) return item;
+    return DefaultGameCustomizationFactory::GetDefaultGameCustomization<T>(category);
   }
 };
 
@@ -135,24 +141,25 @@ Ref<T> SelectedGameCustomization(const IGameCustomizationManager& manager, Categ
   return manager.SelectedGameCustomization<T>(static_cast<int>(category));
 }
 
+/// The item that the room imposes for the category, if it imposes one.
+std::optional<int> RoomOverrideFor(const Ref<IRoom>& room, CategoryType category);
+
 /// What the room shows: its own override for the category when it has one, owned or not, else
 /// the player's selection.
-Ref<IGameCustomization> SelectedGameCustomizationForRoom(const IGameCustomizationManager& manager,
-                                                         CategoryType category,
-                                                         const Ref<IRoom>& room);
-
-template <class T>
+template <class T = IGameCustomization>
 Ref<T> SelectedGameCustomizationForRoom(const IGameCustomizationManager& manager,
                                         CategoryType category, const Ref<IRoom>& room) {
-  return ViewAs<T>(SelectedGameCustomizationForRoom(manager, category, room));
+  if (const auto overrideId = RoomOverrideFor(room, category))
+    return manager.LoadByCustomizationId<T>(*overrideId);
+  return manager.SelectedGameCustomization<T>(static_cast<int>(category));
 }
 
 /// The room's item, or the category default while its art isn't downloaded: what a round shows.
 template <class T>
 Ref<T> GameCustomizationToShowInRoom(const IGameCustomizationManager& manager,
                                      CategoryType category, const Ref<IRoom>& room) {
-  const auto item = SelectedGameCustomizationForRoom(manager, category, room);
-  if (IsDownloaded(item)) return ViewAs<T>(item);
+  auto item = SelectedGameCustomizationForRoom<T>(manager, category, room);
+  if (IsDownloaded(item)) return item;
   return manager.LoadDefaultGameCustomization<T>(static_cast<int>(category));
 }
 

@@ -203,6 +203,37 @@ TEST_F(CustomizationTest, AnItemWhosePackageIsMissingShowsTheDefaultAndWarnsBefo
   EXPECT_EQ(IRoomExtensions::GetCurrentCardImageName(room), room->GameCardImage());
 }
 
+// A category whose default names an item of another kind has, for that kind, the built-in default
+// rather than a null item: a round then shows the built-in balls and daubs, not blank ones.
+TEST_F(CustomizationTest, ADefaultOfAnotherKindGivesTheBuiltInDefaultOfTheKindAsked) {
+  for (const auto& category :
+       server.GameModel<GameCustomizationCategoryListMessage>("GameCustomizationCategoryList")
+           .values) {
+    if (category->id == kBall) category->defaultGameCustomizationId = kHeartDaub;
+    if (category->id == kDaub) category->defaultGameCustomizationId = kStarBall;
+  }
+  Start();
+  const auto room = RoomList::Instance()->LoadById(1);
+  const Ref<IGameCustomization> builtInBall =
+      DefaultGameCustomizationFactory::GetDefaultGameCustomization(kBall);
+  using Shown = Ref<IGameCustomization>;
+  EXPECT_EQ(Shown(Manager().LoadDefaultGameCustomization<IBallGameCustomization>(kBall)),
+            builtInBall);
+  EXPECT_EQ(Shown(Manager().SelectedGameCustomization<IBallGameCustomization>(kBall)), builtInBall);
+  EXPECT_EQ(Shown(SelectedGameCustomizationForRoom<IBallGameCustomization>(
+                Manager(), CategoryType::Ball, room)),
+            builtInBall);
+  EXPECT_EQ(Shown(GameCustomizationToShowInRoom<IBallGameCustomization>(Manager(),
+                                                                        CategoryType::Ball, room)),
+            builtInBall);
+  // The daubs of the card show the built-in marks, not the none of the null daub.
+  EXPECT_EQ(Shown(GameCustomizationToShowInRoom<IDaubGameCustomization>(Manager(),
+                                                                        CategoryType::Daub, room)),
+            DefaultGameCustomizationFactory::GetDefaultGameCustomization(kDaub));
+  // Asked for as any item, the default is the one named, whatever its kind.
+  EXPECT_EQ(Manager().LoadDefaultGameCustomization(kBall)->Id(), kHeartDaub);
+}
+
 TEST_F(CustomizationTest, TheIntroductionGrantsItsItemsOnceAndTheServerKeepsThem) {
   struct Case {
     int level;
