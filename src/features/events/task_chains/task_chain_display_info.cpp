@@ -81,8 +81,12 @@ Ref<ITaskChainTaskDisplayInfo> TaskChainDisplayInfo::GetDisplayInfoForIndex(int 
 void TaskChainDisplayInfo::HandleDataUpdated(const Ref<TaskChainDisplayInfoMessage>& data) {
   _taskDisplayInfos.clear();
   if (!data) return;
+  // One per task, by its place: a missing entry leaves the null info in its place rather than
+  // moving every later task's looks onto the task before it.
   for (const Ref<TaskChainTaskDisplayInfoMessage>& record : data->taskDisplayInfo) {
-    if (record) _taskDisplayInfos.push_back(New<TaskChainTaskDisplayInfo>(*record));
+    _taskDisplayInfos.push_back(
+        record ? Ref<ITaskChainTaskDisplayInfo>(New<TaskChainTaskDisplayInfo>(*record))
+               : NullTaskChainTaskDisplayInfo::Instance());
   }
 }
 

@@ -270,6 +270,15 @@ TEST_F(TaskChainModelTest, APackedColourUnpacksFromTheTopByteDown) {
   )"));
   EXPECT_EQ(display->GetDisplayInfoForIndex(0)->Color(), (Color32{255, 0, 0, 128}));
   EXPECT_FALSE(IsValid(display->GetDisplayInfoForIndex(1)));
+
+  // An entry missing from the list keeps its place, so the tasks after it keep their own looks.
+  auto withAGap = MessageYaml::Parse<TaskChainDisplayInfoMessage>(R"(
+    {taskDisplayInfo: [{packedColor: 255}, {packedColor: -16777088}]}
+  )");
+  withAGap->taskDisplayInfo[0] = nullptr;
+  display->HandleDataUpdated(withAGap);
+  EXPECT_FALSE(IsValid(display->GetDisplayInfoForIndex(0)));
+  EXPECT_EQ(display->GetDisplayInfoForIndex(1)->Color(), (Color32{255, 0, 0, 128}));
 }
 
 TEST_F(TaskChainModelTest, ATokenThatCannotLoadStillEndsEveryMove) {
