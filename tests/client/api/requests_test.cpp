@@ -138,6 +138,38 @@ TEST_F(RequestsTest, AnAnswerAfterRetriesIsHeardOnce) {
   EXPECT_EQ(server.CountCalls<ApplyChangesMessage>(), 4);
 }
 
+// A transport started again, by a caller that goes again with the same exchange, sends nothing
+// more, and keeps the one answer.
+TEST_F(RequestsTest, EachTransportSendsOnceHoweverOftenItIsStarted) {
+  // The backend serves the fixture's own requests after the test, too.
+  const auto sent = std::make_shared<int>(0);
+  Http::SetBackend(std::make_unique<InProcessBackend>([sent](const HttpRequest&) {
+    ++*sent;
+    return HttpResponse::Reply(200, "answer");
+  }));
+  const std::string url = "http://server/unity_api.php";
+  const HttpHeaders headers{{"Content-Type", "application/x-protobuf"}};
+  for (const Ref<IHttpRequest>& exchange :
+       {Ref<IHttpRequest>(New<HttpAsynchronousRequest>(url, "server", "body", headers, 20, 20)),
+        Ref<IHttpRequest>(New<HttpSynchronousRequest>(url, "server", "body", headers, 20, 20)),
+        Ref<IHttpRequest>(New<HttpEngineRequest>(url, "body", headers)),
+        Ref<IHttpRequest>(New<HttpEngineWebRequest>(url, "body", headers, 20))}) {
+    const IHttpRequest& transport = *exchange;
+    SCOPED_TRACE(TypeName(typeid(transport)));
+    *sent = 0;
+    exchange->Start();
+    exchange->Start();
+    ASSERT_TRUE(RunUntil([&] { return !exchange->Poll(); }));
+    exchange->Start();
+    RunSeconds(0.5);
+    EXPECT_EQ(*sent, 1);
+    EXPECT_FALSE(exchange->HasError()) << exchange->ErrorMessage();
+    EXPECT_EQ(IHttpRequestExtensions::ResponseLength(*exchange), 6);
+    EXPECT_FALSE(exchange->Poll());
+    exchange->Dispose();
+  }
+}
+
 TEST_F(RequestsTest, EachTransportTimesOutInItsOwnWords) {
   server.SetFault(Fault::Silent);
   for (const auto type : {APIRequestType::HttpWebRequest, APIRequestType::EngineWww,

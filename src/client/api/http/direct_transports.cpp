@@ -142,6 +142,8 @@ void HttpRequestState::HandleIOException(const HttpResponse& error, bool isSend)
 }
 
 void HttpAsynchronousRequest::Start() {
+  // Once only: a second start would send the call again.
+  if (_transfer) return;
   ApplyTimeouts();
   _transfer = Http::Send(_request);
 }
@@ -183,6 +185,8 @@ void HttpAsynchronousRequest::Dispose() {
 }
 
 void HttpSynchronousRequest::Start() {
+  // Once only: a second start would send the call again, and add its body to the first.
+  if (_isCompleted) return;
   ApplyTimeouts();
   // The engine opens the connection, writes the whole body and waits for the reply in one blocking
   // exchange, and has closed its streams by the time it returns.

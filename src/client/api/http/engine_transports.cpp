@@ -25,6 +25,8 @@ HttpEngineRequest::HttpEngineRequest(std::string url, std::string postData, Http
       _timeout(timeout) {}
 
 void HttpEngineRequest::Start() {
+  // Once only: a second start would send the call again, and the first answer would go unread.
+  if (_transfer || _isDisposed) return;
   _transfer = Http::Send(_request);
   // A time-out is a span: on the game's clock, which a correction to the server's can move by
   // hours, a request could end at once or wait for good.
