@@ -65,4 +65,8 @@ int64_t CheckEventTime(Call& call, int64_t time, int64_t last, std::string_view 
   return std::max(time, last);
 }
 
+int64_t TimeWithinTheAccountsLife(Call& call, int64_t dated) {
+  return std::min(std::max(dated, call.User().createdTime), call.Now() + kClockTolerance);
+}
+
 }  // namespace Tarnix::Server

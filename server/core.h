@@ -47,4 +47,10 @@ void TakeWithoutPay(const ProtobufMessage& event, std::string_view why);
 /// the record only moves forward.
 int64_t CheckEventTime(Call& call, int64_t time, int64_t last, std::string_view what);
 
+/// A time that the client dated and the server only keeps, taken within the account's life: no
+/// earlier than its making and no later than the server's clock allows. Where a refusal would cost
+/// the player more than the time is worth, this keeps a time from the far ends of the range out of
+/// the record and out of what is worked out from it.
+int64_t TimeWithinTheAccountsLife(Call& call, int64_t dated);
+
 }  // namespace Tarnix::Server

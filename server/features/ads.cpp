@@ -111,13 +111,6 @@ void Grant(Call& call, const GrantRewardedVideoAdsRewardChangeEventMessage& even
 }
 const EventHandler<GrantRewardedVideoAdsRewardChangeEventMessage> kGrant{Grant};
 
-/// An interstitial's time, as the client dated it, taken within the account's life: no earlier than
-/// its making and no later than the server's clock allows. A time from the far ends of the range
-/// would otherwise carry the day and the next time that are worked out from it past an int's end.
-int64_t InterstitialTime(Call& call, int64_t dated) {
-  return std::min(std::max(dated, call.User().createdTime), call.Now() + kClockTolerance);
-}
-
 /// 00:00 UTC of the day of a Unix time.
 int64_t DayOf(int64_t time) {
   return time - ((time % kDay) + kDay) % kDay;
@@ -125,7 +118,7 @@ int64_t DayOf(int64_t time) {
 
 void SeeInterstitial(Call& call, const InterstitialAdsSeenChangeEventMessage& event) {
   const SharedConstantsMessage& constants = Shared(call);
-  const int64_t time = InterstitialTime(call, event.changeEventMessage->time);
+  const int64_t time = TimeWithinTheAccountsLife(call, event.changeEventMessage->time);
   UserInfoMessage& user = call.User();
   user.interstitialAdsNextAvailableTimestamp =
       time + constants.minTimeUntilNextInterstitialAdInSeconds;
@@ -148,7 +141,7 @@ void SeeInterstitial(Call& call, const InterstitialAdsSeenChangeEventMessage& ev
 const EventHandler<InterstitialAdsSeenChangeEventMessage> kSeen{SeeInterstitial};
 
 void SuppressInterstitials(Call& call, const SuppressInterstitialAdsChangeEventMessage& event) {
-  const int64_t time = InterstitialTime(call, event.changeEventMessage->time);
+  const int64_t time = TimeWithinTheAccountsLife(call, event.changeEventMessage->time);
   call.User().interstitialAdsNextAvailableTimestamp =
       time + Shared(call).interstitialAdsSuppressDuration;
 }

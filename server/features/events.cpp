@@ -6,6 +6,7 @@
 #include "server/features/events.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
 #include "protocol/messages/live_ops/events/global_event.gen.h"
+#include "server/core.h"
 #include "server/features/chests.h"
 #include "server/features/wallet.h"
 
@@ -119,7 +121,9 @@ void SeeEvent(Call& call, const EventStateFinishedChangeEventMessage& event) {
   auto& progress = ProgressOf(call, event.eventId);
   // The bits only grow: a late event can't take back what a newer one said.
   progress.eventDialogSeenFlag |= event.eventState;
-  progress.lastEventDialogSeenTime = static_cast<int32_t>(event.changeEventMessage->time);
+  progress.lastEventDialogSeenTime = static_cast<int32_t>(
+      std::min<int64_t>(TimeWithinTheAccountsLife(call, event.changeEventMessage->time),
+                        std::numeric_limits<int32_t>::max()));
 }
 const EventHandler<EventStateFinishedChangeEventMessage> kSeeEvent{SeeEvent};
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <limits>
 
 #include "engine/storage/data_directory.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
@@ -18,6 +19,7 @@
 #include "protocol/messages/features/mystery_chest_events.gen.h"
 #include "protocol/messages/features/task_chain_events.gen.h"
 #include "protocol/messages/features/tournament_bracket.gen.h"
+#include "server/core.h"
 #include "server/features/chests.h"
 #include "server/features/global_events.h"
 #include "server/features/round_completion.h"
@@ -191,6 +193,27 @@ TEST_F(EventsServerTest, AFinishedTaskPaysOnceAndSeenBitsOnlyGrow) {
   ASSERT_TRUE(Apply(New<EventStateFinishedChangeEventMessage>(Id(words), 2)));
   EXPECT_EQ(Progress(Id(words))->eventDialogSeenFlag, 3);  // a late, smaller set takes nothing back
   EXPECT_EQ(Progress(Id(words))->currentTaskId, 1);
+}
+
+// The time at which the player saw an event's dialog is the client's: the server keeps it within
+// the account's life, so one dated at the far ends of the range is not kept wrapped into an int.
+TEST_F(EventsServerTest, ASeenTimeIsKeptWithinTheAccountsLife) {
+  int64_t created = 0;
+  server->WithPlayer(server->PlayerOf("phone"),
+                     [&](Call& call) { created = call.User().createdTime; });
+  const struct {
+    int64_t dated, kept;
+  } cases[] = {{now, now},
+               {std::numeric_limits<int64_t>::max(), now + kClockTolerance},
+               {int64_t{1} << 32, now + kClockTolerance},
+               {std::numeric_limits<int64_t>::min(), created}};
+  for (const auto& [dated, kept] : cases) {
+    SCOPED_TRACE(dated);
+    auto seen = New<EventStateFinishedChangeEventMessage>(Id(words), 1);
+    seen->changeEventMessage->time = dated;
+    ASSERT_TRUE(Apply(seen));
+    EXPECT_EQ(Progress(Id(words))->lastEventDialogSeenTime, kept);
+  }
 }
 
 /// A one-card round of 1,200 coins and 60 experience, with one bingo, that reports these points
