@@ -14,6 +14,7 @@
 #include "dormant/board/grid/grid_highlight.h"
 #include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/items/simple_cell_board_item.h"
+#include "dormant/board/model/board_storage_type_map.h"
 #include "dormant/board/model/expansion_list.h"
 #include "dormant/board/modes/edit_modes.h"
 #include "dormant/board/storage/board_storage_manager.h"
@@ -25,6 +26,7 @@
 #include "game_data/items/item_instantiator.h"
 #include "input/touch/selectable_object.h"
 #include "input/touch/selection_manager.h"
+#include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/dormant/board/cell_board.gen.h"
 #include "protocol/messages/dormant/board/decoration_events.gen.h"
@@ -313,6 +315,46 @@ TEST_F(WallsTest, TwoTapsOnATileBeforeItsArtComesSwitchItOnce) {
     if (As<PlaceWallTileChangeEventMessage>(event)) ++placed;
   }
   EXPECT_EQ(placed, 1);
+}
+
+// The tile that a switch takes down goes to storage. With no room for it there, a tap switches
+// nothing, neither to a tile to buy nor to one from a storage that is full without it.
+TEST_F(WallsTest, ATileTakenDownIsNeverLostForWantOfRoomInStorage) {
+  host->Add(2);
+  Pool("item_2", 4, true);
+  const auto walls = MakeWalls();
+  const Ref<WallBlock> tile = WallAtThreeWithStored(*walls, 2, 0);
+  ASSERT_TRUE(tile);
+  const auto storage = BoardStorageManager::Instance();
+  const auto placed = [this] {
+    int count = 0;
+    for (const Ref<IChangeEvent>& event : Events().ChangeEvents())
+      count += As<PlaceWallTileChangeEventMessage>(event) ? 1 : 0;
+    return count;
+  };
+  // Every item is of a storage kind whose building doesn't stand on the board: nothing fits.
+  const auto fillStorage = [] {
+    BoardStorageTypeMap::Instance()->SetData(
+        New<StringToIntDictionaryMessage>(OrderedMap<std::string, int32_t>{{"Default", 7}}));
+  };
+  const auto checkUnswitched = [&](const std::string& what) {
+    SCOPED_TRACE(what);
+    Testing::RunFrames(3);
+    EXPECT_EQ(walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion()), tile);
+    EXPECT_EQ(tile->Message()->itemId, kTile);
+    EXPECT_EQ(storage->GetNumberInStorage(kTile), 0);
+    EXPECT_EQ(host->items.At(2)->purchases, 0);
+    EXPECT_EQ(placed(), 0);
+  };
+  GameModes::WallEditMode::tileId = 2;
+  fillStorage();
+  EXPECT_FALSE(tile->WallEditModeOnObjectTapEnded(nullptr));
+  checkUnswitched("a tile to buy");
+  ASSERT_TRUE(storage->StoreBoardItem(2, 1, false, false));
+  EXPECT_FALSE(tile->WallEditModeOnObjectTapEnded(nullptr));
+  checkUnswitched("a tile from a storage full without it");
+  EXPECT_EQ(storage->GetNumberInStorage(2), 1);
+  BoardStorageTypeMap::Instance()->SetData(New<StringToIntDictionaryMessage>());
 }
 
 // A tile whose art can't be loaded is no tile: the loader's stand-in for it goes, and the old tile
@@ -817,6 +859,30 @@ TEST_F(LateWallArtTest, ASwitchWhoseTileLeftStorageMeanwhileLeavesTheOldTile) {
   EXPECT_EQ(tile->Message()->itemId, kTile);
   EXPECT_EQ(Tiles(*walls).size(), tiles) << "no second tile stands in the place";
   EXPECT_EQ(storage->GetNumberInStorage(kTile), 0);
+}
+
+// Storage that fills while a switch's art loads leaves the old tile in its place, and buys and
+// reports nothing, where the old tile went and was stored nowhere.
+TEST_F(LateWallArtTest, ASwitchWhoseStorageFilledMeanwhileLeavesTheOldTile) {
+  const auto walls = MakeWalls();
+  const Ref<WallBlock> tile = WallAtThreeWithStored(*walls, 7, 0);
+  ASSERT_TRUE(tile);
+  const auto storage = BoardStorageManager::Instance();
+  const size_t tiles = Tiles(*walls).size();
+  GameModes::WallEditMode::tileId = 7;
+  ASSERT_TRUE(tile->WallEditModeOnObjectTapEnded(nullptr));
+  // Every item is now of a storage kind whose building doesn't stand on the board.
+  BoardStorageTypeMap::Instance()->SetData(
+      New<StringToIntDictionaryMessage>(OrderedMap<std::string, int32_t>{{"Default", 7}}));
+  Testing::RunSeconds(3);
+
+  EXPECT_EQ(walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion()), tile);
+  EXPECT_EQ(tile->Message()->itemId, kTile);
+  EXPECT_EQ(Tiles(*walls).size(), tiles) << "no second tile stands in the place";
+  EXPECT_EQ(host->items.At(7)->purchases, 0);
+  for (const Ref<IChangeEvent>& event : Events().ChangeEvents())
+    EXPECT_FALSE(As<PlaceWallTileChangeEventMessage>(event));
+  BoardStorageTypeMap::Instance()->SetData(New<StringToIntDictionaryMessage>());
 }
 
 // A tile chosen, and another chosen while the first one's art loads: the switch that the tap began

@@ -233,6 +233,16 @@ bool BoardStorageManager::CanStoreBoardItem(const ItemQuantityMessage& item) con
   return CanStoreBoardItem(item.itemId, item.quantity);
 }
 
+bool BoardStorageManager::HasRoomForTrade(int tradedItemId, int takenItemId) const {
+  if (!Items::IsValid(LoadItem(tradedItemId))) return true;
+  if (!CanStoreBoardItem(tradedItemId, 1)) return false;
+  const bool freed = HasItem(takenItemId) &&
+                     GetStorageTypeForItem(takenItemId) == GetStorageTypeForItem(tradedItemId);
+  const int64_t room = int64_t{GetCapacityForItem(tradedItemId)} -
+                       GetCurrentSpaceUsedForItem(tradedItemId) + (freed ? 1 : 0);
+  return room >= 1;
+}
+
 bool BoardStorageManager::StoreBoardItem(int itemId, int quantity, bool checkStorageCapacity,
                                          bool sendEvent) {
   // Storing less than nothing would take from the count, or the cash, experience or favor.

@@ -97,6 +97,10 @@ class BoardStorageManager : public BoardFeature {
   std::vector<int> GetItemsFromStorageType(int storageType) const;
   bool CanStoreBoardItem(int itemId, int quantity) const;
   bool CanStoreBoardItem(const ItemQuantityMessage& item) const;
+  /// Whether one of `tradedItemId`, taken down for one of `takenItemId`, fits in storage: the
+  /// taken one, when it comes out of storage of the same type, leaves its room. An item the game
+  /// doesn't know is nothing to keep, and fits.
+  bool HasRoomForTrade(int tradedItemId, int takenItemId) const;
 
   /// Loot items credit their currency or experience instead. Without `checkStorageCapacity` a
   /// store may fill a type past its capacity.

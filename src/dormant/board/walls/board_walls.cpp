@@ -270,6 +270,8 @@ bool BoardWallFeature::CanSwitchWallTile(int tileId, int originalTileId) {
   if (tileId == originalTileId) return false;
   const Ref<Items::ICellBoardItem> item = CellBoardHostLocator::Get()->LoadItem(tileId);
   if (!Items::IsValid(item)) return false;
+  // The tile taken down goes to storage: where it has no room, the switch would lose it.
+  if (!BoardStorageManager::Instance()->HasRoomForTrade(originalTileId, tileId)) return false;
   return BoardStorageManager::Instance()->HasItem(tileId) || item->CanPurchase();
 }
 
@@ -280,17 +282,20 @@ void BoardWallFeature::WallTileSwitched(WallBlock& oldBlock, WallBlock& newBlock
   const Ref<ICellBoardHost> host = CellBoardHostLocator::Get();
   const Ref<BoardStorageManager> storage = BoardStorageManager::Instance();
   const Ref<Items::ICellBoardItem> item = host->LoadItem(itemId);
+  // The tile left storage while its art loaded and can't be bought, or storage filled meanwhile:
+  // the old tile stays, alone in its place, and its record names it again.
+  const auto keepOldTile = [&] {
+    if (const Ref<WallMessage>& record = newBlock.Message()) record->itemId = oldBlock.TileId();
+    Destroy(newBlock.Owner());
+  };
+  if (!storage->HasRoomForTrade(oldBlock.TileId(), itemId)) return keepOldTile();
   bool purchase = false;
   if (storage->HasItem(itemId)) {
     storage->UnstoreItem(itemId);
   } else if (item->CanPurchase()) {
     purchase = true;
   } else {
-    // The tile left storage while its art loaded, and can't be bought: the old tile stays, alone
-    // in its place, and its record names it again.
-    if (const Ref<WallMessage>& record = newBlock.Message()) record->itemId = oldBlock.TileId();
-    Destroy(newBlock.Owner());
-    return;
+    return keepOldTile();
   }
   const Vector3 local = newBlock.Owner().LocalPosition();
   Core::QueueEvent(New<PlaceWallTileChangeEventMessage>(
