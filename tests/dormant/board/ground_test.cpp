@@ -9,6 +9,7 @@
 #include "dormant/board/ground/board_ground.h"
 #include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/items/simple_cell_board_item.h"
+#include "dormant/board/model/board_storage_type_map.h"
 #include "dormant/board/model/expansion_list.h"
 #include "dormant/board/modes/edit_modes.h"
 #include "dormant/board/storage/board_storage_manager.h"
@@ -16,6 +17,7 @@
 #include "engine/scene/layers.h"
 #include "engine/scene/scene_object.h"
 #include "game_data/items/item_instantiator.h"
+#include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/dormant/board/cell_board.gen.h"
 #include "protocol/messages/dormant/board/decoration_events.gen.h"
@@ -278,6 +280,32 @@ TEST_F(GroundTest, ATapInTheEditModeSwitchesTheTileFromStorage) {
   EXPECT_EQ(placed[0]->tileId, 9);
   EXPECT_EQ(placed[0]->x, 0);
   EXPECT_EQ(placed[0]->z, 0);
+}
+
+// The tile taken up goes to storage. With no room for it there, a tap switches nothing, neither to
+// a tile to buy nor to one from a storage full without it, where the old tile went and was stored
+// nowhere.
+TEST_F(GroundTest, ATileTakenUpIsNeverLostForWantOfRoomInStorage) {
+  const auto ground = GroundOfOneTileWithNinesStored(0);
+  const auto storage = BoardStorageManager::Instance();
+  const Ref<GroundBlock> tile = Tiles(*ground).at(0);
+  // Every item is of a storage kind whose building doesn't stand on the board: nothing fits.
+  BoardStorageTypeMap::Instance()->SetData(
+      New<StringToIntDictionaryMessage>(OrderedMap<std::string, int32_t>{{"Default", 7}}));
+  GameModes::GroundEditMode::tileId = 9;
+  EXPECT_FALSE(tile->GroundEditModeOnObjectTapEnded(nullptr)) << "a tile to buy";
+  ASSERT_TRUE(storage->StoreBoardItem(9, 1, false, false));
+  EXPECT_FALSE(tile->GroundEditModeOnObjectTapEnded(nullptr)) << "a tile from full storage";
+  Testing::RunFrames(3);
+
+  const auto tiles = Tiles(*ground);
+  ASSERT_EQ(tiles.size(), 1u);
+  EXPECT_EQ(tiles[0], tile);
+  EXPECT_EQ(SharedBoard::Instance()->Ground()->groundBlocks[0]->groundTiles[0], 1);
+  EXPECT_EQ(storage->GetNumberInStorage(9), 1);
+  EXPECT_EQ(host->items.At(9)->purchases, 0);
+  EXPECT_TRUE(PlacedTiles().empty());
+  BoardStorageTypeMap::Instance()->SetData(New<StringToIntDictionaryMessage>());
 }
 
 // Two taps on one tile before its new art comes, as two fingers or a quick double tap make: one

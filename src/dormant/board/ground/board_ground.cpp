@@ -263,7 +263,10 @@ bool BoardGround::CanSwitchGroundTile(int tileId, int originalTileId) {
   if (tileId == originalTileId) return false;
   const Ref<Items::ICellBoardItem> item = CellBoardHostLocator::Get()->LoadItem(tileId);
   if (!Items::IsValid(item)) return false;
-  return BoardStorageManager::Instance()->HasItem(tileId) || item->CanPurchase();
+  // The tile taken up goes to storage: where it has no room, the switch would lose it.
+  const Ref<BoardStorageManager> storage = BoardStorageManager::Instance();
+  if (!storage->HasRoomForTrade(originalTileId, tileId)) return false;
+  return storage->HasItem(tileId) || item->CanPurchase();
 }
 
 void BoardGround::StoredGroundBlock(GroundBlock& block) {
