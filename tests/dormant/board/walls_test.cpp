@@ -861,6 +861,32 @@ TEST_F(LateWallArtTest, ASwitchWhoseTileLeftStorageMeanwhileLeavesTheOldTile) {
   EXPECT_EQ(storage->GetNumberInStorage(kTile), 0);
 }
 
+// A tile switched while its picture loads hands its place and record to the new tile, and the
+// picture hangs there when it comes, on the wall's grid, where it went and the record still named
+// it.
+TEST_F(LateWallArtTest, APictureThatArrivesAfterItsTileWasSwitchedHangsOnTheNewTile) {
+  host->Add(2);
+  Pool("item_2", 1, true);
+  const auto walls = MakeWalls();
+  Deliver(8, 6, 8, {3}, 8);
+  Testing::RunFrames(3);
+  ASSERT_EQ(completions, 0) << "the picture waits for its bundle";
+  const Ref<WallBlock> pictured = walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion());
+  ASSERT_TRUE(pictured);
+  pictured->SwitchWallTile(2, walls->GetItemInstantiator());
+  Testing::RunFrames(2);
+  const Ref<WallBlock> replaced = walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion());
+  ASSERT_TRUE(replaced && replaced != pictured);
+  ASSERT_TRUE(Testing::RunUntil([&] { return completions > 0; }));
+
+  ASSERT_TRUE(replaced->HasDecoration());
+  EXPECT_EQ(replaced->GetDecoration()->Owner().Parent(), &replaced->Owner());
+  EXPECT_EQ(replaced->Message()->decoration->itemId, 8);
+  EXPECT_TRUE(walls->DecoGrid()->ZGrid().GetSlotAtPosition({3, 0})->ContainsObject());
+  EXPECT_EQ(walls->View()->GetComponentsInChildren<WallDecoBlock>().size(), 1u);
+  EXPECT_EQ(completions, 1);
+}
+
 // Storage that fills while a switch's art loads leaves the old tile in its place, and buys and
 // reports nothing, where the old tile went and was stored nowhere.
 TEST_F(LateWallArtTest, ASwitchWhoseStorageFilledMeanwhileLeavesTheOldTile) {

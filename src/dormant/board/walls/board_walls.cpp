@@ -184,7 +184,7 @@ void BoardWallFeature::LoadTiles(const WallFeatureMessage& walls,
           }
           self->InstantiateWallDecoItem(
               view, decoration->itemId,
-              Closure([self, view, block](const Ref<WallDecoBlock>& deco) {
+              Closure([self, view, block, record, wall, place](const Ref<WallDecoBlock>& deco) {
                 if (!self) return;
                 // The walls were rebuilt in this frame, before their old view went: the picture
                 // goes with it, and the rebuild counts its own.
@@ -192,8 +192,15 @@ void BoardWallFeature::LoadTiles(const WallFeatureMessage& walls,
                   if (deco) Destroy(deco->Owner());
                   return;
                 }
-                if (block && deco) {
-                  block->AddDecoration(deco);
+                // A tile switched while its picture loaded left its place, and its record, to the
+                // new tile: the picture hangs there, as the record says.
+                Ref<WallBlock> holder = block;
+                if (!holder) {
+                  const Ref<WallBlock> standing = self->At(wall, place);
+                  if (standing && standing->Message() == record) holder = standing;
+                }
+                if (holder && deco) {
+                  holder->AddDecoration(deco);
                 } else if (deco) {
                   // The tile went while its picture loaded.
                   Destroy(deco->Owner());
