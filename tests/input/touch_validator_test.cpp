@@ -1,3 +1,6 @@
+#include <algorithm>
+
+#include "base/format.h"
 #include "core/lifecycle/engine_lifecycle_helper.h"
 #include "engine/authoring/type_info.h"
 #include "engine/ui/graphic_raycaster.h"
@@ -79,6 +82,38 @@ TEST_F(TouchValidatorTest, ASwipeHeldToARectangleIsHeardOnlyIfItBeganThere) {
   swipe({1200, 400}, {-400, 0});
   EXPECT_EQ(heard, (std::vector<std::string>{"moving", "left"}))
       << "followed out of the rectangle; one begun beside it is not heard";
+}
+
+// A rectangle in the screen's bottom-left corner holds the point where no swipe has begun: a swipe
+// begun elsewhere is still not heard, and leaves nothing behind for one of its own to end.
+TEST_F(TouchValidatorTest, ARectangleInTheCornerHearsOnlyTheSwipesBegunInIt) {
+  player.pace = 0;
+  Show("\nPanel: {anchor: bottom-left, size: [300, 200]}");
+  TouchInput::Instance();
+  const auto handler = root->AddComponent<SwipeRectHandler>();
+  const Field* rectangle = TypeInfo::Find(typeid(SwipeRectHandler))->FindField("swipeRect");
+  *static_cast<Ref<RectTransform>*>(rectangle->Address(*handler)) =
+      Named("Panel").GetRectTransform();
+  std::vector<std::string> heard;
+  handler->SwipeEnded += Closure([&](const Ref<SwipeData>&) { heard.push_back("ended"); });
+  handler->SwipeUpdated += Closure([&](const Ref<SwipeData>& swipe) {
+    heard.push_back(Format("moving from {0}", swipe->StartPosition.x));
+  });
+  const auto slide = [&](Vector2 from, Vector2 by) {
+    player.PressAt(from);
+    Testing::RunSeconds(0.05);
+    player.MoveTo(from + by, 0.1);
+    player.Release();
+    Testing::RunSeconds(0.2);
+  };
+  slide(kMiddle, {-400, 0});
+  EXPECT_EQ(heard, std::vector<std::string>{}) << "begun beside it";
+  EXPECT_EQ(handler->StartPosition(), Vector2(0));
+
+  slide({100, 100}, {20, 0});
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.front(), "moving from 100");
+  EXPECT_EQ(std::ranges::count(heard, "ended"), 0) << "a 20-pixel slide is no swipe";
 }
 
 /// Keeps the name of each touched object that the touch log is sent.

@@ -112,8 +112,12 @@ Vector2 SwipeRectHandler::ConvertToViewportSpace(Vector2 screenCoordinates) cons
 
 bool SwipeRectHandler::ShouldHandleTouchEvent(const TouchEventData& eventData) {
   if (!_swipeRect) return false;
+  // Between swipes the start reads zero, the screen's corner: only a swipe under way is followed
+  // by where it began. Else a rectangle in that corner would start one for a finger anywhere and
+  // hear no more of it, and a later slide inside would end it, measured from the far start.
   return RectangleContainsScreenPoint(*_swipeRect, eventData.TouchPosition(), _cam.Get()) ||
-         RectangleContainsScreenPoint(*_swipeRect, StartPosition(), _cam.Get());
+         (SwipeInProgress() &&
+          RectangleContainsScreenPoint(*_swipeRect, StartPosition(), _cam.Get()));
 }
 
 bool SwipeRectHandler::ShouldHandleTouchEventEnd(const TouchEventData& eventData) {

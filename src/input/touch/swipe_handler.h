@@ -71,6 +71,8 @@ class SwipeHandler : public Behaviour {
  protected:
   virtual bool ShouldHandleTouchEvent(const TouchEventData& eventData) { return true; }
   virtual bool ShouldHandleTouchEventEnd(const TouchEventData& eventData) { return true; }
+  /// From its first handled move to its end or cancellation.
+  bool SwipeInProgress() const { return _swipe->StartTime != 0; }
 
  private:
   Ref<SwipeData> _swipe = New<SwipeData>();
