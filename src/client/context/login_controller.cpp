@@ -198,7 +198,9 @@ void LoginController::OnAPIRequestError(const Ref<IAPIRequest>& request,
 }
 
 bool LoginController::ShouldPerformTimedOutLogin() const {
-  if (_isCurrentlyLoggingIn) return false;
+  // Not while a login is on its way, nor in the second after one succeeded: that login would be
+  // turned away, and the re-login asked for with it lost until the next retry came round.
+  if (!CanLogin()) return false;
 
   const int now = SecondsSinceStart();
   const bool retryIsDue = now - _lastTimedOutLoginAttemptTime > _timedOutLoginRetryDelay;

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -394,6 +395,29 @@ TEST_F(LoginTest, AFailedLoginIsRetriedFiveTimesEverMoreSlowly) {
   EXPECT_TRUE(LoginController::Instance()->isLoggedIn);
 }
 
+// The game asks for a login again when an answer shows that the server lacks its change events.
+// An answer that comes within a second of the login, as one sent behind it does, still gets that
+// login, once logins may go again, rather than only at the next automatic retry a minute on.
+TEST_F(LoginTest, ALoginAskedForJustAfterOneSucceededGoesOnceLoginsMay) {
+  StartOffline();
+  LoginController& login = *LoginController::Instance();
+  const auto logins = [&] {
+    return std::ranges::count(server.calls, std::string("login"), &TestServer::Received::method);
+  };
+  bool askedAgain = false;
+  const Subscription answerBehindIt = LoginController::OnLoginSuccess().Subscribe(
+      Bind(&Context(), [&](const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
+        if (std::exchange(askedAgain, true)) return;
+        login.isLoggedIn = false;
+        login.forceTimedOutLogin = true;
+      }));
+  RunSeconds(10);
+  login.Login(true);
+  for (int frame = 0; frame < 50; ++frame) engine->RunFrame(0.1);
+  ASSERT_TRUE(askedAgain);
+  EXPECT_EQ(logins(), 2);
+  EXPECT_TRUE(login.isLoggedIn);
+}
 // A peer that has made its few new accounts at once is told when it may make the next (429, with
 // the seconds in "Retry-After"). A new player's login there waits as long and goes again by
 // itself: no error is shown, and the next account is the player's.
