@@ -69,11 +69,18 @@ fs::path FolderOf(std::string_view bundle) {
 
 std::vector<Copy> CopiesIn(const fs::path& folder) {
   std::vector<Copy> copies;
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder, error)) {
-    if (!Hash128::Parse(entry.path().filename().string())) continue;
-    const auto size = static_cast<int64_t>(entry.file_size(error));
-    if (!error) copies.push_back({entry.path(), entry.last_write_time(error), size});
+  // A folder that can't be read is passed over, and one that can't be opened ends the walk with
+  // what it found: a step that failed would otherwise throw into whoever asked.
+  std::error_code walking;
+  for (fs::recursive_directory_iterator
+           entry(folder, fs::directory_options::skip_permission_denied, walking),
+       end;
+       !walking && entry != end; entry.increment(walking)) {
+    if (!Hash128::Parse(entry->path().filename().string())) continue;
+    std::error_code error;
+    const auto size = static_cast<int64_t>(entry->file_size(error));
+    const fs::file_time_type lastUsed = entry->last_write_time(error);
+    if (!error) copies.push_back({entry->path(), lastUsed, size});
   }
   return copies;
 }

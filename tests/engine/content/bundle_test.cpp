@@ -1,3 +1,6 @@
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include "engine/content/asset_library.h"
 #include "engine/content/bundle_request.h"
 #include "engine/content/content_layout.h"
@@ -5,6 +8,7 @@
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/scene.h"
+#include "engine/storage/data_directory.h"
 #include "engine/storage/files.h"
 #include "tests/engine/content/content_test.h"
 
@@ -134,6 +138,37 @@ TEST_F(Bundles, ACopyUsedFarInTheFutureIsKeptAndItsAgeDoesNotOverflow) {
     GTEST_SKIP() << "This file system keeps no time that far ahead.";
   BundleCache::SetExpirationDelay(50);
   EXPECT_TRUE(BundleCache::Holds("base", kVersion));
+}
+
+// A folder in the cache that the walk can't open (one the player may not read, or one more than
+// the process may hold open) is passed over: its weight, asked after each login, and the keeping
+// of the limits are no error thrown into whoever asked.
+TEST_F(Bundles, AFolderInTheCacheThatCannotBeOpenedIsNoError) {
+  Fetch(UrlOf("base"));
+  const std::filesystem::path odd = DataDirectory::Path() / "bundles" / "odd" / "deeper";
+  std::filesystem::create_directories(odd);
+  ASSERT_FALSE(Files::WriteAtomically(odd / "note", "x"));
+
+  // Room for just one more open folder: the walk opens the cache, and none inside it.
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+  const int firstFree = dup(0);
+  ASSERT_GE(firstFree, 0);
+  close(firstFree);
+  rlimit tight = before;
+  tight.rlim_cur = static_cast<rlim_t>(firstFree) + 1;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+  bool threw = false;
+  try {
+    std::ignore = BundleCache::SpaceUsed();
+    BundleCache::EnforceLimits();
+  } catch (const std::exception&) {
+    threw = true;
+  }
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &before), 0);
+  EXPECT_FALSE(threw);
+  EXPECT_TRUE(BundleCache::Holds("base", kVersion)) << "A walk cut short deletes nothing.";
+  EXPECT_GT(BundleCache::SpaceUsed(), 0);
 }
 
 TEST_F(Bundles, APackCutShortIsNoPackAndItsCachedCopyIsDropped) {
