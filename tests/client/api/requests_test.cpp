@@ -24,6 +24,8 @@
 #include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/core/self_describing.gen.h"
+#include "protocol/messages/core/user/user_info.gen.h"
 #include "server/game_server.h"
 #include "server/new_accounts.h"
 #include "tests/support/base/expected_log.h"
@@ -344,6 +346,42 @@ TEST_F(RequestsTest, AnAnswerThatDropsTheLocalDataIsNotRetriedAndReportsTheSyncE
   Settle();
   EXPECT_EQ(*sends, 1);
   EXPECT_THAT(outcomes.heard, ElementsAre("sync", "502 1 gone"));
+}
+
+// The client's clock takes the server's time from an answer whose request asked for it, as read
+// halfway through the exchange; other answers leave it.
+TEST_F(RequestsTest, AnAnswerThatAsksSetsTheClockToTheServersTime) {
+  const int64_t skew = TimeUtils::TimeSkew();
+  const auto serverAheadBy = [&](int64_t seconds) {
+    server.alterReply = [seconds](ResponseMessage& reply) {
+      const auto userInfo = New<UserInfoMessage>();
+      userInfo->serverTime = static_cast<int32_t>(TimeUtils::UnixTime() + seconds);
+      reply.modelKeys = {"UserInfo"};
+      reply.modelValues = {New<SelfDescribingProtobufMessage>(*userInfo)->Serialize()};
+    };
+  };
+  serverAheadBy(1000);
+  RequestBuilder::WithMessage<ApplyChangesMessage>().WithObserver(&outcomes).Perform();
+  Settle();
+  EXPECT_EQ(TimeUtils::TimeSkew(), skew);
+
+  RequestBuilder::WithMessage<ApplyChangesMessage>()
+      .WithObserver(&outcomes)
+      .WithUpdateTimeSkew(true)
+      .Perform();
+  Settle();
+  EXPECT_NEAR(TimeUtils::TimeSkew(), 1000, 1);
+
+  serverAheadBy(-1000);
+  RequestBuilder::WithMessage<ApplyChangesMessage>()
+      .WithObserver(&outcomes)
+      .WithUpdateTimeSkew(true)
+      .Perform();
+  Settle();
+  server.alterReply = nullptr;
+  EXPECT_NEAR(TimeUtils::TimeSkew(), -1000, 1);
+  EXPECT_THAT(outcomes.heard, ElementsAre("ok", "ok", "ok"));
+  TimeUtils::SetTimeSkew(skew);
 }
 
 TEST_F(RequestsTest, ABanIsRememberedUntilALoginSucceeds) {
