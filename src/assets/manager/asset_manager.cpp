@@ -3,6 +3,8 @@
 
 #include "assets/manager/asset_manager.h"
 
+#include <algorithm>
+
 #include "assets/loaders/resources_loader.h"
 #include "assets/manager/asset_lod_registry.h"
 #include "assets/manager/asset_manifest.h"
@@ -61,6 +63,13 @@ Ref<AssetLoadRequest> AssetManager::Load(const std::string& assetKey, const Want
       return New<ResourcesLoadRequest>(std::move(asset));
   }
   return CreateAssetLoadRequestError("The asset is not built in, and there is no asset manager.");
+}
+
+bool AssetManager::CanFind(const std::string& assetKey, const WantedType& type) {
+  if (*instance) return static_cast<bool>((*instance)->FindEntryForDevice(assetKey, type));
+  return std::ranges::any_of(CandidateAssetKeys(assetKey, type), [&](const std::string& key) {
+    return static_cast<bool>(Resources::Load(key, type));
+  });
 }
 
 void AssetManager::OnWake() {

@@ -54,6 +54,10 @@ class AssetManager final : public Behaviour, public IInitializable {
   static Ref<AssetLoadRequest> Load(const std::string& assetKey, bool downloadIfNecessary = true) {
     return Load(assetKey, WantedType::Of<T>(), downloadIfNecessary);
   }
+  /// Whether `Load` could find it at all: listed for this device by the instance's manifest, now
+  /// or after a download, or, while there is no instance, built in. A built-in asset is read to
+  /// answer, as its first load would read it; a name that is nowhere costs a lookup.
+  static bool CanFind(const std::string& assetKey, const WantedType& type);
 
   // Start-up
 

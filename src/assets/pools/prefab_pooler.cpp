@@ -55,6 +55,10 @@ Ref<AssetLoadRequest> LoadFromMemory(const std::string& assetName) {
 
 }  // namespace
 
+bool CanLoad(const std::string& prefabName) {
+  return AssetManager::CanFind(prefabName + ".prefab", WantedType::Of<SceneObject>());
+}
+
 void PoolPrefab(const std::string& prefabName, int numTimes, Callback callback, int objectPoolLimit,
                 const std::string& poolKey, const std::string& objectPoolKey) {
   Pool(&LoadFromAnywhere, prefabName, numTimes, std::move(callback), objectPoolLimit, poolKey,

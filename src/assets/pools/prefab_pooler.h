@@ -22,6 +22,9 @@ void PoolLocalPrefab(const std::string& prefabName, int numTimes, Callback callb
                      int objectPoolLimit = kObjectPoolLimit, const std::string& poolKey = {},
                      const std::string& objectPoolKey = {});
 
+/// Whether a template of that name could be pooled at all, from anywhere.
+bool CanLoad(const std::string& prefabName);
+
 inline std::string GetKey(const std::string& prefabName, const std::string& poolKey) {
   return poolKey + prefabName;
 }

@@ -1,6 +1,7 @@
 #include "game/shell/loading/prefab_preloader.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "assets/pools/prefab_pooler.h"
 #include "base/numbers.h"
@@ -12,6 +13,28 @@ namespace Tarnix::Core::Initialization {
 namespace {
 
 constexpr double kSecondsPerMillisecond = 0.001;
+
+/// What of the server's list the content can use. A name that no template has would fail every
+/// copy, so it counts for none; the entries of one template share its cap in list order, whatever
+/// pool or prefix they name. With a budget of 0 every copy is a load started in one frame, so the
+/// number of entries must not set how many there are.
+std::vector<PreloadedPrefabEntry> KeepWhatTheContentCanUse(
+    std::vector<PreloadedPrefabEntry> entries) {
+  std::unordered_map<std::string, int> copiesOf;
+  std::unordered_map<std::string, bool> canLoad;
+  std::vector<PreloadedPrefabEntry> kept;
+  for (PreloadedPrefabEntry& entry : entries) {
+    const auto [known, isNew] = canLoad.try_emplace(entry.name, false);
+    if (isNew) known->second = !entry.name.empty() && PrefabPooler::CanLoad(entry.name);
+    if (!known->second) continue;
+    int& copies = copiesOf[entry.name];
+    entry.preloadedAmount =
+        std::min(entry.preloadedAmount, PreloadedPrefabEntry::kMostServerCopies - copies);
+    copies += entry.preloadedAmount;
+    if (entry.preloadedAmount > 0) kept.push_back(std::move(entry));
+  }
+  return kept;
+}
 
 }  // namespace
 
@@ -49,6 +72,7 @@ std::optional<PrefabPreloadInfo> PrefabPreloadInfoMap::GetPreloadInfo(
                          .DelayMiliseconds = message->delayMiliseconds};
   for (const auto& entry : message->preloadedPrefabEntries)
     info.PreloadedPrefabEntries.emplace_back().LoadFromMessage(*entry);
+  info.PreloadedPrefabEntries = KeepWhatTheContentCanUse(std::move(info.PreloadedPrefabEntries));
   return info;
 }
 

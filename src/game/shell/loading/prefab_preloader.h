@@ -14,8 +14,9 @@ namespace Tarnix::Core::Initialization {
 
 /// A template, and how many copies of it a pool should hold.
 struct PreloadedPrefabEntry {
-  /// The most copies that one entry of the server's asks for: far more than a scene shows of one
-  /// template, and few enough that starting them can't stall a frame.
+  /// The most copies of one template that the server's list asks for, over all its entries: far
+  /// more than a scene shows of one template, and few enough that starting them can't stall a
+  /// frame. So that list starts no more loads than the templates it can name times this.
   static constexpr int kMostServerCopies = 100;
 
   static void Describe(Fields<PreloadedPrefabEntry>& fields);

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "assets/pools/object_pool.h"
 #include "core/scene/animator_extensions.h"
 #include "engine/animation/animator.h"
 #include "protocol/messages/core/assets/prefab_preload.gen.h"
@@ -129,6 +130,15 @@ PrefabPreloader:
 // names; and no count, the server's or the file's, carries the total past an int.
 TEST_F(PrefabPreloaderTest, NoCountSetsMoreCopiesThanAPoolHoldsNorPassesAnInt) {
   constexpr int kMost = std::numeric_limits<int>::max();
+  const auto subject = Instantiate(*Load(R"(
+active: false
+PrefabPreloader:
+  preloadData:
+    preloadedPrefabs:
+      - {name: tile, preloadedAmount: 2147483647}
+      - {name: tile, preloadedAmount: 2147483647}
+)",
+                                         {{"test/tile.yaml", ""}}));
   const auto entry = New<PreloadedPrefabEntryMessage>();
   entry->prefabName = "tile";
   entry->preloadedAmount = kMost;
@@ -139,21 +149,55 @@ TEST_F(PrefabPreloaderTest, NoCountSetsMoreCopiesThanAPoolHoldsNorPassesAnInt) {
   PrefabPreloadInfoMap::Instance()->SetData(map);
   const auto loaded = PrefabPreloadInfoMap::Instance()->GetPreloadInfo("warmup");
   ASSERT_TRUE(loaded);
-  ASSERT_EQ(loaded->PreloadedPrefabEntries.size(), 2u);
-  for (const auto& each : loaded->PreloadedPrefabEntries) {
-    EXPECT_EQ(each.preloadedAmount, PreloadedPrefabEntry::kMostServerCopies);
-  }
+  ASSERT_EQ(loaded->PreloadedPrefabEntries.size(), 1u) << "the second has nothing left to ask";
+  EXPECT_EQ(loaded->PreloadedPrefabEntries[0].preloadedAmount,
+            PreloadedPrefabEntry::kMostServerCopies);
 
-  const auto subject = Instantiate(*Load(R"(
+  EXPECT_EQ(subject->GetComponent<PrefabPreloader>()->GetTotalPreloadCount(), kMost);
+}
+
+// With no budget every copy is a load started in one frame, so the server's list starts no more
+// than the content can use, however many entries it has: a name that no template has counts for
+// nothing, and the entries of one template share its cap, whatever pool or prefix they name. What
+// is left is preloaded as asked, in order.
+TEST_F(PrefabPreloaderTest, AServedListStartsNoMoreLoadsThanItsTemplatesCanTake) {
+  const auto original = Load(R"(
 active: false
 PrefabPreloader:
   preloadData:
-    preloadedPrefabs:
-      - {name: tile, preloadedAmount: 2147483647}
-      - {name: tile, preloadedAmount: 2147483647}
+    gcPreloadKey: warmup
 )",
-                                         {{"test/tile.yaml", ""}}));
-  EXPECT_EQ(subject->GetComponent<PrefabPreloader>()->GetTotalPreloadCount(), kMost);
+                             {{"test/tile.yaml", ""}, {"test/badge.yaml", ""}});
+  const auto info = New<PrefabPreloadInfoMessage>();
+  info->amortizeOverMiliseconds = 0;
+  const auto add = [&](std::string name, int amount, std::string poolKey) {
+    const auto entry = New<PreloadedPrefabEntryMessage>();
+    entry->prefabName = std::move(name);
+    entry->preloadedAmount = amount;
+    entry->poolKey = std::move(poolKey);
+    info->preloadedPrefabEntries.push_back(entry);
+  };
+  add("badge", 3, "");
+  add("tile", 60, "first_");
+  add("tile", 60, "second_");
+  for (int i = 0; i < 100'000; ++i)
+    add(i % 2 ? "tile" : "missing_" + std::to_string(i), 1, "more_" + std::to_string(i % 7));
+  const auto map = New<PrefabPreloadMapMessage>();
+  map->data["warmup"] = info;
+  PrefabPreloadInfoMap::Instance()->SetData(map);
+
+  const auto subject = Instantiate(*original);
+  const auto preloader = subject->GetComponent<PrefabPreloader>();
+  subject->SetActive(true);
+  Testing::RunFrames(1);
+  EXPECT_EQ(preloader->GetTotalPreloadCount(), 3 + PreloadedPrefabEntry::kMostServerCopies);
+  ASSERT_TRUE(Testing::RunUntil([&] { return preloader->Progress() >= 1; }, 2));
+  EXPECT_FLOAT_EQ(preloader->Progress(), 1);
+  const Ref<IObjectPool> pool = ObjectPoolFactory::GetObjectPool({});
+  EXPECT_EQ(pool->ObjectCount("badge"), 3);
+  EXPECT_EQ(pool->ObjectCount("first_tile"), 60);
+  EXPECT_EQ(pool->ObjectCount("second_tile"), 40);
+  EXPECT_EQ(pool->ObjectCount("more_1tile"), 0);
 }
 
 // The loading waits for a preload: a served wait before it or a spread of days would hold it that
