@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "assets/pools/object_pool.h"
+#include "assets/pools/prefab_pooler.h"
 #include "client/context/game_context_controller.h"
+#include "core/routines/coroutine_helper.h"
 #include "engine/ui/controls/button.h"
 #include "features/tutorials/tutorial_factory.h"
 #include "features/tutorials/tutorial_manager.h"
@@ -88,6 +91,22 @@ TEST_F(BoardActionsTest, CraftsEndAtOnceAndAMissingCellSkipsTheTutorialOnce) {
   ASSERT_TRUE(TutorialManager::Instance()->PlayTutorial(5));
   RunFrames(30);
   EXPECT_EQ(events, std::vector<std::string>{"skipped 5"});
+}
+
+// A preload's names are loads started in one frame, so a served list starts no more than the
+// templates it names: a name that none has, or one named again, starts nothing.
+TEST_F(BoardActionsTest, APreloadStartsOneLoadForEachTemplateItNames) {
+  constexpr char kTemplate[] = "game_background";
+  ASSERT_TRUE(Core::PrefabPooler::CanLoad(kTemplate));
+  const auto message = ActionMessage(20, "PreloadPrefabs");
+  for (int i = 0; i < 10'000; ++i)
+    message->gameObjectInfo->names.push_back(i % 2 ? kTemplate : "missing_" + std::to_string(i));
+  const Ref<ITutorialAction> action = TutorialActionMessageExtensions::MakeAction(*message);
+  Core::CoroutineHelper::EnableCoroutineTracking(true);
+  action->OnActionStarted();
+  EXPECT_LE(Core::CoroutineHelper::GetTrackedCoroutines().size(), 1u);
+  RunFrames(5);
+  EXPECT_EQ(Core::ObjectPoolFactory::GetObjectPool()->ObjectCount(kTemplate), 1);
 }
 
 TEST_F(BoardActionsTest, TheFrameRateSamplesOfATutorialNameItAndTheStepThatPlays) {

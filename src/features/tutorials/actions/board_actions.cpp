@@ -3,6 +3,8 @@
 // the board's own (dormant/board/tutorials/). While no board exists the board's actions end at
 // once.
 
+#include <unordered_set>
+
 #include "assets/pools/prefab_pooler.h"
 #include "assets/surfaces/texture_loader.h"
 #include "base/format.h"
@@ -83,8 +85,12 @@ class TutorialActionPreloadPrefabs final : public TutorialAction {
     _gameObjectInfo = New<TutorialActionGameObjectInfo>(message, *this);
     TutorialAction::LoadFromMessage(message);
   }
+  /// Each name is a load started in this frame, so the list asks for no more than the content
+  /// holds: a name that no template has, or one already asked for, starts nothing.
   void OnActionStarted() override {
+    std::unordered_set<std::string> asked;
     for (const std::string& name : _gameObjectInfo->objectNames) {
+      if (!asked.insert(name).second || !Core::PrefabPooler::CanLoad(name)) continue;
       Core::PrefabPooler::PoolPrefab(name, 1, nullptr, 5, {}, {});
     }
   }
