@@ -172,6 +172,21 @@ TEST_F(MembershipsTest, AMembershipToTheEndOfTimeListsABoundedNumberOfCollection
   EXPECT_EQ(times[2 * MembershipPackageManager::kMostCollectionsListed], 50);
 }
 
+// Asked at the first second of the range, an hourly membership that began then still says how
+// long until its next collection and its end, where the time asked about was negated and
+// overflowed.
+TEST_F(MembershipsTest, AMembershipAskedAboutAtTheStartOfTimeSaysItsWaitAndItsEnd) {
+  constexpr int64_t kFirst = std::numeric_limits<int64_t>::min();
+  Start(Format(
+      "[{{membershipId: 1, startTime: {0}, endTime: 9223372036854775807, lastCollectedTime: {1}}}]",
+      kFirst, kFirst + 10));
+  const auto hourly = Package(1);
+  ASSERT_TRUE(_manager->IsMembershipPackageActive(*hourly, kFirst));
+  EXPECT_EQ(_manager->CollectionCooldownTimeRemaining(*hourly, kFirst), 3610);
+  EXPECT_EQ(_manager->ExpirationTimeRemaining(*hourly, kFirst),
+            std::numeric_limits<int64_t>::max());
+}
+
 TEST_F(MembershipsTest, OfTwoCollectableMembershipsOfAKindTheLaterInTheListIsGiven) {
   const int64_t now = kMonday + 2 * kDay + 3 * 3600;
   Start(

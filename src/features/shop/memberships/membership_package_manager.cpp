@@ -117,7 +117,7 @@ int64_t MembershipPackageManager::CollectionCooldownTimeRemaining(const IMembers
   }
   const int64_t last = _membershipUserData->GetUserMembership(package)->LastCollectedTime();
   if (!IsDayInterval(package))
-    return SaturatingAdd(SaturatingAdd(last, package.CollectionInterval()), -now);
+    return SaturatingSubtract(SaturatingAdd(last, package.CollectionInterval()), now);
   // One day from the last collection's day, whatever the interval.
   return SaturatingSubtract(
       SaturatingAdd(SaturatingAdd(CollectionDate(package, last), package.CollectionTimeOffset()),
@@ -132,7 +132,7 @@ int64_t MembershipPackageManager::ExpirationTimeRemaining(const IMembershipPacka
   const int64_t end = user->EndTime();
   const int64_t interval = package.CollectionInterval();
   if (!IsDayInterval(package))
-    return std::max<int64_t>(0, SaturatingAdd(SaturatingAdd(end, interval), -now));
+    return std::max<int64_t>(0, SaturatingSubtract(SaturatingAdd(end, interval), now));
   const int64_t collected = CollectionDate(package, user->LastCollectedTime());
   const int64_t dayEnd =
       Day(now) == now
