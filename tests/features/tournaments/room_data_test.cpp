@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "features/tournaments/data/tournament_room_data.h"
 
 namespace Tarnix::Game::Tournament {
@@ -35,6 +37,16 @@ TEST(TournamentRoomDataTest, RunsFromItsStartUntilItsEnd) {
     EXPECT_EQ(tournament->IsExpired(c.now), c.expired);
     EXPECT_EQ(tournament->GetTimeRemaining(c.now), c.remaining);
   }
+}
+
+// The times are the server's, anywhere in the range: asked at the first second of one that began
+// then, the time left stops at the end of the range, where the time asked about was negated and
+// overflowed.
+TEST(TournamentRoomDataTest, OneAskedAboutAtTheStartOfTimeHasTheWholeRangeLeft) {
+  constexpr int64_t kFirst = std::numeric_limits<int64_t>::min();
+  const auto tournament = Tournament(kFirst, std::numeric_limits<int64_t>::max());
+  ASSERT_TRUE(tournament->IsActive(kFirst));
+  EXPECT_EQ(tournament->GetTimeRemaining(kFirst), std::numeric_limits<int64_t>::max());
 }
 
 TEST(TournamentRoomDataTest, TakesItsRunFromTheRoomAndItsLooksFromTheGroup) {

@@ -69,7 +69,7 @@ bool TournamentRoomData::IsExpired(int64_t now) const {
 
 int64_t TournamentRoomData::GetTimeRemaining(int64_t now) const {
   now = Current(now);
-  return IsActive(now) ? SaturatingAdd(_endTime, -now) : 0;
+  return IsActive(now) ? SaturatingSubtract(_endTime, now) : 0;
 }
 
 Ref<Rewards::IReward> TournamentPowerUpReward::Add(const Ref<Rewards::IReward>& otherReward) const {
