@@ -60,6 +60,20 @@ TEST_F(PackagesTest, ComeByPriorityAndOnlyOnce) {
   EXPECT_THAT(TakeDownloads(), IsEmpty());
 }
 
+// A package's bundles are downloads begun in one frame, so a served list starts no more than the
+// manifest has bundles: a name that it lacks, or one named again, starts nothing.
+TEST_F(PackagesTest, APackageStartsOneLoadForEachBundleItNames) {
+  PackageMessage& package = Publish("garden", 1);
+  for (int i = 0; i < 20'000; ++i)
+    package.bundles.push_back(i % 2 ? "garden" : "missing_" + std::to_string(i));
+  CoroutineHelper::EnableCoroutineTracking(true);
+  Boot();
+  FinishPass();
+  EXPECT_LE(CoroutineHelper::GetTrackedCoroutines().size(), 20u);
+  EXPECT_THAT(TakeDownloads(), ElementsAre("Android", "assetBundleManifest", "garden"));
+  EXPECT_TRUE(Assets().IsLoaderFinishedDownloading("garden"));
+}
+
 TEST_F(PackagesTest, WaitForARequestOrTheirGroupAndAreTriedAgainAfterAFailure) {
   Publish("garden", 1).requiresForceDownload = true;
   Publish("harbour", 2).groupKey = "rooms";

@@ -1,5 +1,7 @@
 #include "assets/packages/package_manager.h"
 
+#include <unordered_set>
+
 #include "assets/loaders/batch_async_request.h"
 #include "assets/loaders/load_diagnostics.h"
 #include "assets/manager/asset_manager.h"
@@ -154,10 +156,17 @@ Routine PackageManager::DownloadPackages() {
 Ref<BatchAsyncRequest> PackageManager::StartDownloadingPackage(const IPackage& package) {
   Breadcrumb("PackageManager#StartDownloadingPackage: {0} ({1})", package.Name(),
              package.Priority());
+  // Each bundle is a load begun in this frame, so the served list begins no more than the manifest
+  // has: a name that it doesn't place could never download, and one named again is on its way.
+  const Ref<AssetManager> assets = AssetManager::Instance();
+  std::unordered_set<std::string> asked;
   std::vector<Ref<IAsyncRequest>> requests;
   for (const std::string& bundle : package.Bundles()) {
-    if (HasDownloadedBundle(bundle)) continue;
-    const Ref<IAsyncRequest> request = AssetManager::Instance()->CacheLoader(
+    if (HasDownloadedBundle(bundle) || !asked.insert(bundle).second) continue;
+    const bool isKnown = !assets->GetAssetBundleLocation(bundle).empty() ||
+                         assets->IsLoaderFinishedDownloading(bundle);
+    if (!isKnown) continue;
+    const Ref<IAsyncRequest> request = assets->CacheLoader(
         bundle, package.ShouldCachePackageInMemory(), _reporter->IncludeDependencies());
     if (request) requests.push_back(request);
   }
