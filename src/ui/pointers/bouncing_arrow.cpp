@@ -1,6 +1,7 @@
 #include "ui/pointers/bouncing_arrow.h"
 
 #include "core/scene/game_object_extensions.h"
+#include "engine/runtime/time.h"
 #include "input/touch/touch_input.h"
 #include "ui/views/view_manager_extensions.h"
 #include "ui/views/view_owner.h"
@@ -94,11 +95,19 @@ void BouncingArrowBehaviour::OnStart() {
                                                  WorldSpaceOffset);
   _controller->StandsWithTarget = StandsWithTarget;
   _controller->ShowView();
-  if (AutomaticDismissDuration > 0) StartRoutine(DismissLater());
+  if (AutomaticDismissDuration > 0) {
+    _dismissAt = Time::PreciseNow() + AutomaticDismissDuration;
+    StartRoutine(DismissLater());
+  }
+}
+
+void BouncingArrowBehaviour::OnEnable() {
+  // Putting the object away ended the wait.
+  if (_dismissAt) StartRoutine(DismissLater());
 }
 
 Routine BouncingArrowBehaviour::DismissLater() {
-  co_await WaitSeconds(AutomaticDismissDuration);
+  co_await WaitSeconds(*_dismissAt - Time::PreciseNow());
   Destroy(*this);
 }
 

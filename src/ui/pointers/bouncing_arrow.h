@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/scene/component.h"
 #include "protocol/messages/live_ops/placement.gen.h"
 #include "ui/views/configurable.h"
@@ -72,6 +74,8 @@ class BouncingArrowViewController final : public IViewDismissSubscriber {
 class BouncingArrowBehaviour final : public Behaviour {
  public:
   void OnStart() override;
+  /// Its time runs on while its object is put away: back, it goes when it is due.
+  void OnEnable() override;
   void OnFrame() override;
   void OnDestroy() override;
 
@@ -90,6 +94,8 @@ class BouncingArrowBehaviour final : public Behaviour {
   Routine DismissLater();
 
   Ref<BouncingArrowViewController> _controller;
+  /// Game time at which the arrow goes on its own, once it has started with a time.
+  std::optional<double> _dismissAt;
 };
 
 /// Points an arrow at its object while it is enabled.

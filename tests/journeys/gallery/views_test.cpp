@@ -332,6 +332,35 @@ TEST_F(ViewsJourney, TheArrowPointsFromItsSideFollowsItsTargetAndGoesWithWhatSho
   EXPECT_TRUE(player.WaitFor("bouncing_arrow"));
 }
 
+// The arrow's time runs while its target is put away: one back after it still goes when it was
+// due, rather than stand for good.
+TEST_F(ViewsJourney, AnArrowWhoseTargetWasPutAwayStillGoesWhenItsTimeIsUp) {
+  const Ref<SceneObject> target = SceneObject::Create("Target", &MainViews()->Owner());
+  target->AddComponent<RectTransform>()->SetSize({120, 60});
+  const Ref<BouncingArrowBehaviour> pointer = target->AddComponent<BouncingArrowBehaviour>();
+  pointer->DismissOnAnyTouch = false;
+  pointer->AutomaticDismissDuration = 1;
+  player.WaitFor("bouncing_arrow");
+  target->SetActive(false);
+  player.Wait(0.3);
+  target->SetActive(true);
+  player.Wait(1);
+  EXPECT_FALSE(pointer);
+  player.WaitUntilGone("bouncing_arrow");
+
+  // Back only after its time was up, it goes at once.
+  const Ref<BouncingArrowBehaviour> late = target->AddComponent<BouncingArrowBehaviour>();
+  late->DismissOnAnyTouch = false;
+  late->AutomaticDismissDuration = 0.5f;
+  player.WaitFor("bouncing_arrow");
+  target->SetActive(false);
+  player.Wait(1);
+  target->SetActive(true);
+  player.Wait(0.1);
+  EXPECT_FALSE(late);
+  player.WaitUntilGone("bouncing_arrow");
+}
+
 TEST_F(ViewsJourney, ADialogWhoseTemplateFailsLetsTheQueueAndTheSceneGo) {
   ExpectLoggedError("no_such_dialog");
   DialogController::Present(New<RankedDialog<0>>("no_such_dialog"), ViewPresentation::Background);
