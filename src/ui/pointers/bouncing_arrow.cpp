@@ -61,6 +61,8 @@ void BouncingArrowView::OnViewShowBegin(SceneObject&) {
 }
 
 void BouncingArrowViewController::ShowView() {
+  // A new arrow in place of the one it had: that one would stand for good, out of reach.
+  Dismiss();
   // Among the views of the panel that holds the target, the arrow is covered by what covers them.
   const SceneObject* target = _highlightArrowConfig.TargetTransform.Get();
   Ref<ViewManager> manager = StandsWithTarget && target
@@ -134,7 +136,6 @@ void BouncingArrowLifecycleBehaviour::Present() {
     _controller = New<BouncingArrowViewController>(&Owner(), _direction, _offset,
                                                    _destroyIfTargetLost, _worldSpaceOffset);
   }
-  _controller->Dismiss();
   _controller->ShowView();
 }
 

@@ -51,6 +51,7 @@ class BouncingArrowViewController final : public IViewDismissSubscriber {
   static void Present(const Ref<BouncingArrowViewController>& controller) {
     controller->ShowView();
   }
+  /// In place of any arrow that it showed before.
   void ShowView();
   void Dismiss();
 

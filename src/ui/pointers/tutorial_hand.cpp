@@ -53,6 +53,8 @@ void TutorialHandView::Cancel() {
 }
 
 void TutorialHandViewController::ShowView() {
+  // A new hand in place of the one it had: that one would slide on for good, out of reach.
+  Cancel();
   _viewLoadRequest =
       ViewManagerExtensions::Create<Popup>(ViewManagerRegistry::MainViewManager(), "TutorialHand",
                                            Bind(this, &TutorialHandViewController::OnViewCreated));

@@ -55,6 +55,7 @@ class TutorialHandViewController final : public Object {
         _transforms({std::move(startTransform), std::move(targetTransform)}) {}
 
   static void Present(const Ref<TutorialHandViewController>& controller) { controller->ShowView(); }
+  /// Each showing is a new hand, in place of any that it showed before.
   void ShowView();
   void Cancel();
   bool IsViewShown() const { return static_cast<bool>(_view); }

@@ -361,6 +361,37 @@ TEST_F(ViewsJourney, AnArrowWhoseTargetWasPutAwayStillGoesWhenItsTimeIsUp) {
   player.WaitUntilGone("bouncing_arrow");
 }
 
+// A pointer shown again by its controller replaces the one it showed: the old one would stand
+// for good, out of reach of the cancel or dismissal.
+TEST_F(ViewsJourney, APointerShownAgainReplacesTheOneItShowed) {
+  const auto hand = New<TutorialHandViewController>(Vector3(0), Vector3(100, 0, 0), 0.5f, 0);
+  TutorialHandViewController::Present(hand);
+  player.WaitFor("TutorialHand", 1);
+  TutorialHandViewController::Present(hand);
+  player.Wait(1);
+  EXPECT_EQ(Sight::Named("TutorialHand").size(), 1u);
+  hand->Cancel();
+  player.WaitUntilGone("TutorialHand");
+
+  // Asked again while the first still loads, too.
+  TutorialHandViewController::Present(hand);
+  TutorialHandViewController::Present(hand);
+  player.Wait(1);
+  EXPECT_EQ(Sight::Named("TutorialHand").size(), 1u);
+  hand->Cancel();
+  player.WaitUntilGone("TutorialHand");
+
+  const Ref<SceneObject> thing = SceneObject::Create("Thing");
+  const auto arrow = New<BouncingArrowViewController>(thing, Core::Direction::Up);
+  BouncingArrowViewController::Present(arrow);
+  player.WaitFor("bouncing_arrow");
+  BouncingArrowViewController::Present(arrow);
+  player.Wait(1);
+  EXPECT_EQ(Sight::Named("bouncing_arrow").size(), 1u);
+  arrow->Dismiss();
+  player.WaitUntilGone("bouncing_arrow");
+}
+
 TEST_F(ViewsJourney, ADialogWhoseTemplateFailsLetsTheQueueAndTheSceneGo) {
   ExpectLoggedError("no_such_dialog");
   DialogController::Present(New<RankedDialog<0>>("no_such_dialog"), ViewPresentation::Background);
