@@ -1,6 +1,8 @@
 #include "game_data/currency/currency_amount.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 #include "base/format.h"
 #include "base/numbers.h"
@@ -117,21 +119,45 @@ std::string ToString(const AmountList& amountList) {
 }
 
 AmountList CombineAmountList(AmountList amountList, const AmountList& addedList) {
+  // A line gains only its own currency, and never less than nothing: so each added amount is
+  // offered to the lines of its currency alone, and a line that refuses a gain of its currency
+  // refuses every one. A group of many currencies from a reply then adds in time with its length,
+  // not with its square.
+  struct Lines {
+    std::vector<size_t> at;
+    size_t untried = 0;  // the first of `at` that may still gain
+  };
+  std::unordered_map<int, Lines> linesOf;
+  for (size_t i = 0; i < amountList.size(); ++i)
+    linesOf[amountList[i]->CurrencyId()].at.push_back(i);
+
   // An added amount that joins the list as it stands is still the added list's own (and perhaps a
   // server message's): should a later line of its currency gain into it, it is copied first.
   const size_t ownLines = amountList.size();
+  std::vector<bool> copied;
   for (const auto& added : addedList) {
-    const auto gainer = std::ranges::find_if(
-        amountList, [&](const auto& amount) { return amount->CanGain(*added); });
-    if (gainer == amountList.end()) {
+    Lines& lines = linesOf[added->CurrencyId()];
+    if (added->Amount() >= 0) {
+      while (lines.untried < lines.at.size() &&
+             !amountList[lines.at[lines.untried]]->CanGain(*added)) {
+        ++lines.untried;
+      }
+    }
+    if (added->Amount() < 0 || lines.untried == lines.at.size()) {
+      lines.at.push_back(amountList.size());
       amountList.push_back(added);
       continue;
     }
-    if (static_cast<size_t>(gainer - amountList.begin()) >= ownLines &&
-        std::ranges::find(addedList, *gainer) != addedList.end()) {
-      *gainer = New<GameCurrencyAmount>((*gainer)->CurrencyId(), (*gainer)->Amount());
+    const size_t line = lines.at[lines.untried];
+    Ref<ICurrencyAmount>& gainer = amountList[line];
+    if (line >= ownLines) {
+      copied.resize(amountList.size() - ownLines);
+      if (!copied[line - ownLines]) {
+        gainer = New<GameCurrencyAmount>(gainer->CurrencyId(), gainer->Amount());
+        copied[line - ownLines] = true;
+      }
     }
-    (*gainer)->Gain(*added);
+    gainer->Gain(*added);
   }
   return amountList;
 }

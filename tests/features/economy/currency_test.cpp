@@ -128,6 +128,54 @@ TEST_F(CurrencyTest, RewardsAddIntoNewRewardsAndOnlyACostSetsRequireAll) {
   EXPECT_EQ(group->currencyAmounts[0]->amount, 80);
 }
 
+/// A line that counts how often it is asked whether it can gain.
+class CountedLine final : public ICurrencyAmount {
+ public:
+  CountedLine(int currencyId, int64_t amount, int& asked)
+      : _line(New<GameCurrencyAmount>(currencyId, amount)), _asked(asked) {}
+
+  AmountHooks& AmountHookList() override { return _line->AmountHookList(); }
+  Ref<AmountHook> GainHook() const override { return _line->GainHook(); }
+  void SetGainHook(Ref<AmountHook> hook) override { _line->SetGainHook(std::move(hook)); }
+  int CurrencyId() const override { return _line->CurrencyId(); }
+  int64_t Amount() const override { return _line->Amount(); }
+  bool CanSpend(const ICurrencyAmount& spent) const override { return _line->CanSpend(spent); }
+  bool Spend(const ICurrencyAmount& spent) override { return _line->Spend(spent); }
+  bool CanGain(const ICurrencyAmount& gained) const override {
+    ++_asked;
+    return _line->CanGain(gained);
+  }
+  bool Gain(const ICurrencyAmount& gained) override { return _line->Gain(gained); }
+
+ private:
+  Ref<GameCurrencyAmount> _line;
+  int& _asked;
+};
+
+// Two groups of many currencies from a reply add in time with their lengths: each added line is
+// offered to the lines of its own currency alone, where every line was asked of every other.
+TEST_F(CurrencyTest, GroupsOfManyCurrenciesAddInTimeWithTheirLength) {
+  constexpr int kLines = 3000;
+  int asked = 0;
+  AmountList own;
+  AmountList added;
+  for (int i = 1; i <= kLines; ++i) {
+    own.push_back(New<CountedLine>(i, 1, asked));
+    added.push_back(New<CountedLine>(kLines + i, 1, asked));
+  }
+  added.push_back(New<GameCurrencyAmount>(7, 5));
+  added.push_back(New<GameCurrencyAmount>(kLines + 1, 2));  // into a line that came with the group
+  added.push_back(New<GameCurrencyAmount>(7, -3));
+
+  const AmountList sum = CombineAmountList(own, added);
+  EXPECT_LE(asked, 2 * kLines) << "each line was asked of each other";
+  ASSERT_EQ(sum.size(), 2u * kLines + 1);
+  EXPECT_EQ(sum[6]->Amount(), 6);
+  EXPECT_EQ(sum[kLines]->Amount(), 3);
+  EXPECT_EQ(added[0]->Amount(), 1) << "the added line that was gained into is copied first";
+  EXPECT_EQ(LinesOf({sum.back()}), (Lines{{7, -3}}));
+}
+
 // A gain past the largest amount stops there, as the server's does, never turning a balance into
 // a debt; a price multiplied stays at the end of the range, never a bargain.
 TEST_F(CurrencyTest, GainsAndProductsPastTheLargestAmountStayAtTheEnd) {
