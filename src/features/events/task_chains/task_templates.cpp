@@ -13,6 +13,8 @@ namespace Tarnix::Game::TaskChain {
 namespace {
 
 Static<Ref<ITaskTemplate>> nullTemplate;
+// One count for every list, so that two lists' rebuilds never share a generation.
+int64_t rebuilds = 0;
 
 }  // namespace
 
@@ -94,6 +96,7 @@ Ref<ITaskTemplate> TaskTemplateList::LoadByTaskId(int taskId) const {
 
 void TaskTemplateList::HandleDataUpdated(const Ref<TaskTemplateListMessage>& data) {
   _map.clear();
+  _generation = ++rebuilds;
   if (!data) return;
   for (const Ref<TaskTemplateMessage>& record : data->values) {
     if (record) _map[record->id] = New<TaskTemplate>(record);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -106,9 +107,13 @@ class TaskTemplateList final : public Core::GameContextModel<TaskTemplateListMes
 
   /// The null template for an id that none has.
   Ref<ITaskTemplate> LoadByTaskId(int taskId) const;
+  /// Differs after each rebuild, from every list's before: what keeps a template it found here
+  /// knows that a new list has replaced it.
+  int64_t Generation() const { return _generation; }
 
  private:
   std::map<int, Ref<ITaskTemplate>> _map;
+  int64_t _generation = 0;
 };
 
 }  // namespace Tarnix::Game::TaskChain

@@ -58,11 +58,17 @@ Ref<ITaskTemplate> UserTaskChainTaskProgress::TaskTemplate() {
   return Template();
 }
 
+// Kept while its list stands. Templates that come after the chain's progress, or replace the ones
+// before, are found: a template missing at first kept the task locked, drawn nothing and without
+// its texts, and a replaced one went on describing the task, until the progress came again.
 Ref<ITaskTemplate> UserTaskChainTaskProgress::Template() const {
-  if (_taskTemplate) return _taskTemplate;
   const Ref<ITaskChainManager> manager = TaskChainManagerLocator::GetManager();
-  if (!manager) return NullTaskTemplate::Instance();
-  _taskTemplate = manager->TaskTemplateList()->LoadByTaskId(_message->taskId);
+  const Ref<Game::TaskChain::TaskTemplateList> list =
+      manager ? manager->TaskTemplateList() : nullptr;
+  if (!list) return _taskTemplate ? _taskTemplate : NullTaskTemplate::Instance();
+  if (_taskTemplate && _templateGeneration == list->Generation()) return _taskTemplate;
+  _taskTemplate = list->LoadByTaskId(_message->taskId);
+  _templateGeneration = list->Generation();
   return _taskTemplate;
 }
 

@@ -81,7 +81,7 @@ class UserTaskChainTaskProgress final : public ITaskChainTaskUIDataSource {
   bool HasSetValues() const;
   /// Without a group, only the target is stored.
   void SetPickedValues(int target, const Ref<RewardGroupMessage>& rewardGroupMessage);
-  /// Looked up once, through the installed manager.
+  /// Looked up through the installed manager, and kept until its list is rebuilt.
   Ref<ITaskTemplate> TaskTemplate();
   Ref<ITaskChainTaskDisplayInfo> TaskChainTaskDisplayInfo() const;
 
@@ -104,6 +104,8 @@ class UserTaskChainTaskProgress final : public ITaskChainTaskUIDataSource {
 
   Ref<UserTaskChainTaskProgressMessage> _message;
   mutable Ref<ITaskTemplate> _taskTemplate;
+  /// The generation of the list that `_taskTemplate` came from.
+  mutable int64_t _templateGeneration = -1;
   std::optional<::Tarnix::Rewards::RewardGroup> _rewardGroup;
   int _taskIndex;
 };

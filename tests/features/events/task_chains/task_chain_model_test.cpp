@@ -389,5 +389,26 @@ TEST_F(TaskChainModelTest, TasksCountOnlyTheirOwnEvents) {
             NullTaskChainTask::Instance());
 }
 
+// A template that comes after the chain's progress, or in place of the one that was there, is the
+// one that the task draws from and shows.
+TEST_F(TaskChainModelTest, TemplatesThatComeAfterTheProgressDrawAndShowTheTask) {
+  Chain(R"({eventId: 7, taskIndex: 0, taskProgress: [{taskId: 4}]})");
+  progress->TryFillCurrentTask();
+  EXPECT_TRUE(journal->lines.empty()) << "no template yet";
+  EXPECT_TRUE(progress->GetTaskProgress(0)->IsLocked());
+
+  templates->HandleDataUpdated(MessageYaml::Parse<TaskTemplateListMessage>(R"(
+      - {id: 4, taskType: 6, target: 5, image: "task_cards"})"));
+  progress->TryFillCurrentTask();
+  EXPECT_EQ(journal->lines, (std::vector<std::string>{"draw 0: task 4 target 5 group 0"}));
+  const auto task = progress->GetTaskProgress(0);
+  EXPECT_FALSE(task->IsLocked());
+  EXPECT_EQ(task->TaskImage(), "task_cards");
+
+  templates->HandleDataUpdated(MessageYaml::Parse<TaskTemplateListMessage>(R"(
+      - {id: 4, taskType: 6, target: 5, image: "task_bingo_cards"})"));
+  EXPECT_EQ(task->TaskImage(), "task_bingo_cards");
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::TaskChain
