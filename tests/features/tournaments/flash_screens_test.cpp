@@ -29,6 +29,7 @@
 #include "features/tournaments/flash/flash_tournament_hub_data.h"
 #include "features/tournaments/flash/flash_tournament_hub_score_bar.h"
 #include "features/tournaments/flash/flash_tournament_leaderboard_dialog.h"
+#include "features/tournaments/flash/flash_tournament_lobby_view.h"
 #include "features/tournaments/flash/flash_tournament_manager.h"
 #include "features/tournaments/flash/flash_tournament_summary_dialog.h"
 #include "features/tournaments/flash_tournament_leaderboard_manager.h"
@@ -1189,6 +1190,56 @@ TEST_F(FlashScreensTest, TheFlashHubShowsTheBracketAndTheTwoTeamBar) {
     EXPECT_TRUE(player.SeesNo(dialog));
   }
   hub->Dispose();
+}
+
+/// What the lobby panel is told, set by hand.
+class PanelData final : public IFlashTournamentLobbyViewDataSource {
+ public:
+  int64_t RemainingTime() const override { return remaining; }
+  bool ShouldShowReward() const override { return rewards > 0; }
+  bool ShouldShowLoadingText() const override { return inactive; }
+  std::string RewardCount() const override { return std::to_string(rewards); }
+  std::string LoadingText() const override { return "Starting soon"; }
+  int64_t remaining = 2;
+  int rewards = 3;
+  bool inactive = false;
+};
+// The panel's time that runs out gives way to the waiting text, as an inactive room's does, and
+// its badge counts the rewards waiting until there are none.
+TEST_F(FlashScreensTest, ALobbyPanelsTimeThatRunsOutShowsTheWaitingTextAndTheBadgeCountsRewards) {
+  StartWithBrackets();
+  const auto place = SceneObject::Create("FlashTournamentViewContainer", &MainViews()->Owner());
+  place->AddComponent<RectTransform>()->SetSize({368, 42});
+  place->AddComponent<UI::ViewManager>();
+  const auto panel = TournamentManagerFactory::GetManager()->PresentTournamentLobbyView(102);
+  const auto canvas = player.WaitFor("flash_tournament_view_canvas");
+  player.Wait(1);
+  const auto view = canvas->GetComponentInChildren<FlashTournamentLobbyView>();
+  ASSERT_TRUE(view);
+  const auto data = New<PanelData>();
+  view->Configure({.dataSource = data, .viewDelegate = nullptr});
+  player.Wait(0.2);
+  EXPECT_EQ(player.Read("flash_tournament_view_canvas/Panel/Badge/Count"), "3");
+  EXPECT_EQ(player.Read("flash_tournament_view_canvas/Panel/Time/Pill/Time"), "00:00:02");
+  player.Wait(3);
+  EXPECT_EQ(player.Read("flash_tournament_view_canvas/Panel/Time/Waiting"), "Starting soon");
+  EXPECT_TRUE(player.SeesNo("flash_tournament_view_canvas/Panel/Time/Pill/Time"));
+  player.Screenshot("flash_tournament_lobby_panel_waiting");
+  data->inactive = true;
+  data->rewards = 0;
+  data->remaining = 100;
+  view->Configure({.dataSource = data, .viewDelegate = nullptr});
+  player.Wait(0.2);
+  EXPECT_EQ(player.Read("flash_tournament_view_canvas/Panel/Time/Waiting"), "Starting soon");
+  EXPECT_TRUE(player.SeesNo("flash_tournament_view_canvas/Panel/Time/Pill/Time"));
+  EXPECT_TRUE(player.SeesNo("flash_tournament_view_canvas/Panel/Badge"));
+  data->inactive = false;
+  view->Configure({.dataSource = data, .viewDelegate = nullptr});
+  player.Wait(0.2);
+  EXPECT_EQ(player.Read("flash_tournament_view_canvas/Panel/Time/Pill/Time"), "00:01:40");
+  EXPECT_TRUE(player.SeesNo("flash_tournament_view_canvas/Panel/Time/Waiting"));
+  panel->Dispose();
+  player.WaitUntilGone("flash_tournament_view_canvas");
 }
 
 }  // namespace
