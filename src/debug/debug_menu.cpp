@@ -234,8 +234,10 @@ void InGameDebugMenuListener::OnFrame() {
   _previousTouchCount = touches;
 }
 
+// The gesture, the G key, the menu's Close and the debug actions may all ask in one frame, as two
+// fingers on Close do: the menu turns once a frame, or the second would undo the first.
 void InGameDebugMenuListener::ToggleDebugMenu() {
-  if (_disabled) return;
+  if (_disabled || !_togglesThisFrame.First()) return;
   if (const Ref<InGameDebugMenu> menu = GetInGameDebugMenu()) {
     menu->Owner().SetActive(!menu->Owner().IsActiveSelf());
   } else {

@@ -6,6 +6,7 @@
 
 #include "base/delegate.h"
 #include "base/subscription.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/component.h"
 #include "ui/forward.h"
 
@@ -117,6 +118,7 @@ class InGameDebugMenuListener final : public Behaviour {
   bool _disabled = true;
   int _previousTouchCount = 0;
   bool _cachedTouch = false;
+  Time::OncePerFrame _togglesThisFrame;
   Ref<InGameDebugMenu> _inGameDebugMenu;
   Subscription _sharedInitFinished;
 };

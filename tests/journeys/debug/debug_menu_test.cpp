@@ -598,6 +598,25 @@ TEST_F(DebugMenuJourney, TheResolutionSwitchDrawsTheGameAtTheReferenceAndBack) {
   EXPECT_FALSE(SeesMenu());
 }
 
+// Two fingers on Close in one frame close the menu, as one does; the G key pressed in the frame of
+// a Close closes it once too. Each had toggled it again, so the menu stayed up.
+TEST_F(DebugMenuJourney, TwoFingersOnCloseInOneFrameCloseTheMenu) {
+  Boot();
+  OpenMenu();
+  player.ClickInOneFrame({"InGameDebugMenu/Panel/Close", "InGameDebugMenu/Panel/Close"});
+  player.Wait(0.2);
+  EXPECT_FALSE(SeesMenu());
+
+  OpenMenu();
+  Input::PostKeyDown(KeyCode::G);
+  player.ClickInOneFrame({"InGameDebugMenu/Panel/Close"});
+  Input::PostKeyUp(KeyCode::G);
+  player.Wait(0.2);
+  EXPECT_FALSE(SeesMenu());
+  OpenMenu();
+  EXPECT_TRUE(SeesMenu()) << "a later frame opens it again";
+}
+
 TEST_F(DebugMenuJourney, InAPlayersBuildATesterGetsOnlyTheConsole) {
   Core::DebugTools::SetPlayerBuildForTests(true);
   BootAsTestingUser();
