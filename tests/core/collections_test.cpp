@@ -188,6 +188,29 @@ TEST(ListExtensions, InsertionSortIsStable) {
   EXPECT_THAT(list, ElementsAre(10, 21, 20));
 }
 
+// The long-list sort gives the insertion sort's order under a consistent comparer, for every
+// length around its runs' edges, and under one that answers at random it still keeps every element.
+TEST(ListExtensions, MergeSortIsStableAndKeepsEveryElementWhateverItsComparer) {
+  const auto byTens = [](int a, int b) { return (a / 10 > b / 10) - (a / 10 < b / 10); };
+  for (int count = 0; count <= 70; ++count) {
+    Ints list;
+    for (int i = 0; i < count; ++i) list.push_back((i * 37) % 100);
+    Ints expected = list;
+    ListExtensions::InsertionSort(expected, byTens);
+    ListExtensions::MergeSort(list, byTens);
+    EXPECT_EQ(list, expected) << count;
+  }
+  Ints list;
+  for (int i = 0; i < 1000; ++i) list.push_back(i);
+  uint32_t state = 1;
+  ListExtensions::MergeSort(list, [&state](int, int) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<int>(state >> 30) - 1;
+  });
+  std::ranges::sort(list);
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(list[i], i);
+}
+
 TEST(ListExtensions, ShuffleRunsFromTheBack) {
   // Seed 1 samples 0.36, 0.20 and 0.95, which pick the places 1 of 4, 0 of 3 and 1 of 2.
   Ints list{0, 1, 2, 3};

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "base/format.h"
 #include "base/lists.h"
@@ -180,6 +181,40 @@ void InsertionSort(List& list, Comparer comparer) {
       if (comparer(list[b - 1], list[b]) > 0) Swap(list, b - 1, b);
     }
   }
+}
+
+/// A stable sort by a three-way comparison in n log n steps, for lists as long as a reply makes
+/// them. Each merge step reads only within its two runs, so like `InsertionSort` it is safe with a
+/// comparer that is not a consistent order; under a consistent one both give the same order.
+template <class List, class Comparer>
+void MergeSort(List& list, Comparer comparer) {
+  const size_t count = static_cast<size_t>(Count(list));
+  if (count < 2) return;
+  std::vector<ElementOf<List>> runs;
+  runs.reserve(count);
+  for (auto& element : list) runs.push_back(std::move(element));
+  std::vector<ElementOf<List>> merged;
+  merged.reserve(count);
+  for (size_t width = 1; width < count; width *= 2) {
+    merged.clear();
+    for (size_t low = 0; low < count; low += std::min(count - low, 2 * width)) {
+      const size_t middle = low + std::min(count - low, width);
+      const size_t high = low + std::min(count - low, 2 * width);
+      size_t left = low;
+      size_t right = middle;
+      while (left < middle && right < high) {
+        if (comparer(runs[left], runs[right]) > 0)
+          merged.push_back(std::move(runs[right++]));
+        else
+          merged.push_back(std::move(runs[left++]));
+      }
+      while (left < middle) merged.push_back(std::move(runs[left++]));
+      while (right < high) merged.push_back(std::move(runs[right++]));
+    }
+    std::swap(runs, merged);
+  }
+  size_t index = 0;
+  for (auto& element : list) element = std::move(runs[index++]);
 }
 
 /// Fisher-Yates from the back, in the order in which the server shuffles.

@@ -159,7 +159,7 @@ int QuestInterfaceCompare(const IQuest& a, const IQuest& b) {
 }
 
 void SortQuests(std::vector<Ref<IQuest>>& quests) {
-  Core::ListExtensions::InsertionSort(quests, [](const Ref<IQuest>& a, const Ref<IQuest>& b) {
+  Core::ListExtensions::MergeSort(quests, [](const Ref<IQuest>& a, const Ref<IQuest>& b) {
     return QuestInterfaceCompare(*a, *b);
   });
 }

@@ -54,7 +54,7 @@ class QuestChainManager final : public Object {
 namespace QuestInterfaceComparer {
 /// Negative when `a` is listed first.
 int QuestInterfaceCompare(const IQuest& a, const IQuest& b);
-/// A stable insertion sort by the order above.
+/// A stable sort by the order above, in n log n comparisons.
 void SortQuests(std::vector<Ref<IQuest>>& quests);
 }  // namespace QuestInterfaceComparer
 

@@ -65,6 +65,9 @@ void VisibleQuestList::HandleGameContextUpdated(const Core::GameContextData& upd
 }
 
 void VisibleQuestList::HandleQuestChanged(const Ref<IQuest>&) {
+  // The quests a reset starts one by one are listed once, when the reset is heard: a list rebuilt
+  // and sorted at each start took a time that grew with the cube of the quests.
+  if (QuestManager::Instance()->IsResettingQuestMaps()) return;
   UpdateQuestList();
 }
 

@@ -145,17 +145,24 @@ void QuestManager::ResetQuestMaps() {
   // A quest whose start throws, in a listener of its start say, stays in the maps as far as it got,
   // so that the next reset or the end stops it, and leaves the rest of the quests to sort and start
   // and the listeners of the reset to hear it.
-  for (const auto& quest : _questMap.Values()) {
-    Log::Guard("sorting and starting a quest", [&] {
-      if (quest->IsComplete()) {
-        _completedQuests[quest->Id()] = quest;
-      } else if (quest->CanStart()) {
-        _activeQuests[quest->Id()] = quest;
-        quest->Start();
-      }
-      for (const auto& task : quest->Tasks()) task->SyncProgress();
-      _questChainManager->AddQuest(quest);
-    });
+  {
+    struct Resetting {
+      int& depth;
+      explicit Resetting(int& d) : depth(++d) {}
+      ~Resetting() { --depth; }
+    } const resetting(_resettingQuestMaps);
+    for (const auto& quest : _questMap.Values()) {
+      Log::Guard("sorting and starting a quest", [&] {
+        if (quest->IsComplete()) {
+          _completedQuests[quest->Id()] = quest;
+        } else if (quest->CanStart()) {
+          _activeQuests[quest->Id()] = quest;
+          quest->Start();
+        }
+        for (const auto& task : quest->Tasks()) task->SyncProgress();
+        _questChainManager->AddQuest(quest);
+      });
+    }
   }
   // Its listeners too: one that throws is logged, and the others and the chains' check still come.
   const auto logListenerError = [](const std::exception& error) {

@@ -64,6 +64,9 @@ class QuestManager final : public Core::ManagedSingleton<QuestManager>,
   void PostQuestMapUpdate();
   bool ReadyForQuests() const;
   void ResetQuestMaps();
+  /// True while a reset sorts and starts the quests of the map, before its listeners hear it: what
+  /// follows the whole map can wait for the reset rather than redo its work at each start.
+  bool IsResettingQuestMaps() const { return _resettingQuestMaps > 0; }
 
   const OrderedMap<int, Ref<IQuest>>& GetActiveQuests() const { return _activeQuests; }
   const OrderedMap<int, Ref<IQuest>>& GetCompletedQuests() const { return _completedQuests; }
@@ -118,6 +121,7 @@ class QuestManager final : public Core::ManagedSingleton<QuestManager>,
   std::optional<OrderedMap<int, int>> _craftIdToQuestIdLockingMapping;
   OrderedMap<int, std::set<int>> _allParentsMapping;
   Subscription _gameContextUpdated;
+  int _resettingQuestMaps = 0;
 };
 
 /// Re-evaluates the quests when the player levels up, and tells experience tasks the new total.

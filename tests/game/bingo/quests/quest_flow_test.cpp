@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -420,6 +421,30 @@ TEST_F(QuestFlowTest, TheVisibleListFollowsTheStartedQuestsAndAnAncestorStandsFo
   Rebuild({MakeQuest(5, 285, 99)});
   EXPECT_EQ(resets, 1);
   EXPECT_EQ(listed(), std::vector<int>{5}) << "no quest of the earlier map is held";
+}
+
+// A reply of many quests that all start at once is listed in a frame's time, where the list was
+// rebuilt and sorted at each start and a thousand quests held the game for over four minutes.
+TEST_F(QuestFlowTest, ManyQuestsStartedByOneRebuildAreListedAtOnce) {
+  constexpr int kQuests = 3000;
+  const auto visible = VisibleQuestList::Instance();
+  manager->PreQuestMapUpdate();
+  for (int id = kQuests; id >= 1; --id) {
+    auto quest = Testing::MakeQuest(id, 285, 99);
+    quest->displayPriority = id % 7;
+    manager->AddQuestToMap(Game::Quests::AppQuest::Create(quest));
+  }
+  const auto began = std::chrono::steady_clock::now();
+  manager->ResetQuestMaps();
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+  EXPECT_LT(took.count(), 5.0);
+
+  const auto& listed = visible->QuestList();
+  ASSERT_EQ(static_cast<int>(listed.size()), kQuests);
+  for (size_t i = 1; i < listed.size(); ++i) {
+    ASSERT_LE(QuestInterfaceComparer::QuestInterfaceCompare(*listed[i - 1], *listed[i]), 0) << i;
+  }
+  EXPECT_EQ(listed.front()->Id(), 7) << "priority 0 first, then the lower id";
 }
 
 // Ancestors through either kind of parent, past a loop and without the ids that no quest has; an
