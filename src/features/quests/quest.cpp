@@ -85,7 +85,7 @@ void Quest::SetMatchers() {
 
 void Quest::SetRewards() {
   _rewards = Rewards::RewardFactoryManager::GetFactory()->MakeRewardsWithDescriptor(*this);
-  Core::ListExtensions::InsertionSort(_rewards, &Quest::SortRewards);
+  Core::ListExtensions::MergeSort(_rewards, &Quest::SortRewards);
 }
 
 int Quest::SortRewards(const Ref<Rewards::IReward>& a, const Ref<Rewards::IReward>& b) {

@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include "client/models/quest_progress_dictionary.h"
 #include "core/events/event_manager.h"
 #include "core/time/time_utils.h"
@@ -185,6 +187,28 @@ TEST_F(QuestPartsTest, RewardsPayFavourFirstAndExperienceLast) {
                                                             : "other");
   }
   EXPECT_EQ(order, (std::vector<std::string>{"favour", "cash", "experience"}));
+}
+
+// A quest whose reply lists many rewards orders them in n log n comparisons, where each of the
+// insertion sort's square of comparisons formatted two texts and a few thousand held the game for
+// seconds at each rebuild of the quests.
+TEST_F(QuestPartsTest, AQuestOfManyRewardsOrdersThemAtOnce) {
+  constexpr int kRewards = 4000;
+  auto message = Listed(30, 0);
+  message->rewardExperience = 10;
+  message->rewardCurrencyGroup = New<GameCurrencyAmountGroupMessage>();
+  for (int i = 0; i < kRewards; ++i) {
+    message->rewardCurrencyGroup->currencyAmounts.push_back(
+        New<GameCurrencyAmountMessage>(3 + i % 5, 1 + (i * 7919) % kRewards));
+  }
+  const auto began = std::chrono::steady_clock::now();
+  const auto rewards = Quest::Create(message)->Rewards();
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+  EXPECT_LT(took.count(), 3.0);
+  ASSERT_GT(rewards.size(), 1u);
+  EXPECT_TRUE(Is<Rewards::ExperienceReward>(rewards.back()));
+  for (size_t i = 1; i < rewards.size(); ++i)
+    ASSERT_LE(Quest::SortRewards(rewards[i - 1], rewards[i]), 0) << i;
 }
 
 TEST_F(QuestPartsTest, AQuestPaysTheCurrenciesOfItsGroupOrTheSharedEmptyReward) {
