@@ -3,6 +3,7 @@
 #include "client/api/tarn_api.h"
 #include "client/change_events/change_event_controller.h"
 #include "client/context/user_info.h"
+#include "debug/debug_menu.h"
 #include "engine/authoring/fields.h"
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "features/events/global/global_event_manager.h"
@@ -17,9 +18,22 @@ REGISTER_TYPE(SendClientCurrencyState);
 REGISTER_TYPE(SendClientGlobalEventProgressState);
 
 void ClientStateReport::OnStart() {
-  if (!UserInfo::Instance()->IsTestingUser()) return Destroy(*this);
-  _willSend = ChangeEventController::OnWillSendChangeEventsOnTimerInterval().Subscribe(
-      Bind(this, &ClientStateReport::HandleOnWillSendChangeEvents));
+  // The scene starts before the login has answered, and may hold the built-in record of a first
+  // start or the one kept from the last run: the server's record decides.
+  _userKnown = DebugTools::WhenTheUserIsKnown(Bind(this, &ClientStateReport::FollowTheUser));
+}
+
+void ClientStateReport::FollowTheUser() {
+  if (UserInfo::Instance()->IsTestingUser()) {
+    if (!_willSend.Active()) {
+      _willSend = ChangeEventController::OnWillSendChangeEventsOnTimerInterval().Subscribe(
+          Bind(this, &ClientStateReport::HandleOnWillSendChangeEvents));
+    }
+    return;
+  }
+  _willSend.Reset();
+  // The login has said that the player isn't testing: nothing more to wait for.
+  if (DebugTools::TheLoginHasAnswered()) Destroy(*this);
 }
 
 void ClientStateReport::HandleOnWillSendChangeEvents() {

@@ -14,16 +14,19 @@ class GameCurrencyAmountMessage;
 namespace Tarnix::Core {
 
 /// Adds a snapshot of the client's state to each timed flush, for the server to compare with its
-/// own. It removes itself at its start unless the player is a testing user.
+/// own, while the server's record marks the player as testing. It removes itself once the login has
+/// answered for a player who isn't.
 class ClientStateReport : public Behaviour {
  public:
   void OnStart() override;
 
  private:
   virtual Ref<IChangeEvent> MakeReport() const = 0;
+  void FollowTheUser();
   void HandleOnWillSendChangeEvents();
 
   Subscription _willSend;
+  Subscription _userKnown;
 };
 
 /// Refills the same two lists for each report; the report keeps copies of its own.

@@ -6,8 +6,8 @@
 #include "base/build_config.h"
 #include "base/log.h"
 #include "base/static.h"
+#include "client/context/login_controller.h"
 #include "client/context/user_info.h"
-#include "client/init/boot_events.h"
 #include "client/types/type_utils.h"
 #include "debug/debug_settings.h"
 #include "engine/authoring/fields.h"
@@ -38,6 +38,42 @@ void SetPlayerBuildForTests(bool playerBuild) {
 }
 bool IsAvailableToUser() {
   return IsDebugBuild() || UserInfo::Instance()->IsTestingUser();
+}
+
+namespace {
+bool HoldsTheServersRecord() {
+  const Ref<UserInfo> user = UserInfo::Instance();
+  return user->HasData() && !user->WasBootstrapped();
+}
+}  // namespace
+
+Subscription WhenTheUserIsKnown(Delegate<void()> handler) {
+  if (HoldsTheServersRecord()) handler();
+  // Bound to the handler's own target, so that a call is skipped as the handler's would be.
+  const Object* owner = handler.Target();
+  const auto replaced = [handler](UserInfo::UserInfoKeyType key) {
+    if (key == UserInfo::UserInfoKeyType::Default && HoldsTheServersRecord()) handler();
+  };
+  // The login's listeners hear once its record is in and it counts as logged in, so that here
+  // `TheLoginHasAnswered` holds.
+  const auto answered = [handler](const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
+    if (HoldsTheServersRecord()) handler();
+  };
+  auto both = std::make_shared<Subscriptions>();
+  if (owner) {
+    *both += UserInfo::OnUserInfoChanged().Subscribe(Bind(owner, replaced));
+    *both += LoginController::OnLoginSuccess().Subscribe(Bind(owner, answered));
+  } else {
+    *both += UserInfo::OnUserInfoChanged().Subscribe(Closure(replaced));
+    *both += LoginController::OnLoginSuccess().Subscribe(Closure(answered));
+  }
+  // One subscription that ends both; it holds its own source, so it ends whenever it goes.
+  auto life = std::make_shared<char>();
+  return Subscription(life, [both, life] { both->Clear(); });
+}
+
+bool TheLoginHasAnswered() {
+  return LoginController::Instance()->isLoggedIn && HoldsTheServersRecord();
 }
 
 }  // namespace DebugTools
@@ -195,23 +231,23 @@ void InGameDebugMenuListener::Decide() {
     SetEnabled(false);
     _disabled = true;
   }
-  // The user is known only once shared initialisation has finished.
-  _sharedInitFinished = SharedInitEvents::OnSharedInitFinished().Subscribe(
-      Bind(this, &InGameDebugMenuListener::RecheckAfterSharedInit));
+  // Start-up comes here before the game context is loaded, and a first start may play on the
+  // built-in record until the login answers: the server's record decides.
+  _userKnown = DebugTools::WhenTheUserIsKnown(Bind(this, &InGameDebugMenuListener::FollowTheUser));
 }
 
-void InGameDebugMenuListener::RecheckAfterSharedInit() {
-  _sharedInitFinished.Reset();
-  if (!DebugTools::IsAvailableToUser()) return;
-  if (_disabled) {
-    // The items were found before the user was known.
+void InGameDebugMenuListener::FollowTheUser() {
+  const bool available = DebugTools::IsAvailableToUser();
+  if (available == _disabled) {
+    // The items were found for the other answer, and the view was made with them.
     InGameDebugMenu::ForgetMenuItems();
     if (_inGameDebugMenu) Destroy(_inGameDebugMenu->Owner());
     _inGameDebugMenu = nullptr;
-    _disabled = false;
+    _cachedTouch = false;
+    _disabled = !available;
   }
   // An earlier run may have switched the gestures off.
-  SetEnabled(true);
+  SetEnabled(available);
 }
 
 bool InGameDebugMenuListener::IsActivated() {

@@ -20,6 +20,15 @@ void SetPlayerBuildForTests(bool playerBuild);
 /// A debug build, or a player whom the server marks as testing. False while the user model holds
 /// no data.
 bool IsAvailableToUser();
+/// Calls `handler` whenever the user model holds the server's record of the player: at once when
+/// it holds one, then each time an answer replaces the record and each time the login answers. The
+/// built-in record of a first start is nobody's and is passed over, so what the testers' tools
+/// decide on it waits for the login; and a choice made on the record kept from the last run
+/// follows what the login says now. Bind it as events are bound, `Bind(this, &Tool::Decide)`; it
+/// ends with the returned subscription.
+Subscription WhenTheUserIsKnown(Delegate<void()> handler);
+/// Whether this run's login has answered for the player, so that the record is the server's of now.
+bool TheLoginHasAnswered();
 }  // namespace DebugTools
 
 class InGameDebugMenu;
@@ -100,8 +109,9 @@ class InGameDebugMenuListener final : public Behaviour {
 
   static Ref<InGameDebugMenuListener> Instance();
 
-  /// Decides whether the menu is available. Start-up calls it before the user is known; when
-  /// shared initialisation finishes it looks again, so that a testing user gets the menu.
+  /// Decides whether the menu is available. Start-up calls it before the user is known; it decides
+  /// again whenever the server's record of the player comes, so that a testing user gets the menu
+  /// once the login has answered, and a player whom it no longer marks loses it.
   static void Initialize();
   static bool IsActivated();
 
@@ -113,14 +123,14 @@ class InGameDebugMenuListener final : public Behaviour {
 
  private:
   void Decide();
-  void RecheckAfterSharedInit();
+  void FollowTheUser();
 
   bool _disabled = true;
   int _previousTouchCount = 0;
   bool _cachedTouch = false;
   Time::OncePerFrame _togglesThisFrame;
   Ref<InGameDebugMenu> _inGameDebugMenu;
-  Subscription _sharedInitFinished;
+  Subscription _userKnown;
 };
 
 }  // namespace Tarnix::Core

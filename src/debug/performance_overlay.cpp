@@ -98,9 +98,23 @@ std::optional<PerformanceOverlay::Style> GetStyle() {
 
 void PerformanceOverlayLoader::Initialize() {
   const Ref<PerformanceOverlayLoader> loader = Instance();
-  if (UserInfo::IsAvailable()) loader->_shouldActivate = UserInfo::Instance()->IsTestingUser();
-  if (DebugTools::IsDebugBuild()) loader->_shouldActivate = true;
-  if (loader->_shouldActivate) loader->LoadOverlay();
+  if (DebugTools::IsDebugBuild()) {
+    loader->_shouldActivate = true;
+    return loader->LoadOverlay();
+  }
+  // Shared initialisation may finish on the built-in record of a first start, before the login
+  // says who the player is: the server's record decides, and decides again when it changes.
+  loader->_userKnown =
+      DebugTools::WhenTheUserIsKnown(Bind(loader.Get(), &PerformanceOverlayLoader::FollowTheUser));
+}
+
+void PerformanceOverlayLoader::FollowTheUser() {
+  _shouldActivate = UserInfo::Instance()->IsTestingUser();
+  if (_shouldActivate && !_overlay) return LoadOverlay();
+  if (!_shouldActivate && _overlay) {
+    Destroy(_overlay->Owner());
+    _overlay = nullptr;
+  }
 }
 
 void PerformanceOverlayLoader::LoadOverlay() {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "base/subscription.h"
 #include "core/lifecycle/singleton.h"
 #include "engine/forward.h"
 
@@ -42,7 +43,7 @@ std::optional<PerformanceOverlay::Style> GetStyle();
 }  // namespace PerformanceOverlayDefaults
 
 /// Puts the overlay on screen once shared initialisation has finished, in a debug build or for a
-/// testing user.
+/// player whom the server's record marks as testing (and takes it off when a new record doesn't).
 class PerformanceOverlayLoader final : public Singleton<PerformanceOverlayLoader> {
  public:
   static void Initialize();
@@ -50,9 +51,11 @@ class PerformanceOverlayLoader final : public Singleton<PerformanceOverlayLoader
 
  private:
   void LoadOverlay();
+  void FollowTheUser();
 
   Ref<PerformanceOverlay> _overlay;
   bool _shouldActivate = false;
+  Subscription _userKnown;
 };
 
 }  // namespace Tarnix::Core

@@ -35,7 +35,21 @@ void VisualLogger::Initialize() {
 
 void VisualLogger::HandleSharedInitFinished() {
   _sharedInitFinished.Reset();
-  if (!DebugTools::IsAvailableToUser()) return Destroy(*this);
+  if (DebugTools::IsDebugBuild()) return Listen();
+  // A first start may finish on the built-in record, before the login says who the player is. The
+  // logger stays, idle, until the server's record says "testing", and goes idle again when one no
+  // longer does: a console label that wakes in between registers with this same logger.
+  _userKnown = DebugTools::WhenTheUserIsKnown(Bind(this, &VisualLogger::FollowTheUser));
+}
+
+void VisualLogger::FollowTheUser() {
+  if (DebugTools::IsAvailableToUser()) return Listen();
+  if (!_listener) return;
+  _listener.reset();
+  ClearLogs();
+}
+
+void VisualLogger::Listen() {
   if (_listener) return;
   const std::thread::id mainThread = std::this_thread::get_id();
   _listener =

@@ -22,7 +22,8 @@ struct VisualLogLine {
 };
 
 /// Keeps the last lines of the log, for testers to read on the device. It works only in a debug
-/// build or for a testing user; otherwise it goes when shared initialisation finishes.
+/// build or for a player whom the server's record marks as testing, from the end of shared
+/// initialisation on; otherwise it stays idle and collects nothing.
 class VisualLogger final : public Singleton<VisualLogger> {
  public:
   static constexpr int kLineLimit = 100;
@@ -44,6 +45,8 @@ class VisualLogger final : public Singleton<VisualLogger> {
 
  private:
   void HandleSharedInitFinished();
+  void FollowTheUser();
+  void Listen();
   void WriteLabels() const;
 
   int lineLimit = kLineLimit;
@@ -53,6 +56,7 @@ class VisualLogger final : public Singleton<VisualLogger> {
   std::vector<Ref<TextGraphic>> _outputLabels;
   std::unique_ptr<Log::Listener> _listener;
   Subscription _sharedInitFinished;
+  Subscription _userKnown;
 };
 
 /// The console's text on screen, with a switch for the traces and buttons to clear, pause and

@@ -2,13 +2,17 @@
 
 #include "base/format.h"
 #include "base/strings.h"
+#include "client/context/login_controller.h"
 #include "client/context/user_info.h"
 #include "client/models/user_level.h"
+#include "debug/client_state_reports.h"
 #include "debug/debug_settings.h"
 #include "debug/performance_tests.h"
 #include "debug/rendering_views.h"
+#include "debug/visual_logger.h"
 #include "engine/graphics/screen.h"
 #include "engine/runtime/engine.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/controls/toggle.h"
 #include "game/bingo/power_ups/power_up_controller.h"
 #include "game_data/currency/currency_manager.h"
@@ -627,6 +631,53 @@ TEST_F(DebugMenuJourney, InAPlayersBuildATesterGetsOnlyTheConsole) {
   player.Tap("Traces/Switch");
   EXPECT_TRUE(player.Sees("VisualLogger/Body/Log"));
   player.Screenshot("debug_menu_tester");
+}
+
+// A first start plays on the built-in record while the login is on its way, and that record marks
+// nobody as testing: the tester's tools come when the login answers for the tester, where they
+// came only at the next start. And a record kept from the last run that still says "testing" gives
+// them up when the login says otherwise.
+TEST_F(DebugMenuJourney, InAPlayersBuildTheToolsFollowTheLoginsAnswerNotTheStartsRecord) {
+  Core::DebugTools::SetPlayerBuildForTests(true);
+  const auto reports = [] {
+    return Scenes::FindComponents<Core::SendClientCurrencyState>().size();
+  };
+  MakeTestingUser();
+  server.SetLatency(3);
+  Launch();
+  player.WaitForLobby();
+  ASSERT_FALSE(Core::LoginController::Instance()->isLoggedIn);
+  ASSERT_TRUE(Core::UserInfo::Instance()->WasBootstrapped());
+  EXPECT_FALSE(Core::InGameDebugMenuListener::Instance()->GetInGameDebugMenu());
+  EXPECT_TRUE(player.SeesNo("PerformanceOverlay"));
+  EXPECT_EQ(reports(), 1u) << "the reports wait for the login";
+
+  player.WaitUntil("the login", [] { return Core::LoginController::Instance()->isLoggedIn; });
+  EXPECT_TRUE(player.Sees("PerformanceOverlay"));
+  EXPECT_EQ(reports(), 1u);
+  OpenMenu();
+  EXPECT_TRUE(player.Sees("InGameDebugMenu/Items/Console Log"));
+  Log::Info("Heard by the console");
+  EXPECT_TRUE(player.SeesText("Heard by the console"));
+  player.Screenshot("debug_menu_tester_first_start");
+
+  server.WithPlayer([](Server::Call& call) { call.User().isTestingUser = false; });
+  RestartEngine();
+  Launch();
+  player.WaitForLobby();
+  ASSERT_FALSE(Core::LoginController::Instance()->isLoggedIn);
+  EXPECT_TRUE(player.Sees("PerformanceOverlay")) << "the kept record still says testing";
+  player.WaitUntil("the login", [] { return Core::LoginController::Instance()->isLoggedIn; });
+  player.Wait(0.2);
+  EXPECT_TRUE(player.SeesNo("PerformanceOverlay"));
+  EXPECT_FALSE(SeesMenu());
+  EXPECT_FALSE(Core::InGameDebugMenuListener::IsActivated());
+  player.PressKey(KeyCode::G);
+  player.Wait(0.5);
+  EXPECT_FALSE(SeesMenu());
+  EXPECT_EQ(reports(), 0u);
+  Log::Info("Heard by nobody");
+  EXPECT_EQ(Core::VisualLogger::Instance()->MakeConsoleLogString(), "");
 }
 
 TEST_F(DebugMenuJourney, InAPlayersBuildAnOrdinaryPlayerFindsNoneOfIt) {
