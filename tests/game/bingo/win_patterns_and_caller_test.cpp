@@ -312,6 +312,35 @@ TEST_F(WinPatternTest, TheLastBallsAreToldAsTheEndFirstAndRevealsRunAheadOfTheCa
   EXPECT_EQ(revealed->GetIndexForBallNumber(99), 0);
 }
 
+// A deal that repeats its numbers, a million balls of the same 75, was held ball by ball, and a
+// tiny pace or a catch-up called all of them in one frame. A ball is called once: the order holds
+// each number in its first turn, so an honest order plays as dealt and a spoiled one is no longer.
+TEST_F(WinPatternTest, ANumberDealtAgainIsNotHeldOrCalledAgain) {
+  std::vector<int> repeated;
+  repeated.reserve(1'000'000);
+  while (repeated.size() < 1'000'000)
+    repeated.push_back(static_cast<int>(repeated.size() % 75) + 1);
+  const auto model = New<BallTrainModel>(repeated, AGameType(), nullptr);
+  EXPECT_EQ(model->GetBalls(0, INT_MAX).size(), 75u);
+  EXPECT_FALSE(model->GetBallAtIndex(75));
+  EXPECT_EQ(model->GetIndexForBallNumber(75), 74) << "its first turn";
+  EXPECT_EQ(model->GetBallAtIndex(74)->ColumnIndex(), 4) << "columns from the balls held";
+
+  int calledInOneUpdate = 0;
+  model->BallsCalled +=
+      Closure([&](BallList& balls, int) { calledInOneUpdate += std::ssize(balls); });
+  const auto caller = New<BallCallerController>(INT_MAX, 1e-30f, model, 60);
+  caller->StartCallingBalls(0, false);
+  caller->UpdateTime(60);
+  EXPECT_EQ(calledInOneUpdate, 75);
+  EXPECT_EQ(model->GetAllCalledBallNumbers(), Range(1, 75));
+  EXPECT_TRUE(model->HasCalledAllBalls());
+
+  // Each number once, in the order of its first turn.
+  const auto mixed = New<BallTrainModel>(std::vector<int>{7, 3, 7, 9, 3, 1}, AGameType(), nullptr);
+  EXPECT_EQ(mixed->CallNBalls(10), (std::vector<int>{7, 3, 9, 1}));
+}
+
 TEST_F(WinPatternTest, SpoiledNumbersInTheDealOrTheGameTypeCallWhatTheOrderHolds) {
   // Numbers at the ends of the range still find a column and are called in their turn.
   const std::vector<int> extremes{INT_MIN, INT_MAX, 1};

@@ -9,6 +9,9 @@
 namespace Tarnix::Game::Bingo {
 namespace {
 
+// What is reserved before the numbers are known to be each dealt once.
+constexpr size_t kMostHeldUpFront = 1024;
+
 void LogCalledBallsListenerFailure(const std::exception& error) {
   Log::Exception(error, "a listener to the called balls");
 }
@@ -18,17 +21,25 @@ void LogCalledBallsListenerFailure(const std::exception& error) {
 BallTrainModel::BallTrainModel(
     std::span<const int> ballNumbers, const Ref<GameType>& gameType,
     const Ref<GameCustomization::IBallGameCustomization>& customization) {
+  // A ball is called once: a number dealt again later in the order is not held again. An honest
+  // deal has each number once, so its order stays as it is; a spoiled one of the same few numbers
+  // over and over would otherwise be held, and called in one catch-up, ball by ball for ever.
+  std::vector<int> numbers;
+  numbers.reserve(std::min<size_t>(ballNumbers.size(), kMostHeldUpFront));
+  for (const int number : ballNumbers) {
+    if (_numberToIndexMapping.Contains(number)) continue;
+    _numberToIndexMapping[number] = static_cast<int>(numbers.size());
+    numbers.push_back(number);
+  }
   const int cardWidth = gameType ? gameType->CardWidth() : 0;
   const int columnWidth =
-      std::max(cardWidth > 0 ? static_cast<int>(ballNumbers.size()) / cardWidth : 0, 1);
-  _ballList.reserve(ballNumbers.size());
-  for (int i = 0; i < std::ssize(ballNumbers); ++i) {
-    const int number = ballNumbers[i];
+      std::max(cardWidth > 0 ? static_cast<int>(numbers.size()) / cardWidth : 0, 1);
+  _ballList.reserve(numbers.size());
+  for (const int number : numbers) {
     // Taken wide: a dealt number at the bottom of the range must not wrap into a high column.
     const auto column =
         static_cast<int>(std::clamp<int64_t>((int64_t{number} - 1) / columnWidth, -1, INT32_MAX));
     _ballList.push_back(New<Ball>(number, column, gameType, customization));
-    _numberToIndexMapping[number] = i;
   }
 }
 

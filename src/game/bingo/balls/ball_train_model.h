@@ -27,7 +27,7 @@ class IBallCaller : public virtual Object {
   virtual bool HasBallBeenCalledOrRevealed(int number) const = 0;
 };
 
-/// The dealt order of the balls, and how far it has been called and revealed.
+/// The dealt order of the balls, each number once, and how far it has been called and revealed.
 class BallTrainModel final : public IBallCaller {
  public:
   BallTrainModel(std::span<const int> ballNumbers, const Ref<GameType>& gameType,
