@@ -191,6 +191,24 @@ TEST_F(SmallBehavioursTest, ATriggerRunsItsQuestActionUnlessItNamesNone) {
   EXPECT_EQ(performed, std::vector<std::string>{"openStore:coins"});
 }
 
+// Two fingers on a button that runs a quest action, in one frame, run it once: twice would spend
+// the coins of "spendCash" twice, or go to a room twice. The next frame's press runs it again.
+TEST_F(SmallBehavioursTest, ATriggerPressedTwiceInOneFrameRunsItsActionOnce) {
+  int performed = 0;
+  auto& hook = UIStringToQuestAction::PerformActionHook();
+  const auto before = hook;
+  hook = Closure([&](const std::string&) { ++performed; });
+  const auto trigger = Spawn<UIStringToQuestAction>();
+  FieldOf<std::string>(*trigger, "action") = "spendCash:50:7:2";
+  trigger->OnTrigger();
+  trigger->OnTrigger();
+  EXPECT_EQ(performed, 1);
+  RunFrames();
+  trigger->OnTrigger();
+  hook = before;
+  EXPECT_EQ(performed, 2);
+}
+
 // A control of the list that has gone since is passed over, and those after it still take on the
 // look that their state asks for.
 TEST_F(SmallBehavioursTest, TheRefreshReachesEveryControlLeftWhenOneOfThemHasGone) {

@@ -16,7 +16,7 @@ Delegate<void(const std::string&)>& UIStringToQuestAction::PerformActionHook() {
 }
 
 void UIStringToQuestAction::OnTrigger() {
-  if (!_stringAction.empty()) PerformActionHook()(_stringAction);
+  if (!_stringAction.empty() && _triggers.First()) PerformActionHook()(_stringAction);
 }
 
 }  // namespace Tarnix::UI

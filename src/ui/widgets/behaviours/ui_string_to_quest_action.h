@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/runtime/time.h"
 #include "engine/scene/component.h"
 
 namespace Tarnix::UI {
@@ -16,10 +17,12 @@ class UIStringToQuestAction final : public Behaviour {
   static Delegate<void(const std::string&)>& PerformActionHook();
 
   const std::string& StringAction() const { return _stringAction; }
+  /// Runs the action once a frame however many fingers press the button in it.
   void OnTrigger();
 
  private:
   std::string _stringAction;
+  Time::OncePerFrame _triggers;
 };
 
 }  // namespace Tarnix::UI
