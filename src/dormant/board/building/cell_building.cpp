@@ -64,9 +64,10 @@ bool CellBuildingModel::FertilizeBuilding() {
   // One built already, by a press before this one in the same frame, has nothing left to finish:
   // its price of no time left would be taken and reported again.
   if (!IsBuilding() || !CanFertilizeBuilding()) return false;
-  // The price falls as the time runs out, so it is read once: the server hears what was taken.
+  // The price moves with the time left, so it is read once: the server hears what was taken. Read
+  // after the check, it may have grown past the favor: what can't be taken finishes nothing.
   const int cost = FertilizeCost();
-  CellBoardHostLocator::Get()->SpendFavor(cost);
+  if (!CellBoardHostLocator::Get()->SpendFavor(cost)) return false;
   SendFertilizeChangeEvent(cost);
   _cellMessage->BaseCell().startTime = Core::TimeUtils::Now();
   return true;

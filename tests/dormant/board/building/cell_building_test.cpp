@@ -28,8 +28,16 @@ class BuildingHost final : public Testing::PayingHost {
                                     : Items::NullCellBoardItem::Instance();
   }
   std::string ItemName(int itemId) const override { return "Bakery"; }
+  /// With `risingPrice`, the price grows as the time runs out, as a curve from the server may.
   int ProratedFertilizeCost(int maturity, int baseCost, int secondsLeft, int) const override {
+    if (risingPrice) return std::max(1, baseCost - baseCost * secondsLeft / maturity);
     return std::max(1, baseCost * secondsLeft / maturity);
+  }
+  /// With `slowCheck`, the clock runs on while the favor is looked at.
+  bool CanAffordFavor(int cost) const override {
+    const bool affordable = PayingHost::CanAffordFavor(cost);
+    if (slowCheck) Testing::RunSeconds(slowCheck);
+    return affordable;
   }
   /// With `slowSpend`, the clock runs on while the favor is taken, as it can in the game.
   bool SpendFavor(int cost) override {
@@ -39,6 +47,8 @@ class BuildingHost final : public Testing::PayingHost {
   }
 
   double slowSpend = 0;
+  double slowCheck = 0;
+  bool risingPrice = false;
 
   Ref<CellBoardItemMessage> record = [] {
     auto item = New<CellBoardItemMessage>();
@@ -212,6 +222,24 @@ TEST_F(CellBuildingTest, TheReportedPriceIsThePriceTaken) {
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(host->favor, 15);
   EXPECT_EQ(events[0]->proratedFertilizedCost, 10);
+}
+
+// A price that has grown past the player's favor between the check and the payment is not taken:
+// nothing is reported to the server and the building goes on, where it was finished for nothing.
+TEST_F(CellBuildingTest, APriceThatGrowsPastTheFavorBeforeItIsTakenFinishesNothing) {
+  const Ref<Cell> cell = BuildingCell(300);
+  host->record->buildFertilizeCost = 20;
+  host->risingPrice = true;
+  const auto building = cell->Owner().AddComponent<CellBuildingBehaviour>();
+  Testing::RunFrames(2);
+  ASSERT_EQ(building->FertilizeCost(), 10);
+  host->favor = 10;
+  host->slowCheck = 60;
+  EXPECT_FALSE(building->FertilizeBuilding());
+  EXPECT_EQ(host->favor, 10);
+  EXPECT_TRUE(Fertilized().empty());
+  EXPECT_TRUE(finishedCells.empty());
+  EXPECT_TRUE(building->CellBuildingModel()->IsBuilding());
 }
 
 TEST_F(CellBuildingTest, APriceBelowOneIsTakenAsItIs) {
