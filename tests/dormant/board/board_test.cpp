@@ -140,13 +140,16 @@ class TestHost final : public ICellBoardHost {
   void AddFavorPoints(int amount) override { favor += amount; }
   bool CanAffordFavor(int cost) const override { return favor >= cost; }
   bool SpendFavor(int cost) override {
+    if (risingPrice && cost > favor) return false;
     favor -= cost;
     return true;
   }
   void ItemCountChanged(int itemId) override { events.push_back("have " + std::to_string(itemId)); }
-  /// With `fallingPrice`, each reading of a price comes a moment later and a point lower.
+  /// With `fallingPrice`, each reading of a price comes a moment later and a point lower; with
+  /// `risingPrice` a point higher, and a spend beyond the favor is refused.
   int ProratedFertilizeCost(int maturity, int baseCost, int secondsLeft,
                             int interval) const override {
+    if (risingPrice) return baseCost + priceReadings++;
     if (!fallingPrice) {
       return ICellBoardHost::ProratedFertilizeCost(maturity, baseCost, secondsLeft, interval);
     }
@@ -163,6 +166,7 @@ class TestHost final : public ICellBoardHost {
   int cash = 0;
   int favor = 0;
   bool fallingPrice = false;
+  bool risingPrice = false;
   mutable int priceReadings = 0;
   std::vector<std::string> events;
 };
@@ -1931,6 +1935,23 @@ TEST_F(BoardTest, ASignGrowsWhenStartedAndClearsAwayWhenPaidOff) {
       As<FertilizeExpansionChangeEventMessage>(Events().ChangeEvents().ToArray().back());
   ASSERT_TRUE(paid);
   EXPECT_EQ(paid->proratedFertilizeCost, 60 - host->favor);
+}
+
+// A price that has grown past the player's favor between the check and the payment is not taken:
+// the server hears of nothing and the expansion goes on, where it was finished for nothing.
+TEST_F(BoardTest, ASignsPriceGrownPastTheFavorBeforeItIsTakenFinishesNothing) {
+  DefineExpansions({ExpansionAt(3, 10, 0, 5, 10, /*fertilizeCost=*/40)});
+  Deliver(BoardOf(10, 10));
+  SharedBoard::Instance()->AddUserExpansion(
+      New<UserExpansionMessage>(3, Core::TimeUtils::Now() + 540));
+  const auto sign = SceneObject::Create("Sign")->AddComponent<Expansion::ExpansionSignBehaviour>();
+  sign->Setup(3, New<BoardExpansionFeatureModel>(), New<TestExpansionListener>());
+  host->risingPrice = true;
+  host->favor = 41;  // the price read by the check
+  EXPECT_FALSE(sign->ExpansionFertilize());
+  EXPECT_EQ(host->favor, 41);
+  EXPECT_TRUE(QueuedNames(Events()).empty());
+  EXPECT_FALSE(sign->IsExpansionTimerFinished());
 }
 
 // Two fingers on a sign in one frame, or a second tap before the server has the expansion, start

@@ -140,10 +140,11 @@ bool ExpansionModel::CanFertilizeExpansion() const {
 
 bool ExpansionModel::FertilizeExpansion() {
   if (!CanFertilizeExpansion()) return false;
-  // The price falls as the time runs out, so it is read once: the server hears what was taken.
+  // The price moves with the time left, so it is read once: the server hears what was taken. Read
+  // after the check, it may have grown past the favor: what can't be taken finishes nothing.
   const int cost = FertilizeCost();
+  if (!CellBoard::CellBoardHostLocator::Get()->SpendFavor(cost)) return false;
   Core::QueueEvent(New<FertilizeExpansionChangeEventMessage>(ExpansionId(), cost));
-  CellBoard::CellBoardHostLocator::Get()->SpendFavor(cost);
   CellBoard::UserExpansionMessageExtensions::Fertilize(*_userExpansion);
   return true;
 }
