@@ -6,6 +6,7 @@
 
 #include "assets/loaders/resources_loader.h"
 #include "base/format.h"
+#include "client/context/login_controller.h"
 #include "client/context/user_info.h"
 #include "client/init/boot_events.h"
 #include "client/scenes/scene_loader.h"
@@ -37,8 +38,10 @@
 #include "features/social/apple_sign_in_manager.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
+#include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "server/call.h"
+#include "server/game_server.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/ui/broken_template.h"
@@ -473,6 +476,34 @@ TEST_F(DebugMenuTest, APlayersBuildGivesAnOrdinaryPlayerNoMenuAndATesterOnlyTheC
   EXPECT_TRUE(MenuShows());
   ASSERT_EQ(InGameDebugMenu::MenuItems().size(), 1u);
   EXPECT_EQ(InGameDebugMenu::MenuItems()[0]->Name(), "Console Log");
+}
+
+// The built-in record of a first start is nobody's: what waits for the user hears first from the
+// login's answer, and hears nothing once its subscription has gone.
+TEST_F(DebugMenuTest, TheUserIsKnownFromTheLoginsAnswerNotTheBuiltInRecord) {
+  StartOffline();
+  const Bytes bootstrap = Server::GameServer::MakeBootstrapData(engine->Options().contentDirectory);
+  Context().UpdateGameContext(*ProtobufMessage::Deserialize<ResponseMessage>(bootstrap), true);
+  ASSERT_TRUE(UserInfo::Instance()->WasBootstrapped());
+  int heard = 0;
+  bool answered = false;
+  Subscription known = DebugTools::WhenTheUserIsKnown(Closure([&heard, &answered] {
+    ++heard;
+    answered = DebugTools::TheLoginHasAnswered();
+  }));
+  EXPECT_EQ(heard, 0);
+
+  ASSERT_TRUE(LogIn());
+  EXPECT_GT(heard, 0);
+  EXPECT_TRUE(answered) << "the last call came with the login counted as answered";
+  const int before = heard;
+  known.Reset();
+  ASSERT_TRUE(LogIn());
+  EXPECT_EQ(heard, before);
+
+  // Once the record is the server's, a new subscriber hears at once.
+  const Subscription late = DebugTools::WhenTheUserIsKnown(Closure([&heard] { ++heard; }));
+  EXPECT_EQ(heard, before + 1);
 }
 
 // A row whose template comes without its toggle is left out and said so: the rows after it are
