@@ -1,6 +1,7 @@
 #include "debug/debug_menu.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "assets/loaders/resources_loader.h"
 #include "base/build_config.h"
@@ -260,14 +261,15 @@ void InGameDebugMenuListener::OnFrame() {
   if (_disabled) return;
   const int touches = Input::TouchCount();
   const bool gKey = !Input::IsKeyboardVisible() && Input::KeyWentDown(KeyCode::G);
-  if ((touches != _previousTouchCount && touches == 3) || gKey) {
+  // Kept before the toggle, which may throw: the same touches held on are no new gesture.
+  const int previousTouchCount = std::exchange(_previousTouchCount, touches);
+  if ((touches != previousTouchCount && touches == 3) || gKey) {
     _cachedTouch = false;
     ToggleDebugMenu();
   } else if (_cachedTouch) {
     _cachedTouch = false;
     ToggleDebugMenu();
   }
-  _previousTouchCount = touches;
 }
 
 // The gesture, the G key, the menu's Close and the debug actions may all ask in one frame, as two

@@ -525,6 +525,20 @@ TEST_F(DebugMenuTest, RowsThatComeWithoutTheirToggleAreLeftOutAndTheFirstItemSti
   EXPECT_GT(InGameDebugMenu::MenuItems().size(), 1u);
 }
 
+// A menu whose template comes without the menu is said so once a gesture: three fingers held on
+// make nothing more of it, where each frame made the menu again and failed again.
+TEST_F(DebugMenuTest, AMenuTemplateWithoutItsMenuFailsOnceAGesture) {
+  StartClient();
+  InGameDebugMenuListener::Initialize();
+  SceneObject::Create("LoginCanvas")->AddComponent<Canvas>();
+  StripBuiltInTemplate<InGameDebugMenu>("InGameDebugMenu");
+  ExpectLoggedError("InGameDebugMenu");
+  for (int finger = 1; finger <= 3; ++finger) Input::PostPointerDown({100.f * finger, 100}, finger);
+  RunFrames(5);
+  EXPECT_FALSE(InGameDebugMenuListener::IsActivated());
+  EXPECT_EQ(CountLogged("InGameDebugMenu"), 1);
+}
+
 // In a player's build only a testing player gets the figures, and asking again adds no second
 // copy of them.
 TEST_F(DebugMenuTest, APlayersBuildShowsThePerformanceFiguresOnceAndOnlyToATester) {
