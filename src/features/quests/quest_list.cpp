@@ -65,10 +65,18 @@ void VisibleQuestList::HandleGameContextUpdated(const Core::GameContextData& upd
 }
 
 void VisibleQuestList::HandleQuestChanged(const Ref<IQuest>&) {
-  // The quests a reset starts one by one are listed once, when the reset is heard: a list rebuilt
-  // and sorted at each start took a time that grew with the cube of the quests.
-  if (QuestManager::Instance()->IsResettingQuestMaps()) return;
-  UpdateQuestList();
+  _leftBehind = true;
+}
+
+const std::vector<Ref<IQuest>>& VisibleQuestList::QuestList() const {
+  BringUpToDate();
+  return _questList;
+}
+
+void VisibleQuestList::BringUpToDate() const {
+  // The quests that a reset is still starting are listed when the reset is heard.
+  if (!_leftBehind || QuestManager::Instance()->IsResettingQuestMaps()) return;
+  Rebuild();
 }
 
 void VisibleQuestList::HandleQuestMapReset() {
@@ -81,30 +89,39 @@ bool VisibleQuestList::ShouldQuestBeVisible(const IQuest& quest) {
 }
 
 void VisibleQuestList::UpdateQuestList() {
+  Rebuild();
+}
+
+void VisibleQuestList::Rebuild() const {
+  _leftBehind = false;
   _questList.clear();
   for (const auto& [id, quest] : QuestManager::Instance()->GetActiveQuests()) {
     if (ShouldQuestBeVisible(*quest)) _questList.push_back(quest);
   }
-  SortCurrentQuestList();
+  QuestInterfaceComparer::SortQuests(_questList);
 }
 
 void VisibleQuestList::FilterCurrentQuestList() {
+  BringUpToDate();
   for (int i = static_cast<int>(_questList.size()) - 1; i >= 0; --i) {
     if (!ShouldQuestBeVisible(*_questList[i])) _questList.erase(_questList.begin() + i);
   }
 }
 
 void VisibleQuestList::SortCurrentQuestList() {
+  BringUpToDate();
   QuestInterfaceComparer::SortQuests(_questList);
 }
 
 int VisibleQuestList::NewVisibleQuestCount() const {
+  BringUpToDate();
   int count = 0;
   for (const auto& quest : _questList) count += quest->IsNew() ? 1 : 0;
   return count;
 }
 
 bool VisibleQuestList::IsQuestIdOrParentVisible(int questId, int& visibleQuestId) const {
+  BringUpToDate();
   const auto manager = QuestManager::Instance();
   for (const auto& listed : _questList) {
     if (listed->Id() == questId ||

@@ -37,7 +37,8 @@ class VisibleQuestList final : public Core::Singleton<VisibleQuestList> {
   void OnWake() override;
   void OnDestroy() override;
 
-  const std::vector<Ref<IQuest>>& QuestList() const { return _questList; }
+  /// Brought up to date first when quests have started or completed since the last read.
+  const std::vector<Ref<IQuest>>& QuestList() const;
   void UpdateQuestList();
   /// The listed quest that is the quest or one of its ancestors; 0 and false when none is.
   bool IsQuestIdOrParentVisible(int questId, int& visibleQuestId) const;
@@ -51,7 +52,14 @@ class VisibleQuestList final : public Core::Singleton<VisibleQuestList> {
   void HandleQuestChanged(const Ref<IQuest>& quest);
   void HandleQuestMapReset();
 
-  std::vector<Ref<IQuest>> _questList;
+  /// Rebuilds the list when a start or a completion has left it behind.
+  void BringUpToDate() const;
+  void Rebuild() const;
+
+  // The list is rebuilt at its next read after a start or completion rather than at each: a frame
+  // that completes a reply's thousands of quests would otherwise rebuild and sort it at each one.
+  mutable std::vector<Ref<IQuest>> _questList;
+  mutable bool _leftBehind = false;
   std::vector<Subscription> _subscriptions;
 };
 

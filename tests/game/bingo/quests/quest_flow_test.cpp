@@ -447,6 +447,31 @@ TEST_F(QuestFlowTest, ManyQuestsStartedByOneRebuildAreListedAtOnce) {
   EXPECT_EQ(listed.front()->Id(), 7) << "priority 0 first, then the lower id";
 }
 
+// Quests that complete in one frame, here a reply's thousands of goals already met, leave the list
+// to be rebuilt once when it is next read, where it was rebuilt and sorted at each completion and
+// two thousand held the game for twenty seconds.
+TEST_F(QuestFlowTest, ManyQuestsCompletedInOneFrameAreTakenOffTheListAtOnce) {
+  constexpr int kQuests = 2000;
+  const auto visible = VisibleQuestList::Instance();
+  manager->PreQuestMapUpdate();
+  for (int id = 1; id <= kQuests; ++id) {
+    manager->AddQuestToMap(
+        Game::Quests::AppQuest::Create(Testing::MakeQuest(id, 285, id == kQuests ? 99 : 0)));
+  }
+  manager->ResetQuestMaps();
+  ASSERT_EQ(static_cast<int>(visible->QuestList().size()), kQuests);
+  const auto began = std::chrono::steady_clock::now();
+  Testing::RunFrames(3);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+  EXPECT_LT(took.count(), 3.0);
+  EXPECT_EQ(static_cast<int>(manager->GetCompletedQuests().size()), kQuests - 1);
+  ASSERT_EQ(visible->QuestList().size(), 1u);
+  EXPECT_EQ(visible->QuestList().front()->Id(), kQuests);
+  int shown = 0;
+  EXPECT_FALSE(visible->IsQuestIdOrParentVisible(1, shown))
+      << "a completed quest is listed no more";
+}
+
 // Ancestors through either kind of parent, past a loop and without the ids that no quest has; an
 // answer that the caller keeps stays good while others are worked out and the maps rebuilt.
 TEST_F(QuestFlowTest, AncestorsWalkBothKindsOfParentEndOnLoopsAndStayGoodWhenKept) {
