@@ -1,7 +1,5 @@
 #include "game_data/currency/currency_cost.h"
 
-#include <algorithm>
-
 #include "base/numbers.h"
 #include "base/static.h"
 #include "game_data/currency/currency_amount_group.h"
@@ -91,8 +89,17 @@ OrderedMap<int, int64_t> ToDictionary(const ICurrencyCost& cost) {
 }
 
 bool EqualsCost(const ICurrencyCost& cost, const ICurrencyCost& otherCost) {
-  return cost.RequiresAll() == otherCost.RequiresAll() &&
-         std::ranges::is_permutation(ToDictionary(cost), ToDictionary(otherCost));
+  if (cost.RequiresAll() != otherCost.RequiresAll()) return false;
+  // Each sum is looked up in the other's: a price of many currencies from a reply compares in
+  // time with its length, where matching the two lists up compared every line with every other.
+  const auto sums = ToDictionary(cost);
+  const auto otherSums = ToDictionary(otherCost);
+  if (sums.size() != otherSums.size()) return false;
+  for (const auto& [currencyId, sum] : sums) {
+    const int64_t* otherSum = otherSums.Find(currencyId);
+    if (!otherSum || *otherSum != sum) return false;
+  }
+  return true;
 }
 
 std::string GetSingularCurrencyName(const ICurrencyCost& cost) {

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <climits>
 
 #include "base/format.h"
@@ -82,6 +83,34 @@ TEST_F(CurrencyTest, CostsAddAndMultiplyIntoNewCostsWithTheirHooksBakedIn) {
   EXPECT_FALSE(EqualsCost(GameCurrencyCost(Group({{1, INT64_MAX}, {1, INT64_MAX}})),
                           GameCurrencyCost(1, -2, true)));
   EXPECT_EQ(ToMessage(cost.Clone())->currencyAmounts[0]->amount, 10);
+}
+
+// Two prices of many currencies from a reply compare in time with their length, sums looked up
+// by currency, where matching them up compared every line with every other; the sums still decide.
+TEST_F(CurrencyTest, PricesOfManyCurrenciesCompareInTimeWithTheirLength) {
+  constexpr int kLines = 60000;
+  Lines lines;
+  Lines reversed;
+  for (int i = 1; i <= kLines; ++i) {
+    lines.push_back({i, i});
+    reversed.push_back({kLines + 1 - i, kLines + 1 - i});
+  }
+  const GameCurrencyCost cost(Group(lines));
+  const GameCurrencyCost same(Group(reversed));
+  reversed.back().second += 1;
+  const GameCurrencyCost other(Group(reversed));
+
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_TRUE(EqualsCost(cost, same));
+  EXPECT_FALSE(EqualsCost(cost, other));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+
+  EXPECT_FALSE(
+      EqualsCost(GameCurrencyCost(Group({{1, 5}, {2, 5}})), GameCurrencyCost(1, 10, true)));
+  EXPECT_FALSE(EqualsCost(GameCurrencyCost(Group({{1, 5}})), GameCurrencyCost(2, 5, true)));
+  EXPECT_FALSE(EqualsCost(GameCurrencyCost(1, 5, false), GameCurrencyCost(1, 5, true)));
+  EXPECT_TRUE(EqualsCost(GameCurrencyCost(Group({{2, 1}, {1, 5}, {2, 1}})),
+                         GameCurrencyCost(Group({{1, 5}, {2, 2}}))));
 }
 
 // Rewards add into a new reward: a gain joins the first line of its currency, and a line that no
