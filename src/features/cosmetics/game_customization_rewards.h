@@ -12,6 +12,7 @@ class GameCustomizationReward final : public IReward {
   explicit GameCustomizationReward(int customizationId) : _customizationId(customizationId) {}
 
   void Apply() override {}
+  RewardMergeKey MergeKey() const override { return RewardMergeKey::None(); }
   int Count() const override { return 1; }
   std::string DisplayText() const override;
   std::string DisplaySpriteName() const override;

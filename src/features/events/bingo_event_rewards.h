@@ -48,6 +48,11 @@ class BingoEventPayoutReward : public Rewards::IReward {
                              other->_payouts.end());
     return New<T>(sum);
   }
+  /// The key that `AddSame<T>` merges by.
+  template <class T>
+  Rewards::RewardMergeKey KeySame() const {
+    return Rewards::RewardMergeKey::Of<T>(int64_t{_eventId} << 32 | static_cast<uint32_t>(_taskId));
+  }
 
  private:
   std::vector<std::string> _payouts;
@@ -64,6 +69,7 @@ class WordsOfTheWeekReward final : public BingoEventPayoutReward {
   Ref<Rewards::IReward> Add(const Ref<Rewards::IReward>& otherReward) const override {
     return AddSame<WordsOfTheWeekReward>(otherReward);
   }
+  Rewards::RewardMergeKey MergeKey() const override { return KeySame<WordsOfTheWeekReward>(); }
 };
 
 class MysteryPuzzleReward final : public BingoEventPayoutReward {
@@ -75,6 +81,7 @@ class MysteryPuzzleReward final : public BingoEventPayoutReward {
   Ref<Rewards::IReward> Add(const Ref<Rewards::IReward>& otherReward) const override {
     return AddSame<MysteryPuzzleReward>(otherReward);
   }
+  Rewards::RewardMergeKey MergeKey() const override { return KeySame<MysteryPuzzleReward>(); }
 };
 
 /// A `WordsOfTheWeekReward` or a `MysteryPuzzleReward`, by the type of the payout's task. Empty for

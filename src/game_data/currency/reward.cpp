@@ -21,16 +21,6 @@ void AdjustDisplayValue(const IReward& reward, int sign) {
   }
 }
 
-bool MergeInto(RewardList& rewards, const Ref<IReward>& reward) {
-  for (Ref<IReward>& earlier : rewards) {
-    if (const Ref<IReward> sum = earlier->Add(reward)) {
-      earlier = sum;
-      return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 Ref<IReward> NullReward::Instance() {
@@ -53,11 +43,66 @@ void Apply(const RewardList& rewards) {
 }
 
 RewardList CombineRewards(const RewardList& rewards) {
+  // Each reward is asked only of the entries that could take it: a reply's list of many kinds
+  // merges in time with its length, where each was asked of every earlier one.
   RewardList combined;
-  for (const auto& reward : rewards) {
-    if (!MergeInto(combined, reward)) combined.push_back(reward);
-  }
+  RewardMerger merger(combined);
+  for (const auto& reward : rewards) merger.Merge(reward);
   return combined;
+}
+
+RewardMerger::RewardMerger(RewardList& rewards) : _rewards(rewards) {
+  for (int at = 0; at < static_cast<int>(_rewards.size()); ++at) Index(at);
+}
+
+void RewardMerger::Index(int at) {
+  const auto& reward = _rewards[at];
+  if (!reward) return;
+  const RewardMergeKey key = reward->MergeKey();
+  if (key.IsUnknown()) {
+    _unknown.push_back(at);
+  } else if (!key.IsNone()) {
+    _firstOf.try_emplace(key, at);
+  }
+}
+
+std::pair<int, Ref<IReward>> RewardMerger::Taker(const Ref<IReward>& reward) const {
+  // Only an entry of the reward's own key, or one that says nothing of what it takes, may take it.
+  int first = -1;
+  if (reward) {
+    const RewardMergeKey key = reward->MergeKey();
+    if (!key.IsUnknown() && !key.IsNone()) {
+      if (const auto found = _firstOf.find(key); found != _firstOf.end()) first = found->second;
+    }
+  }
+  // Those that say nothing are asked in turn, and the first of the reward's key in its turn.
+  bool firstAsked = first < 0;
+  for (const int at : _unknown) {
+    if (!firstAsked && first < at) {
+      firstAsked = true;
+      if (auto sum = _rewards[first]->Add(reward)) return {first, std::move(sum)};
+    }
+    if (auto sum = _rewards[at]->Add(reward)) return {at, std::move(sum)};
+  }
+  if (!firstAsked) {
+    if (auto sum = _rewards[first]->Add(reward)) return {first, std::move(sum)};
+  }
+  return {-1, nullptr};
+}
+
+int RewardMerger::IndexTaking(const Ref<IReward>& reward) const {
+  return Taker(reward).first;
+}
+
+int RewardMerger::Merge(const Ref<IReward>& reward) {
+  auto [at, sum] = Taker(reward);
+  if (at >= 0) {
+    _rewards[at] = std::move(sum);
+    return at;
+  }
+  _rewards.push_back(reward);
+  Index(static_cast<int>(_rewards.size()) - 1);
+  return static_cast<int>(_rewards.size()) - 1;
 }
 
 void AddToDisplayValue(const IReward& reward) {

@@ -13,6 +13,8 @@
 #include "features/economy/rewards/core_rewards.h"
 #include "features/economy/rewards/reward_descriptor.h"
 #include "features/economy/rewards/reward_item_view_list.h"
+#include "features/events/bingo_event_rewards.h"
+#include "features/tournaments/data/tournament_room_data.h"
 #include "game_data/items/item_factory.h"
 #include "message_yaml/message_yaml.h"
 #include "protocol/messages/core/reward.gen.h"
@@ -272,6 +274,167 @@ TEST_F(RewardsTest, TheFactoryKeepsItsOrderAndLikeRewardsMerge) {
   EXPECT_EQ(CashReward(kLeast).Add(New<CashReward>(-1))->Count(), kLeast);
   EXPECT_EQ(ItemReward(4, kMost).Add(New<ItemReward>(4, 2))->Count(), kMost);
   EXPECT_EQ(CashReward(1).Add(New<FavorReward>(1)), nullptr);
+}
+
+/// An amount that counts how often its currency is asked for, as each currency reward that it is
+/// offered to asks once.
+class AskedAmount final : public ICurrencyAmount {
+ public:
+  AskedAmount(int currencyId, int64_t amount, int& asked)
+      : _amount(New<GameCurrencyAmount>(currencyId, amount)), _asked(asked) {}
+
+  AmountHooks& AmountHookList() override { return _amount->AmountHookList(); }
+  Ref<AmountHook> GainHook() const override { return _amount->GainHook(); }
+  void SetGainHook(Ref<AmountHook> hook) override { _amount->SetGainHook(std::move(hook)); }
+  int CurrencyId() const override {
+    ++_asked;
+    return _amount->CurrencyId();
+  }
+  int64_t Amount() const override { return _amount->Amount(); }
+  bool CanSpend(const ICurrencyAmount& spent) const override { return _amount->CanSpend(spent); }
+  bool Spend(const ICurrencyAmount& spent) override { return _amount->Spend(spent); }
+  bool CanGain(const ICurrencyAmount& gained) const override { return _amount->CanGain(gained); }
+  bool Gain(const ICurrencyAmount& gained) override { return _amount->Gain(gained); }
+
+ private:
+  Ref<GameCurrencyAmount> _amount;
+  int& _asked;
+};
+
+// A reply's list of many kinds merges in time with its length: each reward is asked only of the
+// entry of its own currency or item, where it was asked of every earlier one.
+TEST_F(RewardsTest, LongListsOfManyKindsMergeInTimeWithTheirLength) {
+  StartClient();
+  constexpr int kKinds = 3000;
+  int asked = 0;
+  RewardList rewards;
+  for (int i = 1; i <= kKinds; ++i) {
+    rewards.push_back(New<CurrencyReward>(New<AskedAmount>(i, i, asked)));
+    rewards.push_back(New<ItemReward>(i));
+  }
+  for (int i = 1; i <= kKinds; ++i) {
+    // Less than nothing is taken by no entry, and becomes one of its own.
+    rewards.push_back(New<CurrencyReward>(New<AskedAmount>(i, i % 2 ? 1 : -1, asked)));
+  }
+  const int made = asked;
+  const auto combined = CombineRewards(rewards);
+  EXPECT_LE(asked - made, 3 * static_cast<int>(rewards.size()))
+      << "each reward was asked of every earlier one";
+  ASSERT_EQ(combined.size(), 2u * kKinds + kKinds / 2);
+  EXPECT_EQ(As<CurrencyReward>(combined[0])->Amount(), 2);
+  EXPECT_EQ(As<CurrencyReward>(combined[2])->Amount(), 2) << "currency 2 took nothing";
+  EXPECT_EQ(combined[2 * kKinds], rewards[2 * kKinds + 1]) << "the first debt, kept as it came";
+}
+
+/// A kind that says nothing of what it merges with: it takes any reward of its own count.
+class CountMatched final : public IReward {
+ public:
+  explicit CountMatched(int count) : _count(count) {}
+  void Apply() override {}
+  Ref<IReward> Add(const Ref<IReward>& other) const override {
+    return other && other->Count() == _count ? New<CountMatched>(_count) : nullptr;
+  }
+  int Count() const override { return _count; }
+
+ private:
+  int _count;
+};
+
+/// The first entry that takes the reward, every earlier one asked in turn, or -1.
+int IndexAskingEach(const RewardList& rewards, const Ref<IReward>& reward) {
+  for (size_t i = 0; i < rewards.size(); ++i) {
+    if (rewards[i] && rewards[i]->Add(reward)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+Texts Shown(const RewardList& rewards) {
+  Texts texts;
+  for (const auto& reward : rewards) {
+    if (!reward) {
+      texts.push_back("none");
+      continue;
+    }
+    std::string text = Describe({reward})[0];
+    if (const auto item = As<ItemReward>(reward)) text += Format(" item {0}", item->ItemId());
+    if (const auto currency = As<CurrencyReward>(reward))
+      text += Format(" of {0}", currency->CurrencyId());
+    if (const auto payout = As<Game::BingoEvents::BingoEventPayoutReward>(reward))
+      text += Format(" of {0}/{1}", payout->EventId(), payout->TaskId());
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+// Asking only the entries that could take a reward finds what asking each in turn found: the same
+// entry for each reward, each sum where its first reward stood, a reward that no entry takes kept
+// as it came, and a kind that says nothing of what it takes asked in its turn.
+TEST_F(RewardsTest, MergingByKindFindsWhatAskingEachEntryFound) {
+  StartClient();
+  using Game::BingoEventPayout;
+  using Game::BingoEvents::MysteryPuzzleReward;
+  using Game::BingoEvents::WordsOfTheWeekReward;
+  using Game::Tournament::TournamentPowerUpReward;
+  const RewardList own = {
+      New<CountMatched>(5),       New<CashReward>(5),   nullptr,
+      New<CurrencyReward>(3, -2), New<CountMatched>(7), New<ItemReward>(4, 1, true, false),
+      New<CashReward>(1)};
+  const RewardList added = {New<CashReward>(5),
+                            New<CashReward>(3),
+                            New<CurrencyReward>(3, 4),
+                            New<CurrencyReward>(3, -1),
+                            New<CurrencyReward>(5, 7),
+                            New<ItemReward>(4, 2, false, true),
+                            New<ItemReward>(5),
+                            New<FavorReward>(7),
+                            New<ExperienceReward>(2),
+                            New<UnlockItemReward>(9),
+                            New<UnlockItemReward>(9),
+                            NullReward::Instance(),
+                            New<PowerUpReward>(7, 1),
+                            New<PowerUpReward>(8, 2),
+                            New<TournamentPowerUpReward>(-3),
+                            New<TournamentPowerUpReward>(2),
+                            New<TournamentPowerUpReward>(-1),
+                            New<TournamentPowerUpReward>(4),
+                            New<WordsOfTheWeekReward>(BingoEventPayout(1, 2, "A")),
+                            New<MysteryPuzzleReward>(BingoEventPayout(1, 2, "B")),
+                            New<WordsOfTheWeekReward>(BingoEventPayout(1, 3, "C")),
+                            New<WordsOfTheWeekReward>(BingoEventPayout(1, 2, "D")),
+                            New<CountMatched>(2),
+                            New<CountMatched>(1),
+                            New<EnergyReward>(7)};
+
+  RewardList asked = own;
+  RewardList merged = own;
+  RewardMerger merger(merged);
+  for (const auto& reward : added) {
+    const int index = IndexAskingEach(asked, reward);
+    EXPECT_EQ(merger.IndexTaking(reward), index) << Shown({reward})[0];
+    if (index < 0) {
+      asked.push_back(reward);
+    } else {
+      asked[index] = asked[index]->Add(reward);
+    }
+    EXPECT_EQ(merger.Merge(reward), index < 0 ? static_cast<int>(asked.size()) - 1 : index);
+  }
+  EXPECT_EQ(Shown(merged), Shown(asked));
+  for (size_t i = 0; i < merged.size(); ++i) {
+    const bool kept = std::ranges::find(own, asked[i]) != own.end() ||
+                      std::ranges::find(added, asked[i]) != added.end();
+    EXPECT_EQ(merged[i] == asked[i], kept) << "entry " << i << " is kept as it came, or a sum";
+  }
+
+  RewardList eachAsked;
+  for (const auto& reward : added) {
+    const int index = IndexAskingEach(eachAsked, reward);
+    if (index < 0) {
+      eachAsked.push_back(reward);
+    } else {
+      eachAsked[index] = eachAsked[index]->Add(reward);
+    }
+  }
+  EXPECT_EQ(Shown(CombineRewards(added)), Shown(eachAsked));
 }
 
 // A bundle's amounts become single rewards that share them, and single rewards go to the wire

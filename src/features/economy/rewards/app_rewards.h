@@ -25,6 +25,7 @@ class CollectibleReward final : public IReward, public Game::Collectibles::IColl
   std::string SilhouetteIcon() const override { return _collectible->SilhouetteIcon(); }
 
   void Apply() override;
+  RewardMergeKey MergeKey() const override { return RewardMergeKey::None(); }
   int Count() const override { return 1; }
   std::string DisplaySpriteName() const override { return Icon(); }
   std::string DisplaySpriteNameLarge() const override { return Icon(); }
@@ -45,6 +46,7 @@ class PowerUpReward final : public IReward {
   /// Unknown power-ups are skipped.
   void Apply() override;
   Ref<IReward> Add(const Ref<IReward>& otherReward) const override;
+  RewardMergeKey MergeKey() const override { return RewardMergeKey::Of<PowerUpReward>(); }
   int Count() const override;
   std::string DisplayText() const override;
   std::string DisplaySpriteName() const override { return kPowerUpRewardThumbnail; }

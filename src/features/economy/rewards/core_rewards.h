@@ -26,6 +26,7 @@ class CountedReward : public IReward {
     if (!Is<Self>(otherReward)) return nullptr;
     return New<Self>(SaturateToInt(int64_t{_count} + otherReward->Count()));
   }
+  RewardMergeKey MergeKey() const final { return RewardMergeKey::Of<Self>(); }
 
  private:
   int _count;
@@ -45,6 +46,10 @@ class CurrencyReward : public IReward {
 
   void Apply() override;
   Ref<IReward> Add(const Ref<IReward>& otherReward) const override;
+  /// Its currency's: one that takes nothing less than nothing.
+  RewardMergeKey MergeKey() const override {
+    return RewardMergeKey::Of<CurrencyReward>(CurrencyId());
+  }
   /// An amount past an int's reach counts as the most an int holds.
   int Count() const override { return SaturateToInt(Amount()); }
   std::string DisplayText() const override;
@@ -146,6 +151,7 @@ class ItemReward final : public IReward {
 
   void Apply() override;
   Ref<IReward> Add(const Ref<IReward>& otherReward) const override;
+  RewardMergeKey MergeKey() const override { return RewardMergeKey::Of<ItemReward>(_itemId); }
   int Count() const override { return _itemQuantity; }
   std::string DisplayText() const override;
   std::string DisplaySpriteName() const override;
@@ -163,6 +169,7 @@ class UnlockItemReward final : public IReward {
   explicit UnlockItemReward(int itemId) : _itemId(itemId) {}
 
   void Apply() override;
+  RewardMergeKey MergeKey() const override { return RewardMergeKey::None(); }
   int Count() const override { return 1; }
   std::string DisplayText() const override;
   std::string DisplaySpriteName() const override;
@@ -182,6 +189,7 @@ class UnlockCraftReward final : public IReward {
   int CraftId() const { return _craftId; }
 
   void Apply() override;
+  RewardMergeKey MergeKey() const override { return RewardMergeKey::None(); }
   int Count() const override { return 1; }
   std::string DisplayText() const override;
   std::string DisplaySpriteName() const override;
@@ -195,6 +203,7 @@ class UnlockExpansionReward final : public IReward {
   explicit UnlockExpansionReward(int expansionId) : _expansionId(expansionId) {}
 
   void Apply() override;
+  RewardMergeKey MergeKey() const override { return RewardMergeKey::None(); }
   int Count() const override { return 1; }
   std::string DisplayText() const override { return std::to_string(_expansionId); }
   std::string DisplaySpriteName() const override;

@@ -66,6 +66,10 @@ class TournamentPowerUpReward final : public Rewards::IReward {
   void Apply() override {}
   /// The sum, for another of its kind; otherwise empty.
   Ref<Rewards::IReward> Add(const Ref<Rewards::IReward>& otherReward) const override;
+  /// Whether one is taken is for its count alone to say.
+  Rewards::RewardMergeKey MergeKey() const override {
+    return Rewards::RewardMergeKey::Of<TournamentPowerUpReward>();
+  }
   int Count() const override { return _count; }
   std::string DisplaySpriteName() const override { return kSpriteName; }
   std::string DisplayInteractiveSpriteName() const override { return {}; }

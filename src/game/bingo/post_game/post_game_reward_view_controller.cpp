@@ -36,6 +36,7 @@ using Ads::RewardedVideoAdsPlacement;
 using Core::AppStrings;
 using Core::CoroutineHelper;
 using Rewards::IReward;
+using Rewards::RewardMerger;
 
 namespace {
 
@@ -442,25 +443,13 @@ void PostGameRewardViewController::HideRewardItemSpecialInfoAnimation() {
   }
 }
 
-int PostGameRewardViewController::IndexOfItemCombiningWith(const Ref<IReward>& reward) const {
-  const auto& items = _gameResult->rewards;
-  for (int i = 0; i < Count(items); ++i) {
-    if (items[i] && items[i]->Add(reward)) return i;
-  }
-  return -1;
-}
-
 void PostGameRewardViewController::SetupMysteryChestRewardItems() {
-  auto& items = _gameResult->rewards;
+  // Each chest reward is offered only to the items that could take it, so many chests of many
+  // kinds merge in time with their number.
+  RewardMerger items(_gameResult->rewards);
   for (const auto& reward : *_mysteryChestRewardItems) {
     // A chest that paid nothing of a kind adds no "+0" item.
-    if (IsWorthless(reward)) continue;
-    const int index = IndexOfItemCombiningWith(reward);
-    if (index >= 0) {
-      items[index] = items[index]->Add(reward);
-    } else {
-      items.push_back(reward);
-    }
+    if (!IsWorthless(reward)) items.Merge(reward);
   }
   _rewardViewControllerCollection->Refresh();
 }
@@ -470,9 +459,10 @@ void PostGameRewardViewController::AnimateMysteryChestRewardItems(
   int flight = 0;
   std::vector<DueInTurn> flights;
   if (_mysteryChestRewardItems) {
+    const RewardMerger items(_gameResult->rewards);
     for (const auto& reward : *_mysteryChestRewardItems) {
       // After the merge the item that took the reward still combines with another of its kind.
-      const int index = IndexOfItemCombiningWith(reward);
+      const int index = items.IndexTaking(reward);
       if (index < 0) continue;
       AnimateRewardItem(flights, startTransform, index, reward->Count(), flight++ * kFlightSpacing);
     }

@@ -234,8 +234,6 @@ class PostGameRewardViewController final
   void PlayRewardItemSpecialInfoAnimation();
   void HideRewardItemSpecialInfoAnimation();
   void SetupMysteryChestRewardItems();
-  /// The index of the first item that `reward` merges into, or -1.
-  int IndexOfItemCombiningWith(const Ref<Rewards::IReward>& reward) const;
   std::vector<Ref<Tournament::TournamentRoundUserData>> RoundUserDataList() const;
 
   Ref<BingoGameResult> _gameResult;
