@@ -4,6 +4,7 @@
 #include "engine/scene/scene.h"
 #include "features/events/global/global_event_leaderboard.h"
 #include "features/events/global/global_event_manager.h"
+#include "features/events/global/global_event_tracker.h"
 #include "message_yaml/message_yaml.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/core/response.gen.h"
@@ -325,6 +326,47 @@ TEST_F(GlobalEventJourney, AMatchingLeavesAnotherFlowsSpinnerUp) {
   EXPECT_TRUE(player.Sees("processing_view_dialog"));
   UI::ProcessingViewController::Dismiss(other);
   player.WaitUntilGone("processing_view_dialog");
+}
+
+// A tap on the global event's icon counts one click, and two fingers on it in one frame are one
+// tap: one row, not one for each finger.
+TEST_F(GlobalEventJourney, TwoFingersOnTheEventsIconCountOneClick) {
+  OnlyTheGlobalEvent();
+  server.WithPlayer([](Server::Call& call) {
+    Server::Events::Rotate(call);
+    for (const auto& record : call.Edit(Server::Events::kEventProgress).values)
+      record->eventDialogSeenFlag |= 1;
+  });
+  Boot();
+  ASSERT_TRUE(GlobalEventManager::Instance()->IsGlobalEventActive());
+  const std::string icon = "EventTray/Viewport/Content/Container_1/limited_time_event_button_view";
+  player.WaitFor(icon);
+  player.Wait(0.6);
+
+  struct Clicks final : QzLog::CategoryTracker<GlobalEventTrackData> {
+    int count = 0;
+    QzLog::Columns SchemaKeyArray() const override { return {}; }
+    QzLog::Columns Values(const GlobalEventTrackData&) override { return {}; }
+    void LogWithTrackData(const QzLog::QzLogTrackData& sent) override {
+      const auto& row = static_cast<const GlobalEventTrackData&>(sent);
+      if (row.ViewName == "GEHUDIcon" && row.Action == "Click") ++count;
+    }
+  };
+  struct Recorder final : QzLog::QzLogger {
+    Ref<Clicks> clicks = New<Clicks>();
+    Ref<QzLog::QzLogTracker> GetTrackerWithCategory(std::string_view category) override {
+      return category == GlobalEventTracker::CAT_GLOBAL_EVENT ? clicks : nullptr;
+    }
+  };
+  const auto recorder = New<Recorder>();
+  QzLog::QzLogger::SetInstance(recorder);
+  player.ClickInOneFrame({icon, icon});
+  player.Wait(0.5);
+  EXPECT_EQ(recorder->clicks->count, 1);
+  player.Tap(icon);
+  player.Wait(0.5);
+  EXPECT_EQ(recorder->clicks->count, 2) << "a later tap counts again";
+  QzLog::QzLogger::SetInstance(nullptr);
 }
 
 }  // namespace

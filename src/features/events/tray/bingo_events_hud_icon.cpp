@@ -83,7 +83,7 @@ int64_t BingoEventsHUDIconViewController::TimeRemaining() const {
 }
 
 void BingoEventsHUDIconViewController::HandleButtonPressed() {
-  if (!_event) return;
+  if (!_event || !_presses.First()) return;
   LimitedTimeEvents::LimitedTimeEventManagerLocator::GetManager()->HandleTimerIconViewHudIconTapped(
       _event->EventId());
 }

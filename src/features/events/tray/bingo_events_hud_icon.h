@@ -4,6 +4,7 @@
 #include <string>
 
 #include "assets/forward.h"
+#include "engine/runtime/time.h"
 #include "features/events/limited_time_events_tray_item.h"
 
 namespace Tarnix::Game::BingoEvents {
@@ -51,6 +52,8 @@ class BingoEventsHUDIconViewController final : public LimitedTimeEventsTrayItemB
 
   Ref<Core::IPrefabLoadRequest> _load;
   Ref<BingoEventsHUDIconView> _view;
+  /// Two fingers on the icon in one frame are one tap: a global event's would count two clicks.
+  Time::OncePerFrame _presses;
 };
 
 }  // namespace Tarnix::Game::BingoEvents
