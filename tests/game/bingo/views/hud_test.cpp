@@ -626,6 +626,53 @@ TEST_F(HudTest, AMeterPutAwayMidGainShowsTheNewLevelOnItsReturn) {
   player.Wait(0.3);
 }
 
+// The meter put away while its frozen bar drains, or while a bar grows, lost the routine that moved
+// it: back, the drain goes on from the share the cooldown has left, and a bar stands at its share.
+TEST_F(HudTest, AMeterPutAwayMidSlideGoesOnFromWhereItsBarsShouldBe) {
+  const auto meter = New<FakeMeter>();
+  const auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);
+  view->Present();
+  StartRound(2, 2);
+  player.WaitFor("bingo_boost_meter_view/Panel/Fire/Level0");
+  const Ref<SceneObject> panel = player.Find("bingo_boost_meter_view");
+  ASSERT_TRUE(panel);
+  // Read on the panel itself: back, it fades in before the player sees it.
+  const auto value = [&](const std::string& bar) {
+    return panel->FindChild("Panel")
+        ->FindChild("Bars")
+        ->FindChild(bar)
+        ->GetComponent<Slider>()
+        ->Value();
+  };
+
+  meter->Charge(0.8f);
+  player.Wait(0.1);
+  panel->SetActive(false);
+  RunFrames(2);
+  panel->SetActive(true);
+  RunFrames(1);
+  EXPECT_FLOAT_EQ(value("Level0"), 0.8f) << "the bar stood where its growth was cut";
+
+  meter->level = 0;
+  meter->ratio = 0;
+  meter->cooldown = true;
+  meter->cooldownShare = 0.8f;
+  meter->cooldownSeconds = 4;
+  meter->PowerUpOnCooldown();
+  player.Wait(1);
+  panel->SetActive(false);
+  RunFrames(2);
+  meter->cooldownShare = 0.4f;
+  meter->cooldownSeconds = 2;
+  panel->SetActive(true);
+  RunFrames(1);
+  EXPECT_NEAR(value("Frozen"), 0.4f, 0.05f) << "the drain stood still where it was put away";
+  player.Wait(2.2);
+  EXPECT_FLOAT_EQ(value("Frozen"), 0) << "the drain never ended";
+  view->Dismiss();
+  player.Wait(0.3);
+}
+
 // The meter's own component switched off and on while a level's bar fills keeps its routine: the
 // gain ends once, when that routine does, and the next level's bar then rises once to its share.
 TEST_F(HudTest, AMeterSwitchedOffAloneMidGainEndsTheGainOnce) {

@@ -83,6 +83,17 @@ void PowerUpMeterView::OnWake() {
 }
 
 void PowerUpMeterView::OnEnable() {
+  // Put away while a bar moved, the routine that moved it was lost: a cooldown's drain goes on from
+  // the share that is left now, and a growing bar stands where it was going.
+  if (_slide && !_sliderAnimation.IsRunning()) {
+    const Sliding cut = *std::exchange(_slide, std::nullopt);
+    if (_dataSource && cut.slider == _freezeMeterBar.barSlider &&
+        _dataSource->IsPowerUpOnCooldown()) {
+      StartCooldownAnimation();
+    } else {
+      cut.slider->SetValue(cut.to);
+    }
+  }
   // Put away while a level's bar filled, the gain's end was lost with its routine: back, the gain
   // ends now, so the new level, its bar and its level-up show. Only the component switched off
   // keeps its routine, which ends the gain itself.
@@ -111,6 +122,9 @@ void PowerUpMeterView::Configure(const PowerUpMeterViewConfig& config) {
   _delegate = config.Delegate;
   _dataSource = config.DataSource;
   _levelGainPending = false;
+  // A slide of the last round's, cut as the panel hid, is not this one's to finish.
+  _sliderAnimation.Stop();
+  _slide.reset();
   _cachedChargeLevel = _dataSource->PowerUpChargeLevel();
   _shouldAnimateCachedChargeMeter = false;
   Refresh();
@@ -217,18 +231,22 @@ void PowerUpMeterView::AnimateCachedMeterBar() {
   const PowerUpMeterBarOutlets* bar = CachedMeterBar();
   if (!bar) return;
   const float from = bar->barSlider->Value();
-  _sliderAnimation.Stop();
   if (_cachedChargeLevel == _dataSource->PowerUpChargeLevel()) {
     const float ratio = _dataSource->PowerUpChargeSliderRatio();
-    _sliderAnimation = StartRoutine(AnimateSlider(
-        bar->barSlider, from, ratio == 0 ? _teaserCharge : ratio, _sliderChargeAnimateTime));
+    SlideTo(bar->barSlider, from, ratio == 0 ? _teaserCharge : ratio, _sliderChargeAnimateTime);
     return;
   }
   // A level was gained: fill this bar, then go on with the next one.
-  _sliderAnimation = StartRoutine(AnimateSlider(bar->barSlider, from, 1, _sliderChargeAnimateTime));
+  SlideTo(bar->barSlider, from, 1, _sliderChargeAnimateTime);
   _levelGainEnd.Stop();
   _levelGainEnd = StartRoutine(LevelGainEnd(_sliderChargeAnimateTime));
   _levelGainPending = _levelGainEnd.IsRunning();
+}
+
+void PowerUpMeterView::SlideTo(const Ref<Slider>& slider, float from, float to, float seconds) {
+  _sliderAnimation.Stop();
+  _slide = Sliding{slider, to};
+  _sliderAnimation = StartRoutine(AnimateSlider(slider, from, to, seconds));
 }
 
 Routine PowerUpMeterView::AnimateSlider(Ref<Slider> slider, float from, float to, float seconds) {
@@ -239,6 +257,7 @@ Routine PowerUpMeterView::AnimateSlider(Ref<Slider> slider, float from, float to
     co_await NextFrame();
   }
   slider->SetValue(to);
+  _slide.reset();
 }
 
 Routine PowerUpMeterView::LevelGainEnd(float delay) {
@@ -272,10 +291,8 @@ void PowerUpMeterView::StartCooldownAnimation() {
   _shouldAnimateCachedChargeMeter = false;
   ShowCurrentLevel();
   RefreshMeterBar();
-  _sliderAnimation.Stop();
-  _sliderAnimation = StartRoutine(AnimateSlider(_freezeMeterBar.barSlider,
-                                                _dataSource->CooldownPercentageRemaining(), 0,
-                                                _dataSource->CooldownTimeRemaining()));
+  SlideTo(_freezeMeterBar.barSlider, _dataSource->CooldownPercentageRemaining(), 0,
+          _dataSource->CooldownTimeRemaining());
 }
 
 bool PowerUpMeterView::ShouldShowPowerUpArrow() const {

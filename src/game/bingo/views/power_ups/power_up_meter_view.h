@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,7 @@ class PowerUpMeterView final : public Behaviour,
   void RefreshSliders();
   void AnimateCachedMeterBar();
   void HandleSliderFinishedAnimatingToNewLevel(bool manuallyCancelled);
+  void SlideTo(const Ref<Slider>& slider, float from, float to, float seconds);
   Routine AnimateSlider(Ref<Slider> slider, float from, float to, float seconds);
   Routine LevelGainEnd(float delay);
 
@@ -134,6 +136,12 @@ class PowerUpMeterView final : public Behaviour,
   Ref<IPowerUpMeterViewDataSource> _dataSource;
   Ref<IPowerUpMeterViewDelegate> _delegate;
   RoutineHandle _sliderAnimation;
+  /// The slider that `_sliderAnimation` moves and where it takes it, until it gets there.
+  struct Sliding {
+    Ref<Slider> slider;
+    float to = 0;
+  };
+  std::optional<Sliding> _slide;
   RoutineHandle _levelGainEnd;
   bool _levelGainPending = false;  // a level's bar is filling, and the gain is yet to end
   bool _shouldAnimateCachedChargeMeter = false;
