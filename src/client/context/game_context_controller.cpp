@@ -471,6 +471,28 @@ void GameContextController::HandleOnAdvancedToGame() {
 bool GameContextController::TryLoadFromCache(bool useBootstrap) {
   Workers::WaitUntilIdle();  // a save may still be on its way
   shared->offlineCacheWriter->FinishInterruptedSave();
+  // A login that fails after the game has gone on falls back on the device's copy too. One that
+  // can't be loaded whole leaves the state that the game plays on as it was: what was read of it
+  // would put an older header, or none, and the records read so far in place of the live ones.
+  const Ref<GameContextMessage> playedHeader = _playsOnItsOwnState ? _gameContext : nullptr;
+  std::vector<std::pair<Ref<GameContextCacheComponent>, Ref<ProtobufMessage>>> playedRecords;
+  if (playedHeader) {
+    for (const auto& [key, component] : _cacheComponents)
+      playedRecords.emplace_back(component, component->ModelMessage);
+  }
+  bool toldObservers = false;
+  const bool loaded = LoadFromCache(useBootstrap, toldObservers);
+  if (loaded || !playedHeader) return loaded;
+
+  LeaveBreadcrumb("GC cache failed loading; the game goes on with the state it plays on");
+  _gameContext = playedHeader;
+  for (auto& [component, record] : playedRecords) component->ModelMessage = std::move(record);
+  _playsOnItsOwnState = true;
+  if (toldObservers) NotifyObservers();
+  return false;
+}
+
+bool GameContextController::LoadFromCache(bool useBootstrap, bool& toldObservers) {
   _playsOnItsOwnState = false;
   _gameContext = _gameContextCache->ReadFromCache();
   if (!GameContextCacheComponent::IsUsableVersion(SystemDataVersion())) _gameContext = nullptr;
@@ -532,6 +554,7 @@ bool GameContextController::TryLoadFromCache(bool useBootstrap) {
   // others, and the start with them. The login brings them all.
   if (!isComplete) return false;
   LeaveBreadcrumb("GC cache fully loaded");
+  toldObservers = true;
   _playsOnItsOwnState = NotifyObserversOfCache();
   return _playsOnItsOwnState;
 }

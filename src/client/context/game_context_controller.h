@@ -126,7 +126,8 @@ class GameContextController final : public Behaviour,
                                             const std::vector<std::vector<uint8_t>>& modelValues);
 
   /// Returns whether the header and every required record were there. With `useBootstrap`, the
-  /// built-in data stands in when there is no header.
+  /// built-in data stands in when there is no header. A game that already plays on a state of its
+  /// own keeps it when they weren't.
   bool TryLoadFromCache(bool useBootstrap);
   bool TryToBootstrap();
   static void SaveUserToOfflineCache();
@@ -172,6 +173,9 @@ class GameContextController final : public Behaviour,
   void TellObserver(IPropertyObserver<GameContextMessage>& observer, const std::string& name);
   /// A handler that throws is logged, and the other handlers and the answer's caller still hear.
   static void RaiseUpdated(QzEvent<const GameContextData&>& event, const GameContextData& changed);
+  /// The step of TryLoadFromCache that reads the device's copy into the live context.
+  /// `toldObservers` says whether the models have heard of what it read.
+  bool LoadFromCache(bool useBootstrap, bool& toldObservers);
   /// Tells the observers of what the cache held. A model that throws as it reads its record loses
   /// that record and its file, as a damaged file would. False when that leaves the cache short.
   bool NotifyObserversOfCache();

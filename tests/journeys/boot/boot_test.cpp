@@ -1,8 +1,12 @@
+#include <filesystem>
+
 #include "app/shared_init.h"
 #include "assets/cache/clean_client_asset_bundle_cache.h"
 #include "assets/manager/asset_manager.h"
 #include "base/build_config.h"
 #include "client/context/apple_tracking_transparency_presenter.h"
+#include "client/context/game_context_cache_component.h"
+#include "client/context/game_context_controller.h"
 #include "client/context/login_controller.h"
 #include "client/context/user_info.h"
 #include "client/i_change_event_controller.h"
@@ -189,6 +193,42 @@ TEST_F(BootJourney, SecondStartWithTheServerStoppedReachesTheLobbyFromTheCache) 
   player.WaitForLobby();
   EXPECT_FALSE(player.SeesConnectionError());
   EXPECT_FALSE(Core::LoginController::Instance()->isLoggedIn);
+}
+
+// A login that fails after the game has gone on falls back on the device's copy. A copy that can't
+// be loaded whole, with its header gone or one model's file, leaves the game on the state it plays
+// on, where a part of the copy would have put its header and records in place of the live ones.
+TEST_F(BootJourney, ALaterLoginThatFailsOverACopyThatCantBeLoadedKeepsTheStateThatThePlayerHas) {
+  for (const bool headerGoes : {true, false}) {
+    SCOPED_TRACE(headerGoes ? "the header's file goes" : "a model's file goes");
+    Boot();
+    const auto context = Scenes::FindComponent<Core::GameContextController>();
+    const uint32_t version = context->GetChangeEventVersion();
+    const std::string systemData = context->SystemDataVersion();
+    std::vector<std::pair<Ref<Core::GameContextCacheComponent>, Ref<ProtobufMessage>>> records;
+    for (const auto& component : context->CacheComponents())
+      records.emplace_back(component, component->ModelMessage);
+    const auto user = Core::UserInfo::Instance()->Data();
+    Ref<Core::GameContextCacheComponent> lastRequired;
+    for (const auto& [component, record] : records)
+      if (!component->Optional() && !component->ShouldNotCache()) lastRequired = component;
+    ASSERT_TRUE(lastRequired);
+    std::filesystem::remove(headerGoes ? (DataFolder() / "gameContext.pb").string()
+                                       : lastRequired->GetCachePathWithSDV(systemData));
+
+    server.FailNext<LoginMessage>(Fault::Refuse);
+    const int logins = server.CountCalls<LoginMessage>();
+    Core::LoginController::Instance()->forceTimedOutLogin = true;
+    player.WaitUntil("the login", [&] { return server.CountCalls<LoginMessage>() > logins; });
+    player.Wait(1);
+    EXPECT_EQ(context->GetChangeEventVersion(), version);
+    EXPECT_EQ(context->SystemDataVersion(), systemData);
+    for (const auto& [component, record] : records)
+      EXPECT_EQ(component->ModelMessage.Get(), record.Get()) << component->PropertyName();
+    EXPECT_EQ(Core::UserInfo::Instance()->Data().Get(), user.Get());
+    EXPECT_FALSE(player.SeesConnectionError());
+    RestartEngine();
+  }
 }
 
 /// Launches with the boot scene's start-up behaviour changed as `change` says, once its scene has
