@@ -1,3 +1,4 @@
+#include <chrono>
 #include <climits>
 #include <map>
 #include <set>
@@ -230,6 +231,40 @@ TEST_F(EconomyTest, ReelsWithOneKindOfSymbolAcceptARowThatLooksLikeAWin) {
   Slots::SlotsReelViewModel reels({4, 4, 4});
   reels.RefreshWinningResult(3, {});  // came back: no row is redrawn for ever
   for (int reel = 0; reel < 3; ++reel) EXPECT_GE(reels.GetSymbolsForReel(reel).size(), 3u);
+}
+
+// A payout's symbols are found by id among the reply's: many ids among many symbols take time with
+// their lengths, not with their product, which held the frame for seconds. The first symbol of an
+// id is the one found, and an id of none the null symbol.
+TEST_F(EconomyTest, APayoutOfManyIdsAmongManySymbolsIsFoundInTimeWithItsLength) {
+  constexpr int kMany = 20000;
+  constexpr int kPayoutId = 4242;
+  auto& symbols = server.GameModel<WinningSymbolListMessage>("SlotsWinningSymbols").values;
+  symbols.clear();
+  for (int id = 1; id <= kMany; ++id) {
+    symbols.push_back(New<WinningSymbolMessage>());
+    symbols.back()->symbolId = id;
+    symbols.back()->letter = Format("S{0}", id);
+  }
+  symbols.push_back(New<WinningSymbolMessage>());
+  symbols.back()->symbolId = kMany;
+  symbols.back()->letter = "a second of the last id";
+  auto& payouts =
+      server.GameModel<WinningSymbolsForPayoutListMessage>("SlotsWinningSymbolsForPayout").values;
+  payouts.push_back(New<WinningSymbolsForPayoutMessage>());
+  payouts.back()->payoutId = kPayoutId;
+  // Half of them name no symbol, so that each of those looked at every symbol.
+  for (int i = 0; i < kMany; ++i) payouts.back()->winningSymbolIds.push_back(i % 2 ? kMany : -i);
+  StartClient();
+
+  const auto began = std::chrono::steady_clock::now();
+  const Slots::SymbolList found =
+      Slots::SlotsManager::Instance()->GetWinningSymbolsForPayout(kPayoutId);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+  EXPECT_LT(took.count(), 1.0);
+  ASSERT_EQ(found.size(), static_cast<size_t>(kMany));
+  EXPECT_EQ(found[0], Slots::NullWinningSymbol::Instance());
+  EXPECT_EQ(found[1]->Letter(), Format("S{0}", kMany)) << "the first symbol of the id";
 }
 
 // A symbol's reward is read from its record once, when the symbol is made, not at every look.

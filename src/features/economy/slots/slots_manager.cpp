@@ -1,5 +1,7 @@
 #include "features/economy/slots/slots_manager.h"
 
+#include <unordered_map>
+
 #include "protocol/messages/bingo/shop/slots.gen.h"
 
 namespace Tarnix::Game::Slots {
@@ -41,21 +43,27 @@ class SlotsManager::WinningSymbolList final
  public:
   const SymbolList& WinningSymbols() const { return _symbols; }
 
+  /// The first symbol of that id. By an index, so that a payout of many ids among many symbols is
+  /// looked up in time with its length, not with the product of the two.
   Ref<IWinningSymbol> LoadById(int winningSymbolId) const {
-    for (const auto& symbol : _symbols) {
-      if (symbol->SymbolId() == winningSymbolId) return symbol;
-    }
-    return NullWinningSymbol::Instance();
+    const auto found = _firstOfId.find(winningSymbolId);
+    return found != _firstOfId.end() ? found->second : NullWinningSymbol::Instance();
   }
 
  private:
   void HandleDataUpdated(const Ref<WinningSymbolListMessage>& data) override {
     _symbols.clear();
+    _firstOfId.clear();
     if (!data) return;
-    for (const auto& symbol : data->values) _symbols.push_back(New<WinningSymbol>(symbol));
+    for (const auto& message : data->values) {
+      const auto symbol = New<WinningSymbol>(message);
+      _symbols.push_back(symbol);
+      _firstOfId.try_emplace(symbol->SymbolId(), symbol);
+    }
   }
 
   SymbolList _symbols;
+  std::unordered_map<int, Ref<IWinningSymbol>> _firstOfId;
 };
 
 class SlotsManager::WinningSymbolsForPayoutMap final
