@@ -31,8 +31,10 @@ Ref<SceneObject> ElementFactory::GetStandin(int index) {
 void ElementFactory::LoadElement(const std::string& name, OnLoadCallback callback,
                                  Delegate<void()> onFailed) {
   const auto failed = std::make_shared<bool>(false);
+  // A stand-in of a template that failed goes, and so does a row whose asker went while it loaded:
+  // nobody would place either, and each would stand under this object for good.
   const auto deliver = [=](const Ref<SceneObject>& element) {
-    if (*failed) return Destroy(element);
+    if (*failed || !callback.IsCallable()) return Destroy(element);
     callback(element);
   };
   Core::PrefabLoader::InstantiateOnObject(&Owner(), name, Bind(this, deliver),
