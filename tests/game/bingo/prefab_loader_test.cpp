@@ -109,6 +109,28 @@ TEST_F(BingoPrefabLoaderClientTest, ACancelledLoadMakesNothingAndTellsNoOne) {
   EXPECT_EQ(parent->ChildCount(), 0);
 }
 
+/// Asks for templates for itself, and takes what arrives while it lives.
+class TemplateAsker final : public Behaviour {
+ public:
+  void Take(const Ref<SceneObject>&) { ++taken; }
+  int taken = 0;
+};
+
+// A template whose asker went while it loaded, though its parent stays, is never made, where it
+// stood under the parent for good with nobody to place it or give it back.
+TEST_F(BingoPrefabLoaderClientTest, ATemplateWhoseAskerWentWhileItLoadedMakesNothing) {
+  ASSERT_TRUE(LoadTemplatesThroughTheAssetManager());
+  const Ref<SceneObject> parent = SceneObject::Create("Card");
+  const Ref<TemplateAsker> asker = SceneObject::Create("Asker")->AddComponent<TemplateAsker>();
+  const auto request = BingoPrefabLoader::InstantiateObject(
+      "icon_lock", parent, Bind(asker.Get(), &TemplateAsker::Take));
+  ASSERT_TRUE(request->IsLoading());
+  DestroyImmediate(asker->Owner());
+  ASSERT_TRUE(RunUntil([&] { return !request->IsLoading(); }));
+  RunFrames(2);
+  EXPECT_EQ(parent->ChildCount(), 0);
+}
+
 TEST_F(BingoPrefabLoaderTest, TileLabelsKernTheirPairsAndNothingElse) {
   const auto labels = Resources::Load<BingoTileLabelData>("bingo_tile_labels");
   ASSERT_TRUE(labels);

@@ -37,6 +37,9 @@ Routine Load(std::string prefabname, Ref<SceneObject> parent,
     onFailure(error.empty() ? BingoPrefabLoader::kMissingAssetError : error);
     co_return;
   }
+  // So has whoever was to place it, though its parent stands: made now, it would stand there for
+  // good, neither placed nor given back.
+  if (!onSuccess.IsCallable()) co_return;
   const Ref<SceneObject> instance = Instantiate(*prefab);
   PlaceUnder(instance, parent);
   onSuccess(instance);
