@@ -60,6 +60,34 @@ class GlobalEventJourney : public JourneyTest {
     context->UpdateGameContext(*answer, false);
   }
 
+  /// The global event's rows from now on, as "view action", until the test ends.
+  const std::vector<std::string>& RecordRows() {
+    struct Rows final : QzLog::CategoryTracker<GlobalEventTrackData> {
+      std::vector<std::string> sent;
+      QzLog::Columns SchemaKeyArray() const override { return {}; }
+      QzLog::Columns Values(const GlobalEventTrackData&) override { return {}; }
+      void LogWithTrackData(const QzLog::QzLogTrackData& row) override {
+        const auto& data = static_cast<const GlobalEventTrackData&>(row);
+        sent.push_back(data.ViewName + " " + data.Action);
+      }
+    };
+    struct Recorder final : QzLog::QzLogger {
+      Ref<Rows> rows = New<Rows>();
+      Ref<QzLog::QzLogTracker> GetTrackerWithCategory(std::string_view category) override {
+        return category == GlobalEventTracker::CAT_GLOBAL_EVENT ? rows : nullptr;
+      }
+    };
+    const auto recorder = New<Recorder>();
+    QzLog::QzLogger::SetInstance(recorder);
+    _recording = true;
+    return recorder->rows->sent;
+  }
+
+  void TearDown() override {
+    if (std::exchange(_recording, false)) QzLog::QzLogger::SetInstance(nullptr);
+    JourneyTest::TearDown();
+  }
+
   /// The points that the completions reported, all rounds together.
   int64_t ReportedPoints() const {
     int64_t points = 0;
@@ -68,6 +96,9 @@ class GlobalEventJourney : public JourneyTest {
     }
     return points;
   }
+
+ private:
+  bool _recording = false;
 };
 
 TEST_F(GlobalEventJourney, ARoundScoresDoublePointsThatTheServerKeepsAndRanksAmongOthers) {
@@ -343,30 +374,25 @@ TEST_F(GlobalEventJourney, TwoFingersOnTheEventsIconCountOneClick) {
   player.WaitFor(icon);
   player.Wait(0.6);
 
-  struct Clicks final : QzLog::CategoryTracker<GlobalEventTrackData> {
-    int count = 0;
-    QzLog::Columns SchemaKeyArray() const override { return {}; }
-    QzLog::Columns Values(const GlobalEventTrackData&) override { return {}; }
-    void LogWithTrackData(const QzLog::QzLogTrackData& sent) override {
-      const auto& row = static_cast<const GlobalEventTrackData&>(sent);
-      if (row.ViewName == "GEHUDIcon" && row.Action == "Click") ++count;
-    }
-  };
-  struct Recorder final : QzLog::QzLogger {
-    Ref<Clicks> clicks = New<Clicks>();
-    Ref<QzLog::QzLogTracker> GetTrackerWithCategory(std::string_view category) override {
-      return category == GlobalEventTracker::CAT_GLOBAL_EVENT ? clicks : nullptr;
-    }
-  };
-  const auto recorder = New<Recorder>();
-  QzLog::QzLogger::SetInstance(recorder);
+  const auto& rows = RecordRows();
+  const auto clicks = [&] { return std::ranges::count(rows, "GEHUDIcon Click"); };
   player.ClickInOneFrame({icon, icon});
   player.Wait(0.5);
-  EXPECT_EQ(recorder->clicks->count, 1);
+  EXPECT_EQ(clicks(), 1);
   player.Tap(icon);
   player.Wait(0.5);
-  EXPECT_EQ(recorder->clicks->count, 2) << "a later tap counts again";
-  QzLog::QzLogger::SetInstance(nullptr);
+  EXPECT_EQ(clicks(), 2) << "a later tap counts again";
+}
+
+// The global event has no notice dialog in this game: the steps that find its notice due, one
+// every 0.8 s until the player has seen it, record no view of a dialog that never showed.
+TEST_F(GlobalEventJourney, ANoticeWithoutADialogRecordsNoViewOfOne) {
+  OnlyTheGlobalEvent();
+  const auto& rows = RecordRows();
+  Boot();
+  ASSERT_TRUE(GlobalEventManager::Instance()->IsGlobalEventActive());
+  player.Wait(8);
+  EXPECT_EQ(std::ranges::count(rows, "GEMOTDPromoDialog View"), 0);
 }
 
 }  // namespace

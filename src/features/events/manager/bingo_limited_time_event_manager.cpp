@@ -172,16 +172,17 @@ bool BingoLimitedTimeEventManager::CanCompleteEvent(const Ref<ILimitedTimeEvent>
 void BingoLimitedTimeEventManager::AddNoticeDialogForEvent(const Ref<ILimitedTimeEvent>& e,
                                                            LimitedTimeEventNoticeType noticeType) {
   if (!CanShowEventIcon(e)) return;
-  if (e->IsGlobalEvent() && e->IsActiveEvent()) {
-    using LimitedTimeEvents::GlobalEvents::GlobalEventTracker;
-    GlobalEventTracker::LogGlobalEvent(
-        GlobalEventTracker::CHANNEL_NAME_MOTD, "GEMOTDPromoDialog", "View",
-        LimitedTimeEvents::GlobalEvents::GlobalEventManager::Instance()
-            ->GetCurrentGlobalEventBracketId(),
-        0, 0, noticeType == LimitedTimeEventNoticeType::EventNoticeTypeIntro ? 1 : 0, "");
-  }
+  const bool trackView = e->IsGlobalEvent() && e->IsActiveEvent();
   NotifyEventExpiredIfNecessary(e->EventId());
-  PresentDialogForEvent(e, noticeType, UI::ViewPresentation::Background);
+  // The row is the view of the event's notice: a kind without a dialog for it, as the global
+  // event's own is, shows none, though the notice falls due again at every step.
+  if (!PresentDialogForEvent(e, noticeType, UI::ViewPresentation::Background) || !trackView) return;
+  using LimitedTimeEvents::GlobalEvents::GlobalEventTracker;
+  GlobalEventTracker::LogGlobalEvent(
+      GlobalEventTracker::CHANNEL_NAME_MOTD, "GEMOTDPromoDialog", "View",
+      LimitedTimeEvents::GlobalEvents::GlobalEventManager::Instance()
+          ->GetCurrentGlobalEventBracketId(),
+      0, 0, noticeType == LimitedTimeEventNoticeType::EventNoticeTypeIntro ? 1 : 0, "");
 }
 
 void BingoLimitedTimeEventManager::AddEventCompleteDialogForEvent(const Ref<ILimitedTimeEvent>& e) {
@@ -281,7 +282,7 @@ void BingoLimitedTimeEventManager::HandleTimerIconViewHudIconTapped(int eventId)
                         UI::ViewPresentation::Immediate);
 }
 
-void BingoLimitedTimeEventManager::PresentDialogForEvent(const Ref<ILimitedTimeEvent>& e,
+bool BingoLimitedTimeEventManager::PresentDialogForEvent(const Ref<ILimitedTimeEvent>& e,
                                                          LimitedTimeEventNoticeType noticeType,
                                                          UI::ViewPresentation presentation) {
   bool presented = false;
@@ -337,6 +338,7 @@ void BingoLimitedTimeEventManager::PresentDialogForEvent(const Ref<ILimitedTimeE
   // its own dialog was still up, went on under it.
   if (!presented && presentation == UI::ViewPresentation::Immediate)
     Tarnix::Events::EventManager::Broadcast(Events::AppLimitedTimeDialogClosedEvent{});
+  return presented;
 }
 
 void BingoLimitedTimeEventManager::RefreshEventsAndNoticePeriodically(bool forceUpdate) {

@@ -53,9 +53,10 @@ class BingoLimitedTimeEventManager final
   /// What a tap on a super tournament's icon opens: its hub, which the game registers.
   static void SetSuperTournamentHubOpener(Delegate<void()> opener);
 
-  /// Opens the event's dialog for a notice, by the type of its first task. Asked for at once,
-  /// raises `AppLimitedTimeDialogClosedEvent` at once when the kind has no dialog for it.
-  static void PresentDialogForEvent(const Ref<ILimitedTimeEvent>& limitedTimeEvent,
+  /// Opens the event's dialog for a notice, by the type of its first task, and says whether the
+  /// kind has one for it. Asked for at once, raises `AppLimitedTimeDialogClosedEvent` at once when
+  /// it has none.
+  static bool PresentDialogForEvent(const Ref<ILimitedTimeEvent>& limitedTimeEvent,
                                     LimitedTimeEventNoticeType noticeType,
                                     UI::ViewPresentation presentation);
 
