@@ -299,6 +299,32 @@ TEST(Schedule, TheLargestStepReachedIsInForce) {
   EXPECT_EQ(ScheduleExtensions::GetCurrentStep(schedule, 50, 0), 1) << "it stops at the 99";
 }
 
+// A lookup asks of the steps from the one reached down, not of every step below it: a pay table of
+// many tiers from a reply, whose rows each look up their own, fills in time with its length rather
+// than with its square.
+TEST(Schedule, ALookupAsksOnlyOfTheStepsFromTheOneReachedDown) {
+  constexpr int kSteps = 2000;
+  IntToIntSchedule schedule;
+  for (int step = 1; step <= kSteps; ++step) schedule.UpdateStepValue(step * 2, step);
+  int asked = 0;
+  const auto anyValue = [&asked](int) {
+    ++asked;
+    return true;
+  };
+  for (int step = 2; step <= 2 * kSteps; ++step) {
+    ASSERT_EQ(schedule.GetCurrentKey(step, 0, anyValue), step / 2 * 2);
+  }
+  EXPECT_EQ(asked, 2 * kSteps - 1) << "one question for each lookup";
+  asked = 0;
+  const auto lowTiers = [&asked](int value) {
+    ++asked;
+    return value <= 3;
+  };
+  EXPECT_EQ(schedule.GetCurrentValue(2 * kSteps + 1, -1, lowTiers), 3);
+  EXPECT_EQ(asked, kSteps - 2) << "the steps above the one found, and it";
+  EXPECT_EQ(schedule.GetCurrentValue(1, -1, lowTiers), -1) << "below every step";
+}
+
 TEST(Schedule, CopiesAMessageThatMayBeAbsent) {
   Ref<IntToIntDictionaryMessage> message;
   EXPECT_EQ(IntToIntSchedule(message).Count(), 0);

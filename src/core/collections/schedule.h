@@ -8,7 +8,8 @@
 namespace Tarnix::Core {
 
 /// Values that take effect at ordered steps (levels, ranks, bets) and stay in force until the next
-/// step. Walks as (step, value) pairs in ascending order.
+/// step. Walks as (step, value) pairs in ascending order. A predicate given to a lookup asks only
+/// of the value, and may be asked of the steps in any order.
 template <class TKey, class TValue>
 class Schedule {
   struct AnyValue {
@@ -75,12 +76,14 @@ class Schedule {
   template <class Predicate>
   const std::pair<const TKey, TValue>* FindCurrent(const TKey& currentStep,
                                                    Predicate& valuePredicate) const {
-    const std::pair<const TKey, TValue>* current = nullptr;
-    for (const auto& entry : _scheduleData) {
-      if (currentStep < entry.first) break;
-      if (valuePredicate(entry.second)) current = &entry;
+    // Down from the step reached, so that a lookup costs the steps it passes over there, not every
+    // step below: a table of many steps, whose rows each look up their own, fills in time with its
+    // length rather than with its square.
+    for (auto entry = _scheduleData.upper_bound(currentStep); entry != _scheduleData.begin();) {
+      --entry;
+      if (valuePredicate(entry->second)) return &*entry;
     }
-    return current;
+    return nullptr;
   }
 
   std::map<TKey, TValue> _scheduleData;
