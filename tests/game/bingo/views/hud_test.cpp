@@ -673,6 +673,42 @@ TEST_F(HudTest, AMeterPutAwayMidSlideGoesOnFromWhereItsBarsShouldBe) {
   player.Wait(0.3);
 }
 
+// A change of the round's state touches the buttons and the arrow only: the bars stand as they are,
+// the empty one at its little share and a growing one going on, rather than drop to the bare ratio.
+// A return from the background, which draws the meter afresh, shows the little share again.
+TEST_F(HudTest, TheMetersEmptyBarKeepsItsLittleShareThroughAStateChangeAndAReturn) {
+  const auto meter = New<FakeMeter>();
+  const auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);
+  view->Present();
+  StartRound(2, 2);
+  const auto value = [&] {
+    return player.Find("bingo_boost_meter_view/Panel/Bars/Level0")->GetComponent<Slider>()->Value();
+  };
+  player.WaitFor("bingo_boost_meter_view/Panel/Fire/Level0");
+  meter->Charge(0);
+  player.Wait(0.5);
+  ASSERT_FLOAT_EQ(value(), 0.1f);
+  meter->GameStateChanged();
+  player.Wait(0.5);
+  EXPECT_FLOAT_EQ(value(), 0.1f) << "the empty bar lost its little share";
+  // A return from the background draws the meter afresh, the little share included.
+  engine->SetPaused(true);
+  engine->SetPaused(false);
+  player.Wait(0.5);
+  EXPECT_FLOAT_EQ(value(), 0.1f) << "the empty bar lost its little share on the return";
+
+  meter->Charge(0.6f);
+  player.Wait(0.15);
+  const float midway = value();
+  meter->GameStateChanged();
+  RunFrames(1);
+  EXPECT_GE(value(), midway) << "the growing bar dropped back";
+  player.Wait(0.5);
+  EXPECT_FLOAT_EQ(value(), 0.6f);
+  view->Dismiss();
+  player.Wait(0.3);
+}
+
 // The meter's own component switched off and on while a level's bar fills keeps its routine: the
 // gain ends once, when that routine does, and the next level's bar then rises once to its share.
 TEST_F(HudTest, AMeterSwitchedOffAloneMidGainEndsTheGainOnce) {

@@ -186,6 +186,7 @@ void PowerUpMeterView::RefreshInteractable() {
   for (const auto& button : _meterButtonOutletsPerLevel)
     button.button->SetInteractable(interactable);
   _freezeMeterButton.button->SetInteractable(interactable);
+  _buyButton->SetInteractable(_dataSource && !_dataSource->GameStopped());
 }
 
 void PowerUpMeterView::RefreshSliders() {
@@ -440,8 +441,9 @@ void PowerUpMeterViewController::HandlePowerUpInventoryChanged() {
 
 void PowerUpMeterViewController::HandleGameStateChanged() {
   if (!_view) return;
+  // The buttons and the arrow only: a full refresh would set the bars to the bare ratio, taking the
+  // little share from an empty bar and cutting one that grows.
   _view->RefreshInteractable();
-  _view->Refresh();
   _view->UpdatePowerUpArrow();
 }
 
@@ -453,6 +455,8 @@ void PowerUpMeterViewController::HandleApplicationPause(bool paused) {
   }
   _view->ShowCurrentLevel();
   _view->Refresh();
+  // The refresh sets the bare ratio: an empty bar grows to its little share again.
+  if (ShouldAnimateFromEmpty()) _view->FlagBarAnimation();
 }
 
 void PowerUpMeterViewController::HandlePowerUpButtonPressed() {

@@ -80,6 +80,7 @@ class PowerUpMeterView final : public Behaviour,
   void Configure(const PowerUpMeterViewConfig& config);
   void Refresh();
   void RefreshMeterBar();
+  /// The fire buttons, and the buy button unless the round has stopped.
   void RefreshInteractable();
   void ShowCurrentLevel();
   void StartCooldownAnimation();
