@@ -57,16 +57,21 @@ void CollectionWrapView::ReloadData() {
   }
   // Loads may end in any order, so each takes the next free place. One asked for by an earlier
   // reload fills a place of the latest, and shows its data.
-  const auto append = [this](const Ref<SceneObject>& element) {
+  const auto append = [this](const Ref<SceneObject>& element, const std::string& templateName) {
     if (_unboundCount == 0) return Destroy(element);
-    // Without a rectangle it could be neither laid out nor moved round: its place stays empty, as
-    // that of one that can't be made.
+    // Without a rectangle it could be neither laid out nor moved round, and without the element
+    // that shows an item it would show its template's own words for every item it came round to:
+    // its place stays empty, as that of one that can't be made.
     if (!element->GetRectTransform()) {
       Log::Error(
           "The element \"{0}\" came without a rectangle to stand in the wrapping collection "
           "({1}).",
           element->Name(), Name());
       Destroy(element);
+      if (--_unboundCount == 0) CompleteNextFrame();
+      return;
+    }
+    if (!CameWhole(*element, templateName)) {
       if (--_unboundCount == 0) CompleteNextFrame();
       return;
     }
@@ -79,8 +84,11 @@ void CollectionWrapView::ReloadData() {
     if (--_unboundCount == 0) CompleteNextFrame();
   };
   for (int position = existing; position < allocated; ++position) {
-    Factory().LoadElement(DataProvider()->GetElementName(position), Bind(this, append),
-                          Bind(this, missing));
+    std::string name = DataProvider()->GetElementName(position);
+    Factory().LoadElement(
+        name,
+        Bind(this, [append, name](const Ref<SceneObject>& element) { append(element, name); }),
+        Bind(this, missing));
   }
 }
 

@@ -31,6 +31,9 @@ class TenItems final : public ICollectionViewDataProvider, public ICollectionWra
   int allocated = 3;
 };
 
+/// An element that knows its index.
+class Item final : public Behaviour, public ICollectionViewElement {};
+
 /// Makes an element only when told to, as a template still downloading would.
 class HeldFactory final : public IElementFactory {
  public:
@@ -41,9 +44,9 @@ class HeldFactory final : public IElementFactory {
     held.emplace_back(std::move(callback), std::move(onFailed));
   }
 
-  /// Makes them all, but fails the first `failures`, and makes the next `bare` without a rectangle,
-  /// as from a template saved broken.
-  void Release(size_t failures = 0, size_t bare = 0) {
+  /// Makes them all, but fails the first `failures`, makes the next `bare` without a rectangle, as
+  /// from a template saved broken, and the next `plain` without the element that shows an item.
+  void Release(size_t failures = 0, size_t bare = 0, size_t plain = 0) {
     for (const auto& [callback, onFailed] : std::exchange(held, {})) {
       if (failures > 0) {
         --failures;
@@ -55,6 +58,11 @@ class HeldFactory final : public IElementFactory {
         --bare;
       } else {
         element->AddComponent<RectTransform>();
+      }
+      if (plain > 0) {
+        --plain;
+      } else {
+        element->AddComponent<Item>();
       }
       callback(element);
     }
@@ -226,23 +234,38 @@ TEST_F(WrapViewTest, AnElementThatCannotBeMadeLeavesTheRestScrolling) {
 }
 
 // An element without a rectangle, which the carousel could neither lay out nor move, goes as an
-// element that can't be made does: the rest scroll.
-TEST_F(WrapViewTest, AnElementWithoutARectangleGoesAndLeavesTheRestScrolling) {
-  const auto factory = New<HeldFactory>();
-  view->SetElementFactory(factory);
-  data->allocated = 5;
-  view->ReloadData();
-  ExpectLoggedError(
-      "The element \"Cell\" came without a rectangle to stand in the wrapping collection "
-      "(Carousel).");
-  factory->Release(0, 1);
-  RunFrames(2);
-  EXPECT_THAT(Names(), ElementsAre("8", "9", "0", "1"));
-  ASSERT_TRUE(wrap->ContentHead()) << "it was set going";
-  heard.clear();
-  view->PageForward();
-  RunSeconds(3);
-  EXPECT_THAT(heard, ElementsAre(-8, 2));
+// element that can't be made does, and so does one without the element that shows an item, which
+// stood among the rest showing its template's own words for every item it came round to: the
+// rest scroll.
+TEST_F(WrapViewTest, AnElementWithoutARectangleOrWithoutWhatItShowsGoesAndLeavesTheRestScrolling) {
+  struct Case {
+    size_t bare;
+    size_t plain;
+    std::string error;
+  };
+  for (const Case& each :
+       {Case{1, 0,
+             "The element \"Cell\" came without a rectangle to stand in the wrapping collection "
+             "(Carousel)."},
+        Case{0, 1, "The list's item \"label\" came without what it shows, so it goes unseen."}}) {
+    SCOPED_TRACE(each.error);
+    const auto factory = New<HeldFactory>();
+    view->SetElementFactory(factory);
+    data->allocated = 3;
+    view->ReloadData();
+    RunFrames(2);
+    data->allocated = 5;
+    view->ReloadData();
+    ExpectLoggedError(each.error);
+    factory->Release(0, each.bare, each.plain);
+    RunFrames(2);
+    EXPECT_THAT(Names(), ElementsAre("8", "9", "0", "1"));
+    ASSERT_TRUE(wrap->ContentHead()) << "it was set going";
+    heard.clear();
+    view->PageForward();
+    RunSeconds(3);
+    EXPECT_THAT(heard, ElementsAre(-8, 2));
+  }
 }
 
 // Without either provider a reload says so and leaves the objects as they were.
@@ -259,8 +282,7 @@ TEST_F(WrapViewTest, AReloadWithoutItsProvidersChangesNothing) {
   EXPECT_TRUE(wrap->ContentHead()) << "still scrolling";
 }
 
-/// An element that knows its index, and a subscriber whose first set-up throws.
-class Item final : public Behaviour, public ICollectionViewElement {};
+/// A subscriber whose first set-up throws.
 class FailsFirstSetUp final : public ICollectionElementCallbackSubscriber {
  public:
   void OnSetupElement(ICollectionViewElement& element) override {
