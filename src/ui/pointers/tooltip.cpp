@@ -178,8 +178,11 @@ void TooltipOnClick::OnClick() {
 }
 
 void TooltipOnClick::Show(Tooltip& tooltip) {
+  // Without its words it would stand under the button as an empty bubble.
+  const auto words = tooltip.GetComponentInChildren<FontController>();
+  if (!words) return tooltip.HideAsBare("The help bubble", tooltipName);
   _shown = &tooltip;
-  if (const auto words = tooltip.GetComponentInChildren<FontController>()) words->SetText(text);
+  words->SetText(text);
   // The button's own touch is left to its click, which closes the tooltip.
   tooltip.AddIgnoreTouchArea(&GetRectTransform());
   tooltip.ShowOnView(&GetRectTransform(), direction);

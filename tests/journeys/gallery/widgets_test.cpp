@@ -4,6 +4,7 @@
 #include "assets/manager/asset_manager.h"
 #include "base/format.h"
 #include "client/config/app_config.h"
+#include "engine/content/resources.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/render_texture.h"
 #include "engine/graphics/screen.h"
@@ -18,6 +19,7 @@
 #include "tests/support/ui/view_test.h"
 #include "ui/pointers/tooltip.h"
 #include "ui/text/countdown_label.h"
+#include "ui/text/font_controller.h"
 #include "ui/text/score_effect.h"
 #include "ui/views/view_manager.h"
 #include "ui/widgets/buttons/value_stepper.h"
@@ -695,6 +697,22 @@ TEST_F(WidgetsJourney, TwoFingersOnTheHelpButtonInOneFrameShowOneBubble) {
   EXPECT_EQ(
       ViewManagerRegistry::MainViewManager()->Owner().GetComponentsInChildren<Tooltip>().size(),
       1u);
+}
+
+// A bubble whose template came without its words goes, and says so, where it stood empty under the
+// button.
+TEST_F(WidgetsJourney, AHelpBubbleWithoutItsWordsGoesRatherThanStandEmpty) {
+  const Ref<SceneObject> shared = Resources::Load<SceneObject>("tooltip");
+  ASSERT_TRUE(shared);
+  const Ref<FontController> words = shared->GetComponentInChildren<FontController>();
+  ASSERT_TRUE(words);
+  DestroyImmediate(*words);
+  ExpectLoggedError("The help bubble \"tooltip\" came without what it shows");
+  player.Tap("Help");
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo("tooltip"));
+  EXPECT_TRUE(
+      ViewManagerRegistry::MainViewManager()->Owner().GetComponentsInChildren<Tooltip>().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TooltipScreensJourney,
