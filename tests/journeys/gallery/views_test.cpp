@@ -337,28 +337,23 @@ TEST_F(ViewsJourney, TheArrowPointsFromItsSideFollowsItsTargetAndGoesWithWhatSho
 TEST_F(ViewsJourney, AnArrowWhoseTargetWasPutAwayStillGoesWhenItsTimeIsUp) {
   const Ref<SceneObject> target = SceneObject::Create("Target", &MainViews()->Owner());
   target->AddComponent<RectTransform>()->SetSize({120, 60});
-  const Ref<BouncingArrowBehaviour> pointer = target->AddComponent<BouncingArrowBehaviour>();
-  pointer->DismissOnAnyTouch = false;
-  pointer->AutomaticDismissDuration = 1;
-  player.WaitFor("bouncing_arrow");
-  target->SetActive(false);
-  player.Wait(0.3);
-  target->SetActive(true);
-  player.Wait(1);
-  EXPECT_FALSE(pointer);
-  player.WaitUntilGone("bouncing_arrow");
-
-  // Back only after its time was up, it goes at once.
-  const Ref<BouncingArrowBehaviour> late = target->AddComponent<BouncingArrowBehaviour>();
-  late->DismissOnAnyTouch = false;
-  late->AutomaticDismissDuration = 0.5f;
-  player.WaitFor("bouncing_arrow");
-  target->SetActive(false);
-  player.Wait(1);
-  target->SetActive(true);
-  player.Wait(0.1);
-  EXPECT_FALSE(late);
-  player.WaitUntilGone("bouncing_arrow");
+  // Back before its time was up, it goes when it was due; back only after, it goes at once.
+  const struct {
+    float duration, away, after;
+  } cases[] = {{1, 0.3f, 1}, {0.5f, 1, 0.1f}};
+  for (const auto& [duration, away, after] : cases) {
+    SCOPED_TRACE(away);
+    const Ref<BouncingArrowBehaviour> pointer = target->AddComponent<BouncingArrowBehaviour>();
+    pointer->DismissOnAnyTouch = false;
+    pointer->AutomaticDismissDuration = duration;
+    player.WaitFor("bouncing_arrow");
+    target->SetActive(false);
+    player.Wait(away);
+    target->SetActive(true);
+    player.Wait(after);
+    EXPECT_FALSE(pointer);
+    player.WaitUntilGone("bouncing_arrow");
+  }
 }
 
 // A pointer shown again by its controller replaces the one it showed: the old one would stand
