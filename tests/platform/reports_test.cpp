@@ -114,6 +114,26 @@ TEST_F(DeviceReportsTest, ADamagedCountOfRemindersGivesWayToThoseRecorded) {
   }
 }
 
+// A count that a damaged file set below the reminders recorded beside it left the ids above it
+// scheduled at the cancel, to go off while the player plays, and gave the next reminder the id of
+// one still scheduled.
+TEST_F(DeviceReportsTest, ACountOfRemindersDamagedBelowThoseRecordedCancelsThemAll) {
+  StartClient();
+  UserInfo::Instance()->SetAllLocalNotificationEnabled(true);
+  StartNotificationManager();
+  engine->SetPaused(true);
+  ASSERT_THAT(PendingIds(), ElementsAre(0, 1, 2));
+  Settings::SetInt("androidNotificationCount", 1);
+  engine->SetPaused(false);
+  EXPECT_TRUE(PendingIds().empty());
+
+  engine->SetPaused(true);
+  Settings::SetInt("androidNotificationCount", 0);
+  DeviceNotifications::Instance()->ScheduleNotification(60, "later", "");
+  EXPECT_THAT(PendingIds(), UnorderedElementsAre(0, 1, 2, 3));
+  engine->SetPaused(false);
+}
+
 TEST_F(DeviceReportsTest, ALongNameIsReportedCutAlikeWhenScheduledAndWhenCancelled) {
   StartClient();
   UserInfo::Instance()->SetAllLocalNotificationEnabled(true);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/log.h"
 #include "base/numbers.h"
 #include "base/static.h"
 #include "base/utf8.h"
@@ -26,13 +27,16 @@ constexpr int kMaxNameLength = 255;
 Static<Ref<DeviceNotifications>> instance;
 
 /// How many reminders are scheduled, which is also the next id. Each schedule records one time and
-/// one name beside the count, so a count that a damaged file set past them, or below none, gives
-/// way to what is recorded: it would otherwise set how long the cancel loops, and the next id
-/// past the end of an int.
+/// one name beside the count, so a count that a damaged file set apart from them gives way to what
+/// is recorded: past them, or below none, it would set how long the cancel loops, and the next id
+/// past the end of an int; below them, it would leave the ids above it scheduled at the cancel, and
+/// hand the next reminder the id of one still scheduled.
 int ScheduledCount(size_t recorded) {
   const int stored = Settings::GetInt(kCountKey);
-  const int most = static_cast<int>(std::min<size_t>(recorded, INT32_MAX - 1));
-  return stored >= 0 && stored <= most ? stored : most;
+  const int kept = static_cast<int>(std::min<size_t>(recorded, INT32_MAX - 1));
+  if (stored != kept)
+    Log::Warning("The count of reminders, {0}, gives way to the {1} recorded.", stored, kept);
+  return kept;
 }
 
 size_t Recorded() {
