@@ -417,6 +417,14 @@ void LobbyHUDViewController::OnViewReady(ReusableRootView& view) {
     view.HideUnlessTaken();
     return;
   }
+  const Ref<LobbyHUDView> hud = view.GetComponent<LobbyHUDView>();
+  if (!hud) {
+    // Bare, it would stand as the root with nothing on it, and then wait in its manager's store for
+    // every lobby and map after. It goes, and the next showing makes the bar afresh.
+    view.HideAsBare("The lobby's bar", kViewPrefabName);
+    OnViewFailed();
+    return;
+  }
   // A sign-in or sign-out changes the name and the picture. The bar hears these static events
   // while its view is up; weakly, so that they never keep it alive themselves.
   const auto refresh = [this] { Refresh(); };
@@ -430,7 +438,7 @@ void LobbyHUDViewController::OnViewReady(ReusableRootView& view) {
       BindWeak(this, [this](std::string) { Refresh(); }));
   _listeners += Core::UserInfo::OnUserInfoChanged().Subscribe(
       BindWeak(this, &LobbyHUDViewController::HandleOnUserInfoChanged));
-  _lobbyHUDView = view.GetComponent<LobbyHUDView>();
+  _lobbyHUDView = hud;
   Refresh();
   AttachListeners();
   _rootView = &view;

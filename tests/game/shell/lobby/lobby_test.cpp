@@ -41,6 +41,7 @@
 #include "ui/dialogs/message_dialog.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/text/font_controller.h"
+#include "ui/views/root_view.h"
 
 namespace Tarnix::Game::Lobby {
 namespace {
@@ -885,6 +886,30 @@ TEST_F(LobbyTest, AHudDismissedAndShownAgainComesBackWithOneOfEachListener) {
     player.WaitUntil("the hud to go", [&] { return hud->Progress() < 1; });
     EXPECT_EQ(level(), before);
   }
+}
+
+// A bar whose template came without its view stood as the lobby's root with nothing on it, its
+// buttons dead, and then waited in its manager's store for every lobby and map after.
+TEST_F(LobbyTest, AHudThatCameWithoutItsViewGoesUnseenAndComesWholeNextTime) {
+  StartViews("lobby_stage");
+  StripTemplateOnce<UI::ReusableRootView>(LobbyHUDViewController::kViewPrefabName);
+  const auto bare = New<LobbyHUDViewController>(nullptr, nullptr, LobbyHUDSubviewControllers{});
+  int completed = 0;
+  const Subscription heard = bare->ProgressCompleteEvent.Subscribe(
+      Closure([&](Core::IProgressNotifier&) { ++completed; }));
+  bare->ShowView();
+  player.WaitUntil("the bar's load to end", [&] { return completed > 0; });
+  player.Wait(1);
+  EXPECT_EQ(completed, 1) << "the lobby that waits on the bar goes on";
+  EXPECT_TRUE(player.SeesNo("lobby_hud_view"));
+  bare->Dismiss();
+  player.Wait(1);
+
+  const auto whole = New<LobbyHUDViewController>(nullptr, nullptr, LobbyHUDSubviewControllers{});
+  whole->ShowView();
+  player.WaitUntil("the hud", [&] { return whole->Progress() >= 1; });
+  EXPECT_TRUE(player.Sees("lobby_hud_view/Settings"));
+  whole->Dismiss();
 }
 
 // A hud let go while its view still loads, and the next one asked for at once, find the same view:
