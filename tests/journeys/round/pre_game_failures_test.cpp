@@ -9,6 +9,8 @@
 #include "server/core.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
+#include "tests/support/ui/broken_template.h"
+#include "ui/views/root_view.h"
 #include "ui/views/view_owner.h"
 
 namespace Tarnix::Game::Bingo {
@@ -198,6 +200,19 @@ TEST_F(PreGameFailuresJourney, ARoomWhoseBarCannotBeMadeSendsThePlayerBackToTheL
   player.EnterRoom("Moonlit Garden");
   player.WaitUntil("the lobby", [&] { return player.IsInLobby(); }, 20);
   EXPECT_TRUE(Sight::Named("Bare").empty());
+  player.EnterRoom("Moonlit Garden");
+  player.WaitFor("card_picker_dialog");
+}
+
+// A bar that came without its view used to be put away whole: the room's store kept it, and every
+// room after found it again and sent the player back to the lobby for the rest of the run.
+TEST_F(PreGameFailuresJourney, ARoomWhoseBarCameWithoutItsViewComesWholeAtTheNextEntry) {
+  Boot();
+  StripTemplateOnce<UI::ReusableRootView>(GameHUDViewController::kViewPrefabName);
+  player.FindRoom("Moonlit Garden");
+  player.Tap("lobby_hud_view/Room/Play");
+  player.Wait(3);
+  player.WaitUntil("the lobby", [&] { return player.IsInLobby(); }, 20);
   player.EnterRoom("Moonlit Garden");
   player.WaitFor("card_picker_dialog");
 }

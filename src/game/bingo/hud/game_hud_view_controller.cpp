@@ -224,8 +224,9 @@ void GameHUDViewController::OnViewFailed() {
 void GameHUDViewController::OnViewReady(UI::ReusableRootView& view) {
   _gameHUDView = view.Owner().GetComponent<GameHUDView>();
   if (!_gameHUDView) {
-    Log::Error("The view \"{0}\" has no bar to show.", kViewPrefabName);
-    UI::IRootViewExtensions::Hide(view);
+    // Put away whole, it would wait in its manager's store, and every room after would find it
+    // again and send the player back: it goes, and the next room makes its bar afresh.
+    view.HideAsBare("The room's bar", kViewPrefabName);
     return OnViewFailed();
   }
   _gameHUDView->Configure({.gameHUDViewDatasource = this, .gameHUDViewDelegate = this});
