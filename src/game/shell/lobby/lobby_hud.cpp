@@ -224,6 +224,7 @@ void LobbyHUDView::Configure(const LobbyHUDViewConfig& config) {
   const ILobbyHUDViewDataSource& data = *_dataSource;
 
   if (_userNameLabel) _userNameLabel->SetText(data.UserNameText());
+  if (_moreTicketAmount) _moreTicketAmount->SetText(config.moreTicketAmount);
   RefreshExperienceProgress(config.experienceProgress);
   _lobbyTypeTriggerName = data.LobbyTypeTriggerName();
   RefreshLevel(config.userLevel, config.userLevelNumber);
@@ -245,7 +246,7 @@ void LobbyHUDView::Configure(const LobbyHUDViewConfig& config) {
   RefreshGemSale(data.ShouldShowGemSaleContainer(), data.GemSaleText());
 
   RefreshUnseenQuestCompleteView();
-  RefreshMoreTickets(config.moreTicketAmount, config.moreTicketRemainingTime);
+  RefreshMoreTicketTimer(config.moreTicketRemainingTime);
   RefreshSocialBadgeView();
   if (_backToWorldContainer)
     _backToWorldContainer->SetActive(config.showWorldContainer && !worldMap);
@@ -283,8 +284,7 @@ void LobbyHUDView::RefreshUnseenQuestCompleteView() {
     _unseenQuestCompleteCountContainer->SetActive(_dataSource->ShowUnseenQuestComplete());
 }
 
-void LobbyHUDView::RefreshMoreTickets(const std::string& amount, int64_t moreTicketRemainingTime) {
-  if (_moreTicketAmount) _moreTicketAmount->SetText(amount);
+void LobbyHUDView::RefreshMoreTicketTimer(int64_t moreTicketRemainingTime) {
   if (_moreTicketReady) _moreTicketReady->SetActive(moreTicketRemainingTime <= 0);
   if (_moreTicketAmount) _moreTicketAmount->Owner().SetActive(moreTicketRemainingTime > 0);
   if (!_moreTicketTimer) return;
@@ -472,13 +472,12 @@ void LobbyHUDViewController::HandleOnUserInfoChanged(Core::UserInfo::UserInfoKey
   _lobbyHUDView->RefreshLevel(FormatRuntime(AppSharedStrings::GeneralLevelFormat(), UserLevel()),
                               UserLevel());
   if (keyUpdated == Core::UserInfo::UserInfoKeyType::Experience) HandleExperienceChanged();
-  // A first purchase makes the player a payer, who sees no ads: the badge that promised it goes.
-  if (keyUpdated != Core::UserInfo::UserInfoKeyType::Default) return;
-  _lobbyHUDView->RefreshGemSale(ShouldShowGemSaleContainer(), GemSaleText());
-  // The server's record says when the free tickets were last claimed, which the record before it
-  // may not have known: the built-in data of a first start has them ready, and another device may
-  // have claimed them since the game's own copy was kept.
-  _lobbyHUDView->RefreshMoreTickets(MoreTicketAmountText(), MoreTicketRemainingTime());
+  // A new record may change all that the bar shows. A first purchase makes the player a payer, who
+  // sees no ads: the badge that promised it goes. And the server's record says when the free
+  // tickets were last claimed, which the record before it may not have known: the built-in data of
+  // a first start has them ready, and another device may have claimed them since the game's own
+  // copy was kept.
+  if (keyUpdated == Core::UserInfo::UserInfoKeyType::Default) Refresh();
 }
 
 void LobbyHUDViewController::HandleExperienceChanged() {

@@ -181,8 +181,8 @@ class LobbyHUDView final : public Behaviour,
   void RefreshLevel(const std::string& userLevelText, int level);
   void RefreshPowerUpInventory(const std::string& powerUpInventoryAmount);
   void RefreshUnseenQuestCompleteView();
-  /// The free tickets' pill: how many the next bonus pays, and the time until it is due.
-  void RefreshMoreTickets(const std::string& amount, int64_t remainingTime);
+  /// The free tickets' pill: the time until the next bonus is due, or that it is ready.
+  void RefreshMoreTicketTimer(int64_t moreTicketRemainingTime);
   void RefreshSocialBadgeView();
   void RefreshExperienceProgress(float experienceProgress);
   /// The gem button's badge: a sale, or no ads for a player who has bought nothing yet.
