@@ -335,4 +335,26 @@ TEST_F(DeviceReportsTest, TheTrackerHearsTheLoadersAndReportsWhatTheServerAsksFo
 }
 
 }  // namespace
+// Each reminder scheduled rewrites the record of all those before it, so a list of reminders as
+// long as a reply can carry held the pause for the square of its length: a few thousand took
+// seconds. A device keeps only so many of one game's reminders anyway.
+TEST_F(DeviceReportsTest, APauseSchedulesAtMostTheRemindersADeviceKeeps) {
+  StartClient();
+  UserInfo::Instance()->SetAllLocalNotificationEnabled(true);
+  std::vector<Ref<ILocalNotification>> many;
+  for (int i = 0; i < 1000; ++i) many.push_back(New<Reminder>(Format("away{0}", i), 100 + i));
+  StartNotificationManager(New<Reminders>(many));
+
+  engine->SetPaused(true);
+  const int most = LocalNotificationManager::kMostScheduledNotifications;
+  EXPECT_EQ(PendingIds().size(), size_t(most));
+  engine->SetPaused(false);
+  Flush();
+  const auto scheduled = server.ReceivedEvents<LocalNotificationsScheduledChangeEventMessage>();
+  ASSERT_EQ(scheduled.size(), 1u);
+  EXPECT_EQ(scheduled[0]->notifications->data.size(), size_t(most));
+  EXPECT_TRUE(scheduled[0]->notifications->data.Contains("away0"));
+  EXPECT_FALSE(scheduled[0]->notifications->data.Contains(Format("away{0}", most)));
+}
+
 }  // namespace Tarnix::Core

@@ -109,7 +109,13 @@ void LocalNotificationManager::ScheduleLocalNotifications() {
   if (!user->HasData() || !user->AllLocalNotificationEnabled()) return;
   if (!device->DeviceNotificationsEnabled()) return;
 
-  const auto notifications = _collector->FetchScheduledLocalNotification();
+  auto notifications = _collector->FetchScheduledLocalNotification();
+  // The list's length is the server's to set, through the reminders of a player who stays away.
+  if (notifications.size() > kMostScheduledNotifications) {
+    Log::Warning("Of {0} reminders, the first {1} are scheduled.", notifications.size(),
+                 kMostScheduledNotifications);
+    notifications.resize(kMostScheduledNotifications);
+  }
   for (const Ref<ILocalNotification>& each : notifications) {
     int seconds = each->TimeRemaining();
     if (user->IsTestingUser())

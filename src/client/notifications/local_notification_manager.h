@@ -37,6 +37,10 @@ enum class LocalNotificationAccelerationForDebug { Normal, Min2sec, Hour2sec, Da
 ///     LocalNotificationManager: {notificationCollector: {type: MyCollector}}
 class LocalNotificationManager final : public Behaviour {
  public:
+  /// The most reminders that one pause schedules, the collector's first: a device keeps only so
+  /// many of one game's, and each costs the pause a rewrite of the record of all before it.
+  static constexpr int kMostScheduledNotifications = 64;
+
   static void Describe(Fields<LocalNotificationManager>& fields);
 
   /// Applies to testing users only.
