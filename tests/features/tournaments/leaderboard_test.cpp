@@ -35,6 +35,15 @@ TEST(RankGuessTest, InterpolatesBetweenStepsAndHoldsOutsideThem) {
       New<IntToIntDictionaryMessage>(OrderedMap<int32_t, int32_t>{{INT_MIN, 500}, {INT_MAX, 100}}));
   EXPECT_EQ(wide.GetValueForKey(0), 300);
 
+  // Worked in the order that the ranks are given in, the change in rank times the way into the
+  // step, then over the step's length: a share of the step taken first came out one rank off now
+  // and then.
+  const TournamentRankGuessScheduleManager farApart(
+      New<IntToIntDictionaryMessage>(OrderedMap<int32_t, int32_t>{{5000, 20}, {90000, 9000}}));
+  for (const auto& c : {std::pair{46951, 4451}, {80951, 8044}})
+    EXPECT_EQ(farApart.GetValueForKey(c.first), c.second) << c.first;
+  EXPECT_EQ(guess.GetValueForKey(1999), 100);
+
   EXPECT_EQ(TournamentRankGuessScheduleManager(nullptr).GetValueForKey(1234), 1);
   const TournamentRankGuessScheduleManager single(
       New<IntToIntDictionaryMessage>(OrderedMap<int32_t, int32_t>{{800, 40}}));
