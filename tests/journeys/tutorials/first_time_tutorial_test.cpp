@@ -1417,6 +1417,35 @@ TEST_P(FirstOwnRoomScreens, TheGuideInTheColumnAndTheFiguresItCoversNeverShowAtO
   EXPECT_GT(figuresShown, 60) << "the figures show between the guide's words";
 }
 
+// The guide lights the chests' Open alone: the light round it ends short of "Let them go" below it,
+// which stays dim and whole, and clear of the panel's foot, at every size.
+TEST_P(FirstOwnRoomScreens, TheLightOnTheChestsOpenEndsShortOfLetThemGo) {
+  AcceptAndPickTheCard("ftue_open_alone_pick");
+  DaubTheLine();
+  WaitForTheGuide("That's a line!", "ftue_open_alone_claim");
+  player.Tap(kBingo);
+  WaitForItsTurn(kContinue, "ftue_open_alone_results");
+  player.Tap(kContinue);
+  WaitForTheGuide("This one's on me!",
+                  Format("ftue_open_alone_{0}x{1}", GetParam().x, GetParam().y));
+  const Ref<SceneObject> open = player.Find(kOpenChest);
+  ASSERT_TRUE(open);
+  std::optional<Rect> light;
+  for (const Ref<SceneObject>& child : open->CopyOfChildren()) {
+    if (child->IsActiveInHierarchy() && child->GetComponent<UI::SpotlightImage>())
+      light = Sight::OwnArea(*child);
+  }
+  ASSERT_TRUE(light) << "no light on Open";
+  ASSERT_TRUE(player.Sees(kSkip));
+  const auto skip = Sight::OwnArea(*player.Find(kSkip));
+  ASSERT_TRUE(skip);
+  EXPECT_FALSE(light->Overlaps(*skip))
+      << "the light's foot at " << light->y << ", the top of Let them go at " << skip->YMax();
+  const auto panel = Sight::OwnArea(*player.Find("post_bingo_reward_dialog/Panel"));
+  ASSERT_TRUE(panel);
+  EXPECT_GE(skip->y, panel->y + 10) << "Let them go on the panel's foot at " << panel->y;
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, FirstOwnRoomScreens,
                          ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768),
                                            Vector2Int(1600, 720)));
