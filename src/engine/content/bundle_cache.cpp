@@ -77,10 +77,13 @@ std::vector<Copy> CopiesIn(const fs::path& folder) {
        end;
        !walking && entry != end; entry.increment(walking)) {
     if (!Hash128::Parse(entry->path().filename().string())) continue;
-    std::error_code error;
-    const auto size = static_cast<int64_t>(entry->file_size(error));
-    const fs::file_time_type lastUsed = entry->last_write_time(error);
-    if (!error) copies.push_back({entry->path(), lastUsed, size});
+    // Each step says whether it failed, and a later one that works would clear what an earlier
+    // said: a folder named as a copy has no size, yet has a time.
+    std::error_code sizing;
+    std::error_code dating;
+    const auto size = static_cast<int64_t>(entry->file_size(sizing));
+    const fs::file_time_type lastUsed = entry->last_write_time(dating);
+    if (!sizing && !dating) copies.push_back({entry->path(), lastUsed, size});
   }
   return copies;
 }

@@ -171,6 +171,18 @@ TEST_F(Bundles, AFolderInTheCacheThatCannotBeOpenedIsNoError) {
   EXPECT_GT(BundleCache::SpaceUsed(), 0);
 }
 
+// A folder where a copy would be, named as one, is no copy: it holds no version of the bundle and
+// weighs nothing, where its failed size was taken as a size all the same.
+TEST_F(Bundles, AFolderNamedAsACopyIsNoCopy) {
+  const std::string url = UrlOf("base");
+  Fetch(url);
+  const int64_t used = BundleCache::SpaceUsed();
+  ASSERT_GT(used, 0);
+  std::filesystem::create_directories(BundleCache::PathOf(url, Hash128{3, 4}));
+  EXPECT_THAT(BundleCache::VersionsOf(url), ElementsAre(kVersion));
+  EXPECT_EQ(BundleCache::SpaceUsed(), used);
+}
+
 TEST_F(Bundles, APackCutShortIsNoPackAndItsCachedCopyIsDropped) {
   const std::string whole = Pack::Encode({{"a", "", "first"}, {"b", "", "second"}});
   EXPECT_TRUE(Pack::FromBytes(whole));
