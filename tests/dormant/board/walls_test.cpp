@@ -778,6 +778,30 @@ TEST_F(WallsTest, APictureWhoseArtFailsIsNeitherHungNorHandedOver) {
   EXPECT_TRUE(walls->Owner().GetComponentsInChildren<WallDecoBlock>().empty());
 }
 
+// An item's list of behaviours is the server's: a name that is no component's, or none of this
+// client's, is passed over, and the components named after it are still put on the picture, which
+// the walls hang and count as loaded.
+TEST_F(WallsTest, APictureGetsTheComponentsItsItemNamesAndNoOtherNames) {
+  host->items.At(kPicture)->behaviours = {"ScriptableIntArray", "NoSuchBehaviour",
+                                          "WallDecoEventManager"};
+  const auto walls = MakeWalls();
+  Deliver(8, 6, 8, {3});
+  Testing::RunFrames(3);
+  EXPECT_EQ(completions, 1);
+  const auto tile = walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion());
+  ASSERT_TRUE(tile);
+  const Ref<WallDecoBlock> picture = tile->GetDecoration();
+  ASSERT_TRUE(picture);
+  EXPECT_TRUE(picture->GetComponent<WallDecoEventManager>());
+
+  Ref<WallDecoBlock> fresh;
+  walls->InstantiateWallDecoItem(&walls->Owner(), kPicture,
+                                 Closure([&](const Ref<WallDecoBlock>& deco) { fresh = deco; }));
+  Testing::RunFrames(2);
+  ASSERT_TRUE(fresh);
+  EXPECT_TRUE(fresh->GetComponent<WallDecoEventManager>());
+}
+
 // A decoration keeps the mesh-merge controller of its wrapper, which the edit mode reaches through
 // the editable item; a wrapper without one leaves it none.
 TEST_F(WallsTest, ADecorationFindsTheMeshMergeControllerOfItsWrapper) {

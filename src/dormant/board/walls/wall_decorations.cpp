@@ -118,12 +118,9 @@ void WallDecoBlock::InitWithData(int inItemId, Ref<Tarnix::WallDecorationMessage
   AttachBehaviours(*item);
 }
 
+// The names are the server's: one that names no component of this client is passed over.
 void WallDecoBlock::AttachBehaviours(const Items::ICellBoardItem& item) {
-  for (const std::string& name : item.Behaviours()) {
-    if (const TypeInfo* type = TypeInfo::Find(name)) {
-      Core::ComponentExtensions::GetOrAddComponent(Owner(), *type);
-    }
-  }
+  Core::ComponentExtensions::GetOrAddComponentsFromStringArray(Owner(), item.Behaviours());
 }
 
 Core::IntVector2 WallDecoBlock::GridPosition() const {
