@@ -4,9 +4,11 @@
 #include "engine/authoring/type_info.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/mesh_renderer.h"
+#include "engine/ui/controls/button.h"
 #include "engine/ui/controls/toggle.h"
 #include "input/audio/audio_controller.h"
 #include "input/audio/audio_node.h"
+#include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/views/view_show_hide_helper.h"
 #include "ui/widgets/buttons/toggle_extensions.h"
@@ -160,6 +162,93 @@ TEST_F(AudioTriggerTest, ATriggerDestroyedAloneIsSilentAfterwards) {
   Events::EventManager::BroadcastEvent(Named("RingTheBell"));
   EXPECT_EQ(Playing("chime"), 0);
   EXPECT_EQ(Playing("button_click"), 0);
+}
+
+// Every moment plays the file of its action when it has one, over its own file, and its own file
+// when it has none: a click, a tap's end, a contact and a clip's event alike.
+TEST_F(AudioTriggerTest, EachMomentPlaysItsActionsFileOverItsOwnFile) {
+  auto& actions = EditSharedConstants().audioFileForAction;
+  actions = New<StringToStringDictionaryMessage>();
+  actions->data["ring"] = "chime";
+
+  struct Moment {
+    const char* what;
+    Delegate<Ref<AudioTrigger>(SceneObject&)> equip;
+    Delegate<void(SceneObject&)> happen;
+  };
+  const auto sent = [](const char* message) {
+    return Closure([message](SceneObject& object) { object.SendMessage(message); });
+  };
+  const auto equipped = []<class T>(T*) {
+    return Closure(
+        [](SceneObject& object) -> Ref<AudioTrigger> { return object.AddComponent<T>(); });
+  };
+  const std::vector<Moment> moments{
+      {"a click", equipped(static_cast<AudioButtonClick*>(nullptr)),
+       Closure([](SceneObject& object) { object.GetComponent<Button>()->onClick.Invoke(); })},
+      {"a tap's end", equipped(static_cast<AudioOnObjectTapEnded*>(nullptr)),
+       sent("OnObjectTapEnded")},
+      {"a collision", equipped(static_cast<AudioOnCollisionEnter*>(nullptr)),
+       sent("OnCollisionEnter")},
+      {"a flat collision", equipped(static_cast<AudioOnCollisionEnter2D*>(nullptr)),
+       sent("OnCollisionEnter2D")},
+      {"a trigger", equipped(static_cast<AudioOnTriggerEnter*>(nullptr)), sent("OnTriggerEnter")},
+      {"a flat trigger", equipped(static_cast<AudioOnTriggerEnter2D*>(nullptr)),
+       sent("OnTriggerEnter2D")},
+  };
+  for (const Moment& moment : moments) {
+    for (const bool withAction : {true, false}) {
+      SCOPED_TRACE(std::string(moment.what) + (withAction ? " with an action" : " with a file"));
+      SceneObject& object = *SceneObject::Create("sounding");
+      object.AddComponent<Button>();
+      const Ref<AudioTrigger> trigger = moment.equip(object);
+      trigger->AudioFilename = "button_click";
+      if (withAction) trigger->ActionForAudio = "ring";
+      moment.happen(object);
+      EXPECT_EQ(Playing("chime"), withAction ? 1 : 0);
+      EXPECT_EQ(Playing("button_click"), withAction ? 0 : 1);
+      audio->StopSFX("chime");
+      audio->StopSFX("button_click");
+      Destroy(object);
+      RunFrames(2);
+    }
+  }
+
+  // A clip's events name a file or an action.
+  SceneObject& clip = *SceneObject::Create("clip");
+  clip.AddComponent<AudioOnAnimationEvent>();
+  clip.SendMessage("PlaySFXForAction", std::string("ring"));
+  EXPECT_EQ(Playing("chime"), 1);
+  clip.SendMessage("PlaySFX", std::string("button_click"));
+  EXPECT_EQ(Playing("button_click"), 1);
+}
+
+// A state plays its entry's sound and its exit's, the action's first, and keeps to its period.
+TEST_F(AudioTriggerTest, AStateChangePlaysOnEntryAndExitWithinItsPeriod) {
+  auto& actions = EditSharedConstants().audioFileForAction;
+  actions = New<StringToStringDictionaryMessage>();
+  actions->data["ring"] = "chime";
+  const auto behaviour = New<AudioPlaySFXOnStateChange>();
+  SetField(*behaviour, "enterStateClipName", std::string("button_click"));
+  SetField(*behaviour, "enterStateClipAction", std::string("ring"));
+  SetField(*behaviour, "enterStateClipNoOverlapPeriod", 10);
+  SetField(*behaviour, "exitStateClipName", std::string("dialog_open"));
+  const auto animator = SceneObject::Create("animated")->AddComponent<Animator>();
+  const AnimatorStateInfo state{};
+  behaviour->OnStateEnter(*animator, state, 0);
+  behaviour->OnStateEnter(*animator, state, 0);
+  EXPECT_EQ(Playing("chime"), 1) << "within the period";
+  EXPECT_EQ(Playing("button_click"), 0);
+  behaviour->OnStateExit(*animator, state, 0);
+  behaviour->OnStateExit(*animator, state, 0);
+  EXPECT_EQ(Playing("dialog_open"), 2) << "a period of 0 allows overlaps";
+}
+
+// A listener to no event has nothing to hear: it goes.
+TEST_F(AudioTriggerTest, AListenerToNoEventGoes) {
+  const auto listener = SceneObject::Create("listener")->AddComponent<AudioCustomListener>();
+  RunFrames(2);
+  EXPECT_FALSE(listener);
 }
 
 }  // namespace
