@@ -286,5 +286,58 @@ TEST_F(RoundViewRulesTest, AnActionIsExclusiveUntilSomethingIsShownOverIt) {
   manager->Remove(wheel);
 }
 
+// A panel asked for again as it hides shows again, grids and all, and hides for good only when it
+// is dismissed once more.
+TEST_F(RoundViewRulesTest, APanelAskedForAgainAsItHidesShowsAgain) {
+  const auto source = New<GroupsWithAHole>();
+  const auto panel = New<WinPatternCycleViewController>(source);
+  const auto views = [] {
+    const auto named = UI::ViewManagerRegistry::NamedViewManager("WinPatternsCanvas");
+    return named ? named : MainViews();
+  }();
+  const auto shown = [&] {
+    const auto view = views->GetChildInstance("bingo_win_patterns_small_view");
+    return view && view->IsActiveInHierarchy();
+  };
+  panel->Present();
+  RunSeconds(1);
+  ASSERT_TRUE(shown());
+  panel->Dismiss();
+  RunFrames(1);
+  panel->Present();
+  RunSeconds(3);
+  EXPECT_TRUE(shown()) << "the hide that began before went on";
+  EXPECT_EQ(panel->PoolCount(), 2);
+  panel->Dismiss();
+  RunSeconds(2);
+  EXPECT_FALSE(shown());
+}
+
+// Of two dialogs over an action, the first to go leaves it covered and says nothing; an action that
+// was never counted changes nothing as it goes.
+TEST_F(RoundViewRulesTest, AnActionStaysCoveredUntilTheLastDialogOverItGoes) {
+  const auto manager = UI::ViewPresentationManager::Instance();
+  const auto wheel = New<ExclusiveAfterViewAction>(true, nullptr);
+  std::vector<bool> changes;
+  wheel->OnIsExclusiveAfterChanged +=
+      Closure([&changes](bool exclusive) { changes.push_back(exclusive); });
+  manager->Push(wheel, UI::ViewPresentation::Immediate);
+  player.Wait(0.2);
+  const auto a = New<UI::PresentViewAction>(Closure([] {}));
+  const auto b = New<UI::PresentViewAction>(Closure([] {}));
+  manager->Push(a, UI::ViewPresentation::Immediate);
+  manager->Push(b, UI::ViewPresentation::Immediate);
+  manager->Remove(a);
+  EXPECT_FALSE(wheel->IsExclusiveAfter());
+  EXPECT_EQ(changes, (std::vector<bool>{false}));
+  manager->Remove(b);
+  EXPECT_TRUE(wheel->IsExclusiveAfter());
+  const auto never = New<UI::PresentViewAction>(Closure([] {}));
+  manager->Remove(never);
+  EXPECT_TRUE(wheel->IsExclusiveAfter());
+  EXPECT_EQ(changes, (std::vector<bool>{false, true}));
+  manager->Remove(wheel);
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::Bingo
