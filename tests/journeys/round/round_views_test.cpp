@@ -2,13 +2,16 @@
 #include <cstdlib>
 #include <set>
 
+#include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/image.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "game/bingo/views/hud/tutorial_win_patterns.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
+#include "protocol/messages/bingo/lobby/room.gen.h"
 #include "protocol/messages/live_ops/tutorial.gen.h"
 #include "server/core.h"
 #include "server/features/player.h"
@@ -67,6 +70,21 @@ TEST_F(RoundViewsJourney, ATappedNumberDaubsAndAFalseClaimLocksTheCard) {
   player.WaitFor("Card (0)/Overlays/gamecard_locked/Content");
   player.Wait(0.5);
   player.Screenshot("journey_round_locked");
+}
+
+// A room that names a frame for its bingo buttons puts it round every button of its cards.
+TEST_F(RoundViewsJourney, ARoomsFrameStandsRoundItsBingoButtons) {
+  for (const auto& room : server.GameModel<RoomListMessage>("RoomList").values)
+    room->bingoButtonFrameImage = "button_violet";
+  PlayWithCards(2);
+  const auto frames = player.FindAll("bingo_button_view/Frame");
+  ASSERT_EQ(frames.size(), 2u);
+  for (const Ref<SceneObject>& frame : frames) {
+    EXPECT_TRUE(frame->IsActiveInHierarchy());
+    EXPECT_TRUE(Core::SpriteBehaviourExtensions::ShowsPicture(*frame->GetComponent<Image>(),
+                                                              "button_violet"));
+  }
+  player.Screenshot("journey_round_framed_buttons");
 }
 
 TEST_F(RoundViewsJourney, TheRoomShowsItsWinningPatternsOnAsking) {
