@@ -318,9 +318,11 @@ void MediationRewardedVideoAdsPlaybackManager::StartPlay() {
   _videoRewarded = false;
   _spinner.Show();
   const auto name = MediationConstants::Instance()->PlacementNameForPlacement(_placement);
-  AdNetworkLocator::Get().ShowRewardedVideo(name.value_or(""));
+  // All is set before the ad service is asked: it may answer within the call, opening the ad or
+  // turning it down, and a wait armed after that would end the play a second time.
   AdTracking::SendTracking(kPlayStartKey, static_cast<int>(_placement));
   StartTimer(_playTimeout, &MediationRewardedVideoAdsPlaybackManager::HandlePlayTimeout);
+  AdNetworkLocator::Get().ShowRewardedVideo(name.value_or(""));
 }
 
 void MediationRewardedVideoAdsPlaybackManager::StopPlay() {

@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "client/context/login_controller.h"
+#include "client/context/shared_constants.h"
 #include "client/i_change_event_controller.h"
 #include "engine/animation/animator.h"
 #include "engine/input/pointer_event.h"
@@ -19,6 +20,7 @@
 #include "platform/ads/house_ad_network.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/live_ops/rewarded_video.gen.h"
+#include "tests/support/client/answering_ad_network.h"
 #include "tests/support/client/refusal_watch.h"
 #include "tests/support/client/tracking_recorder.h"
 #include "tests/support/engine/sight.h"
@@ -543,6 +545,33 @@ TEST_F(RewardedVideoJourney, ANewConfigurationTellsTheAdServiceAgainWithoutStart
   player.WaitFor(kWatch, 3);
   WatchToTheEnd();
   EXPECT_EQ(network->InitCount(), 1);
+}
+
+// An ad service that turns a show down in the call that asks for it, before it returns: the play
+// ends there, once. The wait for the ad to open, begun after the call, later ended it a second
+// time, raising its end twice and marking the videos as broken.
+TEST_F(RewardedVideoJourney, AShowTurnedDownInTheCallItselfEndsThePlayOnce) {
+  Boot();
+  const Ref<Core::IAdNetwork> house = Core::HouseAdNetwork::Current();
+  Core::AdNetworkLocator::Set(New<AnsweringAdNetwork>(house));
+  const auto manager = MediationRewardedVideoAdsPlaybackManager::Create(
+      RewardedVideoAdsConfigFactory::GetRewardedVideoAdsConfig());
+  RewardedVideoAdsPlaybackManagerFactory::SetRewardedVideoAdsPlaybackManager(manager);
+  std::vector<bool> ends;
+  const Subscription didPlay =
+      manager->DidPlayVideo().Subscribe(Closure([&ends](bool result) { ends.push_back(result); }));
+  manager->PlayVideo(RewardedVideoAdsPlacement::RewardedVideoAdsPlacementHUD);
+  EXPECT_THAT(ends, testing::ElementsAre(false));
+  // Past the wait for the ad to open.
+  player.Wait(Core::SharedConstants::Instance()->RewardedVideoAdsPlayTimeout() + 1.5);
+  EXPECT_THAT(ends, testing::ElementsAre(false)) << "the play ended twice";
+  EXPECT_FALSE(manager->SdkFailed());
+  EXPECT_TRUE(player.SeesNo("processing_view_dialog"));
+  Core::AdNetworkLocator::Set(house);
+  Flush();
+  EXPECT_THAT(
+      server.TrackedValues("rewardedVideoPlayEndReason"),
+      testing::ElementsAre(Format("1#Error#ShowFailed#{0}", AnsweringAdNetwork::kShowFailedCode)));
 }
 
 }  // namespace
