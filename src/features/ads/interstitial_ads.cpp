@@ -293,8 +293,9 @@ bool MediationInterstitialAdsManager::RequestInterstitialAd() {
   if (network.IsInterstitialReady() && !_showing) return true;
   _requestPending = true;
   _lastRequestTime = now;
-  network.LoadInterstitial();
+  // The wait is armed before the ad service is asked, which may answer within the call.
   StartTimer(_requestTimeout, &MediationInterstitialAdsManager::HandleRequestTimeout);
+  network.LoadInterstitial();
   return true;
 }
 
@@ -322,10 +323,14 @@ void MediationInterstitialAdsManager::Show(InterstitialAdsPlacement placement,
   if (AdNetworkLocator::Get().IsInterstitialReady() && !_showing) {
     StartShow();
   } else {
-    if (!RequestInterstitialAd())
-      return NotifyDidShowInterstitial(false, "Error#ShowRequestFailed");
+    // Awaited before the ad is asked for: an ad that loads within the request shows at once.
     _showPending = true;
     _spinner.Show();
+    if (!RequestInterstitialAd()) {
+      _showPending = false;
+      _spinner.Hide();
+      return NotifyDidShowInterstitial(false, "Error#ShowRequestFailed");
+    }
   }
   QzLogInterstitialAdsTracker::LogInterstitialAd(InterstitialAdsAction::Started);
 }
@@ -338,9 +343,11 @@ void MediationInterstitialAdsManager::StartShow() {
   const auto placement = InterstitialAdsConfig::ConfiguredPlacement();
   InterstitialAdsConfig::OnInterstitialFlowStartForPlacement(placement);
   const auto name = MediationConstants::Instance()->PlacementNameForPlacement(placement);
-  AdNetworkLocator::Get().ShowInterstitial(name.value_or(""));
+  // Up and armed before the ad service is asked: it may open the ad or turn it down within the
+  // call, and a spinner or a wait begun after that would outlast the show.
   _spinner.Show();
   StartTimer(_showTimeout, &MediationInterstitialAdsManager::HandleShowTimeout);
+  AdNetworkLocator::Get().ShowInterstitial(name.value_or(""));
 }
 
 void MediationInterstitialAdsManager::EndShow() {

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "base/format.h"
 #include "client/context/shared_constants.h"
 #include "client/i_change_event_controller.h"
@@ -12,6 +15,7 @@
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/change_events/ad_events.gen.h"
 #include "protocol/messages/core/shared_constants.gen.h"
+#include "tests/support/client/answering_ad_network.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/ui/broken_template.h"
 #include "ui/dialogs/processing_dialog.h"
@@ -172,6 +176,42 @@ TEST_F(InterstitialJourney, ARestartWhileAnAdIsAwaitedEndsItsWait) {
   player.Wait(6);
   EXPECT_THAT(listener->reports, testing::ElementsAre(false)) << "once";
   EXPECT_TRUE(player.SeesNo("processing_view_dialog"));
+}
+
+// An ad service that answers within the call that asks it: an ad loaded at once is shown at once,
+// and a show turned down at once ends the flow there, once, with its spinner. The flow's state
+// and waits were set after the call: the loaded ad waited out the request's time-out unshown, and
+// the turned-down show left the spinner up until a second end, which marked the ads as broken.
+TEST_F(InterstitialJourney, AnAdServiceAnsweringWithinItsCallEndsEachFlowOnce) {
+  BootWithAdsThatNeverAnswer();
+  const Ref<Core::IAdNetwork> house = Core::HouseAdNetwork::Current();
+  const auto network = New<AnsweringAdNetwork>(house);
+  Core::AdNetworkLocator::Set(network);
+  const auto ads = MediationInterstitialAdsManager::Create();
+  const auto earlier = InterstitialAdsManagerFactory::GetInterstitialAdsManager();
+  InterstitialAdsManagerFactory::SetInterstitialAdsManager(ads);
+  earlier->Dispose();
+  int ends = 0;
+  const Subscription didShow =
+      ads->DidShowInterstitial().Subscribe(Closure([&ends](bool) { ++ends; }));
+  const float longestWait =
+      std::max(Core::SharedConstants::Instance()->InterstitialAdsRequestTimeout(),
+               Core::SharedConstants::Instance()->InterstitialAdsShowTimeout()) +
+      1.0f;
+  for (const bool loaded : {false, true}) {
+    SCOPED_TRACE(loaded ? "an ad loaded ahead" : "an ad loaded for the show");
+    if (loaded) network->LoadInterstitial();
+    const auto listener = New<Listener>();
+    ads->ShowInterstitialAdWithDelegate(listener, InterstitialAdsConfig::ConfiguredPlacement());
+    EXPECT_THAT(listener->reports, ElementsAre(false));
+    EXPECT_TRUE(player.SeesNo("processing_view_dialog"));
+    player.Wait(longestWait);
+    EXPECT_THAT(listener->reports, ElementsAre(false)) << "once";
+    EXPECT_EQ(std::exchange(ends, 0), 1) << "the flow ended twice";
+    EXPECT_TRUE(player.SeesNo("processing_view_dialog"));
+    EXPECT_FALSE(ads->SdkFailed());
+  }
+  Core::AdNetworkLocator::Set(house);
 }
 
 // A second ask while an ad is awaited hears no at once, and the first asker, not the second, is
