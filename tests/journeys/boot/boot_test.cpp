@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 
 #include "app/shared_init.h"
@@ -327,8 +328,9 @@ TEST_F(BootJourney, BackgroundLoginThatFailsLeavesThePlayerOnCachedData) {
   EXPECT_FALSE(player.SeesConnectionError());
 }
 
-// The game's scene carries the client's own reports of its state; only a tester's timed flushes
-// take them, from the start after the one whose login said that the player is a tester.
+// The game's scene carries the client's own reports of its state, the puzzle player's inventory
+// among them; only a tester's timed flushes take them, from the start after the one whose login
+// said that the player is a tester.
 TEST_F(BootJourney, ATestersTimedFlushesReportTheClientsStateAndNobodyElses) {
   const auto currencyReports = [&] {
     return server.ReceivedEvents<SendClientCurrencyStateChangeEventMessage>().size();
@@ -336,11 +338,21 @@ TEST_F(BootJourney, ATestersTimedFlushesReportTheClientsStateAndNobodyElses) {
   const auto progressReports = [&] {
     return server.ReceivedEvents<SendClientGlobalEventProgressStateChangeEventMessage>().size();
   };
+  // The puzzle player's inventory, empty here, as no puzzle game feeds its model.
+  const auto inventoryReports = [&] {
+    const auto sent = server.ReceivedEvents<SendClientPuzzleInventoryStateChangeEventMessage>();
+    EXPECT_TRUE(std::ranges::all_of(sent, [](const auto& report) {
+      return !report->clientInventoryStateMessage ||
+             report->clientInventoryStateMessage->data.empty();
+    }));
+    return sent.size();
+  };
   Boot();
   Core::UserInfo::Instance()->SetMusicSoundEnabled(false);
   player.Wait(30);
   EXPECT_EQ(currencyReports(), 0u);
   EXPECT_EQ(progressReports(), 0u);
+  EXPECT_EQ(inventoryReports(), 0u);
 
   server.WithPlayer([](Server::Call& call) { call.User().isTestingUser = true; });
   for (int start = 0; start < 2; ++start) {
@@ -352,6 +364,7 @@ TEST_F(BootJourney, ATestersTimedFlushesReportTheClientsStateAndNobodyElses) {
   player.Wait(30);
   EXPECT_GE(currencyReports(), 1u);
   EXPECT_EQ(progressReports(), currencyReports());
+  EXPECT_EQ(inventoryReports(), currencyReports());
 }
 
 // The boot scene's performance tracker lives for the whole run. It times the start from its first
