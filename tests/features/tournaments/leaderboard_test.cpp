@@ -35,12 +35,11 @@ TEST(RankGuessTest, InterpolatesBetweenStepsAndHoldsOutsideThem) {
       New<IntToIntDictionaryMessage>(OrderedMap<int32_t, int32_t>{{INT_MIN, 500}, {INT_MAX, 100}}));
   EXPECT_EQ(wide.GetValueForKey(0), 300);
 
-  // Worked in the order that the ranks are given in, the change in rank times the way into the
-  // step, then over the step's length: a share of the step taken first came out one rank off now
-  // and then.
+  // The share of the step comes first, in single precision, and then that share of the change in
+  // rank: taken the other way round, these totals come out one rank off.
   const TournamentRankGuessScheduleManager farApart(
       New<IntToIntDictionaryMessage>(OrderedMap<int32_t, int32_t>{{5000, 20}, {90000, 9000}}));
-  for (const auto& c : {std::pair{46951, 4451}, {80951, 8044}})
+  for (const auto& c : {std::pair{46951, 4452}, {80951, 8043}})
     EXPECT_EQ(farApart.GetValueForKey(c.first), c.second) << c.first;
   EXPECT_EQ(guess.GetValueForKey(1999), 100);
 

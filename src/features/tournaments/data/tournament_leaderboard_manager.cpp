@@ -105,13 +105,13 @@ int TournamentRankGuessScheduleManager::GetValueForKey(int key) const {
     lower = {step, value};
   }
   if (lower.first == upper.first) return std::max(lower.second, 1);
-  // In single precision, in this order: the change in rank times the way into the step, over the
-  // step's length. The differences are counted wide, since the steps are the server's and may lie
-  // further apart than an int holds; as floats, their product can't overflow.
-  const float rise = static_cast<float>(int64_t{upper.second} - lower.second);
-  const float way = static_cast<float>(int64_t{key} - lower.first);
-  const float length = static_cast<float>(int64_t{upper.first} - lower.first);
-  return TruncateToInt(static_cast<float>(lower.second) + rise * way / length);
+  // In single precision, in this order: the share of the step reached, kept within the step, then
+  // that share of the change in rank. The differences are counted wide, since the steps are the
+  // server's and may lie further apart than an int holds.
+  float t = static_cast<float>(int64_t{key} - lower.first) /
+            static_cast<float>(int64_t{upper.first} - lower.first);
+  t = std::clamp(t, 0.0f, 1.0f);
+  return TruncateToInt(lower.second + static_cast<float>(int64_t{upper.second} - lower.second) * t);
 }
 
 std::vector<Ref<TournamentLeaderboardMessage>> TournamentLeaderboardManager::Boards() const {
