@@ -328,9 +328,10 @@ TEST_F(BootJourney, BackgroundLoginThatFailsLeavesThePlayerOnCachedData) {
   EXPECT_FALSE(player.SeesConnectionError());
 }
 
-// The game's scene carries the client's own reports of its state, the puzzle player's inventory
-// among them; only a tester's timed flushes take them, from the start after the one whose login
-// said that the player is a tester.
+// The game's scene carries the client's own reports of its state; only a tester's timed flushes
+// take them, from the start after the one whose login said that the player is a tester. The puzzle
+// player's inventory is none of them: its report stands beside the puzzle's own model, which the
+// game never registers, so the game's flushes carry no empty copy of it.
 TEST_F(BootJourney, ATestersTimedFlushesReportTheClientsStateAndNobodyElses) {
   const auto currencyReports = [&] {
     return server.ReceivedEvents<SendClientCurrencyStateChangeEventMessage>().size();
@@ -338,14 +339,8 @@ TEST_F(BootJourney, ATestersTimedFlushesReportTheClientsStateAndNobodyElses) {
   const auto progressReports = [&] {
     return server.ReceivedEvents<SendClientGlobalEventProgressStateChangeEventMessage>().size();
   };
-  // The puzzle player's inventory, empty here, as no puzzle game feeds its model.
   const auto inventoryReports = [&] {
-    const auto sent = server.ReceivedEvents<SendClientPuzzleInventoryStateChangeEventMessage>();
-    EXPECT_TRUE(std::ranges::all_of(sent, [](const auto& report) {
-      return !report->clientInventoryStateMessage ||
-             report->clientInventoryStateMessage->data.empty();
-    }));
-    return sent.size();
+    return server.ReceivedEvents<SendClientPuzzleInventoryStateChangeEventMessage>().size();
   };
   Boot();
   Core::UserInfo::Instance()->SetMusicSoundEnabled(false);
@@ -364,7 +359,7 @@ TEST_F(BootJourney, ATestersTimedFlushesReportTheClientsStateAndNobodyElses) {
   player.Wait(30);
   EXPECT_GE(currencyReports(), 1u);
   EXPECT_EQ(progressReports(), currencyReports());
-  EXPECT_EQ(inventoryReports(), currencyReports());
+  EXPECT_EQ(inventoryReports(), 0u);
 }
 
 // The boot scene's performance tracker lives for the whole run. It times the start from its first
