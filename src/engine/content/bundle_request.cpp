@@ -1,5 +1,7 @@
 #include "engine/content/bundle_request.h"
 
+#include <filesystem>
+
 #include "base/log.h"
 #include "engine/content/pack.h"
 #include "engine/net/http.h"
@@ -61,6 +63,11 @@ void BundleRequest::OnTransferDone() {
   SetProgress(transfer->DownloadProgress());
   Workers::RunInOrder(
       [pack, path = BundleCache::PathOf(_url, _version)] {
+        // A folder where the copy goes would refuse it at every fetch, for good. The cache's
+        // folders are the cache's own, so it goes; a link goes without what it leads to.
+        std::error_code unremoved;
+        if (std::filesystem::is_directory(path, unremoved))
+          std::filesystem::remove_all(path, unremoved);
         // The bundle is usable all the same; it will only be fetched again.
         if (const std::error_code error = Files::WriteAtomically(path, pack->Bytes())) {
           Log::Warning("Cannot keep a bundle in the cache: {0}", error.message());

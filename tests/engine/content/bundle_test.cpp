@@ -183,6 +183,16 @@ TEST_F(Bundles, AFolderNamedAsACopyIsNoCopy) {
   EXPECT_EQ(BundleCache::SpaceUsed(), used);
 }
 
+// A folder where a fetched copy goes gives way to it, where it refused the copy at every fetch, so
+// that the bundle came from the server again at every start.
+TEST_F(Bundles, AFolderWhereACopyGoesGivesWayToTheCopy) {
+  const std::string url = UrlOf("base");
+  std::filesystem::create_directories(BundleCache::PathOf(url, kVersion) / "inside");
+  ASSERT_TRUE(Fetch(url)->Bundle());
+  EXPECT_TRUE(BundleCache::Holds(url, kVersion));
+  EXPECT_TRUE(Fetch(url)->Bundle()) << "from the copy";
+}
+
 TEST_F(Bundles, APackCutShortIsNoPackAndItsCachedCopyIsDropped) {
   const std::string whole = Pack::Encode({{"a", "", "first"}, {"b", "", "second"}});
   EXPECT_TRUE(Pack::FromBytes(whole));
