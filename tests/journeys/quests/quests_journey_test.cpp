@@ -304,6 +304,30 @@ TEST_F(QuestsJourney, TheListOpensAtItsTopEachTime) {
   }
 }
 
+// What each goal asks ends short of the reward's pill beside it, with air between, however long
+// the ask: its line shrinks to fit its own box, so the box is what must stand clear.
+TEST_F(QuestsJourney, WhatEachGoalAsksEndsShortOfItsReward) {
+  Boot();
+  player.Tap("Goals");
+  player.WaitFor("achievements_dialog/Viewport/Content", 3);
+  player.Wait(0.8);
+  player.Screenshot("quests_list_asks");
+  int rows = 0;
+  for (const auto& row : player.Find("achievements_dialog/Viewport/Content")->CopyOfChildren()) {
+    const auto detail = row->FindChild("Body/Detail");
+    const auto reward = row->FindChild("Body/Reward");
+    if (!row->IsActiveInHierarchy() || !detail || !reward || !reward->IsActiveInHierarchy())
+      continue;
+    const auto ask = Sight::OwnArea(*detail);
+    const auto pill = Sight::OwnArea(*reward);
+    ASSERT_TRUE(ask && pill);
+    ++rows;
+    const auto label = detail->GetComponent<UI::FontController>();
+    EXPECT_GE(pill->x - ask->XMax(), 10.f) << (label ? label->Text() : row->Name());
+  }
+  EXPECT_GE(rows, 4);
+}
+
 // Scrolled down and up again, each row of the list shows its own goal's picture, never one that
 // the row showed for another goal before, and a goal that names none shows the goals' badge.
 TEST_F(QuestsJourney, EachRowShowsItsOwnGoalsPictureAfterScrolling) {
