@@ -411,18 +411,19 @@ void LobbyHUDViewController::OnViewFailed() {
 }
 
 void LobbyHUDViewController::OnViewReady(ReusableRootView& view) {
+  const Ref<LobbyHUDView> hud = view.GetComponent<LobbyHUDView>();
+  if (!hud) {
+    // Bare, it would stand as the root with nothing on it, and then wait in its manager's store for
+    // every lobby and map after, also when it came after its hud was let go. It goes, and the next
+    // showing makes the bar afresh.
+    view.HideAsBare("The lobby's bar", kViewPrefabName);
+    OnViewFailed();
+    return;
+  }
   if (_dismissed) {
     // Dismissed while it loaded: the view goes straight back to the store, unless the hud asked
     // for next has it by now.
     view.HideUnlessTaken();
-    return;
-  }
-  const Ref<LobbyHUDView> hud = view.GetComponent<LobbyHUDView>();
-  if (!hud) {
-    // Bare, it would stand as the root with nothing on it, and then wait in its manager's store for
-    // every lobby and map after. It goes, and the next showing makes the bar afresh.
-    view.HideAsBare("The lobby's bar", kViewPrefabName);
-    OnViewFailed();
     return;
   }
   // A sign-in or sign-out changes the name and the picture. The bar hears these static events

@@ -912,6 +912,23 @@ TEST_F(LobbyTest, AHudThatCameWithoutItsViewGoesUnseenAndComesWholeNextTime) {
   whole->Dismiss();
 }
 
+// A bare bar that came after its hud was let go went back to the store all the same, and the next
+// lobby found it there and showed without a bar.
+TEST_F(LobbyTest, ABareHudThatCameAfterItsHudWasLetGoGoesAllTheSame) {
+  StartViews("lobby_stage");
+  StripTemplateOnce<UI::ReusableRootView>(LobbyHUDViewController::kViewPrefabName);
+  const auto first = New<LobbyHUDViewController>(nullptr, nullptr, LobbyHUDSubviewControllers{});
+  first->ShowView();
+  first->Dismiss();
+  player.Wait(1);
+
+  const auto next = New<LobbyHUDViewController>(nullptr, nullptr, LobbyHUDSubviewControllers{});
+  next->ShowView();
+  player.WaitUntil("the hud", [&] { return next->Progress() >= 1; });
+  EXPECT_TRUE(player.Sees("lobby_hud_view/Settings"));
+  next->Dismiss();
+}
+
 // A hud let go while its view still loads, and the next one asked for at once, find the same view:
 // the first, handed it late, leaves it up for the second.
 TEST_F(LobbyTest, AHudLetGoWhileItLoadsLeavesItsViewToTheNext) {
