@@ -216,6 +216,7 @@ class FixtureLeaderboards final : public ITournamentLeaderboardManager {
   bool HasCurrentLeaderboardForTournamentGroup(int) override { return !rows.empty(); }
   bool HasPreviousLeaderboardForTournamentGroup(int) override { return !previousRows.empty(); }
   TournamentLeaderboardRows GetCurrentLeaderboardForTournamentGroup(int, bool) override {
+    ++boardAsks;
     return rows;
   }
   TournamentLeaderboardRows GetPreviousLeaderboardForTournamentGroup(int, bool) override {
@@ -253,6 +254,7 @@ class FixtureLeaderboards final : public ITournamentLeaderboardManager {
   TournamentLeaderboardRows previousRows;
   Ref<UserTournamentLeaderboardData> player;
   int previousRank = 0;
+  int boardAsks = 0;
 };
 
 class TournamentScreensJourney : public JourneyTest {
@@ -769,6 +771,22 @@ TEST_F(TournamentScreensJourney, TheLeaderboardGivesTheFirstThreeLargeRowsAndPin
   EXPECT_EQ(player.FindAll("leaderboard_others_row").size(), 3u);
   EXPECT_EQ(player.FindAll("leaderboard_mini_row").size(), 1u);
   player.Screenshot("tournament_leaderboard");
+}
+
+// A board is read whole once to lay out all its rows, not once for each row: a reply of many
+// thousand rows would otherwise make one frame's work grow with the square of them.
+TEST_F(TournamentScreensJourney, ALongBoardIsLaidOutFromOneReadingOfIt) {
+  constexpr int kRows = 2000;
+  for (int rank = 8; leaderboards->rows.size() < kRows; ++rank)
+    leaderboards->Add(Format("Player {0}", rank), rank, {1000, 900});
+  TournamentManagerFactory::GetManager()->PresentTournamentLeaderboardDialog(kGroupId, nullptr);
+  player.WaitFor("leaderboard_user_row");
+  player.Wait(0.5);
+  EXPECT_EQ(player.FindAll("leaderboard_others_row").size(), 3u);
+  // The rows in sight each read their own entry; the layout of the rest reads nothing more.
+  EXPECT_LT(leaderboards->boardAsks, kRows / 4);
+  player.Tap("leaderboard_dialog/Panel/Close");
+  player.WaitUntilGone("leaderboard_dialog");
 }
 
 // Two fingers on a row in one frame turn it to its back once, rather than there and straight back.

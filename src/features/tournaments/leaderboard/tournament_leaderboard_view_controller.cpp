@@ -452,6 +452,7 @@ void TournamentLeaderboardViewController::OnDismissed() {
   _facebookEvents.Clear();
   DismissItemViews();
   if (const auto list = std::exchange(_viewControllerCollection, nullptr)) list->Dispose();
+  _laidOutBoard.clear();
   // The pooled dialog outlives this controller: the next one subscribes its view afresh, and
   // configures it again, so that the view keeps nothing of this one while it waits.
   _viewEvents.Reset();
@@ -600,11 +601,15 @@ void TournamentLeaderboardViewController::PresentOrRefreshItemViews(
   }
 }
 
+TournamentLeaderboardRowType TournamentLeaderboardViewController::RowTypeOf(
+    const UserTournamentLeaderboardData& row) {
+  return row.Rank() <= kMaxRankForLargeViews ? TournamentLeaderboardRowType::LargeRow
+                                             : TournamentLeaderboardRowType::MiniRow;
+}
+
 TournamentLeaderboardRowType TournamentLeaderboardViewController::GetRowType(int index) const {
   if (index == kUserRowIndex) return TournamentLeaderboardRowType::UserRow;
-  const auto row = GetUserLeaderboardData(index);
-  return row->Rank() <= kMaxRankForLargeViews ? TournamentLeaderboardRowType::LargeRow
-                                              : TournamentLeaderboardRowType::MiniRow;
+  return RowTypeOf(*GetUserLeaderboardData(index));
 }
 
 Ref<UserTournamentLeaderboardData> TournamentLeaderboardViewController::GetUserLeaderboardData(
@@ -630,7 +635,8 @@ bool TournamentLeaderboardViewController::GetIsInTournament(int index) const {
 }
 
 int TournamentLeaderboardViewController::PoolCount() {
-  return static_cast<int>(Board().size());
+  _laidOutBoard = Board();
+  return static_cast<int>(_laidOutBoard.size());
 }
 
 Ref<TournamentLeaderboardItemViewController>
@@ -645,8 +651,12 @@ std::type_index TournamentLeaderboardViewController::GetViewControllerType(int) 
 }
 
 UI::LayoutElementConfig TournamentLeaderboardViewController::GetViewLayoutConfig(int index) {
-  return TournamentLeaderboardItemViewController::GetViewLayoutConfig(GetRowType(index))
-      .value_or(UI::LayoutElementConfig{});
+  // The list lays out the rows it has just counted, all of them at once.
+  const bool counted =
+      index >= 0 && index < static_cast<int>(_laidOutBoard.size()) && _laidOutBoard[index];
+  const auto type = counted ? RowTypeOf(*_laidOutBoard[index]) : GetRowType(index);
+  return TournamentLeaderboardItemViewController::GetViewLayoutConfig(type).value_or(
+      UI::LayoutElementConfig{});
 }
 
 void TournamentLeaderboardViewController::OnLayoutComplete() {

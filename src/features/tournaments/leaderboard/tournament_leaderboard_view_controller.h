@@ -313,6 +313,7 @@ class TournamentLeaderboardViewController final
   void RefreshDialog();
   std::vector<Ref<UserTournamentLeaderboardData>> Board() const;
   Ref<UserTournamentLeaderboardData> PlayerRow() const;
+  static TournamentLeaderboardRowType RowTypeOf(const UserTournamentLeaderboardData& row);
 
   Ref<TournamentLeaderboardView> _view;
   Ref<TournamentLeaderboardItemViewController> _userRowViewController;
@@ -330,6 +331,9 @@ class TournamentLeaderboardViewController final
   Subscriptions _facebookEvents;
   Subscription _viewEvents;
   Subscription _listening;  // while its view is out
+  // The board as the list counted its rows: their layout, asked for right after, reads it rather
+  // than the whole board again for each row.
+  std::vector<Ref<UserTournamentLeaderboardData>> _laidOutBoard;
 };
 
 }  // namespace Tarnix::Game::Tournament
