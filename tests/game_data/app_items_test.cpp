@@ -84,5 +84,20 @@ TEST_F(AppItemsTest, LookUpsTakeTheLastOfAnIdAndAnEmptyUpdateEmptiesTheList) {
   EXPECT_FALSE(items->IsValid(5));
 }
 
+// The list's update is announced once for each update of the game context that brings it, and not
+// for one that brings only other models.
+TEST_F(AppItemsTest, AnUpdateThatBringsTheItemsAnnouncesThemOnce) {
+  StartClient();
+  int announced = 0;
+  const Subscription heard =
+      ItemFactory::ItemListUpdated().Subscribe(Closure([&] { ++announced; }));
+  Deliver("[{baseItem: {itemId: 5, quantity: 1}}]");
+  EXPECT_EQ(announced, 1);
+  Core::GameContextData others;
+  others["Rooms"] = {};
+  Core::GameContextController::OnGameContextUpdated().Invoke(others);
+  EXPECT_EQ(announced, 1);
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::Items
