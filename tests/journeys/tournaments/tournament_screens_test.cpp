@@ -785,6 +785,7 @@ TEST_F(TournamentScreensJourney, ALongBoardIsLaidOutFromOneReadingOfIt) {
   EXPECT_EQ(player.FindAll("leaderboard_others_row").size(), 3u);
   // The rows in sight each read their own entry; the layout of the rest reads nothing more.
   EXPECT_LT(leaderboards->boardAsks, kRows / 4);
+  player.Screenshot("tournament_leaderboard_long");
   player.Tap("leaderboard_dialog/Panel/Close");
   player.WaitUntilGone("leaderboard_dialog");
 }
