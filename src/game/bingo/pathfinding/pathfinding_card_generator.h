@@ -42,7 +42,10 @@ class PathfindingCardTileVariation final : public IPathfindingCardTile {
   bool IsHidden() const override { return _baseTile->IsHidden(); }
   bool IsInactive() const override { return _isInactive; }
   void SetIsInactive(bool inactive) override { _isInactive = inactive; }
-  void Dispose() override { _baseTile->Dispose(); }
+  void Dispose() override {
+    _isInactive = false;
+    _baseTile->Dispose();
+  }
 
  private:
   Ref<IPathfindingCardTile> _baseTile;

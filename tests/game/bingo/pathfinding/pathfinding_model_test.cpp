@@ -339,17 +339,23 @@ Ref<PathfindingCardTileMessage> TileMessage(int index, bool hidden = false) {
 }
 
 TEST_F(PathfindingModelTest, TargetsFillAndCharactersRemember) {
-  for (const auto& [capacity, inactiveAt] : {std::pair{1, 1}, {3, 3}, {0, 0}}) {
-    const auto target =
-        New<PathfindingCardTargetTile>(7, capacity, New<PathfindingCardTile>(0, *TileMessage(4)));
-    for (int arrival = 1; arrival <= 3; ++arrival) {
-      target->HandleCharacterArrived(NullPathfindingCardCharacterTile::Instance());
-      EXPECT_EQ(target->PathfindingCardTile()->IsInactive(),
-                arrival >= inactiveAt && inactiveAt > 0)
-          << capacity << " " << arrival;
+  // The round's tiles are the layouts' turned copies: a copy wakes at its end as the layout's own
+  // tile does, ready for the next round.
+  for (const bool turned : {false, true}) {
+    for (const auto& [capacity, inactiveAt] : {std::pair{1, 1}, {3, 3}, {0, 0}}) {
+      Ref<IPathfindingCardTile> tile = New<PathfindingCardTile>(0, *TileMessage(4));
+      if (turned) tile = New<PathfindingCardTileVariation>(tile, 3, 5, 5);
+      const auto target = New<PathfindingCardTargetTile>(7, capacity, tile);
+      for (int arrival = 1; arrival <= 3; ++arrival) {
+        target->HandleCharacterArrived(NullPathfindingCardCharacterTile::Instance());
+        EXPECT_EQ(target->PathfindingCardTile()->IsInactive(),
+                  arrival >= inactiveAt && inactiveAt > 0)
+            << turned << " " << capacity << " " << arrival;
+      }
+      target->Dispose();
+      EXPECT_EQ(target->CurrentCapacity(), 0);
+      EXPECT_FALSE(target->PathfindingCardTile()->IsInactive()) << turned << " " << capacity;
     }
-    target->Dispose();
-    EXPECT_EQ(target->CurrentCapacity(), 0);
   }
 
   const auto character =
