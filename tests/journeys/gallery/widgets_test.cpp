@@ -114,6 +114,24 @@ TEST_F(WidgetsJourney, HeldStepperSpeedsUpAndStopsWhereverItIsReleased) {
   EXPECT_EQ(reports, "15 ");
 }
 
+// A hold that reports only at its end, cut short by putting the stepper away, still reports where
+// it stopped: no release or click comes to do it, and the listener would go on with the old value.
+TEST_F(WidgetsJourney, AQuietHoldPutAwayMidwayReportsWhereItStopped) {
+  const Ref<ValueStepper> stepper = FindComponent<ValueStepper>();
+  stepper->SetContinuous(false);
+  stepper->OnValueChanged += Closure([this](float value) { reports += ToText(value) + " "; });
+  player.PressAt(player.PositionOf("Bet/Plus"));
+  player.Wait(0.9);
+  EXPECT_EQ(reports, "") << "a quiet hold reports nothing while it runs";
+  stepper->Owner().SetActive(false);
+  EXPECT_EQ(stepper->Value(), 4);  // 1, then 1 and 2 while held
+  EXPECT_EQ(reports, "4 ");
+  player.Release();
+  stepper->Owner().SetActive(true);
+  player.Wait(1);
+  EXPECT_EQ(reports, "4 ") << "reported once";
+}
+
 TEST_F(WidgetsJourney, CountdownReadsAsAClockAndCallsBackOnce) {
   FindComponent<CountdownLabel>()->SetupCountdown(3725, nullptr,
                                                   Closure([this] { reports += "!"; }));

@@ -109,6 +109,13 @@ void ValueStepper::OnButtonPointerUp(const Ref<Object>& eventData) {
   if (!clickFollows) SetValue(_value);
 }
 
+// Put away, the hold has ended for good and no release or click comes: what a quiet hold changed
+// is reported now, or its listener would go on with the value from before the hold.
+void ValueStepper::OnDisable() {
+  StopHoldCoroutine();
+  if (_coroutineChangedValue) SetValue(_value);
+}
+
 void ValueStepper::StopHoldCoroutine() {
   std::exchange(_holdCoroutine, {}).Stop();
 }

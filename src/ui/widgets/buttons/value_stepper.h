@@ -48,7 +48,7 @@ class ValueStepper final : public Behaviour {
   void OnPlusButtonPointerClick() { Click(1); }
 
   void OnWake() override;
-  void OnDisable() override { StopHoldCoroutine(); }
+  void OnDisable() override;
 
   OnValueChangedEvent OnValueChanged;
 
