@@ -4,6 +4,7 @@
 #include "base/format.h"
 #include "base/lists.h"
 #include "base/strings.h"
+#include "engine/graphics/sprite.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene.h"
@@ -301,6 +302,49 @@ TEST_F(PathfindingJourney, DaubsLeadTheBearersToTheirLampsAndTheLastEndsTheRound
   EXPECT_EQ(player.RoundsPlayed(), 2);
   EXPECT_TRUE(PathfindingRegistry::GetCharacterTiles(0).empty());
   ExpectServerAgrees();
+}
+
+// A daubed tile's path piece names its daubed neighbours, and changes as a neighbour is daubed.
+TEST_F(PathfindingJourney, EachDaubedTileShowsThePathPieceOfItsDaubedNeighbours) {
+  EnterTheMaze(1);
+  const auto piece = [&](int tile) {
+    // Tile i is column i / 5, row i % 5.
+    std::string name = "tile_bg";
+    const int column = tile / 5, row = tile % 5;
+    const bool up = row > 0 && player.IsDaubed(0, tile - 1);
+    const bool down = row < 4 && player.IsDaubed(0, tile + 1);
+    const bool left = column > 0 && player.IsDaubed(0, tile - 5);
+    const bool right = column < 4 && player.IsDaubed(0, tile + 5);
+    if (!up && !down && !left && !right) name += "_solo";
+    if (up) name += "_up";
+    if (down) name += "_down";
+    if (left) name += "_left";
+    if (right) name += "_right";
+    return name;
+  };
+  const auto shown = [&](int tile) -> std::string {
+    const auto daub = player.Find(Format("Card (0)/Tiles/Tile{0}/Daub", tile));
+    if (!daub) return "no daub";
+    const auto renderer = daub->GetComponent<SpriteRenderer>();
+    return renderer && renderer->GetSprite() ? renderer->GetSprite()->Name() : "no picture";
+  };
+  const auto character = PathfindingRegistry::GetCharacterTiles(0).at(0);
+  const int start = character->CurrentTileIndex();
+  player.WaitUntil(
+      "a daub beside another",
+      [&] {
+        player.DaubWhatWasCalled();
+        return piece(start) != "tile_bg_solo" || character->CurrentTileIndex() != start;
+      },
+      300);
+  player.Wait(1);
+  int daubed = 0;
+  for (int tile = 0; tile < 25; ++tile) {
+    if (!player.IsDaubed(0, tile)) continue;
+    ++daubed;
+    EXPECT_EQ(shown(tile), piece(tile)) << "tile " << tile;
+  }
+  EXPECT_GT(daubed, 1);
 }
 
 // The tray is drawn again at each daub on its card; its background stays in view all the while,
