@@ -253,6 +253,10 @@ TEST_F(PathfindingJourney, DaubsLeadTheBearersToTheirLampsAndTheLastEndsTheRound
       "pathfinder_lamp_progress/";
   player.WaitUntil("the tray under the letters", [&] { return player.Sees(lamp + "Unlit"); });
   EXPECT_TRUE(player.SeesNo(lamp + "Lit")) << "no bearer has arrived yet";
+  player.WaitUntil("the lamp on its tile", [&] {
+    return !player.FindAll("Card (0)/Tiles/Tile21/pathfinder_lamp").empty() &&
+           !Sight::Named("pathfinder_bearer").empty();
+  });
   player.WaitUntil(
       "the end of the race",
       [&] {
@@ -275,6 +279,11 @@ TEST_F(PathfindingJourney, DaubsLeadTheBearersToTheirLampsAndTheLastEndsTheRound
   // The tray fills once the bearer is seen to reach its lamp.
   player.WaitUntil("the lamp in the tray is lit", [&] { return player.Sees(lamp + "Lit"); }, 300);
   EXPECT_TRUE(player.SeesNo(lamp + "Unlit"));
+  // The lamp is full and the bearer may walk no further: both figures go from the card.
+  player.WaitUntil("the figures to go", [&] {
+    return player.FindAll("Card (0)/Tiles/Tile21/pathfinder_lamp").empty() &&
+           Sight::Named("pathfinder_bearer").empty();
+  });
   player.Screenshot("pathfinding_arrived");
   // The results give the arrival's place among the round's bingos.
   player.WaitUntil(
