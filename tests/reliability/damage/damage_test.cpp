@@ -196,18 +196,30 @@ bool ValuesOf(std::string_view bytes, size_t base, std::vector<Value>& values, i
 }
 
 /// A character of a text changed for another of its kind: a digit for a digit, a letter for a
-/// letter of the same case. False when the text has none.
+/// letter of the same case, and in a word of hex digits alone (an id, a check) a hex letter for
+/// another. False when the text has none.
 bool ChangeACharacter(std::string& bytes, size_t from, size_t size, std::mt19937_64& random) {
+  const auto isWordCharacter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)); };
   std::vector<size_t> places;
   for (size_t at = from; at < from + size; ++at)
-    if (std::isalnum(static_cast<unsigned char>(bytes[at]))) places.push_back(at);
+    if (isWordCharacter(bytes[at])) places.push_back(at);
   if (places.empty()) return false;
   const size_t at = places[random() % places.size()];
+  size_t start = at;
+  size_t end = at;
+  while (start > from && isWordCharacter(bytes[start - 1])) --start;
+  while (end + 1 < from + size && isWordCharacter(bytes[end + 1])) ++end;
+  const bool hexWord = std::all_of(bytes.begin() + static_cast<ptrdiff_t>(start),
+                                   bytes.begin() + static_cast<ptrdiff_t>(end + 1), [](char c) {
+                                     return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+                                   });
   char& c = bytes[at];
   const char was = c;
-  const auto [first, count] = std::isdigit(static_cast<unsigned char>(c))   ? std::pair{'0', 10}
-                              : std::islower(static_cast<unsigned char>(c)) ? std::pair{'a', 26}
-                                                                            : std::pair{'A', 26};
+  const int letters = hexWord ? 6 : 26;
+  const auto [first, count] = std::isdigit(static_cast<unsigned char>(c)) ? std::pair{'0', 10}
+                              : std::islower(static_cast<unsigned char>(c))
+                                  ? std::pair{'a', letters}
+                                  : std::pair{'A', letters};
   c = static_cast<char>(first + (c - first + 1 + random() % (count - 1)) % count);
   Log::Info(Format("The character at byte {0} changed from {1} to {2}", at, was, c));
   return true;
