@@ -124,7 +124,12 @@ void PerformanceOverlayLoader::LoadOverlay() {
   const Ref<SceneObject> instance = GameObjectExtensions::FindOrInstantiate(*overlayTemplate);
   if (!instance) return;
   _overlay = instance->GetComponentInChildren<PerformanceOverlay>(Inactive::Include);
-  if (!_overlay) return;
+  if (!_overlay) {
+    // A copy of a template saved without its figures would stand over everything with nothing
+    // in it. An object that the scene itself holds under the template's name is the scene's.
+    if (instance->Name() != overlayTemplate->Name()) Destroy(*instance);
+    return;
+  }
   _overlay->Owner().SetParent(&Owner());
   if (const auto alignment = PerformanceOverlayDefaults::GetAlignment())
     _overlay->SetAlignment(*alignment);

@@ -560,6 +560,27 @@ TEST_F(DebugMenuTest, APlayersBuildShowsThePerformanceFiguresOnceAndOnlyToATeste
   EXPECT_NE(overlay->Text().find("FPS"), std::string::npos);
 }
 
+// A template saved without the figures leaves nothing on screen: its copy, a bare pill over
+// everything, goes, and asking again makes no other.
+TEST_F(DebugMenuTest, AnOverlayTemplateWithoutItsFiguresLeavesNothingStanding) {
+  StartClient();
+  StripBuiltInTemplate<PerformanceOverlay>(PerformanceOverlay::kTemplateName);
+  const auto copies = [] {
+    int found = 0;
+    for (const Ref<SceneObject>& object : Scenes::AllObjects(Inactive::Include)) {
+      const std::string& name = object->Name();
+      if (name.starts_with(PerformanceOverlay::kTemplateName) && !object->IsDoomed()) ++found;
+    }
+    return found;
+  };
+  const int before = copies();
+  PerformanceOverlayLoader::Initialize();
+  PerformanceOverlayLoader::Initialize();
+  EXPECT_FALSE(PerformanceOverlayLoader::Instance()->Overlay());
+  RunFrames(1);
+  EXPECT_EQ(copies(), before);
+}
+
 // The reference resolution is the server's, and before it comes there is none: either way its
 // figures are whole numbers, however large.
 TEST_F(DebugMenuTest, TheResolutionViewShowsAnyReferenceAsWholeNumbers) {
