@@ -220,6 +220,46 @@ TEST_F(PerformanceTest, ResumingLeavesBeTimersBegunAgainWhileInTheBackground) {
   EXPECT_EQ(timers->FlushData().size(), 1u);
 }
 
+// A session runs from a resume to the next pause. Its offline time runs from the first failed
+// request to the next answer, once however many fail or answer; each scene's time is its own.
+TEST_F(PerformanceTest, ASessionsRowCountsItsOfflineTimeOnceAndEachScenesTime) {
+  Record<UptimeQzLogTracker, UptimeTrackData>(UptimeQzLogTracker::CAT_UPTIME_DATA);
+  Core::ApplicationLifecycleUtils::Initialize();
+  const auto uptime = StartTracker()->GetUptimeTracker();
+  const auto wait = [] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); };
+  engine->SetPaused(true);
+  uptime->FlushData();
+
+  engine->SetPaused(false);  // before any scene: the scene timer of -1
+  wait();
+  Core::ServerReachability::Unreachable()();
+  wait();
+  Core::ServerReachability::Unreachable()();
+  wait();
+  Core::ServerReachability::Answered()();
+  wait();
+  Core::ServerReachability::Answered()();
+  wait();
+  engine->SetPaused(true);
+
+  const auto sessions = uptime->FlushData();
+  ASSERT_EQ(sessions.size(), 1u);
+  const auto& session = *sessions.front();
+  const int64_t offline = session.SessionTime - session.OnlineTime;
+  EXPECT_GE(offline, 55);
+  EXPECT_LT(offline, session.SessionTime - 55) << "the second answer ended nothing more";
+  ASSERT_EQ(session.TimeInEachScene.size(), 1u);
+  EXPECT_GE(session.TimeInEachScene.At("-1"), session.SessionTime - 5);
+
+  // A new session starts with nothing of the last one's.
+  engine->SetPaused(false);
+  wait();
+  engine->SetPaused(true);
+  const auto next = uptime->FlushData();
+  ASSERT_EQ(next.size(), 1u);
+  EXPECT_EQ(next.front()->SessionTime, next.front()->OnlineTime);
+}
+
 TEST_F(PerformanceTest, DialogShowsAreAveragedIntoOneRow) {
   Record<DialogQzLogTracker, DialogQzLogTrackData>(DialogQzLogTracker::CAT_DIALOG_DATA);
   const auto dialogs = StartTracker()->GetDialogShowTimeTracker();
