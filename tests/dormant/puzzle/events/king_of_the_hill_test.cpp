@@ -317,6 +317,31 @@ TEST_F(KingOfTheHillTest, AServedPollIntervalOfYearsStillPollsTheKingWithinAnHou
   EXPECT_TRUE(RunUntil([&] { return !manager->IsCurrentKing(); }, 5));
 }
 
+// A server that sends no poll interval gives 0: the king then asked again at every answer, a
+// blocking request a frame or two apart for as long as the reign lasted. No poll follows the last
+// sooner than a second, whatever the interval, 0 or one below none.
+TEST_F(KingOfTheHillTest, AKingWithoutAServedPollIntervalPollsOnceASecond) {
+  Start();
+  Constants().kingOfTheHillMatchmakerPollingTimeout = 30;
+  Constants().kingOfTheHillDethronementPollInterval = 0;
+  ASSERT_TRUE(manager->MatchmakeUser());
+  Settle();
+  RunSeconds(1.2);
+  manager->HandleCompleteLastLevel();
+  ASSERT_TRUE(manager->IsCurrentKing());
+
+  for (const int interval : {0, -30}) {
+    SCOPED_TRACE(interval);
+    Constants().kingOfTheHillDethronementPollInterval = interval;
+    const int before = server.CountCalls<KingOfTheHillDethronementPollMessage>();
+    RunSeconds(10);
+    const int polls = server.CountCalls<KingOfTheHillDethronementPollMessage>() - before;
+    EXPECT_GE(polls, 5);
+    EXPECT_LE(polls, 11);
+    EXPECT_TRUE(manager->IsCurrentKing());
+  }
+}
+
 // The host's delegate whose disposal throws at a restart: the manager's own teardown still runs,
 // so the entry into the world that a matching answer put off doesn't run in the game that follows.
 TEST_F(KingOfTheHillTest, ADelegateThatThrowsAsItIsDisposedStillEndsTheManager) {

@@ -349,8 +349,8 @@ void KingOfTheHillEventManager::LoadedLeaderboard(bool success) {
 void KingOfTheHillEventManager::StartDethronementPoll() {
   if (_dethronementPoll || !IsCurrentKing()) return;
   const float wait = static_cast<float>(
-      std::min(Core::SharedConstants::Instance()->KingOfTheHillDethronementPollInterval(),
-               kLongestDethronementPollInterval));
+      std::clamp(Core::SharedConstants::Instance()->KingOfTheHillDethronementPollInterval(),
+                 kShortestDethronementPollInterval, kLongestDethronementPollInterval));
   _dethronementPoll = Core::CoroutineHelper::StartCoroutine(
       DethronementPoll(Weak<KingOfTheHillEventManager>(this), wait));
 }

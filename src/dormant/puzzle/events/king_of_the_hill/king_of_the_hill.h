@@ -172,6 +172,9 @@ class KingOfTheHillEventManager final : public Core::ManagedSingleton<KingOfTheH
   /// poll waits out the whole interval that it began with, and no other starts meanwhile, so a
   /// served interval of years must not leave the crown unpolled for good.
   static constexpr int kLongestDethronementPollInterval = 3600;
+  /// The shortest, in seconds: a server that sends no interval gives 0, and a poll at every answer
+  /// would keep a blocking request under way for as long as the reign lasts.
+  static constexpr int kShortestDethronementPollInterval = 1;
 
   KingOfTheHillEventManager();
 
