@@ -340,6 +340,30 @@ TEST_F(PuzzleCurveTest, AnEndlessMoveStaysAtItsStartAndADelayOfNoNumberArrives) 
 
 class Snapshot final : public Object {};
 
+// The call on arrival is made once: what it holds goes with it, not with the next start, since a
+// component that stays on its tile would otherwise keep whatever asked for its last move.
+TEST_F(PuzzleCurveTest, TheCallOnArrivalLetsGoOfWhatItHeldOnceMade) {
+  Ref<Object> asker = New<Snapshot>();
+  const Weak<Object> watched = asker;
+  curve->StartAnimation({1, 0, 0}, 0.2f, 0, Closure([this, asker] { ++arrivals; }));
+  asker = nullptr;
+  RunSeconds(0.5);
+  EXPECT_EQ(arrivals, 1);
+  EXPECT_FALSE(watched) << "the call on arrival still held what it captured";
+
+  // One made anew from within the call is kept for its own arrival.
+  curve->Reset();
+  curve->StartAnimation({2, 0, 0}, 0.2f, 0, Closure([this] {
+                          ++arrivals;
+                          curve->Reset();
+                          curve->StartAnimation({3, 0, 0}, 0.2f, 0,
+                                                Closure([this] { arrivals += 10; }));
+                        }));
+  RunSeconds(1);
+  EXPECT_EQ(arrivals, 12);
+  EXPECT_EQ(curve->Owner().Position(), Vector3(3, 0, 0));
+}
+
 class PuzzleHistoryTest : public Testing::EngineTest {
  protected:
   Ref<ObjectHistory> history = Testing::Spawn<ObjectHistory>();

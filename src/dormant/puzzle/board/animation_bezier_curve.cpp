@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/curves/bezier_curve.h"
 #include "engine/runtime/random.h"
@@ -126,7 +127,9 @@ void AnimationBezierCurve::Step(float now) {
   if (glm::distance(position, _endPosition) < 0.001f) {
     SetCurrentPosition(_endPosition);
     _animating = false;
-    if (_callback) _callback();
+    // Called once, and let go of as it is: what it holds goes with it, not with the next start.
+    // A move started from within the call keeps its own.
+    if (const auto callback = std::exchange(_callback, {})) callback();
     return;
   }
   SetCurrentPosition(position);
