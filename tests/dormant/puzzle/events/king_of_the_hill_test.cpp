@@ -475,6 +475,28 @@ TEST_F(KingOfTheHillTest, ALeaderboardScreenLetGoAfterItsLoadGoes) {
   manager->LoadedLeaderboard(true);
 }
 
+// Two screens that load the leaderboard one after the other, the second before the first has its
+// answer: each hears of its own load once. The manager kept only the latest asker, so the first
+// waited for good while the second heard twice.
+TEST_F(KingOfTheHillTest, EachLeaderboardLoadIsAnsweredToItsOwnScreenOnce) {
+  Start();
+  const auto first = New<Loads>();
+  const auto second = New<Loads>();
+  manager->LoadLeaderboard(first, true);
+  manager->LoadLeaderboard(second, true);
+  Settle();
+  EXPECT_EQ(first->answers, std::vector<std::string>{"True True"});
+  EXPECT_EQ(second->answers, std::vector<std::string>{"True True"});
+
+  // The second waits behind the first, and fails with it.
+  server.FailNext<KingOfTheHillGetPotentialBracketMessage>(Fault::Refuse);
+  manager->LoadLeaderboard(first, true);
+  manager->LoadLeaderboard(second, true);
+  Settle();
+  EXPECT_EQ(first->answers, (std::vector<std::string>{"True True", "False False"}));
+  EXPECT_EQ(second->answers, (std::vector<std::string>{"True True", "False False"}));
+}
+
 // Matching and the leaderboard ask with the same request: leaderboard loads that were under way
 // when the matching began, the latest and an older one, are still answered to their screen, and
 // neither counts as a matching answer.

@@ -175,6 +175,7 @@ void KingOfTheHillEventManager::Dispose() {
   // What was put off or sent before the end belongs to a game that is gone: neither the entry
   // into the world that a matching answer put off nor an answer still under way reaches anyone.
   _loadLeaderboardDelegate = nullptr;
+  _leaderboardLoads.clear();
   _matchmakingRequest = nullptr;
   // A matching under way ends here, and its spinner with it.
   _spinner.Hide();
@@ -332,9 +333,9 @@ void KingOfTheHillEventManager::LoadLeaderboard(
       now >= *_lastLeaderboardLoadTime + static_cast<double>(interval)) {
     _loadLeaderboardDelegate = loadLeaderboardDelegate;
     _lastLeaderboardLoadTime = now;
-    Core::RequestBuilder(New<KingOfTheHillGetPotentialBracketMessage>())
-        .WithObserver(this)
-        .Perform();
+    const Ref<IAPIRequest> request = New<KingOfTheHillGetPotentialBracketMessage>();
+    _leaderboardLoads.emplace_back(request, loadLeaderboardDelegate);
+    Core::RequestBuilder(request).WithObserver(this).Perform();
     return;
   }
   if (loadLeaderboardDelegate) loadLeaderboardDelegate->LoadedLeaderboard(true, false);
@@ -484,7 +485,19 @@ void KingOfTheHillEventManager::HandleRequestAnswered(const Ref<IAPIRequest>& re
   } else if (method == KingOfTheHillEnthronementMessage::kMethod) {
     if (!success) HandleEnthronementError();
   } else if (method == KingOfTheHillGetPotentialBracketMessage::kMethod) {
-    LoadedLeaderboard(success);
+    // A load's answer goes to the screen that asked for it, once: with only the latest asker kept,
+    // a screen that asked while another's load was under way waited for good, and the other heard
+    // twice.
+    const auto load = std::ranges::find(_leaderboardLoads, request,
+                                        &decltype(_leaderboardLoads)::value_type::first);
+    if (load == _leaderboardLoads.end()) {
+      LoadedLeaderboard(success);
+      return;
+    }
+    const auto asker = load->second.Lock();
+    _leaderboardLoads.erase(load);
+    if (!success) _lastLeaderboardLoadTime.reset();
+    if (asker) asker->LoadedLeaderboard(success, success);
   }
 }
 

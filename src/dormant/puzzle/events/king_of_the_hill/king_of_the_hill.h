@@ -252,6 +252,9 @@ class KingOfTheHillEventManager final : public Core::ManagedSingleton<KingOfTheH
   std::optional<double> _lastLeaderboardLoadTime;
   /// Held weakly: the manager lives as long as the game, the screen that asked only while open.
   Weak<IKingOfTheHillLoadLeaderboardDelegate> _loadLeaderboardDelegate;
+  /// The loads under way, each with the screen that asked for it, which its answer goes to.
+  std::vector<std::pair<Ref<IAPIRequest>, Weak<IKingOfTheHillLoadLeaderboardDelegate>>>
+      _leaderboardLoads;
   /// The matching's request under way: the leaderboard asks with the same kind.
   Ref<IAPIRequest> _matchmakingRequest;
   bool _pauseRegistered = false;
