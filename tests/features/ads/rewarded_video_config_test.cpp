@@ -7,6 +7,7 @@
 #include "core/time/time_utils.h"
 #include "protocol/messages/live_ops/rewarded_video.gen.h"
 #include "tests/protocol/hex.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::Game::Ads {
@@ -171,6 +172,75 @@ TEST_F(RewardedVideoConfigTest, ABalanceOrAnUnknownRewardTypeMakesAPlacementUnav
   views->Data()->placements = nullptr;
   SetSequence({1}, 0, GEM_REWARD);
   EXPECT_FALSE(config->IsPlacementAvailable(kHUD)) << "no one grants gems";
+}
+
+using RewardedVideoLocatorsTest = Testing::EngineTest;
+
+// Before the models install themselves every service is a null object, made once: no placement
+// offers a video, nothing waits or is paid, and each use of one says in the log what is missing.
+TEST_F(RewardedVideoLocatorsTest, WithoutTheModelsEachServiceIsANullObjectThatSaysSo) {
+  using Testing::CountLogged;
+  const auto config = RewardedVideoAdsConfigFactory::GetRewardedVideoAdsConfig();
+  EXPECT_EQ(config, RewardedVideoAdsConfigFactory::GetDefaultRewardedVideoAdsConfig());
+  EXPECT_EQ(config, RewardedVideoAdsConfigFactory::GetRewardedVideoAdsConfig());
+  constexpr char kNoConfig[] =
+      "RewardedVideoAdsConfig not set. Please use either the shared RewardedVideoAdsConfig or an "
+      "AppRewardedVideoAdsConfig that calls "
+      "RewardedVideoAdsConfigFactory::SetRewardedVideoAdsConfig";
+  EXPECT_EQ(config->MaxInterval(), 0);
+  EXPECT_FALSE(config->IsPlacementAvailable(kHUD));
+  EXPECT_FALSE(config->NextReward(kHUD));
+  config->GrantRewardsForPlacement(kHUD, NullRewardedVideoAdsRewardsGranter::Instance());
+  EXPECT_EQ(CountLogged(kNoConfig), 4);
+  EXPECT_TRUE(config->Limiter().empty());
+  EXPECT_EQ(config->Segment(), "");
+
+  const auto views = RewardedVideoAdsUserViewsFactory::GetRewardedVideoAdsUserViews();
+  EXPECT_EQ(views, RewardedVideoAdsUserViewsFactory::GetDefaultRewardedVideoAdsUserViews());
+  constexpr char kNoViews[] =
+      "RewardedVideoAdsUserViews not set. Please use either the shared RewardedVideoAdsUserViews "
+      "or an AppRewardedVideoAdsUserViews that calls "
+      "RewardedVideoAdsUserViewsFactory::SetRewardedVideoAdsUserViews";
+  EXPECT_FALSE(views->UserViewsForSequence(1));
+  EXPECT_FALSE(views->UserViewsForPlacement(kHUD));
+  EXPECT_EQ(views->SecondsUntilNextVideo(), 0);
+  views->AddSeenVideoTimestamp(12);
+  EXPECT_EQ(views->VideosSeenInTimePeriod(60), 0);
+  EXPECT_EQ(CountLogged(kNoViews), 4) << "counting the videos seen says nothing";
+
+  // A reward type that nobody grants gets the null manager, which refuses it.
+  const auto entry = New<RewardedVideoAdsRewardSequenceEntryMessage>();
+  entry->rewardType = LOOT_REWARD;
+  const auto manager =
+      RewardedVideoAdsRewardsManagerFactory::GetRewardedVideoAdsRewardsManager(entry);
+  EXPECT_EQ(manager, NullRewardedVideoAdsRewardsManager::Instance());
+  EXPECT_FALSE(manager->CanGrantReward(entry));
+  EXPECT_EQ(CountLogged("RewardedVideoAdsRewardsManager not set. Please use either the shared "
+                        "RewardedVideoAdsRewardsManager or an AppRewardedVideoAdsRewardsManager "
+                        "that calls "
+                        "RewardedVideoAdsRewardsManagerFactory::"
+                        "SetDefaultRewardedVideoAdsRewardsManager"),
+            1);
+  const auto granters = RewardedVideoAdsRewardsGranterFactoryLocator::GetFactory();
+  EXPECT_EQ(granters, NullRewardedVideoAdsRewardsGranterFactory::Instance());
+  EXPECT_EQ(granters->MakeRewardedVideoAdsRewardsGranter(entry),
+            NullRewardedVideoAdsRewardsGranter::Instance());
+
+  // A model made but not yet fed answers with nothing, and no placement caps its views.
+  const auto fresh = RewardedVideoAdsConfig::Create();
+  EXPECT_EQ(RewardedVideoAdsConfigFactory::GetRewardedVideoAdsConfig(), fresh);
+  EXPECT_EQ(fresh->AppId(), "");
+  EXPECT_EQ(fresh->BucketId(), 0);
+  EXPECT_EQ(fresh->ViewCapForPlacement(kHUD), 0);
+  EXPECT_FALSE(fresh->IsPlacementAvailable(kHUD));
+  fresh->SetData(New<RewardedVideoAdsConfigMessage>());
+  fresh->Data()->placements = New<RewardedVideoAdsRewardPlacementToSequenceDictionaryMessage>();
+  fresh->Data()->placements->data[static_cast<int32_t>(kHUD)] =
+      New<RewardedVideoAdsRewardPlacementToSequenceMessage>();
+  fresh->Data()->placements->data[static_cast<int32_t>(kHUD)]->viewCap = 5;
+  EXPECT_EQ(fresh->ViewCapForPlacement(kHUD), 5);
+  EXPECT_FALSE(fresh->IsPlacementAvailable(kHUD)) << "a placement whose sequence is missing";
+  RewardedVideoAdsConfigFactory::SetRewardedVideoAdsConfig(nullptr);
 }
 
 }  // namespace
