@@ -296,5 +296,72 @@ TEST_F(GlobalEventRewardsTest, ATierPaysTheFirstKeyAtOrAboveIt) {
   EXPECT_EQ(Coins(rewards->TeamLeaderboardRewardsForTier(1)), -1);
 }
 
+/// The first form's tiers pay item lists through the game's delegate: this one tells what it was
+/// asked for, as a reward of one coin per item id.
+class ItemListDelegate final : public IGlobalEventDelegate {
+ public:
+  int GlobalEventPointsEarnedInGame() const override { return 0; }
+  int GlobalEventPointsEarnedInMatch() const override { return 0; }
+  int GlobalEventPointsMultiplier() const override { return 1; }
+  void GainGlobalEventPoints() override {}
+  bool TryUpdatePointsMultiplier(int) override { return false; }
+  std::optional<Rewards::RewardList> CreateItemRewardList(
+      const Ref<ItemQuantityListMessage>& items, bool applyItemRewards,
+      const std::vector<int>& multipliers) override {
+    asked.push_back(items);
+    EXPECT_TRUE(applyItemRewards);
+    EXPECT_TRUE(multipliers.empty());
+    return std::nullopt;
+  }
+  void ShowGlobalEventDialog(int) override {}
+  void ShowThresholdRewardsDialog(const Rewards::RewardList&, int, GlobalEventType) override {}
+  void IncrementGlobalEventPointsEarnedInMatch(bool) override {}
+  int GetGlobalEventMultiplierForTier(int) override { return 1; }
+  void Dispose() override {}
+
+  std::vector<Ref<ItemQuantityListMessage>> asked;
+};
+
+/// The first form of the tiers, which the game doesn't install, fed as the game context feeds it.
+class FirstFormRewardsTest : public Testing::ClientTest {
+ protected:
+  void LoadModels(Core::GameContextController& context) override {
+    rewards->InitGameContextModel(context, "GlobalEventRewards", Core::CacheDataType::System, true);
+  }
+  void SetUp() override {
+    ClientTest::SetUp();
+    StartClient();
+    GlobalEventManager::Instance()->Configure(delegate);
+  }
+
+  Ref<GlobalEventRewards> rewards = New<GlobalEventRewards>();
+  Ref<ItemListDelegate> delegate = New<ItemListDelegate>();
+};
+
+TEST_F(FirstFormRewardsTest, ATierAsksTheDelegateForItsItemList) {
+  DeliverModels({{"GlobalEventRewards", MessageYaml::Parse<GlobalEventRewardsMessage>(R"(
+    leaderboardRewards:
+      10: [{itemId: 10, quantity: 1}]
+      1: [{itemId: 1, quantity: 1}]
+      3: [{itemId: 3, quantity: 2}]
+  )")}});
+  EXPECT_EQ(rewards->LeaderboardTiers(), (std::vector<int>{1, 3, 10}));
+  EXPECT_EQ(rewards->ThresholdTiers(), std::vector<int>{}) << "a table the record lacks is empty";
+  // Ranks 2 and 3 take key 3's items; beyond the last key nobody is asked.
+  for (const auto& [rank, item] :
+       std::vector<std::pair<int, int>>{{0, 1}, {2, 3}, {3, 3}, {4, 10}}) {
+    delegate->asked.clear();
+    EXPECT_EQ(rewards->LeaderboardRewardsForTier(rank), Rewards::RewardList{}) << "rank " << rank;
+    ASSERT_EQ(delegate->asked.size(), 1u) << "rank " << rank;
+    ASSERT_TRUE(delegate->asked[0]);
+    ASSERT_EQ(delegate->asked[0]->values.size(), 1u);
+    EXPECT_EQ(delegate->asked[0]->values[0]->itemId, item) << "rank " << rank;
+  }
+  delegate->asked.clear();
+  EXPECT_EQ(rewards->LeaderboardRewardsForTier(11), Rewards::RewardList{});
+  EXPECT_TRUE(delegate->asked.empty());
+  GlobalEventManager::Instance()->Configure(nullptr);
+}
+
 }  // namespace
 }  // namespace Tarnix::LimitedTimeEvents::GlobalEvents
