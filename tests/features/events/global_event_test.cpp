@@ -245,6 +245,16 @@ TEST_F(GlobalEventCountsTest, LevelCountsKeepOneEventInTheirFile) {
       std::numeric_limits<int>::max();
   third.IncrementLevelBeatenCount(8, 1);
   EXPECT_EQ(third.LevelBeatenCount(8, 1), std::numeric_limits<int>::max());
+
+  // Only counting for another event replaces the file's: asking of one first loses nothing of the
+  // event that the file holds, which then counts on from what it kept.
+  GlobalEventClientLevelBeatenCountManager fourth;
+  EXPECT_EQ(fourth.LevelBeatenCount(9, 2), 0);
+  fourth.IncrementLevelBeatenCount(8, 2);
+  EXPECT_EQ(fourth.LevelBeatenCount(8, 1), std::numeric_limits<int>::max());
+  EXPECT_EQ(fourth.LevelBeatenCount(8, 2), 1);
+  GlobalEventClientLevelBeatenCountManager fifth;
+  EXPECT_EQ(fifth.LevelBeatenCount(8, 1), std::numeric_limits<int>::max()) << "in the file";
 }
 
 }  // namespace

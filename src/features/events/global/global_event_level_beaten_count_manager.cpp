@@ -20,11 +20,16 @@ GlobalEventClientLevelBeatenCountManager::GlobalEventClientLevelBeatenCountManag
 Ref<GlobalEventClientLevelBeatenCountMessage>
 GlobalEventClientLevelBeatenCountManager::LevelBeatenCountMessage(int promotionEventId) {
   if (_message && _message->promotionEventId == promotionEventId) return _message;
-  if (!_message && _messageCache.CacheExists()) {
+  // A record that was only asked of, and never counted in, is in no file: the file still holds
+  // the event it held, which would otherwise start again from nothing here and lose its counts at
+  // its next one.
+  if ((!_message || _onlyAskedOf) && _messageCache.CacheExists()) {
     _message = _messageCache.ReadFromCache();
+    _onlyAskedOf = false;
     if (_message && _message->promotionEventId == promotionEventId) return _message;
   }
   _message = New<GlobalEventClientLevelBeatenCountMessage>(promotionEventId);
+  _onlyAskedOf = true;
   return _message;
 }
 
@@ -42,6 +47,7 @@ void GlobalEventClientLevelBeatenCountManager::IncrementLevelBeatenCount(int pro
   int& count = message->levelBeatenCountDictionary->data[levelId];
   if (count < std::numeric_limits<int>::max()) ++count;
   // The whole record goes each time, so the next count that gets down catches this one up.
+  _onlyAskedOf = false;
   if (!_messageCache.WriteToCache(message))
     Log::Warning("Could not keep global event {0}'s level counts in {1}", promotionEventId,
                  CachePath());

@@ -17,7 +17,8 @@ class GlobalEventClientLevelBeatenCountManager final
 
   GlobalEventClientLevelBeatenCountManager();
 
-  /// The event's record; read from the file at most once, else a new one.
+  /// The event's record: the one held, else the file's, else a new one. The file is read once,
+  /// and again only while the record held is a new one that nothing has been counted in.
   Ref<GlobalEventClientLevelBeatenCountMessage> LevelBeatenCountMessage(int promotionEventId);
   int LevelBeatenCount(int promotionEventId, int levelId);
   /// Writes the whole record afterwards.
@@ -25,6 +26,8 @@ class GlobalEventClientLevelBeatenCountManager final
 
  private:
   Ref<GlobalEventClientLevelBeatenCountMessage> _message;
+  /// The record held was made new and nothing has been counted in it.
+  bool _onlyAskedOf = false;
   ProtobufCache<GlobalEventClientLevelBeatenCountMessage> _messageCache;
 };
 
