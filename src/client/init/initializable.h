@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/log.h"
 #include "base/object.h"
 
 namespace Tarnix::Core {
@@ -19,5 +20,16 @@ class IInitializable : public virtual Object {
   /// On cached or built-in data.
   virtual void InitializeBeforeLogin() = 0;
 };
+
+/// Whether whoever waits for it may stop: it has been initialised or has failed, or it is gone. One
+/// whose answer throws has failed, which is logged: asked again, it would throw again, and the wait
+/// would last for good.
+inline bool HasFinishedOrFailed(const Ref<IInitializable>& initializable) {
+  bool over = true;
+  Log::Guard("asking whether a start-up step has finished", [&] {
+    over = !initializable || initializable->IsInitialized() || initializable->InitializedFailed();
+  });
+  return over;
+}
 
 }  // namespace Tarnix::Core

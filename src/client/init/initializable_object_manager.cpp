@@ -71,9 +71,7 @@ Routine InitializableObjectManager::WaitForInitialization(
   // a frame later; the rest are polled each frame until they are done or have failed.
   co_await EndOfFrame();
   while (true) {
-    std::erase_if(initializables, [](const Ref<IInitializable>& each) {
-      return !each || each->IsInitialized() || each->InitializedFailed();
-    });
+    std::erase_if(initializables, HasFinishedOrFailed);
     if (initializables.empty()) break;
     co_await NextFrame();
   }

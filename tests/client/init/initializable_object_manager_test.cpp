@@ -147,6 +147,36 @@ TEST_F(InitializableTest, AnObjectWhoseStartThrowsCountsAsFailedAndTheOthersGoOn
   EXPECT_FALSE(parent->GetComponentInChildren<ThrowingService>()->IsInitialized());
 }
 
+class UnanswerableService final : public Behaviour, public IInitializable {
+ public:
+  std::string InitializeErrorMessage() const override { return {}; }
+  bool InitializedFailed() const override { return false; }
+  bool IsInitialized() const override { throw Error("the state of a service"); }
+  void Initialize() override {}
+  void InitializeBeforeLogin() override {}
+};
+
+// An object that throws when asked whether it is done has failed: it is logged once, and the run
+// completes when the others are done, where asking it every frame kept the start waiting for good.
+TEST_F(InitializableTest, AnObjectThatThrowsWhenAskedCountsAsFailedAndTheRunCompletes) {
+  Testing::ExpectLoggedError("the state of a service");
+  const auto unanswerable = SceneObject::CreateTemplate("Unanswerable");
+  unanswerable->AddComponent<UnanswerableService>();
+  const auto slow = SceneObject::CreateTemplate("Slow");
+  slow->AddComponent<SlowService>();
+  const auto parent = SceneObject::Create("Managers");
+  int completions = 0;
+  const auto manager = Spawn<InitializableObjectManager>();
+  manager->SetObjects({unanswerable, slow});
+  manager->InstantiateAndInitializeObjects(parent.Get(), false, Closure([&] { ++completions; }));
+
+  RunFrames(3);
+  EXPECT_EQ(completions, 0) << "the object that answers is still waited for";
+  parent->GetComponentInChildren<SlowService>()->done = true;
+  RunFrames();
+  EXPECT_EQ(completions, 1);
+}
+
 TEST_F(InitializableTest, AMissingTemplateCompletesAtOnce) {
   bool completed = false;
   InitializableObjectManager::InstantiateAndInitializeObjects("NoSuchInit", true, nullptr,

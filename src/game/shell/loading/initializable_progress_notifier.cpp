@@ -13,8 +13,7 @@ void InitializableProgressNotifier::OnWake() {
 }
 
 void InitializableProgressNotifier::OnFrame() {
-  if (!_initializable || _initializable->IsInitialized() || _initializable->InitializedFailed())
-    Finish();
+  if (Core::HasFinishedOrFailed(_initializable)) Finish();
 }
 
 void InitializableProgressNotifier::Finish() {

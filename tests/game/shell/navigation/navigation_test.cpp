@@ -86,18 +86,26 @@ class Initialiser final : public Behaviour, public Core::IInitializable {
  public:
   std::string InitializeErrorMessage() const override { return failed ? "broken" : ""; }
   bool InitializedFailed() const override { return failed; }
-  bool IsInitialized() const override { return done; }
+  bool IsInitialized() const override {
+    if (throws) throw Error("the state of an initialiser");
+    return done;
+  }
   void Initialize() override {}
   void InitializeBeforeLogin() override {}
 
   bool done = false;
   bool failed = false;
+  bool throws = false;
 };
 REGISTER_TYPE(Initialiser);
 
-// A failed initialisation ends the wait as a finished one does, and the end is told once.
+// A failed initialisation ends the wait as a finished one does, and so does one that throws when it
+// is asked, which would otherwise be asked and logged every frame for good. The end is told once.
 TEST_F(NavigationTest, AnInitialiserProgressCompletesOnceWhenItsTargetFinishesOrFails) {
-  for (const bool fails : {false, true}) {
+  Testing::ExpectLoggedError("the state of an initialiser");
+  enum class End { Finishes, Fails, Throws };
+  for (const End end : {End::Finishes, End::Fails, End::Throws}) {
+    SCOPED_TRACE(static_cast<int>(end));
     const Ref<Initialiser> initialiser = Spawn<Initialiser>();
     const Ref<SceneObject> holder = SceneObject::Create("Progress");
     holder->SetActive(false);
@@ -109,12 +117,14 @@ TEST_F(NavigationTest, AnInitialiserProgressCompletesOnceWhenItsTargetFinishesOr
         Closure([&](Core::IProgressNotifier&) { ++completions; }));
     holder->SetActive(true);
     RunFrames(3);
-    EXPECT_EQ(progress->Progress(), 0) << fails;
+    EXPECT_EQ(progress->Progress(), 0);
 
-    (fails ? initialiser->failed : initialiser->done) = true;
+    (end == End::Finishes ? initialiser->done
+     : end == End::Fails  ? initialiser->failed
+                          : initialiser->throws) = true;
     RunFrames(3);
-    EXPECT_EQ(progress->Progress(), 1) << fails;
-    EXPECT_EQ(completions, 1) << fails;
+    EXPECT_EQ(progress->Progress(), 1);
+    EXPECT_EQ(completions, 1);
     Destroy(*holder);
     Destroy(initialiser->Owner());
   }
