@@ -5,6 +5,7 @@
 
 #include "base/delegate.h"
 #include "base/ordered_map.h"
+#include "core/lifecycle/singleton.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/component.h"
 #include "game/bingo/views/cards/card_collection_view.h"
@@ -285,5 +286,8 @@ class GameHUDViewController final : public IGameHUDViewDelegate,
   bool _pendingCardSelection = false;  // asked for before the view came, until it is left
   Subscriptions _viewEvents;
 };
+
+/// The room bar's place among the game's singletons. It keeps nothing and does nothing of its own.
+class GameHUDStack final : public Core::Singleton<GameHUDStack> {};
 
 }  // namespace Tarnix::Game::Bingo

@@ -356,5 +356,12 @@ TEST_F(HudRootTest, CardContainersAreNamedForTheWheelOfTheirPageSize) {
   }
 }
 
+// The bar's place among the singletons: one object, under its own name, that outlives scenes.
+TEST_F(HudRootTest, TheBarsSingletonIsOneObjectUnderTheSingletons) {
+  const Ref<GameHUDStack> stack = GameHUDStack::Instance();
+  EXPECT_EQ(GameHUDStack::Instance(), stack);
+  EXPECT_EQ(stack->Owner().Path(), "Singletons/(singleton) Tarnix.Game.Bingo.GameHUDStack");
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::Bingo
