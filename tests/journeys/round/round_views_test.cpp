@@ -284,6 +284,45 @@ TEST_P(RoundScreensJourney, TheCardsTakeMostOfTheScreen) {
     EXPECT_FALSE(figures->Overlaps(*Sight::OwnArea(*button))) << "the strip over a card's button";
 }
 
+// At the meter's top the arrow that asks for a use points at the fire button from under the
+// cards, whole on the screen: on a narrow screen the cards come close to the meter, where the
+// arrow lay over the last card's last square.
+TEST_P(RoundScreensJourney, TheMetersArrowLiesOverNoCard) {
+  PlayWithCards(4);
+  player.WaitForTheRace();
+  player.WaitUntil(
+      "a meter at its top",
+      [&] {
+        player.DaubWhatWasCalled();
+        return player.CanTap("bingo_boost_meter_view/Panel/Fire/Level3");
+      },
+      240);
+  player.Wait(0.5);
+  player.Screenshot(Format("journey_round_meter_arrow_{0}x{1}", GetParam().x, GetParam().y));
+  const auto arrows = Sight::Named("bouncing_arrow/Arrow");
+  ASSERT_EQ(arrows.size(), 1u);
+  const auto arrow = Sight::OwnArea(*arrows.front());
+  ASSERT_TRUE(arrow);
+  EXPECT_GE(arrow->y, 0.0f);
+  EXPECT_LE(arrow->YMax(), GetParam().y);
+  for (int card = 0; card < 4; ++card) {
+    for (int tile = 0; tile < 25; ++tile) {
+      const auto found = Sight::Named(Format("Card ({0})/Tiles/Tile{1}", card, tile));
+      ASSERT_FALSE(found.empty()) << card << " " << tile;
+      const auto area = Sight::OwnArea(*found.front());
+      ASSERT_TRUE(area) << card << " " << tile;
+      EXPECT_FALSE(arrow->Overlaps(*area)) << "the arrow over card " << card << "'s tile " << tile;
+    }
+  }
+  const auto fire = Sight::Named("bingo_boost_meter_view/Panel/Fire/Level3");
+  ASSERT_FALSE(fire.empty());
+  const auto button = Sight::OwnArea(*fire.front());
+  ASSERT_TRUE(button);
+  EXPECT_LE(arrow->XMax(), button->x) << "it points at the button from its left";
+  EXPECT_GT(arrow->YMax(), button->y) << "beside the button";
+  EXPECT_LT(arrow->y, button->YMax()) << "beside the button";
+}
+
 // With two cards to a page, four cards make two pages and the tabs of the pages stand at the
 // cards' left: beside the first card's B column, never over it.
 TEST_P(RoundScreensJourney, ThePagesTabsLeaveTheFirstColumnInSight) {
