@@ -223,9 +223,12 @@ void DecorationNodesLoader::NodeLoaded(const Ref<SceneObject>& loaded,
     Destroy(*loaded);
   } else if (loaded) {
     Ref<SceneObject> parent = specifier.parentTransform;
+    // The marker of a player's slot stays: a new choice puts everything again from the markers,
+    // and would find nothing there, taking the slot's decoration away for good.
     const bool markerMayGo =
         Core::SharedConstants::Instance()->DestroyDecorationNodeSpecifierAfterNodeLoaded() &&
-        parent && parent->Parent() && !parent->GetComponent<Renderer>();
+        specifier.specifierType != NodeSpecifierType::USER_DEFINED && parent && parent->Parent() &&
+        !parent->GetComponent<Renderer>();
     if (markerMayGo) {
       const Ref<SceneObject> marker = parent;
       parent = marker->Parent();

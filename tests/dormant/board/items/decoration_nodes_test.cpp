@@ -292,6 +292,40 @@ TEST_F(DecorationNodesTest, PuttingDecorationsAgainReadsNoMarkerOfTheOnesTakenAw
   EXPECT_EQ(loader->PendingLoads(), 1u);
 }
 
+// With markers that go once their decoration is in, the marker of a player's slot stays, with the
+// decoration at it: a new choice finds the slot again, where the first decoration was taken away
+// and nothing came in its place.
+TEST_F(DecorationNodesTest, ANewChoiceForASlotStandsWhereTheMarkersGo) {
+  Testing::EditSharedConstants().destroyDecorationNodeSpecifierAfterNodeLoaded = true;
+  struct Choices final : IUserDefinedNodesDataSource {
+    std::optional<int> GetNodeIdForUserDefinedNodeAtIndex(int) const override { return 12; }
+    void SetNodeIdForUserDefinedNodeAtIndex(int, int) override {}
+  };
+  const auto held = New<HeldDecorations>();
+  DecorationNodeFactory::SetDecorationNodeFactory(held);
+  const Ref<SceneObject> target = SceneObject::Create("Shop");
+  const Ref<SceneObject> slot =
+      SceneObject::Create("decoration_node__type__lamp__userdefined__1", target.Get());
+  slot->SetLocalPosition(Vector3(3, 0, 0));
+  auto loader = LoaderFor(target, New<Choices>());
+  loader->GenerateNodes(nullptr);
+  ASSERT_EQ(held->held.size(), 1u);
+  const Ref<SceneObject> first = SceneObject::Create("lamp");
+  held->held[0](first);
+  EXPECT_EQ(first->Parent(), slot.Get());
+
+  loader->SetUserDefinedNodeAtIndex(1, 12);
+  ASSERT_EQ(held->held.size(), 2u) << "the slot's marker went with the first decoration";
+  const Ref<SceneObject> chosen = SceneObject::Create("lamp");
+  held->held[1](chosen);
+  Testing::RunFrames(1);
+  EXPECT_FALSE(first);
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->Parent(), slot.Get());
+  EXPECT_EQ(chosen->Position(), Vector3(3, 0, 0));
+  EXPECT_EQ(loader->NodesByNodeType().At("lamp").size(), 1u);
+}
+
 // With markers that go once their decoration is in, a decoration inside an outer marker goes with
 // it whichever comes first, and the loader lists none that went.
 TEST_F(DecorationNodesTest, ADecorationThatWentWithItsMarkerIsListedNoMore) {
