@@ -8,6 +8,8 @@
 #include "message_yaml/message_yaml.h"
 #include "protocol/messages/live_ops/shop/store_product.gen.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/ui/view_test.h"
+#include "ui/dialogs/processing_dialog.h"
 
 namespace Tarnix::CurrencyShop {
 namespace {
@@ -158,6 +160,43 @@ TEST_F(StoreProductTest, APurchaseEndedAfterItsListWentFillsNoPlaceAgain) {
     list->Dismiss();
     Testing::RunFrames(2);
   }
+}
+
+class StoreViewsTest : public Testing::ViewTest {};
+
+// A package pressed while another's purchase is under way, as a place that loaded meanwhile lets
+// it be, buys nothing: one purchase at a time, and its spinner goes at its end. The second one had
+// put up a spinner that was never shown in the place of the first's, so the first's stayed up.
+TEST_F(StoreViewsTest, APackagePressedWhileAPurchaseIsUnderWayBuysNothing) {
+  StartViews();
+  const auto first = New<HeldPurchase>();
+  const auto second = New<HeldPurchase>();
+  const auto list = New<CurrencyPackageCollectionViewController>(
+      CurrencyPackageCollectionViewControllerConfig{.dataSource = first});
+  list->ShowView();
+  list->OnPurchasePressed(first);
+  player.WaitFor("processing_view_dialog");
+  list->OnPurchasePressed(second);
+  EXPECT_FALSE(second->succeed) << "a second purchase began beside the first";
+  ASSERT_TRUE(first->succeed);
+  std::exchange(first->succeed, nullptr)("");
+  list->Dismiss();             // with the confirmation, which ends the purchase
+  UI::ProcessingSpinner next;  // it shows once no other is current
+  EXPECT_TRUE(Testing::RunUntil(
+      [&] {
+        next.Show();
+        return next.IsUp();
+      },
+      5))
+      << "the first purchase's spinner stayed up";
+  next.Hide();
+  player.WaitUntilGone("processing_view_dialog");
+
+  list->OnPurchasePressed(second);
+  EXPECT_TRUE(std::exchange(second->succeed, nullptr))
+      << "the end of a purchase let no other begin";
+  list->Dismiss();
+  player.WaitUntilGone("processing_view_dialog");
 }
 
 /// Only the two amounts of a shop tile.

@@ -480,12 +480,14 @@ void CurrencyPackageCollectionViewController::SetItemsInteractable(bool interact
 
 void CurrencyPackageCollectionViewController::OnPurchasePressed(
     const Ref<ICurrencyShopItem>& item) {
+  // One at a time, from the press to its end: a place that loaded meanwhile, or a second finger,
+  // would begin another beside it, whose spinner, never shown, would stand in for the first's.
+  if (std::exchange(_purchasing, true)) return;
   _purchasedItem = item;
   _purchasedFrom = _dataSource;
   _purchaseSurfaced.clear();
   for (const auto& each : _currencyShopItems) _purchaseSurfaced.push_back(each->ProductId());
-  _processingSpinner = New<UI::ProcessingViewController>();
-  UI::ProcessingViewController::Present(_processingSpinner, UI::ViewPresentation::Immediate);
+  _processingSpinner.Show();
   SetItemsInteractable(false);
   const auto success =
       item->PriceCurrencyName() == kGemsCurrencyName
@@ -506,7 +508,7 @@ void CurrencyPackageCollectionViewController::HandlePurchaseSucceeded(const std:
   const Ref<ICurrencyShopItem> item = _purchasedItem;
   const auto from = _purchasedFrom ? _purchasedFrom : _dataSource;
   if (_shown) ReloadView();
-  UI::ProcessingViewController::Dismiss(std::exchange(_processingSpinner, nullptr));
+  _processingSpinner.Hide();
 
   const std::string description =
       FormatRuntime(from->CurrencyItemPurchaseDescription(), item->RewardAmount(),
@@ -546,7 +548,8 @@ void CurrencyPackageCollectionViewController::HandlePurchaseCancelled() {
 }
 
 void CurrencyPackageCollectionViewController::CompletePurchase() {
-  UI::ProcessingViewController::Dismiss(std::exchange(_processingSpinner, nullptr));
+  _purchasing = false;
+  _processingSpinner.Hide();
   SetItemsInteractable(true);
 }
 

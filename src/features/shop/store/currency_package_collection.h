@@ -369,7 +369,9 @@ class CurrencyPackageCollectionViewController final
   /// up: the tabs share this list, so its outcome is that tab's whichever shows by then.
   Ref<ICurrencyPackageCollectionViewControllerDataSource> _purchasedFrom;
   std::vector<std::string> _purchaseSurfaced;
-  Ref<UI::ProcessingViewController> _processingSpinner;
+  UI::ProcessingSpinner _processingSpinner;
+  /// From the press until the purchase fails, is cancelled, or its confirmation has gone.
+  bool _purchasing = false;
   Ref<PurchaseConfirmationViewController> _purchaseConfirmationController;
   Ref<ICurrencyPackageCollectionViewControllerDataSource> _dataSource;
   /// The store that shows the list owns it.
