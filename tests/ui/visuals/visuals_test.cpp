@@ -26,6 +26,7 @@
 #include "ui/visuals/layout/qz_disable_layout_components.h"
 #include "ui/visuals/objects/styles.h"
 #include "ui/visuals/packing/dynamic_two_dimensional_array.h"
+#include "ui/visuals/packing/packing_canvas.h"
 #include "ui/visuals/packing/rectangle_packer.h"
 #include "ui/visuals/screen/match_reference_resolution_manager.h"
 
@@ -130,6 +131,20 @@ TEST(PackingGrid, GrowingKeepsEveryCellAndMisuseIsRefused) {
   EXPECT_EQ(message([&] { grid.InsertRow(200, 1); }), "y is 200 but height is only 151");
   EXPECT_EQ(message([&] { grid.Initialize(0, 5, 1, 1, 0); }), "capacityX cannot be 0 or smaller");
   EXPECT_EQ(message([&] { grid.Initialize(5, -1, 1, 1, 0); }), "capacityY cannot be 0 or smaller");
+}
+
+// A column that is too low for a rectangle falls short by what its lowest free cell leaves: the
+// cells taken above that are passed over, since the rectangle could not stand on them however tall
+// the canvas grew. Here the first column is taken up to 2 of 3, so a rectangle 3 high falls short
+// there by 2, and the second column takes it; it had been 1, from the first taken cell.
+TEST(PackingCanvas, AColumnFallsShortByWhatItsLowestFreeCellLeaves) {
+  PackingCanvas canvas;
+  canvas.SetCanvasDimensions(2, 3);
+  ASSERT_EQ(canvas.AddRectangle(1, 1).offset, IntVector2(0, 0));
+  ASSERT_EQ(canvas.AddRectangle(1, 1).offset, IntVector2(0, 1));
+  const auto tall = canvas.AddRectangle(1, 3);
+  EXPECT_EQ(tall.offset, IntVector2(1, 0));
+  EXPECT_EQ(tall.lowestFreeHeightDeficit, 2);
 }
 
 TEST_F(VisualsTest, ALayerShownDuringAPauseAppearsOnResuming) {

@@ -21,12 +21,19 @@ IPackingCanvas::Placement PackingCanvas::AddRectangle(int rectangleWidth, int re
   Core::IntVector2 offset;
   for (int x = 0; _canvasWidth - offset.x >= rectangleWidth; ++x) {
     offset.y = 0;
-    for (int y = 0; FreeHeightDeficit(offset.y, rectangleHeight) < 1; ++y) {
-      if (const auto span = IsAvailable(x, y, rectangleWidth, rectangleHeight)) {
-        PlaceRectangle(x, y, *span);
-        return {offset, lowestDeficit};
+    // Taken cells are passed over, and the column is measured only at a free one: it falls short
+    // by what its next free cell leaves, or by the whole rectangle once the rows run out.
+    for (int y = 0; y < _canvasCells.NbrRows(); ++y) {
+      const bool free = !_canvasCells.Item(x, y).occupied;
+      if (free) {
+        if (FreeHeightDeficit(offset.y, rectangleHeight) >= 1) break;
+        if (const auto span = IsAvailable(x, y, rectangleWidth, rectangleHeight)) {
+          PlaceRectangle(x, y, *span);
+          return {offset, lowestDeficit};
+        }
       }
       offset.y += _canvasCells.RowHeight(y);
+      if (free && FreeHeightDeficit(offset.y, rectangleHeight) >= 1) break;
     }
     lowestDeficit = std::min(lowestDeficit, FreeHeightDeficit(offset.y, rectangleHeight));
     offset.x += _canvasCells.ColumnWidth(x);
