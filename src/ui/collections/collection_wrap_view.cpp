@@ -105,7 +105,9 @@ void CollectionWrapView::CompleteNextFrame() {
 }
 
 void CollectionWrapView::Complete() {
-  Wrap()->Initialize(DataProvider()->GetElementsCount(), _startIndex);
+  // The count that the objects were bound with: the data may have changed since, or its provider
+  // gone, and only the next reload binds them to that.
+  Wrap()->Initialize(_count, _startIndex);
   NotifyLayoutComplete();
 }
 

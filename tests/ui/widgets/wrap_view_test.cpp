@@ -191,6 +191,26 @@ TEST_F(WrapViewTest, ObjectsThatArriveAfterTheDataChangedAreBoundToTheNewData) {
   EXPECT_THAT(Names(), ElementsAre("0", "1", "2", "3", "0"));
 }
 
+// The carousel is set going with the data that its objects were bound to, even when the data has
+// changed or its provider gone in the frame before: it counted from a data count read a frame
+// later, so the object that showed item 8 was hidden as item 0, and without a provider the
+// carousel never started.
+TEST_F(WrapViewTest, TheCarouselGoesWithTheDataItsObjectsWereBoundTo) {
+  data->count = 10;
+  view->ReloadData();
+  data->count = 2;
+  RunFrames(2);
+  heard.clear();
+  view->PageForward();
+  RunSeconds(3);
+  EXPECT_THAT(heard, ElementsAre(-8, 1));
+
+  view->ReloadData();
+  view->SetDataProvider(nullptr);
+  RunFrames(2);
+  ASSERT_TRUE(wrap->ContentHead()) << "it was set going";
+}
+
 /// Counts the layouts that a collection reports complete.
 class LayoutCounter final : public ICollectionViewCallbackSubscriber {
  public:
