@@ -19,6 +19,7 @@
 #include "debug/rendering_views.h"
 #include "debug/service_views.h"
 #include "debug/visual_logger.h"
+#include "engine/authoring/type_info.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/frame_renderer.h"
 #include "engine/graphics/screen.h"
@@ -236,6 +237,39 @@ TEST_F(DebugMenuTest, TheBuildTextTogglesAndAddingNoExperienceDoesNothing) {
   RunFrames(1);
   ASSERT_TRUE(UserInfo::Instance()->HasData());
   EXPECT_EQ(idText->GetText(), std::to_string(UserInfo::Instance()->Id()));
+}
+
+// A panel's language toggles: the stored debug language switches its own on at the panel's first
+// frame, and switching one on stores its label; one switched off stores nothing.
+TEST_F(DebugMenuTest, TheDebugLanguageIsTheLabelOfTheToggleSwitchedOn) {
+  StartClient();
+  const Ref<SceneObject> panel = SceneObject::Create("Panel");
+  const Ref<SceneObject> languages = SceneObject::Create("Languages", panel.Get());
+  const Ref<ToggleGroup> group = languages->AddComponent<ToggleGroup>();
+  std::vector<Ref<Toggle>> toggles;
+  for (const char* code : {"en", "fr", "de"}) {
+    const Ref<SceneObject> row = SceneObject::Create(code, languages.Get());
+    const Ref<Toggle> toggle = row->AddComponent<Toggle>();
+    toggle->SetGroup(group);
+    SceneObject::Create("Label", row.Get())->AddComponent<PlainText>()->SetText(code);
+    toggles.push_back(toggle);
+  }
+  toggles[0]->SetIsOn(true);
+  Settings::SetString(DebugActions::kDebugLanguageKey, "fr");
+  const Ref<DebugActions> actions = panel->AddComponent<DebugActions>();
+  *static_cast<Ref<ToggleGroup>*>(
+      TypeInfo::Find(typeid(DebugActions))->FindField("languageToggles")->Address(*actions)) =
+      group;
+  RunFrames(1);
+  EXPECT_FALSE(toggles[0]->IsOn());
+  EXPECT_TRUE(toggles[1]->IsOn());
+  EXPECT_FALSE(toggles[2]->IsOn());
+
+  toggles[2]->SetIsOn(true);
+  actions->SetEditorLanguage(toggles[2]);
+  EXPECT_EQ(Settings::GetString(DebugActions::kDebugLanguageKey), "de");
+  actions->SetEditorLanguage(toggles[1]);
+  EXPECT_EQ(Settings::GetString(DebugActions::kDebugLanguageKey), "de");
 }
 
 // Resetting the user shows the loading scene, which takes the panel with it; the game still clears
