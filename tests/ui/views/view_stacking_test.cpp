@@ -121,6 +121,23 @@ TEST_F(ViewStackingTest, WithoutItsCanvasManagerOrParentAComponentWarnsAndDoesNo
   RunFrames(3);
   EXPECT_EQ(CountLogged("follows the place it came from no more"), 1);
   EXPECT_EQ(element->GetRectTransform()->AnchoredPosition(), detached);
+
+  // Lifted from a panel that has gone since: put back, it says so and stays where it is, where it
+  // threw as it reached for the place.
+  const Ref<SceneObject> gone = ManagedView("Gone");
+  const Ref<SceneObject> orphan = SceneObject::Create("Orphan", gone.Get());
+  orphan->AddComponent<RectTransform>()->SetAnchoredPosition({7, 3});
+  const Ref<ViewReparentStackBehaviour> lifted = orphan->AddComponent<ViewReparentStackBehaviour>();
+  lifted->PushParentData();
+  lifted->RefreshInHierarchy();
+  Destroy(gone);
+  RunFrames(2);
+  lifted->RemoveParentData(0);
+  lifted->RefreshInHierarchy();
+  EXPECT_EQ(CountLogged("the place it came from is gone"), 1);
+  EXPECT_EQ(orphan->Parent(), &MainViews()->Owner());
+  EXPECT_EQ(orphan->GetRectTransform()->AnchoredPosition(), Vector2(7, 3));
+  Destroy(orphan);
 }
 
 }  // namespace

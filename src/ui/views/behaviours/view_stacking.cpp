@@ -65,6 +65,11 @@ void ViewReparentStackBehaviour::StartFollowingFront() {
 void ViewReparentStackBehaviour::RefreshInHierarchy() {
   const std::optional<ParentData> target = std::exchange(_moveTarget, std::nullopt);
   if (!target) return;
+  if (!target->parent) {
+    Log::Warning("{0} cannot go back: the place it came from is gone. It stays where it is.",
+                 Name());
+    return;
+  }
   Owner().SetParent(&target->parent->Owner(), Keep::World);
   Owner().SetSiblingIndex(target->siblingIndex);
   GetRectTransform().SetAnchoredPosition(target->anchoredPosition);
