@@ -1,4 +1,5 @@
 #include "engine/ui/image.h"
+#include "features/shop/store/currency_package_collection.h"
 #include "features/shop/store/currency_store_view_controller.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
@@ -92,6 +93,63 @@ TEST_F(SpecialSalesJourney, OffersOpenedAgainShowEachBundlesOwnRewardPictures) {
   EXPECT_EQ(RewardPictures(0), lantern);
   EXPECT_EQ(RewardPictures(1), midnight);
   player.Screenshot("special_sale_dialog_again");
+}
+
+/// A package whose purchase fails when the test says.
+class HeldFailure final : public CurrencyShop::ICurrencyShopItem {
+ public:
+  std::string Name() const override { return "Package"; }
+  CurrencyShop::StoreProductType ProductType() const override { return {}; }
+  int Price() const override { return 1; }
+  std::string PriceString() const override { return "1"; }
+  std::string PriceCurrencyName() const override { return "Gems"; }
+  int RewardAmount() const override { return 1; }
+  Currency::CurrencyType RewardType() const override { return {}; }
+  void Purchase(CurrencyShop::PurchaseSuccessCallback, CurrencyShop::PurchaseErrorCallback error,
+                CurrencyShop::PurchaseCancelCallback) override {
+    fail = std::move(error);
+  }
+
+  CurrencyShop::PurchaseErrorCallback fail;
+};
+
+int PackagesShown(GamePlayer& player) {
+  const Ref<SceneObject> store = player.Find("currency_store_dialog");
+  return store ? Count(store->GetComponentsInChildren<CurrencyShop::CurrencyPackageView>()) : -1;
+}
+
+// A coin purchase refused after its store was closed, as the store's close was pressed before the
+// spinner came, fills no tab of the closed store: its move to the gems tab had filled that tab of
+// the kept dialog with packages, and the store opened again on gems showed each of them twice.
+TEST_F(SpecialSalesJourney, APurchaseRefusedAfterItsStoreClosedLeavesNoPackagesInTheKeptStore) {
+  Boot();
+  player.Tap("lobby_hud_view/Top/Gems");
+  player.WaitFor("currency_store_dialog");
+  player.Wait(1);
+  const int gems = PackagesShown(player);
+  ASSERT_GT(gems, 0);
+  player.Tap("currency_store_dialog/Panel/Close");
+  player.WaitUntilGone("currency_store_dialog");
+
+  player.Tap("lobby_hud_view/Top/Coins");
+  player.WaitFor("currency_store_dialog");
+  player.Wait(1);
+  const auto store = CurrencyShop::CurrencyStoreViewController::Current();
+  ASSERT_TRUE(store && store->Collection());
+  const auto package = New<HeldFailure>();
+  store->Collection()->OnPurchasePressed(package);
+  store->Dismiss();
+  player.WaitUntilGone("currency_store_dialog");
+  ASSERT_TRUE(package->fail);
+  std::exchange(package->fail, nullptr)(CurrencyShop::PurchaseFailure("refused"));
+  player.Wait(1);
+
+  player.Tap("lobby_hud_view/Top/Gems");
+  player.WaitFor("currency_store_dialog");
+  player.Wait(1);
+  EXPECT_EQ(PackagesShown(player), gems);
+  player.Tap("currency_store_dialog/Panel/Close");
+  player.WaitUntilGone("currency_store_dialog");
 }
 
 }  // namespace

@@ -116,9 +116,11 @@ void CurrencyStoreViewController::PresentPackageList(
 }
 
 void CurrencyStoreViewController::PresentActiveCollection() {
+  // Closed, it fills no tab: its dialog is kept, hidden, for the next store, which fills it anew.
+  if (!_storeView) return;
   const auto dataSource = _model.GetDataSourceAtIndex(_activeIndex);
   if (!dataSource) return;
-  if (_storeView) _storeView->Refresh();
+  _storeView->Refresh();
   if (_currencyPackageCollectionViewController) _currencyPackageCollectionViewController->Dismiss();
   const auto containers = _packageItemViews.find(dataSource->CurrencyId());
   if (containers == _packageItemViews.end()) return;  // told when its list shows
