@@ -714,5 +714,39 @@ TEST(CardCollectionViewDataTest, TheGridFitsTheCardsOfAPageWhateverTheCounts) {
   }
 }
 
+// A card whose overlay comes without its view, as from a template saved broken, is still a card:
+// it gets its other overlays and its bingo button, and the card area lays out every card. The
+// error that the overlay threw once left the card without its button, the rest of the page
+// unplaced and unseen.
+TEST_F(CardViewsTest, ACardWhoseOverlayComesBrokenKeepsItsButtonAndItsPlace) {
+  const Ref<Core::IObjectPool> pool = Core::ObjectPoolFactory::GetObjectPool();
+  const std::vector<std::pair<std::string, std::string>> overlays{
+      {BingoCardOverlayFactory::kBingoedPrefabName, "the bingoed overlay of a card"},
+      {BingoCardOverlayFactory::kLockedPrefabName, "the lockout overlay of a card"},
+      {BingoCardOverlayFactory::kAutoDaubPrefabName, "the auto-daub marker of a card"}};
+  for (const auto& [broken, error] : overlays) {
+    SCOPED_TRACE(broken);
+    pool->Trim(broken, 0);
+    pool->AddObject(SceneObject::Create(broken), broken, 1);
+    ExpectLoggedError(error);
+    Deal(2, 2);
+    for (const auto& [overlay, unused] : overlays) {
+      int shown = 0;
+      for (const char* card : {"Card (0)", "Card (1)"}) {
+        EXPECT_TRUE(player.Sees(Format("{0}/Tiles/Tile0", card))) << card;
+        if (SceneObject::Find(Format("{0}/Overlays/{1}", card, overlay))) ++shown;
+      }
+      EXPECT_EQ(shown, overlay == broken ? 1 : 2) << overlay;
+    }
+    // Each card claims by its own button.
+    for (int index = 0; index < 2; ++index) {
+      player.Tap(player.ButtonNearestTo("BINGO!", Format("Card ({0})/Tiles/Tile12", index)));
+      EXPECT_TRUE(cards->cards[index]->IsLocked()) << index;
+    }
+    EndRound();
+    player.Wait(0.2);
+  }
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::Bingo

@@ -5,6 +5,7 @@
 #include "assets/templates/prefab_loader.h"
 #include "base/errors.h"
 #include "base/listeners.h"
+#include "base/log.h"
 #include "base/static.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/authoring/fields.h"
@@ -47,12 +48,21 @@ void BingoCardView::Configure(const BingoCardViewConfig& config) {
         &Owner(), image, Bind(this, &BingoCardView::OnTextureLoaded));
   }
   _delegate->PresentTiles(_tileViews);
-  _delegate->PresentOverlayBingoed(_overlayContainer);
-  _delegate->PresentOverlayBingoedWinPatterns(_overlayContainer);
-  _delegate->PresentOverlayLockout(_overlayContainer);
-  _delegate->PresentOverlayAutoDaub(_overlayContainer);
-  _delegate->PresentCardProgression(_anchorViewManager);
-  _delegate->PresentBingoButton(_bingoButtonAnchor, &Owner());
+  // The overlays and the progress panel only show what the card is: one whose template came broken
+  // is logged and left out, and the card still gets the others and its bingo button, and the card
+  // area that asked for it still lays out its cards.
+  const Ref<IBingoCardViewDelegate> parts = _delegate;
+  Log::Guard("the bingoed overlay of a card",
+             [&] { parts->PresentOverlayBingoed(_overlayContainer); });
+  Log::Guard("the patterns overlay of a card",
+             [&] { parts->PresentOverlayBingoedWinPatterns(_overlayContainer); });
+  Log::Guard("the lockout overlay of a card",
+             [&] { parts->PresentOverlayLockout(_overlayContainer); });
+  Log::Guard("the auto-daub marker of a card",
+             [&] { parts->PresentOverlayAutoDaub(_overlayContainer); });
+  Log::Guard("the progress panel of a card",
+             [&] { parts->PresentCardProgression(_anchorViewManager); });
+  parts->PresentBingoButton(_bingoButtonAnchor, &Owner());
 }
 
 void BingoCardView::OnTextureLoaded(const Ref<Texture>& texture) {
