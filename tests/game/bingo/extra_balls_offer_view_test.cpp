@@ -69,5 +69,29 @@ TEST_F(ExtraBallsOfferViewTest, APriceInACurrencyWithoutAPictureDoesNotShowTheLa
       << "the coin of the last offer beside a price in another currency";
 }
 
+// The ring starts as the offer's own countdown would have it: empty for a countdown, whose first
+// tick fills it from there, and full for an offer without one, which hears no tick. It showed the
+// ring as the offer before it had left it.
+TEST_F(ExtraBallsOfferViewTest, TheRingStartsFromItsOwnOfferNotTheLastOnes) {
+  StartViews();
+  Currency::CurrencyManagerFactory::SetCurrencyManager(New<TwoCurrencies>());
+  const Ref<SceneObject> dialog = ShowView("end_of_game_upsell_dialog");
+  const auto view = dialog->GetComponent<EndOfGameUpsellView>();
+  ASSERT_TRUE(view);
+  const auto ring =
+      player.Find("end_of_game_upsell_dialog/Panel/Body/Countdown/Ring")->GetComponent<Image>();
+  ASSERT_TRUE(ring);
+
+  view->Configure(Offer(kCoins, 10));
+  view->UpdateCountdownRadialPercentage(0.5f);  // bought halfway through a second
+  EndOfGameUpsellConfig untimed = Offer(kCoins, 10);
+  untimed.totalSeconds = 0;
+  view->Configure(untimed);
+  player.Wait(0.3);
+  EXPECT_FLOAT_EQ(ring->FillAmount(), 1) << "the ring of the offer before";
+
+  view->Configure(Offer(kCoins, 10));
+  EXPECT_FLOAT_EQ(ring->FillAmount(), 0);
+}
 }  // namespace
 }  // namespace Tarnix::Game::Bingo

@@ -31,6 +31,10 @@ void EndOfGameUpsellView::Describe(Fields<EndOfGameUpsellView>& fields) {
 REGISTER_TYPE(EndOfGameUpsellView);
 
 void EndOfGameUpsellView::Configure(const EndOfGameUpsellConfig& config) {
+  // The dialog is kept from one offer to the next: the ring starts as this offer's first tick
+  // would set it, empty, and full for an offer without a countdown, which has no tick to set it and
+  // would show the last offer's ring.
+  UpdateCountdownRadialPercentage(config.totalSeconds > 0 ? 0 : 1);
   _countdownLabel->SetupCountdown(config.totalSeconds, config.formatter,
                                   config.onCountingDownCallback, nullptr);
   _extraBallsCountLabel->SetText(Format("{0}", config.extraBallsCount));
