@@ -2,6 +2,7 @@
 #include <stdexcept>
 
 #include "assets/manager/asset_manager.h"
+#include "assets/templates/prefab_loader.h"
 #include "base/format.h"
 #include "client/config/app_config.h"
 #include "engine/content/resources.h"
@@ -388,6 +389,25 @@ TEST_F(WidgetsJourney, IconsThatCannotFlyStillLandAndComplete) {
     player.Wait(1);
     EXPECT_EQ(std::exchange(reports, ""), "012!") << prefabName;
   }
+}
+
+// A copy whose template comes without what shows and hides it can go neither on screen nor back to
+// its pool: it goes, and lands at once. It stood in its manager for good, and the flight never
+// heard of its landing, nor so of its completion when it was the last copy.
+TEST_F(WidgetsJourney, ACopyThatComesWithoutWhatShowsItGoesAndLands) {
+  ExpectLoggedError("\"flying_icon\" could not be created");
+  const Weak<SceneObject> bare = [] {
+    const auto copy = SceneObject::Create("flying_icon");
+    copy->AddComponent<RectTransform>();
+    copy->AddComponent<FlyingUIObjectView>();
+    Core::PrefabLoader::DestroyObject(copy, "flying_icon", 1, "");
+    return copy;
+  }();
+  Fly();
+  player.Wait(2);
+  EXPECT_EQ(reports, "012!");
+  EXPECT_FALSE(bare) << "left in its manager";
+  EXPECT_TRUE(player.SeesNo("flying_icon"));
 }
 
 TEST_F(WidgetsJourney, BarsShowTheirProgress) {

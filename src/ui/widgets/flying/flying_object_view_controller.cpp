@@ -22,19 +22,27 @@ void FlyingObjectViewController::ShowView() {
 
   _isDismissed = false;
   for (int index = 0; index < std::max(settings.count, 1); ++index) {
-    _loadRequest = ViewManagerExtensions::ReuseOrCreate<IFlyingObjectView>(
+    // Asked for by what shows and hides it: a copy without it could go neither on screen nor back
+    // to its pool, and its landing would never be told.
+    _loadRequest = ViewManagerExtensions::ReuseOrCreate<ReusableView>(
         viewManager, settings.prefabName,
-        Bind(this, [this, index](IFlyingObjectView& view) { OnViewCreated(view, index); }),
+        Bind(this, [this, index](ReusableView& shown) { OnViewCreated(shown, index); }),
         Bind(this, [this, index] { OnAnimationComplete(index); }));
   }
 }
 
-void FlyingObjectViewController::OnViewCreated(IFlyingObjectView& view, int index) {
-  _view = &view;
+void FlyingObjectViewController::OnViewCreated(ReusableView& shown, int index) {
+  const Ref<IFlyingObjectView> view = shown.GetComponent<IFlyingObjectView>();
+  if (!view) {
+    // It has nothing to fly: it goes, and lands at once for whoever counts the copies.
+    shown.HideAsBare("The flying copy", shown.Owner().Name());
+    return OnAnimationComplete(index);
+  }
+  _view = view;
   _viewIndex = index;
   _viewHasLanded = false;
-  view.Configure({_config, index, this});
-  view.ViewObject().GetComponent<ReusableView>()->Show();
+  view->Configure({_config, index, this});
+  shown.Show();
 }
 
 void FlyingObjectViewController::Dismiss() {

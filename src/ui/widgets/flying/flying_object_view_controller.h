@@ -29,7 +29,7 @@ class FlyingObjectViewController final : public IFlyingObjectViewDelegate {
   void OnAnimationComplete(int index) override;
 
  private:
-  void OnViewCreated(IFlyingObjectView& view, int index);
+  void OnViewCreated(ReusableView& shown, int index);
 
   Ref<Rewards::FlyingObject::IFlyingObjectConfig> _config;
   Ref<IFlyingObjectView> _view;  // the copy that was configured last
