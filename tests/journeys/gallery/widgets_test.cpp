@@ -757,5 +757,24 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TooltipScreensJourney,
                          ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768),
                                            Vector2Int(1600, 720)));
 
+// A text whose template comes without what shows and hides it goes, where it stood unseen in the
+// main canvas for good, one more at every ask; the next text made whole still shows.
+TEST_F(WidgetsJourney, ATextThatComesWithoutWhatShowsItGoes) {
+  ExpectLoggedError("\"floating_text\" could not be created");
+  const Weak<SceneObject> bare = [] {
+    const auto text = Instantiate(*Resources::Load<SceneObject>("floating_text"));
+    DestroyImmediate(*text->GetComponent<ReusableView>());
+    Core::PrefabLoader::DestroyObject(text, "floating_text", 1, "");
+    return text;
+  }();
+  FloatingTextViewController::Present(
+      New<UISpaceFloatingTextViewController>("floating_text", Vector3(0), "+6"));
+  player.Wait(2);
+  EXPECT_FALSE(bare) << "left in the main canvas";
+
+  FloatingTextViewController::Present(
+      New<UISpaceFloatingTextViewController>("floating_text", Vector3(0), "+7"));
+  player.WaitFor("+7");
+}
 }  // namespace
 }  // namespace Tarnix::UI

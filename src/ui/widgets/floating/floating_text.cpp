@@ -45,18 +45,20 @@ FloatingTextViewController::FloatingTextViewController(std::string prefabName, s
       _image(std::move(image)),
       _shouldMoveToBottom(shouldMoveToBottom) {}
 
-void FloatingTextViewController::OnViewCreated(FloatingTextView& view) {
-  _view = &view;
-  view.Configure(this);
-  Place(view.Owner());
-  if (_shouldMoveToBottom) MainViewManager()->MoveToBottom(&view.Owner());
-  view.GetComponent<ReusableView>()->Show();
+// Asked for by what shows and hides it: a text without it would stand unseen in the manager for
+// good, one more at every ask.
+void FloatingTextViewController::OnViewCreated(ReusableView& shown) {
+  const Ref<FloatingTextView> view = shown.GetComponent<FloatingTextView>();
+  if (!view) return shown.HideAsBare("The floating text", shown.Owner().Name());
+  _view = &shown;
+  view->Configure(this);
+  Place(shown.Owner());
+  if (_shouldMoveToBottom) MainViewManager()->MoveToBottom(&shown.Owner());
+  shown.Show();
 }
 
 void FloatingTextViewController::DismissFloatingText() {
-  if (const Ref<FloatingTextView> view = std::exchange(_view, nullptr)) {
-    view->GetComponent<ReusableView>()->Hide();
-  }
+  if (const Ref<ReusableView> view = std::exchange(_view, nullptr)) view->Hide();
 }
 
 UISpaceFloatingTextViewController::UISpaceFloatingTextViewController(std::string prefabName,
@@ -69,8 +71,8 @@ UISpaceFloatingTextViewController::UISpaceFloatingTextViewController(std::string
       _rectPoint(rectPoint) {}
 
 void UISpaceFloatingTextViewController::ShowView() {
-  ReuseOrCreate<FloatingTextView>(MainViewManager(), PrefabName(),
-                                  Bind(this, &UISpaceFloatingTextViewController::OnViewCreated));
+  ReuseOrCreate<ReusableView>(MainViewManager(), PrefabName(),
+                              Bind(this, &UISpaceFloatingTextViewController::OnViewCreated));
 }
 
 ScreenSpaceFloatingTextViewController::ScreenSpaceFloatingTextViewController(std::string prefabName,
@@ -81,7 +83,7 @@ ScreenSpaceFloatingTextViewController::ScreenSpaceFloatingTextViewController(std
       _screenPoint(screenPoint) {}
 
 void ScreenSpaceFloatingTextViewController::ShowView() {
-  ReuseOrCreateAtScreenPoint<FloatingTextView>(
+  ReuseOrCreateAtScreenPoint<ReusableView>(
       MainViewManager(), PrefabName(), _screenPoint,
       Bind(this, &ScreenSpaceFloatingTextViewController::OnViewCreated));
 }
@@ -94,7 +96,7 @@ WorldSpaceFloatingTextViewController::WorldSpaceFloatingTextViewController(std::
       _worldPoint(worldPoint) {}
 
 void WorldSpaceFloatingTextViewController::ShowView() {
-  ReuseOrCreateAtWorldPoint<FloatingTextView>(
+  ReuseOrCreateAtWorldPoint<ReusableView>(
       MainViewManager(), PrefabName(), _worldPoint,
       Bind(this, &WorldSpaceFloatingTextViewController::OnViewCreated));
 }
@@ -109,7 +111,7 @@ FollowFloatingTextViewController::FollowFloatingTextViewController(std::string p
       _targetTransform(std::move(targetTransform)) {}
 
 void FollowFloatingTextViewController::ShowView() {
-  ReuseOrCreateAtWorldPoint<FloatingTextView>(
+  ReuseOrCreateAtWorldPoint<ReusableView>(
       MainViewManager(), PrefabName(), _targetTransform->Position(),
       Bind(this, &FollowFloatingTextViewController::OnViewCreated));
 }

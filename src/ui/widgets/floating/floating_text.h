@@ -12,6 +12,7 @@
 namespace Tarnix::UI {
 
 class FontController;
+class ReusableView;
 class TweenController;
 
 class IFloatingTextViewController : public virtual Object {
@@ -61,12 +62,12 @@ class FloatingTextViewController : public IFloatingTextViewController {
                              bool shouldMoveToBottom);
 
   const std::string& PrefabName() const { return _prefabName; }
-  void OnViewCreated(FloatingTextView& view);
+  void OnViewCreated(ReusableView& shown);
   /// Runs when the view has been configured, before it shows.
   virtual void Place(SceneObject& view) {}
 
  private:
-  Ref<FloatingTextView> _view;
+  Ref<ReusableView> _view;
   std::string _prefabName;
   std::string _msg;
   OptionalImage _image;
