@@ -199,7 +199,7 @@ TEST_F(RulesTest, ADisplayValueLagsBehindUntilItIsAdjustedBackOrReplaced) {
   };
   registerCoins();
   std::vector<bool> heard;
-  const Subscription hearing = SubscribeToValueChanged<int>(
+  const Subscription hearing = RegisterOnValueChanged<int>(
       "coins", Closure([&](bool adjusted) { heard.push_back(adjusted); }));
 
   AdjustDisplayValue<int>("coins", -30);
@@ -232,7 +232,7 @@ TEST_F(RulesTest, ASceneLoadDropsTheAdjustmentsOfTheRegisteredValuesOnly) {
   replaced->AdjustDisplayValue(-10);
   RegisterIDisplayValue<int>("coins", make());
   std::vector<bool> heard;
-  const Subscription hearing = SubscribeToValueChanged<int>(
+  const Subscription hearing = RegisterOnValueChanged<int>(
       "coins", Closure([&](bool adjusted) { heard.push_back(adjusted); }));
   AdjustDisplayValue<int>("coins", -30);
   ASSERT_EQ(GetDisplayValue<int>("coins"), 70);

@@ -109,9 +109,10 @@ void RegisterIDisplayValue(const std::string& valueKey, Ref<IDisplayValue<T>> di
   Registry<IDisplayValue<T>>::Instance()->Register(valueKey, std::move(displayValue));
 }
 
-/// Hears the value's changes until the subscription goes; nothing, while the key names no value.
+/// Hears the value's changes until the subscription goes, which is how a callback is unregistered;
+/// nothing, while the key names no value.
 template <class T>
-Subscription SubscribeToValueChanged(const std::string& valueKey, Delegate<void(bool)> callback) {
+Subscription RegisterOnValueChanged(const std::string& valueKey, Delegate<void(bool)> callback) {
   if (const auto value = Find<T>(valueKey))
     return value->OnValueChanged().Subscribe(std::move(callback));
   return {};

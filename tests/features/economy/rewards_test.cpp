@@ -180,10 +180,10 @@ TEST_F(RewardsTest, ACounterListenerThatThrowsHoldsBackNoOtherRewardsCounter) {
   int heard = 0;
   Subscriptions listeners;
   const auto broken = Closure([](bool) { throw InvalidOperationError("broken"); });
-  listeners += Values::SubscribeToValueChanged<int64_t>(Values::kExpKey, broken);
-  listeners += Values::SubscribeToValueChanged<int>(Values::kCashKey, broken);
+  listeners += Values::RegisterOnValueChanged<int64_t>(Values::kExpKey, broken);
+  listeners += Values::RegisterOnValueChanged<int>(Values::kCashKey, broken);
   listeners +=
-      Values::SubscribeToValueChanged<int64_t>(Values::kExpKey, Closure([&](bool) { ++heard; }));
+      Values::RegisterOnValueChanged<int64_t>(Values::kExpKey, Closure([&](bool) { ++heard; }));
 
   AppRewardDescriptor descriptor;
   descriptor.SetExperience(40);

@@ -79,7 +79,7 @@ class DisplayValueCurrencyInventoryLabelModel final : public ICurrencyInventoryL
   int64_t Value() const override { return DisplayValueRegistry::GetDisplayValue<int64_t>(_key); }
 
   void Initialize() override {
-    _changed = DisplayValueRegistry::SubscribeToValueChanged<int64_t>(
+    _changed = DisplayValueRegistry::RegisterOnValueChanged<int64_t>(
         _key, BindWeak(this, &Self::HandleChanged));
   }
 

@@ -503,10 +503,10 @@ void LobbyHUDViewController::AttachListeners() {
   _listeners += Tarnix::Social::FBGiftingModel::SocialChanged().Subscribe(
       BindWeak(this, &LobbyHUDViewController::HandleOnSocialChanged));
   // The bar and the count follow what the counters show, which may trail a reward's flight.
-  _listeners += Core::DisplayValueRegistry::SubscribeToValueChanged<int64_t>(
+  _listeners += Core::DisplayValueRegistry::RegisterOnValueChanged<int64_t>(
       Core::DisplayValueRegistry::kExpKey,
       BindWeak(this, &LobbyHUDViewController::HandleExperienceValueChanged));
-  _listeners += Core::DisplayValueRegistry::SubscribeToValueChanged<int>(
+  _listeners += Core::DisplayValueRegistry::RegisterOnValueChanged<int>(
       AppDisplayValueRegistry::kTotalPowerUpInventoryKey,
       BindWeak(this, &LobbyHUDViewController::HandlePowerUpInventoryChanged));
 }

@@ -860,7 +860,7 @@ TEST_F(LobbyTest, TheExperienceShownFollowsOnlyChangesOfExperienceThroughOneList
   EXPECT_EQ(listeners(), before + 1);
 
   int changes = 0;
-  const Subscription heard = Core::DisplayValueRegistry::SubscribeToValueChanged<int64_t>(
+  const Subscription heard = Core::DisplayValueRegistry::RegisterOnValueChanged<int64_t>(
       Core::DisplayValueRegistry::kExpKey, Closure([&](bool) { ++changes; }));
   const auto user = Core::UserInfo::Instance();
   user->SetLevel(user->Level() + 1);
