@@ -14,10 +14,16 @@ constexpr int kFullFrameRate = 60;
 
 Static<Ref<AssetRegistry>> instance;
 
+/// Waiting for the display's refresh only pays at the full rate.
+void SetVSyncCountIfNecessary() {
+  Quality::SetVSyncCount(Engine::Current().TargetFrameRate() >= kFullFrameRate ? 1 : 0);
+}
+
 void SetFrameRateAndTimestep(int framesPerSecond) {
+  if (framesPerSecond == 0) return;
   Engine::Current().SetTargetFrameRate(framesPerSecond);
   Time::SetFixedStep(1.0f / static_cast<float>(framesPerSecond));
-  Quality::SetVSyncCount(framesPerSecond >= kFullFrameRate ? 1 : 0);
+  SetVSyncCountIfNecessary();
 }
 
 }  // namespace
