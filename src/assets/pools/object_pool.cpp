@@ -47,19 +47,12 @@ Ref<SceneObject> ObjectPool::Take(SceneObject* parent, const std::string& poolKe
 
 bool ObjectPool::AddObject(const Ref<SceneObject>& gameObject, const std::string& poolKey,
                            int limit) {
-  if (Holds(gameObject)) return true;
-  if (!Admit(gameObject, poolKey, limit)) return false;
-  _objects[poolKey].push_back(gameObject);
-  return true;
+  return AddObjectInternal(gameObject, poolKey, limit, false);
 }
 
 bool ObjectPool::AddObjectAsync(const Ref<SceneObject>& gameObject, const std::string& poolKey,
                                 int limit) {
-  if (Holds(gameObject)) return true;
-  if (!Admit(gameObject, poolKey, limit)) return false;
-  _pendingObjects.push_back({poolKey, gameObject});
-  if (!_flush.IsRunning()) _flush = StartRoutine(FlushPendingObjects());
-  return true;
+  return AddObjectInternal(gameObject, poolKey, limit, true);
 }
 
 bool ObjectPool::Holds(const Ref<SceneObject>& gameObject) const {
@@ -71,10 +64,18 @@ bool ObjectPool::Holds(const Ref<SceneObject>& gameObject) const {
          _pendingObjects.end();
 }
 
-bool ObjectPool::Admit(const Ref<SceneObject>& gameObject, const std::string& poolKey, int limit) {
+bool ObjectPool::AddObjectInternal(const Ref<SceneObject>& gameObject, const std::string& poolKey,
+                                   int limit, bool addAsync) {
+  if (Holds(gameObject)) return true;
   if (!gameObject || poolKey.empty() || ObjectCount(poolKey) >= limit) return false;
   OnAddGameObjectToPool(*gameObject);
   IObjectPoolExtensions::ForgetUser(*gameObject);
+  if (!addAsync) {
+    _objects[poolKey].push_back(gameObject);
+  } else {
+    _pendingObjects.push_back({poolKey, gameObject});
+    if (!_flush.IsRunning()) _flush = StartRoutine(FlushPendingObjects());
+  }
   return true;
 }
 

@@ -76,7 +76,8 @@ class ObjectPool : public Behaviour, public IObjectPool {
 
   Ref<SceneObject> Take(SceneObject* parent, const std::string& poolKey);
   bool Holds(const Ref<SceneObject>& gameObject) const;
-  bool Admit(const Ref<SceneObject>& gameObject, const std::string& poolKey, int limit);
+  bool AddObjectInternal(const Ref<SceneObject>& gameObject, const std::string& poolKey, int limit,
+                         bool addAsync);
   Routine FlushPendingObjects();
 
   std::string _objectPoolKey;
