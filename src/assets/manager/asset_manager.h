@@ -182,6 +182,8 @@ class AssetManager final : public Behaviour, public IInitializable {
   Routine DownloadOrLoadManifestsFromCache(int32_t sdvHash);
   Routine WaitForInitializationToFinish();
   Routine DownloadServerManifests(int32_t sdvHash, std::shared_ptr<ManifestFiles> files);
+  Routine DownloadServerDependencyManifest(int32_t sdvHash);
+  Routine DownloadLocationServerManifest(int32_t sdvHash, std::shared_ptr<ManifestFiles> files);
   static void DropUnreadableManifest(const std::string& url, int32_t sdvHash);
   void ReportManifestDownloadError(FormatString<std::string> pattern, std::string error);
   void LoadClientDependencyManifest();

@@ -302,6 +302,11 @@ Routine AssetManager::WaitForInitializationToFinish() {
 Routine AssetManager::DownloadServerManifests(int32_t sdvHash,
                                               std::shared_ptr<ManifestFiles> files) {
   _loadingSdvHash = sdvHash;
+  co_await DownloadServerDependencyManifest(sdvHash);
+  if (_serverDependencyManifest) co_await DownloadLocationServerManifest(sdvHash, std::move(files));
+}
+
+Routine AssetManager::DownloadServerDependencyManifest(int32_t sdvHash) {
   const std::string dependencyUrl = ServerDependencyManifestUrl();
   std::string error;
   for (bool again = true;; again = false) {
@@ -319,8 +324,12 @@ Routine AssetManager::DownloadServerManifests(int32_t sdvHash,
     co_await NextFrame();  // until the finished download has let go of its address
   }
   Breadcrumb("Downloaded dependency server manifest");
+}
 
+Routine AssetManager::DownloadLocationServerManifest(int32_t sdvHash,
+                                                     std::shared_ptr<ManifestFiles> files) {
   const std::string locationUrl = ServerLocationManifestUrl();
+  std::string error;
   for (bool again = true;; again = false) {
     const bool wasCached = DownloadManager::IsAssetBundleCached(locationUrl, sdvHash);
     const auto locations = DownloadManager::Instance()->DownloadAssetBundle(locationUrl, sdvHash);
