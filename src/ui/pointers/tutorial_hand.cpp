@@ -75,13 +75,16 @@ void TutorialHandViewController::OnViewCreated(Popup& popup) {
     _view = nullptr;
     return popup.Hide();
   }
-  if (_transforms) {
-    const SceneObject& canvas = *popup.Owner().Parent();
-    _config.startPosition = canvas.InverseTransformPoint(_transforms->start->Position());
-    _config.targetPosition = canvas.InverseTransformPoint(_transforms->target->Position());
-  }
+  if (_transforms) FindRelatitvePositions(popup);
   _view->Configure(_config);
   popup.Show();
+}
+
+// The hand is placed by its local position, which is in the space of what holds it.
+void TutorialHandViewController::FindRelatitvePositions(const Popup& popup) {
+  const SceneObject& canvas = *popup.Owner().Parent();
+  _config.startPosition = canvas.InverseTransformPoint(_transforms->start->Position());
+  _config.targetPosition = canvas.InverseTransformPoint(_transforms->target->Position());
 }
 
 void TutorialHandViewController::Cancel() {

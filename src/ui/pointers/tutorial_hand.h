@@ -67,6 +67,8 @@ class TutorialHandViewController final : public Object {
   };
 
   void OnViewCreated(Popup& popup);
+  /// The slide's ends, from where its two objects stand, in the space that the hand moves in.
+  void FindRelatitvePositions(const Popup& popup);
 
   TutorialHandViewConfig _config;
   std::optional<Transforms> _transforms;
