@@ -24,6 +24,17 @@ bool HasTag(const Bytes& block, ArrayType type) {
   return block[0] == static_cast<uint8_t>(type);
 }
 
+// An array's values are kept least significant byte first, whatever the device's own order.
+void ConvertTo4Bytes(Bytes& block, int value) {
+  for (const int shift : {0, 8, 16, 24}) block.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+int ConvertFrom4Bytes(std::span<const uint8_t> bytes) {
+  return static_cast<int>(static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+                          static_cast<uint32_t>(bytes[2]) << 16 |
+                          static_cast<uint32_t>(bytes[3]) << 24);
+}
+
 }  // namespace
 
 bool GetBool(const std::string& name, bool defaultValue) {
@@ -84,7 +95,7 @@ std::vector<int> GetIntArray(const std::string& key) {
 
   std::vector<int> values;
   for (auto bytes = std::span(*block).subspan(1); !bytes.empty(); bytes = bytes.subspan(4)) {
-    values.push_back(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | bytes[3] << 24);
+    values.push_back(ConvertFrom4Bytes(bytes));
   }
   return values;
 }
@@ -93,9 +104,7 @@ bool SetIntArray(const std::string& key, const std::vector<int>& intArray) {
   Bytes block;
   block.reserve(1 + 4 * intArray.size());
   block.push_back(static_cast<uint8_t>(ArrayType::Int32));
-  for (const int value : intArray) {
-    for (const int shift : {0, 8, 16, 24}) block.push_back(static_cast<uint8_t>(value >> shift));
-  }
+  for (const int value : intArray) ConvertTo4Bytes(block, value);
   return SaveBytes(key, block);
 }
 
