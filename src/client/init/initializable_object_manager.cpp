@@ -62,7 +62,13 @@ void InitializableObjectManager::InstantiateAndInitializeObjects(
     if (started) waiting.push_back(each);
   }
 
-  StartRoutine(WaitForInitialization(std::move(waiting)));
+  _waiting = waiting;
+  _underWay = true;
+  _wait = StartRoutine(WaitForInitialization(std::move(waiting)));
+}
+
+void InitializableObjectManager::OnEnable() {
+  if (_underWay && !_wait.IsRunning()) _wait = StartRoutine(WaitForInitialization(_waiting));
 }
 
 Routine InitializableObjectManager::WaitForInitialization(
@@ -77,6 +83,8 @@ Routine InitializableObjectManager::WaitForInitialization(
   }
 
   // Step aside first: a run that the callback starts must get an instance that isn't doomed.
+  _underWay = false;
+  _waiting.clear();
   const Delegate<void()> callback = std::exchange(_completeCallback, nullptr);
   Owner().SetName(Name() + " (finished)");
   Destroy(Owner());

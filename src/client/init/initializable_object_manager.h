@@ -25,11 +25,18 @@ class InitializableObjectManager final : public Behaviour {
 
   void SetObjects(std::vector<Ref<SceneObject>> templates) { _objects = std::move(templates); }
 
+  /// Putting the object away ended the wait for good: the run waits on, for the same objects.
+  void OnEnable() override;
+
  private:
   Routine WaitForInitialization(std::vector<Ref<IInitializable>> initializables);
 
   std::vector<Ref<SceneObject>> _objects;
   Delegate<void()> _completeCallback;
+  /// What the last run waits for, and its wait, from the run's start until its callback.
+  std::vector<Ref<IInitializable>> _waiting;
+  RoutineHandle _wait;
+  bool _underWay = false;
 };
 
 }  // namespace Tarnix::Core

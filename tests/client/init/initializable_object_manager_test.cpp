@@ -177,6 +177,29 @@ TEST_F(InitializableTest, AnObjectThatThrowsWhenAskedCountsAsFailedAndTheRunComp
   EXPECT_EQ(completions, 1);
 }
 
+// The wait is the start's: a template instance put away and back while its objects start goes on
+// waiting for them, rather than ending with its object and leaving the start waiting for good.
+TEST_F(InitializableTest, AManagerPutAwayAndBackStillCompletesItsRun) {
+  const auto original = SceneObject::CreateTemplate("Service");
+  original->AddComponent<SlowService>();
+  const auto parent = SceneObject::Create("Managers");
+  int completions = 0;
+  const auto manager = Spawn<InitializableObjectManager>();
+  manager->SetObjects({original});
+  manager->InstantiateAndInitializeObjects(parent.Get(), false, Closure([&] { ++completions; }));
+  const auto service = parent->GetComponentInChildren<SlowService>();
+  RunFrames(2);
+  manager->Owner().SetActive(false);
+  RunFrames();
+  manager->Owner().SetActive(true);
+  manager->SetEnabled(false);
+  manager->SetEnabled(true);
+  service->done = true;
+  RunFrames(2);
+  EXPECT_EQ(completions, 1);
+  EXPECT_FALSE(manager) << "the run ended with its instance";
+}
+
 TEST_F(InitializableTest, AMissingTemplateCompletesAtOnce) {
   bool completed = false;
   InitializableObjectManager::InstantiateAndInitializeObjects("NoSuchInit", true, nullptr,
