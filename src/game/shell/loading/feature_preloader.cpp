@@ -153,16 +153,23 @@ void UnloadUnusedAssetsAfterStartup::OnStart() {
       Bind(this, &UnloadUnusedAssetsAfterStartup::HandleFeaturesFinishedLoading));
 }
 
+void UnloadUnusedAssetsAfterStartup::OnEnable() {
+  if (_deadline && !_unload.IsRunning()) _unload = StartRoutine(Unload());
+}
+
 void UnloadUnusedAssetsAfterStartup::HandleFeaturesFinishedLoading() {
   _featuresFinishedLoading.Reset();
-  StartRoutine(Unload());
+  // A span, on the clock that only goes forward: a correction of the game's clock meanwhile
+  // neither gives up at once nor keeps trying for the jump's length.
+  _deadline = Time::Real() + static_cast<double>(_timeOutSeconds);
+  // Heard while put away, it starts when the object comes back.
+  if (Owner().IsActiveInHierarchy()) _unload = StartRoutine(Unload());
 }
 
 Routine UnloadUnusedAssetsAfterStartup::Unload() {
+  // A bundle let go already, by an unload that a putting away cut short, is let go at once again.
   std::vector<std::string> bundles = SharedConstants::Instance()->AssetBundlesToUnload();
-  // A span, on the clock that only goes forward: a correction of the game's clock meanwhile
-  // neither gives up at once nor keeps trying for the jump's length.
-  const double deadline = Time::Real() + static_cast<double>(_timeOutSeconds);
+  const double deadline = *_deadline;
   while (!bundles.empty() && Time::Real() <= deadline) {
     std::erase_if(bundles, [](const std::string& name) {
       return AssetManager::Instance()->UnloadAndRemoveAssetBundleIfPossible(name, false, false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -81,6 +82,8 @@ class UnloadUnusedAssetsAfterStartup final : public Behaviour {
   static void Describe(Fields<UnloadUnusedAssetsAfterStartup>& fields);
 
   void OnStart() override;
+  /// Putting the object away ended the unload for good: it goes on, to the same deadline.
+  void OnEnable() override;
 
  private:
   void HandleFeaturesFinishedLoading();
@@ -89,6 +92,9 @@ class UnloadUnusedAssetsAfterStartup final : public Behaviour {
   Ref<FeaturePreloadingBehaviour> _featurePreloader;
   int64_t _timeOutSeconds = 120;
   Subscription _featuresFinishedLoading;
+  /// Set once the features have loaded: the end of the bundles' retries, on the real clock.
+  std::optional<double> _deadline;
+  RoutineHandle _unload;
 };
 
 }  // namespace Tarnix::Core::Initialization

@@ -77,5 +77,27 @@ TEST_F(StartupCleanupTest, FeaturesThatFinishedBeforeItStartedAreNotWaitedFor) {
   EXPECT_FALSE(late) << "its work is done";
 }
 
+// The cleanup is the start's: put away and back in the midst of it, it goes on to its end, rather
+// than leaving the bundles loaded and itself in the scene for good.
+TEST_F(StartupCleanupTest, ACleanupPutAwayAndBackGoesOnToItsEnd) {
+  Boot();
+  Await(Assets().LoadAsset<SceneObject>("gate"));
+  EditSharedConstants().assetBundlesToUnload = {"garden"};
+  const auto preloader = Spawn<FeaturePreloadingBehaviour>();
+  const auto cleanup = Cleanup(preloader, 60);
+  RunFrames();
+  preloader->OnFeaturesFinishedLoading.Invoke();
+  RunSeconds(2);
+  ASSERT_THAT(Assets().AssetBundleNamesLoaded(), Contains("garden")) << "used too lately";
+  cleanup->Owner().SetActive(false);
+  RunSeconds(1);
+  cleanup->Owner().SetActive(true);
+  cleanup->SetEnabled(false);
+  cleanup->SetEnabled(true);
+  RunSeconds(15);
+  EXPECT_THAT(Assets().AssetBundleNamesLoaded(), Not(Contains("garden")));
+  EXPECT_FALSE(cleanup) << "its work is done";
+}
+
 }  // namespace
 }  // namespace Tarnix::Core::Initialization
