@@ -8,6 +8,7 @@
 #include "input/camera/camera_focus_zoom.h"
 #include "input/camera/camera_input_handler.h"
 #include "input/camera/camera_relative_scale.h"
+#include "tests/engine/animation/animation_fixture.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/cameras/camera_state_animations.h"
 #include "ui/cameras/camera_state_center.h"
@@ -401,6 +402,34 @@ TEST_F(CameraMovesTest, ObjectsScaleWithTheirDepthInFrontOfTheCamera) {
   RunSeconds(0.1);
   EXPECT_NEAR(scales[0]->Owner().LocalScale().x, 3, 1e-4f);  // switched off, kept
   EXPECT_NEAR(scales[1]->Owner().LocalScale().x, 1, 1e-4f);
+}
+
+// Entry animations.
+
+/// A camera whose animator plays the tutorial's entry animation for a third of a second.
+class CameraEntryAnimationTest : public AnimationTest {};
+
+// A second entry animation plays as the first did and ends. Disabling the animator at the end of
+// the first only paused its graph there, after the animation: enabled again, it went on from there,
+// and the play waited for good for an end that never came.
+TEST_F(CameraEntryAnimationTest, EveryPlayOfTheEntryAnimationEnds) {
+  const Ref<SceneObject> camera =
+      Instantiate(*Load("Animator: {graph: entry, enabled: false}\nCameraStatePlayAnimation:",
+                        {{"test/entry.graph.yaml", R"(
+behaviours: StateEnterAndExitEventRelayStateMachineBehaviour
+states:
+  tutorialEntryAnimation: {to: {Resting: after 0.3}}
+  Resting: {}
+)"}}));
+  const auto state = camera->GetComponent<CameraStatePlayAnimation>();
+  ASSERT_TRUE(state);
+  for (const int play : {1, 2}) {
+    state->Play();
+    RunSeconds(0.1);
+    EXPECT_FALSE(state->IsDoneAnimating()) << play;
+    RunSeconds(0.5);
+    EXPECT_TRUE(state->IsDoneAnimating()) << "play " << play << " never ended";
+  }
 }
 
 }  // namespace

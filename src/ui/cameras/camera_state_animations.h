@@ -68,8 +68,9 @@ class CameraStatePlayAnimation final : public CameraStateBehaviour {
   void OnExitState() override {}
   void OnFixedUpdateState() override {}
 
-  /// Starts the animator, whose graph begins the entry animation. Without an animator, or once it
-  /// has gone, there is nothing to wait for and the play is done at once.
+  /// Starts the animator, whose graph begins the entry animation, from its start after a play that
+  /// has ended. Without an animator, or once it has gone, there is nothing to wait for and the play
+  /// is done at once.
   void Play();
   bool IsDoneAnimating() const { return _doneAnimating || !_animator; }
 

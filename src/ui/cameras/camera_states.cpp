@@ -192,7 +192,12 @@ void CameraStatePlayAnimation::HandleEntryAnimationExit() {
 }
 
 void CameraStatePlayAnimation::Play() {
-  if (_animator) _animator->SetEnabled(true);
+  if (_animator) {
+    // Disabling the animator at the end of the last play only paused its graph, after the entry
+    // animation: it begins again from its start, or it would go on from there and never end.
+    if (_doneAnimating) _animator->SetGraph(_animator->Graph());
+    _animator->SetEnabled(true);
+  }
   _doneAnimating = false;
 }
 
