@@ -167,6 +167,31 @@ TEST_F(CameraMovesTest, AFingerRestingInTheEdgeBandScrollsAfterTheDelay) {
   EXPECT_THAT(free->TargetPosition(), Near(before + step * 2.0f));
 }
 
+// A drag that ended in the edge band leaves nothing to the next: until its finger moves, the next
+// one scrolls nothing, and a finger that comes down where the last one left off scrolls as a
+// finger anywhere in the band does. The next drag scrolled on the last one's scroll.
+TEST_F(CameraMovesTest, ADragBeginsWithoutTheLastDragsScroll) {
+  const auto checker = Checker();
+  const auto free = cameraObject->AddComponent<CameraStateFreeMotion>();
+  free->SetBoundaryChecker(checker);
+  const auto controller = cameraObject->AddComponent<CameraController>();
+  controller->StartingState = free;
+  const auto drag = cameraObject->AddComponent<CameraStateDragItem>();
+  RunFrames();
+  controller->ChangeState(CameraState::DragScroll);
+  drag->UpdateTouchPosition({182, 360});
+  const Vector3 step = drag->LastMovementVector();
+  for (int i = 0; i < 20; ++i) drag->OnFixedUpdateState();
+  controller->ChangeState(CameraState::PlaneLocomotion);  // dropped at the edge
+
+  controller->ChangeState(CameraState::DragScroll);
+  const Vector3 before = free->TargetPosition();
+  for (int i = 0; i < 20; ++i) drag->OnFixedUpdateState();
+  EXPECT_THAT(free->TargetPosition(), Near(before)) << "the last drag's scroll";
+  drag->UpdateTouchPosition({182, 360});
+  EXPECT_THAT(drag->LastMovementVector(), Near(step));
+}
+
 // Bounds.
 
 TEST_F(CameraMovesTest, TheCheckerTestsTheAreaAndTheHeightAlongTheView) {

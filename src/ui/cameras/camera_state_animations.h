@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "base/delegate.h"
 #include "engine/animation/animation_curve.h"
 #include "engine/forward.h"
@@ -110,7 +112,7 @@ class CameraStateDragItem final : public CameraStateBehaviour {
 
  private:
   Ref<Camera> _attachedCamera;
-  Vector2 _lastTouchPosition{0};
+  std::optional<Vector2> _lastTouchPosition;  // none until this drag's first touch
   Ref<CameraStateBehaviour> _freeMotion;
   float _scrollEdgeTime = 0;
   Vector3 _lastMovementVector{0};

@@ -218,6 +218,11 @@ void CameraStateDragItem::OnWake() {
 
 void CameraStateDragItem::OnEnterState() {
   _scrollEdgeTime = 0;
+  // A drag begins with no scroll of its own: the last one's, left as it ended in the band, would
+  // scroll this one before its finger moved, and on and on were it to come down where that one
+  // left off.
+  _lastMovementVector = Vector3(0);
+  _lastTouchPosition.reset();
   if (!_freeMotion) OnWake();  // a controller set up in code may have got its state later
 }
 
