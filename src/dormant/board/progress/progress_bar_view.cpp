@@ -85,13 +85,20 @@ void ProgressBarViewController::SetupView(const Ref<SceneObject>& view, bool atB
     return;
   }
   _progressBarView = view->GetComponent<ProgressBarView>();
+  if (!_progressBarView) {
+    // Bare, it would stand empty over the board, following the object, and wait in its pool for
+    // the next bar as it came.
+    if (const auto shown = std::exchange(_reusableView, nullptr))
+      shown->HideAsBare("The progress bar", view->Name());
+    return;
+  }
   _followTransformUIObject = view->GetComponent<UI::FollowTransformUIObject>();
   if (!_followTransformUIObject)
     _followTransformUIObject = view->AddComponent<UI::FollowTransformUIObject>();
   _followTransformUIObject->SetDestroyIfTargetLost(false);
   _followTransformUIObject->SetOffset(_offset);
   _followTransformUIObject->targetLostCallback = Bind(this, &ProgressBarViewController::Dismiss);
-  if (_progressBarView) _progressBarView->Configure(this);
+  _progressBarView->Configure(this);
   SetToFollow(object);
   if (_reusableView) {
     _viewEvents = _reusableView->SubscribeToViewEvents(this);

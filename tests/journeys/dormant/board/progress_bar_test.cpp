@@ -236,5 +236,20 @@ TEST_F(ProgressBarJourney, ABarWhoseViewCantBeMadeLeavesNothingBehind) {
   EXPECT_FALSE(unseen.Lock());
 }
 
+// A bar whose template comes without its bar goes, where it stood empty over the board, following
+// its object, and waited in its pool for the next bar.
+TEST_F(ProgressBarJourney, ABarWhoseViewComesWithoutItsBarGoes) {
+  Boot();
+  player.WaitForLobby();
+  const Ref<SceneObject> site = SceneObject::Create("Building site");
+  const Weak<SceneObject> bare = StripTemplateOnce<UI::ReusableView>(ProgressBarView::kPrefabName);
+  const auto bar = New<ProgressBarViewController>(site, 100, 100, Vector3(0), nullptr);
+  ProgressBarViewController::Present(bar);
+  RunSeconds(1);
+  EXPECT_FALSE(bare) << "the bare bar stays";
+  EXPECT_FALSE(
+      UI::ViewManagerRegistry::MainViewManager()->GetChildInstance(ProgressBarView::kPrefabName));
+}
+
 }  // namespace
 }  // namespace Tarnix::Game
