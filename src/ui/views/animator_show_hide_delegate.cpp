@@ -1,5 +1,6 @@
 #include "ui/views/animator_show_hide_delegate.h"
 
+#include "base/log.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_graph.h"
@@ -47,7 +48,25 @@ void AnimatorShowHideDelegate::SetOnViewDelegateHideComplete(Delegate<void()> ca
   Adapter()->AddAnimatorStateCallback(HideStateName, StateExit, std::move(callback));
 }
 
+// In the scene, without an animator and its graph to drive, or with its adapter switched off, a
+// trigger plays nothing and no state ever tells of the end: the view would stand showing for good,
+// taking no tap, or hiding, holding every dialog queued behind it. Put away, it plays nothing
+// either, and its view's helper ends what must end.
+bool AnimatorShowHideDelegate::CannotPlay() {
+  if (!Owner().IsActiveInHierarchy()) return false;
+  Adapter();  // made where it is missing, as for any other use
+  const Ref<AnimatorStateMachineAdapter> adapter =
+      AnimatorStateMachineAdapter::BesideAnAnimator(*this);
+  if (adapter && adapter->IsActiveAndEnabled() && GetComponent<Animator>()->Graph()) return false;
+  if (!std::exchange(_warnedCannotPlay, true)) {
+    Log::Warning("{0} has no animator and graph to play its show and hide: they end at once",
+                 Name());
+  }
+  return true;
+}
+
 void AnimatorShowHideDelegate::BeginViewDelegateShow() {
+  if (CannotPlay()) return OnViewDelegateShowComplete()();
   const Ref<AnimatorStateMachineAdapter> adapter = Adapter();
   const Ref<Animator> animator = GetComponent<Animator>();
   const Ref<AnimatorGraph> graph = animator ? animator->Graph() : nullptr;
@@ -58,6 +77,7 @@ void AnimatorShowHideDelegate::BeginViewDelegateShow() {
 }
 
 void AnimatorShowHideDelegate::BeginViewDelegateHide(bool cleanupShow) {
+  if (CannotPlay()) return OnViewDelegateHideComplete()();
   if (cleanupShow) Adapter()->ResetTrigger(ShowParameter);
   Adapter()->SetTrigger(HideParameter);
 }

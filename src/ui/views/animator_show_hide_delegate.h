@@ -33,6 +33,10 @@ class AnimatorShowHideDelegate final : public Behaviour, public IViewShowHideDel
 
  private:
   Ref<AnimatorStateMachineAdapter> Adapter();
+  /// Its show and hide then end as they begin.
+  bool CannotPlay();
+
+  bool _warnedCannotPlay = false;
 };
 
 }  // namespace Tarnix::UI

@@ -87,6 +87,8 @@ void ViewShowHideHelper::DoHideView() {
   // for ever: a view that can't be seen, on its own or through its canvas, ends its hide at once.
   const auto delegate = ViewShowHideDelegate();
   if (delegate && ParentViewManager() && Owner().IsActiveInHierarchy()) {
+    // Bound first: a view hidden before its first frame may hear the end as the hide begins.
+    BindDelegate(*delegate);
     delegate->BeginViewDelegateHide(_currentState != ViewState::ViewStateShowing);
   } else {
     OnHideComplete();

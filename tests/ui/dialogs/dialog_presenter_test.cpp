@@ -8,12 +8,14 @@
 
 #include "base/format.h"
 #include "core/routines/coroutine_helper.h"
+#include "engine/animation/animator.h"
 #include "engine/ui/canvas.h"
 #include "platform/device/desktop_bridge.h"
 #include "platform/device/device_bridge.h"
 #include "platform/performance/performance_tracker.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/client/shared_constants_editor.h"
+#include "tests/support/ui/broken_template.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/back_button/android_back_behaviours.h"
 #include "ui/dialogs/dialog_controller.h"
@@ -233,6 +235,22 @@ TEST_F(DialogPresenterTest, ATemplateThatFailsToLoadEndsTheDialogAndTheQueueMove
   player.WaitFor(next->Name());
   EXPECT_EQ(missing->dismissals, 2);
   Close(next->Name());
+  ExpectIdle();
+}
+
+// A dialog whose template lost its animator, as one whose animator failed to load, comes and goes
+// without its fade: it stood for good, its buttons taking no tap, over the dialogs queued behind.
+TEST_F(DialogPresenterTest, ADialogWithoutItsAnimatorClosesAndLetsTheQueueGo) {
+  StripBuiltInTemplate<Animator>("notice_dialog");
+  const auto first = New<CountingDialog<1>>();
+  const auto next = New<CountingDialog<2>>();
+  DialogController::Present(first, ViewPresentation::Immediate);
+  DialogController::Present(next, ViewPresentation::Background);
+  player.WaitFor(first->Name());
+  Close(first->Name());
+  player.WaitFor(next->Name());
+  Close(next->Name());
+  EXPECT_EQ(first->dismissals + next->dismissals, 2);
   ExpectIdle();
 }
 
