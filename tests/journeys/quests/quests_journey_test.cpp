@@ -21,16 +21,20 @@
 #include "protocol/messages/core/currency.gen.h"
 #include "protocol/messages/core/quests/quest.gen.h"
 #include "protocol/messages/core/quests/quest_progress.gen.h"
+#include "protocol/messages/core/quests/quest_views.gen.h"
 #include "server/features/player.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
+#include "tests/support/ui/broken_template.h"
 #include "ui/pointers/bouncing_arrow.h"
+#include "ui/presentation/view_presentation_manager.h"
 #include "ui/text/font_controller.h"
 
 namespace Tarnix::Quests {
 namespace {
 
 using namespace Testing;
+using Testing::Currencies::Gems;
 using Testing::Currencies::Keys;
 
 constexpr int kWarmUp = 101;   // play 4 cards
@@ -204,6 +208,64 @@ TEST_F(QuestsJourney, FourCardsCompleteTheFirstGoalWhichPaysOnceAndStartsTheNext
   EXPECT_EQ(Balance(Keys), keys + kQuestKeys) << "paid once, after a restart too";
   EXPECT_EQ(StoredComplete(kWarmUp), true);
 }
+
+/// A goal met whose banner, or with a goal's own introduction its dialog, can't be made.
+class LostCompletionJourney : public QuestsJourney, public ::testing::WithParamInterface<bool> {
+ protected:
+  static bool ByDialog() { return GetParam(); }
+};
+
+// A goal's banner or dialog that can't be made still puts the goal's pay on the counters: held back
+// for a view that never shows, the gems would stay off every counter for the rest of the run.
+TEST_P(LostCompletionJourney, AGoalWhoseViewIsLostStillShowsItsPayOnTheCounters) {
+  constexpr int kQuestGems = 9;
+  auto& quests = server.GameModel<QuestListMessage>("Quests").values;
+  std::erase_if(quests, [](const auto& quest) { return !quest || quest->chainName != "starter"; });
+  for (const auto& quest : quests) {
+    if (quest->questId != kWarmUp) continue;
+    auto amount = New<GameCurrencyAmountMessage>();
+    amount->currencyId = Gems.id;
+    amount->amount = kQuestGems;
+    quest->rewardCurrencyGroup = New<GameCurrencyAmountGroupMessage>();
+    quest->rewardCurrencyGroup->currencyAmounts = {amount};
+    if (ByDialog()) {
+      quest->introView = New<IntroViewMessage>();
+      quest->introView->mandatory = true;
+    }
+  }
+  Boot();
+  player.Wait(2);
+  if (player.Sees("achievement_new_goal_dialog")) {
+    player.PressBack();
+    player.WaitUntilGone("achievement_new_goal_dialog");
+  }
+  const std::string view =
+      ByDialog() ? "achievements_completed_dialog" : "achievements_banner_slider";
+  BreakTemplateOnce(view);
+  const int64_t gems = Balance(Gems);
+  player.EnterRoom("Moonlit Garden");
+  player.PlayARound({.cards = 4});
+  player.WaitUntil(
+      "the goal met, and its view's end",
+      [&] {
+        if (player.CanTap("level_up_dialog/Close")) player.Tap("level_up_dialog/Close");
+        return ClientComplete(kWarmUp) && !QuestUIManager::Instance()->IsABannerWaiting() &&
+               UI::ViewPresentationManager::Instance()->ToString().find("QuestComplete") ==
+                   std::string::npos;
+      },
+      30);
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo(view));
+  ASSERT_EQ(Balance(Gems), gems + kQuestGems);
+  EXPECT_EQ(Core::DisplayValueRegistry::GetDisplayValueForCurrencyId(Gems.id), Balance(Gems))
+      << "the lost view's pay is still held back";
+  player.Tap("game_hud_root_view/Top/Home");
+  player.WaitForLobby();
+  EXPECT_EQ(player.Counter(Gems), Balance(Gems));
+}
+
+INSTANTIATE_TEST_SUITE_P(BannerOrDialog, LostCompletionJourney, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Dialog" : "Banner"; });
 
 // What a goal pays lands in a balance that the player can see rise: one the lobby counts. The
 // tokens that a video grants for a pre-round offer have no counter and nothing spends one that a

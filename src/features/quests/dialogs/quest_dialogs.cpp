@@ -536,6 +536,19 @@ void QuestCompleteViewController::OnViewShowBegin(SceneObject&) {
   if (_quest) QuestUIManager::Instance()->MarkQuestCompleteSeen(_quest);
 }
 
+namespace {
+/// A completion's view has ended. One that ends as the game tears itself down makes no new manager.
+void CompletionViewEnded(const IQuest& quest) {
+  if (const auto* manager =
+          Core::ManagedSingletonDictionary::Instances().Find(typeid(QuestUIManager)))
+    Cast<QuestUIManager>(*manager)->CompletionViewEnded(quest);
+}
+}  // namespace
+
+void QuestCompleteViewController::OnDismissed() {
+  if (_quest) CompletionViewEnded(*_quest);
+}
+
 // --- The banner ---------------------------------------------------------------------------------
 
 void QuestCompleteSliderView::Describe(Fields<QuestCompleteSliderView>& fields) {
@@ -619,6 +632,8 @@ void QuestCompleteSliderViewController::OnViewShowBegin(SceneObject&) {
 
 void QuestCompleteSliderViewController::OnDismissed() {
   _gone = true;
+  // One that could not be made, or never had its turn, still lets its goal's pay show.
+  if (_quest) CompletionViewEnded(*_quest);
   // Its view is kept for the next banner, and it holds nothing of this one.
   if (const auto view = std::exchange(_view, nullptr)) view->Configure({});
   if (const auto onDismissed = std::exchange(_onDismissed, nullptr)) onDismissed();

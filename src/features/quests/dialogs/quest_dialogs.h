@@ -349,6 +349,7 @@ class QuestCompleteViewController final : public UI::DialogPresenter<UI::Reusabl
 
  private:
   void OnViewCreated(UI::ReusableDialog& dialog) override;
+  void OnDismissed() override;
 
   Ref<IQuest> _quest;
 };

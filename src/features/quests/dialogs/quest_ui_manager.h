@@ -90,6 +90,9 @@ class QuestUIManager final : public Core::ManagedSingleton<QuestUIManager>,
   int CompletionsShown() const { return _completionsShown; }
   /// Whether the counters still leave out this quest's pay.
   bool HoldsBackPayOf(const IQuest& quest) const;
+  /// The quest's banner or dialog has ended: if it never began to show, its pay goes to the
+  /// counters all the same, rather than stay off them for the rest of the run.
+  void CompletionViewEnded(const IQuest& quest) { ReleasePay(quest); }
   /// A screen that spends a currency at once, as the chests' keys, shows what the player can spend:
   /// the pay held back in that currency goes to the counters, the oldest first, until they show at
   /// least `amount` of it, or nothing of it is held back.
