@@ -388,6 +388,27 @@ TEST_F(SocialSignOnFaults, ASignOutRefusedAsBusyLeavesTheRunningSignInAlone) {
   EXPECT_FALSE(manager->IsBusy());
 }
 
+// Under the older sign-on a sign-out goes past the guard that its own attempt set, but not past a
+// sign-in that is running: it would take the sign-in's place, and one of the two callers would
+// never hear back.
+TEST_F(SocialSignOnFaults, ASignOutUnderTheOlderSignOnIsRefusedWhileASignInRuns) {
+  Boot();
+  LinkFacebookUnderTheOlderSignOn();
+  server.SetLatency(2);
+  const auto manager = SocialSignOnManager::Instance();
+  manager->SignInToNetwork(kFacebook, "token-new", Remember());
+  ASSERT_TRUE(RunUntil([&] { return player.Sees("processing_view_dialog"); }));
+  std::optional<bool> signedOut;
+  manager->SignOutOfNetwork(
+      kFacebook, [&signedOut](bool success, const Ref<ResponseMessage>&) { signedOut = success; });
+  EXPECT_EQ(signedOut, false) << "refused at once";
+  EXPECT_TRUE(manager->IsBusy());
+  ASSERT_TRUE(RunUntil([&] { return result.has_value(); }, 20)) << "the sign-in is answered";
+  EXPECT_FALSE(manager->IsBusy());
+  EXPECT_EQ(server.CountCalls<SocialSignOutMessage>(), 0);
+  player.WaitUntilGone("processing_view_dialog", 5);
+}
+
 // A second tap while the first sign-in runs is refused, and the first goes out as it was asked for.
 TEST_F(SocialSignOnFaults, ASignInRefusedAsBusyLeavesTheRunningOnesParametersAlone) {
   Boot();

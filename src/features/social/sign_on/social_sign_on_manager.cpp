@@ -515,7 +515,10 @@ void SocialSignOnManager::SignOutOfNetwork(const std::string& network,
   const std::string flow = Format("SignOutOfNetwork: {0}", network);
   Crashes().BeginUserflow(flow, 0);
   LeaveBreadcrumb("{0}: {1}", flow, ApiVersion());
-  if (_isBusy && !IsOnePointFive()) {
+  // Under the two-step sign-out the guard that the attempt set lets its sign-out through; a
+  // sign-in or sign-out under way, which holds its ids, still refuses it: it would take their
+  // place, and one of the callers would never hear back.
+  if (_isBusy && (!IsOnePointFive() || _selectedIds.size() != 0)) {
     Crashes().LeaveBreadcrumb("SocialSignon was busy");
     Crashes().FailUserflow(flow);
     if (callback) callback(false, nullptr);
