@@ -327,6 +327,27 @@ TEST_F(SpritesTest, AStoppedLoadIsForgottenWithItsTarget) {
   EXPECT_THAT(results, ElementsAre(true, true)) << "the stopped loads call nothing back";
 }
 
+// A picture that could not be had hides its image; a packed one asked for there afterwards shows
+// it again, where the image stayed hidden under the packed picture, as a pooled prize cell did on
+// the next card after a prize whose picture had failed. Its note still goes with the image.
+TEST_F(SpritesTest, APackedPictureAfterOneThatFailedShowsItsImage) {
+  AsyncLoadSprite(image, "coin");  // sweeps the notes
+  const size_t noted = LoadsNoted();
+  const auto doomed = Spawn<Image>();
+  AsyncLoadSprite(image, "missing", record);
+  AsyncLoadSprite(doomed, "missing", record);
+  EXPECT_FALSE(image->IsEnabled());
+  AsyncLoadSprite(image, "icons/packed.png", record);
+  EXPECT_EQ(image->GetSprite()->Name(), "packed");
+  EXPECT_TRUE(image->IsEnabled()) << "the failed load had hidden it";
+  EXPECT_THAT(results, ElementsAre(false, false, true));
+
+  Destroy(doomed->Owner());
+  RunFrames(2);
+  AsyncLoadSprite(image, "coin");
+  EXPECT_EQ(LoadsNoted(), noted) << "the gone image's note went with the next load";
+}
+
 // A picture shows once it has landed, and a load of another one that fails or is stopped leaves
 // the image hidden over the sprite it held, which it then doesn't show.
 TEST_F(SpritesTest, AnImageShowsAPictureOnlyWhileItIsNotHidden) {

@@ -44,9 +44,10 @@ struct State {
   Ref<Material> defaultSpriteMaterial = New<Material>(Shader::Find("Sprites/Default"));
   /// The number of the load on its way to each target, by the target's identity: a load that lands
   /// after another was asked for, on a reused row say, must not put the older picture back. A load
-  /// that never lands (its handle stopped, its routine ended with the scene) stays noted while its
-  /// target lasts, since it hid the target; the target is held weakly, so that its identity goes to
-  /// no other object while noted here, and a gone target's note goes at the next load.
+  /// that never lands (its handle stopped, its routine ended with the scene, its picture not to be
+  /// had) stays noted while its target lasts, since it hid the target; the target is held weakly,
+  /// so that its identity goes to no other object while noted here, and a gone target's note goes
+  /// at the next load.
   struct AwaitedLoad {
     uint64_t number = 0;
     Weak<Object> target;
@@ -253,7 +254,9 @@ Ref<ICoroutineHelper> LoadOnto(const Ref<Target>& target, Picture picture,
   target->SetEnabled(false);
   const uint64_t number = AwaitLoad(target);
   const auto onLoaded = [target, apply, callback, number](const Ref<SpriteData>& data) {
-    if (!TakeAwaitedLoad(target.Identity(), number) || !data) return callback(false);
+    // One that could not be had stays noted, as a stopped one does, since it left the target
+    // hidden: a picture found at once there afterwards shows it again, where it stayed hidden.
+    if (!data || !TakeAwaitedLoad(target.Identity(), number)) return callback(false);
     apply(*target, *data);
     target->SetEnabled(true);
     callback(true);

@@ -8,12 +8,12 @@
 #include "platform/diagnostics/load_failures.h"
 
 /// Puts a picture on an image, a sprite renderer or a button, by name or by web address.
-///
 /// The target is hidden while its picture loads, and stays so if that fails. A built-in picture is
 /// there, and the callback has run, when the call returns. Asking again, even with an empty name,
 /// takes the place of a load still on its way to the same target, which then calls back false; a
-/// picture found at once then shows the target again. An empty name or a missing target does
-/// nothing else and calls nothing back. Stopping the handle cancels the callback.
+/// picture found at once then shows the target again, as it does after one that failed. An empty
+/// name or a missing target does nothing else and calls nothing back. Stopping the handle cancels
+/// the callback.
 namespace Tarnix::Core::SpriteBehaviourExtensions {
 
 /// The argument is whether a sprite was applied.
