@@ -762,12 +762,13 @@ TEST_F(FlashScreensTest, TheSuperHubShowsTheTeamsTheScoreAndThePrizesAndCallsBac
 /// games as the board holds them.
 class RoundSummary final : public ISuperTournamentSummaryHubViewDataSource {
  public:
-  RoundSummary(int score, int games, int delta) : _score(score), _games(games), _delta(delta) {}
+  RoundSummary(int score, int games, int delta, bool afterARound = true)
+      : _score(score), _games(games), _delta(delta), _afterARound(afterARound) {}
 
   int UserScore() const override { return _score; }
   int UserGamesPlayed() const override { return _games; }
   int ScoreDelta() const override { return _delta; }
-  bool ShowTweenEffect() const override { return true; }
+  bool ShowTweenEffect() const override { return _afterARound; }
   std::string DescriptionText() const override { return "Every round scores."; }
   std::string PrizeCaption() const override { return "Your prize now"; }
 
@@ -775,6 +776,7 @@ class RoundSummary final : public ISuperTournamentSummaryHubViewDataSource {
   int _score;
   int _games;
   int _delta;
+  bool _afterARound;
 };
 
 /// The super summary's panel under the main views, configured with those figures in sight or, when
@@ -800,6 +802,23 @@ TEST_F(FlashScreensTest, TheSuperSummaryConfiguredOutOfSightCountsUpOnceItShows)
   player.Wait(SuperTournamentSummaryHubView::kTweenDelay + 2);
   EXPECT_EQ(player.Read("Stats/Score/Value"), "1,800");
   EXPECT_EQ(player.Read("Stats/Games/Value"), "4");
+}
+
+// A panel put away as it counts, as the pool takes it from a hub closed mid-count, shows the next
+// hub's figures: its counters don't play on from where they were cut off, over them, to the last
+// hub's.
+TEST_F(FlashScreensTest, ASuperSummaryPutAwayAsItCountsShowsTheNextFiguresWithoutTheLastCount) {
+  StartViews();
+  const auto view = SummaryPanel(New<RoundSummary>(1800, 4, 300), true);
+  ASSERT_TRUE(view);
+  player.Wait(SuperTournamentSummaryHubView::kTweenDelay + 0.2);
+  view->Owner().SetActive(false);
+  view->Owner().SetActive(true);
+  view->Configure({.dataSource = New<RoundSummary>(2500, 6, 0, false)});
+  EXPECT_EQ(player.Read("Stats/Score/Value"), "2,500");
+  player.Wait(SuperTournamentSummaryHubView::kTweenDelay + 2);
+  EXPECT_EQ(player.Read("Stats/Score/Value"), "2,500");
+  EXPECT_EQ(player.Read("Stats/Games/Value"), "6");
 }
 
 // The counters start from before the round, but never below nothing: a board that lags the round

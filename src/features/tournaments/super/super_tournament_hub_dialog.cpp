@@ -446,6 +446,10 @@ void SuperTournamentSummaryHubView::RefreshRewards() {
 void SuperTournamentSummaryHubView::CleanUp() {
   _tweenPending = false;
   StopAllRoutines();
+  // A count cut off as the panel was put away would play on once it is shown again, over the
+  // figures of whoever shows it next, up to the last one's.
+  _userGamePlayedTweenController->Stop();
+  _userScoreTweenController->Stop();
 }
 
 }  // namespace Tarnix::Game::Tournament
