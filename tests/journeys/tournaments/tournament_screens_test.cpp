@@ -305,6 +305,28 @@ class TournamentScreensJourney : public JourneyTest {
   std::vector<Ref<Currency::ICurrencyCost>> played;
 };
 
+// A bar whose hub closed as it counted a round in is kept for the next hub, which shows its own
+// match: the last hub's count doesn't play on over it once it is in sight, up to the last score.
+TEST_F(TournamentScreensJourney, AScoreBarKeptFromAHubClosedAsItCountedShowsTheNextHubsScore) {
+  constexpr char kScore[] =
+      "tournament_hub_dialog/Panel/Body/ScoreBar/user_info_canvas/Score/Value";
+  manager->user->AddMatch({2100});
+  const auto counting = OpenHub(true);
+  player.WaitUntil(
+      "the round counted in", [&] { return player.Sees(kScore) && player.Read(kScore) != "0"; }, 5);
+  ASSERT_NE(player.Read(kScore), "2,100") << "the count is over before the hub closes";
+  counting->Dispose();
+  player.WaitUntilGone("tournament_hub_dialog");
+
+  manager->user->AddMatch({});
+  manager->user->currentMatch = 2;
+  const auto next = OpenHub(false);
+  player.WaitFor("tournament_hub_dialog");
+  player.Wait(3.0);
+  EXPECT_EQ(player.Read(kScore), "0");
+  next->Dispose();
+}
+
 // The replay video is offered up to the limit of prompts that a tournament allows, counted from
 // the player's match number: the lowest number that a reply can carry is within it, not past it.
 TEST_F(TournamentScreensJourney, TheReplayVideoFollowsTheMatchNumberUpToItsLimit) {

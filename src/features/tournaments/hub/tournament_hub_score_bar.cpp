@@ -58,6 +58,10 @@ REGISTER_TYPE(TournamentHubScoreBarView);
 
 void TournamentHubScoreBarView::Configure(Ref<ITournamentHubScoreBarViewDataSource> dataSource) {
   _dataSource = std::move(dataSource);
+  // The bar is kept for the next hub: a count that its last hub's closing cut off would play on
+  // once it is in sight, over this hub's figures, up to the last one's.
+  _scoreTweenController->Stop();
+  _rankTweenController->Stop();
   Refresh();
 }
 
