@@ -97,6 +97,41 @@ TEST_F(BundlePackJourney, AnItemThatCannotBeMadeIsLeftOutOfThePack) {
   player.WaitUntilGone("bundle_pack_dialog");
 }
 
+/// The plain strategy, counting the items it makes.
+class CountingStrategy final : public BundlePacks::BundlePackStrategy {
+ public:
+  int made = 0;
+
+ protected:
+  Ref<BundlePacks::IBundlePackItem> MakeItem(const BundlePackContentMessage& content,
+                                             bool isFeatured) override {
+    ++made;
+    return BundlePackStrategy::MakeItem(content, isFeatured);
+  }
+};
+
+// The offer lays out a pack of many items by reading them once: it read them all again for each
+// item, twice over, so that a pack of a few hundred items, as a spoiled catalogue can list, made
+// that many times as many in the frame that the offer showed in.
+TEST_F(BundlePackJourney, AnOfferReadsItsItemsOnceHoweverManyThereAre) {
+  constexpr int kItems = 60;
+  auto& catalogue = server.UnpublishedGameModel<BundlePacksInfoMessage>("bundle_packs.yaml");
+  auto& content = catalogue.bundlePacks->data[1]->content;
+  const auto first = content.front();
+  content.clear();
+  for (int i = 0; i < kItems; ++i) {
+    auto item = New<BundlePackContentMessage>(*first);
+    content.push_back(item);
+  }
+  BootToTheOffer();
+  const auto strategy = New<CountingStrategy>();
+  BundlePacks::BundlePacksManager::Instance()->SetStrategy(strategy);
+  OpenTheOffer();
+  EXPECT_EQ(strategy->made, kItems) << "each item made once for the showing";
+  player.Tap("bundle_pack_dialog/Panel/Close");
+  player.WaitUntilGone("bundle_pack_dialog");
+}
+
 // The plain strategy, which the game replaces with its own, lays its items out in cells of its
 // own names, featured or not, in the offer and in what the purchase gave: each is in the content.
 TEST_F(BundlePackJourney, ThePlainStrategysCellsAreShownInTheOfferAndThePurchase) {

@@ -301,6 +301,9 @@ void BundlePackViewController::OnViewCreated(Tarnix::UI::ReusableDialog& dialog)
 }
 
 void BundlePackViewController::OnViewShowBegin(SceneObject&) {
+  // Read once for the showing: each read makes every item anew, and the collection asks for the
+  // count and an item at each index, which read them all for each of them.
+  _items = BundlePacksManager::Instance()->Items();
   if (!_itemViewControllerCollection) {
     _itemViewControllerCollection =
         New<Tarnix::UI::ViewControllerCollection<BundlePackItemViewController>>(
@@ -310,18 +313,16 @@ void BundlePackViewController::OnViewShowBegin(SceneObject&) {
 }
 
 int BundlePackViewController::PoolCount() {
-  return static_cast<int>(BundlePacksManager::Instance()->Items().size());
+  return static_cast<int>(_items.size());
 }
 
 Ref<BundlePackItemViewController> BundlePackViewController::MakeViewController(int index) {
-  return MakeItemController(*_bundlePackView, BundlePacksManager::Instance()->Items(), index,
-                            false);
+  return MakeItemController(*_bundlePackView, _items, index, false);
 }
 
 void BundlePackViewController::ConfigureViewController(BundlePackItemViewController& controller,
                                                        int index) {
-  const auto items = BundlePacksManager::Instance()->Items();
-  if (IsIndexOf(items, index)) controller.SetBundlePackItem(items[index]);
+  if (IsIndexOf(_items, index)) controller.SetBundlePackItem(_items[index]);
 }
 
 void BundlePackViewController::OnBuyButtonTapped() {
@@ -364,6 +365,7 @@ void BundlePackViewController::HandlePurchaseCancelled() {
 
 void BundlePackViewController::OnDismissed() {
   if (const auto items = std::exchange(_itemViewControllerCollection, nullptr)) items->Clear();
+  _items.clear();
   _bundlePackView = nullptr;
   if (std::exchange(_announced, false)) OnBundlePackDialogHidden().Invoke();
 }

@@ -182,6 +182,8 @@ class BundlePackViewController final
   bool _announced = false;
   Ref<Tarnix::UI::ViewControllerCollection<BundlePackItemViewController>>
       _itemViewControllerCollection;
+  /// The pack's items, as they were when the showing began.
+  std::vector<Ref<IBundlePackItem>> _items;
 };
 
 class BundlePackPurchasedView final : public BundlePackItemContainers {
