@@ -11,6 +11,7 @@
 #include "core/events/event_manager.h"
 #include "core/rules/criteria.h"
 #include "core/text/string_utils.h"
+#include "engine/content/resources.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/controls/slider.h"
@@ -53,6 +54,9 @@
 #include "tests/support/ui/pooled_view.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/behaviours/scale_mesh_to_fit_ui.h"
+#include "ui/tweens/tween_base.h"
+#include "ui/tweens/tween_controller.h"
+#include "ui/tweens/value_tweens.h"
 #include "ui/views/view_manager.h"
 
 namespace Tarnix::Game::Bingo {
@@ -602,6 +606,51 @@ TEST_F(HudTest, ALevelFillsItsBarAndACooldownDrainsFromWhatIsLeft) {
   EXPECT_NEAR(value("Frozen"), 0.3f, 0.05f) << "the drain goes on from the share left now";
   player.Wait(1.2);
   EXPECT_FLOAT_EQ(value("Frozen"), 0);
+  view->Dismiss();
+  player.Wait(0.3);
+}
+
+// A meter whose template comes without its tweens still does its work, only without the motion: a
+// bar stands at once where it goes, a cooldown's frozen bar at its end.
+TEST_F(HudTest, AMeterWithoutItsTweensSetsItsBarsAtOnceAndStillPointsAtItsTop) {
+  const Ref<SceneObject> shared = Resources::Load<SceneObject>("bingo_boost_meter_view");
+  ASSERT_TRUE(shared);
+  for (const char* tweened : {"Panel/Stock/Icon", "Panel/Bars"}) {
+    const Ref<SceneObject> object = shared->FindChild(tweened);
+    ASSERT_TRUE(object) << tweened;
+    while (const auto tween = object->GetComponent<UI::TweenBase>()) DestroyImmediate(*tween);
+    while (const auto clock = object->GetComponent<UI::TweenControllerBase>()) {
+      DestroyImmediate(*clock);
+    }
+  }
+  const auto meter = New<FakeMeter>();
+  const auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);
+  view->Present();
+  StartRound(2, 2);
+  player.WaitFor("bingo_boost_meter_view/Panel/Fire/Level0");
+  const Ref<SceneObject> panel = SceneObject::Find("bingo_boost_meter_view");
+  ASSERT_TRUE(panel);
+  ASSERT_FALSE(panel->FindChild("Panel/Bars")->GetComponent<UI::TweenSliderValue>());
+  const auto value = [&](const std::string& bar) {
+    return panel->FindChild("Panel/Bars/" + bar)->GetComponent<Slider>()->Value();
+  };
+  meter->Charge(0.6f);
+  RunFrames(1);
+  EXPECT_FLOAT_EQ(value("Level0"), 0.6f);
+
+  meter->Charge(3);
+  player.WaitFor("bouncing_arrow");
+  EXPECT_TRUE(player.CanTap("bingo_boost_meter_view/Panel/Fire/Level3"));
+
+  meter->level = 0;
+  meter->ratio = 0;
+  meter->cooldown = true;
+  meter->cooldownShare = 0.8f;
+  meter->cooldownSeconds = 4;
+  meter->PowerUpOnCooldown();
+  RunFrames(1);
+  EXPECT_FLOAT_EQ(value("Frozen"), 0);
+  EXPECT_TRUE(player.SeesNo("bouncing_arrow"));
   view->Dismiss();
   player.Wait(0.3);
 }

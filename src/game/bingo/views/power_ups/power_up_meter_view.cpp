@@ -19,6 +19,8 @@
 #include "game/bingo/power_ups/power_up_view_contracts.h"
 #include "input/audio/audio_controller.h"
 #include "ui/text/font_controller.h"
+#include "ui/tweens/tween_controller.h"
+#include "ui/tweens/value_tweens.h"
 #include "ui/views/view_load_request.h"
 #include "ui/views/view_manager.h"
 #include "ui/views/view_manager_extensions.h"
@@ -60,6 +62,8 @@ void PowerUpMeterView::Describe(Fields<PowerUpMeterView>& fields) {
   fields.Optional("animator", &PowerUpMeterView::_animator);
   fields.Optional("maxLevelBarFillGradientOverlayImage",
                   &PowerUpMeterView::_maxLevelBarFillGradientOverlayImage);
+  fields.Optional("tweenController", &PowerUpMeterView::_tweenController);
+  fields.Optional("tweenSliderValue", &PowerUpMeterView::_tweenSliderValue);
   fields.Method("HandlePowerUpButtonPressed", &PowerUpMeterView::HandlePowerUpButtonPressed);
   fields.Method("HandlePowerUpBuyButtonPressed", &PowerUpMeterView::HandlePowerUpBuyButtonPressed);
   fields.Method("OnMaxLevelSliderBarValueChanged",
@@ -71,6 +75,9 @@ void PowerUpMeterView::OnWake() {
   _viewEvents =
       Core::GameObjectExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner())->Subscribe(
           this);
+  // The bars' tween runs on the bars' clock, wherever the template put the two.
+  if (_tweenController && _tweenSliderValue)
+    _tweenSliderValue->SetParentController(_tweenController);
   // Pointing right at the panel, for as long as the panel wants it: touches leave it be.
   if (_arrowTransform) {
     _highlightArrowAction = New<Actions::GameActionHighlightTransform>(
@@ -83,15 +90,12 @@ void PowerUpMeterView::OnWake() {
 }
 
 void PowerUpMeterView::OnEnable() {
-  // Put away while a bar moved, the routine that moved it was lost: a cooldown's drain goes on from
-  // the share that is left now, and a growing bar stands where it was going.
-  if (_slide && !_sliderAnimation.IsRunning()) {
-    const Sliding cut = *std::exchange(_slide, std::nullopt);
-    if (_dataSource && cut.slider == _freezeMeterBar.barSlider &&
-        _dataSource->IsPowerUpOnCooldown()) {
+  // Put away while its frozen bar drained: the drain goes on from the share that is left now.
+  if (std::exchange(_drainCut, false)) {
+    if (_dataSource && _dataSource->IsPowerUpOnCooldown()) {
       StartCooldownAnimation();
     } else {
-      cut.slider->SetValue(cut.to);
+      _freezeMeterBar.barSlider->SetValue(0);
     }
   }
   // Put away while a level's bar filled, the gain's end was lost with its routine: back, the gain
@@ -101,6 +105,21 @@ void PowerUpMeterView::OnEnable() {
   _levelGainPending = false;
   if (const PowerUpMeterBarOutlets* bar = CachedMeterBar()) bar->barSlider->SetValue(1);
   HandleSliderFinishedAnimatingToNewLevel(false);
+}
+
+void PowerUpMeterView::OnDisable() {
+  // Put away with the panel, the bars' tween stands still until the panel is back, where the time
+  // it was away has moved on: a growing bar stands now where it was going, and a cooldown's drain
+  // starts again when the panel is back. Where only this component is switched off, or the tween
+  // lies outside the panel, it goes on by itself.
+  if (!IsSliderAnimating() || _tweenController->IsActiveAndEnabled()) return;
+  const Ref<Slider> slider = _tweenSliderValue->TargetSlider();
+  StopSliderAnimation();
+  if (slider == _freezeMeterBar.barSlider) {
+    _drainCut = true;
+    return;
+  }
+  slider->SetValue(_tweenSliderValue->Target());
 }
 
 void PowerUpMeterView::OnDestroy() {}
@@ -123,8 +142,8 @@ void PowerUpMeterView::Configure(const PowerUpMeterViewConfig& config) {
   _dataSource = config.DataSource;
   _levelGainPending = false;
   // A slide of the last round's, cut as the panel hid, is not this one's to finish.
-  _sliderAnimation.Stop();
-  _slide.reset();
+  StopSliderAnimation();
+  _drainCut = false;
   _cachedChargeLevel = _dataSource->PowerUpChargeLevel();
   _shouldAnimateCachedChargeMeter = false;
   Refresh();
@@ -234,31 +253,49 @@ void PowerUpMeterView::AnimateCachedMeterBar() {
   const float from = bar->barSlider->Value();
   if (_cachedChargeLevel == _dataSource->PowerUpChargeLevel()) {
     const float ratio = _dataSource->PowerUpChargeSliderRatio();
-    SlideTo(bar->barSlider, from, ratio == 0 ? _teaserCharge : ratio, _sliderChargeAnimateTime);
+    AnimateSlider(bar->barSlider, from, ratio == 0 ? _teaserCharge : ratio,
+                  _sliderChargeAnimateTime);
     return;
   }
   // A level was gained: fill this bar, then go on with the next one.
-  SlideTo(bar->barSlider, from, 1, _sliderChargeAnimateTime);
+  AnimateSlider(bar->barSlider, from, 1, _sliderChargeAnimateTime);
   _levelGainEnd.Stop();
   _levelGainEnd = StartRoutine(LevelGainEnd(_sliderChargeAnimateTime));
   _levelGainPending = _levelGainEnd.IsRunning();
 }
 
-void PowerUpMeterView::SlideTo(const Ref<Slider>& slider, float from, float to, float seconds) {
-  _sliderAnimation.Stop();
-  _slide = Sliding{slider, to};
-  _sliderAnimation = StartRoutine(AnimateSlider(slider, from, to, seconds));
+void PowerUpMeterView::AnimateSlider(const Ref<Slider>& slider, float from, float to,
+                                     float seconds) {
+  StopSliderAnimation();
+  // With no time to move in (none, or no number), or nothing to move it, it stands where it goes.
+  // A time without end holds it where it starts, as a rest without end does.
+  if (!_tweenController || !_tweenSliderValue || !(seconds > 0)) {
+    slider->SetValue(to);
+    return;
+  }
+  _tweenSliderValue->SetTargetSlider(slider);
+  _tweenSliderValue->SetSource(from);
+  _tweenSliderValue->SetTarget(to);
+  _tweenController->SetDurationInSeconds(seconds);
+  _tweenController->PlayOneShot(Bind(this, &PowerUpMeterView::HandleSliderAnimated));
 }
 
-Routine PowerUpMeterView::AnimateSlider(Ref<Slider> slider, float from, float to, float seconds) {
-  const float start = Time::Now();
-  while (Time::Now() - start < seconds) {
-    const float share = std::clamp((Time::Now() - start) / std::max(seconds, 0.001f), 0.0f, 1.0f);
-    slider->SetValue(from + (to - from) * share);
-    co_await NextFrame();
-  }
-  slider->SetValue(to);
-  _slide.reset();
+bool PowerUpMeterView::IsSliderAnimating() const {
+  return _tweenController && _tweenSliderValue && _tweenController->IsPlaying() &&
+         _tweenSliderValue->TargetSlider();
+}
+
+void PowerUpMeterView::StopSliderAnimation() {
+  if (!_tweenController) return;
+  // Where it stands: a reset would take the slider back to where the tween began.
+  _tweenController->Stop();
+  _tweenController->SetOnCompleteCallback(nullptr);
+}
+
+void PowerUpMeterView::HandleSliderAnimated() {
+  // Exactly there, as the last bar's overlay, shown below full, asks.
+  if (const Ref<Slider>& slider = _tweenSliderValue->TargetSlider())
+    slider->SetValue(_tweenSliderValue->Target());
 }
 
 Routine PowerUpMeterView::LevelGainEnd(float delay) {
@@ -292,8 +329,8 @@ void PowerUpMeterView::StartCooldownAnimation() {
   _shouldAnimateCachedChargeMeter = false;
   ShowCurrentLevel();
   RefreshMeterBar();
-  SlideTo(_freezeMeterBar.barSlider, _dataSource->CooldownPercentageRemaining(), 0,
-          _dataSource->CooldownTimeRemaining());
+  AnimateSlider(_freezeMeterBar.barSlider, _dataSource->CooldownPercentageRemaining(), 0,
+                _dataSource->CooldownTimeRemaining());
 }
 
 bool PowerUpMeterView::ShouldShowPowerUpArrow() const {

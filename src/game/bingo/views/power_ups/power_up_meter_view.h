@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,6 +98,7 @@ class PowerUpMeterView final : public Behaviour,
  private:
   void OnWake() override;
   void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
   void OnLateFrame() override;
   const PowerUpMeterBarOutlets* CachedMeterBar() const;
@@ -106,8 +106,11 @@ class PowerUpMeterView final : public Behaviour,
   void RefreshSliders();
   void AnimateCachedMeterBar();
   void HandleSliderFinishedAnimatingToNewLevel(bool manuallyCancelled);
-  void SlideTo(const Ref<Slider>& slider, float from, float to, float seconds);
-  Routine AnimateSlider(Ref<Slider> slider, float from, float to, float seconds);
+  /// Moves one slider, and stops the one that moved before.
+  void AnimateSlider(const Ref<Slider>& slider, float from, float to, float seconds);
+  bool IsSliderAnimating() const;
+  void StopSliderAnimation();
+  void HandleSliderAnimated();
   Routine LevelGainEnd(float delay);
 
   float _sliderChargeAnimateTime = 0.3f;
@@ -130,22 +133,20 @@ class PowerUpMeterView final : public Behaviour,
   Ref<SceneObject> _arrowTransform;
   Ref<Animator> _animator;
   Ref<SceneObject> _maxLevelBarFillGradientOverlayImage;
+  /// The clock and the tween that move the bars, one slider at a time. Without either the bars
+  /// stand at once where they go.
+  Ref<UI::TweenController> _tweenController;
+  Ref<UI::TweenSliderValue> _tweenSliderValue;
   /// The bouncing arrow at `_arrowTransform`, made when the panel wakes.
   Ref<Actions::GameActionHighlightTransform> _highlightArrowAction;
 
   int _cachedChargeLevel = 0;
   Ref<IPowerUpMeterViewDataSource> _dataSource;
   Ref<IPowerUpMeterViewDelegate> _delegate;
-  RoutineHandle _sliderAnimation;
-  /// The slider that `_sliderAnimation` moves and where it takes it, until it gets there.
-  struct Sliding {
-    Ref<Slider> slider;
-    float to = 0;
-  };
-  std::optional<Sliding> _slide;
   RoutineHandle _levelGainEnd;
   bool _levelGainPending = false;  // a level's bar is filling, and the gain is yet to end
   bool _shouldAnimateCachedChargeMeter = false;
+  bool _drainCut = false;  // put away while the frozen bar drained
   Subscription _viewEvents;
 };
 
