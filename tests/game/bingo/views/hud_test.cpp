@@ -610,8 +610,65 @@ TEST_F(HudTest, ALevelFillsItsBarAndACooldownDrainsFromWhatIsLeft) {
   player.Wait(0.3);
 }
 
+// Each level gained bounces the power-up's icon once, by the icon's own tween. At the meter's top
+// the arrow that asks for a use comes only once that bounce has ended, one motion after the other,
+// where it came up as the bounce began.
+TEST_F(HudTest, ALevelGainedBouncesTheIconOnceAndTheArrowAtTheTopWaitsForTheBounce) {
+  const auto meter = New<FakeMeter>();
+  const auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);
+  view->Present();
+  StartRound(2, 2);
+  player.WaitFor("bingo_boost_meter_view/Panel/Fire/Level0");
+  const Ref<SceneObject> icon =
+      SceneObject::Find("bingo_boost_meter_view")->FindChild("Panel/Stock/Icon");
+  ASSERT_TRUE(icon);
+  int bounces = 0;
+  Subscription counted;
+  if (const auto tween = icon->GetComponent<UI::TweenControllerBase>()) {
+    counted = tween->OnCompleteEvent.Subscribe(Closure([&bounces] { ++bounces; }));
+  }
+  // Over the frames after a charge: how often the icon rose, and the frames of the bounce's end and
+  // of the arrow's first showing.
+  struct Seen {
+    int rises = 0;
+    int lastUp = -1;
+    int arrow = -1;
+  };
+  const auto watch = [&](int frames) {
+    Seen seen;
+    bool up = false;
+    for (int frame = 0; frame < frames; ++frame) {
+      RunFrames(1);
+      const float scale = icon->LocalScale().x;
+      if (!up && scale > 1.1f) ++seen.rises;
+      up = scale > 1.1f || (up && scale > 1.001f);
+      if (scale > 1.001f) seen.lastUp = frame;
+      if (seen.arrow < 0 && player.Sees("bouncing_arrow")) seen.arrow = frame;
+    }
+    return seen;
+  };
+  meter->Charge(0);
+  player.Wait(0.5);
+
+  meter->Charge(1.5f);
+  const Seen gained = watch(60);
+  EXPECT_EQ(gained.rises, 1) << "the icon's bounces at a level gained";
+  EXPECT_EQ(bounces, 1) << "the icon's tween played to its end";
+  EXPECT_LT(gained.arrow, 0) << "an arrow short of the top";
+
+  meter->Charge(3);
+  const Seen top = watch(90);
+  EXPECT_EQ(top.rises, 1) << "the icon's bounces at the top";
+  EXPECT_EQ(bounces, 2);
+  ASSERT_GE(top.arrow, 0) << "no arrow at the top";
+  EXPECT_GT(top.arrow, top.lastUp) << "the arrow came while the icon still bounced";
+  view->Dismiss();
+  player.Wait(0.3);
+}
+
 // A meter whose template comes without its tweens still does its work, only without the motion: a
-// bar stands at once where it goes, a cooldown's frozen bar at its end.
+// bar stands at once where it goes, a cooldown's frozen bar at its end, the icon stands still and
+// the arrow at the top comes at once.
 TEST_F(HudTest, AMeterWithoutItsTweensSetsItsBarsAtOnceAndStillPointsAtItsTop) {
   const Ref<SceneObject> shared = Resources::Load<SceneObject>("bingo_boost_meter_view");
   ASSERT_TRUE(shared);
@@ -640,6 +697,7 @@ TEST_F(HudTest, AMeterWithoutItsTweensSetsItsBarsAtOnceAndStillPointsAtItsTop) {
 
   meter->Charge(3);
   player.WaitFor("bouncing_arrow");
+  EXPECT_FLOAT_EQ(panel->FindChild("Panel/Stock/Icon")->LocalScale().x, 1);
   EXPECT_TRUE(player.CanTap("bingo_boost_meter_view/Panel/Fire/Level3"));
 
   meter->level = 0;

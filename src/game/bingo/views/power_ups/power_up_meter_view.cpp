@@ -60,6 +60,7 @@ void PowerUpMeterView::Describe(Fields<PowerUpMeterView>& fields) {
   fields.Required("insufficientFundContainer", &PowerUpMeterView::_insufficientFundContainer);
   fields.Optional("arrowTransform", &PowerUpMeterView::_arrowTransform);
   fields.Optional("animator", &PowerUpMeterView::_animator);
+  fields.Optional("powerUpIconTween", &PowerUpMeterView::_powerUpIconTween);
   fields.Optional("maxLevelBarFillGradientOverlayImage",
                   &PowerUpMeterView::_maxLevelBarFillGradientOverlayImage);
   fields.Optional("tweenController", &PowerUpMeterView::_tweenController);
@@ -131,6 +132,8 @@ void PowerUpMeterView::OnViewShowBegin(SceneObject&) {
 void PowerUpMeterView::OnViewDismiss(SceneObject&) {
   _levelGainEnd.Stop();
   _levelGainPending = false;
+  // A bounce under way would bring the arrow back after this.
+  if (_powerUpIconTween) _powerUpIconTween->ResetController();
   if (_highlightArrowAction) _highlightArrowAction->Undo();
   // The panel waits in its pool for the next round's meter: it keeps nothing of this one.
   _dataSource = nullptr;
@@ -315,12 +318,22 @@ void PowerUpMeterView::HandleSliderFinishedAnimatingToNewLevel(bool manuallyCanc
     }
   }
   _cachedChargeLevel = _dataSource->PowerUpChargeLevel();
-  // Once the new level shows, so that reaching the top points at the fire button.
-  if (leveledUp) UpdatePowerUpArrow();
+  // The arrow comes at the new level, so that reaching the top points at the fire button.
+  if (leveledUp) BounceIconThenUpdateArrow();
   RefreshMeterBar();
   if (IsAtMaxPowerLevel()) return;
   if (const PowerUpMeterBarOutlets* bar = CachedMeterBar()) bar->barSlider->SetValue(0);
   FlagBarAnimation();
+}
+
+void PowerUpMeterView::BounceIconThenUpdateArrow() {
+  // The arrow waits for the bounce, one motion after the other. A bounce that can't play now holds
+  // no arrow back.
+  if (_powerUpIconTween && _powerUpIconTween->IsActiveAndEnabled()) {
+    _powerUpIconTween->PlayOneShot(Bind(this, &PowerUpMeterView::UpdatePowerUpArrow));
+    return;
+  }
+  UpdatePowerUpArrow();
 }
 
 void PowerUpMeterView::StartCooldownAnimation() {

@@ -106,6 +106,7 @@ class PowerUpMeterView final : public Behaviour,
   void RefreshSliders();
   void AnimateCachedMeterBar();
   void HandleSliderFinishedAnimatingToNewLevel(bool manuallyCancelled);
+  void BounceIconThenUpdateArrow();
   /// Moves one slider, and stops the one that moved before.
   void AnimateSlider(const Ref<Slider>& slider, float from, float to, float seconds);
   bool IsSliderAnimating() const;
@@ -132,6 +133,9 @@ class PowerUpMeterView final : public Behaviour,
   Ref<SceneObject> _insufficientFundContainer;
   Ref<SceneObject> _arrowTransform;
   Ref<Animator> _animator;
+  /// The icon's bounce at a level gained. Without it the icon stands still, and the arrow comes at
+  /// once.
+  Ref<UI::TweenControllerBase> _powerUpIconTween;
   Ref<SceneObject> _maxLevelBarFillGradientOverlayImage;
   /// The clock and the tween that move the bars, one slider at a time. Without either the bars
   /// stand at once where they go.
