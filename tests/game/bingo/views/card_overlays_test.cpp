@@ -3,6 +3,7 @@
 #include "assets/templates/prefab_loader.h"
 #include "client/context/user_info.h"
 #include "client/models/app_strings.h"
+#include "engine/animation/animator.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
@@ -197,6 +198,23 @@ TEST_F(CardOverlaysTest, AnOverlayThatCantBeLoadedLeavesNothingOverTheCard) {
   player.WaitUntil("the card hears of both", [&] { return card->overlaysShown.size() == 2; });
   player.Wait(0.5);
   EXPECT_EQ(container->ChildCount(), 0);
+  EXPECT_EQ(card->overlaysShown.back(), 2);
+}
+
+// An overlay whose template came without its animator could neither play nor go, and its setting
+// up failed: it goes as one without its view does, and the card still hears the pattern seen.
+TEST_F(CardOverlaysTest, AnOverlayWithoutItsAnimatorLeavesNothingOverTheCard) {
+  StripBuiltInTemplate<Animator>("gamecard_bingoed_win_pattern_1");
+  card->maxPatterns = 3;
+  card->patternSource = New<PatternOverlays>();
+  patterns = New<BingoBingoedWinPatternsViewController>(container, card);
+  patterns->Present();
+  Bingo(1);
+  player.WaitUntil("the card hears of it", [&] { return card->overlaysShown.size() == 1; });
+  player.Wait(0.5);
+  EXPECT_EQ(container->ChildCount(), 0);
+  Bingo(2);
+  player.WaitUntil("the next pattern's overlay", [&] { return static_cast<bool>(Overlay(2)); });
   EXPECT_EQ(card->overlaysShown.back(), 2);
 }
 

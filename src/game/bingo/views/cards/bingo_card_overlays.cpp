@@ -150,6 +150,10 @@ void BingoBingoedWinPatternsView::Hide() {
   _adapter->SetTrigger(kHideParameterName);
 }
 
+bool BingoBingoedWinPatternsView::CameWithItsGraph() const {
+  return _adapter && UI::AnimatorStateMachineAdapter::BesideAnAnimator(*_adapter);
+}
+
 void BingoBingoedWinPatternsView::HandleShowExited() {
   if (_delegate) _delegate->HandleShowAnimationComplete();
 }
@@ -298,10 +302,11 @@ void BingoBingoedWinPatternsViewController::ShowView(bool playEffects) {
       Bind(this, [this, text, count, playEffects](const Ref<SceneObject>& overlay) {
         _loadRequest = nullptr;
         _view = overlay ? overlay->GetComponent<BingoBingoedWinPatternsView>() : nullptr;
-        if (!_view) {
-          // What comes in the place of an overlay that can't be loaded goes, rather than stand
-          // bare over the card for the round; the card takes the pattern as seen, as it would
-          // have once shown.
+        if (!_view || !_view->CameWithItsGraph()) {
+          // What comes in the place of an overlay that can't be loaded, or without the graph that
+          // plays it and takes it away, goes, rather than stand bare over the card for the round;
+          // the card takes the pattern as seen, as it would have once shown.
+          _view = nullptr;
           if (overlay) Destroy(*overlay);
           return _cardController->HandleBingoedWinPatternOverlayShown(count);
         }

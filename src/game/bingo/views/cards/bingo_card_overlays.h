@@ -80,6 +80,9 @@ class BingoBingoedWinPatternsView final : public Behaviour, public Core::IPooled
   void Hide();
   /// As the view goes back to its pool, which outlives the round and its controllers.
   void Forget() override { _delegate = nullptr; }
+  /// Its graph alone plays it and takes it away: without the animator beside its adapter it can
+  /// do neither.
+  bool CameWithItsGraph() const;
 
  private:
   void OnWake() override;
