@@ -6,6 +6,7 @@
 #include "base/lists.h"
 #include "base/strings.h"
 #include "client/context/login_controller.h"
+#include "engine/animation/animator.h"
 #include "engine/graphics/sprite.h"
 #include "engine/ui/image.h"
 #include "features/economy/slots/slots_hud_view.h"
@@ -22,6 +23,7 @@
 #include "tests/support/client/refusal_watch.h"
 #include "tests/support/engine/let_go.h"
 #include "tests/support/game/journey_test.h"
+#include "tests/support/ui/broken_template.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/views/dialog.h"
 
@@ -411,6 +413,22 @@ TEST_F(SlotsJourney, ADialogThatGoesMidSpinLeavesNoReelStopBehind) {
   player.Find("slots_dialog")->GetComponent<UI::Dialog>()->Hide();
   player.WaitUntilGone("slots_dialog");
   EXPECT_FALSE(heardAStop()) << "a reel stopped after its dialog had gone";
+}
+
+// A machine whose template came without its animator, which turns the reels and gives the buttons
+// back, took a spin, paid it and stood still: it goes unseen, as one without its view does, and the
+// lobby stays live.
+TEST_F(SlotsJourney, AMachineWithoutItsAnimatorGoesUnseenAndTakesNoSpin) {
+  SetStoredBalance(Currencies::Gems, 12);
+  Boot();
+  StripBuiltInTemplate<Animator>("slots_dialog");
+  ExpectLoggedError("\"slots_dialog\" came without what it shows");
+  player.OpenFromTheGamesMenu("Slots");
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo("slots_dialog"));
+  EXPECT_TRUE(player.Sees("lobby_hud_view")) << "the lobby stands, live";
+  EXPECT_EQ(Balance(Currencies::Gems), 12);
+  ExpectServerAgrees();
 }
 
 // The button stays in the lobby's HUD, kept for the next visit, once the lobby has let go of its

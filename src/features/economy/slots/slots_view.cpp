@@ -70,6 +70,10 @@ void SlotsView::Configure(const SlotsViewConfig& config) {
   if (_delegate) _delegate->ConfigureSlotReel(_reels, _maxVisibleSymbolsPerReel, _stubAmount);
 }
 
+bool SlotsView::CameWithItsGraph() const {
+  return _animator && _adapter && UI::AnimatorStateMachineAdapter::BesideAnAnimator(*_adapter);
+}
+
 void SlotsView::RefreshButtons() {
   if (!_dataSource) return;
   _paySpinButton->SetActive(_dataSource->ShowPaySpinButton());

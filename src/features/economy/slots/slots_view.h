@@ -76,6 +76,9 @@ class SlotsView final : public Behaviour, public UI::IConfigurable<SlotsViewConf
   static void Describe(Fields<SlotsView>& fields);
 
   void Configure(const SlotsViewConfig& config) override;
+  /// Its graph turns the machine and gives the spin buttons back: without the animator beside its
+  /// adapter, a spin would stop half done.
+  bool CameWithItsGraph() const;
   void RefreshButtons();
   /// Makes the dialog usable again once neither a spin nor its sparkles run.
   void EnableInteraction();

@@ -50,9 +50,10 @@ void SlotsViewController::Present(const Ref<SlotsViewController>& controller,
 }
 
 void SlotsViewController::OnViewCreated(UI::Dialog& dialog) {
-  const auto shown = dialog.GetComponent<SlotsView>();
-  if (!CameWith(shown)) return;
-  shown->Configure({.dataSource = this, .dataDelegate = this});
+  const auto view = dialog.GetComponent<SlotsView>();
+  // Without its graph the machine would take a spin, pay it and never turn.
+  if (!CameWith(view && view->CameWithItsGraph() ? view : Ref<SlotsView>())) return;
+  view->Configure({.dataSource = this, .dataDelegate = this});
 }
 
 void SlotsViewController::OnDismissed() {
