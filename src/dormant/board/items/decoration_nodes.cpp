@@ -45,6 +45,14 @@ std::optional<int> Number(const std::string& text) {
   return value;
 }
 
+/// Whether a player's slot lies within the marker: taking the marker away would take the slot.
+bool HoldsAPlayersSlot(SceneObject& marker) {
+  const auto within = DecorationNodesParser::ParseNodes(marker);
+  return within && std::ranges::any_of(*within, [](const DecorationNodeSpecifier& each) {
+           return each.specifierType == NodeSpecifierType::USER_DEFINED;
+         });
+}
+
 void Collect(SceneObject& object, std::vector<DecorationNodeSpecifier>& found) {
   for (const Ref<SceneObject>& child : object.CopyOfChildren()) {
     // Decorations taken away stand until the frame ends, with markers of their own art.
@@ -176,6 +184,9 @@ void DecorationNodesLoader::GenerateNodes(std::function<void()> allNodesLoadedCa
   _billboards.clear();
   _faceDirections.clear();
   _nodesByNodeType.Clear();
+  std::erase_if(_withoutMarker,
+                [](const auto& each) { return !each.second || each.second->IsDoomed(); });
+  for (const auto& [type, node] : _withoutMarker) _nodesByNodeType[type].push_back(node);
   if (Config.targetGO) {
     if (const auto specifiers = DecorationNodesParser::ParseNodes(*Config.targetGO)) {
       _asyncNodeLoadCount += static_cast<unsigned>(specifiers->size());
@@ -223,12 +234,13 @@ void DecorationNodesLoader::NodeLoaded(const Ref<SceneObject>& loaded,
     Destroy(*loaded);
   } else if (loaded) {
     Ref<SceneObject> parent = specifier.parentTransform;
-    // The marker of a player's slot stays: a new choice puts everything again from the markers,
-    // and would find nothing there, taking the slot's decoration away for good.
+    // The marker of a player's slot stays, and so does one that holds a slot: a new choice puts
+    // everything again from the markers, and would find nothing there, taking the slot's
+    // decoration away for good.
     const bool markerMayGo =
         Core::SharedConstants::Instance()->DestroyDecorationNodeSpecifierAfterNodeLoaded() &&
         specifier.specifierType != NodeSpecifierType::USER_DEFINED && parent && parent->Parent() &&
-        !parent->GetComponent<Renderer>();
+        !parent->GetComponent<Renderer>() && !HoldsAPlayersSlot(*parent);
     if (markerMayGo) {
       const Ref<SceneObject> marker = parent;
       parent = marker->Parent();
@@ -240,7 +252,9 @@ void DecorationNodesLoader::NodeLoaded(const Ref<SceneObject>& loaded,
     loaded->SetLocalRotation(Quaternion());
     Core::GameObjectExtensions::SetLayerRecursively(*loaded, Config.targetGO->Layer());
     const std::string type = specifier.nodeType.value_or("");
-    _nodesByNodeType[type.empty() ? kNodeTypeKeyExact : type].push_back(loaded);
+    const std::string key = type.empty() ? kNodeTypeKeyExact : type;
+    _nodesByNodeType[key].push_back(loaded);
+    if (markerMayGo) _withoutMarker.emplace_back(key, loaded);
   }
   if (_asyncNodeLoadCount == 0) Complete();
 }
@@ -279,9 +293,14 @@ void DecorationNodesLoader::SetUserDefinedNodeAtIndex(int nodeIndex, int nodeId)
   if (!Config.userDefinedNodesDataSource) return;
   Config.userDefinedNodesDataSource->SetNodeIdForUserDefinedNodeAtIndex(nodeIndex, nodeId);
   if (!_nodesByNodeType.empty()) {
+    // One whose marker went can't be put again: taken away, it would be gone for good.
+    const auto withoutMarker = [this](const Ref<SceneObject>& node) {
+      return std::ranges::any_of(_withoutMarker,
+                                 [&node](const auto& each) { return each.second == node; });
+    };
     for (const auto& [type, nodes] : _nodesByNodeType) {
       for (const Ref<SceneObject>& node : nodes) {
-        if (node) Destroy(*node);
+        if (node && !withoutMarker(node)) Destroy(*node);
       }
     }
     _nodesByNodeType.Clear();

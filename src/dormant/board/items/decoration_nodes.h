@@ -91,7 +91,8 @@ class DecorationNodesLoader final : public Object {
   }
   /// The callback runs once, when every decoration is in.
   void GenerateNodes(std::function<void()> allNodesLoadedCallback);
-  /// Keeps the player's choice and puts every decoration again.
+  /// Keeps the player's choice and puts every decoration again, but for those whose markers went,
+  /// which stay as they stand.
   void SetUserDefinedNodeAtIndex(int nodeIndex, int nodeId);
   void SetupBillboards(const Ref<Camera>& camera);
   void RegisterFaceDirection(std::optional<Vector3> overrideDirection = std::nullopt);
@@ -112,6 +113,9 @@ class DecorationNodesLoader final : public Object {
   std::vector<Weak<UI::Billboard>> _billboards;
   std::vector<Weak<UI::FaceDirection>> _faceDirections;
   OrderedMap<std::string, std::vector<Ref<SceneObject>>> _nodesByNodeType;
+  /// The decorations whose markers went once they were in, each under its type's key: no marker
+  /// is left to put them again.
+  std::vector<std::pair<std::string, Ref<SceneObject>>> _withoutMarker;
 };
 
 /// The decoration types that the server defines, with the weights of their nodes.

@@ -326,6 +326,57 @@ TEST_F(DecorationNodesTest, ANewChoiceForASlotStandsWhereTheMarkersGo) {
   EXPECT_EQ(loader->NodesByNodeType().At("lamp").size(), 1u);
 }
 
+// With markers that go once their decoration is in, a new choice for a slot takes away no other
+// decoration: those whose markers went can't be put again, and stay as they stand, still listed;
+// an outer marker that holds a player's slot stays, so the slot does too. A new choice had taken
+// every other decoration away for good, and the outer marker's going had taken the slot.
+TEST_F(DecorationNodesTest, ANewChoiceForASlotTakesNoOtherDecorationAway) {
+  Testing::EditSharedConstants().destroyDecorationNodeSpecifierAfterNodeLoaded = true;
+  struct Choices final : IUserDefinedNodesDataSource {
+    std::optional<int> GetNodeIdForUserDefinedNodeAtIndex(int) const override { return 12; }
+    void SetNodeIdForUserDefinedNodeAtIndex(int, int) override {}
+  };
+  const auto held = New<HeldDecorations>();
+  DecorationNodeFactory::SetDecorationNodeFactory(held);
+  const Ref<SceneObject> target = SceneObject::Create("Shop");
+  const Ref<SceneObject> corner = SceneObject::Create("Corner", target.Get());
+  SceneObject::Create("decoration_node:exact:4", corner.Get());
+  const Ref<SceneObject> shelf = SceneObject::Create("decoration_node:exact:5", target.Get());
+  const Ref<SceneObject> slot =
+      SceneObject::Create("decoration_node__type__lamp__userdefined__1", shelf.Get());
+  auto loader = LoaderFor(target, New<Choices>());
+  loader->GenerateNodes(nullptr);
+  ASSERT_EQ(held->held.size(), 3u);  // the table, then the slot within the shelf, then the shelf
+  const Ref<SceneObject> table = SceneObject::Create("table");
+  held->held[0](table);
+  const Ref<SceneObject> lamp = SceneObject::Create("lamp");
+  held->held[1](lamp);
+  const Ref<SceneObject> books = SceneObject::Create("books");
+  held->held[2](books);
+  Testing::RunFrames(1);
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->Parent(), corner.Get()) << "its marker went";
+  ASSERT_TRUE(shelf) << "the marker that holds a player's slot went, and the slot with it";
+  ASSERT_TRUE(lamp);
+
+  loader->SetUserDefinedNodeAtIndex(1, 12);
+  ASSERT_EQ(held->held.size(), 5u) << "the markers that stay are read again";
+  const Ref<SceneObject> chosen = SceneObject::Create("lamp");
+  held->held[3](chosen);
+  const Ref<SceneObject> moreBooks = SceneObject::Create("books");
+  held->held[4](moreBooks);
+  Testing::RunFrames(1);
+  EXPECT_FALSE(lamp);
+  EXPECT_FALSE(books);
+  ASSERT_TRUE(table) << "a new choice took away a decoration that can't be put again";
+  EXPECT_EQ(table->Parent(), corner.Get());
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->Parent(), slot.Get());
+  EXPECT_EQ(moreBooks->Parent(), shelf.Get());
+  EXPECT_EQ(loader->NodesByNodeType().At(DecorationNodesLoader::kNodeTypeKeyExact).size(), 2u);
+  EXPECT_EQ(loader->NodesByNodeType().At("lamp").size(), 1u);
+}
+
 // With markers that go once their decoration is in, a decoration inside an outer marker goes with
 // it whichever comes first, and the loader lists none that went.
 TEST_F(DecorationNodesTest, ADecorationThatWentWithItsMarkerIsListedNoMore) {
