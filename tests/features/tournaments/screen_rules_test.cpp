@@ -8,6 +8,7 @@
 #include "assets/pools/object_pool.h"
 #include "assets/templates/prefab_loader.h"
 #include "client/models/app_strings.h"
+#include "engine/animation/animator.h"
 #include "engine/scene/rect_transform.h"
 #include "features/tournaments/data/tournament_leaderboard_manager.h"
 #include "features/tournaments/data/tournament_room_data.h"
@@ -516,6 +517,27 @@ class OneRound final : public ITournamentRoundItemViewControllerDataSource {
   std::string GetScore(int) const override { return "120"; }
   std::string GetCardsPlayed(int) const override { return "2"; }
 };
+
+// A tile whose template came without its animator would play nothing and never tell of the end
+// that the hub waits for: it ends its animations at once, as one that can't come, and stands
+// nowhere.
+TEST_F(TournamentRoundTileTest, ATileWithoutItsAnimatorEndsItsAnimationsAtOnce) {
+  Testing::StripBuiltInTemplate<Animator>(TournamentRoundItemViewController::kPrefabName);
+  const Ref<SceneObject> rounds = SceneObject::Create("Rounds");
+  const auto hub = New<OneRound>();
+  const auto tile = New<TournamentRoundItemViewController>(
+      rounds, Weak<ITournamentRoundItemViewControllerDataSource>(hub));
+  int completed = 0;
+  tile->PlayCompleteAnimation(Closure([&] { ++completed; }));
+  tile->Present();
+  for (int frame = 0; frame < 300 && completed == 0; ++frame) Testing::RunFrames();
+  EXPECT_EQ(completed, 1);
+  EXPECT_FALSE(tile->View());
+  Testing::RunFrames();
+  EXPECT_EQ(rounds->ChildCount(), 0);
+  tile->Dismiss();
+  Destroy(*rounds);
+}
 
 TEST_F(TournamentRoundTileTest, ATileBackInItsPoolEndsNoAnimationOfTheTileThatLetItGo) {
   const Ref<SceneObject> rounds = SceneObject::Create("Rounds");

@@ -100,6 +100,11 @@ void TournamentRoundItemView::SetAnimationState(TournamentRoundAnimationState st
   _animator->SetTrigger(TriggerName(state));
 }
 
+bool TournamentRoundItemView::CameWithItsGraph() const {
+  return _animator && _animatorStateAdapter &&
+         UI::AnimatorStateMachineAdapter::BesideAnAnimator(*_animatorStateAdapter);
+}
+
 void TournamentRoundItemView::OnRoundAvailableExited() {
   if (_animationState == TournamentRoundAnimationState::RoundAvailable)
     _animationState = TournamentRoundAnimationState::RoundAvailableIdle;
@@ -131,8 +136,10 @@ void TournamentRoundItemViewController::HandleLoaded(const Ref<SceneObject>& ins
   _loadRequest = nullptr;
   if (!instance) return HandleLoadFailed();
   _view = instance->GetComponentInChildren<TournamentRoundItemView>(Inactive::Include);
-  if (!_view) {
-    // What a failed load leaves is no tile, and must not wait in the pool as one.
+  if (!_view || !_view->CameWithItsGraph()) {
+    // What a failed load leaves is no tile, and must not wait in the pool as one; nor is one
+    // without the graph that would play its animations and tell of their ends.
+    _view = nullptr;
     Destroy(*instance);
     return HandleLoadFailed();
   }

@@ -73,6 +73,9 @@ class TournamentRoundItemView final : public Behaviour,
   void Configure(const TournamentRoundItemViewConfig& config) override;
   void SetAnimationState(TournamentRoundAnimationState state);
   void Forget() override;
+  /// Its graph alone plays its animations and tells of their ends: without the animator beside its
+  /// adapter it does neither.
+  bool CameWithItsGraph() const;
 
  private:
   std::optional<TournamentRoundAnimationState> _animationState;
