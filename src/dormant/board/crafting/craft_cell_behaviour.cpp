@@ -74,6 +74,15 @@ void CraftCellBehaviour::SetupStateMachine() {
   _animator->SetGraph(Resources::Load<AnimatorGraph>(AnimatorControllerName() + ".graph"));
   for (const auto& state : _animator->GetBehaviours<CraftStateMachineBehaviour>())
     state->CraftCellBehaviour = this;
+  SetParametersFromTheRecord();
+}
+
+void CraftCellBehaviour::OnEnable() {
+  SetParametersFromTheRecord();
+}
+
+void CraftCellBehaviour::SetParametersFromTheRecord() {
+  if (!_animator) return;
   _animator->SetInteger(kCraftIdParameter, CraftId());
   _animator->SetInteger(kSecondaryItemIdParameter, SecondaryItemId());
   _animator->SetBool(
@@ -158,9 +167,15 @@ void CraftCraftingState::OnStateUpdate(Animator& animator, const AnimatorStateIn
     animator.SetBool(Crafting::CraftCellBehaviour::kCraftMaturityReachedParameter, true);
 }
 
-void CraftTapState::OnStateEnter(Animator&, const AnimatorStateInfo&, int) {
+void CraftTapState::OnStateEnter(Animator&, const AnimatorStateInfo& state, int) {
+  _stateHash = state.fullPathHash;
   if (const auto craft = CraftCellBehaviour.Lock())
-    _selected = craft->OnSelected.Subscribe(Bind(this, &CraftTapState::OnCraftCellSelected));
+    _selected = craft->OnSelected.Subscribe(Bind(this, &CraftTapState::HandleSelected));
+}
+
+void CraftTapState::HandleSelected() {
+  const auto craft = CraftCellBehaviour.Lock();
+  if (craft && craft->IsCurrentState(_stateHash)) OnCraftCellSelected();
 }
 
 void CraftTapState::OnStateExit(Animator&, const AnimatorStateInfo&, int) {

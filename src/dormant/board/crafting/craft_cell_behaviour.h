@@ -66,6 +66,9 @@ class CraftCellBehaviour : public Behaviour {
 
   void OnObjectTapEnded();
   void OnWake() override;
+  /// Putting the object away sends the graph back to its first state with its parameters as
+  /// authored: they are set from the record again when it comes back.
+  void OnEnable() override;
   void OnDestroy() override;
 
  protected:
@@ -78,6 +81,9 @@ class CraftCellBehaviour : public Behaviour {
   virtual void SetupStateMachine();
 
   Ref<Animator> _animator;
+
+ private:
+  void SetParametersFromTheRecord();
 };
 
 /// The base of the craft graph's states.
@@ -96,7 +102,9 @@ class CraftCraftingState final : public CraftStateMachineBehaviour {
   void OnStateUpdate(Animator& animator, const AnimatorStateInfo& state, int layer) override;
 };
 
-/// A state in which a tap on the crafting cell does something, for as long as the state lasts.
+/// A state in which a tap on the crafting cell does something, for as long as the state lasts. A
+/// graph sent back to its first state, as when its object is put away, leaves its state unheard,
+/// so a tap acts only while the graph is still in it.
 class CraftTapState : public CraftStateMachineBehaviour {
  public:
   void OnStateEnter(Animator& animator, const AnimatorStateInfo& state, int layer) override;
@@ -107,7 +115,10 @@ class CraftTapState : public CraftStateMachineBehaviour {
   virtual void OnCraftCellSelected() = 0;
 
  private:
+  void HandleSelected();
+
   Subscription _selected;
+  int _stateHash = 0;
 };
 
 /// A tap harvests while it lasts.

@@ -260,6 +260,39 @@ TEST_F(CraftingTest, ACraftThatListsAPartTwiceNeedsBothAtOnce) {
   EXPECT_TRUE(Queued().empty());
 }
 
+// Putting a cell's object away sends its graph back to its first state with its parameters as
+// authored, and no state hears that it was left. The cell comes back where its record stands, and
+// a tap acts only in the state that asks for it: where a ripe craft came back idle for good, and
+// the tap that had harvested it still harvested from there, an unripe craft too.
+TEST_F(CraftingTest, ACellPutAwayComesBackInItsCraftsStateAndItsTapsActOnlyWhereTheyBelong) {
+  ASSERT_TRUE(crafter->StartCraft(1));
+  Testing::RunSeconds(61);
+  ASSERT_TRUE(crafter->IsReadyToHarvest());
+  crafter->Owner().SetActive(false);
+  Testing::RunFrames(1);
+  crafter->Owner().SetActive(true);
+  crafter->OnObjectTapEnded();  // back in the first state, before the graph has moved on
+  EXPECT_EQ(Record().craftId, 1);
+  Testing::RunFrames(3);
+  EXPECT_TRUE(crafter->IsReadyToHarvest());
+  Tap();
+  EXPECT_EQ(Record().craftId, 0);
+  EXPECT_EQ(Storage()->GetNumberInStorage(kBread), 2);
+  EXPECT_TRUE(crafter->IsIdle());
+
+  // A product that waits on the cell waits there still.
+  ASSERT_TRUE(Storage()->StoreBoardItem(kFlour, 1, false, false));
+  ASSERT_TRUE(crafter->StartCraft(2));
+  ASSERT_TRUE(crafter->HarvestCraft());
+  Testing::RunFrames(3);
+  ASSERT_TRUE(crafter->IsReadyToCollect());
+  crafter->Owner().SetActive(false);
+  Testing::RunFrames(1);
+  crafter->Owner().SetActive(true);
+  Testing::RunFrames(3);
+  EXPECT_TRUE(crafter->IsReadyToCollect());
+}
+
 TEST_F(CraftingTest, TheListFindsCraftsByProductAndByEveryPartEntry) {
   const auto list = CraftList::Instance();
   EXPECT_EQ(list->GetCraftsRequiringPart(kFlour).size(), 3u);  // craft 2 lists flour twice
