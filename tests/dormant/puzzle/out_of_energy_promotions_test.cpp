@@ -5,8 +5,10 @@
 
 #include "engine/storage/settings.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/ui/broken_template.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/presentation/view_presentation_manager.h"
+#include "ui/views/dialog.h"
 
 namespace Tarnix::Energy {
 namespace {
@@ -80,6 +82,25 @@ TEST_F(OutOfEnergyPromotionsTest, ADialogThatCantBeMadeClosesAndHoldsNothingBack
   ASSERT_TRUE(RunUntil([&] { return closed > 0; }, 5));
   RunSeconds(0.5);
   EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(UI::ViewPresentationManager::Instance()->IsPresenting());
+}
+
+// One whose template came without the view has nothing to show and no button: it goes unseen at
+// once, counts as closed, and lets the queue move on.
+TEST_F(OutOfEnergyPromotionsTest, ADialogWithoutItsViewGoesUnseenAndHoldsNothingBack) {
+  StartViews();
+  int closed = 0;
+  const auto listening =
+      OutOfEnergyPromotionsViewController::OnOutOfEnergyPromotionsDialogClosed().Subscribe(
+          Closure([&] { ++closed; }));
+  const auto controller = New<OutOfEnergyPromotionsViewController>();
+  controller->prefabName = "out_of_energy_promotions_dialog";
+  const Ref<SceneObject> bare = StripTemplateOnce<UI::Dialog>(controller->prefabName);
+  OutOfEnergyPromotionsViewController::Present(controller, UI::ViewPresentation::Immediate);
+  ASSERT_TRUE(RunUntil([&] { return closed > 0; }, 5));
+  RunSeconds(1);
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(bare) << "left standing bare, or pooled";
   EXPECT_FALSE(UI::ViewPresentationManager::Instance()->IsPresenting());
 }
 

@@ -87,9 +87,13 @@ void OutOfEnergyPromotionsViewController::ShowView() {
   const Ref<OutOfEnergyPromotionsViewController> self(this);
   UI::ViewManagerExtensions::Create<UI::Dialog>(
       UI::ViewManagerRegistry::MainViewManager(), prefabName, Closure([self](UI::Dialog& dialog) {
-        if (const auto view = dialog.GetComponent<OutOfEnergyPromotionsView>()) {
-          view->Configure(self);
+        const auto view = dialog.GetComponent<OutOfEnergyPromotionsView>();
+        if (!view) {
+          // Nothing in it could show the game or open it: it goes unseen, and the queue moves on.
+          dialog.HideAsBare("The promotion", self->prefabName);
+          return self->LeaveQueue();
         }
+        view->Configure(self);
         AddComponentIfMissing<UI::AndroidBackDefaultHideBehavior>(dialog);
         dialog.Show();
         self->_viewEvents = dialog.ShowHideHelper()->Subscribe(self);
