@@ -121,7 +121,8 @@ void PuzzleScreens::ShowLevelsLeaderboard() {
       UI::ViewManagerRegistry::MainViewManager(), "levels_leaderboard_dialog",
       Bind(this, [this](UI::Dialog& dialog) {
         const auto view = dialog.GetComponent<Levels::LevelsLeaderboardView>();
-        if (!view) return;
+        // With nothing to rank it would stand unseen in its manager for good.
+        if (!view) return dialog.HideAsBare("The levels leaderboard", "levels_leaderboard_dialog");
         _leaderboard = Ref<UI::Dialog>(&dialog);
         const auto board = New<Levels::LevelsLeaderboardController>(view);
         board->levelId = 1;

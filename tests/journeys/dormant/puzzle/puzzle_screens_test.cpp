@@ -20,6 +20,7 @@
 #include "tests/support/base/expected_log.h"
 #include "tests/support/client/link_bridge.h"
 #include "tests/support/engine/scene_at_size_test.h"
+#include "tests/support/ui/broken_template.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/text/font_controller.h"
@@ -216,6 +217,20 @@ TEST_P(PuzzleScreensJourney, TwoFingersOnAnOpenerOpenItsScreenOnce) {
     player.Wait(0.6);
     EXPECT_FALSE(player.Sees(dialog)) << dialog << ": no twin came up as the first was closed";
   }
+}
+
+// A leaderboard whose template came without its view goes unseen, rather than stand in its
+// manager for good; the button opens a sound one next time.
+TEST_P(PuzzleScreensJourney, ALeaderboardWithoutItsViewGoesAndTheNextOneOpens) {
+  const Ref<SceneObject> bare = StripTemplateOnce<UI::Dialog>("levels_leaderboard_dialog");
+  player.Tap("Screens/Leaderboard");
+  player.Wait(1);
+  EXPECT_FALSE(bare) << "left standing bare in its manager";
+  player.Tap("Screens/Leaderboard");
+  player.WaitFor("levels_leaderboard_dialog/Panel/Close");
+  player.Wait(0.6);
+  player.Tap("levels_leaderboard_dialog/Panel/Close");
+  player.WaitUntilGone("levels_leaderboard_dialog");
 }
 
 // The friends' news changes while the inbox is open and nobody has sent anything now: the rows go
