@@ -131,7 +131,15 @@ void CellBuildingBehaviour::SetupFinishBuildingState() {
   if (_animator) _animator->SetBool(kBuildingTimerFinished, true);
 }
 
+void CellBuildingBehaviour::OnEnable() {
+  if (!_animator || !_cellBuildingModel || _cellItemLoaded.Active()) return;  // still loading
+  _animator->SetBool(kBuildingLoadDone, true);
+  // One whose time ran out while it was away is finished by the building state, once.
+  _animator->SetBool(kBuildingTimerFinished, _timerFinished);
+}
+
 void CellBuildingBehaviour::FinishBuildingTimer() {
+  _timerFinished = true;
   SetupFinishBuildingState();
   FinalizeBuilding();
 }

@@ -101,6 +101,9 @@ class CellBuildingBehaviour : public Behaviour {
   void CleanupStateMachine();
 
   void OnWake() override;
+  /// Putting the object away sends the graph back to loading with its parameters as authored: they
+  /// are set again when it comes back, so that it counts down again, or stands built.
+  void OnEnable() override;
   void OnDestroy() override;
 
  protected:
@@ -119,6 +122,7 @@ class CellBuildingBehaviour : public Behaviour {
  private:
   Subscription _cellItemLoaded;
   Subscription _cellItemLoadFailed;
+  bool _timerFinished = false;
 };
 
 /// The base of the building graph's states.

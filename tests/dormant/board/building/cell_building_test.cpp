@@ -152,6 +152,42 @@ TEST_F(CellBuildingTest, ABuildingCountsDownInItsGraphAndEndsWhenItsTimeRunsOut)
   EXPECT_FALSE(cell->Owner().GetComponent<Animator>());
 }
 
+// Putting a cell's object away sends its graph back to loading with its parameters as authored.
+// The building comes back counting down, and ends once; one that ended comes back built, and
+// ends no second time: where it waited in loading for good and was never finished.
+TEST_F(CellBuildingTest, ABuildingPutAwayComesBackWhereItStoodAndEndsOnce) {
+  const Ref<Cell> cell = BuildingCell(90);
+  cell->Owner().AddComponent<CellBuildingBehaviour>();
+  const auto animator = cell->Owner().GetComponent<Animator>();
+  const auto putAwayAndBack = [&] {
+    cell->Owner().SetActive(false);
+    Testing::RunFrames(1);
+    cell->Owner().SetActive(true);
+    Testing::RunFrames(2);
+  };
+  Testing::RunFrames(2);
+  putAwayAndBack();
+  EXPECT_EQ(animator->CurrentStatePath(), "Base Layer.Building");
+  Testing::RunSeconds(91);
+  EXPECT_EQ(finishedCells, std::vector<uint64_t>{7});
+  Testing::RunFrames(2);
+  putAwayAndBack();
+  EXPECT_EQ(animator->CurrentStatePath(), "Base Layer.Built");
+  Testing::RunSeconds(2);
+  EXPECT_EQ(finishedCells, std::vector<uint64_t>{7});
+
+  // One whose time ran out while it was away ends when it comes back.
+  const Ref<Cell> other = BuildingCell(30);
+  other->Owner().AddComponent<CellBuildingBehaviour>();
+  Testing::RunFrames(2);
+  other->Owner().SetActive(false);
+  Testing::RunSeconds(31);
+  other->Owner().SetActive(true);
+  Testing::RunFrames(3);
+  EXPECT_EQ(finishedCells, (std::vector<uint64_t>{7, 7}));
+  EXPECT_EQ(other->Owner().GetComponent<Animator>()->CurrentStatePath(), "Base Layer.Built");
+}
+
 TEST_F(CellBuildingTest, ABuildingThatIsAlreadyDoneFinishesAsItsItemLoads) {
   const Ref<Cell> cell = BuildingCell(-5);
   cell->Owner().AddComponent<CellBuildingBehaviour>();
