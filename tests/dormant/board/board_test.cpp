@@ -1971,6 +1971,33 @@ TEST_F(BoardTest, ASignTappedTwiceStartsItsExpansionOnce) {
   EXPECT_TRUE(sign->IsExpanding());
 }
 
+// Putting a sign's object away sends its graph back to idle with its parameters as authored. It
+// comes back growing, also before the server has the expansion, and cleared away once its time
+// is up, where it stood idle again over a started expansion.
+TEST_F(BoardTest, ASignPutAwayComesBackAsItsExpansionStands) {
+  DefineExpansions({ExpansionAt(3, 10, 0, 5, 10)});
+  Deliver(BoardOf(10, 10));
+  const auto sign = SceneObject::Create("Sign")->AddComponent<Expansion::ExpansionSignBehaviour>();
+  sign->Setup(3, New<BoardExpansionFeatureModel>(), New<TestExpansionListener>());
+  const auto putAwayAndBack = [&] {
+    sign->Owner().SetActive(false);
+    Testing::RunFrames(1);
+    sign->Owner().SetActive(true);
+    Testing::RunFrames(2);
+  };
+  ASSERT_TRUE(sign->StartExpansion());
+  Testing::RunFrames(2);
+  ASSERT_TRUE(sign->IsExpanding());
+  putAwayAndBack();
+  EXPECT_TRUE(sign->IsExpanding());
+
+  sign->FinishExpansionTimer();
+  Testing::RunFrames(2);
+  ASSERT_TRUE(sign->IsReadyToCleanup());
+  putAwayAndBack();
+  EXPECT_TRUE(sign->IsReadyToCleanup());
+}
+
 // A wrapper saved without its sign's template takes itself away, at the end of the frame; an
 // expansion that joins the board before then finds it with no sign to show, not a sign to make.
 TEST_F(BoardTest, AWrapperWithoutASignTemplateShowsNoSignOnItsWayOut) {

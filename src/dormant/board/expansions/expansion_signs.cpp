@@ -178,6 +178,7 @@ void ExpansionSignBehaviour::Setup(int expansionId,
   _listener = std::move(listener);
   _expansionModel = LoadExpansionModel(datasource);
   _expansionStarted = false;
+  _timerFinished = false;
   _animator = GetComponent<Animator>();
   if (!_animator) _animator = Owner().AddComponent<Animator>();
   _animator->SetGraph(Resources::Load<AnimatorGraph>(AnimatorControllerName() + ".graph"));
@@ -203,6 +204,13 @@ void ExpansionSignBehaviour::RefreshAnimatorStates() {
                      _expansionModel->IsExpansionTimerFinished());
 }
 
+void ExpansionSignBehaviour::OnEnable() {
+  RefreshAnimatorStates();
+  // Started or finished here, it is so before the server's answer brings the player's expansion.
+  if (_expansionStarted) SetUpStartExpansionAnimationState();
+  if (_timerFinished) FinishExpansionTimer();
+}
+
 // The player's expansion comes with the server's answer, so until the sign is made again the
 // model still sees none: one started here is not started again, as a second press would.
 bool ExpansionSignBehaviour::StartExpansion() {
@@ -222,6 +230,7 @@ void ExpansionSignBehaviour::SetUpStartExpansionAnimationState() {
 }
 
 void ExpansionSignBehaviour::FinishExpansionTimer() {
+  _timerFinished = true;
   if (_animator) _animator->SetBool(kAnimatorExpansionTimerFinishedStateName, true);
 }
 

@@ -137,6 +137,9 @@ class ExpansionSignBehaviour : public Behaviour {
     return _expansionModel ? _expansionModel->FertilizeCurrencyMissing() : 0;
   }
 
+  /// Putting the object away sends the graph back to idle with its parameters as authored: they
+  /// are set again when it comes back.
+  void OnEnable() override;
   void OnDestroy() override;
 
  protected:
@@ -153,6 +156,7 @@ class ExpansionSignBehaviour : public Behaviour {
   Ref<SceneObject> _expansionSignArtHolder;
   Ref<CellBoard::IExpansionFeatureListener> _listener;
   bool _expansionStarted = false;
+  bool _timerFinished = false;
 };
 
 /// On the states of the sign's graph: the sign that runs it.
