@@ -43,7 +43,10 @@
 #include "dormant/board/walls/board_walls.h"
 #include "engine/animation/animator.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/material.h"
 #include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/renderer.h"
+#include "engine/graphics/shader.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "features/tutorials/tutorial_action_info.h"
@@ -1755,6 +1758,27 @@ TEST_F(BoardTest, BoardCountsSkipWhatIsStillBeingBuiltAndAddWhatIsStored) {
   BoardStorageAccess::UserItems()()->data.GetOr(8)->count = std::numeric_limits<int>::max();
   EXPECT_EQ(CellBoardUtils().GetOnAndOffBoardItemCounts().GetOr(8),
             std::numeric_limits<int>::max());
+}
+
+// An item that names the pulse among its behaviours glows from its first art: the material state
+// that the same refresh put on the cell after the art came keeps what the pulse did to it.
+TEST_F(BoardTest, AnItemThatNamesAPulseGlowsFromItsFirstArt) {
+  const auto item = host->Add(8, {1, 1});
+  item->prefabName = "board_cottage";  // at hand: it loads within the refresh
+  item->behaviours = {"CellMaterialState", "CellPulseEffect"};
+  Deliver(BoardOf(6, 4, {Record(4, 8, 0, 0)}));
+  Testing::RunFrames(2);
+  const Ref<Cell> cell = CellOf(4);
+  ASSERT_TRUE(cell && cell->Item()->LoadedItem());
+  const Ref<CellMaterialState> state = cell->GetComponent<CellMaterialState>();
+  ASSERT_TRUE(state && cell->GetComponent<CellPulseEffect>());
+  EXPECT_EQ(state->CurrentStateKey(), "Pulsing");
+  std::string walls;
+  for (const auto& renderer :
+       cell->Item()->LoadedItem()->GetComponentsInChildren<Renderer>(Inactive::Include)) {
+    if (renderer->Owner().Name() == "Walls") walls = renderer->SharedMaterial()->GetShader().name;
+  }
+  EXPECT_EQ(walls, "Custom/BRDF/BRDF Diffuse Pulse");
 }
 
 TEST_F(BoardTest, ABuildingCarriesOnlyWhatMayAttachWhileBuiltAndTakesTheRestOnceDone) {

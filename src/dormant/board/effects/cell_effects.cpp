@@ -69,6 +69,9 @@ void CellMaterialState::SetCurrentStateKey(std::string key) {
 }
 
 void CellMaterialState::OnWake() {
+  // Woken by the refresh that named it, after that refresh's art had come: its states begin on
+  // that art, as they would had it heard the art come, and the refresh leaves them be.
+  if (FindCell() && ItemObject()) _artLoadedFrame = Time::FrameCount();
   if (Cell* cell = FindCell()) {
     _subscriptions += cell->CellItemRefreshed.Subscribe(Bind(this, [this](Cell&) {
       // A template at hand loads within the refresh, before the refresh is announced: that art's
