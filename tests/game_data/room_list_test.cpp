@@ -275,6 +275,31 @@ TEST_F(RoomListTest, ARoomThatEndsLeavesTheListOnceAndCanStillBeLoaded) {
   Core::TimeUtils::SetTimeSkew(0);
 }
 
+// The watch goes on from one end to the next without anyone asking the list, and a query that
+// finds an end first starts the watch for the one after it.
+TEST_F(RoomListTest, EachEndIsFoundInItsTurnWhetherAQueryOrTheWatchMeetsItFirst) {
+  const int64_t now = Core::TimeUtils::Now();
+  const auto data = New<RoomListMessage>();
+  data->values = {RoomRecord(1), RoomRecord(2, now + 10), RoomRecord(3, now + 20),
+                  RoomRecord(4, now + 30)};
+  const auto changes = New<RoomChanges>();
+  Events::EventManager::AttachListener<Events::RoomChangedEvent>(changes);
+  StartClient();
+  DeliverModels({{"RoomList", data}});
+  const auto list = RoomList::Instance();
+
+  Core::TimeUtils::SetTimeSkew(12);
+  RunSeconds(1.5);
+  EXPECT_EQ(changes->heard, (std::vector<std::vector<int>>{{1, 3, 4}})) << "found by the watch";
+  Core::TimeUtils::SetTimeSkew(22);
+  EXPECT_EQ(IdsOf(list->ActiveRooms()), (std::vector<int>{1, 4})) << "found by a query";
+  Core::TimeUtils::SetTimeSkew(32);
+  RunSeconds(1.5);
+  EXPECT_EQ(changes->heard, (std::vector<std::vector<int>>{{1, 3, 4}, {1, 4}, {1}}));
+  Events::EventManager::DetachListener<Events::RoomChangedEvent>(changes);
+  Core::TimeUtils::SetTimeSkew(0);
+}
+
 // A room's end is the server's, anywhere in the range, and so is the clock's correction: a room
 // that ends at the range's end, on a clock carried back to the calendar's first day, has all the
 // time there is left, not a wrap round to none.

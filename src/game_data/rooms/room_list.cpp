@@ -66,6 +66,7 @@ void RoomList::RefreshActiveRooms() {
   const std::vector<int> previousRoomIds = _activeMap.Keys();
   UpdateMappings();
   FireRoomsChanged(previousRoomIds, _activeMap.Keys());
+  StartRefreshActiveRoomsCoroutine(Core::TimeUtils::Now());
 }
 
 void RoomList::FireRoomsChanged(std::vector<int> previousRoomIds,
@@ -181,8 +182,7 @@ void RoomList::HandleDataUpdated(const Ref<RoomListMessage>& data) {
     for (const auto& message : data->values) _map[message->roomId] = New<Room>(message);
   }
   UpdateMappings();
-  StopAllRoutines();
-  StartRoutine(RefreshActiveRoomsCoroutine());
+  StartRefreshActiveRoomsCoroutine(Core::TimeUtils::Now());
 }
 
 void RoomList::UpdateMappings() {
@@ -197,11 +197,21 @@ void RoomList::UpdateMappings() {
   }
 }
 
-Routine RoomList::RefreshActiveRoomsCoroutine() {
-  while (_cacheExpirationTime != kNever) {
+void RoomList::StartRefreshActiveRoomsCoroutine(int64_t time) {
+  if (_cacheExpirationTime < time) return;
+  _refreshCoroutineHelper.Stop();
+  // With no room that ends there is nothing to wait for; the next update starts a new watch.
+  if (_cacheExpirationTime == kNever) return;
+  _refreshCoroutineHelper = StartRoutine(RefreshActiveRoomsCoroutine(time));
+}
+
+Routine RoomList::RefreshActiveRoomsCoroutine(int64_t currentTime) {
+  while (currentTime < _cacheExpirationTime) {
     co_await WaitSeconds(kRefreshWait);
-    RefreshActiveRooms();
+    currentTime = Core::TimeUtils::Now();
   }
+  // This starts the watch for the next end.
+  RefreshActiveRooms();
 }
 
 Rooms RoomList::Where(FunctionRef<bool(const Ref<IRoom>&)> matches) {

@@ -63,12 +63,15 @@ class RoomList final : public Core::GameContextModel<RoomListMessage, RoomList>,
   /// Tells the game when the set of active rooms is not what it was.
   static void FireRoomsChanged(std::vector<int> previousRoomIds,
                                std::vector<int> currentActiveRoomIds);
-  Routine RefreshActiveRoomsCoroutine();
+  /// Watches for the earliest end from `time` on; a list with no end to come needs no watch.
+  void StartRefreshActiveRoomsCoroutine(int64_t time);
+  Routine RefreshActiveRoomsCoroutine(int64_t currentTime);
   Rooms Where(FunctionRef<bool(const Ref<IRoom>&)> matches);
 
   OrderedMap<int, Ref<IRoom>> _map;
   OrderedMap<int, Ref<IRoom>> _activeMap;
   int64_t _cacheExpirationTime = kNever;  // the earliest end of an active room
+  RoutineHandle _refreshCoroutineHelper;
 };
 
 /// Stepping through a list of rooms, round and round. An id that isn't in it gives the null room.
