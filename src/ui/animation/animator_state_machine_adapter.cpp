@@ -89,13 +89,17 @@ void AnimatorStateMachineAdapter::RemoveAllAnimatorStateEventCallbacks(
 
 void AnimatorStateMachineAdapter::OnAnimatorStateEvent(const AnimatorStateInfo& stateInfo, int,
                                                        AnimatorStateEventBitmask eventBitmask) {
-  const CallbackId ids[] = {{stateInfo.shortNameHash, eventBitmask, HashType::ShortName},
-                            {stateInfo.fullPathHash, eventBitmask, HashType::FullPath},
-                            {stateInfo.tagHash, eventBitmask, HashType::Tag}};
-  for (const CallbackId& id : ids) {
-    const auto found = _eventCallbacks.find(id);
-    if (found != _eventCallbacks.end()) found->second();
-  }
+  for (const HashType hashType : {HashType::ShortName, HashType::FullPath, HashType::Tag})
+    InvokeCallbackForAnimatorState(stateInfo, eventBitmask, hashType);
+}
+
+void AnimatorStateMachineAdapter::InvokeCallbackForAnimatorState(
+    const AnimatorStateInfo& stateInfo, AnimatorStateEventBitmask eventBitmask, HashType hashType) {
+  const int stateId = hashType == HashType::ShortName  ? stateInfo.shortNameHash
+                      : hashType == HashType::FullPath ? stateInfo.fullPathHash
+                                                       : stateInfo.tagHash;
+  const auto found = _eventCallbacks.find({stateId, eventBitmask, hashType});
+  if (found != _eventCallbacks.end()) found->second();
 }
 
 }  // namespace Tarnix::UI

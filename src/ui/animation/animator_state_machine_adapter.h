@@ -78,6 +78,9 @@ class AnimatorStateMachineAdapter final : public Behaviour {
 
   static CallbackId GetCallbackId(std::string_view stateName, AnimatorStateEventBitmask event,
                                   HashType hashType);
+  /// Runs what was added for the state under names of that kind, if anything was.
+  void InvokeCallbackForAnimatorState(const AnimatorStateInfo& stateInfo,
+                                      AnimatorStateEventBitmask eventBitmask, HashType hashType);
   Animator& GetAnimator();
 
   std::map<CallbackId, StateEventCallback> _eventCallbacks;
