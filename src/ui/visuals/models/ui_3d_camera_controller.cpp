@@ -90,7 +90,7 @@ void UI3DCameraController::Initialize(int width, int height) {
   InitializeTargetCamera(static_cast<float>(width) / height,
                          height * WorldUnitsPerCanvasUnit() / 2);
   const Vector2 view = TargetCamera()->ViewSizeAt(0) + 0.001f;  // 9.9999 is 10
-  _canvas = New<PackingCanvas>(FloorToInt(view.x), FloorToInt(view.y));
+  InitializeCanvas(view.x, view.y);
   Refresh();
   initializationComplete->Invoke();
 }
@@ -108,6 +108,10 @@ void UI3DCameraController::InitializeTargetCamera(float aspect, float orthograph
   camera->SetOrthographicSize(orthographicSize);
   camera->SetEnabled(false);
   camera->SetTargetTexture(*targetTexture);
+}
+
+void UI3DCameraController::InitializeCanvas(float viewportWidth, float viewportHeight) {
+  _canvas = New<PackingCanvas>(FloorToInt(viewportWidth), FloorToInt(viewportHeight));
 }
 
 void UI3DCameraController::AddObject(UI3DModel& model) {

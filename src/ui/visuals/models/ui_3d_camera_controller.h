@@ -61,6 +61,8 @@ class UI3DCameraController final : public Behaviour,
   void Setup();
   void InitializeRenderTexture(int width, int height);
   void InitializeTargetCamera(float aspect, float orthographicSize);
+  /// The models are packed in whole world units of the camera's view.
+  void InitializeCanvas(float viewportWidth, float viewportHeight);
   Routine RefreshAtEndOfFrame();
   bool Pack();
   bool Grow();
