@@ -79,6 +79,18 @@ class RectanglePacker final : public IPacker<TSprite> {
     return best;
   }
 
+  /// Whether a canvas of that size could beat the best layout and still hold every rectangle.
+  /// Its area is counted in 64 bits, so a tall canvas can't wrap round to a small one.
+  static bool CandidateCanvasFeasable(int64_t canvasMaxWidth, int64_t canvasMaxHeight,
+                                      int64_t bestSpriteArea, int64_t totalAreaAllRectangles,
+                                      bool& candidateBiggerThanBestSprite,
+                                      bool& candidateSmallerThanCombinedRectangles) {
+    const int64_t area = canvasMaxWidth * canvasMaxHeight;
+    candidateBiggerThanBestSprite = area > bestSpriteArea;
+    candidateSmallerThanCombinedRectangles = area < totalAreaAllRectangles;
+    return !candidateBiggerThanBestSprite && !candidateSmallerThanCombinedRectangles;
+  }
+
   float CutoffEfficiency;
   int MaxNbrCandidateSprites;
 
@@ -125,11 +137,12 @@ class RectanglePacker final : public IPacker<TSprite> {
       }
 
       // Skips the sizes that couldn't beat the best, or couldn't hold everything.
-      while (best && width >= widest) {
-        const int64_t area = int64_t{width} * height;
-        if (area <= best->Area() && area >= totalArea) break;
-        if (area > best->Area()) --width;
-        if (area < totalArea) ++height;
+      bool bigger = false;
+      bool smaller = false;
+      while (best && width >= widest &&
+             !CandidateCanvasFeasable(width, height, best->Area(), totalArea, bigger, smaller)) {
+        if (bigger) --width;
+        if (smaller) ++height;
       }
     }
     // Later attempts moved the rectangles, and left the canvas at their size: the same attempt
