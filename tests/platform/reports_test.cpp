@@ -236,7 +236,7 @@ TEST_F(DeviceReportsTest, ThePushTokenIsSentOnceARun) {
   const auto manager = PushNotificationManager::Instance();
   EXPECT_FALSE(manager->SendTokenToServer());
 
-  DeviceNotifications::SetInstance(New<DeviceNotifications>());
+  DeviceNotifications::SetInstance(New<DeviceNotificationsDefault>());
   manager->StartRoutine(manager->SendTokenToServerRoutine());
   manager->SendTokenToServer();
   RunFrames(10);
@@ -247,7 +247,7 @@ TEST_F(DeviceReportsTest, ThePushTokenIsSentOnceARun) {
 // Marked as sent while on its way, a token whose call failed is sent again at the next chance.
 TEST_F(DeviceReportsTest, APushTokenThatDidNotArriveIsSentAgain) {
   StartClient();
-  DeviceNotifications::SetInstance(New<DeviceNotifications>());
+  DeviceNotifications::SetInstance(New<DeviceNotificationsDefault>());
   const auto manager = PushNotificationManager::Instance();
   server.FailNext<SetDeviceTokenMessage>(Fault::Refuse);
   ASSERT_TRUE(manager->SendTokenToServer());

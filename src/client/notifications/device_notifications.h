@@ -6,14 +6,14 @@
 
 namespace Tarnix::Core {
 
-/// The device's notification service. This base is a device without one: it does nothing.
+/// The device's notification service. What a service doesn't offer does nothing.
 class DeviceNotifications : public Object {
  public:
   /// A `DeviceNotificationsAndroid`, unless another was set.
   static Ref<DeviceNotifications> Instance();
   static void SetInstance(Ref<DeviceNotifications> service);
 
-  virtual bool DeviceNotificationsEnabled() const { return false; }
+  virtual bool DeviceNotificationsEnabled() const = 0;
 
   /// The name that a notification is kept and reported under, scheduled and cancelled alike: as
   /// much of it as a stored array takes, 255 UTF-16 units.
@@ -33,10 +33,17 @@ class DeviceNotifications : public Object {
   virtual void RegisterForRemoteNotification() {}
   virtual void UnregisterForRemoteNotification() {}
   virtual std::string RegistrationError() const { return {}; }
-  virtual std::string NotificationToken() const { return "DUMMY_VALUE_FOR_EDITOR_ONLY"; }
+  virtual std::string NotificationToken() const = 0;
   /// A service that has a token delivers it later, to that method of that scene object.
   virtual void GetNotificationTokenAsync(const std::string& returnGameObject,
                                          const std::string& functionName) {}
+};
+
+/// A device without a notification service: nothing is scheduled, and the token is a stand-in.
+class DeviceNotificationsDefault : public DeviceNotifications {
+ public:
+  bool DeviceNotificationsEnabled() const override { return false; }
+  std::string NotificationToken() const override { return "DUMMY_VALUE_FOR_EDITOR_ONLY"; }
 };
 
 /// Schedules through the device bridge, and remembers what in the settings. It has no push token.

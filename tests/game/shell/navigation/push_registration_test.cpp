@@ -17,7 +17,7 @@ using Tutorials::FTUE;
 using Tutorials::TutorialManager;
 
 /// A device that counts the game's asks to be registered for pushes.
-class CountingDevice final : public Core::DeviceNotifications {
+class CountingDevice final : public Core::DeviceNotificationsDefault {
  public:
   void RegisterForRemoteNotification() override { ++registrations; }
   int registrations = 0;
