@@ -76,9 +76,13 @@ void FPSTracker::TakeSample() {
 
   _frameRate = (Time::FrameCount() - _frameLastSampleTaken) / seconds;
   ++_samplesTaken;
-  _rates.Add(_frameRate, _samplesTaken);
-  _frameTimes.Add(Time::Delta(), _samplesTaken);
+  UpdateFrameRateStats(_frameRate);
   UpdateSampleTakenMetaInfo();
+}
+
+void FPSTracker::UpdateFrameRateStats(float rate) {
+  _rates.Add(rate, _samplesTaken);
+  _frameTimes.Add(Time::Delta(), _samplesTaken);
 }
 
 float FPSTracker::SecondsSinceLastSample() const {

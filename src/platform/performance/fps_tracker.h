@@ -49,6 +49,8 @@ class FPSTracker : public Behaviour {
   };
 
   float SecondsSinceLastSample() const;
+  /// Counts the rate, and this frame's time, into the statistics of `_samplesTaken` samples.
+  void UpdateFrameRateStats(float rate);
 
   Statistics _rates;
   Statistics _frameTimes;
