@@ -210,6 +210,10 @@ void SocialCollectionViewModelFriends::HandleSucceeded(const Profiles& answered)
   // Not a strict weak order only where names are alike, which may then come either way.
   Profiles profiles = answered;
   std::stable_sort(profiles.begin(), profiles.end(), &OrderByName);
+  // Each friend goes before the rows there are, the last name first, so the friends come first in
+  // their order: put in one at a time, they would move every row already in for each friend.
+  Rows friends;
+  friends.reserve(profiles.size());
   for (auto profile = profiles.rbegin(); profile != profiles.rend(); ++profile) {
     if (!*profile) continue;
     auto friendData = New<SocialRowViewFriendData>(*profile);
@@ -217,9 +221,9 @@ void SocialCollectionViewModelFriends::HandleSucceeded(const Profiles& answered)
         _appUserProfileProvider
             ? _appUserProfileProvider->LoadAppUserProfileDataByFbuid((*profile)->Fbuid())
             : NullAppFriendProfileData::Instance();
-    _elements.insert(_elements.begin(),
-                     New<SocialRowViewFriendPlayingGameController>(friendData, gameProfile));
+    friends.push_back(New<SocialRowViewFriendPlayingGameController>(friendData, gameProfile));
   }
+  _elements.insert(_elements.begin(), friends.rbegin(), friends.rend());
   FinishCall();
 }
 
