@@ -464,6 +464,41 @@ TEST_F(ActionKindsTest, AStepsGatesPutBackWhatTheFirstFoundOnlyAfterTheLast) {
       << "started twice, it would put back its own mode";
 }
 
+// A step's white list that names the object of a tutorial-wide one leaves it listed at its end:
+// the wide one is still in force, and with its object gone it would let no touch through at all.
+// Once no filter lists it, the object comes off.
+TEST_F(ActionKindsTest, AFilterLeavesListedWhatAnotherInForceStillLists) {
+  StartViews();
+  using Mode = Core::RaycastResultFilter::FilterMode;
+  const auto filter = Core::RaycastResultFilter::Instance();
+  const Ref<SceneObject> plate = SceneObject::Create("Plate");
+  const Ref<SceneObject> cup = SceneObject::Create("Cup");
+  const auto wide = Make("SetWhiteListFilteredRaycaster", {"Plate"});
+  const auto step = Make("SetWhiteListFilteredRaycaster", {"Plate", "Cup"});
+  wide->OnActionStarted();
+  step->OnActionStarted();
+  End(*step);
+  EXPECT_EQ(filter->filterMode, Mode::NONE_BUT_WHITE_LISTED);
+  EXPECT_FALSE(filter->AddToWhiteList(plate)) << "the wide one's object was taken off";
+  EXPECT_TRUE(filter->AddToWhiteList(cup)) << "the step's own object stayed listed";
+  filter->RemoveFromWhiteList(cup);
+  End(*wide);
+  EXPECT_EQ(filter->filterMode, Mode::NORMAL);
+  EXPECT_TRUE(filter->AddToWhiteList(plate)) << "still listed after the last end";
+  filter->RemoveFromWhiteList(plate);
+
+  // The same holds for a black list, and one that never ends keeps its listing for good.
+  const auto kept = Make("SetBlackListFilteredRaycaster", {"Plate"}, false);
+  const auto blocked = Make("SetBlackListFilteredRaycaster", {"Plate"});
+  kept->OnActionStarted();
+  blocked->OnActionStarted();
+  End(*blocked);
+  EXPECT_EQ(filter->filterMode, Mode::ALL_BUT_BLACK_LISTED);
+  EXPECT_FALSE(filter->AddToBlackList(plate)) << "the kept one's object was taken off";
+  filter->RemoveFromBlackList(plate);
+  filter->filterMode = Mode::NORMAL;
+}
+
 // With cell selection off a tutorial still picks its one object, since a disabled selection manager
 // selects what is white-listed; the pick's end takes it off the list and leaves it selected.
 TEST_F(ActionKindsTest, CellSelectionOffStillLetsTheTutorialPickItsObject) {

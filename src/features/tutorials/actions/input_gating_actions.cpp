@@ -204,6 +204,7 @@ class FilteredRaycasterAction : public TutorialAction {
     _raycaster->filterMode = _mode;
     _gameObjects = _gameObjectInfo->GetObjectList();
     if (const Ref<SceneObject> cell = _cellInfo.GetCell()) _gameObjects.push_back(cell);
+    if (std::ranges::find(*_listers, this) == _listers->end()) _listers->push_back(this);
     for (const Ref<SceneObject>& object : _gameObjects) {
       if (_blackList) {
         _raycaster->AddToBlackList(object);
@@ -213,12 +214,17 @@ class FilteredRaycasterAction : public TutorialAction {
     }
   }
 
-  /// Takes the objects off even when someone else had listed them before.
+  /// Takes the objects off even when someone else had listed them before, but not those that
+  /// another of these actions, started and not yet ended, lists too: a tutorial-wide white list
+  /// would otherwise lose its object at the end of a step's that names it as well, and let no
+  /// touch through for the rest of the tutorial.
   void OnActionEnded() override {
     if (!_raycaster) return;
     _started = false;
     _raycaster->filterMode = ModeAfterEnd();
+    std::erase(*_listers, this);
     for (const Ref<SceneObject>& object : _gameObjects) {
+      if (ListedByAnother(object)) continue;
       if (_blackList) {
         _raycaster->RemoveFromBlackList(object);
       } else {
@@ -230,9 +236,18 @@ class FilteredRaycasterAction : public TutorialAction {
   ~FilteredRaycasterAction() override {
     if (_inForce.Exists())
       std::erase_if(_inForce->actions, [this](const auto& held) { return held.first == this; });
+    if (_listers.Exists()) std::erase(*_listers, this);
   }
 
  private:
+  /// Whether another action in force has the object on the same list of the same filter.
+  bool ListedByAnother(const Ref<SceneObject>& object) const {
+    return std::ranges::any_of(*_listers, [&](const FilteredRaycasterAction* other) {
+      return other != this && other->_raycaster == _raycaster && other->_blackList == _blackList &&
+             std::ranges::find(other->_gameObjects, object) != other->_gameObjects.end();
+    });
+  }
+
   using FilterMode = RaycastResultFilter::FilterMode;
 
   /// The filter's actions in force that will end, oldest first, with the mode each set. Each of a
@@ -267,6 +282,8 @@ class FilteredRaycasterAction : public TutorialAction {
   }
 
   static inline Static<InForce> _inForce;
+  /// Those started and not yet ended, whether or not they will end.
+  static inline Static<std::vector<const FilteredRaycasterAction*>> _listers;
 
   RaycastResultFilter::FilterMode _mode;
   bool _blackList;
