@@ -229,6 +229,83 @@ TEST_F(ActionKindsTest, AGroupChangeThatStaysActsOnTheObjectsOfEachRun) {
   }
 }
 
+// A step that hides a bar and shows one of its buttons ends them in the order they started: the
+// button is then as it was before both, where the show put back what the hide had made of it and
+// left it unseen and untouchable for good. Nested the other way, as a tutorial-wide hide around a
+// step's show, the button is hidden again between the two ends.
+TEST_F(ActionKindsTest, TwoGroupChangesOnOnePanelLeaveItAsItWasInWhateverOrderTheyEnd) {
+  StartViews();
+  const Ref<SceneObject> bare = SceneObject::Create("Bare");
+  const Ref<SceneObject> faded = SceneObject::Create("Faded");
+  faded->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+  for (const std::string name : {"Bare", "Faded"}) {
+    SCOPED_TRACE(name);
+    const Ref<SceneObject> button = name == "Bare" ? bare : faded;
+    const auto hide = Make("HideUIElements", {name});
+    const auto show = Make("ShowUIElements", {name});
+    const auto expectAsBefore = [&] {
+      const Ref<CanvasGroup> group = button->GetComponent<CanvasGroup>();
+      if (name == "Bare") {
+        EXPECT_FALSE(group) << "the button kept a group of the hide's";
+      } else {
+        ASSERT_TRUE(group);
+        EXPECT_FLOAT_EQ(group->Alpha(), 0.5f);
+        EXPECT_TRUE(group->IsInteractable());
+        EXPECT_TRUE(group->BlocksRaycasts());
+      }
+    };
+    hide->OnActionStarted();
+    show->OnActionStarted();
+    End(*hide);
+    End(*show);
+    expectAsBefore();
+
+    hide->OnActionStarted();
+    show->OnActionStarted();
+    End(*show);
+    ASSERT_TRUE(button->GetComponent<CanvasGroup>());
+    EXPECT_FLOAT_EQ(button->GetComponent<CanvasGroup>()->Alpha(), 0) << "the hide is in force";
+    End(*hide);
+    expectAsBefore();
+  }
+}
+
+// So too two shows of one inactive panel, and two moves of one object onto layers, ended in the
+// order they started: each is as it was before both, not as the first had made it.
+TEST_F(ActionKindsTest, TwoShowsOrMovesOfOneObjectEndedInTurnLeaveItAsItWas) {
+  StartViews();
+  const Ref<SceneObject> parent = SceneObject::Create("Parent");
+  const Ref<SceneObject> panel = SceneObject::Create("Panel", parent.Get());
+  panel->SetActive(false);
+  const auto show = Make("ShowUIElements", {"Parent*Panel"});
+  const auto showAgain = Make("ShowUIElements", {"Parent*Panel"});
+  show->OnActionStarted();
+  showAgain->OnActionStarted();
+  End(*show);
+  EXPECT_TRUE(panel->IsActiveSelf()) << "the second show is in force";
+  End(*showAgain);
+  EXPECT_FALSE(panel->IsActiveSelf()) << "the second show put back what the first had made";
+
+  const auto move = [](const std::string& layer) {
+    const auto message = ActionMessage(1, "SetGameObjectsLayer");
+    message->gameObjectInfo->names = {"Parent*Panel"};
+    message->gameObjectInfo->layers = {layer};
+    message->revertsOnEnded = true;
+    return TutorialActionMessageExtensions::MakeAction(*message);
+  };
+  const int spotlight = Layers::FromName("Spotlight");  // as the spotlight's camera names it
+  const auto toSpotlight = move("Spotlight");
+  const auto toUi = move("UI");
+  toSpotlight->OnActionStarted();
+  toUi->OnActionStarted();
+  EXPECT_EQ(panel->Layer(), Layers::kUi);
+  End(*toSpotlight);
+  EXPECT_EQ(panel->Layer(), Layers::kUi) << "the second move is in force";
+  ASSERT_NE(spotlight, Layers::kUi);
+  End(*toUi);
+  EXPECT_EQ(panel->Layer(), Layers::kDefault) << "left on the first move's layer";
+}
+
 TEST_F(ActionKindsTest, NotInteractableLeavesTouchesStopped) {
   StartViews();
   const Ref<SceneObject> panel = SceneObject::Create("Panel");

@@ -9,6 +9,7 @@
 #include "core/scene/game_object_extensions.h"
 #include "core/scene/transform_extensions.h"
 #include "engine/ui/canvas_group.h"
+#include "features/tutorials/held_on_objects.h"
 #include "input/touch/selection_manager.h"
 #include "ui/pointers/bouncing_arrow.h"
 #include "ui/spotlight/spotlight_manager.h"
@@ -44,12 +45,20 @@ void GameActionSetCanvasGroupProperties::CanvasGroupState::Restore(SceneObject& 
   group->SetInteractable(_interactable);
 }
 
+using HeldGroups = Tutorials::HeldOnObjects<GameActionSetCanvasGroupProperties,
+                                            GameActionSetCanvasGroupProperties::CanvasGroupState>;
+
+GameActionSetCanvasGroupProperties::~GameActionSetCanvasGroupProperties() {
+  HeldGroups::Forget(this);
+}
+
 void GameActionSetCanvasGroupProperties::Execute() {
   for (const Ref<SceneObject>& object : _gameObjects) {
     if (!object) continue;
-    const bool recorded = std::ranges::any_of(
-        _previousCanvasStateMap, [&](const auto& entry) { return entry.first == object; });
-    if (!recorded) _previousCanvasStateMap.emplace_back(object, CanvasGroupState(*object));
+    if (!HeldGroups::Holds(this, *object)) {
+      HeldGroups::Hold(this, object, CanvasGroupState(*object));
+      _changedPanels.emplace_back(object);
+    }
 
     const Ref<CanvasGroup> group = GetOrAddComponent<CanvasGroup>(object);
     if (interactable) group->SetInteractable(*interactable);
@@ -60,8 +69,10 @@ void GameActionSetCanvasGroupProperties::Execute() {
 }
 
 void GameActionSetCanvasGroupProperties::Undo() {
-  for (const auto& [weakObject, state] : _previousCanvasStateMap) {
-    if (const Ref<SceneObject> object = weakObject.Lock()) state.Restore(*object);
+  for (const Weak<SceneObject>& weakObject : std::exchange(_changedPanels, {})) {
+    const Ref<SceneObject> object = weakObject.Lock();
+    if (!object) continue;
+    if (const auto found = HeldGroups::LetGo(this, *object)) found->Restore(*object);
   }
 }
 

@@ -45,9 +45,12 @@ class GameActionSetCanvasGroupProperties final : public IGameAction {
 
   explicit GameActionSetCanvasGroupProperties(std::vector<Ref<SceneObject>> gameObjects)
       : _gameObjects(std::move(gameObjects)) {}
+  ~GameActionSetCanvasGroupProperties() override;
 
   /// A panel listed twice keeps the state it had before the first.
   void Execute() override;
+  /// A panel that a later action still changes is left to that one to put back: two actions on
+  /// one panel, undone in the order they ran, leave it as it was before both.
   void Undo() override;
 
   std::optional<bool> interactable;
@@ -57,7 +60,7 @@ class GameActionSetCanvasGroupProperties final : public IGameAction {
 
  private:
   std::vector<Ref<SceneObject>> _gameObjects;
-  std::vector<std::pair<Weak<SceneObject>, CanvasGroupState>> _previousCanvasStateMap;
+  std::vector<Weak<SceneObject>> _changedPanels;
 };
 
 /// Points a bouncing arrow at an object until undone.

@@ -10,12 +10,18 @@
 #include "engine/scene/layers.h"
 #include "engine/ui/controls/toggle.h"
 #include "features/tutorials/actions/game_actions_ui.h"
+#include "features/tutorials/held_on_objects.h"
 #include "features/tutorials/tutorial_action.h"
 #include "features/tutorials/tutorial_action_info.h"
 
 namespace Tarnix::Tutorials::Actions {
 
 using Tarnix::Actions::GameActionSetCanvasGroupProperties;
+
+struct ActiveFlags;
+using HeldActive = HeldOnObjects<ActiveFlags, bool>;
+struct ObjectLayers;
+using HeldLayers = HeldOnObjects<ObjectLayers, int>;
 
 /// Targets found by name, and the settings that a UI group action gives them.
 class UIGroupAction : public TutorialAction {
@@ -70,24 +76,29 @@ class UIGroupAction : public TutorialAction {
   Subscription _ended;
 };
 
+/// A panel that another show, started later, still shows is left to that one to put back.
 class TutorialActionShowUIElements final : public UIGroupAction {
  public:
   TutorialActionShowUIElements() : UIGroupAction({1.0f, true, true, true}) {}
+  ~TutorialActionShowUIElements() override { HeldActive::Forget(this); }
 
   void OnActionStarted() override {
-    if (!Started()) _gameObjectActivateStates.clear();
+    if (!Started()) {
+      _gameObjectActivateStates.clear();
+      HeldActive::Forget(this);
+    }
     for (const Ref<SceneObject>& target : Targets()) {
       if (!target) continue;
-      _gameObjectActivateStates.try_emplace(target.Get(), target->IsActiveSelf());
+      if (_gameObjectActivateStates.try_emplace(target.Get(), target->IsActiveSelf()).second)
+        HeldActive::Hold(this, target, target->IsActiveSelf());
       target->SetActive(true);
     }
     UIGroupAction::OnActionStarted();
   }
   void OnActionEnded() override {
     for (const Ref<SceneObject>& target : Targets()) {
-      if (!target) continue;
-      const auto found = _gameObjectActivateStates.find(target.Get());
-      if (found != _gameObjectActivateStates.end()) target->SetActive(found->second);
+      if (!target || !_gameObjectActivateStates.contains(target.Get())) continue;
+      if (const auto found = HeldActive::LetGo(this, *target)) target->SetActive(*found);
     }
     UIGroupAction::OnActionEnded();
   }
@@ -175,9 +186,16 @@ class TutorialActionSetGameObjectsLayer final : public TutorialAction {
     _ended = ActionEndedEvent().Subscribe(BindWeak(this, [this] { _started = false; }));
     TutorialAction::LoadFromMessage(message);
   }
+  ~TutorialActionSetGameObjectsLayer() override { HeldLayers::Forget(this); }
+
+  /// An object that another such action, started later, still moves is left to that one to put
+  /// back.
   void OnActionStarted() override {
     // Started again before its end, it still puts back the layers that it found the first time.
-    if (!std::exchange(_started, true)) _previousLayerMap.clear();
+    if (!std::exchange(_started, true)) {
+      _previousLayerMap.clear();
+      HeldLayers::Forget(this);
+    }
     if (_gameObjectInfo->layerNames.empty() || _gameObjectInfo->layerNames.front().empty()) return;
     const std::string& name = _gameObjectInfo->layerNames.front();
     const std::optional<int> layer = ExistingLayer(name);
@@ -189,15 +207,19 @@ class TutorialActionSetGameObjectsLayer final : public TutorialAction {
       if (!target) continue;
       const bool recorded = std::ranges::any_of(
           _previousLayerMap, [&](const auto& entry) { return entry.first == target; });
-      if (!recorded) _previousLayerMap.emplace_back(target, target->Layer());
+      if (!recorded) {
+        _previousLayerMap.emplace_back(target, target->Layer());
+        HeldLayers::Hold(this, target, target->Layer());
+      }
       Core::GameObjectExtensions::SetLayerRecursively(*target, *layer);
     }
   }
   void OnActionEnded() override {
-    for (const auto& [weakObject, layer] : _previousLayerMap) {
-      if (const Ref<SceneObject> object = weakObject.Lock()) {
-        Core::GameObjectExtensions::SetLayerRecursively(*object, layer);
-      }
+    for (const auto& recorded : _previousLayerMap) {
+      const Ref<SceneObject> object = recorded.first.Lock();
+      if (!object) continue;
+      if (const auto found = HeldLayers::LetGo(this, *object))
+        Core::GameObjectExtensions::SetLayerRecursively(*object, *found);
     }
   }
 
