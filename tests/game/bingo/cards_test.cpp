@@ -161,6 +161,23 @@ TEST_F(CardTest, ABombOnAGridFarWiderThanItsCardStopsAtTheTilesEdge) {
   }
 }
 
+// A card one tile wide and many long, as a reply may deal it, is searched ring by ring only where
+// the rings meet its tiles: each ring there is one tile, where the search walked the whole ring
+// round, eight times its distance, and so took the square of the card's length.
+TEST_F(CardTest, ABombOnALongNarrowCardTakesTheTimeOfItsTiles) {
+  constexpr int kLength = 20000;
+  std::vector<int> numbers(kLength);
+  std::iota(numbers.begin(), numbers.end(), 1);
+  BingoCardModel card(numbers, 0, 1, kLength);
+  const auto started = std::chrono::steady_clock::now();
+  card.AddSpecialTilesAroundTile(*card.GetTileAtIndex(0), SpecialTileType::FreeDaub, kLength);
+  const auto took = std::chrono::steady_clock::now() - started;
+  EXPECT_EQ(card.NumberOfCorrectlyDaubedTiles(), kLength - 1);
+  EXPECT_FALSE(card.IsDaubCorrect(1));
+  EXPECT_LT(took, std::chrono::seconds(2));
+  card.Dispose();
+}
+
 // A free daub of a bomb lands on a tile not yet daubed, even where another bomb's daubs, set off by
 // the first of them, have just daubed the tile that it had picked: that one was lost, and the card
 // got fewer daubs than its bombs give. Eight free daubs round the centre, each on a bomb of two,

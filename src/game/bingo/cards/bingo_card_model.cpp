@@ -27,6 +27,33 @@ std::vector<IntVector2> GetCoordinatesForExpandedRing(IntVector2 center, int e) 
   return ring;
 }
 
+/// The part of that ring that lies on the tiles, `columns` wide and `rows` high from (0, 0), in the
+/// same order. A ring is walked only where it meets them: on a card one tile wide a ring is one
+/// tile, not eight times its distance, so the search takes the time of the tiles and not the
+/// square of a long card's length.
+std::vector<IntVector2> RingOnTheTiles(IntVector2 center, int e, int columns, int rows) {
+  const auto within = [](int64_t value, int size) { return value >= 0 && value < size; };
+  const int64_t top = int64_t{center.y} - e;
+  const int64_t bottom = int64_t{center.y} + e;
+  const int64_t left = int64_t{center.x} - e;
+  const int64_t right = int64_t{center.x} + e;
+  std::vector<IntVector2> ring;
+  if (within(top, rows) || within(bottom, rows)) {
+    for (int64_t x = std::max<int64_t>(left, 0); x <= std::min<int64_t>(right, columns - 1); ++x) {
+      if (within(top, rows)) ring.push_back({static_cast<int>(x), static_cast<int>(top)});
+      if (within(bottom, rows)) ring.push_back({static_cast<int>(x), static_cast<int>(bottom)});
+    }
+  }
+  if (within(left, columns) || within(right, columns)) {
+    for (int64_t y = std::max<int64_t>(top + 1, 0); y <= std::min<int64_t>(bottom - 1, rows - 1);
+         ++y) {
+      if (within(left, columns)) ring.push_back({static_cast<int>(left), static_cast<int>(y)});
+      if (within(right, columns)) ring.push_back({static_cast<int>(right), static_cast<int>(y)});
+    }
+  }
+  return ring;
+}
+
 }  // namespace
 
 BingoCardModel::BingoCardModel(std::span<const int> numbers, int cardIndex, int cardWidth,
@@ -109,11 +136,11 @@ Ref<IBingoTile> BingoCardModel::TileAt(IntVector2 coords) const {
   return index < TileCount() ? GetTileAtIndex(static_cast<int>(index)) : NullBingoTile::Instance();
 }
 
-int BingoCardModel::FilledExtent() const {
+IntVector2 BingoCardModel::FilledGrid() const {
   // The columns and rows that hold tiles, which may be fewer than the game type's grid says.
   const int height = std::clamp(_cardHeight, 1, std::max(TileCount(), 1));
   const int columns = (TileCount() + height - 1) / height;
-  return std::max({std::min(_cardWidth, columns), std::min(_cardHeight, TileCount()), 1});
+  return {std::min(_cardWidth, columns), std::min(_cardHeight, TileCount())};
 }
 
 bool BingoCardModel::DaubTile(int number, bool correctlyDaubed) {
@@ -153,9 +180,10 @@ void BingoCardModel::AddSpecialTilesAroundTile(const IBingoTileData& tile, int s
   std::vector<Ref<IBingoTile>> candidates;
   // The rings stop at the tiles' edge, not at the game type's: a grid the server declares far
   // wider than the dealt card would have the search walk empty rings without end.
-  const int lastRing = FilledExtent();
+  const IntVector2 filled = FilledGrid();
+  const int lastRing = std::max({filled.x, filled.y, 1});
   for (int e = 1;; ++e) {
-    for (const IntVector2 coords : GetCoordinatesForExpandedRing(center, e)) {
+    for (const IntVector2 coords : RingOnTheTiles(center, e, filled.x, filled.y)) {
       Ref<IBingoTile> candidate = TileAt(coords);
       if (!BingoTileDataExtensions::IsValid(candidate) || candidate->IsCorrectlyDaubed()) continue;
       candidates.push_back(std::move(candidate));

@@ -62,8 +62,8 @@ class BingoCardModel final : public Core::IDisposable,
 
  private:
   Ref<IBingoTile> TileAt(Core::IntVector2 coords) const;
-  /// The farthest a ring can reach and still meet a tile.
-  int FilledExtent() const;
+  /// The columns and rows that hold tiles; a ring can reach no farther and still meet one.
+  Core::IntVector2 FilledGrid() const;
   bool Place(const Ref<ISpecialBingoTile>& specialTile, IBingoTile& tile, int layer);
 
   std::vector<Ref<IBingoTile>> _tiles;
