@@ -142,6 +142,50 @@ TEST_F(RoundTest, AListenerToTheEndThatFailsLeavesTheRoundToLetGo) {
   EXPECT_FALSE(game->GetBallTrain());
 }
 
+/// Pays a round what it is given, whatever its cards did.
+struct FixedRewards final : IBingoGameRewardDataSource {
+  Ref<Rewards::IReward> experience = Rewards::NullReward::Instance();
+  Ref<Rewards::IReward> cash = Rewards::NullReward::Instance();
+  Ref<Rewards::IReward> energy = Rewards::NullReward::Instance();
+  Rewards::RewardList tiles;
+
+  Ref<Rewards::IReward> GetExperienceReward(const CardCollection&) const override {
+    return experience;
+  }
+  Ref<Rewards::IReward> GetCashReward(const CardCollection&) const override { return cash; }
+  Ref<Rewards::IReward> GetEnergyReward(const CardCollection&) const override { return energy; }
+  Rewards::RewardList GetCardCollectionRewards(const CardCollection&) const override {
+    return tiles;
+  }
+  OrderedMap<int, int> GetEnergyBetPayoutCounts(const CardCollection&) const override { return {}; }
+  int GetChestCount() const override { return 0; }
+  int GetExtraChestCount() const override { return 0; }
+  int GetEventChestMultiplier() const override { return 1; }
+  int GetGameRewardMultiplier() const override { return 1; }
+};
+
+// A round that earned no experience and no coins keeps the two rewards of nothing as entries of
+// their own, before its energy and what its tiles gave, which merge by currency.
+TEST_F(RoundTest, TheRewardsOfNothingStayApartAndTheTilesMergeAfterTheEnergy) {
+  const auto rewards = New<FixedRewards>();
+  rewards->energy = New<Rewards::CurrencyReward>(7, 5);
+  rewards->tiles = {New<Rewards::CurrencyReward>(3, 2), New<Rewards::CurrencyReward>(3, 4),
+                    New<Rewards::CurrencyReward>(7, 1)};
+  const auto game = MakeGame(MakeDeal({.cards = 1, .bingoCount = 2, .bingoTimes = {100}}), 1, 0,
+                             nullptr, rewards);
+  game->StartGame(false);
+  game->StopGame();
+  const Rewards::RewardList& got = game->Result()->rewards;
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(got[0], Rewards::NullReward::Instance());
+  EXPECT_EQ(got[1], Rewards::NullReward::Instance());
+  const auto energy = As<Rewards::CurrencyReward>(got[2]);
+  const auto coins = As<Rewards::CurrencyReward>(got[3]);
+  ASSERT_TRUE(energy && coins);
+  EXPECT_EQ(std::pair(energy->CurrencyId(), energy->Amount()), std::pair(7, int64_t{6}));
+  EXPECT_EQ(std::pair(coins->CurrencyId(), coins->Amount()), std::pair(3, int64_t{6}));
+}
+
 /// The opponents' pool as the bus and its own events tell it, in one line.
 class PoolLog final : public Events::IEventListener<BingoCalledEvent>,
                       public Events::IEventListener<PlayerBingoCalledEvent> {

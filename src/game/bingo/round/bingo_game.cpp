@@ -326,13 +326,7 @@ void BingoGame::UpdateGameResult() {
   result.bingoPerCard = _cardCollection->GetBingosPerCard();
   result.bingoWinCalledCardIndices = _simulatedPlayers->PlayerBingosCalledIndices();
 
-  Rewards::RewardList list{rewards->GetExperienceReward(*_cardCollection),
-                           rewards->GetCashReward(*_cardCollection),
-                           rewards->GetEnergyReward(*_cardCollection)};
-  for (const auto& reward : rewards->GetCardCollectionRewards(*_cardCollection)) {
-    list.push_back(reward);
-  }
-  result.rewards = Rewards::CombineRewards(list);
+  result.rewards = GetRewards(*_cardCollection, *rewards);
 
   // The round's record counts its chests as the tiles are collected, and opening them draws one
   // payout each, so it holds no more than the cards carry: a record that says more would set the
@@ -358,6 +352,19 @@ void BingoGame::UpdateGameResult() {
       New<BingoEvents::BingoEventsMysteryChestPayoutModifier>(nullptr, multiplier));
   result.mysteryChestManager = manager;
   result.gameRewardMultiplier = rewards->GetGameRewardMultiplier();
+}
+
+// Experience, coins and energy first, then what the tiles gave, card by card; a reward of nothing
+// stays an entry of its own.
+Rewards::RewardList BingoGame::GetRewards(const CardCollection& cardCollection,
+                                          const IBingoGameRewardDataSource& rewards) {
+  Rewards::RewardList list{rewards.GetExperienceReward(cardCollection),
+                           rewards.GetCashReward(cardCollection),
+                           rewards.GetEnergyReward(cardCollection)};
+  for (const auto& reward : rewards.GetCardCollectionRewards(cardCollection)) {
+    list.push_back(reward);
+  }
+  return Rewards::CombineRewards(list);
 }
 
 void BingoGame::Dispose() {

@@ -168,8 +168,9 @@ class BingoGame final : public IBingoCardControllerDataSource,
 
   void UpdateGameResult();
   void HandlePlayerBingoPlaced(int place);
-  Rewards::RewardList GetRewards() const;
-  Ref<MysteryChest::IMysteryChestManager> MakeMysteryChestManager() const;
+  /// The round's rewards, merged.
+  static Rewards::RewardList GetRewards(const CardCollection& cardCollection,
+                                        const IBingoGameRewardDataSource& rewards);
 
   BingoGameConfig _config;
   Ref<GameType> _gameType;
