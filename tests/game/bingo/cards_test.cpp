@@ -178,6 +178,29 @@ TEST_F(CardTest, ABombOnALongNarrowCardTakesTheTimeOfItsTiles) {
   card.Dispose();
 }
 
+// A chain of bombs as long as a reply may deal, each set off by the free daub of the one before,
+// daubs the whole card, where it nested one daub in another until the stack overflowed.
+TEST_F(CardTest, AChainOfBombsAsLongAsTheCardDaubsItAll) {
+  constexpr int kLength = 20000;
+  std::vector<int> numbers(kLength);
+  std::iota(numbers.begin(), numbers.end(), 1);
+  const auto message = New<SpecialTileMessage>();
+  message->specialTileId = SpecialTileType::BombLow;
+  message->effectAmount = 1;
+  DealtSpecialTiles bombs;
+  for (int index = 0; index < kLength; ++index) {
+    bombs[0][index] = New<SpecialBingoTileBomb>(New<SpecialTileData>(message), 0);
+  }
+  BingoCardModel card(numbers, 0, 1, kLength, bombs);
+  int heard = 0;
+  const Subscription daubs =
+      card.TileCorrectlyDaubed.Subscribe(Closure([&](const Ref<IBingoTileData>&) { ++heard; }));
+  EXPECT_TRUE(card.ForceDaubTile(1));
+  EXPECT_EQ(card.NumberOfCorrectlyDaubedTiles(), kLength);
+  EXPECT_EQ(heard, kLength) << "each daub heard once";
+  card.Dispose();
+}
+
 // A free daub of a bomb lands on a tile not yet daubed, even where another bomb's daubs, set off by
 // the first of them, have just daubed the tile that it had picked: that one was lost, and the card
 // got fewer daubs than its bombs give. Eight free daubs round the centre, each on a bomb of two,

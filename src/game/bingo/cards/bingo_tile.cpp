@@ -1,5 +1,8 @@
 #include "game/bingo/cards/bingo_tile.h"
 
+#include <deque>
+
+#include "base/log.h"
 #include "game/bingo/cards/special_tile.h"
 #include "game_data/null_instance.h"
 
@@ -34,6 +37,31 @@ struct TileFactorySlot {
 };
 
 Static<TileFactorySlot> factorySlot;
+
+/// A special tile's effect may daub another tile, whose own special tiles act in turn, one daub
+/// settled inside another. A card dealt a long chain of bombs would nest them as deep as the chain
+/// is long and overflow the stack: past this depth a daub is settled once the outermost one is,
+/// in turn. No chain on a card the game deals comes near it, so their order is as it always was.
+constexpr int kDeepestSettling = 64;
+
+struct Settling {
+  int depth = 0;
+  std::deque<Ref<BingoTile>> waiting;
+};
+
+Static<Settling> settling;
+
+/// One daub deeper while it lives, thrown out of or not.
+class Deeper {
+ public:
+  explicit Deeper(Settling& now) : _now(now) { ++_now.depth; }
+  ~Deeper() { --_now.depth; }
+  Deeper(const Deeper&) = delete;
+  Deeper& operator=(const Deeper&) = delete;
+
+ private:
+  Settling& _now;
+};
 
 bool ListHasType(const std::vector<Ref<ISpecialBingoTile>>& tiles, int type) {
   for (const auto& tile : tiles) {
@@ -72,6 +100,33 @@ bool BingoTile::ForceDaub() {
 
 void BingoTile::DaubCorrectly() {
   _state = State::CorrectlyDaubed;
+  Settling& now = *settling;
+  if (now.depth >= kDeepestSettling) {
+    now.waiting.emplace_back(this);
+    return;
+  }
+  // The outermost daub settles those that waited, each whatever the one before did, and also when
+  // its own chain failed, so that none is left for another card's daub.
+  const bool outermost = now.depth == 0;
+  const auto settleTheWaiting = [&] {
+    while (outermost && !now.waiting.empty()) {
+      const Ref<BingoTile> next = std::move(now.waiting.front());
+      now.waiting.pop_front();
+      const Deeper deeper(now);
+      Log::Guard("a daub settled after a long chain of them", [&] { next->SettleCorrectDaub(); });
+    }
+  };
+  try {
+    const Deeper deeper(now);
+    SettleCorrectDaub();
+  } catch (...) {
+    settleTheWaiting();
+    throw;
+  }
+  settleTheWaiting();
+}
+
+void BingoTile::SettleCorrectDaub() {
   // The special tiles act first: a bomb's free daubs land before this tile's own event. Work on a
   // copy, since an effect may place more special tiles on this very tile.
   const SpecialTilesByLayer layers = _specialTiles;

@@ -83,6 +83,8 @@ class BingoTile : public IBingoTile {
   enum class State { Open, IncorrectlyDaubed, CorrectlyDaubed };
 
   void DaubCorrectly();
+  /// Its special tiles collected, and its correct daub raised.
+  void SettleCorrectDaub();
 
   int _index;
   int _number;
