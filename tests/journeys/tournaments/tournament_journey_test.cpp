@@ -16,6 +16,7 @@
 #include "features/tournaments/dialogs/tournament_name_dialogs.h"
 #include "features/tournaments/flash/flash_tournament_manager.h"
 #include "features/tournaments/hub/tournament_hub_view_controller.h"
+#include "game/bingo/post_game/bingo_user_achievements.h"
 #include "game_data/events/event_bus.h"
 #include "game_data/events/schedule_events.h"
 #include "game_data/rooms/visits.h"
@@ -23,6 +24,7 @@
 #include "input/audio/audio_controller.h"
 #include "protocol/message_factory.h"
 #include "protocol/messages/bingo/achievements.gen.h"
+#include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "protocol/messages/core/self_describing.gen.h"
 #include "protocol/messages/core/self_describing.h"
 #include "protocol/messages/features/tournament_bracket.gen.h"
@@ -489,6 +491,45 @@ TEST_F(TournamentJourney, TheFirstRoundOfATournamentCountsItOnTheProfileAlsoAfte
   player.Wait(1);
   EXPECT_EQ(player.Read("profile_dialog/Tournaments/Value"), "1");
   player.Screenshot("profile_after_a_tournament");
+}
+
+// A first round that the server refuses isn't dealt, so it counts nothing: the round asked for
+// again counts the tournament once, as the server does.
+TEST_F(TournamentJourney, AFirstRoundRefusedAndAskedForAgainCountsTheTournamentOnce) {
+  const auto played = [&] {
+    const auto lifetime = server.Stored<BingoUserAchievementsMessage>("BingoUserAchievements");
+    return lifetime ? lifetime->tournamentsPlayedCount : 0;
+  };
+  const auto shown = [] {
+    return Game::Bingo::BingoUserAchievements::Instance()->TournamentsPlayedCount();
+  };
+  OpenTheTournamentsHub();
+  server.FailNext<GenerateAndStartBingoTournamentGameMessage>(Fault::Refuse);
+  player.PlayTournament();
+  player.Wait(0.3);
+  player.CloseBracketNews();
+  player.ChooseCards(1);
+  player.WaitUntil(
+      "the refusal",
+      [&] {
+        for (const char* offer : {"auto_daub_dialog/Panel/Skip", "game_options_view/Panel/Play",
+                                  "pre_game_game_option_view/Panel/Skip"}) {
+          if (!Sight::Named(offer).empty() && player.CanTap(offer)) player.Tap(offer);
+        }
+        return player.CanTap("message_dialog/Positive");
+      },
+      30);
+  EXPECT_EQ(shown(), 0) << "a round that was never dealt";
+  player.Tap("message_dialog/Positive");
+  player.WaitForLobby();
+
+  player.EnterRoom(kTournamentRoom);
+  player.WaitForTournamentHub();
+  player.CloseTheStartsNotices();
+  PlayTheFirstMatch(1);
+  Flush();
+  EXPECT_EQ(played(), 1);
+  EXPECT_EQ(shown(), played());
 }
 
 // The grand prize shows on the first visit to the hub, before the player has entered the

@@ -130,6 +130,9 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
 
   void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
     _spentCost = nullptr;
+    if (std::exchange(_countsTheTournament, false)) {
+      BingoUserAchievements::Instance()->IncrementTournamentsPlayed();
+    }
     _spinner.Hide();
     // An answer whose game context took the room's game type away deals a round that can't be
     // played: the player hears so, as of an answer that can't be read, and goes to the lobby, as
@@ -164,6 +167,7 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
     // Whatever went wrong, the server ends without the charge: it refused and undid it, never had
     // the request, or refunds it on the event that the handler queued.
     GiveBackGameCost(std::exchange(_spentCost, nullptr));
+    _countsTheTournament = false;
     FailWithMessage(Core::AppStrings::Instance()->StringForKey("API_CALL_BAD_DATA"));
   }
 
@@ -288,9 +292,9 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
     // The round joins the match with its result, as on the server, so that a round that never
     // ends (its request failed, the game was killed) is not kept as one of the match's.
     const int roundNumber = static_cast<int>(match->RoundData().size()) + 1;
-    if (matchNumber == 1 && roundNumber == 1) {
-      BingoUserAchievements::Instance()->IncrementTournamentsPlayed();
-    }
+    // Counted as the server counts it, when it deals the round: a start that it refuses, and the
+    // start asked for again after it, count the tournament once.
+    _countsTheTournament = matchNumber == 1 && roundNumber == 1;
     if (const auto boards = Tournament::TournamentLeaderboardManagerLocator::GetManager()) {
       // The board shows the round as begun, at 0.
       std::vector<int> scores = match->Scores();
@@ -398,6 +402,7 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
   bool DropRequest(const RoundChoices&) {
     Log::Warning("A start request was dropped as a repeat; the round is not started.");
     GiveBackGameCost(std::exchange(_spentCost, nullptr));
+    _countsTheTournament = false;
     FailWithMessage(Core::AppStrings::Instance()->StringForKey("API_CALL_BAD_DATA"));
     return false;
   }
@@ -440,6 +445,7 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
     // A start left before its answer was the server's to charge, and stays paid: a failure of a
     // later entry of this state must not give it back.
     _spentCost = nullptr;
+    _countsTheTournament = false;
   }
 
   Ref<IWaitingCountdown> _waitingCountdown = New<NullWaitingCountdown>();
@@ -455,6 +461,8 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
   int _askedCards = 0;
   /// What this start took from the balances, until its deal arrives.
   Ref<ICurrencyCost> _spentCost;
+  /// Whether this start's deal begins a tournament's first match, which its answer counts.
+  bool _countsTheTournament = false;
   Subscriptions _countdownEvents;
 };
 REGISTER_STATE_BEHAVIOUR(RequestAndCountdownStateMachineBehaviour, "bingo_room");
