@@ -111,8 +111,11 @@ void PathfindingCharacterController::ProcessQueue() {
   if (!_isInitialized || _pathQueue.empty() || !handler->CanExecuteCommand()) return;
   const Ref<IPathfindingCharacterCommand> command = _pathQueue.front();
   _pathQueue.pop_front();
+  // A command can end as it starts, and what hears its end can dispose of the character (its card
+  // done) and start it afresh: the position is then the new start's, not this command's.
+  const unsigned run = _runs;
   handler->ExecuteCommand(command);
-  _currentPosition = command->Target();
+  if (run == _runs) _currentPosition = command->Target();
 }
 
 void PathfindingCharacterController::QueuePath(const PathfindingCharacterPath& path, int startIndex,
@@ -156,6 +159,7 @@ void PathfindingCharacterController::QueueArrivedToTargetAnimation() {
 }
 
 void PathfindingCharacterController::Dispose() {
+  ++_runs;
   _pathQueue.clear();
   _isInitialized = false;
   _currentPosition = {};

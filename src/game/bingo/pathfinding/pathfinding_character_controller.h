@@ -219,6 +219,8 @@ class PathfindingCharacterController final : public IPathfindingCharacterControl
   Ref<IPathfindingCharacterMoveHandler> MoveHandler() const;
 
   bool _isInitialized = false;
+  /// Counts the disposals: a command that started before one leaves the position alone.
+  unsigned _runs = 0;
   int _cardIndex;
   int _tileIndex;
   Core::IntVector2 _currentPosition;

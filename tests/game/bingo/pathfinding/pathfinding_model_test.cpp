@@ -465,6 +465,69 @@ TEST_F(PathfindingModelTest, AnInstantBingoWalksOnlyAwakeCharactersAndUncoversHi
   PathfindingRegistry::ClearRegisteredData();
 }
 
+/// Takes every command and ends it at once, as a walker whose walks take no time would.
+class EndingAtOnce final : public IPathfindingCharacterMoveHandler {
+ public:
+  bool IsProcessingCommand() const override { return false; }
+  bool CanExecuteCommand() const override { return true; }
+  Cell StartPosition() const override { return {}; }
+  void SetStartPosition(Cell) override {}
+  void ExecuteCommand(const Ref<IPathfindingCharacterCommand>& command) override {
+    executed.push_back(command->Target());
+    command->Complete();
+  }
+  Cell PauseMovement() override { return {}; }
+  void ResumeMovement(Cell) override {}
+  std::vector<Cell> executed;
+};
+
+TEST_F(PathfindingModelTest, ACharactersCommandsRunOneAFrameInTheOrderOfItsWalk) {
+  const auto controller = New<PathfindingCharacterController>(0, 0);
+  const auto handler = New<EndingAtOnce>();
+  controller->SetMoveHandler(handler);
+  std::string heard;
+  controller->CharacterPathStarted +=
+      Closure([&](const Ref<IPathfindingCharacterController>&,
+                  const Ref<IPathfindingCharacterCommand>&) { heard += "started "; });
+  controller->CharacterArrivedToTarget +=
+      Closure([&](const Ref<IPathfindingCharacterController>&,
+                  const Ref<IPathfindingCharacterCommand>&) { heard += "arrived "; });
+  controller->CharacterPathEnded +=
+      Closure([&](const Ref<IPathfindingCharacterController>&,
+                  const Ref<IPathfindingCharacterCommand>&) { heard += "ended"; });
+  PathfindingCharacterPath path;
+  for (const Cell cell : std::vector<Cell>{{0, 0}, {0, 1}, {1, 1}}) path.AddPosition(cell);
+  controller->QueuePath(path);
+  controller->QueueArrivedToTargetAnimation();
+  controller->StartMovement({0, 0});
+  Tarnix::Testing::RunFrames(1);
+  EXPECT_EQ(handler->executed.size(), 1u) << "one command a frame";
+  Tarnix::Testing::RunFrames(8);
+  EXPECT_EQ(heard, "started arrived ended");
+  EXPECT_EQ(handler->executed.back(), (Cell{1, 1}));
+  EXPECT_EQ(controller->CurrentPosition(), (Cell{1, 1}));
+  EXPECT_FALSE(controller->IsProcessingPath());
+  controller->Dispose();
+}
+
+TEST_F(PathfindingModelTest, ACharacterDisposedAsItsPathEndsStaysDisposed) {
+  // The card ends as its character arrives: what the controller was doing then leaves no position
+  // behind the disposal.
+  const auto controller = New<PathfindingCharacterController>(0, 0);
+  controller->SetMoveHandler(New<EndingAtOnce>());
+  controller->CharacterPathEnded +=
+      Closure([&](const Ref<IPathfindingCharacterController>&,
+                  const Ref<IPathfindingCharacterCommand>&) { controller->Dispose(); });
+  PathfindingCharacterPath path;
+  for (const Cell cell : std::vector<Cell>{{2, 2}, {2, 3}}) path.AddPosition(cell);
+  controller->QueuePath(path);
+  controller->StartMovement({2, 2});
+  Tarnix::Testing::RunFrames(6);
+  EXPECT_FALSE(controller->IsInitialized());
+  EXPECT_EQ(controller->CurrentPosition(), (Cell{0, 0}));
+  EXPECT_EQ(controller->QueuedCommandCount(), 0u);
+}
+
 TEST_F(PathfindingModelTest, NullObjectsAnswerNeutrally) {
   const auto card = NullPathfindingCard::Instance();
   auto targets = card->TargetTiles();
