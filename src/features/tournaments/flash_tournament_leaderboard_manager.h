@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/delegate.h"
@@ -48,6 +51,12 @@ class IUserFlashTournamentLeaderboardData : public Core::IRankedData {
 
 using BracketLeaderboardRows = std::vector<Ref<IUserFlashTournamentLeaderboardData>>;
 
+/// The team a row of a two-team board is counted with: there are two, and a row of any other is
+/// counted with the nearer.
+inline int BracketTeamOf(int teamId) {
+  return std::clamp(teamId, 1, 2);
+}
+
 class NullUserFlashTournamentLeaderboardData final : public IUserFlashTournamentLeaderboardData {
  public:
   static Ref<NullUserFlashTournamentLeaderboardData> Instance();
@@ -88,8 +97,7 @@ class BracketLeaderboardRow : public IUserFlashTournamentLeaderboardData {
   int UserId() const override { return _message->userId; }
   int EventId() const override { return _message->eventId; }
   int BracketId() const override { return _message->bracketId; }
-  /// There are two teams; a row of any other is counted with the nearer.
-  int TeamId() const override { return std::clamp(_message->teamId, 1, 2); }
+  int TeamId() const override { return BracketTeamOf(_message->teamId); }
   int IndividualRewardScheduleId() const override { return _message->individualRewardScheduleId; }
   int RewardState() const override { return _message->rewardState; }
   int UserLevel() const override;
@@ -176,6 +184,12 @@ class NullFlashTournamentLeaderboardManager final : public IFlashTournamentLeade
 /// What the flash and the super board share: rows by bracket and team, and the player's row.
 class BracketLeaderboardCache {
  public:
+  /// The most rows that a copy places in one team of a bracket, and in all: a bracket is a small
+  /// group of players split into two teams, so a copy's rows past these are none that a bracket
+  /// holds. Each row is a row of the board's dialog, which lays out a place for every one.
+  static constexpr int kMostRowsPerTeam = 100;
+  static constexpr int kMostRowsPerCopy = 2 * kMostRowsPerTeam;
+
   int GetUserTeamId(int bracketId);
   int GetOtherTeamId(int bracketId) { return GetUserTeamId(bracketId) % 2 + 1; }
   int GetWinningTeamId(int bracketId);
@@ -190,12 +204,19 @@ class BracketLeaderboardCache {
   /// Every row into its bracket's and team's list, as `Place` of each in turn would.
   void PlaceAll(const BracketLeaderboardRows& rows);
   void SetPlayerRow(const Ref<IUserFlashTournamentLeaderboardData>& row);
-  /// Every row of a board's message, and the player's own, each read as a `Row`.
+  /// Every row of a board's message, in the order they came up to the bounds above, and the
+  /// player's own, each read as a `Row`.
   template <class Row, class Message>
   void PlaceRows(const Message& message) {
     BracketLeaderboardRows rows;
+    std::map<std::pair<int, int>, int> perTeam;
     for (const auto& row : message.leaderboardInfo) {
-      if (row) rows.push_back(New<Row>(row));
+      if (std::ssize(rows) == kMostRowsPerCopy) break;
+      if (!row) continue;
+      int& placed = perTeam[{row->bracketId, BracketTeamOf(row->teamId)}];
+      if (placed == kMostRowsPerTeam) continue;
+      ++placed;
+      rows.push_back(New<Row>(row));
     }
     PlaceAll(rows);
     if (message.userLeaderboardInfo) SetPlayerRow(New<Row>(message.userLeaderboardInfo));

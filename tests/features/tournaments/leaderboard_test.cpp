@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <functional>
@@ -153,7 +154,8 @@ TEST(FlashBoardTest, TeamsTotalTheirRowsAndATieGoesToThePlayersTeam) {
 }
 
 // A copy of many rows, far more than a bracket holds, is placed within a frame's time, where
-// each row walked its team's list and twenty thousand rows held the game for half a minute.
+// each row walked its team's list and twenty thousand rows held the game for half a minute; and
+// of them it keeps the first that a bracket's two teams can hold.
 TEST(FlashBoardTest, ACopyOfManyRowsIsPlacedAtOnce) {
   constexpr int kRows = 20000;
   auto board = New<FlashTournamentLeaderboardMessage>();
@@ -170,10 +172,68 @@ TEST(FlashBoardTest, ACopyOfManyRowsIsPlacedAtOnce) {
   boards->HandleDataUpdated(board);
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(3));
   const auto& team = boards->GetLeaderboardData(Fixture::kFlashBracketId, 1);
-  ASSERT_EQ(team.size(), size_t{kRows / 2});
+  ASSERT_EQ(team.size(), size_t{BracketLeaderboardCache::kMostRowsPerTeam});
   EXPECT_TRUE(std::ranges::is_sorted(team, std::greater{}, [](auto& row) { return row->Score(); }));
   EXPECT_EQ(team.front()->Rank(), 1);
   EXPECT_EQ(team.back()->Score(), 0);
+}
+
+// A board keeps no more rows of a team than a bracket's team holds, nor more in all than its two
+// teams, however the copy spreads them, where it kept a row, and the dialog a place, for every row
+// of the copy. The player's own row is kept on top of them.
+TEST(FlashBoardTest, ACopyKeepsNoMoreRowsThanABracketsTeamsHold) {
+  using Boards = FlashTournamentLeaderboardManager;
+  constexpr int kMost = BracketLeaderboardCache::kMostRowsPerTeam;
+  constexpr int kRows = 5000;
+  const int bracket = Fixture::kFlashBracketId;
+  const auto row = [](int userId, int bracketId, int teamId) {
+    auto r = New<UserFlashTournamentLeaderboardMessage>();
+    r->userId = userId;
+    r->bracketId = bracketId;
+    r->teamId = teamId;
+    r->scores = {userId % 100};
+    return r;
+  };
+  const auto rowsHeld = [](Boards& boards, int fromBracket, int toBracket) {
+    size_t held = 0;
+    for (int b = fromBracket; b <= toBracket; ++b) {
+      held += boards.GetLeaderboardData(b, 1).size() + boards.GetLeaderboardData(b, 2).size();
+    }
+    return held;
+  };
+
+  // One team flooded, teams past 2 counted with team 2, and the player's row after them all.
+  auto flooded = New<FlashTournamentLeaderboardMessage>();
+  for (int i = 0; i < kRows; ++i) flooded->leaderboardInfo.push_back(row(1000 + i, bracket, 1));
+  for (int i = 0; i < 3; ++i) flooded->leaderboardInfo.push_back(row(900 + i, bracket, 2 + i));
+  flooded->userLeaderboardInfo = row(5, bracket, 1);
+  const auto boards = New<Boards>();
+  boards->HandleDataUpdated(flooded);
+  const auto& team = boards->GetLeaderboardData(bracket, 1);
+  EXPECT_EQ(team.size(), size_t{kMost} + 1);
+  EXPECT_TRUE(std::ranges::any_of(team, [](auto& r) { return r->Id() == 5; }));
+  EXPECT_EQ(boards->GetLeaderboardData(bracket, 2).size(), 3u);
+
+  // A row each in thousands of brackets.
+  auto spread = New<FlashTournamentLeaderboardMessage>();
+  for (int i = 0; i < kRows; ++i) spread->leaderboardInfo.push_back(row(1000 + i, 100 + i, 1));
+  boards->HandleDataUpdated(spread);
+  EXPECT_EQ(rowsHeld(*boards, 100, 100 + kRows), size_t{BracketLeaderboardCache::kMostRowsPerCopy});
+
+  // A super board reads its rows alike.
+  auto super = New<SuperTournamentLeaderboardMessage>();
+  super->bracketId = bracket;
+  for (int i = 0; i < kRows; ++i) {
+    auto r = New<UserSuperTournamentLeaderboardMessage>();
+    r->userId = 1000 + i;
+    r->bracketId = bracket;
+    r->teamId = 1 + i % 2;
+    super->leaderboardInfo.push_back(r);
+  }
+  const auto superBoards = New<SuperTournamentLeaderboardManager>();
+  superBoards->HandleDataUpdated(super);
+  EXPECT_EQ(superBoards->GetLeaderboardData(bracket, 1).size(), size_t{kMost});
+  EXPECT_EQ(superBoards->GetLeaderboardData(bracket, 2).size(), size_t{kMost});
 }
 
 /// A super bracket's board as the server sends it: the player's own row (user 5) apart, the
