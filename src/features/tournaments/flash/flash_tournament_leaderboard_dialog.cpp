@@ -172,9 +172,9 @@ FlashTournamentLeaderboardTeamViewController::FlashTournamentLeaderboardTeamView
       _bracketId(bracketId),
       _teamId(teamId) {}
 
-std::vector<Ref<IUserFlashTournamentLeaderboardData>>
-FlashTournamentLeaderboardTeamViewController::Rows() const {
-  if (!_leaderboardManager) return {};
+const BracketLeaderboardRows& FlashTournamentLeaderboardTeamViewController::Rows() const {
+  static const BracketLeaderboardRows kNone;
+  if (!_leaderboardManager) return kNone;
   return _leaderboardManager->GetLeaderboardData(_bracketId, _teamId);
 }
 
@@ -195,7 +195,7 @@ FlashTournamentLeaderboardRowType FlashTournamentLeaderboardTeamViewController::
 
 Ref<IUserFlashTournamentLeaderboardData>
 FlashTournamentLeaderboardTeamViewController::GetLeaderboardData(int index) const {
-  const auto rows = Rows();
+  const auto& rows = Rows();
   if (index < 0 || index >= static_cast<int>(rows.size())) return nullptr;
   return rows[index];
 }

@@ -176,7 +176,8 @@ class FlashTournamentLeaderboardTeamViewController final
   void Dismiss();
 
  private:
-  std::vector<Ref<IUserFlashTournamentLeaderboardData>> Rows() const;
+  /// The team's rows as the board holds them, read in place.
+  const BracketLeaderboardRows& Rows() const;
 
   Ref<UI::ScrollableViewControllerCollection<FlashTournamentLeaderboardItemViewController>>
       _viewControllerCollection;
