@@ -1910,6 +1910,28 @@ TEST_F(BoardTest, AGrantedExpansionJoinsTheOutlineBeforeAnyoneRebuilds) {
   EXPECT_TRUE(manager->IsPositionValid(Vector3(12, 0, 5)));
 }
 
+// A wrapper template saved without its behaviour makes wrappers that could show no sign: none of
+// them stands on the board, nameable as the plot's, and the plots after it still get theirs.
+TEST_F(BoardTest, AWrapperWithoutItsBehaviourIsNotLeftStandingOnThePlot) {
+  DefineExpansions({ExpansionAt(7, 10, 0, 5, 10), ExpansionAt(8, 0, 10, 10, 5)});
+  const Ref<SceneObject> featureObject = SceneObject::Create("Expansions feature");
+  featureObject->SetActive(false);
+  const auto feature = featureObject->AddComponent<BoardExpansionFeature>();
+  feature->SetFeatureModelType("BoardExpansionFeatureModel");
+  feature->SetExpansionWrapperPrefab(SceneObject::CreateTemplate("Wrapper"));
+  featureObject->SetActive(true);
+  Testing::ExpectLoggedError("missing component of type Tarnix.Expansion.ExpansionBehaviour");
+  Deliver(BoardOf(10, 10));
+  Testing::RunFrames(1);
+  ASSERT_TRUE(feature->ExpansionViewContainer());
+  EXPECT_EQ(feature->ExpansionViewContainer()->ChildCount(), 0) << "left standing bare";
+  EXPECT_FALSE(BoardExpansionFeature::GetActiveExpansionWithExpansionId(7));
+  EXPECT_FALSE(BoardExpansionFeature::GetActiveExpansionWithExpansionId(8));
+  EXPECT_GE(Testing::CountLogged("missing component of type Tarnix.Expansion.ExpansionBehaviour"),
+            2)
+      << "every plot tried its own";
+}
+
 TEST_F(BoardTest, ASignGrowsWhenStartedAndClearsAwayWhenPaidOff) {
   DefineExpansions({ExpansionAt(3, 10, 0, 5, 10, /*fertilizeCost=*/40),
                     ExpansionAt(4, 0, 10, 10, 5, /*fertilizeCost=*/40)});

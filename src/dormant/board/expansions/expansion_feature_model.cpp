@@ -1,8 +1,10 @@
 #include "dormant/board/expansions/expansion_feature_model.h"
 
 #include "base/format.h"
+#include "base/log.h"
 #include "base/static.h"
 #include "client/context/user_info.h"
+#include "core/scene/game_object_extensions.h"
 #include "dormant/board/expansions/expansion_signs.h"
 #include "dormant/board/model/expansion_list.h"
 #include "engine/authoring/type_info.h"
@@ -232,9 +234,12 @@ void BoardExpansionFeature::Initialize() {
     const Ref<SceneObject> wrapper = Tarnix::Instantiate(*expansionWrapperPrefab, _view.Get());
     wrapper->SetLocalPosition(ExpansionMessageExtensions::GetCenter(base));
     wrapper->SetName(ExpansionObjectName(base));
-    if (const auto behaviour = wrapper->GetComponent<Expansion::ExpansionBehaviour>()) {
-      behaviour->Setup(base.expansionId, Ref<BoardExpansionFeatureModel>(&Model()), this);
-    }
+    // One from a template saved without its behaviour could show no sign, yet would answer for
+    // the plot: it goes, and is said, and the plots after it get theirs all the same.
+    Log::Guard("putting a wrapper on an expansion's plot", [&] {
+      Core::ComponentExtensions::TakeRequiredComponent<Expansion::ExpansionBehaviour>(*wrapper)
+          ->Setup(base.expansionId, Ref<BoardExpansionFeatureModel>(&Model()), this);
+    });
   }
 }
 
