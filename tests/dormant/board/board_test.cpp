@@ -2060,6 +2060,23 @@ TEST_F(BoardTest, AWrapperWithoutASignTemplateShowsNoSignOnItsWayOut) {
   EXPECT_FALSE(object);
 }
 
+// A sign template saved without its behaviour makes signs that no tap could start: none stands on
+// the plot, and each rebuild of the sign leaves no copy of the last behind.
+TEST_F(BoardTest, ASignWithoutItsBehaviourIsNotLeftStandingOverThePlot) {
+  DefineExpansions({ExpansionAt(3, 10, 0, 5, 10), ExpansionAt(4, 0, 10, 10, 5)});
+  Deliver(BoardOf(10, 10));
+  const Ref<SceneObject> object = SceneObject::Create("Wrapper");
+  const auto wrapper = object->AddComponent<Expansion::ExpansionBehaviour>();
+  wrapper->SetExpansionSignWrapperPrefab(SceneObject::CreateTemplate("Sign"));
+  Testing::ExpectLoggedError("missing component of type Tarnix.Expansion.ExpansionSignBehaviour");
+  wrapper->Setup(3, New<BoardExpansionFeatureModel>(), New<TestExpansionListener>());
+  BoardExpansionFeatureModel::OnExpansionAdded().Invoke(4);
+  BoardExpansionFeatureModel::OnExpansionAdded().Invoke(4);
+  Testing::RunFrames(1);
+  EXPECT_FALSE(wrapper->ExpansionSign());
+  EXPECT_EQ(object->ChildCount(), 0) << "left standing bare";
+}
+
 TEST_F(BoardTest, APlotBeingBuiltIsLaidWithConstructionAndAWallWhereItMeetsTheEdge) {
   const struct {
     int x, y, width, height;

@@ -6,6 +6,7 @@
 #include "base/log.h"
 #include "client/context/user_info.h"
 #include "client/i_change_event_controller.h"
+#include "core/scene/game_object_extensions.h"
 #include "core/time/time_utils.h"
 #include "dormant/board/expansions/expansion_feature_model.h"
 #include "dormant/board/grid/grid_contracts.h"
@@ -57,7 +58,12 @@ void ExpansionBehaviour::Reload() {
   if (!_expansionSignWrapperPrefab || !ShouldShowExpansionSign()) return;
   const Ref<SceneObject> sign = Tarnix::Instantiate(*_expansionSignWrapperPrefab, &Owner());
   sign->SetLocalPosition(GetExpansionSignPosition());
-  _expansionSignInstance = sign->GetComponent<ExpansionSignBehaviour>();
+  // One from a template saved without its behaviour could be started by no tap, and no rebuild
+  // would find it to take it down: it goes at once, and is said.
+  Log::Guard("putting up an expansion's sign", [&] {
+    _expansionSignInstance =
+        Core::ComponentExtensions::TakeRequiredComponent<ExpansionSignBehaviour>(*sign);
+  });
   if (_expansionSignInstance) _expansionSignInstance->Setup(_expansionId, _model, _listener);
 }
 
