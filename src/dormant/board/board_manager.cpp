@@ -149,7 +149,12 @@ Ref<Cell> BoardManager::InstantiateCell(const Ref<ICellMessage>& record) {
   const Ref<SceneObject> cellTemplate = CellWrapperPrefab(*record);
   if (!cellTemplate) return nullptr;
   const Ref<SceneObject> object = Tarnix::Instantiate(*cellTemplate, _boardView.Get(), Keep::Local);
-  return object->GetComponent<Cell>();
+  // One from a template saved without its cell is no cell: it goes, and is said, rather than stand
+  // on the board where nothing counts it or takes it down.
+  Ref<Cell> cell;
+  Log::Guard("making a cell on the board",
+             [&] { cell = Core::ComponentExtensions::TakeRequiredComponent<Cell>(*object); });
+  return cell;
 }
 
 void BoardManager::ReloadData() {

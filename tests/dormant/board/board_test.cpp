@@ -618,6 +618,18 @@ TEST_F(BoardTest, EachCellCountsOnlyItsFirstReportOfItsItemTowardsTheLoad) {
   EXPECT_EQ(manager->Progress(), 1);
 }
 
+// A cell template saved without its cell makes objects that are no cell: none stands on the board,
+// where no rebuild would count it or take it down, and the failure is said.
+TEST_F(BoardTest, ACellTemplateWithoutItsCellLeavesNothingOnTheBoard) {
+  manager->SetCellPrefab(SceneObject::CreateTemplate("Cell"));
+  Testing::ExpectLoggedError("missing component of type Tarnix.CellBoard.Cell");
+  Deliver(BoardOf(6, 4, {Record(5, 1, 0, 0), Record(9, 1, 0, 120)}));
+  EXPECT_FALSE(manager->CreateCell(1, 0, Vector3(0), Quaternion()));
+  Testing::RunFrames(1);
+  ASSERT_TRUE(manager->BoardView());
+  EXPECT_EQ(manager->BoardView()->ChildCount(), 0) << "left standing bare";
+}
+
 TEST_F(BoardTest, ARecordThatMakesNoCellDoesNotHoldTheLoadOpen) {
   host->Add(1, {1, 1});
   int completed = 0;
