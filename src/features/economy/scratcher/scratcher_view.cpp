@@ -182,11 +182,11 @@ REGISTER_TYPE(ScratcherItemView);
 void ScratcherItemView::Refresh() {
   if (!_dataSource) return;
   const auto image = _dataSource->RewardDisplayImage();
-  if (image != _shownImage) {
-    _shownImage = image;
-    _rewardImage->Owner().SetActive(!image.empty());
-    if (!image.empty()) Core::SpriteBehaviourExtensions::AsyncLoadSprite(_rewardImage, image);
-  }
+  _rewardImage->Owner().SetActive(!image.empty());
+  // A picture that failed to come, or whose load was stopped, is asked for again: only one that
+  // shows now is left as it is.
+  if (!image.empty() && !Core::SpriteBehaviourExtensions::ShowsPicture(*_rewardImage, image))
+    Core::SpriteBehaviourExtensions::AsyncLoadSprite(_rewardImage, image);
   _rewardQuantityLabel->SetText(_dataSource->RewardDisplayAmount());
 }
 

@@ -134,7 +134,6 @@ class ScratcherItemView final : public Behaviour,
   Ref<UI::AnimatorStateMachineAdapter> _animator;
   Ref<SceneObject> _particleContainer;
   std::string _particlePrefabName;
-  std::string _shownImage;
   Ref<IScratcherItemViewDataSource> _dataSource;
 };
 
