@@ -190,7 +190,7 @@ void StartBingoGameIntegrationTests::Describe(Fields<StartBingoGameIntegrationTe
 }
 REGISTER_TYPE(StartBingoGameIntegrationTests);
 
-void StartBingoGameIntegrationTests::TestStartGame(int roomId, int cardCount, int,
+bool StartBingoGameIntegrationTests::TestStartGame(int roomId, int cardCount, int,
                                                    Ref<Core::IAPIRequestObserver> observer,
                                                    bool grantNeededCurrency) {
   const Ref<ICurrencyCost> cost = CostOfCards(roomId, cardCount);
@@ -203,11 +203,14 @@ void StartBingoGameIntegrationTests::TestStartGame(int roomId, int cardCount, in
   const auto request = New<GenerateAndStartBingoGameMessage>(
       roomId, cardCount, 0, false, costGroup, Currency::GetClientCurrencyAmountGroupMessage(), 0, 0,
       std::vector<int32_t>{}, 0, 0);
-  GenerateAndStartBingoGameApiRequestHandler::MakeRequest(request, std::move(observer));
+  return GenerateAndStartBingoGameApiRequestHandler::MakeRequest(request, std::move(observer)) !=
+         nullptr;
 }
 
+// A start held back within the handler's spacing is never answered: it fails now, rather than
+// leaving the test running for good.
 void StartBingoGameIntegrationTests::StartTest() {
-  TestStartGame(roomId, cardCount, 0, this, true);
+  if (!TestStartGame(roomId, cardCount, 0, this, true)) OnAPIRequestError(nullptr, nullptr);
 }
 
 void StartBingoGameIntegrationTests::OnAPIRequestSuccess(const Ref<IAPIRequest>&,
@@ -317,8 +320,9 @@ void StartBingoGameCurrencyTests::StartTest() {
   Core::CoroutineHelper::StartCoroutineWithBehaviour(
       AfterTheEventsAreConfirmed(Bind(this,
                                       [this] {
-                                        StartBingoGameIntegrationTests::TestStartGame(
-                                            roomId, cardCount, 0, this, false);
+                                        if (!StartBingoGameIntegrationTests::TestStartGame(
+                                                roomId, cardCount, 0, this, false))
+                                          OnAPIRequestError(nullptr, nullptr);
                                       }),
                                  Bind(this, [this] { OnAPIRequestError(nullptr, nullptr); })),
       this);

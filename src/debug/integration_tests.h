@@ -50,8 +50,9 @@ class StartBingoGameIntegrationTests final : public Behaviour,
   static void Describe(Fields<StartBingoGameIntegrationTests>& fields);
 
   /// Asks for `cardCount` cards of the room, offering their cost; with `grantNeededCurrency` the
-  /// player first gains it, which a debug event tells the server.
-  static void TestStartGame(int roomId, int cardCount, int autoDaubCount,
+  /// player first gains it, which a debug event tells the server. False when the start handler
+  /// held the request back, so that no answer will come.
+  static bool TestStartGame(int roomId, int cardCount, int autoDaubCount,
                             Ref<Core::IAPIRequestObserver> observer, bool grantNeededCurrency);
 
   void StartTest();

@@ -127,6 +127,29 @@ TEST_F(IntegrationTestsJourney, RepeatedRoundsStartOnceAndReportEveryRound) {
   EXPECT_EQ(server.ReceivedEvents<CompleteBingoGameChangeEventMessage>().size(), 3u);
 }
 
+// A start that the start handler holds back, as it does within six seconds of the last, never
+// reaches the server and so has no answer: both starting tests fail at once instead of waiting on
+// it for ever.
+TEST_F(IntegrationTestsJourney, AStartHeldBackByTheHandlersSpacingFailsAtOnce) {
+  BootAsTestingUser();
+  const auto first = MakeTest<Bingo::StartBingoGameIntegrationTests>();
+  first->StartTest();
+  EXPECT_EQ(WaitForVerdict(first).outcome, Verdict::Outcome::Passed);
+
+  const auto second = MakeTest<Bingo::StartBingoGameIntegrationTests>();
+  second->StartTest();
+  EXPECT_EQ(Verdict::ResultOf(Ref<SceneObject>(&second->Owner())).outcome,
+            Verdict::Outcome::Failed);
+  EXPECT_EQ(second->Progress(), 1);
+
+  const auto currency = MakeTest<Bingo::StartBingoGameCurrencyTests>();
+  currency->StartTest();
+  const Verdict::Result result = WaitForVerdict(currency);
+  EXPECT_EQ(result.outcome, Verdict::Outcome::Failed);
+  EXPECT_EQ(result.reason, "API request error on bingo game start currency check.");
+  EXPECT_EQ(Calls("generateAndStartBingoGame"), 1u);
+}
+
 // With every currency spent and the cost granted exactly, a start leaves nothing of any.
 TEST_F(IntegrationTestsJourney, AStartThatSpendsExactlyWhatWasGrantedLeavesNothing) {
   BootAsTestingUser();
