@@ -746,6 +746,49 @@ TEST_F(BoardTest, ACellsFootprintPivotAndFacingFollowItsTurn) {
   EXPECT_EQ(collider->Center(), square->PivotLocalPosition());
 }
 
+// A cell turns by quarter turns only with its turner, and its footprint, pivot and collider follow
+// once the turn ends; leaving the item edit mode ends a turn under way at its target. A drag that
+// carries a cell off the board brings it back over it at its height; one over the board is left.
+TEST_F(BoardTest, ACellsTurnMovesItsPivotAndEndsWithTheEditModeAndADragStaysOnTheBoard) {
+  host->Add(2, {3, 2});
+  Deliver(BoardOf(10, 10));
+  const Ref<Cell> cell = manager->CreateCell(2, 0, Vector3(4, 0, 4), Quaternion());
+  ASSERT_TRUE(cell);
+  const auto expectPivot = [&](Vector3 pivot, const char* when) {
+    EXPECT_NEAR(glm::distance(cell->Pivot()->LocalPosition(), pivot), 0, 1e-4) << when;
+    EXPECT_NEAR(glm::distance(cell->GetComponent<BoxCollider>()->Center(), pivot), 0, 1e-4) << when;
+  };
+  cell->RotateEditableItem();
+  Testing::RunFrames(3);
+  EXPECT_EQ(cell->PivotRotation(), 0) << "a cell without a turner stays as it is";
+
+  cell->Owner().AddComponent<RotatableCell>();
+  cell->RotateEditableItem();
+  Testing::RunSeconds(1);
+  EXPECT_EQ(cell->PivotRotation(), 90);
+  EXPECT_EQ(cell->Size(), Core::IntVector2(2, 3));
+  expectPivot({-1, 0, 0.5f}, "after a turn");
+
+  const auto modes = GameModes::GameModeManager::Instance();
+  modes->Configure("LocalBoardMode", {"LocalBoardMode", "EditableItemEditMode"});
+  modes->EnableGameMode<GameModes::EditableItemEditMode>();
+  cell->RotateEditableItem();
+  Testing::RunFrames(1);
+  modes->EnableGameMode(typeid(GameModes::LocalBoardMode));
+  EXPECT_EQ(cell->PivotRotation(), 180) << "the turn under way ends at its target";
+  expectPivot({-1, 0, -0.5f}, "after the edit mode");
+  Testing::RunSeconds(1);
+  EXPECT_EQ(cell->PivotRotation(), 180);
+
+  cell->Owner().SetPosition(Vector3(2.25f, 0, 1.75f));
+  cell->Owner().SendMessage("OnDragUpdated");
+  EXPECT_EQ(cell->Owner().Position(), Vector3(2.25f, 0, 1.75f)) << "over the board";
+  cell->Owner().SetPosition(Vector3(30, 3, -8));
+  cell->Owner().SendMessage("OnDragUpdated");
+  EXPECT_TRUE(manager->IsCellInsideModelBoundaries(*cell)) << cell->Owner().Position().x;
+  EXPECT_EQ(cell->Owner().Position().y, 3) << "at the height it was dragged";
+}
+
 // Two waits for one cell in a step each raise its collider; the height found before both comes
 // back after the last, with the white-listing that the first added. A wait that found no cell at
 // its start puts nothing back at its end.
