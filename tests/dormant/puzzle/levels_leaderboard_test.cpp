@@ -16,7 +16,9 @@
 #include "engine/ui/image.h"
 #include "features/social/facebook_manager.h"
 #include "features/social/gateway/facebook_helper.h"
+#include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/collections.gen.h"
+#include "tests/support/client/client_test.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/social/pictures.h"
 #include "ui/text/font_controller.h"
@@ -258,6 +260,33 @@ TEST_F(LevelsLeaderboardTest, ARecycledRowShowsItsOwnPictureNotTheOneStillOnItsW
   EXPECT_EQ(image->GetSprite()->Name(), "profile_avatar_default");
   Destroy(rowObject);
   Social::FacebookHelper::Instance()->ClearCachedProfileImages();
+}
+
+// Each of the friend fetch's three endings asks the server for the board, carrying the social
+// network's token, which this client never has. A disposed model hears no more, and the next one is
+// fresh.
+class LevelsLeaderboardServedTest : public ClientTest {
+ protected:
+  void TearDown() override {
+    LevelsLeaderboard::Instance()->Dispose();
+    ClientTest::TearDown();
+  }
+};
+
+TEST_F(LevelsLeaderboardServedTest, EachEndOfAFriendFetchAsksTheServerForTheBoard) {
+  StartClient();
+  const auto model = LevelsLeaderboard::Instance();
+  model->OnFBFriendsUpdatedSuccess();
+  model->OnServerFBFriendsUpdatedFailed("refused");
+  model->OnFBGetFriendsFailed("no network");
+  Settle();
+  EXPECT_EQ(server.CountCalls<GetLeaderboardMessage>(), 3);
+
+  auto& updated = Core::GameContextController::OnGameContextUpdated();
+  const size_t listening = updated.HandlerCount();
+  model->Dispose();
+  EXPECT_EQ(updated.HandlerCount(), listening - 1);
+  EXPECT_NE(LevelsLeaderboard::Instance(), model);
 }
 
 }  // namespace
