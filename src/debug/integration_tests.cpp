@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "base/format.h"
 #include "base/log.h"
@@ -463,6 +464,8 @@ void TestPostGame::ShowTestPostGameView() {
       .VoicePrefix = "female",
       .BingoCalledDataSource = New<PostGameRewardBingoCalledDataSource>(result),
   };
+  // Shown again, the new screen takes the last one's place: the test keeps only one to take down.
+  if (const auto shown = std::exchange(_controller, nullptr)) shown->Dismiss();
   _controller =
       New<PostGameRewardViewController>(result, std::move(config), Closure([] {}), Closure([] {}));
   PostGameRewardViewController::Present(_controller, UI::ViewPresentation::Immediate);

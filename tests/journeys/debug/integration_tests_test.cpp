@@ -250,7 +250,9 @@ TEST_F(IntegrationTestsJourney, AMadeUpRoundShowsItsRewardScreen) {
   player.WaitFor("post_bingo_reward_dialog");
   player.Wait(1.5);
   player.Screenshot("integration_test_post_game");
-  // The screen goes with the test.
+  // Shown again, it takes the place of the last; the screen goes with the test.
+  test->ShowTestPostGameView();
+  player.Wait(1.5);
   Destroy(test->Owner());
   player.WaitUntilGone("post_bingo_reward_dialog");
 }
