@@ -63,7 +63,8 @@ void PathfindingCardCharacterTile::QueuePath(const Bingo::IBingoTileData& stopTi
                                              const PathfindingCharacterPath& path, int startIndex,
                                              int endIndex) {
   _controller->QueuePath(path, startIndex, endIndex);
-  for (const Core::IntVector2 cell : path.GetEnumerator(startIndex, endIndex)) {
+  // The same cells, in the same order, as the controller walks, whichever way the walk goes.
+  for (const Core::IntVector2 cell : path.GetWalk(startIndex, endIndex)) {
     _pathTaken.push_back(cell);
   }
   _currentTileIndex = stopTile.Index();

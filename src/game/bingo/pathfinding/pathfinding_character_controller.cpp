@@ -121,10 +121,7 @@ void PathfindingCharacterController::ProcessQueue() {
 void PathfindingCharacterController::QueuePath(const PathfindingCharacterPath& path, int startIndex,
                                                int endIndex) {
   if (path.IsEmpty()) return;
-  const std::vector<IntVector2> cells = endIndex < startIndex
-                                            ? path.GetReverseEnumerator(startIndex, endIndex)
-                                            : path.GetEnumerator(startIndex, endIndex);
-  for (const IntVector2 cell : cells) {
+  for (const IntVector2 cell : path.GetWalk(startIndex, endIndex)) {
     if (_pathQueue.empty()) {
       _pathQueue.push_back(New<PathfindingCharacterEventRelayCommand>(
           cell, BindWeak(this, &PathfindingCharacterController::RaisePathStarted)));

@@ -36,6 +36,12 @@ class PathfindingCharacterPath {
   std::vector<Cell> GetEnumerator(int startIndex, int endIndex) const;
   /// Cells from `startIndex` down to `endIndex`, the highest index first.
   std::vector<Cell> GetReverseEnumerator(int startIndex, int endIndex) const;
+  /// The cells a walk from `startIndex` to `endIndex` goes over, in the order it goes: forwards,
+  /// or backwards when `endIndex` comes before `startIndex`.
+  std::vector<Cell> GetWalk(int startIndex, int endIndex) const {
+    return endIndex < startIndex ? GetReverseEnumerator(startIndex, endIndex)
+                                 : GetEnumerator(startIndex, endIndex);
+  }
 
  private:
   mutable std::shared_ptr<std::vector<Cell>> _path;

@@ -370,6 +370,11 @@ TEST_F(PathfindingModelTest, TargetsFillAndCharactersRemember) {
   character->QueuePath(*card->GetTileAtIndex(7), second, 0, 1);
   EXPECT_EQ(character->PathTaken().size(), 5u);
   EXPECT_EQ(character->CurrentTileIndex(), 7);
+  // A walk back along a path records its cells in the order they are walked.
+  character->QueuePath(*card->GetTileAtIndex(2), second, 1, 0);
+  EXPECT_EQ(character->PathTaken(),
+            (std::vector<Cell>{{0, 0}, {0, 1}, {0, 2}, {0, 2}, {1, 2}, {1, 2}, {0, 2}}));
+  EXPECT_EQ(character->CurrentTileIndex(), 2);
   character->Dispose();
   EXPECT_EQ(character->CurrentTileIndex(), 0);
   EXPECT_TRUE(character->PathTaken().empty());
