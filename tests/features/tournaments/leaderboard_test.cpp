@@ -107,6 +107,49 @@ TEST_F(RegularBoardTest, ABetterMatchIsPlacedOnAFullBoardOnlyWhenItReachesTheSho
   EXPECT_EQ(boards->GetPreviousRankForTournament(Fixture::kTournamentId), 7);
 }
 
+// A reply's board of far more rows than it shows keeps as many global rows as the board shows,
+// and as many friends as an account holds, with the player's own row past them; and a match is
+// measured against the last shown row, where it kept, and the dialog laid out, every row sent.
+TEST_F(RegularBoardTest, ABoardKeepsNoMoreRowsThanItShows) {
+  using Boards = TournamentLeaderboardManager;
+  constexpr int kRows = Boards::kMostFriendRows + 2000;
+  auto list = Fixture::Boards(0);
+  auto& board = list->values.front();
+  for (int i = 0; i < kRows; ++i) {
+    const int score = kRows - i;
+    const int userId = i == 4000 ? kPlayerId : 900 + i;
+    board->globalLeaderboard.push_back(Fixture::Row(userId, {score}, i + 1));
+    board->friendLeaderboard.push_back(
+        Fixture::Row(userId == kPlayerId ? 100 : userId, {score}, i + 1));
+  }
+  board->friendLeaderboard.push_back(Fixture::Row(kPlayerId, {1}, kRows + 1));
+  board->playerGlobalInfo = Fixture::Row(kPlayerId, {kRows - 4000}, 4001);
+  const auto boards = New<Boards>();
+  boards->SetData(list);
+  boards->HandleDataUpdated(list);
+
+  const auto& global = boards->GetLeaderboardForTournament(Fixture::kTournamentId, false, false);
+  ASSERT_EQ(global.size(), 11u);
+  EXPECT_EQ(global[9]->Rank(), 10);
+  EXPECT_TRUE(global.back()->IsPlayer());
+  const auto& friends = boards->GetLeaderboardForTournament(Fixture::kTournamentId, true, true);
+  ASSERT_EQ(friends.size(), size_t{Boards::kMostFriendRows} + 1);
+  EXPECT_TRUE(friends.back()->IsPlayer());
+
+  // Better than the player's best, still below the tenth row: estimated, the list unchanged.
+  boards->UpdatePlayerRank(Fixture::kTournamentId, {kRows - 20}, 3);
+  EXPECT_EQ(global.size(), 11u);
+  EXPECT_EQ(Rank(*boards), 1);
+
+  // A constant far above what a board shows keeps the most it ever shows.
+  auto constants = New<AppConstantsMessage>();
+  constants->tournamentMaxRanksShown = INT_MAX;
+  AppConstants::Instance()->SetData(constants);
+  boards->HandleDataUpdated(list);
+  EXPECT_EQ(boards->GetLeaderboardForTournament(Fixture::kTournamentId, false, false).size(),
+            size_t{Boards::kMostRanksShown} + 1);
+}
+
 TEST_F(RegularBoardTest, AShortBoardTakesThePlayerByInsertionAtItsEnd) {
   const auto boards = Boards(3);
   boards->UpdatePlayerRank(Fixture::kTournamentId, {1, 1}, 1);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 
 #include "base/numbers.h"
 #include "base/static.h"
@@ -153,6 +155,10 @@ Ref<TournamentLeaderboardMessage> TournamentLeaderboardManager::PreviousBoard(in
   return previous;
 }
 
+int TournamentLeaderboardManager::RanksShown() {
+  return std::clamp(AppConstants::Instance()->TournamentMaxRanksShown(), 1, kMostRanksShown);
+}
+
 bool TournamentLeaderboardManager::UpdateLeaderboards(Delegate<void()> callback,
                                                       bool forceRefresh) {
   const int64_t buffer = AppConstants::Instance()->TournamentLeaderboardsUpdateBufferTime();
@@ -197,8 +203,16 @@ TournamentLeaderboardRows& TournamentLeaderboardManager::GetLeaderboardForTourna
       list.push_back(New<UserTournamentLeaderboardData>(board->playerFriendInfo));
     }
   } else {
+    // The board's first rows up to what it shows, and the player's own row where it comes past
+    // them; a reply's further rows are none that the board holds.
+    const int most = isFriendList ? kMostFriendRows : RanksShown();
+    bool playerKept = false;
     for (const auto& row : isFriendList ? board->friendLeaderboard : board->globalLeaderboard) {
-      if (row) list.push_back(New<UserTournamentLeaderboardData>(row));
+      if (!row) continue;
+      const bool isPlayer = IsPlayerId(row->userId);
+      if (std::ssize(list) >= most && (!isPlayer || playerKept)) continue;
+      playerKept = playerKept || isPlayer;
+      list.push_back(New<UserTournamentLeaderboardData>(row));
     }
   }
   return list;
@@ -213,10 +227,13 @@ void TournamentLeaderboardManager::UpdatePlayerRank(int tournamentId,
   const int total = Sum(scores);
   if (board->playerGlobalInfo && Sum(board->playerGlobalInfo->scores) >= total) return;
 
+  // The global board's last shown row, where a reply sent more than it shows.
   const auto& global = board->globalLeaderboard;
-  const bool estimate =
-      !global.empty() && global.back() && total < Sum(global.back()->scores) &&
-      static_cast<int>(global.size()) >= AppConstants::Instance()->TournamentMaxRanksShown();
+  const auto shown = std::min(std::ssize(global), std::ptrdiff_t{RanksShown()});
+  Ref<UserTournamentLeaderboardMessage> last;
+  if (shown) last = global[shown - 1];
+  const bool estimate = last && total < Sum(last->scores) &&
+                        shown >= AppConstants::Instance()->TournamentMaxRanksShown();
 
   const auto writeRow = [&](Ref<UserTournamentLeaderboardMessage>& row) {
     if (!row) row = New<UserTournamentLeaderboardMessage>();

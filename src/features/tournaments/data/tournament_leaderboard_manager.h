@@ -9,6 +9,7 @@
 #include "base/delegate.h"
 #include "client/api/request_observer.h"
 #include "client/context/game_context_model.h"
+#include "client/models/facebook_friends.h"
 #include "core/collections/ranked_data.h"
 #include "core/collections/schedule.h"
 #include "features/tournaments/tournament_request_handlers.h"
@@ -95,6 +96,15 @@ class TournamentLeaderboardManager final
       public ITournamentLeaderboardManager {
  public:
   static constexpr char kPropertyName[] = "TournamentLeaderboards";
+  /// The most rows of the global board that are kept: the board is its top ranks, as many as the
+  /// game's constants show, and never more than this however large a constant comes.
+  static constexpr int kMostRanksShown = 1000;
+  /// The most rows of the friends board that are kept: every friend an account can hold, and the
+  /// player.
+  static constexpr int kMostFriendRows = Core::FacebookFriendsPlayingGame::kMostFriends + 1;
+  /// How many rows of the global board are shown: the game's constant, at least one and at most
+  /// `kMostRanksShown`.
+  static int RanksShown();
 
   /// Tells the caller of a refresh, on either answer.
   using CallbackWrapper = LeaderboardRefreshObserver;
