@@ -51,6 +51,24 @@ class CameraMovesTest : public EngineTest {
     return checker;
   }
 
+  /// A camera that moves freely within the checker's bounds, now dragging an item over the board.
+  struct Dragging {
+    Ref<CameraStateFreeMotion> free;
+    Ref<CameraController> controller;
+    Ref<CameraStateDragItem> drag;
+  };
+  Dragging DragAnItem() {
+    Dragging dragging;
+    dragging.free = cameraObject->AddComponent<CameraStateFreeMotion>();
+    dragging.free->SetBoundaryChecker(Checker());
+    dragging.controller = cameraObject->AddComponent<CameraController>();
+    dragging.controller->StartingState = dragging.free;
+    dragging.drag = cameraObject->AddComponent<CameraStateDragItem>();
+    RunFrames();
+    dragging.controller->ChangeState(CameraState::DragScroll);
+    return dragging;
+  }
+
   /// The camera's position with its line of sight on the ground point, from that far away.
   Vector3 Seeing(Vector3 groundPoint, float distance = std::sqrt(200.0f)) const {
     return groundPoint - cameraObject->Forward() * distance;
@@ -143,14 +161,7 @@ TEST_F(CameraMovesTest, CentringGlidesTheGroundPointToTheMiddleThenHandsBack) {
 }
 
 TEST_F(CameraMovesTest, AFingerRestingInTheEdgeBandScrollsAfterTheDelay) {
-  const auto checker = Checker();
-  const auto free = cameraObject->AddComponent<CameraStateFreeMotion>();
-  free->SetBoundaryChecker(checker);
-  const auto controller = cameraObject->AddComponent<CameraController>();
-  controller->StartingState = free;
-  const auto drag = cameraObject->AddComponent<CameraStateDragItem>();
-  RunFrames();
-  controller->ChangeState(CameraState::DragScroll);
+  const auto [free, controller, drag] = DragAnItem();
 
   // 1280 wide: the band is 192 pixels; 182 is 10 inside it.
   drag->UpdateTouchPosition({182, 360});
@@ -171,14 +182,7 @@ TEST_F(CameraMovesTest, AFingerRestingInTheEdgeBandScrollsAfterTheDelay) {
 // one scrolls nothing, and a finger that comes down where the last one left off scrolls as a
 // finger anywhere in the band does. The next drag scrolled on the last one's scroll.
 TEST_F(CameraMovesTest, ADragBeginsWithoutTheLastDragsScroll) {
-  const auto checker = Checker();
-  const auto free = cameraObject->AddComponent<CameraStateFreeMotion>();
-  free->SetBoundaryChecker(checker);
-  const auto controller = cameraObject->AddComponent<CameraController>();
-  controller->StartingState = free;
-  const auto drag = cameraObject->AddComponent<CameraStateDragItem>();
-  RunFrames();
-  controller->ChangeState(CameraState::DragScroll);
+  const auto [free, controller, drag] = DragAnItem();
   drag->UpdateTouchPosition({182, 360});
   const Vector3 step = drag->LastMovementVector();
   for (int i = 0; i < 20; ++i) drag->OnFixedUpdateState();

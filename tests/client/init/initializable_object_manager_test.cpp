@@ -38,22 +38,44 @@ class Breadcrumbs final : public CrashReportDelegate {
   std::vector<std::string> left;
 };
 
-using InitializableTest = EngineTest;
+class InitializableTest : public EngineTest {
+ protected:
+  /// A template holding one object of the kind.
+  template <class Service>
+  static Ref<SceneObject> TemplateOf(const std::string& name) {
+    const auto original = SceneObject::CreateTemplate(name);
+    original->AddComponent<Service>();
+    return original;
+  }
+
+  /// A manager that starts the templates' objects under `parent`, counting the ends of its runs.
+  Ref<InitializableObjectManager> StartRun(std::vector<Ref<SceneObject>> templates, bool didLogin) {
+    const auto manager = Spawn<InitializableObjectManager>();
+    manager->SetObjects(std::move(templates));
+    manager->InstantiateAndInitializeObjects(parent.Get(), didLogin,
+                                             Closure([this] { ++completions; }));
+    return manager;
+  }
+
+  /// Past an object that failed, the run waits for the slow one alone, and completes once it is
+  /// done.
+  void ExpectTheRunToWaitForTheSlowOneAlone() {
+    RunFrames(3);
+    EXPECT_EQ(completions, 0) << "the object that started is still waited for";
+    parent->GetComponentInChildren<SlowService>()->done = true;
+    RunFrames();
+    EXPECT_EQ(completions, 1);
+  }
+
+  const Ref<SceneObject> parent = SceneObject::Create("Managers");
+  int completions = 0;
+};
 
 TEST_F(InitializableTest, ASecondRunReusesTheObjectsAndFailureAlsoEndsTheWait) {
   const auto breadcrumbs = New<Breadcrumbs>();
   CrashReporterController::Instance()->SetDelegate(breadcrumbs);
-  const auto original = SceneObject::CreateTemplate("Service");
-  original->AddComponent<SlowService>();
-  const auto parent = SceneObject::Create("Managers");
-  int completions = 0;
-  const auto run = [&](bool didLogin) {
-    const auto manager = Spawn<InitializableObjectManager>();
-    manager->SetObjects({original});
-    manager->InstantiateAndInitializeObjects(parent.Get(), didLogin,
-                                             Closure([&] { ++completions; }));
-    return manager;
-  };
+  const auto original = TemplateOf<SlowService>("Service");
+  const auto run = [&](bool didLogin) { return StartRun({original}, didLogin); };
 
   const auto first = run(false);
   const auto service = parent->GetComponentInChildren<SlowService>();
@@ -103,11 +125,8 @@ class ReadyService final : public Behaviour, public IInitializable {
 };
 
 TEST_F(InitializableTest, ObjectsReadyAsTheyAreAskedCompleteInTheFrameThatAskedThem) {
-  const auto original = SceneObject::CreateTemplate("Ready");
-  original->AddComponent<ReadyService>();
-  int completions = 0;
   const auto starter = SceneObject::Create("Boot")->AddComponent<Starter>();
-  starter->original = original;
+  starter->original = TemplateOf<ReadyService>("Ready");
   starter->completions = &completions;
   RunFrames();
   EXPECT_EQ(completions, 1);
@@ -126,24 +145,10 @@ class ThrowingService final : public Behaviour, public IInitializable {
 // run completes once they are done, rather than the start waiting for good on a wait never begun.
 TEST_F(InitializableTest, AnObjectWhoseStartThrowsCountsAsFailedAndTheOthersGoOn) {
   Testing::ExpectLoggedError("the start of a service");
-  const auto breaking = SceneObject::CreateTemplate("Breaking");
-  breaking->AddComponent<ThrowingService>();
-  const auto slow = SceneObject::CreateTemplate("Slow");
-  slow->AddComponent<SlowService>();
-  const auto parent = SceneObject::Create("Managers");
-  int completions = 0;
-  const auto manager = Spawn<InitializableObjectManager>();
-  manager->SetObjects({breaking, slow});
-  manager->InstantiateAndInitializeObjects(parent.Get(), true, Closure([&] { ++completions; }));
-
-  const auto service = parent->GetComponentInChildren<SlowService>();
-  ASSERT_TRUE(service);
-  EXPECT_EQ(service->runs, (std::vector<std::string>{"after"}));
-  RunFrames(2);
-  EXPECT_EQ(completions, 0) << "the object that started is still waited for";
-  service->done = true;
-  RunFrames();
-  EXPECT_EQ(completions, 1);
+  StartRun({TemplateOf<ThrowingService>("Breaking"), TemplateOf<SlowService>("Slow")}, true);
+  EXPECT_EQ(parent->GetComponentInChildren<SlowService>()->runs,
+            (std::vector<std::string>{"after"}));
+  ExpectTheRunToWaitForTheSlowOneAlone();
   EXPECT_FALSE(parent->GetComponentInChildren<ThrowingService>()->IsInitialized());
 }
 
@@ -160,33 +165,15 @@ class UnanswerableService final : public Behaviour, public IInitializable {
 // completes when the others are done, where asking it every frame kept the start waiting for good.
 TEST_F(InitializableTest, AnObjectThatThrowsWhenAskedCountsAsFailedAndTheRunCompletes) {
   Testing::ExpectLoggedError("the state of a service");
-  const auto unanswerable = SceneObject::CreateTemplate("Unanswerable");
-  unanswerable->AddComponent<UnanswerableService>();
-  const auto slow = SceneObject::CreateTemplate("Slow");
-  slow->AddComponent<SlowService>();
-  const auto parent = SceneObject::Create("Managers");
-  int completions = 0;
-  const auto manager = Spawn<InitializableObjectManager>();
-  manager->SetObjects({unanswerable, slow});
-  manager->InstantiateAndInitializeObjects(parent.Get(), false, Closure([&] { ++completions; }));
-
-  RunFrames(3);
-  EXPECT_EQ(completions, 0) << "the object that answers is still waited for";
-  parent->GetComponentInChildren<SlowService>()->done = true;
-  RunFrames();
-  EXPECT_EQ(completions, 1);
+  StartRun({TemplateOf<UnanswerableService>("Unanswerable"), TemplateOf<SlowService>("Slow")},
+           false);
+  ExpectTheRunToWaitForTheSlowOneAlone();
 }
 
 // The wait is the start's: a template instance put away and back while its objects start goes on
 // waiting for them, rather than ending with its object and leaving the start waiting for good.
 TEST_F(InitializableTest, AManagerPutAwayAndBackStillCompletesItsRun) {
-  const auto original = SceneObject::CreateTemplate("Service");
-  original->AddComponent<SlowService>();
-  const auto parent = SceneObject::Create("Managers");
-  int completions = 0;
-  const auto manager = Spawn<InitializableObjectManager>();
-  manager->SetObjects({original});
-  manager->InstantiateAndInitializeObjects(parent.Get(), false, Closure([&] { ++completions; }));
+  const auto manager = StartRun({TemplateOf<SlowService>("Service")}, false);
   const auto service = parent->GetComponentInChildren<SlowService>();
   RunFrames(2);
   manager->Owner().SetActive(false);
