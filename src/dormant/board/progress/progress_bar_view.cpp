@@ -75,6 +75,13 @@ void ProgressBarViewController::ShowViewInParent() {
 
 void ProgressBarViewController::SetupView(const Ref<SceneObject>& view, bool atBottom) {
   if (!view) return;
+  // Presented again, the bar takes the view that came last and gives back the one it had, which
+  // would otherwise stand over the board for good, counting down to a second end.
+  if (_reusableView && &_reusableView->Owner() != view.Get()) {
+    const Ref<UI::ReusableView> had = _reusableView;
+    LetGoOfView();
+    had->Hide();
+  }
   _reusableView = view->GetComponent<UI::ReusableView>();
   const Ref<SceneObject> object = _objectInProgress.Lock();
   if (!object) {
@@ -118,6 +125,10 @@ void ProgressBarViewController::OnViewShowBegin(SceneObject&) {
 }
 
 void ProgressBarViewController::OnViewDismiss(SceneObject&) {
+  LetGoOfView();
+}
+
+void ProgressBarViewController::LetGoOfView() {
   _viewEvents.Reset();
   _reusableView = nullptr;
   // The manager may hand the view to the next bar: this one neither counts on it nor reaches it.

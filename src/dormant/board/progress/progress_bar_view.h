@@ -61,6 +61,8 @@ class ProgressBarViewController final : public UI::IViewShowBeginSubscriber,
 
  private:
   void SetupView(const Ref<SceneObject>& view, bool atBottom);
+  /// Neither hears the view any more nor reaches it, and the view lets go of the bar.
+  void LetGoOfView();
   /// Points the follow component at the target and switches it on.
   void SetToFollow(const Ref<SceneObject>& target);
 

@@ -161,6 +161,38 @@ TEST_F(ProgressBarJourney, ADismissedBarLeavesAloneTheViewThatAnotherBarGot) {
   EXPECT_TRUE(view->Owner().IsActiveInHierarchy());
 }
 
+// A bar presented again, as a host that shows it on each reload does, has one view: the one that
+// came first is given back, so that nothing stands over the board after the bar's dismissal, and
+// its countdown's end calls back once, not once for each view.
+TEST_F(ProgressBarJourney, ABarPresentedAgainKeepsOneViewAndEndsOnce) {
+  Boot();
+  player.WaitForLobby();
+  const Ref<SceneObject> site = SceneObject::Create("Building site");
+  int completions = 0;
+  const auto bar =
+      New<ProgressBarViewController>(site, 3, 100, Vector3(0), Closure([&] { ++completions; }));
+  ProgressBarViewController::Present(bar);
+  ASSERT_TRUE(RunUntil([&] { return bar->View() && bar->View()->Owner().IsActiveSelf(); }));
+  const Ref<ProgressBarView> first = bar->View();
+  ProgressBarViewController::PresentViewAtBottomOfHierarchy(bar);
+  ASSERT_TRUE(RunUntil([&] { return bar->View() && bar->View() != first; }));
+  const Ref<ProgressBarView> second = bar->View();
+  RunSeconds(0.5);
+  EXPECT_TRUE(second->Owner().IsActiveInHierarchy());
+  EXPECT_FALSE(first->Owner().IsActiveInHierarchy()) << "the first view was given back";
+
+  RunSeconds(4);
+  EXPECT_EQ(completions, 1);
+  bar->Dismiss();
+  RunSeconds(1);
+  const auto views =
+      UI::ViewManagerRegistry::MainViewManager()->Owner().GetComponentsInChildren<ProgressBarView>(
+          Inactive::Include);
+  for (const Ref<ProgressBarView>& view : views) {
+    EXPECT_FALSE(view->Owner().IsActiveInHierarchy()) << "a bar's view stands after its dismissal";
+  }
+}
+
 // A bar that asks for no scale or pivot of its own shows the view as its template has it, not as
 // the bar before it that had the view asked.
 TEST_F(ProgressBarJourney, ABarWithoutAScaleOrPivotShowsTheViewAsItsTemplateHasIt) {
