@@ -150,6 +150,39 @@ TEST_F(RegularBoardTest, ABoardKeepsNoMoreRowsThanItShows) {
             size_t{Boards::kMostRanksShown} + 1);
 }
 
+// A constant above the most rows kept, and a reply of more rows than kept but fewer than the
+// constant: a match below the last kept row is estimated from the schedule, since the rows that
+// would place it were not kept. Placed at the kept list's end it was ranked just past the kept
+// rows, hundreds of places above where it stands.
+TEST_F(RegularBoardTest, AMatchBelowTheKeptRowsOfALongerReplyIsEstimated) {
+  using Boards = TournamentLeaderboardManager;
+  constexpr int kRows = Boards::kMostRanksShown + 500;
+  auto constants = New<AppConstantsMessage>();
+  constants->tournamentMaxRanksShown = kRows + 500;
+  AppConstants::Instance()->SetData(constants);
+  auto list = Fixture::Boards(0);
+  auto& board = list->values.front();
+  // Scores 1500 down to 1; the 1000th row scores 501.
+  for (int i = 0; i < kRows; ++i)
+    board->globalLeaderboard.push_back(Fixture::Row(900 + i, {kRows - i}, i + 1));
+  board->rankSchedule->data = {{1, kRows}, {501, Boards::kMostRanksShown}};
+  const auto boards = New<Boards>();
+  boards->SetData(list);
+  boards->HandleDataUpdated(list);
+  const auto& global = boards->GetLeaderboardForTournament(Fixture::kTournamentId, false, false);
+  ASSERT_EQ(global.size(), size_t{Boards::kMostRanksShown});
+
+  // 1400 rows score above 100.
+  boards->UpdatePlayerRank(Fixture::kTournamentId, {60, 40}, 2);
+  EXPECT_EQ(Rank(*boards), 1401);
+  EXPECT_EQ(global.size(), size_t{Boards::kMostRanksShown});
+
+  // One that reaches the kept rows is placed among them.
+  boards->UpdatePlayerRank(Fixture::kTournamentId, {1000}, 2);
+  EXPECT_EQ(Rank(*boards), 501);
+  EXPECT_TRUE(global[500]->IsPlayer());
+}
+
 TEST_F(RegularBoardTest, AShortBoardTakesThePlayerByInsertionAtItsEnd) {
   const auto boards = Boards(3);
   boards->UpdatePlayerRank(Fixture::kTournamentId, {1, 1}, 1);

@@ -227,13 +227,16 @@ void TournamentLeaderboardManager::UpdatePlayerRank(int tournamentId,
   const int total = Sum(scores);
   if (board->playerGlobalInfo && Sum(board->playerGlobalInfo->scores) >= total) return;
 
-  // The global board's last shown row, where a reply sent more than it shows.
+  // The global board's last shown row, where a reply sent more than it shows. The board is full
+  // when it shows as many rows as the game's constant, or when the reply's further rows were not
+  // kept: a match below its last shown row can't then be placed among rows, and is estimated.
   const auto& global = board->globalLeaderboard;
   const auto shown = std::min(std::ssize(global), std::ptrdiff_t{RanksShown()});
   Ref<UserTournamentLeaderboardMessage> last;
   if (shown) last = global[shown - 1];
-  const bool estimate = last && total < Sum(last->scores) &&
-                        shown >= AppConstants::Instance()->TournamentMaxRanksShown();
+  const bool full =
+      shown >= AppConstants::Instance()->TournamentMaxRanksShown() || std::ssize(global) > shown;
+  const bool estimate = last && total < Sum(last->scores) && full;
 
   const auto writeRow = [&](Ref<UserTournamentLeaderboardMessage>& row) {
     if (!row) row = New<UserTournamentLeaderboardMessage>();
