@@ -181,6 +181,17 @@ TEST(ListExtensions, IndicesAreChecked) {
   EXPECT_TRUE(ListExtensions::AddIfNotNull(list, 0));
 }
 
+// A list appended to itself gains each of its elements once more, where the walk over it read past
+// the storage that its own growth had freed.
+TEST(ListExtensions, AListAppendedToItselfDoublesOnce) {
+  Ints list{1, 2, 3};
+  EXPECT_TRUE(ListExtensions::AddRangeIfNotNull(list, list));
+  EXPECT_THAT(list, ElementsAre(1, 2, 3, 1, 2, 3));
+  ListExtensions::AddRequiredRange(list, &list);
+  EXPECT_EQ(list.size(), 12u);
+  EXPECT_FALSE(ListExtensions::AddRangeIfNotNull(list, static_cast<const Ints*>(nullptr)));
+}
+
 TEST(ListExtensions, InsertionSortIsStable) {
   Ints list{21, 10, 20};
   ListExtensions::InsertionSort(list,

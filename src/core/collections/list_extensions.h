@@ -110,10 +110,14 @@ bool AddIfNotNull(List& list, ElementOf<List> element) {
   return true;
 }
 
-/// `collection` is a range, or a pointer, `Ref` or optional to one.
+/// `collection` is a range, or a pointer, `Ref` or optional to one. The list itself may be it.
 template <class List, class Collection>
 bool AddRangeIfNotNull(List& list, const Collection& collection) {
   if constexpr (requires { std::begin(collection); }) {
+    if constexpr (std::is_same_v<Collection, List>) {
+      // Growing, it would move the elements from under its own walk.
+      if (&collection == &list) return AddRangeIfNotNull(list, List(collection));
+    }
     for (const auto& element : collection) list.push_back(element);
     return true;
   } else {
