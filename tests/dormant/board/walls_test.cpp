@@ -747,6 +747,40 @@ TEST_F(WallsTest, ANewPictureIsNotSoldNorStoredAndAddedTwiceIsPaidForOnce) {
   EXPECT_EQ(unstored, 1);
 }
 
+// A new picture that storage doesn't hold is bought and reported as an addition at its tile's
+// place, and the player gains it; one that storage holds is taken out of it. Each is placed once.
+TEST_F(WallsTest, ANewPictureNotInStorageIsBoughtGainedAndPlaced) {
+  const auto walls = MakeWalls();
+  Deliver(8, 6, 8);
+  Testing::RunFrames(3);
+  const auto add = [&](Vector3 at) {
+    Ref<WallDecoBlock> fresh;
+    walls->InstantiateWallDecoItem(&walls->Owner(), kPicture,
+                                   Closure([&](const Ref<WallDecoBlock>& deco) { fresh = deco; }));
+    Testing::RunFrames(2);
+    EXPECT_TRUE(fresh);
+    if (!fresh) return false;
+    fresh->Owner().SetPosition(at);
+    return fresh->AddItem();
+  };
+  ASSERT_TRUE(add({3.5f, 0, -0.5f}));
+  EXPECT_EQ(host->items.At(kPicture)->purchases, 1);
+  EXPECT_EQ(host->events, (std::vector<std::string>{"gain 50", "place 50"}));
+  std::vector<Ref<AddWallDecoChangeEventMessage>> added;
+  for (const Ref<IChangeEvent>& event : Events().ChangeEvents()) {
+    if (const auto typed = As<AddWallDecoChangeEventMessage>(event)) added.push_back(typed);
+  }
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(std::tuple(added[0]->x, added[0]->z, added[0]->itemId, added[0]->orientation),
+            std::tuple(0, 360, kPicture, WallOrientation::Z));
+
+  host->events.clear();
+  ASSERT_TRUE(BoardStorageManager::Instance()->StoreBoardItem(kPicture, 1, true, false));
+  ASSERT_TRUE(add({6.5f, 0, -0.5f}));
+  EXPECT_EQ(host->items.At(kPicture)->purchases, 1) << "taken out of storage, not bought";
+  EXPECT_EQ(host->events, (std::vector<std::string>{"place 50"}));
+}
+
 // A picture whose art fails to load is hung on no wall, where it would stand empty and hold its
 // slots; the walls still finish loading, the record keeps it for the next build, and a new picture
 // of that art is handed over as none.
