@@ -7,6 +7,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/controls/slider.h"
 #include "ui/text/countdown_label.h"
+#include "ui/views/view_load_request.h"
 #include "ui/views/view_manager.h"
 #include "ui/views/view_manager_extensions.h"
 #include "ui/views/view_owner.h"
@@ -46,18 +47,28 @@ float ProgressBarViewController::GetProgress() const {
                             static_cast<double>(TotalTime));
 }
 
-// Typed to the view's owner, so that what comes in the place of a template that can't be loaded is
-// turned away: taken, it stood under the canvas for good, following the object and holding the bar.
 void ProgressBarViewController::ShowView() {
-  UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableView>(
-      UI::ViewManagerRegistry::MainViewManager(), ProgressBarView::kPrefabName,
-      Bind(this, [this](UI::ReusableView& view) { SetupView(&view.Owner(), false); }));
+  AskForView(false);
 }
 
 void ProgressBarViewController::ShowViewAtBottom() {
-  UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableView>(
-      UI::ViewManagerRegistry::MainViewManager(), ProgressBarView::kPrefabName,
-      Bind(this, [this](UI::ReusableView& view) { SetupView(&view.Owner(), true); }));
+  AskForView(true);
+}
+
+// Typed to the view's owner, so that what comes in the place of a template that can't be loaded is
+// turned away: taken, it stood under the canvas for good, following the object and holding the bar.
+void ProgressBarViewController::AskForView(bool atBottom) {
+  // Asked again before the view came, the bar waits for the newer one alone.
+  if (const auto asked = std::exchange(_viewLoadRequest, nullptr)) asked->Cancel();
+  const Ref<UI::ViewLoadRequest> request =
+      UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableView>(
+          UI::ViewManagerRegistry::MainViewManager(), ProgressBarView::kPrefabName,
+          Bind(this, [this, atBottom](UI::ReusableView& view) {
+            _viewLoadRequest = nullptr;
+            SetupView(&view.Owner(), atBottom);
+          }));
+  // A view from the pool has come before the call returns.
+  if (request && request->IsLoading()) _viewLoadRequest = request;
 }
 
 void ProgressBarViewController::ShowViewInParent() {
@@ -142,6 +153,9 @@ void ProgressBarViewController::LetGoOfView() {
 }
 
 void ProgressBarViewController::Dismiss() {
+  // Dismissed while its view loads, the bar wants it no more: it came to stand over the board with
+  // no one left to dismiss it.
+  if (const auto asked = std::exchange(_viewLoadRequest, nullptr)) asked->Cancel();
   if (_reusableView) _reusableView->Hide();
 }
 

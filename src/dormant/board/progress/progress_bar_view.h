@@ -60,6 +60,7 @@ class ProgressBarViewController final : public UI::IViewShowBeginSubscriber,
   void OnViewDismiss(SceneObject& view) override;
 
  private:
+  void AskForView(bool atBottom);
   void SetupView(const Ref<SceneObject>& view, bool atBottom);
   /// Neither hears the view any more nor reaches it, and the view lets go of the bar.
   void LetGoOfView();
@@ -71,6 +72,8 @@ class ProgressBarViewController final : public UI::IViewShowBeginSubscriber,
   OnProgressComplete _onProgressCompleteCallback;
   Ref<ProgressBarView> _progressBarView;
   Ref<UI::ReusableView> _reusableView;
+  /// The view asked for and not come yet.
+  Ref<UI::ViewLoadRequest> _viewLoadRequest;
   Ref<UI::FollowTransformUIObject> _followTransformUIObject;
   Subscription _viewEvents;
 };

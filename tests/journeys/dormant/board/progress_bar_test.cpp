@@ -193,6 +193,29 @@ TEST_F(ProgressBarJourney, ABarPresentedAgainKeepsOneViewAndEndsOnce) {
   }
 }
 
+// A bar dismissed while its view loads shows nothing when the view comes: the view goes back to the
+// manager, where it stood over the board with no one left to dismiss it. Presented again, the bar
+// shows.
+TEST_F(ProgressBarJourney, ABarDismissedWhileItsViewLoadsShowsNothing) {
+  Boot();
+  player.WaitForLobby();
+  const Ref<SceneObject> site = SceneObject::Create("Building site");
+  const auto bar = New<ProgressBarViewController>(site, 100, 100, Vector3(0), nullptr);
+  ProgressBarViewController::Present(bar);
+  bar->Dismiss();
+  RunSeconds(1);
+  EXPECT_FALSE(bar->View()) << "the dismissed bar took its view";
+  const auto views =
+      UI::ViewManagerRegistry::MainViewManager()->Owner().GetComponentsInChildren<ProgressBarView>(
+          Inactive::Include);
+  for (const Ref<ProgressBarView>& view : views) {
+    EXPECT_FALSE(view->Owner().IsActiveInHierarchy()) << "a dismissed bar's view stands";
+  }
+
+  ProgressBarViewController::Present(bar);
+  ASSERT_TRUE(RunUntil([&] { return bar->View() && bar->View()->Owner().IsActiveInHierarchy(); }));
+}
+
 // A bar that asks for no scale or pivot of its own shows the view as its template has it, not as
 // the bar before it that had the view asked.
 TEST_F(ProgressBarJourney, ABarWithoutAScaleOrPivotShowsTheViewAsItsTemplateHasIt) {
