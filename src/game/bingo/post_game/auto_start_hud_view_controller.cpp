@@ -62,8 +62,16 @@ void AutoStartHUDViewController::OnToggleTapped(bool enabled) {
 }
 
 void AutoStartHUDViewController::Present() {
-  // The HUD presents it more than once as a round begins: one view is enough.
-  if (_reusableView || (_viewLoadRequest && _viewLoadRequest->IsLoading())) return;
+  if (_reusableView) {
+    // Held until its hide has ended: the HUD takes it down for the called balls' table and asks
+    // for it again as the table goes, which may be before then. It comes back rather than go for
+    // the rest of the round. Shown, one view is enough: the HUD presents it more than once.
+    if (_reusableView->ShowHideHelper()->CurrentState() == UI::ViewState::ViewStateHiding) {
+      _reusableView->Show();
+    }
+    return;
+  }
+  if (_viewLoadRequest && _viewLoadRequest->IsLoading()) return;
   const auto container = UI::ViewManagerRegistry::NamedViewManager(kContainerName);
   if (!container) return;
   _viewLoadRequest = UI::ViewManagerExtensions::FindReuseOrCreate<UI::ReusableView>(

@@ -499,6 +499,34 @@ TEST_F(HudTest, APanelPresentedWhileTheLastOneHidesStays) {
   }
 }
 
+// The HUD dismisses a panel for the called-ball table and presents it again when the table goes:
+// a table closed before the panel's hide has ended brings the panel back all the same.
+TEST_F(HudTest, APanelPresentedAgainWhileItHidesComesBack) {
+  auto panels = RoundPanels(New<FakeMeter>());
+  panels.emplace(panels.begin(), AutoStartHUDViewController::kPrefabName,
+                 [] { return New<AutoStartHUDViewController>(); });
+  // The switch of a round without auto-start is there, but shows nothing.
+  const auto standing = [](const std::string& name) {
+    return std::ranges::count_if(Scenes::AllObjects(Inactive::Include), [&](const auto& object) {
+      return object->Name() == name && object->IsActiveInHierarchy();
+    });
+  };
+  for (const auto& [name, make] : panels) {
+    const auto panel = make();
+    panel->Present();
+    player.Wait(1);
+    ASSERT_EQ(standing(name), 1) << name;
+    panel->Dismiss();
+    RunFrames(2);
+    panel->Present();
+    player.Wait(2);
+    EXPECT_EQ(standing(name), 1) << name;
+    panel->Dismiss();
+    player.Wait(1);
+    EXPECT_EQ(standing(name), 0) << name;
+  }
+}
+
 // The HUD's panels wait in their pools for the next round once dismissed: none keeps the
 // controller of the round that filled it.
 TEST_F(HudTest, ADismissedPanelKeepsNothingOfItsRoundsController) {
