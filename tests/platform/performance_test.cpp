@@ -20,7 +20,9 @@
 #include "engine/scene/scene_object.h"
 #include "engine/storage/settings.h"
 #include "platform/device/desktop_bridge.h"
+#include "platform/device/device_utils.h"
 #include "platform/device/reachability.h"
+#include "platform/device/screen_rotation.h"
 #include "platform/diagnostics/load_failures.h"
 #include "platform/performance/animation_performance_listener.h"
 #include "platform/performance/fps_bucket_tracker.h"
@@ -643,6 +645,32 @@ TEST_F(PerformanceTest, DeviceRowsKeepWholeMegabytesAndThePathsFirstFolder) {
     EXPECT_EQ(rows.back().at("InstallLocation"), location) << path;
   }
   Core::DeviceBridgeLocator::SetBridge(nullptr);
+}
+
+// The orientation row, which nothing sends yet, names why it was made and how the game stands: "P"
+// exactly when the game counts as portrait. A disk row whose device said nothing still has its
+// two sizes, in full.
+TEST_F(PerformanceTest, OrientationAndDiskRowsSayHowTheGameStandsAndWhatTheDiskHolds) {
+  Record<QzLogOrientationTracker, QzLogOrientationTrackData>(
+      QzLogOrientationTracker::CAT_ORIENTATION);
+  Core::ScreenRotation& rotation = Core::ScreenRotation::Current();
+  const Core::ScreenRotation saved = rotation;
+  QzLogOrientationTracker::LogInitialOrientation();
+  rotation.allowPortrait = true;
+  rotation.allowLandscapeLeft = rotation.allowLandscapeRight = false;
+  EXPECT_EQ(QzLogOrientationTracker::GetCurrentOrientation(),
+            Core::DeviceUtils::IsGamePortraitOrientation() ? "P" : "L");
+  QzLogOrientationTracker::LogOrientationChange();
+  rotation = saved;
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], (Row{{"Channel", "Initial"}, {"Orientation", "L"}}));
+  EXPECT_EQ(rows[1], (Row{{"Channel", "Change"}, {"Orientation", "P"}}));
+
+  DiskSpaceTrackData disk;
+  EXPECT_THAT(DiskSpaceQzLogTracker().Values(disk), ElementsAre("", "", "0", "0"));
+  disk.DownloadedContentTotalSize = int64_t{5} << 32;
+  disk.TotalSpaceInCache = -1;
+  EXPECT_THAT(DiskSpaceQzLogTracker().Values(disk), ElementsAre("", "", "21474836480", "-1"));
 }
 
 // The local sink keeps no tracker and hands out no row, whatever was registered; a tracker's rows
