@@ -141,6 +141,7 @@ void SpotlightManagerConfiguration::Describe(Fields<SpotlightManagerConfiguratio
 }
 
 void SpotlightManagerConfiguration::OnWake() {
+  _screenSize = {Core::DeviceUtils::ScreenWidth(), Core::DeviceUtils::ScreenHeight()};
   if (!_spotlightCamera || !_spotlightUICanvas) return;
   _manager = New<SpotlightManager>();
   _manager->Configure({_spotlightCustomLayer, _spotlightCustomBackgroundColor, _spotlightCamera,
@@ -149,6 +150,16 @@ void SpotlightManagerConfiguration::OnWake() {
   // The overlay asks the scene's manager for its holes.
   UI::SpotlightViewController::SpotlightTextureHook() =
       Closure([] { return SpotlightManagerFactory::GetManager()->GetAndUpdateSpotlightTexture(); });
+}
+
+void SpotlightManagerConfiguration::OnLateFrame() {
+  // A window takes a new size without the device turning, so no turn is heard: the overlay that is
+  // up would go on stretching the holes drawn for the old size over the new screen, each one off
+  // its target.
+  const std::pair size{Core::DeviceUtils::ScreenWidth(), Core::DeviceUtils::ScreenHeight()};
+  if (size == _screenSize) return;
+  _screenSize = size;
+  if (_manager) _manager->SpotlightViewController()->Refresh();
 }
 
 void SpotlightManagerConfiguration::OnDestroy() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "base/color.h"
@@ -85,12 +86,14 @@ bool HasManager();
 
 /// Makes the scene's spotlight manager from the scene's camera, canvas, layer and colour, and
 /// installs it. Without a camera or a canvas it makes none.
-class SpotlightManagerConfiguration final : public Component {
+class SpotlightManagerConfiguration final : public Behaviour {
  public:
   static void Describe(Fields<SpotlightManagerConfiguration>& fields);
 
   void OnWake() override;
   void OnDestroy() override;
+  /// A screen of a new size has the overlay's holes drawn afresh, as a turn of the device has.
+  void OnLateFrame() override;
 
  private:
   // The scene's settings, which make the manager's configuration.
@@ -101,6 +104,7 @@ class SpotlightManagerConfiguration final : public Component {
   Ref<Material> _spotlightMaterial;
 
   Ref<SpotlightManager> _manager;
+  std::pair<int, int> _screenSize;
 };
 
 }  // namespace Tarnix::Spotlight

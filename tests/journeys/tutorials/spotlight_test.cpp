@@ -4,6 +4,7 @@
 #include "engine/content/resources.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/render_texture.h"
+#include "engine/graphics/screen.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene.h"
@@ -100,6 +101,35 @@ TEST_F(SpotlightJourney, DimsAllButTheLitButtonAndBall) {
   player.WaitUntilGone("SpotlightView");
   // Gone, it is no longer shown: a tutorial that waits for the overlay waits for the next one.
   EXPECT_FALSE(manager->SpotlightViewController()->IsViewShown());
+}
+
+// A window takes a new size without the device turning: the overlay draws its holes afresh for the
+// new screen, rather than stretching the old picture over it with every hole off its button.
+TEST_F(SpotlightJourney, AScreenOfANewSizeGetsHolesDrawnForIt) {
+  Screen::SetResolution(1280, 720);
+  StartViews("views");
+  ShowView("message_dialog");
+  const Ref<ISpotlightManager> manager = SpotlightManagerFactory::GetManager();
+  const auto hole = Light(*player.Find("Positive"));
+  manager->SpotlightViewController()->Present();
+  player.WaitFor("SpotlightView");
+  ASSERT_TRUE(RunUntil([&] { return manager->SpotlightViewController()->IsViewShown(); }));
+  const auto overlay = player.Find("SpotlightView")->GetComponent<RawImage>();
+  const Ref<Texture> before = overlay->GetTexture();
+  ASSERT_TRUE(before);
+  EXPECT_EQ(before->Width(), 320);
+
+  Screen::SetResolution(1024, 768);
+  RunFrames(2);
+  const Ref<Texture> after = overlay->GetTexture();
+  ASSERT_TRUE(after);
+  EXPECT_NE(after, before);
+  EXPECT_EQ(after->Width(), 256);
+  EXPECT_EQ(after->Height(), 192);
+
+  manager->RemoveSpotlight(hole);
+  manager->SpotlightViewController()->Dismiss();
+  player.WaitUntilGone("SpotlightView");
 }
 
 // A hole over a world object takes the object's share of the screen, centred where the object
