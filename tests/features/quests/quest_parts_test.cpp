@@ -10,6 +10,8 @@
 #include "features/quests/quest_chain.h"
 #include "features/quests/quest_present_view_action.h"
 #include "game_data/events/game_events.h"
+#include "platform/device/device_bridge.h"
+#include "tests/support/client/link_bridge.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/presentation/view_presentation_manager.h"
 
@@ -287,6 +289,64 @@ TEST_F(QuestPartsTest, ActionStringsKeepEveryPieceAndSpendCashNeedsAllItsNumbers
   actions->PerformAction("spendCash:fifty:7:2");
   EXPECT_EQ(heard->text, "50/7/2 ");
   Events::EventManager::DetachListener<Events::SpendCoinsOnQuestEvent>(heard);
+}
+
+/// One command answered at both priorities, which note their turns; the game's own does its work
+/// when `willDo` is set.
+std::string priorityTurns;
+template <QuestActions::QuestActionPriority kPriority>
+class TurnAction final : public QuestActions::IQuestAction {
+ public:
+  static inline bool willDo = false;
+  bool Perform(const std::vector<std::string>&) override {
+    const bool own = kPriority == QuestActions::QuestActionPriority::GameSpecific;
+    priorityTurns += own ? "game " : "shared ";
+    return own ? willDo : true;
+  }
+  std::string GetCommand() const override { return "testTurns"; }
+  QuestActions::QuestActionPriority GetPriority() const override { return kPriority; }
+};
+using SharedTurnAction = TurnAction<QuestActions::QuestActionPriority::Shared>;
+using GameTurnAction = TurnAction<QuestActions::QuestActionPriority::GameSpecific>;
+// The shared one first, so that the order comes from the priorities, not from the registration.
+REGISTER_QUEST_ACTION(SharedTurnAction);
+REGISTER_QUEST_ACTION(GameTurnAction);
+
+TEST_F(QuestPartsTest, TheGamesOwnActionGoesFirstAndTheSharedOneOnlyWhenItCannot) {
+  const auto actions = QuestActions::QuestActionManager::Instance();
+  actions->Initialize();
+  for (const bool gameDoesIt : {true, false}) {
+    priorityTurns.clear();
+    GameTurnAction::willDo = gameDoesIt;
+    actions->PerformAction("testTurns:1");
+    EXPECT_EQ(priorityTurns, gameDoesIt ? "game " : "game shared ");
+  }
+}
+
+// An address keeps every colon it has, its port's too: "goToUrl" opens it whole rather than cut at
+// the port, and the tracking action opens its own address two frames after it pings, though the
+// ping fails. An action short of its parts opens nothing.
+TEST_F(QuestPartsTest, TheLinkActionsOpenTheirWholeAddresses) {
+  const auto bridge = New<Testing::LinkBridge>();
+  Core::DeviceBridgeLocator::SetBridge(bridge);
+  const auto actions = QuestActions::QuestActionManager::Instance();
+  actions->Initialize();
+
+  actions->PerformAction("goToUrl:https://a.example:8080/goals?x=1");
+  actions->PerformAction("goToUrl:https");
+  actions->PerformAction("goToAppleAppId:42://apps.example/glimmerhall");
+  actions->PerformAction("goToAppleAppId:42");
+  EXPECT_EQ(bridge->opened, (std::vector<std::string>{"https://a.example:8080/goals?x=1",
+                                                      "http://apps.example/glimmerhall"}));
+
+  bridge->opened.clear();
+  actions->PerformAction("goToUrlWithTracking:https://a.example:8080/sale,http://127.0.0.1:9/ping");
+  actions->PerformAction("goToUrlWithTracking:https://a.example/alone");
+  Testing::RunFrames(1);
+  EXPECT_TRUE(bridge->opened.empty()) << "not before its second frame";
+  Testing::RunFrames(2);
+  EXPECT_EQ(bridge->opened, std::vector<std::string>{"https://a.example:8080/sale"});
+  Core::DeviceBridgeLocator::SetBridge(nullptr);
 }
 
 }  // namespace
