@@ -66,6 +66,8 @@ class FakeSocialSdk final : public Core::ISocialSdk {
   int logOutCount = 0;
   int initialiseCount = 0;
   std::vector<std::string> appEvents;
+  /// The parameters of each event, beside its name in `appEvents`.
+  std::vector<OrderedMap<std::string, std::string>> appEventParameters;
 
   /// Runs the answers due; the engine does it every frame.
   void Poll() {
@@ -202,12 +204,14 @@ class FakeSocialSdk final : public Core::ISocialSdk {
     });
   }
   void LogAppEvent(Core::SocialProvider, const std::string& eventName, std::optional<float>,
-                   const OrderedMap<std::string, std::string>&) override {
+                   const OrderedMap<std::string, std::string>& parameters) override {
     appEvents.push_back(eventName);
+    appEventParameters.push_back(parameters);
   }
   void LogPurchaseEvent(Core::SocialProvider, float, const std::string& currency,
-                        const OrderedMap<std::string, std::string>&) override {
+                        const OrderedMap<std::string, std::string>& parameters) override {
     appEvents.push_back("purchase " + currency);
+    appEventParameters.push_back(parameters);
   }
 
   /// An app request from a friend, as the network lists it.
