@@ -276,6 +276,23 @@ class HudTest : public ViewTest {
   using MakePanel = std::function<Ref<IHUDSubviewPresenter>()>;
   /// The round's panels that come and go with it, each by its template's name and a maker of its
   /// controller: the simulated players, the called balls, the card wheel and the power-up meter.
+  /// With the auto-start switch first, which a room without auto-start keeps standing unseen.
+  std::vector<std::pair<std::string, MakePanel>> RoundPanelsAndTheSwitch(
+      const Ref<FakeMeter>& meter) {
+    auto panels = RoundPanels(meter);
+    panels.emplace(panels.begin(), AutoStartHUDViewController::kPrefabName,
+                   [] { return New<AutoStartHUDViewController>(); });
+    return panels;
+  }
+
+  /// The views of that name that stand in the scene, seen or not.
+  static int Standing(const std::string& name) {
+    return static_cast<int>(
+        std::ranges::count_if(Scenes::AllObjects(Inactive::Include), [&](const auto& object) {
+          return object->Name() == name && object->IsActiveInHierarchy();
+        }));
+  }
+
   std::vector<std::pair<std::string, MakePanel>> RoundPanels(const Ref<FakeMeter>& meter) {
     const std::string wheel = TwoCardsOneAPage();
     return {
@@ -483,57 +500,45 @@ TEST_F(HudTest, APanelLetGoBeforeItsViewCameNeverShows) {
 // A panel presented by the next round's controller while the last round's is still hiding its
 // view shows, and isn't put away by the end of that hide.
 TEST_F(HudTest, APanelPresentedWhileTheLastOneHidesStays) {
-  const auto panels = RoundPanels(New<FakeMeter>());
-  for (const auto& [name, make] : panels) {
+  for (const auto& [name, make] : RoundPanelsAndTheSwitch(New<FakeMeter>())) {
     const auto last = make();
     last->Present();
     player.Wait(1);
-    ASSERT_EQ(player.FindAll(name).size(), 1u) << name;
+    ASSERT_EQ(Standing(name), 1) << name;
     last->Dismiss();
     const auto next = make();
     next->Present();
     player.Wait(2);
-    EXPECT_EQ(player.FindAll(name).size(), 1u) << name;
+    EXPECT_EQ(Standing(name), 1) << name;
     next->Dismiss();
     player.Wait(1);
+    EXPECT_EQ(Standing(name), 0) << name;
   }
 }
 
 // The HUD dismisses a panel for the called-ball table and presents it again when the table goes:
 // a table closed before the panel's hide has ended brings the panel back all the same.
 TEST_F(HudTest, APanelPresentedAgainWhileItHidesComesBack) {
-  auto panels = RoundPanels(New<FakeMeter>());
-  panels.emplace(panels.begin(), AutoStartHUDViewController::kPrefabName,
-                 [] { return New<AutoStartHUDViewController>(); });
-  // The switch of a round without auto-start is there, but shows nothing.
-  const auto standing = [](const std::string& name) {
-    return std::ranges::count_if(Scenes::AllObjects(Inactive::Include), [&](const auto& object) {
-      return object->Name() == name && object->IsActiveInHierarchy();
-    });
-  };
-  for (const auto& [name, make] : panels) {
+  for (const auto& [name, make] : RoundPanelsAndTheSwitch(New<FakeMeter>())) {
     const auto panel = make();
     panel->Present();
     player.Wait(1);
-    ASSERT_EQ(standing(name), 1) << name;
+    ASSERT_EQ(Standing(name), 1) << name;
     panel->Dismiss();
     RunFrames(2);
     panel->Present();
     player.Wait(2);
-    EXPECT_EQ(standing(name), 1) << name;
+    EXPECT_EQ(Standing(name), 1) << name;
     panel->Dismiss();
     player.Wait(1);
-    EXPECT_EQ(standing(name), 0) << name;
+    EXPECT_EQ(Standing(name), 0) << name;
   }
 }
 
 // The HUD's panels wait in their pools for the next round once dismissed: none keeps the
 // controller of the round that filled it.
 TEST_F(HudTest, ADismissedPanelKeepsNothingOfItsRoundsController) {
-  auto panels = RoundPanels(New<FakeMeter>());
-  panels.emplace(panels.begin(), AutoStartHUDViewController::kPrefabName,
-                 [] { return New<AutoStartHUDViewController>(); });
-  for (const auto& [name, make] : panels) {
+  for (const auto& [name, make] : RoundPanelsAndTheSwitch(New<FakeMeter>())) {
     auto panel = make();
     panel->Present();
     player.Wait(1);
@@ -1122,9 +1127,7 @@ TEST_F(HudTest, TheMeterPanelHoldsNoControllerOnceHiddenOrGone) {
 // came, to the next round.
 TEST_F(HudTest, ARoundPanelThatComesWithoutWhatItShowsGoesAndTheNextIsWhole) {
   const auto meter = New<FakeMeter>();
-  auto panels = RoundPanels(meter);
-  panels.emplace(panels.begin(), AutoStartHUDViewController::kPrefabName,
-                 [] { return New<AutoStartHUDViewController>(); });
+  auto panels = RoundPanelsAndTheSwitch(meter);
   panels.emplace_back(PowerUps::InstantPowerUpPurchaseViewController::kViewPrefabName, [meter] {
     return New<PowerUps::InstantPowerUpPurchaseViewController>(meter, meter);
   });
