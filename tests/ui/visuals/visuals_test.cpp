@@ -102,7 +102,8 @@ TEST_F(VisualsTest, AfterALongSearchTheRectanglesStandWhereTheBestLayoutPutThem)
 }
 
 // Every split copies its line, so a grid that grows past its store still reads what each cell
-// held; lines that aren't there, or a store of no size, are refused by name.
+// held; lines that aren't there, or a store of no size, are refused by name. Its table for
+// debugging gives each line's number and size, and each cell's value.
 TEST(PackingGrid, GrowingKeepsEveryCellAndMisuseIsRefused) {
   DynamicTwoDimensionalArray<int> grid;
   grid.Initialize(2, 2, 300, 300, 7);
@@ -127,6 +128,12 @@ TEST(PackingGrid, GrowingKeepsEveryCellAndMisuseIsRefused) {
     }
     return std::string("accepted");
   };
+  DynamicTwoDimensionalArray<int> small;
+  small.Initialize(2, 2, 30, 4, 7);
+  small.InsertColumn(0, 10);
+  EXPECT_EQ(small.ToString(),
+            "\n X          0     1 \nY        ( 20) ( 10)\n 0 (  4)    7     7  \n");
+
   EXPECT_EQ(message([&] { grid.InsertColumn(151, 1); }), "x is 151 but width is only 151");
   EXPECT_EQ(message([&] { grid.InsertRow(200, 1); }), "y is 200 but height is only 151");
   EXPECT_EQ(message([&] { grid.Initialize(0, 5, 1, 1, 0); }), "capacityX cannot be 0 or smaller");
