@@ -71,6 +71,18 @@ TEST_F(AppUserModelsTest, TheStockRefusesWhatItCannotGiveAndWritesEachCountIntoI
                                "[{metaItemId: 9, count: 2}, {metaItemId: 9, count: 4}]")}});
   EXPECT_EQ(Items().GetItemCount(9), 4);
   EXPECT_EQ(Items().GetItemCount(7), 0);
+  // A change is written where it is read back: into that later entry, so that the stored copy, as
+  // the next start loads it, still holds what was taken, not the count from before.
+  ASSERT_TRUE(Items().Unstore(9, 1));
+  const auto reloaded = New<AppUserItemListMessage>();
+  for (const auto& [itemId, count] : Stored()) {
+    const auto entry = New<AppUserItemAmountMessage>();
+    entry->metaItemId = itemId;
+    entry->count = count;
+    reloaded->values.push_back(entry);
+  }
+  DeliverModels({{"AppUserItemList", reloaded}});
+  EXPECT_EQ(Items().GetItemCount(9), 3) << "the power-up taken came back";
 
   // An empty list is the server's word that nothing is left, as the stored copy then says too:
   // the stock doesn't go on offering what the player no longer holds.

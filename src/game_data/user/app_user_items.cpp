@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <ranges>
 
 #include "base/ordered_map.h"
 #include "protocol/messages/bingo/shop/app_item.gen.h"
@@ -26,8 +27,10 @@ class AppUserItemList final : public Core::GameContextModel<AppUserItemListMessa
     for (const auto& entry : data->values) _cachedInventory[entry->metaItemId] = entry->count;
   }
 
+  /// The entry whose count is read back, the last of the item's: a list that names an item twice
+  /// would otherwise keep a change in an entry that the next load of the stored copy passes over.
   AppUserItemAmountMessage& EntryFor(int itemId) {
-    for (const auto& entry : Data()->values) {
+    for (const auto& entry : std::views::reverse(Data()->values)) {
       if (entry->metaItemId == itemId) return *entry;
     }
     const auto& entry = Data()->values.emplace_back(New<AppUserItemAmountMessage>());
