@@ -553,24 +553,40 @@ TEST_F(BootJourney, EscapeInTheLobbyAsksBeforeQuitting) {
   EXPECT_TRUE(Engine::Current().IsQuitRequested());
 }
 
+// Escape pressed again, whether the question has shown or is still on its way, asks it no second
+// time: one stacked under the first stood in the lobby once the first was answered.
 TEST_F(BootJourney, EscapeAgainOverTheQuitQuestionBringsUpNoSecond) {
   Boot();
+  const auto questions = [] {
+    int asked = 0;
+    const auto count = [&](const auto& self, SceneObject& object) -> void {
+      if (!object.IsActiveInHierarchy()) return;
+      if (object.Name().starts_with("message_two_actions_dialog")) ++asked;
+      for (SceneObject* child : object.Children()) self(self, *child);
+    };
+    for (const Ref<SceneObject>& root : Scenes::AllRoots()) count(count, *root);
+    return asked;
+  };
   player.PressBack();
   player.WaitFor("message_two_actions_dialog");
   player.Wait(0.5);
-  int questions = 0;
-  const auto count = [&](const auto& self, SceneObject& object) -> void {
-    if (!object.IsActiveInHierarchy()) return;
-    if (object.Name().starts_with("message_two_actions_dialog")) ++questions;
-    for (SceneObject* child : object.Children()) self(self, *child);
-  };
-  for (const Ref<SceneObject>& root : Scenes::AllRoots()) count(count, *root);
-  EXPECT_EQ(questions, 1);
+  EXPECT_EQ(questions(), 1);
   player.PressBack();
   player.Wait(1);
-  questions = 0;
-  for (const Ref<SceneObject>& root : Scenes::AllRoots()) count(count, *root);
-  EXPECT_LE(questions, 1) << "the question is asked once, or put away";
+  EXPECT_LE(questions(), 1) << "the question is asked once, or put away";
+  EXPECT_FALSE(Engine::Current().IsQuitRequested());
+  if (player.Sees("message_two_actions_dialog")) player.Tap("Stay");
+  player.WaitUntilGone("message_two_actions_dialog");
+
+  // Twice in the frames before the question has shown.
+  player.PressKey(KeyCode::Escape);
+  player.PressKey(KeyCode::Escape);
+  player.WaitFor("message_two_actions_dialog");
+  player.Wait(0.5);
+  EXPECT_EQ(questions(), 1);
+  player.Tap("Stay");
+  player.Wait(1);
+  EXPECT_EQ(questions(), 0) << "a second question stood under the first";
   EXPECT_FALSE(Engine::Current().IsQuitRequested());
 }
 

@@ -163,7 +163,10 @@ class ApplicationBackButtonStateMachineBehaviour final : public ApplicationState
   }
 
   void ExitGameDialog() {
-    Tarnix::UI::MessageViewController::Present({
+    // Until the question shows, it takes no press of its own: one pressed again meanwhile would
+    // stack a second under it, left standing once the first is answered.
+    if (const auto asked = _question.Lock(); asked && asked->UnderWay()) return;
+    _question = Tarnix::UI::MessageViewController::Present({
         .header = AppSharedStrings::RootBackButtonHeader(),
         .message = AppSharedStrings::RootBackButtonBody(),
         .prefabName = "message_two_actions_dialog",
@@ -176,6 +179,7 @@ class ApplicationBackButtonStateMachineBehaviour final : public ApplicationState
 
   bool _isWorldMap = false;
   Subscription _backButton;
+  Weak<Tarnix::UI::MessageViewController> _question;
 };
 REGISTER_STATE_BEHAVIOUR(ApplicationBackButtonStateMachineBehaviour, "application");
 
