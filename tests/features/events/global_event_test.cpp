@@ -125,6 +125,79 @@ TEST_F(GlobalEventTest, TheBottomRowOfThePlayerTakesTheServersWorseRank) {
   Progress().EventProgressMessage()->rank = 0;
 }
 
+// A reply of thousands of rows: the board keeps its best up to what a bracket holds, and the
+// player's own row past them, each with the rank it holds on the whole board; and the teams the
+// same, each ticker a few players.
+TEST_F(GlobalEventTest, ABoardKeepsItsBestRowsAndThePlayersOwnWithTheirRanks) {
+  using Board = GlobalEventLeaderboard;
+  constexpr int kRows = 5000;
+  // Pairs of rows tie, 2, 2, 4, 4, ... 5000, 5000, sent lowest first.
+  std::vector<Ref<GlobalEventLeaderboardUserMessage>> rows;
+  for (int i = kRows - 1; i >= 0; --i) rows.push_back(Row(1000 + i, 2 * (i / 2) + 2));
+  Progress().SetPoints(2001);  // below the 3000 rows of 2002 and more, above the rest
+  Progress().EventProgressMessage()->rank = 4000;
+  for (const bool skipRanks : {false, true}) {
+    Testing::EditSharedConstants().shouldSkipRanksForTiesInGlobalEventLeaderboard = skipRanks;
+    auto data = New<GlobalEventLeaderboardMessage>();
+    data->userList = New<GlobalEventLeaderboardUserListMessage>();
+    data->userList->values = rows;
+    const auto board = Board::Instance();
+    board->SetData(data);
+    board->RankUserList();
+    const auto& list = board->UserList();
+    ASSERT_EQ(std::ssize(list), Board::kMostUserRows + 1);
+    // Row i holds 5000 - 2 * (i / 2) points: dense ranks go up once a pair, others once a row.
+    for (const int i : {0, 1, 2, 998, 999}) {
+      EXPECT_EQ(list[i]->Points(), 5000 - 2 * (i / 2));
+      EXPECT_EQ(list[i]->Rank(), skipRanks ? 2 * (i / 2) + 1 : i / 2 + 1);
+    }
+    const auto& player = list.back();
+    ASSERT_TRUE(player->IsPlayer());
+    EXPECT_EQ(player->Rank(), skipRanks ? 3001 : 1501) << "its rank among all 5000 rows";
+    EXPECT_FALSE(player->IsLast()) << "rows below it, so the server's rank is not taken";
+    EXPECT_EQ(board->RankForPlayerUser(), player->Rank());
+  }
+  // Last of the whole board, the player's row takes the server's worse rank.
+  Progress().SetPoints(1);
+  Progress().EventProgressMessage()->rank = 6000;
+  GlobalEventLeaderboard::Instance()->RankUserList();
+  ASSERT_TRUE(GlobalEventLeaderboard::Instance()->UserList().back()->IsLast());
+  EXPECT_EQ(GlobalEventLeaderboard::Instance()->RankForPlayerUser(), 6000);
+  Testing::EditSharedConstants().shouldSkipRanksForTiesInGlobalEventLeaderboard = false;
+  Progress().EventProgressMessage()->rank = 0;
+
+  // Teams: the best ones and the player's team past them, ranked on the whole board.
+  auto data = New<GlobalEventLeaderboardMessage>();
+  data->teamList = New<GlobalEventLeaderboardTeamListMessage>();
+  for (int id = 1; id <= kRows; ++id) {
+    auto team = New<GlobalEventLeaderboardTeamMessage>();
+    team->teamId = id;
+    team->points = 100 * id;
+    team->ticker = New<GlobalEventLeaderboardUserListMessage>();
+    if (id == kRows) {
+      for (int user = 0; user < kRows; ++user) team->ticker->values.push_back(Row(user, 1));
+    }
+    data->teamList->values.push_back(team);
+  }
+  Progress().EventProgressMessage()->teamId = 7;
+  Progress().SetPoints(50);
+  const auto board = Board::Instance();
+  board->SetData(data);
+  board->RankTeamList();
+  const auto& teams = board->TeamList();
+  ASSERT_EQ(std::ssize(teams), Board::kMostTeamRows + 1);
+  EXPECT_EQ(teams.front()->TeamId(), kRows);
+  EXPECT_EQ(teams[Board::kMostTeamRows - 1]->Rank(), Board::kMostTeamRows);
+  EXPECT_EQ(teams.back()->TeamId(), 7);
+  EXPECT_EQ(teams.back()->Points(), 750);
+  EXPECT_EQ(teams.back()->Rank(), kRows - 6);
+  EXPECT_EQ(board->TeamInfoForTeamId(kRows)->TickerList().size(),
+            size_t{GlobalEventLeaderboardTeam::kMostTickerRows});
+  EXPECT_EQ(board->TeamInfoForTeamId(kRows)->TickerList()[0]->LeaderboardUserInfo()->UserId(), 0);
+  Progress().EventProgressMessage()->teamId = 0;
+  Progress().SetPoints(0);
+}
+
 TEST_F(GlobalEventTest, ThePlayersTeamCountsTheirLatestPointsAndWinsItsTies) {
   const auto team = [](int id, int64_t points, std::vector<int64_t> ticker) {
     auto row = New<GlobalEventLeaderboardTeamMessage>();

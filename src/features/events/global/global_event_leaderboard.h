@@ -89,7 +89,13 @@ class GlobalEventLeaderboardUser final : public GlobalEventUser,
 /// A ranked team row; the player's team counts the player's latest points.
 class GlobalEventLeaderboardTeam final : public IGlobalEventLeaderboardType {
  public:
+  /// The most players of a team's ticker that its row keeps, in the order they came: a ticker is a
+  /// few players shown beside their team.
+  static constexpr int kMostTickerRows = 20;
+
   explicit GlobalEventLeaderboardTeam(Ref<GlobalEventLeaderboardTeamMessage> teamMessage);
+  /// What a row over this record counts: the player's own latest points added to the player's team.
+  static int64_t PointsOf(const GlobalEventLeaderboardTeamMessage* teamMessage);
 
   int64_t Points() const override;
   int Rank() const override { return _rank; }
@@ -115,11 +121,27 @@ class GlobalEventLeaderboardTeam final : public IGlobalEventLeaderboardType {
   std::vector<Ref<GlobalEventUser>> _tickerList;
 };
 
+/// What the last setup of a list left out of the whole board: the player's row, or team, where it
+/// was kept past rows left out, with its rank on the whole board; and whether rows were left out
+/// below the last one kept.
+template <class Row>
+struct RowsLeftOut {
+  Ref<Row> ownRow;
+  int ownRank = 0;
+  bool belowTheLast = false;
+};
+
 /// Model "GlobalEventLeaderboard". Its rows are built on demand, not on every update.
 class GlobalEventLeaderboard final
     : public Core::SharedModel<GlobalEventLeaderboardMessage, GlobalEventLeaderboard> {
  public:
   static constexpr char kGameContextKey[] = "GlobalEventLeaderboard";
+  /// The most rows of the board's best that a list keeps, and of its best teams: a bracket is a
+  /// group of players, and a team event has a few teams, so a reply's rows past these are none
+  /// that a board of one bracket shows. The player's own row, or team, is kept past them with its
+  /// rank on the whole board.
+  static constexpr int kMostUserRows = 1000;
+  static constexpr int kMostTeamRows = 100;
 
   const std::vector<Ref<GlobalEventLeaderboardUser>>& UserList() const { return _userList; }
   const std::vector<Ref<GlobalEventLeaderboardTeam>>& TeamList() const { return _teamList; }
@@ -136,9 +158,13 @@ class GlobalEventLeaderboard final
   /// A new row of the player with the player's progress points.
   Ref<GlobalEventLeaderboardUser> GetGlobalEventLeaderboardUserForSelf() const;
 
+  /// Sets up the list sorted, holding at most `kMostUserRows` rows of the best and the player's
+  /// own past them.
   void SetupUserList(const Ref<GlobalEventLeaderboardUserListMessage>& userList,
                      std::vector<Ref<GlobalEventLeaderboardUser>>& leaderboardList,
                      bool forceAddToBottom, bool addUserToLeaderboardIfNotPresent);
+  /// Sets up the list sorted, holding at most `kMostTeamRows` teams of the best and the player's
+  /// team past them.
   void SetupTeamList(const Ref<GlobalEventLeaderboardTeamListMessage>& teamList,
                      std::vector<Ref<GlobalEventLeaderboardTeam>>& leaderboardList);
   /// Dense ranks, or competition ranks when the server says that ties skip ranks.
@@ -154,6 +180,8 @@ class GlobalEventLeaderboard final
   std::vector<Ref<GlobalEventLeaderboardUser>> _userList;
   std::vector<Ref<GlobalEventLeaderboardTeam>> _teamList;
   Ref<GlobalEventLeaderboardUser> _playerUser;
+  RowsLeftOut<GlobalEventLeaderboardUser> _usersLeftOut;
+  RowsLeftOut<GlobalEventLeaderboardTeam> _teamsLeftOut;
 };
 
 }  // namespace Tarnix::LimitedTimeEvents::GlobalEvents
