@@ -22,7 +22,9 @@ Routine HideAfter(Ref<Dialog> dialog, float seconds) {
 
 void ProcessingViewController::Present(const Ref<ProcessingViewController>& controller,
                                        ViewPresentation type) {
-  if (*current) return;
+  // One that a reset of the queue dropped before it could show holds the place no more: its flow
+  // may wait for its answer, but nothing of it is left to show or to take down.
+  if (const auto held = current->Lock(); held && held->UnderWay()) return;
   *current = controller;
   controller->_doNotShow = false;
   ViewPresenter::Present(controller, type);
@@ -31,10 +33,14 @@ void ProcessingViewController::Present(const Ref<ProcessingViewController>& cont
 void ProcessingViewController::Dismiss() {
   const Ref<ProcessingViewController> controller = current->Lock();
   if (!controller) return;
-  if (controller->Showing()) {
-    controller->Hide();
-  } else {
+  if (controller->Showing()) return controller->Hide();
+  // One whose template loads goes as it comes. One that only waits in the queue, behind other
+  // dialogs or for the return of a screen that was left as it loaded, leaves it now: waiting for
+  // its turn, it would keep every other flow's spinner from showing.
+  if (controller->Loading()) {
     controller->_doNotShow = true;
+  } else {
+    controller->ViewPresenter::Dismiss();
   }
 }
 

@@ -18,9 +18,10 @@ class ProcessingViewController final : public DialogController, public IViewShow
                                     std::optional<float> autoDismissTime = {})
       : DialogController(std::move(dialogName)), _autoDismissTime(autoDismissTime) {}
 
-  /// Ignored while another one is current.
+  /// Ignored while another one is current: queued, loading or showing.
   static void Present(const Ref<ProcessingViewController>& controller, ViewPresentation type);
-  /// Ends the current one, whether it is showing, loading or queued.
+  /// Ends the current one: with its hide while it shows, as its view comes while it loads, and at
+  /// once while it only waits in the queue.
   static void Dismiss();
   /// Ends `controller` only while it is the current one: a flow whose own spinner was ignored
   /// beside another's, or has gone, takes down no other flow's.

@@ -1280,6 +1280,43 @@ TEST_F(DialogPresenterTest, ASpinnerThatNeverShowedDoesntCountTowardsTheNextOnes
   ExpectIdle();
 }
 
+// A flow's spinner that waits unshown holds the one place only while its flow wants it: one
+// whose screen was left as it loaded, taken down as it waits for that screen's return, or one
+// that a reset of the queue dropped before it could show, lets the next flow's spinner show.
+TEST_F(DialogPresenterTest, ASpinnerTakenDownOrDroppedWhileItWaitsLeavesTheNextOneItsPlace) {
+  ProcessingSpinner left;
+  left.Show();
+  ViewPresenter::HoldQueuedDialogs();  // a tap on Play as it loads
+  player.Wait(0.5);
+  EXPECT_TRUE(player.SeesNo("processing_view_dialog")) << "it waits for its screen's return";
+  left.Hide();
+  ProcessingSpinner next;
+  next.Show();
+  player.Wait(0.5);
+  EXPECT_TRUE(next.IsUp()) << "the one taken down as it waited held the place";
+  EXPECT_TRUE(player.Sees("processing_view_dialog"));
+  next.Hide();
+  player.WaitUntilGone("processing_view_dialog");
+  ExpectIdle();
+
+  // Pushed while the queue waits for the game's first screen, and dropped by a connection
+  // error's reset: its flow still waits for its answer, but nothing of it is left to show.
+  const Ref<ViewPresentationManager> manager = ViewPresentationManager::Instance();
+  manager->Reset();
+  ProcessingSpinner dropped;
+  dropped.Show();
+  manager->Reset();
+  manager->Initialize();
+  next.Show();
+  player.Wait(0.5);
+  EXPECT_TRUE(next.IsUp()) << "the dropped one held the place";
+  EXPECT_TRUE(player.Sees("processing_view_dialog"));
+  next.Hide();
+  dropped.Hide();
+  player.WaitUntilGone("processing_view_dialog");
+  ExpectIdle();
+}
+
 // The confirmation that skips the queue answers its caller first and hides after; the question
 // about notifications, queued, tells its caller how the player answered and frees the queue.
 TEST_F(DialogPresenterTest, AQuestionAnswersItsCallerBeforeItHides) {
