@@ -45,7 +45,29 @@ void GameBackgroundView::ScaleToCover() {
   // The room's camera may not be on yet while the room loads; the interface's sees the same view.
   Ref<Camera> camera = Camera::Main();
   if (!camera) camera = UI::CameraUtils::GetCameraByName("UI");
-  if (camera) ScaleFitImage(2 * camera->OrthographicSize(), camera->Aspect());
+  if (!camera) return;
+  ScaleFitImage(2 * camera->OrthographicSize(), camera->Aspect());
+  _fittedView = {camera->OrthographicSize(), camera->Aspect()};
+}
+
+void GameBackgroundView::ScaleCaptureToView(const Camera& camera) {
+  Owner().SetLocalScale(
+      Vector3(2 * camera.OrthographicSize() * camera.Aspect(), 2 * camera.OrthographicSize(), 1));
+  _fittedView = {camera.OrthographicSize(), camera.Aspect()};
+}
+
+void GameBackgroundView::OnLateFrame() {
+  // The window may take a new size in the middle of a round: fitted to the view that it had, the
+  // picture would leave bands of nothing beside a wider one. The capture, taken of the whole of
+  // the old view, is stretched over the new one.
+  Ref<Camera> camera = Camera::Main();
+  if (!camera && !_postEffectsApplied) camera = UI::CameraUtils::GetCameraByName("UI");
+  if (!camera || Vector2(camera->OrthographicSize(), camera->Aspect()) == _fittedView) return;
+  if (_postEffectsApplied) {
+    ScaleCaptureToView(*camera);
+  } else {
+    ScaleToCover();
+  }
 }
 
 void GameBackgroundView::ScaleFitImage(float h, float a) {
@@ -90,8 +112,7 @@ void GameBackgroundView::ApplyPostEffects() {
   _backgroundImage->GetMaterial()->SetMainTexture(_renderTexture);
   _backgroundImage->Owner().SetActive(true);
   _backgroundSprite->Owner().SetActive(false);
-  Owner().SetLocalScale(Vector3(2 * camera->OrthographicSize() * camera->Aspect(),
-                                2 * camera->OrthographicSize(), 1));
+  ScaleCaptureToView(*camera);
 }
 
 void GameBackgroundView::Dispose() {

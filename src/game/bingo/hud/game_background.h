@@ -39,9 +39,13 @@ class GameBackgroundView final : public Behaviour, public Core::IDisposable {
   void ApplyPostEffects();
   void OnTextureLoadComplete();
   void Dispose() override;
+  /// A view of a new shape, as a window's new size makes, is covered again.
+  void OnLateFrame() override;
 
  private:
   void ScaleToCover();
+  /// Exactly the camera's view, as the capture was taken of it.
+  void ScaleCaptureToView(const Camera& camera);
 
   Ref<MeshRenderer> _backgroundImage;
   /// The rooms' pictures are sprites; the capture goes on the mesh.
@@ -53,6 +57,8 @@ class GameBackgroundView final : public Behaviour, public Core::IDisposable {
   Ref<RenderTexture> _renderTexture;
   bool _postEffectsApplied = false;
   Ref<Core::ICoroutineHelper> _load;
+  /// The camera's height and aspect that the scale was last fitted to.
+  Vector2 _fittedView{0, 0};
 };
 
 /// The room's background: made from a picture's name, it shows the picture and reports once it is

@@ -39,6 +39,15 @@ class CountingEffect final : public PostEffect {
   int applied = 0;
 };
 
+/// Processes the view's capture, as a room's template may ask.
+Ref<CountingEffect> AddEffect(SceneObject& object) {
+  const Ref<GameBackgroundView> view = object.GetComponent<GameBackgroundView>();
+  const Ref<CountingEffect> effect = object.AddComponent<CountingEffect>();
+  static_cast<std::vector<Ref<PostEffect>>*>(view->Type().FindField("postEffects")->Address(*view))
+      ->push_back(effect);
+  return effect;
+}
+
 TEST_F(GameBackgroundTest, ThePictureCoversTheViewAndKeepsItsShape) {
   // The template's pictures are 16:9.
   const Ref<GameBackgroundView> view = GameBackgroundFactory::MakeGameBackground();
@@ -119,9 +128,7 @@ TEST_F(GameBackgroundTest, TheCaptureIsProcessedOnceForEachPicture) {
   const Ref<SceneObject> object = SceneObject::Find("game_background(Clone)");
   ASSERT_TRUE(object);
   const Ref<GameBackgroundView> view = object->GetComponent<GameBackgroundView>();
-  const Ref<CountingEffect> effect = object->AddComponent<CountingEffect>();
-  static_cast<std::vector<Ref<PostEffect>>*>(view->Type().FindField("postEffects")->Address(*view))
-      ->push_back(effect);
+  const Ref<CountingEffect> effect = AddEffect(*object);
   const Ref<MeshRenderer> capture = object->GetComponentInChildren<MeshRenderer>(Inactive::Include);
   const Ref<SpriteRenderer> picture =
       object->GetComponentInChildren<SpriteRenderer>(Inactive::Include);
@@ -152,6 +159,34 @@ TEST_F(GameBackgroundTest, TheCaptureIsProcessedOnceForEachPicture) {
   background->Dispose();
 }
 
+// The window may take a new size in the middle of a round: the picture covers the wider view
+// again, where it left bands of nothing at its sides, and so does the capture that replaced it.
+TEST_F(GameBackgroundTest, AWindowOfANewSizeIsCoveredAgain) {
+  Screen::SetResolution(1280, 720);
+  const Ref<Camera> camera = Spawn<Camera>();
+  camera->Owner().SetTag("MainCamera");
+  camera->SetOrthographicSize(5);
+  const auto background = New<GameBackground>("backdrop_garden");
+  const Ref<SceneObject> object = SceneObject::Find("game_background(Clone)");
+  ASSERT_TRUE(object);
+  const auto scale = [&] { return Vector2(object->LocalScale()); };
+  EXPECT_NEAR(scale().x, 10 * 16.0f / 9, 1e-2);
+
+  Screen::SetResolution(1600, 720);
+  RunFrames(1);
+  EXPECT_NEAR(scale().x, 10 * 1600.0f / 720, 1e-2) << "the picture's sides";
+  EXPECT_NEAR(scale().y, 10 * 1600.0f / 720 / 1.7778f, 1e-2) << "its shape kept";
+
+  AddEffect(*object);
+  background->PrepareBackground();
+  Screen::SetResolution(1024, 768);
+  RunFrames(1);
+  EXPECT_NEAR(scale().x, 10 * 1024.0f / 768, 1e-2) << "the capture is the view";
+  EXPECT_NEAR(scale().y, 10, 1e-2);
+  background->Dispose();
+  Screen::SetResolution(1280, 720);
+}
+
 // A capture taken while the picture was still on its way shows the room without it: the picture,
 // once in, takes its place again, covering the view, and the next capture is taken afresh.
 TEST_F(GameBackgroundTest, APictureInAfterTheCaptureTakesItsPlace) {
@@ -164,10 +199,7 @@ TEST_F(GameBackgroundTest, APictureInAfterTheCaptureTakesItsPlace) {
   ASSERT_EQ(background->Progress(), 0) << "the picture is to be loaded";
   const Ref<SceneObject> object = SceneObject::Find("game_background(Clone)");
   ASSERT_TRUE(object);
-  const Ref<GameBackgroundView> view = object->GetComponent<GameBackgroundView>();
-  const Ref<CountingEffect> effect = object->AddComponent<CountingEffect>();
-  static_cast<std::vector<Ref<PostEffect>>*>(view->Type().FindField("postEffects")->Address(*view))
-      ->push_back(effect);
+  const Ref<CountingEffect> effect = AddEffect(*object);
   const Ref<MeshRenderer> capture = object->GetComponentInChildren<MeshRenderer>(Inactive::Include);
   const Ref<SpriteRenderer> picture =
       object->GetComponentInChildren<SpriteRenderer>(Inactive::Include);
