@@ -2,12 +2,14 @@
 
 #include <gmock/gmock.h>
 
+#include "base/build_config.h"
 #include "client/init/boot_events.h"
 #include "client/scenes/scene_loader.h"
 #include "engine/authoring/fields.h"
 #include "platform/diagnostics/crash_reporter.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/ui/view_test.h"
 
 namespace Tarnix::Testing {
 namespace {
@@ -42,6 +44,32 @@ TEST_F(SyncErrorHandlerTest, ReloadsTheRunningSceneOnceInTheGame) {
   EXPECT_THAT(loads->asked,
               ::testing::ElementsAre("SceneLoader#ShowLoadingScene: ConnectionErrorScene",
                                      "SceneLoader#FinishLoading: " + running));
+}
+
+using SyncErrorDialogTest = ViewTest;
+
+// A scene that keeps running on a sync error leaves the state as it is, and a debug build says why.
+TEST_F(SyncErrorDialogTest, WithoutTheReloadADebugBuildShowsTheErrorAndReloadsNothing) {
+  StartViews();
+  const auto loads = New<SceneLoads>();
+  CrashReporterController::Instance()->SetDelegate(loads);
+  const auto handler = Spawn<SyncErrorHandler>();
+  handler->reloadSceneOnSyncError = false;
+  SharedInitEvents::OnAdvancedToGame()();
+  Events().DebugForceSyncError();
+  Settle();
+  EXPECT_TRUE(loads->asked.empty());
+  if (!kDebugBuild) {
+    player.Wait(1);
+    EXPECT_TRUE(player.SeesNo("message_dialog"));
+    return;
+  }
+  player.WaitFor("message_dialog");
+  EXPECT_TRUE(player.SeesText("Sync Error!"));
+  // The server's own words.
+  EXPECT_TRUE(player.SeesText("There is no such quest.")) << player.DescribeScreen();
+  player.Tap("Positive");
+  player.WaitUntilGone("message_dialog");
 }
 
 }  // namespace
