@@ -518,6 +518,36 @@ TEST_F(TournamentServerTest, ARoundThatOutlastsItsFlashBracketIsPaidAndScoresNow
   EXPECT_TRUE(next->matchesPlayed.empty()) << "the new bracket has no score of it";
 }
 
+// A match closes with its bracket. One paid for that had no round bought nothing and its entry is
+// given back, once; one that had a round, scored or still in play as the bracket closed, keeps it.
+TEST_F(TournamentServerTest, AClosedBracketGivesBackTheEntryOfAMatchThatHadNoRound) {
+  enum class Play { None, InPlay, Scored };
+  for (const auto& [play, givenBack] :
+       {std::pair{Play::None, int64_t{10}}, std::pair{Play::InPlay, int64_t{0}},
+        std::pair{Play::Scored, int64_t{0}}}) {
+    SCOPED_TRACE(static_cast<int>(play));
+    const auto bracket = Flash();
+    ASSERT_TRUE(Apply(
+        New<EnterBingoFlashTournamentChangeEventMessage>(102, bracket->bracketId, 1, Tickets(10))));
+    if (play != Play::None) ASSERT_TRUE(StartFlashRound(bracket->bracketId, 1));
+    if (play == Play::Scored) ASSERT_TRUE(Apply(FlashRound(bracket->bracketId, 1, 300)));
+    const int64_t tickets = Balance(kTickets);
+
+    now = bracket->bracketEndTimes.back() + 1;
+    const auto answer = Send(Request<UpdateFlashTournamentsMessage>("updateFlashTournaments"));
+    ASSERT_EQ(Model<UserFlashTournamentDataMessage>(answer, "UserFlashTournamentData")->bracketId,
+              bracket->bracketId + 1);
+    EXPECT_EQ(Balance(kTickets), tickets + givenBack);
+    if (givenBack > 0) {
+      EXPECT_TRUE(Model<UserGameCurrencyListMessage>(answer, "UserCurrencyList"))
+          << "the client learns of it";
+    }
+    Send(Request<UpdateFlashTournamentsMessage>("updateFlashTournaments"));
+    LogIn();
+    EXPECT_EQ(Balance(kTickets), tickets + givenBack) << "given back once";
+  }
+}
+
 TEST_F(TournamentServerTest, ARoundScoresNoMoreThanItsDealAllowsInEveryKind) {
   // A regular round: a one-card deal, where the best rival has a few thousand.
   ASSERT_TRUE(Apply(Entry(1, 20)));

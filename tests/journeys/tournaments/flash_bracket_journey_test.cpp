@@ -277,6 +277,42 @@ TEST_F(FlashBracketJourney, AFlashRoundThatOutlastsItsBracketIsWarnedOfPlayedOut
   ExpectServerAgrees();
 }
 
+// The hub takes a match's entry with the bracket's last minute left, and the player waits at the
+// picker's warning until the bracket has closed, which takes the room away. The entry, which
+// bought no round, comes back with the next bracket.
+TEST_F(FlashBracketJourney, AnEntryWhoseBracketClosesBeforeItsFirstRoundIsGivenBack) {
+  BootOnTheMap();
+  const TournamentId first = ClientBracket();
+  ASSERT_TRUE(first.IsFlashTournament());
+  player.OpenTheTournamentWorld();
+  player.FindRoom("Flash Frenzy");
+  player.Tap("lobby_hud_view/Room/Play");
+  player.WaitFor("flash_tournament_reward_dialog", 30);
+  player.Wait(0.6);
+  player.Tap("flash_tournament_reward_dialog/Panel/Close");
+  const int64_t tickets = Balance(Currencies::Tickets);
+  player.PlayTournament();
+  player.WaitUntil(
+      "the entry paid on both sides",
+      [&] { return StoredBalance(Currencies::Tickets) == tickets - 10; }, 20);
+  EXPECT_EQ(Balance(Currencies::Tickets), tickets - 10);
+  player.ChooseCards(1);
+  player.WaitFor("message_two_actions_dialog/Buttons/Positive", 10);
+
+  player.WaitUntil("the lobby", [&] { return player.IsInLobby(); }, 90);
+  player.Wait(0.5);
+  player.Screenshot("flash_entry_bracket_closed_at_the_warning");
+  player.WaitFor(kBracketOver, 60);
+  player.Wait(0.8);
+  player.Tap(std::string(kBracketOver) + "/Panel/Body/Buttons/Close");
+  player.WaitUntilGone(kBracketOver);
+  Settle();
+  EXPECT_GT(ClientBracket().FlashBracketId(), first.FlashBracketId());
+  EXPECT_EQ(Balance(Currencies::Tickets), tickets) << "the entry that bought no round";
+  EXPECT_EQ(StoredBalance(Currencies::Tickets), tickets);
+  ExpectServerAgrees();
+}
+
 // Cards picked twice before the warning that the bracket closes came bring one warning, not a
 // second that waits behind it and that the room, leaving, would not take with it.
 TEST_F(FlashBracketJourney, CardsPickedTwiceAsTheBracketClosesWarnOnce) {
