@@ -19,6 +19,7 @@
 #include "server/core.h"
 #include "server/features/round.h"
 #include "server/features/round_completion.h"
+#include "server/features/wallet.h"
 
 namespace Tarnix::Server {
 namespace {
@@ -197,13 +198,22 @@ Ref<ProtobufMessage> MakeLeaderboards(Call& call) {
 const ComputedModel kLeaderboards{"TournamentLeaderboards", MakeLeaderboards};
 
 /// Gives each tournament that has ended, and that the player played in, its reward by rank: once,
-/// however often this runs.
+/// however often this runs. A match paid for that had no round has its entry given back.
 void CloseEndedTournaments(Call& call) {
   bool changed = false;
+  bool gaveBack = false;
+  const auto& rooms = call.Get(kTemplate).tournamentRoomData;
+  const auto costs =
+      rooms.empty() || !rooms.front() ? nullptr : rooms.front()->tournamentCostSchedule;
   for (const auto& record : call.Edit(kUserTournaments).activeTournamentsData) {
-    if (!record || !HasPlayed(*record)) continue;
+    if (!record) continue;
     const Run run = RunOf(record->tournamentId);
     if (call.Now() < run.end + kLateTolerance) continue;
+    if (GiveBackUnplayedEntries(call, record->matchesPlayed, costs,
+                                {RoundStart::TournamentDeal::Kind::Regular, run.id, 0})) {
+      gaveBack = true;
+    }
+    if (!HasPlayed(*record)) continue;
     int64_t& closed = call.Counter(Format("tournamentClosed:{0}", run.id));
     if (closed) continue;
     closed = 1;
@@ -219,6 +229,10 @@ void CloseEndedTournaments(Call& call) {
     changed = true;
   }
   if (changed) call.Send(kRewards);
+  if (gaveBack) {
+    call.Send(kBalances);
+    call.Send(kUserTournaments);
+  }
 }
 const LoginHook kCloseAtLogin{CloseEndedTournaments};
 

@@ -77,6 +77,13 @@ constexpr int kRoundsPerMatch = 3;
 void PayForMatch(Call& call, std::vector<Ref<UserTournamentMatchMessage>>& matches, int match,
                  const Ref<TournamentCostScheduleMessage>& schedule,
                  const Ref<GameCurrencyAmountGroupMessage>& claimedCost);
+/// Gives back the entry of each match of `matches`, of a tournament or bracket that has closed,
+/// that was paid for and had no round: none scored and none in play, which `tournament` marks the
+/// deals of (its kind and id). Its cost is `schedule`'s, as its entry was charged, and the match is
+/// unpaid again, so that it is given back once. Returns whether any was.
+bool GiveBackUnplayedEntries(Call& call, std::vector<Ref<UserTournamentMatchMessage>>& matches,
+                             const Ref<TournamentCostScheduleMessage>& schedule,
+                             RoundStart::TournamentDeal tournament);
 /// Deals a round of match `deal.match` of `matches` (absent: the player has no record), which
 /// must be paid for and have rounds left, with `cards`, and marks the deal as `deal`. `kind`
 /// ("tournament", "flash") names the round in a refusal.

@@ -183,26 +183,6 @@ bool PlayedFlash(const UserFlashTournamentDataMessage& data) {
   return PlayedAnyMatch(data.matchesPlayed);
 }
 
-/// Gives back the entry of each match of closed bracket `old` that was paid for and had no round:
-/// the match closes with its bracket, so its entry bought nothing. A match whose round was still
-/// in play as the bracket closed was had, though its score counts for no bracket.
-void GiveBackUnplayedEntries(Call& call, const UserFlashTournamentDataMessage& data,
-                             const Bracket& old) {
-  const auto deals = RoundStart::OpenDeals(call);
-  bool gaveBack = false;
-  for (int match = 1; match <= std::ssize(data.matchesPlayed); ++match) {
-    const auto& played = data.matchesPlayed[match - 1];
-    if (!played || !played->isPaid || !played->scores.empty()) continue;
-    const RoundStart::TournamentDeal mark{RoundStart::TournamentDeal::Kind::Flash, old.id, match};
-    if (std::ranges::any_of(deals, [&](const auto& deal) { return deal.tournament == mark; }))
-      continue;
-    // What its entry was charged: the bracket's own schedule, which the entry had to name.
-    Wallet::Grant(call, CostOfMatch(data.costSchedule, match));
-    gaveBack = true;
-  }
-  if (gaveBack) call.Send(kBalances);
-}
-
 /// Closes the bracket that the player was in when it has ended, with its reward, and places the
 /// player in the one that runs now.
 bool RefreshFlash(Call& call) {
@@ -211,7 +191,11 @@ bool RefreshFlash(Call& call) {
   if (data.bracketId == now.id && !data.bracketEndTimes.empty()) return false;
   if (data.bracketId > 0 && call.Now() >= BracketOf(data.bracketId, kFlashBrackets).end) {
     const Bracket old = BracketOf(data.bracketId, kFlashBrackets);
-    GiveBackUnplayedEntries(call, data, old);
+    // Its matches close with it: an entry that bought no round comes back.
+    if (GiveBackUnplayedEntries(call, data.matchesPlayed, data.costSchedule,
+                                {RoundStart::TournamentDeal::Kind::Flash, old.id, 0})) {
+      call.Send(kBalances);
+    }
     const bool played = PlayedFlash(data);
     if (played) {
       RewardClosedBracket(call, kFlashRewards, data, old, RivalsOf(old.id, kFlashBrackets),

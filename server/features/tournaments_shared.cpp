@@ -288,6 +288,25 @@ void PayForMatch(Call& call, std::vector<Ref<UserTournamentMatchMessage>>& match
   matches[match - 1]->isPaid = true;
 }
 
+bool GiveBackUnplayedEntries(Call& call, std::vector<Ref<UserTournamentMatchMessage>>& matches,
+                             const Ref<TournamentCostScheduleMessage>& schedule,
+                             RoundStart::TournamentDeal tournament) {
+  const auto deals = RoundStart::OpenDeals(call);
+  bool gaveBack = false;
+  for (int match = 1; match <= std::ssize(matches); ++match) {
+    auto& played = matches[match - 1];
+    if (!played || !played->isPaid || !played->scores.empty()) continue;
+    // A round still in play as its tournament closed was had, though its score counts nowhere.
+    tournament.match = match;
+    if (std::ranges::any_of(deals, [&](const auto& deal) { return deal.tournament == tournament; }))
+      continue;
+    Wallet::Grant(call, CostOfMatch(schedule, match));
+    played->isPaid = false;
+    gaveBack = true;
+  }
+  return gaveBack;
+}
+
 void StartMatchRound(Call& call, const std::vector<Ref<UserTournamentMatchMessage>>* matches,
                      const Ref<GenerateAndStartBingoGameMessage>& cards,
                      const RoundStart::TournamentDeal& deal, const char* kind) {

@@ -548,6 +548,35 @@ TEST_F(TournamentServerTest, AClosedBracketGivesBackTheEntryOfAMatchThatHadNoRou
   }
 }
 
+// The same at a regular tournament's close: of three matches paid for, the one scored and the one
+// whose round was in play keep their entries, and the one that had no round has its entry back.
+TEST_F(TournamentServerTest, AClosedTournamentGivesBackTheEntryOfAMatchThatHadNoRound) {
+  const int tournament = TournamentId();
+  ASSERT_TRUE(Apply(Entry(1, 20)));
+  PlayMatch(1, 300);
+  ASSERT_TRUE(Apply(Entry(2, 20)));
+  ASSERT_TRUE(Apply(Entry(3, 40)));
+  ASSERT_TRUE(StartRound(3, 1));
+  const int64_t tickets = Balance(kTickets);
+
+  now = (tournament + 1) * kPeriod + 600;
+  const auto answer = LogIn();
+  EXPECT_EQ(Balance(kTickets), tickets + 20);
+  const auto records = Model<UserTournamentDataMessage>(answer, "UserTournamentData");
+  ASSERT_TRUE(records);
+  const auto record = std::ranges::find_if(records->activeTournamentsData, [&](const auto& r) {
+    return r && r->tournamentId == tournament;
+  });
+  ASSERT_NE(record, records->activeTournamentsData.end());
+  ASSERT_EQ((*record)->matchesPlayed.size(), 3u);
+  EXPECT_TRUE((*record)->matchesPlayed[0]->isPaid);
+  EXPECT_FALSE((*record)->matchesPlayed[1]->isPaid) << "its entry came back";
+  EXPECT_TRUE((*record)->matchesPlayed[2]->isPaid);
+  Boards();
+  LogIn();
+  EXPECT_EQ(Balance(kTickets), tickets + 20) << "given back once";
+}
+
 TEST_F(TournamentServerTest, ARoundScoresNoMoreThanItsDealAllowsInEveryKind) {
   // A regular round: a one-card deal, where the best rival has a few thousand.
   ASSERT_TRUE(Apply(Entry(1, 20)));

@@ -315,6 +315,30 @@ TEST_F(TournamentEndingJourney, ATournamentEndingWhileItsHubIsOpenIsToldAndTheLo
   ExpectServerAgrees();
 }
 
+// The hub takes the first match's entry in the hour's last two minutes, and the player goes home
+// from the card picker. The hour ends with the match unplayed: the entry bought no round, and the
+// next start, once the hour's late rounds can no longer come, brings it back.
+TEST_F(TournamentEndingJourney, AnEntryWhoseTournamentEndsBeforeItsFirstRoundIsGivenBack) {
+  OpenTheTournamentsHub();
+  const int64_t tickets = Balance(Currencies::Tickets);
+  player.PlayTournament();
+  player.WaitUntil(
+      "the entry paid on both sides", [&] { return StoredBalance(Currencies::Tickets) < tickets; },
+      20);
+  ASSERT_LT(Balance(Currencies::Tickets), tickets);
+  player.WaitUntil("the card picker", [&] { return player.CanChooseCards(1); }, 30);
+  player.Tap("game_hud_root_view/Top/Home");
+  player.WaitForLobby();
+  Flush();
+
+  RestartEngine(600);
+  BootOnTheWorldMap();
+  Settle();
+  EXPECT_EQ(Balance(Currencies::Tickets), tickets) << "the entry that bought no round";
+  EXPECT_EQ(StoredBalance(Currencies::Tickets), tickets);
+  ExpectServerAgrees();
+}
+
 // The next hour's tournament, opened after the hour struck: its hub shows its leaders, and its
 // leaderboard, which the dialog asks the server for, lists them.
 TEST_F(TournamentEndingJourney, TheNextHoursLeadersAreOnItsLeaderboard) {
