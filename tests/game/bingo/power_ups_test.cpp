@@ -684,6 +684,32 @@ TEST_F(PowerUpTest, AnUnknownBehaviourDoesNothing) {
   EXPECT_EQ(powerUps->UsedPowerUpsForFree().GetTotalCount(), 0);
 }
 
+/// A kind of planting behaviour of the game's own: it plants as its base does, and lets go of what
+/// it holds when it is disposed.
+class CountingPlantingBehaviour final : public PowerUps::BingoPowerUpBehaviourSpecialTile {
+ public:
+  using BingoPowerUpBehaviourSpecialTile::AddSpecialTile;
+  int disposed = 0;
+
+ protected:
+  void HandleOnDispose() override { ++disposed; }
+};
+
+TEST_F(PowerUpTest, APlantingBehavioursOwnKindPlantsThroughItsBaseAndHearsItsDispose) {
+  const auto game = MakeGame(MakeDeal({.cards = 2}));
+  game->StartGame(true);
+  const auto record = New<PowerUpBehaviourMessage>();
+  record->behaviour = "Chest";
+  record->amount = 2;
+  record->specialTileId = SpecialTileType::Chest;
+  const auto behaviour = New<CountingPlantingBehaviour>();
+  behaviour->Configure(New<PowerUps::PowerUpBehaviour>(record));
+  behaviour->AddSpecialTile({.CardCollection = game->GetCardCollection()});
+  EXPECT_EQ(CardsWithSpecialTiles(*game->GetCardCollection()), 2);
+  behaviour->Dispose();
+  EXPECT_EQ(behaviour->disposed, 1);
+}
+
 // Effects are silent while a round catches up, and come back at the volume they had, also when a
 // second resume falls inside the first catch-up.
 TEST_F(PowerUpTest, EffectsComeBackAtTheirVolumeAfterTwoQuickResumes) {

@@ -76,6 +76,11 @@ void BingoPowerUpBehaviourCrystalBall::Apply(const BingoPowerUpBehaviourContext&
 }
 
 void BingoPowerUpBehaviourSpecialTile::Apply(const BingoPowerUpBehaviourContext& context, int) {
+  AddSpecialTile(context);
+}
+
+void BingoPowerUpBehaviourSpecialTile::AddSpecialTile(
+    const BingoPowerUpBehaviourContext& context) const {
   if (SpecialTileId() < 1 || !context.CardCollection) return;
   const Ref<Bingo::ISpecialTileManager> manager = Bingo::SpecialTileManagerFactory::GetManager();
   for (const int cardIndex : GetAffectedCardIndices(*context.CardCollection)) {
@@ -123,6 +128,10 @@ int BingoPowerUpBehaviourSpecialTile::DaubTiles(
   return taken;
 }
 
+const int BingoPowerUpBehaviourFreeDaub::_lastResortSpecialTileTypes[4] = {
+    SpecialTileType::BombLow, SpecialTileType::BombMedium, SpecialTileType::BombHigh,
+    SpecialTileType::InstantBingo};
+
 bool BingoPowerUpBehaviourFreeDaub::CanAddSpecialTile(const IBingoCardController& cardController,
                                                       int tileNumber) const {
   return !cardController.IsTileCorrectlyDaubed(tileNumber);
@@ -130,12 +139,8 @@ bool BingoPowerUpBehaviourFreeDaub::CanAddSpecialTile(const IBingoCardController
 
 bool BingoPowerUpBehaviourFreeDaub::IsLastResortTile(const IBingoCardController& cardController,
                                                      int tileNumber) const {
-  // A free daub on these would set off a bomb or a win that the player may still want to earn.
-  static constexpr int kLastResortSpecialTileTypes[] = {
-      SpecialTileType::BombLow, SpecialTileType::BombMedium, SpecialTileType::BombHigh,
-      SpecialTileType::InstantBingo};
   if (!cardController.TileHasSpecialTile(tileNumber)) return false;
-  for (const int type : kLastResortSpecialTileTypes) {
+  for (const int type : _lastResortSpecialTileTypes) {
     if (cardController.TileHasSpecialTileType(tileNumber, type)) return true;
   }
   return false;

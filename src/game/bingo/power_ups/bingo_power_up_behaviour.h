@@ -25,12 +25,16 @@ class BingoPowerUpBehaviour : public IBingoPowerUpBehaviour {
  public:
   int Amount() const override { return _powerUpBehaviour->Amount(); }
   void Configure(const Ref<IPowerUpBehaviour>& behaviour) override;
-  void Dispose() override {}
+  void Dispose() override { HandleOnDispose(); }
 
   int SpecialTileId() const { return _powerUpBehaviour->SpecialTileId(); }
   /// Cards that haven't won, those on the shown page first and in random order within each part.
   std::vector<int> GetAffectedCardIndices(const Bingo::ICardCollectionData& cardCollection) const;
   int GetNumberOfAffectedCards(const Bingo::ICardCollectionData& cardCollection) const;
+
+ protected:
+  /// What a kind of behaviour lets go of when it is disposed.
+  virtual void HandleOnDispose() {}
 
  private:
   Ref<IPowerUpBehaviour> _powerUpBehaviour = NullPowerUpBehaviour::Instance();
@@ -55,6 +59,8 @@ class BingoPowerUpBehaviourSpecialTile : public BingoPowerUpBehaviour {
                                 int tileNumber) const {
     return false;
   }
+  /// One new special tile for each card reached, on as many of its open tiles as the record says.
+  void AddSpecialTile(const BingoPowerUpBehaviourContext& context) const;
 
  private:
   void AddSpecialTileToCard(const Ref<Bingo::ISpecialBingoTile>& specialBingoTile,
@@ -71,6 +77,10 @@ class BingoPowerUpBehaviourFreeDaub final : public BingoPowerUpBehaviourSpecialT
                          int tileNumber) const override;
   bool IsLastResortTile(const Bingo::IBingoCardController& cardController,
                         int tileNumber) const override;
+
+ private:
+  /// A free daub on these would set off a bomb or a win that the player may still want to earn.
+  static const int _lastResortSpecialTileTypes[4];
 };
 
 class NullBingoPowerUpBehaviour final : public IBingoPowerUpBehaviour {
