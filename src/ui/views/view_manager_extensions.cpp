@@ -14,6 +14,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_conversions.h"
+#include "ui/layout/rect_transform_extensions.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/views/element_recycler.h"
 #include "ui/views/ui_tracking_manager.h"
@@ -332,12 +333,13 @@ void SetScreenPoint(const RectTransform& canvasRect, SceneObject& viewInstance,
   }
 }
 
+// Of all four corners, so that a turned rectangle's are still its lowest and highest on the screen.
 Vector2 ScreenRectMin(const Ref<ViewManager>& viewManager, const RectTransform& rectTransform) {
-  return WorldToScreenPoint(CameraOf(*viewManager).Get(), rectTransform.WorldCorners()[0]);
+  return RectTransformExtensions::ScreenRectMin(rectTransform, CameraOf(*viewManager).Get());
 }
 
 Vector2 ScreenRectMax(const Ref<ViewManager>& viewManager, const RectTransform& rectTransform) {
-  return WorldToScreenPoint(CameraOf(*viewManager).Get(), rectTransform.WorldCorners()[2]);
+  return RectTransformExtensions::ScreenRectMax(rectTransform, CameraOf(*viewManager).Get());
 }
 
 }  // namespace Tarnix::UI::ViewManagerExtensions

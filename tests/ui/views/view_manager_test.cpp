@@ -710,6 +710,22 @@ TEST_F(ViewManagerTest, ActiveViewNamesListWhatShowsBottomToTop) {
   EXPECT_EQ(ViewManagerExtensions::GetAllActiveViewNames(nullptr), std::nullopt);
 }
 
+// A view's corners on the screen, for the tap tests of the card wheel: those of all four, so that a
+// turned view's lowest and highest are still its lowest and highest.
+TEST_F(ViewManagerTest, AViewsScreenCornersAreTheLowestAndHighestOfItsFour) {
+  const Ref<SceneObject> view = SceneObject::Create("Turned", &MainViews()->Owner());
+  const Ref<RectTransform> rect = view->AddComponent<RectTransform>();
+  rect->SetSizeDelta({100, 40});
+  for (const float degrees : {0.0f, 180.0f}) {
+    SCOPED_TRACE(degrees);
+    view->SetLocalEulerAngles({0, 0, degrees});
+    const Vector2 min = ViewManagerExtensions::ScreenRectMin(MainViews(), *rect);
+    const Vector2 max = ViewManagerExtensions::ScreenRectMax(MainViews(), *rect);
+    EXPECT_NEAR(max.x - min.x, 100, 0.5f);
+    EXPECT_NEAR(max.y - min.y, 40, 0.5f);
+  }
+}
+
 // One root screen at a time: a new one goes right above the current one, which hides and goes;
 // the current one given again is left as it is.
 TEST_F(ViewManagerTest, ReplacingTheRootHidesTheOldOneAndLeavesTheCurrentOneAlone) {
