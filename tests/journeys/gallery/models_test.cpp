@@ -127,6 +127,22 @@ TEST_F(ModelsJourney, TheCameraGoesOffWithItsController) {
   RunFrames(2);
   EXPECT_FALSE(camera->IsEnabled());
   controller->UpdateOnTierChange(Tier::LOW, Tier::HIGH);
+
+  // A refresh still on its way as the controller is switched off, or asked for while it is off,
+  // as an image that comes or goes asks, draws nothing until the controller is on again.
+  controller->Refresh();
+  RunFrames(2);
+  ASSERT_TRUE(camera->IsEnabled()) << "drawing in every frame";
+  controller->Refresh();
+  controller->SetEnabled(false);
+  RunFrames(2);
+  EXPECT_FALSE(camera->IsEnabled()) << "the refresh that was on its way";
+  controller->Refresh();
+  RunFrames(2);
+  EXPECT_FALSE(camera->IsEnabled()) << "a refresh asked for while off";
+  controller->SetEnabled(true);
+  RunFrames(2);
+  EXPECT_TRUE(camera->IsEnabled());
 }
 
 // A controller set up when it was switched on sets up again at its start only if the main canvas

@@ -71,6 +71,9 @@ void UI3DCameraController::OnDisable() {
   Performance::GetInstance()->RemoveListener(this);
   // Nothing drives the camera now: a frame drawn on demand, whose routine a deactivation ends
   // before it switches the camera off, or the constant drawing of animated models, stops here.
+  // So does a refresh on its way, which would switch the camera on again: switched on, the
+  // controller sets up afresh and refreshes then.
+  _refreshCoroutine.Stop();
   _renderCoroutine.Stop();
   if (const Ref<Camera> camera = TargetCamera()) camera->SetEnabled(false);
 }
@@ -125,7 +128,7 @@ bool UI3DCameraController::RemoveObject(UI3DModel& model) {
 
 void UI3DCameraController::Refresh() {
   _refreshCoroutine.Stop();
-  if (!_canvas || !Owner().IsActiveInHierarchy()) return;
+  if (!_canvas || !IsActiveAndEnabled()) return;
   _refreshCoroutine = StartRoutine(RefreshAtEndOfFrame());
 }
 
