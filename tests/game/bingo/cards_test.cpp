@@ -629,6 +629,50 @@ TEST_F(CardTest, ADealsOverridesDressItsOwnSpecialTiles) {
             "special_tile_bomb");
 }
 
+// The id chooses what a special tile does, the catalogue what it looks like and pays: gems (3) only
+// pay, an id nobody knows makes a tile of no look and no reward, and a round without a manager is
+// a start-up fault that says what to call.
+TEST_F(CardTest, ASpecialTilesIdChoosesItsKindAndTheCatalogueItsLookAndReward) {
+  const Ref<ISpecialTileManager> manager = SpecialTileManagerFactory::GetManager();
+  const auto kindOf = [&](int id) -> std::string {
+    const Ref<ISpecialBingoTile> tile = manager->MakeSpecialBingoTile(id, 4);
+    if (Is<SpecialBingoTileChest>(tile)) return "chest";
+    if (Is<SpecialBingoTileBomb>(tile)) return "bomb";
+    if (Is<SpecialBingoTileFreeDaub>(tile)) return "free daub";
+    if (Is<SpecialBingoTileInstantBingo>(tile)) return "instant bingo";
+    return "plain";
+  };
+  const std::vector<std::pair<int, std::string>> kinds = {
+      {2, "chest"},     {5, "bomb"},       {6, "bomb"},           {7, "bomb"},
+      {8, "free daub"}, {12, "free daub"}, {10, "instant bingo"}, {11, "plain"},
+      {3, "plain"},     {1, "plain"},      {0, "plain"},          {99, "plain"}};
+  for (const auto& [id, kind] : kinds) {
+    EXPECT_EQ(kindOf(id), kind) << id;
+  }
+
+  const Ref<ISpecialBingoTile> gems = manager->MakeSpecialBingoTile(3, 4);
+  EXPECT_EQ(gems->SpecialTileId(), 3);
+  EXPECT_EQ(gems->Group(), 4);
+  EXPECT_EQ(gems->TilePrefabName(), "special_tile_gems");
+  ASSERT_EQ(gems->Rewards().size(), 1u);
+  const Ref<ISpecialBingoTile> unknown = manager->MakeSpecialBingoTile(99, 0);
+  EXPECT_EQ(unknown->SpecialTileId(), 0);
+  EXPECT_EQ(unknown->TilePrefabName(), "");
+  EXPECT_EQ(unknown->CollectedPrefabName(), "");
+  EXPECT_TRUE(unknown->Rewards().empty());
+
+  SpecialTileManagerFactory::SetManager(nullptr);
+  try {
+    SpecialTileManagerFactory::GetManager();
+    ADD_FAILURE() << "no manager, and no fault";
+  } catch (const std::exception& error) {
+    EXPECT_THAT(error.what(), ::testing::HasSubstr("Manager not set for SpecialTileManagerFactory. "
+                                                   "Please make sure to call SetManager on "
+                                                   "initialization."));
+  }
+  SpecialTileManagerFactory::SetManager(manager);
+}
+
 // A second false claim during a lockout starts a new one; the first timer cannot cut it short.
 TEST_F(CardTest, ASecondFalseClaimLocksAfreshForTheWholeDelay) {
   const auto game = MakeGame(MakeDeal({}));
