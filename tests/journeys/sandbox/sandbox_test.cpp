@@ -1,5 +1,10 @@
+#include "game/shell/sandbox/sandbox.h"
+
 #include "app/launch_options.h"
 #include "base/lists.h"
+#include "client/api/tarn_api.h"
+#include "client/context/user_info.h"
+#include "client/i_change_event_controller.h"
 #include "game/bingo/round/game_data.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/dialogs/processing_dialog.h"
@@ -79,6 +84,26 @@ TEST_F(SandboxJourney, WithNoRoundDealtYetARoomSaysSo) {
   EXPECT_TRUE(player.SeesText("hasn't been dealt a round yet"));
   player.Wait(0.5);
   player.Screenshot("sandbox_no_round");
+}
+
+// A sandbox start-up in a scene without a game context brings up the core services alone: it
+// installs no queue and no server client of its own, and its end cleans up no models, so the game
+// that runs meanwhile keeps its own.
+TEST_F(SandboxJourney, AStartUpWithoutAGameContextLeavesTheRunningGameItsServices) {
+  Boot();
+  const auto changeEvents = Core::ChangeEventControllerLocator::Get();
+  const auto api = Core::TarnAPILocator::GetAPI();
+  ASSERT_TRUE(Core::UserInfo::Instance()->HasData());
+  const Ref<SceneObject> stray = SceneObject::Create("StraySandbox");
+  stray->AddComponent<SandboxInit>();
+  player.Wait(0.2);
+  EXPECT_EQ(Core::ChangeEventControllerLocator::Get(), changeEvents);
+  EXPECT_EQ(Core::TarnAPILocator::GetAPI(), api);
+  Destroy(*stray);
+  player.Wait(0.2);
+  EXPECT_TRUE(Core::UserInfo::Instance()->HasData()) << "the game's models were cleaned up";
+  player.EnterRoom("Moonlit Garden");
+  player.WaitFor("card_picker_dialog");
 }
 
 }  // namespace
