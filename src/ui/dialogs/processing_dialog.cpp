@@ -23,8 +23,10 @@ Routine HideAfter(Ref<Dialog> dialog, float seconds) {
 void ProcessingViewController::Present(const Ref<ProcessingViewController>& controller,
                                        ViewPresentation type) {
   // One that a reset of the queue dropped before it could show holds the place no more: its flow
-  // may wait for its answer, but nothing of it is left to show or to take down.
-  if (const auto held = current->Lock(); held && held->UnderWay()) return;
+  // may wait for its answer, but nothing of it is left to show or to take down. Nor does one whose
+  // end was asked for as it loaded or showed: it goes all the same, and the next flow's request
+  // would run without its spinner, the game open to taps.
+  if (const auto held = current->Lock(); held && held->UnderWay() && !held->_doNotShow) return;
   *current = controller;
   controller->_doNotShow = false;
   ViewPresenter::Present(controller, type);
@@ -33,15 +35,12 @@ void ProcessingViewController::Present(const Ref<ProcessingViewController>& cont
 void ProcessingViewController::Dismiss() {
   const Ref<ProcessingViewController> controller = current->Lock();
   if (!controller) return;
+  controller->_doNotShow = true;
   if (controller->Showing()) return controller->Hide();
   // One whose template loads goes as it comes. One that only waits in the queue, behind other
   // dialogs or for the return of a screen that was left as it loaded, leaves it now: waiting for
   // its turn, it would keep every other flow's spinner from showing.
-  if (controller->Loading()) {
-    controller->_doNotShow = true;
-  } else {
-    controller->ViewPresenter::Dismiss();
-  }
+  if (!controller->Loading()) controller->ViewPresenter::Dismiss();
 }
 
 void ProcessingViewController::Dismiss(const Ref<ProcessingViewController>& controller) {

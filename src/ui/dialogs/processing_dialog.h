@@ -18,7 +18,7 @@ class ProcessingViewController final : public DialogController, public IViewShow
                                     std::optional<float> autoDismissTime = {})
       : DialogController(std::move(dialogName)), _autoDismissTime(autoDismissTime) {}
 
-  /// Ignored while another one is current: queued, loading or showing.
+  /// Ignored while another one is current: queued, loading or showing, and not yet taken down.
   static void Present(const Ref<ProcessingViewController>& controller, ViewPresentation type);
   /// Ends the current one: with its hide while it shows, as its view comes while it loads, and at
   /// once while it only waits in the queue.
@@ -37,6 +37,7 @@ class ProcessingViewController final : public DialogController, public IViewShow
 
   std::optional<float> _autoDismissTime;
   Ref<Core::CoroutineHelper> _autoDismissHelper;
+  /// Its end has been asked for: it goes as its view comes, or is hiding.
   bool _doNotShow = false;
 };
 

@@ -1317,6 +1317,31 @@ TEST_F(DialogPresenterTest, ASpinnerTakenDownOrDroppedWhileItWaitsLeavesTheNextO
   ExpectIdle();
 }
 
+// A flow's spinner taken down as its template loads, or as it hides, wants the place no more: the
+// next flow's spinner, asked for at once, shows, where it was ignored and that flow's request ran
+// with the game open to taps. The one taken down still goes.
+TEST_F(DialogPresenterTest, ASpinnerTakenDownAsItLoadsOrHidesLeavesTheNextOneItsPlace) {
+  for (const bool shownFirst : {false, true}) {
+    SCOPED_TRACE(shownFirst ? "taken down as it hides" : "taken down as it loads");
+    ProcessingSpinner first;
+    first.Show();
+    if (shownFirst) {
+      player.WaitFor("processing_view_dialog");
+      player.Wait(0.5);
+    }
+    first.Hide();
+    ProcessingSpinner next;
+    next.Show();
+    EXPECT_TRUE(next.IsUp()) << "the one taken down held the place";
+    player.Wait(1);
+    EXPECT_TRUE(next.IsUp());
+    EXPECT_EQ(player.FindAll("processing_view_dialog").size(), 1u);
+    next.Hide();
+    player.WaitUntilGone("processing_view_dialog");
+    ExpectIdle();
+  }
+}
+
 // The confirmation that skips the queue answers its caller first and hides after; the question
 // about notifications, queued, tells its caller how the player answered and frees the queue.
 TEST_F(DialogPresenterTest, AQuestionAnswersItsCallerBeforeItHides) {
