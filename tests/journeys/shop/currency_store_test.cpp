@@ -470,6 +470,24 @@ TEST_F(CurrencyStoreJourney, ACurrencyWithoutATabIsToldOnceToTwoFingers) {
   player.WaitFor("message_dialog");
 }
 
+// A price in keys that the player can't pay opens the keys store once, however many fingers asked
+// in one frame: the twin's ask opens nothing and says so, so that its caller records no second try.
+TEST_F(CurrencyStoreJourney, APriceInKeysOpensTheKeysStoreOnceToTwoFingers) {
+  Boot();
+  const int keys = AppConstants::Instance()->KeysCurrencyId();
+  const Currency::GameCurrencyCost cost(keys, 1000000, true);
+  EXPECT_TRUE(Shop::CurrencyShopUtils::OpenCurrencyStoreForCostNotAfforded(cost));
+  EXPECT_FALSE(Shop::CurrencyShopUtils::OpenCurrencyStoreForCostNotAfforded(cost));
+  player.WaitFor("keys_store_dialog");
+  player.Wait(0.6);
+  EXPECT_EQ(player.FindAll("keys_store_dialog").size(), 1u);
+  player.PressBack();
+  player.WaitUntilGone("keys_store_dialog", 3);
+  player.Wait(0.5);
+  EXPECT_TRUE(Shop::CurrencyShopUtils::OpenCurrencyStore(keys)) << "a later ask opens it again";
+  player.WaitFor("keys_store_dialog");
+}
+
 // A package whose template comes without its view, as one saved broken, is destroyed where it was
 // made: its place stays empty rather than showing a bare tile that can't be bought, it goes to no
 // pool, and the next showing of the store has every package whole.

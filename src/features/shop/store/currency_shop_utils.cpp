@@ -61,9 +61,10 @@ bool CurrencyShopUtils::OpenCurrencyStore(int currencyId) {
     return !wasUp && store->HowItEnded() != UI::ViewPresenter::Ending::Refused;
   }
   if (currencyId == Game::AppConstants::Instance()->KeysCurrencyId()) {
-    Game::Shop::KeysStoreViewController::Present(New<Game::Shop::KeysStoreViewController>(),
-                                                 UI::ViewPresentation::Immediate);
-    return true;
+    // Refused at once while another keys store is queued, loading or showing.
+    const auto keys = New<Game::Shop::KeysStoreViewController>();
+    Game::Shop::KeysStoreViewController::Present(keys, UI::ViewPresentation::Immediate);
+    return keys->HowItEnded() != UI::ViewPresenter::Ending::Refused;
   }
   // Said once while it is up or on its way: the ask of a second finger in the frame of the first
   // is its twin, and opens nothing.
