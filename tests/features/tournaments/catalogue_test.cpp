@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "core/events/event_manager.h"
 #include "core/time/time_utils.h"
 #include "features/economy/rewards/core_rewards.h"
@@ -145,6 +147,46 @@ TEST_F(CatalogueTest, AChangeOfTheRunningSetIsAnnouncedOnceByUpdateAndByTheClock
   map->HandleDataUpdated(nullptr);
   map->HandleGameContextUpdated({});
   EXPECT_FALSE(IsValid(map->LoadTournamentRoomByRoomId(Fixture::kRoomId)));
+}
+
+// A reply of many groups, each with its running tournament, is compared with the last in time with
+// its length: each id of the new set is looked up among the old, where it was sought through all
+// of them, which held the frame for seconds when the two sets were the same in another order.
+TEST_F(CatalogueTest, ManyRunningTournamentsAreComparedInTimeWithTheirNumber) {
+  constexpr int kGroups = 20000;
+  const auto catalogue = [](bool reversed, int lastId) {
+    auto data = New<TournamentDataMessage>();
+    for (int i = 1; i <= kGroups; ++i) {
+      const int n = reversed ? kGroups + 1 - i : i;
+      auto group = New<TournamentGroupDataMessage>();
+      group->tournamentGroupId = n;
+      data->tournamentGroupData.push_back(group);
+      auto room = New<TournamentRoomDataMessage>();
+      room->tournamentId = n == kGroups ? lastId : n;
+      room->tournamentGroupId = n;
+      room->roomId = n;
+      room->startTime = Now() - 60;
+      room->endTime = Now() + 3600;
+      data->tournamentRoomData.push_back(room);
+    }
+    return data;
+  };
+  const auto map = Load(catalogue(false, kGroups));
+  ASSERT_EQ(heard->log.size(), 2u);
+  heard->log.clear();
+  const auto update = [&](Ref<TournamentDataMessage> data) {
+    map->SetData(data);
+    map->HandleDataUpdated(data);
+    const auto began = std::chrono::steady_clock::now();
+    map->HandleGameContextUpdated({});
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  };
+
+  EXPECT_LT(update(catalogue(true, kGroups)), 1.0);
+  EXPECT_TRUE(heard->log.empty()) << "the same set in another order is no change";
+  EXPECT_LT(update(catalogue(true, kGroups + 1)), 1.0);
+  ASSERT_EQ(heard->log.size(), 2u) << "one tournament replaced by another is";
+  EXPECT_EQ(heard->log[1].second.size(), static_cast<size_t>(kGroups));
 }
 
 // A listener of the ends that throws is reported: the new set is still announced, and the clock

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "base/log.h"
 #include "client/context/game_context_controller.h"
@@ -148,10 +149,11 @@ void TournamentRoomDataMap::RefreshActiveTournamentsIfNecessary() {
 void TournamentRoomDataMap::Announce(const std::vector<TournamentId>& previous,
                                      const std::vector<TournamentId>& current) {
   if (_disposed) return;
-  const bool same = previous.size() == current.size() &&
-                    std::all_of(current.begin(), current.end(), [&](const TournamentId& id) {
-                      return std::find(previous.begin(), previous.end(), id) != previous.end();
-                    });
+  // Both sets are as long as the reply's groups: each id is looked up, not sought in the other.
+  const std::unordered_set<TournamentId> before(previous.begin(), previous.end());
+  const bool same =
+      previous.size() == current.size() &&
+      std::ranges::all_of(current, [&](const TournamentId& id) { return before.contains(id); });
   if (same) return;
   // A listener that fails is reported: the other announcement and the clock's next check, which
   // follow this one, still come, and a lookup that made the check answers.
