@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <chrono>
+
 #include "client/context/game_context_controller.h"
 #include "client/context/user_info.h"
 #include "core/time/time_utils.h"
@@ -151,6 +153,42 @@ TEST_F(BundlePacksTest, APackThatGrantsNothingOrTakesAwayIsNeitherChosenNorShown
   }
   Give({{.id = 1, .quantities = {0, 2}}});
   EXPECT_EQ(Info()->GetNextBundlePackId(), 1) << "one line that gives is enough";
+}
+
+/// The plain strategy, telling which lines it made featured.
+class FeaturedRecorder final : public BundlePackStrategy {
+ public:
+  Ref<IBundlePackItem> MakeItem(const BundlePackContentMessage& content, bool isFeatured) override {
+    if (isFeatured) featured.push_back(content.itemId);
+    return BundlePackStrategy::MakeItem(content, isFeatured);
+  }
+  std::vector<int32_t> featured;
+};
+
+// A pack of many lines with as many featured ids, as a spoiled catalogue can list, is laid out in
+// time with its length: each line is looked up among the featured ids, where it was sought through
+// all of them, which held the frame for seconds.
+TEST_F(BundlePacksTest, ManyLinesAndFeaturedIdsAreMatchedInTimeWithTheirLength) {
+  constexpr int kLines = 30000;
+  OfferADaysPack();
+  auto& pack = *Info()->Data()->bundlePacks->data[1];
+  pack.content.clear();
+  pack.displayInfo->featuredItemIds.clear();
+  for (int i = 0; i < kLines; ++i) {
+    auto& line = pack.content.emplace_back(New<BundlePackContentMessage>());
+    line->itemId = 1000 + i;
+    line->quantity = 1;
+    pack.displayInfo->featuredItemIds.push_back(-i);  // none of the lines
+  }
+  pack.displayInfo->featuredItemIds.push_back(1000 + kLines - 1);
+
+  const auto strategy = New<FeaturedRecorder>();
+  const auto began = std::chrono::steady_clock::now();
+  const auto items = strategy->Items();
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+  EXPECT_LT(took.count(), 1.0);
+  EXPECT_EQ(items.size(), static_cast<size_t>(kLines));
+  EXPECT_EQ(strategy->featured, std::vector<int32_t>{1000 + kLines - 1});
 }
 
 TEST_F(BundlePacksTest, AChainPackFollowsOnlyAPurchaseOfTheOneItNames) {

@@ -1,6 +1,7 @@
 #include "features/shop/bundle_packs/bundle_packs_manager.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "base/log.h"
 #include "base/numbers.h"
@@ -86,13 +87,13 @@ std::string BundlePackStrategy::LabelInPlaceOfTimer() {
 
 std::vector<Ref<IBundlePackItem>> BundlePackStrategy::Items() {
   const auto info = BundlePacksInfo::Instance();
-  const auto featured = info->FeaturedItemIds();
+  // Both lists are the catalogue's, of any length: each line is looked up, not sought.
+  const auto ids = info->FeaturedItemIds();
+  const std::unordered_set<int32_t> featured(ids.begin(), ids.end());
   std::vector<Ref<IBundlePackItem>> items;
   for (const auto& content : info->Content()) {
     if (!content) continue;
-    const bool isFeatured =
-        std::find(featured.begin(), featured.end(), content->itemId) != featured.end();
-    items.push_back(MakeItem(*content, isFeatured));
+    items.push_back(MakeItem(*content, featured.contains(content->itemId)));
   }
   return items;
 }
