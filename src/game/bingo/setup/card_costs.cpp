@@ -1,10 +1,34 @@
 #include "game/bingo/setup/card_costs.h"
 
+#include <algorithm>
+#include <climits>
+
+#include "client/models/user_level.h"
 #include "game/bingo/setup/bet_modes.h"
 #include "game_data/game_types/game_type.h"
 #include "game_data/rooms/room.h"
 
 namespace Tarnix::Game::Bingo {
+
+LevelsAhead LevelsAheadOf(int level) {
+  const int64_t first = std::max<int64_t>(int64_t{level} + 1, 1);
+  const int64_t last = std::min<int64_t>(
+      std::max<int64_t>(Core::LevelScheduleManager::Instance()->MaxLevel(), first + 50), INT_MAX);
+  return {.first = first, .last = last};
+}
+
+int MostCardsFromLevel(const ICardCapSchedule& schedule, int level) {
+  int most = schedule.GetCardCap(level);
+  const auto [first, last] = LevelsAheadOf(level);
+  for (int64_t ahead = first; ahead <= last; ++ahead) {
+    most = std::max(most, schedule.GetCardCap(static_cast<int>(ahead)));
+  }
+  return most;
+}
+
+int CardCountsShown(const ICardCapSchedule& schedule, int level) {
+  return std::max(MostCardsFromLevel(schedule, level), kCardCountsShownAtLeast);
+}
 
 int CardCapSchedule::GetCardCap(int level) const {
   if (!_cardCapSchedule) return 0;

@@ -23,6 +23,28 @@ class ICardCapSchedule : public virtual Object {
   virtual int GetCardCap(int level) const = 0;
 };
 
+/// The levels that a player of `level` may still reach, after it: from the next one, and never
+/// below the first, to the last level of the level schedule or, without one, a little way ahead.
+/// The player's level is the server's, anywhere in an int's range, so the range never holds more
+/// than the schedule's levels and those few.
+struct LevelsAhead {
+  int64_t first = 1;
+  int64_t last = 0;
+};
+LevelsAhead LevelsAheadOf(int level);
+
+/// The most cards that a player of `level` may be dealt in a round, at that level or any level
+/// ahead of it: the highest cap among them.
+int MostCardsFromLevel(const ICardCapSchedule& schedule, int level);
+
+/// However few cards the caps allow, the card picker still shows up to a dozen counts, and the
+/// pay table the tiers of up to a dozen cards: as many items as the picker keeps for reuse. A cap
+/// schedule that is absent, or low at every level, locks counts but hides none of a room's table.
+inline constexpr int kCardCountsShownAtLeast = 12;
+
+/// The most card counts that the picker and the pay table show for a player of `level`.
+int CardCountsShown(const ICardCapSchedule& schedule, int level);
+
 /// Model "CardCapSchedule": from each level on, a cap. Below the first level, or without data, 0.
 class CardCapSchedule final : public Core::SharedModel<CardCapScheduleMessage, CardCapSchedule>,
                               public ICardCapSchedule {

@@ -1,12 +1,9 @@
 #include "game/bingo/setup/card_select_view_controller.h"
 
-#include <climits>
-
 #include "base/format.h"
 #include "base/log.h"
 #include "client/context/user_info.h"
 #include "client/models/app_strings.h"
-#include "client/models/user_level.h"
 #include "features/cosmetics/room_customization.h"
 #include "features/shop/store/currency_shop_utils.h"
 #include "game/bingo/setup/card_costs.h"
@@ -53,6 +50,7 @@ void CardSelectViewController::Configure(const CardSelectViewControllerConfig& c
   _stepperDataSource = config.stepperDataSource;
   _cardCollectionAlternativeSubviewPresenter = config.cardCollectionAlternativeSubviewPresenter;
   _selectedStepperValue = StepperStartingValue();
+  _mostItems = MostItems();
 }
 
 void CardSelectViewController::Present() {
@@ -121,8 +119,9 @@ int CardSelectViewController::CardCap() const {
 }
 
 bool CardSelectViewController::CanUnlockMoreCards() const {
-  // The cap is a count of cards; it is compared with the number of rows, as the table is 1 to N.
-  return CardCap() < static_cast<int>(_room->CardCostSchedule().size());
+  // The cap is a count of cards; it is compared with the number of rows, as the table is 1 to N,
+  // and of those the picker lays out.
+  return CardCap() < ItemCount();
 }
 
 int CardSelectViewController::StepperMinValue() const {
@@ -226,6 +225,7 @@ void CardSelectViewController::PresentCollection(const Ref<SceneObject>& collect
     return;
   }
   _collectionContainer = collectionContainer;
+  _mostItems = MostItems();
   _shownItems = PoolCount();
   _cardItemViewControllerCollection->Refresh();
 }
@@ -253,8 +253,21 @@ void CardSelectViewController::HandleFixedCardCountPlayButtonTapped() {
   _onCardTapped(_room->FixedCardCountCost()->CardCount(), _selectedStepperValue);
 }
 
+int CardSelectViewController::MostItems() const {
+  // A round is dealt no more cards than the player's cap, and no level ahead gives more than the
+  // highest cap: a table of thousands of rows would otherwise make thousands of items in the frame
+  // that shows the picker, where no more counts than that can ever be played.
+  if (!_cardCapSchedule) return kCardCountsShownAtLeast;
+  return CardCountsShown(*_cardCapSchedule, Core::UserInfo::Instance()->Level());
+}
+
+int CardSelectViewController::ItemCount() const {
+  if (!_room) return 0;
+  return std::min(static_cast<int>(_room->CardCostSchedule().size()), _mostItems);
+}
+
 int CardSelectViewController::PoolCount() {
-  return _room ? static_cast<int>(_room->CardCostSchedule().size()) : 0;
+  return ItemCount();
 }
 
 Ref<CardSelectItemViewController> CardSelectViewController::MakeViewController(int index) {
@@ -275,13 +288,8 @@ bool CardSelectViewController::GetCardUnlocked(int index) const {
 int CardSelectViewController::GetCardUnlockLevel(int index) const {
   if (!_cardCapSchedule) return 0;
   const int count = GetCardCount(index);
-  // Without a level schedule, look a little way ahead all the same. The player's level is the
-  // server's, anywhere in an int's range: the walk starts at the first level at the lowest, so it
-  // never passes more than the schedule's levels and those few.
-  const int64_t from = std::max<int64_t>(int64_t{Core::UserInfo::Instance()->Level()} + 1, 1);
-  const int64_t to = std::min<int64_t>(
-      std::max<int64_t>(Core::LevelScheduleManager::Instance()->MaxLevel(), from + 50), INT_MAX);
-  for (int64_t level = from; level <= to; ++level) {
+  const auto [first, last] = LevelsAheadOf(Core::UserInfo::Instance()->Level());
+  for (int64_t level = first; level <= last; ++level) {
     if (_cardCapSchedule->GetCardCap(static_cast<int>(level)) >= count) {
       return static_cast<int>(level);
     }

@@ -186,6 +186,9 @@ class CardSelectViewController final
   void HandleViewFailed();
   Ref<Currency::ICurrencyCost> FirstRowCost() const;
   int CardCap() const;
+  /// The most items that the picker lays out, of the table's first rows.
+  int MostItems() const;
+  int ItemCount() const;
   /// False for a second choice in the frame of the first, as two fingers make.
   bool IsTheFramesFirstChoice();
 
@@ -195,6 +198,7 @@ class CardSelectViewController final
   Ref<UI::ReusableView> _view;
   Delegate<void(int, int)> _onCardTapped;
   int _shownItems = 0;
+  int _mostItems = 0;
   int _selectedStepperValue = 0;
   Delegate<void()> _onCardSelectDoneLoading;
   Delegate<void()> _backButtonCallback;

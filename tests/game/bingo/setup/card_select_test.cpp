@@ -1,4 +1,5 @@
 #include <climits>
+#include <numeric>
 #include <utility>
 
 #include "assets/pools/object_pool.h"
@@ -206,6 +207,59 @@ TEST_F(CardSelectTest, TheUnlockLevelOfALockedCountIsFoundSoonFromAnyLevel) {
   for (const auto [level, unlock] : {std::pair{3, 10}, {INT_MIN, 10}, {INT_MAX, 0}}) {
     Core::UserInfo::Instance()->SetLevel(level);
     EXPECT_EQ(picker->GetCardUnlockLevel(1), unlock) << level;
+  }
+}
+
+/// Four cards from level 10 on, twenty from level 30 on: a schedule of the level ahead.
+class TwentyFromLevelThirty final : public ICardCapSchedule {
+ public:
+  int GetCardCap(int level) const override { return level >= 30 ? 20 : level >= 10 ? 4 : 1; }
+};
+
+// A round is dealt no more cards than a level's cap allows: of a table of thousands of counts the
+// picker lays out, in the table's order and with their locks, as many as the highest cap from the
+// player's level on, and a dozen however low the caps, where it made an item for every row in the
+// frame that showed it.
+TEST_F(CardSelectTest, ATableOfThousandsOfCountsLaysOutNoMoreThanTheHighestCapAhead) {
+  std::vector<int> rows(3000);
+  std::iota(rows.begin(), rows.end(), 1);
+  SetRows(rows);
+  StartClient();
+  Core::UserInfo::Instance()->SetLevel(12);
+  const auto room = RoomList::Instance()->LoadById(kRoom);
+  struct Case {
+    Ref<ICardCapSchedule> caps;
+    int items;
+  };
+  for (const auto& [caps, items] : std::vector<Case>{{New<CapFromLevelTen>(), 12},
+                                                     {New<TwentyFromLevelThirty>(), 20},
+                                                     {New<FixedCap>(0), 12}}) {
+    SCOPED_TRACE(Format("{0} items", items));
+    const auto picker = New<CardSelectViewController>();
+    picker->Configure({.roomData = room,
+                       .cardCapSchedule = caps,
+                       .cardCostDataSource = New<RoomCardCostDataSource>(room),
+                       .onCardSelectDoneLoading = Closure([this] { ++doneLoading; })});
+    EXPECT_EQ(picker->PoolCount(), items);
+    EXPECT_EQ(picker->CanUnlockMoreCards(), caps->GetCardCap(12) < items);
+
+    doneLoading = 0;
+    const Ref<SceneObject> grid = SceneObject::Create("Grid");
+    picker->PresentCollection(grid);
+    for (int frame = 0; frame < 300 && doneLoading == 0; ++frame) Testing::RunFrames();
+    Testing::RunFrames(10);
+    EXPECT_EQ(doneLoading, 1);
+    const auto shown = grid->ActiveChildren();
+    ASSERT_EQ(static_cast<int>(shown.size()), items);
+    for (int index = 0; index < items; ++index) {
+      const auto item = shown[index]->GetComponent<CardSelectItemView>();
+      ASSERT_TRUE(item);
+      EXPECT_EQ(shown[index]->Name(), Format("card_picker_view_{0}", index));
+      EXPECT_EQ(picker->GetCardCount(index), index + 1);
+      EXPECT_EQ(picker->GetCardUnlocked(index), index + 1 <= caps->GetCardCap(12));
+    }
+    picker->OnViewDismiss(*grid);
+    Destroy(*grid);
   }
 }
 
