@@ -164,6 +164,47 @@ TEST_F(EnergyBetJourney, ABetOfTwentyOnFourCardsCosts80AndThreeBingoedCardsPay10
   EXPECT_FALSE(TierLocked(2));
 }
 
+// A record that sells thousands of counts and pays thousands of tiers shows no more of them than a
+// round can use: the counts of a dozen cards, the most that a level may play, and the tiers of up
+// to as many bingoed cards, where the frame that showed them made an item and a row for each.
+TEST_F(EnergyBetJourney, ARoomOfThousandsOfCountsAndTiersShowsWhatARoundCanReach) {
+  for (const auto& room : server.GameModel<RoomListMessage>("RoomList").values) {
+    if (room->roomId != 3) continue;
+    const Ref<CardCostMessage> row = room->cardCostMessages[0];
+    const Ref<EnergyBetPayoutMessage> tier = room->roomReward->energyBetPayouts->data[1];
+    room->cardCostMessages.clear();
+    room->roomReward->energyBetPayouts->data.Clear();
+    for (int count = 1; count <= 3000; ++count) {
+      room->cardCostMessages.push_back(Server::CopyOf(*row));
+      room->cardCostMessages.back()->cardCount = count;
+      room->roomReward->energyBetPayouts->data[count] = Server::CopyOf(*tier);
+    }
+  }
+  SetStoredBalance(Currencies::Tickets, 1000);
+  Boot();
+  player.EnterRoom("Sugar Lane");
+  player.WaitFor(kPicker);
+  player.WaitFor(Format("{0}/Rows/Tier2", kPayTable));
+  // Rows past the panel's foot and items past its side are laid out all the same, unseen.
+  const auto laidOut = [this](std::string_view container) {
+    return player.Find(container)->ActiveChildren().size();
+  };
+  player.WaitUntil("a dozen items and rows", [&] {
+    return laidOut(Format("{0}/Panel/Cards", kPicker)) >= 12 &&
+           laidOut(Format("{0}/Rows", kPayTable)) >= 12;
+  });
+  player.Wait(1);
+  EXPECT_EQ(laidOut(Format("{0}/Panel/Cards", kPicker)), 12u);
+  EXPECT_EQ(laidOut(Format("{0}/Rows", kPayTable)), 12u);
+  const auto lastTitle = player.Find(Format("{0}/Rows", kPayTable))
+                             ->FindChild("Tier11/Title")
+                             ->GetComponentInChildren<TextGraphic>();
+  ASSERT_TRUE(lastTitle);
+  EXPECT_EQ(lastTitle->GetText(),
+            Core::AppStrings::Instance()->StringForKey("ENERGY_BET:PAY_TABLE:CARDS", 12));
+  player.Screenshot("energy_bet_thousands_of_rows");
+}
+
 // The bet goes down in fives to the least that the room takes, where its − greys and stays.
 TEST_F(EnergyBetJourney, TheBetStopsAtFiveWhereItsMinusGreys) {
   SetStoredBalance(Currencies::Tickets, 1000);

@@ -5,14 +5,17 @@
 
 #include "base/format.h"
 #include "base/numbers.h"
+#include "client/context/user_info.h"
 #include "client/models/app_strings.h"
 #include "core/math/math_utils.h"
 #include "game/bingo/cards/card_collection.h"
+#include "game/bingo/setup/card_costs.h"
 #include "game_data/app_constants.h"
 #include "game_data/currency/currency_cost.h"
 #include "game_data/currency/currency_manager.h"
 #include "game_data/game_types/game_type.h"
 #include "game_data/game_types/game_type_display_info.h"
+#include "game_data/game_types/win_pattern.h"
 #include "game_data/null_instance.h"
 #include "game_data/rooms/card_cost.h"
 #include "game_data/rooms/energy_bet_payout.h"
@@ -35,10 +38,19 @@ IRoom::PayoutFilter OpenAt(int energyBetPerCard) {
   });
 }
 
-/// The i-th threshold; 0 past the end.
-int Threshold(const IRoom& room, int index) {
-  if (index < 0 || index >= room.EnergyBetPayoutsThresholdsCount()) return 0;
-  return room.GetEnergyBetPayoutsThresholdAtIndex(index);
+/// The most bingoed cards that a pay table counts to: the most cards that the player may be dealt
+/// at their level or any ahead, and a dozen at the least.
+int MostCardsOfARound() {
+  if (!CardCapSchedule::IsAvailable()) return kCardCountsShownAtLeast;
+  return CardCountsShown(*CardCapSchedule::Instance(), Core::UserInfo::Instance()->Level());
+}
+
+/// The most win patterns that one card can bingo: each of the room's once, and an instant bingo
+/// for each of its tiles.
+int MostWinPatternsOfACard(const IRoom& room) {
+  const auto& ids = room.WinPatternIds();
+  const int patterns = static_cast<int>(OrderedSet<int>(ids.begin(), ids.end()).size());
+  return patterns + kMostMaskedTiles;
 }
 
 }  // namespace
@@ -144,11 +156,27 @@ Ref<NullEnergyBetDataSource> NullEnergyBetDataSource::Instance() {
 
 EnergyBetPayTableDataSource::EnergyBetPayTableDataSource(
     Ref<IRoom> room, bool inCardSelect, Ref<IEnergyBetPayoutDataSource> payoutDataSource,
-    int previousBetPerCard)
+    int previousBetPerCard, int mostCount)
     : _room(std::move(room)),
       _inCardSelect(inCardSelect),
       _previousBetPerCard(previousBetPerCard),
-      _payoutDataSource(std::move(payoutDataSource)) {}
+      _payoutDataSource(std::move(payoutDataSource)) {
+  // No count is below 0, nor above the most: the thresholds in between, which ascend, are the rows.
+  const int thresholds = _room->EnergyBetPayoutsThresholdsCount();
+  while (_firstThreshold < thresholds &&
+         _room->GetEnergyBetPayoutsThresholdAtIndex(_firstThreshold) < 0) {
+    ++_firstThreshold;
+  }
+  while (_firstThreshold + _rows < thresholds &&
+         _room->GetEnergyBetPayoutsThresholdAtIndex(_firstThreshold + _rows) <= mostCount) {
+    ++_rows;
+  }
+}
+
+int EnergyBetPayTableDataSource::Threshold(int index) const {
+  if (index < 0 || index >= _rows) return 0;
+  return _room->GetEnergyBetPayoutsThresholdAtIndex(_firstThreshold + index);
+}
 
 std::string EnergyBetPayTableDataSource::ViewManagerName() const {
   return _inCardSelect ? kCardSelectViewManagerName : kViewManagerName;
@@ -160,7 +188,7 @@ std::string EnergyBetPayTableDataSource::HeaderText() const {
 }
 
 int EnergyBetPayTableDataSource::PoolCount() const {
-  return _room->EnergyBetPayoutsThresholdsCount();
+  return _rows;
 }
 
 std::string EnergyBetPayTableDataSource::ItemViewPrefabName() const {
@@ -200,25 +228,24 @@ bool EnergyBetPayTableDataSource::IsSpecialPayout(int index) const {
 }
 
 std::string EnergyBetPayTableDataSource::GetPayoutAmountText(int index, int betPerCard) const {
-  return ToText(
-      _payoutDataSource->GetEnergyBetPayoutAmount(Threshold(*_room, index), betPerCard, true),
-      "n0");
+  return ToText(_payoutDataSource->GetEnergyBetPayoutAmount(Threshold(index), betPerCard, true),
+                "n0");
 }
 
 bool EnergyBetPayTableDataSource::IsPayoutLocked(int index, int betPerCard) const {
-  return _payoutDataSource->IsPayoutLocked(Threshold(*_room, index), betPerCard);
+  return _payoutDataSource->IsPayoutLocked(Threshold(index), betPerCard);
 }
 
 EnergyBetBingoedCardsPayTableDataSource::EnergyBetBingoedCardsPayTableDataSource(
     Ref<IRoom> room, bool inCardSelect, Ref<IEnergyBetPayoutDataSource> payoutDataSource)
     : _room(room),
-      _inner(New<EnergyBetPayTableDataSource>(std::move(room), inCardSelect,
-                                              std::move(payoutDataSource), 0)) {}
+      _inner(New<EnergyBetPayTableDataSource>(
+          std::move(room), inCardSelect, std::move(payoutDataSource), 0, MostCardsOfARound())) {}
 
 std::string EnergyBetBingoedCardsPayTableDataSource::GetTitleText(int index) const {
-  const int from = Threshold(*_room, index);
-  const bool hasNext = index + 1 < _room->EnergyBetPayoutsThresholdsCount();
-  const int to = hasNext ? Threshold(*_room, index + 1) - 1 : from;
+  const int from = _inner->Threshold(index);
+  const bool hasNext = index + 1 < _inner->PoolCount();
+  const int to = hasNext ? _inner->Threshold(index + 1) - 1 : from;
   if (from == to) {
     return AppStrings::Instance()->StringForKey(
         EnergyBetSettings::DisplayInfoKey(_room, "payTableItemTitle"), from);
@@ -231,30 +258,30 @@ EnergyBetWinPatternsPerCardPayTableDataSource::EnergyBetWinPatternsPerCardPayTab
     Ref<IRoom> room, bool inCardSelect, Ref<IEnergyBetPayoutDataSource> payoutDataSource,
     int previousBetPerCard)
     : _room(room),
-      _inner(New<EnergyBetPayTableDataSource>(std::move(room), inCardSelect,
-                                              std::move(payoutDataSource), previousBetPerCard)) {}
+      _inner(New<EnergyBetPayTableDataSource>(room, inCardSelect, std::move(payoutDataSource),
+                                              previousBetPerCard, MostWinPatternsOfACard(*room))) {}
 
 std::string EnergyBetWinPatternsPerCardPayTableDataSource::GetTitleLabelKey(int index) const {
   return AppStrings::Instance()->StringForKey(
-      _room->GetEnergyBetPayoutForKey(Threshold(*_room, index))
+      _room->GetEnergyBetPayoutForKey(_inner->Threshold(index))
           ->GetAppStringKey("payTableTitleLabelKey"));
 }
 
 std::string EnergyBetWinPatternsPerCardPayTableDataSource::GetTitleText(int index) const {
-  return _room->GetEnergyBetPayoutForKey(Threshold(*_room, index))->Name();
+  return _room->GetEnergyBetPayoutForKey(_inner->Threshold(index))->Name();
 }
 
 std::string EnergyBetWinPatternsPerCardPayTableDataSource::GetSecondaryTextLabelKey(
     int index) const {
   return AppStrings::Instance()->StringForKey(
-      _room->GetEnergyBetPayoutForKey(Threshold(*_room, index))
+      _room->GetEnergyBetPayoutForKey(_inner->Threshold(index))
           ->GetAppStringKey("payTableSecondaryTextLabelKey"));
 }
 
 std::string EnergyBetWinPatternsPerCardPayTableDataSource::GetSecondaryText(int index) const {
   return AppStrings::Instance()->StringForKey(
       EnergyBetSettings::DisplayInfoKey(_room, "payTableItemSecondaryText"),
-      Threshold(*_room, index));
+      _inner->Threshold(index));
 }
 
 }  // namespace Tarnix::Game::Bingo

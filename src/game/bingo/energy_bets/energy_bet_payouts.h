@@ -116,7 +116,9 @@ class NullEnergyBetDataSource final : public IEnergyBetPayTableDataSource,
 };
 
 /// The common pay table: amounts and locks from its payout source, the starting bet from the
-/// player's tickets.
+/// player's tickets. Its rows are the tiers whose thresholds a round's count can reach, from 0 to
+/// `mostCount`: a tier past that count never pays, and a table of thousands of them would make
+/// thousands of rows in the frame that shows it.
 class EnergyBetPayTableDataSource final : public IEnergyBetPayTableDataSource {
  public:
   static constexpr char kViewManagerName[] = "EnergyBetPayTableContainer";
@@ -127,7 +129,7 @@ class EnergyBetPayTableDataSource final : public IEnergyBetPayTableDataSource {
 
   EnergyBetPayTableDataSource(Ref<IRoom> room, bool inCardSelect,
                               Ref<IEnergyBetPayoutDataSource> payoutDataSource,
-                              int previousBetPerCard);
+                              int previousBetPerCard, int mostCount);
 
   std::string ViewManagerName() const override;
   std::string PrefabName() const override { return kPrefabName; }
@@ -143,15 +145,21 @@ class EnergyBetPayTableDataSource final : public IEnergyBetPayTableDataSource {
   std::string GetPayoutAmountText(int index, int betPerCard) const override;
   bool IsPayoutLocked(int index, int betPerCard) const override;
 
+  /// The threshold of a row; 0 past the rows.
+  int Threshold(int index) const;
+
  private:
   Ref<IRoom> _room;
   bool _inCardSelect;
   int _previousBetPerCard;
   Ref<IEnergyBetPayoutDataSource> _payoutDataSource;
+  /// The room's index of the first row's threshold, and the number of rows.
+  int _firstThreshold = 0;
+  int _rows = 0;
 };
 
-/// Rows titled by the range of bingoed cards that each tier covers. It never starts from the last
-/// round's bet.
+/// Rows titled by the range of bingoed cards that each tier covers, up to the most cards that the
+/// player may be dealt. It never starts from the last round's bet.
 class EnergyBetBingoedCardsPayTableDataSource final : public IEnergyBetPayTableDataSource {
  public:
   EnergyBetBingoedCardsPayTableDataSource(Ref<IRoom> room, bool inCardSelect,
@@ -179,10 +187,11 @@ class EnergyBetBingoedCardsPayTableDataSource final : public IEnergyBetPayTableD
 
  private:
   Ref<IRoom> _room;
-  Ref<IEnergyBetPayTableDataSource> _inner;
+  Ref<EnergyBetPayTableDataSource> _inner;
 };
 
-/// Rows titled by each tier's own name and label keys.
+/// Rows titled by each tier's own name and label keys, up to the most win patterns that one card
+/// can bingo.
 class EnergyBetWinPatternsPerCardPayTableDataSource final : public IEnergyBetPayTableDataSource {
  public:
   EnergyBetWinPatternsPerCardPayTableDataSource(Ref<IRoom> room, bool inCardSelect,

@@ -159,6 +159,49 @@ TEST_F(EnergyBetsTest, BingoedCardsRowsAreTitledByTheRangeTheyCover) {
   EXPECT_EQ(table->GetSecondaryText(0), "") << "this kind has no secondary text";
 }
 
+// A tier pays for a count that a round reaches, and no count is below 0 or above the most: a pay
+// table of thousands of tiers lays out, in ascending order, the tiers up to the most cards that a
+// level from the player's on may be dealt (12, or 40 where a later level may play 40), or up to
+// the most win patterns that one card bingoes (the room's 12, and an instant bingo for each of
+// its tiles), where it made a row for every tier in the frame that showed it.
+TEST_F(EnergyBetsTest, APayTableOfThousandsOfTiersShowsTheTiersThatARoundCanReach) {
+  std::vector<Tier> tiers;
+  for (int key = -5; key <= 3000; ++key) tiers.push_back({key, 2, key > 6 ? 50 : 0});
+  SetTiers(tiers);
+  struct Case {
+    int payoutType;
+    int mostCards;
+    int rows;
+  };
+  bool started = false;
+  for (const auto& c : std::vector<Case>{{1, 12, 13}, {1, 40, 41}, {2, 12, 45}}) {
+    SCOPED_TRACE(Format("payout type {0}, {1} cards", c.payoutType, c.mostCards));
+    StoredGameType().energyBetPayoutType = c.payoutType;
+    server.GameModel<CardCapScheduleMessage>("CardCapSchedule").cardCapSchedule->data[30] =
+        c.mostCards;
+    if (std::exchange(started, true)) {
+      RestartClient();
+    } else {
+      StartClient();
+    }
+    const auto table =
+        EnergyBetDataSourceFactory::MakeEnergyBetPayTableDataSource(Room(), 0, false);
+    ASSERT_EQ(table->PoolCount(), c.rows) << "the tiers from 0 up";
+    const int last = c.rows - 1;
+    EXPECT_EQ(table->GetPayoutAmountText(0, 10), "20");
+    EXPECT_FALSE(table->IsPayoutLocked(6, 10));
+    EXPECT_TRUE(table->IsPayoutLocked(7, 10)) << "each row keeps its tier's lock";
+    EXPECT_TRUE(table->IsSpecialPayout(last));
+    EXPECT_FALSE(table->IsSpecialPayout(last - 1));
+    if (c.payoutType == 1) {
+      EXPECT_EQ(table->GetTitleText(0), Text("ENERGY_BET:PAY_TABLE:CARDS", 0));
+      EXPECT_EQ(table->GetTitleText(last), Text("ENERGY_BET:PAY_TABLE:CARDS", c.mostCards));
+    } else {
+      EXPECT_EQ(table->GetSecondaryText(last), Text("GAME_TYPE:PAY_TABLE:SECONDARY", last));
+    }
+  }
+}
+
 // The largest bet on the grid that leaves tickets for five rounds of the most cards (4).
 TEST_F(EnergyBetsTest, TheStartingBetLeavesTicketsForSeveralRoundsOfTheMostCards) {
   auto& type = StoredGameType();
