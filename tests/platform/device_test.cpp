@@ -56,7 +56,7 @@ class ScriptedBridge final : public DesktopBridge {
   std::set<std::string> held;
   std::vector<std::vector<std::string>> requests;
   std::vector<std::string> reasons;
-  PermissionsResult answer;
+  PermissionsResult answer{.requested = std::vector<std::string>{}, .statuses = std::vector<int>{}};
 };
 
 class RecordingReporter final : public CrashReportDelegate {
@@ -482,9 +482,10 @@ TEST_F(DeviceTest, PermissionsAreAskedForOnlyWhenMissingAndEachAnswerIsReportedO
             "Those permissions are needed to save your user state, and write to external storage");
 
   // Denied is -1, granted 0; a name answered twice keeps its last answer.
-  bridge->answer = {{READ_EXTERNAL_STORAGE_PERMISSION, WRITE_EXTERNAL_STORAGE_PERMISSION,
-                     READ_EXTERNAL_STORAGE_PERMISSION},
-                    {0, -1, -1}};
+  bridge->answer = {.requested = std::vector<std::string>{READ_EXTERNAL_STORAGE_PERMISSION,
+                                                          WRITE_EXTERNAL_STORAGE_PERMISSION,
+                                                          READ_EXTERNAL_STORAGE_PERMISSION},
+                    .statuses = std::vector<int>{0, -1, -1}};
   AskForGeneralPermissions({READ_PHONE_STATE_PERMISSION, WRITE_EXTERNAL_STORAGE_PERMISSION,
                             READ_EXTERNAL_STORAGE_PERMISSION});
   EXPECT_THAT(bridge->requests[1],
@@ -495,10 +496,24 @@ TEST_F(DeviceTest, PermissionsAreAskedForOnlyWhenMissingAndEachAnswerIsReportedO
   EXPECT_FALSE(reported[1].At(READ_EXTERNAL_STORAGE_PERMISSION));
   EXPECT_FALSE(reported[1].At(WRITE_EXTERNAL_STORAGE_PERMISSION));
 
-  // An answer without its statuses raises nothing.
-  bridge->answer = {{READ_EXTERNAL_STORAGE_PERMISSION}, {}};
-  AskForGeneralPermissions({READ_EXTERNAL_STORAGE_PERMISSION});
+  // An answer without its statuses, or without its names, raises nothing: not for a request of
+  // nothing either, whose answer is two empty lists. Nor does one whose lists differ in length.
+  const std::vector<std::string> one{READ_EXTERNAL_STORAGE_PERMISSION};
+  const PermissionsResult incomplete[] = {
+      {.requested = one},
+      {.requested = std::vector<std::string>{}},
+      {.statuses = std::vector<int>{}},
+      {.requested = one, .statuses = std::vector<int>{}},
+  };
+  for (const PermissionsResult& answer : incomplete) {
+    bridge->answer = answer;
+    AskForGeneralPermissions({READ_EXTERNAL_STORAGE_PERMISSION});
+    PermissionsCallback::onRequestPermissionsResult(answer);
+  }
   EXPECT_EQ(reported.size(), 2u);
+  PermissionsCallback::onRequestPermissionsResult(
+      {.requested = std::vector<std::string>{}, .statuses = std::vector<int>{}});
+  EXPECT_EQ(reported.size(), 3u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,10 +44,12 @@ struct DeviceNotification {
   std::string summary;
 };
 
-/// The answers to a request for permissions, in the order asked. A status of 0 means granted.
+/// The answers to a request for permissions, in the order asked. A status of 0 means granted. The
+/// system may hand over either list as missing, which is not the same as empty: an empty request
+/// is answered with two empty lists.
 struct PermissionsResult {
-  std::vector<std::string> requested;
-  std::vector<int> statuses;
+  std::optional<std::vector<std::string>> requested;
+  std::optional<std::vector<int>> statuses;
 };
 
 /// Everything that the game asks of the operating system; a port implements this. The game itself

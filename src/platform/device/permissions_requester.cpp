@@ -3,20 +3,25 @@
 #include "base/static.h"
 #include "platform/device/device_bridge.h"
 
+namespace Tarnix::Core {
+
+void PermissionsCallback::onRequestPermissionsResult(const PermissionsResult& dataContainer) {
+  if (!dataContainer.requested || !dataContainer.statuses) return;
+  const std::vector<std::string>& requested = *dataContainer.requested;
+  const std::vector<int>& statuses = *dataContainer.statuses;
+  if (requested.size() != statuses.size()) return;
+
+  PermissionsRequester::Statuses answers;
+  for (size_t i = 0; i < requested.size(); ++i) answers[requested[i]] = statuses[i] == 0;
+  PermissionsRequester::NotifyOfPermissionsChange(answers);
+}
+
+}  // namespace Tarnix::Core
+
 namespace Tarnix::Core::PermissionsRequester {
 namespace {
 
 Static<Multicast<PermissionsChangedCallback>> requestResult;
-
-void OnRequestPermissionsResult(const PermissionsResult& result) {
-  if (result.requested.size() != result.statuses.size()) return;
-
-  Statuses statuses;
-  for (size_t i = 0; i < result.requested.size(); ++i) {
-    statuses[result.requested[i]] = result.statuses[i] == 0;
-  }
-  NotifyOfPermissionsChange(statuses);
-}
 
 }  // namespace
 
@@ -33,8 +38,8 @@ bool HasPermissions(const std::vector<std::string>& permissions) {
 }
 
 void RequestPermissions(const std::vector<std::string>& permissions, const std::string& reason) {
-  DeviceBridgeLocator::GetBridge().RequestPermissions(permissions, reason,
-                                                      &OnRequestPermissionsResult);
+  DeviceBridgeLocator::GetBridge().RequestPermissions(
+      permissions, reason, &PermissionsCallback::onRequestPermissionsResult);
 }
 
 void AskForGeneralPermissions(std::vector<std::string> permissionsWanted) {

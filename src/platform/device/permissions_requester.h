@@ -30,3 +30,16 @@ void AskForGeneralPermissions(std::vector<std::string> permissionsWanted);
 void NotifyOfPermissionsChange(const Statuses& statusesDict);
 
 }  // namespace Tarnix::Core::PermissionsRequester
+
+namespace Tarnix::Core {
+
+struct PermissionsResult;
+
+/// Where the system's answers to a request come: each answer whole, as one result. An answer that
+/// lacks its names or their statuses, or whose two lists differ in length, raises none.
+class PermissionsCallback {
+ public:
+  static void onRequestPermissionsResult(const PermissionsResult& dataContainer);
+};
+
+}  // namespace Tarnix::Core
