@@ -1067,6 +1067,29 @@ TEST_F(BoardTest, AnEditModeTheScenesGameModesLackIsNotEntered) {
   EXPECT_EQ(GameModeManager::Instance()->CurrentGameModeType(), before);
 }
 
+// Without board data there is no record to keep a stored item in: a store of a known item is
+// refused and tells no one, where it said that it had stored what it let go.
+TEST_F(BoardTest, WithoutBoardDataAStoreIsRefusedAndTellsNoOne) {
+  host->Add(8, {1, 1});
+  const auto storage = BoardStorageManager::Instance();
+  int changes = 0;
+  const Subscription heard =
+      BoardStorageManager::OnStorageChanged().Subscribe(Closure([&] { ++changes; }));
+  host->events.clear();
+  EXPECT_FALSE(storage->StoreBoardItem(8, 2, false, true));
+  EXPECT_FALSE(storage->StoreBoardItem(8, 1, true, true));
+  EXPECT_EQ(storage->GetNumberInStorage(8), 0);
+  EXPECT_EQ(changes, 0);
+  EXPECT_TRUE(host->events.empty());
+
+  // Once the board's data is there, the same store is kept.
+  Deliver(BoardOf(6, 4));
+  EXPECT_TRUE(storage->StoreBoardItem(8, 2, false, true));
+  EXPECT_EQ(storage->GetNumberInStorage(8), 2);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(host->events, (std::vector<std::string>{"have 8"}));
+}
+
 TEST_F(BoardTest, PlacingAStoredItemTakesOneOutAndCostsNothing) {
   const auto item = host->Add(5, {1, 1});
   item->cashCost = 50;

@@ -61,8 +61,7 @@ int BoardStorageDataSource::GetStorageTypeForItem(int itemId) const {
 }
 
 Ref<UserItemDictionaryMessage> BoardStorageDataSource::StoredUserItems() const {
-  const auto items = SharedBoard::Instance()->UserItems();
-  return items ? items : New<UserItemDictionaryMessage>();
+  return SharedBoard::Instance()->UserItems();
 }
 
 void BoardStorageDataSource::AddStorageCell(StorageCellBehaviour& cell) {
@@ -143,7 +142,10 @@ void BoardStorageManager::HandleOnDestroy() {
 }
 
 Ref<UserItemDictionaryMessage> BoardStorageManager::UserItems() const {
-  return _storageDataSource->StoredUserItems();
+  // Without board data nothing is stored: a new empty record each time, so that nothing written
+  // to it is kept.
+  const auto items = _storageDataSource->StoredUserItems();
+  return items ? items : New<UserItemDictionaryMessage>();
 }
 
 int BoardStorageManager::GetStorageTypeForItem(int itemId) const {
@@ -267,7 +269,9 @@ bool BoardStorageManager::StoreBoardItem(int itemId, int quantity, bool checkSto
     return true;
   }
 
-  const Ref<UserItemDictionaryMessage> stored = UserItems();
+  // With no record to keep it in, an item stored would be let go while the store said it was kept.
+  const Ref<UserItemDictionaryMessage> stored = _storageDataSource->StoredUserItems();
+  if (!stored) return false;
   if (const auto* entry = stored->data.Find(itemId); entry && *entry) {
     (*entry)->count = SaturateToInt(int64_t{(*entry)->count} + quantity);
   } else {

@@ -37,8 +37,7 @@ class BoardStorageDataSource : public virtual Object {
   virtual bool CanStoreBoardItem(int itemId, int quantity) const { return true; }
   /// 0 for an unknown or expired item.
   virtual int GetStorageTypeForItem(int itemId) const;
-  /// The board's own record of stored items; without one a new empty record on every call, so
-  /// that nothing written to it is kept.
+  /// The board's own record of stored items; none while there is no board data to hold one.
   virtual Ref<UserItemDictionaryMessage> StoredUserItems() const;
 
   bool HasUnlimitedCapacityForStorageType(int storageType) const {
