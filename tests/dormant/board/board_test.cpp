@@ -28,6 +28,7 @@
 #include "dormant/board/grid/board_grid.h"
 #include "dormant/board/grid/grid.h"
 #include "dormant/board/host/cell_board_host.h"
+#include "dormant/board/items/board_item_counts.h"
 #include "dormant/board/items/simple_cell_board_item.h"
 #include "dormant/board/model/board_storage_access.h"
 #include "dormant/board/model/cell_board_utils.h"
@@ -42,6 +43,7 @@
 #include "dormant/board/storage/storage_cell.h"
 #include "dormant/board/walls/board_walls.h"
 #include "engine/animation/animator.h"
+#include "engine/authoring/type_info.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh_renderer.h"
@@ -52,6 +54,7 @@
 #include "features/tutorials/tutorial_action_info.h"
 #include "features/tutorials/tutorial_factory.h"
 #include "game_data/items/item_instantiator.h"
+#include "game_data/items/item_requirement.h"
 #include "input/touch/selection_manager.h"
 #include "protocol/messages/change_events/items/item_events.gen.h"
 #include "protocol/messages/core/change_event.gen.h"
@@ -1836,6 +1839,71 @@ TEST_F(BoardTest, BoardCountsSkipWhatIsStillBeingBuiltAndAddWhatIsStored) {
   BoardStorageAccess::UserItems()()->data.GetOr(8)->count = std::numeric_limits<int>::max();
   EXPECT_EQ(CellBoardUtils().GetOnAndOffBoardItemCounts().GetOr(8),
             std::numeric_limits<int>::max());
+}
+
+/// A counting service that a scene may name in place of the default one.
+class ShelfCounts final : public CellBoardUtils {
+ public:
+  OrderedMap<int, int> GetOnBoardItemCounts() const override { return {{7, 1}}; }
+};
+REGISTER_TYPE(ShelfCounts);
+
+/// A class that a scene can name and make, and that counts nothing.
+class NotACounter final : public Object {};
+REGISTER_TYPE(NotACounter);
+
+// The scene may name the counting service: one that counts is made once and kept. A name that
+// makes no counting service, or none, leaves the default service, which is made once.
+TEST_F(BoardTest, TheCountingServiceIsTheScenesChoiceOrTheDefault) {
+  const auto chosen = [](const std::string& name) {
+    const Ref<SceneObject> object = SceneObject::Create("CellBoardUtilsFactory");
+    const Ref<CellBoardUtilsFactory> factory = object->AddComponent<CellBoardUtilsFactory>();
+    *static_cast<std::string*>(TypeInfo::Find(typeid(CellBoardUtilsFactory))
+                                   ->FindField("cellBoardUtilsType")
+                                   ->Address(*factory)) = name;
+    const Ref<ICellBoardUtils> service = factory->GetCellBoardUtils();
+    EXPECT_EQ(factory->GetCellBoardUtils(), service) << name;
+    EXPECT_EQ(factory->GetDefaultCellBoardUtils(), factory->GetDefaultCellBoardUtils()) << name;
+    EXPECT_EQ(service == factory->GetDefaultCellBoardUtils(), !Is<ShelfCounts>(service)) << name;
+    Destroy(*object);
+    return service;
+  };
+  const Ref<ICellBoardUtils> named = chosen("ShelfCounts");
+  ASSERT_TRUE(Is<ShelfCounts>(named));
+  EXPECT_EQ(named->GetOnBoardItemCounts().GetOr(7), 1);
+  for (const std::string name : {"", "NotACounter", "NoSuchCounter"}) {
+    const Ref<ICellBoardUtils> service = chosen(name);
+    EXPECT_TRUE(service && !Is<ShelfCounts>(service)) << name;
+  }
+}
+
+// A requirement finds the stored count of its item; the model of the player's items holds
+// nothing until its first delivery, and then the dictionary delivered.
+TEST_F(BoardTest, ARequirementCountsItsItemInStorageAndTheItemListComesWithItsModel) {
+  host->Add(8, {1, 1});
+  Deliver(BoardOf(6, 4));
+  ASSERT_TRUE(BoardStorageManager::Instance()->StoreBoardItem(8, 2, false, false));
+  const auto wanted = [](int itemId) {
+    const auto message = New<ItemRequirementMessage>();
+    message->itemId = itemId;
+    message->requiredCount = 5;
+    return Core::ItemRequirement(message);
+  };
+  EXPECT_EQ(ItemRequirementExtensions::GetNumberInStorage(wanted(8)), 2);
+  EXPECT_EQ(ItemRequirementExtensions::GetNumberInStorage(wanted(4)), 0);
+
+  const Ref<UserItemList> list = UserItemList::Instance();
+  list->InitGameContextModel(Context(), "UserItems", Core::CacheDataType::User, true);
+  EXPECT_FALSE(list->UserItems());
+  const auto items = New<UserItemDictionaryMessage>();
+  items->data[8] = New<UserItemMessage>(8, 3);
+  const auto answer = New<ResponseMessage>();
+  answer->gameContext = Bytes();
+  answer->deserializedModelMessages = {{"UserInfo", Context().GetCachedMessage("UserInfo")},
+                                       {"UserItems", items}};
+  Context().UpdateGameContext(*answer, false);
+  ASSERT_TRUE(list->UserItems());
+  EXPECT_EQ(list->UserItems()->data.At(8)->count, 3);
 }
 
 // An item that names the pulse among its behaviours glows from its first art: the material state

@@ -4,6 +4,7 @@
 #include "dormant/board/model/board.h"
 #include "dormant/board/model/cell_board_utils.h"
 #include "dormant/board/model/expansion_list.h"
+#include "game_data/items/item_requirement.h"
 
 namespace Tarnix::CellBoard {
 
@@ -35,6 +36,10 @@ std::optional<int> BoardUtilities::ExpansionCount() {
   const Ref<BoardManager> manager = BoardManager::Instance();
   if (!manager) return std::nullopt;
   return manager->getNumberOfUserExpansions();
+}
+
+int ItemRequirementExtensions::GetNumberInStorage(const Core::ItemRequirement& requirement) {
+  return BoardStorageManager::Instance()->GetNumberInStorage(requirement.ItemId());
 }
 
 }  // namespace Tarnix::CellBoard

@@ -6,6 +6,10 @@
 #include "base/ordered_map.h"
 #include "dormant/board/storage/board_storage_manager.h"
 
+namespace Tarnix::Core {
+class ItemRequirement;
+}  // namespace Tarnix::Core
+
 namespace Tarnix::CellBoard {
 
 /// What the game's quests read of the board, through the counting service and board storage.
@@ -25,10 +29,7 @@ std::optional<int> ExpansionCount();
 
 namespace ItemRequirementExtensions {
 /// How many of the requirement's item board storage holds.
-template <class Requirement>
-int GetNumberInStorage(const Requirement& requirement) {
-  return BoardStorageManager::Instance()->GetNumberInStorage(requirement.ItemId());
-}
+int GetNumberInStorage(const Core::ItemRequirement& requirement);
 }  // namespace ItemRequirementExtensions
 
 }  // namespace Tarnix::CellBoard
