@@ -764,6 +764,14 @@ TEST_F(BoardTest, ACellsTurnMovesItsPivotAndEndsWithTheEditModeAndADragStaysOnTh
   cell->RotateEditableItem();
   Testing::RunFrames(3);
   EXPECT_EQ(cell->PivotRotation(), 0) << "a cell without a turner stays as it is";
+  // A turner of another kind is not the cell's: it would turn it outside the edit mode's watch,
+  // and no leave of that mode would end its turn.
+  const Ref<Cell> other = manager->CreateCell(2, 0, Vector3(1, 0, 7), Quaternion());
+  ASSERT_TRUE(other);
+  other->Owner().AddComponent<Core::RotatableObject>();
+  other->RotateEditableItem();
+  Testing::RunSeconds(1);
+  EXPECT_EQ(other->PivotRotation(), 0) << "a cell with a plain turner stays as it is";
 
   cell->Owner().AddComponent<RotatableCell>();
   cell->RotateEditableItem();

@@ -522,8 +522,9 @@ void Cell::ResetPosition() {
   UpdatePivot();
 }
 
+// Only the cell's own turner, which the item edit mode ends as it is left.
 void Cell::RotateEditableItem() {
-  if (const auto rotatable = GetComponent<Core::RotatableObject>()) rotatable->RotateObject(90);
+  if (const auto rotatable = GetComponent<RotatableCell>()) rotatable->RotateObject(90);
 }
 
 bool Cell::IsItemPlacementValid() {
