@@ -1,6 +1,9 @@
 #include "features/quests/quest_chain.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
+#include <utility>
 
 #include "base/numbers.h"
 #include "core/collections/list_extensions.h"
@@ -8,12 +11,31 @@
 
 namespace Tarnix::Quests {
 
+namespace {
+
+/// The quest that a quest's record names as its one parent. None for a root, and none for a quest
+/// of several parents, which no chain takes.
+std::optional<int> OnlyParentId(const IQuest& quest) {
+  const Ref<QuestMessage> data = quest.GetData();
+  if (!data || data->parentIds.size() + data->orParentIds.size() != 1) return std::nullopt;
+  const int parent = data->parentIds.empty() ? data->orParentIds.front() : data->parentIds.front();
+  if (!quest.IsMyParent(parent)) return std::nullopt;
+  return parent;
+}
+
+}  // namespace
+
+const std::vector<Ref<IQuest>>& QuestChain::List() const {
+  if (std::exchange(_listBehind, false)) _questChainList.assign(_links.begin(), _links.end());
+  return _questChainList;
+}
+
 Ref<IQuest> QuestChain::FirstQuest() const {
-  return _questChainList.empty() ? nullptr : _questChainList.front();
+  return List().empty() ? nullptr : List().front();
 }
 
 Ref<IQuest> QuestChain::FinalQuest() const {
-  return _questChainList.empty() ? nullptr : _questChainList.back();
+  return List().empty() ? nullptr : List().back();
 }
 
 int64_t QuestChain::ChainQuestTimeRemaining() const {
@@ -43,58 +65,67 @@ int QuestChain::FinalChainExpirationRewardCost() const {
 
 Ref<IQuest> QuestChain::GetQuestByIndex(int index) const {
   if (index < 0 || index >= ChainQuestLength()) return New<NullQuest>();
-  return _questChainList[index];
+  return List()[index];
 }
 
 int QuestChain::IndexInChainQuest(const IQuest& quest) const {
+  const auto& list = List();
   for (int i = 0; i < ChainQuestLength(); ++i) {
-    if (_questChainList[i].Get() == &quest) return i;
+    if (list[i].Get() == &quest) return i;
   }
   return -1;
 }
 
 int QuestChain::IndexInChainQuest(int questId) const {
+  const auto& list = List();
   for (int i = 0; i < ChainQuestLength(); ++i) {
-    if (_questChainList[i]->Id() == questId) return i;
+    if (list[i]->Id() == questId) return i;
   }
   return -1;
 }
 
+void QuestChain::Spoil() {
+  _isValidChain = false;
+  _links.clear();
+  _linkOfId.clear();
+  _questChainList.clear();
+  _listBehind = false;
+  _unparentedQuests.clear();
+}
+
 void QuestChain::InsertQuest(const Ref<IQuest>& quest) {
   if (!_isValidChain) return;
-  if (quest->HasMultipleParents()) {
-    _isValidChain = false;
-    _questChainList.clear();
-    return;
-  }
-  const auto parent = std::ranges::find_if(
-      _questChainList, [&](const Ref<IQuest>& listed) { return quest->IsMyParent(listed->Id()); });
-  const bool hasParent = parent != _questChainList.end();
-  if (!hasParent) _unparentedQuests.push_back(quest);
-  const auto inserted =
-      _questChainList.insert(hasParent ? std::next(parent) : _questChainList.begin(), quest);
+  if (quest->HasMultipleParents()) return Spoil();
+  // Its parent is the quest of the one id it names; each quest is found by its id rather than by
+  // asking every quest already in, so that a long chain forms in time with its length.
+  const std::optional<int> parentId = OnlyParentId(*quest);
+  const auto parent = parentId ? _linkOfId.find(*parentId) : _linkOfId.end();
+  const bool hasParent = parent != _linkOfId.end();
+  const Links::iterator inserted =
+      _links.insert(hasParent ? std::next(parent->second) : _links.begin(), quest);
+  _linkOfId.try_emplace(quest->Id(), inserted);
+  _listBehind = true;
+  if (!hasParent && parentId) _unparentedQuests[*parentId].push_back(inserted);
 
-  // One quest that was waiting for this one as its parent moves in behind it.
-  const auto waiting = std::ranges::find_if(_unparentedQuests, [&](const Ref<IQuest>& candidate) {
-    return candidate != quest && candidate->IsMyParent(quest->Id());
-  });
+  // One quest that was waiting for this one as its parent moves in behind it, the first to come.
+  const auto waiting = _unparentedQuests.find(quest->Id());
   if (waiting == _unparentedQuests.end()) return;
-  const Ref<IQuest> child = *waiting;
-  _unparentedQuests.erase(waiting);
-  const int insertedAt = static_cast<int>(inserted - _questChainList.begin());
-  const auto childAt = std::ranges::find(_questChainList, child);
-  const int childIndex = static_cast<int>(childAt - _questChainList.begin());
-  _questChainList.erase(childAt);
-  const int parentIndex = childIndex < insertedAt ? insertedAt - 1 : insertedAt;
-  _questChainList.insert(_questChainList.begin() + parentIndex + 1, child);
+  std::deque<Links::iterator>& children = waiting->second;
+  const auto child = std::ranges::find_if(children, [&](const Links::iterator& candidate) {
+    return *candidate != quest && (*candidate)->IsMyParent(quest->Id());
+  });
+  if (child == children.end()) return;
+  const Links::iterator moving = *child;
+  children.erase(child);
+  _links.splice(std::next(inserted), _links, moving);
 }
 
 bool QuestChain::ValidateChain() {
-  if (!_isValidChain || _questChainList.size() <= 1) return false;
-  for (size_t i = 1; i < _questChainList.size(); ++i) {
-    if (!_questChainList[i]->IsMyParent(_questChainList[i - 1]->Id())) {
-      _isValidChain = false;
-      _questChainList.clear();
+  const auto& list = List();
+  if (!_isValidChain || list.size() <= 1) return false;
+  for (size_t i = 1; i < list.size(); ++i) {
+    if (!list[i]->IsMyParent(list[i - 1]->Id())) {
+      Spoil();
       return false;
     }
   }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <deque>
+#include <list>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/ordered_map.h"
@@ -8,7 +11,9 @@
 
 namespace Tarnix::Quests {
 
-/// The quests that share a chain name, from first to final, each the child of the one before.
+/// The quests that share a chain name, from first to final, each the child of the one before. It
+/// forms in time with its length, however long and in whatever order its quests come; a chain holds
+/// each quest id once, as the quest map it is made from does.
 class QuestChain final : public Object {
  public:
   static constexpr char kFeatureName[] = "Quests";
@@ -16,7 +21,7 @@ class QuestChain final : public Object {
   /// Empty when the chain is.
   Ref<IQuest> FirstQuest() const;
   Ref<IQuest> FinalQuest() const;
-  int ChainQuestLength() const { return static_cast<int>(_questChainList.size()); }
+  int ChainQuestLength() const { return static_cast<int>(List().size()); }
   int64_t ChainQuestTimeRemaining() const;
   bool ChainExpired() const;
   int ChainRewardItemId() const;
@@ -31,9 +36,21 @@ class QuestChain final : public Object {
   bool ValidateChain();
 
  private:
-  std::vector<Ref<IQuest>> _questChainList;
+  using Links = std::list<Ref<IQuest>>;
+
+  /// The quests in order, brought up to date with the links after insertions.
+  const std::vector<Ref<IQuest>>& List() const;
+  void Spoil();
+
+  /// The chain as it forms: a quest goes in behind its parent wherever that stands.
+  Links _links;
+  std::unordered_map<int, Links::iterator> _linkOfId;
+  mutable std::vector<Ref<IQuest>> _questChainList;
+  mutable bool _listBehind = false;
   bool _isValidChain = true;
-  std::vector<Ref<IQuest>> _unparentedQuests;
+  /// The quests whose parent wasn't in the chain as they came, by that parent's id, in the order
+  /// they came.
+  std::unordered_map<int, std::deque<Links::iterator>> _unparentedQuests;
 };
 
 class QuestChainManager final : public Object {

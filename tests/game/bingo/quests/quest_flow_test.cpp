@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -386,6 +388,80 @@ TEST_F(QuestFlowTest, ChainsFormFromAnyOrderOfArrival) {
       Rebuild({f1, f2, f3, g1, g2, g3});
     for (const int id : {11, 12, 13, 21, 22, 23})
       EXPECT_FALSE(manager->IsChainQuest(*manager->LoadQuestById(id))) << id << ' ' << forkFirst;
+  }
+}
+
+// A reply's long chain forms in time with its length, in whichever order its quests come, where
+// each quest looked for its parent, and for the quest that waited for it, through all before it.
+TEST_F(QuestFlowTest, ALongChainFormsAtOnceInAnyOrderOfArrival) {
+  constexpr int kQuests = 30000;
+  for (const bool childFirst : {false, true}) {
+    manager->PreQuestMapUpdate();
+    for (int i = 1; i <= kQuests; ++i) {
+      const int id = childFirst ? kQuests + 1 - i : i;
+      auto quest =
+          Testing::MakeQuest(id, 285, 99, id > 1 ? std::vector{id - 1} : std::vector<int>{});
+      quest->chainName = "long";
+      manager->AddQuestToMap(Game::Quests::AppQuest::Create(quest));
+    }
+    const auto began = std::chrono::steady_clock::now();
+    manager->ResetQuestMaps();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+    EXPECT_LT(took.count(), 3.0) << childFirst;
+    const auto chain = manager->FindQuestChain(*manager->LoadQuestById(kQuests / 2));
+    ASSERT_TRUE(chain) << childFirst;
+    ASSERT_EQ(chain->ChainQuestLength(), kQuests);
+    for (int index : {0, 1, kQuests / 2, kQuests - 1}) {
+      EXPECT_EQ(chain->GetQuestByIndex(index)->Id(), index + 1) << childFirst;
+    }
+    EXPECT_EQ(chain->IndexInChainQuest(kQuests), kQuests - 1);
+  }
+
+  // Short chains of every shape come out as they did when each quest was looked for in turn: a
+  // quest goes behind the first quest in that is its parent, or to the front, and then the first
+  // quest that waited for it moves in behind it, alone.
+  const auto lookedForInTurn = [](const std::vector<Ref<IQuest>>& arriving) {
+    std::vector<Ref<IQuest>> list, unparented;
+    for (const auto& quest : arriving) {
+      auto parent = std::ranges::find_if(
+          list, [&](const Ref<IQuest>& listed) { return quest->IsMyParent(listed->Id()); });
+      if (parent == list.end()) unparented.push_back(quest);
+      const auto inserted = list.insert(parent == list.end() ? list.begin() : parent + 1, quest);
+      const auto waiting = std::ranges::find_if(unparented, [&](const Ref<IQuest>& candidate) {
+        return candidate != quest && candidate->IsMyParent(quest->Id());
+      });
+      if (waiting == unparented.end()) continue;
+      const Ref<IQuest> child = *waiting;
+      unparented.erase(waiting);
+      const auto at = inserted - list.begin();
+      const auto childAt = std::ranges::find(list, child) - list.begin();
+      list.erase(list.begin() + childAt);
+      list.insert(list.begin() + (childAt < at ? at : at + 1), child);
+    }
+    return list;
+  };
+  std::mt19937 random(7);
+  for (int trial = 0; trial < 3000; ++trial) {
+    const int count = 1 + static_cast<int>(random() % 8);
+    std::vector<Ref<IQuest>> arriving;
+    for (int id = 1; id <= count; ++id) {
+      // A parent among the chain's quests, itself, one that isn't in it, or none.
+      const int pick = static_cast<int>(random() % (count + 3));
+      std::vector<int> parents;
+      if (pick < count) parents = {pick + 1};
+      if (pick == count) parents = {40};
+      auto message = Testing::MakeQuest(id, 285, 99);
+      (random() % 2 ? message->parentIds : message->orParentIds) = parents;
+      arriving.push_back(Quest::Create(message));
+    }
+    std::ranges::shuffle(arriving, random);
+    const auto chain = New<QuestChain>();
+    for (const auto& quest : arriving) chain->InsertQuest(quest);
+    std::vector<int> formed, expected;
+    for (int i = 0; i < chain->ChainQuestLength(); ++i)
+      formed.push_back(chain->GetQuestByIndex(i)->Id());
+    for (const auto& quest : lookedForInTurn(arriving)) expected.push_back(quest->Id());
+    ASSERT_EQ(formed, expected) << "trial " << trial;
   }
 }
 
