@@ -532,6 +532,32 @@ TEST_F(CameraActionsTest, WithoutCameraBoundsTheObjectComesUnderTheMiddleOfTheSc
   EXPECT_EQ(controller->GetCurrentState(), starting);
 }
 
+// A point is centred where the camera's line of sight to it meets the plane through the origin
+// that faces the camera; a point of the UI camera's world is centred where the main camera sees
+// that point of the screen at the target's distance. Each hands the camera back as it was.
+TEST_F(CameraActionsTest, CentringOnAPointFindsItOnTheBoardsPlaneAndAUIOffsetThroughTheScreen) {
+  const auto main = camera->GetComponent<Camera>();
+  main->SetOrthographic(false);
+  // Seen from 10 in front of the plane, a point 5 behind it meets the plane at two thirds.
+  GameActionCenterCameraOnPosition({3, -4.5f, 5}).Execute();
+  RunSeconds(0.5);
+  ExpectNear(camera->Position(), {2, 0, -10});
+  EXPECT_EQ(controller->GetCurrentState(), starting);
+
+  // Two cameras of one view: two units right of the middle of the UI's view is two units right
+  // on the main camera's, at any depth.
+  main->SetOrthographic(true);
+  camera->SetPosition({0, 0, -10});
+  const Ref<SceneObject> uiObject = SceneObject::Create("UICamera");
+  uiObject->SetPosition({100, 50, -10});
+  const auto ui = uiObject->AddComponent<Camera>();
+  ui->SetOrthographicSize(main->OrthographicSize());
+  GameActionCenterCameraWithUIOffset(ui, {2, 0, 0}, {0, 0, 10}).Execute();
+  RunSeconds(0.5);
+  ExpectNear(camera->Position(), {2, 0, 0});
+  EXPECT_EQ(controller->GetCurrentState(), starting);
+}
+
 // The board's bounds sit on its ground: with them the object comes under the given point, counted
 // from the top left of the screen.
 TEST_F(CameraActionsTest, WithTheGroundsBoundsTheObjectComesUnderTheScreenPoint) {
