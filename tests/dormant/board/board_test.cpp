@@ -2064,6 +2064,34 @@ TEST_F(BoardTest, AGrantedExpansionJoinsTheOutlineBeforeAnyoneRebuilds) {
   EXPECT_TRUE(manager->IsPositionValid(Vector3(12, 0, 5)));
 }
 
+// Before the board's data comes there is no record to keep an expansion in: a grant is refused and
+// tells no one, where it told the quests and the rebuilders of an expansion that was then let go.
+TEST_F(BoardTest, AnExpansionGrantedBeforeTheBoardsDataIsRefused) {
+  DefineExpansions({ExpansionAt(7, 10, 0, 5, 10)});
+  const Ref<SceneObject> featureObject = SceneObject::Create("Expansions feature");
+  featureObject->SetActive(false);
+  const auto feature = featureObject->AddComponent<BoardExpansionFeature>();
+  feature->SetFeatureModelType("BoardExpansionFeatureModel");
+  const Ref<SceneObject> wrapper = SceneObject::CreateTemplate("Wrapper");
+  wrapper->AddComponent<Expansion::ExpansionBehaviour>();
+  feature->SetExpansionWrapperPrefab(wrapper);
+  featureObject->SetActive(true);
+  int heard = 0;
+  const Subscription started =
+      BoardExpansionFeatureModel::OnExpansionStarted().Subscribe(Closure([&](int) { ++heard; }));
+  const Subscription added =
+      BoardExpansionFeatureModel::OnExpansionAdded().Subscribe(Closure([&](int) { ++heard; }));
+
+  EXPECT_FALSE(BoardExpansionFeature::CanGrantExpansion(7));
+  EXPECT_FALSE(BoardExpansionFeature::GrantExpansion(7));
+  EXPECT_EQ(heard, 0);
+
+  Deliver(BoardOf(10, 10));
+  EXPECT_TRUE(BoardExpansionFeature::GrantExpansion(7));
+  EXPECT_EQ(heard, 2);
+  EXPECT_TRUE(SharedBoard::Instance()->UserExpansion(7));
+}
+
 // A wrapper template saved without its behaviour makes wrappers that could show no sign: none of
 // them stands on the board, nameable as the plot's, and the plots after it still get theirs.
 TEST_F(BoardTest, AWrapperWithoutItsBehaviourIsNotLeftStandingOnThePlot) {

@@ -95,7 +95,9 @@ bool BoardExpansionFeatureModel::UserExpansionNotFinished(
 }
 
 bool BoardExpansionFeatureModel::CanStartUserExpansion(int expansionId) const {
-  return !UserExpansion(expansionId);
+  // Without the board's data there is no record to keep the expansion in: started, it would be
+  // told to the quests and to the rebuilders, and then let go.
+  return BoardModel().HasData() && !UserExpansion(expansionId);
 }
 
 bool BoardExpansionFeatureModel::StartUserExpansion(int expansionId) {
