@@ -91,13 +91,30 @@ void PrefabPreloader::OnStart() {
 
 void PrefabPreloader::PreloadPrefabs() {
   TryLoadSettingsFromGameContext();
-  StartRoutine(Preload(PreloadData));
+  _prefabCount = GetTotalPreloadCount();
+  const int id = ++_lastRun;
+  _runs[id].data = PreloadData;
+  // An inactive object runs no routine: it begins when the object is back.
+  if (Owner().IsActiveInHierarchy()) StartRun(id);
+}
+
+void PrefabPreloader::OnEnable() {
+  for (auto& [id, run] : _runs) {
+    if (!run.routine.IsRunning()) StartRun(id);
+  }
+}
+
+void PrefabPreloader::StartRun(int id) {
+  _runs[id].routine = StartRoutine(Preload(id));
 }
 
 int PrefabPreloader::GetTotalPreloadCount() const {
+  return GetTotalPreloadCount(PreloadData.preloadedPrefabs);
+}
+
+int PrefabPreloader::GetTotalPreloadCount(const std::vector<PreloadedPrefabEntry>& entries) {
   int64_t total = 0;
-  for (const PreloadedPrefabEntry& entry : PreloadData.preloadedPrefabs)
-    total += entry.preloadedAmount;
+  for (const PreloadedPrefabEntry& entry : entries) total += entry.preloadedAmount;
   return SaturateToInt(total);
 }
 
@@ -117,24 +134,30 @@ void PrefabPreloader::TryLoadSettingsFromGameContext() {
       ServedPacingMilliseconds(info->DelayMiliseconds, "before a preload");
 }
 
-Routine PrefabPreloader::Preload(PrefabPreloaderData data) {
-  _prefabCount = GetTotalPreloadCount();
-  if (_prefabCount < 1) {
-    co_await NextFrame();
+Routine PrefabPreloader::Preload(int id) {
+  const auto run = [this, id]() -> Run& { return _runs.at(id); };
+  const PrefabPreloaderData data = run().data;
+  const int count = GetTotalPreloadCount(data.preloadedPrefabs);
+  if (count < 1) {
+    if (!std::exchange(run().waited, true)) co_await NextFrame();
+    _runs.erase(id);
     ProgressUpdatedEvent(*this);
     ProgressCompleteEvent(*this);
     co_return;
   }
 
-  if (data.delayMiliseconds > 0)
+  if (!std::exchange(run().waited, true) && data.delayMiliseconds > 0)
     co_await WaitSeconds(data.delayMiliseconds * kSecondsPerMillisecond);
-  const double secondsPerCopy =
-      data.amortizeOverMiliseconds * kSecondsPerMillisecond / _prefabCount;
+  const double secondsPerCopy = data.amortizeOverMiliseconds * kSecondsPerMillisecond / count;
   const auto pool =
       data.allowRemoteAssetLoading ? &PrefabPooler::PoolPrefab : &PrefabPooler::PoolLocalPrefab;
-  for (const PreloadedPrefabEntry& entry : data.preloadedPrefabs) {
+  while (run().next < data.preloadedPrefabs.size()) {
+    const PreloadedPrefabEntry& entry = data.preloadedPrefabs[run().next++];
+    // Its last request made, the run is over: what is left comes back through the callbacks.
+    if (run().next == data.preloadedPrefabs.size()) _runs.erase(id);
     pool(entry.name, entry.preloadedAmount, Bind(this, &PrefabPreloader::HandlePrefabPooled),
          PrefabPooler::kObjectPoolLimit, entry.poolKey, entry.objectPoolKey);
+    if (!_runs.contains(id)) co_return;
     if (secondsPerCopy > 0) co_await WaitSeconds(secondsPerCopy * entry.preloadedAmount);
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,18 +67,33 @@ class PrefabPreloader final : public Behaviour, public IProgressNotifier {
   float PrefabLoadProgress() const { return Progress(); }
 
   void OnStart() override;
+  /// Putting the object away ended the runs: each goes on from the entry it had reached.
+  void OnEnable() override;
 
   PrefabPreloaderData PreloadData;
 
  private:
+  /// A run's settings as it began, and how far it has come.
+  struct Run {
+    PrefabPreloaderData data;
+    bool waited = false;  // the wait before the first entry, or the frame an empty run waits
+    size_t next = 0;      // the first entry not yet asked for
+    RoutineHandle routine;
+  };
+
   void TryLoadSettingsFromGameContext();
-  Routine Preload(PrefabPreloaderData data);
+  static int GetTotalPreloadCount(const std::vector<PreloadedPrefabEntry>& entries);
+  void StartRun(int id);
+  Routine Preload(int id);
   void HandlePrefabPooled(const std::string& name, bool success);
   void NotifyListeners();
 
   int _prefabCount = 0;
   int _prefabsLoaded = 0;
   bool _isInitialized = false;
+  /// Until each has asked for its last entry, or said that it had none.
+  std::map<int, Run> _runs;
+  int _lastRun = 0;
 };
 
 /// Preloads for as long as its state lasts, and sets a bool of the graph when that is done.

@@ -89,6 +89,43 @@ PrefabPreloader:
   EXPECT_EQ(completions, 1);
 }
 
+// Put away midway, or before its wait has begun, it goes on when its object is back: the entries
+// it had not asked for yet are asked for, and it completes, once, with every copy counted once.
+TEST_F(PrefabPreloaderTest, PutAwayMidwayItGoesOnWhenItsObjectIsBack) {
+  const auto subject = Instantiate(*Load(R"(
+PrefabPreloader:
+  preloadData:
+    amortizeOverMiliseconds: 1000
+    preloadedPrefabs:
+      - {name: tile, preloadedAmount: 1, poolKey: first_}
+      - {name: tile, preloadedAmount: 1, poolKey: second_}
+)",
+                                         {{"test/tile.yaml", ""}}));
+  const auto preloader = subject->GetComponent<PrefabPreloader>();
+  int completions = 0;
+  const auto subscription = preloader->ProgressCompleteEvent.Subscribe(
+      Closure([&](IProgressNotifier&) { ++completions; }));
+  Testing::RunSeconds(0.2);
+  EXPECT_FLOAT_EQ(preloader->Progress(), 0.5f) << "the second waits for its share of the budget";
+
+  subject->SetActive(false);
+  Testing::RunSeconds(1);
+  subject->SetActive(true);
+  ASSERT_TRUE(Testing::RunUntil([&] { return preloader->Progress() >= 1; }, 2));
+  Testing::RunSeconds(1);
+  EXPECT_FLOAT_EQ(preloader->Progress(), 1);
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(ObjectPoolFactory::GetObjectPool({})->ObjectCount("second_tile"), 1);
+
+  // Asked while its object is away, it begins when the object is back.
+  subject->SetActive(false);
+  preloader->PreloadData.amortizeOverMiliseconds = 0;
+  preloader->PreloadPrefabs();
+  subject->SetActive(true);
+  ASSERT_TRUE(Testing::RunUntil([&] { return preloader->Progress() >= 2; }, 2));
+  EXPECT_FLOAT_EQ(preloader->Progress(), 2) << "the copies in the pool count again";
+}
+
 // Nothing to do completes at once, and the routine says so again a frame later. The server's
 // settings for the key take the place of the template's.
 TEST_F(PrefabPreloaderTest, AnEmptyListCompletesAtOnceAndTheServersSettingsWinForTheirKey) {
