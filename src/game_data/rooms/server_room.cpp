@@ -4,6 +4,7 @@
 #include "base/numbers.h"
 #include "client/context/shared_constants.h"
 #include "client/context/user_info.h"
+#include "core/math/color_utils.h"
 #include "core/time/time_utils.h"
 #include "game_data/app_constants.h"
 #include "game_data/items/app_items.h"
@@ -107,8 +108,7 @@ LobbyBackgroundType Room::GetLobbyBackgroundType() const {
 }
 
 Color32 Room::Color() const {
-  const auto channel = [&](int shift) { return static_cast<uint8_t>(_message->color >> shift); };
-  return {channel(24), channel(16), channel(8), channel(0)};
+  return Core::ColorUtils::MakeFromPackedInt(_message->color);
 }
 
 std::string Room::CollectionCardImage() const {
