@@ -12,6 +12,7 @@
 #include "core/rules/criteria.h"
 #include "core/text/string_utils.h"
 #include "engine/content/resources.h"
+#include "engine/graphics/screen.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/controls/slider.h"
@@ -344,6 +345,46 @@ TEST_F(HudTest, CalledBallsRollIntoTheTrainAndTheTableMarksThem) {
               GameHUDViewController::RightSideContainerViewState::BallCalledTable);
   player.Tap("bingo_ball_called_out_number_dialog/Panel/Close");
   player.WaitUntilGone("bingo_ball_called_out_number_dialog/Panel/Title");
+}
+
+// The train's anchors move with the layout when the window takes a new size: each ball at rest goes
+// with its anchor, where it stayed where its last move ended, over whatever now stood there.
+TEST_F(HudTest, BallsAtRestStayOnTheirAnchorsWhenTheWindowTakesANewSize) {
+  Screen::SetResolution(1024, 768);
+  StartRound(4, 4);
+  for (const int number : {7, 23, 38, 52}) {
+    caller->Call(number);
+    player.Wait(0.5);
+  }
+  const Ref<SceneObject> train = SceneObject::Find("game_hud_root_view/Left/Train");
+  ASSERT_TRUE(train);
+  const auto expectOnAnchors = [&](const char* size) {
+    const std::pair<int, const char*> places[] = {
+        {52, "Front"}, {38, "Slot1"}, {23, "Slot2"}, {7, "Slot3"}};
+    for (const auto& [number, anchorName] : places) {
+      const Ref<SceneObject> ball =
+          train->FindChild("Balls/bingo_ball_called_view_" + std::to_string(number));
+      const Ref<SceneObject> anchor = train->FindChild(anchorName);
+      ASSERT_TRUE(ball && anchor) << number;
+      EXPECT_NEAR(glm::length(ball->Position() - anchor->Position()), 0, 1e-3)
+          << number << " at " << size;
+    }
+  };
+  expectOnAnchors("1024x768");
+  for (const auto& [width, height] : {std::pair{1600, 720}, std::pair{1280, 720}}) {
+    Screen::SetResolution(width, height);
+    player.Wait(0.1);
+    expectOnAnchors(width == 1600 ? "1600x720" : "1280x720");
+  }
+  // A call after the new size still moves them along from there.
+  caller->Call(64);
+  player.Wait(0.5);
+  const Ref<SceneObject> front = train->FindChild("Balls/bingo_ball_called_view_64");
+  const Ref<SceneObject> second = train->FindChild("Balls/bingo_ball_called_view_52");
+  ASSERT_TRUE(front && second);
+  EXPECT_NEAR(glm::length(front->Position() - train->FindChild("Front")->Position()), 0, 1e-3);
+  EXPECT_NEAR(glm::length(second->Position() - train->FindChild("Slot1")->Position()), 0, 1e-3);
+  Screen::SetResolution(1280, 720);
 }
 
 // The called-balls button switches the panel beside the cards to the table and back: two fingers on

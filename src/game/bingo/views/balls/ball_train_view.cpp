@@ -78,13 +78,23 @@ REGISTER_TYPE(BallView);
 void BallView::Configure(const BallViewConfig& config) {
   _delegate = config.viewDelegate;
   Owner().SetName(config.ballContainerName);
-  if (config.startTransform && config.targetTransform) {
+  _restsOnAnchors = config.startTransform && config.targetTransform;
+  if (_restsOnAnchors) {
     _tweenToTransform->StartTransform = config.startTransform;
     _tweenToTransform->TargetTransform = config.targetTransform;
     _tweenController->PlayOneShot();
   }
   _animator->SetBool(kExtraBallStateParameterName, config.isExtraBallState);
   _animator->SetTrigger(config.animationParameterName);
+}
+
+void BallView::OnLateFrame() {
+  // The anchors move with the layout, as when the window takes a new size, and the move reads
+  // them only while it plays: a ball at rest would stay where they were, over whatever stands
+  // there now, until the next call moves it. Its move's end is set again, read from where they
+  // are; a move under way follows them of itself.
+  if (!_restsOnAnchors || _tweenController->IsPlaying()) return;
+  _tweenController->SetClipTime(_tweenController->ClipTime());
 }
 
 void BallView::PlayRevealParticle() {

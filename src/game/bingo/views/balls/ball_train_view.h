@@ -99,7 +99,12 @@ class BallView final : public Behaviour, public Core::IPooledPart {
   /// Called by the ball's animation.
   void PlayRevealParticle();
   /// As the view goes back to its pool, which outlives the round and its controllers.
-  void Forget() override { _delegate = nullptr; }
+  void Forget() override {
+    _delegate = nullptr;
+    _restsOnAnchors = false;
+  }
+  /// A ball at rest is kept where its last move ended, with its anchors where they are now.
+  void OnLateFrame() override;
 
  private:
   Ref<UI::TweenController> _tweenController;
@@ -108,6 +113,8 @@ class BallView final : public Behaviour, public Core::IPooledPart {
   Ref<SceneObject> _particleContainer;
   Ref<SceneObject> _ballContainer;
   Ref<IBallViewDelegate> _delegate;
+  /// Its last configuration gave it anchors to move between.
+  bool _restsOnAnchors = false;
 };
 
 /// One ball of the train, which keeps its view while it moves along.
