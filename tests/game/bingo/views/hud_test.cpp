@@ -1234,6 +1234,34 @@ TEST_F(HudTest, AFinishedRoundLeavesNothingOfItsCardsInTheHudsPools) {
   EXPECT_FALSE(card) << "a view waiting to be used again keeps the round's card";
 }
 
+// The drum is fitted to the rail as the wheel comes up; a window that then takes a new size gives
+// the rail another shape, and the drum keeps to it, whatever angle a swipe has left it at, where it
+// reached from the top bar to the screen's foot.
+TEST_F(HudTest, TheWheelsDrumKeepsToItsRailWhenTheWindowTakesANewSize) {
+  Screen::SetResolution(1024, 768);
+  StartRound(6, 4);
+  player.WaitFor("wheel_container_single_card/Rail/Tabs/wheel_tab");
+  const auto drum = player.Find("wheel_container_single_card/Drum");
+  ASSERT_TRUE(drum);
+  const Ref<ScaleMeshToFitUI> scaler = drum->GetComponent<ScaleMeshToFitUI>();
+  ASSERT_TRUE(scaler);
+  const auto expectFitted = [&](const char* size) {
+    EXPECT_NEAR(scaler->MeshBoundSize().x, scaler->UIBoundSize().x, 0.01) << size;
+    EXPECT_NEAR(scaler->MeshBoundSize().y, scaler->UIBoundSize().y, 0.01) << size;
+  };
+  expectFitted("1024x768");
+  Screen::SetResolution(1600, 720);
+  player.Wait(0.1);
+  expectFitted("1600x720");
+  player.Screenshot("round_hud_wheel_1600x720");
+  // Turned by a swipe as the window changes, and back to its resting angle.
+  drum->SetLocalEulerAngles({40, 0, 0});
+  Screen::SetResolution(1280, 720);
+  player.Wait(0.1);
+  drum->SetLocalEulerAngles({10, 0, 0});
+  expectFitted("1280x720");
+}
+
 TEST_F(HudTest, MoreCardsThanAPageTurnByTheirTabs) {
   StartRound(6, 4);
   player.WaitFor("wheel_container_single_card/Rail/Tabs/wheel_tab");
@@ -1670,4 +1698,5 @@ TEST_F(HudTest, APanelPresentedAgainWhileItShowsStaysOneAndGoesAtItsDismissal) {
 }
 
 }  // namespace
+
 }  // namespace Tarnix::Game::Bingo
