@@ -5,6 +5,7 @@
 #include "assets/manager/asset_manager.h"
 #include "assets/pools/object_pool.h"
 #include "assets/templates/prefab_loader.h"
+#include "base/format.h"
 #include "client/config/app_config.h"
 #include "client/context/user_info.h"
 #include "client/models/app_strings.h"
@@ -34,6 +35,7 @@
 #include "game/bingo/views/balls/ball_called_table.h"
 #include "game/bingo/views/balls/ball_train_view.h"
 #include "game/bingo/views/cards/animated_card_collection_view_controller.h"
+#include "game/bingo/views/cards/bingo_button_view.h"
 #include "game/bingo/views/cards/bingo_card_view.h"
 #include "game/bingo/views/cards/bingo_tile_view_controller.h"
 #include "game/bingo/views/cards/slide_in_bingo_cards.h"
@@ -55,10 +57,12 @@
 #include "tests/support/ui/pooled_view.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/behaviours/scale_mesh_to_fit_ui.h"
+#include "ui/layout/safe_area_utils.h"
 #include "ui/tweens/tween_base.h"
 #include "ui/tweens/tween_controller.h"
 #include "ui/tweens/value_tweens.h"
 #include "ui/views/view_manager.h"
+#include "ui/views/view_manager_extensions.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
@@ -1232,6 +1236,51 @@ TEST_F(HudTest, AFinishedRoundLeavesNothingOfItsCardsInTheHudsPools) {
   paging = nullptr;
   player.Wait(1);  // views hide first; what nothing holds goes at the end of a frame
   EXPECT_FALSE(card) << "a view waiting to be used again keeps the round's card";
+}
+
+// Four cards to a page have their buttons placed in the interface where the cards stand in the
+// room's view: a window that takes a new size moves the one against the other and has the cards
+// fitted again, and each button keeps under its card, where two stood off their cards and two off
+// the screen.
+TEST_F(HudTest, EachBingoButtonKeepsUnderItsCardWhenTheWindowTakesANewSize) {
+  Screen::SetResolution(1024, 768);
+  StartRound(4, 4);
+  const Ref<UI::ViewManager> manager = UI::ViewManagerRegistry::MainViewManager();
+  ASSERT_TRUE(manager);
+  const auto expectUnderTheirCards = [&](const char* size) {
+    const auto buttons = manager->Owner().GetComponentsInChildren<BingoButtonView>();
+    ASSERT_EQ(buttons.size(), 4u) << size;
+    for (int card = 0; card < 4; ++card) {
+      const Ref<SceneObject> face = player.Find(Format("Card ({0})", card));
+      ASSERT_TRUE(face) << card;
+      const Ref<SceneObject> anchor = face->FindChild("ButtonAnchor");
+      ASSERT_TRUE(anchor) << card;
+      const Vector3 place =
+          UI::ViewManagerExtensions::ViewPositionFromWorldPosition(manager, anchor->Position());
+      float nearest = std::numeric_limits<float>::max();
+      for (const auto& button : buttons) {
+        nearest = std::min(nearest, glm::length(button->Owner().Position() - place));
+      }
+      EXPECT_LT(nearest, 1e-3) << "card " << card << " at " << size;
+    }
+    EXPECT_EQ(player.FindAll("bingo_button_view").size(), 4u) << size;
+  };
+  expectUnderTheirCards("1024x768");
+  for (const auto& [width, height] : {std::pair{1600, 720}, std::pair{1280, 720}}) {
+    Screen::SetResolution(width, height);
+    // As the device reports the new screen's safe area.
+    UI::SafeAreaUtils::Instance()->CheckForSafeAreaUpdate();
+    player.Wait(0.1);
+    const char* size = width == 1600 ? "1600x720" : "1280x720";
+    expectUnderTheirCards(size);
+    // The cards stand where a fit to the area as it is now puts them.
+    const Vector3 card = player.Find("Card (0)")->Position();
+    UI::SafeAreaUtils::Instance()->SetSafeArea({});
+    UI::SafeAreaUtils::Instance()->CheckForSafeAreaUpdate();
+    player.Wait(0.1);
+    EXPECT_LT(glm::length(player.Find("Card (0)")->Position() - card), 1e-3) << size;
+  }
+  player.Screenshot("round_hud_four_cards_1280x720");
 }
 
 // The drum is fitted to the rail as the wheel comes up; a window that then takes a new size gives

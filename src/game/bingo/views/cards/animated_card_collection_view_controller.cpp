@@ -4,6 +4,7 @@
 
 #include "base/static.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/canvas.h"
 #include "game/bingo/views/cards/slide_in_bingo_cards.h"
 #include "game_data/rooms/room.h"
 #include "game_data/user/app_user_info.h"
@@ -60,6 +61,8 @@ void AnimatedCardCollectionViewController::HandleSlideInDone() {
 }
 
 void AnimatedCardCollectionViewController::HandleSafeAreaUpdated(Rect) {
+  // As a window takes a new size, before the frame has laid the interface out for it.
+  Canvas::ForceUpdate();
   if (_view)
     _view->UpdateLayoutBounds(_viewData.numberOfCardsShowingPerPage,
                               _viewData.cardCount > _viewData.numberOfCardsShowingPerPage);

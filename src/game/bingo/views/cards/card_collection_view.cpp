@@ -13,6 +13,7 @@
 #include "engine/authoring/fields.h"
 #include "engine/graphics/camera.h"
 #include "engine/scene/rect_transform.h"
+#include "engine/ui/canvas.h"
 #include "game/bingo/cards/card_collection_data.h"
 #include "game/bingo/cards/card_collection_paging_model.h"
 #include "game/bingo/views/cards/bingo_button_view.h"
@@ -232,8 +233,14 @@ void CardCollectionViewController::HandleLayoutChanged() {
 }
 
 void CardCollectionViewController::HandleSafeAreaUpdated(Rect) {
+  // The news comes as a window takes a new size, before the frame has laid the interface out for
+  // it: fitted to the area as it stood, the cards would stay off it. The grid, once fitted, raises
+  // no change of its own, and the buttons over the cards stand in the interface that the new size
+  // has moved: each would stay where it was, off its card or off the screen.
+  Canvas::ForceUpdate();
   _view->UpdateLayoutBounds(_viewData.numberOfCardsShowingPerPage,
                             _viewData.cardCount > _viewData.numberOfCardsShowingPerPage);
+  HandleLayoutChanged();
 }
 
 std::vector<Ref<BingoCardViewController>> CardCollectionViewController::CardViewControllers()
