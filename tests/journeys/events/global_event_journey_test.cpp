@@ -2,9 +2,14 @@
 #include "client/i_change_event_controller.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/scene.h"
+#include "features/events/bingo_event.h"
 #include "features/events/global/global_event_leaderboard.h"
 #include "features/events/global/global_event_manager.h"
 #include "features/events/global/global_event_tracker.h"
+#include "game/bingo/post_game/post_game_state.h"
+#include "game/bingo/round/bingo_game.h"
+#include "game/bingo/round/bingo_game_result.h"
+#include "game_data/limited_time_events/limited_time_event_manager.h"
 #include "message_yaml/message_yaml.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/core/response.gen.h"
@@ -234,6 +239,44 @@ TEST_F(GlobalEventJourney, ThresholdsPassedInOneRoundPayOnceEachOnBothSides) {
   ASSERT_EQ(rounds.size(), 2u);
   EXPECT_EQ(rounds.back()->globalEventScore->rewardedPoints, 0);
   ExpectServerAgrees();
+}
+
+// A round begun while the running event is out of the player's reach, as when its level was
+// raised over theirs, still starts from no points: an event back within reach by the round's end
+// took the points of the round before it again, as this round's.
+TEST_F(GlobalEventJourney, ARoundBegunOutsideTheEventCountsNoPointsOfTheRoundBefore) {
+  OnlyTheGlobalEvent();
+  Boot();
+  player.Wait(1.5);
+  const auto manager = GlobalEventManager::Instance();
+  const auto event = As<Game::BingoEvents::BingoEvent>(
+      LimitedTimeEventManagerLocator::GetManager()->ActiveEventUserCanParticipateInForFilter(
+          manager));
+  ASSERT_TRUE(event);
+  const auto start = [] { Game::Bingo::BingoGame::GameStartedEvent().Invoke(nullptr); };
+  // A round of one bingo on one card scores its card's bingos.
+  const auto end = [&](int bingos) {
+    const auto result = New<Game::Bingo::BingoGameResult>();
+    if (bingos > 0) {
+      result->bingoPerCard = {bingos};
+      result->bingoWinCalledCardIndices = {0};
+      result->bingoWinCalledNumbers = {1};
+    }
+    Game::Bingo::PostGameStateMachineBehaviour::HandleGameResult(result, 1, 0, {}, -1, false, 0,
+                                                                 nullptr);
+    return manager->GetCurrentGlobalEventProgress()->Points();
+  };
+
+  start();
+  const int64_t before = manager->GetCurrentGlobalEventProgress()->Points();
+  const int64_t afterFirst = end(3);
+  ASSERT_EQ(afterFirst - before, 6) << "the first tier doubles the round's score";
+
+  int& minLevel = event->Message()->eventMessage->minLevel;
+  const int reachable = std::exchange(minLevel, 1'000'000);
+  start();
+  minLevel = reachable;
+  EXPECT_EQ(end(0), afterFirst) << "a round of no score added the last round's points again";
 }
 
 // The game shows no screen of a global event, so its points pay nothing: a prize that no screen

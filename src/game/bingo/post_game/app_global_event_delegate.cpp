@@ -77,8 +77,10 @@ void AppGlobalEventDelegate::ResetMatch() {
   _pointsMultiplier = GetGlobalEventMultiplierForTier(0);
 }
 
+// Whatever event is current: the points are the round's own, and a round begun outside a global
+// event that comes within reach by its end would otherwise take the last round's points again.
 void AppGlobalEventDelegate::HandleGameStartedEvent(const Ref<IBingoGame>&) {
-  if (IsCurrentEventGlobal()) Reset();
+  Reset();
 }
 
 void AppGlobalEventDelegate::HandleGameEndedWithScore(const Ref<BingoGameResult>&, int score) {

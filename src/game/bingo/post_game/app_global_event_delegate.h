@@ -9,8 +9,8 @@ class BingoGameResult;
 class IBingoGame;
 
 /// The game's side of global events: a round's score, multiplied by the event's first tier,
-/// becomes its points. Game points are cleared at the start of the next round of a global event
-/// and at the end of one. It shows no dialog for the event or its threshold rewards.
+/// becomes its points. Game points are cleared at the start of every round and at the end of a
+/// global event. It shows no dialog for the event or its threshold rewards.
 class AppGlobalEventDelegate final : public LimitedTimeEvents::GlobalEvents::IGlobalEventDelegate {
  public:
   /// Subscribes to the start and end of rounds and to the end of events: use `Create`.
