@@ -277,10 +277,22 @@ Routine SharedInit::LoadPostLoginSceneAsync() {
   const Ref<AsyncOperation> load = SceneManagerUtils::LoadSceneAdditiveAsync(postLoginScene);
   for (const Ref<SceneObject>& object : destroyOnPreLogin) Destroy(object);
   co_await load;
+  // Announced, the hand-over would have the game go on over a scene that isn't there.
+  if (load->Failed()) {
+    FailPostLoginLoad();
+    co_return;
+  }
 
   HandlePostLoginLoaded();
   co_await EndOfFrame();
   for (const Ref<SceneObject>& object : destroyOnPostLogin) Destroy(object);
+}
+
+void SharedInit::FailPostLoginLoad() {
+  FailAppStart();
+  ConnectionErrorHandler::ShowFailedStart(
+      Format("The game's scene \"{0}\" can't be loaded", postLoginScene), 0);
+  EndTrackingTotalLoginTime();
 }
 
 void SharedInit::HandlePostLoginLoaded() {

@@ -48,6 +48,7 @@ class SharedInit final : public Behaviour {
   void TryAdvanceToGame();
   Routine LoadPostLoginSceneAsync();
   void HandlePostLoginLoaded();
+  void FailPostLoginLoad();
 
   Ref<GameContextController> _gameContextController;
   Ref<IChangeEventControllerInternal> _changeEventController;

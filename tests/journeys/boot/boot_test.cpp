@@ -281,6 +281,22 @@ TEST_F(EditedBootJourney, WithoutAPostLoginSceneTheStartStopsAfterTheLogin) {
   EXPECT_FALSE(player.SeesConnectionError());
 }
 
+// A scene to load after the login that can't be loaded announces no hand-over, which would have
+// the game go on over nothing: the start ends in the error dialog, whose retry boots again.
+TEST_F(EditedBootJourney, APostLoginSceneThatCantBeLoadedEndsInTheErrorDialog) {
+  int advanced = 0;
+  const Subscription listening =
+      Core::SharedInitEvents::OnAdvancedToGame().Subscribe(Closure([&advanced] { ++advanced; }));
+  ExpectLoggedError("There is no scene 'no such scene'");
+  LaunchWith([](Core::SharedInit& startUp) { startUp.postLoginScene = "no such scene"; });
+  player.WaitForConnectionError();
+  EXPECT_EQ(advanced, 0);
+  EXPECT_TRUE(player.SeesNo("LobbyView"));
+  player.Retry();
+  player.WaitForLobby();
+  EXPECT_EQ(advanced, 1);
+}
+
 // An asset layer that isn't there at the hand-over, with the login neither in the background nor
 // from the device's copy, opens the error dialog, whose retry boots again: the handler of that
 // failure lives in the game's scene, which never loads, so the start must not leave it to them.
