@@ -912,7 +912,9 @@ void AddSoundDefinitions(const YAML::Node& node, std::set<std::string>& keys) {
 
 // ---- The local server's data. Each field is one of these, by its name; a list holds several.
 
-enum class DataWanted { Template, String, Sprite };
+/// `ConnectedDaubs`: the prefix of the pictures that a pathfinding card's daubs are drawn with, one
+/// for each set of daubed neighbours.
+enum class DataWanted { Template, String, Sprite, ConnectedDaubs };
 
 constexpr std::pair<std::string_view, DataWanted> kDataReferences[] = {
     {"lobbyPrefabName", DataWanted::Template},
@@ -944,7 +946,24 @@ constexpr std::pair<std::string_view, DataWanted> kDataReferences[] = {
     {"titleImage", DataWanted::Sprite},
     {"trayBackgroundImage", DataWanted::Sprite},
     {"uniqueBackgroundImage", DataWanted::Sprite},
+    {"connectedImagePrefix", DataWanted::ConnectedDaubs},
 };
+
+/// The pictures that a daubed tile of a pathfinding card shows, named as its tile views name them:
+/// the prefix, then a part for each daubed neighbour (up, down, left, right), or "_solo" for none.
+std::vector<std::string> ConnectedDaubPictures(const std::string& prefix) {
+  std::vector<std::string> names;
+  for (int mask = 0; mask < 16; ++mask) {
+    std::string name = prefix;
+    if (mask == 0) name += "_solo";
+    if (mask & 1) name += "_up";
+    if (mask & 2) name += "_down";
+    if (mask & 4) name += "_left";
+    if (mask & 8) name += "_right";
+    names.push_back(std::move(name));
+  }
+  return names;
+}
 
 std::optional<DataWanted> WantedBy(std::string_view field) {
   for (const auto& [name, wanted] : kDataReferences) {
@@ -1007,6 +1026,19 @@ class DataChecker {
         if (!_known.sprites.contains(name))
           Note(shown, line, fmt::format("no sprite '{}' ({})", name, field));
         break;
+      case DataWanted::ConnectedDaubs: {
+        const std::vector<std::string> pictures = ConnectedDaubPictures(name);
+        std::vector<std::string> lacking;
+        for (const std::string& picture : pictures) {
+          if (!_known.sprites.contains(picture)) lacking.push_back(picture);
+        }
+        if (!lacking.empty())
+          Note(shown, line,
+               fmt::format("lacks {} of the {} pictures of connected daubs ({} '{}'): '{}'{}",
+                           lacking.size(), pictures.size(), field, name, lacking.front(),
+                           lacking.size() > 1 ? " and more" : ""));
+        break;
+      }
     }
   }
 
