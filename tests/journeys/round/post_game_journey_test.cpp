@@ -1,19 +1,26 @@
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
 #include "base/lists.h"
+#include "client/models/app_strings.h"
 #include "engine/animation/animator.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text_graphic.h"
+#include "features/ads/mediation.h"
+#include "features/economy/ads/rewarded_video_ads.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
 #include "game_data/currency/currency_amount.h"
 #include "game_data/currency/currency_manager.h"
+#include "platform/ads/house_ad_network.h"
+#include "platform/tracking/diagnostic_rows.h"
+#include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/bingo/round/mystery_chest.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
 #include "server/catalog.h"
 #include "server/features/player.h"
 #include "server/game_server.h"
+#include "tests/support/client/answering_ad_network.h"
 #include "tests/support/client/tracking_recorder.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
@@ -377,6 +384,57 @@ TEST_F(PostGameJourney, AKeyFromAVideoOpensAChestAndTheGemsChargedAreThoseShown)
   player.Screenshot("post_game_chests_opened_with_a_key_and_gems");
   EXPECT_EQ(Format("{0} Gems", gems - Balance(Currencies::Gems)), price);
   EXPECT_EQ(Balance(Currencies::Keys), 0);
+}
+
+// A video for keys that the ad service turns down says so over the results and tells the
+// engineers which play failed; it counts for nothing, so the chests stay as they were and the video
+// is still offered.
+TEST_F(PostGameJourney, AVideoForKeysTurnedDownSaysSoAndLeavesTheOfferAsItWas) {
+  offerVideos = true;
+  // One video for keys a round: a failed one, counted, would leave none.
+  server.GameModel<AppConstantsMessage>("AppConstants")
+      .maxPostGameMoreKeysRewardedVideoWatchedPerGame = 1;
+  SetStoredLevel(9);
+  SetStoredBalance(Currencies::Keys, 0);
+  SetStoredBalance(Currencies::Gems, 500);
+  ToTheChestsWon(true, true);
+  player.Tap("Buttons/Continue");
+  player.WaitFor("Chests/GemOffer/Video", 10);
+  player.Wait(0.8);
+  const std::string lockedBefore = player.Read("Chests/GemOffer/Locked");
+
+  const Ref<Core::IAdNetwork> house = Core::HouseAdNetwork::Current();
+  Core::AdNetworkLocator::Set(New<AnsweringAdNetwork>(house));
+  Ads::RewardedVideoAdsPlaybackManagerFactory::SetRewardedVideoAdsPlaybackManager(
+      Ads::MediationRewardedVideoAdsPlaybackManager::Create(
+          Ads::RewardedVideoAdsConfigFactory::GetRewardedVideoAdsConfig()));
+  std::vector<TrackedRow> rows;
+  QzLog::QzLogger::SetInstance(
+      New<TrackingRecorder<QzLog::QzLogDiagnosticTracker, QzLog::QzLogDiagnosticTrackData>>(
+          QzLog::QzLogDiagnosticTracker::CAT_DIAGNOSTICS, rows));
+  player.Tap("Chests/GemOffer/Video");
+  player.WaitFor("message_dialog", 5);
+  QzLog::QzLogger::SetInstance(nullptr);
+  player.Wait(0.8);
+  player.Screenshot("post_game_video_for_keys_turned_down");
+  EXPECT_EQ(player.Read("message_dialog/Title/Label"),
+            Core::AppStrings::Instance()->StringForKey("GENERAL_TEXT:ERROR_MESSAGE_HEADER"));
+  EXPECT_EQ(std::ranges::count_if(rows,
+                                  [](const TrackedRow& row) {
+                                    return std::ranges::any_of(row, [](const auto& column) {
+                                      return column.second == "PostGameMoreKeysRewardedVideo";
+                                    });
+                                  }),
+            1);
+  EXPECT_EQ(Balance(Currencies::Keys), 0);
+
+  player.Tap("message_dialog/Positive");
+  player.WaitUntilGone("message_dialog", 5);
+  Core::AdNetworkLocator::Set(house);
+  player.Wait(0.5);
+  EXPECT_EQ(player.Read("Chests/GemOffer/Locked"), lockedBefore);
+  EXPECT_TRUE(player.CanTap("Chests/GemOffer/Video")) << "a failed play is no video watched";
+  EXPECT_TRUE(player.CanTap("Chests/GemOffer/Open"));
 }
 
 // Keys too few for every chest open some; a key from a video then offers the rest, and what the
