@@ -52,13 +52,30 @@ void UserScheduledItemGrantList::AddItemGrant(const std::string& scheduleKey, in
   if (!schedule) schedule = New<UserScheduledItemGrantsPerScheduleMessage>();
   Ref<UserScheduledItemGrantPerThresholdMessage>& threshold = schedule->data[thresholdId];
   if (!threshold) threshold = New<UserScheduledItemGrantPerThresholdMessage>();
-  for (const Ref<ItemQuantityMessage>& entry : threshold->itemQuantities) {
-    if (entry->itemId == itemId) {
-      entry->quantity = SaturateToInt(int64_t{entry->quantity} + quantity);
-      return;
-    }
+  if (const Ref<ItemQuantityMessage> entry = FirstGrantOf(threshold, itemId)) {
+    entry->quantity = SaturateToInt(int64_t{entry->quantity} + quantity);
+    return;
   }
   threshold->itemQuantities.push_back(New<ItemQuantityMessage>(itemId, quantity));
+}
+
+Ref<ItemQuantityMessage> UserScheduledItemGrantList::FirstGrantOf(
+    const Ref<UserScheduledItemGrantPerThresholdMessage>& threshold, int itemId) {
+  const std::vector<Ref<ItemQuantityMessage>>& entries = threshold->itemQuantities;
+  // Entries added since are taken in as they stand; a record replaced, or changed under the
+  // positions, is looked through afresh.
+  for (const bool afresh : {false, true}) {
+    if (afresh || _lastGranted.record != threshold || _lastGranted.indexed > entries.size()) {
+      _lastGranted = {.record = threshold};
+    }
+    for (; _lastGranted.indexed < entries.size(); ++_lastGranted.indexed) {
+      _lastGranted.firstOf.TryAdd(entries[_lastGranted.indexed]->itemId, _lastGranted.indexed);
+    }
+    const size_t* at = _lastGranted.firstOf.Find(itemId);
+    if (!at) return nullptr;
+    if (entries[*at]->itemId == itemId) return entries[*at];
+  }
+  return nullptr;
 }
 
 bool UserScheduledItemGrantList::HasThresholdBeenGranted(const std::string& scheduleKey,

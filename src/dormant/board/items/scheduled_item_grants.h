@@ -57,7 +57,10 @@ class UserScheduledItemGrantList final
   /// Whether every item of the threshold was granted in full. The answer is kept until the next
   /// update of the player's record, and a grant recorded here answers yes at once.
   bool HasThresholdBeenGranted(const std::string& scheduleKey, int thresholdId);
-  virtual void RefreshUserScheduledItemGrants() { _grantedThresholdMap.Clear(); }
+  virtual void RefreshUserScheduledItemGrants() {
+    _grantedThresholdMap.Clear();
+    _lastGranted = {};
+  }
 
   void OnWake() override;
   void OnDestroy() override;
@@ -66,9 +69,22 @@ class UserScheduledItemGrantList final
   void HandleGameContextUpdated(const Core::GameContextData& updatedKeys);
   Ref<UserScheduledItemGrantPerThresholdMessage> FindThreshold(const std::string& scheduleKey,
                                                                int thresholdId) const;
+  /// The first entry of the threshold's record for the item, or none.
+  Ref<ItemQuantityMessage> FirstGrantOf(
+      const Ref<UserScheduledItemGrantPerThresholdMessage>& threshold, int itemId);
+
+  /// Where each item first stands in the record of the threshold granted at last. A settling
+  /// grants threshold by threshold, so a schedule of many items from a reply is recorded in time
+  /// with its length, where each grant looked for its item through every entry before it.
+  struct GrantPositions {
+    Ref<UserScheduledItemGrantPerThresholdMessage> record;
+    size_t indexed = 0;  // the entries of the record looked at so far
+    OrderedMap<int, size_t> firstOf;
+  };
 
   OrderedMap<std::string, OrderedMap<int, bool>> _grantedThresholdMap;
   OrderedMap<int, int> _cachedGratedItemQuantities;
+  GrantPositions _lastGranted;
   Subscription _gameContextUpdated;
 };
 

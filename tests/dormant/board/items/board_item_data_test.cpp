@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <limits>
 
 #include "dormant/board/host/cell_board_host.h"
@@ -95,6 +96,37 @@ TEST_F(BoardItemDataTest, AThresholdIsGrantedWhenEveryRealItemOfItIsGrantedInFul
             std::numeric_limits<int>::max());
   Deliver();
   EXPECT_FALSE(record->HasThresholdBeenGranted("rooms", 1));
+}
+
+// Many grants at one threshold, as a schedule of many items from a reply gives, are recorded in
+// time with their number, where each looked for its item through every entry recorded before it.
+TEST_F(BoardItemDataTest, ManyGrantsAtOneThresholdAreRecordedInTimeWithTheirNumber) {
+  StartClient();
+  Deliver();
+  const auto record = UserScheduledItemGrantList::Instance();
+  constexpr int kItems = 30000;
+  const auto began = std::chrono::steady_clock::now();
+  for (int round = 0; round < 2; ++round) {
+    for (int id = 1; id <= kItems; ++id) record->AddItemGrant("rooms", 1, id, 1);
+  }
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+  EXPECT_LT(took.count(), 3.0);
+  const OrderedMap<int, int>& granted = record->GetGrantedItemsForScheduleAtThreshold("rooms", 1);
+  EXPECT_EQ(granted.size(), size_t{kItems});
+  EXPECT_EQ(granted.GetOr(7), 5);  // 3 had, and 2 more
+  EXPECT_EQ(granted.GetOr(kItems), 2);
+
+  // Between thresholds, and after new data, each grant still finds its own record's entry.
+  record->AddItemGrant("halls", 3, 7, 1);
+  record->AddItemGrant("rooms", 1, 7, 1);
+  EXPECT_EQ(record->GetGrantedItemsForScheduleAtThreshold("rooms", 1).GetOr(7), 6);
+  EXPECT_EQ(record->GetGrantedItemsForScheduleAtThreshold("halls", 3).GetOr(7), 1);
+  Deliver();
+  record->AddItemGrant("rooms", 1, 7, 1);
+  record->AddItemGrant("rooms", 1, 8, 1);
+  const OrderedMap<int, int>& afresh = record->GetGrantedItemsForScheduleAtThreshold("rooms", 1);
+  EXPECT_EQ(afresh.Keys(), (std::vector<int>{7, 8}));
+  EXPECT_EQ(afresh.Values(), (std::vector<int>{4, 1}));
 }
 
 TEST_F(BoardItemDataTest, AGrantThatStorageRefusesIsNeitherRecordedNorReported) {
