@@ -122,7 +122,7 @@ class StoreProduct : public IStoreProduct {
   std::string PriceString() const override {
     return FormattedPrice().empty() ? Price() : FormattedPrice();
   }
-  /// Worked out once: a later change of the discount doesn't move it.
+  /// Worked out once for each discount: another discount set works it out again.
   std::string PriceStringBeforeDiscount() const override;
   /// Read from the price text once it gives a number above 0; a 0 is read again next time.
   float NumericPrice() const override;
