@@ -14,6 +14,7 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text_graphic.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/engine/sight.h"
@@ -22,6 +23,7 @@
 #include "ui/text/countdown_label.h"
 #include "ui/text/font_controller.h"
 #include "ui/text/score_effect.h"
+#include "ui/text/text_reveals.h"
 #include "ui/views/view_manager.h"
 #include "ui/widgets/buttons/value_stepper.h"
 #include "ui/widgets/floating/floating_popups.h"
@@ -408,6 +410,27 @@ TEST_F(WidgetsJourney, ACopyThatComesWithoutWhatShowsItGoesAndLands) {
   EXPECT_EQ(reports, "012!");
   EXPECT_FALSE(bare) << "left in its manager";
   EXPECT_TRUE(player.SeesNo("flying_icon"));
+}
+
+// The title's letters grow in one after another as the screen opens, and then stand whole.
+TEST_F(WidgetsJourney, TheTitleGrowsInLetterByLetterAsTheScreenOpens) {
+  const Ref<SdfText> title = FindComponent<TextScaleInByCharacter>()->GetComponent<SdfText>();
+  ASSERT_TRUE(title);
+  const auto widths = [&] {
+    const std::vector<Vertex>& vertices = title->GetGeometry().vertices;
+    std::vector<float> each;
+    for (size_t i = 0; i + 3 < vertices.size(); i += 4) {
+      each.push_back(vertices[i + 1].position.x - vertices[i].position.x);
+    }
+    return each;
+  };
+  const std::vector<float> growing = widths();
+  player.Wait(1.5);
+  const std::vector<float> whole = widths();
+  ASSERT_EQ(growing.size(), 7u);
+  ASSERT_EQ(whole.size(), 7u);
+  EXPECT_GT(growing.front(), 0.9f * whole.front());
+  EXPECT_LT(growing.back(), 0.1f * whole.back());
 }
 
 TEST_F(WidgetsJourney, BarsShowTheirProgress) {
