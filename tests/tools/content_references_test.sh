@@ -144,11 +144,13 @@ cat >"$tree/content/planted/server/pathfinding.yaml" <<'DATA'
 - {pathfindingRoomId: 9902, roomAssetData: {connectedImagePrefix: no_such_daub}}
 DATA
 # A room's collectibles are pictures whose names the game makes from this: the planted rooms have
-# none.
-echo 'collectionIconFormat: collectible_{1}_{0}' >"$tree/content/planted/server/app_constants.yaml"
+# none. Their silhouettes, shown until a collectible is owned, are one picture that no content has.
+printf 'collectionIconFormat: collectible_{1}_{0}\ncollectionSilhouetteIconFormat: no_such_silhouette\n' \
+  >"$tree/content/planted/server/app_constants.yaml"
 
 if report=$("$checker" "$content" --code "$tree" 2>&1); then exit 1; fi
 expect "the server's data" '^content/planted/' "$report" <<'TEXT'
+content/planted/server/app_constants.yaml:2: no sprite 'no_such_silhouette' (collectionSilhouetteIconFormat)
 content/planted/server/pathfinding.yaml:2: lacks 16 of the 16 pictures of connected daubs (connectedImagePrefix 'no_such_daub'): 'no_such_daub_solo' and more
 content/planted/server/rooms.yaml:15: room 9901 lacks 25 of the 25 pictures of its collectibles (collectible_{1}_{0}): 'collectible_9901_1' and more
 content/planted/server/rooms.yaml:19: room 9902 has no chain of mastery quests (a quests.yaml quest whose room mastery task, of type 290, names it by exactTarget): its stars and bar in the lobby would never move

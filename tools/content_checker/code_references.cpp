@@ -1726,42 +1726,71 @@ std::vector<Source> ReadSources(const fs::path& root) {
 constexpr int kCollectiblesPerRoom = 25;
 
 /// The pictures of every room's collectibles, whose names the game makes at run time from
-/// `collectionIconFormat` ("collectible_{1}_{0}": {0} the collectible, {1} the room).
+/// `collectionIconFormat` ("collectible_{1}_{0}": {0} the collectible, {1} the room), and those
+/// that it shows for a collectible not yet owned, from `collectionSilhouetteIconFormat`.
 void CheckCollectiblePictures(const std::vector<std::pair<std::string, YAML::Node>>& data,
                               const KnownContent& known,
                               std::set<std::tuple<std::string, int, std::string>>& found) {
-  std::string format;
-  for (const auto& [shown, node] : data) {
-    if (fs::path(shown).filename() == "app_constants.yaml" && node.IsMap() &&
-        node["collectionIconFormat"]) {
-      format = node["collectionIconFormat"].Scalar();
+  constexpr std::pair<const char*, const char*> kFormats[] = {
+      {"collectionIconFormat", "pictures"}, {"collectionSilhouetteIconFormat", "silhouettes"}};
+  for (const auto& [key, what] : kFormats) {
+    std::string format, formatShown;
+    int formatLine = 0;
+    for (const auto& [shown, node] : data) {
+      if (fs::path(shown).filename() == "app_constants.yaml" && node.IsMap() && node[key]) {
+        format = node[key].Scalar();
+        formatShown = shown;
+        formatLine = node[key].Mark().line + 1;
+      }
     }
-  }
-  if (format.empty()) return;
-  const auto name = [&](int collectible, int room) {
-    std::string made = format;
-    for (const auto& [mark, value] : {std::pair("{0}", collectible), std::pair("{1}", room)}) {
-      for (size_t at; (at = made.find(mark)) != std::string::npos;)
-        made.replace(at, 3, std::to_string(value));
-    }
-    return made;
-  };
-  for (const auto& [shown, node] : data) {
-    if (fs::path(shown).filename() != "rooms.yaml" || !node.IsSequence()) continue;
-    for (const YAML::Node& room : node) {
-      if (!room.IsMap() || !room["roomId"]) continue;
-      const int roomId = room["roomId"].as<int>();
+    if (format.empty()) continue;
+    const auto name = [&](int collectible, int room) {
+      std::string made = format;
+      for (const auto& [mark, value] : {std::pair("{0}", collectible), std::pair("{1}", room)}) {
+        for (size_t at; (at = made.find(mark)) != std::string::npos;)
+          made.replace(at, 3, std::to_string(value));
+      }
+      return made;
+    };
+    // The pictures of one room, or of every room when the format doesn't name the room.
+    const auto lacking = [&](int roomId, std::set<std::string>& named) {
       std::vector<std::string> missing;
       for (int collectible = 1; collectible <= kCollectiblesPerRoom; ++collectible) {
-        if (!known.sprites.contains(name(collectible, roomId)))
-          missing.push_back(name(collectible, roomId));
+        const std::string picture = name(collectible, roomId);
+        if (named.insert(picture).second && !known.sprites.contains(picture))
+          missing.push_back(picture);
       }
-      if (missing.empty()) continue;
-      found.emplace(shown, room["roomId"].Mark().line + 1,
-                    fmt::format("room {} lacks {} of the {} pictures of its collectibles ({}): "
-                                "'{}'{}",
-                                roomId, missing.size(), kCollectiblesPerRoom, format,
-                                missing.front(), missing.size() > 1 ? " and more" : ""));
+      return missing;
+    };
+    const auto report = [&](const std::string& shown, int line, const std::string& whose,
+                            const std::vector<std::string>& missing, size_t named) {
+      found.emplace(shown, line,
+                    fmt::format("{} lacks {} of the {} {} of its collectibles ({}): '{}'{}", whose,
+                                missing.size(), named, what, format, missing.front(),
+                                missing.size() > 1 ? " and more" : ""));
+    };
+    if (format.find("{1}") == std::string::npos) {
+      std::set<std::string> named;
+      const auto missing = lacking(0, named);
+      if (named.size() == 1 && !missing.empty()) {
+        found.emplace(formatShown, formatLine,
+                      fmt::format("no sprite '{}' ({})", missing.front(), key));
+      } else if (!missing.empty()) {
+        report(formatShown, formatLine, "every room", missing, named.size());
+      }
+      continue;
+    }
+    for (const auto& [shown, node] : data) {
+      if (fs::path(shown).filename() != "rooms.yaml" || !node.IsSequence()) continue;
+      for (const YAML::Node& room : node) {
+        if (!room.IsMap() || !room["roomId"]) continue;
+        const int roomId = room["roomId"].as<int>();
+        std::set<std::string> named;
+        const auto missing = lacking(roomId, named);
+        if (!missing.empty())
+          report(shown, room["roomId"].Mark().line + 1, fmt::format("room {}", roomId), missing,
+                 named.size());
+      }
     }
   }
 }
