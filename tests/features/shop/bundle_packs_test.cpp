@@ -445,6 +445,35 @@ TEST_F(OfferCountsTest, AnOfferCountAtTheTopStaysThere) {
   EXPECT_EQ(counts->OfferCountFor(2), 1);
 }
 
+// A pack's criteria may ask for the counts of many packs that have none yet: each gets a record
+// of its own, added to the end of the list. The list was made anew for each, so that a reply
+// naming some tens of thousands of them held one check of the pack for the square of their number.
+TEST_F(OfferCountsTest, ManyCountsAskedForAtOnceAreAddedInTimeWithTheirNumber) {
+  StartClient();
+  auto list = New<UserBundlePackOfferCountListMessage>();
+  list->values = {New<UserBundlePackOfferCountMessage>(1), nullptr,
+                  New<UserBundlePackOfferCountMessage>(1)};
+  list->values.back()->offerCount = 4;
+  DeliverModels({{"UserBundlePackOfferCountList", list}});
+  constexpr int kPacks = 40000;
+  auto pack = MakePack({.id = 1});
+  pack->criteria->offerCountRequirements = New<IntToIntDictionaryMessage>();
+  for (int id = 2; id <= kPacks + 1; ++id) pack->criteria->offerCountRequirements->data[id] = 0;
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_TRUE(Info()->IsBundlePackOfferCountRequirementFulfilled(*pack));
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
+
+  const auto counts = UserBundlePackOfferCountManager::Instance();
+  const auto& values = counts->Data()->values;
+  ASSERT_EQ(values.size(), static_cast<size_t>(kPacks + 1)) << "the server's twice-named pack once";
+  EXPECT_EQ(values.front()->bundleId, 1);
+  EXPECT_EQ(values.front()->offerCount, 4);
+  for (int index = 1; index <= kPacks; ++index) ASSERT_EQ(values[index]->bundleId, index + 1);
+  counts->IncrementOfferCountFor(kPacks + 2);
+  EXPECT_EQ(values.back()->bundleId, kPacks + 2);
+  EXPECT_EQ(values.back()->offerCount, 1);
+}
+
 TEST_F(BundlePacksTest, TheReminderComesAfterTheNoPaymentCooldownOrAtTheEndOfThePack) {
   StartClient();
   Give({{.id = 1}}, 1, 5000);

@@ -197,8 +197,17 @@ Ref<UserBundlePackOfferCountMessage> UserBundlePackOfferCountManager::RecordFor(
   if (const auto* found = _map.Find(bundleId)) return *found;
   auto record = New<UserBundlePackOfferCountMessage>(bundleId);
   _map.Add(bundleId, record);
-  Data()->values.clear();
-  for (const auto& [id, each] : _map) Data()->values.push_back(each);
+  // The list is the map's records, in the map's order. Once it has been made so, a record more
+  // goes at its end: made anew for each, a pack's criteria that name many packs without a count
+  // would cost the square of their number in a single check.
+  auto& values = Data()->values;
+  if (_listMatchesMap && values.size() + 1 == _map.size()) {
+    values.push_back(record);
+  } else {
+    values.clear();
+    for (const auto& [id, each] : _map) values.push_back(each);
+    _listMatchesMap = true;
+  }
   return record;
 }
 
@@ -223,6 +232,7 @@ void UserBundlePackOfferCountManager::IncrementOfferCountFor(int32_t bundleId) {
 void UserBundlePackOfferCountManager::HandleDataUpdated(
     const Ref<UserBundlePackOfferCountListMessage>& data) {
   if (!data) return;
+  _listMatchesMap = false;
   _map.Clear();
   for (const auto& record : data->values) {
     if (record) _map[record->bundleId] = record;

@@ -67,8 +67,7 @@ class BundlePacksInfo final : public Core::SharedModel<BundlePacksInfoMessage, B
   mutable Ref<BundlePackMessage> _activeBundlePackMessage;
 };
 
-/// How often each pack has been offered. No start-up binds it, so it holds no data and every
-/// count reads 0.
+/// How often each pack has been offered, as the server keeps it. Without data every count reads 0.
 class UserBundlePackOfferCountManager final
     : public Core::SharedModel<UserBundlePackOfferCountListMessage,
                                UserBundlePackOfferCountManager> {
@@ -81,6 +80,8 @@ class UserBundlePackOfferCountManager final
   Ref<UserBundlePackOfferCountMessage> RecordFor(int32_t bundleId);
 
   OrderedMap<int32_t, Ref<UserBundlePackOfferCountMessage>> _map;
+  /// Whether the data's list holds the map's records as they stood before the last one added.
+  bool _listMatchesMap = false;
 };
 
 }  // namespace Tarnix::BundlePacks
