@@ -142,6 +142,17 @@ DATA
 cat >"$tree/content/planted/server/pathfinding.yaml" <<'DATA'
 - {pathfindingRoomId: 9901, roomAssetData: {connectedImagePrefix: tile_bg}}
 - {pathfindingRoomId: 9902, roomAssetData: {connectedImagePrefix: no_such_daub}}
+- {pathfindingRoomId: 9903, roomAssetData: {characterReachedTargetPrefabName: no_such_arrival}}
+DATA
+# Other names that the game's screens take from the server's data as they stand.
+cat >"$tree/content/planted/server/screens.yaml" <<'DATA'
+cardCollectionPrefabNames: {1: no_such_card_collection}
+cardsShownPerPageLabelTextKey: NO_SUCH:PER_PAGE
+helpStringKeys: [NO_SUCH:HELP]
+ballImageNames: [no_such_ball]
+notice: {centerImage: no_such_center, guideImage: no_such_guide}
+displayInfos: {displayImage: no_such_display}
+grandPrizeImageNames: [no_such_grand_prize]
 DATA
 # A room's collectibles are pictures whose names the game makes from this: the planted rooms have
 # none. Their silhouettes, shown until a collectible is owned, are one picture that no content has.
@@ -152,6 +163,7 @@ if report=$("$checker" "$content" --code "$tree" 2>&1); then exit 1; fi
 expect "the server's data" '^content/planted/' "$report" <<'TEXT'
 content/planted/server/app_constants.yaml:2: no sprite 'no_such_silhouette' (collectionSilhouetteIconFormat)
 content/planted/server/pathfinding.yaml:2: lacks 16 of the 16 pictures of connected daubs (connectedImagePrefix 'no_such_daub'): 'no_such_daub_solo' and more
+content/planted/server/pathfinding.yaml:3: no template 'no_such_arrival' (characterReachedTargetPrefabName)
 content/planted/server/rooms.yaml:15: room 9901 lacks 25 of the 25 pictures of its collectibles (collectible_{1}_{0}): 'collectible_9901_1' and more
 content/planted/server/rooms.yaml:19: room 9902 has no chain of mastery quests (a quests.yaml quest whose room mastery task, of type 290, names it by exactTarget): its stars and bar in the lobby would never move
 content/planted/server/rooms.yaml:19: room 9902 lacks 25 of the 25 pictures of its collectibles (collectible_{1}_{0}): 'collectible_9902_1' and more
@@ -165,6 +177,14 @@ content/planted/server/rooms.yaml:4: no sprite 'emblem_no_such_room' (levelUpIma
 content/planted/server/rooms.yaml:5: no sprite 'backdrop_no_such_room' (boardTextureName)
 content/planted/server/rooms.yaml:7: no string 'NO_SUCH:IN_A_LIST' (contentKeys)
 content/planted/server/rooms.yaml:7: no string 'NO_SUCH:SHORT_NAME' (shortNameAppStringKey)
+content/planted/server/screens.yaml:1: no template 'no_such_card_collection' (cardCollectionPrefabNames)
+content/planted/server/screens.yaml:2: no string 'NO_SUCH:PER_PAGE' (cardsShownPerPageLabelTextKey)
+content/planted/server/screens.yaml:3: no string 'NO_SUCH:HELP' (helpStringKeys)
+content/planted/server/screens.yaml:4: no sprite 'no_such_ball' (ballImageNames)
+content/planted/server/screens.yaml:5: no sprite 'no_such_center' (centerImage)
+content/planted/server/screens.yaml:5: no sprite 'no_such_guide' (guideImage)
+content/planted/server/screens.yaml:6: no sprite 'no_such_display' (displayImage)
+content/planted/server/screens.yaml:7: no sprite 'no_such_grand_prize' (grandPrizeImageNames)
 TEXT
 expect "names in code" '^src/planted/' "$report" <<'TEXT'
 src/planted/calls.cpp:10: no template 'no_such_template'
