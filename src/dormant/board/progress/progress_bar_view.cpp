@@ -1,5 +1,7 @@
 #include "dormant/board/progress/progress_bar_view.h"
 
+#include <utility>
+
 #include "base/static.h"
 #include "core/lifecycle/scene_change_resettable.h"
 #include "engine/scene/rect_transform.h"
@@ -210,9 +212,14 @@ Core::QzEvent<>& ProgressBarView::OnProgressBarsEnabled() {
   return classWide->enabled;
 }
 
-void ProgressBarView::OnWake() {
+void ProgressBarView::ReadTemplateLook() {
+  if (std::exchange(_templateLookRead, true)) return;
   _templateScale = Owner().LocalScale();
   if (const RectTransform* rect = Owner().GetRectTransform()) _templatePivot = rect->Pivot();
+}
+
+void ProgressBarView::OnWake() {
+  ReadTemplateLook();
   _disabled = OnProgressBarsDisabled().Subscribe(Bind(this, [this] {
     if (Owner().IsActiveSelf()) HideWhileDisabled();
   }));
@@ -235,6 +242,9 @@ void ProgressBarView::SetActive(bool active) {
 }
 
 void ProgressBarView::Configure(const Ref<ProgressBarViewController>& controller) {
+  // A view laid hidden in its object wakes only as its bar shows it, after this: its look is read
+  // here, before a bar's scale or pivot replaces it.
+  ReadTemplateLook();
   _controller = controller;
   if (_progressTimer) {
     _progressTimer->SetupCountdown(

@@ -109,12 +109,16 @@ class ProgressBarView final : public Behaviour,
   void OnDestroy() override;
 
  private:
+  /// The scale and pivot that the view came with, read once, before any bar set its own.
+  void ReadTemplateLook();
+
   Ref<ProgressBarViewController> _controller;
   Ref<Slider> _progressBar;
   Ref<UI::CountdownLabel> _progressTimer;
   bool _drawUnderOtherUI = false;
   Vector3 _templateScale{1};
   Vector2 _templatePivot{0.5f};
+  bool _templateLookRead = false;
   Subscription _disabled;
   Subscription _enabled;
   /// Hidden only because the bars are: shown again when they are, unlike one ended or put away.

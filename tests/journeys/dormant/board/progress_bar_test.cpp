@@ -100,6 +100,35 @@ TEST_F(ProgressBarJourney, ABarShownInItsObjectWhileTheBarsAreHiddenWaitsForThem
   EXPECT_FLOAT_EQ(controller->View()->Bar()->Value(), 0.5f);
 }
 
+// A bar view laid in its object hidden, as an object's template would hold one, first wakes as the
+// bar shows it: a bar that asks for no scale or pivot shows it as the object has it, not at the
+// scale and pivot of a view of no template.
+TEST_F(ProgressBarJourney, ABarShownInItsObjectBeforeItsViewWokeKeepsTheObjectsScaleAndPivot) {
+  Boot();
+  player.WaitForLobby();
+  const Ref<SceneObject> plot = SceneObject::Create("Plot");
+  const Ref<SceneObject> shelf = SceneObject::Create("Shelf");
+  shelf->SetActive(false);
+  const Ref<SceneObject> view =
+      Instantiate(*Resources::Load<SceneObject>(ProgressBarView::kPrefabName), shelf.Get());
+  view->SetActive(false);
+  view->SetLocalScale(Vector3(0.5f, 0.5f, 1));
+  view->GetRectTransform()->SetPivot(Vector2(0, 1));
+  view->SetParent(plot, Keep::Local);
+  ASSERT_FALSE(view->GetComponent<ProgressBarView>()->IsAwake());
+
+  const auto controller = New<ProgressBarViewController>(plot, 10, 20, Vector3(0), nullptr);
+  ProgressBarViewController::PresentWithViewInObject(controller);
+  ASSERT_TRUE(view->IsActiveInHierarchy());
+  EXPECT_EQ(view->LocalScale(), Vector3(0.5f, 0.5f, 1));
+  EXPECT_EQ(view->GetRectTransform()->Pivot(), Vector2(0, 1));
+  // Shown again, as on a reset, it still keeps them.
+  controller->Reset(5, 20);
+  EXPECT_EQ(view->LocalScale(), Vector3(0.5f, 0.5f, 1));
+  EXPECT_EQ(view->GetRectTransform()->Pivot(), Vector2(0, 1));
+  EXPECT_FLOAT_EQ(controller->View()->Bar()->Value(), 0.75f);
+}
+
 TEST_F(ProgressBarJourney, TimesAtTheEndsOfAnInt64KeepTheirProgressInRange) {
   constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
   const auto bar = New<ProgressBarViewController>(nullptr, -kMost, kMost, Vector3(0), nullptr);
