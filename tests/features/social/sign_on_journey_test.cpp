@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "client/context/user_info.h"
+#include "client/scenes/scene_loader.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "features/social/facebook_manager.h"
@@ -8,11 +9,17 @@
 #include "features/social/sign_on/facebook_social_sign_on_helper.h"
 #include "features/social/sign_on/social_sign_on_manager.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
+#include "protocol/messages/core/api/social_sign_on.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/core/self_describing.gen.h"
+#include "protocol/messages/core/self_describing.h"
+#include "protocol/messages/live_ops/foreign_user.gen.h"
 #include "protocol/messages/live_ops/tutorial_progress.gen.h"
 #include "server/call.h"
 #include "server/catalog.h"
 #include "server/core.h"
 #include "server/features/social.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/social/fake_social_sdk.h"
@@ -142,6 +149,43 @@ TEST_F(SocialSignOnJourney, ALogInOrOutEndsOnlyItsOwnSpinner) {
   EXPECT_TRUE(other->Showing());
   UI::ProcessingViewController::Dismiss(other);
   player.WaitUntilGone("processing_view_dialog");
+}
+
+// A move to another account whose destination scene can't be loaded tells nobody that the move
+// is done, which would have the game go on over nothing: the player, on a loading scene with no
+// way out, gets the error dialog, whose retry boots again.
+TEST_F(SocialSignOnJourney, AMoveWhoseDestinationCantBeLoadedEndsInTheErrorDialog) {
+  Boot();
+  StartFacebook();
+  // The server offers an account to be taken at once, so the client waits on the loading scene.
+  server.alterReply = [this](ResponseMessage& response) {
+    if (!response.callResult || !response.callResult->returnMessage) return;
+    const auto answer = As<SocialUserProfileResponseMessage>(
+        GetContainedMessage(response.callResult->returnMessage));
+    if (!answer) return;
+    ForeignUserInfoMessage profile;
+    profile.userId = server.PlayerId();
+    profile.fbuid = "20005";
+    answer->autoSelect = true;
+    answer->socialUserProfile = New<SelfDescribingProtobufMessage>(profile);
+    response.callResult->returnMessage = New<SelfDescribingProtobufMessage>(*answer);
+  };
+  Core::SceneLoader::Instance()->defaultDestinationScene = "no such scene";
+  int switched = 0;
+  const Subscription changed = SocialSignOnManager::OnDidChangeUserFromSocialSignIn().Subscribe(
+      Closure([&switched] { ++switched; }));
+  ExpectLoggedError("There is no scene 'no such scene'");
+  SignInAs(FakeSocialSdk::Person("20005", "Kit Marsh"));
+  player.WaitForConnectionError();
+  EXPECT_EQ(switched, 0);
+  EXPECT_TRUE(player.SeesNo("LobbyView"));
+  player.Wait(0.5);
+  player.Screenshot("social_move_destination_failed");
+  // The retry tears the game down, and the loader that its boot brings names the real scene.
+  server.alterReply = nullptr;
+  player.Retry();
+  player.WaitForLobby();
+  EXPECT_EQ(switched, 0);
 }
 
 }  // namespace

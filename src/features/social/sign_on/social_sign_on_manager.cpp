@@ -637,9 +637,19 @@ void SocialSignOnManager::EndWait() {
   AssetManager::Instance()->SetDisableOnGameContextUpdated(false);
   _waitSubscriptions.Clear();
   _answerWhileLoading = false;
-  const auto load =
-      SceneManagerUtils::LoadSceneAsync(SceneLoader::Instance()->defaultDestinationScene);
-  load->WhenDone(Bind(this, [] {
+  const std::string destination = SceneLoader::Instance()->defaultDestinationScene;
+  const auto load = SceneManagerUtils::LoadSceneAsync(destination);
+  // Held by its pointer: the operation calls this itself, and a strong hold would keep a load that
+  // never ends alive with its callback.
+  load->WhenDone(Bind(this, [operation = load.Get(), destination] {
+    // Announced, the change would have the game go on over a scene that isn't there, and the
+    // loading scene has no way out of its own: the player gets the error and its retry.
+    if (operation->Failed()) {
+      Crashes().LeaveBreadcrumb("SocialSignOn destination failed to load");
+      ConnectionErrorHandler::ShowFailedStart(
+          Format("The game's scene \"{0}\" can't be loaded", destination), 0);
+      return;
+    }
     RaiseGuarded(OnDidChangeUserFromSocialSignIn(), "a handler of the changed user");
   }));
 }
