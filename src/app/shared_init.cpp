@@ -290,8 +290,7 @@ Routine SharedInit::LoadPostLoginSceneAsync() {
 
 void SharedInit::FailPostLoginLoad() {
   FailAppStart();
-  ConnectionErrorHandler::ShowFailedStart(
-      Format("The game's scene \"{0}\" can't be loaded", postLoginScene), 0);
+  ConnectionErrorHandler::ShowSceneCantBeLoaded(postLoginScene);
   EndTrackingTotalLoginTime();
 }
 

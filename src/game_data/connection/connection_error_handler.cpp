@@ -1,5 +1,6 @@
 #include "game_data/connection/connection_error_handler.h"
 
+#include "base/format.h"
 #include "base/log.h"
 #include "client/api/tarn_api.h"
 #include "client/init/boot_events.h"
@@ -104,6 +105,10 @@ void ConnectionErrorHandler::HandleOnAPIRequestError(const Ref<IAPIRequest>&,
 void ConnectionErrorHandler::ShowFailedStart(const std::string& reason, int code) {
   AnnounceConnectionError();
   ShowConnectionError(reason, code);
+}
+
+void ConnectionErrorHandler::ShowSceneCantBeLoaded(const std::string& sceneName) {
+  ShowFailedStart(Format("The game's scene \"{0}\" can't be loaded", sceneName), 0);
 }
 
 void ConnectionErrorHandler::HandleFailedToAdvanceToGame(const std::string& reason, int code) {

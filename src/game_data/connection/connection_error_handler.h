@@ -34,6 +34,8 @@ class ConnectionErrorHandler : public Behaviour {
   /// What a handler does when the start can't go on to the game: tells the listeners of a
   /// connection error, then shows the error with `reason` and `code`.
   static void ShowFailedStart(const std::string& reason, int code);
+  /// The failed start of a game whose scene `sceneName` can't be loaded.
+  static void ShowSceneCantBeLoaded(const std::string& sceneName);
   static void LoadConnectionErrorScene() { TearDownAndLoad(connectionErrorScene); }
   /// Empties the dialogs' queue, destroys the game, its singletons included, and loads the scene a
   /// frame later: how a lost connection, a switch of account and a notice start the game again.

@@ -646,8 +646,7 @@ void SocialSignOnManager::EndWait() {
     // loading scene has no way out of its own: the player gets the error and its retry.
     if (operation->Failed()) {
       Crashes().LeaveBreadcrumb("SocialSignOn destination failed to load");
-      ConnectionErrorHandler::ShowFailedStart(
-          Format("The game's scene \"{0}\" can't be loaded", destination), 0);
+      ConnectionErrorHandler::ShowSceneCantBeLoaded(destination);
       return;
     }
     RaiseGuarded(OnDidChangeUserFromSocialSignIn(), "a handler of the changed user");
