@@ -1,5 +1,6 @@
 #include "dormant/puzzle/gates/gates.h"
 
+#include <chrono>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -209,6 +210,45 @@ TEST_F(GatesTest, AGateProgressUpdateIsAnnouncedAndWithoutRulesNothingIsLockedOr
   EXPECT_FALSE(manager->PassGate(gate, GatePassOptions::EmptyOptions()));
   EXPECT_EQ(manager->FavorCostToPassGate(manager->GateForSourceId(5)), 0);
   EXPECT_TRUE(journal->lines.empty());
+}
+
+// Each new progress record's message joins the model's data, after those before it in the order
+// of the records. The data was made anew for each, so that many new gates cost the square of their
+// number; a record made again for a gate it has keeps that gate's place, with the new message.
+TEST_F(GatesTest, NewProgressRecordsJoinTheDataInOrderAndInTimeWithTheirNumber) {
+  progress->SetData(MessageYaml::Parse<GateProgressListMessage>(R"(
+    - {sourceId: 7, timeReached: 40}
+    - {sourceId: 2, timeReached: 50}
+  )"));
+  progress->HandleDataUpdated(progress->Data());
+  const auto& values = progress->Data()->values;
+  constexpr int kGates = 20000;
+  const auto began = std::chrono::steady_clock::now();
+  for (int id = 100; id < 100 + kGates; ++id) progress->CreateNewGateProgressForSourceId(id);
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
+  ASSERT_EQ(values.size(), static_cast<size_t>(kGates + 2));
+  EXPECT_EQ(values[0]->sourceId, 7);
+  EXPECT_EQ(values[0]->timeReached, 40);
+  EXPECT_EQ(values[1]->sourceId, 2);
+  for (int index = 0; index < kGates; ++index) {
+    ASSERT_EQ(values[index + 2], progress->LoadBySourceId(index + 100)->Message());
+  }
+
+  const auto again = progress->CreateNewGateProgressForSourceId(2);
+  ASSERT_EQ(values.size(), static_cast<size_t>(kGates + 2));
+  EXPECT_EQ(values[1], again->Message());
+  EXPECT_EQ(values[1]->timeReached, 0);
+  progress->CreateNewGateProgressForSourceId(5);
+  EXPECT_EQ(values.back(), progress->LoadBySourceId(5)->Message());
+
+  // Data that comes again is made from its own messages before a record joins it.
+  progress->SetData(MessageYaml::Parse<GateProgressListMessage>("[{sourceId: 3}, {sourceId: 3}]"));
+  progress->HandleDataUpdated(progress->Data());
+  progress->CreateNewGateProgressForSourceId(4);
+  const auto& fresh = progress->Data()->values;
+  ASSERT_EQ(fresh.size(), 2u) << "the twice-sent gate once";
+  EXPECT_EQ(fresh[0]->sourceId, 3);
+  EXPECT_EQ(fresh[1]->sourceId, 4);
 }
 
 // The game's old rules whose checker throws as it goes still give way to the new ones.

@@ -105,16 +105,27 @@ Ref<IGateProgress> GateProgressDictionary::LoadBySourceId(int sourceId) const {
 
 Ref<IGateProgress> GateProgressDictionary::CreateNewGateProgressForSourceId(int sourceId) {
   const auto progress = New<GateProgress>(sourceId);
+  const bool added = !_progress.Find(sourceId);
   _progress[sourceId] = progress;
   if (const auto& data = Data()) {
-    data->values.clear();
-    for (const auto& [id, record] : _progress) data->values.push_back(record->Message());
+    // The data's values are the records' messages in map order. Once made so for this data, a new
+    // record's message goes at their end: made anew for each record, many new gates would cost
+    // the square of their number.
+    auto& values = data->values;
+    if (added && _valuesMadeFor == data && values.size() + 1 == _progress.size()) {
+      values.push_back(progress->Message());
+    } else {
+      values.clear();
+      for (const auto& [id, record] : _progress) values.push_back(record->Message());
+      _valuesMadeFor = data;
+    }
   }
   return progress;
 }
 
 void GateProgressDictionary::HandleDataUpdated(const Ref<GateProgressListMessage>& data) {
   _progress.Clear();
+  _valuesMadeFor = nullptr;
   if (!data) return;
   for (const auto& message : data->values) {
     if (!message) continue;

@@ -144,6 +144,8 @@ class GateProgressDictionary final : public Core::GameContextModel<GateProgressL
 
  private:
   OrderedMap<int, Ref<IGateProgress>> _progress;
+  /// The data whose values were last made from the records, when nothing has changed them since.
+  Ref<GateProgressListMessage> _valuesMadeFor;
 };
 
 class NullGateDictionary final : public IGateDictionary {
