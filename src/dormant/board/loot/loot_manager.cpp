@@ -1,6 +1,7 @@
 #include "dormant/board/loot/loot_manager.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "base/listeners.h"
 #include "core/collections/registry.h"
@@ -104,16 +105,17 @@ void LootManager::SelectLootForLootEntry(const std::string& lootEntryKey,
 
     // A drop that names another pool rolls there in its place. A chain that ends on a missing
     // pool, on a pool that draws nothing, or comes back to a pool it passed gives nothing.
-    std::vector<std::string> visited;
+    // The pools passed are a set, so a long chain costs its length rather than its square.
+    std::unordered_set<std::string> visited;
     while (drop && !drop->LootDropRewardKey().empty()) {
-      visited.push_back(pool->DropKey());
+      visited.insert(pool->DropKey());
       pool = _lootPoolList->LoadByDropKey(drop->LootDropRewardKey());
       if (!pool) {
         drop = nullptr;
         break;
       }
       hash += pool->DropKey();
-      if (std::ranges::find(visited, pool->DropKey()) != visited.end()) {
+      if (visited.contains(pool->DropKey())) {
         drop = nullptr;
         break;
       }

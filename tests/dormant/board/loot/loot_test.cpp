@@ -1,3 +1,4 @@
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -383,6 +384,27 @@ TEST_F(LootTest, ChainsRollTheNamedPoolAndBrokenChainsGiveNothingAndCountNothing
     EXPECT_EQ(Misses(1), -1) << row.name;
     EXPECT_EQ(Misses(9), row.expected.empty() ? -1 : 0) << row.name;
   }
+}
+
+// A long chain of pools no longer looks for each pool among all it passed, the drop it ends on
+// and its count unchanged. The text each draw is seeded with still grows by one key a link, and
+// hashing it whole at each link is what is left of the square (a tenth of what it was).
+TEST_F(LootTest, ALongChainOfPoolsIsFollowedAtOnce) {
+  constexpr int kPools = 20000;
+  std::vector<Ref<BaseLootDropMessage>> dropList;
+  std::vector<Ref<LootPoolMessage>> pools;
+  for (int i = 0; i < kPools; ++i) {
+    const bool last = i == kPools - 1;
+    dropList.push_back(Drop(i + 1, 5, last ? 4 : 0, 0, last ? "" : "p" + std::to_string(i + 1)));
+    pools.push_back(Pool("p" + std::to_string(i), {i + 1}));
+  }
+  Deliver(dropList, pools, {Entry("e", {"p0"})});
+  const auto began = std::chrono::steady_clock::now();
+  const std::vector<int> rolled = Roll("e", "P");
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+  EXPECT_LT(took.count(), 3.0);
+  EXPECT_EQ(rolled, std::vector<int>{kPools});
+  EXPECT_EQ(Misses(kPools), 0);
 }
 
 TEST_F(LootTest, RulesHoldInsideTheirLevelsTimesQuestsAndWorldEvent) {
