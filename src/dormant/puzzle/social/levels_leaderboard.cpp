@@ -123,25 +123,23 @@ void LevelsLeaderboardController::Initialize() {
   _itemList.assign(scores.begin(), scores.end());
   std::sort(_itemList.begin(), _itemList.end(),
             [](const Row& a, const Row& b) { return a.second > b.second; });
-  for (int index = static_cast<int>(_itemList.size()) - 1; index >= 0; --index) {
-    const auto& [key, score] = _itemList[static_cast<size_t>(index)];
-    bool keep = false;
-    if (score >= 1) {
-      if (key == kMyName) {
-        keep = true;
-      } else if (const FakeScore* fake = fakeScores.Find(key)) {
-        _friendNames[key] = fake->name;
-        keep = true;
-      } else if (friends) {
-        const Ref<FacebookFriendPlayingGameMessage>* known = friends->data.Find(key);
-        if (known && *known && !(*known)->fbName.empty()) {
-          _friendNames[key] = (*known)->fbName;
-          keep = true;
-        }
-      }
+  // Dropped rows go in one pass, so a long board costs its length, not its square. A kept row's
+  // name is noted as it is tested; names are only looked up, so the order they go in is free.
+  const auto keep = [&](const Row& row) {
+    const auto& [key, score] = row;
+    if (score < 1) return false;
+    if (key == kMyName) return true;
+    if (const FakeScore* fake = fakeScores.Find(key)) {
+      _friendNames[key] = fake->name;
+      return true;
     }
-    if (!keep) _itemList.erase(_itemList.begin() + index);
-  }
+    if (!friends) return false;
+    const Ref<FacebookFriendPlayingGameMessage>* known = friends->data.Find(key);
+    if (!known || !*known || (*known)->fbName.empty()) return false;
+    _friendNames[key] = (*known)->fbName;
+    return true;
+  };
+  std::erase_if(_itemList, [&](const Row& row) { return !keep(row); });
 }
 
 std::string LevelsLeaderboardController::GetElementName(int index) {
