@@ -168,17 +168,18 @@ void Window::Present() {
   // Copying and swapping an unchanged picture costs a software driver as much as a small frame.
   const FrameRenderer& renderer = FrameRenderer::Instance();
   const int64_t shown = renderer.ShownFrames();
-  if (shown == _presentedFrame && !_windowChanged) return;
+  if (shown == _presentedFrame && _wholePresentsLeft == 0) return;
 
   // A swap hands the window system the whole picture, which a software driver copies in full
   // however little changed. While the window still shows the picture just before this one, and
   // nothing has disturbed it, the places that changed are enough.
   const std::span<const DrawList::PixelBox> changes = renderer.ShownChanges();
-  const bool inParts = _platform->subBuffer && !_windowChanged && shown == _presentedFrame + 1 &&
-                       !changes.empty() && Screen::DisplayWidth() == Screen::Width() &&
+  const bool inParts = _platform->subBuffer && _wholePresentsLeft == 0 &&
+                       shown == _presentedFrame + 1 && !changes.empty() &&
+                       Screen::DisplayWidth() == Screen::Width() &&
                        Screen::DisplayHeight() == Screen::Height();
   _presentedFrame = shown;
-  _windowChanged = false;
+  if (_wholePresentsLeft > 0) --_wholePresentsLeft;
 
   GlTarget& screen = _device->ScreenTarget();
   if (inParts) {
@@ -209,10 +210,10 @@ void Window::HandleWindowEvent(const SDL_Event& event) {
   switch (event.window.event) {
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
-      _windowChanged = true;
+      _wholePresentsLeft = kWholePresentsAfterAChange;
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
-      _windowChanged = true;
+      _wholePresentsLeft = kWholePresentsAfterAChange;
       // Made taller than wide, the window of a game made for landscape turns back on its side.
       if (Screen::KeepsLandscape() && event.window.data2 > event.window.data1) {
         SDL_SetWindowSize(_platform->handle, event.window.data2, event.window.data1);
@@ -228,7 +229,7 @@ void Window::HandleWindowEvent(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-      _windowChanged = true;
+      _wholePresentsLeft = kWholePresentsAfterAChange;
       engine.SetPaused(false);
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:

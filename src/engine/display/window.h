@@ -47,7 +47,10 @@ class Window {
   std::unique_ptr<GlDevice> _device;
   bool _visible;
   int64_t _presentedFrame = -1;  // the renderer's count of shown frames at the last present
-  bool _windowChanged = true;
+  // Presents left to go whole: a window system may show the first swap after a change of size
+  // at the old size, so a few go whole before the parts are trusted to land on a full picture.
+  int _wholePresentsLeft = kWholePresentsAfterAChange;
+  static constexpr int kWholePresentsAfterAChange = 3;
   int64_t _presentsInParts = 0;
 };
 
