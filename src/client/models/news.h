@@ -14,6 +14,10 @@ class News final : public SharedModel<NewsMessage, News> {
   /// These return whether there was one.
   bool RemoveGiftById(const std::string& giftId);
   bool RemoveRequestById(const std::string& requestId);
+  /// Each id given removes the first entry left with that id, as the removals one by one would;
+  /// these return how many went.
+  int RemoveGiftsById(const std::vector<std::string>& giftIds);
+  int RemoveRequestsById(const std::vector<std::string>& requestIds);
 
   /// Whether the server's polling interval has passed since the last update.
   bool ShouldRefreshNews() const;

@@ -2,7 +2,10 @@
 // local server: an accepted gift pays once, also after a restart, and item requests go out only
 // within the server's allowance.
 
+#include <chrono>
+
 #include "assets/templates/prefab_loader.h"
+#include "base/format.h"
 #include "client/i_change_event_controller.h"
 #include "client/models/app_strings.h"
 #include "client/models/facebook_friends.h"
@@ -399,6 +402,72 @@ TEST_F(GiftingJourney, RequestsAreIgnoredAndAcceptedByTheirIdsInTheNews) {
   const auto news = server.Stored<NewsMessage>("News");
   ASSERT_EQ(news->receivedRequests.size(), 1u);
   EXPECT_EQ(news->receivedRequests[0]->requestId, "r2");
+}
+
+// Many ids against much news are found and taken in time with their numbers, in the news order.
+// Each id was sought through the whole news, so that a list of news ids given back to these made
+// the square of their number in one call.
+TEST_F(GiftingJourney, ManyRequestsAndGiftsAreTakenByIdInTimeWithTheirNumber) {
+  constexpr int kEntries = 30000;
+  server.EditStored<NewsMessage>("News", [](NewsMessage& news) {
+    for (int index = 0; index < kEntries; ++index) {
+      auto request = New<ReceivedRequestMessage>();
+      request->requestId = Format("r{0}", index);
+      request->itemId = kKeys;
+      request->senderProfileId = "p20002";
+      request->senderFbuid = "20002";
+      news.receivedRequests.push_back(request);
+      auto gift = New<GiftMessage>();
+      gift->giftId = Format("g{0}", index);
+      gift->itemId = kCoinGift;
+      gift->itemQuantity = 1;
+      gift->senderProfileId = "p20002";
+      gift->senderFbuid = "20002";
+      news.receivedGifts.push_back(gift);
+    }
+  });
+  BootSignedIn();
+  std::vector<std::string> requests;
+  std::vector<std::string> gifts;
+  for (int index = 0; index < kEntries; ++index) {
+    requests.push_back(Format("r{0}", index));
+    gifts.push_back(Format("g{0}", index));
+  }
+  std::vector<std::string> evens;
+  for (int index = kEntries - 2; index >= 0; index -= 2) evens.push_back(requests[index]);
+
+  int ignored = 0;
+  int accepted = 0;
+  int collected = 0;
+  const auto began = std::chrono::steady_clock::now();
+  Gifting()->IgnoreRequests(evens, [&](int count) { ignored = count; });
+  Gifting()->AcceptRequests(
+      requests, "", "Accept", "", [&](int count) { accepted = count; },
+      [] { ADD_FAILURE() << "no allowance"; });
+  Gifting()->AcceptGifts(
+      gifts, nullptr, "", "Accept", "", [&](int count) { collected = count; },
+      [] { ADD_FAILURE() << "no gift allowance"; });
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(3));
+  EXPECT_EQ(ignored, kEntries / 2);
+  ASSERT_GT(accepted, 0);
+  ASSERT_GT(collected, 0);
+
+  // What is left is the news as it was, less the even requests, then the first odd ones and the
+  // first gifts that the allowances let through.
+  const auto left = Gifting()->RequestEntries();
+  ASSERT_EQ(Count(left), kEntries / 2 - accepted);
+  for (int index = 0; index < Count(left); ++index) {
+    ASSERT_EQ(left[index]->requestId, requests[2 * (index + accepted) + 1]);
+  }
+  const auto giftsLeft = Gifting()->AcceptGiftEntries();
+  ASSERT_EQ(Count(giftsLeft), kEntries - collected);
+  for (int index = 0; index < Count(giftsLeft); ++index) {
+    ASSERT_EQ(giftsLeft[index]->giftId, gifts[index + collected]);
+  }
+  Flush();
+  const auto news = server.Stored<NewsMessage>("News");
+  EXPECT_EQ(Count(news->receivedRequests), Count(left));
+  EXPECT_EQ(Count(news->receivedGifts), Count(giftsLeft));
 }
 
 // A gift that can't be made is left out of the choice, not drawn bare in it: the others can still

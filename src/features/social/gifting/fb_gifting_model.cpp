@@ -1,6 +1,7 @@
 #include "features/social/gifting/fb_gifting_model.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "base/lists.h"
 #include "base/numbers.h"
@@ -44,6 +45,12 @@ template <class Entry>
 std::vector<int> ItemIds(const std::vector<Ref<Entry>>& entries) {
   std::vector<int> ids;
   for (const auto& each : entries) ids.push_back(each->itemId);
+  return ids;
+}
+
+std::vector<std::string> RequestIds(const std::vector<Ref<ReceivedRequestMessage>>& entries) {
+  std::vector<std::string> ids;
+  for (const auto& each : entries) ids.push_back(each->requestId);
   return ids;
 }
 
@@ -244,8 +251,8 @@ void FBGiftingModel::AcceptRequests(
     if (each->senderFbuid) RemoveSenderRequests(*each->senderFbuid, senders);
   }
   if (!entries.empty()) {
+    News::Instance()->RemoveRequestsById(RequestIds(entries));
     for (const auto& each : entries) {
-      News::Instance()->RemoveRequestById(each->requestId);
       Events::EventManager::Broadcast(Events::GiftSendEvent{each->itemId, 1});
     }
     QueueChangeEvent(_changeEventFactory->MakeAcceptRequestChangeEventMessage(entries));
@@ -262,16 +269,19 @@ void FBGiftingModel::AcceptRequests(
 
 void FBGiftingModel::IgnoreRequests(const std::vector<std::string>& requestIds,
                                     CountAction successfulIgnoreAction) {
-  const auto news = News::Instance()->ReceivedRequests();
+  // The first news request of each id, found by a map rather than a search of the news per id.
+  std::unordered_map<std::string, Ref<ReceivedRequestMessage>> firstOfId;
+  for (const auto& each : News::Instance()->ReceivedRequests()) {
+    if (each) firstOfId.try_emplace(each->requestId, each);
+  }
   std::vector<Ref<ReceivedRequestMessage>> ignored;
   for (const auto& id : requestIds) {
-    const auto found =
-        std::ranges::find_if(news, [&](const auto& each) { return each->requestId == id; });
-    if (found != news.end() && (*found)->senderFbuid) ignored.push_back(*found);
+    const auto found = firstOfId.find(id);
+    if (found != firstOfId.end() && found->second->senderFbuid) ignored.push_back(found->second);
   }
   if (ignored.empty()) return;
 
-  for (const auto& each : ignored) News::Instance()->RemoveRequestById(each->requestId);
+  News::Instance()->RemoveRequestsById(RequestIds(ignored));
   QueueChangeEvent(_changeEventFactory->MakeIgnoreRequestChangeEventMessage(ignored));
   SocialChanged().Invoke();
   if (successfulIgnoreAction) successfulIgnoreAction(Count(requestIds));
@@ -329,8 +339,10 @@ void FBGiftingModel::Accept(const std::vector<std::string>& giftIds,
 
   const auto event = resend ? _changeEventFactory->MakeCollectAndResendGiftChangeEventMessage(gifts)
                             : _changeEventFactory->MakeCollectGiftChangeEventMessage(gifts);
+  std::vector<std::string> taken;
+  for (const auto& gift : gifts) taken.push_back(gift->giftId);
+  News::Instance()->RemoveGiftsById(taken);
   for (const auto& gift : gifts) {
-    News::Instance()->RemoveGiftById(gift->giftId);
     Events::EventManager::Broadcast(Events::GiftReceiveEvent{gift->itemId, gift->itemQuantity});
     if (resend) Events::EventManager::Broadcast(Events::GiftSendEvent{gift->itemId, 1});
     if (receivedGiftAction) receivedGiftAction(gift->itemId, gift->itemQuantity);

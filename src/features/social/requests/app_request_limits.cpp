@@ -1,6 +1,7 @@
 #include "features/social/requests/app_request_limits.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "base/format.h"
 #include "base/numbers.h"
@@ -101,10 +102,13 @@ template <class Message>
 std::vector<Ref<Message>> AfterLimits(const std::vector<std::string>& ids,
                                       const std::vector<Ref<Message>>& messages,
                                       std::string Message::* idField, auto allowedForItem) {
+  // A set, not a search of the list for each message: many ids against many messages would cost
+  // the product of their numbers.
+  const std::unordered_set<std::string> wanted(ids.begin(), ids.end());
   Core::CountMap<int> taken;
   std::vector<Ref<Message>> result;
   for (const auto& message : messages) {
-    if (!message || !EnumerableContainsString(ids, (*message).*idField)) continue;
+    if (!message || !wanted.contains((*message).*idField)) continue;
     const int allowed = allowedForItem(message->itemId);
     if (allowed <= 0 || taken.GetCount(message->itemId) >= allowed) continue;
     taken.Increment(message->itemId);
