@@ -5,11 +5,13 @@
 #include <set>
 
 #include "base/format.h"
+#include "client/context/game_context_controller.h"
 #include "client/context/login_controller.h"
 #include "client/context/user_info.h"
 #include "engine/animation/animator.h"
 #include "engine/input/pointer_event.h"
 #include "engine/runtime/time.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/image.h"
@@ -25,6 +27,7 @@
 #include "protocol/message_factory.h"
 #include "protocol/messages/bingo/achievements.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
+#include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/core/self_describing.gen.h"
 #include "protocol/messages/core/self_describing.h"
 #include "protocol/messages/features/tournament_bracket.gen.h"
@@ -32,6 +35,7 @@
 #include "protocol/messages/features/tournament_user.gen.h"
 #include "protocol/protobuf_cache.h"
 #include "server/features/tournaments.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/client/test_server.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
@@ -554,6 +558,43 @@ TEST_F(TournamentJourney, AFirstRoundRefusedAndAskedForAgainCountsTheTournamentO
   Flush();
   EXPECT_EQ(played(), 1);
   EXPECT_EQ(shown(), played());
+}
+
+// A record that comes anew without the match that the hub paid for (an answer in the background,
+// say) leaves the round nothing to join: it is not asked for, its tickets come back, the error
+// leads to the lobby, and the log says why, not that it was a repeat.
+TEST_F(TournamentJourney, ARoundWithNoMatchToJoinIsNotAskedForAndSaysWhy) {
+  OpenTheTournamentsHub();
+  player.PlayTournament();
+  player.Wait(0.3);
+  player.CloseBracketNews();
+  player.WaitFor("card_picker_dialog", 20);
+  const auto context = Scenes::FindComponent<Core::GameContextController>();
+  ASSERT_TRUE(context);
+  const auto answer = New<ResponseMessage>();
+  answer->gameContext = Bytes();
+  answer->deserializedModelMessages["UserInfo"] = context->GetCachedMessage("UserInfo");
+  answer->deserializedModelMessages["UserTournamentData"] = New<UserTournamentDataMessage>();
+  context->UpdateGameContext(*answer, false);
+  player.Wait(0.5);
+  const int64_t tickets = Balance(Currencies::Tickets);
+  player.ChooseCards(1);
+  player.WaitUntil(
+      "the error",
+      [&] {
+        for (const char* offer : {"auto_daub_dialog/Panel/Skip", "game_options_view/Panel/Play",
+                                  "pre_game_game_option_view/Panel/Skip"}) {
+          if (!Sight::Named(offer).empty() && player.CanTap(offer)) player.Tap(offer);
+        }
+        return player.CanTap("message_dialog/Positive");
+      },
+      30);
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoTournamentGameMessage>(), 0);
+  EXPECT_EQ(Balance(Currencies::Tickets), tickets);
+  EXPECT_EQ(CountLogged("dropped as a repeat"), 0);
+  EXPECT_EQ(CountLogged("dropped for want of a match to play it in"), 1);
+  player.Tap("message_dialog/Positive");
+  player.WaitForLobby();
 }
 
 // The grand prize shows on the first visit to the hub, before the player has entered the

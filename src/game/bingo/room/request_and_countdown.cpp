@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 #include "base/log.h"
 #include "base/numbers.h"
@@ -264,7 +265,7 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
         choices.betModeMultiplier);
     const auto message = MakeRoundMessage(DataSource()->Room()->RoomId(), choices);
     _handler = GenerateAndStartBingoGameApiRequestHandler::MakeRequest(message, this);
-    if (!_handler) return DropRequest(choices);
+    if (!_handler) return DropRequest("as a repeat");
     return true;
   }
 
@@ -286,7 +287,7 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
         tournaments->LoadUserTournamentDataByTournamentId(tournament->GetTournamentId());
     const auto matches = record->MatchData();
     // The hub pays for the match before the room gets here; without one there is none to play.
-    if (matches.empty()) return DropRequest(choices);
+    if (matches.empty()) return DropRequest("for want of a match to play it in");
     const int matchNumber = static_cast<int>(matches.size());
     const auto& match = matches.back();
     // The round joins the match with its result, as on the server, so that a round that never
@@ -305,7 +306,7 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
     const auto message = New<GenerateAndStartBingoTournamentGameMessage>(
         tournament->GetTournamentId().Id(), matchNumber, roundNumber, round);
     _handler = GenerateAndStartBingoTournamentGameApiRequestHandler::MakeRequest(message, this);
-    if (!_handler) return DropRequest(choices);
+    if (!_handler) return DropRequest("as a repeat");
     return true;
   }
 
@@ -387,7 +388,7 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
         round);
     _handler =
         GenerateAndStartBingoFlashTournamentGameApiRequestHandler::MakeRequest(message, this);
-    if (!_handler) return DropRequest(choices);
+    if (!_handler) return DropRequest("as a repeat");
     return true;
   }
 
@@ -398,9 +399,10 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
     return true;
   }
 
-  /// The handler refused to send so soon after the last one: no answer would ever come.
-  bool DropRequest(const RoundChoices&) {
-    Log::Warning("A start request was dropped as a repeat; the round is not started.");
+  /// A start that can't be asked for, paid back: the handler refused to send so soon after the
+  /// last one, so no answer would ever come, or there was nothing to ask for. `why` says which.
+  bool DropRequest(std::string_view why) {
+    Log::Warning("A start request was dropped {0}; the round is not started.", why);
     GiveBackGameCost(std::exchange(_spentCost, nullptr));
     _countsTheTournament = false;
     FailWithMessage(Core::AppStrings::Instance()->StringForKey("API_CALL_BAD_DATA"));
