@@ -1,5 +1,6 @@
-// The states of the application's graph that are screens, and the behaviours that may go with any
-// of them. The lobby's state is with the lobby. Only the graph names them.
+// The behaviours of the application graph's screens: the choice of the first one, the world map
+// and its intro, the lobby and a room; and those that may go with any state: the lobby's music,
+// the back key and the labels of the frame-rate samples. Only the graph names them.
 
 #include "client/context/user_info.h"
 #include "engine/animation/graph_placement.h"
