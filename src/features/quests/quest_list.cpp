@@ -103,9 +103,9 @@ void VisibleQuestList::Rebuild() const {
 
 void VisibleQuestList::FilterCurrentQuestList() {
   BringUpToDate();
-  for (int i = static_cast<int>(_questList.size()) - 1; i >= 0; --i) {
-    if (!ShouldQuestBeVisible(*_questList[i])) _questList.erase(_questList.begin() + i);
-  }
+  // One pass, keeping the order: hidden quests can sit anywhere in the sorted list, and taking
+  // them off one at a time moved the rest at each.
+  std::erase_if(_questList, [](const Ref<IQuest>& quest) { return !ShouldQuestBeVisible(*quest); });
 }
 
 void VisibleQuestList::SortCurrentQuestList() {

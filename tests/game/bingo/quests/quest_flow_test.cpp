@@ -548,6 +548,36 @@ TEST_F(QuestFlowTest, ManyQuestsCompletedInOneFrameAreTakenOffTheListAtOnce) {
       << "a completed quest is listed no more";
 }
 
+// A filter that a reply's many newly hidden quests meet takes them all off in one pass: they sort
+// ahead of the quests still shown, and taking them off one at a time moved every quest behind them
+// at each, the square of their number.
+TEST_F(QuestFlowTest, ManyQuestsHiddenAtOnceAreFilteredOffInOnePassAndTheRestKeepTheirOrder) {
+  constexpr int kQuests = 60000;
+  const auto visible = VisibleQuestList::Instance();
+  std::vector<Ref<QuestMessage>> records;
+  manager->PreQuestMapUpdate();
+  for (int id = 1; id <= kQuests; ++id) {
+    records.push_back(Testing::MakeQuest(id, 285, 99));
+    manager->AddQuestToMap(Game::Quests::AppQuest::Create(records.back()));
+  }
+  manager->ResetQuestMaps();
+  ASSERT_EQ(static_cast<int>(visible->QuestList().size()), kQuests);
+  // The first half by order is hidden, all but every thousandth, which shows as guided.
+  for (int id = 1; id <= kQuests / 2; ++id) records[id - 1]->customType = id % 1000 == 0 ? 3 : 5;
+
+  const auto began = std::chrono::steady_clock::now();
+  visible->FilterCurrentQuestList();
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+  EXPECT_LT(took.count(), 3.0);
+
+  std::vector<int> expected;
+  for (int id = 1000; id <= kQuests / 2; id += 1000) expected.push_back(id);
+  for (int id = kQuests / 2 + 1; id <= kQuests; ++id) expected.push_back(id);
+  std::vector<int> listed;
+  for (const auto& quest : visible->QuestList()) listed.push_back(quest->Id());
+  EXPECT_EQ(listed, expected);
+}
+
 // Ancestors through either kind of parent, past a loop and without the ids that no quest has; an
 // answer that the caller keeps stays good while others are worked out and the maps rebuilt.
 TEST_F(QuestFlowTest, AncestorsWalkBothKindsOfParentEndOnLoopsAndStayGoodWhenKept) {
