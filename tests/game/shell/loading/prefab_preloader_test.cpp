@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "assets/pools/object_pool.h"
+#include "base/format.h"
 #include "core/scene/animator_extensions.h"
 #include "engine/animation/animator.h"
 #include "protocol/messages/core/assets/prefab_preload.gen.h"
@@ -12,7 +13,38 @@
 namespace Tarnix::Core::Initialization {
 namespace {
 
-using PrefabPreloaderTest = Testing::AnimationTest;
+class PrefabPreloaderTest : public Testing::AnimationTest {
+ protected:
+  /// A preloader of the tile under two pool keys, `first` and `second` copies, its requests spread
+  /// over `budget` milliseconds; each time it tells of its end counts in `completions`.
+  Ref<PrefabPreloader> TwoEntries(int budget, int first, int second) {
+    object = Instantiate(*Load(Format(R"(
+PrefabPreloader:
+  preloadData:
+    amortizeOverMiliseconds: {0}
+    preloadedPrefabs:
+      - {{name: tile, preloadedAmount: {1}, poolKey: first_}}
+      - {{name: tile, preloadedAmount: {2}, poolKey: second_}}
+)",
+                                      budget, first, second),
+                               {{"test/tile.yaml", ""}}));
+    const auto preloader = object->GetComponent<PrefabPreloader>();
+    completed = preloader->ProgressCompleteEvent.Subscribe(
+        Closure([this](IProgressNotifier&) { ++completions; }));
+    return preloader;
+  }
+
+  void TearDown() override {
+    completed = {};
+    object = nullptr;
+    AnimationTest::TearDown();
+  }
+
+  /// The preloader's object.
+  Ref<SceneObject> object;
+  int completions = 0;
+  Subscription completed;
+};
 
 // A state of a graph can fill a pool while it lasts: the graph hears when every copy is in, and
 // the preloader goes with the state, finished or not.
@@ -67,20 +99,7 @@ states:
 // The requests are spread over the budget by each entry's share of the copies: of 5 s, 10 copies
 // and then 30 wait 1.25 s and 3.75 s. Every copy is counted once, and the end is told once.
 TEST_F(PrefabPreloaderTest, TheRequestsAreSpreadOverTheBudgetByEachEntrysShare) {
-  const auto subject = Instantiate(*Load(R"(
-PrefabPreloader:
-  preloadData:
-    amortizeOverMiliseconds: 5000
-    preloadedPrefabs:
-      - {name: tile, preloadedAmount: 10, poolKey: first_}
-      - {name: tile, preloadedAmount: 30, poolKey: second_}
-)",
-                                         {{"test/tile.yaml", ""}}));
-  const auto preloader = subject->GetComponent<PrefabPreloader>();
-  int completions = 0;
-  const auto subscription = preloader->ProgressCompleteEvent.Subscribe(
-      Closure([&](IProgressNotifier&) { ++completions; }));
-
+  const auto preloader = TwoEntries(5000, 10, 30);
   Testing::RunSeconds(1.15);
   EXPECT_FLOAT_EQ(preloader->Progress(), 0.25f) << "only the first entry has been asked for";
   Testing::RunSeconds(0.2);
@@ -92,25 +111,13 @@ PrefabPreloader:
 // Put away midway, or before its wait has begun, it goes on when its object is back: the entries
 // it had not asked for yet are asked for, and it completes, once, with every copy counted once.
 TEST_F(PrefabPreloaderTest, PutAwayMidwayItGoesOnWhenItsObjectIsBack) {
-  const auto subject = Instantiate(*Load(R"(
-PrefabPreloader:
-  preloadData:
-    amortizeOverMiliseconds: 1000
-    preloadedPrefabs:
-      - {name: tile, preloadedAmount: 1, poolKey: first_}
-      - {name: tile, preloadedAmount: 1, poolKey: second_}
-)",
-                                         {{"test/tile.yaml", ""}}));
-  const auto preloader = subject->GetComponent<PrefabPreloader>();
-  int completions = 0;
-  const auto subscription = preloader->ProgressCompleteEvent.Subscribe(
-      Closure([&](IProgressNotifier&) { ++completions; }));
+  const auto preloader = TwoEntries(1000, 1, 1);
   Testing::RunSeconds(0.2);
   EXPECT_FLOAT_EQ(preloader->Progress(), 0.5f) << "the second waits for its share of the budget";
 
-  subject->SetActive(false);
+  object->SetActive(false);
   Testing::RunSeconds(1);
-  subject->SetActive(true);
+  object->SetActive(true);
   ASSERT_TRUE(Testing::RunUntil([&] { return preloader->Progress() >= 1; }, 2));
   Testing::RunSeconds(1);
   EXPECT_FLOAT_EQ(preloader->Progress(), 1);
@@ -118,10 +125,10 @@ PrefabPreloader:
   EXPECT_EQ(ObjectPoolFactory::GetObjectPool({})->ObjectCount("second_tile"), 1);
 
   // Asked while its object is away, it begins when the object is back.
-  subject->SetActive(false);
+  object->SetActive(false);
   preloader->PreloadData.amortizeOverMiliseconds = 0;
   preloader->PreloadPrefabs();
-  subject->SetActive(true);
+  object->SetActive(true);
   ASSERT_TRUE(Testing::RunUntil([&] { return preloader->Progress() >= 2; }, 2));
   EXPECT_FLOAT_EQ(preloader->Progress(), 2) << "the copies in the pool count again";
 }
