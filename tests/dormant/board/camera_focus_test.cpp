@@ -71,5 +71,35 @@ TEST_F(CameraFocusTest, ACellDestroyedInFocusEndsTheBlur) {
   EXPECT_EQ(camera->CullingMask(), mask);
 }
 
+// An effect taken away after wake still lets the focus begin and end: the board's camera gets the
+// cells back when it ends, where the missing effect stopped both handlers before the mask.
+TEST_F(CameraFocusTest, AFocusWhoseEffectWentStillGivesTheCellsBackWhenItEnds) {
+  const Ref<SceneObject> eye = SceneObject::Create("Camera");
+  const auto camera = eye->AddComponent<Camera>();
+  const auto blur = eye->AddComponent<BlurEffect>();
+  const auto focusCamera = SceneObject::Create("FocusCamera")->AddComponent<Camera>();
+  focusCamera->SetEnabled(false);
+  eye->SetActive(false);
+  const auto effect = eye->AddComponent<CameraOnFocusModeEffect>();
+  effect->SetImageEffect(blur);
+  effect->SetFocusCamera(focusCamera);
+  eye->SetActive(true);
+  const LayerMask mask = camera->CullingMask();
+  Destroy(blur);
+  Testing::RunFrames();
+
+  CellFocusMode::focusLayer().layerName = "Cells";
+  const Ref<SceneObject> cellObject = SceneObject::Create("Cell");
+  cellObject->AddComponent<Cell>();
+  const auto focus = cellObject->AddComponent<CellFocusMode>();
+  Testing::RunFrames();
+  EXPECT_FALSE(camera->CullingMask().Contains(Layers::kCells));
+  EXPECT_TRUE(focusCamera->IsEnabled());
+
+  focus->HandleCellFocusLeft();
+  EXPECT_EQ(camera->CullingMask(), mask);
+  EXPECT_FALSE(focusCamera->IsEnabled());
+}
+
 }  // namespace
 }  // namespace Tarnix::CellBoard

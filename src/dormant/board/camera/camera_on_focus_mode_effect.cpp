@@ -29,7 +29,9 @@ void CameraOnFocusModeEffect::OnDestroy() {
 
 void CameraOnFocusModeEffect::HandleFocusModeEnter(Cell&) {
   const auto& layer = CellFocusMode::focusLayer();
-  imageEffect->SetEnabled(true);
+  // An effect taken away since wake leaves nothing to switch; the cameras still follow the focus,
+  // and the mask is still given back when it ends.
+  if (imageEffect) imageEffect->SetEnabled(true);
   UI::CameraExtensions::LayerCullingHide(GetComponent<Camera>(), layer);
   if (!focusCamera) return;
   focusCamera->SetEnabled(true);
@@ -38,7 +40,7 @@ void CameraOnFocusModeEffect::HandleFocusModeEnter(Cell&) {
 }
 
 void CameraOnFocusModeEffect::HandleFocusModeExit(Cell&) {
-  imageEffect->SetEnabled(false);
+  if (imageEffect) imageEffect->SetEnabled(false);
   UI::CameraExtensions::LayerCullingShow(GetComponent<Camera>(), CellFocusMode::focusLayer());
   if (focusCamera) focusCamera->SetEnabled(false);
 }
