@@ -38,24 +38,29 @@ void ScrollableCollectionBase::StopUpdating() {
 
 void ScrollableCollectionBase::RefreshElements() {
   _unmade.Clear();
-  const bool layoutChanged = FitPlaceholders(ItemCount());
+  // The new layout is waited for before the rows are refreshed, so that a row that throws as it
+  // is refreshed keeps neither the rows after it from theirs nor the subscribers from hearing.
+  if (FitPlaceholders(ItemCount())) {
+    if (_dirtyLayoutCoroutineHelper) _dirtyLayoutCoroutineHelper->Stop();
+    _dirtyLayoutCoroutineHelper = Core::CoroutineHelper::WaitOneFrame(
+        BindWeak(this, &ScrollableCollectionBase::OnLayoutSettled));
+  }
 
   for (const int index : _visibleViewControllers.Keys()) {
     const Ref<Element> controller = _visibleViewControllers.GetOr(index);
     if (!controller) continue;
-    const Element& shown = *controller;
-    if (TypeAt(index) != typeid(shown)) {
-      PoolViewController(index);
-      continue;
+    try {
+      const Element& shown = *controller;
+      if (TypeAt(index) != typeid(shown)) {
+        PoolViewController(index);
+        continue;
+      }
+      Configure(*controller, index);
+      controller->Refresh();
+    } catch (const std::exception& error) {
+      Log::Exception(error, Format("the row {0} of a list", index));
     }
-    Configure(*controller, index);
-    controller->Refresh();
   }
-
-  if (!layoutChanged) return;
-  if (_dirtyLayoutCoroutineHelper) _dirtyLayoutCoroutineHelper->Stop();
-  _dirtyLayoutCoroutineHelper = Core::CoroutineHelper::WaitOneFrame(
-      BindWeak(this, &ScrollableCollectionBase::OnLayoutSettled));
 }
 
 bool ScrollableCollectionBase::FitPlaceholders(int count) {

@@ -56,7 +56,10 @@ class Rows final : public IScrollableViewControllerCollectionDelegate<Row>,
     if (onMake) onMake(*made.back());
     return made.back();
   }
-  void ConfigureViewController(Row& row, int index) override { row.configuredFor = index; }
+  void ConfigureViewController(Row& row, int index) override {
+    if (index == failsConfiguring) throw NullReferenceError("the row's data is damaged");
+    row.configuredFor = index;
+  }
   std::type_index GetViewControllerType(int) override { return typeid(Row); }
   LayoutElementConfig GetViewLayoutConfig(int) override {
     return {.preferredWidth = 300, .preferredHeight = height};
@@ -68,8 +71,9 @@ class Rows final : public IScrollableViewControllerCollectionDelegate<Row>,
 
   int count = 10;
   bool failsHearing = false;
-  int refused = -1;      // the index for which no controller is made
-  int failsMaking = -1;  // the index whose controller throws as it is made
+  int refused = -1;           // the index for which no controller is made
+  int failsMaking = -1;       // the index whose controller throws as it is made
+  int failsConfiguring = -1;  // the index whose controller throws as it is bound again
   int failedMakes = 0;
   float height = 100;
   int layouts = 0;
@@ -235,6 +239,27 @@ TEST_F(ViewControllerCollectionTest, ARowThatShortensTheListAsItShowsLeavesNoRow
   EXPECT_EQ(collection->LayoutElements().size(), 1u);
   EXPECT_EQ(Shown(), (std::vector<int>{0}));
   EXPECT_EQ(rows->made.size(), 1u);
+}
+
+// A row that throws as it is refreshed is logged, and the rows after it are refreshed all the same
+// and the new layout is still told of.
+TEST_F(ViewControllerCollectionTest, ARowThatThrowsAsItIsRefreshedKeepsTheOthersRefreshed) {
+  Testing::ExpectLoggedError("the row's data is damaged");
+  collection->Refresh();
+  RunFrames(3);
+  ASSERT_EQ(Shown(), (std::vector<int>{0, 1, 2}));
+  ASSERT_EQ(rows->layouts, 1);
+
+  rows->failsConfiguring = 0;
+  rows->count = 12;
+  collection->Refresh();
+  RunFrames(3);
+  EXPECT_EQ(rows->layouts, 2);
+  EXPECT_EQ(collection->LayoutElements().size(), 12u);
+  for (const Ref<Row>& row : rows->made) {
+    EXPECT_EQ(row->refreshes, row->Index() == 0 ? 0 : 1) << "row " << row->Index();
+  }
+  EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2}));
 }
 
 TEST_F(ViewControllerCollectionTest, APlainCollectionGrowsAndShrinksAtItsEnd) {
