@@ -10,6 +10,7 @@
 #include "core/rules/display_value.h"
 #include "engine/animation/animator.h"
 #include "engine/graphics/renderer.h"
+#include "engine/graphics/screen.h"
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/text/world_sdf_text.h"
@@ -886,6 +887,41 @@ TEST_F(LobbyTest, AHudDismissedAndShownAgainComesBackWithOneOfEachListener) {
     player.WaitUntil("the hud to go", [&] { return hud->Progress() < 1; });
     EXPECT_EQ(level(), before);
   }
+}
+
+// The ad tray opens on screens at least as wide as its ratio and shuts on narrower ones; a press
+// turns it over, and it stays as it was through a hide of the bar.
+TEST_F(LobbyTest, TheAdTrayOpensFromItsRatioOfTheScreenAndKeepsItsStateThroughAHide) {
+  StartViews("lobby_stage");
+  const Vector2 screen = Screen::Size();
+  const auto hud = New<LobbyHUDViewController>(nullptr, nullptr, LobbyHUDSubviewControllers{});
+  hud->ShowView();
+  player.WaitUntil("the hud", [&] { return hud->Progress() >= 1; });
+  const auto views = Scenes::FindComponents<LobbyHUDView>();
+  ASSERT_EQ(views.size(), 1u);
+  const Ref<LobbyHUDView> view = views[0];
+  const Ref<Animator> tray = view->Owner().FindChild("AdTray")->GetComponent<Animator>();
+  ASSERT_TRUE(tray);
+  const auto expandedAt = [&](int width, int height) {
+    Screen::SetResolution(width, height);
+    view->UpdateAdTrayBasedOnAspectRatio();
+    return tray->GetBool(LobbyAdTray::kExpanded);
+  };
+  EXPECT_TRUE(expandedAt(1500, 1000)) << "exactly the ratio of 1.5";
+  EXPECT_FALSE(expandedAt(1490, 1000));
+  EXPECT_TRUE(expandedAt(1000, 1600)) << "the longer side over the shorter";
+  const auto adTray = view->Owner().GetComponent<LobbyAdTray>();
+  ASSERT_TRUE(adTray);
+  adTray->OnExpandPress();
+  EXPECT_FALSE(tray->GetBool(LobbyAdTray::kExpanded));
+  view->ExpandAdTray();
+  EXPECT_TRUE(tray->GetBool(LobbyAdTray::kExpanded));
+  hud->Dismiss();
+  player.WaitUntil("the hud to go", [&] { return hud->Progress() < 1; });
+  hud->ShowView();
+  player.WaitUntil("the hud again", [&] { return hud->Progress() >= 1; });
+  EXPECT_TRUE(tray->GetBool(LobbyAdTray::kExpanded)) << "the tray keeps its state through a hide";
+  Screen::SetResolution(static_cast<int>(screen.x), static_cast<int>(screen.y));
 }
 
 // A bar whose template came without its view stood as the lobby's root with nothing on it, its
