@@ -1,6 +1,7 @@
 #include "ui/text/localizable_text.h"
 
 #include "base/log.h"
+#include "base/utf8.h"
 #include "client/context/shared_constants.h"
 #include "client/models/app_strings.h"
 #include "ui/text/font_controller.h"
@@ -31,6 +32,10 @@ void LocalizableText::OnWake() {
   if (!AssignLocalizedTextOnTextComponent()) {
     Log::Warning("Localized Text not found for Key: {0}", LocalizationKey.key);
   }
+}
+
+bool LocalizableText::HasValidKey() const {
+  return Utf8::Utf16Length(LocalizationKey.key) > 1;
 }
 
 Ref<IFontController> LocalizableText::GetFontController() {

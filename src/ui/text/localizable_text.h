@@ -18,7 +18,8 @@ class LocalizableText final : public Behaviour {
   void FetchLocalizedString();
   /// False when the key gave no text.
   bool AssignLocalizedTextOnTextComponent();
-  bool HasValidKey() const { return LocalizationKey.key.size() > 1; }
+  /// More than one character: counted as characters, not as the bytes that write them.
+  bool HasValidKey() const;
 
   void OnWake() override;
 

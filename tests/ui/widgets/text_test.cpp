@@ -17,6 +17,7 @@
 #include "ui/text/animated_number_font_controller.h"
 #include "ui/text/countdown_label.h"
 #include "ui/text/font_controller.h"
+#include "ui/text/localizable_text.h"
 #include "ui/text/text_motion.h"
 #include "ui/text/text_reveals.h"
 #include "ui/text/text_spawner.h"
@@ -64,6 +65,17 @@ TEST_F(TextTest, OnlyACharacterTheFontLacksMovesATextToTheDevicesFont) {
                         Case{"B\xFFingo\xC3", false}, Case{"B\U0010FFFDingo", true}}) {
     const Ref<FontController> label = MakeLabel(c.text);
     EXPECT_EQ(label->HasDowngraded(), c.downgrades) << c.text;
+  }
+}
+
+// A key of one character is no key, however many bytes write that character.
+TEST_F(TextTest, ALocalisationKeyIsValidFromItsSecondCharacter) {
+  const Ref<LocalizableText> text = SceneObject::Create("Text")->AddComponent<LocalizableText>();
+  for (const auto& [key, valid] :
+       {std::pair{"", false}, std::pair{"a", false}, std::pair{"\u00E9", false},
+        std::pair{"\u20AC", false}, std::pair{"ab", true}, std::pair{"\u00E9a", true}}) {
+    text->LocalizationKey.key = key;
+    EXPECT_EQ(text->HasValidKey(), valid) << key;
   }
 }
 
