@@ -87,6 +87,7 @@ void LobbyAdTray::Collapse() {
 }
 
 void LobbyAdTray::OnExpandPress() {
+  if (!_presses.First()) return;
   _expanded = !_expanded;
   Apply();
 }

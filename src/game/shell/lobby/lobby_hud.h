@@ -6,6 +6,7 @@
 #include "client/context/user_info.h"
 #include "client/init/progress_notifier.h"
 #include "engine/forward.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/component.h"
 #include "features/cosmetics/hud/game_customization_hud_view.h"
 #include "features/quests/quest.h"
@@ -147,6 +148,8 @@ class LobbyAdTray final : public Behaviour {
 
   void Expand();
   void Collapse();
+  /// Once a frame: two fingers on the tray in one frame open it, rather than open it and shut it
+  /// straight back.
   void OnExpandPress();
   /// Shows the buttons that have something to offer, then the tray's state.
   void Refresh();
@@ -165,6 +168,7 @@ class LobbyAdTray final : public Behaviour {
   Ref<UI::IVisibilityNotifier> _watchToEarnButton;
   Ref<Animator> _animator;
   bool _expanded = false;
+  Time::OncePerFrame _presses;
   Subscriptions _buttons;
 };
 

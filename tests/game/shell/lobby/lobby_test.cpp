@@ -890,7 +890,8 @@ TEST_F(LobbyTest, AHudDismissedAndShownAgainComesBackWithOneOfEachListener) {
 }
 
 // The ad tray opens on screens at least as wide as its ratio and shuts on narrower ones; a press
-// turns it over, and it stays as it was through a hide of the bar.
+// turns it over, once however many fingers press it in one frame, and it stays as it was through a
+// hide of the bar. Two presses of one frame turned it over and straight back.
 TEST_F(LobbyTest, TheAdTrayOpensFromItsRatioOfTheScreenAndKeepsItsStateThroughAHide) {
   StartViews("lobby_stage");
   const Vector2 screen = Screen::Size();
@@ -912,8 +913,14 @@ TEST_F(LobbyTest, TheAdTrayOpensFromItsRatioOfTheScreenAndKeepsItsStateThroughAH
   EXPECT_TRUE(expandedAt(1000, 1600)) << "the longer side over the shorter";
   const auto adTray = view->Owner().GetComponent<LobbyAdTray>();
   ASSERT_TRUE(adTray);
+  // Two fingers on the tray in one frame turn it over once.
+  adTray->OnExpandPress();
   adTray->OnExpandPress();
   EXPECT_FALSE(tray->GetBool(LobbyAdTray::kExpanded));
+  player.Wait(0.1);
+  adTray->OnExpandPress();
+  EXPECT_TRUE(tray->GetBool(LobbyAdTray::kExpanded)) << "a press of a later frame turns it back";
+  adTray->Collapse();
   view->ExpandAdTray();
   EXPECT_TRUE(tray->GetBool(LobbyAdTray::kExpanded));
   hud->Dismiss();
