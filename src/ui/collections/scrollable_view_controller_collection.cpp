@@ -49,17 +49,12 @@ void ScrollableCollectionBase::RefreshElements() {
   for (const int index : _visibleViewControllers.Keys()) {
     const Ref<Element> controller = _visibleViewControllers.GetOr(index);
     if (!controller) continue;
-    try {
+    Log::Guard(Format("the row {0} of a list", index), [&] {
       const Element& shown = *controller;
-      if (TypeAt(index) != typeid(shown)) {
-        PoolViewController(index);
-        continue;
-      }
+      if (TypeAt(index) != typeid(shown)) return PoolViewController(index);
       Configure(*controller, index);
       controller->Refresh();
-    } catch (const std::exception& error) {
-      Log::Exception(error, Format("the row {0} of a list", index));
-    }
+    });
   }
 }
 
