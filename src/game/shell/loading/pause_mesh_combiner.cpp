@@ -18,6 +18,8 @@ void PauseMeshCombinerDuringFeatureLoading::Describe(
 
 void PauseMeshCombinerDuringFeatureLoading::OnWake() {
   if (!_featurePreloader || _meshCombinerManagers.empty()) return Destroy(*this);
+  // Woken after the features finished, it would wait for an event that has been and gone.
+  if (_featurePreloader->IsProgressComplete()) return Destroy(*this);
   _finished = _featurePreloader->OnFeaturesFinishedLoading.Subscribe(
       Bind(this, &PauseMeshCombinerDuringFeatureLoading::HandleFeaturesFinished));
   for (const auto& manager : _meshCombinerManagers) {

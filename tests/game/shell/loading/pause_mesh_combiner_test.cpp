@@ -14,6 +14,17 @@ using namespace Testing;
 using Core::Initialization::FeaturePreloadingBehaviour;
 using UI::MeshCombinerManager;
 
+/// A feature that the loading screen waits on until it is told to finish.
+class PendingFeature final : public Behaviour, public Core::IProgressNotifier {
+ public:
+  float Progress() const override { return done ? 1.0f : 0.0f; }
+  void Finish() {
+    done = true;
+    ProgressCompleteEvent(*this);
+  }
+  bool done = false;
+};
+
 class PauseMeshCombinerTest : public EngineTest {
  protected:
   PauseMeshCombinerTest() {
@@ -24,7 +35,13 @@ class PauseMeshCombinerTest : public EngineTest {
     manager = object->AddComponent<MeshCombinerManager>();
     manager->SetParts(baker, renderer);
     object->SetActive(true);
-    preloader = Spawn<FeaturePreloadingBehaviour>();
+    const Ref<SceneObject> featureObject = SceneObject::Create("Feature");
+    feature = featureObject->AddComponent<PendingFeature>();
+    const Ref<SceneObject> loading = SceneObject::Create("Loading");
+    loading->SetActive(false);
+    preloader = loading->AddComponent<FeaturePreloadingBehaviour>();
+    Author(*preloader, "preloadedFeatures", std::vector<Ref<SceneObject>>{featureObject});
+    loading->SetActive(true);
     bakes = MeshCombinerManager::MeshUpdated().Subscribe(Closure([this] { ++baked; }));
     RunFrames();
   }
@@ -46,6 +63,7 @@ class PauseMeshCombinerTest : public EngineTest {
   }
 
   Ref<MeshCombinerManager> manager;
+  Ref<PendingFeature> feature;
   Ref<FeaturePreloadingBehaviour> preloader;
   int baked = 0;
   Subscription bakes;
@@ -61,7 +79,7 @@ TEST_F(PauseMeshCombinerTest, NothingBakesWhileTheFeaturesLoadAndAllOfItInTheFra
   EXPECT_EQ(baked, 0);
   EXPECT_FALSE(manager->Contains(first));
 
-  preloader->OnFeaturesFinishedLoading.Invoke();
+  feature->Finish();
   RunFrames();
   EXPECT_EQ(baked, 1);
   EXPECT_TRUE(manager->Contains(first));
@@ -88,13 +106,20 @@ TEST_F(PauseMeshCombinerTest, OneTakenAwayBeforeTheFeaturesFinishLetsTheBakesGo)
   EXPECT_TRUE(manager->Contains(model));
 }
 
-TEST_F(PauseMeshCombinerTest, WithoutManagersItGoesAtOnce) {
-  const auto pause = Pause({});
-  RunFrames();
-  EXPECT_FALSE(pause);
-  manager->AddBake(Model());
-  RunFrames();
-  EXPECT_EQ(baked, 1);
+// With no managers, or once the features have finished (a scene woken after its loading screen),
+// there is nothing to wait for: it goes at once, holding nothing back.
+TEST_F(PauseMeshCombinerTest, WithNothingToWaitForItGoesAtOnce) {
+  for (const bool finishedFirst : {false, true}) {
+    SCOPED_TRACE(finishedFirst ? "the features finished first" : "no managers");
+    if (finishedFirst) feature->Finish();
+    const auto pause = finishedFirst ? Pause({manager}) : Pause({});
+    const int before = baked;
+    RunFrames();
+    EXPECT_FALSE(pause);
+    manager->AddBake(Model());
+    RunFrames();
+    EXPECT_EQ(baked, before + 1);
+  }
 }
 
 }  // namespace
