@@ -443,7 +443,8 @@ void GameHUDViewController::HidePowerUpMeter() {
 
 void GameHUDViewController::CloseDialogs() {
   if (_settingsViewController) _settingsViewController->CloseDialog();
-  if (_confirmViewController) _confirmViewController->Hide();
+  // Also one still on its way, which would otherwise come up over the round's end.
+  if (_confirmViewController) _confirmViewController->Close();
 }
 
 bool GameHUDViewController::HasWinPattern() const {

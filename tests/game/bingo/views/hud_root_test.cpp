@@ -8,6 +8,7 @@
 #include "game_data/navigation/application_controller_locator.h"
 #include "tests/support/engine/let_go.h"
 #include "tests/support/ui/view_test.h"
+#include "ui/presentation/view_presentation_manager.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
@@ -261,6 +262,26 @@ TEST_F(HudRootTest, HomeLeavesAtOnceWhileChoosingAndAsksOnceARoundIsUnderWay) {
   player.Tap("message_two_actions_dialog/Buttons/Positive");
   EXPECT_EQ(navigator->lobbies, 2);
   player.WaitUntilGone("message_two_actions_dialog");
+}
+
+// The round's end closes the HUD's dialogs, also those still on their way: a question to leave
+// asked as the last ball fell must not come up over the round's end and its rewards.
+TEST_F(HudRootTest, TheRoundsEndClosesTheQuestionToLeaveWhileItIsStillOnItsWay) {
+  AttachPanels();
+  hud->GoToCardSelection();
+  hud->LeaveCardSelection();
+  player.Tap("game_hud_root_view/Top/Home");
+  ASSERT_FALSE(SceneObject::Find("message_two_actions_dialog")) << "it came at once";
+  hud->CloseDialogs();
+  player.Wait(1);
+  EXPECT_FALSE(SceneObject::Find("message_two_actions_dialog"));
+  EXPECT_FALSE(UI::ViewPresentationManager::Instance()->IsPresenting());
+  // Asked again, it comes.
+  player.Tap("game_hud_root_view/Top/Home");
+  player.WaitFor("message_two_actions_dialog");
+  player.PressBack();
+  player.WaitUntilGone("message_two_actions_dialog");
+  EXPECT_EQ(navigator->lobbies, 0);
 }
 
 TEST_F(HudRootTest, CardSelectionLeftBeforeTheHudHasLoadedIsNotShownWhenItComes) {
