@@ -136,6 +136,21 @@ TEST_F(AutoStartJourney, ABalanceThatCannotBeMadeIsLeftOutOfTheCountdown) {
       [this] { return server.CountCalls<GenerateAndStartBingoGameMessage>() == 2; }, 10);
 }
 
+// The server's order of currencies names each once: one that names them again and again still
+// gives each currency of the round one balance on the countdown, the tickets of its cards and the
+// gems of its options, rather than a balance for every time it is named.
+TEST_F(AutoStartJourney, ACurrencyNamedAgainInTheServersOrderShowsOneBalance) {
+  auto& order = server.GameModel<AppConstantsMessage>("AppConstants").currencyIdPriorityList;
+  const std::vector<int> once = order;
+  for (int i = 1; i < 500; ++i) order.insert(order.end(), once.begin(), once.end());
+  PlayARoundToTheConfirmation(1);
+  EXPECT_EQ(player.FindAll("auto_start_dialog/Panel/Balances/currency_inventory_label_view").size(),
+            2u);
+  player.WaitUntil(
+      "the second start",
+      [this] { return server.CountCalls<GenerateAndStartBingoGameMessage>() == 2; }, 10);
+}
+
 TEST_F(AutoStartJourney, RoundsStartBySelfUntilThePlayerStops) {
   EnterSunnyHarbour();
   const int64_t tickets = Balance(Currencies::Tickets);

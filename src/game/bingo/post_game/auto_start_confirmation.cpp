@@ -386,11 +386,13 @@ void AutoStartConfirmationStateMachineBehaviour::HandleStateEntered() {
   const int modifier = GetAnimatorWrapper().GetInteger(Graph::kCostModifier);
   _gameOptions = GameOptionsFactory::MakeGameOptions(DataSource()->Room(), modifier,
                                                      GameOptionTypeGroup::Generic);
-  // Every currency that the round could need, with any option switched on.
+  // Every currency that the round could need, with any option switched on, each once: the server's
+  // order may name one again, which would add a balance, and the work of making it, each time.
   const auto total = GetTotalGameStartCost(true);
   _currencyIds.clear();
   if (Currency::IsValid(total)) {
     for (const int currencyId : AppConstants::Instance()->CurrencyIdPriorityList()) {
+      if (std::ranges::find(_currencyIds, currencyId) != _currencyIds.end()) continue;
       const auto amount = Currency::GetCurrencyAmount(*total, currencyId);
       if (amount && amount->Amount() > 0) _currencyIds.push_back(currencyId);
     }
