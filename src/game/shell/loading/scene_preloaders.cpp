@@ -142,18 +142,22 @@ Routine PreloginPreloadScenesAsync::LoadResourcesScene() {
 
 Routine PreloginPreloadScenesAsync::LoadStreamingScene() {
   const std::string& bundle = streamingAssetsPreloadSceneBundleName;
+  // There is no request for a bundle that is in memory already, and the request of one that didn't
+  // load ends without an error: the loader tells which it was.
   if (const Ref<IAsyncRequest> request =
           AssetManager::Instance()->CacheLoader(bundle, true, true)) {
     co_await WaitUntil([&] { return request->IsFinished(); });
     if (!request->Error().empty()) Fail(request->Error());
+  }
 
-    const Ref<IAssetLoader> loader = AssetManager::Instance()->GetCachedLoader(bundle);
-    if (loader && !InitializedFailed()) {
-      loader->LoadAllAssets();
-      // The scene is read from the bundle a frame from now.
-      SceneManagerUtils::LoadSceneAdditiveAsync(streamingAssetsPreloadScene)
-          ->WhenDone(Closure([loader] { loader->Unload(false); }));
-    }
+  const Ref<IAssetLoader> loader = AssetManager::Instance()->GetCachedLoader(bundle);
+  if (!loader) {
+    Fail(Format("The scene bundle \"{0}\" did not load.", bundle));
+  } else if (!InitializedFailed()) {
+    loader->LoadAllAssets();
+    // The scene is read from the bundle a frame from now.
+    SceneManagerUtils::LoadSceneAdditiveAsync(streamingAssetsPreloadScene)
+        ->WhenDone(Closure([loader] { loader->Unload(false); }));
   }
   _streamingAssetsSceneLoaded = true;
 }

@@ -1,0 +1,95 @@
+#include "assets/cache/asset_bundle_cache_primer.h"
+#include "engine/scene/scene_object.h"
+#include "game/shell/loading/scene_preloaders.h"
+#include "tests/assets/assets_test.h"
+
+namespace Tarnix::Testing {
+namespace {
+
+using namespace Core;
+using namespace Core::Initialization;
+
+/// A scene in a bundle that ships with the game, one in a bundle that only the server has, and
+/// one built in.
+std::map<std::string, std::string> SceneFiles() {
+  std::map<std::string, std::string> files = SampleFiles();
+  files.insert({{"scenes/bundle.yaml", "shipped: true"},
+                {"scenes/porch_hall.scene.yaml", "children: {PorchHall: }"},
+                {"far_scenes/bundle.yaml", ""},
+                {"far_scenes/far_hall.scene.yaml", "children: {FarHall: }"},
+                {"lobby/hall.scene.yaml", "children: {Hall: }"}});
+  return files;
+}
+
+class SceneBundlePreloadTest : public AssetsTest {
+ protected:
+  SceneBundlePreloadTest() : AssetsTest(SceneFiles()) {}
+
+  template <class Preloader>
+  Ref<Preloader> Preload(std::string scene, std::string bundle) {
+    const Ref<Preloader> preloader = Spawn<Preloader>();
+    preloader->resourcesPreloadScene = "";
+    preloader->streamingAssetsPreloadScene = std::move(scene);
+    preloader->streamingAssetsPreloadSceneBundleName = std::move(bundle);
+    preloader->Initialize();
+    EXPECT_TRUE(
+        RunUntil([&] { return preloader->IsInitialized() || preloader->InitializedFailed(); }, 10));
+    return preloader;
+  }
+
+  static void TakeAway(const char* name) {
+    ASSERT_TRUE(SceneObject::Find(name)) << name;
+    Destroy(SceneObject::Find(name));
+    RunFrames();
+  }
+};
+
+// Both kinds open the scene of the shipped bundle, and the first lets the primer go once it has.
+// The bundle stays in memory after the first, so the second is given no request to wait for: it
+// opens the scene all the same.
+TEST_F(SceneBundlePreloadTest, TheShippedBundlesSceneOpensBesideTheOthers) {
+  StartAssets();
+  const auto first = Preload<PreloginPreloadScenes>("porch_hall", "scenes");
+  EXPECT_TRUE(first->StreamingSceneLoaded());
+  EXPECT_FALSE(first->InitializedFailed());
+  EXPECT_TRUE(AssetBundleCachePrimer::CachePrimingStartInterceptor().IsCriteriaMet());
+  TakeAway("PorchHall");
+
+  const auto second = Preload<PreloginPreloadScenesAsync>("porch_hall", "scenes");
+  EXPECT_FALSE(second->InitializedFailed());
+  // The second doesn't wait for the scene itself.
+  EXPECT_TRUE(RunUntil([] { return static_cast<bool>(SceneObject::Find("PorchHall")); }, 2));
+  TakeAway("PorchHall");
+}
+
+// A bundle that the manifest doesn't know leaves the first kind to the scene of that name among
+// those built in.
+TEST_F(SceneBundlePreloadTest, ASceneWhoseBundleIsUnknownIsTakenFromTheBuiltInOnes) {
+  StartAssets();
+  const auto preloader = Preload<PreloginPreloadScenes>("hall", "no_such_bundle");
+  EXPECT_TRUE(preloader->StreamingSceneLoaded());
+  TakeAway("Hall");
+}
+
+// A bundle that can't be fetched fails either kind with the download's error, and so ends its wait
+// and lets the primer go, rather than holding the start for good.
+TEST_F(SceneBundlePreloadTest, ABundleThatCantBeFetchedFailsThePreloader) {
+  StartAssets();
+  Answer("far_scenes", HttpResponse::Reply(503));
+  AllowLoggedError("far_scenes");
+  AllowLoggedError("Preloading failed");
+  const auto first = Preload<PreloginPreloadScenes>("far_hall", "far_scenes");
+  EXPECT_TRUE(first->InitializedFailed());
+  EXPECT_FALSE(first->IsInitialized());
+  EXPECT_TRUE(AssetBundleCachePrimer::CachePrimingStartInterceptor().IsCriteriaMet());
+
+  const auto second = Preload<PreloginPreloadScenesAsync>("far_hall", "far_scenes");
+  EXPECT_TRUE(second->InitializedFailed());
+  EXPECT_TRUE(second->IsInitialized()) << "done, though failed";
+  EXPECT_FALSE(second->InitializeErrorMessage().empty());
+  RunFrames(3);
+  EXPECT_FALSE(SceneObject::Find("FarHall"));
+}
+
+}  // namespace
+}  // namespace Tarnix::Testing
