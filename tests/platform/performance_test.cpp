@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <array>
 #include <chrono>
 #include <climits>
 #include <limits>
@@ -14,6 +15,9 @@
 #include "core/time/time_utils.h"
 #include "engine/animation/animator.h"
 #include "engine/content/resources.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/material.h"
+#include "engine/graphics/mesh_renderer.h"
 #include "engine/net/http.h"
 #include "engine/net/in_process_backend.h"
 #include "engine/runtime/time.h"
@@ -326,6 +330,55 @@ TEST_F(PerformanceTest, DownloadsAddUpWhileCollectingAndTheByteCountStopsAtTheMo
     downloads->ProcessCompletedDownload("https://cdn/bundles/huge.bundle", INT_MAX - 1, false);
   downloads->ProcessCompletedDownload("https://cdn/bundles/vast.bundle", int64_t{1} << 40, false);
   EXPECT_EQ(downloads->FlushData()->bytesDownloaded, INT_MAX);
+}
+
+// What the flush counts is what is in memory at that moment: the scenes' objects, inactive ones
+// too, and those of the templates read so far; what a camera sees, each material and shader once.
+// The vertices of many copies of one large mesh go past what an int holds.
+TEST_F(PerformanceTest, DiagnosticsCountTheObjectsInMemoryAndWhatTheCamerasSee) {
+  BuiltContent content;
+  ASSERT_EQ(content.Build({{"test/lamp.yaml", "children: {Shade: {}, Base: {}}\n"}}),
+            std::vector<std::string>());
+  engine.reset();
+  engine.emplace(content.Options());
+  const auto diagnostics = Spawn<PerformanceDiagnosticsServerTracker>();
+  EXPECT_FALSE(diagnostics->FlushData()) << "off";
+  diagnostics->SetEnableTracking(true);
+  const auto alone = diagnostics->FlushData();
+  ASSERT_TRUE(alone);
+  EXPECT_EQ(alone->gameObjects, 1);
+  EXPECT_EQ(alone->visibleRenderers, 0);
+  EXPECT_EQ(alone->visibleVertices, 0);
+
+  ASSERT_TRUE(Resources::Load<SceneObject>("lamp"));
+  SceneObject::Create("Put away")->SetActive(false);
+  const Ref<SceneObject> eye = SceneObject::Create("Eye");
+  eye->AddComponent<Camera>()->SetOrthographic(true);
+  eye->SetPosition({0, 0, -10});
+  Geometry geometry;
+  geometry.vertices.resize(size_t{1} << 20);
+  const auto mesh = New<Mesh>(std::move(geometry));
+  const auto diffuse = New<Material>(Shader::Find("Diffuse"));
+  const auto alsoDiffuse = New<Material>(Shader::Find("Diffuse"));
+  const auto additive = New<Material>(Shader::Find("Sprites/Additive"));
+  constexpr int kCopies = 2049;
+  for (int i = 0; i < kCopies; ++i) {
+    const auto renderer = SceneObject::Create("Copy")->AddComponent<MeshRenderer>();
+    renderer->SetSharedMesh(mesh);
+    if (i < 3) renderer->SetSharedMaterial(std::array{diffuse, alsoDiffuse, additive}[i]);
+  }
+  const auto unseen = SceneObject::Create("Behind the eye")->AddComponent<MeshRenderer>();
+  unseen->SetSharedMaterial(New<Material>(Shader::Find("UI/Spotlight")));
+  unseen->Owner().SetPosition({0, 0, -20});
+
+  const auto counts = diagnostics->FlushData();
+  ASSERT_TRUE(counts);
+  EXPECT_EQ(counts->gameObjects, 1 + 3 + 2 + kCopies + 1) << "the lamp's three, the put-away one";
+  EXPECT_EQ(counts->activeGameObjects, 1 + 1 + kCopies + 1);
+  EXPECT_EQ(counts->visibleRenderers, kCopies);
+  EXPECT_EQ(counts->visibleMaterials, 3);
+  EXPECT_EQ(counts->visibleShaders, 2);
+  EXPECT_EQ(counts->visibleVertices, INT_MAX);
 }
 
 TEST_F(PerformanceTest, TheTierMovesOnlyAcrossAnotherThreshold) {

@@ -109,6 +109,14 @@ std::vector<std::string> AssetLibrary::Keys() const {
   return keys;
 }
 
+std::vector<Ref<SceneObject>> AssetLibrary::LoadedTemplates() const {
+  std::vector<Ref<SceneObject>> templates;
+  for (const auto& [key, object] : _loaded) {
+    if (const auto root = As<SceneObject>(object)) templates.push_back(root);
+  }
+  return templates;
+}
+
 bool AssetLibrary::ReleaseUnused() {
   return std::erase_if(_loaded, [](const auto& loaded) {
            const Ref<Object>& object = loaded.second;

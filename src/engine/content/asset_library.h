@@ -32,6 +32,8 @@ class AssetLibrary final : public Object {
 
   /// Without the atlas pages, which only sprites use.
   std::vector<std::string> Keys() const;
+  /// The root objects of the templates read so far.
+  std::vector<Ref<SceneObject>> LoadedTemplates() const;
 
   /// Forgets the assets that nothing else refers to; returns whether there were any. Templates
   /// stay, since a reference to one of their components would go unnoticed.

@@ -5,6 +5,7 @@
 
 #include "base/lists.h"
 #include "base/numbers.h"
+#include "engine/content/asset_library.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/runtime/time.h"
@@ -15,6 +16,23 @@ namespace {
 
 std::string FileNameOf(const std::string& url) {
   return url.substr(url.rfind('/') + 1);
+}
+
+int64_t ObjectsIn(const SceneObject& root) {
+  int64_t objects = 1;
+  for (const SceneObject* child : root.Children()) objects += ObjectsIn(*child);
+  return objects;
+}
+
+/// The templates read so far are objects in memory as much as those of the scenes.
+int64_t TemplateObjects() {
+  int64_t objects = 0;
+  const auto countIn = [&](const AssetLibrary& library) {
+    for (const Ref<SceneObject>& root : library.LoadedTemplates()) objects += ObjectsIn(*root);
+  };
+  countIn(AssetLibrary::BuiltIn());
+  for (const Ref<AssetLibrary>& bundle : AssetLibrary::OfBundles()) countIn(*bundle);
+  return objects;
 }
 
 }  // namespace
@@ -92,22 +110,26 @@ Ref<PerformanceDiagnosticsMessage> PerformanceDiagnosticsServerTracker::FlushDat
   if (!HasData()) return nullptr;
 
   const auto sample = New<PerformanceDiagnosticsMessage>();
-  sample->gameObjects = Count(Scenes::AllObjects(Inactive::Include));
+  sample->gameObjects =
+      SaturateToInt(std::ssize(Scenes::AllObjects(Inactive::Include)) + TemplateObjects());
   sample->activeGameObjects = Count(Scenes::AllObjects());
 
   std::set<const Material*> materials;
   std::set<const Shader*> shaders;
+  // One mesh that many renderers share counts for each of them: the sum may pass an int.
+  int64_t vertices = 0;
   for (const Ref<Renderer>& renderer : Scenes::FindComponents<Renderer>()) {
     if (!renderer->IsVisible()) continue;
 
     ++sample->visibleRenderers;
     if (const auto solid = As<MeshRenderer>(renderer))
-      sample->visibleVertices += solid->SharedMesh()->VertexCount();
+      vertices = SaturatingAdd(vertices, solid->SharedMesh()->VertexCount());
     if (const Material* material = renderer->SharedMaterial().Get()) {
       materials.insert(material);
       shaders.insert(&material->GetShader());
     }
   }
+  sample->visibleVertices = SaturateToInt(vertices);
   sample->visibleMaterials = Count(materials);
   sample->visibleShaders = Count(shaders);
   return sample;
