@@ -6,12 +6,17 @@
 #include <utility>
 #include <vector>
 
+#include "engine/animation/animator.h"
+#include "engine/animation/animator_graph.h"
+#include "engine/content/resources.h"
+#include "engine/input/pointer_event.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/controls/toggle.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/audio/audio_triggers.h"
 #include "ui/dialogs/open_dialog_behaviour.h"
+#include "ui/views/animator_show_hide_delegate.h"
 #include "ui/views/behaviours/timed_hiding.h"
 #include "ui/views/dialog.h"
 #include "ui/views/view_show_hide_helper.h"
@@ -152,6 +157,39 @@ TEST_F(ViewButtonsTest, AViewPutAwayWhileItWaitsToHideStillHides) {
   EXPECT_EQ(counter->hides, 2) << "its delay ran out while it was away";
   RunSeconds(1.5);
   EXPECT_EQ(counter->hides, 2);
+}
+
+// Two fingers on a close button in one frame close its view once: the second, which reaches the
+// button before anything has taken it off the screen, began the hide a second time, and whoever
+// follows the view heard it begin twice.
+TEST_F(ViewButtonsTest, TwoFingersOnACloseButtonInOneFrameCloseItsViewOnce) {
+  const auto check = [&]<class Owner, class Close>(const char* kind) {
+    SCOPED_TRACE(kind);
+    // It fades in and out, and has no group of its own to turn fingers away as it fades out.
+    const Ref<SceneObject> view = SceneObject::Create("Fading");
+    view->SetActive(false);
+    view->AddComponent<Animator>()->SetGraph(Resources::Load<AnimatorGraph>("view"));
+    view->AddComponent<AnimatorShowHideDelegate>();
+    const Ref<Owner> owner = view->AddComponent<Owner>();
+    view->SetActive(true);
+    MainViews()->ManageView(view);
+    RunSeconds(0.2);
+    owner->Show();
+    RunSeconds(1);
+    const Ref<Button> button = CloseButton<Close>(*view);
+    const auto counter = New<HideCounter>();
+    const Subscription counting = owner->SubscribeToViewEvents(counter);
+    RunFrames();
+
+    PointerEventData click;
+    button->OnPointerClick(click);
+    button->OnPointerClick(click);
+    EXPECT_EQ(counter->hides, 1);
+    RunSeconds(2);
+    EXPECT_FALSE(owner) << "hidden, and so let go";
+  };
+  check.template operator()<Dialog, CloseDialogBehaviour>("a dialog");
+  check.template operator()<Popup, ClosePopupBehaviour>("a popup");
 }
 
 // A behaviour that hears a button's or a toggle's event lets go of it when it goes, though the

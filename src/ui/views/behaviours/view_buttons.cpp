@@ -23,7 +23,7 @@ void CloseDialogBehaviour::OnWake() {
 }
 
 void CloseDialogBehaviour::OnClick() {
-  if (_dialog) _dialog->Hide();
+  if (_dialog && _closes.First()) _dialog->Hide();
 }
 
 void ClosePopupBehaviour::OnWake() {
@@ -33,7 +33,7 @@ void ClosePopupBehaviour::OnWake() {
 }
 
 void ClosePopupBehaviour::OnClick() {
-  if (_popUp) _popUp->Hide();
+  if (_popUp && _closes.First()) _popUp->Hide();
 }
 
 }  // namespace Tarnix::UI

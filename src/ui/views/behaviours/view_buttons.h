@@ -2,6 +2,7 @@
 
 #include "base/subscription.h"
 #include "engine/forward.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/component.h"
 
 // Components for a button's object that close a view without any code; the one that opens a
@@ -25,6 +26,8 @@ class CloseDialogBehaviour final : public Behaviour {
   Ref<Dialog> _dialog;
   Ref<Button> _button;  // may be another object's
   Subscription _clicks;
+  // A second finger of the same frame reaches the button before the hide has taken it away.
+  Time::OncePerFrame _closes;
 };
 
 /// Hides the popup that the button is in.
@@ -37,6 +40,7 @@ class ClosePopupBehaviour final : public Behaviour {
 
   Ref<Popup> _popUp;
   Subscription _clicks;
+  Time::OncePerFrame _closes;
 };
 
 }  // namespace Tarnix::UI
