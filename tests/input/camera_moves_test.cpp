@@ -400,6 +400,25 @@ TEST_F(FocusZoomTest, APanLetGoInTheBufferReboundsIntoTheArea) {
   EXPECT_NEAR(cameraObject->Position().y, height, 1e-3f);
 }
 
+// A stay in the state begins at rest. The glide of a fling let go just before the camera was
+// handed to another state (a scripted move) went on when the camera came back, carrying it off the
+// place the move had brought it to.
+TEST_F(FocusZoomTest, ACameraHandedBackStaysWhereItWasPutRatherThanGlidingOnFromBefore) {
+  zoom->OnEnterState();
+  for (int i = 0; i < 3; ++i) {
+    zoom->MoveCameraTarget({1, 0, 0});
+    Steps(1);
+  }
+  zoom->HandleEndMovment();  // let go mid-fling
+  zoom->OnExitState();
+
+  const Vector3 placed{-3, 20, -22};  // where a scripted move leaves it
+  cameraObject->SetPosition(placed);
+  zoom->OnEnterState();
+  Steps(30);
+  EXPECT_THAT(cameraObject->Position(), Near(placed));
+}
+
 // Scale and focus.
 
 TEST_F(CameraMovesTest, ObjectsScaleWithTheirDepthInFrontOfTheCamera) {

@@ -88,6 +88,9 @@ void CameraStateFreeMotionFocusZoom::OnEnterState() {
   }
   _cameraExternallyMoved = false;
   _zoomInProgress = false;
+  // A stay begins at rest: the glide of a fling let go before the camera was handed elsewhere
+  // would carry it off wherever the other state left it.
+  _panVelocity = Vector3(0);
 }
 
 void CameraStateFreeMotionFocusZoom::Rebound() {
