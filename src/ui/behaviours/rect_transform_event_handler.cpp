@@ -4,11 +4,15 @@
 
 namespace Tarnix::UI {
 
+void RectTransformEventHandler::Describe(Fields<RectTransformEventHandler>& fields) {
+  fields.Optional("onRectTransformDimensionsChangeDelegate",
+                  &RectTransformEventHandler::onRectTransformDimensionsChangeDelegate);
+}
 REGISTER_TYPE(RectTransformEventHandler);
 
 void RectTransformEventHandler::OnRectChanged() {
   const Vector2 size = GetRectTransform().Size();
-  if (std::exchange(_previousSize, size) != size) onRectTransformDimensionsChangeDelegate();
+  if (std::exchange(_previousSize, size) != size) onRectTransformDimensionsChangeDelegate.Invoke();
 }
 
 }  // namespace Tarnix::UI

@@ -113,7 +113,7 @@ TEST_F(RewardedVideoJourney, ASequencePaysEachStepOnceAndTheLastAgain) {
   player.Wait(0.2);
   const auto trays = Scenes::FindComponents<LobbyAdTray>();
   ASSERT_EQ(trays.size(), 1u);
-  const auto tray = trays[0]->Owner().FindChild("AdTray")->GetComponent<Animator>();
+  const auto tray = trays[0]->Owner().FindChild("Bottom/WatchToEarn")->GetComponent<Animator>();
   const bool news = player.Sees("lobby_hud_view/News/Icon");
   EXPECT_TRUE(tray->CurrentStatePath().ends_with(news ? "TwoAds" : "OneAd"))
       << tray->CurrentStatePath() << (news ? " with the news" : " without the news");

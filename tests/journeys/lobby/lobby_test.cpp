@@ -617,6 +617,38 @@ TEST_P(LobbyScreensJourney, TheTagBesidePlayKeepsClearOfTheBottomBar) {
   }
 }
 
+// The video's pill is the ad tray's part that folds: folded on a window narrower than 1.5 to 1,
+// where a tap opens it rather than the video's offer; open, its tab folds it, and a tap on the
+// open pill offers the video.
+TEST_P(LobbyScreensJourney, TheVideosPillFoldsOnANarrowWindowAndATapOpensIt) {
+  offerVideos = true;
+  Boot();
+  constexpr char kPill[] = "lobby_hud_view/Bottom/WatchToEarn/Pill";
+  constexpr char kOffer[] = "watch_to_earn_dialog";
+  player.WaitFor(kPill, 8);
+  player.Wait(0.5);
+  const float wide = static_cast<float>(GetParam().x) / GetParam().y;
+  const auto width = [&] { return Sight::OwnArea(*player.Find(kPill))->width; };
+  const float open = width();
+  if (wide < 1.5f) {
+    player.Screenshot(Format("lobby_ad_tray_folded_{0}x{1}", GetParam().x, GetParam().y));
+    player.Tap(kPill);
+    player.Wait(0.5);
+    EXPECT_FALSE(player.Sees(kOffer)) << "a tap on the folded pill opens the tray";
+    EXPECT_GT(width(), open * 1.8f) << "it opens to show what a video pays";
+  }
+  const float whole = width();
+  player.Tap("lobby_hud_view/Bottom/WatchToEarn/Pill/Fold");
+  player.Wait(0.5);
+  EXPECT_LT(width(), whole * 0.6f) << "its tab folds it";
+  EXPECT_FALSE(player.Sees(kOffer));
+  player.Tap(kPill);
+  player.Wait(0.5);
+  EXPECT_FALSE(player.Sees(kOffer));
+  player.Tap(kPill);
+  player.WaitFor(kOffer, 3);
+}
+
 // Once collections have levels, the bar's Collection entry names the level beside the room's count,
 // and the longest such count, of a card whole, stands inside its pill with room to spare.
 TEST_P(LobbyScreensJourney, TheCollectionsCountWithItsLevelFitsItsPill) {

@@ -889,9 +889,10 @@ TEST_F(LobbyTest, AHudDismissedAndShownAgainComesBackWithOneOfEachListener) {
   }
 }
 
-// The ad tray opens on screens at least as wide as its ratio and shuts on narrower ones; a press
-// turns it over, once however many fingers press it in one frame, and it stays as it was through a
-// hide of the bar. Two presses of one frame turned it over and straight back.
+// The ad tray opens on screens at least as wide as its ratio and folds on narrower ones, as the
+// window takes each new shape, the frame's template asking; a press turns it over, once however
+// many fingers press it in one frame, and it stays as it was through a hide of the bar. Two
+// presses of one frame turned it over and straight back.
 TEST_F(LobbyTest, TheAdTrayOpensFromItsRatioOfTheScreenAndKeepsItsStateThroughAHide) {
   StartViews("lobby_stage");
   const Vector2 screen = Screen::Size();
@@ -901,16 +902,24 @@ TEST_F(LobbyTest, TheAdTrayOpensFromItsRatioOfTheScreenAndKeepsItsStateThroughAH
   const auto views = Scenes::FindComponents<LobbyHUDView>();
   ASSERT_EQ(views.size(), 1u);
   const Ref<LobbyHUDView> view = views[0];
-  const Ref<Animator> tray = view->Owner().FindChild("AdTray")->GetComponent<Animator>();
+  const Ref<Animator> tray =
+      view->Owner().FindChild("Bottom/WatchToEarn")->GetComponent<Animator>();
   ASSERT_TRUE(tray);
   const auto expandedAt = [&](int width, int height) {
     Screen::SetResolution(width, height);
-    view->UpdateAdTrayBasedOnAspectRatio();
-    return tray->GetBool(LobbyAdTray::kExpanded);
+    player.Wait(0.3);
+    const bool expanded = tray->GetBool(LobbyAdTray::kExpanded);
+    EXPECT_TRUE(tray->CurrentStatePath(1).ends_with(expanded ? "Open" : "Folded"))
+        << tray->CurrentStatePath(1);
+    return expanded;
   };
   EXPECT_TRUE(expandedAt(1500, 1000)) << "exactly the ratio of 1.5";
   EXPECT_FALSE(expandedAt(1490, 1000));
   EXPECT_TRUE(expandedAt(1000, 1600)) << "the longer side over the shorter";
+  EXPECT_FALSE(expandedAt(1024, 768));
+  view->UpdateAdTrayBasedOnAspectRatio();
+  EXPECT_FALSE(tray->GetBool(LobbyAdTray::kExpanded)) << "asked again, for the same shape";
+  EXPECT_TRUE(expandedAt(1000, 1600));
   const auto adTray = view->Owner().GetComponent<LobbyAdTray>();
   ASSERT_TRUE(adTray);
   // Two fingers on the tray in one frame turn it over once.
