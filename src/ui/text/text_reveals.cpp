@@ -1,5 +1,7 @@
 #include "ui/text/text_reveals.h"
 
+#include <algorithm>
+
 #include "base/lists.h"
 #include "base/log.h"
 #include "base/numbers.h"
@@ -31,14 +33,14 @@ void TypewriterText::Play() {
   if (std::exchange(_isPlaying, true)) return;
   _isPaused = false;
   _typedOut = false;
-  _shown = 0;
+  _shown = -1;
   // Put away, it begins once it is back.
   if (Owner().IsActiveInHierarchy()) _typing = StartRoutine(TypeOut(0));
 }
 
 void TypewriterText::OnEnable() {
   if (_isPlaying && !_typedOut && _text && !_typing.IsRunning())
-    _typing = StartRoutine(TypeOut(_shown));
+    _typing = StartRoutine(TypeOut(std::max(_shown, 0)));
 }
 
 void TypewriterText::Stop() {
@@ -61,12 +63,16 @@ void TypewriterText::ResetEffect() {
 Routine TypewriterText::TypeOut(int from) {
   const std::u32string characters = Utf8::Decode(_cacheString);
   for (int shown = from; shown < Count(characters); ++shown) {
-    while (_isPaused) co_await NextFixedStep();
-    _shown = shown;
-    _text->SetText(Utf8::Encode(characters.substr(0, shown)));
-    // A listener that failed would end the routine with the text half typed and the play never
-    // done.
-    Log::Guard("a listener to a typewriter's step", [&] { OnPlaying(shown); });
+    // Typing on after it was put away, the step that stood then is shown and told already: it
+    // waits out that step's delay, and tells only the steps after it.
+    if (shown > _shown) {
+      while (_isPaused) co_await NextFixedStep();
+      _shown = shown;
+      _text->SetText(Utf8::Encode(characters.substr(0, shown)));
+      // A listener that failed would end the routine with the text half typed and the play never
+      // done.
+      Log::Guard("a listener to a typewriter's step", [&] { OnPlaying(shown); });
+    }
     co_await WaitSeconds(DelayPerCharacter);
   }
   _typedOut = true;

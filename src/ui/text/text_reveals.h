@@ -45,7 +45,7 @@ class TypewriterText final : public Behaviour {
   bool _isPaused = false;
   bool _isPlaying = false;
   bool _typedOut = false;  // the play's last character and its completion are through
-  int _shown = 0;          // characters that the play has shown
+  int _shown = -1;         // characters that the play has shown and told; -1 before its first step
   RoutineHandle _typing;
   std::string _cacheString;
   Ref<FontController> _text;

@@ -364,7 +364,9 @@ TEST_F(TextTest, ATypewriterPutAwayAsItTypesTypesOnWhenBack) {
   const Ref<FontController> label = MakeLabel("abc");
   const auto typewriter = label->Owner().AddComponent<TypewriterText>();
   int completions = 0;
+  std::vector<int> reported;
   typewriter->OnComplete = Closure([&] { ++completions; });
+  typewriter->OnPlaying = Closure([&](int shown) { reported.push_back(shown); });
   RunFrames();
   typewriter->Play();
   RunSeconds(0.3);
@@ -376,6 +378,8 @@ TEST_F(TextTest, ATypewriterPutAwayAsItTypesTypesOnWhenBack) {
   RunSeconds(0.5);
   EXPECT_EQ(label->Text(), "abc");
   EXPECT_EQ(completions, 1);
+  // Each step is told once: the one that stood when it was put away isn't told again.
+  EXPECT_EQ(reported, (std::vector<int>{0, 1, 2}));
 }
 
 // Played while it is put away, it types from the first character once it is back, not from
