@@ -1532,6 +1532,33 @@ TEST_F(BoardTest, ArtThatLoadedAsItsCellWasPutAwayIsFullyLoadedOnceTheCellIsBack
   EXPECT_EQ(fullyLoaded.size(), 1u);
 }
 
+// An item that the registry doesn't know switches the cell's item off; a known one after it
+// switches it on again, so that its art, put away before the fixed step, is still fully loaded once
+// back.
+TEST_F(BoardTest, AKnownItemAfterAnUnknownOneIsFullyLoadedOnceItsCellIsBack) {
+  host->Add(7, {1, 1});
+  Deliver(BoardOf(6, 4));
+  const Ref<Cell> cell = manager->CreateCell(7, 0, Vector3(1, 0, 1), Quaternion());
+  const Ref<CellItem> item = cell->Item();
+  item->SetItemId(999);
+  item->SetupWithCell(*cell);
+  EXPECT_FALSE(item->IsEnabled());
+
+  ASSERT_TRUE(
+      Core::ObjectPoolFactory::GetObjectPool()->AddObject(SceneObject::Create("art"), "item_7", 1));
+  item->SetItemId(7);
+  item->SetupWithCell(*cell);
+  ASSERT_TRUE(item->LoadedItem());
+  EXPECT_TRUE(item->IsEnabled());
+  int fullyLoaded = 0;
+  item->CellItemFullyLoaded += Closure([&](const Ref<SceneObject>&) { ++fullyLoaded; });
+  cell->Owner().SetActive(false);
+  Testing::RunFrames(3);
+  cell->Owner().SetActive(true);
+  Testing::RunFrames(3);
+  EXPECT_EQ(fullyLoaded, 1);
+}
+
 // The item's art says when its renderer comes into a camera's view and leaves it, while the
 // checker is on.
 TEST_F(BoardTest, AnItemsVisibilityCheckerRelaysItsRenderersViewWhileItIsOn) {

@@ -60,6 +60,9 @@ void CellItem::SetupWithCell(Cell& cell) {
     CellItemLoadFailed();
     return;
   }
+  // An unknown item before it switched this off: the item that it now shows is known, and its art
+  // is to be reported as any other's, also after the object was put away and brought back.
+  SetEnabled(true);
   _cellLayer = Layers::FromName(cell.CellItemLayer());
   Owner().SetName(cell.Owner().Name());
   _itemInstantiator = Core::ComponentExtensions::GetOrAddComponent<Items::ItemInstantiator>(*this);
