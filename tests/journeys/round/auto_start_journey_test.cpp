@@ -151,6 +151,53 @@ TEST_F(AutoStartJourney, ACurrencyNamedAgainInTheServersOrderShowsOneBalance) {
       [this] { return server.CountCalls<GenerateAndStartBingoGameMessage>() == 2; }, 10);
 }
 
+// The countdown comes while a finger is down, and waits for it to lift: the room's settings,
+// opened in the frame the finger lifts, come over the countdown before it has shown, and the
+// countdown waits under them as it does under a dialog that comes once it shows. No round starts
+// behind the settings.
+TEST_F(AutoStartJourney, SettingsOpenedAsTheCountdownComesHoldIt) {
+  EnterSunnyHarbour();
+  Pick(1);
+  WaitForTheRace();
+  player.Tap(kSwitch);
+  player.WaitForTheRoundToEnd(400);
+  player.WaitFor("post_bingo_reward_dialog/Buttons/Continue", 60);
+  player.Wait(1.5);
+  // The finger rests on the rewards, which the test closes through their buttons.
+  player.PressAt(player.PositionOf("post_bingo_reward_dialog/Buttons/Continue"));
+  int frames = 0;
+  player.WaitUntil(
+      "the countdown waiting for the finger",
+      [&] {
+        if (player.Sees("post_bingo_reward_dialog") && ++frames % 30 == 0) {
+          for (const char* name : {"Buttons/Skip", "Buttons/Continue"}) {
+            const Ref<SceneObject> button = player.Find(name);
+            if (!button || !button->IsActiveInHierarchy()) continue;
+            button->GetComponent<Button>()->onClick.Invoke();
+            break;
+          }
+        }
+        return GamePlayer::RoomState() == "Base Layer.AutoStartConfirmation" &&
+               UI::ViewPresentationManager::Instance()->IsPresenting();
+      },
+      30);
+  ASSERT_FALSE(player.Sees(kDialog)) << "it came under the finger";
+  player.Release();
+  player.ClickInOneFrame({"game_hud_root_view/Top/Settings"});
+  player.WaitFor("settings_dialog", 10);
+  player.WaitFor(kDialog, 10);
+  player.Wait(8);  // past the end of the countdown
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 1);
+  player.PressBack();
+  player.WaitUntilGone("settings_dialog", 5);
+  player.Wait(1.5);
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 1);
+  player.WaitUntil(
+      "the second start",
+      [this] { return server.CountCalls<GenerateAndStartBingoGameMessage>() == 2; }, 10);
+  ExpectServerAgrees();
+}
+
 TEST_F(AutoStartJourney, RoundsStartBySelfUntilThePlayerStops) {
   EnterSunnyHarbour();
   const int64_t tickets = Balance(Currencies::Tickets);

@@ -189,6 +189,9 @@ void AutoStartConfirmationViewController::OnViewCreated(UI::ReusableView& view) 
   if (const auto action = _exclusiveAfterAction.Lock()) {
     _exclusiveAfterChanged = action->OnIsExclusiveAfterChanged.Subscribe(
         BindWeak(this, &AutoStartConfirmationViewController::HandleIsExclusiveAfterChanged));
+    // A dialog came over it while it was on its way, as one that a lifted finger opened while it
+    // waited for the finger: the countdown waits under it, as under one that comes later.
+    if (!action->IsExclusiveAfter()) _view->StopCountdown();
   }
   Core::ApplicationLifecycleUtils::RegisterForApplicationFocus(
       BindWeak(this, &AutoStartConfirmationViewController::HandleApplicationFocus));
