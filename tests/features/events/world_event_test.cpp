@@ -31,6 +31,7 @@ class WorldEventJournal final : public Testing::ChangeEventJournal {
     if (onPrize && Is<ReceiveWorldEventPrizeChangeEventMessage>(changeEvent))
       std::exchange(onPrize, nullptr)();
     if (const auto prize = As<ReceiveWorldEventPrizeChangeEventMessage>(changeEvent)) {
+      prizes.push_back(prize);
       const auto& reward = *prize->itemReward;
       lines.push_back("prize " + std::to_string(prize->threshold) + ": " +
                       (reward.isUnlock ? "unlock " : "") + std::to_string(reward.itemId) + "x" +
@@ -45,6 +46,8 @@ class WorldEventJournal final : public Testing::ChangeEventJournal {
 
   /// Runs once, as the next prize is reported.
   std::function<void()> onPrize;
+  /// The prizes as they wait to be sent.
+  std::vector<Ref<ReceiveWorldEventPrizeChangeEventMessage>> prizes;
 };
 
 constexpr int kItem = 7;   // the item to collect
@@ -110,6 +113,18 @@ TEST_F(WorldEventTest, ReachedThresholdsPayOnceEachInOrder) {
   EventManager::Broadcast(GainItemEvent(kItem, 25));
   EXPECT_EQ(journal->lines.back(), "prize 50: 9x3 at 55");
   EXPECT_EQ(journal->lines.size(), 3u);
+  EXPECT_EQ(Completed(), "9=4 8=2 ");
+}
+
+// What a prize reports is what it paid, while it waits to be sent: the running sum of its key is
+// the player's record's alone.
+TEST_F(WorldEventTest, AQueuedPrizeKeepsTheQuantityItPaid) {
+  manager->SetActiveWorldEvent(Definition());
+  EventManager::Broadcast(GainItemEvent(kItem, 30));
+  EventManager::Broadcast(GainItemEvent(kItem, 25));
+  ASSERT_EQ(journal->prizes.size(), 3u);
+  EXPECT_EQ(journal->prizes[0]->itemReward->itemQuantity, 1);
+  EXPECT_EQ(journal->prizes[2]->itemReward->itemQuantity, 3);
   EXPECT_EQ(Completed(), "9=4 8=2 ");
 }
 

@@ -56,7 +56,9 @@ CompletedRewardsMap UserWorldEvent::MakeCompletedRewardsMap(
 bool UserWorldEvent::GainCompletedRewards(
     CompletedRewardsMap& completedRewardsMap,
     const Ref<WorldEventItemRewardMessage>& gainingRewardMessage) {
-  auto reward = New<WorldEventItemReward>(gainingRewardMessage);
+  // The sum is kept over a copy of its own: the record taken in also goes out with its prize,
+  // which must report what it paid however much of its key comes after it.
+  auto reward = New<WorldEventItemReward>(gainingRewardMessage)->Clone();
   const std::string key = reward->ItemRewardKey();
   if (const auto* stored = completedRewardsMap.Find(key)) return (*stored)->Add(reward);
   completedRewardsMap[key] = reward;
