@@ -200,6 +200,24 @@ TEST_F(DailyBonusTest, ATicketWithNowhereToFlyFromLandsAtOnce) {
   EXPECT_EQ(landed, 1);
 }
 
+// A step of the server's schedule below nothing pays nothing, as the server counts it, where its
+// claim took the tickets away on screen and the server refused it.
+TEST_F(DailyBonusTest, AStepBelowNothingPaysNothing) {
+  StartClient();
+  ASSERT_TRUE(DailyBonusModel().ClaimBonus());  // the welcome gift
+  Flush();
+  const auto schedule = New<DailyBonusScheduleMessage>();
+  schedule->data = {{0, -50}};
+  DailyBonusManager::Instance()->SetData(schedule);
+  EXPECT_EQ(DailyBonusModel().LevelBonusAmount(), 0);
+  EXPECT_EQ(DailyBonusModel().RewardAmount(), 0);
+
+  const int64_t paid = Tickets();
+  AppUserInfo::Instance()->SetPrevSpecialBonusTime(1);  // due again
+  DailyBonusModel().ClaimBonus();
+  EXPECT_EQ(Tickets(), paid);
+}
+
 TEST_F(DailyBonusTest, TheLastStepReachedInListOrderWins) {
   const auto schedule = New<DailyBonusScheduleMessage>();
   schedule->data = {{10, 20}, {1, 10}, {20, 35}};

@@ -53,9 +53,15 @@ bool DailyBonusModel::IsWelcomeBonus() const {
   return AppUserInfo::Instance()->PrevSpecialBonusTime() <= 0;
 }
 
+int DailyBonusModel::ScheduledBonusFor(int level) {
+  return std::max(DailyBonusManager::Instance()->GetValueForLevel(level), 0);
+}
+
 int DailyBonusModel::LevelBonusAmount() const {
-  if (IsWelcomeBonus()) return AppConstants::Instance()->InitialDailyBonus();
-  return DailyBonusManager::Instance()->GetValueForLevel(UserInfo::Instance()->Level());
+  // Counted as the server counts it: an amount below nothing in its data pays nothing, where the
+  // dialog showed it and its claim was refused.
+  if (IsWelcomeBonus()) return std::max(AppConstants::Instance()->InitialDailyBonus(), 0);
+  return ScheduledBonusFor(UserInfo::Instance()->Level());
 }
 
 int DailyBonusModel::CollectionBonusAmount() const {

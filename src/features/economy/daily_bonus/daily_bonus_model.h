@@ -37,6 +37,8 @@ class DailyBonusModel final : public IDailyBonusModel {
   /// server that would together pass the end of time give the end of time: never, rather than a
   /// time long past.
   static int64_t NextClaimTime();
+  /// The schedule's bonus at a level after the first claim; never below nothing.
+  static int ScheduledBonusFor(int level);
 
   int LevelBonusAmount() const override;
   int CollectionBonusAmount() const override;

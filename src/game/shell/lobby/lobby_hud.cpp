@@ -621,9 +621,8 @@ int LobbyHUDViewController::UserLevel() const {
 }
 
 int LobbyHUDViewController::MoreTicketAmount() const {
-  return SaturateToInt(
-      int64_t{DailyBonus::DailyBonusManager::Instance()->GetValueForLevel(UserLevel())} +
-      DailyBonus::DailyBonusModel().CollectionBonusAmount());
+  return SaturateToInt(int64_t{DailyBonus::DailyBonusModel::ScheduledBonusFor(UserLevel())} +
+                       DailyBonus::DailyBonusModel().CollectionBonusAmount());
 }
 
 std::string LobbyHUDViewController::MoreTicketAmountText() const {
