@@ -2,7 +2,9 @@
 
 #include <limits>
 
+#include "core/random/power_up_draws.h"
 #include "features/tournaments/data/flash_tournament_rewards.h"
+#include "features/tournaments/data/tournament_room_data.h"
 #include "features/tournaments/data/user_tournament_reward_map.h"
 #include "features/tournaments/data/user_tournament_room_map.h"
 #include "features/tournaments/flash/flash_tournament_data.h"
@@ -92,6 +94,25 @@ TEST(TournamentRewardItemsTest, TwoPrizesOfTheMostPowerUpsTheServerCanSendCombin
                                        Currency::NullCurrencyReward::Instance());
   EXPECT_EQ(UserTournamentRewardItems::CreateCombinedRewards(most, most)->PowerUpRewardQuantity(),
             std::numeric_limits<int>::max());
+}
+
+// A prize draws no more power-ups than both sides stop at, so it shows no more than it gives:
+// in the tournament's table of prizes and in the prize waiting to be collected alike.
+TEST(TournamentRewardItemsTest, APrizeShowsThePowerUpsItDrawsAndNoMore) {
+  const auto shownPowerUps = [](const Rewards::RewardList& rewards) {
+    for (const auto& reward : rewards) {
+      if (As<TournamentPowerUpReward>(reward)) return reward->Count();
+    }
+    return -1;
+  };
+  constexpr int kMost = Core::PowerUpDraws::kMostDraws;
+  for (const int sent : {3, kMost, kMost + 1, std::numeric_limits<int>::max()}) {
+    const auto message = Fixture::Reward({}, sent);
+    const int drawn = std::min(sent, kMost);
+    EXPECT_EQ(shownPowerUps(ITournamentRoomDataUtils::CreateReward(message)), drawn) << sent;
+    const UserTournamentRewardItems items(message, nullptr);
+    EXPECT_EQ(shownPowerUps(items.GetRewardsForDisplay()), drawn) << sent;
+  }
 }
 
 TEST(UserTournamentRoomMapTest, ARecordIsMadeOnceAndLivesInTheModelsMessage) {

@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "client/context/user_info.h"
+#include "core/random/power_up_draws.h"
 #include "core/time/time_utils.h"
 #include "features/economy/rewards/core_rewards.h"
 #include "game_data/currency/currency_cost.h"
@@ -100,8 +101,10 @@ RewardList CreateReward(const Ref<AppRewardMessage>& message) {
         rewards.push_back(New<Rewards::CurrencyReward>(amount->currencyId, amount->amount));
     }
   }
+  // As many as the prize will draw when it is collected: the draws stop at their most.
   if (message->powerUpRewardQuantity > 0) {
-    rewards.push_back(New<TournamentPowerUpReward>(message->powerUpRewardQuantity));
+    rewards.push_back(New<TournamentPowerUpReward>(
+        Core::PowerUpDraws::DrawCount(message->powerUpRewardQuantity)));
   }
   return rewards;
 }

@@ -35,9 +35,11 @@ UserTournamentRewardItems::UserTournamentRewardItems(
           rewardMessage ? rewardMessage->currencyReward : nullptr)) {
   const auto factory = Rewards::RewardFactoryManager::GetFactory();
   _displayRewards = factory->MakeRewardsWithDescriptor(*Descriptor(_currencyReward));
-  // The power-ups are drawn on collection; until then they show as a crate of that many.
+  // The power-ups are drawn on collection; until then they show as a crate of as many as will be
+  // drawn, which stops where the draws do.
   if (_powerUpRewardQuantity >= 1) {
-    _displayRewards.push_back(New<TournamentPowerUpReward>(_powerUpRewardQuantity));
+    _displayRewards.push_back(
+        New<TournamentPowerUpReward>(Core::PowerUpDraws::DrawCount(_powerUpRewardQuantity)));
   }
 }
 
