@@ -3,6 +3,7 @@
 #include "base/format.h"
 #include "client/context/game_context_controller.h"
 #include "client/context/user_info.h"
+#include "core/random/power_up_draws.h"
 #include "core/rules/display_value.h"
 #include "engine/content/resources.h"
 #include "engine/ui/image.h"
@@ -303,6 +304,21 @@ class AskedAmount final : public ICurrencyAmount {
 
 // A reply's list of many kinds merges in time with its length: each reward is asked only of the
 // entry of its own currency or item, where it was asked of every earlier one.
+// Random power-ups are drawn when granted, and the draws stop at their most: a reward shows no more
+// than that, so that neither its label nor the counter it moves says more than the player gets.
+TEST_F(RewardsTest, ARandomPowerUpRewardShowsNoMoreThanItsDraws) {
+  StartClient();
+  constexpr int kMost = Core::PowerUpDraws::kMostDraws;
+  for (const int sent : {4, kMost, kMost + 1, std::numeric_limits<int>::max()}) {
+    AppRewardDescriptor descriptor;
+    descriptor.SetRandomPowerUpCount(sent);
+    const RewardList rewards =
+        RewardFactoryManager::GetFactory()->MakeRewardsWithDescriptor(descriptor);
+    ASSERT_EQ(rewards.size(), 1u) << sent;
+    EXPECT_EQ(rewards[0]->Count(), std::min(sent, kMost)) << sent;
+  }
+}
+
 TEST_F(RewardsTest, LongListsOfManyKindsMergeInTimeWithTheirLength) {
   StartClient();
   constexpr int kKinds = 3000;

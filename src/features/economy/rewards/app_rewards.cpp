@@ -6,6 +6,7 @@
 #include "base/numbers.h"
 #include "base/type_name.h"
 #include "client/models/app_strings.h"
+#include "core/random/power_up_draws.h"
 #include "game_data/power_ups/power_up_manager.h"
 
 namespace Tarnix::Rewards {
@@ -111,8 +112,11 @@ RewardList AppRewardFactory::MakeRewardsWithDescriptor(const IRewardDescriptor& 
   if (app->Collectible()) rewards.push_back(New<CollectibleReward>(app->Collectible()));
   for (const auto& powerUp : app->PowerUpQuantities())
     rewards.push_back(New<PowerUpReward>(powerUp));
-  if (app->RandomPowerUpCount() > 0)
-    rewards.push_back(New<RandomPowerUpReward>(app->RandomPowerUpCount()));
+  // Drawn when granted, as many as the draws make: they stop at their most.
+  if (app->RandomPowerUpCount() > 0) {
+    rewards.push_back(
+        New<RandomPowerUpReward>(Core::PowerUpDraws::DrawCount(app->RandomPowerUpCount())));
+  }
   MakeRegisteredKinds(*app, rewards);
   if (app->DailyBonusIncrease() > 0)
     rewards.push_back(New<DailyBonusReward>(app->DailyBonusIncrease()));
