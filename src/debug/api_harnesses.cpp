@@ -1,5 +1,7 @@
 #include "debug/api_harnesses.h"
 
+#include <utility>
+
 #include "base/format.h"
 #include "client/api/http/failing_requests.h"
 #include "client/api/http_request_factory.h"
@@ -36,6 +38,7 @@ void RequestHarness::Describe(Fields<RequestHarness>& fields) {
 REGISTER_TYPE(RequestHarness);
 
 void RequestHarness::OnStart() {
+  _foundFactory = HttpRequestFactoryLocator::GetFactory();
   for (int i = 0; i < numRequests; ++i) {
     HttpRequestFactoryLocator::SetFactory(RandomFactory());
     const Ref<IAPIRequest> request = RandomRequest();
@@ -60,10 +63,21 @@ RequestTestInfo& RequestHarness::CountsFor(const IAPIRequest& request) {
   return IAPIRequestExtensions::IsBlockingCall(request) ? _blocking : _nonBlocking;
 }
 
-void RequestHarness::ReportIfFinished() const {
+void RequestHarness::OnDestroy() {
+  PutBackTheFoundTransport();
+}
+
+void RequestHarness::ReportIfFinished() {
   if (!_blocking.IsFinished() || !_nonBlocking.IsFinished()) return;
+  // What the scene sends after the verdict must not go over the last transport drawn, which one
+  // time in five never answers.
+  PutBackTheFoundTransport();
   if (_blocking.failed + _nonBlocking.failed == 0) return IntegrationTest::Pass();
   IntegrationTest::Fail(Format("Blocking: {0}\nNon Blocking: {1}", _blocking, _nonBlocking));
+}
+
+void RequestHarness::PutBackTheFoundTransport() {
+  if (_foundFactory) HttpRequestFactoryLocator::SetFactory(std::exchange(_foundFactory, nullptr));
 }
 
 REGISTER_TYPE(LoginHarness);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/subscription.h"
+#include "client/api/http_request_factory.h"
 #include "client/api/request_observer.h"
 #include "engine/scene/component.h"
 
@@ -18,12 +19,14 @@ struct RequestTestInfo {
 };
 
 /// Sends a random mix of requests, one in five over a transport that never ends, and reports once
-/// all have been answered.
+/// all have been answered. Once it has given its verdict, or is destroyed before, the transport
+/// that it found is back.
 class RequestHarness final : public Behaviour, public IAPIRequestObserver {
  public:
   static void Describe(Fields<RequestHarness>& fields);
 
   void OnStart() override;
+  void OnDestroy() override;
   void OnAPIRequestSuccess(const Ref<IAPIRequest>& request,
                            const Ref<ResponseMessage>& response) override;
   void OnAPIRequestError(const Ref<IAPIRequest>& request,
@@ -33,10 +36,13 @@ class RequestHarness final : public Behaviour, public IAPIRequestObserver {
 
  private:
   RequestTestInfo& CountsFor(const IAPIRequest& request);
-  void ReportIfFinished() const;
+  void ReportIfFinished();
+  void PutBackTheFoundTransport();
 
   RequestTestInfo _blocking;
   RequestTestInfo _nonBlocking;
+  /// The transport that was there before the first request, until it is back.
+  Ref<IHttpRequestFactory> _foundFactory;
 };
 
 /// Reports the outcome of each login.

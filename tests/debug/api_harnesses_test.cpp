@@ -37,15 +37,35 @@ class ApiHarnessTest : public ClientTest {
 
 // The harness waits for every request it sent, of both kinds, and then gives one verdict with the
 // counts of each. The local server has no board, so it refuses the non-blocking ticket update.
+// After the verdict the scene's requests go over the transport that was there before the harness.
 TEST_F(ApiHarnessTest, TheRequestHarnessCountsBothKindsAndGivesOneVerdictWhenAllAreAnswered) {
   StartClient();
   Listen();
+  const Ref<IHttpRequestFactory> before = HttpRequestFactoryLocator::GetFactory();
   // This seed draws three blocking requests and one other, and no transport that never ends.
   Random::Seed(26);
   Spawn<RequestHarness>()->numRequests = 4;
   RunSeconds(3);
   EXPECT_THAT(verdicts, ElementsAre("fail: Blocking: Requests Sent: 3. Passed: 3. Failed: 0\n"
                                     "Non Blocking: Requests Sent: 1. Passed: 0. Failed: 1"));
+  EXPECT_EQ(HttpRequestFactoryLocator::GetFactory(), before);
+}
+
+// A harness put away with its requests unanswered, some over the transport that never answers,
+// leaves the scene the transport that it found.
+TEST_F(ApiHarnessTest, TheRequestHarnessDestroyedBeforeItsVerdictPutsTheTransportBack) {
+  StartClient();
+  Listen();
+  const Ref<IHttpRequestFactory> before = HttpRequestFactoryLocator::GetFactory();
+  Random::Seed(26);
+  const auto harness = Spawn<RequestHarness>();
+  harness->numRequests = 20;
+  RunFrames();
+  ASSERT_NE(HttpRequestFactoryLocator::GetFactory(), before);
+  Destroy(harness->Owner());
+  RunFrames();
+  EXPECT_EQ(HttpRequestFactoryLocator::GetFactory(), before);
+  EXPECT_THAT(verdicts, ::testing::IsEmpty());
 }
 
 TEST_F(ApiHarnessTest, TheLoginHarnessPassesOnALoginAndFailsOnAnError) {
