@@ -879,6 +879,44 @@ TEST_F(AssetManagerTest, ABundleLoaderPreloadsOneAssetAFrameUnderItsOwnClass) {
   EditSharedConstants().useAsyncLoading = false;
 }
 
+// An asset loaded over frames hands out the engine's running load, and a finished request over its
+// object once a routine has seen that load end. Cleaned up mid-load, it leaves no routine waiting
+// and nothing takes the place of the request handed out, which still finishes with its object.
+TEST_F(AssetManagerTest, AnAsynchronousAssetSettlesWhenLoadedUnlessCleanedUpFirst) {
+  Boot();
+  const auto download = Assets().DownloadAssetBundle("garden");
+  ASSERT_TRUE(RunUntil([&] { return download->IsFinished(); }));
+  const Ref<AssetBundle> bundle = download->DownloadAsset();
+  ASSERT_TRUE(bundle);
+  const std::pair<std::string, std::function<Ref<IAssetLoaderAsset>()>> kinds[] = {
+      {"gate", [&] { return New<AssetBundleLoader::AsynchronousAsset>(bundle); }},
+      {"door", [] { return New<ResourcesLoader::AsynchronousAsset>(); }},
+  };
+  for (const auto& [assetName, make] : kinds) {
+    for (const bool cleanedUp : {false, true}) {
+      SCOPED_TRACE(assetName + (cleanedUp ? " cleaned up" : ""));
+      CoroutineHelper::EnableCoroutineTracking(false);
+      const Ref<IAssetLoaderAsset> asset = make();
+      asset->Load(assetName, WantedType::Of<SceneObject>());
+      const Ref<AssetLoadRequest> running = asset->Request();
+      EXPECT_FALSE(running->IsFinished());
+      if (cleanedUp) asset->Cleanup();
+      const auto routines = CoroutineHelper::GetTrackedCoroutines();
+      EXPECT_EQ(std::ranges::count_if(routines, [](const auto& r) { return r->IsRunning(); }),
+                cleanedUp ? 0 : 1);
+
+      ASSERT_TRUE(Await(running)->Asset<SceneObject>());
+      RunFrames(2);
+      if (cleanedUp) {
+        EXPECT_EQ(asset->Request(), running);
+      } else {
+        EXPECT_TRUE(Is<FinishedLoadRequest>(asset->Request()));
+        EXPECT_EQ(asset->Request()->Asset<SceneObject>(), running->Asset<SceneObject>());
+      }
+    }
+  }
+}
+
 TEST_F(AssetManagerTest, TheBuiltInLoaderSharesOneLoadPerNameAndTypeUntilItGoesIdle) {
   ResourcesLoader loader("Resources");
   const auto async = loader.LoadAssetAsync("coin", WantedType::Of<Sprite>());

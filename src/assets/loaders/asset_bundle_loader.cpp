@@ -16,17 +16,15 @@ std::string AssetBundleLoader::NormalizedKey(std::string_view assetName) {
 Ref<AssetLoadRequest> AssetBundleLoader::LoadAsset(const std::string& assetName,
                                                    const WantedType& type) {
   if (!_bundle) return New<AssetBundleLoadRequest>(nullptr);
-  return _cachedAssets.GetOrLoad(NormalizedKey(assetName), type, [&] {
-    return New<AssetBundleLoadRequest>(_bundle->Load(assetName, type));
-  });
+  return _cachedAssets.GetOrLoad(NormalizedKey(assetName), assetName, type,
+                                 [&] { return New<SynchronousAsset>(_bundle); });
 }
 
 Ref<AssetLoadRequest> AssetBundleLoader::LoadAssetAsync(const std::string& assetName,
                                                         const WantedType& type) {
   if (!_bundle) return New<AssetBundleLoadRequest>(nullptr);
-  return _cachedAssets.GetOrLoad(NormalizedKey(assetName), type, [&] {
-    return New<AssetBundleAsyncLoadRequest>(_bundle->LoadAsync(assetName, type));
-  });
+  return _cachedAssets.GetOrLoad(NormalizedKey(assetName), assetName, type,
+                                 [&] { return New<AsynchronousAsset>(_bundle); });
 }
 
 void AssetBundleLoader::LoadAllAssets() {
@@ -57,13 +55,19 @@ void AssetBundleLoader::Preload(const std::string& assetName) {
   const std::string key = NormalizedKey(assetName);
   if (!UsesAsyncLoading()) {
     for (const Ref<Object>& object : _bundle->LoadWithSubAssets(assetName))
-      _cachedAssets.Store(key, object);
+      StorePreloaded(key, object);
     return;
   }
-  const Ref<AssetRequest> request = _bundle->LoadAsync(assetName, AnyAssetType());
-  request->WhenDone(Bind(this, [this, key, request = Weak<AssetRequest>(request)] {
-    if (_bundle) _cachedAssets.Store(key, request->Result());
-  }));
+  const Ref<AssetRequest> asyncRequest = _bundle->LoadAsync(assetName, AnyAssetType());
+  CoroutineHelper::StartCoroutine(WhileLoading(New<AssetBundleAsyncLoadRequest>(asyncRequest)),
+                                  Bind(this, [this, key, asyncRequest](bool stopped) {
+                                    if (!stopped && _bundle)
+                                      StorePreloaded(key, asyncRequest->Result());
+                                  }));
+}
+
+void AssetBundleLoader::StorePreloaded(const std::string& key, const Ref<Object>& object) {
+  if (object) _cachedAssets.Store(key, *object, New<PreloadedAsset>(object));
 }
 
 void AssetBundleLoader::Unload(bool unloadAllLoadedObjects) {
@@ -78,6 +82,21 @@ bool AssetBundleLoader::UnloadAsset(const std::string& assetName, const WantedTy
 
 void AssetBundleLoader::UpdateLastAccessTime() {
   _lastAccessTime = Time::Now();
+}
+
+void AssetBundleLoader::SynchronousAsset::Load(const std::string& assetName,
+                                               const WantedType& type) {
+  _asset = _bundle->Load(assetName, type);
+  Hold(_asset);
+}
+
+void AssetBundleLoader::AsynchronousAsset::Load(const std::string& assetName,
+                                                const WantedType& type) {
+  Await(_bundle->LoadAsync(assetName, type));
+}
+
+AssetBundleLoader::PreloadedAsset::PreloadedAsset(Ref<Object> asset) : _asset(std::move(asset)) {
+  Hold(_asset);
 }
 
 Ref<IAssetLoader> AssetBundleLoaderFactory::MakeAssetBundleLoader(Ref<AssetBundle> assetBundle,

@@ -29,8 +29,40 @@ class AssetBundleLoader final : public IAssetLoader {
   float LastAccessTime() const override { return _lastAccessTime; }
   void UpdateLastAccessTime() override;
 
+  /// Loaded from the bundle inside the call.
+  class SynchronousAsset final : public LoaderAsset {
+   public:
+    explicit SynchronousAsset(Ref<AssetBundle> bundle) : _bundle(std::move(bundle)) {}
+    void Load(const std::string& assetName, const WantedType& type) override;
+
+   private:
+    Ref<Object> _asset;
+    Ref<AssetBundle> _bundle;
+  };
+
+  /// Loaded by the engine over later frames.
+  class AsynchronousAsset final : public AsyncLoaderAsset {
+   public:
+    explicit AsynchronousAsset(Ref<AssetBundle> bundle) : _bundle(std::move(bundle)) {}
+    void Load(const std::string& assetName, const WantedType& type) override;
+
+   private:
+    Ref<AssetBundle> _bundle;
+  };
+
+  /// An object that preloading gave; there is nothing more to load.
+  class PreloadedAsset final : public LoaderAsset {
+   public:
+    explicit PreloadedAsset(Ref<Object> asset);
+    void Load(const std::string&, const WantedType&) override {}
+
+   private:
+    Ref<Object> _asset;
+  };
+
  private:
   void Preload(const std::string& assetName);
+  void StorePreloaded(const std::string& key, const Ref<Object>& object);
 
   CachedAssets _cachedAssets;
   Ref<AssetBundle> _bundle;

@@ -11,28 +11,16 @@ constexpr char kLoadAllError[] = "Should not try to load all assets in resources
 
 }  // namespace
 
-// A load that the engine has finished is kept from then on as a finished request over its
-// object, so that later callers hold no running load.
-Ref<AssetLoadRequest> ResourcesLoader::Settled(const std::string& assetName, const WantedType& type,
-                                               Ref<AssetLoadRequest> request) {
-  if (!Is<ResourcesAsyncLoadRequest>(request) || !request->IsFinished()) return request;
-  auto finished = New<ResourcesLoadRequest>(request->LoadedObject());
-  _cachedAssets.Settle(assetName, type, finished);
-  return finished;
-}
-
 Ref<AssetLoadRequest> ResourcesLoader::LoadAsset(const std::string& assetName,
                                                  const WantedType& type) {
-  return Settled(assetName, type, _cachedAssets.GetOrLoad(assetName, type, [&] {
-    return New<ResourcesLoadRequest>(Resources::Load(assetName, type));
-  }));
+  return _cachedAssets.GetOrLoad(assetName, assetName, type,
+                                 [] { return New<SynchronousAsset>(); });
 }
 
 Ref<AssetLoadRequest> ResourcesLoader::LoadAssetAsync(const std::string& assetName,
                                                       const WantedType& type) {
-  return Settled(assetName, type, _cachedAssets.GetOrLoad(assetName, type, [&] {
-    return New<ResourcesAsyncLoadRequest>(Resources::LoadAsync(assetName, type));
-  }));
+  return _cachedAssets.GetOrLoad(assetName, assetName, type,
+                                 [] { return New<AsynchronousAsset>(); });
 }
 
 void ResourcesLoader::LoadAllAssets() {
@@ -50,6 +38,16 @@ bool ResourcesLoader::UnloadIfNecessary(float unloadTime, bool) {
 
 float ResourcesLoader::LastAccessTime() const {
   return Time::Now();
+}
+
+void ResourcesLoader::SynchronousAsset::Load(const std::string& assetName, const WantedType& type) {
+  _asset = Resources::Load(assetName, type);
+  Hold(_asset);
+}
+
+void ResourcesLoader::AsynchronousAsset::Load(const std::string& assetName,
+                                              const WantedType& type) {
+  Await(Resources::LoadAsync(assetName, type));
 }
 
 Ref<SceneObject> ResourcesUtils::Load(const std::string& path, const Ref<SceneObject>& parent,

@@ -29,9 +29,22 @@ class ResourcesLoader final : public IAssetLoader {
   float LastAccessTime() const override;
   void UpdateLastAccessTime() override {}
 
+  /// Loaded from the built-in resources inside the call.
+  class SynchronousAsset final : public LoaderAsset {
+   public:
+    void Load(const std::string& assetName, const WantedType& type) override;
+
+   private:
+    Ref<Object> _asset;
+  };
+
+  /// Loaded by the engine over later frames.
+  class AsynchronousAsset final : public AsyncLoaderAsset {
+   public:
+    void Load(const std::string& assetName, const WantedType& type) override;
+  };
+
  private:
-  Ref<AssetLoadRequest> Settled(const std::string& assetName, const WantedType& type,
-                                Ref<AssetLoadRequest> request);
   std::string _name;
   CachedAssets _cachedAssets;
 };
