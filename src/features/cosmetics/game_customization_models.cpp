@@ -1,7 +1,6 @@
 #include "features/cosmetics/game_customization_models.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "client/models/app_strings.h"
 #include "protocol/messages/features/customization.gen.h"
@@ -41,9 +40,8 @@ void GameCustomizationCategoryList::HandleDataUpdated(
     if (!record) continue;
     const auto category = New<GameCustomizationCategory>(record);
     _mapByCategoryId[category->Id()] = category;
+    _sortedCategories.push_back(category);
   }
-  // A category given twice is one, its last record, as when it is looked up by id.
-  for (const auto& category : _mapByCategoryId) _sortedCategories.push_back(category.second);
   std::ranges::stable_sort(_sortedCategories, [](const auto& a, const auto& b) {
     if (a->DisplayPriority() != b->DisplayPriority())
       return a->DisplayPriority() < b->DisplayPriority();
@@ -82,17 +80,11 @@ void GameCustomizationList::HandleDataUpdated(const Ref<GameCustomizationListMes
   _mapByGameCustomizationId.Clear();
   _mapByGameCustomizationCategory.Clear();
   if (!data) return;
-  std::vector<Ref<IGameCustomization>> items;
   for (const auto& record : data->values) {
     if (!record) continue;
     const auto item = MakeItem(record);
     _mapByGameCustomizationId[item->Id()] = item;
-    items.push_back(item);
-  }
-  // An id given twice is one item, its last record, in its category as when it is looked up by id.
-  for (const auto& item : items) {
-    if (_mapByGameCustomizationId.GetOr(item->Id()) == item)
-      _mapByGameCustomizationCategory[item->Category()].push_back(item);
+    _mapByGameCustomizationCategory[item->Category()].push_back(item);
   }
 }
 

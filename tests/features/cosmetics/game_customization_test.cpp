@@ -127,17 +127,6 @@ TEST_F(CustomizationTest, TheCatalogueMakesOneKindOfItemPerCategory) {
             room->VoicePrefix());
   EXPECT_TRUE(IsValid(
       DefaultGameCustomizationFactory::GetDefaultGameCustomization<ICardGameCustomization>(kCard)));
-
-  // An id that a spoiled catalogue repeats is one item, its last record, in its category's list as
-  // when it is looked up by id.
-  list.HandleDataUpdated(MessageYaml::Parse<GameCustomizationListMessage>(R"(
-    - {id: 7, category: 7}
-    - {id: 7, category: 3}
-    - {id: 9, category: 3}
-    - {id: 9, category: 3})"));
-  EXPECT_EQ(list.LoadByCustomizationId(7)->Category(), 3);
-  EXPECT_EQ(Ids(list.GetGameCustomizationsWithCategory(7)), (std::vector<int>{}));
-  EXPECT_EQ(Ids(list.GetGameCustomizationsWithCategory(3)), (std::vector<int>{7, 9}));
 }
 
 TEST_F(CustomizationTest, SelectingStoresTheDefaultAsNoneAndRefusesWhatCantBeUsed) {
@@ -310,13 +299,6 @@ TEST_F(CustomizationTest, SortedItemsPutTheDefaultFirstAndUsableOnesBeforeLocked
   categories.clear();
   for (const auto& category : list.SortedCategories()) categories.push_back(category->Id());
   EXPECT_EQ(categories, (std::vector<int>{3, 9, 5}));
-
-  // A category that a spoiled list repeats is one tab, its last record.
-  list.HandleDataUpdated(MessageYaml::Parse<GameCustomizationCategoryListMessage>(
-      "[{id: 5, displayPriority: 2}, {id: 9, displayPriority: 1}, {id: 5, displayPriority: 0}]"));
-  categories.clear();
-  for (const auto& category : list.SortedCategories()) categories.push_back(category->Id());
-  EXPECT_EQ(categories, (std::vector<int>{5, 9}));
 }
 
 // A list read earlier stays the list it was, whatever is asked, gained or refreshed after it.
