@@ -1,6 +1,7 @@
 #include <climits>
 #include <limits>
 
+#include "core/random/power_up_draws.h"
 #include "features/economy/rewards/app_rewards.h"
 #include "game/bingo/power_ups/power_up_level_count_map.h"
 #include "game/bingo/power_ups/power_up_package.h"
@@ -10,6 +11,7 @@
 #include "message_yaml/message_yaml.h"
 #include "protocol/messages/bingo/power_ups/power_up.gen.h"
 #include "protocol/messages/bingo/power_ups/power_up_events.gen.h"
+#include "protocol/messages/bingo/shop/app_item_list.gen.h"
 #include "server/features/wallet.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/game/game_models.h"
@@ -224,6 +226,27 @@ TEST_F(PowerUpCatalogueTest, PackagesNeedOnePriceAndAreRefusedFirstForWhatThePla
   EXPECT_EQ(offered, NullPowerUpPackage::Instance());
   EXPECT_FALSE(offered->CanUserPurchasePowerUpPackage());
   EXPECT_EQ(Buy(offered), PowerUpPackage::kPurchaseErrorInvalidPackage);
+}
+
+// A package's power-ups are drawn as it is bought, and the draws stop at their most: the store's
+// tile and its confirmation say no more than that.
+TEST_F(PowerUpCatalogueTest, APackageOfMorePowerUpsThanTheDrawsGiveShowsWhatTheyGive) {
+  StartClient();
+  DeliverModels({{"Items", MessageYaml::Parse<AppItemListMessage>(R"(
+  - baseItem: {itemId: 124, name: Small, quantity: 40}
+  - baseItem: {itemId: 125, name: Vast, quantity: 5000})")}});
+  constexpr int kMost = Core::PowerUpDraws::kMostDraws;
+  const struct {
+    int itemId, shown;
+  } packages[] = {{124, 40}, {125, kMost}};
+  for (const auto& [itemId, shown] : packages) {
+    const auto package =
+        New<PowerUpPackage>(MessageYaml::Parse<PowerUpPackageMessage>(
+                                "{itemId: " + std::to_string(itemId) +
+                                ", cost: {currencyAmounts: [{currencyId: 1, amount: 10}]}}"),
+                            nullptr);
+    EXPECT_EQ(package->RewardAmount(), shown) << itemId;
+  }
 }
 
 TEST(PowerUpLevelCountMapTest, ADecrementToNothingTakesTheLevelOutOfTheTally) {

@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "base/numbers.h"
 #include "client/i_change_event_controller.h"
+#include "core/random/power_up_draws.h"
 #include "core/time/time_utils.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
 #include "game_data/currency/currency_amount_group.h"
@@ -82,8 +83,9 @@ int PowerUpPackage::Discount() const {
   return RoundToInt((1 - share) * 100);
 }
 
+// As many as the purchase draws: the draws stop at their most, whatever the item's quantity.
 int PowerUpPackage::RewardAmount() const {
-  return ItemFactory::LoadById<IItem>(ItemId())->Quantity();
+  return Core::PowerUpDraws::DrawCount(ItemFactory::LoadById<IItem>(ItemId())->Quantity());
 }
 
 Rewards::DescriptorList PowerUpPackage::RewardDescriptors() const {
