@@ -104,6 +104,32 @@ TEST_F(WheelScrollLayoutTest, ADragTurnsWithTheFingerAndTellsWhichWayThePagesWen
   EXPECT_EQ(wheel->ActivePageIndex(), 0);
 }
 
+// The wheel's view sets the drum at its resting angle each time it comes up. A turn that the finger
+// made, or a page step under way, as the wheel was put away is done with by then: it doesn't turn
+// the drum off its rest once the wheel is back.
+TEST_F(WheelScrollLayoutTest, AMotionCutShortByPuttingTheWheelAwayIsDoneWithBeforeItIsBack) {
+  const float minY = 0.03f, maxY = 0.8f;
+  const auto squeezed = [&](float y) { return minY + y * (maxY - minY); };
+  for (const bool paging : {false, true}) {
+    if (paging) {
+      wheel->NextPage();
+      RunSeconds(0.05f);
+    } else {
+      // The update comes in the frame that puts the wheel away, before the wheel's own step.
+      const auto data = New<Core::SwipeData>();
+      data->PrevEndPosition = At(squeezed(1));
+      data->EndPosition = At(squeezed(0.5f));
+      swipes->SwipeUpdated.Invoke(data);
+    }
+    wheel->Owner().SetActive(false);
+    EXPECT_EQ(wheel->InternalState(), WheelScrollLayout::ScrollState::Idle) << paging;
+    wheel->Owner().SetLocalEulerAngles(Vector3(0));
+    wheel->Owner().SetActive(true);
+    RunSeconds(1);
+    EXPECT_NEAR(Turn(), 0, 0.001f) << (paging ? "a page step" : "a drag");
+  }
+}
+
 // A finger laid on the wheel and held there turns nothing, whatever the swipe before it left
 // behind; moved, it turns the wheel by its own travel alone.
 TEST_F(WheelScrollLayoutTest, AFingerHeldStillTurnsNothingAndAMovedOneOnlyItsTravel) {

@@ -126,6 +126,31 @@ float WheelScrollLayout::PagingStep() {
   return remaining;
 }
 
+float WheelScrollLayout::AngleToClosestPage() const {
+  const Vector3 center = CenterDirection();
+  const Vector3 page = PageDirection(ClosestPageToPivot());
+  const float angle = DegreesBetween(center, page);
+  return glm::cross(center, page).x > 0 ? -angle : angle;
+}
+
+void WheelScrollLayout::OnDisable() {
+  switch (_internalState) {
+    case ScrollState::Idle:
+      return;
+    case ScrollState::Swiping:
+      // The turn that the finger made is made; only the frame to show it is missing.
+      return OnFrame();
+    case ScrollState::Paging:
+    case ScrollState::Snapping:
+      RotateWheel(_targetCurveAmount);
+      RotateWheel(AngleToClosestPage());
+      break;
+  }
+  _targetCurveAmount = 0;
+  _pageVelocity = 0;
+  _internalState = ScrollState::Idle;
+}
+
 void WheelScrollLayout::OnFrame() {
   switch (_internalState) {
     case ScrollState::Idle:
@@ -151,15 +176,10 @@ void WheelScrollLayout::OnFrame() {
       _internalState = ScrollState::Idle;
       return;
     }
-    case ScrollState::Snapping: {
-      const Vector3 center = CenterDirection();
-      const Vector3 page = PageDirection(ClosestPageToPivot());
-      float angle = DegreesBetween(center, page);
-      if (glm::cross(center, page).x > 0) angle = -angle;
-      _targetCurveAmount = angle;
+    case ScrollState::Snapping:
+      _targetCurveAmount = AngleToClosestPage();
       _targetCurveAmount = PagingStep();
       break;
-    }
   }
   if (std::abs(_targetCurveAmount) < kEpsilonThreshold) {
     _targetCurveAmount = 0;

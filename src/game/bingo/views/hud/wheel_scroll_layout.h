@@ -36,6 +36,9 @@ class WheelScrollLayout final : public Behaviour {
   void OnWake() override;
   void OnDestroy() override;
   void OnFrame() override;
+  /// Put away, it finishes the motion under way at once: its view sets it at its resting angle
+  /// when it comes up again, and a motion that went on from there would turn it off that rest.
+  void OnDisable() override;
 
   // Raised during a swipe when another page comes to the centre.
   ScrollWheelChange onWheelCenteredChangedNext;
@@ -48,6 +51,8 @@ class WheelScrollLayout final : public Behaviour {
   Vector3 CenterDirection() const;
   Vector3 PageDirection(int page) const;
   float AngleOnWheel(float screenY) const;
+  /// The turn that brings the page nearest the centre exactly onto it.
+  float AngleToClosestPage() const;
   void RotateWheel(float degrees);
   /// One smoothed step of the rotation still to make; returns what remains.
   float PagingStep();
