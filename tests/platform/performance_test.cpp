@@ -266,6 +266,38 @@ TEST_F(PerformanceTest, ASessionsRowCountsItsOfflineTimeOnceAndEachScenesTime) {
   EXPECT_EQ(next.front()->SessionTime, next.front()->OnlineTime);
 }
 
+// Offline over a pause: each session counts the time offline that it spent, and none of the time in
+// the background, so no session is offline for longer than it lasted.
+TEST_F(PerformanceTest, TimeOfflineOverAPauseIsSharedByTheSessionsOnEitherSide) {
+  Record<UptimeQzLogTracker, UptimeTrackData>(UptimeQzLogTracker::CAT_UPTIME_DATA);
+  Core::ApplicationLifecycleUtils::Initialize();
+  const auto uptime = StartTracker()->GetUptimeTracker();
+  const auto wait = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+  engine->SetPaused(true);
+  uptime->FlushData();
+
+  engine->SetPaused(false);
+  wait(30);
+  Core::ServerReachability::Unreachable()();
+  wait(30);
+  engine->SetPaused(true);
+  wait(120);  // in the background
+  engine->SetPaused(false);
+  wait(30);
+  Core::ServerReachability::Answered()();
+  wait(30);
+  engine->SetPaused(true);
+
+  const auto sessions = uptime->FlushData();
+  ASSERT_EQ(sessions.size(), 2u);
+  for (const auto& session : sessions) {
+    const int64_t offline = session->SessionTime - session->OnlineTime;
+    EXPECT_GE(offline, 25) << "the session's own time offline";
+    EXPECT_LT(offline, session->SessionTime - 25) << "time in the background, or online, counted";
+    EXPECT_GE(session->OnlineTime, 25);
+  }
+}
+
 TEST_F(PerformanceTest, DialogShowsAreAveragedIntoOneRow) {
   Record<DialogQzLogTracker, DialogQzLogTrackData>(DialogQzLogTracker::CAT_DIALOG_DATA);
   const auto dialogs = StartTracker()->GetDialogShowTimeTracker();

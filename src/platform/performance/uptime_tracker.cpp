@@ -21,7 +21,10 @@ bool UptimeTracker::EndTimerWithKeyAndData(std::string_view key, std::string_vie
 
 void UptimeTracker::EnableTimeTracking(bool enabled) {
   TimeTracker::EnableTimeTracking(enabled);
-  if (!enabled) _dataCollected.clear();
+  if (!enabled) {
+    _dataCollected.clear();
+    _offlineAcrossPause = false;
+  }
 }
 
 void UptimeTracker::OnWake() {
@@ -43,21 +46,33 @@ void UptimeTracker::OnDestroy() {
 }
 
 void UptimeTracker::HandleServerAnswered() {
+  _offlineAcrossPause = false;
   EndTimer(TrackingKey::kOfflineTimeKey);
 }
 
 void UptimeTracker::HandleServerUnreachable() {
+  // In the background it goes on only once the game is back.
+  if (_paused) {
+    _offlineAcrossPause = true;
+    return;
+  }
   StartTimer(TrackingKey::kOfflineTimeKey);
 }
 
+/// The time offline is a part of a session, as the time in each scene is: one that ran on through
+/// the background would count that time too, and leave the next session more time offline than
+/// it lasted. So it ends with the session, and goes on with the next until the server answers.
 void UptimeTracker::HandlePause(bool paused) {
+  _paused = paused;
   if (paused) {
-    // The scene first, so that the session's row includes it.
+    // The scene and the time offline first, so that the session's row includes them.
     EndTimerWithKeyAndData(TrackingKey::kSceneTimeKey, ToText(_currentScene));
+    if (EndTimer(TrackingKey::kOfflineTimeKey)) _offlineAcrossPause = true;
     EndTimer(TrackingKey::kSessionLengthKey);
   } else {
     StartTimer(TrackingKey::kSessionLengthKey);
     StartTimerWithKeyAndData(TrackingKey::kSceneTimeKey, ToText(_currentScene));
+    if (std::exchange(_offlineAcrossPause, false)) StartTimer(TrackingKey::kOfflineTimeKey);
   }
 }
 

@@ -36,7 +36,9 @@ class UptimeTracker final : public TimeTracker {
   std::vector<Ref<QzLog::UptimeTrackData>> _dataCollected;
   OrderedMap<std::string, int64_t> _combinedSceneTimes;
   int64_t _combinedOfflineTime = 0;
-  int _currentScene = -1;       // its place among the built-in scenes
+  int _currentScene = -1;  // its place among the built-in scenes
+  bool _paused = false;
+  bool _offlineAcrossPause = false;  // the server had not answered when the game went to the back
   Subscriptions _reachability;  // whether the server answers, for as long as the tracker exists
 };
 
