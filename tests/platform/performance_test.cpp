@@ -298,6 +298,33 @@ TEST_F(PerformanceTest, TimeOfflineOverAPauseIsSharedByTheSessionsOnEitherSide) 
   }
 }
 
+// Tracking switched off takes the running session with it: what it had counted offline is not the
+// next one's.
+TEST_F(PerformanceTest, ASessionAfterTrackingWasSwitchedOffCountsNothingOfTheOneBefore) {
+  Record<UptimeQzLogTracker, UptimeTrackData>(UptimeQzLogTracker::CAT_UPTIME_DATA);
+  Core::ApplicationLifecycleUtils::Initialize();
+  const auto tracker = StartTracker();
+  const auto uptime = tracker->GetUptimeTracker();
+  const auto wait = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+  engine->SetPaused(true);
+  uptime->FlushData();
+
+  engine->SetPaused(false);
+  Core::ServerReachability::Unreachable()();
+  wait(90);
+  Core::ServerReachability::Answered()();
+  tracker->EnablePerformanceTracking(false);
+  tracker->EnablePerformanceTracking(true);
+  engine->SetPaused(true);
+  engine->SetPaused(false);
+  wait(30);
+  engine->SetPaused(true);
+
+  const auto sessions = uptime->FlushData();
+  ASSERT_EQ(sessions.size(), 1u);
+  EXPECT_EQ(sessions.front()->OnlineTime, sessions.front()->SessionTime);
+}
+
 TEST_F(PerformanceTest, DialogShowsAreAveragedIntoOneRow) {
   Record<DialogQzLogTracker, DialogQzLogTrackData>(DialogQzLogTracker::CAT_DIALOG_DATA);
   const auto dialogs = StartTracker()->GetDialogShowTimeTracker();

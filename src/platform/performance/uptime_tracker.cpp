@@ -21,8 +21,11 @@ bool UptimeTracker::EndTimerWithKeyAndData(std::string_view key, std::string_vie
 
 void UptimeTracker::EnableTimeTracking(bool enabled) {
   TimeTracker::EnableTimeTracking(enabled);
+  // The running session's timers went: what it had summed goes with them.
   if (!enabled) {
     _dataCollected.clear();
+    _combinedSceneTimes.Clear();
+    _combinedOfflineTime = 0;
     _offlineAcrossPause = false;
   }
 }
