@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
 #include "client/context/game_context_controller.h"
@@ -21,6 +22,7 @@
 #include "engine/graphics/sprite.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/image.h"
+#include "features/cosmetics/hud/game_customization_hud_view.h"
 #include "features/economy/currency/user_currency_manager.h"
 #include "features/tournaments/data/flash_tournament_rewards.h"
 #include "features/tournaments/dialogs/tournament_reward_dialogs.h"
@@ -47,8 +49,11 @@
 #include "game_data/navigation/application_controller_locator.h"
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "message_yaml/message_yaml.h"
+#include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/features/customization.gen.h"
 #include "protocol/messages/features/tournament_leaderboard.gen.h"
+#include "tests/features/economy/feature_managers.h"
 #include "tests/support/ads/always_a_video.h"
 #include "tests/support/engine/let_go.h"
 #include "tests/support/engine/scene_at_size_test.h"
@@ -103,6 +108,7 @@ class FlashScreensTest : public Testing::ViewTest {
     TournamentManagerFactory::SetFlashManager(flash);
     FlashTournamentManagerFactory::SetManager(flash);
     SuperTournamentManager::Instance()->SetContextData(superData, superRewards);
+    Testing::InstallGameCustomizationManager(context);
   }
 
   void TearDown() override {
@@ -289,6 +295,57 @@ TEST_F(FlashScreensTest, TheLeaderboardPutsThePlayersTeamLeftAndFlipsAFlashRowTo
   player.Tap("flash_tournament_leaderboard_dialog/Panel/Close");
   player.WaitUntilGone("flash_tournament_leaderboard_dialog");
   EXPECT_EQ(*closed, 1);
+}
+
+// Each row shows the looks that its player chose: the picture of their item on the avatar's corner.
+TEST_F(FlashScreensTest, ALeaderboardRowShowsItsPlayersLooks) {
+  StartWithBrackets();
+  // The looks are open to the player, with the game's other constants as they were.
+  const auto constants = Cast<AppConstantsMessage>(Context().GetCachedMessage("AppConstants"));
+  ASSERT_TRUE(constants);
+  constants->gameCustomizationEnabled = true;
+  constants->gameCustomizationMinLevel = 1;
+  Deliver("AppConstants", constants);
+  Deliver("GameCustomizationCategoryList",
+          MessageYaml::Parse<GameCustomizationCategoryListMessage>(
+              "[{id: 1, displayPriority: 1, defaultGameCustomizationId: 101}]"));
+  Deliver("GameCustomizationList", MessageYaml::Parse<GameCustomizationListMessage>(R"(
+              - {id: 101, category: 1, flags: 1, displayInfos: {displayImage: avatar_ball_classic}}
+              - {id: 102, category: 1, displayInfos: {displayImage: avatar_ball_star}}
+          )"));
+  auto board = MessageYaml::Parse<FlashTournamentLeaderboardMessage>(
+      Format(R"(
+    leaderboardInfo:
+      - {{userId: 501, userName: Marigold, userLevel: 31, bracketId: {0}, teamId: 1, scores: [900], selectedGameCustomizationId: 102}}
+      - {{userId: 601, userName: Rowan, userLevel: 44, bracketId: {0}, teamId: 2, scores: [800]}}
+    userLeaderboardInfo: {{userId: {1}, userName: Me, userLevel: 5, bracketId: {0}, teamId: 1, scores: [1200]}}
+  )",
+             kFlashBracket, Core::UserInfo::Instance()->Id()));
+  Deliver(FlashTournamentLeaderboardManager::kPropertyName, board);
+  FlashTournamentLeaderboardViewController::Present(
+      New<FlashTournamentLeaderboardViewController>(
+          FlashRoom(), FlashTournamentLeaderboardManagerLocator::GetManager(), nullptr),
+      ViewPresentation::Immediate);
+  player.WaitFor("flash_tournament_leaderboard_team_b_row");
+  player.Wait(1);
+  player.Screenshot("flash_tournament_leaderboard_looks");
+
+  const auto looksOf = [&](const char* row) -> Ref<Image> {
+    const auto found = player.Find(row);
+    const auto looks = found ? found->FindChild("Front/Looks") : nullptr;
+    if (!looks || !looks->IsActiveInHierarchy()) return nullptr;
+    const auto picture = looks->FindChild("Picture");
+    return picture ? picture->GetComponent<Image>() : nullptr;
+  };
+  const auto chosen = looksOf("flash_tournament_leaderboard_team_a_row");
+  ASSERT_TRUE(chosen) << "the row shows no looks";
+  EXPECT_TRUE(Core::SpriteBehaviourExtensions::ShowsPicture(*chosen, "avatar_ball_star"));
+  // A player who chose nothing shows the category's default.
+  const auto unchosen = looksOf("flash_tournament_leaderboard_team_b_row");
+  ASSERT_TRUE(unchosen);
+  EXPECT_TRUE(Core::SpriteBehaviourExtensions::ShowsPicture(*unchosen, "avatar_ball_classic"));
+  player.Tap("flash_tournament_leaderboard_dialog/Panel/Close");
+  player.WaitUntilGone("flash_tournament_leaderboard_dialog");
 }
 
 // Two fingers on a row in one frame turn it to its rounds once, rather than there and straight
