@@ -795,6 +795,20 @@ TEST_F(TournamentScreensJourney, TheLeaderboardGivesTheFirstThreeLargeRowsAndPin
   player.Screenshot("tournament_leaderboard");
 }
 
+// Once the player's level opens the looks, each row shows its player's looks on the corner of the
+// picture, the player's own row too.
+TEST_F(TournamentScreensJourney, TheLeaderboardsRowsShowTheirPlayersLooks) {
+  Core::UserInfo::Instance()->SetLevel(AppConstants::Instance()->GameCustomizationMinLevel());
+  TournamentManagerFactory::GetManager()->PresentTournamentLeaderboardDialog(kGroupId, nullptr);
+  player.WaitFor("leaderboard_user_row");
+  player.Wait(0.5);
+  player.Screenshot("tournament_leaderboard_looks");
+  for (const char* row : {"leaderboard_others_row", "leaderboard_mini_row", "leaderboard_user_row"})
+    EXPECT_TRUE(player.Sees(Format("{0}/Avatar/Looks/Picture", row))) << row;
+  player.Tap("leaderboard_dialog/Panel/Close");
+  player.WaitUntilGone("leaderboard_dialog");
+}
+
 // A board is read whole once to lay out all its rows, not once for each row: a reply of many
 // thousand rows would otherwise make one frame's work grow with the square of them.
 TEST_F(TournamentScreensJourney, ALongBoardIsLaidOutFromOneReadingOfIt) {
