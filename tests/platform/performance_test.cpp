@@ -325,6 +325,20 @@ TEST_F(PerformanceTest, ASessionAfterTrackingWasSwitchedOffCountsNothingOfTheOne
   EXPECT_EQ(sessions.front()->OnlineTime, sessions.front()->SessionTime);
 }
 
+// A dialog asked for as the game goes to the background shows once it is back: the time away is
+// not its time to show.
+TEST_F(PerformanceTest, ADialogsShowTimeLeavesOutTheTimeInTheBackground) {
+  Core::ApplicationLifecycleUtils::Initialize();
+  const auto tracker = StartTracker();
+  const auto wait = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+  ASSERT_TRUE(tracker->StartTrackingKey(TrackingKey::kDialogTrackingKey, "Shop"));
+  engine->SetPaused(true);
+  wait(200);
+  engine->SetPaused(false);
+  ASSERT_TRUE(tracker->EndTrackingKey(TrackingKey::kDialogTrackingKey, "Shop"));
+  EXPECT_LT(tracker->GetDialogShowTimeTracker()->DialogShownData().At("Shop").maxTime, 150);
+}
+
 TEST_F(PerformanceTest, DialogShowsAreAveragedIntoOneRow) {
   Record<DialogQzLogTracker, DialogQzLogTrackData>(DialogQzLogTracker::CAT_DIALOG_DATA);
   const auto dialogs = StartTracker()->GetDialogShowTimeTracker();

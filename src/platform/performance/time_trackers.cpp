@@ -58,8 +58,29 @@ int64_t TimeTracker::ElapsedTimeForKey(const std::string& key) const {
 }
 
 void TimeTracker::EnableTimeTracking(bool enabled) {
-  if (!enabled) _timers.Clear();
+  if (!enabled) {
+    _timers.Clear();
+    _pausedTimers.clear();
+  }
   SetEnabled(enabled);
+}
+
+void TimeTracker::PauseTimers(bool pause) {
+  if (!pause) {
+    // One begun again in the background has been cancelled or ended since, or runs anew: only
+    // what the pause stopped goes on.
+    for (const std::string& key : std::exchange(_pausedTimers, {})) {
+      Core::QzStopwatch* timer = _timers.Find(key);
+      if (timer && !timer->IsRunning()) timer->Start();
+    }
+    return;
+  }
+
+  for (auto& [key, timer] : _timers) {
+    if (!timer.IsRunning()) continue;
+    timer.Stop();
+    _pausedTimers.push_back(key);
+  }
 }
 
 Multicast<LoadTimeTracker::GameLoadingStepCompletedCallback>&
@@ -145,7 +166,6 @@ void LoadTimeTracker::EnableTimeTracking(bool enabled) {
     Core::ApplicationLifecycleUtils::RegisterForApplicationPause(onPause);
   } else {
     _queuedServerData.clear();
-    _pausedTimers.clear();
   }
 }
 
@@ -155,21 +175,7 @@ void LoadTimeTracker::OnDestroy() {
 }
 
 void LoadTimeTracker::HandleOnApplicationPause(bool pause) {
-  if (!pause) {
-    // One begun again in the background has been cancelled or ended since, or runs anew: only
-    // what the pause stopped goes on.
-    for (const std::string& key : std::exchange(_pausedTimers, {})) {
-      Core::QzStopwatch* timer = _timers.Find(key);
-      if (timer && !timer->IsRunning()) timer->Start();
-    }
-    return;
-  }
-
-  for (auto& [key, timer] : _timers) {
-    if (!timer.IsRunning()) continue;
-    timer.Stop();
-    _pausedTimers.push_back(key);
-  }
+  PauseTimers(pause);
 }
 
 std::string DialogShowTimeTracker::Data::ToString() const {
@@ -204,7 +210,18 @@ std::vector<Ref<DialogShowTimeMessage>> DialogShowTimeTracker::FlushData() {
 
 void DialogShowTimeTracker::EnableTimeTracking(bool enabled) {
   TimeTracker::EnableTimeTracking(enabled);
-  if (!enabled) _dialogShownData.Clear();
+  const auto onPause = Bind(this, &DialogShowTimeTracker::HandleOnApplicationPause);
+  Core::ApplicationLifecycleUtils::UnregisterForApplicationPause(onPause);
+  if (enabled) {
+    Core::ApplicationLifecycleUtils::RegisterForApplicationPause(onPause);
+  } else {
+    _dialogShownData.Clear();
+  }
+}
+
+void DialogShowTimeTracker::OnDestroy() {
+  Core::ApplicationLifecycleUtils::UnregisterForApplicationPause(
+      Bind(this, &DialogShowTimeTracker::HandleOnApplicationPause));
 }
 
 }  // namespace Tarnix::PerformanceTracking

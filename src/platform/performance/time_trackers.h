@@ -55,8 +55,12 @@ class TimeTracker : public Behaviour {
 
  protected:
   virtual void OnTimerComplete(const std::string& key, int64_t timeElapsed, bool timedOut) {}
+  /// Stops the running timers as the game goes to the background, and starts them again as it
+  /// comes back, so that time in the background doesn't count.
+  void PauseTimers(bool pause);
 
   OrderedMap<std::string, Core::QzStopwatch> _timers;
+  std::vector<std::string> _pausedTimers;  // those that the pause stopped
 };
 
 /// Times the steps of start-up and loading. Time in the background doesn't count.
@@ -109,10 +113,10 @@ class LoadTimeTracker final : public TimeTracker {
   void TrackLoadTimeWithQzLogger() const;
 
   std::vector<Ref<LoadTimeEventMessage>> _queuedServerData;
-  std::vector<std::string> _pausedTimers;
 };
 
-/// Times how long dialogs take to appear. A timer has its dialog's name.
+/// Times how long dialogs take to appear. A timer has its dialog's name. Time in the background
+/// doesn't count.
 class DialogShowTimeTracker final : public TimeTracker {
  public:
   void AddDialogShowTimeData(const std::string& name, int64_t timeElapsed);
@@ -121,6 +125,8 @@ class DialogShowTimeTracker final : public TimeTracker {
   std::vector<Ref<DialogShowTimeMessage>> FlushData();
 
   void EnableTimeTracking(bool enabled) override;
+  void HandleOnApplicationPause(bool pause) { PauseTimers(pause); }
+  void OnDestroy() override;
 
   /// The shows of one dialog in the period.
   struct Data {
