@@ -150,6 +150,9 @@ void NPCNavigationListenerStateMachineBehaviour::Attach(Animator& animator) {
     if (const auto animator = _animator.Lock())
       animator->SetBool(kNavigationPausedParamater, false);
   }));
+  // A pause that began while the character listened in no state (standing at a counter, or not
+  // yet on the board) was raised before it could hear: it takes the pause as it finds it.
+  if (NPCEventManager::IsNavigationPaused()) animator.SetBool(kNavigationPausedParamater, true);
 }
 
 void NPCNavigationListenerStateMachineBehaviour::Set(const char* trigger) {

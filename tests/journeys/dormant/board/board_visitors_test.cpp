@@ -7,6 +7,8 @@
 
 #include "dormant/board/board_manager.h"
 #include "dormant/board/cells/cell.h"
+#include "dormant/board/modes/edit_modes.h"
+#include "dormant/board/modes/game_modes.h"
 #include "dormant/board/npcs/npc.h"
 #include "dormant/board/npcs/npc_waypoint.h"
 #include "dormant/board/scene/board_scene.h"
@@ -123,6 +125,29 @@ TEST_F(BoardVisitorsJourney, AVisitorShopsAtACounterStoresItsParcelInThePantryAn
   // The board has no exit, so its path request finds none.
   ASSERT_TRUE(followUntil("Base Layer.Lost", 5)) << states.back();
   EXPECT_EQ(graph->GetInteger("PathLength"), -1);
+}
+
+// The board's design mode holds every visitor where it stands, even one that was standing at a
+// counter, hearing nothing, when the mode began: it starts no walk until the mode ends.
+TEST_F(BoardVisitorsJourney, AVisitorAtACounterWhenTheDesignModeBeginsWaitsForItsEnd) {
+  const auto npc = Scenes::FindComponent<NPC>();
+  ASSERT_TRUE(npc);
+  const Ref<SceneObject> ada(&npc->Owner());
+  const auto graph = npc->StateMachine();
+  ASSERT_TRUE(RunUntil([&] { return graph->CurrentStatePath() == "Base Layer.AtCounter"; }, 10));
+
+  const auto modes = GameModes::GameModeManager::Instance();
+  modes->EnableGameMode<GameModes::BoardDesignMode>();
+  ASSERT_TRUE(NPCEventManager::IsNavigationPaused());
+  const Vector3 held = ada->Position();
+  player.Wait(2.5);  // longer than the longest shopping
+  EXPECT_EQ(std::string(graph->CurrentStatePath()), "Base Layer.Paused");
+  EXPECT_NEAR(glm::distance(ada->Position(), held), 0, 1e-3f) << "it walked in the design mode";
+  player.Screenshot("board_visitors_held");
+
+  modes->DisableCurrentGameMode();
+  EXPECT_TRUE(RunUntil([&] { return glm::distance(ada->Position(), held) > 0.1f; }, 5))
+      << "it walks on once the mode ends";
 }
 
 }  // namespace
