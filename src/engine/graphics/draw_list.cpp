@@ -265,10 +265,10 @@ void DrawList::MarkShapes(std::vector<ShapeMark>& marks) const {
 bool DrawList::CoversTarget(const Shape& shape, const Batch& batch, uint32_t first, uint32_t last,
                             Rect& seenArea) const {
   const State& state = batch.state;
-  const bool plain = state.code == Shader::Default().code || state.code == Shader::Flat().code;
-  if (!plain || !shape.opaqueColors || state.blend == BlendMode::Additive || state.maskDepth > 0 ||
-      state.secondTexture || batch.scissor != _target || shape.bounds != _target ||
-      shape.indexCount != 6 || last - first != 3) {
+  if (!Shader::KeepsOpacity(state.code) || !shape.opaqueColors ||
+      state.blend == BlendMode::Additive || state.maskDepth > 0 || state.secondTexture ||
+      batch.scissor != _target || shape.bounds != _target || shape.indexCount != 6 ||
+      last - first != 3) {
     return false;
   }
   // Four corners of an upright rectangle, in clip space, reaching past the target's edges.
@@ -389,8 +389,11 @@ DrawList::State DrawList::StateFor(const Paint& paint, Texture* texture) const {
   state.maskDepth = _masks.size();
   if (!paint.material) return state;
 
+  const bool overridden = paint.floats && !paint.floats->empty();
   for (size_t i = 0; i < shader->parameters.size() && !shader->parameters[i].name.empty(); ++i) {
-    state.parameters[i] = paint.material->GetFloat(shader->parameters[i].name);
+    const std::string_view name = shader->parameters[i].name;
+    const float* own = overridden ? paint.floats->Find(std::string(name)) : nullptr;
+    state.parameters[i] = own ? *own : paint.material->GetFloat(name);
   }
   if (shader->secondTexture.empty()) return state;
   if (const Ref<Texture> second = paint.material->GetTexture(shader->secondTexture)) {

@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
+#include "base/ordered_map.h"
 #include "engine/graphics/geometry.h"
 #include "engine/graphics/shader.h"
 
@@ -35,6 +37,7 @@ struct Paint {
   Color tint{1, 1, 1, 1};  // multiplies the vertex colours; its alpha fades outline and shadow too
   const DistanceFieldStyle* distanceField = nullptr;
   bool additive = false;  // adds light, whatever the shader's blend mode; costs no draw call
+  const OrderedMap<std::string, float>* floats = nullptr;  // read before the material's own
 };
 
 /// Collects what one camera shows, back to front, and merges it into few draw calls: a shape

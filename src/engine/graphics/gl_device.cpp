@@ -299,10 +299,8 @@ void GlDevice::DrawBatch(const DrawList& list, const DrawList::Batch& batch, flo
   const bool opaqueTexture = BindTexture(0, state.texture, filter);
 
   // Backdrops need no blending, which a software rasteriser pays for by the pixel.
-  const bool plainShading =
-      state.code == Shader::Default().code || state.code == Shader::Flat().code;
-  const bool hidesAll =
-      state.blend == BlendMode::Alpha && plainShading && opaqueTexture && batch.opaqueColors;
+  const bool hidesAll = state.blend == BlendMode::Alpha && Shader::KeepsOpacity(state.code) &&
+                        opaqueTexture && batch.opaqueColors;
   SetBlend(hidesAll ? BlendMode::Opaque : state.blend);
   SetStencil(state.stencilUse, state.maskDepth);
   Switch(GL_DEPTH_TEST, state.solid);

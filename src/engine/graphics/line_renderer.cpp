@@ -47,7 +47,7 @@ void LineRenderer::Draw(DrawList& list) {
     _geometry.AddTriangle(2 * i - 2, 2 * i + 1, 2 * i);
   }
   list.Add(_geometry, _worldSpace ? Matrix4(1) : Owner().LocalToWorld(),
-           {.material = SharedMaterial().Get()});
+           {.material = SharedMaterial().Get(), .floats = &FloatOverrides()});
 }
 
 void TrailRenderer::Describe(Fields<TrailRenderer>& fields) {

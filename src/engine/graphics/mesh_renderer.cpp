@@ -38,7 +38,7 @@ void MeshRenderer::Draw(DrawList& list) {
   const bool lit =
       material && material->GetShader().solid && mesh.Normals().size() == mesh.VertexCount();
   list.Add(lit ? Lit(mesh) : mesh.GetGeometry(), Owner().LocalToWorld(),
-           {.material = material, .tint = _color});
+           {.material = material, .tint = _color, .floats = &FloatOverrides()});
 }
 
 // Lighting by vertex, here, keeps the fragment shader as cheap as a sprite's.

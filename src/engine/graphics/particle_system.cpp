@@ -105,7 +105,8 @@ const Geometry& ParticleSystem::BuildGeometry() {
 Paint ParticleSystem::GetPaint() const {
   return {.texture = ShowsSprite() ? _sprite->GetTexture().Get() : nullptr,
           .material = SharedMaterial().Get(),
-          .additive = _additive};
+          .additive = _additive,
+          .floats = &FloatOverrides()};
 }
 
 Bounds ParticleSystem::LocalBounds() {

@@ -61,8 +61,13 @@ void Renderer::Watch() {
 
 void Renderer::Describe(Fields<Renderer>& fields) {
   fields.Optional("material", &Renderer::_material);
+  fields.Optional("floats", &Renderer::_floatOverrides);
   fields.Optional("sortingLayer", &Renderer::_sortingLayer);
   fields.Optional("order", &Renderer::_sortingOrder);
+}
+
+void Renderer::SetFloatOverride(std::string_view name, float value) {
+  _floatOverrides[std::string(name)] = value;
 }
 
 void Renderer::SetSortingLayerName(std::string_view name) {

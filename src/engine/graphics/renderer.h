@@ -1,9 +1,11 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "base/geometry.h"
 #include "base/multicast.h"
+#include "base/ordered_map.h"
 #include "engine/graphics/drawable.h"
 #include "engine/graphics/material.h"
 #include "engine/scene/component.h"
@@ -33,6 +35,11 @@ class Renderer : public Behaviour, public Drawable {
   const Ref<Material>& GetMaterial();
   void SetMaterial(Ref<Material> material) { SetSharedMaterial(std::move(material)); }
 
+  /// Floats that this renderer's shader reads in place of its material's own, so that renderers
+  /// sharing one material, and with it one colour, can still differ in them.
+  const OrderedMap<std::string, float>& FloatOverrides() const { return _floatOverrides; }
+  void SetFloatOverride(std::string_view name, float value);
+
   virtual Bounds LocalBounds() = 0;
   Bounds WorldBounds();
 
@@ -59,6 +66,7 @@ class Renderer : public Behaviour, public Drawable {
 
   Ref<Material> _material;
   bool _ownsMaterial = false;
+  OrderedMap<std::string, float> _floatOverrides;
   SortingLayers::Field _sortingLayer;
   int _sortingOrder = 0;
   Multicast<void()> _becameVisible;

@@ -38,6 +38,10 @@ constexpr char kAdjusted[] = R"(
 
 constexpr char kSilhouette[] = "result = color * MainTexel().a;";
 
+// The texture takes the share `_Influence` of the colour and shows as drawn for the rest, faded by
+// the colour's alpha alone.
+constexpr char kInfluenced[] = "result = MainTexel() * mix(vec4(color.a), color, parameters.x);";
+
 // A slanted band of light that crosses the screen once a period.
 constexpr char kSweep[] = R"(
   result = MainTexel() * color;
@@ -95,6 +99,7 @@ constexpr Shader kShaders[] = {
      .code = kAdjusted,
      .parameters = {{{"_Brightness", 1}, {"_Saturation", 0}}}},
     {.name = "Sprites/Silhouette", .code = kSilhouette},
+    {.name = "Sprites/Influenced", .code = kInfluenced, .parameters = {{{"_Influence", 1}}}},
     {.name = "Sprites/Sweep",
      .code = kSweep,
      .parameters = {{{"_Offset", 0}, {"_Period", 3}, {"_Strength", 0.4f}}}},
@@ -132,6 +137,9 @@ const Shader& Shader::DistanceField() {
 }
 const Shader& Shader::Mask() {
   return kMaskShader;
+}
+bool Shader::KeepsOpacity(const char* code) {
+  return code == kTextured || code == kFlat || code == kInfluenced;
 }
 
 void ReadValue(const Shader*& shader, const Data& data, ReadContext& context) {

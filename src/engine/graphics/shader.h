@@ -35,6 +35,9 @@ struct Shader {
   static const Shader& Flat();
   static const Shader& DistanceField();
   static const Shader& Mask();
+  /// Whether that code leaves a pixel opaque wherever its texel and colour are: a batch of opaque
+  /// texels in opaque colours then needs no blending, and hides what lies beneath it.
+  static bool KeepsOpacity(const char* code);
 
   std::string_view name;
   /// GLSL statements that set `result`. Shaders with the same code batch together.

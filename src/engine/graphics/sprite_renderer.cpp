@@ -53,7 +53,8 @@ void SpriteRenderer::Draw(DrawList& list) {
            {.texture = _sprite->GetTexture().Get(),
             .material = SharedMaterial().Get(),
             .tint = _color,
-            .additive = _additive});
+            .additive = _additive,
+            .floats = &FloatOverrides()});
 }
 
 Rect SpriteRenderer::Area() const {

@@ -1292,6 +1292,29 @@ TEST_F(DrawingTest, AMaterialOfItsOwnLeavesTheSharedOneAlone) {
   EXPECT_TRUE(Shows(Capture(), {75, 50}, {0.15f, 0.15f, 0.15f, 1}));
 }
 
+// Renderers that share a material, and with it its colour, each read their own value of its floats
+// where they carry one: here a picture takes half of the colour, and a light all of it.
+TEST_F(DrawingTest, ARendererReadsItsOwnFloatsBeforeThoseOfTheMaterialThatItShares) {
+  const Color sea{0.2f, 0.6f, 1, 1};
+  const Ref<Material> shared = New<Material>(Shader::Find("Sprites/Influenced"));
+  shared->SetColor(sea);
+  shared->SetFloat("_Influence", 0.5f);
+  const Ref<SpriteRenderer> picture = SpawnBox(kWhite, {0, 0, 50, 100});
+  const Ref<SpriteRenderer> light = SpawnBox(kWhite, {50, 0, 50, 100});
+  picture->SetSharedMaterial(shared);
+  light->SetSharedMaterial(shared);
+  light->SetFloatOverride("_Influence", 1);
+  Bitmap screen = Capture();
+  EXPECT_TRUE(Shows(screen, {25, 50}, {0.6f, 0.8f, 1, 1}));
+  EXPECT_TRUE(Shows(screen, {75, 50}, sea));
+
+  shared->SetFloat("_Influence", 0);
+  screen = Capture();
+  EXPECT_TRUE(Shows(screen, {25, 50}, kWhite)) << "the picture as drawn";
+  EXPECT_TRUE(Shows(screen, {75, 50}, sea));
+  EXPECT_EQ(shared->GetFloat("_Influence"), 0) << "the material keeps its own";
+}
+
 TEST_F(DrawingTest, EveryShaderCompiles) {
   const Ref<SpriteRenderer> box = SpawnBox(kRed, {0, 0, 100, 100});
   for (const Shader& shader : Shader::All()) {

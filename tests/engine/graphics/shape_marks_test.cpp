@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/graphics/draw_list.h"
+#include "engine/graphics/material.h"
 #include "engine/graphics/picture_hash.h"
 
 namespace Tarnix {
@@ -57,6 +58,28 @@ TEST(ShapeMarksTest, EverythingThatTheDeviceReadsOfAShapeChangesItsMark) {
     const std::vector<DrawList::ShapeMark> changed = MarksOf(change);
     ASSERT_FALSE(changed.empty()) << what;
     EXPECT_NE(changed.back().hash, plain[0].hash) << what;
+  }
+}
+
+// A backdrop over the whole target hides what lies beneath it under any shader that leaves opaque
+// art in an opaque colour opaque, even one that mixes in a share of its material's colour.
+TEST(ShapeMarksTest, AnOpaqueBackdropCoversTheTargetUnderEveryShaderThatKeepsItOpaque) {
+  const struct {
+    const char* shader;
+    bool covers;
+  } cases[] = {{"Sprites/Default", true}, {"Sprites/Influenced", true}, {"UI/Spotlight", false}};
+  for (const auto& [name, covers] : cases) {
+    const Shader* shader = Shader::Find(name);
+    ASSERT_TRUE(shader) << name;
+    Material material(shader);
+    const std::vector<DrawList::ShapeMark> marks =
+        MarksOf([&](Geometry& quad, Paint& paint, auto&) {
+          quad.Clear();
+          quad.AddQuad({-1, -1, 2, 2}, {0, 0, 1, 1});
+          paint.material = &material;
+        });
+    ASSERT_EQ(marks.size(), 1u) << name;
+    EXPECT_EQ(marks[0].coversTarget, covers) << name;
   }
 }
 
