@@ -32,6 +32,7 @@ class TweenController;
 class TweenControllerBase;
 class TweenReelScroll;
 class TweenRotation;
+class TweenShaderTint;
 class TweenSliderValue;
 class TweenTextNumber;
 class TweenToTransform;

@@ -5,8 +5,9 @@
 #include "client/context/user_info.h"
 #include "client/models/user_level.h"
 #include "core/time/time_utils.h"
-#include "engine/graphics/sprite.h"
-#include "engine/graphics/sprite_renderer.h"
+#include "engine/graphics/material.h"
+#include "engine/graphics/renderer.h"
+#include "engine/graphics/texture.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/text_graphic.h"
@@ -38,9 +39,8 @@ class LobbyJourney : public JourneyTest {
     const auto background = Lobby()->GetLobbyBackgroundViewController();
     const auto board =
         background && background->View() ? background->View()->Owner().FindChild("Board") : nullptr;
-    if (!board) return {};
-    const auto sprite = board->GetComponent<SpriteRenderer>()->GetSprite();
-    return sprite ? sprite->Name() : std::string();
+    const auto material = board ? board->GetComponent<Renderer>()->SharedMaterial() : nullptr;
+    return material && material->MainTexture() ? material->MainTexture()->Name() : std::string();
   }
 
   void SwipeLeft() { player.DragAt({1000, 300}, {500, 300}); }

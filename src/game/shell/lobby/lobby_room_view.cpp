@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "assets/manager/asset_manager.h"
 #include "assets/pools/object_pool.h"
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/templates/prefab_loader.h"
@@ -11,8 +12,9 @@
 #include "core/time/time_utils.h"
 #include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"
-#include "engine/graphics/sprite.h"
-#include "engine/graphics/sprite_renderer.h"
+#include "engine/graphics/material.h"
+#include "engine/graphics/renderer.h"
+#include "engine/graphics/texture.h"
 #include "engine/runtime/time.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/controls/slider.h"
@@ -34,6 +36,7 @@
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "input/audio/audio_controller.h"
 #include "ui/text/font_controller.h"
+#include "ui/tweens/color_tweens.h"
 #include "ui/tweens/tween_controller.h"
 
 namespace Tarnix::Game::Lobby {
@@ -443,22 +446,25 @@ void LobbyRoomViewController::Dispose() {
 void LobbyBackgroundView::Describe(Fields<LobbyBackgroundView>& fields) {
   fields.Optional("animator", &LobbyBackgroundView::_animator);
   fields.Optional("specialLobbyEffect", &LobbyBackgroundView::_specialLobbyEffect);
-  fields.Required("board", &LobbyBackgroundView::_board);
-  fields.Optional("tinted", &LobbyBackgroundView::_tinted);
-  fields.Optional("tintAlpha", &LobbyBackgroundView::_tintAlpha);
+  fields.Optional("renderer", &LobbyBackgroundView::_renderer);
+  fields.Optional("tweenSharedMaterial", &LobbyBackgroundView::_tweenSharedMaterial);
+  fields.Optional("targetColorProperty", &LobbyBackgroundView::_targetColorProperty);
   fields.Optional("defaultInfluence", &LobbyBackgroundView::_defaultInfluence);
-  fields.Optional("tintSeconds", &LobbyBackgroundView::_tintSeconds);
 }
 REGISTER_TYPE(LobbyBackgroundView);
 
+Material* LobbyBackgroundView::SharedMaterial() const {
+  return _renderer ? _renderer->SharedMaterial().Get() : nullptr;
+}
+
 void LobbyBackgroundView::OnWake() {
-  if (_board && _board->GetSprite()) _startingBoard = _board->GetSprite()->Name();
+  if (_tweenSharedMaterial) _tweenSharedMaterial->SetTargetColorProperty(_targetColorProperty);
+  if (const Material* material = SharedMaterial()) _startingTexture = material->MainTexture();
 }
 
 void LobbyBackgroundView::OnEnable() {
-  // A backdrop that comes in brings its lights up from nothing, to the colour of its room.
-  for (const auto& light : _tinted) light->SetColor({0, 0, 0, 0});
-  if (_tints) _tintFade = StartRoutine(FadeTint(_tints->first, _tints->second));
+  // A backdrop that comes in brings its picture and its lights up from nothing.
+  if (Material* material = SharedMaterial()) material->SetColor(_targetColorProperty, kClear);
 }
 
 void LobbyBackgroundView::Configure(const LobbyBackgroundViewConfig& config) {
@@ -469,55 +475,33 @@ void LobbyBackgroundView::Configure(const LobbyBackgroundViewConfig& config) {
     _animator->SetBool(config.AnimatedParameterName, true);
   }
 
-  std::string board = config.BoardTextureName;
-  if (const size_t dot = board.rfind('.'); dot != std::string::npos) board.resize(dot);
-  Color roomColor = config.Color.ToColor();
-  roomColor.a = 1;
-  // The room's own picture shows as it was drawn; the first one, standing in, takes its colour.
-  const Color boardTint =
-      board.empty() ? kWhite + (roomColor - kWhite) * _defaultInfluence : kWhite;
-  Color tint = roomColor;
-  tint.a = _tintAlpha;
-  _tints = {tint, boardTint};
-  _tintFade.Stop();
-  if (_tintSeconds > 0 && Owner().IsActiveInHierarchy()) {
-    _tintFade = StartRoutine(FadeTint(tint, boardTint));
+  if (_tweenSharedMaterial) {
+    _tweenSharedMaterial->SetTarget(config.Color.ToColor());
+    if (const auto& controller = _tweenSharedMaterial->ParentController())
+      controller->PlayOneShot();
+  }
+
+  _loadSharedMaterialCoroutine.Stop();
+  Material* material = SharedMaterial();
+  if (!material) return;
+  if (config.BoardTextureName.empty()) {
+    material->SetMainTexture(_startingTexture);
+    material->SetFloat(kInfluenceKey, _defaultInfluence);
   } else {
-    for (const auto& light : _tinted) light->SetColor(tint);
-    _board->SetColor(boardTint);
+    // The room's own picture shows as it was drawn.
+    _loadSharedMaterialCoroutine = StartRoutine(LoadSharedMaterial(config.BoardTextureName));
+    material->SetFloat(kInfluenceKey, 0);
   }
-  LoadBoard(board.empty() ? _startingBoard : board);
 }
 
-void LobbyBackgroundView::LoadBoard(const std::string& boardName) {
-  if (const auto load = std::exchange(_boardLoad, nullptr)) load->Stop();
-  if (boardName.empty()) return;
-  // The picture is hidden while it loads: one that can't be had gives the one before back.
-  _boardLoad = Core::SpriteBehaviourExtensions::AsyncLoadSprite(_board, boardName,
-                                                                Bind(this,
-                                                                     [this](bool loaded) {
-                                                                       if (!loaded)
-                                                                         _board->SetEnabled(true);
-                                                                     }),
-                                                                false, true);
-}
-
-Routine LobbyBackgroundView::FadeTint(Color tint, Color boardTint) {
-  std::vector<Color> from;
-  for (const auto& light : _tinted) from.push_back(light->GetColor());
-  const Color boardFrom = _board->GetColor();
-  for (float elapsed = 0; elapsed < _tintSeconds; elapsed += Time::Delta()) {
-    const float t = elapsed / _tintSeconds;
-    const float eased = t * t * (3 - 2 * t);
-    for (size_t i = 0; i < _tinted.size(); ++i) {
-      const Color& start = from[i];
-      _tinted[i]->SetColor(start + (tint - start) * eased);
-    }
-    _board->SetColor(boardFrom + (boardTint - boardFrom) * eased);
-    co_await NextFrame();
+Routine LobbyBackgroundView::LoadSharedMaterial(std::string textureName) {
+  // Rooms name their pictures as files; the assets know them without the extension.
+  if (const size_t dot = textureName.rfind('.'); dot != std::string::npos) textureName.resize(dot);
+  const Ref<Core::AssetLoadRequest> request = Core::AssetManager::Load<Texture>(textureName, true);
+  while (!request->IsFinished()) co_await NextFrame();
+  if (const Ref<Texture> texture = request->Asset<Texture>()) {
+    if (Material* material = SharedMaterial()) material->SetMainTexture(texture);
   }
-  for (const auto& light : _tinted) light->SetColor(tint);
-  _board->SetColor(boardTint);
 }
 
 LobbyBackgroundViewController::LobbyBackgroundViewController(

@@ -178,11 +178,17 @@ struct LobbyBackgroundViewConfig {
   std::string BoardTextureName;
 };
 
-/// The backdrop behind the carousel: the centred room's picture, tinted with its colour, and the
-/// animator state of its time of day.
+/// The backdrop behind the carousel: the centred room's picture under the animator's light of its
+/// time of day, and lights in the room's colour. The picture and the lights share one material:
+/// its main texture is the room's picture, and its colour, which the tint tween eases from room to
+/// room, the room's. The picture takes that colour by the material's "_Influence" (only the first
+/// picture, standing in for a room that has none of its own, is tinted); the lights, which read
+/// an influence of their own, take it whole.
 class LobbyBackgroundView final : public Behaviour,
                                   public UI::IConfigurable<LobbyBackgroundViewConfig> {
  public:
+  static constexpr char kInfluenceKey[] = "_Influence";
+
   static void Describe(Fields<LobbyBackgroundView>& fields);
 
   void Configure(const LobbyBackgroundViewConfig& config) override;
@@ -190,24 +196,20 @@ class LobbyBackgroundView final : public Behaviour,
   void OnEnable() override;
 
  private:
-  /// Moves the tinted lights from their present colours to the new one, and the picture to its own.
-  Routine FadeTint(Color tint, Color boardTint);
-  void LoadBoard(const std::string& boardName);
+  /// Puts the room's picture into the shared material once it has loaded; one that can't be had
+  /// leaves the picture shown.
+  Routine LoadSharedMaterial(std::string textureName);
+  Material* SharedMaterial() const;
 
   Ref<Animator> _animator;
   Ref<SceneObject> _specialLobbyEffect;
-  Ref<SpriteRenderer> _board;
-  std::vector<Ref<SpriteRenderer>> _tinted;
-  float _tintAlpha = 0.6f;
+  Ref<Renderer> _renderer;
+  Ref<UI::TweenShaderTint> _tweenSharedMaterial;
+  std::string _targetColorProperty = "_Color";
   /// How far the first picture takes the colour of a room that has no picture of its own.
   float _defaultInfluence = 0.65f;
-  /// 0 gives the new colour at once.
-  float _tintSeconds = 0.5f;
-  RoutineHandle _tintFade;
-  /// The colours of the room shown, once there is one.
-  std::optional<std::pair<Color, Color>> _tints;
-  std::string _startingBoard;
-  Ref<Core::ICoroutineHelper> _boardLoad;
+  RoutineHandle _loadSharedMaterialCoroutine;
+  Ref<Texture> _startingTexture;
 };
 
 struct LobbyBackgroundViewControllerConfig {

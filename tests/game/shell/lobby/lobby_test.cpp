@@ -9,10 +9,12 @@
 #include "core/events/event_manager.h"
 #include "core/rules/display_value.h"
 #include "engine/animation/animator.h"
+#include "engine/graphics/material.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/screen.h"
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "engine/graphics/texture.h"
 #include "engine/text/world_sdf_text.h"
 #include "engine/ui/controls/slider.h"
 #include "features/collections/collectible_manager.h"
@@ -42,6 +44,8 @@
 #include "ui/dialogs/message_dialog.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/text/font_controller.h"
+#include "ui/tweens/color_tweens.h"
+#include "ui/tweens/tween_controller.h"
 #include "ui/views/root_view.h"
 
 namespace Tarnix::Game::Lobby {
@@ -544,75 +548,100 @@ TEST_F(LobbyTest, TheCollectionEntryCountsTheCentredRoomsCollectibles) {
   }
 }
 
-// Paging to a room of another colour fades the backdrop's lights to it rather than switching.
-TEST_F(LobbyTest, TheBackdropsLightsFadeToTheNextRoomsColour) {
-  const auto apart = [](Color a, Color b) {
-    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-  };
+/// How far apart two colours are, in red, green and blue.
+float Apart(Color a, Color b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+// Paging to a room of another colour plays the backdrop's tint, which eases the colour of the
+// material that its picture and its lights share to the room's colour, rather than switching.
+TEST_F(LobbyTest, TheBackdropsTintEasesTheSharedMaterialToTheNextRoomsColour) {
   ShowLobby();
   const auto background = lobby->GetLobbyBackgroundViewController();
   ASSERT_TRUE(background && background->View());
-  const Ref<SpriteRenderer> glow =
-      background->View()->Owner().FindChild("Glow")->GetComponent<SpriteRenderer>();
+  SceneObject& backdrop = background->View()->Owner();
+  const Ref<Material> shared =
+      backdrop.FindChild("Board")->GetComponent<Renderer>()->SharedMaterial();
+  ASSERT_TRUE(shared);
+  for (const char* light : {"Glow", "Lights/Left", "Lights/Right"}) {
+    EXPECT_EQ(backdrop.FindChild(light)->GetComponent<Renderer>()->SharedMaterial(), shared)
+        << light;
+  }
+  const Ref<UI::TweenShaderTint> tint = backdrop.GetComponent<UI::TweenShaderTint>();
+  ASSERT_TRUE(tint && tint->ParentController());
+  player.Wait(0.8);
   for (int page = 0; page < 8; ++page) {
-    const Color before = glow->GetColor();
+    const Color before = shared->GetColor();
     lobby->OnRightButtonPressed();
     const Color next = lobby->Room()->Color().ToColor();
-    if (apart(before, next) < 0.01f) {
+    if (Apart(before, next) < 0.01f) {
       player.Wait(0.8);
       continue;
     }
+    EXPECT_EQ(tint->Target(), next);
+    EXPECT_TRUE(tint->ParentController()->IsPlaying());
     player.Wait(0.1);
-    EXPECT_GT(apart(glow->GetColor(), before), 0.001f) << "it has begun";
-    EXPECT_GT(apart(glow->GetColor(), next), 0.01f) << "and not yet arrived";
+    EXPECT_GT(Apart(shared->GetColor(), before), 0.001f) << "it has begun";
+    EXPECT_GT(Apart(shared->GetColor(), next), 0.01f) << "and not yet arrived";
     player.Wait(0.8);
-    EXPECT_LT(apart(glow->GetColor(), next), 0.003f);
+    EXPECT_LT(Apart(shared->GetColor(), next), 0.003f);
+    EXPECT_EQ(shared->GetColor().a, next.a);
     return;
   }
   FAIL() << "the sample data has no two neighbouring rooms of different colours";
 }
 
-// The backdrop takes the time of day of the room, keeps the picture it has when the room's own
-// can't be loaded, and tints its first picture in the colour of a room that has none.
+// The backdrop takes the time of day of the room and its picture, keeps the picture it has when the
+// room's own can't be loaded, and lets its first picture take the colour of a room that has none.
+// Shown again, it brings its picture and its lights up from clear to the room's colour.
 TEST_F(LobbyTest, TheBackdropFollowsTheTimeOfDayAndKeepsItsPictureWhenTheRoomsFails) {
   ShowLobby();
   const auto background = lobby->GetLobbyBackgroundViewController();
   ASSERT_TRUE(background && background->View());
   SceneObject& backdrop = background->View()->Owner();
-  const Ref<SpriteRenderer> board = backdrop.FindChild("Board")->GetComponent<SpriteRenderer>();
+  const Ref<Material> board =
+      backdrop.FindChild("Board")->GetComponent<Renderer>()->SharedMaterial();
+  ASSERT_TRUE(board && board->MainTexture());
   const Ref<Animator> animator = backdrop.GetComponent<Animator>();
   ASSERT_TRUE(animator);
   const Color32 rose{200, 60, 120, 255};
+  const auto influence = [&] { return board->GetFloat("_Influence"); };
+  const auto picture = [&] { return board->MainTexture() ? board->MainTexture()->Name() : ""; };
+  EXPECT_EQ(influence(), 0) << "the first room has a picture of its own";
 
-  const std::string shown = board->GetSprite()->Name();
+  background->Refresh("Day", false, rose, "backdrop_harbour.png");
+  player.Wait(1);
+  EXPECT_EQ(picture(), "backdrop_harbour");
+  EXPECT_EQ(influence(), 0);
+
   AllowLoggedError("backdrop_nowhere");
   background->Refresh("Night", false, rose, "backdrop_nowhere.png");
   player.Wait(1);
   EXPECT_EQ(animator->CurrentStatePath(), "Base Layer.Night");
   const Ref<SpriteRenderer> sky = backdrop.FindChild("Sky")->GetComponent<SpriteRenderer>();
   const Color night = sky->GetColor();
-  EXPECT_TRUE(board->IsEnabled()) << "a picture that can't be had leaves the one shown";
-  EXPECT_EQ(board->GetSprite()->Name(), shown);
-  EXPECT_EQ(board->GetColor(), kWhite);
+  EXPECT_EQ(picture(), "backdrop_harbour") << "a picture that can't be had leaves the one shown";
+  EXPECT_EQ(influence(), 0);
 
   background->Refresh("Sunset", false, rose, "");
   player.Wait(1);
   EXPECT_EQ(animator->CurrentStatePath(), "Base Layer.Sunset");
   EXPECT_GT(sky->GetColor().r, night.r) << "the sky warms from night to sunset";
-  EXPECT_EQ(board->GetSprite()->Name(), "backdrop_garden");
-  const Color tinted = board->GetColor();
-  EXPECT_LT(tinted.g, 0.8f) << "the first picture takes the room's colour";
-  EXPECT_GT(tinted.r, tinted.g);
+  EXPECT_EQ(picture(), "backdrop_garden");
+  EXPECT_FLOAT_EQ(influence(), 0.65f) << "the first picture takes the room's colour";
+  EXPECT_LT(Apart(board->GetColor(), rose.ToColor()), 0.003f);
   player.Screenshot("lobby_backdrop_sunset");
 
-  // Shown again, it brings its lights back up to the room's colour.
-  const Ref<SpriteRenderer> glow = backdrop.FindChild("Glow")->GetComponent<SpriteRenderer>();
   backdrop.SetActive(false);
   backdrop.SetActive(true);
-  EXPECT_EQ(glow->GetColor().a, 0);
+  EXPECT_EQ(board->GetColor(), kClear);
+  player.Wait(0.1);
+  EXPECT_GT(board->GetColor().a, 0);
+  EXPECT_LT(board->GetColor().a, 0.5f) << "on its way up from clear";
+  player.Screenshot("lobby_backdrop_coming_in");
   player.Wait(1);
-  EXPECT_NEAR(glow->GetColor().r, 200 / 255.0f, 0.01f);
-  EXPECT_GT(glow->GetColor().a, 0.3f);
+  EXPECT_LT(Apart(board->GetColor(), rose.ToColor()), 0.003f);
+  EXPECT_EQ(board->GetColor().a, 1);
 }
 
 /// A room of the details that shows only its mastery bar's share.
