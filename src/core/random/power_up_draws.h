@@ -19,6 +19,15 @@ constexpr int DrawCount(int count) {
   return count < 1 ? 0 : count < kMostDraws ? count : kMostDraws;
 }
 
+/// How many of the draws of a prize summed from parts fall to a part of `count` that follows parts
+/// of `before` in all: a part below one adds none, and the parts together come to the sum's draws,
+/// so that what each part shows adds up to what the prize gives.
+constexpr int DrawsOfPart(int before, int count) {
+  const int left = kMostDraws - DrawCount(before);
+  const int own = DrawCount(count);
+  return own < left ? own : left;
+}
+
 /// What a roll is taken modulo: the catalogue's weights summed wide, or 0, which draws nothing,
 /// when the sum is none or lies past an int's range, as no honest catalogue's does.
 constexpr int DrawableTotal(int64_t weights) {

@@ -115,6 +115,49 @@ TEST(TournamentRewardItemsTest, APrizeShowsThePowerUpsItDrawsAndNoMore) {
   }
 }
 
+// A bracket's team and individual prizes are drawn as one sum that stops where the draws do, and
+// a part below none adds nothing to it, as the server sums them: the two lists of the collect
+// dialog together show what the claim draws.
+TEST(TournamentRewardItemsTest, ABracketsTwoPrizesShowTogetherThePowerUpsTheirSumDraws) {
+  const auto shownPowerUps = [](const Rewards::RewardList& rewards) {
+    for (const auto& reward : rewards) {
+      if (As<TournamentPowerUpReward>(reward)) return reward->Count();
+    }
+    return 0;
+  };
+  constexpr int kMost = Core::PowerUpDraws::kMostDraws;
+  constexpr int kTop = std::numeric_limits<int>::max();
+  struct Case {
+    int team, individual, teamShown, individualShown;
+  };
+  for (const auto& [team, individual, teamShown, individualShown] : {
+           Case{3, 4, 3, 4},
+           Case{800, 800, 800, kMost - 800},
+           Case{kMost, 5, kMost, 0},
+           Case{kTop, kTop, kMost, 0},
+           Case{-5, 10, 0, 10},
+           Case{10, -5, 10, 0},
+       }) {
+    auto message = New<UserFlashTournamentRewardMessage>();
+    message->bracketId = 7;
+    message->teamRewards = Fixture::Reward({}, team);
+    message->individualRewards = Fixture::Reward({}, individual);
+    const UserFlashTournamentRewardData reward(
+        message, nullptr, UserFlashTournamentRewardData::kFlashTournamentEventType);
+    const int teamSeen = shownPowerUps(reward.GetTeamRewardsForDisplay());
+    const int individualSeen = shownPowerUps(reward.GetIndividualRewardsForDisplay());
+    EXPECT_EQ(teamSeen, teamShown) << team << " + " << individual;
+    EXPECT_EQ(individualSeen, individualShown) << team << " + " << individual;
+
+    const UserTournamentRewardItems teamItems(message->teamRewards, nullptr);
+    const UserTournamentRewardItems individualItems(message->individualRewards, nullptr);
+    const int drawn = Core::PowerUpDraws::DrawCount(
+        UserTournamentRewardItems::CreateCombinedRewards(teamItems, individualItems)
+            ->PowerUpRewardQuantity());
+    EXPECT_EQ(drawn, teamSeen + individualSeen) << team << " + " << individual;
+  }
+}
+
 TEST(UserTournamentRoomMapTest, ARecordIsMadeOnceAndLivesInTheModelsMessage) {
   auto data = New<UserTournamentDataMessage>();
   data->customUserName = "Star Caller";

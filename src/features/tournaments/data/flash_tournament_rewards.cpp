@@ -20,8 +20,11 @@ UserFlashTournamentRewardData::UserFlashTournamentRewardData(
     Ref<PowerUps::IPowerUpGenerator> powerUpGenerator, int tournamentEventType)
     : _message(message ? std::move(message) : New<UserFlashTournamentRewardMessage>()),
       _teamRewardItems(New<UserTournamentRewardItems>(_message->teamRewards, powerUpGenerator)),
+      // Both are drawn as one sum, which stops where the draws do: the player's own shows what is
+      // left of it after the team's.
       _individualRewardItems(
-          New<UserTournamentRewardItems>(_message->individualRewards, powerUpGenerator)),
+          New<UserTournamentRewardItems>(_message->individualRewards, powerUpGenerator,
+                                         _teamRewardItems->PowerUpRewardQuantity())),
       _tournamentEventType(tournamentEventType) {}
 
 bool UserFlashTournamentRewardData::CollectRewards() {

@@ -28,7 +28,8 @@ Ref<Rewards::RewardDescriptor> Descriptor(const Ref<Currency::ICurrencyReward>& 
 }  // namespace
 
 UserTournamentRewardItems::UserTournamentRewardItems(
-    const Ref<AppRewardMessage>& rewardMessage, Ref<PowerUps::IPowerUpGenerator> powerUpGenerator)
+    const Ref<AppRewardMessage>& rewardMessage, Ref<PowerUps::IPowerUpGenerator> powerUpGenerator,
+    int powerUpsBefore)
     : _powerUpGenerator(std::move(powerUpGenerator)),
       _powerUpRewardQuantity(rewardMessage ? rewardMessage->powerUpRewardQuantity : 0),
       _currencyReward(Currency::GameCurrencyReward::CreateGameCurrencyReward(
@@ -37,10 +38,8 @@ UserTournamentRewardItems::UserTournamentRewardItems(
   _displayRewards = factory->MakeRewardsWithDescriptor(*Descriptor(_currencyReward));
   // The power-ups are drawn on collection; until then they show as a crate of as many as will be
   // drawn, which stops where the draws do.
-  if (_powerUpRewardQuantity >= 1) {
-    _displayRewards.push_back(
-        New<TournamentPowerUpReward>(Core::PowerUpDraws::DrawCount(_powerUpRewardQuantity)));
-  }
+  const int shown = Core::PowerUpDraws::DrawsOfPart(powerUpsBefore, _powerUpRewardQuantity);
+  if (shown >= 1) _displayRewards.push_back(New<TournamentPowerUpReward>(shown));
 }
 
 UserTournamentRewardItems::UserTournamentRewardItems(
@@ -66,7 +65,8 @@ Ref<UserTournamentRewardItems> UserTournamentRewardItems::CreateCombinedRewards(
   }
   return Ref<UserTournamentRewardItems>(New<UserTournamentRewardItems>(
       items1._powerUpGenerator,
-      SaturateToInt(int64_t{items1._powerUpRewardQuantity} + items2._powerUpRewardQuantity),
+      SaturateToInt(int64_t{std::max(0, items1._powerUpRewardQuantity)} +
+                    std::max(0, items2._powerUpRewardQuantity)),
       sum ? sum : Currency::NullCurrencyReward::Instance()));
 }
 

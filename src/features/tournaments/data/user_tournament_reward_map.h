@@ -24,9 +24,13 @@ class UserTournamentRewardItems final : public virtual Object {
   using SetRewardsCallback = std::function<void(Ref<GameCurrencyAmountGroupMessage>,
                                                 const PowerUps::PowerUpCounts&, int64_t)>;
 
+  /// `powerUpsBefore` counts the random power-ups of the prizes that are paid before this one in
+  /// the same draw, which this one shows no more than is left of.
   UserTournamentRewardItems(const Ref<AppRewardMessage>& rewardMessage,
-                            Ref<PowerUps::IPowerUpGenerator> powerUpGenerator);
-  /// The sum of both, with the first's generator and no display rewards.
+                            Ref<PowerUps::IPowerUpGenerator> powerUpGenerator,
+                            int powerUpsBefore = 0);
+  /// The sum of both, with the first's generator and no display rewards. A count of power-ups below
+  /// none adds nothing, as the server sums them.
   static Ref<UserTournamentRewardItems> CreateCombinedRewards(
       const UserTournamentRewardItems& items1, const UserTournamentRewardItems& items2);
 
