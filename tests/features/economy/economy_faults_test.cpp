@@ -459,6 +459,48 @@ TEST_F(EconomyTest, AChestThatFailsHoldsBackNeitherTheOthersNorTheReport) {
   EXPECT_THAT(journal->lines, ::testing::ElementsAre("2 chests, 2 payouts", "2 chests, 2 payouts"));
 }
 
+// A chest's line of none or fewer pays nothing and is written back nowhere, as the server counts
+// the pool's entry: the opening's claim carried the line, and the server, which grants nothing
+// negative, refused the whole opening with its keys and the other chests' payouts.
+TEST_F(EconomyTest, AChestsLineBelowNoneTakesNothingAwayAndIsNotClaimed) {
+  StartClient();
+  const auto powerUps = PowerUps::PowerUpManager::Instance()->GetPowerUpList();
+  ASSERT_FALSE(powerUps.empty());
+  const int powerUpId = powerUps.front()->PowerUpId();
+  auto currencies = New<MysteryChestPayoutRewardMessage>();
+  currencies->rewardedCurrencyGroupMessage = New<GameCurrencyAmountGroupMessage>(kCoins, -5, true);
+  currencies->rewardedCurrencyGroupMessage->currencyAmounts.push_back(
+      New<GameCurrencyAmountMessage>(kKeys, 2));
+  auto stock = New<MysteryChestPayoutRewardMessage>();
+  stock->rewardedPowerUps = {New<PowerUpQuantityMessage>(powerUpId, -3),
+                             New<PowerUpQuantityMessage>(powerUpId, 2)};
+
+  const int64_t coins = Balance(kCoins);
+  const int64_t keys = Balance(kKeys);
+  const auto paidCurrencies =
+      MysteryChest::MysteryChestPayoutRewardFactory::MakePayoutRewardWithMessage(currencies);
+  paidCurrencies->Apply(1);
+  EXPECT_EQ(Balance(kCoins), coins);
+  EXPECT_EQ(Balance(kKeys), keys + 2);
+  const auto claimed =
+      MysteryChest::MysteryChestPayoutRewardFactory::MakeMessageWithPayoutReward(*paidCurrencies);
+  ASSERT_TRUE(claimed->rewardedCurrencyGroupMessage);
+  std::vector<std::pair<int, int64_t>> lines;
+  for (const auto& amount : claimed->rewardedCurrencyGroupMessage->currencyAmounts)
+    lines.emplace_back(amount->currencyId, amount->amount);
+  EXPECT_THAT(lines, ::testing::ElementsAre(std::pair<int, int64_t>{kKeys, 2}));
+
+  const auto paidPowerUps =
+      MysteryChest::MysteryChestPayoutRewardFactory::MakePayoutRewardWithMessage(stock);
+  paidPowerUps->Apply(1);
+  const auto claimedPowerUps =
+      MysteryChest::MysteryChestPayoutRewardFactory::MakeMessageWithPayoutReward(*paidPowerUps);
+  std::vector<std::pair<int, int>> counts;
+  for (const auto& line : claimedPowerUps->rewardedPowerUps)
+    counts.emplace_back(line->powerUpId, line->quantity);
+  EXPECT_THAT(counts, ::testing::ElementsAre(std::pair<int, int>{powerUpId, 2}));
+}
+
 /// A modifier of the pool, or of the payouts drawn, that fails.
 class FailingChestModifiers final : public MysteryChest::IMysteryChestPayoutPoolModifier,
                                     public MysteryChest::IMysteryChestPayoutModifier {

@@ -51,8 +51,12 @@ Rewards::RewardList MysteryChestPayoutReward::Apply(int roomId) {
 }
 
 Ref<IAppRewardDescriptor> MysteryChestPayoutRewardPowerUp::MakeRewardDescriptor(int) const {
+  // A line of none or fewer pays nothing, as the server counts the pool's entry: written back, it
+  // would have the server refuse the whole opening.
   Rewards::PowerUpQuantityList quantities;
-  for (const auto& quantity : Message()->rewardedPowerUps) quantities.emplace_back(*quantity);
+  for (const auto& quantity : Message()->rewardedPowerUps) {
+    if (quantity && quantity->quantity >= 1) quantities.emplace_back(*quantity);
+  }
 
   const auto descriptor = New<AppRewardDescriptor>();
   descriptor->SetPowerUpQuantities(std::move(quantities));
@@ -62,7 +66,15 @@ Ref<IAppRewardDescriptor> MysteryChestPayoutRewardPowerUp::MakeRewardDescriptor(
 Ref<IAppRewardDescriptor> MysteryChestPayoutRewardCurrency::MakeRewardDescriptor(int) const {
   const auto descriptor = New<AppRewardDescriptor>();
   if (const auto& amounts = Message()->rewardedCurrencyGroupMessage) {
-    descriptor->SetCurrencyReward(New<Currency::GameCurrencyReward>(amounts));
+    // As for the power-ups: an amount below none takes nothing away, and isn't claimed.
+    auto paid = New<GameCurrencyAmountGroupMessage>();
+    for (const auto& amount : amounts->currencyAmounts) {
+      if (amount && amount->amount > 0) {
+        paid->currencyAmounts.push_back(
+            New<GameCurrencyAmountMessage>(amount->currencyId, amount->amount));
+      }
+    }
+    descriptor->SetCurrencyReward(New<Currency::GameCurrencyReward>(paid));
   }
   return descriptor;
 }
