@@ -3,6 +3,7 @@
 #include <climits>
 #include <map>
 
+#include "core/random/power_up_draws.h"
 #include "features/economy/mystery_boxes/app_mystery_box.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
 #include "features/economy/rewards/reward_group.h"
@@ -106,6 +107,9 @@ TEST(AppMysteryBoxPayouts, ShowPowerUpsOverCurrenciesAndKeepTheRewardsTheyMake) 
            Case{1500, 3, 3, "3"},
            Case{1500, 0, 1500, "1,500"},
            Case{0, 0, 0, "0"},
+           // The power-ups that a play draws, which stop at the draws' most, as the server's do.
+           Case{0, 5000, Core::PowerUpDraws::kMostDraws, "1,000"},
+           Case{0, INT_MAX, Core::PowerUpDraws::kMostDraws, "1,000"},
            // Past an int's reach: the most an int holds, not the low bits.
            Case{(int64_t{1} << 32) + 5, 0, INT_MAX, "2,147,483,647"},
            Case{int64_t{1} << 32, 0, INT_MAX, "2,147,483,647"},

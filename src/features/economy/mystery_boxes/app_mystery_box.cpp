@@ -7,6 +7,7 @@
 #include "client/context/shared_constants.h"
 #include "client/context/user_info.h"
 #include "client/i_change_event_controller.h"
+#include "core/random/power_up_draws.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
 #include "features/economy/rewards/power_up_quantity.h"
 #include "game_data/app_constants.h"
@@ -50,7 +51,9 @@ std::string AppMysteryBoxPayout::RewardDisplayImage() const {
 }
 
 int AppMysteryBoxPayout::RewardDisplayAmount() const {
-  if (_message->powerupRewardQuantity > 0) return _message->powerupRewardQuantity;
+  // The power-ups are drawn when the play is granted, on both sides no more than the draws' most.
+  if (_message->powerupRewardQuantity > 0)
+    return Core::PowerUpDraws::DrawCount(_message->powerupRewardQuantity);
   return SaturateToInt(Currency::GetSingularCurrencyAmount(*GetCurrencyReward())->Amount());
 }
 
