@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/collections/lazy_sequence.h"
+
 namespace Tarnix::Core::Initialization {
 
 /// Asks the version-control tool about a working copy. Each query runs it once and waits.
@@ -28,6 +30,18 @@ class RepositoryInformation {
   bool HasUncommittedChanges() const;
   /// One entry of the log, the newest being 0; empty past the oldest.
   std::string Log(int skip) const;
+  /// Every entry of the log, newest first, asked of the tool one at a time as the walk reaches it.
+  auto Log() const {
+    return QzLinq::LazySequence(
+        *this,
+        [](std::shared_ptr<const RepositoryInformation> self) -> QzLinq::Enumerator<std::string> {
+          for (int skip = 0;; ++skip) {
+            std::string entry = self->Log(skip);
+            if (entry.empty()) co_return;
+            co_yield std::move(entry);
+          }
+        });
+  }
 
  private:
   std::filesystem::path _directory;

@@ -1,5 +1,10 @@
 #include "client/config/app_config.h"
 
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "base/build_config.h"
 #include "client/config/build_info.h"
 #include "client/config/plain_http.h"
@@ -11,6 +16,7 @@
 namespace Tarnix::Core::Initialization {
 namespace {
 
+using ::testing::ElementsAre;
 using AppConfigTest = Testing::EngineTest;
 
 TEST_F(AppConfigTest, DefaultsNameNoRealHost) {
@@ -73,6 +79,20 @@ TEST_F(AppConfigTest, RepositoryQueriesPassArgumentsWithoutAShell) {
   EXPECT_EQ(echo.RunCommand({"$HOME;", "`id`"}), "$HOME; `id`");
   EXPECT_FALSE(
       RepositoryInformation::GetRepositoryInformationForPath(DataDirectory::Path(), "/bin/true"));
+}
+
+// The log ends at the first entry that the tool has nothing for, and is asked again on each walk.
+TEST_F(AppConfigTest, TheRepositoryLogWalksItsEntriesUpToTheFirstEmptyOne) {
+  const std::filesystem::path tool = DataDirectory::Path() / "fake-git";
+  std::ofstream(tool) << "#!/bin/sh\ncase \"$2\" in --skip=0) echo newest;; --skip=1) echo older;; "
+                         "--skip=3) echo unreached;; esac\n";
+  std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+  const RepositoryInformation repository(DataDirectory::Path(), tool);
+
+  std::vector<std::string> entries;
+  for (const std::string& entry : repository.Log()) entries.push_back(entry);
+  EXPECT_THAT(entries, ElementsAre("newest", "older"));
+  EXPECT_EQ(std::ranges::distance(repository.Log()), 2);
 }
 
 }  // namespace
