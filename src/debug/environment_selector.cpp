@@ -32,6 +32,7 @@ void EnvironmentSelector::ChangeEnvironment(BuildEnvironment buildEnvironment) {
 }
 
 void EnvironmentSelector::LoadStartupScene() {
+  if (!_starts.First()) return;
   Scenes::Load(_startupSceneName);
 }
 

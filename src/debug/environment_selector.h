@@ -4,6 +4,7 @@
 
 #include "client/config/app_config.h"
 #include "engine/forward.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/component.h"
 
 namespace Tarnix::Core::Initialization {
@@ -27,6 +28,8 @@ class EnvironmentSelector final : public Behaviour {
 
   std::string _startupSceneName;
   Ref<TextBlock> _currentEnvLabel;
+  /// Two fingers on Start in one frame boot the game once.
+  Time::OncePerFrame _starts;
 };
 
 }  // namespace Tarnix::Core::Initialization

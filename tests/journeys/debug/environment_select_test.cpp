@@ -51,6 +51,19 @@ TEST_P(EnvironmentSelectJourney, TwoServersChosenInOneFrameMakeOneSwitch) {
   EXPECT_EQ(stored.environment, BuildEnvironment::STAGING_QA);
 }
 
+// Two fingers on Start in one frame boot the game once, where the start-up scene was loaded twice
+// over, and everything that wakes with it woke twice.
+TEST_P(EnvironmentSelectJourney, StartPressedByTwoFingersInOneFrameBootsOnce) {
+  int boots = 0;
+  const Subscription counting = Scenes::Loaded().Subscribe(
+      Closure([&boots](Scene& scene, LoadMode) { boots += scene.Name() == "boot"; }));
+  Scenes::Load("EnvironmentSelectScene");
+  player.WaitFor("Server environment");
+  player.ClickInOneFrame({"Selector/Actions/Start", "Selector/Actions/Start"});
+  player.Wait(0.1);
+  EXPECT_EQ(boots, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, EnvironmentSelectJourney,
                          ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768)));
 
