@@ -9,8 +9,10 @@ namespace Tarnix::UI {
 REGISTER_TYPE(AndroidBackButtonCallbackQuit);
 
 void AndroidBackButtonCallbackQuit::Invoke() {
+  // A second question stacked under the first would stand on once that is answered.
+  if (const auto asked = _question.Lock(); asked && asked->UnderWay()) return;
   const auto strings = Core::AppStrings::Instance();
-  MessageViewController::Present({
+  _question = MessageViewController::Present({
       .header = strings->StringForKey("ANDROID_DEFAULT_BACK_BUTTON:HEADER"),
       .message = strings->StringForKey("ANDROID_DEFAULT_BACK_BUTTON:MESSAGE"),
       .positiveButtonText = strings->StringForKey("ANDROID_DEFAULT_BACK_BUTTON:BUTTON"),

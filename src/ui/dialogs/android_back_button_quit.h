@@ -4,10 +4,16 @@
 
 namespace Tarnix::UI {
 
-/// Offers to quit the game: the back key's reaction at the root of a screen.
+class MessageViewController;
+
+/// Offers to quit the game: the back key's reaction at the root of a screen. Asked again while its
+/// question is still queued, loading or up, it asks nothing more.
 class AndroidBackButtonCallbackQuit final : public IAndroidBackButtonCallback {
  public:
   void Invoke() override;
+
+ private:
+  Weak<MessageViewController> _question;
 };
 
 }  // namespace Tarnix::UI

@@ -181,6 +181,24 @@ TEST_F(BackButtonTest, TheQuitReactionAsksFirst) {
   player.WaitUntilGone("message_dialog");
 }
 
+// Asked again before its question shows, as a second press or a second finger does while the
+// dialog still loads, the quit reaction asks once: answered, no second question stands behind it.
+TEST_F(BackButtonTest, TheQuitReactionAskedTwiceBeforeItShowsAsksOnce) {
+  AndroidBackButtonCallbackQuit quit;
+  quit.Invoke();
+  quit.Invoke();
+  player.WaitFor("message_dialog");
+  player.Wait(0.5);
+  EXPECT_EQ(player.FindAll("message_dialog").size(), size_t{1});
+  player.PressBack();
+  player.WaitUntilGone("message_dialog");
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo("message_dialog"));
+  // Answered, it asks again.
+  quit.Invoke();
+  player.WaitFor("message_dialog");
+}
+
 // A dialog's buttons that take the back key let it go with the dialog, even when its object waits
 // in a pool for the next one: the view below hears the next press.
 TEST_F(BackButtonTest, AClosedMessageDialogLeavesTheBackKeyToTheViewBelow) {
