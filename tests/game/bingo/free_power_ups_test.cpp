@@ -4,6 +4,8 @@
 #include "game_data/power_ups/power_up_manager.h"
 #include "game_data/rooms/room.h"
 #include "game_data/round/bingo_room_interfaces.h"
+#include "message_yaml/message_yaml.h"
+#include "protocol/messages/bingo/power_ups/power_up.gen.h"
 #include "tests/game/bingo/round_fixture.h"
 
 namespace Tarnix::Game::Bingo::Testing {
@@ -118,6 +120,28 @@ TEST_F(FreePowerUpsTest, WhileFreeEveryPowerUpIsOnOfferAndFiringTakesNothing) {
   EXPECT_EQ(inventoryChanges, 0);
   EXPECT_EQ(powerUps->UsedPowerUpsForFree().GetTotalCount(fired, 1), 1);
   EXPECT_EQ(powerUps->UsedPowerUps().GetTotalCount(), 0);
+}
+
+// The hook is put on at start-up, which may run on the catalogue of the cache or of the built-in
+// data: the login's catalogue that replaces it is the one on offer, not the one it replaced.
+TEST_F(FreePowerUpsTest, TheFreeListFollowsACatalogueThatTheServerReplaces) {
+  const int64_t now = Core::TimeUtils::Now();
+  SetPeriod(now - 100, now + 100);
+  ASSERT_FALSE(PowerUpManager::Instance()->GetUserPowerUpList().empty());
+  DeliverModels({{"PowerUpList", MessageYaml::Parse<PowerUpListMessage>(R"(
+  - {powerUpId: 41, itemId: 4101, name: Added}
+  - {powerUpId: 42, itemId: 4102, name: AlsoAdded})")}});
+  const auto catalogue = PowerUpManager::Instance()->GetPowerUpList();
+  ASSERT_EQ(catalogue.size(), 2u);
+
+  const auto offered = PowerUpManager::Instance()->GetUserPowerUpList();
+  ASSERT_EQ(offered.size(), catalogue.size()) << "the replaced catalogue's power-ups are offered";
+  for (size_t i = 0; i < offered.size(); ++i) {
+    EXPECT_EQ(offered[i]->powerUp, catalogue[i]) << "the current catalogue's own power-up";
+    EXPECT_EQ(offered[i]->amount, 1);
+  }
+  EXPECT_EQ(PowerUpManager::Instance()->GetUserPowerUpList()[0], offered[0])
+      << "the same list while the catalogue stays as it is";
 }
 
 }  // namespace

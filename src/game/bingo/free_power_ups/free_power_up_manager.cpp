@@ -1,5 +1,7 @@
 #include "game/bingo/free_power_ups/free_power_up_manager.h"
 
+#include <algorithm>
+
 #include "base/static.h"
 #include "core/time/time_utils.h"
 #include "features/tutorials/tutorial_manager.h"
@@ -79,13 +81,26 @@ bool FreePowerUpsActive() {
 }
 
 FreePowerUpListHook::FreePowerUpListHook() {
-  for (const auto& powerUp : PowerUpManager::Instance()->GetPowerUpList()) {
-    _powerUpAmounts.push_back(New<PowerUpAmount>(powerUp, 1));
-  }
+  MakeList(PowerUpManager::Instance()->GetPowerUpList());
 }
 
-PowerUpAmounts FreePowerUpListHook::GetValue(const PowerUpManager&, PowerUpAmounts baseValue) {
-  return FreePowerUpsActive() ? _powerUpAmounts : baseValue;
+void FreePowerUpListHook::MakeList(std::vector<Ref<IPowerUp>> catalogue) {
+  _catalogue = std::move(catalogue);
+  _powerUpAmounts.clear();
+  for (const auto& powerUp : _catalogue) _powerUpAmounts.push_back(New<PowerUpAmount>(powerUp, 1));
+}
+
+PowerUpAmounts FreePowerUpListHook::GetValue(const PowerUpManager& target,
+                                             PowerUpAmounts baseValue) {
+  if (!FreePowerUpsActive()) return baseValue;
+  // The hook goes on at start-up, on the catalogue of the cache or of the built-in data: the one
+  // that the login's answer puts in its place makes new power-ups, and it is those that are free,
+  // not the ones that it replaced (a power-up that the server took away among them).
+  std::vector<Ref<IPowerUp>> catalogue = target.GetPowerUpList();
+  if (!std::ranges::equal(catalogue, _catalogue, {}, &Ref<IPowerUp>::Get, &Ref<IPowerUp>::Get)) {
+    MakeList(std::move(catalogue));
+  }
+  return _powerUpAmounts;
 }
 
 bool CriterionConsumePowerUp::IsCriterionMet(const PowerUpManager&) const {

@@ -52,7 +52,8 @@ class FreePowerUpManagerFactory {
 /// Whether power-ups cost nothing now: the registered manager's answer, else no.
 bool FreePowerUpsActive();
 
-/// While power-ups are free, the player's list holds each of the catalogue once.
+/// While power-ups are free, the player's list holds each of the catalogue once. The list is made
+/// when the hook is, and again whenever the catalogue has been replaced since.
 class FreePowerUpListHook final : public Core::IHook<PowerUpManager, PowerUpAmounts> {
  public:
   FreePowerUpListHook();
@@ -60,6 +61,9 @@ class FreePowerUpListHook final : public Core::IHook<PowerUpManager, PowerUpAmou
   PowerUpAmounts GetValue(const PowerUpManager& target, PowerUpAmounts baseValue) override;
 
  private:
+  void MakeList(std::vector<Ref<IPowerUp>> catalogue);
+
+  std::vector<Ref<IPowerUp>> _catalogue;
   PowerUpAmounts _powerUpAmounts;
 };
 
