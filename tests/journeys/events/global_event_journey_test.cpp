@@ -241,6 +241,35 @@ TEST_F(GlobalEventJourney, ThresholdsPassedInOneRoundPayOnceEachOnBothSides) {
   ExpectServerAgrees();
 }
 
+// A tier's multiplier of none or below, from the event's data, counts once, as the server counts
+// the round's most points: a round of three bingos earned none, or lost six.
+TEST_F(GlobalEventJourney, ATierOfNoneOrBelowCountsTheRoundOnce) {
+  OnlyTheGlobalEvent();
+  auto& rotation =
+      static_cast<BingoEventListMessage&>(server.Game().Data().Model(Server::Events::kRotation));
+  auto& tiers = rotation.values.front()->eventMessage->globalEventMessage->pointMultiplierTiers;
+  tiers = {0};
+  Boot();
+  player.Wait(1.5);
+  const auto manager = GlobalEventManager::Instance();
+  const auto event = As<Game::BingoEvents::BingoEvent>(
+      LimitedTimeEventManagerLocator::GetManager()->ActiveEventUserCanParticipateInForFilter(
+          manager));
+  ASSERT_TRUE(event);
+  for (const int tier : {0, -2}) {
+    event->Message()->eventMessage->globalEventMessage->pointMultiplierTiers = {tier};
+    Game::Bingo::BingoGame::GameStartedEvent().Invoke(nullptr);
+    const int64_t before = manager->GetCurrentGlobalEventProgress()->Points();
+    const auto result = New<Game::Bingo::BingoGameResult>();
+    result->bingoPerCard = {3};
+    result->bingoWinCalledCardIndices = {0};
+    result->bingoWinCalledNumbers = {1};
+    Game::Bingo::PostGameStateMachineBehaviour::HandleGameResult(result, 1, 0, {}, -1, false, 0,
+                                                                 nullptr);
+    EXPECT_EQ(manager->GetCurrentGlobalEventProgress()->Points() - before, 3) << tier;
+  }
+}
+
 // A round begun while the running event is out of the player's reach, as when its level was
 // raised over theirs, still starts from no points: an event back within reach by the round's end
 // took the points of the round before it again, as this round's.

@@ -1,5 +1,7 @@
 #include "game/bingo/post_game/app_global_event_delegate.h"
 
+#include <algorithm>
+
 #include "base/numbers.h"
 #include "features/events/manager/bingo_limited_time_event_manager.h"
 #include "game/bingo/post_game/post_game_state.h"
@@ -44,8 +46,12 @@ int AppGlobalEventDelegate::GetGlobalEventMultiplierForTier(int tier) {
   if (!event || !event->IsGlobalEvent()) return 1;
   const auto tiers = event->GlobalEventData()->PointMultiplierTiers();
   if (tiers.empty()) return 1;
-  return tier >= 0 && tier < static_cast<int>(tiers.size()) ? tiers[static_cast<size_t>(tier)]
-                                                            : tiers.back();
+  const int multiplier = tier >= 0 && tier < static_cast<int>(tiers.size())
+                             ? tiers[static_cast<size_t>(tier)]
+                             : tiers.back();
+  // A multiplier of none or below counts a round once, as the server bounds its points: it never
+  // takes a round's points away, nor makes them nothing.
+  return std::max(multiplier, 1);
 }
 
 void AppGlobalEventDelegate::GainGlobalEventPoints() {
