@@ -10,6 +10,7 @@
 #include "ui/back_button/android_back_button_callbacks.h"
 #include "ui/back_button/android_back_button_manager.h"
 #include "ui/dialogs/android_back_button_quit.h"
+#include "ui/dialogs/processing_dialog.h"
 #include "ui/views/animator_show_hide_delegate.h"
 #include "ui/views/view_show_hide_helper.h"
 
@@ -110,6 +111,29 @@ TEST_F(BackButtonTest, OnlyTheNewestHandlerHearsAPress) {
   RunSeconds(0.35);
   player.PressKey(KeyCode::Escape);
   EXPECT_EQ(lower, 1) << "the one below hears it again once the upper one is dismissed";
+}
+
+// The game's spinner takes the key from the view below while it is up, and gives it back when it
+// goes, each time it comes.
+TEST_F(BackButtonTest, TheSpinnerHoldsTheKeyOnlyWhileItIsUp) {
+  int presses = 0;
+  const Ref<ViewShowHideHelper> below = CountingView("Below", presses);
+  below->DoShowView();
+  RunFrames(3);
+  ProcessingSpinner spinner;
+  for (int round = 0; round < 2; ++round) {
+    spinner.Show();
+    player.WaitFor("processing_view_dialog");
+    player.Wait(0.5);
+    player.PressBack();
+    EXPECT_EQ(presses, round) << "under the spinner, round " << round;
+    spinner.Hide();
+    player.WaitUntilGone("processing_view_dialog");
+    player.Wait(0.5);
+    player.PressBack();
+    RunFrames(2);
+    EXPECT_EQ(presses, round + 1) << "once it went, round " << round;
+  }
 }
 
 // Each press hides the newest dialog alone, and a hidden one keeps the press from those below it
