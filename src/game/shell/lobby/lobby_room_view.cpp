@@ -459,7 +459,15 @@ Material* LobbyBackgroundView::SharedMaterial() const {
 
 void LobbyBackgroundView::OnWake() {
   if (_tweenSharedMaterial) _tweenSharedMaterial->SetTargetColorProperty(_targetColorProperty);
-  if (const Material* material = SharedMaterial()) _startingTexture = material->MainTexture();
+  const Ref<Material> authored = _renderer ? _renderer->SharedMaterial() : nullptr;
+  if (!authored) return;
+  // The content's material stays in memory after a backdrop goes, with the last room's picture and
+  // colour in it: each backdrop tints and fills a copy of its own, which its picture and its lights
+  // share, so that the next one begins with the picture the content names.
+  const Ref<Material> own = authored->Copy();
+  for (const Ref<Renderer>& renderer : Owner().GetComponentsInChildren<Renderer>(Inactive::Include))
+    if (renderer->SharedMaterial() == authored) renderer->SetSharedMaterial(own);
+  _startingTexture = own->MainTexture();
 }
 
 void LobbyBackgroundView::OnEnable() {

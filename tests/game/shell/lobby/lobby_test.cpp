@@ -9,6 +9,7 @@
 #include "core/events/event_manager.h"
 #include "core/rules/display_value.h"
 #include "engine/animation/animator.h"
+#include "engine/content/resources.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/screen.h"
@@ -642,6 +643,38 @@ TEST_F(LobbyTest, TheBackdropFollowsTheTimeOfDayAndKeepsItsPictureWhenTheRoomsFa
   player.Wait(1);
   EXPECT_LT(Apart(board->GetColor(), rose.ToColor()), 0.003f);
   EXPECT_EQ(board->GetColor().a, 1);
+}
+
+// The backdrop's material is the content's, which stays in memory after a backdrop goes: one made
+// after another had shown a room's own picture begins with the content's first picture, and gives
+// it to a room that has none, rather than the last room's picture.
+TEST_F(LobbyTest, ABackdropMadeAfterAnotherBeginsWithTheFirstPicture) {
+  StartViews("lobby_stage");
+  const Ref<SceneObject> original = Resources::Load<SceneObject>("bingo_backgroundanim_prefab");
+  ASSERT_TRUE(original);
+  const auto picture = [](const LobbyBackgroundView& view) {
+    const Ref<Material> material =
+        view.Owner().FindChild("Board")->GetComponent<Renderer>()->SharedMaterial();
+    return material && material->MainTexture() ? material->MainTexture()->Name() : "";
+  };
+  const Color32 rose{200, 60, 120, 255};
+  const Ref<LobbyBackgroundView> first =
+      Instantiate(*original)->GetComponent<LobbyBackgroundView>();
+  ASSERT_TRUE(first);
+  first->Configure({"Day", false, rose, "backdrop_harbour.png"});
+  player.Wait(1);
+  ASSERT_EQ(picture(*first), "backdrop_harbour");
+  Destroy(first->Owner());
+  RunFrames();
+
+  const Ref<LobbyBackgroundView> second =
+      Instantiate(*original)->GetComponent<LobbyBackgroundView>();
+  ASSERT_TRUE(second);
+  EXPECT_EQ(picture(*second), "backdrop_garden");
+  second->Configure({"Day", false, rose, ""});
+  player.Wait(1);
+  EXPECT_EQ(picture(*second), "backdrop_garden");
+  Destroy(second->Owner());
 }
 
 /// A room of the details that shows only its mastery bar's share.
