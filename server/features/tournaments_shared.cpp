@@ -247,7 +247,10 @@ void PayClaim(Call& call, const Ref<AppRewardMessage>& reward, Core::PowerUpDraw
       claimed += count;
     }
   }
-  if (claimed != quantity) throw Refusal("The claim's power-ups are not the reward's.");
+  // The draws stop at their most, on the client as here: a prize of more power-ups pays what they
+  // draw, and a claim of its whole number could never be made.
+  if (claimed != Core::PowerUpDraws::DrawCount(quantity))
+    throw Refusal("The claim's power-ups are not the reward's.");
   Wallet::Grant(call, owed);
   PowerUpStock::Grant(call, drawn);
   const bool same = std::ranges::all_of(drawn, [&](const auto& line) {

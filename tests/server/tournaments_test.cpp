@@ -920,6 +920,42 @@ TEST(TournamentPrizes, TwoPrizesAtTheEndOfTheRangeCombineToTheMost) {
   }
 }
 
+// A prize of more power-ups than the draws give pays what they draw, as the client shows and
+// claims it: a claim could never name its whole number, and was refused every time.
+TEST_F(TournamentServerTest, APrizeOfMorePowerUpsThanTheDrawsGiveIsPaidWhatTheyDraw) {
+  auto reward = New<AppRewardMessage>();
+  reward->powerUpRewardQuantity = 5000;
+  const auto kind = Core::PowerUpDraws::PrizeKind::Regular;
+  const auto claim = [&](int extra) {
+    auto powerUps = New<IntToIntDictionaryMessage>();
+    server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+      for (const auto& [id, count] :
+           PowerUpStock::Draw(call, Core::PowerUpDraws::PrizeText(kind, 7), 5000,
+                              PowerUpStock::Odds::PurchaseWeights))
+        powerUps->data[id] = count;
+    });
+    powerUps->data.begin()->second += extra;
+    return powerUps;
+  };
+  const auto drawn = claim(0);
+  int64_t total = 0;
+  for (const auto& [id, count] : drawn->data) total += count;
+  EXPECT_EQ(total, Core::PowerUpDraws::kMostDraws);
+  const auto pay = [&](const Ref<IntToIntDictionaryMessage>& powerUps) {
+    bool paid = true;
+    server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+      try {
+        Tournaments::PayClaim(call, reward, kind, 7, nullptr, powerUps);
+      } catch (const Refusal&) {
+        paid = false;
+      }
+    });
+    return paid;
+  };
+  EXPECT_FALSE(pay(claim(1))) << "one more than they draw";
+  EXPECT_TRUE(pay(drawn)) << "what they draw";
+}
+
 // A board's rivals go by names of their own, as many as there are names, whichever seed invents
 // them: two rivals called Lark on one board read as one player twice.
 TEST(TournamentRivals, NoTwoRivalsOfABoardShareAName) {
