@@ -110,7 +110,11 @@ void WaitingCountdownViewController::HandleWaitTimeUpdated(float updatedWaitTime
   if (seconds == _cachedCountdownNumber) return;
   _cachedCountdownNumber = seconds;
   const int loudFrom = AppConstants::Instance()->CountdownMaxSoundNumber();
-  if (seconds == loudFrom) _waitingCountdownView->AnimateInCharacter();
+  // The host comes in with the first of the spoken seconds that is shown, once: a clock that
+  // catches up a pause may pass over the first of them, and the host would then stay away.
+  if (seconds <= loudFrom && !std::exchange(_characterIn, true)) {
+    _waitingCountdownView->AnimateInCharacter();
+  }
   if (seconds <= loudFrom) {
     const std::string file = SoundDefinitionList::Instance()->MapKeyToFile(
         Format("countdownNumber{0}", seconds), _voicePrefix);
@@ -126,6 +130,7 @@ void WaitingCountdownViewController::Dismiss() {
 
 void WaitingCountdownViewController::OnDismissed() {
   _waitTimeUpdated.Reset();
+  _characterIn = false;
   if (const auto rotation = std::exchange(_tipImageRotationCoroutineHelper, nullptr)) {
     rotation->Stop();
   }

@@ -94,6 +94,7 @@ class WaitingCountdownViewController final : public UI::DialogPresenter<UI::Reus
   std::string _characterImageName;
   int _cachedCountdownNumber = 0;
   std::string _voicePrefix;
+  bool _characterIn = false;
 };
 
 /// The dialog's view.

@@ -3,6 +3,7 @@
 
 #include "assets/templates/prefab_loader.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
+#include "engine/animation/animator.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_graphic.h"
@@ -140,6 +141,30 @@ TEST_F(CountdownTest, AKeptDialogOpensOnTheCountsOwnSeconds) {
     countdown->Dispose();
     player.WaitUntilGone("waiting_countdown_dialog");
   }
+}
+
+// The host is in for the last seconds however the count comes to them: a count that passes over the
+// first of them, as the clock does when it catches up a pause, brings the host in at the next one.
+TEST_F(CountdownTest, TheHostComesInForTheLastSecondsEvenWhenTheCountJumpsOverTheFirst) {
+  StartViews();
+  // Long enough that its own checks don't come near the last seconds while the test tells them.
+  const auto countdown = StartCountdown(60);
+  const auto dialog = player.WaitFor("waiting_countdown_dialog");
+  const auto host = dialog->FindChild("Character")->GetComponent<Animator>();
+  ASSERT_TRUE(host);
+  ASSERT_EQ(AppConstants::Instance()->CountdownMaxSoundNumber(), 5);
+  countdown->WaitTimeUpdated(6.5f);
+  RunSeconds(0.1);
+  EXPECT_EQ(host->CurrentStatePath(), "Base Layer.Away");
+  countdown->WaitTimeUpdated(3.5f);
+  RunSeconds(0.1);
+  EXPECT_EQ(host->CurrentStatePath(), "Base Layer.In")
+      << "the host stays away through the last seconds";
+  countdown->WaitTimeUpdated(2.5f);
+  RunSeconds(1);
+  EXPECT_EQ(host->CurrentStatePath(), "Base Layer.Idle")
+      << "once in, the host is not brought in again";
+  countdown->Dispose();
 }
 
 // A tip's pictures take turns at least a tenth of a second apart, whatever the pace served: one
