@@ -2,9 +2,12 @@
 #include <limits>
 
 #include "assets/pools/object_pool.h"
+#include "engine/runtime/random.h"
+#include "engine/scene/rect_transform.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/tweens/control_tweens.h"
+#include "ui/tweens/shape_tweens.h"
 #include "ui/tweens/translation_tweens.h"
 #include "ui/tweens/tween_controller.h"
 #include "ui/tweens/tween_reel_scroll.h"
@@ -320,6 +323,152 @@ TEST_F(TweenTest, AReelWithoutAScrollViewTakesNoPartInItsControllersPlays) {
   controller->PlayOneShot();
   RunSeconds(1.1);
   EXPECT_EQ(probe->times.back(), 1);
+}
+
+// Each tween writes its one property from its curve: the rotation's and the rectangle's stop at
+// their ends however far the curve overshoots, the moves go on past them.
+TEST_F(TweenTest, MotionTweensWriteWhatTheirCurvesSay) {
+  SceneObject& object = probe->Owner();
+  const AnimationCurve overshoot = AnimationCurve::Linear(0, 0, 1, 1.2f);
+
+  const auto turn = object.AddComponent<TweenRotation>();
+  turn->RotationCurve = overshoot;
+  turn->TargetRotation = {0, 0, 90};
+  controller->SetClipTime(1);
+  EXPECT_NEAR(object.LocalEulerAngles().z, 90, 1e-3);
+  turn->IsDisabled = true;
+  controller->SetClipTime(0.5f);
+  EXPECT_NEAR(object.LocalEulerAngles().z, 90, 1e-3) << "a disabled turn writes nothing";
+  Destroy(*turn);
+
+  const auto grow = object.AddComponent<TweenScale>();
+  Author(*grow, "tweenXYZ", false);
+  Author(*grow, "magnitude", 3.0f);
+  grow->NotifyFieldsChanged();
+  controller->SetClipTime(1);
+  EXPECT_EQ(object.LocalScale(), Vector3(3));
+  Author(*grow, "tweenXYZ", true);
+  Author(*grow, "curveY", AnimationCurve::Constant(0.5f));
+  grow->NotifyFieldsChanged();
+  controller->SetClipTime(1);
+  EXPECT_EQ(object.LocalScale(), Vector3(3, 1.5f, 3));
+  Destroy(*grow);
+
+  object.AddComponent<RectTransform>();
+  const auto size = object.AddComponent<TweenRectSize>();
+  size->WidthCurve = overshoot;
+  size->StartingWidthHeight = {100, 50};
+  size->TargetWidthHeight = {200, 150};
+  controller->SetClipTime(1);
+  EXPECT_EQ(object.GetRectTransform()->SizeDelta(), Vector2(200, 150));
+  controller->SetClipTime(0.5f);
+  EXPECT_NEAR(object.GetRectTransform()->SizeDelta().x, 160, 1e-3);
+  Destroy(*size);
+
+  const auto rise = object.AddComponent<TweenTranslation>();
+  object.SetLocalPosition({1, 2, 3});
+  RunFrames();  // its start keeps where it rests
+  rise->CurveY = AnimationCurve::Linear(0, 0, 1, 4);
+  rise->ScaleCurve = 2;
+  controller->SetClipTime(0.5f);
+  EXPECT_EQ(object.LocalPosition(), Vector3(1 + 2 * 0.5f, 2 + 2 * 2, 3 + 2 * 0.5f));
+  Destroy(*rise);
+  RunFrames();
+
+  object.SetLocalPosition(Vector3(0));
+  const auto points = object.AddComponent<TweenTranslationPoints>();
+  points->SetTarget({10, 0, 0});
+  controller->SetClipTime(0);
+  EXPECT_NEAR(object.LocalPosition().x, 1, 1e-4) << "the default curve starts a tenth of the way";
+  Destroy(*points);
+  RunFrames();
+}
+
+// Without a start it closes in from where it stands, by the curve's share of what is left, and
+// ends on the target; without a target it makes for the origin.
+TEST_F(TweenTest, AMoveToAnObjectEndsOnIt) {
+  SceneObject& object = probe->Owner();
+  const Ref<SceneObject> target = SceneObject::Create("Target");
+  target->SetLocalPosition({8, -4, 2});
+  const auto move = object.AddComponent<TweenToTransform>();
+  move->TargetTransform = target;
+  controller->SetClipTime(0.5f);
+  EXPECT_EQ(object.LocalPosition(), Vector3(4, -2, 1));
+  controller->SetClipTime(1);
+  EXPECT_EQ(object.LocalPosition(), target->LocalPosition());
+
+  move->TargetTransform = nullptr;
+  move->TweenXYZ = true;
+  move->MoveCurveY = AnimationCurve::Constant(0);
+  controller->SetClipTime(0.5f);
+  EXPECT_EQ(object.LocalPosition(), Vector3(4, -4, 1));
+}
+
+// Drawn once from its boxes as it wakes, a relative target keeps its offset as the source moves.
+TEST_F(TweenTest, ARandomMoveDrawsItsEndsAndARelativeTargetFollowsItsSource) {
+  Random::Seed(7);
+  const Ref<SceneObject> object = SceneObject::Create("Mover");
+  object->SetActive(false);
+  const auto move = object->AddComponent<TweenTranslationRandomPoints>();
+  Author(*move, "randomSource", true);
+  Author(*move, "fromMin", Vector3(-1, -1, 0));
+  Author(*move, "fromMax", Vector3(1, 1, 0));
+  Author(*move, "randomTarget", true);
+  Author(*move, "randomTargetRelative", true);
+  Author(*move, "toMin", Vector3(10, 0, 0));
+  Author(*move, "toMax", Vector3(10, 5, 0));
+  std::vector<Vector3> told;
+  move->OnTargetChanged += Closure([&](Vector3 target) { told.push_back(target); });
+  const auto x = object->AddComponent<TweenTranslationRandomPointX>();
+  Author(*x, "toMin", 3.0f);
+  Author(*x, "toMax", 4.0f);
+  object->SetActive(true);
+
+  const Vector3 source = move->Source();
+  EXPECT_LE(std::abs(source.x), 1);
+  EXPECT_LE(std::abs(source.y), 1);
+  const Vector3 offset = move->Target() - source;
+  EXPECT_NEAR(offset.x, 10, 1e-4);
+  EXPECT_GE(offset.y, 0);
+  EXPECT_LE(offset.y, 5);
+  EXPECT_GE(x->TargetLocalPositionRandom, 3);
+  EXPECT_LE(x->TargetLocalPositionRandom, 4);
+
+  told.clear();
+  move->SetSource(source + Vector3(5, 0, 0));
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NEAR(glm::distance(told[0], source + offset + Vector3(5, 0, 0)), 0, 1e-4);
+  move->SetSource(move->Source());
+  EXPECT_EQ(told.size(), 1u) << "the same source again moves nothing";
+  move->SetTarget(move->Target());
+  EXPECT_EQ(told.size(), 2u) << "a target set is told, even one unchanged";
+}
+
+// The vertical one draws its two ends anew whenever it is enabled, and neither of its moves
+// overshoots.
+TEST_F(TweenTest, ARandomRiseDrawsAnewAtEachEnablingAndStopsAtItsEnds) {
+  const Ref<SceneObject> object = SceneObject::Create("Riser");
+  object->SetActive(false);
+  const auto rise = object->AddComponent<TweenTranslationRandomPointY>();
+  Author(*rise, "toMin", 0.0f);
+  Author(*rise, "toMax", 1000.0f);
+  Author(*rise, "secondaryToMin", 2.0f);
+  Author(*rise, "secondaryToMax", 2.0f);
+  rise->TranslationCurve = AnimationCurve::Linear(0, 0, 1, 1.5f);
+  object->SetActive(true);
+  const float first = rise->TargetLocalPositionRandom;
+  EXPECT_GE(first, 0);
+  EXPECT_LE(first, 1000);
+  rise->ParentController()->SetClipTime(1);
+  EXPECT_NEAR(object->LocalPosition().y, first + 2, 1e-3);
+
+  bool drewAnew = false;
+  for (int i = 0; i < 5 && !drewAnew; ++i) {
+    rise->SetEnabled(false);
+    rise->SetEnabled(true);
+    drewAnew = rise->TargetLocalPositionRandom != first;
+  }
+  EXPECT_TRUE(drewAnew);
 }
 
 }  // namespace
