@@ -799,5 +799,48 @@ TEST_F(WidgetsJourney, ATextThatComesWithoutWhatShowsItGoes) {
       New<UISpaceFloatingTextViewController>("floating_text", Vector3(0), "+7"));
   player.WaitFor("+7");
 }
+// The pop-ups that no screen uses yet: each shows where it is asked for, plays its tween and goes
+// by itself; one asked to the bottom goes under the other views, and a follower keeps to its
+// target. So does a floating text placed at a screen point.
+TEST_F(WidgetsJourney, PopUpsShowWhereAskedPlayAndGoByThemselves) {
+  const Ref<Camera> camera = Spawn<Camera>();
+  camera->Owner().SetTag("MainCamera");
+  camera->Owner().SetPosition({0, 0, -10});
+  const Ref<ViewManager> views = ViewManagerRegistry::MainViewManager();
+
+  FloatingPrefab::PopupPrefabAtScreenPoint("floating_image", {300, 200, 0}, true);
+  const Ref<SceneObject> atPoint = player.WaitFor("floating_image");
+  EXPECT_NEAR(glm::distance(player.PositionOf("floating_image"), Vector2(300, 200)), 0, 2);
+  EXPECT_EQ(atPoint->SiblingIndex(), 0) << "under the other views";
+  player.WaitUntilGone("floating_image");
+
+  const Ref<SceneObject> target = SceneObject::Create();
+  Ref<Image> followed;
+  FloatingImage::PopupImageFollower("floating_image", target, "ball_b", false,
+                                    Closure([&](Image& image) { followed = &image; }));
+  player.WaitFor("floating_image");
+  ASSERT_TRUE(followed);
+  target->SetPosition({2, 0, 0});
+  player.Wait(0.1);
+  EXPECT_NEAR(player.PositionOf("floating_image").x, camera->WorldToScreenPoint({2, 0, 0}).x, 1);
+  ASSERT_TRUE(RunUntil([&] { return followed && followed->GetSprite(); }, 0.5));
+  EXPECT_EQ(followed->GetSprite()->Name(), "ball_b");
+  player.WaitUntilGone("floating_image");
+
+  FloatingPrefab::PopupPrefabFollower("floating_image", target, false);
+  player.WaitFor("floating_image");
+  target->SetPosition({-2, 0, 0});
+  player.Wait(0.1);
+  EXPECT_NEAR(player.PositionOf("floating_image").x, camera->WorldToScreenPoint({-2, 0, 0}).x, 1);
+  player.WaitUntilGone("floating_image");
+
+  FloatingTextViewController::Present(
+      New<ScreenSpaceFloatingTextViewController>("floating_text", Vector3(400, 300, 0), "+8"));
+  player.WaitFor("+8");
+  // The template's text rises from a little above its point.
+  EXPECT_NEAR(player.PositionOf("+8").x, 400, 2);
+  EXPECT_NEAR(player.PositionOf("+8").y, 300, 110);
+  player.WaitUntilGone("+8");
+}
 }  // namespace
 }  // namespace Tarnix::UI
