@@ -552,5 +552,31 @@ TEST_F(ScratcherJourney, AnEntryLetGoOfKeepsNothingOfItsController) {
   EXPECT_TRUE(GoesWhenLetGo(controller));
 }
 
+// The lose dialog, put away while it waits to close itself and brought back, still closes, and the
+// card behind it is set up for the next play: it has no button, and stood over the card for good.
+TEST_F(ScratcherJourney, ALossPutAwayAsItWaitsStillClosesAndTheCardGoesOn) {
+  server.EditStored<MysteryBoxDataMessage>("ScratcherData", [](MysteryBoxDataMessage& box) {
+    box.overallScriptedOutcome = New<IntToIntDictionaryMessage>();
+    box.overallScriptedOutcome->data = {{1, 11}};
+  });
+  SetStoredLevel(3);
+  offerScratcher = true;
+  Boot();
+  player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Free", 5);
+  player.Wait(0.5);
+  player.Tap("scratcher_dialog/Panel/Body/Buttons/Free");
+  player.Tap("scratcher_dialog/Panel/Body/Buttons/Reveal/Button");
+  const Ref<SceneObject> loss = player.WaitFor("scratcher_lose_dialog", 4);
+  player.Wait(0.3);
+  loss->SetActive(false);
+  player.Wait(0.3);
+  loss->SetActive(true);
+  player.WaitUntilGone("scratcher_lose_dialog", 4);
+  player.Wait(0.4);
+  EXPECT_TRUE(player.Sees("scratcher_dialog/Panel/Body/Buttons")) << "the card is set up again";
+  player.Tap("scratcher_dialog/Panel/Close");
+  player.WaitUntilGone("scratcher_dialog");
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::MysteryBox

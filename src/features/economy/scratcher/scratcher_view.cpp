@@ -546,9 +546,12 @@ void ScratcherLoseView::OnViewShowBegin(SceneObject&) {
 }
 
 void ScratcherLoseView::OnDisable() {
-  if (const auto wait = std::exchange(_autoDismissWait, nullptr)) wait->Stop();
-  // Its dialog is kept for the next showing: hidden, it lets go of the one that showed it.
-  _delegate = nullptr;
+  // Put away while it waits to close itself, it closes now: it has no button, and brought back it
+  // would stand over the card for good, which goes on only once it has closed.
+  const auto wait = std::exchange(_autoDismissWait, nullptr);
+  if (wait) wait->Stop();
+  if (const auto owner = std::exchange(_delegate, nullptr); wait && owner) owner->Dismiss();
+  // Its dialog is kept for the next showing: hidden, it has let go of the one that showed it.
 }
 
 ScratcherLoseViewController::ScratcherLoseViewController(Delegate<void()> onDismissCallback)
