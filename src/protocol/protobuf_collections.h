@@ -73,4 +73,47 @@ class ProtobufDictionary : public ProtobufMessage {
   using ProtobufMessage::ProtobufMessage;
 };
 
+/// A dictionary whose readers need its pairs in the order they came, a repeated key at each of its
+/// places: `keys` and `values` hold them, paired by position, and `data` is the map that they
+/// make. Only a decoding fills the pairs; once `data` is changed in any other way (a patch, or
+/// code that fills it) they no longer make it, and the map's own entries stand for them.
+template <typename K, typename V>
+class ProtobufDictionaryAsReceived : public ProtobufDictionary<K, V> {
+ public:
+  ~ProtobufDictionaryAsReceived() override {
+    Detail::KeepBuffers(keys);
+    Detail::KeepBuffers(values);
+  }
+
+  /// Calls `visit(key, value)` for each pair as received, or for each entry of the map when the
+  /// pairs no longer make it.
+  template <typename Visit>
+  void ForEachPair(Visit&& visit) const {
+    if (PairsMakeData()) {
+      for (size_t i = 0; i < keys.size(); ++i) visit(keys[i], values[i]);
+    } else {
+      for (const auto& [key, value] : this->data) visit(key, value);
+    }
+  }
+
+  std::vector<K> keys;
+  std::vector<V> values;
+
+ protected:
+  using ProtobufDictionary<K, V>::ProtobufDictionary;
+
+ private:
+  bool PairsMakeData() const {
+    if (keys.size() != values.size()) return false;
+    OrderedMap<K, V> made;
+    QzDictionaryExtensions::CopyFrom(made, keys, values);
+    if (made.size() != this->data.size()) return false;
+    for (const auto& [key, value] : this->data) {
+      const V* pairedValue = made.Find(key);
+      if (pairedValue == nullptr || !(*pairedValue == value)) return false;
+    }
+    return true;
+  }
+};
+
 }  // namespace Tarnix

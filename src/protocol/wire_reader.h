@@ -133,6 +133,10 @@ class WireReader {
   /// Reads all the fields of a ProtobufDictionary.
   template <typename K, typename V>
   void ReadDictionary(OrderedMap<K, V>& data);
+  /// Reads all the fields of a ProtobufDictionaryAsReceived: `keys` and `values` keep the pairs
+  /// as they came, and `data` gets the map that they make.
+  template <typename K, typename V>
+  void ReadDictionary(OrderedMap<K, V>& data, std::vector<K>& keys, std::vector<V>& values);
 
   /// Reads one entry of a map field.
   template <typename K, typename V>
@@ -201,6 +205,10 @@ class WireReader {
   /// dropped.
   void ReadTextDictionary(OrderedMap<std::string, std::string>& data);
 
+  /// Reads the two lists of a dictionary, each as it came; false when the bytes hold neither.
+  template <typename K, typename V>
+  bool ReadPairs(const OrderedMap<K, V>& data, std::vector<K>& keys, std::vector<V>& values);
+
   Enclosing BeginRecord();
   void EndRecord(Enclosing enclosing);
   void CloseGroup();
@@ -257,17 +265,8 @@ class ScratchList {
 }  // namespace Detail
 
 template <typename K, typename V>
-void WireReader::ReadDictionary(OrderedMap<K, V>& data) {
-  if constexpr (std::is_same_v<K, std::string> && std::is_same_v<V, std::string>) {
-    if (data.empty()) {
-      ReadTextDictionary(data);
-      return;
-    }
-  }
-  Detail::ScratchList<K> keyList;
-  Detail::ScratchList<V> valueList;
-  std::vector<K>& keys = *keyList;
-  std::vector<V>& values = *valueList;
+bool WireReader::ReadPairs(const OrderedMap<K, V>& data, std::vector<K>& keys,
+                           std::vector<V>& values) {
   bool touched = false;
   while (NextField()) {
     if (FieldNumber() != kKeyField && FieldNumber() != kValueField) {
@@ -284,7 +283,22 @@ void WireReader::ReadDictionary(OrderedMap<K, V>& data) {
       Replace(values);
     }
   }
-  if (touched) {
+  return touched;
+}
+
+template <typename K, typename V>
+void WireReader::ReadDictionary(OrderedMap<K, V>& data) {
+  if constexpr (std::is_same_v<K, std::string> && std::is_same_v<V, std::string>) {
+    if (data.empty()) {
+      ReadTextDictionary(data);
+      return;
+    }
+  }
+  Detail::ScratchList<K> keyList;
+  Detail::ScratchList<V> valueList;
+  std::vector<K>& keys = *keyList;
+  std::vector<V>& values = *valueList;
+  if (ReadPairs(data, keys, values)) {
     // As QzDictionaryExtensions::CopyFrom pairs them, but each key is moved, and hashed only when
     // the map is first used.
     data.Clear();
@@ -293,6 +307,19 @@ void WireReader::ReadDictionary(OrderedMap<K, V>& data) {
     for (size_t i = 0; i < count; ++i) {
       data.AssignLater(std::move(keys[i]), std::move(values[i]));
     }
+  }
+}
+
+template <typename K, typename V>
+void WireReader::ReadDictionary(OrderedMap<K, V>& data, std::vector<K>& keys,
+                                std::vector<V>& values) {
+  if (ReadPairs(data, keys, values)) {
+    // A key or value without its partner makes no pair.
+    const size_t count = std::min(keys.size(), values.size());
+    keys.resize(count);
+    values.resize(count);
+    data.Clear();
+    QzDictionaryExtensions::CopyFrom(data, keys, values);
   }
 }
 

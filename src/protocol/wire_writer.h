@@ -126,6 +126,14 @@ class WireWriter {
     }
   }
 
+  /// All the fields of a ProtobufDictionaryAsReceived, its pairs in their own order.
+  template <typename Dictionary>
+  void WriteDictionaryAsReceived(const Dictionary& dictionary) {
+    dictionary.ForEachPair([&](const auto& key, const auto&) { Write(kKeyField, key); });
+    dictionary.ForEachPair(
+        [&](const auto&, const auto& value) { WritePresent(kValueField, value); });
+  }
+
   /// A map field.
   template <typename K, typename V>
   void WriteEntries(uint32_t number, const OrderedMap<K, V>& map) {

@@ -97,7 +97,9 @@ class HeaderEmitter {
     std::string bases = "public ProtobufMessage";
     if (message.base != Base::Record) {
       const std::string& type = message.fields.front().type;
-      const char* name = message.base == Base::List ? "ProtobufList" : "ProtobufDictionary";
+      const char* name = message.base == Base::List ? "ProtobufList"
+                         : message.asReceived       ? "ProtobufDictionaryAsReceived"
+                                                    : "ProtobufDictionary";
       bases = fmt::format("public {}{}", name, type.substr(type.find('<')));
     }
     if (!message.headerPath.empty()) {

@@ -490,6 +490,9 @@ class Loader {
       MakeList(descriptor, message);
     } else if (options.Flag("dictionary")) {
       MakeDictionary(descriptor, message);
+      message.asReceived = options.Flag("as_received");
+    } else if (options.Flag("as_received")) {
+      Refuse(descriptor, "only a dictionary keeps its pairs as received");
     }
     for (const std::string& names : options.Texts("constructor")) {
       message.constructors.push_back(Parameters(descriptor, message, names));

@@ -99,6 +99,7 @@ struct Message {
   std::vector<std::pair<std::string, std::string>> envelopeValues;  ///< field, C++ literal
   std::optional<PartialClass> partial;
   bool decodeHooks = false;
+  bool asReceived = false;  ///< of a dictionary: it keeps its pairs as they came
   bool unlisted = false;
   bool inAppModule = false;
 };

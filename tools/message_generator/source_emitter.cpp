@@ -95,8 +95,9 @@ void EmitCreation(Text& out, const Message& message, const Field& field) {
 
 void EmitConstructors(Text& out, const Message& message) {
   constexpr std::array kBaseClasses = {"ProtobufMessage", "ProtobufList", "ProtobufDictionary"};
-  out.Line("{0}::{0}() : Object(Lifetime::Immediate), {1}(kType) {{", message.name,
-           NameOf(kBaseClasses, message.base));
+  out.Line(
+      "{0}::{0}() : Object(Lifetime::Immediate), {1}(kType) {{", message.name,
+      message.asReceived ? "ProtobufDictionaryAsReceived" : NameOf(kBaseClasses, message.base));
   for (const Field& field : message.fields) {
     if (field.create) {
       EmitCreation(out, message, field);
@@ -200,7 +201,7 @@ void EmitReader(Text& out, const Message& message) {
     out.Line("  BeforeDeserialization();\n  try {{");
   }
   if (message.base == Base::Dictionary) {
-    out.Line("  reader.ReadDictionary(data);");
+    out.Line("  reader.ReadDictionary(data{});", message.asReceived ? ", keys, values" : "");
   } else {
     out.Line("  while (reader.NextField()) {{\n    switch (reader.FieldNumber()) {{");
     for (const Field& field : message.fields) {
@@ -249,7 +250,8 @@ void EmitNumbers(Text& out, std::vector<Field>::const_iterator first,
 void EmitWriter(Text& out, const Message& message) {
   out.Line("void {}::WriteFields([[maybe_unused]] WireWriter& writer) const {{", message.name);
   if (message.base == Base::Dictionary) {
-    out.Line("  writer.WriteDictionary(data);\n}}\n");
+    out.Line("  writer.{}\n}}\n",
+             message.asReceived ? "WriteDictionaryAsReceived(*this);" : "WriteDictionary(data);");
     return;
   }
   for (auto field = message.fields.begin(); field != message.fields.end();) {

@@ -13,6 +13,7 @@
 #include "game_data/user/app_user_info.h"
 #include "server/features/wallet.h"
 #include "tests/features/economy/feature_managers.h"
+#include "tests/protocol/hex.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/ui/broken_template.h"
@@ -224,6 +225,27 @@ TEST_F(DailyBonusTest, TheLastStepReachedInListOrderWins) {
   DailyBonusManager::Instance()->SetData(schedule);
   for (const auto& [level, tickets] : {std::pair{0, 0}, {15, 10}, {20, 35}}) {
     EXPECT_EQ(DailyBonusManager::Instance()->GetValueForLevel(level), tickets);
+  }
+}
+
+// As the server sent it: a level sent twice counts at each of its places.
+TEST_F(DailyBonusTest, TheLastStepReachedInTheOrderSentWins) {
+  const struct {
+    const char* sent;
+    std::vector<std::pair<int, int>> ticketsAtLevel;
+  } cases[] = {
+      // Levels 1, 10, 20 with 100, 200, 300.
+      {"08 01 08 0A 08 14 10 64 10 C8 01 10 AC 02", {{0, 0}, {1, 100}, {15, 200}, {25, 300}}},
+      // Levels 1, 5, 1 with 100, 200, 300.
+      {"08 01 08 05 08 01 10 64 10 C8 01 10 AC 02", {{0, 0}, {3, 300}, {10, 300}}},
+  };
+  for (const auto& each : cases) {
+    DailyBonusManager::Instance()->SetData(
+        ProtobufMessage::Deserialize<DailyBonusScheduleMessage>(FromHex(each.sent)));
+    for (const auto& [level, tickets] : each.ticketsAtLevel) {
+      EXPECT_EQ(DailyBonusManager::Instance()->GetValueForLevel(level), tickets)
+          << each.sent << " at level " << level;
+    }
   }
 }
 

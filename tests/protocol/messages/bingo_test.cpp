@@ -3,6 +3,7 @@
 #include "protocol/messages/bingo/app_user_info.gen.h"
 #include "protocol/messages/bingo/lobby/lobby_events.gen.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
+#include "protocol/messages/bingo/lobby/schedules.gen.h"
 #include "protocol/messages/bingo/lobby/visits.gen.h"
 #include "protocol/messages/bingo/power_ups/power_up.gen.h"
 #include "protocol/messages/bingo/power_ups/power_up_events.gen.h"
@@ -18,6 +19,7 @@
 #include "protocol/messages/bingo/setup/waiting_tips.gen.h"
 #include "protocol/messages/bingo/tournaments/tournament_events.gen.h"
 #include "protocol/messages/bingo/tournaments/tournament_requests.gen.h"
+#include "protocol/messages/core/collections.gen.h"
 #include "tests/protocol/messages/wire_cases.h"
 
 namespace Tarnix {
@@ -232,6 +234,45 @@ TEST(BingoMessages, ADailyBonusSharesTheAmountsButNotTheGroup) {
   group->currencyAmounts[0]->amount = 120;
   group->currencyAmounts.clear();
   EXPECT_EQ(ToHex(event->reward->Serialize()), "0A 04 08 03 10 78 10 01");
+}
+
+std::vector<std::pair<int, int>> PairsOf(const DailyBonusScheduleMessage& schedule) {
+  std::vector<std::pair<int, int>> pairs;
+  schedule.ForEachPair([&](int level, int tickets) { pairs.emplace_back(level, tickets); });
+  return pairs;
+}
+
+// The schedule's readers walk its pairs in the order sent, a level sent twice at each of its
+// places, and writing it (as the offline cache does) keeps them so. Other dictionaries are only
+// their maps.
+TEST(BingoMessages, AScheduleKeepsItsPairsInTheOrderSent) {
+  const auto ascending =
+      New<DailyBonusScheduleMessage>(OrderedMap<int, int>{{1, 100}, {10, 200}, {20, 300}});
+  EXPECT_EQ(ToHex(ascending->Serialize()), "08 01 08 0A 08 14 10 64 10 C8 01 10 AC 02");
+
+  // Levels 1, 5, 1 with 100, 200, 300.
+  const Bytes sent = FromHex("08 01 08 05 08 01 10 64 10 C8 01 10 AC 02");
+  const auto schedule = ProtobufMessage::Deserialize<DailyBonusScheduleMessage>(sent);
+  EXPECT_EQ(PairsOf(*schedule), (std::vector<std::pair<int, int>>{{1, 100}, {5, 200}, {1, 300}}));
+  EXPECT_EQ(schedule->data.Keys(), (std::vector{1, 5}));
+  EXPECT_EQ(schedule->data.Values(), (std::vector{300, 200}));
+  EXPECT_EQ(schedule->Serialize(), sent);
+  EXPECT_EQ(
+      PairsOf(*ProtobufMessage::Deserialize<DailyBonusScheduleMessage>(schedule->Serialize())),
+      PairsOf(*schedule));
+
+  // A key or value without its partner makes no pair.
+  EXPECT_EQ(PairsOf(*ProtobufMessage::Deserialize<DailyBonusScheduleMessage>(
+                FromHex("08 01 08 05 08 01 10 64 10 C8 01"))),
+            (std::vector<std::pair<int, int>>{{1, 100}, {5, 200}}));
+
+  // Once the map is changed otherwise, it stands for the pairs.
+  schedule->data[5] = 250;
+  EXPECT_EQ(PairsOf(*schedule), (std::vector<std::pair<int, int>>{{1, 300}, {5, 250}}));
+  EXPECT_EQ(ToHex(schedule->Serialize()), "08 01 08 05 10 AC 02 10 FA 01");
+
+  EXPECT_EQ(ToHex(ProtobufMessage::Deserialize<IntToIntDictionaryMessage>(sent)->Serialize()),
+            "08 01 08 05 10 AC 02 10 C8 01");
 }
 
 }  // namespace

@@ -27,9 +27,9 @@ Static<Multicast<void()>> claimed;
 int DailyBonusManager::GetValueForLevel(int level) const {
   int value = 0;
   if (!Data()) return value;
-  for (const auto& [fromLevel, tickets] : Data()->data) {
+  Data()->ForEachPair([&](int fromLevel, int tickets) {
     if (fromLevel <= level) value = tickets;
-  }
+  });
   return value;
 }
 

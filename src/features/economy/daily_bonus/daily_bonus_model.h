@@ -11,7 +11,8 @@ namespace Tarnix::Game::DailyBonus {
 class DailyBonusManager final
     : public Core::GameContextModel<DailyBonusScheduleMessage, DailyBonusManager> {
  public:
-  /// That of the last entry, in the server's order, whose level is reached; else 0.
+  /// That of the last pair, in the order the server sent them, whose level is reached; else 0. A
+  /// level sent twice counts at each of its places.
   int GetValueForLevel(int level) const;
 };
 
