@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <climits>
 
 #include "base/format.h"
 #include "base/numbers.h"
@@ -23,13 +22,10 @@ int64_t DueTickets(Call& call) {
   if (user.prevSpecialBonusTime <= 0) {
     scheduled = call.Get(kAppConstants).initialDailyBonus;
   } else {
-    int best = INT_MIN;  // the schedule's levels ascend, as the client reads them
-    for (const auto& [fromLevel, tickets] : call.Get(kSchedule).data) {
-      if (fromLevel <= call.User().level && fromLevel > best) {
-        best = fromLevel;
-        scheduled = tickets;
-      }
-    }
+    // As the client reads the schedule: the last pair in its own order whose level is reached.
+    call.Get(kSchedule).ForEachPair([&](int fromLevel, int tickets) {
+      if (fromLevel <= call.User().level) scheduled = tickets;
+    });
   }
   return std::max<int64_t>(scheduled, 0) + Collections::DailyBonusIncrease(call);
 }

@@ -11,6 +11,7 @@
 #include "engine/storage/data_directory.h"
 #include "protocol/messages/bingo/achievements.gen.h"
 #include "protocol/messages/bingo/lobby/lobby_events.gen.h"
+#include "protocol/messages/bingo/lobby/schedules.gen.h"
 #include "protocol/messages/bingo/power_ups/power_up_events.gen.h"
 #include "protocol/messages/bingo/power_ups/power_up_use.gen.h"
 #include "protocol/messages/bingo/round/collectibles.gen.h"
@@ -35,6 +36,7 @@
 #include "server/features/round_completion.h"
 #include "server/features/wallet.h"
 #include "server/game_server.h"
+#include "tests/protocol/hex.h"
 #include "tests/server/local_server_test.h"
 
 namespace Tarnix::Testing {
@@ -775,6 +777,40 @@ TEST_F(RewardBoundsTest, TheDailyBonusPaysItsSchedule) {
   EXPECT_FALSE(Apply(claim(61)));
   EXPECT_TRUE(Apply(claim(60)));
   EXPECT_EQ(Balance(kTickets), tickets + 160);
+}
+
+// The server pays the schedule as the client reads it, the last pair in its own order whose level
+// is reached, whatever order its levels come in: it paid the greatest level reached.
+TEST_F(RewardBoundsTest, TheDailyBonusPaysTheScheduleInItsOwnOrder) {
+  DailyBonusScheduleMessage* schedule = nullptr;
+  for (const GameModelInfo* model : Catalog::Instance().gameModels) {
+    if (model->file == "daily_bonus_schedule.yaml")
+      schedule = &static_cast<DailyBonusScheduleMessage&>(server->Data().Model(*model));
+  }
+  ASSERT_NE(schedule, nullptr);
+  const auto claim = [&](int64_t tickets) {
+    auto event = DailyBonusAt(now);
+    event->reward = Amounts({{kTickets, tickets}});
+    return Apply(event);
+  };
+  ASSERT_TRUE(claim(100));  // the first bonus
+  server->WithPlayer(server->PlayerOf("phone"), [](Call& call) { call.User().level = 10; });
+
+  // Levels 1, 5, 1 with 100, 200, 300, as sent; and levels 20, 1 with 90, 60, as written.
+  schedule->Deserialize(FromHex("08 01 08 05 08 01 10 64 10 C8 01 10 AC 02"));
+  const auto sent = Model<DailyBonusScheduleMessage>(LogIn(), "DailyBonusSchedule");
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->keys, (std::vector{1, 5, 1}));
+  EXPECT_EQ(sent->values, (std::vector{100, 200, 300}));
+  now += kDay;
+  EXPECT_FALSE(claim(301));
+  EXPECT_TRUE(claim(300));
+
+  schedule->data = {{20, 90}, {1, 60}};
+  server->WithPlayer(server->PlayerOf("phone"), [](Call& call) { call.User().level = 25; });
+  now += kDay;
+  EXPECT_FALSE(claim(61));
+  EXPECT_TRUE(claim(60));
 }
 
 TEST_F(RewardBoundsTest, ACompletedCollectionAddsItsOwnRewardToTheDailyBonus) {
