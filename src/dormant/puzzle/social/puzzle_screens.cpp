@@ -84,7 +84,14 @@ void PuzzleScreens::Describe(Fields<PuzzleScreens>& fields) {
   fields.Method("ShowFriendSelection", &PuzzleScreens::ShowFriendSelection);
 }
 
+void PuzzleScreens::OnWake() {
+  _promotionClosed =
+      Energy::OutOfEnergyPromotionsViewController::OnOutOfEnergyPromotionsDialogClosed().Subscribe(
+          Bind(this, [this] { _promotionUnderWay = false; }));
+}
+
 void PuzzleScreens::ShowOutOfEnergyPromotion() {
+  if (_promotionUnderWay) return;
   // A fresh model each time, as at the next start of a game: the choice moves on.
   Energy::OutOfEnergyPromotions::Instance()->Dispose();
   Energy::OutOfEnergyPromotions::Instance()->SetData(ScenePromotions());
@@ -95,6 +102,8 @@ void PuzzleScreens::ShowOutOfEnergyPromotion() {
       "Out of energy? While it refills, try {0}, another game from our studio.";
   controller->playText = "Play";
   controller->installText = "Install";
+  // Noted before it is queued: a dialog that can't be made says so at once, as the queue takes it.
+  _promotionUnderWay = controller->Promotion() != nullptr;
   Energy::OutOfEnergyPromotionsViewController::Present(controller, UI::ViewPresentation::Immediate);
 }
 

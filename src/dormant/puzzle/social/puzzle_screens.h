@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "engine/scene/component.h"
 #include "ui/forward.h"
 
@@ -21,12 +22,18 @@ class PuzzleScreens final : public Behaviour {
   /// Five friends to send lives to.
   void ShowFriendSelection();
 
+  void OnWake() override;
+
  private:
   // Each screen on its way or up, so that it opens once however many fingers press its button.
   Weak<UI::ViewPresenter> _inbox;
   Weak<UI::ViewPresenter> _friendSelection;
   Ref<UI::ViewLoadRequest> _leaderboardLoad;
   Weak<UI::Dialog> _leaderboard;
+  /// From the promotion's queueing until its dialog has closed, or could not be made: a press
+  /// meanwhile would choose again, and the offer after it would skip a game.
+  bool _promotionUnderWay = false;
+  Subscription _promotionClosed;
 };
 
 }  // namespace Tarnix::Puzzle::Gems

@@ -71,6 +71,27 @@ TEST_P(PuzzleScreensJourney, OutOfEnergyOffersTheNextGameDownEachTime) {
   EXPECT_EQ(closed, 4);
 }
 
+// Two fingers on the out-of-energy button in one frame offer one game, and the choice moves down
+// once: the next offer is the next game down, not the one after it.
+TEST_P(PuzzleScreensJourney, TwoFingersOnOutOfEnergyMoveTheChoiceOnce) {
+  Settings::DeleteKey(Energy::OutOfEnergyPromotions::kMaxPrioritySetting);
+  const auto offered = [this] {
+    player.WaitFor("out_of_energy_promotions_dialog/Panel/Body/Install");
+    player.Wait(0.6);
+    const std::string text = player.Read("Game/Description");
+    player.Tap("out_of_energy_promotions_dialog/Panel/Close");
+    player.WaitUntilGone("out_of_energy_promotions_dialog");
+    for (const char* game : {"Starfall Solitaire", "Lantern Cove", "Orchard Rush"}) {
+      if (text.find(game) != std::string::npos) return std::string(game);
+    }
+    return text;
+  };
+  player.ClickInOneFrame({"Screens/OutOfEnergy", "Screens/OutOfEnergy"});
+  EXPECT_EQ(offered(), "Starfall Solitaire");
+  player.Tap("Screens/OutOfEnergy");
+  EXPECT_EQ(offered(), "Lantern Cove");
+}
+
 // Two fingers on the promotion's install button in one frame open its page once.
 TEST_P(PuzzleScreensJourney, TwoFingersOnAPromotionsInstallOpenItsPageOnce) {
   Settings::DeleteKey(Energy::OutOfEnergyPromotions::kMaxPrioritySetting);
