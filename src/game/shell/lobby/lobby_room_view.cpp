@@ -496,9 +496,10 @@ void LobbyBackgroundView::Configure(const LobbyBackgroundViewConfig& config) {
     material->SetMainTexture(_startingTexture);
     material->SetFloat(kInfluenceKey, _defaultInfluence);
   } else {
-    // The room's own picture shows as it was drawn.
-    _loadSharedMaterialCoroutine = StartRoutine(LoadSharedMaterial(config.BoardTextureName));
+    // The room's own picture shows as it was drawn. Set first: a load that ends at once (one that
+    // can't be had) settles the influence itself.
     material->SetFloat(kInfluenceKey, 0);
+    _loadSharedMaterialCoroutine = StartRoutine(LoadSharedMaterial(config.BoardTextureName));
   }
 }
 
@@ -507,9 +508,16 @@ Routine LobbyBackgroundView::LoadSharedMaterial(std::string textureName) {
   if (const size_t dot = textureName.rfind('.'); dot != std::string::npos) textureName.resize(dot);
   const Ref<Core::AssetLoadRequest> request = Core::AssetManager::Load<Texture>(textureName, true);
   while (!request->IsFinished()) co_await NextFrame();
+  Material* material = SharedMaterial();
+  if (!material) co_return;
   if (const Ref<Texture> texture = request->Asset<Texture>()) {
-    if (Material* material = SharedMaterial()) material->SetMainTexture(texture);
+    material->SetMainTexture(texture);
+    co_return;
   }
+  // The picture shown till now is the room before's: one whose own can't be had is shown as a room
+  // without a picture of its own is, on the first picture in its colour.
+  material->SetMainTexture(_startingTexture);
+  material->SetFloat(kInfluenceKey, _defaultInfluence);
 }
 
 LobbyBackgroundViewController::LobbyBackgroundViewController(

@@ -592,10 +592,11 @@ TEST_F(LobbyTest, TheBackdropsTintEasesTheSharedMaterialToTheNextRoomsColour) {
   FAIL() << "the sample data has no two neighbouring rooms of different colours";
 }
 
-// The backdrop takes the time of day of the room and its picture, keeps the picture it has when the
-// room's own can't be loaded, and lets its first picture take the colour of a room that has none.
+// The backdrop takes the time of day of the room and its picture, and lets its first picture take
+// the colour of a room that has none, or whose own can't be loaded: the picture it had belongs to
+// the room before.
 // Shown again, it brings its picture and its lights up from clear to the room's colour.
-TEST_F(LobbyTest, TheBackdropFollowsTheTimeOfDayAndKeepsItsPictureWhenTheRoomsFails) {
+TEST_F(LobbyTest, TheBackdropFollowsTheTimeOfDayAndShowsNoOtherRoomsPictureWhenTheRoomsFails) {
   ShowLobby();
   const auto background = lobby->GetLobbyBackgroundViewController();
   ASSERT_TRUE(background && background->View());
@@ -621,8 +622,8 @@ TEST_F(LobbyTest, TheBackdropFollowsTheTimeOfDayAndKeepsItsPictureWhenTheRoomsFa
   EXPECT_EQ(animator->CurrentStatePath(), "Base Layer.Night");
   const Ref<SpriteRenderer> sky = backdrop.FindChild("Sky")->GetComponent<SpriteRenderer>();
   const Color night = sky->GetColor();
-  EXPECT_EQ(picture(), "backdrop_harbour") << "a picture that can't be had leaves the one shown";
-  EXPECT_EQ(influence(), 0);
+  EXPECT_EQ(picture(), "backdrop_garden") << "a picture that can't be had shows no other room's";
+  EXPECT_FLOAT_EQ(influence(), 0.65f) << "but the first picture, in the room's colour";
 
   background->Refresh("Sunset", false, rose, "");
   player.Wait(1);
