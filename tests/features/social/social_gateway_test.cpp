@@ -138,6 +138,32 @@ TEST_F(SocialGatewayTest, ADownloadedPictureDrawsWithThePlainMaterial) {
   helper->ClearCachedProfileImages();
 }
 
+// A log-out empties the pictures: one still on its way then must not fill the cache again with a
+// face of the player who left, for whoever signs in next.
+TEST_F(SocialGatewayTest, APictureThatLandsAfterALogOutIsNotKept) {
+  const std::string png = PngOf(Bitmap(2, 2, {40, 200, 200, 255}));
+  ASSERT_FALSE(png.empty());
+  int downloads = 0;
+  Http::SetBackend(std::make_unique<InProcessBackend>([&](const HttpRequest&) {
+    ++downloads;
+    return HttpResponse::Reply(200, png);
+  }));
+  const auto helper = FacebookHelper::Instance();
+  const std::string url = "https://pictures.example/left.png";
+  const auto before = SceneObject::Create("Before")->AddComponent<Image>();
+  Core::CoroutineHelper::StartCoroutine(helper->DownloadProfileImage(url, before, ""));
+  helper->Logout(nullptr, true);
+  RunFrames(10);
+  EXPECT_EQ(downloads, 1);
+
+  const auto after = SceneObject::Create("After")->AddComponent<Image>();
+  Core::CoroutineHelper::StartCoroutine(helper->DownloadProfileImage(url, after, ""));
+  RunFrames(10);
+  EXPECT_EQ(downloads, 2) << "the picture that landed after the log-out was kept";
+  EXPECT_TRUE(after->GetSprite());
+  helper->ClearCachedProfileImages();
+}
+
 // A picture asked for again stops the one still loading, which ends only when what it waits for
 // does: its ending must leave the later one's place alone, so that a third still stops the second.
 // And an image that goes while its picture loads leaves nothing behind once the load ends.

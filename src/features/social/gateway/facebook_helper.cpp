@@ -228,7 +228,7 @@ void FacebookHelper::Login(LoginFailed failedAction) {
 void FacebookHelper::Logout(LogoutFailed failedAction, bool silentLogOut) {
   _silentLogOut = silentLogOut;
   // Another player may sign in next: no picture of this one may stay, logged in or not.
-  _cachedProfileImages.Clear();
+  ClearCachedProfileImages();
   if (!IsFacebookSDKConnected()) return;
   New<FacebookLogoutRequest>(std::move(failedAction))->Submit();
 }
@@ -339,7 +339,7 @@ void FacebookHelper::HandleLogoutFailed(SocialProvider p, std::string message) {
   if (p != kFacebook) return;
   _cachedInvitableFriends.clear();
   _hasCachedInvitableFriends = false;
-  _cachedProfileImages.Clear();
+  ClearCachedProfileImages();
   OnLogoutFailed().Invoke(message);
 }
 
@@ -347,7 +347,7 @@ void FacebookHelper::HandleLogoutFinished(SocialProvider p) {
   if (p != kFacebook) return;
   _cachedInvitableFriends.clear();
   _hasCachedInvitableFriends = false;
-  _cachedProfileImages.Clear();
+  ClearCachedProfileImages();
   OnLogoutFinished().Invoke();
 }
 

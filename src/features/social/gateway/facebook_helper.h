@@ -248,8 +248,11 @@ class FacebookHelper final : public Core::Singleton<FacebookHelper> {
     _picturesAwaited.Remove(target.Identity());
     _picturesToShow.Remove(target.Identity());
   }
-  /// Emptied at every logout.
-  void ClearCachedProfileImages() { _cachedProfileImages.Clear(); }
+  /// Emptied at every logout. A picture still on its way then is not kept when it lands.
+  void ClearCachedProfileImages() {
+    _cachedProfileImages.Clear();
+    ++_profileImagesCleared;
+  }
 
   // Friends, app requests and app links. The friends' lists ask for "user_friends" first; the
   // app requests log in first.
@@ -356,6 +359,7 @@ class FacebookHelper final : public Core::Singleton<FacebookHelper> {
   // What the friends operations keep between calls.
   OrderedMap<AppEventType, std::string> _appEventStringMap;
   OrderedMap<std::string, Ref<Sprite>> _cachedProfileImages;
+  uint64_t _profileImagesCleared = 0;
   OrderedMap<std::string, Ref<Sprite>> _cachedDefaultImages;
   // The latest picture asked for each image or sprite, by number: a slower earlier one that ends
   // after it fills the cache alone, so that a recycled row never shows its last friend's face.

@@ -224,6 +224,8 @@ std::optional<std::string> PictureLinkFromAnswer(std::string_view answer) {
 
 Routine FacebookHelper::DownloadImage(std::string url) {
   if (url.empty()) co_return;
+  // A log-out while it loads empties the cache for whoever signs in next: it stays empty.
+  const uint64_t cleared = _profileImagesCleared;
   std::string link = url;
   if (url.starts_with(ProfilePictureLinks::GraphBaseAddress())) {
     const auto transfer = Http::Send({.url = url});
@@ -239,7 +241,7 @@ Routine FacebookHelper::DownloadImage(std::string url) {
   const auto request = Core::DownloadManager::Instance()->DownloadAsset<Texture>(link, false);
   co_await Wait([request] { return request->IsFinished(); });
   const auto texture = request->Error().empty() ? request->DownloadAsset() : nullptr;
-  if (texture && !_cachedProfileImages.Contains(url)) {
+  if (texture && cleared == _profileImagesCleared && !_cachedProfileImages.Contains(url)) {
     _cachedProfileImages[url] = New<Sprite>(texture);
   }
 }
