@@ -92,6 +92,37 @@ TEST_P(PuzzleScreensJourney, TwoFingersOnOutOfEnergyMoveTheChoiceOnce) {
   EXPECT_EQ(offered(), "Lantern Cove");
 }
 
+// A promoted game already on the device is offered to play: the button opens the game itself, not
+// its page, and the dialog goes.
+TEST_P(PuzzleScreensJourney, AGameOnTheDeviceIsOfferedToPlayAndTheButtonOpensIt) {
+  struct PhoneWithTheGame final : Core::DesktopBridge {
+    std::vector<std::string> launched;
+    std::vector<std::string> opened;
+    bool CheckAppInstalled(const std::string& app, bool launch) override {
+      if (app != "com.tarnix.starfallsolitaire") return false;
+      if (launch) launched.push_back(app);
+      return true;
+    }
+    bool OpenUrl(const std::string& url) override {
+      opened.push_back(url);
+      return true;
+    }
+  };
+  Settings::DeleteKey(Energy::OutOfEnergyPromotions::kMaxPrioritySetting);
+  const auto phone = New<PhoneWithTheGame>();
+  Core::DeviceBridgeLocator::SetBridge(phone);
+  player.Tap("Screens/OutOfEnergy");
+  player.WaitFor("out_of_energy_promotions_dialog/Panel/Body/Install");
+  player.Wait(0.6);
+  EXPECT_EQ(player.Read("Install/Label"), "Play");
+  EXPECT_TRUE(phone->launched.empty()) << "only asked, not opened, while the dialog fills";
+  player.Tap("out_of_energy_promotions_dialog/Panel/Body/Install");
+  player.WaitUntilGone("out_of_energy_promotions_dialog");
+  EXPECT_EQ(phone->launched, std::vector<std::string>{"com.tarnix.starfallsolitaire"});
+  EXPECT_TRUE(phone->opened.empty());
+  Core::DeviceBridgeLocator::SetBridge(nullptr);
+}
+
 // Two fingers on the promotion's install button in one frame open its page once.
 TEST_P(PuzzleScreensJourney, TwoFingersOnAPromotionsInstallOpenItsPageOnce) {
   Settings::DeleteKey(Energy::OutOfEnergyPromotions::kMaxPrioritySetting);
