@@ -47,6 +47,25 @@ TEST_F(OutOfEnergyPromotionsTest, EachRunOffersTheNextPriorityDownAndRoundAgain)
                                                "Starfall Solitaire"}));
 }
 
+// Within a run the choice stands until the promotions themselves are updated; an update of
+// anything else keeps it.
+TEST_F(OutOfEnergyPromotionsTest, OnlyAnUpdateOfThePromotionsMovesTheChoiceOn) {
+  StartClient();
+  const auto updated = [](const char* key) {
+    Core::GameContextController::OnGameContextUpdated().Invoke({{key, std::string()}});
+  };
+  std::vector<std::string> offered{Offered()};
+  updated("UserInfo");
+  EXPECT_EQ(Offered(), offered[0]) << "another model's update keeps it";
+  for (int update = 0; update < 5; ++update) {
+    updated(OutOfEnergyPromotions::kPropertyName);
+    offered.push_back(Offered());
+  }
+  EXPECT_EQ(offered,
+            (std::vector<std::string>{"Starfall Solitaire", "Lantern Cove", "Orchard Rush",
+                                      "Starfall Solitaire", "Lantern Cove", "Orchard Rush"}));
+}
+
 TEST_F(OutOfEnergyPromotionsTest, OfEqualPrioritiesTheFirstAndBelowTheLimitTheNext) {
   Promotions().data.Find("starfall_solitaire")->Get()->priority = 0;  // never offered
   Promotions().data.Find("orchard_rush")->Get()->priority = 5;
