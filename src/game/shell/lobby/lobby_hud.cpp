@@ -1,6 +1,7 @@
 #include "game/shell/lobby/lobby_hud.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/log.h"
 #include "base/numbers.h"
@@ -189,6 +190,7 @@ void LobbyHUDView::Describe(Fields<LobbyHUDView>& fields) {
   fields.Optional("adTrayCollapseRatio", &LobbyHUDView::_adTrayCollapseRatio);
   fields.Method("ExpandAdTray", &LobbyHUDView::ExpandAdTray);
   fields.Method("UpdateAdTrayBasedOnAspectRatio", &LobbyHUDView::UpdateAdTrayBasedOnAspectRatio);
+  fields.Method("FollowTheWindowsShape", &LobbyHUDView::FollowTheWindowsShape);
   // A button's handler, by the name that its template gives, is what it asks of the delegate: a
   // new button is its template's `onClick`, a row here and an operation of the delegate.
   using Delegate = ILobbyHUDViewDelegate;
@@ -383,6 +385,12 @@ void LobbyHUDView::UpdateAdTrayBasedOnAspectRatio() {
   } else {
     _adTray->Collapse();
   }
+}
+
+void LobbyHUDView::FollowTheWindowsShape() {
+  const float ratio = Core::DeviceUtils::LandscapeAspectRatio();
+  if (std::exchange(_windowRatio, ratio) == ratio) return;
+  UpdateAdTrayBasedOnAspectRatio();
 }
 
 LobbyHUDViewController::LobbyHUDViewController(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <string>
 
 #include "base/subscription.h"
@@ -201,6 +202,10 @@ class LobbyHUDView final : public Behaviour,
   void ExpandAdTray();
   /// Spreads the tray on screens wide enough for it.
   void UpdateAdTrayBasedOnAspectRatio();
+  /// The frame's new size: the tray follows a window of a new shape. The frame also takes a new
+  /// size when it is put away and shown again, and a tray that the player folded or opened stays
+  /// as it was through that.
+  void FollowTheWindowsShape();
 
  private:
   template <auto Method>
@@ -239,6 +244,7 @@ class LobbyHUDView final : public Behaviour,
   Ref<Animator> _animator;  // may play a look of its own for each kind of lobby
   Ref<LobbyAdTray> _adTray;
   float _adTrayCollapseRatio = 1.5f;
+  float _windowRatio = std::numeric_limits<float>::quiet_NaN();  // when the tray last followed it
 
   Ref<ILobbyHUDViewDelegate> _delegate;
   Ref<ILobbyHUDViewDataSource> _dataSource;

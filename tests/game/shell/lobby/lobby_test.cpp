@@ -1000,6 +1000,16 @@ TEST_F(LobbyTest, TheAdTrayOpensFromItsRatioOfTheScreenAndKeepsItsStateThroughAH
   hud->ShowView();
   player.WaitUntil("the hud again", [&] { return hud->Progress() >= 1; });
   EXPECT_TRUE(tray->GetBool(LobbyAdTray::kExpanded)) << "the tray keeps its state through a hide";
+  // Also when the player folded it on a window that would open it: the frame, put away and shown
+  // again, takes a new size, which opened the tray anew.
+  adTray->OnExpandPress();
+  ASSERT_FALSE(tray->GetBool(LobbyAdTray::kExpanded));
+  hud->Dismiss();
+  player.WaitUntil("the hud to go", [&] { return hud->Progress() < 1; });
+  hud->ShowView();
+  player.WaitUntil("the hud again", [&] { return hud->Progress() >= 1; });
+  EXPECT_FALSE(tray->GetBool(LobbyAdTray::kExpanded)) << "folded by the player, it stays folded";
+  EXPECT_TRUE(expandedAt(1000, 1500)) << "until the window takes a new shape";
   Screen::SetResolution(static_cast<int>(screen.x), static_cast<int>(screen.y));
 }
 
