@@ -1010,6 +1010,24 @@ TEST_F(LobbyTest, TheAdTrayOpensFromItsRatioOfTheScreenAndKeepsItsStateThroughAH
   player.WaitUntil("the hud again", [&] { return hud->Progress() >= 1; });
   EXPECT_FALSE(tray->GetBool(LobbyAdTray::kExpanded)) << "folded by the player, it stays folded";
   EXPECT_TRUE(expandedAt(1000, 1500)) << "until the window takes a new shape";
+  // And it comes back as it was, at once: the pill's amount faded out and in again at every
+  // return of the bar.
+  const Ref<SceneObject> pill = tray->Owner().FindChild("Pill");
+  const Ref<Graphic> amount = pill->FindChild("Amount")->GetComponent<Graphic>();
+  for (const bool open : {true, false}) {
+    if (!open) adTray->Collapse();
+    player.Wait(0.3);
+    hud->Dismiss();
+    player.WaitUntil("the hud to go", [&] { return hud->Progress() < 1; });
+    hud->ShowView();
+    for (int frame = 0; frame < 20; ++frame) {
+      player.Wait(1.0 / 60);
+      const std::string when = Format("frame {0} of the {1} tray", frame, open ? "open" : "folded");
+      ASSERT_EQ(amount->GetColor().a, open ? 1 : 0) << when;
+      ASSERT_EQ(tray->Owner().GetRectTransform()->Size().x, open ? 128 : 60) << when;
+      ASSERT_EQ(pill->FindChild("Open")->IsActiveSelf(), !open) << when;
+    }
+  }
   Screen::SetResolution(static_cast<int>(screen.x), static_cast<int>(screen.y));
 }
 
