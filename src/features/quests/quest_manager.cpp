@@ -114,6 +114,10 @@ void QuestManager::AddQuestToMap(const Ref<IQuest>& quest) {
 }
 
 void QuestManager::PreQuestMapUpdate() {
+  // The server's new list replaces every quest: a completion still waiting belongs to a quest
+  // object that goes, and would complete, and pay for, one that the list may have dropped. A quest
+  // that the list keeps and that can complete reports again as its new self starts.
+  StopPendingCompletions();
   _questMap.Clear();
 }
 

@@ -317,6 +317,26 @@ TEST_F(QuestFlowTest, ABootRunAgainDropsTheCompletionsThatTheLastOneLeftWaiting)
   Core::TarnAPILocator::SetAPI(nullptr);
 }
 
+// Nor one that a new quest list from the server has dropped: the quest that it would complete,
+// and pay for, is no longer the player's. One that the new list keeps completes as its new self.
+TEST_F(QuestFlowTest, ANewQuestListDropsTheCompletionsOfTheQuestsThatItLeavesOut) {
+  const auto client = New<BusyServerClient>();
+  Core::TarnAPILocator::SetAPI(client);
+  Rebuild({MakeQuest(1, 285, 2), MakeQuest(2, 285, 2)});
+  Events::EventManager::Broadcast(CardsPlayedEvent(2, 1));
+  Testing::RunFrames(2);
+  ASSERT_FALSE(manager->IsQuestIdCompleted(1));
+
+  Rebuild({MakeQuest(2, 285, 2), MakeQuest(3, 285, 10)});
+  journal->lines.clear();
+  client->busy = false;
+  Testing::RunFrames(3);
+  EXPECT_FALSE(manager->IsQuestIdCompleted(1)) << "a quest the new list dropped completed";
+  EXPECT_TRUE(manager->IsQuestIdCompleted(2));
+  EXPECT_EQ(journal->lines, std::vector<std::string>{"complete 2"});
+  Core::TarnAPILocator::SetAPI(nullptr);
+}
+
 TEST_F(QuestFlowTest, AQuestWithoutTasksOrOfAnUnknownTypeStartsAsItShould) {
   auto empty = New<QuestMessage>();
   empty->questId = 5;
