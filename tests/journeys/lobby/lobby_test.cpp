@@ -680,6 +680,37 @@ TEST_P(LobbyScreensJourney, TheCollectionsCountWithItsLevelFitsItsPill) {
   EXPECT_GE(left - icon->XMax(), 0.f) << "clear of the trophy";
 }
 
+// Open, the video's pill says what a video pays between its clapper and the prize's coin, over
+// neither, at the size that keeps it readable on a smaller screen.
+TEST_P(LobbyScreensJourney, TheVideosAmountStandsClearOfItsPicturesInTheOpenPill) {
+  offerVideos = true;
+  Boot();
+  constexpr char kPill[] = "lobby_hud_view/Bottom/WatchToEarn/Pill";
+  constexpr char kAmount[] = "lobby_hud_view/Bottom/WatchToEarn/Pill/Amount";
+  player.WaitFor(kPill, 8);
+  player.Wait(0.5);
+  if (static_cast<float>(GetParam().x) / GetParam().y < 1.5f) {
+    player.Tap(kPill);
+    player.Wait(0.5);
+  }
+  player.WaitFor(kAmount);
+  player.Screenshot(Format("lobby_ad_tray_open_{0}x{1}", GetParam().x, GetParam().y));
+  const Ref<SdfText> text = player.Find(kAmount)->GetComponent<SdfText>();
+  ASSERT_TRUE(text);
+  const auto label = Sight::OwnArea(*player.Find(kAmount));
+  const auto icon = Sight::OwnArea(*player.Find("lobby_hud_view/Bottom/WatchToEarn/Pill/Icon"));
+  const auto prize = Sight::OwnArea(*player.Find("lobby_hud_view/Bottom/WatchToEarn/Pill/Prize"));
+  ASSERT_TRUE(label && icon && prize);
+  const float scale = label->width / player.Find(kAmount)->GetRectTransform()->Size().x;
+  const TextLayout& laid = text->GetLayout();
+  EXPECT_GE(laid.fontSize, 18.f) << "nothing under 18 px";
+  EXPECT_TRUE(laid.fits && laid.lineCount == 1) << "on one line, whole";
+  const float width = laid.size.x * scale;
+  const float left = label->x + (label->width - width) / 2;
+  EXPECT_GE(left - icon->XMax(), -0.5f) << "clear of the clapper";
+  EXPECT_GE(prize->x - (left + width), -0.5f) << "clear of the coin";
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, LobbyScreensJourney,
                          ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768),
                                            Vector2Int(1600, 720)));
