@@ -630,7 +630,16 @@ TEST_P(LobbyScreensJourney, TheVideosPillFoldsOnANarrowWindowAndATapOpensIt) {
   const float wide = static_cast<float>(GetParam().x) / GetParam().y;
   const auto width = [&] { return Sight::OwnArea(*player.Find(kPill))->width; };
   const float open = width();
+  // Folded, as the lobby first shows it or as its tab leaves it, the clapper sits in the middle
+  // of its round button.
+  const auto centred = [&](std::string_view when) {
+    const auto pill = Sight::OwnArea(*player.Find(kPill));
+    const auto icon = Sight::OwnArea(*player.Find("lobby_hud_view/Bottom/WatchToEarn/Pill/Icon"));
+    ASSERT_TRUE(pill && icon);
+    EXPECT_NEAR(icon->Center().x, pill->Center().x, 0.5f) << when;
+  };
   if (wide < 1.5f) {
+    centred("as the lobby shows it");
     player.Screenshot(Format("lobby_ad_tray_folded_{0}x{1}", GetParam().x, GetParam().y));
     player.Tap(kPill);
     player.Wait(0.5);
@@ -641,6 +650,7 @@ TEST_P(LobbyScreensJourney, TheVideosPillFoldsOnANarrowWindowAndATapOpensIt) {
   player.Tap("lobby_hud_view/Bottom/WatchToEarn/Pill/Fold");
   player.Wait(0.5);
   EXPECT_LT(width(), whole * 0.6f) << "its tab folds it";
+  centred("folded by its tab");
   EXPECT_FALSE(player.Sees(kOffer));
   player.Tap(kPill);
   player.Wait(0.5);
