@@ -179,6 +179,28 @@ Routine OnceTheBalancesSettle(Delegate<void()> check) {
   check();
 }
 
+/// A currency test's wait runs on the test's own object, and putting the object away ends it for
+/// good: so the test keeps what it waits for, and its `OnEnable` starts that wait again, or the
+/// test would never send its request or give its verdict. Asked again, the grants are still
+/// confirmed before the request goes, and the balances have their whole time anew.
+void StartTheWait(Behaviour& test, CurrencyTestWait& waiting, CurrencyTestWait wait,
+                  Delegate<void()> afterTheGrants, Delegate<void()> refused,
+                  Delegate<void()> check) {
+  waiting = wait;
+  if (wait == CurrencyTestWait::Nothing || !test.IsActiveAndEnabled()) return;
+  const auto done = [&waiting](Delegate<void()> then) {
+    return Closure([&waiting, then = std::move(then)] {
+      waiting = CurrencyTestWait::Nothing;
+      then();
+    });
+  };
+  Core::CoroutineHelper::StartCoroutineWithBehaviour(
+      wait == CurrencyTestWait::ForTheGrants
+          ? AfterTheEventsAreConfirmed(done(std::move(afterTheGrants)), done(std::move(refused)))
+          : OnceTheBalancesSettle(done(std::move(check))),
+      &test);
+}
+
 }  // namespace
 
 // Start.
@@ -318,15 +340,19 @@ void StartBingoGameCurrencyTests::StartTest() {
   const Ref<ICurrencyCost> cost = CostOfCards(roomId, cardCount);
   BingoGameTestsHelper::ClearUserCurrency();
   BingoGameTestsHelper::GrantCurrencyCost(*cost, leftoverCurrency);
-  Core::CoroutineHelper::StartCoroutineWithBehaviour(
-      AfterTheEventsAreConfirmed(Bind(this,
-                                      [this] {
-                                        if (!StartBingoGameIntegrationTests::TestStartGame(
-                                                roomId, cardCount, 0, this, false))
-                                          OnAPIRequestError(nullptr, nullptr);
-                                      }),
-                                 Bind(this, [this] { OnAPIRequestError(nullptr, nullptr); })),
-      this);
+  Await(CurrencyTestWait::ForTheGrants);
+}
+
+void StartBingoGameCurrencyTests::Await(CurrencyTestWait wait) {
+  StartTheWait(
+      *this, _waiting, wait,
+      Bind(this,
+           [this] {
+             if (!StartBingoGameIntegrationTests::TestStartGame(roomId, cardCount, 0, this, false))
+               OnAPIRequestError(nullptr, nullptr);
+           }),
+      Bind(this, [this] { OnAPIRequestError(nullptr, nullptr); }),
+      Bind(this, [this] { CheckLeftover(Owner(), leftoverCurrency, _hasFailed); }));
 }
 
 void StartBingoGameCurrencyTests::OnAPIRequestError(const Ref<IAPIRequest>&,
@@ -347,10 +373,7 @@ void StartBingoGameCurrencyTests::OnAPIRequestSuccess(const Ref<IAPIRequest>&,
   if (BingoGameTestsHelper::UserHasLeftoverCurrency(leftoverCurrency)) {
     CheckLeftover(Owner(), leftoverCurrency, _hasFailed);
   } else {
-    Core::CoroutineHelper::StartCoroutineWithBehaviour(
-        OnceTheBalancesSettle(
-            Bind(this, [this] { CheckLeftover(Owner(), leftoverCurrency, _hasFailed); })),
-        this);
+    Await(CurrencyTestWait::ForTheBalances);
   }
 }
 
@@ -368,10 +391,13 @@ void OpenMysteryChestCurrencyTests::StartTest() {
   BingoGameTestsHelper::ClearUserCurrency();
   const GameCurrencyCost cost(AppConstants::Instance()->KeysCurrencyId(), 1, true);
   BingoGameTestsHelper::GrantCurrencyCost(cost, leftoverCurrency);
-  Core::CoroutineHelper::StartCoroutineWithBehaviour(
-      AfterTheEventsAreConfirmed(Bind(this, [this] { OpenTheChests(); }),
-                                 Bind(this, [this] { OnAPIRequestError(nullptr, nullptr); })),
-      this);
+  Await(CurrencyTestWait::ForTheGrants);
+}
+
+void OpenMysteryChestCurrencyTests::Await(CurrencyTestWait wait) {
+  StartTheWait(*this, _waiting, wait, Bind(this, [this] { OpenTheChests(); }),
+               Bind(this, [this] { OnAPIRequestError(nullptr, nullptr); }),
+               Bind(this, [this] { CheckLeftover(Owner(), leftoverCurrency, _hasFailed); }));
 }
 
 void OpenMysteryChestCurrencyTests::OpenTheChests() {
@@ -404,10 +430,7 @@ void OpenMysteryChestCurrencyTests::OnAPIRequestSuccess(const Ref<IAPIRequest>&,
   if (BingoGameTestsHelper::UserHasLeftoverCurrency(leftoverCurrency)) {
     CheckLeftover(Owner(), leftoverCurrency, _hasFailed);
   } else {
-    Core::CoroutineHelper::StartCoroutineWithBehaviour(
-        OnceTheBalancesSettle(
-            Bind(this, [this] { CheckLeftover(Owner(), leftoverCurrency, _hasFailed); })),
-        this);
+    Await(CurrencyTestWait::ForTheBalances);
   }
 }
 

@@ -111,6 +111,9 @@ class RepeatedBingoGameIntegrationTests final : public CompleteBingoGameIntegrat
 
 /// With the player's currency cleared and the cost granted with some to spare, a start must leave
 /// exactly the spare amount of every currency.
+/// What a currency test waits for across frames.
+enum class CurrencyTestWait { Nothing, ForTheGrants, ForTheBalances };
+
 class StartBingoGameCurrencyTests final : public Behaviour, public Core::IAPIRequestObserver {
  public:
   static void Describe(Fields<StartBingoGameCurrencyTests>& fields);
@@ -127,10 +130,13 @@ class StartBingoGameCurrencyTests final : public Behaviour, public Core::IAPIReq
   int leftoverCurrency = 0;
 
  private:
+  void Await(CurrencyTestWait wait);
+  void OnEnable() override { Await(_waiting); }
   void OnDestroy() override { _contextUpdated.Reset(); }
 
   bool _hasFailed = false;
   bool _answered = false;
+  CurrencyTestWait _waiting = CurrencyTestWait::Nothing;
   Subscription _contextUpdated;
 };
 
@@ -151,10 +157,13 @@ class OpenMysteryChestCurrencyTests final : public Behaviour, public Core::IAPIR
 
  private:
   void OpenTheChests();
+  void Await(CurrencyTestWait wait);
+  void OnEnable() override { Await(_waiting); }
   void OnDestroy() override { _contextUpdated.Reset(); }
 
   bool _hasFailed = false;
   bool _answered = false;
+  CurrencyTestWait _waiting = CurrencyTestWait::Nothing;
   Subscription _contextUpdated;
 };
 

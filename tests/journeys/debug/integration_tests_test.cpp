@@ -223,6 +223,28 @@ TEST_F(IntegrationTestsJourney, ACurrencyTestFailsWhenTheServerRefusesItsGrants)
   }
 }
 
+// Put away while it waits for its grants to land, a currency test goes on once it is back: it still
+// sends its request and gives its verdict, where its wait used to end for good with the object.
+TEST_F(IntegrationTestsJourney, ACurrencyTestPutAwayWhileItWaitsGoesOnWhenBack) {
+  BootAsTestingUser();
+  const auto putAwayAndBack = [&](const Ref<Component>& test) {
+    test->Owner().SetActive(false);
+    player.Wait(1);
+    test->Owner().SetActive(true);
+    const Verdict::Result result = WaitForVerdict(test);
+    EXPECT_EQ(result.outcome, Verdict::Outcome::Passed) << result.reason;
+    ExpectServerAgrees();
+  };
+  const auto start = MakeTest<Bingo::StartBingoGameCurrencyTests>();
+  start->StartTest();
+  putAwayAndBack(start);
+  EXPECT_EQ(Calls("generateAndStartBingoGame"), 1u);
+
+  const auto chest = MakeTest<Bingo::OpenMysteryChestCurrencyTests>();
+  chest->StartTest();
+  putAwayAndBack(chest);
+}
+
 // A key granted exactly opens a chest and is gone.
 TEST_F(IntegrationTestsJourney, AChestOpenedWithTheOneKeyGrantedLeavesNothing) {
   BootAsTestingUser();
