@@ -1366,6 +1366,25 @@ TEST_F(HudTest, MoreCardsThanAPageTurnByTheirTabs) {
   EXPECT_LT((turn() - before) * up, 0) << "the drum turned the same way again";
 }
 
+// The pager's arrows look like buttons, and are: a tap on one turns the page as a swipe would,
+// down a page on and up a page back, round past either end.
+TEST_F(HudTest, ATapOnAPagerArrowTurnsThePage) {
+  StartRound(6, 4);
+  player.WaitFor("wheel_container_single_card/Rail/Tabs/wheel_tab");
+  ASSERT_EQ(paging->ActivePageId(), 0);
+  player.Tap("wheel_container_single_card/Rail/Pager/Down");
+  player.Wait(0.3);
+  EXPECT_EQ(paging->ActivePageId(), 1);
+  EXPECT_TRUE(player.Sees("Card (5)"));
+  player.Tap("wheel_container_single_card/Rail/Pager/Up");
+  player.Wait(0.3);
+  EXPECT_EQ(paging->ActivePageId(), 0);
+  EXPECT_TRUE(player.Sees("Card (3)"));
+  player.Tap("wheel_container_single_card/Rail/Pager/Up");
+  player.Wait(0.3);
+  EXPECT_EQ(paging->ActivePageId(), 1);
+}
+
 TEST_F(HudTest, TwelveCardsTabsAllStandAboveThePagerAndThePagerTurnsEveryPage) {
   StartRound(12, 4);
   player.WaitFor("wheel_container_single_card/Rail/Tabs/wheel_tab");

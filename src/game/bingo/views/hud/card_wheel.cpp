@@ -36,6 +36,8 @@ void WheelView::Describe(Fields<WheelView>& fields) {
   fields.Optional("invalidator", &WheelView::_invalidator);
   fields.Method("HandleSwipeUpdate", &WheelView::HandleSwipeUpdate);
   fields.Method("HandleSwipeEndCycle", &WheelView::HandleSwipeEndCycle);
+  fields.Method("TurnPageBack", &WheelView::TurnPageBack);
+  fields.Method("TurnPageOn", &WheelView::TurnPageOn);
 }
 REGISTER_TYPE(WheelView);
 
@@ -64,6 +66,14 @@ void WheelView::HandleSwipeUpdate(Ref<Core::SwipeData> data) {
 
 void WheelView::HandleSwipeEndCycle(Ref<Core::SwipeData> data) {
   if (_delegate && data) _delegate->HandleSwipeEndCycle(data);
+}
+
+void WheelView::TurnPageBack() {
+  if (_delegate) _delegate->HandlePageStep(-1);
+}
+
+void WheelView::TurnPageOn() {
+  if (_delegate) _delegate->HandlePageStep(1);
 }
 
 void WheelTabView::Describe(Fields<WheelTabView>& fields) {
@@ -382,6 +392,16 @@ void WheelViewController::HandleSwipeEndCycle(const Ref<Core::SwipeData>& data) 
     _pagingModel->SwitchToNextPage();
   } else {
     return;
+  }
+  Core::AudioController::Instance()->PlaySFX(kCardSwipingSoundName, 1, 0);
+}
+
+void WheelViewController::HandlePageStep(int pages) {
+  if (pages == 0 || !_pagingModel->HasMultiplePages()) return;
+  if (pages < 0) {
+    _pagingModel->SwitchToPreviousPage();
+  } else {
+    _pagingModel->SwitchToNextPage();
   }
   Core::AudioController::Instance()->PlaySFX(kCardSwipingSoundName, 1, 0);
 }

@@ -47,6 +47,8 @@ class IWheelViewDelegate : public virtual Object {
   virtual void HandleSwipeUpdate(const Ref<Core::SwipeData>& data) = 0;
   /// A swipe over the page-step area that has ended.
   virtual void HandleSwipeEndCycle(const Ref<Core::SwipeData>& data) = 0;
+  /// A tap on an arrow of the page-step area: a page back (-1) or on (1).
+  virtual void HandlePageStep(int pages) = 0;
 };
 
 class IWheelTabDelegate : public virtual Object {
@@ -84,6 +86,8 @@ class WheelView final : public Behaviour, public UI::IViewShowBeginSubscriber {
   void OnDestroy() override;
   void HandleSwipeUpdate(Ref<Core::SwipeData> data);
   void HandleSwipeEndCycle(Ref<Core::SwipeData> data);
+  void TurnPageBack();
+  void TurnPageOn();
 
   Ref<SceneObject> _pageCollectionContainer;
   /// A wheel drawn as a mesh: turned to its resting angle and fitted to the rail at every show.
@@ -203,6 +207,7 @@ class WheelViewController final
                                        const std::string& tabPrefabName) override;
   void HandleSwipeUpdate(const Ref<Core::SwipeData>& data) override;
   void HandleSwipeEndCycle(const Ref<Core::SwipeData>& data) override;
+  void HandlePageStep(int pages) override;
   void HandleTabTapped(int cardIndex) override;
 
   int PoolCount() override;
