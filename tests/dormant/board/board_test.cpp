@@ -1313,6 +1313,71 @@ TEST_F(BoardTest, SellingAndLockedCells) {
   EXPECT_EQ(wrapper->DropPosition(), Vector3(0));
 }
 
+class UpgradeSource final : public ICellBoardItemUpgradeDataSource {
+ public:
+  explicit UpgradeSource(int to) : _to(to) {}
+  bool CanUpgrade(const Cell&) const override { return _to > 0; }
+  int UpgradedItemId(const Cell&) const override { return _to; }
+
+ private:
+  int _to;
+};
+
+class UpgradeWatcher final : public ICellBoardItemUpgradeDelegate {
+ public:
+  std::vector<std::string> heard;
+  void CellItemWillUpgrade(Cell& cell) override {
+    heard.push_back("will " + std::to_string(cell.ItemId()));
+  }
+  void CellItemUpgraded(Cell& cell) override {
+    heard.push_back("did " + std::to_string(cell.ItemId()));
+  }
+};
+
+// A cell names its art by its item, or by the base item's number when the item names none; it
+// turns into the item its source offers only when the source agrees, telling its delegate around
+// the change; and what its flags hold back it can't do.
+TEST_F(BoardTest, ACellNamesItsArtByItsItemAndUpgradesOnlyWhereItsSourceAgrees) {
+  host->Add(2, {1, 1})->prefabName = "bench";
+  host->Add(3, {1, 1});
+  constexpr int kInPreparation = 512;
+  Deliver(BoardOf(6, 4, {Record(1, 2, 0, 0), Record(2, 2, 120, 0, kInPreparation)}));
+  const Ref<Cell> cell = CellOf(1);
+  ASSERT_TRUE(cell);
+
+  EXPECT_EQ(cell->CellItemPrefabName(2), "bench");
+  EXPECT_EQ(cell->CellItemPrefabName(3), "item_3");
+  EXPECT_EQ(cell->DefaultItemPrefabName(7), "item_7");
+  EXPECT_FALSE(cell->DefaultItemPrefabName(0));
+  EXPECT_FALSE(cell->DefaultItemPrefabName(-5));
+
+  UpgradeWatcher watcher;
+  EXPECT_FALSE(cell->Upgrade(nullptr, &watcher));
+  const auto refusing = New<UpgradeSource>(0);
+  EXPECT_FALSE(cell->Upgrade(refusing.Get(), &watcher));
+  EXPECT_TRUE(watcher.heard.empty());
+  EXPECT_EQ(cell->ItemId(), 2);
+
+  const auto agreeing = New<UpgradeSource>(3);
+  ASSERT_TRUE(cell->Upgrade(agreeing.Get(), &watcher));
+  EXPECT_EQ(watcher.heard, (std::vector<std::string>{"will 2", "did 3"}));
+  EXPECT_EQ(SharedBoard::Instance()->GetCellById(1)->BaseCell().itemId, 3);
+  EXPECT_EQ(cell->Item()->ItemId(), 3);
+
+  // An item that takes no time to build leaves the clock where it was.
+  cell->CellInfo()->BaseCell().startTime = 1234;
+  cell->SetupStartTime();
+  EXPECT_EQ(cell->CellInfo()->BaseCell().startTime, 1234);
+
+  const Ref<Cell> preparing = CellOf(2);
+  ASSERT_TRUE(preparing);
+  EXPECT_TRUE(preparing->CanSellCell());
+  EXPECT_FALSE(preparing->CanStoreCell());
+  EXPECT_FALSE(preparing->CanRotateCell());
+  EXPECT_TRUE(cell->CanStoreCell());
+  EXPECT_TRUE(cell->CanRotateCell());
+}
+
 // Two fingers on the remove door in one frame, or a remove after a sale in it, ask a cell that is
 // already on its way out to go again: it said it was going once, and its effects heard once.
 TEST_F(BoardTest, ACellLeavesTheBoardOnceHoweverOftenItIsAskedInAFrame) {
