@@ -231,6 +231,7 @@ void ChangeEventController::TellTheGameContext() const {
   if (!_store.gameContext) return;
   _store.gameContext->UpdateUnconfirmedChangeEvents(
       {.queued = HasPendingChangeEvents(),
+       .onItsWay = !_store.pendingChangeEvents.IsEmpty(),
        .lastVersion = _store.changeEvents.LastChangeEventVersion(),
        .waitForTheirAccount = WaitsToKnowItsAccount()});
 }

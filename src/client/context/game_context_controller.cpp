@@ -233,20 +233,26 @@ void GameContextController::UpdateGameContext(const ResponseMessage& response, b
   SayIfTheAccountWentBack(*header, incoming);
 
   uint32_t localVersion = 1;
+  // Made before the server had events that the game holds: the game goes on during a background
+  // login and while a batch is on its way, so an answer can be older than what we hold.
+  bool older = false;
   if (_gameContext && !clear) {
     localVersion = _gameContext->ChangeEventVersion();
     // The same bytes again, merged: what they don't mention stays.
     _gameContext->Deserialize(*response.gameContext);
+    older =
+        !wasBootstrapped && GetChangeEventVersion() < localVersion && HoldsStateTheServerLacks();
   } else {
     ReplaceHeader(header);
   }
 
-  // The game goes on during a background login, so an answer can be older than what we hold.
   bool shouldUseServerUserData = true;
   if (!wasBootstrapped && LoginController::Instance()->supportsAsyncLogin) {
     const Ref<ProtobufMessage> user = incoming.GetOr(UserInfo::kGameContextKey);
     shouldUseServerUserData = static_cast<bool>(user);
-    if (user && !clear && GetChangeEventVersion() < localVersion && HoldsStateTheServerLacks()) {
+    // Events still to leave reach the server with the login that goes again. A batch on its way
+    // alone needs none: its own answer brings what the server made of it.
+    if (user && older && _unconfirmedChangeEvents.queued) {
       KeepOneOffModels(incoming, origin.itsOwnModels);
       return LogInAgain(localVersion);
     }
@@ -256,9 +262,15 @@ void GameContextController::UpdateGameContext(const ResponseMessage& response, b
   // The server's balances in an answer that left before a charge are from before the spend that
   // the charge is for: the game keeps its own, and the charge's answer brings the server's.
   if (origin.leftBeforeACharge && !clear && !wasBootstrapped) shouldUseServerUserData = false;
+  // Nor are the player's data or the version of an answer made before the batch on its way: the
+  // batch's own answer brings the server's. (A batch that the server turned away or that went
+  // unconfirmed is no longer on its way, and what the server said of it holds.)
+  const bool beforeTheBatch = older && _unconfirmedChangeEvents.onItsWay;
+  if (beforeTheBatch) shouldUseServerUserData = false;
 
   ApplyPatches(response, headerPatch, incoming);
-  WriteNewGameData(incoming, shouldUseServerUserData);
+  if (beforeTheBatch) UpdateChangeEventVersion(localVersion, false);
+  WriteNewGameData(incoming, shouldUseServerUserData, origin.itsOwnModels);
   _playsOnItsOwnState = true;
 
   // A copy, since a handler that queues a change event adds to the header's own.
@@ -303,9 +315,10 @@ void GameContextController::ReplaceHeader(Ref<GameContextMessage> header) {
 bool GameContextController::HoldsStateTheServerLacks() const {
   // An answer to a login that the start waits for is all the game has: the models hold nothing
   // yet, and no event of theirs can have been queued since. Nor can an answer be older than what
-  // the game holds when nothing is queued for the server: the version we kept is then only a
-  // number, one that the server doesn't know.
-  return _playsOnItsOwnState && _unconfirmedChangeEvents.queued;
+  // the game holds when nothing is queued for the server or on its way there: the version we kept
+  // is then only a number, one that the server doesn't know.
+  return _playsOnItsOwnState &&
+         (_unconfirmedChangeEvents.queued || _unconfirmedChangeEvents.onItsWay);
 }
 
 void GameContextController::LogInAgain(uint32_t localVersion) {
@@ -401,11 +414,14 @@ bool GameContextController::ApplyPatch(const PatchingMessage& patches, const std
   return true;
 }
 
-void GameContextController::WriteNewGameData(const Models& incoming, bool shouldUseServerUserData) {
+void GameContextController::WriteNewGameData(const Models& incoming, bool shouldUseServerUserData,
+                                             const std::vector<std::string>& itsOwnModels) {
   for (const auto& [key, record] : incoming) {
     const Ref<GameContextCacheComponent> component = _cacheComponents.GetOr(key);
     if (!component) continue;
-    if (shouldUseServerUserData || !component->IsUserData()) component->ModelMessage = record;
+    if (shouldUseServerUserData || !component->IsUserData() ||
+        std::find(itsOwnModels.begin(), itsOwnModels.end(), key) != itsOwnModels.end())
+      component->ModelMessage = record;
     _gameContext->DeserializedProperties()[key] = component->ModelMessage;
   }
 }
@@ -565,7 +581,7 @@ bool GameContextController::KeptEventsRunPastTheModels() const {
   // what the login can't yet say is this account's.
   const UnconfirmedChangeEvents& events = _unconfirmedChangeEvents;
   return events.waitForTheirAccount ||
-         (events.queued && events.lastVersion > GetChangeEventVersion());
+         ((events.queued || events.onItsWay) && events.lastVersion > GetChangeEventVersion());
 }
 
 bool GameContextController::NotifyObserversOfCache() {

@@ -37,6 +37,8 @@ class IGameContextController : public IGameContextCacheHolder,
 struct UnconfirmedChangeEvents {
   /// Events wait to leave.
   bool queued = false;
+  /// A batch has left, and the server hasn't confirmed it yet.
+  bool onItsWay = false;
   /// The version of the last event numbered; 0 before the first.
   uint32_t lastVersion = 0;
   /// The kept events wait for the login to name the account they go to.
@@ -153,8 +155,8 @@ class GameContextController final : public Behaviour,
   /// Where `answered`'s answer stands. It and the requests that went without an answer are no
   /// longer awaited.
   AnswerOrigin TakeAnswerOrigin(const Ref<IAPIRequest>& answered);
-  /// Whether the game runs on what it held before this answer, and has queued events since that
-  /// the server hasn't had.
+  /// Whether the game runs on what it held before this answer, and has events since that the
+  /// server hasn't confirmed: queued, or in a batch on its way.
   bool HoldsStateTheServerLacks() const;
   /// An answer of the same account behind what the device kept is one that lost the device's play.
   void SayIfTheAccountWentBack(const GameContextMessage& header, const Models& incoming) const;
@@ -168,7 +170,9 @@ class GameContextController final : public Behaviour,
   /// Whether the patch, and with it the model's removals, was applied.
   bool ApplyPatch(const PatchingMessage& patches, const std::string& key,
                   const std::vector<uint8_t>* encodedPatch, Models& incoming);
-  void WriteNewGameData(const Models& incoming, bool shouldUseServerUserData);
+  /// `itsOwnModels` are taken even when the server's user data is not.
+  void WriteNewGameData(const Models& incoming, bool shouldUseServerUserData,
+                        const std::vector<std::string>& itsOwnModels = {});
   /// Hands the observer its current value. What it throws is logged as an error for that name.
   void TellObserver(IPropertyObserver<GameContextMessage>& observer, const std::string& name);
   /// A handler that throws is logged, and the other handlers and the answer's caller still hear.

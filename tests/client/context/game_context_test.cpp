@@ -406,6 +406,44 @@ TEST_F(GameContextTest, AnAnswerOlderThanTheGameIsDroppedOnlyWhileEventsWaitForT
   EXPECT_EQ(diagnostics.size(), 1u);
 }
 
+// A batch that has left is still to reach the server: an answer made before the server applied it
+// is older than the game. It neither says that the account went back nor sets the game back, and
+// only what it brings for its own request is taken of the player's data.
+TEST_F(GameContextTest, AnAnswerMadeBeforeTheBatchOnItsWayLeavesTheGameAsItIs) {
+  StartClient();
+  const uint32_t server = Context().GetChangeEventVersion();
+  for (int i = 0; i < 3; ++i)
+    Events().AddChangeEvent(New<ConnectionErrorChangeEventMessage>("played"));
+  const uint32_t kept = Context().GetChangeEventVersion();
+  ASSERT_GT(kept, server);
+  Events().FlushChangeEvents(false, false);
+  ASSERT_FALSE(Events().PendingChangeEvents().IsEmpty()) << "the batch has left";
+  ASSERT_TRUE(Events().ChangeEvents().IsEmpty());
+
+  const auto older = [&](int32_t number) {
+    const auto answer = Answer({{"UserInfo", User()}, {"Numbers", Numbers({number})}});
+    const auto header = New<GameContextMessage>();
+    header->SetChangeEventVersion(server);
+    answer->gameContext = header->Serialize();
+    return answer;
+  };
+  Context().UpdateGameContext(*older(1), false, {});
+  EXPECT_EQ(CountLogged("behind the"), 0);
+  EXPECT_EQ(Context().GetChangeEventVersion(), kept);
+  EXPECT_FALSE(numbers->HasData()) << "the player's data taken from before the batch";
+  EXPECT_FALSE(LoginController::Instance()->forceTimedOutLogin) << "its answer is on its way";
+
+  Context().UpdateGameContext(*older(2), false, {.itsOwnModels = {"Numbers"}});
+  ASSERT_TRUE(numbers->HasData());
+  EXPECT_THAT(numbers->Data()->data, ElementsAre(2));
+  EXPECT_EQ(Context().GetChangeEventVersion(), kept);
+
+  Settle();
+  EXPECT_TRUE(Events().PendingChangeEvents().IsEmpty());
+  EXPECT_EQ(Context().GetChangeEventVersion(), kept);
+  EXPECT_EQ(CountLogged("behind the"), 0);
+}
+
 // While the game awaits the answer that brings a charge of what it spent, any other answer left
 // before that charge: the player's data in it is from before the spend, and the game keeps its
 // own. A request that ends without its answer holds nothing back after it.
