@@ -1261,6 +1261,46 @@ TEST_F(BoardTest, StoringACellNeedsRoomForItsKind) {
   EXPECT_EQ(QueuedNames(Events()), (std::vector<std::string>{"StoreCellChangeEventMessage"}));
 }
 
+class CountingStorageModel final : public StorageModel {
+ public:
+  int itemListChanges = 0;
+  int storageChanges = 0;
+  void OnItemListChanged() override { ++itemListChanges; }
+  void OnStorageChanged() override { ++storageChanges; }
+};
+
+// A storage's model hears of a new item list only from an update that brings the items, and of
+// storage changes; once its subscriptions are disposed, or its last holder let go, it hears
+// nothing more and nothing keeps it.
+TEST_F(BoardTest, AStorageModelHearsItsItemsAndStorageUntilItsSubscriptionsGo) {
+  auto model = New<CountingStorageModel>();
+  const Ref<StorageModel::StorageUnsubscriber> subscriptions = model->RegisterStorage();
+  EXPECT_EQ(model->itemListChanges, 1);
+  EXPECT_EQ(model->storageChanges, 1);
+
+  Core::GameContextController::OnGameContextUpdated().Invoke({{"Board", std::string()}});
+  EXPECT_EQ(model->itemListChanges, 1);
+  Core::GameContextController::OnGameContextUpdated().Invoke({{"Items", std::string()}});
+  EXPECT_EQ(model->itemListChanges, 2);
+  BoardStorageManager::OnStorageChanged().Invoke();
+  EXPECT_EQ(model->storageChanges, 2);
+
+  subscriptions->Dispose();
+  Core::GameContextController::OnGameContextUpdated().Invoke({{"Items", std::string()}});
+  BoardStorageManager::OnStorageChanged().Invoke();
+  EXPECT_EQ(model->itemListChanges, 2);
+  EXPECT_EQ(model->storageChanges, 2);
+
+  auto kept = New<CountingStorageModel>();
+  const Weak<StorageModel> watched = kept;
+  const Ref<StorageModel::StorageUnsubscriber> undisposed = kept->RegisterStorage();
+  kept = nullptr;
+  CollectReleasedObjects();
+  EXPECT_FALSE(watched) << "the subscriptions kept the model";
+  Core::GameContextController::OnGameContextUpdated().Invoke({{"Items", std::string()}});
+  BoardStorageManager::OnStorageChanged().Invoke();
+}
+
 TEST_F(BoardTest, DiscardingTellsTheServerOnlyWhatIsStored) {
   host->Add(9, {1, 1});
   Deliver(BoardOf(6, 4));
