@@ -1385,6 +1385,19 @@ TEST_F(HudTest, ATapOnAPagerArrowTurnsThePage) {
   EXPECT_EQ(paging->ActivePageId(), 1);
 }
 
+// Two fingers on a pager arrow in one frame turn one page: with two pages the second turned it
+// straight back, and the tap did nothing.
+TEST_F(HudTest, TwoFingersOnAPagerArrowInOneFrameTurnOnePage) {
+  StartRound(6, 4);
+  player.WaitFor("wheel_container_single_card/Rail/Tabs/wheel_tab");
+  ASSERT_EQ(paging->ActivePageId(), 0);
+  player.ClickInOneFrame({"wheel_container_single_card/Rail/Pager/Down",
+                          "wheel_container_single_card/Rail/Pager/Down"});
+  player.Wait(0.3);
+  EXPECT_EQ(paging->ActivePageId(), 1);
+  EXPECT_TRUE(player.Sees("Card (5)"));
+}
+
 TEST_F(HudTest, TwelveCardsTabsAllStandAboveThePagerAndThePagerTurnsEveryPage) {
   StartRound(12, 4);
   player.WaitFor("wheel_container_single_card/Rail/Tabs/wheel_tab");

@@ -69,11 +69,11 @@ void WheelView::HandleSwipeEndCycle(Ref<Core::SwipeData> data) {
 }
 
 void WheelView::TurnPageBack() {
-  if (_delegate) _delegate->HandlePageStep(-1);
+  if (_delegate && _pageSteps.First()) _delegate->HandlePageStep(-1);
 }
 
 void WheelView::TurnPageOn() {
-  if (_delegate) _delegate->HandlePageStep(1);
+  if (_delegate && _pageSteps.First()) _delegate->HandlePageStep(1);
 }
 
 void WheelTabView::Describe(Fields<WheelTabView>& fields) {

@@ -6,6 +6,7 @@
 #include "assets/forward.h"
 #include "assets/pools/object_pool.h"
 #include "base/subscription.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/component.h"
 #include "game_data/events/bingo_called_event.h"
 #include "game_data/round/hud_subview_presenter.h"
@@ -97,6 +98,8 @@ class WheelView final : public Behaviour, public UI::IViewShowBeginSubscriber {
   Ref<SwipeRectExclusiveAfterTouchInvalidator> _invalidator;
   Ref<IWheelViewDelegate> _delegate;
   Subscription _viewEvents;
+  /// Two fingers on an arrow in one frame turn one page, not a page and back again.
+  Time::OncePerFrame _pageSteps;
 };
 
 class WheelTabView final : public Behaviour, public Core::IPooledPart {
