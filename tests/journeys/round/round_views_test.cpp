@@ -8,10 +8,12 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
+#include "features/cosmetics/game_customization_manager.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "game/bingo/views/hud/tutorial_win_patterns.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
+#include "protocol/messages/features/customization.gen.h"
 #include "protocol/messages/live_ops/tutorial.gen.h"
 #include "server/core.h"
 #include "server/features/player.h"
@@ -263,6 +265,9 @@ TEST_P(RoundScreensJourney, TheCardsTakeMostOfTheScreen) {
   ASSERT_TRUE(rect);
   const float share = rect->width * rect->height / (GetParam().x * GetParam().y);
   EXPECT_GE(share, 0.6f);
+  // The classic look shows no letter, and each ball keeps its big number.
+  for (const auto& number : Sight::Named("NumberUnderLetter"))
+    EXPECT_FALSE(number->IsActiveInHierarchy()) << "a classic ball's number moved";
 
   // The lower row's buttons hang under their cards, clear of the screen's foot (the y axis points
   // up), and every button takes a finger.
@@ -457,6 +462,40 @@ TEST_P(RoundScreensJourney, TheMostCardsArePlayedByHandPageByPage) {
       },
       120);
   player.Screenshot(Format("journey_round_six_cards_{0}x{1}", GetParam().x, GetParam().y));
+}
+
+// A look with letters writes each ball's number clear of its letter, on the called ball and the
+// row's small ones; the classic look, which shows no letter, keeps its big number.
+TEST_P(RoundScreensJourney, ABallsLetterLiesOverNoneOfItsNumber) {
+  static constexpr int kStarlightBalls = 102;
+  constexpr int kBallLooks = 1;
+  server.EditStored<UserGameCustomizationListMessage>(
+      "UserGameCustomizationList", [](UserGameCustomizationListMessage& owned) {
+        owned.values.push_back(New<UserGameCustomizationMessage>(kStarlightBalls, 5));
+      });
+  Boot();
+  const auto manager = GameCustomization::GameCustomizationManagerLocator::GetManager();
+  ASSERT_TRUE(manager);
+  ASSERT_TRUE(manager->SelectGameCustomization(kStarlightBalls, kBallLooks));
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 4});
+  player.WaitFor("Card (0)", 30);
+  player.WaitUntil(
+      "three balls called", [] { return GamePlayer::CalledNumbers().size() >= 3; }, 60);
+  player.Wait(2);
+  player.Screenshot(Format("journey_round_starlight_{0}x{1}", GetParam().x, GetParam().y));
+  int seen = 0;
+  for (const auto& letter : Sight::Named("Letter")) {
+    if (!letter->IsActiveInHierarchy()) continue;
+    const auto number = letter->Parent()->FindChild("NumberUnderLetter");
+    ASSERT_TRUE(number && number->IsActiveInHierarchy());
+    const auto letterArea = Sight::OwnArea(*letter);
+    const auto numberArea = Sight::OwnArea(*number);
+    ASSERT_TRUE(letterArea && numberArea);
+    EXPECT_FALSE(letterArea->Overlaps(*numberArea)) << number->Name();
+    ++seen;
+  }
+  EXPECT_GE(seen, 3) << "the called ball and the row's";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RoundScreensJourney,

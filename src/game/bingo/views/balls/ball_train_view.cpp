@@ -36,6 +36,7 @@ void BallTrainView::Configure(const BallTrainViewConfig& config) {
 void CustomBallView::Describe(Fields<CustomBallView>& fields) {
   fields.Required("letter", &CustomBallView::_letter);
   fields.Required("number", &CustomBallView::_number);
+  fields.Optional("numberUnderLetter", &CustomBallView::_numberUnderLetter);
   fields.Required("image", &CustomBallView::_image);
   fields.Optional("setColor", &CustomBallView::_setColor);
   fields.Optional("defaultImages", &CustomBallView::_defaultImages);
@@ -57,7 +58,11 @@ void CustomBallView::Configure(const ICustomBallViewDataSource& dataSource) {
   const std::string letter = dataSource.Letter();
   _letter->Owner().SetActive(!letter.empty());
   if (!letter.empty()) _letter->SetText(letter);
-  _number->SetText(std::to_string(dataSource.Number()));
+  // A look with letters writes its number under the letter; one without keeps the big number.
+  const bool underLetter = !letter.empty() && _numberUnderLetter;
+  if (_numberUnderLetter) _numberUnderLetter->Owner().SetActive(underLetter);
+  _number->Owner().SetActive(!underLetter);
+  (underLetter ? _numberUnderLetter : _number)->SetText(std::to_string(dataSource.Number()));
   _setColor.Invoke(dataSource.Color().ToColor());
 }
 

@@ -66,6 +66,8 @@ class CustomBallView final : public Behaviour {
 
   Ref<UI::FontController> _letter;
   Ref<UI::FontController> _number;
+  /// The number of a ball that shows its letter, lower and smaller, clear of the letter above.
+  Ref<UI::FontController> _numberUnderLetter;
   Ref<Image> _image;
   AuthoredEvent<Color> _setColor;
   /// A ball without a style of its own takes the picture of its column.
