@@ -47,7 +47,10 @@ void EnergyManager::RefreshInfiniteEnergy() {
     _isInfiniteEnergyActive = false;
     return;
   }
-  const bool isOpen = InfiniteEnergyEnd() > Now();
+  // No time is no window, whatever the clock: one kept as (0, 0) "ended" at 0, which is after a now
+  // that reads below 0, as the clock's low 32 bits do from 2038 on or on a server's correction.
+  const bool isOpen = Puzzle::PuzzleUserInfo::Instance()->TimeForInfiniteEnergy() >= 1 &&
+                      InfiniteEnergyEnd() > Now();
   if (_isInfiniteEnergyActive) {
     if (!isOpen) StopInfiniteEnergy();
   } else if (isOpen) {
