@@ -133,16 +133,21 @@ float TextScaleInByCharacter::StartOf(int character) const {
   return static_cast<float>(character) * (_charAnimationDuration + _charAnimationOffset);
 }
 
-Routine TextScaleInByCharacter::PlayAnimation() {
+float TextScaleInByCharacter::TotalTime() {
   const int count = Count(_text->GetTextInfo().characters);
-  if (count == 0) co_return;
+  return count == 0 ? 0 : std::max(StartOf(count - 1) + _charAnimationDuration, 0.0f);
+}
 
-  const float total = std::max(StartOf(count - 1) + _charAnimationDuration, 0.0f);
-  for (float time = 0; time < total; time += Time::Delta()) {
+Routine TextScaleInByCharacter::PlayAnimation() {
+  if (_text->GetTextInfo().characters.empty()) co_return;
+
+  // Asked again each frame: a text that grows in mid-play ends with its last character whole, not
+  // stopped half grown, or unseen, where the first text's play ended.
+  for (float time = 0; time < TotalTime(); time += Time::Delta()) {
     UpdateCharacters(time);
     co_await EndOfFrame();
   }
-  UpdateCharacters(total);
+  UpdateCharacters(TotalTime());
 }
 
 void TextScaleInByCharacter::UpdateCharacters(float time) {

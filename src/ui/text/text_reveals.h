@@ -99,6 +99,8 @@ class TextScaleInByCharacter final : public Behaviour {
   /// Scales one character's quad about the middle of the whole text.
   void UpdateCharacterVerts(int firstVertex, Vector3 pivot, float scale);
   float StartOf(int character) const;
+  /// Until the last character of the text as it is now has grown whole.
+  float TotalTime();
 
   Ref<TextBlock> _text;
   AnimationCurve _scale = AnimationCurve::EaseInOut();

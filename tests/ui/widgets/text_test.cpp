@@ -635,5 +635,32 @@ TEST_F(TextTest, ScaleInGrowsOneCharacterAfterAnotherAndPutAwayShowsWhole) {
   EXPECT_EQ(widths(), whole);
 }
 
+// A text that grows while it plays, as a label given its words late does, ends with every
+// character whole: the play lasts until the last of the new text has grown.
+TEST_F(TextTest, ScaleInOfATextThatGrowsInMidPlayEndsWithEveryCharacterWhole) {
+  const Ref<SdfText> text = MakeLabel("ABCDEF")->GetSdfText();
+  const auto widths = [&] {
+    const std::vector<Vertex>& vertices = text->GetGeometry().vertices;
+    std::vector<float> each;
+    for (size_t i = 0; i + 3 < vertices.size(); i += 4) {
+      each.push_back(vertices[i + 1].position.x - vertices[i].position.x);
+    }
+    return each;
+  };
+  const std::vector<float> whole = widths();
+  ASSERT_EQ(whole.size(), 6u);
+  text->SetText("AB");
+  const auto effect = text->Owner().AddComponent<TextScaleInByCharacter>();
+  Author<Ref<TextBlock>>(*effect, "text", text);
+
+  effect->Play();
+  RunSeconds(0.1);
+  text->SetText("ABCDEF");
+  RunSeconds(1.5);
+  const std::vector<float> ended = widths();
+  ASSERT_EQ(ended.size(), whole.size());
+  for (size_t i = 0; i < whole.size(); ++i) EXPECT_NEAR(ended[i], whole[i], 1e-3) << i;
+}
+
 }  // namespace
 }  // namespace Tarnix::UI
