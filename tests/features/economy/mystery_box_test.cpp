@@ -347,5 +347,24 @@ TEST_F(TwoKeyMysteryBoxTest, TrialsComeFromTheFreePoolThenPlaysArePaidAndEachIsR
   manager->Dispose();
 }
 
+TEST(AppMysteryBoxChangeEventModifierTest, TakesOutThePlayItWasGivenAndLeavesWhatCameBefore) {
+  using ServicePlay = Tarnix::MysteryBox::ChangeEvents::PlayMysteryBoxChangeEventMessage;
+  // An earlier modifier's event stands before the play in the list.
+  const auto earlier = New<ServicePlay>(7, 70, false);
+  const auto play = New<ServicePlay>(1, 9, true);
+  std::vector<Ref<IChangeEvent>> sent{earlier, play};
+  const auto made = New<AppMysteryBoxChangeEventModifier>()->HandleChangeEventWillBeSent(
+      Rewards::DescriptorList{}, *play, sent);
+
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].Identity(), earlier.Identity()) << "what came before stays";
+  EXPECT_EQ(sent[1].Identity(), made.Identity());
+  const auto game = As<ChangeEvents::PlayMysteryBoxChangeEventMessage>(sent[1]);
+  ASSERT_TRUE(game);
+  EXPECT_EQ(game->mysteryBoxId, 1);
+  EXPECT_EQ(game->selectedPayoutId, 9);
+  EXPECT_TRUE(game->isFree);
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::MysteryBox

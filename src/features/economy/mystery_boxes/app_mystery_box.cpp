@@ -75,7 +75,9 @@ Ref<IChangeEvent> AppMysteryBoxChangeEventModifier::HandleChangeEventWillBeSent(
     event->rewardedPowerUps = PowerUps::PowerUpQuantity::GetRewardedPowerUpMessages(grantedRewards);
   }
 
-  if (!changeEventsSent.empty()) changeEventsSent.erase(changeEventsSent.begin());
+  // The service's own play goes, whatever else an earlier modifier put in the list before it.
+  std::erase_if(changeEventsSent,
+                [&](const Ref<IChangeEvent>& sent) { return sent.Identity() == play.Identity(); });
   changeEventsSent.push_back(event);
   return event;
 }
