@@ -230,7 +230,9 @@ void SettingsViewController::OnDismissed() {
   // Only a dialog that showed has choices to keep.
   if (HowItEnded() == Ending::Dismissed) Commit();
   _signInListeners.Clear();
-  _helpViewController = nullptr;
+  // Help asked for as these settings went, still loading or waiting its turn, would come up once
+  // loaded over whatever is left: it goes with them.
+  if (const auto help = std::exchange(_helpViewController, nullptr)) help->CloseDialog();
   _settingsView = nullptr;
 }
 

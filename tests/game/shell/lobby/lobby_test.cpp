@@ -290,6 +290,26 @@ TEST_F(LobbyTest, SettingsOpenFromTheHudAndHelpFromThem) {
   EXPECT_TRUE(player.SeesText("Version"));
 }
 
+// Help asked for as the settings go, by a back press before it has come up, comes up for no
+// one: it stood alone over the lobby once it had loaded.
+TEST_F(LobbyTest, HelpAskedForAsTheSettingsGoNeverComesUp) {
+  ShowLobby();
+  player.Tap("Top/Settings");
+  player.WaitFor("settings_dialog");
+  player.Wait(0.5);
+  player.ClickInOneFrame({"settings_dialog/Help"});
+  ASSERT_FALSE(player.Sees("help_dialog")) << "help came up before the back press";
+  player.PressBack();
+  player.WaitUntilGone("settings_dialog");
+  player.Wait(2);
+  EXPECT_FALSE(player.Sees("help_dialog"));
+  // The next opening asks for it afresh, and it comes.
+  player.Tap("Top/Settings");
+  player.WaitFor("settings_dialog");
+  player.Tap("settings_dialog/Help");
+  player.WaitFor("help_dialog");
+}
+
 TEST_F(LobbyTest, HelpOpensOnlyWebAddressesThatTheServerGives) {
   const auto bridge = New<Testing::LinkBridge>();
   Core::DeviceBridgeLocator::SetBridge(bridge);
