@@ -164,12 +164,16 @@ TEST_F(PuzzleEnergyTest, AStartAskedFirstTakesUpTheKeptWindow) {
                                                       Format("infinite 300 from {0}", Now())}));
 }
 
-// The records keep the clock's low 32 bits, which read below 0 from 2038 on, or sooner on a
-// server's correction. No window, kept as (0, 0), is no window then too: it ended "at 0", after
-// such a now, and read as open it gave infinite energy to a player who never had any.
+// The records keep the clock's low 32 bits, which read below 0 from January 2038 on. No window,
+// kept as (0, 0), is no window then too: it ended "at 0", after such a now, and read as open it
+// gave infinite energy to a player who never had any.
 TEST_F(PuzzleEnergyTest, NoWindowGivesNoInfiniteEnergyWhenTheClockReadsBelowZero) {
-  const int64_t skew = Core::TimeUtils::TimeSkew();
-  Core::TimeUtils::SetTimeSkew(skew + (int64_t{1} << 31) - Core::TimeUtils::Now() + 1000);
+  // The clock goes back as it was whatever the test finds.
+  const struct Restore {
+    int64_t skew = Core::TimeUtils::TimeSkew();
+    ~Restore() { Core::TimeUtils::SetTimeSkew(skew); }
+  } restore;
+  Core::TimeUtils::SetTimeSkew(restore.skew + (int64_t{1} << 31) - Core::TimeUtils::Now() + 1000);
   ASSERT_LT(Now(), 0);
   const auto manager = Bind(3, 10);
   EXPECT_FALSE(manager->IsInfiniteEnergyActive());
@@ -181,7 +185,6 @@ TEST_F(PuzzleEnergyTest, NoWindowGivesNoInfiniteEnergyWhenTheClockReadsBelowZero
   manager->StopInfiniteEnergy();
   EXPECT_FALSE(manager->IsInfiniteEnergyActive());
   EXPECT_EQ(manager->Energy(), 10);
-  Core::TimeUtils::SetTimeSkew(skew);
 }
 
 TEST_F(PuzzleEnergyTest, RefillTimesCountTheNextStepAndTheWholeStepsAfterIt) {

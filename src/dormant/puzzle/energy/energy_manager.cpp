@@ -48,7 +48,7 @@ void EnergyManager::RefreshInfiniteEnergy() {
     return;
   }
   // No time is no window, whatever the clock: one kept as (0, 0) "ended" at 0, which is after a now
-  // that reads below 0, as the clock's low 32 bits do from 2038 on or on a server's correction.
+  // that reads below 0, as the clock's low 32 bits do from January 2038 on.
   const bool isOpen = Puzzle::PuzzleUserInfo::Instance()->TimeForInfiniteEnergy() >= 1 &&
                       InfiniteEnergyEnd() > Now();
   if (_isInfiniteEnergyActive) {
