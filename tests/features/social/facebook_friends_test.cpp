@@ -8,7 +8,9 @@
 
 #include "core/time/time_utils.h"
 #include "features/social/gateway/facebook_helper.h"
+#include "features/social/gateway/fb_user_profile.h"
 #include "features/social/gifting/fb_gifting_model.h"
+#include "features/social/lists/social_rows.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/social/fake_social_sdk.h"
 #include "tests/support/social/refusing_social_sdk.h"
@@ -58,6 +60,21 @@ TEST_F(FacebookFriendsTest, TwoAppRequestsAtOnceEachHearTheirOwn) {
   EXPECT_EQ(first, std::vector<std::string>{sdk->sent[0].requestId});
   EXPECT_EQ(second, std::vector<std::string>{sdk->sent[1].requestId});
   EXPECT_EQ(sdk->sent[0].dialogTitle, "T");
+}
+
+// Two fingers on a friend's Invite in one frame send one request; a later tap sends another.
+TEST_F(FacebookFriendsTest, TwoFingersOnAnInviteInOneFrameInviteTheFriendOnce) {
+  LogIn({});
+  const auto row = New<SocialRowViewFriendNotPlayingGameController>(New<SocialRowViewFriendData>(
+      New<FBUserProfile>(FakeSocialSdk::Person("30003", "Ash Brook"))));
+  row->InviteTapped();
+  row->InviteTapped();
+  RunFrames(3);
+  ASSERT_EQ(sdk->sent.size(), 1u);
+  EXPECT_EQ(sdk->sent[0].recipients, std::vector<std::string>{"30003"});
+  row->InviteTapped();
+  RunFrames(3);
+  EXPECT_EQ(sdk->sent.size(), 2u);
 }
 
 TEST_F(FacebookFriendsTest, InvitableFriendsComeFromAFreshListUnlessForced) {

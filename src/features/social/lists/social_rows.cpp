@@ -409,7 +409,7 @@ SocialRowViewFriendConfig SocialRowViewFriendNotPlayingGameController::GetConfig
 }
 
 void SocialRowViewFriendNotPlayingGameController::InviteTapped() {
-  if (!_friendData) return;
+  if (!_friendData || !_invites.First()) return;
   FacebookHelper::Instance()->AddAppRequest(
       Text("INVITE_FB_DIALOG:HEADER"), {_friendData->Fbuid()}, Text("INVITE_FB_DIALOG:MESSAGE"), "",
       [](const std::string&, const std::vector<std::string>& recipients) {

@@ -9,6 +9,7 @@
 #include "core/events/qz_event.h"
 #include "core/forward.h"
 #include "engine/forward.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/component.h"
 #include "features/social/gifting/gift_choose_dialog.h"
 #include "features/social/lists/social_collection_view.h"
@@ -360,6 +361,8 @@ class SocialRowViewFriendNotPlayingGameController final
 
  private:
   Ref<IAppSocialRowViewFriend> _friendData;
+  /// The row stays up while the request goes: a second finger would invite the friend again.
+  Time::OncePerFrame _invites;
 };
 
 class SocialRowFriendView final : public Behaviour,
