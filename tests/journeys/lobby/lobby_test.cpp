@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include "assets/pools/object_pool.h"
 #include "base/format.h"
@@ -463,6 +465,30 @@ class LobbyScreensJourney : public JourneyTest, public ::testing::WithParamInter
     return {0, 0, static_cast<float>(GetParam().x), static_cast<float>(GetParam().y)};
   }
 
+  /// Where a label's text stands on the screen: its own width, centred in its label, and the
+  /// label's scale from its own units. Also that it is read whole, on one line, at 18 px at least.
+  struct ShownText {
+    Rect label;
+    float scale = 1, left = 0, width = 0;
+    float Right() const { return left + width; }
+  };
+  std::optional<ShownText> TextOnTheScreen(std::string_view path) const {
+    const Ref<SceneObject> object = player.Find(path);
+    const Ref<SdfText> text = object ? object->GetComponent<SdfText>() : nullptr;
+    const auto label = object ? Sight::OwnArea(*object) : std::nullopt;
+    if (!text || !label) {
+      ADD_FAILURE() << "no text shown at " << path;
+      return std::nullopt;
+    }
+    const TextLayout& laid = text->GetLayout();
+    EXPECT_GE(laid.fontSize, 18.f) << path << ": nothing under 18 px";
+    EXPECT_TRUE(laid.fits && laid.lineCount == 1) << path << ": on one line, whole";
+    ShownText shown{.label = *label, .scale = label->width / object->GetRectTransform()->Size().x};
+    shown.width = laid.size.x * shown.scale;
+    shown.left = label->x + (label->width - shown.width) / 2;
+    return shown;
+  }
+
   /// The room cards that the screen shows, by their template's name, with where they stand. The
   /// first world's rooms of the data, which the carousel shows, so that a new one counts too.
   std::vector<std::pair<std::string, Rect>> CardsOnTheScreen() const {
@@ -674,20 +700,14 @@ TEST_P(LobbyScreensJourney, TheCollectionsCountWithItsLevelFitsItsPill) {
   text->SetText("Bronze 24/24");
   player.Wait(0.2);
   player.Screenshot(Format("lobby_collection_level_{0}x{1}", GetParam().x, GetParam().y));
-  const auto label = Sight::OwnArea(*player.Find(kProgress));
   const auto pill = Sight::OwnArea(*player.Find("lobby_hud_view/Bottom/Collection"));
   const auto icon = Sight::OwnArea(*player.Find("lobby_hud_view/Bottom/Collection/Icon"));
-  ASSERT_TRUE(label && pill && icon);
-  // The text's own width, centred in its label, on the screen.
-  const float scale = label->width / player.Find(kProgress)->GetRectTransform()->Size().x;
-  const TextLayout& laid = text->GetLayout();
-  EXPECT_GE(laid.fontSize, 18.f) << "nothing under 18 px";
-  EXPECT_TRUE(laid.fits && laid.lineCount == 1) << "on one line, whole";
-  const float width = laid.size.x * scale;
-  const float left = label->x + (label->width - width) / 2;
-  EXPECT_LE(width, label->width + 0.5f) << "within its label: " << width << " of " << label->width;
-  EXPECT_GE(pill->XMax() - (left + width), 10 * scale) << "clear of the pill's right edge";
-  EXPECT_GE(left - icon->XMax(), 0.f) << "clear of the trophy";
+  const auto shown = TextOnTheScreen(kProgress);
+  ASSERT_TRUE(pill && icon && shown);
+  EXPECT_LE(shown->width, shown->label.width + 0.5f)
+      << "within its label: " << shown->width << " of " << shown->label.width;
+  EXPECT_GE(pill->XMax() - shown->Right(), 10 * shown->scale) << "clear of the pill's right edge";
+  EXPECT_GE(shown->left - icon->XMax(), 0.f) << "clear of the trophy";
 }
 
 // Open, the video's pill says what a video pays between its clapper and the prize's coin, over
@@ -705,20 +725,12 @@ TEST_P(LobbyScreensJourney, TheVideosAmountStandsClearOfItsPicturesInTheOpenPill
   }
   player.WaitFor(kAmount);
   player.Screenshot(Format("lobby_ad_tray_open_{0}x{1}", GetParam().x, GetParam().y));
-  const Ref<SdfText> text = player.Find(kAmount)->GetComponent<SdfText>();
-  ASSERT_TRUE(text);
-  const auto label = Sight::OwnArea(*player.Find(kAmount));
   const auto icon = Sight::OwnArea(*player.Find("lobby_hud_view/Bottom/WatchToEarn/Pill/Icon"));
   const auto prize = Sight::OwnArea(*player.Find("lobby_hud_view/Bottom/WatchToEarn/Pill/Prize"));
-  ASSERT_TRUE(label && icon && prize);
-  const float scale = label->width / player.Find(kAmount)->GetRectTransform()->Size().x;
-  const TextLayout& laid = text->GetLayout();
-  EXPECT_GE(laid.fontSize, 18.f) << "nothing under 18 px";
-  EXPECT_TRUE(laid.fits && laid.lineCount == 1) << "on one line, whole";
-  const float width = laid.size.x * scale;
-  const float left = label->x + (label->width - width) / 2;
-  EXPECT_GE(left - icon->XMax(), -0.5f) << "clear of the clapper";
-  EXPECT_GE(prize->x - (left + width), -0.5f) << "clear of the coin";
+  const auto shown = TextOnTheScreen(kAmount);
+  ASSERT_TRUE(icon && prize && shown);
+  EXPECT_GE(shown->left - icon->XMax(), -0.5f) << "clear of the clapper";
+  EXPECT_GE(prize->x - shown->Right(), -0.5f) << "clear of the coin";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LobbyScreensJourney,

@@ -24,6 +24,21 @@ class ScratcherJourney : public JourneyTest {
   // The cover measures what is really drawn, so this one draws.
   ScratcherJourney() : JourneyTest(DrawnJourneyOptions()) {}
 
+  /// The outcomes that the server's script deals, play by play.
+  void ScriptOutcomes(OrderedMap<int, int> outcomes) {
+    server.EditStored<MysteryBoxDataMessage>("ScratcherData", [&](MysteryBoxDataMessage& box) {
+      box.overallScriptedOutcome = New<IntToIntDictionaryMessage>();
+      box.overallScriptedOutcome->data = std::move(outcomes);
+    });
+  }
+
+  /// Takes the free card that the dialog offers once it has come up.
+  void PlayTheFreeCard() {
+    player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Free", 5);
+    player.Wait(0.5);
+    player.Tap("scratcher_dialog/Panel/Body/Buttons/Free");
+  }
+
   Ref<UI::ScratcherEffect> Foil() {
     return player.WaitFor("scratcher_dialog/Panel/Body/Card/Cover")
         ->GetComponent<UI::ScratcherEffect>();
@@ -87,10 +102,7 @@ class ScratcherJourney : public JourneyTest {
 
 TEST_F(ScratcherJourney, AFreeCardThenATicketThenGems) {
   // A win, a loss, then the top prize.
-  server.EditStored<MysteryBoxDataMessage>("ScratcherData", [](MysteryBoxDataMessage& box) {
-    box.overallScriptedOutcome = New<IntToIntDictionaryMessage>();
-    box.overallScriptedOutcome->data = {{1, 2}, {2, 11}, {3, 3}};
-  });
+  ScriptOutcomes({{1, 2}, {2, 11}, {3, 3}});
   SetStoredLevel(3);
   SetStoredBalance(Currencies::ScratchCards, 1);
   SetStoredBalance(Currencies::Gems, 40);
@@ -195,10 +207,7 @@ TEST_F(ScratcherJourney, AFreeCardThenATicketThenGems) {
 // A card whose dialog goes by another way than its close button, as it does with the scene beneath
 // it, still owes the counters its prize, and no result dialog follows it.
 TEST_F(ScratcherJourney, ACardWhoseDialogGoesUnclosedStillShowsItsPrize) {
-  server.EditStored<MysteryBoxDataMessage>("ScratcherData", [](MysteryBoxDataMessage& box) {
-    box.overallScriptedOutcome = New<IntToIntDictionaryMessage>();
-    box.overallScriptedOutcome->data = {{1, 2}, {2, 2}};
-  });
+  ScriptOutcomes({{1, 2}, {2, 2}});
   SetStoredLevel(3);
   SetStoredBalance(Currencies::ScratchCards, 1);
   offerScratcher = true;
@@ -233,9 +242,7 @@ TEST_F(ScratcherJourney, APrizeThatCannotBeMadeIsLeftOffTheCard) {
   const auto bare = SceneObject::Create("Bare");
   bare->AddComponent<RectTransform>();
   Core::PrefabLoader::DestroyObject(bare, ScratcherItemViewController::kPrefabName, 1, "");
-  player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Free", 5);
-  player.Wait(0.5);
-  player.Tap("scratcher_dialog/Panel/Body/Buttons/Free");
+  PlayTheFreeCard();
   Foil();
   player.Wait(0.5);
   EXPECT_TRUE(Sight::Named("Bare").empty());
@@ -348,10 +355,7 @@ TEST_F(ScratcherJourney, ItStaysLockedBelowItsLevel) {
 // Two fingers at once on the card's buttons pay one card, bring one result and one prize, and a
 // close pressed with a play leaves nothing waiting.
 TEST_F(ScratcherJourney, TwoFingersAtOncePlayOneCardAndCollectOnePrize) {
-  server.EditStored<MysteryBoxDataMessage>("ScratcherData", [](MysteryBoxDataMessage& box) {
-    box.overallScriptedOutcome = New<IntToIntDictionaryMessage>();
-    box.overallScriptedOutcome->data = {{1, 2}, {2, 2}, {3, 2}};
-  });
+  ScriptOutcomes({{1, 2}, {2, 2}, {3, 2}});
   SetStoredLevel(3);
   SetStoredBalance(Currencies::ScratchCards, 3);
   Boot();
@@ -484,19 +488,14 @@ TEST_F(ScratcherJourney, ATapOpensItWhileTheOfferWaitsItsTurn) {
 
 // The foil rasps as it comes off, and a win rings out when the card bares it.
 TEST_F(ScratcherJourney, ScratchingIsHeardAndSoIsAWin) {
-  server.EditStored<MysteryBoxDataMessage>("ScratcherData", [](MysteryBoxDataMessage& box) {
-    box.overallScriptedOutcome = New<IntToIntDictionaryMessage>();
-    box.overallScriptedOutcome->data = {{1, 2}};
-  });
+  ScriptOutcomes({{1, 2}});
   SetStoredLevel(3);
   offerScratcher = true;
   Boot();
   const auto heard = [](const char* sound) {
     return static_cast<bool>(Core::AudioController::Instance()->CachedClipForFileName(sound));
   };
-  player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Free", 5);
-  player.Wait(0.5);
-  player.Tap("scratcher_dialog/Panel/Body/Buttons/Free");
+  PlayTheFreeCard();
   Foil();
   Stroke(0.75f);
   EXPECT_TRUE(heard("scratcher"));
@@ -510,16 +509,11 @@ TEST_F(ScratcherJourney, ScratchingIsHeardAndSoIsAWin) {
 // A card put away while it is scratched and brought back still measures the scratching, so it
 // still ends and can be left, where it measured nothing more and refused to close for good.
 TEST_F(ScratcherJourney, ACardPutAwayAsItIsScratchedStillEnds) {
-  server.EditStored<MysteryBoxDataMessage>("ScratcherData", [](MysteryBoxDataMessage& box) {
-    box.overallScriptedOutcome = New<IntToIntDictionaryMessage>();
-    box.overallScriptedOutcome->data = {{1, 2}};
-  });
+  ScriptOutcomes({{1, 2}});
   SetStoredLevel(3);
   offerScratcher = true;
   Boot();
-  player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Free", 5);
-  player.Wait(0.5);
-  player.Tap("scratcher_dialog/Panel/Body/Buttons/Free");
+  PlayTheFreeCard();
   const auto foil = Foil();
   Stroke(0.75f);
   const Ref<SceneObject> card = player.Find("scratcher_dialog/Panel/Body/Card");
@@ -555,16 +549,11 @@ TEST_F(ScratcherJourney, AnEntryLetGoOfKeepsNothingOfItsController) {
 // The lose dialog, put away while it waits to close itself and brought back, still closes, and the
 // card behind it is set up for the next play: it has no button, and stood over the card for good.
 TEST_F(ScratcherJourney, ALossPutAwayAsItWaitsStillClosesAndTheCardGoesOn) {
-  server.EditStored<MysteryBoxDataMessage>("ScratcherData", [](MysteryBoxDataMessage& box) {
-    box.overallScriptedOutcome = New<IntToIntDictionaryMessage>();
-    box.overallScriptedOutcome->data = {{1, 11}};
-  });
+  ScriptOutcomes({{1, 11}});
   SetStoredLevel(3);
   offerScratcher = true;
   Boot();
-  player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Free", 5);
-  player.Wait(0.5);
-  player.Tap("scratcher_dialog/Panel/Body/Buttons/Free");
+  PlayTheFreeCard();
   player.Tap("scratcher_dialog/Panel/Body/Buttons/Reveal/Button");
   const Ref<SceneObject> loss = player.WaitFor("scratcher_lose_dialog", 4);
   player.Wait(0.3);

@@ -30,6 +30,16 @@ namespace {
 using namespace Testing;
 using TextTest = EngineTest;
 
+/// The width that each character of a text is drawn at now, in its order: four corners a character.
+std::vector<float> CharacterWidths(SdfText& text) {
+  const std::vector<Vertex>& vertices = text.GetGeometry().vertices;
+  std::vector<float> each;
+  for (size_t i = 0; i + 3 < vertices.size(); i += 4) {
+    each.push_back(vertices[i + 1].position.x - vertices[i].position.x);
+  }
+  return each;
+}
+
 Ref<FontController> MakeLabel(std::string_view text = "") {
   const Ref<FontController> label =
       Instantiate(*Resources::Load<SceneObject>("label"))->GetComponent<FontController>();
@@ -606,14 +616,7 @@ TEST_F(TextTest, ScaleInStartsCollapsedAndEndsWhole) {
 // in mid-play, the text shows whole rather than half grown.
 TEST_F(TextTest, ScaleInGrowsOneCharacterAfterAnotherAndPutAwayShowsWhole) {
   const Ref<SdfText> text = MakeLabel("ABCD")->GetSdfText();
-  const auto widths = [&] {
-    const std::vector<Vertex>& vertices = text->GetGeometry().vertices;
-    std::vector<float> each;
-    for (size_t i = 0; i + 3 < vertices.size(); i += 4) {
-      each.push_back(vertices[i + 1].position.x - vertices[i].position.x);
-    }
-    return each;
-  };
+  const auto widths = [&] { return CharacterWidths(*text); };
   const std::vector<float> whole = widths();
   ASSERT_EQ(whole.size(), 4u);
   const auto effect = text->Owner().AddComponent<TextScaleInByCharacter>();
@@ -639,14 +642,7 @@ TEST_F(TextTest, ScaleInGrowsOneCharacterAfterAnotherAndPutAwayShowsWhole) {
 // character whole: the play lasts until the last of the new text has grown.
 TEST_F(TextTest, ScaleInOfATextThatGrowsInMidPlayEndsWithEveryCharacterWhole) {
   const Ref<SdfText> text = MakeLabel("ABCDEF")->GetSdfText();
-  const auto widths = [&] {
-    const std::vector<Vertex>& vertices = text->GetGeometry().vertices;
-    std::vector<float> each;
-    for (size_t i = 0; i + 3 < vertices.size(); i += 4) {
-      each.push_back(vertices[i + 1].position.x - vertices[i].position.x);
-    }
-    return each;
-  };
+  const auto widths = [&] { return CharacterWidths(*text); };
   const std::vector<float> whole = widths();
   ASSERT_EQ(whole.size(), 6u);
   text->SetText("AB");
