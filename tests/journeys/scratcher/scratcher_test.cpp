@@ -1,5 +1,6 @@
 #include "assets/templates/prefab_loader.h"
 #include "core/rules/display_value.h"
+#include "core/time/time_utils.h"
 #include "engine/scene/rect_transform.h"
 #include "features/economy/mystery_boxes/app_mystery_box.h"
 #include "features/economy/scratcher/scratcher_view.h"
@@ -462,6 +463,22 @@ TEST_F(ScratcherJourney, TheNextFreeCardIsAnnouncedForWhenItComes) {
   EXPECT_EQ(next[0]->Category(), static_cast<int>(LocalNotificationCategory::kScratchers));
   EXPECT_EQ(next[0]->NotificationMessage(), "Your free scratcher is ready. Come and scratch it!");
   EXPECT_EQ(next[0]->SummaryText(), "");
+}
+
+// A box whose free cards don't come round again has no next one once its free trials are played:
+// none is announced, however long an interval it names.
+TEST_F(ScratcherJourney, NoFreeCardIsAnnouncedWhereNoneComesRound) {
+  server.EditStored<MysteryBoxDataMessage>("ScratcherData", [](MysteryBoxDataMessage& box) {
+    box.supportsPeriodicFreePlay = false;
+    box.numFreeTimesPlayed = 1;
+    box.lastFreePlay = Core::TimeUtils::Now();
+  });
+  SetStoredLevel(3);
+  Boot();
+  const auto box = MysteryBoxManagerFactory::GetManager(AppMysteryBoxType::Scratcher);
+  ASSERT_TRUE(box->IsMysteryBoxAvailable());
+  ASSERT_FALSE(box->IsFreePlayAvailable());
+  EXPECT_EQ(ScratcherNotifications().GetScheduledNotification().size(), 0u);
 }
 
 // The free card that the lobby offers by itself may wait its turn unseen, as while a tutorial holds

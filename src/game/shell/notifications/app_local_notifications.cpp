@@ -31,7 +31,11 @@ std::string AppScheduledLocalNotification::Header() const {
 LocalNotifications ScratcherNotifications::GetScheduledNotification() const {
   const auto scratcher =
       MysteryBox::MysteryBoxManagerFactory::GetManager(MysteryBox::AppMysteryBoxType::Scratcher);
-  if (!scratcher->IsMysteryBoxAvailable() || scratcher->IsFreePlayAvailable()) return {};
+  // A box whose free cards don't come round again has no next one to announce once its free
+  // trials are played, whatever interval it names.
+  if (!scratcher->IsMysteryBoxAvailable() || scratcher->IsFreePlayAvailable() ||
+      !scratcher->SupportsPeriodicFreePlay())
+    return {};
   return {New<AppScheduledLocalNotification>(LocalNotificationCategory::kScratchers,
                                              scratcher->TimeToNextFreePlay(), "",
                                              "LOCALNOTIF:CLAIM_FREE_SCRATCHER_TEXT")};
