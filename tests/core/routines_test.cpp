@@ -132,6 +132,26 @@ TEST_F(RoutinesTest, ACompletionCallbackThatThrowsLeavesTheEndEventRaised) {
   EXPECT_EQ(*heard, "0 event ");
 }
 
+Static<std::vector<Ref<CoroutineHelper>>> running;
+
+// The creator's callback may clear the list of handles that it belongs to: the routine had ended
+// by itself all the same, and the event says so.
+TEST_F(RoutinesTest, ACallbackThatStopsItsOwnHandleLeavesItsEndUnstopped) {
+  const auto handle = CoroutineHelper::StartCoroutine(
+      CountFrames(1),
+      [](bool stopped) {
+        NoteEnd(stopped);
+        ICoroutineHelperExtensions::ClearCoroutineHelpers(*running);
+      },
+      true);
+  handle->CoroutineFinished += &NoteEnd;
+  running->push_back(handle);
+  handle->Start();
+  RunFrames(2);
+  EXPECT_EQ(*heard, "0 ended ended ");
+  EXPECT_TRUE(running->empty());
+}
+
 TEST_F(RoutinesTest, ADelayedActionRunsOnce) {
   const auto action = New<DelayedAction>([] { *heard += "run "; }, 1);
   CoroutineHelper::StartCoroutine(action->ProcessAfterDelay());

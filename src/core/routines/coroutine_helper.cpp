@@ -134,10 +134,13 @@ Routine CoroutineHelper::Drive(Routine coroutine, CoroutineHelperFinished corout
     }
   }
   _finished = true;
+  // How it ended is settled here: a callback that stops the handle it hears from, as one that
+  // clears a list of handles does, changes nothing of what the others hear.
+  const bool stopped = _manualStop;
   // The creator's callback is one listener of the end: a failure of it is its own, and the event's
   // handlers still hear.
-  Log::Guard("a routine's completion callback", [&] { coroutineFinished(_manualStop); });
-  CoroutineFinished(_manualStop);
+  Log::Guard("a routine's completion callback", [&] { coroutineFinished(stopped); });
+  CoroutineFinished(stopped);
 }
 
 }  // namespace Tarnix::Core
