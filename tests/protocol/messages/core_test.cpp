@@ -51,6 +51,20 @@ TEST(CoreMessages, EncodeExactly) {
       {With(New<GameContextMessage>(), [](auto& m) { m.SetSystemDataPatchId("7"); }), "6A 01 37"},
       {New<GameSettingsMessage>(), "08 01"},
       {New<UserSettingsMessage>(), "0A 04 08 00 10 00 10 00 1A 02 08 00"},
+      {New<UserInfoMessage>(),
+       "08 00 28 00 30 00 38 00 40 00 48 00 50 00 58 00 7A 0C 0A 04 08 00 10 00 10 00 1A 02 08 00 "
+       "80 01 00 88 01 00 90 01 00 A0 01 00 A8 01 00 B0 01 00 B8 01 00 C0 01 00 C8 01 00 D1 01 00 "
+       "00 00 00 00 00 00 00 D8 01 00 90 03 00 A0 06 00 A8 06 00 F0 06 00 F8 06 00 80 07 00"},
+      {With(New<UserInfoMessage>(),
+            [](auto& m) {
+              m.cashLastCheckpoint = -1;
+              m.appleSignInId = "A";
+              m.unlockedItemIds = {"x", "y"};
+            }),
+       "08 00 28 00 30 00 38 00 40 00 48 00 50 00 58 00 7A 0C 0A 04 08 00 10 00 10 00 1A 02 08 00 "
+       "80 01 00 88 01 00 90 01 00 9A 01 01 78 9A 01 01 79 A0 01 FF FF FF FF FF FF FF FF FF 01 A8 "
+       "01 00 B0 01 00 B8 01 00 C0 01 00 C8 01 00 D1 01 00 00 00 00 00 00 00 00 D8 01 00 E2 01 01 "
+       "41 90 03 00 A0 06 00 A8 06 00 F0 06 00 F8 06 00 80 07 00"},
       {New<PuzzleUserInfoMessage>(), "10 00 1A 00 20 00 28 00 30 00 38 00 48 00 52 00 58 00 62 00"},
       {With(New<AppConfigFieldsMessage>(),
             [](auto& m) {
