@@ -34,7 +34,6 @@
 #include "platform/tracking/timing_rows.h"
 #include "platform/tracking/touch_tracker.h"
 #include "ui/behaviours/particle_manager.h"
-#include "ui/cameras/camera_behaviours.h"
 #include "ui/widgets/behaviours/ui_string_to_quest_action.h"
 
 namespace Tarnix::Game {
@@ -132,9 +131,7 @@ void AppInit::OnWake() {
   UI::UIStringToQuestAction::PerformActionHook() = Closure([](const std::string& action) {
     QuestActions::QuestActionManager::Instance()->PerformAction(action);
   });
-  UI::CenterCameraOnSelect::CenterCameraHook() = Closure([](SceneObject& selected) {
-    New<Actions::GameActionCenterCameraOnTransform>(&selected, Vector3(0))->Execute();
-  });
+  Actions::GameActionCenterCameraOnTransform::CenterOnEachSelection();
   _dormantGame = StartDormantGame();
 }
 

@@ -22,6 +22,7 @@
 #include "tests/features/tutorials/tutorial_support.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
+#include "ui/cameras/camera_behaviours.h"
 #include "ui/cameras/camera_state_animations.h"
 #include "ui/cameras/camera_state_center.h"
 #include "ui/pointers/bouncing_arrow.h"
@@ -535,6 +536,37 @@ TEST_F(CameraActionsTest, WithoutCameraBoundsTheObjectComesUnderTheMiddleOfTheSc
 // A point is centred where the camera's line of sight to it meets the plane through the origin
 // that faces the camera; a point of the UI camera's world is centred where the main camera sees
 // that point of the screen at the target's distance. Each hands the camera back as it was.
+// A piece that centres the camera on its selection, as the game has it from its start, brings the
+// camera over itself when the player picks it, and hands the camera back; a piece switched off
+// hears nothing of its selection.
+TEST_F(CameraActionsTest, APieceThatCentresTheCameraBringsItOverThePieceWhenSelected) {
+  auto& hook = UI::CenterCameraOnSelect::CenterCameraHook();
+  const auto before = hook;
+  GameActionCenterCameraOnTransform::CenterOnEachSelection();
+  // Looking straight down at the board.
+  camera->SetPosition({0, 10, 0});
+  camera->SetEulerAngles({90, 0, 0});
+  const Ref<SceneObject> piece = SceneObject::Create("Piece");
+  piece->SetPosition({3, 0, 2});
+  piece->AddComponent<UI::CenterCameraOnSelect>();
+  Core::SelectionManager::Instance()->SelectObject(piece);
+  RunSeconds(0.5);
+  ExpectNear(camera->Position(), {3, 10, 2});
+  EXPECT_EQ(controller->GetCurrentState(), starting);
+  Core::SelectionManager::Instance()->Deselect();
+
+  const Ref<SceneObject> away = SceneObject::Create("Away");
+  away->SetPosition({-4, 0, 1});
+  const auto asleep = away->AddComponent<UI::CenterCameraOnSelect>();
+  away->SetActive(false);
+  EXPECT_FALSE(asleep->IsActive());
+  Core::SelectionManager::Instance()->SelectObject(away);
+  RunSeconds(0.5);
+  ExpectNear(camera->Position(), {3, 10, 2});
+  Core::SelectionManager::Instance()->Deselect();
+  hook = before;
+}
+
 TEST_F(CameraActionsTest, CentringOnAPointFindsItOnTheBoardsPlaneAndAUIOffsetThroughTheScreen) {
   const auto main = camera->GetComponent<Camera>();
   main->SetOrthographic(false);

@@ -14,8 +14,10 @@
 #include "engine/ui/layout/fitters.h"
 #include "engine/ui/layout/layout_group.h"
 #include "platform/device/screen_rotation.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/engine/engine_test.h"
+#include "ui/cameras/camera_behaviours.h"
 #include "ui/cameras/camera_utils.h"
 #include "ui/layout/safe_area_adjuster.h"
 #include "ui/layout/safe_area_utils.h"
@@ -215,6 +217,27 @@ TEST_F(VisualsTest, ACamerasViewIsMeasuredInTheWorldAndItsEdgesAreOffScreen) {
   EXPECT_EQ(camera->CullingMask().bits, (1u << 31) | 1u);
   CameraExtensions::LayerCullingToggle(camera, LayerMask{1u}, false);
   EXPECT_EQ(camera->CullingMask().bits, 1u << 31);
+}
+
+// The frustum of a camera looking along z from the origin takes a box inside its view or across its
+// edge, and none beside it or behind the camera; without a camera beside it, it can't wake.
+TEST_F(VisualsTest, AFrustumTakesTheBoxesItsCameraSeesWhollyOrInPart) {
+  Screen::SetDisplay({.width = 1000, .height = 500});
+  const auto camera = Spawn<Camera>();
+  camera->SetOrthographic(true);
+  camera->SetOrthographicSize(5);
+  const auto frustum = camera->Owner().AddComponent<CameraFrustum>();
+  for (const auto& [center, seen] : {std::pair{Vector3(0, 0, 3), true},
+                                     {Vector3(10.5f, 0, 3), true},
+                                     {Vector3(12, 0, 3), false},
+                                     {Vector3(0, 7, 3), false},
+                                     {Vector3(0, 0, -5), false}}) {
+    EXPECT_EQ(frustum->IsInsideFrustum({center, Vector3(2)}), seen)
+        << center.x << ", " << center.y << ", " << center.z;
+  }
+
+  ExpectLoggedError("Trying to get missing component of type Tarnix.Camera");
+  SceneObject::Create("NoCamera")->AddComponent<CameraFrustum>();
 }
 
 namespace Resolution = MatchReferenceResolutionManager;

@@ -10,6 +10,7 @@
 #include "input/camera/camera_bounds.h"
 #include "input/camera/camera_focus_zoom.h"
 #include "platform/device/device_utils.h"
+#include "ui/cameras/camera_behaviours.h"
 #include "ui/cameras/camera_state_animations.h"
 #include "ui/cameras/camera_state_center.h"
 
@@ -64,6 +65,12 @@ void GameActionCenterCameraOnTransform::Execute() {
 
 void GameActionCenterCameraOnTransform::Stop() {
   ToStartingState();
+}
+
+void GameActionCenterCameraOnTransform::CenterOnEachSelection() {
+  UI::CenterCameraOnSelect::CenterCameraHook() = Closure([](SceneObject& selected) {
+    New<GameActionCenterCameraOnTransform>(&selected, Vector3(0))->Execute();
+  });
 }
 
 namespace {

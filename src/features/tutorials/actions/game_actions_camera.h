@@ -38,6 +38,10 @@ class GameActionCenterCameraOnTransform final : public IGameAction {
   /// Gives the camera back to the player.
   void Stop() override;
 
+  /// From now on an object that has `CenterCameraOnSelect` brings the camera over itself, through
+  /// this action, each time the player selects it.
+  static void CenterOnEachSelection();
+
  private:
   Weak<SceneObject> _transform;
   Vector3 _offset;
