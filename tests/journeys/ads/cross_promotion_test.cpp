@@ -1,6 +1,7 @@
 #include "server/features/cross_promotion.h"
 
 #include "base/format.h"
+#include "client/context/login_controller.h"
 #include "engine/authoring/type_info.h"
 #include "engine/ui/image.h"
 #include "features/ads/cross_promotion/promotion_ad_menu.h"
@@ -217,6 +218,22 @@ TEST_F(CrossPromotionJourney, TwoFingersOnANewsIconWhosePicturesFailedOpenTheGam
   player.ClickInOneFrame({"News", "News"});
   player.Wait(1);
   EXPECT_EQ(bridge->opened, std::vector<std::string>{kTilesPage});
+}
+
+// A news icon that a later login gives again, now promoting nothing, keeps nothing of the last
+// one's promotion: a tap opens neither that promotion nor its game's page.
+TEST_F(CrossPromotionJourney, ANewsIconGivenAgainWithoutAPromotionOpensNoneOfTheLastOnes) {
+  BootToTheNewsIcon();
+  auto& samples =
+      *Cast<PromotionAdsMessage>(&server.Game().Data().Model(Server::CrossPromotion::kSamples));
+  samples.newsIcon->ads.front()->dialogAd = nullptr;
+  Core::LoginController::Instance()->Login(false);
+  player.Wait(2);
+  player.WaitFor("News/Icon", 3);
+  player.Tap("News");
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo("FullScreenAdDialog")) << "the last icon's promotion came up";
+  EXPECT_TRUE(bridge->opened.empty());
 }
 
 TEST_F(CrossPromotionJourney, TheLogosMenuShowsBothGamesAndInstallsOrPlaysThem) {

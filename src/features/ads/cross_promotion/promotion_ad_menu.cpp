@@ -311,8 +311,10 @@ void XPromoButton::LoadImages() {
 }
 
 void XPromoButton::LoadPromotion() {
+  // The promotion is the icon's: an icon given again by a later login keeps nothing of the last
+  // one's, and one that promotes nothing opens nothing.
+  if (const auto last = std::exchange(_dialogPresenter, nullptr)) last->Reset();
   if (!CanLoadPromotionDialog()) return;
-  if (_dialogPresenter) _dialogPresenter->Reset();
   _dialogPresenter = New<UI::PromotionAdDialogPresenter>(_iconData->Dialog);
   _dialogPresenter->Orientation = orientation;
   _dialogPresenter->LoadAdDialog();
