@@ -236,6 +236,24 @@ TEST_F(CrossPromotionJourney, ANewsIconGivenAgainWithoutAPromotionOpensNoneOfThe
   EXPECT_TRUE(bridge->opened.empty());
 }
 
+// A news icon up in the lobby that a later login can't show any more goes, and says so as it does
+// after a press: the lobby's ad tray, told that it was up, is told that it has gone.
+TEST_F(CrossPromotionJourney, ANewsIconThatALaterLoginCantShowSaysThatItHasGone) {
+  BootToTheNewsIcon();
+  const Ref<XPromoButton> button = player.Find("News")->GetComponent<XPromoButton>();
+  ASSERT_TRUE(button && button->IsVisible());
+  std::vector<bool> heard;
+  const Subscription listening = button->VisibilityUpdated().Subscribe(
+      Closure([heard = &heard](bool visible) { heard->push_back(visible); }));
+  auto& samples =
+      *Cast<PromotionAdsMessage>(&server.Game().Data().Model(Server::CrossPromotion::kSamples));
+  samples.newsIcon->ads.front()->imageUrl = "";
+  Core::LoginController::Instance()->Login(false);
+  player.Wait(2);
+  EXPECT_TRUE(player.SeesNo("News"));
+  EXPECT_EQ(heard, std::vector<bool>{false});
+}
+
 TEST_F(CrossPromotionJourney, TheLogosMenuShowsBothGamesAndInstallsOrPlaysThem) {
   bridge->installed = "example.glimmer.starbloom";
   Boot();

@@ -287,6 +287,9 @@ void XPromoButton::OnStart() {
 
 void XPromoButton::OnDestroy() {
   _loginSuccess = {};
+  // One that was up and goes, as a later login that can't show its icon has it, says so: whoever
+  // made room for it lets the room go.
+  if (_isVisible) SetVisible(false);
   // A promotion that the tap opened stays: the presentation holds it.
   UI::Stop(_iconLoad);
 }
