@@ -23,9 +23,13 @@ void PriorityActionAfterDelayHandler::UpdateDelayedActionWithPriority(int priori
 }
 
 void PriorityActionAfterDelayHandler::EvaluateDelayedAction() {
-  if (const auto action = std::exchange(_delayedAction, nullptr)) action();
+  // The wait that runs this has ended, and is forgotten before the action runs: an action that
+  // fails, or an offer made from within it, leaves the next offer a wait of its own, where the
+  // ended one would hold that offer for good.
+  const auto coroutine = std::exchange(_coroutine, nullptr);
   // The priority stays: with nothing held, the next offer is taken anyway.
-  if (const auto coroutine = std::exchange(_coroutine, nullptr)) coroutine->Stop();
+  if (const auto action = std::exchange(_delayedAction, nullptr)) action();
+  if (coroutine) coroutine->Stop();
 }
 
 void PriorityActionAfterDelayHandler::CleanupCoroutine() {

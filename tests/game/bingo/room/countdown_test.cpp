@@ -1,8 +1,10 @@
 #include <limits>
 #include <map>
+#include <stdexcept>
 
 #include "assets/templates/prefab_loader.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
+#include "core/routines/coroutine_helper.h"
 #include "engine/animation/animator.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/image.h"
@@ -363,6 +365,34 @@ TEST_F(CountdownTest, TheEndsOfARoundInOneFrameAreArbitratedByPriority) {
     EXPECT_EQ(fired.front(), test.fired);
     handler->Dispose();
   }
+}
+
+/// An end whose action fails, or that is offered from within the action that ends the wait, still
+/// has a wait of its own to be run at: the round is never left with an end that nothing runs.
+TEST_F(CountdownTest, AnEndOfferedAfterAFailedOrWithinAnEndingActionIsStillRun) {
+  std::vector<Delegate<void()>> waits;
+  const auto handler = New<PriorityActionAfterDelayHandler>(
+      Closure([&waits](Delegate<void()> action) -> Ref<Core::ICoroutineHelper> {
+        waits.push_back(std::move(action));
+        return Core::NullCoroutineHelper::Instance();
+      }));
+  handler->UpdateDelayedActionWithPriority(
+      10, Closure([] { throw std::runtime_error("the trigger could not be set"); }));
+  ASSERT_EQ(waits.size(), 1u);
+  EXPECT_THROW(waits.back()(), std::runtime_error);
+
+  std::vector<std::string> fired;
+  handler->UpdateDelayedActionWithPriority(1, Closure([&] {
+                                             fired.push_back("NoBingosLeft");
+                                             handler->UpdateDelayedActionWithPriority(
+                                                 1, Closure([&] { fired.push_back("Next"); }));
+                                           }));
+  ASSERT_EQ(waits.size(), 2u) << "the offer after a failed action starts no wait";
+  waits.back()();
+  ASSERT_EQ(waits.size(), 3u) << "the offer made as an end ran starts no wait";
+  waits.back()();
+  EXPECT_EQ(fired, (std::vector<std::string>{"NoBingosLeft", "Next"}));
+  handler->Dispose();
 }
 
 // The calls begin under the message, so it goes again within a second or so, off the cards' rows
