@@ -24,11 +24,11 @@ TEST_F(RoomExpiryJourney, ARoomThatEndsBetweenRoundsSendsThePlayerToTheLobby) {
   Boot();
   player.EnterRoom("Moonlit Garden");
   player.WaitFor("card_picker_dialog");
-  player.WaitFor("room_expired_dialog", 40);
+  player.WaitFor("message_dialog", 40);
   player.Wait(0.6);
   EXPECT_TRUE(player.SeesText("This room has closed its doors for now."));
   player.Screenshot("journey_room_expired");
-  player.Tap("room_expired_dialog/Positive");
+  player.Tap("message_dialog/Positive");
   player.WaitForLobby();
   EXPECT_TRUE(player.IsInLobby());
 }
@@ -43,15 +43,15 @@ TEST_F(RoomExpiryJourney, ARoomFoundOverAgainWhileItsNoteIsUpSaysSoOnce) {
   Boot();
   player.EnterRoom("Moonlit Garden");
   player.WaitFor("card_picker_dialog");
-  player.WaitFor("room_expired_dialog", 40);
+  player.WaitFor("message_dialog", 40);
   player.Wait(0.6);
   Events::EventManager::Broadcast(Events::RoomChangedEvent({}));
   Events::EventManager::Broadcast(Events::RoomChangedEvent({}));
   player.Wait(0.3);
-  player.Tap("room_expired_dialog/Positive");
+  player.Tap("message_dialog/Positive");
   player.WaitForLobby();
   player.Wait(1.5);
-  EXPECT_TRUE(player.SeesNo("room_expired_dialog"));
+  EXPECT_TRUE(player.SeesNo("message_dialog"));
 }
 
 // The room is over whether or not its message can be shown: without it the player goes straight
@@ -63,9 +63,9 @@ TEST_F(RoomExpiryJourney, ARoomThatEndsWithoutItsMessageStillSendsThePlayerToThe
   Boot();
   player.EnterRoom("Moonlit Garden");
   player.WaitFor("card_picker_dialog");
-  BreakTemplateOnce("room_expired_dialog");
+  BreakTemplateOnce("message_dialog");
   player.WaitUntil("the lobby", [&] { return player.IsInLobby(); }, 40);
-  EXPECT_TRUE(player.SeesNo("room_expired_dialog"));
+  EXPECT_TRUE(player.SeesNo("message_dialog"));
 }
 
 // The screens may be made anew while the room's last word shows, as a sync error's reload makes
@@ -87,16 +87,16 @@ TEST_F(RoomExpiryJourney, ContinueGoesByTheApplicationAsItIsWhenTapped) {
   Boot();
   player.EnterRoom("Moonlit Garden");
   player.WaitFor("card_picker_dialog");
-  player.WaitFor("room_expired_dialog", 40);
+  player.WaitFor("message_dialog", 40);
   const Ref<IApplicationController> real = ApplicationControllerLocator::Get();
   const auto successor = New<Successor>(real);
   ApplicationControllerLocator::Set(successor);
   player.Wait(0.6);
-  player.Tap("room_expired_dialog/Positive");
+  player.Tap("message_dialog/Positive");
   ApplicationControllerLocator::Set(real);
   EXPECT_EQ(successor->lobbies, 1);
   player.WaitForLobby();
-  EXPECT_TRUE(player.SeesNo("room_expired_dialog"));
+  EXPECT_TRUE(player.SeesNo("message_dialog"));
 }
 
 }  // namespace

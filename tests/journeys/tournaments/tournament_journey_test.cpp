@@ -296,12 +296,12 @@ TEST_F(TournamentEndingJourney, ATournamentEndingWhileItsHubIsOpenIsToldAndTheLo
   // The hour strikes with the hub open: the ended tournament's hub closes, and in place of an
   // empty stage the room says why. Nothing was paid.
   player.WaitUntilGone("tournament_hub_dialog", static_cast<double>(left) + 20);
-  player.WaitFor("room_expired_dialog", 10);
+  player.WaitFor("message_dialog", 10);
   player.Wait(0.5);
   EXPECT_TRUE(player.SeesText("This tournament has ended."));
   EXPECT_EQ(Balance(Currencies::Tickets), tickets);
   player.Screenshot("tournament_expired_in_room");
-  player.Tap("room_expired_dialog/Positive");
+  player.Tap("message_dialog/Positive");
   // The flash bracket closed with the hour too, and its news, which waited behind the message,
   // names the one that ended and the one that begins, though the super tournament's update brings
   // the new one a second time.

@@ -36,7 +36,6 @@ void PresentExpiryMessage(const std::string& message) {
   *told = UI::MessageViewController::Present(
       {.header = AppSharedStrings::GeneralErrorMessageHeader(),
        .message = message,
-       .prefabName = "room_expired_dialog",
        .positiveButtonText = AppSharedStrings::GeneralTextContinue(),
        .confirmPositiveCallback = goToLobby,
        .unaskedCallback = goToLobby,
