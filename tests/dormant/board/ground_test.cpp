@@ -233,6 +233,32 @@ TEST_F(GroundTest, ATileThatArrivesAfterAGreatUnbuiltExpansionCountsTheGroundWho
   EXPECT_EQ(completions, 1);
 }
 
+// A block built again for its expansion replaces the one built before, and the ground counts the
+// record's tiles once: the tiles that had come for the old block count no more, and the ground is
+// loaded no more than whole. A second record for the same expansion, which it replaces, counts as
+// loaded, as an unbuilt one does, so that the ground is still told whole.
+TEST_F(GroundTest, ABlockBuiltAgainForItsExpansionCountsItsTilesOnce) {
+  PoolTiles(1, 8);
+  const auto ground = MakeGround();
+  Testing::RunFrames(1);
+  Deliver({Block(0, 0, 0, 240, 120, {1, 1})});
+  Testing::RunFrames(3);
+  ASSERT_EQ(completions, 1);
+
+  ground->HandleOnExpansionAdded(0);
+  Testing::RunFrames(3);
+  EXPECT_EQ(Tiles(*ground).size(), 2u);
+  EXPECT_EQ(ground->Progress(), 1);
+  EXPECT_EQ(completions, 1);
+
+  completions = 0;
+  Deliver({Block(0, 0, 0, 240, 120, {1, 1}), Block(0, 240, 0, 120, 120, {1})});
+  Testing::RunFrames(3);
+  EXPECT_EQ(Tiles(*ground).size(), 1u);
+  EXPECT_EQ(ground->Progress(), 1);
+  EXPECT_EQ(completions, 1);
+}
+
 // An expansion's ground is set up from its definition, whose sides are the server's: one as great
 // as an int goes is given no tiles, where filling it took memory past any the game could have.
 TEST_F(GroundTest, AnExpansionTooGreatForAnyGridIsSetUpWithNoTiles) {
@@ -436,6 +462,21 @@ TEST_F(LateTileTest, TilesStillLoadingForAReplacedViewCountForNothing) {
   EXPECT_EQ(ground->Progress(), 1);
   EXPECT_EQ(completions, 1);
   EXPECT_EQ(Tiles(*ground).size(), 2u);
+}
+
+// Two records for one expansion, whose first block's tiles are still on their way when the second
+// replaces it: the ground is still told whole, once, when the second block's tiles are in.
+TEST_F(LateTileTest, ABlockReplacedBeforeItsTilesCameLeavesTheGroundToBeToldWhole) {
+  host->Add(7);
+  const auto ground = MakeGround();
+  Testing::RunFrames(1);
+  Deliver({Block(0, 0, 0, 240, 120, {7, 7}), Block(0, 240, 0, 120, 120, {7})});
+  ASSERT_TRUE(Testing::RunUntil([&] { return completions > 0; }, 10));
+  Testing::RunSeconds(3);
+
+  EXPECT_EQ(ground->Progress(), 1);
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(Tiles(*ground).size(), 1u);
 }
 
 // A tile whose replacement is still on its way when the tile itself goes (stored, or replaced by a

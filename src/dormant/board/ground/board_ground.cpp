@@ -149,6 +149,7 @@ void BoardGround::ReloadData() {
     StopAllRoutines();
   }
   _expansionBlocks.clear();
+  _blockCounts.clear();
   _unbuiltBlocks.clear();
   _view = SceneObject::Create("Ground");
   _view->SetParent(&Owner(), Keep::Local);
@@ -191,6 +192,7 @@ void BoardGround::InstantiateGroundBlock(const Ref<GroundBlockMessage>& groundBl
     if (found->second) Destroy(*found->second);
     _expansionBlocks.erase(found);
   }
+  ForgetBlockOf(expansionId, *groundBlock);
   if (!_view) return;
   const Ref<SceneObject> blockObject = SceneObject::Create(Format(
       "GroundBlock w:{0} h:{1} exp:{2}", groundBlock->width, groundBlock->height, expansionId));
@@ -200,6 +202,7 @@ void BoardGround::InstantiateGroundBlock(const Ref<GroundBlockMessage>& groundBl
   const Ref<Items::ItemInstantiator> instantiator =
       blockObject->AddComponent<Items::ItemInstantiator>();
   _expansionBlocks[expansionId] = blockObject;
+  _blockCounts[expansionId] = {groundBlock, tileCount, 0};
 
   // Tiles past the end of the record's list read 0 and have no art: they count as loaded at once,
   // so that the loop runs over the tiles the record lists, never over a size the server names.
@@ -207,41 +210,59 @@ void BoardGround::InstantiateGroundBlock(const Ref<GroundBlockMessage>& groundBl
       tileCount, static_cast<int>(std::min<size_t>(groundBlock->groundTiles.size(), INT32_MAX)));
   if (listed < tileCount) {
     _numLoadedTiles += tileCount - listed;
+    _blockCounts[expansionId].counted += tileCount - listed;
     if (listed == 0) ReportProgress();
   }
   const Ref<BoardGround> self = this;
   const Ref<SceneObject> view = _view;
+  // Known by identity alone: the tile's load, held by the block's own loader, must not hold it.
+  const Weak<SceneObject> block = blockObject;
   for (int index = 0; index < listed; ++index) {
     const int i = index / tz;
     const int j = index % tz;
     const int tileId = Extensions::GetTileId(*groundBlock, i, j);
     // The instantiator hands a tile of no item no object; it counts as loaded all the same.
-    const auto arrived =
-        Closure([self, view, i, j, tileId, position, expansionId](const Ref<SceneObject>& tile) {
+    const auto arrived = Closure(
+        [self, view, block, i, j, tileId, position, expansionId](const Ref<SceneObject>& tile) {
           if (!self) return;
-          // The ground was rebuilt in this frame, before its old view went: the tile goes with it,
-          // and the rebuild counts its own.
-          if (self->_view != view) {
+          // The ground was rebuilt in this frame, before its old view went, or the block was built
+          // again: the tile goes with its block, and what replaced it counts its own.
+          const auto standing = self->_expansionBlocks.find(expansionId);
+          if (self->_view != view || standing == self->_expansionBlocks.end() ||
+              standing->second.Identity() != block.Identity()) {
             if (tile) Destroy(*tile);
             return;
           }
           if (tile) {
             tile->SetLocalPosition({static_cast<float>(j), 0, static_cast<float>(i)});
-            const Ref<GroundBlock> block = tile->GetComponent<GroundBlock>();
-            if (!block) {
+            const Ref<GroundBlock> tileBlock = tile->GetComponent<GroundBlock>();
+            if (!tileBlock) {
               Destroy(*tile);
             } else {
-              block->GridX = GridPlace(i, position.z);
-              block->GridZ = GridPlace(j, position.x);
-              tile->SetName(
-                  Format("Ground w:{0} h:{1} exp:{2}", block->GridX, block->GridZ, expansionId));
-              block->InitWithListenerAndExpansionId(tileId, self, self, expansionId);
+              tileBlock->GridX = GridPlace(i, position.z);
+              tileBlock->GridZ = GridPlace(j, position.x);
+              tile->SetName(Format("Ground w:{0} h:{1} exp:{2}", tileBlock->GridX, tileBlock->GridZ,
+                                   expansionId));
+              tileBlock->InitWithListenerAndExpansionId(tileId, self, self, expansionId);
             }
           }
+          ++self->_blockCounts[expansionId].counted;
           self->TileLoaded();
         });
     instantiator->InstantiateItem(tileId, arrived, nullptr);
   }
+}
+
+void BoardGround::ForgetBlockOf(int expansionId, const GroundBlockMessage& groundBlock) {
+  const auto found = _blockCounts.find(expansionId);
+  if (found == _blockCounts.end()) return;
+  const BlockCount& last = found->second;
+  if (last.record.Get() == &groundBlock) {
+    _numLoadedTiles -= last.counted;
+  } else {
+    _numLoadedTiles += last.tiles - last.counted;
+  }
+  _blockCounts.erase(found);
 }
 
 void BoardGround::TileLoaded() {

@@ -90,8 +90,20 @@ class BoardGround final : public BoardFeature,
   /// Tells of the count, and that the ground is whole the first time it is since the last reload.
   void ReportProgress();
 
+  /// What a built block has counted towards the load: the tiles that came, and those that it
+  /// counted at once.
+  struct BlockCount {
+    Ref<GroundBlockMessage> record;
+    int tiles = 0;
+    int counted = 0;
+  };
+  /// The expansion's block is built afresh: the tiles that its last block counted give way to
+  /// the new one's, or, when the last was of another record, which shows no more, count as loaded.
+  void ForgetBlockOf(int expansionId, const GroundBlockMessage& groundBlock);
+
   Ref<SceneObject> _view;
   std::map<int, Ref<SceneObject>> _expansionBlocks;
+  std::map<int, BlockCount> _blockCounts;
   /// The blocks of incomplete expansions, each with the tiles it counted as loaded unbuilt; kept
   /// alive so that no other record takes its place here.
   std::map<const GroundBlockMessage*, std::pair<Ref<GroundBlockMessage>, int>> _unbuiltBlocks;
