@@ -27,6 +27,7 @@
 #include "dormant/board/expansions/expansion_signs.h"
 #include "dormant/board/grid/board_grid.h"
 #include "dormant/board/grid/grid.h"
+#include "dormant/board/grid/grid_highlight.h"
 #include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/items/board_item_counts.h"
 #include "dormant/board/items/simple_cell_board_item.h"
@@ -568,6 +569,37 @@ TEST_F(GridTest, SlotsAreSceneObjectsThatExpansionKeeps) {
   // Off the grid an object is put at the nearest slot inside it.
   EXPECT_EQ(grid.GetObjectPositionInGrid(GridObject({9, -3}, 0, {1, 1})),
             grid.GetSlotAtPosition({3, 0})->TransformPosition());
+}
+
+// The slots' art, downloaded, takes a second to come.
+class LateSlotArtTest : public Testing::LateArtClientTest {
+ protected:
+  LateSlotArtTest() : LateArtClientTest({{"GridSlot", "GridSlotHighlight: {}"}}) {}
+};
+
+// A wall's slots put away while their art is on its way, as a wall hidden as it is built, draw it
+// all the same once they are back: the load that their going away stopped starts again.
+TEST_F(LateSlotArtTest, SlotsPutAwayBeforeTheirArtCameDrawItOnceBack) {
+  const Ref<SceneObject> parent = SceneObject::Create("Wall");
+  Grid grid;
+  grid.SetParent(parent.Get());
+  IGridExtensions::SetupWithBoundingRect(grid, {0, 0, 2, 1});
+  const auto drawings = [&] {
+    return grid.View()->GetComponentsInChildren<GridSlotHighlight>(Inactive::Include).size();
+  };
+  Testing::RunFrames(2);
+  ASSERT_EQ(drawings(), 0u) << "the art waits for its download";
+  parent->SetActive(false);
+  Testing::RunSeconds(3);
+  parent->SetActive(true);
+  Testing::RunSeconds(3);
+  EXPECT_EQ(drawings(), 2u);
+
+  // Put away and back again once drawn, a slot loads nothing more.
+  parent->SetActive(false);
+  parent->SetActive(true);
+  Testing::RunSeconds(3);
+  EXPECT_EQ(drawings(), 2u);
 }
 
 // ---------------------------------------------------------------------------------------------

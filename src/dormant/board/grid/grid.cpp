@@ -1,6 +1,7 @@
 #include "dormant/board/grid/grid.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "assets/templates/prefab_load_request.h"
 #include "assets/templates/prefab_loader.h"
@@ -20,12 +21,23 @@ REGISTER_TYPE(SimpleGridSlot);
 REGISTER_TYPE(Grid);
 
 void SimpleGridSlot::OnWake() {
+  LoadArt();
+}
+
+void SimpleGridSlot::LoadArt() {
   // Whole or not at all: what the loader gives for a template that failed has nothing to show.
   _request = Core::PrefabLoader::InstantiateWholeOnObject(&Owner(), kSlotTemplateName);
 }
 
+void SimpleGridSlot::OnEnable() {
+  if (std::exchange(_artStopped, false)) LoadArt();
+}
+
+// The art that has come, or failed, is settled; only a load still on its way is stopped.
 void SimpleGridSlot::OnDisable() {
-  if (_request) _request->Cancel();
+  if (!_request || !_request->IsLoading()) return;
+  _request->Cancel();
+  _artStopped = true;
 }
 
 void SimpleGridSlot::Highlight(Color color) {

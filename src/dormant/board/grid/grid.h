@@ -26,12 +26,17 @@ class SimpleGridSlot final : public Behaviour, public IGridSlot {
   void Unhighlight() override;
 
   void OnWake() override;
+  /// Put away while its art was on its way, it asks for the art again.
+  void OnEnable() override;
   void OnDisable() override;
 
  private:
+  void LoadArt();
+
   // A cell can be destroyed while it still stands here.
   Weak<IGridObject> _objectInSlot;
   Ref<Core::IPrefabLoadRequest> _request;
+  bool _artStopped = false;  // its load was cancelled before the art came
 };
 
 /// A dense grid of scene-object slots over a rectangle from the origin, all valid. Positions
