@@ -86,6 +86,28 @@ TEST_F(GridHighlightTest, AnOutlineLitAtEveryStepOfADragComesForwardOnce) {
   EXPECT_EQ(outline->SortingOrder(), resting + 1) << "lit again after going dark";
 }
 
+// A drawing whose template gives it an outline but no fill still has its outline put back as it
+// was when it goes dark, where the outline was left with no material and at order 0.
+TEST_F(GridHighlightTest, AnOutlineWithoutAFillGoesBackToItsOwnLookWhenDark) {
+  const Ref<SceneObject> slotTemplate = SceneObject::CreateTemplate("OutlineOnly");
+  const auto outline = slotTemplate->AddComponent<MeshRenderer>();
+  outline->SetSharedMaterial(New<Material>());
+  outline->SetSortingOrder(3);
+  slotTemplate->AddComponent<GridSlotHighlight>()->SetParts(outline, nullptr, New<Material>());
+
+  const Ref<GridSlotHighlight> drawing =
+      Instantiate(*slotTemplate->GetComponent<GridSlotHighlight>());
+  const Ref<MeshRenderer> frame = drawing->Owner().GetComponent<MeshRenderer>();
+  const Ref<Material> resting = frame->SharedMaterial();
+  ASSERT_TRUE(resting);
+  drawing->HighlightSlot(GridHighlight::kValidColor);
+  EXPECT_NE(frame->SharedMaterial(), resting);
+  EXPECT_EQ(frame->SortingOrder(), 4);
+  drawing->UnhighlightSlot();
+  EXPECT_EQ(frame->SharedMaterial(), resting);
+  EXPECT_EQ(frame->SortingOrder(), 3);
+}
+
 TEST_F(GridHighlightTest, AnObjectOnAnotherTurnsItsWholeFootprintRed) {
   grid->ObjectPlacedOnGrid(New<GridObject>(Core::IntVector2{1, 1}, 0, Core::IntVector2{1, 1}));
   const GridObject object({0, 0}, 0, {2, 2});

@@ -53,8 +53,10 @@ void GridSlotHighlight::Describe(Fields<GridSlotHighlight>& fields) {
   fields.Method("UnhighlightSlot", &GridSlotHighlight::UnhighlightSlot);
 }
 
+// The outline's look is noted whatever the fill: a drawing without one still goes dark to the
+// outline's own material and order, not to none and 0.
 void GridSlotHighlight::OnWake() {
-  if (!frame || !body) return;
+  if (!frame) return;
   origSortOrder = frame->SortingOrder();
   sharedMaterial = frame->SharedMaterial();
 }
