@@ -119,6 +119,25 @@ TEST_F(RoutinesTest, ARoutineThatThrowsReportsNothingAndRunsNoMore) {
   EXPECT_EQ(*heard, "resumed ");
 }
 
+// A view that went in the frame before asks for a routine on it: nothing runs, nothing throws into
+// the asker, and a routine that waits for the handle goes on.
+TEST_F(RoutinesTest, AHandleOnAnOwnerThatHasGoneRunsNothingAndHoldsNoOneUp) {
+  const auto owner = Testing::Spawn<Behaviour>();
+  Destroy(owner);
+  RunFrames();
+  const auto later =
+      CoroutineHelper::StartCoroutineWithBehaviour(CountFrames(2), owner, &NoteEnd, true);
+  later->Start();
+  const auto now = CoroutineHelper::StartCoroutineWithBehaviour(CountFrames(2), owner, &NoteEnd);
+  CoroutineHelper::StartCoroutine(Await(later));
+  CoroutineHelper::StartCoroutine(Await(now));
+  EXPECT_FALSE(later->IsRunning());
+  EXPECT_FALSE(now->IsRunning());
+  RunFrames(3);
+  EXPECT_FALSE(now->IsFinished());
+  EXPECT_EQ(*heard, "resumed resumed ");
+}
+
 // The creator's callback is one listener of the end like any other: its failure is logged, and
 // the handle's event is raised all the same.
 TEST_F(RoutinesTest, ACompletionCallbackThatThrowsLeavesTheEndEventRaised) {

@@ -100,6 +100,16 @@ CoroutineHelper::CoroutineHelper(Routine coroutine, Ref<Behaviour> behaviour,
 void CoroutineHelper::Start() {
   if (!_coroutine) return;
   _running = true;
+  if (!_behaviour) {
+    // An owner that has gone runs nothing, as an inactive one doesn't: the handle no longer runs,
+    // so whoever awaits it goes on, and its caller goes on with what it was doing.
+    Log::Warning("A routine cannot start: its owner has gone.");
+    _started = true;
+    _coroutine = {};
+    _coroutineFinished = nullptr;
+    CoroutineFinished.Clear();
+    return;
+  }
   _handle = _behaviour->StartRoutine(Drive(std::move(_coroutine), std::move(_coroutineFinished)));
   _started = true;
 }
