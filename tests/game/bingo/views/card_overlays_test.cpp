@@ -415,6 +415,35 @@ TEST_F(CardOverlaysTest, ARoundsCountdownStandsStillWhileTheGameIsAway) {
   Destroy(*label);
 }
 
+// A countdown whose time had come before the game went away has ended, once: the returns from the
+// pauses after it end it no more.
+TEST_F(CardOverlaysTest, ACountdownThatEndedBeforeAPauseEndsNoMoreOnTheReturns) {
+  const Ref<SceneObject> label = ShowView("label");
+  const auto countdown = label->AddComponent<BingoCountdownLabel>();
+  countdown->DestroyAfterUse = false;
+  int ends = 0;
+  countdown->SetupCountdown(0, nullptr, Closure([&] { ++ends; }));
+  EXPECT_EQ(ends, 1);
+  for (int pause = 0; pause < 2; ++pause) {
+    engine->SetPaused(true);
+    engine->RunFrame(30);
+    engine->SetPaused(false);
+    player.Wait(2);
+  }
+  EXPECT_EQ(ends, 1) << "each return from a pause ended the countdown again";
+
+  // Ended by its own count just before a pause, the same.
+  countdown->SetupCountdown(2, nullptr, Closure([&] { ++ends; }));
+  player.Wait(3);
+  EXPECT_EQ(ends, 2);
+  engine->SetPaused(true);
+  engine->RunFrame(30);
+  engine->SetPaused(false);
+  player.Wait(2);
+  EXPECT_EQ(ends, 2);
+  Destroy(*label);
+}
+
 // A countdown to the end of time stays there when a pause is made up for.
 TEST_F(CardOverlaysTest, ACountdownToTheEndOfTimeStaysThereAfterAPause) {
   const Ref<SceneObject> label = ShowView("label");

@@ -403,6 +403,9 @@ void BingoCountdownLabel::HandleApplicationPause(bool paused) {
   // A return from a pause that began before this label was there has nothing to make up for.
   const std::optional<int64_t> pausedAt = std::exchange(_pausedTime, std::nullopt);
   if (_targetTime == 0 || !pausedAt) return;
+  // One whose time had come before the pause has ended, or ends at its next tick, once: pushed
+  // back, it would end again at each return.
+  if (_targetTime <= *pausedAt) return;
   _targetTime = SaturatingAdd(_targetTime, Core::TimeUtils::Now() - *pausedAt);
   RestartCountdown();
 }
