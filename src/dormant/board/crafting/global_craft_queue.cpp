@@ -1,6 +1,7 @@
 #include "dormant/board/crafting/global_craft_queue.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "base/static.h"
 #include "core/time/time_utils.h"
@@ -362,10 +363,12 @@ int GlobalCraftQueueManager::CraftsQueuedWithProductItemId(int itemId) {
 std::vector<Ref<DefaultGlobalCraftQueue>>
 GlobalCraftQueueManager::GlobalCraftQueueIdForProductItemId(int productItemId) {
   std::vector<Ref<DefaultGlobalCraftQueue>> queues;
+  // Through a set: the definitions are the server's, as many as it sends.
+  std::unordered_set<const DefaultGlobalCraftQueue*> named;
   for (const auto& craft : Crafting::CraftList::Instance()->GetCraftsWithResult(productItemId)) {
     for (const auto& queue :
          GlobalCraftQueueList::Instance()->GetQueuesWithCraft(craft->BaseCraft().craftId)) {
-      if (std::ranges::find(queues, queue) == queues.end()) queues.push_back(queue);
+      if (named.insert(queue.Get()).second) queues.push_back(queue);
     }
   }
   return queues;

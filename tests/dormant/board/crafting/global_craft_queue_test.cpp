@@ -1,6 +1,7 @@
 #include "dormant/board/crafting/global_craft_queue.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,44 @@ TEST_F(GlobalCraftQueueTest, AStoreTellsLootItsQueueItsCraftAndItsSlot) {
   EXPECT_EQ(wrapper.GlobalCraftQueueId(), 7);
   EXPECT_EQ(wrapper.CraftId(), 3);
   EXPECT_EQ(wrapper.DropPosition(), Vector3(0));
+}
+
+// Every queue that can make an item is named once, in time with their number: each was sought
+// through the queues already found, so that a reply of many queues that make one craft took the
+// square of their number.
+TEST_F(GlobalCraftQueueTest, ManyQueuesThatMakeAnItemAreEachNamedOnceInTimeWithTheirNumber) {
+  constexpr int kQueues = 20000;
+  auto second = New<CraftMessage>();
+  second->craftId = 4;
+  second->maturity = 100;
+  second->product = New<CraftProductMessage>();
+  second->product->itemId = 80;
+  second->product->quantity = 1;
+  const auto crafts = Crafting::CraftList::Instance()->Data();
+  crafts->data[4] = second;
+  Crafting::CraftList::Instance()->SetData(crafts);
+  auto definitions = New<GlobalCraftQueueDictionaryMessage>();
+  for (int id = 1; id <= kQueues; ++id) {
+    auto queue = New<GlobalCraftQueueMessage>();
+    queue->id = id;
+    queue->crafts = {3, 4};
+    queue->initialQueueSlots = 1;
+    queue->maxQueueSlots = 1;
+    definitions->data[id] = queue;
+  }
+  DeliverModels({{"GlobalCraftQueues", definitions}});
+
+  const auto began = std::chrono::steady_clock::now();
+  const auto queues = Manager()->GlobalCraftQueueIdForProductItemId(80);
+  EXPECT_EQ(Manager()->TimeRemainingUntilItemCrafted(80), -1);
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(3));
+  ASSERT_EQ(queues.size(), size_t{kQueues});
+  std::vector<int> ids;
+  for (const auto& queue : queues) ids.push_back(queue->QueueId());
+  std::ranges::sort(ids);
+  EXPECT_EQ(std::ranges::adjacent_find(ids), ids.end()) << "each queue once";
+  EXPECT_EQ(ids.front(), 1);
+  EXPECT_EQ(ids.back(), kQueues);
 }
 
 /// Counts what its slot does to it.
