@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,6 +66,7 @@ class OtherSlot final : public ITileSlot {
 class FixtureSlots final : public ITileSlotFactory {
  public:
   Ref<ITileSlot> MakeTileSlot(Vector3 worldPosition, int x, int y) override {
+    if (made == failAt) throw std::runtime_error("no slot");
     ++made;
     positions.push_back(worldPosition);
     return New<FixtureSlot>(x, y);
@@ -73,6 +75,7 @@ class FixtureSlots final : public ITileSlotFactory {
   void Clear() override { ++cleared; }
 
   int made = 0;
+  int failAt = -1;  // the count of slots made when the next one fails
   int cleared = 0;
   std::vector<Vector3> positions;
 };
@@ -158,6 +161,25 @@ TEST_F(PuzzleBoardTest, SlotsAreBuiltOnFirstUseAndAgainOnlyWhenTheHeightChanges)
   board->Clear();
   EXPECT_EQ(slots->cleared, 1);
   EXPECT_FALSE(board->SlotsInitialized());
+}
+
+// A slot that can't be made leaves no grid with holes standing: the next use builds it whole.
+TEST_F(PuzzleBoardTest, AGridWhoseBuildingFailsIsBuiltWholeAtTheNextUse) {
+  const auto board = MakeBoard(3, 4);
+  board->Slots();
+  const auto kept = board->SlotAtPosition<ITileSlot>(1, 1);
+  board->SetHeight(5);
+  slots->failAt = slots->made + 7;
+  EXPECT_THROW(board->Slots(), std::runtime_error);
+  EXPECT_EQ(kept->Neighbors().size(), 4u) << "the grid before stands as it was";
+
+  slots->failAt = -1;
+  for (int y = 0; y < 4; ++y) {
+    EXPECT_EQ(board->SlotsInRow(y, true).size(), 3u) << "row " << y;
+  }
+  EXPECT_TRUE(board->SlotAtPosition<ITileSlot>(2, 4)) << "below the window too";
+  EXPECT_NE(board->SlotAtPosition<ITileSlot>(1, 1), kept);
+  EXPECT_TRUE(kept->Neighbors().empty()) << "the grid replaced lets go of its links";
 }
 
 TEST_F(PuzzleBoardTest, RowsColumnsAndDiagonalsSeeOnlyTheWindow) {

@@ -55,13 +55,16 @@ void PuzzleBoard::DropSlots() {
 
 const Ref<SlotGrid>& PuzzleBoard::Slots() {
   if (_slots && _slots->Height() == _height) return _slots;
-  DropSlots();
-  _slots = New<SlotGrid>(_width, _height);
+  // Built apart and put in place whole: a slot that can't be made leaves the grid as it was, to be
+  // built again at the next use, not one with holes that stands for good.
+  const auto grid = New<SlotGrid>(_width, _height);
   for (int x = 0; x < _width; ++x) {
     for (int y = 0; y < _height; ++y) {
-      _slots->At(x, y) = _slotFactory->MakeTileSlot(WorldPositionFromGamePosition(x, y), x, y);
+      grid->At(x, y) = _slotFactory->MakeTileSlot(WorldPositionFromGamePosition(x, y), x, y);
     }
   }
+  DropSlots();
+  _slots = grid;
   UpdateSlotNeighbors();
   return _slots;
 }
