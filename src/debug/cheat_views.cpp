@@ -106,6 +106,7 @@ bool DebugCurrencyView::ServerTakesIt() {
 }
 
 void DebugCurrencyView::HandleApplyPressed() {
+  if (!_applyPresses.First()) return;
   const std::optional<int64_t> amount = ParseInt64(Trim(_currencyAmountInput->GetText()));
   if (!amount) {
     Log::Warning("Failed to apply currency changes because text was not valid Int64!");
@@ -118,6 +119,7 @@ void DebugCurrencyView::HandleApplyPressed() {
 }
 
 void DebugCurrencyView::HandleGiveAllTheThingsPressed() {
+  if (!_giveAllPresses.First()) return;
   if (!ServerTakesIt()) return;
   for (const auto& currency : Currencies()->GetAvailableCurrencies()) {
     SetCurrencyAmount(currency->CurrencyId(), kAllTheThingsAmount);
@@ -153,6 +155,7 @@ void DebugUserLevelView::OnEnable() {
 }
 
 void DebugUserLevelView::HandleApplyPressed() {
+  if (!_applyPresses.First()) return;
   const std::optional<int32_t> level = ParseInt(Trim(_userLevelInput->GetText()));
   if (!level) {
     Log::Warning("Failed to apply level changes because text was not valid Int32!");

@@ -5,6 +5,7 @@
 
 #include "base/subscription.h"
 #include "engine/forward.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/component.h"
 
 namespace Tarnix::Currency {
@@ -42,6 +43,9 @@ class DebugCurrencyView final : public Behaviour {
   std::optional<std::vector<Ref<Currency::ICurrency>>> _currentCurrencyOptions;
   Subscription _dropdownChanged;
   Ref<SceneObject> _refusedNote;
+  // Two fingers on a button in one frame apply it once, and the server hears one change.
+  Time::OncePerFrame _applyPresses;
+  Time::OncePerFrame _giveAllPresses;
 };
 
 /// Sets the player's level, with the experience at which it starts.
@@ -57,6 +61,7 @@ class DebugUserLevelView final : public Behaviour {
  private:
   Ref<InputField> _userLevelInput;
   Ref<SceneObject> _refusedNote;
+  Time::OncePerFrame _applyPresses;
 };
 
 }  // namespace Tarnix::Core

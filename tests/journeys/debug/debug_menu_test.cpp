@@ -302,6 +302,47 @@ TEST_F(DebugMenuJourney, ATesterSetsAnAmountAndTheServerHearsTheDifference) {
   ExpectServerAgrees();
 }
 
+// Two fingers on a cheat's button in one frame apply it once: the server hears one change for the
+// amount, one for each currency given the most, and one level, not a second of each.
+TEST_F(DebugMenuJourney, TwoFingersOnACurrencyCheatInOneFrameTellTheServerOnce) {
+  BootAsTestingUser();
+  OpenMenu();
+  player.ScrollTo("Items/Currency");
+  player.Tap("Items/Currency");
+  player.Tap("DebugCurrencyView/Body/Currency");
+  player.Tap("2 - Gems");
+  Flush();
+  const auto told = [&] { return server.ReceivedEvents<DebugCurrencyChangeEventMessage>().size(); };
+  const size_t before = told();
+  const size_t currencies =
+      Currency::CurrencyManagerFactory::GetCurrencyManager()->GetAvailableCurrencies().size();
+  player.ClickInOneFrame({"DebugCurrencyView/Body/GiveAll", "DebugCurrencyView/Body/GiveAll"});
+  Flush();
+  EXPECT_EQ(player.Read("DebugCurrencyView/Body/Amount"), "2147483647");
+  EXPECT_EQ(told(), before + currencies);
+
+  player.Type("DebugCurrencyView/Body/Amount", "700");
+  player.ClickInOneFrame({"DebugCurrencyView/Body/Apply", "DebugCurrencyView/Body/Apply"});
+  Flush();
+  EXPECT_EQ(told(), before + currencies + 1);
+  EXPECT_EQ(player.Counter(Currencies::Gems), 700);
+  ExpectServerAgrees();
+}
+
+TEST_F(DebugMenuJourney, TwoFingersOnTheLevelCheatInOneFrameTellTheServerOnce) {
+  BootAsTestingUser();
+  OpenMenu();
+  player.ScrollTo("Items/User Level");
+  player.Tap("Items/User Level");
+  player.Type("DebugUserLevelView/Body/Level", "7");
+  player.ClickInOneFrame({"DebugUserLevelView/Body/Apply", "DebugUserLevelView/Body/Apply"});
+  player.Wait(1);
+  Flush();
+  EXPECT_EQ(server.ReceivedEvents<DebugSetUserLevelChangeEventMessage>().size(), 1u);
+  EXPECT_EQ(Core::UserInfo::Instance()->Level(), 7);
+  ExpectServerAgrees();
+}
+
 TEST_F(DebugMenuJourney, ATesterRaisedToALevelWithAnOfferKeepsTheLevel) {
   BootAsTestingUser();
   ASSERT_EQ(Core::UserInfo::Instance()->Level(), 1);
