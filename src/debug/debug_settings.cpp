@@ -330,6 +330,7 @@ void DebugActions::FinishReset() {
 }
 
 void DebugActions::AddExperience() {
+  if (!_addExperiencePresses.First()) return;
   if (xpToAdd < 1 || !ServerTakesDebugChanges(_refusedNote)) return;
   QueueEvent(New<AddExperienceChangeEventMessage>(xpToAdd));
   const Ref<UserInfo> user = UserInfo::Instance();

@@ -143,6 +143,8 @@ class DebugActions final : public Singleton<DebugActions>, public IAPIRequestObs
   // Nor do two on the reset button reset the user twice, or two on the art sheet's stack two.
   Time::OncePerFrame _resetPresses;
   Time::OncePerFrame _artScenePresses;
+  // Nor do two on "Add 500 XP" add it twice.
+  Time::OncePerFrame _addExperiencePresses;
 };
 
 /// A corner label with who and where the build runs, and its frame rate and memory, while the

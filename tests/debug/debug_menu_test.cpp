@@ -220,6 +220,15 @@ TEST_F(DebugMenuTest, TheBuildTextTogglesAndAddingNoExperienceDoesNothing) {
   actions->xpToAdd = 5;
   actions->AddExperience();
   EXPECT_EQ(UserInfo::Instance()->Experience(), std::numeric_limits<int64_t>::max());
+  // Two fingers on the button in one frame add it once; the next frame's press adds again.
+  RunFrames();
+  UserInfo::Instance()->SetExperience(100);
+  actions->AddExperience();
+  actions->AddExperience();
+  EXPECT_EQ(UserInfo::Instance()->Experience(), 105);
+  RunFrames();
+  actions->AddExperience();
+  EXPECT_EQ(UserInfo::Instance()->Experience(), 110);
 
   // Clearing the user's data keeps the chosen debug language; deleting the settings doesn't.
   Settings::SetString(DebugActions::kDebugLanguageKey, "fr");
