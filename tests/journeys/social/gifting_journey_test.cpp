@@ -9,6 +9,7 @@
 #include "client/i_change_event_controller.h"
 #include "client/models/app_strings.h"
 #include "client/models/facebook_friends.h"
+#include "core/time/time_utils.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/controls/toggle.h"
 #include "features/shop/store/keys_store_view_controller.h"
@@ -23,6 +24,7 @@
 #include "features/social/requests/app_request_manager.h"
 #include "game/shell/social/friend_profile_dialog.h"
 #include "game_data/currency/currency_manager.h"
+#include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/change_events/social_events.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/user/friends.gen.h"
@@ -788,6 +790,115 @@ TEST_F(GiftingJourney, TheFriendsReachTheServerThoughTheirFetchWasCutOffBeforeTh
   player.Wait(1);
   EXPECT_EQ(server.CountCalls<FacebookUpdateGameFriendsMessage>(), 1);
   EXPECT_EQ(heard, 0);
+}
+
+// The social dialog's friends list, as it would be for a player connected to Facebook: it fetches
+// at most once in the server's interval, and a load within it announces the rows it has at once.
+TEST_F(GiftingJourney, TheFriendsListFetchesOncePerInterval) {
+  server.GameModel<AppConstantsMessage>("AppConstants").facebookFriendUpdateInterval = 3600;
+  BootSignedIn();
+  using namespace Tarnix::Social;
+  const auto model = New<SocialCollectionViewModelFriends>(AppFriendProfileDataList::Instance(),
+                                                           [] { return true; });
+  int finished = 0;
+  const Subscription heard = model->DataFinishedLoading().Subscribe(Closure([&] { ++finished; }));
+  const auto firstRow = [&] {
+    const auto& rows = model->ElementViewControllers();
+    return rows.empty() ? nullptr : rows.front().Get();
+  };
+
+  // The server's friends who play are on hand, so a fetch is answered at once from them.
+  model->LoadData();
+  ASSERT_EQ(finished, 1);
+  EXPECT_EQ(model->LoadingDataErrorCode(), SocialCollectionViewModelErrorCode::Success);
+  ASSERT_EQ(model->ElementViewControllers().size(), 4u);
+  const auto* fetched = firstRow();
+
+  model->LoadData();
+  EXPECT_EQ(finished, 2) << "within the interval the rows are announced again";
+  EXPECT_EQ(firstRow(), fetched) << "and nothing is fetched";
+
+  const int64_t skew = Core::TimeUtils::TimeSkew();
+  Core::TimeUtils::SetTimeSkew(skew + 3600);
+  model->LoadData();
+  Core::TimeUtils::SetTimeSkew(skew);
+  EXPECT_EQ(finished, 3);
+  EXPECT_NE(firstRow(), fetched) << "the interval has passed";
+  model->Dispose();
+}
+
+// A fetch that asks Facebook: a refused permission leaves the list empty with that code for the
+// rest of the interval; once granted, the friends go to the server, and an answer that comes after
+// the list's disposal changes nothing of it.
+TEST_F(GiftingJourney, TheFriendsListKeepsItsFailureAndHearsNothingOnceDisposed) {
+  server.GameModel<AppConstantsMessage>("AppConstants").facebookFriendUpdateInterval = 3600;
+  server.EditStored<FacebookFriendPlayingGameDictionaryMessage>(
+      "FacebookFriendsPlayingGame", [](auto& friends) { friends.data.Clear(); });
+  sdk->friends = {FakeSocialSdk::Person("20002", "Friend 20002")};
+  BootSignedIn();
+  using namespace Tarnix::Social;
+  sdk->permissions.clear();
+  const auto model = New<SocialCollectionViewModelFriends>(AppFriendProfileDataList::Instance(),
+                                                           [] { return true; });
+  int finished = 0;
+  const Subscription heard = model->DataFinishedLoading().Subscribe(Closure([&] { ++finished; }));
+  const int uploads = server.CountCalls<FacebookUpdateGameFriendsMessage>();
+
+  model->LoadData();
+  ASSERT_EQ(finished, 1);
+  EXPECT_EQ(model->LoadingDataErrorCode(), SocialCollectionViewModelErrorCode::PermissionFailure);
+  model->LoadData();
+  EXPECT_EQ(finished, 2);
+  EXPECT_EQ(model->LoadingDataErrorCode(), SocialCollectionViewModelErrorCode::PermissionFailure)
+      << "kept within the interval";
+  EXPECT_TRUE(model->ElementViewControllers().empty());
+
+  sdk->permissions = {FacebookHelper::kUserFriendPermission};
+  model->LoadData();
+  EXPECT_TRUE(model->IsLoading());
+  EXPECT_EQ(model->LoadingDataErrorCode(), SocialCollectionViewModelErrorCode::Success);
+  model->LoadData();
+  EXPECT_EQ(finished, 2) << "a load under way ignores another";
+  model->Dispose();
+  player.Wait(1);
+  EXPECT_EQ(server.CountCalls<FacebookUpdateGameFriendsMessage>(), uploads + 1);
+  EXPECT_EQ(finished, 2) << "the answer came after the disposal";
+  EXPECT_TRUE(model->IsLoading());
+  EXPECT_EQ(model->LoadingDataErrorCode(), SocialCollectionViewModelErrorCode::Success);
+  EXPECT_TRUE(model->ElementViewControllers().empty());
+}
+
+// The gifts list, as it would be for a player connected to Facebook: a load polls the news, one
+// poll at a time, and the rows are the gifts the answer holds.
+TEST_F(GiftingJourney, AConnectedGiftsListPollsTheNewsOnceAtATime) {
+  server.GameModel<AppConstantsMessage>("AppConstants").sharedConstants->newsPollingInterval = -1;
+  server.EditStored<NewsMessage>("News", [](NewsMessage& news) {
+    auto gift = New<GiftMessage>();
+    gift->giftId = "g1";
+    gift->itemId = kCoinGift;
+    gift->itemQuantity = 1;
+    gift->senderFbuid = "20002";
+    gift->senderName = "ada";
+    news.receivedGifts.push_back(gift);
+  });
+  BootSignedIn();
+  using namespace Tarnix::Social;
+  const auto gifts = New<SocialCollectionViewModelGifts>(AppFriendProfileDataList::Instance(),
+                                                         [] { return true; });
+  int finished = 0;
+  const Subscription heard = gifts->DataFinishedLoading().Subscribe(Closure([&] { ++finished; }));
+  const int polls = server.CountCalls<GetNewsMessage>();
+  gifts->LoadData();
+  EXPECT_TRUE(gifts->IsLoading());
+  gifts->LoadData();
+  ASSERT_TRUE(RunUntil([&] { return finished > 0; }, 10));
+  player.Wait(0.5);
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(server.CountCalls<GetNewsMessage>(), polls + 1);
+  EXPECT_FALSE(gifts->IsLoading());
+  EXPECT_EQ(gifts->LoadingDataErrorCode(), SocialCollectionViewModelErrorCode::Success);
+  EXPECT_EQ(gifts->ElementViewControllers().size(), 1u);
+  gifts->Dispose();
 }
 
 }  // namespace

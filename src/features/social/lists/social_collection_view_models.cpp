@@ -142,9 +142,23 @@ void SocialCollectionViewModelFriends::FriendsPlayingGameRequest::OnAPIRequestEr
   CallCopy(_requestFailed, error ? error->message : std::string());
 }
 
+namespace {
+
+FacebookConnectionQuery OrTheManagers(FacebookConnectionQuery isConnected) {
+  if (isConnected) return isConnected;
+  return [] { return FacebookManager::Instance()->IsConnected(); };
+}
+
+}  // namespace
+
 SocialCollectionViewModelFriends::SocialCollectionViewModelFriends(
-    Ref<IAppFriendProfileDataProvider> provider)
-    : _appUserProfileProvider(std::move(provider)) {}
+    Ref<IAppFriendProfileDataProvider> provider, FacebookConnectionQuery isConnected)
+    : _appUserProfileProvider(std::move(provider)),
+      _isConnected(OrTheManagers(std::move(isConnected))) {}
+
+bool SocialCollectionViewModelFriends::IsConnected() const {
+  return _isConnected();
+}
 
 bool SocialCollectionViewModelFriends::OrderByName(const Ref<::Tarnix::IFBUserProfile>& a,
                                                    const Ref<::Tarnix::IFBUserProfile>& b) {
@@ -171,7 +185,7 @@ bool SocialCollectionViewModelFriends::IsNewDataDue() const {
 
 void SocialCollectionViewModelFriends::LoadData() {
   if (_processedLoadCalls <= 0) return;
-  if (!FacebookManager::Instance()->IsConnected()) {
+  if (!IsConnected()) {
     _errorCode = ErrorCode::ConnectionFailure;
     _dataFinishedLoading.Invoke();
     return;
@@ -246,8 +260,9 @@ void SocialCollectionViewModelFriends::Dispose() {
 
 template <class TConfig>
 SocialCollectionViewModelNews<TConfig>::SocialCollectionViewModelNews(
-    Ref<IAppFriendProfileDataProvider> provider)
-    : _appUserProfileProvider(std::move(provider)) {
+    Ref<IAppFriendProfileDataProvider> provider, FacebookConnectionQuery isConnected)
+    : _appUserProfileProvider(std::move(provider)),
+      _isConnected(OrTheManagers(std::move(isConnected))) {
   _pollListeners += FBGiftingModel::PollNewsSucceeded().Subscribe(
       BindWeak(this, [this] { HandlePollFinished(SocialCollectionViewModelErrorCode::Success); }));
   _pollListeners += FBGiftingModel::PollNewsFailed().Subscribe(BindWeak(
@@ -257,7 +272,7 @@ SocialCollectionViewModelNews<TConfig>::SocialCollectionViewModelNews(
 template <class TConfig>
 void SocialCollectionViewModelNews<TConfig>::LoadData() {
   if (_isLoading) return;
-  if (FacebookManager::Instance()->IsConnected()) {
+  if (_isConnected()) {
     _isLoading = true;
     FBGiftingModel::Instance()->PollNewsMessage();
     return;

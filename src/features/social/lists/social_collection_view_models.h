@@ -39,6 +39,10 @@ enum class SocialCollectionViewModelErrorCode {
   ConnectionFailure = 3,
 };
 
+/// Whether the player is connected to Facebook. This game never is, so a list's other paths are
+/// walked only where a test says otherwise.
+using FacebookConnectionQuery = std::function<bool()>;
+
 /// What one tab of the friends dialog lists. A load ends in `DataFinishedLoading`, whether it
 /// worked or not; after `Dispose` late answers change nothing.
 template <class TConfig>
@@ -93,7 +97,9 @@ class SocialCollectionViewModelFriends final
     PermissionFailed _permissionFailed;
   };
 
-  explicit SocialCollectionViewModelFriends(Ref<IAppFriendProfileDataProvider> provider);
+  /// Without a query, asks the Facebook manager.
+  explicit SocialCollectionViewModelFriends(Ref<IAppFriendProfileDataProvider> provider,
+                                            FacebookConnectionQuery isConnected = nullptr);
 
   static bool OrderByName(const Ref<::Tarnix::IFBUserProfile>& a,
                           const Ref<::Tarnix::IFBUserProfile>& b);
@@ -110,6 +116,7 @@ class SocialCollectionViewModelFriends final
 
  private:
   bool IsNewDataDue() const;
+  bool IsConnected() const;
   void FetchFriendsPlayingGame();
   void HandleSucceeded(const std::vector<Ref<::Tarnix::IFBUserProfile>>& profiles);
   void HandleFailed(SocialCollectionViewModelErrorCode code);
@@ -119,6 +126,7 @@ class SocialCollectionViewModelFriends final
   SocialCollectionViewModelErrorCode _errorCode = SocialCollectionViewModelErrorCode::Success;
   Rows _elements;
   Ref<IAppFriendProfileDataProvider> _appUserProfileProvider;
+  FacebookConnectionQuery _isConnected;
   int64_t _lastLoadCallTime = 0;
   int _processedLoadCalls = kCallsToProcessInLoadData;
   Ref<FriendsPlayingGameRequest> _friendsPlayingGameRequest;
@@ -132,7 +140,9 @@ class SocialCollectionViewModelNews : public ISocialCollectionViewModel<TConfig>
  public:
   using Rows = typename ISocialCollectionViewModel<TConfig>::Rows;
 
-  explicit SocialCollectionViewModelNews(Ref<IAppFriendProfileDataProvider> provider);
+  /// Without a query, asks the Facebook manager.
+  explicit SocialCollectionViewModelNews(Ref<IAppFriendProfileDataProvider> provider,
+                                         FacebookConnectionQuery isConnected = nullptr);
 
   Core::QzEvent<>& DataFinishedLoading() override { return _dataFinishedLoading; }
   const Rows& ElementViewControllers() override { return _elements; }
@@ -151,6 +161,7 @@ class SocialCollectionViewModelNews : public ISocialCollectionViewModel<TConfig>
  private:
   void HandlePollFinished(SocialCollectionViewModelErrorCode code);
 
+  FacebookConnectionQuery _isConnected;
   Core::QzEvent<> _dataFinishedLoading;
   bool _isLoading = false;
   SocialCollectionViewModelErrorCode _errorCode = SocialCollectionViewModelErrorCode::Success;
