@@ -14,6 +14,8 @@
 #include "engine/ui/controls/toggle.h"
 #include "features/shop/store/keys_store_view_controller.h"
 #include "features/social/dialogs/item_request_dialog.h"
+#include "features/social/dialogs/social_dialog.h"
+#include "features/social/facebook_manager.h"
 #include "features/social/gateway/facebook_helper.h"
 #include "features/social/gifting/fb_gifting_model.h"
 #include "features/social/gifting/gift_choose_dialog.h"
@@ -899,6 +901,40 @@ TEST_F(GiftingJourney, AConnectedGiftsListPollsTheNewsOnceAtATime) {
   EXPECT_EQ(gifts->LoadingDataErrorCode(), SocialCollectionViewModelErrorCode::Success);
   EXPECT_EQ(gifts->ElementViewControllers().size(), 1u);
   gifts->Dispose();
+}
+
+// The friends dialog as a player connected to Facebook would see it: the tabs in place of the
+// prompt, the friends who play listed, a tab tapped presenting its list, the tab kept over a login,
+// and every list let go when the dialog closes.
+TEST_F(GiftingJourney, AConnectedPlayersFriendsDialogListsTheChosenTabAndKeepsItOverALogin) {
+  BootSignedIn();
+  using namespace Tarnix::Social;
+  const auto dialog = New<SocialViewController>([] { return true; });
+  SocialViewController::Present(dialog, UI::ViewPresentation::Immediate);
+  player.WaitFor("social_dialog");
+  player.Wait(1);
+  player.Screenshot("social_dialog_connected");
+  EXPECT_TRUE(player.Sees("social_dialog/Tabbed"));
+  EXPECT_TRUE(player.SeesNo("social_dialog/Connect"));
+  ASSERT_EQ(dialog->CollectionViewControllers().size(), 3u);
+  const auto friends = Cast<SocialCollectionViewController<SocialRowViewFriendConfig>>(
+      dialog->CollectionViewControllers()[SocialViewController::kFriendCollectionIndex]);
+  ASSERT_TRUE(friends);
+  EXPECT_EQ(friends->GetElementsCount(), 4);
+
+  player.Tap("social_dialog/Tabbed/Tabs/Gifts");
+  player.Wait(1);
+  EXPECT_EQ(dialog->ActiveIndex(), SocialViewController::kGiftCollectionIndex);
+  EXPECT_TRUE(player.Sees("social_dialog/Tabbed/Pages/Gifts"));
+  FacebookManager::OnLoginSuccess().Invoke();
+  player.Wait(1);
+  EXPECT_EQ(dialog->ActiveIndex(), SocialViewController::kGiftCollectionIndex);
+  EXPECT_TRUE(player.Sees("social_dialog/Tabbed/Pages/Gifts"));
+  EXPECT_TRUE(player.SeesNo("social_dialog/Tabbed/Pages/Friends"));
+
+  player.Tap("social_dialog/Close");
+  player.WaitUntilGone("social_dialog");
+  EXPECT_TRUE(dialog->CollectionViewControllers().empty());
 }
 
 }  // namespace

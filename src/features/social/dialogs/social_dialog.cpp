@@ -64,6 +64,11 @@ void SocialView::OnFBConnectPressed() {
   if (_viewDelegate) _viewDelegate->OnFBConnectPressed();
 }
 
+SocialViewController::SocialViewController(std::function<bool()> isConnected)
+    : DialogPresenter(kViewPrefabName), _isConnected(isConnected ? std::move(isConnected) : [] {
+        return FacebookManager::Instance()->IsConnected();
+      }) {}
+
 void SocialViewController::Present(const Ref<SocialViewController>& controller,
                                    ViewPresentation type) {
   // One at a time: a second tap in the frame of the first would bring up a second list.
@@ -89,7 +94,7 @@ void SocialViewController::OnDismissed() {
 }
 
 bool SocialViewController::ShouldDisplayFacebookLogin() const {
-  return !FacebookManager::Instance()->IsConnected();
+  return !_isConnected();
 }
 
 void SocialViewController::DisposeCollectionViewControllers() {
@@ -114,15 +119,15 @@ void SocialViewController::PresentCollectionViewControllers(
     switch (index) {
       case kFriendCollectionIndex:
         controller = New<SocialCollectionViewController<SocialRowViewFriendConfig>>(
-            New<SocialCollectionViewModelFriends>(profiles), view);
+            New<SocialCollectionViewModelFriends>(profiles, _isConnected), view);
         break;
       case kRequestCollectionIndex:
         controller = New<SocialCollectionViewController<SocialRowFriendRequestViewConfig>>(
-            New<SocialCollectionViewModelRequests>(profiles), view);
+            New<SocialCollectionViewModelRequests>(profiles, _isConnected), view);
         break;
       case kGiftCollectionIndex:
         controller = New<SocialCollectionViewController<SocialRowFriendGiftViewConfig>>(
-            New<SocialCollectionViewModelGifts>(profiles), view);
+            New<SocialCollectionViewModelGifts>(profiles, _isConnected), view);
         break;
       default:
         controller = New<SocialCollectionViewController<TestSocialRowViewConfig>>(

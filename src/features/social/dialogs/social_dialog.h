@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,8 @@ class SocialViewController final : public UI::DialogPresenter<UI::ReusableDialog
   static constexpr int kRequestCollectionIndex = 1;
   static constexpr int kGiftCollectionIndex = 2;
 
-  SocialViewController() : DialogPresenter(kViewPrefabName) {}
+  /// Without a query, asks the Facebook manager whether the player is connected, as its lists do.
+  explicit SocialViewController(std::function<bool()> isConnected = nullptr);
 
   /// Refused while another friends list waits or shows.
   static void Present(const Ref<SocialViewController>& controller, UI::ViewPresentation type);
@@ -99,6 +101,7 @@ class SocialViewController final : public UI::DialogPresenter<UI::ReusableDialog
   void OnFBLoggedIn();
   void OnFBLoginFailed(std::string messageAppStringKey, bool userCancelled);
 
+  std::function<bool()> _isConnected;
   int _activeIndex = kFriendCollectionIndex;
   void DisposeCollectionViewControllers();
 
