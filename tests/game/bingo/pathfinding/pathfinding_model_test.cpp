@@ -586,6 +586,18 @@ TEST_F(PathfindingModelTest, DaubImagesNameTheDaubedNeighboursInAFixedOrder) {
   EXPECT_EQ(
       SingleTileDaubTileImageProvider("lane.png").GetDaubTileImageWithAdjacencyMask(Up | Down),
       "lane.png");
+
+  // A room's own art: the prefix of its connected pieces, or one picture for every daubed tile.
+  PathfindingRoomMessage message;
+  message.roomAssetData = New<PathfindingRoomAssetDataMessage>();
+  message.roomAssetData->connectedImagePrefix = "moss";
+  message.roomAssetData->uniqueBackgroundImage = "moss_all";
+  const RoomAssetBasedDaubTileImageProvider pieces{PathfindingRoom(message)};
+  EXPECT_EQ(pieces.GetDaubTileImageWithAdjacencyMask(Up | Left), "moss_up_left.png");
+  message.useUniqueBackgroundForConnectedTiles = true;
+  const RoomAssetBasedDaubTileImageProvider unique{PathfindingRoom(message)};
+  for (const auto& each : cases)
+    EXPECT_EQ(unique.GetDaubTileImageWithAdjacencyMask(each.mask), "moss_all");
 }
 
 }  // namespace
