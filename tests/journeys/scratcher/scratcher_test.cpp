@@ -481,6 +481,50 @@ TEST_F(ScratcherJourney, NoFreeCardIsAnnouncedWhereNoneComesRound) {
   EXPECT_EQ(ScratcherNotifications().GetScheduledNotification().size(), 0u);
 }
 
+// Nor does its entry count down to a free card once the trial is played, and when the interval it
+// names has passed the entry still offers the paid card that the dialog has, not a free one: in
+// the lobby and in a room's top bar alike.
+TEST_F(ScratcherJourney, AnEntryWhoseFreeCardsDontComeRoundOffersThePaidCard) {
+  server.EditStored<MysteryBoxDataMessage>("ScratcherData", [](MysteryBoxDataMessage& box) {
+    box.supportsPeriodicFreePlay = false;
+    box.timeInterval = 60;
+  });
+  SetStoredLevel(3);
+  offerScratcher = true;
+  Boot();
+  const std::string entry = "lobby_hud_view/Bottom/Games/Menu/Scratcher";
+  PlayTheFreeCard();
+  player.Tap("scratcher_dialog/Panel/Body/Buttons/Reveal/Button");
+  FinishCard();
+  player.Tap("scratcher_dialog/Panel/Close");
+  player.WaitUntilGone("scratcher_dialog");
+  player.Tap("lobby_hud_view/Bottom/Games");
+  player.Wait(0.5);
+  EXPECT_TRUE(player.SeesNo(entry + "/Timer")) << "no countdown to a free card";
+  EXPECT_EQ(player.Read(entry), "Scratch");
+  player.Screenshot("scratcher_lobby_paid_only");
+  player.Tap("lobby_hud_view/Bottom/Games/Outside");
+  player.Wait(60);
+  player.Tap("lobby_hud_view/Bottom/Games");
+  player.Wait(0.5);
+  EXPECT_TRUE(player.SeesNo(entry + "/Timer"));
+  EXPECT_EQ(player.Read(entry), "Scratch") << "past the interval: still no free card";
+
+  player.Tap(entry);
+  player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Paid", 3);
+  EXPECT_TRUE(player.SeesNo("scratcher_dialog/Panel/Body/Buttons/Free"));
+  player.Wait(0.5);
+  player.Tap("scratcher_dialog/Panel/Close");
+  player.WaitUntilGone("scratcher_dialog");
+
+  player.EnterRoom("Moonlit Garden");
+  player.WaitFor("card_picker_dialog");
+  player.Wait(0.5);
+  EXPECT_TRUE(player.SeesNo("game_hud_root_view/Top/Scratcher/Timer"));
+  EXPECT_EQ(player.Read("game_hud_root_view/Top/Scratcher"), "Scratch");
+  player.Screenshot("scratcher_room_paid_only");
+}
+
 // The free card that the lobby offers by itself may wait its turn unseen, as while a tutorial holds
 // the queue: a tap on the entry opens the scratcher all the same, once, and the offer gives way.
 TEST_F(ScratcherJourney, ATapOpensItWhileTheOfferWaitsItsTurn) {

@@ -650,11 +650,19 @@ std::string ScratcherHUDViewController::LabelText() const {
                                                       manager->MinLevel());
   }
   if (manager->IsFreePlayAvailable()) return Game::AppSharedStrings::ScratcherHUDCollectText();
+  // A box whose free cards don't come round again has only the paid card once its trials are
+  // played: the entry says what the dialog's paid button says, rather than keeping the text of a
+  // free card or of the lock.
+  if (!manager->SupportsPeriodicFreePlay()) {
+    return Core::AppStrings::Instance()->StringForKey("SCRATCHER_DIALOG:PLAY_PAID");
+  }
   return {};
 }
 
+// Nothing to count down to where no free card comes round again, whatever interval the box names.
 int64_t ScratcherHUDViewController::TimeRemaining() const {
-  return MysteryBoxManagerFactory::GetManager(AppMysteryBoxType::Scratcher)->TimeToNextFreePlay();
+  const auto manager = MysteryBoxManagerFactory::GetManager(AppMysteryBoxType::Scratcher);
+  return manager->SupportsPeriodicFreePlay() ? manager->TimeToNextFreePlay() : 0;
 }
 
 void ScratcherHUDViewController::Present() {
