@@ -15,6 +15,7 @@
 #include "engine/ui/controls/toggle.h"
 #include "engine/ui/image.h"
 #include "features/social/dialogs/item_request_dialog.h"
+#include "features/social/dialogs/social_dialog.h"
 #include "features/social/gateway/facebook_helper.h"
 #include "features/social/gateway/fb_user_profile.h"
 #include "features/social/lists/social_collection_view.h"
@@ -383,6 +384,36 @@ TEST_F(SocialListControllerTest, ARowPutAwayWhileItsFriendsPictureLoadsShowsItWh
   EXPECT_TRUE(face->IsEnabled()) << "the picture stayed hidden";
   Destroy(row);
   FacebookHelper::Instance()->ClearCachedProfileImages();
+}
+
+// A dialog with more list views than its three tabs gives each extra view i a test list of i + 1
+// rows, which ends its load (i + 1) × 3.5 s after it is presented; a tab without a view gets no
+// list.
+TEST_F(SocialListControllerTest, EachListViewBeyondTheThreeTabsGetsATestList) {
+  const auto screen = SceneObject::Create("Screen");
+  std::vector<Ref<SocialCollectionView>> views;
+  for (int i = 0; i < 5; ++i) {
+    const auto object =
+        Instantiate(*Resources::Load<SceneObject>("social_collection_view"), screen.Get());
+    views.push_back(i == 3 ? nullptr : object->GetComponent<SocialCollectionView>());
+  }
+  const auto dialog = New<SocialViewController>([] { return true; });
+  dialog->SetActiveIndex(4);
+  dialog->PresentCollectionViewControllers(views);
+  const auto& lists = dialog->CollectionViewControllers();
+  ASSERT_EQ(lists.size(), 5u);
+  EXPECT_FALSE(lists[3]) << "no view, no list";
+  const auto last = Cast<SocialCollectionViewController<TestSocialRowViewConfig>>(lists[4]);
+  ASSERT_TRUE(last);
+  EXPECT_TRUE(last->Model()->IsLoading()) << "the active tab's list is presented";
+  RunSeconds(17);
+  EXPECT_TRUE(last->Model()->IsLoading());
+  RunSeconds(1);
+  EXPECT_FALSE(last->Model()->IsLoading());
+  EXPECT_EQ(last->Model()->ElementViewControllers().size(), 5u);
+  dialog->PresentCollectionViewControllers({});
+  EXPECT_TRUE(dialog->CollectionViewControllers().empty());
+  Destroy(screen);
 }
 
 }  // namespace
