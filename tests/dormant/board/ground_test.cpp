@@ -235,10 +235,11 @@ TEST_F(GroundTest, ATileThatArrivesAfterAGreatUnbuiltExpansionCountsTheGroundWho
 
 // A block built again for its expansion replaces the one built before, and the ground counts the
 // record's tiles once: the tiles that had come for the old block count no more, and the ground is
-// loaded no more than whole. A second record for the same expansion, which it replaces, counts as
-// loaded, as an unbuilt one does, so that the ground is still told whole.
+// loaded no more than whole. A record whose block another record of its expansion replaced counts
+// as loaded, as an unbuilt one does, until it is built again: the ground is still told whole, and
+// never more than whole.
 TEST_F(GroundTest, ABlockBuiltAgainForItsExpansionCountsItsTilesOnce) {
-  PoolTiles(1, 8);
+  PoolTiles(1, 16);
   const auto ground = MakeGround();
   Testing::RunFrames(1);
   Deliver({Block(0, 0, 0, 240, 120, {1, 1})});
@@ -253,6 +254,14 @@ TEST_F(GroundTest, ABlockBuiltAgainForItsExpansionCountsItsTilesOnce) {
 
   completions = 0;
   Deliver({Block(0, 0, 0, 240, 120, {1, 1}), Block(0, 240, 0, 120, 120, {1})});
+  Testing::RunFrames(3);
+  EXPECT_EQ(Tiles(*ground).size(), 1u);
+  EXPECT_EQ(ground->Progress(), 1);
+  EXPECT_EQ(completions, 1);
+
+  // Both built again, the first in place of the second and the second of the first: each record
+  // still counts once.
+  ground->HandleOnExpansionAdded(0);
   Testing::RunFrames(3);
   EXPECT_EQ(Tiles(*ground).size(), 1u);
   EXPECT_EQ(ground->Progress(), 1);

@@ -260,7 +260,9 @@ void BoardGround::ForgetBlockOf(int expansionId, const GroundBlockMessage& groun
   if (last.record.Get() == &groundBlock) {
     _numLoadedTiles -= last.counted;
   } else {
+    // Counted whole, as an unbuilt block is, and given back the same way when it is built again.
     _numLoadedTiles += last.tiles - last.counted;
+    _unbuiltBlocks[last.record.Get()] = {last.record, last.tiles};
   }
   _blockCounts.erase(found);
 }

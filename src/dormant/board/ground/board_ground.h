@@ -104,8 +104,9 @@ class BoardGround final : public BoardFeature,
   Ref<SceneObject> _view;
   std::map<int, Ref<SceneObject>> _expansionBlocks;
   std::map<int, BlockCount> _blockCounts;
-  /// The blocks of incomplete expansions, each with the tiles it counted as loaded unbuilt; kept
-  /// alive so that no other record takes its place here.
+  /// The blocks of incomplete expansions, and those that another record of their expansion
+  /// replaced, each with the tiles it counted as loaded unbuilt; kept alive so that no other record
+  /// takes its place here.
   std::map<const GroundBlockMessage*, std::pair<Ref<GroundBlockMessage>, int>> _unbuiltBlocks;
   /// Counted wide: each block's count reaches as far as an int does, and every block adds its own,
   /// so that the ground is whole, and told so once, only when each of its tiles has been counted.
