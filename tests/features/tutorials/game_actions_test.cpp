@@ -533,9 +533,6 @@ TEST_F(CameraActionsTest, WithoutCameraBoundsTheObjectComesUnderTheMiddleOfTheSc
   EXPECT_EQ(controller->GetCurrentState(), starting);
 }
 
-// A point is centred where the camera's line of sight to it meets the plane through the origin
-// that faces the camera; a point of the UI camera's world is centred where the main camera sees
-// that point of the screen at the target's distance. Each hands the camera back as it was.
 // A piece that centres the camera on its selection, as the game has it from its start, brings the
 // camera over itself when the player picks it, and hands the camera back; a piece switched off
 // hears nothing of its selection.
@@ -567,6 +564,9 @@ TEST_F(CameraActionsTest, APieceThatCentresTheCameraBringsItOverThePieceWhenSele
   hook = before;
 }
 
+// A point is centred where the camera's line of sight to it meets the plane through the origin
+// that faces the camera; a point of the UI camera's world is centred where the main camera sees
+// that point of the screen at the target's distance. Each hands the camera back as it was.
 TEST_F(CameraActionsTest, CentringOnAPointFindsItOnTheBoardsPlaneAndAUIOffsetThroughTheScreen) {
   const auto main = camera->GetComponent<Camera>();
   main->SetOrthographic(false);
