@@ -64,6 +64,9 @@ class AssetManager final : public Behaviour, public IInitializable {
   static Multicast<void()>& OnServerManifestLoaded();
   /// A run that starts from cached server manifests raises `OnServerManifestLoaded` instead.
   static Multicast<void()>& OnClientManifestPreloaded();
+  /// A start of the manifests was given up, and neither of the two above comes of it. A manifest
+  /// that was in use before it stays in use.
+  static Multicast<void()>& OnInitializationAbandoned();
   /// Raised at each enable of the manager's object, so that work run on it that a deactivation
   /// ended can go on.
   static Multicast<void()>& OnEnabled();
@@ -89,6 +92,8 @@ class AssetManager final : public Behaviour, public IInitializable {
   void SetDisableOnGameContextUpdated(bool disable) { _disableOnGameContextUpdated = disable; }
   bool HasLoadedServerManifest() const { return _hasLoadedServerManifest; }
   bool HasPreloadedClientManifest() const { return _hasPreloadedClientManifest; }
+  /// A start of the manifests is under way, or waits for the manager's object to be back.
+  bool IsInitializing() const { return _isInitializing; }
 
   // The manifest. Without one, these answer as for an unknown name.
 

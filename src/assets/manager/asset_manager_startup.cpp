@@ -36,6 +36,7 @@ constexpr float kWaitForInitializationStep = 0.5f;
 
 Static<Multicast<void()>> serverManifestLoaded;
 Static<Multicast<void()>> clientManifestPreloaded;
+Static<Multicast<void()>> initializationAbandoned;
 
 std::optional<Bytes> BytesOf(const Ref<BytesAsset>& asset) {
   if (!asset) return std::nullopt;
@@ -123,6 +124,10 @@ Multicast<void()>& AssetManager::OnServerManifestLoaded() {
 
 Multicast<void()>& AssetManager::OnClientManifestPreloaded() {
   return *clientManifestPreloaded;
+}
+
+Multicast<void()>& AssetManager::OnInitializationAbandoned() {
+  return *initializationAbandoned;
 }
 
 std::string AssetManager::ServerDependencyManifestUrl() {
@@ -408,6 +413,7 @@ void AssetManager::AbandonInitialization(int32_t sdvHash, const std::string& err
   _initializeErrorMessage += error;
   _isInitializing = false;
   ForgetRequestedVersion(sdvHash);
+  OnInitializationAbandoned()();
 }
 
 /// Lets the next `Initialize` try that version again.

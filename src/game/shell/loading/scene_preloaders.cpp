@@ -10,6 +10,11 @@
 #include "core/scene/scene_manager_utils.h"
 
 namespace Tarnix::Core::Initialization {
+namespace {
+
+constexpr char kNoManifest[] = "The asset manager has no manifest to find the preload scenes with.";
+
+}  // namespace
 
 void ScenePreloader::Describe(Fields<ScenePreloader>& fields) {
   fields.Optional("resourcesPreloadScene", &ScenePreloader::resourcesPreloadScene);
@@ -38,11 +43,32 @@ void ScenePreloader::OnDestroy() {
 
 void ScenePreloader::LoadWhenManifestArrives() {
   StopWaitingForManifest();
+  if (AssetsGaveUp()) return HandleOnAssetsAbandoned();
   // A start from cached manifests raises only the second.
   _waitingForManifest += AssetManager::OnClientManifestPreloaded().Subscribe(
       Bind(this, &ScenePreloader::HandleOnClientManifestPreloaded));
   _waitingForManifest += AssetManager::OnServerManifestLoaded().Subscribe(
       Bind(this, &ScenePreloader::HandleOnClientManifestPreloaded));
+  // Unheard, a manager that never gets its manifests would hold the start for good, and with it
+  // the error that the start shows for them.
+  _waitingForManifest += AssetManager::OnInitializationAbandoned().Subscribe(
+      Bind(this, &ScenePreloader::HandleOnAssetsAbandoned));
+}
+
+bool ScenePreloader::AssetsGaveUp() {
+  if (!AssetManager::IsInstantiated()) return false;
+  const Ref<AssetManager> assets = AssetManager::Instance();
+  return assets->InitializedFailed() && !assets->IsInitializing() && !assets->HasManifest();
+}
+
+void ScenePreloader::HandleOnAssetsAbandoned() {
+  // A manifest from before stays in use, and the scenes can be found with it; without a scene to
+  // find, there is nothing to give up.
+  const bool named = !resourcesPreloadScene.empty() || !streamingAssetsPreloadScene.empty();
+  if (!named || (AssetManager::IsInstantiated() && AssetManager::Instance()->HasManifest()))
+    return HandleOnClientManifestPreloaded();
+  StopWaitingForManifest();
+  GiveUp(kNoManifest);
 }
 
 void ScenePreloader::StopWaitingForManifest() {
@@ -69,6 +95,11 @@ void PreloginPreloadScenes::Initialize() {
   if (AssetManager::IsInstantiated() && AssetManager::Instance()->IsInitialized())
     return LoadPreloadScenes();
   LoadWhenManifestArrives();
+}
+
+void PreloginPreloadScenes::GiveUp(std::string error) {
+  ScenePreloader::GiveUp(std::move(error));
+  _criteriaIsMetUpdated.Invoke(*this);
 }
 
 bool PreloginPreloadScenes::IsInitialized() const {
@@ -133,6 +164,12 @@ void PreloginPreloadScenesAsync::LoadPreloadScenes() {
   // inactive, and end only with this preloader.
   if (!_resourcesSceneLoaded) CoroutineHelper::StartCoroutine(LoadResourcesScene());
   if (!_streamingAssetsSceneLoaded) CoroutineHelper::StartCoroutine(LoadStreamingScene());
+}
+
+void PreloginPreloadScenesAsync::GiveUp(std::string error) {
+  ScenePreloader::GiveUp(std::move(error));
+  // Done, though failed, as after a bundle that failed.
+  _resourcesSceneLoaded = _streamingAssetsSceneLoaded = true;
 }
 
 Routine PreloginPreloadScenesAsync::LoadResourcesScene() {

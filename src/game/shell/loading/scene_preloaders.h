@@ -32,9 +32,14 @@ class ScenePreloader : public Behaviour, public IInitializable {
   Routine LoadScene(std::string sceneName);
   /// Logs a warning; the first failure is the one reported.
   void Fail(std::string error);
+  /// There is no manifest to find the scenes with, nor will one come: fails, and loads nothing.
+  virtual void GiveUp(std::string error) { Fail(std::move(error)); }
 
  private:
+  /// Whether the asset manager gave up its start without a manifest, so that no event will come.
+  static bool AssetsGaveUp();
   void HandleOnClientManifestPreloaded();
+  void HandleOnAssetsAbandoned();
   void StopWaitingForManifest();
 
   std::string _error;
@@ -58,6 +63,7 @@ class PreloginPreloadScenes final : public ScenePreloader, public ICriteriaNotif
 
  private:
   void LoadPreloadScenes() override;
+  void GiveUp(std::string error) override;
   Routine LoadResourcesScene();
   Routine LoadStreamingScene();
   Routine LoadSceneFromBundle();
@@ -78,6 +84,7 @@ class PreloginPreloadScenesAsync final : public ScenePreloader {
 
  private:
   void LoadPreloadScenes() override;
+  void GiveUp(std::string error) override;
   void HandleOnConnectionError() { _hadConnectionError = true; }
   Routine LoadResourcesScene();
   Routine LoadStreamingScene();

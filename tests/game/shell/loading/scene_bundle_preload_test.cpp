@@ -1,5 +1,8 @@
 #include "assets/cache/asset_bundle_cache_primer.h"
+#include "client/config/app_config.h"
+#include "engine/content/bundle_cache.h"
 #include "engine/scene/scene_object.h"
+#include "engine/storage/files.h"
 #include "game/shell/loading/scene_preloaders.h"
 #include "tests/assets/assets_test.h"
 
@@ -89,6 +92,59 @@ TEST_F(SceneBundlePreloadTest, ABundleThatCantBeFetchedFailsThePreloader) {
   EXPECT_FALSE(second->InitializeErrorMessage().empty());
   RunFrames(3);
   EXPECT_FALSE(SceneObject::Find("FarHall"));
+}
+
+// An asset manager that gives up before it has any manifest raises neither of the events that the
+// preloaders wait for: each gives up with it, failed, rather than holding the start and the primer
+// for good, also when the manager had given up before it was asked. The start then goes on to the
+// error that it shows for the manifests.
+TEST_F(SceneBundlePreloadTest, AnAssetManagerThatGivesUpEndsTheWaitOfEitherKind) {
+  Boot();
+  const auto manifest = BundleCache::PathOf("assetBundleManifest",
+                                            Hash128::FromVersion(AssetManager::CachedSdvHash()));
+  RestartEngine(1, [&] { ASSERT_FALSE(Files::WriteAtomically(manifest, "spoiled")); });
+  Answer("assetBundleManifest", HttpResponse::Reply(503));
+  AllowLoggedError("Preloading failed");
+  AllowLoggedError("assetBundleManifest");
+  StartOffline();
+  Initialization::AppConfig::Instance()->UseServer("http://127.0.0.1:1");
+
+  const auto waiting = [](const char* scene) {
+    const Ref<PreloginPreloadScenes> first = Spawn<PreloginPreloadScenes>();
+    const Ref<PreloginPreloadScenesAsync> second = Spawn<PreloginPreloadScenesAsync>();
+    for (ScenePreloader* preloader :
+         {static_cast<ScenePreloader*>(&*first), static_cast<ScenePreloader*>(&*second)}) {
+      preloader->resourcesPreloadScene = scene;
+      preloader->streamingAssetsPreloadScene = "porch_hall";
+    }
+    first->Initialize();
+    second->Initialize();
+    return std::pair(first, second);
+  };
+  const auto over = [](const auto& preloaders) {
+    return preloaders.first->InitializedFailed() && preloaders.second->InitializedFailed() &&
+           preloaders.second->IsInitialized() &&
+           AssetBundleCachePrimer::CachePrimingStartInterceptor().IsCriteriaMet();
+  };
+
+  const auto before = waiting("hall");
+  Spawn<AssetManager>()->InitializeBeforeLogin();
+  ASSERT_TRUE(RunUntil([] { return Assets().InitializedFailed(); }, 10));
+  ASSERT_FALSE(Assets().HasManifest());
+  EXPECT_TRUE(RunUntil([&] { return over(before); }, 1));
+
+  const auto after = waiting("hall");
+  EXPECT_TRUE(RunUntil([&] { return over(after); }, 1));
+  RunFrames(3);
+  EXPECT_FALSE(SceneObject::Find("Hall"));
+  EXPECT_FALSE(SceneObject::Find("PorchHall"));
+
+  // One that names no scene, as the game's own, has nothing to give up.
+  const Ref<PreloginPreloadScenesAsync> unnamed = Spawn<PreloginPreloadScenesAsync>();
+  unnamed->resourcesPreloadScene = unnamed->streamingAssetsPreloadScene = "";
+  unnamed->Initialize();
+  EXPECT_TRUE(unnamed->IsInitialized());
+  EXPECT_FALSE(unnamed->InitializedFailed());
 }
 
 }  // namespace
