@@ -31,6 +31,7 @@ inline std::map<std::string, std::string> SampleFiles() {
       {"lobby/door.yaml", "children: {Knob: {}}"},
       {"lobby/door_holder.yaml", "PrefabLoaderComponent: {prefabName: door}"},
       {"lobby/door_adapter.yaml", "LegacyPrefabLoaderAdapter: {prefabName: door}"},
+      {"lobby/gate_holder.yaml", "PrefabLoaderComponent: {prefabName: gate}"},
       {"lobby/lost_door_adapter.yaml", "LegacyPrefabLoaderAdapter: {prefabName: no_such_door}"},
       {"lobby/door_state.yaml", R"(
 Animator:

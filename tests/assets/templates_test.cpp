@@ -239,9 +239,10 @@ TEST_F(TemplatesTest, ALoadWhoseParentWentWhileItLoadedMakesNothing) {
   EXPECT_THAT(events, ElementsAre("gate(Clone)"));
 }
 
-// A holder loads its template when it starts, and once more each time it is switched on again,
-// whether or not the earlier load had ended. The adapter loads as soon as it wakes.
-TEST_F(TemplatesTest, TemplateHoldersLoadWhenTheyStartAndAgainOnEveryReturn) {
+// A holder loads its template when it starts, and again when it is switched on after a hide that
+// cut its load short; one whose template has come keeps that one, however often it is hidden and
+// shown. The adapter loads as soon as it wakes.
+TEST_F(TemplatesTest, TemplateHoldersLoadWhenTheyStartAndAgainAfterALoadCutShort) {
   const auto doors = [](const SceneObject& holder) {
     return std::ranges::count_if(holder.Children(), [](const SceneObject* child) {
       return child->Name().starts_with("door");
@@ -253,10 +254,23 @@ TEST_F(TemplatesTest, TemplateHoldersLoadWhenTheyStartAndAgainOnEveryReturn) {
   RunFrames(2);
   EXPECT_EQ(doors(*holder), 1);
 
-  holder->SetActive(false);
-  holder->SetActive(true);
+  for (int i = 0; i < 3; ++i) {
+    holder->SetActive(false);
+    holder->SetActive(true);
+    RunFrames(2);
+  }
+  EXPECT_EQ(doors(*holder), 1) << "one door, whatever the hides and shows";
+
+  server.SetLatency(5);
+  Load("gate_holder");
+  const Ref<SceneObject> hurried = instance;
+  RunFrames(1);
+  hurried->SetActive(false);
+  hurried->SetActive(true);
+  ASSERT_TRUE(RunUntil([&] { return hurried->ChildCount() > 0; }, 60));
   RunFrames(2);
-  EXPECT_EQ(doors(*holder), 2);
+  EXPECT_EQ(hurried->ChildCount(), 1) << "a load cut short is made again, once";
+  server.SetLatency(0);
 
   Load("door_adapter");
   EXPECT_EQ(doors(*instance), 1) << "loaded as it woke";

@@ -28,8 +28,10 @@ void PrefabLoaderComponent::OnEnable() {
 void PrefabLoaderComponent::OnDisable() {
   // Before its start it has loaded nothing, and the start is still to come.
   if (!_request) return;
+  // Only a load cut short is made again on the return: one that ended has its instance under the
+  // object still, and loading again would put a second beside it at every hide and show.
+  _wasDisabled = _request->IsLoading();
   _request->Cancel();
-  _wasDisabled = true;
 }
 
 void LegacyPrefabLoaderAdapter::Describe(Fields<LegacyPrefabLoaderAdapter>& fields) {
