@@ -12,6 +12,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/text_graphic.h"
 #include "features/economy/scratcher/scratcher_view.h"
 #include "features/quests/quest_manager.h"
 #include "features/tutorials/tutorial.h"
@@ -1444,6 +1445,47 @@ TEST_P(FirstOwnRoomScreens, TheLightOnTheChestsOpenEndsShortOfLetThemGo) {
   const auto panel = Sight::OwnArea(*player.Find("post_bingo_reward_dialog/Panel"));
   ASSERT_TRUE(panel);
   EXPECT_GE(skip->y, panel->y + 10) << "Let them go on the panel's foot at " << panel->y;
+}
+
+// The guide in the column is as tall as its words, at every size: each of its three messages is
+// whole, and under its last line the frame leaves no more than its own margin. Its width follows
+// the screen's, so a wide screen gives the same words fewer lines.
+TEST_P(FirstOwnRoomScreens, TheGuideInTheColumnIsAsTallAsItsWords) {
+  const auto expectTheFrameFitsTheWords = [&] {
+    ASSERT_EQ(Guide(), kColumnGuide);
+    const std::string guide = kColumnGuide;
+    const std::string header = player.Read(guide + "/Speech/Header");
+    const Ref<SceneObject> words = player.Find(guide + "/Speech/Text");
+    const Ref<SceneObject> speech = player.Find(guide + "/Speech");
+    ASSERT_TRUE(words && speech);
+    const auto area = Sight::OwnArea(*words);
+    const auto frame = Sight::OwnArea(*speech);
+    ASSERT_TRUE(area && frame);
+    const TextLayout& laid = words->GetComponent<SdfText>()->GetLayout();
+    EXPECT_TRUE(laid.fits) << header << ": the words whole";
+    const float scale = area->width / words->GetRectTransform()->Size().x;
+    // The words start at the top of their box; y grows upwards.
+    const float lastLine = area->YMax() - laid.size.y * scale;
+    EXPECT_GE(lastLine, frame->y) << header << ": the words inside the frame";
+    EXPECT_LT(lastLine - frame->y, 30 * scale)
+        << header << ": " << (lastLine - frame->y) / scale << " units of empty frame under "
+        << laid.lineCount << " lines";
+  };
+  AcceptAndPickTheCard("ftue_column_pick");
+  WaitForTheGuide("B 11!", Format("ftue_column_first_ball_{0}x{1}", GetParam().x, GetParam().y));
+  expectTheFrameFitsTheWords();
+  DaubTheLine();
+  WaitForTheGuide("That's a line!", "ftue_column_claim");
+  expectTheFrameFitsTheWords();
+  player.Tap(kBingo);
+  player.Tap(kContinue);
+  player.Tap(kOpenChest);
+  player.Tap(kContinue);
+  player.Tap(kCollectionContinue);
+  player.WaitForLobby();
+  WaitForTheGuide("You're all set!",
+                  Format("ftue_column_last_word_{0}x{1}", GetParam().x, GetParam().y));
+  expectTheFrameFitsTheWords();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FirstOwnRoomScreens,
