@@ -684,6 +684,43 @@ TEST_F(AssetManagerTest, PrimingThatWouldBeginWhileTheObjectIsInactiveBeginsWhen
   EXPECT_TRUE(IsCached("near"));
 }
 
+// A manager that gives up without any manifest leaves the primer nothing to prime: it fails, and
+// so holds the start no longer, rather than waiting for good. A manifest that comes after all, as
+// from the start after the login, is primed then, and the version counts as primed once it is.
+TEST_F(AssetManagerTest, APrimerWhoseManagerGivesUpWithoutAManifestHoldsTheStartNoLonger) {
+  Boot();
+  const auto manifest = BundleCache::PathOf("assetBundleManifest",
+                                            Hash128::FromVersion(AssetManager::CachedSdvHash()));
+  RestartEngine(1, [&] { ASSERT_FALSE(Files::WriteAtomically(manifest, "spoiled")); });
+  Answer("assetBundleManifest", HttpResponse::Reply(503));
+  AllowLoggedError("assetBundleManifest");
+  StartOffline();
+  Initialization::AppConfig::Instance()->UseServer("http://127.0.0.1:1");
+  const auto primer = Spawn<AssetBundleCachePrimer>();
+  primer->InitializeBeforeLogin();
+  Spawn<AssetManager>()->InitializeBeforeLogin();
+  ASSERT_TRUE(RunUntil([] { return Assets().InitializedFailed(); }, 10));
+  ASSERT_FALSE(Assets().HasManifest());
+  EXPECT_TRUE(RunUntil([&] { return HasFinishedOrFailed(primer); }, 1));
+  EXPECT_TRUE(primer->InitializedFailed());
+  EXPECT_FALSE(primer->InitializeErrorMessage().empty());
+  EXPECT_FALSE(AssetBundleCachePrimer::IsPrimingFinished());
+
+  // Asked after the manager gave up, it gives up at once.
+  const auto late = Spawn<AssetBundleCachePrimer>();
+  late->InitializeBeforeLogin();
+  EXPECT_TRUE(late->InitializedFailed());
+  Destroy(late->Owner());
+
+  server.interceptDownload = nullptr;
+  ASSERT_TRUE(LogIn());
+  Assets().Initialize();
+  ASSERT_TRUE(RunUntil([&] { return primer->IsInitialized(); }, 30))
+      << Assets().InitializeErrorMessage();
+  EXPECT_FALSE(primer->InitializedFailed());
+  EXPECT_TRUE(IsCached("near"));
+}
+
 /// Twelve bundles ship with the game, more than the primer takes up at once.
 std::map<std::string, std::string> ShippedFiles() {
   std::map<std::string, std::string> files;

@@ -48,6 +48,10 @@ bool AssetBundleCachePrimer::IsInitialized() const {
   return *skipDueToConnectionError || IsPrimingFinished();
 }
 
+std::string AssetBundleCachePrimer::InitializeErrorMessage() const {
+  return InitializedFailed() ? "The asset manager has no manifest of the bundles to prime." : "";
+}
+
 void AssetBundleCachePrimer::Initialize() {
   if (IsInitialized() || std::exchange(_alreadyStartedInitializing, true)) return;
   // A start from cached manifests, as after an update of the client, raises only the second.
@@ -55,7 +59,18 @@ void AssetBundleCachePrimer::Initialize() {
       Bind(this, &AssetBundleCachePrimer::TryStartCachePriming));
   _waitingToStart += AssetManager::OnServerManifestLoaded().Subscribe(
       Bind(this, &AssetBundleCachePrimer::TryStartCachePriming));
+  // Unheard, a manager that never gets its manifests would hold the start for good, and with it
+  // the error that the start shows for them.
+  _waitingToStart += AssetManager::OnInitializationAbandoned().Subscribe(
+      Bind(this, &AssetBundleCachePrimer::HandleAssetsAbandoned));
+  HandleAssetsAbandoned();
   TryStartCachePriming();
+}
+
+void AssetBundleCachePrimer::HandleAssetsAbandoned() {
+  const Ref<AssetManager> assets = AssetManager::Instance();
+  _assetsGaveUp =
+      assets && assets->InitializedFailed() && !assets->IsInitializing() && !assets->HasManifest();
 }
 
 void AssetBundleCachePrimer::TryStartCachePriming() {

@@ -14,7 +14,8 @@ namespace Tarnix::Core {
 class AssetManager;
 
 /// Copies the shipped bundles into the device's bundle cache, once for each version of the client.
-/// Start-up waits for it, unless a connection error has occurred.
+/// Start-up waits for it, unless a connection error has occurred. While the asset manager has
+/// given up without a manifest it has failed; it primes all the same once one comes.
 class AssetBundleCachePrimer final : public Behaviour, public IInitializable {
  public:
   static constexpr char kClientVersionPrimedKey[] = "ClientVersionPrimed";
@@ -28,8 +29,8 @@ class AssetBundleCachePrimer final : public Behaviour, public IInitializable {
   void InitializeBeforeLogin() override { Initialize(); }
   void Initialize() override;
   bool IsInitialized() const override;
-  bool InitializedFailed() const override { return false; }
-  std::string InitializeErrorMessage() const override { return {}; }
+  bool InitializedFailed() const override { return _assetsGaveUp && !_primingBegun; }
+  std::string InitializeErrorMessage() const override;
 
   void OnWake() override;
   /// Priming that a deactivation of its object ended goes on when the object is back.
@@ -37,6 +38,9 @@ class AssetBundleCachePrimer final : public Behaviour, public IInitializable {
 
  private:
   void HandleConnectionError();
+  /// Notes whether the asset manager ended its start without a manifest, so that none will come
+  /// unless it starts again.
+  void HandleAssetsAbandoned();
   void HandleInterceptorUpdated(ICriteriaNotifier&) { TryStartCachePriming(); }
   void TryStartCachePriming();
   void StartPriming(AssetManager& assets);
@@ -46,6 +50,7 @@ class AssetBundleCachePrimer final : public Behaviour, public IInitializable {
   Routine PrimeAssetBundle(std::string assetBundleName);
 
   bool _alreadyStartedInitializing = false;
+  bool _assetsGaveUp = false;
   bool _primingBegun = false;
   RoutineHandle _priming;  // from its start until the version is stored
   std::deque<std::string> _assetBundlesToPrime;
