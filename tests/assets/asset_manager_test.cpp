@@ -15,6 +15,7 @@
 #include "engine/authoring/type_info.h"
 #include "engine/content/asset_bundle.h"
 #include "engine/content/baked_asset.h"
+#include "engine/content/content_layout.h"
 #include "engine/content/pack.h"
 #include "engine/display/quality.h"
 #include "engine/graphics/mesh.h"
@@ -151,6 +152,27 @@ TEST_F(AssetManagerTest, ADamagedCachedCopyIsFetchedAgain) {
   ASSERT_FALSE(Files::WriteAtomically(
       BundleCache::PathOf("garden", Assets().GetAssetBundleHash("garden")), "rubbish"));
   EXPECT_TRUE(Await(Assets().LoadAsset<SceneObject>("gate"))->Asset<SceneObject>());
+}
+
+// A first start whose built-in resources lack their manifest gives up, and says so: otherwise the
+// manager would be neither ready nor failed, and the start would wait for it for good.
+TEST_F(AssetManagerTest, AFirstStartWithoutTheResourceManifestFails) {
+  const auto resources = content.Output() / ContentLayout::kResources;
+  RestartEngine(1, [&] {
+    const auto pack = Pack::Map(resources);
+    ASSERT_TRUE(pack);
+    std::vector<PackEntry> kept;
+    for (size_t i = 0; i < pack->Size(); ++i)
+      if (pack->KeyAt(i) != "resourceManifest.bytes") kept.push_back(pack->At(i));
+    ASSERT_EQ(kept.size() + 1, pack->Size());
+    ASSERT_FALSE(Files::WriteAtomically(resources, Pack::Encode(kept)));
+  });
+  StartOffline();
+  Initialization::AppConfig::Instance()->UseServer("http://127.0.0.1:1");
+  Spawn<AssetManager>()->InitializeBeforeLogin();
+  EXPECT_TRUE(RunUntil([] { return Assets().IsInitialized() || Assets().InitializedFailed(); }, 5));
+  EXPECT_TRUE(Assets().InitializedFailed());
+  EXPECT_THAT(Assets().InitializeErrorMessage(), HasSubstr("resourceManifest"));
 }
 
 TEST_F(AssetManagerTest, ManifestsThatFailedAreAskedForAgain) {

@@ -23,6 +23,8 @@ constexpr char kResourceStreamingAssetsBundle[] = "Manifest/androidStreamingAsse
 constexpr char kBundleManifestName[] = "Manifest/androidBootstrapDependencyManifest";
 constexpr char kServerManifestPath[] = "Manifest/androidAssetManifest";
 constexpr char kResourceBundleProtobuf[] = "Manifest/resourceManifest";
+constexpr char kResourceManifestMissing[] =
+    "AssetManager client location manifest not loaded properly. Path: {0}";
 constexpr char kAssetMetaInfoProtobufFileName[] = "assetBundleManifest.bytes";
 constexpr char kDependencyManifestAsset[] = "AssetBundleManifest";
 constexpr char kAssetBundleExtension[] = ".unity3d";
@@ -45,9 +47,7 @@ std::optional<Bytes> BytesOf(const Ref<BytesAsset>& asset) {
 
 std::optional<Bytes> ReadResourceManifest() {
   auto bytes = BytesOf(Resources::Load<BytesAsset>(kResourceBundleProtobuf));
-  if (!bytes)
-    Breadcrumb("AssetManager client location manifest not loaded properly. Path: {0}",
-               kResourceBundleProtobuf);
+  if (!bytes) Breadcrumb(kResourceManifestMissing, kResourceBundleProtobuf);
   return bytes;
 }
 
@@ -227,7 +227,12 @@ Routine AssetManager::LoadManifestsFromBootstrapOrCache() {
   }
 
   files->resourceBytes = ReadResourceManifest();
-  if (!files->resourceBytes) co_return AbandonInitialization(sdvHash);
+  if (!files->resourceBytes) {
+    // Already a breadcrumb. Unreported, the manager would be neither ready nor failed, and the
+    // start would wait for it for good.
+    _initializeErrorMessage = Format(kResourceManifestMissing, kResourceBundleProtobuf);
+    co_return AbandonInitialization(sdvHash);
+  }
   files->shippedBytes = ReadStreamingAssetsManifest();
   files->Decode();
 
