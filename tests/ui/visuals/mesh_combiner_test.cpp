@@ -257,6 +257,76 @@ TEST_F(MeshCombinerTest, ALinkCutShortBySwitchingTheManagerOffIsMadeOnceItIsBack
   EXPECT_EQ(Vertices(*manager), 24);
 }
 
+/// A configurator that takes two frames to prepare, and counts the preparations that it finished.
+struct CountingConfigurator final : MeshCombinerManagerConfigurator {
+  Routine Configure(Ref<MeshCombinerManager>) override {
+    co_await NextFrame();
+    co_await NextFrame();
+    ++finished;
+  }
+  int finished = 0;
+};
+
+// A link made again for a new board and cut short by the manager's deactivation is made once the
+// manager is back: its configurator's preparation would stay half done, the baked material a copy
+// without its ramp. A manager that is only switched off and on, linked, unlinked by a board gone,
+// or with assets that failed to load, doesn't link on that account: after a board it waits for
+// the next one.
+TEST_F(MeshCombinerTest, OnlyALinkCutShortBySwitchingTheManagerOffIsMadeAgainOnceItIsBack) {
+  const Ref<SceneObject> object = SceneObject::Create("Relinked");
+  object->SetActive(false);
+  const auto manager = object->AddComponent<MeshCombinerManager>();
+  manager->SetParts(object->AddComponent<MeshBaker>(), object->AddComponent<MeshRenderer>());
+  const auto configurator = object->AddComponent<CountingConfigurator>();
+  FieldOf<Ref<MeshCombinerManagerConfigurator>>(*manager, "configurator") = configurator;
+  object->SetActive(true);
+  RunFrames(5);
+  ASSERT_TRUE(manager->IsLinked());
+  ASSERT_EQ(configurator->finished, 1);
+
+  const auto switchOffAndOn = [&] {
+    object->SetActive(false);
+    RunFrames(2);
+    object->SetActive(true);
+    RunFrames(5);
+  };
+  switchOffAndOn();
+  EXPECT_EQ(configurator->finished, 1) << "a link that had finished is kept";
+
+  Core::GameContextController::OnGameContextUpdated().Invoke({{"Board", std::string()}});
+  RunFrames(2);
+  ASSERT_EQ(configurator->finished, 1) << "the link again is under way";
+  switchOffAndOn();
+  EXPECT_EQ(configurator->finished, 2);
+  EXPECT_TRUE(manager->IsLinked());
+
+  // A board gone unlinks the manager until the next one comes, switched off and on or not.
+  MeshCombinerManager::BoardWillDestroy();
+  switchOffAndOn();
+  EXPECT_FALSE(manager->IsLinked());
+  EXPECT_EQ(configurator->finished, 2);
+  Core::GameContextController::OnGameContextUpdated().Invoke({{"Board", std::string()}});
+  RunFrames(5);
+  EXPECT_TRUE(manager->IsLinked());
+  EXPECT_EQ(configurator->finished, 3);
+
+  // Assets that failed to load leave it unlinked until a board links it again.
+  const Ref<SceneObject> broken = SceneObject::Create("Broken");
+  broken->SetActive(false);
+  const auto failed = broken->AddComponent<MeshCombinerManager>();
+  failed->SetParts(broken->AddComponent<MeshBaker>(), broken->AddComponent<MeshRenderer>());
+  failed->meshcombinerResultName = "no_such_results";
+  broken->SetActive(true);
+  RunFrames(3);
+  ASSERT_FALSE(failed->IsLinked());
+  failed->meshcombinerResultName.clear();
+  broken->SetActive(false);
+  RunFrames();
+  broken->SetActive(true);
+  RunFrames(3);
+  EXPECT_FALSE(failed->IsLinked());
+}
+
 // A link still under way as the board goes is one for the board that went: the manager stays
 // unlinked, and gathers, until the next board's arrival links it afresh.
 TEST_F(MeshCombinerTest, ALinkUnderWayAsTheBoardGoesLeavesTheManagerUnlinkedUntilTheNextBoard) {

@@ -216,29 +216,38 @@ void MeshCombinerManager::HandleMemoryWarning() {
 }
 
 Routine MeshCombinerManager::LinkAssets() {
+  _linkUnfinished = true;
   if (!meshcombinerResultName.empty()) {
     const Ref<Core::AssetLoadRequest> results =
         Core::AssetManager::Load(meshcombinerResultName + ".asset", WantedType::Of<Object>());
     co_await Wait(results);
-    if (!results->Error().empty()) co_return;
+    if (!results->Error().empty()) {
+      _linkUnfinished = false;
+      co_return;
+    }
     if (meshcombiner) meshcombiner->TakeResults(results->LoadedObject());
   }
   if (!meshcombinerMaterial.empty() && skinnedMesh && !skinnedMesh->SharedMaterial()) {
     const Ref<Core::AssetLoadRequest> material =
         Core::AssetManager::Load<Material>(meshcombinerMaterial + ".mat");
     co_await Wait(material);
-    if (!material->Error().empty()) co_return;
+    if (!material->Error().empty()) {
+      _linkUnfinished = false;
+      co_return;
+    }
     skinnedMesh->SetSharedMaterial(material->Asset<Material>());
   }
   if (_configurator) co_await _configurator->Configure(this);
   _assetLinked = true;
   _overrideMaterial = skinnedMesh ? skinnedMesh->SharedMaterial() : nullptr;
+  _linkUnfinished = false;
 }
 
 void MeshCombinerManager::HandleBoardWillDestroy() {
   // A link still under way was made for the board that goes: finished now, it would link the
   // manager before the next board's arrival does.
   _linking.Stop();
+  _linkUnfinished = false;
   _assetLinked = false;
   if (meshcombiner) meshcombiner->ClearCombinedMesh();
   if (boundsScript) boundsScript->objects.clear();
@@ -270,8 +279,10 @@ void MeshCombinerManager::UpdateMesh() {
 }
 
 void MeshCombinerManager::OnEnable() {
-  // A link cut short by the object's deactivation ended with it: unlinked, nothing would bake.
-  if (!_assetLinked && !_linking.IsRunning()) _relinkPending = true;
+  // A link cut short by the object's deactivation ended with it, and is made again: unlinked,
+  // nothing would bake; linked before, its configurator's work would stay half done. One that
+  // finished or failed, or that a board's going ended, is not.
+  if (_linkUnfinished && !_linking.IsRunning()) _relinkPending = true;
 }
 
 void MeshCombinerManager::OnLateFrame() {

@@ -152,7 +152,8 @@ class MeshCombinerManager final : public Behaviour {
   bool _dirty = false;
   bool _paused = false;
   bool _assetLinked = false;
-  bool _relinkPending = false;  // a board came: link again after this frame's updates
+  bool _relinkPending = false;   // a board came: link again after this frame's updates
+  bool _linkUnfinished = false;  // a link began, and has neither finished nor failed
   RoutineHandle _linking;
   Subscriptions _subscriptions;
 };
