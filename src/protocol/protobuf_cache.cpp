@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ios>
 #include <iterator>
 #include <system_error>
 #include <tuple>
@@ -60,7 +61,13 @@ std::optional<Bytes> ProtobufCacheFile::ReadChecked() const {
   std::ifstream file(_cachePath, std::ios::binary);
   // Unopened, the stream reads as an empty file, which is an empty record.
   if (!file.is_open()) throw IoError(Format("Can't open {0}", _cachePath));
-  Bytes bytes((std::istreambuf_iterator<char>(file)), {});
+  Bytes bytes;
+  try {
+    bytes.assign(std::istreambuf_iterator<char>(file), {});
+  } catch (const std::ios_base::failure&) {
+    // The device's failure, which the file's buffer throws in mid-read: the file is not damaged.
+    throw IoError(Format("Can't read {0}", _cachePath));
+  }
   if (file.bad()) throw IoError(Format("Can't read {0}", _cachePath));
   const std::span<const uint8_t> all(bytes);
   if (bytes.size() < kCheckSize ||

@@ -91,6 +91,15 @@ TEST_F(ProtobufCacheTest, AFileThatCantBeOpenedReadsAsNothing) {
   EXPECT_EQ(again->message, "kept");
 }
 
+// A file that opens and then fails to read, as the device's own memory does at its start, is not
+// damaged either: it reads as nothing, and stays.
+TEST_F(ProtobufCacheTest, AFileThatFailsInMidReadReadsAsNothingAndStays) {
+  std::filesystem::create_symlink("/proc/self/mem", path);
+  ASSERT_TRUE(cache.CacheExists());
+  EXPECT_FALSE(cache.ReadFromCache());
+  EXPECT_TRUE(std::filesystem::is_symlink(path)) << "deleted as though damaged";
+}
+
 // A value changed where it stands still decodes, as another value of the same form: the check
 // after the record shows every single bit of the file flipped, and a file of a build before the
 // check reads as it stands, as an older build reads one with it.
