@@ -902,6 +902,27 @@ TEST_F(RoundTest, TheCatchUpReplaysTheRoundUntilItsEndIsDecided) {
   EXPECT_EQ(game->Result()->autoDaubPurchaseCardCount, 6);
 }
 
+// A round stopped from inside the catch-up, as a maze's last bearer reaching its lamp stops it,
+// ends the replay there: the stop clears the end that was decided, and the replay went on to the
+// present and then set the stopped round's balls and opponents going again.
+TEST_F(RoundTest, ARoundStoppedDuringTheCatchUpStaysStopped) {
+  const auto game = MakeGame(MakeDeal({.cards = 6, .bingoCount = 2, .bingoTimes = {40, 20}}), 1, 6);
+  Ends ends;
+  ends.Watch(game);
+  game->NoBingosLeft += Closure([](const Ref<IBingoGame>& ended) { ended->StopGame(); });
+  game->StartGame(true);
+  RunSeconds(1);
+  PauseApp(200);
+  RunFrames(1);
+  EXPECT_EQ(ends.noBingosLeft, 1);
+  EXPECT_TRUE(game->GameStopped());
+  const size_t called = game->GetBallTrain()->GetAllCalledBallNumbers().size();
+  EXPECT_EQ(called, 12u);
+  RunSeconds(10);
+  EXPECT_EQ(game->GetBallTrain()->GetAllCalledBallNumbers().size(), called);
+  EXPECT_EQ(ends.Total(), 1);
+}
+
 // The room's experience for each card, summed wide, was cut to an int and came out a debt; a bet
 // mode's multiple of it overflowed.
 TEST_F(RoundTest, ARoundsExperienceAndABetModesMultipleOfItStayAtTheEndOfTheRange) {

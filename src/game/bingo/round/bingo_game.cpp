@@ -229,6 +229,10 @@ void BingoGame::StartGameAndSimulateUpTillNow() {
   const double span = static_cast<double>(now) - start;
   const int64_t slices =
       span > 0 ? TruncateToInt64(std::ceil(span / kFastSimulationTimeSliceAmount)) : 0;
+  // A stop from within the replay (a maze's last bearer reaching its lamp stops the round as it
+  // walks) clears the end that was decided: it ends the replay too, which would otherwise drive
+  // the stopped round to the present and set its balls and opponents going again.
+  const int64_t stops = _stops;
   for (int64_t slice = 0;; ++slice) {
     const float t =
         static_cast<float>(start + static_cast<double>(slice) * kFastSimulationTimeSliceAmount);
@@ -236,7 +240,7 @@ void BingoGame::StartGameAndSimulateUpTillNow() {
       _ballTrain->UpdateTime(t);
       if (withOpponents) _simulatedPlayers->UpdateTime(t);
     }
-    if (GameWillStop() || !_ballTrain) return;
+    if (GameWillStop() || _stops != stops || !_ballTrain) return;
     if (slice >= slices) break;
   }
   _ballTrain->StartCallingBallsCoroutine();
@@ -262,6 +266,7 @@ void BingoGame::StopGame() {
   CancelInitialDelay();
   _isActive = false;
   _gameStopped = true;
+  ++_stops;
   SetGameWillStop(false);
   if (!_cardCollection || !_ballTrain || !_config.powerUpController) return;
   _simulatedPlayers->StopSimulatingPlayers();

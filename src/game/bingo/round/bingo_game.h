@@ -189,6 +189,7 @@ class BingoGame final : public IBingoCardControllerDataSource,
   bool _hasStarted = false;
   bool _isActive = false;
   bool _gameStopped = false;
+  int64_t _stops = 0;  // how many times it has stopped: a catch-up ends with the stop that comes
   Subscriptions _endRelays;  // the round's ends, told again as its own
   Subscription _playerBingoPlaced;
 };
