@@ -43,11 +43,15 @@ void BallCallerController::UpdateTime(float newTime) {
   if (newTime < _lastUpdatedTime) return;
   const int due = ReleasesDueAt(newTime);
   const int releases = due - _oldNumberOfReleases;
-  for (int i = 0; i < releases; ++i) {
+  // A listener of a release may stop the round (a bingo that ends it): the releases still due
+  // after it are not called into the stopped round, and its next start counts afresh.
+  const int64_t stops = _stops;
+  for (int i = 0; i < releases && _stops == stops; ++i) {
     if (ReleaseBatch()) continue;
     _ticker.Stop();
     break;
   }
+  if (_stops != stops) return;
   if (releases >= 1) _oldNumberOfReleases = due;
   _lastUpdatedTime = newTime;
 }

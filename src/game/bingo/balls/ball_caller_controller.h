@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <limits>
 
 #include "base/multicast.h"
@@ -35,7 +36,10 @@ class BallCallerController final : public IBallCallerController {
   void StartCallingBallsCoroutine() override;
   void UpdateTime(float newTime) override;
   void SetFiniteBallCount(int numberOfBallsToCall) override;
-  void StopCallingBalls() override { _ticker.Stop(); }
+  void StopCallingBalls() override {
+    _ticker.Stop();
+    ++_stops;
+  }
   void Dispose() override { _ticker.Stop(); }
 
  private:
@@ -53,6 +57,7 @@ class BallCallerController final : public IBallCallerController {
   float _startTime = std::numeric_limits<float>::lowest();
   float _lastUpdatedTime = std::numeric_limits<float>::lowest();
   int _oldNumberOfReleases = 0;
+  int64_t _stops = 0;  // a jump's releases end with a stop that one of them brings
   RoundTicker _ticker;
 };
 
