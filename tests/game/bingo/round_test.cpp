@@ -294,6 +294,27 @@ TEST_F(RoundTest, TheOpponentsTakeNoMoreBingosThanTheRoundHolds) {
   none->Dispose();
 }
 
+// A stop heard from one opponent's bingo ends the times that a jump made due with it: the rest
+// were told into the stopped round. Started again, they count from the new start.
+TEST_F(RoundTest, OpponentsStoppedByOneOfTheirBingosTakeNoMoreOfTheJump) {
+  const auto cards = New<IPlayerBingoedDelegate>();
+  const auto pool = New<SimulatedPlayers>(3, std::vector<float>{30, 20, 10}, cards,
+                                          &SimulatedPlayersModel::CreateUpdateEveryFrameModel);
+  int told = 0;
+  pool->SimulatedPlayerBingoed += Closure([&](int) {
+    if (++told == 1) pool->StopSimulatingPlayers();
+  });
+  pool->StartSimulatingPlayers(0, false);
+  pool->UpdateTime(100);
+  EXPECT_EQ(told, 1);
+  pool->StartSimulatingPlayers(200, false);
+  pool->UpdateTime(225);
+  EXPECT_EQ(told, 2);
+  pool->UpdateTime(230);
+  EXPECT_EQ(told, 3);
+  pool->Dispose();
+}
+
 TEST_F(RoundTest, ARoundEndsWhenTheOpponentsTakeTheLastBingo) {
   const auto game = MakeGame(MakeDeal({.bingoCount = 2, .bingoTimes = {20, 10}}));
   Ends ends;

@@ -43,8 +43,11 @@ void SimulatedPlayersModel::UpdateTime(float time) {
   // behind one above it that is not.
   const float elapsed = std::max(0.0f, time - _timeStarted);
   // What hears of a bingo is the pool, and through it the views, the sounds and the game-event
-  // bus: one that fails is logged, and the times after it still fall due.
-  while (!_simulatedPlayerBingoTimes.empty() && _simulatedPlayerBingoTimes.back() <= elapsed) {
+  // bus: one that fails is logged, and the times after it still fall due. One that stops the
+  // round leaves the rest for the next start.
+  const int64_t stops = _stops;
+  while (_stops == stops && !_simulatedPlayerBingoTimes.empty() &&
+         _simulatedPlayerBingoTimes.back() <= elapsed) {
     _simulatedPlayerBingoTimes.pop_back();
     SimulatedPlayerBingoed.RaiseEach(LogOpponentsListenerFailure);
   }

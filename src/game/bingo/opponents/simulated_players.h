@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "base/multicast.h"
@@ -36,12 +37,16 @@ class SimulatedPlayersModel final : public ISimulatedPlayersModel {
   void StartSimulatingPlayers(float timeStarted, bool startCoroutine) override;
   void StartUpdateCoroutine() override;
   void UpdateTime(float time) override;
-  void StopSimulatingPlayers() override { _ticker.Stop(); }
+  void StopSimulatingPlayers() override {
+    _ticker.Stop();
+    ++_stops;
+  }
   void Dispose() override { _ticker.Stop(); }
 
  private:
   std::vector<float> _simulatedPlayerBingoTimes;
   float _timeStarted = 0;
+  int64_t _stops = 0;  // the times a jump made due end with a stop that one of them brings
   RoundTicker _ticker;
 };
 
