@@ -944,6 +944,20 @@ TEST_F(RoundTest, ARoundStoppedDuringTheCatchUpStaysStopped) {
   EXPECT_EQ(ends.Total(), 1);
 }
 
+// A round set up without a power-up controller stops without a result, as its stop says; a bingo
+// placed after that stop leaves the result alone too, where it filled it and found no controller.
+TEST_F(RoundTest, ABingoPlacedAfterTheStopOfARoundWithoutPowerUpsLeavesItsResultAlone) {
+  const Ref<PowerUps::PowerUpController> kept = std::exchange(powerUps, nullptr);
+  const auto game = MakeGame(MakeDeal({.bingoCount = 3}));
+  powerUps = kept;
+  game->StartGame(false);
+  game->StopGame();
+  ASSERT_TRUE(game->GameStopped());
+  As<IPlayerBingoedDelegate>(game->GetCardCollection())->PlayerBingoedCard(0);
+  EXPECT_EQ(game->Opponents()->NumberOfBingosLeft(), 2);
+  EXPECT_EQ(game->Result()->cardsPlayed, 0);
+}
+
 // The room's experience for each card, summed wide, was cut to an int and came out a debt; a bet
 // mode's multiple of it overflowed.
 TEST_F(RoundTest, ARoundsExperienceAndABetModesMultipleOfItStayAtTheEndOfTheRange) {

@@ -268,7 +268,7 @@ void BingoGame::StopGame() {
   _gameStopped = true;
   ++_stops;
   SetGameWillStop(false);
-  if (!_cardCollection || !_ballTrain || !_config.powerUpController) return;
+  if (!HasPartsToStop()) return;
   _simulatedPlayers->StopSimulatingPlayers();
   _ballTrain->StopCallingBalls();
   _config.powerUpController->HandleGameStopped();
@@ -302,7 +302,11 @@ void BingoGame::SubscribeEndRelays() {
 // reaching its lamp stops the round before its card's bingo is told to the opponents' pool. The
 // result shares that pool's places, so it takes the late one too.
 void BingoGame::HandlePlayerBingoPlaced(int) {
-  if (_gameStopped && _cardCollection && _ballTrain) UpdateGameResult();
+  if (_gameStopped && HasPartsToStop()) UpdateGameResult();
+}
+
+bool BingoGame::HasPartsToStop() const {
+  return _cardCollection && _simulatedPlayers && _ballTrain && _config.powerUpController;
 }
 
 void BingoGame::UpdateGameResult() {

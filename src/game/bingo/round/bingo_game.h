@@ -166,6 +166,9 @@ class BingoGame final : public IBingoCardControllerDataSource,
   void RelayNoBingosLeft() { NoBingosLeft(this); }
   void RelayBingoedAllCards() { BingoedAllCards(this); }
 
+  /// Whether it has what a stop works on and its result is filled from: missing any, before the
+  /// set-up or after the disposal, a stop only sets the flags.
+  bool HasPartsToStop() const;
   void UpdateGameResult();
   void HandlePlayerBingoPlaced(int place);
   /// The round's rewards, merged.
