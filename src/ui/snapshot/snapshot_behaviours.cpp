@@ -92,7 +92,10 @@ void SnapshotRemovalBehavior::AttemptSnapshotRemoval() {
   snapshotter->CanvasRegistry().OnViewHideBegin(Owner());
   if (!IsSnapshotNeeded(manager, this)) {
     snapshotter->ResumeAndHide();
-  } else if (Snapshotter::FreezesInterface()) {
+  } else if (Snapshotter::FreezesInterface() || snapshotter->CanvasRegistry().HoldsCanvases()) {
+    // The canvases registered while the server froze the interface are still switched off under
+    // the top dialog, after it stopped: the picture is taken again for the dialogs that stay, and
+    // the new top one is live.
     snapshotter->PauseAndDisplay(true);
   }
 }

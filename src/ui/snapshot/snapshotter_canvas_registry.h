@@ -34,6 +34,8 @@ class SnapshotterCanvasRegistry final : public IViewShowBeginSubscriber,
   /// The identity of the top dialog's object, or 0.
   int TopKey() const { return _keyStack.empty() ? 0 : _keyStack.back(); }
   Ref<Canvas> TopCanvas() const;
+  /// Whether any canvas is registered: those under the top dialog are switched off in a picture.
+  bool HoldsCanvases() const { return !_canvasData.empty(); }
 
   void PrepareCanvasesForSnapshot();
   void DisableHiddenCanvases();

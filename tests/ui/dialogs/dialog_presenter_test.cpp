@@ -10,6 +10,7 @@
 #include "core/routines/coroutine_helper.h"
 #include "engine/animation/animator.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic_raycaster.h"
 #include "platform/device/desktop_bridge.h"
 #include "platform/device/device_bridge.h"
 #include "platform/performance/performance_tracker.h"
@@ -686,6 +687,35 @@ TEST_F(DialogPresenterTest, OnlyTheTopDialogIsLiveOverAPictureOfTheOnesUnderIt) 
   player.Wait(0.6);
   EXPECT_TRUE(Frozen());
   EXPECT_GE(pictures, 1);
+  EXPECT_TRUE(live(first->Name()));
+
+  Close(first->Name());
+  ExpectIdle();
+}
+
+// The server may stop freezing the interface while dialogs are open. The lower dialog was switched
+// off under the top one's picture, and comes back live when the top one goes all the same.
+TEST_F(DialogPresenterTest, ALowerDialogIsLiveAgainAfterTheServerStopsFreezingTheInterface) {
+  ASSERT_TRUE(Snapshotter::FreezesInterface());
+  const auto live = [](const std::string& name) {
+    const Ref<SceneObject> view = MainViews()->GetChildInstance(name);
+    const Ref<Canvas> canvas = view ? view->GetComponent<Canvas>() : nullptr;
+    const Ref<GraphicRaycaster> touches = view ? view->GetComponent<GraphicRaycaster>() : nullptr;
+    return canvas && canvas->IsEnabled() && touches && touches->IsEnabled();
+  };
+  const auto first = New<CountingDialog<1>>();
+  const auto second = New<CountingDialog<2>>();
+  DialogController::Present(first, ViewPresentation::Immediate);
+  player.WaitFor(first->Name());
+  DialogController::Present(second, ViewPresentation::Immediate);
+  player.WaitFor(second->Name());
+  player.Wait(0.6);
+  ASSERT_FALSE(live(first->Name()));
+
+  EditSharedConstants().shouldSnapshotUI = false;
+  Close(second->Name());
+  player.Wait(0.6);
+  EXPECT_TRUE(Frozen());
   EXPECT_TRUE(live(first->Name()));
 
   Close(first->Name());
