@@ -39,7 +39,13 @@ Routine DialogBase::UpdateUnderlayNextFrame() {
 }
 
 void DialogBase::UpdateUnderlay() {
-  if (!ShouldSnapshotUI()) DialogUnderlay::UpdateUnderlay(ParentViewManager(), false);
+  if (!ShouldSnapshotUI()) return DialogUnderlay::UpdateUnderlay(ParentViewManager(), false);
+  // One shown before the server began to freeze the interface still follows the dialogs, and goes
+  // with the last of them, but none is made.
+  const Ref<ViewManager> manager = ParentViewManager();
+  if (const auto underlay = manager ? manager->GetComponentInChildren<DialogUnderlay>() : nullptr) {
+    underlay->UpdateUnderlay(manager);
+  }
 }
 
 void ReusableDialog::Release(SceneObject& view) {

@@ -655,6 +655,30 @@ TEST_F(DialogPresenterTest, TheUnderlayFollowsTheTopDialogThatStays) {
   EXPECT_FALSE(underlay()->Owner().IsActiveInHierarchy());
 }
 
+// The dimming underlay shown while the server did not freeze the interface still goes with the
+// last dialog after it began to.
+TEST_F(DialogPresenterTest,
+       TheUnderlayGoesWithTheLastDialogAfterTheServerBeginsToFreezeTheInterface) {
+  EditSharedConstants().shouldSnapshotUI = false;
+  Ref<Dialog> made;
+  ViewManagerExtensions::Create<Dialog>(MainViews(), "notice_dialog",
+                                        Closure([&](Dialog& dialog) { made = &dialog; }));
+  player.WaitUntil("the dialog is made", [&] { return static_cast<bool>(made); });
+  made->Show();
+  player.Wait(0.6);
+  const auto underlay = [] {
+    return MainViews()->Owner().GetComponentInChildren<DialogUnderlay>(Inactive::Include);
+  };
+  ASSERT_TRUE(underlay());
+  ASSERT_TRUE(underlay()->Owner().IsActiveInHierarchy());
+
+  EditSharedConstants().shouldSnapshotUI = true;
+  made->Hide();
+  player.Wait(0.6);
+  ASSERT_TRUE(underlay());
+  EXPECT_FALSE(underlay()->Owner().IsActiveInHierarchy());
+}
+
 // With the interface frozen too, the picture behind two dialogs holds the lower one, and only the
 // top one draws and takes touches; when the top one goes, the lower one is live again under a new
 // picture, and when that goes too nothing stays frozen.
