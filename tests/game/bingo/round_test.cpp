@@ -944,6 +944,27 @@ TEST_F(RoundTest, ARoundStoppedDuringTheCatchUpStaysStopped) {
   EXPECT_EQ(ends.Total(), 1);
 }
 
+// A stop that one of the catch-up's calls brings ends that moment of the replay too: an opponent's
+// bingo due with that call is not told into the stopped round, as a frame of play tells none once
+// the call before it has stopped the opponents.
+TEST_F(RoundTest, AStopThatACallOfTheCatchUpBringsTellsNoOpponentsBingoOfThatMoment) {
+  const auto game = MakeGame(MakeDeal({.cards = 1, .bingoCount = 5, .bingoTimes = {7}}));
+  int opponentBingos = 0;
+  game->Opponents()->SimulatedPlayerBingoed += Closure([&](int) { ++opponentBingos; });
+  const auto& train = game->GetBallTrain();
+  // The third call comes at 7 s, with the opponent's bingo.
+  train->BallsCalled += Closure([&](const BallList&, int) {
+    if (train->GetAllCalledBallNumbers().size() == 3) game->StopGame();
+  });
+  game->StartGame(true);
+  RunSeconds(1);
+  PauseApp(200);
+  RunFrames(1);
+  EXPECT_TRUE(game->GameStopped());
+  EXPECT_EQ(train->GetAllCalledBallNumbers().size(), 3u);
+  EXPECT_EQ(opponentBingos, 0);
+}
+
 // A round set up without a power-up controller stops without a result, as its stop says; a bingo
 // placed after that stop leaves the result alone too, where it filled it and found no controller.
 TEST_F(RoundTest, ABingoPlacedAfterTheStopOfARoundWithoutPowerUpsLeavesItsResultAlone) {

@@ -238,7 +238,8 @@ void BingoGame::StartGameAndSimulateUpTillNow() {
         static_cast<float>(start + static_cast<double>(slice) * kFastSimulationTimeSliceAmount);
     if (slice < slices && t < now) {
       _ballTrain->UpdateTime(t);
-      if (withOpponents) _simulatedPlayers->UpdateTime(t);
+      // As in a frame of play, whose opponents a call that stopped the round has stopped.
+      if (withOpponents && _stops == stops) _simulatedPlayers->UpdateTime(t);
     }
     if (GameWillStop() || _stops != stops || !_ballTrain) return;
     if (slice >= slices) break;
