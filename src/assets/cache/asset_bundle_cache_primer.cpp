@@ -69,8 +69,7 @@ void AssetBundleCachePrimer::Initialize() {
 
 void AssetBundleCachePrimer::HandleAssetsAbandoned() {
   const Ref<AssetManager> assets = AssetManager::Instance();
-  _assetsGaveUp =
-      assets && assets->InitializedFailed() && !assets->IsInitializing() && !assets->HasManifest();
+  _assetsGaveUp = assets && assets->GaveUpWithoutAManifest();
 }
 
 void AssetBundleCachePrimer::TryStartCachePriming() {

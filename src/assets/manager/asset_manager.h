@@ -94,6 +94,11 @@ class AssetManager final : public Behaviour, public IInitializable {
   bool HasPreloadedClientManifest() const { return _hasPreloadedClientManifest; }
   /// A start of the manifests is under way, or waits for the manager's object to be back.
   bool IsInitializing() const { return _isInitializing; }
+  /// Its last start was given up with no manifest in use, and no other is under way: nothing that
+  /// waits for a manifest gets one until a later start.
+  bool GaveUpWithoutAManifest() const {
+    return InitializedFailed() && !IsInitializing() && !HasManifest();
+  }
 
   // The manifest. Without one, these answer as for an unknown name.
 

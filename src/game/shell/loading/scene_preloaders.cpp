@@ -57,8 +57,7 @@ void ScenePreloader::LoadWhenManifestArrives() {
 
 bool ScenePreloader::AssetsGaveUp() {
   if (!AssetManager::IsInstantiated()) return false;
-  const Ref<AssetManager> assets = AssetManager::Instance();
-  return assets->InitializedFailed() && !assets->IsInitializing() && !assets->HasManifest();
+  return AssetManager::Instance()->GaveUpWithoutAManifest();
 }
 
 void ScenePreloader::HandleOnAssetsAbandoned() {
