@@ -277,6 +277,25 @@ TEST_F(MembershipsTest, TwoCollectionsUnderWayAtOnceEachAnswerTheirOwnCaller) {
                                                      "second Previous blocking call failed"));
 }
 
+// A double tap sends two collections before either is answered: the first answer ends the
+// membership, and its end is told once, not again with the second answer or by the watch.
+TEST_F(MembershipsTest, TwoCollectionsThatEndAMembershipAnnounceItsEndOnce) {
+  const int64_t now = Core::TimeUtils::Now();
+  StartWithMembershipOneToCollect(now);
+  std::vector<int> expired;
+  const auto subscription = _manager->OnActiveMembershipExpired().Subscribe(Closure(
+      [&](const Ref<IMembershipPackage>& package) { expired.push_back(package->MembershipId()); }));
+  AnswerWithTheMembershipCollectedToItsEnd(now);
+  int successes = 0;
+  for (int i = 0; i < 2; ++i)
+    _manager->CollectMembership(Package(1), now, Closure([&] { ++successes; }), nullptr);
+  Settle();
+  server.alterReply = nullptr;
+  Testing::RunSeconds(2 * 3600);
+  EXPECT_EQ(successes, 2);
+  EXPECT_THAT(expired, ::testing::ElementsAre(1));
+}
+
 TEST_F(MembershipsTest, AnActiveMembershipIsAnnouncedWhenItsTimeRunsOut) {
   // Hourly, ended an hour ago less 30 seconds: it runs for one interval past its end.
   const int64_t now = Core::TimeUtils::Now();

@@ -50,6 +50,7 @@ void MembershipPackageManager::Dispose() {
   }
   if (const auto timer = std::exchange(_expiryTimer, nullptr)) timer->Stop();
   _collects.clear();
+  _endsTold.Clear();
 }
 
 bool MembershipPackageManager::IsMembershipPurchasingEnabled() const {
@@ -278,7 +279,8 @@ void MembershipPackageManager::OnAPIRequestSuccess(const Ref<IAPIRequest>& reque
   const auto collect = As<CollectMembershipMessage>(request);
   if (!collect || !_membershipData) return;
   const auto package = MembershipPackageForMembershipId(collect->membershipId);
-  if (package->IsValid() && !IsMembershipPackageActive(*package, Core::TimeUtils::Now())) {
+  if (package->IsValid() && !IsMembershipPackageActive(*package, Core::TimeUtils::Now()) &&
+      FirstToTellEndOf(*package)) {
     _onActiveMembershipExpired.Invoke(package);
   }
 }
@@ -289,6 +291,14 @@ void MembershipPackageManager::OnAPIRequestError(const Ref<IAPIRequest>& request
   if (const auto callback = TakeCollect(request).error) {
     callback(error ? error->message : std::string());
   }
+}
+
+bool MembershipPackageManager::FirstToTellEndOf(const IMembershipPackage& package) {
+  const int64_t end = _membershipUserData->GetUserMembership(package)->EndTime();
+  if (const int64_t* told = _endsTold.Find(package.MembershipId()); told && *told == end)
+    return false;
+  _endsTold[package.MembershipId()] = end;
+  return true;
 }
 
 void MembershipPackageManager::HandleUserMembershipUpdated() {
@@ -330,6 +340,10 @@ Routine MembershipPackageManager::ExpireAfter(Weak<MembershipPackageManager> man
   // set back meanwhile: what is left is waited for, or the end would be announced now and again
   // when it comes.
   if (self->ExpirationTimeRemaining(*package, Core::TimeUtils::Now()) > 0) {
+    self->StartExpiryTimer();
+    co_return;
+  }
+  if (!self->FirstToTellEndOf(*package)) {
     self->StartExpiryTimer();
     co_return;
   }

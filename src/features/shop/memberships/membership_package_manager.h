@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ordered_map.h"
 #include "client/api/request_observer.h"
 #include "client/forward.h"
 #include "core/forward.h"
@@ -120,6 +121,9 @@ class MembershipPackageManager final : public IMembershipPackageManager,
   void StartExpiryTimer();
   static Routine ExpireAfter(Weak<MembershipPackageManager> manager, int64_t seconds,
                              Ref<IMembershipPackage> package);
+  /// Whether this end of the membership has yet to be told, and notes that it now has been: two
+  /// collections under way at once, or an answer and the watch, each see the same end.
+  bool FirstToTellEndOf(const IMembershipPackage& package);
 
   Ref<IMembershipData> _membershipData;
   Ref<IMembershipUserData> _membershipUserData;
@@ -137,6 +141,8 @@ class MembershipPackageManager final : public IMembershipPackageManager,
   Core::QzEvent<> _onUserMembershipUpdated;
   Core::QzEvent<const Ref<IMembershipPackage>&> _onActiveMembershipExpired;
   Ref<Core::ICoroutineHelper> _expiryTimer;
+  /// Each membership's end time when its end was last told: a later end, bought anew, is told too.
+  OrderedMap<int, int64_t> _endsTold;
 };
 
 class NullMembershipPackageManager final : public IMembershipPackageManager {
