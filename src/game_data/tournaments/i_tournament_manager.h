@@ -103,7 +103,7 @@ class IUserTournamentRoomData : public virtual Object {
   virtual int CurrentMatchNumber() const { return 0; }
   virtual void SetCurrentMatchNumber(int matchNumber) {}
   virtual std::vector<Ref<TournamentMatchUserData>> MatchData() const { return {}; }
-  /// Writes a finished round's result into the last round of the last match.
+  /// A finished round's result: it joins the last match as that match's next round.
   virtual void AddRoundResult(int score, int cardsPlayed) {}
   /// Appends an unpaid match without rounds.
   virtual Ref<TournamentMatchUserData> AddNewMatchData() {

@@ -28,7 +28,7 @@ class UserTournamentRoomData final : public IUserTournamentRoomData {
   int CurrentMatchNumber() const override { return static_cast<int>(_matches.Data().size()) + 1; }
   void SetCurrentMatchNumber(int) override {}
   std::vector<Ref<TournamentMatchUserData>> MatchData() const override { return _matches.Data(); }
-  /// Ignored until the last match has a round.
+  /// Joins the last match as its next round; ignored while there is no match.
   void AddRoundResult(int score, int cardsPlayed) override {
     _matches.AddRoundResult(score, cardsPlayed);
   }
