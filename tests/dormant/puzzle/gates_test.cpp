@@ -162,6 +162,24 @@ TEST_F(GatesTest, MaturityCountsFromTheReachAndNeverBelowZero) {
   EXPECT_TRUE(GateUtils::IsGateMature(gate));
 }
 
+// A clock whose low 32 bits read below 0 (from 2038 on, or as a server's correction puts it) still
+// marks the reach: it was taken again and reported again at every ask, and so never matured.
+TEST_F(GatesTest, AReachUnderAClockPastTheTopOfThirtyTwoBitsIsKeptAndMatures) {
+  const int64_t skew = Core::TimeUtils::TimeSkew();
+  Core::TimeUtils::SetTimeSkew(skew + (int64_t{1} << 31) + 1000 - Core::TimeUtils::Now());
+  const auto gate = manager->GateForSourceId(5);
+  EXPECT_TRUE(manager->CanReachGate(gate));
+  const int reached = progress->LoadBySourceId(5)->TimeReached();
+  EXPECT_LT(reached, 0);
+  EXPECT_TRUE(manager->HasReachedGate(gate));
+  Core::TimeUtils::SetTimeSkew(Core::TimeUtils::TimeSkew() + 7200);
+  EXPECT_TRUE(manager->CanReachGate(gate));
+  EXPECT_EQ(progress->LoadBySourceId(5)->TimeReached(), reached) << "the reach was taken again";
+  EXPECT_TRUE(GateUtils::IsGateMature(gate));
+  EXPECT_EQ(journal->lines, Lines{"reach 5"});
+  Core::TimeUtils::SetTimeSkew(skew);
+}
+
 TEST_F(GatesTest, PassingReportsOnlyTheGemsActuallySpent) {
   const auto gate = manager->GateForSourceId(5);
   const GatePassOptions gemsOrTime{.canPassWithGems = true, .canPassWithTime = true};

@@ -22,6 +22,14 @@ int Now() {
   return static_cast<int32_t>(static_cast<uint32_t>(Core::TimeUtils::Now()));
 }
 
+/// The moment a gate is reached, as its record keeps it. Only 0 means unreached: from 2038 on, or
+/// under a clock that the server's correction put there, the low 32 bits read below 0, and a reach
+/// in the one second whose bits are all 0 is kept as the next.
+int ReachedNow() {
+  const int now = Now();
+  return now != 0 ? now : 1;
+}
+
 struct Factories {
   Ref<IGateDictionary> gates;
   Ref<IGateDictionary> defaultGates;
@@ -246,7 +254,7 @@ Ref<IGateProgress> GateManager::ProgressFor(const Ref<IGate>& gate) const {
 bool GateManager::HasReachedGate(const Ref<IGate>& gate) {
   if (!gate) return false;
   const auto progress = ProgressFor(gate);
-  return progress && progress->TimeReached() > 0;
+  return progress && progress->TimeReached() != 0;
 }
 
 void GateManager::ReachGateIfNecessary(const Ref<IGate>& gate) {
@@ -254,7 +262,7 @@ void GateManager::ReachGateIfNecessary(const Ref<IGate>& gate) {
   // With only the null progress there is no record to stamp, and so nothing to report.
   const auto progress = ProgressFor(gate);
   if (!progress) return;
-  progress->SetTimeReached(Now());
+  progress->SetTimeReached(ReachedNow());
   Core::ChangeEventControllerLocator::Get()->AddChangeEvent(
       New<ReachGateChangeEventMessage>(gate->SourceId()));
 }
