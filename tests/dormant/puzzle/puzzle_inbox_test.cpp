@@ -119,6 +119,11 @@ TEST_F(PuzzleInboxTest, TheListShowsNoMoreRowsThanAllowed) {
   EXPECT_TRUE(inbox->HasData());
   EXPECT_FALSE(inbox->GetElementData(8));
   EXPECT_EQ(inbox->GetElementData(0)->ReceivedTime(), 8);
+  // A list asks its controller for each row's data through the data contract.
+  const auto rows =
+      dynamic_cast<UI::ICollectionElementDataProvider<Ref<PuzzleInboxRowData>>*>(inbox.Get());
+  ASSERT_TRUE(rows) << "the inbox serves no row data";
+  EXPECT_EQ(rows->GetElementData(1)->ReceivedTime(), 7);
 }
 
 }  // namespace

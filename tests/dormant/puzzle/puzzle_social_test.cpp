@@ -67,6 +67,10 @@ TEST_F(PuzzleSocialTest, SendHandsOverTheTickedFriendsInTheOrderTheyWereTicked) 
   EXPECT_TRUE(friends->SelectedIndices().empty());
   EXPECT_EQ(friends->GetElementsCount(), 5);
   EXPECT_EQ(loads, 2) << "the friends load again";
+  const auto rows =
+      dynamic_cast<UI::ICollectionElementDataProvider<Ref<IFBUserProfile>>*>(friends.Get());
+  ASSERT_TRUE(rows) << "the friend selection serves no row data";
+  EXPECT_EQ(rows->GetElementData(2)->Fbuid(), "c");
 }
 
 // A row that the list takes back and gives to another friend shows its template's stand-in while

@@ -87,11 +87,13 @@ class PuzzleInboxView;
 
 /// Opens the inbox through the presentation queue, as every dialog is presented, and feeds its
 /// list; a turn of the device reopens it in the other layout.
-class PuzzleInboxController final : public UI::DialogController,
-                                    public UI::IViewShowEndSubscriber,
-                                    public UI::IViewHideBeginSubscriber,
-                                    public UI::ICollectionViewDataProvider,
-                                    public UI::ICollectionElementCallbackSubscriber {
+class PuzzleInboxController final
+    : public UI::DialogController,
+      public UI::IViewShowEndSubscriber,
+      public UI::IViewHideBeginSubscriber,
+      public UI::ICollectionViewDataProvider,
+      public UI::ICollectionElementCallbackSubscriber,
+      public UI::ICollectionElementDataProvider<Ref<PuzzleInboxRowData>> {
  public:
   PuzzleInboxController() : DialogController("") {}
 
@@ -118,7 +120,8 @@ class PuzzleInboxController final : public UI::DialogController,
   UI::Size GetElementMinSize(int index) override { return GetElementSize(index); }
   int GetElementFlexibleWidth(int) override { return 0; }
   int GetElementFlexibleHeight(int) override { return 0; }
-  Ref<PuzzleInboxRowData> GetElementData(int index);
+  /// None past the last row.
+  Ref<PuzzleInboxRowData> GetElementData(int index) override;
   void OnSetupElement(UI::ICollectionViewElement& element) override;
   void OnCleanupElement(UI::ICollectionViewElement&) override {}
 

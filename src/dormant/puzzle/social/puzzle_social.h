@@ -31,11 +31,13 @@ class PuzzleSocialRowView;
 /// Opens the dialog through the presentation queue, as every dialog is presented, and holds the
 /// friends and the ticked rows; a turn of the device reopens it in the other layout, with the same
 /// friends and ticks.
-class PuzzleSocialController final : public UI::DialogController,
-                                     public UI::IViewShowBeginSubscriber,
-                                     public UI::IViewHideBeginSubscriber,
-                                     public UI::ICollectionViewDataProvider,
-                                     public UI::ICollectionElementCallbackSubscriber {
+class PuzzleSocialController final
+    : public UI::DialogController,
+      public UI::IViewShowBeginSubscriber,
+      public UI::IViewHideBeginSubscriber,
+      public UI::ICollectionViewDataProvider,
+      public UI::ICollectionElementCallbackSubscriber,
+      public UI::ICollectionElementDataProvider<Ref<IFBUserProfile>> {
  public:
   PuzzleSocialController() : DialogController("") {}
 
@@ -60,7 +62,7 @@ class PuzzleSocialController final : public UI::DialogController,
   UI::Size GetElementMinSize(int index) override { return GetElementSize(index); }
   int GetElementFlexibleWidth(int) override { return 0; }
   int GetElementFlexibleHeight(int) override { return 0; }
-  Ref<IFBUserProfile> GetElementData(int index);
+  Ref<IFBUserProfile> GetElementData(int index) override;
   void OnSetupElement(UI::ICollectionViewElement& element) override;
   void OnCleanupElement(UI::ICollectionViewElement&) override {}
 
