@@ -92,6 +92,10 @@ TEST_F(LevelsLeaderboardTest, WithoutAConnectionTheRowsAreThePlayerAndTheScripte
   EXPECT_EQ(Rows(board), (std::vector<std::string>{"Me 650", "f1 300"}));
   EXPECT_EQ(board.PlaceForIndex(1), 2);
   EXPECT_EQ(board.GetElementName(7), "LeaderboardFriend") << "past the end";
+  const auto rows =
+      dynamic_cast<UI::ICollectionElementDataProvider<LevelsLeaderboardController::Row>*>(&board);
+  ASSERT_TRUE(rows) << "the leaderboard serves no row data";
+  EXPECT_EQ(rows->GetElementData(1), (LevelsLeaderboardController::Row{"f1", 300}));
 
   board.myScore = 0;
   board.Initialize();

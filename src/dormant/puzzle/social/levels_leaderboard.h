@@ -88,8 +88,10 @@ class LevelsLeaderboardItemController final : public Object {
 
 /// The rows of one level: the player, friends with a score and a name, and the caller's scripted
 /// rows, best first.
-class LevelsLeaderboardController final : public UI::ICollectionViewDataProvider,
-                                          public UI::ICollectionElementCallbackSubscriber {
+class LevelsLeaderboardController final
+    : public UI::ICollectionViewDataProvider,
+      public UI::ICollectionElementCallbackSubscriber,
+      public UI::ICollectionElementDataProvider<std::pair<std::string, int>> {
  public:
   static constexpr char kMyName[] = "Me";
   static constexpr char kDefaultMeProfileImage[] = "container_leaderboard_me_default.png";
@@ -116,6 +118,7 @@ class LevelsLeaderboardController final : public UI::ICollectionViewDataProvider
   int GetElementFlexibleHeight(int) override { return 0; }
   /// An empty pair past the end.
   Row GetElementData(int index) const;
+  Row GetElementData(int index) override { return std::as_const(*this).GetElementData(index); }
   int PlaceForIndex(int index) const { return index + 1; }
   void OnSetupElement(UI::ICollectionViewElement& element) override;
   void OnCleanupElement(UI::ICollectionViewElement& element) override;
