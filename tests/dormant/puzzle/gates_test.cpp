@@ -163,7 +163,8 @@ TEST_F(GatesTest, MaturityCountsFromTheReachAndNeverBelowZero) {
 }
 
 // A clock whose low 32 bits read below 0 (from 2038 on, or as a server's correction puts it) still
-// marks the reach: it was taken again and reported again at every ask, and so never matured.
+// marks the reach: it was taken again and reported again at every ask, and so never matured. One
+// reached before those bits turned over matures after it, where it waited for ever.
 TEST_F(GatesTest, AReachUnderAClockPastTheTopOfThirtyTwoBitsIsKeptAndMatures) {
   const int64_t skew = Core::TimeUtils::TimeSkew();
   Core::TimeUtils::SetTimeSkew(skew + (int64_t{1} << 31) + 1000 - Core::TimeUtils::Now());
@@ -177,6 +178,15 @@ TEST_F(GatesTest, AReachUnderAClockPastTheTopOfThirtyTwoBitsIsKeptAndMatures) {
   EXPECT_EQ(progress->LoadBySourceId(5)->TimeReached(), reached) << "the reach was taken again";
   EXPECT_TRUE(GateUtils::IsGateMature(gate));
   EXPECT_EQ(journal->lines, Lines{"reach 5"});
+
+  // Reached just before those bits turn over, it still matures an hour after its reach.
+  Core::TimeUtils::SetTimeSkew(Core::TimeUtils::TimeSkew() + (int64_t{1} << 31) - 100 -
+                               Core::TimeUtils::Now());
+  progress->LoadBySourceId(5)->SetTimeReached(Now());
+  Core::TimeUtils::SetTimeSkew(Core::TimeUtils::TimeSkew() + 1000);
+  EXPECT_NEAR(GateUtils::MaturityTimeRemaining(gate), 2600, 1);
+  Core::TimeUtils::SetTimeSkew(Core::TimeUtils::TimeSkew() + 2600);
+  EXPECT_TRUE(GateUtils::IsGateMature(gate));
   Core::TimeUtils::SetTimeSkew(skew);
 }
 

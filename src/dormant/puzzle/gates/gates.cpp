@@ -5,7 +5,6 @@
 
 #include "base/format.h"
 #include "base/log.h"
-#include "base/numbers.h"
 #include "base/static.h"
 #include "client/context/game_context_controller.h"
 #include "client/i_change_event_controller.h"
@@ -356,9 +355,12 @@ int GateUtils::MaturityTimeRemaining(const Ref<IGate>& gate) {
   const auto progress =
       GateProgressDictionaryFactory::GetGateProgressDictionary()->LoadBySourceId(gate->SourceId());
   if (!progress || progress->TimeReached() == 0) return gate->MaturityTime();
-  // In 64 bits, so that a long maturity or an old stamp can't wrap.
-  const int64_t remaining =
-      SaturatingSubtract(SaturatingAdd(gate->MaturityTime(), progress->TimeReached()), Now());
+  // The stamp and the clock both keep the low 32 bits of the time: what lies between them is their
+  // difference round 32 bits, so a gate reached before those bits turn over, in 2038, matures after
+  // it. The rest in 64 bits, so that a long maturity can't wrap.
+  const int64_t elapsed = static_cast<int32_t>(static_cast<uint32_t>(Now()) -
+                                               static_cast<uint32_t>(progress->TimeReached()));
+  const int64_t remaining = int64_t{gate->MaturityTime()} - elapsed;
   return static_cast<int>(std::clamp<int64_t>(remaining, 0, std::numeric_limits<int>::max()));
 }
 
