@@ -198,6 +198,74 @@ TEST_F(NPCTest, ACharacterWalksToACounterThroughItsGraphAndFindsNoPathWithoutAnE
   EXPECT_EQ(heard.back(), "left") << "it leaves the counter for the exit";
 }
 
+// A pause while the character walks takes its graph to its paused state, where it stands; the
+// resume starts it afresh, and it walks on to the counter.
+TEST_F(NPCTest, APausedCharacterStandsInItsPausedStateAndWalksAfreshOnceResumed) {
+  const auto counter = Waypoint(NPCWaypointType::Counter, Vector3(6, 0, 0), "Counter");
+  const auto npc = Character();
+  ASSERT_TRUE(npc);
+  const auto graph = npc->StateMachine();
+  ASSERT_TRUE(graph);
+  const auto state = [&] { return std::string(graph->CurrentStatePath()); };
+  ASSERT_TRUE(RunUntil([&] { return state() == "Base Layer.WalkingToCounter"; }, 2));
+  ASSERT_TRUE(RunUntil([&] { return npc->Owner().Position().x > 0.5f; }, 3));
+
+  NPCEventManager::PauseNavigation();
+  ASSERT_TRUE(RunUntil([&] { return state() == "Base Layer.Paused"; }, 1));
+  EXPECT_TRUE(graph->GetBool("NavigationIsPaused"));
+  RunFrames(2);
+  const float stoodAt = npc->Owner().Position().x;
+  RunSeconds(1);
+  EXPECT_EQ(npc->Owner().Position().x, stoodAt) << "it walked on while paused";
+  EXPECT_EQ(state(), "Base Layer.Paused");
+
+  NPCEventManager::ResumeNavigation();
+  EXPECT_FALSE(graph->GetBool("NavigationIsPaused"));
+  ASSERT_TRUE(RunUntil([&] { return state() == "Base Layer.AtCounter"; }, 10));
+  EXPECT_NEAR(npc->Owner().Position().x, 6, 1e-3f);
+  EXPECT_EQ(npc->CurrentWaypoint(), counter);
+}
+
+// Each entry of an offset move goes the whole offset again, from where the object now stands, over
+// the whole time; a move of no offset never turns the object and still ends on time.
+TEST_F(NPCTest, AnOffsetMoveGoesAgainFromWhereItStandsAndAZeroOneNeverTurns) {
+  const auto object = SceneObject::Create("Mover");
+  const auto animator = object->AddComponent<Animator>();
+  const AnimatorStateInfo state;
+  const auto play = [&](MoveByOffsetStateMachineBehaviour& move, double seconds) {
+    (void)RunUntil(
+        [&] {
+          move.OnStateUpdate(*animator, state, 0);
+          return false;
+        },
+        seconds);
+  };
+  const auto move = New<MoveByOffsetStateMachineBehaviour>();
+  move->offset = Vector3(2, 0, 0);
+  move->SetLerpTime(0.5f);
+  move->OnStateEnter(*animator, state, 0);
+  play(*move, 0.7);
+  EXPECT_NEAR(object->Position().x, 2, 1e-4f);
+  move->OnStateEnter(*animator, state, 0);
+  play(*move, 0.25);
+  EXPECT_NEAR(object->Position().x, 3, 0.1f) << "half way along the second move";
+  play(*move, 0.45);
+  EXPECT_NEAR(object->Position().x, 4, 1e-4f);
+
+  const auto still = New<MoveByOffsetStateMachineBehaviour>();
+  still->SetLerpTime(0);
+  EXPECT_EQ(still->LerpTime(), 1.0f) << "no time counts as a second";
+  const Quaternion facing = FromEuler(Vector3(0, 90, 0));
+  object->SetRotation(facing);
+  still->OnStateEnter(*animator, state, 0);
+  play(*still, 0.5);
+  EXPECT_LT(still->LerpPercent(), 1.0f);
+  play(*still, 0.7);
+  EXPECT_EQ(still->LerpPercent(), 1.0f);
+  EXPECT_NEAR(object->Position().x, 4, 1e-4f);
+  EXPECT_NEAR(object->EulerAngles().y, 90, 1e-3f) << "a move of no offset turned the object";
+}
+
 TEST_F(NPCTest, NavigatingToNothingReportsNoPathAndAFarPathGetsNoAnswer) {
   const auto object = SceneObject::Create("Walker");
   const auto npc = object->AddComponent<NPC>();
