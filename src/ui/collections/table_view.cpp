@@ -143,6 +143,14 @@ float TableViewBase::EndOfCell(int index) {
   return _cellEnds[index];
 }
 
+float TableViewBase::CalculateContentHeightToIndex(int index) {
+  return _axis == kVertical ? EndOfCell(index) : TableContentHeight();
+}
+
+float TableViewBase::CalculateContentWidthToIndex(int index) {
+  return _axis == kHorizontal ? EndOfCell(index) : TableContentWidth();
+}
+
 float TableViewBase::StartOfCell(int index) {
   return index < CellCount() ? EndOfCell(index - 1) : 0;
 }
@@ -180,15 +188,16 @@ void TableViewBase::ScrollViewValueChanged(Vector2 position) {
   _requiresRefresh = true;
 }
 
-int TableViewBase::FindIndexAt(float offset) {
+int TableViewBase::FindIndexOfRowAtY(float y) {
   EndOfCell(CellCount() - 1);
-  const auto firstReaching = std::ranges::lower_bound(_cellEnds, offset);
-  return std::min(static_cast<int>(firstReaching - _cellEnds.begin()), CellCount() - 1);
+  const auto firstReaching = std::ranges::lower_bound(_cellEnds, y);
+  return std::clamp(static_cast<int>(firstReaching - _cellEnds.begin()), 0,
+                    std::max(CellCount() - 1, 0));
 }
 
 Range TableViewBase::CalculateCurrentVisibleCellRange() {
-  const int first = FindIndexAt(Scroll());
-  const int last = FindIndexAt(Scroll() + GetRectTransform().Size()[_axis]);
+  const int first = FindIndexOfRowAtY(Scroll());
+  const int last = FindIndexOfRowAtY(Scroll() + GetRectTransform().Size()[_axis]);
   return {first, last - first + 1};
 }
 

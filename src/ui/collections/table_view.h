@@ -15,6 +15,9 @@ namespace Tarnix::UI {
 
 class TableViewBase;
 
+/// With the cell's index, and whether it is now visible.
+using CellVisibilityChangeEvent = AuthoredEvent<int, bool>;
+
 class ITableViewDataSource : public virtual Object {
  public:
   virtual int GetNumberOfCellsForTableView(TableViewBase& tableView) = 0;
@@ -56,12 +59,19 @@ class TableViewBase : public Behaviour {
   float TableContentHeight() const;
   const Ref<ScrollView>& ScrollRect() const { return _scrollRect; }
 
+  /// For a vertical table, the height of the rows up to and including `index`, worked out only as
+  /// far as that row and kept until a size changes; 0 for an index outside the table. Across a
+  /// horizontal table, the content's height as it stands.
+  float CalculateContentHeightToIndex(int index);
+  /// The same for the widths of a horizontal table's columns; across a vertical table, the
+  /// content's width as it stands.
+  float CalculateContentWidthToIndex(int index);
+
   void OnWake() override;
   void OnFrame() override;
   void OnLateFrame() override;
 
-  /// With the cell's index, and whether it is now visible.
-  AuthoredEvent<int, bool> onCellVisibilityChanged;
+  CellVisibilityChangeEvent onCellVisibilityChanged;
   // How far it can be pulled past either end; 0 is no limit.
   float MaxVerticalElasticDistance = 0;
   float MaxHorizontalElasticDistance = 0;
@@ -74,7 +84,6 @@ class TableViewBase : public Behaviour {
   float Scroll() const { return _scroll[_axis]; }
   void ScrollTo(float offset, float limit);
   float StartOfCell(int index);
-  float EndOfCell(int index);
   int CellCount() const { return static_cast<int>(_cellSizes.size()); }
 
  private:
@@ -89,9 +98,13 @@ class TableViewBase : public Behaviour {
   Vector2 Scrollable() const;
   void SetScrollViewOffset(int axis, float offset);
   void ScrollViewValueChanged(Vector2 position);
+  /// Where cell `index` ends along the table: the one body of both directions' content sizes.
+  float EndOfCell(int index);
 
   Routine RebuildAtEndOfFrame();
-  int FindIndexAt(float offset);
+  /// The first row whose bottom edge is not above `y`, at most the last row; a horizontal table
+  /// reads its columns as rows and `y` as the distance from its left end.
+  int FindIndexOfRowAtY(float y);
   Range CalculateCurrentVisibleCellRange();
   void UpdateScrollRectDynamicFillerElements();
   void SetInitialVisibleCells();
@@ -132,7 +145,7 @@ class VerticalTableView final : public TableViewBase {
   void SetScrollY(float y) { ScrollTo(y, GetScrollYForIndex(CellCount() - 1, true)); }
   /// The cell's top edge or, without `above`, its bottom edge.
   float GetScrollYForIndex(int index, bool above) {
-    return above ? StartOfCell(index) : EndOfCell(index);
+    return above ? StartOfCell(index) : CalculateContentHeightToIndex(index);
   }
 };
 
@@ -144,7 +157,7 @@ class HorizontalTableView final : public TableViewBase {
   void SetScrollX(float x) { ScrollTo(x, GetScrollXForIndex(CellCount() - 1, true)); }
   /// The cell's right edge or, without `above`, its left edge.
   float GetScrollXForIndex(int index, bool above) {
-    return above ? EndOfCell(index) : StartOfCell(index);
+    return above ? CalculateContentWidthToIndex(index) : StartOfCell(index);
   }
 };
 

@@ -66,11 +66,24 @@ children:
       Content:
         anchor: fill-top
         ColumnLayout: {padding: 0, spacing: 0, stretchWidth: true}
+)"},
+                              {"test/columns.yaml", R"(
+size: [300, 200]
+ScrollView: {content: Content, viewport: Viewport, direction: Horizontal}
+HorizontalTableView:
+children:
+  Viewport:
+    anchor: fill
+    RectMask:
+    children:
+      Content:
+        anchor: fill-left
+        RowLayout: {padding: 0, spacing: 0, stretchHeight: true}
 )"}}),
               std::vector<std::string>());
     engine.emplace(_content.Options());
-    SceneObject& canvas = Spawn<Canvas>()->Owner();
-    const Ref<SceneObject> list = Instantiate(*Resources::Load<SceneObject>("table"), &canvas);
+    canvas = &Spawn<Canvas>()->Owner();
+    const Ref<SceneObject> list = Instantiate(*Resources::Load<SceneObject>("table"), canvas);
     table = list->GetComponent<VerticalTableView>();
   }
 
@@ -81,6 +94,7 @@ children:
 
   Ref<Rows> rows = New<Rows>();
   Ref<VerticalTableView> table;
+  SceneObject* canvas = nullptr;
 
  private:
   BuiltContent _content;
@@ -127,6 +141,34 @@ TEST_F(TableViewTest, ScrollingReusesRowsAndAJumpRebuildsThem) {
   EXPECT_EQ(table->VisibleCellRange(), (Range{59, 5}));
   EXPECT_EQ(rows->made, made) << "a jump reuses the rows it leaves";
   EXPECT_EQ(rows->reuses, reuses + 7);
+}
+
+// Each direction adds up its own sizes, and leaves the content's size across it as it stands.
+TEST_F(TableViewTest, EachDirectionAddsUpTheSizesAlongIt) {
+  rows->sizes[1] = {120, 70};
+  Show();
+  const float width = table->TableContentWidth();
+  EXPECT_EQ(table->CalculateContentHeightToIndex(0), 50);
+  EXPECT_EQ(table->CalculateContentHeightToIndex(1), 120);
+  EXPECT_EQ(table->CalculateContentHeightToIndex(99), 5020);
+  EXPECT_EQ(table->CalculateContentHeightToIndex(100), 0) << "past the last row";
+  EXPECT_EQ(table->CalculateContentWidthToIndex(99), width);
+
+  const auto columns = Instantiate(*Resources::Load<SceneObject>("columns"), canvas)
+                           ->GetComponent<HorizontalTableView>();
+  columns->SetDataSource(rows);
+  RunSeconds(0.1);
+  EXPECT_EQ(columns->TableContentWidth(), 29820);
+  EXPECT_EQ(columns->CalculateContentWidthToIndex(1), 420);
+  EXPECT_EQ(columns->CalculateContentHeightToIndex(1), columns->TableContentHeight());
+  EXPECT_EQ(columns->GetScrollXForIndex(1, false), 300) << "its left edge";
+  EXPECT_EQ(columns->GetScrollXForIndex(1, true), 420) << "its right edge";
+  EXPECT_EQ(columns->VisibleCellRange(), (Range{0, 1}));
+
+  columns->SetScrollX(350);  // column 1 from 300 to 420, then column 2 from 420 to 720
+  RunSeconds(0.1);
+  EXPECT_EQ(columns->VisibleCellRange(), (Range{1, 2}));
+  EXPECT_TRUE(columns->GetCellAtIndex(2));
 }
 
 TEST_F(TableViewTest, AThirdKindOfRowDropsTheKindStoredFirst) {
