@@ -211,6 +211,12 @@ TEST_F(QuestDialogsJourney, TheListAndTheBannerShowTheirGoalsAgainAtTheNextShowi
     player.WaitUntil("the list's rows", [&] { return static_cast<bool>(list->Rows()); });
     player.Wait(1);
     EXPECT_FALSE(list->Rows()->QuestList().empty());
+    // The list asks its controller for each row's data through the data contract.
+    const auto rows =
+        dynamic_cast<UI::ICollectionElementDataProvider<QuestStateInfo>*>(list->Rows().Get());
+    ASSERT_TRUE(rows) << "the list serves no row data";
+    EXPECT_EQ(rows->GetElementData(0).quest, list->Rows()->QuestList().front().quest);
+    EXPECT_FALSE(rows->GetElementData(-1).quest) << "none outside the list";
     EXPECT_TRUE(player.SeesText("Warm Up")) << "the list's row";
     list->Hide();
     player.WaitUntilGone(QuestViewController::kPrefabName);

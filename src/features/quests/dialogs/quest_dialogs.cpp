@@ -257,7 +257,7 @@ void QuestCollectionViewController::OnCollectionLayoutComplete(UI::ICollectionVi
   if (_collectionView) _collectionView->ResetScrollView();
 }
 
-QuestStateInfo QuestCollectionViewController::GetElementData(int index) const {
+QuestStateInfo QuestCollectionViewController::GetElementData(int index) {
   if (index < 0 || index >= static_cast<int>(_questList.size())) return {};
   return _questList[index];
 }

@@ -164,10 +164,12 @@ class QuestItemView final : public Behaviour, public UI::ICollectionViewElement 
 };
 
 /// The rows of the list, built from the quests as they are when it opens.
-class QuestCollectionViewController final : public UI::ICollectionViewDataProvider,
-                                            public UI::ICollectionViewCallbackSubscriber,
-                                            public UI::ICollectionElementCallbackSubscriber,
-                                            public IQuestItemViewDelegate {
+class QuestCollectionViewController final
+    : public UI::ICollectionViewDataProvider,
+      public UI::ICollectionViewCallbackSubscriber,
+      public UI::ICollectionElementCallbackSubscriber,
+      public UI::ICollectionElementDataProvider<QuestStateInfo>,
+      public IQuestItemViewDelegate {
  public:
   static constexpr char kRowPrefabName[] = "achievements_row_view";
   static constexpr char kStandinName[] = "----------";
@@ -188,7 +190,7 @@ class QuestCollectionViewController final : public UI::ICollectionViewDataProvid
   void OnSetupElement(UI::ICollectionViewElement& element) override;
   void OnCleanupElement(UI::ICollectionViewElement& element) override;
   /// An empty state and no quest outside the list.
-  QuestStateInfo GetElementData(int index) const;
+  QuestStateInfo GetElementData(int index) override;
   void OnActionPressed(int rowPressedIndex) override;
 
   const std::vector<QuestStateInfo>& QuestList() const { return _questList; }
