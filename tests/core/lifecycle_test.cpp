@@ -221,5 +221,27 @@ TEST_F(LifecycleTest, ARestartKeepsOnlyTheRoutineRunnerAndTheDownloads) {
   EXPECT_EQ(*heard, "");
 }
 
+// The life-cycle manager lasts as long as the program: the connection-error scene is paused,
+// resumed and quit as any other, and whoever listens there (the crash breadcrumbs, the trackers)
+// hears it.
+TEST_F(LifecycleTest, ARestartKeepsTheLifecycleEventsComing) {
+  using namespace ApplicationLifecycleUtils;
+  std::string order;
+  Initialize();
+  RegisterForApplicationPause(
+      Closure([&](bool paused) { order += paused ? "pause " : "resume "; }));
+  RegisterForApplicationQuit(Closure([&] { order += IsQuitting() ? "quit" : "not quitting"; }));
+
+  GameObjectExtensions::DestroyAllObjectsInScene();
+  SceneManagerUtilsExtensions::LoadSceneDelayed("Empty");
+  RunFrames(3);
+  engine->SetPaused(true);
+  engine->SetPaused(false);
+  Initialize();  // the next start's
+  engine->SetPaused(true);
+  engine.reset();
+  EXPECT_EQ(order, "pause resume pause quit");
+}
+
 }  // namespace
 }  // namespace Tarnix::Core

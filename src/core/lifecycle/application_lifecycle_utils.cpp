@@ -54,6 +54,11 @@ void Initialize() {
   ApplicationLifecycleManager::Instance();
 }
 
+Ref<Behaviour> Manager() {
+  if (!ApplicationLifecycleManager::IsInstantiated()) return nullptr;
+  return ApplicationLifecycleManager::Instance();
+}
+
 bool IsQuitting() {
   // Destroy hooks ask this while the scenes are going, when nothing may be created any more.
   if (!events->isQuitting) Initialize();

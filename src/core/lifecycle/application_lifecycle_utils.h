@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/delegate.h"
+#include "engine/forward.h"
 
 /// Pause, focus and quit for objects that the engine doesn't call. Every handler of a "will" event
 /// runs before the first handler of the event itself. Registering works at any time; the events
@@ -8,6 +9,9 @@
 namespace Tarnix::Core::ApplicationLifecycleUtils {
 
 void Initialize();
+/// The component through which the engine's calls come in, or null before `Initialize`. It lasts
+/// as long as the program: a restart after a connection error keeps it.
+Ref<Behaviour> Manager();
 
 /// True from the first will-quit handler on.
 bool IsQuitting();

@@ -3,6 +3,7 @@
 #include <ranges>
 
 #include "base/static.h"
+#include "core/lifecycle/application_lifecycle_utils.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/scene/transform_extensions.h"
 #include "engine/graphics/renderer.h"
@@ -229,6 +230,11 @@ void DestroyAllObjectsInScene() {
   const Ref<Behaviour> routineRunner = CoroutineHelper::CoroutineManager();
   RecursivelyAddAllParentGameObjects(routineRunner->Owner(), kept);
   routineRunner->StopAllRoutines();
+  // The connection-error scene is paused, resumed and quit as any other, and its listeners (the
+  // crash breadcrumbs, the trackers) hear it.
+  if (const Ref<Behaviour> lifecycle = ApplicationLifecycleUtils::Manager()) {
+    RecursivelyAddAllParentGameObjects(lifecycle->Owner(), kept);
+  }
 
   for (const Ref<SceneObject>& object : Scenes::AllObjects(Inactive::Include)) {
     if (!kept.Contains(object)) Destroy(object);

@@ -164,8 +164,9 @@ void DestroyAllChildren(SceneObject& object, bool immediate = false);
 void DestroyAllMonobehaviours(SceneObject& object);
 
 /// Clears the way for a restart: stops the shared routines and destroys every scene object, the
-/// singletons included, except the routine runner, the download manager, the debug menu's
-/// listener and the objects that a platform's package keeps through a restart.
+/// singletons included, except the routine runner, the application's life-cycle manager, the
+/// download manager, the debug menu's listener and the objects that a platform's package keeps
+/// through a restart.
 void DestroyAllObjectsInScene();
 /// A package of the platform whose answers come to an object of its own names that object here:
 /// a restart keeps it, with what lies below it, so that an answer on its way still finds it.
