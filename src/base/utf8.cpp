@@ -19,6 +19,30 @@ int Utf16Units(char32_t character) {
   return character >= 0x10000 ? 2 : 1;
 }
 
+constexpr char32_t kCaseDistance = 32;
+
+bool IsCapital(char32_t c) {
+  return (c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) ||
+         (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) || (c >= 0x410 && c <= 0x42F);
+}
+
+template <class Change>
+std::string Recased(std::string_view text, Change change) {
+  std::string recased;
+  recased.reserve(text.size());
+  while (!text.empty()) {
+    const std::string_view character = text;
+    const char32_t read = Next(text);
+    const char32_t changed = change(read);
+    if (changed == read) {
+      recased += character.substr(0, character.size() - text.size());
+    } else {
+      Append(recased, changed);
+    }
+  }
+  return recased;
+}
+
 }  // namespace
 
 char32_t Next(std::string_view& text) {
@@ -75,6 +99,24 @@ std::string_view Utf16Prefix(std::string_view text, int units) {
     if (units < 0) break;
   }
   return text.substr(0, length);
+}
+
+char32_t UpperCaseOf(char32_t character) {
+  return character >= kCaseDistance && IsCapital(character - kCaseDistance)
+             ? character - kCaseDistance
+             : character;
+}
+
+char32_t LowerCaseOf(char32_t character) {
+  return IsCapital(character) ? character + kCaseDistance : character;
+}
+
+std::string ToUpperCase(std::string_view text) {
+  return Recased(text, UpperCaseOf);
+}
+
+std::string ToLowerCase(std::string_view text) {
+  return Recased(text, LowerCaseOf);
 }
 
 }  // namespace Tarnix::Utf8

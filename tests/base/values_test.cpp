@@ -249,6 +249,19 @@ TEST(Utf8, CountsAndCutsInUtf16Units) {
   EXPECT_EQ(Utf8::Decode("\xC0\x80\xE2"), U"\uFFFD\uFFFD\uFFFD");
 }
 
+// Letters change case as the text engine draws a capitals or small-letters style; what has no
+// other case, a malformed byte among it, keeps its bytes.
+TEST(Utf8, ChangesTheCaseOfLatinGreekAndCyrillicLetters) {
+  EXPECT_EQ(Utf8::ToUpperCase("fête à l'été"), "FÊTE À L'ÉTÉ");
+  EXPECT_EQ(Utf8::ToUpperCase("ωμεγα играть"), "ΩΜΕΓΑ ИГРАТЬ");
+  EXPECT_EQ(Utf8::ToUpperCase("straße ÿ ς 3×4 ÷"), "STRAßE ÿ ς 3×4 ÷");
+  EXPECT_EQ(Utf8::ToLowerCase("ÉCOLE ΔΕΛΤΑ МИР"), "école δελτα мир");
+  EXPECT_EQ(Utf8::ToUpperCase("a\xC3"
+                              "b\xE2"),
+            "A\xC3"
+            "B\xE2");
+}
+
 TEST(Numbers, RoundAndSaturate) {
   EXPECT_EQ(RoundToInt(2.5), 2);
   EXPECT_EQ(RoundToInt(3.5), 4);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/utf8.h"
 #include "engine/text/font_asset.h"
 #include "engine/text/rich_text.h"
 
@@ -47,19 +48,9 @@ bool AllowsBreakAfter(char32_t character) {
   return IsBlank(character) || character == U'-' || ideographic;
 }
 
-/// Covers Latin-1, Greek and Cyrillic, where the two cases lie 32 apart.
 char32_t ApplyCase(char32_t character, FontStyle style) {
-  constexpr char32_t kCaseDistance = 32;
-  const auto isUpper = [](char32_t c) {
-    return (c >= U'A' && c <= U'Z') || (c >= U'À' && c <= U'Þ' && c != U'×') ||
-           (c >= U'Α' && c <= U'Ω' && c != 0x3A2) || (c >= U'А' && c <= U'Я');
-  };
-  if (HasStyle(style, FontStyle::LowerCase)) {
-    return isUpper(character) ? character + kCaseDistance : character;
-  }
-  if (HasStyle(style, FontStyle::UpperCase) && isUpper(character - kCaseDistance)) {
-    return character - kCaseDistance;
-  }
+  if (HasStyle(style, FontStyle::LowerCase)) return Utf8::LowerCaseOf(character);
+  if (HasStyle(style, FontStyle::UpperCase)) return Utf8::UpperCaseOf(character);
   return character;
 }
 

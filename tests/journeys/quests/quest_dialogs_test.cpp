@@ -59,11 +59,19 @@ TEST_F(QuestDialogsJourney, TheNewGoalsButtonSaysWhatItsTaskAsks) {
   struct Case {
     std::string buttonText, action, label;
   };
-  for (const Case& each : std::vector<Case>{
-           {"play now", "room:1", "PLAY NOW"}, {"", "room:1", "Let's go"}, {"", "", "OK"}}) {
+  // Letters past ASCII are capitals too, as the label's own capitals style writes them.
+  for (const Case& each : std::vector<Case>{{"play now", "room:1", "PLAY NOW"},
+                                            {"fête à jouer", "room:1", "FÊTE À JOUER"},
+                                            {"играть ×2", "room:1", "ИГРАТЬ ×2"},
+                                            {"", "room:1", "Let's go"},
+                                            {"", "", "OK"}}) {
     task->actionButtonText = each.buttonText;
     task->action = each.action;
     EXPECT_EQ(controller->GoalActionButtonLabel(), each.label) << each.buttonText;
+    EXPECT_EQ(QuestCollectionViewController::RowConfig({QuestStateListModel::kInActiveState, quest})
+                  .ActionButtonLabel,
+              each.label)
+        << "the row's button";
   }
   quest->GetData()->tasks.clear();
   EXPECT_EQ(controller->GoalInstructions(), "") << "a quest without tasks";

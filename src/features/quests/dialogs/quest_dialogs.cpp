@@ -1,12 +1,12 @@
 #include "features/quests/dialogs/quest_dialogs.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/surfaces/texture_loader.h"
 #include "base/format.h"
+#include "base/utf8.h"
 #include "client/models/app_strings.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/scene/animator_extensions.h"
@@ -134,15 +134,10 @@ void PerformFirstTaskAction(const Ref<IQuest>& quest) {
     QuestActions::QuestActionManager::Instance()->PerformAction(task->action);
 }
 
-std::string Upper(std::string text) {
-  for (char& each : text) each = static_cast<char>(std::toupper(static_cast<unsigned char>(each)));
-  return text;
-}
-
 // The first task's own words in capitals; else "Go" when it has an action, "OK" when not.
 std::string ActionButtonLabelOf(const IQuest* quest) {
   const auto task = quest ? FirstTask(*quest) : nullptr;
-  if (task && !task->actionButtonText.empty()) return Upper(task->actionButtonText);
+  if (task && !task->actionButtonText.empty()) return Utf8::ToUpperCase(task->actionButtonText);
   return AppStrings::Instance()->StringForKey(task && !task->action.empty()
                                                   ? "ACHIEVEMENT_NEW_GOAL_DIALOG:GO_BUTTON:LABEL"
                                                   : "ACHIEVEMENT_NEW_GOAL_DIALOG:OK_BUTTON:LABEL");

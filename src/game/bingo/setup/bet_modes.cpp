@@ -3,7 +3,7 @@
 #include "base/format.h"
 #include "base/numbers.h"
 #include "base/static.h"
-#include "base/strings.h"
+#include "base/utf8.h"
 #include "client/context/user_info.h"
 #include "client/models/app_strings.h"
 #include "client/models/user_level.h"
@@ -306,12 +306,12 @@ int BetModesBingoGameRewardDataSource::GetEventChestMultiplier() const {
 }
 
 std::string BetModesPostGameRewardSpecialInfoDataSource::HeaderText() const {
-  return ToUpper(Core::AppStrings::Instance()->StringForKey(
+  return Utf8::ToUpperCase(Core::AppStrings::Instance()->StringForKey(
       "BETMODE:POST_BINGO_REWARDS:HEADER_TEXT", _betMode->ModeName(), _betMode->Multiplier()));
 }
 
 std::string BetModesPostGameRewardSpecialInfoDataSource::BannerText() const {
-  return ToUpper(Core::AppStrings::Instance()->StringForKey(
+  return Utf8::ToUpperCase(Core::AppStrings::Instance()->StringForKey(
       "BETMODE:POST_BINGO_REWARDS:BANNER_TEXT", _betMode->ModeName()));
 }
 
