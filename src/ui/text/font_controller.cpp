@@ -2,7 +2,6 @@
 
 #include "assets/manager/asset_manager.h"
 #include "base/numbers.h"
-#include "base/strings.h"
 #include "base/utf8.h"
 #include "client/context/shared_constants.h"
 #include "core/lifecycle/scene_change_resettable.h"
@@ -43,9 +42,10 @@ TextFormat TwinFormat(const TextFormat& original) {
           .richText = original.richText};
 }
 
+/// As the label itself draws its text, accented letters and all.
 std::string InCaseOf(FontStyle style, const std::string& text) {
-  if (HasStyle(style, FontStyle::LowerCase)) return ToLower(text);
-  return HasStyle(style, FontStyle::UpperCase) ? ToUpper(text) : text;
+  if (HasStyle(style, FontStyle::LowerCase)) return Utf8::ToLowerCase(text);
+  return HasStyle(style, FontStyle::UpperCase) ? Utf8::ToUpperCase(text) : text;
 }
 
 }  // namespace
@@ -85,7 +85,8 @@ void FontController::SetText(std::string_view text) {
   }
 
   if (_hasDowngraded && _uiText) {
-    _uiText->SetText(text);
+    _uiText->SetText(_sdfText ? InCaseOf(_sdfText->GetFormat().style, std::string(text))
+                              : std::string(text));
   } else if (!_hasDowngraded && _sdfText) {
     _sdfText->SetText(text);
   } else {

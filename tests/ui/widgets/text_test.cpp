@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 #include <vector>
 
 #include "base/lists.h"
@@ -59,6 +60,27 @@ TEST_F(TextTest, DeviceFontStandsInUntilTheGamesCanShowTheText) {
   EXPECT_FALSE(label->HasDowngraded());
   EXPECT_EQ(label->GetSdfText()->GetText(), "House");
   EXPECT_EQ(label->GetComponentInChildren<PlainText>()->GetText(), "");
+}
+
+// The device's font writes a label of capitals or small letters in that case, as the game's font
+// draws it: letters past ASCII too, and a text set after the move as much as the one moved.
+TEST_F(TextTest, TheDevicesFontWritesTheLabelsCase) {
+  for (const auto& [style, moved, set] :
+       {std::tuple{FontStyle::UpperCase, "ÉTÉ \U0010FFFD", "привет \U0010FFFD"},
+        std::tuple{FontStyle::LowerCase, "ÉTÉ \U0010FFFD", "ПРИВЕТ \U0010FFFD"}}) {
+    const Ref<FontController> label = MakeLabel();
+    TextFormat format = label->GetSdfText()->GetFormat();
+    format.style = style;
+    label->GetSdfText()->SetFormat(format);
+    label->SetText(moved);
+    label->DowngradeFont();
+    const Ref<PlainText> twin = label->GetComponentInChildren<PlainText>();
+    ASSERT_TRUE(twin);
+    const bool upper = style == FontStyle::UpperCase;
+    EXPECT_EQ(twin->GetText(), upper ? "ÉTÉ \U0010FFFD" : "été \U0010FFFD");
+    label->SetText(set);
+    EXPECT_EQ(twin->GetText(), upper ? "ПРИВЕТ \U0010FFFD" : "привет \U0010FFFD");
+  }
 }
 
 // With the server's switch on, only a character that the game's font lacks moves a text to the
