@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "assets/manager/asset_manager.h"
+#include "base/lists.h"
 #include "client/config/app_config.h"
 #include "client/context/game_context_controller.h"
 #include "engine/animation/animator.h"
@@ -27,6 +28,7 @@
 #include "tests/support/ui/broken_template.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/back_button/android_back_button_manager.h"
+#include "ui/pointers/bouncing_arrow.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/spotlight/spotlight_manager.h"
 #include "ui/views/view_show_hide_helper.h"
@@ -673,6 +675,83 @@ class NoPathfindingRooms final : public Game::Pathfinding::IPathfindingManager {
   }
   bool HasPathfindingRoomData(int) const override { return false; }
 };
+
+// An arrow on each panel of the interface and none asked of the board's selection; one arrow on the
+// first object, which clears the selection; each taken down at its end.
+TEST_F(ActionKindsTest, HighlightsPointAtTheirTargetsUntilTheirEnd) {
+  StartViews();
+  const auto selection = Core::SelectionManager::Instance();
+  std::vector<Ref<SceneObject>> panels;
+  for (const char* name : {"Panel1", "Panel2", "Panel3"})
+    panels.push_back(SceneObject::Create(name));
+  const Ref<SceneObject> selected = SceneObject::Create("Selected");
+  selection->SelectObject(selected);
+  const auto arrows = [&] {
+    std::vector<int> each;
+    for (const auto& panel : panels)
+      each.push_back(Count(panel->GetComponents<UI::BouncingArrowBehaviour>()));
+    return each;
+  };
+
+  const auto panelsAction = Make("HighlightUIElements", {"Panel1", "Panel2", "NoSuch", "Panel3"});
+  panelsAction->OnActionStarted();
+  EXPECT_EQ(arrows(), (std::vector{1, 1, 1}));
+  EXPECT_TRUE(panelsAction->IsFinishedLoading());
+  EXPECT_TRUE(selection->IsSelected(selected));
+  End(*panelsAction);
+  RunFrames();
+  EXPECT_EQ(arrows(), (std::vector{0, 0, 0}));
+
+  const auto objectAction = Make("HighlightGameObject", {"Panel2", "Panel3"});
+  objectAction->OnActionStarted();
+  EXPECT_EQ(arrows(), (std::vector{0, 1, 0}));
+  EXPECT_FALSE(selection->IsSelected(selected));
+  End(*objectAction);
+  RunFrames();
+  EXPECT_EQ(arrows(), (std::vector{0, 0, 0}));
+
+  // Kept past its step, the arrow stays.
+  const auto kept = Make("HighlightGameObject", {"Panel1"}, false);
+  kept->OnActionStarted();
+  End(*kept);
+  RunFrames();
+  EXPECT_EQ(arrows(), (std::vector{1, 0, 0}));
+}
+
+// Holes on every target found: the step waits for the last, and with none found goes on at once,
+// as the overlay's step does with no hole to show.
+TEST_F(ActionKindsTest, SpotlightsWaitForEveryHoleAndPassWithNone) {
+  StartViews();
+  Core::Initialization::AppConfig::Instance()->UseServer("http://127.0.0.1:1");
+  Spawn<Core::AssetManager>()->InitializeBeforeLogin();
+  ASSERT_TRUE(RunUntil([] { return Core::AssetManager::Instance()->IsInitialized(); }));
+  EditSharedConstants().useAsyncLoading = true;
+  const auto manager = New<Spotlight::SpotlightManager>();
+  Spotlight::SpotlightManagerFactory::SetManager(manager);
+  for (const char* name : {"Panel1", "Panel2", "Panel3"}) SceneObject::Create(name);
+
+  const auto nothing = Make("AddSpotlightPrefab", {"NoSuch"});
+  EXPECT_FALSE(nothing->IsFinishedLoading()) << "before its first start";
+  nothing->OnActionStarted();
+  EXPECT_TRUE(nothing->IsFinishedLoading());
+  const auto overlay = Make("SpotlightPresent");
+  overlay->OnActionStarted();
+  EXPECT_TRUE(overlay->IsFinishedLoading());
+  EXPECT_FALSE(manager->SpotlightViewController()->IsPresenting());
+
+  const auto message = ActionMessage(1, "AddSpotlightPrefab");
+  message->gameObjectInfo->names = {"Panel1", "Panel2", "Panel3"};
+  message->dialogInfo->prefabName = "spotlight_hole";
+  message->revertsOnEnded = true;
+  const auto holes = TutorialActionMessageExtensions::MakeAction(*message);
+  holes->OnActionStarted();
+  EXPECT_FALSE(holes->IsFinishedLoading());
+  ASSERT_TRUE(RunUntil([&] { return holes->IsFinishedLoading(); }, 60));
+  EXPECT_EQ(manager->CurrentSpotlightCount(), 3);
+  End(*holes);
+  EXPECT_EQ(manager->CurrentSpotlightCount(), 0);
+  Spotlight::SpotlightManagerFactory::SetManager(nullptr);
+}
 
 // The background dialogs held back by a tutorial come again at its end, even after a second start
 // before that end, and a dialog of the first start goes with the second's.
