@@ -11,6 +11,7 @@
 #include "protocol/messages/core/quests/quest_views.gen.h"
 #include "tests/support/client/link_bridge.h"
 #include "tests/support/game/journey_test.h"
+#include "ui/views/configurable.h"
 
 namespace Tarnix::Quests {
 namespace {
@@ -225,6 +226,13 @@ TEST_F(QuestDialogsJourney, TheListAndTheBannerShowTheirGoalsAgainAtTheNextShowi
     ASSERT_TRUE(rows) << "the list serves no row data";
     EXPECT_EQ(rows->GetElementData(0).quest, list->Rows()->QuestList().front().quest);
     EXPECT_FALSE(rows->GetElementData(-1).quest) << "none outside the list";
+    // The list, its column and its rows take what they show through the configuration contract.
+    EXPECT_TRUE(dynamic_cast<UI::IConfigurable<Ref<IQuestViewDelegate>>*>(
+        Scenes::FindComponent<QuestView>().Get()));
+    EXPECT_TRUE(dynamic_cast<UI::IConfigurable<QuestCollectionViewConfig>*>(
+        Scenes::FindComponent<QuestCollectionView>().Get()));
+    EXPECT_TRUE(dynamic_cast<UI::IConfigurable<QuestItemViewConfig>*>(
+        Scenes::FindComponent<QuestItemView>().Get()));
     EXPECT_TRUE(player.SeesText("Warm Up")) << "the list's row";
     list->Hide();
     player.WaitUntilGone(QuestViewController::kPrefabName);

@@ -11,6 +11,7 @@
 #include "ui/collections/collection_view_interfaces.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/forward.h"
+#include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
 // The quests' screens: the list of goals, a new goal, a goal complete, and the banner that slides
@@ -61,10 +62,11 @@ struct QuestCollectionViewConfig {
   Ref<UI::ICollectionViewDataProvider> dataProvider;
 };
 
-class QuestCollectionView final : public Behaviour {
+class QuestCollectionView final : public Behaviour,
+                                  public UI::IConfigurable<QuestCollectionViewConfig> {
  public:
   static void Describe(Fields<QuestCollectionView>& fields);
-  void Configure(const QuestCollectionViewConfig& config);
+  void Configure(const QuestCollectionViewConfig& config) override;
   void ResetScrollView();
   /// Cleans its rows up and lets go of whoever filled them: its dialog is kept for the next list.
   void Release();
@@ -75,12 +77,14 @@ class QuestCollectionView final : public Behaviour {
   Ref<UI::CollectionView> _collectionView;
 };
 
-class QuestView final : public Behaviour, public UI::IViewShowBeginSubscriber {
+class QuestView final : public Behaviour,
+                        public UI::IConfigurable<Ref<IQuestViewDelegate>>,
+                        public UI::IViewShowBeginSubscriber {
  public:
   static void Describe(Fields<QuestView>& fields);
   void OnWake() override;
   void OnDestroy() override { _viewEvents.Reset(); }
-  void Configure(const Ref<IQuestViewDelegate>& delegate) { _delegate = delegate; }
+  void Configure(const Ref<IQuestViewDelegate>& delegate) override { _delegate = delegate; }
   void OnViewShowBegin(SceneObject& view) override;
   void OnCloseClicked();
 
@@ -135,10 +139,12 @@ struct QuestItemViewConfig {
 };
 
 /// One row: 880 by 110, its look set by its state's trigger.
-class QuestItemView final : public Behaviour, public UI::ICollectionViewElement {
+class QuestItemView final : public Behaviour,
+                            public UI::IConfigurable<QuestItemViewConfig>,
+                            public UI::ICollectionViewElement {
  public:
   static void Describe(Fields<QuestItemView>& fields);
-  void Configure(const QuestItemViewConfig& config);
+  void Configure(const QuestItemViewConfig& config) override;
   void Cleanup();
   void OnActionButtonPressed();
   void ExpireCountdown();
