@@ -159,6 +159,33 @@ TEST_F(CarouselTest, AStepOfMoreThanAWholeCurveShiftsOnceForEachCrossing) {
   }
 }
 
+// An element that a step takes past three or more ends of the curve comes round once for each,
+// where it came round twice at most and showed the entries of a step two turns shorter. Ten
+// entries: -2.4 and 2.6 are each ten pages from -0.4 and 0.6, and so show the same entries.
+TEST_F(CarouselTest, AStepPastThreeEndsShiftsOnceForEachCrossing) {
+  const auto layoutAfter = [&](float step) {
+    carousel->Configure(10, 3);
+    hidden.clear();
+    carousel->UpdateElementPositions(step);
+    return Layout();
+  };
+  struct Case {
+    float step, within;
+    size_t shifts;
+  };
+  for (const auto [step, within, shifts] : {Case{-2.4f, -0.4f, 12}, Case{2.6f, 0.6f, 13}}) {
+    SCOPED_TRACE(step);
+    const auto expected = layoutAfter(within);
+    const auto actual = layoutAfter(step);
+    EXPECT_EQ(hidden.size(), shifts);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i) {
+      EXPECT_NEAR(actual[i].first, expected[i].first, 1e-3);
+      EXPECT_EQ(actual[i].second, expected[i].second) << "at " << actual[i].first;
+    }
+  }
+}
+
 // A step of whole turns moves each element on by one entry per element each turn, so it lands as
 // its rest after the turns that bring every entry back would, however long it is: in single
 // precision, a step of 2^24 or more loses nothing to a turn. A step of no number moves nothing.

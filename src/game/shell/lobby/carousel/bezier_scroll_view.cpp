@@ -25,8 +25,8 @@ void BezierScrollData::ApplyNewPosition() {
   const float t = DesiredCurveT - std::floor(DesiredCurveT);
   if (_element && _calculateCurvePosition) _element->SetPosition(_calculateCurvePosition(t));
   if (_element && _onPlaced) _onPlaced(*_element, t);
+  // What is left of the step stays: an element that has more ends to cross still reads as past one.
   CurveT = t;
-  DesiredCurveT = t;
 }
 
 void BezierScrollView::Describe(Fields<BezierScrollView>& fields) {
