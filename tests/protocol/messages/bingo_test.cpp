@@ -9,6 +9,7 @@
 #include "protocol/messages/bingo/power_ups/power_up_events.gen.h"
 #include "protocol/messages/bingo/power_ups/power_up_quantity.gen.h"
 #include "protocol/messages/bingo/power_ups/power_up_use.gen.h"
+#include "protocol/messages/bingo/round/connection_error_refund.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/bingo/round/round_events.gen.h"
 #include "protocol/messages/bingo/round/special_tile.gen.h"
@@ -204,7 +205,7 @@ TEST(BingoMessages, TournamentRoundsStartWithoutBets) {
 TEST(BingoMessages, ARefundRepeatsItsRequest) {
   const auto refundOf = [](auto request) {
     request->requestMessage->requestTime = 99;
-    return BingoGameConnectionErrorRefundChangeEventMessage::MakeWithMessage(*request);
+    return BingoGameConnectionErrorRefundChangeEventMessageExtensions::MakeWithMessage(*request);
   };
   ExpectBytes({
       {refundOf(StartRequest()),

@@ -10,6 +10,7 @@
 #include "game/bingo/round/game_data.h"
 #include "game_data/app_constants.h"
 #include "platform/diagnostics/crash_reporter.h"
+#include "protocol/messages/bingo/round/connection_error_refund.h"
 #include "protocol/messages/bingo/round/round_events.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "protocol/messages/core/response.gen.h"
@@ -85,7 +86,8 @@ void StartRoundRequestHandler<Message, kRepeatWindow>::OnAPIRequestError(
   const auto message = As<Message>(request);
   if (AppConstants::Instance()->ConnectionErrorRefundEnabled() && (noDeal || connectionError) &&
       message) {
-    Core::QueueEvent(BingoGameConnectionErrorRefundChangeEventMessage::MakeWithMessage(*message));
+    Core::QueueEvent(
+        BingoGameConnectionErrorRefundChangeEventMessageExtensions::MakeWithMessage(*message));
   }
   if (error) {
     Core::CrashReporterController::Instance()->LeaveBreadcrumb(

@@ -1,8 +1,9 @@
+#include "protocol/messages/bingo/round/connection_error_refund.h"
+
 #include "protocol/messages/bingo/round/round_events.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 
-namespace Tarnix {
-
+namespace Tarnix::BingoGameConnectionErrorRefundChangeEventMessageExtensions {
 namespace {
 
 using Refund = BingoGameConnectionErrorRefundChangeEventMessage;
@@ -20,11 +21,11 @@ Ref<Refund> RefundOf(const RequestMessage& envelope,
 
 }  // namespace
 
-Ref<Refund> Refund::MakeWithMessage(const GenerateAndStartBingoGameMessage& request) {
+Ref<Refund> MakeWithMessage(const GenerateAndStartBingoGameMessage& request) {
   return RefundOf(*request.requestMessage, request);
 }
 
-Ref<Refund> Refund::MakeWithMessage(const GenerateAndStartBingoTournamentGameMessage& request) {
+Ref<Refund> MakeWithMessage(const GenerateAndStartBingoTournamentGameMessage& request) {
   auto refund = RefundOf(*request.requestMessage, *request.generateGameRequest);
   refund->tournamentId = request.tournamentId;
   refund->matchId = request.matchId;
@@ -32,8 +33,7 @@ Ref<Refund> Refund::MakeWithMessage(const GenerateAndStartBingoTournamentGameMes
   return refund;
 }
 
-Ref<Refund> Refund::MakeWithMessage(
-    const GenerateAndStartBingoFlashTournamentGameMessage& request) {
+Ref<Refund> MakeWithMessage(const GenerateAndStartBingoFlashTournamentGameMessage& request) {
   auto refund = RefundOf(*request.requestMessage, *request.generateGameRequest);
   refund->eventId = request.eventId;
   refund->bracketId = request.bracketId;
@@ -42,4 +42,4 @@ Ref<Refund> Refund::MakeWithMessage(
   return refund;
 }
 
-}  // namespace Tarnix
+}  // namespace Tarnix::BingoGameConnectionErrorRefundChangeEventMessageExtensions
