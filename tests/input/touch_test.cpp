@@ -312,6 +312,20 @@ TEST_F(TouchTest, TwoFingersLiftedFromAButtonInOneFrameFireItOnce) {
   EXPECT_EQ(fired, 2);
 }
 
+// So do two fingers that click a button in the world in one frame.
+TEST_F(TouchTest, TwoFingersThatClickAColliderButtonInOneFrameClickItOnce) {
+  int clicked = 0;
+  const auto button = BoxAt<ColliderButton>({0, 0, 0});
+  button->AddListener(Closure([&] { ++clicked; }));
+  const auto click = New<PointerEventData>();
+  button->OnPointerClick(*click);
+  button->OnPointerClick(*click);
+  EXPECT_EQ(clicked, 1);
+  RunFrames(1);
+  button->OnPointerClick(*click);
+  EXPECT_EQ(clicked, 2);
+}
+
 TEST_F(TouchTest, LayerPrioritiesAndTheFilterDecideWhatIsHit) {
   const auto near = BoxAt<SelectableObject>({0, 0, 0});
   const auto far = BoxAt<SelectableObject>({0, 0, 3});

@@ -2,7 +2,6 @@
 
 #include "engine/graphics/camera.h"
 #include "engine/physics/collider.h"
-#include "engine/runtime/time.h"
 #include "input/touch/debounce_manager.h"
 #include "input/touch/touch_input.h"
 

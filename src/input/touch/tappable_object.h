@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/input/pointer_event.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/authored_event.h"
 #include "engine/scene/component.h"
 
@@ -65,10 +66,14 @@ class ColliderButton final : public Behaviour, public IPointerClickHandler {
   void AddListener(Delegate<void()> action) { _onButtonClicked += std::move(action); }
   void RemoveListener(const Delegate<void()>& action) { _onButtonClicked -= action; }
 
-  void OnPointerClick(PointerEventData&) override { _onButtonClicked.Invoke(); }
+  void OnPointerClick(PointerEventData&) override {
+    if (_clicks.First()) _onButtonClicked.Invoke();
+  }
 
  private:
   ButtonClickedEvent _onButtonClicked;
+  /// Two fingers that click it in one frame are one click.
+  Time::OncePerFrame _clicks;
 };
 
 }  // namespace Tarnix::Core
