@@ -154,6 +154,42 @@ TEST_F(TouchTest, APressCalledOffIsNoTap) {
   }
 }
 
+// A press whose object is put away, or whose tappable part is switched off, before its release
+// never hears that release; nor does it hold up every later press, as one still waiting for it did.
+TEST_F(TouchTest, APressPutAwayBeforeItsReleaseHoldsUpNoLaterPress) {
+  const auto tappable = BoxAt<TappableObject>({0, 0, 0});
+  const auto ear = tappable->GetComponent<Ear>();
+  const auto other = BoxAt<TappableObject>({3, 0, 0})->GetComponent<Ear>();
+  const std::function<void(bool)> putAways[] = {
+      [&](bool away) { tappable->Owner().SetActive(!away); },
+      [&](bool away) { tappable->SetEnabled(!away); },
+  };
+  for (const auto& putAway : putAways) {
+    player.PressAt(kMiddle);
+    RunFrames(2);
+    putAway(true);
+    RunFrames(1);
+    player.Release();
+    RunSeconds(0.4);
+    putAway(false);
+    EXPECT_EQ(ear->Take(), "d");
+    Gesture(kMiddle + Vector2(300, 0), 0.05);
+    EXPECT_EQ(other->Take(), "dt");
+  }
+
+  // The same for a selectable object, whose coordinator is its own.
+  const auto selectable = BoxAt<SelectableObject>({0, 2, 0});
+  const auto next = BoxAt<SelectableObject>({3, 2, 0});
+  player.PressAt(kMiddle + Vector2(0, 200));
+  RunFrames(2);
+  selectable->Owner().SetActive(false);
+  RunFrames(1);
+  player.Release();
+  RunSeconds(0.4);
+  Gesture(kMiddle + Vector2(300, 200), 0.05);
+  EXPECT_TRUE(SelectionManager::Instance()->IsSelected(&next->Owner()));
+}
+
 TEST_F(TouchTest, ASecondFingerSpoilsTheTap) {
   const auto ear = BoxAt<TappableObject>({0, 0, 0})->GetComponent<Ear>();
   Input::PostPointerDown(kMiddle, 0);

@@ -41,6 +41,10 @@ bool TouchCoordinator::OnTouchUp(SceneObject& touchedObject) {
   return true;
 }
 
+void TouchCoordinator::ForgetTouch(const SceneObject& touchedObject) {
+  if (_lastTouchedObject == &touchedObject) _lastTouchedObject = nullptr;
+}
+
 void TapDebouncer::TryTap(const Delegate<void()>& tapAction) {
   const Ref<DebounceManager> manager = DebounceManager::Instance();
   if (manager->DebounceDelay() <= 0) return tapAction();

@@ -42,6 +42,9 @@ class TouchCoordinator final : public ISceneChangeResettable {
   // These give the same answers, and record them.
   bool OnTouchDown(SceneObject& touchedObject);
   bool OnTouchUp(SceneObject& touchedObject);
+  /// For an object put away or switched off while pressed, which never hears its release: its
+  /// press no longer holds up the others, and starts no pause.
+  void ForgetTouch(const SceneObject& touchedObject);
 
   void ResetOnSceneChange() override { _lastTouchedObject = nullptr; }
 

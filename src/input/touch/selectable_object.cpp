@@ -36,6 +36,10 @@ void SelectableObject::OnPointerUp(PointerEventData& event) {
   SelectionManager::Instance()->SelectObject(&Target());
 }
 
+void SelectableObject::OnDisable() {
+  if (touchCoordinator.Exists()) touchCoordinator->ForgetTouch(Target());
+}
+
 void SelectableObject::OnDestroy() {
   if (!SelectionManager::IsInstantiated()) return;
   const Ref<SelectionManager> manager = SelectionManager::Instance();

@@ -26,6 +26,8 @@ class SelectableObject : public Behaviour,
   void OnManagedSelection() override {}
   void OnManagedDeselection() override { _wasDeselected = true; }
   bool IsActive() const override { return true; }
+  /// Put away or switched off, it hears no release: its press ends here.
+  void OnDisable() override;
   void OnDestroy() override;
 
   Ref<SceneObject> listener;

@@ -56,6 +56,11 @@ Routine TappableObject::WaitForHold(float startTime) {
   }
 }
 
+void TappableObject::OnDisable() {
+  StopAllRoutines();
+  if (touchCoordinator.Exists()) touchCoordinator->ForgetTouch(Owner());
+}
+
 void TappableObject::OnBeginDrag(PointerEventData&) {
   StopAllRoutines();
   if (_isHolding) HandleTapHoldDragStarted();

@@ -35,7 +35,8 @@ class TappableObject : public Behaviour,
   void OnBeginDrag(PointerEventData& event) override;
   void OnDrag(PointerEventData&) override {}
   void OnPointerUp(PointerEventData& event) override;
-  void OnDisable() override { StopAllRoutines(); }
+  /// Put away or switched off, it hears no release: its press ends here.
+  void OnDisable() override;
 
   int64_t milisecondsBeforeHoldTriggers = 150;
   Ref<SceneObject> listener;
