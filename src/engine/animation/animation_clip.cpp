@@ -98,7 +98,7 @@ AnimationClip::Track ReadTrack(const Data::Entry& entry, Easing usualEasing, Rea
 MethodArgument ReadArgument(const Data& data) {
   if (data.text == "true" || data.text == "false") return data.text == "true";
   if (const std::optional<int> whole = ParseInt(data.text)) return *whole;
-  if (const std::optional<double> real = ParseDouble(data.text)) return static_cast<float>(*real);
+  if (const std::optional<float> real = Detail::ParseFloatValue(data.text)) return *real;
   return data.text;
 }
 

@@ -19,10 +19,10 @@ Easing ReadEasing(std::string_view name, const Data& at, ReadContext& context) {
 KeyTime KeyTime::Read(const Data::Entry& key, ReadContext& context) {
   const std::string_view text = key.key;
   const size_t space = text.find(' ');
-  const std::optional<double> time = ParseDouble(text.substr(0, space));
+  const std::optional<float> time = Detail::ParseFloatValue(text.substr(0, space));
   if (!time) context.Error(key.value, Format("'{0}' is not a time", text));
 
-  KeyTime result{.time = static_cast<float>(time.value_or(0))};
+  KeyTime result{.time = time.value_or(0)};
   if (time && space != std::string_view::npos) {
     result.easing = ReadEasing(Trim(text.substr(space)), key.value, context);
   }
@@ -72,8 +72,8 @@ void AnimationCurve::AddKey(const Keyframe& key) {
 void AnimationCurve::Read(const Data& data, ReadContext& context) {
   _keys.clear();
   if (data.IsScalar()) {
-    if (const std::optional<double> value = ParseDouble(data.text)) {
-      *this = Constant(static_cast<float>(*value));
+    if (const std::optional<float> value = Detail::ParseFloatValue(data.text)) {
+      *this = Constant(*value);
     } else {
       _keys = {{0, 0}, {.time = 1, .value = 1, .easing = ReadEasing(data.text, data, context)}};
     }

@@ -1,6 +1,7 @@
 #include "engine/authoring/value_traits.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "base/format.h"
 #include "base/strings.h"
@@ -81,15 +82,30 @@ int64_t ReadInteger(const Data& data, ReadContext& context, int64_t min, int64_t
   return 0;
 }
 
-double ReadReal(const Data& data, ReadContext& context) {
+std::optional<float> ParseFloatValue(std::string_view text) {
+  const std::optional<double> number = ParseDouble(text);
+  if (!number || !std::isfinite(*number) || std::abs(*number) > std::numeric_limits<float>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<float>(*number);
+}
+
+double ReadReal(const Data& data, ReadContext& context, double most) {
+  // A template can come from a downloaded bundle: one that said "nan" would leave a tween without
+  // end, and a number past a float's reach would make an undefined float.
   const std::optional<double> number = ParseDouble(data.text);
-  if (!number) Expected("a number", data, context);
-  return number.value_or(0);
+  if (number && std::isfinite(*number) && std::abs(*number) <= most) return *number;
+  Expected(!number                   ? std::string("a number")
+           : !std::isfinite(*number) ? std::string("a finite number")
+                                     : Format("a number of at most {0} either way", most),
+           data, context);
+  return 0;
 }
 
 void ReadFloats(std::span<float> values, const Data& data, ReadContext& context) {
   if (data.IsScalar()) {
-    std::ranges::fill(values, static_cast<float>(ReadReal(data, context)));
+    std::ranges::fill(
+        values, static_cast<float>(ReadReal(data, context, std::numeric_limits<float>::max())));
     return;
   }
   // [x, y] will do for a 3D vector, which then keeps its z.
@@ -98,7 +114,8 @@ void ReadFloats(std::span<float> values, const Data& data, ReadContext& context)
     return Expected(Format("{0} numbers", values.size()), data, context);
   }
   for (size_t i = 0; i < given; ++i)
-    values[i] = static_cast<float>(ReadReal(data.items[i], context));
+    values[i] =
+        static_cast<float>(ReadReal(data.items[i], context, std::numeric_limits<float>::max()));
 }
 
 int ReadEnum(std::span<const char* const> signatures, const Data& data, ReadContext& context) {

@@ -45,7 +45,13 @@ class Fields;
 namespace Detail {
 
 int64_t ReadInteger(const Data& data, ReadContext& context, int64_t min, int64_t max);
-double ReadReal(const Data& data, ReadContext& context);
+/// The number a text writes, when it is finite and a float holds it; none for anything else,
+/// "nan" and "inf" among them.
+std::optional<float> ParseFloatValue(std::string_view text);
+/// A finite number no larger than `most` either way; anything else, "nan" and "inf" among them,
+/// is a mistake and reads as 0.
+double ReadReal(const Data& data, ReadContext& context,
+                double most = std::numeric_limits<double>::max());
 void ReadFloats(std::span<float> values, const Data& data, ReadContext& context);
 int ReadEnum(std::span<const char* const> signatures, const Data& data, ReadContext& context);
 Ref<Object> ReadReference(const WantedType& wanted, bool isAsset, const Data& data,
@@ -91,7 +97,7 @@ void ReadValue(T& value, const Data& data, ReadContext& context) {
     constexpr int64_t kMax = std::min<uint64_t>(std::numeric_limits<T>::max(), INT64_MAX);
     value = static_cast<T>(Detail::ReadInteger(data, context, std::numeric_limits<T>::min(), kMax));
   } else if constexpr (std::is_floating_point_v<T>) {
-    value = static_cast<T>(Detail::ReadReal(data, context));
+    value = static_cast<T>(Detail::ReadReal(data, context, std::numeric_limits<T>::max()));
   } else if constexpr (requires { value.Read(data, context); }) {
     value.Read(data, context);
   } else {

@@ -250,14 +250,17 @@ TEST_F(AnimatorTest, MistakesAreReportedWithTheirLines) {
   for (const char* complaint :
        {"flow.graph.yaml:3: unknown state 'Nowhere'", "unknown animator parameter 'Typo'",
         "unknown state behaviour 'Missing'", "unknown key 'clips'", "'Go Go' is not a condition",
-        "unknown easing 'wobble'", "has no 'Lost/scale' to animate", "a clip calls 'Nothing'"}) {
+        "unknown easing 'wobble'", "has no 'Lost/scale' to animate", "a clip calls 'Nothing'",
+        "'nan' is not a time", "expected a finite number, not 'inf'"}) {
     ExpectLoggedError(complaint);
   }
+  // A time or value that is no finite float is a mistake too, not a key without end.
   LoadGraph(R"(triggers: [Go]
 states:
   A: {then: Nowhere}
   B: {to: {A: Typo, B: Go Go}, behaviours: Missing, clips: x}
   C: {clip: {Lost/scale: {1 wobble: 2}, events: {0: Nothing}}}
+  D: {clip: {scale: {nan: 1, 1: inf}}}
 )");
 }
 

@@ -19,6 +19,8 @@ struct Probe final : Behaviour {
     fields.Optional("key", &Probe::key);
     fields.Optional("sprite", &Probe::sprite);
     fields.Optional("targets", &Probe::targets);
+    fields.Optional("scale", &Probe::scale);
+    fields.Optional("offset", &Probe::offset);
   }
 
   std::string text = "unset";
@@ -27,6 +29,8 @@ struct Probe final : Behaviour {
   StringKey key;
   Ref<Sprite> sprite;
   std::vector<Ref<SceneObject>> targets;
+  float scale = 1;
+  glm::vec2 offset{1, 1};
 };
 REGISTER_TYPE(Probe);
 
@@ -213,6 +217,29 @@ children: {A: {children: {Twin: }}, B: {children: {Twin: }}})"}});
     ExpectLoggedError(error);
   }
   EXPECT_TRUE(Resources::Load<SceneObject>("page"));
+}
+
+// A template may come in a downloaded bundle: a number that is none, or past what its field can
+// hold, is a mistake that names its line, and the field reads 0 rather than a value without end or
+// an undefined float.
+TEST_F(Templates, ANumberWithoutEndOrPastItsFieldsReachIsAMistake) {
+  Build({{"a/page.yaml", R"(children:
+  A: {Probe: {scale: nan}}
+  B: {Probe: {scale: -inf}}
+  C: {Probe: {scale: 1e39}}
+  D: {Probe: {offset: [2, inf]}}
+  E: {Probe: {scale: 2.5, offset: [3, -4]}})"}});
+  for (const char* error : {"page.yaml:2: expected a finite number, not 'nan'",
+                            "page.yaml:3: expected a finite number, not '-inf'",
+                            "page.yaml:4: expected a number of at most",
+                            "page.yaml:5: expected a finite number, not 'inf'"}) {
+    ExpectLoggedError(error);
+  }
+  const Ref<SceneObject> page = Make("page");
+  for (const char* name : {"A", "B", "C"}) EXPECT_EQ(ProbeAt(page, name).scale, 0) << name;
+  EXPECT_EQ(ProbeAt(page, "D").offset, glm::vec2(2, 0));
+  EXPECT_EQ(ProbeAt(page, "E").scale, 2.5f);
+  EXPECT_EQ(ProbeAt(page, "E").offset, glm::vec2(3, -4));
 }
 
 }  // namespace
