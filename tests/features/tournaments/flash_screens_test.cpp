@@ -181,6 +181,23 @@ class FlashScreensTest : public Testing::ViewTest {
 
   /// Both brackets and both boards: the flash bracket ends in an hour, the player has played two
   /// rounds of match 2 and ranks second on the leading team.
+  /// The looks are open to the player, with the game's other constants as they were: two balls,
+  /// the classic one the default.
+  void OpenTheLooks() {
+    const auto constants = Cast<AppConstantsMessage>(Context().GetCachedMessage("AppConstants"));
+    ASSERT_TRUE(constants);
+    constants->gameCustomizationEnabled = true;
+    constants->gameCustomizationMinLevel = 1;
+    Deliver("AppConstants", constants);
+    Deliver("GameCustomizationCategoryList",
+            MessageYaml::Parse<GameCustomizationCategoryListMessage>(
+                "[{id: 1, displayPriority: 1, defaultGameCustomizationId: 101}]"));
+    Deliver("GameCustomizationList", MessageYaml::Parse<GameCustomizationListMessage>(R"(
+              - {id: 101, category: 1, flags: 1, displayInfos: {displayImage: avatar_ball_classic}}
+              - {id: 102, category: 1, displayInfos: {displayImage: avatar_ball_star}}
+          )"));
+  }
+
   void StartWithBrackets() {
     StartViews();
     const int player = Core::UserInfo::Instance()->Id();
@@ -300,19 +317,7 @@ TEST_F(FlashScreensTest, TheLeaderboardPutsThePlayersTeamLeftAndFlipsAFlashRowTo
 // Each row shows the looks that its player chose: the picture of their item on the avatar's corner.
 TEST_F(FlashScreensTest, ALeaderboardRowShowsItsPlayersLooks) {
   StartWithBrackets();
-  // The looks are open to the player, with the game's other constants as they were.
-  const auto constants = Cast<AppConstantsMessage>(Context().GetCachedMessage("AppConstants"));
-  ASSERT_TRUE(constants);
-  constants->gameCustomizationEnabled = true;
-  constants->gameCustomizationMinLevel = 1;
-  Deliver("AppConstants", constants);
-  Deliver("GameCustomizationCategoryList",
-          MessageYaml::Parse<GameCustomizationCategoryListMessage>(
-              "[{id: 1, displayPriority: 1, defaultGameCustomizationId: 101}]"));
-  Deliver("GameCustomizationList", MessageYaml::Parse<GameCustomizationListMessage>(R"(
-              - {id: 101, category: 1, flags: 1, displayInfos: {displayImage: avatar_ball_classic}}
-              - {id: 102, category: 1, displayInfos: {displayImage: avatar_ball_star}}
-          )"));
+  OpenTheLooks();
   auto board = MessageYaml::Parse<FlashTournamentLeaderboardMessage>(
       Format(R"(
     leaderboardInfo:
@@ -749,6 +754,32 @@ TEST_F(FlashScreensTest, TheSummarysButtonsPressedTogetherStartOneThingAtMost) {
     player.WaitUntilGone("flash_tournament_final_rank_dialog");
     EXPECT_EQ(*started, first == "Replay" ? "replay;" : "watch;");
   }
+}
+
+// The face at the head of the hub wears the player's looks on its corner, as the player's own row
+// of the leaderboard does.
+TEST_F(FlashScreensTest, TheSuperHubsFaceShowsThePlayersLooksAsTheirRowDoes) {
+  StartWithBrackets();
+  OpenTheLooks();
+  SuperTournamentHubViewController::Present(
+      New<SuperTournamentHubViewController>(
+          New<SuperTournamentHubViewControllerData>("Nova", "#5AD1FF", SuperRoom(), true, 0),
+          Closure([] {}), 9),
+      ViewPresentation::Immediate);
+  player.WaitFor("teams_info_canvas");
+  player.Wait(1);
+  player.Screenshot("super_tournament_hub_looks");
+  const auto looks = player.Find("teams_info_canvas/Bar/Looks/Picture");
+  ASSERT_TRUE(looks && looks->IsActiveInHierarchy()) << "the face shows no looks";
+  EXPECT_TRUE(Core::SpriteBehaviourExtensions::ShowsPicture(*looks->GetComponent<Image>(),
+                                                            "avatar_ball_classic"));
+  player.Tap("Buttons/Leaderboard");
+  player.WaitFor("flash_tournament_leaderboard_user_row");
+  player.Wait(1);
+  const auto row = player.Find("flash_tournament_leaderboard_user_row/Front/Looks/Picture");
+  ASSERT_TRUE(row && row->IsActiveInHierarchy());
+  EXPECT_TRUE(Core::SpriteBehaviourExtensions::ShowsPicture(*row->GetComponent<Image>(),
+                                                            "avatar_ball_classic"));
 }
 
 TEST_F(FlashScreensTest, TheSuperHubShowsTheTeamsTheScoreAndThePrizesAndCallsBackOnce) {

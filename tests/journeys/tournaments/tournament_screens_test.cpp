@@ -809,6 +809,19 @@ TEST_F(TournamentScreensJourney, TheLeaderboardsRowsShowTheirPlayersLooks) {
   player.WaitUntilGone("leaderboard_dialog");
 }
 
+// The hub's own avatar, at the head of its score bar, wears the player's looks as the player's row
+// of the leaderboard does, rather than showing a bare picture beside it.
+TEST_F(TournamentScreensJourney, TheHubsAvatarShowsThePlayersLooksAsTheirRowDoes) {
+  Core::UserInfo::Instance()->SetLevel(AppConstants::Instance()->GameCustomizationMinLevel());
+  const auto hub = OpenHub(false);
+  player.WaitFor("user_info_canvas");
+  player.Wait(0.5);
+  player.Screenshot("tournament_hub_looks");
+  EXPECT_TRUE(player.Sees("user_info_canvas/Avatar/Looks/Picture"));
+  hub->Dispose();
+  player.WaitUntilGone("tournament_hub_dialog");
+}
+
 // A board is read whole once to lay out all its rows, not once for each row: a reply of many
 // thousand rows would otherwise make one frame's work grow with the square of them.
 TEST_F(TournamentScreensJourney, ALongBoardIsLaidOutFromOneReadingOfIt) {

@@ -9,6 +9,8 @@
 #include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/image.h"
+#include "features/cosmetics/game_customization_manager.h"
+#include "features/cosmetics/hud/game_customization_hud_view.h"
 #include "features/social/facebook_manager.h"
 #include "features/tournaments/dialogs/tournament_reward_dialogs.h"
 #include "ui/text/font_controller.h"
@@ -97,7 +99,12 @@ FlashTournamentHubScoreBarViewController::FlashTournamentHubScoreBarViewControll
     Ref<IFlashTournamentHubScoreBarViewDelegate> viewDelegate)
     : _viewManager(std::move(viewManager)),
       _viewDataSource(std::move(dataSource)),
-      _viewDelegate(std::move(viewDelegate)) {}
+      _viewDelegate(std::move(viewDelegate)),
+      _looks(New<GameCustomization::GameCustomizationHUDViewController>(
+          New<GameCustomization::UserGameCustomizationHUDViewControllerDelegate>())) {
+  // The badge only shows the looks: the hub opens nothing over itself from the face.
+  _looks->answersPresses = false;
+}
 
 void FlashTournamentHubScoreBarViewController::ShowView() {
   if (!_viewManager) return;
@@ -131,6 +138,12 @@ void FlashTournamentHubScoreBarViewController::OnViewReady(UI::ReusableView& vie
   _reusableView = &view;
   _view = view.GetComponent<FlashTournamentHubScoreBarView>();
   if (_view) _view->Configure({.dataSource = _viewDataSource, .viewDelegate = _viewDelegate});
+  // Where the looks aren't there to show, as in a game without them, the face stays bare.
+  if (_view && _view->Looks() && GameCustomization::GameCustomizationManagerLocator::GetManager()) {
+    _looks->Configure(_view->Looks());
+    _looks->Present();
+    _looks->Refresh();
+  }
   _viewEvents = view.SubscribeToViewEvents(this);
   view.Show();
 }
@@ -145,6 +158,7 @@ void FlashTournamentHubScoreBarViewController::Dismiss() {
   if (_reusableView) _reusableView->Hide();
   // A hub that closes with its bar parks the bar before its own hide can end: it lets go now.
   if (_view) _view->Release(_viewDelegate.Get());
+  _looks->Dismiss();
 }
 
 void FlashTournamentHubScoreBarViewController::OnViewDismiss(SceneObject&) {
@@ -152,6 +166,7 @@ void FlashTournamentHubScoreBarViewController::OnViewDismiss(SceneObject&) {
   _reusableView = nullptr;
   _viewEvents.Reset();
   if (const auto view = std::exchange(_view, nullptr)) view->Release(_viewDelegate.Get());
+  _looks->Dismiss();
 }
 
 void FlashTournamentHubScoreBarView::Describe(Fields<FlashTournamentHubScoreBarView>& fields) {
@@ -161,6 +176,7 @@ void FlashTournamentHubScoreBarView::Describe(Fields<FlashTournamentHubScoreBarV
   fields.Required("otherTeamScoreLabel", &V::_otherTeamScoreLabel);
   fields.Required("rankLabel", &V::_rankLabel);
   fields.Required("avatarImage", &V::_avatarImage);
+  fields.Optional("gameCustomizationHUDView", &V::_looks);
   fields.Required("rewardImage", &V::_rewardImage);
   fields.Optional("rewardSpriteNames", &V::_rewardSpriteNames);
   fields.Inherit<TournamentAvatarParts>();

@@ -14,8 +14,13 @@
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
+namespace Tarnix::Game::GameCustomization {
+class GameCustomizationHUDView;
+class GameCustomizationHUDViewController;
+}  // namespace Tarnix::Game::GameCustomization
+
 // The two-team score bar of a flash or super hub: the player's rank and its prize picture, the
-// player's face, both teams' totals and which of them leads.
+// player's face with their looks on its corner, both teams' totals and which of them leads.
 namespace Tarnix::Game::Tournament {
 
 class ITournamentRoomData;
@@ -111,6 +116,8 @@ class FlashTournamentHubScoreBarViewController final : public ITournamentHubScor
   Ref<UI::ViewManager> _viewManager;
   Ref<IFlashTournamentHubScoreBarViewDataSource> _viewDataSource;
   Ref<IFlashTournamentHubScoreBarViewDelegate> _viewDelegate;
+  /// The player's own looks on the face, as the leaderboard's row for the player shows them.
+  Ref<GameCustomization::GameCustomizationHUDViewController> _looks;
   /// Waits for the bar that the last one is still hiding.
   Ref<Core::ICoroutineHelper> _waitForHiddenBar;
   bool _dismissed = false;
@@ -135,6 +142,8 @@ class FlashTournamentHubScoreBarView final
   void Release(const IFlashTournamentHubScoreBarViewDelegate* viewDelegate);
   void Refresh();
   void OnViewShowBegin(SceneObject& view) override;
+  /// The badge of the player's looks on the face; none in a bar made without it.
+  const Ref<GameCustomization::GameCustomizationHUDView>& Looks() const { return _looks; }
 
  private:
   void OnTeamPrizePressed();
@@ -145,6 +154,7 @@ class FlashTournamentHubScoreBarView final
   Ref<UI::FontController> _otherTeamScoreLabel;
   Ref<UI::FontController> _rankLabel;
   Ref<Image> _avatarImage;
+  Ref<GameCustomization::GameCustomizationHUDView> _looks;
   Ref<Image> _rewardImage;
   std::vector<std::string> _rewardSpriteNames;
   Ref<IFlashTournamentHubScoreBarViewDataSource> _dataSource;

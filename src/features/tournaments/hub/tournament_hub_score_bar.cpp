@@ -11,6 +11,8 @@
 #include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/image.h"
+#include "features/cosmetics/game_customization_manager.h"
+#include "features/cosmetics/hud/game_customization_hud_view.h"
 #include "features/social/facebook_manager.h"
 #include "features/tournaments/data/tournament_leaderboard_manager.h"
 #include "game_data/tournaments/tournament_match_user_data.h"
@@ -53,6 +55,7 @@ void TournamentHubScoreBarView::Describe(Fields<TournamentHubScoreBarView>& fiel
   fields.Required("currentHighScoreBadgeContainer",
                   &TournamentHubScoreBarView::_currentHighScoreBadgeContainer);
   fields.Required("avatarImage", &TournamentHubScoreBarView::_avatarImage);
+  fields.Optional("gameCustomizationHUDView", &TournamentHubScoreBarView::_looks);
 }
 REGISTER_TYPE(TournamentHubScoreBarView);
 
@@ -111,7 +114,12 @@ void TournamentHubScoreBarView::PlayRankAnimation(int64_t startRank, int64_t end
 
 TournamentHubScoreBarViewController::TournamentHubScoreBarViewController(
     Ref<UI::ViewManager> viewManager, Ref<ITournamentHubViewControllerDataSource> hubDataSource)
-    : _hubDataSource(hubDataSource), _viewManager(std::move(viewManager)) {
+    : _hubDataSource(hubDataSource),
+      _looks(New<GameCustomization::GameCustomizationHUDViewController>(
+          New<GameCustomization::UserGameCustomizationHUDViewControllerDelegate>())),
+      _viewManager(std::move(viewManager)) {
+  // The badge only shows the looks: the hub opens nothing over itself from the avatar.
+  _looks->answersPresses = false;
   _userRoomData = hubDataSource->UserTournamentRoomData();
   _tournamentId = hubDataSource->GetTournamentId();
   _isHubViewAnimated = hubDataSource->IsHubViewAnimated();
@@ -138,6 +146,12 @@ void TournamentHubScoreBarViewController::OnViewReady(ReusableView& view) {
   _reusableView = &view;
   _view = bar;
   _view->Configure(this);
+  // Where the looks aren't there to show, as in a game without them, the avatar stays bare.
+  if (_view->Looks() && GameCustomization::GameCustomizationManagerLocator::GetManager()) {
+    _looks->Configure(_view->Looks());
+    _looks->Present();
+    _looks->Refresh();
+  }
   _viewEvents += view.SubscribeToViewEvents(this);
   _viewEvents += view.SubscribeToViewEvents(_view);
   view.Show();
@@ -150,6 +164,7 @@ void TournamentHubScoreBarViewController::Dismiss() {
   if (const auto view = std::exchange(_reusableView, nullptr)) view->Hide();
   // A hub that closes with its bar may park the bar before its hide ends: it lets go now.
   if (_view) _view->Release(this);
+  _looks->Dismiss();
 }
 
 void TournamentHubScoreBarViewController::OnViewDismiss(SceneObject& view) {
@@ -159,6 +174,7 @@ void TournamentHubScoreBarViewController::OnViewDismiss(SceneObject& view) {
     bar->StopAvatarDownload();
     bar->Release(this);
   }
+  _looks->Dismiss();
   _reusableView = nullptr;
   for (const auto& download : std::exchange(_avatarDownloads, {}))
     if (download) download->Stop();

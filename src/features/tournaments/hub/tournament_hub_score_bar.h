@@ -12,8 +12,14 @@
 #include "ui/forward.h"
 #include "ui/views/view_events.h"
 
-// The player's bar in the hub: avatar, rank, the match's score, the best earlier match, and the
-// leading players; after a round it counts the score and the rank up.
+namespace Tarnix::Game::GameCustomization {
+class GameCustomizationHUDView;
+class GameCustomizationHUDViewController;
+}  // namespace Tarnix::Game::GameCustomization
+
+// The player's bar in the hub: avatar with the player's looks on its corner, rank, the match's
+// score, the best earlier match, and the leading players; after a round it counts the score and
+// the rank up.
 namespace Tarnix::Game::Tournament {
 
 class ITournamentHubScoreBarViewDataSource : public virtual Object {
@@ -49,6 +55,8 @@ class TournamentHubScoreBarView final : public Behaviour,
   const std::string& GetDefaultTournamentAvatarImageName() const {
     return DefaultTournamentAvatarImageName();
   }
+  /// The badge of the player's looks on the avatar; none in a bar made without it.
+  const Ref<GameCustomization::GameCustomizationHUDView>& Looks() const { return _looks; }
 
  private:
   Ref<PlayerProfilesView> _playerProfilesView;
@@ -62,6 +70,7 @@ class TournamentHubScoreBarView final : public Behaviour,
   Ref<UI::FontController> _highScoreLabel;
   Ref<SceneObject> _currentHighScoreBadgeContainer;
   Ref<Image> _avatarImage;
+  Ref<GameCustomization::GameCustomizationHUDView> _looks;
   bool _hasHighScore = false;
   Ref<ITournamentHubScoreBarViewDataSource> _dataSource;
 };
@@ -121,6 +130,8 @@ class TournamentHubScoreBarViewController final : public UI::IViewDismissSubscri
   bool _isHubViewAnimated = false;
   int _currentRoundNumber = 0;
   Ref<TournamentHubScoreBarView> _view;
+  /// The player's own looks on the avatar, as the leaderboard's row for the player shows them.
+  Ref<GameCustomization::GameCustomizationHUDViewController> _looks;
   Ref<UI::ReusableView> _reusableView;
   Ref<UI::ViewManager> _viewManager;
   // One for each slot of the profile strip, by slot; all stop when the bar goes.
