@@ -607,5 +607,27 @@ TEST_F(GoogleIABTest, AReportNamingOnlyAnotherProductEndsThePurchaseWithAnError)
   EXPECT_EQ(outcome.Count(), 1);
 }
 
+// Only a bought purchase is consumed, so one that fails while another waits at the store is an
+// earlier purchase's (one completed from an earlier run, say): the purchase that waits hears
+// nothing of it and goes on to its own end. Once none waits, the failure reaches the latest one.
+TEST_F(GoogleIABTest, AConsumeThatFailsWhileAPurchaseWaitsIsNotThatPurchases) {
+  Outcome outcome;
+  IAPAdapter::PurchaseStoreProduct(
+      "a", Closure([&outcome](const QzGooglePurchase&) { ++outcome.successes; }),
+      Closure([&outcome](const std::string&, ResponseCode) { ++outcome.errors; }),
+      Closure([&outcome] { ++outcome.cancels; }));
+  const auto listener = Android::GoogleIAB::GoogleIABListener::Instance();
+  listener->OnConsumePurchaseFailed("Item not owned.");
+  EXPECT_EQ(outcome.Count(), 0);
+  EXPECT_EQ(IAPAdapter::PurchaseInProgress(), "a");
+
+  listener->OnPurchaseSucceeded(R"({"purchases": ["{\"productId\": \"a\"}"]})");
+  EXPECT_EQ(outcome.successes, 1);
+  EXPECT_EQ(outcome.Count(), 1);
+
+  listener->OnConsumePurchaseFailed("Item not owned.");
+  EXPECT_EQ(outcome.errors, 1);
+}
+
 }  // namespace
 }  // namespace Tarnix::CurrencyShop

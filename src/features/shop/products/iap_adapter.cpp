@@ -117,6 +117,13 @@ void HandlePurchaseFailedEvent(const std::string& error, ResponseCode errorCode)
 }
 
 void HandleConsumePurchaseFailedEvent(const std::string& error) {
+  // Only what was bought is consumed: while a purchase waits at the store, the failure is an
+  // earlier one's, and would end the waiting purchase with an error before the store answers it.
+  if (!adapter->cachedProductId.empty()) {
+    Log::Warning("A purchase could not be consumed ({0}); it is completed again at the next start",
+                 error);
+    return;
+  }
   adapter->purchaseErrorCallback(error, ResponseCode::Error);
 }
 
