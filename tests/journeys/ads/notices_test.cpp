@@ -16,6 +16,7 @@
 #include "tests/support/game/journey_test.h"
 #include "ui/dialogs/customer_service_info_dialog.h"
 #include "ui/dialogs/message_dialog.h"
+#include "ui/presentation/view_presentation_manager.h"
 
 namespace Tarnix::Game::DisplayNotice {
 namespace {
@@ -383,6 +384,36 @@ TEST_F(NoticesJourney, TwoFingersOnALinkThatStaysOpenOpenItOnce) {
     player.Wait(1);
   }
   Core::DeviceBridgeLocator::SetBridge(nullptr);
+}
+
+// Each notice is closed before the next shows, and each one queued slows the queuing of the next:
+// a reply that lists thousands queues a handful, and more only once those are closed.
+TEST_F(NoticesJourney, AReplyOfThousandsOfNoticesQueuesAFew) {
+  Boot();
+  player.Wait(0.5);
+  const auto queued = [] {
+    return std::ranges::count(UI::ViewPresentationManager::Instance()->ControllerKinds(),
+                              TypeName(typeid(AnnouncementNoticeViewController)));
+  };
+  const auto manager = Scenes::FindComponent<NoticeManager>();
+  ASSERT_TRUE(manager);
+  const auto offer = [&](int count, const std::string& text) {
+    auto data = New<DisplayNoticesMessage>();
+    for (int i = 0; i < count; ++i) data->displayNotices.push_back(Announcement(text));
+    DisplayNotices::Instance()->SetData(data);
+    manager->ProcessDisplayNotices();
+  };
+  offer(2000, "One of many.");
+  EXPECT_EQ(queued(), NoticeManager::kMostNoticesUnderWay);
+  offer(5, "One too many.");
+  EXPECT_EQ(queued(), NoticeManager::kMostNoticesUnderWay) << "none while those are under way";
+
+  player.WaitFor("announcement_notice_dialog/Panel/Body/Buttons/Go", 3);
+  EXPECT_EQ(player.Read("announcement_notice_dialog/Panel/Body/Message"), "One of many.");
+  player.Tap("announcement_notice_dialog/Panel/Body/Buttons/Go");
+  player.WaitUntilGone("announcement_notice_dialog");
+  offer(5, "The next one.");
+  EXPECT_EQ(queued(), NoticeManager::kMostNoticesUnderWay);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "client/context/game_context_controller.h"
 #include "features/ads/notices/notice_view_controller.h"
 #include "protocol/messages/live_ops/notice_message.h"
+#include "ui/dialogs/dialog_controller.h"
 
 namespace Tarnix::Game::DisplayNotice {
 
@@ -31,9 +32,26 @@ void NoticeManager::HandleOnGameContextUpdated(const Core::GameContextData& upda
   if (updatedKeys.Contains("DisplayNotices")) ProcessDisplayNotices();
 }
 
+namespace {
+
+bool IsUnderWay(const Ref<INoticeViewController>& controller) {
+  const auto presenter = As<UI::ViewPresenter>(controller);
+  return presenter && presenter->UnderWay();
+}
+
+}  // namespace
+
 void NoticeManager::ProcessDisplayNotices() {
-  for (const Ref<ProtobufMessage>& entry : DisplayNotices::Instance()->GetNoticesToProcess(true)) {
-    const auto notice = As<INoticeMessage>(entry);
+  std::erase_if(_underWay, [](const auto& controller) { return !IsUnderWay(controller); });
+  const std::vector<Ref<ProtobufMessage>> entries =
+      DisplayNotices::Instance()->GetNoticesToProcess(true);
+  for (size_t next = 0; next < entries.size(); ++next) {
+    if (_underWay.size() >= kMostNoticesUnderWay) {
+      Log::Warning("The last {0} of the server's notices were dropped: {1} are under way",
+                   entries.size() - next, _underWay.size());
+      return;
+    }
+    const auto notice = As<INoticeMessage>(entries[next]);
     if (!notice) continue;
     try {
       const auto controller =
@@ -41,6 +59,7 @@ void NoticeManager::ProcessDisplayNotices() {
       if (!controller) continue;
       controller->SetNoticeMessage(notice);
       controller->Present(UI::ViewPresentation::Background);
+      _underWay.push_back(controller);
     } catch (const std::exception& error) {
       // Whatever the failure, it costs this notice alone: the list is taken already.
       Log::Debug("A notice was dropped: {0}", error.what());
