@@ -133,6 +133,23 @@ TEST_F(TouchTest, ATapDebouncerBouncesFromTheEndOfTheFrameForTheDelay) {
   EXPECT_EQ(taps, 4);
 }
 
+// A second release during the pause starts it again, for the whole delay from then: the wait
+// begun by the first one ends no bounce.
+TEST_F(TouchTest, ATapDebouncerBouncesForTheDelayAfterTheLastRelease) {
+  const auto debouncer = Spawn<TapDebouncer>();
+  int taps = 0;
+  const auto tap = Closure([&] { ++taps; });
+  debouncer->TryTap(tap);
+  RunSeconds(0.2);
+  DebounceManager::Instance()->TouchUp();
+  RunSeconds(0.15);
+  debouncer->TryTap(tap);
+  EXPECT_EQ(taps, 1);
+  RunSeconds(0.2);
+  debouncer->TryTap(tap);
+  EXPECT_EQ(taps, 2);
+}
+
 // A press that is called off, by the touch or by its event system going, is no tap: it ends over
 // nothing, wherever the finger was when it went.
 TEST_F(TouchTest, APressCalledOffIsNoTap) {

@@ -56,7 +56,12 @@ void TapDebouncer::TryTap(const Delegate<void()>& tapAction) {
 void TapDebouncer::OnButtonDebounceEvent() {
   if (!IsActiveAndEnabled()) return;
   StartRoutine(StartBouncing());
-  StartRoutine(StopBouncingAfterDelay());
+  RestartWait();
+}
+
+void TapDebouncer::RestartWait() {
+  _wait.Stop();
+  _wait = StartRoutine(StopBouncingAfterDelay());
 }
 
 Routine TapDebouncer::StartBouncing() {
@@ -71,7 +76,7 @@ Routine TapDebouncer::StopBouncingAfterDelay() {
 
 void TapDebouncer::OnEnable() {
   DebounceManager::Instance()->AddDebounceEvent(Bind(this, &TapDebouncer::OnButtonDebounceEvent));
-  if (_bouncing) StartRoutine(StopBouncingAfterDelay());
+  if (_bouncing) RestartWait();
 }
 
 void TapDebouncer::OnDisable() {

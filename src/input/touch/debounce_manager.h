@@ -64,8 +64,11 @@ class TapDebouncer final : public Behaviour {
  private:
   Routine StartBouncing();
   Routine StopBouncingAfterDelay();
+  /// The wait of a release before ends nothing: the pause runs from the last one.
+  void RestartWait();
 
   bool _bouncing = false;
+  RoutineHandle _wait;
 };
 
 }  // namespace Tarnix::Core
