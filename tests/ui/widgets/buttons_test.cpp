@@ -145,6 +145,19 @@ RightMark: {pos: [300, 200], size: 20}
   player.Tap("Right");
   EXPECT_TRUE(marked("RightMark"));
 
+  // A release elsewhere during the pause starts it again, for the whole delay from then.
+  RunSeconds(1);
+  player.Tap("Left");
+  EXPECT_TRUE(marked("LeftMark"));
+  RunSeconds(0.2);
+  Core::DebounceManager::Instance()->TouchUp();
+  RunSeconds(0.15);
+  player.Tap("Right");
+  EXPECT_FALSE(marked("RightMark")) << "still muted by the later release";
+  RunSeconds(0.2);
+  player.Tap("Right");
+  EXPECT_TRUE(marked("RightMark"));
+
   // Without a delay nothing is muted.
   RunSeconds(1);
   Core::DebounceManager::Instance()->SetDebounceDelay(0);

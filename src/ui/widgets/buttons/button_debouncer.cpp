@@ -18,7 +18,7 @@ void ButtonDebouncer::OnStart() {
 void ButtonDebouncer::OnEnable() {
   DebounceManager::Instance()->AddDebounceEvent(
       Bind(this, &ButtonDebouncer::OnButtonDebounceEvent));
-  if (_bouncing) StartRoutine(UnmuteAfterDelay());
+  if (_bouncing) RestartUnmuting();
 }
 
 void ButtonDebouncer::OnDisable() {
@@ -36,7 +36,12 @@ void ButtonDebouncer::Debounce() {
 
 void ButtonDebouncer::OnButtonDebounceEvent() {
   StartRoutine(MuteAtEndOfFrame());
-  StartRoutine(UnmuteAfterDelay());
+  RestartUnmuting();
+}
+
+void ButtonDebouncer::RestartUnmuting() {
+  _unmuting.Stop();
+  _unmuting = StartRoutine(UnmuteAfterDelay());
 }
 
 Routine ButtonDebouncer::MuteAtEndOfFrame() {

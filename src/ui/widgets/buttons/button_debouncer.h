@@ -21,10 +21,13 @@ class ButtonDebouncer final : public Behaviour {
   Routine MuteAtEndOfFrame();
   Routine UnmuteAfterDelay();
   void SetBouncing(bool bouncing);
+  /// The wait of a release before ends nothing: the pause runs from the last one.
+  void RestartUnmuting();
 
   Ref<Button> _button;
   Subscription _clicks;
   bool _bouncing = false;
+  RoutineHandle _unmuting;
 };
 
 }  // namespace Tarnix::UI
