@@ -29,9 +29,19 @@ void Gain(Call& call, int customizationId) {
   owned.push_back(New<UserGameCustomizationMessage>(customizationId, call.Now()));
 }
 
+/// Whether the player may have the feature's items at all: the client shows its introductions, and
+/// takes items as rewards, only then.
+bool IsOpenToThePlayer(Call& call) {
+  const AppConstantsMessage& constants = call.Get(kAppConstants);
+  return constants.gameCustomizationEnabled &&
+         call.User().level >= constants.gameCustomizationMinLevel;
+}
+
 /// Category 0 is the general introduction, which grants every category's item; otherwise only that
-/// category's own item can be granted.
+/// category's own item can be granted. No introduction is shown while the feature is closed to the
+/// player, so none seen then gives anything.
 void SeeIntroduction(Call& call, const GameCustomizationIntroViewSeenChangeEventMessage& event) {
+  if (!IsOpenToThePlayer(call)) throw Refusal("Customization is closed to this player.");
   bool granted = false;
   for (const auto& category : call.Get(kCategories).values) {
     if (event.categoryId != 0 &&
@@ -49,14 +59,9 @@ const EventHandler<GameCustomizationIntroViewSeenChangeEventMessage> kSeeIntrodu
     SeeIntroduction};
 
 /// As on the client, an item won while the feature is closed to the player is dropped.
-const RewardHandler kCustomizationReward{
-    6, [](Call& call, int customizationId, int) {
-      const AppConstantsMessage& constants = call.Get(kAppConstants);
-      if (!constants.gameCustomizationEnabled ||
-          call.User().level < constants.gameCustomizationMinLevel)
-        return;
-      Gain(call, customizationId);
-    }};
+const RewardHandler kCustomizationReward{6, [](Call& call, int customizationId, int) {
+                                           if (IsOpenToThePlayer(call)) Gain(call, customizationId);
+                                         }};
 
 }  // namespace
 

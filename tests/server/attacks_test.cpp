@@ -36,6 +36,7 @@
 #include "protocol/messages/core/user/user_stats.gen.h"
 #include "protocol/messages/features/app_reward.gen.h"
 #include "protocol/messages/features/bingo_event.gen.h"
+#include "protocol/messages/features/customization.gen.h"
 #include "protocol/messages/features/gift_events.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
 #include "protocol/messages/features/pathfinding.gen.h"
@@ -2030,6 +2031,18 @@ TEST_F(AttacksTest, APageShowsOnlyTheSizesThatTheSettingsOffer) {
   }
   EXPECT_TRUE(Apply(New<CardsShownPerPageChangeEventMessage>(4)));
   EXPECT_EQ(pageSize(), 4);
+}
+
+// The looks' introductions show only once the feature is open to the player (level 3 in the sample
+// data): a report of one seen before then, which would hand out its free items, is refused, and the
+// same reports are taken once the player is there.
+TEST_F(AttacksTest, AnIntroductionsGiftsWaitForTheLevelThatOpensTheLooks) {
+  SetLevel(2);
+  EXPECT_FALSE(Apply(New<GameCustomizationIntroViewSeenChangeEventMessage>()));
+  EXPECT_FALSE(Apply(New<GameCustomizationIntroViewSeenChangeEventMessage>(1, 102)));
+  SetLevel(3);
+  EXPECT_TRUE(Apply(New<GameCustomizationIntroViewSeenChangeEventMessage>(1, 102)));
+  EXPECT_TRUE(Apply(New<GameCustomizationIntroViewSeenChangeEventMessage>()));
 }
 
 // The count of random power-ups drawn is in the text that the next random reward's draw hashes, so
