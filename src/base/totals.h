@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,15 +17,19 @@ template <class Key>
 class TotalsByKey {
  public:
   void Add(const Key& key, int64_t amount) {
-    auto total = std::ranges::find(_totals, key, &std::pair<Key, int32_t>::first);
-    if (total == _totals.end()) total = _totals.insert(_totals.end(), {key, 0});
-    total->second = SaturateToInt(SaturatingAdd(total->second, std::max<int64_t>(amount, 0)));
+    // Each key is found through its place, so a list of many kinds adds up in time with its
+    // length rather than with its square.
+    const auto [place, isNew] = _places.try_emplace(key, _totals.size());
+    if (isNew) _totals.emplace_back(key, 0);
+    auto& total = _totals[place->second].second;
+    total = SaturateToInt(SaturatingAdd(total, std::max<int64_t>(amount, 0)));
   }
   auto begin() const { return _totals.begin(); }
   auto end() const { return _totals.end(); }
 
  private:
   std::vector<std::pair<Key, int32_t>> _totals;
+  std::unordered_map<Key, size_t> _places;
 };
 
 }  // namespace Tarnix

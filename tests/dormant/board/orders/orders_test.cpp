@@ -345,6 +345,23 @@ TEST_F(OrdersTest, AnOrderThatAsksForAnItemTwiceNeedsBothAtOnce) {
   EXPECT_EQ(Stored(kFlour), 0);
 }
 
+// An order of many different items is weighed in time with their number: each entry's item was
+// sought through the items already added up, so a reply's order of a hundred thousand kinds held
+// every check of it for the square of their number.
+TEST_F(OrdersTest, AnOrderOfManyKindsOfItemIsWeighedInTimeWithTheirNumber) {
+  constexpr int kKinds = 100000;
+  const auto many = MakeEntity<TestOrder>(OrderRecord("many", 0));
+  auto& requirements = many->BaseOrder()->ItemRequirements();
+  for (int itemId = 1; itemId <= kKinds; ++itemId)
+    requirements.push_back(New<ItemQuantityMessage>(1000 + itemId, 1));
+  ASSERT_TRUE(BoardStorageManager::Instance()->StoreBoardItem(kFlour, 3, false, false));
+
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_FALSE(manager->CanDeliverOrder(many, Core::TimeUtils::Now())) << "the rest are missing";
+  EXPECT_TRUE(manager->CanBuyMissingItemsForOrder(many));
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(3));
+}
+
 TEST_F(OrdersTest, StoresLoadThroughTheFactoryAndStopAtTheFirstOrderTheyCantHold) {
   auto buffered = New<UserBufferedOrdersMessage>();
   buffered->BufferedOrders() = {OrderRecord("a", 1), OrderRecord("b", 2), OrderRecord("a", 3),
