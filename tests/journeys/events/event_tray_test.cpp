@@ -20,6 +20,7 @@
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/view_manager.h"
+#include "ui/views/view_show_hide_helper.h"
 
 namespace Tarnix::Game::BingoEvents {
 namespace {
@@ -293,6 +294,28 @@ TEST_F(EventTrayJourney, TwoEventsNeitherScrollNorSitOnAPlate) {
   player.WaitFor(Cell(2) + "/limited_time_event_button_view");
   EXPECT_TRUE(player.SeesNo(Cell(3)));
   EXPECT_TRUE(player.SeesNo("EventTray/Plate"));
+}
+
+TEST_F(EventTrayJourney, AHudShownAgainAsItHidesKeepsOneIconForEachEvent) {
+  RunOnly({{kWords, 3 * 3600}, {kGlobal, 5 * 3600}});
+  StartEveryEvent();
+  Boot();
+  player.WaitFor(Cell(2) + "/limited_time_event_button_view");
+  const auto cells = player.Find(kCells);
+  ASSERT_TRUE(cells);
+  ASSERT_EQ(cells->ChildCount(), 2);
+  // The lobby's HUD taken back into sight while it hides begins its show again, with no end of
+  // the hide between.
+  const auto hud = cells->GetComponentInParent<UI::ViewShowHideHelper>();
+  ASSERT_TRUE(hud);
+  hud->DoHideView();
+  hud->DoShowView();
+  player.Wait(1);
+  EXPECT_EQ(cells->ChildCount(), 2) << "a second tray's cells stand beside the first's";
+  player.WaitFor(Cell(2) + "/limited_time_event_button_view");
+  int icons = 0;
+  for (const SceneObject* cell : cells->Children()) icons += cell->ChildCount();
+  EXPECT_EQ(icons, 2);
 }
 
 TEST_F(EventTrayJourney, AnEventThatEndsWhileItsDialogIsOpenClosesItAndOwesNothingMore) {

@@ -105,6 +105,11 @@ AuthoredEvent<Vector2>& LimitedTimeEventsTrayView::OnScrollUpdated() {
 
 void LimitedTimeEventsTrayViewController::Present() {
   if (!_trayView) return;
+  // A HUD taken back into sight as it hides begins its show again with no dismissal between: the
+  // icons of that first showing go, or a second row of cells would stand beside them.
+  if (const auto collection = std::exchange(_collection, nullptr)) collection->Dispose();
+  _forceUpdates.Clear();
+  _events.reset();
   _trayView->SetDataSource(this);
   _trayView->Refresh();
   _scrolled = _trayView->OnScrollUpdated().Subscribe(
