@@ -38,6 +38,7 @@
 #include "tests/features/economy/feature_managers.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/client/refusal_watch.h"
+#include "ui/tweens/tween_base.h"
 #include "ui/tweens/tween_controller.h"
 
 namespace Tarnix::Game::Collectibles {
@@ -351,6 +352,19 @@ TEST_F(CollectionsTest, ACopysRisingCountGoesBackToItsPoolThoughTheBoardIsPutAwa
   Destroy(view);
 }
 
+/// The owner of a board of the room's first level, with no copies won.
+struct BoardOwner final : ICollectibleBoardViewControllerDataSource {
+  std::string CollectionCardImageName() const override { return ""; }
+  std::string CollectibleBoardContainerName() const override { return ""; }
+  std::vector<Ref<ICollectible>>* RewardedCollectibles() const override { return nullptr; }
+  int RoomId() const override { return kRoom; }
+  bool PlayIntroAnimation() const override { return false; }
+  Ref<ICollectionLevel> CollectionLevel() const override {
+    return CollectibleManagerFactory::GetManager()->GetCollectionLevel(1);
+  }
+  bool IsCollectionComplete() const override { return false; }
+};
+
 // A board's view is kept for the next board once this one has gone: what it handed this board, its
 // tiles and its flash, is the next one's, and a late call of this one binds and plays neither.
 TEST_F(CollectionsTest, ABoardThatHasGoneLeavesItsKeptViewsTilesAndFlashAlone) {
@@ -362,18 +376,7 @@ TEST_F(CollectionsTest, ABoardThatHasGoneLeavesItsKeptViewsTilesAndFlashAlone) {
   ASSERT_EQ(tiles.size(), 25u);
   const Ref<UI::TweenController> flash = view->AddComponent<UI::TweenController>();
 
-  struct Owner final : ICollectibleBoardViewControllerDataSource {
-    std::string CollectionCardImageName() const override { return ""; }
-    std::string CollectibleBoardContainerName() const override { return ""; }
-    std::vector<Ref<ICollectible>>* RewardedCollectibles() const override { return nullptr; }
-    int RoomId() const override { return kRoom; }
-    bool PlayIntroAnimation() const override { return false; }
-    Ref<ICollectionLevel> CollectionLevel() const override {
-      return CollectibleManagerFactory::GetManager()->GetCollectionLevel(1);
-    }
-    bool IsCollectionComplete() const override { return false; }
-  };
-  const auto board = New<CollectibleBoardViewController>(New<Owner>(), nullptr);
+  const auto board = New<CollectibleBoardViewController>(New<BoardOwner>(), nullptr);
   board->PresentCollectibleCollection(flash, tiles);
   const Ref<ICollectible> first = Manager().GetCollectibleAtIndex(kRoom, 0);
   ASSERT_TRUE(board->CollectibleItemViewTransform(*first));
@@ -384,6 +387,35 @@ TEST_F(CollectionsTest, ABoardThatHasGoneLeavesItsKeptViewsTilesAndFlashAlone) {
       << "the gone board took the kept view's tiles again";
   board->PlayWinPatterns({Bingo::WinPattern(1, {0, 1, 2, 3, 4})});
   EXPECT_FALSE(flash->IsPlaying()) << "the gone board played the kept view's flash";
+  Destroy(view);
+}
+
+// A pattern's flash that the board's end cuts short would play on at the kept view's next showing,
+// over the tiles of this board's pattern, and leave them half flashed meanwhile: it ends with the
+// board, its tiles as they were and let go.
+TEST_F(CollectionsTest, AFlashCutShortByTheBoardsEndPlaysOnAtNoLaterShowing) {
+  Start();
+  const Ref<SceneObject> view =
+      Instantiate(*Resources::Load<SceneObject>(CollectibleBoardViewController::kViewPrefabName));
+  const std::vector<Ref<CollectibleItemView>> tiles =
+      view->GetComponentsInChildren<CollectibleItemView>();
+  ASSERT_EQ(tiles.size(), 25u);
+  const Ref<SceneObject> patternsObject = view->FindChild("Patterns");
+  ASSERT_TRUE(patternsObject);
+  const Ref<UI::TweenController> patterns = patternsObject->GetComponent<UI::TweenController>();
+  ASSERT_TRUE(patterns);
+
+  const auto board = New<CollectibleBoardViewController>(New<BoardOwner>(), nullptr);
+  board->PresentCollectibleCollection(patterns, tiles);
+  board->PlayWinPatterns({Bingo::WinPattern(1, {0, 1, 2, 3, 4})});
+  RunFrames(3);
+  ASSERT_TRUE(patterns->IsPlaying());
+  ASSERT_EQ(tiles[0]->FlashTween()->ParentController(), patterns);
+
+  board->OnViewDismiss(*view);
+  EXPECT_FALSE(patterns->IsPlaying()) << "the gone board's flash plays on in the kept view";
+  for (size_t i = 0; i < tiles.size(); ++i)
+    EXPECT_FALSE(tiles[i]->FlashTween()->ParentController()) << "tile " << i << " is still bound";
   Destroy(view);
 }
 

@@ -458,6 +458,11 @@ void CollectibleBoardViewController::OnViewShowEnd(SceneObject&) {
 }
 
 void CollectibleBoardViewController::OnViewDismiss(SceneObject& view) {
+  // A pattern's flash that the hide cut short would play on at the kept view's next showing, over
+  // this board's tiles: it ends here, its tiles back at its start and let go, while they are ours.
+  _stopPlayingWinPattern = true;
+  if (_collectibleTweenController) _collectibleTweenController->ResetController();
+  for (const auto& item : *_collectibleItemViewControllerCollection) item->RemoveTweenController();
   _collectibleItemViewControllerCollection->Clear();
   if (const auto owner = std::exchange(_reusableView, nullptr)) _viewEvents.Reset();
   if (const auto board = std::exchange(_collectibleBoardView, nullptr)) board->Release(this);
