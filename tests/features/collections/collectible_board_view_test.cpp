@@ -4,9 +4,11 @@
 
 #include "assets/surfaces/texture_loader.h"
 #include "engine/content/resources.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "features/collections/board/collectible_board_view_controller.h"
 #include "tests/support/ui/view_test.h"
+#include "ui/tweens/tween_controller.h"
 
 namespace Tarnix::Game::Collectibles {
 namespace {
@@ -20,7 +22,7 @@ struct Board final : ICollectibleBoardViewDatasource, ICollectibleBoardViewDeleg
   std::string CollectionCardImageName() const override { return card; }
   bool PlayIntroAnimation() const override { return false; }
   bool IsCollectionComplete() const override { return false; }
-  bool HasNewCollectibleBingo() const override { return false; }
+  bool HasNewCollectibleBingo() const override { return newBingo; }
   bool ShowMultipleCollectionLevelInfo() const override { return false; }
   std::string CollectionLevelBannerImageName() const override { return {}; }
   std::string CollectionLevelTitle() const override { return {}; }
@@ -28,6 +30,7 @@ struct Board final : ICollectibleBoardViewDatasource, ICollectibleBoardViewDeleg
   void PresentCollectibleCollection(const Ref<UI::TweenController>&,
                                     const std::vector<Ref<CollectibleItemView>>&) override {}
   std::string card;
+  bool newBingo = false;
 };
 
 // The board's view is kept from one room's card to the next: a card still on its way when the
@@ -48,6 +51,35 @@ TEST_F(CollectibleBoardViewTest, ACardThatArrivesAfterTheViewMovedOnIsNotShown) 
   };
   // Each room's own card.
   ExpectALatePictureNeverLands(show, *picture, "bingo_card_classic", "bingo_card_back", *view);
+}
+
+// The glow of a new bingo that the board's end cuts short would stay over the kept view's card and
+// play out at its next showing, for a board that won nothing: it goes with the board that won it.
+TEST_F(CollectibleBoardViewTest, ABingosGlowCutShortByTheBoardsEndIsGoneAtItsNextShowing) {
+  StartViews();
+  const Ref<SceneObject> view =
+      Instantiate(*Resources::Load<SceneObject>(CollectibleBoardViewController::kViewPrefabName));
+  const Ref<CollectibleBoardView> board = view->GetComponent<CollectibleBoardView>();
+  const Ref<SceneObject> glow = view->FindChild("Card")->FindChild("BingoFlash");
+  const Ref<UI::TweenController> flash = glow->GetComponent<UI::TweenController>();
+  const Ref<CanvasGroup> look = glow->GetComponent<CanvasGroup>();
+
+  const auto won = New<Board>("bingo_card_classic");
+  won->newBingo = true;
+  board->Configure({won, won});
+  board->UpdateCollectibleBoardState();
+  RunFrames(6);
+  ASSERT_TRUE(flash->IsPlaying());
+  ASSERT_GT(look->Alpha(), 0);
+
+  board->Release(won.Get());
+  const auto next = New<Board>("bingo_card_classic");
+  board->Configure({next, next});
+  board->OnViewShowBegin(*view);
+  RunFrames(6);
+  EXPECT_FALSE(flash->IsPlaying()) << "the last board's glow plays on over this one";
+  EXPECT_EQ(look->Alpha(), 0);
+  Destroy(view);
 }
 
 }  // namespace

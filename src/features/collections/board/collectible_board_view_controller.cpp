@@ -84,6 +84,8 @@ void CollectibleBoardView::StopCardLoad() {
 void CollectibleBoardView::Release(const ICollectibleBoardViewDelegate* owner) {
   if (_delegate.Get() != owner) return;
   StopCardLoad();
+  // The glow of this board's bingo, cut short by its end, would play out over the next board.
+  if (_flashTweenController->IsPlaying()) _flashTweenController->ResetController();
   _delegate = nullptr;
   _dataSource = nullptr;
 }
