@@ -16,6 +16,7 @@
 #include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/game/dialog_closes.h"
 #include "tests/support/ui/view_test.h"
+#include "ui/tweens/tween_controller.h"
 
 namespace Tarnix::Game::BingoEvents {
 namespace {
@@ -448,6 +449,36 @@ TEST_F(PuzzleScreenJourney, APrizeWhosePulseWasCutShortComesWhenTheDialogOpensAg
   player.Tap("Collect");
   player.Wait(2);
   EXPECT_TRUE(player.SeesNo("rewards_won_dialog")) << "one prize: " << player.DescribeScreen();
+  BingoEventRecentRewardsRegistry::CleanUp();
+}
+
+// Closed as the pulse nears its end, the pulse ends while the dialog hides: the prize waits for
+// the next opening rather than come up over whatever follows the closed dialog.
+TEST_F(PuzzleScreenJourney, APulseThatEndsAsTheDialogHidesBringsNoPrizeUp) {
+  StartViews();
+  BingoEventRecentRewardsRegistry::Init();
+  BingoEventPayoutReward::RewardApplied().Invoke(43, 0, {"6"});
+  const auto event = PuzzleEvent({"1", "2", "3", "4", "5", "6"});
+  MysteryPuzzleTaskViewController::Present(New<MysteryPuzzleTaskViewController>(event),
+                                           UI::ViewPresentation::Immediate);
+  player.WaitFor("mystery_puzzle_dialog");
+  player.WaitUntil("the pulse nearly over", [&] {
+    const auto puzzle = player.Find("mystery_puzzle_dialog")
+                            ->GetComponentInChildren<MysteryPuzzleCollectionController>();
+    const auto pulse =
+        puzzle ? puzzle->Owner().GetComponentInChildren<UI::TweenController>() : nullptr;
+    return pulse && pulse->IsPlaying() && pulse->ClipTime() >= 0.9f;
+  });
+  player.PressBack();
+  player.WaitUntilGone("mystery_puzzle_dialog");
+  player.Wait(2);
+  EXPECT_TRUE(player.SeesNo("rewards_won_dialog")) << player.DescribeScreen();
+
+  // The prize is still owed, and comes with the dialog.
+  BingoEventRecentRewardsRegistry::ClearRecentlyRewardedPayouts();
+  MysteryPuzzleTaskViewController::Present(New<MysteryPuzzleTaskViewController>(event),
+                                           UI::ViewPresentation::Immediate);
+  player.WaitFor("rewards_won_dialog");
   BingoEventRecentRewardsRegistry::CleanUp();
 }
 

@@ -33,6 +33,7 @@
 #include "ui/text/countdown_label.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
+#include "ui/views/view_show_hide_helper.h"
 
 namespace Tarnix::Game::BingoEvents {
 namespace {
@@ -389,6 +390,10 @@ void MysteryPuzzleTaskViewController::RefreshPuzzle(
 }
 
 void MysteryPuzzleTaskViewController::HandleTaskCompletedIfNecessary() {
+  // A dialog closed as its pulse ends leaves the prize to its next opening: shown now, it would
+  // come up over whatever follows, and its task would finish after the close was told.
+  const auto& shown = GetView();
+  if (!shown || shown->ShowHideHelper()->CurrentState() >= UI::ViewState::ViewStateHiding) return;
   const auto event = Event();
   if (!event) return;
   const auto task = LimitedTimeEvents::GetCurrentTask(*event);
