@@ -67,6 +67,21 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"DragOutsideOnUp", true, false, kOutside, kOutside + Vector2(80, 0), 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A drag cut off by the detector going away ends unheard: back, it takes the next plain tap
+// outside as it would any other, rather than cancel it as the end of that old drag.
+TEST_F(TouchOutsideTest, ADragCutOffByItsGoingCancelsNoLaterTap) {
+  const Ref<DetectTouchOutsideUIObject> detector = Watch(true, true);
+  player.PressAt(kOutside);
+  player.MoveTo(kOutside + Vector2(80, 0), 0.25);
+  detector->Owner().SetActive(false);
+  player.Release();
+  RunSeconds(0.2);
+  detector->Owner().SetActive(true);
+  player.TapAt(kOutside);
+  RunSeconds(0.2);
+  EXPECT_EQ(outsideTouches, 1);
+}
+
 TEST_F(TouchOutsideTest, TheGlobalSwitchSilencesEveryDetector) {
   Watch(false, false);
   DetectTouchOutsideUIObject::TouchOutsideDetectionDisabled = true;

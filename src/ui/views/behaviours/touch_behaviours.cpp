@@ -77,8 +77,10 @@ void DetectTouchOutsideUIObject::OnEnable() {
       Bind(this, &DetectTouchOutsideUIObject::OnTouchMove));
 }
 
+// A drag that its going cuts off ends unheard, and must not cancel the first touch after it.
 void DetectTouchOutsideUIObject::OnDisable() {
   _touches.Clear();
+  _didDrag = false;
 }
 
 TouchInput::TouchEvent& DetectTouchOutsideUIObject::WatchedEvent() const {
