@@ -78,6 +78,24 @@ TEST_F(ButtonsTest, APressThatBecameADragDoesNotClickButTheNextTapDoes) {
   EXPECT_EQ(clicks, 1);
 }
 
+// A drag cut off by the button's going away ends unheard: back, the button still clicks at the
+// next tap.
+TEST_F(ButtonsTest, ADragCutOffByTheButtonsGoingLeavesTheNextTapToClick) {
+  const Ref<DragThroughButton> button = Panel<DragThroughButton>("DragThroughButton");
+  int clicks = 0;
+  button->onClick += Closure([&clicks] { ++clicks; });
+
+  player.PressAt(kMiddle - Vector2(60, 0));
+  player.MoveTo(kMiddle + Vector2(60, 0), 0.25);
+  button->Owner().SetActive(false);
+  player.Release();
+  RunSeconds(0.1);
+  button->Owner().SetActive(true);
+  player.TapAt(kMiddle);
+  RunSeconds(0.1);
+  EXPECT_EQ(clicks, 1);
+}
+
 // A handler run by a change made in code reads it as code, even after it has itself set another
 // toggle in code; a change made directly reads as a tap.
 TEST_F(ButtonsTest, AToggleSetInCodeWithinAnotherSetInCodeStillReadsAsCode) {

@@ -14,6 +14,11 @@ class DragThroughButton final : public Button,
   void OnDrag(PointerEventData&) override {}
   void OnEndDrag(PointerEventData&) override { _didDrag = false; }
   void OnPointerClick(PointerEventData& event) override;
+  /// Switched off, it hears no end of a drag under way, which must not swallow the next click.
+  void OnDisable() override {
+    _didDrag = false;
+    Button::OnDisable();
+  }
 
  private:
   bool _didDrag = false;
