@@ -1644,6 +1644,41 @@ TEST_F(BoardTest, AnItemWhoseArtFailsShowsNoneRatherThanTheArtOfTheItemBefore) {
   EXPECT_FALSE(again);
 }
 
+// A failure heard by someone who asks for other art at once, as a building that ends on its art's
+// failure does: the failed load's stand-in that follows is not that art. It took the new art's
+// place, or stood for it while it loaded, and was announced as loaded.
+TEST_F(BoardTest, ArtAskedForAsTheLastArtFailedIsNotTakenForTheFailuresStandIn) {
+  host->Add(7, {1, 1});
+  host->Add(8, {1, 1});
+  Deliver(BoardOf(6, 4));
+  const auto pool = Core::ObjectPoolFactory::GetObjectPool();
+  ASSERT_TRUE(pool->AddObject(SceneObject::Create("art"), "item_7", 1));
+  const Ref<Cell> cell = manager->CreateCell(7, 0, Vector3(1, 0, 1), Quaternion());
+  const Ref<CellItem> item = cell->Item();
+  ASSERT_TRUE(item->LoadedItem());
+  const Ref<SceneObject> art = SceneObject::Create("art");
+  ASSERT_TRUE(pool->AddObject(art, "item_7", 1));
+  int loads = 0;
+  int failures = 0;
+  cell->CellItemLoaded += Closure([&](Cell&) { ++loads; });
+  cell->CellItemLoadFailed += Closure([&](Cell&) {
+    if (++failures > 1) return;
+    item->SetItemId(7);
+    item->SetupWithCell(*cell);
+  });
+
+  // Item 8's art can't be loaded; its failure brings item 7's back.
+  item->SetItemId(8);
+  item->SetupWithCell(*cell);
+  Testing::RunFrames(3);
+  EXPECT_EQ(failures, 1);
+  EXPECT_EQ(item->LoadedItem(), art);
+  EXPECT_EQ(loads, 1);
+  EXPECT_FALSE(item->IsLoadingItem());
+  for (SceneObject* child : item->Owner().Children())
+    EXPECT_TRUE(child == art.Get() || child == cell->Pivot().Get()) << child->Name() << " stayed";
+}
+
 TEST_F(BoardTest, ArtThatLoadedAsItsCellWasPutAwayIsFullyLoadedOnceTheCellIsBack) {
   host->Add(7, {1, 1});
   Deliver(BoardOf(6, 4));

@@ -54,6 +54,7 @@ void CellItem::SetupWithCell(Cell& cell) {
   if (!Items::IsValid(_itemInfo)) {
     // Nor does it keep the art of the item before, or let that art's load land.
     if (_itemInstantiator) _itemInstantiator->StopLoading();
+    ++_loadGeneration;
     _requestedItemNameToLoad.reset();
     DropLoadedItem();
     SetEnabled(false);
@@ -74,18 +75,24 @@ void CellItem::SetupWithCell(Cell& cell) {
 void CellItem::LoadItemIfNecessary() {
   if (!_requestedItemNameToLoad || _requestedItemNameToLoad != _itemPrefabName) {
     if (_itemInstantiator) _itemInstantiator->StopLoading();
+    // What an earlier load still brings is its own: a stand-in that follows a failure heard by
+    // someone who asked for new art at once is not the new art.
+    const uint32_t generation = ++_loadGeneration;
     _requestedItemNameToLoad = _itemPrefabName;
     _loadFailed = false;
     if (!_itemPrefabName) {
-      HandleLoadFailed();
-      _loadFailed = false;
+      HandleLoadFailed(generation);
+      if (generation == _loadGeneration) _loadFailed = false;
       return;
     }
     if (!_itemInstantiator)
       _itemInstantiator =
           Core::ComponentExtensions::GetOrAddComponent<Items::ItemInstantiator>(*this);
-    _itemInstantiator->InstantiateItem(*_itemPrefabName, Bind(this, &CellItem::HandleLoaded),
-                                       Bind(this, &CellItem::HandleLoadFailed));
+    _itemInstantiator->InstantiateItem(
+        *_itemPrefabName,
+        Bind(this, [this, generation](
+                       const Ref<SceneObject>& loaded) { HandleLoaded(loaded, generation); }),
+        Bind(this, [this, generation] { HandleLoadFailed(generation); }));
     return;
   }
   DropLoadedItem();
@@ -99,7 +106,12 @@ void CellItem::DropLoadedItem() {
   _loadedItemName.reset();
 }
 
-void CellItem::HandleLoaded(const Ref<SceneObject>& loaded) {
+void CellItem::HandleLoaded(const Ref<SceneObject>& loaded, uint32_t generation) {
+  if (generation != _loadGeneration) {
+    // Of a load given up for another: it stands for nothing.
+    if (loaded) Destroy(*loaded);
+    return;
+  }
   if (std::exchange(_loadFailed, false)) {
     // The loader's stand-in for a template that failed: the art stays as it was.
     if (loaded) Destroy(*loaded);
@@ -115,7 +127,8 @@ void CellItem::HandleLoaded(const Ref<SceneObject>& loaded) {
   ItemDidLoad();
 }
 
-void CellItem::HandleLoadFailed() {
+void CellItem::HandleLoadFailed(uint32_t generation) {
+  if (generation != _loadGeneration) return;
   // Art of another template is another item's, or another state's: it goes rather than stand for
   // the item that has none. The same art that failed to load again is still right.
   if (_loadedItemName != _requestedItemNameToLoad) DropLoadedItem();

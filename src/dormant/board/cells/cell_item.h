@@ -97,8 +97,9 @@ class CellItem : public Behaviour {
   virtual void OnCellItemLoaded();
 
  private:
-  void HandleLoaded(const Ref<SceneObject>& loaded);
-  void HandleLoadFailed();
+  /// Of the load that `generation` numbers; one given up for a later load is dropped.
+  void HandleLoaded(const Ref<SceneObject>& loaded, uint32_t generation);
+  void HandleLoadFailed(uint32_t generation);
   void DropLoadedItem();
   /// Routines end with their component, and when its object is put away.
   Routine RaiseFullyLoadedAfterFixedStep();
@@ -116,6 +117,8 @@ class CellItem : public Behaviour {
   /// On this object; the art loads under it.
   Ref<Items::ItemInstantiator> _itemInstantiator;
   bool _loadFailed = false;
+  /// Counts the loads begun, so that the callbacks of one given up are told from the current's.
+  uint32_t _loadGeneration = 0;
   /// Loaded art that has not yet been reported fully loaded, which a put-away object still owes.
   bool _fullyLoadedPending = false;
   RoutineHandle _fullLoad;
