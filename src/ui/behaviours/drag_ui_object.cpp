@@ -68,6 +68,7 @@ void DragUIObject::Cleanup(bool fromHandler) {
 
 void DragUIObject::OnFrame() {
   if (!_pointerDownHandled) return;
+  if (std::exchange(_cutOff, false)) return Cleanup(false);
   const bool homeStays = _startingParent && !_startingParent->IsDoomed();
   if (homeStays && _startingParent->IsActiveInHierarchy()) return;
   // Lifted over everything, it would outlive the screen it came from: when that screen hides, it

@@ -35,6 +35,8 @@ class DragUIObject final : public Behaviour,
   void OnEndDrag(PointerEventData& event) override;
   void OnPointerUp(PointerEventData& event) override;
   void OnFrame() override;
+  /// Still held as it comes back, it was switched off while held and heard no release.
+  void OnEnable() override { _cutOff = _pointerDownHandled; }
 
   Ref<IDragUIObjectListener> Listener;
   /// Whether it jumps under the finger, rather than keep its distance.
@@ -53,6 +55,8 @@ class DragUIObject final : public Behaviour,
   Vector2 _distanceFromPointer;
   bool _pointerDownHandled = false;
   bool _dragStartHandled = false;
+  /// Then it goes home at its next frame, and the gesture ends.
+  bool _cutOff = false;
   Ref<PointerEventData> _lastPointerEventData;
 };
 

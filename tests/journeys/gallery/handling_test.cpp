@@ -112,6 +112,37 @@ TEST_P(HandlingJourney, ABallHeldWhileItsPanelHidesOrGoesGoesWithIt) {
   player.Release();
 }
 
+// A ball switched off while it is held hears no release: back, it goes home, the gesture has
+// ended once, and a new press lifts it again.
+TEST_P(HandlingJourney, ABallSwitchedOffWhileHeldGoesHomeWhenItComesBack) {
+  const Ref<SceneObject> panel = SceneObject::Find("Drag");
+  const Ref<SceneObject> ball = SceneObject::Find("Ball");
+  const int place = ball->SiblingIndex();
+  const auto heard = New<Heard>();
+  ball->GetComponent<DragUIObject>()->Listener = heard;
+
+  const Vector2 from = player.PositionOf("Ball");
+  player.PressAt(from);
+  player.MoveTo(from + Vector2(-300, 120), 0.3);
+  ASSERT_EQ(ball->Parent(), &ViewManagerRegistry::MainViewManager()->Owner());
+  ball->SetActive(false);
+  player.Release();
+  player.Wait(0.1);
+  ball->SetActive(true);
+  player.Wait(0.1);
+  EXPECT_EQ(ball->Parent(), panel.Get()) << "it is back in its place, not over every screen";
+  EXPECT_EQ(ball->SiblingIndex(), place);
+  EXPECT_EQ(heard->said, (std::vector<std::string>{"down", "begin", "drag", "up", "end"}));
+
+  heard->said.clear();
+  player.PressAt(player.PositionOf("Ball"));
+  player.MoveTo(from + Vector2(-300, 120), 0.3);
+  EXPECT_EQ(ball->Parent(), &ViewManagerRegistry::MainViewManager()->Owner()) << "it lifts again";
+  player.Release();
+  player.Wait(0.1);
+  EXPECT_EQ(ball->Parent(), panel.Get());
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, HandlingJourney,
                          ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768)));
 
