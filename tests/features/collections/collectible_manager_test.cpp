@@ -8,6 +8,7 @@
 #include "client/i_change_event_controller.h"
 #include "engine/content/resources.h"
 #include "engine/graphics/sprite.h"
+#include "engine/ui/controls/slider.h"
 #include "engine/ui/text_graphic.h"
 #include "features/collections/board/collectible_board_view_controller.h"
 #include "features/collections/collectible_chest_payouts.h"
@@ -349,6 +350,54 @@ TEST_F(CollectionsTest, ACopysRisingCountGoesBackToItsPoolThoughTheBoardIsPutAwa
   Core::IObjectPoolExtensions::ForgetUser(*view);
   RunSeconds(1);
   EXPECT_EQ(risingCounts(), before);
+  Destroy(view);
+}
+
+// A tile's bar that was rising as its board went would rise on at the kept view's next showing,
+// over the next board's count: it stops with the board, and the next one's bar shows its own count.
+TEST_F(CollectionsTest, ABarCutShortByTheBoardsEndDoesNotRiseOverTheNextBoardsCount) {
+  server.GameModel<CollectionLevelListMessage>("CollectionLevelList")
+      .values[0]
+      ->collectiblesRequired = 3;
+  StoreCounts([](int) { return 2; });
+  Start();
+  const Ref<SceneObject> view =
+      Instantiate(*Resources::Load<SceneObject>(CollectibleBoardViewController::kViewPrefabName));
+  const Ref<CollectibleItemView> place = view->GetComponentInChildren<CollectibleItemView>();
+  ASSERT_TRUE(place);
+  const Ref<Slider> bar = place->Owner().FindChild("Progress")->GetComponent<Slider>();
+
+  struct Board final : ICollectibleItemViewControllerDataSource {
+    int RoomId() const override { return kRoom; }
+    Ref<ICollectionLevel> CollectionLevel() const override {
+      return CollectibleManagerFactory::GetManager()->GetCollectionLevel(1);
+    }
+    Ref<CollectibleItemView> GetItemViewAtIndex(int) const override { return place; }
+    int GetCollectibleRewardedCount(int) const override { return rewarded; }
+    bool ShowBingoedWinPatternDaub(int) const override { return false; }
+    Ref<CollectibleItemView> place;
+    int rewarded = 0;
+  };
+  // One copy of the two won in this round lands: the bar rises from a third to two.
+  const auto round = New<Board>();
+  round->place = place;
+  round->rewarded = 1;
+  const auto tile = New<CollectibleItemViewController>(round, 0);
+  tile->Present();
+  tile->PlayAnimation();
+  RunFrames(3);
+  ASSERT_GT(bar->Value(), 1.0f / 3);
+
+  // The board goes midway; the next one has both copies still to land, and shows none.
+  tile->Dismiss();
+  const auto next = New<Board>();
+  next->place = place;
+  next->rewarded = 2;
+  const auto nextTile = New<CollectibleItemViewController>(next, 0);
+  nextTile->Present();
+  ASSERT_TRUE(nextTile->ShowProgress());
+  RunSeconds(1);
+  EXPECT_EQ(bar->Value(), 0) << "the last board's bar rose on over this one's count";
   Destroy(view);
 }
 

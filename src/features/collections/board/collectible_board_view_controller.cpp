@@ -170,6 +170,10 @@ void CollectibleItemView::Configure(const CollectibleItemViewConfig& config) {
 void CollectibleItemView::CleanUp() {
   StopAll(_imageHelpers);
   _delegate = nullptr;
+  // A bar still rising belongs to the showing that ends: left to play on, it would rise over the
+  // count that the tile shows next.
+  if (_progressSliderTweenController->IsPlaying())
+    _progressSliderTweenController->ResetController();
   // A count still rising belongs to the showing that ends: its tween forgets the give-back as the
   // board is kept, so it goes back here, rather than stay over the tile for good.
   for (const Weak<SceneObject>& held : std::exchange(_risingTexts, {})) {
