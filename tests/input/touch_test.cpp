@@ -667,6 +667,25 @@ TEST_F(TouchTest, PlaneDragsShareOneGuardAndStayPutOverNothing) {
   EXPECT_EQ(heard.size() % 2, 0u);
 }
 
+// A drag whose camera went while the finger was down has no depth to follow it at: the object
+// stays where the last step left it, and each step is still reported.
+TEST_F(TouchTest, ADragWhoseCameraWentLeavesItsObjectWhereItWas) {
+  const auto draggable = BoxAt<DraggableObject>({0, 0, 0});
+  const auto ear = draggable->GetComponent<Ear>();
+  player.PressAt(kMiddle);
+  player.MoveTo(kMiddle + Vector2(100, 0), 0.2);
+  const float left = draggable->Owner().Position().x;
+  EXPECT_GT(left, 0.1f);
+  ear->Take();
+  Destroy(*camera);
+  RunFrames(1);
+  player.MoveTo(kMiddle + Vector2(200, 0), 0.2);
+  player.Release();
+  RunSeconds(0.2);
+  EXPECT_NEAR(draggable->Owner().Position().x, left, 1e-4);
+  EXPECT_NE(ear->Take().find('u'), std::string::npos);
+}
+
 // Switching all input off for a while silences taps, and they come back on their own.
 TEST_F(TouchTest, InputSwitchedOffForAWhileComesBack) {
   const auto ear = BoxAt<TappableObject>({0, 0, 0})->GetComponent<Ear>();

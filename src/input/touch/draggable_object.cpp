@@ -29,7 +29,9 @@ void DraggableObject::Describe(Fields<DraggableObject>& fields) {
 }
 
 void DraggableObject::OnDrag(PointerEventData& event) {
-  DragObject(*event.PressCamera(), event.position);
+  // A camera that went while the finger was down leaves no depth to follow it at: the object stays
+  // where it is, and the step is still told.
+  if (const Ref<Camera> camera = event.PressCamera()) DragObject(*camera, event.position);
   HandleDragUpdated();
 }
 
