@@ -407,13 +407,45 @@ TEST_F(NoticesJourney, AReplyOfThousandsOfNoticesQueuesAFew) {
   EXPECT_EQ(queued(), NoticeManager::kMostNoticesUnderWay);
   offer(5, "One too many.");
   EXPECT_EQ(queued(), NoticeManager::kMostNoticesUnderWay) << "none while those are under way";
+  EXPECT_EQ(manager->WaitingCount(), 1995u) << "the rest wait, none lost";
 
   player.WaitFor("announcement_notice_dialog/Panel/Body/Buttons/Go", 3);
   EXPECT_EQ(player.Read("announcement_notice_dialog/Panel/Body/Message"), "One of many.");
   player.Tap("announcement_notice_dialog/Panel/Body/Buttons/Go");
-  player.WaitUntilGone("announcement_notice_dialog");
-  offer(5, "The next one.");
-  EXPECT_EQ(queued(), NoticeManager::kMostNoticesUnderWay);
+  player.Wait(0.5);
+  EXPECT_EQ(queued(), NoticeManager::kMostNoticesUnderWay) << "the next waiting takes its place";
+  EXPECT_EQ(manager->WaitingCount(), 1994u);
+}
+
+// A list longer than the queue holds loses none of its notices, nor one that comes after it:
+// each is shown in its turn as the player closes those before it.
+TEST_F(NoticesJourney, NoticesPastWhatTheQueueHoldsEachComeInTheirTurn) {
+  Boot();
+  player.Wait(0.5);
+  const auto manager = Scenes::FindComponent<NoticeManager>();
+  ASSERT_TRUE(manager);
+  auto data = New<DisplayNoticesMessage>();
+  for (size_t i = 0; i <= NoticeManager::kMostNoticesUnderWay; ++i)
+    data->displayNotices.push_back(Announcement("One of many."));
+  DisplayNotices::Instance()->SetData(data);
+  manager->ProcessDisplayNotices();
+  auto last = New<DisplayNoticesMessage>();
+  last->displayNotices.push_back(Announcement("The last word."));
+  DisplayNotices::Instance()->SetData(last);
+  manager->ProcessDisplayNotices();
+
+  int seen = 0;
+  std::string message;
+  while (message != "The last word." && seen < 20) {
+    player.WaitFor("announcement_notice_dialog/Panel/Body/Buttons/Go", 5);
+    player.Wait(0.6);
+    message = player.Read("announcement_notice_dialog/Panel/Body/Message");
+    ++seen;
+    player.Tap("announcement_notice_dialog/Panel/Body/Buttons/Go");
+    player.Wait(0.6);
+  }
+  EXPECT_EQ(message, "The last word.");
+  EXPECT_EQ(seen, static_cast<int>(NoticeManager::kMostNoticesUnderWay) + 2);
 }
 
 }  // namespace

@@ -42,17 +42,21 @@ bool IsUnderWay(const Ref<INoticeViewController>& controller) {
 }  // namespace
 
 void NoticeManager::ProcessDisplayNotices() {
+  for (const Ref<ProtobufMessage>& entry : DisplayNotices::Instance()->GetNoticesToProcess(true)) {
+    if (const auto notice = As<INoticeMessage>(entry)) _waiting.push_back(notice);
+  }
+  QueueWaiting();
+}
+
+void NoticeManager::OnFrame() {
+  if (!_waiting.empty()) QueueWaiting();
+}
+
+void NoticeManager::QueueWaiting() {
   std::erase_if(_underWay, [](const auto& controller) { return !IsUnderWay(controller); });
-  const std::vector<Ref<ProtobufMessage>> entries =
-      DisplayNotices::Instance()->GetNoticesToProcess(true);
-  for (size_t next = 0; next < entries.size(); ++next) {
-    if (_underWay.size() >= kMostNoticesUnderWay) {
-      Log::Warning("The last {0} of the server's notices were dropped: {1} are under way",
-                   entries.size() - next, _underWay.size());
-      return;
-    }
-    const auto notice = As<INoticeMessage>(entries[next]);
-    if (!notice) continue;
+  while (!_waiting.empty() && _underWay.size() < kMostNoticesUnderWay) {
+    const Ref<INoticeMessage> notice = std::move(_waiting.front());
+    _waiting.pop_front();
     try {
       const auto controller =
           NoticeViewControllers::Make(notice->ControllerNamespaceAndClassName());
@@ -61,7 +65,7 @@ void NoticeManager::ProcessDisplayNotices() {
       controller->Present(UI::ViewPresentation::Background);
       _underWay.push_back(controller);
     } catch (const std::exception& error) {
-      // Whatever the failure, it costs this notice alone: the list is taken already.
+      // Whatever the failure, it costs this notice alone.
       Log::Debug("A notice was dropped: {0}", error.what());
     } catch (...) {
       Log::Debug("A notice was dropped.");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <vector>
 
 #include "client/context/game_context_data.h"
@@ -21,19 +22,26 @@ class DisplayNotices final : public Core::SharedModel<DisplayNoticesMessage, Dis
 /// dialogs already showing. A notice whose dialog this game lacks is skipped.
 class NoticeManager final : public Behaviour {
  public:
-  /// The player closes each notice before the next: more than this at once is a server's mistake,
-  /// and each one queued makes the queuing of the next slower. The rest of a list is dropped.
+  /// The player closes each notice before the next, and each one queued makes the queuing of the
+  /// next slower: no more than this are queued at once, and the rest of a list waits here, each
+  /// queued as one before it goes.
   static constexpr size_t kMostNoticesUnderWay = 10;
 
   void OnWake() override;
   void OnDestroy() override;
+  void OnFrame() override;
   void ProcessDisplayNotices();
+  /// The notices taken from the server's lists that wait for room in the queue.
+  size_t WaitingCount() const { return _waiting.size(); }
 
  private:
   void HandleOnGameContextUpdated(const Core::GameContextData& updatedKeys);
+  /// Queues the waiting notices, in the order they came, while there is room.
+  void QueueWaiting();
 
-  /// Those presented since the last list, and those before it not yet dismissed.
+  /// Those presented and not yet dismissed.
   std::vector<Ref<INoticeViewController>> _underWay;
+  std::deque<Ref<INoticeMessage>> _waiting;
 };
 
 }  // namespace Tarnix::Game::DisplayNotice
