@@ -36,6 +36,30 @@ class HandlingJourney : public SceneAtSizeTest {
   }
 
   std::string Size() const { return Format("{0}x{1}", GetParam().x, GetParam().y); }
+
+  /// The ball in its panel, where it rests, and a listener that hears its gestures.
+  struct Watched {
+    Ref<SceneObject> panel;
+    Ref<SceneObject> ball;
+    int place = 0;
+    Ref<Heard> heard;
+    Vector2 from;
+  };
+  Watched WatchTheBall() {
+    Watched watched{.panel = SceneObject::Find("Drag"), .ball = SceneObject::Find("Ball")};
+    watched.place = watched.ball->SiblingIndex();
+    watched.heard = New<Heard>();
+    watched.ball->GetComponent<DragUIObject>()->Listener = watched.heard;
+    watched.from = player.PositionOf("Ball");
+    return watched;
+  }
+  /// Presses the ball where it is and drags it off, which lifts it over everything.
+  void LiftTheBall(const Watched& watched) {
+    player.PressAt(player.PositionOf("Ball"));
+    player.MoveTo(watched.from + Vector2(-300, 120), 0.3);
+    ASSERT_EQ(watched.ball->Parent(), &ViewManagerRegistry::MainViewManager()->Owner())
+        << "lifted over all";
+  }
 };
 
 TEST_P(HandlingJourney, TheFilmLoopsTheBallComesBackAndTheHintStepsAside) {
@@ -80,16 +104,9 @@ TEST_P(HandlingJourney, TheFilmLoopsTheBallComesBackAndTheHintStepsAside) {
 }
 
 TEST_P(HandlingJourney, ABallHeldWhileItsPanelHidesOrGoesGoesWithIt) {
-  const Ref<SceneObject> panel = SceneObject::Find("Drag");
-  const Ref<SceneObject> ball = SceneObject::Find("Ball");
-  const int place = ball->SiblingIndex();
-  const auto heard = New<Heard>();
-  ball->GetComponent<DragUIObject>()->Listener = heard;
-
-  const Vector2 from = player.PositionOf("Ball");
-  player.PressAt(from);
-  player.MoveTo(from + Vector2(-300, 120), 0.3);
-  ASSERT_EQ(ball->Parent(), &ViewManagerRegistry::MainViewManager()->Owner());
+  const Watched watched = WatchTheBall();
+  const auto& [panel, ball, place, heard, from] = watched;
+  ASSERT_NO_FATAL_FAILURE(LiftTheBall(watched));
   panel->SetActive(false);
   player.Wait(0.1);
   EXPECT_EQ(ball->Parent(), panel.Get()) << "it hides with its panel, not over the next screen";
@@ -102,9 +119,7 @@ TEST_P(HandlingJourney, ABallHeldWhileItsPanelHidesOrGoesGoesWithIt) {
   panel->SetActive(true);
   player.Wait(0.1);
   heard->said.clear();
-  player.PressAt(player.PositionOf("Ball"));
-  player.MoveTo(from + Vector2(-300, 120), 0.3);
-  ASSERT_EQ(ball->Parent(), &ViewManagerRegistry::MainViewManager()->Owner());
+  ASSERT_NO_FATAL_FAILURE(LiftTheBall(watched));
   Destroy(*panel);
   player.Wait(0.1);
   EXPECT_FALSE(ball) << "it went with its panel";
@@ -115,16 +130,9 @@ TEST_P(HandlingJourney, ABallHeldWhileItsPanelHidesOrGoesGoesWithIt) {
 // A ball switched off while it is held hears no release: back, it goes home, the gesture has
 // ended once, and a new press lifts it again.
 TEST_P(HandlingJourney, ABallSwitchedOffWhileHeldGoesHomeWhenItComesBack) {
-  const Ref<SceneObject> panel = SceneObject::Find("Drag");
-  const Ref<SceneObject> ball = SceneObject::Find("Ball");
-  const int place = ball->SiblingIndex();
-  const auto heard = New<Heard>();
-  ball->GetComponent<DragUIObject>()->Listener = heard;
-
-  const Vector2 from = player.PositionOf("Ball");
-  player.PressAt(from);
-  player.MoveTo(from + Vector2(-300, 120), 0.3);
-  ASSERT_EQ(ball->Parent(), &ViewManagerRegistry::MainViewManager()->Owner());
+  const Watched watched = WatchTheBall();
+  const auto& [panel, ball, place, heard, from] = watched;
+  ASSERT_NO_FATAL_FAILURE(LiftTheBall(watched));
   ball->SetActive(false);
   player.Release();
   player.Wait(0.1);
@@ -135,9 +143,7 @@ TEST_P(HandlingJourney, ABallSwitchedOffWhileHeldGoesHomeWhenItComesBack) {
   EXPECT_EQ(heard->said, (std::vector<std::string>{"down", "begin", "drag", "up", "end"}));
 
   heard->said.clear();
-  player.PressAt(player.PositionOf("Ball"));
-  player.MoveTo(from + Vector2(-300, 120), 0.3);
-  EXPECT_EQ(ball->Parent(), &ViewManagerRegistry::MainViewManager()->Owner()) << "it lifts again";
+  ASSERT_NO_FATAL_FAILURE(LiftTheBall(watched)) << "it lifts again";
   player.Release();
   player.Wait(0.1);
   EXPECT_EQ(ball->Parent(), panel.Get());
