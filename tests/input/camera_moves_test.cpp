@@ -160,6 +160,38 @@ TEST_F(CameraMovesTest, CentringGlidesTheGroundPointToTheMiddleThenHandsBack) {
   }
 }
 
+// A centring asked for while one glides is told to come back to the centring itself, as the
+// state it was asked from: it comes back where the one it cut short would have, or the camera
+// would stay centred for good, deaf to the player's pans.
+TEST_F(CameraMovesTest, ACentringDuringACentringHandsBackWhereTheFirstWould) {
+  const auto handler = ground->AddComponent<CameraInputHandler>();
+  const auto flight = cameraObject->AddComponent<CameraStateAnimateTo>();
+  const auto center = cameraObject->AddComponent<CameraStateCenter>();
+  center->SetCameraInputHandler(handler);
+  const auto controller = cameraObject->AddComponent<CameraController>();
+  controller->StartingState = flight;
+  handler->SetCameraController(controller);
+  RunFrames();
+
+  controller->ChangeState<CameraStateCenter>(CameraState::CenterPosition)
+      ->CenterBoardPosition({3, 0, 2}, CameraState::AnimateToPosition);
+  RunSeconds(0.1);
+  int called = 0;
+  const CameraState asked = controller->GetCurrentState()->StateID();
+  EXPECT_EQ(asked, CameraState::CenterPosition);
+  controller->ChangeState<CameraStateCenter>(CameraState::CenterPosition)
+      ->CenterBoardPosition({-2, 0, 1}, asked, Closure([&] { ++called; }));
+  RunSeconds(0.4);
+  EXPECT_EQ(called, 1);
+  EXPECT_EQ(controller->GetCurrentState(), flight);
+
+  // Once back, a later centring from the flight comes back to it as before.
+  controller->ChangeState<CameraStateCenter>(CameraState::CenterPosition)
+      ->CenterBoardPosition({0, 0, 0}, CameraState::AnimateToPosition);
+  RunSeconds(0.4);
+  EXPECT_EQ(controller->GetCurrentState(), flight);
+}
+
 TEST_F(CameraMovesTest, AFingerRestingInTheEdgeBandScrollsAfterTheDelay) {
   const auto [free, controller, drag] = DragAnItem();
 

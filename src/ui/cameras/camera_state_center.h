@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "base/delegate.h"
 #include "engine/animation/animation_curve.h"
 #include "input/camera/camera_controller.h"
@@ -42,6 +44,8 @@ class CameraStateCenter final : public CameraStateBehaviour {
   Ref<CameraInputHandler> _cameraInputHandler;
   AnimationCurve _translationCurve = AnimationCurve::Linear();
   float _animationDuration = 0.3f;
+  /// Where the glide under way hands the camera back to.
+  std::optional<CameraState> _returnState;
 };
 
 }  // namespace Tarnix::Core

@@ -139,6 +139,7 @@ void CameraStateCenter::OnEnterState() {
 
 void CameraStateCenter::OnExitState() {
   if (_cachedController) _cachedController->SetEnabled(false);
+  _returnState.reset();
 }
 
 Vector3 CameraStateCenter::GroundPoint(const Ray& ray) const {
@@ -162,7 +163,12 @@ void CameraStateCenter::CenterBoardPosition(Vector3 targetPositionOnBoard,
   _cachedTranslations->TranslationCurve = _translationCurve;
   _cachedTranslations->StartLocalPosition = position;
   _cachedTranslations->TargetLocalPosition = position + (target - center);
-  _cachedController->PlayOneShot(Closure([previousState, onAnimationComplete] {
+  // A centring asked for during a glide was asked from the centring itself: it hands back where
+  // the glide it cuts short would have, or the camera would stay centred for good.
+  if (previousState == GetStateID() && _returnState) previousState = *_returnState;
+  _returnState = previousState;
+  _cachedController->PlayOneShot(Bind(this, [this, previousState, onAnimationComplete] {
+    _returnState.reset();
     const Ref<Camera> main = Camera::Main();
     if (const auto controller = main ? main->GetComponent<CameraController>() : nullptr) {
       controller->ChangeState(previousState);
