@@ -104,6 +104,17 @@ class CollectionsTest : public Testing::ClientTest {
   }
 
   ICollectibleManager& Manager() { return *models.manager; }
+  /// Started with two of each copy owned of the three that the first level asks, and a board's
+  /// view made to show them.
+  Ref<SceneObject> ABoardViewOfTwoOwnedOfThree() {
+    server.GameModel<CollectionLevelListMessage>("CollectionLevelList")
+        .values[0]
+        ->collectiblesRequired = 3;
+    StoreCounts([](int) { return 2; });
+    Start();
+    return Instantiate(
+        *Resources::Load<SceneObject>(CollectibleBoardViewController::kViewPrefabName));
+  }
   static int64_t Balance(int currencyId) {
     return Currency::CurrencyManagerFactory::GetCurrencyManager()
         ->GetUserCurrency(currencyId)
@@ -302,30 +313,26 @@ TEST_F(CollectionsTest, ATilesCopiesAtTheEndsOfAnIntLandWithinWhatItOwns) {
   EXPECT_EQ(tiles.size(), 24u);
 }
 
+/// The board of one tile, the room's first level's, whose copies of this round land in one place.
+struct OneTileBoard final : ICollectibleItemViewControllerDataSource {
+  int RoomId() const override { return kRoom; }
+  Ref<ICollectionLevel> CollectionLevel() const override {
+    return CollectibleManagerFactory::GetManager()->GetCollectionLevel(1);
+  }
+  Ref<CollectibleItemView> GetItemViewAtIndex(int) const override { return place; }
+  int GetCollectibleRewardedCount(int) const override { return rewarded; }
+  bool ShowBingoedWinPatternDaub(int) const override { return false; }
+  Ref<CollectibleItemView> place;
+  int rewarded = 1;
+};
+
 // A "+1" rises over a tile as a copy lands there, and goes back to its pool once it has risen,
 // also when the board is put away for its next showing meanwhile, as its parts forget their user.
 TEST_F(CollectionsTest, ACopysRisingCountGoesBackToItsPoolThoughTheBoardIsPutAwayMidway) {
-  server.GameModel<CollectionLevelListMessage>("CollectionLevelList")
-      .values[0]
-      ->collectiblesRequired = 3;
-  StoreCounts([](int) { return 2; });
-  Start();
-  const Ref<SceneObject> view =
-      Instantiate(*Resources::Load<SceneObject>(CollectibleBoardViewController::kViewPrefabName));
+  const Ref<SceneObject> view = ABoardViewOfTwoOwnedOfThree();
   const Ref<CollectibleItemView> place = view->GetComponentInChildren<CollectibleItemView>();
   ASSERT_TRUE(place);
-
-  struct Board final : ICollectibleItemViewControllerDataSource {
-    int RoomId() const override { return kRoom; }
-    Ref<ICollectionLevel> CollectionLevel() const override {
-      return CollectibleManagerFactory::GetManager()->GetCollectionLevel(1);
-    }
-    Ref<CollectibleItemView> GetItemViewAtIndex(int) const override { return place; }
-    int GetCollectibleRewardedCount(int) const override { return 1; }
-    bool ShowBingoedWinPatternDaub(int) const override { return false; }
-    Ref<CollectibleItemView> place;
-  };
-  const auto board = New<Board>();
+  const auto board = New<OneTileBoard>();
   board->place = place;
   const auto tile = New<CollectibleItemViewController>(board, 0);
   tile->Present();
@@ -356,30 +363,13 @@ TEST_F(CollectionsTest, ACopysRisingCountGoesBackToItsPoolThoughTheBoardIsPutAwa
 // A tile's bar that was rising as its board went would rise on at the kept view's next showing,
 // over the next board's count: it stops with the board, and the next one's bar shows its own count.
 TEST_F(CollectionsTest, ABarCutShortByTheBoardsEndDoesNotRiseOverTheNextBoardsCount) {
-  server.GameModel<CollectionLevelListMessage>("CollectionLevelList")
-      .values[0]
-      ->collectiblesRequired = 3;
-  StoreCounts([](int) { return 2; });
-  Start();
-  const Ref<SceneObject> view =
-      Instantiate(*Resources::Load<SceneObject>(CollectibleBoardViewController::kViewPrefabName));
+  const Ref<SceneObject> view = ABoardViewOfTwoOwnedOfThree();
   const Ref<CollectibleItemView> place = view->GetComponentInChildren<CollectibleItemView>();
   ASSERT_TRUE(place);
   const Ref<Slider> bar = place->Owner().FindChild("Progress")->GetComponent<Slider>();
 
-  struct Board final : ICollectibleItemViewControllerDataSource {
-    int RoomId() const override { return kRoom; }
-    Ref<ICollectionLevel> CollectionLevel() const override {
-      return CollectibleManagerFactory::GetManager()->GetCollectionLevel(1);
-    }
-    Ref<CollectibleItemView> GetItemViewAtIndex(int) const override { return place; }
-    int GetCollectibleRewardedCount(int) const override { return rewarded; }
-    bool ShowBingoedWinPatternDaub(int) const override { return false; }
-    Ref<CollectibleItemView> place;
-    int rewarded = 0;
-  };
   // One copy of the two won in this round lands: the bar rises from a third to two.
-  const auto round = New<Board>();
+  const auto round = New<OneTileBoard>();
   round->place = place;
   round->rewarded = 1;
   const auto tile = New<CollectibleItemViewController>(round, 0);
@@ -390,7 +380,7 @@ TEST_F(CollectionsTest, ABarCutShortByTheBoardsEndDoesNotRiseOverTheNextBoardsCo
 
   // The board goes midway; the next one has both copies still to land, and shows none.
   tile->Dismiss();
-  const auto next = New<Board>();
+  const auto next = New<OneTileBoard>();
   next->place = place;
   next->rewarded = 2;
   const auto nextTile = New<CollectibleItemViewController>(next, 0);
