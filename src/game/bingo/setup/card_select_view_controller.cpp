@@ -61,7 +61,9 @@ void CardSelectViewController::LoadView(const std::string& prefabName) {
   _prefabName = prefabName;
   // A failure may be told before the call returns, and its fallback's request is the one to keep.
   const int load = ++_viewLoads;
-  auto request = UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableView>(
+  // A picker still hiding from the last showing is taken again once its hide has ended: shown at
+  // once, that end would put it away, and with it the grid that this showing built.
+  auto request = UI::ViewManagerExtensions::FindReuseOrCreate<UI::ReusableView>(
       UI::ViewManagerRegistry::NamedViewManager(kViewManagerName), prefabName,
       Bind(this, &CardSelectViewController::OnViewCreated),
       Bind(this, &CardSelectViewController::HandleViewFailed));
@@ -101,7 +103,13 @@ void CardSelectViewController::Dismiss() {
 }
 
 void CardSelectViewController::OnViewDismiss(SceneObject&) {
-  if (const auto alternative = std::exchange(_cardCollectionAlternativeSubviewPresenter, nullptr)) {
+  // Shown again while it hid, the picker waits for this end to take its view once more: the panel
+  // shown in place of its grid goes with this showing, and the next presents it again.
+  if (_viewLoadRequest) {
+    if (_cardCollectionAlternativeSubviewPresenter)
+      _cardCollectionAlternativeSubviewPresenter->Dismiss();
+  } else if (const auto alternative =
+                 std::exchange(_cardCollectionAlternativeSubviewPresenter, nullptr)) {
     alternative->Dismiss();
   }
   if (_cardItemViewControllerCollection) _cardItemViewControllerCollection->Clear();

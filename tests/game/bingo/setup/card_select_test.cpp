@@ -5,6 +5,7 @@
 #include "assets/pools/object_pool.h"
 #include "client/context/user_info.h"
 #include "engine/content/resources.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/controls/button.h"
 #include "game/bingo/setup/card_select_item.h"
 #include "game/bingo/setup/card_select_view.h"
@@ -16,6 +17,7 @@
 #include "tests/support/client/client_test.h"
 #include "tests/support/ui/pooled_view.h"
 #include "ui/text/font_controller.h"
+#include "ui/views/view_manager.h"
 #include "ui/widgets/buttons/value_stepper.h"
 
 // The card picker's own rules, without its view: which counts open, what the picker's header
@@ -538,6 +540,59 @@ TEST_F(CardSelectTest, AnItemsViewBackInItsPoolTapsNoPickerThatLetItGo) {
     button->onClick.Invoke();
   EXPECT_TRUE(taps.empty());
   Destroy(*grid);
+}
+
+// The room may come back to card selection while its picker is still hiding, as a start that the
+// server refused does: the picker shows again, with its grid, and a dismissal still takes it down.
+TEST_F(CardSelectTest, APickerShownAgainWhileItHidesStaysWithItsGridAndGoesWhenDismissed) {
+  SetRows({1, 2});
+  StartClient();
+  SceneObject::Create(CardSelectViewController::kViewManagerName)->AddComponent<UI::ViewManager>();
+  const auto standing = [] {
+    return std::ranges::count_if(
+        Scenes::AllObjects(Inactive::Include), [](const Ref<SceneObject>& object) {
+          return object->IsActiveInHierarchy() && object->GetComponent<CardSelectView>();
+        });
+  };
+  const auto items = [] {
+    return std::ranges::count_if(
+        Scenes::AllObjects(Inactive::Include), [](const Ref<SceneObject>& object) {
+          return object->IsActiveInHierarchy() && object->GetComponent<CardSelectItemView>();
+        });
+  };
+  const auto picker = Picker(2);
+  picker->Present();
+  ASSERT_TRUE(RunUntil([&] { return standing() == 1 && items() == 2; }));
+  for (const int framesHiding : {0, 2}) {
+    SCOPED_TRACE(Format("shown again {0} frames into its hide", framesHiding));
+    picker->Dismiss();
+    RunFrames(framesHiding);
+    picker->Present();
+    RunSeconds(2);
+    EXPECT_EQ(standing(), 1);
+    EXPECT_EQ(items(), 2) << "one item a row";
+  }
+  picker->Dismiss();
+  RunSeconds(2);
+  EXPECT_EQ(standing(), 0) << "the dismissal reaches the picker on screen";
+
+  // A room that shows another panel in place of the grid sets the picker up again with it.
+  const auto alternative = New<Presenter>();
+  const auto speed = Picker(2, {}, {}, alternative);
+  speed->Present();
+  ASSERT_TRUE(RunUntil([&] { return alternative->presented == 1; }));
+  speed->Dismiss();
+  const auto room = RoomList::Instance()->LoadById(kRoom);
+  speed->Configure({.roomData = room,
+                    .cardCapSchedule = New<FixedCap>(2),
+                    .cardCostDataSource = New<RoomCardCostDataSource>(room),
+                    .cardCollectionAlternativeSubviewPresenter = alternative});
+  speed->Present();
+  RunSeconds(2);
+  EXPECT_EQ(alternative->presented, alternative->dismissed + 1) << "it stands with the picker";
+  EXPECT_EQ(items(), 0);
+  speed->Dismiss();
+  RunSeconds(2);
 }
 
 }  // namespace
