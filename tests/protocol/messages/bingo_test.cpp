@@ -202,6 +202,25 @@ TEST(BingoMessages, TournamentRoundsStartWithoutBets) {
   }
 }
 
+// The full constructors build the round's request from their arguments as its own constructor
+// does: the same bytes as the forms that take a built round, bets cleared, and the flash request's
+// own room left at 0 while its round carries it.
+TEST(BingoMessages, TournamentRequestsBuildTheirRoundFromTheirArguments) {
+  const auto regular = New<GenerateAndStartBingoTournamentGameMessage>(
+      20, 21, 22, 1, 4, 2, true, nullptr, nullptr, 3, 5, std::vector{5, 7}, 8, 9);
+  const auto flash = New<GenerateAndStartBingoFlashTournamentGameMessage>(
+      20, 21, 22, 23, 1, 4, 2, true, nullptr, nullptr, std::vector{5, 7}, 8, 9);
+  EXPECT_EQ(ToHex(regular->Serialize()),
+            ToHex(New<GenerateAndStartBingoTournamentGameMessage>(20, 21, 22, StartRequest())
+                      ->Serialize()));
+  EXPECT_EQ(ToHex(flash->Serialize()), ToHex(New<GenerateAndStartBingoFlashTournamentGameMessage>(
+                                                 20, 21, 22, 23, StartRequest())
+                                                 ->Serialize()));
+  EXPECT_EQ(flash->roomId, 0);
+  EXPECT_EQ(flash->generateGameRequest->roomId, 1);
+  EXPECT_EQ(regular->generateGameRequest->selectedGameOptions, (std::vector<int32_t>{5, 7}));
+}
+
 TEST(BingoMessages, ARefundRepeatsItsRequest) {
   const auto refundOf = [](auto request) {
     request->requestMessage->requestTime = 99;

@@ -302,9 +302,11 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
       scores.push_back(0);
       boards->UpdatePlayerRank(DataSource()->GetTournamentId().Id(), scores, choices.cardCount);
     }
-    auto round = MakeRoundMessage(roomId, choices);
     const auto message = New<GenerateAndStartBingoTournamentGameMessage>(
-        tournament->GetTournamentId().Id(), matchNumber, roundNumber, round);
+        tournament->GetTournamentId().Id(), matchNumber, roundNumber, roomId, choices.cardCount,
+        choices.autoDaubCardCount, choices.chargedAutoDaubCurrency, choices.costMessage,
+        Currency::GetClientCurrencyAmountGroupMessage(), 0, 0, choices.selectedOptions,
+        choices.autoStartStartTime, choices.autoStartGameCount);
     _handler = GenerateAndStartBingoTournamentGameApiRequestHandler::MakeRequest(message, this);
     if (!_handler) return DropRequest("as a repeat");
     return true;
@@ -382,10 +384,11 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
     // The round joins the match with its result, and the match's third result makes the next
     // match the current one, as on the server.
     const int roundNumber = static_cast<int>(matches.back()->RoundData().size()) + 1;
-    auto round = MakeRoundMessage(roomId, choices);
     const auto message = New<GenerateAndStartBingoFlashTournamentGameMessage>(
         flash->EventId(), record->GetTournamentId().FlashBracketId(), matchNumber, roundNumber,
-        round);
+        roomId, choices.cardCount, choices.autoDaubCardCount, choices.chargedAutoDaubCurrency,
+        choices.costMessage, Currency::GetClientCurrencyAmountGroupMessage(),
+        choices.selectedOptions, choices.autoStartStartTime, choices.autoStartGameCount);
     _handler =
         GenerateAndStartBingoFlashTournamentGameApiRequestHandler::MakeRequest(message, this);
     if (!_handler) return DropRequest("as a repeat");

@@ -29,6 +29,19 @@ GenerateAndStartBingoTournamentGameMessage::GenerateAndStartBingoTournamentGameM
   this->roundId = roundId;
 }
 
+GenerateAndStartBingoTournamentGameMessage::GenerateAndStartBingoTournamentGameMessage(
+    int32_t tournamentId, int32_t matchId, int32_t roundId, int32_t roomId, int32_t cardCount,
+    int32_t autoDaubPurchaseCardCount, bool chargedAutoDaubCurrency,
+    Ref<GameCurrencyAmountGroupMessage> cost, Ref<GameCurrencyAmountGroupMessage> clientCurrency,
+    int32_t energyBetPerCard, int32_t betModeMultiplier, std::vector<int32_t> selectedGameOptions,
+    int64_t autoStartStartTime, int32_t autoStartGameCount)
+    : GenerateAndStartBingoTournamentGameMessage(
+          tournamentId, matchId, roundId,
+          New<GenerateAndStartBingoGameMessage>(
+              roomId, cardCount, autoDaubPurchaseCardCount, chargedAutoDaubCurrency,
+              std::move(cost), std::move(clientCurrency), energyBetPerCard, betModeMultiplier,
+              std::move(selectedGameOptions), autoStartStartTime, autoStartGameCount)) {}
+
 GenerateAndStartBingoFlashTournamentGameMessage::GenerateAndStartBingoFlashTournamentGameMessage(
     int32_t eventId, int32_t bracketId, int32_t matchId, int32_t roundId,
     Ref<GenerateAndStartBingoGameMessage> round)
@@ -40,5 +53,18 @@ GenerateAndStartBingoFlashTournamentGameMessage::GenerateAndStartBingoFlashTourn
   this->matchId = matchId;
   this->roundId = roundId;
 }
+
+GenerateAndStartBingoFlashTournamentGameMessage::GenerateAndStartBingoFlashTournamentGameMessage(
+    int32_t eventId, int32_t bracketId, int32_t matchId, int32_t roundId, int32_t roomId,
+    int32_t cardCount, int32_t autoDaubPurchaseCardCount, bool chargedAutoDaubCurrency,
+    Ref<GameCurrencyAmountGroupMessage> cost, Ref<GameCurrencyAmountGroupMessage> clientCurrency,
+    std::vector<int32_t> selectedGameOptions, int64_t autoStartStartTime,
+    int32_t autoStartGameCount)
+    : GenerateAndStartBingoFlashTournamentGameMessage(
+          eventId, bracketId, matchId, roundId,
+          New<GenerateAndStartBingoGameMessage>(
+              roomId, cardCount, autoDaubPurchaseCardCount, chargedAutoDaubCurrency,
+              std::move(cost), std::move(clientCurrency), 0, 0, std::move(selectedGameOptions),
+              autoStartStartTime, autoStartGameCount)) {}
 
 }  // namespace Tarnix
