@@ -1,10 +1,12 @@
 #include "features/ads/rewarded_video_config.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "core/time/time_utils.h"
+#include "features/ads/mediation.h"
 #include "protocol/messages/live_ops/rewarded_video.gen.h"
 #include "tests/protocol/hex.h"
 #include "tests/support/base/expected_log.h"
@@ -150,6 +152,54 @@ TEST_F(RewardedVideoConfigTest, ASequenceRepeatsItsLastStepUntilItsCooldownEnds)
   views->UserViewsForSequence(1)->lastSequenceIndex = 7;
   views->UserViewsForSequence(1)->startTimestamp = std::numeric_limits<int32_t>::max() - 10;
   EXPECT_EQ(Pays(1), (std::vector<int>{9}));
+}
+
+// The simulation that stands in for an ad service plays at once: a placement that is available
+// opens and pays, counting one seen video before its asker hears; one that isn't answers no and
+// counts none. Either way the asker is told once and let go.
+TEST_F(RewardedVideoConfigTest, WithoutAnAdServiceAVideoPlaysAtOnceWhenItsPlacementIsAvailable) {
+  struct Asker final : IRewardedVideoAdsPlaybackManagerDelegate {
+    explicit Asker(const Ref<RewardedVideoAdsUserViews>& views) : views(views) {}
+    void DidPlayVideo(bool result) override {
+      heard.push_back(result);
+      seenWhenTold.push_back(views->VideosSeenInTimePeriod(3600));
+    }
+    Ref<RewardedVideoAdsUserViews> views;
+    std::vector<bool> heard;
+    std::vector<int> seenWhenTold;
+  };
+  const auto playback = New<EditorRewardedAdsPlaybackManager>();
+  int opened = 0;
+  std::vector<bool> played;
+  const Subscription willPlay = playback->WillPlayVideo().Subscribe(Closure([&] { ++opened; }));
+  const Subscription didPlay =
+      playback->DidPlayVideo().Subscribe(Closure([&](bool result) { played.push_back(result); }));
+  EXPECT_FALSE(playback->SdkFailed());
+
+  SetSequence({1}, 0);
+  ASSERT_TRUE(playback->IsVideoAvailableForPlacement(kHUD));
+  const auto first = New<Asker>(views);
+  playback->PlayVideoWithDelegate(kHUD, first);
+  EXPECT_EQ(opened, 1);
+  EXPECT_THAT(first->heard, testing::ElementsAre(true));
+  EXPECT_THAT(first->seenWhenTold, testing::ElementsAre(1)) << "the view counts before the answer";
+  EXPECT_THAT(played, testing::ElementsAre(true));
+
+  // The limiter now holds the next video back: the play answers no and counts nothing.
+  SetLimiter({{1, 3600}});
+  EXPECT_FALSE(playback->IsVideoAvailableForPlacement(kHUD));
+  const auto second = New<Asker>(views);
+  playback->PlayVideoWithDelegate(kHUD, second);
+  EXPECT_THAT(second->heard, testing::ElementsAre(false));
+  EXPECT_EQ(views->VideosSeenInTimePeriod(3600), 1);
+  EXPECT_THAT(played, testing::ElementsAre(true, false));
+
+  // A play without an asker tells the earlier one nothing more.
+  playback->PlayVideo(kHUD);
+  EXPECT_THAT(first->heard, testing::ElementsAre(true));
+  EXPECT_THAT(second->heard, testing::ElementsAre(false));
+  EXPECT_THAT(played, testing::ElementsAre(true, false, false));
+  EXPECT_FALSE(playback->SdkFailed());
 }
 
 // A placement's balance, when the player's record has balances at all, lets that many videos pay.
