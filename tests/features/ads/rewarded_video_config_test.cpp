@@ -226,6 +226,57 @@ TEST_F(RewardedVideoConfigTest, ABalanceOrAnUnknownRewardTypeMakesAPlacementUnav
 
 using RewardedVideoLocatorsTest = Testing::EngineTest;
 
+// Until the start-up installs its manager, the game plays through the null one, made once: it
+// offers no video and a play asked of it starts nothing and answers nothing. Installing a manager
+// disposes of the one it replaces, and only that one.
+TEST_F(RewardedVideoLocatorsTest, PlaybackIsTheNullManagerUntilOneIsInstalled) {
+  struct Installed final : RewardedVideoAdsPlaybackManagerBase {
+    bool SdkFailed() const override { return false; }
+    void StartAutoRequest(float) override {}
+    bool IsVideoAvailableForPlacement(RewardedVideoAdsPlacement) override { return true; }
+    void PlayVideo(RewardedVideoAdsPlacement) override {}
+    void PlayVideoWithDelegate(RewardedVideoAdsPlacement,
+                               const Ref<IRewardedVideoAdsPlaybackManagerDelegate>&) override {}
+    void Dispose() override { ++disposed; }
+    int disposed = 0;
+  };
+  struct Asker final : IRewardedVideoAdsPlaybackManagerDelegate {
+    void DidPlayVideo(bool) override { ++heard; }
+    int heard = 0;
+  };
+  using namespace RewardedVideoAdsPlaybackManagerFactory;
+  const auto fallback = GetRewardedVideoAdsPlaybackManager();
+  EXPECT_EQ(fallback, GetDefaultRewardedVideoAdsPlaybackManager());
+  EXPECT_EQ(fallback, GetRewardedVideoAdsPlaybackManager());
+  ASSERT_TRUE(Is<NullRewardedVideoAdsPlaybackManager>(fallback));
+  EXPECT_FALSE(fallback->IsVideoAvailableForPlacement(kHUD));
+  int events = 0;
+  const Subscription willPlay = fallback->WillPlayVideo().Subscribe(Closure([&] { ++events; }));
+  const Subscription didPlay = fallback->DidPlayVideo().Subscribe(Closure([&](bool) { ++events; }));
+  const auto asker = New<Asker>();
+  fallback->PlayVideo(kHUD);
+  fallback->PlayVideoWithDelegate(kHUD, asker);
+  EXPECT_EQ(events, 0);
+  EXPECT_EQ(asker->heard, 0);
+  EXPECT_FALSE(fallback->SdkFailed());
+  Cast<NullRewardedVideoAdsPlaybackManager>(fallback)->SetSdkFailed(true);
+  EXPECT_TRUE(fallback->SdkFailed());
+  Cast<NullRewardedVideoAdsPlaybackManager>(fallback)->SetSdkFailed(false);
+
+  const auto first = New<Installed>();
+  const auto second = New<Installed>();
+  SetRewardedVideoAdsPlaybackManager(first);
+  EXPECT_EQ(GetRewardedVideoAdsPlaybackManager(), first);
+  SetRewardedVideoAdsPlaybackManager(first);
+  EXPECT_EQ(first->disposed, 0) << "installed again, it is not replaced";
+  SetRewardedVideoAdsPlaybackManager(second);
+  EXPECT_EQ(first->disposed, 1);
+  EXPECT_EQ(second->disposed, 0);
+  SetRewardedVideoAdsPlaybackManager(nullptr);
+  EXPECT_EQ(second->disposed, 1);
+  EXPECT_EQ(GetRewardedVideoAdsPlaybackManager(), fallback);
+}
+
 // Before the models install themselves every service is a null object, made once: no placement
 // offers a video, nothing waits or is paid, and each use of one says in the log what is missing.
 TEST_F(RewardedVideoLocatorsTest, WithoutTheModelsEachServiceIsANullObjectThatSaysSo) {
