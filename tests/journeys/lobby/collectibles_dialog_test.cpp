@@ -8,6 +8,7 @@
 #include "engine/ui/controls/toggle.h"
 #include "features/collections/collectible_manager.h"
 #include "game/shell/navigation/application_controller.h"
+#include "game_data/user/app_user_stats.h"
 #include "protocol/messages/bingo/round/collectibles.gen.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
@@ -130,6 +131,27 @@ TEST_F(CollectiblesDialogJourney, PlayTakesThePlayerIntoTheShownRoom) {
   player.Tap("collectibles_dialog/Play");
   player.WaitUntilGone("collectibles_dialog");
   player.WaitForRoom();
+  ExpectServerAgrees();
+}
+
+// Checks that come while the intro waits or shows queue no second one, and the back button's
+// close counts as seen like any other: no check brings it up again.
+TEST_F(CollectiblesDialogJourney, TheLevelsIntroComesOnceAndItsBackButtonCountsAsSeen) {
+  SetStoredLevel(6);
+  OwnGardenCollectibles(3);
+  Boot();
+  player.WaitFor("collection_levels_intro_dialog");
+  const auto manager = Collectibles::CollectibleManagerFactory::GetManager();
+  manager->ShowMultipleCollectionLevelsIntroIfNecessary();
+  manager->ShowMultipleCollectionLevelsIntroIfNecessary();
+  player.Wait(0.5);
+  EXPECT_EQ(player.FindAll("collection_levels_intro_dialog").size(), 1u);
+  player.PressBack();
+  player.WaitUntilGone("collection_levels_intro_dialog");
+  EXPECT_TRUE(AppUserStats::Instance()->MultipleCollectionLevelsIntroViewSeen());
+  manager->ShowMultipleCollectionLevelsIntroIfNecessary();
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo("collection_levels_intro_dialog")) << "a second intro came";
   ExpectServerAgrees();
 }
 
