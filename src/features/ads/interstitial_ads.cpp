@@ -38,10 +38,11 @@ Ref<Core::UserInfo> User() {
   return Core::UserInfo::Instance();
 }
 
-Routine AfterSeconds(float seconds, Ref<MediationInterstitialAdsManager> manager,
-                     void (MediationInterstitialAdsManager::*action)()) {
+/// The wait holds its manager weakly: a manager let go goes with its last holder, and its wait
+/// then acts on nothing.
+Routine AfterSeconds(float seconds, Delegate<void()> action) {
   co_await WaitSeconds(seconds);
-  ((*manager).*action)();
+  action();
 }
 
 /// The asker's answer is its own: one that throws still leaves the end of the ad told to those who
@@ -227,6 +228,10 @@ MediationInterstitialAdsManager::MediationInterstitialAdsManager() {
     MediationAdsManager::Instance()->Initialize();
 }
 
+MediationInterstitialAdsManager::~MediationInterstitialAdsManager() {
+  _spinner.Hide();
+}
+
 void MediationInterstitialAdsManager::Subscribe() {
   if (std::exchange(_subscribed, true)) return;
   Core::IAdNetwork& network = AdNetworkLocator::Get();
@@ -403,7 +408,7 @@ void MediationInterstitialAdsManager::HandleShowFailed(int code) {
 void MediationInterstitialAdsManager::StartTimer(
     float seconds, void (MediationInterstitialAdsManager::*action)()) {
   StopTimer();
-  _timer = Core::CoroutineHelper::StartCoroutine(AfterSeconds(seconds, this, action));
+  _timer = Core::CoroutineHelper::StartCoroutine(AfterSeconds(seconds, BindWeak(this, action)));
 }
 
 void MediationInterstitialAdsManager::StopTimer() {

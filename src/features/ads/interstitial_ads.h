@@ -125,6 +125,8 @@ class MediationInterstitialAdsManager final : public InterstitialAdsManagerBase 
 
   static Ref<MediationInterstitialAdsManager> Create();
   MediationInterstitialAdsManager();
+  /// One let go without its `Dispose` takes its spinner down and tells nobody.
+  ~MediationInterstitialAdsManager() override;
 
   bool SdkFailed() const override { return _sdkFailed; }
   bool IsUserEligibleForInterstitialAds() const override;

@@ -40,10 +40,11 @@ const std::string* NameIn(const Ref<Map>& map, int key) {
   return map->data.Find(key);
 }
 
-template <class Manager>
-Routine AfterSeconds(float seconds, Ref<Manager> manager, void (Manager::*action)()) {
+/// The wait holds its manager weakly: a manager let go goes with its last holder, and its wait
+/// then acts on nothing.
+Routine AfterSeconds(float seconds, Delegate<void()> action) {
   co_await WaitSeconds(seconds);
-  ((*manager).*action)();
+  action();
 }
 
 /// The asker's answer is its own: one that throws still leaves the end of the play told to those
@@ -227,6 +228,10 @@ MediationRewardedVideoAdsPlaybackManager::MediationRewardedVideoAdsPlaybackManag
     MediationAdsManager::Instance()->Initialize();
 }
 
+MediationRewardedVideoAdsPlaybackManager::~MediationRewardedVideoAdsPlaybackManager() {
+  _spinner.Hide();
+}
+
 void MediationRewardedVideoAdsPlaybackManager::Subscribe() {
   if (std::exchange(_subscribed, true)) return;
   Core::IAdNetwork& network = AdNetworkLocator::Get();
@@ -381,8 +386,7 @@ void MediationRewardedVideoAdsPlaybackManager::HandleRewarded(std::string placem
 void MediationRewardedVideoAdsPlaybackManager::StartTimer(
     float seconds, void (MediationRewardedVideoAdsPlaybackManager::*action)()) {
   StopTimer();
-  _timer = Core::CoroutineHelper::StartCoroutine(
-      AfterSeconds<MediationRewardedVideoAdsPlaybackManager>(seconds, this, action));
+  _timer = Core::CoroutineHelper::StartCoroutine(AfterSeconds(seconds, BindWeak(this, action)));
 }
 
 void MediationRewardedVideoAdsPlaybackManager::StopTimer() {

@@ -137,6 +137,8 @@ class MediationRewardedVideoAdsPlaybackManager final : public RewardedVideoAdsPl
   static Ref<MediationRewardedVideoAdsPlaybackManager> Create(
       const Ref<IRewardedVideoAdsConfig>& config);
   explicit MediationRewardedVideoAdsPlaybackManager(Ref<IRewardedVideoAdsConfig> config);
+  /// One let go without its `Dispose` takes its spinner down and tells nobody.
+  ~MediationRewardedVideoAdsPlaybackManager() override;
 
   bool SdkFailed() const override { return _sdkFailed; }
   /// The ad service loads its videos by itself.

@@ -232,6 +232,29 @@ TEST_F(InterstitialJourney, AnAskWhileAnAdIsAwaitedLeavesTheFirstAskerItsAnswer)
   EXPECT_TRUE(player.SeesNo("processing_view_dialog"));
 }
 
+// A manager let go while it waits on the ad service, without its Dispose, goes with its last
+// holder: its wait doesn't hold it, so no time-out comes later from a manager that nobody holds,
+// and its spinner goes with it.
+TEST_F(InterstitialJourney, AManagerLetGoWhileItWaitsGoesAndReportsNothingLater) {
+  BootWithAdsThatNeverAnswer();
+  auto ads = MediationInterstitialAdsManager::Create();
+  const auto asker = New<Listener>();
+  std::vector<bool> heard;
+  const Subscription didShow = ads->DidShowInterstitial().Subscribe(
+      Closure([&heard](bool shown) { heard.push_back(shown); }));
+  ads->ShowInterstitialAdWithDelegate(asker, InterstitialAdsConfig::ConfiguredPlacement());
+  player.WaitFor("processing_view_dialog", 2);
+  ASSERT_TRUE(ads->IsRequestPending());
+  const Weak<MediationInterstitialAdsManager> watched = ads;
+  ads = nullptr;
+  player.Wait(0.5);
+  EXPECT_FALSE(watched) << "held by its own wait";
+  player.Wait(Core::SharedConstants::Instance()->InterstitialAdsRequestTimeout() + 1.0);
+  EXPECT_THAT(asker->reports, ElementsAre());
+  EXPECT_THAT(heard, ElementsAre());
+  EXPECT_TRUE(player.SeesNo("processing_view_dialog"));
+}
+
 // The asker's answer is its own: one that throws still leaves the end of the ad told to those who
 // listen for it, among them the music that an ad mutes.
 TEST_F(InterstitialJourney, AnAskerWhoseAnswerThrowsStillLeavesTheEndTold) {

@@ -319,6 +319,39 @@ TEST_F(RewardedVideoJourney, AnEndlessWaitForALateRewardEndsWithinAMinute) {
               testing::ElementsAre("1#Aborted"));
 }
 
+// A manager let go while it waits for an ad to open, without its Dispose, goes with its last
+// holder: its wait doesn't hold it, so no time-out comes later from a manager that nobody holds,
+// and its spinner goes with it.
+TEST_F(RewardedVideoJourney, AManagerLetGoWhileItWaitsGoesAndReportsNothingLater) {
+  struct Asker final : IRewardedVideoAdsPlaybackManagerDelegate {
+    void DidPlayVideo(bool result) override { reports.push_back(result); }
+    std::vector<bool> reports;
+  };
+  Boot();
+  player.WaitFor(kLobbyButton, 5);
+  const auto network = Core::HouseAdNetwork::Current();
+  player.WaitUntil("a video is ready", [&] { return network->IsRewardedVideoAvailable(); }, 8);
+  network->SetFill(Core::HouseAdFill::NeverAnswer);
+  auto manager = MediationRewardedVideoAdsPlaybackManager::Create(
+      RewardedVideoAdsConfigFactory::GetRewardedVideoAdsConfig());
+  const auto asker = New<Asker>();
+  std::vector<bool> heard;
+  const Subscription didPlay = manager->DidPlayVideo().Subscribe(
+      Closure([&heard](bool result) { heard.push_back(result); }));
+  manager->PlayVideoWithDelegate(RewardedVideoAdsPlacement::RewardedVideoAdsPlacementHUD, asker);
+  player.WaitFor("processing_view_dialog", 2);
+  ASSERT_TRUE(manager->IsPlaying());
+  const Weak<MediationRewardedVideoAdsPlaybackManager> watched = manager;
+  manager = nullptr;
+  player.Wait(0.5);
+  EXPECT_FALSE(watched) << "held by its own wait";
+  player.Wait(Core::SharedConstants::Instance()->RewardedVideoAdsPlayTimeout() + 1.0);
+  EXPECT_THAT(asker->reports, testing::ElementsAre());
+  EXPECT_THAT(heard, testing::ElementsAre());
+  EXPECT_TRUE(player.SeesNo("processing_view_dialog"));
+  network->SetFill(Core::HouseAdFill::Fill);
+}
+
 // An ad service that takes the show and never opens the ad: the wait for it ends, the offer says
 // the videos don't work for now, and the next ad that opens plays and pays as ever.
 TEST_F(RewardedVideoJourney, AnAdThatNeverOpensEndsItsPlayAndTheNextOnePays) {
