@@ -241,6 +241,13 @@ TEST_F(RoomListTest, TheTournamentWorldListsOpenFlashFirstThenLockedByLevelOrEls
       New<ListedTournament>(13, 1, true, true, 5)};
   EXPECT_EQ(IdsOf(provider.GetRooms()), (std::vector<int>{13, 12, 14, 11, 10}));
   EXPECT_EQ(provider.GetDefaultRoom()->RoomId(), 13);
+
+  // A tournament in a room that the room list doesn't know has no room to stand for.
+  tournaments->active.push_back(New<ListedTournament>(99, 1, true, true, 0));
+  EXPECT_EQ(IdsOf(provider.GetRooms()), (std::vector<int>{13, 12, 14, 11, 10}));
+  EXPECT_EQ(provider.GetDefaultRoom()->RoomId(), 13);
+  tournaments->active = {New<ListedTournament>(99, 1, true, false)};
+  EXPECT_EQ(IdsOf(provider.GetRooms()), (std::vector<int>{dummy})) << "none of its own to show";
 }
 
 /// Keeps what each `RoomChangedEvent` says is still open.

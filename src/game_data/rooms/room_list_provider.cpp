@@ -41,13 +41,15 @@ Ref<IRoom> WorldIdRoomListProvider::GetDefaultRoom() const {
 Rooms TournamentRoomListProvider::GetRooms() const {
   const auto roomList = RoomList::Instance();
   auto tournaments = _tournamentManager->GetActiveTournaments();
-  if (tournaments.empty())
-    return {roomList->LoadById(AppConstants::Instance()->DummyTournamentRoomId())};
-
   StableSort(tournaments, IsListedBefore);
   Rooms rooms;
-  for (const auto& tournament : tournaments)
-    rooms.push_back(roomList->LoadById(tournament->RoomId()));
+  for (const auto& tournament : tournaments) {
+    // A tournament in a room that the room list doesn't know would stand as a card of no room,
+    // and as the room the lobby opens on when it sorts first.
+    const Ref<IRoom> room = roomList->LoadById(tournament->RoomId());
+    if (room->RoomId() != NullRoom::Instance()->RoomId()) rooms.push_back(room);
+  }
+  if (rooms.empty()) return {roomList->LoadById(AppConstants::Instance()->DummyTournamentRoomId())};
   return rooms;
 }
 
