@@ -210,5 +210,25 @@ TEST_F(QuestMasteryScheduleTest, AChainsDepthIsTheLevelAndItsTargetsTheThreshold
   }
 }
 
+// A chain from the server is as long as its quests are many: a chain of fifty thousand is
+// walked to its end, each quest at its depth, where a walk by calls ran out of stack.
+TEST_F(QuestMasteryScheduleTest, AChainAsLongAsItsQuestsAreManyIsWalkedToItsEnd) {
+  constexpr int kLength = 50000;
+  manager->PreQuestMapUpdate();
+  for (int id = 1; id <= kLength; ++id) {
+    std::vector<int> parents = id > 1 ? std::vector<int>{id - 1} : std::vector<int>{};
+    std::vector<int> children = id < kLength ? std::vector<int>{id + 1} : std::vector<int>{};
+    manager->AddQuestToMap(
+        Game::Quests::AppQuest::Create(MasteryQuest(id, "7", id, parents, children)));
+  }
+  const auto schedule = QuestBasedRoomMasterySchedule::Create(manager);
+  manager->ResetQuestMaps();
+  const auto steps = StepsOf(*schedule, kRoom);
+  ASSERT_EQ(steps.size(), static_cast<size_t>(kLength));
+  EXPECT_EQ(steps.front(), std::make_pair(1, 1));
+  EXPECT_EQ(steps.back(), std::make_pair(kLength, kLength));
+  schedule->Dispose();
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::RoomMastery

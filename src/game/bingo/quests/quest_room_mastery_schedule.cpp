@@ -1,5 +1,7 @@
 #include "game/bingo/quests/quest_room_mastery_schedule.h"
 
+#include <vector>
+
 #include "base/numbers.h"
 #include "base/strings.h"
 #include "features/quests/quest.h"
@@ -38,15 +40,37 @@ void QuestBasedRoomMasterySchedule::BuildMap() {
   }
 }
 
-void QuestBasedRoomMasterySchedule::Visit(Tarnix::Quests::IQuest& quest, int level) {
-  if (!_parsedQuests.insert(quest.Id()).second) return;
-  const auto tasks = quest.GetTasksWithType(AppQuestTaskType::QuestTaskBingoRoomMastery);
-  // A quest without a mastery task ends its chain's levels, whatever follows it.
-  if (tasks.empty()) return;
-  for (const Ref<Tarnix::Quests::IQuest>& child : quest.Children()) {
-    if (child) Visit(*child, level + 1);
+void QuestBasedRoomMasterySchedule::Visit(Tarnix::Quests::IQuest& root, int level) {
+  // A chain from the server may be as long as its quests are many: it is walked with a stack of
+  // its own, not the call stack, in the order of a walk by calls. A quest's children come before
+  // its own first mastery task, and a quest met a second time is passed over.
+  struct Frame {
+    Ref<Tarnix::Quests::IQuest> quest;
+    int level = 0;
+    std::vector<Ref<Tarnix::Quests::IQuest>> children;
+    size_t next = 0;
+    Ref<Tarnix::Quests::IQuestTask> task;
+  };
+  std::vector<Frame> stack;
+  const auto open = [&](Tarnix::Quests::IQuest& quest, int at) {
+    if (!_parsedQuests.insert(quest.Id()).second) return;
+    auto tasks = quest.GetTasksWithType(AppQuestTaskType::QuestTaskBingoRoomMastery);
+    // A quest without a mastery task ends its chain's levels, whatever follows it.
+    if (tasks.empty()) return;
+    stack.push_back({Ref<Tarnix::Quests::IQuest>(&quest), at, quest.Children(), 0, tasks.front()});
+  };
+  open(root, level);
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    if (top.next < top.children.size()) {
+      const Ref<Tarnix::Quests::IQuest> child = top.children[top.next++];
+      if (child) open(*child, top.level + 1);
+      continue;
+    }
+    const Frame done = std::move(top);
+    stack.pop_back();
+    if (done.task) Enter(*done.task, done.level);
   }
-  if (tasks.front()) Enter(*tasks.front(), level);
 }
 
 void QuestBasedRoomMasterySchedule::Enter(const Tarnix::Quests::IQuestTask& task, int level) {
