@@ -295,24 +295,36 @@ TEST_F(RoundTest, TheOpponentsTakeNoMoreBingosThanTheRoundHolds) {
 }
 
 // A stop heard from one opponent's bingo ends the times that a jump made due with it: the rest
-// were told into the stopped round. Started again, they count from the new start.
+// were told into the stopped round. Started again, they count from the new start. The model's
+// dispose, heard there as the round is torn down, is a stop all the same.
 TEST_F(RoundTest, OpponentsStoppedByOneOfTheirBingosTakeNoMoreOfTheJump) {
-  const auto cards = New<IPlayerBingoedDelegate>();
-  const auto pool = New<SimulatedPlayers>(3, std::vector<float>{30, 20, 10}, cards,
-                                          &SimulatedPlayersModel::CreateUpdateEveryFrameModel);
-  int told = 0;
-  pool->SimulatedPlayerBingoed += Closure([&](int) {
-    if (++told == 1) pool->StopSimulatingPlayers();
-  });
-  pool->StartSimulatingPlayers(0, false);
-  pool->UpdateTime(100);
-  EXPECT_EQ(told, 1);
-  pool->StartSimulatingPlayers(200, false);
-  pool->UpdateTime(225);
-  EXPECT_EQ(told, 2);
-  pool->UpdateTime(230);
-  EXPECT_EQ(told, 3);
-  pool->Dispose();
+  for (const bool dispose : {false, true}) {
+    SCOPED_TRACE(dispose ? "disposed" : "stopped");
+    const auto cards = New<IPlayerBingoedDelegate>();
+    Ref<ISimulatedPlayersModel> model;
+    const auto pool = New<SimulatedPlayers>(
+        3, std::vector<float>{30, 20, 10}, cards, Closure([&](const std::vector<float>& times) {
+          return model = SimulatedPlayersModel::CreateUpdateEveryFrameModel(times);
+        }));
+    int told = 0;
+    pool->SimulatedPlayerBingoed += Closure([&](int) {
+      if (++told != 1) return;
+      if (dispose) {
+        model->Dispose();
+      } else {
+        pool->StopSimulatingPlayers();
+      }
+    });
+    pool->StartSimulatingPlayers(0, false);
+    pool->UpdateTime(100);
+    EXPECT_EQ(told, 1);
+    pool->StartSimulatingPlayers(200, false);
+    pool->UpdateTime(225);
+    EXPECT_EQ(told, 2);
+    pool->UpdateTime(230);
+    EXPECT_EQ(told, 3);
+    pool->Dispose();
+  }
 }
 
 TEST_F(RoundTest, ARoundEndsWhenTheOpponentsTakeTheLastBingo) {

@@ -217,21 +217,30 @@ TEST_F(WinPatternTest, TheCallerReleasesABatchAtTheStartAndOneEveryIntervalUpToT
 }
 
 // A release that stops the round, by a bingo that ends it say, is the last of the jump: the
-// batches due after it went on being called into the stopped round.
+// batches due after it went on being called into the stopped round. A dispose heard there, as the
+// round is torn down, is a stop all the same.
 TEST_F(WinPatternTest, ACallerStoppedByOneOfItsReleasesCallsNoMoreOfTheJump) {
-  const auto model = AnOrder(75);
-  const auto caller = New<BallCallerController>(2, 4.0f, model, 300);
-  int releases = 0;
-  model->BallsCalled += Closure([&](const BallList&, int) {
-    if (++releases == 2) caller->StopCallingBalls();
-  });
-  caller->StartCallingBalls(0, false);
-  caller->UpdateTime(30);
-  EXPECT_EQ(Called(*model), 4);
-  // Started again, it releases at once and from then on, as any start does.
-  caller->StartCallingBalls(40, false);
-  caller->UpdateTime(44);
-  EXPECT_EQ(Called(*model), 8);
+  for (const bool dispose : {false, true}) {
+    SCOPED_TRACE(dispose ? "disposed" : "stopped");
+    const auto model = AnOrder(75);
+    const auto caller = New<BallCallerController>(2, 4.0f, model, 300);
+    int releases = 0;
+    model->BallsCalled += Closure([&](const BallList&, int) {
+      if (++releases != 2) return;
+      if (dispose) {
+        caller->Dispose();
+      } else {
+        caller->StopCallingBalls();
+      }
+    });
+    caller->StartCallingBalls(0, false);
+    caller->UpdateTime(30);
+    EXPECT_EQ(Called(*model), 4);
+    // Started again, it releases at once and from then on, as any start does.
+    caller->StartCallingBalls(40, false);
+    caller->UpdateTime(44);
+    EXPECT_EQ(Called(*model), 8);
+  }
 }
 
 TEST_F(WinPatternTest, ACallerLetGoWithoutItsStopEndsItsRoutine) {

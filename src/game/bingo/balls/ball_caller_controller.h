@@ -40,7 +40,8 @@ class BallCallerController final : public IBallCallerController {
     _ticker.Stop();
     ++_stops;
   }
-  void Dispose() override { _ticker.Stop(); }
+  /// A dispose heard from within a jump's releases ends the jump as a stop does.
+  void Dispose() override { StopCallingBalls(); }
 
  private:
   int ReleasesDueAt(float time) const;

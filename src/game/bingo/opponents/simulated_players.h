@@ -41,7 +41,8 @@ class SimulatedPlayersModel final : public ISimulatedPlayersModel {
     _ticker.Stop();
     ++_stops;
   }
-  void Dispose() override { _ticker.Stop(); }
+  /// A dispose heard from within a jump's bingos ends the jump as a stop does.
+  void Dispose() override { StopSimulatingPlayers(); }
 
  private:
   std::vector<float> _simulatedPlayerBingoTimes;
