@@ -75,6 +75,37 @@ TEST_F(StoreProductTest, OnlyWhatBothSidesKnowIsSoldInTheStoresOrder) {
   EXPECT_EQ(plain.Price(), 0);
 }
 
+TEST_F(StoreProductTest, TheCatalogueTellsTheBaseProductOfAProductOfEachKind) {
+  const auto manager = StoreProductManager::Instance();
+  EXPECT_FALSE(manager->ProductIdIncludedForTypeAndProductId(StoreProductType::FavorPackage,
+                                                             "favor.25.sale"))
+      << "no catalogue yet";
+  MessageYaml::MergeText(R"(
+    products: [{productId: favor.25.sale}]
+    productsByType:
+      10: {favor.25.sale: favor.25, favor.1: ""}
+      11: {coins.5: coins.1})",
+                         server.GameModel<StoreProductListMessage>("StoreProductList"));
+  StartClient();
+
+  const struct {
+    StoreProductType type;
+    const char* productId;
+    std::optional<std::string> base;
+  } kCases[] = {
+      {StoreProductType::FavorPackage, "favor.25.sale", "favor.25"},
+      {StoreProductType::FavorPackage, "favor.1", ""},
+      {StoreProductType::FavorPackage, "coins.5", std::nullopt},
+      {StoreProductType::CoinPackage, "coins.5", "coins.1"},
+      {StoreProductType::Bundle, "favor.25.sale", std::nullopt},
+  };
+  for (const auto& [type, productId, base] : kCases) {
+    EXPECT_EQ(manager->BaseProductIdForTypeAndProductId(type, productId), base) << productId;
+    EXPECT_EQ(manager->ProductIdIncludedForTypeAndProductId(type, productId), base.has_value())
+        << productId;
+  }
+}
+
 // With nothing in the catalogue there is nothing to ask the app store for: each request hears so at
 // once through its error, and a tab that asked is let go with it, where every opening of a tab
 // waited for good and kept its list for the whole run.
