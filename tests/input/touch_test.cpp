@@ -709,6 +709,35 @@ TEST_F(TouchTest, InputSwitchedOffForAWhileComesBack) {
   EXPECT_EQ(ear->Take(), "dt");
 }
 
+// The last call holds: a shorter wait begun before a longer one, or before input was switched off
+// for good, does not bring input back when it ends.
+TEST_F(TouchTest, InputSwitchedOffAgainStaysOffPastAnEarlierWait) {
+  const auto disabler = InputDisabler::Instance();
+  SceneObject& touchInput = TouchInput::Instance()->Owner();
+  SceneObject& eventSystem = EventSystem::Current()->Owner();
+  const auto set = [&](const char* name, SceneObject& object) {
+    const Field* field = disabler->Type().FindField(name);
+    *static_cast<Ref<SceneObject>*>(field->Address(*disabler)) = &object;
+  };
+  set("touchInput", touchInput);
+  set("eventSystem", eventSystem);
+
+  disabler->DisableAllInputForDuration(0.5);
+  disabler->DisableAllInputForDuration(2);
+  RunSeconds(1);
+  EXPECT_FALSE(touchInput.IsActiveSelf());
+  RunSeconds(1.2);
+  EXPECT_TRUE(touchInput.IsActiveSelf());
+
+  disabler->DisableAllInputForDuration(0.5);
+  disabler->EnableAllInput();
+  disabler->DisableAllInput();
+  RunSeconds(1);
+  EXPECT_FALSE(touchInput.IsActiveSelf());
+  EXPECT_FALSE(eventSystem.IsActiveSelf());
+  disabler->EnableAllInput();
+}
+
 struct PanState final : CameraStateBehaviour {
   CameraState GetStateID() const override { return CameraState::PlaneLocomotion; }
   void OnEnterState() override {}

@@ -72,10 +72,18 @@ void InputDisabler::Describe(Fields<InputDisabler>& fields) {
 
 void InputDisabler::DisableAllInputForDuration(float duration) {
   DisableAllInput();
-  CoroutineHelper::DoAfterDelay(duration, Bind(this, [this](bool) { EnableAllInput(); }));
+  if (!_touchInput || !_eventSystem) return;
+  _reenable = CoroutineHelper::DoAfterDelay(duration, Bind(this, [this](bool stopped) {
+                                              if (stopped) return;
+                                              _reenable = nullptr;
+                                              EnableAllInput();
+                                            }));
 }
 
 void InputDisabler::SetInputActive(bool active) {
+  // A wait begun before would otherwise undo this call when it ends: switched off for a longer
+  // while, or for good, input would come back early.
+  if (const auto reenable = std::exchange(_reenable, nullptr)) reenable->Stop();
   if (!_touchInput || !_eventSystem) return;
   // Once its object is inactive, a first look for the singleton would make a second one.
   TouchInput::Instance();

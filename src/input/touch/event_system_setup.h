@@ -7,6 +7,8 @@
 
 namespace Tarnix::Core {
 
+class CoroutineHelper;
+
 namespace EventSystemExtensions {
 
 void ApplyDragThresholdDistance(EventSystem& eventSystem, float distanceInInches);
@@ -41,7 +43,8 @@ class TrackingInputModule final : public InputModule {
 };
 
 /// Switches all input off and on, by the objects of the `TouchInput` and the event system. Unless
-/// it is given both, it does nothing.
+/// it is given both, it does nothing. The last call holds: input switched off for a while comes
+/// back when the last such wait ends, unless it was switched on or off for good since.
 class InputDisabler final : public Singleton<InputDisabler> {
  public:
   static void Describe(Fields<InputDisabler>& fields);
@@ -55,6 +58,7 @@ class InputDisabler final : public Singleton<InputDisabler> {
 
   Ref<SceneObject> _touchInput;
   Ref<SceneObject> _eventSystem;
+  Ref<CoroutineHelper> _reenable;  // the wait that brings input back, while it runs
 };
 
 }  // namespace Tarnix::Core
