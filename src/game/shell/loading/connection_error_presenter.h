@@ -58,7 +58,7 @@ class ConnectionErrorPresenter final : public Behaviour {
   Ref<Canvas> canvas;
   Ref<ConnectionErrorView> dialogPrefab;
   std::string loginScene = "LoginScene";
-  std::string mandatoryNoticeDialogPrefab = "mandatory_notice_dialog";
+  std::string mandatoryNoticeDialogPrefab = "Prefabs/Dialogs/MandatoryNoticeDialog";
 
  private:
   Routine RetryOnDelay();
