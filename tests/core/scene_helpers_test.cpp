@@ -40,6 +40,12 @@ TEST_F(SceneHelpersTest, NamesAreSoughtDepthFirstAndTagsLevelByLevel) {
   right->SetTag("Goal");
   EXPECT_EQ(FindRecursively(*root, "Right"), deep);
   EXPECT_EQ(TransformExtensions::FindRecursively(*root, "RIGHT", true, true), right);
+  // Ignoring case goes beyond ASCII, as a name in the player's language may.
+  right->SetName("Émeraude");
+  EXPECT_EQ(TransformExtensions::FindRecursively(*root, "ÉMERAUDE", false, true), right);
+  EXPECT_EQ(TransformExtensions::FindRecursively(*root, "émeraude", false, true), right);
+  EXPECT_FALSE(TransformExtensions::FindRecursively(*root, "émeraude"));
+  right->SetName("Right");
   EXPECT_FALSE(FindRecursively(*root, "Root"));
   EXPECT_EQ(GetChildWithTag(*root, "Goal"), right);
   EXPECT_EQ(GetChildWithTag(*deep, "Goal"), deep) << "itself first";

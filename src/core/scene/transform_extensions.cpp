@@ -1,6 +1,6 @@
 #include "core/scene/transform_extensions.h"
 
-#include "base/strings.h"
+#include "base/utf8.h"
 #include "engine/graphics/renderer.h"
 
 namespace Tarnix::Core::TransformExtensions {
@@ -11,9 +11,11 @@ int FindIndexOfChild(const SceneObject& transform, const SceneObject& child) {
 
 Ref<SceneObject> FindRecursively(const SceneObject& transform, std::string_view name,
                                  bool onlyActive, bool ignoreCase) {
+  // Names may be in the player's language, so case is ignored beyond ASCII too.
+  const std::string sought = ignoreCase ? Utf8::ToLowerCase(name) : std::string();
   for (SceneObject* child : transform.Children()) {
     const bool isNamed =
-        ignoreCase ? EqualsIgnoringCase(child->Name(), name) : child->Name() == name;
+        ignoreCase ? Utf8::ToLowerCase(child->Name()) == sought : child->Name() == name;
     if (isNamed && (!onlyActive || child->IsActiveInHierarchy())) return child;
     if (auto below = FindRecursively(*child, name, onlyActive, ignoreCase)) return below;
   }
