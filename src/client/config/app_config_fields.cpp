@@ -67,7 +67,7 @@ void InitializeWithDefaultsOrCustom(AppConfigFieldsMessage& message) {
 std::string GetCustomSerializedFields() {
   if (!kDebugBuild) return {};
 
-  std::string stored = Settings::GetString(AppConfigFieldsMessage::kSettingKey);
+  std::string stored = Settings::GetString(AppConfigFieldsMessage::kAppConfigPlayerPrefsKey);
   if (!stored.empty()) return stored;
 
   const Ref<SceneObject> resource = Resources::Load<SceneObject>(kOptionalConfigResource);
@@ -83,7 +83,8 @@ void SetupWithDefaultValues(AppConfigFieldsMessage& message) {
 }
 
 void SaveToPlayerPrefs(const AppConfigFieldsMessage& message) {
-  Settings::SetString(AppConfigFieldsMessage::kSettingKey, Base64::Encode(message.Serialize()));
+  Settings::SetString(AppConfigFieldsMessage::kAppConfigPlayerPrefsKey,
+                      Base64::Encode(message.Serialize()));
   Settings::Save();
 }
 

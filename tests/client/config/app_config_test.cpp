@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "base/build_config.h"
+#include "client/config/app_config_fields.h"
 #include "client/config/build_info.h"
 #include "client/config/plain_http.h"
 #include "client/config/repository_information.h"
@@ -25,6 +26,36 @@ TEST_F(AppConfigTest, DefaultsNameNoRealHost) {
   EXPECT_EQ(config.ApiConnectUrl(), "https://glimmerhall.prod.invalid/unity_api.php");
   EXPECT_EQ(config.Version(), "3.4.4g");
   EXPECT_EQ(BuildInfoUtils::CurrentBuildInfo()->BuildTime(), "01/01,00:00");
+}
+
+// The record kept under "appconfig" picks the server of a debug build: a custom address only with
+// the local environment, and over plain HTTP there. A release build reads no record at all.
+TEST_F(AppConfigTest, TheKeptRecordPicksTheServerOfADebugBuildOnly) {
+  struct Case {
+    BuildEnvironment environment;
+    const char* debugUrl;
+    bool debugUsesCustomIP;
+  };
+  for (const Case& each : {
+           Case{BuildEnvironment::LOCAL, "http://10.1.2.3:8080/unity_api.php", true},
+           Case{BuildEnvironment::STAGING_QA,
+                "https://glimmerhall.staging-qa.invalid/unity_api.php", false},
+           Case{BuildEnvironment::DEV_QA, "https://glimmerhall.dev-qa.invalid/unity_api.php",
+                false},
+       }) {
+    AppConfigFieldsMessage kept;
+    kept.environment = each.environment;
+    kept.customConnectUrl = "10.1.2.3:8080";
+    AppConfigFieldsMessageExtensions::SaveToPlayerPrefs(kept);
+    ASSERT_FALSE(Settings::GetString(AppConfigFieldsMessage::kAppConfigPlayerPrefsKey).empty());
+
+    AppConfig config;
+    SCOPED_TRACE(BuildEnvironmentUtils::NameOf(each.environment));
+    EXPECT_EQ(config.HasCustomSerializedFields(), kDebugBuild);
+    EXPECT_EQ(config.ApiConnectUrl(),
+              kDebugBuild ? each.debugUrl : "https://glimmerhall.prod.invalid/unity_api.php");
+    EXPECT_EQ(config.IsUsingCustomIP(), kDebugBuild && each.debugUsesCustomIP);
+  }
 }
 
 // A build counts one more and notes its time; a count read at the top of an int's range stays.

@@ -3,7 +3,7 @@ namespace Tarnix {
 class AppConfigFieldsMessage {
  public:
   /// The device setting that holds the encoded record.
-  static constexpr char kSettingKey[] = "appconfig";
+  static constexpr char kAppConfigPlayerPrefsKey[] = "appconfig";
 };
 
 }  // namespace Tarnix
