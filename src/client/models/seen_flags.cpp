@@ -15,8 +15,7 @@ QzEvent<const std::string&, SeenFlagType, bool>& OnSeenFlagChanged() {
 }
 
 std::string GetKey(const std::string& identifier, SeenFlagType type) {
-  constexpr const char* kPrefixes[] = {"seenItem_", "seenQuest_", "seenQuestComplete_"};
-  return kPrefixes[static_cast<int>(type)] + identifier;
+  return std::string(ToString(type)) + identifier;
 }
 
 bool HasSeen(const std::string& identifier, SeenFlagType type) {
@@ -35,3 +34,19 @@ void MarkSeen(const std::string& identifier, SeenFlagType type, bool hasSeen) {
 }
 
 }  // namespace Tarnix::Core::SeenFlagManager
+
+namespace Tarnix::Core {
+
+std::string_view ToString(SeenFlagType type) {
+  switch (type) {
+    case SeenFlagType::Item:
+      return "seenItem_";
+    case SeenFlagType::Quest:
+      return "seenQuest_";
+    case SeenFlagType::QuestComplete:
+      return "seenQuestComplete_";
+  }
+  return "";
+}
+
+}  // namespace Tarnix::Core

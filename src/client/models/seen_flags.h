@@ -1,12 +1,17 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/events/qz_event.h"
 
 namespace Tarnix::Core {
 
 enum class SeenFlagType { Item, Quest, QuestComplete };
+
+/// The kind's text form, which begins the key of each of its flags: "seenQuest_" for a quest's
+/// introduction.
+std::string_view ToString(SeenFlagType type);
 
 /// Remembers on the device what the player has seen.
 namespace SeenFlagManager {

@@ -278,6 +278,9 @@ TEST_F(ModelTest, SeenFlagsAnnounceOnlyChanges) {
   EXPECT_FALSE(SeenFlagManager::HasSeen("7", SeenFlagType::QuestComplete));
   SeenFlagManager::MarkSeen("7", SeenFlagType::Quest, false);
   EXPECT_THAT(states, ElementsAre(true, false));
+  EXPECT_EQ(SeenFlagManager::GetKey("7", SeenFlagType::Quest), "seenQuest_7");
+  EXPECT_EQ(SeenFlagManager::GetKey("7", SeenFlagType::QuestComplete), "seenQuestComplete_7");
+  EXPECT_EQ(ToString(SeenFlagType::Item), "seenItem_");
 }
 
 TEST_F(ModelTest, ConstantsFallBackOnTheirDefaults) {
