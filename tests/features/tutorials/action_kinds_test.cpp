@@ -1054,6 +1054,29 @@ TEST_F(ActionKindsTest, ADialogOfALeftEntryThatGoesLaterDoesNotEndTheNextEntry) 
   End(*action);
 }
 
+// A timed dialog kept up past its step, whose showing ends after the step has started again, does
+// not start the new entry's time: that runs from the new entry's own dialog on.
+TEST_F(ActionKindsTest, ATimedDialogOfALeftEntryDoesNotStartTheNextEntrysTime) {
+  StartViews();
+  const auto message = ActionMessage(1, "ShowDialog");
+  message->revertsOnEnded = false;
+  message->dialogInfo->requireDismiss = true;
+  message->dialogInfo->dismissAfterMs = 3000;
+  const auto action = TutorialActionMessageExtensions::MakeAction(*message);
+
+  action->OnActionStarted();
+  ASSERT_TRUE(RunUntil([&] { return action->IsFinishedLoading(); }, 60));
+  End(*action);  // its dialog stays, still on its way in
+  // The new entry's dialog waits for the finger to lift; the last one's ends its showing.
+  player.PressAt({2, 2});
+  action->OnActionStarted();
+  player.Wait(3.5);
+  EXPECT_FALSE(action->IsExitConditionMet()) << "its time ran from the last entry's dialog";
+  player.Release();
+  EXPECT_FALSE(action->IsExitConditionMet());
+  EXPECT_TRUE(RunUntil([&] { return action->IsExitConditionMet(); }, 400));
+}
+
 // A guide entered again shows again and waits for its own dismissal, whether the last entry's guide
 // had gone or was still hiding.
 TEST_F(ActionKindsTest, AGuideEnteredAgainWaitsForItsOwnDismissal) {

@@ -60,6 +60,9 @@ void TutorialActionShowDialog::LoadFromMessage(const TutorialActionMessage& mess
 void TutorialActionShowDialog::OnActionStarted() {
   // Started again before its end: the earlier dialog goes, as its end would take it.
   if (_presenter && RevertsOnEnded()) std::exchange(_presenter, nullptr)->Close();
+  // The earlier dialog, kept up, may still be on its way in: its end of showing is not this
+  // entry's, whose time runs from its own dialog.
+  _viewEvents.Reset();
   _viewDismissed = false;
   _viewShown = false;
   _dialogInfo.ResetAutoAdvanceTimer();
