@@ -2,11 +2,15 @@
 #include "engine/graphics/sprite.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
+#include "features/quests/quest.h"
 #include "features/quests/quest_manager.h"
+#include "features/quests/quest_task.h"
 #include "features/social/profiles/app_friend_profile_data.h"
 #include "game/shell/social/friend_profile_dialog.h"
 #include "protocol/messages/core/collections.gen.h"
+#include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/game/journey_test.h"
+#include "tests/support/social/pictures.h"
 #include "ui/collections/collection_view.h"
 
 namespace Tarnix::Game {
@@ -96,6 +100,43 @@ TEST_F(FriendProfileJourney, AGoalThatTheQuestsDontKnowShowsNoPictureOfTheFriend
   EXPECT_TRUE(shownPictures().empty()) << shownPictures().front();
   player.Tap("friend_profile_dialog/Close");
   player.WaitUntilGone("friend_profile_dialog");
+}
+
+// A goal that has the player install another of our games shows its thumbnail from the server's
+// folder, as the goal's own screens show it: that address is a download, not one of the game's
+// pictures.
+TEST_F(FriendProfileJourney, AGoalThatPromotesAnotherGameShowsItsThumbnailFromTheWeb) {
+  Boot();
+  EditSharedConstants().crossPromoQuestThumbnailImagePath = "https://thumbs.example/quests/";
+  auto message = New<QuestMessage>();
+  message->questId = 9001;
+  message->icon = "other_game.png";
+  auto task = New<QuestTaskMessage>();
+  task->questId = 9001;
+  task->taskType = ::Tarnix::Quests::QuestTaskType::QuestTaskInstallBinary.GetIntValue();
+  task->value = 42;
+  message->tasks.push_back(task);
+  Tarnix::Quests::QuestManager::Instance()->AddQuestToMap(Quests::AppQuest::Create(message));
+  const std::string png = PngOf(Bitmap(3, 2));
+  server.interceptDownload = [png](const HttpRequest& request) -> std::optional<HttpResponse> {
+    if (request.url.find("thumbs.example/quests/other_game.png") == std::string::npos)
+      return std::nullopt;
+    return HttpResponse::Reply(200, png);
+  };
+
+  Open(3, {9001});
+  Ref<Image> picture;
+  for (const auto& item : Scenes::FindComponents<FriendAchievementItemView>()) {
+    if (item->Owner().IsActiveInHierarchy()) picture = item->AchievementImage();
+  }
+  ASSERT_TRUE(picture);
+  player.WaitUntil(
+      "the goal's thumbnail", [&] { return picture->IsEnabled() && picture->GetSprite(); }, 5);
+  EXPECT_EQ(picture->GetSprite()->Area().width, 3) << "not the thumbnail that was downloaded";
+  player.Screenshot("social_friend_profile_promoted_goal");
+  player.Tap("friend_profile_dialog/Close");
+  player.WaitUntilGone("friend_profile_dialog");
+  server.interceptDownload = nullptr;
 }
 
 // A reply's list of goals sets no frame's work: each goal is shown once, and no friend completes

@@ -111,15 +111,16 @@ void StopLoads(std::vector<Ref<Core::ICoroutineHelper>>& loads) {
 }
 
 void LoadPicture(std::vector<Ref<Core::ICoroutineHelper>>& loads, const Ref<Image>& image,
-                 const std::string& name) {
+                 const std::string& name, bool shouldCache) {
   if (!image) return;
   namespace Sprites = Core::SpriteBehaviourExtensions;
   if (!IsWebAddress(name))
-    return loads.push_back(Sprites::AsyncLoadSpriteOrTemplate(image, name, nullptr, true));
+    return loads.push_back(
+        Sprites::AsyncLoadSpriteOrTemplate(image, name, nullptr, true, shouldCache));
   // The template's picture is noted before a web picture covers it, for a next user that names
   // none.
   Sprites::AsyncLoadSpriteOrTemplate(image, "");
-  loads.push_back(Sprites::AsyncLoadSpriteFromURL(image, name, nullptr, true));
+  loads.push_back(Sprites::AsyncLoadSpriteFromURL(image, name, nullptr, true, shouldCache));
 }
 
 }  // namespace QuestDisplay

@@ -35,9 +35,10 @@ Ref<QuestTaskMessage> FirstTask(const IQuest& quest);
 /// Stops and forgets the loads.
 void StopLoads(std::vector<Ref<Core::ICoroutineHelper>>& loads);
 /// From the web or the game's sprites, by the name's kind; for a name that is empty, the
-/// template's picture, so that a reused view shows no other user's.
+/// template's picture, so that a reused view shows no other user's. Kept for the next asker if
+/// `shouldCache`.
 void LoadPicture(std::vector<Ref<Core::ICoroutineHelper>>& loads, const Ref<Image>& image,
-                 const std::string& name);
+                 const std::string& name, bool shouldCache = false);
 
 }  // namespace QuestDisplay
 

@@ -77,10 +77,12 @@ std::string FriendAchievementCollectionViewController::GetElementData(int index)
 
 void FriendAchievementItemView::Configure(const FriendAchievementItemViewConfig& config) {
   if (!_achievementImage) return;
-  // A reused place may still show, or be loading, the goal of the friend shown before.
-  if (const auto load = std::exchange(_pictureLoad, nullptr)) load->Stop();
-  _pictureLoad = Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
-      _achievementImage, config.achievementImageName, nullptr, true, true);
+  // A reused place may still show, or be loading, the goal of the friend shown before. A goal that
+  // promotes another game names its thumbnail by a web address, which the goals' own screens
+  // download; it is none of the game's pictures.
+  ::Tarnix::Quests::QuestDisplay::StopLoads(_pictureLoads);
+  ::Tarnix::Quests::QuestDisplay::LoadPicture(_pictureLoads, _achievementImage,
+                                              config.achievementImageName, true);
   // A goal that the quests don't know leaves its place without a picture, and without the spinner
   // of the load stopped above.
   if (config.achievementImageName.empty()) _achievementImage->SetEnabled(false);

@@ -68,7 +68,7 @@ class FriendAchievementItemView final : public Behaviour, public UI::ICollection
 
  private:
   Ref<Image> _achievementImage;
-  Ref<Core::ICoroutineHelper> _pictureLoad;
+  std::vector<Ref<Core::ICoroutineHelper>> _pictureLoads;
 };
 
 class FriendAchievementCollectionViewController final
