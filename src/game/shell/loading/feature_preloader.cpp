@@ -171,8 +171,12 @@ Routine UnloadUnusedAssetsAfterStartup::Unload() {
   std::vector<std::string> bundles = SharedConstants::Instance()->AssetBundlesToUnload();
   const double deadline = *_deadline;
   while (!bundles.empty() && Time::Real() <= deadline) {
-    std::erase_if(bundles, [](const std::string& name) {
-      return AssetManager::Instance()->UnloadAndRemoveAssetBundleIfPossible(name, false, false);
+    // The manager may go between two tries, as in the teardown that a lost connection brings, and
+    // with it every bundle that it had loaded: there is nothing left to let go.
+    const Ref<AssetManager> assets = AssetManager::Instance();
+    if (!assets) break;
+    std::erase_if(bundles, [&](const std::string& name) {
+      return assets->UnloadAndRemoveAssetBundleIfPossible(name, false, false);
     });
     co_await WaitSeconds(1);
   }

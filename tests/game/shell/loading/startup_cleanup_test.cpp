@@ -99,5 +99,22 @@ TEST_F(StartupCleanupTest, ACleanupPutAwayAndBackGoesOnToItsEnd) {
   EXPECT_FALSE(cleanup) << "its work is done";
 }
 
+// The asset manager may go while the cleanup waits between its tries, as in the teardown that a
+// lost connection brings: with no manager there is nothing left to let go, and it ends its work.
+TEST_F(StartupCleanupTest, ACleanupWhoseAssetManagerWentEndsItsWork) {
+  Boot();
+  Await(Assets().LoadAsset<SceneObject>("gate"));
+  EditSharedConstants().assetBundlesToUnload = {"garden"};
+  const auto preloader = Spawn<FeaturePreloadingBehaviour>();
+  const auto cleanup = Cleanup(preloader, 60);
+  RunFrames();
+  preloader->OnFeaturesFinishedLoading.Invoke();
+  RunSeconds(2);
+  ASSERT_THAT(Assets().AssetBundleNamesLoaded(), Contains("garden")) << "used too lately";
+  Destroy(Assets().Owner());
+  RunSeconds(3);
+  EXPECT_FALSE(cleanup) << "its work is done";
+}
+
 }  // namespace
 }  // namespace Tarnix::Core::Initialization
