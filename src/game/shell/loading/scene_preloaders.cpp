@@ -140,7 +140,9 @@ Routine PreloginPreloadScenes::LoadSceneFromBundle() {
     if (!request->Error().empty()) co_return Fail(request->Error());
   }
 
-  const Ref<IAssetLoader> loader = AssetManager::Instance()->GetCachedLoader(bundle);
+  // The manager may have gone in the wait, as in the teardown that a lost connection brings.
+  const Ref<AssetManager> assets = AssetManager::Instance();
+  const Ref<IAssetLoader> loader = assets ? assets->GetCachedLoader(bundle) : nullptr;
   if (!loader) co_return Fail(Format("The scene bundle \"{0}\" did not load.", bundle));
   loader->LoadAllAssets();
   co_await LoadScene(streamingAssetsPreloadScene);
@@ -186,7 +188,9 @@ Routine PreloginPreloadScenesAsync::LoadStreamingScene() {
     if (!request->Error().empty()) Fail(request->Error());
   }
 
-  const Ref<IAssetLoader> loader = AssetManager::Instance()->GetCachedLoader(bundle);
+  // The manager may have gone in the wait, as in the teardown that a lost connection brings.
+  const Ref<AssetManager> assets = AssetManager::Instance();
+  const Ref<IAssetLoader> loader = assets ? assets->GetCachedLoader(bundle) : nullptr;
   if (!loader) {
     Fail(Format("The scene bundle \"{0}\" did not load.", bundle));
   } else if (!InitializedFailed()) {

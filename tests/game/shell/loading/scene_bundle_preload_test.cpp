@@ -94,6 +94,30 @@ TEST_F(SceneBundlePreloadTest, ABundleThatCantBeFetchedFailsThePreloader) {
   EXPECT_FALSE(SceneObject::Find("FarHall"));
 }
 
+// The asset manager may go while a preloader waits for its bundle, as in the teardown that a lost
+// connection brings: either kind then fails, rather than stopping on the missing manager and
+// holding the start and the primer for good.
+TEST_F(SceneBundlePreloadTest, AnAssetManagerThatGoesDuringTheBundlesLoadFailsEitherKind) {
+  StartAssets();
+  AllowLoggedError("Preloading failed");
+  AllowLoggedError("far_scenes");
+  const Ref<PreloginPreloadScenes> first = Spawn<PreloginPreloadScenes>();
+  const Ref<PreloginPreloadScenesAsync> second = Spawn<PreloginPreloadScenesAsync>();
+  for (ScenePreloader* preloader :
+       {static_cast<ScenePreloader*>(&*first), static_cast<ScenePreloader*>(&*second)}) {
+    preloader->resourcesPreloadScene = "";
+    preloader->streamingAssetsPreloadScene = "far_hall";
+    preloader->streamingAssetsPreloadSceneBundleName = "far_scenes";
+  }
+  first->Initialize();
+  second->Initialize();
+  ASSERT_FALSE(first->IsInitialized() || first->InitializedFailed()) << "the bundle is on its way";
+  Destroy(Assets().Owner());
+  EXPECT_TRUE(
+      RunUntil([&] { return first->InitializedFailed() && second->InitializedFailed(); }, 5));
+  EXPECT_TRUE(AssetBundleCachePrimer::CachePrimingStartInterceptor().IsCriteriaMet());
+}
+
 // An asset manager that gives up before it has any manifest raises neither of the events that the
 // preloaders wait for: each gives up with it, failed, rather than holding the start and the primer
 // for good, also when the manager had given up before it was asked. The start then goes on to the
