@@ -33,6 +33,14 @@
 namespace Tarnix::Core::SocialSignOn {
 namespace {
 
+/// Whether the asset manager skips the game context's updates while the new user's data comes. It
+/// may have gone by the answer, as in the teardown that a lost connection brings: then there is
+/// nothing to hold, and the wait still ends.
+void HoldAssetsOffGameContext(bool hold) {
+  if (const Ref<AssetManager> assets = AssetManager::Instance())
+    assets->SetDisableOnGameContextUpdated(hold);
+}
+
 constexpr char kFriendListPageNumberKey[] = "FRIEND_LIST_PAGE_NUMBER";
 constexpr char kFriendListPageNumberExpirationKey[] = "FRIEND_LIST_PAGE_NUMBER_EXPIRATION";
 
@@ -608,7 +616,7 @@ void SocialSignOnManager::ClearUserSettings() {
 }
 
 void SocialSignOnManager::ShowLoadingSceneAndWaitForGameData() {
-  AssetManager::Instance()->SetDisableOnGameContextUpdated(true);
+  HoldAssetsOffGameContext(true);
   // Listen before the loading scene is asked for: with a quick server the answer comes first.
   _loadingSceneLoaded = false;
   _answerWhileLoading = false;
@@ -634,7 +642,7 @@ void SocialSignOnManager::HandleWaitSuccess(const Ref<IAPIRequest>&, const Ref<R
 }
 
 void SocialSignOnManager::EndWait() {
-  AssetManager::Instance()->SetDisableOnGameContextUpdated(false);
+  HoldAssetsOffGameContext(false);
   _waitSubscriptions.Clear();
   _answerWhileLoading = false;
   const std::string destination = SceneLoader::Instance()->defaultDestinationScene;
@@ -655,7 +663,7 @@ void SocialSignOnManager::EndWait() {
 
 void SocialSignOnManager::HandleWaitError(const Ref<IAPIRequest>&,
                                           const Ref<ResponseMessage>& response) {
-  AssetManager::Instance()->SetDisableOnGameContextUpdated(false);
+  HoldAssetsOffGameContext(false);
   _waitSubscriptions.Clear();
   _answerWhileLoading = false;
   if (ShowsConnectionErrors()) {
