@@ -119,11 +119,6 @@ void DownloadManager::StartNextDownload() {
   _streamingAssetsDownloads->StartNextDownload();
 }
 
-bool DownloadManager::IsWebAddress(std::string_view url) {
-  const std::optional<Url> parsed = Url::Parse(url);
-  return parsed && parsed->IsWeb();
-}
-
 std::string DownloadManager::JoinToBase(const std::string& path) {
   if (path.starts_with('/')) return path;
   return BaseUrl() + (BaseUrl().ends_with('/') ? "" : "/") + path;

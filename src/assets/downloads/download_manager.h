@@ -3,6 +3,7 @@
 #include <string>
 
 #include "assets/downloads/download.h"
+#include "core/text/string_utils.h"
 #include "engine/scene/component.h"
 
 namespace Tarnix::Core {
@@ -43,7 +44,7 @@ class DownloadManager final : public Behaviour {
   Ref<DownloadRequest<T>> DownloadAsset(const std::string& fullPathToAsset, bool useBasePath) {
     const std::string url =
         UrlEncodeSpaces(useBasePath ? JoinToBase(fullPathToAsset) : fullPathToAsset);
-    if (!IsWebAddress(url))
+    if (!Core::StringExtensions::CheckValidURL(url))
       return New<DownloadRequestError<T>>(url + "\nOnly HTTP and HTTPS addresses are fetched");
     return QueueDownload<T>(New<Download>(url));
   }
@@ -69,7 +70,6 @@ class DownloadManager final : public Behaviour {
   void OnDestroy() override;
 
  private:
-  static bool IsWebAddress(std::string_view url);
   std::string JoinToBase(const std::string& path);
   std::string PathToDownload(const std::string& path);
   Ref<Download> Enqueue(const Ref<Download>& download);

@@ -11,6 +11,7 @@
 #include "client/context/game_context_controller.h"
 #include "client/context/login_controller.h"
 #include "core/routines/coroutine_helper.h"
+#include "core/text/string_utils.h"
 #include "engine/authoring/fields.h"
 #include "engine/graphics/sprite.h"
 #include "engine/scene/rect_transform.h"
@@ -32,10 +33,6 @@ bool GameIsPortrait() {
 // Kept false: the creative's own placement of its buttons always holds.
 constexpr bool kIgnorePromotionCreativeSettingsForWrongOrientation = false;
 
-bool IsWebAddress(const std::string& address) {
-  return address.starts_with("http://") || address.starts_with("https://");
-}
-
 /// A rectangle of the creative's own pixels that is not empty and stays within its size.
 bool LiesInside(const CreativeRect& rect, Vector2 size) {
   return rect.width > 0 && rect.height > 0 && rect.x >= 0 && rect.y >= 0 &&
@@ -44,7 +41,7 @@ bool LiesInside(const CreativeRect& rect, Vector2 size) {
 
 Routine LoadPicture(std::string address, Delegate<void(const Ref<Sprite>&)> callback) {
   if (address.empty()) co_return callback(nullptr);
-  if (IsWebAddress(address)) {
+  if (Core::StringExtensions::CheckValidURL(address)) {
     const auto request = Core::DownloadManager::Instance()->DownloadAsset<Texture>(address, false);
     co_await request;
     const Ref<Texture> texture = request->DownloadAsset();

@@ -10,6 +10,7 @@
 #include "client/context/login_controller.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/scene/game_object_extensions.h"
+#include "core/text/string_utils.h"
 #include "engine/authoring/fields.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/rect_transform.h"
@@ -21,15 +22,11 @@
 namespace Tarnix::Ads::UI {
 namespace {
 
-bool IsWebAddress(const std::string& address) {
-  return address.starts_with("http://") || address.starts_with("https://");
-}
-
 /// A picture of the server's, from the web or of the game's own sprites.
 Ref<Core::ICoroutineHelper> LoadInto(const Ref<Image>& image, const std::string& address,
                                      Core::SpriteBehaviourExtensions::Callback callback) {
   namespace Sprites = Core::SpriteBehaviourExtensions;
-  return IsWebAddress(address)
+  return Core::StringExtensions::CheckValidURL(address)
              ? Sprites::AsyncLoadSpriteFromURL(image, address, std::move(callback), true, true)
              : Sprites::AsyncLoadSprite(image, address, std::move(callback), true, true);
 }

@@ -31,11 +31,6 @@ std::string ActionOf(const Ref<DisplayNoticeMessage>& header) {
   return header ? header->action : std::string();
 }
 
-/// An absolute web address, whatever the case of its scheme.
-bool IsWebAddress(const std::string& text) {
-  return Core::StringExtensions::CheckValidURL(text);
-}
-
 }  // namespace
 
 bool OpenNoticeLink(const std::string& action) {
@@ -68,7 +63,7 @@ void SetText(const Ref<UI::FontController>& label, const std::string& text) {
 /// A web address downloads; anything else is a picture of the game's.
 void LoadImage(const Ref<Image>& image, const std::string& source) {
   if (!image || source.empty()) return;
-  if (IsWebAddress(source)) {
+  if (Core::StringExtensions::CheckValidURL(source)) {
     Core::SpriteBehaviourExtensions::AsyncLoadSpriteFromURL(image, source, nullptr, true, true);
   } else {
     Core::SpriteBehaviourExtensions::AsyncLoadSprite(image, source, nullptr, true, true);

@@ -69,10 +69,6 @@ std::string IconName(const IQuest& quest) {
   return icon;
 }
 
-bool IsWebAddress(const std::string& name) {
-  return Core::StringExtensions::CheckValidURL(name);
-}
-
 bool ShowsCurrencyReward(const IQuest& quest) {
   return Currency::IsValid(CurrencyReward(quest));
 }
@@ -114,7 +110,7 @@ void LoadPicture(std::vector<Ref<Core::ICoroutineHelper>>& loads, const Ref<Imag
                  const std::string& name, bool shouldCache) {
   if (!image) return;
   namespace Sprites = Core::SpriteBehaviourExtensions;
-  if (!IsWebAddress(name))
+  if (!Core::StringExtensions::CheckValidURL(name))
     return loads.push_back(
         Sprites::AsyncLoadSpriteOrTemplate(image, name, nullptr, true, shouldCache));
   // The template's picture is noted before a web picture covers it, for a next user that names
@@ -269,7 +265,7 @@ QuestItemViewConfig QuestCollectionViewController::RowConfig(const QuestStateInf
   config.RewardAmount = CurrencyRewardAmount(quest);
   config.RewardImageName = CurrencyRewardImage(quest);
   config.ImageOrUrlName = IconName(quest);
-  config.ShouldLoadImageFromUrl = IsWebAddress(config.ImageOrUrlName);
+  config.ShouldLoadImageFromUrl = Core::StringExtensions::CheckValidURL(config.ImageOrUrlName);
   config.Progress =
       quest.IsCrossPromoQuest()
           ? AppStrings::Instance()->StringForKey("ACHIEVEMENTS_ROW_VIEW:XPROMO_INCOMPLETE:LABEL")

@@ -24,7 +24,6 @@ namespace QuestDisplay {
 
 /// The quest's own picture, or for a cross-promotion quest that installs an app, its thumbnail.
 std::string IconName(const IQuest& quest);
-bool IsWebAddress(const std::string& name);
 /// Only for a valid currency reward: its single amount's number and picture.
 bool ShowsCurrencyReward(const IQuest& quest);
 std::string CurrencyRewardAmount(const IQuest& quest);
