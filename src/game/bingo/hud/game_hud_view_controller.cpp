@@ -92,6 +92,8 @@ void GameHUDView::OnDestroy() {}
 void GameHUDView::Configure(const GameHUDViewConfig& config) {
   _dataSource = config.gameHUDViewDatasource;
   _delegate = config.gameHUDViewDelegate;
+  _afterBallCalledTableShownCallback = config.afterBallCalledTableShownCallback;
+  _startShowingSimulatedPlayersCallback = config.startShowingSimulatedPlayersCallback;
   _infoButton->SetActive(_dataSource->ShouldShowInfoButton());
 }
 

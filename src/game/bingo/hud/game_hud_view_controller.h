@@ -11,6 +11,7 @@
 #include "game/bingo/views/cards/card_collection_view.h"
 #include "game/bingo/views/hud/simulated_players_view.h"
 #include "game_data/round/game_hud_subview_controllers.h"
+#include "ui/animation/animator_state_machine_adapter.h"
 #include "ui/views/view_events.h"
 
 namespace Tarnix {
@@ -65,6 +66,10 @@ class IGameHUDViewDelegate : public virtual Object {
 struct GameHUDViewConfig {
   Ref<IGameHUDViewDatasource> gameHUDViewDatasource;
   Ref<IGameHUDViewDelegate> gameHUDViewDelegate;
+  // Kept by the view for whoever configures it with them; the room's own controller leaves them
+  // empty, and the view never calls them.
+  UI::StateEventCallback afterBallCalledTableShownCallback;
+  UI::StateEventCallback startShowingSimulatedPlayersCallback;
 };
 
 /// The room's frame: title, buttons, and the places where the round's panels and cards go. Its
@@ -92,6 +97,8 @@ class GameHUDView final : public Behaviour,
     if (_delegate.Get() != owner) return;
     _delegate = nullptr;
     _dataSource = nullptr;
+    _afterBallCalledTableShownCallback.Clear();
+    _startShowingSimulatedPlayersCallback.Clear();
   }
   void Refresh();
   void RefreshInstantBoost();
@@ -137,6 +144,8 @@ class GameHUDView final : public Behaviour,
   Ref<IGameHUDViewDatasource> _dataSource;
   Ref<IGameHUDViewDelegate> _delegate;
   OrderedMap<std::string, Ref<SceneObject>> _wheelPrefabToGameCardContainerMap;
+  UI::StateEventCallback _afterBallCalledTableShownCallback;
+  UI::StateEventCallback _startShowingSimulatedPlayersCallback;
   Subscription _viewEvents;
 };
 
