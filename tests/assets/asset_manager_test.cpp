@@ -9,6 +9,7 @@
 #include "assets/manager/asset_registry.h"
 #include "base/log.h"
 #include "client/context/shared_constants.h"
+#include "client/init/boot_events.h"
 #include "client/models/system_data.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/audio/audio_clip.h"
@@ -787,6 +788,24 @@ TEST_F(CachePrimerTest, PrimingGoesPastTheFirstTenAndEndsThoughOneBundleFails) {
     const std::string name = Format("shipped{0}", i);
     EXPECT_EQ(BundleCache::Holds(name, Assets().GetAssetBundleHash(name)), i != 3) << name;
   }
+}
+
+// A connection error midway lets the start go at once, for the rest of the run; the priming under
+// way runs on all the same, and records the version at its end. The next start of that version
+// primes nothing.
+TEST_F(CachePrimerTest, AConnectionErrorLetsTheStartGoWhilePrimingRunsOn) {
+  Boot();
+  RestartEngine();
+  const auto primer = Spawn<AssetBundleCachePrimer>();
+  primer->InitializeBeforeLogin();
+  StartAssets();
+  ASSERT_TRUE(RunUntil([] { return AssetManager::HasCachedManifest(); }, 30));
+  ASSERT_FALSE(primer->IsInitialized()) << "priming is under way";
+  SharedInitEvents::OnConnectionError().Invoke();
+  EXPECT_TRUE(primer->IsInitialized());
+  EXPECT_FALSE(AssetBundleCachePrimer::IsPrimingFinished());
+  EXPECT_TRUE(RunUntil([] { return AssetBundleCachePrimer::IsPrimingFinished(); }, 30));
+  EXPECT_TRUE(Spawn<AssetBundleCachePrimer>()->IsInitialized());
 }
 
 /// The sample, with a template in the garden that points at art that is nowhere.
