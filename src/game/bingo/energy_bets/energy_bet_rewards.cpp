@@ -104,7 +104,9 @@ std::string EnergyBetBingoedWinPatternDataSource::TierText(int winPatternCount,
 }
 
 std::string EnergyBetBingoedWinPatternDataSource::GetOverlayPrefabName(int winPatternCount) const {
-  if (winPatternCount < 1) return {};
+  // With no tier open at the bet, the count is capped to none, and no tier has a template of its
+  // own: so a card that bingoed there asks for none, as one that hasn't bingoed yet doesn't.
+  if (Capped(winPatternCount) < 1) return {};
   return Format(kOverlayPrefabNameFormat, Capped(winPatternCount));
 }
 
@@ -124,7 +126,7 @@ std::string EnergyBetBingoedWinPatternDataSource::GetLockedByBingoButtonText(
 
 std::string EnergyBetBingoedWinPatternDataSource::GetTabAnimationPrefabName(
     int winPatternCount) const {
-  if (winPatternCount < 1) return {};
+  if (Capped(winPatternCount) < 1) return {};
   return Format(kTabAnimationPrefabNameFormat, Capped(winPatternCount));
 }
 

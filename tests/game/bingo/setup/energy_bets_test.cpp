@@ -317,6 +317,15 @@ TEST_F(EnergyBetsTest, ACardBingoesOnUpToTheHighestTierItsBetOpens) {
     ASSERT_TRUE(patterns);
     EXPECT_EQ(patterns->BingoLockThreshold(), c.threshold);
   }
+  // No tier open at the bet: a card locks at its first bingo, and as no tier of none is authored,
+  // neither its overlay nor its tab asks for a template.
+  SetTiers({{1, 1, 20}, {2, 2, 20}, {3, 3, 20}});
+  RestartClient();
+  const auto none = EnergyBetDataSourceFactory::MakeBingoedWinPatternDataSource(Room(), 10);
+  ASSERT_TRUE(none);
+  EXPECT_EQ(none->BingoLockThreshold(), 0);
+  EXPECT_EQ(none->GetOverlayPrefabName(1), "");
+  EXPECT_EQ(none->GetTabAnimationPrefabName(1), "");
   SetTiers({{1, 1, 0}, {2, 2, 0}, {3, 3, 0, third}});
   RestartClient();
   const auto patterns = EnergyBetDataSourceFactory::MakeBingoedWinPatternDataSource(Room(), 10);
