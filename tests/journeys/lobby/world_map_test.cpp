@@ -26,6 +26,7 @@
 #include "tests/support/engine/let_go.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
+#include "ui/views/root_view.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -175,6 +176,23 @@ TEST_F(WorldMapJourney, AMapWhoseBackgroundCantBeMadeShowsWithoutIt) {
   EXPECT_FLOAT_EQ(map->Progress(), 1.0f);
   EXPECT_TRUE(player.Sees("lobby_hud_view/WorldMap/Classic/Active"));
   player.Screenshot("world_map_without_background");
+}
+
+// The HUD tells of its completion at each end of its showing: the map counts it once, so its
+// progress stays at 1 and it tells the loading of its own completion no more.
+TEST_F(WorldMapJourney, AHUDShownAgainCountsOnceTowardsTheMapsShowing) {
+  StartOnTheMapAtLevelTen();
+  const auto map =
+      As<ApplicationController>(ApplicationController::Instance())->GetWorldMapController();
+  ASSERT_FLOAT_EQ(map->Progress(), 1.0f);
+  int completions = 0;
+  const Subscription told = map->ProgressCompleteEvent.Subscribe(
+      Closure([&](Core::IProgressNotifier&) { ++completions; }));
+  const auto& hud = map->GetLobbyHUDViewController();
+  ASSERT_TRUE(hud && hud->RootView());
+  hud->OnViewShowEnd(hud->RootView()->Owner());
+  EXPECT_FLOAT_EQ(map->Progress(), 1.0f);
+  EXPECT_EQ(completions, 0);
 }
 
 // A background taken from the pool without its view, as from a template saved broken, goes, and

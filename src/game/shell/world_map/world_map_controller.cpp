@@ -1,5 +1,6 @@
 #include "game/shell/world_map/world_map_controller.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "assets/manager/asset_manager.h"
@@ -51,6 +52,7 @@ float WorldMapController::Progress() const {
 
 void WorldMapController::ShowWorldMap() {
   _elementsLoaded = 0;  // each showing counts its own
+  _elementsDone.clear();
   ShowLobbyHUD();
   ShowWorldMapBackground();
 }
@@ -117,6 +119,10 @@ void WorldMapController::CreateBackground() {
 }
 
 void WorldMapController::HandleProgressCompleteEvent(Core::IProgressNotifier& n) {
+  // The HUD tells of its completion at each end of its showing: each element counts once, so the
+  // map's progress stops at 1 and it tells of its own completion once.
+  if (std::ranges::find(_elementsDone, &n) != _elementsDone.end()) return;
+  _elementsDone.push_back(&n);
   ++_elementsLoaded;
   ProgressUpdatedEvent(*this);
   if (Progress() >= 1.0f - std::numeric_limits<float>::epsilon()) ProgressCompleteEvent(*this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/subscription.h"
 #include "client/init/progress_notifier.h"
@@ -59,7 +60,8 @@ class WorldMapController final : public Core::IDisposable,
   Subscription _backgroundLoaded;
   Ref<Core::CoroutineHelper> _backgroundWait;
   int _elementsLoaded = 0;
-  int _totalElementsToLoad = 2;  // the HUD and the background
+  std::vector<const Core::IProgressNotifier*> _elementsDone;  // of this showing
+  int _totalElementsToLoad = 2;                               // the HUD and the background
 };
 
 }  // namespace Tarnix::Game
