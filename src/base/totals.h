@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -22,14 +23,20 @@ class TotalsByKey {
     const auto [place, isNew] = _places.try_emplace(key, _totals.size());
     if (isNew) _totals.emplace_back(key, 0);
     auto& total = _totals[place->second].second;
-    total = SaturateToInt(SaturatingAdd(total, std::max<int64_t>(amount, 0)));
+    const int64_t sum = SaturatingAdd(total, std::max<int64_t>(amount, 0));
+    _passedAnInt |= sum > std::numeric_limits<int32_t>::max();
+    total = SaturateToInt(sum);
   }
   auto begin() const { return _totals.begin(); }
   auto end() const { return _totals.end(); }
+  /// Some total needs more than an int holds, so more than any count or balance can be: it stands
+  /// at the int's end, which a check against a full store would pass, but no store can pay it.
+  bool PassedAnInt() const { return _passedAnInt; }
 
  private:
   std::vector<std::pair<Key, int32_t>> _totals;
   std::unordered_map<Key, size_t> _places;
+  bool _passedAnInt = false;
 };
 
 }  // namespace Tarnix

@@ -81,6 +81,7 @@ bool CraftUtils::HasAllPartsForCraft(int craftId) {
   for (const auto& part : Craft(craftId).parts) {
     if (part) needed.Add(part->itemId, part->quantity);
   }
+  if (needed.PassedAnInt()) return false;
   const auto storage = CellBoard::BoardStorageManager::Instance();
   for (const auto& [itemId, quantity] : needed) {
     if (!storage->HasItem(itemId, quantity)) return false;

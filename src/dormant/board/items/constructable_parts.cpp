@@ -200,6 +200,7 @@ bool ConstructablePartList::SpendAll() {
     else
       items.Add(part->PartId(), part->QuantityNeeded());
   }
+  if (items.PassedAnInt() || currencies.PassedAnInt()) return false;
   const auto storage = CellBoard::BoardStorageManager::Instance();
   for (const auto& [itemId, quantity] : items) {
     if (!storage->HasItem(itemId, quantity)) return false;

@@ -267,7 +267,9 @@ class OrderManager : public OrderEntityComponentSystem::QzSystemManager<S>, publ
       return false;
     for (const auto& item : record->ItemRequirements())
       if (!item) return false;
-    for (const auto& [itemId, quantity] : RequiredTogether(*record))
+    const auto required = RequiredTogether(*record);
+    if (required.PassedAnInt()) return false;
+    for (const auto& [itemId, quantity] : required)
       if (!OrderRules::StorageHas(itemId, quantity)) return false;
     return true;
   }
@@ -285,9 +287,12 @@ class OrderManager : public OrderEntityComponentSystem::QzSystemManager<S>, publ
   virtual bool CanBuyMissingItemsForOrder(const Ref<IOrder>& order) {
     const auto record = order ? order->BaseOrder() : nullptr;
     if (!record || OrderRules::Now() < CooldownEnd(*record)) return false;
+    // An order that asks more of an item than any store holds could never be delivered: what it
+    // bought would be paid for nothing.
+    const auto required = RequiredTogether(*record);
+    if (required.PassedAnInt()) return false;
     // With all that it asks for in storage there is nothing to buy: a second press would take
     // the price again for nothing.
-    const auto required = RequiredTogether(*record);
     if (std::ranges::none_of(required, [](const auto& item) { return Missing(item) > 0; }))
       return false;
     const int cost = GetPartialCompleteFavorCost(order);

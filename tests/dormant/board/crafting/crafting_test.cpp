@@ -1,3 +1,4 @@
+#include <climits>
 #include <limits>
 #include <string>
 #include <vector>
@@ -258,6 +259,17 @@ TEST_F(CraftingTest, ACraftThatListsAPartTwiceNeedsBothAtOnce) {
   EXPECT_EQ(Record().craftId, 0);
   EXPECT_EQ(host->cash, cash);
   EXPECT_TRUE(Queued().empty());
+
+  // Two entries of the most an int holds need more than any store holds: a full store is not
+  // enough, where the start took the first entry and failed on the second.
+  auto crafts = New<CraftDictionaryMessage>();
+  crafts->data[3] = Craft(3, kScarecrow, 30, {{kFlour, INT_MAX}, {kFlour, INT_MAX}});
+  CraftList::Instance()->SetData(crafts);
+  ASSERT_TRUE(Storage()->StoreBoardItem(kFlour, INT_MAX - 1, false, false));
+  EXPECT_FALSE(CraftUtils::HasAllPartsForCraft(3));
+  EXPECT_FALSE(crafter->StartCraft(3));
+  EXPECT_EQ(Storage()->GetNumberInStorage(kFlour), INT_MAX);
+  EXPECT_EQ(host->cash, cash);
 }
 
 // Putting a cell's object away sends its graph back to its first state with its parameters as

@@ -406,6 +406,15 @@ TEST_F(BoardItemsTest, PartsCountProgressTowardWhatIsMissingButSpendTheirWholeQu
                                           factory->MakeConstructablePart(CurrencyType::CASH, 40)});
   EXPECT_FALSE(dearer.SpendAll()) << "65 pays for each, not for both";
   EXPECT_EQ(Core::UserInfo::Instance()->Cash(), 65);
+  // Nor does the most cash an int holds pay for two parts of it: together they need more than
+  // any balance holds, where the first was taken and the second refused.
+  Core::UserInfo::Instance()->SetCash(INT_MAX);
+  ConstructablePartList dearest(std::vector<Ref<ConstructablePart>>{
+      factory->MakeConstructablePart(CurrencyType::CASH, INT_MAX),
+      factory->MakeConstructablePart(CurrencyType::CASH, INT_MAX)});
+  EXPECT_FALSE(dearest.SpendAll());
+  EXPECT_EQ(Core::UserInfo::Instance()->Cash(), INT_MAX);
+  Core::UserInfo::Instance()->SetCash(65);
 
   // Currency parts are unpriced while nothing prices them.
   const auto cash = factory->MakeConstructablePart(CurrencyType::CASH, 500);

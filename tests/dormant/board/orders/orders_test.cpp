@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 
 #include "base/errors.h"
 #include "base/static.h"
@@ -343,6 +344,18 @@ TEST_F(OrdersTest, AnOrderThatAsksForAnItemTwiceNeedsBothAtOnce) {
   EXPECT_EQ(Stored(kFlour), 4);
   ASSERT_TRUE(manager->DeliverOrder(twice));
   EXPECT_EQ(Stored(kFlour), 0);
+
+  // Two entries of the most an int holds need more than any store can hold: a full store is not
+  // enough, where the delivery took the first entry and failed on the second, and nothing that
+  // can't be delivered is bought.
+  const auto dear = MakeEntity<TestOrder>(OrderRecord("dear", 0));
+  dear->BaseOrder()->ItemRequirements()[0]->quantity = INT_MAX;
+  dear->BaseOrder()->ItemRequirements().push_back(New<ItemQuantityMessage>(kFlour, INT_MAX));
+  ASSERT_TRUE(BoardStorageManager::Instance()->StoreBoardItem(kFlour, INT_MAX, false, false));
+  EXPECT_FALSE(manager->CanDeliverOrder(dear, Core::TimeUtils::Now()));
+  EXPECT_FALSE(manager->DeliverOrder(dear));
+  EXPECT_FALSE(manager->CanBuyMissingItemsForOrder(dear));
+  EXPECT_EQ(Stored(kFlour), INT_MAX);
 }
 
 // An order of many different items is weighed in time with their number: each entry's item was
