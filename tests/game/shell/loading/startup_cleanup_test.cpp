@@ -26,6 +26,20 @@ class StartupCleanupTest : public AssetsTest {
     object->SetActive(true);
     return cleanup;
   }
+
+  /// A cleanup under way, the features loaded, with "garden" still in use too lately to go.
+  Ref<UnloadUnusedAssetsAfterStartup> CleanupWaitingOnGarden() {
+    Boot();
+    Await(Assets().LoadAsset<SceneObject>("gate"));
+    EditSharedConstants().assetBundlesToUnload = {"garden"};
+    const auto preloader = Spawn<FeaturePreloadingBehaviour>();
+    const auto cleanup = Cleanup(preloader, 60);
+    RunFrames();
+    preloader->OnFeaturesFinishedLoading.Invoke();
+    RunSeconds(2);
+    EXPECT_THAT(Assets().AssetBundleNamesLoaded(), Contains("garden")) << "used too lately";
+    return cleanup;
+  }
 };
 
 // Once the first load is over, the bundles that the server names go as soon as they have been idle
@@ -80,15 +94,8 @@ TEST_F(StartupCleanupTest, FeaturesThatFinishedBeforeItStartedAreNotWaitedFor) {
 // The cleanup is the start's: put away and back in the midst of it, it goes on to its end, rather
 // than leaving the bundles loaded and itself in the scene for good.
 TEST_F(StartupCleanupTest, ACleanupPutAwayAndBackGoesOnToItsEnd) {
-  Boot();
-  Await(Assets().LoadAsset<SceneObject>("gate"));
-  EditSharedConstants().assetBundlesToUnload = {"garden"};
-  const auto preloader = Spawn<FeaturePreloadingBehaviour>();
-  const auto cleanup = Cleanup(preloader, 60);
-  RunFrames();
-  preloader->OnFeaturesFinishedLoading.Invoke();
-  RunSeconds(2);
-  ASSERT_THAT(Assets().AssetBundleNamesLoaded(), Contains("garden")) << "used too lately";
+  const auto cleanup = CleanupWaitingOnGarden();
+  ASSERT_FALSE(HasFailure());
   cleanup->Owner().SetActive(false);
   RunSeconds(1);
   cleanup->Owner().SetActive(true);
@@ -102,15 +109,8 @@ TEST_F(StartupCleanupTest, ACleanupPutAwayAndBackGoesOnToItsEnd) {
 // The asset manager may go while the cleanup waits between its tries, as in the teardown that a
 // lost connection brings: with no manager there is nothing left to let go, and it ends its work.
 TEST_F(StartupCleanupTest, ACleanupWhoseAssetManagerWentEndsItsWork) {
-  Boot();
-  Await(Assets().LoadAsset<SceneObject>("gate"));
-  EditSharedConstants().assetBundlesToUnload = {"garden"};
-  const auto preloader = Spawn<FeaturePreloadingBehaviour>();
-  const auto cleanup = Cleanup(preloader, 60);
-  RunFrames();
-  preloader->OnFeaturesFinishedLoading.Invoke();
-  RunSeconds(2);
-  ASSERT_THAT(Assets().AssetBundleNamesLoaded(), Contains("garden")) << "used too lately";
+  const auto cleanup = CleanupWaitingOnGarden();
+  ASSERT_FALSE(HasFailure());
   Destroy(Assets().Owner());
   RunSeconds(3);
   EXPECT_FALSE(cleanup) << "its work is done";
