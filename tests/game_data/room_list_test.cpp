@@ -1,5 +1,6 @@
 #include "game_data/rooms/room_list.h"
 
+#include <chrono>
 #include <climits>
 #include <vector>
 
@@ -248,6 +249,33 @@ TEST_F(RoomListTest, TheTournamentWorldListsOpenFlashFirstThenLockedByLevelOrEls
   EXPECT_EQ(provider.GetDefaultRoom()->RoomId(), 13);
   tournaments->active = {New<ListedTournament>(99, 1, true, false)};
   EXPECT_EQ(IdsOf(provider.GetRooms()), (std::vector<int>{dummy})) << "none of its own to show";
+}
+
+// Which rooms play the patterns that a task asks for is found in one walk of each list, however
+// long the server made them: a tap on the task waits for the answer.
+TEST_F(RoomListTest, RoomsThatPlayAskedPatternsAreFoundInTimeHoweverLongTheLists) {
+  constexpr int kPatterns = 100'000;
+  const auto plays = RoomAt(1, 1, 1);
+  const auto playsNone = RoomAt(2, 1, 1);
+  std::vector<int> asked;
+  for (int i = 0; i < kPatterns; ++i) {
+    playsNone->winPatternIds.push_back(kPatterns + i);
+    plays->winPatternIds.push_back(kPatterns + i);
+    asked.push_back(i);
+  }
+  plays->winPatternIds.push_back(kPatterns - 1);
+  const auto data = New<RoomListMessage>();
+  data->values = {plays, playsNone};
+  StartClient();
+  DeliverModels({{"RoomList", data}, {"WorldList", Worlds({{1, 1, true}})}});
+  SetPlayerLevel(1);
+
+  const auto started = std::chrono::steady_clock::now();
+  const std::optional<Rooms> rooms = RoomList::Instance()->GetRoomsWithWinPatterns(asked);
+  const auto took = std::chrono::steady_clock::now() - started;
+  ASSERT_TRUE(rooms.has_value());
+  EXPECT_EQ(IdsOf(*rooms), (std::vector<int>{1}));
+  EXPECT_LT(took, std::chrono::seconds(1));
 }
 
 /// Keeps what each `RoomChangedEvent` says is still open.

@@ -94,9 +94,13 @@ Rooms RoomList::GetRoomsWithCollectibles() {
 std::optional<Rooms> RoomList::GetRoomsWithWinPatterns(std::span<const int> winPatterns) {
   if (winPatterns.empty()) return std::nullopt;
 
+  // The asked ids are looked up, not walked for each of a room's: both lists are the server's,
+  // and a walk of one for each of the other would take the square of their lengths.
+  const OrderedSet<int> asked(winPatterns.begin(), winPatterns.end());
   Rooms rooms = GetUnlockedRooms();
   std::erase_if(rooms, [&](const Ref<IRoom>& room) {
-    return std::ranges::find_first_of(winPatterns, room->WinPatternIds()) == winPatterns.end();
+    return std::ranges::none_of(room->WinPatternIds(),
+                                [&](int patternId) { return asked.Contains(patternId); });
   });
   StableSort(rooms, CompareHighestRoomByOrder);
   return rooms;
