@@ -77,6 +77,13 @@ void AndroidBackViewBehaviour::OnBackPressed() {
   }
 }
 
+// Hidden by its close button or its controller, it is on its way out as when the key hides it: a
+// press would only begin its hide a second time.
+void AndroidBackDefaultHideBehavior::OnViewHideBegin(SceneObject& view) {
+  AndroidBackViewBehaviour::OnViewHideBegin(view);
+  SetCanPress(false);
+}
+
 void AndroidBackDefaultHideBehavior::React() {
   SetCanPress(false);
   GetComponent<ViewShowHideHelper>()->DoHideView();

@@ -68,8 +68,11 @@ class AndroidBackViewBehaviour : public AndroidBackHandlerBehaviour,
   Subscription _viewEvents;
 };
 
-/// Hides its view.
+/// Hides its view. A press while it hides, whatever began the hide, comes to nothing.
 class AndroidBackDefaultHideBehavior final : public AndroidBackViewBehaviour {
+ public:
+  void OnViewHideBegin(SceneObject& view) override;
+
  private:
   void React() override;
 };

@@ -193,6 +193,53 @@ TEST_F(BackButtonTest, AViewHiddenWhileItShowsTakesNoPressAsItFadesOut) {
   }
 }
 
+/// Counts the beginnings and ends of its view's hides.
+class HideCount final : public Behaviour,
+                        public IViewHideBeginSubscriber,
+                        public IViewHideEndSubscriber {
+ public:
+  void OnViewHideBegin(SceneObject&) override { ++begins; }
+  void OnViewHideEnd(SceneObject&) override { ++ends; }
+  int begins = 0;
+  int ends = 0;
+};
+
+// A view that hides on back, hidden another way (by its close button, or its controller), takes no
+// press as it fades out: its hide begins once, where a press began it a second time.
+TEST_F(BackButtonTest, AViewHiddenAnotherWayIsNotHiddenAgainByAPressAsItFadesOut) {
+  const Ref<SceneObject> view = SceneObject::Create("Fading");
+  MainViews()->ManageView(view);
+  view->SetActive(false);
+  const Ref<ViewShowHideHelper> helper = view->AddComponent<ViewShowHideHelper>();
+  view->AddComponent<Animator>()->SetGraph(Resources::Load<AnimatorGraph>("view"));
+  view->AddComponent<AnimatorShowHideDelegate>();
+  view->AddComponent<AndroidBackDefaultHideBehavior>();
+  const auto hides = view->AddComponent<HideCount>();
+  const Subscription events = helper->Subscribe(hides);
+  view->SetActive(true);
+  helper->DoShowView();
+  player.Wait(0.5);
+  ASSERT_EQ(helper->CurrentState(), ViewState::ViewStateIdle);
+
+  helper->DoHideView();
+  RunFrames(2);
+  ASSERT_EQ(helper->CurrentState(), ViewState::ViewStateHiding);
+  player.PressKey(KeyCode::Escape);
+  player.Wait(0.5);
+  EXPECT_EQ(hides->begins, 1);
+  EXPECT_EQ(hides->ends, 1);
+
+  // Shown again, it hides on the next press as before.
+  MainViews()->ManageView(view);
+  helper->DoShowView();
+  player.Wait(0.5);
+  ASSERT_EQ(helper->CurrentState(), ViewState::ViewStateIdle);
+  player.PressKey(KeyCode::Escape);
+  player.Wait(0.5);
+  EXPECT_EQ(hides->begins, 2);
+  EXPECT_EQ(hides->ends, 2);
+}
+
 // The default reaction at the root of a screen asks before quitting, in the game's own words, and
 // back closes the question again.
 TEST_F(BackButtonTest, TheQuitReactionAsksFirst) {
