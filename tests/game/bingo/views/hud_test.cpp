@@ -1398,6 +1398,53 @@ TEST_F(HudTest, TwoFingersOnAPagerArrowInOneFrameTurnOnePage) {
   EXPECT_TRUE(player.Sees("Card (5)"));
 }
 
+// The drum under the pager turns a face with each arrow's page, smoothly, and settles exactly on
+// the face nearest its centre, the way a swipe that turns the page that way turns it. Two fingers
+// on an arrow in one frame turn one page, and the drum one face.
+TEST_F(HudTest, APagerArrowTurnsTheDrumAFaceWithItsPage) {
+  StartRound(6, 4);
+  player.WaitFor("wheel_container_single_card/Rail/Tabs/wheel_tab");
+  const auto drum = player.Find("wheel_container_single_card/Drum");
+  ASSERT_TRUE(drum);
+  // About the drum's axis, in (-180, 180]; its faces are a quarter turn apart.
+  const auto angle = [&] {
+    const Vector3 forward = drum->LocalRotation() * Vector3(0, 0, 1);
+    return std::atan2(forward.y, forward.z) * -57.29578f;
+  };
+  const auto between = [](float from, float to) { return std::remainder(to - from, 360.0f); };
+  const float rest = angle();
+  ASSERT_NEAR(rest, 10, 0.01);
+
+  player.Tap("wheel_container_single_card/Rail/Pager/Down");
+  player.Wait(0.1);
+  const float midway = between(rest, angle());
+  EXPECT_GT(std::abs(midway), 1) << "the drum stayed still";
+  EXPECT_LT(std::abs(midway), 80) << "the drum jumped rather than turned";
+  player.Wait(3);
+  EXPECT_EQ(paging->ActivePageId(), 1);
+  const float stepped = angle();
+  EXPECT_NEAR(std::remainder(stepped, 90.0f), 0, 0.01) << "settled on a face";
+  EXPECT_NEAR(std::abs(between(rest, stepped)), 90, 10.01) << "a face a page";
+  const float way = between(rest, stepped) > 0 ? 90 : -90;
+
+  player.ClickInOneFrame({"wheel_container_single_card/Rail/Pager/Down",
+                          "wheel_container_single_card/Rail/Pager/Down"});
+  player.Wait(3);
+  EXPECT_EQ(paging->ActivePageId(), 0) << "one page on, round past the end";
+  EXPECT_NEAR(between(stepped, angle()), way, 0.01) << "one face more, not two";
+
+  player.Tap("wheel_container_single_card/Rail/Pager/Up");
+  player.Wait(3);
+  EXPECT_EQ(paging->ActivePageId(), 1);
+  EXPECT_NEAR(between(stepped, angle()), 0, 0.01) << "a page back turns a face back";
+
+  // A swipe that turns the page on turns the drum the way the arrow for it does.
+  player.Drag("wheel_container_single_card/Rail/Pager", {0, 70});
+  player.Wait(0.3);
+  EXPECT_EQ(paging->ActivePageId(), 0);
+  EXPECT_GT(between(stepped, angle()) * way, 0) << "the arrow turned the drum against the swipe";
+}
+
 TEST_F(HudTest, TwelveCardsTabsAllStandAboveThePagerAndThePagerTurnsEveryPage) {
   StartRound(12, 4);
   player.WaitFor("wheel_container_single_card/Rail/Tabs/wheel_tab");

@@ -62,6 +62,7 @@ TEST_F(WheelScrollLayoutTest, PageStepsSettleExactlyOnAPageAndAddUp) {
   EXPECT_NEAR(Turn(), -90, 0.001f);
 
   wheel->PrevPage();
+  RunSeconds(0.05f);
   wheel->PrevPage();  // during the first: two pages in all
   RunSeconds(3);
   EXPECT_NEAR(Turn(), 90, 0.001f);

@@ -64,12 +64,16 @@ void WheelScrollLayout::OnDestroy() {
 }
 
 void WheelScrollLayout::NextPage() {
-  _targetCurveAmount -= _angleDegreePerPage;
-  _internalState = ScrollState::Paging;
+  StepPages(-_angleDegreePerPage);
 }
 
 void WheelScrollLayout::PrevPage() {
-  _targetCurveAmount += _angleDegreePerPage;
+  StepPages(_angleDegreePerPage);
+}
+
+void WheelScrollLayout::StepPages(float degrees) {
+  if (!_pageSteps.First()) return;
+  _targetCurveAmount += degrees;
   _internalState = ScrollState::Paging;
 }
 

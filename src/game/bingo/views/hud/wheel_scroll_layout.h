@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/subscription.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/authored_event.h"
 #include "engine/scene/component.h"
 #include "ui/collections/infinite_scroll_view.h"
@@ -22,6 +23,8 @@ class WheelScrollLayout final : public Behaviour {
 
   static void Describe(Fields<WheelScrollLayout>& fields);
 
+  /// A page step each way. Two fingers on a control wired to them in one frame step once: one step
+  /// a frame, which a later frame's step adds to.
   void NextPage();
   void PrevPage();
   ScrollState InternalState() const { return _internalState; }
@@ -56,6 +59,7 @@ class WheelScrollLayout final : public Behaviour {
   void RotateWheel(float degrees);
   /// One smoothed step of the rotation still to make; returns what remains.
   float PagingStep();
+  void StepPages(float degrees);
 
   float _smoothTime = 0.3f;
   float _snapSpeedThreshold = 0.02f;
@@ -71,6 +75,7 @@ class WheelScrollLayout final : public Behaviour {
   float _angleDegreePerPage = 360;
   int _activePageIndex = 0;
   ScrollState _internalState = ScrollState::Idle;
+  Time::OncePerFrame _pageSteps;
 };
 
 }  // namespace Tarnix::Game::Bingo
