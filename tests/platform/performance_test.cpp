@@ -736,6 +736,20 @@ children:
   EXPECT_FALSE(handler->ShouldNotifyListener());
 }
 
+// A listener whose object has no animator, and names none, is a template saved broken: it is
+// refused as it wakes, in the words of every missing part, and joins no tier to be told of.
+TEST_F(PerformanceTest, AListenerWithoutAnAnimatorIsRefusedAsItWakesAndIsToldNothing) {
+  ExpectLoggedError("Trying to get missing component of type Tarnix.Animator");
+  const auto handler = PerformanceHandlerFactory::GetInstance();
+  const auto listener = Spawn<AnimationPerformanceListener>();
+
+  for (int i = 0; i < 5; ++i) handler->UpdateOnTrackPerformance(10);
+  ASSERT_EQ(handler->CurrentTier(), DEGENERATE);
+  EXPECT_FALSE(handler->ShouldNotifyListener()) << "it joined the lowest tier";
+  Destroy(listener->Owner());
+  RunFrames();
+}
+
 /// A device whose memory and install path the test chooses.
 class FixedDevice final : public Core::DesktopBridge {
  public:

@@ -1,5 +1,6 @@
 #include "platform/performance/animation_performance_listener.h"
 
+#include "core/scene/game_object_extensions.h"
 #include "engine/animation/animator.h"
 
 namespace Tarnix::PerformanceTracking {
@@ -13,7 +14,9 @@ void AnimationPerformanceListener::Describe(Fields<AnimationPerformanceListener>
 }
 
 void AnimationPerformanceListener::OnWake() {
-  if (!_animator) _animator = GetComponent<Animator>();
+  // Its object's own animator, unless content names another: one that has neither is a broken
+  // template, refused here, before it joins a tier to do nothing when told.
+  if (!_animator) _animator = Core::ComponentExtensions::GetRequiredComponent<Animator>(*this);
   if (_optimizationMode == OptimizationMode::PAUSE)
     _optimizationHandler = New<PauseHandler>(_animator);
   if (_optimizationMode == OptimizationMode::HIDE)
@@ -23,7 +26,8 @@ void AnimationPerformanceListener::OnWake() {
 }
 
 void AnimationPerformanceListener::OnDestroy() {
-  _performanceHandler->RemoveListener(this);
+  // None when it was refused as it woke.
+  if (_performanceHandler) _performanceHandler->RemoveListener(this);
 }
 
 void AnimationPerformanceListener::UpdateOnTierChange(PerformanceTier, PerformanceTier newTier) {
