@@ -150,6 +150,38 @@ TEST_F(BracketsTest, AnUpdateForAnotherPlayerLeavesNoMostRecentBracket) {
   EXPECT_EQ(super->MostRecentBracketName(), "Theirs 70");
 }
 
+// Brackets are shared by every player of their hour, so another account's reward or summary may
+// name a bracket that the last player had: the earlier brackets kept for the run are the player's
+// own, and a change of account starts them afresh, while the new player's follow on.
+TEST_F(BracketsTest, AnUpdateForAnotherPlayerForgetsTheLastPlayersEarlierBrackets) {
+  const auto super = New<UserSuperTournamentDataMap>();
+  const auto update = [&](int bracketId, int score) {
+    auto s = Fixture::SuperBracket(Now(), 600 + bracketId, bracketId);
+    s->progress->score = score;
+    super->SetData(s);
+    super->HandleDataUpdated(s);
+  };
+  update(30, 700);
+  super->TournamentProgress(30)->UpdateProgress(300);
+  update(31, 0);
+  ASSERT_EQ(super->TournamentProgress(30)->Score(), 1000);
+
+  auto player = New<UserInfoMessage>();
+  player->id = 6;
+  player->level = 3;
+  Core::UserInfo::Instance()->SetData(player);
+  update(70, 40);
+  for (const int bracketId : {30, 31}) {
+    EXPECT_EQ(super->TournamentProgress(bracketId)->Score(), 0) << bracketId;
+    EXPECT_FALSE(IsValid(super->TournamentRoomData(bracketId))) << bracketId;
+    EXPECT_EQ(super->BracketName(bracketId), "") << bracketId;
+  }
+
+  update(71, 0);
+  EXPECT_EQ(super->TournamentProgress(70)->Score(), 40) << "their own brackets are kept";
+  EXPECT_TRUE(IsValid(super->TournamentRoomData(70)));
+}
+
 TEST_F(BracketsTest, OnlyABoardOfThePlayersOwnSuperBracketHoldsBackTheNextRefresh) {
   const auto map = New<UserSuperTournamentDataMap>();
   const auto current = Fixture::SuperBracket(Now());

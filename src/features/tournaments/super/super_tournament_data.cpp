@@ -57,13 +57,21 @@ void UserSuperTournamentDataMap::HandleDataUpdated(
       (_data->BracketId() == message->bracketId && _data->EndTime() == newEnd);
   bool bracketChanged = false;
   const bool samePlayer = !_data || IsSamePlayersBracket();
+  if (!samePlayer) {
+    // The earlier brackets are the last player's, and a bracket id is shared by everyone of its
+    // hour: kept, they would answer for the new player's own bracket of that id.
+    _datas.clear();
+    _progresses.clear();
+  }
   if (!continuation) {
     if (_data->EventId() == message->eventId && _data->EndTime() != newEnd) {
       if (samePlayer) KeepAsMostRecentBracket();
       bracketChanged = true;
     }
-    _datas[_data->BracketId()] = _data;
-    if (_progress) _progresses[_data->BracketId()] = _progress;
+    if (samePlayer) {
+      _datas[_data->BracketId()] = _data;
+      if (_progress) _progresses[_data->BracketId()] = _progress;
+    }
   }
   SetBracket(New<UserSuperTournamentData>(message));
   _progress = New<UserSuperTournamentProgress>(message->progress);
