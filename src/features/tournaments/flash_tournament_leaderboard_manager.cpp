@@ -114,14 +114,23 @@ int BracketLeaderboardCache::GetTotalScoreForTeam(int bracketId, int teamId) {
   return SaturateToInt(total);
 }
 
+void BracketLeaderboardCache::ForgetAnotherPlayersRows() {
+  const int32_t player = Core::UserInfo::IsAvailable() ? Core::UserInfo::Instance()->Id() : 0;
+  if (player == 0) return;
+  if (_playerId != 0 && _playerId != player) Clear();
+  _playerId = player;
+}
+
 Ref<IUserFlashTournamentLeaderboardData> BracketLeaderboardCache::GetUserLeaderboardData(
     int bracketId) {
+  ForgetAnotherPlayersRows();
   auto& row = _userLeaderboardData[bracketId];
   if (!row) row = NullUserFlashTournamentLeaderboardData::Instance();
   return row;
 }
 
 BracketLeaderboardRows& BracketLeaderboardCache::GetLeaderboardData(int bracketId, int teamId) {
+  ForgetAnotherPlayersRows();
   return _cachedData[bracketId][teamId];
 }
 

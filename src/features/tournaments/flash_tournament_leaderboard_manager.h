@@ -223,8 +223,14 @@ class BracketLeaderboardCache {
   }
 
  private:
+  /// The rows are kept for the player they came for: another account's game, which may name a
+  /// bracket of the same id, starts them afresh rather than take the last player's row for its own.
+  void ForgetAnotherPlayersRows();
+
   std::unordered_map<int, std::unordered_map<int, BracketLeaderboardRows>> _cachedData;
   std::unordered_map<int, Ref<IUserFlashTournamentLeaderboardData>> _userLeaderboardData;
+  /// Whose rows they are; 0 while no player was known.
+  int32_t _playerId = 0;
 };
 
 /// A bracket board that answers the board's questions from its cache.

@@ -182,6 +182,45 @@ TEST_F(BracketsTest, AnUpdateForAnotherPlayerForgetsTheLastPlayersEarlierBracket
   EXPECT_TRUE(IsValid(super->TournamentRoomData(70)));
 }
 
+// So are the boards of those brackets: another account's game neither takes the last player's row
+// for its own, nor moves that row with its rounds, nor counts it in its team.
+TEST_F(BracketsTest, ABoardKeptForTheLastPlayerIsNoneOfTheNewPlayers) {
+  const auto boards = New<SuperTournamentLeaderboardManager>();
+  const auto row = [](int userId, int score) {
+    auto message = New<UserSuperTournamentLeaderboardMessage>();
+    message->userId = userId;
+    message->bracketId = 30;
+    message->teamId = 1;
+    message->progress = New<UserSuperTournamentProgressMessage>();
+    message->progress->score = score;
+    message->progress->gamesPlayed = 1;
+    return message;
+  };
+  auto copy = New<SuperTournamentLeaderboardMessage>();
+  copy->bracketId = 30;
+  copy->leaderboardInfo.push_back(row(8, 500));
+  copy->userLeaderboardInfo = row(5, 1200);
+  boards->SetData(copy);
+  boards->HandleDataUpdated(copy);
+  ASSERT_EQ(boards->GetUserLeaderboardData(30)->Score(), 1200);
+  ASSERT_EQ(boards->GetTotalScoreForTeam(30, 1), 1700);
+
+  auto player = New<UserInfoMessage>();
+  player->id = 6;
+  player->level = 3;
+  Core::UserInfo::Instance()->SetData(player);
+  boards->UpdatePlayerRank(30, 90, 1);
+  EXPECT_EQ(boards->GetUserLeaderboardData(30)->Score(), 0);
+  EXPECT_TRUE(boards->GetLeaderboardData(30, 1).empty());
+  EXPECT_EQ(boards->GetTotalScoreForTeam(30, 1), 0);
+
+  copy->userLeaderboardInfo = row(6, 300);
+  boards->SetData(copy);
+  boards->HandleDataUpdated(copy);
+  EXPECT_EQ(boards->GetUserLeaderboardData(30)->Score(), 300) << "their own board is kept";
+  EXPECT_EQ(boards->GetTotalScoreForTeam(30, 1), 800);
+}
+
 TEST_F(BracketsTest, OnlyABoardOfThePlayersOwnSuperBracketHoldsBackTheNextRefresh) {
   const auto map = New<UserSuperTournamentDataMap>();
   const auto current = Fixture::SuperBracket(Now());
