@@ -1,5 +1,7 @@
 #include "dormant/puzzle/bot/auto_play_bot.h"
 
+#include <climits>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -19,12 +21,13 @@ class FixtureRule final : public IAutoPlayBotRule, public PublicFieldsObject {
     return A + B;
   }
   std::vector<PublicField> PublicFields() override {
-    return {{"A", &A}, {"B", &B}, {"Label", &Label}};
+    return {{"A", &A}, {"B", &B}, {"Label", &Label}, {"Depth", &Depth}};
   }
 
   float A = 0;
   float B = 0;
   std::string Label;
+  int Depth = 0;
 };
 
 class FixtureRules final : public PublicFieldsObject {
@@ -216,6 +219,32 @@ TEST_F(AutoPlayBotTest, RulesLoadFromTheTextResourceInItsOrderAndKeepTheirWeight
   PublicFieldsJson::FromJsonOverwrite(saved, *reread);
   EXPECT_FLOAT_EQ(reread->R->A, 7);
   EXPECT_FLOAT_EQ(reread->S->B, 4);
+}
+
+// A rules text may hold any number JSON can write: one past what its field holds stays at the end
+// of the field's range, where a plain conversion would be undefined or wrap round.
+TEST_F(AutoPlayBotTest, RuleNumbersBeyondTheirFieldsStayAtTheEndsOfTheirRange) {
+  const struct {
+    std::string_view depth;
+    int expected;
+  } depths[] = {{"12", 12},
+                {"7.9", 7},
+                {"-7.9", -7},
+                {"1e20", INT_MAX},
+                {"-1e20", INT_MIN},
+                {"4294967297", INT_MAX},
+                {"-9223372036854775808", INT_MIN},
+                {"18446744073709551615", INT_MAX}};
+  for (const auto& [depth, expected] : depths) {
+    auto rules = New<FixtureRules>();
+    PublicFieldsJson::FromJsonOverwrite(R"({"R": {"Depth": )" + std::string(depth) + "}}", *rules);
+    EXPECT_EQ(rules->R->Depth, expected) << depth;
+  }
+
+  auto rules = New<FixtureRules>();
+  PublicFieldsJson::FromJsonOverwrite(R"({"R": {"A": 1e300, "B": -1e300}})", *rules);
+  EXPECT_EQ(rules->R->A, std::numeric_limits<float>::max());
+  EXPECT_EQ(rules->R->B, -std::numeric_limits<float>::max());
 }
 
 }  // namespace
