@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "assets/manager/asset_manager.h"
 #include "client/api/tarn_api.h"
 #include "client/context/login_controller.h"
 #include "core/lifecycle/managed_singleton.h"
@@ -367,6 +368,27 @@ TEST_F(SocialSignOnFaults, AMoveWhoseSignInFailsWithOnlyAForegroundLoginEndsInTh
   EXPECT_EQ(chooser->shown, 1);
   player.Retry();
   player.WaitForLobby();
+}
+
+// The asset manager may go while the loading scene waits for the next account's data, as in the
+// teardown that a lost connection brings: the wait still ends, here in the error dialog of its
+// failed sign-in, rather than stopping on the missing manager with the player on the loading scene.
+TEST_F(SocialSignOnFaults, AMoveWhoseAssetManagerWentMeanwhileStillEndsItsWait) {
+  const std::string id = OtherAccountsId();
+  Boot();
+  const Ref<Core::LoginController> login = Core::LoginController::Instance();
+  login->supportsAsyncLogin = false;
+  login->supportsOfflineLoadFromCache = false;
+  const auto chooser = New<TakesTheOtherAccount>();
+  const Subscription switching = SocialSignOnManager::OnWillSwitchUser().Subscribe(
+      Closure([] { Destroy(*Core::AssetManager::Instance()); }));
+  server.SetLatency(1);
+  server.FailNext<SocialSignInMessage>(Fault::ServerError);
+  SocialSignOnManager::Instance()->SignInToNetwork(kFacebook, id, Remember());
+  player.WaitForConnectionError();
+  TakesTheOtherAccount::Uninstall();
+  EXPECT_EQ(chooser->shown, 1);
+  EXPECT_FALSE(Core::AssetManager::Instance()) << "the wait ended without it";
 }
 
 TEST_F(SocialSignOnFaults, ASignOutRefusedAsBusyLeavesTheRunningSignInAlone) {
