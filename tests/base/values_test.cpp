@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include <array>
 #include <atomic>
+#include <cfloat>
+#include <cstdint>
 #include <functional>
 #include <thread>
 
@@ -9,6 +12,7 @@
 #include "base/date_time.h"
 #include "base/format.h"
 #include "base/geometry.h"
+#include "base/json_numbers.h"
 #include "base/lists.h"
 #include "base/ordered_map.h"
 #include "base/text_order.h"
@@ -267,6 +271,31 @@ TEST(Numbers, RoundAndSaturate) {
   EXPECT_EQ(RoundToInt(3.5), 4);
   EXPECT_EQ(RoundHalfAwayFromZero(-2.5), -3);
   EXPECT_EQ(FloorToInt(1e30), INT32_MAX);
+}
+
+// A document may write any number at all: past what the type holds, it reads as the end.
+TEST(JsonNumbers, ReadEveryNumberAsTheNearestThatTheTypeHolds) {
+  const struct {
+    const char* text;
+    int32_t asInt;
+    int64_t asLong;
+  } cases[] = {
+      {"12", 12, 12},
+      {"-7.9", -7, -7},
+      {"4294967297", INT32_MAX, 4294967297},
+      {"-9223372036854775808", INT32_MIN, INT64_MIN},
+      {"18446744073709551615", INT32_MAX, INT64_MAX},
+      {"1e30", INT32_MAX, INT64_MAX},
+      {"-1e30", INT32_MIN, INT64_MIN},
+  };
+  for (const auto& [text, asInt, asLong] : cases) {
+    const auto number = nlohmann::json::parse(text);
+    EXPECT_EQ(JsonNumbers::IntegerOf<int32_t>(number), asInt) << text;
+    EXPECT_EQ(JsonNumbers::IntegerOf<int64_t>(number), asLong) << text;
+  }
+  EXPECT_EQ(JsonNumbers::FloatOf(nlohmann::json::parse("1e300")), FLT_MAX);
+  EXPECT_EQ(JsonNumbers::FloatOf(nlohmann::json::parse("-1e300")), -FLT_MAX);
+  EXPECT_EQ(JsonNumbers::FloatOf(nlohmann::json::parse("2")), 2.0f);
 }
 
 TEST(DateTime, FormatsOnBothSidesOfTheEpoch) {

@@ -4,12 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <map>
 #include <variant>
 
+#include "base/json_numbers.h"
 #include "base/log.h"
-#include "base/numbers.h"
 #include "base/static.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/time.h"
@@ -27,14 +26,8 @@ constexpr double kSaveInterval = 1;  // seconds; a dragged slider changes a sett
 // A number of a damaged file beyond what a setting holds stays at the end of the range, where a cut
 // would wrap it round into another value, or, for a float, be undefined.
 std::optional<Value> FromJson(const Json& json) {
-  if (json.is_number_unsigned())
-    return SaturateToInt(static_cast<int64_t>(
-        std::min<uint64_t>(json.get<uint64_t>(), std::numeric_limits<int64_t>::max())));
-  if (json.is_number_integer()) return SaturateToInt(json.get<int64_t>());
-  if (json.is_number_float()) {
-    constexpr double kMost = std::numeric_limits<float>::max();
-    return static_cast<float>(Clamp(json.get<double>(), -kMost, kMost));
-  }
+  if (json.is_number_integer()) return JsonNumbers::IntegerOf<int>(json);
+  if (json.is_number_float()) return JsonNumbers::FloatOf(json);
   if (json.is_string()) return json.get<std::string>();
   if (json.is_null()) return NAN;  // which JSON cannot spell
   return std::nullopt;

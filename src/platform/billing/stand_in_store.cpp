@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "base/format.h"
+#include "base/json_numbers.h"
 #include "base/log.h"
 #include "base/static.h"
 #include "core/text/base64.h"
@@ -49,6 +50,13 @@ struct Catalogue {
   std::string signingKey;  // PEM
 };
 
+/// A price written past what the store's count of millionths holds stays at the end of its range.
+int64_t PriceAmountMicrosOf(const Json& product) {
+  const auto micros = product.find("priceAmountMicros");
+  return micros != product.end() && micros->is_number() ? JsonNumbers::IntegerOf<int64_t>(*micros)
+                                                        : 0;
+}
+
 Catalogue LoadCatalogue() {
   Catalogue catalogue;
   const auto asset = Resources::Load<BytesAsset>("stand_in_store");
@@ -60,13 +68,12 @@ Catalogue LoadCatalogue() {
   }
   catalogue.signingKey = json.value("signingKey", "");
   for (const Json& each : json.value("products", Json::array())) {
-    catalogue.products.push_back(
-        {.productId = each.value("productId", ""),
-         .title = each.value("title", ""),
-         .description = each.value("description", ""),
-         .price = each.value("price", ""),
-         .currencyCode = each.value("currencyCode", ""),
-         .priceAmountMicros = each.value("priceAmountMicros", int64_t{0})});
+    catalogue.products.push_back({.productId = each.value("productId", ""),
+                                  .title = each.value("title", ""),
+                                  .description = each.value("description", ""),
+                                  .price = each.value("price", ""),
+                                  .currencyCode = each.value("currencyCode", ""),
+                                  .priceAmountMicros = PriceAmountMicrosOf(each)});
   }
   return catalogue;
 }

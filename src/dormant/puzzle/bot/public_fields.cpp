@@ -2,12 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-
 #include "base/errors.h"
-#include "base/numbers.h"
+#include "base/json_numbers.h"
 
 namespace Tarnix::AutoPlay {
 namespace {
@@ -22,21 +18,6 @@ Json Parse(std::string_view text) {
   return json;
 }
 
-// A number that a rules text writes past what its field holds stays at the end of the field's
-// range, where a plain conversion would wrap it round or be undefined.
-int IntOf(const Json& number) {
-  if (number.is_number_unsigned())
-    return SaturateToInt(static_cast<int64_t>(
-        std::min<uint64_t>(number.get<uint64_t>(), std::numeric_limits<int64_t>::max())));
-  if (number.is_number_integer()) return SaturateToInt(number.get<int64_t>());
-  return TruncateToInt(number.get<double>());
-}
-
-float FloatOf(const Json& number) {
-  constexpr double kMost = std::numeric_limits<float>::max();
-  return static_cast<float>(Clamp(number.get<double>(), -kMost, kMost));
-}
-
 void Read(const Json& json, PublicFieldsObject& target) {
   for (auto& field : target.PublicFields()) {
     const auto member = json.find(field.name);
@@ -46,9 +27,9 @@ void Read(const Json& json, PublicFieldsObject& target) {
         [&](auto& slot) {
           using Slot = std::decay_t<decltype(slot)>;
           if constexpr (std::is_same_v<Slot, float*>) {
-            if (value.is_number()) *slot = FloatOf(value);
+            if (value.is_number()) *slot = JsonNumbers::FloatOf(value);
           } else if constexpr (std::is_same_v<Slot, int*>) {
-            if (value.is_number()) *slot = IntOf(value);
+            if (value.is_number()) *slot = JsonNumbers::IntegerOf<int>(value);
           } else if constexpr (std::is_same_v<Slot, bool*>) {
             if (value.is_boolean()) *slot = value.get<bool>();
           } else if constexpr (std::is_same_v<Slot, std::string*>) {

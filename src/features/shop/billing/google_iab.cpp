@@ -3,11 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 
 #include "base/format.h"
-#include "base/numbers.h"
+#include "base/json_numbers.h"
 #include "base/static.h"
 #include "base/strings.h"
 #include "core/scene/game_object_extensions.h"
@@ -73,11 +72,7 @@ template <class T>
 std::optional<T> IntegerOf(const Json& json, const char* key) {
   const auto found = json.find(key);
   if (found == json.end() || !found->is_number_integer()) return std::nullopt;
-  constexpr T kMost = std::numeric_limits<T>::max();
-  if (found->is_number_unsigned())
-    return static_cast<T>(std::min<uint64_t>(found->get<uint64_t>(), kMost));
-  return static_cast<T>(
-      Clamp<int64_t>(found->get<int64_t>(), std::numeric_limits<T>::min(), kMost));
+  return JsonNumbers::IntegerOf<T>(*found);
 }
 
 /// None for an empty or unreadable document.
