@@ -91,7 +91,10 @@ void CompletePurchase(Call& call, const CompletePurchaseMessage& request) {
   const std::string productId = record.value("productId", "");
   if (orderId.empty() || orderId != request.orderId || productId != request.productId)
     throw Refusal("The purchase is not the one signed.");
-  if (record.value("purchaseState", -1) != kPurchasedState)
+  // The store writes the state as a whole number; any other form, however far past an int, is no
+  // purchase paid for.
+  const auto state = record.find("purchaseState");
+  if (state == record.end() || !state->is_number_integer() || *state != kPurchasedState)
     throw Refusal("The purchase is not paid for.");
   // The store keeps the account that the game named as it paid; a device that has moved since
   // must not hand it to the account it plays on now. A record without one (the store's before it

@@ -42,11 +42,13 @@ constexpr char kSaleProduct[] = "com.tarnix.glimmerhall.rewardbundle.1";
 
 /// A record of the stand-in store, signed with its key.
 Ref<CompletePurchaseMessage> Purchase(const std::string& productId, const std::string& orderId,
-                                      std::optional<int64_t> madeMs = std::nullopt) {
+                                      std::optional<int64_t> madeMs = std::nullopt,
+                                      const nlohmann::json& state = 0) {
   const auto asset = Resources::Load<BytesAsset>("stand_in_store");
   const auto store = nlohmann::json::parse(asset->Bytes());
   const std::string pem = store.value("signingKey", "");
-  nlohmann::json fields = {{"orderId", orderId}, {"productId", productId}, {"purchaseState", 0}};
+  nlohmann::json fields = {
+      {"orderId", orderId}, {"productId", productId}, {"purchaseState", state}};
   if (madeMs) fields["purchaseTime"] = *madeMs;
   const std::string record = fields.dump();
   const std::unique_ptr<BIO, void (*)(BIO*)> bio(BIO_new_mem_buf(pem.data(), std::ssize(pem)),
@@ -307,6 +309,20 @@ TEST_F(ShopServerTest, ASignedRecordPaysOnceAndOnlyTheAccountThatSentItFirst) {
   EXPECT_TRUE(Send(Purchase(kGemsProduct, "order-replayed"))->HasError());
   token = phone;
   EXPECT_EQ(Balance(kGems), paid);
+}
+
+// The store writes the state of a purchase as a whole number: a record signed with any other pays
+// nothing, however far past an int it lies.
+TEST_F(ShopServerTest, ARecordWhoseStateIsNotTheWholeNumberOfAPaidPurchasePaysNothing) {
+  constexpr char kGemsProduct[] = "com.tarnix.glimmerhall.favor.1";
+  const int64_t gems = Balance(kGems);
+  int order = 0;
+  for (const char* state : {"1e20", "0.5", "\"0\"", "1"}) {
+    const auto answer = Send(Purchase(kGemsProduct, "order-state-" + std::to_string(++order),
+                                      std::nullopt, nlohmann::json::parse(state)));
+    EXPECT_TRUE(answer->HasError()) << state;
+  }
+  EXPECT_EQ(Balance(kGems), gems);
 }
 
 TEST_F(ShopServerTest, EachOfferOfExtraBallsIsPaidOnceAndAtItsOwnPrice) {
