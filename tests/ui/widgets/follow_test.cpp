@@ -57,6 +57,18 @@ TEST_F(FollowTest, ATargetMoreThanAScreenBeyondTheEdgeLeavesTheLabelWhereItWas) 
   }
 }
 
+// The bounds are those of the screen as it is: once the device turns, or the window takes a new
+// size, a target that was beyond them may be within them, and the label follows it there.
+TEST_F(FollowTest, TheSafeBoundsFollowTheScreensNewSize) {
+  const Ref<FollowTransformUIObject> label = Follow<FollowTransformUIObject>();
+  _target->SetPosition({20, 0, 0});
+  RunFrames(1);
+  EXPECT_NE(Shown(*label).x, 2500) << "beyond two screens of 1000";
+  Screen::SetDisplay({.width = 2000, .height = 500});
+  RunFrames(1);
+  EXPECT_NEAR(Shown(*label).x, 3000, 0.01) << "within two screens of 2000";
+}
+
 TEST_F(FollowTest, OnlyANewOffsetMovesTheLabelAtOnce) {
   const Ref<FollowTransformUIObject> label = Follow<FollowTransformUIObject>();
   RunFrames(1);
