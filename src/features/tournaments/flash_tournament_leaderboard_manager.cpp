@@ -160,6 +160,9 @@ void BracketLeaderboardCache::PlaceAll(const BracketLeaderboardRows& rows) {
 }
 
 void BracketLeaderboardCache::SetPlayerRow(const Ref<IUserFlashTournamentLeaderboardData>& row) {
+  // Written before anything has read the board for this account, it would go with the last
+  // player's rows at the next read.
+  ForgetAnotherPlayersRows();
   _userLeaderboardData[row->BracketId()] = row;
   Place(row);
 }

@@ -219,6 +219,17 @@ TEST_F(BracketsTest, ABoardKeptForTheLastPlayerIsNoneOfTheNewPlayers) {
   boards->HandleDataUpdated(copy);
   EXPECT_EQ(boards->GetUserLeaderboardData(30)->Score(), 300) << "their own board is kept";
   EXPECT_EQ(boards->GetTotalScoreForTeam(30, 1), 800);
+
+  // The first copy that comes for yet another account, before anything asks the board, may carry
+  // that player's row alone: it is theirs, not put aside with the last player's.
+  player->id = 7;
+  Core::UserInfo::Instance()->SetData(player);
+  copy->leaderboardInfo.clear();
+  copy->userLeaderboardInfo = row(7, 40);
+  boards->SetData(copy);
+  boards->HandleDataUpdated(copy);
+  EXPECT_EQ(boards->GetUserLeaderboardData(30)->Score(), 40) << "the new player's own row";
+  EXPECT_EQ(boards->GetTotalScoreForTeam(30, 1), 40);
 }
 
 TEST_F(BracketsTest, OnlyABoardOfThePlayersOwnSuperBracketHoldsBackTheNextRefresh) {
