@@ -63,9 +63,12 @@ void AndroidBackViewBehaviour::OnViewShowEnd(SceneObject&) {
   if (std::exchange(_delayedClose, false)) React();
 }
 
+// Whatever began the hide (a press, its close button, its controller, a timer), a view on its way
+// out reacts to no press until it shows again: a press would begin its hide a second time, or run
+// its reaction (go back, leave) for a dialog that is going.
 void AndroidBackViewBehaviour::OnViewHideBegin(SceneObject&) {
-  if (_canPress) return;  // a view that had shown goes on as it did
   _hidingSinceShow = true;
+  _canPress = false;
   _delayedClose = false;
 }
 
@@ -75,13 +78,6 @@ void AndroidBackViewBehaviour::OnBackPressed() {
   } else {
     _delayedClose = true;
   }
-}
-
-// Hidden by its close button or its controller, it is on its way out as when the key hides it: a
-// press would only begin its hide a second time.
-void AndroidBackDefaultHideBehavior::OnViewHideBegin(SceneObject& view) {
-  AndroidBackViewBehaviour::OnViewHideBegin(view);
-  SetCanPress(false);
 }
 
 void AndroidBackDefaultHideBehavior::React() {

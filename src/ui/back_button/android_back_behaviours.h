@@ -40,7 +40,7 @@ class AndroidBackNoOpBehavior final : public AndroidBackHandlerBehaviour {
 };
 
 /// Base of those that want it from their view's show until its dismissal. A press during the show
-/// animation counts when that has ended.
+/// animation counts when that has ended; one during a hide comes to nothing.
 class AndroidBackViewBehaviour : public AndroidBackHandlerBehaviour,
                                  public IViewShowBeginSubscriber,
                                  public IViewShowEndSubscriber,
@@ -68,11 +68,8 @@ class AndroidBackViewBehaviour : public AndroidBackHandlerBehaviour,
   Subscription _viewEvents;
 };
 
-/// Hides its view. A press while it hides, whatever began the hide, comes to nothing.
+/// Hides its view.
 class AndroidBackDefaultHideBehavior final : public AndroidBackViewBehaviour {
- public:
-  void OnViewHideBegin(SceneObject& view) override;
-
  private:
   void React() override;
 };

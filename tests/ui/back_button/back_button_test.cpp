@@ -204,40 +204,51 @@ class HideCount final : public Behaviour,
   int ends = 0;
 };
 
-// A view that hides on back, hidden another way (by its close button, or its controller), takes no
-// press as it fades out: its hide begins once, where a press began it a second time.
-TEST_F(BackButtonTest, AViewHiddenAnotherWayIsNotHiddenAgainByAPressAsItFadesOut) {
-  const Ref<SceneObject> view = SceneObject::Create("Fading");
-  MainViews()->ManageView(view);
-  view->SetActive(false);
-  const Ref<ViewShowHideHelper> helper = view->AddComponent<ViewShowHideHelper>();
-  view->AddComponent<Animator>()->SetGraph(Resources::Load<AnimatorGraph>("view"));
-  view->AddComponent<AnimatorShowHideDelegate>();
-  view->AddComponent<AndroidBackDefaultHideBehavior>();
-  const auto hides = view->AddComponent<HideCount>();
-  const Subscription events = helper->Subscribe(hides);
-  view->SetActive(true);
-  helper->DoShowView();
-  player.Wait(0.5);
-  ASSERT_EQ(helper->CurrentState(), ViewState::ViewStateIdle);
+// A dialog hidden another way than by the key (by its close button, its controller or a timer)
+// takes no press as it fades out: one that hides on back began its hide a second time, and one with
+// a reaction of its own ran it for a dialog on its way out.
+TEST_F(BackButtonTest, ADialogHiddenAnotherWayTakesNoPressAsItFadesOut) {
+  for (const bool hidesOnBack : {true, false}) {
+    const Ref<SceneObject> view = SceneObject::Create("Fading");
+    MainViews()->ManageView(view);
+    view->SetActive(false);
+    const Ref<ViewShowHideHelper> helper = view->AddComponent<ViewShowHideHelper>();
+    view->AddComponent<Animator>()->SetGraph(Resources::Load<AnimatorGraph>("view"));
+    view->AddComponent<AnimatorShowHideDelegate>();
+    int reactions = 0;
+    if (hidesOnBack) {
+      view->AddComponent<AndroidBackDefaultHideBehavior>();
+    } else {
+      view->AddComponent<AndroidBackButtonCallbackBehaviour>()->SetCallback(
+          Closure([&reactions] { ++reactions; }));
+    }
+    const auto hides = view->AddComponent<HideCount>();
+    const Subscription events = helper->Subscribe(hides);
+    view->SetActive(true);
+    helper->DoShowView();
+    player.Wait(0.5);
+    ASSERT_EQ(helper->CurrentState(), ViewState::ViewStateIdle);
 
-  helper->DoHideView();
-  RunFrames(2);
-  ASSERT_EQ(helper->CurrentState(), ViewState::ViewStateHiding);
-  player.PressKey(KeyCode::Escape);
-  player.Wait(0.5);
-  EXPECT_EQ(hides->begins, 1);
-  EXPECT_EQ(hides->ends, 1);
+    helper->DoHideView();
+    RunFrames(2);
+    ASSERT_EQ(helper->CurrentState(), ViewState::ViewStateHiding);
+    player.PressKey(KeyCode::Escape);
+    player.Wait(0.5);
+    EXPECT_EQ(hides->begins, 1) << "hides on back: " << hidesOnBack;
+    EXPECT_EQ(hides->ends, 1) << "hides on back: " << hidesOnBack;
+    EXPECT_EQ(reactions, 0) << "hides on back: " << hidesOnBack;
 
-  // Shown again, it hides on the next press as before.
-  MainViews()->ManageView(view);
-  helper->DoShowView();
-  player.Wait(0.5);
-  ASSERT_EQ(helper->CurrentState(), ViewState::ViewStateIdle);
-  player.PressKey(KeyCode::Escape);
-  player.Wait(0.5);
-  EXPECT_EQ(hides->begins, 2);
-  EXPECT_EQ(hides->ends, 2);
+    // Shown again, it takes the next press as before.
+    MainViews()->ManageView(view);
+    helper->DoShowView();
+    player.Wait(0.5);
+    ASSERT_EQ(helper->CurrentState(), ViewState::ViewStateIdle);
+    player.PressKey(KeyCode::Escape);
+    player.Wait(0.5);
+    EXPECT_EQ(hides->begins, hidesOnBack ? 2 : 1) << "hides on back: " << hidesOnBack;
+    EXPECT_EQ(reactions, hidesOnBack ? 0 : 1);
+    DestroyImmediate(view);
+  }
 }
 
 // The default reaction at the root of a screen asks before quitting, in the game's own words, and
