@@ -4,6 +4,8 @@
 #include "engine/animation/animator_graph.h"
 #include "engine/content/resources.h"
 #include "engine/input/input.h"
+#include "engine/ui/controls/button.h"
+#include "input/touch/selection_manager.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/back_button/android_back_behaviours.h"
@@ -249,6 +251,52 @@ TEST_F(BackButtonTest, ADialogHiddenAnotherWayTakesNoPressAsItFadesOut) {
     EXPECT_EQ(reactions, hidesOnBack ? 0 : 1);
     DestroyImmediate(view);
   }
+}
+
+// The reactions that the game's templates don't name yet: the button on its object is clicked as a
+// tap clicks it, and while that is put away the press is taken with nothing done; the selection is
+// cleared; the callback that hides hides its view.
+TEST_F(BackButtonTest, TheOtherReactionsClickTheButtonClearTheSelectionOrHideTheView) {
+  int below = 0;
+  const Subscription lower =
+      AndroidBackButtonManager::Instance()->AndroidBackButtonPressedStack.Subscribe(
+          Closure([&below] { ++below; }));
+  const Ref<SceneObject> holder = SceneObject::Create("Holder");
+  const Ref<SceneObject> object = SceneObject::Create("Back", holder.Get());
+  int clicks = 0;
+  const Subscription clicked =
+      object->AddComponent<Button>()->onClick.Subscribe(Closure([&clicks] { ++clicks; }));
+  object->AddComponent<AndroidBackButton>();
+  RunFrames(2);
+  player.PressKey(KeyCode::Escape);
+  EXPECT_EQ(clicks, 1);
+  holder->SetActive(false);
+  player.PressKey(KeyCode::Escape);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(below, 0) << "put away, it still takes the press";
+  DestroyImmediate(holder);
+
+  const Ref<SceneObject> chosen = SceneObject::Create("Chosen");
+  const auto selection = Core::SelectionManager::Instance();
+  selection->SelectObject(chosen);
+  const Ref<SceneObject> deselecting = SceneObject::Create("Deselecting");
+  deselecting->AddComponent<AndroidBackDeselectBehaviour>();
+  RunFrames(2);
+  player.PressKey(KeyCode::Escape);
+  EXPECT_FALSE(selection->IsSelected(chosen));
+  DestroyImmediate(deselecting);
+
+  const Ref<SceneObject> view = SceneObject::Create("Hiding");
+  MainViews()->ManageView(view);
+  const Ref<ViewShowHideHelper> helper = view->AddComponent<ViewShowHideHelper>();
+  view->AddComponent<AndroidBackButtonCallbackBehaviour>()->SetCallback(
+      New<AndroidBackButtonCallbackHide>());
+  helper->DoShowView();
+  RunFrames(3);
+  RunSeconds(0.35);  // since the start, which counts as a touch
+  player.PressKey(KeyCode::Escape);
+  RunFrames(2);
+  EXPECT_GE(helper->CurrentState(), ViewState::ViewStateHiding);
 }
 
 // The default reaction at the root of a screen asks before quitting, in the game's own words, and
