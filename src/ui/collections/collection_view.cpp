@@ -148,13 +148,18 @@ void CollectionView::ReloadData() {
     TakeStandin(index)->SetParent(&elementsContainer->Owner(), Keep::Local);
   }
   _awaitingLayout = true;
-  if (Owner().IsActiveInHierarchy()) StartRoutine(DirtyLayoutLater());
+  if (Owner().IsActiveInHierarchy()) AwaitTheLayout();
 }
 
 void CollectionView::OnEnable() {
-  if (!_awaitingLayout) return;
-  StopAllRoutines();
-  StartRoutine(DirtyLayoutLater());
+  if (_awaitingLayout) AwaitTheLayout();
+}
+
+// One layout to come at a time: reloaded again before the frame's end, the list's earlier rows
+// have gone, and their layout is not announced beside the new one's.
+void CollectionView::AwaitTheLayout() {
+  _layoutToCome.Stop();
+  _layoutToCome = StartRoutine(DirtyLayoutLater());
 }
 
 Routine CollectionView::DirtyLayoutLater() {

@@ -88,6 +88,7 @@ class CollectionView final : public CollectionViewBase {
  private:
   /// Finds or adds its collaborators, the first time.
   void Prepare();
+  void AwaitTheLayout();
   Routine DirtyLayoutLater();
   bool IsElementVisible(int index) const;
   Ref<SceneObject> TakeStandin(int index);
@@ -101,6 +102,7 @@ class CollectionView final : public CollectionViewBase {
   int _elementsCount = 0;
   int _reloads = 0;  // tells a late load that its list has gone
   bool _awaitingLayout = false;
+  RoutineHandle _layoutToCome;
   std::vector<int> _indicesToReload;
   Ref<IElementVisibilityDetector> _visibilityDetector;
   Ref<IElementRecycler> _elementRecycler;

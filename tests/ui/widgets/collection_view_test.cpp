@@ -157,13 +157,23 @@ TEST_F(CollectionViewTest, RowsOutOfSightGoBackToThePoolAndComeBackForOthers) {
   EXPECT_EQ(container.ChildCount(), 0);
   EXPECT_EQ(rows->layouts, 2);
 
+  // Reloaded twice before the frame ends, it tells of the last list's layout alone, where the first
+  // list's, which had gone, was told of beside it.
+  rows->count = 4;
+  view->ReloadData();
+  rows->count = 5;
+  view->ReloadData();
+  player.Wait(0.5);
+  EXPECT_EQ(container.ChildCount(), 5);
+  EXPECT_EQ(rows->layouts, 3);
+
   // Hidden, it fills its places but tells nobody.
   rows->count = 3;
   view->Owner().SetActive(false);
   view->ReloadData();
   player.Wait(0.5);
   EXPECT_EQ(container.ChildCount(), 3);
-  EXPECT_EQ(rows->layouts, 2);
+  EXPECT_EQ(rows->layouts, 3);
 }
 
 // A row whose template came broken, without a rectangle to take a place in the list with, goes,
