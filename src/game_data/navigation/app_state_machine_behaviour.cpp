@@ -1,6 +1,24 @@
 #include "game_data/navigation/app_state_machine_behaviour.h"
 
+#include "base/function_ref.h"
+
 namespace Tarnix::Game {
+
+namespace {
+
+/// The work, then the clean-up, which runs even when that work throws: the state's listeners,
+/// waits and views would otherwise outlive it. The throw goes on to the graph, which logs it.
+void AfterwardsCleanUp(FunctionRef<void()> work, FunctionRef<void()> cleanUp) {
+  try {
+    work();
+  } catch (...) {
+    cleanUp();
+    throw;
+  }
+  cleanUp();
+}
+
+}  // namespace
 
 void AppStateMachineBehaviour::OnStateEnter(Animator& animator, const AnimatorStateInfo&, int) {
   _animatorWrapper.SetAnimator(&animator);
@@ -9,8 +27,7 @@ void AppStateMachineBehaviour::OnStateEnter(Animator& animator, const AnimatorSt
 
 void AppStateMachineBehaviour::OnStateExit(Animator& animator, const AnimatorStateInfo&, int) {
   _animatorWrapper.SetAnimator(&animator);
-  HandleStateExit();
-  HandleStateExitedOrDestroyed();
+  AfterwardsCleanUp([&] { HandleStateExit(); }, [&] { HandleStateExitedOrDestroyed(); });
 }
 
 void AppStateMachineBehaviour::OnStateMachineEnter(Animator& animator, int) {
@@ -20,13 +37,13 @@ void AppStateMachineBehaviour::OnStateMachineEnter(Animator& animator, int) {
 
 void AppStateMachineBehaviour::OnStateMachineExit(Animator& animator, int) {
   _animatorWrapper.SetAnimator(&animator);
-  HandleStateMachineExit();
-  HandleStateMachineExitedOrDestroyed();
+  AfterwardsCleanUp([&] { HandleStateMachineExit(); },
+                    [&] { HandleStateMachineExitedOrDestroyed(); });
 }
 
 void AppStateMachineBehaviour::OnDestroy() {
-  HandleStateExitedOrDestroyed();
-  HandleStateMachineExitedOrDestroyed();
+  AfterwardsCleanUp([&] { HandleStateExitedOrDestroyed(); },
+                    [&] { HandleStateMachineExitedOrDestroyed(); });
 }
 
 }  // namespace Tarnix::Game
