@@ -207,6 +207,48 @@ TEST_F(KingOfTheHillTest, AManagerLetGoWhileItsPollWaitsGoesAndThePollWithIt) {
   EXPECT_EQ(server.CountCalls<KingOfTheHillDethronementPollMessage>(), polls);
 }
 
+// A matching that the server refuses, and one that it answers without ever placing the player,
+// each end in the connection dialog, and nothing more is asked.
+TEST_F(KingOfTheHillTest, AMatchingRefusedOrNeverPlacedEndsAndAsksNoMore) {
+  Start();
+  const auto asked = [&] {
+    return server.CountCalls<KingOfTheHillMatchmakeUserMessage>() +
+           server.CountCalls<KingOfTheHillGetPotentialBracketMessage>();
+  };
+
+  std::vector<Ref<KingOfTheHillBracketMessage>> brackets;
+  server.EditStored<KingOfTheHillBracketListMessage>(
+      "KingOfTheHillBrackets",
+      [&](KingOfTheHillBracketListMessage& list) { brackets = std::exchange(list.values, {}); });
+  Constants().kingOfTheHillMatchmakerPollingTimeout = 30;
+  ASSERT_TRUE(manager->MatchmakeUser());
+  Settle();
+  RunSeconds(3);
+  EXPECT_FALSE(manager->IsMatchmaking());
+  EXPECT_EQ(asked(), 1) << "a refused matching asks no more";
+
+  // Taken by the server, which then never places the player: it asks until its time-out of 5 s.
+  Constants().kingOfTheHillMatchmakerPollingTimeout = 5;
+  server.EditStored<KingOfTheHillBracketListMessage>(
+      "KingOfTheHillBrackets",
+      [&](KingOfTheHillBracketListMessage& list) { list.values = brackets; });
+  const int before = asked();
+  ASSERT_TRUE(manager->MatchmakeUser());
+  Settle();
+  server.EditStored<KingOfTheHillEventProgressListMessage>(
+      "KingOfTheHillEventProgress",
+      [](KingOfTheHillEventProgressListMessage& list) { list.values.front()->bracketId = 0; });
+  Feed(KingOfTheHillEventProgressDictionary::Instance(), ProgressList(0, 0, 0));
+  ASSERT_TRUE(manager->IsMatchmaking());
+  RunSeconds(12);
+  EXPECT_FALSE(manager->IsMatchmaking());
+  const int polls = asked() - before;
+  EXPECT_GE(polls, 3);
+  EXPECT_LE(polls, 8);
+  RunSeconds(10);
+  EXPECT_EQ(asked() - before, polls) << "asked again after its time-out";
+}
+
 TEST_F(KingOfTheHillTest, AnActiveEventWinsOverExpiredOnesAndOfEqualEndsTheFirstListedStays) {
   Start();
   events->events.clear();
