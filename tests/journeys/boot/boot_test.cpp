@@ -18,8 +18,10 @@
 #include "engine/animation/animator.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/runtime/engine.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/scene.h"
 #include "features/social/facebook_manager.h"
+#include "game/bingo/clock/simulated_time.h"
 #include "game/shell/navigation/application_controller.h"
 #include "game/shell/notifications/app_local_notifications.h"
 #include "game_data/rooms/room_list.h"
@@ -87,6 +89,15 @@ TEST_F(BootJourney, ColdStartReachesTheLobbyAndPutsTheLoginScreenAway) {
         Core::AudioController::Instance()->CachedClipForFileName("female_welcome"));
   });
   player.Screenshot("boot_lobby");
+
+  // While the game catches up on a pause, no particles are made, whatever else allows them.
+  Engine::Current().SetPaused(true);
+  Time::Skip(10);
+  Engine::Current().SetPaused(false);
+  ASSERT_TRUE(Bingo::SimulatedTime::IsActive());
+  EXPECT_FALSE(ParticleManager::ShouldCreateParticles());
+  RunFrames(6);
+  EXPECT_TRUE(ParticleManager::ShouldCreateParticles());
 }
 
 // A lobby whose bar can't be made still ends the first load: the music starts, and the dialogs
