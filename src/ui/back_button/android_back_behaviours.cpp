@@ -26,6 +26,18 @@ void AndroidBackHandlerBehaviour::Unregister() {
       Bind(this, &AndroidBackHandlerBehaviour::OnBackPressed);
 }
 
+void AndroidBackHandlerBehaviour::OnEnable() {
+  if (std::exchange(_pooled, false)) Register();
+}
+
+// Waiting in a pool, it is off the screen: were it still the newest, the key would reach nothing
+// beneath it for as long as the object waits, as after the tutorial's guide, kept for its next
+// showing, it reached nothing in the lobby.
+void AndroidBackHandlerBehaviour::Forget() {
+  _pooled = true;
+  Unregister();
+}
+
 void AndroidBackButton::OnBackPressed() {
   if (!Owner().IsActiveInHierarchy()) return;
   const auto button = Core::ComponentExtensions::GetRequiredComponent<Button>(*this);
@@ -109,6 +121,11 @@ void AndroidBackButtonCallbackBehaviour::OnWake() {
   if (GetComponent<ViewShowHideHelper>()) return AndroidBackViewBehaviour::OnWake();
   SetCanPress(true);
   Register();
+}
+
+void AndroidBackButtonCallbackBehaviour::Forget() {
+  if (GetComponent<ViewShowHideHelper>()) return AndroidBackViewBehaviour::Forget();
+  AndroidBackHandlerBehaviour::Forget();
 }
 
 void AndroidBackButtonCallbackBehaviour::OnBackPressed() {

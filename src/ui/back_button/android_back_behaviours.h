@@ -1,5 +1,6 @@
 #pragma once
 
+#include "assets/pools/object_pool.h"
 #include "engine/scene/component.h"
 #include "ui/back_button/android_back_button_callbacks.h"
 #include "ui/views/view_events.h"
@@ -9,17 +10,24 @@
 
 namespace Tarnix::UI {
 
-/// Base of those that want it from their start until they are destroyed.
-class AndroidBackHandlerBehaviour : public Behaviour {
+/// Base of those that want it from their start until they are destroyed. One on a view kept in a
+/// pool for its next use wants it only while it is in use: it gives the key back as the pool takes
+/// it, and wants it again when it is back in sight.
+class AndroidBackHandlerBehaviour : public Behaviour, public Core::IPooledPart {
  public:
   void OnStart() override { Register(); }
+  void OnEnable() override;
   void OnDestroy() override { Unregister(); }
+  void Forget() override;
 
  protected:
   virtual void OnBackPressed() = 0;
 
   void Register();
   void Unregister();
+
+ private:
+  bool _pooled = false;
 };
 
 /// Clicks the button on its object. While that is inactive, the press is lost.
@@ -54,7 +62,10 @@ class AndroidBackViewBehaviour : public AndroidBackHandlerBehaviour,
 
   void OnWake() override;
   void OnStart() override {}
+  void OnEnable() override {}
   void OnDestroy() override;
+  /// Its view's next show wants the key again.
+  void Forget() override { Unregister(); }
 
  protected:
   virtual void React() = 0;
@@ -85,6 +96,9 @@ class AndroidBackButtonCallbackBehaviour final : public AndroidBackViewBehaviour
   void SetCallback(Delegate<void()> action);
 
   void OnWake() override;
+  /// Off a view, it wants the key again when it is back in sight, as one from its start does.
+  void OnEnable() override { AndroidBackHandlerBehaviour::OnEnable(); }
+  void Forget() override;
 
  private:
   void OnBackPressed() override;

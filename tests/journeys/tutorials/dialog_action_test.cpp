@@ -1,3 +1,4 @@
+#include "engine/runtime/engine.h"
 #include "engine/runtime/time.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "protocol/messages/live_ops/tutorial.gen.h"
@@ -104,6 +105,38 @@ TEST_F(DialogActionJourney, TheGuideSpeaksWhereTheTutorialPutsItsBubble) {
   WaitRealSeconds(1.5);
   player.WaitUntil("the end", [] { return !TutorialManager::Instance()->IsUserInTutorial(); }, 2);
   player.WaitUntilGone("tutorial_guide_dialog/BubbleRight/Speech");
+}
+
+// The guide keeps the back key while it speaks, and gives it back when it goes: kept for its next
+// showing, it held the key for good, and back in the lobby no longer asked before quitting.
+TEST_F(DialogActionJourney, OnceTheGuideHasGoneBackInTheLobbyAsksBeforeQuitting) {
+  const auto guide = ActionMessage(1, "ShowGuidedDialog");
+  guide->revertsOnEnded = true;
+  guide->dialogInfo->header = "Hello there!";
+  guide->dialogInfo->body = "I'm Marigold, your host.";
+  guide->dialogInfo->characterImage = "host_garden";
+  guide->dialogInfo->requireDismiss = true;
+  guide->dialogInfo->dismissAfterMs = 1000;
+  const auto tutorial = New<TutorialMessage>();
+  tutorial->tutorialId = 51;
+  tutorial->steps = {StepMessage(1, 1, {guide})};
+  server.GameModel<TutorialListMessage>("Tutorials").values.push_back(tutorial);
+  Boot();
+  ASSERT_TRUE(TutorialManager::Instance()->PlayTutorial(51));
+  player.WaitFor("tutorial_guide_dialog/BubbleRight/Speech/Text");
+  player.Wait(0.5);
+  player.PressBack();
+  player.Wait(0.5);
+  EXPECT_TRUE(player.SeesNo("message_two_actions_dialog")) << "the guide keeps the key";
+  WaitRealSeconds(1.5);
+  player.WaitUntil("the end", [] { return !TutorialManager::Instance()->IsUserInTutorial(); }, 2);
+  player.WaitUntilGone("tutorial_guide_dialog/BubbleRight/Speech");
+  player.Wait(0.5);
+  player.PressBack();
+  player.WaitFor("message_two_actions_dialog");
+  player.Tap("Stay");
+  player.WaitUntilGone("message_two_actions_dialog");
+  EXPECT_FALSE(Engine::Current().IsQuitRequested());
 }
 
 }  // namespace

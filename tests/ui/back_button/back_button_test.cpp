@@ -14,6 +14,8 @@
 #include "ui/dialogs/android_back_button_quit.h"
 #include "ui/dialogs/processing_dialog.h"
 #include "ui/views/animator_show_hide_delegate.h"
+#include "ui/views/element_recycler.h"
+#include "ui/views/view_manager_extensions.h"
 #include "ui/views/view_show_hide_helper.h"
 
 namespace Tarnix::UI {
@@ -113,6 +115,40 @@ TEST_F(BackButtonTest, OnlyTheNewestHandlerHearsAPress) {
   RunSeconds(0.35);
   player.PressKey(KeyCode::Escape);
   EXPECT_EQ(lower, 1) << "the one below hears it again once the upper one is dismissed";
+}
+
+// A view that keeps the key from those below it gives it back while it waits in its manager's pool
+// for its next use, and keeps it again once it is back in sight: kept for reuse, as the tutorial's
+// guide is, it held the key from the lobby for good.
+TEST_F(BackButtonTest, AKeeperOfTheKeyWaitingInAPoolLeavesItToThoseBelow) {
+  int presses = 0;
+  const Ref<ViewShowHideHelper> below = CountingView("Below", presses);
+  below->DoShowView();
+  RunFrames(3);
+  const Ref<SceneObject> keeper = SceneObject::Create("Keeper");
+  MainViews()->ManageView(keeper);
+  keeper->AddComponent<AndroidBackNoOpBehavior>();
+  keeper->SetActive(true);
+  RunFrames(2);
+  const auto press = [&] {
+    RunSeconds(0.35);
+    player.PressKey(KeyCode::Escape);
+    RunFrames(1);
+  };
+  press();
+  EXPECT_EQ(presses, 0) << "kept from the view below";
+
+  ViewManagerExtensions::StoreForReuse(MainViews(), *keeper, "Keeper");
+  press();
+  EXPECT_EQ(presses, 1) << "while the keeper waits in the pool";
+
+  ASSERT_EQ(ViewManagerExtensions::GetRecycler(MainViews())->GetReusableElement("Keeper"), keeper);
+  MainViews()->ManageView(keeper, "Keeper");
+  press();
+  EXPECT_EQ(presses, 2) << "taken again, but not yet in sight";
+  keeper->SetActive(true);
+  press();
+  EXPECT_EQ(presses, 2) << "back in sight";
 }
 
 // The game's spinner takes the key from the view below while it is up, and gives it back when it
