@@ -206,13 +206,14 @@ class PoolLog final : public Events::IEventListener<BingoCalledEvent>,
   }
   std::string Take() { return std::exchange(line, ""); }
 
- private:
   template <class... Numbers>
   void Add(const std::string& what, Numbers... numbers) {
     if (!line.empty()) line += ", ";
     line += what;
     ((line += " " + std::to_string(numbers)), ...);
   }
+
+ private:
   std::string line;
 };
 
@@ -233,7 +234,7 @@ TEST_F(RoundTest, TheOpponentsCallOnTheirTimesFromTheStartAndShareThePlacesWithT
   pool->UpdateTime(112);
   EXPECT_EQ(log->Take(), "left 4, them 1, bus them 1 4");
   cards->PlayerBingoedCard(3);
-  EXPECT_EQ(log->Take(), "left 3, me 2") << "the bus hears it from the cards";
+  EXPECT_EQ(log->Take(), "left 3, me 2, bus me 2 3");
   EXPECT_EQ(pool->PlayerBingosCalledNumbers(), std::vector<int>{2});
   EXPECT_EQ(pool->PlayerBingosCalledIndices(), std::vector<int>{3});
 
@@ -249,9 +250,9 @@ TEST_F(RoundTest, TheOpponentsCallOnTheirTimesFromTheStartAndShareThePlacesWithT
 
   // The last bingo empties the pool before it is told; none is taken from an empty pool.
   cards->PlayerBingoedCard(0);
-  EXPECT_EQ(log->Take(), "left 0, none, me 5");
+  EXPECT_EQ(log->Take(), "left 0, none, me 5, bus me 5 0");
   cards->PlayerBingoedCard(1);
-  EXPECT_EQ(log->Take(), "me 5");
+  EXPECT_EQ(log->Take(), "me 5, bus me 5 0");
 
   // Times dealt earliest first wait behind the later one on top.
   const auto early = New<SimulatedPlayers>(5, std::vector<float>{12, 30.5f}, cards,
@@ -409,18 +410,22 @@ TEST_F(RoundTest, AListenerToACardsBingoThatFailsHoldsNoEnd) {
   EXPECT_EQ(game->Opponents()->PlayerBingosCalledNumbers().size(), 1u);
 }
 
-// Each card's bingo reaches the game-event bus once, from the cards, in the place that the pool
-// gave it.
+// Each card's bingo reaches the game-event bus once, from the pool as it gives the bingo its
+// place, before the listeners to the cards that came after the pool (the card's bingo sounds) hear
+// of it.
 TEST_F(RoundTest, ARoundEndsWhenEveryCardHasWon) {
   const auto game = MakeGame(MakeDeal({.cards = 2, .bingoCount = 50, .bingoTimes = {}}));
   Ends ends;
   ends.Watch(game);
   const auto bus = New<PoolLog>();
   Events::EventManager::AttachListener<PlayerBingoCalledEvent>(bus);
+  const Subscription afterThePool =
+      Cast<CardCollection>(game->GetCardCollection())
+          ->PlayerBingoedCard.Subscribe(Closure([&bus](int) { bus->Add("heard"); }));
   PlayAttentively(game);
   game->StartGame(true);
   ASSERT_TRUE(RunUntil([&] { return ends.bingoedAllCards > 0; }, 300));
-  EXPECT_EQ(bus->Take(), "bus me 1 49, bus me 2 48");
+  EXPECT_EQ(bus->Take(), "bus me 1 49, heard, bus me 2 48, heard");
   Events::EventManager::DetachListener<PlayerBingoCalledEvent>(bus);
   const Ref<ICardCollectionData> cards = game->GetCardCollection();
   for (const int index : cards->GetCardIndices()) {

@@ -6,8 +6,6 @@
 #include "game/bingo/cards/card_collection_paging_model.h"
 #include "game/bingo/cards/game_card.h"
 #include "game/bingo/cards/i_card_collection_view_controller.h"
-#include "game/bingo/opponents/simulated_players.h"
-#include "game_data/events/bingo_called_event.h"
 #include "game_data/user/app_user_info.h"
 
 namespace Tarnix::Game::Bingo {
@@ -151,24 +149,12 @@ Rewards::RewardList CardCollection::GetCardCollectionRewards() const {
   return rewards;
 }
 
-void CardCollection::SetOpponents(const Ref<ISimulatedPlayers>& opponents) {
-  _opponents = opponents;
-}
-
 void CardCollection::HandleCardBingoed(int cardIndex) {
   // The opponents keep the player's place, the balls and sounds follow: one that fails is logged,
   // and the others, the bus and the round's end when every card has won still hear of it.
   PlayerBingoedCard.RaiseEach(
       [](const std::exception& error) { Log::Exception(error, "a listener to a card's bingo"); },
       cardIndex);
-  // The opponents have counted it among the round's bingos as they heard it: the game-event bus
-  // hears it from here, with the place that they gave it.
-  if (const Ref<ISimulatedPlayers> opponents = _opponents.Lock()) {
-    if (const std::vector<int> places = opponents->PlayerBingosCalledNumbers(); !places.empty()) {
-      Events::EventManager::Broadcast(
-          PlayerBingoCalledEvent(places.back(), opponents->NumberOfBingosLeft()));
-    }
-  }
   if (GetLockedBingoedCardCount() == CardCount()) PlayerBingoedAllCards();
 }
 

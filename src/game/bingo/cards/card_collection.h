@@ -17,7 +17,6 @@ class SceneObject;
 namespace Tarnix::Game::Bingo {
 
 class AutoDaubControllerFactory;
-class ISimulatedPlayers;
 class CardCollectionPagingModel;
 class GameCard;
 class ICardCollectionPagingModel;
@@ -52,8 +51,6 @@ class CardCollection final : public ICardCollectionData,
                  const Ref<IBingoedWinPatternDataSource>& bingoedWinPatternDataSource);
 
   void StartAutoDaubingLastNCards(const AutoDaubControllerFactory& factory, int numberOfCards);
-  /// Who counts the player's bingos among the round's, and so gives each its place.
-  void SetOpponents(const Ref<ISimulatedPlayers>& opponents);
   void StartGame();
   /// The wheel of cards for the HUD; empty when no view registered one.
   Ref<IHUDSubviewPresenter> MakeWheelViewController();
@@ -90,7 +87,6 @@ class CardCollection final : public ICardCollectionData,
   Ref<CardCollectionPagingModel> _pagingModel;
   Ref<ICardCollectionViewController> _viewController;
   Core::CountMap<int> _daubedBonusTileMap;
-  Weak<ISimulatedPlayers> _opponents;  // which hold this as their delegate
   Subscriptions _subscriptions;
 };
 

@@ -87,8 +87,10 @@ void SimulatedPlayers::HandlePlayerBingo(int cardIndex) {
   const int place = _bingoCount - _bingosLeftCount;
   _playerBingoPlaces.push_back(place);
   _playerBingoCards.push_back(cardIndex);
-  // The game-event bus hears it from the cards, where it happened.
   PlayerBingoed.RaiseEach(LogOpponentsListenerFailure, place);
+  // Told here, where the bingo took its place: the bus hears it before the card's bingo sounds,
+  // which hear the cards after this pool.
+  Events::EventManager::Broadcast(PlayerBingoCalledEvent(place, _bingosLeftCount));
 }
 
 void SimulatedPlayers::DecrementBingosLeft() {

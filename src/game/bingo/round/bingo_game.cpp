@@ -153,7 +153,6 @@ void BingoGame::Configure(const BingoGameConfig& config) {
   _simulatedPlayers =
       New<SimulatedPlayers>(opponents.BingoCount(), opponents.BingoTimes(), _cardCollection,
                             &SimulatedPlayersModel::CreateUpdateEveryFrameModel);
-  _cardCollection->SetOpponents(_simulatedPlayers);
   _playerBingoPlaced = _simulatedPlayers->PlayerBingoed.Subscribe(
       BindWeak(this, &BingoGame::HandlePlayerBingoPlaced));
 
