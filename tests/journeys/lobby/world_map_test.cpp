@@ -8,6 +8,8 @@
 #include "core/lifecycle/disposable.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "engine/text/text_layout.h"
+#include "engine/ui/text_graphic.h"
 #include "features/tournaments/tournament_world_map_timer.h"
 #include "game/bingo/hud/game_background.h"
 #include "game/shell/hud/world_map_view.h"
@@ -536,7 +538,33 @@ TEST_P(WorldMapScreensJourney, TheTournamentPanelsShowAndKeepClearOfTheRoomCards
                    "flash_tournament_view_canvas/Panel"}}) {
     player.FindRoom(room);
     player.WaitFor(panelName, 5);
+    const bool regular = std::string(panelName) == "tournament_view/Panel";
+    // A player who has played it sees his rank there, as one who ranks far down does.
+    if (regular) {
+      const Ref<SceneObject> rank =
+          Sight::Named("tournament_view/Panel/You").front()->FindChild("Rank");
+      ASSERT_TRUE(rank);
+      rank->SetActive(true);
+      rank->FindChild("Value")->GetComponent<SdfText>()->SetText("24th");
+    }
     player.Wait(0.5);
+    if (regular) {
+      const auto strip = Sight::OwnArea(*Sight::Named("tournament_view/Panel").front());
+      ASSERT_TRUE(strip);
+      std::optional<Rect> above;
+      for (const char* part : {"Caption", "Value"}) {
+        const Ref<SceneObject> label =
+            Sight::Named(Format("tournament_view/Panel/You/Rank/{0}", part)).front();
+        const TextLayout& laid = label->GetComponent<SdfText>()->GetLayout();
+        EXPECT_TRUE(laid.fits && laid.lineCount == 1) << part << ": on one line, whole";
+        const auto area = Sight::OwnArea(*label);
+        ASSERT_TRUE(area);
+        EXPECT_GE(area->y + 0.5f, strip->y) << part << " sticks out above the strip";
+        EXPECT_LE(area->YMax(), strip->YMax() + 0.5f) << part << " sticks out below the strip";
+        if (above) EXPECT_GE(above->y + 0.5f, area->YMax()) << "the caption over the rank";
+        above = area;
+      }
+    }
     player.Screenshot(Format("tournament_world_{0}_{1}x{2}",
                              std::string(room) == "Flash Frenzy" ? "flash" : "regular",
                              GetParam().x, GetParam().y));
