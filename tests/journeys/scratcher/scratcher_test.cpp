@@ -8,11 +8,13 @@
 #include "input/audio/audio_controller.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/features/mystery_box.gen.h"
+#include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/engine/let_go.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/animation/animator_state_machine_adapter.h"
 #include "ui/presentation/view_presentation_manager.h"
+#include "ui/snapshot/snapshotter.h"
 #include "ui/widgets/scratch/scratcher_effect.h"
 
 namespace Tarnix::Game::MysteryBox {
@@ -626,6 +628,36 @@ TEST_F(ScratcherJourney, ALossPutAwayAsItWaitsStillClosesAndTheCardGoesOn) {
   EXPECT_TRUE(player.Sees("scratcher_dialog/Panel/Body/Buttons")) << "the card is set up again";
   player.Tap("scratcher_dialog/Panel/Close");
   player.WaitUntilGone("scratcher_dialog");
+}
+
+// The card stands over a still of the world, as the other dialogs do, also where the server leaves
+// the interface live: the world's cameras are paused while it shows, the card's own scratching goes
+// on meanwhile, and the world runs again once the card has gone.
+TEST_F(ScratcherJourney, TheWorldBehindTheCardStandsStillWhileItIsScratched) {
+  ScriptOutcomes({{1, 2}});
+  SetStoredLevel(3);
+  Boot();
+  EditSharedConstants().shouldSnapshotUI = false;
+  const auto frozen = [] { return UI::Snapshotter::MainCanvasSnapshotter()->CamerasPaused(); };
+  ASSERT_FALSE(frozen());
+  player.Tap("lobby_hud_view/Bottom/Games");
+  player.Wait(0.3);
+  player.Tap("lobby_hud_view/Bottom/Games/Menu/Scratcher");
+  ASSERT_TRUE(player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Paid", 5));
+  player.Wait(0.5);
+  EXPECT_TRUE(frozen());
+  player.Tap("scratcher_dialog/Panel/Body/Buttons/Paid");
+  const auto foil = Foil();
+  Stroke(0.75f);
+  EXPECT_GT(foil->GetProgress(), 0.1f);
+  player.Screenshot("scratcher_over_a_live_interface");
+  player.Tap("scratcher_dialog/Panel/Body/Buttons/Reveal/Button");
+  FinishCard();
+  EXPECT_TRUE(frozen()) << "under the card, back from under its result";
+  player.Tap("scratcher_dialog/Panel/Close");
+  player.WaitUntilGone("scratcher_dialog");
+  player.Wait(0.5);
+  EXPECT_FALSE(frozen());
 }
 
 }  // namespace

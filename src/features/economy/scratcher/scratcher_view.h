@@ -194,7 +194,7 @@ class ScratcherViewController final
   static constexpr int kScratcherItemCount = 8;
   static constexpr char kDialogName[] = "scratcher_dialog";
 
-  ScratcherViewController() : DialogPresenter(kDialogName, false) {}
+  ScratcherViewController() : DialogPresenter(kDialogName) {}
 
   /// Refused while another one loads or shows; one asked for at once takes the place of one that
   /// waits its turn.
