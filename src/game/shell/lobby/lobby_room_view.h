@@ -13,6 +13,7 @@
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "game_data/rooms/room.h"
+#include "ui/behaviours/non_disabling_object_pool.h"
 #include "ui/forward.h"
 #include "ui/views/configurable.h"
 
@@ -222,7 +223,8 @@ class LobbyBackgroundViewController final : public Core::IDisposable,
                                             public Core::IProgressNotifier {
  public:
   static constexpr char kViewPrefabName[] = "bingo_backgroundanim_prefab";
-  static constexpr char kPoolKey[] = "nondis";
+  /// The backdrop waits in the pool that keeps its objects switched on, ready to show at once.
+  static constexpr const char* kPoolKey = NonDisablingObjectPool::kObjectPoolKey;
   static constexpr int kPoolLimit = 1;
 
   explicit LobbyBackgroundViewController(LobbyBackgroundViewControllerConfig config);
