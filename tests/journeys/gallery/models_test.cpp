@@ -1,3 +1,4 @@
+#include "engine/content/resources.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/frame_renderer.h"
 #include "engine/graphics/mesh.h"
@@ -187,6 +188,50 @@ TEST_F(ModelsJourney, AnImageSetUpWhileHiddenLoadsItsModelOnceShown) {
   player.WaitUntil("the die in the ball's place",
                    [&] { return ColorOf("Ball").b > ColorOf("Ball").r + 80; });
   EXPECT_EQ(models(), 2u);
+}
+
+// A ready-made model is the image's own: put away with the image, or set up once more, it is shown
+// again, and it goes only once the image is given something else.
+TEST_F(ModelsJourney, AReadyMadeModelComesBackAfterEveryCleanUp) {
+  const auto models = [] { return Scenes::FindComponents<UI3DModel>().size(); };
+  const Ref<SceneObject> ball = player.Find("Ball");
+  const Ref<UI3DImage> image = ball->GetComponent<UI3DImage>();
+  const auto dieShown = [&] { return ColorOf("Ball").b > ColorOf("Ball").r + 80; };
+  const Ref<SceneObject> die = Instantiate(*Resources::Load<SceneObject>("sample_die"));
+  image->Setup(die);
+  player.WaitUntil("the ready-made die", dieShown);
+
+  ball->SetActive(false);
+  RunFrames(2);
+  ASSERT_TRUE(die) << "put away, the image keeps its object";
+  EXPECT_FALSE(die->IsActiveInHierarchy()) << "and out of the camera's sight";
+  EXPECT_EQ(models(), 1u);
+  ball->SetActive(true);
+  player.WaitUntil("the die once more", dieShown);
+  EXPECT_EQ(models(), 2u);
+
+  image->Setup(die);
+  RunFrames(3);
+  ASSERT_TRUE(die) << "set up with the same object again";
+  EXPECT_TRUE(dieShown());
+  EXPECT_EQ(models(), 2u);
+
+  image->Cleanup();
+  player.WaitUntil("the die after a clean-up", dieShown);
+
+  image->Setup("sample_ball", "");
+  RunFrames(1);
+  EXPECT_FALSE(die) << "given a template, the image is done with its object";
+  player.WaitUntil("the ball", [&] { return ColorOf("Ball").r > ColorOf("Ball").b + 50; });
+  EXPECT_EQ(models(), 2u);
+
+  const Ref<SceneObject> another = Instantiate(*Resources::Load<SceneObject>("sample_die"));
+  image->Setup(another);
+  player.WaitUntil("another die", dieShown);
+  Destroy(ball);
+  RunFrames(2);
+  EXPECT_FALSE(another) << "it goes with its image";
+  EXPECT_EQ(models(), 1u);
 }
 
 TEST_F(ModelsJourney, AModelThatCantBeLoadedLeavesTheSpinnerUntilTheNextCleanUp) {

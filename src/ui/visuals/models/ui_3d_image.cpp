@@ -98,6 +98,7 @@ void UI3DImage::OnFrame() {
 void UI3DImage::Setup(std::string prefabName, std::string fallbackSpriteName,
                       bool shouldAddLoadingSpinner) {
   Cleanup();
+  ForgetGameObjectCopy();
   _prefabName = std::move(prefabName);
   _fallbackSpriteName = std::move(fallbackSpriteName);
   if (!IsActiveAndEnabled()) return;
@@ -109,14 +110,25 @@ void UI3DImage::Setup(std::string prefabName, std::string fallbackSpriteName,
 
 void UI3DImage::Setup(const Ref<SceneObject>& gameObject) {
   Cleanup();
+  if (gameObject != _gameObjectCopy) ForgetGameObjectCopy();
   _prefabName.clear();
   _fallbackSpriteName.clear();
   _gameObjectCopy = gameObject;
-  if (!IsActiveAndEnabled()) return;
+  if (!gameObject || !IsActiveAndEnabled()) return;
 
   _hasLoaded = true;
+  gameObject->SetActive(true);
   TransformExtensions::Reset(*gameObject);
   SetupModel(gameObject);
+}
+
+void UI3DImage::ForgetGameObjectCopy() {
+  if (const Ref<SceneObject> copy = std::exchange(_gameObjectCopy, nullptr)) Destroy(copy);
+}
+
+void UI3DImage::OnDestroy() {
+  // Shown, it stands under the camera's object rather than the image's, and would outlive it there.
+  ForgetGameObjectCopy();
 }
 
 void UI3DImage::Cleanup() {
@@ -167,7 +179,10 @@ void UI3DImage::CleanupModel() {
   if (!model) return;
   model->Cleanup();
   if (_gameObjectCopy == &model->Owner()) {
-    Destroy(std::exchange(_gameObjectCopy, nullptr));
+    // A ready-made object is the image's own, and is shown again at its next set-up: it waits
+    // under the image, put away, where the camera doesn't draw it.
+    _gameObjectCopy->SetParent(PrefabParent(), Keep::Local);
+    _gameObjectCopy->SetActive(false);
     return;
   }
   PrefabLoader::DestroyObject(&model->Owner(), _prefabName, PrefabLoaderConfig());

@@ -27,7 +27,8 @@ class UI3DImage final : public Behaviour, public IUI3DModelDelegate {
   /// only remembers them.
   void Setup(std::string prefabName, std::string fallbackSpriteName,
              bool shouldAddLoadingSpinner = true);
-  /// Shows a ready-made object, which the image destroys when it is done with it.
+  /// Shows a ready-made object. The image keeps it across its clean-ups, showing it again at its
+  /// next set-up, and destroys it once it is given something else to show or goes itself.
   void Setup(const Ref<SceneObject>& gameObject);
   /// An image that stays enabled loads again in the next frame.
   void Cleanup();
@@ -48,6 +49,7 @@ class UI3DImage final : public Behaviour, public IUI3DModelDelegate {
   void OnEnable() override;
   void OnDisable() override;
   void OnFrame() override;
+  void OnDestroy() override;
 
   Multicast<void()> On3DModelFullyLoaded;
 
@@ -55,6 +57,7 @@ class UI3DImage final : public Behaviour, public IUI3DModelDelegate {
   void LoadPrefab(bool shouldAddLoadingSpinner);
   void SetupModel(const Ref<SceneObject>& object);
   void CleanupModel();
+  void ForgetGameObjectCopy();
   void SetupFallback();
   void AddLoadingSpinner();
   void RemoveLoadingSpinner();
