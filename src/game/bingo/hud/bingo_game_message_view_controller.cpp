@@ -1,8 +1,6 @@
 #include "game/bingo/hud/bingo_game_message_view_controller.h"
 
-#include "core/scene/game_object_extensions.h"
 #include "game/bingo/hud/bingo_transition_message.h"
-#include "ui/views/behaviours/timed_hiding.h"
 #include "ui/views/view_owner.h"
 
 namespace Tarnix::Game::Bingo {
@@ -12,8 +10,6 @@ void BingoGameMessageViewController::OnViewCreated(UI::ReusableView& view) {
   // Bare, it would go by without its words and then wait in its pool for the next message.
   if (!CameWith(message)) return;
   message->Configure({.messageText = _text});
-  Core::ComponentExtensions::GetOrAddComponent<UI::DismissViewAfterDelay>(view)->SetDismissDelay(
-      kShowDuration);
 }
 
 void BingoGameMessageViewController::OnDismissed() {

@@ -7,12 +7,10 @@
 
 namespace Tarnix::Game::Bingo {
 
-/// A short message over the round, such as "pre_bingo_game_message", which goes by itself.
+/// A short message over the round, such as "pre_bingo_game_message". How long it stays is its
+/// template's, or its caller's, who may dismiss it sooner.
 class BingoGameMessageViewController final : public UI::DialogPresenter<UI::ReusableView> {
  public:
-  /// Seconds that the message stays: the calls begin under it, so it is brief.
-  static constexpr float kShowDuration = 1.2f;
-
   BingoGameMessageViewController(std::string text, std::string viewName)
       : DialogPresenter(viewName, false), _text(std::move(text)), _viewName(std::move(viewName)) {}
 

@@ -6,6 +6,7 @@
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/animation/animator.h"
+#include "engine/content/resources.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_graphic.h"
@@ -23,6 +24,7 @@
 #include "tests/support/game/journey_test.h"
 #include "tests/support/ui/broken_template.h"
 #include "tests/support/ui/view_test.h"
+#include "ui/views/behaviours/timed_hiding.h"
 #include "ui/views/view_owner.h"
 
 namespace Tarnix::Game::Bingo {
@@ -405,6 +407,25 @@ TEST_F(CountdownTest, TheMessageBeforeTheCallsShowsItsTextAndGoesByItself) {
   player.WaitFor("pre_bingo_game_message");
   EXPECT_TRUE(player.SeesText("Daub away!"));
   player.WaitUntilGone("pre_bingo_game_message", 1.6);
+}
+
+// How long a message stays is its template's alone: the caller may dismiss it sooner, but nothing
+// in the message's own code cuts a longer stay short.
+TEST_F(CountdownTest, AMessageStaysAsLongAsItsTemplateSays) {
+  StartViews();
+  const Ref<SceneObject> kept = Resources::Load<SceneObject>("pre_bingo_game_message");
+  ASSERT_TRUE(kept->GetComponent<UI::DismissViewAfterDelay>()) << "the message's template times it";
+  const Ref<UI::DismissViewAfterDelay> timer = kept->GetComponent<UI::DismissViewAfterDelay>();
+  const float authored = timer->DismissDelay();
+  timer->SetDismissDelay(2.5f);
+  BingoGameMessageViewController::Present(
+      New<BingoGameMessageViewController>("Daub away!", "pre_bingo_game_message"),
+      UI::ViewPresentation::Immediate);
+  player.WaitFor("pre_bingo_game_message");
+  player.Wait(2);
+  EXPECT_TRUE(player.SeesText("Daub away!")) << "a longer stay is kept";
+  player.WaitUntilGone("pre_bingo_game_message", 1.5);
+  timer->SetDismissDelay(authored);
 }
 
 // The waiting countdown whose template comes without what it shows goes unseen and says so, where
