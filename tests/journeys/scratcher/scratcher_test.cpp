@@ -6,6 +6,7 @@
 #include "features/economy/scratcher/scratcher_view.h"
 #include "game/shell/notifications/app_local_notifications.h"
 #include "input/audio/audio_controller.h"
+#include "platform/ads/house_ad_network.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/features/mystery_box.gen.h"
 #include "tests/support/client/shared_constants_editor.h"
@@ -658,6 +659,50 @@ TEST_F(ScratcherJourney, TheWorldBehindTheCardStandsStillWhileItIsScratched) {
   player.WaitUntilGone("scratcher_dialog");
   player.Wait(0.5);
   EXPECT_FALSE(frozen());
+}
+
+// Without a card, a video earns one and the card plays at once on it; a video closed before it
+// pays earns none, and says so.
+TEST_F(ScratcherJourney, AVideoEarnsACardThatPlaysAtOnceAndOneClosedEarlyEarnsNone) {
+  ScriptOutcomes({{1, 2}, {2, 11}});
+  SetStoredLevel(3);
+  SetStoredBalance(Currencies::ScratchCards, 0);
+  SetStoredBalance(Currencies::Gems, 0);
+  offerVideos = true;
+  Boot();
+  const int64_t coins = Balance(Currencies::Coins);
+  player.Tap("lobby_hud_view/Bottom/Games");
+  player.Wait(0.3);
+  player.Tap("lobby_hud_view/Bottom/Games/Menu/Scratcher");
+  ASSERT_TRUE(player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Watch", 5));
+  player.Wait(0.5);
+  player.Screenshot("scratcher_watch_to_play");
+  player.Tap("scratcher_dialog/Panel/Body/Buttons/Watch");
+  player.WaitFor("house_ad/Close", 12);
+  player.Tap("house_ad/Close");
+  player.WaitUntilGone("house_ad", 3);
+  player.Wait(0.5);
+  EXPECT_EQ(Balance(Currencies::ScratchCards), 0) << "the card it earned is played";
+  EXPECT_EQ(Balance(Currencies::Coins), coins + 500);
+  EXPECT_TRUE(player.SeesNo("scratcher_dialog/Panel/Body/Buttons/Watch"));
+  EXPECT_TRUE(Foil()->IsPlaying);
+  player.Tap("scratcher_dialog/Panel/Body/Buttons/Reveal/Button");
+  FinishCard();
+
+  ASSERT_TRUE(player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Watch", 5));
+  Core::HouseAdNetwork::Current()->SetFill(Core::HouseAdFill::CloseEarly);
+  player.Tap("scratcher_dialog/Panel/Body/Buttons/Watch");
+  player.WaitFor("house_ad/Countdown", 5);
+  player.WaitUntilGone("house_ad", 8);
+  player.Wait(3);  // past the wait for a late reward
+  EXPECT_EQ(Balance(Currencies::ScratchCards), 0);
+  EXPECT_TRUE(
+      player.SeesText("We couldn't give you a scratch card this time. Please try again later."));
+  player.Screenshot("scratcher_watch_to_play_failed");
+  player.Tap("message_dialog/Panel/Body/Buttons/Positive");
+  player.WaitUntilGone("message_dialog");
+  EXPECT_FALSE(Foil()->IsPlaying) << "nothing was played";
+  EXPECT_TRUE(player.Sees("scratcher_dialog/Panel/Body/Buttons/Watch")) << "it may be asked again";
 }
 
 }  // namespace
