@@ -8,9 +8,11 @@
 #include "base/errors.h"
 #include "features/economy/chests/mystery_chest_manager.h"
 #include "game/bingo/cards/bingo_card_model.h"
+#include "game/bingo/cards/card_auto_daub_controller.h"
 #include "game/bingo/cards/card_collection_paging_model.h"
 #include "game/bingo/cards/special_tile_manager.h"
 #include "game/bingo/setup/bet_modes.h"
+#include "game_data/game_types/win_pattern_model.h"
 #include "game_data/round/bingo_game_stats.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "server/features/round.h"
@@ -382,6 +384,71 @@ TEST_F(CardTest, AnInstantBingoWinsWithoutAPattern) {
   EXPECT_TRUE(card->DaubTile(number));
   EXPECT_TRUE(card->IsBingoed());
   EXPECT_EQ(card->BingoedWinPatternCount(), 1);
+}
+
+/// A caller whose calls and reveals the test makes.
+class HandCaller final : public IBallCaller {
+ public:
+  std::vector<int> GetAllCalledBallNumbers() const override { return {}; }
+  std::vector<int> CallNBalls(int) override { return {}; }
+  std::vector<int> RevealNBalls(int) override { return {}; }
+  bool HasBallBeenCalledOrRevealed(int) const override { return false; }
+  static BallList Of(std::initializer_list<int> numbers) {
+    BallList balls;
+    for (const int number : numbers) balls.push_back(New<Ball>(number, 0, nullptr, nullptr));
+    return balls;
+  }
+};
+
+/// Each complete column of the card is a win.
+class Columns final : public IAutoDaubWinPatternContext {
+ public:
+  int CountWinningPatternsForIndices(std::span<const int> tileIndices) const override {
+    int wins = 0;
+    for (int column = 0; column < 5; ++column) {
+      wins += std::ranges::count_if(tileIndices, [&](int i) { return i / 5 == column; }) == 5;
+    }
+    return wins;
+  }
+};
+
+// Each number called or revealed is daubed at once, in the order of its list as it arrives; a daub
+// that completes a new win claims inside the call, and a card that bingos once daubs no more.
+// Revealed numbers are not daubed again when called. A card of two wins claims each, once for a
+// daub that completes two.
+TEST_F(CardTest, AutoDaubDaubsEachCallInItsOrderAndClaimsEachNewWinOnce) {
+  const std::vector<int> numbers = Numbers();  // column 0 holds 1 to 5, column 1 holds 16 to 20
+  for (const int threshold : {0, 2}) {
+    SCOPED_TRACE(threshold);
+    const auto caller = New<HandCaller>();
+    const auto card = New<BingoCardModel>(numbers, 0, 5, 5, DealtSpecialTiles{});
+    std::vector<std::string> heard;
+    const Subscription daubs = card->TileCorrectlyDaubed.Subscribe(Closure(
+        [&](const Ref<IBingoTileData>& tile) { heard.push_back(Format("{0}", tile->Number())); }));
+    card->CardBingoed += Closure([&] { heard.push_back("bingo"); });
+    const auto controller = New<CardAutoDaubController>(caller, card, New<Columns>(), threshold);
+
+    BallList reveal = HandCaller::Of({4, 2});
+    caller->BallsRevealed(reveal, 1);
+    BallList release = HandCaller::Of({7, 2, 1, 3, 5, 16});
+    caller->BallsCalled(release, 5);
+    if (threshold < 1) {
+      EXPECT_THAT(heard, ElementsAre("4", "2", "1", "3", "5", "bingo")) << "not the 16 after it";
+    } else {
+      EXPECT_THAT(heard, ElementsAre("4", "2", "1", "3", "5", "bingo", "16")) << "one win of two";
+    }
+    EXPECT_EQ(controller->IsLockedByBingo(), threshold < 1);
+    heard.clear();
+    release = HandCaller::Of({16, 17, 18, 19, 20});
+    caller->BallsCalled(release, 10);
+    if (threshold < 1) {
+      EXPECT_TRUE(heard.empty());
+    } else {
+      EXPECT_THAT(heard, ElementsAre("17", "18", "19", "20", "bingo"));
+      EXPECT_TRUE(controller->IsLockedByBingo());
+    }
+    controller->Dispose();
+  }
 }
 
 TEST_F(CardTest, AutoDaubPlaysTheLastCardsAndClaimsForThem) {

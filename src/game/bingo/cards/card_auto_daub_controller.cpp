@@ -14,9 +14,9 @@ CardAutoDaubController::CardAutoDaubController(Ref<IBallCaller> ballCaller,
       _winPatternBingoLockThreshold(winPatternBingoLockThreshold) {
   if (_ballCaller) {
     _subscriptions += _ballCaller->BallsCalled.Subscribe(
-        BindWeak(this, &CardAutoDaubController::CheckBallsToDaub));
+        BindWeak(this, &CardAutoDaubController::HandleBallsCalled));
     _subscriptions += _ballCaller->BallsRevealed.Subscribe(
-        BindWeak(this, &CardAutoDaubController::CheckBallsToDaub));
+        BindWeak(this, &CardAutoDaubController::HandleBallsRevealed));
   }
   if (_cardContext) {
     _subscriptions += _cardContext->TileCorrectlyDaubed.Subscribe(
@@ -30,7 +30,7 @@ bool CardAutoDaubController::IsLockedByBingo() const {
          _cachedWinPatternCount >= _winPatternBingoLockThreshold;
 }
 
-void CardAutoDaubController::CheckBallsToDaub(BallList& balls, int) {
+void CardAutoDaubController::CheckBallsToDaub(const BallList& balls) {
   // A copy: a daub can end in a bingo whose listeners see the same list.
   const BallList order = balls;
   for (const Ref<Ball>& ball : order) {

@@ -39,8 +39,11 @@ class CardAutoDaubController final : public Core::IDisposable {
   void Dispose() override;
 
  private:
-  /// Calls and reveals alike, in the order that the list has when it gets here.
-  void CheckBallsToDaub(BallList& balls, int highestIndex);
+  /// Calls and reveals alike: revealed numbers are daubed before they are called.
+  void HandleBallsCalled(BallList& balls, int) { CheckBallsToDaub(balls); }
+  void HandleBallsRevealed(BallList& balls, int) { CheckBallsToDaub(balls); }
+  /// In the order that the list has when it gets here.
+  void CheckBallsToDaub(const BallList& balls);
   void HandleTileCorrectlyDaubed(const Ref<IBingoTileData>& tile);
 
   Ref<IBallCaller> _ballCaller;
