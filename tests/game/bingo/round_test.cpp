@@ -295,6 +295,24 @@ TEST_F(RoundTest, TheOpponentsTakeNoMoreBingosThanTheRoundHolds) {
   none->Dispose();
 }
 
+// A time that a spoiled reply makes no number is greater than no time, so it falls due at the
+// first check, as one of 0 does, and the times behind it come on theirs: it held every opponent's
+// bingo of the round behind it for good.
+TEST_F(RoundTest, AnOpponentsTimeThatIsNoNumberHoldsNoneBehindIt) {
+  const auto cards = New<IPlayerBingoedDelegate>();
+  const auto pool = New<SimulatedPlayers>(
+      5, std::vector<float>{42, 30.5f, std::numeric_limits<float>::quiet_NaN()}, cards,
+      &SimulatedPlayersModel::CreateUpdateEveryFrameModel);
+  const auto log = New<PoolLog>();
+  log->Watch(pool);
+  pool->StartSimulatingPlayers(100, false);
+  pool->UpdateTime(100);
+  EXPECT_EQ(log->Take(), "left 4, them 1");
+  pool->UpdateTime(131);
+  EXPECT_EQ(log->Take(), "left 3, them 2");
+  pool->Dispose();
+}
+
 // A stop heard from one opponent's bingo ends the times that a jump made due with it: the rest
 // were told into the stopped round. Started again, they count from the new start. The model's
 // dispose, heard there as the round is torn down, is a stop all the same.

@@ -40,14 +40,15 @@ void SimulatedPlayersModel::StartUpdateCoroutine() {
 
 void SimulatedPlayersModel::UpdateTime(float time) {
   // The dealt list comes latest first, so its end is the next bingo due. A time that is due stays
-  // behind one above it that is not.
+  // behind one above it that is not. Due is not later than now: a time that is no number is due at
+  // once, where it would hold every time behind it for good.
   const float elapsed = std::max(0.0f, time - _timeStarted);
   // What hears of a bingo is the pool, and through it the views, the sounds and the game-event
   // bus: one that fails is logged, and the times after it still fall due. One that stops the
   // round leaves the rest for the next start.
   const int64_t stops = _stops;
   while (_stops == stops && !_simulatedPlayerBingoTimes.empty() &&
-         _simulatedPlayerBingoTimes.back() <= elapsed) {
+         !(_simulatedPlayerBingoTimes.back() > elapsed)) {
     _simulatedPlayerBingoTimes.pop_back();
     SimulatedPlayerBingoed.RaiseEach(LogOpponentsListenerFailure);
   }
