@@ -368,6 +368,26 @@ TEST_F(WorldMapJourney, AMapDismissedTakesDownEveryTimerEvenAfterOneFailsToGo) {
   Tournament::TournamentManagerFactory::Reset();
 }
 
+// A refresh replaces the tournament's timer even when the last one fails as it goes: the map kept
+// the failed one, and each refresh after it failed on it again and showed no new countdown.
+TEST_F(WorldMapJourney, ARefreshReplacesATimerThatFailsAsItGoes) {
+  std::string went;
+  Tournament::TournamentManagerFactory::Reset();
+  Tournament::TournamentManagerFactory::SetRegularManager(New<NamedTimers>(went));
+  Tournament::TournamentManagerFactory::SetFlashManager(New<Tournament::ITournamentManager>());
+  const auto controller = New<WorldMap::WorldMapViewController>();
+  controller->PresentTournamentTimer("a");
+  Testing::ExpectLoggedError("the timer a failed to go");
+  controller->PresentTournamentTimer("a");
+  controller->PresentTournamentTimer("b");
+  controller->PresentTournamentTimer("b");
+  EXPECT_EQ(went, "b") << "the first b, replaced by the second";
+  Testing::ExpectLoggedError("the timer a failed to go");
+  controller->Dismiss();
+  EXPECT_EQ(went, "bb") << "the map keeps one timer of each name, the last";
+  Tournament::TournamentManagerFactory::Reset();
+}
+
 // The bar that the map lets go of, still hiding, is the one that the lobby shows once its hide has
 // ended, and back: there is only ever one, shown or kept.
 TEST_F(WorldMapJourney, TheMapAndTheLobbyShareOneBar) {

@@ -206,8 +206,13 @@ void WorldMapViewController::OnWorldButtonPressed(int worldId) {
 }
 
 void WorldMapViewController::PresentTournamentTimer(const std::string& viewManagerName) {
-  if (const auto old = _worldMapTimerDisposables.Find(viewManagerName); old && *old)
-    (*old)->Dispose();
+  // The last timer leaves the map before it goes: one that fails as it goes is not kept, to fail
+  // again at every refresh, nor does it keep its button from the new one.
+  if (const auto old = _worldMapTimerDisposables.Find(viewManagerName)) {
+    const Ref<Core::IDisposable> last = *old;
+    _worldMapTimerDisposables.Remove(viewManagerName);
+    Core::DisposeEach({&last, 1}, "a tournament timer");
+  }
   _worldMapTimerDisposables[viewManagerName] =
       TournamentManagerFactory::GetManager()->PresentTournamentWorldMapTimerView(viewManagerName);
 }
