@@ -6,9 +6,11 @@
 #include "client/context/login_controller.h"
 #include "core/events/event_manager.h"
 #include "core/lifecycle/disposable.h"
+#include "engine/graphics/sprite.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/text/text_layout.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text_graphic.h"
 #include "features/tournaments/tournament_world_map_timer.h"
 #include "game/bingo/hud/game_background.h"
@@ -322,6 +324,57 @@ TEST_F(WorldMapJourney, AMapLetGoOfKeepsNothingOfItsController) {
   controller->Present(view);
   controller->Dismiss();
   EXPECT_TRUE(GoesWhenLetGo(controller));
+}
+
+/// A map whose featured room is unlocked and shows `image` on its card.
+class FeaturedImage final : public WorldMap::IWorldMapViewDatasource {
+ public:
+  explicit FeaturedImage(std::string image) : _image(std::move(image)) {}
+  bool IsUnLocked(int) const override { return true; }
+  bool HasNewRoom(int) const override { return false; }
+  std::string GetUnlockMessageLabel(int) const override { return {}; }
+  bool ShouldShowBadge(int) const override { return false; }
+  std::string GetBadgeCount(int) const override { return {}; }
+  bool IsTournament(int) const override { return false; }
+  bool FeaturedRoomButtonUnlocked() const override { return true; }
+  std::string GetFeaturedRoomUnlockMessageLabel() const override { return {}; }
+  bool ShouldShowFeaturedRoomGameTypeBadge() const override { return false; }
+  std::string GetFeaturedRoomGameTypeBadgeImage() const override { return {}; }
+  bool FeaturedRoomIsNew() const override { return false; }
+  std::string GetFeaturedRoomTitleLabel() const override { return "Featured"; }
+  bool ShouldShowOverrideFeaturedText() const override { return true; }
+  std::string GetFeaturedRoomButtonImage() const override { return _image; }
+  int64_t GetTimeRemaining() const override { return 0; }
+
+ private:
+  std::string _image;
+};
+
+// The featured card's pictures on their way stop for good when the map clears them, and come when
+// it doesn't.
+TEST_F(WorldMapJourney, PicturesOnTheirWayStopWhenTheMapClearsThem) {
+  StartOnTheMapAtLevelTen();
+  const Ref<WorldMap::WorldMapView> view =
+      player.Find(kMap)->GetComponent<WorldMap::WorldMapView>();
+  ASSERT_TRUE(view);
+  const auto card = player.Find(std::string(kMap) + "/Featured/Card")->GetComponent<Image>();
+  ASSERT_TRUE(card);
+  const Ref<Sprite> classic =
+      player.Find(std::string(kMap) + "/Classic")->GetComponent<Image>()->GetSprite();
+  const auto shown = [&] { return card->GetSprite().Get(); };
+  const Sprite* before = shown();
+  ASSERT_TRUE(classic);
+  ASSERT_NE(before, classic.Get());
+
+  view->Configure({.worldMapViewDatasource = New<FeaturedImage>("world_card_classic")});
+  view->ClearImageHelpers();
+  player.Wait(1);
+  EXPECT_EQ(shown(), before) << "a load that was stopped";
+
+  view->Configure({.worldMapViewDatasource = New<FeaturedImage>("world_card_classic")});
+  player.Wait(1);
+  EXPECT_EQ(shown(), classic.Get());
+  view->Configure({});
 }
 
 /// A tournament timer that says when it went, or fails as it goes.

@@ -96,7 +96,7 @@ void WorldMapView::RefreshWorldButton(const WorldButton& button) {
 }
 
 void WorldMapView::RefreshFeaturedRoomButton() {
-  _pictures.Stop();
+  ClearImageHelpers();
   const IWorldMapViewDatasource& data = *_worldMapViewDatasource;
   const FeaturedRoomButton& button = _featuredRoomButton;
   const bool unlocked = data.FeaturedRoomButtonUnlocked();
@@ -138,7 +138,7 @@ void WorldMapView::RefreshFeaturedRoomButton() {
 
 void WorldMapView::Release(const IWorldMapViewDelegate* owner) {
   if (_worldMapViewDelegate.Get() != owner) return;
-  _pictures.Stop();
+  ClearImageHelpers();
   _worldMapViewDelegate = nullptr;
   _worldMapViewDatasource = nullptr;
 }

@@ -88,6 +88,9 @@ class WorldMapView final : public Behaviour, public UI::IConfigurable<WorldMapVi
 
   void Configure(const WorldMapViewConfig& config) override;
   void Refresh();
+  /// Stops the map's pending picture loads for good, as its featured card takes new pictures or
+  /// the map lets its user go. Put away, the map only pauses them until it comes back.
+  void ClearImageHelpers() { _pictures.Stop(); }
   void OnEnable() override { _pictures.BringBack(); }
   void OnDisable() override { _pictures.PutAway(); }
   /// Lets go of `owner`, if it still drives the map: the map stays in the lobby's HUD, which is
