@@ -52,15 +52,34 @@ OrderedMap<std::string, Value> Paired(const std::vector<std::string>& keys,
   return map;
 }
 
-PatchDescriptor DescriptorFor(const PatchingMessage& patches, const std::string& key) {
-  const auto indices = [&](const auto& keys, const auto& values) {
-    const Ref<IntArrayMessage> array = Paired(keys, values).GetOr(key);
+/// An answer's lists of positions, each pair made into a map by model key once for the whole
+/// answer. Made again for each model that it patched, a reply that patched every model held and
+/// listed many positions took the length of its lists times the number of models, in one frame.
+class PatchPositions {
+ public:
+  explicit PatchPositions(const PatchingMessage& patches)
+      : _patched(Paired(patches.patchedIndicesKeys, patches.patchedIndicesValues)),
+        _inserted(Paired(patches.insertedIndicesKeys, patches.insertedIndicesValues)),
+        _removed(Paired(patches.removedIndicesKeys, patches.removedIndicesValues)) {}
+
+  PatchDescriptor DescriptorFor(const std::string& key) const {
+    return {Of(_patched, key), Of(_inserted, key), Of(_removed, key)};
+  }
+  /// The models that lose elements.
+  std::vector<std::string> RemovedKeys() const { return _removed.Keys(); }
+
+ private:
+  using Lists = OrderedMap<std::string, Ref<IntArrayMessage>>;
+
+  static std::vector<int32_t> Of(const Lists& lists, const std::string& key) {
+    const Ref<IntArrayMessage> array = lists.GetOr(key);
     return array ? array->data : std::vector<int32_t>();
-  };
-  return {indices(patches.patchedIndicesKeys, patches.patchedIndicesValues),
-          indices(patches.insertedIndicesKeys, patches.insertedIndicesValues),
-          indices(patches.removedIndicesKeys, patches.removedIndicesValues)};
-}
+  }
+
+  Lists _patched;
+  Lists _inserted;
+  Lists _removed;
+};
 
 /// A player's model that comes without the player's record, as a cut or spoiled answer may bring
 /// it, would leave every reader of the player throwing until the next answer: the one that the
@@ -372,22 +391,25 @@ void GameContextController::ApplyPatches(const ResponseMessage& response,
   if (!response.patchingMessage) return;
 
   const PatchingMessage& patches = *response.patchingMessage;
+  const PatchPositions positions(patches);
   std::set<std::string> removalsDone;
   for (const auto& [key, encodedPatch] :
        Paired(patches.patchedModelKeys, patches.patchedModelValues)) {
-    if (ApplyPatch(patches, key, &encodedPatch, incoming)) removalsDone.insert(key);
+    if (ApplyPatch(key, &encodedPatch, [&] { return positions.DescriptorFor(key); }, incoming))
+      removalsDone.insert(key);
   }
 
   // A model that only lost elements has no patch record, and one whose record could not be read
   // still loses them.
-  for (const std::string& key :
-       Paired(patches.removedIndicesKeys, patches.removedIndicesValues).Keys()) {
-    if (!removalsDone.contains(key)) ApplyPatch(patches, key, nullptr, incoming);
+  for (const std::string& key : positions.RemovedKeys()) {
+    if (!removalsDone.contains(key))
+      ApplyPatch(key, nullptr, [&] { return positions.DescriptorFor(key); }, incoming);
   }
 }
 
-bool GameContextController::ApplyPatch(const PatchingMessage& patches, const std::string& key,
-                                       const Bytes* encodedPatch, Models& incoming) {
+bool GameContextController::ApplyPatch(const std::string& key, const Bytes* encodedPatch,
+                                       FunctionRef<PatchDescriptor()> descriptor,
+                                       Models& incoming) {
   const Ref<ProtobufMessage> cached = GetCachedMessage(key);
   if (!cached) {
     LeaveBreadcrumb(
@@ -408,7 +430,7 @@ bool GameContextController::ApplyPatch(const PatchingMessage& patches, const std
         key);
     return false;
   }
-  cached->TryPatch(patch, DescriptorFor(patches, key));
+  cached->TryPatch(patch, descriptor());
   incoming[key] = cached;
   LeaveBreadcrumb("GameContextController#UpdateGameContext - patched model {0}", key);
   return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/function_ref.h"
 #include "base/multicast.h"
 #include "base/subscription.h"
 #include "client/context/game_context_cache_component.h"
@@ -11,6 +12,7 @@
 namespace Tarnix {
 class IAPIRequest;
 class IUserInfoMessage;
+class PatchDescriptor;
 class PatchingMessage;
 class ResponseMessage;
 class Scene;
@@ -168,8 +170,8 @@ class GameContextController final : public Behaviour,
   void ApplyPatches(const ResponseMessage& response, const Ref<GameContextMessage>& headerPatch,
                     Models& incoming);
   /// Whether the patch, and with it the model's removals, was applied.
-  bool ApplyPatch(const PatchingMessage& patches, const std::string& key,
-                  const std::vector<uint8_t>* encodedPatch, Models& incoming);
+  bool ApplyPatch(const std::string& key, const std::vector<uint8_t>* encodedPatch,
+                  FunctionRef<PatchDescriptor()> descriptor, Models& incoming);
   /// `itsOwnModels` are taken even when the server's user data is not.
   void WriteNewGameData(const Models& incoming, bool shouldUseServerUserData,
                         const std::vector<std::string>& itsOwnModels = {});

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <set>
 
 #include "base/build_config.h"
@@ -718,6 +719,58 @@ TEST_F(GameContextTest, PatchesEditTheHeldRecordAndRemoveOnce) {
   patches.patchedModelValues = {{0xff}};
   Context().UpdateGameContext(*answer, false);
   EXPECT_THAT(numbers->Data()->data, ElementsAre(40));
+}
+
+/// Many models, each holding a record, as the game registers them.
+class ManyModelsTest : public GameContextTest {
+ protected:
+  static constexpr int kModels = 60;
+
+  void LoadModels(GameContextController& context) override {
+    GameContextTest::LoadModels(context);
+    for (int model = 0; model < kModels; ++model) {
+      New<GameContextModel<IntArrayMessage>>()->InitGameContextModel(
+          context, Format("Model{0}", model), CacheDataType::User, true);
+    }
+  }
+};
+
+// The answer's lists of positions are read into maps once, whatever number of models it patches:
+// read again for each model, a reply that patches every model the game holds and lists many
+// positions took the work of each list times the number of models, in one frame.
+TEST_F(ManyModelsTest, TheListsOfPositionsAreReadOnceWhateverTheModelsPatched) {
+  StartClient();
+  GameContextController::Models held{{"UserInfo", User()}};
+  for (int model = 0; model < kModels; ++model) held[Format("Model{0}", model)] = Numbers({1, 2});
+  Context().UpdateGameContext(*Answer(held), false);
+
+  const auto answer = Answer({{"UserInfo", User()}});
+  PatchingMessage& patches = *(answer->patchingMessage = New<PatchingMessage>());
+  // Every model but the first is patched, and changes nothing; the first loses its first number
+  // alone. The rest of the positions name models that the game doesn't hold.
+  for (int model = 1; model < kModels; ++model) {
+    patches.patchedModelKeys.push_back(Format("Model{0}", model));
+    patches.patchedModelValues.push_back(Wrap(*Numbers({})));
+  }
+  patches.patchedIndicesKeys = patches.removedIndicesKeys = {"Model0"};
+  patches.patchedIndicesValues = patches.removedIndicesValues = {Numbers({0})};
+  constexpr int kStrangers = 50000;
+  for (int stranger = 0; stranger < kStrangers; ++stranger) {
+    const std::string key = Format("Stranger{0}", stranger);
+    for (auto* keys :
+         {&patches.patchedIndicesKeys, &patches.insertedIndicesKeys, &patches.removedIndicesKeys})
+      keys->push_back(key);
+    for (auto* values : {&patches.patchedIndicesValues, &patches.insertedIndicesValues,
+                         &patches.removedIndicesValues})
+      values->push_back(Numbers({0}));
+  }
+  const auto began = std::chrono::steady_clock::now();
+  Context().UpdateGameContext(*answer, false);
+  const auto took = std::chrono::steady_clock::now() - began;
+  EXPECT_LT(took, std::chrono::seconds(1))
+      << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+  EXPECT_THAT(Cast<IntArrayMessage>(Context().GetCachedMessage("Model0"))->data, ElementsAre(2));
+  EXPECT_THAT(Cast<IntArrayMessage>(Context().GetCachedMessage("Model1"))->data, ElementsAre(1, 2));
 }
 
 TEST_F(GameContextTest, BootstrapDataPlaysUntilTheLoginBringsAnId) {
