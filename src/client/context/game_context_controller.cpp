@@ -565,12 +565,16 @@ bool GameContextController::LoadFromCache(bool useBootstrap, bool& toldObservers
     // A folder in the file's place too: what the saves left out for it is asked for again.
     std::error_code ignored;
     const bool wasKept = std::filesystem::exists(path, ignored);
-    if (const Ref<ProtobufMessage> record = Open(file.ReadFromCache())) {
+    const Ref<SelfDescribingProtobufMessage> read = file.ReadFromCache();
+    if (const Ref<ProtobufMessage> record = Open(read)) {
       component->ModelMessage = record;
       loaded[key] = record;
       continue;
     }
-    file.DeleteCache();  // or a useless versioned file would never be replaced
+    // A file that reads as a record of no model is useless, and would never be replaced. The read
+    // has deleted a damaged one itself, and kept one that can't be read just now, as for want of
+    // a free descriptor: it may hold the one copy of its model, and the login's writes it over.
+    if (read) file.DeleteCache();
     // A server sends a model again only when the login asks for its kind: a record lost on the
     // device, one that can't be read or a required one that is missing, is asked for with all the
     // data of its kind. An optional one may never have been sent.

@@ -319,6 +319,23 @@ TEST_F(GameContextTest, AnUnreadableOrMissingModelIsAskedForAgainAtTheLogin) {
   EXPECT_TRUE(StartOffline()) << "the login brought it back";
 }
 
+// A kept file that can't be read just now, as one that fails in mid-read, is no damage: the login
+// is asked for its kind, as for any that can't be read, and the file stays for the next start.
+TEST_F(GameContextTest, AModelThatCantBeReadJustNowIsAskedForAgainAndKept) {
+  StartClient();
+  DeliverModels({{"Settled", Numbers({1})}});
+  ASSERT_TRUE(LogIn());
+  const std::filesystem::path path = DataFolder() / "Settled.pb";
+  RestartEngine(1, [&] {
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink("/proc/self/mem", path);
+  });
+  EXPECT_TRUE(StartOffline()) << "an optional model";
+  EXPECT_TRUE(std::filesystem::is_symlink(path)) << "deleted as though damaged";
+  ASSERT_TRUE(LogIn());
+  EXPECT_EQ(Cast<LoginMessage>(server.calls.back().request)->systemDataVersion, "0");
+}
+
 // The start that waits for its login has only the login's answer: a version kept ahead of the
 // server's, with a model missing, must not have it dropped as older than the game's state.
 TEST_F(GameContextTest, AStartThatWaitsForItsLoginTakesTheAnswerWhateverTheKeptVersion) {
