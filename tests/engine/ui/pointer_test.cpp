@@ -236,7 +236,7 @@ Cover: {active: false, anchor: fill, Image: {}})");
 TEST_F(PointerTest, AnAbsenceCheckRefusesANameThatNothingCouldCarry) {
   static Player* looking;
   looking = &player;
-  EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(looking->SeesNo("MandatoryNoticeDialog")),
+  EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(looking->SeesNo("MandatoryNoticePanel")),
                           "no template, text or code");
   EXPECT_TRUE(player.SeesNo("mandatory_notice_dialog"));
   EXPECT_TRUE(player.SeesNo("Card (7)/Overlays/gamecard_locked")) << "a number stands for any";
