@@ -398,6 +398,20 @@ TEST_F(GameModesTest, ItemEditingEndsWithABoardUpdateAndItsListenersHearEachStep
   EXPECT_TRUE(GameMode::IsActive<GroundEditMode>()) << "item editing no longer listens";
 }
 
+// Item editing left by one of its own listeners as it hears of the entry stops listening with the
+// leave: it does not begin to listen for the board after it has gone.
+TEST_F(GameModesTest, ItemEditingLeftAsItsListenersHearOfTheEntryListensForNoBoard) {
+  const size_t before = Core::GameContextController::OnGameContextUpdated().HandlerCount();
+  const auto hop = New<SwitchesOn>(manager);
+  EditableItemEditMode::AddListener(*hop);
+  manager->EnableGameMode<EditableItemEditMode>();
+  EditableItemEditMode::RemoveListener(*hop);
+
+  EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>());
+  EXPECT_EQ(Core::GameContextController::OnGameContextUpdated().HandlerCount(), before)
+      << "item editing still listens for the board after it was left";
+}
+
 // A listener that throws is logged: the others still hear, and the mode still ends with the board's
 // update, which it listens for once its listeners have heard it come.
 TEST_F(GameModesTest, AnEditModesListenerThatThrowsStopsNeitherTheOthersNorTheMode) {

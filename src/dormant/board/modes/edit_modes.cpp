@@ -122,6 +122,8 @@ void EditableItemEditMode::DidEnterGameMode() {
   Core::SelectionManager::Instance()->SelectObject(nullptr);
   DisableSelection();
   Tell(classWide->itemEditListeners, &IGameModeListener::DidEnterGameMode);
+  // One of them may have left it as it heard: the leave has ended the listening it would begin.
+  if (!IsEntered()) return;
   _gameContextUpdated = Core::GameContextController::OnGameContextUpdated().Subscribe(
       BindWeak(this, &EditableItemEditMode::HandleGameContextUpdated));
 }
