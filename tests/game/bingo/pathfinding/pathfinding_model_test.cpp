@@ -380,6 +380,41 @@ TEST_F(PathfindingModelTest, TargetsFillAndCharactersRemember) {
   EXPECT_TRUE(character->PathTaken().empty());
 }
 
+// A character that walks onto a target stops there for good, unless the room lets characters go
+// on: its tile goes inactive at that first arrival, or stays active for the next walk.
+TEST_F(PathfindingModelTest, ACharacterStopsAtItsFirstTargetUnlessItsRoomLetsItGoOn) {
+  for (const bool goesOn : {false, true}) {
+    const auto room = New<PathfindingRoomMessage>();
+    room->canCharacterContinueMove = goesOn;
+    PathfindingRegistry::RegisterRoom(New<PathfindingRoom>(*room));
+    const auto target =
+        New<PathfindingCardTargetTile>(7, 2, New<PathfindingCardTile>(0, *TileMessage(2)));
+    PathfindingRegistry::RegisterTargetTile(target);
+    const auto character =
+        New<PathfindingCardCharacterTile>(3, New<PathfindingCardTile>(0, *TileMessage(0)));
+    int arrivals = 0;
+    const Subscription heard = character->CharacterArrivedToTarget.Subscribe(
+        Closure([&](const Ref<IPathfindingCardCharacterTile>&,
+                    const Ref<IPathfindingCardTargetTile>& reached) {
+          EXPECT_EQ(reached, target);
+          ++arrivals;
+        }));
+
+    PathfindingCharacterPath path;
+    for (int y = 0; y < 3; ++y) path.AddPosition({0, y});
+    character->QueuePath(*Card({1, 2})->GetTileAtIndex(2), path, 0, 2);
+    EXPECT_EQ(arrivals, 1) << goesOn;
+    EXPECT_TRUE(character->HasReachedTile(7)) << goesOn;
+    EXPECT_EQ(character->PathfindingCardTile()->IsInactive(), !goesOn) << goesOn;
+    EXPECT_FALSE(target->PathfindingCardTile()->IsInactive()) << "one of its two places is taken";
+
+    character->Dispose();
+    target->Dispose();
+    EXPECT_FALSE(character->PathfindingCardTile()->IsInactive()) << "ready for the next round";
+    PathfindingRegistry::ClearRegisteredData();
+  }
+}
+
 // A visible character or target starts the round daubed; a hidden one waits, inactive and
 // undaubed, until its number is daubed, and is awake by the time that daub is heard.
 TEST_F(PathfindingModelTest, AHiddenCharacterOrTargetWakesAsItsNumberIsDaubed) {
