@@ -194,6 +194,26 @@ TEST_F(SocialScreensJourney, TheFriendsDialogsConnectEndsInAnErrorAndNoSpinner) 
   player.WaitUntilGone("social_dialog");
 }
 
+// A connect that the player cancels ends quietly: no message, no spinner left up, and the prompt
+// still there to try again.
+TEST_F(SocialScreensJourney, TheFriendsDialogsConnectCancelledSaysNothingAndLeavesNoSpinner) {
+  Boot();
+  player.Tap("lobby_hud_view/Friends");
+  player.WaitFor("social_dialog");
+  player.Wait(1);
+  Core::StandInSocialSdk::Current()->SetCancelsLogIns(true);
+  player.Tap("social_dialog/Connect/Button");
+  player.Wait(2);
+  EXPECT_EQ(Core::StandInSocialSdk::Current()->LogInCount(), 1);
+  EXPECT_TRUE(player.SeesNo("message_dialog"));
+  EXPECT_TRUE(player.SeesNo("processing_view_dialog"));
+  EXPECT_TRUE(player.Sees("social_dialog/Connect"));
+  Core::StandInSocialSdk::Current()->SetCancelsLogIns(false);
+  player.Tap("social_dialog/Connect/Button");
+  player.WaitFor("message_dialog");
+  EXPECT_EQ(player.Read("message_dialog/Message"), Text("FB:LOGIN:MESSAGE_FAILURE"));
+}
+
 // Two fingers on Connect in one frame start one log-in: it ends in one message, and no spinner is
 // left behind.
 TEST_F(SocialScreensJourney, TwoFingersOnConnectEndInOneMessageAndNoSpinner) {
