@@ -558,6 +558,28 @@ TEST_F(PathfindingIntroTest, AnIntroWithoutAPictureShowsNoneAndReportsItsShowing
   EXPECT_TRUE(intro->IsViewDismissed());
 }
 
+// The introduction says it is up only once it begins to show: one whose view comes while a finger
+// is down waits, unseen, for the finger to lift, and says meanwhile that it isn't up.
+TEST_F(PathfindingIntroTest, AnIntroWaitingForAFingerToLiftIsNotYetShown) {
+  StartViews();
+  const auto intro = New<PathfindingIntroViewController>(
+      PathfindingIntroViewConfig{.title = "Lantern Maze", .bodyText = "Daub the way to the lamp."});
+  // Its turn comes before the finger, which comes down as its view loads.
+  PathfindingIntroViewController::Present(intro);
+  player.PressAt({20, 20});
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo("pathfinding_intro_dialog")) << "it came up under the finger";
+  EXPECT_FALSE(intro->IsViewShown()) << "it says it is up while nothing shows";
+  EXPECT_FALSE(intro->IsViewDismissed());
+  player.Release();
+  player.WaitFor("pathfinding_intro_dialog/Panel/Body/Ok");
+  EXPECT_TRUE(intro->IsViewShown());
+  intro->Dismiss();
+  player.WaitUntilGone("pathfinding_intro_dialog");
+  EXPECT_FALSE(intro->IsViewShown());
+  EXPECT_TRUE(intro->IsViewDismissed());
+}
+
 // A notice of another kind leaves the room notice without one, so it names no room to go to, and
 // it shows nothing rather than a dialog with no words, no pictures and a blank button.
 TEST_F(PathfindingIntroTest, ARoomNoticeKeepsOnlyARoomNoticeMessage) {

@@ -69,6 +69,9 @@ void PathfindingIntroViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   const auto view = dialog.GetComponent<PathfindingIntroView>();
   if (!CameWith(view)) return;
   view->Configure(_config);
+}
+
+void PathfindingIntroViewController::OnViewShowBegin(SceneObject&) {
   _isViewDismissed = false;
   _isViewShown = true;
 }

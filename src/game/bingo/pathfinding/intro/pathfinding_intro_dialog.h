@@ -8,6 +8,7 @@
 #include "features/tutorials/tutorial_action_info.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"
+#include "ui/views/view_events.h"
 
 namespace Tarnix {
 class Image;
@@ -49,7 +50,8 @@ class PathfindingIntroView final : public Behaviour,
 /// Introduces the game in which characters walk over daubs. A tutorial shows it when a player
 /// first enters such a room, and the room's info button whenever asked; it reports whether it is
 /// up or was closed, which the tutorial waits for.
-class PathfindingIntroViewController final : public UI::DialogPresenter<UI::ReusableDialog> {
+class PathfindingIntroViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
+                                             public UI::IViewShowBeginSubscriber {
  public:
   static constexpr char kPrefabName[] = "pathfinding_intro_dialog";
 
@@ -62,8 +64,12 @@ class PathfindingIntroViewController final : public UI::DialogPresenter<UI::Reus
   void SetConfig(PathfindingIntroViewConfig config) { _config = std::move(config); }
   const PathfindingIntroViewConfig& Config() const { return _config; }
 
+  /// Up from the moment it begins to show, not before: a view that comes while a finger is down
+  /// waits unseen for it to lift, or goes back to wait for its screen.
   bool IsViewShown() const { return _isViewShown; }
   bool IsViewDismissed() const { return _isViewDismissed; }
+
+  void OnViewShowBegin(SceneObject& view) override;
 
  private:
   void OnViewCreated(UI::ReusableDialog& dialog) override;
