@@ -69,5 +69,23 @@ TEST_F(GameTypeIntroViewTest, TheNextShowingTakesTheDialogKeptFromTheOneBefore) 
   EXPECT_EQ(first.Identity(), second.Identity()) << "a new dialog for the second showing";
 }
 
+// The introduction says it is up only once it begins to show: one whose view comes while a finger
+// is down waits, unseen, for the finger to lift, and says meanwhile that it isn't up.
+TEST_F(GameTypeIntroViewTest, AnIntroWaitingForAFingerToLiftIsNotYetShown) {
+  StartViews();
+  const auto controller = New<GameTypeIntroViewController>(GameTypeIntroViewControllerConfig{});
+  GameTypeIntroViewController::Present(controller);
+  player.PressAt({20, 20});
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo(GameTypeIntroViewController::kViewPrefabName)) << "came under it";
+  EXPECT_FALSE(controller->IsViewShown()) << "it says it is up while nothing shows";
+  player.Release();
+  player.WaitFor(GameTypeIntroViewController::kViewPrefabName);
+  EXPECT_TRUE(controller->IsViewShown());
+  controller->DismissView();
+  player.WaitUntilGone(GameTypeIntroViewController::kViewPrefabName);
+  EXPECT_FALSE(controller->IsViewShown());
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::Bingo

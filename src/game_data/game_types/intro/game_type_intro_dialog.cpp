@@ -32,6 +32,9 @@ void GameTypeIntroViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   const auto view = dialog.GetComponent<GameTypeIntroView>();
   if (!CameWith(view)) return;
   view->Configure(this);
+}
+
+void GameTypeIntroViewController::OnViewShowBegin(SceneObject&) {
   _isViewDismissed = false;
   _isViewShown = true;
 }

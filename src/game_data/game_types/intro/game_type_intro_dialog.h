@@ -7,6 +7,7 @@
 #include "engine/scene/component.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"
+#include "ui/views/view_events.h"
 
 namespace Tarnix {
 class Image;
@@ -38,7 +39,8 @@ struct GameTypeIntroViewControllerConfig {
 /// Explains a kind of bingo game: a title, a subtitle, a line for each thing to know and the room's
 /// guide. Tutorials and the room's info button show it; it reports whether it is up or was closed.
 class GameTypeIntroViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
-                                          public IGameTypeIntroViewDataSource {
+                                          public IGameTypeIntroViewDataSource,
+                                          public UI::IViewShowBeginSubscriber {
  public:
   static constexpr char kViewPrefabName[] = "game_type_intro_dialog";
 
@@ -52,10 +54,14 @@ class GameTypeIntroViewController final : public UI::DialogPresenter<UI::Reusabl
   std::vector<std::string> Content() const override;
   std::string CharacterImageName() const override { return _config.characterImageName; }
 
+  /// Up from the moment it begins to show, not before: a view that comes while a finger is down
+  /// waits unseen for it to lift, or goes back to wait for its screen.
   bool IsViewShown() const { return _isViewShown; }
   bool IsViewDismissed() const { return _isViewDismissed; }
   /// Closes it, or leaves the queue while it waits.
   void DismissView() { Dismiss(); }
+
+  void OnViewShowBegin(SceneObject& view) override;
 
  private:
   void OnViewCreated(UI::ReusableDialog& dialog) override;
