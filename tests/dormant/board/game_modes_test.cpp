@@ -412,6 +412,49 @@ TEST_F(GameModesTest, ItemEditingLeftAsItsListenersHearOfTheEntryListensForNoBoa
       << "item editing still listens for the board after it was left";
 }
 
+// A mode left by one of its listeners as they hear of the entry tells the listeners after it of no
+// entry: they heard of the leave, and their last word is that it was left.
+TEST_F(GameModesTest, AModeLeftAsItsListenersHearOfTheEntryTellsTheRestNoEntryAfterTheLeave) {
+  const struct {
+    GameModeType mode;
+    void (*add)(IGameModeListener&);
+    void (*remove)(IGameModeListener&);
+  } cases[] = {
+      {typeid(BoardDesignMode), &BoardDesignMode::AddListener, &BoardDesignMode::RemoveListener},
+      {typeid(EditableItemEditMode), &EditableItemEditMode::AddListener,
+       &EditableItemEditMode::RemoveListener},
+  };
+  for (const auto& [mode, add, remove] : cases) {
+    const auto hop = New<SwitchesOn>(manager);
+    const auto log = New<StepLog>();
+    add(*hop);
+    add(*log);
+    manager->EnableGameMode(mode);
+    remove(*hop);
+    remove(*log);
+
+    EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>()) << mode.name();
+    EXPECT_EQ(log->steps, (std::vector<std::string>{"will enter", "will leave", "did leave"}))
+        << mode.name();
+  }
+}
+
+// The same of a leave: brought back by one of its listeners as they hear of it, board design tells
+// the listeners after it of no leave once they have heard it entered again.
+TEST_F(GameModesTest, AModeBroughtBackAsItsListenersHearOfTheLeaveTellsTheRestNoLeave) {
+  const auto refuser = New<RefusesToLeave>(manager, typeid(BoardDesignMode));
+  const auto log = New<StepLog>();
+  manager->EnableGameMode<BoardDesignMode>();
+  BoardDesignMode::AddListener(*refuser);
+  BoardDesignMode::AddListener(*log);
+  manager->DisableCurrentGameMode();
+  BoardDesignMode::RemoveListener(*refuser);
+  BoardDesignMode::RemoveListener(*log);
+
+  EXPECT_TRUE(GameMode::IsActive<BoardDesignMode>());
+  EXPECT_EQ(log->steps, (std::vector<std::string>{"will leave", "will enter", "did enter"}));
+}
+
 // A listener that throws is logged: the others still hear, and the mode still ends with the board's
 // update, which it listens for once its listeners have heard it come.
 TEST_F(GameModesTest, AnEditModesListenerThatThrowsStopsNeitherTheOthersNorTheMode) {

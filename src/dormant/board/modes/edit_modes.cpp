@@ -32,6 +32,16 @@ void Tell(const GameModeListenerSet& listeners, Step step) {
            [&](const Ref<IGameModeListener>& listener) { (listener.Get()->*step)(); });
 }
 
+/// An entry or a leave told while it still `stands`: once a listener has left the mode as it heard
+/// of the entry, or brought it back as it heard of the leave, the listeners after it have heard the
+/// opposite, and are told no more of the step that it undid.
+template <class Stands, class Step>
+void TellWhile(Stands stands, const GameModeListenerSet& listeners, Step step) {
+  TellEach(listeners.Live(), [&](const Ref<IGameModeListener>& listener) {
+    if (stands()) (listener.Get()->*step)();
+  });
+}
+
 }  // namespace
 
 REGISTER_TYPE(BoardDesignMode);
@@ -87,7 +97,8 @@ void BoardDesignMode::DidEnterGameMode() {
   // A disabler still held would be dropped without giving selection back.
   if (!HoldsSelectionDisabler()) DisableSelection();
   OnBoardDesignModeEntered().Invoke();
-  Tell(classWide->boardDesignListeners, &IGameModeListener::DidEnterGameMode);
+  TellWhile([this] { return IsEntered(); }, classWide->boardDesignListeners,
+            &IGameModeListener::DidEnterGameMode);
 }
 
 void BoardDesignMode::WillLeaveGameMode() {
@@ -101,7 +112,8 @@ void BoardDesignMode::DidLeaveGameMode() {
   GameMode::DidLeaveGameMode();
   if (IsEntered()) return;  // a listener brought it back as it heard of the leave
   OnBoardDesignModeDidLeave().Invoke();
-  Tell(classWide->boardDesignListeners, &IGameModeListener::DidLeaveGameMode);
+  TellWhile([this] { return !IsEntered(); }, classWide->boardDesignListeners,
+            &IGameModeListener::DidLeaveGameMode);
 }
 
 void EditableItemEditMode::AddListener(IGameModeListener& listener) {
@@ -121,7 +133,8 @@ void EditableItemEditMode::DidEnterGameMode() {
   if (!IsEntered()) return;  // a listener left it again as it heard of the entry
   Core::SelectionManager::Instance()->SelectObject(nullptr);
   DisableSelection();
-  Tell(classWide->itemEditListeners, &IGameModeListener::DidEnterGameMode);
+  TellWhile([this] { return IsEntered(); }, classWide->itemEditListeners,
+            &IGameModeListener::DidEnterGameMode);
   // One of them may have left it as it heard: the leave has ended the listening it would begin.
   if (!IsEntered()) return;
   _gameContextUpdated = Core::GameContextController::OnGameContextUpdated().Subscribe(
@@ -138,7 +151,8 @@ void EditableItemEditMode::WillLeaveGameMode() {
 void EditableItemEditMode::DidLeaveGameMode() {
   GameMode::DidLeaveGameMode();
   if (IsEntered()) return;  // a listener brought it back as it heard of the leave
-  Tell(classWide->itemEditListeners, &IGameModeListener::DidLeaveGameMode);
+  TellWhile([this] { return !IsEntered(); }, classWide->itemEditListeners,
+            &IGameModeListener::DidLeaveGameMode);
 }
 
 void EditableItemEditMode::HandleGameContextUpdated(const Core::GameContextData& updatedKeys) {
