@@ -5,7 +5,12 @@
 #include "client/api/tarn_api.h"
 #include "client/context/user_info.h"
 #include "client/i_change_event_controller.h"
+#include "game/bingo/cards/bingo_card_controller.h"
+#include "game/bingo/cards/card_collection_data.h"
+#include "game/bingo/room/bingo_room_controller.h"
+#include "game/bingo/round/bingo_game.h"
 #include "game/bingo/round/game_data.h"
+#include "game_data/navigation/application_controller_locator.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/dialogs/processing_dialog.h"
 
@@ -22,10 +27,10 @@ class SandboxJourney : public JourneyTest {
   }
 
   /// A round dealt by the server in the real game, left at its first balls.
-  void PlayARound() {
+  void PlayARound(int cards = 1) {
     Boot();
     player.EnterRoom("Moonlit Garden");
-    player.StartRound({.cards = 1});
+    player.StartRound({.cards = cards});
     player.WaitFor("waiting_countdown_dialog", 5);
     player.WaitFor("Card (0)", 30);
   }
@@ -53,6 +58,27 @@ TEST_F(SandboxJourney, ARoomPlaysAgainTheRoundDealtLastWithoutTheServer) {
   ASSERT_TRUE(replayed);
   EXPECT_EQ(Count(replayed->Cards()), cards);
   EXPECT_FALSE(player.SeesConnectionError());
+}
+
+// The room's graph goes from the sandbox's card set-up straight to the cards: no offer or option
+// on the way puts its own count of automatic cards in place of the sandbox's, which plays every
+// card but one by itself.
+TEST_F(SandboxJourney, ADealOfTwoCardsPlaysTheLastByItselfAndLeavesTheFirstToThePlayer) {
+  PlayARound(2);
+  server.SetFault(Fault::Unreachable);
+  RestartEngine(1);
+  LaunchOptions::Current().scene = "sandbox";
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.WaitFor("waiting_countdown_dialog", 5);
+  player.WaitFor("Card (0)", 10);
+  const auto room =
+      As<Bingo::BingoRoomController>(ApplicationControllerLocator::Get()->GetBingoRoomController());
+  ASSERT_TRUE(room);
+  const auto cards = room->BingoGame()->GetCardCollection();
+  ASSERT_EQ(cards->CardCount(), 2);
+  EXPECT_FALSE(cards->GetCardForIndex(0)->IsAutoDaubOn());
+  EXPECT_TRUE(cards->GetCardForIndex(1)->IsAutoDaubOn());
 }
 
 // The sandbox's countdown asks nothing of the server, so it has no spinner of its own: its end
