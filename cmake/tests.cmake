@@ -146,7 +146,10 @@ add_test(NAME FormatPatternsAreChecked COMMAND ${PROJECT_SOURCE_DIR}/tests/tools
   ${CMAKE_CXX_COMPILER} ${PROJECT_SOURCE_DIR}/src)
 add_test(NAME ContentReferences COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/content_references_test.sh
   $<TARGET_FILE:content-checker> ${PROJECT_BINARY_DIR}/content)
-glimmerhall_kept_cost(LayerRule OrderingsDontSubtract FormatPatternsAreChecked ContentReferences)
+add_test(NAME ContentRemovalsFindTheirKey COMMAND
+  ${PROJECT_SOURCE_DIR}/tests/tools/content_removals_test.sh $<TARGET_FILE:content-builder>)
+glimmerhall_kept_cost(LayerRule OrderingsDontSubtract FormatPatternsAreChecked ContentReferences
+  ContentRemovalsFindTheirKey)
 
 # The benchmarks play the real game against the local server, with the journeys' player.
 glimmerhall_glob(bench_sources bench)

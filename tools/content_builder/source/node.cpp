@@ -218,6 +218,10 @@ void Node::Merge(const Node& over) {
   where = over.where;
   for (const Node& entry : over.items) {
     if (entry.IsRemoval()) {
+      // A removal that finds nothing names a key that what it extends no longer has: what it was
+      // meant to take away may have come back under another name.
+      if (!Find(entry.key))
+        throw Problem(entry.where, fmt::format("there is no key '{}' to remove", entry.key));
       Erase(entry.key);
     } else if (Node* own = Find(entry.key)) {
       own->Merge(entry);
