@@ -413,6 +413,38 @@ TEST_F(PostGameDialogTest, AnItemShowsAPileOfCoinsOrKeysAndGrowsOnlyWhileItHasIt
   EXPECT_EQ(animator->GetInteger("AnimateAmount"), 0) << "a view let go grew";
 }
 
+// An item let go while it grows under a landing goes back to its pool at its own size: the next
+// round's item taken from the pool shows its picture and amount as the template has them.
+TEST_F(PostGameDialogTest, AnItemLetGoWhileItGrowsComesBackFromItsPoolAtItsOwnSize) {
+  StartViews("round_views");
+  const Ref<SceneObject> row = SceneObject::Create("Row");
+  const auto first = New<PostGameRewardItemViewController>(row);
+  first->SetRewardItem(New<Rewards::CurrencyReward>(kCoins, 5));
+  first->Present();
+  ASSERT_TRUE(RunUntil([&] { return first->HasView(); }));
+  const Ref<SceneObject> view = first->ViewTransform();
+  const Ref<SceneObject> icon = view->FindChild("Icon");
+  const Ref<SceneObject> amount = view->FindChild("Amount");
+  ASSERT_TRUE(icon && amount);
+  const Vector3 iconSize = icon->LocalScale();
+  const Vector3 amountSize = amount->LocalScale();
+
+  first->AnimateScalingWithDelay(5);
+  ASSERT_TRUE(RunUntil([&] { return icon->LocalScale().x > iconSize.x * 1.1f; }))
+      << "the item never grew";
+  first->Dismiss();
+
+  const auto next = New<PostGameRewardItemViewController>(row);
+  next->SetRewardItem(New<Rewards::CurrencyReward>(kCoins, 9));
+  next->Present();
+  ASSERT_TRUE(RunUntil([&] { return next->HasView(); }));
+  ASSERT_EQ(next->ViewTransform(), view) << "the pool gave another view";
+  RunFrames(3);
+  EXPECT_EQ(icon->LocalScale(), iconSize);
+  EXPECT_EQ(amount->LocalScale(), amountSize);
+  next->Dismiss();
+}
+
 // The item and the flight are kept for their next user: one that names no picture shows none of
 // the last one's.
 TEST_F(PostGameDialogTest, AKeptItemOrFlightThatNamesNoPictureShowsNoneOfTheLastOnes) {
