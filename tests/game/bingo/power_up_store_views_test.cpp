@@ -56,6 +56,36 @@ TEST_F(PowerUpStoreViewsTest, AViewTakenAgainForAPowerUpWithoutABadgeShowsTheTem
   }
 }
 
+// A tile put back in its pool while it jumps for a purchase comes back at its own size: the next
+// store's tile taken from the pool would show its badge and count grown.
+TEST_F(PowerUpStoreViewsTest, ATileLetGoWhileItJumpsComesBackFromItsPoolAtItsOwnSize) {
+  const Ref<SceneObject> row = SceneObject::Create("Row");
+  const auto first = New<PowerUpInventoryItemViewController>(row, nullptr);
+  first->Configure("", "3");
+  first->Present();
+  ASSERT_TRUE(RunUntil(
+      [&] { return static_cast<bool>(row->GetComponentInChildren<PowerUpInventoryItemView>()); }));
+  const Ref<SceneObject> view = &row->GetComponentInChildren<PowerUpInventoryItemView>()->Owner();
+  const Ref<SceneObject> picture = view->FindChild("Picture");
+  const Ref<SceneObject> count = view->FindChild("Count");
+  const Vector3 pictureSize = picture->LocalScale();
+  const Vector3 countSize = count->LocalScale();
+
+  first->Refresh(true);
+  ASSERT_TRUE(RunUntil([&] { return picture->LocalScale().x > pictureSize.x * 1.1f; }))
+      << "the tile never jumped";
+  first->Dismiss();
+
+  const auto next = New<PowerUpInventoryItemViewController>(row, nullptr);
+  next->Configure("", "4");
+  next->Present();
+  ASSERT_TRUE(RunUntil([&] { return view->IsActiveInHierarchy(); })) << "the pool gave another";
+  RunFrames(3);
+  EXPECT_EQ(picture->LocalScale(), pictureSize);
+  EXPECT_EQ(count->LocalScale(), countSize);
+  next->Dismiss();
+}
+
 /// An item of a pooled list that counts the views it found.
 class PooledItem final : public UI::PooledViewController {
  public:
