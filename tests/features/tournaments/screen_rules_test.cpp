@@ -560,5 +560,69 @@ TEST_F(TournamentRoundTileTest, ATileBackInItsPoolEndsNoAnimationOfTheTileThatLe
   Destroy(*rounds);
 }
 
+/// A hub of one round that waits, locked.
+class OneLockedRound final : public ITournamentRoundItemViewControllerDataSource {
+ public:
+  std::string GetRoundHeaderLabel(int) const override { return "Round 2"; }
+  std::string GetRoundUnlockedLabel(int) const override { return "Play"; }
+  std::string GetRoundLockedLabel(int) const override { return "Locked"; }
+  int GetObjectPoolCount() const override { return 4; }
+  TournamentRoundAnimationState GetAnimationState(int) const override {
+    return TournamentRoundAnimationState::RoundLockedIdle;
+  }
+  std::string GetScore(int) const override { return ""; }
+  std::string GetCardsPlayed(int) const override { return ""; }
+};
+
+// A tile that has opened its round lifts its lock away and grows its Play in. Taken again from its
+// pool for a round that waits, or told again that its round is locked, it shows the lock where it
+// belongs, and, opening again, grows its Play from the start.
+TEST_F(TournamentRoundTileTest, ATileThatOpenedItsRoundShowsItsLockInPlaceWhenLockedAgain) {
+  const Ref<SceneObject> rounds = SceneObject::Create("Rounds");
+  const auto hub = New<OneLockedRound>();
+  auto tile = New<TournamentRoundItemViewController>(
+      rounds, Weak<ITournamentRoundItemViewControllerDataSource>(hub));
+  tile->Present();
+  for (int frame = 0; frame < 300 && !tile->View(); ++frame) Testing::RunFrames();
+  ASSERT_TRUE(tile->View());
+  Testing::RunFrames(30);
+  const Ref<SceneObject> view = &tile->View()->Owner();
+  const Ref<SceneObject> lock = view->FindChild("Locked/Lock");
+  const Ref<SceneObject> play = view->FindChild("Available");
+  ASSERT_TRUE(lock && play);
+  const Vector2 lockPlace = lock->GetRectTransform()->AnchoredPosition();
+  const Vector3 playSize = play->LocalScale();
+
+  bool unlocked = false;
+  tile->PlayUnlockedAnimation(Closure([&] { unlocked = true; }));
+  for (int frame = 0; frame < 300 && !unlocked; ++frame) Testing::RunFrames();
+  ASSERT_TRUE(unlocked);
+  tile->Dismiss();
+
+  tile = New<TournamentRoundItemViewController>(
+      rounds, Weak<ITournamentRoundItemViewControllerDataSource>(hub));
+  tile->Present();
+  for (int frame = 0; frame < 300 && !tile->View(); ++frame) Testing::RunFrames();
+  ASSERT_TRUE(tile->View());
+  ASSERT_EQ(&tile->View()->Owner(), view.Get()) << "the pool gave another tile";
+  Testing::RunFrames(30);
+  EXPECT_EQ(lock->GetRectTransform()->AnchoredPosition(), lockPlace) << "the lock stays lifted";
+
+  // Opened again, and put away half way, the next round that waits still finds it whole.
+  tile->PlayUnlockedAnimation(nullptr);
+  Testing::RunFrames(12);
+  tile->Dismiss();
+  tile = New<TournamentRoundItemViewController>(
+      rounds, Weak<ITournamentRoundItemViewControllerDataSource>(hub));
+  tile->Present();
+  for (int frame = 0; frame < 300 && !tile->View(); ++frame) Testing::RunFrames();
+  ASSERT_TRUE(tile->View());
+  Testing::RunFrames(30);
+  EXPECT_EQ(lock->GetRectTransform()->AnchoredPosition(), lockPlace);
+  EXPECT_EQ(play->LocalScale(), playSize);
+  tile->Dismiss();
+  Destroy(*rounds);
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::Tournament
