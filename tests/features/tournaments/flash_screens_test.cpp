@@ -371,6 +371,43 @@ TEST_F(FlashScreensTest, TwoFingersOnALeaderboardRowTurnItToItsRoundsOnce) {
   player.WaitUntilGone("flash_tournament_leaderboard_dialog");
 }
 
+// A row turned back before its turn to the rounds has ended stands at its own size again, and so
+// does one closed with its board in the middle of a turn, for the board that takes it again.
+TEST_F(FlashScreensTest, ARowTurnedBackOrPutAwayInTheMiddleOfItsTurnStandsAtItsOwnSize) {
+  StartWithBrackets();
+  const auto open = [&] {
+    FlashTournamentLeaderboardViewController::Present(
+        New<FlashTournamentLeaderboardViewController>(
+            FlashRoom(), FlashTournamentLeaderboardManagerLocator::GetManager(), nullptr),
+        ViewPresentation::Immediate);
+    player.WaitFor("flash_tournament_leaderboard_user_row");
+    player.Wait(1);
+    return player.Find("flash_tournament_leaderboard_user_row");
+  };
+  const Ref<SceneObject> row = open();
+  ASSERT_TRUE(row);
+  const Vector3 size = row->LocalScale();
+  // At once, not at the player's pace: each turn lasts a quarter of a second.
+  const auto turn = [&] { player.ClickInOneFrame({"flash_tournament_leaderboard_user_row"}); };
+
+  turn();
+  player.Wait(0.05);
+  ASSERT_NE(row->LocalScale(), size) << "the row never turned";
+  turn();
+  player.Wait(1);
+  EXPECT_EQ(row->LocalScale(), size) << "turned back";
+
+  turn();
+  player.Wait(0.05);
+  player.ClickInOneFrame({"flash_tournament_leaderboard_dialog/Panel/Close"});
+  player.WaitUntilGone("flash_tournament_leaderboard_dialog");
+  const Ref<SceneObject> again = open();
+  ASSERT_EQ(again, row) << "the board took another row";
+  EXPECT_EQ(row->LocalScale(), size) << "put away";
+  player.Tap("flash_tournament_leaderboard_dialog/Panel/Close");
+  player.WaitUntilGone("flash_tournament_leaderboard_dialog");
+}
+
 // A row of the board that can't be made is left out of it, not drawn bare there; the other rows
 // are shown and the board still closes.
 TEST_F(FlashScreensTest, ALeaderboardRowThatCannotBeMadeIsLeftOut) {
