@@ -1,8 +1,10 @@
 #include <chrono>
 
+#include "assets/templates/prefab_loader.h"
 #include "client/models/quest_progress_dictionary.h"
 #include "core/events/event_manager.h"
 #include "core/time/time_utils.h"
+#include "engine/animation/animator.h"
 #include "engine/runtime/time.h"
 #include "features/economy/rewards/core_rewards.h"
 #include "features/quests/quest.h"
@@ -13,6 +15,7 @@
 #include "platform/device/device_bridge.h"
 #include "tests/support/client/link_bridge.h"
 #include "tests/support/engine/engine_test.h"
+#include "tests/support/ui/view_test.h"
 #include "ui/presentation/view_presentation_manager.h"
 
 namespace Tarnix::Quests {
@@ -347,6 +350,34 @@ TEST_F(QuestPartsTest, TheLinkActionsOpenTheirWholeAddresses) {
   Testing::RunFrames(2);
   EXPECT_EQ(bridge->opened, std::vector<std::string>{"https://a.example:8080/sale"});
   Core::DeviceBridgeLocator::SetBridge(nullptr);
+}
+
+using QuestRowViewTest = Testing::ViewTest;
+
+// A goal's row that its list takes again, or puts away while the tick of a goal just completed
+// stamps on, shows the tick of a completed goal whole.
+TEST_F(QuestRowViewTest, ARowPutAwayAsItsTickStampsOnShowsItWholeForACompletedGoal) {
+  Ref<SceneObject> row;
+  Core::PrefabLoader::Instantiate("achievements_row_view",
+                                  Closure([&](const Ref<SceneObject>& made) { row = made; }));
+  ASSERT_TRUE(Testing::RunUntil([&] { return row != nullptr; }));
+  const Ref<Animator> animator = row->GetComponent<Animator>();
+  const Ref<SceneObject> tick = row->FindChild("Done");
+  ASSERT_TRUE(animator && tick);
+  Testing::RunFrames(2);
+  const Vector3 size = tick->LocalScale();
+
+  animator->SetTrigger("JustCompleted");
+  player.Wait(0.1);
+  ASSERT_NE(tick->LocalScale(), size) << "the tick never stamped";
+  row->SetActive(false);
+  Testing::RunFrames();
+  row->SetActive(true);
+  animator->SetTrigger("Completed");
+  Testing::RunFrames(3);
+  EXPECT_TRUE(tick->IsActiveInHierarchy());
+  EXPECT_EQ(tick->LocalScale(), size);
+  Destroy(*row);
 }
 
 }  // namespace
