@@ -1054,6 +1054,26 @@ TEST_F(ActionKindsTest, ADialogOfALeftEntryThatGoesLaterDoesNotEndTheNextEntry) 
   End(*action);
 }
 
+// A dialog step has loaded once its dialog begins to show, not before: one whose view comes while
+// a finger is down waits, unseen, for the finger to lift, and the step's next action with it.
+TEST_F(ActionKindsTest, ADialogStepWaitingForAFingerToLiftHasNotYetLoaded) {
+  StartViews();
+  const auto message = ActionMessage(1, "ShowDialog");
+  message->revertsOnEnded = true;
+  message->dialogInfo->requireDismiss = true;
+  const auto action = TutorialActionMessageExtensions::MakeAction(*message);
+
+  action->OnActionStarted();
+  player.PressAt({2, 2});  // its turn has come: the finger comes down as its view loads
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo("tutorial_dialog")) << "it came up under the finger";
+  EXPECT_FALSE(action->IsFinishedLoading()) << "the next action would begin over nothing";
+  player.Release();
+  EXPECT_TRUE(RunUntil([&] { return action->IsFinishedLoading(); }, 60));
+  player.WaitFor("tutorial_dialog/Panel/Body/Ok");
+  End(*action);
+}
+
 // A timed dialog kept up past its step, whose showing ends after the step has started again, does
 // not start the new entry's time: that runs from the new entry's own dialog on.
 TEST_F(ActionKindsTest, ATimedDialogOfALeftEntryDoesNotStartTheNextEntrysTime) {

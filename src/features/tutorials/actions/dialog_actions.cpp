@@ -37,7 +37,8 @@ class TutorialActionShowDialog::Presenter final : public UI::DialogPresenter<UI:
     const bool shows = object.GetComponent<UI::Dialog>() || object.GetComponent<UI::Popup>() ||
                        object.GetComponent<UI::ReusableDialog>();
     if (!CameWith(Ref<UI::ViewOwner>(shows ? &view : nullptr))) return;
-    if (const Ref<TutorialActionShowDialog> action = _action.Lock()) action->OnShown(*this, view);
+    if (const Ref<TutorialActionShowDialog> action = _action.Lock())
+      action->OnViewMade(*this, view);
   }
   void OnDismissed() override {
     if (HowItEnded() == Ending::Failed) {
@@ -76,10 +77,13 @@ bool TutorialActionShowDialog::IsEarlierEntry(const Presenter& presenter) const 
   return _presenter && _presenter.Get() != &presenter;
 }
 
-void TutorialActionShowDialog::OnShown(const Presenter& presenter, UI::ViewOwner& view) {
+void TutorialActionShowDialog::OnViewMade(const Presenter& presenter, UI::ViewOwner& view) {
   if (IsEarlierEntry(presenter)) return;
-  _viewShown = true;
   if (const auto helper = view.ShowHideHelper()) _viewEvents = helper->Subscribe(this);
+}
+
+void TutorialActionShowDialog::OnViewShowBegin(SceneObject&) {
+  _viewShown = true;
 }
 
 void TutorialActionShowDialog::OnViewShowEnd(SceneObject& view) {

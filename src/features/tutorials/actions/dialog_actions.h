@@ -21,6 +21,7 @@ namespace Tarnix::Tutorials::Actions {
 /// template's dialog, else its popup, else its reusable dialog.
 class TutorialActionShowDialog final : public TutorialAction,
                                        public ITutorialActionDialogDataSource,
+                                       public UI::IViewShowBeginSubscriber,
                                        public UI::IViewShowEndSubscriber {
  public:
   static constexpr char kDefaultPrefabName[] = "tutorial_dialog";
@@ -29,10 +30,13 @@ class TutorialActionShowDialog final : public TutorialAction,
   void OnActionStarted() override;
   void OnActionEnded() override;
   bool IsExitConditionMet() override { return _dialogInfo.IsExitConditionMet(); }
+  /// From the moment its dialog begins to show: one that came while a finger is down waits
+  /// unseen for it to lift, and the step's next action with it.
   bool IsFinishedLoading() override { return _viewShown; }
 
   bool IsViewShown() const override { return _viewShown; }
   bool IsViewDismissed() const override { return _viewDismissed; }
+  void OnViewShowBegin(SceneObject& view) override;
   void OnViewShowEnd(SceneObject& view) override;
 
   const std::string& PrefabName() const { return _prefabName; }
@@ -40,7 +44,7 @@ class TutorialActionShowDialog final : public TutorialAction,
  private:
   class Presenter;
   bool IsEarlierEntry(const Presenter& presenter) const;
-  void OnShown(const Presenter& presenter, UI::ViewOwner& view);
+  void OnViewMade(const Presenter& presenter, UI::ViewOwner& view);
   void OnGone(const Presenter& presenter);
 
   std::string _prefabName = kDefaultPrefabName;
