@@ -1124,5 +1124,27 @@ TEST_F(ActionKindsTest, AGuideEnteredAgainWaitsForItsOwnDismissal) {
   }
 }
 
+// A guide step has loaded once its guide begins to show, not before: one whose view comes while a
+// finger is down waits, unseen, for the finger to lift, and the step's next action with it.
+TEST_F(ActionKindsTest, AGuideWaitingForAFingerToLiftHasNotYetLoaded) {
+  StartViews();
+  const auto message = ActionMessage(1, "ShowGuidedDialog");
+  message->revertsOnEnded = true;
+  message->dialogInfo->body = "Tap a room's Play button to join a game.";
+  message->dialogInfo->requireDismiss = true;
+  const auto action = TutorialActionMessageExtensions::MakeAction(*message);
+
+  action->OnActionStarted();
+  player.PressAt({2, 2});  // the finger comes down as its view loads
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo("tutorial_guide_dialog")) << "it came up under the finger";
+  EXPECT_FALSE(action->IsFinishedLoading()) << "the next action would begin over nothing";
+  player.Release();
+  EXPECT_TRUE(RunUntil([&] { return action->IsFinishedLoading(); }, 120));
+  player.WaitFor("tutorial_guide_dialog/BubbleRight/Speech");
+  End(*action);
+  player.WaitUntilGone("tutorial_guide_dialog/BubbleRight/Speech");
+}
+
 }  // namespace
 }  // namespace Tarnix::Tutorials

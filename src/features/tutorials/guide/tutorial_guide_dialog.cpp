@@ -52,11 +52,14 @@ void TutorialGuideDialogViewController::OnViewCreated(UI::ReusableView& view) {
   guide->Refresh();
   if (!view.GetComponent<UI::TopMostView>()) view.Owner().AddComponent<UI::TopMostView>();
   _viewEvents = view.ShowHideHelper()->Subscribe(this);
-  _isViewDismissed = false;
-  _isViewShown = true;
   if (!std::exchange(_holdsBackgroundViews, true)) {
     UI::ViewPresentationManager::Instance()->PauseBackgroundViewPresentation();
   }
+}
+
+void TutorialGuideDialogViewController::OnViewShowBegin(SceneObject&) {
+  _isViewDismissed = false;
+  _isViewShown = true;
 }
 
 void TutorialGuideDialogViewController::OnDismissed() {

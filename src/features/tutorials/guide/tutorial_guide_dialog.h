@@ -39,6 +39,7 @@ class ITutorialGuideDialogDataSource : public virtual Object {
 /// that none opens over a guide on its way out, nor keeps it in the picture behind.
 class TutorialGuideDialogViewController final : public UI::DialogPresenter<UI::ReusableView>,
                                                 public ITutorialGuideDialogDataSource,
+                                                public UI::IViewShowBeginSubscriber,
                                                 public UI::IViewShowEndSubscriber {
  public:
   TutorialGuideDialogViewController(std::string text, std::string headerText,
@@ -57,6 +58,8 @@ class TutorialGuideDialogViewController final : public UI::DialogPresenter<UI::R
   Core::Direction BubbleDirection() const override { return _bubbleDirection; }
   Core::Anchor BubbleAnchor() const override { return _bubbleAnchor; }
 
+  /// Up from the moment it begins to show, not before: a view that comes while a finger is down
+  /// waits unseen for it to lift.
   bool IsViewShown() const { return _isViewShown; }
   bool IsViewDismissed() const { return _isViewDismissed; }
   /// The view has finished appearing.
@@ -69,6 +72,7 @@ class TutorialGuideDialogViewController final : public UI::DialogPresenter<UI::R
     Close();
   }
 
+  void OnViewShowBegin(SceneObject& view) override;
   void OnViewShowEnd(SceneObject& view) override { _viewDidShow(); }
 
  private:
