@@ -11,6 +11,7 @@
 #include "game/bingo/round/bingo_game.h"
 #include "game/bingo/round/game_data.h"
 #include "game_data/navigation/application_controller_locator.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/dialogs/processing_dialog.h"
 
@@ -79,6 +80,34 @@ TEST_F(SandboxJourney, ADealOfTwoCardsPlaysTheLastByItselfAndLeavesTheFirstToThe
   ASSERT_EQ(cards->CardCount(), 2);
   EXPECT_FALSE(cards->GetCardForIndex(0)->IsAutoDaubOn());
   EXPECT_TRUE(cards->GetCardForIndex(1)->IsAutoDaubOn());
+}
+
+// A cached deal that the room can't set up leaves the countdown, which holds the room's buttons,
+// with a word to the player and the way back to the lobby.
+TEST_F(SandboxJourney, ADealThatCantBeSetUpSaysSoAndLeadsBackToTheLobby) {
+  class RefusingHook final
+      : public Core::IHook<Bingo::IBingoGame, std::vector<Ref<Bingo::GameCard>>> {
+   public:
+    std::vector<Ref<Bingo::GameCard>> GetValue(const Bingo::IBingoGame&,
+                                               std::vector<Ref<Bingo::GameCard>>) override {
+      throw InvalidOperationError("a deal that this room can't set up");
+    }
+  };
+  PlayARound();
+  server.SetFault(Fault::Unreachable);
+  RestartEngine(1);
+  LaunchOptions::Current().scene = "sandbox";
+  Boot();
+  Bingo::BingoGame::PreGameSetupHooks().AddHook(New<RefusingHook>());
+  ExpectLoggedError("the cached round couldn't be set up");
+  player.EnterRoom("Moonlit Garden");
+  player.WaitFor("waiting_countdown_dialog", 5);
+  player.WaitFor("message_dialog", 10);
+  player.Wait(0.5);
+  player.Screenshot("sandbox_deal_refused");
+  Bingo::BingoGame::PreGameSetupHooks().Clear();
+  player.Tap("message_dialog/Positive");
+  player.WaitUntil("the lobby", [&] { return player.IsInLobby(); }, 10);
 }
 
 // The sandbox's countdown asks nothing of the server, so it has no spinner of its own: its end

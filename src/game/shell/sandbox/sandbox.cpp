@@ -17,6 +17,7 @@
 #include "game/bingo/room/waiting_countdown.h"
 #include "game/bingo/round/game_data.h"
 #include "game_data/app_shared_strings.h"
+#include "game_data/navigation/application_controller_locator.h"
 #include "game_data/rooms/room.h"
 #include "platform/tracking/qz_log.h"
 #include "ui/dialogs/message_dialog.h"
@@ -105,7 +106,25 @@ void SandboxRequestAndCountdownStateMachineBehaviour::HandleFinishedCountdown() 
   _countdownEvents.Clear();
   const auto deal = CachedDeal();
   if (!deal) return SayThereIsNoDeal();
-  GetDelegate()->HandleGameDataReceived(deal);
+  // A cached deal that the room can't set up (the cache lost its game type, say) can't be played:
+  // the player hears so and goes back to the lobby, as from a deal that the server sent, where the
+  // countdown, which holds the room's buttons, would otherwise stand for good.
+  try {
+    GetDelegate()->HandleGameDataReceived(deal);
+  } catch (const std::exception& error) {
+    Log::Error("Sandbox: the cached round couldn't be set up; back to the lobby. {0}",
+               error.what());
+    const auto dialog = UI::MessageViewController::Present({
+        .header = AppSharedStrings::GeneralErrorMessageHeader(),
+        .message = AppStrings::Instance()->StringForKey("API_CALL_BAD_DATA"),
+        .positiveButtonText = AppSharedStrings::GeneralTextContinue(),
+        .shouldSnapshot = false,
+    });
+    dialog->SetPostDismissCallback(
+        Closure([] { ApplicationControllerLocator::Get()->GoToLobby(); }));
+    GetAnimatorWrapper().SetTrigger(Graph::kRoomIsInactive);
+    return;
+  }
   GetAnimatorWrapper().SetTrigger(Graph::kCountdownComplete);
 }
 
