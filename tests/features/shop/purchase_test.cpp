@@ -607,6 +607,31 @@ TEST_F(GoogleIABTest, AReportNamingOnlyAnotherProductEndsThePurchaseWithAnError)
   EXPECT_EQ(outcome.Count(), 1);
 }
 
+// A second purchase begun before the store answers the first takes over the store's answer: the
+// first ends as cancelled, so that its flow doesn't wait behind its spinner for ever.
+TEST_F(GoogleIABTest, APurchaseBegunOverAnotherEndsTheOtherAsCancelled) {
+  Outcome first;
+  Outcome second;
+  const auto begin = [](const std::string& productId, Outcome& outcome) {
+    IAPAdapter::PurchaseStoreProduct(
+        productId, Closure([&outcome](const QzGooglePurchase&) { ++outcome.successes; }),
+        Closure([&outcome](const std::string&, ResponseCode) { ++outcome.errors; }),
+        Closure([&outcome] { ++outcome.cancels; }));
+  };
+  begin("a", first);
+  begin("b", second);
+  EXPECT_EQ(first.cancels, 1);
+  EXPECT_EQ(first.Count(), 1);
+  EXPECT_EQ(second.Count(), 0);
+  EXPECT_EQ(IAPAdapter::PurchaseInProgress(), "b");
+
+  const auto listener = Android::GoogleIAB::GoogleIABListener::Instance();
+  listener->OnPurchaseSucceeded(R"({"purchases": ["{\"productId\": \"b\"}"]})");
+  EXPECT_EQ(second.successes, 1);
+  EXPECT_EQ(second.Count(), 1);
+  EXPECT_EQ(first.Count(), 1);
+}
+
 // Only a bought purchase is consumed, so one that fails while another waits at the store is an
 // earlier purchase's (one completed from an earlier run, say): the purchase that waits hears
 // nothing of it and goes on to its own end. Once none waits, the failure reaches the latest one.

@@ -164,10 +164,20 @@ void IAPAdapter::PurchaseStoreProduct(const std::string& productId,
                                       TransactionFailedCallback errorCallback,
                                       Delegate<void()> cancelCallback) {
   Start();
+  // The store's answer now goes to the new purchase's callbacks, so the one still waiting would
+  // never hear: its flow, behind a spinner, would wait for ever. It ends as cancelled, and what
+  // the store may take for it is listed later among the unfinished purchases.
+  Delegate<void()> replaced;
+  if (!adapter->cachedProductId.empty()) {
+    Log::Warning("The purchase of {0} is left for that of {1}", adapter->cachedProductId,
+                 productId);
+    replaced = std::move(adapter->cancelCallback);
+  }
   adapter->purchaseSuccessCallback = std::move(successCallback);
   adapter->purchaseErrorCallback = std::move(errorCallback);
   adapter->cancelCallback = std::move(cancelCallback);
   adapter->cachedProductId = productId;
+  if (replaced) replaced();
   // The store keeps the paying account in its record, so that a purchase completed after the device
   // has moved to another account is granted to the one that paid.
   try {

@@ -41,7 +41,8 @@ namespace IAPAdapter {
 void RequestProductData(const std::vector<std::string>& productIdentifiers,
                         Delegate<void(const std::vector<IAPProduct>&)> completionHandler);
 
-/// A later purchase replaces the callbacks of one that is still waiting.
+/// A later purchase replaces the callbacks of one that is still waiting, and the one it replaces
+/// ends as cancelled: whatever the store takes for it is completed as an unfinished purchase.
 void PurchaseStoreProduct(const std::string& productId, TransactionCompleteCallback successCallback,
                           TransactionFailedCallback errorCallback, Delegate<void()> cancelCallback);
 
