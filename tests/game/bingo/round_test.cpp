@@ -742,8 +742,10 @@ TEST_F(RoundTest, BoughtBallsAreCalledBeforeTheRest) {
     if (gameType->gameTypeId != room->GameTypeId()) continue;
     gameType->extraBallsReleaseCount = 2;
     gameType->ballsPerRelease = std::numeric_limits<int>::max();
+    gameType->extraBallsCountForExtraBallsCurrency = -5;
   }
   EXPECT_EQ(ExtraBallsCounts::ForPurchase(room), std::numeric_limits<int>::max());
+  EXPECT_EQ(ExtraBallsCounts::ForExtraBallsCurrency(room), 0) << "a count below none is none";
   game->BoughtExtraBalls(std::numeric_limits<int>::max());
   EXPECT_EQ(train->FiniteBallCount(), std::numeric_limits<int>::max());
   EXPECT_EQ(train->ExtraBallCount(), std::numeric_limits<int>::max());

@@ -1,5 +1,7 @@
 #include "game/bingo/setup/extra_balls_counts.h"
 
+#include <algorithm>
+
 #include "base/numbers.h"
 #include "game_data/game_types/game_type.h"
 #include "game_data/rooms/game_type_overrides.h"
@@ -21,7 +23,10 @@ int ExtraBallsCounts::ForExtraBallsCurrency(const Ref<IRoom>& room) {
   const auto gameType = IRoomExtensions::GetGameType(room);
   if (!gameType) return 0;
   const int overridden = room->GameTypeOverrides().ExtraBallsCountForExtraBallsCurrency();
-  return overridden >= 0 ? overridden : gameType->ExtraBallsCountForExtraBallsCurrency();
+  // A count below 0 from the game type is none: added to the round, it would take balls away
+  // from a purchase that was paid for.
+  return overridden >= 0 ? overridden
+                         : std::max(gameType->ExtraBallsCountForExtraBallsCurrency(), 0);
 }
 
 }  // namespace Tarnix::Game::Bingo
