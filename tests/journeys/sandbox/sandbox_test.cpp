@@ -10,7 +10,11 @@
 #include "game/bingo/room/bingo_room_controller.h"
 #include "game/bingo/round/bingo_game.h"
 #include "game/bingo/round/game_data.h"
+#include "game/bingo/setup/card_costs.h"
 #include "game_data/navigation/application_controller_locator.h"
+#include "protocol/messages/bingo/round/game_data.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/core/self_describing.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/dialogs/processing_dialog.h"
@@ -80,6 +84,38 @@ TEST_F(SandboxJourney, ADealOfTwoCardsPlaysTheLastByItselfAndLeavesTheFirstToThe
   ASSERT_EQ(cards->CardCount(), 2);
   EXPECT_FALSE(cards->GetCardForIndex(0)->IsAutoDaubOn());
   EXPECT_TRUE(cards->GetCardForIndex(1)->IsAutoDaubOn());
+}
+
+// The cache keeps a deal as the server sent it, which a round of the real game trims to the cards
+// it asked for: replayed, one of more cards than any round holds plays the most that one holds.
+TEST_F(SandboxJourney, ACachedDealOfMoreCardsThanARoundHoldsPlaysTheMostThatOneHolds) {
+  server.alterReply = [](ResponseMessage& reply) {
+    for (size_t i = 0; i < reply.modelKeys.size(); ++i) {
+      if (reply.modelKeys[i] != "BingoGameData") continue;
+      const auto wrapped =
+          ProtobufMessage::Deserialize<SelfDescribingProtobufMessage>(reply.modelValues[i]);
+      const auto deal = ProtobufMessage::Deserialize<GameDataMessage>(wrapped->messageData.value());
+      if (deal->cards.empty()) continue;
+      while (deal->cards.size() < 200) deal->cards.push_back(deal->cards.back());
+      reply.modelValues[i] = New<SelfDescribingProtobufMessage>(*deal)->Serialize();
+    }
+  };
+  PlayARound();
+  server.alterReply = nullptr;
+  ASSERT_EQ(Bingo::BingoGameData::Instance()->GetGameData()->Cards().size(), 1u);
+  server.SetFault(Fault::Unreachable);
+  RestartEngine(1);
+  LaunchOptions::Current().scene = "sandbox";
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.WaitFor("waiting_countdown_dialog", 5);
+  player.WaitFor("Card (0)", 10);
+  const auto room =
+      As<Bingo::BingoRoomController>(ApplicationControllerLocator::Get()->GetBingoRoomController());
+  ASSERT_TRUE(room);
+  const int most = Bingo::MostCardsOfARound();
+  ASSERT_LT(most, 200);
+  EXPECT_EQ(room->BingoGame()->GetCardCollection()->CardCount(), most);
 }
 
 // A cached deal that the room can't set up leaves the countdown, which holds the room's buttons,

@@ -5,7 +5,6 @@
 
 #include "base/format.h"
 #include "base/numbers.h"
-#include "client/context/user_info.h"
 #include "client/models/app_strings.h"
 #include "core/math/math_utils.h"
 #include "game/bingo/cards/card_collection.h"
@@ -36,13 +35,6 @@ IRoom::PayoutFilter OpenAt(int energyBetPerCard) {
   return Closure([energyBetPerCard](const IEnergyBetPayout& payout) {
     return !payout.IsLocked(energyBetPerCard);
   });
-}
-
-/// The most bingoed cards that a pay table counts to: the most cards that the player may be dealt
-/// at their level or any ahead, and a dozen at the least.
-int MostCardsOfARound() {
-  if (!CardCapSchedule::IsAvailable()) return kCardCountsShownAtLeast;
-  return CardCountsShown(*CardCapSchedule::Instance(), Core::UserInfo::Instance()->Level());
 }
 
 /// The most win patterns that one card can bingo: each of the room's once, and an instant bingo

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "client/context/user_info.h"
 #include "client/models/user_level.h"
 #include "game/bingo/setup/bet_modes.h"
 #include "game_data/game_types/game_type.h"
@@ -28,6 +29,11 @@ int MostCardsFromLevel(const ICardCapSchedule& schedule, int level) {
 
 int CardCountsShown(const ICardCapSchedule& schedule, int level) {
   return std::max(MostCardsFromLevel(schedule, level), kCardCountsShownAtLeast);
+}
+
+int MostCardsOfARound() {
+  if (!CardCapSchedule::IsAvailable()) return kCardCountsShownAtLeast;
+  return CardCountsShown(*CardCapSchedule::Instance(), Core::UserInfo::Instance()->Level());
 }
 
 int CardCapSchedule::GetCardCap(int level) const {

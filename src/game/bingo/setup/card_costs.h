@@ -45,6 +45,10 @@ inline constexpr int kCardCountsShownAtLeast = 12;
 /// The most card counts that the picker and the pay table show for a player of `level`.
 int CardCountsShown(const ICardCapSchedule& schedule, int level);
 
+/// The most cards that a round of this player's holds: the most that they may be dealt at their
+/// level or any ahead, and a dozen at the least. A pay table counts bingoed cards to it.
+int MostCardsOfARound();
+
 /// Model "CardCapSchedule": from each level on, a cap. Below the first level, or without data, 0.
 class CardCapSchedule final : public Core::SharedModel<CardCapScheduleMessage, CardCapSchedule>,
                               public ICardCapSchedule {

@@ -16,6 +16,7 @@
 #include "game/bingo/hud/game_hud_view_controller.h"
 #include "game/bingo/room/waiting_countdown.h"
 #include "game/bingo/round/game_data.h"
+#include "game/bingo/setup/card_costs.h"
 #include "game_data/app_shared_strings.h"
 #include "game_data/navigation/application_controller_locator.h"
 #include "game_data/rooms/room.h"
@@ -53,7 +54,13 @@ namespace {
 /// The round this device was dealt last, or none: a new player's record is an empty deal.
 Ref<Bingo::GameData> CachedDeal() {
   const auto cached = Bingo::BingoGameData::Instance();
-  return cached->HasPlayableDeal() ? cached->GetGameData() : nullptr;
+  if (!cached->HasPlayableDeal()) return nullptr;
+  // The cache keeps the deal as the server sent it, whatever the round asked for: one of more
+  // cards than any round of the player's holds is played with the first of them, and builds and
+  // lays out no more than those.
+  const auto deal = cached->GetGameData();
+  deal->KeepFirstCards(Bingo::MostCardsOfARound());
+  return deal;
 }
 
 void SayThereIsNoDeal() {
