@@ -158,8 +158,8 @@ class StoreProductDevice : public StoreProduct {
  public:
   using StoreProduct::StoreProduct;
 
-  /// Ends with exactly one of the three; a later purchase replaces the callbacks of one that is
-  /// still waiting.
+  /// Ends with exactly one of the three; one still waiting when a later purchase begins ends as
+  /// cancelled.
   void Purchase(SuccessCallback successCallback, PurchaseErrorCallback errorCallback,
                 PurchaseCancelCallback cancelCallback) override;
 
