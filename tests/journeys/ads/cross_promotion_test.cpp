@@ -177,6 +177,12 @@ TEST_F(CrossPromotionJourney, ANewsIconThatNamesNoPictureGoes) {
   player.Wait(1);
   player.Screenshot("cross_promotion_news_icon_of_no_picture");
   EXPECT_TRUE(player.SeesNo("News/Badge"));
+  // The maker's logo keeps the corner by the help button, so that the news leaves no empty slot
+  // beside it as it goes.
+  const auto logo = Sight::OwnArea(*player.Find("lobby_hud_view/MoreGames"));
+  const auto help = Sight::OwnArea(*player.Find("lobby_hud_view/Bottom/Help"));
+  ASSERT_TRUE(logo && help);
+  EXPECT_LT(help->XMax() - logo->XMax(), logo->width) << "a slot is left empty right of the logo";
 }
 
 // Two fingers on the news icon in one frame open its promotion once: no second one follows the
