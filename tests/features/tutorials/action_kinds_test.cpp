@@ -1124,6 +1124,33 @@ TEST_F(ActionKindsTest, AGuideEnteredAgainWaitsForItsOwnDismissal) {
   }
 }
 
+// A Continue message entered again shows again and waits for its own dismissal, whether the last
+// entry's message had gone or was still hiding: the end of that hide is not this entry's Continue.
+TEST_F(ActionKindsTest, AContinueMessageEnteredAgainWaitsForItsOwnDismissal) {
+  StartViews();
+  const auto message = ActionMessage(1, "ShowContinueMessageView");
+  message->revertsOnEnded = true;
+  message->dialogInfo->body = "Your card is ready.";
+  message->dialogInfo->requireDismiss = true;
+  const auto action = TutorialActionMessageExtensions::MakeAction(*message);
+  for (const bool waitForTheHide : {true, false}) {
+    SCOPED_TRACE(waitForTheHide ? "after the last message went" : "while it still hid");
+    action->OnActionStarted();
+    player.WaitFor("message_dialog/Positive");
+    player.Wait(0.5);
+    End(*action);
+    if (waitForTheHide) player.WaitUntilGone("message_dialog");
+    action->OnActionStarted();
+    player.Wait(2);
+    EXPECT_FALSE(action->IsExitConditionMet()) << "the last entry's hide ended this one";
+    EXPECT_TRUE(player.Sees("message_dialog/Positive")) << "the new entry's message never came";
+    player.Tap("message_dialog/Positive");
+    EXPECT_TRUE(RunUntil([&] { return action->IsExitConditionMet(); }, 120));
+    End(*action);
+    player.WaitUntilGone("message_dialog");
+  }
+}
+
 // A guide step has loaded once its guide begins to show, not before: one whose view comes while a
 // finger is down waits, unseen, for the finger to lift, and the step's next action with it.
 TEST_F(ActionKindsTest, AGuideWaitingForAFingerToLiftHasNotYetLoaded) {

@@ -116,8 +116,12 @@ void TutorialActionShowContinueMessageView::LoadFromMessage(const TutorialAction
 }
 
 void TutorialActionShowContinueMessageView::OnActionStarted() {
-  _isDialogDismissed = false;
   if (!_viewController) _viewController = New<UI::MessageViewController>();
+  // The one message comes again. The last entry's, closed by its end and still hiding, or started
+  // again before its end, goes now, unheard by this entry: the end of its hide would otherwise
+  // refuse this showing and then pass for its Continue.
+  if (RevertsOnEnded() && _viewController->UnderWay()) _viewController->DismissNow();
+  _isDialogDismissed = false;
   _viewController->SetPostDismissCallback(
       BindWeak(this, &TutorialActionShowContinueMessageView::OnViewDismiss));
   UI::MessageViewController::Present(_viewController, ViewPresentation::Immediate);
