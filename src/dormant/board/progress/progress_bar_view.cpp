@@ -265,6 +265,9 @@ void ProgressBarView::Release(const ProgressBarViewController& controller) {
   if (_controller.Get() != &controller) return;
   if (_progressTimer) _progressTimer->StopCountdown();
   _controller = nullptr;
+  // Given back while the bars are hidden, it is no longer one that their showing brings back: it
+  // came up in its pool, with no bar behind it.
+  _hiddenWhileDisabled = false;
 }
 
 void ProgressBarView::UpdateProgressBar(int64_t remaining) {

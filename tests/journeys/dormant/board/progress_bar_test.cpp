@@ -335,5 +335,26 @@ TEST_F(ProgressBarJourney, ABarWhoseViewComesWithoutItsBarGoes) {
       UI::ViewManagerRegistry::MainViewManager()->GetChildInstance(ProgressBarView::kPrefabName));
 }
 
+// A bar hidden with the rest and then given back, as its site went while the board was left, stays
+// in its pool when the bars show again: it stood over the board once more, empty, with no bar.
+TEST_F(ProgressBarJourney, ABarGivenBackWhileTheBarsAreHiddenStaysAwayWhenTheyShow) {
+  Boot();
+  player.WaitForLobby();
+  const Ref<SceneObject> site = SceneObject::Create("Building site");
+  const auto bar = New<ProgressBarViewController>(site, 100, 100, Vector3(0), nullptr);
+  ProgressBarViewController::Present(bar);
+  ASSERT_TRUE(RunUntil([&] { return bar->View() && bar->View()->Owner().IsActiveInHierarchy(); }));
+  const Ref<ProgressBarView> view = bar->View();
+  ProgressBarView::DisableProgressBars();
+  EXPECT_FALSE(view->Owner().IsActiveSelf());
+  bar->Dismiss();
+  RunSeconds(1);
+  EXPECT_FALSE(bar->View());
+  ProgressBarView::EnableProgressBars();
+  RunFrames(2);
+  EXPECT_FALSE(view->Owner().IsActiveInHierarchy()) << "the view given back came up again";
+  EXPECT_FALSE(view->Owner().IsActiveSelf()) << "the view given back woke in its pool";
+}
+
 }  // namespace
 }  // namespace Tarnix::Game
