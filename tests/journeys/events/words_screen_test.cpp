@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include "base/format.h"
 #include "core/time/time_utils.h"
 #include "features/events/words/words_of_the_week_dialog.h"
@@ -71,6 +73,26 @@ TEST(WordsOfTheWeekLetters, OwnedLettersFillTheEarliestPlacesOnceEach) {
     }
     EXPECT_EQ(shown, rows) << sentence;
   }
+}
+
+// A reply can own as many letters as it holds, each its own, and hide as long a sentence: each
+// letter is counted and each place finds its letter in time with their number, where each was
+// sought through all the others, which held the dialog's making for seconds.
+TEST(WordsOfTheWeekLetters, ManyOwnedLettersAndPlacesAreMatchedInTimeWithTheirNumber) {
+  constexpr int kLetters = 30000;
+  std::vector<std::string> owned;
+  std::string sentence;
+  for (int i = 0; i < kLetters; ++i) owned.push_back(Format("p{0}", i));
+  for (int i = 0; i < kLetters; ++i) sentence += static_cast<char>('a' + i % 26);
+  owned.push_back("z");
+  const auto event = WordsEvent(sentence, owned);
+  const auto began = std::chrono::steady_clock::now();
+  const auto letters = WordsOfTheWeekViewController::MakeLetterRows(event->Tasks().front().Get());
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(), 1.0);
+  ASSERT_EQ(letters.size(), 1u);
+  ASSERT_EQ(letters[0].size(), static_cast<size_t>(kLetters));
+  EXPECT_EQ(std::ranges::count(letters[0], "z"), 1) << "the one z owned fills the first z";
+  EXPECT_EQ(letters[0][25], "z");
 }
 
 /// Each notice of the dialog as the player sees it.

@@ -1,6 +1,7 @@
 #include "features/events/words/words_of_the_week_dialog.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "base/numbers.h"
@@ -177,21 +178,14 @@ std::vector<std::vector<std::string>> WordsOfTheWeekViewController::MakeLetterRo
   std::vector<std::vector<std::string>> rows;
   if (!task) return rows;
 
-  std::vector<std::pair<std::u16string, int>> owned;  // in the order first met
+  // The letters owned are the reply's, as many as it holds: each is counted, and each place looks
+  // its letter up, in a table, so that the work grows with the letters and places, not with both.
+  std::unordered_map<std::u16string, int> owned;
   const auto count = [&owned](const std::u16string& letter) -> int* {
-    for (auto& [key, number] : owned) {
-      if (key == letter) return &number;
-    }
-    return nullptr;
+    const auto found = owned.find(letter);
+    return found == owned.end() ? nullptr : &found->second;
   };
-  for (const auto& payout : task->PayoutsOwned()) {
-    const auto key = ToUtf16(payout);
-    if (int* number = count(key)) {
-      ++*number;
-    } else {
-      owned.emplace_back(key, 1);
-    }
-  }
+  for (const auto& payout : task->PayoutsOwned()) ++owned[ToUtf16(payout)];
 
   const std::u16string space = u" ";
   const std::string emptyLetter = Text(kEmptyLetterKey);
