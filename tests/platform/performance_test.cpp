@@ -506,6 +506,35 @@ TEST_F(PerformanceTest, SlowFramesReachListenersOneByOneInOrderOfPriority) {
   EXPECT_EQ(sample->fpsBucketCounts[0], 9);
 }
 
+// The comparer orders by priority alone; listeners of one priority are told in the order they
+// were added, the same on every run.
+TEST_F(PerformanceTest, ListenersOfOnePriorityAreToldInTheOrderTheyWereAdded) {
+  struct Listener final : IPerformanceListener {
+    Listener(char name, int priority, std::string& told)
+        : name(name), priority(priority), told(told) {}
+    void UpdateOnTierChange(PerformanceTier, PerformanceTier) override { told += name; }
+    int TrackingPriority() const override { return priority; }
+    std::vector<PerformanceTier> GetTiers() const override { return {DEGENERATE}; }
+    char name;
+    int priority;
+    std::string& told;
+  };
+  std::string told;
+  const auto a = New<Listener>('a', 1, told);
+  const auto b = New<Listener>('b', 1, told);
+  const auto c = New<Listener>('c', 0, told);
+  const TrackingPriorityComparer before;
+  EXPECT_TRUE(before(c, a));
+  EXPECT_FALSE(before(a, c));
+  EXPECT_FALSE(before(a, b));
+  EXPECT_FALSE(before(b, a));
+
+  PerformanceFuzzyHandler handler(60);
+  for (const auto& listener : {a, b, c, b}) handler.AddListener(listener);
+  for (int i = 0; i < 9; ++i) handler.UpdateOnTrackPerformance(10);
+  EXPECT_EQ(told, "cab");
+}
+
 // Listeners that come or go while a change is being told: each one of the tier is told once, in
 // priority order, one per sample, whether it was added ahead of those already told or behind
 // them, and whoever is removed.

@@ -1,5 +1,6 @@
 #include "platform/performance/performance_tiers.h"
 
+#include <algorithm>
 #include <numeric>
 
 #include "base/lists.h"
@@ -38,13 +39,9 @@ void PerformanceFuzzyHandler::AddListener(const Ref<IPerformanceListener>& liste
     auto& listeners = _listeners[tier];
     if (Contains(listeners, listener)) continue;
 
-    // Listeners of equal priority are told in the order they were added: an object's address
-    // would order them as arbitrarily and differently from run to run, whereas this order follows
-    // the content and the scene's waking, and is the same every time.
-    const auto later = std::ranges::find_if(listeners, [&](const auto& other) {
-      return other && other->TrackingPriority() > listener->TrackingPriority();
-    });
-    listeners.insert(later, listener);
+    // After those of its own priority, so that they are told in the order they were added.
+    listeners.insert(std::ranges::upper_bound(listeners, listener, TrackingPriorityComparer()),
+                     listener);
   }
 }
 

@@ -22,6 +22,15 @@ class IPerformanceListener : public virtual Object {
   virtual std::vector<PerformanceTier> GetTiers() const = 0;
 };
 
+/// Orders listeners by their priority, the lowest first. Two of one priority are equal under it:
+/// the handler keeps those in the order they were added, which follows the content and the
+/// scene's waking and so is the same on every run, where an object's address would not be.
+struct TrackingPriorityComparer {
+  bool operator()(const Ref<IPerformanceListener>& a, const Ref<IPerformanceListener>& b) const {
+    return a->TrackingPriority() < b->TrackingPriority();
+  }
+};
+
 /// Turns sampled frame rates into a tier. After a change it tells one listener with each further
 /// sample, so that no more is given up than is needed.
 class PerformanceFuzzyHandler final : public Object {
@@ -48,6 +57,7 @@ class PerformanceFuzzyHandler final : public Object {
 
   int _targetFrameRate;
   std::deque<float> _fpsSamples;
+  // Each tier's listeners in `TrackingPriorityComparer` order.
   std::map<PerformanceTier, std::vector<Ref<IPerformanceListener>>> _listeners;
   // The listeners of the current tier told since its change, kept by who they are rather than by
   // a place in the list, so that one added or removed meanwhile neither is told twice nor makes
