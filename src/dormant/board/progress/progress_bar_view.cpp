@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/log.h"
 #include "base/static.h"
 #include "core/lifecycle/scene_change_resettable.h"
 #include "engine/scene/rect_transform.h"
@@ -172,7 +173,10 @@ void ProgressBarViewController::SetActive(bool active) {
 }
 
 void ProgressBarViewController::Complete() {
-  if (_onProgressCompleteCallback) _onProgressCompleteCallback();
+  // The listener's failure is its own: the bar still goes, where it stood at no time left for good.
+  if (_onProgressCompleteCallback) {
+    Log::Guard("a listener to a progress bar's end", [&] { _onProgressCompleteCallback(); });
+  }
   SetActive(false);
 }
 

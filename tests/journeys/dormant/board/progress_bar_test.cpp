@@ -4,11 +4,13 @@
 
 #include <limits>
 
+#include "base/errors.h"
 #include "dormant/board/progress/progress_bar_view.h"
 #include "engine/content/resources.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/controls/slider.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/ui/broken_template.h"
 #include "ui/views/view_manager.h"
@@ -354,6 +356,21 @@ TEST_F(ProgressBarJourney, ABarGivenBackWhileTheBarsAreHiddenStaysAwayWhenTheySh
   RunFrames(2);
   EXPECT_FALSE(view->Owner().IsActiveInHierarchy()) << "the view given back came up again";
   EXPECT_FALSE(view->Owner().IsActiveSelf()) << "the view given back woke in its pool";
+}
+
+// A bar whose end's listener fails still ends: it stood over the board at no time left for good.
+TEST_F(ProgressBarJourney, ABarWhoseEndsListenerFailsStillGoes) {
+  Boot();
+  player.WaitForLobby();
+  const Ref<SceneObject> site = SceneObject::Create("Building site");
+  const auto bar = New<ProgressBarViewController>(
+      site, 1, 10, Vector3(0), Closure([] { throw InvalidOperationError("the site is gone"); }));
+  ProgressBarViewController::Present(bar);
+  ASSERT_TRUE(RunUntil([&] { return bar->View() && bar->View()->Owner().IsActiveInHierarchy(); }));
+  const Ref<ProgressBarView> view = bar->View();
+  ExpectLoggedError("the site is gone");
+  RunSeconds(2.5);
+  EXPECT_FALSE(view->Owner().IsActiveSelf()) << "the bar stayed up at its end";
 }
 
 }  // namespace
