@@ -61,6 +61,54 @@ TEST(BoardMessages, CellsComeBackAsCellRecords) {
   EXPECT_EQ(dynamic_cast<ICellMessage&>(*received->cells[0]).BaseCell().cellId, cell->cellId);
 }
 
+// Each run of a board's lists stands for the whole list: a second run, after other fields, takes
+// the place of the first rather than adding to it, and one run keeps all of its elements.
+TEST(BoardMessages, ASecondRunOfABoardsListsReplacesTheFirst) {
+  const auto board = [](int id, std::vector<int32_t> tiles) {
+    const auto made = New<BoardMessage>();
+    const auto cell = New<CellMessage>();
+    cell->cellId = static_cast<uint64_t>(id);
+    made->cells = {cell};
+    const auto citizen = New<CitizenMessage>();
+    citizen->id = id;
+    made->citizens = {citizen};
+    made->userPurchasedItems = {id, id};
+    made->ground = New<GroundMessage>();
+    const auto block = New<GroundBlockMessage>();
+    block->expansionId = id;
+    block->groundTiles = std::move(tiles);
+    made->ground->groundBlocks = {block};
+    made->walls = New<WallFeatureMessage>();
+    const auto wall = New<WallMessage>();
+    wall->itemId = id;
+    made->walls->walls = {wall};
+    return made;
+  };
+  Bytes bytes = board(1, {1, 2})->Serialize();
+  const Bytes second = board(2, {3})->Serialize();
+  bytes.insert(bytes.end(), second.begin(), second.end());
+
+  const auto received = ProtobufMessage::Deserialize<BoardMessage>(bytes);
+
+  ASSERT_EQ(received->cells.size(), 1u);
+  EXPECT_EQ(dynamic_cast<ICellMessage&>(*received->cells[0]).BaseCell().cellId, 2u);
+  ASSERT_EQ(received->citizens.size(), 1u);
+  EXPECT_EQ(received->citizens[0]->id, 2);
+  EXPECT_EQ(received->userPurchasedItems, (std::vector<int32_t>{2, 2}));
+  ASSERT_EQ(received->ground->groundBlocks.size(), 1u);
+  EXPECT_EQ(received->ground->groundBlocks[0]->groundTiles, std::vector<int32_t>{3});
+  ASSERT_EQ(received->walls->walls.size(), 1u);
+  EXPECT_EQ(received->walls->walls[0]->itemId, 2);
+
+  // A new board holds no cells and writes its five numbers alone.
+  const auto empty = New<BoardMessage>();
+  EXPECT_TRUE(empty->cells.empty());
+  EXPECT_TRUE(empty->_cellIdToCellDict.empty());
+  EXPECT_EQ(ToHex(empty->Serialize()), "08 00 10 00 18 00 20 00 28 00");
+  EXPECT_EQ(New<UserExpansionMessage>(7, 0)->ExpansionState(),
+            UserExpansionMessage::UserExpansionState::Complete);
+}
+
 TEST(BoardMessages, ServerPositionsSwapAxesAndRoundHalvesToEven) {
   using namespace CellBoard::CellBoardExtensions;
   EXPECT_EQ(std::bit_cast<uint32_t>(SERVER_TO_CLIENT_SCALE_RATIO), 0x3C088889u);
