@@ -250,11 +250,17 @@ void ProgressBarView::Configure(const Ref<ProgressBarViewController>& controller
   // here, before a bar's scale or pivot replaces it.
   ReadTemplateLook();
   _controller = controller;
+  _ended = false;
   if (_progressTimer) {
     _progressTimer->SetupCountdown(
         controller->TimeLeft,
         Bind(this, [this](int64_t remaining) { UpdateProgressBar(remaining); }), Bind(this, [this] {
-          if (_controller) _controller->Complete();
+          if (!_controller) return;
+          // A countdown already over ends again each time its view is switched on, as the bar's
+          // own showing does right after the end: the bar's owner hears of it once, and the bar
+          // stays hidden.
+          if (std::exchange(_ended, true)) return SetActive(false);
+          _controller->Complete();
         }));
   }
   UpdateProgressBar(controller->TimeLeft);

@@ -123,6 +123,8 @@ class ProgressBarView final : public Behaviour,
   Subscription _enabled;
   /// Hidden only because the bars are: shown again when they are, unlike one ended or put away.
   bool _hiddenWhileDisabled = false;
+  /// The bar's countdown has ended since it was last configured.
+  bool _ended = false;
 };
 
 }  // namespace Tarnix::CellBoard

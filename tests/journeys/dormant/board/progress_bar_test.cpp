@@ -373,5 +373,31 @@ TEST_F(ProgressBarJourney, ABarWhoseEndsListenerFailsStillGoes) {
   EXPECT_FALSE(view->Owner().IsActiveSelf()) << "the bar stayed up at its end";
 }
 
+// A bar whose time is already up ends once as it shows, and stays hidden: shown after its end, it
+// stood at no time left, and a view in its object ended a second time as it was switched on.
+TEST_F(ProgressBarJourney, ABarWhoseTimeIsUpEndsOnceAndStaysHidden) {
+  Boot();
+  player.WaitForLobby();
+  int completions = 0;
+  const Ref<SceneObject> site = SceneObject::Create("Building site");
+  const auto bar =
+      New<ProgressBarViewController>(site, 0, 10, Vector3(0), Closure([&] { ++completions; }));
+  ProgressBarViewController::Present(bar);
+  RunSeconds(1);
+  EXPECT_EQ(completions, 1);
+  ASSERT_TRUE(bar->View());
+  EXPECT_FALSE(bar->View()->Owner().IsActiveInHierarchy()) << "a bar at its end shows";
+
+  const Ref<SceneObject> plot = SceneObject::Create("Plot");
+  const Ref<SceneObject> view =
+      Instantiate(*Resources::Load<SceneObject>(ProgressBarView::kPrefabName), plot.Get());
+  const auto inObject =
+      New<ProgressBarViewController>(plot, 0, 10, Vector3(0), Closure([&] { completions += 10; }));
+  ProgressBarViewController::PresentWithViewInObject(inObject);
+  RunSeconds(1);
+  EXPECT_EQ(completions, 11);
+  EXPECT_FALSE(view->IsActiveSelf()) << "a bar in its object at its end shows";
+}
+
 }  // namespace
 }  // namespace Tarnix::Game
