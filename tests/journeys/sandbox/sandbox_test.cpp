@@ -39,6 +39,20 @@ class SandboxJourney : public JourneyTest {
     player.WaitFor("waiting_countdown_dialog", 5);
     player.WaitFor("Card (0)", 30);
   }
+
+  /// The cards of the round that the sandbox plays from the cache in a start without the server.
+  Ref<Bingo::ICardCollectionData> TheSandboxRoundsCards() {
+    server.SetFault(Fault::Unreachable);
+    RestartEngine(1);
+    LaunchOptions::Current().scene = "sandbox";
+    Boot();
+    player.EnterRoom("Moonlit Garden");
+    player.WaitFor("waiting_countdown_dialog", 5);
+    player.WaitFor("Card (0)", 10);
+    const auto room = As<Bingo::BingoRoomController>(
+        ApplicationControllerLocator::Get()->GetBingoRoomController());
+    return room ? room->BingoGame()->GetCardCollection() : nullptr;
+  }
 };
 
 TEST_F(SandboxJourney, ARoomPlaysAgainTheRoundDealtLastWithoutTheServer) {
@@ -70,17 +84,8 @@ TEST_F(SandboxJourney, ARoomPlaysAgainTheRoundDealtLastWithoutTheServer) {
 // card but one by itself.
 TEST_F(SandboxJourney, ADealOfTwoCardsPlaysTheLastByItselfAndLeavesTheFirstToThePlayer) {
   PlayARound(2);
-  server.SetFault(Fault::Unreachable);
-  RestartEngine(1);
-  LaunchOptions::Current().scene = "sandbox";
-  Boot();
-  player.EnterRoom("Moonlit Garden");
-  player.WaitFor("waiting_countdown_dialog", 5);
-  player.WaitFor("Card (0)", 10);
-  const auto room =
-      As<Bingo::BingoRoomController>(ApplicationControllerLocator::Get()->GetBingoRoomController());
-  ASSERT_TRUE(room);
-  const auto cards = room->BingoGame()->GetCardCollection();
+  const auto cards = TheSandboxRoundsCards();
+  ASSERT_TRUE(cards);
   ASSERT_EQ(cards->CardCount(), 2);
   EXPECT_FALSE(cards->GetCardForIndex(0)->IsAutoDaubOn());
   EXPECT_TRUE(cards->GetCardForIndex(1)->IsAutoDaubOn());
@@ -103,19 +108,11 @@ TEST_F(SandboxJourney, ACachedDealOfMoreCardsThanARoundHoldsPlaysTheMostThatOneH
   PlayARound();
   server.alterReply = nullptr;
   ASSERT_EQ(Bingo::BingoGameData::Instance()->GetGameData()->Cards().size(), 1u);
-  server.SetFault(Fault::Unreachable);
-  RestartEngine(1);
-  LaunchOptions::Current().scene = "sandbox";
-  Boot();
-  player.EnterRoom("Moonlit Garden");
-  player.WaitFor("waiting_countdown_dialog", 5);
-  player.WaitFor("Card (0)", 10);
-  const auto room =
-      As<Bingo::BingoRoomController>(ApplicationControllerLocator::Get()->GetBingoRoomController());
-  ASSERT_TRUE(room);
+  const auto cards = TheSandboxRoundsCards();
+  ASSERT_TRUE(cards);
   const int most = Bingo::MostCardsOfARound();
   ASSERT_LT(most, 200);
-  EXPECT_EQ(room->BingoGame()->GetCardCollection()->CardCount(), most);
+  EXPECT_EQ(cards->CardCount(), most);
 }
 
 // A cached deal that the room can't set up leaves the countdown, which holds the room's buttons,
