@@ -506,23 +506,25 @@ TEST_F(PerformanceTest, SlowFramesReachListenersOneByOneInOrderOfPriority) {
   EXPECT_EQ(sample->fpsBucketCounts[0], 9);
 }
 
+/// A listener of the lowest tier that writes its name where it is told.
+struct NamedListener final : IPerformanceListener {
+  NamedListener(char name, int priority, std::string& told)
+      : name(name), priority(priority), told(told) {}
+  void UpdateOnTierChange(PerformanceTier, PerformanceTier) override { told += name; }
+  int TrackingPriority() const override { return priority; }
+  std::vector<PerformanceTier> GetTiers() const override { return {DEGENERATE}; }
+  char name;
+  int priority;
+  std::string& told;
+};
+
 // The comparer orders by priority alone; listeners of one priority are told in the order they
 // were added, the same on every run.
 TEST_F(PerformanceTest, ListenersOfOnePriorityAreToldInTheOrderTheyWereAdded) {
-  struct Listener final : IPerformanceListener {
-    Listener(char name, int priority, std::string& told)
-        : name(name), priority(priority), told(told) {}
-    void UpdateOnTierChange(PerformanceTier, PerformanceTier) override { told += name; }
-    int TrackingPriority() const override { return priority; }
-    std::vector<PerformanceTier> GetTiers() const override { return {DEGENERATE}; }
-    char name;
-    int priority;
-    std::string& told;
-  };
   std::string told;
-  const auto a = New<Listener>('a', 1, told);
-  const auto b = New<Listener>('b', 1, told);
-  const auto c = New<Listener>('c', 0, told);
+  const auto a = New<NamedListener>('a', 1, told);
+  const auto b = New<NamedListener>('b', 1, told);
+  const auto c = New<NamedListener>('c', 0, told);
   const TrackingPriorityComparer before;
   EXPECT_TRUE(before(c, a));
   EXPECT_FALSE(before(a, c));
@@ -539,16 +541,6 @@ TEST_F(PerformanceTest, ListenersOfOnePriorityAreToldInTheOrderTheyWereAdded) {
 // priority order, one per sample, whether it was added ahead of those already told or behind
 // them, and whoever is removed.
 TEST_F(PerformanceTest, EachListenerOfTheTierIsToldOnceWhateverIsAddedOrRemovedMeanwhile) {
-  struct Listener final : IPerformanceListener {
-    Listener(char name, int priority, std::string& told)
-        : name(name), priority(priority), told(told) {}
-    void UpdateOnTierChange(PerformanceTier, PerformanceTier) override { told += name; }
-    int TrackingPriority() const override { return priority; }
-    std::vector<PerformanceTier> GetTiers() const override { return {DEGENERATE}; }
-    char name;
-    int priority;
-    std::string& told;
-  };
   struct Case {
     const char* what;
     int toldFirst;  // samples after the change before the list changes
@@ -566,14 +558,14 @@ TEST_F(PerformanceTest, EachListenerOfTheTierIsToldOnceWhateverIsAddedOrRemovedM
        }) {
     std::string told;
     PerformanceFuzzyHandler handler(60);
-    std::vector<Ref<Listener>> listeners;
+    std::vector<Ref<NamedListener>> listeners;
     for (const auto [name, priority] : {std::pair{'a', 1}, {'b', 3}, {'c', 5}}) {
-      listeners.push_back(New<Listener>(name, priority, told));
+      listeners.push_back(New<NamedListener>(name, priority, told));
       handler.AddListener(listeners.back());
     }
     const auto change = [&] {
       if (removed) handler.RemoveListener(listeners[removed - 'a']);
-      if (addedPriority >= 0) handler.AddListener(New<Listener>('x', addedPriority, told));
+      if (addedPriority >= 0) handler.AddListener(New<NamedListener>('x', addedPriority, told));
     };
     if (toldFirst < 0) change();
     for (int i = 0; i < 5; ++i) handler.UpdateOnTrackPerformance(10);

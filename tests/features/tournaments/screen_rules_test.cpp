@@ -504,18 +504,23 @@ TEST_F(TournamentRoundTileTest, ATileWhoseViewCannotComeEndsItsAnimationsAtOnce)
   }
 }
 
-/// A hub of one round, open to play.
+/// A hub of one round, open to play, or locked and waiting.
 class OneRound final : public ITournamentRoundItemViewControllerDataSource {
  public:
-  std::string GetRoundHeaderLabel(int) const override { return "Round 1"; }
+  explicit OneRound(bool locked = false) : _locked(locked) {}
+  std::string GetRoundHeaderLabel(int) const override { return _locked ? "Round 2" : "Round 1"; }
   std::string GetRoundUnlockedLabel(int) const override { return "Play"; }
   std::string GetRoundLockedLabel(int) const override { return "Locked"; }
   int GetObjectPoolCount() const override { return 4; }
   TournamentRoundAnimationState GetAnimationState(int) const override {
-    return TournamentRoundAnimationState::RoundAvailableIdle;
+    return _locked ? TournamentRoundAnimationState::RoundLockedIdle
+                   : TournamentRoundAnimationState::RoundAvailableIdle;
   }
-  std::string GetScore(int) const override { return "120"; }
-  std::string GetCardsPlayed(int) const override { return "2"; }
+  std::string GetScore(int) const override { return _locked ? "" : "120"; }
+  std::string GetCardsPlayed(int) const override { return _locked ? "" : "2"; }
+
+ private:
+  bool _locked;
 };
 
 // A tile whose template came without its animator would play nothing and never tell of the end
@@ -560,26 +565,12 @@ TEST_F(TournamentRoundTileTest, ATileBackInItsPoolEndsNoAnimationOfTheTileThatLe
   Destroy(*rounds);
 }
 
-/// A hub of one round that waits, locked.
-class OneLockedRound final : public ITournamentRoundItemViewControllerDataSource {
- public:
-  std::string GetRoundHeaderLabel(int) const override { return "Round 2"; }
-  std::string GetRoundUnlockedLabel(int) const override { return "Play"; }
-  std::string GetRoundLockedLabel(int) const override { return "Locked"; }
-  int GetObjectPoolCount() const override { return 4; }
-  TournamentRoundAnimationState GetAnimationState(int) const override {
-    return TournamentRoundAnimationState::RoundLockedIdle;
-  }
-  std::string GetScore(int) const override { return ""; }
-  std::string GetCardsPlayed(int) const override { return ""; }
-};
-
 // A tile that has opened its round lifts its lock away and grows its Play in. Taken again from its
 // pool for a round that waits, or told again that its round is locked, it shows the lock where it
 // belongs, and, opening again, grows its Play from the start.
 TEST_F(TournamentRoundTileTest, ATileThatOpenedItsRoundShowsItsLockInPlaceWhenLockedAgain) {
   const Ref<SceneObject> rounds = SceneObject::Create("Rounds");
-  const auto hub = New<OneLockedRound>();
+  const auto hub = New<OneRound>(true);
   auto tile = New<TournamentRoundItemViewController>(
       rounds, Weak<ITournamentRoundItemViewControllerDataSource>(hub));
   tile->Present();
