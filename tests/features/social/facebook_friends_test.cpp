@@ -95,6 +95,32 @@ TEST_F(FacebookFriendsTest, InvitableFriendsComeFromAFreshListUnlessForced) {
   EXPECT_EQ(answers, 3);
 }
 
+// The friends of an account that logged out while its list was on the way are kept for no one:
+// the next account to log in within the refresh delay is asked for its own.
+TEST_F(FacebookFriendsTest, InvitableFriendsAnsweredAfterALogOutAreKeptForNoOne) {
+  LogIn({FacebookHelper::kUserFriendPermission});
+  sdk->holdInvitableAnswers = true;
+  std::vector<std::string> heard;
+  const auto hear = [&](const auto& friends) {
+    for (const auto& each : friends) heard.push_back(each->Fbuid());
+  };
+  helper->GetInvitableFriends(hear, nullptr, nullptr, false);
+  RunFrames(2);
+  helper->Logout(nullptr, true);
+  RunFrames(2);
+  sdk->DeliverHeld();
+  RunFrames(2);
+  EXPECT_TRUE(heard.empty()) << "the caller of the account gone hears nothing";
+
+  sdk->holdInvitableAnswers = false;
+  sdk->account = FakeSocialSdk::Person("10002", "Sam Tarrow");
+  sdk->invitableFriends = {FakeSocialSdk::Person("40004", "Wren Hale")};
+  LogIn({FacebookHelper::kUserFriendPermission});
+  helper->GetInvitableFriends(hear, nullptr, nullptr, false);
+  RunFrames(3);
+  EXPECT_EQ(heard, std::vector<std::string>{"40004"});
+}
+
 TEST_F(FacebookFriendsTest, WithoutTheFriendsPermissionTheCallerHearsAtOnce) {
   LogIn({});
   std::string told;

@@ -129,11 +129,22 @@ class FakeSocialSdk final : public Core::ISocialSdk {
   }
   void GetInvitableContacts(Core::SocialProvider provider, bool fromStart,
                             const std::string& payload) override {
-    Later([=, this] {
+    std::function<void()> answer = [=, this] {
       if (!_loggedIn)
         return GetInvitableContactsFailed(provider, "Not logged in.", fromStart, payload);
       GetInvitableContactsFinished(provider, {invitableFriends}, payload);
+    };
+    if (!holdInvitableAnswers || !_loggedIn) return Later(std::move(answer));
+    // The service answers now, for the account logged in now; the answer comes in later.
+    _held.push_back([=, this, list = invitableFriends] {
+      GetInvitableContactsFinished(provider, {list}, payload);
     });
+  }
+  /// Invitable-friends answers wait for `DeliverHeld`, so that one can come after a log-out.
+  bool holdInvitableAnswers = false;
+  void DeliverHeld() {
+    for (auto& each : _held) Later(std::move(each));
+    _held.clear();
   }
   void AddAppRequest(Core::SocialProvider provider, int internalRequestId,
                      const std::string& message, const std::vector<std::string>& recipients,
@@ -230,6 +241,7 @@ class FakeSocialSdk final : public Core::ISocialSdk {
   void Later(std::function<void()> run) { _answers.push_back(std::move(run)); }
 
   std::vector<std::function<void()>> _answers;
+  std::vector<std::function<void()>> _held;
   bool _loggedIn = false;
 };
 

@@ -339,6 +339,7 @@ void FacebookHelper::HandleLogoutFailed(SocialProvider p, std::string message) {
   if (p != kFacebook) return;
   _cachedInvitableFriends.clear();
   _hasCachedInvitableFriends = false;
+  ++_logOuts;
   ClearCachedProfileImages();
   OnLogoutFailed().Invoke(message);
 }
@@ -347,6 +348,7 @@ void FacebookHelper::HandleLogoutFinished(SocialProvider p) {
   if (p != kFacebook) return;
   _cachedInvitableFriends.clear();
   _hasCachedInvitableFriends = false;
+  ++_logOuts;
   ClearCachedProfileImages();
   OnLogoutFinished().Invoke();
 }

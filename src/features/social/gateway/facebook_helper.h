@@ -376,6 +376,9 @@ class FacebookHelper final : public Core::Singleton<FacebookHelper> {
   std::vector<Ref<FBUserProfile>> _cachedInvitableFriends;
   bool _hasCachedInvitableFriends = false;
   int64_t _cachedInvitableFriendsTimestamp = 0;
+  /// Log-outs heard, finished or failed: an answer to a request sent before the latest one
+  /// belongs to the account that went.
+  uint64_t _logOuts = 0;
   bool _silentLogOut = false;
   bool _waitingForFBCallbackAndroid = false;
   Subscriptions _sdkSubscriptions;

@@ -68,12 +68,13 @@ class FacebookHelper::FacebookGetContactRequest : public FacebookRequest {
       if (self->_failedAction) self->_failedAction(message);
     }));
     _subscriptions += finishedEvent.Subscribe(Bind(this, [self](Profiles profiles) {
-      self->Finished(profiles);
+      const bool tell = self->Finished(profiles);
       self->ClearEvents();
-      if (self->_successAction) self->_successAction(profiles);
+      if (tell && self->_successAction) self->_successAction(profiles);
     }));
   }
-  virtual void Finished(const Profiles&) {}
+  /// Whether the caller hears of the list.
+  virtual bool Finished(const Profiles&) { return true; }
 
  private:
   ContactsSuccess _successAction;
@@ -85,17 +86,26 @@ class FacebookHelper::FacebookGetInvitableContactRequest final : public Facebook
   using FacebookGetContactRequest::FacebookGetContactRequest;
 
  protected:
-  void RunRequest() override { Sdk().GetInvitableContacts(kFacebook, true, ""); }
+  void RunRequest() override {
+    _logOutsWhenSent = FacebookHelper::Instance()->_logOuts;
+    Sdk().GetInvitableContacts(kFacebook, true, "");
+  }
   void RegisterEvents() override {
     Listen(OnGetInvitableContactsFailed(), OnGetInvitableContactsFinished());
   }
-  /// The list is kept before the caller hears of it.
-  void Finished(const Profiles& profiles) override {
+  /// The list is kept before the caller hears of it. A list asked for by an account that has
+  /// logged out since is that account's friends: it is kept for no one and told to no one.
+  bool Finished(const Profiles& profiles) override {
     const auto helper = FacebookHelper::Instance();
+    if (helper->_logOuts != _logOutsWhenSent) return false;
     helper->_cachedInvitableFriends = profiles;
     helper->_hasCachedInvitableFriends = true;
     helper->_cachedInvitableFriendsTimestamp = Core::TimeUtils::Now();
+    return true;
   }
+
+ private:
+  uint64_t _logOutsWhenSent = 0;
 };
 
 class FacebookHelper::FacebookAddAppRequestRequest final : public FacebookRequest {
