@@ -1,3 +1,4 @@
+#include "client/context/game_context_controller.h"
 #include "client/context/user_info.h"
 #include "protocol/messages/features/mystery_box.gen.h"
 #include "tests/support/game/journey_test.h"
@@ -42,6 +43,21 @@ TEST_F(MysteryBoxHUDJourney, ItOpensIntoTheGamesAndFoldsOnATapElsewhere) {
   player.Tap("lobby_hud_view/Bottom/Games");
   player.Wait(0.5);
   EXPECT_FALSE(player.CanTap("lobby_hud_view/Bottom/Games/Menu/Slots")) << "a second tap folds it";
+}
+
+// A reply that brings the player's record back unchanged, as most replies do, leaves the open menu
+// open under the finger on its way to a game: the slots open at the tap. Only a change of its lock
+// folds it.
+TEST_F(MysteryBoxHUDJourney, AReplyThatChangesNoLockLeavesTheMenuOpen) {
+  Boot();
+  player.Tap("lobby_hud_view/Bottom/Games");
+  player.Wait(0.5);
+  Core::GameContextController::OnGameContextUpdated().Invoke(
+      {{Core::UserInfo::kGameContextKey, Ref<ProtobufMessage>()}});
+  player.Wait(0.5);
+  ASSERT_TRUE(player.CanTap("lobby_hud_view/Bottom/Games/Menu/Slots")) << "the menu folded";
+  player.Tap("lobby_hud_view/Bottom/Games/Menu/Slots");
+  EXPECT_TRUE(player.WaitFor("slots_dialog/Panel/Body/Spin", 3));
 }
 
 // Two fingers on it in one frame open it, rather than open it and fold it straight back.

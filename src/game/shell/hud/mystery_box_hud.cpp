@@ -64,8 +64,11 @@ std::string MysteryBoxHUDViewController::LockedLabel() const {
 }
 
 void MysteryBoxHUDViewController::HandleUserInfoChanged(UserInfo::UserInfoKeyType key) {
-  // The server's record, when it replaces the built-in one, may open the games.
-  if (key == UserInfo::UserInfoKeyType::Level || key == UserInfo::UserInfoKeyType::Default)
+  if (key == UserInfo::UserInfoKeyType::Level) return Refresh();
+  // The server's record, when it replaces the built-in one, may open the games. Most replies bring
+  // it back as it was: a configure folds the menu, which would close under a finger on its way to
+  // a game, so only a change of the lock refreshes it.
+  if (key == UserInfo::UserInfoKeyType::Default && _view && _view->IsShownLocked() != IsLocked())
     Refresh();
 }
 

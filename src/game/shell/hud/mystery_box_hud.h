@@ -35,6 +35,8 @@ class MysteryBoxHUDView final
   static void Describe(Fields<MysteryBoxHUDView>& fields);
 
   void Configure(const Ref<IMysteryBoxHUDViewDataSource>& dataSource) override;
+  /// Whether it shows itself locked, as last configured.
+  bool IsShownLocked() const { return _locked; }
 
   void OnButtonPressed() { ToggleExpanded(); }
   /// Once a frame: two fingers on the button in one frame open it, rather than open it and fold it
