@@ -43,13 +43,17 @@ class ExtraBallsEntranceStateMachineBehaviour final : public AppStateMachineBeha
     BingoGameMessageViewController::Present(_viewController, UI::ViewPresentation::Immediate);
     _messageDismissed = _viewController->ViewControllerDismissed.Subscribe(
         Bind(this, &ExtraBallsEntranceStateMachineBehaviour::HandleMessageDismissed));
-    _wait = SimulatedTimeUtil::DoAfterDelay(kSimulatedDismissDelay, Bind(this, [this](bool) {
-                                              _wait = nullptr;
-                                              _messageDismissed.Reset();
-                                              if (const auto message = _viewController)
-                                                message->Dismiss();
-                                              MoveOn();
-                                            }));
+    _wait =
+        SimulatedTimeUtil::DoAfterDelay(kSimulatedDismissDelay, Bind(this, [this](bool stopped) {
+                                          // Stopped by the exit, which let go of the note: a
+                                          // new entry's note and wait may be up by now.
+                                          if (stopped) return;
+                                          _wait = nullptr;
+                                          _messageDismissed.Reset();
+                                          if (const auto message = _viewController)
+                                            message->Dismiss();
+                                          MoveOn();
+                                        }));
   }
 
   void HandleMessageDismissed(const Ref<BingoGameMessageViewController>&) {

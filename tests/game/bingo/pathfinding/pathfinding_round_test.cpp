@@ -13,6 +13,7 @@
 #include "game/bingo/pathfinding/pathfinding_card_animation_criteria_notifier.h"
 #include "game/bingo/pathfinding/pathfinding_card_generator.h"
 #include "game/bingo/pathfinding/pathfinding_card_progress_view.h"
+#include "game/bingo/pathfinding/pathfinding_character_path.h"
 #include "game/bingo/pathfinding/pathfinding_game_manager.h"
 #include "game/bingo/pathfinding/pathfinding_hooks.h"
 #include "game/bingo/pathfinding/pathfinding_registry.h"
@@ -24,6 +25,8 @@
 #include "game_data/rooms/room_list.h"
 #include "protocol/messages/features/pathfinding_notice.gen.h"
 #include "tests/game/bingo/round_fixture.h"
+#include "tests/support/base/expected_log.h"
+#include "tests/support/engine/engine_test.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/ui/broken_template.h"
@@ -36,6 +39,8 @@ namespace Tarnix::Game::Pathfinding::Testing {
 namespace {
 
 using namespace Bingo;
+using Tarnix::Testing::ExpectLoggedError;
+using Tarnix::Testing::RunFrames;
 using Tarnix::Testing::RunSeconds;
 
 constexpr int kPathfindingRoom = 8;
