@@ -413,6 +413,26 @@ TEST_F(PostGameDialogTest, AnItemShowsAPileOfCoinsOrKeysAndGrowsOnlyWhileItHasIt
   EXPECT_EQ(animator->GetInteger("AnimateAmount"), 0) << "a view let go grew";
 }
 
+// An item let go and shown again within the scaling's delay, as a collection does with a row that
+// scrolls out and back, takes no growth from the landing before it went: the wait that its
+// letting go stopped still calls back, and once grew the view it has now.
+TEST_F(PostGameDialogTest, AnItemShownAgainSoonAfterItWasLetGoDoesNotGrowForTheLandingBefore) {
+  StartViews("round_views");
+  const auto item = New<PostGameRewardItemViewController>(SceneObject::Create("Row"));
+  item->SetRewardItem(New<Rewards::CurrencyReward>(kCoins, 5));
+  item->Present();
+  ASSERT_TRUE(RunUntil([&] { return item->HasView(); }));
+  item->AnimateScalingWithDelay(7);
+  item->Dismiss();
+  item->Present();
+  ASSERT_TRUE(RunUntil([&] { return item->HasView(); }));
+  const Ref<Animator> animator = item->ViewTransform()->GetComponent<Animator>();
+  ASSERT_TRUE(animator);
+  player.Wait(0.5);
+  EXPECT_NE(animator->GetInteger("AnimateAmount"), 7) << "the stopped landing grew the new view";
+  item->Dismiss();
+}
+
 // An item let go while it grows under a landing goes back to its pool at its own size: the next
 // round's item taken from the pool shows its picture and amount as the template has them.
 TEST_F(PostGameDialogTest, AnItemLetGoWhileItGrowsComesBackFromItsPoolAtItsOwnSize) {

@@ -189,11 +189,12 @@ void PostGameRewardItemViewController::RefreshToOriginalReward() {
 }
 
 void PostGameRewardItemViewController::AnimateScalingWithDelay(int animatingAmount) {
-  // A later landing replaces the handle without stopping the earlier wait: both items grow.
-  _scalingCoroutine =
-      CoroutineHelper::DoAfterDelay(kScalingDelay, Bind(this, [this, animatingAmount](bool) {
-                                      if (_itemView) _itemView->AnimateScaling(animatingAmount);
-                                    }));
+  // A later landing replaces the handle without stopping the earlier wait: both items grow. A
+  // wait that the letting go stopped still calls back, maybe once the item is shown again.
+  _scalingCoroutine = CoroutineHelper::DoAfterDelay(
+      kScalingDelay, Bind(this, [this, animatingAmount](bool stopped) {
+        if (!stopped && _itemView) _itemView->AnimateScaling(animatingAmount);
+      }));
 }
 
 void PostGameRewardItemViewController::PlaySpecialInfoAnimation() {
