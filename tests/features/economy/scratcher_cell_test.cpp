@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "features/economy/scratcher/scratcher_view.h"
 #include "tests/assets/assets_test.h"
+#include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::Testing {
 namespace {
@@ -74,6 +75,35 @@ TEST_F(ScratcherPrizeCellTest, APrizesPictureThatFailedOnceIsAskedForAgain) {
   EXPECT_TRUE(image->Owner().IsActiveSelf()) << "the picture it still holds is shown again";
   EXPECT_TRUE(Core::SpriteBehaviourExtensions::ShowsPicture(*image, "wave"));
   Destroy(cell);
+}
+
+class CountedDismissals final : public Game::MysteryBox::IScratcherLoseViewDelegate {
+ public:
+  void Dismiss() override { ++dismissed; }
+  int dismissed = 0;
+};
+
+using ScratcherLoseViewTest = EngineTest;
+
+// A loss shown again before it closed by itself waits anew, and put away before that new wait is
+// over it still closes. The wait that the new showing stopped calls back all the same, and once
+// made the view forget the new wait, so put away it closed nothing and stood over the card for
+// good when brought back.
+TEST_F(ScratcherLoseViewTest, ALossShownAgainAndPutAwayBeforeItsTimeStillCloses) {
+  const Ref<SceneObject> view = SceneObject::Create("Loss");
+  const Ref<Game::MysteryBox::ScratcherLoseView> loss =
+      view->AddComponent<Game::MysteryBox::ScratcherLoseView>();
+  const auto owner = New<CountedDismissals>();
+  loss->Configure(owner);
+  loss->OnViewShowBegin(*view);
+  RunSeconds(1);
+  loss->OnViewShowBegin(*view);
+  RunSeconds(1.5);
+  ASSERT_EQ(owner->dismissed, 0) << "the new wait is not over";
+  view->SetActive(false);
+  EXPECT_EQ(owner->dismissed, 1) << "put away while it waited, it closed nothing";
+  RunSeconds(2);
+  EXPECT_EQ(owner->dismissed, 1);
 }
 
 }  // namespace

@@ -540,8 +540,11 @@ void ScratcherLoseView::OnViewShowBegin(SceneObject&) {
   if (_autoDismissWait) _autoDismissWait->Stop();
   _autoDismissWait =
       Core::CoroutineHelper::DoAfterDelay(_autoDismissDelay, BindWeak(this, [this](bool stopped) {
+                                            // Stopped, it is no longer the wait kept: a new
+                                            // showing's may be.
+                                            if (stopped) return;
                                             _autoDismissWait = nullptr;
-                                            if (!stopped && _delegate) _delegate->Dismiss();
+                                            if (_delegate) _delegate->Dismiss();
                                           }));
 }
 
