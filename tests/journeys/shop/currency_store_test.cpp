@@ -19,6 +19,7 @@
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/ui/broken_template.h"
+#include "ui/dialogs/processing_dialog.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -307,6 +308,48 @@ TEST_F(CurrencyStoreJourney, RealMoneyTilesSayNoAdsUntilThePlayerHasBought) {
   Restart();
   EXPECT_FALSE(Ads::InterstitialAdsManagerFactory::GetInterstitialAdsManager()
                    ->IsUserEligibleForInterstitialAds());
+  ExpectServerAgrees();
+}
+
+// A package of the gems tab pressed with the special sales' button, then a bundle of the special
+// sales that loaded meanwhile, begin one purchase, the bag's, whose spinner shows until its end.
+// The bundle's had begun beside it and taken over the store's answer: the bag's ended as cancelled
+// and took its spinner down, and the bundle was bought in its place.
+TEST_F(CurrencyStoreJourney, APackagePressedInAnotherListWhileAPurchaseIsUnderWayBuysNothing) {
+  Boot();
+  OpenStoreFromTheLobby("Gems");
+  const int64_t gems = Balance(Currencies::Gems);
+  const int64_t coins = Balance(Currencies::Coins);
+  const std::string bag = SlotOf(kGemsPage, "Bag of Gems") + "/Buy";
+  player.ClickInOneFrame({bag, "currency_store_dialog/Panel/Body/SpecialSale"});
+  // The bundles load and one is pressed before the store has asked about the bag.
+  constexpr char kBundle[] = "special_sale_dialog/Slot0/BuyDiscounted";
+  player.WaitUntil("the bundles", [&] { return bool(player.Find(kBundle)); });
+  player.Wait(player.pace);
+  player.ClickInOneFrame({kBundle});
+  player.Wait(0.5);
+  player.Tap("special_sale_dialog/Panel/Close");
+  player.WaitFor("message_dialog", 5);
+  player.Wait(0.5);
+  player.Screenshot("currency_store_one_purchase");
+  EXPECT_TRUE(player.SeesText("$4.99")) << "the store asks about the bag";
+  player.Tap("message_dialog/Panel/Body/Buttons/Positive");
+  ConfirmThePurchase();
+  EXPECT_EQ(player.FindAll("purchase_confirmation_dialog").size(), 1u);
+  EXPECT_TRUE(player.SeesNo("processing_view_dialog"));
+  EXPECT_TRUE(player.SeesNo("message_dialog")) << "the store asked about the bundle too";
+  EXPECT_EQ(Balance(Currencies::Gems), gems + 55) << "the bag of gems, and only it, was bought";
+  EXPECT_EQ(Balance(Currencies::Coins), coins) << "the bundle was bought";
+  player.Tap("purchase_confirmation_dialog/Panel/Body/Ok");
+  player.WaitUntilGone("purchase_confirmation_dialog");
+  EXPECT_TRUE(player.CanTap(bag)) << "the end of the purchase let no other begin";
+  UI::ProcessingSpinner next;  // it shows once no other holds the place
+  player.WaitUntil("the next spinner", [&] {
+    next.Show();
+    return next.IsUp();
+  });
+  next.Hide();
+  player.WaitUntilGone("processing_view_dialog");
   ExpectServerAgrees();
 }
 

@@ -4,6 +4,7 @@
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/format.h"
+#include "base/static.h"
 #include "client/context/shared_constants.h"
 #include "client/models/app_strings.h"
 #include "engine/ui/image.h"
@@ -25,6 +26,11 @@ namespace {
 
 constexpr char kGemsCurrencyName[] = "Gems";
 constexpr char kGemPurchaseSound[] = "purchase_with_gems";
+
+/// The list whose purchase is under way, whichever store shows it: the store takes one purchase at
+/// a time, and a second, begun from another list, would take over the store's answer and leave the
+/// first's spinner standing in for its own. Gone with the list that holds it.
+Static<Weak<CurrencyPackageCollectionViewController>> purchaseUnderWay;
 
 std::string Text(const std::string& key) {
   return Core::AppStrings::Instance()->StringForKey(key);
@@ -482,7 +488,11 @@ void CurrencyPackageCollectionViewController::OnPurchasePressed(
     const Ref<ICurrencyShopItem>& item) {
   // One at a time, from the press to its end: a place that loaded meanwhile, or a second finger,
   // would begin another beside it, whose spinner, never shown, would stand in for the first's.
-  if (std::exchange(_purchasing, true)) return;
+  // The same holds across lists: the currency store's tabs, the keys store and the special sales.
+  if (_purchasing) return;
+  if (const auto other = purchaseUnderWay->Get(); other && other != this) return;
+  _purchasing = true;
+  *purchaseUnderWay = this;
   _purchasedItem = item;
   _purchasedFrom = _dataSource;
   _purchaseSurfaced.clear();
@@ -548,6 +558,7 @@ void CurrencyPackageCollectionViewController::HandlePurchaseCancelled() {
 }
 
 void CurrencyPackageCollectionViewController::CompletePurchase() {
+  if (_purchasing && purchaseUnderWay->Get() == this) *purchaseUnderWay = nullptr;
   _purchasing = false;
   _processingSpinner.Hide();
   SetItemsInteractable(true);
