@@ -585,7 +585,7 @@ TEST_F(GiftingJourney, AGiftOutOfAllowanceIsShownButTheNextOneIsSent) {
   player.Wait(1);
   EXPECT_EQ(player.Read("gift_choose_dialog/Gift0/Description"), "1 Bag of Coins");
   EXPECT_EQ(player.Read("gift_choose_dialog/Gift1/Description"), "1 Pair of Tickets");
-  EXPECT_EQ(player.Read("gift_choose_dialog/Gift2/Description"), "1 Power-up");
+  EXPECT_EQ(player.Read("gift_choose_dialog/Gift2/Description"), "1 Boost");
   player.Screenshot("social_gift_choose_allowance");
   EXPECT_ANY_THROW(player.Tap("gift_choose_dialog/Gift0/Choice")) << "the coins can't be chosen";
   player.Tap("gift_choose_dialog/Send");

@@ -286,7 +286,7 @@ class GallerySocialTabs final : public UI::DialogPresenter<UI::ReusableDialog>,
 class GalleryRequestItem final : public ISocialRequestItemProvider {
  public:
   int SocialRequestItemId() const override { return 302; }
-  std::string SocialRequestItemName() const override { return "Power-ups"; }
+  std::string SocialRequestItemName() const override { return "Boosts"; }
   std::string SocialRequestItemImage() const override { return "power_up_pack_small"; }
 };
 
