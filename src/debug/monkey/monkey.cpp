@@ -59,6 +59,8 @@ constexpr int kPause = 10;
 /// would; a screen with nothing over it, which a round keeps for a minute or two, after longer.
 constexpr int64_t kRestlessInADialog = 1200;
 constexpr int64_t kRestlessOnAScreen = 9000;
+/// The dialog of `UI::ProcessingViewController`, the spinner of requests and purchases.
+constexpr std::string_view kSpinner = "/processing_view_dialog";
 /// Past this many controls it forgets what it tapped, so that a long run keeps its memory small.
 constexpr size_t kRememberedControls = 20000;
 
@@ -336,6 +338,7 @@ void Monkey::NoteWhatTheServerHas() {
 }
 
 void Monkey::LookAround() {
+  ++_frame;
   ++_framesSinceGlance;
   if (_random.Next(30) != 0) return;  // the animator's state is enough to glance at now and then
   const auto application = As<Game::ApplicationController>(Game::ApplicationController::Instance());
@@ -355,7 +358,17 @@ void Monkey::LookAround() {
                                                                 : screen;
   if (Tutorials::TutorialManager::Instance()->CurrentTutorial()->IsPlaying()) place += "+tutorial";
   if (const std::string dialog = TopDialog(); !dialog.empty()) place += "/" + dialog;
-  _places[place] += std::exchange(_framesSinceGlance, 0);
+  const int64_t frames = std::exchange(_framesSinceGlance, 0);
+  _places[place] += frames;
+  // The frames since the last glance count for the place seen now, as in `_places`.
+  if (!place.ends_with(kSpinner)) {
+    _spinner = {};
+  } else if (place == _spinner.place) {
+    _spinner.frames += frames;
+  } else {
+    _spinner = {.place = place, .from = _frame - frames, .frames = frames};
+  }
+  if (_spinner.frames > _longestSpinner.frames) _longestSpinner = _spinner;
   if (place == _place) {
     _framesInPlace += 30;
   } else {
@@ -426,10 +439,16 @@ std::string Monkey::DescribePlaces(size_t places) const {
              "{8} tournament entries, {9} event chests, {10} daubs; {0} rooms entered; frames in "
              "rooms "
              "{1}, tournaments {2}, the shop {3}, events {4}, the "
-             "tutorial {5}, over {6} places; most: {7}",
+             "tutorial {5}, over {6} places; most: {7}; {11}",
              _roomsEntered, Share(rooms, all), Share(tournaments, all), Share(shop, all),
              Share(events, all), Share(tutorial, all), _places.size(), top, _watch->entries,
-             _watch->eventChests, _daubs);
+             _watch->eventChests, _daubs, DescribeLongestSpinner());
+}
+
+std::string Monkey::DescribeLongestSpinner() const {
+  if (_longestSpinner.frames == 0) return "no spinner seen";
+  return Format("the spinner held {0} for {1} frames from frame {2}", _longestSpinner.place,
+                _longestSpinner.frames, _longestSpinner.from);
 }
 
 void Monkey::Begin() {

@@ -8,6 +8,7 @@
 
 #include "base/geometry.h"
 #include "base/object.h"
+#include "client/api/api_config.h"
 #include "client/forward.h"
 #include "core/random/subtractive_generator.h"
 
@@ -75,6 +76,24 @@ class Monkey {
   /// the places that took most of them.
   std::string DescribePlaces(size_t places = 12) const;
 
+  /// The longest unbroken stretch in which one place whose top dialog is the spinner that a
+  /// request or a purchase shows held the screen, counted at its glances.
+  struct Stretch {
+    std::string place;
+    int64_t from = 0;  ///< the frame, counted from its first move, at which it began
+    int64_t frames = 0;
+  };
+  const Stretch& LongestSpinner() const { return _longestSpinner; }
+  /// Past this many frames a spinner stands for good, and a player would have to kill the game: a
+  /// request waits at most the server client's longest time-out (two minutes) before it fails,
+  /// with no retry in the shipped settings, and its spinner goes with the error; the store answers
+  /// within the same wait. A minute more covers the answer's own handling. In frames at 60 a
+  /// second, as the trials step the game.
+  static constexpr int64_t kLongestHonestSpinner = (Core::TarnAPIConfig::kMaxTimeout + 60) * 60;
+  /// "the spinner held Lobby/processing_view_dialog for 113400 frames from frame 186600", or
+  /// that none showed.
+  std::string DescribeLongestSpinner() const;
+
  private:
   enum class Move { Idle, Tap, Drag, Pause };
 
@@ -108,6 +127,10 @@ class Monkey {
   std::map<std::string, int64_t> _places;
   int64_t _framesSinceGlance = 0;
   int64_t _framesInPlace = 0;
+  /// Frames since its first move.
+  int64_t _frame = 0;
+  Stretch _spinner;
+  Stretch _longestSpinner;
   int64_t _roomsEntered = 0;
   /// The dialogs that show, oldest first.
   std::vector<std::string> _dialogs;

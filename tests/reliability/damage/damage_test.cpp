@@ -647,6 +647,9 @@ TEST_F(DamageTrial, SpoiledRepliesWhileAMonkeyPlaysCrashNothing) {
   server.alterReply = nullptr;
   Log::Info(Format("{0} fields spoiled in {1} frames from seed {2}; {3} errors logged; {4}",
                    spoiled, frames, seed, errors, monkey.DescribePlaces(4)));
+  // A spoiled answer may fail a request, but its spinner goes with it.
+  EXPECT_LE(monkey.LongestSpinner().frames, Debug::Monkey::kLongestHonestSpinner)
+      << "a spinner stood for good: " << monkey.DescribeLongestSpinner();
   EXPECT_GT(spoiled, 0);
 
   // Whatever a spoiled answer left, once the server speaks sense the game finds a screen of its

@@ -132,6 +132,10 @@ TEST_F(MonkeyTrial, PlaysAtRandomAndCanAlwaysGoBackToTheLobby) {
   monkey.Stop();
   Log::Info(Format("The monkey played {0} frames from seed {1}: {2}; it quit {3} times. {4}.",
                    frames, seed, monkey.Describe(), quits, monkey.DescribePlaces()));
+  // Going back only looks at which screen is up: a spinner left standing over it for good is the
+  // dead end that a player would have to kill the game to leave.
+  EXPECT_LE(monkey.LongestSpinner().frames, Debug::Monkey::kLongestHonestSpinner)
+      << "a spinner stood for good: " << monkey.DescribeLongestSpinner();
 
   GoBackToTheLobby();
   Screen::SetDisplay({.width = 1280, .height = 720});
