@@ -420,17 +420,21 @@ TEST_F(PostGameDialogTest, AnItemShownAgainSoonAfterItWasLetGoDoesNotGrowForTheL
   StartViews("round_views");
   const auto item = New<PostGameRewardItemViewController>(SceneObject::Create("Row"));
   item->SetRewardItem(New<Rewards::CurrencyReward>(kCoins, 5));
-  item->Present();
-  ASSERT_TRUE(RunUntil([&] { return item->HasView(); }));
-  item->AnimateScalingWithDelay(7);
-  item->Dismiss();
-  item->Present();
-  ASSERT_TRUE(RunUntil([&] { return item->HasView(); }));
-  const Ref<Animator> animator = item->ViewTransform()->GetComponent<Animator>();
-  ASSERT_TRUE(animator);
-  player.Wait(0.5);
-  EXPECT_NE(animator->GetInteger("AnimateAmount"), 7) << "the stopped landing grew the new view";
-  item->Dismiss();
+  // Two landings in one delay keep two waits, the earlier one no longer the item's to stop.
+  for (const int landings : {1, 2}) {
+    SCOPED_TRACE(landings);
+    item->Present();
+    ASSERT_TRUE(RunUntil([&] { return item->HasView(); }));
+    for (int landing = 0; landing < landings; ++landing) item->AnimateScalingWithDelay(7);
+    item->Dismiss();
+    item->Present();
+    ASSERT_TRUE(RunUntil([&] { return item->HasView(); }));
+    const Ref<Animator> animator = item->ViewTransform()->GetComponent<Animator>();
+    ASSERT_TRUE(animator);
+    player.Wait(0.5);
+    EXPECT_NE(animator->GetInteger("AnimateAmount"), 7) << "the stopped landing grew the new view";
+    item->Dismiss();
+  }
 }
 
 // An item let go while it grows under a landing goes back to its pool at its own size: the next

@@ -162,6 +162,7 @@ void PostGameRewardItemViewController::Dismiss() {
   // An item still on its way for a row that has let it go would stand in it for good.
   if (const auto pending = std::exchange(_loadRequest, nullptr)) pending->Cancel();
   if (const auto scaling = std::exchange(_scalingCoroutine, nullptr)) scaling->Stop();
+  ++_lettingsGo;
   if (const auto view = std::exchange(_itemView, nullptr)) {
     Core::PrefabLoader::DestroyObject(&view->Owner(), _prefabName, PoolOf(kMaxPoolCount));
   }
@@ -190,10 +191,12 @@ void PostGameRewardItemViewController::RefreshToOriginalReward() {
 
 void PostGameRewardItemViewController::AnimateScalingWithDelay(int animatingAmount) {
   // A later landing replaces the handle without stopping the earlier wait: both items grow. A
-  // wait that the letting go stopped still calls back, maybe once the item is shown again.
+  // wait that the letting go stopped still calls back, maybe once the item is shown again, and an
+  // earlier one that it could not stop comes all the same: neither grows the view it has now.
   _scalingCoroutine = CoroutineHelper::DoAfterDelay(
-      kScalingDelay, Bind(this, [this, animatingAmount](bool stopped) {
-        if (!stopped && _itemView) _itemView->AnimateScaling(animatingAmount);
+      kScalingDelay, Bind(this, [this, animatingAmount, lettingsGo = _lettingsGo](bool stopped) {
+        if (!stopped && _itemView && lettingsGo == _lettingsGo)
+          _itemView->AnimateScaling(animatingAmount);
       }));
 }
 

@@ -126,6 +126,7 @@ class PostGameRewardItemViewController final : public UI::IViewControllerCollect
   Ref<Core::IPrefabLoadRequest> _loadRequest;
   Ref<SceneObject> _viewTransform;
   Ref<Core::ICoroutineHelper> _scalingCoroutine;
+  int64_t _lettingsGo = 0;  // a landing's growth is for the view it came to
   Ref<Rewards::IReward> _rewardItem;
   std::string _rewardString;
   std::string _specialInfoText;
