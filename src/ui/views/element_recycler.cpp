@@ -22,9 +22,10 @@ void ElementRecycler::SetReusableElementsContainer(Ref<RectTransform> container)
 
 Ref<SceneObject> ElementRecycler::GetReusableElement(const std::string& reuseIdentifier) {
   auto* stored = _reusableElements.Find(reuseIdentifier);
-  while (stored && !stored->empty()) {
-    Ref<SceneObject> element = stored->front();
-    stored->erase(stored->begin());
+  while (stored && !stored->order.empty()) {
+    Ref<SceneObject> element = std::move(stored->order.front());
+    stored->order.pop_front();
+    stored->identities.erase(element.Identity());
     if (!element || element->IsDoomed()) continue;
 
     TellEach(element->GetComponentsInChildren<IRecyclable>(Inactive::Include),
@@ -43,15 +44,15 @@ void ElementRecycler::StoreElementForReuse(SceneObject& element,
   if (reuseIdentifier.empty()) return Destroy(element);
 
   // A view that is hidden twice must not be handed out twice.
-  auto& stored = _reusableElements[reuseIdentifier];
-  if (!Contains(stored, &element)) stored.push_back(&element);
+  Waiting& stored = _reusableElements[reuseIdentifier];
+  if (stored.identities.insert(element.Identity()).second) stored.order.push_back(&element);
   element.SetParent(&_reusableElementsContainer->Owner(), Keep::Local);
 }
 
 void ElementRecycler::ClearReusableElements(const std::string& reuseIdentifier) {
   auto* stored = _reusableElements.Find(reuseIdentifier);
   if (!stored) return;
-  for (const Ref<SceneObject>& element : std::exchange(*stored, {})) Destroy(element);
+  for (const Ref<SceneObject>& element : std::exchange(*stored, {}).order) Destroy(element);
 }
 
 void ElementRecycler::ClearAllReusableElements() {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <deque>
 #include <string>
-#include <vector>
+#include <unordered_set>
 
 #include "base/ordered_map.h"
 #include "engine/scene/component.h"
@@ -42,8 +43,15 @@ class ElementRecycler final : public Behaviour, public IElementRecycler {
   void ClearReusableElements(const std::string& reuseIdentifier) override;
 
  private:
+  /// Those of one identifier, oldest first. A list's rows come from a reply, so what storing
+  /// and taking one costs does not grow with how many wait.
+  struct Waiting {
+    std::deque<Ref<SceneObject>> order;
+    std::unordered_set<const Detail::Cell*> identities;
+  };
+
   Ref<RectTransform> _reusableElementsContainer;
-  OrderedMap<std::string, std::vector<Ref<SceneObject>>> _reusableElements;
+  OrderedMap<std::string, Waiting> _reusableElements;
 };
 
 }  // namespace Tarnix::UI

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "assets/pools/object_pool.h"
 #include "base/errors.h"
 #include "engine/scene/rect_transform.h"
@@ -140,6 +142,37 @@ TEST_F(ElementSelectorTest, APartThatFailsAsItIsStoredOrReusedKeepsNeitherTheOth
   EXPECT_EQ(second->forgets, 1);
   EXPECT_EQ(recycler->GetReusableElement("row"), &element);
   EXPECT_EQ(second->reuses, 1);
+}
+
+// A list of many rows, as a reply may give (gifts, requests), waits under one identifier: each was
+// sought among all that waited before it was kept, and the oldest taken from the front of them
+// all, so that a list's reload made the square of its rows.
+TEST_F(ElementSelectorTest, ManyRowsAreKeptAndTakenInTimeWithTheirNumber) {
+  constexpr int kRows = 60000;
+  const Ref<ElementRecycler> recycler = Spawn<ElementRecycler>();
+  recycler->SetReusableElementsContainer(ElementRecycler::MakeContainer(&recycler->Owner()));
+  // Each in a place of its own, as a list's rows are when they go back: leaving it costs nothing.
+  std::vector<Ref<SceneObject>> rows;
+  for (int index = 0; index < kRows; ++index)
+    rows.push_back(SceneObject::Create("row", SceneObject::Create("place").Get()));
+
+  const auto began = std::chrono::steady_clock::now();
+  for (const Ref<SceneObject>& row : rows) recycler->StoreElementForReuse(*row, "row");
+  recycler->StoreElementForReuse(*rows[7], "row");
+  for (int index = 0; index < kRows; ++index) {
+    ASSERT_TRUE(recycler->GetReusableElement("row") == rows[index]) << index;
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(1));
+  EXPECT_FALSE(recycler->GetReusableElement("row")) << "one kept twice is handed out once";
+
+  // One destroyed while it waits is passed over, and one handed out may be kept again.
+  recycler->StoreElementForReuse(*rows[0], "row");
+  recycler->StoreElementForReuse(*rows[1], "row");
+  Destroy(rows[0]);
+  RunFrames();
+  EXPECT_TRUE(recycler->GetReusableElement("row") == rows[1]) << "a destroyed one is passed over";
+  recycler->StoreElementForReuse(*rows[1], "row");
+  EXPECT_TRUE(recycler->GetReusableElement("row") == rows[1]);
 }
 
 }  // namespace
