@@ -159,7 +159,21 @@ void SceneObject::Link(SceneObject* parent, Scene* scene) {
 
 void SceneObject::Unlink() {
   MarkChanged();
-  if (std::vector<SceneObject*>* siblings = Siblings()) std::erase(*siblings, this);
+  // Sought from both ends at once: a list's rows leave from one end or the other, and each of
+  // thousands that leave would walk them all.
+  if (std::vector<SceneObject*>* siblings = Siblings()) {
+    std::vector<SceneObject*>& list = *siblings;
+    for (size_t front = 0, back = list.size(); front < back; ++front) {
+      if (list[front] == this) {
+        list.erase(list.begin() + static_cast<ptrdiff_t>(front));
+        break;
+      }
+      if (list[--back] == this) {
+        list.erase(list.begin() + static_cast<ptrdiff_t>(back));
+        break;
+      }
+    }
+  }
   StaleSiblingsActivity();
   _parent = nullptr;
 }

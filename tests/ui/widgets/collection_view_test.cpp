@@ -1,5 +1,7 @@
 #include "ui/collections/collection_view.h"
 
+#include <chrono>
+
 #include "assets/pools/object_pool.h"
 #include "base/errors.h"
 #include "engine/content/resources.h"
@@ -317,6 +319,24 @@ TEST_F(CollectionViewTest, ARowThatArrivesAfterItsPlaceLeftSightWaitsInThePool) 
   player.Wait(0.2);
   EXPECT_EQ(container.Child(0).Name(), "label_0");
   EXPECT_EQ(rows->setUp, 1);
+}
+
+// A list of many rows, as a reply may give (gifts, requests), is reloaded in time with their
+// number. Each row that went back was sought through every row of its list, and each waiting one
+// that came back through every one that waited, so that a reload made the square of its rows.
+TEST_F(CollectionViewTest, ALongListIsReloadedInTimeWithItsRows) {
+  const auto rows = New<CountedRows>(60000);
+  Subscription subscription;
+  const Ref<CollectionView> view = MakeList(rows, subscription);
+  view->ReloadData();
+  const SceneObject& container = view->elementsContainer->Owner();
+  const SceneObject* first = &container.Child(0);
+
+  const auto began = std::chrono::steady_clock::now();
+  view->ReloadData();
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(1));
+  EXPECT_EQ(container.ChildCount(), 60000);
+  EXPECT_EQ(&container.Child(59999), first) << "those that wait come back oldest first";
 }
 
 }  // namespace
