@@ -471,6 +471,21 @@ TEST_F(CurrencyStoreJourney, AskingForAnotherCurrencySwitchesTheTabOfTheStoreTha
   player.WaitUntilGone(kStore);
 }
 
+// A store asked for again before it shows, while it loads or waits its turn, opens on the tab
+// asked for last, as one that shows switches to it.
+TEST_F(CurrencyStoreJourney, AskedForAnotherCurrencyBeforeItShowsItOpensOnTheLastTabAsked) {
+  Boot();
+  Shop::CurrencyShopUtils::OpenCurrencyStore(2);
+  Shop::CurrencyShopUtils::OpenCurrencyStore(1);
+  player.WaitFor(kStore);
+  player.Wait(0.6);
+  EXPECT_TRUE(player.Sees(kCoinsPage));
+  EXPECT_TRUE(player.SeesNo(kGemsPage));
+  EXPECT_EQ(player.FindAll(kStore).size(), 1u);
+  player.Tap("currency_store_dialog/Panel/Close");
+  player.WaitUntilGone(kStore);
+}
+
 // A store that showed when the connection failed belongs to the earlier run: after the retry the
 // store opens anew, on the tab asked for.
 TEST_F(CurrencyStoreJourney, AStoreOpenAtAConnectionErrorOpensAnewAfterTheRetry) {

@@ -10,6 +10,8 @@ namespace Tarnix::CurrencyShop {
 namespace {
 
 Static<Ref<CurrencyStoreViewController>> instance;
+// The store last put in the queue: until it shows, it is the one that a later ask retargets.
+Static<Weak<CurrencyStoreViewController>> asked;
 
 }  // namespace
 
@@ -80,13 +82,21 @@ Ref<CurrencyStoreViewController> CurrencyStoreViewController::ReuseOrMakeViewCon
     (*instance)->SetActiveCurrencyId(currencyId);
     return *instance;
   }
-  return New<CurrencyStoreViewController>(
-      CurrencyStoreViewModel().GetIndexForCurrencyId(currencyId));
+  const int index = CurrencyStoreViewModel().GetIndexForCurrencyId(currencyId);
+  // One that waits its turn or loads opens on the tab asked for last, rather than the later ask,
+  // refused as its twin, opening nothing.
+  if (const Ref<CurrencyStoreViewController> waiting = asked->Lock();
+      waiting && waiting->UnderWay()) {
+    waiting->_activeIndex = index;
+    return waiting;
+  }
+  return New<CurrencyStoreViewController>(index);
 }
 
 void CurrencyStoreViewController::Present(const Ref<CurrencyStoreViewController>& controller,
                                           UI::ViewPresentation type) {
   PresentUnique<CurrencyStoreViewController>(controller, type);
+  if (controller && controller->UnderWay()) *asked = Weak<CurrencyStoreViewController>(controller);
 }
 
 CurrencyStoreViewController::CurrencyStoreViewController(int activeIndex)
