@@ -616,7 +616,8 @@ TEST_P(LobbyScreensJourney, TheTopBarShowsTheKeysBesideTheOtherBalances) {
 }
 
 // The tag that points a new player at Play stands beside it, clear of the bottom bar's buttons,
-// the video's pill among them, which a player meets from the first level on.
+// the video's pill among them, which a player meets from the first level on, and the tab that
+// stands out of the pill's corner while the pill is open: with a little air between.
 TEST_P(LobbyScreensJourney, TheTagBesidePlayKeepsClearOfTheBottomBar) {
   offerFirstTutorial = true;
   offerVideos = true;
@@ -633,13 +634,24 @@ TEST_P(LobbyScreensJourney, TheTagBesidePlayKeepsClearOfTheBottomBar) {
   EXPECT_LT(arrow->x - play->XMax(), 40.f);
   EXPECT_LT(arrow->y, play->YMax());
   EXPECT_GT(arrow->YMax(), play->y);
+  constexpr float kAir = 2;
+  const Rect withAir{arrow->x - kAir, arrow->y - kAir, arrow->width + 2 * kAir,
+                     arrow->height + 2 * kAir};
   for (const char* part : {"Bottom/WatchToEarn/Pill", "Bottom/Collection", "Bottom/Games",
                            "Bottom/FreeTickets", "Bottom/Help"}) {
     const auto found = Sight::Named(Format("lobby_hud_view/{0}", part));
     ASSERT_FALSE(found.empty()) << part;
     const auto area = Sight::OwnArea(*found.front());
     ASSERT_TRUE(area) << part;
-    EXPECT_FALSE(arrow->Overlaps(*area)) << "the tag lies on " << part;
+    EXPECT_FALSE(withAir.Overlaps(*area)) << "the tag touches " << part;
+  }
+  // The pill stands open on a window at least 1.5 times as wide as it is tall.
+  if (player.Sees("lobby_hud_view/Bottom/WatchToEarn/Pill/Fold")) {
+    const auto tab = Sight::OwnArea(*player.Find("lobby_hud_view/Bottom/WatchToEarn/Pill/Fold"));
+    ASSERT_TRUE(tab);
+    EXPECT_FALSE(withAir.Overlaps(*tab)) << "the tag touches the video's tab";
+  } else {
+    EXPECT_LT(static_cast<float>(GetParam().x) / GetParam().y, 1.5f) << "the pill stands open";
   }
 }
 
