@@ -1,21 +1,16 @@
-#include "core/lifecycle/application_lifecycle_utils.h"
-#include "core/scene/animator_extensions.h"
 #include "engine/animation/animator.h"
-#include "engine/runtime/time.h"
-#include "game/bingo/clock/simulated_time.h"
-#include "tests/engine/animation/animation_fixture.h"
+#include "tests/game/bingo/room_graph_fixture.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
 
 using ::Tarnix::Testing::RunFrames;
 
-class ExtraBallsEntranceTest : public ::Tarnix::Testing::AnimationTest {
+class ExtraBallsEntranceTest : public RoomGraphTest {
  protected:
   /// The note that more balls are on offer, left for itself and entered again in one step.
   Ref<Animator> EntranceGraph() {
-    const auto subject =
-        Instantiate(*Load("Animator: {graph: bingo_room}", {{"test/bingo_room.graph.yaml", R"(
+    return RoomGraph(R"(
 triggers: [Begin, Again, ExtraBallsEntranceFinished]
 states:
   Rest: {to: {Entrance: Begin}}
@@ -23,14 +18,7 @@ states:
     behaviours: ExtraBallsEntranceStateMachineBehaviour
     to: {Entrance: Again, Done: ExtraBallsEntranceFinished}
   Done: {to: {Entrance: Begin}}
-)"}}));
-    Core::ApplicationLifecycleUtils::Initialize();
-    ScaledRealtimeManager::Initialize();
-    SimulatedTime::Initialize();
-    const auto animator = subject->GetComponent<Animator>();
-    Core::AnimatorExtensions::LateInitialize(*animator);
-    RunFrames(2);
-    return animator;
+)");
   }
 };
 

@@ -6,7 +6,7 @@
 #include "game/bingo/post_game/post_game_side_states.h"
 #include "game_data/app_constants.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
-#include "tests/engine/animation/animation_fixture.h"
+#include "tests/game/bingo/room_graph_fixture.h"
 #include "tests/support/base/expected_log.h"
 
 namespace Tarnix::Game::Bingo {
@@ -14,12 +14,11 @@ namespace {
 
 using ::Tarnix::Testing::RunFrames;
 
-class PostGameDelayTest : public ::Tarnix::Testing::AnimationTest {
+class PostGameDelayTest : public RoomGraphTest {
  protected:
   /// The room's graph from its last ball to its results, on the round clock.
   Ref<Animator> DelayGraph() {
-    const auto subject =
-        Instantiate(*Load("Animator: {graph: bingo_room}", {{"test/bingo_room.graph.yaml", R"(
+    return RoomGraph(R"(
 triggers: [Begin, PostGameViewDelayFinished]
 states:
   Rest: {to: {Delay: Begin}}
@@ -27,14 +26,7 @@ states:
     behaviours: PostGameViewDelayStateMachineBehaviour
     to: {Done: PostGameViewDelayFinished}
   Done: {to: {Delay: Begin}}
-)"}}));
-    Core::ApplicationLifecycleUtils::Initialize();
-    ScaledRealtimeManager::Initialize();
-    SimulatedTime::Initialize();
-    const auto animator = subject->GetComponent<Animator>();
-    Core::AnimatorExtensions::LateInitialize(*animator);
-    RunFrames(2);
-    return animator;
+)");
   }
 };
 
