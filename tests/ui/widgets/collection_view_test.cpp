@@ -323,9 +323,11 @@ TEST_F(CollectionViewTest, ARowThatArrivesAfterItsPlaceLeftSightWaitsInThePool) 
 
 // A list of many rows, as a reply may give (gifts, requests), is reloaded in time with their
 // number. Each row that went back was sought through every row of its list, and each waiting one
-// that came back through every one that waited, so that a reload made the square of its rows.
+// that came back through every one that waited, so that a reload made the square of its rows: at
+// this length about 9 s in the dev build, where in time with the rows it takes about 1.5 s, so the
+// bound holds with room on both sides while other suites run beside it.
 TEST_F(CollectionViewTest, ALongListIsReloadedInTimeWithItsRows) {
-  const auto rows = New<CountedRows>(60000);
+  const auto rows = New<CountedRows>(120000);
   Subscription subscription;
   const Ref<CollectionView> view = MakeList(rows, subscription);
   view->ReloadData();
@@ -334,9 +336,10 @@ TEST_F(CollectionViewTest, ALongListIsReloadedInTimeWithItsRows) {
 
   const auto began = std::chrono::steady_clock::now();
   view->ReloadData();
-  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(1));
-  EXPECT_EQ(container.ChildCount(), 60000);
-  EXPECT_EQ(&container.Child(59999), first) << "those that wait come back oldest first";
+  const auto took = std::chrono::steady_clock::now() - began;
+  EXPECT_LT(took, std::chrono::seconds(4)) << std::chrono::duration<double>(took).count() << " s";
+  EXPECT_EQ(container.ChildCount(), 120000);
+  EXPECT_EQ(&container.Child(119999), first) << "those that wait come back oldest first";
 }
 
 }  // namespace
