@@ -104,13 +104,15 @@ TEST_F(FacebookFriendsTest, InvitableFriendsAnsweredAfterALogOutAreKeptForNoOne)
   const auto hear = [&](const auto& friends) {
     for (const auto& each : friends) heard.push_back(each->Fbuid());
   };
-  helper->GetInvitableFriends(hear, nullptr, nullptr, false);
+  int failures = 0;
+  helper->GetInvitableFriends(hear, [&](const std::string&) { ++failures; }, nullptr, false);
   RunFrames(2);
   helper->Logout(nullptr, true);
   RunFrames(2);
   sdk->DeliverHeld();
   RunFrames(2);
-  EXPECT_TRUE(heard.empty()) << "the caller of the account gone hears nothing";
+  EXPECT_TRUE(heard.empty()) << "the caller of the account gone hears none of the list";
+  EXPECT_EQ(failures, 1) << "but hears that it won't come, rather than wait for good";
 
   sdk->holdInvitableAnswers = false;
   sdk->account = FakeSocialSdk::Person("10002", "Sam Tarrow");

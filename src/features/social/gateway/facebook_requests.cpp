@@ -70,11 +70,19 @@ class FacebookHelper::FacebookGetContactRequest : public FacebookRequest {
     _subscriptions += finishedEvent.Subscribe(Bind(this, [self](Profiles profiles) {
       const bool tell = self->Finished(profiles);
       self->ClearEvents();
-      if (tell && self->_successAction) self->_successAction(profiles);
+      if (tell) {
+        if (self->_successAction) self->_successAction(profiles);
+      } else if (self->_failedAction) {
+        // A caller that waits, behind a spinner say, hears that its list won't come.
+        self->_failedAction(kListOfAnAccountGone);
+      }
     }));
   }
-  /// Whether the caller hears of the list.
+  /// Whether the caller hears of the list; one that doesn't hears that it failed.
   virtual bool Finished(const Profiles&) { return true; }
+
+  static constexpr char kListOfAnAccountGone[] =
+      "The account that asked for the list has logged out";
 
  private:
   ContactsSuccess _successAction;
