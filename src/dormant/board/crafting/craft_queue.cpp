@@ -312,7 +312,10 @@ void UserCraftQueueManager::RemoveCraftAtSlot(IUserCraftQueue* userCraftQueue, i
 }
 
 void UserCraftQueueManager::UnlockNextSlot(IUserCraftQueue* userCraftQueue) {
-  if (userCraftQueue) userCraftQueue->SetUnlockedSlotCount(userCraftQueue->UnlockedSlotCount() + 1);
+  // The count is the record's, which the server may set anywhere: at the top it stays there.
+  if (userCraftQueue)
+    userCraftQueue->SetUnlockedSlotCount(
+        SaturateToInt(SaturatingAdd(userCraftQueue->UnlockedSlotCount(), 1)));
 }
 
 Ref<ICraftQueueManager> CraftQueueManagerFactory::GetCraftQueueManager() {

@@ -234,6 +234,15 @@ TEST_F(CellCraftQueueTest, ASlotTakenOutLeavesTheRecordWithoutIt) {
   EXPECT_EQ(std::ranges::count(record->QueuedCrafts(), second), 1);
 }
 
+// The record's count of open slots is the server's: one more at the top of the range stays there.
+TEST_F(CellCraftQueueTest, ASlotOpenedAtTheTopOfTheCountStaysThere) {
+  auto record = New<UserCellCraftQueueMessage>();
+  record->unlockedSlots = INT_MAX;
+  UserCellCraftQueue full(record, 42);
+  full.UnlockNextSlot();
+  EXPECT_EQ(full.UnlockedSlotCount(), INT_MAX);
+}
+
 // A slot far outside the queue is refused before anything is counted from it.
 TEST_F(CellCraftQueueTest, ASlotOutsideTheQueueCannotBeSpedUp) {
   auto done = New<UserCellCraftQueueStateMessage>();
