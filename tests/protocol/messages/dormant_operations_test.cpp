@@ -150,6 +150,15 @@ TEST(BoardMessages, TotalWeightIsTheWholeSumAndIsSummedOnce) {
   EXPECT_EQ(type->TotalWeight(), 4294967297u);
 }
 
+// An empty place among the entries weighs nothing, as the draw over them skips it.
+TEST(BoardMessages, TotalWeightPassesOverAnEmptyEntry) {
+  const auto type =
+      ProtobufMessage::Deserialize<DecorationNodeTypeMessage>(FromHex("0A 02 10 04 0A 02 10 02"));
+  auto& entries = type->DecorationNodeTypeEntries();
+  entries.insert(entries.begin() + 1, nullptr);
+  EXPECT_EQ(type->TotalWeight(), 6u);
+}
+
 Ref<TileSlotMessage> Slot(int32_t x, int32_t y, std::optional<int32_t> tileType = {}) {
   auto slot = New<TileSlotMessage>();
   slot->x = x;

@@ -6,7 +6,7 @@ uint64_t DecorationNodeTypeMessage::TotalWeight() const {
   if (!_totalWeight) {
     uint64_t total = 0;
     for (const Ref<DecorationNodeTypeEntryMessage>& entry : _decorationNodeTypeEntries) {
-      total += entry->weight;
+      if (entry) total += entry->weight;
     }
     _totalWeight = total;
   }
