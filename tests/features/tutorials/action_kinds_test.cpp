@@ -1097,57 +1097,49 @@ TEST_F(ActionKindsTest, ATimedDialogOfALeftEntryDoesNotStartTheNextEntrysTime) {
   EXPECT_TRUE(RunUntil([&] { return action->IsExitConditionMet(); }, 400));
 }
 
-// A guide entered again shows again and waits for its own dismissal, whether the last entry's guide
-// had gone or was still hiding.
-TEST_F(ActionKindsTest, AGuideEnteredAgainWaitsForItsOwnDismissal) {
+// A guide or a Continue message entered again shows again and waits for its own dismissal, whether
+// the last entry's had gone or was still hiding: the end of that hide is not this entry's end.
+TEST_F(ActionKindsTest, ADialogStepEnteredAgainWaitsForItsOwnDismissal) {
+  struct Kind {
+    const char* type;
+    const char* body;
+    const char* shown;    // what the step shows
+    const char* gone;     // what is gone once it has hidden
+    const char* dismiss;  // the player's tap that dismisses it, or none: the step's end does
+  };
   StartViews();
-  const auto message = ActionMessage(1, "ShowGuidedDialog");
-  message->revertsOnEnded = true;
-  message->dialogInfo->body = "Tap a room's Play button to join a game.";
-  message->dialogInfo->requireDismiss = true;
-  const auto action = TutorialActionMessageExtensions::MakeAction(*message);
-  for (const bool waitForTheHide : {true, false}) {
-    SCOPED_TRACE(waitForTheHide ? "after the last guide went" : "while it still hid");
-    action->OnActionStarted();
-    ASSERT_TRUE(RunUntil([&] { return action->IsFinishedLoading(); }, 120));
-    player.Wait(0.5);
-    End(*action);
-    if (waitForTheHide) player.WaitUntilGone("tutorial_guide_dialog/BubbleRight/Speech");
-    action->OnActionStarted();
-    EXPECT_FALSE(action->IsExitConditionMet()) << "the new entry's guide is not yet dismissed";
-    player.Wait(2);
-    EXPECT_FALSE(action->IsExitConditionMet()) << "nor once the last one's hide has ended";
-    EXPECT_TRUE(action->IsFinishedLoading());
-    EXPECT_TRUE(player.Sees("tutorial_guide_dialog"));
-    End(*action);
-    player.WaitUntilGone("tutorial_guide_dialog/BubbleRight/Speech");
-  }
-}
-
-// A Continue message entered again shows again and waits for its own dismissal, whether the last
-// entry's message had gone or was still hiding: the end of that hide is not this entry's Continue.
-TEST_F(ActionKindsTest, AContinueMessageEnteredAgainWaitsForItsOwnDismissal) {
-  StartViews();
-  const auto message = ActionMessage(1, "ShowContinueMessageView");
-  message->revertsOnEnded = true;
-  message->dialogInfo->body = "Your card is ready.";
-  message->dialogInfo->requireDismiss = true;
-  const auto action = TutorialActionMessageExtensions::MakeAction(*message);
-  for (const bool waitForTheHide : {true, false}) {
-    SCOPED_TRACE(waitForTheHide ? "after the last message went" : "while it still hid");
-    action->OnActionStarted();
-    player.WaitFor("message_dialog/Positive");
-    player.Wait(0.5);
-    End(*action);
-    if (waitForTheHide) player.WaitUntilGone("message_dialog");
-    action->OnActionStarted();
-    player.Wait(2);
-    EXPECT_FALSE(action->IsExitConditionMet()) << "the last entry's hide ended this one";
-    EXPECT_TRUE(player.Sees("message_dialog/Positive")) << "the new entry's message never came";
-    player.Tap("message_dialog/Positive");
-    EXPECT_TRUE(RunUntil([&] { return action->IsExitConditionMet(); }, 120));
-    End(*action);
-    player.WaitUntilGone("message_dialog");
+  for (const Kind& kind : {
+           Kind{"ShowGuidedDialog", "Tap a room's Play button to join a game.",
+                "tutorial_guide_dialog", "tutorial_guide_dialog/BubbleRight/Speech", nullptr},
+           Kind{"ShowContinueMessageView", "Your card is ready.", "message_dialog/Positive",
+                "message_dialog", "message_dialog/Positive"},
+       }) {
+    const auto message = ActionMessage(1, kind.type);
+    message->revertsOnEnded = true;
+    message->dialogInfo->body = kind.body;
+    message->dialogInfo->requireDismiss = true;
+    const auto action = TutorialActionMessageExtensions::MakeAction(*message);
+    for (const bool waitForTheHide : {true, false}) {
+      SCOPED_TRACE(std::string(kind.type) +
+                   (waitForTheHide ? ", after the last one went" : ", while it still hid"));
+      action->OnActionStarted();
+      ASSERT_TRUE(RunUntil([&] { return action->IsFinishedLoading(); }, 120));
+      player.WaitFor(kind.shown);
+      player.Wait(0.5);
+      End(*action);
+      if (waitForTheHide) player.WaitUntilGone(kind.gone);
+      action->OnActionStarted();
+      EXPECT_FALSE(action->IsExitConditionMet()) << "the new entry's is not yet dismissed";
+      player.Wait(2);
+      EXPECT_FALSE(action->IsExitConditionMet()) << "the last entry's hide ended this one";
+      EXPECT_TRUE(player.Sees(kind.shown)) << "the new entry's never came";
+      if (kind.dismiss) {
+        player.Tap(kind.dismiss);
+        EXPECT_TRUE(RunUntil([&] { return action->IsExitConditionMet(); }, 120));
+      }
+      End(*action);
+      player.WaitUntilGone(kind.gone);
+    }
   }
 }
 
