@@ -1,5 +1,6 @@
 #include "dormant/board/model/board.h"
 
+#include <chrono>
 #include <climits>
 #include <limits>
 #include <map>
@@ -539,6 +540,28 @@ TEST_F(GridTest, ABoardTooLargeForAGridBuildsNoSlots) {
   IGridExtensions::SetupWithBoundingRect(dense, {0, 0, 4, 2});
   dense.ExpandWithBoundingRect({0, 0, 4, INT_MAX});
   EXPECT_EQ(dense.NumSlotsZ(), 2);
+}
+
+// A flat board holds no slot, but a walk along it still steps through every column: one as wide as
+// an int reaches, from a spoiled record, held the frame for a minute.
+TEST_F(GridTest, AFlatBoardAsWideAsAnIntIsWalkedAtOnce) {
+  Testing::ExpectLoggedError("more than a grid holds");
+  const Ref<SceneObject> parent = SceneObject::Create("Board");
+  parent->AddComponent<TestSlotView>();
+  const auto start = std::chrono::steady_clock::now();
+  for (const Core::IntRect flat : {Core::IntRect(0, 0, INT_MAX, 0), Core::IntRect(0, 0, 0, INT_MAX)}) {
+    BoardGrid grid;
+    grid.SetParent(parent.Get());
+    grid.SetupWithBoundingRects(flat, {flat});
+    grid.ExpandWithBoundingRect(flat);
+    EXPECT_EQ(grid.SlotCount(), 0);
+    EXPECT_TRUE(grid.GetSlotsOccupiedByObject(GridObject({0, 0}, 0, flat.size())).empty());
+  }
+  EXPECT_FALSE(IGridExtensions::IsWithinReach({0, 0, int{IGridExtensions::kMaxSlots} + 1, 0}));
+  EXPECT_TRUE(IGridExtensions::IsWithinReach({0, 0, int{IGridExtensions::kMaxSlots}, 1}));
+  EXPECT_TRUE(IGridExtensions::IsWithinReach({0, 0, 0, 0}));
+  // Wide margins: the suites run side by side.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 TEST_F(GridTest, SlotsAreSceneObjectsThatExpansionKeeps) {
@@ -2659,3 +2682,4 @@ TEST_F(LostConstructionArtTest, GridSlotsWhoseTemplateIsLostHoldNothing) {
 
 }  // namespace
 }  // namespace Tarnix::CellBoard
+

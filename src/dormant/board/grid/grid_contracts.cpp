@@ -29,7 +29,11 @@ void GridOccupancy::Remove(const Ref<IGridObject>& gridObject) {
 }
 
 bool IGridExtensions::IsWithinReach(Core::IntRect rect) {
-  return int64_t{std::max(rect.width, 0)} * std::max(rect.height, 0) <= kMaxSlots;
+  // A flat rectangle holds no slot, but a walk across it still takes a step for each column or
+  // row, so neither side may pass what a grid holds either.
+  const int64_t width = std::max(rect.width, 0);
+  const int64_t height = std::max(rect.height, 0);
+  return width <= kMaxSlots && height <= kMaxSlots && width * height <= kMaxSlots;
 }
 
 namespace {

@@ -119,7 +119,8 @@ namespace IGridExtensions {
 /// The most slots that a grid holds: a thousand times any board of the game, and few enough that a
 /// size that a record names can neither hold the frame for good nor take the memory.
 inline constexpr int64_t kMaxSlots = int64_t{1} << 20;
-/// Whether a grid can hold a slot for every position of the rectangle; an empty one it always can.
+/// Whether a grid can hold a slot for every position of the rectangle, and a walk along either of
+/// its sides ends soon; an empty one is within reach while its sides are.
 bool IsWithinReach(Core::IntRect rect);
 
 void SetupWithBoundingRect(IGrid& grid, Core::IntRect rect);
