@@ -347,6 +347,27 @@ TEST_F(TwoKeyMysteryBoxTest, TrialsComeFromTheFreePoolThenPlaysArePaidAndEachIsR
   manager->Dispose();
 }
 
+// Plays counted while there was no record are the device's alone until a record comes; once one
+// has come, or the record went, as with another account, they count no more.
+TEST_F(TwoKeyMysteryBoxTest, PlaysCountedWithoutARecordGoWhenARecordComesOrGoes) {
+  StartClient();
+  ASSERT_FALSE(plays->HasData());
+  const auto countWithoutARecord = [&] {
+    plays->SetNumFreeTimesPlayed(3);
+    plays->SetNumPaidTimesPlayed(4);
+    plays->SetLastFreePlay(500);
+    EXPECT_EQ(plays->NumFreeTimesPlayed(), 3) << "kept meanwhile";
+  };
+  countWithoutARecord();
+  DeliverModels({{"TestBoxPlays", New<MysteryBoxUserDataMessage>()}});
+  ASSERT_TRUE(plays->HasData());
+  DeliverModels({{"TestBoxPlays", nullptr}});
+  ASSERT_FALSE(plays->HasData());
+  EXPECT_EQ(plays->NumFreeTimesPlayed(), 0);
+  EXPECT_EQ(plays->NumPaidTimesPlayed(), 0);
+  EXPECT_EQ(plays->LastFreePlay(), 0);
+}
+
 TEST(AppMysteryBoxChangeEventModifierTest, TakesOutThePlayItWasGivenAndLeavesWhatCameBefore) {
   using ServicePlay = Tarnix::MysteryBox::ChangeEvents::PlayMysteryBoxChangeEventMessage;
   // An earlier modifier's event stands before the play in the list.

@@ -136,7 +136,12 @@ class MysteryBoxPlaysModel : public Core::GameContextModel<Message>,
   void SetNumPaidTimesPlayed(int count) final { Record().numPaidTimesPlayed = count; }
 
  protected:
-  void HandleDataUpdated(const Ref<Message>&) override { MysteryBoxUserDataUpdated(*this); }
+  /// A record that comes replaces what was counted without one, and one that goes leaves nothing
+  /// of it either: the next record may be another account's.
+  void HandleDataUpdated(const Ref<Message>&) override {
+    _blank = New<Message>();
+    MysteryBoxUserDataUpdated(*this);
+  }
 
  private:
   Message& Record() const { return this->Data() ? *this->Data() : *_blank; }
