@@ -424,6 +424,27 @@ TEST_F(CurrencyStoreJourney, AfterAPurchaseEveryTileCanBeBoughtAgain) {
   expectEveryTileFree(kGemsPage);
 }
 
+// A store that goes while a purchase waits on the player's answer puts its tiles back in their pool
+// held back; the next store takes them from there free, whatever the purchase's end.
+TEST_F(CurrencyStoreJourney, TilesPutAwayDuringAPurchaseComeBackFreeInTheNextStore) {
+  Boot();
+  OpenStoreFromTheLobby("Gems");
+  Delegate<void(bool)> answer;
+  StandInStore::SetConfirmer(
+      Closure([&](const Core::StandInProduct&, Delegate<void(bool)> decide) { answer = decide; }));
+  BuyIn(SlotOf(kGemsPage, "Bag of Gems"));
+  player.WaitUntil("the store's question", [&] { return bool(answer); });
+  StandInStore::SetConfirmer(nullptr);
+  CurrencyShop::CurrencyStoreViewController::Current()->Dismiss();
+  player.WaitUntilGone(kStore);
+  std::exchange(answer, nullptr)(false);
+  player.WaitUntilGone("processing_view_dialog");
+
+  OpenStoreFromTheLobby("Gems");
+  const std::string bag = SlotOf(kGemsPage, "Bag of Gems");
+  EXPECT_TRUE(player.CanTap(bag + "/Buy") || player.CanTap(bag + "/BuyDiscounted"));
+}
+
 TEST_F(CurrencyStoreJourney, AskingForAnotherCurrencySwitchesTheTabOfTheStoreThatShows) {
   Boot();
   OpenStoreFromTheLobby("Gems");

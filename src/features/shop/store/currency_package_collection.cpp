@@ -225,6 +225,16 @@ PooledPackageViewController::PooledPackageViewController(
       _amountNumberFormat(std::move(amountNumberFormat)),
       _purchaseCallback(std::move(purchaseCallback)) {}
 
+void PooledPackageViewController::HandlePurchasePending() {
+  _purchasePending = true;
+  ShowWhetherHeld();
+}
+
+void PooledPackageViewController::HandlePurchaseComplete() {
+  _purchasePending = false;
+  ShowWhetherHeld();
+}
+
 void PooledPackageViewController::HandleCameWithoutViews() {
   SetActive(ParentObject(), false);
 }
@@ -341,14 +351,11 @@ void SpecialSalePackageViewController::Refresh() {
        .bannerType = item.BannerType(),
        .storeItemViewDelegate = this});
   _specialSalePackageView->ConfigureRewards(item, _amountFormat, _amountNumberFormat);
+  ShowWhetherHeld();
 }
 
-void SpecialSalePackageViewController::HandlePurchasePending() {
-  if (_specialSalePackageView) _specialSalePackageView->SetInteractable(false);
-}
-
-void SpecialSalePackageViewController::HandlePurchaseComplete() {
-  if (_specialSalePackageView) _specialSalePackageView->SetInteractable(true);
+void SpecialSalePackageViewController::SetInteractable(bool interactable) {
+  if (_specialSalePackageView) _specialSalePackageView->SetInteractable(interactable);
 }
 
 std::string CurrencyPackageViewController::FormatAmount(int amount) const {
@@ -387,14 +394,11 @@ void CurrencyPackageViewController::Refresh() {
                                  .bannerType = item.BannerType(),
                                  .storeItemViewDelegate = this});
   }
+  ShowWhetherHeld();
 }
 
-void CurrencyPackageViewController::HandlePurchasePending() {
-  if (_packageItemView) _packageItemView->SetInteractable(false);
-}
-
-void CurrencyPackageViewController::HandlePurchaseComplete() {
-  if (_packageItemView) _packageItemView->SetInteractable(true);
+void CurrencyPackageViewController::SetInteractable(bool interactable) {
+  if (_packageItemView) _packageItemView->SetInteractable(interactable);
 }
 
 // The list.
@@ -466,12 +470,17 @@ Ref<ICurrencyPackageItemViewController> CurrencyPackageCollectionViewController:
       last ? _dataSource->SpecialPrefabName() : _dataSource->RegularPrefabName();
   const Ref<ICurrencyShopItem>& item = _currencyShopItems[index];
   const auto purchase = BindWeak(this, &CurrencyPackageCollectionViewController::OnPurchasePressed);
+  Ref<ICurrencyPackageItemViewController> controller;
   if (item->ProductType() == StoreProductType::RewardGroupBundle) {
-    return New<SpecialSalePackageViewController>(_currencyPackageViews[index], item, prefab, "{0}",
-                                                 purchase, _dataSource->AmountNumberFormat());
+    controller = New<SpecialSalePackageViewController>(
+        _currencyPackageViews[index], item, prefab, "{0}", purchase, _dataSource->AmountNumberFormat());
+  } else {
+    controller = New<CurrencyPackageViewController>(_currencyPackageViews[index], item, prefab, "{0}",
+                                                    purchase, _dataSource->AmountNumberFormat());
   }
-  return New<CurrencyPackageViewController>(_currencyPackageViews[index], item, prefab, "{0}",
-                                            purchase, _dataSource->AmountNumberFormat());
+  // A tile that the list's reload brings while the purchase's confirmation is up waits with the rest.
+  if (_purchasing) controller->HandlePurchasePending();
+  return controller;
 }
 
 void CurrencyPackageCollectionViewController::SetItemsInteractable(bool interactable) {

@@ -238,8 +238,16 @@ class PooledPackageViewController : public UI::PooledViewController,
                               std::string amountNumberFormat);
 
   void OnBuyButtonPressed() override { _purchaseCallback(_packageItem); }
+  void HandlePurchasePending() final;
+  void HandlePurchaseComplete() final;
 
  protected:
+  /// On its buy buttons, where it has its views.
+  virtual void SetInteractable(bool interactable) = 0;
+  /// Holds or frees its buy buttons as the purchase under way says. Each refresh does it again: a
+  /// tile from the pool comes as the one that put it back left it.
+  void ShowWhetherHeld() { SetInteractable(!_purchasePending); }
+
   /// A package that can't be shown gives up its place, as the places beyond the list do, so that
   /// the others stay centred. The list's next showing gives it back.
   void HandleCameWithoutViews() override;
@@ -250,6 +258,7 @@ class PooledPackageViewController : public UI::PooledViewController,
 
  private:
   Delegate<void(const Ref<ICurrencyShopItem>&)> _purchaseCallback;
+  bool _purchasePending = false;
 };
 
 class CurrencyPackageViewController final : public PooledPackageViewController {
@@ -259,11 +268,10 @@ class CurrencyPackageViewController final : public PooledPackageViewController {
   void Present() override { ShowView(); }
   void ShowView() { Load(); }
   void Refresh() override;
-  void HandlePurchasePending() override;
-  void HandlePurchaseComplete() override;
   std::string FormatAmount(int amount) const;
 
  private:
+  void SetInteractable(bool interactable) override;
   bool FindViews(const SceneObject& instance) override;
   void ForgetViews() override;
 
@@ -312,10 +320,9 @@ class SpecialSalePackageViewController final : public PooledPackageViewControlle
 
   void Present() override { Load(); }
   void Refresh() override;
-  void HandlePurchasePending() override;
-  void HandlePurchaseComplete() override;
 
  private:
+  void SetInteractable(bool interactable) override;
   bool FindViews(const SceneObject& instance) override;
   void ForgetViews() override;
 
