@@ -279,7 +279,10 @@ TEST_F(RandomParameterTest, AChanceIsDrawnOnlyOnceItsIntervalHasPassedAndEnterin
   Author(*always, "triggerChancePercent", 100);
   Author(*always, "triggerChanceIntervalMs", int64_t{200});
   always->OnStateEnter(*animator, state, 0);
-  Time::Skip(0.25);
+  Time::Skip(0.2006);
+  always->OnStateUpdate(*animator, state, 0);
+  EXPECT_FALSE(animator->GetBool("Now")) << "200.6 ms are 200 whole ones, not more than 200";
+  Time::Skip(0.05);
   always->OnStateUpdate(*animator, state, 0);
   EXPECT_TRUE(animator->GetBool("Now"));
 }

@@ -1,5 +1,6 @@
 #include "ui/visuals/effects/parameter_behaviours.h"
 
+#include <cmath>
 #include <limits>
 
 #include "engine/animation/animator.h"
@@ -104,14 +105,18 @@ void RandomIntParameterStateMachineBehaviour::SetRandomValue(SetParameterTiming 
   animator.SetInteger(_parameterName, DrawInclusive(_minValue, _maxValue));
 }
 
+int64_t RandomChanceStateMachineBehaviour::ElapsedMilliseconds() const {
+  return static_cast<int64_t>(std::floor((Time::Real() - _stopwatch) * 1000));
+}
+
 void RandomChanceStateMachineBehaviour::OnStateEnter(Animator&, const AnimatorStateInfo&, int) {
-  _lastDrawTime = Time::Real();
+  _stopwatch = Time::Real();
 }
 
 void RandomChanceStateMachineBehaviour::OnStateUpdate(Animator& animator, const AnimatorStateInfo&,
                                                       int) {
-  if ((Time::Real() - _lastDrawTime) * 1000 <= _intervalMs) return;
-  _lastDrawTime = Time::Real();
+  if (ElapsedMilliseconds() <= _intervalMs) return;
+  _stopwatch = Time::Real();
   if (Random::Range(0, 100) < _chancePercent) Fire(animator);
 }
 

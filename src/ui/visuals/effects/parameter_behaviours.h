@@ -73,7 +73,10 @@ class RandomChanceStateMachineBehaviour : public StateBehaviour {
   int64_t _intervalMs = 1000;
 
  private:
-  double _lastDrawTime = 0;
+  /// Whole milliseconds since the stopwatch was last started.
+  int64_t ElapsedMilliseconds() const;
+
+  double _stopwatch = 0;  // the real time at which it was last started: on entering, and at a draw
 };
 
 /// Only entering the state clears the parameter again.
