@@ -1,6 +1,7 @@
 #include "ui/widgets/flying/flying_object_config.h"
 
 #include "base/log.h"
+#include "core/debug/qz_debug.h"
 #include "base/static.h"
 
 namespace Tarnix::Rewards::FlyingObject {
@@ -10,9 +11,22 @@ Static<Ref<NullFlyingObjectConfig>> nullConfig;
 
 }  // namespace
 
+// Each of the null configuration's members passes the trace hook, where a developer may look for
+// a flight that was asked of nothing.
+
 Ref<NullFlyingObjectConfig> NullFlyingObjectConfig::Instance() {
+  Core::QzDebug::LogMethod();
   if (!*nullConfig) *nullConfig = New<NullFlyingObjectConfig>();
   return *nullConfig;
+}
+
+const FlightSettings& NullFlyingObjectConfig::Settings() const {
+  Core::QzDebug::LogMethod();
+  return _nothing;
+}
+
+void NullFlyingObjectConfig::SetSettings(FlightSettings) {
+  Core::QzDebug::LogMethod();
 }
 
 bool IFlyingObjectConfigExtensions::IsValid(const IFlyingObjectConfig& config) {

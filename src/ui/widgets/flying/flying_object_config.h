@@ -52,8 +52,8 @@ class NullFlyingObjectConfig final : public IFlyingObjectConfig {
  public:
   static Ref<NullFlyingObjectConfig> Instance();
 
-  const FlightSettings& Settings() const override { return _nothing; }
-  void SetSettings(FlightSettings) override {}
+  const FlightSettings& Settings() const override;
+  void SetSettings(FlightSettings) override;
 
  private:
   const FlightSettings _nothing;
