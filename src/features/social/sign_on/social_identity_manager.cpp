@@ -18,7 +18,6 @@
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/core/self_describing.gen.h"
 #include "protocol/messages/core/self_describing.h"
-#include "protocol/protobuf_cache.h"
 
 namespace Tarnix::Core::SocialSignOn {
 
@@ -34,11 +33,6 @@ const OrderedMap<std::string, std::string>& SocialConstants::kSocialNetworkDispl
 }
 
 namespace {
-
-ProtobufCache<SocialNetworkSignInParametersMessage> Cache() {
-  return ProtobufCache<SocialNetworkSignInParametersMessage>(
-      SocialNetworkSignInParameters::CachePath());
-}
 
 std::string ApiVersion() {
   return SharedConstants::Instance()->SocialSignOnApiVersion();
@@ -59,9 +53,12 @@ Ref<ProtobufMessage> ReturnMessage(const Ref<ResponseMessage>& response) {
 
 // --- parameters ---
 
+SocialNetworkSignInParameters::SocialNetworkSignInParameters() : _messageCache(CachePath()) {}
+
 SocialNetworkSignInParameters::SocialNetworkSignInParameters(
     Ref<SocialNetworkSignInParametersMessage> message)
-    : _message(message ? std::move(message) : New<SocialNetworkSignInParametersMessage>()) {}
+    : _message(message ? std::move(message) : New<SocialNetworkSignInParametersMessage>()),
+      _messageCache(CachePath()) {}
 
 Ref<SocialNetworkSignInParameters> SocialNetworkSignInParameters::LoadFromCache() {
   auto parameters = New<SocialNetworkSignInParameters>();
@@ -109,20 +106,18 @@ void SocialNetworkSignInParameters::SetSignInParametersOnLoginMessage(LoginMessa
 
 void SocialNetworkSignInParameters::CacheMessage() {
   // What was kept before stays, and rides in the logins of the next start.
-  if (_message && !Cache().WriteToCache(_message))
+  if (_message && !_messageCache.WriteToCache(_message))
     Log::Warning("Could not keep the sign-in parameters in {0}", CachePath());
 }
 
 void SocialNetworkSignInParameters::LoadMessageFromCache() {
-  auto cache = Cache();
-  _message = cache.CacheExists() ? cache.ReadFromCache() : nullptr;
+  _message = _messageCache.CacheExists() ? _messageCache.ReadFromCache() : nullptr;
   if (!_message) _message = New<SocialNetworkSignInParametersMessage>();
 }
 
 void SocialNetworkSignInParameters::ClearMessageFromCache() {
-  auto cache = Cache();
   // Still there, the parameters ride in the logins of the next start.
-  if (cache.CacheExists() && !cache.DeleteCache())
+  if (_messageCache.CacheExists() && !_messageCache.DeleteCache())
     Log::Warning("Could not remove the sign-in parameters kept in {0}", CachePath());
 }
 

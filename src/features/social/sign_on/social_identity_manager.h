@@ -7,6 +7,7 @@
 #include "features/social/social_constants.h"
 #include "protocol/messages/core/api/sign_in_parameters.gen.h"
 #include "protocol/messages/core/api/social_sign_on.gen.h"
+#include "protocol/protobuf_cache.h"
 
 namespace Tarnix {
 class LoginMessage;
@@ -24,7 +25,7 @@ class SocialNetworkSignInParameters final : public Object {
   static constexpr char kFileName[] = "/socialNetworkSignInParameters.pb";
 
   /// Nothing read yet.
-  SocialNetworkSignInParameters() = default;
+  SocialNetworkSignInParameters();
   /// Over that message, or an empty one.
   explicit SocialNetworkSignInParameters(Ref<SocialNetworkSignInParametersMessage> message);
 
@@ -47,6 +48,8 @@ class SocialNetworkSignInParameters final : public Object {
 
  private:
   Ref<SocialNetworkSignInParametersMessage> _message;
+  /// The file, named once when the parameters are made.
+  ProtobufCache<SocialNetworkSignInParametersMessage> _messageCache;
 };
 
 /// Which outside accounts the device is signed in with, which ids the player turned away, and the
