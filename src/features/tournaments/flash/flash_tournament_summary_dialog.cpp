@@ -156,7 +156,8 @@ void FlashTournamentSummaryView::Describe(Fields<FlashTournamentSummaryView>& fi
   fields.Required("userPlacementLabel", &V::_userPlacementLabel);
   fields.Required("userLevelLabel", &V::_userLevelLabel);
   fields.Required("rewardedVideoButtonContainer", &V::_rewardedVideoButtonContainer);
-  fields.Required("animator", &V::_animator);
+  fields.Required("animatorAdapter", &V::_animatorAdapter);
+  fields.Optional("viewShowHideHelper", &V::_viewShowHideHelper);
   fields.Inherit<TournamentAvatarParts>();
   fields.Required("headerViewManager", &V::_headerViewManager);
   fields.Required("facebookProfileImage", &V::_facebookProfileImage);
@@ -167,8 +168,8 @@ void FlashTournamentSummaryView::Describe(Fields<FlashTournamentSummaryView>& fi
 REGISTER_TYPE(FlashTournamentSummaryView);
 
 void FlashTournamentSummaryView::OnWake() {
-  if (const auto helper = GetComponent<UI::ViewShowHideHelper>())
-    _viewEvents = helper->Subscribe(this);
+  if (!_viewShowHideHelper) _viewShowHideHelper = GetComponent<UI::ViewShowHideHelper>();
+  if (_viewShowHideHelper) _viewEvents = _viewShowHideHelper->Subscribe(this);
 }
 
 void FlashTournamentSummaryView::OnDestroy() {
@@ -191,7 +192,7 @@ void FlashTournamentSummaryView::Configure(const FlashTournamentSummaryViewConfi
 
 void FlashTournamentSummaryView::OnScoreTweenComplete() {
   if (!_dataSource) return;
-  _animator->SetTrigger(_dataSource->IsUserTeamWinning() ? kAnimatorTriggerYourTeamWon
+  _animatorAdapter->SetTrigger(_dataSource->IsUserTeamWinning() ? kAnimatorTriggerYourTeamWon
                                                          : kAnimatorTriggerYourTeamLost);
 }
 

@@ -127,7 +127,9 @@ class FlashTournamentSummaryView final : public Behaviour,
   Ref<UI::FontController> _userPlacementLabel;
   Ref<UI::FontController> _userLevelLabel;
   Ref<SceneObject> _rewardedVideoButtonContainer;
-  Ref<Animator> _animator;
+  Ref<Animator> _animatorAdapter;
+  /// Its own, unless the template names another.
+  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   Ref<UI::ViewManager> _headerViewManager;
   Ref<Image> _facebookProfileImage;
   Ref<IFlashTournamentSummaryViewDelegate> _delegate;
