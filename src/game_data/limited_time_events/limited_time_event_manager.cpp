@@ -6,18 +6,18 @@ namespace Tarnix::LimitedTimeEvents {
 
 namespace LimitedTimeEventManagerLocator {
 namespace {
-Static<Ref<ILimitedTimeEventManager>> installed;
+Static<Ref<ILimitedTimeEventManager>> _manager;  // the installed one
 }  // namespace
 
 Ref<ILimitedTimeEventManager> GetManager() {
-  if (!*installed) *installed = New<NullLimitedTimeEventManager>();
-  return *installed;
+  if (!*_manager) *_manager = New<NullLimitedTimeEventManager>();
+  return *_manager;
 }
 
 void SetManager(Ref<ILimitedTimeEventManager> manager) {
   // Take it out first: its disposal may ask the locator.
-  if (const auto previous = std::exchange(*installed, nullptr)) previous->Dispose();
-  *installed = std::move(manager);
+  if (const auto previous = std::exchange(*_manager, nullptr)) previous->Dispose();
+  *_manager = std::move(manager);
 }
 
 }  // namespace LimitedTimeEventManagerLocator
