@@ -460,6 +460,7 @@ class TaskChainView final : public Behaviour,
                             public UI::IViewHideBeginSubscriber {
  public:
   static void Describe(Fields<TaskChainView>& fields) {
+    fields.Optional("viewShowHideHelper", &TaskChainView::_viewShowHideHelper);
     fields.Required("canvasGroup", &TaskChainView::_canvasGroup);
     fields.Optional("headerLabel", &TaskChainView::_headerLabel);
     fields.Required("grandPrizeProgressBar", &TaskChainView::_grandPrizeProgressBar);
@@ -488,12 +489,14 @@ class TaskChainView final : public Behaviour,
     _delegate = std::move(viewDelegate);
     // The show makes the dialog's group interactable when it ends: then it is set again. A view
     // bound once its show has ended stands shown if its show gave it its taps.
-    const auto helper = Owner().GetComponent<UI::ViewShowHideHelper>();
-    _shown = helper && helper->CurrentState() == UI::ViewState::ViewStateIdle &&
-             _canvasGroup->IsInteractable();
-    if (const auto owner = Owner().GetComponent<UI::ViewOwner>()) {
-      _viewEvents = owner->SubscribeToViewEvents(this);
+    if (!_viewShowHideHelper) {
+      if (const auto owner = Owner().GetComponent<UI::ViewOwner>())
+        _viewShowHideHelper = owner->ShowHideHelper();
     }
+    _shown = _viewShowHideHelper &&
+             _viewShowHideHelper->CurrentState() == UI::ViewState::ViewStateIdle &&
+             _canvasGroup->IsInteractable();
+    if (_viewShowHideHelper) _viewEvents = _viewShowHideHelper->Subscribe(this);
   }
 
   void OnViewShowBegin(SceneObject&) override {
@@ -607,6 +610,7 @@ class TaskChainView final : public Behaviour,
     if (_delegate) _delegate->HandleGrandPrizeInfoButtonPressed();
   }
 
+  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   Ref<CanvasGroup> _canvasGroup;
   Ref<UI::FontController> _headerLabel;
   Ref<UI::ProgressBar> _grandPrizeProgressBar;
