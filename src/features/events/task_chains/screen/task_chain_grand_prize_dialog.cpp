@@ -140,7 +140,7 @@ void TaskChainGrandPrizeViewController::HandleOkayButtonPressed() {
 }
 
 void TaskChainGrandPrizeViewController::HandleCollectButtonPressed() {
-  if (_dialog) _dialog->GetComponent<TaskChainGrandPrizeView>()->PlayAnimation();
+  if (_view) _view->PlayAnimation();
 }
 
 void TaskChainGrandPrizeViewController::PresentRewardItemViewList(
@@ -149,10 +149,10 @@ void TaskChainGrandPrizeViewController::PresentRewardItemViewList(
 }
 
 void TaskChainGrandPrizeViewController::OnViewCreated(UI::Dialog& dialog) {
-  const auto shown = dialog.GetComponent<TaskChainGrandPrizeView>();
-  if (!CameWith(shown)) return;
+  _view = dialog.GetComponent<TaskChainGrandPrizeView>();
+  if (!CameWith(_view)) return;
   _dialog = &dialog;
-  shown->Configure({this, this});
+  _view->Configure({this, this});
 }
 
 void TaskChainGrandPrizeViewController::BindBackButton(UI::ViewOwner& view) {
@@ -160,6 +160,7 @@ void TaskChainGrandPrizeViewController::BindBackButton(UI::ViewOwner& view) {
 }
 
 void TaskChainGrandPrizeViewController::OnDismissed() {
+  _view = nullptr;
   _dialog = nullptr;
   if (const auto token = std::exchange(_token, nullptr)) token->Dismiss();
   // Unless it never came: the chain collects its prize only from a dialog the player saw.

@@ -11,6 +11,10 @@ namespace Tarnix::Rewards {
 class RewardItemViewList;
 }  // namespace Tarnix::Rewards
 
+namespace Tarnix::Game {
+class TaskChainGrandPrizeView;
+}  // namespace Tarnix::Game
+
 namespace Tarnix::Game::TaskChain {
 
 class TaskChainTokenViewController;
@@ -57,8 +61,9 @@ class TaskChainGrandPrizeViewController final : public UI::DialogController,
   void OnDismissed() override;
 
   Delegate<void()> _onDismiss;
-  Ref<TaskChainTokenViewController> _token;
+  Ref<TaskChainGrandPrizeView> _view;
   Ref<UI::Dialog> _dialog;
+  Ref<TaskChainTokenViewController> _token;
 };
 
 }  // namespace Tarnix::Game::TaskChain
