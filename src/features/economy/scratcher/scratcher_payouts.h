@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/economy/mystery_boxes/mystery_box_manager.h"
+#include "features/economy/rewards/reward_descriptor.h"
 
 namespace Tarnix::MysteryBox::ScratcherMysteryBoxExtensions {
 
@@ -12,5 +13,10 @@ bool IsValidWinningPayout(const Ref<Payouts::IPayout>& payout);
 /// different prizes. A pool too small to fill the card shows some of its other prizes again,
 /// but never the winning one a third time.
 Payouts::PayoutList SelectScratcherPayouts(const PlayMysteryBoxResult& result, int selectAmount);
+
+// A play's prize held back from the counters on screen until its reveal, and given back after:
+// each descriptor of the list in order, as the rewards' own list operations do.
+using Rewards::AddToDisplayValue;
+using Rewards::RemoveFromDisplayValue;
 
 }  // namespace Tarnix::MysteryBox::ScratcherMysteryBoxExtensions
