@@ -63,6 +63,16 @@ Ref<UserGlobalCraftQueue> Players(int queueId) {
   return UserGlobalCraftQueueList::Instance()->LoadByCraftQueueId(queueId);
 }
 
+/// The crafts that make the item. The crafts and the queues are the server's, as many as it sends:
+/// a look-up by product goes through this set, so that it walks each queue's list once rather than
+/// again for every craft.
+std::unordered_set<int> CraftIdsWithResult(int itemId) {
+  std::unordered_set<int> ids;
+  for (const auto& craft : Crafting::CraftList::Instance()->GetCraftsWithResult(itemId))
+    ids.insert(craft->BaseCraft().craftId);
+  return ids;
+}
+
 int QueueIdOf(const CraftQueue::IUserCraftQueue& queue) {
   const auto* global = dynamic_cast<const IUserGlobalCraftQueue*>(&queue);
   return global ? global->CraftQueueId() : 0;
@@ -354,24 +364,25 @@ int GlobalCraftQueueManager::CraftsQueued(int craftId) {
 }
 
 int GlobalCraftQueueManager::CraftsQueuedWithProductItemId(int itemId) {
+  // Every slot that holds a craft of the item, in a queue that can make that craft.
+  const std::unordered_set<int> making = CraftIdsWithResult(itemId);
   int count = 0;
-  for (const auto& craft : Crafting::CraftList::Instance()->GetCraftsWithResult(itemId))
-    count += CraftsQueued(craft->BaseCraft().craftId);
+  for (const auto& queue : GlobalCraftQueueList::Instance()->GetQueuesWithAnyCraft(making)) {
+    const auto player = Players(queue->QueueId());
+    if (!player) continue;
+    const std::vector<int> crafts = queue->Crafts();
+    const std::unordered_set<int> makes(crafts.begin(), crafts.end());
+    for (int i = 0; i < player->QueuedCraftCount(); ++i) {
+      const int craft = player->QueuedCraftAtIndex(i)->CraftId();
+      if (making.contains(craft) && makes.contains(craft)) ++count;
+    }
+  }
   return count;
 }
 
 std::vector<Ref<DefaultGlobalCraftQueue>>
 GlobalCraftQueueManager::GlobalCraftQueueIdForProductItemId(int productItemId) {
-  std::vector<Ref<DefaultGlobalCraftQueue>> queues;
-  // Through a set: the definitions are the server's, as many as it sends.
-  std::unordered_set<const DefaultGlobalCraftQueue*> named;
-  for (const auto& craft : Crafting::CraftList::Instance()->GetCraftsWithResult(productItemId)) {
-    for (const auto& queue :
-         GlobalCraftQueueList::Instance()->GetQueuesWithCraft(craft->BaseCraft().craftId)) {
-      if (named.insert(queue.Get()).second) queues.push_back(queue);
-    }
-  }
-  return queues;
+  return GlobalCraftQueueList::Instance()->GetQueuesWithAnyCraft(CraftIdsWithResult(productItemId));
 }
 
 bool GlobalCraftQueueManager::EnqueueGlobalCraft(int craftQueueId, int craftId) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "client/change_events/change_event_factory.h"
@@ -68,6 +69,16 @@ class BaseGlobalCraftQueueList
     std::vector<Ref<T>> queues;
     for (const auto& [id, queue] : _globalQueueDictionary) {
       if (queue->CanMakeCraft(craftId)) queues.push_back(queue);
+    }
+    return queues;
+  }
+  /// In the map's order, each once: the queues that can make any of the crafts.
+  std::vector<Ref<T>> GetQueuesWithAnyCraft(const std::unordered_set<int>& craftIds) const {
+    std::vector<Ref<T>> queues;
+    if (craftIds.empty()) return queues;
+    for (const auto& [id, queue] : _globalQueueDictionary) {
+      if (std::ranges::any_of(queue->Crafts(), [&](int craft) { return craftIds.contains(craft); }))
+        queues.push_back(queue);
     }
     return queues;
   }

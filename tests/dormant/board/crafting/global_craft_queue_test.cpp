@@ -229,6 +229,47 @@ TEST_F(GlobalCraftQueueTest, ManyQueuesThatMakeAnItemAreEachNamedOnceInTimeWithT
   EXPECT_EQ(ids.back(), kQueues);
 }
 
+// The crafts and the queues are the server's, as many as it sends: a look-up by product walks each
+// once, not every queue's list again for every craft that makes the product.
+TEST_F(GlobalCraftQueueTest, ManyCraftsOfOneProductInOneQueueAreCountedInTimeWithTheirNumber) {
+  constexpr int kCrafts = 20000;
+  const auto crafts = Crafting::CraftList::Instance()->Data();
+  auto bakery = New<GlobalCraftQueueMessage>();
+  bakery->id = 7;
+  bakery->initialQueueSlots = 2;
+  bakery->maxQueueSlots = 2;
+  for (int id = 100; id < 100 + kCrafts; ++id) {
+    auto craft = New<CraftMessage>();
+    craft->craftId = id;
+    craft->maturity = 100;
+    craft->product = New<CraftProductMessage>();
+    craft->product->itemId = 90;
+    craft->product->quantity = 1;
+    crafts->data[id] = craft;
+    bakery->crafts.push_back(id);
+  }
+  bakery->crafts.push_back(3);
+  Crafting::CraftList::Instance()->SetData(crafts);
+  auto definitions = New<GlobalCraftQueueDictionaryMessage>();
+  definitions->data[7] = bakery;
+  DeliverModels({{"GlobalCraftQueues", definitions}});
+  Manager()->AddGlobalCraftQueuesIfMissing({7});
+  ASSERT_TRUE(Manager()->EnqueueGlobalCraft(7, 3));
+  ASSERT_TRUE(Manager()->EnqueueGlobalCraft(7, 100 + kCrafts - 1));
+
+  const auto began = std::chrono::steady_clock::now();
+  const auto queues = Manager()->GlobalCraftQueueIdForProductItemId(90);
+  const int queued = Manager()->CraftsQueuedWithProductItemId(90);
+  const int64_t left = Manager()->TimeRemainingUntilItemCrafted(90);
+  // Wide margins: the suites run side by side.
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(3));
+  ASSERT_EQ(queues.size(), 1u);
+  EXPECT_EQ(queues.front()->QueueId(), 7);
+  EXPECT_EQ(queued, 1);
+  EXPECT_EQ(Manager()->CraftsQueuedWithProductItemId(80), 1);
+  EXPECT_GT(left, 100);  // the second slot waits for the first
+}
+
 /// Counts what its slot does to it.
 struct CountedManager final : GlobalCraftQueueManager {
   void Initialize() override { ++initialized; }
