@@ -19,7 +19,7 @@ using Internal::PayoutPoolType;
 
 namespace {
 
-Static<OrderedMap<int, Ref<IMysteryBoxManager>>> managerMap;
+Static<OrderedMap<int, Ref<IMysteryBoxManager>>> _managerMap;
 
 }  // namespace
 
@@ -192,15 +192,15 @@ Ref<IMysteryBoxManager> NullMysteryBoxManager::Instance() {
 
 void MysteryBoxManagerFactory::RegisterManager(Ref<IMysteryBoxManager> manager) {
   const MysteryBoxType type = manager->GetMysteryBoxType();
-  managerMap->TryAdd(type, std::move(manager));
+  _managerMap->TryAdd(type, std::move(manager));
 }
 
 Ref<IMysteryBoxManager> MysteryBoxManagerFactory::GetManager(MysteryBoxType mysteryBoxType) {
-  return managerMap->GetOr(mysteryBoxType, NullMysteryBoxManager::Instance());
+  return _managerMap->GetOr(mysteryBoxType, NullMysteryBoxManager::Instance());
 }
 
 void MysteryBoxManagerFactory::Dispose() {
-  managerMap->Clear();
+  _managerMap->Clear();
 }
 
 }  // namespace Tarnix::MysteryBox

@@ -7,10 +7,20 @@ namespace Tarnix::Rewards::FlyingObject {
 namespace {
 
 Static<Ref<IFlyingObjectTarget>> nullTarget;
-Static<Ref<IFlyingObjectTargetFactory>> targetFactory;
-Static<Ref<IFlyingObjectConfigFactory>> configFactory;
 
 }  // namespace
+
+// Each locator's installed factory, none at the start.
+namespace FlyingObjectTargetFactoryManager {
+namespace {
+Static<Ref<IFlyingObjectTargetFactory>> _instance;
+}  // namespace
+}  // namespace FlyingObjectTargetFactoryManager
+namespace FlyingObjectConfigFactoryManager {
+namespace {
+Static<Ref<IFlyingObjectConfigFactory>> _instance;
+}  // namespace
+}  // namespace FlyingObjectConfigFactoryManager
 
 Ref<IFlyingObjectTarget> NullFlyingObjectTarget::Instance() {
   if (!*nullTarget) *nullTarget = New<NullFlyingObjectTarget>();
@@ -37,21 +47,21 @@ Ref<IFlyingObjectConfig> NullFlyingObjectConfigFactory::MakeConfig(const IReward
 }
 
 Ref<IFlyingObjectTargetFactory> FlyingObjectTargetFactoryManager::GetFactory() {
-  if (!*targetFactory) *targetFactory = New<NullFlyingObjectTargetFactory>();
-  return *targetFactory;
+  if (!*_instance) *_instance = New<NullFlyingObjectTargetFactory>();
+  return *_instance;
 }
 
 void FlyingObjectTargetFactoryManager::SetFactory(Ref<IFlyingObjectTargetFactory> factory) {
-  *targetFactory = std::move(factory);
+  *_instance = std::move(factory);
 }
 
 Ref<IFlyingObjectConfigFactory> FlyingObjectConfigFactoryManager::GetFactory() {
-  if (!*configFactory) *configFactory = New<NullFlyingObjectConfigFactory>();
-  return *configFactory;
+  if (!*_instance) *_instance = New<NullFlyingObjectConfigFactory>();
+  return *_instance;
 }
 
 void FlyingObjectConfigFactoryManager::SetFactory(Ref<IFlyingObjectConfigFactory> factory) {
-  *configFactory = std::move(factory);
+  *_instance = std::move(factory);
 }
 
 }  // namespace Tarnix::Rewards::FlyingObject
