@@ -16,6 +16,7 @@
 #include "features/shop/reward_group_bundles/reward_group_bundle.h"
 #include "features/shop/store/purchase_confirmation.h"
 #include "game_data/app_constants.h"
+#include "game_data/app_shared_strings.h"
 #include "input/audio/audio_controller.h"
 #include "platform/tracking/iap_tracker.h"
 #include "ui/dialogs/processing_dialog.h"
@@ -470,15 +471,19 @@ Ref<ICurrencyPackageItemViewController> CurrencyPackageCollectionViewController:
       last ? _dataSource->SpecialPrefabName() : _dataSource->RegularPrefabName();
   const Ref<ICurrencyShopItem>& item = _currencyShopItems[index];
   const auto purchase = BindWeak(this, &CurrencyPackageCollectionViewController::OnPurchasePressed);
+  const std::string format = Game::AppSharedStrings::CurrencyShopItemAmountFormat();
   Ref<ICurrencyPackageItemViewController> controller;
   if (item->ProductType() == StoreProductType::RewardGroupBundle) {
-    controller = New<SpecialSalePackageViewController>(
-        _currencyPackageViews[index], item, prefab, "{0}", purchase, _dataSource->AmountNumberFormat());
+    controller = New<SpecialSalePackageViewController>(_currencyPackageViews[index], item, prefab,
+                                                       format, purchase,
+                                                       _dataSource->AmountNumberFormat());
   } else {
-    controller = New<CurrencyPackageViewController>(_currencyPackageViews[index], item, prefab, "{0}",
-                                                    purchase, _dataSource->AmountNumberFormat());
+    controller = New<CurrencyPackageViewController>(_currencyPackageViews[index], item, prefab,
+                                                    format, purchase,
+                                                    _dataSource->AmountNumberFormat());
   }
-  // A tile that the list's reload brings while the purchase's confirmation is up waits with the rest.
+  // A tile that the list's reload brings while the purchase's confirmation is up waits with the
+  // rest.
   if (_purchasing) controller->HandlePurchasePending();
   return controller;
 }

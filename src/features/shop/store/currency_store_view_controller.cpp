@@ -9,7 +9,7 @@
 namespace Tarnix::CurrencyShop {
 namespace {
 
-Static<Ref<CurrencyStoreViewController>> instance;
+Static<Ref<CurrencyStoreViewController>> _instance;
 // The store last put in the queue: until it shows, it is the one that a later ask retargets.
 Static<Weak<CurrencyStoreViewController>> asked;
 
@@ -73,14 +73,14 @@ void CurrencyStoreView::PresentPackageList(int currencyId,
 }
 
 Ref<CurrencyStoreViewController> CurrencyStoreViewController::Current() {
-  return *instance;
+  return *_instance;
 }
 
 Ref<CurrencyStoreViewController> CurrencyStoreViewController::ReuseOrMakeViewController(
     int currencyId) {
-  if (*instance) {
-    (*instance)->SetActiveCurrencyId(currencyId);
-    return *instance;
+  if (*_instance) {
+    (*_instance)->SetActiveCurrencyId(currencyId);
+    return *_instance;
   }
   const int index = CurrencyStoreViewModel().GetIndexForCurrencyId(currencyId);
   // One that waits its turn or loads opens on the tab asked for last, rather than the later ask,
@@ -105,7 +105,7 @@ CurrencyStoreViewController::CurrencyStoreViewController(int activeIndex)
 void CurrencyStoreViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   _storeView = dialog.GetComponent<CurrencyStoreView>();
   if (!CameWith(_storeView)) return;
-  *instance = this;
+  *_instance = this;
   _packageItemViews.clear();
   _storeView->Configure({.viewDelegate = this,
                          .viewDataSource = this,
@@ -113,7 +113,7 @@ void CurrencyStoreViewController::OnViewCreated(UI::ReusableDialog& dialog) {
 }
 
 void CurrencyStoreViewController::OnDismissed() {
-  if (*instance == this) *instance = nullptr;
+  if (*_instance == this) *_instance = nullptr;
   if (_currencyPackageCollectionViewController) _currencyPackageCollectionViewController->Dismiss();
   _storeView = nullptr;
 }
