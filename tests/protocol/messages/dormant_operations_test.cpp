@@ -11,6 +11,7 @@
 #include "protocol/messages/dormant/board/craft.gen.h"
 #include "protocol/messages/dormant/board/decoration_node.gen.h"
 #include "protocol/messages/dormant/board/global_craft_queue.gen.h"
+#include "protocol/messages/dormant/board/item_grant.gen.h"
 #include "protocol/messages/dormant/puzzle/level_editor.gen.h"
 #include "protocol/messages/dormant/puzzle/puzzle.gen.h"
 #include "tests/protocol/hex.h"
@@ -138,6 +139,20 @@ TEST(BoardMessages, CraftsOrderByLevelThenId) {
   EXPECT_EQ(craft(3, 10)->CompareTo(*craft(3, 2)), 1);
   EXPECT_EQ(craft(3, 10)->CompareTo(*craft(3, 10)), 0);
   EXPECT_EQ(craft(INT32_MIN, 0)->CompareTo(*craft(INT32_MAX, 0)), -1);
+}
+
+// A schedule's thresholds order by their value alone, whatever each grants.
+TEST(BoardMessages, ThresholdsOrderByTheirValueAlone) {
+  const auto threshold = [](int32_t value, int items) {
+    auto message = New<ItemGrantsAtThresholdMessage>();
+    message->thresholdValue = value;
+    for (int i = 0; i < items; ++i) message->itemsToGrant.push_back(New<ItemQuantityMessage>(i, 1));
+    return message;
+  };
+  EXPECT_EQ(threshold(5, 0)->CompareTo(*threshold(10, 3)), -1);
+  EXPECT_EQ(threshold(10, 0)->CompareTo(*threshold(5, 3)), 1);
+  EXPECT_EQ(threshold(5, 0)->CompareTo(*threshold(5, 3)), 0);
+  EXPECT_EQ(threshold(INT32_MIN, 0)->CompareTo(*threshold(INT32_MAX, 0)), -1);
 }
 
 // Weights that add up past 32 bits give their whole sum, where it wrapped round to 1.
