@@ -10,7 +10,9 @@
 #include "debug/performance_tests.h"
 #include "debug/rendering_views.h"
 #include "debug/visual_logger.h"
+#include "engine/graphics/camera.h"
 #include "engine/graphics/screen.h"
+#include "engine/graphics/shader.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/controls/toggle.h"
@@ -607,6 +609,28 @@ TEST_F(DebugMenuJourney, ADeveloperOpensEveryViewOfTheMenu) {
   player.Tap("InGameDebugMenu/Items/Debug Crash Reporter");
   player.Tap("DebugCrashReporter/Body/Send");
   player.Screenshot("debug_menu_crash_reporter");
+}
+
+// The shaders view finds the game's own UI camera by its name and draws the menu and the lobby's
+// screens with the overdraw shader until the same button is pressed again.
+TEST_F(DebugMenuJourney, TheShadersViewDrawsTheGamesUICameraWithOverdrawAndBack) {
+  Boot();
+  OpenMenu();
+  player.ScrollTo("InGameDebugMenu/Items/Shaders");
+  player.Tap("InGameDebugMenu/Items/Shaders");
+  Ref<Camera> uiCamera;
+  for (const Ref<Camera>& camera : Camera::All()) {
+    if (camera->Owner().Tag() == "UICamera") uiCamera = camera;
+  }
+  ASSERT_TRUE(uiCamera);
+  const Shader* overdraw = Shader::Find(Core::DebugShadersView::kOverdrawShaderPath);
+
+  player.Tap("DebugShadersView/Body/OverdrawUI");
+  EXPECT_EQ(uiCamera->ReplacementShader(), overdraw);
+  player.Wait(0.2);
+  player.Screenshot("debug_menu_shaders_ui_overdraw");
+  player.Tap("DebugShadersView/Body/OverdrawUI");
+  EXPECT_EQ(uiCamera->ReplacementShader(), nullptr);
 }
 
 // With the server's reference half the window's height, the switch draws the game at that height

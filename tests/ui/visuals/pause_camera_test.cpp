@@ -198,7 +198,7 @@ TEST_F(PauseCameraTest, ARedrawTakesThePictureDownFirstAndARunningCameraKeepsIts
   ASSERT_TRUE(snapshotter);
   Ref<Camera> running;
   for (const Ref<Camera>& camera : Camera::All()) {
-    if (camera->Owner().Name() == "UICamera") running = camera;
+    if (camera->Owner().Name() == "UI Camera") running = camera;
   }
   ASSERT_TRUE(running);
   running->SetClearMode(ClearMode::Nothing);
