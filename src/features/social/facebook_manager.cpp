@@ -6,6 +6,7 @@
 #include "base/static.h"
 #include "client/context/shared_constants.h"
 #include "client/models/app_strings.h"
+#include "core/collections/list_extensions.h"
 #include "features/social/facebook_server_logout.h"
 #include "features/social/gateway/facebook_helper.h"
 #include "features/social/gateway/i_facebook_sign_on.h"
@@ -16,21 +17,18 @@ namespace Tarnix::Social {
 namespace {
 
 /// The newest of the requests by their "created_time", compared as text. A request without one
-/// equals any other, which is no strict order: a stable insertion keeps the list's own order among
-/// such requests, and the last of the list counts as the newest.
+/// equals any other, which is no strict order: a stable merge sort keeps the list's own order among
+/// such requests in as many steps as a list of the network's length allows, and the last of the
+/// list counts as the newest.
 const Core::SocialJson* Newest(const std::vector<Core::SocialJson>& requests) {
   std::vector<const Core::SocialJson*> sorted;
-  for (const auto& request : requests) {
-    auto place = sorted.end();
-    const auto* time = request.Find("created_time");
-    // Walk back past the requests that are plainly later.
-    while (place != sorted.begin()) {
-      const auto* before = (*(place - 1))->Find("created_time");
-      if (!time || !before || before->text <= time->text) break;
-      --place;
-    }
-    sorted.insert(place, &request);
-  }
+  sorted.reserve(requests.size());
+  for (const auto& request : requests) sorted.push_back(&request);
+  Core::ListExtensions::MergeSort(sorted, [](const Core::SocialJson* a, const Core::SocialJson* b) {
+    const auto* first = a->Find("created_time");
+    const auto* second = b->Find("created_time");
+    return first && second ? first->text.compare(second->text) : 0;
+  });
   return sorted.empty() ? nullptr : sorted.back();
 }
 

@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "assets/manager/asset_manager.h"
+#include "base/format.h"
 #include "client/api/tarn_api.h"
 #include "client/context/login_controller.h"
 #include "core/lifecycle/managed_singleton.h"
@@ -250,6 +253,31 @@ TEST_F(SocialSignOnFaults, ALogInNamesTheNewestRequestsSenderAndALogOutWithoutAS
   EXPECT_EQ(sdk->logOutCount, 0);
   RunFrames(2);
   EXPECT_TRUE(player.SeesNo("processing_view_dialog"));
+}
+
+// However many requests the network lists, the newest is found in a moment: a list that comes
+// newest first must not cost the square of its length.
+TEST_F(SocialSignOnFaults, ALogInFindsTheNewestOfAVeryLongListOfRequestsInAMoment) {
+  Boot();
+  const auto sdk = FakeSocialSdk::Install();
+  StartFacebook();
+  int successes = 0;
+  const Subscription success =
+      FacebookManager::OnLoginSuccess().Subscribe(Closure([&successes] { ++successes; }));
+  const auto manager = FacebookManager::Instance();
+  manager->shouldFetchAppRequestsOnLogin = true;
+  constexpr int kRequests = 20000;
+  for (int i = 0; i < kRequests; ++i) {
+    sdk->receivedRequests.push_back(AppRequest(Format("2026-{0:D6}", kRequests - i),
+                                               std::to_string(i), i == 0 ? "Ada" : "Bo"));
+  }
+  const auto began = std::chrono::steady_clock::now();
+  manager->Login();
+  ASSERT_TRUE(RunUntil([&] { return successes == 1; }, 120));
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+  EXPECT_EQ(manager->mostRecentRequesterFbuid, "0");
+  EXPECT_EQ(manager->mostRecentRequesterName, "Ada");
+  manager->shouldFetchAppRequestsOnLogin = false;
 }
 
 TEST_F(SocialSignOnFaults, TheDevicesOwnSocialServiceFailsEveryLogInOnALaterFrame) {
