@@ -17,7 +17,7 @@ const DeviceConstants::Served kServesTheDevice{
 Ref<SharedConstantsMessage> SharedConstants::RecordIn(const GameContextData& updated) {
   const auto* message = std::get_if<Ref<ProtobufMessage>>(updated.Find(kGameContextKey));
   const Ref<ISharedConstants> constants = message ? As<ISharedConstants>(*message) : nullptr;
-  return constants ? constants->GetSharedConstants() : nullptr;
+  return constants ? constants->SharedConstants() : nullptr;
 }
 
 SharedConstants::SharedConstants() {
@@ -30,7 +30,7 @@ void SharedConstants::HandleOnDispose() {
 }
 
 const SharedConstantsMessage& SharedConstants::Record() const {
-  return HasData() ? *Data()->GetSharedConstants() : *_blank;
+  return HasData() ? *Data()->SharedConstants() : *_blank;
 }
 
 void SharedConstants::HandleGameContextUpdated(const GameContextData&) {

@@ -39,7 +39,7 @@ class SharedConstants final : public SharedModel<ISharedConstants, SharedConstan
 
   SharedConstants();
 
-  bool HasData() const override { return Data() && Data()->GetSharedConstants(); }
+  bool HasData() const override { return Data() && Data()->SharedConstants(); }
 
   /// Whether the device's language needs the system's fonts in place of the game's.
   bool IsFontsDowngradeRequired() const { return _isFontsDowngradeRequired; }

@@ -21,6 +21,7 @@
 #include "protocol/messages/bingo/tournaments/tournament_events.gen.h"
 #include "protocol/messages/bingo/tournaments/tournament_requests.gen.h"
 #include "protocol/messages/core/collections.gen.h"
+#include "protocol/messages/core/shared_constants.gen.h"
 #include "tests/protocol/messages/wire_cases.h"
 
 namespace Tarnix {
@@ -99,6 +100,16 @@ TEST(BingoMessages, EncodeExactly) {
        "68 0A 70 1E 78 0B 90 01 0C 98 01 01 AA 01 00"},
   });
   EXPECT_EQ(New<AppConstantsMessage>()->Serialize().size(), 229u);
+}
+
+// The core reads the shared constants through the game's record, which hands on its field 1 as
+// it came, or nothing.
+TEST(BingoMessages, TheAppConstantsHandOnTheSharedConstantsAsSent) {
+  const auto constants = New<AppConstantsMessage>();
+  const ISharedConstants& shared = *constants;
+  EXPECT_EQ(shared.SharedConstants(), nullptr);
+  constants->sharedConstants = New<SharedConstantsMessage>();
+  EXPECT_EQ(shared.SharedConstants(), constants->sharedConstants);
 }
 
 // The field numbers of a record's bytes, in order; every field here is a varint or four bytes.

@@ -8,13 +8,13 @@ namespace Tarnix::Testing {
 /// The client's own copy of the shared constants; all zero if none have arrived.
 inline SharedConstantsMessage& EditSharedConstants() {
   struct Holder final : ISharedConstants {
-    Ref<SharedConstantsMessage> GetSharedConstants() const override { return message; }
+    Ref<SharedConstantsMessage> SharedConstants() const override { return message; }
     Ref<SharedConstantsMessage> message = New<SharedConstantsMessage>();
   };
 
   const auto model = Core::SharedConstants::Instance();
   if (!model->HasData()) model->SetData(New<Holder>());
-  return *model->Data()->GetSharedConstants();
+  return *model->Data()->SharedConstants();
 }
 
 /// Tells listeners, as if the server had just sent them.

@@ -4,7 +4,7 @@ namespace Tarnix {
 
 class AppConstantsMessage : public ISharedConstants {
  public:
-  Ref<SharedConstantsMessage> GetSharedConstants() const override { return sharedConstants; }
+  Ref<SharedConstantsMessage> SharedConstants() const override { return sharedConstants; }
 };
 
 }  // namespace Tarnix

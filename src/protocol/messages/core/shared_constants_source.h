@@ -10,7 +10,7 @@ class SharedConstantsMessage;
 class ISharedConstants : public virtual Object {
  public:
   /// Empty when the server sent none.
-  virtual Ref<SharedConstantsMessage> GetSharedConstants() const = 0;
+  virtual Ref<SharedConstantsMessage> SharedConstants() const = 0;
 };
 
 }  // namespace Tarnix

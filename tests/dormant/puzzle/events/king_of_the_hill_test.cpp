@@ -125,7 +125,7 @@ class KingOfTheHillTest : public ClientTest {
   }
 
   SharedConstantsMessage& Constants() {
-    return *Core::SharedConstants::Instance()->Data()->GetSharedConstants();
+    return *Core::SharedConstants::Instance()->Data()->SharedConstants();
   }
 
   template <class Model, class Message>

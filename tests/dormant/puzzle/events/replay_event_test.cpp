@@ -83,7 +83,7 @@ class ReplayEventTest : public ClientTest {
   }
 
   SharedConstantsMessage& Constants() {
-    return *Core::SharedConstants::Instance()->Data()->GetSharedConstants();
+    return *Core::SharedConstants::Instance()->Data()->SharedConstants();
   }
 
   Ref<ReplayEventDictionary> events_ = New<ReplayEventDictionary>();
