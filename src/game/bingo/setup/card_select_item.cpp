@@ -15,15 +15,9 @@
 #include "ui/text/font_controller.h"
 
 namespace Tarnix::Game::Bingo {
-namespace {
 
-Core::PrefabObjectPoolingConfig PoolConfig() {
-  return {.objectPoolKey = "",
-          .objectPoolingPrefix = "",
-          .objectPoolingLimit = CardSelectItemViewController::kPrefabPoolLimit};
-}
-
-}  // namespace
+const Core::PrefabObjectPoolingConfig CardSelectItemViewController::kPrefabPoolConfig{
+    .objectPoolKey = "", .objectPoolingPrefix = "", .objectPoolingLimit = kPrefabPoolLimit};
 
 void CardSelectItemView::Describe(Fields<CardSelectItemView>& fields) {
   fields.Required("cardCost", &CardSelectItemView::_cardCost);
@@ -85,7 +79,7 @@ CardSelectItemViewController::CardSelectItemViewController(
 void CardSelectItemViewController::Present() {
   _prefabLoadRequest = Core::PrefabLoader::InstantiateObject(
       _parentObject, kItemViewPrefabName, nullptr,
-      Bind(this, &CardSelectItemViewController::OnViewLoaded), nullptr, PoolConfig(), false);
+      Bind(this, &CardSelectItemViewController::OnViewLoaded), nullptr, kPrefabPoolConfig, false);
 }
 
 void CardSelectItemViewController::OnViewLoaded(const Ref<SceneObject>& view) {
@@ -110,7 +104,7 @@ void CardSelectItemViewController::Refresh() {
 void CardSelectItemViewController::Dismiss() {
   if (const auto request = std::exchange(_prefabLoadRequest, nullptr)) request->Cancel();
   if (const auto view = std::exchange(_itemView, nullptr)) {
-    Core::PrefabLoader::DestroyObject(&view->Owner(), kItemViewPrefabName, PoolConfig());
+    Core::PrefabLoader::DestroyObject(&view->Owner(), kItemViewPrefabName, kPrefabPoolConfig);
     _listening.Reset();
   }
 }

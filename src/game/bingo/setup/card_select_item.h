@@ -86,6 +86,8 @@ class CardSelectItemViewController final
  public:
   static constexpr char kItemViewPrefabName[] = "card_picker_view";
   static constexpr int kPrefabPoolLimit = 12;
+  /// The default pool, with no prefix, keeping up to a dozen items.
+  static const Core::PrefabObjectPoolingConfig kPrefabPoolConfig;
 
   CardSelectItemViewController(Ref<SceneObject> parentObject,
                                Ref<ICardSelectItemViewControllerDataSource> dataSource,

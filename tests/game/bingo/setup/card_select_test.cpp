@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "assets/pools/object_pool.h"
+#include "assets/templates/prefab_loader.h"
 #include "client/context/user_info.h"
 #include "engine/content/resources.h"
 #include "engine/scene/scene.h"
@@ -539,6 +540,32 @@ TEST_F(CardSelectTest, AnItemsViewBackInItsPoolTapsNoPickerThatLetItGo) {
   for (const auto& button : again->GetComponentsInChildren<Button>(Inactive::Include))
     button->onClick.Invoke();
   EXPECT_TRUE(taps.empty());
+  Destroy(*grid);
+}
+
+// The items go back to the default pool, which keeps a dozen of them for the next picker; a
+// thirteenth is let go.
+TEST_F(CardSelectTest, ADozenItemsWaitInThePoolForTheNextPicker) {
+  std::vector<int> counts(13);
+  std::iota(counts.begin(), counts.end(), 1);
+  SetRows(counts);
+  StartClient();
+  const auto picker = Picker(13);
+  const Ref<SceneObject> grid = SceneObject::Create("Grid");
+  std::vector<Ref<CardSelectItemViewController>> items;
+  for (int index = 0; index < 13; ++index) {
+    items.push_back(New<CardSelectItemViewController>(grid, picker, picker));
+    items.back()->SetIndex(index);
+    items.back()->Present();
+  }
+  for (int frame = 0; frame < 300 && grid->ChildCount() < 13; ++frame) Testing::RunFrames();
+  ASSERT_EQ(grid->ChildCount(), 13);
+  for (const auto& item : items) item->Dismiss();
+  const auto& pooling = CardSelectItemViewController::kPrefabPoolConfig;
+  EXPECT_TRUE(pooling.objectPoolKey.empty());
+  EXPECT_EQ(Core::ObjectPoolFactory::GetObjectPool()->ObjectCount(
+                pooling.EntryKey(CardSelectItemViewController::kItemViewPrefabName)),
+            12);
   Destroy(*grid);
 }
 
