@@ -359,7 +359,8 @@ void FlashTournamentLeaderboardView::Describe(Fields<FlashTournamentLeaderboardV
   fields.Required("rightTeam", &V::_rightTeam);
   fields.Required("leftTeam", &V::_leftTeam);
   fields.Required("timerLabel", &V::_timerLabel);
-  fields.Required("animator", &V::_animator);
+  fields.Optional("viewShowHideHelper", &V::_viewShowHideHelper);
+  fields.Required("animatorAdapter", &V::_animatorAdapter);
   fields.Required("loadingContainer", &V::_loadingContainer);
   fields.Required("teamRewardItemViewList", &V::_teamRewardItemViewList);
   fields.Inherit<BracketLookParts>();
@@ -370,8 +371,8 @@ void FlashTournamentLeaderboardView::Describe(Fields<FlashTournamentLeaderboardV
 REGISTER_TYPE(FlashTournamentLeaderboardView);
 
 void FlashTournamentLeaderboardView::OnWake() {
-  if (const auto helper = GetComponent<UI::ViewShowHideHelper>())
-    _viewEvents = helper->Subscribe(this);
+  if (!_viewShowHideHelper) _viewShowHideHelper = GetComponent<UI::ViewShowHideHelper>();
+  if (_viewShowHideHelper) _viewEvents = _viewShowHideHelper->Subscribe(this);
 }
 
 void FlashTournamentLeaderboardView::OnDestroy() {
@@ -408,7 +409,7 @@ void FlashTournamentLeaderboardView::Refresh() {
     _delegate->DismissTeamViews();
     return;
   }
-  _animator->SetBool(kAnimatorBoolLeftIsWinning, _dataSource->LeftIsWinning());
+  _animatorAdapter->SetBool(kAnimatorBoolLeftIsWinning, _dataSource->LeftIsWinning());
   _delegate->PresentTeamViews(_leftTeam, _rightTeam);
 }
 
@@ -438,7 +439,7 @@ void FlashTournamentLeaderboardTeamView::ResetScrollPosition() {
 void FlashTournamentLeaderboardItemView::Describe(
     Fields<FlashTournamentLeaderboardItemView>& fields) {
   using V = FlashTournamentLeaderboardItemView;
-  fields.Required("animator", &V::_animator);
+  fields.Required("animatorAdapter", &V::_animatorAdapter);
   fields.Optional("defaultProfileImageName", &V::_defaultProfileImageName);
   fields.Required("userNameLabel", &V::_userNameLabel);
   fields.Required("levelLabel", &V::_levelLabel);
@@ -486,8 +487,8 @@ void FlashTournamentLeaderboardItemView::Clear() {
 void FlashTournamentLeaderboardItemView::Refresh() {
   if (!_dataSource) return;
   _flipped = false;
-  _animator->SetBool(kAnimatorBoolFlipped, false);
-  _animator->SetTrigger(kAnimatorTriggerReset);
+  _animatorAdapter->SetBool(kAnimatorBoolFlipped, false);
+  _animatorAdapter->SetTrigger(kAnimatorTriggerReset);
 
   StopLoad(_profileImageLoad);
   _profileImageLoad = Core::SpriteBehaviourExtensions::AsyncLoadFBSprite(
@@ -534,7 +535,7 @@ void FlashTournamentLeaderboardItemView::OnRowPressed() {
   // Two fingers on the row in one frame turn it once, not there and straight back.
   if (!_presses.First()) return;
   _flipped = !_flipped;
-  _animator->SetBool(kAnimatorBoolFlipped, _flipped);
+  _animatorAdapter->SetBool(kAnimatorBoolFlipped, _flipped);
 }
 
 void FlashTournamentLeaderboardItemView::OnPrizePressed() {

@@ -261,7 +261,9 @@ class FlashTournamentLeaderboardView final
   Ref<FlashTournamentLeaderboardTeamView> _rightTeam;
   Ref<FlashTournamentLeaderboardTeamView> _leftTeam;
   Ref<UI::CountdownLabel> _timerLabel;
-  Ref<Animator> _animator;
+  /// Its own, unless the template names another.
+  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
+  Ref<Animator> _animatorAdapter;
   Ref<SceneObject> _loadingContainer;
   Ref<Rewards::RewardItemViewList> _teamRewardItemViewList;
   Ref<Image> _leftTeamHatImage;
@@ -308,7 +310,7 @@ class FlashTournamentLeaderboardItemView final
   void OnPrizePressed();
   void StopLoads();
 
-  Ref<Animator> _animator;
+  Ref<Animator> _animatorAdapter;
   std::string _defaultProfileImageName;
   Ref<UI::FontController> _userNameLabel;
   Ref<UI::FontController> _levelLabel;
