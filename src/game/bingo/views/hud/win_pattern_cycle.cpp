@@ -40,12 +40,14 @@ void WinPatternCycleView::Describe(Fields<WinPatternCycleView>& fields) {
   fields.Required("gridViews", &WinPatternCycleView::_gridViews);
   fields.Optional("maxCollectionCount", &WinPatternCycleView::_maxCollectionCount);
   fields.Optional("animator", &WinPatternCycleView::_animator);
+  fields.Optional("viewShowHideHelper", &WinPatternCycleView::_viewShowHideHelper);
   fields.Method("OnClosePressed", &WinPatternCycleView::OnClosePressed);
 }
 REGISTER_TYPE(WinPatternCycleView);
 
 void WinPatternCycleView::OnWake() {
-  _viewEvents = Owner().GetComponent<UI::ViewShowHideHelper>()->Subscribe(this);
+  if (!_viewShowHideHelper) _viewShowHideHelper = Owner().GetComponent<UI::ViewShowHideHelper>();
+  _viewEvents = _viewShowHideHelper->Subscribe(this);
 }
 
 void WinPatternCycleView::OnViewShowBegin(SceneObject&) {

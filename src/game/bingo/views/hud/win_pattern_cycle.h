@@ -79,6 +79,8 @@ class WinPatternCycleView final : public Behaviour, public UI::IViewShowBeginSub
   std::vector<Ref<WinPatternCycleGridView>> _gridViews;
   int _maxCollectionCount = 4;
   Ref<Animator> _animator;
+  /// Its own, unless the template names another.
+  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   Ref<IWinPatternCycleViewData> _data;
   Subscription _viewEvents;
 };
