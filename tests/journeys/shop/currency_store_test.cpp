@@ -445,6 +445,24 @@ TEST_F(CurrencyStoreJourney, TilesPutAwayDuringAPurchaseComeBackFreeInTheNextSto
   EXPECT_TRUE(player.CanTap(bag + "/Buy") || player.CanTap(bag + "/BuyDiscounted"));
 }
 
+// A package shows the ribbon of its banner, and no other ribbon; one without a banner shows none.
+TEST_F(CurrencyStoreJourney, APackageShowsTheRibbonOfItsBannerAlone) {
+  Boot();
+  OpenStoreFromTheLobby("Gems");
+  player.Screenshot("currency_store_gems_ribbons");
+  struct Case {
+    const char* package;
+    std::string_view ribbon;
+  };
+  for (const auto& [package, ribbon] : {Case{"Box of Gems", "MostPopular"},
+                                        Case{"Vault of Gems", "BestValue"},
+                                        Case{"Chest of Gems", ""}}) {
+    const std::string slot = SlotOf(kGemsPage, package);
+    for (const std::string_view each : {"BestValue", "MostPopular", "BonusSale"})
+      EXPECT_EQ(player.Sees(Format("{0}/{1}", slot, each)), each == ribbon) << package << ": " << each;
+  }
+}
+
 TEST_F(CurrencyStoreJourney, AskingForAnotherCurrencySwitchesTheTabOfTheStoreThatShows) {
   Boot();
   OpenStoreFromTheLobby("Gems");

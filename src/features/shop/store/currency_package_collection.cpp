@@ -144,19 +144,16 @@ void CurrencyPackageView::Describe(Fields<CurrencyPackageView>& fields) {
   fields.Required("discountedPurchaseButtons", &CurrencyPackageView::_discountedPurchaseButtons);
   fields.Required("priceBeforeDiscountLabels", &CurrencyPackageView::_priceBeforeDiscountLabels);
   fields.Optional("discountedItemPriceLabel", &CurrencyPackageView::_discountedItemPriceLabel);
-  fields.Optional("bestValueBanner", &CurrencyPackageView::_bestValueBanner);
-  fields.Optional("mostPopularBanner", &CurrencyPackageView::_mostPopularBanner);
-  fields.Optional("bonusSaleBanner", &CurrencyPackageView::_bonusSaleBanner);
+  fields.Optional("bannerTypes", &CurrencyPackageView::_bannerTypes);
   fields.Optional("discountContainer", &CurrencyPackageView::_discountContainer);
   fields.Optional("discountLabel", &CurrencyPackageView::_discountLabel);
   fields.Optional("adsTag", &CurrencyPackageView::_adsTag);
   fields.Method("OnBuyButtonPressed", &CurrencyPackageView::OnBuyButtonPressed);
 }
 
-std::vector<CurrencyPackageView::BannerInfo> CurrencyPackageView::BannerTypes() const {
-  return {{StoreProductBannerType::BestValue, _bestValueBanner},
-          {StoreProductBannerType::MostPopular, _mostPopularBanner},
-          {StoreProductBannerType::BonusSale, _bonusSaleBanner}};
+void CurrencyPackageView::BannerInfo::Describe(Fields<BannerInfo>& fields) {
+  fields.Required("bannerType", &BannerInfo::bannerType);
+  fields.Required("bannerContainer", &BannerInfo::bannerContainer);
 }
 
 void CurrencyPackageView::Configure(const CurrencyPackageConfig& config) {
@@ -170,7 +167,7 @@ void CurrencyPackageView::Configure(const CurrencyPackageConfig& config) {
   }
   for (const auto& label : _priceBeforeDiscountLabels) SetText(label, config.originalPrice);
   for (const auto& icon : _itemPriceIcons) LoadSprite(icon, config.itemPriceIcon);
-  for (const auto& [bannerType, container] : BannerTypes())
+  for (const auto& [bannerType, container] : _bannerTypes)
     SetActive(container, bannerType == config.bannerType);
   SetActive(_adsTag, config.shouldShowAdsTag);
   _delegate = config.storeItemViewDelegate;

@@ -177,8 +177,11 @@ class CurrencyPackageView final : public Behaviour,
                                   public UI::IConfigurable<CurrencyPackageConfig>,
                                   public Core::IPooledPart {
  public:
+  /// The ribbon shown for one of the server's banners.
   struct BannerInfo {
-    StoreProductBannerType bannerType;
+    static void Describe(Fields<BannerInfo>& fields);
+
+    StoreProductBannerType bannerType = StoreProductBannerType::None;
     Ref<SceneObject> bannerContainer;
   };
 
@@ -190,17 +193,13 @@ class CurrencyPackageView final : public Behaviour,
   void OnBuyButtonPressed();
 
  private:
-  std::vector<BannerInfo> BannerTypes() const;
-
   std::vector<Ref<Image>> _itemPriceIcons;
   Ref<UI::FontController> _itemNameLabel;
   std::vector<Ref<SceneObject>> _noDiscountPurchaseButtons;
   std::vector<Ref<SceneObject>> _discountedPurchaseButtons;
   std::vector<Ref<UI::FontController>> _priceBeforeDiscountLabels;
   Ref<UI::FontController> _discountedItemPriceLabel;
-  Ref<SceneObject> _bestValueBanner;
-  Ref<SceneObject> _mostPopularBanner;
-  Ref<SceneObject> _bonusSaleBanner;
+  std::vector<BannerInfo> _bannerTypes;
   Ref<SceneObject> _discountContainer;
   Ref<UI::FontController> _discountLabel;
   Ref<SceneObject> _adsTag;
