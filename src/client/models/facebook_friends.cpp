@@ -75,12 +75,14 @@ FacebookFriendsPlayingGame::FacebookFriendsProfilePlayingGame() {
 }
 
 Ref<IFBUserProfile> FacebookFriendsPlayingGame::LoadByFbuid(const std::string& fbuid) const {
-  return fbuid.empty() ? nullptr : FriendForFbuid(fbuid);
+  return FriendForFbuid(fbuid);
 }
 
 Ref<FacebookFriendPlayingGameMessage> FacebookFriendsPlayingGame::FriendForFbuid(
     const std::string& fbuid) const {
-  return HasData() ? Data()->data.GetOr(fbuid) : nullptr;
+  // An answer may hold a record under an empty id: it is nobody's, and no one without an id of
+  // their own may be given a gift or asked for one through it.
+  return HasData() && !fbuid.empty() ? Data()->data.GetOr(fbuid) : nullptr;
 }
 
 Ref<FacebookFriendPlayingGameMessage> FacebookFriendsPlayingGame::FriendForProfileId(

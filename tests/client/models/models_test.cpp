@@ -385,6 +385,17 @@ TEST_F(ModelTest, FriendListsRespectPermissionLimitAndFlags) {
   EXPECT_EQ(friends->FriendForProfileId("nobody"), nullptr);
 }
 
+// A friend's record under an empty id, as a spoiled answer may name one, is nobody's: a row for a
+// player without a game profile asks for that id, and must find no friend to send a gift to.
+TEST_F(ModelTest, AnEmptyIdNamesNoFriend) {
+  const auto all = New<FacebookFriendPlayingGameDictionaryMessage>();
+  all->data[""] = New<FacebookFriendPlayingGameMessage>();
+  const auto friends = FacebookFriendsPlayingGame::Instance();
+  friends->SetData(all);
+  EXPECT_EQ(friends->FriendForFbuid(""), nullptr);
+  EXPECT_EQ(friends->LoadByFbuid(""), nullptr);
+}
+
 TEST_F(ModelTest, ChangingAQuestStartsItAndStartingAgainReplacesIt) {
   struct {
     int QuestId() const { return 4; }
