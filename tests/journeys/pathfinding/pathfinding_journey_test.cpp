@@ -388,7 +388,7 @@ TEST_F(PathfindingJourney, ALampThatCannotBeMadeIsLeftOutOfTheTray) {
   bare->AddComponent<RectTransform>();
   Core::PrefabLoader::DestroyObject(
       bare, "pathfinder_lamp_progress",
-      Pathfinding::PathfindingCardProgressItemViewController::kPoolLimit, "");
+      Pathfinding::PathfindingCardProgressItemViewController::kPrefabPoolConfig);
   EnterTheMaze(1);
   player.WaitFor("Card (0)/ProgressAnchor/pathfinding_card_progress_view/Background");
   player.Wait(1);

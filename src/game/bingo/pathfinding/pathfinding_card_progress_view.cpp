@@ -22,16 +22,8 @@ namespace Tarnix::Game::Pathfinding {
 
 using Bingo::NullBingoButtonDataSource;
 
-namespace {
-// Items of every tray share one pool of their templates, a few at most.
-const Core::PrefabObjectPoolingConfig& ItemPoolConfig() {
-  static const Core::PrefabObjectPoolingConfig config{
-      .objectPoolKey = "",
-      .objectPoolingPrefix = "",
-      .objectPoolingLimit = PathfindingCardProgressItemViewController::kPoolLimit};
-  return config;
-}
-}  // namespace
+const Core::PrefabObjectPoolingConfig PathfindingCardProgressItemViewController::kPrefabPoolConfig{
+    .objectPoolKey = "", .objectPoolingPrefix = "", .objectPoolingLimit = kPoolLimit};
 
 void PathfindingCardProgressView::Describe(Fields<PathfindingCardProgressView>& fields) {
   fields.Required("backgroundSpriteRenderer",
@@ -89,7 +81,7 @@ void PathfindingCardProgressItemViewController::ShowView() {
   _prefabLoadRequest = Core::PrefabLoader::InstantiateOnObject(
       _parentObject, _prefabName,
       BindWeak(this, &PathfindingCardProgressItemViewController::OnPrefabLoaded), nullptr, {},
-      ItemPoolConfig(), false);
+      kPrefabPoolConfig, false);
 }
 
 void PathfindingCardProgressItemViewController::OnPrefabLoaded(const Ref<SceneObject>& object) {
@@ -119,7 +111,7 @@ void PathfindingCardProgressItemViewController::Dismiss() {
   if (const auto request = std::exchange(_prefabLoadRequest, nullptr)) request->Cancel();
   const std::string shown = std::exchange(_shownPrefabName, std::nullopt).value_or(_prefabName);
   if (const auto view = std::exchange(_view, nullptr)) {
-    Core::PrefabLoader::DestroyObject(&view->Owner(), shown, ItemPoolConfig());
+    Core::PrefabLoader::DestroyObject(&view->Owner(), shown, kPrefabPoolConfig);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "assets/forward.h"
 #include "base/subscription.h"
 #include "engine/scene/component.h"
 #include "game/bingo/views/cards/i_card_progress_panel.h"
@@ -115,6 +116,8 @@ class PathfindingCardProgressItemViewController final
       public IPathfindingCardProgressItemViewDelegate {
  public:
   static constexpr int kPoolLimit = 4;
+  /// Items of every tray share the default pool, with no prefix, a few at most.
+  static const Core::PrefabObjectPoolingConfig kPrefabPoolConfig;
   static constexpr float kItemSpacing = 0.78f;
 
   bool IsProgressComplete() const override { return _isProgressComplete; }
