@@ -1,3 +1,5 @@
+#include "assets/pools/object_pool.h"
+#include "assets/templates/prefab_loader.h"
 #include "engine/content/resources.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/frame_renderer.h"
@@ -244,6 +246,10 @@ TEST_F(ModelsJourney, AModelThatCantBeLoadedLeavesTheSpinnerUntilTheNextCleanUp)
   EXPECT_EQ(models(), 1u) << "only the die's model is registered";
   ball->Cleanup();  // the next frame sets it up again, so look at once
   EXPECT_FALSE(player.Sees("Ball/LoadingSpinner"));
+  const auto& spinners = UI3DImage::kSpinnerPrefabLoadConfig;
+  EXPECT_GE(
+      Core::ObjectPoolFactory::GetObjectPool()->ObjectCount(spinners.EntryKey("LoadingSpinner")), 1)
+      << "the spinner waits in the images' pool";
 }
 
 // A ball in a window twice as wide as it: aligned to the top right, it sits against the right edge.

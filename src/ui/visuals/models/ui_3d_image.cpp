@@ -32,6 +32,9 @@ void Cancel(Ref<IPrefabLoadRequest>& request) {
 
 REGISTER_TYPE(UI3DImage);
 
+const PrefabObjectPoolingConfig UI3DImage::kSpinnerPrefabLoadConfig{
+    .objectPoolingPrefix = kObjectPoolPrefix, .objectPoolingLimit = kSpinnerPoolLimit};
+
 void UI3DImage::Describe(Fields<UI3DImage>& fields) {
   fields.Optional("prefabName", &UI3DImage::_prefabName);
   fields.Optional("fallbackSpriteName", &UI3DImage::_fallbackSpriteName);
@@ -207,13 +210,13 @@ void UI3DImage::AddLoadingSpinner() {
   _spinnerLoadRequest = PrefabLoader::InstantiateWholeOnObject(
       &Owner(), kSpinnerName,
       Bind(this, [this](const Ref<SceneObject>& spinner) { _spinner = spinner; }), nullptr,
-      PoolingConfig(kSpinnerPoolLimit));
+      kSpinnerPrefabLoadConfig);
 }
 
 void UI3DImage::RemoveLoadingSpinner() {
   Cancel(_spinnerLoadRequest);
   if (const Ref<SceneObject> spinner = std::exchange(_spinner, nullptr)) {
-    PrefabLoader::DestroyObject(spinner, kSpinnerName, PoolingConfig(kSpinnerPoolLimit));
+    PrefabLoader::DestroyObject(spinner, kSpinnerName, kSpinnerPrefabLoadConfig);
   }
 }
 

@@ -20,6 +20,8 @@ class UI3DImage final : public Behaviour, public IUI3DModelDelegate {
   static constexpr char kObjectPoolPrefix[] = "ui3dimage";
   static constexpr int kObjectPoolLimit = 3;
   static constexpr int kSpinnerPoolLimit = 10;
+  /// The loading spinners' pool: the images' prefix, up to ten of them.
+  static const Core::PrefabObjectPoolingConfig kSpinnerPrefabLoadConfig;
 
   static void Describe(Fields<UI3DImage>& fields);
 
