@@ -57,6 +57,15 @@ class SocialSignOnFaults : public JourneyTest {
     return "token-other";
   }
 
+  /// Facebook started on the fake network, asking at each log-in for the player's app requests.
+  Ref<FakeSocialSdk> StartAskingForRequestsAtLogIn() {
+    Boot();
+    auto sdk = FakeSocialSdk::Install();
+    StartFacebook();
+    FacebookManager::Instance()->shouldFetchAppRequestsOnLogin = true;
+    return sdk;
+  }
+
   /// The profile answer, changed on its way to the client.
   void AlterProfileAnswer(
       std::function<Ref<ProtobufMessage>(SocialUserProfileResponseMessage&)> alter) {
@@ -220,14 +229,11 @@ Core::SocialJson AppRequest(std::optional<std::string> createdTime, std::string 
 // request without a time keeping its place among the others; the newest naming nobody leaves the
 // names empty. A log-out without a Facebook session is done at once, with no spinner.
 TEST_F(SocialSignOnFaults, ALogInNamesTheNewestRequestsSenderAndALogOutWithoutASessionIsDone) {
-  Boot();
-  const auto sdk = FakeSocialSdk::Install();
-  StartFacebook();
+  const auto sdk = StartAskingForRequestsAtLogIn();
   int successes = 0;
   const Subscription success =
       FacebookManager::OnLoginSuccess().Subscribe(Closure([&successes] { ++successes; }));
   const auto manager = FacebookManager::Instance();
-  manager->shouldFetchAppRequestsOnLogin = true;
   sdk->receivedRequests = {AppRequest("2026-12-01", "7", "Ada"), AppRequest({}, "8", "Bo"),
                            AppRequest("2026-12-03", "9", "Cy"),
                            AppRequest("2026-11-30", "5", "Di")};
@@ -258,14 +264,11 @@ TEST_F(SocialSignOnFaults, ALogInNamesTheNewestRequestsSenderAndALogOutWithoutAS
 // However many requests the network lists, the newest is found in a moment: a list that comes
 // newest first must not cost the square of its length.
 TEST_F(SocialSignOnFaults, ALogInFindsTheNewestOfAVeryLongListOfRequestsInAMoment) {
-  Boot();
-  const auto sdk = FakeSocialSdk::Install();
-  StartFacebook();
+  const auto sdk = StartAskingForRequestsAtLogIn();
   int successes = 0;
   const Subscription success =
       FacebookManager::OnLoginSuccess().Subscribe(Closure([&successes] { ++successes; }));
   const auto manager = FacebookManager::Instance();
-  manager->shouldFetchAppRequestsOnLogin = true;
   constexpr int kRequests = 20000;
   for (int i = 0; i < kRequests; ++i) {
     sdk->receivedRequests.push_back(AppRequest(Format("2026-{0:D6}", kRequests - i),

@@ -223,16 +223,6 @@ PooledPackageViewController::PooledPackageViewController(
       _amountNumberFormat(std::move(amountNumberFormat)),
       _purchaseCallback(std::move(purchaseCallback)) {}
 
-void PooledPackageViewController::HandlePurchasePending() {
-  _purchasePending = true;
-  ShowWhetherHeld();
-}
-
-void PooledPackageViewController::HandlePurchaseComplete() {
-  _purchasePending = false;
-  ShowWhetherHeld();
-}
-
 void PooledPackageViewController::HandleCameWithoutViews() {
   SetActive(ParentObject(), false);
 }

@@ -237,8 +237,8 @@ class PooledPackageViewController : public UI::PooledViewController,
                               std::string amountNumberFormat);
 
   void OnBuyButtonPressed() override { _purchaseCallback(_packageItem); }
-  void HandlePurchasePending() final;
-  void HandlePurchaseComplete() final;
+  void HandlePurchasePending() final { HoldForPurchase(true); }
+  void HandlePurchaseComplete() final { HoldForPurchase(false); }
 
  protected:
   /// On its buy buttons, where it has its views.
@@ -256,6 +256,10 @@ class PooledPackageViewController : public UI::PooledViewController,
   std::string _amountNumberFormat;
 
  private:
+  void HoldForPurchase(bool pending) {
+    _purchasePending = pending;
+    ShowWhetherHeld();
+  }
   Delegate<void(const Ref<ICurrencyShopItem>&)> _purchaseCallback;
   bool _purchasePending = false;
 };
