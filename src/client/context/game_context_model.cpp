@@ -38,18 +38,26 @@ void GameContextBinding::InitGameContextModel(IGameContextController& gcControll
 }
 
 void GameContextBinding::Dispose() {
-  if (_observer) _observer->Dispose();
-  _observer = nullptr;
+  StopObserving();
   HandleOnDispose();
 }
 
 GameContextBinding::~GameContextBinding() {
-  if (_observer) _observer->Dispose();
+  StopObserving();
+}
+
+void GameContextBinding::StopObserving() {
+  // The controller tells the observers of an update from a copy of its list, so an observer that
+  // has left it may still be told: without its handler, what it hears goes no further.
+  if (const Ref<GameContextObserver> observer = std::exchange(_observer, nullptr)) {
+    observer->GameContextUpdated = nullptr;
+    observer->Dispose();
+  }
 }
 
 void GameContextBinding::Observe(IGameContextController& gcController) {
   // A model bound again, as at each start-up, hears each update once: from its latest binding.
-  if (_observer) _observer->Dispose();
+  StopObserving();
   _observer = New<GameContextObserver>();
   _observer->propertyName = _propertyName;
   _observer->provider = &gcController;

@@ -67,6 +67,7 @@ class GameContextBinding : public virtual IGameContextModel, public virtual IDis
   virtual const std::type_info& DataType() const = 0;
 
   void Observe(IGameContextController& gcController);
+  void StopObserving();
   void HandlePropertyUpdated(const std::string& propertyName, const GameContextValue& value);
 
   Ref<GameContextObserver> _observer;

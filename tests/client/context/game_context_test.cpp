@@ -882,6 +882,22 @@ TEST_F(GameContextObserversTest, AComponentModelsRefusalReachesTheContextAsAPlai
   RunFrames();
 }
 
+// The controller tells its observers of an update from a copy of its list: a model disposed while
+// the update goes round, by a model told before it, is still in that copy and must not take it.
+TEST_F(GameContextObserversTest, AModelDisposedDuringAnUpdateTakesNoneOfIt) {
+  const auto context = New<GameContextController>();
+  const auto model = New<GameContextModel<IntArrayMessage>>();
+  model->InitGameContextModel(*context, "Numbers", CacheDataType::User, true);
+  ASSERT_EQ(context->Observers().size(), 1u);
+  const Ref<IPropertyObserver<GameContextMessage>> walked = context->Observers().front();
+
+  model->Dispose();
+  GameContextMessage header;
+  walked->OnNext(header, Ref<ProtobufMessage>(Numbers({1})));
+  EXPECT_FALSE(model->HasData());
+  EXPECT_THAT(context->Observers(), IsEmpty());
+}
+
 /// Writes its name down as it hears the end; one that `fails` throws after it.
 class EndWitness final : public IPropertyObserver<GameContextMessage> {
  public:
