@@ -199,8 +199,8 @@ TEST_F(RulesTest, ADisplayValueLagsBehindUntilItIsAdjustedBackOrReplaced) {
   };
   registerCoins();
   std::vector<bool> heard;
-  const Subscription hearing = RegisterOnValueChanged<int>(
-      "coins", Closure([&](bool adjusted) { heard.push_back(adjusted); }));
+  const Delegate<void(bool)> listener = Closure([&](bool adjusted) { heard.push_back(adjusted); });
+  const Subscription hearing = RegisterOnValueChanged<int>("coins", listener);
 
   AdjustDisplayValue<int>("coins", -30);
   AdjustDisplayValue<int>("coins", 0);
@@ -209,10 +209,18 @@ TEST_F(RulesTest, ADisplayValueLagsBehindUntilItIsAdjustedBackOrReplaced) {
   EXPECT_EQ(GetDisplayValue<int>("coins"), 120);
   EXPECT_EQ(GetDisplayValue<int64_t>("coins"), 0);
 
+  // Unregistered by its callback, it hears no more, though its subscription stays.
+  UnregisterOnValueChanged<int64_t>("coins", listener);
+  UnregisterOnValueChanged<int>("no such coins", listener);
+  AdjustDisplayValue<int>("coins", 5);
+  UnregisterOnValueChanged<int>("coins", listener);
+  AdjustDisplayValue<int>("coins", 25);
+  EXPECT_EQ(GetDisplayValue<int>("coins"), 150);
+
   registerCoins();
   coinsChanged();
   EXPECT_EQ(GetDisplayValue<int>("coins"), 150);
-  EXPECT_THAT(heard, ElementsAre(true, false));
+  EXPECT_THAT(heard, ElementsAre(true, false, true));
 }
 
 // A scene load drops the adjustment of every value that is registered, and of none that was

@@ -118,6 +118,14 @@ Subscription RegisterOnValueChanged(const std::string& valueKey, Delegate<void(b
   return {};
 }
 
+/// Stops `callback` hearing the value under the key, as the end of its subscription does; nothing,
+/// while the key names no value. Handlers are equal when made from the same target and method, or
+/// copied from one delegate.
+template <class T>
+void UnregisterOnValueChanged(const std::string& valueKey, const Delegate<void(bool)>& callback) {
+  if (const auto value = Find<T>(valueKey)) value->OnValueChanged() -= callback;
+}
+
 template <class T>
 T GetDisplayValue(const std::string& valueKey) {
   const auto value = Find<T>(valueKey);
