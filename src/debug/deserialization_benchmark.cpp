@@ -10,6 +10,7 @@
 
 #include "base/format.h"
 #include "base/log.h"
+#include "client/init/protobuf_init.h"
 #include "debug/integration_tests.h"
 #include "engine/authoring/fields.h"
 #include "engine/storage/data_directory.h"
@@ -101,6 +102,8 @@ double DeserializationTestComponent::Average(int64_t totalMilliseconds, int roun
 }
 
 void DeserializationTestComponent::OnStart() {
+  // It may run in a scene of its own, without the boot's.
+  Core::Initialization::ProtobufInit::Initialize(false);
   ResetStamps(kBinary | kProtobuf | kJson);
   _runTestsFlag = true;
   _mainResourceFolder = DataDirectory::Path() / kResouceFolder;

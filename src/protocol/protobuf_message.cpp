@@ -1,7 +1,10 @@
 #include "protocol/protobuf_message.h"
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <istream>
+#include <iterator>
 
 #include "base/format.h"
 #include "protocol/field_value.h"
@@ -11,9 +14,36 @@
 
 namespace Tarnix {
 
-const QzProtobufTypeModel& ProtobufMessage::Model() {
+namespace {
+
+/// The model that every record starts with, and where field descriptions come from.
+const QzProtobufTypeModel& DefaultModel() {
   static const QzProtobufTypeModel model;
   return model;
+}
+
+std::atomic<const QzProtobufTypeModel*> installedModel{nullptr};
+
+}  // namespace
+
+const QzProtobufTypeModel& ProtobufMessage::Model() {
+  const QzProtobufTypeModel* installed = installedModel.load(std::memory_order_acquire);
+  return installed ? *installed : DefaultModel();
+}
+
+void ProtobufMessage::SetRuntimeTypeModel(const QzProtobufTypeModel& model) {
+  installedModel.store(&model, std::memory_order_release);
+}
+
+const MessageType* ExtensionMethods::GetMetaType(std::string_view fullName) {
+  return DefaultModel().Find(fullName);
+}
+
+void ProtobufMessage::Deserialize(std::istream& stream) {
+  stream.clear();
+  if (!stream.seekg(0)) throw DecodeError("The stream cannot go back to its start.");
+  const Bytes message{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+  Deserialize(message);
 }
 
 Bytes ProtobufMessage::Serialize() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <span>
 #include <string>
@@ -52,8 +53,10 @@ class ISerializableByteArray : public virtual Object {
 /// A message may be used on any thread, by one thread at a time.
 class ProtobufMessage : public virtual ISerializableByteArray {
  public:
-  /// The registry of all message types.
+  /// The registry of all message types: the one installed at start-up, or until then the default.
   static const QzProtobufTypeModel& Model();
+  /// Replaces the model of every record, for the rest of the run; `model` must last as long.
+  static void SetRuntimeTypeModel(const QzProtobufTypeModel& model);
 
   /// A new T decoded from `message`. Throws DecodeError.
   template <typename T>
@@ -77,6 +80,8 @@ class ProtobufMessage : public virtual ISerializableByteArray {
   /// Merges `message` into this record: what the bytes don't mention stays. Throws DecodeError,
   /// and then keeps what was read so far.
   void Deserialize(std::span<const uint8_t> message) override;
+  /// Merges the whole of `stream` from its start, wherever it stands; the stream stays open.
+  void Deserialize(std::istream& stream);
   std::string GetSerializationKey() const override;
 
   const MessageType& MetaType() const { return *_metaType; }
@@ -115,5 +120,13 @@ class ProtobufMessage : public virtual ISerializableByteArray {
   const MessageType* _metaType;
   uint64_t _cameEmpty = 0;
 };
+
+namespace ExtensionMethods {
+
+/// The field description of the type of that full name, from the default model; null for a name
+/// that no type has.
+const MessageType* GetMetaType(std::string_view fullName);
+
+}  // namespace ExtensionMethods
 
 }  // namespace Tarnix

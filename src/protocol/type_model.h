@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,6 +10,14 @@
 #include "protocol/message_type.h"
 
 namespace Tarnix {
+
+/// What the type-name event carries: the type, which a handler sets when it knows it, and the name
+/// read from the wire.
+struct DynamicTypeFormattingArgs {
+  const MessageType* type = nullptr;
+  std::string_view formattedName;
+};
+using DynamicTypeFormattingHandler = void (*)(DynamicTypeFormattingArgs& args);
 
 /// The registry of every type that has a schema. It never changes once built, so any thread may
 /// use it. The one instance is ProtobufMessage::Model().
@@ -25,12 +34,18 @@ class QzProtobufTypeModel {
 
   /// How a field of open type names its value on the wire: the full name, then the library.
   static std::string FormatDynamicTypeName(const MessageType& type);
-  /// The type that such a name stands for, or null. Only what precedes the first comma counts.
+  /// The type that such a name stands for, or null: what the type-name event's handler sets, or
+  /// else the type named by what precedes the first comma.
   const MessageType* ResolveDynamicTypeName(std::string_view formattedName) const;
+
+  /// Gives the type-name event its handler, once, at start-up. The event is all of the model that
+  /// changes, and it holds one handler; a second is refused.
+  void AddDynamicTypeFormatting(DynamicTypeFormattingHandler handler) const;
 
  private:
   std::vector<const MessageType*> _knownTypes;
   std::unordered_map<std::string_view, const MessageType*> _byName;
+  mutable std::atomic<DynamicTypeFormattingHandler> _dynamicTypeFormatting{nullptr};
 };
 
 namespace Generated {
