@@ -39,6 +39,11 @@ const MessageType* QzProtobufTypeModel::Find(std::string_view fullName) const {
   return found == _byName.end() ? nullptr : found->second;
 }
 
+MessageModule QzProtobufTypeModel::ModuleOfName(std::string_view fullName) {
+  return fullName.find("Tarnix.Game") != std::string_view::npos ? MessageModule::App
+                                                                 : MessageModule::Shared;
+}
+
 std::string QzProtobufTypeModel::FormatDynamicTypeName(const MessageType& type) {
   const bool app = type.module == MessageModule::App;
   return Format("{0}, {1}, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null", type.fullName,

@@ -32,6 +32,10 @@ class QzProtobufTypeModel {
   /// The type with exactly this full name, or null.
   const MessageType* Find(std::string_view fullName) const;
 
+  /// The module that a full name points to: the game's for one that holds "Tarnix.Game" anywhere,
+  /// the shared one otherwise. One shared record is named so, and lies elsewhere.
+  static MessageModule ModuleOfName(std::string_view fullName);
+
   /// How a field of open type names its value on the wire: the full name, then the library.
   static std::string FormatDynamicTypeName(const MessageType& type);
   /// The type that such a name stands for, or null: what the type-name event's handler sets, or

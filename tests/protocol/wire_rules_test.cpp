@@ -438,6 +438,11 @@ TEST(MessageFactory, OpensEveryListedTypeByItsExactName) {
   EXPECT_FALSE(Open("Tarnix.Core.API.ErrorMessage, QzProtobufSharedMessages", Bytes()));
   EXPECT_FALSE(AppProtobufMessageFactory::MakeMessage("Tarnix.Core.API.ErrorMessage"));
   EXPECT_THROW(Open("", Bytes()), NullReferenceError);
+  // The one shared record named under the game's namespace is the shared factory's, and opens.
+  const std::string wall = "Tarnix.Game.ChangeEvents.PlaceWallTileChangeEventMessage";
+  EXPECT_FALSE(AppProtobufMessageFactory::MakeMessage(wall));
+  EXPECT_TRUE(ProtobufMessageFactory::MakeMessage(wall));
+  EXPECT_TRUE(Open(wall, Bytes()));
 }
 
 TEST(MessageFactory, MalformedBytesGiveNoMessage) {

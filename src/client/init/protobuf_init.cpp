@@ -46,8 +46,9 @@ void ProtobufInit::HandleDefaultDynamicTypeFormatting(DynamicTypeFormattingArgs&
 }
 
 MessageModule ProtobufInit::GetAssemblyForMessageType(std::string_view messageType) {
-  return messageType.find("Tarnix.Game") != std::string_view::npos ? GetAppMessageAssembly()
-                                                                    : GetSharedMessageAssembly();
+  return QzProtobufTypeModel::ModuleOfName(messageType) == MessageModule::App
+             ? GetAppMessageAssembly()
+             : GetSharedMessageAssembly();
 }
 
 MessageModule ProtobufInit::GetAppMessageAssembly() {

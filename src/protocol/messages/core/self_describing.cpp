@@ -1,6 +1,7 @@
 #include "protocol/messages/core/self_describing.h"
 
 #include "base/log.h"
+#include "protocol/message_factory.h"
 #include "protocol/messages/core/self_describing.gen.h"
 #include "protocol/type_model.h"
 #include "protocol/wire_reader.h"
@@ -11,10 +12,13 @@ namespace {
 /// Made from its type name and filled from `data`, when there is any.
 Ref<ProtobufMessage> MakeContained(std::string_view messageType,
                                    std::optional<std::span<const uint8_t>> data) {
-  // The name doesn't tell the module (one shared change event is called Tarnix.Game), and either
-  // factory makes what it lists, so one search of the registry serves both.
-  const MessageType* type = ProtobufMessage::Model().Find(messageType);
-  Ref<ProtobufMessage> contained = type != nullptr && type->listed ? type->make() : nullptr;
+  // The name picks the factory. One shared change event is named under the game's namespace:
+  // asked of the game's factory alone it would open as nothing, and a queue kept on the device
+  // would lose it, so the shared factory is asked after.
+  Ref<ProtobufMessage> contained;
+  if (QzProtobufTypeModel::ModuleOfName(messageType) == MessageModule::App)
+    contained = AppProtobufMessageFactory::MakeMessage(messageType);
+  if (!contained) contained = ProtobufMessageFactory::MakeMessage(messageType);
   if (!contained || !data) {
     return contained;
   }
