@@ -1035,6 +1035,42 @@ TEST_F(RoundTest, ARoundsExperienceAndABetModesMultipleOfItStayAtTheEndOfTheRang
   EXPECT_EQ(tripled->Count(), std::numeric_limits<int>::max());
 }
 
+// Before any daub a round has earned each card's experience and the room's cash once, however many
+// cards it plays; a room that gives nothing per game gives nothing, and no bingoed card no tickets.
+TEST_F(RoundTest, ARoundsCashComesOnceAndItsExperienceForEachCard) {
+  struct Case {
+    int experiencePerGame, cashPerGame;
+    int64_t experience, cash;  // 0 for the null reward
+  };
+  for (const Case& c : {Case{10, 100, 30, 100}, Case{0, 0, 0, 0}}) {
+    for (const auto& room : RoomList::Instance()->Data()->values) {
+      if (room->roomId != 1) continue;
+      room->roomReward->experiencePerGame = c.experiencePerGame;
+      room->roomReward->cashPerGame = c.cashPerGame;
+    }
+    const auto game = MakeGame(MakeDeal({.cards = 3}));
+    const auto cards = Cast<CardCollection>(game->GetCardCollection());
+    ASSERT_EQ(cards->CardCount(), 3);
+    ASSERT_EQ(cards->NumberOfCorrectlyDaubedTiles(), 0);
+    const BingoGameRewardDataSource rewards(RoomList::Instance()->LoadById(1));
+    const auto experience = rewards.GetExperienceReward(*cards);
+    const auto cash = rewards.GetCashReward(*cards);
+    if (c.experience == 0) {
+      EXPECT_TRUE(Is<Rewards::NullReward>(experience));
+      EXPECT_TRUE(Is<Rewards::NullReward>(cash));
+    } else {
+      ASSERT_TRUE(As<Rewards::ExperienceReward>(experience));
+      EXPECT_EQ(As<Rewards::ExperienceReward>(experience)->Count(), c.experience);
+      ASSERT_TRUE(As<Rewards::CurrencyReward>(cash));
+      EXPECT_EQ(As<Rewards::CurrencyReward>(cash)->Amount(), c.cash);
+    }
+    EXPECT_TRUE(Is<Rewards::NullReward>(rewards.GetEnergyReward(*cards)));
+    EXPECT_TRUE(rewards.GetEnergyBetPayoutCounts(*cards).empty());
+    EXPECT_EQ(rewards.GetEventChestMultiplier(), 1);
+    EXPECT_EQ(rewards.GetGameRewardMultiplier(), 1);
+  }
+}
+
 // No balls a release gives no spacing between calls, rather than a division by nothing.
 TEST_F(RoundTest, AGameTypeWithoutBallsPerReleaseHasNoSpacing) {
   const auto message = New<GameTypeMessage>();
