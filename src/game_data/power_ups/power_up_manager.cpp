@@ -44,6 +44,9 @@ PowerUpAmounts UserPowerUpMap::GetUserPowerUpList(const std::vector<Ref<IPowerUp
 Ref<PowerUpAmount> UserPowerUpMap::GetUserPowerUpAmount(const Ref<IPowerUp>& powerUp) {
   Ref<PowerUpAmount>& record = _powerUpInventory[powerUp->PowerUpId()];
   if (!record) record = New<PowerUpAmount>(powerUp);
+  // A new catalogue makes new entries: the record stands for the one read now, whose item it
+  // counts, not for one of a catalogue that is gone, whose look and behaviours a round would use.
+  record->powerUp = powerUp;
   record->amount = _userItemManager ? _userItemManager->GetItemCount(powerUp->ItemId()) : 0;
   return record;
 }

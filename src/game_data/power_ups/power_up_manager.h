@@ -38,7 +38,7 @@ class PowerUpList final : public Core::GameContextModel<PowerUpListMessage> {
 };
 
 /// The player's stock, read through the inventory of items. Each id has one record, which every
-/// read refreshes, so a list handed out earlier shows the latest counts.
+/// read refreshes, so a list handed out earlier shows the latest counts and catalogue entries.
 class UserPowerUpMap {
  public:
   explicit UserPowerUpMap(Ref<IUserItemManager> userItemManager)

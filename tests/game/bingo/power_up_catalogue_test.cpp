@@ -137,6 +137,36 @@ TEST_F(PowerUpCatalogueTest, OnlyKnownPowerUpsAreCollectedAndOnlyOwnedOnesFired)
   EXPECT_EQ(manager->GetTotalUserPowerUpAmount(), total + 1);
 }
 
+// The login's answer brings a catalogue in place of the device's: the record of a power-up that was
+// read before it, which a list handed out earlier shares, then stands for the new entry, as its
+// count does, rather than keep the look and the behaviours of one that is gone.
+TEST_F(PowerUpCatalogueTest, AStockReadBeforeANewCatalogueShowsTheNewEntry) {
+  StartClient();
+  Catalogue(R"(
+  - powerUpId: 7
+    itemId: 101
+    name: Old
+    thumbnail: old_boost
+    powerUpBehavioursPerLevel: {1: {behaviour: Cash, amount: 1}})");
+  const Ref<PowerUpManager> manager = PowerUpManager::Instance();
+  const PowerUpAmounts before = manager->GetUserPowerUpListDisplay();
+  ASSERT_EQ(before.size(), 1u);
+  ASSERT_EQ(before[0]->powerUp->Name(), "Old");
+
+  Catalogue(R"(
+  - powerUpId: 7
+    itemId: 101
+    name: New
+    thumbnail: new_boost
+    powerUpBehavioursPerLevel: {1: {behaviour: Cash, amount: 5}})");
+  for (const auto& owned : {manager->GetUserPowerUpList().at(0), manager->GetUserPowerUpAmount(7)}) {
+    EXPECT_EQ(owned, before[0]) << "one record for the id";
+    EXPECT_EQ(owned->powerUp, manager->GetPowerUp(7));
+    EXPECT_EQ(owned->powerUp->Thumbnail(), "new_boost");
+    EXPECT_EQ(owned->powerUp->GetBehaviourAtChargeLevel(1)->Amount(), 5);
+  }
+}
+
 // A reward's quantity is the server's: as many as an int holds is one grant, at once, and the stock
 // stops at the most an int holds rather than wrapping below none.
 TEST_F(PowerUpCatalogueTest, ARewardOfAnyQuantityIsGrantedAtOnceAndTheStockStopsAtTheMost) {
