@@ -75,12 +75,13 @@ class RoomFacts final : public IGameHUDViewDatasource {
   bool winPatterns = false;
   bool energyBetting = false;
   bool fixedCardCount = false;
+  bool tournament = false;
   std::string GameRoomName() const override { return "Moonlit Garden"; }
   std::string CharacterImageName() const override { return {}; }
   bool ShouldShowCardSelectionAvatarView() const override { return winPatterns; }
   bool ShouldShowInstantBoost() const override { return false; }
   bool ShouldShowInfoButton() const override { return false; }
-  bool ShouldShowTournamentArrow() const override { return false; }
+  bool ShouldShowTournamentArrow() const override { return tournament; }
   bool ShouldShowEnergyBetting() const override { return energyBetting; }
   bool HasFixedCardCount() const override { return fixedCardCount; }
 };
@@ -177,6 +178,31 @@ TEST_F(HudRootTest, EachKindOfRoomChoosesItsCardsAndOptionsInItsOwnLayout) {
     hudView->GoToGameOptions();
     EXPECT_EQ(PendingTrigger(), c.options) << c.winPatterns << c.energyBetting << c.fixedCardCount;
   }
+}
+
+// In a tournament the arrow shows while the cards are chosen, and never once they are.
+TEST_F(HudRootTest, ATournamentsArrowShowsOnlyWhileItsCardsAreChosen) {
+  const Ref<GameHUDView> hudView = view->GetComponent<GameHUDView>();
+  const Ref<SceneObject> arrow = view->FindChild("TournamentArrow");
+  ASSERT_TRUE(arrow) << "the HUD has no tournament arrow";
+  const auto facts = New<RoomFacts>();
+  facts->tournament = true;
+  hudView->Configure({.gameHUDViewDatasource = facts, .gameHUDViewDelegate = hud});
+  EXPECT_FALSE(arrow->IsActiveSelf()) << "shown before the cards are chosen";
+  hudView->GoToCardSelection();
+  EXPECT_TRUE(arrow->IsActiveInHierarchy());
+  player.Screenshot("hud_tournament_arrow");
+  hudView->GoToGameOptions();
+  EXPECT_FALSE(arrow->IsActiveSelf());
+  hudView->GoToCardSelection();
+  hudView->GoToCountDown();
+  EXPECT_FALSE(arrow->IsActiveSelf());
+  hudView->GoToCardSelection();
+  hudView->GoToTournamentPregame();
+  EXPECT_FALSE(arrow->IsActiveSelf());
+  facts->tournament = false;
+  hudView->GoToCardSelection();
+  EXPECT_FALSE(arrow->IsActiveSelf()) << "shown outside a tournament";
 }
 
 TEST_F(HudRootTest, APhaseShowsItsPanelsAndHidesTheLastOnes) {
