@@ -613,8 +613,8 @@ TEST_F(FlashScreensTest, TheEventNoticesNameTheBracketAndShowTheStanding) {
   closes->DetachFromEvents();
 
   showTheAlmostOverNotice("super_tournament_almost_over");
-  EXPECT_EQ(player.Read("Standing/A/Score"), "4,200");
-  EXPECT_EQ(player.Read("Standing/B/Score"), "5,200");
+  EXPECT_EQ(player.Read("Standing/A/Score"), "4200");
+  EXPECT_EQ(player.Read("Standing/B/Score"), "5200");
   EXPECT_TRUE(player.SeesText("Nova is almost over"));
   EXPECT_FALSE(player.SeesText("add your own score"));
   player.PressBack();
@@ -633,7 +633,7 @@ TEST_F(FlashScreensTest, TheEventNoticesNameTheBracketAndShowTheStanding) {
           )",
                      kSuperBracket, Core::UserInfo::Instance()->Id())));
   showTheAlmostOverNotice("super_tournament_almost_over_no_score");
-  EXPECT_EQ(player.Read("Standing/A/Score"), "2,400");
+  EXPECT_EQ(player.Read("Standing/A/Score"), "2400");
   EXPECT_TRUE(player.SeesText("Play a round to add your own score to your team's!"));
   player.PressBack();
   player.WaitUntilGone("flash_tournament_almost_over_dialog");
@@ -834,8 +834,8 @@ TEST_F(FlashScreensTest, TheSuperHubShowsTheTeamsTheScoreAndThePrizesAndCallsBac
   player.Screenshot("super_tournament_hub");
   EXPECT_EQ(player.Read("Stats/Score/Value"), "1,800");
   EXPECT_EQ(player.Read("Stats/Games/Value"), "4");
-  EXPECT_EQ(player.Read("teams_info_canvas/Bar/Mine/Score"), "4,200");
-  EXPECT_EQ(player.Read("teams_info_canvas/Bar/Theirs/Score"), "5,200");
+  EXPECT_EQ(player.Read("teams_info_canvas/Bar/Mine/Score"), "4200");
+  EXPECT_EQ(player.Read("teams_info_canvas/Bar/Theirs/Score"), "5200");
   EXPECT_TRUE(player.Sees("Buttons/Play"));
   EXPECT_TRUE(player.SeesNo("Buttons/Continue"));
 
@@ -869,7 +869,7 @@ TEST_F(FlashScreensTest, TheSuperHubShowsTheTeamsTheScoreAndThePrizesAndCallsBac
   // The rank and the prize it pays move together, beside the same score.
   EXPECT_EQ(player.Read("teams_info_canvas/Bar/Rank/Text"), "4th");
   EXPECT_EQ(player.Read("Prizes/List/Item0/Amount"), "600");
-  EXPECT_EQ(player.Read("teams_info_canvas/Bar/Mine/Score"), "9,800");
+  EXPECT_EQ(player.Read("teams_info_canvas/Bar/Mine/Score"), "9800");
   // The lead changed hands on the fresh board: the crown follows it.
   player.Wait(0.4);
   EXPECT_TRUE(player.Sees("teams_info_canvas/Bar/Mine/Crown"));
@@ -1313,7 +1313,7 @@ TEST_F(FlashScreensTest, TheFlashHubShowsTheBracketAndTheTwoTeamBar) {
   player.Wait(1);
   player.Screenshot("flash_tournament_hub");
   EXPECT_EQ(player.Read("teams_info_canvas/Bar/Rank/Text"), "2nd");
-  EXPECT_EQ(player.Read("teams_info_canvas/Bar/Mine/Score"), "4,700");
+  EXPECT_EQ(player.Read("teams_info_canvas/Bar/Mine/Score"), "4700");
   EXPECT_EQ(player.Read("FlashTournamentInfoContainer/Bar/Name"), "Comet");
 
   // Two fingers in one frame on the bar's prizes, or on the header's, open their prizes once.

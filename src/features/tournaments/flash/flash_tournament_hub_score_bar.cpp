@@ -50,17 +50,15 @@ std::string FlashTournamentHubScoreBarViewDataSource::UserRankText() const {
   return Core::StringUtils::GetOrdinalNumber(UserRank());
 }
 
-// Grouped in thousands, as the player's own score beside them is.
+// The teams' totals, as plain numbers without separators.
 std::string FlashTournamentHubScoreBarViewDataSource::UserTeamScoreText() const {
   return ToText(_leaderboardManager->GetTotalScoreForTeam(
-                    _bracketId, _leaderboardManager->GetUserTeamId(_bracketId)),
-                "N0");
+      _bracketId, _leaderboardManager->GetUserTeamId(_bracketId)));
 }
 
 std::string FlashTournamentHubScoreBarViewDataSource::OtherTeamScoreText() const {
   return ToText(_leaderboardManager->GetTotalScoreForTeam(
-                    _bracketId, _leaderboardManager->GetOtherTeamId(_bracketId)),
-                "N0");
+      _bracketId, _leaderboardManager->GetOtherTeamId(_bracketId)));
 }
 
 bool FlashTournamentHubScoreBarViewDataSource::IsUserTeamWinning() const {

@@ -183,11 +183,11 @@ std::string BracketAlmostExpiredViewDataSource<Bracket>::Body() const {
 }
 template <class Bracket>
 std::string BracketAlmostExpiredViewDataSource<Bracket>::TeamOneScore() const {
-  return ToText(Bracket::Standing().teamOneScore, "N0");
+  return ToText(Bracket::Standing().teamOneScore);
 }
 template <class Bracket>
 std::string BracketAlmostExpiredViewDataSource<Bracket>::TeamTwoScore() const {
-  return ToText(Bracket::Standing().teamTwoScore, "N0");
+  return ToText(Bracket::Standing().teamTwoScore);
 }
 template <class Bracket>
 std::vector<Rewards::RewardItemViewDataSource>
