@@ -119,6 +119,22 @@ TEST_F(CatalogueTest, ARoomAnswersItsRunningTournamentAndAGroupItsLatestActiveOn
   EXPECT_FALSE(IsValid(map->LoadTournamentRoomByGroupId(5)));
 }
 
+// A reply that sends a tournament twice, running and then not yet begun: the later record is the
+// tournament, so neither its group, its room nor the running list keeps the one it replaced.
+TEST_F(CatalogueTest, ATournamentSentTwiceIsItsLaterRecordEverywhere) {
+  auto data = Fixture::Catalogue(Now());
+  data->tournamentRoomData.push_back(Fixture::Tournament(40, Now() - 10, Now() + 100, 103));
+  data->tournamentRoomData.push_back(Fixture::Tournament(40, Now() + 500, Now() + 900, 103));
+  const auto map = Load(data);
+
+  EXPECT_EQ(map->LoadTournamentRoomByGroupId(Fixture::kGroupId)->GetTournamentId(),
+            Regular(Fixture::kTournamentId));
+  EXPECT_FALSE(map->LoadTournamentRoomByRoomId(103)->IsActive(0));
+  ASSERT_EQ(map->GetActiveTournaments().size(), 1u);
+  EXPECT_EQ(map->GetActiveTournaments()[0]->GetTournamentId(), Regular(Fixture::kTournamentId));
+  EXPECT_EQ(heard->log.back().second, std::vector{Regular(Fixture::kTournamentId)});
+}
+
 TEST_F(CatalogueTest, AChangeOfTheRunningSetIsAnnouncedOnceByUpdateAndByTheClock) {
   const auto map = Load(Fixture::Catalogue(Now(), /*endsIn=*/3));
   ASSERT_EQ(heard->log.size(), 2u);

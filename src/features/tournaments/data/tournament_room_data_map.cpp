@@ -97,8 +97,10 @@ void TournamentRoomDataMap::HandleDataUpdated(const Ref<TournamentDataMessage>& 
       const TournamentId id = tournament->GetTournamentId();
       if (!_tournamentRoomMap.contains(id)) _tournamentOrder.push_back(id);
       _tournamentRoomMap[id] = tournament;
-      UpdateLookups(tournament, now);
     }
+    // Looked up once the reply is whole: a tournament sent twice is the later one alone, and the
+    // one it replaced neither runs in its group and room nor stays in the running list.
+    for (const auto& id : _tournamentOrder) UpdateLookups(_tournamentRoomMap.at(id), now);
     notice.currentTime = now;
   }
   notice._currentActiveTournaments = ActiveIds();
