@@ -33,7 +33,7 @@ TEST_F(AssertBoxTest, AShownBoxGoesOnceItsConditionHolds) {
   helper->Setup(false, "Still waiting for the deal");
   Testing::RunFrames();
   EXPECT_EQ(helper->GetComponentInChildren<PlainText>()->GetText(), "Still waiting for the deal")
-      << "a box shown again keeps the message it was first given";
+      << "a new message takes the old one's place in the box that is up";
   helper->Setup(true, "Waiting for the deal");
   Testing::RunFrames();
   EXPECT_FALSE(helper);
