@@ -10,6 +10,7 @@
 #include "core/scene/game_object_extensions.h"
 #include "dormant/board/grid/grid_highlight.h"
 #include "dormant/board/host/cell_board_host.h"
+#include "dormant/board/model/move_events.h"
 #include "dormant/board/space/cell_board_extensions.h"
 #include "dormant/board/storage/board_storage_manager.h"
 #include "dormant/board/walls/board_walls.h"
@@ -195,13 +196,8 @@ void WallDecoBlock::MoveItem(const Ref<WallBlock>& newWall) {
   const Core::IntVector2 from = WallServerPlace(*_wall);
   const Core::IntVector2 to = WallServerPlace(*newWall);
   const auto event = New<MoveWallDecoChangeEventMessage>();
-  event->x = from.x;
-  event->z = from.y;
-  event->newX = to.x;
-  event->newZ = to.y;
-  event->itemId = _itemId;
-  event->orientation = _wall->Orientation();
-  event->newOrientation = newWall->Orientation();
+  Core::MoveWallDecoChangeEventMessageExtensions::Setup(
+      *event, from, to, _itemId, _wall->Orientation(), newWall->Orientation());
   Core::QueueEvent(event);
   newWall->AddDecoration(this);
 }
