@@ -20,8 +20,11 @@
 #include "dormant/board/cells/board_position_finder.h"
 #include "dormant/board/cells/cell.h"
 #include "dormant/board/cells/cell_change_events.h"
+#include "dormant/board/cells/change_event_factory_init.h"
 #include "dormant/board/cells/cell_item.h"
 #include "dormant/board/cells/cell_registry.h"
+#include "dormant/board/crafting/cell_craft_queue.h"
+#include "dormant/board/crafting/global_craft_queue.h"
 #include "dormant/board/cta/cta_behaviour.h"
 #include "dormant/board/effects/cell_effects.h"
 #include "dormant/board/expansions/expansion_feature_model.h"
@@ -369,6 +372,38 @@ TEST(CellChangeEventTest, AWrapperIsItsRecordOnTheWireAndNamesTheActionForLoot) 
   EXPECT_EQ(addWrapper->ItemId(), 31);
   EXPECT_EQ(addWrapper->EventName(), "AddCellChangeEventMessage");
   // The record that sells from storage names no cell, and travels as it is.
+  const auto sale = New<SellItemFromStorageChangeEventMessage>(31);
+  EXPECT_EQ(Core::ChangeEventFactory::MakeChangeEventWrapper(sale), sale);
+}
+
+template <class Record, class Wrapper>
+bool WrappedAs() {
+  return Is<Wrapper>(Core::ChangeEventFactory::MakeChangeEventWrapper(New<Record>()));
+}
+
+// Every record of the table is queued in its wrapper, and running the table again, or naming
+// another wrapper for one of its records, changes none of them.
+TEST(CellChangeEventTest, TheTableWrapsEachOfItsRecordsInItsOwnWrapperForGood) {
+  ChangeEventFactoryInit::Init();
+  EXPECT_FALSE((Core::ChangeEventFactory::RegisterChangeEventWrapper<TapOnCellChangeEventMessage,
+                                                                     AddCellChangeEvent>()));
+  EXPECT_TRUE((WrappedAs<AddCellChangeEventMessage, AddCellChangeEvent>()));
+  EXPECT_TRUE((WrappedAs<FertilizeBuildingChangeEventMessage, CellChangeEvent>()));
+  EXPECT_TRUE((WrappedAs<MoveCellChangeEventMessage, CellChangeEvent>()));
+  EXPECT_TRUE((WrappedAs<SellCellChangeEventMessage, CellChangeEvent>()));
+  EXPECT_TRUE((WrappedAs<StoreCellChangeEventMessage, CellChangeEvent>()));
+  EXPECT_TRUE((WrappedAs<TapOnCellChangeEventMessage, CellChangeEvent>()));
+  EXPECT_TRUE((WrappedAs<UnstoreCellChangeEventMessage, CellChangeEvent>()));
+  EXPECT_TRUE((WrappedAs<UpgradeCellChangeEventMessage, UpgradeCellChangeEvent>()));
+  EXPECT_TRUE((WrappedAs<FertilizeCraftChangeEventMessage, CellChangeEvent>()));
+  EXPECT_TRUE((WrappedAs<HarvestCraftChangeEventMessage, CellChangeEvent>()));
+  EXPECT_TRUE((WrappedAs<StartCraftChangeEventMessage, CellChangeEvent>()));
+  EXPECT_TRUE((WrappedAs<FertilizeGlobalCraftChangeEventMessage,
+                         GlobalCraftQueue::FertilizeGlobalCraftChangeEvent>()));
+  EXPECT_TRUE((WrappedAs<StoreGlobalCraftChangeEventMessage,
+                         GlobalCraftQueue::StoreGlobalCraftChangeEvent>()));
+  EXPECT_TRUE((WrappedAs<StoreCellCraftQueueItemChangeEventMessage,
+                         StoreCellCraftQueueItemChangeEvent>()));
   const auto sale = New<SellItemFromStorageChangeEventMessage>(31);
   EXPECT_EQ(Core::ChangeEventFactory::MakeChangeEventWrapper(sale), sale);
 }

@@ -16,31 +16,6 @@ std::string ClassNameOf(const ISerializableByteArray& record) {
   return dot == std::string::npos ? key : key.substr(dot + 1);
 }
 
-template <class Record>
-bool RegisterCellWrapper() {
-  return Core::ChangeEventFactory::RegisterChangeEventWrapper<Record, CellChangeEvent>();
-}
-
-// The change-event factory wraps these records when they are queued. Each registration stands
-// alone: a record that is already wrapped keeps its first wrapper, and the rest still register.
-// Selling from storage names no cell, so its record is queued as it stands, unwrapped.
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterCellWrapper<MoveCellChangeEventMessage>();
-  RegisterCellWrapper<SellCellChangeEventMessage>();
-  RegisterCellWrapper<StoreCellChangeEventMessage>();
-  RegisterCellWrapper<UnstoreCellChangeEventMessage>();
-  RegisterCellWrapper<TapOnCellChangeEventMessage>();
-  RegisterCellWrapper<FertilizeBuildingChangeEventMessage>();
-  RegisterCellWrapper<FertilizeCraftChangeEventMessage>();
-  RegisterCellWrapper<HarvestCraftChangeEventMessage>();
-  RegisterCellWrapper<StartCraftChangeEventMessage>();
-  Core::ChangeEventFactory::RegisterChangeEventWrapper<AddCellChangeEventMessage,
-                                                       AddCellChangeEvent>();
-  Core::ChangeEventFactory::RegisterChangeEventWrapper<UpgradeCellChangeEventMessage,
-                                                       UpgradeCellChangeEvent>();
-  return true;
-}();
-
 }  // namespace
 
 void CellChangeEvent::SetChangeEvent(Ref<ICellChangeEvent> changeEvent) {

@@ -29,11 +29,6 @@ struct ClassWide {
 
 Static<ClassWide> classWide;
 
-// The change-event controller wraps queued stores in the loot-aware wrapper.
-[[maybe_unused]] const bool kStoreWrapped =
-    Core::ChangeEventFactory::RegisterChangeEventWrapper<StoreCellCraftQueueItemChangeEventMessage,
-                                                         StoreCellCraftQueueItemChangeEvent>();
-
 Ref<CraftQueue::ICraftQueueManager> Engine() {
   return CraftQueue::CraftQueueManagerFactory::GetCraftQueueManager();
 }

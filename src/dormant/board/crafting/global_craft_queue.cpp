@@ -38,15 +38,6 @@ struct ClassWide {
 
 Static<ClassWide> classWide;
 
-// The change-event controller wraps queued speed-ups and stores in the loot-aware wrappers.
-[[maybe_unused]] const bool kWrapped = [] {
-  Core::ChangeEventFactory::RegisterChangeEventWrapper<FertilizeGlobalCraftChangeEventMessage,
-                                                       FertilizeGlobalCraftChangeEvent>();
-  Core::ChangeEventFactory::RegisterChangeEventWrapper<StoreGlobalCraftChangeEventMessage,
-                                                       StoreGlobalCraftChangeEvent>();
-  return true;
-}();
-
 Ref<CraftQueue::ICraftQueueManager> Engine() {
   return CraftQueue::CraftQueueManagerFactory::GetCraftQueueManager();
 }
