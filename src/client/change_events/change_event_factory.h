@@ -26,17 +26,28 @@ using Wrap = Ref<IChangeEvent> (*)(const Ref<IChangeEvent>& changeEvent);
 /// Only that exact class matches. The first registration wins; returns whether this was it.
 bool RegisterChangeEventWrapper(const std::type_info& recordType, Wrap wrap);
 
-/// A record that the wrapper cannot take is queued as it is.
+/// A new `Wrapper` around the event; an event that the wrapper cannot take is queued as it is.
+template <class Wrapper>
+Ref<IChangeEvent> WrapIn(const Ref<IChangeEvent>& changeEvent) {
+  const auto wrapped = As<typename Wrapper::Wrapped>(changeEvent);
+  if (!wrapped) return changeEvent;
+  const Ref<Wrapper> wrapper = New<Wrapper>();
+  wrapper->SetChangeEvent(wrapped);
+  return wrapper;
+}
+
 template <class Record, class Wrapper>
 bool RegisterChangeEventWrapper() {
-  return RegisterChangeEventWrapper(
-      typeid(Record), [](const Ref<IChangeEvent>& changeEvent) -> Ref<IChangeEvent> {
-        const auto wrapped = As<typename Wrapper::Wrapped>(changeEvent);
-        if (!wrapped) return changeEvent;
-        const Ref<Wrapper> wrapper = New<Wrapper>();
-        wrapper->SetChangeEvent(wrapped);
-        return wrapper;
-      });
+  return RegisterChangeEventWrapper(typeid(Record), &WrapIn<Wrapper>);
+}
+
+/// The same for the classes of two events: the record's own class, whatever it is held as, and
+/// the wrapper's, which must be `Wrapper` itself, as wrappers are made of the class named here.
+template <class Wrapper>
+bool RegisterChangeEventWrapper(const Ref<IChangeEvent>& changeEvent, const Ref<Wrapper>& wrapper) {
+  if (!changeEvent || !wrapper || typeid(*wrapper) != typeid(Wrapper)) return false;
+  const IChangeEvent& record = *changeEvent;
+  return RegisterChangeEventWrapper(typeid(record), &WrapIn<Wrapper>);
 }
 
 /// A new wrapper around the event, or else the event itself.

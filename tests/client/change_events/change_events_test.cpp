@@ -1498,6 +1498,49 @@ const bool kWrapped =
     ChangeEventFactory::RegisterChangeEventWrapper<DevicePerformanceStatsChangeEventMessage,
                                                    StatsWrapper>();
 
+/// A record of this test's own, that nothing else wraps.
+class LocalRecord final : public IChangeEvent {
+ public:
+  Ref<ChangeEventMessage> GetChangeEventMessage() const override { return _header; }
+  Bytes Serialize() const override { return {}; }
+  void Deserialize(std::span<const uint8_t>) override {}
+  std::string GetSerializationKey() const override { return "LocalRecord"; }
+
+ private:
+  Ref<ChangeEventMessage> _header = New<ChangeEventMessage>();
+};
+
+class LocalWrapper : public IChangeEventWrapper<LocalRecord> {
+ public:
+  void SetChangeEvent(Ref<Wrapped> changeEvent) override { event = std::move(changeEvent); }
+  Ref<ChangeEventMessage> GetChangeEventMessage() const override {
+    return event->GetChangeEventMessage();
+  }
+  Bytes Serialize() const override { return event->Serialize(); }
+  void Deserialize(std::span<const uint8_t> bytes) override { event->Deserialize(bytes); }
+  std::string GetSerializationKey() const override { return event->GetSerializationKey(); }
+
+  Ref<Wrapped> event;
+};
+
+class DerivedWrapper final : public LocalWrapper {};
+
+// Named by two events, the wrapper is registered for the record's own class; one held as a base
+// of its class is refused, as the wrappers made would not be of its class.
+TEST(ChangeEventFactoryTest, AWrapperNamedByTwoEventsWrapsTheRecordsClassOnce) {
+  const Ref<IChangeEvent> record = New<LocalRecord>();
+  EXPECT_FALSE(ChangeEventFactory::RegisterChangeEventWrapper<LocalWrapper>(
+      record, New<DerivedWrapper>()));
+  EXPECT_EQ(ChangeEventFactory::MakeChangeEventWrapper(record), record);
+  EXPECT_TRUE(ChangeEventFactory::RegisterChangeEventWrapper(record, New<LocalWrapper>()));
+  EXPECT_FALSE(ChangeEventFactory::RegisterChangeEventWrapper(record, New<LocalWrapper>()));
+  const auto next = New<LocalRecord>();
+  const auto wrapper = As<LocalWrapper>(ChangeEventFactory::MakeChangeEventWrapper(next));
+  ASSERT_TRUE(wrapper);
+  EXPECT_FALSE(Is<DerivedWrapper>(wrapper));
+  EXPECT_EQ(wrapper->event, next);
+}
+
 struct Hooks final : IChangeEventPreCommitHook, IChangeEventPostCommitHook {
   Ref<IChangeEvent> EditChangeEventBeforeSubmit(Ref<IChangeEvent> event, uint32_t) override {
     return Is<StatsWrapper>(event) ? event : Ref<IChangeEvent>(Tick());
