@@ -15,6 +15,16 @@ class IChangeEventWrapper : public virtual IChangeEvent {
   virtual void SetChangeEvent(Ref<T> changeEvent) = 0;
 };
 
+/// Names on a record's class the wrapper that wraps it:
+///
+///     using ChangeEventWrapper = ChangeEventWrapperAttribute<CellChangeEvent>;
+///
+/// No record carries one today, and the registry reads none: the features fill it themselves.
+template <class Wrapper>
+struct ChangeEventWrapperAttribute {
+  using WrapperType = Wrapper;
+};
+
 /// Which events are queued inside a wrapper. The feature that owns a wrapper registers it:
 ///
 ///     const bool kWrapped = ChangeEventFactory::RegisterChangeEventWrapper<

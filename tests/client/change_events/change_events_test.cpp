@@ -1539,6 +1539,8 @@ TEST(ChangeEventFactoryTest, AWrapperNamedByTwoEventsWrapsTheRecordsClassOnce) {
   ASSERT_TRUE(wrapper);
   EXPECT_FALSE(Is<DerivedWrapper>(wrapper));
   EXPECT_EQ(wrapper->event, next);
+  static_assert(std::is_same_v<ChangeEventWrapperAttribute<LocalWrapper>::WrapperType,
+                               LocalWrapper>);
 }
 
 struct Hooks final : IChangeEventPreCommitHook, IChangeEventPostCommitHook {
