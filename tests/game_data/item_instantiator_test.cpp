@@ -84,5 +84,21 @@ TEST_F(LateItemTest, AStandLoadsItsNamedItemUnlessTheLoadIsStoppedOrItsInstantia
   ASSERT_TRUE(Testing::RunUntil([&] { return stopped->ChildCount() > 0; }));
 }
 
+// Two loads at once both land while their instantiator lives; once it has gone neither does, the
+// one that the second replaced no more than the second.
+TEST_F(LateItemTest, AnInstantiatorThatGoesLeavesNoneOfItsLoadsToLand) {
+  const Ref<SceneObject> kept = Stand();
+  const Ref<SceneObject> bare = Stand();
+  for (const auto& stand : {kept, bare}) {
+    stand->GetComponent<ItemInstantiator>()->InstantiateItem(7);
+  }
+  Destroy(*bare->GetComponent<ItemInstantiator>());
+
+  ASSERT_TRUE(Testing::RunUntil([&] { return kept->ChildCount() == 2; }));
+  Testing::RunSeconds(2);
+  EXPECT_EQ(kept->ChildCount(), 2);
+  EXPECT_EQ(bare->ChildCount(), 0);
+}
+
 }  // namespace
 }  // namespace Tarnix::Items

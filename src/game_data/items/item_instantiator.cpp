@@ -1,5 +1,7 @@
 #include "game_data/items/item_instantiator.h"
 
+#include <utility>
+
 #include "engine/authoring/fields.h"
 
 namespace Tarnix::Items {
@@ -39,6 +41,8 @@ void ItemInstantiator::InstantiateItem(const std::string& prefabName,
 void ItemInstantiator::InstantiateItemWithCallback(
     Core::PrefabLoader::Callback callback, Core::PrefabLoader::FailedCallback failedCallback) {
   if (_prefabName) {
+    std::erase_if(_replacedRequests, [](const auto& request) { return !request->IsLoading(); });
+    if (_request && _request->IsLoading()) _replacedRequests.push_back(_request);
     _request = Core::PrefabLoader::InstantiateOnObject(&Owner(), *_prefabName, std::move(callback),
                                                        std::move(failedCallback), fallbackPrefab);
     return;
@@ -59,6 +63,8 @@ void ItemInstantiator::OnWake() {
 
 void ItemInstantiator::OnDestroy() {
   StopLoading();
+  // A load replaced by a later one is still this instantiator's: none lands once it has gone.
+  for (const auto& request : std::exchange(_replacedRequests, {})) request->Cancel();
 }
 
 }  // namespace Tarnix::Items

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "assets/templates/prefab_loader.h"
 #include "engine/scene/component.h"
@@ -41,6 +42,8 @@ class ItemInstantiator final : public Behaviour {
 
  private:
   Ref<Core::IPrefabLoadRequest> _request;
+  /// Loads that a later one replaced: they go on, but not past the instantiator.
+  std::vector<Ref<Core::IPrefabLoadRequest>> _replacedRequests;
   /// None when the item id gave no name; an empty name counts as one.
   std::optional<std::string> _prefabName;
   /// As content sets it.
