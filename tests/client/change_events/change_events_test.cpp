@@ -1480,19 +1480,22 @@ TEST_F(AccountMovesTest, ADamagedAccountFileNamesNoOtherAccount) {
   }
 }
 
-class StatsWrapper final : public IChangeEventWrapper<DevicePerformanceStatsChangeEventMessage> {
+/// Is its record on the wire, as every wrapper is.
+template <class Record>
+class ForwardingWrapper : public IChangeEventWrapper<Record> {
  public:
-  void SetChangeEvent(Ref<Wrapped> changeEvent) override { _event = std::move(changeEvent); }
+  void SetChangeEvent(Ref<Record> changeEvent) override { event = std::move(changeEvent); }
   Ref<ChangeEventMessage> GetChangeEventMessage() const override {
-    return _event->GetChangeEventMessage();
+    return event->GetChangeEventMessage();
   }
-  Bytes Serialize() const override { return _event->Serialize(); }
-  void Deserialize(std::span<const uint8_t> bytes) override { _event->Deserialize(bytes); }
-  std::string GetSerializationKey() const override { return _event->GetSerializationKey(); }
+  Bytes Serialize() const override { return event->Serialize(); }
+  void Deserialize(std::span<const uint8_t> bytes) override { event->Deserialize(bytes); }
+  std::string GetSerializationKey() const override { return event->GetSerializationKey(); }
 
- private:
-  Ref<Wrapped> _event;
+  Ref<Record> event;
 };
+
+using StatsWrapper = ForwardingWrapper<DevicePerformanceStatsChangeEventMessage>;
 
 const bool kWrapped =
     ChangeEventFactory::RegisterChangeEventWrapper<DevicePerformanceStatsChangeEventMessage,
@@ -1510,18 +1513,7 @@ class LocalRecord final : public IChangeEvent {
   Ref<ChangeEventMessage> _header = New<ChangeEventMessage>();
 };
 
-class LocalWrapper : public IChangeEventWrapper<LocalRecord> {
- public:
-  void SetChangeEvent(Ref<Wrapped> changeEvent) override { event = std::move(changeEvent); }
-  Ref<ChangeEventMessage> GetChangeEventMessage() const override {
-    return event->GetChangeEventMessage();
-  }
-  Bytes Serialize() const override { return event->Serialize(); }
-  void Deserialize(std::span<const uint8_t> bytes) override { event->Deserialize(bytes); }
-  std::string GetSerializationKey() const override { return event->GetSerializationKey(); }
-
-  Ref<Wrapped> event;
-};
+using LocalWrapper = ForwardingWrapper<LocalRecord>;
 
 class DerivedWrapper final : public LocalWrapper {};
 
