@@ -78,6 +78,11 @@ void GameHUDView::OnWake() {
   _viewEvents =
       Core::GameObjectExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner())->Subscribe(
           this);
+  if (_instantBoostButtonCanvasGroup) {
+    _instantBoostTemplateAlpha = _instantBoostButtonCanvasGroup->Alpha();
+    _instantBoostTemplateInteractable = _instantBoostButtonCanvasGroup->IsInteractable();
+    _instantBoostTemplateBlocksRaycasts = _instantBoostButtonCanvasGroup->BlocksRaycasts();
+  }
   const size_t pairs = std::min(_wheelPrefabToGameCardContainerKeys.size(),
                                 _wheelPrefabToGameCardContainerValues.size());
   for (size_t i = 0; i < pairs; ++i) {
@@ -88,6 +93,13 @@ void GameHUDView::OnWake() {
 }
 
 void GameHUDView::OnDestroy() {}
+
+void GameHUDView::Forget() {
+  if (!_instantBoostButtonCanvasGroup) return;
+  _instantBoostButtonCanvasGroup->SetAlpha(_instantBoostTemplateAlpha);
+  _instantBoostButtonCanvasGroup->SetInteractable(_instantBoostTemplateInteractable);
+  _instantBoostButtonCanvasGroup->SetBlocksRaycasts(_instantBoostTemplateBlocksRaycasts);
+}
 
 void GameHUDView::Configure(const GameHUDViewConfig& config) {
   _dataSource = config.gameHUDViewDatasource;

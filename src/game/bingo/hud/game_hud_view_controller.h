@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/pools/object_pool.h"
 #include "base/delegate.h"
 #include "base/ordered_map.h"
 #include "core/lifecycle/singleton.h"
@@ -76,7 +77,8 @@ struct GameHUDViewConfig {
 /// animator moves the frame between the phases of a round.
 class GameHUDView final : public Behaviour,
                           public UI::IViewShowBeginSubscriber,
-                          public IWinPatternButtonTarget {
+                          public IWinPatternButtonTarget,
+                          public Core::IPooledPart {
  public:
   static constexpr char kAnimationTriggerCardSelection[] = "CardSelection";
   static constexpr char kAnimationTriggerCardSelectionAvatarView[] = "CardSelectionAvatar";
@@ -113,6 +115,10 @@ class GameHUDView final : public Behaviour,
   void GoToTutorial();
 
   void OnViewShowBegin(SceneObject& view) override;
+  /// Kept for the next visit, the bar takes back the instant boost's look that its template gives:
+  /// the last visit's round may have left it hidden, and the next one's refreshes it only once its
+  /// round is on.
+  void Forget() override;
   const Ref<SceneObject>& DefaultGameCardsContainer() const { return _defaultGameCardsContainer; }
   const OrderedMap<std::string, Ref<SceneObject>>& WheelPrefabToGameCardContainerMap() const {
     return _wheelPrefabToGameCardContainerMap;
@@ -140,6 +146,9 @@ class GameHUDView final : public Behaviour,
   Ref<Image> _characterImage;
   Ref<MysteryBox::ScratcherHUDView> _scratcherHUDView;
   Ref<GameCustomization::GameCustomizationHUDView> _gameCustomizationHUDView;
+  float _instantBoostTemplateAlpha = 1;
+  bool _instantBoostTemplateInteractable = true;
+  bool _instantBoostTemplateBlocksRaycasts = true;
 
   Ref<IGameHUDViewDatasource> _dataSource;
   Ref<IGameHUDViewDelegate> _delegate;

@@ -341,6 +341,29 @@ TEST_F(HudRootTest, AGoneHudKeepsNothingOfItsController) {
   player.WaitFor("game_hud_root_view/Top/Home");
 }
 
+// A visit that ended with the called numbers open hid the instant boost: the bar, kept for the
+// next visit, comes back with the template's, and the boost can be seen and tapped again.
+TEST_F(HudRootTest, AHudKeptForTheNextVisitComesBackWithTheTemplatesInstantBoost) {
+  const float templateAlpha = InstantBoostAlpha();
+  AttachPanels();
+  hud->GoToCardSelection();
+  hud->LeaveCardSelection();
+  hud->GoToCountDown();
+  hud->GoToInBingoGame();
+  hud->OnBallCalledTableToggleButtonClicked();
+  ASSERT_EQ(InstantBoostAlpha(), 0);
+  hud->Dismiss();
+  player.Wait(1);
+  hud = New<GameHUDViewController>();
+  GameHUDViewController::Present(hud);
+  player.WaitFor("game_hud_root_view/Top/Home");
+  view = SceneObject::Find("game_hud_root_view");
+  const Ref<CanvasGroup> boost =
+      view->Find("Top/InstantBoostContainer")->GetComponent<CanvasGroup>();
+  EXPECT_EQ(boost->Alpha(), templateAlpha);
+  EXPECT_TRUE(boost->IsInteractable() && boost->BlocksRaycasts());
+}
+
 class DismissCounter final : public UI::IViewDismissSubscriber {
  public:
   void OnViewDismiss(SceneObject&) override { ++dismissed; }
