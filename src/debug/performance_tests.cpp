@@ -8,6 +8,7 @@
 #include "assets/loaders/resources_loader.h"
 #include "base/format.h"
 #include "base/log.h"
+#include "base/numbers.h"
 #include "base/static.h"
 #include "client/api/request_builder.h"
 #include "client/config/app_config.h"
@@ -130,8 +131,8 @@ void ResultsCollector::AddDialogShowTimeResults(const std::string& dialogName, f
   auto dialog = New<DialogShowTimeMessage>();
   dialog->name = dialogName;
   dialog->shownCount = 1;
-  dialog->avgTime = static_cast<int64_t>(showTimeMs);
-  dialog->maxTime = static_cast<int64_t>(showTimeMs);
+  dialog->avgTime = TruncateToInt64(showTimeMs);
+  dialog->maxTime = TruncateToInt64(showTimeMs);
   auto result = New<PerformanceTestResultsMessage>();
   result->testCaseId = "test" + dialogName;
   result->dialogShowTimeMessage = std::move(dialog);

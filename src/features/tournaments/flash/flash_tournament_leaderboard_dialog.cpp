@@ -35,10 +35,6 @@ constexpr char kUserRowPrefabName[] = "flash_tournament_leaderboard_user_row";
 constexpr char kTeamARowPrefabName[] = "flash_tournament_leaderboard_team_a_row";
 constexpr char kTeamBRowPrefabName[] = "flash_tournament_leaderboard_team_b_row";
 
-std::string Grouped(int64_t value) {
-  return Format("{0:n0}", value);
-}
-
 void StopLoad(Ref<Core::ICoroutineHelper>& load) {
   if (const auto running = std::exchange(load, nullptr)) running->Stop();
 }
@@ -75,7 +71,7 @@ Ref<IUserFlashTournamentLeaderboardData> FlashTournamentLeaderboardItemViewContr
 
 std::string FlashTournamentLeaderboardItemViewController::GetRoundScore(int roundIndex) const {
   const auto score = Row()->GetRoundScore(roundIndex);
-  return score ? Grouped(*score) : std::string();
+  return score ? ToText(*score, "n0") : std::string();
 }
 std::string FlashTournamentLeaderboardItemViewController::UserName() const {
   return Row()->UserName().value_or("");
@@ -87,7 +83,7 @@ std::string FlashTournamentLeaderboardItemViewController::FbUserId() const {
   return Row()->FbUserId().value_or("");
 }
 std::string FlashTournamentLeaderboardItemViewController::UserScore() const {
-  return Grouped(Row()->Score());
+  return ToText(Row()->Score(), "n0");
 }
 std::string FlashTournamentLeaderboardItemViewController::UserLevel() const {
   return Core::AppStrings::Instance()->StringForKey(
@@ -180,8 +176,8 @@ const BracketLeaderboardRows& FlashTournamentLeaderboardTeamViewController::Rows
 
 std::string FlashTournamentLeaderboardTeamViewController::TeamScore() const {
   return _leaderboardManager
-             ? Grouped(_leaderboardManager->GetTotalScoreForTeam(_bracketId, _teamId))
-             : Grouped(0);
+             ? ToText(_leaderboardManager->GetTotalScoreForTeam(_bracketId, _teamId), "n0")
+             : ToText(0, "n0");
 }
 
 FlashTournamentLeaderboardRowType FlashTournamentLeaderboardTeamViewController::GetRowType(

@@ -56,10 +56,6 @@ Core::PrefabObjectPoolingConfig SummaryPooling() {
   return pooling;
 }
 
-std::string Grouped(int value) {
-  return Format("{0:n0}", value);
-}
-
 }  // namespace
 
 // The data.
@@ -400,7 +396,7 @@ void SuperTournamentSummaryHubView::Configure(const SuperTournamentSummaryHubVie
   const int score = _dataSource->UserScore();
   CleanUp();
   _userGamePlayedTweenTarget->textFormatter =
-      Closure([](double value) { return Grouped(static_cast<int>(value)); });
+      Closure([](double value) { return ToText(static_cast<int>(value), "n0"); });
   if (_dataSource->ShowTweenEffect()) {
     // The counters start from before the round. A board that hasn't yet counted the round holds
     // less than the round brought: they start from nothing then, never below it.
@@ -411,14 +407,14 @@ void SuperTournamentSummaryHubView::Configure(const SuperTournamentSummaryHubVie
     _userGamePlayedTweenTarget->SetSource(gamesBefore);
     _userGamePlayedTweenTarget->SetTarget(games);
     PrepareScoreCount(scoreBefore, score);
-    _userGamePlayedLabel->SetText(Grouped(gamesBefore));
-    _userScoreLabel->SetText(Grouped(scoreBefore));
+    _userGamePlayedLabel->SetText(ToText(gamesBefore, "n0"));
+    _userScoreLabel->SetText(ToText(scoreBefore, "n0"));
     // The panel is often filled before it is in sight: its counters run once it is.
     _tweenPending = true;
     if (IsActiveAndEnabled()) StartRoutine(StartTweensAfterDelay());
   } else {
-    _userScoreLabel->SetText(Grouped(score));
-    _userGamePlayedLabel->SetText(Grouped(games));
+    _userScoreLabel->SetText(ToText(score, "n0"));
+    _userGamePlayedLabel->SetText(ToText(games, "n0"));
   }
   _descriptionText->SetText(_dataSource->DescriptionText());
   RefreshRewards();
