@@ -1,6 +1,7 @@
 #include "base/errors.h"
 #include "base/format.h"
 #include "engine/animation/animator.h"
+#include "engine/graphics/line_renderer.h"
 #include "engine/graphics/screen.h"
 #include "engine/input/event_system.h"
 #include "engine/physics/collider.h"
@@ -13,6 +14,7 @@
 #include "input/touch/raycast_result_filter.h"
 #include "input/touch/rotatable_object.h"
 #include "input/touch/selectable_object.h"
+#include "input/touch/swipe_handler_debug.h"
 #include "input/touch/tappable_object.h"
 #include "input/touch/touch_validators.h"
 #include "tests/engine/animation/animation_fixture.h"
@@ -293,6 +295,21 @@ TEST_F(TouchTest, ASwipeEndsOnlyWhenFarEnoughAndNotVetoed) {
   TouchInput::Instance()->touchValidators.push_back(Spawn<NullTouchValidator>());
   Gesture(kMiddle, 0.05, {-150, 0});
   EXPECT_EQ(ended, (Words{"left", "leftdown"}));
+}
+
+// A swipe's trail whose template names no handler draws nothing, and its template's calls to it
+// are no error.
+TEST_F(TouchTest, ATrailWithoutAHandlerTakesItsTemplatesCallsQuietly) {
+  SceneObject& object = Spawn<LineRenderer>()->Owner();
+  const auto trail = object.AddComponent<SwipeHandlerDebug>();
+  const auto swipe = New<SwipeData>();
+  EXPECT_NO_THROW({
+    trail->HandleSwipeUpdated(swipe);
+    trail->HandleSwipeEnded(swipe);
+    trail->HandleSwipeCancelled(swipe);
+    trail->ClearPoints();
+  });
+  EXPECT_TRUE(object.GetComponent<LineRenderer>()->Points().empty());
 }
 
 // A handler put away in the middle of a swipe forgets it: brought back under a new finger, it

@@ -30,6 +30,8 @@ void SwipeHandlerDebug::OnWake() {
 void SwipeHandlerDebug::HandleSwipeUpdated(const Ref<SwipeData>& swipeData) {
   constexpr Color kValid{0, 1, 0};
   constexpr Color kTooShort{1, 0, 0};
+  // Without a handler it took no line either: its template's calls draw nothing.
+  if (!_lineRenderer) return;
   const Ref<Camera> camera = Camera::Main();
   if (!camera) return;  // nowhere in the world to draw the trail
   const Vector3 screenPoint(swipeData->EndPosition, _trailZPosition);
@@ -38,7 +40,7 @@ void SwipeHandlerDebug::HandleSwipeUpdated(const Ref<SwipeData>& swipeData) {
 }
 
 void SwipeHandlerDebug::ClearPoints() {
-  _lineRenderer->Points().clear();
+  if (_lineRenderer) _lineRenderer->Points().clear();
 }
 
 }  // namespace Tarnix::Core
