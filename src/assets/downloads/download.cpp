@@ -12,11 +12,11 @@ namespace Tarnix::Core {
 void Download::StartRequest() {
   if (_disposed) return Log::Warning("Trying to start a disposed download request: {0}", _url);
   _request = CreateRequest(_url);
-  _isStarted = true;
+  _requestStateMask |= kStartedBit;
 }
 
 void Download::CancelRequest() {
-  _isCanceled = true;
+  _requestStateMask |= kCanceledBit;
   Dispose();
 }
 
@@ -33,16 +33,16 @@ void Download::Dispose() {
 
 // Disposed of, it has ended for good: one who reads it late is told so rather than left waiting.
 bool Download::IsFinished() {
-  return _isCanceled || _disposed || !_failure.empty() || (_request && _request->IsDone());
+  return IsCanceled() || _disposed || !_failure.empty() || (_request && _request->IsDone());
 }
 
 float Download::Progress() const {
-  if (!_request) return _isCanceled || _disposed || !_failure.empty() ? 1 : 0;
+  if (!_request) return IsCanceled() || _disposed || !_failure.empty() ? 1 : 0;
   return _request->IsDone() ? 1 : RequestProgress();
 }
 
 std::string Download::Error() const {
-  if (_isCanceled) return kCanceledError;
+  if (IsCanceled()) return kCanceledError;
   if (_disposed) return kDisposedError;
   const std::string error = _request ? RequestError() : _failure;
   return error.empty() ? "" : Format("{0}\n{1}", _url, error);

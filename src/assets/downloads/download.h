@@ -16,6 +16,9 @@ class Download : public IWaitable, public IDisposable {
   static constexpr char kCanceledError[] = "This request was canceled";
   static constexpr char kDisposedError[] =
       "This request has been disposed, and should not be accessed.";
+  /// The bits of the request's state.
+  static constexpr int kCanceledBit = 1;
+  static constexpr int kStartedBit = 2;
 
   explicit Download(std::string url) : _url(std::move(url)) {}
 
@@ -29,8 +32,8 @@ class Download : public IWaitable, public IDisposable {
   void Fail(std::string error);
   void Dispose() override;
 
-  bool IsStarted() const { return _isStarted; }
-  bool IsCanceled() const { return _isCanceled; }
+  bool IsStarted() const { return (_requestStateMask & kStartedBit) != 0; }
+  bool IsCanceled() const { return (_requestStateMask & kCanceledBit) != 0; }
   virtual bool IsFinished();
   bool KeepWaiting() final { return !IsFinished(); }
   float Progress() const;
@@ -58,8 +61,7 @@ class Download : public IWaitable, public IDisposable {
   std::string _url;
   Ref<AsyncOperation> _request;
   bool _disposed = false;
-  bool _isStarted = false;
-  bool _isCanceled = false;
+  int _requestStateMask = 0;
   std::string _failure;
 };
 
