@@ -10,7 +10,7 @@ namespace Tarnix::UI {
 /// A width and a height. It converts to and from a vector.
 struct Size {
   Size() = default;
-  Size(float width, float height) : width(width), height(height) {}
+  constexpr Size(float width, float height) : width(width), height(height) {}
   Size(Vector2 vector) : width(vector.x), height(vector.y) {}
   operator Vector2() const { return {width, height}; }
 

@@ -76,7 +76,7 @@ class FriendAchievementCollectionViewController final
       public UI::ICollectionElementCallbackSubscriber,
       public UI::ICollectionElementDataProvider<std::string> {
  public:
-  static UI::Size CellSize() { return {62, 65}; }
+  static constexpr UI::Size kCellSize{62, 65};
 
   FriendAchievementCollectionViewController(Ref<FriendAchievementCollectionView> view,
                                             std::vector<int> completedQuestIds);
@@ -87,7 +87,7 @@ class FriendAchievementCollectionViewController final
   int GetElementsCount() override { return static_cast<int>(_completedQuestIds.size()); }
   std::string GetElementName(int) override { return "friend_profile_achievement_item_view"; }
   std::string GetStandinName(int) override { return "----------"; }
-  UI::Size GetElementSize(int) override { return CellSize(); }
+  UI::Size GetElementSize(int) override { return kCellSize; }
   void OnSetupElement(UI::ICollectionViewElement& element) override;
   void OnCleanupElement(UI::ICollectionViewElement&) override {}
   /// The picture of the goal at the index; empty for one that the quests don't know.
@@ -148,7 +148,7 @@ class FriendCollectionListViewController final
       public UI::ICollectionElementCallbackSubscriber,
       public UI::ICollectionElementDataProvider<FriendCollectionListRowViewData> {
  public:
-  static UI::Size CellSize() { return {412, 90}; }
+  static constexpr UI::Size kCellSize{412, 90};
 
   FriendCollectionListViewController(Ref<FriendCollectionListView> view,
                                      Ref<IFriendCollectionListViewControllerDataSource> dataSource);
@@ -159,7 +159,7 @@ class FriendCollectionListViewController final
   int GetElementsCount() override { return static_cast<int>(_rooms.size()); }
   std::string GetElementName(int) override { return "friend_profile_collections_row_view"; }
   std::string GetStandinName(int) override { return "----------"; }
-  UI::Size GetElementSize(int) override { return CellSize(); }
+  UI::Size GetElementSize(int) override { return kCellSize; }
   void OnSetupElement(UI::ICollectionViewElement& element) override;
   void OnCleanupElement(UI::ICollectionViewElement& element) override;
 
