@@ -8,7 +8,7 @@
 namespace Tarnix::Core::LoadingSpinners {
 namespace {
 
-constexpr char kLoadingSpinnerPoolKey[] = "loading_spinner.prefab";
+constexpr char kLoadingSpinnerPrefabName[] = "loading_spinner.prefab";
 constexpr char kSpinnerAssetKey[] = "LoadingSpinner.prefab";
 constexpr int kSpareSpinners = 10;
 
@@ -25,7 +25,7 @@ Static<uint64_t> spinnersAsked;
 void GiveBack(const Ref<SceneObject>& spinner) {
   if (!spinner) return;
   IObjectPoolExtensions::PoolOrDestroy(*ObjectPoolFactory::GetObjectPool(), spinner,
-                                       kLoadingSpinnerPoolKey, kSpareSpinners);
+                                       kLoadingSpinnerPrefabName, kSpareSpinners);
 }
 
 /// A load whose handle was stopped never takes its spinner away: its note stays while its component
@@ -59,7 +59,7 @@ uint64_t AddLoadingSpinner(const Ref<Component>& component) {
   RemoveLoadingSpinner(component);
   const uint64_t number = ++*spinnersAsked;
   const Ref<SceneObject> spare = ObjectPoolFactory::GetObjectPool()->InstantiateOnObject(
-      &component->Owner(), kLoadingSpinnerPoolKey);
+      &component->Owner(), kLoadingSpinnerPrefabName);
   (*imagesWithActiveLoadingSpinnerLoads)[component] = {spare, number};
   if (!spare) CoroutineHelper::StartCoroutine(GetLoadingSpinnerPrefabCoroutine(component, number));
   return number;

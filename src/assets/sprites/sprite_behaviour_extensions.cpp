@@ -22,6 +22,8 @@ namespace {
 
 /// A material with this property is made for one sprite's separate alpha texture.
 constexpr char kEtcAlphaProperty[] = "_IsETCAlpha";
+/// The pivot of a sprite made from a downloaded picture.
+constexpr Vector2 kDefaultCenter{0.5f, 0.5f};
 
 /// What is asked for.
 struct Picture {
@@ -127,7 +129,9 @@ Routine LoadFromUrl(Picture picture, DataCallback callback) {
   co_await Watch(request, picture, "loadFromUrlTimeout");
   const Ref<Texture> texture = request->DownloadAsset();
   if (!texture) co_return Fail(picture, "loadFromUrl|textureFail", callback);
-  Deliver(picture, New<SpriteData>(New<Sprite>(texture)), callback);
+  const SpriteLayout layout{.area = Rect(0, 0, texture->Width(), texture->Height()),
+                            .pivot = kDefaultCenter};
+  Deliver(picture, New<SpriteData>(New<Sprite>(texture, layout)), callback);
 }
 
 Routine LoadFromSpriteData(Picture picture, DataCallback callback) {
