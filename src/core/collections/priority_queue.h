@@ -12,7 +12,14 @@ namespace Tarnix::Core {
 template <class T, class Comparer>
 class PriorityQueue {
  public:
-  explicit PriorityQueue(Comparer comparer = {}) : _comparer(std::move(comparer)) {}
+  /// Elements held before the first growth.
+  static constexpr size_t kInitialCapacity = 4;
+  /// How many times longer the store gets each time it fills.
+  static constexpr size_t kExpandRatio = 2;
+
+  explicit PriorityQueue(Comparer comparer = {}) : _comparer(std::move(comparer)) {
+    _data.reserve(kInitialCapacity);
+  }
 
   bool IsEmpty() const { return _data.empty(); }
 
@@ -20,6 +27,7 @@ class PriorityQueue {
   T Peek() const { return IsEmpty() ? T{} : _data.front(); }
 
   void Add(T element) {
+    if (_data.size() == _data.capacity()) IncreaseCapacity();
     _data.push_back(std::move(element));
     for (size_t i = _data.size() - 1; i > 0 && IsAtOrBefore(i, GetParentIndex(i));) {
       std::swap(_data[i], _data[GetParentIndex(i)]);
@@ -44,6 +52,10 @@ class PriorityQueue {
   }
 
  private:
+  /// Grows as a store with a spare slot in front would, doubling that length: it holds 4, 9, 19,
+  /// 39... elements.
+  void IncreaseCapacity() { _data.reserve((_data.capacity() + 1) * kExpandRatio - 1); }
+
   static size_t GetParentIndex(size_t index) { return (index - 1) / 2; }
   static size_t GetLeftChildIndex(size_t index) { return 2 * index + 1; }
   static size_t GetRightChildIndex(size_t index) { return 2 * index + 2; }
