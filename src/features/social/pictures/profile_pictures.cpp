@@ -35,7 +35,7 @@ bool StartsWithCaseless(const std::string& text, std::string_view prefix) {
 }  // namespace
 
 const std::string& GraphBaseAddress() {
-  if (!*baseAddress) *baseAddress = std::string("https://graph.facebook.com/");
+  if (!*baseAddress) *baseAddress = std::string(FacebookHelper::kInGameFriendProfileUrlPrefix);
   return **baseAddress;
 }
 
