@@ -148,16 +148,12 @@ TournamentLeaderboardItemViewController::TournamentLeaderboardItemViewController
 
 std::optional<UI::LayoutElementConfig> TournamentLeaderboardItemViewController::GetViewLayoutConfig(
     TournamentLeaderboardRowType rowType) {
-  UI::LayoutElementConfig config;
-  config.minWidth = 870;
   switch (rowType) {
     case TournamentLeaderboardRowType::UserRow:
     case TournamentLeaderboardRowType::LargeRow:
-      config.minHeight = 90;
-      return config;
+      return kLargeViewSize;
     case TournamentLeaderboardRowType::MiniRow:
-      config.minHeight = 60;
-      return config;
+      return kSmallViewSize;
   }
   return std::nullopt;
 }

@@ -15,6 +15,7 @@
 #include "ui/collections/scrollable_view_controller_collection.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/forward.h"
+#include "ui/layout/layout_element_config.h"
 #include "ui/views/configurable.h"
 #include "ui/views/dialog.h"
 #include "ui/views/view_events.h"
@@ -157,6 +158,9 @@ class TournamentLeaderboardItemViewController final
   static constexpr char kUserPrefabName[] = "leaderboard_user_row";
   static constexpr char kLargePrefabName[] = "leaderboard_others_row";
   static constexpr char kMiniPrefabName[] = "leaderboard_mini_row";
+  /// The layouts of the two sizes of row: the player's and the large ones, and the mini ones.
+  static constexpr UI::LayoutElementConfig kLargeViewSize{.minWidth = 870, .minHeight = 90};
+  static constexpr UI::LayoutElementConfig kSmallViewSize{.minWidth = 870, .minHeight = 60};
   explicit TournamentLeaderboardItemViewController(
       Weak<ITournamentLeaderboardItemViewControllerDataSource> dataSource);
 
