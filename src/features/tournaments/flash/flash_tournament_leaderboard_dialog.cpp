@@ -43,13 +43,6 @@ void StopLoad(Ref<Core::ICoroutineHelper>& load) {
 
 // The row.
 
-UI::LayoutElementConfig FlashTournamentLeaderboardItemViewController::LayoutConfig() {
-  UI::LayoutElementConfig config;
-  config.minWidth = 440;
-  config.minHeight = 90;
-  return config;
-}
-
 FlashTournamentLeaderboardItemViewController::FlashTournamentLeaderboardItemViewController(
     Weak<IFlashTournamentLeaderboardItemViewControllerDataSource> dataSource,
     Ref<ITournamentRoomData> tournamentData)
@@ -213,7 +206,7 @@ std::type_index FlashTournamentLeaderboardTeamViewController::GetViewControllerT
 }
 
 UI::LayoutElementConfig FlashTournamentLeaderboardTeamViewController::GetViewLayoutConfig(int) {
-  return FlashTournamentLeaderboardItemViewController::LayoutConfig();
+  return FlashTournamentLeaderboardItemViewController::kLayoutElementConfig;
 }
 
 void FlashTournamentLeaderboardTeamViewController::OnLayoutComplete() {

@@ -18,6 +18,7 @@
 #include "ui/collections/scrollable_view_controller_collection.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/forward.h"
+#include "ui/layout/layout_element_config.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
@@ -106,7 +107,8 @@ class FlashTournamentLeaderboardItemViewController final
       public IFlashTournamentLeaderboardItemViewDataSource,
       public IFlashTournamentLeaderboardItemViewDelegate {
  public:
-  static UI::LayoutElementConfig LayoutConfig();
+  /// Every row's.
+  static constexpr UI::LayoutElementConfig kLayoutElementConfig{.minWidth = 440, .minHeight = 90};
 
   FlashTournamentLeaderboardItemViewController(
       Weak<IFlashTournamentLeaderboardItemViewControllerDataSource> dataSource,
