@@ -3,6 +3,7 @@
 #include "assets/manager/asset_lod_registry.h"
 #include "assets/manager/asset_manager.h"
 #include "assets/manager/asset_manifest.h"
+#include "base/format.h"
 #include "base/log.h"
 #include "base/static.h"
 #include "base/utf8.h"
@@ -19,9 +20,8 @@
 namespace Tarnix::Core {
 namespace {
 
-constexpr char kResourceStreamingAssetsBundle[] = "Manifest/androidStreamingAssetsManifest";
-constexpr char kBundleManifestName[] = "Manifest/androidBootstrapDependencyManifest";
-constexpr char kServerManifestPath[] = "Manifest/androidAssetManifest";
+/// The platform whose manifests are shipped, as the shipped manifests' names give it.
+constexpr char kManifestPrefix[] = "android";
 constexpr char kResourceBundleProtobuf[] = "Manifest/resourceManifest";
 constexpr char kResourceManifestMissing[] =
     "AssetManager client location manifest not loaded properly. Path: {0}";
@@ -36,6 +36,16 @@ constexpr char kLocationDownloadFailure[] =
 constexpr float kWaitForInitializationTimout = 10;
 constexpr float kWaitForInitializationStep = 0.5f;
 
+/// The names of the shipped manifests, made at first use.
+struct ShippedManifests {
+  const std::string kResourceStreamingAssetsBundle =
+      Format("Manifest/{0}StreamingAssetsManifest", kManifestPrefix);
+  const std::string kBundleManifestName =
+      Format("Manifest/{0}BootstrapDependencyManifest", kManifestPrefix);
+  const std::string kServerManifestPath = Format("Manifest/{0}AssetManifest", kManifestPrefix);
+};
+
+Static<ShippedManifests> shippedManifests;
 Static<Multicast<void()>> serverManifestLoaded;
 Static<Multicast<void()>> clientManifestPreloaded;
 Static<Multicast<void()>> initializationAbandoned;
@@ -52,7 +62,8 @@ std::optional<Bytes> ReadResourceManifest() {
 }
 
 std::optional<Bytes> ReadStreamingAssetsManifest() {
-  auto bytes = BytesOf(Resources::Load<BytesAsset>(kResourceStreamingAssetsBundle));
+  auto bytes =
+      BytesOf(Resources::Load<BytesAsset>(shippedManifests->kResourceStreamingAssetsBundle));
   Breadcrumb(bytes ? "Read streaming assets manifest bytes"
                    : "AssetManager failed to load streaming asset manifest");
   return bytes;
@@ -212,7 +223,8 @@ Routine AssetManager::LoadManifestsFromBootstrapOrCache() {
     co_await DownloadServerManifests(sdvHash, files);
     if (!files->serverBytes) co_return AbandonInitialization(sdvHash);
   } else {
-    files->serverBytes = BytesOf(Resources::Load<BytesAsset>(kServerManifestPath));
+    files->serverBytes =
+        BytesOf(Resources::Load<BytesAsset>(shippedManifests->kServerManifestPath));
     if (!files->serverBytes)
       co_return AbandonInitialization(sdvHash,
                                       "Assetmanager failed to load bootstrap location manifest");
@@ -381,7 +393,7 @@ void AssetManager::ReportManifestDownloadError(FormatString<std::string> pattern
 }
 
 void AssetManager::LoadClientDependencyManifest() {
-  const auto bytes = Resources::Load<BytesAsset>(kBundleManifestName);
+  const auto bytes = Resources::Load<BytesAsset>(shippedManifests->kBundleManifestName);
   const Ref<AssetBundle> bundle = bytes ? AssetBundle::FromBytes(bytes->Bytes()) : nullptr;
   _clientDependencyManifest = TakeAsset<BundleManifest>(bundle, kDependencyManifestAsset);
   Breadcrumb(_clientDependencyManifest ? "Loaded client dependency manifest"
