@@ -26,7 +26,7 @@ Ref<CollectionLevelRewardMessage> CollectionLevelReward::MakeRewardMessage() con
 }
 
 std::string CollectionLevelRewardTable::GetMapKey(int roomId, int level) {
-  return Format("{0}-{1}", roomId, level);
+  return Format(kRoomIdLevelKeyFormat, roomId, level);
 }
 
 void CollectionLevelRewardTable::Rebuild(const Ref<CollectionLevelRewardListMessage>& rewards) {

@@ -50,7 +50,9 @@ class ICollectionLevelRewardMap : public virtual Object {
 /// The table shared by both reward maps.
 class CollectionLevelRewardTable {
  public:
-  /// "room-level".
+  /// The key of a room's rewards at a level: the room, then the level.
+  static constexpr char kRoomIdLevelKeyFormat[] = "{0}-{1}";
+
   static std::string GetMapKey(int roomId, int level);
 
   void Rebuild(const Ref<CollectionLevelRewardListMessage>& rewards);
