@@ -18,13 +18,20 @@ LevelsAhead LevelsAheadOf(int level) {
   return {.first = first, .last = last};
 }
 
-int MostCardsFromLevel(const ICardCapSchedule& schedule, int level) {
-  int most = schedule.GetCardCap(level);
+std::vector<CapRise> CapRisesAhead(const ICardCapSchedule& schedule, int level) {
+  std::vector<CapRise> rises;
   const auto [first, last] = LevelsAheadOf(level);
   for (int64_t ahead = first; ahead <= last; ++ahead) {
-    most = std::max(most, schedule.GetCardCap(static_cast<int>(ahead)));
+    const int cap = schedule.GetCardCap(static_cast<int>(ahead));
+    if (rises.empty() || cap > rises.back().cap) rises.push_back({static_cast<int>(ahead), cap});
   }
-  return most;
+  return rises;
+}
+
+int MostCardsFromLevel(const ICardCapSchedule& schedule, int level) {
+  const int here = schedule.GetCardCap(level);
+  const auto rises = CapRisesAhead(schedule, level);
+  return rises.empty() ? here : std::max(here, rises.back().cap);
 }
 
 int CardCountsShown(const ICardCapSchedule& schedule, int level) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/color.h"
 #include "client/context/game_context_model.h"
@@ -32,6 +33,16 @@ struct LevelsAhead {
   int64_t last = 0;
 };
 LevelsAhead LevelsAheadOf(int level);
+
+/// Where the highest cap of the levels ahead of `level` rises, in their order: a level, and the cap
+/// that it is the first of them to reach. The first level ahead that allows some number of cards
+/// is that of the first rise to that number or more, so one walk of the levels answers for every
+/// number.
+struct CapRise {
+  int level = 0;
+  int cap = 0;
+};
+std::vector<CapRise> CapRisesAhead(const ICardCapSchedule& schedule, int level);
 
 /// The most cards that a player of `level` may be dealt in a round, at that level or any level
 /// ahead of it: the highest cap among them.

@@ -51,6 +51,7 @@ void CardSelectViewController::Configure(const CardSelectViewControllerConfig& c
   _cardCollectionAlternativeSubviewPresenter = config.cardCollectionAlternativeSubviewPresenter;
   _selectedStepperValue = StepperStartingValue();
   _mostItems = MostItems();
+  _capRises.reset();
 }
 
 void CardSelectViewController::Present() {
@@ -234,6 +235,7 @@ void CardSelectViewController::PresentCollection(const Ref<SceneObject>& collect
   }
   _collectionContainer = collectionContainer;
   _mostItems = MostItems();
+  _capRises.reset();
   _shownItems = PoolCount();
   _cardItemViewControllerCollection->Refresh();
 }
@@ -295,14 +297,16 @@ bool CardSelectViewController::GetCardUnlocked(int index) const {
 
 int CardSelectViewController::GetCardUnlockLevel(int index) const {
   if (!_cardCapSchedule) return 0;
-  const int count = GetCardCount(index);
-  const auto [first, last] = LevelsAheadOf(Core::UserInfo::Instance()->Level());
-  for (int64_t level = first; level <= last; ++level) {
-    if (_cardCapSchedule->GetCardCap(static_cast<int>(level)) >= count) {
-      return static_cast<int>(level);
-    }
+  // Every locked item asks in the frame that shows the grid: the levels are walked once for all.
+  const int level = Core::UserInfo::Instance()->Level();
+  if (!_capRises || _capRises->first != level) {
+    _capRises.emplace(level, CapRisesAhead(*_cardCapSchedule, level));
   }
-  return 0;
+  const int count = GetCardCount(index);
+  const auto& rises = _capRises->second;
+  const auto rise =
+      std::ranges::find_if(rises, [&](const CapRise& rise) { return rise.cap >= count; });
+  return rise == rises.end() ? 0 : rise->level;
 }
 
 int CardSelectViewController::GetCardCount(int index) const {

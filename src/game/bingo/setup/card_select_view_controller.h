@@ -2,11 +2,14 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/color.h"
 #include "base/delegate.h"
 #include "core/events/event_manager.h"
 #include "engine/runtime/time.h"
+#include "game/bingo/setup/card_costs.h"
 #include "game_data/round/hud_subview_presenter.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/forward.h"
@@ -24,9 +27,6 @@ namespace Tarnix::Game::Bingo {
 
 class CardSelectItemViewController;
 class CardSelectView;
-class ICardCapSchedule;
-class ICardCostDataSource;
-class ICardSelectStepperDataSource;
 
 struct CardSelectViewControllerConfig {
   Ref<IRoom> roomData;
@@ -199,6 +199,8 @@ class CardSelectViewController final
   Delegate<void(int, int)> _onCardTapped;
   int _shownItems = 0;
   int _mostItems = 0;
+  /// Where the caps rise ahead of the player's level, for that level; found again at each showing.
+  mutable std::optional<std::pair<int, std::vector<CapRise>>> _capRises;
   int _selectedStepperValue = 0;
   Delegate<void()> _onCardSelectDoneLoading;
   Delegate<void()> _backButtonCallback;

@@ -213,6 +213,42 @@ TEST_F(CardSelectTest, TheUnlockLevelOfALockedCountIsFoundSoonFromAnyLevel) {
   }
 }
 
+/// Counts what it is asked: one card to level 29, 200 from level 30, 1000 from level 55.
+class CountedCaps final : public ICardCapSchedule {
+ public:
+  int GetCardCap(int level) const override {
+    ++asked;
+    return level >= 55 ? 1000 : level >= 30 ? 200 : 1;
+  }
+  mutable int asked = 0;
+};
+
+// The levels that open each locked count are found in one walk of the levels ahead, whatever the
+// number of counts: both are the server's, and a walk for each count made their product.
+TEST_F(CardSelectTest, TheLevelsThatOpenAllTheCountsTakeOneWalkOfTheLevelsAhead) {
+  std::vector<int> rows(400);
+  std::iota(rows.begin(), rows.end(), 1);
+  SetRows(rows);
+  StartClient();
+  Core::UserInfo::Instance()->SetLevel(5);
+  const auto room = RoomList::Instance()->LoadById(kRoom);
+  const auto caps = New<CountedCaps>();
+  const auto picker = New<CardSelectViewController>();
+  picker->Configure({.roomData = room,
+                     .cardCapSchedule = caps,
+                     .cardCostDataSource = New<RoomCardCostDataSource>(room)});
+  ASSERT_EQ(picker->PoolCount(), 400);
+  caps->asked = 0;
+  for (int index = 0; index < 400; ++index) {
+    const int count = index + 1;
+    EXPECT_EQ(picker->GetCardUnlockLevel(index), count == 1 ? 6 : count <= 200 ? 30 : 55) << count;
+  }
+  EXPECT_LT(caps->asked, 400) << "a walk of the levels for each count";
+  Core::UserInfo::Instance()->SetLevel(40);
+  EXPECT_EQ(picker->GetCardUnlockLevel(300), 55) << "from the player's level as it is now";
+  EXPECT_EQ(picker->GetCardUnlockLevel(100), 41);
+}
+
 /// Four cards from level 10 on, twenty from level 30 on: a schedule of the level ahead.
 class TwentyFromLevelThirty final : public ICardCapSchedule {
  public:
