@@ -20,7 +20,7 @@
 #include "dormant/board/cells/board_position_finder.h"
 #include "dormant/board/cells/cell.h"
 #include "dormant/board/cells/cell_change_events.h"
-#include "dormant/board/cells/change_event_factory_init.h"
+#include "dormant/board/change_event_factory_init.h"
 #include "dormant/board/cells/cell_item.h"
 #include "dormant/board/cells/cell_registry.h"
 #include "dormant/board/crafting/cell_craft_queue.h"

@@ -1,4 +1,4 @@
-#include "dormant/board/cells/change_event_factory_init.h"
+#include "dormant/board/change_event_factory_init.h"
 
 #include "client/change_events/change_event_factory.h"
 #include "dormant/board/cells/cell_change_events.h"
