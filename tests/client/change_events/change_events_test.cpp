@@ -1521,8 +1521,8 @@ class DerivedWrapper final : public LocalWrapper {};
 // of its class is refused, as the wrappers made would not be of its class.
 TEST(ChangeEventFactoryTest, AWrapperNamedByTwoEventsWrapsTheRecordsClassOnce) {
   const Ref<IChangeEvent> record = New<LocalRecord>();
-  EXPECT_FALSE(ChangeEventFactory::RegisterChangeEventWrapper<LocalWrapper>(
-      record, New<DerivedWrapper>()));
+  EXPECT_FALSE(
+      ChangeEventFactory::RegisterChangeEventWrapper<LocalWrapper>(record, New<DerivedWrapper>()));
   EXPECT_EQ(ChangeEventFactory::MakeChangeEventWrapper(record), record);
   EXPECT_TRUE(ChangeEventFactory::RegisterChangeEventWrapper(record, New<LocalWrapper>()));
   EXPECT_FALSE(ChangeEventFactory::RegisterChangeEventWrapper(record, New<LocalWrapper>()));
@@ -1531,8 +1531,8 @@ TEST(ChangeEventFactoryTest, AWrapperNamedByTwoEventsWrapsTheRecordsClassOnce) {
   ASSERT_TRUE(wrapper);
   EXPECT_FALSE(Is<DerivedWrapper>(wrapper));
   EXPECT_EQ(wrapper->event, next);
-  static_assert(std::is_same_v<ChangeEventWrapperAttribute<LocalWrapper>::WrapperType,
-                               LocalWrapper>);
+  static_assert(
+      std::is_same_v<ChangeEventWrapperAttribute<LocalWrapper>::WrapperType, LocalWrapper>);
 }
 
 struct Hooks final : IChangeEventPreCommitHook, IChangeEventPostCommitHook {

@@ -20,9 +20,9 @@
 #include "dormant/board/cells/board_position_finder.h"
 #include "dormant/board/cells/cell.h"
 #include "dormant/board/cells/cell_change_events.h"
-#include "dormant/board/change_event_factory_init.h"
 #include "dormant/board/cells/cell_item.h"
 #include "dormant/board/cells/cell_registry.h"
+#include "dormant/board/change_event_factory_init.h"
 #include "dormant/board/crafting/cell_craft_queue.h"
 #include "dormant/board/crafting/global_craft_queue.h"
 #include "dormant/board/cta/cta_behaviour.h"
@@ -402,8 +402,8 @@ TEST(CellChangeEventTest, TheTableWrapsEachOfItsRecordsInItsOwnWrapperForGood) {
                          GlobalCraftQueue::FertilizeGlobalCraftChangeEvent>()));
   EXPECT_TRUE((WrappedAs<StoreGlobalCraftChangeEventMessage,
                          GlobalCraftQueue::StoreGlobalCraftChangeEvent>()));
-  EXPECT_TRUE((WrappedAs<StoreCellCraftQueueItemChangeEventMessage,
-                         StoreCellCraftQueueItemChangeEvent>()));
+  EXPECT_TRUE(
+      (WrappedAs<StoreCellCraftQueueItemChangeEventMessage, StoreCellCraftQueueItemChangeEvent>()));
   const auto sale = New<SellItemFromStorageChangeEventMessage>(31);
   EXPECT_EQ(Core::ChangeEventFactory::MakeChangeEventWrapper(sale), sale);
 }
@@ -584,7 +584,8 @@ TEST_F(GridTest, AFlatBoardAsWideAsAnIntIsWalkedAtOnce) {
   const Ref<SceneObject> parent = SceneObject::Create("Board");
   parent->AddComponent<TestSlotView>();
   const auto start = std::chrono::steady_clock::now();
-  for (const Core::IntRect flat : {Core::IntRect(0, 0, INT_MAX, 0), Core::IntRect(0, 0, 0, INT_MAX)}) {
+  for (const Core::IntRect flat :
+       {Core::IntRect(0, 0, INT_MAX, 0), Core::IntRect(0, 0, 0, INT_MAX)}) {
     BoardGrid grid;
     grid.SetParent(parent.Get());
     grid.SetupWithBoundingRects(flat, {flat});
@@ -2717,4 +2718,3 @@ TEST_F(LostConstructionArtTest, GridSlotsWhoseTemplateIsLostHoldNothing) {
 
 }  // namespace
 }  // namespace Tarnix::CellBoard
-
