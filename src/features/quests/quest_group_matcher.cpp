@@ -1,20 +1,14 @@
 #include "features/quests/quest_group_matcher.h"
 
-#include <algorithm>
-
 #include "client/models/quest_progress_dictionary.h"
 #include "features/quests/quest_manager.h"
 
 namespace Tarnix::Core {
 
 bool MutuallyExclusiveQuestGroupMatcher::Matches() const {
-  const auto isStarted = [](int questId) {
-    return QuestProgressDictionary::Instance()->HasQuestIdBeenStarted(questId);
-  };
-  if (_groupId <= 0 || isStarted(_questId)) return true;
-  return std::ranges::none_of(
-      Quests::QuestManager::Instance()->GetQuestIdsForMutuallyExclusiveGroupId(_groupId),
-      isStarted);
+  if (_groupId <= 0 || QuestProgressDictionary::Instance()->HasQuestIdBeenStarted(_questId))
+    return true;
+  return !Quests::QuestManager::Instance()->IsQuestOfMutuallyExclusiveGroupStarted(_groupId);
 }
 
 }  // namespace Tarnix::Core

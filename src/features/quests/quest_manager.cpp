@@ -131,6 +131,7 @@ bool QuestManager::ReadyForQuests() const {
 
 void QuestManager::CleanUpQuestMaps() {
   _mutuallyExclusiveGroupIdMapping.reset();
+  _startedQuestOfGroup.Clear();
   _craftIdToQuestIdLockingMapping.reset();
   _allParentsMapping.Clear();
   // Stopping can't change the maps, but copy them all the same: a quest may call back. One whose
@@ -352,14 +353,38 @@ bool QuestManager::CompleteExpiredQuest(int questId, bool buyReward) {
   return true;
 }
 
-std::vector<int> QuestManager::GetQuestIdsForMutuallyExclusiveGroupId(int groupId) {
+const std::vector<int>& QuestManager::QuestIdsOfMutuallyExclusiveGroup(int groupId) {
+  static const std::vector<int> kNone;
   if (!_mutuallyExclusiveGroupIdMapping) {
     _mutuallyExclusiveGroupIdMapping.emplace();
     for (const auto& [id, quest] : _questMap) {
       (*_mutuallyExclusiveGroupIdMapping)[quest->GetData()->mutuallyExclusiveGroupId].push_back(id);
     }
   }
-  return _mutuallyExclusiveGroupIdMapping->GetOr(groupId);
+  const std::vector<int>* ids = _mutuallyExclusiveGroupIdMapping->Find(groupId);
+  return ids ? *ids : kNone;
+}
+
+std::vector<int> QuestManager::GetQuestIdsForMutuallyExclusiveGroupId(int groupId) {
+  return QuestIdsOfMutuallyExclusiveGroup(groupId);
+}
+
+bool QuestManager::IsQuestOfMutuallyExclusiveGroupStarted(int groupId) {
+  const auto progress = QuestProgressDictionary::Instance();
+  if (!progress->HasData()) return false;
+  // A reply's quests may all share one group: walked at each of them, the group cost the square
+  // of their number. The members start one at a time, so the one found started answers the rest.
+  if (const int* known = _startedQuestOfGroup.Find(groupId);
+      known && progress->HasQuestIdBeenStarted(*known)) {
+    return true;
+  }
+  for (const int id : QuestIdsOfMutuallyExclusiveGroup(groupId)) {
+    if (progress->HasQuestIdBeenStarted(id)) {
+      _startedQuestOfGroup[groupId] = id;
+      return true;
+    }
+  }
+  return false;
 }
 
 int QuestManager::QuestIdLockingCraftId(int craftId) {

@@ -94,6 +94,9 @@ class QuestManager final : public Core::ManagedSingleton<QuestManager>,
   bool CompleteExpiredQuest(int questId, bool buyReward);
 
   std::vector<int> GetQuestIdsForMutuallyExclusiveGroupId(int groupId);
+  /// Whether a quest of the group has been started. Asked at each quest of a rebuild, it answers
+  /// at once from the member that it found started before, while that one still is.
+  bool IsQuestOfMutuallyExclusiveGroupStarted(int groupId);
   /// 0 when no quest unlocks the craft.
   int QuestIdLockingCraftId(int craftId);
   bool IsCraftIdLockedByUncompletedQuest(int craftId);
@@ -111,6 +114,7 @@ class QuestManager final : public Core::ManagedSingleton<QuestManager>,
   void CompleteExpiredQuestProgress(const Ref<IQuest>& quest);
   Ref<IQuestTask> AsQuestTask(Tasks::ITask& task) const;
   const std::set<int>& KnownParentsForQuestId(int questId);
+  const std::vector<int>& QuestIdsOfMutuallyExclusiveGroup(int groupId);
 
   OrderedMap<int, Ref<Core::CoroutineHelper>> _coroutines;
   OrderedMap<int, Ref<IQuest>> _completedQuests;
@@ -118,6 +122,8 @@ class QuestManager final : public Core::ManagedSingleton<QuestManager>,
   OrderedMap<int, Ref<IQuest>> _questMap;
   Ref<QuestChainManager> _questChainManager;
   std::optional<OrderedMap<int, std::vector<int>>> _mutuallyExclusiveGroupIdMapping;
+  /// The member of each group last found started, dropped with the group mapping.
+  OrderedMap<int, int> _startedQuestOfGroup;
   std::optional<OrderedMap<int, int>> _craftIdToQuestIdLockingMapping;
   OrderedMap<int, std::set<int>> _allParentsMapping;
   Subscription _gameContextUpdated;

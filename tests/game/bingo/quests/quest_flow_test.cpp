@@ -373,6 +373,27 @@ TEST_F(QuestFlowTest, OneStartedQuestOfAnExclusiveGroupKeepsTheOthersWaiting) {
   EXPECT_TRUE(matcher.Matches());
 }
 
+// A reply whose quests all share one exclusive group, the first half not yet released, starts one
+// quest of it in a rebuild's time: each of the rest asks its group, and the asking once copied and
+// walked the whole group at every quest, the square of the reply's length.
+TEST_F(QuestFlowTest, OneExclusiveGroupOfAWholeReplyIsAskedInTimeWithItsLength) {
+  constexpr int kQuests = 40000;
+  manager->PreQuestMapUpdate();
+  for (int id = 1; id <= kQuests; ++id) {
+    auto quest = MakeQuest(id, 285, 99);
+    quest->mutuallyExclusiveGroupId = 7;
+    if (id <= kQuests / 2) quest->releaseTime = std::numeric_limits<int32_t>::max();
+    manager->AddQuestToMap(Game::Quests::AppQuest::Create(quest));
+  }
+  const auto began = std::chrono::steady_clock::now();
+  manager->ResetQuestMaps();
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+  EXPECT_LT(took.count(), 20.0) << "it took a minute and a half";
+  EXPECT_EQ(manager->GetActiveQuests().size(), 1u);
+  EXPECT_TRUE(manager->IsActiveQuest(kQuests / 2 + 1));
+  EXPECT_EQ(manager->GetQuestIdsForMutuallyExclusiveGroupId(7).size(), size_t{kQuests});
+}
+
 TEST_F(QuestFlowTest, ChainsFormFromAnyOrderOfArrival) {
   auto a = MakeQuest(1, 285, 99, {}, {2});
   auto b = MakeQuest(2, 285, 99, {1}, {3});
