@@ -97,30 +97,47 @@ TEST_F(FacebookFriendsTest, InvitableFriendsComeFromAFreshListUnlessForced) {
 
 // The friends of an account that logged out while its list was on the way are kept for no one:
 // the next account to log in within the refresh delay is asked for its own.
-TEST_F(FacebookFriendsTest, InvitableFriendsAnsweredAfterALogOutAreKeptForNoOne) {
-  LogIn({FacebookHelper::kUserFriendPermission});
-  sdk->holdInvitableAnswers = true;
-  std::vector<std::string> heard;
-  const auto hear = [&](const auto& friends) {
-    for (const auto& each : friends) heard.push_back(each->Fbuid());
-  };
-  int failures = 0;
-  helper->GetInvitableFriends(hear, [&](const std::string&) { ++failures; }, nullptr, false);
-  RunFrames(2);
-  helper->Logout(nullptr, true);
-  RunFrames(2);
-  sdk->DeliverHeld();
-  RunFrames(2);
-  EXPECT_TRUE(heard.empty()) << "the caller of the account gone hears none of the list";
-  EXPECT_EQ(failures, 1) << "but hears that it won't come, rather than wait for good";
+// Either list of friends that comes back after a log-out is the friends of the account gone: the
+// friends who play would be uploaded as the next account's, the invitable ones offered to it.
+TEST_F(FacebookFriendsTest, FriendsAnsweredAfterALogOutAreKeptForNoOne) {
+  for (const bool playing : {true, false}) {
+    SCOPED_TRACE(playing ? "the friends who play" : "the friends to invite");
+    sdk->account = FakeSocialSdk::Person("10001", "Kit Marlow");
+    sdk->friends = {FakeSocialSdk::Person("20002", "Rae Dunn")};
+    sdk->invitableFriends = {FakeSocialSdk::Person("30003", "Ash Brook")};
+    LogIn({FacebookHelper::kUserFriendPermission});
+    sdk->holdFriendsAnswers = true;
+    std::vector<std::string> heard;
+    const auto hear = [&](const auto& friends) {
+      for (const auto& each : friends) heard.push_back(each->Fbuid());
+    };
+    int failures = 0;
+    const auto ask = [&](FacebookHelper::ContactsFailed failed) {
+      if (playing)
+        helper->GetFriendsPlayingGame(hear, std::move(failed), nullptr);
+      else
+        helper->GetInvitableFriends(hear, std::move(failed), nullptr, true);
+    };
+    ask([&](const std::string&) { ++failures; });
+    RunFrames(2);
+    helper->Logout(nullptr, true);
+    RunFrames(2);
+    sdk->DeliverHeld();
+    RunFrames(2);
+    EXPECT_TRUE(heard.empty()) << "the caller of the account gone hears none of the list";
+    EXPECT_EQ(failures, 1) << "but hears that it won't come, rather than wait for good";
 
-  sdk->holdInvitableAnswers = false;
-  sdk->account = FakeSocialSdk::Person("10002", "Sam Tarrow");
-  sdk->invitableFriends = {FakeSocialSdk::Person("40004", "Wren Hale")};
-  LogIn({FacebookHelper::kUserFriendPermission});
-  helper->GetInvitableFriends(hear, nullptr, nullptr, false);
-  RunFrames(3);
-  EXPECT_EQ(heard, std::vector<std::string>{"40004"});
+    sdk->holdFriendsAnswers = false;
+    sdk->account = FakeSocialSdk::Person("10002", "Sam Tarrow");
+    sdk->friends = {FakeSocialSdk::Person("50005", "Lee Ford")};
+    sdk->invitableFriends = {FakeSocialSdk::Person("40004", "Wren Hale")};
+    LogIn({FacebookHelper::kUserFriendPermission});
+    ask(nullptr);
+    RunFrames(3);
+    EXPECT_EQ(heard, std::vector<std::string>{playing ? "50005" : "40004"});
+    helper->Logout(nullptr, true);
+    RunFrames(2);
+  }
 }
 
 TEST_F(FacebookFriendsTest, WithoutTheFriendsPermissionTheCallerHearsAtOnce) {

@@ -122,10 +122,13 @@ class FakeSocialSdk final : public Core::ISocialSdk {
   }
   void GetContacts(Core::SocialProvider provider, bool fromStart,
                    const std::string& payload) override {
-    Later([=, this] {
+    std::function<void()> answer = [=, this] {
       if (!_loggedIn) return GetContactsFailed(provider, "Not logged in.", fromStart, payload);
       GetContactsFinished(provider, {friends}, payload);
-    });
+    };
+    if (!holdFriendsAnswers || !_loggedIn) return Later(std::move(answer));
+    _held.push_back(
+        [=, this, list = friends] { GetContactsFinished(provider, {list}, payload); });
   }
   void GetInvitableContacts(Core::SocialProvider provider, bool fromStart,
                             const std::string& payload) override {
@@ -134,14 +137,15 @@ class FakeSocialSdk final : public Core::ISocialSdk {
         return GetInvitableContactsFailed(provider, "Not logged in.", fromStart, payload);
       GetInvitableContactsFinished(provider, {invitableFriends}, payload);
     };
-    if (!holdInvitableAnswers || !_loggedIn) return Later(std::move(answer));
+    if (!holdFriendsAnswers || !_loggedIn) return Later(std::move(answer));
     // The service answers now, for the account logged in now; the answer comes in later.
     _held.push_back([=, this, list = invitableFriends] {
       GetInvitableContactsFinished(provider, {list}, payload);
     });
   }
-  /// Invitable-friends answers wait for `DeliverHeld`, so that one can come after a log-out.
-  bool holdInvitableAnswers = false;
+  /// The answers of both friends' lists wait for `DeliverHeld`, so that one can come after a
+  /// log-out.
+  bool holdFriendsAnswers = false;
   void DeliverHeld() {
     for (auto& each : _held) Later(std::move(each));
     _held.clear();

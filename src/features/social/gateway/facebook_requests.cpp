@@ -57,7 +57,12 @@ class FacebookHelper::FacebookGetContactRequest : public FacebookRequest {
       : _successAction(std::move(success)), _failedAction(std::move(failed)) {}
 
  protected:
-  void RunRequest() override { Sdk().GetContacts(kFacebook, true, ""); }
+  void RunRequest() override {
+    _logOutsWhenSent = FacebookHelper::Instance()->_logOuts;
+    Ask();
+  }
+  /// The service's call for this list.
+  virtual void Ask() { Sdk().GetContacts(kFacebook, true, ""); }
   void RegisterEvents() override { Listen(OnGetContactsFailed(), OnGetContactsFinished()); }
   void UnregisterEvents() override { _subscriptions.Clear(); }
 
@@ -78,8 +83,11 @@ class FacebookHelper::FacebookGetContactRequest : public FacebookRequest {
       }
     }));
   }
-  /// Whether the caller hears of the list; one that doesn't hears that it failed.
-  virtual bool Finished(const Profiles&) { return true; }
+  /// Whether the caller hears of the list; one that doesn't hears that it failed. A list asked for
+  /// by an account that has logged out since is that account's friends, told to no one.
+  virtual bool Finished(const Profiles&) {
+    return FacebookHelper::Instance()->_logOuts == _logOutsWhenSent;
+  }
 
   static constexpr char kListOfAnAccountGone[] =
       "The account that asked for the list has logged out";
@@ -87,6 +95,7 @@ class FacebookHelper::FacebookGetContactRequest : public FacebookRequest {
  private:
   ContactsSuccess _successAction;
   ContactsFailed _failedAction;
+  uint64_t _logOutsWhenSent = 0;
 };
 
 class FacebookHelper::FacebookGetInvitableContactRequest final : public FacebookGetContactRequest {
@@ -94,26 +103,19 @@ class FacebookHelper::FacebookGetInvitableContactRequest final : public Facebook
   using FacebookGetContactRequest::FacebookGetContactRequest;
 
  protected:
-  void RunRequest() override {
-    _logOutsWhenSent = FacebookHelper::Instance()->_logOuts;
-    Sdk().GetInvitableContacts(kFacebook, true, "");
-  }
+  void Ask() override { Sdk().GetInvitableContacts(kFacebook, true, ""); }
   void RegisterEvents() override {
     Listen(OnGetInvitableContactsFailed(), OnGetInvitableContactsFinished());
   }
-  /// The list is kept before the caller hears of it. A list asked for by an account that has
-  /// logged out since is that account's friends: it is kept for no one and told to no one.
+  /// The list is kept before the caller hears of it, and kept for no one when it is told to no one.
   bool Finished(const Profiles& profiles) override {
+    if (!FacebookGetContactRequest::Finished(profiles)) return false;
     const auto helper = FacebookHelper::Instance();
-    if (helper->_logOuts != _logOutsWhenSent) return false;
     helper->_cachedInvitableFriends = profiles;
     helper->_hasCachedInvitableFriends = true;
     helper->_cachedInvitableFriendsTimestamp = Core::TimeUtils::Now();
     return true;
   }
-
- private:
-  uint64_t _logOutsWhenSent = 0;
 };
 
 class FacebookHelper::FacebookAddAppRequestRequest final : public FacebookRequest {
