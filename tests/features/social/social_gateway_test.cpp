@@ -55,6 +55,7 @@ class SocialGatewayTest : public EngineTest {
 TEST_F(SocialGatewayTest, PictureAddressesEscapeTheIdAndAskForTheSquaresEdge) {
   const auto helper = FacebookHelper::Instance();
   const std::string base = ProfilePictureLinks::GraphBaseAddress();
+  EXPECT_EQ(base, FacebookHelper::kInGameFriendProfileUrlPrefix) << "the deployment's default";
   struct Case {
     const char* fbuid;
     const char* size;

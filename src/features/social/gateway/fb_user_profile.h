@@ -19,26 +19,27 @@ class IFBUserProfile : public Tarnix::IFBUserProfile {
 class FBUserProfile final : public IFBUserProfile {
  public:
   FBUserProfile() = default;
-  explicit FBUserProfile(Core::SocialProfile record) : _record(std::move(record)) {}
+  explicit FBUserProfile(Core::SocialProfile socialSdkProfile)
+      : _socialSdkProfile(std::move(socialSdkProfile)) {}
 
-  std::string Fbuid() const override { return _record.profileId; }
-  std::string TokenForBusiness() const override { return _record.tokenForBusiness; }
-  std::string Username() const { return _record.userName; }
-  std::string FirstName() const override { return _record.firstName; }
-  std::string LastName() const { return _record.lastName; }
+  std::string Fbuid() const override { return _socialSdkProfile.profileId; }
+  std::string TokenForBusiness() const override { return _socialSdkProfile.tokenForBusiness; }
+  std::string Username() const { return _socialSdkProfile.userName; }
+  std::string FirstName() const override { return _socialSdkProfile.firstName; }
+  std::string LastName() const { return _socialSdkProfile.lastName; }
   /// The user name: the first and last names are not joined.
-  std::string Fullname() const override { return _record.userName; }
-  std::string PictureLink() const { return _record.avatarUrl; }
-  std::string ProfileImageLink() const override { return _record.avatarUrl; }
-  std::string Gender() const { return _record.gender; }
+  std::string Fullname() const override { return _socialSdkProfile.userName; }
+  std::string PictureLink() const { return _socialSdkProfile.avatarUrl; }
+  std::string ProfileImageLink() const override { return _socialSdkProfile.avatarUrl; }
+  std::string Gender() const { return _socialSdkProfile.gender; }
   virtual int Level() const { return 1; }
   /// The record as the social service received it.
-  const std::string& ToJson() const { return _record.json; }
-  const std::string& Json() const { return _record.json; }
-  const Core::SocialProfile& Record() const { return _record; }
+  const std::string& ToJson() const { return _socialSdkProfile.json; }
+  const std::string& Json() const { return _socialSdkProfile.json; }
+  const Core::SocialProfile& Record() const { return _socialSdkProfile; }
 
  private:
-  Core::SocialProfile _record;
+  Core::SocialProfile _socialSdkProfile;
 };
 
 }  // namespace Tarnix::Social

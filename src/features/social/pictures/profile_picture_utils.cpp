@@ -18,11 +18,10 @@ uintptr_t IdentityOf(const Ref<Image>& image) {
 
 }  // namespace
 
+Static<ProfilePictureUtils> ProfilePictureUtils::_instance;
+
 ProfilePictureUtils& ProfilePictureUtils::Instance() {
-  // Goes with the engine's other statics, before the objects its routines hold: a plain static
-  // would let go of them after they had gone, at the very end of a run that quit mid-load.
-  static Static<ProfilePictureUtils> instance;
-  return *instance;
+  return *_instance;
 }
 
 bool ProfilePictureUtils::ShouldLoadFBPicture(const ForeignUserInfo& userInfo) const {

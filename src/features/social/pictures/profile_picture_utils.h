@@ -5,6 +5,7 @@
 
 #include "base/delegate.h"
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "core/forward.h"
 #include "engine/forward.h"
 #include "features/social/foreign_user_info.h"
@@ -29,6 +30,10 @@ class ProfilePictureUtils final {
   int PicturesLoading() const { return static_cast<int>(_coroutineHelpers.size()); }
 
  private:
+  /// Made by the first `Instance`. It goes with the engine's other statics, before the objects its
+  /// routines hold: a plain static would let go of them after they had gone, at the very end of a
+  /// run that quit mid-load.
+  static Static<ProfilePictureUtils> _instance;
   /// The picture routine running for each image, by the image's identity.
   OrderedMap<uintptr_t, Ref<Core::CoroutineHelper>> _coroutineHelpers;
 };

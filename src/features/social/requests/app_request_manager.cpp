@@ -9,9 +9,6 @@
 namespace Tarnix::Social {
 namespace {
 
-Static<Ref<IAppRequestManager>> installedManager;
-Static<Ref<IAppRequestManager>> defaultManager;
-
 void RecordBatch(IAppRequestManager& manager, const std::vector<int>& itemIds,
                  void (IAppRequestManager::*record)(int, int)) {
   for (const auto& [itemId, count] : Core::CountMap<int>(itemIds)) (manager.*record)(itemId, count);
@@ -90,17 +87,20 @@ void LegacyAppRequestManager::OnGiftsAccepted(int, int numRequests) {
   FacebookUserInfo::Instance()->OnGiftsAccepted(numRequests);
 }
 
+Static<Ref<IAppRequestManager>> AppRequestManagerFactory::_appRequestManager;
+Static<Ref<IAppRequestManager>> AppRequestManagerFactory::_defaultAppRequestManager;
+
 Ref<IAppRequestManager> AppRequestManagerFactory::GetManager() {
-  return *installedManager ? *installedManager : GetDefaultManager();
+  return *_appRequestManager ? *_appRequestManager : GetDefaultManager();
 }
 
 void AppRequestManagerFactory::SetManager(Ref<IAppRequestManager> appRequestManager) {
-  *installedManager = std::move(appRequestManager);
+  *_appRequestManager = std::move(appRequestManager);
 }
 
 Ref<IAppRequestManager> AppRequestManagerFactory::GetDefaultManager() {
-  if (!*defaultManager) *defaultManager = New<LegacyAppRequestManager>();
-  return *defaultManager;
+  if (!*_defaultAppRequestManager) *_defaultAppRequestManager = New<LegacyAppRequestManager>();
+  return *_defaultAppRequestManager;
 }
 
 namespace IAppRequestManagerExtensions {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/static.h"
 #include "client/context/game_context_model.h"
 #include "features/social/requests/app_request_limits.h"
 
@@ -112,6 +113,12 @@ class AppRequestManagerFactory final {
   static Ref<IAppRequestManager> GetManager();
   static void SetManager(Ref<IAppRequestManager> appRequestManager);
   static Ref<IAppRequestManager> GetDefaultManager();
+
+ private:
+  /// The installed manager; none until the game installs one, and never taken away.
+  static Static<Ref<IAppRequestManager>> _appRequestManager;
+  /// The legacy manager, made on first need.
+  static Static<Ref<IAppRequestManager>> _defaultAppRequestManager;
 };
 
 /// Records a batch, one call per distinct item with its count, in order of first appearance.

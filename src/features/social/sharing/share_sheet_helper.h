@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/object.h"
+#include "base/static.h"
 
 namespace Tarnix::Social {
 
@@ -21,15 +22,16 @@ class IShareSheetHelperDelegate : public virtual Object {
 /// offers it.
 class ShareSheetHelper final {
  public:
-  static ShareSheetHelper& Instance() {
-    static ShareSheetHelper instance;
-    return instance;
-  }
+  static ShareSheetHelper& Instance() { return *_instance; }
 
   void Initialize(const Ref<IShareSheetHelperDelegate>&) {}
   void ShareScreenShot() {}
   void ShareTexture(const std::string&) {}
   bool IsAvailable(int) const { return false; }
+
+ private:
+  /// Made by the first `Instance`.
+  static inline Static<ShareSheetHelper> _instance;
 };
 
 }  // namespace Tarnix::Social
