@@ -73,6 +73,7 @@ class DefaultUserRoomCollection final : public IUserRoomCollection {
 
   int RoomId() const override { return _roomId; }
   int CurrentLevel() const override { return _currentLevel; }
+  const OrderedSet<int>& InitialCollectibleIds() const { return _initialIds; }
   int NumCollectiblesOwned() const override { return static_cast<int>(_initialIds.size()); }
   int GetCollectibleIdOwnedCount(int collectibleId) const override {
     return _initialIds.Contains(collectibleId) ? 1 : 0;

@@ -41,6 +41,9 @@ TEST(UserRoomCollectionsTest, ARoomWithoutARecordGetsOneAtTheLowestLevelOnly) {
   EXPECT_EQ(map.GetCollectiblesOwnedCount(12), 1);
   EXPECT_EQ(map.GetCollectibleIdOwnedCount(12, 13), 1);
   EXPECT_EQ(map.GetCollectibleIdOwnedCount(12, 7), 0);
+  const DefaultUserRoomCollection fresh(12, 1, {13, 13});
+  EXPECT_EQ(fresh.InitialCollectibleIds().size(), 1u);
+  EXPECT_TRUE(fresh.InitialCollectibleIds().Contains(13));
 
   EXPECT_FALSE(map.IncrementCollectibleIdOwnedCount(12, 2, 7, *LevelOf(1, 3)));
   map.UpdateToNewLevel(12, 2, 5);
