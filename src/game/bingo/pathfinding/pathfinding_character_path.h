@@ -32,6 +32,9 @@ class PathfindingCharacterPath {
   bool IsEqual(const PathfindingCharacterPath& other) const;
   PathfindingCharacterPath Clone() const;
 
+  /// Every cell, from the origin to the end.
+  std::vector<Cell>::const_iterator begin() const { return Path().cbegin(); }
+  std::vector<Cell>::const_iterator end() const { return Path().cend(); }
   /// Cells `startIndex` … `endIndex`, in order.
   std::vector<Cell> GetEnumerator(int startIndex, int endIndex) const;
   /// Cells from `startIndex` down to `endIndex`, the highest index first.

@@ -271,6 +271,12 @@ TEST_F(PathfindingModelTest, StraightLinesAndPathRanges) {
   path.AddPosition({9, 9});
   EXPECT_EQ(shared.Count(), 6);
   EXPECT_EQ(own.Count(), 5);
+  // The path is itself the sequence of its cells, and an empty one walks over none.
+  const std::vector<Cell> walked(shared.begin(), shared.end());
+  EXPECT_EQ(walked, (std::vector<Cell>{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {9, 9}}));
+  int empties = 0;
+  for (const Cell cell : PathfindingCharacterPath()) empties += cell.x + 1;
+  EXPECT_EQ(empties, 0);
 }
 
 TEST_F(PathfindingModelTest, APathBecomesOneRunPerStraightStretch) {
