@@ -4,6 +4,7 @@
 #include "features/events/task_chains/task_chain_manager.h"
 #include "features/events/task_chains/user_task_chain_progress.h"
 #include "game_data/navigation/app_state_machine_behaviour.h"
+#include "game_data/round/bingo_room_interfaces.h"
 
 namespace Tarnix::Game::TaskChain {
 
@@ -11,8 +12,6 @@ namespace Tarnix::Game::TaskChain {
 /// and then lets the graph go on; it never holds the graph when there is nothing to show.
 class ShowTaskChainDialogStateMachineBehaviour final : public AppStateMachineBehaviour {
  public:
-  static constexpr char kShowTaskChainTaskCompleteTrigger[] = "ShowTaskChainTaskCompleteTrigger";
-
   static void Describe(Fields<ShowTaskChainDialogStateMachineBehaviour>& fields) {
     fields.Optional("setTrigger", &ShowTaskChainDialogStateMachineBehaviour::_setTrigger);
     fields.Optional("viewPresentationType",
@@ -42,7 +41,8 @@ class ShowTaskChainDialogStateMachineBehaviour final : public AppStateMachineBeh
   void HandleStateExitedOrDestroyed() override { ++_entry; }
 
   void HandleHudDialogDismissed() {
-    if (_setTrigger) GetAnimatorWrapper().SetTrigger(kShowTaskChainTaskCompleteTrigger);
+    if (_setTrigger)
+      GetAnimatorWrapper().SetTrigger(BingoRoomGraph::kShowTaskChainTaskCompleteTrigger);
   }
 
   int _entry = 0;  // of the state, and one more once it is left
