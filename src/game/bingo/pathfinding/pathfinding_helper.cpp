@@ -1,7 +1,7 @@
 #include "game/bingo/pathfinding/pathfinding_helper.h"
 
-#include <algorithm>
 #include <cstdlib>
+#include <unordered_map>
 
 namespace Tarnix::Game::Pathfinding::PathfindingHelper {
 namespace {
@@ -101,9 +101,9 @@ class StopSearch {
     for (size_t next = 0; next < _tiles.size(); ++next) {
       for (const Ref<IBingoTileData>& neighbour : model.GetAdjacentTiles(_tiles[next].index)) {
         if (!neighbour || !neighbour->IsCorrectlyDaubed()) continue;
-        const auto known = std::ranges::find(_tiles, neighbour->Index(), &Tile::index);
-        const size_t id = known != _tiles.end() ? static_cast<size_t>(known - _tiles.begin())
-                                                : Add(model, *neighbour, targets, barred);
+        const auto known = _ids.find(neighbour->Index());
+        const size_t id =
+            known != _ids.end() ? known->second : Add(model, *neighbour, targets, barred);
         _tiles[next].neighbours.push_back(static_cast<int>(id));
       }
     }
@@ -143,6 +143,9 @@ class StopSearch {
 
   size_t Add(const ITileCoordinateModel& model, const IBingoTileData& tile,
              std::span<const Cell> targets, const OrderedSet<Cell>& barred) {
+    // Each tile is looked up by its index as often as it neighbours another: a search of the list
+    // would cost the square of the tiles that the server's card may hold.
+    _ids.emplace(tile.Index(), _tiles.size());
     Tile& added = _tiles.emplace_back();
     added.index = tile.Index();
     added.cell = model.GetTileCoordinates(tile.Index());
@@ -183,6 +186,7 @@ class StopSearch {
   }
 
   std::vector<Tile> _tiles;  // the start first
+  std::unordered_map<int, size_t> _ids;  // by tile index
   std::vector<int> _walk;
   int64_t _steps = 0;
   std::optional<Stop> _top;

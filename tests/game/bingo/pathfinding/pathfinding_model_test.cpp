@@ -244,6 +244,26 @@ TEST_F(PathfindingModelTest, TheSearchEndsOnACardFarLargerThanAnyDealt) {
   }
 }
 
+// The card's shape and its numbers are the server's: the search looks each tile it may reach up
+// once, not once for each tile found before it, so a vast card daubed throughout holds no frame.
+TEST_F(PathfindingModelTest, TheSearchTakesEachReachableTileOnceOnAVastCard) {
+  constexpr int kSide = 300;
+  std::vector<int> numbers;
+  for (int i = 0; i < kSide * kSide; ++i) numbers.push_back(i + 1);
+  const auto card = New<BingoCardModel>(numbers, 0, kSide, kSide);
+  for (const int number : numbers) card->DaubTile(number, true);
+  const std::vector<Cell> targets{{kSide - 1, kSide - 1}};
+  const OrderedSet<Cell> own{{0, 0}};
+
+  const auto began = std::chrono::steady_clock::now();
+  const auto best =
+      Helper::GetShortestPathToClosestTile(*card, *card->GetTileAtIndex(0), targets, &own);
+  // It takes a few seconds at most; looking each tile up in the list of those found took minutes.
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(30));
+  ASSERT_FALSE(best.path.IsEmpty());
+  EXPECT_LT(best.distance, 2 * (kSide - 1));
+}
+
 TEST_F(PathfindingModelTest, TiesBetweenEqualStopsGoToTheLastFound) {
   // Tile 12 in the middle, daubed arms up (11) and down (13); the targets sit two beyond each arm's
   // end sideways, so both stops are equal in distance and steps.
