@@ -42,7 +42,7 @@ class ShowTaskChainDialogStateMachineBehaviour final : public AppStateMachineBeh
 
   void HandleHudDialogDismissed() {
     if (_setTrigger)
-      GetAnimatorWrapper().SetTrigger(BingoRoomGraph::kShowTaskChainTaskCompleteTrigger);
+      GetAnimatorWrapper().SetTrigger(Bingo::BingoRoomGraph::kShowTaskChainTaskCompleteTrigger);
   }
 
   int _entry = 0;  // of the state, and one more once it is left
