@@ -160,19 +160,9 @@ bool HaveItemQuestTask::UpdateProgress() {
   const auto counts = _onBoardOnly ? board->ItemCountsOnBoard() : board->ItemCountsOnAndOffBoard();
   int count = 0;
   // A task without criteria counts nothing, rather than every item.
-  if (_criteria) {
-    for (const auto& [itemId, held] : counts) {
-      struct Probe final : Core::IItemMatchable {
-        explicit Probe(int id) : id(id) {}
-        int ItemId() const override { return id; }
-        int id;
-      };
-      const auto probe = New<Probe>(itemId);
-      const bool wanted = std::ranges::any_of(
-          *_criteria, [&](const auto& matcher) { return matcher->Matches(*probe); });
-      // The board's counts are the server's: their sum stays at the end of an int's range.
-      if (wanted) count = SaturateToInt(int64_t{count} + held);
-    }
+  for (const auto& [itemId, held] : counts) {
+    // The board's counts are the server's: their sum stays at the end of an int's range.
+    if (RequiresItemId(*this, itemId)) count = SaturateToInt(int64_t{count} + held);
   }
   if (count == TruncateToInt(GetProgress())) return false;
   SetProgress(count);
