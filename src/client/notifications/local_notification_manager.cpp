@@ -48,7 +48,7 @@ CreateLocalNotificationsScheduledChangeEventMessage(
 REGISTER_TYPE(LocalNotificationManager);
 
 void LocalNotificationManager::Describe(Fields<LocalNotificationManager>& fields) {
-  fields.Required("notificationCollector", &Self::_collector);
+  fields.Required("notificationCollector", &Self::_cachedCollector);
 }
 
 LocalNotificationAccelerationForDebug LocalNotificationManager::NotificationSpeedupForDebug() {
@@ -98,7 +98,7 @@ void LocalNotificationManager::OnNotificationSettingsChanged(UserInfo::UserInfoK
 
 void LocalNotificationManager::WithdrawAll() {
   const Ref<DeviceNotifications> device = DeviceNotifications::Instance();
-  device->CancelAllLocalNotifications(_collector->TrackingEnabled());
+  device->CancelAllLocalNotifications(_cachedCollector->TrackingEnabled());
   device->ClearAllLocalNotifications();
   device->ClearAllRemoteNotifications();
 }
@@ -109,7 +109,7 @@ void LocalNotificationManager::ScheduleLocalNotifications() {
   if (!user->HasData() || !user->AllLocalNotificationEnabled()) return;
   if (!device->DeviceNotificationsEnabled()) return;
 
-  auto notifications = _collector->FetchScheduledLocalNotification();
+  auto notifications = _cachedCollector->FetchScheduledLocalNotification();
   // The list's length is the server's to set, through the reminders of a player who stays away.
   if (notifications.size() > kMostScheduledNotifications) {
     Log::Warning("Of {0} reminders, the first {1} are scheduled.", notifications.size(),
@@ -124,7 +124,7 @@ void LocalNotificationManager::ScheduleLocalNotifications() {
                                  each->Category(), ForDisplay(each->SummaryText()), each->Name());
   }
 
-  if (!notifications.empty() && _collector->TrackingEnabled()) {
+  if (!notifications.empty() && _cachedCollector->TrackingEnabled()) {
     QueueEvent(CreateLocalNotificationsScheduledChangeEventMessage(notifications));
   }
 }

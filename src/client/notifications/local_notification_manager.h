@@ -51,7 +51,7 @@ class LocalNotificationManager final : public Behaviour {
 
   /// Before it wakes.
   void SetCollector(Ref<ILocalNotificationCollector> collector) {
-    _collector = std::move(collector);
+    _cachedCollector = std::move(collector);
   }
 
   void OnWake() override;
@@ -64,7 +64,8 @@ class LocalNotificationManager final : public Behaviour {
   void WithdrawAll();
   void ScheduleLocalNotifications();
 
-  Ref<ILocalNotificationCollector> _collector;
+  /// Made from the class that content names.
+  Ref<ILocalNotificationCollector> _cachedCollector;
   Subscription _userInfoChanged;
 };
 

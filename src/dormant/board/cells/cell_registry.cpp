@@ -1,33 +1,26 @@
 #include "dormant/board/cells/cell_registry.h"
 
-#include "base/static.h"
 #include "dormant/board/cells/board_cell_events.h"
 #include "dormant/board/cells/cell.h"
 #include "engine/scene/scene.h"
 
 namespace Tarnix::CellBoard {
-namespace {
-
-Static<Ref<CellRegistry>> registry;
-
-}  // namespace
-
 REGISTER_TYPE(CellRegistry);
 
 Ref<CellRegistry> CellRegistry::Instance() {
-  if (!*registry) *registry = Scenes::FindComponent<CellRegistry>();
-  if (!*registry) {
+  if (!*_instance) *_instance = Scenes::FindComponent<CellRegistry>();
+  if (!*_instance) {
     Ref<SceneObject> root = SceneObject::Find("/Singletons");
     if (!root) root = SceneObject::Create("Singletons");
     Scenes::KeepAcrossLoads(*root);
-    *registry = SceneObject::Create(kSingletonName, root.Get())->AddComponent<CellRegistry>();
+    *_instance = SceneObject::Create(kSingletonName, root.Get())->AddComponent<CellRegistry>();
   }
-  return *registry;
+  return *_instance;
 }
 
 Ref<CellRegistry> CellRegistry::Existing() {
-  if (!*registry) *registry = Scenes::FindComponent<CellRegistry>();
-  return *registry;
+  if (!*_instance) *_instance = Scenes::FindComponent<CellRegistry>();
+  return *_instance;
 }
 
 std::vector<Ref<Cell>> CellRegistry::Cells() const {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "dormant/board/model/board.h"
 
@@ -38,6 +39,8 @@ class CellRegistry final : public BoardFeature {
   // A cell can be destroyed before the board says that it left.
   OrderedMap<uint64_t, Weak<Cell>> _cells;
   Subscriptions _boardEvents;
+  /// The registry found or made last; it answers for as long as it exists.
+  static inline Static<Ref<CellRegistry>> _instance;
 };
 
 }  // namespace Tarnix::CellBoard

@@ -31,12 +31,12 @@ BoostSalePackage::BoostSalePackage(const BoostSalePackageMessage& message)
       SaleLength(message.saleLength),
       IsActive(message.isActive) {
   for (const int criteria : message.saleCriteria) {
-    SaleCriteria.push_back(static_cast<BoostSaleCriteria>(criteria));
+    _saleCriteria.push_back(static_cast<BoostSaleCriteria>(criteria));
   }
 }
 
 bool BoostSalePackage::ContainsCriteria(BoostSaleCriteria criteria) const {
-  return std::ranges::find(SaleCriteria, criteria) != SaleCriteria.end();
+  return std::ranges::find(_saleCriteria, criteria) != _saleCriteria.end();
 }
 
 bool BoostSalePackage::IsValidForLimitedTimeSale(bool ignoreSaleLength) const {

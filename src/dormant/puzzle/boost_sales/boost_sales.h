@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/context/game_context_model.h"
@@ -36,7 +37,15 @@ class BoostSalePackage final : public Object {
   /// Seconds; 0 or less for no limited-time sale.
   int64_t SaleLength = 0;
   bool IsActive = false;
-  std::vector<BoostSaleCriteria> SaleCriteria;
+
+  /// The conditions of its limited-time sale.
+  const std::vector<BoostSaleCriteria>& SaleCriteria() const { return _saleCriteria; }
+  void SetSaleCriteria(std::vector<BoostSaleCriteria> criteria) {
+    _saleCriteria = std::move(criteria);
+  }
+
+ private:
+  std::vector<BoostSaleCriteria> _saleCriteria;
 };
 
 class BoostSaleManager final : public Core::GameContextModel<BoostSalePackageListMessage> {
