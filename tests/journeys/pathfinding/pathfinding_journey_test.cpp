@@ -428,6 +428,29 @@ TEST_F(PathfindingJourney, ABearerWhoseFigureCantBeMadeLeavesNothingOnItsTileAnd
   ExpectAnEmptyTileAndAWalk();
 }
 
+// A bearer without a figure is still seen to arrive: the tray's lamp lights and the round pays.
+TEST_F(PathfindingJourney, ABearerWhoseFigureCantBeMadeStillWinsItsCard) {
+  auto& room = server.GameModel<PathfindingRoomListMessage>("PathfindingRoomList").values[0];
+  room->pathfindingCards[0]->characterTiles[0]->pathfindingCardTileMessage->prefabName =
+      "no_such_figure";
+  EnterTheMaze(1);
+  const std::string lamp =
+      "Card (0)/ProgressAnchor/pathfinding_card_progress_view/Items/"
+      "pathfinder_lamp_progress/";
+  player.WaitUntil(
+      "the end of the race",
+      [&] {
+        if (GamePlayer::RoomState() != "Base Layer.Race") return true;
+        player.DaubWhatWasCalled();
+        return false;
+      },
+      400);
+  EXPECT_TRUE(Pathfinding::PathfindingGameManager::AllCardsComplete());
+  player.WaitUntil("the lamp in the tray is lit", [&] { return player.Sees(lamp + "Lit"); }, 300);
+  player.WaitUntil(
+      "the reward dialog", [this] { return player.Sees("post_bingo_reward_dialog"); }, 60);
+}
+
 // The tray waits under its card for the next round's use, and must not keep this round's card.
 TEST_F(PathfindingJourney, ATrayWaitingToBeUsedAgainHoldsNothingOfItsRound) {
   EnterTheMaze(1);

@@ -37,9 +37,14 @@ class NullCharacterMoveHandler final : public IPathfindingCharacterMoveHandler {
 /// Takes no command from a controller either; one handed to it ends at once.
 class OffscreenCharacterMoveHandler final : public IPathfindingCharacterMoveHandler {
  public:
+  explicit OffscreenCharacterMoveHandler(bool takesCommands = false)
+      : _takesCommands(takesCommands) {}
   static Ref<IPathfindingCharacterMoveHandler> Instance();
+  /// For a figure that couldn't be made while its tile is shown: it takes every command and ends
+  /// it at once, so that the character walks and arrives unseen, and its card is won as if seen.
+  static Ref<IPathfindingCharacterMoveHandler> Unseen();
   bool IsProcessingCommand() const override { return false; }
-  bool CanExecuteCommand() const override { return false; }
+  bool CanExecuteCommand() const override { return _takesCommands; }
   Core::IntVector2 StartPosition() const override { return _startPosition; }
   void SetStartPosition(Core::IntVector2 position) override { _startPosition = position; }
   void ExecuteCommand(const Ref<IPathfindingCharacterCommand>& command) override;
@@ -47,6 +52,7 @@ class OffscreenCharacterMoveHandler final : public IPathfindingCharacterMoveHand
   void ResumeMovement(Core::IntVector2) override {}
 
  private:
+  bool _takesCommands;
   Core::IntVector2 _startPosition;
 };
 

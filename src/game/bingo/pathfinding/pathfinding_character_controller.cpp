@@ -191,6 +191,10 @@ Ref<IPathfindingCharacterMoveHandler> OffscreenCharacterMoveHandler::Instance() 
   return Bingo::BingoNullInstanceHelper<OffscreenCharacterMoveHandler>::Instance();
 }
 
+Ref<IPathfindingCharacterMoveHandler> OffscreenCharacterMoveHandler::Unseen() {
+  return New<OffscreenCharacterMoveHandler>(true);
+}
+
 void OffscreenCharacterMoveHandler::ExecuteCommand(
     const Ref<IPathfindingCharacterCommand>& command) {
   command->Complete();

@@ -183,9 +183,10 @@ void PathfindingCharacterTileViewController::HandleTilePrefabFailed() {
   PathfindingTileViewController::HandleTilePrefabFailed();
   // A load whose tile went with its card, as the round is left, starts nothing.
   if (!_tileView || _tileView->Owner().IsDoomed()) return;
-  // Without a figure the character still walks, unseen, as it does while its tile is off screen:
-  // its arrivals are what its card is won by.
-  Walk(OffscreenCharacterMoveHandler::Instance());
+  // Without a figure the character still walks, unseen: its arrivals are what its card is won by,
+  // and the tray lights by them. The stand-in of a tile off screen would hold its walk back for
+  // good, with the tile in view.
+  Walk(OffscreenCharacterMoveHandler::Unseen());
 }
 
 void PathfindingCharacterTileViewController::Walk(
