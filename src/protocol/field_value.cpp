@@ -37,6 +37,11 @@ bool FieldValue::IsMissingRecord() const {
   return record != nullptr && !*record;
 }
 
+FieldValue FieldValue::DefaultOfItsKind() const {
+  return std::visit([]<typename T>(const T&) { return FieldValue(Variant(std::in_place_type<T>)); },
+                    _value);
+}
+
 namespace FieldValueOps {
 
 size_t Count(const FieldValues& values) {

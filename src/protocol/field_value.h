@@ -30,6 +30,8 @@ class FieldValue {
   bool IsZero() const;
   bool IsEmptyText() const;
   bool IsMissingRecord() const;
+  /// Zero, false, an empty text or bytes, or a missing record: whichever this value's type has.
+  FieldValue DefaultOfItsKind() const;
 
  private:
   Variant _value;

@@ -14,43 +14,100 @@ std::vector<int32_t> SortedSet(std::vector<int32_t> indices) {
   return indices;
 }
 
-/// Walks the merged list once. Gives nothing when the descriptor doesn't fit the two lists.
-template <typename T>
-std::optional<std::vector<T>> PatchListWithIndices(const std::vector<T>& local,
-                                                   const std::vector<T>& patch,
-                                                   const PatchDescriptor& descriptor) {
+/// Whether the descriptor fits a local list of `localCount` elements and a patch list of
+/// `patchCount`: every removed and inserted position is patched, each patched position that isn't
+/// removed has its value, and in each gap between kept elements the removed ones come first. The
+/// resize below relies on all of it, so a descriptor that breaks any of it is refused whole.
+bool DescriptorFits(size_t localCount, size_t patchCount, const PatchDescriptor& descriptor) {
   const std::vector<int32_t>& patched = descriptor.PatchedIndices();
   auto nextPatched = patched.begin();
-  auto nextLocal = local.begin();
-  auto nextValue = patch.begin();
+  size_t localsLeft = localCount;
+  size_t valuesLeft = patchCount;
   int removals = 0;
-  std::vector<T> result;
+  bool insertedInGap = false;
 
-  const int mergedSize = static_cast<int>(local.size()) + descriptor.NumInsertions();
+  const int mergedSize = static_cast<int>(localCount) + descriptor.NumInsertions();
   for (int position = 0; position < mergedSize; ++position) {
     const bool inserted = descriptor.ShouldInsertAt(position);
     const bool removed = descriptor.ShouldDeleteAt(position);
     const bool touched = nextPatched != patched.end() && *nextPatched == position;
     const bool takesValue = touched && !removed;
-    if ((inserted && !takesValue) || (removed && !touched) ||
-        (takesValue && nextValue == patch.end()) || (!inserted && nextLocal == local.end())) {
-      return std::nullopt;
+    if ((inserted && !takesValue) || (removed && (!touched || insertedInGap)) ||
+        (takesValue && valuesLeft == 0) || (!inserted && localsLeft == 0)) {
+      return false;
     }
-
-    if (takesValue) {
-      result.push_back(*nextValue++);
-    } else if (removed) {
-      ++removals;
-    } else {
-      result.push_back(*nextLocal);
-    }
+    valuesLeft -= takesValue;
+    removals += removed;
+    insertedInGap = inserted || (insertedInGap && removed);
     nextPatched += touched;
-    nextLocal += !inserted;
+    localsLeft -= !inserted;
   }
-  if (nextPatched != patched.end() || removals != descriptor.NumDeletions()) {
-    return std::nullopt;
+  return nextPatched == patched.end() && removals == descriptor.NumDeletions();
+}
+
+/// A new list of `size` default elements of the kind of `original`.
+FieldValues NewListLike(const ProtobufMessage& record, int size, const FieldValues& original) {
+  return record.CreateNewListWithSize(size, original);
+}
+
+Bytes NewListLike(const ProtobufMessage&, int size, const Bytes&) {
+  return Bytes(static_cast<size_t>(size));
+}
+
+/// `local` with the removed elements gone and a default element in each inserted slot; `local`
+/// itself when the length stays and nothing is inserted. The descriptor fits.
+template <typename T>
+std::vector<T> ResizeLocalListIfNeeded(const ProtobufMessage& record, std::vector<T> local,
+                                       const PatchDescriptor& descriptor) {
+  const int n = static_cast<int>(local.size());
+  const int m = n + descriptor.NumInsertions() - descriptor.NumDeletions();
+  if (m == n && !descriptor.HasInsertions()) {
+    return local;
   }
-  return result;
+  std::vector<T> resized = NewListLike(record, m, local);
+  // The old index, the new one, and the removals and insertions passed.
+  int s = 0;
+  int d = 0;
+  int r = 0;
+  int q = 0;
+  while (d < m) {
+    while (descriptor.ShouldDeleteAt(s + q)) {
+      ++r;
+      ++s;
+    }
+    if (s >= n) {
+      break;
+    }
+    while (descriptor.ShouldInsertAt(d + r)) {
+      ++q;
+      ++d;
+    }
+    if (d >= m) {
+      break;
+    }
+    resized[d++] = std::move(local[s++]);
+  }
+  return resized;
+}
+
+/// Resizes, then writes each patched value that isn't a removal at its place in the new list.
+/// The descriptor fits the two lists.
+template <typename T>
+std::vector<T> PatchListWithIndices(const ProtobufMessage& record, std::vector<T> local,
+                                    const std::vector<T>& patch,
+                                    const PatchDescriptor& descriptor) {
+  std::vector<T> list = ResizeLocalListIfNeeded(record, std::move(local), descriptor);
+  const std::vector<int32_t>& patched = descriptor.PatchedIndices();
+  int c = 0;
+  for (size_t i = 0; i < patched.size(); ++i) {
+    const int p = patched[i];
+    if (descriptor.ShouldDeleteAt(p)) {
+      ++c;
+    } else {
+      list[static_cast<size_t>(p - c)] = patch[i - static_cast<size_t>(c)];
+    }
+  }
+  return list;
 }
 
 bool IsMissing(const FieldValue& element) {
@@ -63,8 +120,9 @@ bool IsMissing(uint8_t) {
 
 /// The list to store in `field`. `patch` is null when there are only removals to apply.
 template <typename T>
-std::vector<T> PatchList(std::vector<T> local, const std::vector<T>* patch,
-                         const MetaFieldInfo& field, const PatchDescriptor& descriptor) {
+std::vector<T> PatchList(const ProtobufMessage& record, std::vector<T> local,
+                         const std::vector<T>* patch, const MetaFieldInfo& field,
+                         const PatchDescriptor& descriptor) {
   if (patch == nullptr && !descriptor.HasDeletions()) {
     return local;
   }
@@ -77,10 +135,10 @@ std::vector<T> PatchList(std::vector<T> local, const std::vector<T>* patch,
     }
     return local;
   }
-  if (descriptor.HasChanges()) {
-    if (auto patched = PatchListWithIndices(local, patch ? *patch : std::vector<T>(), descriptor)) {
-      return std::move(*patched);
-    }
+  const std::vector<T> noValues;
+  const std::vector<T>& values = patch ? *patch : noValues;
+  if (descriptor.HasChanges() && DescriptorFits(local.size(), values.size(), descriptor)) {
+    return PatchListWithIndices(record, std::move(local), values, descriptor);
   }
   Log::Warning("Invalid patched collection for field {0}", field.GetFieldName());
   return local;
@@ -93,16 +151,17 @@ bool CountsAsList(const MetaFieldInfo& field) {
 }
 
 /// What to store in a field that has a value. `patch` is null only for a list.
-FieldValues GetPatchValueForField(FieldValues local, const FieldValues* patch,
-                                  const MetaFieldInfo& field, const PatchDescriptor& descriptor) {
+FieldValues GetPatchValueForField(const ProtobufMessage& record, FieldValues local,
+                                  const FieldValues* patch, const MetaFieldInfo& field,
+                                  const PatchDescriptor& descriptor) {
   if (!CountsAsList(field)) {
     return *patch;
   }
   if (field.shape == FieldShape::List) {
-    return PatchList(std::move(local), patch, field, descriptor);
+    return PatchList(record, std::move(local), patch, field, descriptor);
   }
   const Bytes* patchBytes = patch ? &patch->front().Get<Bytes>() : nullptr;
-  return {FieldValue(PatchList(local.front().Get<Bytes>(), patchBytes, field, descriptor))};
+  return {FieldValue(PatchList(record, local.front().Get<Bytes>(), patchBytes, field, descriptor))};
 }
 
 /// False when the two aren't records of one type, which a field of open type allows.
@@ -134,6 +193,14 @@ bool PatchDescriptor::ShouldDeleteAt(int index) const {
   return std::binary_search(_removedIndices.begin(), _removedIndices.end(), index);
 }
 
+FieldValues ProtobufMessage::CreateNewListWithSize(int size,
+                                                   const FieldValues& originalList) const {
+  if (originalList.empty()) {
+    throw ArgumentError("A new list needs an element to take its kind from");
+  }
+  return FieldValues(static_cast<size_t>(size), originalList.front().DefaultOfItsKind());
+}
+
 void ProtobufMessage::TryPatch(const Ref<ProtobufMessage>& patchMessage) {
   TryPatch(patchMessage, PatchDescriptor());
 }
@@ -154,8 +221,8 @@ void ProtobufMessage::Patch(const ProtobufMessage* patchMessage,
     FieldValues local = GetValueForField(i);
     if (patchMessage == nullptr) {
       if (CountsAsList(field) && !local.empty()) {
-        SetValueForField(i,
-                         GetPatchValueForField(std::move(local), nullptr, field, patchDescriptor));
+        SetValueForField(
+            i, GetPatchValueForField(*this, std::move(local), nullptr, field, patchDescriptor));
       }
       continue;
     }
@@ -173,7 +240,8 @@ void ProtobufMessage::Patch(const ProtobufMessage* patchMessage,
         PatchSubRecord(local.front(), patch.front(), patchDescriptor)) {
       continue;
     }
-    SetValueForField(i, GetPatchValueForField(std::move(local), &patch, field, patchDescriptor));
+    SetValueForField(
+        i, GetPatchValueForField(*this, std::move(local), &patch, field, patchDescriptor));
   }
 }
 

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "protocol/field_access.h"
+#include "protocol/field_value.h"
 #include "protocol/protobuf_message.h"
 #include "protocol/spare_buffers.h"
 
@@ -43,6 +45,13 @@ template <typename T>
 class ProtobufList : public ProtobufMessage {
  public:
   ~ProtobufList() override { Detail::KeepBuffers(values); }
+
+  /// `size` default elements of T: zeros, or empty slots for records. `originalList` isn't used.
+  FieldValues CreateNewListWithSize(int size, const FieldValues&) const override {
+    FieldValues list;
+    FieldValueOps::Member<std::vector<T>>::Get(std::vector<T>(static_cast<size_t>(size)), list);
+    return list;
+  }
 
   std::vector<T> values;
 

@@ -98,6 +98,10 @@ class ProtobufMessage : public virtual ISerializableByteArray {
   /// The step behind TryPatch. `patchMessage` is null or of this record's type.
   virtual void Patch(const ProtobufMessage* patchMessage, const PatchDescriptor& patchDescriptor);
 
+  /// A new list of `size` default elements, for a list field that a patch resizes: of the kind of
+  /// `originalList`'s elements, which must have one.
+  virtual FieldValues CreateNewListWithSize(int size, const FieldValues& originalList) const;
+
  protected:
   explicit ProtobufMessage(const MessageType& type) : _metaType(&type) {}
 

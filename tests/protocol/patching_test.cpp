@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 
 #include "message_yaml/message_yaml.h"
+#include "protocol/field_value.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
+#include "protocol/messages/bingo/lobby/visits.gen.h"
 #include "protocol/messages/core/collections.gen.h"
+#include "protocol/messages/core/quests/quest.gen.h"
 #include "protocol/patch_descriptor.h"
 #include "tests/protocol/hex.h"
 #include "tests/support/base/expected_log.h"
@@ -42,6 +45,8 @@ TEST(Patching, ListsFollowTheDescriptorOrStayAsTheyWere) {
       {"X", {{0}, {}, {9}}, kRefused},
       {"X", {{0}, {0}, {0}}, kRefused},
       {"X", {{0}, {1}, {}}, kRefused},
+      // An insertion before a removal in one gap: the removal has to come first.
+      {"X", {{0, 1}, {0}, {1}}, kRefused},
   };
   const auto list = [](const std::string& elements) {
     return MessageYaml::Parse<StringArrayMessage>("data: [" + elements + "]");
@@ -103,6 +108,29 @@ TEST(Patching, UntouchedRecordsKeepTheirIdentity) {
       New<RoomListMessage>(std::vector<Ref<RoomMessage>>{nullptr, nullptr, replacement}));
   rooms->TryPatch(nullptr, PatchDescriptor({1}, {}, {1}));
   EXPECT_TRUE(rooms->values == (std::vector{before[0], replacement}));
+}
+
+TEST(Patching, AResizedListIsMadeByItsRecord) {
+  const FieldValues none;
+  const auto ids = New<VisitedRoomIdListMessage>();
+  ids->SetValueForField(0, ids->CreateNewListWithSize(3, none));
+  EXPECT_THAT(ids->values, ::testing::ElementsAre(0, 0, 0));
+
+  const auto quests = MessageYaml::Parse<QuestListMessage>("[questId: 1, questId: 2, questId: 3]");
+  const FieldValues empty = quests->CreateNewListWithSize(3, none);
+  ASSERT_EQ(empty.size(), 3u);
+  EXPECT_TRUE(std::ranges::all_of(empty, &FieldValue::IsMissingRecord));
+
+  quests->TryPatch(nullptr, PatchDescriptor({1}, {}, {1}));
+  ASSERT_EQ(quests->values.size(), 2u);
+  EXPECT_EQ(quests->values[0]->questId, 1);
+  EXPECT_EQ(quests->values[1]->questId, 3);
+
+  // A record of fields of its own makes a list of its element's kind.
+  const auto texts = MessageYaml::Parse<StringArrayMessage>("data: [a]");
+  texts->SetValueForField(0, texts->CreateNewListWithSize(2, texts->GetValueForField(0)));
+  EXPECT_THAT(texts->data, ::testing::ElementsAre("", ""));
+  EXPECT_THROW(texts->CreateNewListWithSize(2, none), ArgumentError);
 }
 
 TEST(Patching, APatchOfAnotherTypeIsIgnored) {
