@@ -5,6 +5,7 @@
 #include "features/economy/chests/mystery_chest_manager.h"
 #include "game/bingo/instant_power_ups/instant_power_up_purchase_view.h"
 #include "game/bingo/power_ups/bingo_power_up_behaviour.h"
+#include "game/bingo/power_ups/power_up_level_count_map.h"
 #include "game_data/currency/currency_manager.h"
 #include "game_data/power_ups/power_up.h"
 #include "game_data/power_ups/power_up_manager.h"
@@ -144,6 +145,24 @@ TEST_F(PowerUpTest, DaubsChargeTheMeterAndAUseStartsACooldown) {
   // Leaving in the middle of the round gives the stock back.
   powerUps->Dispose();
   EXPECT_EQ(PowerUpManager::Instance()->GetTotalUserPowerUpAmount(), stock);
+}
+
+// The record of uses can be replaced; the next round starts its own, empty.
+TEST_F(PowerUpTest, ARecordOfUsesCanBeReplacedAndANewRoundStartsAnEmptyOne) {
+  PowerUps::PowerUpLevelCountMap paid;
+  paid.Increment(1, 2);
+  PowerUps::PowerUpLevelCountMap free;
+  free.Increment(2, 3);
+  free.Increment(2, 3);
+  powerUps->SetUsedPowerUps(paid);
+  powerUps->SetUsedPowerUpsForFree(free);
+  EXPECT_EQ(powerUps->UsedPowerUps().GetTotalCount(1, 2), 1);
+  EXPECT_EQ(powerUps->UsedPowerUpsForFree().GetTotalCount(2, 3), 2);
+  EXPECT_EQ(powerUps->UsedPowerUpsForFree().GetTotalCount(), 2);
+
+  MakeGame(MakeDeal({.cards = 2, .bingoCount = 10, .bingoTimes = {}}))->StartGame(true);
+  EXPECT_EQ(powerUps->UsedPowerUps().GetTotalCount(), 0);
+  EXPECT_EQ(powerUps->UsedPowerUpsForFree().GetTotalCount(), 0);
 }
 
 // A meter charged while the stock held a power-up may be left with none to fire, when the stock

@@ -75,8 +75,8 @@ void PowerUpController::HandleGameStarted(Ref<IPowerUpRound> round,
     _powerUpBehaviourContext.CardCollection = Bingo::NullCardCollection::Instance();
   }
   _currentGame = round ? std::move(round) : NullPowerUpRound::Instance();
-  _usedPowerUps.Clear();
-  _usedPowerUpsForFree.Clear();
+  SetUsedPowerUps({});
+  SetUsedPowerUpsForFree({});
 
   const int cards = _powerUpBehaviourContext.CardCollection->CardCount();
   const Ref<IRoom> room = _currentGame->Room();

@@ -67,6 +67,10 @@ class PowerUpController final : public UI::IConfigurable<PowerUpControllerConfig
   /// This round's uses: those that came from the stock, and the others.
   const PowerUpLevelCountMap& UsedPowerUps() const { return _usedPowerUps; }
   const PowerUpLevelCountMap& UsedPowerUpsForFree() const { return _usedPowerUpsForFree; }
+  /// Replaces a record of this round's uses: the round's result copies it when the round stops,
+  /// and a round left in the middle gives back to the stock what the first one holds.
+  void SetUsedPowerUps(PowerUpLevelCountMap used) { _usedPowerUps = std::move(used); }
+  void SetUsedPowerUpsForFree(PowerUpLevelCountMap used) { _usedPowerUpsForFree = std::move(used); }
   /// The meter's panel, for the HUD; empty when no view registered one.
   const Ref<Bingo::IHUDSubviewPresenter>& PowerUpMeterViewPresenter() const {
     return _powerUpMeterViewController;
