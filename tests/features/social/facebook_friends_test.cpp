@@ -140,6 +140,38 @@ TEST_F(FacebookFriendsTest, FriendsAnsweredAfterALogOutAreKeptForNoOne) {
   }
 }
 
+// The app requests waiting for an account that has logged out since are that account's: its
+// caller hears that they won't come, and the next account's come to it.
+TEST_F(FacebookFriendsTest, AppRequestsAnsweredAfterALogOutAreToldToNoOne) {
+  sdk->account = FakeSocialSdk::Person("10001", "Kit Marlow");
+  sdk->receivedRequests = {Core::SocialJson{.isObject = true}};
+  LogIn({});
+  sdk->holdFriendsAnswers = true;
+  int heard = 0;
+  int failures = 0;
+  const auto ask = [&] {
+    helper->GetAllAppRequests([&](const std::vector<Core::SocialJson>&) { ++heard; },
+                              [&](const std::string&) { ++failures; }, nullptr);
+  };
+  ask();
+  RunFrames(2);
+  helper->Logout(nullptr, true);
+  RunFrames(2);
+  sdk->DeliverHeld();
+  RunFrames(2);
+  EXPECT_EQ(heard, 0) << "the caller of the account gone hears none of them";
+  EXPECT_EQ(failures, 1) << "but hears that they won't come";
+
+  sdk->holdFriendsAnswers = false;
+  sdk->account = FakeSocialSdk::Person("10002", "Sam Tarrow");
+  LogIn({});
+  ask();
+  RunFrames(3);
+  EXPECT_EQ(heard, 1);
+  helper->Logout(nullptr, true);
+  RunFrames(2);
+}
+
 TEST_F(FacebookFriendsTest, WithoutTheFriendsPermissionTheCallerHearsAtOnce) {
   LogIn({});
   std::string told;

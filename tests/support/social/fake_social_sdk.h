@@ -127,8 +127,7 @@ class FakeSocialSdk final : public Core::ISocialSdk {
       GetContactsFinished(provider, {friends}, payload);
     };
     if (!holdFriendsAnswers || !_loggedIn) return Later(std::move(answer));
-    _held.push_back(
-        [=, this, list = friends] { GetContactsFinished(provider, {list}, payload); });
+    _held.push_back([=, this, list = friends] { GetContactsFinished(provider, {list}, payload); });
   }
   void GetInvitableContacts(Core::SocialProvider provider, bool fromStart,
                             const std::string& payload) override {
@@ -143,8 +142,8 @@ class FakeSocialSdk final : public Core::ISocialSdk {
       GetInvitableContactsFinished(provider, {list}, payload);
     });
   }
-  /// The answers of both friends' lists wait for `DeliverHeld`, so that one can come after a
-  /// log-out.
+  /// The answers of both friends' lists and of the app requests wait for `DeliverHeld`, so that
+  /// one can come after a log-out.
   bool holdFriendsAnswers = false;
   void DeliverHeld() {
     for (auto& each : _held) Later(std::move(each));
@@ -199,10 +198,13 @@ class FakeSocialSdk final : public Core::ISocialSdk {
     });
   }
   void GetAllAppRequests(Core::SocialProvider provider) override {
-    Later([=, this] {
+    std::function<void()> answer = [=, this] {
       if (!_loggedIn) return GetAllAppRequestsFailed(provider, "Not logged in.");
       GetAllAppRequestsFinished(provider, receivedRequests);
-    });
+    };
+    if (!holdFriendsAnswers || !_loggedIn) return Later(std::move(answer));
+    _held.push_back(
+        [=, this, list = receivedRequests] { GetAllAppRequestsFinished(provider, list); });
   }
   void GetAppLink(Core::SocialProvider provider) override {
     Later([=, this] { GetAppLinkFinished(provider, {}); });

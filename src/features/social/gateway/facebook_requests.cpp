@@ -11,6 +11,8 @@ namespace Tarnix::Social {
 namespace {
 
 constexpr auto kFacebook = Core::SocialProvider::Facebook;
+/// What the caller of a list hears when the account that asked for it has logged out since.
+constexpr char kListOfAnAccountGone[] = "The account that asked for the list has logged out";
 
 /// Unique among the requests waiting at once; the service hands it back with the result.
 int NextInternalRequestId() {
@@ -88,9 +90,6 @@ class FacebookHelper::FacebookGetContactRequest : public FacebookRequest {
   virtual bool Finished(const Profiles&) {
     return FacebookHelper::Instance()->_logOuts == _logOutsWhenSent;
   }
-
-  static constexpr char kListOfAnAccountGone[] =
-      "The account that asked for the list has logged out";
 
  private:
   ContactsSuccess _successAction;
@@ -310,17 +309,25 @@ class FacebookHelper::FacebookGetAllAppRequestsRequest final : public FacebookRe
       : _successAction(std::move(success)), _failedAction(std::move(failed)) {}
 
  protected:
-  void RunRequest() override { Sdk().GetAllAppRequests(kFacebook); }
+  void RunRequest() override {
+    _logOutsWhenSent = FacebookHelper::Instance()->_logOuts;
+    Sdk().GetAllAppRequests(kFacebook);
+  }
   void RegisterEvents() override {
     const Ref<FacebookGetAllAppRequestsRequest> self(this);
     _subscriptions += OnGetAllAppRequestsFailed().Subscribe(Bind(this, [self](std::string m) {
       self->ClearEvents();
       if (self->_failedAction) self->_failedAction(m);
     }));
+    // The requests of an account that has logged out since are sent to that account alone.
     _subscriptions += OnGetAllAppRequestsFinished().Subscribe(
         Bind(this, [self](std::vector<Core::SocialJson> requests) {
           self->ClearEvents();
-          if (self->_successAction) self->_successAction(requests);
+          if (FacebookHelper::Instance()->_logOuts != self->_logOutsWhenSent) {
+            if (self->_failedAction) self->_failedAction(kListOfAnAccountGone);
+          } else if (self->_successAction) {
+            self->_successAction(requests);
+          }
         }));
   }
   void UnregisterEvents() override { _subscriptions.Clear(); }
@@ -328,6 +335,7 @@ class FacebookHelper::FacebookGetAllAppRequestsRequest final : public FacebookRe
  private:
   GetAllAppRequestsSuccess _successAction;
   GetAllAppRequestsFailed _failedAction;
+  uint64_t _logOutsWhenSent = 0;
 };
 
 FacebookHelper::FacebookPostPermissonCheckActionRequest::FacebookPostPermissonCheckActionRequest(
