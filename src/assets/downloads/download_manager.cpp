@@ -19,7 +19,7 @@ using Initialization::BuildEnvironment;
 
 constexpr char kEmptyPathError[] = "Path is empty";
 
-Static<Ref<DownloadManager>> instance;
+Static<Ref<DownloadManager>> _instance;
 
 std::string ContentHost(AppConfig& config) {
   BuildEnvironment environment = config.Environment();
@@ -37,28 +37,28 @@ std::string ContentHost(AppConfig& config) {
 REGISTER_TYPE(DownloadManager);
 
 Ref<DownloadManager> DownloadManager::Instance() {
-  if (!*instance) {
+  if (!*_instance) {
     const Ref<SceneObject> holder = SceneObject::Create("DownloadManager");
     Scenes::KeepAcrossLoads(*holder);
     holder->AddComponent<DownloadManager>();
   }
-  return *instance;
+  return *_instance;
 }
 
 bool DownloadManager::IsInstantiated() {
-  return static_cast<bool>(*instance);
+  return static_cast<bool>(*_instance);
 }
 
 void DownloadManager::OnWake() {
-  if (*instance) return Destroy(*this);
-  *instance = this;
+  if (*_instance) return Destroy(*this);
+  *_instance = this;
   _downloads = New<DownloadsContainer>(*this, MaxActiveServerDownloads());
   _streamingAssetsDownloads = New<DownloadsContainer>(*this, MaxActiveStreamingAssetDownloads());
   Breadcrumb("DownloadManagerInstantiated");
 }
 
 void DownloadManager::OnDestroy() {
-  if (*instance != this) return;
+  if (*_instance != this) return;
   _downloads->Cleanup();
   _streamingAssetsDownloads->Cleanup();
 }

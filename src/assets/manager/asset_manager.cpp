@@ -19,7 +19,7 @@
 namespace Tarnix::Core {
 namespace {
 
-Static<Ref<AssetManager>> instance;
+Static<Ref<AssetManager>> _instance;
 Static<Multicast<void()>> enabled;
 
 void ApplyCacheLimits(const SharedConstantsMessage& constants) {
@@ -52,12 +52,12 @@ void AssetManager::Describe(Fields<AssetManager>& fields) {
 }
 
 Ref<AssetManager> AssetManager::Instance() {
-  return *instance;
+  return *_instance;
 }
 
 Ref<AssetLoadRequest> AssetManager::Load(const std::string& assetKey, const WantedType& type,
                                          bool downloadIfNecessary) {
-  if (*instance) return (*instance)->LoadAsset(assetKey, type, downloadIfNecessary);
+  if (*_instance) return (*_instance)->LoadAsset(assetKey, type, downloadIfNecessary);
   for (const std::string& key : CandidateAssetKeys(assetKey, type)) {
     if (Ref<Object> asset = Resources::Load(key, type))
       return New<ResourcesLoadRequest>(std::move(asset));
@@ -66,14 +66,14 @@ Ref<AssetLoadRequest> AssetManager::Load(const std::string& assetKey, const Want
 }
 
 bool AssetManager::CanFind(const std::string& assetKey, const WantedType& type) {
-  if (*instance) return static_cast<bool>((*instance)->FindEntryForDevice(assetKey, type));
+  if (*_instance) return static_cast<bool>((*_instance)->FindEntryForDevice(assetKey, type));
   return std::ranges::any_of(CandidateAssetKeys(assetKey, type), [&](const std::string& key) {
     return static_cast<bool>(Resources::Load(key, type));
   });
 }
 
 void AssetManager::OnWake() {
-  *instance = this;
+  *_instance = this;
   _LODRegistry = New<AssetLODRegistry>();
   _subscriptions += GameContextController::OnGameContextUpdated().Subscribe(
       Bind(this, &AssetManager::HandleGameContextUpdated));
@@ -124,7 +124,7 @@ void AssetManager::OnDestroy() {
   }
   UnloadAllAssetBundles(false, false);
 
-  if (*instance == this) *instance = nullptr;
+  if (*_instance == this) *_instance = nullptr;
 }
 
 void AssetManager::HandleGameContextUpdated(const GameContextData& updated) {

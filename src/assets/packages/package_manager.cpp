@@ -15,7 +15,7 @@ namespace {
 
 constexpr char kNoReporterWarning[] = "Warning: Package reporter is null.";
 
-Static<Ref<PackageManager>> instance;
+Static<Ref<PackageManager>> _instance;
 Static<QzEvent<const std::string&>> packageDownloadStarted;
 Static<QzEvent<const std::string&>> packageDownloadCompleted;
 
@@ -39,12 +39,12 @@ std::vector<Ref<IPackage>> DefaultPackageManagerAssistant::PrioritizePackages(
 }
 
 Ref<PackageManager> PackageManager::Instance() {
-  if (!*instance) {
-    *instance = New<PackageManager>();
-    AssetManager::OnServerManifestLoaded() += Bind(*instance, &PackageManager::StartDownloading);
-    AssetManager::OnEnabled() += Bind(*instance, &PackageManager::ResumeCutPass);
+  if (!*_instance) {
+    *_instance = New<PackageManager>();
+    AssetManager::OnServerManifestLoaded() += Bind(*_instance, &PackageManager::StartDownloading);
+    AssetManager::OnEnabled() += Bind(*_instance, &PackageManager::ResumeCutPass);
   }
-  return *instance;
+  return *_instance;
 }
 
 QzEvent<const std::string&>& PackageManager::PackageDownloadStarted() {

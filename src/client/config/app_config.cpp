@@ -18,7 +18,7 @@
 namespace Tarnix::Core::Initialization {
 namespace {
 
-Static<Ref<AppConfig>> instance;
+Static<Ref<AppConfig>> _instance;
 Static<Multicast<void()>> fieldsChanged;
 
 AppConfig::CacheWiper& ServedWiper() {
@@ -32,8 +32,8 @@ const DeviceUtils::CustomIdentifierServed kServesTheDeviceIdentifier{
 }  // namespace
 
 Ref<AppConfig> AppConfig::Instance() {
-  if (!*instance) *instance = New<AppConfig>();
-  return *instance;
+  if (!*_instance) *_instance = New<AppConfig>();
+  return *_instance;
 }
 
 Multicast<void()>& AppConfig::OnAppConfigFieldsChanged() {

@@ -6,7 +6,7 @@
 namespace Tarnix::Items {
 namespace {
 
-Static<Ref<ItemUpgradeManager>> instance;
+Static<Ref<ItemUpgradeManager>> _instance;
 
 int IdOf(const Ref<ICellBoardItem>& item) {
   return IsValid(item) ? item->ItemId() : 0;
@@ -15,11 +15,11 @@ int IdOf(const Ref<ICellBoardItem>& item) {
 }  // namespace
 
 Ref<ItemUpgradeManager> ItemUpgradeManager::Instance() {
-  if (!*instance) {
-    *instance = New<ItemUpgradeManager>();
-    (*instance)->Init();
+  if (!*_instance) {
+    *_instance = New<ItemUpgradeManager>();
+    (*_instance)->Init();
   }
-  return *instance;
+  return *_instance;
 }
 
 void ItemUpgradeManager::Init() {

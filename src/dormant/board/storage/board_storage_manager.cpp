@@ -17,7 +17,7 @@
 namespace Tarnix::CellBoard {
 namespace {
 
-Static<Ref<BoardStorageManager>> instance;
+Static<Ref<BoardStorageManager>> _instance;
 Static<Core::QzEvent<>> storageChanged;
 
 Ref<Items::ICellBoardItem> LoadItem(int itemId) {
@@ -103,16 +103,16 @@ void BoardStorageManager::Describe(Fields<BoardStorageManager>& fields) {
 REGISTER_TYPE(BoardStorageManager);
 
 Ref<BoardStorageManager> BoardStorageManager::Instance() {
-  if (!*instance) *instance = Scenes::FindComponent<BoardStorageManager>();
-  if (!*instance) {
+  if (!*_instance) *_instance = Scenes::FindComponent<BoardStorageManager>();
+  if (!*_instance) {
     Ref<SceneObject> root = SceneObject::Find("/Singletons");
     if (!root) root = SceneObject::Create("Singletons");
     Scenes::KeepAcrossLoads(*root);
     const Ref<SceneObject> object = SceneObject::Create(kSingletonName, root.Get());
     object->SetLocalPosition(Vector3(0));
-    *instance = object->AddComponent<BoardStorageManager>();
+    *_instance = object->AddComponent<BoardStorageManager>();
   }
-  return *instance;
+  return *_instance;
 }
 
 Core::QzEvent<>& BoardStorageManager::OnStorageChanged() {

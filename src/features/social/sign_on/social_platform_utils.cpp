@@ -17,10 +17,10 @@ using Core::SocialSignOn::QzLogSocialSignOnTracker;
 using Core::SocialSignOn::SocialConstants;
 using Core::SocialSignOn::SocialSignOnManager;
 
-Static<Ref<SocialPlatformUtils>> instance;
+Static<Ref<SocialPlatformUtils>> _instance;
 
 const FrameStep kTimeOutStep{FramePhase::Animate, [] {
-                               if (const auto android = As<SocialPlatformUtilsAndroid>(*instance))
+                               if (const auto android = As<SocialPlatformUtilsAndroid>(*_instance))
                                  android->CheckTimeOut();
                              }};
 
@@ -53,12 +53,12 @@ bool SocialPlatformAuthenticationHelper::CanAuthenticateAutomatically() {
 }
 
 Ref<SocialPlatformUtils> SocialPlatformUtils::Instance() {
-  if (!*instance) *instance = New<SocialPlatformUtilsAndroid>();
-  return *instance;
+  if (!*_instance) *_instance = New<SocialPlatformUtilsAndroid>();
+  return *_instance;
 }
 
 void SocialPlatformUtils::SetInstance(Ref<SocialPlatformUtils> utils) {
-  *instance = std::move(utils);
+  *_instance = std::move(utils);
 }
 
 #define SOCIAL_PLATFORM_EVENT(Name, ...)                    \
