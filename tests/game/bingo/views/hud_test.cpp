@@ -688,6 +688,29 @@ TEST_F(HudTest, ALevelFillsItsBarAndACooldownDrainsFromWhatIsLeft) {
   player.Wait(0.3);
 }
 
+// The best level's bar is lit towards its end while it fills, and plain once it is full: the
+// light says the meter's top is near, not that it is there.
+TEST_F(HudTest, TheBestLevelsBarIsLitWhileItFillsAndPlainOnceFull) {
+  const auto meter = New<FakeMeter>();
+  const auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);
+  view->Present();
+  StartRound(2, 2);
+  const std::string bar = "bingo_boost_meter_view/Panel/Bars/Level2";
+  player.WaitFor("bingo_boost_meter_view/Panel/Fire/Level0");
+  meter->Charge(2.6f);
+  player.Wait(1.5);
+  ASSERT_TRUE(player.Sees(bar));
+  EXPECT_TRUE(player.Sees(bar + "/Area/Fill/Sweep")) << "the filling bar is not lit";
+  player.Screenshot("round_hud_meter_best_bar");
+
+  meter->Charge(3);
+  player.Wait(1);
+  EXPECT_FLOAT_EQ(player.Find(bar)->GetComponent<Slider>()->Value(), 1);
+  EXPECT_TRUE(player.SeesNo(bar + "/Area/Fill/Sweep")) << "the full bar is still lit";
+  view->Dismiss();
+  player.Wait(0.3);
+}
+
 // Each level gained bounces the power-up's icon once, by the icon's own tween. At the meter's top
 // the arrow that asks for a use comes only once that bounce has ended, one motion after the other,
 // where it came up as the bounce began.
