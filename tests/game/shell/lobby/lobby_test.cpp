@@ -666,6 +666,23 @@ TEST_F(LobbyTest, TheBackdropFollowsTheTimeOfDayAndShowsNoOtherRoomsPictureWhenT
   EXPECT_EQ(board->GetColor().a, 1);
 }
 
+// A room of the special world has its stars drifting over the backdrop; any other room has none.
+TEST_F(LobbyTest, TheBackdropOfASpecialWorldsRoomHasItsStarsAndNoOtherHas) {
+  ShowLobby();
+  const auto background = lobby->GetLobbyBackgroundViewController();
+  ASSERT_TRUE(background && background->View());
+  const Ref<SceneObject> stars = background->View()->Owner().FindChild("Special");
+  ASSERT_TRUE(stars) << "the backdrop has no special world's stars";
+  EXPECT_FALSE(stars->IsActiveSelf()) << "the first room is no special world's";
+  const Color32 rose{200, 60, 120, 255};
+  background->Refresh("Night", true, rose, "");
+  player.Wait(1);
+  EXPECT_TRUE(stars->IsActiveInHierarchy());
+  player.Screenshot("lobby_backdrop_special_world");
+  background->Refresh("Day", false, rose, "");
+  EXPECT_FALSE(stars->IsActiveSelf());
+}
+
 // The backdrop's material is the content's, which stays in memory after a backdrop goes: one made
 // after another had shown a room's own picture begins with the content's first picture, and gives
 // it to a room that has none, rather than the last room's picture.
