@@ -437,14 +437,7 @@ TEST_F(PathfindingJourney, ABearerWhoseFigureCantBeMadeStillWinsItsCard) {
   const std::string lamp =
       "Card (0)/ProgressAnchor/pathfinding_card_progress_view/Items/"
       "pathfinder_lamp_progress/";
-  player.WaitUntil(
-      "the end of the race",
-      [&] {
-        if (GamePlayer::RoomState() != "Base Layer.Race") return true;
-        player.DaubWhatWasCalled();
-        return false;
-      },
-      400);
+  player.PlayItOut(false);
   EXPECT_TRUE(Pathfinding::PathfindingGameManager::AllCardsComplete());
   player.WaitUntil("the lamp in the tray is lit", [&] { return player.Sees(lamp + "Lit"); }, 300);
   player.WaitUntil(

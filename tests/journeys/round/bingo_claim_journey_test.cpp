@@ -126,14 +126,7 @@ TEST_F(BingoClaimJourney, ABingoBurstsOnItsCardBeforeTheBanner) {
         sawBurst = true;
       }
     }
-    player.WaitUntil(
-        "the end of the race",
-        [&] {
-          if (GamePlayer::RoomState() != "Base Layer.Race") return true;
-          player.DaubWhatWasCalled();
-          return false;
-        },
-        400);
+    player.PlayItOut(false);
     if (GamePlayer::RoomState() == "Base Layer.Cheer") {
       sawCheer = true;
       EXPECT_TRUE(player.SeesNo("post_bingo_message/Panel/Ribbon/Label"))

@@ -216,22 +216,26 @@ TEST_F(PathfindingModelTest, TheSearchPicksWhatEveryWalkListedWouldPick) {
   }
 }
 
+/// The search from the first tile of a square card of `side` tiles, all daubed, the player's own
+/// in its corner, for a stop at the opposite corner.
+Helper::PathCandidate SearchADaubedSquareCard(int side) {
+  std::vector<int> numbers;
+  for (int i = 0; i < side * side; ++i) numbers.push_back(i + 1);
+  const auto card = New<BingoCardModel>(numbers, 0, side, side);
+  for (const int number : numbers) card->DaubTile(number, true);
+  const std::vector<Cell> targets{{side - 1, side - 1}};
+  const OrderedSet<Cell> own{{0, 0}};
+  return Helper::GetShortestPathToClosestTile(*card, *card->GetTileAtIndex(0), targets, &own);
+}
+
 // The card's shape is the server's, and the walks over a daubed card grow as a power of its
 // tiles: on a card of eleven by eleven, all daubed, one search took 25 seconds, the round's frame
 // held up all that while. It ends in a moment, with a stop nearer the target reached by a walk over
 // the card.
 TEST_F(PathfindingModelTest, TheSearchEndsOnACardFarLargerThanAnyDealt) {
   constexpr int kSide = 11;
-  std::vector<int> numbers;
-  for (int i = 0; i < kSide * kSide; ++i) numbers.push_back(i + 1);
-  const auto card = New<BingoCardModel>(numbers, 0, kSide, kSide);
-  for (const int number : numbers) card->DaubTile(number, true);
-  const std::vector<Cell> targets{{kSide - 1, kSide - 1}};
-  const OrderedSet<Cell> own{{0, 0}};
-
   const auto began = std::chrono::steady_clock::now();
-  const auto best =
-      Helper::GetShortestPathToClosestTile(*card, *card->GetTileAtIndex(0), targets, &own);
+  const auto best = SearchADaubedSquareCard(kSide);
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
   ASSERT_FALSE(best.path.IsEmpty());
   EXPECT_LT(best.distance, 2 * (kSide - 1));
@@ -248,16 +252,8 @@ TEST_F(PathfindingModelTest, TheSearchEndsOnACardFarLargerThanAnyDealt) {
 // once, not once for each tile found before it, so a vast card daubed throughout holds no frame.
 TEST_F(PathfindingModelTest, TheSearchTakesEachReachableTileOnceOnAVastCard) {
   constexpr int kSide = 300;
-  std::vector<int> numbers;
-  for (int i = 0; i < kSide * kSide; ++i) numbers.push_back(i + 1);
-  const auto card = New<BingoCardModel>(numbers, 0, kSide, kSide);
-  for (const int number : numbers) card->DaubTile(number, true);
-  const std::vector<Cell> targets{{kSide - 1, kSide - 1}};
-  const OrderedSet<Cell> own{{0, 0}};
-
   const auto began = std::chrono::steady_clock::now();
-  const auto best =
-      Helper::GetShortestPathToClosestTile(*card, *card->GetTileAtIndex(0), targets, &own);
+  const auto best = SearchADaubedSquareCard(kSide);
   // It takes a few seconds at most; looking each tile up in the list of those found took minutes.
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(30));
   ASSERT_FALSE(best.path.IsEmpty());
