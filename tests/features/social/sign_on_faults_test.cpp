@@ -57,14 +57,18 @@ class SocialSignOnFaults : public JourneyTest {
     return "token-other";
   }
 
-  /// Facebook started on the fake network, asking at each log-in for the player's app requests.
+  /// Facebook started on the fake network, asking at each log-in for the player's app requests;
+  /// the log-ins reported are counted in `logIns`.
   Ref<FakeSocialSdk> StartAskingForRequestsAtLogIn() {
     Boot();
     auto sdk = FakeSocialSdk::Install();
     StartFacebook();
     FacebookManager::Instance()->shouldFetchAppRequestsOnLogin = true;
+    countingLogIns = FacebookManager::OnLoginSuccess().Subscribe(Closure([this] { ++logIns; }));
     return sdk;
   }
+  int logIns = 0;
+  Subscription countingLogIns;
 
   /// The profile answer, changed on its way to the client.
   void AlterProfileAnswer(
@@ -230,22 +234,19 @@ Core::SocialJson AppRequest(std::optional<std::string> createdTime, std::string 
 // names empty. A log-out without a Facebook session is done at once, with no spinner.
 TEST_F(SocialSignOnFaults, ALogInNamesTheNewestRequestsSenderAndALogOutWithoutASessionIsDone) {
   const auto sdk = StartAskingForRequestsAtLogIn();
-  int successes = 0;
-  const Subscription success =
-      FacebookManager::OnLoginSuccess().Subscribe(Closure([&successes] { ++successes; }));
   const auto manager = FacebookManager::Instance();
   sdk->receivedRequests = {AppRequest("2026-12-01", "7", "Ada"), AppRequest({}, "8", "Bo"),
                            AppRequest("2026-12-03", "9", "Cy"),
                            AppRequest("2026-11-30", "5", "Di")};
   manager->Login();
-  ASSERT_TRUE(RunUntil([&] { return successes == 1; }));
+  ASSERT_TRUE(RunUntil([&] { return logIns == 1; }));
   EXPECT_EQ(manager->mostRecentRequesterFbuid, "9");
   EXPECT_EQ(manager->mostRecentRequesterName, "Cy");
   player.WaitUntilGone("processing_view_dialog", 5);
 
   sdk->receivedRequests.push_back(AppRequest("2026-12-24"));
   manager->HandleServerLoginSuccess();
-  ASSERT_TRUE(RunUntil([&] { return successes == 2; }));
+  ASSERT_TRUE(RunUntil([&] { return logIns == 2; }));
   EXPECT_EQ(manager->mostRecentRequesterFbuid, "");
   EXPECT_EQ(manager->mostRecentRequesterName, "");
   manager->shouldFetchAppRequestsOnLogin = false;
@@ -265,18 +266,15 @@ TEST_F(SocialSignOnFaults, ALogInNamesTheNewestRequestsSenderAndALogOutWithoutAS
 // newest first must not cost the square of its length.
 TEST_F(SocialSignOnFaults, ALogInFindsTheNewestOfAVeryLongListOfRequestsInAMoment) {
   const auto sdk = StartAskingForRequestsAtLogIn();
-  int successes = 0;
-  const Subscription success =
-      FacebookManager::OnLoginSuccess().Subscribe(Closure([&successes] { ++successes; }));
   const auto manager = FacebookManager::Instance();
   constexpr int kRequests = 20000;
   for (int i = 0; i < kRequests; ++i) {
-    sdk->receivedRequests.push_back(AppRequest(Format("2026-{0:D6}", kRequests - i),
-                                               std::to_string(i), i == 0 ? "Ada" : "Bo"));
+    sdk->receivedRequests.push_back(
+        AppRequest(Format("2026-{0:D6}", kRequests - i), std::to_string(i), i == 0 ? "Ada" : "Bo"));
   }
   const auto began = std::chrono::steady_clock::now();
   manager->Login();
-  ASSERT_TRUE(RunUntil([&] { return successes == 1; }, 120));
+  ASSERT_TRUE(RunUntil([&] { return logIns == 1; }, 120));
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
   EXPECT_EQ(manager->mostRecentRequesterFbuid, "0");
   EXPECT_EQ(manager->mostRecentRequesterName, "Ada");

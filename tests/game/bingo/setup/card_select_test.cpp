@@ -147,6 +147,14 @@ class CardSelectTest : public ClientTest {
     }
   }
 
+  /// The room's table of the counts 1 to `rows`, with the client started on it.
+  void StartOnCountsUpTo(int rows) {
+    std::vector<int> counts(rows);
+    std::iota(counts.begin(), counts.end(), 1);
+    SetRows(counts);
+    StartClient();
+  }
+
   Ref<CardSelectViewController> Picker(int cap, Ref<ICardSelectStepperDataSource> stepper = {},
                                        Ref<ICardCostDataSource> prices = {},
                                        Ref<IHUDSubviewPresenter> alternative = {}) {
@@ -226,10 +234,7 @@ class CountedCaps final : public ICardCapSchedule {
 // The levels that open each locked count are found in one walk of the levels ahead, whatever the
 // number of counts: both are the server's, and a walk for each count made their product.
 TEST_F(CardSelectTest, TheLevelsThatOpenAllTheCountsTakeOneWalkOfTheLevelsAhead) {
-  std::vector<int> rows(400);
-  std::iota(rows.begin(), rows.end(), 1);
-  SetRows(rows);
-  StartClient();
+  StartOnCountsUpTo(400);
   Core::UserInfo::Instance()->SetLevel(5);
   const auto room = RoomList::Instance()->LoadById(kRoom);
   const auto caps = New<CountedCaps>();
@@ -260,10 +265,7 @@ class TwentyFromLevelThirty final : public ICardCapSchedule {
 // player's level on, and a dozen however low the caps, where it made an item for every row in the
 // frame that showed it.
 TEST_F(CardSelectTest, ATableOfThousandsOfCountsLaysOutNoMoreThanTheHighestCapAhead) {
-  std::vector<int> rows(3000);
-  std::iota(rows.begin(), rows.end(), 1);
-  SetRows(rows);
-  StartClient();
+  StartOnCountsUpTo(3000);
   Core::UserInfo::Instance()->SetLevel(12);
   const auto room = RoomList::Instance()->LoadById(kRoom);
   struct Case {
@@ -582,10 +584,7 @@ TEST_F(CardSelectTest, AnItemsViewBackInItsPoolTapsNoPickerThatLetItGo) {
 // The items go back to the default pool, which keeps a dozen of them for the next picker; a
 // thirteenth is let go.
 TEST_F(CardSelectTest, ADozenItemsWaitInThePoolForTheNextPicker) {
-  std::vector<int> counts(13);
-  std::iota(counts.begin(), counts.end(), 1);
-  SetRows(counts);
-  StartClient();
+  StartOnCountsUpTo(13);
   const auto picker = Picker(13);
   const Ref<SceneObject> grid = SceneObject::Create("Grid");
   std::vector<Ref<CardSelectItemViewController>> items;
