@@ -288,18 +288,15 @@ template <class Board>
 class BracketLeaderboardLocator {
  public:
   static void SetManager(Ref<IFlashTournamentLeaderboardManager> manager) {
-    *Slot() = std::move(manager);
+    *_instance = std::move(manager);
   }
   static Ref<IFlashTournamentLeaderboardManager> GetManager() {
-    if (!*Slot()) *Slot() = New<NullFlashTournamentLeaderboardManager>();
-    return *Slot();
+    if (!*_instance) *_instance = New<NullFlashTournamentLeaderboardManager>();
+    return *_instance;
   }
 
  private:
-  static Static<Ref<IFlashTournamentLeaderboardManager>>& Slot() {
-    static Static<Ref<IFlashTournamentLeaderboardManager>> board;
-    return board;
-  }
+  static inline Static<Ref<IFlashTournamentLeaderboardManager>> _instance;
 };
 
 /// The model "UserFlashTournamentLeaderboardData". Each copy replaces every bracket.

@@ -12,16 +12,16 @@
 namespace Tarnix::Game::TaskChain {
 namespace {
 
-Static<Ref<ITaskChainManager>> installed;
+Static<Ref<ITaskChainManager>> _instance;
 
 }  // namespace
 
 void TaskChainManagerLocator::SetManager(Ref<ITaskChainManager> manager) {
-  *installed = std::move(manager);
+  *_instance = std::move(manager);
 }
 
 Ref<ITaskChainManager> TaskChainManagerLocator::GetManager() {
-  return *installed;
+  return *_instance;
 }
 
 TaskChainManager::TaskChainManager(Ref<Game::TaskChain::TaskTemplateList> templateList,

@@ -312,13 +312,13 @@ Ref<UserTournamentLeaderboardData> TournamentLeaderboardManager::GetPreviousLead
 
 namespace TournamentLeaderboardManagerLocator {
 namespace {
-Static<Ref<ITournamentLeaderboardManager>> instance;
+Static<Ref<ITournamentLeaderboardManager>> _instance;
 }
 void SetManager(Ref<ITournamentLeaderboardManager> manager) {
-  *instance = std::move(manager);
+  *_instance = std::move(manager);
 }
 Ref<ITournamentLeaderboardManager> GetManager() {
-  return *instance;
+  return *_instance;
 }
 }  // namespace TournamentLeaderboardManagerLocator
 
