@@ -217,15 +217,21 @@ TEST_F(PathfindingModelTest, TheSearchPicksWhatEveryWalkListedWouldPick) {
 }
 
 /// The search from the first tile of a square card of `side` tiles, all daubed, the player's own
-/// in its corner, for a stop at the opposite corner.
-Helper::PathCandidate SearchADaubedSquareCard(int side) {
+/// in its corner, for a stop at the opposite corner: it ends within `limit`, with a stop nearer the
+/// corner than a walk along the card's edges.
+Helper::PathCandidate SearchADaubedSquareCard(int side, std::chrono::seconds limit) {
   std::vector<int> numbers;
   for (int i = 0; i < side * side; ++i) numbers.push_back(i + 1);
   const auto card = New<BingoCardModel>(numbers, 0, side, side);
   for (const int number : numbers) card->DaubTile(number, true);
   const std::vector<Cell> targets{{side - 1, side - 1}};
   const OrderedSet<Cell> own{{0, 0}};
-  return Helper::GetShortestPathToClosestTile(*card, *card->GetTileAtIndex(0), targets, &own);
+  const auto began = std::chrono::steady_clock::now();
+  auto best = Helper::GetShortestPathToClosestTile(*card, *card->GetTileAtIndex(0), targets, &own);
+  EXPECT_LT(std::chrono::steady_clock::now() - began, limit);
+  EXPECT_FALSE(best.path.IsEmpty());
+  EXPECT_LT(best.distance, 2 * (side - 1));
+  return best;
 }
 
 // The card's shape is the server's, and the walks over a daubed card grow as a power of its
@@ -233,12 +239,8 @@ Helper::PathCandidate SearchADaubedSquareCard(int side) {
 // held up all that while. It ends in a moment, with a stop nearer the target reached by a walk over
 // the card.
 TEST_F(PathfindingModelTest, TheSearchEndsOnACardFarLargerThanAnyDealt) {
-  constexpr int kSide = 11;
-  const auto began = std::chrono::steady_clock::now();
-  const auto best = SearchADaubedSquareCard(kSide);
-  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+  const auto best = SearchADaubedSquareCard(11, std::chrono::seconds(5));
   ASSERT_FALSE(best.path.IsEmpty());
-  EXPECT_LT(best.distance, 2 * (kSide - 1));
   ASSERT_LT(best.endIndex, best.path.Count());
   EXPECT_EQ(best.path.At(best.endIndex), best.targetCoords);
   EXPECT_EQ(best.path.Origin(), (Cell{0, 0}));
@@ -251,13 +253,8 @@ TEST_F(PathfindingModelTest, TheSearchEndsOnACardFarLargerThanAnyDealt) {
 // The card's shape and its numbers are the server's: the search looks each tile it may reach up
 // once, not once for each tile found before it, so a vast card daubed throughout holds no frame.
 TEST_F(PathfindingModelTest, TheSearchTakesEachReachableTileOnceOnAVastCard) {
-  constexpr int kSide = 300;
-  const auto began = std::chrono::steady_clock::now();
-  const auto best = SearchADaubedSquareCard(kSide);
   // It takes a few seconds at most; looking each tile up in the list of those found took minutes.
-  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(30));
-  ASSERT_FALSE(best.path.IsEmpty());
-  EXPECT_LT(best.distance, 2 * (kSide - 1));
+  SearchADaubedSquareCard(300, std::chrono::seconds(30));
 }
 
 TEST_F(PathfindingModelTest, TiesBetweenEqualStopsGoToTheLastFound) {

@@ -196,6 +196,14 @@ class HudTest : public ViewTest {
     return player.Find("bingo_boost_meter_view");
   }
 
+  /// The boost meter that `meter` tells, over a round of two cards on a page.
+  Ref<PowerUps::PowerUpMeterViewController> PresentTheMeter(const Ref<FakeMeter>& meter) {
+    const auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);
+    view->Present();
+    StartRound(2, 2);
+    return view;
+  }
+
   void StartRound(int cardCount, int cardsPerPage, bool localButton = true) {
     AppUserInfo::Instance()->SetData(New<AppUserInfoMessage>());
     AppUserInfo::Instance()->SetCardsShownPerPage(cardsPerPage);
@@ -625,9 +633,7 @@ TEST_F(HudTest, TheAutoPlaySwitchOfARoundWithoutItIsNeitherSeenNorTouched) {
 
 TEST_F(HudTest, TheMeterFillsWithDaubsAndFiresAtItsLevel) {
   const auto meter = New<FakeMeter>();
-  const auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);
-  view->Present();
-  StartRound(2, 2);
+  const auto view = PresentTheMeter(meter);
   player.WaitFor("bingo_boost_meter_view/Panel/Fire/Level0");
   EXPECT_FALSE(player.CanTap("bingo_boost_meter_view/Panel/Fire/Level0"));
   meter->Charge(0.6f);
@@ -646,9 +652,7 @@ TEST_F(HudTest, TheMeterFillsWithDaubsAndFiresAtItsLevel) {
 // drain again from the share that is left by then.
 TEST_F(HudTest, ALevelFillsItsBarAndACooldownDrainsFromWhatIsLeft) {
   const auto meter = New<FakeMeter>();
-  const auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);
-  view->Present();
-  StartRound(2, 2);
+  const auto view = PresentTheMeter(meter);
   const std::string bars = "bingo_boost_meter_view/Panel/Bars/";
   const auto value = [&](const std::string& bar) {
     return player.Find(bars + bar)->GetComponent<Slider>()->Value();
@@ -692,9 +696,7 @@ TEST_F(HudTest, ALevelFillsItsBarAndACooldownDrainsFromWhatIsLeft) {
 // light says the meter's top is near, not that it is there.
 TEST_F(HudTest, TheBestLevelsBarIsLitWhileItFillsAndPlainOnceFull) {
   const auto meter = New<FakeMeter>();
-  const auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);
-  view->Present();
-  StartRound(2, 2);
+  const auto view = PresentTheMeter(meter);
   const std::string bar = "bingo_boost_meter_view/Panel/Bars/Level2";
   player.WaitFor("bingo_boost_meter_view/Panel/Fire/Level0");
   meter->Charge(2.6f);
@@ -716,9 +718,7 @@ TEST_F(HudTest, TheBestLevelsBarIsLitWhileItFillsAndPlainOnceFull) {
 // where it came up as the bounce began.
 TEST_F(HudTest, ALevelGainedBouncesTheIconOnceAndTheArrowAtTheTopWaitsForTheBounce) {
   const auto meter = New<FakeMeter>();
-  const auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);
-  view->Present();
-  StartRound(2, 2);
+  const auto view = PresentTheMeter(meter);
   player.WaitFor("bingo_boost_meter_view/Panel/Fire/Level0");
   const Ref<SceneObject> icon =
       SceneObject::Find("bingo_boost_meter_view")->FindChild("Panel/Stock/Icon");
@@ -782,9 +782,7 @@ TEST_F(HudTest, AMeterWithoutItsTweensSetsItsBarsAtOnceAndStillPointsAtItsTop) {
     }
   }
   const auto meter = New<FakeMeter>();
-  const auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);
-  view->Present();
-  StartRound(2, 2);
+  const auto view = PresentTheMeter(meter);
   player.WaitFor("bingo_boost_meter_view/Panel/Fire/Level0");
   const Ref<SceneObject> panel = SceneObject::Find("bingo_boost_meter_view");
   ASSERT_TRUE(panel);
@@ -838,9 +836,7 @@ TEST_F(HudTest, AMeterPutAwayMidGainShowsTheNewLevelOnItsReturn) {
 // it: back, the drain goes on from the share the cooldown has left, and a bar stands at its share.
 TEST_F(HudTest, AMeterPutAwayMidSlideGoesOnFromWhereItsBarsShouldBe) {
   const auto meter = New<FakeMeter>();
-  const auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);
-  view->Present();
-  StartRound(2, 2);
+  const auto view = PresentTheMeter(meter);
   player.WaitFor("bingo_boost_meter_view/Panel/Fire/Level0");
   const Ref<SceneObject> panel = player.Find("bingo_boost_meter_view");
   ASSERT_TRUE(panel);
@@ -886,9 +882,7 @@ TEST_F(HudTest, AMeterPutAwayMidSlideGoesOnFromWhereItsBarsShouldBe) {
 // A return from the background, which draws the meter afresh, shows the little share again.
 TEST_F(HudTest, TheMetersEmptyBarKeepsItsLittleShareThroughAStateChangeAndAReturn) {
   const auto meter = New<FakeMeter>();
-  const auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);
-  view->Present();
-  StartRound(2, 2);
+  const auto view = PresentTheMeter(meter);
   const auto value = [&] {
     return player.Find("bingo_boost_meter_view/Panel/Bars/Level0")->GetComponent<Slider>()->Value();
   };
@@ -951,9 +945,7 @@ TEST_F(HudTest, AMeterSwitchedOffAloneMidGainEndsTheGainOnce) {
 
 TEST_F(HudTest, AnArrowPointsAtTheFullMeterUntilACooldownStarts) {
   const auto meter = New<FakeMeter>();
-  const auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);
-  view->Present();
-  StartRound(2, 2);
+  const auto view = PresentTheMeter(meter);
   player.WaitFor("bingo_boost_meter_view/Panel/Fire/Level0");
   player.Wait(0.3);
   EXPECT_TRUE(player.SeesNo("bouncing_arrow")) << "nothing to fire yet";
@@ -988,9 +980,7 @@ TEST_F(HudTest, AnArrowPointsAtTheFullMeterUntilACooldownStarts) {
 // the arrow comes back after the dialog (the level-up dialog and the card picker met it so).
 TEST_F(HudTest, TheMeterArrowThatComesBackUnderADialogStaysUnderIt) {
   const auto meter = New<FakeMeter>();
-  const auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);
-  view->Present();
-  StartRound(2, 2);
+  const auto view = PresentTheMeter(meter);
   meter->Charge(3);
   player.WaitFor("bouncing_arrow");
   meter->cooldown = true;
@@ -1089,9 +1079,7 @@ TEST_F(HudTest, AnOfferWithoutAPricePictureShowsNoneOfTheOfferBefore) {
 // arrival.
 TEST_F(HudTest, APowerUpsPictureStillOnItsWayNeverShowsOnceNoneIsActive) {
   const auto meter = New<FakeMeter>();
-  const auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);
-  view->Present();
-  StartRound(2, 2);
+  const auto view = PresentTheMeter(meter);
   player.WaitFor("bingo_boost_meter_view/Panel");
   const Ref<Image> icon = SceneObject::Find("bingo_boost_meter_view")
                               ->FindChild("Panel/Stock/Icon")
