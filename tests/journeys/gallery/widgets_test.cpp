@@ -165,6 +165,32 @@ TEST_F(WidgetsJourney, ThreeIconsCompleteOnceAfterTheThirdAndAreReused) {
   EXPECT_EQ(reports, "!012");
 }
 
+// A dismissed flight ends every copy, not only the last one set up: those in the air go at once,
+// and those still loading never come.
+TEST_F(WidgetsJourney, ADismissedFlightEndsEveryCopy) {
+  int begun = 0;
+  const auto countStarts = Closure([&](const Ref<SceneObject>&) { ++begun; });
+  const Ref<FlyingObjectViewController> inTheAir = Fly("flying_icon", countStarts);
+  player.Wait(0.3);
+  ASSERT_EQ(begun, 2);
+  inTheAir->Dismiss();
+  player.Wait(0.1);
+  EXPECT_TRUE(player.SeesNo("flying_icon"));
+  player.Wait(2);
+  EXPECT_EQ(std::exchange(reports, ""), "");
+  EXPECT_EQ(begun, 2);
+}
+
+TEST_F(WidgetsJourney, CopiesStillLoadingWhenTheirFlightIsDismissedNeverCome) {
+  LoadTemplatesAFrameLater();
+  Fly()->Dismiss();
+  for (int frame = 0; frame < 40; ++frame) {
+    player.Wait(0.05);
+    ASSERT_TRUE(player.SeesNo("flying_icon"));
+  }
+  EXPECT_EQ(reports, "");
+}
+
 // A flight that can't be shown tells its completion and every landing at once, even when the
 // callback for its start throws: whoever waits for the landing still hears it.
 TEST_F(WidgetsJourney, AFlightThatCannotShowStillTellsItsLandingsThoughItsStartThrows) {

@@ -22,16 +22,22 @@ void FlyingObjectViewController::ShowView() {
 
   _isDismissed = false;
   for (int index = 0; index < std::max(settings.count, 1); ++index) {
+    const size_t copy = _copies.size();
+    _copies.push_back({.index = index});
     // Asked for by what shows and hides it: a copy without it could go neither on screen nor back
     // to its pool, and its landing would never be told.
     _loadRequest = ViewManagerExtensions::ReuseOrCreate<ReusableView>(
         viewManager, settings.prefabName,
-        Bind(this, [this, index](ReusableView& shown) { OnViewCreated(shown, index); }),
+        Bind(this, [this, copy](ReusableView& shown) { OnViewCreated(shown, copy); }),
         Bind(this, [this, index] { OnAnimationComplete(index); }));
+    // A pooled copy has come and been configured by now, the list may have moved since.
+    if (copy < _copies.size()) _copies[copy].loadRequest = _loadRequest;
   }
 }
 
-void FlyingObjectViewController::OnViewCreated(ReusableView& shown, int index) {
+void FlyingObjectViewController::OnViewCreated(ReusableView& shown, size_t copy) {
+  if (copy >= _copies.size()) return;  // dismissed as it came
+  const int index = _copies[copy].index;
   const Ref<IFlyingObjectView> view = shown.GetComponent<IFlyingObjectView>();
   if (!view) {
     // It has nothing to fly: it goes, and lands at once for whoever counts the copies.
@@ -39,17 +45,20 @@ void FlyingObjectViewController::OnViewCreated(ReusableView& shown, int index) {
     return OnAnimationComplete(index);
   }
   _view = view;
-  _viewIndex = index;
-  _viewHasLanded = false;
+  _copies[copy].view = view;
   view->Configure({_config, index, this});
   shown.Show();
 }
 
 void FlyingObjectViewController::Dismiss() {
   _isDismissed = true;
-  if (_loadRequest) _loadRequest->Cancel();
-  const Ref<IFlyingObjectView> view = std::exchange(_view, nullptr);
-  if (view && !_viewHasLanded) view->Hide();
+  _view = nullptr;
+  _loadRequest = nullptr;
+  // Hiding a copy may report its landing at once; the list is gone by then.
+  for (const Copy& copy : std::exchange(_copies, {})) {
+    if (copy.loadRequest) copy.loadRequest->Cancel();
+    if (copy.view && !copy.hasLanded) copy.view->Hide();
+  }
 }
 
 void FlyingObjectViewController::OnPlayBegan(SceneObject& view) {
@@ -57,7 +66,12 @@ void FlyingObjectViewController::OnPlayBegan(SceneObject& view) {
 }
 
 void FlyingObjectViewController::OnAnimationComplete(int index) {
-  if (index == _viewIndex) _viewHasLanded = true;
+  for (Copy& copy : _copies) {
+    if (copy.index == index && copy.view && !copy.hasLanded) {
+      copy.hasLanded = true;
+      break;
+    }
+  }
   if (_isDismissed) return;
 
   const FlightSettings& settings = _config->Settings();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "ui/widgets/flying/flying_object_view.h"
 
 namespace Tarnix::UI {
@@ -22,20 +24,27 @@ class FlyingObjectViewController final : public IFlyingObjectViewDelegate {
   static void Present(const Ref<FlyingObjectViewController>& controller) { controller->ShowView(); }
 
   void ShowView();
-  /// Hides the last copy. The others fly on, but nothing more is reported.
+  /// Ends every copy of the flight: none still loading comes, none still in the air flies on, and
+  /// nothing more is reported.
   void Dismiss();
 
   void OnPlayBegan(SceneObject& view) override;
   void OnAnimationComplete(int index) override;
 
  private:
-  void OnViewCreated(ReusableView& shown, int index);
+  struct Copy {
+    int index = 0;
+    Ref<ViewLoadRequest> loadRequest;
+    Ref<IFlyingObjectView> view;  // once it has come and been configured
+    bool hasLanded = false;       // its view may be another flight's by now
+  };
+
+  void OnViewCreated(ReusableView& shown, size_t copy);
 
   Ref<Rewards::FlyingObject::IFlyingObjectConfig> _config;
-  Ref<IFlyingObjectView> _view;  // the copy that was configured last
-  int _viewIndex = 0;
-  bool _viewHasLanded = false;  // it may be another flight's by now
-  Ref<ViewLoadRequest> _loadRequest;
+  Ref<IFlyingObjectView> _view;        // the copy that was configured last
+  Ref<ViewLoadRequest> _loadRequest;   // the request that was made last
+  std::vector<Copy> _copies;           // every copy, for a dismissal to end them all
   bool _isDismissed = false;
 };
 
