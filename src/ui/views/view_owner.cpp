@@ -29,6 +29,17 @@ Ref<ViewManager> ViewOwner::ParentViewManager() {
   return ShowHideHelper()->ParentViewManager();
 }
 
+Subscription HearShowHideHelper(Behaviour& component, Ref<ViewShowHideHelper>& helper,
+                                Ref<IViewEventSubscriber> subscriber) {
+  if (!helper) helper = component.GetComponent<ViewShowHideHelper>();
+  if (!helper) {
+    if (const auto owner = component.GetComponentInParent<ViewOwner>(Inactive::Include))
+      helper = owner->ShowHideHelper();
+  }
+  if (!helper) helper = GetOrAddComponent<ViewShowHideHelper>(component);
+  return helper->Subscribe(std::move(subscriber));
+}
+
 void ViewOwner::OnWake() {
   _ownEvents = SubscribeToViewEvents(this);
 }

@@ -49,6 +49,12 @@ class ViewOwner : public Behaviour, public IViewHideEndSubscriber {
   bool _discardWhenHidden = false;
 };
 
+/// Subscribes a component of a view to the showing it goes by: `helper` when its template names
+/// one, else the one on its own object, else its view owner's, else one of its own, added; `helper`
+/// is left naming it. The subscriber is kept until the subscription goes.
+Subscription HearShowHideHelper(Behaviour& component, Ref<ViewShowHideHelper>& helper,
+                                Ref<IViewEventSubscriber> subscriber);
+
 /// A view that is destroyed once hidden.
 class Popup final : public ViewOwner {
  public:

@@ -2,6 +2,7 @@
 #include "core/rules/display_value.h"
 #include "core/time/time_utils.h"
 #include "engine/scene/rect_transform.h"
+#include "engine/ui/image.h"
 #include "features/economy/mystery_boxes/app_mystery_box.h"
 #include "features/economy/scratcher/scratcher_view.h"
 #include "game/shell/notifications/app_local_notifications.h"
@@ -16,6 +17,9 @@
 #include "ui/animation/animator_state_machine_adapter.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/snapshot/snapshotter.h"
+#include "ui/views/dialog.h"
+#include "ui/views/view_manager.h"
+#include "ui/views/view_manager_extensions.h"
 #include "ui/widgets/scratch/scratcher_effect.h"
 
 namespace Tarnix::Game::MysteryBox {
@@ -592,6 +596,53 @@ TEST_F(ScratcherJourney, ACardPutAwayAsItIsScratchedStillEnds) {
   EXPECT_FALSE(foil->IsPlaying);
   player.Tap("scratcher_dialog/Panel/Close");
   player.WaitUntilGone("scratcher_dialog");
+}
+
+/// Closes the loss that it was handed, and counts how often.
+class CountedLossCloses final : public IScratcherLoseViewDelegate {
+ public:
+  void Dismiss() override { ++closed; }
+  int closed = 0;
+};
+
+// The loss and the card hear their own dialogs, whoever shows them: the loss closes a while after
+// it began to show, and the card lays its cover once it stands and takes it away as it goes.
+TEST_F(ScratcherJourney, TheLossAndTheCardHearTheirOwnDialogs) {
+  SetStoredLevel(3);
+  Boot();
+  Ref<CountedLossCloses> lossCloses;
+  const auto show = [&](const char* name) {
+    Ref<UI::ReusableDialog> shown;
+    UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableDialog>(
+        UI::ViewManagerRegistry::MainViewManager(), name, Closure([&](UI::ReusableDialog& dialog) {
+          if (const auto loss = dialog.GetComponent<ScratcherLoseView>()) {
+            const auto closes = New<CountedLossCloses>();
+            loss->Configure(closes);
+            lossCloses = closes;
+          }
+          dialog.Show();
+          shown = &dialog;
+        }));
+    EXPECT_TRUE(RunUntil([&] { return shown != nullptr; }));
+    return shown;
+  };
+
+  const Ref<UI::ReusableDialog> loss = show("scratcher_lose_dialog");
+  ASSERT_TRUE(loss && lossCloses);
+  player.Wait(3);
+  EXPECT_EQ(lossCloses->closed, 1);
+  loss->Hide();
+  player.WaitUntilGone("scratcher_lose_dialog");
+
+  const Ref<UI::ReusableDialog> card = show("scratcher_dialog");
+  ASSERT_TRUE(card);
+  const auto cover =
+      player.WaitFor("scratcher_dialog/Panel/Body/Card/Cover")->GetComponent<RawImage>();
+  ASSERT_TRUE(cover);
+  player.WaitUntil("the cover is laid", [&] { return cover->IsEnabled(); }, 3);
+  card->Hide();
+  player.WaitUntilGone("scratcher_dialog");
+  EXPECT_FALSE(cover->IsEnabled());
 }
 
 TEST_F(ScratcherJourney, AnEntryLetGoOfKeepsNothingOfItsController) {

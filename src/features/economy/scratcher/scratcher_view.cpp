@@ -28,6 +28,7 @@
 #include "ui/text/countdown_label.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
+#include "ui/views/view_owner.h"
 #include "ui/widgets/scratch/scratcher_effect.h"
 
 namespace Tarnix::Game::MysteryBox {
@@ -56,6 +57,7 @@ int ScratcherCurrencyId() {
 
 void ScratcherView::Describe(Fields<ScratcherView>& fields) {
   fields.Required("canvasGroup", &ScratcherView::_canvasGroup);
+  fields.Optional("viewShowHideHelper", &ScratcherView::_viewShowHideHelper);
   fields.Optional("animator", &ScratcherView::_animator);
   fields.Required("paidButtonCurrencyImage", &ScratcherView::_paidButtonCurrencyImage);
   fields.Required("paidButtonCostLabel", &ScratcherView::_paidButtonCostLabel);
@@ -78,10 +80,14 @@ void ScratcherView::Describe(Fields<ScratcherView>& fields) {
 }
 REGISTER_TYPE(ScratcherView);
 
+void ScratcherView::OnWake() {
+  _viewEvents = HearShowHideHelper(*this, _viewShowHideHelper, this);
+}
+
 void ScratcherView::Configure(const ScratcherViewConfig& config) {
   _delegate = config.Delegate;
   _dataSource = config.DataSource;
-  SetupScratcherState();
+  Refresh();
   _scratcherEffect->ResetScratcher();
 }
 
@@ -140,10 +146,11 @@ void ScratcherView::EndPlaying() {
   _scratcherEffect->ResetScratcher();
 }
 
-void ScratcherView::InitializeScratcher() {
+void ScratcherView::OnViewShowEnd(SceneObject&) {
   _scratcherEffect->Initialize();
 }
-void ScratcherView::DisposeScratcher() {
+
+void ScratcherView::OnViewDismiss(SceneObject&) {
   _scratcherEffect->Dispose();
 }
 bool ScratcherView::IsPlaying() const {
@@ -300,10 +307,6 @@ void ScratcherViewController::BindBackButton(ViewOwner& view) {
       ->SetCallback(BindWeak(this, &ScratcherViewController::Dismiss));
 }
 
-void ScratcherViewController::OnViewShowEnd(SceneObject&) {
-  if (_view) _view->InitializeScratcher();
-}
-
 bool ScratcherViewController::IsFree() const {
   return Manager()->IsFreePlayAvailable();
 }
@@ -447,10 +450,8 @@ void ScratcherViewController::OnDismissed() {
   if (const auto pending = std::exchange(_presentDialogCoroutineHelper, nullptr)) pending->Stop();
   if (std::exchange(_prizeHeldBack, false)) Rewards::AddToDisplayValue(_grantedRewards);
   _viewControllerCollection.Clear();
-  if (const auto view = std::exchange(_view, nullptr)) {
-    view->EndPlaying();
-    view->DisposeScratcher();
-  }
+  // Its cover goes as the view hears its own dismissal.
+  if (const auto view = std::exchange(_view, nullptr)) view->EndPlaying();
 }
 
 Ref<Payouts::IPayout> ScratcherViewController::ValidPayoutAt(int index) const {
@@ -532,9 +533,14 @@ void ScratcherWinViewController::OnDismissed() {
 }
 
 void ScratcherLoseView::Describe(Fields<ScratcherLoseView>& fields) {
+  fields.Optional("viewShowHideHelper", &ScratcherLoseView::_viewShowHideHelper);
   fields.Optional("autoDismissDelay", &ScratcherLoseView::_autoDismissDelay);
 }
 REGISTER_TYPE(ScratcherLoseView);
+
+void ScratcherLoseView::OnWake() {
+  _viewEvents = HearShowHideHelper(*this, _viewShowHideHelper, this);
+}
 
 void ScratcherLoseView::OnViewShowBegin(SceneObject&) {
   if (_autoDismissWait) _autoDismissWait->Stop();
@@ -565,13 +571,10 @@ void ScratcherLoseViewController::OnViewCreated(ReusableDialog& dialog) {
   _loseView = dialog.GetComponent<ScratcherLoseView>();
   if (!CameWith(_loseView)) return;
   _loseView->Configure(this);
-  _viewEvents = dialog.SubscribeToViewEvents(_loseView);
 }
 
 void ScratcherLoseViewController::OnDismissed() {
-  // The pooled view keeps its subscribers: take ours back.
   _loseView = nullptr;
-  _viewEvents.Reset();
   if (HowItEnded() != Ending::Abandoned) _onDismissCallback();
 }
 

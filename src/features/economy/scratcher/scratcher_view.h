@@ -48,14 +48,22 @@ struct ScratcherViewConfig {
   Ref<IScratcherViewDataSource> DataSource;
 };
 
-/// The scratch card dialog: the cover over eight prizes, and the buttons that pay for a play.
-class ScratcherView final : public Behaviour, public UI::IConfigurable<ScratcherViewConfig> {
+/// The scratch card dialog: the cover over eight prizes, and the buttons that pay for a play. It
+/// hears its own showing: it sets up the card as it begins, lays the cover once the dialog stands at
+/// its final size, and takes the cover away as it goes.
+class ScratcherView final : public Behaviour,
+                            public UI::IConfigurable<ScratcherViewConfig>,
+                            public UI::IViewShowBeginSubscriber,
+                            public UI::IViewShowEndSubscriber,
+                            public UI::IViewDismissSubscriber {
  public:
   static constexpr char kAnimatorTriggerStartPlaying[] = "StartPlaying";
   static constexpr char kAnimationTriggerSetupFree[] = "SetupFree";
   static constexpr char kAnimationTriggerSetupPaid[] = "SetupPaid";
 
   static void Describe(Fields<ScratcherView>& fields);
+  void OnWake() override;
+  void OnDestroy() override { _viewEvents.Reset(); }
   /// Its dialog is kept for the next showing: hidden, it lets go of the one that showed it.
   void OnDisable() override {
     _delegate = nullptr;
@@ -67,10 +75,11 @@ class ScratcherView final : public Behaviour, public UI::IConfigurable<Scratcher
   void SetupScratcherState();
   void StartPlaying();
   void EndPlaying();
-  /// Once the dialog stands at its final size.
-  void InitializeScratcher();
-  void DisposeScratcher();
   bool IsPlaying() const;
+
+  void OnViewShowBegin(SceneObject& view) override { SetupScratcherState(); }
+  void OnViewShowEnd(SceneObject& view) override;
+  void OnViewDismiss(SceneObject& view) override;
 
   const Ref<SceneObject>& RewardsContainer() const { return _rewardsContainer; }
   float RewardedDelay() const { return _rewardedDelay; }
@@ -86,6 +95,8 @@ class ScratcherView final : public Behaviour, public UI::IConfigurable<Scratcher
   void HandleScratcherProgressThresholdReached(float progress);
 
   Ref<CanvasGroup> _canvasGroup;
+  /// Its dialog's own, unless the template names another.
+  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   Ref<UI::AnimatorStateMachineAdapter> _animator;
   Ref<Image> _paidButtonCurrencyImage;
   Ref<UI::FontController> _paidButtonCostLabel;
@@ -102,6 +113,7 @@ class ScratcherView final : public Behaviour, public UI::IConfigurable<Scratcher
   float _scratcherSoundProgressThreshold = 0.2f;
   Ref<IScratcherViewDelegate> _delegate;
   Ref<IScratcherViewDataSource> _dataSource;
+  Subscription _viewEvents;
 };
 
 class IScratcherItemViewDataSource : public virtual Object {
@@ -188,7 +200,6 @@ class ScratcherViewController final
       public IScratcherViewDataSource,
       public IScratcherViewDelegate,
       public IScratcherItemViewControllerDataSource,
-      public UI::IViewShowEndSubscriber,
       public UI::IViewControllerCollectionDelegate<ScratcherItemViewController> {
  public:
   static constexpr int kScratcherItemCount = 8;
@@ -228,8 +239,6 @@ class ScratcherViewController final
   void ConfigureViewController(ScratcherItemViewController& cell, int index) override {
     cell.Index = index;
   }
-
-  void OnViewShowEnd(SceneObject& view) override;
 
   const Payouts::PayoutList& SelectedPayouts() const { return _selectedPayouts; }
   bool IsRevealPending() const { return _presentDialogCoroutineHelper != nullptr; }
@@ -340,20 +349,26 @@ class IScratcherLoseViewDelegate : public virtual Object {
   virtual void Dismiss() = 0;
 };
 
-/// Says the card won nothing, and goes by itself.
+/// Says the card won nothing, and goes by itself: it hears its own showing, and closes a while
+/// after it begins.
 class ScratcherLoseView final : public Behaviour,
                                 public UI::IConfigurable<Ref<IScratcherLoseViewDelegate>>,
                                 public UI::IViewShowBeginSubscriber {
  public:
   static void Describe(Fields<ScratcherLoseView>& fields);
+  void OnWake() override;
+  void OnDestroy() override { _viewEvents.Reset(); }
   void Configure(const Ref<IScratcherLoseViewDelegate>& delegate) override { _delegate = delegate; }
   void OnViewShowBegin(SceneObject& view) override;
   void OnDisable() override;
 
  private:
+  /// Its dialog's own, unless the template names another.
+  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   float _autoDismissDelay = 2;
   Ref<IScratcherLoseViewDelegate> _delegate;
   Ref<Core::CoroutineHelper> _autoDismissWait;
+  Subscription _viewEvents;
 };
 
 class ScratcherLoseViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
@@ -371,7 +386,6 @@ class ScratcherLoseViewController final : public UI::DialogPresenter<UI::Reusabl
 
   Ref<ScratcherLoseView> _loseView;
   Delegate<void()> _onDismissCallback;
-  Subscription _viewEvents;
 };
 
 class IScratcherHUDViewDataSource : public virtual Object {
