@@ -21,6 +21,7 @@
 #include "platform/tracking/iap_tracker.h"
 #include "ui/dialogs/processing_dialog.h"
 #include "ui/text/font_controller.h"
+#include "ui/views/view_owner.h"
 
 namespace Tarnix::CurrencyShop {
 namespace {
@@ -125,12 +126,18 @@ REGISTER_TYPE(CurrencyPackageCollectionView);
 
 void CurrencyPackageCollectionView::Describe(Fields<CurrencyPackageCollectionView>& fields) {
   fields.Required("packageItemViews", &CurrencyPackageCollectionView::_packageItemViews);
+  fields.Optional("viewShowHideHelper", &CurrencyPackageCollectionView::_viewShowHideHelper);
 }
 
 void CurrencyPackageCollectionView::Configure(const CurrencyPackageCollectionViewConfig& config) {
-  // The store answers it now, and is kept by nobody here: the dialog is kept for its next showing.
+  _delegate = config.viewDelegate;
   _currencyId = config.currencyId;
-  if (config.viewDelegate) config.viewDelegate->PresentPackageList(_currencyId, _packageItemViews);
+  // Heard from here rather than from its waking: a tab that is off has not woken.
+  if (!_viewEvents.Active()) _viewEvents = UI::HearShowHideHelper(*this, _viewShowHideHelper, this);
+}
+
+void CurrencyPackageCollectionView::OnViewShowBegin(SceneObject&) {
+  if (_delegate) _delegate->PresentPackageList(_currencyId, _packageItemViews);
 }
 
 // A package.

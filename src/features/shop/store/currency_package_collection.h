@@ -12,6 +12,7 @@
 #include "ui/dialogs/processing_dialog.h"
 #include "ui/forward.h"
 #include "ui/views/configurable.h"
+#include "ui/views/view_events.h"
 
 namespace Tarnix::CurrencyShop {
 
@@ -125,19 +126,31 @@ struct CurrencyPackageCollectionViewConfig {
   int currencyId = -1;
 };
 
-/// The places of one list, in display order. Configuring it reports them.
+/// The places of one list, in display order. It reports them to its delegate as it begins to show,
+/// by the helper that its template names, or its own, or its dialog's: a tab that is not on yet
+/// still reports with its dialog.
 class CurrencyPackageCollectionView final
     : public Behaviour,
-      public UI::IConfigurable<CurrencyPackageCollectionViewConfig> {
+      public UI::IConfigurable<CurrencyPackageCollectionViewConfig>,
+      public UI::IViewShowBeginSubscriber,
+      public UI::IViewDismissSubscriber {
  public:
   static void Describe(Fields<CurrencyPackageCollectionView>& fields);
+  void OnDestroy() override { _viewEvents.Reset(); }
 
   void Configure(const CurrencyPackageCollectionViewConfig& config) override;
   int CurrencyId() const { return _currencyId; }
 
+  void OnViewShowBegin(SceneObject& view) override;
+  /// Its dialog is kept for the next showing: gone, it lets go of the one that showed it.
+  void OnViewDismiss(SceneObject& view) override { _delegate = nullptr; }
+
  private:
   std::vector<Ref<SceneObject>> _packageItemViews;
+  Ref<ICurrencyPackageCollectionViewDelegate> _delegate;
   int _currencyId = -1;
+  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
+  Subscription _viewEvents;
 };
 
 /// A package's place in a list.
