@@ -7,7 +7,7 @@
 namespace Tarnix::Currency {
 namespace {
 
-Static<Ref<ICurrencyCost>> nullCost;
+Static<Ref<ICurrencyCost>> _instance;
 
 }  // namespace
 
@@ -49,8 +49,8 @@ Ref<ICurrencyCost> GameCurrencyCost::MultiplyCost(int64_t multiplyAmount) const 
 }
 
 Ref<ICurrencyCost> NullCurrencyCost::Instance() {
-  if (!*nullCost) *nullCost = New<NullCurrencyCost>();
-  return *nullCost;
+  if (!*_instance) *_instance = New<NullCurrencyCost>();
+  return *_instance;
 }
 
 inline namespace ICurrencyCostExtensions {

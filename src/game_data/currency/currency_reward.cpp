@@ -9,7 +9,7 @@
 namespace Tarnix::Currency {
 namespace {
 
-Static<Ref<ICurrencyReward>> nullReward;
+Static<Ref<ICurrencyReward>> _instance;
 
 }  // namespace
 
@@ -44,8 +44,8 @@ Ref<ICurrencyReward> GameCurrencyReward::AddReward(const ICurrencyReward& reward
 }
 
 Ref<ICurrencyReward> NullCurrencyReward::Instance() {
-  if (!*nullReward) *nullReward = New<NullCurrencyReward>();
-  return *nullReward;
+  if (!*_instance) *_instance = New<NullCurrencyReward>();
+  return *_instance;
 }
 
 inline namespace ICurrencyRewardExtensions {

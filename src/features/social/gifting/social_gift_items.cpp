@@ -5,12 +5,12 @@
 namespace Tarnix::Game::Social {
 
 namespace {
-Static<Ref<Items::ISocialGiftAppItem>> nullGift;
+Static<Ref<Items::ISocialGiftAppItem>> _instance;
 }  // namespace
 
 Ref<Items::ISocialGiftAppItem> NullSocialGiftItem::Instance() {
-  if (!*nullGift) *nullGift = New<NullSocialGiftItem>();
-  return *nullGift;
+  if (!*_instance) *_instance = New<NullSocialGiftItem>();
+  return *_instance;
 }
 
 void SocialGiftItemList::RegisterWithItemFactory() {

@@ -5,12 +5,12 @@
 namespace Tarnix::Social {
 
 namespace {
-Static<Ref<IAppFriendProfileData>> nullProfile;
+Static<Ref<IAppFriendProfileData>> _instance;
 }  // namespace
 
 Ref<IAppFriendProfileData> NullAppFriendProfileData::Instance() {
-  if (!*nullProfile) *nullProfile = New<NullAppFriendProfileData>();
-  return *nullProfile;
+  if (!*_instance) *_instance = New<NullAppFriendProfileData>();
+  return *_instance;
 }
 
 }  // namespace Tarnix::Social
