@@ -972,6 +972,18 @@ TEST_F(PostGameDialogTest, AChestsCollectibleFliesToItsTileAndTheLineItFinishesP
   player.WaitFor("Side/Bingo");
   player.Wait(0.6);
   player.Screenshot("post_game_collection_board");
+  // The card and its frame stand inside the dialog's body, clear of the panel's gold edge.
+  const auto area = [&](const std::string& path) {
+    const Ref<SceneObject> object = player.Find(path);
+    const std::optional<Rect> found = object ? Sight::OwnArea(*object) : std::nullopt;
+    EXPECT_TRUE(found) << path;
+    return found.value_or(Rect{});
+  };
+  const Rect body = area("post_game_collection_dialog/Panel/Body");
+  const Rect frame = area("collection_bingo_card_view/Card/Frame");
+  EXPECT_GE(frame.y, body.y - 0.5f) << "the card hangs below the body";
+  EXPECT_LE(frame.YMax(), body.YMax() + 0.5f) << "the card rises above the body";
+  EXPECT_GE(frame.x, body.x - 0.5f);
 
   player.Tap("Side/Bingo");
   player.WaitFor("Side/Continue");
