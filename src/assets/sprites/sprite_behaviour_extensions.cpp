@@ -298,6 +298,11 @@ size_t LoadsNoted() {
   return state->awaitedLoads.size();
 }
 
+uint64_t LoadNotedOnto(const Detail::Cell* target) {
+  const auto noted = state->awaitedLoads.find(target);
+  return noted == state->awaitedLoads.end() ? 0 : noted->second.number;
+}
+
 namespace {
 
 Ref<PictureLoad> LoadStateSprite(const std::string& spriteName, bool shouldCache) {

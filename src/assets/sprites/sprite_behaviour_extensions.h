@@ -68,6 +68,10 @@ bool ForgetLoadOnto(const Detail::Cell* target);
 /// How many loads are noted as on their way to a target, stopped ones whose target is still there
 /// included.
 size_t LoadsNoted();
+/// The number of the load noted on the target, by its identity, or 0 for none. A load that failed
+/// keeps its number there until another is asked for, so a caller that read it when it asked tells
+/// its own failure, number unchanged, from its load having given way to another.
+uint64_t LoadNotedOnto(const Detail::Cell* target);
 /// A social network's profile picture, or else the default one.
 Ref<ICoroutineHelper> AsyncLoadFBSprite(const Ref<Image>& image, const std::string& fbUserID,
                                         const std::string& defaultProfileImage,

@@ -8,7 +8,9 @@
 #include "engine/graphics/bitmap.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/shader.h"
+#include "engine/graphics/sprite.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "engine/graphics/texture.h"
 #include "engine/net/http.h"
 #include "engine/net/in_process_backend.h"
 #include "engine/storage/files.h"
@@ -216,6 +218,29 @@ TEST_F(SocialGatewayTest, AStoppedPictureRoutineLeavesTheImageHiddenForTheOneAsk
   RunFrames(10);
   EXPECT_TRUE(alone->IsEnabled());
   FacebookHelper::Instance()->ClearCachedProfileImages();
+}
+
+// A player without a Facebook picture is shown with the default one; when that can't be had, or
+// the player has none, the row shows its image with no picture, as after a friend's picture that
+// fails, never hidden for good nor with the last player's picture.
+TEST_F(SocialGatewayTest, ARowWhoseDefaultPictureCantBeHadShowsItsImageWithNoPicture) {
+  auto& pictures = ProfilePictureUtils::Instance();
+  const Ref<Sprite> lastPlayers = New<Sprite>(New<Texture>(Bitmap(2, 2, {9, 9, 9, 255})),
+                                              SpriteLayout{.area = Rect(0, 0, 2, 2)});
+  using Default = ProfilePictureUtils::GetDefaultProfilePicture;
+  const Default missing = [](const ForeignUserInfo&) -> std::string {
+    return "no_such_default_picture";
+  };
+  const Default none = [](const ForeignUserInfo&) -> std::string { return ""; };
+  for (const Default& defaultName : {missing, none}) {
+    SCOPED_TRACE(defaultName == missing ? "missing" : "none");
+    const auto row = SceneObject::Create("Row")->AddComponent<Image>();
+    row->SetSprite(lastPlayers);
+    pictures.SetupProfilePicture(row, ForeignUserInfo(7, "Plain", "0", 3), defaultName);
+    RunFrames(10);
+    EXPECT_TRUE(row->IsEnabled()) << "left hidden";
+    EXPECT_FALSE(row->GetSprite()) << "still the last player's picture";
+  }
 }
 
 // A row recycled for another friend asks its image for that friend's picture while the last one's

@@ -44,15 +44,27 @@ void ProfilePictureUtils::SetupProfilePicture(
     return;
   }
   FacebookHelper::Instance()->ForgetPictureFor(*profilePicture);
-  Core::SpriteBehaviourExtensions::AsyncLoadSprite(
-      profilePicture, defaultName,
-      // One replaced by a later picture, the friend's asked for after it say, leaves the image to
-      // it.
-      Bind(profilePicture,
-           [image = profilePicture.Get()](bool applied) {
-             if (applied) image->SetEnabled(true);
-           }),
-      true, true);
+  // The image shows whatever the load's end, with no picture when the default can't be had, as
+  // after a friend's picture that fails. Only a load that gave way to a later picture, the
+  // friend's asked for after it say, leaves the image to that one. A load that fails at once has
+  // called back before its number is read here, and is then the one noted on the image.
+  const auto asked = std::make_shared<uint64_t>(0);
+  const auto shown = [image = profilePicture.Get(), asked](bool applied) {
+    const uint64_t noted = Core::SpriteBehaviourExtensions::LoadNotedOnto(image->Identity());
+    if (!applied) {
+      if (noted == 0 || (*asked != 0 && noted != *asked)) return;
+      image->SetSprite(nullptr);
+    }
+    image->SetEnabled(true);
+  };
+  Core::SpriteBehaviourExtensions::AsyncLoadSprite(profilePicture, defaultName,
+                                                   Bind(profilePicture, shown), true, true);
+  *asked = Core::SpriteBehaviourExtensions::LoadNotedOnto(profilePicture.Identity());
+  // No name loads nothing and calls nothing back.
+  if (defaultName.empty()) {
+    profilePicture->SetSprite(nullptr);
+    profilePicture->SetEnabled(true);
+  }
 }
 
 void ProfilePictureUtils::LoadFBPicture(const Ref<Image>& profilePicture,
