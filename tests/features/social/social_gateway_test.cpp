@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/graphics/bitmap.h"
@@ -53,6 +55,30 @@ class SocialGatewayTest : public EngineTest {
         }));
   }
 };
+
+// The deployment may send the picture addresses to another base; a setting that is no web address
+// leaves them at the default.
+TEST_F(SocialGatewayTest, ThePictureBaseIsTheDeploymentsSettingWhenItIsAWebAddress) {
+  const std::string fallback = FacebookHelper::kInGameFriendProfileUrlPrefix;
+  struct Case {
+    const char* setting;
+    std::string expected;
+  };
+  for (const auto& c :
+       std::vector<Case>{{"https://pictures.test/graph/", "https://pictures.test/graph/"},
+                         {"http://127.0.0.1:8080/graph", "http://127.0.0.1:8080/graph/"},
+                         {"file:///etc/", fallback},
+                         {"", fallback},
+                         {nullptr, fallback}}) {
+    SCOPED_TRACE(c.setting ? c.setting : "unset");
+    if (c.setting) {
+      setenv(ProfilePictureLinks::kGraphBaseAddressVariable, c.setting, 1);
+    } else {
+      unsetenv(ProfilePictureLinks::kGraphBaseAddressVariable);
+    }
+    EXPECT_EQ(ProfilePictureLinks::GraphBaseAddressSetting(), c.expected);
+  }
+}
 
 TEST_F(SocialGatewayTest, PictureAddressesEscapeTheIdAndAskForTheSquaresEdge) {
   const auto helper = FacebookHelper::Instance();

@@ -45,8 +45,8 @@ class FacebookHelper final : public Core::Singleton<FacebookHelper> {
   static constexpr char kUserFriendPermission[] = "user_friends";
   static constexpr char kPlayerPrefsFbPermissionsKey[] = "CachedFbPermissions";
   static constexpr char kPlayerPrefsFbFieldsRequestedKey[] = "CachedFbFieldsRequested";
-  /// The base of the social service's picture addresses, with its closing slash, until a deployment
-  /// sets another (`ProfilePictureLinks::SetGraphBaseAddress`).
+  /// The base of the social service's picture addresses, with its closing slash, unless the
+  /// deployment sets another (`ProfilePictureLinks::kGraphBaseAddressVariable`).
   static constexpr char kInGameFriendProfileUrlPrefix[] = "https://graph.facebook.com/";
   /// Seconds after a return from the background before an unanswered request counts as lost.
   static constexpr float kAppDiedCheckSeconds = 2;

@@ -1,12 +1,14 @@
 #include "features/social/pictures/profile_pictures.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <optional>
 
 #include "assets/downloads/download_manager.h"
 #include "assets/manager/asset_manager.h"
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/format.h"
+#include "base/log.h"
 #include "base/static.h"
 #include "client/models/facebook_friends.h"
 #include "engine/graphics/material.h"
@@ -34,8 +36,22 @@ bool StartsWithCaseless(const std::string& text, std::string_view prefix) {
 
 }  // namespace
 
+std::string GraphBaseAddressSetting() {
+  const char* configured = std::getenv(kGraphBaseAddressVariable);
+  if (!configured || !*configured) return FacebookHelper::kInGameFriendProfileUrlPrefix;
+  std::string address = configured;
+  if (!IsDownloadableLink(address)) {
+    Log::Warning("{0} \"{1}\" is no web address; pictures come from {2}.",
+                 kGraphBaseAddressVariable, address, FacebookHelper::kInGameFriendProfileUrlPrefix);
+    return FacebookHelper::kInGameFriendProfileUrlPrefix;
+  }
+  // The id follows the base directly.
+  if (!address.ends_with('/')) address += '/';
+  return address;
+}
+
 const std::string& GraphBaseAddress() {
-  if (!*baseAddress) *baseAddress = std::string(FacebookHelper::kInGameFriendProfileUrlPrefix);
+  if (!*baseAddress) *baseAddress = GraphBaseAddressSetting();
   return **baseAddress;
 }
 

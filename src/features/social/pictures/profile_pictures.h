@@ -18,7 +18,13 @@ inline constexpr char kFacebookDefaultImageSize[] = "square";
 
 namespace ProfilePictureLinks {
 
-/// The base of Facebook's picture addresses, with its closing slash; a deployment setting.
+/// The base of Facebook's picture addresses is a deployment setting: this variable, an "http" or
+/// "https" address (a closing slash is added), or else
+/// `FacebookHelper::kInGameFriendProfileUrlPrefix`.
+inline constexpr char kGraphBaseAddressVariable[] = "GLIMMERHALL_GRAPH_BASE_ADDRESS";
+/// The setting as it stands now; one that is no web address is logged and the default used.
+std::string GraphBaseAddressSetting();
+/// The base, with its closing slash: the setting as read at the first ask, until another is set.
 const std::string& GraphBaseAddress();
 void SetGraphBaseAddress(std::string address);
 
