@@ -56,6 +56,16 @@ class FakeBallCaller final : public IBallCallerViewDataSource, public IBallCalle
     _balls.push_back(ball);
     BallsCalled({ball}, static_cast<int>(_called.size()));
   }
+  /// Calls these balls in one release, as a game type of several balls per release does.
+  void Release(const std::vector<int>& numbers) {
+    BallList release;
+    for (const int number : numbers) {
+      _called.push_back(number);
+      release.push_back(New<Ball>(number, (number - 1) / 15, nullptr, nullptr));
+      _balls.push_back(release.back());
+    }
+    BallsCalled(release, static_cast<int>(_called.size()));
+  }
   bool IsCalled(int number) const { return std::ranges::find(_called, number) != _called.end(); }
 
   int FiniteBallCount() const override { return -1; }

@@ -89,6 +89,18 @@ TEST_F(RoundViewRulesTest, ABallsPerReleaseBelowTwoIsASingleRelease) {
   EXPECT_EQ(TriggerOf(*multiple, 5), "NewBall");
 }
 
+TEST_F(RoundViewRulesTest, ATrainOfSeveralBallsAReleaseMovesItsFrontBallAlongAsSmallAsTheRest) {
+  // Only a single release shows its newest ball large, so only there does the ball behind it
+  // shrink from the front's size; here the front ball never grew, and must not swell to shrink.
+  const auto train = Train(3);
+  caller->Release({4, 19, 33});
+  EXPECT_EQ(TriggerOf(*train, 33), "NewBall");
+  caller->Release({48, 61, 7});
+  EXPECT_EQ(TriggerOf(*train, 7), "NewBall");
+  EXPECT_EQ(TriggerOf(*train, 33), "DefaultBall");
+  EXPECT_EQ(TriggerOf(*train, 19), "DefaultBall");
+}
+
 TEST_F(RoundViewRulesTest, RevealedBallsWaitAtTheFrontUntilTheyAreCalled) {
   const auto train = Train(1);
   caller->Call(3);

@@ -386,7 +386,14 @@ void BallTrainViewController::ConfigureBallView(BallViewController& controller, 
     target = normal ? m - 1 : b - k;
     trigger = "PushedOutBall";
   } else if (b == k) {
-    trigger = normal ? "FirstToSecondBall" : "CrystalBall_MoveFirstBallToMakeRoomForCrystalBall";
+    // Only a single release shows its front ball large. A train of several balls a release keeps
+    // its front ball as small as the rest, so it moves along with them rather than swelling to
+    // shrink from a size it never had.
+    if (!normal) {
+      trigger = "CrystalBall_MoveFirstBallToMakeRoomForCrystalBall";
+    } else if (!_isMultipleBallRelease) {
+      trigger = "FirstToSecondBall";
+    }
   }
   controller.ConfigureView({.customBallViewDataSource = ball,
                             .startTransform = Anchor(start),
