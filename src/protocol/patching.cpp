@@ -15,16 +15,15 @@ std::vector<int32_t> SortedSet(std::vector<int32_t> indices) {
 }
 
 /// Whether the descriptor fits a local list of `localCount` elements and a patch list of
-/// `patchCount`: every removed and inserted position is patched, each patched position that isn't
-/// removed has its value, and in each gap between kept elements the removed ones come first. The
-/// resize below relies on all of it, so a descriptor that breaks any of it is refused whole.
+/// `patchCount`: every removed and inserted position is patched, and each patched position that
+/// isn't removed has its value. The resize below relies on both, so a descriptor that breaks either
+/// is refused whole.
 bool DescriptorFits(size_t localCount, size_t patchCount, const PatchDescriptor& descriptor) {
   const std::vector<int32_t>& patched = descriptor.PatchedIndices();
   auto nextPatched = patched.begin();
   size_t localsLeft = localCount;
   size_t valuesLeft = patchCount;
   int removals = 0;
-  bool insertedInGap = false;
 
   const int mergedSize = static_cast<int>(localCount) + descriptor.NumInsertions();
   for (int position = 0; position < mergedSize; ++position) {
@@ -32,13 +31,12 @@ bool DescriptorFits(size_t localCount, size_t patchCount, const PatchDescriptor&
     const bool removed = descriptor.ShouldDeleteAt(position);
     const bool touched = nextPatched != patched.end() && *nextPatched == position;
     const bool takesValue = touched && !removed;
-    if ((inserted && !takesValue) || (removed && (!touched || insertedInGap)) ||
-        (takesValue && valuesLeft == 0) || (!inserted && localsLeft == 0)) {
+    if ((inserted && !takesValue) || (removed && !touched) || (takesValue && valuesLeft == 0) ||
+        (!inserted && localsLeft == 0)) {
       return false;
     }
     valuesLeft -= takesValue;
     removals += removed;
-    insertedInGap = inserted || (insertedInGap && removed);
     nextPatched += touched;
     localsLeft -= !inserted;
   }
@@ -70,19 +68,23 @@ std::vector<T> ResizeLocalListIfNeeded(const ProtobufMessage& record, std::vecto
   int d = 0;
   int r = 0;
   int q = 0;
+  // s + q and d + r are both the position in the merged list.
   while (d < m) {
-    while (descriptor.ShouldDeleteAt(s + q)) {
-      ++r;
-      ++s;
+    // Removals and insertions come in either order between two kept elements: an insertion that
+    // precedes a removal, passed only in that order, would keep the removed element and drop the
+    // next one. So both are passed until the position holds a kept element.
+    for (bool passed = true; passed;) {
+      passed = false;
+      for (; descriptor.ShouldDeleteAt(s + q); passed = true) {
+        ++r;
+        ++s;
+      }
+      for (; descriptor.ShouldInsertAt(d + r); passed = true) {
+        ++q;
+        ++d;
+      }
     }
-    if (s >= n) {
-      break;
-    }
-    while (descriptor.ShouldInsertAt(d + r)) {
-      ++q;
-      ++d;
-    }
-    if (d >= m) {
+    if (s >= n || d >= m) {
       break;
     }
     resized[d++] = std::move(local[s++]);

@@ -45,8 +45,9 @@ TEST(Patching, ListsFollowTheDescriptorOrStayAsTheyWere) {
       {"X", {{0}, {}, {9}}, kRefused},
       {"X", {{0}, {0}, {0}}, kRefused},
       {"X", {{0}, {1}, {}}, kRefused},
-      // An insertion before a removal in one gap: the removal has to come first.
-      {"X", {{0, 1}, {0}, {1}}, kRefused},
+      // An insertion before a removal in one gap, and both around a kept element.
+      {"X", {{0, 1}, {0}, {1}}, "X, B, C"},
+      {"X, Y", {{0, 1, 3, 4}, {0, 3}, {1, 4}}, "X, B, Y"},
   };
   const auto list = [](const std::string& elements) {
     return MessageYaml::Parse<StringArrayMessage>("data: [" + elements + "]");
