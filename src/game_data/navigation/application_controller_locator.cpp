@@ -5,21 +5,21 @@
 namespace Tarnix::Game {
 namespace {
 
-Static<Ref<IApplicationController>> installed;
+Static<Ref<IApplicationController>> _instance;
 
 }  // namespace
 
 Ref<IApplicationController> ApplicationControllerLocator::Get() {
-  if (!*installed) *installed = New<NullApplicationController>();
-  return *installed;
+  if (!*_instance) *_instance = New<NullApplicationController>();
+  return *_instance;
 }
 
 void ApplicationControllerLocator::Set(Ref<IApplicationController> controller) {
-  *installed = std::move(controller);
+  *_instance = std::move(controller);
 }
 
 void ApplicationControllerLocator::Remove(const IApplicationController& controller) {
-  if (*installed && installed->Get() == &controller) *installed = nullptr;
+  if (*_instance && _instance->Get() == &controller) *_instance = nullptr;
 }
 
 }  // namespace Tarnix::Game

@@ -11,7 +11,7 @@ namespace Tarnix::UI {
 namespace {
 
 /// Weak, so that one whose action a restart has dropped doesn't hold the place for ever.
-Static<Weak<ProcessingViewController>> current;
+Static<Weak<ProcessingViewController>> _instance;
 
 Routine HideAfter(Ref<Dialog> dialog, float seconds) {
   co_await WaitSeconds(std::max(seconds, 0.0f));
@@ -26,14 +26,14 @@ void ProcessingViewController::Present(const Ref<ProcessingViewController>& cont
   // may wait for its answer, but nothing of it is left to show or to take down. Nor does one whose
   // end was asked for as it loaded or showed: it goes all the same, and the next flow's request
   // would run without its spinner, the game open to taps.
-  if (const auto held = current->Lock(); held && held->UnderWay() && !held->_doNotShow) return;
-  *current = controller;
+  if (const auto held = _instance->Lock(); held && held->UnderWay() && !held->_doNotShow) return;
+  *_instance = controller;
   controller->_doNotShow = false;
   ViewPresenter::Present(controller, type);
 }
 
 void ProcessingViewController::Dismiss() {
-  const Ref<ProcessingViewController> controller = current->Lock();
+  const Ref<ProcessingViewController> controller = _instance->Lock();
   if (!controller) return;
   controller->_doNotShow = true;
   if (controller->Showing()) return controller->Hide();
@@ -44,7 +44,7 @@ void ProcessingViewController::Dismiss() {
 }
 
 void ProcessingViewController::Dismiss(const Ref<ProcessingViewController>& controller) {
-  if (controller && current->Lock() == controller) Dismiss();
+  if (controller && _instance->Lock() == controller) Dismiss();
 }
 
 void ProcessingViewController::OnViewCreated(Dialog& dialog) {
@@ -66,11 +66,11 @@ void ProcessingViewController::OnViewShowBegin(SceneObject&) {
 
 void ProcessingViewController::OnDismissed() {
   if (const auto running = std::exchange(_autoDismissHelper, nullptr)) running->Stop();
-  if (current->Get() == this) *current = nullptr;
+  if (_instance->Get() == this) *_instance = nullptr;
 }
 
 bool ProcessingSpinner::IsUp() const {
-  return _own && current->Lock() == _own;
+  return _own && _instance->Lock() == _own;
 }
 
 void ProcessingSpinner::Show() {

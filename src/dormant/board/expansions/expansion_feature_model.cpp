@@ -15,7 +15,7 @@ namespace {
 struct ClassWide {
   Core::QzEvent<int> expansionAdded;
   Core::QzEvent<int> expansionStarted;
-  Weak<BoardExpansionFeature> instance;
+  Weak<BoardExpansionFeature> _instance;
 };
 
 Static<ClassWide> classWide;
@@ -135,7 +135,7 @@ void BoardExpansionFeature::Describe(Fields<BoardExpansionFeature>& fields) {
 REGISTER_TYPE(BoardExpansionFeature);
 
 Ref<BoardExpansionFeature> BoardExpansionFeature::Instance() {
-  return classWide->instance.Lock();
+  return classWide->_instance.Lock();
 }
 
 Ref<Expansion::ExpansionSignBehaviour> BoardExpansionFeature::GetAnyActiveExpansionSign() {
@@ -210,11 +210,11 @@ void BoardExpansionFeature::HandleAwake() {
     Destroy(Owner());
     return;
   }
-  classWide->instance = this;
+  classWide->_instance = this;
 }
 
 void BoardExpansionFeature::HandleOnDestroy() {
-  if (classWide->instance.Get() == this) classWide->instance = nullptr;
+  if (classWide->_instance.Get() == this) classWide->_instance = nullptr;
 }
 
 void BoardExpansionFeature::Initialize() {

@@ -5,19 +5,19 @@
 namespace Tarnix::OrderBoard {
 namespace {
 
-Static<Ref<IOrderFactory>> installed;
+Static<Ref<IOrderFactory>> _instance;
 
 }  // namespace
 
 bool OrderFactory::SetOrderFactory(Ref<IOrderFactory> factory) {
-  *installed = std::move(factory);
-  return static_cast<bool>(*installed);
+  *_instance = std::move(factory);
+  return static_cast<bool>(*_instance);
 }
 
 Ref<IOrder> OrderFactory::MakeOrder(const Ref<ProtobufMessage>& orderMessage) {
-  if (!*installed) *installed = New<NullOrderFactory>();
+  if (!*_instance) *_instance = New<NullOrderFactory>();
   // A factory set to nothing makes nothing.
-  return *installed ? (*installed)->MakeOrder(orderMessage) : nullptr;
+  return *_instance ? (*_instance)->MakeOrder(orderMessage) : nullptr;
 }
 
 std::vector<Ref<SingleOrderSlotMessage>> OrderSlotList::Slots() const {
