@@ -5,12 +5,6 @@
 #include "game_data/currency/currency_amount_group.h"
 
 namespace Tarnix::Currency {
-namespace {
-
-Static<Ref<ICurrencyCost>> _instance;
-
-}  // namespace
-
 Ref<ICurrencyCost> GameCurrencyCost::CreateGameCurrencyCost(
     const Ref<GameCurrencyAmountGroupMessage>& message) {
   if (!message) return NullCurrencyCost::Instance();

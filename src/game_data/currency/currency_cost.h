@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "game_data/currency/currency_amount.h"
 
 namespace Tarnix {
@@ -59,6 +60,9 @@ class NullCurrencyCost final : public ICurrencyCost {
   AmountList CurrencyAmounts() const override { return {}; }
   Ref<ICurrencyCost> AddCost(const ICurrencyCost&) const override { return Instance(); }
   Ref<ICurrencyCost> MultiplyCost(int64_t) const override { return Instance(); }
+
+ private:
+  static inline Static<Ref<ICurrencyCost>> _instance;
 };
 
 inline namespace ICurrencyCostExtensions {

@@ -7,12 +7,6 @@
 #include "game_data/currency/currency_cost.h"
 
 namespace Tarnix::Currency {
-namespace {
-
-Static<Ref<ICurrencyReward>> _instance;
-
-}  // namespace
-
 Ref<ICurrencyReward> GameCurrencyReward::CreateGameCurrencyReward(
     const Ref<GameCurrencyAmountGroupMessage>& message) {
   if (!message) return NullCurrencyReward::Instance();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/static.h"
 #include "game_data/currency/currency_amount.h"
 
 namespace Tarnix {
@@ -52,6 +53,9 @@ class NullCurrencyReward final : public ICurrencyReward {
 
   AmountList CurrencyAmounts() const override { return {}; }
   Ref<ICurrencyReward> AddReward(const ICurrencyReward&) const override { return Instance(); }
+
+ private:
+  static inline Static<Ref<ICurrencyReward>> _instance;
 };
 
 inline namespace ICurrencyRewardExtensions {

@@ -4,10 +4,6 @@
 
 namespace Tarnix::Game::Social {
 
-namespace {
-Static<Ref<Items::ISocialGiftAppItem>> _instance;
-}  // namespace
-
 Ref<Items::ISocialGiftAppItem> NullSocialGiftItem::Instance() {
   if (!*_instance) *_instance = New<NullSocialGiftItem>();
   return *_instance;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "client/context/game_context_model.h"
 #include "game_data/currency/currency_cost.h"
 #include "game_data/currency/currency_reward.h"
@@ -50,6 +51,9 @@ class NullSocialGiftItem final : public Items::ISocialGiftAppItem {
   std::string Image() const override { return ""; }
   int BoostRewardQuantity() const override { return 0; }
   int GiftDisplayOrder() const override { return 0; }
+
+ private:
+  static inline Static<Ref<Items::ISocialGiftAppItem>> _instance;
 };
 
 /// Model "SocialGiftItemList", the item registry's list of gifts. Of two gifts with one id both

@@ -4,10 +4,6 @@
 
 namespace Tarnix::Social {
 
-namespace {
-Static<Ref<IAppFriendProfileData>> _instance;
-}  // namespace
-
 Ref<IAppFriendProfileData> NullAppFriendProfileData::Instance() {
   if (!*_instance) *_instance = New<NullAppFriendProfileData>();
   return *_instance;

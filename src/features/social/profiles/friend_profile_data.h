@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/object.h"
+#include "base/static.h"
 
 namespace Tarnix::Social {
 
@@ -64,6 +65,7 @@ class NullAppFriendProfileData final : public IAppFriendProfileData {
 
  private:
   std::vector<int> _completedQuestIds;
+  static inline Static<Ref<IAppFriendProfileData>> _instance;
 };
 
 }  // namespace Tarnix::Social
