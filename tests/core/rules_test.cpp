@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/multicast.h"
 #include "base/numbers.h"
@@ -172,6 +176,29 @@ TEST(Matchers, LookForFactsOfTheSameKind) {
   EXPECT_FALSE(rating.Matches(IMatchable()));
   rating.SetValueToCompare("rating", 4);
   EXPECT_FALSE(rating.Matches(event));
+}
+
+// Equal facts hash alike, whatever kind of value each holds; a NaN is equal to itself alone.
+TEST(Matchers, AFactEqualsAndHashesByEveryField) {
+  const std::hash<KeyValueMatchable> hash;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<std::pair<KeyValueMatchable, KeyValueMatchable>> equal{
+      {{"rating", 0}, {"rating", false}},
+      {{"rating", 0.0f}, {"rating", -0.0f}},
+      {{"name", "Garden"}, {"name", std::string("Garden")}},
+  };
+  for (const auto& [left, right] : equal) {
+    EXPECT_TRUE(left == right);
+    EXPECT_FALSE(left != right);
+    EXPECT_EQ(hash(left), hash(right));
+  }
+  EXPECT_NE(KeyValueMatchable("rating", 5), KeyValueMatchable("rating", "5"));
+  EXPECT_NE(KeyValueMatchable("rating", 5), KeyValueMatchable("level", 5));
+
+  const KeyValueMatchable undefined("score", nan);
+  EXPECT_TRUE(undefined == undefined);
+  EXPECT_FALSE(undefined != undefined);
+  EXPECT_NE(undefined, KeyValueMatchable("score", nan));
 }
 
 using RulesTest = Testing::EngineTest;

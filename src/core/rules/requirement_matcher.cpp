@@ -55,3 +55,15 @@ bool ReleaseTimeMatcher::Matches() const {
 }
 
 }  // namespace Tarnix::Core
+
+size_t std::hash<Tarnix::Core::KeyValueMatchable>::operator()(
+    const Tarnix::Core::KeyValueMatchable& fact) const noexcept {
+  size_t hash = std::hash<std::string>()(fact.Key());
+  const auto mix = [&hash](size_t part) { hash = hash * 31 + part; };
+  mix(fact.StringValue() ? std::hash<std::string>()(*fact.StringValue()) + 1 : 0);
+  mix(std::hash<int>()(fact.IntValue()));
+  // The two zeros are equal, so they must hash alike; a NaN equals no other fact.
+  mix(fact.FloatValue() == 0 ? 0 : std::hash<float>()(fact.FloatValue()));
+  mix(fact.BoolValue() ? 1 : 0);
+  return hash;
+}

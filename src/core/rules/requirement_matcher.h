@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,7 +42,12 @@ class KeyValueMatchable {
   float FloatValue() const { return _floatValue; }
   bool BoolValue() const { return _boolValue; }
 
-  bool operator==(const KeyValueMatchable&) const = default;
+  /// Every field is compared, the float exactly: so a fact that holds a NaN equals itself alone.
+  bool operator==(const KeyValueMatchable& other) const {
+    return this == &other || (_key == other._key && _stringValue == other._stringValue &&
+                              _intValue == other._intValue && _floatValue == other._floatValue &&
+                              _boolValue == other._boolValue);
+  }
 
  private:
   std::string _key;
@@ -106,3 +113,9 @@ class ReleaseTimeMatcher final : public IRequirementMatcher {
 };
 
 }  // namespace Tarnix::Core
+
+/// Alike for equal facts: the two zeros of the float hash as one.
+template <>
+struct std::hash<Tarnix::Core::KeyValueMatchable> {
+  size_t operator()(const Tarnix::Core::KeyValueMatchable& fact) const noexcept;
+};
