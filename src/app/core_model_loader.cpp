@@ -7,6 +7,7 @@
 #include "client/models/app_versions.h"
 #include "client/models/system_data.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
 
 namespace Tarnix::Core {
 namespace {
@@ -20,6 +21,9 @@ Ref<SceneObject> GameContextModelLoaderCore::GameContextModelLoaderParent() {
 }
 
 GameContextModelLoaderCore::GameContextModelLoaderCore() {
+  // Each start makes a loader of its own: the root of the one before, kept across loads, would
+  // otherwise stay for the rest of the run.
+  if (*parent) Destroy(**parent);
   *parent = SceneObject::Create("GameContextModelLoader");
   Scenes::KeepAcrossLoads(**parent);
 }

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <map>
 
 #include "app/app_model_loader.h"
@@ -7,6 +8,8 @@
 #include "base/static.h"
 #include "client/context/feature_installer.h"
 #include "client/context/game_context_cache_component.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
 #include "protocol/messages/core/game_context.gen.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/client/client_test.h"
@@ -106,6 +109,13 @@ TEST_F(ModelLoaderTest, NothingOfAnEarlierLoadStillObservesTheContextAfterTheNex
 
   EXPECT_EQ(ObserversByKey(Context()), loaded);
   EXPECT_EQ(listeners(), listening) << "the updates' events keep listeners of the earlier load";
+  EXPECT_EQ(std::ranges::count_if(Scenes::AllRoots(),
+                                  [](const Ref<SceneObject>& root) {
+                                    return root->Name() == "GameContextModelLoader" &&
+                                           !root->IsDoomed();
+                                  }),
+            1)
+      << "each load keeps a root object of its own";
   const auto now = Context().Observers();
   for (const auto& observer : left) {
     if (observer->GetObservedProperty() == GameContextMessage::kChangeEventVersion) continue;
