@@ -15,7 +15,7 @@ namespace {
 Static<Ref<Core::Criteria<Ref<ICellBoardItem>>>> unlockedCriteria;
 Static<Ref<Core::HookList<ICellBoardItem, int>>> incomeHookList;
 Static<Ref<Core::IHook<ICellBoardItem, int>>> legacyCostHook;
-Static<Ref<CellBoardItemManager>> manager;
+Static<Ref<CellBoardItemManager>> _instance;
 
 template <class Predicate>
 std::vector<Ref<ICellBoardItem>> ItemsWhere(Predicate predicate) {
@@ -52,8 +52,8 @@ void CellBoardItemLegacyCurrencyRewardMap::Register(Currency::CurrencyType curre
 }
 
 Ref<CellBoardItemManager> CellBoardItemManager::Instance() {
-  if (!*manager) *manager = New<CellBoardItemManager>();
-  return *manager;
+  if (!*_instance) *_instance = New<CellBoardItemManager>();
+  return *_instance;
 }
 
 CellBoardItemManager::CellBoardItemManager()
