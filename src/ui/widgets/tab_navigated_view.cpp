@@ -13,6 +13,7 @@ void TabNavigatedView::Describe(Fields<TabNavigatedView>& fields) {
   fields.Required("toggles", &TabNavigatedView::_toggles);
   fields.Required("gameObjectContainers", &TabNavigatedView::_gameObjectContainers);
   fields.Method("OnToggleValueChanged", &TabNavigatedView::OnToggleValueChanged);
+  fields.Method("AssertSetup", &TabNavigatedView::AssertSetup);
 }
 
 void TabNavigatedView::Configure(const TabNavigatedViewConfig& config) {

@@ -33,6 +33,8 @@ class TabNavigatedView final : public Behaviour, public IConfigurable<TabNavigat
   void Refresh();
   void SetToggleActive(int toggleIndex, bool isActive);
   void OnToggleValueChanged(int toggleIndex);
+  /// Kept so that content may bind it; the bar checks nothing of its setup when asked.
+  void AssertSetup() {}
 
  private:
   std::vector<Ref<Toggle>> _toggles;

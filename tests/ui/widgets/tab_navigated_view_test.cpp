@@ -84,6 +84,15 @@ TEST_F(TabNavigatedViewTest, ATabTurnedOnIsReportedAndOneTurnedOffIsNot) {
   toggles[0]->SetIsOn(false);
   view->OnToggleValueChanged(0);
   EXPECT_EQ(tabs->chosen, std::vector<int>{2});
+
+  // Content may call its setup check, which leaves the tabs as they stand.
+  view->Refresh();
+  const std::vector<bool> before = Shown();
+  const Method* check = view->Type().FindMethod("AssertSetup");
+  ASSERT_NE(check, nullptr);
+  check->Call(*view);
+  EXPECT_EQ(Shown(), before);
+  EXPECT_EQ(tabs->chosen, std::vector<int>{2});
 }
 
 TEST_F(TabNavigatedViewTest, WithoutItsConfigurationOrAToggleItWarnsAndDoesWhatItCan) {
