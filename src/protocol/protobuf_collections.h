@@ -61,10 +61,52 @@ class ProtobufList : public ProtobufMessage {
 
 /// A map that travels as all its keys followed by all its values. Decoding replaces `data`; an
 /// empty Ref among its values can't be encoded.
+///
+/// The two lists that carry the map, its keys and its values paired by position, are not kept
+/// beside it: they exist only for the span of one encode or decode (the reader lends them from
+/// its thread and takes them back), so that a record never holds its map three times over. The
+/// one trace of that: a decode whose bytes carry only one of the two lists pairs it with the
+/// other side as the map stands when the decode begins, the lists that an encode would write.
 template <typename K, typename V>
 class ProtobufDictionary : public ProtobufMessage {
  public:
   ~ProtobufDictionary() override { Detail::KeepBuffers(data); }
+
+  /// Before an encode: hands every key to `putKey`, then every value to `putValue`, both in the
+  /// map's order, so that element `i` of each belongs to one entry. Nothing is copied.
+  template <typename PutKey, typename PutValue>
+  void BeforeProtbufSerialize(PutKey&& putKey, PutValue&& putValue) const {
+    for (const auto& [key, value] : data) putKey(key);
+    for (const auto& [key, value] : data) putValue(value);
+  }
+
+  /// After a decode: `data` becomes the map that `keys` and `values` make, as
+  /// QzDictionaryExtensions::CopyFrom pairs them (the surplus of the longer list dropped, the
+  /// later of two equal keys winning), but with each key and value moved out of its list and each
+  /// key hashed only when the map is first used.
+  void AfterProtobufDeserialize(std::vector<K>& keys, std::vector<V>& values) {
+    data.Clear();
+    const size_t count = std::min(keys.size(), values.size());
+    data.ReserveLater(count);
+    for (size_t i = 0; i < count; ++i) {
+      data.AssignLater(std::move(keys[i]), std::move(values[i]));
+    }
+  }
+
+  /// For saving the record's state as the two lists: fills them from the map. The reader also
+  /// calls it for the side of the map that a decode's bytes leave out.
+  virtual void OnBeforeSerialize(std::vector<K>& keys, std::vector<V>& values) const {
+    keys.clear();
+    values.clear();
+    BeforeProtbufSerialize([&](const K& key) { keys.push_back(key); },
+                           [&](const V& value) { values.push_back(value); });
+  }
+
+  /// For loading the record's state from the two lists; the reader calls it at the end of every
+  /// decode that met either list.
+  virtual void OnAfterDeserialize(std::vector<K>& keys, std::vector<V>& values) {
+    AfterProtobufDeserialize(keys, values);
+  }
 
   /// Adds or replaces the patch's entries, each as a whole, and never removes one.
   void Patch(const ProtobufMessage* patchMessage, const PatchDescriptor&) override {

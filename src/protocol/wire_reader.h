@@ -130,13 +130,14 @@ class WireReader {
     Append(list);
   }
 
-  /// Reads all the fields of a ProtobufDictionary.
+  /// Reads all the fields of a ProtobufDictionary into two lists of its own, then has the
+  /// dictionary make its map from them.
   template <typename K, typename V>
-  void ReadDictionary(OrderedMap<K, V>& data);
+  void ReadDictionary(ProtobufDictionary<K, V>& dictionary);
   /// Reads all the fields of a ProtobufDictionaryAsReceived: `keys` and `values` keep the pairs
   /// as they came, and `data` gets the map that they make.
   template <typename K, typename V>
-  void ReadDictionary(OrderedMap<K, V>& data, std::vector<K>& keys, std::vector<V>& values);
+  void ReadDictionary(ProtobufDictionaryAsReceived<K, V>& dictionary);
 
   /// Reads one entry of a map field.
   template <typename K, typename V>
@@ -207,7 +208,8 @@ class WireReader {
 
   /// Reads the two lists of a dictionary, each as it came; false when the bytes hold neither.
   template <typename K, typename V>
-  bool ReadPairs(const OrderedMap<K, V>& data, std::vector<K>& keys, std::vector<V>& values);
+  bool ReadPairs(const ProtobufDictionary<K, V>& dictionary, std::vector<K>& keys,
+                 std::vector<V>& values);
 
   Enclosing BeginRecord();
   void EndRecord(Enclosing enclosing);
@@ -265,7 +267,7 @@ class ScratchList {
 }  // namespace Detail
 
 template <typename K, typename V>
-bool WireReader::ReadPairs(const OrderedMap<K, V>& data, std::vector<K>& keys,
+bool WireReader::ReadPairs(const ProtobufDictionary<K, V>& dictionary, std::vector<K>& keys,
                            std::vector<V>& values) {
   bool touched = false;
   while (NextField()) {
@@ -275,7 +277,7 @@ bool WireReader::ReadPairs(const OrderedMap<K, V>& data, std::vector<K>& keys,
     }
     if (!std::exchange(touched, true)) {
       // The side that the bytes leave out stays as it was.
-      QzDictionaryExtensions::CopyTo(data, keys, values);
+      dictionary.OnBeforeSerialize(keys, values);
     }
     if (FieldNumber() == kKeyField) {
       Replace(keys);
@@ -287,39 +289,33 @@ bool WireReader::ReadPairs(const OrderedMap<K, V>& data, std::vector<K>& keys,
 }
 
 template <typename K, typename V>
-void WireReader::ReadDictionary(OrderedMap<K, V>& data) {
+void WireReader::ReadDictionary(ProtobufDictionary<K, V>& dictionary) {
   if constexpr (std::is_same_v<K, std::string> && std::is_same_v<V, std::string>) {
-    if (data.empty()) {
-      ReadTextDictionary(data);
+    // The largest maps that the game reads are of texts: an empty one is read straight into its
+    // entries, the same map that the two lists would make, without the lists.
+    if (dictionary.data.empty()) {
+      ReadTextDictionary(dictionary.data);
       return;
     }
   }
   Detail::ScratchList<K> keyList;
   Detail::ScratchList<V> valueList;
-  std::vector<K>& keys = *keyList;
-  std::vector<V>& values = *valueList;
-  if (ReadPairs(data, keys, values)) {
-    // As QzDictionaryExtensions::CopyFrom pairs them, but each key is moved, and hashed only when
-    // the map is first used.
-    data.Clear();
-    const size_t count = std::min(keys.size(), values.size());
-    data.ReserveLater(count);
-    for (size_t i = 0; i < count; ++i) {
-      data.AssignLater(std::move(keys[i]), std::move(values[i]));
-    }
+  if (ReadPairs(dictionary, *keyList, *valueList)) {
+    dictionary.OnAfterDeserialize(*keyList, *valueList);
   }
 }
 
 template <typename K, typename V>
-void WireReader::ReadDictionary(OrderedMap<K, V>& data, std::vector<K>& keys,
-                                std::vector<V>& values) {
-  if (ReadPairs(data, keys, values)) {
+void WireReader::ReadDictionary(ProtobufDictionaryAsReceived<K, V>& dictionary) {
+  std::vector<K>& keys = dictionary.keys;
+  std::vector<V>& values = dictionary.values;
+  if (ReadPairs(dictionary, keys, values)) {
     // A key or value without its partner makes no pair.
     const size_t count = std::min(keys.size(), values.size());
     keys.resize(count);
     values.resize(count);
-    data.Clear();
-    QzDictionaryExtensions::CopyFrom(data, keys, values);
+    dictionary.data.Clear();
+    QzDictionaryExtensions::CopyFrom(dictionary.data, keys, values);
   }
 }
 

@@ -116,14 +116,10 @@ class WireWriter {
 
   /// All the fields of a ProtobufDictionary. Leaving out an empty value would hand every later
   /// one to the wrong key, so it is refused.
-  template <typename K, typename V>
-  void WriteDictionary(const OrderedMap<K, V>& data) {
-    for (const auto& [key, value] : data) {
-      Write(kKeyField, key);
-    }
-    for (const auto& [key, value] : data) {
-      WritePresent(kValueField, value);
-    }
+  template <typename Dictionary>
+  void WriteDictionary(const Dictionary& dictionary) {
+    dictionary.BeforeProtbufSerialize([&](const auto& key) { Write(kKeyField, key); },
+                                      [&](const auto& value) { WritePresent(kValueField, value); });
   }
 
   /// All the fields of a ProtobufDictionaryAsReceived, its pairs in their own order.

@@ -133,6 +133,57 @@ TEST(WireRules, WhatIsReadIsWrittenBackInTheOneForm) {
   }
 }
 
+// The lists that carry a map are made for one encode or decode; a decode whose bytes carry one of
+// them pairs it with the other side of the map as it stood.
+TEST(WireRules, ADictionaryCarriesItsMapAsTwoListsMadeForEachEncodeAndDecode) {
+  auto dictionary = New<IntToIntDictionaryMessage>();
+  dictionary->data[3] = 30;
+  dictionary->data[1] = 10;
+  dictionary->data[3] = 31;
+  std::vector<int32_t> keys;
+  std::vector<int32_t> values;
+  dictionary->BeforeProtbufSerialize([&](int32_t key) { keys.push_back(key); },
+                                     [&](int32_t value) { values.push_back(value); });
+  EXPECT_THAT(keys, ::testing::ElementsAre(3, 1));
+  EXPECT_THAT(values, ::testing::ElementsAre(31, 10));
+  EXPECT_EQ(ToHex(dictionary->Serialize()), "08 03 08 01 10 1F 10 0A");
+
+  // The engine's pair saves the state as the two lists and loads it from them.
+  keys = {9};
+  dictionary->OnBeforeSerialize(keys, values);
+  EXPECT_THAT(keys, ::testing::ElementsAre(3, 1));
+  EXPECT_THAT(values, ::testing::ElementsAre(31, 10));
+  auto loaded = New<IntToIntDictionaryMessage>();
+  loaded->data[7] = 70;
+  keys = {1, 2, 2, 4};
+  values = {10, 20, 21};
+  loaded->OnAfterDeserialize(keys, values);
+  EXPECT_THAT(loaded->data.Keys(), ::testing::ElementsAre(1, 2));
+  EXPECT_THAT(loaded->data.Values(), ::testing::ElementsAre(10, 21));
+
+  const struct {
+    const char* bytes;
+    std::vector<int32_t> keys;
+    std::vector<int32_t> values;
+  } kOneSide[] = {
+      {"08 05 08 06", {5, 6}, {31, 10}},
+      {"10 07", {3}, {7}},
+      {"08 05 08 06 08 08", {5, 6}, {31, 10}},
+      {"18 01", {3, 1}, {31, 10}},
+  };
+  for (const auto& [bytes, expectedKeys, expectedValues] : kOneSide) {
+    auto decoded = New<IntToIntDictionaryMessage>(dictionary->data);
+    decoded->Deserialize(FromHex(bytes));
+    EXPECT_EQ(decoded->data.Keys(), expectedKeys) << bytes;
+    EXPECT_EQ(decoded->data.Values(), expectedValues) << bytes;
+  }
+  auto texts = New<StringToStringDictionaryMessage>();
+  texts->data["a"] = "x";
+  texts->Deserialize(FromHex("0A 01 62"));
+  EXPECT_THAT(texts->data.Keys(), ::testing::ElementsAre("b"));
+  EXPECT_THAT(texts->data.Values(), ::testing::ElementsAre("x"));
+}
+
 TEST(WireRules, BadBytesAreADecodingError) {
   const struct {
     const char* type;

@@ -201,7 +201,7 @@ void EmitReader(Text& out, const Message& message) {
     out.Line("  BeforeDeserialization();\n  try {{");
   }
   if (message.base == Base::Dictionary) {
-    out.Line("  reader.ReadDictionary(data{});", message.asReceived ? ", keys, values" : "");
+    out.Line("  reader.ReadDictionary(*this);");
   } else {
     out.Line("  while (reader.NextField()) {{\n    switch (reader.FieldNumber()) {{");
     for (const Field& field : message.fields) {
@@ -250,8 +250,8 @@ void EmitNumbers(Text& out, std::vector<Field>::const_iterator first,
 void EmitWriter(Text& out, const Message& message) {
   out.Line("void {}::WriteFields([[maybe_unused]] WireWriter& writer) const {{", message.name);
   if (message.base == Base::Dictionary) {
-    out.Line("  writer.{}\n}}\n",
-             message.asReceived ? "WriteDictionaryAsReceived(*this);" : "WriteDictionary(data);");
+    out.Line("  writer.{}(*this);\n}}\n",
+             message.asReceived ? "WriteDictionaryAsReceived" : "WriteDictionary");
     return;
   }
   for (auto field = message.fields.begin(); field != message.fields.end();) {
