@@ -15,7 +15,6 @@ namespace {
 Static<Ref<Core::Criteria<Ref<ICellBoardItem>>>> unlockedCriteria;
 Static<Ref<Core::HookList<ICellBoardItem, int>>> incomeHookList;
 Static<Ref<Core::IHook<ICellBoardItem, int>>> legacyCostHook;
-Static<Ref<CellBoardItemManager>> _instance;
 
 template <class Predicate>
 std::vector<Ref<ICellBoardItem>> ItemsWhere(Predicate predicate) {

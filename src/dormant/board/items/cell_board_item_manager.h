@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "core/lifecycle/disposable.h"
 #include "core/lifecycle/singleton.h"
@@ -88,6 +89,7 @@ class CellBoardItemManager final : public Core::IDisposable {
   std::vector<Ref<ICellBoardItem>> GetItemsUnlockedAtLevel(int level) const;
 
  private:
+  static inline Static<Ref<CellBoardItemManager>> _instance;
   void HandleItemListUpdated();
 
   Ref<CellBoardItemLegacyCurrencyRewardMap> _itemToCurrencyLegacyMap;

@@ -17,7 +17,6 @@
 namespace Tarnix::CellBoard {
 namespace {
 
-Static<Ref<BoardStorageManager>> _instance;
 Static<Core::QzEvent<>> storageChanged;
 
 Ref<Items::ICellBoardItem> LoadItem(int itemId) {

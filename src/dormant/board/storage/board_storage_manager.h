@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "client/context/game_context_model.h"
 #include "core/events/qz_event.h"
@@ -121,6 +122,7 @@ class BoardStorageManager : public BoardFeature {
   void ReloadData() override {}
 
  private:
+  static inline Static<Ref<BoardStorageManager>> _instance;
   Ref<StorageCellBehaviour> StorageCellOf(Cell& cell) const;
 
   std::string boardStorageDataSourceType;
