@@ -141,11 +141,41 @@ TEST_F(AssetManagerTest, ADamagedBundleIsRefusedAfterTheAllowedRetries) {
   for (const auto& [retries, tries] : {std::pair{2, 3}, {-5, 1}, {INT32_MAX, 11}}) {
     TakeDownloads();
     EditSharedConstants().assetBundleLoadMaxRetries = retries;
-    EXPECT_EQ(Await(Assets().LoadAsset<SceneObject>("gate"))->Error(),
-              DelayedAssetLoadRequest::kCancelError);
+    const auto load = Assets().LoadAsset<SceneObject>("gate");
+    int mostRetries = 0;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          mostRetries = std::max(mostRetries, Assets().AssetBundleLoadRetries("garden"));
+          return load->IsFinished();
+        },
+        30));
+    EXPECT_EQ(load->Error(), DelayedAssetLoadRequest::kCancelError);
     EXPECT_EQ(TakeDownloads(), std::vector<std::string>(tries, "garden")) << retries;
+    EXPECT_EQ(mostRetries, tries - 1) << retries;
+    EXPECT_EQ(Assets().AssetBundleLoadRetries("garden"), 0) << "the count outlived its load";
     EXPECT_FALSE(IsCached("garden"));
   }
+}
+
+// A load that the engine ends between two tries leaves the next load of that bundle all its tries.
+TEST_F(AssetManagerTest, ALoadPutAwayBetweenTriesLeavesNoCountBehind) {
+  Boot();
+  std::string bytes = Files::Read(content.Output() / "cdn/2.0/Android/garden.unity3d").value();
+  bytes.back() ^= 1;
+  Answer("garden", HttpResponse::Reply(200, bytes));
+  EditSharedConstants().assetBundleLoadRetryEnabled = true;
+  EditSharedConstants().assetBundleLoadMaxRetries = 2;
+  TakeDownloads();
+  const auto load = Assets().LoadAsset<SceneObject>("gate");
+  ASSERT_TRUE(RunUntil([&] { return Assets().AssetBundleLoadRetries("garden") == 1; }, 10));
+  Assets().Owner().SetActive(false);
+  RunFrames();
+  EXPECT_EQ(Assets().AssetBundleLoadRetries("garden"), 0) << "the count outlived its load";
+  Assets().Owner().SetActive(true);
+  TakeDownloads();
+  EXPECT_EQ(Await(Assets().LoadAsset<SceneObject>("gate"))->Error(),
+            DelayedAssetLoadRequest::kCancelError);
+  EXPECT_EQ(TakeDownloads(), std::vector<std::string>(3, "garden"));
 }
 
 TEST_F(AssetManagerTest, ADamagedCachedCopyIsFetchedAgain) {

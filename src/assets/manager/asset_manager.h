@@ -138,6 +138,10 @@ class AssetManager final : public Behaviour, public IInitializable {
     return _assetLoaders.GetOr(loaderName);
   }
   std::vector<std::string> AssetBundleNamesLoaded() const { return _assetLoaders.Keys(); }
+  /// How often the load of that bundle that runs has tried it again; 0 once none runs.
+  int AssetBundleLoadRetries(const std::string& loaderName) const {
+    return _assetBundleLoadRetries.GetOr(loaderName);
+  }
   /// Whether it and its dependencies are in memory.
   bool IsLoaderFullyLoaded(const std::string& name) const;
   /// Whether it can be loaded without the network.
@@ -212,6 +216,7 @@ class AssetManager final : public Behaviour, public IInitializable {
                                        const WantedType& type);
   Routine LoadAssetBundle(std::string loaderName, bool cacheAfterDownload,
                           LoadingSet currentlyLoadingBundles);
+  struct RetriesEnd;
   void SettleDelayedRequests(const std::string& loaderName);
   void ResumeEndedBundleLoad(const std::string& loaderName);
   void LoadDependenciesForAssetLoader(const std::string& loaderName, bool cacheAfterDownload,
@@ -270,6 +275,8 @@ class AssetManager final : public Behaviour, public IInitializable {
   std::shared_ptr<PendingBundles> _pendingAssetBundleRequests = std::make_shared<PendingBundles>();
   /// The downloads into the device's cache only, which register no loader.
   std::shared_ptr<PendingBundles> _cachingAssetBundleRequests = std::make_shared<PendingBundles>();
+  /// The retries made so far by the load of each bundle that runs.
+  OrderedMap<std::string, int> _assetBundleLoadRetries;
 
   RoutineHandle _collectionTimer;
   RoutineHandle _sweep;

@@ -158,6 +158,18 @@ void AssetManager::UpdateLastAccessTime(const std::string& loaderName) {
   }
 }
 
+/// Forgets a bundle's retries however its load ends: a load that the engine stopped would leave the
+/// next one of that bundle fewer tries.
+struct AssetManager::RetriesEnd {
+  ~RetriesEnd() {
+    if (const Ref<AssetManager> manager = owner.Lock())
+      manager->_assetBundleLoadRetries.Remove(loaderName);
+  }
+
+  Weak<AssetManager> owner;
+  std::string loaderName;
+};
+
 /// The bundle and the dependency loads that it starts share `currentlyLoadingBundles`, so that each
 /// bundle is asked for once.
 Routine AssetManager::LoadAssetBundle(std::string loaderName, bool cacheAfterDownload,
@@ -166,8 +178,9 @@ Routine AssetManager::LoadAssetBundle(std::string loaderName, bool cacheAfterDow
   if (!currentlyLoadingBundles)
     currentlyLoadingBundles = std::make_shared<OrderedSet<std::string>>();
   currentlyLoadingBundles->Add(loaderName);
+  const RetriesEnd end{this, loaderName};
 
-  for (int retries = 0;; ++retries) {
+  for (;;) {
     LoadDependenciesForAssetLoader(loaderName, cacheAfterDownload, currentlyLoadingBundles);
     if (!_assetLoaders.Contains(loaderName)) {
       cacheAfterDownload ? LoadDownloadingAsset(loaderName) : UnloadDownloadingAsset(loaderName);
@@ -184,8 +197,11 @@ Routine AssetManager::LoadAssetBundle(std::string loaderName, bool cacheAfterDow
       Breadcrumb("AssetManager failed to load asset {0}, from loader {1}", request->AssetName(),
                  loaderName);
     }
+    const int retries = _assetBundleLoadRetries.GetOr(loaderName);
     if (retries >= AllowedRetries()) break;
+    _assetBundleLoadRetries[loaderName] = retries + 1;
   }
+  _assetBundleLoadRetries.Remove(loaderName);
   SettleDelayedRequests(loaderName);
 }
 
