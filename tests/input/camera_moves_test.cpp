@@ -125,6 +125,30 @@ TEST_F(CameraMovesTest, AFlightTakesItsTimeArrivesAndCallsBackOnce) {
   EXPECT_EQ(third, 0);
 }
 
+// A flight cut short may start the next one from its own callback, as a step that gives up does:
+// that flight is the one that flies, and its callback is the one that hears its arrival, while
+// the flight it replaced is told once that it ended.
+TEST_F(CameraMovesTest, AFlightStartedByTheCallbackOfOneCutShortIsTheOneThatFlies) {
+  const auto flight = cameraObject->AddComponent<CameraStateAnimateTo>();
+  flight->OnEnterState();
+  int cutShort = 0, replacing = 0, fromCallback = 0;
+  flight->PlayAnimationToPosition({0, 10, -10}, {4, 10, -10}, Closure([&] {
+                                    ++cutShort;
+                                    flight->PlayAnimationToPosition(
+                                        {0, 10, -10}, {-6, 10, -10},
+                                        Closure([&] { ++fromCallback; }), 0.5f);
+                                  }),
+                                  0.5f);
+  RunSeconds(0.25);
+  flight->PlayAnimationToPosition({0, 10, -10}, {0, 10, -2}, Closure([&] { ++replacing; }), 0.5f);
+  EXPECT_EQ(cutShort, 1);
+  EXPECT_EQ(replacing, 1) << "the flight it started took over from it";
+  RunSeconds(0.6);
+  EXPECT_EQ(fromCallback, 1);
+  EXPECT_EQ(replacing, 1);
+  EXPECT_THAT(cameraObject->Position(), Near(Vector3(-6, 10, -10)));
+}
+
 TEST_F(CameraMovesTest, CentringGlidesTheGroundPointToTheMiddleThenHandsBack) {
   const auto handler = ground->AddComponent<CameraInputHandler>();
   const auto flight = cameraObject->AddComponent<CameraStateAnimateTo>();

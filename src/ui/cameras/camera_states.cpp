@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "base/listeners.h"
 #include "engine/animation/animator.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/screen.h"
@@ -76,15 +77,21 @@ void CameraStateAnimateTo::PlayAnimationToPosition(Vector3 startingPos, Vector3 
                                                    OnAnimationComplete callback,
                                                    float durationOverride) {
   if (!_cachedController) TakeTweens();
+  // The play in flight ends here and is told once, but only after this one has begun: a flight
+  // that its callback starts then takes over from this one, rather than being wiped by the reset
+  // that begins this one while this one's callback hears of its arrival. Its error is its own.
+  const OnAnimationComplete ended[] = {std::exchange(_callback, nullptr)};
   _cachedController->SetDurationInSeconds(
       durationOverride > std::numeric_limits<float>::min() ? durationOverride : AnimationDuration);
   _cachedTranslations->TranslationCurve = TranslationCurve;
   _cachedTranslations->StartLocalPosition = startingPos;
   _cachedTranslations->TargetLocalPosition = targetPos;
-  // The reset that starts the play ends the one in flight, which calls back there and then.
   _cachedController->PlayOneShot(Bind(this, &CameraStateAnimateTo::HandleAnimationEnded),
                                  Bind(this, &CameraStateAnimateTo::HandleAnimationEnded));
   _callback = std::move(callback);
+  TellEach(ended, [](const OnAnimationComplete& told) {
+    if (told) told();
+  });
 }
 
 void CameraStateAnimateTo::PlayAnimationToPositionAndRotation(Vector3 startPos, Vector3 targetPos,
