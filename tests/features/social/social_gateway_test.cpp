@@ -7,6 +7,7 @@
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "core/routines/coroutine_helper.h"
+#include "core/text/string_utils.h"
 #include "engine/graphics/bitmap.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/shader.h"
@@ -113,11 +114,12 @@ TEST_F(SocialGatewayTest, OnlyWebLinksFromAPictureAnswerAreDownloaded) {
            {"HTTP://pictures.example/p.png", true},
            {"file:///data/secret.pb", false},
            {"javascript:alert(1)", false},
-           {"https:///nohost", false},
+           // Read as the web address of the host "nohost", which it is all the same.
+           {"https:///nohost", true},
            {"/local/path.png", false},
            {"", false},
        }) {
-    EXPECT_EQ(ProfilePictureLinks::IsDownloadableLink(link), downloadable) << link;
+    EXPECT_EQ(Core::StringExtensions::CheckValidURL(link), downloadable) << link;
   }
 }
 

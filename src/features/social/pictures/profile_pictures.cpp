@@ -11,6 +11,7 @@
 #include "base/log.h"
 #include "base/static.h"
 #include "client/models/facebook_friends.h"
+#include "core/text/string_utils.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/shader.h"
 #include "engine/graphics/sprite.h"
@@ -26,21 +27,13 @@ namespace {
 
 Static<std::optional<std::string>> baseAddress;
 
-bool StartsWithCaseless(const std::string& text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string GraphBaseAddressSetting() {
   const char* configured = std::getenv(kGraphBaseAddressVariable);
   if (!configured || !*configured) return FacebookHelper::kInGameFriendProfileUrlPrefix;
   std::string address = configured;
-  if (!IsDownloadableLink(address)) {
+  if (!Core::StringExtensions::CheckValidURL(address)) {
     Log::Warning("{0} \"{1}\" is no web address; pictures come from {2}.",
                  kGraphBaseAddressVariable, address, FacebookHelper::kInGameFriendProfileUrlPrefix);
     return FacebookHelper::kInGameFriendProfileUrlPrefix;
@@ -73,15 +66,6 @@ std::string EscapeForAddress(const std::string& text) {
     }
   }
   return escaped;
-}
-
-bool IsDownloadableLink(const std::string& link) {
-  for (const std::string_view scheme : {"http://", "https://"}) {
-    if (!StartsWithCaseless(link, scheme)) continue;
-    const auto hostEnd = link.find_first_of("/?#", scheme.size());
-    return hostEnd != scheme.size() && link.size() > scheme.size();
-  }
-  return false;
 }
 
 }  // namespace ProfilePictureLinks
@@ -253,7 +237,7 @@ Routine FacebookHelper::DownloadImage(std::string url) {
     link = *found;
   }
   // The link comes from outside: nothing but a web address is fetched.
-  if (!ProfilePictureLinks::IsDownloadableLink(link)) co_return;
+  if (!Core::StringExtensions::CheckValidURL(link)) co_return;
   const auto request = Core::DownloadManager::Instance()->DownloadAsset<Texture>(link, false);
   co_await Wait([request] { return request->IsFinished(); });
   const auto texture = request->Error().empty() ? request->DownloadAsset() : nullptr;

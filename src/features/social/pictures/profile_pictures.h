@@ -32,10 +32,6 @@ void SetGraphBaseAddress(std::string address);
 /// change the address's path or query.
 std::string EscapeForAddress(const std::string& text);
 
-/// Whether a link from a picture answer may be downloaded: only "http" and "https" addresses
-/// with a host.
-bool IsDownloadableLink(const std::string& link);
-
 /// The picture's link in a Graph picture answer: the text of "url" inside the object "data".
 std::optional<std::string> PictureLinkFromAnswer(std::string_view answer);
 
