@@ -5,6 +5,7 @@
 #include "base/numbers.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/ui/controls/button.h"
+#include "ui/views/view_owner.h"
 #include "ui/views/view_show_hide_helper.h"
 #include "ui/widgets/pagination_indicator.h"
 
@@ -34,9 +35,7 @@ REGISTER_TYPE(Slideshow);
 
 void Slideshow::OnWake() {
   // A show within a dialog goes by that dialog's life.
-  if (!_viewShowHideHelper) _viewShowHideHelper = GetComponentInParent<ViewShowHideHelper>();
-  if (!_viewShowHideHelper) _viewShowHideHelper = Owner().AddComponent<ViewShowHideHelper>();
-  _viewEvents = _viewShowHideHelper->Subscribe(this);
+  _viewEvents = HearShowHideHelper(*this, _viewShowHideHelper, this);
 }
 
 void Slideshow::OnStart() {

@@ -14,6 +14,7 @@
 #include "ui/collections/collection_view.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
+#include "ui/views/view_owner.h"
 #include "ui/views/view_show_hide_helper.h"
 
 namespace Tarnix::Social {
@@ -110,10 +111,7 @@ void SocialRequestView::Describe(Fields<SocialRequestView>& fields) {
 REGISTER_TYPE(SocialRequestView);
 
 void SocialRequestView::OnWake() {
-  if (const auto owner = GetComponentInParent<ViewOwner>(Inactive::Include)) {
-    _viewShowHideHelper = owner->ShowHideHelper();
-    _viewEvents = _viewShowHideHelper->Subscribe(this);
-  }
+  _viewEvents = HearShowHideHelper(*this, _viewShowHideHelper, this);
 }
 
 void SocialRequestView::OnDestroy() {

@@ -8,6 +8,7 @@
 #include "features/social/profiles/app_friend_profile_data.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/views/dialog.h"
+#include "ui/views/view_owner.h"
 #include "ui/views/view_show_hide_helper.h"
 
 namespace Tarnix::Social {
@@ -24,10 +25,7 @@ void SocialView::Describe(Fields<SocialView>& fields) {
 REGISTER_TYPE(SocialView);
 
 void SocialView::OnWake() {
-  if (const auto owner = GetComponentInParent<ViewOwner>(Inactive::Include)) {
-    _viewShowHideHelper = owner->ShowHideHelper();
-    _viewEvents = _viewShowHideHelper->Subscribe(this);
-  }
+  _viewEvents = HearShowHideHelper(*this, _viewShowHideHelper, this);
 }
 
 void SocialView::OnDestroy() {

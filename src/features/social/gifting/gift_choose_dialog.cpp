@@ -17,6 +17,7 @@
 #include "game_data/app_shared_strings.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
+#include "ui/views/view_owner.h"
 #include "ui/views/view_show_hide_helper.h"
 
 namespace Tarnix::Social {
@@ -126,10 +127,7 @@ void SocialGiftChooseView::Describe(Fields<SocialGiftChooseView>& fields) {
 REGISTER_TYPE(SocialGiftChooseView);
 
 void SocialGiftChooseView::OnWake() {
-  if (const auto owner = GetComponentInParent<ViewOwner>(Inactive::Include)) {
-    _viewShowHideHelper = owner->ShowHideHelper();
-    _viewEvents = _viewShowHideHelper->Subscribe(this);
-  }
+  _viewEvents = HearShowHideHelper(*this, _viewShowHideHelper, this);
 }
 
 void SocialGiftChooseView::OnDestroy() {

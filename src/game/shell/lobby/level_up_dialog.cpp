@@ -15,6 +15,7 @@
 #include "ui/presentation/view_type_priority.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
+#include "ui/views/view_owner.h"
 #include "ui/views/view_show_hide_helper.h"
 
 namespace Tarnix::Game {
@@ -42,10 +43,7 @@ void LevelUpView::Describe(Fields<LevelUpView>& fields) {
 REGISTER_TYPE(LevelUpView);
 
 void LevelUpView::OnWake() {
-  if (const auto owner = GetComponentInParent<ViewOwner>(Inactive::Include)) {
-    _viewShowHideHelper = owner->ShowHideHelper();
-    _viewEvents = _viewShowHideHelper->Subscribe(this);
-  }
+  _viewEvents = HearShowHideHelper(*this, _viewShowHideHelper, this);
 }
 
 void LevelUpView::OnDestroy() {

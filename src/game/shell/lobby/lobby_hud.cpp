@@ -258,11 +258,8 @@ void LobbyHUDView::Configure(const LobbyHUDViewConfig& config) {
         ::Tarnix::Social::FacebookHelper::Instance()->DownloadProfileImageForFbuid(
             data.FacebookUserId(), "normal", _avatarImage, _defaultAvatarImageName, true));
 
-  if (const auto owner = GetComponentInParent<ViewOwner>(Inactive::Include)) {
-    _viewEvents.Reset();
-    _showHideHelper = owner->ShowHideHelper();
-    _viewEvents = _showHideHelper->Subscribe(this);
-  }
+  _viewEvents.Reset();
+  _viewEvents = HearShowHideHelper(*this, _showHideHelper, this);
 }
 
 void LobbyHUDView::RefreshLevel(const std::string& userLevelText, int level) {

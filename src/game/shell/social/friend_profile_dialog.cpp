@@ -19,6 +19,7 @@
 #include "ui/collections/collection_view.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
+#include "ui/views/view_owner.h"
 #include "ui/views/view_show_hide_helper.h"
 
 namespace Tarnix::Game {
@@ -195,10 +196,7 @@ void FriendProfileView::Describe(Fields<FriendProfileView>& fields) {
 REGISTER_TYPE(FriendProfileView);
 
 void FriendProfileView::OnWake() {
-  if (const auto owner = GetComponentInParent<ViewOwner>(Inactive::Include)) {
-    _viewShowHideHelper = owner->ShowHideHelper();
-    _viewEvents = _viewShowHideHelper->Subscribe(this);
-  }
+  _viewEvents = HearShowHideHelper(*this, _viewShowHideHelper, this);
 }
 
 void FriendProfileView::OnDestroy() {

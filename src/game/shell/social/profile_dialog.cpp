@@ -25,6 +25,7 @@
 #include "ui/dialogs/message_dialog.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
+#include "ui/views/view_owner.h"
 #include "ui/views/view_show_hide_helper.h"
 
 namespace Tarnix::Game {
@@ -117,11 +118,8 @@ void ProfileView::Configure(const ProfileViewConfig& config) {
 }
 
 void ProfileView::SubscribeToShowHideHelper() {
-  const auto owner = GetComponentInParent<ViewOwner>(Inactive::Include);
-  if (!owner) return;
   _viewEvents.Reset();
-  _viewShowHideHelper = owner->ShowHideHelper();
-  _viewEvents = _viewShowHideHelper->Subscribe(this);
+  _viewEvents = HearShowHideHelper(*this, _viewShowHideHelper, this);
 }
 
 void ProfileView::OnViewShowBegin(SceneObject&) {
