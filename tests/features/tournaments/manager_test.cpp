@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "core/routines/coroutine_helper.h"
 #include "core/time/time_utils.h"
 #include "features/tournaments/data/tournament_leaderboard_manager.h"
 #include "features/tournaments/flash/flash_tournament_manager.h"
@@ -221,6 +222,56 @@ TEST_F(TournamentManagerTest, AFlashEntrysRetryHeldBackByAnotherEntryStillGetsIt
   EXPECT_EQ(answers->successes, 1);
   EXPECT_EQ(answers->errors, 0);
 }
+
+// A held-back entry whose wait is stopped is sent no more, whether it waited for the gap or for the
+// next poll.
+class StoppedFlashEntryTest : public TournamentManagerTest,
+                              public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StoppedFlashEntryTest, IsNotSent) {
+  const bool polling = GetParam();
+  StartClient();
+  const auto flash = FlashTournamentManagerFactory::GetManager();
+  const auto bracket = flash->LoadTournamentRoomByGroupId(Fixture::kFlashGroupId);
+  int entries = 0;
+  server.alterReply = [&entries, polling](ResponseMessage& reply) {
+    const auto& record = reply.callResult ? reply.callResult->returnMessage : nullptr;
+    if (!record || record->messageType.empty()) return;
+    if (!Is<PollingResponseMessage>(GetContainedMessage(record))) return;
+    ++entries;
+    if (!polling) return;
+    auto notYet = New<PollingResponseMessage>();
+    notYet->success = false;
+    reply.callResult->returnMessage = New<SelfDescribingProtobufMessage>(*notYet);
+  };
+  if (!polling) {
+    ASSERT_TRUE(EnterFlashTournamentApiRequestHandler::MakeRequest(
+        New<EnterFlashTournamentMessage>(bracket->RoomId(),
+                                         bracket->GetTournamentId().FlashBracketId(), 1,
+                                         New<GameCurrencyAmountGroupMessage>()),
+        nullptr));
+    ASSERT_TRUE(Testing::RunUntil([&] { return entries == 1; }));
+  }
+  Core::CoroutineHelper::EnableCoroutineTracking(false);
+  const auto answers = New<Testing::AnswerCounter>();
+  ASSERT_TRUE(flash->StartTournament(bracket->GetTournamentId(), 1,
+                                     bracket->CostSchedule().GetCurrentValue(1), answers));
+  if (polling) ASSERT_TRUE(Testing::RunUntil([&] { return entries == 1; }));
+  Testing::RunSeconds(1);
+  const auto waits = Core::CoroutineHelper::GetTrackedCoroutines();
+  ASSERT_FALSE(waits.empty());
+  for (const auto& wait : waits) wait->Stop();
+  Testing::RunSeconds(static_cast<double>(EnterFlashTournamentApiRequestHandler::kRetryDelay) +
+                      static_cast<double>(EnterFlashTournamentApiRequestHandler::kTimeout) + 5);
+  server.alterReply = nullptr;
+  EXPECT_EQ(entries, 1) << "only the one sent before the wait";
+  EXPECT_EQ(answers->successes + answers->errors, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, StoppedFlashEntryTest, ::testing::Values(false, true),
+                         [](const auto& info) {
+                           return info.param ? "ForTheNextPoll" : "ForTheGap";
+                         });
 
 TEST_F(TournamentManagerTest, AFlashEntryWhoseAnswerCarriesNoResultStillEnds) {
   // An answer with nothing returned in it is the server's word that the entry went through: its

@@ -57,7 +57,8 @@ void EnterFlashTournamentApiRequestHandler::SendWhenAllowed(
     int retryCount) {
   if (MakeRequestInternal(msg, chainedObserver, retryCount)) return;
   Core::CoroutineHelper::DoAfterDelay(static_cast<float>(SecondsUntilAllowed()),
-                                      Closure([msg, chainedObserver, retryCount](bool) {
+                                      Closure([msg, chainedObserver, retryCount](bool stopped) {
+                                        if (stopped) return;
                                         SendWhenAllowed(msg, chainedObserver, retryCount);
                                       }));
 }
@@ -96,7 +97,8 @@ void EnterFlashTournamentApiRequestHandler::OnAPIRequestSuccess(
       // The handler holds itself until the retry is made. Another entry that went out meanwhile
       // holds the retry back for its gap rather than drop it.
       Ref<EnterFlashTournamentApiRequestHandler> self = this;
-      Core::CoroutineHelper::DoAfterDelay(kRetryDelay, Closure([self](bool) {
+      Core::CoroutineHelper::DoAfterDelay(kRetryDelay, Closure([self](bool stopped) {
+                                            if (stopped) return;
                                             SendWhenAllowed(self->_msg, self->_chainedObserver,
                                                             self->_retryCount - 1);
                                           }));
