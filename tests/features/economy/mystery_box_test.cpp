@@ -256,6 +256,8 @@ class TwoKeyMysteryBoxTest : public MysteryBoxTest {
     rules->InitGameContextModel(context, "TestBoxRules", Core::CacheDataType::System, true);
     plays = New<Tarnix::MysteryBox::MysteryBoxUserDataModel>();
     plays->InitGameContextModel(context, "TestBoxPlays", Core::CacheDataType::User, true);
+    box = New<AppMysteryBoxDataModel>(AppMysteryBoxType::Slots);
+    box->InitGameContextModel(context, "TestAppBox", Core::CacheDataType::User, true);
   }
 
   static Ref<PayoutMessage> Prize(int id, int64_t coins) {
@@ -282,6 +284,7 @@ class TwoKeyMysteryBoxTest : public MysteryBoxTest {
 
   Ref<Tarnix::MysteryBox::MysteryBoxDataModel> rules;
   Ref<Tarnix::MysteryBox::MysteryBoxUserDataModel> plays;
+  Ref<AppMysteryBoxDataModel> box;
 };
 
 TEST_F(TwoKeyMysteryBoxTest, TrialsComeFromTheFreePoolThenPlaysArePaidAndEachIsReportedOnce) {
@@ -366,6 +369,39 @@ TEST_F(TwoKeyMysteryBoxTest, PlaysCountedWithoutARecordGoWhenARecordComesOrGoes)
   EXPECT_EQ(plays->NumFreeTimesPlayed(), 0);
   EXPECT_EQ(plays->NumPaidTimesPlayed(), 0);
   EXPECT_EQ(plays->LastFreePlay(), 0);
+}
+
+// The game's box keeps its rules and plays in one record: when the record goes, as with another
+// account, nothing of the last one stays, and the change is announced as a record's would be.
+TEST_F(TwoKeyMysteryBoxTest, AGoneRecordOfTheGamesBoxLeavesNoRulesOrPlaysOfTheLast) {
+  StartClient();
+  int rulesHeard = 0;
+  int playsHeard = 0;
+  box->MysteryBoxDataUpdated +=
+      Closure([&](Tarnix::MysteryBox::IMysteryBoxDataProvider&) { ++rulesHeard; });
+  box->MysteryBoxUserDataUpdated +=
+      Closure([&](Tarnix::MysteryBox::IMysteryBoxUserDataProvider&) { ++playsHeard; });
+  auto data = New<MysteryBoxDataMessage>();
+  data->mysteryBoxId = 9;
+  data->numFreeTrials = 2;
+  data->numFreeTimesPlayed = 3;
+  data->freePayouts = {New<MysteryBoxPayoutMessage>()};
+  data->paidPayouts = {New<MysteryBoxPayoutMessage>()};
+  DeliverModels({{"TestAppBox", data}});
+  ASSERT_EQ(box->MysteryBoxId(), 9);
+  DeliverModels({{"TestAppBox", nullptr}});
+  EXPECT_FALSE(box->HasData());
+  EXPECT_EQ(box->MysteryBoxId(), 0);
+  EXPECT_EQ(box->NumFreeTrials(), 0);
+  EXPECT_TRUE(box->FreePayouts().empty());
+  EXPECT_TRUE(box->PaidPayouts().empty());
+  EXPECT_EQ(box->NumFreeTimesPlayed(), 0);
+  EXPECT_EQ(rulesHeard, 2);
+  EXPECT_EQ(playsHeard, 2);
+  // Plays counted while there is none go when the key is cleared again.
+  box->SetNumFreeTimesPlayed(3);
+  DeliverModels({{"TestAppBox", nullptr}});
+  EXPECT_EQ(box->NumFreeTimesPlayed(), 0);
 }
 
 TEST(AppMysteryBoxChangeEventModifierTest, TakesOutThePlayItWasGivenAndLeavesWhatCameBefore) {

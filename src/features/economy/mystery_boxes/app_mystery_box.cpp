@@ -18,8 +18,11 @@
 namespace Tarnix::Game::MysteryBox {
 
 void AppMysteryBoxDataModel::HandleDataUpdated(const Ref<MysteryBoxDataMessage>& message) {
-  if (!message) return;
-  ReadRules<AppMysteryBoxPayout>(*message, _mysteryBoxType);
+  if (message) {
+    ReadRules<AppMysteryBoxPayout>(*message, _mysteryBoxType);
+  } else {
+    ForgetRules();
+  }
   MysteryBoxDataUpdated(*this);
   MysteryBoxPlaysModel::HandleDataUpdated(message);
 }

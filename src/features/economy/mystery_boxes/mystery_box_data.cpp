@@ -8,8 +8,11 @@ MysteryBoxDataModel::MysteryBoxDataModel() = default;
 MysteryBoxDataModel::~MysteryBoxDataModel() = default;
 
 void MysteryBoxDataModel::HandleDataUpdated(const Ref<MysteryBoxDataMessage>& message) {
-  if (!message) return;
-  ReadRules<Payouts::Payout>(*message);
+  if (message) {
+    ReadRules<Payouts::Payout>(*message);
+  } else {
+    ForgetRules();
+  }
   MysteryBoxDataUpdated(*this);
 }
 

@@ -104,6 +104,21 @@ class MysteryBoxRules : public IMysteryBoxData, public IMysteryBoxDataProvider {
     _overallScriptedOutcome = mapOf(message.overallScriptedOutcome);
   }
 
+  /// No record leaves no rules of the last one.
+  void ForgetRules() {
+    _mysteryBoxId = 0;
+    _minLevel = 0;
+    _timeInterval = 0;
+    _numFreeTrials = 0;
+    _supportsPeriodicFreePlay = false;
+    _playCost = Currency::NullCurrencyCost::Instance();
+    _freePayouts.clear();
+    _paidPayouts.clear();
+    _freeScriptedOutcome.Clear();
+    _paidScriptedOutcome.Clear();
+    _overallScriptedOutcome.Clear();
+  }
+
  private:
   int _mysteryBoxId = 0;
   int _minLevel = 0;
