@@ -37,13 +37,17 @@ class ICollectionViewElement : public virtual Object {
   int _index = 0;
 };
 
+class ISelectableElement;
+/// Hears an element picked (`selected`) or unpicked.
+using ElementSelectionCallback = Multicast<void(ISelectableElement&, bool selected)>;
+
 class ISelectableElement : public virtual ICollectionViewElement {
  public:
   virtual bool Selected() const = 0;
   virtual void SetSelected(bool selected) = 0;
 
   /// The element raises it when the player picks or unpicks it.
-  Multicast<void(ISelectableElement&, bool selected)> OnElementSelected;
+  ElementSelectionCallback OnElementSelected;
 };
 
 /// Fills an element in from its `Index` when it comes into view.

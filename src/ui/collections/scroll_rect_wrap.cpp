@@ -102,19 +102,43 @@ void ScrollRectWrap::WrapChildren() {
 
   bool shifted = false;
   while (spanOf(_childHeadIndex).second <= viewStart) {
-    MoveAlong(*child(_childHeadIndex), axis, lap * direction);
-    ShiftRange(1);
+    axis == kHorizontal ? MoveChildLeftToRight(lap) : MoveChildTopToBottom(lap);
     shifted = true;
   }
   // The last one only comes round once it would be seen at the start.
   while (spanOf(_childHeadIndex - 1).first >= viewEnd &&
          spanOf(_childHeadIndex - 1).second - lap > viewStart) {
-    MoveAlong(*child(_childHeadIndex - 1), axis, -lap * direction);
-    ShiftRange(-1);
+    axis == kHorizontal ? MoveChildRightToLeft(lap) : MoveChildBottomToTop(lap);
     shifted = true;
   }
   if (shifted)
     onElementRangeChanged.Invoke(_rangeStart, Wrap(_rangeStart + count - 1, _totalElements));
+}
+
+void ScrollRectWrap::MoveChildLeftToRight(float lap) {
+  SceneObject& content = _rootContent->Owner();
+  MoveAlong(*content.Child(_childHeadIndex).GetRectTransform(), kHorizontal, lap);
+  ShiftRangeForward();
+}
+
+void ScrollRectWrap::MoveChildTopToBottom(float lap) {
+  SceneObject& content = _rootContent->Owner();
+  MoveAlong(*content.Child(_childHeadIndex).GetRectTransform(), kVertical, -lap);
+  ShiftRangeForward();
+}
+
+void ScrollRectWrap::MoveChildRightToLeft(float lap) {
+  SceneObject& content = _rootContent->Owner();
+  const int tail = Wrap(_childHeadIndex - 1, content.ChildCount());
+  MoveAlong(*content.Child(tail).GetRectTransform(), kHorizontal, -lap);
+  ShiftRangeBack();
+}
+
+void ScrollRectWrap::MoveChildBottomToTop(float lap) {
+  SceneObject& content = _rootContent->Owner();
+  const int tail = Wrap(_childHeadIndex - 1, content.ChildCount());
+  MoveAlong(*content.Child(tail).GetRectTransform(), kVertical, lap);
+  ShiftRangeBack();
 }
 
 void ScrollRectWrap::ShiftRange(int step) {

@@ -67,6 +67,16 @@ class ScrollRectWrap final : public Behaviour,
   void ContinuePaging();
   void Coast(float seconds);
   void WrapChildren();
+  // The head child goes round to the far end (right, or bottom) past the tail, by `lap`.
+  void MoveChildLeftToRight(float lap);
+  void MoveChildTopToBottom(float lap);
+  // The tail child comes round to the near end (left, or top) before the head, by `lap`.
+  void MoveChildRightToLeft(float lap);
+  void MoveChildBottomToTop(float lap);
+  /// The head child has gone to the far end: it hides its index and shows the one after the tail.
+  void ShiftRangeForward() { ShiftRange(1); }
+  /// The tail child has come to the near end: it hides its index and shows the one before the head.
+  void ShiftRangeBack() { ShiftRange(-1); }
   void ShiftRange(int step);
 
   Ref<RectTransform> _rootContent;

@@ -440,7 +440,7 @@ void ViewPresenter::OnViewDismiss(SceneObject& view) {
   if (!_view || &_view->Owner() != &view) return;
   StopsWaitingUnshown(*this);
   _view = nullptr;
-  _viewEvents.Reset();
+  ViewOwner::UnsubscribeToViewEvents(_viewEvents);
   LeaveQueue();
   EndOnce(Ending::Dismissed);
 }

@@ -18,6 +18,9 @@ class ViewOwner : public Behaviour, public IViewHideEndSubscriber {
 
   /// The same as its helper's `Subscribe`.
   Subscription SubscribeToViewEvents(Ref<IViewEventSubscriber> subscriber);
+  /// Ends what `SubscribeToViewEvents` began: the subscriber hears no more of the view, and is no
+  /// longer kept by it.
+  static void UnsubscribeToViewEvents(Subscription& subscription) { subscription.Reset(); }
 
   virtual Ref<ViewShowHideHelper> ShowHideHelper();
   virtual Ref<ViewManager> ParentViewManager();
