@@ -51,12 +51,17 @@ void TweenControllerBase::Play(TweenStyle style) {
 }
 
 void TweenControllerBase::ResetController() {
+  // A one-shot play that a listener of the event or the callback starts has reset the controller
+  // itself on its way in: it runs, and its callbacks wait for its own end, rather than this reset
+  // wiping it or calling its reset callback for it.
+  const int play = _oneShotPlays;
   OnResetEvent.Invoke();
+  if (_oneShotPlays != play) return;
   // The callback is the last play's, and its error its own: the controller is reset all the same,
-  // rather than playing on towards a completion that was given up, and a play that this reset
-  // begins still begins.
+  // rather than playing on towards a completion that was given up.
   const Callback onReset[] = {std::exchange(_onReset, nullptr)};
   TellEach(onReset, [](const Callback& callback) { callback(); });
+  if (_oneShotPlays != play) return;
   _onComplete = _onReset = _onCompleteCurrentLoop = nullptr;
   Stop();
   SetClipTime(0);

@@ -110,6 +110,38 @@ TEST_F(TweenTest, ACompletionThatPlaysAgainKeepsTheNewPlaysCallbacks) {
   EXPECT_EQ(heard, "5");
 }
 
+// A panel that plays its way back in as it hears itself reset: the play that the reset's callback
+// or a listener of its event begins runs to its end and calls back there, and the reset that
+// began it neither wipes it nor calls the new play's reset callback.
+TEST_F(TweenTest, APlayThatAResetBeginsRunsAndCompletes) {
+  std::string heard;
+  const auto note = [&heard](char c) { return Closure([&heard, c] { heard += c; }); };
+  controller->PlayOneShot(note('1'), Closure([&] {
+                            heard += 'R';
+                            controller->PlayOneShot(note('2'), note('r'));
+                          }));
+  RunSeconds(0.5);
+  controller->ResetController();
+  EXPECT_EQ(heard, "R");
+  EXPECT_TRUE(controller->IsPlaying());
+  RunSeconds(1.1);
+  EXPECT_EQ(heard, "R2");
+  EXPECT_EQ(probe->times.back(), 1);
+
+  heard.clear();
+  controller->PlayOneShot(note('4'), note('S'));
+  bool again = true;
+  const Subscription back = controller->OnResetEvent.Subscribe(Closure([&] {
+    if (std::exchange(again, false)) controller->PlayOneShot(note('3'), note('s'));
+  }));
+  RunSeconds(0.5);
+  controller->ResetController();
+  EXPECT_EQ(heard, "S") << "the play the listener began keeps its reset callback";
+  EXPECT_TRUE(controller->IsPlaying());
+  RunSeconds(1.1);
+  EXPECT_EQ(heard, "S3");
+}
+
 // A play cut short as its object goes back to a pool was its user's: played on for the next user,
 // it calls no one back, and holds nothing of the one before.
 TEST_F(TweenTest, APoolForgetsTheCallbacksOfAPlayCutShort) {
