@@ -16,7 +16,6 @@ namespace {
 
 using PassThroughHook = Core::NullHook<ICurrencyAmount, int64_t>;
 
-Static<Ref<ICurrencyAmount>> nullAmount;
 Static<Ref<IDefaultCurrencyAmountGainHookFactory>> defaultGainHooks;
 
 Ref<ICurrency> CurrencyOf(const ICurrencyAmount& amount) {
@@ -71,8 +70,9 @@ bool GameCurrencyAmount::Gain(const ICurrencyAmount& gainedAmount) {
 }
 
 Ref<ICurrencyAmount> NullCurrencyAmount::Instance() {
-  if (!*nullAmount) *nullAmount = New<NullCurrencyAmount>();
-  return *nullAmount;
+  const std::lock_guard hold(_lock);
+  if (!*_instance) *_instance = New<NullCurrencyAmount>();
+  return *_instance;
 }
 
 NullCurrencyAmount::NullCurrencyAmount() : _gainHook(New<PassThroughHook>()) {}

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/object.h"
+#include "base/static.h"
 #include "core/rules/hook_list.h"
 
 namespace Tarnix {
@@ -80,6 +82,8 @@ class NullCurrencyAmount final : public ICurrencyAmount {
   bool Gain(const ICurrencyAmount&) override { return false; }
 
  private:
+  static inline Static<Ref<ICurrencyAmount>> _instance;
+  static inline std::mutex _lock;
   Ref<AmountHooks> _nullHookList = New<Core::NullHookList<ICurrencyAmount, int64_t>>();
   Ref<AmountHook> _gainHook;
 };

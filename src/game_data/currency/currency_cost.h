@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mutex>
+
 #include "base/ordered_map.h"
 #include "base/static.h"
 #include "game_data/currency/currency_amount.h"
@@ -63,6 +65,7 @@ class NullCurrencyCost final : public ICurrencyCost {
 
  private:
   static inline Static<Ref<ICurrencyCost>> _instance;
+  static inline std::mutex _lock;
 };
 
 inline namespace ICurrencyCostExtensions {

@@ -12,9 +12,6 @@
 namespace Tarnix::Currency {
 namespace {
 
-Static<Ref<ICurrencyCap>> nullCap;
-Static<Ref<IUserGameCurrencyCapMap>> nullCapMap;
-
 struct FactoryState {
   Ref<IUserGameCurrencyCapMap> capMap;
   Ref<IUserGameCurrencyCapMap> defaultCapMap;
@@ -52,8 +49,9 @@ bool UserGameCurrencyCap::AddToCapAmount(const ICurrencyAmount& addAmount) {
 }
 
 Ref<ICurrencyCap> NullCurrencyCap::Instance() {
-  if (!*nullCap) *nullCap = New<NullCurrencyCap>();
-  return *nullCap;
+  const std::lock_guard hold(_lock);
+  if (!*_instance) *_instance = New<NullCurrencyCap>();
+  return *_instance;
 }
 
 int64_t UserGameCurrencyCapMap::GetCurrencyCapAmount(int currencyId) const {
@@ -121,8 +119,9 @@ Ref<IUserGameCurrencyCapMap> UserGameCurrencyCombinedCapMap::GetCalculatedCapMap
 }
 
 Ref<IUserGameCurrencyCapMap> NullUserGameCurrencyCapMap::Instance() {
-  if (!*nullCapMap) *nullCapMap = New<NullUserGameCurrencyCapMap>();
-  return *nullCapMap;
+  const std::lock_guard hold(_lock);
+  if (!*_instance) *_instance = New<NullUserGameCurrencyCapMap>();
+  return *_instance;
 }
 
 namespace UserGameCurrencyCapMapFactory {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "client/context/game_context_model.h"
 #include "game_data/currency/currency_amount.h"
 #include "protocol/messages/core/currency.gen.h"
@@ -48,6 +50,10 @@ class NullCurrencyCap final : public ICurrencyCap {
   int64_t GetCapAmount() const override { return 0; }
   bool CanAddToCapAmount(const ICurrencyAmount&) const override { return false; }
   bool AddToCapAmount(const ICurrencyAmount&) override { return false; }
+
+ private:
+  static inline Static<Ref<ICurrencyCap>> _instance;
+  static inline std::mutex _lock;
 };
 
 class IUserGameCurrencyCapMap : public virtual Object {
@@ -103,6 +109,10 @@ class NullUserGameCurrencyCapMap final : public IUserGameCurrencyCapMap {
 
   int64_t GetCurrencyCapAmount(int) const override { return 0; }
   bool AddToCurrencyCapAmount(const ICurrencyReward&) override { return false; }
+
+ private:
+  static inline Static<Ref<IUserGameCurrencyCapMap>> _instance;
+  static inline std::mutex _lock;
 };
 
 /// The cap map in use: an empty one, whose caps read 0, until start-up sets another.

@@ -19,14 +19,6 @@ namespace {
 
 constexpr char kRigPrefab[] = "scratcher_effect_rig";
 
-struct SharedRig {
-  Ref<Core::IPrefabLoadRequest> loadRequest;
-  Ref<SceneObject> container;  // from the request for a rig until its disposal
-  bool hasArrived = false;
-};
-
-Static<SharedRig> sharedRig;
-
 const Camera* CameraOf(const Graphic& graphic) {
   return graphic.GetCanvas()->WorldCamera().Get();
 }
@@ -43,35 +35,42 @@ REGISTER_TYPE(ScratcherEffectManager);
 
 void ScratcherEffectManager::LoadScratcherEffectManager(LoadedCallback loadedCallback) {
   if (!loadedCallback) return;
-  if (sharedRig->container) return loadedCallback(nullptr);
+  if (*_container) return loadedCallback(nullptr);
 
-  *sharedRig = {.container = SceneObject::Create("ScratcherEffectContainer")};
+  *_container = SceneObject::Create("ScratcherEffectContainer");
   const auto onLoaded = [loadedCallback](const Ref<SceneObject>& object) {
     const Ref<ScratcherEffectManager> rig = object->GetComponent<ScratcherEffectManager>();
+    *_loadRequest = nullptr;
     if (rig) {
-      sharedRig->hasArrived = true;
-      rig->_parent = sharedRig->container;
+      *_instance = rig;
+      rig->_parent = *_container;
     } else {
-      Destroy(std::exchange(sharedRig->container, nullptr));
+      Destroy(std::exchange(*_container, nullptr));
     }
     loadedCallback(rig);
   };
   // A load that fails still brings an object, which has no rig; one whose container went first
   // brings nothing, and only says so here: the ask is then over, and gets no rig.
   const auto onFailed = [loadedCallback] {
-    if (sharedRig->container && !sharedRig->container->IsDoomed()) return;
-    *sharedRig = {};
+    if (*_container && !(*_container)->IsDoomed()) return;
+    ForgetRig();
     loadedCallback(nullptr);
   };
-  sharedRig->loadRequest = Core::PrefabLoader::InstantiateOnObject(
-      sharedRig->container, kRigPrefab, Closure(onLoaded), Closure(onFailed));
+  *_loadRequest = Core::PrefabLoader::InstantiateOnObject(*_container, kRigPrefab,
+                                                          Closure(onLoaded), Closure(onFailed));
 }
 
 void ScratcherEffectManager::CancelLoadScratcherEffectManager() {
-  if (sharedRig->hasArrived || !sharedRig->loadRequest) return;
-  sharedRig->loadRequest->Cancel();
-  Destroy(sharedRig->container);
-  *sharedRig = {};
+  if (*_instance || !*_loadRequest) return;
+  (*_loadRequest)->Cancel();
+  Destroy(*_container);
+  ForgetRig();
+}
+
+void ScratcherEffectManager::ForgetRig() {
+  *_loadRequest = nullptr;
+  *_instance = nullptr;
+  *_container = nullptr;
 }
 
 void ScratcherEffectManager::Configure(const Ref<RawImage>& targetImage) {
@@ -106,7 +105,7 @@ void ScratcherEffectManager::Dispose() {
   _temporaryPixels = {};
   if (!_parent) return;
 
-  *sharedRig = {};
+  ForgetRig();
   Core::PrefabLoader::DestroyObject(&Owner(), kRigPrefab, 1, "");
   Destroy(std::exchange(_parent, nullptr));
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "assets/forward.h"
 #include "base/color.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "engine/forward.h"
 #include "engine/graphics/bitmap.h"
@@ -42,6 +44,7 @@ class ScratcherEffectManager final : public Behaviour, public IConfigurable<Ref<
   bool IsScratchingEnabled = false;
 
  private:
+  static void ForgetRig();
   void FrameSurface();
   void Fill(Color color);
   void RegisterForInputEvents(RawImage& targetImage);
@@ -53,6 +56,12 @@ class ScratcherEffectManager final : public Behaviour, public IConfigurable<Ref<
   void TurnOnDrawing();
   void TurnOffDrawing();
   Routine EnableCameraAtEndOfFrame();
+
+  static inline Static<Ref<Core::IPrefabLoadRequest>> _loadRequest;  // the rig on its way
+  static inline Static<Ref<ScratcherEffectManager>> _instance;       // the rig in use
+  // Made with the request for a rig and kept until the rig's disposal: a second ask meanwhile
+  // gets no rig.
+  static inline Static<Ref<SceneObject>> _container;
 
   Ref<Camera> _camera;
   Ref<SceneObject> _eraser;
