@@ -41,7 +41,7 @@ const MessageType* QzProtobufTypeModel::Find(std::string_view fullName) const {
 
 MessageModule QzProtobufTypeModel::ModuleOfName(std::string_view fullName) {
   return fullName.find("Tarnix.Game") != std::string_view::npos ? MessageModule::App
-                                                                 : MessageModule::Shared;
+                                                                : MessageModule::Shared;
 }
 
 std::string QzProtobufTypeModel::FormatDynamicTypeName(const MessageType& type) {

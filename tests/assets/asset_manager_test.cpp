@@ -44,6 +44,15 @@ using ::testing::UnorderedElementsAre;
 
 class AssetManagerTest : public AssetsTest {
  protected:
+  /// Started with the "garden" bundle served damaged in its last byte, and loads of a bundle that
+  /// fails to open retried.
+  void BootWithTheGardenDamaged() {
+    Boot();
+    std::string bytes = Files::Read(content.Output() / "cdn/2.0/Android/garden.unity3d").value();
+    bytes.back() ^= 1;
+    Answer("garden", HttpResponse::Reply(200, bytes));
+    EditSharedConstants().assetBundleLoadRetryEnabled = true;
+  }
   static void AnnounceConstants() {
     GameContextController::OnGameContextUpdated().Invoke(
         {{"AppConstants", As<ProtobufMessage>(SharedConstants::Instance()->Data())}});
@@ -133,11 +142,7 @@ TEST_F(AssetManagerTest, FillingTheCacheDuringALoadEndsWithThatLoadsDownload) {
 
 // However many retries the server allows, a bundle is tried a few times at most.
 TEST_F(AssetManagerTest, ADamagedBundleIsRefusedAfterTheAllowedRetries) {
-  Boot();
-  std::string bytes = Files::Read(content.Output() / "cdn/2.0/Android/garden.unity3d").value();
-  bytes.back() ^= 1;
-  Answer("garden", HttpResponse::Reply(200, bytes));
-  EditSharedConstants().assetBundleLoadRetryEnabled = true;
+  BootWithTheGardenDamaged();
   for (const auto& [retries, tries] : {std::pair{2, 3}, {-5, 1}, {INT32_MAX, 11}}) {
     TakeDownloads();
     EditSharedConstants().assetBundleLoadMaxRetries = retries;
@@ -159,11 +164,7 @@ TEST_F(AssetManagerTest, ADamagedBundleIsRefusedAfterTheAllowedRetries) {
 
 // A load that the engine ends between two tries leaves the next load of that bundle all its tries.
 TEST_F(AssetManagerTest, ALoadPutAwayBetweenTriesLeavesNoCountBehind) {
-  Boot();
-  std::string bytes = Files::Read(content.Output() / "cdn/2.0/Android/garden.unity3d").value();
-  bytes.back() ^= 1;
-  Answer("garden", HttpResponse::Reply(200, bytes));
-  EditSharedConstants().assetBundleLoadRetryEnabled = true;
+  BootWithTheGardenDamaged();
   EditSharedConstants().assetBundleLoadMaxRetries = 2;
   TakeDownloads();
   const auto load = Assets().LoadAsset<SceneObject>("gate");

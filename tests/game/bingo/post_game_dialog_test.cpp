@@ -973,12 +973,7 @@ TEST_F(PostGameDialogTest, AChestsCollectibleFliesToItsTileAndTheLineItFinishesP
   player.Wait(0.6);
   player.Screenshot("post_game_collection_board");
   // The card and its frame stand inside the dialog's body, clear of the panel's gold edge.
-  const auto area = [&](const std::string& path) {
-    const Ref<SceneObject> object = player.Find(path);
-    const std::optional<Rect> found = object ? Sight::OwnArea(*object) : std::nullopt;
-    EXPECT_TRUE(found) << path;
-    return found.value_or(Rect{});
-  };
+  const auto area = [&](const std::string& path) { return player.AreaOf(path); };
   const Rect body = area("post_game_collection_dialog/Panel/Body");
   const Rect frame = area("collection_bingo_card_view/Card/Frame");
   EXPECT_GE(frame.y, body.y - 0.5f) << "the card hangs below the body";

@@ -159,7 +159,8 @@ TEST_F(PowerUpCatalogueTest, AStockReadBeforeANewCatalogueShowsTheNewEntry) {
     name: New
     thumbnail: new_boost
     powerUpBehavioursPerLevel: {1: {behaviour: Cash, amount: 5}})");
-  for (const auto& owned : {manager->GetUserPowerUpList().at(0), manager->GetUserPowerUpAmount(7)}) {
+  for (const auto& owned :
+       {manager->GetUserPowerUpList().at(0), manager->GetUserPowerUpAmount(7)}) {
     EXPECT_EQ(owned, before[0]) << "one record for the id";
     EXPECT_EQ(owned->powerUp, manager->GetPowerUp(7));
     EXPECT_EQ(owned->powerUp->Thumbnail(), "new_boost");

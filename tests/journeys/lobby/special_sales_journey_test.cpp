@@ -61,12 +61,7 @@ TEST_F(SpecialSalesJourney, TheCurrencyStoresSpecialOffersListTheBundlesWithADay
   EXPECT_EQ(player.Read("special_sale_dialog/Panel/Body/Timer/Countdown").substr(0, 5), "23:59");
   player.Screenshot("special_sale_dialog");
   // The old price stands between the lowest rewards and the button, touching neither.
-  const auto area = [&](const std::string& path) {
-    const Ref<SceneObject> object = player.Find(path);
-    const std::optional<Rect> found = object ? Sight::OwnArea(*object) : std::nullopt;
-    EXPECT_TRUE(found) << path;
-    return found.value_or(Rect{});
-  };
+  const auto area = [&](const std::string& path) { return player.AreaOf(path); };
   const Rect was = area("special_sale_dialog/Slot0/BuyDiscounted/Was");
   EXPECT_GE(area(lantern + "Three/Reward2/Amount").y - was.YMax(), -0.01f);
   EXPECT_GE(was.y - area("special_sale_dialog/Slot0/BuyDiscounted").YMax(),

@@ -454,12 +454,13 @@ TEST_F(CurrencyStoreJourney, APackageShowsTheRibbonOfItsBannerAlone) {
     const char* package;
     std::string_view ribbon;
   };
-  for (const auto& [package, ribbon] : {Case{"Box of Gems", "MostPopular"},
-                                        Case{"Vault of Gems", "BestValue"},
-                                        Case{"Chest of Gems", ""}}) {
+  for (const auto& [package, ribbon] :
+       {Case{"Box of Gems", "MostPopular"}, Case{"Vault of Gems", "BestValue"},
+        Case{"Chest of Gems", ""}}) {
     const std::string slot = SlotOf(kGemsPage, package);
     for (const std::string_view each : {"BestValue", "MostPopular", "BonusSale"})
-      EXPECT_EQ(player.Sees(Format("{0}/{1}", slot, each)), each == ribbon) << package << ": " << each;
+      EXPECT_EQ(player.Sees(Format("{0}/{1}", slot, each)), each == ribbon)
+          << package << ": " << each;
   }
 }
 
@@ -653,12 +654,7 @@ TEST_P(CurrencyStoreScreensJourney, EachTabShowsItsPackagesWhole) {
 
   // A cut price's old price stands clear of its button and of the name above it; a sale's old
   // amount and its badge stand clear of the new amount, and that of the name.
-  const auto area = [&](const std::string& path) {
-    const Ref<SceneObject> object = player.Find(path);
-    const std::optional<Rect> found = object ? Sight::OwnArea(*object) : std::nullopt;
-    EXPECT_TRUE(found) << path;
-    return found.value_or(Rect{});
-  };
+  const auto area = [&](const std::string& path) { return player.AreaOf(path); };
   const std::string pouch = SlotOf(kGemsPage, "Pouch of Gems");
   const float unit = area(pouch).height / 380;  // a package is 380 high
   const Rect was = area(pouch + "/BuyDiscounted/Was");

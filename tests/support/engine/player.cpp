@@ -311,6 +311,13 @@ Vector2 Player::PositionOf(std::string_view target) {
       .Center();
 }
 
+Rect Player::AreaOf(std::string_view target) const {
+  const Ref<SceneObject> object = Find(target);
+  const std::optional<Rect> found = object ? Sight::OwnArea(*object) : std::nullopt;
+  EXPECT_TRUE(found) << target;
+  return found.value_or(Rect{});
+}
+
 std::string Player::DescribeScreen() const {
   return Sight().Describe();
 }

@@ -85,6 +85,9 @@ class Player {
   std::string Read(std::string_view target);
   /// Where its middle is on the screen.
   Vector2 PositionOf(std::string_view target);
+  /// The area it covers itself, found now; a target that isn't there, or covers nothing, fails the
+  /// test and gives an empty area.
+  Rect AreaOf(std::string_view target) const;
   /// Of several things that show the same words, the button under the one nearest to another
   /// thing, such as the BINGO! button of one card among four.
   Ref<SceneObject> ButtonNearestTo(std::string_view target, std::string_view landmark);

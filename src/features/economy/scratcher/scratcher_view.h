@@ -49,8 +49,8 @@ struct ScratcherViewConfig {
 };
 
 /// The scratch card dialog: the cover over eight prizes, and the buttons that pay for a play. It
-/// hears its own showing: it sets up the card as it begins, lays the cover once the dialog stands at
-/// its final size, and takes the cover away as it goes.
+/// hears its own showing: it sets up the card as it begins, lays the cover once the dialog stands
+/// at its final size, and takes the cover away as it goes.
 class ScratcherView final : public Behaviour,
                             public UI::IConfigurable<ScratcherViewConfig>,
                             public UI::IViewShowBeginSubscriber,

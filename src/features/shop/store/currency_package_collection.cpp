@@ -468,13 +468,13 @@ Ref<ICurrencyPackageItemViewController> CurrencyPackageCollectionViewController:
   const std::string format = Game::AppSharedStrings::CurrencyShopItemAmountFormat();
   Ref<ICurrencyPackageItemViewController> controller;
   if (item->ProductType() == StoreProductType::RewardGroupBundle) {
-    controller = New<SpecialSalePackageViewController>(_currencyPackageViews[index], item, prefab,
-                                                       format, purchase,
-                                                       _dataSource->AmountNumberFormat());
+    controller =
+        New<SpecialSalePackageViewController>(_currencyPackageViews[index], item, prefab, format,
+                                              purchase, _dataSource->AmountNumberFormat());
   } else {
-    controller = New<CurrencyPackageViewController>(_currencyPackageViews[index], item, prefab,
-                                                    format, purchase,
-                                                    _dataSource->AmountNumberFormat());
+    controller =
+        New<CurrencyPackageViewController>(_currencyPackageViews[index], item, prefab, format,
+                                           purchase, _dataSource->AmountNumberFormat());
   }
   // A tile that the list's reload brings while the purchase's confirmation is up waits with the
   // rest.

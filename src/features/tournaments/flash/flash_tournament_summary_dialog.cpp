@@ -193,7 +193,7 @@ void FlashTournamentSummaryView::Configure(const FlashTournamentSummaryViewConfi
 void FlashTournamentSummaryView::OnScoreTweenComplete() {
   if (!_dataSource) return;
   _animatorAdapter->SetTrigger(_dataSource->IsUserTeamWinning() ? kAnimatorTriggerYourTeamWon
-                                                         : kAnimatorTriggerYourTeamLost);
+                                                                : kAnimatorTriggerYourTeamLost);
 }
 
 void FlashTournamentSummaryView::OnViewShowBegin(SceneObject&) {

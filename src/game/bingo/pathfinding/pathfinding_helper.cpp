@@ -185,7 +185,7 @@ class StopSearch {
     _walk.pop_back();
   }
 
-  std::vector<Tile> _tiles;  // the start first
+  std::vector<Tile> _tiles;              // the start first
   std::unordered_map<int, size_t> _ids;  // by tile index
   std::vector<int> _walk;
   int64_t _steps = 0;

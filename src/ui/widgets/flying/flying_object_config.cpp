@@ -1,8 +1,8 @@
 #include "ui/widgets/flying/flying_object_config.h"
 
 #include "base/log.h"
-#include "core/debug/qz_debug.h"
 #include "base/static.h"
+#include "core/debug/qz_debug.h"
 
 namespace Tarnix::Rewards::FlyingObject {
 namespace {

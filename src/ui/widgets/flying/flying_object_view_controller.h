@@ -42,9 +42,9 @@ class FlyingObjectViewController final : public IFlyingObjectViewDelegate {
   void OnViewCreated(ReusableView& shown, size_t copy);
 
   Ref<Rewards::FlyingObject::IFlyingObjectConfig> _config;
-  Ref<IFlyingObjectView> _view;        // the copy that was configured last
-  Ref<ViewLoadRequest> _loadRequest;   // the request that was made last
-  std::vector<Copy> _copies;           // every copy, for a dismissal to end them all
+  Ref<IFlyingObjectView> _view;       // the copy that was configured last
+  Ref<ViewLoadRequest> _loadRequest;  // the request that was made last
+  std::vector<Copy> _copies;          // every copy, for a dismissal to end them all
   bool _isDismissed = false;
 };
 
