@@ -45,6 +45,22 @@ TEST_F(MysteryBoxHUDJourney, ItOpensIntoTheGamesAndFoldsOnATapElsewhere) {
   EXPECT_FALSE(player.CanTap("lobby_hud_view/Bottom/Games/Menu/Slots")) << "a second tap folds it";
 }
 
+// The back key folds the open menu first, as a tap elsewhere does, and only the next one asks
+// whether to leave.
+TEST_F(MysteryBoxHUDJourney, TheBackKeyFoldsTheOpenMenuBeforeAskingToLeave) {
+  Boot();
+  player.Tap("lobby_hud_view/Bottom/Games");
+  player.Wait(0.5);
+  ASSERT_TRUE(player.CanTap("lobby_hud_view/Bottom/Games/Menu/Slots"));
+  player.PressBack();
+  player.Wait(0.5);
+  EXPECT_FALSE(player.CanTap("lobby_hud_view/Bottom/Games/Menu/Slots")) << "the menu stayed open";
+  EXPECT_FALSE(player.SeesText("Leaving the parlour?")) << "back asked to leave at once";
+  player.PressBack();
+  player.Wait(0.5);
+  EXPECT_TRUE(player.SeesText("Leaving the parlour?")) << "the next press asked nothing";
+}
+
 // A reply that brings the player's record back unchanged, as most replies do, leaves the open menu
 // open under the finger on its way to a game: the slots open at the tap. Only a change of its lock
 // folds it.

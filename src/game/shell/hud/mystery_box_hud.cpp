@@ -3,6 +3,7 @@
 #include "client/models/app_strings.h"
 #include "engine/animation/animator.h"
 #include "features/economy/mystery_boxes/app_mystery_box.h"
+#include "ui/back_button/android_back_button_manager.h"
 #include "ui/text/font_controller.h"
 
 namespace Tarnix::Game {
@@ -26,6 +27,14 @@ void MysteryBoxHUDView::Configure(const Ref<IMysteryBoxHUDViewDataSource>& dataS
 
 void MysteryBoxHUDView::SetExpanded(bool expanded) {
   _expanded = expanded;
+  // A locked button opens nothing, and so holds no key.
+  if (!expanded || _locked) {
+    _backKey.Reset();
+  } else if (!_backKey.Active()) {
+    _backKey =
+        Tarnix::UI::AndroidBackButtonManager::Instance()->AndroidBackButtonPressedStack.Subscribe(
+            Bind(this, &MysteryBoxHUDView::OnTouchOutside));
+  }
   UpdateAnimator();
 }
 

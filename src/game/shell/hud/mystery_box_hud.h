@@ -48,6 +48,8 @@ class MysteryBoxHUDView final
 
   /// An animator forgets its parameters while its object is inactive.
   void OnEnable() override { UpdateAnimator(); }
+  /// Out of sight it folds, so that no open menu keeps the back key from what is shown.
+  void OnDisable() override { SetExpanded(false); }
 
  private:
   void SetExpanded(bool expanded);
@@ -58,6 +60,8 @@ class MysteryBoxHUDView final
   bool _expanded = false;
   bool _locked = false;
   Time::OncePerFrame _toggles;
+  /// While open, the back key folds it before it reaches what lies beneath.
+  Subscription _backKey;
 };
 
 /// Keeps that button locked until the player can play the first of the games.
