@@ -281,8 +281,14 @@ TEST_F(SocialListControllerTest,
   const auto label = Instantiate(*Resources::Load<SceneObject>("label"), rowObject.Get());
   set("nameLabel", label->GetComponent<UI::FontController>());
 
-  view->Configure({.rowViewDataSource = {.Name = "Alice", .Fbuid = "fb-a"}});
-  view->Configure({.rowViewDataSource = {.Name = "Nobody", .Fbuid = ""}});
+  // The row reads its friend through the row data source.
+  const SocialRequestRecipientRowViewData alice("Alice", "fb-a");
+  const ISocialRequestRecipientRowViewDataSource& friendOfRow = alice;
+  EXPECT_EQ(friendOfRow.Name(), "Alice");
+  EXPECT_EQ(friendOfRow.Fbuid(), "fb-a");
+  view->Configure({.rowViewDataSource = alice});
+  EXPECT_EQ(label->GetComponent<UI::FontController>()->Text(), "Alice");
+  view->Configure({.rowViewDataSource = {"Nobody", ""}});
   ASSERT_TRUE(face->GetSprite());
   RunSeconds(1);
   ASSERT_TRUE(face->GetSprite());
@@ -308,11 +314,11 @@ TEST_F(SocialListControllerTest, ARecipientRowWithNoDefaultFaceDropsTheLastFrien
   const auto label = Instantiate(*Resources::Load<SceneObject>("label"), rowObject.Get());
   set("nameLabel", label->GetComponent<UI::FontController>());
 
-  view->Configure({.rowViewDataSource = {.Name = "Alice", .Fbuid = "fb-a"}});
+  view->Configure({.rowViewDataSource = {"Alice", "fb-a"}});
   RunSeconds(1);
   ASSERT_TRUE(face->GetSprite()) << "Alice's picture never came";
   EXPECT_TRUE(face->IsEnabled()) << "Alice's picture came hidden";
-  view->Configure({.rowViewDataSource = {.Name = "Nobody", .Fbuid = ""}});
+  view->Configure({.rowViewDataSource = {"Nobody", ""}});
   RunSeconds(1);
   EXPECT_FALSE(face->GetSprite());
   Destroy(rowObject);
@@ -329,13 +335,13 @@ TEST_F(SocialListControllerTest, ARecipientRowShowsItsTemplateFaceWhileTheNextFr
   const auto view = row->GetComponent<SocialRequestRecipientRowView>();
   const auto face = row->FindChild("Picture")->GetComponent<Image>();
 
-  view->Configure({.rowViewDataSource = {.Name = "Alice", .Fbuid = "fb-a"}});
+  view->Configure({.rowViewDataSource = {"Alice", "fb-a"}});
   RunSeconds(1);
   const auto alices = face->GetSprite();
   ASSERT_TRUE(alices);
   ASSERT_NE(alices->Name(), "profile_avatar_default") << "Alice's picture never came";
 
-  view->Configure({.rowViewDataSource = {.Name = "Bob", .Fbuid = "fb-b"}});
+  view->Configure({.rowViewDataSource = {"Bob", "fb-b"}});
   ASSERT_TRUE(face->GetSprite());
   EXPECT_NE(face->GetSprite(), alices) << "Alice's face by Bob's name";
   EXPECT_EQ(face->GetSprite()->Name(), "profile_avatar_default");

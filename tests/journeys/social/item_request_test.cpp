@@ -64,7 +64,7 @@ TEST_F(ItemRequestJourney, ListsFriendsOrdinallyAndAsksOnlyWhileOneIsTicked) {
   const Ref<Sprite> defaultFace = face->ShownSprite();
   ASSERT_TRUE(defaultFace);
   face->SetSprite(picture->GetComponent<Image>()->ShownSprite());
-  row->Configure({.rowViewDataSource = {.Name = "Nobody", .Fbuid = ""}});
+  row->Configure({.rowViewDataSource = {"Nobody", ""}});
   player.Wait(0.5);
   EXPECT_EQ(face->ShownSprite(), defaultFace);
 

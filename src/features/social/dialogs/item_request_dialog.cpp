@@ -33,7 +33,8 @@ REGISTER_TYPE(SocialRequestRecipientRowView);
 
 void SocialRequestRecipientRowView::Configure(const SocialRequestRecipientRowViewConfig& config) {
   _viewDelegate = nullptr;  // setting the box from here is no choice of the player's
-  _nameLabel->SetText(config.rowViewDataSource.Name);
+  const ISocialRequestRecipientRowViewDataSource& data = config.rowViewDataSource;
+  _nameLabel->SetText(data.Name());
   _toggle->SetIsOnWithoutNotify(config.isSelected);
   _viewDelegate = config.rowViewDelegate;
   if (_pictureDownload) _pictureDownload->Stop();
@@ -42,10 +43,10 @@ void SocialRequestRecipientRowView::Configure(const SocialRequestRecipientRowVie
   // The friend's picture that the row asked for before may still be on its way; stopping the
   // download above doesn't stop the fetch beneath it.
   FacebookHelper::Instance()->ForgetPictureFor(*_profileImage);
-  if (!config.rowViewDataSource.Fbuid.empty()) {
+  if (!data.Fbuid().empty()) {
     // Until this friend's picture lands the row shows its template's face, not the last friend's.
     _pictureDownload = Core::SpriteBehaviourExtensions::AsyncLoadFBSprite(
-        _profileImage, config.rowViewDataSource.Fbuid, _defaultSpriteName, "square");
+        _profileImage, data.Fbuid(), _defaultSpriteName, "square");
   } else if (!_defaultSpriteName.empty()) {
     // A reused row would otherwise go on showing the face of the friend it showed before.
     _pictureDownload =
@@ -88,7 +89,7 @@ void SocialRequestCollectionViewController::OnSetupElement(ICollectionViewElemen
   const auto& profile = _requestableFriends[static_cast<size_t>(index)];
   const bool selected =
       std::find(SelectedIndexes.begin(), SelectedIndexes.end(), index) != SelectedIndexes.end();
-  row->Configure({.rowViewDataSource = {.Name = profile->Fullname(), .Fbuid = profile->Fbuid()},
+  row->Configure({.rowViewDataSource = {profile->Fullname(), profile->Fbuid()},
                   .rowViewDelegate = this,
                   .isSelected = selected});
 }

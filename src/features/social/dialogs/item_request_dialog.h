@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/forward.h"
@@ -48,9 +49,29 @@ class ISocialRequestRecipientRowViewDelegate : public virtual Object {
   virtual void OnRowSelected(int index, bool selected) = 0;
 };
 
-struct SocialRequestRecipientRowViewData {
-  std::string Name;
-  std::string Fbuid;
+/// What a recipient row shows of one friend.
+class ISocialRequestRecipientRowViewDataSource {
+ public:
+  virtual ~ISocialRequestRecipientRowViewDataSource() = default;
+  virtual const std::string& Name() const = 0;
+  virtual const std::string& Fbuid() const = 0;
+};
+
+/// One friend as a row shows it, held by value in the row's configuration.
+class SocialRequestRecipientRowViewData final : public ISocialRequestRecipientRowViewDataSource {
+ public:
+  SocialRequestRecipientRowViewData() = default;
+  SocialRequestRecipientRowViewData(std::string name, std::string fbuid)
+      : _name(std::move(name)), _fbuid(std::move(fbuid)) {}
+  SocialRequestRecipientRowViewData(const SocialRequestRecipientRowViewData&) = default;
+  SocialRequestRecipientRowViewData& operator=(const SocialRequestRecipientRowViewData&) = default;
+
+  const std::string& Name() const override { return _name; }
+  const std::string& Fbuid() const override { return _fbuid; }
+
+ private:
+  std::string _name;
+  std::string _fbuid;
 };
 
 struct SocialRequestRecipientRowViewConfig {
