@@ -72,7 +72,8 @@ void GameCustomizationIndividualIntroRewardViewController::PresentRewardItemView
   rewardItemViewList.Configure(Rewards::RewardItemViewDataSource::MakeListFromRewards(rewards));
 }
 
-void GameCustomizationIndividualIntroRewardViewController::OnViewCreated(UI::Dialog& dialog) {
+void GameCustomizationIndividualIntroRewardViewController::OnViewCreated(
+    UI::ReusableDialog& dialog) {
   const auto shown = dialog.GetComponent<GameCustomizationIndividualIntroRewardView>();
   if (!CameWith(shown)) return;
   shown->Configure({.DataSource = this, .Delegate = this});

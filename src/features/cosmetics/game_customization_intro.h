@@ -66,9 +66,10 @@ class GameCustomizationIndividualIntroRewardView final
   Ref<Rewards::RewardItemViewList> _rewardItemViewList;
 };
 
-/// One intro item that the player still lacks, shown as a reward; closing the dialog gives it.
+/// One intro item that the player still lacks, shown as a reward; closing the dialog gives it. Its
+/// dialog is reused from one item to the next, and each takes it with its own words and reward.
 class GameCustomizationIndividualIntroRewardViewController final
-    : public UI::DialogController,
+    : public UI::DialogPresenter<UI::ReusableDialog>,
       public IGameCustomizationIndividualIntroRewardViewDataSource,
       public IGameCustomizationIndividualIntroRewardViewDelegate {
  public:
@@ -77,7 +78,7 @@ class GameCustomizationIndividualIntroRewardViewController final
       "GAME_CUSTOMIZATION:CATEGORY:{0}:INTRO_REWARD_DESCRIPTION_TEXT";
 
   explicit GameCustomizationIndividualIntroRewardViewController(int gameCustomizationId)
-      : DialogController(kPrefabName), _gameCustomizationId(gameCustomizationId) {}
+      : DialogPresenter(kPrefabName), _gameCustomizationId(gameCustomizationId) {}
 
   /// Refused while one for the same item is showing or waiting.
   static void Present(const Ref<GameCustomizationIndividualIntroRewardViewController>& controller,
@@ -88,7 +89,7 @@ class GameCustomizationIndividualIntroRewardViewController final
   void PresentRewardItemViewList(Rewards::RewardItemViewList& rewardItemViewList) override;
 
  private:
-  void OnViewCreated(UI::Dialog& dialog) override;
+  void OnViewCreated(UI::ReusableDialog& dialog) override;
   void OnDismissed() override;
 
   int _gameCustomizationId;

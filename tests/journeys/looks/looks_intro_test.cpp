@@ -3,6 +3,7 @@
 #include "features/cosmetics/game_customization_manager.h"
 #include "protocol/messages/features/customization.gen.h"
 #include "tests/support/game/journey_test.h"
+#include "ui/views/dialog.h"
 
 namespace Tarnix::Game::GameCustomization {
 namespace {
@@ -11,6 +12,7 @@ using namespace Testing;
 
 constexpr int kStarBall = 102;
 constexpr int kHeartDaub = 202;
+constexpr int kMidnightCard = 302;
 
 class LooksIntroJourney : public JourneyTest {
  protected:
@@ -83,6 +85,43 @@ TEST_F(LooksIntroJourney, AMissingIntroLookComesAloneWithItsKindsWordsAndTheBack
       << "one dialog for the one missing look";
   Flush();
   EXPECT_TRUE(ServerOwns(kStarBall));
+  ExpectServerAgrees();
+}
+
+// With two intro looks missing, each comes in its turn, in the dialog that the one before it left,
+// and each with its own words and its own look.
+TEST_F(LooksIntroJourney, TwoMissingIntroLooksComeOneAfterTheOtherEachWithItsOwnWords) {
+  for (const auto& category :
+       server.GameModel<GameCustomizationCategoryListMessage>("GameCustomizationCategoryList")
+           .values) {
+    if (category->id == 3) category->introRewardGameCustomizationId = kMidnightCard;
+  }
+  Own({kHeartDaub});
+  Boot();
+  constexpr char kDialog[] = "game_customization_individual_intro_reward_dialog";
+  const Ref<SceneObject> first = player.WaitFor(kDialog, 3);
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first->GetComponent<UI::ReusableDialog>()) << "kept for the next missing look";
+  player.Wait(0.5);
+  EXPECT_TRUE(player.SeesText("A new ball skin!"));
+  player.Tap(std::string(kDialog) + "/Collect");
+  player.WaitUntil("the ball to be given", [] { return Owns(kStarBall); });
+  player.WaitUntil("the card's words", [&] { return player.SeesText("A new card!"); });
+  const Ref<SceneObject> second = player.Find(kDialog);
+  EXPECT_EQ(second, first) << "the same dialog, taken again";
+  player.Wait(0.5);
+  player.Screenshot("looks_intro_reward_second");
+  EXPECT_TRUE(player.SeesText("A new card!"));
+  EXPECT_FALSE(player.SeesText("A new ball skin!")) << "nothing of the look before it";
+  EXPECT_NE(player.Read(std::string(kDialog) + "/Item/Amount"), "New balls");
+  EXPECT_FALSE(Owns(kMidnightCard));
+  player.Tap(std::string(kDialog) + "/Collect");
+  player.WaitUntilGone(kDialog);
+  EXPECT_TRUE(Owns(kMidnightCard));
+  player.Wait(0.5);
+  EXPECT_TRUE(player.SeesNo(kDialog));
+  Flush();
+  EXPECT_TRUE(ServerOwns(kStarBall) && ServerOwns(kMidnightCard));
   ExpectServerAgrees();
 }
 
