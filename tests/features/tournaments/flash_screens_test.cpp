@@ -46,6 +46,7 @@
 #include "features/tournaments/tournament_world_map_timer.h"
 #include "game_data/app_constants.h"
 #include "game_data/events/schedule_events.h"
+#include "game_data/limited_time_events/limited_time_event.h"
 #include "game_data/navigation/application_controller_locator.h"
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "message_yaml/message_yaml.h"
@@ -1002,6 +1003,41 @@ TEST_F(FlashScreensTest, TheSuperSummarySpeaksOfARoundOnlyAfterOneHasScored) {
   EXPECT_EQ(Description(0), general) << "no game played yet";
   EXPECT_EQ(Description(300), afterGame) << "a round that scored, before the board has it";
   ApplicationControllerLocator::Remove(*room);
+}
+
+/// The game on the world map, keeping where it was sent.
+class OnTheWorldMap final : public NullApplicationController {
+ public:
+  bool IsInWorldMap() const override { return true; }
+  void GoToBingoRoom(int roomId) override { wentTo.push_back(roomId); }
+  void GoToLobby(int worldId, int roomId) override { wentTo.push_back(roomId); }
+  std::vector<int> wentTo;
+};
+
+// A notice speaks of its tournament's event alone. Given another kind of event, and with no event
+// of its kind running, it has none: it marks nothing seen and its Play Now goes nowhere, where it
+// once took the null event that the search answers for a running one and went into the room.
+TEST_F(FlashScreensTest, ANoticeWithoutItsTournamentsEventHasNoneAndGoesNowhere) {
+  StartWithBrackets();
+  const auto map = New<OnTheWorldMap>();
+  ApplicationControllerLocator::Set(map);
+  const auto plain = New<LimitedTimeEvents::LimitedTimeEvent>(New<LimitedTimeEventMessage>());
+  for (const Ref<LimitedTimeEvents::ILimitedTimeEvent>& given :
+       {Ref<LimitedTimeEvents::ILimitedTimeEvent>(plain),
+        Ref<LimitedTimeEvents::ILimitedTimeEvent>()}) {
+    const auto intro = New<FlashTournamentIntroViewDelegate>(given);
+    const auto almostOver = New<FlashTournamentAlmostExpiredViewDelegate>(given);
+    const auto superAlmostOver =
+        New<SuperTournamentAlmostExpiredViewDelegate>(given, kSuperBracket);
+    EXPECT_FALSE(intro->BingoEvent());
+    EXPECT_FALSE(almostOver->BingoEvent());
+    EXPECT_FALSE(superAlmostOver->BingoEvent());
+    intro->HandlePlayNowPressed();
+    almostOver->HandlePlayNowPressed();
+    superAlmostOver->HandlePlayNowPressed();
+    EXPECT_TRUE(map->wentTo.empty()) << (given ? "another kind of event" : "no event");
+  }
+  ApplicationControllerLocator::Remove(*map);
 }
 
 TEST_F(FlashScreensTest, TheLobbyPanelShowsTheTimeTheBestTeammateAndTheRivals) {

@@ -222,12 +222,12 @@ template class BracketExpiredViewDataSource<SuperNoticeBracket>;
 
 // The delegates.
 
-Ref<ILimitedTimeEvent> TournamentEventHolder::FindEvent(
+Ref<BingoEvents::BingoEvent> TournamentEventHolder::FindEvent(
     const Ref<ILimitedTimeEventFilter>& filter) {
   if (!_bingoEvent && filter)
-    _bingoEvent =
+    _bingoEvent = As<BingoEvents::BingoEvent>(
         LimitedTimeEventManagerLocator::GetManager()->ActiveEventUserCanParticipateInForFilter(
-            filter);
+            filter));
   return _bingoEvent;
 }
 
@@ -236,14 +236,14 @@ bool TournamentEventHolder::IsEventRunning(const Ref<ILimitedTimeEventFilter>& f
   return event && !event->IsExpiredEvent();
 }
 
-Ref<ILimitedTimeEvent> FlashTournamentEventHolder::BingoEvent() {
+Ref<BingoEvents::BingoEvent> FlashTournamentEventHolder::BingoEvent() {
   return FindEvent(FlashFilter());
 }
 bool FlashTournamentEventHolder::IsEventRunning() {
   return TournamentEventHolder::IsEventRunning(FlashFilter());
 }
 
-Ref<ILimitedTimeEvent> SuperTournamentEventHolder::BingoEvent() {
+Ref<BingoEvents::BingoEvent> SuperTournamentEventHolder::BingoEvent() {
   return FindEvent(SuperFilter());
 }
 Ref<ITournamentRoomData> SuperTournamentEventHolder::TournamentData() const {

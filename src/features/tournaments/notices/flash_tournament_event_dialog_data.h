@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/events/bingo_event.h"
 #include "features/tournaments/flash/flash_tournament_event_dialogs.h"
 #include "features/tournaments/notices/flash_tournament_bracket_expired.h"
 #include "game_data/limited_time_events/limited_time_event_manager.h"
@@ -137,26 +138,28 @@ class SuperTournamentExpiredViewDataSource final
   using BracketExpiredViewDataSource::BracketExpiredViewDataSource;
 };
 
-/// Finds its event once: the one it was given, else the running event of its kind.
+/// Finds its tournament event once: the one it was given, else the running event of its kind. Any
+/// other kind of event, or the null event that a search without a find answers, is none: such a
+/// notice marks nothing seen and its Play Now goes nowhere.
 class TournamentEventHolder {
  public:
-  explicit TournamentEventHolder(Ref<LimitedTimeEvents::ILimitedTimeEvent> bingoEvent)
-      : _bingoEvent(std::move(bingoEvent)) {}
+  explicit TournamentEventHolder(const Ref<LimitedTimeEvents::ILimitedTimeEvent>& bingoEvent)
+      : _bingoEvent(As<BingoEvents::BingoEvent>(bingoEvent)) {}
 
  protected:
-  Ref<LimitedTimeEvents::ILimitedTimeEvent> FindEvent(
+  Ref<BingoEvents::BingoEvent> FindEvent(
       const Ref<LimitedTimeEvents::ILimitedTimeEventFilter>& filter);
   /// Whether the event is found and still runs.
   bool IsEventRunning(const Ref<LimitedTimeEvents::ILimitedTimeEventFilter>& filter);
 
-  Ref<LimitedTimeEvents::ILimitedTimeEvent> _bingoEvent;
+  Ref<BingoEvents::BingoEvent> _bingoEvent;
 };
 
 /// What a flash tournament's notice knows: the running flash event and the flash room.
 class FlashTournamentEventHolder : public TournamentEventHolder {
  public:
   using TournamentEventHolder::TournamentEventHolder;
-  Ref<LimitedTimeEvents::ILimitedTimeEvent> BingoEvent();
+  Ref<BingoEvents::BingoEvent> BingoEvent();
   Ref<ITournamentRoomData> TournamentData() const { return FlashTournamentRoom(); }
 
  protected:
@@ -168,7 +171,7 @@ class SuperTournamentEventHolder : public TournamentEventHolder {
  public:
   SuperTournamentEventHolder(Ref<LimitedTimeEvents::ILimitedTimeEvent> bingoEvent, int bracketId)
       : TournamentEventHolder(std::move(bingoEvent)), _bracketId(bracketId) {}
-  Ref<LimitedTimeEvents::ILimitedTimeEvent> BingoEvent();
+  Ref<BingoEvents::BingoEvent> BingoEvent();
   int BracketId() const { return _bracketId; }
   Ref<ITournamentRoomData> TournamentData() const;
 
