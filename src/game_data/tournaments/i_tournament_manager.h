@@ -204,15 +204,21 @@ inline int FlashTournamentGroupId() {
   return AppConstants::Instance()->FlashTournamentGroupId();
 }
 
+class TournamentManager;
+class FlashTournamentManager;
+
 /// Sends every call to the regular or the flash manager: by the id's kind where there is one,
 /// otherwise by who knows the room or group. It decides nothing else.
 class RoutingTournamentManager final : public ITournamentManager {
  public:
-  /// The regular tournaments' manager (features/tournaments), asked first about a room.
+  /// The regular tournaments' manager, asked first about a room, and the flash tournaments'. Both
+  /// are the tournaments' own (features/tournaments), which defines these two where it knows them.
+  void Add(const Ref<TournamentManager>& tournamentManager);
+  void Add(const Ref<FlashTournamentManager>& flashManager);
+  /// Any manager in the regular or the flash slot: what `Add` fills, and a stand-in's way in.
   void AddRegular(Ref<ITournamentManager> tournamentManager) {
     _tournamentManager = tournamentManager;
   }
-  /// The flash tournaments' manager.
   void AddFlash(Ref<ITournamentManager> flashManager) { _flashTournamentManager = flashManager; }
   void Reset() {
     _tournamentManager = nullptr;
@@ -320,6 +326,10 @@ class RoutingTournamentManager final : public ITournamentManager {
 class TournamentManagerFactory {
  public:
   static Ref<ITournamentManager> GetManager() { return Router(); }
+  /// The game's two managers into the router's regular and flash slots (defined beside `Add`).
+  static void SetManager(const Ref<TournamentManager>& manager);
+  static void SetManager(const Ref<FlashTournamentManager>& manager);
+  /// Any manager, for a stand-in.
   static void SetRegularManager(Ref<ITournamentManager> manager) { Router()->AddRegular(manager); }
   static void SetFlashManager(Ref<ITournamentManager> manager) { Router()->AddFlash(manager); }
   static void Reset() { Router()->Reset(); }

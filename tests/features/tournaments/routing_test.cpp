@@ -3,6 +3,10 @@
 #include <string>
 #include <unordered_map>
 
+#include "features/tournaments/data/flash_tournament_rewards.h"
+#include "features/tournaments/flash/flash_tournament_data.h"
+#include "features/tournaments/flash/flash_tournament_manager.h"
+#include "features/tournaments/manager/tournament_manager.h"
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "game_data/tournaments/tournament_id.h"
 #include "tests/support/engine/engine_test.h"
@@ -202,6 +206,22 @@ TEST_F(RouterTest, ScreensGoWhereTheirTournamentIs) {
   Install(1, 1);
   router->PresentTournamentWorldMapTimerView("map");
   EXPECT_EQ(log, "flash:timer ");
+}
+
+// The game's own managers go each into its own slot: with none of their models' data they count no
+// rewards, so only the other side's stand-in counts.
+TEST_F(RouterTest, TheGamesTwoManagersGoEachIntoItsOwnSlot) {
+  const auto router = TournamentManagerFactory::GetManager();
+  TournamentManagerFactory::SetFlashManager(New<Flash>("flash", log, 0, 3));
+  TournamentManagerFactory::SetManager(New<TournamentManager>(
+      New<TournamentRoomDataMap>(), New<UserTournamentRoomMap>(), New<UserTournamentRewardMap>()));
+  EXPECT_EQ(router->GetNumberOfTournamentRewards(), 3);
+
+  TournamentManagerFactory::Reset();
+  TournamentManagerFactory::SetRegularManager(New<Regular>("regular", log, 0, 2));
+  TournamentManagerFactory::SetManager(New<FlashTournamentManager>(
+      New<UserFlashTournamentDataMap>(), New<UserFlashTournamentRewardMap>()));
+  EXPECT_EQ(router->GetNumberOfTournamentRewards(), 2);
 }
 
 TEST_F(RouterTest, WithoutManagersItAnswersAsWithNoTournament) {

@@ -34,8 +34,7 @@ void InstallTournaments(FeatureInstall& install) {
     TournamentLeaderboardManagerLocator::SetManager(leaderboards);
     install.DisposeLater(
         install.Load(leaderboards, TournamentLeaderboardManager::kPropertyName, User, kRequired));
-    TournamentManagerFactory::SetRegularManager(
-        New<TournamentManager>(catalogue, progress, rewards));
+    TournamentManagerFactory::SetManager(New<TournamentManager>(catalogue, progress, rewards));
 
     const auto flashRewards = install.DisposeLater(
         install.Load(New<UserFlashTournamentRewardMap>(),
@@ -59,7 +58,7 @@ void InstallTournaments(FeatureInstall& install) {
                                       User, kOptional));
 
     const auto flash = New<FlashTournamentManager>(flashData, flashRewards);
-    TournamentManagerFactory::SetFlashManager(flash);
+    TournamentManagerFactory::SetManager(flash);
     FlashTournamentManagerFactory::SetManager(flash);
     SuperTournamentManager::Instance()->SetContextData(superData, superRewards);
     install.DisposeLater(FlashTournamentBracketExpiredController::Create());
@@ -68,4 +67,24 @@ void InstallTournaments(FeatureInstall& install) {
 const FeatureInstaller kTournaments{FeatureStage::Game, 510, &InstallTournaments};
 
 }  // namespace
+
+namespace Tournament {
+
+void RoutingTournamentManager::Add(const Ref<TournamentManager>& tournamentManager) {
+  AddRegular(tournamentManager);
+}
+
+void RoutingTournamentManager::Add(const Ref<FlashTournamentManager>& flashManager) {
+  AddFlash(flashManager);
+}
+
+void TournamentManagerFactory::SetManager(const Ref<TournamentManager>& manager) {
+  Router()->Add(manager);
+}
+
+void TournamentManagerFactory::SetManager(const Ref<FlashTournamentManager>& manager) {
+  Router()->Add(manager);
+}
+
+}  // namespace Tournament
 }  // namespace Tarnix::Game
