@@ -722,6 +722,46 @@ TEST(SocialSignOnRows, ARowWithoutAChannelTakesTheFunnelsLastOne) {
   EXPECT_EQ(CountLogged("A funnel is missing"), 1);
 }
 
+// A log-in whose answer no longer links the stored Facebook id leaves its log-out until the social
+// service is up. A later log-in whose answer links that id again has the last word: the service's
+// start then logs nobody out. Answers in order, each the ids it links; what is stored at the end.
+std::string StoredFacebookIdAfterLogIns(
+    const std::vector<Core::SocialSignOn::SocialIdMap>& answers) {
+  const std::string key = Core::SocialSignOn::SocialIdentityManager::GetNetworkKey(kFacebook);
+  Settings::SetString(key, "token");
+  for (const auto& linked : answers) {
+    const auto login = New<LoginResponseMessage>();
+    login->socialIdsWithSocialAccount = Core::SocialSignOn::ToDictionaryMessage(linked);
+    const auto response = New<ResponseMessage>();
+    response->callResult = New<CallResultMessage>();
+    response->callResult->returnMessage = New<SelfDescribingProtobufMessage>(*login);
+    Core::LoginController::OnLoginSuccess()(nullptr, response);
+  }
+  FakeSocialSdk::Install();
+  FacebookHelper::Instance();
+  EXPECT_TRUE(RunUntil([] { return FacebookHelper::socialSdkInitialized(); }));
+  RunFrames(2);
+  return Settings::GetString(key);
+}
+
+Core::SocialSignOn::SocialIdMap LinksFacebook() {
+  Core::SocialSignOn::SocialIdMap linked;
+  linked[kFacebook] = "token";
+  return linked;
+}
+
+TEST_F(SocialSignOnFaults, AnUnlinkedFacebookIdIsForgottenOnceTheSocialServiceIsUp) {
+  Boot();
+  ASSERT_FALSE(FacebookHelper::socialSdkInitialized());
+  EXPECT_EQ(StoredFacebookIdAfterLogIns({{}}), "");
+}
+
+TEST_F(SocialSignOnFaults, ALaterLogInThatLinksTheIdCallsOffTheWaitingLogOut) {
+  Boot();
+  ASSERT_FALSE(FacebookHelper::socialSdkInitialized());
+  EXPECT_EQ(StoredFacebookIdAfterLogIns({{}, LinksFacebook()}), "token");
+}
+
 // The Facebook manager hears the server's log-out results for as long as it lives and leaves them
 // in its disposal; one let go without that disposal goes with its last holder all the same, where
 // the two notices kept it alive and hearing.

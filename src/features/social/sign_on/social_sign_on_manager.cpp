@@ -213,6 +213,9 @@ void SocialSignOnManager::SetSocialSignOnFieldsForLogin(LoginMessage& login) {
 void SocialSignOnManager::HandleOnLoginSuccess(const Ref<IAPIRequest>&,
                                                const Ref<ResponseMessage>& response) {
   QzLogSocialSignOnTracker::TrackLoginFlow("HandleOnLoginSuccess", "success");
+  // A Facebook log-out still waiting for the social service was decided on an earlier answer; this
+  // one, or the account it brings, has the last word.
+  _sdkInitialised.Reset();
   if (_isLoadingDifferentAccount) {
     _isLoadingDifferentAccount = false;
     Crashes().LeaveBreadcrumb("HandleOnLoginSuccess: loading Different Account");
