@@ -44,7 +44,8 @@ Routine PngSequence::LoadFrames() {
 }
 
 void PngSequence::OnFrame() {
-  if (_imageNames.empty()) return;
+  // Idle until it is started: frames that a template names without an image have nowhere to go.
+  if (!_initialized || _imageNames.empty()) return;
   // Started here, so that loading goes on after the object has been inactive.
   if (_cachedSprites.size() < _imageNames.size() && !_loading.IsRunning()) {
     _loading = StartRoutine(LoadFrames());

@@ -38,6 +38,19 @@ TEST_F(SmallBehavioursTest, AFilmHoldsOnAFrameThatIsLateAndGoesOnFromIt) {
   EXPECT_EQ(image->GetSprite()->Name(), "coin") << "and round again";
 }
 
+// Frames that a template names without the image to show them on leave the sequence idle, as it is
+// until it has been started, rather than fail at every frame.
+TEST_F(SmallBehavioursTest, AFilmWithoutItsImageStaysIdle) {
+  const Ref<Game::PngSequence> film = Spawn<Game::PngSequence>();
+  Author(*film, "imageNames", std::vector<std::string>{"coin", "wave"});
+  RunSeconds(1);
+
+  const Ref<Image> image = Spawn<Image>();
+  film->Initialize(10, {"coin"}, image);
+  ASSERT_TRUE(RunUntil([&] { return image->IsEnabled(); }, 5));
+  EXPECT_EQ(image->GetSprite()->Name(), "coin");
+}
+
 // A change of either side is told once; the first report counts unless the rectangle is empty.
 TEST_F(SmallBehavioursTest, ARectangleTellsEachChangeOfItsSize) {
   const Ref<SceneObject> object = SceneObject::Create("Box");
