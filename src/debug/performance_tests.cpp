@@ -242,10 +242,12 @@ void PerformanceTestsRunner::OnAPIRequestError(const Ref<IAPIRequest>&,
 
 void PerformanceTestsRunner::RegisterForLoginControllerEvents() {
   if (_registeredWithLoginController) return;
+  // Heard weakly: the runner goes with its run, which a provider that takes over after the login
+  // ends with no word to these events, and its subscriptions go with it.
   _loginControllerEvents += LoginController::OnLoginSuccess().Subscribe(
-      Bind(this, &PerformanceTestsRunner::OnAPIRequestSuccess));
+      BindWeak(this, &PerformanceTestsRunner::OnAPIRequestSuccess));
   _loginControllerEvents += LoginController::OnLoginError().Subscribe(
-      Bind(this, &PerformanceTestsRunner::OnAPIRequestError));
+      BindWeak(this, &PerformanceTestsRunner::OnAPIRequestError));
   _registeredWithLoginController = true;
 }
 
