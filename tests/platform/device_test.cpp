@@ -467,38 +467,43 @@ TEST_F(DeviceTest, ADisposedHelperLetsGoOfAPingThatWasNeverAnswered) {
 }
 
 TEST_F(DeviceTest, PermissionsAreAskedForOnlyWhenMissingAndEachAnswerIsReportedOnce) {
-  using namespace PermissionsRequester;
+  using P = PermissionsRequester;
+  using Statuses = P::Statuses;
+  const Ref<P> requester = P::Instance();
+  EXPECT_EQ(P::Instance(), requester) << "there is one";
   std::vector<Statuses> reported;
-  const auto subscription = OnPermissionRequestResult().Subscribe(
+  const auto subscription = P::OnPermissionRequestResult().Subscribe(
       Closure([&](const Statuses& statuses) { reported.push_back(statuses); }));
 
   // All held: still one request, with nothing in it.
-  bridge->held = {READ_PHONE_STATE_PERMISSION, GET_ACCCOUNTS_PERMISSION};
-  AskForGeneralPermissions({READ_PHONE_STATE_PERMISSION, GET_ACCCOUNTS_PERMISSION});
-  AskForGeneralPermissions({});
+  bridge->held = {P::READ_PHONE_STATE_PERMISSION, P::GET_ACCCOUNTS_PERMISSION};
+  requester->AskForGeneralPermissions(
+      {P::READ_PHONE_STATE_PERMISSION, P::GET_ACCCOUNTS_PERMISSION});
+  requester->AskForGeneralPermissions({});
   ASSERT_EQ(bridge->requests.size(), 1u);
   EXPECT_TRUE(bridge->requests[0].empty());
   EXPECT_EQ(bridge->reasons[0],
             "Those permissions are needed to save your user state, and write to external storage");
 
   // Denied is -1, granted 0; a name answered twice keeps its last answer.
-  bridge->answer = {.requested = std::vector<std::string>{READ_EXTERNAL_STORAGE_PERMISSION,
-                                                          WRITE_EXTERNAL_STORAGE_PERMISSION,
-                                                          READ_EXTERNAL_STORAGE_PERMISSION},
+  bridge->answer = {.requested = std::vector<std::string>{P::READ_EXTERNAL_STORAGE_PERMISSION,
+                                                          P::WRITE_EXTERNAL_STORAGE_PERMISSION,
+                                                          P::READ_EXTERNAL_STORAGE_PERMISSION},
                     .statuses = std::vector<int>{0, -1, -1}};
-  AskForGeneralPermissions({READ_PHONE_STATE_PERMISSION, WRITE_EXTERNAL_STORAGE_PERMISSION,
-                            READ_EXTERNAL_STORAGE_PERMISSION});
-  EXPECT_THAT(bridge->requests[1],
-              ElementsAre(WRITE_EXTERNAL_STORAGE_PERMISSION, READ_EXTERNAL_STORAGE_PERMISSION));
+  requester->AskForGeneralPermissions({P::READ_PHONE_STATE_PERMISSION,
+                                       P::WRITE_EXTERNAL_STORAGE_PERMISSION,
+                                       P::READ_EXTERNAL_STORAGE_PERMISSION});
+  EXPECT_THAT(bridge->requests[1], ElementsAre(P::WRITE_EXTERNAL_STORAGE_PERMISSION,
+                                               P::READ_EXTERNAL_STORAGE_PERMISSION));
   ASSERT_EQ(reported.size(), 2u);
   EXPECT_TRUE(reported[0].empty());
   EXPECT_EQ(reported[1].size(), 2u);
-  EXPECT_FALSE(reported[1].At(READ_EXTERNAL_STORAGE_PERMISSION));
-  EXPECT_FALSE(reported[1].At(WRITE_EXTERNAL_STORAGE_PERMISSION));
+  EXPECT_FALSE(reported[1].At(P::READ_EXTERNAL_STORAGE_PERMISSION));
+  EXPECT_FALSE(reported[1].At(P::WRITE_EXTERNAL_STORAGE_PERMISSION));
 
   // An answer without its statuses, or without its names, raises nothing: not for a request of
   // nothing either, whose answer is two empty lists. Nor does one whose lists differ in length.
-  const std::vector<std::string> one{READ_EXTERNAL_STORAGE_PERMISSION};
+  const std::vector<std::string> one{P::READ_EXTERNAL_STORAGE_PERMISSION};
   const PermissionsResult incomplete[] = {
       {.requested = one},
       {.requested = std::vector<std::string>{}},
@@ -507,7 +512,7 @@ TEST_F(DeviceTest, PermissionsAreAskedForOnlyWhenMissingAndEachAnswerIsReportedO
   };
   for (const PermissionsResult& answer : incomplete) {
     bridge->answer = answer;
-    AskForGeneralPermissions({READ_EXTERNAL_STORAGE_PERMISSION});
+    requester->AskForGeneralPermissions({P::READ_EXTERNAL_STORAGE_PERMISSION});
     PermissionsCallback::onRequestPermissionsResult(answer);
   }
   EXPECT_EQ(reported.size(), 2u);

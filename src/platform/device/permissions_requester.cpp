@@ -4,6 +4,12 @@
 #include "platform/device/device_bridge.h"
 
 namespace Tarnix::Core {
+namespace {
+
+Static<Ref<PermissionsRequester>> theRequester;
+Static<Multicast<PermissionsRequester::PermissionsChangedCallback>> requestResult;
+
+}  // namespace
 
 void PermissionsCallback::onRequestPermissionsResult(const PermissionsResult& dataContainer) {
   if (!dataContainer.requested || !dataContainer.statuses) return;
@@ -13,46 +19,45 @@ void PermissionsCallback::onRequestPermissionsResult(const PermissionsResult& da
 
   PermissionsRequester::Statuses answers;
   for (size_t i = 0; i < requested.size(); ++i) answers[requested[i]] = statuses[i] == 0;
-  PermissionsRequester::NotifyOfPermissionsChange(answers);
+  PermissionsRequester::Instance()->NotifyOfPermissionsChange(answers);
 }
 
-}  // namespace Tarnix::Core
+Ref<PermissionsRequester> PermissionsRequester::Instance() {
+  if (!*theRequester) *theRequester = New<PermissionsRequester>();
+  return *theRequester;
+}
 
-namespace Tarnix::Core::PermissionsRequester {
-namespace {
-
-Static<Multicast<PermissionsChangedCallback>> requestResult;
-
-}  // namespace
-
-Multicast<PermissionsChangedCallback>& OnPermissionRequestResult() {
+Multicast<PermissionsRequester::PermissionsChangedCallback>&
+PermissionsRequester::OnPermissionRequestResult() {
   return *requestResult;
 }
 
-bool HasPermission(const std::string& permission) {
+bool PermissionsRequester::HasPermission(const std::string& permission) const {
   return HasPermissions({permission});
 }
 
-bool HasPermissions(const std::vector<std::string>& permissions) {
+bool PermissionsRequester::HasPermissions(const std::vector<std::string>& permissions) const {
   return DeviceBridgeLocator::GetBridge().HasPermissions(permissions);
 }
 
-void RequestPermissions(const std::vector<std::string>& permissions, const std::string& reason) {
+void PermissionsRequester::RequestPermissions(const std::vector<std::string>& permissions,
+                                              const std::string& reason) {
   DeviceBridgeLocator::GetBridge().RequestPermissions(
       permissions, reason, &PermissionsCallback::onRequestPermissionsResult);
 }
 
-void AskForGeneralPermissions(std::vector<std::string> permissionsWanted) {
+void PermissionsRequester::AskForGeneralPermissions(std::vector<std::string> permissionsWanted) {
   if (permissionsWanted.empty()) return;
 
-  std::erase_if(permissionsWanted, &HasPermission);
+  std::erase_if(permissionsWanted,
+                [this](const std::string& permission) { return HasPermission(permission); });
   RequestPermissions(
       permissionsWanted,
       "Those permissions are needed to save your user state, and write to external storage");
 }
 
-void NotifyOfPermissionsChange(const Statuses& statusesDict) {
+void PermissionsRequester::NotifyOfPermissionsChange(const Statuses& statusesDict) {
   OnPermissionRequestResult()(statusesDict);
 }
 
-}  // namespace Tarnix::Core::PermissionsRequester
+}  // namespace Tarnix::Core

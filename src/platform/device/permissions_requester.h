@@ -4,36 +4,38 @@
 #include <vector>
 
 #include "base/multicast.h"
+#include "base/object.h"
 #include "base/ordered_map.h"
-
-/// Asks the system for permissions, and reports the player's answers as one event.
-namespace Tarnix::Core::PermissionsRequester {
-
-inline constexpr char READ_PHONE_STATE_PERMISSION[] = "android.permission.READ_PHONE_STATE";
-inline constexpr char READ_EXTERNAL_STORAGE_PERMISSION[] =
-    "android.permission.READ_EXTERNAL_STORAGE";
-inline constexpr char WRITE_EXTERNAL_STORAGE_PERMISSION[] =
-    "android.permission.WRITE_EXTERNAL_STORAGE";
-inline constexpr char GET_ACCCOUNTS_PERMISSION[] = "android.permission.GET_ACCOUNTS";
-
-/// Whether each permission was granted.
-using Statuses = OrderedMap<std::string, bool>;
-using PermissionsChangedCallback = void(const Statuses& statusesDict);
-
-Multicast<PermissionsChangedCallback>& OnPermissionRequestResult();
-
-bool HasPermission(const std::string& permission);
-bool HasPermissions(const std::vector<std::string>& permissions);
-void RequestPermissions(const std::vector<std::string>& permissions, const std::string& reason);
-/// Asks for those that aren't held yet. Even when all are, there is a result.
-void AskForGeneralPermissions(std::vector<std::string> permissionsWanted);
-void NotifyOfPermissionsChange(const Statuses& statusesDict);
-
-}  // namespace Tarnix::Core::PermissionsRequester
 
 namespace Tarnix::Core {
 
 struct PermissionsResult;
+
+/// Asks the system for permissions, and reports the player's answers as one event. There is one,
+/// made when it is first asked for; the system it asks is the device bridge of the moment.
+class PermissionsRequester final : public Object {
+ public:
+  static constexpr char READ_PHONE_STATE_PERMISSION[] = "android.permission.READ_PHONE_STATE";
+  static constexpr char READ_EXTERNAL_STORAGE_PERMISSION[] =
+      "android.permission.READ_EXTERNAL_STORAGE";
+  static constexpr char WRITE_EXTERNAL_STORAGE_PERMISSION[] =
+      "android.permission.WRITE_EXTERNAL_STORAGE";
+  static constexpr char GET_ACCCOUNTS_PERMISSION[] = "android.permission.GET_ACCOUNTS";
+
+  /// Whether each permission was granted.
+  using Statuses = OrderedMap<std::string, bool>;
+  using PermissionsChangedCallback = void(const Statuses& statusesDict);
+
+  static Ref<PermissionsRequester> Instance();
+  static Multicast<PermissionsChangedCallback>& OnPermissionRequestResult();
+
+  bool HasPermission(const std::string& permission) const;
+  bool HasPermissions(const std::vector<std::string>& permissions) const;
+  void RequestPermissions(const std::vector<std::string>& permissions, const std::string& reason);
+  /// Asks for those that aren't held yet. Even when all are, there is a result.
+  void AskForGeneralPermissions(std::vector<std::string> permissionsWanted);
+  void NotifyOfPermissionsChange(const Statuses& statusesDict);
+};
 
 /// Where the system's answers to a request come: each answer whole, as one result. An answer that
 /// lacks its names or their statuses, or whose two lists differ in length, raises none.
