@@ -1026,6 +1026,33 @@ TEST_F(PerformanceTest, APurchaseContinuesTheFunnelOfThePageView) {
   EXPECT_EQ(rows.at(2)["CurrencyBalance"], "7");
 }
 
+// Each tracker remembers the channel and context that its rows last named, and a row that names
+// none goes on in them.
+TEST_F(PerformanceTest, AFunnelTrackerRemembersItsChannelAndARowDescribesItself) {
+  QzLogIAPTracker tracker;
+  EXPECT_FALSE(tracker.Channel());
+  QzLogIAPTrackData first;
+  first.Channel = "BuyPowerups";
+  first.ChannelContext = "Hud";
+  first.ViewName = "PowerupMarketView";
+  first.IsFunnelStart = true;
+  tracker.Values(first);
+  QzLogIAPTrackData next;
+  next.Action = "BuyClicked";
+  const Columns values = tracker.Values(next);
+  EXPECT_EQ(tracker.Channel(), "BuyPowerups");
+  EXPECT_EQ(tracker.ChannelContext(), "Hud");
+  EXPECT_EQ(values[0], "BuyPowerups");
+  EXPECT_EQ(values[1], "Hud");
+  EXPECT_EQ(QzLogIAPTracker().Values(next)[0], "") << "another tracker has heard of no channel";
+
+  EXPECT_EQ(first.ToString(),
+            "QzLogIAPTrackData:\tChannel: BuyPowerups                    ViewName: "
+            "PowerupMarketView                        Action:                                "
+            "Status:                                CurrencyCost: 0                             "
+            " IsFunnelStart: True                          ");
+}
+
 TEST_F(PerformanceTest, ASessionIsOfflineFromARequestThatFoundNoServerToTheNextAnswer) {
   Record<UptimeQzLogTracker, UptimeTrackData>(UptimeQzLogTracker::CAT_UPTIME_DATA);
   const auto uptime = StartTracker()->GetUptimeTracker();

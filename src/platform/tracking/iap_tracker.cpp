@@ -96,7 +96,7 @@ Columns QzLogIAPTracker::SchemaKeyArray() const {
 
 Columns QzLogIAPTracker::Values(const QzLogIAPTrackData& row) {
   if (row.Channel) _channel = row.Channel;
-  if (row.ChannelContext) _channelContext = *row.ChannelContext;
+  if (row.ChannelContext) _channelContext = row.ChannelContext;
   if (!_channel) Log::Debug("Channel was not set. A funnel is missing!");
 
   const std::optional<int> balance = Balance() ? Balance()() : std::nullopt;

@@ -78,9 +78,13 @@ class QzLogIAPTracker final : public CategoryTracker<QzLogIAPTrackData, WrongRow
   Columns SchemaKeyArray() const override;
   Columns Values(const QzLogIAPTrackData& row) override;
 
+  /// The last channel and channel context that a row named; none before the first.
+  const std::optional<std::string>& Channel() const { return _channel; }
+  const std::optional<std::string>& ChannelContext() const { return _channelContext; }
+
  private:
   std::optional<std::string> _channel;
-  std::string _channelContext;
+  std::optional<std::string> _channelContext;
 };
 
 }  // namespace Tarnix::QzLog
