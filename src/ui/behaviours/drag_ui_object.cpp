@@ -76,9 +76,11 @@ void DragUIObject::OnFrame() {
   // gesture end either way.
   if (homeStays) return Cleanup(false);
   _startingParent = nullptr;
+  // Asked first, since the object goes only when the frame ends: a listener that fails as it hears
+  // the end must not leave it over every screen for good.
+  Destroy(Owner());
   OnPointerUp(*_lastPointerEventData);
   OnEndDrag(*_lastPointerEventData);
-  Destroy(Owner());
 }
 
 std::optional<Vector2> DragUIObject::PointerInParent(const PointerEventData& event) const {

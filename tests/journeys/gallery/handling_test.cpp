@@ -1,9 +1,12 @@
 // The handling scene: a film looped from separate pictures, a ball that follows the finger over
 // everything and flies back when let go, and a hint that steps aside while its field is written in.
 
+#include <stdexcept>
+
 #include "base/format.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/engine/scene_at_size_test.h"
 #include "ui/behaviours/drag_ui_object.h"
 #include "ui/views/view_manager.h"
@@ -22,9 +25,13 @@ class Heard final : public IDragUIObjectListener {
     if (said.back() != "drag") said.push_back("drag");
   }
   void OnUIObjectEndDrag(PointerEventData&) override { said.push_back("end"); }
-  void OnPointerUp(PointerEventData&) override { said.push_back("up"); }
+  void OnPointerUp(PointerEventData&) override {
+    said.push_back("up");
+    if (failsAtTheEnd) throw std::runtime_error("the listener lost its screen");
+  }
 
   std::vector<std::string> said;
+  bool failsAtTheEnd = false;
 };
 
 class HandlingJourney : public SceneAtSizeTest {
@@ -124,6 +131,19 @@ TEST_P(HandlingJourney, ABallHeldWhileItsPanelHidesOrGoesGoesWithIt) {
   player.Wait(0.1);
   EXPECT_FALSE(ball) << "it went with its panel";
   EXPECT_EQ(heard->said, (std::vector<std::string>{"down", "begin", "drag", "up", "end"}));
+  player.Release();
+}
+
+// A listener that fails as it hears the end of the gesture doesn't keep a ball whose panel has gone
+// lifted over every screen, where nothing would take it down.
+TEST_P(HandlingJourney, ABallWhosePanelGoesGoesWithItWhateverItsListenerDoes) {
+  const Watched watched = WatchTheBall();
+  watched.heard->failsAtTheEnd = true;
+  AllowLoggedError("the listener lost its screen");
+  ASSERT_NO_FATAL_FAILURE(LiftTheBall(watched));
+  Destroy(*watched.panel);
+  player.Wait(0.1);
+  EXPECT_FALSE(watched.ball) << "it went with its panel";
   player.Release();
 }
 
