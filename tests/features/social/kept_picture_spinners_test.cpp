@@ -69,8 +69,8 @@ const std::vector<KeptView>& KeptViews() {
       {"a gift to choose", "gift_choice", "Icon",
        [](SceneObject& view, bool withPicture) {
          view.GetComponent<Social::SocialGiftChooseItemView>()->Configure(
-             {.viewDataSource = {.GiftDescription = "A gift",
-                                 .GiftIcon = withPicture ? "wave" : ""}});
+             {.viewDataSource = Social::SocialGiftChooseItemViewData(
+                  {.giftDescription = "A gift", .giftIcon = withPicture ? "wave" : ""})});
        },
        ""},
       {"a friend's goal", "goal", "Picture",

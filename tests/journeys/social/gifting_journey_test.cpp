@@ -650,8 +650,12 @@ TEST_F(GiftingJourney, AChoiceViewTakenAgainShowsNoIconOfTheGiftBefore) {
   ASSERT_TRUE(icon->GetComponent<Image>()->ShownSprite());
   const auto choice = controller->Choices()->Controllers().front();
   auto with = choice->Data();
+  // The choice reads its gift through the gift's data source.
+  const Tarnix::Social::ISocialGiftChooseItemViewDataSource& gift = with;
+  EXPECT_EQ(gift.ItemIndex(), 0);
+  EXPECT_FALSE(gift.GiftIcon().empty());
   auto without = with;
-  without.GiftIcon = "";
+  without.values.giftIcon = "";
   for (const bool loadStillGoing : {false, true}) {
     SCOPED_TRACE(loadStillGoing ? "while the icon before still loads" : "after it was shown");
     if (loadStillGoing) choice->View()->Configure({.viewDataSource = with});

@@ -47,23 +47,23 @@ REGISTER_TYPE(SocialGiftChooseItemView);
 
 void SocialGiftChooseItemView::Configure(const SocialGiftChooseItemViewConfig& config) {
   _viewDelegate = nullptr;  // setting the switch from here is no choice of the player's
-  const auto& data = config.viewDataSource;
-  _giftDescription->SetText(data.GiftDescription);
+  const ISocialGiftChooseItemViewDataSource& data = config.viewDataSource;
+  _giftDescription->SetText(data.GiftDescription());
   if (_giftIcon) {
     // A view taken again from the pool may still show, or be loading, the gift it had before: a
     // gift without an icon shows none, nor the spinner of the load that it stopped.
     if (const auto load = std::exchange(_iconLoad, nullptr)) load->Stop();
-    _iconLoad = Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(_giftIcon, data.GiftIcon,
-                                                                           nullptr, true, true);
-    if (data.GiftIcon.empty()) _giftIcon->SetEnabled(false);
+    _iconLoad = Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
+        _giftIcon, data.GiftIcon(), nullptr, true, true);
+    if (data.GiftIcon().empty()) _giftIcon->SetEnabled(false);
   }
-  _itemIndex = data.ItemIndex;
-  _choiceToggle->SetGroup(data.GiftToggleGroup);
-  _choiceToggle->SetIsOnWithoutNotify(data.Selected);
-  _choiceToggle->SetInteractable(data.IsInteractable);
+  _itemIndex = data.ItemIndex();
+  _choiceToggle->SetGroup(data.GiftToggleGroup());
+  _choiceToggle->SetIsOnWithoutNotify(data.Selected());
+  _choiceToggle->SetInteractable(data.IsInteractable());
   // A gift that can't go out any more stays in view, faded.
   if (const auto group = GetComponent<CanvasGroup>())
-    group->SetAlpha(data.IsInteractable ? 1 : 0.45f);
+    group->SetAlpha(data.IsInteractable() ? 1 : 0.45f);
   _viewDelegate = config.viewDelegate;
 }
 
@@ -87,10 +87,10 @@ void SocialGiftChooseItemViewController::Present() {
           // A gift that can't be made is left out of the choice rather than drawn bare in it.
           Destroy(*object);
           if (const auto chooser = _giftItemViewDelegate.Lock())
-            chooser->GiftItemLeftOut(_giftItemDataSource.ItemIndex);
+            chooser->GiftItemLeftOut(_giftItemDataSource.ItemIndex());
           return;
         }
-        object->SetName(Format("Gift{0}", _giftItemDataSource.ItemIndex));
+        object->SetName(Format("Gift{0}", _giftItemDataSource.ItemIndex()));
         Refresh();
       }));
 }
@@ -220,16 +220,16 @@ void SocialGiftChooseViewController::ConfigureViewController(
   const auto& gift = _giftItemList[static_cast<size_t>(index)];
   const bool interactable = AllowedGifts(gift) > 0;
   const auto item = gift->GetItem();
-  controller.Configure(
-      {.viewDataSource = {.GiftDescription = FormatRuntime(
-                              Game::AppSharedStrings::SocialGiftItemDescriptionFormat(),
-                              item->Quantity(), item->Name()),
-                          .GiftIcon = gift->Image(),
-                          .ItemIndex = index,
-                          .Selected = index == _selectedIndex && interactable,
-                          .IsInteractable = interactable,
-                          .GiftToggleGroup = _toggleGroup},
-       .viewDelegate = this});
+  controller.Configure({.viewDataSource = SocialGiftChooseItemViewData(
+                            {.giftDescription = FormatRuntime(
+                                 Game::AppSharedStrings::SocialGiftItemDescriptionFormat(),
+                                 item->Quantity(), item->Name()),
+                             .giftIcon = gift->Image(),
+                             .itemIndex = index,
+                             .selected = index == _selectedIndex && interactable,
+                             .isInteractable = interactable,
+                             .giftToggleGroup = _toggleGroup}),
+                        .viewDelegate = this});
 }
 
 void SocialGiftChooseViewController::GiftItemSelect(bool selected, int index) {
@@ -242,7 +242,7 @@ void SocialGiftChooseViewController::GiftItemLeftOut(int index) {
   // What is sent is what is ticked: the choice moves to the first gift that is shown.
   _selectedIndex = FirstAvailableIndex();
   for (const auto& choice : _giftItemViewControllerCollection->Controllers()) {
-    ConfigureViewController(*choice, choice->Data().ItemIndex);
+    ConfigureViewController(*choice, choice->Data().ItemIndex());
     choice->Refresh();
   }
   if (_socialGiftChooseView)

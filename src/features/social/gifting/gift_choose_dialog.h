@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/forward.h"
@@ -51,13 +52,43 @@ struct SocialGiftChooseViewConfig {
   Ref<ISocialGiftChooseViewDelegate> viewDelegate;
 };
 
-struct SocialGiftChooseItemViewData {
-  std::string GiftDescription;
-  std::string GiftIcon;
-  int ItemIndex = -1;
-  bool Selected = false;
-  bool IsInteractable = false;
-  Ref<ToggleGroup> GiftToggleGroup;
+/// What one gift of the choice shows.
+class ISocialGiftChooseItemViewDataSource {
+ public:
+  virtual ~ISocialGiftChooseItemViewDataSource() = default;
+  virtual bool Selected() const = 0;
+  virtual bool IsInteractable() const = 0;
+  virtual int ItemIndex() const = 0;
+  virtual const std::string& GiftDescription() const = 0;
+  virtual const std::string& GiftIcon() const = 0;
+  virtual const Ref<ToggleGroup>& GiftToggleGroup() const = 0;
+};
+
+/// One gift as its choice shows it, held by value in the choice's configuration.
+class SocialGiftChooseItemViewData final : public ISocialGiftChooseItemViewDataSource {
+ public:
+  struct Values {
+    std::string giftDescription;
+    std::string giftIcon;
+    int itemIndex = -1;
+    bool selected = false;
+    bool isInteractable = false;
+    Ref<ToggleGroup> giftToggleGroup;
+  };
+
+  SocialGiftChooseItemViewData() = default;
+  explicit SocialGiftChooseItemViewData(Values values) : values(std::move(values)) {}
+  SocialGiftChooseItemViewData(const SocialGiftChooseItemViewData&) = default;
+  SocialGiftChooseItemViewData& operator=(const SocialGiftChooseItemViewData&) = default;
+
+  bool Selected() const override { return values.selected; }
+  bool IsInteractable() const override { return values.isInteractable; }
+  int ItemIndex() const override { return values.itemIndex; }
+  const std::string& GiftDescription() const override { return values.giftDescription; }
+  const std::string& GiftIcon() const override { return values.giftIcon; }
+  const Ref<ToggleGroup>& GiftToggleGroup() const override { return values.giftToggleGroup; }
+
+  Values values;
 };
 
 struct SocialGiftChooseItemViewConfig {
