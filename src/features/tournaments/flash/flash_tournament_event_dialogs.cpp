@@ -1,5 +1,6 @@
 #include "features/tournaments/flash/flash_tournament_event_dialogs.h"
 
+#include "core/scene/animator_extensions.h"
 #include "core/time/time_utils.h"
 #include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"
@@ -8,6 +9,7 @@
 #include "game_data/events/schedule_events.h"
 #include "ui/text/countdown_label.h"
 #include "ui/text/font_controller.h"
+#include "ui/views/view_owner.h"
 
 namespace Tarnix::Game::Tournament {
 
@@ -117,10 +119,6 @@ FlashTournamentExpiredViewController::FlashTournamentExpiredViewController(
     : FlashTournamentEventDialogController(kExpiredPrefabName, std::move(dataSource),
                                            std::move(viewDelegate), eventId) {}
 
-void FlashTournamentAlmostExpiredViewController::OnViewShowBegin(SceneObject&) {
-  if (_view) _view->ShowStanding();
-}
-
 void FlashTournamentExpiredViewController::Present(
     const Ref<FlashTournamentExpiredViewController>& controller,
     UI::ViewPresentation viewPresentation) {
@@ -186,8 +184,13 @@ void FlashTournamentAlmostExpiredView::Describe(Fields<FlashTournamentAlmostExpi
   fields.Required("teamOneScoreLabel", &V::_teamOneScoreLabel);
   fields.Required("teamTwoScoreLabel", &V::_teamTwoScoreLabel);
   fields.Required("animator", &V::_animator);
+  fields.Optional("showHideHelper", &V::_showHideHelper);
 }
 REGISTER_TYPE(FlashTournamentAlmostExpiredView);
+
+void FlashTournamentAlmostExpiredView::OnWake() {
+  _viewEvents = UI::HearShowHideHelper(*this, _showHideHelper, this);
+}
 
 void FlashTournamentAlmostExpiredView::Configure(
     const FlashTournamentAlmostExpiredViewConfig& config) {
@@ -202,7 +205,7 @@ void FlashTournamentAlmostExpiredView::Configure(
   ShowBracketLook(_dataSource->IsFlashTournament());
 }
 
-void FlashTournamentAlmostExpiredView::ShowStanding() {
+void FlashTournamentAlmostExpiredView::OnViewShowBegin(SceneObject&) {
   if (!_dataSource) return;
   if (!_dataSource->HasPlayed()) {
     _animator->SetTrigger(kAnimationStateNoScore);
@@ -212,7 +215,7 @@ void FlashTournamentAlmostExpiredView::ShowStanding() {
     _animator->SetTrigger(kAnimationStateTeamTwoWin);
   }
   // The dialog's object has only now been switched on: take the trigger in this frame.
-  _animator->Update(0);
+  Core::AnimatorExtensions::LateInitialize(*_animator);
 }
 
 void FlashTournamentExpiredView::Describe(Fields<FlashTournamentExpiredView>& fields) {

@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "base/subscription.h"
 #include "engine/forward.h"
 #include "features/economy/rewards/reward_item_view_list.h"
 #include "features/tournaments/tournament_screen_parts.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/forward.h"
 #include "ui/views/configurable.h"
+#include "ui/views/view_events.h"
 
 // The notices of a flash or super tournament run as a limited-time event: its intro, the warning
 // that it is almost over and the news that it is over. One controller and one view serve both
@@ -147,8 +149,7 @@ class FlashTournamentIntroViewController final
 class FlashTournamentAlmostExpiredViewController final
     : public FlashTournamentEventDialogController<IFlashTournamentAlmostExpiredViewDataSource,
                                                   IFlashTournamentAlmostExpiredViewDelegate,
-                                                  FlashTournamentAlmostExpiredView>,
-      public UI::IViewShowBeginSubscriber {
+                                                  FlashTournamentAlmostExpiredView> {
  public:
   FlashTournamentAlmostExpiredViewController(
       Ref<IFlashTournamentAlmostExpiredViewDataSource> dataSource,
@@ -159,8 +160,6 @@ class FlashTournamentAlmostExpiredViewController final
                       UI::ViewPresentation viewPresentation);
 
   void OnEventAlmostExpiredDialogSeen() override;
-  /// Marks the standing.
-  void OnViewShowBegin(SceneObject& view) override;
 
  private:
   void ReportSeenOnDismiss() override { OnEventAlmostExpiredDialogSeen(); }
@@ -222,6 +221,7 @@ class FlashTournamentIntroView final : public Behaviour,
 class FlashTournamentAlmostExpiredView final
     : public Behaviour,
       public UI::IConfigurable<FlashTournamentAlmostExpiredViewConfig>,
+      public UI::IViewShowBeginSubscriber,
       public FlashTournamentEventParts,
       public BracketLookParts {
  public:
@@ -231,8 +231,11 @@ class FlashTournamentAlmostExpiredView final
 
   static void Describe(Fields<FlashTournamentAlmostExpiredView>& fields);
   void Configure(const FlashTournamentAlmostExpiredViewConfig& config) override;
-  /// Marks the standing; the dialog's show-begin calls it.
-  void ShowStanding();
+  /// Marks the standing as the dialog begins to show.
+  void OnViewShowBegin(SceneObject& view) override;
+
+ protected:
+  void OnWake() override;
 
  private:
   Ref<UI::FontController> _header;
@@ -240,7 +243,10 @@ class FlashTournamentAlmostExpiredView final
   Ref<UI::FontController> _teamOneScoreLabel;
   Ref<UI::FontController> _teamTwoScoreLabel;
   Ref<Animator> _animator;
+  /// The dialog's, whose show it hears.
+  Ref<UI::ViewShowHideHelper> _showHideHelper;
   Ref<IFlashTournamentAlmostExpiredViewDataSource> _dataSource;
+  Subscription _viewEvents;  // from its waking on
 };
 
 class FlashTournamentExpiredView final : public Behaviour,
