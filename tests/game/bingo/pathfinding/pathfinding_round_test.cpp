@@ -10,6 +10,7 @@
 #include "game/bingo/pathfinding/character_walker.h"
 #include "game/bingo/pathfinding/intro/pathfinding_intro_dialog.h"
 #include "game/bingo/pathfinding/intro/pathfinding_room_notice.h"
+#include "game/bingo/pathfinding/pathfinding_bingo_tile.h"
 #include "game/bingo/pathfinding/pathfinding_card_animation_criteria_notifier.h"
 #include "game/bingo/pathfinding/pathfinding_card_generator.h"
 #include "game/bingo/pathfinding/pathfinding_card_progress_view.h"
@@ -467,6 +468,60 @@ TEST_F(PathfindingRoundTest, EachCardGetsItsOwnPresetTileThatActsOnIt) {
     EXPECT_TRUE(bombs.back()->CoordinateModel());
   }
   EXPECT_NE(bombs[0], bombs[1]);
+}
+
+// The factory gives a card that the room doesn't have ordinary tiles; on one it has, a character
+// or target takes its tile, and a preset special tile lands only on a plain one.
+TEST_F(PathfindingRoundTest, TheFactoryWrapsOnlyTheRoomsCardsAndPresetsOnlyPlainTiles) {
+  PathfindingRegistry::ClearRegisteredData();
+  const auto preset = New<PresetTileRoom>();
+  auto message = New<PathfindingRoomMessage>();
+  message->pathfindingRoomId = kPathfindingRoom;
+  auto layout = New<PathfindingCardMessage>();
+  const auto tileAt = [](int index, bool hidden) {
+    auto tile = New<PathfindingCardTileMessage>();
+    tile->tileIndex = index;
+    tile->isHidden = hidden;
+    return tile;
+  };
+  auto character = New<PathfindingCardCharacterTileMessage>();
+  character->characterTileId = 1;
+  character->pathfindingCardTileMessage = tileAt(0, false);
+  layout->characterTiles.push_back(character);
+  auto target = New<PathfindingCardTargetTileMessage>();
+  target->targetTileId = 2;
+  target->pathfindingCardTileMessage = tileAt(4, true);
+  layout->targetTiles.push_back(target);
+  for (const int index : {0, 4, 12}) {
+    auto special = New<PathfindingCardPresetTileMessage>();
+    special->tileIndex = index;
+    special->specialTileId = SpecialTileType::BombLow;
+    layout->presetTiles.push_back(special);
+  }
+  message->pathfindingCards.push_back(layout);
+  preset->room = New<PathfindingRoom>(*message);
+  PathfindingManagerFactory::SetManager(preset);
+
+  PathfindingBingoTileFactory factory(kPathfindingRoom);
+  const std::vector<Ref<IBingoTile>> tiles{
+      factory.MakeBingoTile(0, 0, 1), factory.MakeBingoTile(0, 4, 5),
+      factory.MakeBingoTile(0, 12, 33), factory.MakeBingoTile(0, 6, 17)};
+  for (const auto& tile : tiles) EXPECT_TRUE(Is<PathfindingBingoTile>(tile));
+  EXPECT_TRUE(tiles[0]->IsCorrectlyDaubed()) << "a visible character starts daubed";
+  EXPECT_FALSE(tiles[1]->IsDaubed()) << "a hidden target waits for its number";
+  EXPECT_FALSE(tiles[0]->HasSpecialTileType(SpecialTileType::BombLow));
+  EXPECT_FALSE(tiles[1]->HasSpecialTileType(SpecialTileType::BombLow));
+  EXPECT_TRUE(tiles[2]->HasSpecialTileType(SpecialTileType::BombLow, 0));
+  EXPECT_FALSE(tiles[3]->HasSpecialTileType(SpecialTileType::BombLow));
+  EXPECT_EQ(PathfindingRegistry::GetCharacterTiles(0).size(), 1u);
+  EXPECT_EQ(PathfindingRegistry::GetTargetTiles(0).size(), 1u);
+
+  const auto elsewhere = factory.MakeBingoTile(8, 12, 33);
+  EXPECT_FALSE(IPathfindingCardExtensions::IsValid(preset->room->LoadCardByIndex(8)));
+  EXPECT_FALSE(Is<PathfindingBingoTile>(elsewhere)) << "a card the room lacks is an ordinary one";
+  EXPECT_FALSE(elsewhere->HasSpecialTileType(SpecialTileType::BombLow));
+  for (const auto& tile : tiles) tile->Dispose();
+  PathfindingRegistry::ClearRegisteredData();
 }
 
 /// The maze's two screens, on their own.
