@@ -176,11 +176,10 @@ PerformanceTestsRunner::PerformanceTestsRunner(TestDataMode testDataMode, float 
       _testsProvider(TestProviderLocator::TestProvider()) {}
 
 bool PerformanceTestsRunner::CanRunPerformanceTests() {
-  // The QA servers, the local one among them, or a player whom the server marks as testing, whose
-  // account a run may log into and whose results it takes.
+  // Only the QA servers, the local one among them, keep the test accounts that a run logs into and
+  // take its results; a tester on any other server is told so.
   const BuildEnvironment environment = AppConfig::Instance()->Environment();
-  return environment == BuildEnvironment::WORKING_QA || environment == BuildEnvironment::LOCAL ||
-         UserInfo::Instance()->IsTestingUser();
+  return environment == BuildEnvironment::WORKING_QA || environment == BuildEnvironment::LOCAL;
 }
 
 void PerformanceTestsRunner::ShowTestStartErrorDialog() {

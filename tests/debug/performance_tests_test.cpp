@@ -1,6 +1,8 @@
 #include "debug/performance_tests.h"
 
+#include "client/config/app_config.h"
 #include "client/context/login_controller.h"
+#include "client/context/user_info.h"
 #include "tests/support/client/client_test.h"
 
 namespace Tarnix::Testing {
@@ -26,6 +28,27 @@ TEST_F(PerformanceRunnerTest, ARunnerThatHearsTheLoginControllerGoesWithItsRun) 
   EXPECT_FALSE(gone.Lock());
   LoginController::OnLoginSuccess()(nullptr, nullptr);
   LoginController::OnLoginError()(nullptr, nullptr);
+}
+
+// Performance runs log into test accounts and post their results: only the QA servers, the local
+// one among them, take them, whoever the player is. A tester on any other server is told so.
+TEST_F(PerformanceRunnerTest, OnlyTheQAServersRunPerformanceTestsEvenForATester) {
+  using Core::Initialization::AppConfig;
+  using Core::Initialization::BuildEnvironment;
+  server.WithPlayer([](Server::Call& call) { call.User().isTestingUser = true; });
+  StartClient();
+  ASSERT_TRUE(Core::UserInfo::Instance()->IsTestingUser());
+  const BuildEnvironment before = AppConfig::Instance()->Environment();
+  for (const auto [environment, runs] : {std::pair{BuildEnvironment::WORKING_QA, true},
+                                         {BuildEnvironment::LOCAL, true},
+                                         {BuildEnvironment::DEV_QA, false},
+                                         {BuildEnvironment::STAGING_QA, false},
+                                         {BuildEnvironment::PROD, false}}) {
+    AppConfig::Instance()->GetAppConfigFieldsMessage().environment = environment;
+    EXPECT_EQ(PerformanceTestsRunner::CanRunPerformanceTests(), runs)
+        << static_cast<int>(environment);
+  }
+  AppConfig::Instance()->GetAppConfigFieldsMessage().environment = before;
 }
 
 }  // namespace

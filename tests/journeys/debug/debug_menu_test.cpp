@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "base/strings.h"
+#include "client/config/app_config.h"
 #include "client/context/login_controller.h"
 #include "client/context/user_info.h"
 #include "client/models/user_level.h"
@@ -46,6 +47,13 @@ class DebugMenuJourney : public JourneyTest {
  protected:
   ~DebugMenuJourney() override { Core::DebugTools::SetPlayerBuildForTests(false); }
 
+  /// Performance runs take only the QA servers, the local one among them; the journeys' server
+  /// counts as production until a test says otherwise, for this engine's run.
+  static void OnAQAServer() {
+    Core::Initialization::AppConfig::Instance()->GetAppConfigFieldsMessage().environment =
+        Core::Initialization::BuildEnvironment::LOCAL;
+  }
+
   void MakeTestingUser() {
     server.WithPlayer([](Server::Call& call) { call.User().isTestingUser = true; });
   }
@@ -78,6 +86,23 @@ class DebugMenuJourney : public JourneyTest {
     return -1;
   }
 };
+
+// A tester on a server that keeps no test accounts starts no run: nothing logs in or is posted, and
+// the run's component goes at once.
+TEST_F(DebugMenuJourney, ATesterOffTheQAServersStartsNoPerformanceRun) {
+  BootAsTestingUser();
+  OpenMenu();
+  player.ScrollTo("Items/Performance Tests");
+  player.Tap("Items/Performance Tests");
+  const int loginsBefore = server.CountCalls<LoginMessage>();
+  player.Tap("Run the tests");
+  player.Wait(1);
+  EXPECT_EQ(server.CountCalls<LoginMessage>(), loginsBefore);
+  EXPECT_FALSE(player.SeesText("The test run is complete!"));
+  EXPECT_FALSE(std::ranges::any_of(
+      server.calls, [](const auto& call) { return call.method == "performanceTestResults"; }));
+  EXPECT_TRUE(Scenes::FindComponents<Tarnix::Test::PerformanceTests>().empty());
+}
 
 TEST_F(DebugMenuJourney, ATesterAddsGemsSeesTheConsoleAndTheFiguresAndPostsAPerformanceRun) {
   BootAsTestingUser();
@@ -115,6 +140,7 @@ TEST_F(DebugMenuJourney, ATesterAddsGemsSeesTheConsoleAndTheFiguresAndPostsAPerf
   EXPECT_TRUE(player.SeesText("LOCAL") || player.SeesText("PROD"));
   player.Screenshot("debug_menu_cs_tools");
 
+  OnAQAServer();
   player.ScrollTo("Items/Performance Tests");
   player.Tap("Items/Performance Tests");
   player.Screenshot("debug_menu_performance");
@@ -144,6 +170,7 @@ TEST_F(DebugMenuJourney, ATesterAddsGemsSeesTheConsoleAndTheFiguresAndPostsAPerf
 TEST_F(DebugMenuJourney, TwoFingersOnRunTheTestsStartOneRun) {
   BootAsTestingUser();
   OpenMenu();
+  OnAQAServer();
   player.ScrollTo("Items/Performance Tests");
   player.Tap("Items/Performance Tests");
   const int loginsBefore = server.CountCalls<LoginMessage>();
@@ -230,6 +257,7 @@ TEST_F(DebugMenuJourney, APerformanceRunGoesOnPastTestCasesThatFail) {
     if (!player.Sees("InGameDebugMenu")) {
       BootAsTestingUser();
       OpenMenu();
+      OnAQAServer();
       player.ScrollTo("Items/Performance Tests");
       player.Tap("Items/Performance Tests");
     }
