@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <concepts>
 
 #include "client/config/app_ids.h"
@@ -32,6 +33,14 @@ TEST(PromotionAdsTest, TheOtherOrientationsPicturesSwapTheCreativesSizeInTheirAd
   EXPECT_EQ(portrait.BackgroundImageUrlLandscape, "a_900x600_b_900x600");
   EXPECT_TRUE(portrait.IsPortrait);
   EXPECT_TRUE(PromotionAdDialog(*Creative(500, 500, "square")).IsPortrait);
+
+  // A size that is no number makes a landscape creative, whichever way it is asked.
+  for (const auto& creative :
+       {Creative(std::nanf(""), 768, "a_nanx768"), Creative(1024, std::nanf(""), "a_1024xnan")}) {
+    EXPECT_FALSE(PromotionAdDialog(*creative).IsPortrait);
+    EXPECT_FALSE(PromotionAdDialogExtensions::IsPortrait(*creative));
+    EXPECT_TRUE(PromotionAdDialogExtensions::IsLandscape(*creative));
+  }
 }
 
 // An offer's ids are those of the stores, so that an app's id on one store is never taken for its

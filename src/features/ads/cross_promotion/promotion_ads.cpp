@@ -6,12 +6,13 @@ namespace Tarnix::Ads {
 
 namespace PromotionAdDialogExtensions {
 
-bool IsLandscape(const PromotionAdDialogItemMessage& message) {
-  return message.width > message.height;
+// Portrait when it is at least as high as it is wide; a size that is no number is no such thing.
+bool IsPortrait(const PromotionAdDialogItemMessage& message) {
+  return message.height >= message.width;
 }
 
-bool IsPortrait(const PromotionAdDialogItemMessage& message) {
-  return !IsLandscape(message);
+bool IsLandscape(const PromotionAdDialogItemMessage& message) {
+  return !IsPortrait(message);
 }
 
 std::string FlipImageUrlOrientation(const PromotionAdDialogItemMessage& message,
@@ -55,7 +56,7 @@ void PromotionAdDialog::LoadFromMessage(const PromotionAdDialogItemMessage& mess
   CloseButton = {static_cast<float>(message.closeX), static_cast<float>(message.closeY),
                  static_cast<float>(message.closeW), static_cast<float>(message.closeH)};
   Size = {message.width, message.height};
-  IsPortrait = message.height >= message.width;
+  IsPortrait = PromotionAdDialogExtensions::IsPortrait(message);
 }
 
 namespace {
