@@ -45,9 +45,11 @@
 #include "features/tournaments/super/super_tournament_manager.h"
 #include "features/tournaments/tournament_world_map_timer.h"
 #include "game_data/app_constants.h"
+#include "game_data/events/bingo_room_events.h"
 #include "game_data/events/schedule_events.h"
 #include "game_data/limited_time_events/limited_time_event.h"
 #include "game_data/navigation/application_controller_locator.h"
+#include "game_data/rooms/room.h"
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "message_yaml/message_yaml.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
@@ -723,6 +725,40 @@ TEST_F(FlashScreensTest, ANewBracketShowsTheBracketOverDialogOfTheModelThatHolds
       Events::TournamentChangedEvent(TournamentId(std::nullopt, kFlashBracket + 3)));
   player.Wait(0.5);
   EXPECT_TRUE(player.SeesNo("flash_tournament_bracket_over_dialog"));
+  controller->Dispose();
+}
+
+// A bracket's news held back during a round is for the account that played it: after a change of
+// account in the room, leaving the room tells the new player nothing of the old one's bracket,
+// while the same player, leaving, hears it.
+TEST_F(FlashScreensTest, BracketNewsHeldInARoundGoesWithTheAccountItCameFor) {
+  StartWithBrackets();
+  const auto controller = FlashTournamentBracketExpiredController::Create();
+  const auto leaveTheRoom = [] {
+    Bingo::BingoRoomEvents::RoomExit().RaiseEach(Bingo::BingoRoomEvents::LogListenerError,
+                                                 Ref<IRoom>());
+  };
+  const auto record = Core::UserInfo::Instance()->Data()->GetUserInfo();
+  const int playerId = record->id;
+  for (const bool accountChanges : {true, false}) {
+    EventManager::Broadcast(Events::BingoGameBeginEvent(102));
+    const int bracket = kFlashBracket + (accountChanges ? 1 : 2);
+    DeliverFlashBracket(bracket, accountChanges ? "Aurora" : "Borealis", 3900);
+    EventManager::Broadcast(Events::TournamentChangedEvent(TournamentId(std::nullopt, bracket)));
+    player.Wait(0.5);
+    EXPECT_TRUE(player.SeesNo("flash_tournament_bracket_over_dialog")) << "held in the round";
+    if (accountChanges) record->id = playerId + 1;
+    leaveTheRoom();
+    record->id = playerId;
+    player.Wait(0.6);
+    if (accountChanges) {
+      EXPECT_TRUE(player.SeesNo("flash_tournament_bracket_over_dialog")) << "another account";
+      continue;
+    }
+    player.WaitFor("flash_tournament_bracket_over_dialog");
+    player.Tap("flash_tournament_bracket_over_dialog/Panel/Body/Buttons/Close");
+    player.WaitUntilGone("flash_tournament_bracket_over_dialog");
+  }
   controller->Dispose();
 }
 

@@ -139,7 +139,8 @@ void FlashTournamentBracketExpiredController::HandleRoomExit(const Ref<IRoom>&) 
 
 void FlashTournamentBracketExpiredController::PresentHeld() {
   _playing = false;
-  if (const auto held = std::exchange(_held, nullptr))
+  const auto held = std::exchange(_held, nullptr);
+  if (held && _heldFor == Core::UserInfo::Instance()->Id())
     FlashTournamentBracketExpiredViewController::Present(held, UI::ViewPresentation::Background);
 }
 
@@ -175,6 +176,7 @@ void FlashTournamentBracketExpiredController::OnEventReceived(
   // Only the latest news is kept: its text names the bracket that runs now.
   if (_playing) {
     _held = std::move(dialog);
+    _heldFor = Core::UserInfo::Instance()->Id();
     return;
   }
   FlashTournamentBracketExpiredViewController::Present(dialog, UI::ViewPresentation::Background);

@@ -142,6 +142,8 @@ class FlashTournamentBracketExpiredController final
   /// From a round's start until the player leaves its room.
   bool _playing = false;
   Ref<FlashTournamentBracketExpiredViewController> _held;
+  /// The account that the held news is for: another signed in meanwhile hears none of it.
+  int _heldFor = 0;
   Subscription _listening;  // from its making until it is disposed of
 };
 
