@@ -1,4 +1,5 @@
 #include <array>
+#include <chrono>
 #include <string_view>
 
 #include "base/format.h"
@@ -506,6 +507,36 @@ TEST_F(CurrencyStoreJourney, AskingForAnotherCurrencySwitchesTheTabOfTheStoreTha
       *New<Currency::GameCurrencyCost>(group));
   player.Wait(0.6);
   EXPECT_TRUE(player.Sees("currency_store_dialog/Panel/Body/Pages/Tickets"));
+  EXPECT_EQ(player.FindAll(kStore).size(), 1u);
+  player.Tap("currency_store_dialog/Panel/Close");
+  player.WaitUntilGone(kStore);
+}
+
+// The server's order is read against the first amount of each currency in the price, and a long
+// order with a long price costs their lengths: read against every amount, the two multiplied, and a
+// price and an order of sixty thousand lines each held the frame for seconds.
+TEST_F(CurrencyStoreJourney, ALongPriceAndALongOrderOpenTheStoreAtOnce) {
+  Boot();
+  constexpr int kLines = 60000;
+  std::vector<int> order;
+  for (int id = 100; id < 100 + kLines; ++id) order.push_back(id);
+  order.insert(order.end(), {3, 2});
+  AppConstants::Instance()->Data()->currencyIdPriorityList = order;
+  const auto group = New<GameCurrencyAmountGroupMessage>();
+  group->requireAll = true;
+  group->currencyAmounts = {New<GameCurrencyAmountMessage>(3, 0),
+                            New<GameCurrencyAmountMessage>(3, 1000000)};
+  for (int line = 0; line < kLines; ++line) {
+    group->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(1, 0));
+  }
+  group->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(2, 1000000));
+  const auto cost = New<Currency::GameCurrencyCost>(group);
+
+  const auto start = std::chrono::steady_clock::now();
+  Shop::CurrencyShopUtils::OpenCurrencyStoreForCostNotAfforded(*cost);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  player.Wait(0.6);
+  EXPECT_TRUE(player.Sees(kGemsPage)) << "the tickets' first amount is paid";
   EXPECT_EQ(player.FindAll(kStore).size(), 1u);
   player.Tap("currency_store_dialog/Panel/Close");
   player.WaitUntilGone(kStore);

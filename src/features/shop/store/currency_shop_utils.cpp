@@ -1,5 +1,7 @@
 #include "features/shop/store/currency_shop_utils.h"
 
+#include <unordered_map>
+
 #include "base/static.h"
 #include "client/models/app_strings.h"
 #include "features/shop/products/store_product.h"
@@ -22,13 +24,17 @@ bool CanSpend(int currencyId, int64_t amount) {
              ->Amount() >= amount;
 }
 
-/// The first currency of the server's order that the cost needs and the player lacks; 0 when none.
+/// The first currency of the server's order whose first amount in the cost the player lacks; 0
+/// when none. The order and the price both come from the server: each is walked once, so that two
+/// long ones cost their lengths, not their product.
 int LackedPriorityCurrency(const Currency::ICurrencyCost& cost) {
-  const auto amounts = cost.CurrencyAmounts();
+  std::unordered_map<int, int64_t> firstAmounts;
+  for (const auto& amount : cost.CurrencyAmounts()) {
+    firstAmounts.try_emplace(amount->CurrencyId(), amount->Amount());
+  }
   for (const int id : Game::AppConstants::Instance()->CurrencyIdPriorityList()) {
-    for (const auto& amount : amounts) {
-      if (amount->CurrencyId() == id && !CanSpend(id, amount->Amount())) return id;
-    }
+    const auto amount = firstAmounts.find(id);
+    if (amount != firstAmounts.end() && !CanSpend(id, amount->second)) return id;
   }
   return 0;
 }
