@@ -2,6 +2,7 @@
 #include "engine/graphics/screen.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/canvas.h"
+#include "platform/device/device_orientation_event_manager.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/widgets/floating/follow_ui_object.h"
 
@@ -67,6 +68,13 @@ TEST_F(FollowTest, TheSafeBoundsFollowTheScreensNewSize) {
   Screen::SetDisplay({.width = 2000, .height = 500});
   RunFrames(1);
   EXPECT_NEAR(Shown(*label).x, 3000, 0.01) << "within two screens of 2000";
+
+  // And so after a turn of the device.
+  _target->SetPosition({0, 7, 0});
+  Screen::SetDisplay({.width = 500, .height = 1000});
+  Core::DeviceOrientationEventManager::Instance()->DeviceOrientationChanged();
+  RunFrames(1);
+  EXPECT_NEAR(Shown(*label).y, 1900, 0.01) << "beyond two screens of 500, within two of 1000";
 }
 
 TEST_F(FollowTest, OnlyANewOffsetMovesTheLabelAtOnce) {

@@ -6,6 +6,7 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_conversions.h"
+#include "platform/device/device_orientation_event_manager.h"
 
 namespace Tarnix::UI {
 namespace {
@@ -19,13 +20,6 @@ bool FindCanvas(const Component& follower, Ref<Canvas>& canvas) {
 std::optional<Vector3> PointOn(Canvas& canvas, Vector2 screenPoint) {
   return ScreenPointToWorldPointInRectangle(canvas.GetRectTransform(), screenPoint,
                                             canvas.WorldCamera().Get());
-}
-
-/// More than a screen beyond an edge. The screen's size is read as it is now, so a turn of the
-/// device or a resized window needs nothing refreshed.
-bool IsOutsideSafeScreenBounds(Vector2 point) {
-  const Vector2 size = Screen::Size();
-  return point.x < -size.x || point.x > 2 * size.x || point.y < -size.y || point.y > 2 * size.y;
 }
 
 }  // namespace
@@ -56,6 +50,27 @@ void FollowTransformUIObject::SetWorldSpaceOffset(Vector3 offset) {
   if (offset == WorldSpaceOffset()) return;
   FollowUIObjectBase::SetWorldSpaceOffset(offset);
   if (TargetTransform()) UpdatePosition();
+}
+
+void FollowTransformUIObject::OnWake() {
+  RefreshScreenSize();
+  _orientationChanged =
+      Core::DeviceOrientationEventManager::Instance()->DeviceOrientationChanged.Subscribe(
+          Bind(this, &FollowTransformUIObject::RefreshScreenSize));
+}
+
+void FollowTransformUIObject::RefreshScreenSize() {
+  _screenWidth = Screen::Width();
+  _screenHeight = Screen::Height();
+}
+
+/// More than a screen beyond an edge. A window can take a new size with no turn of the device, and
+/// bounds kept from the smaller one would leave a label behind a target on screen.
+bool FollowTransformUIObject::IsOutsideSafeScreenBounds(Vector2 point) {
+  if (Screen::Width() != _screenWidth || Screen::Height() != _screenHeight) RefreshScreenSize();
+  const auto width = static_cast<float>(_screenWidth);
+  const auto height = static_cast<float>(_screenHeight);
+  return point.x < -width || point.x > 2 * width || point.y < -height || point.y > 2 * height;
 }
 
 void FollowTransformUIObject::OnEnable() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 
@@ -53,7 +54,11 @@ class FollowTransformUIObject final : public FollowUIObjectBase {
 
   void SetWorldSpaceOffset(Vector3 offset) override;
   void UpdatePosition() override;
+  /// Reads again the screen's size, which measures the safe bounds. A turn of the device calls it,
+  /// and so does the first placing after the window took a new size, which nothing announces.
+  void RefreshScreenSize();
 
+  void OnWake() override;
   void OnEnable() override;
   void OnDisable() override { _mainCamera = nullptr; }
 
@@ -66,12 +71,16 @@ class FollowTransformUIObject final : public FollowUIObjectBase {
   Delegate<void()> targetLostCallback;  // runs in every frame of the loss
 
  private:
+  bool IsOutsideSafeScreenBounds(Vector2 point);
   Vector2 TargetOnScreen() const;
   void ScaleWithZoom(Vector2 screenPoint);
   void MoveObjectOffscreen();
 
+  int _screenWidth = 0;
+  int _screenHeight = 0;
   Ref<Camera> _mainCamera;
   Ref<Canvas> _uiCanvas;
+  Subscription _orientationChanged;
 };
 
 /// Follows another object of a canvas. The world-space offset means nothing to it.
