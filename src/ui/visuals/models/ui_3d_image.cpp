@@ -224,12 +224,31 @@ void UI3DImage::AssignTargetTexture() {
   GetRawImage()->SetTexture(UI3DCameraController::TargetTexture());
 }
 
+Vector2 UI3DImage::GetUVOffsetForAlignment(float x, float y, Vector2 size,
+                                           std::span<const Vector2> boundingPoints) const {
+  using namespace SpriteAlignmentExtensions;
+  if (boundingPoints.size() < 4) return Vector2(0);
+  const Vector2 top = boundingPoints[0];
+  const Vector2 right = boundingPoints[1];
+  const Vector2 bottom = boundingPoints[2];
+  const Vector2 left = boundingPoints[3];
+  Vector2 offset(0);
+  if (IsTopAligned(_spriteAlignment)) offset.y = top.y - (y + size.y / 2);
+  if (IsRightAligned(_spriteAlignment)) offset.x = right.x - (x + size.x / 2);
+  if (IsBottomAligned(_spriteAlignment)) offset.y = bottom.y - (y - size.y / 2);
+  if (IsLeftAligned(_spriteAlignment)) offset.x = left.x - (x - size.x / 2);
+  return offset;
+}
+
 void UI3DImage::RefreshUV(UI3DModel& model) {
   const Ref<UI3DCameraController> controller = CameraController();
   const Vector2 size = ImageWorldSize();
   const Vector2 view = CameraUtils::GetViewportSize(*controller->TargetCamera());
-  const Vector2 modelCenter = controller->Owner().InverseTransformPoint(model.CachedWorldCenter());
-  const Vector2 corner = modelCenter - model.OffsetInFrame(size) + (view - size) / 2.0f;
+  const Vector3 center = model.CachedWorldCenter();
+  const Vector2 modelCenter = controller->Owner().InverseTransformPoint(center);
+  const Vector2 offset =
+      GetUVOffsetForAlignment(center.x, center.y, size, model.CachedBoundingPoints());
+  const Vector2 corner = modelCenter + (view - size) / 2.0f + offset;
 
   const Ref<RawImage> rawImage = GetRawImage();
   rawImage->Owner().SetActive(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include "assets/forward.h"
@@ -42,6 +43,12 @@ class UI3DImage final : public Behaviour, public IUI3DModelDelegate {
   static Core::PrefabObjectPoolingConfig PrefabLoaderConfig();
   Ref<RawImage> GetRawImage() const;
   Ref<Image> FallbackImage() const;
+
+  /// How far the window of the texture moves from the model's centre, at (x, y), so that its side
+  /// that the alignment names meets the model's extreme point on that side: the highest, the
+  /// rightmost, the lowest and the leftmost, in that order. None without all four.
+  Vector2 GetUVOffsetForAlignment(float x, float y, Vector2 size,
+                                  std::span<const Vector2> boundingPoints) const;
 
   Vector2 ImageWorldSize() override;
   SpriteAlignment GetSpriteAlignment() const override { return _spriteAlignment; }

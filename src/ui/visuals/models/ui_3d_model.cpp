@@ -20,13 +20,6 @@ void Include(std::optional<Bounds>& total, const Bounds& part) {
   total->Encapsulate(part);
 }
 
-/// -1 for left and bottom, 1 for right and top.
-Vector2 SideOf(SpriteAlignment alignment) {
-  constexpr Vector2 kSides[] = {{0, 0}, {-1, 1},  {0, 1},  {1, 1},  {-1, 0},
-                                {1, 0}, {-1, -1}, {0, -1}, {1, -1}, {0, 0}};
-  return At(kSides, static_cast<int>(alignment));
-}
-
 }  // namespace
 
 REGISTER_TYPE(UI3DModel);
@@ -91,10 +84,18 @@ void UI3DModel::OnRepackingComplete() {
   _delegate->OnRepackingComplete(*this);
 }
 
-Vector2 UI3DModel::OffsetInFrame(Vector2 frameSize) const {
+Vector2 UI3DModel::GetAlignmentOffset() {
+  using namespace SpriteAlignmentExtensions;
   const auto [top, right, bottom, left] = _boundingPoints;
-  const Vector2 modelSize(right.x - left.x, top.y - bottom.y);
-  return SideOf(_delegate->GetSpriteAlignment()) * (frameSize - modelSize) / 2.0f;
+  const Vector2 center(_worldCenter);
+  const Vector2 half = Size().floatVector2() / 2.0f;
+  const SpriteAlignment alignment = _delegate->GetSpriteAlignment();
+  Vector2 offset = Vector2(Owner().Position()) - center;
+  if (IsTopAligned(alignment)) offset.y += bottom.y - (center.y - half.y);
+  if (IsRightAligned(alignment)) offset.x += left.x - (center.x - half.x);
+  if (IsBottomAligned(alignment)) offset.y -= center.y + half.y - top.y;
+  if (IsLeftAligned(alignment)) offset.x -= center.x + half.x - right.x;
+  return offset;
 }
 
 void UI3DModel::RefreshPosition() {
@@ -105,9 +106,8 @@ void UI3DModel::RefreshPosition() {
   const Vector2 cellSize = Size().floatVector2();
   const Vector2 canvasSize(_canvas->Width(), _canvas->Height());
   const Vector2 cellCenter = _position.floatVector2() + (cellSize - canvasSize) / 2.0f;
-  const Vector2 centerToPivot = Owner().Position() - _worldCenter;
   const float depth = main->Owner().Position().z;
-  Owner().SetLocalPosition(Vector3(cellCenter + OffsetInFrame(cellSize) + centerToPivot, depth));
+  Owner().SetLocalPosition(Vector3(cellCenter + GetAlignmentOffset(), depth));
   Measure();
 }
 

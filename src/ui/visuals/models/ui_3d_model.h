@@ -60,8 +60,9 @@ class UI3DModel final : public Component, public IPackedRectangle {
   /// In the world: the highest, the rightmost, the lowest and the leftmost.
   const std::array<Vector2, 4>& CachedBoundingPoints() const { return _boundingPoints; }
   Vector3 CachedWorldCenter() const { return _worldCenter; }
-  /// From the centre of a frame of that size to the model's centre, when it is aligned in it.
-  Vector2 OffsetInFrame(Vector2 frameSize) const;
+  /// From the centre of its cell to its object's pivot, which puts the model's box on the side of
+  /// the cell that the image's alignment names, or in its middle.
+  Vector2 GetAlignmentOffset();
 
   Core::IntVector2 Size() override;
   Core::IntVector2 Position() const override { return _position; }
