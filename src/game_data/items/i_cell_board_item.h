@@ -5,6 +5,7 @@
 
 #include "base/object.h"
 #include "base/static.h"
+#include "core/debug/qz_debug.h"
 #include "core/math/int_vector2.h"
 #include "protocol/messages/core/currency_type.h"
 
@@ -106,43 +107,175 @@ class ICellBoardItem : public virtual Object {
   virtual bool HasEntity(int entityId) const { return false; }
 };
 
+/// Stands for an item that isn't there. Each of its members passes the trace hook first, where a
+/// developer may look for a board that asked for an item it lacks.
 class NullCellBoardItem final : public ICellBoardItem {
  public:
   static Ref<ICellBoardItem> Instance() {
+    Core::QzDebug::LogMethod();
     static Static<Ref<ICellBoardItem>> instance;
     if (!*instance) *instance = New<NullCellBoardItem>();
     return *instance;
   }
 
-  int ItemId() const override { return 0; }
-  int Category() const override { return 0; }
-  int SubCategory() const override { return 0; }
-  std::string Thumbnail() const override { return ""; }
-  std::string InteractiveThumbnail() const override { return ""; }
-  int FavorCost() const override { return 0; }
-  Ref<RewardItemMessage> RewardItem() const override { return nullptr; }
-  Core::IntVector2 Size() const override { return Core::IntVector2::Zero(); }
-  std::string PrefabName() const override { return ""; }
-  std::vector<std::string> Behaviours() const override { return {}; }
-  std::vector<Ref<EntityMessage>> Entities() const override { return {}; }
-  int Maturity() const override { return 0; }
-  int BuildMaturity() const override { return 0; }
-  int BuildFertilizeCost() const override { return 0; }
-  int SellingPrice() const override { return 0; }
-  int CashCost() const override { return 0; }
-  bool IsStorable() const override { return false; }
-  bool IsNonSellable() const override { return true; }
-  bool IsStorage() const override { return false; }
-  int StorageCapacity() const override { return 0; }
-  bool IsOnBoardItem() const override { return false; }
-  bool IsLimitedTimeItem() const override { return false; }
-  int64_t LimitedEndTime() const override { return 0; }
-  bool IsExpired() const override { return false; }
-  bool IsLootCash() const override { return false; }
-  bool IsLootExp() const override { return false; }
-  bool IsLootFavor() const override { return false; }
-  bool CanPurchase() const override { return false; }
-  void Purchase() override {}
+  int ItemId() const override { return Traced<int>(0); }
+  int Category() const override { return Traced<int>(0); }
+  int SubCategory() const override { return Traced<int>(0); }
+  std::string Thumbnail() const override { return Traced<std::string>(""); }
+  std::string InteractiveThumbnail() const override { return Traced<std::string>(""); }
+  int FavorCost() const override { return Traced<int>(0); }
+  Ref<RewardItemMessage> RewardItem() const override {
+    return Traced<Ref<RewardItemMessage>>(nullptr);
+  }
+  Core::IntVector2 Size() const override {
+    return Traced<Core::IntVector2>(Core::IntVector2::Zero());
+  }
+  std::string PrefabName() const override { return Traced<std::string>(""); }
+  std::vector<std::string> Behaviours() const override {
+    return Traced<std::vector<std::string>>({});
+  }
+  std::vector<Ref<EntityMessage>> Entities() const override {
+    return Traced<std::vector<Ref<EntityMessage>>>({});
+  }
+  int Maturity() const override { return Traced<int>(0); }
+  int BuildMaturity() const override { return Traced<int>(0); }
+  int BuildFertilizeCost() const override { return Traced<int>(0); }
+  int SellingPrice() const override { return Traced<int>(0); }
+  int CashCost() const override { return Traced<int>(0); }
+  bool IsStorable() const override { return Traced<bool>(false); }
+  bool IsNonSellable() const override { return Traced<bool>(true); }
+  bool IsStorage() const override { return Traced<bool>(false); }
+  int StorageCapacity() const override { return Traced<int>(0); }
+  bool IsOnBoardItem() const override { return Traced<bool>(false); }
+  bool IsLimitedTimeItem() const override { return Traced<bool>(false); }
+  int64_t LimitedEndTime() const override { return Traced<int64_t>(0); }
+  bool IsExpired() const override { return Traced<bool>(false); }
+  bool IsLootCash() const override { return Traced<bool>(false); }
+  bool IsLootExp() const override { return Traced<bool>(false); }
+  bool IsLootFavor() const override { return Traced<bool>(false); }
+  bool CanPurchase() const override { return Traced<bool>(false); }
+  void Purchase() override { Core::QzDebug::LogMethod(); }
+
+  // The interface's own answers are the null item's.
+  int MinLevel() const override {
+    Core::QzDebug::LogMethod();
+    return ICellBoardItem::MinLevel();
+  }
+  int MaxLevel() const override {
+    Core::QzDebug::LogMethod();
+    return ICellBoardItem::MaxLevel();
+  }
+  std::string NamePlural() const override {
+    Core::QzDebug::LogMethod();
+    return ICellBoardItem::NamePlural();
+  }
+  int Width() const override {
+    Core::QzDebug::LogMethod();
+    return ICellBoardItem::Width();
+  }
+  int Height() const override {
+    Core::QzDebug::LogMethod();
+    return ICellBoardItem::Height();
+  }
+  int TileCount() const override {
+    Core::QzDebug::LogMethod();
+    return ICellBoardItem::TileCount();
+  }
+  int Income() const override {
+    Core::QzDebug::LogMethod();
+    return ICellBoardItem::Income();
+  }
+  int Cost() const override {
+    Core::QzDebug::LogMethod();
+    return ICellBoardItem::Cost();
+  }
+  int PresaleCost() const override {
+    Core::QzDebug::LogMethod();
+    return ICellBoardItem::PresaleCost();
+  }
+  int LegacyCurrencyCost() const override {
+    Core::QzDebug::LogMethod();
+    return ICellBoardItem::LegacyCurrencyCost();
+  }
+  Currency::CurrencyType LegacyCurrencyType() const override {
+    Core::QzDebug::LogMethod();
+    return ICellBoardItem::LegacyCurrencyType();
+  }
+  Ref<Currency::ICurrencyCost> CurrencyCost() const override {
+    Core::QzDebug::LogMethod();
+    return ICellBoardItem::CurrencyCost();
+  }
+  Ref<Currency::ICurrencyCost> FertilizeCurrencyCost() const override {
+    Core::QzDebug::LogMethod();
+    return ICellBoardItem::FertilizeCurrencyCost();
+  }
+  Ref<Currency::ICurrencyReward> CurrencyReward() const override {
+    Core::QzDebug::LogMethod();
+    return ICellBoardItem::CurrencyReward();
+  }
+  int RequirementItemId() const override {
+    Core::QzDebug::LogMethod();
+    return ICellBoardItem::RequirementItemId();
+  }
+  int Group() const override {
+    Core::QzDebug::LogMethod();
+    return ICellBoardItem::Group();
+  }
+  int Subgroup() const override {
+    Core::QzDebug::LogMethod();
+    return ICellBoardItem::Subgroup();
+  }
+  int MaxAllowed() const override {
+    Core::QzDebug::LogMethod();
+    return ICellBoardItem::MaxAllowed();
+  }
+  int StorageType() const override {
+    Core::QzDebug::LogMethod();
+    return ICellBoardItem::StorageType();
+  }
+  bool IsUnlocked() const override {
+    Core::QzDebug::LogMethod();
+    return ICellBoardItem::IsUnlocked();
+  }
+  bool NeedsEarlyUnlock() const override {
+    Core::QzDebug::LogMethod();
+    return ICellBoardItem::NeedsEarlyUnlock();
+  }
+  bool IsOnSale() const override {
+    Core::QzDebug::LogMethod();
+    return ICellBoardItem::IsOnSale();
+  }
+  bool IsCashItem() const override {
+    Core::QzDebug::LogMethod();
+    return ICellBoardItem::IsCashItem();
+  }
+  bool IsEarlyUnlocked() const override {
+    Core::QzDebug::LogMethod();
+    return ICellBoardItem::IsEarlyUnlocked();
+  }
+  bool IsLoot() const override {
+    Core::QzDebug::LogMethod();
+    return ICellBoardItem::IsLoot();
+  }
+  bool IsNonMovable() const override {
+    Core::QzDebug::LogMethod();
+    return ICellBoardItem::IsNonMovable();
+  }
+  std::vector<Ref<ItemPartMessage>> Parts() const override {
+    Core::QzDebug::LogMethod();
+    return ICellBoardItem::Parts();
+  }
+  bool HasEntity(int entityId) const override {
+    Core::QzDebug::LogMethod();
+    return ICellBoardItem::HasEntity(entityId);
+  }
+
+ private:
+  template <class T>
+  static T Traced(T value) {
+    Core::QzDebug::LogMethod();
+    return value;
+  }
 };
 
 inline namespace ICellBoardItemExtensions {
