@@ -61,6 +61,12 @@ Ref<ICurrencyAmount> GetCurrencyAmount(const ICurrencyCost& cost, int currencyId
   return NullCurrencyAmount::Instance();
 }
 
+OrderedMap<int, Ref<ICurrencyAmount>> FirstCurrencyAmounts(const ICurrencyCost& cost) {
+  OrderedMap<int, Ref<ICurrencyAmount>> firsts;
+  for (const auto& amount : cost.CurrencyAmounts()) firsts.TryAdd(amount->CurrencyId(), amount);
+  return firsts;
+}
+
 Ref<ICurrencyAmount> GetSingularCurrencyAmount(const ICurrencyCost& cost) {
   return Currency::GetSingularCurrencyAmount(cost.CurrencyAmounts());
 }

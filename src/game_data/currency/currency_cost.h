@@ -73,6 +73,9 @@ inline namespace ICurrencyCostExtensions {
 bool IsValid(const Ref<ICurrencyCost>& cost);
 /// The first amount of that currency, or the null amount.
 Ref<ICurrencyAmount> GetCurrencyAmount(const ICurrencyCost& cost, int currencyId);
+/// `GetCurrencyAmount` of every currency of the cost, found in one walk: for a caller that asks it
+/// of each currency of a list as long as the cost, both from the server.
+OrderedMap<int, Ref<ICurrencyAmount>> FirstCurrencyAmounts(const ICurrencyCost& cost);
 /// The only amount, or the null amount.
 Ref<ICurrencyAmount> GetSingularCurrencyAmount(const ICurrencyCost& cost);
 /// Also for an amount of 0.

@@ -1,7 +1,5 @@
 #include "features/shop/store/currency_shop_utils.h"
 
-#include <unordered_map>
-
 #include "base/static.h"
 #include "client/models/app_strings.h"
 #include "features/shop/products/store_product.h"
@@ -28,13 +26,10 @@ bool CanSpend(int currencyId, int64_t amount) {
 /// when none. The order and the price both come from the server: each is walked once, so that two
 /// long ones cost their lengths, not their product.
 int LackedPriorityCurrency(const Currency::ICurrencyCost& cost) {
-  std::unordered_map<int, int64_t> firstAmounts;
-  for (const auto& amount : cost.CurrencyAmounts()) {
-    firstAmounts.try_emplace(amount->CurrencyId(), amount->Amount());
-  }
+  const auto firstAmounts = Currency::FirstCurrencyAmounts(cost);
   for (const int id : Game::AppConstants::Instance()->CurrencyIdPriorityList()) {
-    const auto amount = firstAmounts.find(id);
-    if (amount != firstAmounts.end() && !CanSpend(id, amount->second)) return id;
+    const auto* amount = firstAmounts.Find(id);
+    if (amount && !CanSpend(id, (*amount)->Amount())) return id;
   }
   return 0;
 }

@@ -393,11 +393,13 @@ void AutoStartConfirmationStateMachineBehaviour::HandleStateEntered() {
   // order may name one again, which would add a balance, and the work of making it, each time.
   const auto total = GetTotalGameStartCost(true);
   _currencyIds.clear();
+  // The order and the cost each are walked once, however long both are.
   if (Currency::IsValid(total)) {
+    auto firstAmounts = Currency::FirstCurrencyAmounts(*total);
     for (const int currencyId : AppConstants::Instance()->CurrencyIdPriorityList()) {
-      if (std::ranges::find(_currencyIds, currencyId) != _currencyIds.end()) continue;
-      const auto amount = Currency::GetCurrencyAmount(*total, currencyId);
-      if (amount && amount->Amount() > 0) _currencyIds.push_back(currencyId);
+      const auto* amount = firstAmounts.Find(currencyId);
+      if (amount && (*amount)->Amount() > 0) _currencyIds.push_back(currencyId);
+      firstAmounts.Remove(currencyId);  // named again, it adds nothing
     }
   }
   _waitHelper = Core::CoroutineHelper::StartCoroutine(PresentWhenNothingElseShows(this));
