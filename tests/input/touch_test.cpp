@@ -283,6 +283,56 @@ TEST_F(TouchTest, AVetoedTouchIsHeardUnvalidatedUntilItEndsAndIdleFramesCancel) 
   EXPECT_NE(allowed.find("Eec"), std::string::npos) << allowed;
 }
 
+// The one pointer event serves one event system: a scene that brings its own gets a fresh one,
+// and the first one's again when it is back.
+TEST_F(TouchTest, EachEventSystemHasAPointerEventOfItsOwn) {
+  TouchEventData data;
+  data.SetValues(Vector2(0), kMiddle, Vector2(0), true);
+  const Ref<PointerEventData> first = data.GetPointerEventData();
+  data.SetValues(Vector2(0), kMiddle, Vector2(0), true);
+  EXPECT_EQ(data.GetPointerEventData(), first);
+
+  const Ref<EventSystem> older = EventSystem::Current();
+  older->SetEnabled(false);
+  Spawn<EventSystem>();
+  data.SetValues(Vector2(0), kMiddle, Vector2(0), true);
+  EXPECT_NE(data.GetPointerEventData(), first);
+  EXPECT_EQ(data.GetPointerEventData()->position, kMiddle);
+}
+
+/// A run inside an editor, where the mouse is the one finger.
+class EditorTouchTest : public EngineTest {
+ protected:
+  static EngineOptions InsideEditor() {
+    EngineOptions options = TestEngineOptions();
+    options.insideEditor = true;
+    return options;
+  }
+  EditorTouchTest() : EngineTest(InsideEditor()) {
+    Spawn<EventSystem>();
+    TouchInput::Instance();
+    RunFrames(2);
+  }
+};
+
+// Inside an editor only the primary pointer is a touch, so other fingers never make two; on a
+// device every finger counts.
+TEST_F(EditorTouchTest, InsideAnEditorOnlyThePrimaryPointerCounts) {
+  Input::PostPointerDown(kMiddle, 0);
+  RunFrames(2);
+  Input::PostPointerDown({50, 50}, 1);
+  RunFrames(2);
+  EXPECT_EQ(Input::TouchCount(), 2);
+  EXPECT_EQ(TouchInput::TouchCount(), 1);
+  EXPECT_TRUE(TouchInput::IsTouching());
+  EXPECT_FALSE(TouchInput::MultiTouchUntilLifted());
+  Input::PostPointerUp(kMiddle, 0);
+  Input::PostPointerUp({50, 50}, 1);
+  RunFrames(3);
+  EXPECT_EQ(TouchInput::TouchCount(), 0);
+  EXPECT_EQ(DeviceTouchHandler().TouchCount(), 0);
+}
+
 TEST_F(TouchTest, ASwipeEndsOnlyWhenFarEnoughAndNotVetoed) {
   const auto handler = Spawn<SwipeHandler>();
   Words ended;

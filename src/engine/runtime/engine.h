@@ -29,6 +29,8 @@ struct EngineOptions {
   /// workers finish between frames: with a seed, every run is the same.
   std::optional<DateTime> steppedClock;
   std::optional<uint64_t> seed;
+  /// Run by a tool that edits the game's content, where the mouse stands for one finger.
+  bool insideEditor = false;
 };
 
 /// The moments at which the engine's systems run, in order.

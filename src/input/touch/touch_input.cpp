@@ -1,6 +1,7 @@
 #include "input/touch/touch_input.h"
 
 #include "engine/input/event_system.h"
+#include "engine/runtime/engine.h"
 
 namespace Tarnix::Core {
 namespace {
@@ -51,7 +52,12 @@ bool TouchEventData::Aim(Vector2 lastTouchPosition, Vector2 touchPosition, Vecto
   _touchDelta = touchDelta;
   if (!shouldRaycast) return false;
 
-  if (!_pointerEventData) _pointerEventData = New<PointerEventData>();
+  // A pointer event is its event system's: another one, a scene's own say, gets a fresh one.
+  const Ref<EventSystem> eventSystem = EventSystem::Current();
+  if (!_pointerEventData || _currentEventSystem.Lock() != eventSystem) {
+    _currentEventSystem = eventSystem;
+    _pointerEventData = New<PointerEventData>();
+  }
   _pointerEventData->position = touchPosition;
   return true;
 }
@@ -65,6 +71,15 @@ void TouchEventData::Raycast() const {
 
 Vector2 DeviceTouchHandler::TouchPosition() const {
   return Input::TouchCount() >= 2 ? Position(0) : Input::PointerPosition();
+}
+
+const ITouchHandler& TouchInput::TouchHandler() const {
+  if (!_touchHandler) {
+    const bool insideEditor = Engine::Exists() && Engine::Current().Options().insideEditor;
+    _touchHandler = insideEditor ? Ref<ITouchHandler>(New<EditorTouchHandler>())
+                                 : Ref<ITouchHandler>(New<DeviceTouchHandler>());
+  }
+  return *_touchHandler;
 }
 
 void TouchInput::Describe(Fields<TouchInput>& fields) {
@@ -109,12 +124,12 @@ void TouchInput::OnWake() {
 }
 
 void TouchInput::OnFrame() {
-  const int count = _touchHandler.TouchCount();
+  const int count = TouchHandler().TouchCount();
   _touchCountChanged = std::exchange(_lastTouchCount, count) != count;
 
-  if (_touchHandler.IsTouchDown()) {
+  if (TouchHandler().IsTouchDown()) {
     BeginTouch();
-  } else if (_touchHandler.IsTouching()) {
+  } else if (TouchHandler().IsTouching()) {
     MoveTouch();
   } else {
     EndTouch();
@@ -136,27 +151,27 @@ void TouchInput::BeginTouch() {
 void TouchInput::MoveTouch() {
   // A finger that lands or lifts must not look like a jump.
   if (_touchCountChanged) ResetSimulatedTouch();
-  _simulatedTouchDelta = _touchHandler.TouchPosition() - _simulatedLastTouchPosition;
+  _simulatedTouchDelta = TouchHandler().TouchPosition() - _simulatedLastTouchPosition;
   RefreshEventData();
   const bool isStill = _simulatedTouchDelta == Vector2(0);
   _simulatedTouchPhase = isStill ? TouchPhase::Stationary : TouchPhase::Moved;
   if (_initialTouchValid) TouchMove()(_touchEventData);
   UnvalidatedTouchMove()(_touchEventData);
-  _simulatedLastTouchPosition = _touchHandler.TouchPosition();
+  _simulatedLastTouchPosition = TouchHandler().TouchPosition();
 }
 
 void TouchInput::EndTouch() {
   ResetSimulatedTouch();
-  if (_touchHandler.IsTouchUp()) {
+  if (TouchHandler().IsTouchUp()) {
     RefreshEventData();
   } else {
     // Every idle frame comes here, and its listeners seldom look at what is under the pointer:
     // the raycast, a walk over every canvas and collider, waits until one does.
     _touchEventData.SetValuesRaycastingWhenAsked(_simulatedLastTouchPosition,
-                                                 _touchHandler.TouchPosition(),
+                                                 TouchHandler().TouchPosition(),
                                                  _simulatedTouchDelta, _shouldRaycast);
   }
-  if (_touchHandler.IsTouchUp()) {
+  if (TouchHandler().IsTouchUp()) {
     TouchEnd()(_touchEventData);
     UnvalidatedTouchEnd()(_touchEventData);
     _simulatedTouchPhase = TouchPhase::Ended;
@@ -169,19 +184,19 @@ void TouchInput::EndTouch() {
 }
 
 void TouchInput::RefreshEventData() {
-  _touchEventData.SetValues(_simulatedLastTouchPosition, _touchHandler.TouchPosition(),
+  _touchEventData.SetValues(_simulatedLastTouchPosition, TouchHandler().TouchPosition(),
                             _simulatedTouchDelta, _shouldRaycast);
 }
 
 bool TouchInput::IsTouchValid() const {
-  const Vector2 point = _touchHandler.TouchPosition();
+  const Vector2 point = TouchHandler().TouchPosition();
   return std::ranges::none_of(touchValidators, [&](const Ref<TouchValidator>& validator) {
     return validator && validator->IsActiveAndEnabled() && !validator->IsTouchValid(point);
   });
 }
 
 void TouchInput::ResetSimulatedTouch() {
-  _simulatedLastTouchPosition = _touchHandler.TouchPosition();
+  _simulatedLastTouchPosition = TouchHandler().TouchPosition();
   _simulatedTouchDelta = Vector2(0);
 }
 

@@ -35,6 +35,7 @@ class TouchEventData {
   Vector2 LastTouchPosition() const { return _lastTouchPosition; }
   Vector2 TouchPosition() const { return _touchPosition; }
   Vector2 TouchDelta() const { return _touchDelta; }
+  /// Made for the current event system, and made anew when that changes.
   const Ref<PointerEventData>& GetPointerEventData() const { return _pointerEventData; }
   const std::vector<RaycastResult>& RaycastResultHits() const;
 
@@ -49,6 +50,7 @@ class TouchEventData {
   Vector2 _touchDelta{0};
   Ref<PointerEventData> _pointerEventData;
   mutable std::vector<RaycastResult> _raycastResultHits;
+  Weak<EventSystem> _currentEventSystem;  // the one `_pointerEventData` was made for
   mutable bool _raycastOwed = false;
 };
 
@@ -63,13 +65,20 @@ class ITouchHandler : public virtual Object {
 };
 
 /// Reads the engine's input, in which a pressed mouse is a finger like any other.
-class DeviceTouchHandler final : public ITouchHandler {
+class DeviceTouchHandler : public ITouchHandler {
  public:
   bool IsTouchDown() const override { return Input::PointerWentDown(); }
   bool IsTouchUp() const override { return Input::PointerWentUp(); }
   bool IsTouching() const override { return Input::PointerIsHeld(); }
   int TouchCount() const override { return Input::TouchCount(); }
   Vector2 TouchPosition() const override;
+};
+
+/// The same inside an editor, where the primary pointer is the one touch there is: 1 while it is
+/// held, else 0, whatever else lies on the screen.
+class EditorTouchHandler final : public DeviceTouchHandler {
+ public:
+  int TouchCount() const override { return IsTouching() ? 1 : 0; }
 };
 
 /// Turns the pointers into one logical touch a frame, and announces its phases. The events are
@@ -104,7 +113,8 @@ class TouchInput final : public Singleton<TouchInput> {
   /// True from when a second finger lands until all have lifted.
   static bool MultiTouchUntilLifted() { return Instance()->_multiTouchUntilLifted; }
 
-  const ITouchHandler& TouchHandler() const { return _touchHandler; }
+  /// Made on first use: the editor's inside an editor, else the device's.
+  const ITouchHandler& TouchHandler() const;
   bool IsTouchValid() const;
   void ResetSimulatedTouch();
   /// The touch in progress raises no more `TouchMove`.
@@ -123,7 +133,7 @@ class TouchInput final : public Singleton<TouchInput> {
 
   bool _shouldRaycast = true;
 
-  DeviceTouchHandler _touchHandler;
+  mutable Ref<ITouchHandler> _touchHandler;
   TouchEventData _touchEventData;
   TouchPhase _simulatedTouchPhase = TouchPhase::Canceled;
   Vector2 _simulatedTouchDelta{0};
