@@ -337,6 +337,12 @@ TEST_F(WinPatternTest, TheLastBallsAreToldAsTheEndFirstAndRevealsRunAheadOfTheCa
   EXPECT_EQ(revealed->RevealNBalls(3), (std::vector<int>{9, 10, 11}));
   EXPECT_FALSE(revealed->HasBallBeenCalledOrRevealed(99));
   EXPECT_EQ(revealed->GetIndexForBallNumber(99), 0);
+
+  // Disposed, the order still answers those who hold it, the power-ups after their round.
+  const Ref<Core::IDisposable> disposable = revealed;
+  disposable->Dispose();
+  EXPECT_TRUE(revealed->HasBallBeenCalledOrRevealed(11));
+  EXPECT_EQ(revealed->CallNBalls(1), std::vector<int>{7});
 }
 
 // A deal that repeats its numbers, a million balls of the same 75, was held ball by ball, and a

@@ -6,6 +6,7 @@
 
 #include "base/multicast.h"
 #include "base/ordered_map.h"
+#include "core/lifecycle/disposable.h"
 #include "game/bingo/balls/ball.h"
 
 namespace Tarnix::Game::Bingo {
@@ -28,7 +29,7 @@ class IBallCaller : public virtual Object {
 };
 
 /// The dealt order of the balls, each number once, and how far it has been called and revealed.
-class BallTrainModel final : public IBallCaller {
+class BallTrainModel final : public IBallCaller, public Core::IDisposable {
  public:
   BallTrainModel(std::span<const int> ballNumbers, const Ref<GameType>& gameType,
                  const Ref<GameCustomization::IBallGameCustomization>& customization);
@@ -48,6 +49,9 @@ class BallTrainModel final : public IBallCaller {
   /// Empty outside the order.
   Ref<Ball> GetBallAtIndex(int index) const;
   BallList GetBalls(int index, int count) const;
+
+  /// Holds nothing to let go: the power-ups that share it still ask it after its round.
+  void Dispose() override {}
 
   /// The debug menu's always-daub cheat: every ball of the order counts as revealed.
   void DebugRevealEveryBall() { _revealedPowerupBallIndex = std::numeric_limits<int>::max(); }
