@@ -784,6 +784,17 @@ TEST_F(RoundTest, TheCallerSpeaksThroughTheLocatedControllerOneCallAtATime) {
   EXPECT_EQ(fake->lines[0]->stops, 1);
   voice->Dispose();
   EXPECT_EQ(fake->lines[1]->stops, 1);
+
+  // The prefixes are names, never patterns: braces in them, or a placeholder, stay as they are,
+  // where they were read as a pattern that failed, and the line played was the pattern itself.
+  fake->files.clear();
+  Core::AudioControllerLocator::Provide(fake);
+  const auto odd = New<BallCallerSoundController>(1.0f, "ball{", "x}{0}", model, true);
+  model->CallNBalls(1);
+  RunSeconds(0.5);
+  Core::AudioControllerLocator::Provide(nullptr);
+  odd->Dispose();
+  EXPECT_EQ(fake->files, std::vector<std::string>{"ball{x}{0}_63.wav"});
 }
 
 // The caller reads a release from its last ball, and those who hear it later hear that order.

@@ -38,11 +38,20 @@ BallCallerSoundController::BallCallerSoundController(float secondsBetweenConsecu
                                                      Ref<IBallCaller> ballCaller,
                                                      bool startCoroutine)
     : _secondsBetweenConsecutiveCalls(secondsBetweenConsecutiveCalls),
-      _sfxNameFormat(ballSoundsPrefix + voicePrefix + "_{0}.wav"),
+      _sfxNameFormat(AsWritten(ballSoundsPrefix + voicePrefix) + "_{0}.wav"),
       _ballCaller(std::move(ballCaller)) {
   _ballsCalled = _ballCaller->BallsCalled.Subscribe(
       BindWeak(this, &BallCallerSoundController::HandleBallsCalled));
   if (startCoroutine) _ticker.Start(BindWeak(this, &BallCallerSoundController::UpdateTime));
+}
+
+std::string BallCallerSoundController::AsWritten(const std::string& text) {
+  std::string pattern;
+  for (const char c : text) {
+    pattern += c;
+    if (c == '{' || c == '}') pattern += c;
+  }
+  return pattern;
 }
 
 void BallCallerSoundController::HandleBallsCalled(BallList& balls, int) {

@@ -36,6 +36,8 @@ class BallCallerSoundController final : public Core::IDisposable {
  private:
   void HandleBallsCalled(BallList& balls, int highestBallCalledIndex);
   int IndexAt(float time) const;
+  /// The text as a pattern that gives it back as written: the prefixes are the server's names.
+  static std::string AsWritten(const std::string& text);
 
   float _secondsBetweenConsecutiveCalls;
   std::string _sfxNameFormat;
