@@ -47,15 +47,27 @@ void ProtobufMessage::Deserialize(std::istream& stream) {
 }
 
 Bytes ProtobufMessage::Serialize() const {
+  const QzProtobufTypeModel& model = Model();
+  const int32_t key = model.GetKeyImpl(_metaType);
+  if (key < 0) {
+    throw EncodeError(
+        Format("Type is not expected, and no contract can be inferred: {0}", _metaType->fullName));
+  }
   WireWriter writer;
-  writer.WriteFieldsOf(*this);
+  model.Serialize(key, this, writer);
   return writer.Output();
 }
 
 void ProtobufMessage::Deserialize(std::span<const uint8_t> message) {
+  const QzProtobufTypeModel& model = Model();
+  const int32_t key = model.GetKeyImpl(_metaType);
+  if (key < 0) {
+    throw DecodeError(
+        Format("Type is not expected, and no contract can be inferred: {0}", _metaType->fullName));
+  }
   const SlabScope slabs(message.size());
   WireReader reader(message);
-  ReadFields(reader);
+  model.Deserialize(key, this, reader);
 }
 
 std::string ProtobufMessage::GetSerializationKey() const {

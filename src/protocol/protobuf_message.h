@@ -115,6 +115,7 @@ class ProtobufMessage : public virtual ISerializableByteArray {
  private:
   friend class WireReader;
   friend class WireWriter;
+  friend class QzProtobufTypeModel;
 
   static std::optional<Bytes> ReadMessageFile(const std::string& fileName);
 

@@ -4,6 +4,8 @@
 
 #include "base/errors.h"
 #include "base/format.h"
+#include "protocol/wire_reader.h"
+#include "protocol/wire_writer.h"
 
 namespace Tarnix {
 
@@ -32,6 +34,72 @@ QzProtobufTypeModel::QzProtobufTypeModel() {
   for (const MessageType* type : _knownTypes) {
     _byName.emplace(type->fullName, type);
   }
+
+  // Enums and map fields have no table of their own: the records' fields point to them.
+  std::unordered_map<std::string_view, const void*> others;
+  for (const MessageType* type : _knownTypes) {
+    for (const MetaFieldInfo& field : type->fields) {
+      if (field.enumType) others.emplace(field.enumType->fullName, field.enumType);
+    }
+  }
+  const std::span<const Detail::KeyedTypeName> keyed = Detail::TypesByKey();
+  _byKey.reserve(keyed.size());
+  _keys.reserve(keyed.size());
+  for (const auto& [kind, fullName] : keyed) {
+    const void* type = nullptr;
+    switch (kind) {
+      case Detail::TypeKind::Record:
+        type = Find(fullName);
+        break;
+      case Detail::TypeKind::Enum:
+        if (const auto found = others.find(fullName); found != others.end()) type = found->second;
+        break;
+      case Detail::TypeKind::MapEntry: {
+        const size_t dot = fullName.rfind('.');
+        if (const MessageType* owner = Find(fullName.substr(0, dot))) {
+          for (const MetaFieldInfo& field : owner->fields) {
+            if (field.shape == FieldShape::Map && field.name == fullName.substr(dot + 1))
+              type = &field;
+          }
+        }
+        break;
+      }
+    }
+    // A schema that is gone leaves its key to nothing, and the keys after it stay as they are.
+    if (type) _keys.emplace(type, static_cast<int32_t>(_byKey.size()));
+    _byKey.push_back({kind, type});
+  }
+}
+
+int32_t QzProtobufTypeModel::KeyOf(const void* type) const {
+  const auto found = _keys.find(type);
+  return found == _keys.end() ? -1 : found->second;
+}
+
+const MessageType* QzProtobufTypeModel::RecordTypeOfKey(int32_t key,
+                                                        const ProtobufMessage* value) const {
+  if (key < 0 || key >= KeyCount() || !_byKey[key].type) return nullptr;
+  // A key of an enum or a map entry is no record's.
+  const auto* type = _byKey[key].kind == Detail::TypeKind::Record
+                         ? static_cast<const MessageType*>(_byKey[key].type)
+                         : nullptr;
+  if (!value) throw NullReferenceError(Format("No value to go with the type key {0}", key));
+  if (!type || &value->MetaType() != type) {
+    throw InvalidCastError(
+        Format("A {0} is not of the type with the key {1}", value->MetaType().fullName, key));
+  }
+  return type;
+}
+
+void QzProtobufTypeModel::Serialize(int32_t key, const ProtobufMessage* value,
+                                    WireWriter& writer) const {
+  if (RecordTypeOfKey(key, value)) writer.WriteFieldsOf(*value);
+}
+
+ProtobufMessage* QzProtobufTypeModel::Deserialize(int32_t key, ProtobufMessage* value,
+                                                  WireReader& reader) const {
+  if (RecordTypeOfKey(key, value)) value->ReadFields(reader);
+  return value;
 }
 
 const MessageType* QzProtobufTypeModel::Find(std::string_view fullName) const {

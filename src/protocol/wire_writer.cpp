@@ -184,8 +184,11 @@ void WireWriter::Write(uint32_t number, const Ref<ProtobufMessage>& value) {
   if (!value) {
     return;
   }
-  const size_t start = BeginRecord(number);
   const MessageType* type = &value->MetaType();
+  if (ProtobufMessage::Model().GetKeyImpl(type) < 0) {
+    throw EncodeError(Format("Dynamic type is not a contract-type: {0}", type->fullName));
+  }
+  const size_t start = BeginRecord(number);
   const auto named = std::find(_namedTypes.begin(), _namedTypes.end(), type);
   const auto typeNumber = named - _namedTypes.begin() + 1;
   if (named != _namedTypes.end()) {
