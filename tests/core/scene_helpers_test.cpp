@@ -11,8 +11,10 @@
 #include "core/scene/game_object_registry.h"
 #include "core/scene/layer_masks.h"
 #include "core/scene/transform_extensions.h"
+#include "engine/content/resources.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "tests/support/engine/built_content.h"
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::Core {
@@ -168,6 +170,25 @@ TEST_F(SceneHelpersTest, ADynamicCurveTakesANewArcEachTimeItIsEnabled) {
     EXPECT_NE(arc->ControlPoint1(), before);
     EXPECT_NEAR(glm::distance(arc->ControlPoint1(), Vector3(5, 0, 0)), 1.5, 0.501);
   }
+}
+
+class CurveTemplateTest : public Testing::EngineTest {};
+
+TEST_F(CurveTemplateTest, ATemplateMaySetTheOffsetsLastDrawn) {
+  Testing::BuiltContent content;
+  EXPECT_THAT(
+      content.Build({{"test/arc.yaml",
+                      "BezierCurve: {mode: cubic, target: [4, 0, 0], currentOffset1: [0, 1, "
+                      "0], currentOffset2: [0, 0, 2]}\n"}}),
+      ElementsAre());
+  engine.reset();
+  engine.emplace(content.Options());
+  const auto arc =
+      GetRequiredComponent<BezierCurve>(Instantiate(*Resources::Load<SceneObject>("arc")));
+  arc->SetUseDynamicControlPoints(true);
+  arc->Refresh();
+  EXPECT_EQ(arc->ControlPoint1(), Vector3(2, 1, 0));
+  EXPECT_EQ(arc->ControlPoint2(), Vector3(3, 0, 2));
 }
 
 }  // namespace

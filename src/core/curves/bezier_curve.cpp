@@ -53,6 +53,8 @@ void BezierCurve::Describe(Fields<BezierCurve>& fields) {
   fields.Optional("dynamicAnchorOffset2", &BezierCurve::_dynamicAnchorOffset2);
   fields.Optional("dynamicMin2", &BezierCurve::_dynamicMin2);
   fields.Optional("dynamicMax2", &BezierCurve::_dynamicMax2);
+  fields.Optional("currentOffset1", &BezierCurve::_currentOffset1);
+  fields.Optional("currentOffset2", &BezierCurve::_currentOffset2);
 }
 
 void BezierCurve::SetMode(BezierMode mode) {
