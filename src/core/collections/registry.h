@@ -10,8 +10,10 @@
 namespace Tarnix::Core {
 
 /// One process-wide table of named objects for each class: `Registry<ViewManager>::Instance()`.
-template <class T>
+template <class TRegistryType>
 class Registry {
+  using T = TRegistryType;
+
  public:
   static Registry* Instance() { return &*_instance; }
 
