@@ -143,7 +143,8 @@ TEST_F(SmallBehavioursTest, ASpriteNamedInTheTemplateLoadsWhenItWakesAndItsModeA
     const auto loader = object->AddComponent<SpriteLoadingBehaviour>();
     FieldOf<Ref<Image>>(*loader, "image") = image;
     FieldOf<std::string>(*loader, "imageName") = c.name;
-    FieldOf<std::optional<Image::DrawMode>>(*loader, "mode") = c.mode;
+    FieldOf<bool>(*loader, "shouldOverrideType") = c.mode.has_value();
+    if (c.mode) FieldOf<Image::DrawMode>(*loader, "type") = *c.mode;
     object->SetActive(true);
     EXPECT_EQ(image->GetDrawMode(), c.modeAtWake) << c.name;
     RunFrames(3);

@@ -57,7 +57,7 @@ void FPSCounter::OnFrame() {
   if (_timeLeft > 0) return;
 
   if (_timeLeftMem <= 0) {
-    _megabytes = PrivateMegabytes();
+    mem = PrivateMegabytes();
     _timeLeftMem = updateIntervalMem;
   }
   Show(_accum / static_cast<float>(_frames));
@@ -67,7 +67,7 @@ void FPSCounter::OnFrame() {
 }
 
 void FPSCounter::Show(float fps) {
-  _fpsInfo = Format("{0:F2} FPS\n{1:F1} MEM", fps, _megabytes);
+  _fpsInfo = Format("{0:F2} FPS\n{1:F1} MEM", fps, mem);
   _guiText->SetText(_fpsInfo);
   // The rate picks the hue; the alpha stays the text's own, so a text that another label reads
   // from and that is authored clear stays hidden.

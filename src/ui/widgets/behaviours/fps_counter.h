@@ -29,7 +29,7 @@ class FPSCounter final : public Behaviour {
   int _frames = 0;
   float _timeLeft = 0;
   float _timeLeftMem = 0;
-  int _megabytes = 0;
+  int mem = 0;  // megabytes, as last read
   Ref<TextGraphic> _guiText;
   std::string _fpsInfo = "N/A";
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "engine/ui/image.h"
@@ -17,7 +16,8 @@ class SpriteLoadingBehaviour final : public Behaviour {
  private:
   Ref<Image> _image;
   std::string _imageName;
-  std::optional<Image::DrawMode> _type;
+  bool _shouldOverrideType = false;
+  Image::DrawMode _type = Image::DrawMode::Simple;
 };
 
 }  // namespace Tarnix::UI
