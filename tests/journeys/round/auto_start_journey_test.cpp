@@ -204,7 +204,8 @@ TEST_F(AutoStartJourney, RoundsStartBySelfUntilThePlayerStops) {
   Pick(3);  // 6 tickets
   WaitForTheRace();
   EXPECT_EQ(Balance(Currencies::Tickets), tickets - 6);
-  EXPECT_EQ(player.Read("auto_start_hud_view/Panel/Label"), "Auto-play");
+  EXPECT_EQ(player.Read("auto_start_hud_view/Panel/Label"), "Auto-start")
+      << "The switch starts the next round by itself; it daubs nothing, so it is no auto-play.";
   player.Tap(kSwitch);
   player.Wait(0.3);
   player.Screenshot("auto_start_hud_on");
