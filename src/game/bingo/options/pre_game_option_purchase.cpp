@@ -384,14 +384,9 @@ int PreGameGameOptionPurchaseStateMachineBehaviour::CardCount() const {
 
 std::string PreGameGameOptionPurchaseStateMachineBehaviour::Text(
     const char* key, const std::vector<std::string>& arguments) const {
-  const std::string text = Core::AppStrings::Instance()->StringForKey(key);
+  // A text that asks for more than there is shows as written.
   const std::vector<FormatArg> args(arguments.begin(), arguments.end());
-  try {
-    return FormatList(text, args);
-  } catch (const FormatError&) {
-    // A text that asks for more than there is shows as written.
-    return text;
-  }
+  return Core::AppStrings::Instance()->FormatStringForKey(key, args);
 }
 
 std::string PreGameGameOptionPurchaseStateMachineBehaviour::HeaderText() const {
