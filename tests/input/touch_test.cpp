@@ -835,6 +835,25 @@ TEST_F(TouchTest, ADragOverTheGroundPansAgainstTheFinger) {
   EXPECT_EQ(controller->ChangeState(CameraController::CameraState::DragScroll), state);
 }
 
+// The ground is whatever collider its object carries, a round one as well as a box; without one
+// there is no ground, and no pan.
+TEST_F(TouchTest, ADragOverARoundGroundPansAndNoGroundPansNothing) {
+  const auto controller = camera->Owner().AddComponent<CameraController>();
+  const auto state = camera->Owner().AddComponent<PanState>();
+  controller->StartingState = state;
+  const auto round = Spawn<SphereCollider>();
+  round->SetRadius(4);
+  round->Owner().AddComponent<CameraInputHandler>()->SetCameraController(controller);
+  Gesture(kMiddle, 0.05, {200, 0});
+  EXPECT_LT(state->panned.x, -1);
+
+  Destroy(round->Owner());
+  state->panned = Vector3(0);
+  SceneObject::Create("Bare")->AddComponent<CameraInputHandler>()->SetCameraController(controller);
+  Gesture(kMiddle, 0.05, {200, 0});
+  EXPECT_EQ(state->panned, Vector3(0));
+}
+
 // A camera without its starting state, or with two states of one kind, says so and then has no
 // state: it changes to none and hands nothing on. What pointers hit is set through the controller
 // that woke last, and without a live one nothing is set.

@@ -19,7 +19,7 @@ void CameraInputHandler::Describe(Fields<CameraInputHandler>& fields) {
 }
 
 void CameraInputHandler::OnWake() {
-  _groundCollider = GetComponent<BoxCollider>();
+  _groundCollider = GetComponent<Collider>();
   _screenResolutionMultipiler = glm::length(Screen::Size()) / kReferenceDiagonal;
 }
 
@@ -36,6 +36,7 @@ void CameraInputHandler::OnDisable() {
 }
 
 std::optional<Vector3> CameraInputHandler::Raycast(const Ray& lookAtRay) const {
+  if (!_groundCollider) return std::nullopt;  // no ground is met
   const std::optional<RaycastHit> hit = _groundCollider->Raycast(lookAtRay);
   if (!hit) return std::nullopt;
   return hit->point;

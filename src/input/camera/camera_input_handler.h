@@ -12,7 +12,8 @@ namespace Tarnix::Core {
 class CameraController;
 class TouchEventData;
 
-/// Turns touches into pans over the ground, which is its object's collider, and into pinch zooms.
+/// Turns touches into pans over the ground, which is its object's collider of whatever kind, and
+/// into pinch zooms.
 class CameraInputHandler final : public Behaviour, public IScrollHandler {
  public:
   static void Describe(Fields<CameraInputHandler>& fields);
@@ -35,7 +36,7 @@ class CameraInputHandler final : public Behaviour, public IScrollHandler {
   void HandleUnvalidatedTouchMove(const TouchEventData& touch);
 
   Ref<CameraController> _cameraController;
-  Ref<BoxCollider> _groundCollider;
+  Ref<Collider> _groundCollider;
   float _screenResolutionMultipiler = 1;
   Subscriptions _touches;
 };
