@@ -24,6 +24,7 @@
 #include "engine/ui/image.h"
 #include "features/cosmetics/hud/game_customization_hud_view.h"
 #include "features/economy/currency/user_currency_manager.h"
+#include "features/social/sign_on/social_sign_on_manager.h"
 #include "features/tournaments/data/flash_tournament_rewards.h"
 #include "features/tournaments/dialogs/tournament_reward_dialogs.h"
 #include "features/tournaments/flash/flash_tournament_data.h"
@@ -729,8 +730,9 @@ TEST_F(FlashScreensTest, ANewBracketShowsTheBracketOverDialogOfTheModelThatHolds
 }
 
 // A bracket's news held back during a round is for the account that played it: after a change of
-// account in the room, leaving the room tells the new player nothing of the old one's bracket,
-// while the same player, leaving, hears it.
+// account in the room, leaving the room tells the new player nothing of the old one's bracket, nor
+// does leaving it as the switch to another account begins, while the old account's record still
+// stands; the same player, leaving, hears it.
 TEST_F(FlashScreensTest, BracketNewsHeldInARoundGoesWithTheAccountItCameFor) {
   StartWithBrackets();
   const auto controller = FlashTournamentBracketExpiredController::Create();
@@ -740,19 +742,24 @@ TEST_F(FlashScreensTest, BracketNewsHeldInARoundGoesWithTheAccountItCameFor) {
   };
   const auto record = Core::UserInfo::Instance()->Data()->GetUserInfo();
   const int playerId = record->id;
-  for (const bool accountChanges : {true, false}) {
+  enum class Leaving { AsAnother, AsTheSwitchBegins, AsItself };
+  int bracket = kFlashBracket;
+  for (const Leaving leaving :
+       {Leaving::AsAnother, Leaving::AsTheSwitchBegins, Leaving::AsItself}) {
     EventManager::Broadcast(Events::BingoGameBeginEvent(102));
-    const int bracket = kFlashBracket + (accountChanges ? 1 : 2);
-    DeliverFlashBracket(bracket, accountChanges ? "Aurora" : "Borealis", 3900);
+    DeliverFlashBracket(++bracket, Format("Bracket {0}", bracket), 3900);
     EventManager::Broadcast(Events::TournamentChangedEvent(TournamentId(std::nullopt, bracket)));
     player.Wait(0.5);
     EXPECT_TRUE(player.SeesNo("flash_tournament_bracket_over_dialog")) << "held in the round";
-    if (accountChanges) record->id = playerId + 1;
+    if (leaving == Leaving::AsAnother) record->id = playerId + 1;
+    if (leaving == Leaving::AsTheSwitchBegins)
+      Core::SocialSignOn::SocialSignOnManager::OnWillSwitchUser().Invoke();
     leaveTheRoom();
     record->id = playerId;
     player.Wait(0.6);
-    if (accountChanges) {
-      EXPECT_TRUE(player.SeesNo("flash_tournament_bracket_over_dialog")) << "another account";
+    if (leaving != Leaving::AsItself) {
+      EXPECT_TRUE(player.SeesNo("flash_tournament_bracket_over_dialog"))
+          << (leaving == Leaving::AsAnother ? "another account" : "a switch of account");
       continue;
     }
     player.WaitFor("flash_tournament_bracket_over_dialog");

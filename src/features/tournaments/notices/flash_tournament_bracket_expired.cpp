@@ -5,6 +5,7 @@
 #include "client/context/user_info.h"
 #include "client/models/app_strings.h"
 #include "engine/authoring/fields.h"
+#include "features/social/sign_on/social_sign_on_manager.h"
 #include "features/tournaments/flash/flash_tournament_manager.h"
 #include "features/tournaments/notices/flash_tournament_event_dialog_data.h"
 #include "features/tournaments/super/super_tournament_manager.h"
@@ -127,6 +128,10 @@ void FlashTournamentBracketExpiredController::AttachToEvents() {
   Listen<Events::TournamentChangedEvent, Events::BingoGameBeginEvent>(this);
   _attachedEvents += Bingo::BingoRoomEvents::RoomExit().Subscribe(
       BindWeak(this, &FlashTournamentBracketExpiredController::HandleRoomExit));
+  // A switch of account leaves the room only once it has begun, while the old account's record
+  // still stands: the news held for that account goes as the switch begins.
+  _attachedEvents += Core::SocialSignOn::SocialSignOnManager::OnWillSwitchUser().Subscribe(
+      BindWeak(this, &FlashTournamentBracketExpiredController::ForgetHeld));
 }
 
 void FlashTournamentBracketExpiredController::OnEventReceived(const Events::BingoGameBeginEvent&) {
@@ -135,6 +140,10 @@ void FlashTournamentBracketExpiredController::OnEventReceived(const Events::Bing
 
 void FlashTournamentBracketExpiredController::HandleRoomExit(const Ref<IRoom>&) {
   PresentHeld();
+}
+
+void FlashTournamentBracketExpiredController::ForgetHeld() {
+  _held = nullptr;
 }
 
 void FlashTournamentBracketExpiredController::PresentHeld() {

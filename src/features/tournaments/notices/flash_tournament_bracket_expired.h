@@ -138,6 +138,8 @@ class FlashTournamentBracketExpiredController final
   void HandleRoomExit(const Ref<IRoom>& room);
   /// Shows the dialog held back during the round, if there is one.
   void PresentHeld();
+  /// Drops the dialog held back, as a switch of account begins.
+  void ForgetHeld();
 
   /// From a round's start until the player leaves its room.
   bool _playing = false;
