@@ -332,18 +332,17 @@ void Author(T& component, std::string_view field, Value value) {
       std::move(value);
 }
 
-/// The figure with an animator and its adapter, whose graph has no pose: a pose plays until its
+/// The figure with its animator's graph swapped for one that has no pose: a pose plays until its
 /// time-out.
 Ref<PathfindingCharacterMoveHandlingBehaviour> AnimatedFigure(const Ref<SceneObject>& holder) {
   holder->SetActive(false);
   const Ref<SceneObject> figure =
       Instantiate(*Resources::Load<SceneObject>("pathfinder_bearer"), holder.Get());
-  const auto animator = figure->AddComponent<Animator>();
+  const auto animator = figure->GetComponent<Animator>();
   animator->SetGraph(Resources::Load<AnimatorGraph>("view"));
-  const auto adapter = figure->AddComponent<UI::AnimatorStateMachineAdapter>();
   const auto walker = figure->GetComponent<PathfindingCharacterMoveHandlingBehaviour>();
   Author(*walker, "animator", animator);
-  Author(*walker, "adapter", adapter);
+  Author(*walker, "adapter", figure->GetComponent<UI::AnimatorStateMachineAdapter>());
   holder->SetActive(true);
   RunFrames(1);
   return walker;
@@ -395,6 +394,45 @@ TEST_F(PathfindingRoundTest, AFigurePausedInItsPoseStaysPausedWhateverItsArrival
   EXPECT_FALSE(walker->CanExecuteCommand()) << "still paused";
   EXPECT_EQ(arrivals, 1);
   Destroy(holder);
+}
+
+// The bearer as its template makes it: it bobs along the way it walks, and its arrival lasts as
+// long as its hop, told when the hop's state is left, well before the time-out.
+TEST_F(PathfindingRoundTest, TheBearerWalksInItsDirectionAndItsArrivalEndsWithItsHop) {
+  const Ref<SceneObject> figure = Instantiate(*Resources::Load<SceneObject>("pathfinder_bearer"));
+  RunFrames(1);
+  const auto walker = figure->GetComponent<PathfindingCharacterMoveHandlingBehaviour>();
+  const auto animator = figure->GetComponent<Animator>();
+  ASSERT_TRUE(animator && figure->GetComponent<UI::AnimatorStateMachineAdapter>());
+
+  auto run = New<PathfindingCharacterMoveCommand>(Core::IntVector2{0, 0});
+  run->Append({0, 1});
+  run->Append({0, 2});
+  bool walked = false;
+  run->SetCommandCompleteCallback(
+      Closure([&](const Ref<IPathfindingCharacterCommand>&) { walked = true; }));
+  walker->ExecuteCommand(run);
+  RunFrames(2);
+  EXPECT_TRUE(animator->CurrentStatePath().ends_with("WalkingDown"))
+      << animator->CurrentStatePath();
+  RunSeconds(1);
+  ASSERT_TRUE(walked);
+  RunFrames(1);
+  EXPECT_TRUE(animator->CurrentStatePath().ends_with("Idle")) << animator->CurrentStatePath();
+
+  int arrivals = 0;
+  walker->ExecuteCommand(
+      Pose(Closure([&](const Ref<IPathfindingCharacterCommand>&) { ++arrivals; })));
+  EXPECT_TRUE(walker->IsProcessingCommand()) << "the hop plays";
+  RunFrames(2);
+  EXPECT_TRUE(animator->CurrentStatePath().ends_with("ReachedTarget"))
+      << animator->CurrentStatePath();
+  EXPECT_EQ(arrivals, 0);
+  RunSeconds(1);
+  ASSERT_LT(1, PoseTimeOut());
+  EXPECT_EQ(arrivals, 1) << "told at the hop's end";
+  EXPECT_TRUE(walker->CanExecuteCommand());
+  Destroy(figure);
 }
 
 TEST_F(PathfindingRoundTest, AnUnknownRoomOrGameTypeGetsTheNullCard) {
