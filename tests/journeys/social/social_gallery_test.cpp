@@ -2,11 +2,13 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "base/format.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/controls/toggle.h"
 #include "tests/support/engine/scene_at_size_test.h"
+#include "tests/support/engine/sight.h"
 
 namespace Tarnix {
 namespace {
@@ -29,6 +31,24 @@ class SocialGalleryJourney : public SceneAtSizeTest {
         EXPECT_EQ(player.Find(path)->GetComponent<Toggle>()->IsOn(), chosen) << tab;
         EXPECT_EQ(player.Sees(path + "/Selected"), chosen) << tab;
         EXPECT_EQ(player.Sees(Format("social_dialog/Tabbed/Pages/{0}", tab)), chosen) << tab;
+      }
+    }
+  }
+
+  // Seen in a window: the list sets its rows narrower than their own size, and the cards played
+  // ran under the Profile button.
+  void ExpectEachFriendsFiguresClearOfTheButtons() {
+    std::vector<Ref<SceneObject>> rows;
+    while (const auto row = player.Find(Format("social_row_friend_playing_view_{0}", rows.size())))
+      rows.push_back(row);
+    ASSERT_FALSE(rows.empty());
+    for (const auto& row : rows) {
+      for (const char* figure : {"Level", "Bingos", "Cards"}) {
+        const auto area = Sight::OwnArea(*row->FindChild(figure));
+        ASSERT_TRUE(area) << figure;
+        for (const char* button : {"Profile", "Gift"})
+          EXPECT_FALSE(area->Overlaps(*Sight::OwnArea(*row->FindChild(button))))
+              << figure << " runs under " << button;
       }
     }
   }
@@ -65,7 +85,10 @@ TEST_P(SocialGalleryJourney, StepsThroughEverySocialScreen) {
     player.Wait(1);
     if (*screen.words) EXPECT_TRUE(player.SeesText(screen.words)) << index << ": " << screen.words;
     player.Screenshot(Format("social_gallery_{0}_{1}", index, size));
-    if (index == 1) ExpectOneTabLitAtATime();
+    if (index == 1) {
+      ExpectOneTabLitAtATime();
+      ExpectEachFriendsFiguresClearOfTheButtons();
+    }
     ++index;
   }
   player.Tap("Gallery/Strip/Bar/Next");
