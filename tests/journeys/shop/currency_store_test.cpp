@@ -6,6 +6,7 @@
 #include "client/change_events/change_event_controller.h"
 #include "engine/ui/controls/toggle.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text_graphic.h"
 #include "features/ads/interstitial_ads.h"
 #include "features/shop/store/currency_shop_utils.h"
 #include "features/shop/store/currency_store_view_controller.h"
@@ -696,6 +697,17 @@ TEST_P(CurrencyStoreScreensJourney, EachTabShowsItsPackagesWhole) {
   EXPECT_GE(area(box + "/Sale/Badge").y - after.YMax(), -0.01f);
   EXPECT_GE(area(box + "/Sale/Before").y - after.YMax(), -0.01f);
   EXPECT_GE(after.y - area(box + "/Name").YMax(), -0.01f);
+
+  // The sale's badge holds its words whole, clear of the pill's round ends, where "+20% more" ran
+  // from end to end of it and out past them: beside the old amount struck through, "+20%" says it.
+  const std::string label = box + "/Sale/Badge/Label";
+  const TextLayout& laid = player.Find(label)->GetComponent<SdfText>()->GetLayout();
+  EXPECT_EQ(player.Read(label), "+20%");
+  EXPECT_TRUE(laid.fits) << label;
+  const Rect badge = area(box + "/Sale/Badge");
+  const float drawnWidth =
+      laid.size.x * area(label).width / player.Find(label)->GetRectTransform()->Size().x;
+  EXPECT_LE(drawnWidth + badge.height, badge.width) << "the badge's words reach its round ends";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CurrencyStoreScreensJourney,
