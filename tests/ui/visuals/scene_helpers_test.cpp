@@ -41,9 +41,13 @@ TEST_F(SceneHelpersTest, LaterSiblingsDrawAboveEarlierOnesByAStepEach) {
   const Ref<SceneObject> third = SceneObject::Create("Third", parent.Get());
   const auto renderer = SceneObject::Create("Art", third.Get())->AddComponent<SpriteRenderer>();
   renderer->SetSortingOrder(4);
+  const Ref<SceneObject> off = SceneObject::Create("Off", third.Get());
+  const auto offRenderer = off->AddComponent<SpriteRenderer>();
+  off->SetActive(false);
 
   Game::OffsetOrderInLayerByChild::Apply(*third, 50);
   EXPECT_EQ(renderer->SortingOrder(), 4 + 2 * 50);
+  EXPECT_EQ(offRenderer->SortingOrder(), 2 * 50) << "one switched on later stands with the rest";
   Game::OffsetOrderInLayerByChild::Apply(*parent, 50);
   EXPECT_EQ(renderer->SortingOrder(), 104) << "a root has no place among siblings";
 }

@@ -45,27 +45,6 @@ constexpr int kLockPoolLimit = 10;
 constexpr int kLoadingPoolLimit = 5;
 constexpr int kGameTypePoolLimit = 5;
 
-/// Adds a step per sibling to every renderer under the element, so that one element's pieces never
-/// interleave with another's. Returns the step, which must come off again before the object is
-/// pooled: the next element to take it may stand elsewhere among its siblings. Pieces switched off
-/// take it too, as they give it back with the rest.
-int OffsetSortingOrders(const SceneObject& element, const SceneObject& object) {
-  const int offset =
-      OffsetOrderInLayerByChild::ChildIndex(element) * LobbyRoom::kOrderInLayerOffset;
-  for (const Ref<Renderer>& renderer :
-       object.GetComponentsInChildren<Renderer>(Inactive::Include)) {
-    renderer->SetSortingOrder(renderer->SortingOrder() + offset);
-  }
-  return offset;
-}
-
-void RestoreSortingOrders(const SceneObject& object, int offset) {
-  for (const Ref<Renderer>& renderer :
-       object.GetComponentsInChildren<Renderer>(Inactive::Include)) {
-    renderer->SetSortingOrder(renderer->SortingOrder() - offset);
-  }
-}
-
 void Pool(Ref<SceneObject>& object, const std::string& key, int limit) {
   if (!object) return;
   Core::PrefabLoader::DestroyObject(object, key, limit, Core::ObjectPoolFactory::kDefaultPoolKey);
@@ -155,7 +134,12 @@ void LobbyRoom::Track(const Ref<Core::IPrefabLoadRequest>& request) {
 }
 
 void LobbyRoom::TakeOffset(const Ref<SceneObject>& parent, const Ref<SceneObject>& instance) {
-  _sortingOffsets.push_back({instance, OffsetSortingOrders(*parent, *instance)});
+  // A step per sibling on every renderer of the object, so that one element's pieces never
+  // interleave with another's. It comes off again before the object is pooled: the next element to
+  // take it may stand elsewhere among its siblings.
+  const int step = OffsetOrderInLayerByChild::StepFor(*parent, LobbyRoom::kOrderInLayerOffset);
+  OffsetOrderInLayerByChild::ShiftSortingOrders(*instance, step);
+  _sortingOffsets.push_back({instance, step});
 }
 
 void LobbyRoom::TakeRoomObject(const Ref<SceneObject>& parent, const Ref<SceneObject>& instance,
@@ -284,7 +268,7 @@ void LobbyRoom::Hide() {
   _activeLoadRequests.clear();
 
   for (const auto& [object, offset] : _sortingOffsets) {
-    if (object) RestoreSortingOrders(*object, offset);
+    if (object) OffsetOrderInLayerByChild::ShiftSortingOrders(*object, -offset);
   }
   _sortingOffsets.clear();
   Pool(_roomInstance, _roomPrefabName, kRoomPoolLimit);
