@@ -9,15 +9,6 @@
 namespace Tarnix::Core {
 namespace {
 
-template <class Item>
-bool RemoveById(std::vector<Ref<Item>>& items, std::string Item::* idField, const std::string& id) {
-  const auto found =
-      std::ranges::find_if(items, [&](const Ref<Item>& item) { return (*item).*idField == id; });
-  if (found == items.end()) return false;
-  items.erase(found);
-  return true;
-}
-
 /// As many removals by id, one after another, would leave it, in one pass: each id given takes the
 /// first entry with that id that is left.
 template <class Item>
@@ -33,6 +24,11 @@ int RemoveEachById(std::vector<Ref<Item>>& items, std::string Item::* idField,
     return true;
   });
   return static_cast<int>(removed);
+}
+
+template <class Item>
+bool RemoveById(std::vector<Ref<Item>>& items, std::string Item::* idField, const std::string& id) {
+  return RemoveEachById(items, idField, {id}) == 1;
 }
 
 }  // namespace

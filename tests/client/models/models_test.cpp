@@ -104,6 +104,23 @@ TEST_F(ModelTest, TakesValuesOfItsOwnTypeUntilDisposed) {
   EXPECT_NE(News::Instance(), news);
 }
 
+TEST_F(ModelTest, RemovalsByIdOneOrManyStepOverAnEmptyEntry) {
+  const auto news = New<NewsMessage>();
+  const auto gift = [](const std::string& id) {
+    auto each = New<GiftMessage>();
+    each->giftId = id;
+    return each;
+  };
+  news->receivedGifts = {nullptr, gift("a"), gift("b"), gift("a")};
+  News::Instance()->SetData(news);
+
+  EXPECT_TRUE(News::Instance()->RemoveGiftById("a"));
+  EXPECT_FALSE(News::Instance()->RemoveGiftById("c"));
+  EXPECT_EQ(News::Instance()->RemoveGiftsById({"a", "b", "b"}), 2);
+  ASSERT_EQ(news->receivedGifts.size(), 1u);
+  EXPECT_EQ(news->receivedGifts[0], nullptr);
+}
+
 TEST_F(ModelTest, TextModelIsEmptyWithoutAValue) {
   ScriptedContext context;
   SystemDataVersion::Instance()->InitGameContextModel(context, "SystemDataVersion",
