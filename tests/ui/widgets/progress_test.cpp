@@ -182,6 +182,11 @@ TEST_F(ProgressTest, ABarOfWholeNumbersWritesThemWholeHoweverLarge) {
   EXPECT_EQ(label->Text(), "20,000,001.0/30,000,000.0") << "the number format stays in force";
   progress->Configure(0.5f, 2.0f, "{0} of {1}", "");
   EXPECT_EQ(label->Text(), "0.5 of 2");
+  // The label reads what the bar shows, and the bar starts at none.
+  progress->Configure(-0.5f, 2.0f);
+  EXPECT_EQ(label->Text(), "0 of 2");
+  progress->Configure(-3, 10);
+  EXPECT_EQ(label->Text(), "0 of 10");
 }
 
 }  // namespace

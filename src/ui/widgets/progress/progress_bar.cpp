@@ -1,10 +1,22 @@
 #include "ui/widgets/progress/progress_bar.h"
 
+#include <algorithm>
+
 #include "base/format.h"
 #include "engine/ui/controls/slider.h"
 #include "ui/text/font_controller.h"
 
 namespace Tarnix::UI {
+namespace {
+
+/// The progress that the bar shows, from none to the target: a count below none that a server
+/// sends reads as none, as the bar's fill does.
+template <class T>
+T ProgressOnTheBar(T progress, T target) {
+  return std::max(std::min(progress, target), T{0});
+}
+
+}  // namespace
 
 void ProgressBar::Describe(Fields<ProgressBar>& fields) {
   fields.Required("slider", &ProgressBar::_slider);
@@ -17,7 +29,8 @@ REGISTER_TYPE(ProgressBar);
 void ProgressBar::Configure(int progress, int target, OptionalFormat format,
                             OptionalFormat numberFormat) {
   SetBar(static_cast<float>(progress), static_cast<float>(target), true);
-  WriteLabel(std::min(progress, target), target, std::move(format), std::move(numberFormat));
+  WriteLabel(ProgressOnTheBar(progress, target), target, std::move(format),
+             std::move(numberFormat));
 }
 
 void ProgressBar::Configure(float progress, float target, OptionalFormat format,
@@ -40,7 +53,8 @@ void ProgressBar::SetBar(float progress, float target, bool wholeNumbers) {
 
 void ProgressBar::SetText(float progress, float target, OptionalFormat format,
                           OptionalFormat numberFormat) {
-  WriteLabel(std::min(progress, target), target, std::move(format), std::move(numberFormat));
+  WriteLabel(ProgressOnTheBar(progress, target), target, std::move(format),
+             std::move(numberFormat));
 }
 
 void ProgressBar::WriteLabel(const FormatArg& shownProgress, const FormatArg& target,
