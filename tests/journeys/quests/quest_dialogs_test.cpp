@@ -1,5 +1,7 @@
 #include "features/quests/dialogs/quest_dialogs.h"
 
+#include <gmock/gmock.h>
+
 #include <functional>
 
 #include "engine/graphics/sprite.h"
@@ -247,6 +249,24 @@ TEST_F(QuestDialogsJourney, TheListAndTheBannerShowTheirGoalsAgainAtTheNextShowi
     player.WaitUntil("the banner to go", [&] { return slider->HasGone(); });
     player.Wait(0.5);
   }
+}
+
+// The banner shows the goal's own icon from the game's pictures, even one whose name reads as a web
+// address: it fetches nothing.
+TEST_F(QuestDialogsJourney, TheBannerLoadsItsIconFromTheGamesPicturesAlone) {
+  Boot();
+  const auto quest = WarmUp();
+  ASSERT_TRUE(quest);
+  quest->GetData()->icon = "https://glimmerhall.example/goal_star.png";
+  server.downloads.clear();
+  const auto banner = New<QuestCompleteSliderViewController>(quest, nullptr);
+  UI::ViewPresenter::Present(banner, UI::ViewPresentation::Immediate);
+  player.WaitUntil("the banner", [&] { return banner->HasBegun(); });
+  player.Wait(1);
+  EXPECT_THAT(server.downloads,
+              ::testing::Not(::testing::Contains(::testing::HasSubstr("goal_star"))));
+  banner->Hide();
+  player.WaitUntil("the banner to go", [&] { return banner->HasGone(); });
 }
 
 // A room's introduction came up over a goal's banner that had just begun, which ran its time out

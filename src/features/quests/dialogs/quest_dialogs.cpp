@@ -106,13 +106,19 @@ void StopLoads(std::vector<Ref<Core::ICoroutineHelper>>& loads) {
     if (load) load->Stop();
 }
 
+void LoadSprite(std::vector<Ref<Core::ICoroutineHelper>>& loads, const Ref<Image>& image,
+                const std::string& name, bool shouldCache) {
+  if (!image) return;
+  loads.push_back(Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(image, name, nullptr,
+                                                                             true, shouldCache));
+}
+
 void LoadPicture(std::vector<Ref<Core::ICoroutineHelper>>& loads, const Ref<Image>& image,
                  const std::string& name, bool shouldCache) {
   if (!image) return;
   namespace Sprites = Core::SpriteBehaviourExtensions;
   if (!Core::StringExtensions::CheckValidURL(name))
-    return loads.push_back(
-        Sprites::AsyncLoadSpriteOrTemplate(image, name, nullptr, true, shouldCache));
+    return LoadSprite(loads, image, name, shouldCache);
   // The template's picture is noted before a web picture covers it, for a next user that names
   // none.
   Sprites::AsyncLoadSpriteOrTemplate(image, "");
@@ -558,7 +564,9 @@ void QuestCompleteSliderView::Configure(const QuestCompleteSliderViewConfig& con
   const auto& source = config.sliderViewDataSource;
   CleanUp();
   if (!source) return;
-  LoadPicture(_imageHelpers, _questIcon, source->QuestIcon());
+  // The banner's icon is the quest's own file name, a sprite even where the name reads as a web
+  // address.
+  LoadSprite(_imageHelpers, _questIcon, source->QuestIcon());
   _questName->SetText(source->QuestName());
   const bool reward = source->ShowRewardInfo();
   _rewardContainer->SetActive(reward);

@@ -33,6 +33,9 @@ std::string ProgressNumber(double value);
 Ref<QuestTaskMessage> FirstTask(const IQuest& quest);
 /// Stops and forgets the loads.
 void StopLoads(std::vector<Ref<Core::ICoroutineHelper>>& loads);
+/// From the game's sprites, whatever the name; for a name that is empty, the template's picture.
+void LoadSprite(std::vector<Ref<Core::ICoroutineHelper>>& loads, const Ref<Image>& image,
+                const std::string& name, bool shouldCache = false);
 /// From the web or the game's sprites, by the name's kind; for a name that is empty, the
 /// template's picture, so that a reused view shows no other user's. Kept for the next asker if
 /// `shouldCache`.
