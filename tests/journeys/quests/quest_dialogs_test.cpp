@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "client/models/quest_progress_dictionary.h"
 #include "engine/graphics/sprite.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -150,6 +151,13 @@ TEST_F(QuestDialogsJourney, ARowsProgressIsWholeNumbersAndANonTimedRowsTimerHasE
   EXPECT_EQ(row.RewardAmount, "2");
   EXPECT_EQ(row.LimitedTimeRemaining, 0);
   EXPECT_EQ(QuestDisplay::ProgressNumber(2.5), "2.5");
+  // A count below none, as a spoiled record may hold, reads as none.
+  const auto progress = Core::QuestProgressDictionary::Instance()->GetProgressForQuest(kWarmUp);
+  ASSERT_TRUE(progress);
+  progress->SetProgressForTaskIndex(0, -3);
+  EXPECT_EQ(QuestCollectionViewController::RowConfig({QuestStateListModel::kInActiveState, quest})
+                .Progress,
+            "0 / 4");
   EXPECT_EQ(QuestCollectionViewController::RowConfig({}).Title, "") << "a row outside the list";
 }
 

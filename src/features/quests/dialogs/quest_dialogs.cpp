@@ -85,11 +85,12 @@ std::string CurrencyRewardImage(const IQuest& quest) {
   return amount ? Currency::GetCurrencyThumbnail(*amount) : std::string();
 }
 
-/// What the goal has counted, never past its target: a goal that counted 6 of 4 reads 4/4.
+/// What the goal has counted, never past its target nor below none: a goal that counted 6 of 4
+/// reads 4/4, and a spoiled count below none reads 0.
 double ShownProgress(const IQuest& quest) {
   const double target = QuestStateListModel::TaskTargetProgress(quest);
   const double progress = QuestStateListModel::TaskProgress(quest);
-  return target > 0 ? std::min(progress, target) : progress;
+  return std::max(target > 0 ? std::min(progress, target) : progress, 0.0);
 }
 
 std::string ProgressNumber(double value) {
