@@ -65,13 +65,10 @@ void UnlockCellCraftQueueSlotChangeEventMessageExtensions::Initialize(
 
 CellCraftQueue::CellCraftQueue(Ref<CellCraftQueueMessage> message) : _message(std::move(message)) {
   if (!_message->unlockCosts) return;
-  std::vector<std::pair<int, Ref<CostMessage>>> entries(_message->unlockCosts->data.begin(),
-                                                        _message->unlockCosts->data.end());
-  std::ranges::sort(entries, {}, &std::pair<int, Ref<CostMessage>>::first);
-  for (const auto& [slot, cost] : entries) {
+  for (const auto& [slot, cost] : _message->unlockCosts->data) {
     if (!cost || !cost->currencyAmountGroup) continue;
-    _slotUnlockSchedule[slot] =
-        CellBoardHostLocator::Get()->MakeCurrencyCost(cost->currencyAmountGroup);
+    _slotUnlockSchedule.UpdateStepValue(
+        slot, CellBoardHostLocator::Get()->MakeCurrencyCost(cost->currencyAmountGroup));
   }
 }
 
@@ -80,12 +77,7 @@ bool CellCraftQueue::CanMakeCraft(int craftId) const {
 }
 
 Ref<Currency::ICurrencyCost> CellCraftQueue::UnlockSlotCurrencyCost(int slotIndex) const {
-  Ref<Currency::ICurrencyCost> found;
-  for (const auto& [slot, cost] : _slotUnlockSchedule) {
-    if (slot > slotIndex) break;
-    found = cost;
-  }
-  return found;
+  return _slotUnlockSchedule.GetCurrentValue(slotIndex);
 }
 
 void CellCraftQueueMap::HandleDataUpdated(const Ref<CellCraftQueueListMessage>& data) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "client/context/game_context_model.h"
+#include "core/collections/schedule.h"
 #include "core/events/qz_event.h"
 #include "dormant/board/cells/cell_change_events.h"
 #include "dormant/board/crafting/craft_queue.h"
@@ -32,7 +33,7 @@ class CellCraftQueue final : public ICellCraftQueue {
 
  private:
   Ref<CellCraftQueueMessage> _message;
-  OrderedMap<int, Ref<Currency::ICurrencyCost>> _slotUnlockSchedule;
+  Core::Schedule<int, Ref<Currency::ICurrencyCost>> _slotUnlockSchedule;
 };
 
 /// The queues' kinds by board item id.
