@@ -8,6 +8,7 @@
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/text_graphic.h"
 #include "game/bingo/cards/bingo_card_controller.h"
 #include "game/bingo/pathfinding/pathfinding_card_progress_view.h"
 #include "game/bingo/pathfinding/pathfinding_character_controller.h"
@@ -165,6 +166,11 @@ TEST_F(PathfindingJourney, ANewPlayerHearsOfTheMazeAndMeetsItsIntroduction) {
   player.Screenshot("pathfinding_intro");
   EXPECT_TRUE(player.SeesText("Lantern Maze"));
   EXPECT_TRUE(player.Sees("pathfinding_intro_dialog/Panel/Body/Picture"));
+  // Its words end on a line of two or more, where "round!" stood alone under the rest.
+  const TextLayout& body =
+      player.Find("pathfinding_intro_dialog/Panel/Body/Text")->GetComponent<SdfText>()->GetLayout();
+  EXPECT_GT(body.lineCount, 1);
+  EXPECT_GE(WordsOnTheLastLine(body), 2);
   player.Tap(kIntroOk);
   player.WaitUntilGone("pathfinding_intro_dialog");
 

@@ -446,21 +446,6 @@ class CountdownScreensJourney : public RoundStartJourney,
   CountdownScreensJourney() : RoundStartJourney(DrawnJourneyOptions(GetParam())) {}
 };
 
-/// The words on the last line of a laid-out text.
-int WordsOnTheLastLine(const TextLayout& layout) {
-  if (layout.characters.empty()) return 0;
-  const float baseline = layout.characters.back().origin.y;
-  int words = 0;
-  bool inWord = false;
-  for (const PlacedCharacter& placed : layout.characters) {
-    if (placed.origin.y != baseline) continue;
-    const bool blank = placed.character <= U' ';
-    if (!blank && !inWord) ++words;
-    inWord = !blank;
-  }
-  return words;
-}
-
 // Every tip that wraps in the countdown's box ends on a line of two words or more.
 TEST_P(CountdownScreensJourney, NoTipEndsOnAWordAlone) {
   PickFourCards();

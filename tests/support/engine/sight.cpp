@@ -273,4 +273,18 @@ void Sight::Describe(const SceneObject& object, int depth, std::string& descript
   for (const SceneObject* child : object.Children()) Describe(*child, depth + 1, description);
 }
 
+int WordsOnTheLastLine(const TextLayout& layout) {
+  if (layout.characters.empty()) return 0;
+  const float baseline = layout.characters.back().origin.y;
+  int words = 0;
+  bool inWord = false;
+  for (const PlacedCharacter& placed : layout.characters) {
+    if (placed.origin.y != baseline) continue;
+    const bool blank = placed.character <= U' ';
+    if (!blank && !inWord) ++words;
+    inWord = !blank;
+  }
+  return words;
+}
+
 }  // namespace Tarnix::Testing

@@ -9,7 +9,14 @@
 
 #include "engine/scene/scene_object.h"
 
+namespace Tarnix {
+struct TextLayout;
+}
+
 namespace Tarnix::Testing {
+
+/// The words on the last line of a laid-out text.
+int WordsOnTheLastLine(const TextLayout& layout);
 
 /// What is on the screen at one moment, worked out from the scene without drawing it.
 class Sight {
