@@ -8,6 +8,7 @@
 #include "base/static.h"
 #include "base/subscription.h"
 #include "core/lifecycle/singleton.h"
+#include "core/storage/serializable_containers.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
@@ -158,6 +159,9 @@ class MeshCombinerManager final : public Behaviour {
   Subscriptions _subscriptions;
 };
 
+/// The managers by key, filled from the scene's two parallel lists.
+using MeshCombinerManagerDict = Core::SerializableDictionary<std::string, Ref<MeshCombinerManager>>;
+
 /// The managers by key, as the scene lists them.
 class MeshCombinerManagerRegistry final : public Core::Singleton<MeshCombinerManagerRegistry> {
  public:
@@ -177,7 +181,7 @@ class MeshCombinerManagerRegistry final : public Core::Singleton<MeshCombinerMan
  private:
   std::vector<std::string> _meshCombinerManagerKeys;
   std::vector<Ref<MeshCombinerManager>> _meshCombinerManagerValues;
-  OrderedMap<std::string, Ref<MeshCombinerManager>> _meshCombinerManagerDictionary;
+  MeshCombinerManagerDict _meshCombinerManagerDictionary;
   Ref<MeshCombinerManager> _defaultManager;
 };
 
