@@ -13,14 +13,20 @@ class IPrefabEditorAnimationModeChangedHandler : public virtual Object {
 /// For tools that edit templates; the game raises none of these.
 namespace PrefabEditorEvents {
 
-inline constexpr auto animationModeChangeHandler =
-    &IPrefabEditorAnimationModeChangedHandler::OnAnimationModeChanged;
+/// Tells one handler that the animation mode changed. Our events carry no data of their own.
+inline void ExecuteAnimationModeChangedEvent(IPrefabEditorAnimationModeChangedHandler& handler) {
+  handler.OnAnimationModeChanged();
+}
+
+inline constexpr auto animationModeChangeHandler = &ExecuteAnimationModeChangedEvent;
 
 /// Reaches the target and its active children, each as often as it has behaviours.
 template <class Handler>
-void BroadcastEvent(void (Handler::*eventFunction)(), const SceneObject& target) {
+void BroadcastEvent(void (*eventFunction)(Handler&), const SceneObject& target) {
   for (const Ref<Behaviour>& behaviour : target.GetComponentsInChildren<Behaviour>()) {
-    PointerEvents::Send(&behaviour->Owner(), eventFunction);
+    PointerEvents::Deliver(
+        behaviour->Owner(), &PointerEvents::Handles<Handler>,
+        [&](Object& component) { eventFunction(dynamic_cast<Handler&>(component)); });
   }
 }
 
