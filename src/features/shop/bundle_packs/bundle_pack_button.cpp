@@ -23,8 +23,8 @@ REGISTER_TYPE(BundlePackButton);
 
 void BundlePackButton::OnStart() {
   Hide();
-  _packsUpdated =
-      BundlePacksManager::OnBundlePacksUpdated().Subscribe(Bind(this, &BundlePackButton::Refresh));
+  const BundlePacksManager::BundlePacksUpdated refresh = Bind(this, &BundlePackButton::Refresh);
+  _packsUpdated = BundlePacksManager::OnBundlePacksUpdated().Subscribe(refresh);
   Refresh();
 }
 

@@ -118,6 +118,9 @@ class BundlePackStrategy : public IBundlePackStrategy {
 /// What the screens ask about the current pack, and what picks the next one.
 class BundlePacksManager final : public Object {
  public:
+  /// What hears that the current pack, or what is known of it, has changed.
+  using BundlePacksUpdated = Core::QzEvent<>::Handler;
+
   static Ref<BundlePacksManager> Instance();
   static Core::QzEvent<>& OnBundlePacksUpdated();
 
