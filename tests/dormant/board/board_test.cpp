@@ -85,10 +85,18 @@ namespace {
 /// An item's behaviour that a cell carries even while it is being built.
 struct WhileBuildingBehaviour final : Behaviour {
   static void Describe(Fields<WhileBuildingBehaviour>& fields) {
-    fields.Attribute(kShouldAttachWhileBuildingAttribute);
+    fields.Attribute(ShouldAttachWhileBuildingAttribute(true).Mark());
   }
 };
 REGISTER_TYPE(WhileBuildingBehaviour);
+
+/// One whose mark says it waits for the building too.
+struct MarkedToWaitBehaviour final : Behaviour {
+  static void Describe(Fields<MarkedToWaitBehaviour>& fields) {
+    fields.Attribute(ShouldAttachWhileBuildingAttribute(false).Mark());
+  }
+};
+REGISTER_TYPE(MarkedToWaitBehaviour);
 
 /// One that waits until the building is done.
 struct OnceBuiltBehaviour final : Behaviour {
@@ -2196,7 +2204,8 @@ TEST_F(BoardTest, AnItemThatNamesAPulseGlowsFromItsFirstArt) {
 TEST_F(BoardTest, ABuildingCarriesOnlyWhatMayAttachWhileBuiltAndTakesTheRestOnceDone) {
   const auto item = host->Add(8, {1, 1});
   item->buildMaturity = 600;
-  item->behaviours = {"OnceBuiltBehaviour", "NoSuchBehaviour", "WhileBuildingBehaviour"};
+  item->behaviours = {"OnceBuiltBehaviour", "NoSuchBehaviour", "MarkedToWaitBehaviour",
+                      "WhileBuildingBehaviour"};
   auto building = Record(4, 8, 0, 0);
   building->startTime = Core::TimeUtils::Now() + 30;
   Deliver(BoardOf(6, 4, {building}));

@@ -224,10 +224,11 @@ std::vector<std::string> Cell::FilteredItemBehaviours(
   if (!_cellInfo || CellMessageExtensions::BuildingTimeLeft(_cellInfo->BaseCell()) <= 0) {
     return prefilterBehaviours;
   }
+  constexpr std::string_view attachWhileBuilding = ShouldAttachWhileBuildingAttribute(true).Mark();
   std::vector<std::string> names{kBuildingBehaviourName};
   for (const std::string& name : prefilterBehaviours) {
     const TypeInfo* type = TypeInfo::Find(name);
-    if (type && type->HasAttribute(kShouldAttachWhileBuildingAttribute)) names.push_back(name);
+    if (type && type->HasAttribute(attachWhileBuilding)) names.push_back(name);
   }
   return names;
 }

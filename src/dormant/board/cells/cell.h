@@ -3,6 +3,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/multicast.h"
@@ -69,9 +70,21 @@ class ICellBoardItemUpgradeDelegate : public virtual Object {
   virtual void CellItemUpgraded(Cell& cell) = 0;
 };
 
-/// The mark of a behaviour class that a cell gets even while it is being built:
-/// `fields.Attribute(kShouldAttachWhileBuildingAttribute)` in the class's `Describe`.
-inline constexpr char kShouldAttachWhileBuildingAttribute[] = "ShouldAttachWhileBuildingAttribute";
+/// Whether a cell gets a behaviour class even while it is being built:
+/// `fields.Attribute(ShouldAttachWhileBuildingAttribute(true).Mark())` in the class's `Describe`.
+/// A class marked false, like one not marked at all, waits until the building is done.
+struct ShouldAttachWhileBuildingAttribute {
+  constexpr explicit ShouldAttachWhileBuildingAttribute(bool shouldAttachWhileBuilding)
+      : ShouldAttachWhileBuilding(shouldAttachWhileBuilding) {}
+
+  /// What the class's fields record for this mark.
+  constexpr std::string_view Mark() const {
+    return ShouldAttachWhileBuilding ? "ShouldAttachWhileBuildingAttribute"
+                                     : "ShouldAttachWhileBuildingAttribute(false)";
+  }
+
+  bool ShouldAttachWhileBuilding;
+};
 
 /// One placed item on the board, or one being placed that isn't on it yet, over one cell record.
 /// For a cell on the board that is the board model's own record, so editing it edits the model.
