@@ -154,6 +154,11 @@ void LoginController::Login(bool showConnectionErrorWithAsyncLogin) {
   OnLoginStart().RaiseEach(LogListenerError);
 }
 
+// Either answer ends the login that the start-up times; only the launch's first is counted.
+void LoginController::HandleOnLoginEnd(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
+  QzLog::StartupTimeTrackerV2::LogLoginEnd();
+}
+
 void LoginController::OnAPIRequestSuccess(const Ref<IAPIRequest>& request,
                                           const Ref<ResponseMessage>& response) {
   UnbanUser();
@@ -170,7 +175,7 @@ void LoginController::OnAPIRequestSuccess(const Ref<IAPIRequest>& request,
   _isCurrentlyLoggingIn = false;
 
   SendSuccessTracking();
-  QzLog::StartupTimeTrackerV2::LogLoginEnd();
+  HandleOnLoginEnd(request, response);
   // The start waits for the progress that follows: a listener that throws must not stop it.
   OnLoginSuccess().RaiseEach(LogListenerError, request, response);
   ProgressCompleteEvent(*this);
@@ -182,7 +187,7 @@ void LoginController::OnAPIRequestError(const Ref<IAPIRequest>& request,
   _isCurrentlyLoggingIn = false;
   BanUserIfNeeded(*response);
   if (_timedOutLoginRetryDelay < kMaxTimedOutLoginRetryDelay) _timedOutLoginRetryDelay *= 2;
-  QzLog::StartupTimeTrackerV2::LogLoginEnd();
+  HandleOnLoginEnd(request, response);
   OnLoginError().RaiseEach(LogListenerError, request, response);
 
   // A login that can't go out until the disk has room is the player's to know of, and to mend.

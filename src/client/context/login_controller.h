@@ -79,6 +79,8 @@ class LoginController final : public Singleton<LoginController>,
   bool ShouldPerformTimedOutLogin() const;
   void PerformTimedOutLogin();
   void HandleOnGameContextUpdated(const GameContextData& updatedKeys);
+  static void HandleOnLoginEnd(const Ref<IAPIRequest>& request,
+                               const Ref<ResponseMessage>& response);
   void BanUserIfNeeded(const ResponseMessage& response);
   void UnbanUser();
   void SendSuccessTracking();
