@@ -120,10 +120,10 @@ Columns UptimeQzLogTracker::SchemaKeyArray() const {
 }
 
 Columns UptimeQzLogTracker::Values(const UptimeTrackData& row) {
-  std::vector<std::string> scenes;
+  std::string scenes;
   for (const auto& [scene, time] : row.TimeInEachScene)
-    scenes.push_back(Format("{0}:{1}", scene, time));
-  return ToColumns(row.SessionTime, row.OnlineTime, Join(scenes, ","));
+    scenes += Format("{0}{1}:{2}", scenes.empty() ? "" : ",", scene, time);
+  return ToColumns(row.SessionTime, row.OnlineTime, scenes);
 }
 
 }  // namespace Tarnix::QzLog
