@@ -8,7 +8,6 @@
 #include "ui/views/view_manager.h"
 #include "ui/visuals/models/mesh_combiner_manager.h"
 #include "ui/visuals/models/ui_3d_model.h"
-#include "ui/visuals/packing/rectangle_packer.h"
 
 namespace Tarnix::UI {
 namespace {
@@ -73,8 +72,8 @@ void UI3DCameraController::OnDisable() {
   // before it switches the camera off, or the constant drawing of animated models, stops here.
   // So does a refresh on its way, which would switch the camera on again: switched on, the
   // controller sets up afresh and refreshes then.
-  _refreshCoroutine.Stop();
-  _renderCoroutine.Stop();
+  StopAsyncRefresh();
+  StopAsyncRender();
   if (const Ref<Camera> camera = TargetCamera()) camera->SetEnabled(false);
 }
 
@@ -94,6 +93,7 @@ void UI3DCameraController::Initialize(int width, int height) {
                          height * WorldUnitsPerCanvasUnit() / 2);
   const Vector2 view = TargetCamera()->ViewSizeAt(0) + 0.001f;  // 9.9999 is 10
   InitializeCanvas(view.x, view.y);
+  InitializePacker(_canvas);
   Refresh();
   initializationComplete->Invoke();
 }
@@ -117,6 +117,10 @@ void UI3DCameraController::InitializeCanvas(float viewportWidth, float viewportH
   _canvas = New<PackingCanvas>(FloorToInt(viewportWidth), FloorToInt(viewportHeight));
 }
 
+void UI3DCameraController::InitializePacker(const Ref<PackingCanvas>& canvas) {
+  _packer = New<RectanglePacker<PackingSprite>>(canvas, 1, 1);
+}
+
 void UI3DCameraController::AddObject(UI3DModel& model) {
   _activeObjects.push_back(&model);
   model.Owner().SetParent(&Owner(), Keep::Local);
@@ -127,9 +131,17 @@ bool UI3DCameraController::RemoveObject(UI3DModel& model) {
 }
 
 void UI3DCameraController::Refresh() {
-  _refreshCoroutine.Stop();
+  StopAsyncRefresh();
+  StartAsyncRefresh();
+}
+
+void UI3DCameraController::StartAsyncRefresh() {
   if (!_canvas || !IsActiveAndEnabled()) return;
   _refreshCoroutine = StartRoutine(RefreshAtEndOfFrame());
+}
+
+void UI3DCameraController::StopAsyncRefresh() {
+  _refreshCoroutine.Stop();
 }
 
 Routine UI3DCameraController::RefreshAtEndOfFrame() {
@@ -148,8 +160,7 @@ Routine UI3DCameraController::RefreshAtEndOfFrame() {
 
 bool UI3DCameraController::Pack() {
   const std::vector<Ref<IPackedRectangle>> models(_activeObjects.begin(), _activeObjects.end());
-  RectanglePacker<PackingSprite> firstFit(_canvas, 1, 1);
-  return firstFit.PackRectangles(models) != nullptr;
+  return _packer->PackRectangles(models) != nullptr;
 }
 
 bool UI3DCameraController::Grow() {
@@ -167,14 +178,22 @@ bool UI3DCameraController::Grow() {
 void UI3DCameraController::SetCameraRenderMode(RenderMode mode) {
   _renderMode = mode;
   if (mode == RenderMode::OnDemand) return RenderOneFrame();
-  _renderCoroutine.Stop();
+  StopAsyncRender();
   TargetCamera()->SetEnabled(true);
 }
 
 void UI3DCameraController::RenderOneFrame() {
   if (_activeObjects.empty() || _renderMode == RenderMode::Constant) return;
-  _renderCoroutine.Stop();
+  StopAsyncRender();
+  StartAsyncRender();
+}
+
+void UI3DCameraController::StartAsyncRender() {
   _renderCoroutine = StartRoutine(RenderUntilEndOfFrame());
+}
+
+void UI3DCameraController::StopAsyncRender() {
+  _renderCoroutine.Stop();
 }
 
 Routine UI3DCameraController::RenderUntilEndOfFrame() {

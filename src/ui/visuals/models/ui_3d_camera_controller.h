@@ -8,6 +8,7 @@
 #include "engine/scene/component.h"
 #include "platform/performance/performance_tiers.h"
 #include "ui/visuals/packing/packing_canvas.h"
+#include "ui/visuals/packing/rectangle_packer.h"
 
 namespace Tarnix::UI {
 
@@ -63,13 +64,20 @@ class UI3DCameraController final : public Behaviour,
   void InitializeTargetCamera(float aspect, float orthographicSize);
   /// The models are packed in whole world units of the camera's view.
   void InitializeCanvas(float viewportWidth, float viewportHeight);
+  /// Keeps the first layout that fits.
+  void InitializePacker(const Ref<PackingCanvas>& canvas);
+  void StartAsyncRefresh();
+  void StopAsyncRefresh();
   Routine RefreshAtEndOfFrame();
   bool Pack();
   bool Grow();
   void RenderOneFrame();
+  void StartAsyncRender();
+  void StopAsyncRender();
   Routine RenderUntilEndOfFrame();
 
   std::vector<Ref<UI3DModel>> _activeObjects;
+  Ref<RectanglePacker<PackingSprite>> _packer;
   Ref<PackingCanvas> _canvas;
   Core::IntVector2 _currentSize;
   PerformanceTier _currentPerformanceTier = PerformanceTier::HIGH;
