@@ -26,7 +26,6 @@ namespace {
 bool playerBuildForTests = false;
 Static<std::vector<Ref<InGameDebugMenuItem>>> menuItems;
 Static<bool> menuItemsFound;
-Static<Ref<InGameDebugMenuListener>> listener;
 }  // namespace
 
 namespace DebugTools {
@@ -210,12 +209,12 @@ const std::set<std::string>& InGameDebugMenuListener::kPrioritizedCanvasNames() 
 }
 
 Ref<InGameDebugMenuListener> InGameDebugMenuListener::Instance() {
-  if (*listener) return *listener;
+  if (*_instance) return *_instance;
   const Ref<SceneObject> object = SceneObject::Create("InGameDebugMenuListener");
   Scenes::KeepAcrossLoads(*object);
-  *listener = object->AddComponent<InGameDebugMenuListener>();
+  *_instance = object->AddComponent<InGameDebugMenuListener>();
   RaycastResultFilter::IsDebugMenuShownHook() = [] { return IsActivated(); };
-  return *listener;
+  return *_instance;
 }
 
 void InGameDebugMenuListener::Initialize() {
@@ -252,8 +251,8 @@ void InGameDebugMenuListener::FollowTheUser() {
 }
 
 bool InGameDebugMenuListener::IsActivated() {
-  if (!*listener) return false;
-  const Ref<InGameDebugMenuListener>& self = *listener;
+  if (!*_instance) return false;
+  const Ref<InGameDebugMenuListener>& self = *_instance;
   return !self->_disabled && self->_inGameDebugMenu && self->_inGameDebugMenu->IsActiveAndEnabled();
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/delegate.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/component.h"
@@ -124,6 +125,9 @@ class InGameDebugMenuListener final : public Behaviour {
  private:
   void Decide();
   void FollowTheUser();
+
+  /// The one listener, kept from its first ask.
+  static inline Static<Ref<InGameDebugMenuListener>> _instance;
 
   bool _disabled = true;
   int _previousTouchCount = 0;
