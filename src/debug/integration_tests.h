@@ -81,7 +81,8 @@ class CompleteBingoGameIntegrationTests : public Behaviour, public Core::IProgre
                                int numberOfBingos, int numberOfCardsBingoed, int numberOfDaubs);
 
   virtual void StartTest();
-  float Progress() const override { return 0; }
+  /// A report has no answer of its own to wait for: it never counts as loaded.
+  float Progress() const override { return _isLoaded ? 1 : 0; }
 
   int roomId = 1;
   int cardCount = 1;
@@ -96,6 +97,7 @@ class CompleteBingoGameIntegrationTests : public Behaviour, public Core::IProgre
   void OnDestroy() override { _server.Clear(); }
 
  private:
+  bool _isLoaded = false;
   Subscriptions _server;
 };
 
