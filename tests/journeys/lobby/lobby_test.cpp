@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -541,6 +542,27 @@ TEST_P(LobbyScreensJourney, TheShortcutsUnderTheTopBarStandApartFromTheRoomCards
                        area->height + 2 * kAir};
     for (const auto& [room, card] : cards)
       EXPECT_FALSE(withAir.Overlaps(card)) << shortcut << " touches " << room;
+  }
+}
+
+// Seen in a window: the goals' badge of goals met ran into the friends' picture beside it. Each
+// shortcut, its picture and its badge, stands clear of the next, with the badges lit as they are
+// when there is news.
+TEST_P(LobbyScreensJourney, TheShortcutsUnderTheTopBarStandApartFromEachOther) {
+  Boot();
+  player.Wait(1);
+  for (const char* shortcut : {"lobby_hud_view/Goals", "lobby_hud_view/Friends"})
+    player.Find(shortcut)->FindChild("Badge")->SetActive(true);
+  player.Wait(0.1);
+  player.Screenshot(Format("lobby_shortcuts_badges_{0}x{1}", GetParam().x, GetParam().y));
+  const Sight sight;
+  const char* shortcuts[] = {"PowerUpStore", "Goals", "Friends"};
+  for (size_t index = 1; index < std::size(shortcuts); ++index) {
+    const auto left =
+        sight.SeenArea(*player.Find(Format("lobby_hud_view/{0}", shortcuts[index - 1])));
+    const auto right = sight.SeenArea(*player.Find(Format("lobby_hud_view/{0}", shortcuts[index])));
+    ASSERT_TRUE(left && right) << shortcuts[index];
+    EXPECT_LT(left->XMax(), right->x) << shortcuts[index - 1] << " runs into " << shortcuts[index];
   }
 }
 
