@@ -1,3 +1,4 @@
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@
 #include "game_data/currency/currency_cost.h"
 #include "game_data/round/bingo_room_interfaces.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
+#include "protocol/messages/bingo/lobby/room.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
+#include "protocol/messages/core/currency.gen.h"
 #include "server/features/player.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
@@ -149,6 +152,38 @@ TEST_F(AutoStartJourney, ACurrencyNamedAgainInTheServersOrderShowsOneBalance) {
   player.WaitUntil(
       "the second start",
       [this] { return server.CountCalls<GenerateAndStartBingoGameMessage>() == 2; }, 10);
+}
+
+// The countdown reads the server's order against the round's cost once each: an order of thirty
+// thousand currencies that the round doesn't pay and a cost of as many lines of nothing bring it at
+// once with the same two balances, where reading the cost again for each currency of the order held
+// its frame for seconds.
+TEST_F(AutoStartJourney, ALongOrderAndALongCostBringTheCountdownAtOnce) {
+  constexpr int kLines = 30000;
+  auto& order = server.GameModel<AppConstantsMessage>("AppConstants").currencyIdPriorityList;
+  std::vector<int> longer;
+  for (int id = 1000; id < 1000 + kLines; ++id) longer.push_back(id);
+  longer.insert(longer.end(), order.begin(), order.end());
+  order = longer;
+  for (const auto& room : server.GameModel<RoomListMessage>("RoomList").values) {
+    if (room->roomId != 2) continue;
+    for (const auto& row : room->cardCostMessages) {
+      for (int line = 0; line < kLines; ++line)
+        row->currencyCostGroup->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(3, 0));
+    }
+  }
+  EnterSunnyHarbour();
+  Pick(1);
+  WaitForTheRace();
+  player.Tap(kSwitch);
+  const auto start = std::chrono::steady_clock::now();
+  CloseTheRewards();
+  player.WaitFor(kDialog, 10);
+  // About a second and a half from the race's end; reading the cost for each currency, a minute.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  player.Wait(0.5);
+  EXPECT_EQ(player.FindAll("auto_start_dialog/Panel/Balances/currency_inventory_label_view").size(),
+            2u);
 }
 
 // The countdown comes while a finger is down, and waits for it to lift: the room's settings,
