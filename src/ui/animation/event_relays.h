@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 #include "engine/animation/state_behaviour.h"
 #include "ui/animation/animator_state_machine_adapter.h"
 
@@ -8,15 +10,69 @@
 
 namespace Tarnix::UI {
 
-class EventRelayStateMachineBehaviour : public StateBehaviour {
+/// What passes a state's events on to the adapter.
+class IStateMachineEventRelay : public virtual Object {
  public:
   virtual void RelayEvent(Animator& animator, const AnimatorStateInfo& stateInfo, int layerIndex,
-                          AnimatorStateEventBitmask eventMask);
+                          AnimatorStateEventBitmask eventMask) = 0;
 };
+
+// What a relay passes on is told by these: one for each of the animator's notifications.
+class IStateMachineEnterEventRelay : public virtual Object {
+ public:
+  virtual void OnStateEnter(Animator& animator, const AnimatorStateInfo& state, int layer) = 0;
+};
+
+class IStateMachineExitEventRelay : public virtual Object {
+ public:
+  virtual void OnStateExit(Animator& animator, const AnimatorStateInfo& state, int layer) = 0;
+};
+
+class IStateMachineIKEventRelay : public virtual Object {
+ public:
+  virtual void OnStateIK(Animator& animator, const AnimatorStateInfo& state, int layer) = 0;
+};
+
+class IStateMachineMoveEventRelay : public virtual Object {
+ public:
+  virtual void OnStateMove(Animator& animator, const AnimatorStateInfo& state, int layer) = 0;
+};
+
+class IStateMachineUpdateEventRelay : public virtual Object {
+ public:
+  virtual void OnStateUpdate(Animator& animator, const AnimatorStateInfo& state, int layer) = 0;
+};
+
+class EventRelayStateMachineBehaviour : public StateBehaviour, public IStateMachineEventRelay {
+ public:
+  void RelayEvent(Animator& animator, const AnimatorStateInfo& stateInfo, int layerIndex,
+                  AnimatorStateEventBitmask eventMask) override;
+};
+
+namespace Relays {
+
+template <AnimatorStateEventBitmask kEvent>
+struct NotRelayed {};
+
+/// The interface that says a relay passes on `kEvent`, when it is one of `kEvents`.
+template <AnimatorStateEventBitmask kEvent, class Interface, AnimatorStateEventBitmask... kEvents>
+using RelayOf = std::conditional_t<((kEvents == kEvent) || ...), Interface, NotRelayed<kEvent>>;
+
+}  // namespace Relays
 
 /// Relays just these events.
 template <AnimatorStateEventBitmask... kEvents>
-class EventRelay : public EventRelayStateMachineBehaviour {
+class EventRelay : public EventRelayStateMachineBehaviour,
+                   public Relays::RelayOf<AnimatorStateEventBitmask::StateEnter,
+                                          IStateMachineEnterEventRelay, kEvents...>,
+                   public Relays::RelayOf<AnimatorStateEventBitmask::StateExit,
+                                          IStateMachineExitEventRelay, kEvents...>,
+                   public Relays::RelayOf<AnimatorStateEventBitmask::StateIK,
+                                          IStateMachineIKEventRelay, kEvents...>,
+                   public Relays::RelayOf<AnimatorStateEventBitmask::StateMove,
+                                          IStateMachineMoveEventRelay, kEvents...>,
+                   public Relays::RelayOf<AnimatorStateEventBitmask::StateUpdate,
+                                          IStateMachineUpdateEventRelay, kEvents...> {
  public:
   void OnStateEnter(Animator& animator, const AnimatorStateInfo& state, int layer) override {
     Offer(animator, state, layer, AnimatorStateEventBitmask::StateEnter);

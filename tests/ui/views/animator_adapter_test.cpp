@@ -11,6 +11,7 @@
 #include "tests/support/engine/engine_test.h"
 #include "ui/animation/animator_state_machine_adapter.h"
 #include "ui/animation/clip_helpers.h"
+#include "ui/animation/event_relays.h"
 
 namespace Tarnix::UI {
 namespace {
@@ -84,6 +85,37 @@ TEST_F(AnimatorAdapterTest, TheGraphsRelaysRunTheCallbacksOfTheirStatesAsOftenAs
   adapter->SetTrigger("ViewShouldShow");
   RunSeconds(0.3);
   EXPECT_EQ(heard, "ssisini");
+}
+
+/// Which of enter, exit, IK, move and update a relay says it passes on.
+template <class Relay>
+std::string RelayedBy() {
+  const Ref<Relay> relay = New<Relay>();
+  std::string relayed;
+  if (Is<IStateMachineEnterEventRelay>(relay.Get())) relayed += "e";
+  if (Is<IStateMachineExitEventRelay>(relay.Get())) relayed += "x";
+  if (Is<IStateMachineIKEventRelay>(relay.Get())) relayed += "k";
+  if (Is<IStateMachineMoveEventRelay>(relay.Get())) relayed += "m";
+  if (Is<IStateMachineUpdateEventRelay>(relay.Get())) relayed += "u";
+  return Is<IStateMachineEventRelay>(relay.Get()) ? relayed : "not a relay";
+}
+
+TEST_F(AnimatorAdapterTest, EachRelaySaysWhichNotificationsItPassesOn) {
+  EXPECT_EQ(RelayedBy<StateEnterEventRelayStateMachineBehaviour>(), "e");
+  EXPECT_EQ(RelayedBy<StateExitEventRelayStateMachineBehaviour>(), "x");
+  EXPECT_EQ(RelayedBy<StateEnterAndExitEventRelayStateMachineBehaviour>(), "ex");
+  EXPECT_EQ(RelayedBy<StateIKEventRelayStateMachineBehaviour>(), "k");
+  EXPECT_EQ(RelayedBy<StateMoveEventRelayStateMachineBehaviour>(), "m");
+  EXPECT_EQ(RelayedBy<StateUpdateEventRelayStateMachineBehaviour>(), "u");
+  EXPECT_EQ(RelayedBy<AnyEventRelayStateMachineBehaviour>(), "exkmu");
+
+  // Through its interface, the exit relay passes its exit on to the adapter.
+  const Ref<StateExitEventRelayStateMachineBehaviour> relay =
+      New<StateExitEventRelayStateMachineBehaviour>();
+  adapter->AddAnimatorStateCallback("Open", Event::StateExit, Note("x"));
+  IStateMachineExitEventRelay& relayOfExits = *relay;
+  relayOfExits.OnStateExit(*animator, State("Open", "Chest"), 0);
+  EXPECT_EQ(heard, "x");
 }
 
 TEST_F(AnimatorAdapterTest, OneEventRunsTheNameThenThePathThenTheTag) {
