@@ -277,7 +277,9 @@ TEST_F(DeviceTest, TheDesktopGivesRealAnswers) {
   EXPECT_EQ(DeviceUtils().Asid(), id);
 
   EXPECT_NE(DeviceUtils().GetDiskInfo().At("totalSpace"), "0");
-  EXPECT_GT(bridge->GetMemoryStatus().privateDirtyKilobytes, 0);
+  EXPECT_GT(bridge->GetMemoryInfo().totalPrivateDirty, 0);
+  EXPECT_GT(bridge->GetMemoryTest()->AvailMem(), 0);
+  EXPECT_EQ(bridge->GetMemoryTest(), bridge->GetMemoryTest());
   EXPECT_GT(bridge->GetHardwareInfo().memoryMegabytes, 0);
 }
 

@@ -771,13 +771,28 @@ TEST_F(PerformanceTest, AListenerWithoutAnAnimatorIsRefusedAsItWakesAndIsToldNot
   RunFrames();
 }
 
-/// A device whose memory and install path the test chooses.
+/// A memory probe whose answers the test chooses.
+class FixedMemoryTest final : public Core::MemoryTest {
+ public:
+  bool IsLowMemory() override { return low; }
+  float AvailMem() override { return available; }
+  float MemoryThreshold() override { return threshold; }
+
+  bool low = false;
+  float available = 0;
+  float threshold = 0;
+};
+
+/// A device whose memory and install path the test chooses, and that has no memory probe until
+/// the test gives it one.
 class FixedDevice final : public Core::DesktopBridge {
  public:
-  Core::MemoryStatus GetMemoryStatus() override { return memory; }
+  Core::MemoryInfo GetMemoryInfo() override { return memory; }
+  Ref<Core::MemoryTest> GetMemoryTest() override { return probe; }
   Core::HardwareInfo GetHardwareInfo() override { return hardware; }
 
-  Core::MemoryStatus memory;
+  Core::MemoryInfo memory;
+  Ref<FixedMemoryTest> probe;
   Core::HardwareInfo hardware;
 };
 
@@ -790,11 +805,22 @@ TEST_F(PerformanceTest, DeviceRowsKeepWholeMegabytesAndThePathsFirstFolder) {
   constexpr size_t kWarning = 3;
   ResidentMemoryTracker::DidReceiveMemoryWarning();
   EXPECT_EQ(memory.ConstructArrayWithTrackData(nullptr).at(kWarning), "True");
-  device->memory.privateDirtyKilobytes = 2047;
+  device->memory.totalPrivateDirty = 2047;
   EXPECT_EQ(ResidentMemoryTracker::LogMemoryUsage(), 1);
   EXPECT_EQ(memory.ConstructArrayWithTrackData(nullptr).at(kWarning), "False");
-  device->memory.privateDirtyKilobytes = 1023;
+  EXPECT_EQ(ResidentMemoryTracker::TrackingData().AvailableMemory, 0) << "no probe, nothing known";
+  device->memory.totalPrivateDirty = 1023;
   EXPECT_EQ(ResidentMemoryTracker::LogMemoryUsage(), 0);
+
+  // The probe's bytes count in megabytes, and its low memory is a warning.
+  device->probe = New<FixedMemoryTest>();
+  device->probe->low = true;
+  device->probe->available = 3 * 1024 * 1024;
+  device->probe->threshold = 1024 * 1024 / 2;
+  ResidentMemoryTracker::LogMemoryUsage();
+  EXPECT_EQ(memory.ConstructArrayWithTrackData(nullptr).at(kWarning), "True");
+  EXPECT_EQ(ResidentMemoryTracker::TrackingData().AvailableMemory, 3);
+  EXPECT_EQ(ResidentMemoryTracker::TrackingData().MemoryThreshold, 0.5f);
 
   Record<QzLogHardwareTracker, QzLogHardwareTrackData>(QzLogHardwareTracker::CAT_HARDWARE);
   for (const auto& [path, location] : {std::pair{"/storage/emulated/0/game", "/storage"},

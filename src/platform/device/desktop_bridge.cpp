@@ -277,16 +277,27 @@ DiskSpace DesktopBridge::GetDiskSpace() {
   return {static_cast<int64_t>(space.capacity), static_cast<int64_t>(space.available)};
 }
 
-MemoryStatus DesktopBridge::GetMemoryStatus() {
-  const int64_t available =
-      SaturatingMultiply(SystemNumber("/proc/meminfo", "MemAvailable"), kKilo);
-  const int64_t threshold =
-      SaturatingMultiply(SystemNumber("/proc/meminfo", "MemTotal"), kKilo * kLowMemoryPercent) /
-      100;
-  return {.privateDirtyKilobytes = SaturateToInt(SystemNumber("/proc/self/status", "RssAnon")),
-          .availableBytes = available,
-          .thresholdBytes = threshold,
-          .isLowMemory = available < threshold};
+/// Reads the system's own account of its memory at every question.
+class DesktopMemoryTest final : public MemoryTest {
+ public:
+  bool IsLowMemory() override { return AvailMem() < MemoryThreshold(); }
+  float AvailMem() override {
+    return static_cast<float>(
+        SaturatingMultiply(SystemNumber("/proc/meminfo", "MemAvailable"), kKilo));
+  }
+  float MemoryThreshold() override {
+    const int64_t total = SystemNumber("/proc/meminfo", "MemTotal");
+    return static_cast<float>(SaturatingMultiply(total, kKilo * kLowMemoryPercent) / 100);
+  }
+};
+
+MemoryInfo DesktopBridge::GetMemoryInfo() {
+  return {.totalPrivateDirty = SaturateToInt(SystemNumber("/proc/self/status", "RssAnon"))};
+}
+
+Ref<MemoryTest> DesktopBridge::GetMemoryTest() {
+  if (!_memoryTest) _memoryTest = New<DesktopMemoryTest>();
+  return _memoryTest;
 }
 
 HardwareInfo DesktopBridge::GetHardwareInfo() {

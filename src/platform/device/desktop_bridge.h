@@ -45,7 +45,9 @@ class DesktopBridge : public IDeviceBridge {
   std::string GetDataPath() override;
   std::string GetFallbackDataPath() override { return GetDataPath(); }
   DiskSpace GetDiskSpace() override;
-  MemoryStatus GetMemoryStatus() override;
+  MemoryInfo GetMemoryInfo() override;
+  /// The same one each time, made at the first ask.
+  Ref<MemoryTest> GetMemoryTest() override;
   HardwareInfo GetHardwareInfo() override;
 
   int GetVisibleFrameHeight() override;
@@ -78,6 +80,7 @@ class DesktopBridge : public IDeviceBridge {
   void ShowDueNotifications();
   void ReportSafeArea();
 
+  Ref<MemoryTest> _memoryTest;
   OrderedMap<int, PendingNotification> _pending;
   OrderedMap<std::string, std::string> _safeAreaListeners;  // method by object name
   Rect _reportedSafeArea;

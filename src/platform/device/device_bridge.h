@@ -15,11 +15,20 @@ struct DiskSpace {
   int64_t freeBytes = 0;
 };
 
-struct MemoryStatus {
-  int privateDirtyKilobytes = 0;  // of this process
-  int64_t availableBytes = 0;
-  int64_t thresholdBytes = 0;  // below which the system counts as low on memory
-  bool isLowMemory = false;
+/// What the system tells of this process's memory.
+struct MemoryInfo {
+  int totalPrivateDirty = 0;  // kilobytes
+};
+
+/// The device's probe of the memory that the whole system has left.
+class MemoryTest : public virtual Object {
+ public:
+  /// Whether the system counts as low on memory.
+  virtual bool IsLowMemory() = 0;
+  /// Bytes available to the system.
+  virtual float AvailMem() = 0;
+  /// The bytes available below which the system counts as low on memory.
+  virtual float MemoryThreshold() = 0;
 };
 
 /// What cannot be found out is empty or 0.
@@ -81,7 +90,9 @@ class IDeviceBridge : public virtual Object {
   virtual std::string GetDataPath() = 0;
   virtual std::string GetFallbackDataPath() = 0;
   virtual DiskSpace GetDiskSpace() = 0;
-  virtual MemoryStatus GetMemoryStatus() = 0;
+  virtual MemoryInfo GetMemoryInfo() = 0;
+  /// Null on a device that has no probe: then nothing is known of the system's memory.
+  virtual Ref<MemoryTest> GetMemoryTest() = 0;
   virtual HardwareInfo GetHardwareInfo() = 0;
 
   /// The height that an on-screen keyboard leaves free.

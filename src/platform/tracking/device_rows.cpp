@@ -38,16 +38,16 @@ int64_t ResidentMemoryTracker::TimeSinceTrackingStart() {
 
 int ResidentMemoryTracker::LogMemoryUsage() {
   Core::IDeviceBridge& bridge = Core::DeviceBridgeLocator::GetBridge();
-  const Core::MemoryStatus status = bridge.GetMemoryStatus();
-  const int residentMegabytes = status.privateDirtyKilobytes / 1024;
+  const int residentMegabytes = bridge.GetMemoryInfo().totalPrivateDirty / 1024;
+  const Ref<Core::MemoryTest> probe = bridge.GetMemoryTest();
 
   ResidentMemoryTrackingData& sample = TrackingData();
   sample.ResidentMemory = residentMegabytes;
   sample.TotalMemory = bridge.GetHardwareInfo().memoryMegabytes;
   sample.TimeSinceTrackingStart = TimeSinceTrackingStart();
-  sample.DidReceiveMemoryWarning = status.isLowMemory;
-  sample.AvailableMemory = status.availableBytes / kBytesInMegabyte;
-  sample.MemoryThreshold = status.thresholdBytes / kBytesInMegabyte;
+  sample.DidReceiveMemoryWarning = probe && probe->IsLowMemory();
+  sample.AvailableMemory = probe ? probe->AvailMem() / kBytesInMegabyte : 0;
+  sample.MemoryThreshold = probe ? probe->MemoryThreshold() / kBytesInMegabyte : 0;
   return residentMegabytes;
 }
 
