@@ -13,7 +13,8 @@ namespace Tarnix::Testing {
 /// Loads a scene that extends "stage", and starts the presentation queue and the frame events.
 void LoadStage(const std::string& scene = "stage");
 
-/// The test engine's options, but drawing, for screenshots.
+/// The test engine's options, but drawing, for screenshots, at the size that
+/// GLIMMERHALL_SCREENSHOTS asks for, if it asks for one.
 EngineOptions DrawingEngineOptions();
 
 /// A logged-in client with its strings and constants, and a stage for views, without the game.

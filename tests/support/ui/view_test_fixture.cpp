@@ -5,6 +5,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
 #include "tests/support/client/shared_constants_editor.h"
+#include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/ui/kept_users.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/presentation/view_presentation_manager.h"
@@ -22,9 +23,7 @@ void LoadStage(const std::string& scene) {
 }
 
 EngineOptions DrawingEngineOptions() {
-  EngineOptions options = TestEngineOptions();
-  options.display = DisplayMode::Offscreen;
-  return options;
+  return DrawnAtTheAskedSize();
 }
 
 void ViewTest::TearDown() {

@@ -35,8 +35,6 @@ void LevelUpView::Describe(Fields<LevelUpView>& fields) {
   fields.Required("roomName", &LevelUpView::_roomName);
   fields.Optional("unlockRoomImage", &LevelUpView::_unlockRoomImage);
   fields.Optional("unlockRoomContainer", &LevelUpView::_unlockRoomContainer);
-  fields.Optional("roomOnly", &LevelUpView::_roomOnly);
-  fields.Optional("withoutRoom", &LevelUpView::_withoutRoom);
   fields.Method("GoToRoom", &LevelUpView::GoToRoom);
   fields.Method("CloseDialog", &LevelUpView::CloseDialog);
 }
@@ -67,8 +65,6 @@ void LevelUpView::Configure(const LevelUpViewConfig& config) {
   _delegate = config.levelUpDelegate;
   _hasRoom = config.hasRoom;
   _levelNumberLabel->SetText(config.level);
-  for (const auto& object : _roomOnly) object->SetActive(config.hasRoom);
-  for (const auto& object : _withoutRoom) object->SetActive(!config.hasRoom);
   if (!config.hasRoom) return;
   if (_unlockRoomContainer) _unlockRoomContainer->SetActive(!config.isFeaturedRoom);
   if (_featuredUnlockRoomContainer) _featuredUnlockRoomContainer->SetActive(config.isFeaturedRoom);
@@ -83,6 +79,8 @@ void LevelUpView::OnViewShowBegin(SceneObject&) {
   if (!_animator) return;
   _animator->SetBool(kHasRoom, _hasRoom);
   _animator->SetTrigger(kConfigured);
+  // The graph shows the room or the level alone, before the dialog's first frame is drawn.
+  _animator->Update(0);
 }
 
 void LevelUpView::OnViewHideEnd(SceneObject&) {

@@ -66,8 +66,6 @@ class LevelUpView final : public Behaviour,
   Ref<UI::FontController> _roomName;
   Ref<Image> _unlockRoomImage;
   Ref<SceneObject> _unlockRoomContainer;
-  std::vector<Ref<SceneObject>> _roomOnly;     // shown only with a room
-  std::vector<Ref<SceneObject>> _withoutRoom;  // and these only without one
 
   Ref<ILevelUpDelegate> _delegate;
   bool _hasRoom = false;

@@ -399,6 +399,11 @@ TEST_F(LobbyTest, ALevelThatOpensNoRoomShowsTheLevelAlone) {
     EXPECT_EQ(player.Sees("level_up_dialog/Room"), opens) << level;
     EXPECT_EQ(player.Sees("level_up_dialog/Go"), opens) << level;
     EXPECT_EQ(player.Sees("level_up_dialog/KeepGoing"), !opens) << level;
+    // The dialog's graph is what shows the one variant or the other.
+    const Ref<SceneObject> body = player.Find("level_up_dialog/Panel/Body");
+    const Ref<Animator> variant = body ? body->GetComponent<Animator>() : nullptr;
+    ASSERT_TRUE(variant);
+    EXPECT_EQ(variant->CurrentStatePath(), opens ? "Base Layer.WithRoom" : "Base Layer.LevelAlone");
     player.Tap(opens ? "level_up_dialog/Close" : "level_up_dialog/Later");
     player.WaitUntilGone("level_up_dialog");
   }
