@@ -2,6 +2,8 @@
 
 #include "assets/templates/prefab_loader.h"
 #include "core/routines/coroutine_helper.h"
+#include "engine/animation/animator.h"
+#include "engine/animation/animator_graph.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene.h"
 #include "game/bingo/cards/card_collection_paging_model.h"
@@ -140,9 +142,12 @@ TEST_F(RoundViewRulesTest, ABallViewBackInItsPoolHoldsNothingOfItsRound) {
   for (const auto& controller : controllers) EXPECT_FALSE(controller) << "a pooled ball keeps it";
 }
 
-/// A room whose first pattern group is empty.
+/// A room whose first pattern group is empty, shown in a panel of the given template.
 class GroupsWithAHole final : public IWinPatternCycleViewControllerDataSource {
  public:
+  explicit GroupsWithAHole(std::string view = "bingo_win_patterns_small_view")
+      : _view(std::move(view)) {}
+
   std::vector<int> TileIndicesForWinPatternId(int id) const override {
     return id == 7 ? std::vector<int>{0, 6, 12, 18, 24} : std::vector<int>{};
   }
@@ -150,11 +155,50 @@ class GroupsWithAHole final : public IWinPatternCycleViewControllerDataSource {
     return group == 1 ? std::vector<int>{7} : std::vector<int>{};
   }
   int WinPatternGroupCount() const override { return 2; }
-  std::string ViewPrefabName() const override { return "bingo_win_patterns_small_view"; }
+  std::string ViewPrefabName() const override { return _view; }
   std::string WinPatternContainerName() const override { return "WinPatternsCanvas"; }
   std::string GridPrefabName() const override { return {}; }
   std::string HighlightedTilePrefabName() const override { return {}; }
+
+ private:
+  std::string _view;
 };
+
+// Every pattern panel's graph hears whether it was opened as a popup: the HUD's shows its close
+// button only then, the tutorial's and the collection's pop their grids in only then.
+TEST_F(RoundViewRulesTest, EveryPatternPanelsGraphHearsWhetherItPopsUp) {
+  const auto views = [] {
+    const auto named = UI::ViewManagerRegistry::NamedViewManager("WinPatternsCanvas");
+    return named ? named : MainViews();
+  }();
+  for (const std::string view :
+       {"bingo_win_patterns_small_view", "bingo_win_patterns_big_horizontal_view",
+        "bingo_win_patterns_horizontal_view"}) {
+    for (const bool animated : {true, false, true}) {
+      SCOPED_TRACE(view + (animated ? ", popped" : ", still"));
+      const auto panel = New<WinPatternCycleViewController>(New<GroupsWithAHole>(view));
+      panel->Configure({.IsAnimated = animated});
+      panel->Present();
+      RunSeconds(0.5);
+      const auto shown = views->GetChildInstance(view);
+      ASSERT_TRUE(shown);
+      Ref<Animator> graph;
+      for (const auto& animator : shown->GetComponentsInChildren<Animator>()) {
+        const auto parameters = animator->Parameters();
+        if (std::ranges::any_of(parameters, [](const auto& p) { return p.name == "IsAnimated"; }))
+          graph = animator;
+      }
+      ASSERT_TRUE(graph) << "no graph hears it";
+      EXPECT_EQ(graph->GetBool("IsAnimated"), animated);
+      // Its last layer is the one that it drives.
+      const int layer = static_cast<int>(graph->Graph()->layers.size()) - 1;
+      EXPECT_TRUE(graph->CurrentStatePath(layer).ends_with(animated ? ".Popped" : ".Still"))
+          << graph->CurrentStatePath(layer);
+      panel->Dismiss();
+      RunSeconds(1);
+    }
+  }
+}
 
 TEST_F(RoundViewRulesTest, AnEmptyPatternGroupLightsNothingAndTheOthersStillCycle) {
   const auto panel = New<WinPatternCycleViewController>(New<GroupsWithAHole>());
