@@ -9,6 +9,7 @@
 #include "engine/runtime/random.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/canvas_group.h"
 #include "features/events/task_chains/hud/task_chain_hud_icon.h"
 #include "features/events/task_chains/screen/task_chain_token.h"
 #include "features/events/task_chains/task_chain_display_info.h"
@@ -22,6 +23,7 @@
 #include "protocol/messages/features/task_chain_events.gen.h"
 #include "tests/support/client/change_event_journal.h"
 #include "tests/support/engine/engine_test.h"
+#include "ui/text/font_controller.h"
 
 namespace Tarnix::Game::TaskChain {
 namespace {
@@ -234,6 +236,27 @@ TEST_F(TaskChainModelTest, TheTraysIconShowsProgressUntilTheChainIsCompleteAndWi
   EXPECT_TRUE(icon->ShouldShowTaskProgress());
   EXPECT_EQ(icon->TaskTarget(), 0);
   TaskChainManagerLocator::SetManager(manager);
+}
+
+// A count below none, as a spoiled record may hold, reads as none on the tray's icon, as the bar's
+// fill shows it.
+TEST_F(TaskChainModelTest, TheTraysIconReadsACountBelowNoneAsNone) {
+  Chain(R"({eventId: 7, taskIndex: 0, taskProgress: [{taskId: 2, target: 40, progress: -3}]})");
+  const Ref<SceneObject> tray = SceneObject::Create("Tray");
+  tray->AddComponent<RectTransform>();
+  const auto icon = New<TaskChainHUDIconViewController>();
+  icon->SetParentContainer(tray);
+  icon->Present();
+  Testing::RunSeconds(0.5);
+  const Ref<CanvasGroup> view = icon->GetCanvasGroup();
+  ASSERT_TRUE(view) << "the icon's view has loaded";
+  const Ref<SceneObject> label = view->Owner().FindChild("Progress/Bar/Label");
+  ASSERT_TRUE(label);
+  const Ref<UI::FontController> text = label->GetComponent<UI::FontController>();
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->Text(), "0/40");
+  icon->Dismiss();
+  DestroyImmediate(*tray);
 }
 
 // The tray's scene can go without dismissing its icons; the chain's manager, which lives on, must

@@ -68,9 +68,10 @@ class TaskChainHUDIconView final : public Behaviour, public Core::IPooledPart {
     if (!showProgress) return;
     _sprites.Load(_taskImage, _dataSource->TaskImage());
     const int target = _dataSource->TaskTarget();
-    // A task counted past its target reads as done, 40/40, not 85/40.
-    const int progress =
-        target > 0 ? std::min(_dataSource->TaskProgress(), target) : _dataSource->TaskProgress();
+    // A task counted past its target reads as done, 40/40, not 85/40, and a count below none, as a
+    // spoiled record may hold, as none.
+    const int counted = _dataSource->TaskProgress();
+    const int progress = std::max(target > 0 ? std::min(counted, target) : counted, 0);
     // An undrawn target shows an empty bar rather than a division by nothing.
     const float share = target > 0 ? static_cast<float>(progress) / static_cast<float>(target) : 0;
     _taskProgressBar->Configure(share,
