@@ -284,7 +284,7 @@ Routine SharedInit::LoadPostLoginSceneAsync() {
   }
 
   HandlePostLoginLoaded();
-  co_await EndOfFrame();
+  co_await WaitForEndOfFrame();
   for (const Ref<SceneObject>& object : destroyOnPostLogin) Destroy(object);
 }
 

@@ -114,8 +114,8 @@ Routine DownloadsContainer::Transfer(Ref<Download> download) {
   _manager->StartNextDownload();
 
   // Those who wait for it read the result meanwhile.
-  co_await EndOfFrame();
-  co_await EndOfFrame();
+  co_await WaitForEndOfFrame();
+  co_await WaitForEndOfFrame();
   download->Dispose();
 }
 

@@ -75,7 +75,7 @@ Routine InitializableObjectManager::WaitForInitialization(
     std::vector<Ref<IInitializable>> initializables) {
   // Those that were done as soon as they were asked are seen at the end of this frame, rather than
   // a frame later; the rest are polled each frame until they are done or have failed.
-  co_await EndOfFrame();
+  co_await WaitForEndOfFrame();
   while (true) {
     std::erase_if(initializables, HasFinishedOrFailed);
     if (initializables.empty()) break;

@@ -102,7 +102,7 @@ inline Wait WaitRealSeconds(double seconds) {
   return Wait(Wait::Kind::RealSeconds, seconds);
 }
 /// After this frame has been drawn; asked at the end of a frame, the end of the next.
-inline Wait EndOfFrame() {
+inline Wait WaitForEndOfFrame() {
   return Wait(Wait::Kind::EndOfFrame);
 }
 inline Wait NextFixedStep() {

@@ -65,7 +65,7 @@ void TapDebouncer::RestartWait() {
 }
 
 Routine TapDebouncer::StartBouncing() {
-  co_await EndOfFrame();
+  co_await WaitForEndOfFrame();
   _bouncing = true;
 }
 

@@ -85,7 +85,7 @@ void FPSBucketTracker::Send() {
 
 Routine FPSBucketTracker::SendAfterNextFrame() {
   co_await NextFrame();
-  co_await EndOfFrame();
+  co_await WaitForEndOfFrame();
   SendInternal();
   _sendCoroutine = nullptr;
 }

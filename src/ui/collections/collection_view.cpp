@@ -163,7 +163,7 @@ void CollectionView::AwaitTheLayout() {
 }
 
 Routine CollectionView::DirtyLayoutLater() {
-  co_await EndOfFrame();
+  co_await WaitForEndOfFrame();
   _awaitingLayout = false;
   _visibilityDetector->SetIsLayoutDirty(true);
   NotifyLayoutComplete();

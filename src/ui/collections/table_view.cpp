@@ -108,7 +108,7 @@ void TableViewBase::ReloadData() {
 }
 
 Routine TableViewBase::RebuildAtEndOfFrame() {
-  co_await EndOfFrame();
+  co_await WaitForEndOfFrame();
   _requiresReload = false;
   RemoveAllCells();
   SetInitialVisibleCells();

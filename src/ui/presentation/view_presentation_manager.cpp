@@ -226,7 +226,7 @@ void ViewPresentationManager::ProcessNext() {
 Routine ViewPresentationManager::ProcessOncePushesSettle() {
   while (_queuedViewsPendingProcessing > 0) {
     --_queuedViewsPendingProcessing;
-    co_await EndOfFrame();
+    co_await WaitForEndOfFrame();
   }
   _processNextCoroutine = {};
   ProcessNext();

@@ -38,7 +38,7 @@ Routine AnimatedNumberFontController::Count() {
     earned -= static_cast<double>(delta);
     Show(static_cast<int>(
         Clamp<int64_t>(_targetValue, _currentValue - delta, _currentValue + delta)));
-    co_await EndOfFrame();
+    co_await WaitForEndOfFrame();
   }
   _counting = false;
 }

@@ -145,7 +145,7 @@ Routine TextScaleInByCharacter::PlayAnimation() {
   // stopped half grown, or unseen, where the first text's play ended.
   for (float time = 0; time < TotalTime(); time += Time::Delta()) {
     UpdateCharacters(time);
-    co_await EndOfFrame();
+    co_await WaitForEndOfFrame();
   }
   UpdateCharacters(TotalTime());
 }

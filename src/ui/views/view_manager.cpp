@@ -32,7 +32,7 @@ class DelayedDeactivate final : public Behaviour {
 
  private:
   Routine Deactivate() {
-    co_await EndOfFrame();
+    co_await WaitForEndOfFrame();
     _done = true;
     Owner().SetActive(false);
     DestroyImmediate(*this);

@@ -171,7 +171,7 @@ TEST_F(SceneTest, WaitsEndOnTheirFrameInStartOrder) {
       {[] { return WaitSeconds(0); }, "A1 B1 A2 B2 "},
       {[] { return WaitSeconds(0.5); }, "A30 B30 A60 B60 "},
       {[] { return WaitSeconds(std::nan("")); }, "A1 B1 A2 B2 "},
-      {&EndOfFrame, "A1 B1 A2 B2 "},
+      {&WaitForEndOfFrame, "A1 B1 A2 B2 "},
       {[] { return WaitUntil([] { return Time::FrameCount() >= 4; }); }, "A4 A4 B4 B4 "},
   };
   for (const auto& [wait, expected] : cases) {

@@ -250,7 +250,7 @@ Routine CellLiftEffect::Lift() {
 
 Routine CellLiftEffect::Climb() {
   while (_lerp < 1 && _lifting) {
-    co_await EndOfFrame();
+    co_await WaitForEndOfFrame();
     if (!_lifting) break;
     _lerp = std::clamp(_lerp + Time::Delta() * liftSpeed, 0.0f, 1.0f);
     UpdateHeight();

@@ -39,7 +39,7 @@ void BoardPathfinder::RescanGraph() {
 }
 
 Routine BoardPathfinder::ClearScheduleAtEndOfFrame() {
-  co_await EndOfFrame();
+  co_await WaitForEndOfFrame();
   _scanScheduled = false;
 }
 

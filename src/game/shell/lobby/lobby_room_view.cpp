@@ -287,7 +287,7 @@ void LobbyRoomViewController::RefreshLimitedTimeLobbyViewIfNecessary() {
 namespace {
 
 Routine UntilEndOfFrame() {
-  co_await EndOfFrame();
+  co_await WaitForEndOfFrame();
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ Routine TapGrow::Smooth(bool grows, float seconds) {
   const float startTime = Time::Now();
   while (Time::Now() < startTime + seconds) {
     UpdateTransform(curve.Evaluate((Time::Now() - startTime) / seconds));
-    co_await EndOfFrame();
+    co_await WaitForEndOfFrame();
   }
   Finish(grows);
 }

@@ -145,7 +145,7 @@ void UI3DCameraController::StopAsyncRefresh() {
 }
 
 Routine UI3DCameraController::RefreshAtEndOfFrame() {
-  co_await EndOfFrame();
+  co_await WaitForEndOfFrame();
   if (_activeObjects.empty()) {
     TargetCamera()->SetEnabled(false);
     co_return;
@@ -198,7 +198,7 @@ void UI3DCameraController::StopAsyncRender() {
 
 Routine UI3DCameraController::RenderUntilEndOfFrame() {
   TargetCamera()->SetEnabled(true);
-  co_await EndOfFrame();
+  co_await WaitForEndOfFrame();
   TargetCamera()->SetEnabled(false);
 }
 

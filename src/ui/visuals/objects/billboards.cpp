@@ -46,7 +46,7 @@ void BillboardManager::UpdateRecentlyAddedBillboards() {
 
 Routine BillboardManager::UpdateBillboardDelayed(Ref<IBillboard> billboard) {
   for (int frame = 0; frame < kDelayedUpdateFrames; ++frame) {
-    co_await EndOfFrame();
+    co_await WaitForEndOfFrame();
     if (billboard) billboard->UpdateBillboard();
   }
 }

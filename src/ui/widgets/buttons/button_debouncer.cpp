@@ -45,7 +45,7 @@ void ButtonDebouncer::RestartUnmuting() {
 }
 
 Routine ButtonDebouncer::MuteAtEndOfFrame() {
-  co_await EndOfFrame();
+  co_await WaitForEndOfFrame();
   SetBouncing(true);
 }
 

@@ -114,7 +114,7 @@ Routine FadeOutAndSelfDestruct::FadeOut() {
   const Ref<CanvasGroup> group = GetOrAddComponent<CanvasGroup>(*this);
   while (group->Alpha() > 0) {
     group->SetAlpha(group->Alpha() - fadeSpeed * Time::Delta());
-    co_await EndOfFrame();
+    co_await WaitForEndOfFrame();
   }
   Destroy(Owner());
 }

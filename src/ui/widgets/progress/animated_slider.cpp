@@ -40,7 +40,7 @@ Routine AnimatedSlider::AnimateProgressBar() {
       _useSpeed ? _progressBarSpeed : std::abs(_slider->Value() - _value) / _animationDuration;
   while (_slider && _slider->Value() != _value) {
     _slider->SetValue(MoveTowards(_slider->Value(), _value, Time::Delta() * speed));
-    co_await EndOfFrame();
+    co_await WaitForEndOfFrame();
   }
 }
 

@@ -174,7 +174,7 @@ void ScratcherEffectManager::TurnOnDrawing() {
 }
 
 Routine ScratcherEffectManager::EnableCameraAtEndOfFrame() {
-  co_await EndOfFrame();
+  co_await WaitForEndOfFrame();
   _camera->SetEnabled(true);
 }
 
