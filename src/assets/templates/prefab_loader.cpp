@@ -8,6 +8,7 @@
 #include "assets/manager/asset_manager.h"
 #include "assets/pools/object_pool.h"
 #include "assets/templates/prefab_gc_manager.h"
+#include "base/format.h"
 #include "base/log.h"
 #include "base/static.h"
 #include "core/routines/coroutine_helper.h"
@@ -54,7 +55,8 @@ Routine InstantiateObjectAsync(Ref<SceneObject> parent, std::string prefabName,
                                Ref<SceneObject> fallbackPrefab, Callback callback,
                                FailedCallback failedCallback, bool worldPositionStays) {
   const bool placed = static_cast<bool>(parent);
-  const Ref<AssetLoadRequest> request = AssetManager::Load<SceneObject>(prefabName + ".prefab");
+  const Ref<AssetLoadRequest> request =
+      AssetManager::Load<SceneObject>(Format("{0}.prefab", prefabName));
   for (SlowLoadWatch watch; !request->IsFinished();) {
     if (watch.JustTimedOut()) ReportFailure(parent, prefabName);
     co_await NextFrame();
