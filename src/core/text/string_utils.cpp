@@ -1,6 +1,7 @@
 #include "core/text/string_utils.h"
 
 #include <cmath>
+#include <regex>
 
 #include "base/errors.h"
 #include "base/format.h"
@@ -35,15 +36,15 @@ std::string_view OrdinalSuffix(int number) {
   }
 }
 
-/// The digits of the code point written at the start of the text, or nothing. This is the pattern
-/// "[Uu]\+(10|[0-9A-Fa-f]?[0-9A-Fa-f]{4})", in which "10" wins over a longer match.
+/// The digits of the code point written at the start of the text, or nothing. The alternative
+/// "10" is tried first, so it wins over a longer match.
 std::string_view CodePointDigits(std::string_view text) {
-  if (!text.starts_with("U+") && !text.starts_with("u+")) return {};
-
-  std::string_view digits = text.substr(2, 5);
-  if (digits.starts_with("10")) return digits.substr(0, 2);
-  digits = digits.substr(0, digits.find_first_not_of("0123456789ABCDEFabcdef"));
-  return digits.size() >= 4 ? digits : std::string_view();
+  static const std::regex kCodePoint(R"re([Uu]\+(10|[0-9A-Fa-f]?[0-9A-Fa-f]{4}))re");
+  std::match_results<std::string_view::const_iterator> match;
+  if (!std::regex_search(text.begin(), text.end(), match, kCodePoint,
+                         std::regex_constants::match_continuous))
+    return {};
+  return text.substr(2, static_cast<size_t>(match.length(1)));
 }
 
 }  // namespace
