@@ -124,7 +124,7 @@ std::string DebugAdsView::TimeFormatter(int time) {
 std::string DebugAdsView::PlacementDisplayName(RewardedVideoAdsPlacement placement) {
   const auto found = std::ranges::find(kPlacements, placement, &std::pair<P, const char*>::first);
   if (found == std::end(kPlacements)) return {};
-  static const std::regex kWordStart("(\\B[A-Z]+?(?=[A-Z][^A-Z])|\\B[A-Z]+?(?=[^A-Z]))");
+  static const std::regex kWordStart(R"re((\B[A-Z]+?(?=[A-Z][^A-Z])|\B[A-Z]+?(?=[^A-Z])))re");
   return std::regex_replace(std::string(found->second), kWordStart, " $1");
 }
 
