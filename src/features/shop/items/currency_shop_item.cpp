@@ -1,5 +1,7 @@
 #include "features/shop/items/currency_shop_item.h"
 
+#include <regex>
+
 #include "base/numbers.h"
 
 namespace Tarnix::CurrencyShop {
@@ -19,14 +21,10 @@ int SalePercent(const ICurrencyShopItem& item) {
 }
 
 std::string PriceTier(const ICurrencyShopItem& item) {
-  constexpr std::string_view kWord = "favor";
+  static const std::regex kTier(R"re(favor.(\d+))re");
   const std::string id = item.ProductId();
-  for (size_t word = id.find(kWord); word != id.npos; word = id.find(kWord, word + 1)) {
-    const size_t first = word + kWord.size() + 1;  // any one character comes between
-    const size_t end = std::min(id.find_first_not_of("0123456789", first), id.size());
-    if (first < end) return id.substr(first, end - first);
-  }
-  return "";
+  std::smatch match;
+  return std::regex_search(id, match, kTier) ? match[1].str() : "";
 }
 
 }  // namespace ICurrencyShopItemExtensions
