@@ -1,5 +1,6 @@
 #include "platform/tracking/touch_tracker.h"
 
+#include <array>
 #include <limits>
 
 #include "base/lists.h"
@@ -87,10 +88,12 @@ void QzLogTouchTracker::LogTouch(const Ref<SceneObject>& touchedObject, Vector2 
 }
 
 Columns QzLogTouchTracker::SchemaKeyArray() const {
-  Columns keys{"sessionId", "touchId", "touchedObjectName", "touchX", "touchY"};
-  for (int i = 0; i < kMaxContextStrings; ++i) keys.push_back(Format("context{0}", i));
-  for (int i = 0; i < kMaxHoverObjects; ++i) keys.push_back(Format("objectInStack{0}", i));
-  return keys;
+  static constexpr std::array<const char*, 5 + kMaxContextStrings + kMaxHoverObjects> kKeys{
+      "sessionId",      "touchId",        "touchedObjectName", "touchX",         "touchY",
+      "context0",       "context1",       "context2",          "context3",       "context4",
+      "objectInStack0", "objectInStack1", "objectInStack2",    "objectInStack3", "objectInStack4",
+      "objectInStack5", "objectInStack6", "objectInStack7",    "objectInStack8", "objectInStack9"};
+  return Columns(kKeys.begin(), kKeys.end());
 }
 
 Columns QzLogTouchTracker::Values(const QzLogTouchTrackData& row) {
