@@ -76,6 +76,24 @@ TEST(QzLinq, OnlyFirstFailsOnAnEmptySource) {
   EXPECT_FALSE(QzLinq::Any(none));
 }
 
+// A missing matcher is refused before the walk, a missing predicate of Count counts everything, and
+// All meets its missing matcher only at the first element.
+TEST(QzLinq, MissingFunctionsAreRefusedOrCountEveryElement) {
+  const Ints numbers{3, 1, 2};
+  const std::function<bool(int)> none;
+  try {
+    (void)QzLinq::Any(numbers, none);
+    ADD_FAILURE() << "a missing matcher was called";
+  } catch (const ArgumentNullError& error) {
+    EXPECT_STREQ(error.what(), "IEnumerable.Any(): matcher is null.");
+  }
+  EXPECT_THROW((void)QzLinq::Any(numbers, static_cast<bool (*)(int)>(nullptr)), ArgumentNullError);
+  EXPECT_EQ(QzLinq::Count(numbers, none), 3);
+  EXPECT_EQ(QzLinq::Count(Ints{}, none), 0);
+  EXPECT_TRUE(QzLinq::All(Ints{}, none));
+  EXPECT_THROW((void)QzLinq::All(numbers, none), std::bad_function_call);
+}
+
 TEST(QzLinq, ComparisonFormsOfMaxAndMinReactToExactlyOne) {
   const Ints numbers{3, 1, 2};
   const auto ascending = [](int a, int b) { return (a > b) - (a < b); };

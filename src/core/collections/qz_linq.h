@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "base/format.h"
 #include "base/numbers.h"
 #include "base/object.h"
 #include "base/ordered_map.h"
@@ -59,6 +60,17 @@ ElementOf<Range> KeepBest(Range&& source, Replaces replaces) {
     if (!kept || replaces(*kept, element)) kept.emplace(element);
   }
   return kept.value_or(ElementOf<Range>{});
+}
+
+/// Whether a function passed in is missing: an empty `std::function` or a null pointer. A lambda
+/// is never missing.
+template <class Function>
+bool IsMissing(const Function& function) {
+  if constexpr (requires { function == nullptr; }) {
+    return function == nullptr;
+  } else {
+    return false;
+  }
 }
 
 }  // namespace Detail
@@ -260,8 +272,8 @@ std::vector<Ref<Result>> Cast(Range&& source) {
     Result* cast = element ? dynamic_cast<Result*>(&*element) : nullptr;
     if (element && !cast) {
       throw InvalidCastError(
-          "IEnumerable.Cast(): An element in the sequence cannot be cast to type " +
-          ShortTypeName<Result>() + ".");
+          Format("IEnumerable.Cast(): An element in the sequence cannot be cast to type {0}.",
+                 ShortTypeName<Result>()));
     }
     list.emplace_back(cast);
   }
@@ -277,6 +289,7 @@ bool Any(Range&& source) {
 
 template <class Range, class Matcher>
 bool Any(Range&& source, Matcher matcher) {
+  if (Detail::IsMissing(matcher)) throw ArgumentNullError("IEnumerable.Any(): matcher is null.");
   for (auto&& element : source) {
     if (std::invoke(matcher, element)) return true;
   }
@@ -288,11 +301,13 @@ bool All(Range&& source, Matcher matcher) {
   return !Any(source, [&](auto&& element) { return !std::invoke(matcher, element); });
 }
 
+/// A missing predicate counts every element.
 template <class Range, class Predicate>
 int Count(Range&& source, Predicate predicate) {
+  const bool counted = Detail::IsMissing(predicate);
   int count = 0;
   for (auto&& element : source) {
-    if (std::invoke(predicate, element)) ++count;
+    if (counted || std::invoke(predicate, element)) ++count;
   }
   return count;
 }
