@@ -9,6 +9,7 @@
 #include "client/i_change_event_controller.h"
 #include "client/models/app_strings.h"
 #include "client/models/facebook_friends.h"
+#include "client/models/news.h"
 #include "core/time/time_utils.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/controls/toggle.h"
@@ -143,7 +144,12 @@ TEST_F(GiftingJourney, AnAcceptedGiftPaysOnceAlsoAcrossARestart) {
     news.receivedGifts.push_back(gift);
   });
   BootSignedIn();
+  // An empty entry in the news, which the removals step over, leaves the lists of the inbox whole.
+  const auto news = Core::News::Instance()->Data();
+  news->receivedGifts.insert(news->receivedGifts.begin(), nullptr);
+  news->receivedRequests.push_back(nullptr);
   ASSERT_EQ(Gifting()->AcceptGiftEntries().size(), 1u);
+  EXPECT_TRUE(Gifting()->RequestEntries().empty());
   const int64_t before = Balance(Currencies::Coins);
 
   EXPECT_EQ(Accept("g1"), 1);

@@ -100,7 +100,7 @@ std::vector<Ref<GiftMessage>> FBGiftingModel::AcceptGiftEntries() const {
   if (!HasFriendPermission()) return {};
   std::vector<Ref<GiftMessage>> gifts;
   for (const auto& each : News::Instance()->ReceivedGifts()) {
-    if (!each->hasAcceptedGift) gifts.push_back(each);
+    if (each && !each->hasAcceptedGift) gifts.push_back(each);
   }
   return gifts;
 }
@@ -109,7 +109,7 @@ std::vector<Ref<ReceivedRequestMessage>> FBGiftingModel::RequestEntries() const 
   if (!HasFriendPermission()) return {};
   std::vector<Ref<ReceivedRequestMessage>> requests;
   for (const auto& each : News::Instance()->ReceivedRequests()) {
-    if (!each->hasAcceptedRequest) requests.push_back(each);
+    if (each && !each->hasAcceptedRequest) requests.push_back(each);
   }
   return requests;
 }
