@@ -1,5 +1,8 @@
 #include "core/storage/player_prefs_x.h"
 
+#include <array>
+#include <bit>
+
 #include "base/log.h"
 #include "base/strings.h"
 #include "base/utf8.h"
@@ -24,15 +27,35 @@ bool HasTag(const Bytes& block, ArrayType type) {
   return block[0] == static_cast<uint8_t>(type);
 }
 
-// An array's values are kept least significant byte first, whatever the device's own order.
+// An array's values are kept least significant byte first, whatever the device's own order: the
+// offsets map the device's bytes of a value onto that order.
+constexpr int endianDiff1 = std::endian::native == std::endian::little ? 0 : 3;
+constexpr int endianDiff2 = std::endian::native == std::endian::little ? 0 : 1;
+
+using ByteBlock = std::array<uint8_t, 4>;
+
+/// The value's bytes in the device's own order.
+ByteBlock ConvertInt32ToBytes(int value) {
+  return std::bit_cast<ByteBlock>(value);
+}
+
+int ConvertBytesToInt32(const ByteBlock& byteBlock) {
+  return std::bit_cast<int>(byteBlock);
+}
+
 void ConvertTo4Bytes(Bytes& block, int value) {
-  for (const int shift : {0, 8, 16, 24}) block.push_back(static_cast<uint8_t>(value >> shift));
+  const ByteBlock byteBlock = ConvertInt32ToBytes(value);
+  block.insert(block.end(), {byteBlock[endianDiff1], byteBlock[1 + endianDiff2],
+                             byteBlock[2 - endianDiff2], byteBlock[3 - endianDiff1]});
 }
 
 int ConvertFrom4Bytes(std::span<const uint8_t> bytes) {
-  return static_cast<int>(static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-                          static_cast<uint32_t>(bytes[2]) << 16 |
-                          static_cast<uint32_t>(bytes[3]) << 24);
+  ByteBlock byteBlock;
+  byteBlock[endianDiff1] = bytes[0];
+  byteBlock[1 + endianDiff2] = bytes[1];
+  byteBlock[2 - endianDiff2] = bytes[2];
+  byteBlock[3 - endianDiff1] = bytes[3];
+  return ConvertBytesToInt32(byteBlock);
 }
 
 }  // namespace
