@@ -55,6 +55,14 @@ struct FieldAccess {
   void (*set)(void* member, const FieldValues& values);
 };
 
+/// What the server takes for a field that a message leaves out, as the schema states it: a number
+/// or a text. Schema documentation only: the client never fills a field from it.
+struct QzServerDefaultValueAttribute {
+  explicit operator bool() const { return Value != nullptr; }
+
+  const char* Value = nullptr;
+};
+
 /// One field of a message. ProtobufMessage::GetValueForField and SetValueForField reach its value.
 struct MetaFieldInfo {
   std::string_view GetFieldName() const { return name; }
@@ -70,8 +78,9 @@ struct MetaFieldInfo {
   int8_t emptyBit = -1;                  ///< of a plain string: see ProtobufMessage::CameEmpty
   const MessageType* recordType = nullptr;
   const EnumType* enumType = nullptr;
-  /// What the server assumes when the field is absent, or null. The client never applies it.
-  const char* serverDefault = nullptr;
+  /// What the server assumes when the field is absent, if the schema says. The client never
+  /// applies it.
+  QzServerDefaultValueAttribute serverDefault;
   /// Of a guarded member, which must not be written directly.
   void (*setter)(ProtobufMessage& message, const FieldValues& values) = nullptr;
 };

@@ -17,23 +17,29 @@ void ProtobufTemplateManager::InitSerialization(std::span<const MessageType* con
                                                 std::span<const ContractTemplateBase> bases,
                                                 const QzProtobufTypeModel& model) {
   for (const MessageType* type : types) {
-    if (type->shape == MessageShape::Record) continue;
+    const std::optional<ProtoContractTemplate> contractTemplate = ContractTemplateOf(*type);
+    if (!contractTemplate) continue;
     const auto base = std::ranges::find(bases, type->shape, &ContractTemplateBase::shape);
-    if (base == bases.end() || !base->addToModel) {
+    if (base == bases.end() || !base->AddToModel) {
       Log::Warning("BaseType for :{0} is not a template", type->fullName);
       continue;
     }
     // A record takes its contract either from its template or from numbered fields of its own,
     // as its schema's shape says, never from both: there is no contract of its own to keep.
-    base->addToModel(model, *type, IsDynamic(*type));
+    base->AddToModel(model, *type, contractTemplate->IsDynamic);
   }
 }
 
+std::optional<ProtoContractTemplate> ProtobufTemplateManager::ContractTemplateOf(
+    const MessageType& type) {
+  if (type.shape == MessageShape::Record) return std::nullopt;
+  return ProtoContractTemplate(std::ranges::any_of(
+      type.fields, [](const MetaFieldInfo& field) { return field.kind == ValueKind::AnyRecord; }));
+}
+
 bool ProtobufTemplateManager::IsDynamic(const MessageType& type) {
-  return type.shape != MessageShape::Record &&
-         std::ranges::any_of(type.fields, [](const MetaFieldInfo& field) {
-           return field.kind == ValueKind::AnyRecord;
-         });
+  const std::optional<ProtoContractTemplate> contractTemplate = ContractTemplateOf(type);
+  return contractTemplate && contractTemplate->IsDynamic;
 }
 
 }  // namespace Tarnix

@@ -1,16 +1,27 @@
 #pragma once
 
+#include <optional>
 #include <span>
 
 #include "protocol/type_model.h"
 
 namespace Tarnix {
 
+/// The mark of a record whose wire contract comes from a generic template (the list or the
+/// dictionary wrapper) rather than from numbered fields of its own.
+struct ProtoContractTemplate {
+  constexpr ProtoContractTemplate() = default;
+  constexpr explicit ProtoContractTemplate(bool isDynamic) : IsDynamic(isDynamic) {}
+
+  /// Its values may be records of any type, each written with its type name.
+  bool IsDynamic = false;
+};
+
 /// A generic base whose wire contract the list- or dictionary-shaped records take, and which can
 /// add such a record's contract to a run-time model.
 struct ContractTemplateBase {
   MessageShape shape;
-  void (*addToModel)(const QzProtobufTypeModel& model, const MessageType& type, bool isDynamic);
+  void (*AddToModel)(const QzProtobufTypeModel& model, const MessageType& type, bool isDynamic);
 };
 
 /// Registers the records marked as taking their contract from a template with the default run-time
@@ -26,6 +37,8 @@ class ProtobufTemplateManager {
   static void InitSerialization(std::span<const MessageType* const> types,
                                 std::span<const ContractTemplateBase> bases,
                                 const QzProtobufTypeModel& model);
+  /// Every list and dictionary carries the mark, and no other record.
+  static std::optional<ProtoContractTemplate> ContractTemplateOf(const MessageType& type);
   /// Whether the marked record's values may be records of any type, each written with its name.
   static bool IsDynamic(const MessageType& type);
 };

@@ -56,7 +56,7 @@ void EmitFieldTable(Text& out, const Message& message) {
       rest += fmt::format(", .enumType = &{}", EnumTable(*field.enumType));
     }
     if (field.serverDefault) {
-      rest += fmt::format(", .serverDefault = {}", *field.serverDefault);
+      rest += fmt::format(", .serverDefault = {{{}}}", *field.serverDefault);
     }
     if (field.guarded) {
       rest +=

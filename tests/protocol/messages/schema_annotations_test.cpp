@@ -28,7 +28,7 @@ TEST(SchemaAnnotations, OpenTypedDictionariesAndServerDefaults) {
   for (const MessageType* type : ProtobufMessage::Model().KnownTypes()) {
     for (const MetaFieldInfo& field : type->fields) {
       if (field.serverDefault) {
-        serverDefaults[Format("{0}.{1}", type->fullName, field.name)] = field.serverDefault;
+        serverDefaults[Format("{0}.{1}", type->fullName, field.name)] = field.serverDefault.Value;
       }
     }
     if (ProtobufTemplateManager::IsDynamic(*type)) openTyped.emplace_back(type->fullName);
@@ -79,6 +79,8 @@ TEST(SchemaAnnotations, OpenTypedDictionariesAndServerDefaults) {
 TEST(SchemaAnnotations, TheTemplatesRegistrationAddsTheMarkedRecordsThatItsBasesCanAdd) {
   const auto items = New<ItemDictionaryMessage>();
   items->data[4] = New<ItemDictionaryMessage>();
+  ASSERT_TRUE(ProtobufTemplateManager::ContractTemplateOf(ItemDictionaryMessage::kType));
+  EXPECT_FALSE(ProtobufTemplateManager::ContractTemplateOf(GameTypeMessage::kType));
   const std::string before = ToHex(items->Serialize());
   ProtobufTemplateManager::InitSerialization();
   EXPECT_EQ(Testing::CountLogged("is not a template"), 0);
