@@ -98,7 +98,8 @@ class GCOfflineCacheWriter::Files {
         _headerCache(std::move(headerCache)),
         _headerPath(std::move(headerPath)) {}
 
-  void Store(const Snapshot& snapshot) {
+  /// One save, on the writer's thread, in the order the saves were asked for.
+  void SaveToOfflineCacheSyncronized(const Snapshot& snapshot) {
     // A versioned file belongs to its version alone: once a save is of another, no header names
     // it again, and one that could not be written, as under a version too long to name a file,
     // would otherwise hold back every save that follows, for good.
@@ -317,7 +318,9 @@ void GCOfflineCacheWriter::Save(bool onlyCacheUser, const GameContextData* deser
   });
   // A record that the wire can't carry fails every save while it lasts, as the game goes on.
   if (!encoded) return LeaveBehind();
-  Workers::RunInOrder([files = _files, snapshot = std::move(snapshot)] { files->Store(snapshot); });
+  Workers::RunInOrder([files = _files, snapshot = std::move(snapshot)] {
+    files->SaveToOfflineCacheSyncronized(snapshot);
+  });
 }
 
 void GCOfflineCacheWriter::LeaveBehind() {
