@@ -50,18 +50,21 @@ Static<Multicast<void()>> serverManifestLoaded;
 Static<Multicast<void()>> clientManifestPreloaded;
 Static<Multicast<void()>> initializationAbandoned;
 
-std::optional<Bytes> BytesOf(const Ref<BytesAsset>& asset) {
+/// Holds the bytes of one manifest, or nothing when none came.
+using ByteArrayContainer = std::optional<Bytes>;
+
+ByteArrayContainer BytesOf(const Ref<BytesAsset>& asset) {
   if (!asset) return std::nullopt;
   return Bytes(asset->Bytes().begin(), asset->Bytes().end());
 }
 
-std::optional<Bytes> ReadResourceManifest() {
+ByteArrayContainer ReadResourceManifest() {
   auto bytes = BytesOf(Resources::Load<BytesAsset>(kResourceBundleProtobuf));
   if (!bytes) Breadcrumb(kResourceManifestMissing, kResourceBundleProtobuf);
   return bytes;
 }
 
-std::optional<Bytes> ReadStreamingAssetsManifest() {
+ByteArrayContainer ReadStreamingAssetsManifest() {
   auto bytes =
       BytesOf(Resources::Load<BytesAsset>(shippedManifests->kResourceStreamingAssetsBundle));
   Breadcrumb(bytes ? "Read streaming assets manifest bytes"
@@ -85,11 +88,23 @@ Ref<T> TakeAsset(const Ref<AssetBundle>& bundle, std::string_view name) {
 struct AssetManager::ManifestFiles {
   /// What is missing or damaged becomes an empty manifest, but for the server's, read first.
   void Decode() {
-    if (!server) server = Deserialize<AssetManifestMessage>(serverBytes, "DeserializeManifest");
-    if (!resources)
-      resources =
-          Deserialize<AssetMetaInfoDictionaryMessage>(resourceBytes, "DeserializeLocationManifest");
-    if (!shipped) shipped = Deserialize<AssetManifestMessage>(shippedBytes, "DeserializeManifest");
+    if (!server) server = DeserializeManifest(serverBytes);
+    if (!resources) resources = DeserializeLocationManifest(resourceBytes);
+    if (!shipped) shipped = DeserializeManifest(shippedBytes);
+  }
+
+  Ref<AssetManifestMessage> DeserializeManifest(const ByteArrayContainer& bytes) {
+    return Deserialize<AssetManifestMessage>(
+        bytes,
+        "AssetManager DeserializeManifest - null bytes passed. Most likely the asset to "
+        "deserialize does not exist");
+  }
+
+  Ref<AssetMetaInfoDictionaryMessage> DeserializeLocationManifest(const ByteArrayContainer& bytes) {
+    return Deserialize<AssetMetaInfoDictionaryMessage>(
+        bytes,
+        "AssetManager DeserializeLocationManifest - null bytes passed. Most likely the asset to "
+        "deserialize does not exist");
   }
 
   /// Leaves the server's manifest empty when its bytes are not one.
@@ -103,13 +118,10 @@ struct AssetManager::ManifestFiles {
   }
 
   template <class Message>
-  Ref<Message> Deserialize(const std::optional<Bytes>& bytes, std::string_view step) {
+  Ref<Message> Deserialize(const ByteArrayContainer& bytes, const char* missing) {
     try {
       if (bytes) return ProtobufMessage::Deserialize<Message>(*bytes);
-      problems.push_back(
-          Format("AssetManager {0} - null bytes passed. Most likely the asset to deserialize does "
-                 "not exist",
-                 step));
+      problems.emplace_back(missing);
     } catch (const std::exception& error) {
       problems.push_back(Format("AssetManager failed to deserialize manifest={0}", error.what()));
     }
@@ -120,9 +132,9 @@ struct AssetManager::ManifestFiles {
   /// download then only fetches them, and says whether they came from the device's cache.
   bool readLater = false;
   bool locationWasCached = false;
-  std::optional<Bytes> serverBytes;
-  std::optional<Bytes> resourceBytes;
-  std::optional<Bytes> shippedBytes;
+  ByteArrayContainer serverBytes;
+  ByteArrayContainer resourceBytes;
+  ByteArrayContainer shippedBytes;
   Ref<AssetManifestMessage> server;
   Ref<AssetMetaInfoDictionaryMessage> resources;
   Ref<AssetManifestMessage> shipped;
