@@ -28,6 +28,9 @@ class AsyncProcess : public IAsyncProcess {
 /// Runs processes one at a time, in the order of adding, while it is active.
 class AsyncProcessor final : public Object {
  public:
+  /// What hears a process end: no arguments, no result.
+  using OnCompleteAction = void();
+
   /// One added again runs again, in its turn.
   void AddProcess(Ref<IAsyncProcess> process) {
     _queue.push_back(std::move(process));
@@ -49,7 +52,8 @@ class AsyncProcessor final : public Object {
     const Ref<IAsyncProcess> process = std::move(_queue.front());
     _queue.pop_front();
     // Only the end of the one running moves the queue on, and only once.
-    _running = process->OnComplete().Subscribe(BindWeak(this, &AsyncProcessor::HandleComplete));
+    Multicast<OnCompleteAction>& onComplete = process->OnComplete();
+    _running = onComplete.Subscribe(BindWeak(this, &AsyncProcessor::HandleComplete));
     const uint64_t run = ++_runs;
     try {
       process->Start();
