@@ -107,12 +107,12 @@ void AssetBundleCachePrimer::StopWaitingToStart() {
 Routine AssetBundleCachePrimer::PrimeAssetBundles() {
   co_await WaitUntil(&BundleCache::IsReady);
   std::vector<RoutineHandle> lanes;
-  for (int i = 0; i < kMaxConcurrentLoads; ++i) lanes.push_back(StartRoutine(PrimeQueuedBundles()));
+  for (int i = 0; i < kMaxConcurrentLoads; ++i) lanes.push_back(StartRoutine(PrimeNextBundle()));
   for (const RoutineHandle& lane : lanes) co_await lane;
   SetPrimingFinished();
 }
 
-Routine AssetBundleCachePrimer::PrimeQueuedBundles() {
+Routine AssetBundleCachePrimer::PrimeNextBundle() {
   while (!_assetBundlesToPrime.empty()) {
     std::string name = std::move(_assetBundlesToPrime.front());
     _assetBundlesToPrime.pop_front();

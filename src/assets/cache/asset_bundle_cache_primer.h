@@ -46,7 +46,7 @@ class AssetBundleCachePrimer final : public Behaviour, public IInitializable {
   void StartPriming(AssetManager& assets);
   void StopWaitingToStart();
   Routine PrimeAssetBundles();
-  Routine PrimeQueuedBundles();
+  Routine PrimeNextBundle();
   Routine PrimeAssetBundle(std::string assetBundleName);
 
   bool _alreadyStartedInitializing = false;
