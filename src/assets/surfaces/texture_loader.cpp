@@ -30,8 +30,15 @@ void TemplateTexture::Show(Material& material, const Ref<Texture>& picture) {
 }
 
 void TexturePreloader::PreloadTexture(const std::string& textureName) {
-  if (const Ref<AssetManager> assets = AssetManager::Instance())
-    assets->LoadLocalAssetAsync(textureName, WantedType::Of<Texture>());
+  CoroutineHelper::StartCoroutine(PreloadTextureAsync(textureName));
+}
+
+Routine TexturePreloader::PreloadTextureAsync(std::string textureName) {
+  const Ref<AssetManager> assets = AssetManager::Instance();
+  if (!assets) co_return;
+  const Ref<AssetLoadRequest> request =
+      assets->LoadLocalAssetAsync(textureName, WantedType::Of<Texture>());
+  co_await request;
 }
 
 Ref<Texture> Texture2DUtils::CreateTextureWithColor(Color color, int width, int height) {

@@ -39,8 +39,12 @@ class TemplateTexture {
 
 namespace TexturePreloader {
 
-/// Has its loader read the texture ahead of need, if that loader is in memory.
+/// Has its loader read the texture ahead of need, if that loader is in memory: runs
+/// `PreloadTextureAsync` on the shared runner.
 void PreloadTexture(const std::string& textureName);
+/// Asks the loader for the texture and waits until it has it; the texture and any error are
+/// dropped.
+Routine PreloadTextureAsync(std::string textureName);
 
 }  // namespace TexturePreloader
 
