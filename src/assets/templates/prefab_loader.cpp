@@ -97,6 +97,12 @@ Routine InstantiateObjectAsync(Ref<SceneObject> parent, std::string prefabName,
   }
 }
 
+/// Nothing replaces it while the game runs.
+struct ObjectInstantiator {
+  Ref<IPrefabObjectInstantiator> value = New<CoroutineObjectInstantiator>(&InstantiateObjectAsync);
+};
+Static<ObjectInstantiator> objectInstantiator;
+
 /// Without a parent, a pooled instance stays where the pool keeps it.
 Ref<IPrefabLoadRequest> TakeOrLoad(const Ref<SceneObject>& parent, const std::string& prefabName,
                                    Ref<SceneObject> fallbackPrefab, Callback callback,
@@ -165,15 +171,24 @@ Ref<IPrefabLoadRequest> InstantiateObject(const Ref<SceneObject>& parent,
                                           FailedCallback failedCallback,
                                           const PrefabObjectPoolingConfig& poolConfig,
                                           bool worldPositionStays) {
+  return objectInstantiator->value->CreateLoadRequest(
+      parent, prefabName, std::move(fallbackPrefab), std::move(callback), std::move(failedCallback),
+      poolConfig, worldPositionStays);
+}
+
+Ref<IPrefabLoadRequest> CoroutineObjectInstantiator::CreateLoadRequest(
+    const Ref<SceneObject>& parentObject, const std::string& prefabName,
+    Ref<SceneObject> fallbackPrefab, Callback callback, FailedCallback failedCallback,
+    const PrefabObjectPoolingConfig& poolConfig, bool worldPositionStays) {
   const Ref<IObjectPool> pool = ObjectPoolFactory::GetObjectPool(poolConfig.objectPoolKey);
   if (const Ref<SceneObject> pooled = pool->InstantiateObject(poolConfig.EntryKey(prefabName))) {
-    Attach(pooled, parent, worldPositionStays);
+    Attach(pooled, parentObject, worldPositionStays);
     callback(pooled);
     return New<PrefabLoadRequest>();
   }
   return New<PrefabLoadRequest>(CoroutineHelper::StartCoroutine(
-      InstantiateObjectAsync(parent, prefabName, std::move(fallbackPrefab), std::move(callback),
-                             std::move(failedCallback), worldPositionStays)));
+      InstantiateObject(parentObject, prefabName, std::move(fallbackPrefab), std::move(callback),
+                        std::move(failedCallback), worldPositionStays)));
 }
 
 Ref<IPrefabLoadRequest> InstantiateWholeOnObject(

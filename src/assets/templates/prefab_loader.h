@@ -6,6 +6,7 @@
 #include "assets/templates/prefab_load_request.h"
 #include "base/multicast.h"
 #include "base/ordered_map.h"
+#include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "platform/diagnostics/load_failures.h"
 
@@ -41,6 +42,37 @@ using FailedCallback = Delegate<void()>;
 
 /// Raised for a load that failed, and once for one that takes too long.
 Multicast<PrefabLoaderFailureEventHandler>& LoadFailed();
+
+/// The routine that loads a template and makes its instance.
+using InstantiateObjectDelegate = Routine (*)(Ref<SceneObject> parentObject, std::string prefabName,
+                                              Ref<SceneObject> fallbackPrefab, Callback callback,
+                                              FailedCallback failedCallback,
+                                              bool worldPositionStays);
+
+/// How the loader has a template that the pool can't give turned into an instance.
+class IPrefabObjectInstantiator : public virtual Object {
+ public:
+  virtual Ref<IPrefabLoadRequest> CreateLoadRequest(
+      const Ref<SceneObject>& parentObject, const std::string& prefabName,
+      Ref<SceneObject> fallbackPrefab, Callback callback, FailedCallback failedCallback,
+      const PrefabObjectPoolingConfig& poolConfig, bool worldPositionStays) = 0;
+};
+
+/// Looks in the pool once more, and otherwise runs `InstantiateObject` on the shared runner.
+class CoroutineObjectInstantiator final : public IPrefabObjectInstantiator {
+ public:
+  explicit CoroutineObjectInstantiator(InstantiateObjectDelegate instantiateObject)
+      : InstantiateObject(instantiateObject) {}
+
+  Ref<IPrefabLoadRequest> CreateLoadRequest(const Ref<SceneObject>& parentObject,
+                                            const std::string& prefabName,
+                                            Ref<SceneObject> fallbackPrefab, Callback callback,
+                                            FailedCallback failedCallback,
+                                            const PrefabObjectPoolingConfig& poolConfig,
+                                            bool worldPositionStays) override;
+
+  InstantiateObjectDelegate InstantiateObject;
+};
 
 /// A pooled instance stays under its pool; any other is a root.
 Ref<IPrefabLoadRequest> Instantiate(
