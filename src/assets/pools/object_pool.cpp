@@ -28,13 +28,13 @@ Ref<SceneObject> ObjectPool::InstantiateOnObject(const Ref<SceneObject>& parent,
 }
 
 Ref<SceneObject> ObjectPool::Take(SceneObject* parent, const std::string& poolKey) {
-  std::vector<Ref<SceneObject>>* stack = _objects.Find(poolKey);
-  if (!stack) return nullptr;
-  while (!stack->empty() && (!stack->back() || stack->back()->IsDoomed())) stack->pop_back();
-  if (stack->empty()) return nullptr;
+  if (poolKey.empty()) return nullptr;
+  std::vector<Ref<SceneObject>>& stack = ObjectsForKey(poolKey);
+  while (!stack.empty() && (!stack.back() || stack.back()->IsDoomed())) stack.pop_back();
+  if (stack.empty()) return nullptr;
 
-  const Ref<SceneObject> instance = std::move(stack->back());
-  stack->pop_back();
+  const Ref<SceneObject> instance = std::move(stack.back());
+  stack.pop_back();
   OnInstantiateGameObjectFromPool(*instance);
   if (parent) instance->SetParent(parent, Keep::Local);
   // A pool that doesn't deactivate its objects would otherwise hand out spent effects.
@@ -71,7 +71,7 @@ bool ObjectPool::AddObjectInternal(const Ref<SceneObject>& gameObject, const std
   OnAddGameObjectToPool(*gameObject);
   IObjectPoolExtensions::ForgetUser(*gameObject);
   if (!addAsync) {
-    _objects[poolKey].push_back(gameObject);
+    ObjectsForKey(poolKey).push_back(gameObject);
   } else {
     _pendingObjects.push_back({poolKey, gameObject});
     if (!_flush.IsRunning()) _flush = StartRoutine(FlushPendingObjects());
@@ -82,7 +82,7 @@ bool ObjectPool::AddObjectInternal(const Ref<SceneObject>& gameObject, const std
 Routine ObjectPool::FlushPendingObjects() {
   co_await NextFrame();
   for (const auto& [poolKey, object] : std::exchange(_pendingObjects, {}))
-    _objects[poolKey].push_back(object);
+    ObjectsForKey(poolKey).push_back(object);
 }
 
 void ObjectPool::Trim(const std::string& poolKey, int newLimit) {

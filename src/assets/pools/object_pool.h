@@ -75,6 +75,10 @@ class ObjectPool : public Behaviour, public IObjectPool {
   };
 
   Ref<SceneObject> Take(SceneObject* parent, const std::string& poolKey);
+  /// The key's stack, made empty the first time the key is asked for.
+  std::vector<Ref<SceneObject>>& ObjectsForKey(const std::string& poolKey) {
+    return _objects[poolKey];
+  }
   bool Holds(const Ref<SceneObject>& gameObject) const;
   bool AddObjectInternal(const Ref<SceneObject>& gameObject, const std::string& poolKey, int limit,
                          bool addAsync);

@@ -72,7 +72,7 @@ void PrefabGCManager::GarbageCollect() {
 
 Routine PrefabGCManager::CollectInTurn() {
   while (true) {
-    co_await NextFixedStep();
+    co_await CoroutineHelper::WaitForFixedUpdate();
     if (_handlers.empty()) continue;
     if (_currentKeyListIndex >= _handlers.size()) _currentKeyListIndex = 0;
     _shouldUnloadAssets |= _handlers[_currentKeyListIndex++].Collect();

@@ -62,6 +62,9 @@ class CoroutineHelper final : public ICoroutineHelper, public IAsyncRequest, pub
   /// Stopping the handle cancels the callback.
   static Ref<CoroutineHelper> WaitOneFrame(Delegate<void()> callback);
 
+  /// What a routine yields to go on at the next fixed step.
+  static Wait WaitForFixedUpdate() { return NextFixedStep(); }
+
   /// From now on handles are remembered: weakly, or with `trackAllCoroutines` for good.
   static void EnableCoroutineTracking(bool trackAllCoroutines);
   static std::vector<Ref<CoroutineHelper>> GetTrackedCoroutines();
