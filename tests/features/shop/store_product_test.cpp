@@ -138,6 +138,7 @@ class HeldPurchase final : public ICurrencyShopItem,
                            public ICurrencyPackageCollectionViewControllerDataSource {
  public:
   std::string Name() const override { return "Package"; }
+  std::string ProductId() const override { return productId; }
   StoreProductType ProductType() const override { return {}; }
   int Price() const override { return 1; }
   std::string PriceString() const override { return "1"; }
@@ -169,7 +170,28 @@ class HeldPurchase final : public ICurrencyShopItem,
 
   PurchaseSuccessCallback succeed;
   int asked = 0;
+  std::string productId;
 };
+
+// The tier is the run of digits after the first "favor" and one character, however long the run
+// that a store's id carries.
+TEST_F(StoreProductTest, APriceTierIsTheRunOfDigitsAfterTheFavorPrefixHoweverLong) {
+  const auto item = New<HeldPurchase>();
+  const std::string longRun(200000, '7');
+  const std::pair<std::string, std::string> cases[] = {
+      {"favor.25", "25"},
+      {"shop.favor_7pack", "7"},
+      {"favorite.3", ""},
+      {"favor.x.favor-9", "9"},
+      {"favor", ""},
+      {"", ""},
+      {"favor_" + longRun, longRun},
+  };
+  for (const auto& [id, tier] : cases) {
+    item->productId = id;
+    EXPECT_EQ(PriceTier(*item), tier) << id.substr(0, 20);
+  }
+}
 
 // A purchase that ends after its list was dismissed, as its dialog closed while the store still
 // worked, fills no place again: the places stay in the kept dialog, whose views would hold the new

@@ -1,5 +1,6 @@
 #include "features/shop/items/currency_shop_item.h"
 
+#include <algorithm>
 #include <regex>
 
 #include "base/numbers.h"
@@ -21,10 +22,16 @@ int SalePercent(const ICurrencyShopItem& item) {
 }
 
 std::string PriceTier(const ICurrencyShopItem& item) {
-  static const std::regex kTier(R"re(favor.(\d+))re");
+  // The pattern favor.(\d+), whose run of digits is taken by hand from its first digit on: the
+  // library's matcher walks a repetition by recursion, and a store's id with a long run of digits
+  // would overflow the stack.
+  static const std::regex kTierStart(R"re(favor.(\d))re");
   const std::string id = item.ProductId();
   std::smatch match;
-  return std::regex_search(id, match, kTier) ? match[1].str() : "";
+  if (!std::regex_search(id, match, kTierStart)) return "";
+  const size_t first = static_cast<size_t>(match.position(1));
+  const size_t end = std::min(id.find_first_not_of("0123456789", first), id.size());
+  return id.substr(first, end - first);
 }
 
 }  // namespace ICurrencyShopItemExtensions
