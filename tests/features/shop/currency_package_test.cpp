@@ -16,6 +16,7 @@ namespace {
 constexpr int kCoins = 1;
 constexpr int kGems = 2;
 constexpr int kTickets = 3;
+constexpr int kKeys = 4;
 
 class CurrencyPackageTest : public StoreClientTest {
  protected:
@@ -62,6 +63,11 @@ class CurrencyPackageTest : public StoreClientTest {
 };
 
 TEST_F(CurrencyPackageTest, EachTabListsItsPackagesCheapestFirstWithTheirDiscount) {
+  for (const auto& package : server.GameModel<AppItemListMessage>("CurrencyPackageList").values) {
+    if (package->baseItem->name == "Book of Tickets")
+      package->currencyCostGroup->currencyAmounts.push_back(
+          New<GameCurrencyAmountMessage>(kCoins, 1000));
+  }
   StartClient();
   const ShopItems coins = ItemsOf(kCoins);
   ASSERT_EQ(coins.size(), 4u);
@@ -88,6 +94,22 @@ TEST_F(CurrencyPackageTest, EachTabListsItsPackagesCheapestFirstWithTheirDiscoun
   ASSERT_EQ(gems.size(), 5u);
   EXPECT_EQ(gems[0]->PriceString(), "$1.99");
   EXPECT_EQ(gems[0]->PriceStringBeforeDiscount(), "$3.98");
+}
+
+// The store orders a tab by the bare price and dresses its last tile as the biggest package, so
+// each tab of the shipped list is priced in one currency and gives more for more.
+TEST_F(CurrencyPackageTest, EachTabOfTheShippedListGivesMoreForMore) {
+  StartClient();
+  for (const int currencyId : {kCoins, kTickets, kGems, kKeys}) {
+    const ShopItems items = ItemsOf(currencyId);
+    ASSERT_FALSE(items.empty()) << "currency " << currencyId;
+    for (size_t i = 1; i < items.size(); ++i) {
+      EXPECT_EQ(items[i]->PriceCurrencyName(), items[0]->PriceCurrencyName())
+          << items[i]->Name() << " of currency " << currencyId;
+      EXPECT_LT(items[i - 1]->RewardAmount(), items[i]->RewardAmount())
+          << items[i]->Name() << " of currency " << currencyId;
+    }
+  }
 }
 
 TEST_F(CurrencyPackageTest, TheGemTabHearsTheStoresErrorWhenTheStoreSendsNoProducts) {
