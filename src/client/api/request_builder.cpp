@@ -1,5 +1,7 @@
 #include "client/api/request_builder.h"
 
+#include <utility>
+
 #include "base/build_config.h"
 #include "base/lists.h"
 #include "base/log.h"
@@ -96,7 +98,7 @@ class RequestBuilder::Request final : public IRequestInternal {
   Ref<ResponseMessage> HandleResponse();
   void LogConnection(const ResponseMessage& response) const;
   bool ShouldRetryOnError(const ResponseMessage& response) const;
-  /// Sends the request again when the error allows it; else hands the answer over.
+  /// Keeps the answer for a retry when the error allows one; else hands it over.
   void NotifyError(const Ref<ResponseMessage>& response);
   void NotifySuccess(const Ref<ResponseMessage>& response) { HandOver(response); }
   void NotifyErrorWithNoResponse(const Ref<ErrorMessage>& error);
@@ -118,6 +120,8 @@ class RequestBuilder::Request final : public IRequestInternal {
   /// goes again.
   std::optional<double> _resendAt;
   int _waits = 0;
+  /// The answer of an attempt that is to go again, from its end until the retry starts.
+  Ref<ResponseMessage> _errorResponse;
 };
 
 std::string RequestBuilder::Request::Url() const {
@@ -184,12 +188,17 @@ void RequestBuilder::Request::Update() {
   } else {
     NotifySuccess(response);
   }
+  // In this frame, with nothing between: the attempt that failed is logged and let go first.
+  if (const Ref<ResponseMessage> failed = std::exchange(_errorResponse, nullptr)) {
+    ++_message->GetRequestMessage()->numConnectionErrors;
+    _requestArgs.ReconnectHandler->RetryPerformRequest(this, failed);
+  }
 }
 
 void RequestBuilder::Request::NotifyError(const Ref<ResponseMessage>& response) {
   if (ShouldRetryOnError(*response)) {
-    ++_message->GetRequestMessage()->numConnectionErrors;
-    _requestArgs.ReconnectHandler->RetryPerformRequest(this, response);
+    // Nobody hears of this attempt: the poll that ended it sends the request again.
+    _errorResponse = response;
     return;
   }
   HandOver(response);
