@@ -13,17 +13,18 @@ void FontAssetLoader::Initialize() {
   if (std::exchange(_initialized, true) || !SharedConstants::IsAvailable()) return;
   // On the routines' own owner: the start waits on the count, so an object of ours that goes
   // inactive midway must not end a load and leave it counted for good.
-  for (const std::string& name : SharedConstants::Instance()->AdditionalFontAssets())
+  for (const std::string& name : SharedConstants::Instance()->AdditionalFontAssets()) {
+    ++_loadingFontAssets;
     CoroutineHelper::StartCoroutine(LoadFont(name + ".asset"));
+  }
 }
 
 bool FontAssetLoader::IsInitialized() const {
   if (!SharedConstants::Instance()->ShouldLoadAdditionalFontAssetsBeforeGameStart()) return true;
-  return _initialized && _fontsLoading == 0;
+  return _initialized && _loadedFontAssets >= _loadingFontAssets;
 }
 
 Routine FontAssetLoader::LoadFont(std::string assetKey) {
-  ++_fontsLoading;
   co_await WaitUntil([] {
     const Ref<AssetManager> assets = AssetManager::Instance();
     return assets && (assets->IsInitialized() || assets->InitializedFailed());
@@ -31,7 +32,7 @@ Routine FontAssetLoader::LoadFont(std::string assetKey) {
   const Ref<AssetLoadRequest> request = AssetManager::Load<FontAsset>(assetKey);
   co_await request;
   if (const auto font = request->Asset<FontAsset>()) FontAsset::AddGlobalFallback(font);
-  --_fontsLoading;
+  ++_loadedFontAssets;
 }
 
 }  // namespace Tarnix::Core::Initialization

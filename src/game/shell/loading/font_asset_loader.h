@@ -20,7 +20,9 @@ class FontAssetLoader final : public Behaviour, public IInitializable {
   Routine LoadFont(std::string assetKey);
 
   bool _initialized = false;
-  int _fontsLoading = 0;
+  // The fonts whose loads have started, and those whose loads have ended, well or not.
+  int _loadingFontAssets = 0;
+  int _loadedFontAssets = 0;
 };
 
 }  // namespace Tarnix::Core::Initialization
