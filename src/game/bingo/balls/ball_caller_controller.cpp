@@ -36,7 +36,7 @@ void BallCallerController::StartCallingBalls(float startTime, bool startCoroutin
 }
 
 void BallCallerController::StartCallingBallsCoroutine() {
-  _ticker.Start(BindWeak(this, &BallCallerController::UpdateTime));
+  _updateCoroutine.Start(BindWeak(this, &BallCallerController::UpdateTime));
 }
 
 void BallCallerController::UpdateTime(float newTime) {
@@ -48,7 +48,7 @@ void BallCallerController::UpdateTime(float newTime) {
   const int64_t stops = _stops;
   for (int i = 0; i < releases && _stops == stops; ++i) {
     if (ReleaseBatch()) continue;
-    _ticker.Stop();
+    _updateCoroutine.Stop();
     break;
   }
   if (_stops != stops) return;

@@ -37,7 +37,7 @@ class BallCallerController final : public IBallCallerController {
   void UpdateTime(float newTime) override;
   void SetFiniteBallCount(int numberOfBallsToCall) override;
   void StopCallingBalls() override {
-    _ticker.Stop();
+    _updateCoroutine.Stop();
     ++_stops;
   }
   /// A dispose heard from within a jump's releases ends the jump as a stop does.
@@ -59,7 +59,7 @@ class BallCallerController final : public IBallCallerController {
   float _lastUpdatedTime = std::numeric_limits<float>::lowest();
   int _oldNumberOfReleases = 0;
   int64_t _stops = 0;  // a jump's releases end with a stop that one of them brings
-  RoundTicker _ticker;
+  RoundTicker _updateCoroutine;
 };
 
 }  // namespace Tarnix::Game::Bingo
