@@ -67,6 +67,15 @@ class TaskChainAloneJourney : public JourneyTest {
     player.WaitFor("task_chain_dialog");
     player.Wait(settle);
   }
+
+  /// What the graph of the first tile of that template shows: its mark, then whether it is chosen.
+  static std::string Marks(const std::string& tile) {
+    const auto tiles = Sight::Named(tile);
+    if (tiles.empty()) return "no tile";
+    const auto graph = tiles.front()->GetComponent<Animator>();
+    if (!graph) return "no graph";
+    return Format("{0} {1}", graph->CurrentStatePath(0), graph->CurrentStatePath(1));
+  }
 };
 
 /// Only the task chain runs, and it is two entries long: ten cards or so to play, then the grand
@@ -166,6 +175,8 @@ TEST_F(TaskChainJourney, TheChainIsPlayedCollectedAndItsGrandPrizePaidWhenItsDia
   player.WaitFor("task_chain_dialog");
   player.Wait(0.8);
   player.Screenshot("task_chain_first_task");
+  EXPECT_EQ(Marks("task_chain_item_normal"), "Mark.Open Choice.Chosen");
+  EXPECT_EQ(Marks("task_chain_item_grand_prize"), "Mark.Open Choice.Plain");
 
   // The first task's target is drawn from 8 to 11, and the server holds the same.
   const int target = Task(0)->Target();
@@ -223,6 +234,8 @@ TEST_F(TaskChainJourney, TheChainIsPlayedCollectedAndItsGrandPrizePaidWhenItsDia
   player.WaitFor("task_chain_dialog/Panel/Body/Bottom/Summary/Collect");
   player.Wait(0.6);
   player.Screenshot("task_chain_ready_to_collect");
+  EXPECT_EQ(Marks("task_chain_item_normal"), "Mark.Done Choice.Chosen")
+      << "a task waiting to be collected shows done";
   // Only the summary takes taps now, and the back button can't lose the collect.
   EXPECT_FALSE(player.CanTap("task_chain_dialog/Panel/Body/Top/Info"));
   player.PressBack();
@@ -270,6 +283,8 @@ TEST_F(TaskChainJourney, TheChainIsPlayedCollectedAndItsGrandPrizePaidWhenItsDia
   EXPECT_TRUE(player.Sees("task_chain_dialog/Panel/Body/Top/Chain/Done"));
   EXPECT_TRUE(player.SeesNo("task_chain_grand_prize_dialog"));
   player.Screenshot("task_chain_complete");
+  EXPECT_EQ(Marks("task_chain_item_normal"), "Mark.Done Choice.Plain");
+  EXPECT_EQ(Marks("task_chain_item_grand_prize"), "Mark.Done Choice.Chosen");
   player.Tap("task_chain_dialog/Panel/Close");
   player.WaitUntilGone("task_chain_dialog");
   EXPECT_EQ(Balance(Currencies::Coins), beforePrize + 5000);

@@ -75,6 +75,8 @@ class TaskChainItemView final : public Behaviour {
   static constexpr char kAnimatorBoolSelected[] = "Selected";
   static constexpr char kAnimatorBoolCompleted[] = "Completed";
   static constexpr char kAnimatorBoolConfigured[] = "Configured";
+  // A task done but not yet collected is not shown completed; its tile still shows it done.
+  static constexpr char kAnimatorBoolReadyToCollect[] = "ReadyToCollect";
 
   static void Describe(Fields<TaskChainItemView>& fields) {
     fields.Optional("button", &TaskChainItemView::_button);
@@ -87,9 +89,6 @@ class TaskChainItemView final : public Behaviour {
     fields.Optional("setNativeSizeOnImage", &TaskChainItemView::_setNativeSizeOnImage);
     fields.Optional("taskImage", &TaskChainItemView::_taskImage);
     fields.Optional("displayImage", &TaskChainItemView::_displayImage);
-    fields.Optional("selectedMarker", &TaskChainItemView::_selectedMarker);
-    fields.Optional("completedMarker", &TaskChainItemView::_completedMarker);
-    fields.Optional("lockedMarker", &TaskChainItemView::_lockedMarker);
     fields.Method("OnItemTapped", &TaskChainItemView::OnItemTapped);
   }
 
@@ -98,7 +97,10 @@ class TaskChainItemView final : public Behaviour {
     _dataSource = std::move(dataSource);
     _delegate = std::move(viewDelegate);
     Refresh(false);
-    if (_animatorAdapter) _animatorAdapter->SetBool(kAnimatorBoolConfigured, true);
+    if (!_animatorAdapter) return;
+    _animatorAdapter->SetBool(kAnimatorBoolConfigured, true);
+    // A pooled tile shows its new task's marks in its first frame, not its last task's.
+    _animatorAdapter->Update(0);
   }
 
   void Refresh(bool reset);
@@ -121,10 +123,6 @@ class TaskChainItemView final : public Behaviour {
   bool _setNativeSizeOnImage = true;
   Ref<Image> _taskImage;
   Ref<Image> _displayImage;
-  // Without an animator graph of its own, an item shows its states through these.
-  Ref<SceneObject> _selectedMarker;
-  Ref<SceneObject> _completedMarker;
-  Ref<SceneObject> _lockedMarker;
   Ref<ITaskChainItemViewDataSource> _dataSource;
   Ref<ITaskChainItemViewDelegate> _delegate;
   SpriteLoads _sprites;
@@ -212,11 +210,10 @@ void TaskChainItemView::Refresh(bool reset) {
     _animatorAdapter->SetBool(kAnimatorBoolLocked, locked);
     _animatorAdapter->SetBool(kAnimatorBoolCompleted, completed);
     _animatorAdapter->SetBool(kAnimatorBoolSelected, selected);
+    _animatorAdapter->SetBool(kAnimatorBoolReadyToCollect, task.IsReadyToCollect());
     if (reset) _animatorAdapter->SetTrigger(kAnimatorTriggerReset);
+    _animatorAdapter->Update(0);
   }
-  SetActive(_selectedMarker, selected);
-  SetActive(_completedMarker, completed || task.IsReadyToCollect());
-  SetActive(_lockedMarker, locked);
   if (_button) _button->SetInteractable(!locked);
   if (_taskName) _taskName->SetText(task.TaskTitle());
   if (_additionalText) _additionalText->SetText(task.TaskAdditionalText());
