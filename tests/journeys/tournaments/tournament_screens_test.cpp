@@ -795,6 +795,58 @@ TEST_F(TournamentScreensJourney, TheLeaderboardGivesTheFirstThreeLargeRowsAndPin
   player.Screenshot("tournament_leaderboard");
 }
 
+// A tap turns any row of the board, the player's own too, to its round scores and back again; a
+// board opened again shows every row's front.
+TEST_F(TournamentScreensJourney, ATapTurnsEveryKindOfRowOverAndABoardOpenedAgainShowsTheirFronts) {
+  constexpr const char* kRows[] = {"leaderboard_others_row", "leaderboard_mini_row",
+                                   "leaderboard_user_row"};
+  const auto side = [](const Ref<SceneObject>& row) {
+    const auto graph = row ? row->GetComponent<Animator>() : nullptr;
+    return graph ? std::string(graph->CurrentStatePath()) : std::string("no graph");
+  };
+  const auto open = [&] {
+    TournamentManagerFactory::GetManager()->PresentTournamentLeaderboardDialog(kGroupId, nullptr);
+    player.WaitFor("leaderboard_user_row");
+    player.Wait(0.5);
+  };
+  open();
+  for (const char* name : kRows) {
+    const Ref<SceneObject> row = player.Find(name);
+    ASSERT_TRUE(row) << name;
+    EXPECT_EQ(side(row), "Base Layer.Front") << name;
+    player.Tap(row);
+    player.Wait(0.4);
+    EXPECT_EQ(side(row), "Base Layer.Back") << name;
+    EXPECT_EQ(row->FindChild("Back")->GetComponent<CanvasGroup>()->Alpha(), 1) << name;
+    if (std::string_view(name) != kRows[0]) {
+      player.Tap(row);
+      player.Wait(0.4);
+      EXPECT_EQ(side(row), "Base Layer.Front") << "a second tap turns it back";
+    }
+  }
+  player.Screenshot("tournament_leaderboard_turned");
+  // The board shown again from its tabs turns every row to its front, and a tap still turns
+  // each over, where the front kept the turn back waiting.
+  player.Tap("leaderboard_dialog/Panel/Body/Tabs/Boards/Previous");
+  player.Wait(0.5);
+  player.Tap("leaderboard_dialog/Panel/Body/Tabs/Boards/Current");
+  player.Wait(0.5);
+  for (const char* name : kRows) {
+    const Ref<SceneObject> row = player.Find(name);
+    ASSERT_TRUE(row) << name;
+    EXPECT_EQ(side(row), "Base Layer.Front") << name;
+    player.Tap(row);
+    player.Wait(0.4);
+    EXPECT_EQ(side(row), "Base Layer.Back") << name << ", shown again";
+  }
+  player.Tap("leaderboard_dialog/Panel/Close");
+  player.WaitUntilGone("leaderboard_dialog");
+  open();
+  for (const char* name : kRows) EXPECT_EQ(side(player.Find(name)), "Base Layer.Front") << name;
+  player.Tap("leaderboard_dialog/Panel/Close");
+  player.WaitUntilGone("leaderboard_dialog");
+}
+
 // Once the player's level opens the looks, each row shows its player's looks on the corner of the
 // picture, the player's own row too.
 TEST_F(TournamentScreensJourney, TheLeaderboardsRowsShowTheirPlayersLooks) {
