@@ -16,6 +16,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
 #include "input/touch/raycast_result_filter.h"
+#include "ui/snapshot/snapshotter.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/view_manager.h"
 
@@ -276,7 +277,15 @@ void InGameDebugMenuListener::OnFrame() {
 void InGameDebugMenuListener::ToggleDebugMenu() {
   if (_disabled || !_togglesThisFrame.First()) return;
   if (const Ref<InGameDebugMenu> menu = GetInGameDebugMenu()) {
-    menu->Owner().SetActive(!menu->Owner().IsActiveSelf());
+    const bool closing = menu->Owner().IsActiveSelf();
+    menu->Owner().SetActive(!closing);
+    // A dialog that came while the menu was up stands on a picture with the menu in it, which is
+    // drawn again without the menu, as the picture is when a dialog over it goes.
+    const Ref<UI::Snapshotter> snapshotter = UI::Snapshotter::MainCanvasSnapshotter();
+    if (closing && snapshotter && snapshotter->CamerasPaused() &&
+        UI::Snapshotter::FreezesInterface()) {
+      snapshotter->PauseAndDisplay(true);
+    }
   } else {
     _cachedTouch = true;
   }

@@ -36,6 +36,7 @@
 #include "tests/support/base/expected_log.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/presentation/view_presentation_manager.h"
+#include "ui/snapshot/snapshotter.h"
 #include "ui/visuals/screen/match_reference_resolution_manager.h"
 
 namespace Tarnix::Game::Debug {
@@ -406,6 +407,36 @@ TEST_F(DebugMenuJourney, ATesterRaisedToALevelWithAnOfferKeepsTheLevel) {
   server.WithPlayer([&](Server::Call& call) { level = call.User().level; });
   EXPECT_EQ(level, 1);
   ExpectServerAgrees();
+}
+
+// The level-up that a raised level brings shows under the menu, on a picture taken with the menu in
+// it. Closing the menu draws that picture again, so the dialog doesn't stand on a menu that went.
+TEST_F(DebugMenuJourney, ClosingTheMenuOverADialogDrawsItsBackdropWithoutTheMenu) {
+  BootAsTestingUser();
+  OpenMenu();
+  player.ScrollTo("Items/User Level");
+  player.Tap("Items/User Level");
+  player.Type("DebugUserLevelView/Body/Level", "9");
+  player.Tap("DebugUserLevelView/Body/Apply");
+  const auto frozen = [] { return UI::Snapshotter::MainCanvasSnapshotter()->CamerasPaused(); };
+  player.WaitUntil("a dialog under the menu", frozen);
+  player.Wait(1);
+  ASSERT_TRUE(SeesMenu());
+
+  int pictures = 0;
+  const Subscription pictured =
+      UI::Snapshotter::SnapshotDidActivate().Subscribe(Closure([&] { ++pictures; }));
+  player.Tap("InGameDebugMenu/Panel/Close");
+  EXPECT_FALSE(SeesMenu());
+  EXPECT_EQ(pictures, 1);
+  EXPECT_TRUE(frozen());
+  player.Screenshot("debug_menu_closed_over_a_dialog");
+
+  // Opening and closing it again over the same dialog draws the picture once more, and no more.
+  OpenMenu();
+  EXPECT_EQ(pictures, 1);
+  player.Tap("InGameDebugMenu/Panel/Close");
+  EXPECT_EQ(pictures, 2);
 }
 
 // A developers' build against a server that marks no one as testing: the server would undo the
