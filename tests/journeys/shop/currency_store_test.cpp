@@ -708,6 +708,19 @@ TEST_P(CurrencyStoreScreensJourney, EachTabShowsItsPackagesWhole) {
   const float drawnWidth =
       laid.size.x * area(label).width / player.Find(label)->GetRectTransform()->Size().x;
   EXPECT_LE(drawnWidth + badge.height, badge.width) << "the badge's words reach its round ends";
+
+  // A discount's tag, and the no-ads one, lie within their package, where the tag stuck out past
+  // its left edge.
+  for (const std::string& slot : {pouch, box}) {
+    const Rect package = area(slot);
+    for (const char* tag : {"/Discount", "/NoAds"}) {
+      if (!player.Sees(slot + tag)) continue;
+      const Rect drawn = area(slot + tag);
+      EXPECT_GE(drawn.x, package.x) << slot << tag;
+      EXPECT_LE(drawn.XMax(), package.XMax()) << slot << tag;
+    }
+  }
+  EXPECT_TRUE(player.Sees(pouch + "/Discount"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CurrencyStoreScreensJourney,
