@@ -16,7 +16,9 @@
 #include "engine/graphics/shader.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/scene.h"
+#include "engine/text/text_layout.h"
 #include "engine/ui/controls/toggle.h"
+#include "engine/ui/text_graphic.h"
 #include "game/bingo/power_ups/power_up_controller.h"
 #include "game_data/currency/currency_manager.h"
 #include "game_data/navigation/application_controller_locator.h"
@@ -636,6 +638,15 @@ TEST_F(DebugMenuJourney, ADeveloperOpensEveryViewOfTheMenu) {
   for (const auto& [name, view] : items) {
     const std::string item = Format("InGameDebugMenu/Items/{0}", name);
     player.ScrollTo(item);
+    // Its name ends as far from the row's right end as it starts from the left, where the longest
+    // ran against the right end.
+    const std::string label = item + "/Name";
+    const Rect row = player.AreaOf(item);
+    const Rect box = player.AreaOf(label);
+    const TextLayout& laid = player.Find(label)->GetComponent<SdfText>()->GetLayout();
+    const float drawn = laid.size.x * box.width / player.Find(label)->GetRectTransform()->Size().x;
+    EXPECT_TRUE(laid.fits) << name;
+    EXPECT_GE(row.XMax() - (box.x + drawn), box.x - row.x - 0.01f) << name;
     player.Tap(item);
     EXPECT_TRUE(player.Sees(Format("{0}/Heading", view))) << name;
   }
