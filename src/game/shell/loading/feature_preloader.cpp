@@ -46,10 +46,11 @@ float FeaturePreloader::TotalProgress() const {
 void FeaturePreloader::StartListening() {
   _isStarted = true;
   for (const Ref<IProgressNotifier>& notifier : _progressNotifiers.ToVector()) {
-    // One that is done already is heard as done; whether all are is asked once, below, so that
-    // features that were all ready complete the run once, not once for each of them.
-    if (IProgressNotifierExtensions::IsProgressComplete(*notifier)) {
-      HandleProgressUpdated(*notifier);
+    // One that is done already is heard as done, and so is one that has gone since it was added;
+    // whether all are is asked once, below, so that features that were all ready complete the run
+    // once, not once for each of them.
+    if (!notifier || IProgressNotifierExtensions::IsProgressComplete(*notifier)) {
+      ProgressUpdatedEvent(*this);
       continue;
     }
     auto& listening = _listening[notifier.Get()];

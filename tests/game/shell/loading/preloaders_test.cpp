@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "game/shell/loading/feature_preloader.h"
 #include "game/shell/loading/login_progress.h"
+#include "game/shell/loading/reusable_view_preloader.h"
 #include "game/shell/loading/scene_preloaders.h"
 #include "platform/performance/time_trackers.h"
 #include "tests/engine/content/content_test.h"
@@ -127,6 +128,24 @@ TEST_F(PreloaderTest, TheFeaturesCompleteOnceTheSlowestHasAndTakeTheirScreenWith
   // What the bar and its label show, squeezed above a starting percentage.
   EXPECT_FLOAT_EQ(IProgressNotifierExtensions::GetProgress(*New<Step>(0.5f), 20), 0.6f);
   EXPECT_EQ(IProgressNotifierExtensions::GetProgressPercentString(*New<Step>(0.5f), 20), "60%");
+}
+
+// A feature that was gathered and then destroyed before the preloader listens holds nothing back,
+// as it holds nothing back once it is listening.
+TEST_F(PreloaderTest, AFeatureDestroyedBeforeTheListeningHoldsNothingBack) {
+  const auto half = New<Step>(0.5f);
+  Ref<SceneObject> feature = SceneObject::Create("Feature");
+  const auto preloader = New<FeaturePreloader>();
+  preloader->AddProgressNotifiers({half, feature->AddComponent<ReusableViewPreloader>()});
+  Destroy(feature);
+  RunFrames();
+  int completions = 0;
+  const Subscription heard = preloader->ProgressCompleteEvent.Subscribe(
+      Closure([&](IProgressNotifier&) { ++completions; }));
+  preloader->StartListening();
+  EXPECT_FLOAT_EQ(preloader->Progress(), 0.75f);
+  half->Reach(1);
+  EXPECT_EQ(completions, 1);
 }
 
 // A listener to a step's progress, or to the preloader's completion, that fails is logged: the
