@@ -34,6 +34,10 @@ class AudioButtonClick final : public AudioTrigger {
 
   void OnWake() override;
 
+  /// The file that a click plays when no action is given.
+  const std::string& AudioFileName() const { return AudioFilename; }
+  void SetAudioFileName(std::string file) { AudioFilename = std::move(file); }
+
   float duckMusicTo = 1;
 
  private:

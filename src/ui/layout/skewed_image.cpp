@@ -18,9 +18,11 @@ REGISTER_TYPE(SkewedImage);
 void SkewedImage::OnPopulateMesh(Geometry& geometry) {
   Image::OnPopulateMesh(geometry);
   for (Vertex& vertex : geometry.vertices) {
-    if (_skewType == SkewType::Before) Shear(vertex.position);
-    Taper(vertex.position);
-    if (_skewType == SkewType::After) Shear(vertex.position);
+    _vertex = vertex;
+    if (_skewType == SkewType::Before) Shear(_vertex.position);
+    Taper(_vertex.position);
+    if (_skewType == SkewType::After) Shear(_vertex.position);
+    vertex = _vertex;
   }
 }
 

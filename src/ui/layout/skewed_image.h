@@ -23,6 +23,7 @@ class SkewedImage final : public Image {
   Vector2 _scaleAmount{1};  // reached at the end of the range
   Vector2 _scaleStart{0};
   Vector2 _scaleEnd{0};
+  Vertex _vertex;  // the one being bent; its colour and texture coordinates go back as they came
 };
 
 }  // namespace Tarnix::UI

@@ -23,7 +23,7 @@ void AnimatedNumberFontController::SetTextValue(int value, bool animate) {
   if (_count.IsRunning()) return;
 
   if (animate && Rate() > 0 && IsActiveAndEnabled()) {
-    _counting = true;
+    _animating = true;
     _count = StartRoutine(Count());
   } else {
     Show(value);
@@ -40,12 +40,12 @@ Routine AnimatedNumberFontController::Count() {
         Clamp<int64_t>(_targetValue, _currentValue - delta, _currentValue + delta)));
     co_await WaitForEndOfFrame();
   }
-  _counting = false;
+  _animating = false;
 }
 
 void AnimatedNumberFontController::OnDisable() {
   // Putting the label away ended the count for good: it would stand at a number on the way.
-  if (!std::exchange(_counting, false) || !_fontController) return;
+  if (!std::exchange(_animating, false) || !_fontController) return;
   Show(_targetValue);
 }
 

@@ -16,7 +16,7 @@ class AnimatedNumberFontController final : public Behaviour {
   /// Stops the count where it is.
   void Reset() {
     _count.Stop();
-    _counting = false;
+    _animating = false;
   }
   /// Put away mid-count, it shows the number it was counting to.
   void OnDisable() override;
@@ -33,7 +33,7 @@ class AnimatedNumberFontController final : public Behaviour {
   int _step = 0;
   int _currentValue = 0;
   int _targetValue = 0;
-  bool _counting = false;
+  bool _animating = false;
   RoutineHandle _count;
 };
 

@@ -26,7 +26,8 @@ void QzDisableLayoutComponents::Describe(Fields<QzDisableLayoutComponents>& fiel
 
 void QzDisableLayoutComponents::StartChecking() {
   if (!_rectTransform) _rectTransform = &GetRectTransform();
-  StartRoutine(CheckRectValues(_rectTransform->GetRect()));
+  _initialRectValues = _rectTransform->GetRect();
+  StartRoutine(CheckRectValues());
   StartRoutine(CheckRectValuesTimeout());
 }
 
@@ -41,8 +42,8 @@ void QzDisableLayoutComponents::OnDisable() {
   SetElements(true);
 }
 
-Routine QzDisableLayoutComponents::CheckRectValues(Rect initialRectValues) {
-  while (!_stopChecking && _rectTransform->GetRect() == initialRectValues) {
+Routine QzDisableLayoutComponents::CheckRectValues() {
+  while (!_stopChecking && _rectTransform->GetRect() == _initialRectValues) {
     co_await WaitSeconds(kCheckTimeDelay);
   }
   if (!_stopChecking) SetElements(false);

@@ -17,12 +17,13 @@ class QzDisableLayoutComponents : public Behaviour {
   void OnDisable() override;
 
  private:
-  Routine CheckRectValues(Rect initialRectValues);
+  Routine CheckRectValues();
   Routine CheckRectValuesTimeout();
 
   Ref<RectTransform> _rectTransform;
   Ref<ContentSizeFitter> _contentFitter;
   Ref<LayoutGroup> _layoutGroup;
+  Rect _initialRectValues;
   bool _stopChecking = false;
 };
 

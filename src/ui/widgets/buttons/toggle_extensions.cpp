@@ -6,16 +6,20 @@
 #include "engine/ui/controls/toggle.h"
 
 namespace Tarnix::UI::ToggleExtensions {
-namespace {
+// One for all toggles, since setting one also switches off the others of its group. True while no
+// code sets a toggle.
+struct TouchFlag {
+  bool value = true;
+};
+Static<TouchFlag> wasTouched;
 
-// One for all toggles, since setting one also switches off the others of its group.
-Static<bool> isSetByCode;
+namespace {
 
 /// Puts the flag back as it was, even if a handler throws: a toggle set in code by the handler of
 /// another set in code leaves that handler still hearing code.
 struct SetByCode {
-  SetByCode() : _was(std::exchange(*isSetByCode, true)) {}
-  ~SetByCode() { *isSetByCode = _was; }
+  SetByCode() : _was(std::exchange(wasTouched->value, false)) {}
+  ~SetByCode() { wasTouched->value = _was; }
 
  private:
   bool _was;
@@ -29,7 +33,7 @@ void SetIsOn(Toggle& toggle, bool isOn) {
 }
 
 bool WasTouched(const Toggle&) {
-  return !*isSetByCode;
+  return wasTouched->value;
 }
 
 }  // namespace Tarnix::UI::ToggleExtensions

@@ -111,9 +111,9 @@ void FadeOutAndSelfDestruct::OnEnable() {
 }
 
 Routine FadeOutAndSelfDestruct::FadeOut() {
-  const Ref<CanvasGroup> group = GetOrAddComponent<CanvasGroup>(*this);
-  while (group->Alpha() > 0) {
-    group->SetAlpha(group->Alpha() - fadeSpeed * Time::Delta());
+  _canvasGroup = GetOrAddComponent<CanvasGroup>(*this);
+  while (_canvasGroup->Alpha() > 0) {
+    _canvasGroup->SetAlpha(_canvasGroup->Alpha() - fadeSpeed * Time::Delta());
     co_await WaitForEndOfFrame();
   }
   Destroy(Owner());

@@ -49,6 +49,7 @@ class FadeOutAndSelfDestruct final : public Behaviour {
  private:
   Routine FadeOut();
 
+  Ref<CanvasGroup> _canvasGroup;
   RoutineHandle _fading;
 };
 

@@ -11,15 +11,20 @@
 namespace Tarnix::UI {
 namespace {
 
-/// Fills `canvas` if it is empty, and returns whether it is one that things can be placed on.
-bool FindCanvas(const Component& follower, Ref<Canvas>& canvas) {
-  if (!canvas) canvas = follower.GetComponentInParent<Canvas>(Inactive::Include);
-  return canvas && canvas->Owner().GetRectTransform();
+/// Fills `canvas` and its rectangle while they are empty, and returns whether it is a canvas that
+/// things can be placed on. A canvas found anew brings its own rectangle.
+bool FindCanvas(const Component& follower, Ref<Canvas>& canvas, Ref<RectTransform>& canvasRect) {
+  if (!canvas) {
+    canvas = follower.GetComponentInParent<Canvas>(Inactive::Include);
+    canvasRect = nullptr;
+  }
+  if (canvas && !canvasRect) canvasRect = canvas->Owner().GetRectTransform();
+  return static_cast<bool>(canvasRect);
 }
 
-std::optional<Vector3> PointOn(Canvas& canvas, Vector2 screenPoint) {
-  return ScreenPointToWorldPointInRectangle(canvas.GetRectTransform(), screenPoint,
-                                            canvas.WorldCamera().Get());
+std::optional<Vector3> PointOn(Canvas& canvas, const RectTransform& canvasRect,
+                               Vector2 screenPoint) {
+  return ScreenPointToWorldPointInRectangle(canvasRect, screenPoint, canvas.WorldCamera().Get());
 }
 
 }  // namespace
@@ -80,7 +85,7 @@ void FollowTransformUIObject::OnEnable() {
 }
 
 void FollowTransformUIObject::UpdatePosition() {
-  if (!FindCanvas(*this, _uiCanvas)) return Destroy(Owner());
+  if (!FindCanvas(*this, _uiCanvas, _canvasRect)) return Destroy(Owner());
   if (IsTargetLost()) {
     // The report is its listener's own: one that throws still takes the object along.
     Log::Guard("a follower's lost target report", [&] { targetLostCallback(); });
@@ -91,7 +96,7 @@ void FollowTransformUIObject::UpdatePosition() {
 
   const Vector2 screenPoint = TargetOnScreen();
   if (IsOutsideSafeScreenBounds(screenPoint)) return;
-  const std::optional<Vector3> point = PointOn(*_uiCanvas, screenPoint);
+  const std::optional<Vector3> point = PointOn(*_uiCanvas, *_canvasRect, screenPoint);
   if (!point) return;
 
   Owner().SetPosition(*point + Offset());
@@ -111,15 +116,20 @@ void FollowTransformUIObject::ScaleWithZoom(Vector2 screenPoint) {
 }
 
 void FollowTransformUIObject::MoveObjectOffscreen() {
-  if (!FindCanvas(*this, _uiCanvas)) return;
-  if (const auto point = PointOn(*_uiCanvas, -Screen::Size())) Owner().SetPosition(*point);
+  if (!FindCanvas(*this, _uiCanvas, _canvasRect)) return;
+  if (const auto point = PointOn(*_uiCanvas, *_canvasRect, -Screen::Size())) {
+    Owner().SetPosition(*point);
+  }
 }
 
 REGISTER_TYPE(FollowRectTransformUIObject);
 
 void FollowRectTransformUIObject::UpdatePosition() {
   if (!IsTargetLost()) {
-    Owner().SetPosition(TargetTransform()->Position() + Offset());
+    // An object of a canvas without a rectangle of its own is placed all the same.
+    if (!_rectTransform) _rectTransform = Owner().GetRectTransform();
+    SceneObject& placed = _rectTransform ? _rectTransform->Owner() : Owner();
+    placed.SetPosition(TargetTransform()->Position() + Offset());
   } else if (DestroyIfTargetLost()) {
     Destroy(Owner());
   }
@@ -132,10 +142,11 @@ void FollowWorldPositionUIObject::Describe(Fields<FollowWorldPositionUIObject>& 
 REGISTER_TYPE(FollowWorldPositionUIObject);
 
 void FollowWorldPositionUIObject::OnLateFrame() {
-  if (!FindCanvas(*this, _uiCanvas)) return Destroy(Owner());
+  if (!FindCanvas(*this, _uiCanvas, _canvasRect)) return Destroy(Owner());
   const Ref<Camera> camera = Camera::Main();
   if (!camera) return;
-  if (const auto point = PointOn(*_uiCanvas, camera->WorldToScreenPoint(WorldPosition))) {
+  if (const auto point =
+          PointOn(*_uiCanvas, *_canvasRect, camera->WorldToScreenPoint(WorldPosition))) {
     Owner().SetPosition(*point + _offset);
   }
 }

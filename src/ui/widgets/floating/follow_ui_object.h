@@ -80,6 +80,7 @@ class FollowTransformUIObject final : public FollowUIObjectBase {
   int _screenHeight = 0;
   Ref<Camera> _mainCamera;
   Ref<Canvas> _uiCanvas;
+  Ref<RectTransform> _canvasRect;
   Subscription _orientationChanged;
 };
 
@@ -87,6 +88,9 @@ class FollowTransformUIObject final : public FollowUIObjectBase {
 class FollowRectTransformUIObject final : public FollowUIObjectBase {
  public:
   void UpdatePosition() override;
+
+ private:
+  Ref<RectTransform> _rectTransform;
 };
 
 /// Stays over a fixed point of the main camera's world. Outside a canvas it destroys its object.
@@ -104,6 +108,7 @@ class FollowWorldPositionUIObject final : public Behaviour {
  private:
   Vector3 _offset{0};
   Ref<Canvas> _uiCanvas;
+  Ref<RectTransform> _canvasRect;
 };
 
 }  // namespace Tarnix::UI
