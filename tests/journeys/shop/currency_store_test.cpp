@@ -509,6 +509,7 @@ TEST_F(CurrencyStoreJourney, AskingForAnotherCurrencySwitchesTheTabOfTheStoreTha
   player.Wait(0.6);
   EXPECT_TRUE(player.Sees("currency_store_dialog/Panel/Body/Pages/Tickets"));
   EXPECT_EQ(player.FindAll(kStore).size(), 1u);
+  player.Screenshot("currency_store_tickets");
   player.Tap("currency_store_dialog/Panel/Close");
   player.WaitUntilGone(kStore);
 }

@@ -12,7 +12,9 @@
 #include "client/models/news.h"
 #include "core/time/time_utils.h"
 #include "engine/scene/rect_transform.h"
+#include "engine/ui/controls/slider.h"
 #include "engine/ui/controls/toggle.h"
+#include "engine/ui/selectable.h"
 #include "features/shop/store/keys_store_view_controller.h"
 #include "features/social/dialogs/item_request_dialog.h"
 #include "features/social/dialogs/social_dialog.h"
@@ -945,6 +947,46 @@ TEST_F(GiftingJourney, AConnectedPlayersFriendsDialogListsTheChosenTabAndKeepsIt
   player.Tap("social_dialog/Close");
   player.WaitUntilGone("social_dialog");
   EXPECT_TRUE(dialog->CollectionViewControllers().empty());
+}
+
+// The friends dialog over the server's friends, one of them halfway through level 5: the row's
+// gift button answers with the choice of gifts, and the friend's profile fills its level bar half.
+TEST_F(GiftingJourney, AFriendsRowGiftsAndItsProfileShowsHowFarIntoTheLevel) {
+  server.EditStored<AppFriendProfileListMessage>("AppFacebookFriendData", [](auto& list) {
+    auto maya = New<AppFriendProfileMessage>();
+    maya->profileId = "p20002";
+    maya->fbuid = "20002";
+    maya->name = "Friend 20002";
+    maya->level = 5;
+    maya->experience = 1210;  // level 5 runs from 970 to 1450
+    maya->bingos = 118;
+    list.values.push_back(maya);
+  });
+  BootSignedIn();
+  using namespace Tarnix::Social;
+  SocialViewController::Present(New<SocialViewController>([] { return true; }),
+                                UI::ViewPresentation::Immediate);
+  player.WaitFor("social_dialog");
+  player.Wait(1);
+  const std::string row = "social_row_friend_playing_view_0";
+  ASSERT_TRUE(player.Find(row));
+  EXPECT_TRUE(player.Find(row + "/Gift")->GetComponent<Selectable>()->IsInteractable());
+  player.Tap(row + "/Gift");
+  player.WaitFor("gift_choose_dialog");
+  player.Wait(0.5);
+  player.Tap("gift_choose_dialog/Close");
+  player.WaitUntilGone("gift_choose_dialog");
+
+  player.Tap(row + "/Profile");
+  player.WaitFor("friend_profile_dialog");
+  player.Wait(1);
+  player.Screenshot("social_friend_profile_halfway");
+  EXPECT_EQ(player.Read("friend_profile_dialog/Who/Level/Text"), "LV 5");
+  EXPECT_NEAR(
+      player.Find("friend_profile_dialog/Who/Level/Experience")->GetComponent<Slider>()->Value(),
+      0.5f, 0.01f);
+  player.Tap("friend_profile_dialog/Close");
+  player.WaitUntilGone("friend_profile_dialog");
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 
 #include "base/format.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/controls/slider.h"
 #include "engine/ui/controls/toggle.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text_graphic.h"
 #include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/engine/sight.h"
 
@@ -50,6 +53,23 @@ class SocialGalleryJourney : public SceneAtSizeTest {
           EXPECT_FALSE(area->Overlaps(*Sight::OwnArea(*row->FindChild(button))))
               << figure << " runs under " << button;
       }
+      // The gallery's friends play and may be sent a gift.
+      EXPECT_TRUE(row->FindChild("Gift")->GetComponent<Selectable>()->IsInteractable());
+    }
+  }
+
+  // Seen in a window: the friend's level bar stood empty, and the first caption was shrunk below
+  // the size that any text keeps.
+  void ExpectTheFriendsLevelBarPartlyFilledAndItsCaptionsWhole() {
+    const float progress =
+        player.Find("friend_profile_dialog/Who/Level/Experience")->GetComponent<Slider>()->Value();
+    EXPECT_GT(progress, 0.05f);
+    EXPECT_LT(progress, 0.95f);
+    for (const char* number :
+         {"Bingos", "Daubs", "CardsPlayed", "BoostsUsed", "Tournaments", "BestRank"}) {
+      const auto caption = player.Find(Format("friend_profile_dialog/Numbers/{0}/Name", number));
+      ASSERT_TRUE(caption) << number;
+      EXPECT_GE(caption->GetComponent<SdfText>()->GetLayout().fontSize, 18) << number;
     }
   }
 };
@@ -89,6 +109,8 @@ TEST_P(SocialGalleryJourney, StepsThroughEverySocialScreen) {
       ExpectOneTabLitAtATime();
       ExpectEachFriendsFiguresClearOfTheButtons();
     }
+    if (std::string_view(screen.dialog) == "friend_profile_dialog")
+      ExpectTheFriendsLevelBarPartlyFilledAndItsCaptionsWhole();
     ++index;
   }
   player.Tap("Gallery/Strip/Bar/Next");

@@ -4,6 +4,8 @@
 
 #include "base/listeners.h"
 #include "client/init/boot_events.h"
+#include "client/models/facebook_friends.h"
+#include "client/models/user_level.h"
 #include "engine/authoring/fields.h"
 #include "engine/runtime/engine.h"
 #include "features/social/dialogs/item_request_dialog.h"
@@ -16,6 +18,7 @@
 #include "game/shell/social/friend_profile_dialog.h"
 #include "game/shell/social/profile_dialog.h"
 #include "platform/social/stand_in_social_sdk.h"
+#include "protocol/messages/core/user/friends.gen.h"
 #include "protocol/messages/core/user/news.gen.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/text/font_controller.h"
@@ -119,7 +122,11 @@ Ref<AppFriendProfileMessage> FriendRecord(const Friend& who) {
   message->fbuid = who.fbuid;
   message->name = who.name;
   message->level = who.level;
-  message->experience = who.level * 37 % 100;
+  // Somewhere within the level, as the level schedule counts the friend's whole experience.
+  const auto schedule = Core::LevelScheduleManager::Instance();
+  const int64_t start = schedule->GetExperienceForLevel(who.level);
+  const int64_t end = schedule->GetExperienceForLevel(who.level + 1);
+  message->experience = start + (end - start) * (who.level * 37 % 100) / 100;
   message->bingos = who.bingos;
   message->daubs = who.cardsPlayed * 11;
   message->cardsPlayed = who.cardsPlayed;
@@ -138,9 +145,23 @@ Ref<FBUserProfile> FacebookProfile(const Friend& who) {
   return New<FBUserProfile>(record);
 }
 
+/// The server's record of a friend who plays, which lets them be sent a gift.
+Ref<FacebookFriendPlayingGameMessage> PlayingRecord(const Friend& who) {
+  auto record = New<FacebookFriendPlayingGameMessage>();
+  record->fbuid = who.fbuid;
+  record->fbName = who.name;
+  record->profileId = std::string("p") + who.fbuid;
+  return record;
+}
+
 void LoadFriends() {
   std::vector<Ref<AppFriendProfileMessage>> records;
-  for (const auto& who : kFriends) records.push_back(FriendRecord(who));
+  auto playing = New<FacebookFriendPlayingGameDictionaryMessage>();
+  for (const auto& who : kFriends) {
+    records.push_back(FriendRecord(who));
+    playing->data.Add(who.fbuid, PlayingRecord(who));
+  }
+  Core::FacebookFriendsPlayingGame::Instance()->SetData(playing);
   AppFriendProfileDataList::Instance()->HandleDataUpdated(
       New<AppFriendProfileListMessage>(std::move(records)));
 }
