@@ -41,6 +41,7 @@ void ModeToggle::Describe(Fields<ModeToggle>& fields) {
 }
 
 void ModeToggle::OnWake() {
+  _camera = GetComponent<Camera>();
   _subscriptions += willEnterGameMode->Subscribe(Bind(this, &ModeToggle::HandleWillEnterGameMode));
   _subscriptions += willLeaveGameMode->Subscribe(Bind(this, &ModeToggle::HandleWillLeaveGameMode));
 }
@@ -50,9 +51,8 @@ bool ModeToggle::IsGameModeConsidered(const std::string& gameModeType) const {
 }
 
 void ModeToggle::Flip(const std::string& gameModeType) {
-  const Ref<Camera> camera = GetComponent<Camera>();
-  if (!camera || !IsGameModeConsidered(gameModeType)) return;
-  CameraExtensions::LayerCullingToggle(camera, cullingMask);
+  if (!_camera || !IsGameModeConsidered(gameModeType)) return;
+  CameraExtensions::LayerCullingToggle(_camera, cullingMask);
 }
 
 }  // namespace Tarnix::UI

@@ -60,6 +60,7 @@ class ToggleCullingMaskOnGameModeEntered final : public Component {
  private:
   void Flip(const std::string& gameModeType);
 
+  Ref<Camera> _camera;  // the one on its object when it wakes
   Subscriptions _subscriptions;
 };
 

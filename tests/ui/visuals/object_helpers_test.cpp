@@ -11,6 +11,7 @@
 #include "engine/content/resources.h"
 #include "engine/graphics/bitmap.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/line_renderer.h"
 #include "engine/graphics/shader_globals.h"
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/sprite_renderer.h"
@@ -139,6 +140,37 @@ TEST_F(ObjectHelpersTest, AnObjectJoinsTheFirstTaggedParentThatExistsKeepingItsL
   RunFrames();
   EXPECT_EQ(child->Parent(), fallback);
   EXPECT_EQ(child->LocalPosition(), Vector3(1, 0, 0));
+}
+
+// A trail takes only the sorting it is given; a marker found by its holder is on the object or an
+// active child; an object that ends itself is gone after its first frame.
+TEST_F(ObjectHelpersTest, StartHelpersSortATrailFindAnActiveHolderAndEndTheirObject) {
+  const Ref<SceneObject> trailed = SceneObject::Create("Trail");
+  const auto trail = trailed->AddComponent<TrailRenderer>();
+  trail->SetSortingOrder(4);
+  trailed->AddComponent<TrailRendererSortingOrder>()->sortingLayerName = "Cards";
+  const Ref<SceneObject> ordered = SceneObject::Create("Ordered");
+  const auto orderedTrail = ordered->AddComponent<TrailRenderer>();
+  ordered->AddComponent<TrailRendererSortingOrder>()->sortingOrderInLayer = 7;
+
+  const Ref<SceneObject> root = SceneObject::Create("Root");
+  const Ref<SceneObject> hidden = SceneObject::Create("Hidden");
+  hidden->SetParent(root);
+  hidden->SetActive(false);
+  hidden->AddComponent<TransformHolder>()->transformRef = hidden;
+  EXPECT_EQ(TransformHolder::GetTransformReference(*root), nullptr);
+  const Ref<SceneObject> shown = SceneObject::Create("Shown");
+  shown->SetParent(root);
+  shown->AddComponent<TransformHolder>()->transformRef = root;
+  EXPECT_EQ(TransformHolder::GetTransformReference(*root), root);
+
+  const Ref<SceneObject> doomed = SceneObject::Create("Doomed");
+  doomed->AddComponent<SuicideBehaviour>();
+  RunFrames(2);
+  EXPECT_EQ(trail->SortingLayerName(), "Cards");
+  EXPECT_EQ(trail->SortingOrder(), 4);
+  EXPECT_EQ(orderedTrail->SortingOrder(), 7);
+  EXPECT_FALSE(doomed);
 }
 
 TEST_F(ObjectHelpersTest, KeepersUndoTheParentsTurnAndGrowWithTheCamerasDepth) {
