@@ -111,6 +111,7 @@ TEST(RewardTest, HashesTypeAndValueAndWrapsAtTheEdges) {
             static_cast<int32_t>(uint32_t{16337} + 31u * uint32_t{kMax} + uint32_t{kMax}));
   EXPECT_NE(hash(Reward(kMax, 0)), hash(Reward(kMax, 1)));
   EXPECT_EQ(RewardQuantity::GetKey(Reward(2, 5), 3), "2,5,3");
+  EXPECT_EQ(RewardQuantity::Of(*Reward::Of(2, 5), 3), RewardQuantity(Reward(2, 5), 3));
 }
 
 TEST_F(RewardsTest, GrantingPaysTheCurrencyLastAndTheCounterCanLag) {

@@ -29,6 +29,12 @@ class CurrencyManager::UserCurrencyMap final
  public:
   const OrderedMap<int, Ref<ICurrencyAmount>>& Balances() const { return _userCurrencyInventory; }
 
+  /// False when the balance can't pay it, or the player holds none.
+  bool SpendCurrency(const ICurrencyAmount& amount) {
+    const auto* balance = _userCurrencyInventory.Find(amount.CurrencyId());
+    return balance && (*balance)->CanSpend(amount) && (*balance)->Spend(amount);
+  }
+
   bool GainCurrency(const ICurrencyAmount& gainedAmount) {
     const int currencyId = gainedAmount.CurrencyId();
     if (!_userCurrencyInventory.Contains(currencyId)) {
@@ -132,7 +138,7 @@ bool CurrencyManager::CheckIfUserCanAfford(const ICurrencyCost& cost, int curren
 
 bool CurrencyManager::SpendCurrency(const ICurrencyCost& cost, int currencyId) {
   if (!CheckIfUserCanAfford(cost, currencyId)) return false;
-  const bool spent = GetUserCurrency(currencyId)->Spend(*GetCurrencyAmount(cost, currencyId));
+  const bool spent = _userCurrencyMap->SpendCurrency(*GetCurrencyAmount(cost, currencyId));
   AnnounceChange({currencyId});
   return spent;
 }
@@ -155,7 +161,7 @@ bool CurrencyManager::SpendAllCurrency(const ICurrencyCost& cost) {
   OrderedSet<int> changed;
   // A price's hook may depend on a balance, so fix the price before the first balance moves.
   for (const auto& amount : CopyAmountList(cost.CurrencyAmounts())) {
-    GetUserCurrency(amount->CurrencyId())->Spend(*amount);
+    _userCurrencyMap->SpendCurrency(*amount);
     changed.Add(amount->CurrencyId());
   }
   AnnounceChange(changed);

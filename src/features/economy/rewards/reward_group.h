@@ -71,6 +71,8 @@ class RewardQuantity {
  public:
   /// "type,value,quantity".
   static std::string GetKey(const Reward& reward, int quantity);
+  /// A value: equal ones are equal wherever they were made, so none is kept for sharing.
+  static RewardQuantity Of(Reward reward, int quantity) { return {reward, quantity}; }
 
   RewardQuantity(Reward reward, int quantity) : _reward(reward), _quantity(quantity) {}
 
