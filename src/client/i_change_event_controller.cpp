@@ -20,6 +20,10 @@ Ref<IChangeEventController> ChangeEventControllerLocator::Get() {
                    "SetChangeEventController on initialization.");
 }
 
+bool ChangeEventControllerLocator::IsSet() {
+  return static_cast<bool>(*installedController);
+}
+
 void IChangeEventExtensions::QueueEvent(Ref<IChangeEvent> changeEvent) {
   ChangeEventControllerLocator::Get()->AddChangeEvent(std::move(changeEvent));
 }

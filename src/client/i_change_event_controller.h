@@ -87,6 +87,7 @@ namespace ChangeEventControllerLocator {
 void Set(Ref<IChangeEventController> controller);
 /// Throws `InvalidOperationError` when none was set.
 Ref<IChangeEventController> Get();
+bool IsSet();
 }  // namespace ChangeEventControllerLocator
 
 namespace IChangeEventExtensions {

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "client/i_change_event_controller.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/time/time_utils.h"
 #include "features/tournaments/data/tournament_leaderboard_manager.h"
@@ -221,6 +222,36 @@ TEST_F(TournamentManagerTest, AFlashEntrysRetryHeldBackByAnotherEntryStillGetsIt
   server.alterReply = nullptr;
   EXPECT_EQ(answers->successes, 1);
   EXPECT_EQ(answers->errors, 0);
+}
+
+TEST_F(TournamentManagerTest, AFlashEntrysRetryDueAfterAnotherAccountSignedInIsNotSent) {
+  // Sent for the new account, it would enter that one in the bracket the last one paid for.
+  StartClient();
+  const auto flash = FlashTournamentManagerFactory::GetManager();
+  const auto bracket = flash->LoadTournamentRoomByGroupId(Fixture::kFlashGroupId);
+  int entries = 0;
+  server.alterReply = [&entries](ResponseMessage& reply) {
+    const auto& record = reply.callResult ? reply.callResult->returnMessage : nullptr;
+    if (!record || record->messageType.empty()) return;
+    if (!Is<PollingResponseMessage>(GetContainedMessage(record))) return;
+    ++entries;
+    auto notYet = New<PollingResponseMessage>();
+    notYet->success = false;
+    reply.callResult->returnMessage = New<SelfDescribingProtobufMessage>(*notYet);
+  };
+  const auto answers = New<Testing::AnswerCounter>();
+  ASSERT_TRUE(flash->StartTournament(bracket->GetTournamentId(), 1,
+                                     bracket->CostSchedule().GetCurrentValue(1), answers));
+  ASSERT_TRUE(Testing::RunUntil([&] { return entries == 1; }));
+  Testing::RunSeconds(1);  // the answer is in, and the retry waits for its turn
+  ASSERT_EQ(answers->successes + answers->errors, 0);
+  Core::ChangeEventControllerLocator::Get()->ResetChangeEventController();
+  Testing::RunSeconds(static_cast<double>(EnterFlashTournamentApiRequestHandler::kRetryDelay) +
+                      static_cast<double>(EnterFlashTournamentApiRequestHandler::kTimeout) + 5);
+  server.alterReply = nullptr;
+  EXPECT_EQ(entries, 1) << "the retry went out for the account that came after";
+  EXPECT_EQ(answers->successes, 0);
+  EXPECT_EQ(answers->errors, 1) << "whoever waited for the entry heard nothing of its end";
 }
 
 // A held-back entry whose wait is stopped is sent no more, whether it waited for the gap or for the

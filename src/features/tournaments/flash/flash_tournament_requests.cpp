@@ -3,6 +3,7 @@
 #include "base/static.h"
 #include "client/api/request_builder.h"
 #include "client/api/tarn_api.h"
+#include "client/i_change_event_controller.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/runtime/time.h"
 #include "features/tournaments/tournament_request_handlers.h"
@@ -52,23 +53,53 @@ bool EnterFlashTournamentApiRequestHandler::MakeRequest(
   return MakeRequestInternal(std::move(msg), std::move(chainedObserver), kRetries);
 }
 
+uint32_t EnterFlashTournamentApiRequestHandler::AccountNow() {
+  return Core::ChangeEventControllerLocator::IsSet()
+             ? Core::ChangeEventControllerLocator::Get()->StoreGeneration()
+             : 0;
+}
+
 void EnterFlashTournamentApiRequestHandler::SendWhenAllowed(
     Ref<EnterFlashTournamentMessage> msg, Ref<Core::IAPIRequestObserver> chainedObserver,
     int retryCount) {
-  if (MakeRequestInternal(msg, chainedObserver, retryCount)) return;
-  Core::CoroutineHelper::DoAfterDelay(static_cast<float>(SecondsUntilAllowed()),
-                                      Closure([msg, chainedObserver, retryCount](bool stopped) {
-                                        if (stopped) return;
-                                        SendWhenAllowed(msg, chainedObserver, retryCount);
-                                      }));
+  SendWhenAllowed(std::move(msg), std::move(chainedObserver), retryCount, AccountNow());
+}
+
+void EnterFlashTournamentApiRequestHandler::SendWhenAllowed(
+    Ref<EnterFlashTournamentMessage> msg, Ref<Core::IAPIRequestObserver> chainedObserver,
+    int retryCount, uint32_t account) {
+  if (MakeRequestInternal(msg, chainedObserver, retryCount, account)) return;
+  Core::CoroutineHelper::DoAfterDelay(
+      static_cast<float>(SecondsUntilAllowed()),
+      Closure([msg, chainedObserver, retryCount, account](bool stopped) {
+        if (stopped) return;
+        SendWhenAllowed(msg, chainedObserver, retryCount, account);
+      }));
 }
 
 bool EnterFlashTournamentApiRequestHandler::MakeRequestInternal(
     Ref<EnterFlashTournamentMessage> msg, Ref<Core::IAPIRequestObserver> chainedObserver,
     int retryCount) {
+  return MakeRequestInternal(std::move(msg), std::move(chainedObserver), retryCount, AccountNow());
+}
+
+bool EnterFlashTournamentApiRequestHandler::MakeRequestInternal(
+    Ref<EnterFlashTournamentMessage> msg, Ref<Core::IAPIRequestObserver> chainedObserver,
+    int retryCount, uint32_t account) {
+  if (account != AccountNow()) {
+    // Entered by the account that has left: sent now, it would enter the one there now, in the
+    // bracket that the other paid for. Its observer hears the end, as of an answer that crossed
+    // the switch.
+    if (chainedObserver) {
+      const auto error = New<ErrorMessage>(Core::TarnAPI::kMadeForAnotherAccount, -1);
+      error->errorType = ErrorMessage::ErrorType::CallResultError;
+      chainedObserver->OnAPIRequestError(msg, New<ResponseMessage>(error));
+    }
+    return true;
+  }
   if (WithinGap(*enterLastRequest, kTimeout)) return false;
-  auto handler =
-      New<EnterFlashTournamentApiRequestHandler>(msg, std::move(chainedObserver), retryCount);
+  auto handler = New<EnterFlashTournamentApiRequestHandler>(msg, std::move(chainedObserver),
+                                                            retryCount, account);
   Core::RequestBuilder(msg).WithObserver(handler).Perform();
   *enterLastRequest = Time::Real();
   return true;
@@ -100,7 +131,7 @@ void EnterFlashTournamentApiRequestHandler::OnAPIRequestSuccess(
       Core::CoroutineHelper::DoAfterDelay(kRetryDelay, Closure([self](bool stopped) {
                                             if (stopped) return;
                                             SendWhenAllowed(self->_msg, self->_chainedObserver,
-                                                            self->_retryCount - 1);
+                                                            self->_retryCount - 1, self->_account);
                                           }));
       return;
     }

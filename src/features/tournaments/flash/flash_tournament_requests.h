@@ -71,7 +71,8 @@ class EnterFlashTournamentApiRequestHandler final : public Core::IAPIRequestObse
   static bool MakeRequest(Ref<EnterFlashTournamentMessage> msg,
                           Ref<Core::IAPIRequestObserver> chainedObserver);
   /// Sends an attempt now or, while the last entry's gap holds it back, as soon as the gap allows,
-  /// so that its observer always hears.
+  /// so that its observer always hears. An attempt due once another account has signed in since
+  /// the entry was made goes out no more: its observer hears that it failed.
   static void SendWhenAllowed(Ref<EnterFlashTournamentMessage> msg,
                               Ref<Core::IAPIRequestObserver> chainedObserver,
                               int retryCount = kRetries);
@@ -81,17 +82,32 @@ class EnterFlashTournamentApiRequestHandler final : public Core::IAPIRequestObse
   /// Seconds until an attempt may go out.
   static int64_t SecondsUntilAllowed();
   static void ResetLastRequest();
+  /// Which account's the entries made now are: the change-event store's generation, which each
+  /// switch of account counts.
+  static uint32_t AccountNow();
 
   EnterFlashTournamentApiRequestHandler(Ref<EnterFlashTournamentMessage> msg,
-                                        Ref<Core::IAPIRequestObserver> observer, int retryCount)
-      : _retryCount(retryCount), _msg(std::move(msg)), _chainedObserver(std::move(observer)) {}
+                                        Ref<Core::IAPIRequestObserver> observer, int retryCount,
+                                        uint32_t account = AccountNow())
+      : _retryCount(retryCount),
+        _account(account),
+        _msg(std::move(msg)),
+        _chainedObserver(std::move(observer)) {}
   void OnAPIRequestSuccess(const Ref<IAPIRequest>& request,
                            const Ref<ResponseMessage>& response) override;
   void OnAPIRequestError(const Ref<IAPIRequest>& request,
                          const Ref<ResponseMessage>& response) override;
 
  private:
+  static void SendWhenAllowed(Ref<EnterFlashTournamentMessage> msg,
+                              Ref<Core::IAPIRequestObserver> chainedObserver, int retryCount,
+                              uint32_t account);
+  static bool MakeRequestInternal(Ref<EnterFlashTournamentMessage> msg,
+                                  Ref<Core::IAPIRequestObserver> chainedObserver, int retryCount,
+                                  uint32_t account);
+
   int _retryCount;
+  uint32_t _account;
   Ref<EnterFlashTournamentMessage> _msg;
   Ref<Core::IAPIRequestObserver> _chainedObserver;
 };
