@@ -17,9 +17,9 @@ namespace Tarnix::Currency {
 namespace {
 
 struct Converters {
-  Ref<ICurrencyConverter> installed;
-  Ref<ICurrencyConverter> fallback;
-  Ref<ICurrencyPackageConverter> package;
+  Ref<ICurrencyConverter> _converterInstance;
+  Ref<ICurrencyConverter> _defaultConverter;
+  Ref<ICurrencyPackageConverter> _converter;
 };
 Static<Converters> converters;
 
@@ -107,17 +107,17 @@ bool CurrencyConverter::ExchangeCurrency(int64_t amountNeeded, int currencyId, i
 namespace CurrencyConverterFactory {
 
 Ref<ICurrencyConverter> GetFactory() {
-  if (!converters->installed) converters->installed = GetDefaultConverter();
-  return converters->installed;
+  if (!converters->_converterInstance) converters->_converterInstance = GetDefaultConverter();
+  return converters->_converterInstance;
 }
 
 Ref<ICurrencyConverter> GetDefaultConverter() {
-  if (!converters->fallback) converters->fallback = New<CurrencyConverter>();
-  return converters->fallback;
+  if (!converters->_defaultConverter) converters->_defaultConverter = New<CurrencyConverter>();
+  return converters->_defaultConverter;
 }
 
 void SetCurrencyConverter(Ref<ICurrencyConverter> converter) {
-  converters->installed = std::move(converter);
+  converters->_converterInstance = std::move(converter);
 }
 
 }  // namespace CurrencyConverterFactory
@@ -138,12 +138,12 @@ std::vector<Ref<Items::IItem>> CurrencyPackageConverter::PurchaseListForCurrency
 namespace CurrencyPackageConverterFactory {
 
 Ref<ICurrencyPackageConverter> GetCurrencyPackageConverter() {
-  if (!converters->package) converters->package = New<CurrencyPackageConverter>();
-  return converters->package;
+  if (!converters->_converter) converters->_converter = New<CurrencyPackageConverter>();
+  return converters->_converter;
 }
 
 void SetCurrencyPackageConverter(Ref<ICurrencyPackageConverter> converter) {
-  converters->package = std::move(converter);
+  converters->_converter = std::move(converter);
 }
 
 }  // namespace CurrencyPackageConverterFactory
