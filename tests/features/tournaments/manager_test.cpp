@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "client/i_change_event_controller.h"
@@ -51,6 +52,20 @@ class TournamentManagerTest : public Testing::ClientTest {
     TournamentManagerFactory::Reset();
     FlashTournamentManagerFactory::SetManager(nullptr);
     ClientTest::TearDown();
+  }
+
+  /// Counts the server's answers to flash entries in `entries`, and turns those for which `notYet`
+  /// holds, given the count so far, into "poll again".
+  void CountFlashEntries(int& entries, std::function<bool(int)> notYet) {
+    server.alterReply = [&entries, notYet = std::move(notYet)](ResponseMessage& reply) {
+      const auto& record = reply.callResult ? reply.callResult->returnMessage : nullptr;
+      if (!record || record->messageType.empty()) return;
+      if (!Is<PollingResponseMessage>(GetContainedMessage(record))) return;
+      if (!notYet(++entries)) return;
+      auto answer = New<PollingResponseMessage>();
+      answer->success = false;
+      reply.callResult->returnMessage = New<SelfDescribingProtobufMessage>(*answer);
+    };
   }
 
   static int64_t Tickets() {
@@ -198,14 +213,7 @@ TEST_F(TournamentManagerTest, AFlashEntrysRetryHeldBackByAnotherEntryStillGetsIt
   const auto bracket = flash->LoadTournamentRoomByGroupId(Fixture::kFlashGroupId);
   // The server's first answer to an entry is "poll again".
   int entries = 0;
-  server.alterReply = [&entries](ResponseMessage& reply) {
-    const auto& record = reply.callResult ? reply.callResult->returnMessage : nullptr;
-    if (!record || record->messageType.empty()) return;
-    if (!Is<PollingResponseMessage>(GetContainedMessage(record)) || ++entries > 1) return;
-    auto notYet = New<PollingResponseMessage>();
-    notYet->success = false;
-    reply.callResult->returnMessage = New<SelfDescribingProtobufMessage>(*notYet);
-  };
+  CountFlashEntries(entries, [](int entry) { return entry == 1; });
   const auto answers = New<Testing::AnswerCounter>();
   ASSERT_TRUE(flash->StartTournament(bracket->GetTournamentId(), 1,
                                      bracket->CostSchedule().GetCurrentValue(1), answers));
@@ -230,15 +238,7 @@ TEST_F(TournamentManagerTest, AFlashEntrysRetryDueAfterAnotherAccountSignedInIsN
   const auto flash = FlashTournamentManagerFactory::GetManager();
   const auto bracket = flash->LoadTournamentRoomByGroupId(Fixture::kFlashGroupId);
   int entries = 0;
-  server.alterReply = [&entries](ResponseMessage& reply) {
-    const auto& record = reply.callResult ? reply.callResult->returnMessage : nullptr;
-    if (!record || record->messageType.empty()) return;
-    if (!Is<PollingResponseMessage>(GetContainedMessage(record))) return;
-    ++entries;
-    auto notYet = New<PollingResponseMessage>();
-    notYet->success = false;
-    reply.callResult->returnMessage = New<SelfDescribingProtobufMessage>(*notYet);
-  };
+  CountFlashEntries(entries, [](int) { return true; });
   const auto answers = New<Testing::AnswerCounter>();
   ASSERT_TRUE(flash->StartTournament(bracket->GetTournamentId(), 1,
                                      bracket->CostSchedule().GetCurrentValue(1), answers));
@@ -265,16 +265,7 @@ TEST_P(StoppedFlashEntryTest, IsNotSent) {
   const auto flash = FlashTournamentManagerFactory::GetManager();
   const auto bracket = flash->LoadTournamentRoomByGroupId(Fixture::kFlashGroupId);
   int entries = 0;
-  server.alterReply = [&entries, polling](ResponseMessage& reply) {
-    const auto& record = reply.callResult ? reply.callResult->returnMessage : nullptr;
-    if (!record || record->messageType.empty()) return;
-    if (!Is<PollingResponseMessage>(GetContainedMessage(record))) return;
-    ++entries;
-    if (!polling) return;
-    auto notYet = New<PollingResponseMessage>();
-    notYet->success = false;
-    reply.callResult->returnMessage = New<SelfDescribingProtobufMessage>(*notYet);
-  };
+  CountFlashEntries(entries, [polling](int) { return polling; });
   if (!polling) {
     ASSERT_TRUE(EnterFlashTournamentApiRequestHandler::MakeRequest(
         New<EnterFlashTournamentMessage>(bracket->RoomId(),
