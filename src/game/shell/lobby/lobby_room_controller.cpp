@@ -349,6 +349,8 @@ void LobbyRoomController::HandleScrollViewLoaded(const Ref<SceneObject>& view) {
 }
 
 int LobbyRoomController::Wrap(int index) const {
+  // With no entries there is no page to turn to: no index, so the null room.
+  if (_lobbyRooms.empty()) return -1;
   return Core::MathUtils::Wrap(index, 0, static_cast<int>(_lobbyRooms.size()));
 }
 

@@ -496,6 +496,16 @@ TEST_F(LobbyTest, AChangeOfRoomsRecentresTheCarouselAndADisposedLobbyStartsAfres
             RoomOfData([](const RoomMessage& r) { return r.roomId == 3; })->displayName);
 }
 
+// A carousel given no rooms pages to no room, whichever way it turns.
+TEST_F(LobbyTest, ACarouselLeftWithoutRoomsTurnsToTheNullRoom) {
+  ShowLobby();
+  const Ref<LobbyRoomController> carousel = lobby->GetLobbyRoomController();
+  carousel->ShowRoomSelection({}, 0);
+  EXPECT_EQ(carousel->GoToNextRoom(), NullRoom::Instance());
+  EXPECT_EQ(carousel->GoToPreviousRoom(), NullRoom::Instance());
+  EXPECT_EQ(carousel->CurrentRoom(), NullRoom::Instance());
+}
+
 TEST_F(LobbyTest, ASecondShowWhileTheCarouselLoadsKeepsTheFirstLoad) {
   StartViews("lobby_stage");
   EditSharedConstants().useAsyncLoading = true;
