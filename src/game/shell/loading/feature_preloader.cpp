@@ -1,8 +1,11 @@
 #include "game/shell/loading/feature_preloader.h"
 
+#include <algorithm>
+
 #include "assets/manager/asset_manager.h"
 #include "client/context/shared_constants.h"
 #include "client/init/boot_events.h"
+#include "core/routines/coroutine_helper.h"
 #include "engine/content/resources.h"
 #include "engine/runtime/time.h"
 #include "engine/ui/canvas.h"
@@ -60,6 +63,26 @@ void FeaturePreloader::StartListening() {
         BindWeak(this, &FeaturePreloader::HandleProgressComplete));
   }
   CheckForCompletion();
+  if (!_listening.empty())
+    CoroutineHelper::StartCoroutine(WatchForGoneNotifiers(this, ++_run, GoneNotifiers()));
+}
+
+int FeaturePreloader::GoneNotifiers() const {
+  return static_cast<int>(std::ranges::count_if(
+      _progressNotifiers, [](const Ref<IProgressNotifier>& notifier) { return !notifier; }));
+}
+
+Routine FeaturePreloader::WatchForGoneNotifiers(Weak<FeaturePreloader> preloader, int run,
+                                                int gone) {
+  for (;;) {
+    co_await NextFrame();
+    const Ref<FeaturePreloader> self = preloader.Lock();
+    if (!self || self->_run != run || self->_listening.empty()) co_return;
+    const int now = self->GoneNotifiers();
+    if (now == gone) continue;
+    gone = now;
+    self->CheckForCompletion();
+  }
 }
 
 void FeaturePreloader::StopListening() {

@@ -40,11 +40,17 @@ class FeaturePreloader final : public IProgressNotifier {
   void HandleProgressComplete(IProgressNotifier& notifier);
   void StopListeningTo(IProgressNotifier& notifier);
   void CheckForCompletion();
+  int GoneNotifiers() const;
+  /// A notifier destroyed while it is heard says nothing more, though it counts as done from then:
+  /// the check that its completion would have run runs at the next frame instead.
+  static Routine WatchForGoneNotifiers(Weak<FeaturePreloader> preloader, int run, int gone);
 
   OrderedSet<Ref<IProgressNotifier>> _progressNotifiers;
   /// What it hears from each notifier while it listens.
   std::unordered_map<const IProgressNotifier*, Subscriptions> _listening;
   bool _isStarted = false;
+  /// Counts the starts, so that a watch from an earlier one ends.
+  int _run = 0;
 };
 
 /// Waits for the progress notifiers on a list of objects, and shows their progress through the

@@ -148,6 +148,28 @@ TEST_F(PreloaderTest, AFeatureDestroyedBeforeTheListeningHoldsNothingBack) {
   EXPECT_EQ(completions, 1);
 }
 
+// One destroyed while it is heard says no more, and the preloader completes without it, once.
+TEST_F(PreloaderTest, AFeatureDestroyedWhileHeardHoldsNothingBack) {
+  // Put away, it never wakes to make its view, and so waits.
+  Ref<SceneObject> feature = SceneObject::Create("Feature");
+  feature->SetActive(false);
+  const auto waiting = feature->AddComponent<ReusableViewPreloader>();
+  waiting->preloadedViews = {"message_dialog"};
+  const auto preloader = New<FeaturePreloader>();
+  preloader->AddProgressNotifiers({New<Step>(1), waiting});
+  int completions = 0;
+  const Subscription heard = preloader->ProgressCompleteEvent.Subscribe(
+      Closure([&](IProgressNotifier&) { ++completions; }));
+  preloader->StartListening();
+  RunFrames();
+  EXPECT_EQ(completions, 0);
+  Destroy(feature);
+  RunFrames(3);
+  EXPECT_EQ(completions, 1);
+  RunFrames(3);
+  EXPECT_EQ(completions, 1);
+}
+
 // A listener to a step's progress, or to the preloader's completion, that fails is logged: the
 // preloader still hears the step, and its screen and the start that waits on it still go on, where
 // the failure stopped the start on the loading screen for good.
