@@ -33,13 +33,15 @@ void ReusableViewPreloader::PreloadViews() {
     // A view that fails counts too: loading must end.
     ViewManagerExtensions::ReuseOrCreate(
         manager, name,
-        Bind(this, [this, name](SceneObject& view) { HandleViewLoaded(view, name); }),
+        Bind(this,
+             [this, name, manager](SceneObject& view) { HandleViewLoaded(view, name, manager); }),
         Bind(this, &ReusableViewPreloader::CountView));
   }
 }
 
-void ReusableViewPreloader::HandleViewLoaded(SceneObject& view, const std::string& name) {
-  const Ref<ViewManager> manager = ViewManagerRegistry::MainViewManager();
+void ReusableViewPreloader::HandleViewLoaded(SceneObject& view, const std::string& name,
+                                             const Ref<ViewManager>& manager) {
+  // The manager that made it keeps it, though another may be the main one by now.
   manager->UnmanageView(&view);
   // A template that can't be loaded sends a stand-in in its place, and one saved broken a bare
   // object with not even a rectangle: kept, either would be handed out for the view, which would

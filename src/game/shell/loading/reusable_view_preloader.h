@@ -6,6 +6,10 @@
 #include "client/init/progress_notifier.h"
 #include "engine/scene/component.h"
 
+namespace Tarnix::UI {
+class ViewManager;
+}
+
 namespace Tarnix::Core::Initialization {
 
 /// Creates views ahead of use, into the main view manager's pool. It must wake after that manager.
@@ -23,7 +27,8 @@ class ReusableViewPreloader final : public Behaviour, public IProgressNotifier {
   std::vector<std::string> preloadedViews;
 
  private:
-  void HandleViewLoaded(SceneObject& view, const std::string& name);
+  void HandleViewLoaded(SceneObject& view, const std::string& name,
+                        const Ref<UI::ViewManager>& manager);
   void CountView();
 
   int _viewsLoaded = 0;

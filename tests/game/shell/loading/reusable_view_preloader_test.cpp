@@ -67,5 +67,19 @@ TEST_F(ReusableViewPreloaderTest, WithoutAMainViewManagerEveryViewCountsAsFailed
   EXPECT_FLOAT_EQ(preloader->Progress(), 1);
 }
 
+// The view comes back to the manager that made it, which keeps it, though that is no longer the
+// main one by the time the view arrives.
+TEST_F(ReusableViewPreloaderTest, AViewIsKeptByTheManagerThatMadeIt) {
+  StartViews("lobby_stage");
+  const Ref<UI::ViewManager> maker = MainViews();
+  const auto preloader = Preload({"full_screen_room_loading_view"});
+  ASSERT_EQ(completions, 0) << "the view is still on its way";
+  UI::ViewManagerRegistry::Unregister(*maker);
+  ASSERT_TRUE(RunUntil([&] { return completions > 0; }, 5));
+  EXPECT_FLOAT_EQ(preloader->Progress(), 1);
+  EXPECT_TRUE(UI::ViewManagerExtensions::GetRecycler(maker)->GetReusableElement(
+      "full_screen_room_loading_view"));
+}
+
 }  // namespace
 }  // namespace Tarnix::Core::Initialization
