@@ -6,6 +6,7 @@
 
 #include "base/format.h"
 #include "engine/scene/scene.h"
+#include "engine/text/text_layout.h"
 #include "engine/ui/controls/slider.h"
 #include "engine/ui/controls/toggle.h"
 #include "engine/ui/selectable.h"
@@ -72,6 +73,26 @@ class SocialGalleryJourney : public SceneAtSizeTest {
       EXPECT_GE(caption->GetComponent<SdfText>()->GetLayout().fontSize, 18) << number;
     }
   }
+
+  // Each of the profile's figures has its caption whole, at 18 px or more, and as far from its
+  // tile's right end as the icon stands from the left, where "Tournaments entered" ran up to the
+  // tile's edge and, on a smaller canvas, shrank under 18 px to fit.
+  void ExpectEachProfileCaptionWithinItsTile() {
+    for (const char* tile : {"Bingos", "Daubs", "CardsPlayed", "BoostsUsed", "Tournaments",
+                             "BestRank", "Collections", "PowerUps"}) {
+      const std::string path = Format("profile_dialog/Numbers/{0}", tile);
+      const Rect area = player.AreaOf(path);
+      const Rect caption = player.AreaOf(path + "/Name");
+      const Ref<SceneObject> label = player.Find(path + "/Name");
+      const TextLayout& laid = label->GetComponent<SdfText>()->GetLayout();
+      const float scale = caption.width / label->GetRectTransform()->Size().x;
+      const float drawn = laid.size.x * scale;
+      EXPECT_TRUE(laid.fits && laid.lineCount == 1) << tile;
+      EXPECT_GE(laid.fontSize * scale, 18 - 0.01f) << tile << ": nothing under 18 px";
+      const float inset = player.AreaOf(path + "/Icon").x - area.x;
+      EXPECT_GE(area.XMax() - (caption.x + drawn), inset - 0.01f) << tile;
+    }
+  }
 };
 
 // Every social screen, those that the game never opens too, over the gallery's own friends.
@@ -111,6 +132,8 @@ TEST_P(SocialGalleryJourney, StepsThroughEverySocialScreen) {
     }
     if (std::string_view(screen.dialog) == "friend_profile_dialog")
       ExpectTheFriendsLevelBarPartlyFilledAndItsCaptionsWhole();
+    if (std::string_view(screen.dialog) == "profile_dialog")
+      ExpectEachProfileCaptionWithinItsTile();
     ++index;
   }
   player.Tap("Gallery/Strip/Bar/Next");
