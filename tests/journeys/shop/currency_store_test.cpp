@@ -1,9 +1,13 @@
 #include <array>
 #include <chrono>
+#include <initializer_list>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/format.h"
 #include "client/change_events/change_event_controller.h"
+#include "engine/text/text_layout.h"
 #include "engine/ui/controls/toggle.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_graphic.h"
@@ -670,6 +674,29 @@ class CurrencyStoreScreensJourney : public CurrencyStoreJourney,
                                     public ::testing::WithParamInterface<Vector2Int> {
  protected:
   CurrencyStoreScreensJourney() : CurrencyStoreJourney(GetParam()) {}
+
+  /// A discount's tag, and the no-ads one, lie within their package and apart, where each stuck out
+  /// past an edge, and hold their words whole at 18 px or more.
+  void ExpectTheTagsWithinTheirPackages(std::initializer_list<std::string> slots) {
+    for (const std::string& slot : slots) {
+      const Rect package = player.AreaOf(slot);
+      std::vector<Rect> tags;
+      for (const char* tag : {"/Discount", "/NoAds"}) {
+        if (!player.Sees(slot + tag)) continue;
+        const Rect drawn = player.AreaOf(slot + tag);
+        EXPECT_GE(drawn.x, package.x) << slot << tag;
+        EXPECT_LE(drawn.XMax(), package.XMax()) << slot << tag;
+        const Ref<SceneObject> label = player.Find(slot + tag + "/Label");
+        const TextLayout& laid = label->GetComponent<SdfText>()->GetLayout();
+        const float scale =
+            player.AreaOf(slot + tag + "/Label").width / label->GetRectTransform()->Size().x;
+        EXPECT_TRUE(laid.fits && laid.lineCount == 1) << slot << tag;
+        EXPECT_GE(laid.fontSize * scale, 18 - 0.01f) << slot << tag;
+        tags.push_back(drawn);
+      }
+      if (tags.size() == 2) EXPECT_FALSE(tags[0].Overlaps(tags[1])) << slot;
+    }
+  }
 };
 
 TEST_P(CurrencyStoreScreensJourney, EachTabShowsItsPackagesWhole) {
@@ -709,19 +736,29 @@ TEST_P(CurrencyStoreScreensJourney, EachTabShowsItsPackagesWhole) {
   const float drawnWidth =
       laid.size.x * area(label).width / player.Find(label)->GetRectTransform()->Size().x;
   EXPECT_LE(drawnWidth + badge.height, badge.width) << "the badge's words reach its round ends";
-
-  // A discount's tag, and the no-ads one, lie within their package, where the tag stuck out past
-  // its left edge.
-  for (const std::string& slot : {pouch, box}) {
-    const Rect package = area(slot);
-    for (const char* tag : {"/Discount", "/NoAds"}) {
-      if (!player.Sees(slot + tag)) continue;
-      const Rect drawn = area(slot + tag);
-      EXPECT_GE(drawn.x, package.x) << slot << tag;
-      EXPECT_LE(drawn.XMax(), package.XMax()) << slot << tag;
-    }
-  }
+  ExpectTheTagsWithinTheirPackages({pouch, box});
   EXPECT_TRUE(player.Sees(pouch + "/Discount"));
+}
+
+// A player who would see ads, at their level and never having paid, is told on each package bought
+// with money that buying it ends them; the tag lies within its package, where it stuck out past the
+// right edge.
+TEST_P(CurrencyStoreScreensJourney, APlayerWhoSeesAdsIsToldThatBuyingWithMoneyEndsThem) {
+  offerInterstitials = true;
+  SetStoredLevel(5);
+  Boot();
+  player.CloseCollectionLevelsIntro();
+  Restart();  // the first launch runs on the built-in data, without the server's ads
+  OpenStoreFromTheLobby("Gems");
+  player.Screenshot(Format("currency_store_no_ads_{0}x{1}", GetParam().x, GetParam().y));
+  const std::string pouch = SlotOf(kGemsPage, "Pouch of Gems");
+  const std::string box = SlotOf(kGemsPage, "Box of Gems");
+  EXPECT_TRUE(player.Sees(pouch + "/NoAds"));
+  EXPECT_EQ(player.Read(pouch + "/NoAds"), "No ads");
+  ExpectTheTagsWithinTheirPackages({pouch, box});
+  player.Tap(kCoinsTab);
+  player.Wait(0.6);
+  EXPECT_TRUE(player.SeesNo(SlotOf(kCoinsPage, "Sack of Coins") + "/NoAds")) << "bought with gems";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CurrencyStoreScreensJourney,
