@@ -5,8 +5,10 @@
 #include "assets/pools/object_pool.h"
 #include "assets/templates/prefab_loader.h"
 #include "client/context/user_info.h"
+#include "engine/animation/animator.h"
 #include "engine/content/resources.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/controls/button.h"
 #include "game/bingo/setup/card_select_item.h"
 #include "game/bingo/setup/card_select_view.h"
@@ -431,6 +433,34 @@ TEST_F(CardSelectTest, TheWordOnATournamentsPatternsStandsItsTimeFromEachShowing
 
   view->Release(picker.Get());
   Destroy(*object);
+}
+
+// Every picker evaluates its view's graph as it begins to show, so the frame it comes in is drawn
+// in the graph's first state (unseen, before its fade in) and not in the look it was made or left
+// with.
+TEST_F(CardSelectTest, EveryPickerBeginsToShowInItsGraphsFirstState) {
+  SetRows({1, 2});
+  StartClient();
+  const auto room = RoomList::Instance()->LoadById(kRoom);
+  for (const char* prefab : {CardSelectViewController::kDefaultPrefabName,
+                             "card_picker_bet_modes_dialog", "card_picker_high_stake_dialog"}) {
+    SCOPED_TRACE(prefab);
+    const Ref<SceneObject> object = Instantiate(*Resources::Load<SceneObject>(prefab));
+    const auto view = object->GetComponent<CardSelectView>();
+    const auto animator = object->GetComponent<Animator>();
+    const auto group = object->GetComponent<CanvasGroup>();
+    ASSERT_TRUE(view && animator && group);
+    const auto picker = New<CardSelectViewController>();
+    picker->Configure({.roomData = room,
+                       .cardCapSchedule = New<FixedCap>(2),
+                       .cardCostDataSource = New<RoomCardCostDataSource>(room)});
+    view->Configure({.cardSelectDataSource = picker, .cardSelectDelegate = picker});
+    view->OnViewShowBegin(*object);
+    EXPECT_EQ(animator->CurrentStatePath(), "Base Layer.Waiting");
+    EXPECT_EQ(group->Alpha(), 0) << "drawn whole in the frame before its fade in";
+    view->Release(picker.Get());
+    Destroy(*object);
+  }
 }
 
 // The picker's view is kept from one room to the next: a header that a stepper leaves empty, and a
