@@ -18,6 +18,7 @@
 #include "client/models/app_strings.h"
 #include "core/events/event_manager.h"
 #include "core/time/time_utils.h"
+#include "engine/animation/animator.h"
 #include "engine/content/resources.h"
 #include "engine/graphics/sprite.h"
 #include "engine/scene/rect_transform.h"
@@ -410,6 +411,33 @@ TEST_F(FlashScreensTest, ARowTurnedBackOrPutAwayInTheMiddleOfItsTurnStandsAtItsO
   EXPECT_EQ(row->LocalScale(), size) << "put away";
   player.Tap("flash_tournament_leaderboard_dialog/Panel/Close");
   player.WaitUntilGone("flash_tournament_leaderboard_dialog");
+}
+
+// Every card that turns over (the flash board's row, the tournament board's rows, a look's card):
+// a Reset left waiting on its front is spent there, and does not take the next flip straight back
+// to the front, to turn only a frame later.
+TEST_F(FlashScreensTest, ACardThatTurnsOverSpendsAResetOnItsFrontAndStaysTurned) {
+  StartClient();
+  for (const char* prefab : {"flash_tournament_leaderboard_row", "leaderboard_others_row",
+                             "game_customization_item_view"}) {
+    SCOPED_TRACE(prefab);
+    const Ref<SceneObject> card = Instantiate(*Resources::Load<SceneObject>(prefab));
+    const auto animator = card->GetComponent<Animator>();
+    ASSERT_TRUE(animator);
+    animator->Update(0);
+    ASSERT_TRUE(animator->CurrentStatePath().ends_with("Front"));
+    animator->SetTrigger("Reset");
+    animator->Update(0.1f);
+    animator->SetBool("Flipped", true);
+    // Taken back to its front in the frame it turns, it would turn only in the next.
+    for (int frame = 0; frame < 60; ++frame) {
+      animator->Update(1 / 60.0f);
+      const bool front = animator->CurrentStatePath().ends_with("Front");
+      EXPECT_FALSE(front) << "at frame " << frame;
+      if (front) break;
+    }
+    Destroy(*card);
+  }
 }
 
 // A row of the board that can't be made is left out of it, not drawn bare there; the other rows
