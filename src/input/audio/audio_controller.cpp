@@ -133,8 +133,9 @@ bool AudioController::DuckMusic(float volume) {
 
   const bool isDucked = _duckingEffects > 0 || Time::Now() < _unduckedAt;
   if (!isDucked) {
-    _preduckedMusicVolume =
-        _crossfade.IsRunning() ? MasterVolumeMusic() : _sourceMusicInternal->Volume();
+    _preduckedMusicVolume = _crossfadeBGMCoroutineHelper.IsRunning()
+                                ? MasterVolumeMusic()
+                                : _sourceMusicInternal->Volume();
   }
   ++_duckingEffects;
   FadeBGMTo(volume, kDuckSeconds);
@@ -154,7 +155,7 @@ void AudioController::PlayBGMusic(const std::string& filename, bool forceReplay,
 
   // A fade of the music before would go on over the new track, and one that ends in a stop would
   // stop it: the new track starts at its own volume.
-  _musicFade.Stop();
+  _fadeBGMCoroutineHelper.Stop();
   EndCrossfade();
   const bool crossfades = crossfadeDuration > 0;
   const Ref<AudioNode> previous = _sourceMusicInternal;
@@ -167,7 +168,7 @@ void AudioController::PlayBGMusic(const std::string& filename, bool forceReplay,
   InitAndPlaySourceMusic(name, loop, crossfades ? 0 : kMusicSourceDefaultVolume, options);
   if (!crossfades) return;
   _crossfadingOutBGM = previous;
-  _crossfade = StartRoutine(Crossfade(delay, crossfadeDuration));
+  _crossfadeBGMCoroutineHelper = StartRoutine(Crossfade(delay, crossfadeDuration));
 }
 
 void AudioController::InitAndPlaySourceMusic(const std::string& name, bool loop, float volume,
@@ -193,7 +194,7 @@ Routine AudioController::Crossfade(float delay, float duration) {
 }
 
 void AudioController::EndCrossfade() {
-  _crossfade.Stop();
+  _crossfadeBGMCoroutineHelper.Stop();
   if (const Ref<AudioNode> outgoing = std::exchange(_crossfadingOutBGM, nullptr)) {
     StopAudioNode(*outgoing);
   }
@@ -216,7 +217,7 @@ void AudioController::StopBGMusic() {
 
 void AudioController::SetSourceMusic(Ref<AudioNode> node) {
   if (node == _sourceMusicInternal) return;
-  _musicFade.Stop();
+  _fadeBGMCoroutineHelper.Stop();
   EndCrossfade();
   _sourceMusicInternal = std::move(node);
 }
@@ -239,10 +240,10 @@ void AudioController::FadeBGMTo(float targetVolume, float duration, float delay)
 }
 
 void AudioController::FadeBGM(float targetVolume, float duration, float delay, bool thenStop) {
-  _musicFade.Stop();
+  _fadeBGMCoroutineHelper.Stop();
   EndCrossfade();
   if (!_sourceMusicInternal) return;
-  _musicFade = StartRoutine(FadeMusic(targetVolume, duration, delay, thenStop));
+  _fadeBGMCoroutineHelper = StartRoutine(FadeMusic(targetVolume, duration, delay, thenStop));
 }
 
 Routine AudioController::FadeMusic(float targetVolume, float duration, float delay, bool thenStop) {

@@ -124,8 +124,8 @@ class AudioController final : public Singleton<AudioController>, public IAudioCo
 
   Ref<AudioNode> _sourceMusicInternal;
   Ref<AudioNode> _crossfadingOutBGM;
-  RoutineHandle _crossfade;
-  RoutineHandle _musicFade;
+  RoutineHandle _crossfadeBGMCoroutineHelper;
+  RoutineHandle _fadeBGMCoroutineHelper;
   OrderedMap<std::string, float> _lastMusicTime;
   float _preduckedMusicVolume = 1;
   int _duckingEffects = 0;

@@ -42,7 +42,7 @@ void AudioNode::Play(AudioOptions options, Delegate<void()> onFinished, bool fro
   if (!_cachedClip) return RequestClip(options, std::move(onFinished));
   if (_source->IsPlaying()) return CleanUp();
 
-  if (!fromLoadResponse) _fade.reset();
+  if (!fromLoadResponse) _fading = false;
   if (onFinished) {
     CoroutineHelper::DoAfterDelay(options.delay + _cachedClip->Length(),
                                   Closure([onFinished](bool) { onFinished(); }));
@@ -89,7 +89,7 @@ void AudioNode::Stop() {
   if (_source) _source->Stop();
   _shouldPlay = false;
   _paused = false;
-  _fade.reset();
+  _fading = false;
 }
 
 void AudioNode::StopAndFlush() {
@@ -102,11 +102,11 @@ void AudioNode::Pause() {
   if (_source) _source->Pause();
   _shouldPlay = false;
   _paused = true;
-  _fade.reset();
+  _fading = false;
 }
 
 void AudioNode::RewindAudio() {
-  _fade.reset();
+  _fading = false;
   if (_source) _source->SetPosition(0);
 }
 
@@ -141,7 +141,7 @@ void AudioNode::SetVolume(float newVolume, float masterVolume) {
 
 void AudioNode::ChangeMasterVolume(float masterVolume) {
   _masterVolume = masterVolume;
-  _fade.reset();
+  _fading = false;
   ApplyVolume();
 }
 
@@ -150,16 +150,21 @@ void AudioNode::ApplyVolume() {
 }
 
 void AudioNode::Fade(float from, float to, float duration) {
-  if (_source) _fade = Fading{.from = Clamp01(from), .to = Clamp01(to), .duration = duration};
+  if (!_source) return;
+  _fadeSourceVolume = Clamp01(from);
+  _fadeTargetVolume = Clamp01(to);
+  _fadeDuration = duration;
+  _fadeDurationElapsed = 0;
+  _fading = true;
 }
 
 void AudioNode::UpdateFade() {
-  const float progress = _fade->duration > 0 ? _fade->elapsed / _fade->duration : 1;
-  if (progress >= kFadeSnapsAt) return SetVolume(_fade->to);
+  const float progress = _fadeDuration > 0 ? _fadeDurationElapsed / _fadeDuration : 1;
+  if (progress >= kFadeSnapsAt) return SetVolume(_fadeTargetVolume);
 
-  _nominalVolume = Lerp(_fade->from, _fade->to, progress);
+  _nominalVolume = Lerp(_fadeSourceVolume, _fadeTargetVolume, progress);
   ApplyVolume();
-  _fade->elapsed += Time::Delta();
+  _fadeDurationElapsed += Time::Delta();
 }
 
 float AudioNode::Volume() const {
@@ -192,7 +197,7 @@ bool AudioNode::IsFinished() const {
 
 void AudioNode::OnFrame() {
   if (IsFinished()) return CleanUp();
-  if (_fade) UpdateFade();
+  if (_fading) UpdateFade();
 }
 
 Ref<AudioNode> AudioHandle::Node() const {

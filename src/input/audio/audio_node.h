@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "engine/forward.h"
@@ -68,13 +67,6 @@ class AudioNode final : public Behaviour, public IAudioNode {
   void OnFrame() override;
 
  private:
-  struct Fading {
-    float from = 1;
-    float to = 1;
-    float duration = 0;
-    float elapsed = 0;
-  };
-
   void RequestClip(AudioOptions options, Delegate<void()> onFinished);
   void OnAudioAssetLoadResponse(int request, const Ref<AudioClip>& clip, AudioOptions options,
                                 Delegate<void()> onFinished);
@@ -95,7 +87,11 @@ class AudioNode final : public Behaviour, public IAudioNode {
   float _masterVolume = 1;
   float _killTime = 0;  // after `_startTime`, by when a sound must be over
   float _startTime = 0;
-  std::optional<Fading> _fade;
+  float _fadeSourceVolume = 1;
+  float _fadeTargetVolume = 1;
+  float _fadeDuration = 0;
+  float _fadeDurationElapsed = 0;
+  bool _fading = false;  // the fade above moves the volume each frame
   int _generation = 0;
   int _latestRequest = 0;
 };
