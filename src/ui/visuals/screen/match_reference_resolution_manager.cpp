@@ -22,19 +22,19 @@ namespace {
 constexpr Vector2 kMaxVector2{std::numeric_limits<float>::max()};
 
 struct State {
-  bool initialized = false;
+  bool _initialized = false;
   Vector2 startScreenSize{0};
   Vector2 startResolution{0};
   bool startedFullScreen = false;
 
-  std::optional<Vector2> referenceResolution;
-  bool matchHeight = false;
-  float minDownsizePercentage = 0;
-  bool match = false;
+  std::optional<Vector2> _referenceResolution;
+  bool _matchToReferenceResolutionHeight = false;
+  float _minDownsizePercentage = 0;
+  bool _matchReferenceResolution = false;
 
   /// The canvases that a change switched off, each once.
-  std::vector<Ref<Behaviour>> behavioursToReenable;
-  Ref<Core::CoroutineHelper> clearCoroutine;
+  std::vector<Ref<Behaviour>> _behavioursToReenable;
+  Ref<Core::CoroutineHelper> _clearCoroutine;
 };
 
 Static<State> state;
@@ -59,11 +59,11 @@ Vector2 FullResolution() {
 /// Whole pixels, truncated toward zero.
 Vector2Int TargetResolution() {
   const Vector2 full = FullResolution();
-  if (!state->match) return full;
+  if (!state->_matchReferenceResolution) return full;
 
   // The side of the reference that is matched, against the start side that it runs along.
   const Vector2 reference = kReferenceResolution();
-  const int axis = state->matchHeight ? 1 : 0;
+  const int axis = state->_matchToReferenceResolutionHeight ? 1 : 0;
   const float matched = reference[axis];
   const float side = full[IsTurnedLikeTheGame(reference) ? axis : 1 - axis];
   // A side the server left at zero is no reference: it would shrink the picture to the floor, or
@@ -71,11 +71,11 @@ Vector2Int TargetResolution() {
   if (matched <= 0 || side <= matched) return full;
   // The floor is the server's: one above the whole picture would draw it larger than the screen,
   // or past what a pixel count can hold.
-  return full * std::min(std::max(matched / side, state->minDownsizePercentage), 1.0f);
+  return full * std::min(std::max(matched / side, state->_minDownsizePercentage), 1.0f);
 }
 
 void SwitchOffActiveCanvases() {
-  auto& behaviours = state->behavioursToReenable;
+  auto& behaviours = state->_behavioursToReenable;
   for (Canvas* canvas : Canvas::All()) {
     if (!Contains(behaviours, canvas)) behaviours.emplace_back(canvas);
   }
@@ -90,14 +90,14 @@ Routine EnableAfterFrames() {
     co_await NextFrame();
   }
   // Done now, so there is nothing left to stop.
-  state->clearCoroutine = nullptr;
+  state->_clearCoroutine = nullptr;
   EnableAndClearAllCachedBehaviours();
 }
 
 }  // namespace
 
 void Initialize() {
-  if (std::exchange(state->initialized, true)) return;
+  if (std::exchange(state->_initialized, true)) return;
   state->startScreenSize = Screen::Size();
   state->startResolution = DisplaySize();
   state->startedFullScreen = Screen::IsFullScreen();
@@ -109,9 +109,9 @@ void FinishInitialization() {
     return Log::Error("FinishInitialization - no data in SharedConstants!");
   }
   const auto constants = Core::SharedConstants::Instance();
-  state->matchHeight = constants->MatchToReferenceResolutionHeight();
-  state->minDownsizePercentage = constants->MinDownsizePercentage();
-  state->referenceResolution =
+  state->_matchToReferenceResolutionHeight = constants->MatchToReferenceResolutionHeight();
+  state->_minDownsizePercentage = constants->MinDownsizePercentage();
+  state->_referenceResolution =
       Vector2(constants->ReferenceResolutionWidth(), constants->ReferenceResolutionHeight());
   SetMatchReferenceResolution(constants->MatchReferenceResolution());
   RefreshResolution();
@@ -130,19 +130,19 @@ bool kStartedFullScreen() {
 }
 
 Vector2 kReferenceResolution() {
-  return state->referenceResolution.value_or(kMaxVector2);
+  return state->_referenceResolution.value_or(kMaxVector2);
 }
 
 bool MatchReferenceResolution() {
-  return state->match;
+  return state->_matchReferenceResolution;
 }
 
 void SetMatchReferenceResolution(bool match) {
-  if (std::exchange(state->match, match) != match) RefreshResolution();
+  if (std::exchange(state->_matchReferenceResolution, match) != match) RefreshResolution();
 }
 
 void RefreshResolution() {
-  if (!state->referenceResolution) return;
+  if (!state->_referenceResolution) return;
   const Vector2Int target = TargetResolution();
   if (target.x == Screen::Width() && target.y == Screen::Height()) return;
 
@@ -157,9 +157,9 @@ void RefreshResolution() {
 }
 
 void EnableAndClearAllCachedBehaviours() {
-  if (const auto routine = std::exchange(state->clearCoroutine, nullptr)) routine->Stop();
+  if (const auto routine = std::exchange(state->_clearCoroutine, nullptr)) routine->Stop();
   // A canvas that switches another on or off hears of it with the set already empty.
-  for (const Ref<Behaviour>& behaviour : std::exchange(state->behavioursToReenable, {})) {
+  for (const Ref<Behaviour>& behaviour : std::exchange(state->_behavioursToReenable, {})) {
     if (behaviour) behaviour->SetEnabled(true);
   }
   CameraUtils::ResumeAllCameras();
@@ -167,9 +167,9 @@ void EnableAndClearAllCachedBehaviours() {
 }
 
 Ref<Core::CoroutineHelper> EnableAndClearAllCachedBehavioursAfterTwoFrames() {
-  if (const auto earlier = std::exchange(state->clearCoroutine, nullptr)) earlier->Stop();
-  state->clearCoroutine = Core::CoroutineHelper::StartCoroutine(EnableAfterFrames());
-  return state->clearCoroutine;
+  if (const auto earlier = std::exchange(state->_clearCoroutine, nullptr)) earlier->Stop();
+  state->_clearCoroutine = Core::CoroutineHelper::StartCoroutine(EnableAfterFrames());
+  return state->_clearCoroutine;
 }
 
 }  // namespace Tarnix::UI::MatchReferenceResolutionManager
