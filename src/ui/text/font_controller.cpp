@@ -129,10 +129,10 @@ void FontController::DowngradeFont() {
 }
 
 void FontController::CreateTwin() {
-  const Ref<SceneObject> twin = SceneObject::Create("DeviceFontText", &Owner());
-  twin->SetLayer(Owner().Layer());
-  twin->AddComponent<RectTransform>()->FillParent();
-  _uiText = twin->AddComponent<PlainText>();
+  _uiObject = SceneObject::Create("DeviceFontText", &Owner());
+  _uiObject->SetLayer(Owner().Layer());
+  _uiObject->AddComponent<RectTransform>()->FillParent();
+  _uiText = _uiObject->AddComponent<PlainText>();
 }
 
 void FontController::CopyLookToTwin() {
@@ -175,7 +175,7 @@ void FontController::FitTwinIntoParentLayout() {
       static_cast<ChildAlignment>(_sdfText->Alignment()));
 
   using Fit = ContentSizeFitter::Fit;
-  for (SceneObject* each : {&object, &_uiText->Owner()}) {
+  for (SceneObject* each : {&object, _uiObject.Get()}) {
     const Ref<ContentSizeFitter> fitter = GetOrAddComponent<ContentSizeFitter>(*each);
     if (!Is<LinearLayout>(outer)) continue;
     fitter->SetFitAlong(kHorizontal, Is<RowLayout>(outer) ? Fit::Preferred : Fit::None);

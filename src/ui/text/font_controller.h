@@ -63,6 +63,7 @@ class FontController final : public Behaviour, public IFontController {
   Ref<SdfText> _sdfText;
   Ref<PlainText> _uiText;
   bool _hasDowngraded = false;
+  Ref<SceneObject> _uiObject;  // the twin's own
   bool _layoutGroupAdded = false;
   bool _contentSizeFitterAdded = false;
   bool _awaitingFont = false;

@@ -10,7 +10,7 @@ namespace Tarnix::UI::OSFontManager {
 namespace {
 
 constexpr std::array kPreferredFonts{"Roboto", "Droid Sans Mono"};
-constexpr char kDefaultFontName[] = "ARIAL";
+constexpr char _defaultFontName[] = "ARIAL";
 
 std::string ChooseFontName() {
   std::vector<std::string> candidates{
@@ -24,16 +24,16 @@ std::string ChooseFontName() {
   }
   Log::Warning(
       "OSFontManager: none of the preferred fonts exist on this device. Falling back to ARIAL.");
-  return kDefaultFontName;
+  return _defaultFontName;
 }
 
-Static<std::optional<Ref<FontAsset>>> fallbackFont;
+Static<std::optional<Ref<FontAsset>>> _fallbackFont;
 
 }  // namespace
 
 Ref<FontAsset> FallbackFont() {
-  if (!*fallbackFont) *fallbackFont = FontAsset::FromInstalled(ChooseFontName());
-  return fallbackFont->value();
+  if (!*_fallbackFont) *_fallbackFont = FontAsset::FromInstalled(ChooseFontName());
+  return _fallbackFont->value();
 }
 
 }  // namespace Tarnix::UI::OSFontManager

@@ -9,8 +9,10 @@ namespace Tarnix::UI::OSFontManager {
 /// Chosen once: the server's font for the device's language, or else a usual one.
 Ref<FontAsset> FallbackFont();
 
+inline constexpr int _fallbackFontSize = 16;
+
 constexpr int FallbackFontSize() {
-  return 16;
+  return _fallbackFontSize;
 }
 
 }  // namespace Tarnix::UI::OSFontManager

@@ -103,12 +103,13 @@ void TweenControllerBase::OnEnable() {
 }
 
 void TweenControllerBase::OnFrame() {
+  const float duration = DurationInSeconds();
+  _speed = 1 / duration;
   if (!_play) return;
 
-  const float duration = DurationInSeconds();
   // A duration too short for a float to hold a frame's step in it is as good as none: an infinite
   // step would turn a loop's clip time into no number.
-  const float step = duration > 0 ? Time::Delta() / duration : kInstantStep;
+  const float step = duration > 0 ? Time::Delta() * _speed : kInstantStep;
   const bool completed = Advance(std::isfinite(step) ? step : kInstantStep);
   PushClipTime();
   if (!completed) return;

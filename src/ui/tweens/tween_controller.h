@@ -73,6 +73,7 @@ class TweenControllerBase : public Behaviour, public Core::IPooledPart {
 
   TweenStyle _style = TweenStyle::Loop;
   float _clipTime = 0;
+  float _speed = 0;  // clip units a second, from this frame's duration
   bool _play = false;
   bool _resetOnEnable = false;
   bool _resetAndPlayOnEnable = false;

@@ -61,11 +61,11 @@ void FlyingObjectViewBase::OnWake() {
 void FlyingObjectViewBase::OnDestroy() {}
 
 void FlyingObjectViewBase::CacheInitialTweenValues() {
-  _original.duration = _tweenController->DurationInSeconds();
-  if (auto tween = Targetable(_translationTweenStart)) _original.startPosition = tween->Source();
-  if (auto tween = Targetable(_translationTweenTarget)) _original.targetPosition = tween->Target();
-  if (auto tween = Targetable(_scalingTweenStart)) _original.startSize = tween->Source();
-  if (auto tween = Targetable(_scalingTweenTarget)) _original.targetSize = tween->Target();
+  _originalDuration = _tweenController->DurationInSeconds();
+  if (auto tween = Targetable(_translationTweenStart)) _originalStartPosition = tween->Source();
+  if (auto tween = Targetable(_translationTweenTarget)) _originalTargetPosition = tween->Target();
+  if (auto tween = Targetable(_scalingTweenStart)) _originalStartSize = tween->Source();
+  if (auto tween = Targetable(_scalingTweenTarget)) _originalTargetSize = tween->Target();
 }
 
 void FlyingObjectViewBase::ApplyTweenValues(const TweenValues& values) {
@@ -146,7 +146,11 @@ void FlyingObjectViewBase::Hide() {
 }
 
 void FlyingObjectViewBase::RestoreCachedTweenValues() {
-  ApplyTweenValues(_original);
+  ApplyTweenValues({.duration = _originalDuration,
+                    .startPosition = _originalStartPosition,
+                    .targetPosition = _originalTargetPosition,
+                    .startSize = _originalStartSize,
+                    .targetSize = _originalTargetSize});
 }
 
 void FlyingUIObjectView::Describe(Fields<FlyingUIObjectView>& fields) {

@@ -95,7 +95,12 @@ class FlyingObjectViewBase : public Behaviour,
   float _delay = 0;
   int _index = 0;
   std::optional<double> _playsAt;  // game time, while a copy that shows waits for its turn
-  TweenValues _original;
+  // The tweens' own values, as the view woke with them.
+  std::optional<float> _originalDuration;
+  std::optional<Vector3> _originalStartSize;
+  std::optional<Vector3> _originalTargetSize;
+  std::optional<Vector3> _originalStartPosition;
+  std::optional<Vector3> _originalTargetPosition;
   Subscription _viewEvents;
 };
 

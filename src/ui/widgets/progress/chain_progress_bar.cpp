@@ -75,12 +75,13 @@ void ChainProgressBarViewController::DismissView() {
 }
 
 void ChainProgressBarViewController::SetProgressData(int progress, int progressGoal) {
-  _config = {progress, progressGoal};
+  _progress = progress;
+  _progressGoal = progressGoal;
   ReloadProgressView();
 }
 
 void ChainProgressBarViewController::ReloadProgressView() {
-  if (_view) _view->Configure(_config);
+  if (_view) _view->Configure({.progress = _progress, .progressGoal = _progressGoal});
 }
 
 }  // namespace Tarnix::UI

@@ -52,7 +52,8 @@ class ChainProgressBarViewController final : public Object {
   Ref<ChainProgressBarView> _view;
   Ref<Core::IPrefabLoadRequest> _loadRequest;
   std::string _prefabName;
-  ChainProgressBarViewConfig _config;
+  int _progress = 0;
+  int _progressGoal = 0;
 };
 
 }  // namespace Tarnix::UI

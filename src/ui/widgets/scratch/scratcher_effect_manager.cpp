@@ -135,7 +135,8 @@ void ScratcherEffectManager::Fill(Color color) {
 
 void ScratcherEffectManager::RegisterForInputEvents(RawImage& targetImage) {
   UnregisterForInputEvents();
-  const auto trigger = Core::ComponentExtensions::GetOrAddComponent<EventTrigger>(targetImage);
+  _targetEventTrigger = Core::ComponentExtensions::GetOrAddComponent<EventTrigger>(targetImage);
+  const auto& trigger = _targetEventTrigger;
   _inputEvents += trigger->onBeginDrag.Subscribe(Bind(this, &ScratcherEffectManager::OnBeginDrag));
   _inputEvents += trigger->onDrag.Subscribe(Bind(this, &ScratcherEffectManager::OnDrag));
   _inputEvents += trigger->onEndDrag.Subscribe(Bind(this, &ScratcherEffectManager::OnEndDrag));
@@ -143,6 +144,7 @@ void ScratcherEffectManager::RegisterForInputEvents(RawImage& targetImage) {
 
 void ScratcherEffectManager::UnregisterForInputEvents() {
   _inputEvents.Clear();
+  _targetEventTrigger = nullptr;
 }
 
 void ScratcherEffectManager::OnBeginDrag(const Ref<Object>& event) {

@@ -6,6 +6,7 @@
 #include "base/subscription.h"
 #include "engine/forward.h"
 #include "engine/graphics/bitmap.h"
+#include "engine/input/event_trigger.h"
 #include "engine/scene/component.h"
 #include "ui/views/configurable.h"
 
@@ -72,7 +73,8 @@ class ScratcherEffectManager final : public Behaviour, public IConfigurable<Ref<
   Ref<RenderTexture> _renderTexture;
   Bitmap _temporaryPixels;  // the last measurement's, as large as the mask, read into each time
   Ref<RawImage> _targetImage;
-  Subscriptions _inputEvents;  // the drags on the target image
+  Ref<EventTrigger> _targetEventTrigger;
+  Subscriptions _inputEvents;  // the drags on the trigger above
   RoutineHandle _cameraToggleCoroutine;
 };
 
