@@ -59,7 +59,7 @@ void BoardGrid::SetupWithBoundingRects(Core::IntRect boundingRect,
   }
   _onWillConstructGrid.Invoke();
   _gridSlotView->SetDimension(boundingRect.width, boundingRect.height);
-  _occupancy.Clear();
+  _objectsOnGrid.Clear();
   _gridSlots.Clear();
   for (int x = boundingRect.xMin(); x < boundingRect.xMax(); ++x) {
     for (int y = boundingRect.yMin(); y < boundingRect.yMax(); ++y) {
@@ -115,11 +115,11 @@ Ref<IGridSlot> BoardGrid::GetSlotAtPosition(Core::IntVector2 gridPosition) const
 }
 
 void BoardGrid::ObjectPlacedOnGrid(const Ref<IGridObject>& gridObject) {
-  _occupancy.Place(*this, gridObject);
+  _objectsOnGrid.Place(*this, gridObject);
 }
 
 void BoardGrid::ObjectRemovedFromGrid(const Ref<IGridObject>& gridObject) {
-  _occupancy.Remove(gridObject);
+  _objectsOnGrid.Remove(gridObject);
 }
 
 Vector3 BoardGrid::GetObjectPositionInGrid(const IGridObject& gridObject) const {

@@ -78,7 +78,7 @@ class BoardGrid final : public IGrid {
   Core::IntRect _boardBounds;
   Ref<IGridSlotView> _gridSlotView = New<NullGridSlotView>();
   OrderedMap<Core::IntVector2, Ref<GridSlot>> _gridSlots;
-  GridOccupancy _occupancy;
+  GridOccupancy _objectsOnGrid;
 };
 
 }  // namespace Tarnix::CellBoard

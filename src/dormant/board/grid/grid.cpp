@@ -80,7 +80,7 @@ void Grid::SetupWithBoundingRects(Core::IntRect boundingRect,
   const int width = std::max(0, _bounds.width);
   const int height = std::max(0, _bounds.height);
   _slots.assign(width, std::vector<Ref<SimpleGridSlot>>(height));
-  _occupancy.Clear();
+  _objectsOnGrid.Clear();
   // The table is indexed by position, so a rectangle away from the origin fills only the part of
   // it that the table reaches.
   for (int z = std::max(0, _bounds.yMin()); z < height; ++z) {
@@ -124,11 +124,11 @@ Ref<IGridSlot> Grid::GetSlotAtPosition(Core::IntVector2 position) const {
 }
 
 void Grid::ObjectPlacedOnGrid(const Ref<IGridObject>& gridObject) {
-  _occupancy.Place(*this, gridObject);
+  _objectsOnGrid.Place(*this, gridObject);
 }
 
 void Grid::ObjectRemovedFromGrid(const Ref<IGridObject>& gridObject) {
-  _occupancy.Remove(gridObject);
+  _objectsOnGrid.Remove(gridObject);
 }
 
 Vector3 Grid::GetObjectPositionInGrid(const IGridObject& gridObject) const {

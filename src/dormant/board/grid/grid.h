@@ -85,7 +85,7 @@ class Grid : public IGrid {
   Ref<SceneObject> _view;
   std::string _name;
   std::vector<std::vector<Ref<SimpleGridSlot>>> _slots;  // [x][z]
-  GridOccupancy _occupancy;
+  GridOccupancy _objectsOnGrid;
   Ref<SceneObject> _parent;
 };
 

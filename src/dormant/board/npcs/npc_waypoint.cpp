@@ -19,10 +19,10 @@ namespace Tarnix::CellBoard::NPCs {
 namespace {
 
 using Sets = OrderedMap<int, std::vector<Weak<NPCWaypoint>>>;
-Static<Sets> waypoints;
+Static<Sets> _waypoints;
 
 std::vector<Weak<NPCWaypoint>>* SetOf(NPCWaypointType type) {
-  return waypoints->Find(static_cast<int>(type));
+  return _waypoints->Find(static_cast<int>(type));
 }
 
 }  // namespace
@@ -86,7 +86,7 @@ void NPCWaypoint::Disable() {
 // --- the registry ---
 
 void NPCWaypointManager::RegisterWaypoint(NPCWaypoint& waypoint) {
-  auto& set = (*waypoints)[static_cast<int>(waypoint.waypointType)];
+  auto& set = (*_waypoints)[static_cast<int>(waypoint.waypointType)];
   const bool present = std::ranges::any_of(
       set, [&](const Weak<NPCWaypoint>& stored) { return stored.Lock().Get() == &waypoint; });
   if (!present) set.push_back(Weak<NPCWaypoint>(&waypoint));
