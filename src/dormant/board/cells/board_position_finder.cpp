@@ -10,7 +10,7 @@
 namespace Tarnix::CellBoard {
 namespace {
 
-Static<OrderedMap<const TypeInfo*, Ref<IBoardPositionFinder>>> finders;
+Static<OrderedMap<const TypeInfo*, Ref<IBoardPositionFinder>>> _finders;
 
 }  // namespace
 
@@ -32,9 +32,9 @@ const TypeInfo* BoardPositionFinderMap::GetFinderTypeForCell(const Cell& cell) {
 }
 
 Ref<IBoardPositionFinder> BoardPositionFinderRegistry::GetFinder(const TypeInfo& finderType) {
-  if (const auto* cached = finders->Find(&finderType)) return *cached;
+  if (const auto* cached = _finders->Find(&finderType)) return *cached;
   const Ref<IBoardPositionFinder> finder = MakeFinder(finderType);
-  (*finders)[&finderType] = finder;
+  (*_finders)[&finderType] = finder;
   return finder;
 }
 
