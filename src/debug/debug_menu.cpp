@@ -25,7 +25,7 @@ namespace Tarnix::Core {
 namespace {
 // Not a `Static`: a test's choice holds through the restarts that it plays.
 bool playerBuildForTests = false;
-Static<std::vector<Ref<InGameDebugMenuItem>>> menuItems;
+Static<std::vector<Ref<InGameDebugMenuItem>>> _menuItems;
 Static<bool> menuItemsFound;
 }  // namespace
 
@@ -135,7 +135,7 @@ void InGameDebugMenu::Describe(Fields<InGameDebugMenu>& fields) {
 REGISTER_TYPE(InGameDebugMenu);
 
 const std::vector<Ref<InGameDebugMenuItem>>& InGameDebugMenu::MenuItems() {
-  if (std::exchange(*menuItemsFound, true)) return *menuItems;
+  if (std::exchange(*menuItemsFound, true)) return *_menuItems;
   const bool debugBuild = DebugTools::IsDebugBuild();
   const bool testingUser = UserInfo::Instance()->IsTestingUser();
   std::vector<Ref<InGameDebugMenuItem>> found;
@@ -148,12 +148,12 @@ const std::vector<Ref<InGameDebugMenuItem>>& InGameDebugMenu::MenuItems() {
   }
   std::stable_sort(found.begin(), found.end(),
                    [](const auto& a, const auto& b) { return a->Priority() > b->Priority(); });
-  *menuItems = std::move(found);
-  return *menuItems;
+  *_menuItems = std::move(found);
+  return *_menuItems;
 }
 
 void InGameDebugMenu::ForgetMenuItems() {
-  menuItems->clear();
+  _menuItems->clear();
   *menuItemsFound = false;
 }
 

@@ -14,7 +14,7 @@ namespace {
 using Initialization::AppConfig;
 
 Static<CriteriaNotifier> cachePrimingStartInterceptor;
-Static<bool> skipDueToConnectionError;
+Static<bool> _skipDueToConnectionError;
 
 }  // namespace
 
@@ -41,11 +41,11 @@ void AssetBundleCachePrimer::OnWake() {
 }
 
 void AssetBundleCachePrimer::HandleConnectionError() {
-  *skipDueToConnectionError = true;
+  *_skipDueToConnectionError = true;
 }
 
 bool AssetBundleCachePrimer::IsInitialized() const {
-  return *skipDueToConnectionError || IsPrimingFinished();
+  return *_skipDueToConnectionError || IsPrimingFinished();
 }
 
 std::string AssetBundleCachePrimer::InitializeErrorMessage() const {

@@ -9,7 +9,7 @@
 namespace Tarnix::Core {
 namespace {
 
-Static<OrderedSet<std::string>> assetsToKeepLoaded;
+Static<OrderedSet<std::string>> _assetsToKeepLoaded;
 
 AssetManager::ExpiredReferencesRelease& ExpiredReferences() {
   static AssetManager::ExpiredReferencesRelease release;
@@ -71,11 +71,11 @@ void AssetManager::UnloadAllAssetBundles(bool shouldUnloadLoader, bool unloadAll
 }
 
 void AssetManager::RegisterAssetLoaderToKeep(const std::string& filename) {
-  assetsToKeepLoaded->Add(StringExtensions::RemoveExtension(filename));
+  _assetsToKeepLoaded->Add(StringExtensions::RemoveExtension(filename));
 }
 
 void AssetManager::UnregisterAssetLoaderToKeep(const std::string& filename) {
-  assetsToKeepLoaded->Remove(StringExtensions::RemoveExtension(filename));
+  _assetsToKeepLoaded->Remove(StringExtensions::RemoveExtension(filename));
 }
 
 Routine AssetManager::CollectPeriodically() {
@@ -97,7 +97,7 @@ void AssetManager::HandleDidReceiveMemoryWarning() {
 
 void AssetManager::UnloadAssetsPastUnloadTime(float unloadTime, bool unloadAllLoadedObjects) {
   for (const Ref<IAssetLoader>& loader : _assetLoaders.Values()) {
-    if (assetsToKeepLoaded->Contains(loader->Name())) continue;
+    if (_assetsToKeepLoaded->Contains(loader->Name())) continue;
     if (loader->UnloadIfNecessary(unloadTime, unloadAllLoadedObjects))
       _assetLoaders.Remove(loader->Name());
   }

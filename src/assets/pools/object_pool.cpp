@@ -11,7 +11,7 @@
 namespace Tarnix::Core {
 namespace {
 
-Static<OrderedMap<std::string, Ref<IObjectPool>>> objectPools;
+Static<OrderedMap<std::string, Ref<IObjectPool>>> _objectPools;
 
 }  // namespace
 
@@ -106,7 +106,7 @@ void ObjectPool::RegisterSelf() {
 
 void ObjectPool::UnregisterSelf() {
   // A scene loaded again wakes its pool before the old one goes, and that one must stay.
-  if (objectPools->GetOr(_objectPoolKey) == this)
+  if (_objectPools->GetOr(_objectPoolKey) == this)
     ObjectPoolFactory::RemoveObjectPoolForKey(_objectPoolKey);
 }
 
@@ -122,7 +122,7 @@ void ObjectPool::OnInstantiateGameObjectFromPool(SceneObject& instantiatedGameOb
 namespace ObjectPoolFactory {
 
 Ref<IObjectPool> GetObjectPool(const std::string& objectPoolKey) {
-  if (Ref<IObjectPool> known = objectPools->GetOr(objectPoolKey)) return known;
+  if (Ref<IObjectPool> known = _objectPools->GetOr(objectPoolKey)) return known;
 
   // The pool must know its key before it wakes, or it would displace the default one.
   const Ref<SceneObject> holder = SceneObject::Create("ObjectPool");
@@ -135,19 +135,19 @@ Ref<IObjectPool> GetObjectPool(const std::string& objectPoolKey) {
 }
 
 void SetObjectPoolForKey(Ref<IObjectPool> objectPool, const std::string& objectPoolKey) {
-  (*objectPools)[objectPoolKey] = std::move(objectPool);
+  (*_objectPools)[objectPoolKey] = std::move(objectPool);
 }
 
 void RemoveObjectPoolForKey(const std::string& objectPoolKey) {
-  objectPools->Remove(objectPoolKey);
+  _objectPools->Remove(objectPoolKey);
 }
 
 const OrderedMap<std::string, Ref<IObjectPool>>& Pools() {
-  return *objectPools;
+  return *_objectPools;
 }
 
 void ClearAll() {
-  for (const Ref<IObjectPool>& pool : objectPools->Values()) {
+  for (const Ref<IObjectPool>& pool : _objectPools->Values()) {
     if (pool) pool->Clear();
   }
 }

@@ -19,7 +19,7 @@ struct Shown {
   uint64_t number = 0;
 };
 
-Static<OrderedMap<Ref<Component>, Shown>> imagesWithActiveLoadingSpinnerLoads;
+Static<OrderedMap<Ref<Component>, Shown>> _imagesWithActiveLoadingSpinnerLoads;
 Static<uint64_t> spinnersAsked;
 
 void GiveBack(const Ref<SceneObject>& spinner) {
@@ -31,16 +31,16 @@ void GiveBack(const Ref<SceneObject>& spinner) {
 /// A load whose handle was stopped never takes its spinner away: its note stays while its component
 /// lasts, for the next load there to end, and goes with the component.
 void ForgetGoneComponents() {
-  for (const Ref<Component>& component : imagesWithActiveLoadingSpinnerLoads->Keys()) {
+  for (const Ref<Component>& component : _imagesWithActiveLoadingSpinnerLoads->Keys()) {
     if (component) continue;
-    GiveBack(imagesWithActiveLoadingSpinnerLoads->At(component).spinner);
-    imagesWithActiveLoadingSpinnerLoads->Remove(component);
+    GiveBack(_imagesWithActiveLoadingSpinnerLoads->At(component).spinner);
+    _imagesWithActiveLoadingSpinnerLoads->Remove(component);
   }
 }
 
 /// Whether the load of that number still waits for its spinner's template.
 bool LacksSpinner(const Ref<Component>& component, uint64_t number) {
-  const Shown* shown = imagesWithActiveLoadingSpinnerLoads->Find(component);
+  const Shown* shown = _imagesWithActiveLoadingSpinnerLoads->Find(component);
   return component && shown && shown->number == number && !shown->spinner;
 }
 
@@ -50,7 +50,7 @@ Routine GetLoadingSpinnerPrefabCoroutine(Ref<Component> component, uint64_t numb
   const Ref<SceneObject> prefab = request->Asset<SceneObject>();
   if (!prefab || !LacksSpinner(component, number)) co_return;
   const Ref<SceneObject> spinner = Instantiate(*prefab, &component->Owner());
-  (*imagesWithActiveLoadingSpinnerLoads)[component].spinner = spinner;
+  (*_imagesWithActiveLoadingSpinnerLoads)[component].spinner = spinner;
 }
 
 }  // namespace
@@ -60,24 +60,24 @@ uint64_t AddLoadingSpinner(const Ref<Component>& component) {
   const uint64_t number = ++*spinnersAsked;
   const Ref<SceneObject> spare = ObjectPoolFactory::GetObjectPool()->InstantiateOnObject(
       &component->Owner(), kLoadingSpinnerPrefabName);
-  (*imagesWithActiveLoadingSpinnerLoads)[component] = {spare, number};
+  (*_imagesWithActiveLoadingSpinnerLoads)[component] = {spare, number};
   if (!spare) CoroutineHelper::StartCoroutine(GetLoadingSpinnerPrefabCoroutine(component, number));
   return number;
 }
 
 void RemoveLoadingSpinner(const Ref<Component>& component) {
   ForgetGoneComponents();
-  const Ref<SceneObject> spinner = imagesWithActiveLoadingSpinnerLoads->GetOr(component).spinner;
-  imagesWithActiveLoadingSpinnerLoads->Remove(component);
+  const Ref<SceneObject> spinner = _imagesWithActiveLoadingSpinnerLoads->GetOr(component).spinner;
+  _imagesWithActiveLoadingSpinnerLoads->Remove(component);
   GiveBack(spinner);
 }
 
 size_t SpinnersNoted() {
-  return imagesWithActiveLoadingSpinnerLoads->size();
+  return _imagesWithActiveLoadingSpinnerLoads->size();
 }
 
 void RemoveLoadingSpinner(const Ref<Component>& component, uint64_t number) {
-  const Shown* shown = imagesWithActiveLoadingSpinnerLoads->Find(component);
+  const Shown* shown = _imagesWithActiveLoadingSpinnerLoads->Find(component);
   if (shown && shown->number == number) RemoveLoadingSpinner(component);
 }
 

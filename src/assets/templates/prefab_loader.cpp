@@ -16,7 +16,7 @@
 namespace Tarnix::Core::PrefabLoader {
 namespace {
 
-Static<PrefabGCManager> gcManager;
+Static<PrefabGCManager> _gcManager;
 /// What came in the place of a template that failed: given back, it is never pooled, or the next
 /// request for the template would get it instead of a new try.
 Static<std::vector<Weak<SceneObject>>> standIns;
@@ -101,7 +101,7 @@ Routine InstantiateObjectAsync(Ref<SceneObject> parent, std::string prefabName,
 struct ObjectInstantiator {
   Ref<IPrefabObjectInstantiator> value = New<CoroutineObjectInstantiator>(&InstantiateObjectAsync);
 };
-Static<ObjectInstantiator> objectInstantiator;
+Static<ObjectInstantiator> _objectInstantiator;
 
 /// Without a parent, a pooled instance stays where the pool keeps it.
 Ref<IPrefabLoadRequest> TakeOrLoad(const Ref<SceneObject>& parent, const std::string& prefabName,
@@ -171,7 +171,7 @@ Ref<IPrefabLoadRequest> InstantiateObject(const Ref<SceneObject>& parent,
                                           FailedCallback failedCallback,
                                           const PrefabObjectPoolingConfig& poolConfig,
                                           bool worldPositionStays) {
-  return objectInstantiator->value->CreateLoadRequest(
+  return _objectInstantiator->value->CreateLoadRequest(
       parent, prefabName, std::move(fallbackPrefab), std::move(callback), std::move(failedCallback),
       poolConfig, worldPositionStays);
 }
@@ -243,7 +243,7 @@ void DestroyObject(const Ref<SceneObject>& obj, const std::string& poolKey, int 
 }
 
 PrefabGCManager& GCManager() {
-  return *gcManager;
+  return *_gcManager;
 }
 
 void InitializeGC() {

@@ -9,13 +9,13 @@
 namespace Tarnix::Core::SceneChangeResettableManager {
 namespace {
 
-Static<OrderedMap<const void*, Weak<ISceneChangeResettable>>> resettables;
+Static<OrderedMap<const void*, Weak<ISceneChangeResettable>>> _resettables;
 // Set once the scene loads are heard, so that starting up again doesn't reset twice per load.
 Static<bool> initialized;
 
 void HandleSceneLoaded(Scene&, LoadMode) {
-  for (const void* key : resettables->Keys()) {
-    if (const auto resettable = resettables->GetOr(key)) {
+  for (const void* key : _resettables->Keys()) {
+    if (const auto resettable = _resettables->GetOr(key)) {
       // One that fails keeps none of the others from their reset.
       try {
         resettable->ResetOnSceneChange();
@@ -23,7 +23,7 @@ void HandleSceneLoaded(Scene&, LoadMode) {
         Log::Error("A holder's reset after the scene load failed: {0}", error.what());
       }
     } else {
-      resettables->Remove(key);
+      _resettables->Remove(key);
     }
   }
 }
@@ -37,11 +37,11 @@ void Initialize() {
 }
 
 void Register(ISceneChangeResettable* resettable) {
-  (*resettables)[resettable] = resettable;
+  (*_resettables)[resettable] = resettable;
 }
 
 void Unregister(ISceneChangeResettable* resettable) {
-  if (resettables.Exists()) resettables->Remove(resettable);
+  if (_resettables.Exists()) _resettables->Remove(resettable);
 }
 
 }  // namespace Tarnix::Core::SceneChangeResettableManager

@@ -11,25 +11,25 @@ namespace {
 
 using Events::DelayedConnectionErrorHandledEvent;
 
-Static<Ref<ResponseMessage>> firstFailedResponse;
+Static<Ref<ResponseMessage>> _firstFailedResponse;
 
 }  // namespace
 
 REGISTER_TYPE(AppConnectionErrorHandler);
 
 bool AppConnectionErrorHandler::DidGetConnectionErrorInGame() {
-  return static_cast<bool>(*firstFailedResponse);
+  return static_cast<bool>(*_firstFailedResponse);
 }
 
 bool AppConnectionErrorHandler::HandleDelayedConnectionError() {
   if (!DidGetConnectionErrorInGame()) return false;
-  ShowConnectionError(*firstFailedResponse, false);
+  ShowConnectionError(*_firstFailedResponse, false);
   return true;
 }
 
 void AppConnectionErrorHandler::HandleAwake() {
   ConnectionErrorHandler::HandleAwake();
-  *firstFailedResponse = nullptr;
+  *_firstFailedResponse = nullptr;
   _awakeEvents += Bingo::BingoRoomEvents::GameCreated().Subscribe(
       Bind(this, &AppConnectionErrorHandler::HandleGameCreated));
   _awakeEvents += Bingo::BingoRoomEvents::RoomExit().Subscribe(
@@ -48,7 +48,7 @@ void AppConnectionErrorHandler::AttachToEvents() {
 
 void AppConnectionErrorHandler::HandleGameCreated() {
   _inBingoGame = true;
-  *firstFailedResponse = nullptr;
+  *_firstFailedResponse = nullptr;
 }
 
 // A round left before its end never reaches the state that hands its held error on, so with
@@ -59,7 +59,7 @@ void AppConnectionErrorHandler::HandleRoomExit() {
 
 void AppConnectionErrorHandler::OnEventReceived(const DelayedConnectionErrorHandledEvent&) {
   _inBingoGame = false;
-  *firstFailedResponse = nullptr;
+  *_firstFailedResponse = nullptr;
 }
 
 void AppConnectionErrorHandler::HandleOnAPIRequestError(const Ref<IAPIRequest>& request,
@@ -76,7 +76,7 @@ void AppConnectionErrorHandler::HandleOnAPIRequestError(const Ref<IAPIRequest>& 
 
   if (DidGetConnectionErrorInGame()) return;
   if (lostInRound && mayDelay) {
-    *firstFailedResponse = response;
+    *_firstFailedResponse = response;
     return;
   }
   ConnectionErrorHandler::HandleOnAPIRequestError(request, response);

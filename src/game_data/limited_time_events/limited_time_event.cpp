@@ -140,21 +140,21 @@ Ref<ILimitedTimeEventFilter> NullLimitedTimeEventFilter::Instance() {
 
 namespace LimitedTimeEventListFactory {
 namespace {
-Static<Ref<ILimitedTimeEventList>> eventsList;
-Static<Ref<ILimitedTimeEventList>> defaultEventsList;
+Static<Ref<ILimitedTimeEventList>> _eventsList;
+Static<Ref<ILimitedTimeEventList>> _defaultEventsList;
 }  // namespace
 
 void SetEventsList(Ref<ILimitedTimeEventList> list) {
-  *eventsList = std::move(list);
+  *_eventsList = std::move(list);
 }
 
 Ref<ILimitedTimeEventList> GetEventsList() {
-  return *eventsList ? *eventsList : DefaultEventsList();
+  return *_eventsList ? *_eventsList : DefaultEventsList();
 }
 
 Ref<ILimitedTimeEventList> DefaultEventsList() {
-  if (!*defaultEventsList) *defaultEventsList = New<NullLimitedTimeEventList>();
-  return *defaultEventsList;
+  if (!*_defaultEventsList) *_defaultEventsList = New<NullLimitedTimeEventList>();
+  return *_defaultEventsList;
 }
 
 Ref<ILimitedTimeEvent> GetEventById(int eventId) {

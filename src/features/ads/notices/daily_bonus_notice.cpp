@@ -13,8 +13,8 @@
 namespace Tarnix::DailyBonus {
 namespace {
 
-Static<Ref<IDailyBonusHandler>> handlerInstance;
-Static<Ref<IDailyBonusHandler>> defaultHandler;
+Static<Ref<IDailyBonusHandler>> _handlerInstance;
+Static<Ref<IDailyBonusHandler>> _defaultHandler;
 
 }  // namespace
 
@@ -29,17 +29,17 @@ std::string NullDailyBonusHandler::DayNumberString(int dayNumber) {
 }
 
 IDailyBonusHandler& DailyBonusHandlerFactory::GetHandler() {
-  if (!*handlerInstance) *handlerInstance = Ref(&GetDefaultHandler());
-  return **handlerInstance;
+  if (!*_handlerInstance) *_handlerInstance = Ref(&GetDefaultHandler());
+  return **_handlerInstance;
 }
 
 IDailyBonusHandler& DailyBonusHandlerFactory::GetDefaultHandler() {
-  if (!*defaultHandler) *defaultHandler = New<NullDailyBonusHandler>();
-  return **defaultHandler;
+  if (!*_defaultHandler) *_defaultHandler = New<NullDailyBonusHandler>();
+  return **_defaultHandler;
 }
 
 void DailyBonusHandlerFactory::SetDailyBonusHandler(Ref<IDailyBonusHandler> handler) {
-  *handlerInstance = std::move(handler);
+  *_handlerInstance = std::move(handler);
 }
 
 // A day

@@ -9,7 +9,7 @@ namespace Tarnix::Rewards {
 namespace {
 
 Static<Ref<IRewardFactory>> installedFactory;
-Static<Ref<IRewardFactory>> defaultFactory;
+Static<Ref<IRewardFactory>> _defaultFactory;
 
 template <class Kind>
 void AddIfPositive(RewardList& rewards, int amountOrId) {
@@ -88,8 +88,8 @@ Ref<IRewardFactory> RewardFactoryManager::GetFactory() {
 }
 
 Ref<IRewardFactory> RewardFactoryManager::GetDefaultFactory() {
-  if (!*defaultFactory) *defaultFactory = New<RewardFactory>();
-  return *defaultFactory;
+  if (!*_defaultFactory) *_defaultFactory = New<RewardFactory>();
+  return *_defaultFactory;
 }
 
 void RewardFactoryManager::SetFactory(Ref<IRewardFactory> factory) {

@@ -6,10 +6,10 @@
 namespace Tarnix::Rewards::RewardManager {
 namespace {
 
-Static<OrderedMap<int, Ref<IRewardHandler>>> rewardHandlers;
+Static<OrderedMap<int, Ref<IRewardHandler>>> _rewardHandlers;
 
 Ref<IRewardHandler> HandlerOf(const RewardQuantity& rewardQuantity) {
-  return rewardHandlers->GetOr(rewardQuantity.GetReward().GetRewardType());
+  return _rewardHandlers->GetOr(rewardQuantity.GetReward().GetRewardType());
 }
 
 DescriptorList DescribeEach(const RewardGroup& group,
@@ -38,7 +38,7 @@ DescriptorList GrantGuarded(const RewardQuantity& rewardQuantity) {
 }  // namespace
 
 void RegisterRewardHandler(RewardType rewardType, Ref<IRewardHandler> handler) {
-  (*rewardHandlers)[rewardType] = std::move(handler);
+  (*_rewardHandlers)[rewardType] = std::move(handler);
 }
 
 DescriptorList GrantReward(const RewardGroup& rewardGroup) {

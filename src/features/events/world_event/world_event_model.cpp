@@ -94,22 +94,22 @@ void WorldEventModel::HandleDataUpdated(const Ref<WorldEventMessage>&) {
 
 namespace WorldEventFactory {
 namespace {
-Static<Ref<IWorldEventModel>> worldEvent;
-Static<Ref<IWorldEventModel>> defaultWorldEvent;
+Static<Ref<IWorldEventModel>> _worldEvent;
+Static<Ref<IWorldEventModel>> _defaultWorldEvent;
 }  // namespace
 
 Ref<IWorldEventModel> GetDefaultWorldEvent() {
-  if (!*defaultWorldEvent) *defaultWorldEvent = New<WorldEventModel>();
-  return *defaultWorldEvent;
+  if (!*_defaultWorldEvent) *_defaultWorldEvent = New<WorldEventModel>();
+  return *_defaultWorldEvent;
 }
 
 Ref<IWorldEventModel> GetWorldEvent() {
-  if (!*worldEvent) *worldEvent = GetDefaultWorldEvent();
-  return *worldEvent;
+  if (!*_worldEvent) *_worldEvent = GetDefaultWorldEvent();
+  return *_worldEvent;
 }
 
 void SetWorldEvent(Ref<IWorldEventModel> model) {
-  *worldEvent = std::move(model);
+  *_worldEvent = std::move(model);
 }
 
 }  // namespace WorldEventFactory
