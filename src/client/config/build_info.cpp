@@ -12,7 +12,7 @@ namespace {
 
 constexpr char kBuildTimeFormat[] = "MM/dd,HH:mm";
 
-Static<Ref<IBuildInfo>> currentBuildInfo;
+Static<Ref<IBuildInfo>> _currentBuildInfo;
 
 }  // namespace
 
@@ -39,7 +39,7 @@ std::string NullBuildInfo::BuildTime() const {
 }
 
 Ref<IBuildInfo> BuildInfoUtils::CurrentBuildInfo() {
-  Ref<IBuildInfo>& info = *currentBuildInfo;
+  Ref<IBuildInfo>& info = *_currentBuildInfo;
   if (!info) info = Resources::Load<BuildInfo>(Format("{0}/{1}", kGeneratedFolder, kBuildInfo));
   if (!info) info = New<NullBuildInfo>();
   return info;

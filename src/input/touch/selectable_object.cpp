@@ -7,7 +7,7 @@
 namespace Tarnix::Core {
 namespace {
 
-Static<TouchCoordinator> touchCoordinator;
+Static<TouchCoordinator> _touchCoordinator;
 
 }  // namespace
 
@@ -21,7 +21,7 @@ void SelectableObject::Describe(Fields<SelectableObject>& fields) {
 }
 
 void SelectableObject::OnPointerDown(PointerEventData&) {
-  if (shouldDebounce && !touchCoordinator->OnTouchDown(Target())) return;
+  if (shouldDebounce && !_touchCoordinator->OnTouchDown(Target())) return;
   _wasDeselected = false;
 }
 
@@ -31,13 +31,13 @@ void SelectableObject::OnBeginDrag(PointerEventData&) {
 }
 
 void SelectableObject::OnPointerUp(PointerEventData& event) {
-  if (shouldDebounce && !touchCoordinator->OnTouchUp(Target())) return;
+  if (shouldDebounce && !_touchCoordinator->OnTouchUp(Target())) return;
   if (event.dragging || _wasDeselected) return;
   SelectionManager::Instance()->SelectObject(&Target());
 }
 
 void SelectableObject::OnDisable() {
-  if (touchCoordinator.Exists()) touchCoordinator->ForgetTouch(Target());
+  if (_touchCoordinator.Exists()) _touchCoordinator->ForgetTouch(Target());
 }
 
 void SelectableObject::OnDestroy() {

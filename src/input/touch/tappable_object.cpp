@@ -10,7 +10,7 @@ namespace {
 
 Static<std::string> tapEventPrefix;
 Static<bool> allDisabled;
-Static<TouchCoordinator> touchCoordinator;
+Static<TouchCoordinator> _touchCoordinator;
 
 }  // namespace
 
@@ -40,7 +40,7 @@ void TappableObject::SetDisabled(bool disabled) {
 }
 
 void TappableObject::OnPointerDown(PointerEventData&) {
-  if (shouldDebounce && !touchCoordinator->OnTouchDown(Owner())) return;
+  if (shouldDebounce && !_touchCoordinator->OnTouchDown(Owner())) return;
   HandleTapStarted();
   _isHolding = false;
   if (IsActiveAndEnabled()) StartRoutine(WaitForHold(Time::Now()));
@@ -58,7 +58,7 @@ Routine TappableObject::WaitForHold(float startTime) {
 
 void TappableObject::OnDisable() {
   StopAllRoutines();
-  if (touchCoordinator.Exists()) touchCoordinator->ForgetTouch(Owner());
+  if (_touchCoordinator.Exists()) _touchCoordinator->ForgetTouch(Owner());
 }
 
 void TappableObject::OnBeginDrag(PointerEventData&) {
@@ -68,7 +68,7 @@ void TappableObject::OnBeginDrag(PointerEventData&) {
 
 void TappableObject::OnPointerUp(PointerEventData& event) {
   StopAllRoutines();
-  if (shouldDebounce && !touchCoordinator->OnTouchUp(Owner())) return;
+  if (shouldDebounce && !_touchCoordinator->OnTouchUp(Owner())) return;
   if (_isHolding) HandleTapHoldEnded();
   if (!event.dragging && !TouchInput::MultiTouchUntilLifted() && IsInside(event)) HandleTapEnded();
   _isHolding = false;
