@@ -56,7 +56,14 @@ class Category final : public Object {
     return 0;
   }
   NativeHandle AddNewConsoleAppenderWithQzLayout(std::string_view name) { return 0; }
-  void SendInfo(NativeHandle message) {}
+  /// Sends nothing while the category has no back end behind it, which is always, here.
+  void SendInfo(NativeHandle message) {
+    if (!_cppCategory) return;
+  }
+
+ private:
+  /// The back end's own handle of the category; none with the local sink.
+  NativeHandle _cppCategory = 0;
 };
 
 /// Base of every row.
