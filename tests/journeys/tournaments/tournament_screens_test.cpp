@@ -809,14 +809,21 @@ TEST_F(TournamentScreensJourney, ATapTurnsEveryKindOfRowOverAndABoardOpenedAgain
     player.WaitFor("leaderboard_user_row");
     player.Wait(0.5);
   };
-  open();
-  for (const char* name : kRows) {
+  // The row of that name stands on its front, and a tap turns it over.
+  const auto turnsOver = [&](const char* name) {
     const Ref<SceneObject> row = player.Find(name);
-    ASSERT_TRUE(row) << name;
+    EXPECT_TRUE(row) << name;
+    if (!row) return row;
     EXPECT_EQ(side(row), "Base Layer.Front") << name;
     player.Tap(row);
     player.Wait(0.4);
     EXPECT_EQ(side(row), "Base Layer.Back") << name;
+    return row;
+  };
+  open();
+  for (const char* name : kRows) {
+    const Ref<SceneObject> row = turnsOver(name);
+    if (!row) continue;
     EXPECT_EQ(row->FindChild("Back")->GetComponent<CanvasGroup>()->Alpha(), 1) << name;
     if (std::string_view(name) != kRows[0]) {
       player.Tap(row);
@@ -831,14 +838,7 @@ TEST_F(TournamentScreensJourney, ATapTurnsEveryKindOfRowOverAndABoardOpenedAgain
   player.Wait(0.5);
   player.Tap("leaderboard_dialog/Panel/Body/Tabs/Boards/Current");
   player.Wait(0.5);
-  for (const char* name : kRows) {
-    const Ref<SceneObject> row = player.Find(name);
-    ASSERT_TRUE(row) << name;
-    EXPECT_EQ(side(row), "Base Layer.Front") << name;
-    player.Tap(row);
-    player.Wait(0.4);
-    EXPECT_EQ(side(row), "Base Layer.Back") << name << ", shown again";
-  }
+  for (const char* name : kRows) turnsOver(name);
   player.Tap("leaderboard_dialog/Panel/Close");
   player.WaitUntilGone("leaderboard_dialog");
   open();
