@@ -139,11 +139,10 @@ void ChangeEventAnswers::HearError(const Ref<IAPIRequest>& request,
 
   const Ref<RequestMessage> envelope = request->GetRequestMessage();
   QzLog::SyncErrorTracker::SendSyncErrorQzLogTrackData(envelope->method, envelope->changeEvents);
-  // No dialog tells the player: the game context that comes with the refusal puts their state
-  // right, and numbering restarts at the server's. The warning is the one the change events have
-  // always given; the call that carried the refused batch follows it.
-  Log::Warning("TODO: Sync Error Dialog");
-  Log::Info("Sync error: the server refused the change events of {0}", envelope->method);
+  // No dialog tells the player, by design: the game context that comes with the refusal puts
+  // their state right, and numbering restarts at the server's. The warning names the call that
+  // carried the refused batch.
+  Log::Warning("Sync error: the server refused the change events of {0}", envelope->method);
   ChangeEventController::OnSyncError().RaiseEach(
       [](const std::exception& error) { Log::Exception(error, "a listener of a sync error"); },
       request, response);

@@ -500,13 +500,13 @@ TEST_F(ChangeEventsTest, ARefusalOfARequestWithoutEventsIsItsAskersFailureAndNoS
   AwaitAnswer(*alone);
   EXPECT_EQ(alone->errors, 1);
   EXPECT_EQ(syncErrors, 0);
-  EXPECT_EQ(CountLogged("TODO: Sync Error Dialog"), 0);
+  EXPECT_EQ(CountLogged("Sync error: the server refused"), 0);
 
   QueueEvent(Tick());
   Events().DebugForceSyncError();
   Settle();
   EXPECT_EQ(syncErrors, 1);
-  EXPECT_EQ(CountLogged("TODO: Sync Error Dialog"), 1);
+  EXPECT_EQ(CountLogged("Sync error: the server refused"), 1);
   EXPECT_EQ(Ticks(), 1) << "the batch's other events stand";
 }
 
@@ -794,7 +794,7 @@ TEST_F(ChangeEventsTest, ACallWithoutASessionKeepsItsEventsForTheNextLogin) {
   ASSERT_GE(server.calls.size(), 2u);
   EXPECT_EQ(server.calls[0].method, "applyChanges");
   EXPECT_EQ(server.calls[1].method, "login");
-  EXPECT_EQ(CountLogged("TODO: Sync Error Dialog"), 0);
+  EXPECT_EQ(CountLogged("Sync error: the server refused"), 0);
   Flush();
   EXPECT_EQ(Ticks(), 1);
 }
