@@ -27,7 +27,7 @@ constexpr char kGooglePlay[] = "googleplay";
 /// A phone's game service whose answers the test gives, one attempt at a time.
 class ScriptedGameServices final : public Core::IGameServices {
  public:
-  void Initialise() override {}
+  void Initialise() override { ++initialised; }
   void Authenticate(bool silently, std::function<void(bool)> completion) override {
     asks.push_back(silently);
     _pending.push_back(std::move(completion));
@@ -50,6 +50,7 @@ class ScriptedGameServices final : public Core::IGameServices {
   void ShowAchievements() override {}
 
   std::vector<bool> asks;  // silently or not, per attempt
+  int initialised = 0;
   bool signedIn = false;
   std::string playerId = "gp-77";
 
@@ -106,6 +107,16 @@ class GameServicesSignIn : public JourneyTest {
   int successes = 0;
   std::vector<bool> failures;
 };
+
+// The service is set up once, by its own count: the shared part's set-up, done first on its own,
+// neither stands in for it nor makes it run twice.
+TEST_F(GameServicesSignIn, TheServiceIsSetUpOnceWhateverTheSharedPartHasDone) {
+  StartService(false);
+  utils->SocialPlatformUtils::Initialize();
+  utils->Initialize();
+  utils->Initialize();
+  EXPECT_EQ(services->initialised, 1);
+}
 
 // A silent attempt that fails is asked once more with the service's dialog, which may go on its
 // own only with the server's leave. Once the player is in, the game asks the server to link the

@@ -240,6 +240,7 @@ void SocialPlatformUtils::DidLogoutOfSocialPlatform(bool success, const Ref<Resp
 
 void SocialPlatformUtilsAndroid::Initialize() {
   if (_initialized) return;
+  _initialized = true;
   SocialPlatformUtils::Initialize();
   Core::GameServicesLocator::Get().Initialise();
 }

@@ -116,6 +116,8 @@ class SocialPlatformUtilsAndroid final : public SocialPlatformUtils {
  private:
   void FinishAttempt(bool success, bool timedOut);
 
+  /// The service's own set-up, apart from the shared part's.
+  bool _initialized = false;
   bool _authenticating = false;
   bool _isFirstTimeUser = false;
   bool _attemptSilentLogin = true;
