@@ -8,11 +8,13 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/image.h"
+#include "features/economy/rewards/reward_item_view_list.h"
 #include "features/events/limited_time_event_signals.h"
 #include "features/events/task_chains/dialogs/task_chain_almost_expired_dialog.h"
 #include "features/events/task_chains/dialogs/task_chain_expired_dialog.h"
 #include "features/events/task_chains/hud/task_chain_hud_icon.h"
 #include "features/events/task_chains/screen/task_chain_dialog.h"
+#include "features/events/task_chains/screen/task_chain_grand_prize_info_dialog.h"
 #include "features/events/task_chains/task_chain_manager.h"
 #include "features/events/task_chains/task_chain_tasks.h"
 #include "features/events/task_chains/task_templates.h"
@@ -481,6 +483,14 @@ TEST_F(TaskChainJourney, TheNoticesShowTheChainsProgressAndTheIconItsCurrentTask
   player.Wait(0.6);
   EXPECT_TRUE(player.Sees("task_chain_grand_prize_info_dialog/Panel/Body/Incomplete"));
   EXPECT_TRUE(player.SeesNo("task_chain_grand_prize_info_dialog/Panel/Body/Complete"));
+  // Its row shows the grand prize, as its controller fills any row that it is given.
+  constexpr char kPrize[] = "task_chain_grand_prize_info_dialog/Panel/Body/Reward";
+  const std::string shown = player.Read(Format("{0}/Item0/Amount", kPrize));
+  EXPECT_FALSE(shown.empty());
+  const auto row = Sight::Named(kPrize).front()->GetComponent<Rewards::RewardItemViewList>();
+  row->Configure({});
+  New<TaskChainGrandPrizeInfoViewController>()->PresentRewardItemViewList(*row);
+  EXPECT_EQ(player.Read(Format("{0}/Item0/Amount", kPrize)), shown);
   player.Screenshot("task_chain_grand_prize_info");
   player.Tap("task_chain_grand_prize_info_dialog/Panel/Body/Okay");
   player.WaitUntilGone("task_chain_grand_prize_info_dialog");

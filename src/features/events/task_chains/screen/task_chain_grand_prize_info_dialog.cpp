@@ -34,7 +34,7 @@ class TaskChainGrandPrizeInfoView final : public Behaviour {
     _progressBar->Configure(data->EventProgress(), data->EventTarget());
     _incompleteContainer->SetActive(!data->IsComplete());
     _completeContainer->SetActive(data->IsComplete());
-    ShowGrandPrize(*_rewardItemViewList);
+    _delegate->PresentRewardItemViewList(*_rewardItemViewList);
     if (_tokenContainer) _delegate->PresentTaskChainToken(*_tokenContainer);
   }
 
@@ -89,6 +89,11 @@ void TaskChainGrandPrizeInfoViewController::PresentTaskChainToken(SceneObject& p
 
 void TaskChainGrandPrizeInfoViewController::HandleCloseButtonPressed() {
   Dismiss();
+}
+
+void TaskChainGrandPrizeInfoViewController::PresentRewardItemViewList(
+    Rewards::RewardItemViewList& rewardItemViewList) {
+  ShowGrandPrize(rewardItemViewList);
 }
 
 void TaskChainGrandPrizeInfoViewController::OnViewCreated(UI::Dialog& dialog) {
