@@ -380,8 +380,28 @@ TEST_F(PerformanceTest, OnlyLongGapsAreStalls) {
   const auto sample = stalls->FlushData();
   EXPECT_EQ(sample->stalls, 2);
   EXPECT_NEAR(sample->stallsAvg, 0.4, 1e-5);
+  EXPECT_NEAR(sample->stallsMax, 0.5, 1e-5);
   EXPECT_NEAR(sample->stallsStdDeviation, 0.1, 1e-5);
   EXPECT_FALSE(stalls->FlushData());
+
+  // Ten seconds switched off are no stall when it comes back on.
+  stalls->SetEnableTracking(false);
+  Time::Skip(10);
+  stalls->SetEnableTracking(true);
+  engine->RunFrame(0.1);
+  EXPECT_FALSE(stalls->HasData());
+}
+
+// A period begins when the tracker wakes: one switched on as it stands measures its first gap from
+// then, not from the start of the run.
+TEST_F(PerformanceTest, AStallTrackersPeriodBeginsAtItsWake) {
+  Time::Skip(10);
+  const auto stalls = Spawn<StallServerTracker>();
+  stalls->SetIsTrackingEnabled(true);
+  engine->RunFrame(0.1);
+  EXPECT_FALSE(stalls->HasData());
+  engine->RunFrame(0.3);
+  EXPECT_EQ(stalls->FlushData()->stalls, 1);
 }
 
 TEST_F(PerformanceTest, DownloadsAddUpWhileCollectingAndTheByteCountStopsAtTheMostAnIntHolds) {

@@ -89,21 +89,33 @@ bool DownloadServerTracker::ShouldTrackDownload(const std::string& url,
 void DownloadServerTracker::ProcessCompletedDownload(const std::string& url, int64_t byteCount,
                                                      bool failed) {
   if (!IsTrackingEnabled()) return;
-  if (std::max(_sample->filesDownloaded.size(), _sample->failedDownloads.size()) >= kMaxSamples)
-    return;
+  if (std::max(_filesDownloaded.size(), _failedDownloads.size()) >= kMaxSamples) return;
 
   if (failed) {
-    _sample->failedDownloads.push_back(FileNameOf(url));
+    _failedDownloads.push_back(FileNameOf(url));
   } else {
-    _sample->filesDownloaded.push_back(FileNameOf(url));
+    _filesDownloaded.push_back(FileNameOf(url));
     // Each size is what the far end sent: the period's total stops at the most an int holds.
-    _sample->bytesDownloaded =
-        SaturateToInt(SaturatingAdd(_sample->bytesDownloaded, std::max<int64_t>(byteCount, 0)));
+    _bytesDownloaded =
+        SaturateToInt(SaturatingAdd(int64_t{_bytesDownloaded}, std::max<int64_t>(byteCount, 0)));
   }
 }
 
+void DownloadServerTracker::ResetTracking() {
+  _bytesDownloaded = 0;
+  _filesDownloaded.clear();
+  _failedDownloads.clear();
+}
+
 Ref<DownloadSampleMessage> DownloadServerTracker::FlushData() {
-  return HasData() ? std::exchange(_sample, New<DownloadSampleMessage>()) : nullptr;
+  if (!HasData()) return nullptr;
+
+  const auto sample = New<DownloadSampleMessage>();
+  sample->bytesDownloaded = _bytesDownloaded;
+  sample->filesDownloaded = _filesDownloaded;
+  sample->failedDownloads = _failedDownloads;
+  ResetTracking();
+  return sample;
 }
 
 Ref<PerformanceDiagnosticsMessage> PerformanceDiagnosticsServerTracker::FlushData() const {

@@ -16,10 +16,15 @@ class PeriodTracker : public Behaviour {
   static constexpr size_t kMaxSamples = 1000;
 
   bool IsTrackingEnabled() const { return _isTrackingEnabled; }
+  /// The switch alone: the period goes on as it stands.
+  void SetIsTrackingEnabled(bool enabled) { _isTrackingEnabled = enabled; }
   void SetEnableTracking(bool enabled);
   void StartTracking();
   void StopTracking();
   virtual void ResetTracking() {}
+
+  /// A period begins when the tracker wakes.
+  void OnWake() override { ResetTracking(); }
 
  private:
   bool _isTrackingEnabled = false;
@@ -49,16 +54,16 @@ class DownloadServerTracker final : public PeriodTracker {
   static bool ShouldTrackDownload(const std::string& url, std::optional<Hash128> bundleHash);
   void ProcessCompletedDownload(const std::string& url, int64_t byteCount, bool failed);
 
-  bool HasData() const {
-    return !_sample->filesDownloaded.empty() || !_sample->failedDownloads.empty();
-  }
+  bool HasData() const { return !_filesDownloaded.empty() || !_failedDownloads.empty(); }
   /// Empty without downloads.
   Ref<DownloadSampleMessage> FlushData();
 
-  void ResetTracking() override { _sample = New<DownloadSampleMessage>(); }
+  void ResetTracking() override;
 
  private:
-  Ref<DownloadSampleMessage> _sample = New<DownloadSampleMessage>();
+  int _bytesDownloaded = 0;
+  std::vector<std::string> _filesDownloaded;
+  std::vector<std::string> _failedDownloads;
 };
 
 /// Counts what the scenes hold at the moment of a flush.
