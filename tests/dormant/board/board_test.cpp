@@ -2393,7 +2393,7 @@ TEST_F(BoardTest, ASignGrowsWhenStartedAndClearsAwayWhenPaidOff) {
   ASSERT_TRUE(sign->GetAnimator());
   sign->GetAnimator()->Update(0);
   EXPECT_TRUE(sign->IsIdle());
-  EXPECT_EQ(sign->Model()->MatureTime(), std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(sign->ExpansionModel()->MatureTime(), std::numeric_limits<int64_t>::max());
   EXPECT_FALSE(sign->IsExpansionTimerFinished());
 
   ASSERT_TRUE(sign->StartExpansion());

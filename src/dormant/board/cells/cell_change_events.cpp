@@ -88,16 +88,17 @@ std::string AddCellChangeEvent::LootHashPrefix() const {
 }
 
 std::string AddCellChangeEvent::EventName() const {
-  return ClassNameOf(*_record);
+  return ClassNameOf(*_addCellChangeEventMessage);
 }
 
 Vector3 AddCellChangeEvent::DropPosition() const {
-  return CellBoardExtensions::ServerToClientVector(static_cast<float>(_record->targetX), 0,
-                                                   static_cast<float>(_record->targetZ));
+  return CellBoardExtensions::ServerToClientVector(
+      static_cast<float>(_addCellChangeEventMessage->targetX), 0,
+      static_cast<float>(_addCellChangeEventMessage->targetZ));
 }
 
 int AddCellChangeEvent::ItemId() const {
-  return _record->itemId;
+  return _addCellChangeEventMessage->itemId;
 }
 
 std::string UpgradeCellChangeEvent::LootHashPrefix() const {
@@ -105,7 +106,7 @@ std::string UpgradeCellChangeEvent::LootHashPrefix() const {
 }
 
 std::string UpgradeCellChangeEvent::EventName() const {
-  return ClassNameOf(*_record);
+  return ClassNameOf(*_upgradeCellChangeEventMessage);
 }
 
 Vector3 UpgradeCellChangeEvent::DropPosition() const {
@@ -113,7 +114,7 @@ Vector3 UpgradeCellChangeEvent::DropPosition() const {
 }
 
 int UpgradeCellChangeEvent::ItemId() const {
-  return _record->newItemId;
+  return _upgradeCellChangeEventMessage->newItemId;
 }
 
 int UpgradeCellChangeEvent::SecondaryItemId() const {

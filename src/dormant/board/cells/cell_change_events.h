@@ -49,9 +49,9 @@ class CellRecordChangeEvent : public Core::IChangeEventWrapper<Record>,
                               public Loot::ILootDropChangeEvent {
  public:
   void SetChangeEvent(Ref<Record> changeEvent) override {
-    _record = std::move(changeEvent);
     _cellChangeEvent = New<CellChangeEvent>();
-    _cellChangeEvent->SetChangeEvent(_record);
+    _cellChangeEvent->SetChangeEvent(changeEvent);
+    KeepRecord(std::move(changeEvent));
   }
   Ref<ChangeEventMessage> GetChangeEventMessage() const override {
     return _cellChangeEvent->GetChangeEventMessage();
@@ -65,7 +65,9 @@ class CellRecordChangeEvent : public Core::IChangeEventWrapper<Record>,
   }
 
  protected:
-  Ref<Record> _record;
+  /// Each kind keeps the record that it wraps, and answers loot from it.
+  virtual void KeepRecord(Ref<Record> record) = 0;
+
   Ref<CellChangeEvent> _cellChangeEvent;
 };
 
@@ -78,6 +80,13 @@ class AddCellChangeEvent final : public CellRecordChangeEvent<AddCellChangeEvent
   Vector3 DropPosition() const override;
   int ItemId() const override;
   int SecondaryItemId() const override { return 0; }
+
+ private:
+  void KeepRecord(Ref<AddCellChangeEventMessage> record) override {
+    _addCellChangeEventMessage = std::move(record);
+  }
+
+  Ref<AddCellChangeEventMessage> _addCellChangeEventMessage;
 };
 
 class UpgradeCellChangeEvent final : public CellRecordChangeEvent<UpgradeCellChangeEventMessage>,
@@ -89,6 +98,13 @@ class UpgradeCellChangeEvent final : public CellRecordChangeEvent<UpgradeCellCha
   /// The item that it becomes.
   int ItemId() const override;
   int SecondaryItemId() const override;
+
+ private:
+  void KeepRecord(Ref<UpgradeCellChangeEventMessage> record) override {
+    _upgradeCellChangeEventMessage = std::move(record);
+  }
+
+  Ref<UpgradeCellChangeEventMessage> _upgradeCellChangeEventMessage;
 };
 
 }  // namespace Tarnix::CellBoard

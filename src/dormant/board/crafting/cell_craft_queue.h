@@ -234,6 +234,13 @@ class StoreCellCraftQueueItemChangeEvent final
   std::string EventName() const override;
   Vector3 DropPosition() const override;
   int CraftId() const override;
+
+ private:
+  void KeepRecord(Ref<StoreCellCraftQueueItemChangeEventMessage> record) override {
+    _record = std::move(record);
+  }
+
+  Ref<StoreCellCraftQueueItemChangeEventMessage> _record;
 };
 
 namespace CellCraftQueueManagerFactory {

@@ -196,7 +196,7 @@ void ExpansionSignBehaviour::Setup(int expansionId,
 
 Ref<ExpansionModel> ExpansionSignBehaviour::LoadExpansionModel(
     const Ref<CellBoard::IExpansionFeatureDatasource>& datasource) {
-  return New<ExpansionModel>(ExpansionMessage(), datasource);
+  return New<Expansion::ExpansionModel>(ExpansionMessage(), datasource);
 }
 
 Ref<IExpansionMessage> ExpansionSignBehaviour::ExpansionMessage() const {

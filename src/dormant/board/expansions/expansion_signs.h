@@ -118,7 +118,7 @@ class ExpansionSignBehaviour : public Behaviour {
   bool IsExpanding();
   bool IsReadyToCleanup();
 
-  const Ref<ExpansionModel>& Model() const { return _expansionModel; }
+  const Ref<Expansion::ExpansionModel>& ExpansionModel() const { return _expansionModel; }
   const Ref<SceneObject>& ExpansionSignArtHolder() const { return _expansionSignArtHolder; }
   const Ref<Animator>& GetAnimator() const { return _animator; }
   int ExpansionId() const { return _expansionId; }
@@ -143,7 +143,7 @@ class ExpansionSignBehaviour : public Behaviour {
   void OnDestroy() override;
 
  protected:
-  virtual Ref<ExpansionModel> LoadExpansionModel(
+  virtual Ref<Expansion::ExpansionModel> LoadExpansionModel(
       const Ref<CellBoard::IExpansionFeatureDatasource>& datasource);
   virtual void SetUpStartExpansionAnimationState();
 
@@ -152,7 +152,7 @@ class ExpansionSignBehaviour : public Behaviour {
 
   Ref<Animator> _animator;
   int _expansionId = 0;
-  Ref<ExpansionModel> _expansionModel;
+  Ref<Expansion::ExpansionModel> _expansionModel;
   Ref<SceneObject> _expansionSignArtHolder;
   Ref<CellBoard::IExpansionFeatureListener> _listener;
   bool _expansionStarted = false;
