@@ -16,7 +16,7 @@ class TaskChainTokenViewController;
 
 class ITaskChainIntroViewDataSource : public virtual Object {
  public:
-  /// Seconds; negative once the event has ended.
+  /// Seconds; 0 once the event has ended, when the countdown closes the dialog at once.
   virtual int64_t EventTimeRemaining() const = 0;
   virtual std::string IntroText() const = 0;
   virtual std::string IntroImageName() const = 0;
