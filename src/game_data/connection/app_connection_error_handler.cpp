@@ -11,14 +11,12 @@ namespace {
 
 using Events::DelayedConnectionErrorHandledEvent;
 
-Static<Ref<ResponseMessage>> _firstFailedResponse;
-
 }  // namespace
 
 REGISTER_TYPE(AppConnectionErrorHandler);
 
 bool AppConnectionErrorHandler::DidGetConnectionErrorInGame() {
-  return static_cast<bool>(*_firstFailedResponse);
+  return *_didGetConnectionErrorInGame;
 }
 
 bool AppConnectionErrorHandler::HandleDelayedConnectionError() {
@@ -29,7 +27,7 @@ bool AppConnectionErrorHandler::HandleDelayedConnectionError() {
 
 void AppConnectionErrorHandler::HandleAwake() {
   ConnectionErrorHandler::HandleAwake();
-  *_firstFailedResponse = nullptr;
+  ForgetHeldError();
   _awakeEvents += Bingo::BingoRoomEvents::GameCreated().Subscribe(
       Bind(this, &AppConnectionErrorHandler::HandleGameCreated));
   _awakeEvents += Bingo::BingoRoomEvents::RoomExit().Subscribe(
@@ -42,13 +40,18 @@ void AppConnectionErrorHandler::HandleOnDestroy() {
   ConnectionErrorHandler::HandleOnDestroy();
 }
 
+void AppConnectionErrorHandler::ForgetHeldError() {
+  *_didGetConnectionErrorInGame = false;
+  *_firstFailedResponse = nullptr;
+}
+
 void AppConnectionErrorHandler::AttachToEvents() {
   Listen<DelayedConnectionErrorHandledEvent>(this);
 }
 
 void AppConnectionErrorHandler::HandleGameCreated() {
   _inBingoGame = true;
-  *_firstFailedResponse = nullptr;
+  ForgetHeldError();
 }
 
 // A round left before its end never reaches the state that hands its held error on, so with
@@ -59,7 +62,7 @@ void AppConnectionErrorHandler::HandleRoomExit() {
 
 void AppConnectionErrorHandler::OnEventReceived(const DelayedConnectionErrorHandledEvent&) {
   _inBingoGame = false;
-  *_firstFailedResponse = nullptr;
+  ForgetHeldError();
 }
 
 void AppConnectionErrorHandler::HandleOnAPIRequestError(const Ref<IAPIRequest>& request,
@@ -76,6 +79,7 @@ void AppConnectionErrorHandler::HandleOnAPIRequestError(const Ref<IAPIRequest>& 
 
   if (DidGetConnectionErrorInGame()) return;
   if (lostInRound && mayDelay) {
+    *_didGetConnectionErrorInGame = true;
     *_firstFailedResponse = response;
     return;
   }

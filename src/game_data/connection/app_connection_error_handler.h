@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/static.h"
 #include "base/subscription.h"
 #include "game_data/connection/connection_error_handler.h"
 #include "game_data/events/event_bus.h"
@@ -27,7 +28,11 @@ class AppConnectionErrorHandler final
                                const Ref<ResponseMessage>& response) override;
   void HandleGameCreated();
   void HandleRoomExit();
+  static void ForgetHeldError();
 
+  /// Shared by every handler: the round's connection error that is held back, and its response.
+  static inline Static<bool> _didGetConnectionErrorInGame;
+  static inline Static<Ref<ResponseMessage>> _firstFailedResponse;
   bool _inBingoGame = false;
   Subscriptions _awakeEvents;  // from its waking to its end
 };
