@@ -33,9 +33,8 @@ class AppUserInfo final : public Core::GameContextModel<AppUserInfoMessage, AppU
   bool ShowFlashingTiles() const { return Data() && Data()->showFlashingTiles; }
   void SetShowFlashingTiles(bool show) { Data()->showFlashingTiles = show; }
 
-  Ref<UserInfoMessage> GetUserInfo() const {
-    return Data() ? Data()->baseUserInfoMessage : nullptr;
-  }
+  /// The core record inside the game's own.
+  Ref<UserInfoMessage> UserInfo() const { return Data() ? Data()->baseUserInfoMessage : nullptr; }
 };
 
 }  // namespace Tarnix::Game

@@ -8,18 +8,6 @@
 namespace Tarnix::Game {
 namespace {
 
-constexpr char kUserStatsPowerUpsKey[] = "PowerUps";
-constexpr char kUserStatsNumRandomPowerUpGeneratedSubKey[] = "NumRandomPowerUpsGenerated";
-constexpr char kUserStatsNumPowerUpPackagesBoughtSubKey[] = "NumPowerUpPackagesBought";
-constexpr char kUserStatsBetModesKey[] = "BetModes";
-constexpr char kUserStatsBetModesLastUsedMultiplierSubKey[] = "LastUsedMultiplier";
-constexpr char kUserStatsBetModesIntroViewSeenSubKey[] = "IntroViewSeen";
-constexpr char kUserStatsHasNewGameCustomization[] = "HasNewGameCustomization";
-constexpr char kUserStatsSelectedGameCustomizationKey[] = "SelectedGameCustomization";
-constexpr char kCollectionsKey[] = "Collections";
-constexpr char kCollectionsMultipleLevelsIntroViewSeenSubkey[] =
-    "MultipleCollectionLevelsIntroViewSeen";
-
 /// A selection or a multiplier is 32 bits: a stored value beyond that, which only damage or a
 /// spoiled reply can give, names none rather than wrap round to another that may be real.
 int AsThirtyTwoBits(int64_t value) {

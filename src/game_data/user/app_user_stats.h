@@ -10,6 +10,19 @@ namespace Tarnix::Game {
 /// The game's named counters and flags. Whatever was never set reads 0.
 class AppUserStats final : public UserStat::UserStats<AppUserStats> {
  public:
+  // The keys and subkeys under which they are kept.
+  static constexpr char kUserStatsPowerUpsKey[] = "PowerUps";
+  static constexpr char kUserStatsNumRandomPowerUpGeneratedSubKey[] = "NumRandomPowerUpsGenerated";
+  static constexpr char kUserStatsNumPowerUpPackagesBoughtSubKey[] = "NumPowerUpPackagesBought";
+  static constexpr char kUserStatsBetModesKey[] = "BetModes";
+  static constexpr char kUserStatsBetModesLastUsedMultiplierSubKey[] = "LastUsedMultiplier";
+  static constexpr char kUserStatsBetModesIntroViewSeenSubKey[] = "IntroViewSeen";
+  static constexpr char kUserStatsHasNewGameCustomization[] = "HasNewGameCustomization";
+  static constexpr char kUserStatsSelectedGameCustomizationKey[] = "SelectedGameCustomization";
+  static constexpr char kCollectionsKey[] = "Collections";
+  static constexpr char kCollectionsMultipleLevelsIntroViewSeenSubkey[] =
+      "MultipleCollectionLevelsIntroViewSeen";
+
   // The server learns of these three from the requests and events that change them.
   /// In 64 bits, as the server keeps it: the random power-ups' draws are named by it.
   int64_t NumRandomPowerUpGenerated() const;
