@@ -42,17 +42,6 @@ namespace {
 using namespace Core;
 using namespace QzLog;
 
-namespace AppFacebookHandler {
-
-/// The game has dialogs of its own for both outcomes.
-void Initialize() {
-  const auto facebook = Tarnix::Social::FacebookManager::Instance();
-  facebook->disableLoginSuccessDialog = true;
-  facebook->disableLoginFailureDialog = true;
-}
-
-}  // namespace AppFacebookHandler
-
 /// Once per run: they hear the process's pauses, which a boot after a connection error keeps.
 void StartClockServices() {
   static Static<bool> started;
@@ -107,6 +96,17 @@ void RegisterTrackers() {
 
 }  // namespace
 
+const Ref<AppFacebookHandler>& AppFacebookHandler::Instance() {
+  if (!*_instance) *_instance = New<AppFacebookHandler>();
+  return *_instance;
+}
+
+void AppFacebookHandler::Initialize() {
+  const auto facebook = Tarnix::Social::FacebookManager::Instance();
+  facebook->disableLoginSuccessDialog = true;
+  facebook->disableLoginFailureDialog = true;
+}
+
 void AppInit::Describe(Fields<AppInit>& fields) {
   fields.Optional("packedSpriteReferencesParent", &AppInit::PackedSpriteReferencesParent);
 }
@@ -141,7 +141,7 @@ void AppInit::OnStart() {
 
 void AppInit::SharedInitFinishedCallback() {
   PackedSpriteCodex::Instance().SpriteParentTransform = PackedSpriteReferencesParent;
-  AppFacebookHandler::Initialize();
+  AppFacebookHandler::Instance()->Initialize();
   AppDisplayValueRegistry::Initialize();
   AssetRegistry::Instance()->Initialize();
   SetupRewardedVideoAdsPlaybackManager();
@@ -155,7 +155,7 @@ void AppInit::SharedInitFinishedCallback() {
 
 void AppInit::SetupRewardedVideoAdsPlaybackManager() {
   // The muter of the last start hears the end of the play that the new managers replace.
-  if (const auto earlier = std::exchange(_bgmMuter, Ads::InstallRewardedVideoAds()))
+  if (const auto earlier = std::exchange(_rewardedVideoAdsBGMMuter, Ads::InstallRewardedVideoAds()))
     earlier->Dispose();
 }
 
@@ -181,8 +181,9 @@ void AppInit::SetupQzLogTrackers() {
 }
 
 void AppInit::OnDestroy() {
+  if (const auto muter = std::exchange(_rewardedVideoAdsBGMMuter, nullptr)) muter->Dispose();
+  _sharedInitFinished.Reset();
   BingoEvents::BingoEventRecentRewardsRegistry::CleanUp();
-  if (const auto muter = std::exchange(_bgmMuter, nullptr)) muter->Dispose();
 }
 
 }  // namespace Tarnix::Game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/static.h"
 #include "base/subscription.h"
 #include "engine/scene/component.h"
 
@@ -8,6 +9,17 @@ class RewardedVideoAdsBGMMuter;
 }
 
 namespace Tarnix::Game {
+
+/// The game's side of the Facebook facade: one for the whole run, made when it is first asked for.
+class AppFacebookHandler final : public Object {
+ public:
+  static const Ref<AppFacebookHandler>& Instance();
+  /// The game has dialogs of its own for both outcomes of a login: the facade shows neither.
+  void Initialize();
+
+ private:
+  static inline Static<Ref<AppFacebookHandler>> _instance;
+};
 
 /// The game's side of start-up, beside `SharedInit` in the boot scene. It installs the game's
 /// services in three waves: on waking, what start-up itself calls; when the models have data, what
@@ -29,7 +41,7 @@ class AppInit final : public Behaviour {
   void SetupRewardedVideoAdsPlaybackManager();
   void SetupQzLogTrackers();
 
-  Ref<Ads::RewardedVideoAdsBGMMuter> _bgmMuter;
+  Ref<Ads::RewardedVideoAdsBGMMuter> _rewardedVideoAdsBGMMuter;
   Subscription _sharedInitFinished;
   Subscription _advancedToGame;
   Subscription _qzLogInitialized;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/app_init.h"
 #include "app/shared_init.h"
 #include "assets/cache/clean_client_asset_bundle_cache.h"
 #include "assets/manager/asset_manager.h"
@@ -69,6 +70,8 @@ TEST_F(BootJourney, ColdStartReachesTheLobbyAndPutsTheLoginScreenAway) {
     EXPECT_THAT(call.url, Not(HasSubstr("XDEBUG"))) << call.method;
   // The game's own start-up ran: the facade's dialogs are off, and particles are allowed.
   EXPECT_TRUE(Social::FacebookManager::Instance()->disableLoginFailureDialog);
+  EXPECT_TRUE(Social::FacebookManager::Instance()->disableLoginSuccessDialog);
+  EXPECT_TRUE(AppFacebookHandler::Instance() == AppFacebookHandler::Instance());
   EXPECT_TRUE(ParticleManager::ShouldCreateParticles());
   const auto application = As<ApplicationController>(ApplicationController::Instance());
   // The lobby may still be filling in when it first shows.
