@@ -33,7 +33,8 @@ void SpotlightImage::EnableSpotlight(int layer, Canvas& uiCanvas) {
   Owner().SetLayer(layer);
   _spotlightImage->SetEnabled(true);
 
-  _cachedParent = _localCanvas->IsRoot() ? Owner().Parent() : nullptr;
+  _isInUICanvas = !_localCanvas->IsRoot();
+  _cachedParent = _isInUICanvas ? nullptr : Owner().Parent();
   if (_cachedParent) {
     if (const Ref<Camera> camera = Camera::Main()) {
       SpotlightUIUtils::MatchWorldObjectOnCanvas(*_cachedParent, *camera, *_localRectTransform,
@@ -50,7 +51,8 @@ void SpotlightImage::EnableSpotlight(int layer, Canvas& uiCanvas) {
 
 void SpotlightImage::DisableSpotlight(int, Canvas&) {
   if (_litCount <= 0 || --_litCount > 0) return;
-  if (_cachedParent) _localRectTransform->Owner().SetParent(_cachedParent, Keep::Local);
+  if (!_isInUICanvas && _cachedParent)
+    _localRectTransform->Owner().SetParent(_cachedParent, Keep::Local);
   Owner().SetLayer(_cachedLayer);
   _spotlightImage->SetEnabled(false);
 }
@@ -71,10 +73,10 @@ void SpotlightUIUtils::MatchWorldObjectOnCanvas(const SceneObject& worldObject,
 
   SceneObject& hole = uiRect.Owner();
   hole.SetParent(&uiCanvas.Owner(), Keep::Local);
-  uiRect.SetPivot(Vector2(0.5f));
-  uiRect.SetAnchors(0.5f - share / 2.0f, 0.5f + share / 2.0f);
+  RectTransformExtensions::SetAnchor(uiRect, Core::Anchor::Center, true);
   hole.SetPosition(CameraToCameraPoint(objectCamera, *uiCanvas.WorldCamera(), bounds.center));
   hole.SetLocalPosition({Vector2(hole.LocalPosition()), 0});
+  uiRect.SetAnchors(0.5f - share / 2.0f, 0.5f + share / 2.0f);
 }
 
 }  // namespace Tarnix::UI

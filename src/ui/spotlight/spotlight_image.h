@@ -38,12 +38,16 @@ class SpotlightImage final : public Behaviour,
   Ref<Image> _spotlightImage;
   Ref<Canvas> _localCanvas;
   Ref<RectTransform> _localRectTransform;
+  // Where the hole was before the render, put back after it.
+  Ref<SceneObject> _cachedParent;  // only for an object of the world
+  int _cachedLayer = 0;
+  /// Nested in the UI, it stays where it is during the render; on a world object's own canvas it
+  /// moves onto the UI canvas, over the object.
+  bool _isInUICanvas = true;
   std::optional<TransformData> _transformOverride;
 
   /// How many lightings of the present render have not yet ended.
   int _litCount = 0;
-  int _cachedLayer = 0;
-  Ref<SceneObject> _cachedParent;  // only for an object of the world
 };
 
 namespace SpotlightUIUtils {
