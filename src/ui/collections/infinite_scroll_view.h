@@ -35,16 +35,17 @@ enum class SwipeDirection { Horizontal = 0, Vertical = 1 };
 /// the owner whenever an element takes a new index.
 class IInfiniteScrollView : public virtual Object {
  public:
+  /// The curve offset applied in one step.
+  virtual InfiniteScrollViewEvents::ScrollDeltaChange& OnScrollDeltaChanged() = 0;
+  /// The first and last entry index in view.
+  virtual InfiniteScrollViewEvents::ScrollVisibleRange& OnElementRangeChanged() = 0;
+  virtual InfiniteScrollViewEvents::ScrollElementChange& OnElementInstantiated() = 0;
+  virtual InfiniteScrollViewEvents::ScrollElementChange& OnElementShown() = 0;
+  virtual InfiniteScrollViewEvents::ScrollElementChange& OnElementHidden() = 0;
+  virtual InfiniteScrollViewEvents::ScrollElementChange& OnElementCentered() = 0;
   virtual void Configure(int totalElements, int startingElementIndex) = 0;
-  virtual void NextPage() = 0;
   virtual void PrevPage() = 0;
-
-  InfiniteScrollViewEvents::ScrollDeltaChange OnScrollDeltaChanged;
-  InfiniteScrollViewEvents::ScrollVisibleRange OnElementRangeChanged;
-  InfiniteScrollViewEvents::ScrollElementChange OnElementInstantiated;
-  InfiniteScrollViewEvents::ScrollElementChange OnElementShown;
-  InfiniteScrollViewEvents::ScrollElementChange OnElementHidden;
-  InfiniteScrollViewEvents::ScrollElementChange OnElementCentered;
+  virtual void NextPage() = 0;
 };
 
 }  // namespace Tarnix::Game::Lobby

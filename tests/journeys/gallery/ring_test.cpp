@@ -51,7 +51,7 @@ TEST_P(RingJourney, ASwipeSpinsTheRingDownAndItSettlesOnTheNextCard) {
   Scenes::Load("ring");
   player.Wait(0.3);
   std::vector<int> centred;
-  Ring().OnElementCentered +=
+  Ring().OnElementCentered() +=
       Closure([&centred](int index, const Ref<SceneObject>&) { centred.push_back(index); });
 
   const float width = static_cast<float>(GetParam().x);

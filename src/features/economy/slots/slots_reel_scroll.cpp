@@ -26,12 +26,12 @@ void SlotsReelScroll::Configure(const SlotsReelConfig& config) {
   _shownElements.clear();
   const auto scrollView = ScrollView();
   if (!scrollView) return;
+  _scrollEvents += scrollView->OnElementInstantiated().Subscribe(
+      Bind(this, &SlotsReelScroll::HandleElementShown));
   _scrollEvents +=
-      scrollView->OnElementInstantiated.Subscribe(Bind(this, &SlotsReelScroll::HandleElementShown));
+      scrollView->OnElementShown().Subscribe(Bind(this, &SlotsReelScroll::HandleElementShown));
   _scrollEvents +=
-      scrollView->OnElementShown.Subscribe(Bind(this, &SlotsReelScroll::HandleElementShown));
-  _scrollEvents +=
-      scrollView->OnElementHidden.Subscribe(Bind(this, &SlotsReelScroll::HandleElementHidden));
+      scrollView->OnElementHidden().Subscribe(Bind(this, &SlotsReelScroll::HandleElementHidden));
   scrollView->Configure(SymbolCount(), 0);
 }
 

@@ -338,11 +338,11 @@ void LobbyRoomController::HandleScrollViewLoaded(const Ref<SceneObject>& view) {
   }
   _lobbyRoomSelectionView = view;
   view->SetName(kSelectionObjectName);
-  _scrollEvents += _lobbyScrollView->OnElementInstantiated.Subscribe(
+  _scrollEvents += _lobbyScrollView->OnElementInstantiated().Subscribe(
       BindWeak(this, &LobbyRoomController::HandleOnScrollElementInstantiated));
-  _scrollEvents += _lobbyScrollView->OnElementShown.Subscribe(
+  _scrollEvents += _lobbyScrollView->OnElementShown().Subscribe(
       BindWeak(this, &LobbyRoomController::HandleOnScrollElementShown));
-  _scrollEvents += _lobbyScrollView->OnElementHidden.Subscribe(
+  _scrollEvents += _lobbyScrollView->OnElementHidden().Subscribe(
       BindWeak(this, &LobbyRoomController::HandleOnScrollElementHidden));
   _lobbyScrollView->Configure(static_cast<int>(_lobbyRooms.size()), _currentRoomIndex);
   LobbyScrollLocator::SetLobbyScrollView(_lobbyScrollView);

@@ -28,11 +28,11 @@ class CarouselTest : public EngineTest {
     curve->SetTarget({10, 0, 0});
     carousel = root->AddComponent<BezierScrollView>();
     carousel->SetCurve(curve);
-    carousel->OnElementHidden +=
+    carousel->OnElementHidden() +=
         Closure([this](int index, const Ref<SceneObject>&) { hidden.push_back(index); });
-    carousel->OnElementShown +=
+    carousel->OnElementShown() +=
         Closure([this](int index, const Ref<SceneObject>&) { shown.push_back(index); });
-    carousel->OnElementCentered +=
+    carousel->OnElementCentered() +=
         Closure([this](int index, const Ref<SceneObject>&) { centred.push_back(index); });
   }
 
@@ -221,7 +221,7 @@ TEST_F(CarouselTest, AListenerThatThrowsFailsOnceAndThePageStillEnds) {
   AllowLoggedError("An empty reference was used.");
   carousel->Configure(10, 3);
   int throws = 0;
-  carousel->OnElementShown += Closure([&](int, const Ref<SceneObject>&) {
+  carousel->OnElementShown() += Closure([&](int, const Ref<SceneObject>&) {
     ++throws;
     throw NullReferenceError("An empty reference was used.");
   });
@@ -284,6 +284,13 @@ TEST_F(CarouselTest, AFollowerRepeatsEachPageAlongItsOwnCurveAndGoesWhenToldAnot
   carousel->NextPage();
   RunSeconds(3);
   EXPECT_NEAR(lights->Child(0).Position().x, -1.6f, 1e-2);
+
+  // The editor's preview puts a light that was moved by hand back where its curve has it.
+  const Vector3 onItsCurve = lights->Child(0).Position();
+  lights->Child(0).SetPosition({0, 9, 0});
+  follower->HandleEditorUpdate();
+  EXPECT_NEAR(lights->Child(0).Position().x, onItsCurve.x, 1e-4);
+  EXPECT_NEAR(lights->Child(0).Position().y, onItsCurve.y, 1e-4);
 }
 
 // The group's followers take up the lobby's carousel that is there when it starts, and each one
@@ -328,7 +335,7 @@ class RingCarouselTest : public EngineTest {
     for (int i = 0; i < 5; ++i) SceneObject::Create("Element", root.Get());
     ring = root->AddComponent<ClueScrollView>();
     ring->SetCenterStartingAngleY(45);  // an element faces along its right and forward axes
-    ring->OnElementCentered +=
+    ring->OnElementCentered() +=
         Closure([this](int index, const Ref<SceneObject>&) { centred.push_back(index); });
   }
 

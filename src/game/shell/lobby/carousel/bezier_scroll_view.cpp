@@ -140,7 +140,7 @@ void BezierScrollView::DirtyData() {
     data.DesiredCurveT = x;
     data.ReconfigureIndex(index);
     data.ApplyNewPosition();
-    Tell(OnElementInstantiated, index, element);
+    Tell(onElementInstantiated, index, element);
     index = WrapIndex(int64_t{index} + 1);
   }
   _rangeStart = WrapIndex(int64_t{start} - wrapped);
@@ -183,7 +183,7 @@ void BezierScrollView::InternalUpdate() {
   _targetCurveAmount = 0;
   _internalState = ScrollState::Idle;
   const BezierScrollData closest = ClosestChildToPivot();
-  if (closest._element) Tell(OnElementCentered, closest.ElementIndex, closest._element);
+  if (closest._element) Tell(onElementCentered, closest.ElementIndex, closest._element);
 }
 
 void BezierScrollView::HandleSwipeUpdated(const Ref<Core::SwipeData>& data) {
@@ -202,7 +202,7 @@ void BezierScrollView::UpdateElementPositions(float delta) {
   // number moves nothing.
   if (!std::isfinite(delta)) delta = 0;
   delta = std::fmod(delta, static_cast<float>(std::max(_totalElements, 1)));
-  Tell(OnScrollDeltaChanged, delta);
+  Tell(onScrollDeltaChanged, delta);
   std::vector<BezierScrollData*> pastEnd;
   std::vector<BezierScrollData*> beforeStart;
   std::vector<BezierScrollData*> inside;
@@ -237,23 +237,23 @@ void BezierScrollView::UpdateElementPositions(float delta) {
 }
 
 void BezierScrollView::ShiftBackToFront(BezierScrollData& data) {
-  Tell(OnElementHidden, data.ElementIndex, data._element);
+  Tell(onElementHidden, data.ElementIndex, data._element);
   _rangeStart = WrapIndex(int64_t{_rangeStart} + 1);
   _rangeEnd = WrapIndex(int64_t{_rangeEnd} + 1);
   if (data.DesiredCurveT < -1) data.DesiredCurveT += 1;
   data.ReconfigureIndex(_rangeEnd);
-  Tell(OnElementShown, data.ElementIndex, data._element);
-  Tell(OnElementRangeChanged, _rangeStart, _rangeEnd);
+  Tell(onElementShown, data.ElementIndex, data._element);
+  Tell(onElementRangeChanged, _rangeStart, _rangeEnd);
 }
 
 void BezierScrollView::ShiftFrontToBack(BezierScrollData& data) {
-  Tell(OnElementHidden, data.ElementIndex, data._element);
+  Tell(onElementHidden, data.ElementIndex, data._element);
   _rangeStart = WrapIndex(int64_t{_rangeStart} - 1);
   _rangeEnd = WrapIndex(int64_t{_rangeEnd} - 1);
   if (data.DesiredCurveT > 2) data.DesiredCurveT -= 1;
   data.ReconfigureIndex(_rangeStart);
-  Tell(OnElementShown, data.ElementIndex, data._element);
-  Tell(OnElementRangeChanged, _rangeStart, _rangeEnd);
+  Tell(onElementShown, data.ElementIndex, data._element);
+  Tell(onElementRangeChanged, _rangeStart, _rangeEnd);
 }
 
 BezierScrollData BezierScrollView::ClosestChildToPivot() const {
@@ -313,7 +313,7 @@ void BezierScrollFollower::Configure(const Ref<IInfiniteScrollView>& followView)
 void BezierScrollFollower::Follow(const Ref<IInfiniteScrollView>& view) {
   _sourceView = view;
   if (_sourceView) {
-    _scrollDeltas += _sourceView->OnScrollDeltaChanged.Subscribe(
+    _scrollDeltas += _sourceView->OnScrollDeltaChanged().Subscribe(
         Bind(this, &BezierScrollFollower::OnScrollDeltaChanged));
   }
 }
@@ -344,6 +344,11 @@ void BezierScrollFollower::UpdateElementPositions(float delta) {
     data._element->SetPosition(CalculateCurvePosition(t));
     data.CurveT = t;
   }
+}
+
+void BezierScrollFollower::HandleEditorUpdate() {
+  DirtyData();
+  UpdateElementPositions(0);
 }
 
 void BezierScrollFollower::OnScrollDeltaChanged(float delta) {

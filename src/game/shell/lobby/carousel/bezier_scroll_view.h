@@ -46,6 +46,24 @@ class BezierScrollView final : public Behaviour,
 
   static void Describe(Fields<BezierScrollView>& fields);
 
+  InfiniteScrollViewEvents::ScrollDeltaChange& OnScrollDeltaChanged() override {
+    return onScrollDeltaChanged;
+  }
+  InfiniteScrollViewEvents::ScrollVisibleRange& OnElementRangeChanged() override {
+    return onElementRangeChanged;
+  }
+  InfiniteScrollViewEvents::ScrollElementChange& OnElementInstantiated() override {
+    return onElementInstantiated;
+  }
+  InfiniteScrollViewEvents::ScrollElementChange& OnElementShown() override {
+    return onElementShown;
+  }
+  InfiniteScrollViewEvents::ScrollElementChange& OnElementHidden() override {
+    return onElementHidden;
+  }
+  InfiniteScrollViewEvents::ScrollElementChange& OnElementCentered() override {
+    return onElementCentered;
+  }
   void Configure(int totalElements, int startingElementIndex) override;
   void NextPage() override;
   void PrevPage() override;
@@ -103,6 +121,12 @@ class BezierScrollView final : public Behaviour,
   int _rangeEnd = 0;
   int _startingElementIndex = 0;
   int _totalElements = 0;
+  InfiniteScrollViewEvents::ScrollDeltaChange onScrollDeltaChanged;
+  InfiniteScrollViewEvents::ScrollVisibleRange onElementRangeChanged;
+  InfiniteScrollViewEvents::ScrollElementChange onElementInstantiated;
+  InfiniteScrollViewEvents::ScrollElementChange onElementShown;
+  InfiniteScrollViewEvents::ScrollElementChange onElementHidden;
+  InfiniteScrollViewEvents::ScrollElementChange onElementCentered;
   ScrollState _internalState = ScrollState::Idle;
 };
 
@@ -122,6 +146,9 @@ class BezierScrollFollower final : public Behaviour {
   void UpdateElementPositions(float delta);
   void OnScrollDeltaChanged(float delta);
   Vector3 CalculateCurvePosition(float t) const;
+  /// For a tool that shows the followers while their template is edited, each of its frames, not
+  /// the running game: lays out a changed set of children and puts each back on its curve.
+  void HandleEditorUpdate();
 
   void OnWake() override;
   void OnDestroy() override;

@@ -17,7 +17,7 @@ void CarouselEntryNumbers::OnStart() {
   if (!ring) return;
   // The first layout ran when the carousel woke, before anyone listened.
   for (const PivotScrollData& data : ring->Data()) Dress(data.ElementIndex, data._element);
-  _shown = ring->OnElementShown.Subscribe(Bind(this, &CarouselEntryNumbers::Dress));
+  _shown = ring->OnElementShown().Subscribe(Bind(this, &CarouselEntryNumbers::Dress));
 }
 
 void CarouselEntryNumbers::Dress(int index, const Ref<SceneObject>& element) const {

@@ -123,7 +123,7 @@ void ClueScrollView::Layout() {
     data._element = child;
     data.Angle = angle;
     data.ReconfigureIndex(index);
-    Tell(OnElementInstantiated, index, child);
+    Tell(onElementInstantiated, index, child);
     previousAngle = angle;
   }
   _rangeStart = WrapIndex(int64_t{_startingElementIndex} - backward);
@@ -166,7 +166,7 @@ void ClueScrollView::OnFrame() {
   _targetCurveAmount = 0;
   _internalState = ScrollState::Idle;
   const PivotScrollData closest = ClosestToFront();
-  if (closest._element) Tell(OnElementCentered, closest.ElementIndex, closest._element);
+  if (closest._element) Tell(onElementCentered, closest.ElementIndex, closest._element);
 }
 
 float ClueScrollView::StepOverFixedOffset(float target) {
@@ -184,7 +184,7 @@ float ClueScrollView::StepDrag(float target) {
 }
 
 void ClueScrollView::Rotate(float degrees) {
-  Tell(OnScrollDeltaChanged, degrees);
+  Tell(onScrollDeltaChanged, degrees);
   Owner().SetLocalRotation(Owner().LocalRotation() * AboutY(degrees));
   for (PivotScrollData& data : _data) {
     const float angle = AngleOf(*data._element);
@@ -201,21 +201,21 @@ void ClueScrollView::Rotate(float degrees) {
 }
 
 void ClueScrollView::ShiftForward(PivotScrollData& data) {
-  Tell(OnElementHidden, data.ElementIndex, data._element);
+  Tell(onElementHidden, data.ElementIndex, data._element);
   _rangeStart = WrapIndex(int64_t{_rangeStart} + 1);
   _rangeEnd = WrapIndex(int64_t{_rangeEnd} + 1);
   data.ReconfigureIndex(_rangeEnd);
-  Tell(OnElementShown, data.ElementIndex, data._element);
-  Tell(OnElementRangeChanged, _rangeStart, _rangeEnd);
+  Tell(onElementShown, data.ElementIndex, data._element);
+  Tell(onElementRangeChanged, _rangeStart, _rangeEnd);
 }
 
 void ClueScrollView::ShiftBack(PivotScrollData& data) {
-  Tell(OnElementHidden, data.ElementIndex, data._element);
+  Tell(onElementHidden, data.ElementIndex, data._element);
   _rangeStart = WrapIndex(int64_t{_rangeStart} - 1);
   _rangeEnd = WrapIndex(int64_t{_rangeEnd} - 1);
   data.ReconfigureIndex(_rangeStart);
-  Tell(OnElementShown, data.ElementIndex, data._element);
-  Tell(OnElementRangeChanged, _rangeStart, _rangeEnd);
+  Tell(onElementShown, data.ElementIndex, data._element);
+  Tell(onElementRangeChanged, _rangeStart, _rangeEnd);
 }
 
 PivotScrollData ClueScrollView::ClosestToFront() const {

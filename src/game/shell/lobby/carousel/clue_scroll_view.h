@@ -33,6 +33,24 @@ class ClueScrollView final : public Behaviour, public IInfiniteScrollView {
 
   static void Describe(Fields<ClueScrollView>& fields);
 
+  InfiniteScrollViewEvents::ScrollDeltaChange& OnScrollDeltaChanged() override {
+    return onScrollDeltaChanged;
+  }
+  InfiniteScrollViewEvents::ScrollVisibleRange& OnElementRangeChanged() override {
+    return onElementRangeChanged;
+  }
+  InfiniteScrollViewEvents::ScrollElementChange& OnElementInstantiated() override {
+    return onElementInstantiated;
+  }
+  InfiniteScrollViewEvents::ScrollElementChange& OnElementShown() override {
+    return onElementShown;
+  }
+  InfiniteScrollViewEvents::ScrollElementChange& OnElementHidden() override {
+    return onElementHidden;
+  }
+  InfiniteScrollViewEvents::ScrollElementChange& OnElementCentered() override {
+    return onElementCentered;
+  }
   void Configure(int totalElements, int startingElementIndex) override;
   void NextPage() override;
   void PrevPage() override;
@@ -81,6 +99,12 @@ class ClueScrollView final : public Behaviour, public IInfiniteScrollView {
   int _rangeEnd = 0;
   int _startingElementIndex = 0;
   int _totalElements = 10;
+  InfiniteScrollViewEvents::ScrollDeltaChange onScrollDeltaChanged;
+  InfiniteScrollViewEvents::ScrollVisibleRange onElementRangeChanged;
+  InfiniteScrollViewEvents::ScrollElementChange onElementInstantiated;
+  InfiniteScrollViewEvents::ScrollElementChange onElementShown;
+  InfiniteScrollViewEvents::ScrollElementChange onElementHidden;
+  InfiniteScrollViewEvents::ScrollElementChange onElementCentered;
   ScrollState _internalState = ScrollState::Idle;
 };
 
