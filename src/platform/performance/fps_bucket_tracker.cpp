@@ -13,13 +13,15 @@
 namespace Tarnix::PerformanceTracking {
 
 FPSBucketTrackingData::FPSBucketTrackingData(int fpsBucketSize, int fpsBucketMax)
-    : _fpsBucketData(fpsBucketMax / fpsBucketSize + 1), _fpsBucketSize(fpsBucketSize) {}
+    : _fpsBucketData(fpsBucketMax / fpsBucketSize + 1),
+      _fpsBucketSize(fpsBucketSize),
+      _fpsBucketMax(fpsBucketMax) {}
 
 void FPSBucketTrackingData::AddData(float frameTime) {
   if (Approximately(frameTime, 0)) return;
 
   const int bucket = FloorToInt(1 / frameTime / _fpsBucketSize);
-  _fpsBucketData[Clamp(bucket, 0, FPSBucketDataLength() - 1)] += frameTime;
+  _fpsBucketData[Clamp(bucket, 0, _fpsBucketMax / _fpsBucketSize)] += frameTime;
   _hasData = true;
 }
 
@@ -52,6 +54,7 @@ Ref<FPSSampleMessage> FPSBucketTrackingData::SampleData() const {
 
 FPSBucketTracker::FPSBucketTracker(int fpsBucketSize, int fpsBucketMax, bool sendOnContextChange)
     : _fpsBucketTrackingData(fpsBucketSize, fpsBucketMax),
+      _bucketData(_fpsBucketTrackingData.FPSBucketDataLength()),
       _sendOnContextChange(sendOnContextChange) {}
 
 void FPSBucketTracker::StartTracking() {
@@ -96,8 +99,8 @@ void FPSBucketTracker::SendInternal() {
       QzLog::RequestRow<QzLog::FPSClientTrackData>(QzLog::FPSClientTracker::kCatFrameRate);
   if (!row) return;
 
-  row->fpsBucketData.resize(_fpsBucketTrackingData.FPSBucketDataLength());
-  _fpsBucketTrackingData.FlushData(row->fpsBucketData);
+  if (!_fpsBucketTrackingData.FlushData(_bucketData)) return;
+  row->fpsBucketData = _bucketData;
   std::tie(row->currentViewPresentationAction, row->tutorialId, row->tutorialStepId, row->context1,
            row->context2, row->context3, row->context4, row->context5) =
       std::tuple_cat(_currentContext);

@@ -35,6 +35,8 @@ class FPSBucketTrackingData {
  private:
   std::vector<float> _fpsBucketData;
   int _fpsBucketSize;
+  /// The last bucket starts here and takes every faster frame.
+  int _fpsBucketMax;
   bool _hasData = false;
 };
 
@@ -83,6 +85,8 @@ class FPSBucketTracker final : public Core::IDisposable {
   void SendInternal();
 
   FPSBucketTrackingData _fpsBucketTrackingData;
+  /// Each row's histogram is flushed through this, of the histogram's length.
+  std::vector<float> _bucketData;
   Context _currentContext;
   Context _queuedContext;
   Ref<Core::ICoroutineHelper> _sendCoroutine;

@@ -1,6 +1,7 @@
 #include "platform/performance/fps_tracker.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "base/log.h"
 #include "base/static.h"
@@ -16,13 +17,16 @@ void FPSTracker::Describe(Fields<FPSTracker>& fields) {
   fields.Optional("timeBetweenSamples", &FPSTracker::_timeBetweenSamples);
 }
 
-void FPSTracker::Statistics::Add(float value, int count) {
-  min = std::min(min, value);
-  max = std::max(max, value);
+namespace {
+
+/// Counts a value into a running mean and its sum of squared deviations; `count` includes it.
+void AddToRunningStatistics(float value, int count, float& mean, float& varianceSum) {
   const float oldMean = mean;
   mean += (value - oldMean) / count;
   varianceSum += (value - oldMean) * (value - mean);
 }
+
+}  // namespace
 
 void FPSTracker::SetEnableFPSTracking(bool enabled) {
   if (enabled == _isEnabled) return;
@@ -58,8 +62,13 @@ void FPSTracker::StopTracking() {
 void FPSTracker::ResetTracking() {
   _samplesTaken = 0;
   _frameRate = 0;
-  _rates = {};
-  _frameTimes = {};
+  _frameRateMin = std::numeric_limits<float>::max();
+  _frameRateMax = 0;
+  _frameRateAverage = 0;
+  _frameRateVarianceSum = 0;
+  _frameTimeMax = 0;
+  _frameTimeAverage = 0;
+  _frameTimeVarianceSum = 0;
   UpdateSampleTakenMetaInfo();
 }
 
@@ -81,8 +90,12 @@ void FPSTracker::TakeSample() {
 }
 
 void FPSTracker::UpdateFrameRateStats(float rate) {
-  _rates.Add(rate, _samplesTaken);
-  _frameTimes.Add(Time::Delta(), _samplesTaken);
+  _frameRateMin = std::min(_frameRateMin, rate);
+  _frameRateMax = std::max(_frameRateMax, rate);
+  AddToRunningStatistics(rate, _samplesTaken, _frameRateAverage, _frameRateVarianceSum);
+  const float frameTime = Time::Delta();
+  _frameTimeMax = std::max(_frameTimeMax, frameTime);
+  AddToRunningStatistics(frameTime, _samplesTaken, _frameTimeAverage, _frameTimeVarianceSum);
 }
 
 float FPSTracker::SecondsSinceLastSample() const {
@@ -107,23 +120,24 @@ Multicast<void(float)>& FPSServerTracker::OnSampleTaken() {
 }
 
 void FPSServerTracker::InitFrameSamples() {
-  _buckets.clear();
+  if (!_frameRateCounts.empty()) return;
   const int step = std::max(_frameRateSampleBucketStep, 1);
   // Counted in 64 bits, so that a step past an int's end stops the buckets there rather than
-  // wrapping round to the lowest rates again.
+  // wrapping round to the lowest rates again. The top bucket takes its place among the others by
+  // its rate, and is there once.
   for (int64_t rate = int64_t{_minFrameRateSampleBucket} + step; rate <= _maxFrameRateSampleBucket;
        rate += step) {
-    _buckets.push_back({.highestRate = static_cast<int>(rate)});
+    _frameRateCounts[static_cast<int>(rate)] = 0;
+    _frameRateTimes[static_cast<int>(rate)] = 0;
   }
-  // The top bucket takes its place among the others by its rate, and is there once.
-  const auto top =
-      std::ranges::lower_bound(_buckets, kMaxFrameRateSample, {}, &Bucket::highestRate);
-  if (top == _buckets.end() || top->highestRate != kMaxFrameRateSample)
-    _buckets.insert(top, {.highestRate = kMaxFrameRateSample});
+  _frameRateCounts[kMaxFrameRateSample] = 0;
+  _frameRateTimes[kMaxFrameRateSample] = 0;
 }
 
 void FPSServerTracker::ResetTracking() {
   FPSTracker::ResetTracking();
+  _frameRateCounts.clear();
+  _frameRateTimes.clear();
   InitFrameSamples();
 }
 
@@ -140,31 +154,33 @@ void FPSServerTracker::TakeSample() {
 }
 
 void FPSServerTracker::IncrementFrameRateCounts(float rate, float seconds) {
-  const auto bucket =
-      std::ranges::find_if(_buckets, [&](const Bucket& each) { return rate <= each.highestRate; });
-  if (bucket == _buckets.end()) return;
-  ++bucket->count;
-  bucket->seconds += seconds;
+  const auto bucket = std::ranges::find_if(
+      _frameRateCounts, [&](const auto& each) { return rate <= static_cast<float>(each.first); });
+  if (bucket == _frameRateCounts.end()) return;
+  ++bucket->second;
+  _frameRateTimes[bucket->first] += seconds;
 }
 
-float FPSServerTracker::StdDeviation(const Statistics& statistics) const {
-  return HasData() ? std::sqrt(statistics.varianceSum / SamplesTaken()) : 0;
+float FPSServerTracker::StdDeviation(float varianceSum) const {
+  return HasData() ? std::sqrt(varianceSum / SamplesTaken()) : 0;
 }
 
 Ref<FPSSampleMessage> FPSServerTracker::FlushData() {
   if (!HasData()) return nullptr;
 
   const auto sample = New<FPSSampleMessage>();
-  sample->fpsAvg = _rates.mean;
-  sample->fpsMin = _rates.min;
+  sample->fpsAvg = _frameRateAverage;
+  sample->fpsMin = _frameRateMin;
   sample->fpsStdDeviation = GetFrameRateStdDeviation();
-  sample->frameTimeAvg = _frameTimes.mean;
-  sample->frameTimeMax = _frameTimes.max;
+  sample->frameTimeAvg = _frameTimeAverage;
+  sample->frameTimeMax = _frameTimeMax;
   sample->frameTimeStdDeviation = GetFrameTimeStdDeviation();
-  for (const Bucket& bucket : _buckets) {
-    sample->fpsBuckets.push_back(bucket.highestRate);
-    sample->fpsBucketCounts.push_back(bucket.count);
-    sample->fpsBucketTimes.push_back(bucket.seconds);
+  if (_frameRateCounts.size() == _frameRateTimes.size()) {
+    for (const auto& [rate, count] : _frameRateCounts) {
+      sample->fpsBuckets.push_back(rate);
+      sample->fpsBucketCounts.push_back(count);
+      sample->fpsBucketTimes.push_back(_frameRateTimes.at(rate));
+    }
   }
   ResetTracking();
   return sample;

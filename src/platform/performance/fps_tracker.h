@@ -1,7 +1,7 @@
 #pragma once
 
 #include <limits>
-#include <vector>
+#include <map>
 
 #include "base/multicast.h"
 #include "engine/scene/component.h"
@@ -32,28 +32,24 @@ class FPSTracker : public Behaviour {
 
   int SamplesTaken() const { return _samplesTaken; }
   float CurrentFrameRate() const { return _frameRate; }
-  float FrameRateMin() const { return _rates.min; }
-  float FrameRateMax() const { return _rates.max; }
-  float FrameRateAverage() const { return _rates.mean; }
-  float FrameRateVarianceSum() const { return _rates.varianceSum; }
+  float FrameRateMin() const { return _frameRateMin; }
+  float FrameRateMax() const { return _frameRateMax; }
+  float FrameRateAverage() const { return _frameRateAverage; }
+  float FrameRateVarianceSum() const { return _frameRateVarianceSum; }
 
  protected:
-  struct Statistics {
-    /// `count` includes this value.
-    void Add(float value, int count);
-
-    float min = std::numeric_limits<float>::max();
-    float max = 0;
-    float mean = 0;
-    float varianceSum = 0;
-  };
-
   float SecondsSinceLastSample() const;
   /// Counts the rate, and this frame's time, into the statistics of `_samplesTaken` samples.
   void UpdateFrameRateStats(float rate);
 
-  Statistics _rates;
-  Statistics _frameTimes;
+  // Before the first sample, and after each reset, no rate is the least or the most yet.
+  float _frameRateMin = std::numeric_limits<float>::max();
+  float _frameRateMax = 0;
+  float _frameRateAverage = 0;
+  float _frameRateVarianceSum = 0;
+  float _frameTimeMax = 0;
+  float _frameTimeAverage = 0;
+  float _frameTimeVarianceSum = 0;
 
  private:
   Routine SampleEvery(float seconds);
@@ -81,28 +77,24 @@ class FPSServerTracker final : public FPSTracker {
   bool HasData() const { return SamplesTaken() > 0; }
   /// Empty without samples. Resets the statistics.
   Ref<FPSSampleMessage> FlushData();
-  float GetFrameRateStdDeviation() const { return StdDeviation(_rates); }
-  float GetFrameTimeStdDeviation() const { return StdDeviation(_frameTimes); }
+  float GetFrameRateStdDeviation() const { return StdDeviation(_frameRateVarianceSum); }
+  float GetFrameTimeStdDeviation() const { return StdDeviation(_frameTimeVarianceSum); }
 
   void OnWake() override { InitFrameSamples(); }
   void ResetTracking() override;
   void TakeSample() override;
 
  private:
-  struct Bucket {
-    int highestRate = 0;
-    int count = 0;
-    float seconds = 0;
-  };
-
   void InitFrameSamples();
   void IncrementFrameRateCounts(float rate, float seconds);
-  float StdDeviation(const Statistics& statistics) const;
+  float StdDeviation(float varianceSum) const;
 
+  // By the highest rate that a bucket holds.
+  std::map<int, int> _frameRateCounts;
+  std::map<int, float> _frameRateTimes;
   int _minFrameRateSampleBucket = 15;
   int _maxFrameRateSampleBucket = 45;
   int _frameRateSampleBucketStep = 5;
-  std::vector<Bucket> _buckets;
 };
 
 }  // namespace Tarnix::PerformanceTracking
