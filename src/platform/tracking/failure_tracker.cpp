@@ -1,26 +1,16 @@
 #include "platform/tracking/failure_tracker.h"
 
 #include "base/lists.h"
-#include "base/static.h"
 #include "platform/device/device_constants.h"
 #include "platform/diagnostics/load_failures.h"
 #include "platform/diagnostics/tracker_events.h"
 
 namespace Tarnix::Core {
-namespace {
-
-/// What outlives any one tracker.
-struct RunState {
-  int numPrefabLoaderErrors = 0;
-  bool prefabLoaderFailIsUntracked = true;
-};
-Static<RunState> run;
-
-}  // namespace
 
 REGISTER_TYPE(FailureTracker);
 
 void FailureTracker::OnStart() {
+  run->_failedPrefabsDictionary.Clear();
   _loadFailures.Clear();
   _loadFailures += LoadFailures::OfTemplates().Subscribe(
       Bind(this, [this](const Ref<SceneObject>&, const PrefabLoaderFailureEventArgs& args) {
@@ -41,17 +31,18 @@ bool FailureTracker::ShouldTrackFailures() const {
 }
 
 void FailureTracker::TryTrackPrefabLoaderFail(const std::string& prefabName) {
-  _failedPrefabs.Add(prefabName);
-  ++run->numPrefabLoaderErrors;
+  ++run->_failedPrefabsDictionary[prefabName];
+  ++run->_numPrefabLoaderErrors;
   if (!ShouldTrackFailures()) return;
 
   const Ref<IDeviceConstants> constants = DeviceConstants::Instance();
   const bool isOverThreshold =
-      Count(_failedPrefabs) > constants->DistinctPrefabLoadFailureTrackingThreshold() ||
-      run->numPrefabLoaderErrors > constants->TotalPrefabLoadFailureTrackingThreshold();
+      Count(run->_failedPrefabsDictionary) >
+          constants->DistinctPrefabLoadFailureTrackingThreshold() ||
+      run->_numPrefabLoaderErrors > constants->TotalPrefabLoadFailureTrackingThreshold();
   if (constants->ShouldAlwaysTrackPrefabLoaderFailure() ||
-      (isOverThreshold && run->prefabLoaderFailIsUntracked)) {
-    run->prefabLoaderFailIsUntracked = false;
+      (isOverThreshold && run->_prefabLoaderFailIsUntracked)) {
+    run->_prefabLoaderFailIsUntracked = false;
     QueueTrackerEvent(kPrefabLoaderFailEventKey, prefabName);
   }
 }

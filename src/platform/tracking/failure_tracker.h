@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "base/ordered_map.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "engine/scene/component.h"
 
@@ -31,8 +33,16 @@ class FailureTracker final : public Behaviour {
   void OnDestroy() override { _loadFailures.Clear(); }
 
  private:
+  /// Class-wide, for the whole run: a new tracker goes on from the total and the report of the
+  /// one before it, and counts the failures by name afresh.
+  struct RunState {
+    int _numPrefabLoaderErrors = 0;
+    bool _prefabLoaderFailIsUntracked = true;
+    OrderedMap<std::string, int> _failedPrefabsDictionary;
+  };
+  static inline Static<RunState> run;
+
   Ref<IFailureTrackerDelegate> _delegate;
-  OrderedSet<std::string> _failedPrefabs;
   Subscriptions _loadFailures;  // while it exists
 };
 
