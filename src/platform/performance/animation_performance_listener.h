@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "platform/performance/performance_tiers.h"
@@ -44,13 +46,16 @@ class AnimationPerformanceListener final : public Behaviour, public IPerformance
   void UpdateOnTierChange(PerformanceTier lastTier, PerformanceTier newTier) override;
   int TrackingPriority() const override { return _trackingPriority; }
   std::vector<PerformanceTier> GetTiers() const override {
-    return {PerformanceTier::DEGENERATE, PerformanceTier::MEDIUM};
+    return {_trackingTiers.begin(), _trackingTiers.end()};
   }
 
   void OnWake() override;
   void OnDestroy() override;
 
  private:
+  static constexpr std::array _trackingTiers = {PerformanceTier::DEGENERATE,
+                                                PerformanceTier::MEDIUM};
+
   OptimizationMode _optimizationMode = OptimizationMode::NONE;
   Ref<Animator> _animator;  // its own object's, unless content names another
   int _trackingPriority = 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <ranges>
 
 #include "base/lists.h"
 #include "base/static.h"
@@ -54,11 +55,11 @@ void PerformanceFuzzyHandler::RemoveListener(const Ref<IPerformanceListener>& li
 PerformanceTier PerformanceFuzzyHandler::GetTier(float frameRate) const {
   const int current = GetThreshold(_currentTier);
   if (frameRate > current) {
-    for (const PerformanceTier tier : {ULTRA, HIGH, MEDIUM, LOW, DEGENERATE}) {
+    for (const PerformanceTier tier : std::views::reverse(_tiers)) {
       if (GetThreshold(tier) < frameRate) return tier;
     }
   } else if (frameRate < current) {
-    for (const PerformanceTier tier : {DEGENERATE, LOW, MEDIUM, HIGH, ULTRA}) {
+    for (const PerformanceTier tier : _tiers) {
       if (GetThreshold(tier) > frameRate) return tier;
     }
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <deque>
 #include <map>
 #include <optional>
@@ -54,6 +55,11 @@ class PerformanceFuzzyHandler final : public Object {
  private:
   /// The first listener of the current tier, in the list's order, not yet told of its change.
   Ref<IPerformanceListener> NextListener() const;
+
+  /// Every tier, lowest first.
+  static constexpr std::array _tiers = {PerformanceTier::DEGENERATE, PerformanceTier::LOW,
+                                        PerformanceTier::MEDIUM, PerformanceTier::HIGH,
+                                        PerformanceTier::ULTRA};
 
   int _targetFrameRate;
   std::deque<float> _fpsSamples;

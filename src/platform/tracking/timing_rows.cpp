@@ -28,9 +28,9 @@ struct Launch {
     Core::ApplicationLifecycleUtils::RegisterForApplicationPause(&HandleOnApplicationPause);
   }
 
-  Ref<StartupTimeTrackDataV2> record = New<StartupTimeTrackDataV2>();
-  std::optional<float> backgroundStartTime;
-  float totalTimeInBackground = 0;
+  Ref<StartupTimeTrackDataV2> _trackData = New<StartupTimeTrackDataV2>();
+  std::optional<float> _backgroundStartTime;  // none while in the foreground
+  float _totalTimeInBackground = 0;
   bool loginStarted = false;
   bool loginEnded = false;
   bool gameLoadEnded = false;
@@ -39,9 +39,9 @@ Static<Launch> launch;
 
 void HandleOnApplicationPause(bool paused) {
   if (paused) {
-    launch->backgroundStartTime = RealSeconds();
-  } else if (const auto start = std::exchange(launch->backgroundStartTime, std::nullopt)) {
-    launch->totalTimeInBackground += RealSeconds() - *start;
+    launch->_backgroundStartTime = RealSeconds();
+  } else if (const auto start = std::exchange(launch->_backgroundStartTime, std::nullopt)) {
+    launch->_totalTimeInBackground += RealSeconds() - *start;
   }
 }
 
@@ -62,22 +62,22 @@ std::string StartupTimeTrackDataV2::ToString() const {
 }
 
 const StartupTimeTrackDataV2& StartupTimeTrackerV2::TrackData() {
-  return *launch->record;
+  return *launch->_trackData;
 }
 
 float StartupTimeTrackerV2::TotalTimeInBackground() {
-  return launch->totalTimeInBackground;
+  return launch->_totalTimeInBackground;
 }
 
 void StartupTimeTrackerV2::LogEngineLaunchTime() {
   const int64_t launchedAt = Core::DeviceUtils::Instance()->GetAppLaunchTimestamp();
-  launch->record->EngineLaunchTime =
+  launch->_trackData->EngineLaunchTime =
       static_cast<float>(Core::TimeUtils::UnixTimeInMS() - launchedAt) / 1000;
   LogGameLoadStart();
 }
 
 void StartupTimeTrackerV2::LogGameLoadStart() {
-  launch->record->GameLoadTime = -RealSeconds();
+  launch->_trackData->GameLoadTime = -RealSeconds();
   launch->gameLoadEnded = false;
 }
 
@@ -85,19 +85,19 @@ void StartupTimeTrackerV2::LogGameLoadStart() {
 // has loaded: added each time, the clock would count the load once more. The load ended once.
 void StartupTimeTrackerV2::LogGameLoadEnd() {
   if (std::exchange(launch->gameLoadEnded, true)) return;
-  launch->record->GameLoadTime += RealSeconds();
+  launch->_trackData->GameLoadTime += RealSeconds();
 }
 
 void StartupTimeTrackerV2::LogLoginStart() {
   if (std::exchange(launch->loginStarted, true)) return;
-  launch->record->LoginTime = -RealSeconds();
+  launch->_trackData->LoginTime = -RealSeconds();
 }
 
 // An end heard without its start would leave the bare clock as the login's length: it is ignored,
 // and the first login that is heard from its start is timed instead.
 void StartupTimeTrackerV2::LogLoginEnd() {
   if (!launch->loginStarted || std::exchange(launch->loginEnded, true)) return;
-  launch->record->LoginTime += RealSeconds();
+  launch->_trackData->LoginTime += RealSeconds();
 }
 
 bool StartupTimeTrackerV2::Flush() {

@@ -19,9 +19,9 @@ struct Session {
         &SessionTrackerManager::HandleOnApplicationPause);
   }
 
-  int id = 0;  // 0 while there is none
-  int touchId = 0;
-  int64_t lastMultiTaskOutTime = 0;
+  int _sessionId = 0;  // 0 while there is none
+  int _touchId = 0;
+  int64_t _lastMultiTaskOutTime = 0;
 };
 Static<Session> session;
 Static<Ref<ITouchContextDelegate>> touchContext;
@@ -29,15 +29,15 @@ Static<Ref<ITouchContextDelegate>> touchContext;
 }  // namespace
 
 int SessionTrackerManager::SessionId() {
-  if (session->id == 0) {
-    session->id = GetNextSessionId();
-    session->touchId = 0;
+  if (session->_sessionId == 0) {
+    session->_sessionId = GetNextSessionId();
+    session->_touchId = 0;
   }
-  return session->id;
+  return session->_sessionId;
 }
 
 int SessionTrackerManager::TouchId() {
-  return ++session->touchId;
+  return ++session->_touchId;
 }
 
 int SessionTrackerManager::GetNextSessionId() {
@@ -52,10 +52,10 @@ int SessionTrackerManager::GetNextSessionId() {
 void SessionTrackerManager::HandleOnApplicationPause(bool paused) {
   const int64_t now = Core::TimeUtils::UnixTime();
   if (paused) {
-    session->lastMultiTaskOutTime = now;
-  } else if (now - session->lastMultiTaskOutTime >= kMultiTaskNewSessionThreshold) {
-    session->id = 0;
-    session->touchId = 0;
+    session->_lastMultiTaskOutTime = now;
+  } else if (now - session->_lastMultiTaskOutTime >= kMultiTaskNewSessionThreshold) {
+    session->_sessionId = 0;
+    session->_touchId = 0;
   }
 }
 
