@@ -96,16 +96,17 @@ Ref<ICellMessage> MakePlainCell() {
   return New<CellMessage>();
 }
 
-Static<Maker> maker;
+/// The class of cell record to make; unset, the plain one.
+Static<Maker> _cellMessageType;
 
 }  // namespace
 
 void SetCellMessageType(Maker newMaker) {
-  *maker = newMaker;
+  *_cellMessageType = newMaker;
 }
 
 Ref<ICellMessage> MakeCellMessage(int flags) {
-  const Ref<ICellMessage> cell = (*maker ? *maker : MakePlainCell)();
+  const Ref<ICellMessage> cell = (*_cellMessageType ? *_cellMessageType : MakePlainCell)();
   cell->BaseCell().flags = flags;
   return cell;
 }

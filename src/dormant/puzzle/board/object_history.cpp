@@ -32,8 +32,8 @@ void ObjectHistory::AddCheckpoint(Ref<Object> newObject) {
   if (!_history.empty() && SameSnapshot(newObject, _history[_currentIndex])) return;
   _pendingObject = std::move(newObject);
   const float now = Time::Now();
-  if (now - _nextCheckPointTime > kCheckpointInterval)
-    _nextCheckPointTime = now + kCheckpointInterval;
+  if (now - _nextCheckPointTime > _checkpointInterval)
+    _nextCheckPointTime = now + _checkpointInterval;
 }
 
 void ObjectHistory::OnFrame() {

@@ -44,7 +44,7 @@ class ObjectHistory final : public Behaviour {
   int maxHistory = 50;
 
  private:
-  static constexpr float kCheckpointInterval = 1.0f;  // seconds
+  static constexpr float _checkpointInterval = 1.0f;  // seconds
 
   Ref<Object> Move(int step);
   void Commit();

@@ -5,12 +5,13 @@
 namespace Tarnix::Puzzle {
 namespace {
 
-Static<Vector2> worldOffset;
+/// One for every board, set when a board is set up.
+Static<Vector2> _worldOffset;
 
 }  // namespace
 
 Vector2 PuzzleBoardWorldOffset() {
-  return *worldOffset;
+  return *_worldOffset;
 }
 
 void PuzzleBoard::Describe(Fields<PuzzleBoard>& fields) {
@@ -35,7 +36,7 @@ void PuzzleBoard::Initialize(Ref<IBoardInitializer> boardInitializer, Ref<ITileP
   _moveValidator = std::move(moveValidator);
   _slotFactory = std::move(slotFactory);
   _tileFactory = std::move(tileFactory);
-  *worldOffset = offset;
+  *_worldOffset = offset;
 }
 
 void PuzzleBoard::OnDestroy() {
@@ -100,7 +101,7 @@ Vector3 PuzzleBoard::WorldPositionFromGamePosition(int x, int y) const {
 }
 
 Vector3 PuzzleBoard::WorldPositionFromGamePosition(int x, int y, int, int maxBoardHeight) {
-  const Vector2 offset = *worldOffset;
+  const Vector2 offset = *_worldOffset;
   return {static_cast<float>(x) + offset.x, static_cast<float>(maxBoardHeight - y) + offset.y, 0};
 }
 

@@ -14,8 +14,8 @@ namespace Tarnix::AutoPlay {
 namespace {
 
 struct Locator {
-  Ref<IAutoPlayBot> current;
-  Ref<IAutoPlayBot> fallback;
+  Ref<IAutoPlayBot> _autoPlayBot;
+  Ref<IAutoPlayBot> _defaultAutoPlayBot;  // the null bot, made once
 };
 
 Static<Locator> locator;
@@ -178,19 +178,19 @@ void TrainableAutoPlayBot::CompleteTrial() {
 }
 
 Ref<IAutoPlayBot> AutoPlayBotServiceLocator::GetAutoPlayBot() {
-  auto& current = (*locator).current;
+  auto& current = locator->_autoPlayBot;
   if (!current) current = GetDefaultAutoPlayBot();
   return current;
 }
 
 Ref<IAutoPlayBot> AutoPlayBotServiceLocator::GetDefaultAutoPlayBot() {
-  auto& fallback = (*locator).fallback;
+  auto& fallback = locator->_defaultAutoPlayBot;
   if (!fallback) fallback = New<NullAutoPlayBot>();
   return fallback;
 }
 
 void AutoPlayBotServiceLocator::SetAutoPlayBot(Ref<IAutoPlayBot> autoPlayBot) {
-  (*locator).current = std::move(autoPlayBot);
+  locator->_autoPlayBot = std::move(autoPlayBot);
 }
 
 }  // namespace Tarnix::AutoPlay
