@@ -33,7 +33,15 @@ void PresentViewRequest::Remove() {
   const Ref<IPresentationAction> action = std::exchange(_showAction, nullptr).Lock();
   _untilPushed = nullptr;
   if (!pushed || !action || !ViewPresentationManager::IsInstantiated()) return;
-  ViewPresentationManager::Instance()->Remove(action);
+  // Only its own action: one that has left by another way (given way, abandoned) may still live,
+  // and a twin that its kind counts as equal may be held in its place.
+  const auto manager = ViewPresentationManager::Instance();
+  for (const auto type : {ViewPresentation::Immediate, ViewPresentation::Background}) {
+    if (manager->Find(action, type) == action) {
+      manager->RemoveFrom(action, type);
+      return;
+    }
+  }
 }
 
 void PresentViewRequest::Cancel() {

@@ -533,6 +533,19 @@ TEST_F(DialogPresenterTest, APresentationRequestRemovesOnlyWhatItHoldsAndACancel
   EXPECT_EQ(manager->Remove(held), held);
   ExpectIdle();
 
+  // One whose action left by another way while something still holds it: the twin held since
+  // stays.
+  const auto itsAction = New<UniquePresentViewAction<Shower>>(Closure([] {}));
+  const auto leftElsewhere = New<PresentViewRequest>(itsAction, ViewPresentation::Immediate);
+  leftElsewhere->Push();
+  ASSERT_EQ(manager->Remove(itsAction), itsAction);
+  manager->Push(held, ViewPresentation::Immediate);
+  leftElsewhere->Remove();
+  EXPECT_EQ(manager->Find(held, ViewPresentation::Immediate), held)
+      << "a request whose action had left took out the twin held in its place";
+  EXPECT_EQ(manager->Remove(held), held);
+  ExpectIdle();
+
   // Pushed again while it is held, as a second finger in the frame of the first would, a request
   // holds its one turn: its removal leaves nothing of it to hold back the background dialogs.
   for (const auto type : {ViewPresentation::Immediate, ViewPresentation::Background}) {
