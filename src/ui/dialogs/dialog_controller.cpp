@@ -143,7 +143,9 @@ void ViewPresenter::PresentWith(const Ref<ViewPresenter>& controller,
   controller->_ended = false;
   // A refused push never shows: it ends now, so that whoever waits for its end isn't left waiting.
   if (!action->ShouldPushAction(*manager)) return controller->EndOnce(Ending::Refused);
-  manager->Push(action, type);
+  // Kept before the push, which may run the action at once.
+  controller->_presentViewRequest = New<PresentViewRequest>(action, type);
+  controller->_presentViewRequest->Push();
 }
 
 void ViewPresenter::AbandonWaitingTwin(const Ref<IPresentationAction>& probe) {
@@ -185,6 +187,12 @@ void ViewPresenter::HoldEveryQueuedDialog() {
 
 void ViewPresenter::ShowView() {
   if (_loading || _view) return;
+  // Shown without the queue: a request of its own holds the load, and has nothing to remove. Its
+  // action holds the controller weakly, as only a queue may keep a controller alive.
+  if (!_presentViewRequest) {
+    _presentViewRequest = New<PresentViewRequest>(BindWeak(this, &ViewPresenter::ShowView),
+                                                  ViewPresentation::Immediate);
+  }
   _loading = true;
   _ended = false;
   LoadingTurns()[this] = ++shared->lastTurn;
@@ -213,7 +221,7 @@ void ViewPresenter::BeginShow() {
     // that no tap falls on a picture with nothing over it yet.
     // A reused view arrives, or a failure is reported, before the load returns.
     const auto request = Load();
-    if (_loading) _viewLoadRequest = request;
+    if (_loading && _presentViewRequest) _presentViewRequest->SetViewLoadRequest(request);
   } catch (...) {
     // Still loading, it would refuse every later showing and hold the queue for good: it ends as
     // one whose view could not be made.
@@ -224,7 +232,7 @@ void ViewPresenter::BeginShow() {
 
 void ViewPresenter::OnLoaded(ViewOwner& view) {
   _loading = false;
-  _viewLoadRequest = nullptr;
+  if (_presentViewRequest) _presentViewRequest->SetViewLoadRequest(nullptr);
   if (const auto turn = LoadingTurns().find(this); turn != LoadingTurns().end()) {
     PlaceInTurn(view.Owner(), turn->second, IsADialog(&view));
     LoadingTurns().erase(turn);
@@ -315,9 +323,11 @@ void ViewPresenter::GiveBackTurn(ViewOwner& view) {
   // A new action, queued before the old one leaves the stack, which may hold the last reference to
   // this: the one that has run shows nothing a second time.
   const auto again = New<PresentViewAction>(Bind(this, &ViewPresenter::ShowView));
-  manager->Push(again, ViewPresentation::Background);
+  const auto ran = std::exchange(_presentViewRequest,
+                                 New<PresentViewRequest>(again, ViewPresentation::Background));
+  _presentViewRequest->Push();
   manager->HoldBackgroundView(again);
-  LeaveQueue();
+  if (ran) ran->Remove();
   // And so do the dialogs that were to follow it there.
   HoldEveryQueuedDialog();
 }
@@ -329,7 +339,7 @@ void ViewPresenter::BindBackButton(ViewOwner& view) {
 void ViewPresenter::OnLoadFailed() {
   LoadingTurns().erase(this);
   _loading = false;
-  _viewLoadRequest = nullptr;
+  if (_presentViewRequest) _presentViewRequest->SetViewLoadRequest(nullptr);
   ReleaseSnapshot();
   LeaveQueue();
   EndOnce(Ending::Failed);
@@ -400,7 +410,7 @@ void ViewPresenter::Dismiss() {
       // Nothing was frozen or loaded yet.
       waiting->Stop();
     } else {
-      if (const auto request = std::exchange(_viewLoadRequest, nullptr)) request->Cancel();
+      CancelLoad();
       ReleaseSnapshot();
     }
   }
@@ -445,10 +455,16 @@ void ViewPresenter::OnViewDismiss(SceneObject& view) {
   EndOnce(Ending::Dismissed);
 }
 
+// Its own action leaves, not a twin that its kind counts as equal (a replacing dialog's, say).
 void ViewPresenter::LeaveQueue() {
-  if (!ViewPresentationManager::IsInstantiated()) return;
-  ViewPresentationManagerExtensions::Remove(ViewPresentationManager::Instance(),
-                                            Bind(this, &ViewPresenter::ShowView));
+  if (const auto request = std::exchange(_presentViewRequest, nullptr)) request->Remove();
+}
+
+void ViewPresenter::CancelLoad() {
+  if (!_presentViewRequest) return;
+  const Ref<IViewLoad> load = _presentViewRequest->GetViewLoadRequest();
+  _presentViewRequest->SetViewLoadRequest(nullptr);
+  if (load) load->Cancel();
 }
 
 void ViewPresenter::ReleaseSnapshot() {

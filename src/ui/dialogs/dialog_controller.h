@@ -8,6 +8,7 @@
 #include "base/multicast.h"
 #include "core/forward.h"
 #include "ui/presentation/present_view_actions.h"
+#include "ui/presentation/present_view_request.h"
 #include "ui/presentation/presentation_action.h"
 #include "ui/views/dialog.h"
 #include "ui/views/view_manager_extensions.h"
@@ -177,6 +178,8 @@ class ViewPresenter : public IViewDismissSubscriber {
   void OnLoadFailed();
   bool FailForWantOfItsView();
   void LeaveQueue();
+  /// Forgets the view that is loading, if one is, and stops its load.
+  void CancelLoad();
   void ReleaseSnapshot();
   void EndOnce(Ending ending);
   void DropUnshown();
@@ -188,7 +191,9 @@ class ViewPresenter : public IViewDismissSubscriber {
   bool _configuring = false;
   bool _ended = true;
   Ending _ending = Ending::Abandoned;
-  Ref<ViewLoadRequest> _viewLoadRequest;
+  /// The presentation under way: the queued action, and the view's load while it loads. A view
+  /// shown without the queue has one that was never pushed; none once it has left the queue.
+  Ref<PresentViewRequest> _presentViewRequest;
   Ref<ViewOwner> _view;
   Subscription _viewEvents;
   Ref<Core::CoroutineHelper> _waitForTheFinger;
