@@ -1,7 +1,12 @@
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <functional>
+#include <mutex>
+#include <vector>
 
+#include "base/static.h"
 #include "core/lifecycle/singleton.h"
 
 namespace Tarnix::Core {
@@ -16,6 +21,18 @@ class ThreadEventProcessor final : public Singleton<ThreadEventProcessor> {
   static void AddAction(std::function<void()> action);
 
   void OnFrame() override;
+
+ private:
+  /// First in, first out. It has room for 32 from the start, and grows as it must.
+  struct ActionQueue {
+    ActionQueue() { actions.reserve(32); }
+    std::vector<std::function<void()>> actions;
+    size_t next = 0;  // the oldest that has not run
+    std::atomic<bool> hasActions = false;
+  };
+
+  static inline Static<std::recursive_mutex> _actionQueueLock;
+  static inline Static<ActionQueue> _actionQueue;
 };
 
 }  // namespace Tarnix::Core

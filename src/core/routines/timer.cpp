@@ -10,12 +10,12 @@ namespace Tarnix::Core {
 
 void Timer::SetupTimerWithDelay(int64_t delay, OnExpire onExpire) {
   SetDelay(delay);
-  _onExpire = std::move(onExpire);
+  this->onExpire = std::move(onExpire);
 }
 
 void Timer::SetupTimerWithExpireTime(int64_t expireTime, OnExpire onExpire) {
   SetExpireTime(expireTime);
-  _onExpire = std::move(onExpire);
+  this->onExpire = std::move(onExpire);
 }
 
 void Timer::SetDelay(int64_t delay) {
@@ -46,7 +46,7 @@ void Timer::OnStart() {
 Routine Timer::Expire(double seconds) {
   if (seconds > 0) co_await WaitSeconds(seconds);
   try {
-    if (IsActiveAndEnabled()) _onExpire();
+    if (IsActiveAndEnabled()) onExpire();
   } catch (...) {
     // Its one call is made: a handler that fails doesn't leave the timer waiting on its object.
     Destroy(*this);

@@ -26,7 +26,7 @@ class Timer final : public Behaviour {
   Routine Expire(double seconds);
 
   int64_t _timeLeft = 0;
-  OnExpire _onExpire;
+  OnExpire onExpire;
   bool _waitStarted = false;
   double _expiresAt = 0;  // scaled game time
   RoutineHandle _wait;
