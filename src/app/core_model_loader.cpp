@@ -10,22 +10,14 @@
 #include "engine/scene/scene_object.h"
 
 namespace Tarnix::Core {
-namespace {
-
-Static<Ref<SceneObject>> parent;
-
-}  // namespace
-
-Ref<SceneObject> GameContextModelLoaderCore::GameContextModelLoaderParent() {
-  return *parent;
-}
 
 GameContextModelLoaderCore::GameContextModelLoaderCore() {
   // Each start makes a loader of its own: the root of the one before, kept across loads, would
   // otherwise stay for the rest of the run.
-  if (*parent) Destroy(**parent);
-  *parent = SceneObject::Create("GameContextModelLoader");
-  Scenes::KeepAcrossLoads(**parent);
+  Ref<SceneObject>& parent = *gameContextModelLoaderParent;
+  if (parent) Destroy(*parent);
+  parent = SceneObject::Create("GameContextModelLoader");
+  Scenes::KeepAcrossLoads(*parent);
 }
 
 void GameContextModelLoaderCore::LoadModels(GameContextController& gameContextController) {

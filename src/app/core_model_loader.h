@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/static.h"
 #include "client/context/model_loader.h"
 #include "core/lifecycle/disposable.h"
 #include "engine/scene/scene_object.h"
@@ -10,7 +11,7 @@ namespace Tarnix::Core {
 class GameContextModelLoaderCore final : public IGameContextModelLoader {
  public:
   /// The object "GameContextModelLoader" of the newest loader, which outlives scene loads.
-  static Ref<SceneObject> GameContextModelLoaderParent();
+  static inline Static<Ref<SceneObject>> gameContextModelLoaderParent;
 
   GameContextModelLoaderCore();
 
@@ -21,7 +22,7 @@ class GameContextModelLoaderCore final : public IGameContextModelLoader {
   /// A model that is a component, on an object of its own under that parent.
   template <class T>
   Ref<T> CreateAndSetupGameContextModel(const std::string& propertyName) {
-    return SceneObject::Create(propertyName, GameContextModelLoaderParent().Get())
+    return SceneObject::Create(propertyName, gameContextModelLoaderParent->Get())
         ->template AddComponent<T>();
   }
 

@@ -37,7 +37,7 @@ void SyncErrorHandler::OnSyncError(const Ref<IAPIRequest>& request,
 
   if (reloadSceneOnSyncError && response->callResult->clearLocalData) {
     RefreshScene();
-    if (_sceneToReload) _reloadingFor = request;
+    if (_reloading) _reloadingFor = request;
     return;
   }
   if (kDebugBuild && error)
@@ -47,6 +47,7 @@ void SyncErrorHandler::OnSyncError(const Ref<IAPIRequest>& request,
 void SyncErrorHandler::RefreshScene() {
   if (!_inGameScene) return;
   // Once the loading scene is on its way, the running scene can no longer be asked for its name.
+  _reloading = true;
   _sceneToReload = SceneManagerUtils::LoadedScenePath();
   // The dialogs go with the scene: none that is queued or showing may then ask for its manager.
   UI::ViewPresentationManager::Instance()->Reset();
@@ -67,8 +68,8 @@ void SyncErrorHandler::HearAnswer(const Ref<IAPIRequest>& request, const Ref<Res
 
 void SyncErrorHandler::ReturnToTheScene() {
   _reloadingFor = nullptr;
-  if (auto scene = std::exchange(_sceneToReload, std::nullopt))
-    SceneLoader::Instance()->FinishLoading(std::move(*scene));
+  if (std::exchange(_reloading, false))
+    SceneLoader::Instance()->FinishLoading(std::exchange(_sceneToReload, {}));
 }
 
 }  // namespace Tarnix::Core

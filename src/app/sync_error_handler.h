@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "base/subscription.h"
@@ -28,10 +27,14 @@ class SyncErrorHandler final : public Behaviour {
   void HearAnswer(const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response);
   void ReturnToTheScene();
 
-  std::optional<std::string> _sceneToReload;
+  /// From the loading scene's request until the scene that was running is asked back.
+  bool _reloading = false;
+  bool _inGameScene = false;
+  /// Never read: what a sync error shows hangs on `reloadSceneOnSyncError` and the build.
+  [[maybe_unused]] bool _shouldPopUpDialogOnSyncError = false;
+  std::string _sceneToReload;
   /// The call whose answer threw the state out, until the scene is asked back.
   Ref<IAPIRequest> _reloadingFor;
-  bool _inGameScene = false;
   Subscriptions _subscriptions;
 };
 

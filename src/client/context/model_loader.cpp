@@ -1,27 +1,22 @@
 #include "client/context/model_loader.h"
 
-#include "base/static.h"
+namespace Tarnix::Core {
 
-namespace Tarnix::Core::GameContextModelLoaderFactory {
-namespace {
-
-class GameContextModelLoaderNull final : public IGameContextModelLoader {
+class GameContextModelLoaderFactory::GameContextModelLoaderNull final
+    : public IGameContextModelLoader {
  public:
   void LoadModels(GameContextController&) override {}
   void CleanUpModels() override {}
 };
 
-Static<Ref<IGameContextModelLoader>> loader;
-
-}  // namespace
-
-void SetGameContextModelLoader(Ref<IGameContextModelLoader> gameContextModelLoader) {
-  *loader = std::move(gameContextModelLoader);
+void GameContextModelLoaderFactory::SetGameContextModelLoader(
+    Ref<IGameContextModelLoader> gameContextModelLoader) {
+  *_gameContextModelLoader = std::move(gameContextModelLoader);
 }
 
-Ref<IGameContextModelLoader> GetGameContextModelLoader() {
-  if (!*loader) *loader = New<GameContextModelLoaderNull>();
-  return *loader;
+Ref<IGameContextModelLoader> GameContextModelLoaderFactory::GetGameContextModelLoader() {
+  if (!*_gameContextModelLoader) *_gameContextModelLoader = New<GameContextModelLoaderNull>();
+  return *_gameContextModelLoader;
 }
 
-}  // namespace Tarnix::Core::GameContextModelLoaderFactory
+}  // namespace Tarnix::Core

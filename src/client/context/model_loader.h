@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/object.h"
+#include "base/static.h"
 
 namespace Tarnix::Core {
 
@@ -13,10 +14,16 @@ class IGameContextModelLoader : public virtual Object {
   virtual void CleanUpModels() = 0;
 };
 
-namespace GameContextModelLoaderFactory {
-void SetGameContextModelLoader(Ref<IGameContextModelLoader> gameContextModelLoader);
-/// One that does nothing, unless another was set.
-Ref<IGameContextModelLoader> GetGameContextModelLoader();
-}  // namespace GameContextModelLoaderFactory
+class GameContextModelLoaderFactory final {
+ public:
+  static void SetGameContextModelLoader(Ref<IGameContextModelLoader> gameContextModelLoader);
+  /// One that does nothing, unless another was set.
+  static Ref<IGameContextModelLoader> GetGameContextModelLoader();
+
+ private:
+  class GameContextModelLoaderNull;
+
+  static inline Static<Ref<IGameContextModelLoader>> _gameContextModelLoader;
+};
 
 }  // namespace Tarnix::Core
