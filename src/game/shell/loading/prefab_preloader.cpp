@@ -5,6 +5,7 @@
 
 #include "assets/pools/prefab_pooler.h"
 #include "base/numbers.h"
+#include "client/context/game_context_controller.h"
 #include "core/scene/game_object_extensions.h"
 #include "core/time/served_pacing.h"
 #include "engine/animation/animator.h"
@@ -65,26 +66,49 @@ void PrefabPreloaderData::Describe(Fields<PrefabPreloaderData>& fields) {
 
 std::optional<PrefabPreloadInfo> PrefabPreloadInfoMap::GetPreloadInfo(
     const std::string& preloadKey) const {
-  const Ref<PrefabPreloadInfoMessage> message = Data() ? Data()->data.GetOr(preloadKey) : nullptr;
-  if (!message) return std::nullopt;
-
-  PrefabPreloadInfo info{.AmortizeOverMiliseconds = message->amortizeOverMiliseconds,
-                         .DelayMiliseconds = message->delayMiliseconds};
-  for (const auto& entry : message->preloadedPrefabEntries)
-    info.PreloadedPrefabEntries.emplace_back().LoadFromMessage(*entry);
+  const auto found = _preloadInfos.find(preloadKey);
+  if (found == _preloadInfos.end()) return std::nullopt;
+  PrefabPreloadInfo info = found->second;
   info.PreloadedPrefabEntries = KeepWhatTheContentCanUse(std::move(info.PreloadedPrefabEntries));
   return info;
 }
 
+void PrefabPreloadInfoMap::OnWake() {
+  _gameContextUpdated = GameContextController::OnGameContextUpdated().Subscribe(
+      Bind(this, &PrefabPreloadInfoMap::HandleGameContextUpdated));
+}
+
+void PrefabPreloadInfoMap::OnDestroy() {
+  _gameContextUpdated.Reset();
+  GameContextModel::OnDestroy();
+}
+
+void PrefabPreloadInfoMap::HandleGameContextUpdated(const GameContextData& updated) {
+  const GameContextValue* value = updated.Find(kGameContextKey);
+  if (!value) return;
+  _preloadInfos.clear();
+  const auto* record = std::get_if<Ref<ProtobufMessage>>(value);
+  const Ref<PrefabPreloadMapMessage> map = record ? As<PrefabPreloadMapMessage>(*record) : nullptr;
+  if (!map) return;
+  for (const auto& [key, message] : map->data) {
+    if (!message) continue;
+    PrefabPreloadInfo& info = _preloadInfos[key];
+    info.AmortizeOverMiliseconds = message->amortizeOverMiliseconds;
+    info.DelayMiliseconds = message->delayMiliseconds;
+    for (const auto& entry : message->preloadedPrefabEntries)
+      info.PreloadedPrefabEntries.emplace_back().LoadFromMessage(*entry);
+  }
+}
+
 void PrefabPreloader::Describe(Fields<PrefabPreloader>& fields) {
-  fields.Optional("preloadData", &PrefabPreloader::PreloadData);
+  fields.Optional("preloadData", &PrefabPreloader::_preloadData);
   fields.Method("PreloadPrefabs", &PrefabPreloader::PreloadPrefabs);
 }
 REGISTER_TYPE(PrefabPreloader);
 
 void PrefabPreloader::OnStart() {
   TryLoadSettingsFromGameContext();
-  if (PreloadData.preloadPrefabsOnStart) PreloadPrefabs();
+  if (_preloadData.preloadPrefabsOnStart) PreloadPrefabs();
   _isInitialized = true;
   if (Progress() != 0) NotifyListeners();
 }
@@ -93,7 +117,7 @@ void PrefabPreloader::PreloadPrefabs() {
   TryLoadSettingsFromGameContext();
   _prefabCount = GetTotalPreloadCount();
   const int id = ++_lastRun;
-  _runs[id].data = PreloadData;
+  _runs[id].data = _preloadData;
   // An inactive object runs no routine: it begins when the object is back.
   if (Owner().IsActiveInHierarchy()) StartRun(id);
 }
@@ -109,7 +133,7 @@ void PrefabPreloader::StartRun(int id) {
 }
 
 int PrefabPreloader::GetTotalPreloadCount() const {
-  return GetTotalPreloadCount(PreloadData.preloadedPrefabs);
+  return GetTotalPreloadCount(_preloadData.preloadedPrefabs);
 }
 
 int PrefabPreloader::GetTotalPreloadCount(const std::vector<PreloadedPrefabEntry>& entries) {
@@ -124,13 +148,13 @@ float PrefabPreloader::Progress() const {
 }
 
 void PrefabPreloader::TryLoadSettingsFromGameContext() {
-  if (PreloadData.gcPreloadKey.empty()) return;
-  auto info = PrefabPreloadInfoMap::Instance()->GetPreloadInfo(PreloadData.gcPreloadKey);
+  if (_preloadData.gcPreloadKey.empty()) return;
+  auto info = PrefabPreloadInfoMap::Instance()->GetPreloadInfo(_preloadData.gcPreloadKey);
   if (!info) return;
-  PreloadData.preloadedPrefabs = std::move(info->PreloadedPrefabEntries);
-  PreloadData.amortizeOverMiliseconds =
+  _preloadData.preloadedPrefabs = std::move(info->PreloadedPrefabEntries);
+  _preloadData.amortizeOverMiliseconds =
       ServedPacingMilliseconds(info->AmortizeOverMiliseconds, "over which a preload spreads");
-  PreloadData.delayMiliseconds =
+  _preloadData.delayMiliseconds =
       ServedPacingMilliseconds(info->DelayMiliseconds, "before a preload");
 }
 
@@ -186,7 +210,7 @@ void PrefabPreloaderStateMachineBehaviour::OnStateEnter(Animator& animator,
   _preloader = GameObjectExtensions::GetOrAddComponent<PrefabPreloader>(animator);
   _progressComplete = _preloader->ProgressCompleteEvent.Subscribe(
       Bind(this, &PrefabPreloaderStateMachineBehaviour::HandleProgressComplete));
-  _preloader->PreloadData = preloadData;
+  _preloader->SetPreloadData(preloadData);
   _preloader->PreloadPrefabs();
 }
 

@@ -47,11 +47,24 @@ struct PrefabPreloadInfo {
   int DelayMiliseconds = 0;
 };
 
-/// The server's settings for the preloaders.
+/// The server's settings for the preloaders, by key. Each update that brings them replaces them
+/// all.
 class PrefabPreloadInfoMap final
     : public GameContextModel<PrefabPreloadMapMessage, PrefabPreloadInfoMap> {
  public:
+  static constexpr char kGameContextKey[] = "PrefabPreloadInfoMap";
+
+  /// Without what the content can't load.
   std::optional<PrefabPreloadInfo> GetPreloadInfo(const std::string& preloadKey) const;
+
+  void OnWake() override;
+  void OnDestroy() override;
+
+ private:
+  void HandleGameContextUpdated(const GameContextData& updated);
+
+  std::map<std::string, PrefabPreloadInfo> _preloadInfos;
+  Subscription _gameContextUpdated;
 };
 
 /// Fills the object pools ahead of need, spreading the work over a time. A copy that fails counts
@@ -70,7 +83,24 @@ class PrefabPreloader final : public Behaviour, public IProgressNotifier {
   /// Putting the object away ended the runs: each goes on from the entry it had reached.
   void OnEnable() override;
 
-  PrefabPreloaderData PreloadData;
+  const PrefabPreloaderData& PreloadData() const { return _preloadData; }
+  void SetPreloadData(PrefabPreloaderData preloadData) { _preloadData = std::move(preloadData); }
+  const std::string& GcPreloadKey() const { return _preloadData.gcPreloadKey; }
+  void SetGcPreloadKey(std::string key) { _preloadData.gcPreloadKey = std::move(key); }
+  bool PreloadPrefabsOnStart() const { return _preloadData.preloadPrefabsOnStart; }
+  void SetPreloadPrefabsOnStart(bool value) { _preloadData.preloadPrefabsOnStart = value; }
+  bool AllowRemoteAssetLoading() const { return _preloadData.allowRemoteAssetLoading; }
+  void SetAllowRemoteAssetLoading(bool value) { _preloadData.allowRemoteAssetLoading = value; }
+  int AmortizeOverMiliseconds() const { return _preloadData.amortizeOverMiliseconds; }
+  void SetAmortizeOverMiliseconds(int value) { _preloadData.amortizeOverMiliseconds = value; }
+  int DelayMiliseconds() const { return _preloadData.delayMiliseconds; }
+  void SetDelayMiliseconds(int value) { _preloadData.delayMiliseconds = value; }
+  const std::vector<PreloadedPrefabEntry>& PreloadedPrefabs() const {
+    return _preloadData.preloadedPrefabs;
+  }
+  void SetPreloadedPrefabs(std::vector<PreloadedPrefabEntry> entries) {
+    _preloadData.preloadedPrefabs = std::move(entries);
+  }
 
  private:
   /// A run's settings as it began, and how far it has come.
@@ -88,6 +118,7 @@ class PrefabPreloader final : public Behaviour, public IProgressNotifier {
   void HandlePrefabPooled(const std::string& name, bool success);
   void NotifyListeners();
 
+  PrefabPreloaderData _preloadData;
   int _prefabCount = 0;
   int _prefabsLoaded = 0;
   bool _isInitialized = false;

@@ -124,10 +124,10 @@ TEST_F(CardViewsTest, EachFactoryKeepsAHiddenCopyOfItsTemplate) {
     const Ref<SceneObject> room = SceneObject::Create(name);
     room->SetActive(false);
     const auto ownPreloader = room->AddComponent<PrefabPreloader>();
-    ownPreloader->PreloadData = preloader->PreloadData;
+    ownPreloader->SetPreloadData(preloader->PreloadData());
     if (nothingToPool) {
-      ownPreloader->PreloadData.preloadedPrefabs.clear();
-      ownPreloader->PreloadData.preloadPrefabsOnStart = true;
+      ownPreloader->SetPreloadedPrefabs({});
+      ownPreloader->SetPreloadPrefabsOnStart(true);
     }
     const auto again = room->AddComponent<BingoFactoryInitializer>();
     FieldOf<Ref<PrefabPreloader>>(*again, "preloader") = ownPreloader;

@@ -4,6 +4,7 @@
 
 #include "assets/pools/object_pool.h"
 #include "base/format.h"
+#include "client/context/game_context_controller.h"
 #include "core/scene/animator_extensions.h"
 #include "engine/animation/animator.h"
 #include "protocol/messages/core/assets/prefab_preload.gen.h"
@@ -15,6 +16,14 @@ namespace {
 
 class PrefabPreloaderTest : public Testing::AnimationTest {
  protected:
+  /// The server's settings, as an answer brings them to the model that the game installed.
+  static void Publish(const Ref<PrefabPreloadMapMessage>& map) {
+    PrefabPreloadInfoMap::Instance();
+    GameContextData updated;
+    updated[PrefabPreloadInfoMap::kGameContextKey] = Ref<ProtobufMessage>(map);
+    GameContextController::OnGameContextUpdated().Invoke(updated);
+  }
+
   /// A preloader of the tile under two pool keys, `first` and `second` copies, its requests spread
   /// over `budget` milliseconds; each time it tells of its end counts in `completions`.
   Ref<PrefabPreloader> TwoEntries(int budget, int first, int second) {
@@ -126,7 +135,7 @@ TEST_F(PrefabPreloaderTest, PutAwayMidwayItGoesOnWhenItsObjectIsBack) {
 
   // Asked while its object is away, it begins when the object is back.
   object->SetActive(false);
-  preloader->PreloadData.amortizeOverMiliseconds = 0;
+  preloader->SetAmortizeOverMiliseconds(0);
   preloader->PreloadPrefabs();
   object->SetActive(true);
   ASSERT_TRUE(Testing::RunUntil([&] { return preloader->Progress() >= 2; }, 2));
@@ -148,7 +157,7 @@ PrefabPreloader:
   info->amortizeOverMiliseconds = 0;
   const auto map = New<PrefabPreloadMapMessage>();
   map->data["warmup"] = info;
-  PrefabPreloadInfoMap::Instance()->SetData(map);
+  Publish(map);
   const auto subject = Instantiate(*original);
   const auto preloader = subject->GetComponent<PrefabPreloader>();
   int updates = 0;
@@ -162,12 +171,34 @@ PrefabPreloader:
   subject->SetActive(true);
   Testing::RunFrames(1);
   EXPECT_EQ(preloader->GetTotalPreloadCount(), 0) << "the server's empty list replaced the three";
-  EXPECT_EQ(preloader->PreloadData.amortizeOverMiliseconds, 0);
+  EXPECT_EQ(preloader->AmortizeOverMiliseconds(), 0);
   EXPECT_EQ(preloader->Progress(), 1);
   EXPECT_GE(completions, 1);
   Testing::RunFrames(2);
   EXPECT_EQ(updates, 2);
   EXPECT_EQ(completions, 2);
+}
+
+// Each answer that brings the settings replaces all of them; one that doesn't bring them leaves
+// them as they are.
+TEST_F(PrefabPreloaderTest, EachAnswerWithTheSettingsReplacesThemAll) {
+  const auto info = New<PrefabPreloadInfoMessage>();
+  info->delayMiliseconds = 7;
+  const auto first = New<PrefabPreloadMapMessage>();
+  first->data["warmup"] = info;
+  Publish(first);
+  const Ref<PrefabPreloadInfoMap> infos = PrefabPreloadInfoMap::Instance();
+  ASSERT_TRUE(infos->GetPreloadInfo("warmup"));
+  EXPECT_EQ(infos->GetPreloadInfo("warmup")->DelayMiliseconds, 7);
+
+  GameContextController::OnGameContextUpdated().Invoke(GameContextData{});
+  EXPECT_TRUE(infos->GetPreloadInfo("warmup")) << "an answer without them keeps them";
+
+  const auto second = New<PrefabPreloadMapMessage>();
+  second->data["cooldown"] = info;
+  Publish(second);
+  EXPECT_FALSE(infos->GetPreloadInfo("warmup"));
+  EXPECT_TRUE(infos->GetPreloadInfo("cooldown"));
 }
 
 // A count from the server starts no more copies than one pool is given to hold, however many it
@@ -190,7 +221,7 @@ PrefabPreloader:
   info->preloadedPrefabEntries = {entry, entry};
   const auto map = New<PrefabPreloadMapMessage>();
   map->data["warmup"] = info;
-  PrefabPreloadInfoMap::Instance()->SetData(map);
+  Publish(map);
   const auto loaded = PrefabPreloadInfoMap::Instance()->GetPreloadInfo("warmup");
   ASSERT_TRUE(loaded);
   ASSERT_EQ(loaded->PreloadedPrefabEntries.size(), 1u) << "the second has nothing left to ask";
@@ -228,7 +259,7 @@ PrefabPreloader:
     add(i % 2 ? "tile" : "missing_" + std::to_string(i), 1, "more_" + std::to_string(i % 7));
   const auto map = New<PrefabPreloadMapMessage>();
   map->data["warmup"] = info;
-  PrefabPreloadInfoMap::Instance()->SetData(map);
+  Publish(map);
 
   const auto subject = Instantiate(*original);
   const auto preloader = subject->GetComponent<PrefabPreloader>();
@@ -263,17 +294,18 @@ PrefabPreloader:
   info->preloadedPrefabEntries = {entry};
   const auto map = New<PrefabPreloadMapMessage>();
   map->data["warmup"] = info;
-  PrefabPreloadInfoMap::Instance()->SetData(map);
+  Publish(map);
   for (const auto& [served, kept] :
        std::vector<std::pair<int, int>>{{60'000, 60'000}, {std::numeric_limits<int>::max(), 0}}) {
     info->delayMiliseconds = served;
     info->amortizeOverMiliseconds = served;
+    Publish(map);
     const auto subject = Instantiate(*original);
     const auto preloader = subject->GetComponent<PrefabPreloader>();
     subject->SetActive(true);
     Testing::RunFrames(4);
-    EXPECT_EQ(preloader->PreloadData.delayMiliseconds, kept);
-    EXPECT_EQ(preloader->PreloadData.amortizeOverMiliseconds, kept);
+    EXPECT_EQ(preloader->DelayMiliseconds(), kept);
+    EXPECT_EQ(preloader->AmortizeOverMiliseconds(), kept);
     EXPECT_EQ(preloader->Progress() >= 1, kept == 0) << served;
     EXPECT_EQ(Testing::CountLogged("before a preload") > 0, kept == 0) << served;
     EXPECT_EQ(Testing::CountLogged("over which a preload spreads") > 0, kept == 0) << served;
