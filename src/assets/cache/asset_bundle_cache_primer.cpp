@@ -2,7 +2,6 @@
 
 #include "assets/downloads/download.h"
 #include "assets/manager/asset_manager.h"
-#include "base/static.h"
 #include "client/config/app_config.h"
 #include "client/init/boot_events.h"
 #include "engine/content/asset_bundle.h"
@@ -13,15 +12,12 @@ namespace {
 
 using Initialization::AppConfig;
 
-Static<CriteriaNotifier> cachePrimingStartInterceptor;
-Static<bool> _skipDueToConnectionError;
-
 }  // namespace
 
 REGISTER_TYPE(AssetBundleCachePrimer);
 
 CriteriaNotifier& AssetBundleCachePrimer::CachePrimingStartInterceptor() {
-  return *cachePrimingStartInterceptor;
+  return *_cachePrimingStartInterceptor;
 }
 
 bool AssetBundleCachePrimer::IsPrimingFinished() {
@@ -89,6 +85,8 @@ void AssetBundleCachePrimer::StartPriming(AssetManager& assets) {
   // Every name again: those already in the cache are passed over at once.
   const std::vector<std::string> names = assets.GetStreamingAssetBundleNames();
   _assetBundlesToPrime.assign(names.begin(), names.end());
+  _assetsPrimed = 0;
+  _totalAssetsToPrime = 0;
   _priming = StartRoutine(PrimeAssetBundles());
 }
 
@@ -109,23 +107,30 @@ Routine AssetBundleCachePrimer::PrimeAssetBundles() {
   std::vector<RoutineHandle> lanes;
   for (int i = 0; i < kMaxConcurrentLoads; ++i) lanes.push_back(StartRoutine(PrimeNextBundle()));
   for (const RoutineHandle& lane : lanes) co_await lane;
-  SetPrimingFinished();
 }
 
+// Each lane takes the next name as its last transfer ends. A transfer is counted as it starts, so
+// the lane that finds the queue empty and every started transfer ended is the last.
 Routine AssetBundleCachePrimer::PrimeNextBundle() {
   while (!_assetBundlesToPrime.empty()) {
     std::string name = std::move(_assetBundlesToPrime.front());
     _assetBundlesToPrime.pop_front();
     co_await PrimeAssetBundle(std::move(name));
   }
+  if (_assetsPrimed >= _totalAssetsToPrime) SetPrimingFinished();
 }
 
-/// One that fails counts as primed; the download manager reports it.
+/// One that is loaded already, or that the manifest doesn't place, is passed over uncounted. One
+/// that fails counts as primed; the download manager reports it.
 Routine AssetBundleCachePrimer::PrimeAssetBundle(std::string assetBundleName) {
   const Ref<AssetManager> assets = AssetManager::Instance();
   if (!assets || assets->GetCachedLoader(assetBundleName)) co_return;
+  if (assets->GetAssetBundleLocation(assetBundleName).empty()) co_return;
+  ++_totalAssetsToPrime;
   const auto request = assets->DownloadAssetBundle(assetBundleName);
   co_await request;
+  ++_assetsPrimed;
+  if (!request->Error().empty()) co_return;
   if (const Ref<AssetBundle> bundle = request->DownloadAsset()) bundle->Unload(false);
 }
 

@@ -3,6 +3,7 @@
 #include <deque>
 #include <string>
 
+#include "base/static.h"
 #include "base/subscription.h"
 #include "client/init/initializable.h"
 #include "core/rules/criteria_notifier.h"
@@ -49,7 +50,13 @@ class AssetBundleCachePrimer final : public Behaviour, public IInitializable {
   Routine PrimeNextBundle();
   Routine PrimeAssetBundle(std::string assetBundleName);
 
+  static inline Static<CriteriaNotifier> _cachePrimingStartInterceptor;
+  /// For the rest of the run, once a connection error has come: start-up waits no longer.
+  static inline Static<bool> _skipDueToConnectionError;
+
   bool _alreadyStartedInitializing = false;
+  int _assetsPrimed = 0;        // transfers that have ended, well or not
+  int _totalAssetsToPrime = 0;  // transfers started
   bool _assetsGaveUp = false;
   bool _primingBegun = false;
   RoutineHandle _priming;  // from its start until the version is stored

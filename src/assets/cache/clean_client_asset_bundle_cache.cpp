@@ -4,12 +4,8 @@
 #include "client/context/shared_constants.h"
 #include "engine/content/bundle_cache.h"
 #include "platform/device/device_utils.h"
-#include "protocol/messages/core/assets/device_caches.gen.h"
-#include "protocol/protobuf_cache.h"
 
 namespace Tarnix::Core {
-
-using StateFile = ProtobufCache<CleanClientAssetBundleCacheCacheMessage>;
 
 REGISTER_TYPE(CleanClientAssetBundleCache);
 
@@ -19,6 +15,7 @@ std::string CleanClientAssetBundleCache::CachePath() {
 }
 
 void CleanClientAssetBundleCache::OnWake() {
+  _protobufCache.emplace(CachePath());
   _gameContextUpdated = GameContextController::OnGameContextUpdated().Subscribe(
       Bind(this, &CleanClientAssetBundleCache::HandleGameContextUpdated));
   ReadCachedMessage();
@@ -47,17 +44,21 @@ Routine CleanClientAssetBundleCache::FinishCleaning() {
 }
 
 void CleanClientAssetBundleCache::ReadCachedMessage() {
-  const auto message = StateFile(CachePath()).ReadFromCache();
+  const auto message = ProtobufCacheOfState().ReadFromCache();
   _cacheMessageExists = static_cast<bool>(message);
   if (!message) return;
   _scheduledCacheResetTimestamp = message->scheduledCacheResetTimestamp;
   _previousCacheResetTimestamp = message->previousCacheResetTimestamp;
 }
 
-void CleanClientAssetBundleCache::WriteCachedMessage() const {
-  StateFile(CachePath())
-      .WriteToCache(New<CleanClientAssetBundleCacheCacheMessage>(_scheduledCacheResetTimestamp,
-                                                                 _previousCacheResetTimestamp));
+void CleanClientAssetBundleCache::WriteCachedMessage() {
+  ProtobufCacheOfState().WriteToCache(New<CleanClientAssetBundleCacheCacheMessage>(
+      _scheduledCacheResetTimestamp, _previousCacheResetTimestamp));
+}
+
+CleanClientAssetBundleCache::StateFile& CleanClientAssetBundleCache::ProtobufCacheOfState() {
+  if (!_protobufCache) _protobufCache.emplace(CachePath());
+  return *_protobufCache;
 }
 
 void CleanClientAssetBundleCache::SetLimits() {

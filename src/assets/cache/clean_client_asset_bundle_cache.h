@@ -6,6 +6,8 @@
 #include "base/subscription.h"
 #include "client/context/game_context_data.h"
 #include "engine/scene/component.h"
+#include "protocol/messages/core/assets/device_caches.gen.h"
+#include "protocol/protobuf_cache.h"
 
 namespace Tarnix::Core {
 
@@ -21,7 +23,7 @@ class CleanClientAssetBundleCache final : public Behaviour {
   void ForceCleanCache();
 
   void ReadCachedMessage();
-  void WriteCachedMessage() const;
+  void WriteCachedMessage();
   /// Sets the cache's limits to 0, which evicts everything. Until they are put back, a second
   /// call keeps the limits that the first found.
   void SetLimits();
@@ -31,13 +33,18 @@ class CleanClientAssetBundleCache final : public Behaviour {
   void OnWake() override;
 
  private:
+  using StateFile = ProtobufCache<CleanClientAssetBundleCacheCacheMessage>;
+
   void HandleGameContextUpdated(const GameContextData& updated);
   Routine FinishCleaning();
+  /// The file of the state, made at the wake.
+  StateFile& ProtobufCacheOfState();
 
   int64_t _scheduledCacheResetTimestamp = 0;
   int64_t _previousCacheResetTimestamp = 0;
   std::optional<int64_t> _savedMaximumAvailableDiskSpace;
   std::optional<int> _savedExpirationDelay;
+  std::optional<StateFile> _protobufCache;
   bool _cacheMessageExists = false;
   Subscription _gameContextUpdated;
 };
