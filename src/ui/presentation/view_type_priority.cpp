@@ -1,27 +1,28 @@
 #include "ui/presentation/view_type_priority.h"
 
-#include <vector>
+#include <algorithm>
 
-namespace Tarnix::UI::ViewTypePriority {
-namespace {
+namespace Tarnix::UI {
 
-/// Filled before `main`, and constant afterwards.
-std::vector<Row>& Rows() {
-  static std::vector<Row> rows;
-  return rows;
+void ViewTypePriority::TakeInAppPriorities() {
+  for (; _appPrioritiesTakenIn < _appPriorities.size(); ++_appPrioritiesTakenIn) {
+    const Row& row = _appPriorities[_appPrioritiesTakenIn];
+    const auto same = [&](const Row& shared) { return *shared.type == *row.type; };
+    if (const auto found = std::ranges::find_if(_sharedPriorities, same);
+        found != _sharedPriorities.end()) {
+      *found = row;
+    } else {
+      _sharedPriorities.push_back(row);
+    }
+  }
 }
 
-}  // namespace
-
-void Add(const Row& row) {
-  Rows().push_back(row);
-}
-
-int GetPriority(const Object* controller) {
+int ViewTypePriority::GetPriority(const Object* controller) {
+  TakeInAppPriorities();
   if (!controller) return DEFAULT_PRIORITY;
 
   const Row* best = nullptr;
-  for (const Row& row : Rows()) {
+  for (const Row& row : _sharedPriorities) {
     if (*row.type == typeid(*controller)) return row.priority;
     if (!row.accepts(controller)) continue;
     if (!best || (row.isInterface && !best->isInterface)) best = &row;
@@ -29,4 +30,4 @@ int GetPriority(const Object* controller) {
   return best ? best->priority : DEFAULT_PRIORITY;
 }
 
-}  // namespace Tarnix::UI::ViewTypePriority
+}  // namespace Tarnix::UI

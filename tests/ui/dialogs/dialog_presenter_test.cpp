@@ -62,6 +62,9 @@ class CountingDialog : public DialogController {
 
 const ViewTypePriority::Entry<CountingDialog<1>> kFirstPriority{1};
 const ViewTypePriority::Entry<CountingDialog<2>> kSecondPriority{2};
+// The framework places it; the game's own place for it wins.
+const ViewTypePriority::SharedEntry<CountingDialog<4>> kFrameworksPriority{40};
+const ViewTypePriority::Entry<CountingDialog<4>> kGamesPriority{4};
 
 /// Nobody holds it but itself, and it lets go in its own dismiss handler.
 class SelfReleasingDialog final : public CountingDialog<3> {
@@ -294,6 +297,11 @@ TEST_F(DialogPresenterTest, ADialogWhoseTurnFailsBeforeItLoadsIsFreeToShowNextTi
   player.WaitFor(faulty->Name());
   Close(faulty->Name());
   ExpectIdle();
+}
+
+TEST_F(DialogPresenterTest, TheGamesPlaceForAClassReplacesTheFrameworks) {
+  const auto dialog = New<CountingDialog<4>>();
+  EXPECT_EQ(ViewTypePriority::GetPriority(dialog.Get()), 4);
 }
 
 TEST_F(DialogPresenterTest, BackgroundDialogsShowOneAtATimeInPriorityOrder) {

@@ -10,7 +10,7 @@ namespace {
 Static<OrderedMap<std::string, Maker>> makers;
 
 // Every notice goes before the other dialogs that wait, whatever else its controller is.
-const UI::ViewTypePriority::Entry<INoticeViewController> kNoticePriority{0};
+const UI::ViewTypePriority::SharedEntry<INoticeViewController> kNoticePriority{0};
 
 }  // namespace
 

@@ -20,8 +20,10 @@
 namespace Tarnix::Game {
 namespace {
 
-using UI::ViewTypePriority::DEFAULT_PRIORITY;
-using UI::ViewTypePriority::GetPriority;
+constexpr int DEFAULT_PRIORITY = UI::ViewTypePriority::DEFAULT_PRIORITY;
+int GetPriority(const Object* controller) {
+  return UI::ViewTypePriority::GetPriority(controller);
+}
 
 class DialogPriorityTest : public Testing::ContentTest {};
 
