@@ -250,6 +250,30 @@ TEST_F(RulesTest, ADisplayValueLagsBehindUntilItIsAdjustedBackOrReplaced) {
   EXPECT_THAT(heard, ElementsAre(true, false, true));
 }
 
+// A value hands its source one callback to attach, and at its clean-up an equal one to detach.
+TEST_F(RulesTest, ADisplayValueDetachesFromItsSourceWhatItAttached) {
+  int coins = 100;
+  std::vector<Delegate<void()>> attached;
+  std::vector<Delegate<void()>> detached;
+  const auto value = New<DisplayValue<int>>(
+      Closure([&] { return coins; }), &DisplayValueRegistryExtensions::AddInt,
+      Closure([&](Delegate<void()> callback) { attached.push_back(std::move(callback)); }),
+      Closure([&](Delegate<void()> callback) { detached.push_back(std::move(callback)); }));
+  ASSERT_EQ(attached.size(), 1u);
+  EXPECT_TRUE(detached.empty());
+  std::vector<bool> heard;
+  const Subscription hearing =
+      value->OnValueChanged().Subscribe(Closure([&](bool adjusted) { heard.push_back(adjusted); }));
+  attached[0]();
+  EXPECT_THAT(heard, ElementsAre(false));
+
+  value->Cleanup();
+  ASSERT_EQ(detached.size(), 1u);
+  EXPECT_TRUE(detached[0] == attached[0]);
+  coins = 90;
+  EXPECT_EQ(value->GetDisplayValue(), 90) << "it can still be read";
+}
+
 // A scene load drops the adjustment of every value that is registered, and of none that was
 // replaced: the replaced one follows nothing any more.
 TEST_F(RulesTest, ASceneLoadDropsTheAdjustmentsOfTheRegisteredValuesOnly) {

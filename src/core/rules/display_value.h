@@ -30,18 +30,52 @@ class IDisplayValue : public virtual Object {
   virtual QzEvent<bool>& OnValueChanged() = 0;
 };
 
-/// A display value over any source. Every scene load clears its adjustment.
-template <class T>
-class DisplayValue final : public IDisplayValue<T>, public ISceneChangeResettable {
+/// A source's change event, followed through a subscription, as a display value's registrar and
+/// cleaner: `Register` follows it with the callback given, in place of any before, and `Clean`
+/// stops following it with that callback. It follows nothing once it has gone.
+class FollowedSource final : public Object {
  public:
   /// Has the source call the handler on each change, until the subscription it returns goes.
   using Follow = Delegate<Subscription(Delegate<void()>)>;
 
-  DisplayValue(Delegate<T()> getter, Delegate<T(T, T)> adder, const Follow& follow)
-      : _getter(std::move(getter)), _adder(std::move(adder)) {
-    _following = follow(BindWeak(this, &DisplayValue::HandleActualValueChanged));
+  explicit FollowedSource(Follow follow) : _follow(std::move(follow)) {}
+
+  void Register(Delegate<void()> callback) {
+    _following.Reset();
+    _following = _follow(callback);
+    _callback = std::move(callback);
+  }
+  void Clean(const Delegate<void()>& callback) {
+    if (!(callback == _callback)) return;
+    _following.Reset();
+    _callback = {};
+  }
+
+ private:
+  Follow _follow;
+  Delegate<void()> _callback;
+  Subscription _following;
+};
+
+/// A display value over any source. Every scene load clears its adjustment.
+template <class T>
+class DisplayValue final : public IDisplayValue<T>, public ISceneChangeResettable {
+ public:
+  /// Attaches the value's callback to its source, or detaches it again.
+  using Attach = Delegate<void(Delegate<void()>)>;
+  using Follow = FollowedSource::Follow;
+
+  DisplayValue(Delegate<T()> getter, Delegate<T(T, T)> adder, Attach registrar, Attach cleaner)
+      : _getter(std::move(getter)),
+        _adder(std::move(adder)),
+        _registrar(std::move(registrar)),
+        _cleaner(std::move(cleaner)) {
+    _registrar(ActualValueChanged());
     SceneChangeResettableManager::Register(this);
   }
+  /// Over a source that a subscription follows.
+  DisplayValue(Delegate<T()> getter, Delegate<T(T, T)> adder, Follow follow)
+      : DisplayValue(std::move(getter), std::move(adder), New<FollowedSource>(std::move(follow))) {}
 
   T GetActualValue() const override { return _getter(); }
   T GetDisplayValue() const override { return _adder(GetActualValue(), _adjustmentValue); }
@@ -54,11 +88,21 @@ class DisplayValue final : public IDisplayValue<T>, public ISceneChangeResettabl
   void ResetOnSceneChange() override { ClearAdjustment(); }
 
   void Cleanup() override {
-    _following.Reset();
+    _cleaner(ActualValueChanged());
     SceneChangeResettableManager::Unregister(this);
   }
 
  private:
+  DisplayValue(Delegate<T()> getter, Delegate<T(T, T)> adder, const Ref<FollowedSource>& source)
+      : DisplayValue(std::move(getter), std::move(adder), Bind(source, &FollowedSource::Register),
+                     Bind(source, &FollowedSource::Clean)) {}
+
+  /// The callback that the source calls, held weakly: the source never keeps the value alive.
+  /// Each one made is equal to the others.
+  Delegate<void()> ActualValueChanged() {
+    return BindWeak(this, &DisplayValue::HandleActualValueChanged);
+  }
+
   void SetAdjustment(T adjustment) {
     if (std::exchange(_adjustmentValue, adjustment) != adjustment) Announce(true);
   }
@@ -77,7 +121,8 @@ class DisplayValue final : public IDisplayValue<T>, public ISceneChangeResettabl
   T _adjustmentValue{};
   Delegate<T()> _getter;
   Delegate<T(T, T)> _adder;
-  Subscription _following;
+  Attach _registrar;
+  Attach _cleaner;
 };
 
 /// Display values by key, in one table for each `T`; always name it, as in
