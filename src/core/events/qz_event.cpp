@@ -4,6 +4,7 @@
 
 #include "base/listeners.h"
 #include "base/multicast.h"
+#include "core/events/action_extensions.h"
 
 namespace Tarnix::Core {
 
@@ -50,7 +51,7 @@ void QzEventBase::Raise(FunctionRef<void(const AnyHandler&)> call) {
   try {
     // A handler's error is its own: it is logged, and the rest still hear.
     TellEach(_handlerSet, [&](const AnyHandler& handler) {
-      if (handler.IsCallable()) {
+      if (!ActionExtensions::IsInvalid(handler)) {
         call(handler);
       } else {
         _sawInvalid = true;
@@ -80,7 +81,7 @@ void QzEventBase::ApplyPendingChanges() {
     _handlerSet.Clear();
   }
   for (const AnyHandler& handler : _pendingAddHandlers) {
-    if (handler.IsCallable()) _handlerSet.Add(handler);
+    if (!ActionExtensions::IsInvalid(handler)) _handlerSet.Add(handler);
   }
   _pendingAddHandlers.Clear();
   for (const AnyHandler& handler : _pendingDeleteHandlers) _handlerSet.Remove(handler);

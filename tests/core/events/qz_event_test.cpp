@@ -40,6 +40,31 @@ struct Target : Object {
   Subscription subscription;
 };
 
+// A handler may be called while it has a target that exists, or none; whatever it throws reaches
+// whoever called it.
+TEST(ActionExtensions, AHandlerIsValidWhileItsTargetLives) {
+  using namespace ActionExtensions;
+  Delegate<void(int, int, int)> none;
+  EXPECT_TRUE(IsInvalid(none));
+  SafeInvoke(Delegate<void()>());
+  EXPECT_FALSE(IsInvalid(Delegate<void(int)>([](int) {})));
+
+  Delegate<void()> bound;
+  {
+    Target target;
+    bound = Bind(&target, &Target::Hear);
+    EXPECT_FALSE(IsInvalid(bound));
+    SafeInvoke(bound);
+    EXPECT_EQ(target.heard, 1);
+  }
+  EXPECT_TRUE(IsInvalid(bound));
+  SafeInvoke(bound);
+
+  const auto owner = New<Target>();
+  const Delegate<void(int)> throws = Bind(owner, [](int) { throw Error("its own"); });
+  EXPECT_THROW(SafeInvoke(throws, 1), Error);
+}
+
 TEST_F(QzEventTest, RegistersAHandlerOnceAndReusesFreedPlaces) {
   const Handler a = Say('a');
   event += a;
