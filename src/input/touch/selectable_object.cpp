@@ -5,11 +5,8 @@
 #include "input/touch/debounce_manager.h"
 
 namespace Tarnix::Core {
-namespace {
 
-Static<TouchCoordinator> _touchCoordinator;
-
-}  // namespace
+Static<TouchCoordinator> SelectableObject::_touchCoordinator;
 
 REGISTER_TYPE(SelectableObject);
 REGISTER_TYPE(DeselectionTrigger);

@@ -2,11 +2,14 @@
 
 #include <vector>
 
+#include "base/static.h"
 #include "engine/animation/state_behaviour.h"
 #include "engine/input/pointer_event.h"
 #include "input/touch/selection_manager.h"
 
 namespace Tarnix::Core {
+
+class TouchCoordinator;
 
 /// A tap on it selects its listener, or its own object. A drag that starts on it drops any other
 /// selection.
@@ -35,6 +38,9 @@ class SelectableObject : public Behaviour,
 
  private:
   SceneObject& Target() const { return listener ? *listener : Owner(); }
+
+  /// One for all selectable objects, apart from the tappable objects' one.
+  static Static<TouchCoordinator> _touchCoordinator;
 
   bool _wasDeselected = false;  // during this press, which then doesn't select it again
 };

@@ -6,13 +6,10 @@
 #include "input/touch/touch_input.h"
 
 namespace Tarnix::Core {
-namespace {
 
-Static<std::string> tapEventPrefix;
-Static<bool> allDisabled;
-Static<TouchCoordinator> _touchCoordinator;
-
-}  // namespace
+Static<std::string> TappableObject::tapEventPrefix;
+Static<bool> TappableObject::disabled;
+Static<TouchCoordinator> TappableObject::_touchCoordinator;
 
 REGISTER_TYPE(TappableObject);
 REGISTER_TYPE(ColliderButton);
@@ -32,11 +29,11 @@ void TappableObject::SetTapEventPrefix(std::string prefix) {
 }
 
 bool TappableObject::Disabled() {
-  return *allDisabled;
+  return *disabled;
 }
 
-void TappableObject::SetDisabled(bool disabled) {
-  *allDisabled = disabled;
+void TappableObject::SetDisabled(bool value) {
+  *disabled = value;
 }
 
 void TappableObject::OnPointerDown(PointerEventData&) {

@@ -4,12 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include "base/static.h"
 #include "engine/input/pointer_event.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/authored_event.h"
 #include "engine/scene/component.h"
 
 namespace Tarnix::Core {
+
+class TouchCoordinator;
 
 /// Turns presses on its object's collider into messages to its listener, or to its own object:
 /// "OnObjectTapped", "OnObjectTapHoldStarted", "OnObjectTapHoldDragStarted", "OnObjectTapHoldEnded"
@@ -27,7 +30,7 @@ class TappableObject : public Behaviour,
   static void SetTapEventPrefix(std::string prefix);
   /// While set, no tappable object sends anything.
   static bool Disabled();
-  static void SetDisabled(bool disabled);
+  static void SetDisabled(bool value);
 
   bool IsHolding() const { return _isHolding; }
 
@@ -53,6 +56,11 @@ class TappableObject : public Behaviour,
   Routine WaitForHold(float startTime);
   bool IsInside(const PointerEventData& event) const;
   void Send(std::string_view message);
+
+  static Static<std::string> tapEventPrefix;
+  static Static<bool> disabled;
+  /// One for all tappable objects; the selectable ones have their own.
+  static Static<TouchCoordinator> _touchCoordinator;
 
   bool _isHolding = false;
 };
