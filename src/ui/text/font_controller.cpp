@@ -20,8 +20,6 @@ namespace {
 
 using namespace Core::ComponentExtensions;
 
-Static<Core::SceneChangeResettableDictionary<std::string, Ref<FontAsset>>> fontAssetCache;
-
 bool ShouldDowngradeForMissingCharacters() {
   return Core::SharedConstants::IsAvailable() &&
          Core::SharedConstants::Instance()->DowngradeFontsIfMissingCharacters();
@@ -35,8 +33,8 @@ TextFormat TwinFormat(const TextFormat& original) {
   const bool runsOnBelow = original.wordWrapping && !shortens;
   return {.fontSize = static_cast<float>(RoundToInt(original.fontSize)),
           .minFontSize = original.wordWrapping ? 0 : original.minFontSize,
-          .alignment = original.alignment,
-          .style = original.style & (FontStyle::Bold | FontStyle::Italic),
+          .alignment = FontController::ConvertAlignmentSdf_To_Ui(original.alignment),
+          .style = FontController::ConvertStyleSdf_To_Ui(original.style),
           .wordWrapping = original.wordWrapping || shortens,
           .overflow = runsOnBelow ? TextOverflow::Overflow : TextOverflow::Truncate,
           .richText = original.richText};
@@ -49,6 +47,29 @@ std::string InCaseOf(FontStyle style, const std::string& text) {
 }
 
 }  // namespace
+
+Static<Core::SceneChangeResettableDictionary<std::string, Ref<FontAsset>>>
+    FontController::fontAssetCache;
+
+TextAlignment FontController::ConvertAlignmentSdf_To_Ui(TextAlignment alignment) {
+  switch (alignment) {
+    case TextAlignment::TopLeft:
+    case TextAlignment::Top:
+    case TextAlignment::TopRight:
+    case TextAlignment::Left:
+    case TextAlignment::Center:
+    case TextAlignment::Right:
+    case TextAlignment::BottomLeft:
+    case TextAlignment::Bottom:
+    case TextAlignment::BottomRight:
+      return alignment;
+  }
+  return TextAlignment::Left;
+}
+
+FontStyle FontController::ConvertStyleSdf_To_Ui(FontStyle style) {
+  return style & (FontStyle::Bold | FontStyle::Italic);
+}
 
 void FontController::Describe(Fields<FontController>& fields) {
   fields.Optional("sdfText", &FontController::_sdfText);
@@ -172,7 +193,7 @@ void FontController::FitTwinIntoParentLayout() {
   _contentSizeFitterAdded |= !HasComponent<ContentSizeFitter>(object);
   // The two enumerations list the same nine places in the same order.
   GetOrAddComponent<RowLayout>(object)->SetChildAlignment(
-      static_cast<ChildAlignment>(_sdfText->Alignment()));
+      static_cast<ChildAlignment>(ConvertAlignmentSdf_To_Ui(_sdfText->Alignment())));
 
   using Fit = ContentSizeFitter::Fit;
   for (SceneObject* each : {&object, _uiObject.Get()}) {

@@ -5,8 +5,15 @@
 #include <string_view>
 
 #include "base/color.h"
+#include "base/static.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
+#include "engine/text/text_layout.h"
+
+namespace Tarnix::Core {
+template <class K, class V>
+class SceneChangeResettableDictionary;
+}  // namespace Tarnix::Core
 
 namespace Tarnix::UI {
 
@@ -45,6 +52,12 @@ class FontController final : public Behaviour, public IFontController {
   void DowngradeFont() override;
   void UpgradeFont();
 
+  /// Where the twin puts its text for the label's alignment: the nine places as they are, and any
+  /// other alignment, such as one justified or set on a baseline, middle left.
+  static TextAlignment ConvertAlignmentSdf_To_Ui(TextAlignment alignment);
+  /// The twin keeps bold and italic only.
+  static FontStyle ConvertStyleSdf_To_Ui(FontStyle style);
+
   /// Swaps the font for the one of the same name that the asset manager serves.
   void RepairBrokenLinks();
   void RepairFont(const Ref<FontAsset>& asset);
@@ -58,6 +71,9 @@ class FontController final : public Behaviour, public IFontController {
   void CopyLookToTwin();
   void FitTwinIntoParentLayout();
   Routine LoadFontAndRepair(std::string key);
+
+  /// The fonts loaded for re-binding, shared by every label, by name, until the next scene load.
+  static Static<Core::SceneChangeResettableDictionary<std::string, Ref<FontAsset>>> fontAssetCache;
 
   std::optional<std::string> _cachedText;
   Ref<SdfText> _sdfText;

@@ -31,10 +31,11 @@ void Gradient::Describe(Fields<Gradient>& fields) {
 REGISTER_TYPE(Gradient);
 
 void Gradient::ModifyMesh(Geometry& geometry) {
-  const Ref<Graphic> graphic = GetGraphic();
-  if (geometry.vertices.empty() || !graphic) return;
+  // Added to an object before its graphic, it finds the graphic once that fills the mesh.
+  if (!targetGraphic) targetGraphic = GetGraphic();
+  if (geometry.vertices.empty() || !targetGraphic) return;
 
-  const Color32 ownColor = Color32::From(graphic->GetColor());
+  const Color32 ownColor = Color32::From(targetGraphic->GetColor());
   if (gradientMode == GradientMode::Local) {
     ShadeEachGlyph(geometry, ownColor);
   } else {

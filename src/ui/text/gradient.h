@@ -17,12 +17,15 @@ class Gradient final : public MeshEffect {
   static void Describe(Fields<Gradient>& fields);
 
   void ModifyMesh(Geometry& geometry) override;
+  void OnWake() override { targetGraphic = GetGraphic(); }
 
   GradientMode gradientMode = GradientMode::Global;
   GradientDir gradientDir = GradientDir::Vertical;
   bool overwriteAllColor = false;  // otherwise what tags have coloured is left alone
   Color vertex1 = kWhite;
   Color vertex2 = kBlack;
+  /// The graphic of its object, whose own colour marks the vertices that it shades.
+  Ref<Graphic> targetGraphic;
 
  private:
   void ShadeEachGlyph(Geometry& geometry, Color32 ownColor) const;

@@ -6,17 +6,15 @@
 #include "engine/text/font_asset.h"
 #include "platform/device/device_utils.h"
 
-namespace Tarnix::UI::OSFontManager {
-namespace {
+namespace Tarnix::UI {
 
-constexpr std::array kPreferredFonts{"Roboto", "Droid Sans Mono"};
-constexpr char _defaultFontName[] = "ARIAL";
+Static<std::optional<Ref<FontAsset>>> OSFontManager::_fallbackFont;
 
-std::string ChooseFontName() {
+std::string OSFontManager::ChooseFontName() {
   std::vector<std::string> candidates{
       Core::SharedConstants::Instance()->LocalizationSystemFontMap().GetOr(
           Core::DeviceUtils::Instance()->LanguageCode())};
-  candidates.insert(candidates.end(), kPreferredFonts.begin(), kPreferredFonts.end());
+  candidates.insert(candidates.end(), PREFERRED_ANDROID_FONT.begin(), PREFERRED_ANDROID_FONT.end());
 
   const std::vector<std::string> installed = FontAsset::InstalledFontNames();
   for (const std::string& name : candidates) {
@@ -27,13 +25,9 @@ std::string ChooseFontName() {
   return _defaultFontName;
 }
 
-Static<std::optional<Ref<FontAsset>>> _fallbackFont;
-
-}  // namespace
-
-Ref<FontAsset> FallbackFont() {
+Ref<FontAsset> OSFontManager::FallbackFont() {
   if (!*_fallbackFont) *_fallbackFont = FontAsset::FromInstalled(ChooseFontName());
   return _fallbackFont->value();
 }
 
-}  // namespace Tarnix::UI::OSFontManager
+}  // namespace Tarnix::UI

@@ -1,18 +1,32 @@
 #pragma once
 
+#include <array>
+#include <optional>
+
 #include "base/object.h"
+#include "base/static.h"
 #include "engine/forward.h"
 
+namespace Tarnix::UI {
+
 /// The device's font, for texts that the game's own fonts cannot show.
-namespace Tarnix::UI::OSFontManager {
+class OSFontManager final {
+ public:
+  OSFontManager() = delete;
 
-/// Chosen once: the server's font for the device's language, or else a usual one.
-Ref<FontAsset> FallbackFont();
+  /// Chosen once: the server's font for the device's language, or else a usual one.
+  static Ref<FontAsset> FallbackFont();
+  static constexpr int FallbackFontSize() { return _fallbackFontSize; }
 
-inline constexpr int _fallbackFontSize = 16;
+ private:
+  static std::string ChooseFontName();
 
-constexpr int FallbackFontSize() {
-  return _fallbackFontSize;
-}
+  /// Tried in this order after the server's font for the language.
+  static constexpr std::array PREFERRED_ANDROID_FONT{"Roboto", "Droid Sans Mono"};
+  /// When the device has none of them.
+  static constexpr char _defaultFontName[] = "ARIAL";
+  static Static<std::optional<Ref<FontAsset>>> _fallbackFont;
+  static constexpr int _fallbackFontSize = 16;
+};
 
-}  // namespace Tarnix::UI::OSFontManager
+}  // namespace Tarnix::UI

@@ -162,6 +162,31 @@ TEST_F(TextTest, TheDeviceFontWrapsAndCutsAsTheOriginalWould) {
   }
 }
 
+TEST_F(TextTest, TheDeviceFontKeepsTheLabelsPlaceAndOnlyItsBoldAndItalic) {
+  for (const TextAlignment alignment : {TextAlignment::TopLeft, TextAlignment::Top,
+                                        TextAlignment::Center, TextAlignment::BottomRight}) {
+    EXPECT_EQ(FontController::ConvertAlignmentSdf_To_Ui(alignment), alignment);
+  }
+  // Any place beyond the nine, as a damaged template may give, is middle left.
+  EXPECT_EQ(FontController::ConvertAlignmentSdf_To_Ui(static_cast<TextAlignment>(42)),
+            TextAlignment::Left);
+  EXPECT_EQ(FontController::ConvertStyleSdf_To_Ui(FontStyle::Bold | FontStyle::UpperCase),
+            FontStyle::Bold);
+  EXPECT_EQ(FontController::ConvertStyleSdf_To_Ui(FontStyle::Italic | FontStyle::LowerCase |
+                                                  FontStyle::Bold),
+            FontStyle::Bold | FontStyle::Italic);
+
+  const Ref<FontController> label = MakeLabel("Bingo");
+  TextFormat format = label->GetSdfText()->GetFormat();
+  format.alignment = TextAlignment::BottomRight;
+  format.style = FontStyle::Italic | FontStyle::UpperCase;
+  label->GetSdfText()->SetFormat(format);
+  label->DowngradeFont();
+  const TextFormat twin = label->GetComponentInChildren<PlainText>()->GetFormat();
+  EXPECT_EQ(twin.alignment, TextAlignment::BottomRight);
+  EXPECT_EQ(twin.style, FontStyle::Italic);
+}
+
 TEST_F(TextTest, CountdownThatIsSetToZeroMidwayCallsBackOnce) {
   const Ref<FontController> label = MakeLabel();
   const Ref<CountdownLabel> countdown = label->Owner().AddComponent<CountdownLabel>();
