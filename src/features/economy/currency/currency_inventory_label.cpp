@@ -73,22 +73,24 @@ class DisplayValueCurrencyInventoryLabelModel final : public ICurrencyInventoryL
   using Self = DisplayValueCurrencyInventoryLabelModel;
 
  public:
-  explicit DisplayValueCurrencyInventoryLabelModel(int currencyId)
-      : _key(DisplayValueRegistryExtensions::GetKeyForCurrencyId(currencyId)) {}
+  explicit DisplayValueCurrencyInventoryLabelModel(int currencyId) : _currencyId(currencyId) {}
 
-  int64_t Value() const override { return DisplayValueRegistry::GetDisplayValue<int64_t>(_key); }
+  int64_t Value() const override { return DisplayValueRegistry::GetDisplayValue<int64_t>(Key()); }
 
   void Initialize() override {
     _changed = DisplayValueRegistry::RegisterOnValueChanged<int64_t>(
-        _key, BindWeak(this, &Self::HandleChanged));
+        Key(), BindWeak(this, &Self::HandleChanged));
   }
 
   void Dispose() override { _changed.Reset(); }
 
  private:
+  std::string Key() const {
+    return DisplayValueRegistryExtensions::GetKeyForCurrencyId(_currencyId);
+  }
   void HandleChanged(bool) { OnValueChanged(); }
 
-  std::string _key;
+  int _currencyId;
   Subscription _changed;
 };
 
@@ -195,10 +197,19 @@ void CurrencyInventoryLabel::UpdateModel() {
   if (_started) StartModel();
 }
 
+void CurrencyInventoryLabelViewController::Configure(
+    const CurrencyInventoryLabelViewControllerConfig& config) {
+  _parentObject = config.parentObject;
+  _index = config.index;
+  _currencyId = config.currencyId;
+  _formattingType = config.formattingType;
+  _modelType = config.modelType;
+  _delegate = config.controllerDelegate;
+}
+
 void CurrencyInventoryLabelViewController::Present() {
   _loadRequest = PrefabLoader::InstantiateOnObject(
-      _config.parentObject, kPrefabName,
-      Bind(this, &CurrencyInventoryLabelViewController::OnViewLoaded));
+      _parentObject, kPrefabName, Bind(this, &CurrencyInventoryLabelViewController::OnViewLoaded));
 }
 
 void CurrencyInventoryLabelViewController::OnViewLoaded(const Ref<SceneObject>& view) {
@@ -220,6 +231,7 @@ void CurrencyInventoryLabelViewController::Refresh() {
 void CurrencyInventoryLabelViewController::Dismiss() {
   if (const auto request = std::exchange(_loadRequest, nullptr)) request->Cancel();
   if (const auto label = std::exchange(_label, nullptr)) {
+    label->CleanUp();
     PrefabLoader::DestroyObject(&label->Owner(), kPrefabName, kPrefabPoolingLimit, "");
   }
 }
@@ -229,7 +241,7 @@ std::string CurrencyInventoryLabelViewController::CurrencyImageName() const {
 }
 
 void CurrencyInventoryLabelViewController::HandleLabelTapped() {
-  if (_config.controllerDelegate) _config.controllerDelegate->HandleLabelTapped(_config.index);
+  if (const auto delegate = _delegate.Lock()) delegate->HandleLabelTapped(_index);
 }
 
 }  // namespace Tarnix::Currency

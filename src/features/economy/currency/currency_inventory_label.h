@@ -121,25 +121,28 @@ class CurrencyInventoryLabelViewController final
   static constexpr char kPrefabName[] = "currency_inventory_label_view";
   static constexpr int kPrefabPoolingLimit = 5;
 
-  void Configure(const CurrencyInventoryLabelViewControllerConfig& config) override {
-    _config = config;
-  }
+  void Configure(const CurrencyInventoryLabelViewControllerConfig& config) override;
   void Present() override;
   void Refresh() override;
   void Dismiss() override;
 
-  int CurrencyId() const override { return _config.currencyId; }
-  std::optional<FormattingType> GetFormattingType() const override {
-    return _config.formattingType;
-  }
-  std::optional<CurrencyInventoryModelType> ModelType() const override { return _config.modelType; }
+  int CurrencyId() const override { return _currencyId; }
+  std::optional<FormattingType> GetFormattingType() const override { return _formattingType; }
+  std::optional<CurrencyInventoryModelType> ModelType() const override { return _modelType; }
   std::string CurrencyImageName() const override;
   void HandleLabelTapped() override;
 
  private:
   void OnViewLoaded(const Ref<SceneObject>& view);
 
-  CurrencyInventoryLabelViewControllerConfig _config;
+  // As configured.
+  Ref<SceneObject> _parentObject;
+  int _index = 0;
+  int _currencyId = 0;
+  std::optional<FormattingType> _formattingType;
+  std::optional<CurrencyInventoryModelType> _modelType;
+  Weak<ICurrencyInventoryLabelViewControllerDelegate> _delegate;
+
   Ref<Core::IPrefabLoadRequest> _loadRequest;
   Ref<CurrencyInventoryLabel> _label;
 };
