@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "base/listeners.h"
+#include "core/scene/game_object_extensions.h"
 #include "engine/animation/animator.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/screen.h"
@@ -19,11 +20,7 @@
 namespace Tarnix::Core {
 namespace {
 
-template <class T>
-Ref<T> TakeOrAdd(SceneObject& object) {
-  if (Ref<T> found = object.GetComponent<T>()) return found;
-  return object.AddComponent<T>();
-}
+using Core::ComponentExtensions::GetOrAddComponent;
 
 /// Steps that add up to the delay count as reaching it, whatever the rounding of their sum.
 constexpr float kTimeRounding = 1e-5f;
@@ -45,9 +42,9 @@ void CameraStateAnimateTo::Describe(Fields<CameraStateAnimateTo>& fields) {
 
 void CameraStateAnimateTo::TakeTweens() {
   // The controller first, so that the tweens find it rather than make one of their own.
-  _cachedController = TakeOrAdd<UI::TweenController>(Owner());
-  _cachedTranslations = TakeOrAdd<UI::TweenTranslationPoints>(Owner());
-  _cachedRotation = TakeOrAdd<UI::TweenRotation>(Owner());
+  _cachedController = GetOrAddComponent<UI::TweenController>(Owner());
+  _cachedTranslations = GetOrAddComponent<UI::TweenTranslationPoints>(Owner());
+  _cachedRotation = GetOrAddComponent<UI::TweenRotation>(Owner());
 }
 
 void CameraStateAnimateTo::OnEnterState() {
@@ -133,8 +130,8 @@ void CameraStateCenter::OnStart() {
 }
 
 void CameraStateCenter::TakeTweens() {
-  _cachedController = TakeOrAdd<UI::TweenController>(Owner());
-  _cachedTranslations = TakeOrAdd<UI::TweenTranslationPoints>(Owner());
+  _cachedController = GetOrAddComponent<UI::TweenController>(Owner());
+  _cachedTranslations = GetOrAddComponent<UI::TweenTranslationPoints>(Owner());
 }
 
 void CameraStateCenter::OnEnterState() {
@@ -193,7 +190,7 @@ void CameraStatePlayAnimation::Describe(Fields<CameraStatePlayAnimation>& fields
 void CameraStatePlayAnimation::OnWake() {
   if (!_animator) _animator = GetComponent<Animator>();
   if (_adapter) return;
-  _adapter = TakeOrAdd<UI::AnimatorStateMachineAdapter>(Owner());
+  _adapter = GetOrAddComponent<UI::AnimatorStateMachineAdapter>(Owner());
   _adapter->AddAnimatorStateCallback(
       kEntryAnimationState, UI::AnimatorStateEventBitmask::StateExit,
       Bind(this, &CameraStatePlayAnimation::HandleEntryAnimationExit), UI::HashType::ShortName);
