@@ -8,11 +8,11 @@ namespace Tarnix::Game::Bingo {
 /// One row of a room's price table. It can be charged and shown like any other cost.
 class CardCost final : public Currency::ICurrencyCost {
  public:
-  explicit CardCost(const CardCostMessage& message)
-      : _cardCount(message.cardCount),
-        _currencyCost(New<Currency::GameCurrencyCost>(message.currencyCostGroup)) {}
+  explicit CardCost(Ref<CardCostMessage> message)
+      : _message(std::move(message)),
+        _currencyCost(New<Currency::GameCurrencyCost>(_message->currencyCostGroup)) {}
 
-  int CardCount() const { return _cardCount; }
+  int CardCount() const { return _message->cardCount; }
   const Ref<Currency::GameCurrencyCost>& Cost() const { return _currencyCost; }
 
   bool RequiresAll() const override { return _currencyCost->RequiresAll(); }
@@ -25,7 +25,8 @@ class CardCost final : public Currency::ICurrencyCost {
   }
 
  private:
-  int _cardCount;
+  /// The row as the server sent it.
+  Ref<CardCostMessage> _message;
   Ref<Currency::GameCurrencyCost> _currencyCost;
 };
 

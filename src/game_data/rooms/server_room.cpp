@@ -75,7 +75,7 @@ Room::Room(Ref<RoomMessage> message)
       _energyBetGameRewardMultiplierSchedule(_reward->energyBetGameRewardMultipliers),
       _powerUpCooldownSchedule(_message->powerUpCooldownSchedule) {
   for (const auto& row : _message->cardCostMessages)
-    _cardCosts.push_back(New<Bingo::CardCost>(*row));
+    _cardCosts.push_back(New<Bingo::CardCost>(row));
   if (_reward->energyBetPayouts) {
     for (const auto& [threshold, payout] : _reward->energyBetPayouts->data) {
       _energyBetPayoutSchedule.UpdateStepValue(threshold, New<Bingo::EnergyBetPayout>(payout));
