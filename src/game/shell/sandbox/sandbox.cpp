@@ -76,7 +76,7 @@ void SayThereIsNoDeal() {
 
 void SandboxInitBingoRoomStateMachineBehaviour::Describe(
     Fields<SandboxInitBingoRoomStateMachineBehaviour>& fields) {
-  fields.Optional("autoDaub", &SandboxInitBingoRoomStateMachineBehaviour::_autoDaub);
+  fields.Optional("autoDaub", &SandboxInitBingoRoomStateMachineBehaviour::autoDaub);
 }
 REGISTER_TYPE(SandboxInitBingoRoomStateMachineBehaviour);
 
@@ -86,13 +86,13 @@ void SandboxInitBingoRoomStateMachineBehaviour::HandleStateEntered() {
   const int cards = Count(deal->Cards());
   auto& graph = GetAnimatorWrapper();
   graph.SetInteger(Graph::kCardCount, cards);
-  graph.SetInteger(Graph::kAutoDaubCount, _autoDaub ? std::max(cards - 1, 0) : 0);
+  graph.SetInteger(Graph::kAutoDaubCount, autoDaub ? std::max(cards - 1, 0) : 0);
   graph.SetBool(Graph::kAutoDaubCurrencyCharged, false);
 }
 
 void SandboxRequestAndCountdownStateMachineBehaviour::Describe(
     Fields<SandboxRequestAndCountdownStateMachineBehaviour>& fields) {
-  fields.Optional("waitTime", &SandboxRequestAndCountdownStateMachineBehaviour::_waitTime);
+  fields.Optional("waitTime", &SandboxRequestAndCountdownStateMachineBehaviour::waitTime);
 }
 REGISTER_TYPE(SandboxRequestAndCountdownStateMachineBehaviour);
 
@@ -100,7 +100,7 @@ void SandboxRequestAndCountdownStateMachineBehaviour::HandleStateEntered() {
   DataSource()->BingoGameHUD()->GoToCountDown();
   const auto room = DataSource()->Room();
   _waitingCountdown =
-      New<Bingo::WaitingCountdown>(static_cast<float>(_waitTime), room->CharacterImageName(),
+      New<Bingo::WaitingCountdown>(static_cast<float>(waitTime), room->CharacterImageName(),
                                    IRoomExtensions::GetCurrentVoicePrefix(room));
   _countdownEvents += _waitingCountdown->FinishedCountdown.Subscribe(
       Bind(this, &SandboxRequestAndCountdownStateMachineBehaviour::HandleFinishedCountdown));
@@ -139,10 +139,8 @@ void SandboxRequestAndCountdownStateMachineBehaviour::HandleFinishedCountdown() 
 // belongs to another flow, which takes it down itself.
 void SandboxRequestAndCountdownStateMachineBehaviour::HandleStateExitedOrDestroyed() {
   _countdownEvents.Clear();
-  if (const auto countdown = _waitingCountdown) {
-    countdown->Dispose();
-    _waitingCountdown = nullptr;
-  }
+  _waitingCountdown->Dispose();
+  _waitingCountdown = New<Bingo::NullWaitingCountdown>();
 }
 
 }  // namespace Tarnix::Game::Sandbox

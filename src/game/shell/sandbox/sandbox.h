@@ -2,13 +2,10 @@
 
 #include "base/subscription.h"
 #include "engine/scene/component.h"
+#include "game/bingo/room/waiting_countdown.h"
 #include "game/shell/sandbox/offline_services.h"
 #include "game_data/navigation/app_state_machine_behaviour.h"
 #include "game_data/round/bingo_room_interfaces.h"
-
-namespace Tarnix::Game::Bingo {
-class IWaitingCountdown;
-}  // namespace Tarnix::Game::Bingo
 
 namespace Tarnix::Game {
 
@@ -38,7 +35,8 @@ class SandboxInitBingoRoomStateMachineBehaviour final : public AppStateMachineBe
  private:
   void HandleStateEntered() override;
 
-  bool _autoDaub = true;
+  /// Set for each state in the graph.
+  bool autoDaub = true;
 };
 
 /// In place of the start request: a short countdown, then the cached deal.
@@ -53,9 +51,11 @@ class SandboxRequestAndCountdownStateMachineBehaviour final : public AppStateMac
   void HandleFinishedCountdown();
   void HandleWaitTimeUpdated(float) {}
 
-  Ref<Bingo::IWaitingCountdown> _waitingCountdown;
+  /// The null countdown outside the state.
+  Ref<Bingo::IWaitingCountdown> _waitingCountdown = New<Bingo::NullWaitingCountdown>();
   Subscriptions _countdownEvents;
-  int _waitTime = 3;  // seconds
+  /// Seconds, set for each state in the graph.
+  int waitTime = 3;
 };
 
 }  // namespace Tarnix::Game::Sandbox
