@@ -172,7 +172,11 @@ void BingoRoomController::PrepareBackground() {
 }
 
 void BingoRoomController::Reset() {
-  Core::ChangeEventControllerLocator::Get()->SetCantSendOnTimer(false);
+  // Outside the game's services (a scene of its own, or the game's end) there is no queue to hold,
+  // and the visit still ends.
+  if (Core::ChangeEventControllerLocator::IsSet()) {
+    Core::ChangeEventControllerLocator::Get()->SetCantSendOnTimer(false);
+  }
   if (_bingoGame) _bingoGame->Dispose();
   _bingoGame = NullBingoGame::Instance();
   // Between rounds it points at the last one; the visit's end lets go of that round too.
