@@ -429,11 +429,12 @@ TEST_F(RoomListTest, TheExtraBallsUpsellItemCostsMoreAtEachRepeatByTheRoomsStep)
   StartClient();
   DeliverModels({{"RoomList", list}});
   const auto itemFor = [](int id, int64_t amount = 10) {
-    AppItemMessage message;
-    message.baseItem = New<ItemMessage>();
-    message.baseItem->itemId = id;
-    message.currencyCostGroup = New<GameCurrencyAmountGroupMessage>();
-    message.currencyCostGroup->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(1, amount));
+    const auto message = New<AppItemMessage>();
+    message->baseItem = New<ItemMessage>();
+    message->baseItem->itemId = id;
+    message->currencyCostGroup = New<GameCurrencyAmountGroupMessage>();
+    message->currencyCostGroup->currencyAmounts.push_back(
+        New<GameCurrencyAmountMessage>(1, amount));
     return New<Items::AppItem>(message);
   };
   const auto upsell = itemFor(77);

@@ -10,18 +10,18 @@ namespace Tarnix::Game::Items {
 using Currency::GameCurrencyCost;
 using Currency::GameCurrencyReward;
 
-AppItem::AppItem(const AppItemMessage& message)
-    : _item(New<Item>(message.baseItem)),
-      _cost(GameCurrencyCost::CreateGameCurrencyCost(message.currencyCostGroup)),
+AppItem::AppItem(Ref<AppItemMessage> message)
+    : _message(std::move(message)),
+      _item(New<Item>(_message->baseItem)),
+      _cost(GameCurrencyCost::CreateGameCurrencyCost(_message->currencyCostGroup)),
       _discountedCost(_cost),
-      _reward(GameCurrencyReward::CreateGameCurrencyReward(message.currencyRewardGroup)),
-      _saleReward(_reward),
-      _image(message.image) {
-  if (message.discountedCurrencyCostGroup) {
-    _discountedCost = New<GameCurrencyCost>(message.discountedCurrencyCostGroup);
+      _reward(GameCurrencyReward::CreateGameCurrencyReward(_message->currencyRewardGroup)),
+      _saleReward(_reward) {
+  if (_message->discountedCurrencyCostGroup) {
+    _discountedCost = New<GameCurrencyCost>(_message->discountedCurrencyCostGroup);
   }
-  if (message.saleCurrencyRewardGroup) {
-    _saleReward = New<GameCurrencyReward>(message.saleCurrencyRewardGroup);
+  if (_message->saleCurrencyRewardGroup) {
+    _saleReward = New<GameCurrencyReward>(_message->saleCurrencyRewardGroup);
   }
   if (AppConstants::IsAvailable() &&
       _item->ItemId() == AppConstants::Instance()->ExtraBallsUpsellItemId()) {
@@ -77,7 +77,7 @@ void AppItemList::HandleDataUpdated(const Ref<AppItemListMessage>& data) {
   if (!data) return;
 
   for (const auto& message : data->values) {
-    const auto appItem = New<AppItem>(*message);
+    const auto appItem = New<AppItem>(message);
     _map[appItem->GetItem()->ItemId()] = appItem;
     _appItems.push_back(appItem);
     _items.push_back(appItem->GetItem());

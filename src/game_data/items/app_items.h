@@ -56,22 +56,23 @@ struct Registration {
 
 class AppItem : public virtual IAppItem {
  public:
-  explicit AppItem(const AppItemMessage& message);
+  explicit AppItem(Ref<AppItemMessage> message);
 
   Ref<IItem> GetItem() const override { return _item; }
   Ref<Currency::ICurrencyCost> CurrencyCost() const override { return _cost; }
   Ref<Currency::ICurrencyCost> DiscountedCurrencyCost() const override { return _discountedCost; }
   Ref<Currency::ICurrencyReward> CurrencyReward() const override { return _reward; }
   Ref<Currency::ICurrencyReward> SaleCurrencyReward() const override { return _saleReward; }
-  std::string Image() const override { return _image; }
+  std::string Image() const override { return _message->image; }
 
  private:
+  /// The item as the server sent it.
+  Ref<AppItemMessage> _message;
   Ref<IItem> _item;
   Ref<Currency::ICurrencyCost> _cost;
   Ref<Currency::ICurrencyCost> _discountedCost;
   Ref<Currency::ICurrencyReward> _reward;
   Ref<Currency::ICurrencyReward> _saleReward;
-  std::string _image;
 };
 
 class NullAppItem final : public ISocialGiftAppItem {

@@ -197,7 +197,7 @@ TEST_F(CurrencyPackageTest, APackageThatTakesAwayIsNeitherListedNorSold) {
   const int64_t tickets = ClientBalance(kTickets);
   const size_t queued = Events().ChangeEvents().ToArray().size();
   std::string result;
-  New<CurrencyPackage>(New<Game::Items::AppItem>(*sack), kGems)
+  New<CurrencyPackage>(New<Game::Items::AppItem>(sack), kGems)
       ->Purchase(Closure([&](const std::string& message) { result = message; }),
                  Closure([&](const PurchaseFailure& failure) { result = failure.error; }), nullptr);
   EXPECT_EQ(result, "PackageNotForSale");
@@ -262,7 +262,7 @@ TEST_F(CurrencyPackageTest, APriceBeyondAnIntsRangeReadsAsTheMostAnIntHolds) {
   const auto message = MessageYaml::Parse<AppItemMessage>(R"(
   {baseItem: {itemId: 900}, currencyCostGroup: {currencyAmounts: [{currencyId: 2, amount: 4294967301}]}}
   )");
-  const auto vault = New<CurrencyPackage>(New<Game::Items::AppItem>(*message), kGems);
+  const auto vault = New<CurrencyPackage>(New<Game::Items::AppItem>(message), kGems);
   EXPECT_EQ(vault->Price(), INT32_MAX);
   EXPECT_EQ(vault->PriceBeforeDiscount(), INT32_MAX);
   EXPECT_EQ(vault->PriceString(), "4,294,967,301") << "the label shows it whole";

@@ -146,7 +146,7 @@ void CurrencyPackageList::HandleDataUpdated(const Ref<AppItemListMessage>& data)
   _exchangeMap.clear();
   if (!data) return;
   for (const auto& message : data->values) {
-    const auto appItem = New<Game::Items::AppItem>(*message);
+    const auto appItem = New<Game::Items::AppItem>(message);
     if (!Sellable(appItem->SaleCurrencyReward())) continue;
     const int rewardCurrencyId = SingularAmount(appItem->CurrencyReward())->CurrencyId();
     for (const auto& amount : appItem->CurrencyCost()->CurrencyAmounts()) {

@@ -24,7 +24,7 @@ void SocialGiftItemList::HandleDataUpdated(const Ref<AppItemListMessage>& data) 
   if (!data) return;
   for (const auto& message : data->values) {
     if (!message) continue;
-    const auto item = New<SocialGiftAppItem>(*message);
+    const auto item = New<SocialGiftAppItem>(message);
     _map[item->GetItem()->ItemId()] = item;
     _appItems.push_back(item);
   }

@@ -17,10 +17,10 @@ namespace Tarnix::Game::Social {
 /// What a friend can send: an item, its currencies, and how many power-ups it draws.
 class SocialGiftAppItem final : public Items::AppItem, public Items::ISocialGiftAppItem {
  public:
-  explicit SocialGiftAppItem(const AppItemMessage& message)
+  explicit SocialGiftAppItem(const Ref<AppItemMessage>& message)
       : AppItem(message),
-        _boostRewardQuantity(message.boostRewardQuantity),
-        _giftDisplayOrder(message.giftDisplayOrder) {}
+        _boostRewardQuantity(message->boostRewardQuantity),
+        _giftDisplayOrder(message->giftDisplayOrder) {}
 
   int BoostRewardQuantity() const override { return _boostRewardQuantity; }
   int GiftDisplayOrder() const override { return _giftDisplayOrder; }
