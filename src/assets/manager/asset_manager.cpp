@@ -19,7 +19,6 @@
 namespace Tarnix::Core {
 namespace {
 
-Static<Ref<AssetManager>> _instance;
 Static<Multicast<void()>> enabled;
 
 void ApplyCacheLimits(const SharedConstantsMessage& constants) {

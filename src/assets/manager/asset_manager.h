@@ -9,6 +9,7 @@
 #include "base/format.h"
 #include "base/multicast.h"
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "client/context/game_context_data.h"
 #include "client/init/initializable.h"
@@ -184,6 +185,9 @@ class AssetManager final : public Behaviour, public IInitializable {
   void OnDestroy() override;
 
  private:
+  /// The registered one: set when it wakes, cleared when it goes.
+  static inline Static<Ref<AssetManager>> _instance;
+
   using PendingBundles = OrderedMap<std::string, Ref<CoroutineHelper>>;
   using LoadingSet = std::shared_ptr<OrderedSet<std::string>>;
   struct ManifestFiles;

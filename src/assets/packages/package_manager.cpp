@@ -15,7 +15,6 @@ namespace {
 
 constexpr char kNoReporterWarning[] = "Warning: Package reporter is null.";
 
-Static<Ref<PackageManager>> _instance;
 Static<QzEvent<const std::string&>> packageDownloadStarted;
 Static<QzEvent<const std::string&>> packageDownloadCompleted;
 

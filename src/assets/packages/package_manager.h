@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "assets/packages/package_reporter.h"
+#include "base/static.h"
 #include "core/events/qz_event.h"
 
 namespace Tarnix::Core {
@@ -89,6 +90,9 @@ class PackageManager final : public Object {
   std::string PackageForAssetBundle(const std::string& assetBundleName) const;
 
  private:
+  /// The one for the run, made at the first ask.
+  static inline Static<Ref<PackageManager>> _instance;
+
   Ref<IPackage> Find(const std::string& packageKey) const;
   Ref<IPackage> FindOrWarn(const std::string& packageKey) const;
   void RestartPass();

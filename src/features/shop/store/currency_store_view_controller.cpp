@@ -9,7 +9,6 @@
 namespace Tarnix::CurrencyShop {
 namespace {
 
-Static<Ref<CurrencyStoreViewController>> _instance;
 // The store last put in the queue: until it shows, it is the one that a later ask retargets.
 Static<Weak<CurrencyStoreViewController>> asked;
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "base/static.h"
 #include "engine/scene/component.h"
 #include "features/quests/quest_actions.h"
 #include "features/shop/store/currency_package_collection.h"
@@ -106,6 +107,9 @@ class CurrencyStoreViewController final : public UI::DialogPresenter<UI::Reusabl
   }
 
  private:
+  /// The store whose dialog is showing, or none.
+  static inline Static<Ref<CurrencyStoreViewController>> _instance;
+
   void OnViewCreated(UI::ReusableDialog& dialog) override;
   void OnDismissed() override;
   void PresentActiveCollection();
