@@ -84,7 +84,8 @@ void FontController::OnWake() {
 }
 
 void FontController::LinkComponents() {
-  _sdfText = GetSdfText();
+  // Once linked, it keeps to that text: one that has gone since takes no text, nor does another.
+  if (!_sdfText.Identity()) _sdfText = GetComponent<SdfText>();
 }
 
 Ref<SdfText> FontController::GetSdfText() const {
@@ -108,8 +109,8 @@ void FontController::SetText(std::string_view text) {
   if (_hasDowngraded && _uiText) {
     _uiText->SetText(_sdfText ? InCaseOf(_sdfText->GetFormat().style, std::string(text))
                               : std::string(text));
-  } else if (!_hasDowngraded && _sdfText) {
-    _sdfText->SetText(text);
+  } else if (!_hasDowngraded && _sdfText.Identity()) {
+    if (_sdfText) _sdfText->SetText(text);
   } else {
     _cachedText = text;
   }

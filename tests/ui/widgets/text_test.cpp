@@ -62,6 +62,16 @@ TEST_F(TextTest, DeviceFontStandsInUntilTheGamesCanShowTheText) {
   EXPECT_EQ(label->GetComponentInChildren<PlainText>()->GetText(), "");
 }
 
+// A text that comes after the label's text component has gone is dropped: the label neither keeps
+// it nor claims to show it.
+TEST_F(TextTest, ATextSetAfterTheLabelsTextHasGoneIsDropped) {
+  const Ref<FontController> label = MakeLabel("Bingo");
+  DestroyImmediate(label->GetSdfText());
+  label->SetText("House");
+  EXPECT_EQ(label->Text(), "");
+  EXPECT_FALSE(label->HasDowngraded());
+}
+
 // The device's font writes a label of capitals or small letters in that case, as the game's font
 // draws it: letters past ASCII too, and a text set after the move as much as the one moved.
 TEST_F(TextTest, TheDevicesFontWritesTheLabelsCase) {
