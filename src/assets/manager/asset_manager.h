@@ -187,6 +187,8 @@ class AssetManager final : public Behaviour, public IInitializable {
  private:
   /// The registered one: set when it wakes, cleared when it goes.
   static inline Static<Ref<AssetManager>> _instance;
+  /// The loaders, by name, that idle collection never unloads.
+  static inline Static<OrderedSet<std::string>> _assetsToKeepLoaded;
 
   using PendingBundles = OrderedMap<std::string, Ref<CoroutineHelper>>;
   using LoadingSet = std::shared_ptr<OrderedSet<std::string>>;

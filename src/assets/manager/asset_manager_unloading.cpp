@@ -9,8 +9,6 @@
 namespace Tarnix::Core {
 namespace {
 
-Static<OrderedSet<std::string>> _assetsToKeepLoaded;
-
 AssetManager::ExpiredReferencesRelease& ExpiredReferences() {
   static AssetManager::ExpiredReferencesRelease release;
   return release;
