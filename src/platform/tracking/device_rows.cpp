@@ -17,7 +17,7 @@ struct MemoryWatch {
     Core::DeviceUtils::DidReceiveMemoryWarning() += &ResidentMemoryTracker::DidReceiveMemoryWarning;
   }
 
-  Ref<ResidentMemoryTrackingData> sample = New<ResidentMemoryTrackingData>();
+  Ref<ResidentMemoryTrackingData> _residentMemoryTrackingData = New<ResidentMemoryTrackingData>();
   int64_t startTime = Core::TimeUtils::Now();
 };
 Static<MemoryWatch> memoryWatch;
@@ -29,7 +29,7 @@ ResidentMemoryTracker::ResidentMemoryTracker() {
 }
 
 ResidentMemoryTrackingData& ResidentMemoryTracker::TrackingData() {
-  return *memoryWatch->sample;
+  return *memoryWatch->_residentMemoryTrackingData;
 }
 
 int64_t ResidentMemoryTracker::TimeSinceTrackingStart() {
@@ -91,11 +91,12 @@ bool QzLogHardwareTracker::TrackHardwareConfig() {
 
 Columns QzLogHardwareTracker::SchemaKeyArray() const {
   // Made at the first read, and kept.
-  static const Columns kSchemaKeyArray{
-      "DeviceModel",        "ProcessorType",      "ProcessorCount",
-      "ProcessorFrequency", "MemorySize",         "GraphicsDeviceVendor",
-      "GraphicsDeviceName", "GraphicsMemorySize", "InstallLocation"};
-  return kSchemaKeyArray;
+  if (!_schemaArray) {
+    _schemaArray = Columns{"DeviceModel",        "ProcessorType",      "ProcessorCount",
+                           "ProcessorFrequency", "MemorySize",         "GraphicsDeviceVendor",
+                           "GraphicsDeviceName", "GraphicsMemorySize", "InstallLocation"};
+  }
+  return *_schemaArray;
 }
 
 Columns QzLogHardwareTracker::Values(const QzLogHardwareTrackData& row) {
@@ -129,8 +130,8 @@ void QzLogOrientationTracker::LogOrientation(std::string_view channel,
 
 Columns QzLogOrientationTracker::SchemaKeyArray() const {
   // Made at the first read, and kept.
-  static const Columns kSchemaKeyArray{"Channel", "Orientation"};
-  return kSchemaKeyArray;
+  if (!_schemaArray) _schemaArray = Columns{"Channel", "Orientation"};
+  return *_schemaArray;
 }
 
 Columns QzLogOrientationTracker::Values(const QzLogOrientationTrackData& row) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/tracking/qz_log.h"
 
 // The categories that describe the device.
@@ -59,6 +61,9 @@ class QzLogHardwareTracker final : public CategoryTracker<QzLogHardwareTrackData
 
   Columns SchemaKeyArray() const override;
   Columns Values(const QzLogHardwareTrackData& row) override;
+
+ private:
+  mutable std::optional<Columns> _schemaArray;
 };
 
 /// Bytes.
@@ -95,6 +100,9 @@ class QzLogOrientationTracker final
 
   Columns SchemaKeyArray() const override;
   Columns Values(const QzLogOrientationTrackData& row) override;
+
+ private:
+  mutable std::optional<Columns> _schemaArray;
 };
 
 }  // namespace Tarnix::QzLog
