@@ -72,11 +72,11 @@ float Now() {
 }
 
 struct Visualizer {
-  bool enabled = false;
-  std::map<const SceneObject*, Ref<CanvasGroup>> canvasGroupMapping;
-  std::map<const CanvasGroup*, float> canvasGroupLastDirtyTime;
-  std::map<const SceneObject*, float> gameObjectLastDirtyTime;
-  float lastRenderTime = 0;
+  bool _enabled = false;
+  std::map<const SceneObject*, Ref<CanvasGroup>> _canvasGroupMapping;
+  std::map<const CanvasGroup*, float> _canvasGroupLastDirtyTime;
+  std::map<const SceneObject*, float> _gameObjectLastDirtyTime;
+  float _lastRenderTime = 0;
   // Each graphic of the canvases as the last drawing began, with how many times it had been
   // rebuilt then. A graphic that nothing draws (under a group at alpha 0, or out of its camera's
   // sight) waits to be rebuilt for good, so only those that the drawing did rebuild count.
@@ -86,7 +86,7 @@ struct Visualizer {
 };
 Static<Visualizer> visualizer;
 
-Static<Ref<Texture>> mipColorsTexture;
+Static<Ref<Texture>> s_MipColorsTexture;
 
 }  // namespace
 
@@ -141,17 +141,17 @@ void DebugShadersView::Describe(Fields<DebugShadersView>& fields) {
 REGISTER_TYPE(DebugShadersView);
 
 void DebugShadersView::PressOverdrawWorld() {
-  Press(_overdrawWorldPresses, kWorldmapCameraName, _overdrawWorldOn, _texelWorldOn,
-        kOverdrawShaderPath);
+  Press(_overdrawWorldPresses, _worldmapCameraName, _overdrawWorldOn, _texelWorldOn,
+        _overdrawShaderPath);
 }
 void DebugShadersView::PressTexelWorld() {
-  Press(_texelWorldPresses, kWorldmapCameraName, _texelWorldOn, _overdrawWorldOn, kTexelShaderPath);
+  Press(_texelWorldPresses, _worldmapCameraName, _texelWorldOn, _overdrawWorldOn, _texelShaderPath);
 }
 void DebugShadersView::PressOverdrawUI() {
-  Press(_overdrawUIPresses, kUICameraName, _overdrawUIOn, _texelUIOn, kOverdrawShaderPath);
+  Press(_overdrawUIPresses, _uiCameraName, _overdrawUIOn, _texelUIOn, _overdrawShaderPath);
 }
 void DebugShadersView::PressTexelUI() {
-  Press(_texelUIPresses, kUICameraName, _texelUIOn, _overdrawUIOn, kTexelShaderPath);
+  Press(_texelUIPresses, _uiCameraName, _texelUIOn, _overdrawUIOn, _texelShaderPath);
 }
 
 void DebugShadersView::Press(Time::OncePerFrame& presses, const char* cameraName, bool& on,
@@ -223,20 +223,20 @@ class MipColorsTexture final : public Texture {
 }  // namespace
 
 Ref<Texture> DebugShadersView::CreateMipColorsTexture() {
-  if (*mipColorsTexture) return *mipColorsTexture;
-  *mipColorsTexture = New<MipColorsTexture>();
-  ShaderGlobals::SetTexture(kGlobalTexelTextureName, *mipColorsTexture);
-  return *mipColorsTexture;
+  if (*s_MipColorsTexture) return *s_MipColorsTexture;
+  *s_MipColorsTexture = New<MipColorsTexture>();
+  ShaderGlobals::SetTexture(_globalTexelTextureName, *s_MipColorsTexture);
+  return *s_MipColorsTexture;
 }
 
 // The rebuild visualiser.
 
 bool DebugUIRebuildVisualizer::Enabled() {
-  return visualizer->enabled;
+  return visualizer->_enabled;
 }
 
 void DebugUIRebuildVisualizer::SetEnabled(bool enabled) {
-  visualizer->enabled = enabled;
+  visualizer->_enabled = enabled;
   if (enabled) {
     Enable();
   } else {
@@ -256,7 +256,7 @@ void DebugUIRebuildVisualizer::Enable() {
 }
 
 void DebugUIRebuildVisualizer::Disable() {
-  for (auto& [object, group] : visualizer->canvasGroupMapping) {
+  for (auto& [object, group] : visualizer->_canvasGroupMapping) {
     if (group) group->SetAlpha(1);
   }
   visualizer->willRender.Reset();
@@ -271,13 +271,13 @@ void DebugUIRebuildVisualizer::OnWillRenderCanvases() {
     if (!graphic || graphic->Rebuilds() == rebuilds) continue;
     const Ref<Canvas> canvas = graphic->GetCanvas();
     if (!canvas) continue;
-    Ref<CanvasGroup>& group = state.canvasGroupMapping[&canvas->Owner()];
+    Ref<CanvasGroup>& group = state._canvasGroupMapping[&canvas->Owner()];
     if (!group) group = canvas->GetComponent<CanvasGroup>();
     if (!group) group = canvas->Owner().AddComponent<CanvasGroup>();
-    state.canvasGroupLastDirtyTime[group.Get()] = drawnAt;
-    state.gameObjectLastDirtyTime[&graphic->Owner()] = drawnAt;
+    state._canvasGroupLastDirtyTime[group.Get()] = drawnAt;
+    state._gameObjectLastDirtyTime[&graphic->Owner()] = drawnAt;
   }
-  state.lastRenderTime = drawnAt;
+  state._lastRenderTime = drawnAt;
 
   for (Canvas* canvas : Canvas::All()) {
     if (!canvas->IsRoot()) continue;
@@ -289,12 +289,12 @@ void DebugUIRebuildVisualizer::OnWillRenderCanvases() {
 
 void DebugUIRebuildVisualizer::Update() {
   Visualizer& state = *visualizer;
-  for (auto& [object, group] : state.canvasGroupMapping) {
+  for (auto& [object, group] : state._canvasGroupMapping) {
     if (!group) continue;
-    const auto time = state.canvasGroupLastDirtyTime.find(group.Get());
+    const auto time = state._canvasGroupLastDirtyTime.find(group.Get());
     const bool dirty =
-        time != state.canvasGroupLastDirtyTime.end() && time->second >= state.lastRenderTime;
-    group->SetAlpha(dirty ? kCanvasDirtyAlpha : 1);
+        time != state._canvasGroupLastDirtyTime.end() && time->second >= state._lastRenderTime;
+    group->SetAlpha(dirty ? _kCanvasDirtyAlpha : 1);
   }
 }
 

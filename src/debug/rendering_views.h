@@ -46,11 +46,11 @@ class DebugMatchReferenceResolutionView final : public Behaviour {
 /// same button draws normally again.
 class DebugShadersView final : public Behaviour {
  public:
-  static constexpr char kWorldmapCameraName[] = "WorldMapCamera";
-  static constexpr char kUICameraName[] = "UI Camera";
-  static constexpr char kOverdrawShaderPath[] = "Custom/Debug/Overdraw";
-  static constexpr char kTexelShaderPath[] = "Custom/Debug/Texel Density";
-  static constexpr char kGlobalTexelTextureName[] = "_SceneViewMipcolorsTexture";
+  static constexpr char _worldmapCameraName[] = "WorldMapCamera";
+  static constexpr char _uiCameraName[] = "UI Camera";
+  static constexpr char _overdrawShaderPath[] = "Custom/Debug/Overdraw";
+  static constexpr char _texelShaderPath[] = "Custom/Debug/Texel Density";
+  static constexpr char _globalTexelTextureName[] = "_SceneViewMipcolorsTexture";
 
   static void Describe(Fields<DebugShadersView>& fields);
 
@@ -63,7 +63,7 @@ class DebugShadersView final : public Behaviour {
   void resetShaders(const Ref<Camera>& camera);
 
   /// A 32-texel square whose six levels each have a colour of their own, blended between as it is
-  /// drawn smaller; made once and handed to every shader under `kGlobalTexelTextureName`. The
+  /// drawn smaller; made once and handed to every shader under `_globalTexelTextureName`. The
   /// buttons don't need it: the texel density shader works its colours out from what it draws.
   static Ref<Texture> CreateMipColorsTexture();
 
@@ -87,7 +87,7 @@ class DebugShadersView final : public Behaviour {
 /// transparent.
 class DebugUIRebuildVisualizer final {
  public:
-  static constexpr float kCanvasDirtyAlpha = 0.5f;
+  static constexpr float _kCanvasDirtyAlpha = 0.5f;
 
   static bool Enabled();
   static void SetEnabled(bool enabled);

@@ -373,8 +373,8 @@ TEST_F(DebugMenuTest, TheShaderButtonsSwitchEachCamerasReplacement) {
   const Ref<Camera> ui = SceneObject::Create("UI Camera")->AddComponent<Camera>();
   const Ref<DebugShadersView> view =
       SceneObject::Create("Shaders")->AddComponent<DebugShadersView>();
-  const Shader* overdraw = Shader::Find(DebugShadersView::kOverdrawShaderPath);
-  const Shader* texel = Shader::Find(DebugShadersView::kTexelShaderPath);
+  const Shader* overdraw = Shader::Find(DebugShadersView::_overdrawShaderPath);
+  const Shader* texel = Shader::Find(DebugShadersView::_texelShaderPath);
   ASSERT_TRUE(overdraw && texel);
   // Each press in a frame of its own, as a player's are.
   const auto press = [](const Ref<DebugShadersView>& shaders, void (DebugShadersView::*button)()) {
@@ -421,7 +421,7 @@ class MipColorsTest : public EngineTest {
 TEST_F(MipColorsTest, TheTextureIsMadeOnceForEveryShaderAndBlendsItsLevelsAsFilled) {
   const Ref<Texture> texture = DebugShadersView::CreateMipColorsTexture();
   EXPECT_EQ(DebugShadersView::CreateMipColorsTexture(), texture);
-  EXPECT_EQ(ShaderGlobals::GetTexture(DebugShadersView::kGlobalTexelTextureName), texture);
+  EXPECT_EQ(ShaderGlobals::GetTexture(DebugShadersView::_globalTexelTextureName), texture);
 
   const Ref<Camera> camera = Spawn<Camera>();
   camera->SetOrthographicSize(32);
@@ -488,7 +488,7 @@ TEST_F(DebugMenuTest, TheRebuildVisualiserDimsOnlyTheCanvasesRebuiltForTheLastFr
   for (int step = 0; step < 6; ++step) {
     busy->SetText(Format("Busy {0}", step));
     frame();
-    if (step >= 2) EXPECT_EQ(alphaOf(busy), DebugUIRebuildVisualizer::kCanvasDirtyAlpha) << step;
+    if (step >= 2) EXPECT_EQ(alphaOf(busy), DebugUIRebuildVisualizer::_kCanvasDirtyAlpha) << step;
   }
   EXPECT_EQ(alphaOf(still), 1.0f) << "drawn once, then left alone";
 

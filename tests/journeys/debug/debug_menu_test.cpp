@@ -693,7 +693,7 @@ TEST_F(DebugMenuJourney, TheShadersViewDrawsTheGamesUICameraWithOverdrawAndBack)
     if (camera->Owner().Tag() == "UICamera") uiCamera = camera;
   }
   ASSERT_TRUE(uiCamera);
-  const Shader* overdraw = Shader::Find(Core::DebugShadersView::kOverdrawShaderPath);
+  const Shader* overdraw = Shader::Find(Core::DebugShadersView::_overdrawShaderPath);
 
   player.Tap("DebugShadersView/Body/OverdrawUI");
   EXPECT_EQ(uiCamera->ReplacementShader(), overdraw);
