@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <utility>
 
 #include "assets/downloads/download_manager.h"
 #include "base/format.h"
@@ -99,7 +100,7 @@ class UserResetAnswer final : public IAPIRequestObserver {
 
 /// Starts on; only the debug text button turns it.
 struct BuildInfoSwitch {
-  bool on = true;
+  bool _displayBuildInfo = true;
 };
 Static<BuildInfoSwitch> buildInfoSwitch;
 
@@ -242,7 +243,8 @@ void DebugSettings::OnAPIRequestError(const Ref<IAPIRequest>&, const Ref<Respons
 
 // Nothing swaps the request factory today, so there is never one to put back.
 void DebugSettings::RestorePreviousRequestFactory() {
-  _hasPreviousRequestFactory = false;
+  if (auto factory = std::exchange(_previousRequestFactory, nullptr))
+    HttpRequestFactoryLocator::SetFactory(std::move(factory));
 }
 
 // Actions.
@@ -268,7 +270,7 @@ void DebugActions::Describe(Fields<DebugActions>& fields) {
 REGISTER_TYPE(DebugActions);
 
 bool DebugActions::DisplayBuildInfo() {
-  return buildInfoSwitch->on;
+  return buildInfoSwitch->_displayBuildInfo;
 }
 
 Multicast<void()>& DebugActions::OnUserReset() {
@@ -344,7 +346,7 @@ void DebugActions::ResetGameCenterAchievements() {
 
 void DebugActions::ToggleDebugText() {
   if (!_debugTextPresses.First()) return;
-  buildInfoSwitch->on = !buildInfoSwitch->on;
+  buildInfoSwitch->_displayBuildInfo = !buildInfoSwitch->_displayBuildInfo;
 }
 
 void DebugActions::LoadArtScene() {

@@ -6,6 +6,7 @@
 #include "base/delegate.h"
 #include "base/geometry.h"
 #include "base/static.h"
+#include "client/api/http_request_factory.h"
 #include "client/api/request_observer.h"
 #include "core/lifecycle/singleton.h"
 #include "engine/authoring/type_info.h"
@@ -93,7 +94,7 @@ class DebugSettings final : public Singleton<DebugSettings>, public IAPIRequestO
   std::optional<Vector2> _timescaleScrubStartPosition;
   bool _speedUpHeld = false;
   bool _slowDownHeld = false;
-  bool _hasPreviousRequestFactory = false;
+  Ref<IHttpRequestFactory> _previousRequestFactory;  // put back after a request; none saves one
 };
 
 /// The buttons of a debug panel: reset the user on the server, clear the device's settings and
