@@ -25,6 +25,7 @@ void Selectable::Describe(Fields<Selectable>& fields) {
   fields.Optional("pressedSprite", &Selectable::_pressedSprite);
   fields.Optional("disabledSprite", &Selectable::_disabledSprite);
   fields.Method("SetInteractable", &Selectable::SetInteractable);
+  fields.Method("OnCanvasGroupChanged", &Selectable::OnCanvasGroupChanged);
 }
 
 void Selectable::SetInteractable(bool interactable) {

@@ -47,6 +47,9 @@ class Selectable : public Behaviour,
   void SetSpriteState(SpriteState state);
   /// Shows the sprite of the present state.
   void RefreshLook();
+  /// The UI system's notice that the canvas groups above may have changed: the control shows its
+  /// state afresh. Also a named message, "OnCanvasGroupChanged".
+  void OnCanvasGroupChanged() { RefreshLook(); }
 
   /// Makes it the event system's selection.
   void Select();

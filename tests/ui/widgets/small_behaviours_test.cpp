@@ -239,5 +239,21 @@ TEST_F(SmallBehavioursTest, TheRefreshReachesEveryControlLeftWhenOneOfThemHasGon
   Destroy(panel);
 }
 
+// The notice is also a named message: an object that sends it to itself after changing what it
+// shows has its control take on the look that its state asks for.
+TEST_F(SmallBehavioursTest, TheCanvasGroupNoticeReachesAControlAsANamedMessage) {
+  const Ref<Sprite> dimmed = New<Sprite>(New<Texture>(Bitmap(1, 1, Color32::From(kWhite))));
+  const Ref<SceneObject> object = SceneObject::Create("Item");
+  object->AddComponent<Image>();
+  const auto button = object->AddComponent<Button>();
+  button->SetSpriteState({.disabled = dimmed});
+  button->SetInteractable(false);
+  object->GetComponent<Image>()->SetOverrideSprite(nullptr);  // a look that has fallen behind
+
+  object->SendMessage("OnCanvasGroupChanged");
+  EXPECT_EQ(object->GetComponent<Image>()->ShownSprite(), dimmed);
+  Destroy(object);
+}
+
 }  // namespace
 }  // namespace Tarnix::UI

@@ -14,9 +14,10 @@ void CanvasGroupChangedForcedRefresh::OnWake() {
 }
 
 void CanvasGroupChangedForcedRefresh::OnEnable() {
+  if (!_onCanvasGroupChanged) _onCanvasGroupChanged = &Selectable::OnCanvasGroupChanged;
   // One that has gone since is passed over; those after it still refresh.
   for (const Ref<Selectable>& selectable : _selectables) {
-    if (selectable) selectable->RefreshLook();
+    if (selectable) (selectable.Get()->*_onCanvasGroupChanged)();
   }
 }
 

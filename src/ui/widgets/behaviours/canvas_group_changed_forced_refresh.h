@@ -16,7 +16,11 @@ class CanvasGroupChangedForcedRefresh final : public Behaviour {
   void OnEnable() override;
 
  private:
+  using CanvasGroupChanged = void (Selectable::*)();
+
   std::vector<Ref<Selectable>> _selectables;
+  /// The selectables' notice of a change of their canvas groups, looked up on first use.
+  CanvasGroupChanged _onCanvasGroupChanged = nullptr;
 };
 
 }  // namespace Tarnix::UI
