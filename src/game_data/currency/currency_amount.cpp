@@ -16,8 +16,6 @@ namespace {
 
 using PassThroughHook = Core::NullHook<ICurrencyAmount, int64_t>;
 
-Static<Ref<IDefaultCurrencyAmountGainHookFactory>> defaultGainHooks;
-
 Ref<ICurrency> CurrencyOf(const ICurrencyAmount& amount) {
   return CurrencyManagerFactory::GetCurrencyManager()->GetCurrency(amount.CurrencyId());
 }
@@ -82,13 +80,13 @@ Ref<AmountHook> NullCurrencyAmount::GainHook() const {
 }
 
 Ref<AmountHook> DefaultCurrencyAmountGainHookFactory::GetDefaultGainHook(int currencyId) {
-  if (*defaultGainHooks) return (*defaultGainHooks)->GetDefaultGainHook(currencyId);
+  if (*_gainHookFactory) return (*_gainHookFactory)->GetDefaultGainHook(currencyId);
   return New<PassThroughHook>();
 }
 
 void DefaultCurrencyAmountGainHookFactory::SetDefaultGainHookFactory(
     Ref<IDefaultCurrencyAmountGainHookFactory> gainHookFactory) {
-  *defaultGainHooks = std::move(gainHookFactory);
+  *_gainHookFactory = std::move(gainHookFactory);
 }
 
 inline namespace ICurrencyAmountExtensions {

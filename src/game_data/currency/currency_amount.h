@@ -94,10 +94,17 @@ class IDefaultCurrencyAmountGainHookFactory : public virtual Object {
 };
 
 /// Gives the gain hook of amounts that have none of their own. By default it changes nothing.
-namespace DefaultCurrencyAmountGainHookFactory {
-Ref<AmountHook> GetDefaultGainHook(int currencyId);
-void SetDefaultGainHookFactory(Ref<IDefaultCurrencyAmountGainHookFactory> gainHookFactory);
-}  // namespace DefaultCurrencyAmountGainHookFactory
+class DefaultCurrencyAmountGainHookFactory final {
+ public:
+  DefaultCurrencyAmountGainHookFactory() = delete;
+
+  static Ref<AmountHook> GetDefaultGainHook(int currencyId);
+  static void SetDefaultGainHookFactory(Ref<IDefaultCurrencyAmountGainHookFactory> gainHookFactory);
+
+ private:
+  /// None at start.
+  static inline Static<Ref<IDefaultCurrencyAmountGainHookFactory>> _gainHookFactory;
+};
 
 inline namespace ICurrencyAmountExtensions {
 
