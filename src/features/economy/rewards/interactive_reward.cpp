@@ -24,21 +24,12 @@
 #include "ui/widgets/flying/flying_object_view_controller.h"
 
 namespace Tarnix::Rewards {
-namespace {
-
-/// How many callers have pickups disabled; every scene load sets it back to 0.
-Core::SceneChangeResettableInt& InteractiveRewardDisableCount() {
-  static Static<Core::SceneChangeResettableInt> count;
-  return *count;
-}
-
-}  // namespace
 
 void InteractiveReward::Describe(Fields<InteractiveReward>& fields) {
   fields.Optional("tweenController", &InteractiveReward::_tweenController);
   fields.Optional("showFloatingText", &InteractiveReward::_showFloatingText);
   fields.Optional("transformToPlaceCollectedEffect",
-                  &InteractiveReward::_transformToPlaceCollectedEffect);
+                  &InteractiveReward::transformToPlaceCollectedEffect);
   fields.Optional("image", &InteractiveReward::_image);
   fields.Method("OnObjectTapEnded", &InteractiveReward::OnObjectTapEnded);
 }
@@ -53,7 +44,7 @@ void InteractiveReward::Setup(Vector3 position, Ref<IReward> reward, float doobe
   _rewardApplyType = rewardApplyType;
   _onCollectionCompleteCallback = std::move(onCollectionCompleteCallback);
   _collected = false;
-  if (!_transformToPlaceCollectedEffect) _transformToPlaceCollectedEffect = &Owner();
+  if (!transformToPlaceCollectedEffect) transformToPlaceCollectedEffect = &Owner();
   InteractiveRewardManager::Instance()->RegisterInteractiveReward(this);
 }
 
@@ -100,14 +91,14 @@ void InteractiveReward::Collect() {
           *_reward, renderer->Owner().Position(), renderer->WorldBounds());
   FlightSettings settings = config->Settings();
   const int use = _use;
-  settings.viewLoadedCallback = Bind(this, [this, use](const Ref<SceneObject>&) {
-    if (use == _use) CollectionStart();
+  settings.viewLoadedCallback = Bind(this, [this, use](const Ref<SceneObject>& view) {
+    if (use == _use) CollectionStart(view);
   });
   // A flight that could not show never began: its pickup goes as its reward lands.
   settings.completionCallback =
       Closure([pickup = Ref<InteractiveReward>(this), use, reward = _reward,
                mode = _rewardApplyType, done = _onCollectionCompleteCallback] {
-        if (pickup && pickup->_use == use) pickup->CollectionStart();
+        if (pickup && pickup->_use == use) pickup->CollectionStart(nullptr);
         CollectionComplete(reward, mode, done);
       });
   config->SetSettings(settings);
@@ -115,10 +106,10 @@ void InteractiveReward::Collect() {
   // Kept here: the pickup forgets them as it goes back to its pool.
   const Ref<IReward> reward = _reward;
   const Delegate<void()> done = _onCollectionCompleteCallback;
-  const Ref<SceneObject> effectPlace = _transformToPlaceCollectedEffect;
+  const Ref<SceneObject> effectPlace = transformToPlaceCollectedEffect;
   if (!IFlyingObjectConfigExtensions::IsValid(*config)) {
     // No flight to wait for: the pickup goes and its reward lands at once.
-    CollectionStart();
+    CollectionStart(nullptr);
     CollectionComplete(reward, _rewardApplyType, done);
   } else {
     UI::FlyingObjectViewController::Present(New<UI::FlyingObjectViewController>(config));
@@ -143,7 +134,7 @@ void InteractiveReward::GiveBackTheCounter() {
   if (std::exchange(_counterHeldBack, false) && _reward) AddToDisplayValue(*_reward);
 }
 
-void InteractiveReward::CollectionStart() {
+void InteractiveReward::CollectionStart(const Ref<SceneObject>&) {
   if (!IsActiveAndEnabled()) return;
   Core::AudioController::Instance()->PlaySFXForAction(kDooberCollectAudioAction, 1);
   InteractiveRewardManager::Instance()->UnregisterInteractiveReward(this);
@@ -168,7 +159,7 @@ void InteractiveReward::CollectionComplete(const Ref<IReward>& reward,
 }
 
 void InteractiveReward::DisableInteractiveRewards() {
-  Core::SceneChangeResettableInt& count = InteractiveRewardDisableCount();
+  Core::SceneChangeResettableInt& count = *InteractiveRewardDisableCount;
   if (count.Value() == 0) {
     if (const Ref<Camera> camera = Camera::Main())
       UI::CameraExtensions::LayerCullingHide(camera, kInteractiveRewardLayerName);
@@ -177,7 +168,7 @@ void InteractiveReward::DisableInteractiveRewards() {
 }
 
 void InteractiveReward::EnableInteractiveRewards() {
-  Core::SceneChangeResettableInt& count = InteractiveRewardDisableCount();
+  Core::SceneChangeResettableInt& count = *InteractiveRewardDisableCount;
   count.SetValue(std::max(0, count.Value() - 1));
   if (count.Value() != 0) return;
   if (const Ref<Camera> camera = Camera::Main())
@@ -185,7 +176,7 @@ void InteractiveReward::EnableInteractiveRewards() {
 }
 
 bool InteractiveReward::InteractiveRewardsDisabled() {
-  return InteractiveRewardDisableCount().Value() != 0;
+  return InteractiveRewardDisableCount->Value() != 0;
 }
 
 void InteractiveRewardManager::Describe(Fields<InteractiveRewardManager>& fields) {

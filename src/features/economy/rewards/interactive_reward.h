@@ -5,6 +5,8 @@
 
 #include "assets/pools/object_pool.h"
 #include "base/geometry.h"
+#include "base/static.h"
+#include "core/lifecycle/scene_change_resettable.h"
 #include "core/lifecycle/singleton.h"
 #include "engine/scene/component.h"
 #include "ui/forward.h"
@@ -73,9 +75,13 @@ class InteractiveReward final : public Behaviour, public Core::IPooledPart {
   const Ref<IReward>& Reward() const { return _reward; }
   RewardApplyType ApplyType() const { return _rewardApplyType; }
 
+  /// Where the plus-amount text shows; the pickup itself when the template leaves it empty.
+  Ref<SceneObject> transformToPlaceCollectedEffect;
+
  private:
   Routine CollectWhenExpired();
-  void CollectionStart();
+  /// Its flight's view has loaded (the view itself is not needed): it leaves the visible ones.
+  void CollectionStart(const Ref<SceneObject>& view);
   void GiveBackTheCounter();
   static void CollectionComplete(const Ref<IReward>& reward, RewardApplyType rewardApplyType,
                                  const Delegate<void()>& completionCallback);
@@ -87,8 +93,9 @@ class InteractiveReward final : public Behaviour, public Core::IPooledPart {
   float _dooberDuration = 0;
   Ref<UI::TweenController> _tweenController;
   bool _showFloatingText = true;
-  Ref<SceneObject> _transformToPlaceCollectedEffect;
   Ref<SpriteRenderer> _image;
+  /// How many callers have pickups disabled; every scene load sets it back to 0.
+  static inline Static<Core::SceneChangeResettableInt> InteractiveRewardDisableCount;
   /// From its showing until its collection hands the reward over: the counter on screen is short
   /// of its reward, lowered for an applied reward or by whoever showed it, until it lands.
   bool _counterHeldBack = false;
