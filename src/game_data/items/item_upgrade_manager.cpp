@@ -1,12 +1,9 @@
 #include "game_data/items/item_upgrade_manager.h"
 
-#include "base/static.h"
 #include "game_data/items/item_factory.h"
 
 namespace Tarnix::Items {
 namespace {
-
-Static<Ref<ItemUpgradeManager>> _instance;
 
 int IdOf(const Ref<ICellBoardItem>& item) {
   return IsValid(item) ? item->ItemId() : 0;

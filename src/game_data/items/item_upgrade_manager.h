@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "core/lifecycle/disposable.h"
 #include "game_data/items/i_cell_board_item.h"
@@ -50,6 +51,8 @@ class ItemUpgradeManager final : public Core::IDisposable {
  private:
   void ConstructMap();
 
+  /// The shared one, made on first use.
+  static inline Static<Ref<ItemUpgradeManager>> _instance;
   /// By the id that the next level requires.
   OrderedMap<int, Ref<ICellBoardItem>> _upgradeMap;
   OrderedMap<int, ItemUpgradeInfo> _itemToBaseMap;
