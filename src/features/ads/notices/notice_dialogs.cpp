@@ -206,9 +206,13 @@ void DynamicItemNoticeViewController::OnViewCreated(UI::Dialog& dialog) {
 void DynamicItemNoticeViewController::PerformNoticeAction() {
   if (!_presses.First()) return;
   const std::string action = _notice ? ActionOf(_notice->displayNotice) : std::string();
-  if (action.empty()) return Hide();
+  if (action.empty()) return DismissDialog();
   if (OpenNoticeLink(action)) return;  // the dialog stays for the player's return
   PerformQuestAction(action);
+  DismissDialog();
+}
+
+void DynamicItemNoticeViewController::DismissDialog() {
   Hide();
 }
 
@@ -230,13 +234,17 @@ void RateThisGameNoticeViewController::OnViewCreated(UI::Dialog& dialog) {
 
 void RateThisGameNoticeViewController::RateThisGame() {
   if (_notice && !_notice->url.empty()) Core::OpenExternalUrl(_notice->url);
-  Hide();
+  DismissDialog();
 }
 
 void RateThisGameNoticeViewController::Decline() {
   Core::QueueEvent(New<RateThisGameDeclinedChangeEventMessage>());
   UI::CustomerServiceInfoViewController::Present(New<UI::CustomerServiceInfoViewController>(),
                                                  UI::ViewPresentation::Immediate);
+  DismissDialog();
+}
+
+void RateThisGameNoticeViewController::DismissDialog() {
   Hide();
 }
 

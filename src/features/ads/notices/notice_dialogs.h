@@ -72,6 +72,8 @@ class DynamicItemNoticeViewController final : public UI::DialogController,
   void SetNoticeMessage(const Ref<INoticeMessage>& inputMessage) override;
   void Present(UI::ViewPresentation type) override;
   void PerformNoticeAction();
+  /// Hides the dialog, if it shows; without one it does nothing.
+  void DismissDialog();
   const Ref<DynamicItemNoticeMessage>& Notice() const { return _notice; }
 
  private:
@@ -93,6 +95,8 @@ class RateThisGameNoticeViewController final : public UI::DialogController,
   void Present(UI::ViewPresentation type) override;
   void RateThisGame();
   void Decline();
+  /// Hides the dialog, if it shows; without one it does nothing.
+  void DismissDialog();
   const Ref<RateThisGameNoticeMessage>& Notice() const { return _notice; }
 
  private:
