@@ -170,6 +170,7 @@ void FlashTournamentHubScoreBarViewController::OnViewDismiss(SceneObject&) {
 void FlashTournamentHubScoreBarView::Describe(Fields<FlashTournamentHubScoreBarView>& fields) {
   using V = FlashTournamentHubScoreBarView;
   fields.Required("animator", &V::_animator);
+  fields.Optional("viewShowHideHelper", &V::_viewShowHideHelper);
   fields.Required("userTeamScoreLabel", &V::_userTeamScoreLabel);
   fields.Required("otherTeamScoreLabel", &V::_otherTeamScoreLabel);
   fields.Required("rankLabel", &V::_rankLabel);
@@ -183,8 +184,8 @@ void FlashTournamentHubScoreBarView::Describe(Fields<FlashTournamentHubScoreBarV
 REGISTER_TYPE(FlashTournamentHubScoreBarView);
 
 void FlashTournamentHubScoreBarView::OnWake() {
-  if (const auto helper = GetComponent<UI::ViewShowHideHelper>())
-    _viewEvents = helper->Subscribe(this);
+  if (!_viewShowHideHelper) _viewShowHideHelper = GetComponent<UI::ViewShowHideHelper>();
+  if (_viewShowHideHelper) _viewEvents = _viewShowHideHelper->Subscribe(this);
 }
 
 void FlashTournamentHubScoreBarView::OnDestroy() {

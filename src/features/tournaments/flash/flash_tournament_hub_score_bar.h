@@ -150,6 +150,8 @@ class FlashTournamentHubScoreBarView final
   void ShowLeader();
 
   Ref<Animator> _animator;
+  /// Its own when the template names none.
+  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   Ref<UI::FontController> _userTeamScoreLabel;
   Ref<UI::FontController> _otherTeamScoreLabel;
   Ref<UI::FontController> _rankLabel;
