@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 
+#include "base/numbers.h"
 #include "game_data/events/event_bus.h"
 
 namespace Tarnix::Game::Bingo {
@@ -15,9 +17,15 @@ class BingoCalledEvent {
   /// Its place in the round, from 1.
   int BingoIndex() const { return _bingoIndex; }
   int BingosLeft() const { return _bingosLeft; }
-  int TotalBingos() const { return std::max(1, _bingoIndex + _bingosLeft); }
-  /// From 0 to 1.
-  float BingoRemainingPercentage() const { return static_cast<float>(_bingosLeft) / TotalBingos(); }
+  /// Both counts come of the server's: their sum is taken wide, and stays within an int.
+  int TotalBingos() const {
+    return SaturateToInt(std::max<int64_t>(1, int64_t{_bingoIndex} + _bingosLeft));
+  }
+  /// From 0 to 1, whatever the counts.
+  float BingoRemainingPercentage() const {
+    return std::clamp(static_cast<float>(_bingosLeft) / static_cast<float>(TotalBingos()), 0.0f,
+                      1.0f);
+  }
 
  private:
   int _bingoIndex;

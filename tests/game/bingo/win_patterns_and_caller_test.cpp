@@ -6,6 +6,7 @@
 #include "game/bingo/balls/ball_train_model.h"
 #include "game/bingo/cards/bingo_card_controller.h"
 #include "game/bingo/cards/special_tile_manager.h"
+#include "game_data/events/bingo_called_event.h"
 #include "game_data/events/event_bus.h"
 #include "game_data/events/round_events.h"
 #include "game_data/game_types/win_pattern_model.h"
@@ -411,6 +412,25 @@ TEST_F(WinPatternTest, SpoiledNumbersInTheDealOrTheGameTypeCallWhatTheOrderHolds
   spent->StartCallingBalls(0, false);
   for (const float t : {0.0f, 0.5f, 1.0f, 1.5f, 2.0f, 2.5f}) spent->UpdateTime(t);
   EXPECT_EQ(Called(*finite), 2);
+}
+
+// A bingo's place and the bingos left come of the opponents' count from the server: their total is
+// taken wide, so that no count wraps it, and what is left stays a fraction from 0 to 1.
+TEST_F(WinPatternTest, ABingoCalledTellsItsTotalAndTheFractionLeftWhateverTheCounts) {
+  struct Case {
+    int index;
+    int left;
+    int total;
+    float fractionLeft;
+  };
+  for (const Case& c : {Case{3, 0, 3, 0.0f}, Case{0, 0, 1, 0.0f}, Case{1, 3, 4, 0.75f},
+                        Case{INT_MAX, 1, INT_MAX, 0.0f}, Case{1, INT_MAX, INT_MAX, 1.0f},
+                        Case{0, -4, 1, 0.0f}, Case{INT_MIN, INT_MIN, 1, 0.0f}}) {
+    const PlayerBingoCalledEvent event(c.index, c.left);
+    EXPECT_EQ(event.TotalBingos(), c.total) << c.index << " and " << c.left << " left";
+    EXPECT_NEAR(event.BingoRemainingPercentage(), c.fractionLeft, 1e-6)
+        << c.index << " and " << c.left << " left";
+  }
 }
 
 }  // namespace
