@@ -19,8 +19,6 @@ using Initialization::BuildEnvironment;
 
 constexpr char kEmptyPathError[] = "Path is empty";
 
-Static<Ref<DownloadManager>> _instance;
-
 std::string ContentHost(AppConfig& config) {
   BuildEnvironment environment = config.Environment();
   if (environment == BuildEnvironment::LOCAL || environment == BuildEnvironment::DEV_QA) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "assets/downloads/download.h"
+#include "base/static.h"
 #include "core/text/string_utils.h"
 #include "engine/scene/component.h"
 
@@ -70,6 +71,7 @@ class DownloadManager final : public Behaviour {
   void OnDestroy() override;
 
  private:
+  static inline Static<Ref<DownloadManager>> _instance;
   std::string JoinToBase(const std::string& path);
   std::string PathToDownload(const std::string& path);
   Ref<Download> Enqueue(const Ref<Download>& download);
