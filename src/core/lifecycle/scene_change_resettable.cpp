@@ -3,17 +3,11 @@
 #include <exception>
 
 #include "base/log.h"
-#include "base/static.h"
 #include "core/lifecycle/engine_lifecycle_helper.h"
 
-namespace Tarnix::Core::SceneChangeResettableManager {
-namespace {
+namespace Tarnix::Core {
 
-Static<OrderedMap<const void*, Weak<ISceneChangeResettable>>> _resettables;
-// Set once the scene loads are heard, so that starting up again doesn't reset twice per load.
-Static<bool> initialized;
-
-void HandleSceneLoaded(Scene&, LoadMode) {
+void SceneChangeResettableManager::HandleSceneLoaded(Scene&, LoadMode) {
   for (const void* key : _resettables->Keys()) {
     if (const auto resettable = _resettables->GetOr(key)) {
       // One that fails keeps none of the others from their reset.
@@ -28,20 +22,18 @@ void HandleSceneLoaded(Scene&, LoadMode) {
   }
 }
 
-}  // namespace
-
-void Initialize() {
-  if (*initialized) return;
-  *initialized = true;
+void SceneChangeResettableManager::Initialize() {
+  if (*_initialized) return;
+  *_initialized = true;
   EngineLifecycleHelper::RegisterForSceneLoaded(&HandleSceneLoaded);
 }
 
-void Register(ISceneChangeResettable* resettable) {
+void SceneChangeResettableManager::Register(ISceneChangeResettable* resettable) {
   (*_resettables)[resettable] = resettable;
 }
 
-void Unregister(ISceneChangeResettable* resettable) {
+void SceneChangeResettableManager::Unregister(ISceneChangeResettable* resettable) {
   if (_resettables.Exists()) _resettables->Remove(resettable);
 }
 
-}  // namespace Tarnix::Core::SceneChangeResettableManager
+}  // namespace Tarnix::Core

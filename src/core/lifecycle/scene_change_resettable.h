@@ -2,6 +2,8 @@
 
 #include "base/object.h"
 #include "base/ordered_map.h"
+#include "base/static.h"
+#include "engine/scene/scene.h"
 
 // State that must not outlive its scene, yet lives in an object that does.
 
@@ -14,13 +16,19 @@ class ISceneChangeResettable : public virtual Object {
 
 /// Resets whatever is registered after every scene load, additive ones included. It doesn't keep
 /// them alive, and forgets one that has gone.
-namespace SceneChangeResettableManager {
+class SceneChangeResettableManager final {
+ public:
+  static void Initialize();
+  static void Register(ISceneChangeResettable* resettable);
+  static void Unregister(ISceneChangeResettable* resettable);
 
-void Initialize();
-void Register(ISceneChangeResettable* resettable);
-void Unregister(ISceneChangeResettable* resettable);
+ private:
+  static void HandleSceneLoaded(Scene& scene, LoadMode mode);
 
-}  // namespace SceneChangeResettableManager
+  static inline Static<OrderedMap<const void*, Weak<ISceneChangeResettable>>> _resettables;
+  /// Set once the scene loads are heard, so that starting up again doesn't reset twice per load.
+  static inline Static<bool> _initialized;
+};
 
 /// A value that goes back to its default with every scene load. It can be a plain member.
 template <class T>
