@@ -252,6 +252,51 @@ TEST_F(CustomizationDialogJourney, ADownloadFailureIsToldOnlyOnTheCardThatAskedF
   player.Screenshot("game_customization_download_failed");
 }
 
+// A card's wait for its look's package ends when the card is put away: one that a tab of fewer
+// looks leaves out, and that comes back with its look, tells of no later end of that package.
+TEST_F(CustomizationDialogJourney, ACardPutAwayTellsOfNoDownloadThatEndsAfterwards) {
+  for (const auto& item :
+       server.GameModel<GameCustomizationListMessage>("GameCustomizationList").values) {
+    item->packageName = "looks_" + std::to_string(item->id);
+  }
+  Boot();
+  const auto tapTab = [&](std::string_view label) {
+    for (const auto& tab :
+         player.FindAll("game_customization_dialog/game_customization_tab_toggle")) {
+      if (player.Read(tab->Path() + "/Label") == label) player.Tap(tab);
+    }
+    player.Wait(0.6);
+  };
+  const auto endAll = [&] {
+    for (const auto& item :
+         server.GameModel<GameCustomizationListMessage>("GameCustomizationList").values) {
+      Core::PackageManager::PackageDownloadCompleted().Invoke(item->packageName);
+    }
+    player.Wait(1);
+  };
+  player.Tap("lobby_hud_view/Top/Looks");
+  player.WaitFor("game_customization_dialog/game_customization_item_view/Front/Download");
+  player.Wait(0.5);
+  tapTab("Balls");
+  // The second card: the voices' one look leaves it out.
+  const std::string second =
+      "game_customization_dialog/Panel/Body/Items/Viewport/Content/"
+      "Container_2/game_customization_item_view(Clone)";
+  ASSERT_TRUE(player.Sees(second + "/Front/Download"));
+  player.Tap(second + "/Front/Download");
+  tapTab("Voices");
+  endAll();
+  tapTab("Balls");
+  ASSERT_TRUE(player.Sees(second + "/Front/Download"));
+  endAll();
+  EXPECT_FALSE(player.SeesText("couldn't be downloaded")) << "its wait ended when it was put away";
+
+  // Asked again, it is told.
+  player.Tap(second + "/Front/Download");
+  endAll();
+  EXPECT_TRUE(player.SeesText("couldn't be downloaded"));
+}
+
 // Two fingers on the preview button in one frame bring up one preview, and closing it leaves the
 // looks' dialog alone on the screen.
 TEST_F(CustomizationDialogJourney, TwoFingersOnThePreviewOpenOnePreview) {

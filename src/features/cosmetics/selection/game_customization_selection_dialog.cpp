@@ -214,6 +214,10 @@ void GameCustomizationItemViewController::Dismiss() {
     Core::PrefabLoader::DestroyObject(&view->Owner(), _prefabName, kPrefabPoolingLimit, "");
   }
   _listening.Reset();
+  // Put away, it hears no package: kept for its next look, a wait would tell of an end that a
+  // later pass brings, long after the one that it asked for.
+  _pendingDownloadCallback = false;
+  _pendingDownloadPackage.clear();
 }
 
 void GameCustomizationItemViewController::OnEventReceived(
