@@ -1,6 +1,5 @@
 #include "game/bingo/pathfinding/intro/pathfinding_room_notice.h"
 
-#include "assets/sprites/sprite_behaviour_extensions.h"
 #include "client/models/app_strings.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/image.h"
@@ -15,11 +14,6 @@ namespace {
 
 std::string Text(const std::string& key) {
   return key.empty() ? std::string() : Core::AppStrings::Instance()->StringForKey(key);
-}
-
-void LoadPicture(const Ref<Image>& image, const std::string& sprite) {
-  if (!image || sprite.empty()) return;
-  Core::SpriteBehaviourExtensions::AsyncLoadSprite(image, sprite, nullptr, true, true);
 }
 
 }  // namespace
@@ -44,9 +38,15 @@ void PathfindingRoomNoticeView::Configure(const PathfindingRoomNoticeViewConfig&
   _subHeaderText->SetText(data->SubHeaderLabel());
   _buttonText->SetText(data->ButtonText());
   _bannerText->SetText(data->BannerText());
-  LoadPicture(_guideImage, data->GuideImage());
-  LoadPicture(_centerImage, data->CenterImage());
-  LoadPicture(_backgroundImage, data->Background());
+  _pictures.Stop();
+  _pictures.Load(_guideImage, data->GuideImage(), true, true);
+  _pictures.Load(_centerImage, data->CenterImage(), true, true);
+  _pictures.Load(_backgroundImage, data->Background(), true, true);
+}
+
+void PathfindingRoomNoticeView::OnDestroy() {
+  // A picture that lands after the notice has gone would land on nothing, and keep it meanwhile.
+  _pictures.Stop();
 }
 
 void PathfindingRoomNoticeView::OnPlayTapped() {

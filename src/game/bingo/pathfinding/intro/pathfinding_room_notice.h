@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "assets/sprites/picture_loads.h"
 #include "engine/scene/component.h"
 #include "features/ads/notices/notice_view_controller.h"
 #include "ui/dialogs/dialog_controller.h"
@@ -47,6 +48,7 @@ class PathfindingRoomNoticeView final : public Behaviour,
   static void Describe(Fields<PathfindingRoomNoticeView>& fields);
 
   void Configure(const PathfindingRoomNoticeViewConfig& config) override;
+  void OnDestroy() override;
   void OnPlayTapped();
 
  private:
@@ -58,6 +60,7 @@ class PathfindingRoomNoticeView final : public Behaviour,
   Ref<Image> _guideImage;
   Ref<Image> _centerImage;
   Ref<IPathfindingRoomNoticeViewDelegate> _delegate;
+  Core::PictureLoads _pictures;  // the three pictures on their way
 };
 
 class PathfindingRoomNoticeViewController final : public UI::DialogPresenter<UI::Dialog>,
