@@ -226,11 +226,14 @@ void UserTaskChainProgress::AdvanceToNextTask() {
 
 void UserTaskChainProgress::HandleDataUpdated(const Ref<UserTaskChainProgressMessage>& data) {
   _tasks.clear();
-  if (!data || data->taskProgress.empty()) return;
-  for (size_t i = 0; i < data->taskProgress.size(); ++i) {
-    if (!data->taskProgress[i]) data->taskProgress[i] = New<UserTaskChainTaskProgressMessage>();
-    _tasks.push_back(New<UserTaskChainTaskProgress>(data->taskProgress[i], static_cast<int>(i)));
+  if (data) {
+    for (size_t i = 0; i < data->taskProgress.size(); ++i) {
+      if (!data->taskProgress[i]) data->taskProgress[i] = New<UserTaskChainTaskProgressMessage>();
+      _tasks.push_back(New<UserTaskChainTaskProgress>(data->taskProgress[i], static_cast<int>(i)));
+    }
   }
+  // Told also when the chain has gone, as it does for an account without one: the last account's
+  // task would go on counting into that account's chain until the events next changed.
   if (const auto manager = TaskChainManagerLocator::GetManager()) manager->RefreshCurrentTask();
 }
 

@@ -18,6 +18,7 @@
 #include "features/events/task_chains/task_templates.h"
 #include "features/events/task_chains/user_task_chain_progress.h"
 #include "game_data/events/game_events.h"
+#include "game_data/limited_time_events/limited_time_event_manager.h"
 #include "message_yaml/message_yaml.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "protocol/messages/features/task_chain_events.gen.h"
@@ -431,6 +432,67 @@ TEST_F(TaskChainModelTest, TemplatesThatComeAfterTheProgressDrawAndShowTheTask) 
   templates->HandleDataUpdated(MessageYaml::Parse<TaskTemplateListMessage>(R"(
       - {id: 4, taskType: 6, target: 5, image: "task_bingo_cards"})"));
   EXPECT_EQ(task->TaskImage(), "task_bingo_cards");
+}
+
+/// Runs one event, whatever is asked for: a chain's task starts under it.
+class OneEventRunning final : public LimitedTimeEvents::ILimitedTimeEventManager {
+ public:
+  using Event = Ref<LimitedTimeEvents::ILimitedTimeEvent>;
+  using Filter = Ref<LimitedTimeEvents::ILimitedTimeEventFilter>;
+  using Notice = LimitedTimeEvents::LimitedTimeEventNoticeType;
+  using Seen = LimitedTimeEvents::DialogSeenState;
+
+  std::vector<Event> ActiveEventsUserCanParticipateIn() override { return {running}; }
+  Event ActiveEventUserCanParticipateIn(int) override { return running; }
+  Event EventWithId(int) override { return running; }
+  Event ActiveEventUserIsEligibleForForFilter(const Filter&) override { return running; }
+  Event ActiveEventUserCanParticipateInForFilter(const Filter&) override { return running; }
+  void HandleTimerIconViewHudIconTapped(int) override {}
+  void HandleTimerIconViewEndTimeReached(int) override {}
+  void AddNoticeDialogForEvent(const Event&, Notice) override {}
+  void AddLockedDialogForEvent(const Event&) override {}
+  void AddEventCompleteDialogForEvent(const Event&) override {}
+  void AddConnectionDialogForEvent(const Event&) override {}
+  void ResetOnLogin() override {}
+  void HandleEventCompleted(const Event&) override {}
+  void HandleTaskCompletedInEvent(const Event&) override {}
+  void CollectEventCompletedRewards(int) override {}
+  void UpdateEventProgress(const Event&, Seen) override {}
+  void SendSeenStateChangeEventMessage(int, int) override {}
+  void RefreshEventsAndNoticeOnGameContextUpdate() override {}
+  bool RefreshEvents(bool) override { return false; }
+  void UpdateEventHUD(bool) override {}
+  void OnEventNoticeOKButtonPressed(const Event&) override {}
+  void OnEventIntroDialogSeen(const Event&) override {}
+  void OnEventMainDialogSeen(const Event&) override {}
+  void OnEventAlmostExpiredDialogSeen(const Event&) override {}
+  void OnEventExpiredDialogSeen(const Event&) override {}
+  void OnEventCompleteDialogSeen(const Event&) override {}
+  bool CanParticipateInEvent(const Event&) override { return true; }
+  bool CanCompleteEvent(const Event&) override { return false; }
+  bool CanShowEventIcon(const Event&) override { return true; }
+  bool CanCompleteCurrentTaskOfEvent(const Event&) override { return false; }
+  bool IsEligibleForEvent(const Event&) override { return true; }
+  bool EventEnabledForCurrentUserLevel(const Event&) override { return true; }
+  void Dispose() override {}
+
+  Event running = New<LimitedTimeEvents::LimitedTimeEvent>(
+      MessageYaml::Parse<LimitedTimeEventMessage>("{eventId: 7}"));
+};
+
+// An account without a chain, after one with a chain, stops the last account's task: it would go
+// on counting the new player's cards into the old player's chain until the events next changed.
+TEST_F(TaskChainModelTest, AChainThatGoesStopsItsTask) {
+  LimitedTimeEvents::LimitedTimeEventManagerLocator::SetManager(New<OneEventRunning>());
+  Chain(R"({eventId: 7, taskIndex: 0, taskProgress: [{taskId: 2, target: 5}]})");
+  ASSERT_TRUE(manager->CurrentTask());
+  ASSERT_FALSE(Is<NullTaskChainTask>(manager->CurrentTask()));
+  const Ref<ITaskChainTask> last = manager->CurrentTask();
+
+  progress->SetData(nullptr);
+  progress->HandleDataUpdated(nullptr);
+  EXPECT_NE(manager->CurrentTask(), last) << "the last account's task still runs";
+  LimitedTimeEvents::LimitedTimeEventManagerLocator::SetManager(nullptr);
 }
 
 }  // namespace
