@@ -8,9 +8,6 @@
 namespace Tarnix::Rewards {
 namespace {
 
-Static<Ref<IRewardFactory>> installedFactory;
-Static<Ref<IRewardFactory>> _defaultFactory;
-
 template <class Kind>
 void AddIfPositive(RewardList& rewards, int amountOrId) {
   if (amountOrId > 0) rewards.push_back(New<Kind>(amountOrId));
@@ -84,7 +81,7 @@ RewardList PuzzleRewardFactory::MakeRewardsWithDescriptor(
 }
 
 Ref<IRewardFactory> RewardFactoryManager::GetFactory() {
-  return *installedFactory ? *installedFactory : GetDefaultFactory();
+  return *_factoryInstance ? *_factoryInstance : GetDefaultFactory();
 }
 
 Ref<IRewardFactory> RewardFactoryManager::GetDefaultFactory() {
@@ -93,7 +90,7 @@ Ref<IRewardFactory> RewardFactoryManager::GetDefaultFactory() {
 }
 
 void RewardFactoryManager::SetFactory(Ref<IRewardFactory> factory) {
-  *installedFactory = std::move(factory);
+  *_factoryInstance = std::move(factory);
 }
 
 RewardList IRewardFactoryExtensions::MakeRewardsWithDescriptorList(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/static.h"
 #include "features/economy/rewards/reward_descriptor.h"
 #include "game_data/currency/reward.h"
 
@@ -27,14 +28,21 @@ class PuzzleRewardFactory final : public IRewardFactory {
   RewardList MakeRewardsWithDescriptor(const IRewardDescriptor& descriptor) const override;
 };
 
-namespace RewardFactoryManager {
+class RewardFactoryManager final {
+ public:
+  RewardFactoryManager() = delete;
 
-/// The default one unless another was set.
-Ref<IRewardFactory> GetFactory();
-Ref<IRewardFactory> GetDefaultFactory();
-void SetFactory(Ref<IRewardFactory> factory);
+  /// The default one unless another was set.
+  static Ref<IRewardFactory> GetFactory();
+  static Ref<IRewardFactory> GetDefaultFactory();
+  static void SetFactory(Ref<IRewardFactory> factory);
 
-}  // namespace RewardFactoryManager
+ private:
+  /// The installed one; none until installed.
+  static inline Static<Ref<IRewardFactory>> _factoryInstance;
+  /// A `RewardFactory`, made on first need.
+  static inline Static<Ref<IRewardFactory>> _defaultFactory;
+};
 
 inline namespace IRewardFactoryExtensions {
 
