@@ -14,7 +14,7 @@ using Tarnix::MysteryBox::IMysteryBoxManager;
 using Tarnix::MysteryBox::MysteryBoxManager;
 using Tarnix::MysteryBox::MysteryBoxType;
 using Tarnix::MysteryBox::PlayMysteryBoxResult;
-namespace MysteryBoxManagerFactory = Tarnix::MysteryBox::MysteryBoxManagerFactory;
+using MysteryBoxManagerFactory = Tarnix::MysteryBox::MysteryBoxManagerFactory;
 
 namespace AppMysteryBoxType {
 inline constexpr MysteryBoxType Scratcher = 1;

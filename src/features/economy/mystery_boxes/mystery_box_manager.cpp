@@ -17,12 +17,6 @@ namespace Tarnix::MysteryBox {
 using Currency::ICurrencyCost;
 using Internal::PayoutPoolType;
 
-namespace {
-
-Static<OrderedMap<int, Ref<IMysteryBoxManager>>> _managerMap;
-
-}  // namespace
-
 MysteryBoxManager::MysteryBoxManager(
     MysteryBoxType mysteryBoxType, Ref<IMysteryBoxDataProvider> dataProvider,
     Ref<IMysteryBoxUserDataProvider> userDataProvider,

@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "base/multicast.h"
+#include "base/ordered_map.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "client/forward.h"
 #include "core/forward.h"
@@ -163,14 +165,19 @@ class NullMysteryBoxManager final : public IMysteryBoxManager {
   int RandomSeed() const override { return 0; }
 };
 
-namespace MysteryBoxManagerFactory {
+class MysteryBoxManagerFactory final {
+ public:
+  MysteryBoxManagerFactory() = delete;
 
-/// The first one of a type stays.
-void RegisterManager(Ref<IMysteryBoxManager> manager);
-/// The null manager for a type that has none.
-Ref<IMysteryBoxManager> GetManager(MysteryBoxType mysteryBoxType);
-/// Forgets them all.
-void Dispose();
+  /// The first one of a type stays.
+  static void RegisterManager(Ref<IMysteryBoxManager> manager);
+  /// The null manager for a type that has none.
+  static Ref<IMysteryBoxManager> GetManager(MysteryBoxType mysteryBoxType);
+  /// Forgets them all.
+  static void Dispose();
 
-}  // namespace MysteryBoxManagerFactory
+ private:
+  /// By type; empty at first.
+  static inline Static<OrderedMap<int, Ref<IMysteryBoxManager>>> _managerMap;
+};
 }  // namespace Tarnix::MysteryBox

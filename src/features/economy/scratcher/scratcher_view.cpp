@@ -34,7 +34,7 @@
 namespace Tarnix::Game::MysteryBox {
 
 using namespace UI;
-namespace MysteryBoxManagerFactory = Tarnix::MysteryBox::MysteryBoxManagerFactory;
+using MysteryBoxManagerFactory = Tarnix::MysteryBox::MysteryBoxManagerFactory;
 namespace ScratcherMysteryBoxExtensions = Tarnix::MysteryBox::ScratcherMysteryBoxExtensions;
 using Game::AppConstants;
 
