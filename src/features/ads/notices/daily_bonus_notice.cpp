@@ -11,12 +11,6 @@
 #include "ui/views/dialog.h"
 
 namespace Tarnix::DailyBonus {
-namespace {
-
-Static<Ref<IDailyBonusHandler>> _handlerInstance;
-Static<Ref<IDailyBonusHandler>> _defaultHandler;
-
-}  // namespace
 
 // The handler
 

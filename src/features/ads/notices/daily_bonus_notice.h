@@ -4,6 +4,7 @@
 #include <string>
 
 #include "assets/forward.h"
+#include "base/static.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "features/ads/notices/notice_view_controller.h"
@@ -37,14 +38,21 @@ class NullDailyBonusHandler final : public IDailyBonusHandler {
   std::string DayNumberString(int dayNumber) override;
 };
 
-namespace DailyBonusHandlerFactory {
+class DailyBonusHandlerFactory final {
+ public:
+  DailyBonusHandlerFactory() = delete;
 
-/// The installed handler; the default one when none is.
-IDailyBonusHandler& GetHandler();
-IDailyBonusHandler& GetDefaultHandler();
-void SetDailyBonusHandler(Ref<IDailyBonusHandler> handler);
+  /// The installed handler; the default one when none is.
+  static IDailyBonusHandler& GetHandler();
+  static IDailyBonusHandler& GetDefaultHandler();
+  static void SetDailyBonusHandler(Ref<IDailyBonusHandler> handler);
 
-}  // namespace DailyBonusHandlerFactory
+ private:
+  /// The installed one.
+  static inline Static<Ref<IDailyBonusHandler>> _handlerInstance;
+  /// A `NullDailyBonusHandler`, made on first need and kept.
+  static inline Static<Ref<IDailyBonusHandler>> _defaultHandler;
+};
 
 class DailyBonusDayCellView;
 
