@@ -4,6 +4,7 @@
 
 #include "base/log.h"
 #include "base/static.h"
+#include "engine/authoring/fields.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/render_texture.h"
@@ -14,11 +15,14 @@
 
 namespace Tarnix::Spotlight {
 
-namespace {
-
-Static<Ref<ISpotlightManager>> installedManager;
-
-}  // namespace
+void SpotlightManagerConfig::Describe(Fields<SpotlightManagerConfig>& fields) {
+  fields.Optional("spotlightCustomLayer", &SpotlightManagerConfig::spotlightCustomLayer);
+  fields.Optional("spotlightCustomBackgroundColor",
+                  &SpotlightManagerConfig::spotlightCustomBackgroundColor);
+  fields.Optional("spotlightCamera", &SpotlightManagerConfig::spotlightCamera);
+  fields.Optional("spotlightUICanvas", &SpotlightManagerConfig::spotlightUICanvas);
+  fields.Optional("spotlightMaterial", &SpotlightManagerConfig::spotlightMaterial);
+}
 
 SpotlightManager::SpotlightManager() {
   CreateRenderTexture();
@@ -111,20 +115,25 @@ void SpotlightManager::RenderSpotlightTexture() {
 }
 
 namespace SpotlightManagerFactory {
+namespace {
+
+Static<Ref<ISpotlightManager>> _spotlightManager;
+
+}  // namespace
 
 void SetManager(Ref<ISpotlightManager> spotlightManager) {
-  *installedManager = std::move(spotlightManager);
+  *_spotlightManager = std::move(spotlightManager);
 }
 
 Ref<ISpotlightManager> GetManager() {
   return Installed(
-      *installedManager,
+      *_spotlightManager,
       "Manager not set for SpotlightManagerFactory. Please make sure to call SetManager on "
       "initialization.");
 }
 
 bool HasManager() {
-  return static_cast<bool>(*installedManager);
+  return static_cast<bool>(*_spotlightManager);
 }
 
 }  // namespace SpotlightManagerFactory
@@ -132,20 +141,14 @@ bool HasManager() {
 REGISTER_TYPE(SpotlightManagerConfiguration);
 
 void SpotlightManagerConfiguration::Describe(Fields<SpotlightManagerConfiguration>& fields) {
-  fields.Optional("spotlightCustomLayer", &SpotlightManagerConfiguration::_spotlightCustomLayer);
-  fields.Optional("spotlightCustomBackgroundColor",
-                  &SpotlightManagerConfiguration::_spotlightCustomBackgroundColor);
-  fields.Optional("spotlightCamera", &SpotlightManagerConfiguration::_spotlightCamera);
-  fields.Optional("spotlightUICanvas", &SpotlightManagerConfiguration::_spotlightUICanvas);
-  fields.Optional("spotlightMaterial", &SpotlightManagerConfiguration::_spotlightMaterial);
+  fields.Optional("configuration", &SpotlightManagerConfiguration::_configuration);
 }
 
 void SpotlightManagerConfiguration::OnWake() {
   _screenSize = {Core::DeviceUtils::ScreenWidth(), Core::DeviceUtils::ScreenHeight()};
-  if (!_spotlightCamera || !_spotlightUICanvas) return;
+  if (!_configuration.spotlightCamera || !_configuration.spotlightUICanvas) return;
   _manager = New<SpotlightManager>();
-  _manager->Configure({_spotlightCustomLayer, _spotlightCustomBackgroundColor, _spotlightCamera,
-                       _spotlightUICanvas, _spotlightMaterial});
+  _manager->Configure(_configuration);
   SpotlightManagerFactory::SetManager(_manager);
   // The overlay asks the scene's manager for its holes.
   UI::SpotlightViewController::SpotlightTextureHook() =

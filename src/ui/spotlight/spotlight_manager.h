@@ -5,11 +5,13 @@
 
 #include "base/color.h"
 #include "base/subscription.h"
+#include "core/lifecycle/disposable.h"
 #include "core/scene/layer_masks.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "ui/spotlight/spotlight_image.h"
 #include "ui/spotlight/spotlight_view.h"
+#include "ui/views/configurable.h"
 
 namespace Tarnix::Spotlight {
 
@@ -27,8 +29,11 @@ class ISpotlightManager : public virtual Object {
   virtual Ref<Texture> GetAndUpdateSpotlightTexture() = 0;
 };
 
+/// What the scene gives its spotlight manager.
 struct SpotlightManagerConfig {
-  Core::LayerMaskSingle spotlightCustomLayer;
+  static void Describe(Fields<SpotlightManagerConfig>& fields);
+
+  Core::LayerMaskSingle spotlightCustomLayer{"Spotlight"};
   Color spotlightCustomBackgroundColor{0.5f, 0.5f, 0.5f, 0.5f};
   Ref<Camera> spotlightCamera;
   Ref<Canvas> spotlightUICanvas;
@@ -37,15 +42,17 @@ struct SpotlightManagerConfig {
 
 /// Renders its objects alone, on a layer of their own, against a solid colour, into a texture a
 /// quarter of the screen's size each way; the overlay shows it through its dimming material.
-class SpotlightManager final : public ISpotlightManager {
+class SpotlightManager final : public ISpotlightManager,
+                               public UI::IConfigurable<SpotlightManagerConfig>,
+                               public Core::IDisposable {
  public:
   static constexpr int kDownsizeFactor = 4;
 
   SpotlightManager();
 
-  void Configure(const SpotlightManagerConfig& config);
+  void Configure(const SpotlightManagerConfig& config) override;
   /// Stops following the device's turns.
-  void Dispose() { _orientationChanges.Clear(); }
+  void Dispose() override { _orientationChanges.Clear(); }
 
   Ref<ISpotlightViewController> SpotlightViewController() const override { return _viewController; }
   /// Those whose object still exists.
@@ -96,13 +103,8 @@ class SpotlightManagerConfiguration final : public Behaviour {
   void OnLateFrame() override;
 
  private:
-  // The scene's settings, which make the manager's configuration.
-  Core::LayerMaskSingle _spotlightCustomLayer{"Spotlight"};
-  Color _spotlightCustomBackgroundColor{0.5f, 0.5f, 0.5f, 0.5f};
-  Ref<Camera> _spotlightCamera;
-  Ref<Canvas> _spotlightUICanvas;
-  Ref<Material> _spotlightMaterial;
-
+  /// The scene's settings, which the manager is made with.
+  SpotlightManagerConfig _configuration;
   Ref<SpotlightManager> _manager;
   std::pair<int, int> _screenSize;
 };

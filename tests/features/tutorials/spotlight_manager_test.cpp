@@ -138,6 +138,22 @@ TEST_F(SpotlightManagerTest, WithoutACameraThatIsOnNothingIsLit) {
   EXPECT_EQ(hole->enabled, 0);
 }
 
+// The scene's configuration hands the manager what it holds as one value, and its owner ends it
+// as it ends any disposable.
+TEST_F(SpotlightManagerTest, IsConfiguredAndEndedThroughItsInterfaces) {
+  Stage stage;
+  const Ref<UI::IConfigurable<SpotlightManagerConfig>> configurable = stage.manager;
+  configurable->Configure({.spotlightCustomLayer = {"UI"},
+                           .spotlightCamera = stage.camera,
+                           .spotlightUICanvas = stage.canvas});
+  const auto hole = New<CountingSpotlight>();
+  stage.manager->AddSpotlight(hole);
+  stage.manager->GetAndUpdateSpotlightTexture();
+  EXPECT_EQ(hole->litLayer, Layers::FromName("UI"));
+  const Ref<Core::IDisposable> disposable = stage.manager;
+  disposable->Dispose();
+}
+
 TEST_F(SpotlightManagerTest, TheFactoryAsksForAManagerUntilOneIsSet) {
   SpotlightManagerFactory::SetManager(nullptr);
   EXPECT_THROW(SpotlightManagerFactory::GetManager(), InvalidOperationError);
