@@ -243,7 +243,7 @@ void ViewPresenter::OnLoaded(ViewOwner& view) {
   if (_shouldSnapshot) AddComponentIfMissing<SnapshotRemovalBehavior>(view);
   try {
     _configuring = true;
-    Configure(view);
+    ConfigureLoaded(view);
     _configuring = false;
   } catch (...) {
     _configuring = false;

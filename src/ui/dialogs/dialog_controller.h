@@ -151,7 +151,7 @@ class ViewPresenter : public IViewDismissSubscriber {
   /// A dialog stands over the screen and takes its taps; a banner or a HUD piece leaves it live.
   virtual bool ShowsADialog() const = 0;
   /// Hands the typed view to the subclass.
-  virtual void Configure(ViewOwner& view) = 0;
+  virtual void ConfigureLoaded(ViewOwner& view) = 0;
   virtual void ShowLoaded(ViewOwner& view) = 0;
 
   static void HideView(ViewOwner& view);
@@ -187,7 +187,7 @@ class ViewPresenter : public IViewDismissSubscriber {
   std::string _prefabName;
   bool _shouldSnapshot;
   bool _loading = false;
-  /// Within `Configure`, before the view has shown.
+  /// Within `ConfigureLoaded`, before the view has shown.
   bool _configuring = false;
   bool _ended = true;
   Ending _ending = Ending::Abandoned;
@@ -238,7 +238,7 @@ class DialogPresenter : public ViewPresenter {
   }
   void Loaded(TView& view) { OnLoaded(view); }
   void LoadFailed() { OnLoadFailed(); }
-  void Configure(ViewOwner& view) override { OnViewCreated(static_cast<TView&>(view)); }
+  void ConfigureLoaded(ViewOwner& view) override { OnViewCreated(static_cast<TView&>(view)); }
   void ShowLoaded(ViewOwner& view) override {
     if constexpr (kAnyKind) {
       ShowFirstKind(view);

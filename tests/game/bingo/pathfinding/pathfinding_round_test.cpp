@@ -654,6 +654,17 @@ TEST_F(PathfindingIntroTest, AnIntroWithoutAPictureShowsNoneAndReportsItsShowing
   player.WaitUntilGone("pathfinding_intro_dialog");
   EXPECT_FALSE(intro->IsViewShown());
   EXPECT_TRUE(intro->IsViewDismissed());
+
+  // Configured afresh, it shows what it was last given at its next showing.
+  UI::IConfigurable<PathfindingIntroViewConfig>& configurable = *intro;
+  configurable.Configure({.title = "Coral Path", .bodyText = "Lead the diver to the pearl."});
+  PathfindingIntroViewController::Present(intro);
+  player.WaitFor("pathfinding_intro_dialog/Panel/Body/Ok");
+  EXPECT_TRUE(player.SeesText("Coral Path"));
+  EXPECT_TRUE(player.SeesText("Lead the diver to the pearl."));
+  EXPECT_FALSE(player.SeesText("Lantern Maze"));
+  intro->Dismiss();
+  player.WaitUntilGone("pathfinding_intro_dialog");
 }
 
 // The introduction says it is up only once it begins to show: one whose view comes while a finger

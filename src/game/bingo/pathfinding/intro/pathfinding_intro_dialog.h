@@ -51,6 +51,7 @@ class PathfindingIntroView final : public Behaviour,
 /// first enters such a room, and the room's info button whenever asked; it reports whether it is
 /// up or was closed, which the tutorial waits for.
 class PathfindingIntroViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
+                                             public UI::IConfigurable<PathfindingIntroViewConfig>,
                                              public UI::IViewShowBeginSubscriber {
  public:
   static constexpr char kPrefabName[] = "pathfinding_intro_dialog";
@@ -61,7 +62,7 @@ class PathfindingIntroViewController final : public UI::DialogPresenter<UI::Reus
   static void Present(const Ref<PathfindingIntroViewController>& controller);
 
   /// Replaces what it shows next.
-  void SetConfig(PathfindingIntroViewConfig config) { _config = std::move(config); }
+  void Configure(const PathfindingIntroViewConfig& config) override { _config = config; }
   const PathfindingIntroViewConfig& Config() const { return _config; }
 
   /// Up from the moment it begins to show, not before: a view that comes while a finger is down
