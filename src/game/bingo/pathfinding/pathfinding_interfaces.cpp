@@ -8,30 +8,39 @@ namespace Tarnix::Game::Pathfinding {
 using Bingo::BingoNullInstanceHelper;
 
 Ref<IPathfindingRoomAssetData> NullPathfindingRoomAssetData::Instance() {
+  Core::QzDebug::LogMethod();
   return BingoNullInstanceHelper<NullPathfindingRoomAssetData>::Instance();
 }
 Ref<IPathfindingCardTile> NullPathfindingCardTile::Instance() {
+  Core::QzDebug::LogMethod();
   return BingoNullInstanceHelper<NullPathfindingCardTile>::Instance();
 }
 Ref<IPathfindingCardTargetTile> NullPathfindingCardTargetTile::Instance() {
+  Core::QzDebug::LogMethod();
   return BingoNullInstanceHelper<NullPathfindingCardTargetTile>::Instance();
 }
 Ref<IPathfindingCardTile> NullPathfindingCardTargetTile::PathfindingCardTile() const {
+  Core::QzDebug::LogMethod();
   return NullPathfindingCardTile::Instance();
 }
 Ref<IPathfindingCardCharacterTile> NullPathfindingCardCharacterTile::Instance() {
+  Core::QzDebug::LogMethod();
   return BingoNullInstanceHelper<NullPathfindingCardCharacterTile>::Instance();
 }
 Ref<IPathfindingCardTile> NullPathfindingCardCharacterTile::PathfindingCardTile() const {
+  Core::QzDebug::LogMethod();
   return NullPathfindingCardTile::Instance();
 }
 Ref<IPathfindingCharacterController> NullPathfindingCardCharacterTile::CharacterController() const {
+  Core::QzDebug::LogMethod();
   return NullPathfindingCharacterController::Instance();
 }
 Ref<IPathfindingCard> NullPathfindingCard::Instance() {
+  Core::QzDebug::LogMethod();
   return BingoNullInstanceHelper<NullPathfindingCard>::Instance();
 }
 Ref<IPathfindingRoom> NullPathfindingRoom::Instance() {
+  Core::QzDebug::LogMethod();
   return BingoNullInstanceHelper<NullPathfindingRoom>::Instance();
 }
 

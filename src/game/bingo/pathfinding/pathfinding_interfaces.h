@@ -6,6 +6,7 @@
 
 #include "base/multicast.h"
 #include "base/ordered_map.h"
+#include "core/debug/qz_debug.h"
 #include "core/lifecycle/disposable.h"
 #include "core/math/int_vector2.h"
 
@@ -104,51 +105,104 @@ class IPathfindingRoomList : public virtual Object {
   virtual bool HasPathfindingRoomData(int roomId) const = 0;
 };
 
+// The null objects. Each member but the room's asset data passes the trace hook first, where a
+// developer may look for a look-up that found nothing.
 class NullPathfindingRoomAssetData final : public IPathfindingRoomAssetData {
  public:
   static Ref<IPathfindingRoomAssetData> Instance();
-  std::string ConnectedImagePrefix() const override { return {}; }
-  std::string UniqueBackgroundImage() const override { return {}; }
-  std::string CharacterReachedTargetPrefabName() const override { return {}; }
-  std::string TrayBackgroundImage() const override { return {}; }
+  std::string ConnectedImagePrefix() const override {
+    Core::QzDebug::LogMethod();
+    return {};
+  }
+  std::string UniqueBackgroundImage() const override {
+    Core::QzDebug::LogMethod();
+    return {};
+  }
+  std::string CharacterReachedTargetPrefabName() const override {
+    Core::QzDebug::LogMethod();
+    return {};
+  }
+  std::string TrayBackgroundImage() const override {
+    Core::QzDebug::LogMethod();
+    return {};
+  }
 };
 
 class NullPathfindingCardTile final : public IPathfindingCardTile {
  public:
   static Ref<IPathfindingCardTile> Instance();
-  int CardIndex() const override { return 0; }
-  int TileIndex() const override { return 0; }
-  std::optional<std::string> PrefabName() const override { return std::nullopt; }
-  bool IsHidden() const override { return false; }
-  bool IsInactive() const override { return false; }
-  void SetIsInactive(bool) override {}
-  void Dispose() override {}
+  int CardIndex() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  int TileIndex() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  std::optional<std::string> PrefabName() const override {
+    Core::QzDebug::LogMethod();
+    return std::nullopt;
+  }
+  bool IsHidden() const override {
+    Core::QzDebug::LogMethod();
+    return false;
+  }
+  bool IsInactive() const override {
+    Core::QzDebug::LogMethod();
+    return false;
+  }
+  void SetIsInactive(bool) override { Core::QzDebug::LogMethod(); }
+  void Dispose() override { Core::QzDebug::LogMethod(); }
 };
 
 /// Its arrival event is never raised.
 class NullPathfindingCardTargetTile final : public IPathfindingCardTargetTile {
  public:
   static Ref<IPathfindingCardTargetTile> Instance();
-  int TargetTileId() const override { return 0; }
-  int CurrentCapacity() const override { return 0; }
-  int Capacity() const override { return 0; }
+  int TargetTileId() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  int CurrentCapacity() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  int Capacity() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
   Ref<IPathfindingCardTile> PathfindingCardTile() const override;
-  void HandleCharacterArrived(const Ref<IPathfindingCardCharacterTile>&) override {}
-  void Dispose() override {}
+  void HandleCharacterArrived(const Ref<IPathfindingCardCharacterTile>&) override {
+    Core::QzDebug::LogMethod();
+  }
+  void Dispose() override { Core::QzDebug::LogMethod(); }
 };
 
 class NullPathfindingCardCharacterTile final : public IPathfindingCardCharacterTile {
  public:
   static Ref<IPathfindingCardCharacterTile> Instance();
-  int CharacterTileId() const override { return 0; }
+  int CharacterTileId() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
   Ref<IPathfindingCardTile> PathfindingCardTile() const override;
-  int CurrentTileIndex() const override { return 0; }
-  const Cells& PathTaken() const override { return _empty; }
+  int CurrentTileIndex() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  const Cells& PathTaken() const override {
+    Core::QzDebug::LogMethod();
+    return _empty;
+  }
   Ref<IPathfindingCharacterController> CharacterController() const override;
   void QueuePath(const Bingo::IBingoTileData&, const PathfindingCharacterPath&, int, int) override {
+    Core::QzDebug::LogMethod();
   }
-  bool HasReachedTile(int) const override { return false; }
-  void Dispose() override {}
+  bool HasReachedTile(int) const override {
+    Core::QzDebug::LogMethod();
+    return false;
+  }
+  void Dispose() override { Core::QzDebug::LogMethod(); }
 
  private:
   Cells _empty;
@@ -158,22 +212,53 @@ class NullPathfindingCardCharacterTile final : public IPathfindingCardCharacterT
 class NullPathfindingCard final : public IPathfindingCard {
  public:
   static Ref<IPathfindingCard> Instance();
-  int CardIndex() const override { return 0; }
-  int WinConditionCharacterCount() const override { return 0; }
-  int WinConditionTargetCount() const override { return 0; }
-  OrderedMap<int, int> SpecialTiles() const override { return {}; }
-  TargetTileMap TargetTiles() const override { return {}; }
-  CharacterTileMap CharacterTiles() const override { return {}; }
+  int CardIndex() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  int WinConditionCharacterCount() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  int WinConditionTargetCount() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  OrderedMap<int, int> SpecialTiles() const override {
+    Core::QzDebug::LogMethod();
+    return {};
+  }
+  TargetTileMap TargetTiles() const override {
+    Core::QzDebug::LogMethod();
+    return {};
+  }
+  CharacterTileMap CharacterTiles() const override {
+    Core::QzDebug::LogMethod();
+    return {};
+  }
 };
 
 class NullPathfindingRoom final : public IPathfindingRoom {
  public:
   static Ref<IPathfindingRoom> Instance();
-  bool CanCharacterContinueMoving() const override { return false; }
-  bool UseUniqueBackgroundForConnectedTiles() const override { return false; }
-  int TutorialId() const override { return 0; }
-  std::string IntroDialogTextKey() const override { return {}; }
+  bool CanCharacterContinueMoving() const override {
+    Core::QzDebug::LogMethod();
+    return false;
+  }
+  bool UseUniqueBackgroundForConnectedTiles() const override {
+    Core::QzDebug::LogMethod();
+    return false;
+  }
+  int TutorialId() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  std::string IntroDialogTextKey() const override {
+    Core::QzDebug::LogMethod();
+    return {};
+  }
   Ref<IPathfindingCard> LoadCardByIndex(int) const override {
+    Core::QzDebug::LogMethod();
     return NullPathfindingCard::Instance();
   }
   Ref<IPathfindingRoomAssetData> AssetData() const override {
