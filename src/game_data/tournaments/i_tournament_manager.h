@@ -336,10 +336,11 @@ class TournamentManagerFactory {
 
  private:
   static Ref<RoutingTournamentManager> Router() {
-    static Static<Ref<RoutingTournamentManager>> router;
-    if (!*router) *router = New<RoutingTournamentManager>();
-    return *router;
+    if (!*_manager) *_manager = New<RoutingTournamentManager>();
+    return *_manager;
   }
+
+  static inline Static<Ref<RoutingTournamentManager>> _manager;
 };
 
 }  // namespace Tarnix::Game::Tournament

@@ -13,8 +13,8 @@ namespace Tarnix::Currency {
 namespace {
 
 struct FactoryState {
-  Ref<IUserGameCurrencyCapMap> capMap;
-  Ref<IUserGameCurrencyCapMap> defaultCapMap;
+  Ref<IUserGameCurrencyCapMap> _capMap;
+  Ref<IUserGameCurrencyCapMap> _defaultCapMap;
 };
 Static<FactoryState> factory;
 
@@ -127,17 +127,17 @@ Ref<IUserGameCurrencyCapMap> NullUserGameCurrencyCapMap::Instance() {
 namespace UserGameCurrencyCapMapFactory {
 
 Ref<IUserGameCurrencyCapMap> GetCapMap() {
-  if (!factory->capMap) factory->capMap = GetDefaultCapMap();
-  return factory->capMap;
+  if (!factory->_capMap) factory->_capMap = GetDefaultCapMap();
+  return factory->_capMap;
 }
 
 Ref<IUserGameCurrencyCapMap> GetDefaultCapMap() {
-  if (!factory->defaultCapMap) factory->defaultCapMap = New<NullUserGameCurrencyCapMap>();
-  return factory->defaultCapMap;
+  if (!factory->_defaultCapMap) factory->_defaultCapMap = New<NullUserGameCurrencyCapMap>();
+  return factory->_defaultCapMap;
 }
 
 void SetCapMap(Ref<IUserGameCurrencyCapMap> capMap) {
-  factory->capMap = std::move(capMap);
+  factory->_capMap = std::move(capMap);
 }
 
 }  // namespace UserGameCurrencyCapMapFactory

@@ -15,9 +15,13 @@ namespace Tarnix::Currency {
 
 using namespace Core;
 
+namespace LegacyCurrencyManagerFactory {
 namespace {
+Static<Ref<ILegacyCurrencyManager>> _manager;
+}
+}  // namespace LegacyCurrencyManagerFactory
 
-Static<Ref<ILegacyCurrencyManager>> installed;
+namespace {
 
 Ref<ICurrencyManager> Flexible() {
   return CurrencyManagerFactory::GetCurrencyManager();
@@ -143,13 +147,13 @@ void LegacyToFlexibleCurrencyManager::HandleOnUserCurrencyChanged(
 }
 
 Ref<ILegacyCurrencyManager> LegacyCurrencyManagerFactory::GetCurrencyManager() {
-  if (!*installed) *installed = New<LegacyCurrencyManager>();
-  return *installed;
+  if (!*_manager) *_manager = New<LegacyCurrencyManager>();
+  return *_manager;
 }
 
 void LegacyCurrencyManagerFactory::SetCurrencyManager(Ref<ILegacyCurrencyManager> manager) {
-  if (*installed) (*installed)->Dispose();
-  *installed = std::move(manager);
+  if (*_manager) (*_manager)->Dispose();
+  *_manager = std::move(manager);
 }
 
 }  // namespace Tarnix::Currency

@@ -271,17 +271,18 @@ void WorldEventManager::ApplyRewardDescriptor(const Rewards::IRewardDescriptor& 
 
 namespace WorldEventManagerFactory {
 namespace {
-Static<Ref<IWorldEventManager>> instance;
+Static<Ref<IWorldEventManager>> _worldEventManagerInstance;
 }
 
 Ref<IWorldEventManager> GetWorldEventManager() {
-  if (!*instance) SetWorldEventManager(WorldEventManager::Create());
-  return *instance;
+  if (!*_worldEventManagerInstance) SetWorldEventManager(WorldEventManager::Create());
+  return *_worldEventManagerInstance;
 }
 
 void SetWorldEventManager(Ref<IWorldEventManager> worldEventManager) {
-  if (*instance && *instance != worldEventManager) (*instance)->Dispose();
-  *instance = std::move(worldEventManager);
+  if (*_worldEventManagerInstance && *_worldEventManagerInstance != worldEventManager)
+    (*_worldEventManagerInstance)->Dispose();
+  *_worldEventManagerInstance = std::move(worldEventManager);
 }
 
 }  // namespace WorldEventManagerFactory

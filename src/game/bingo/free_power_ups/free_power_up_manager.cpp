@@ -13,11 +13,6 @@
 #include "game_data/round/bingo_room_interfaces.h"
 
 namespace Tarnix::Game::PowerUps {
-namespace {
-
-Static<Ref<FreePowerUpManager>> manager;
-
-}  // namespace
 
 FreePowerUpManager::FreePowerUpManager() {
   _listening = ListenWhileHeld();
@@ -63,16 +58,18 @@ bool FreePowerUpManager::ComputeFreePowerUpsActive() const {
          !Tutorials::TutorialManager::Instance()->IsUserInTutorial(constants->FTUETutorialId());
 }
 
+Static<Ref<FreePowerUpManager>> FreePowerUpManagerFactory::_manager;
+
 void FreePowerUpManagerFactory::RegisterManager(Ref<FreePowerUpManager> freePowerUpManager) {
-  *manager = std::move(freePowerUpManager);
+  *_manager = std::move(freePowerUpManager);
 }
 
 Ref<FreePowerUpManager> FreePowerUpManagerFactory::GetManager() {
-  return *manager;
+  return *_manager;
 }
 
 void FreePowerUpManagerFactory::Dispose() {
-  if (*manager) (*manager)->Dispose();
+  if (*_manager) (*_manager)->Dispose();
 }
 
 bool FreePowerUpsActive() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/static.h"
 #include "base/subscription.h"
 #include "core/events/event_manager.h"
 #include "core/lifecycle/disposable.h"
@@ -47,6 +48,9 @@ class FreePowerUpManagerFactory {
   static Ref<FreePowerUpManager> GetManager();
   /// Detaches the manager from its events.
   static void Dispose();
+
+ private:
+  static Static<Ref<FreePowerUpManager>> _manager;
 };
 
 /// Whether power-ups cost nothing now: the registered manager's answer, else no.
