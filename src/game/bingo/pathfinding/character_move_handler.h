@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/object.h"
+#include "core/debug/qz_debug.h"
 #include "core/math/int_vector2.h"
 
 namespace Tarnix::Game::Pathfinding {
@@ -25,8 +26,14 @@ class IPathfindingCharacterMoveHandler : public virtual Object {
 class NullCharacterMoveHandler final : public IPathfindingCharacterMoveHandler {
  public:
   static Ref<IPathfindingCharacterMoveHandler> Instance();
-  bool IsProcessingCommand() const override { return false; }
-  bool CanExecuteCommand() const override { return false; }
+  bool IsProcessingCommand() const override {
+    Core::QzDebug::LogMethod();
+    return false;
+  }
+  bool CanExecuteCommand() const override {
+    Core::QzDebug::LogMethod();
+    return false;
+  }
   Core::IntVector2 StartPosition() const override { return {}; }
   void SetStartPosition(Core::IntVector2) override {}
   void ExecuteCommand(const Ref<IPathfindingCharacterCommand>&) override {}

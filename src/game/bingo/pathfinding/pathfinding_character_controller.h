@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/multicast.h"
+#include "core/debug/qz_debug.h"
 #include "core/lifecycle/disposable.h"
 #include "core/math/int_vector2.h"
 #include "game/bingo/pathfinding/character_move_handler.h"
@@ -233,18 +234,32 @@ class PathfindingCharacterController final : public IPathfindingCharacterControl
 class NullPathfindingCharacterController final : public IPathfindingCharacterController {
  public:
   static Ref<IPathfindingCharacterController> Instance();
-  bool IsInitialized() const override { return false; }
-  bool IsProcessingPath() const override { return false; }
-  int CardIndex() const override { return 0; }
-  int TileIndex() const override { return 0; }
-  void SetMoveHandler(const Ref<IPathfindingCharacterMoveHandler>&) override {}
-  void StartMovement(Core::IntVector2) override {}
-  void PauseMovement() override {}
-  void ResumeMovement() override {}
+  bool IsInitialized() const override {
+    Core::QzDebug::LogMethod();
+    return false;
+  }
+  bool IsProcessingPath() const override {
+    Core::QzDebug::LogMethod();
+    return false;
+  }
+  int CardIndex() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  int TileIndex() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  void SetMoveHandler(const Ref<IPathfindingCharacterMoveHandler>&) override {
+    Core::QzDebug::LogMethod();
+  }
+  void StartMovement(Core::IntVector2) override { Core::QzDebug::LogMethod(); }
+  void PauseMovement() override { Core::QzDebug::LogMethod(); }
+  void ResumeMovement() override { Core::QzDebug::LogMethod(); }
   using IPathfindingCharacterController::QueuePath;
-  void QueuePath(const PathfindingCharacterPath&, int, int) override {}
-  void QueueArrivedToTargetAnimation() override {}
-  void Dispose() override {}
+  void QueuePath(const PathfindingCharacterPath&, int, int) override { Core::QzDebug::LogMethod(); }
+  void QueueArrivedToTargetAnimation() override { Core::QzDebug::LogMethod(); }
+  void Dispose() override { Core::QzDebug::LogMethod(); }
 };
 
 }  // namespace Tarnix::Game::Pathfinding
