@@ -6,6 +6,7 @@
 
 #include "base/multicast.h"
 #include "base/subscription.h"
+#include "core/debug/qz_debug.h"
 #include "engine/scene/component.h"
 #include "features/tutorials/tutorial_step.h"
 
@@ -157,17 +158,32 @@ class NullTutorial final : public ITutorial {
   TutorialEvent& TutorialSkipped() override { return Unheard(); }
   TutorialEvent& TutorialCancelled() override { return Unheard(); }
   TutorialEvent& TutorialComplete() override { return Unheard(); }
-  int TutorialId() const override { return 0; }
-  std::span<const int> PredecessorTutorialIds() const override { return {}; }
-  void Play() override {}
-  bool PlayFromStep(int) override { return true; }
-  void GoToNextStep() override {}
-  void Stop() override {}
-  void Cancel() override {}
-  void AddStep(Ref<ITutorialStep>) override {}
-  void AddAction(Ref<ITutorialAction>) override {}
-  bool IsPlaying() const override { return false; }
-  bool IsCurrentStepFullyLoaded() const override { return true; }
+  int TutorialId() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  std::span<const int> PredecessorTutorialIds() const override {
+    Core::QzDebug::LogMethod();
+    return {};
+  }
+  void Play() override { Core::QzDebug::LogMethod(); }
+  bool PlayFromStep(int) override {
+    Core::QzDebug::LogMethod();
+    return true;
+  }
+  void GoToNextStep() override { Core::QzDebug::LogMethod(); }
+  void Stop() override { Core::QzDebug::LogMethod(); }
+  void Cancel() override { Core::QzDebug::LogMethod(); }
+  void AddStep(Ref<ITutorialStep>) override { Core::QzDebug::LogMethod(); }
+  void AddAction(Ref<ITutorialAction>) override { Core::QzDebug::LogMethod(); }
+  bool IsPlaying() const override {
+    Core::QzDebug::LogMethod();
+    return false;
+  }
+  bool IsCurrentStepFullyLoaded() const override {
+    Core::QzDebug::LogMethod();
+    return true;
+  }
 
  private:
   /// Handlers added here are never raised.

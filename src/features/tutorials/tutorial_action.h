@@ -6,6 +6,7 @@
 
 #include "base/multicast.h"
 #include "base/object.h"
+#include "core/debug/qz_debug.h"
 
 namespace Tarnix {
 class Selectable;
@@ -65,14 +66,26 @@ class TutorialAction : public ITutorialAction, public ITutorialActionInternal {
 /// Stands in for a type that no action kind has: it never delays, blocks or reverts.
 class NullTutorialAction final : public ITutorialAction {
  public:
-  bool RevertsOnEnded() const override { return false; }
-  int DelayMs() const override { return 0; }
-  void LoadFromMessage(const TutorialActionMessage&) override {}
-  void OnActionStarted() override {}
-  void OnActionEnded() override {}
-  void NotifyOnActionEnded() override {}
-  bool IsExitConditionMet() override { return true; }
-  bool IsFinishedLoading() override { return true; }
+  bool RevertsOnEnded() const override {
+    Core::QzDebug::LogMethod();
+    return false;
+  }
+  int DelayMs() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  void LoadFromMessage(const TutorialActionMessage&) override { Core::QzDebug::LogMethod(); }
+  void OnActionStarted() override { Core::QzDebug::LogMethod(); }
+  void OnActionEnded() override { Core::QzDebug::LogMethod(); }
+  void NotifyOnActionEnded() override { Core::QzDebug::LogMethod(); }
+  bool IsExitConditionMet() override {
+    Core::QzDebug::LogMethod();
+    return true;
+  }
+  bool IsFinishedLoading() override {
+    Core::QzDebug::LogMethod();
+    return true;
+  }
 };
 
 /// The class names that an action's type string completes: "ShowDialog" names

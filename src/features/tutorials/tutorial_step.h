@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/debug/qz_debug.h"
 #include "features/tutorials/tutorial_action_queue.h"
 
 namespace Tarnix::Tutorials {
@@ -58,15 +59,30 @@ class NullTutorialStep final : public ITutorialStep {
  public:
   static Ref<ITutorialStep> Instance();
 
-  int StepId() const override { return 0; }
-  float Delay() const override { return 0; }
-  bool IsCheckpoint() const override { return false; }
-  bool IsFinished() const override { return true; }
-  bool IsFullyLoaded() const override { return true; }
-  void OnStepEnter() override {}
-  void OnUpdate() override {}
-  void OnStepExit() override {}
-  void AddAction(Ref<ITutorialAction>) override {}
+  int StepId() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  float Delay() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  bool IsCheckpoint() const override {
+    Core::QzDebug::LogMethod();
+    return false;
+  }
+  bool IsFinished() const override {
+    Core::QzDebug::LogMethod();
+    return true;
+  }
+  bool IsFullyLoaded() const override {
+    Core::QzDebug::LogMethod();
+    return true;
+  }
+  void OnStepEnter() override { Core::QzDebug::LogMethod(); }
+  void OnUpdate() override { Core::QzDebug::LogMethod(); }
+  void OnStepExit() override { Core::QzDebug::LogMethod(); }
+  void AddAction(Ref<ITutorialAction>) override { Core::QzDebug::LogMethod(); }
 };
 
 }  // namespace Tarnix::Tutorials
