@@ -9,13 +9,13 @@ namespace Tarnix::Core {
 namespace {
 
 struct FrameEvents {
-  QzEvent<> update;
-  QzEvent<> lateUpdate;
-  QzEvent<> fixedUpdate;
-  QzEvent<Scene&, LoadMode> sceneLoaded;
-  OrderedMap<std::string, OrderedSet<Delegate<void()>>> pluginCallbacks;
-  std::string gameObjectName;
-  bool isInitialized = false;
+  QzEvent<> _onUpdateEvent;
+  QzEvent<> _onLateUpdateEvent;
+  QzEvent<> _onFixedUpdateEvent;
+  QzEvent<Scene&, LoadMode> _onSceneLoadedEvent;
+  OrderedMap<std::string, OrderedSet<Delegate<void()>>> _callbacks;
+  std::string _gameObjectName;
+  bool _initialized = false;
 };
 
 Static<FrameEvents> events;
@@ -39,9 +39,9 @@ void EngineLifecycleHelper::Describe(Fields<EngineLifecycleHelper>& fields) {
 }
 
 void EngineLifecycleHelper::Initialize() {
-  if (std::exchange(events->isInitialized, true)) return;
+  if (std::exchange(events->_initialized, true)) return;
   Scenes::Loaded() += [](Scene& scene, LoadMode mode) {
-    events->sceneLoaded.InvokeEach(
+    events->_onSceneLoadedEvent.InvokeEach(
         [](const std::exception& error) { Log::Exception(error, "a handler of a scene load"); },
         scene, mode);
   };
@@ -60,48 +60,48 @@ void EngineLifecycleHelper::OnWake() {
 }
 
 void EngineLifecycleHelper::OnFrame() {
-  RaiseFrameEvent(events->update, "a handler of the frame");
+  RaiseFrameEvent(events->_onUpdateEvent, "a handler of the frame");
 }
 
 void EngineLifecycleHelper::OnLateFrame() {
-  RaiseFrameEvent(events->lateUpdate, "a handler of the late frame");
+  RaiseFrameEvent(events->_onLateUpdateEvent, "a handler of the late frame");
 }
 
 void EngineLifecycleHelper::OnFixedStep() {
-  RaiseFrameEvent(events->fixedUpdate, "a handler of the fixed step");
+  RaiseFrameEvent(events->_onFixedUpdateEvent, "a handler of the fixed step");
 }
 
 void EngineLifecycleHelper::RegisterForUpdate(Delegate<void()> callback) {
-  events->update += std::move(callback);
+  events->_onUpdateEvent += std::move(callback);
 }
 
 void EngineLifecycleHelper::UnregisterForUpdate(const Delegate<void()>& callback) {
-  events->update -= callback;
+  events->_onUpdateEvent -= callback;
 }
 
 void EngineLifecycleHelper::RegisterForLateUpdate(Delegate<void()> callback) {
-  events->lateUpdate += std::move(callback);
+  events->_onLateUpdateEvent += std::move(callback);
 }
 
 void EngineLifecycleHelper::UnregisterForLateUpdate(const Delegate<void()>& callback) {
-  events->lateUpdate -= callback;
+  events->_onLateUpdateEvent -= callback;
 }
 
 void EngineLifecycleHelper::RegisterForFixedUpdate(Delegate<void()> callback) {
-  events->fixedUpdate += std::move(callback);
+  events->_onFixedUpdateEvent += std::move(callback);
 }
 
 void EngineLifecycleHelper::UnregisterForFixedUpdate(const Delegate<void()>& callback) {
-  events->fixedUpdate -= callback;
+  events->_onFixedUpdateEvent -= callback;
 }
 
 void EngineLifecycleHelper::RegisterForSceneLoaded(Delegate<void(Scene&, LoadMode)> callback) {
-  events->sceneLoaded += std::move(callback);
+  events->_onSceneLoadedEvent += std::move(callback);
 }
 
 void EngineLifecycleHelper::UnRegisterForSceneLoaded(
     const Delegate<void(Scene&, LoadMode)>& callback) {
-  events->sceneLoaded -= callback;
+  events->_onSceneLoadedEvent -= callback;
 }
 
 void EngineLifecycleHelper::RegisterForApplicationWillPause(Delegate<void(bool)> callback) {
@@ -132,29 +132,29 @@ void EngineLifecycleHelper::UnregisterForApplicationQuit(const Delegate<void()>&
 void EngineLifecycleHelper::RegisterForPluginCallback(const std::string& pluginCallback,
                                                       Delegate<void()> functionToCall) {
   RequireTarget(functionToCall);
-  events->pluginCallbacks[pluginCallback].Add(std::move(functionToCall));
+  events->_callbacks[pluginCallback].Add(std::move(functionToCall));
 }
 
 void EngineLifecycleHelper::UnregisterForPluginCallback(const std::string& pluginCallback,
                                                         const Delegate<void()>& functionToCall) {
   RequireTarget(functionToCall);
-  events->pluginCallbacks[pluginCallback].Remove(functionToCall);
+  events->_callbacks[pluginCallback].Remove(functionToCall);
 }
 
 void EngineLifecycleHelper::HandlePluginCallback(const std::string& pluginCallbackName) {
   // This walks a copy, so a callback may register or unregister. A callback's error is its own:
   // the others still hear.
-  for (const auto& callback : events->pluginCallbacks.GetOr(pluginCallbackName)) {
+  for (const auto& callback : events->_callbacks.GetOr(pluginCallbackName)) {
     Log::Guard("a plugin callback", [&] { callback(); });
   }
 }
 
 const std::string& EngineLifecycleHelper::GameObjectName() {
-  return events->gameObjectName;
+  return events->_gameObjectName;
 }
 
 void EngineLifecycleHelper::SetGameObjectName(std::string name) {
-  events->gameObjectName = std::move(name);
+  events->_gameObjectName = std::move(name);
 }
 
 }  // namespace Tarnix::Core

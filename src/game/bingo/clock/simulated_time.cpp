@@ -18,23 +18,23 @@ namespace {
 constexpr float kEngineTimePassedThreshold = 1.0f;
 
 struct RoundClock {
-  float totalPausedRealtimePassed = 0;
-  float pauseStartTime = 0;
-  float enginePauseStartTime = 0;
-  bool didLeaveApp = false;
+  float _totalPausedRealtimePassed = 0;
+  float _pauseStartTime = 0;
+  float _enginePauseStartTime = 0;
+  bool _didLeaveApp = false;
 };
 
 struct CatchUp {
   Multicast<void(bool)> isActiveChanged;
   bool isActive = false;
-  bool initialized = false;
-  float pauseStartTime = 0;
-  float simulatedTimeLeftThisFrame = 0;
+  bool _initialized = false;
+  float _pauseStartTime = 0;
+  float _simulatedTimeLeftThisFrame = 0;
 };
 
 struct Muting {
   bool muted = false;
-  float oldVolume = 1;
+  float _oldVolume = 1;
 };
 
 Static<RoundClock> roundClock;
@@ -46,16 +46,17 @@ float RealTime() {
 }
 
 void Depart() {
-  roundClock->didLeaveApp = true;
-  roundClock->pauseStartTime = RealTime();
-  roundClock->enginePauseStartTime = Time::Now();
+  roundClock->_didLeaveApp = true;
+  roundClock->_pauseStartTime = RealTime();
+  roundClock->_enginePauseStartTime = Time::Now();
 }
 
 void Return() {
-  if (!roundClock->didLeaveApp) return;
-  roundClock->didLeaveApp = false;
-  if (Time::Now() - roundClock->enginePauseStartTime > kEngineTimePassedThreshold) return;
-  roundClock->totalPausedRealtimePassed += std::max(RealTime() - roundClock->pauseStartTime, 0.0f);
+  if (!roundClock->_didLeaveApp) return;
+  roundClock->_didLeaveApp = false;
+  if (Time::Now() - roundClock->_enginePauseStartTime > kEngineTimePassedThreshold) return;
+  roundClock->_totalPausedRealtimePassed +=
+      std::max(RealTime() - roundClock->_pauseStartTime, 0.0f);
 }
 
 void HandleFocusChanged(bool hasFocus) {
@@ -71,16 +72,16 @@ void SetActive(bool active) {
 }
 
 void EndCatchUp() {
-  catchUp->simulatedTimeLeftThisFrame = 0;
+  catchUp->_simulatedTimeLeftThisFrame = 0;
   SetActive(false);
 }
 
 void HandleApplicationWillPauseOrResume(bool paused) {
   if (paused) {
-    catchUp->pauseStartTime = RealTime();
+    catchUp->_pauseStartTime = RealTime();
     return;
   }
-  catchUp->simulatedTimeLeftThisFrame = std::max(RealTime() - catchUp->pauseStartTime, 0.0f);
+  catchUp->_simulatedTimeLeftThisFrame = std::max(RealTime() - catchUp->_pauseStartTime, 0.0f);
   SetActive(true);
   // The rest of this frame and the next; dropped in the one after, used or not.
   Core::CoroutineHelper::WaitOneFrame(
@@ -94,14 +95,14 @@ void HandleSimulatedTimeActiveChanged(bool active) {
     // back to is the one from before the first.
     if (muting->muted) return;
     muting->muted = true;
-    muting->oldVolume = audio->MasterVolumeSFX();
+    muting->_oldVolume = audio->MasterVolumeSFX();
     audio->StopAllSFX();
     audio->SetMasterVolumeSFX(0);
     return;
   }
   if (!muting->muted) return;
   muting->muted = false;
-  audio->SetMasterVolumeSFX(muting->oldVolume);
+  audio->SetMasterVolumeSFX(muting->_oldVolume);
 }
 
 // The wait is first looked at on the next frame. Looked at in the call, a wait that is already due
@@ -122,11 +123,11 @@ void ScaledRealtimeManager::Initialize() {
 }
 
 float ScaledRealtimeManager::Time() {
-  return roundClock->totalPausedRealtimePassed + Tarnix::Time::Now();
+  return roundClock->_totalPausedRealtimePassed + Tarnix::Time::Now();
 }
 
 void SimulatedTime::Initialize() {
-  catchUp->initialized = true;
+  catchUp->_initialized = true;
   Core::ApplicationLifecycleUtils::RegisterForApplicationWillPause(
       &HandleApplicationWillPauseOrResume);
 }
@@ -140,12 +141,12 @@ Multicast<void(bool)>& SimulatedTime::IsActiveChanged() {
 }
 
 float SimulatedTime::SimulatedTimeLeftThisFrame() {
-  return catchUp->initialized ? catchUp->simulatedTimeLeftThisFrame : 0;
+  return catchUp->_initialized ? catchUp->_simulatedTimeLeftThisFrame : 0;
 }
 
 void SimulatedTime::ConsumeSimulatedTime(float amountToConsume) {
-  if (!catchUp->initialized || !(amountToConsume > 0)) return;
-  catchUp->simulatedTimeLeftThisFrame -= amountToConsume;
+  if (!catchUp->_initialized || !(amountToConsume > 0)) return;
+  catchUp->_simulatedTimeLeftThisFrame -= amountToConsume;
 }
 
 void SimulatedTime::ConsumeRemainingSimulatedTime() {
