@@ -37,11 +37,11 @@ const FeatureInstaller kDailyBonus{FeatureStage::Game, 420, &InstallDailyBonus};
 
 void StartPowerUpRewards(FeatureInstall&) {
   using namespace Rewards;
-  using RewardManager::RegisterRewardHandler;
-  RegisterRewardHandler(AppRewardType::PowerUp, New<PowerUpRewardHandler>());
-  RegisterRewardHandler(AppRewardType::RandomPowerUp, New<RandomPowerUpRewardHandler>());
-  RegisterRewardHandler(AppRewardType::RandomMysteryBoxPowerUp,
-                        New<RandomMysteryBoxPowerUpRewardHandler>());
+  RewardManager::RegisterRewardHandler(AppRewardType::PowerUp, New<PowerUpRewardHandler>());
+  RewardManager::RegisterRewardHandler(AppRewardType::RandomPowerUp,
+                                       New<RandomPowerUpRewardHandler>());
+  RewardManager::RegisterRewardHandler(AppRewardType::RandomMysteryBoxPowerUp,
+                                       New<RandomMysteryBoxPowerUpRewardHandler>());
 }
 const FeatureInstaller kPowerUpRewardsStarted{FeatureStage::Started, 670, &StartPowerUpRewards};
 

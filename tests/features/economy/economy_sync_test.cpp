@@ -42,15 +42,15 @@ class EconomySyncTest : public Testing::ClientTest {
  protected:
   void LoadModels(GameContextController& context) override {
     using namespace Rewards;
-    using RewardManager::RegisterRewardHandler;
     RewardFactoryManager::SetFactory(New<AppRewardFactory>(New<RewardFactory>()));
-    RegisterRewardHandler(AppRewardType::PowerUp, New<PowerUpRewardHandler>());
-    RegisterRewardHandler(AppRewardType::RandomPowerUp, New<RandomPowerUpRewardHandler>());
-    RegisterRewardHandler(AppRewardType::RandomMysteryBoxPowerUp,
-                          New<RandomMysteryBoxPowerUpRewardHandler>());
-    RegisterRewardHandler(AppRewardType::GameCustomization,
-                          New<GameCustomization::GameCustomizationRewardHandler>());
-    RegisterRewardHandler(AppRewardType::DailyBonus, New<DailyBonusRewardHandler>());
+    RewardManager::RegisterRewardHandler(AppRewardType::PowerUp, New<PowerUpRewardHandler>());
+    RewardManager::RegisterRewardHandler(AppRewardType::RandomPowerUp,
+                                         New<RandomPowerUpRewardHandler>());
+    RewardManager::RegisterRewardHandler(AppRewardType::RandomMysteryBoxPowerUp,
+                                         New<RandomMysteryBoxPowerUpRewardHandler>());
+    RewardManager::RegisterRewardHandler(AppRewardType::GameCustomization,
+                                         New<GameCustomization::GameCustomizationRewardHandler>());
+    RewardManager::RegisterRewardHandler(AppRewardType::DailyBonus, New<DailyBonusRewardHandler>());
     models.Load(context);
   }
 

@@ -3,14 +3,8 @@
 #include "base/log.h"
 #include "game_data/currency/currency_manager.h"
 
-namespace Tarnix::Rewards::RewardManager {
+namespace Tarnix::Rewards {
 namespace {
-
-Static<OrderedMap<int, Ref<IRewardHandler>>> _rewardHandlers;
-
-Ref<IRewardHandler> HandlerOf(const RewardQuantity& rewardQuantity) {
-  return _rewardHandlers->GetOr(rewardQuantity.GetReward().GetRewardType());
-}
 
 DescriptorList DescribeEach(const RewardGroup& group,
                             DescriptorList (*handle)(const RewardQuantity&)) {
@@ -31,17 +25,21 @@ DescriptorList DescribeEach(const RewardGroup& group,
 /// still paid, and whatever pays the group goes on.
 DescriptorList GrantGuarded(const RewardQuantity& rewardQuantity) {
   DescriptorList granted;
-  Log::Guard("granting a reward", [&] { granted = GrantReward(rewardQuantity); });
+  Log::Guard("granting a reward", [&] { granted = RewardManager::GrantReward(rewardQuantity); });
   return granted;
 }
 
 }  // namespace
 
-void RegisterRewardHandler(RewardType rewardType, Ref<IRewardHandler> handler) {
+Ref<IRewardHandler> RewardManager::HandlerOf(const RewardQuantity& rewardQuantity) {
+  return _rewardHandlers->GetOr(rewardQuantity.GetReward().GetRewardType());
+}
+
+void RewardManager::RegisterRewardHandler(RewardType rewardType, Ref<IRewardHandler> handler) {
   (*_rewardHandlers)[rewardType] = std::move(handler);
 }
 
-DescriptorList GrantReward(const RewardGroup& rewardGroup) {
+DescriptorList RewardManager::GrantReward(const RewardGroup& rewardGroup) {
   DescriptorList granted = DescribeEach(rewardGroup, GrantGuarded);
   if (const auto currency = rewardGroup.GetCurrencyReward(); IsValid(currency)) {
     Currency::CurrencyManagerFactory::GetCurrencyManager()->GainCurrency(*currency);
@@ -49,18 +47,18 @@ DescriptorList GrantReward(const RewardGroup& rewardGroup) {
   return granted;
 }
 
-DescriptorList GrantReward(const RewardQuantity& rewardQuantity) {
+DescriptorList RewardManager::GrantReward(const RewardQuantity& rewardQuantity) {
   const auto handler = HandlerOf(rewardQuantity);
   return handler ? handler->GrantReward(rewardQuantity) : DescriptorList();
 }
 
-DescriptorList GetRewardDescriptors(const RewardGroup& rewardGroup) {
+DescriptorList RewardManager::GetRewardDescriptors(const RewardGroup& rewardGroup) {
   return DescribeEach(rewardGroup, GetRewardDescriptors);
 }
 
-DescriptorList GetRewardDescriptors(const RewardQuantity& rewardQuantity) {
+DescriptorList RewardManager::GetRewardDescriptors(const RewardQuantity& rewardQuantity) {
   const auto handler = HandlerOf(rewardQuantity);
   return handler ? handler->GetRewardDescriptor(rewardQuantity) : DescriptorList();
 }
 
-}  // namespace Tarnix::Rewards::RewardManager
+}  // namespace Tarnix::Rewards

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ordered_map.h"
+#include "base/static.h"
 #include "features/economy/rewards/reward_descriptor.h"
 #include "features/economy/rewards/reward_group.h"
 
@@ -16,16 +18,23 @@ class IRewardHandler : public virtual Object {
 
 /// Hands each reward to the handler of its type, and skips a type that has none. It tells the
 /// server nothing. A group's currency is granted last, and described by the last descriptor.
-namespace RewardManager {
+class RewardManager final {
+ public:
+  RewardManager() = delete;
 
-void RegisterRewardHandler(RewardType rewardType, Ref<IRewardHandler> handler);
+  static void RegisterRewardHandler(RewardType rewardType, Ref<IRewardHandler> handler);
 
-DescriptorList GrantReward(const RewardGroup& rewardGroup);
-DescriptorList GrantReward(const RewardQuantity& rewardQuantity);
+  static DescriptorList GrantReward(const RewardGroup& rewardGroup);
+  static DescriptorList GrantReward(const RewardQuantity& rewardQuantity);
 
-// The same, granting nothing.
-DescriptorList GetRewardDescriptors(const RewardGroup& rewardGroup);
-DescriptorList GetRewardDescriptors(const RewardQuantity& rewardQuantity);
+  // The same, granting nothing.
+  static DescriptorList GetRewardDescriptors(const RewardGroup& rewardGroup);
+  static DescriptorList GetRewardDescriptors(const RewardQuantity& rewardQuantity);
 
-}  // namespace RewardManager
+ private:
+  static Ref<IRewardHandler> HandlerOf(const RewardQuantity& rewardQuantity);
+
+  /// By reward type; empty at first.
+  static inline Static<OrderedMap<int, Ref<IRewardHandler>>> _rewardHandlers;
+};
 }  // namespace Tarnix::Rewards
