@@ -25,7 +25,6 @@ namespace Tarnix::Core {
 namespace {
 // Not a `Static`: a test's choice holds through the restarts that it plays.
 bool playerBuildForTests = false;
-Static<std::vector<Ref<InGameDebugMenuItem>>> _menuItems;
 Static<bool> menuItemsFound;
 }  // namespace
 

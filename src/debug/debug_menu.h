@@ -94,6 +94,8 @@ class InGameDebugMenu final : public Behaviour {
   void OnFrame() override;
 
  private:
+  /// The discovered and sorted items, found on first use and kept for the run.
+  static inline Static<std::vector<Ref<InGameDebugMenuItem>>> _menuItems;
   void OnCloseTapped();
 
   Ref<SceneObject> _menuItemContainer;

@@ -2,7 +2,6 @@
 
 #include "assets/downloads/downloads_container.h"
 #include "assets/loaders/load_diagnostics.h"
-#include "base/static.h"
 #include "base/strings.h"
 #include "client/config/app_config.h"
 #include "engine/content/asset_bundle.h"

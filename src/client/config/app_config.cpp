@@ -18,7 +18,6 @@
 namespace Tarnix::Core::Initialization {
 namespace {
 
-Static<Ref<AppConfig>> _instance;
 Static<Multicast<void()>> fieldsChanged;
 
 AppConfig::CacheWiper& ServedWiper() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/multicast.h"
+#include "base/static.h"
 #include "protocol/messages/core/app_config.gen.h"
 
 namespace Tarnix::Core::Initialization {
@@ -90,6 +91,8 @@ class AppConfig final : public Object {
   }
 
  private:
+  /// The shared one, made on first use of `Instance`.
+  static inline Static<Ref<AppConfig>> _instance;
   Ref<AppConfigFieldsMessage> _appConfigFieldsMessage;
   bool _customServerUsesHttps = false;
   bool _hasSwitchedEnvironment = false;

@@ -1,6 +1,5 @@
 #include "ui/dialogs/processing_dialog.h"
 
-#include "base/static.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/scene/game_object_extensions.h"
 #include "ui/back_button/android_back_behaviours.h"
@@ -9,9 +8,6 @@
 namespace Tarnix::UI {
 
 namespace {
-
-/// Weak, so that one whose action a restart has dropped doesn't hold the place for ever.
-Static<Weak<ProcessingViewController>> _instance;
 
 Routine HideAfter(Ref<Dialog> dialog, float seconds) {
   co_await WaitSeconds(std::max(seconds, 0.0f));
@@ -70,7 +66,7 @@ void ProcessingViewController::OnDismissed() {
 }
 
 bool ProcessingSpinner::IsUp() const {
-  return _own && _instance->Lock() == _own;
+  return _own && ProcessingViewController::_instance->Lock() == _own;
 }
 
 void ProcessingSpinner::Show() {

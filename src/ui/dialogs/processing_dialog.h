@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "base/static.h"
 #include "core/forward.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/views/view_events.h"
@@ -30,6 +31,11 @@ class ProcessingViewController final : public DialogController, public IViewShow
   void OnViewShowBegin(SceneObject& view) override;
 
  private:
+  /// Asks whether its own is the current one.
+  friend class ProcessingSpinner;
+
+  /// Weak, so that one whose action a restart has dropped doesn't hold the place for ever.
+  static inline Static<Weak<ProcessingViewController>> _instance;
   void OnViewCreated(Dialog& dialog) override;
   // The spinner keeps the key from the dialogs under it.
   void BindBackButton(ViewOwner& view) override;
