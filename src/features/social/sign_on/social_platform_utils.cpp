@@ -17,13 +17,6 @@ using Core::SocialSignOn::QzLogSocialSignOnTracker;
 using Core::SocialSignOn::SocialConstants;
 using Core::SocialSignOn::SocialSignOnManager;
 
-Static<Ref<SocialPlatformUtils>> _instance;
-
-const FrameStep kTimeOutStep{FramePhase::Animate, [] {
-                               if (const auto android = As<SocialPlatformUtilsAndroid>(*_instance))
-                                 android->CheckTimeOut();
-                             }};
-
 /// The spinner of the attempts that the game asks for; an end that the service reports of its own
 /// accord takes down no other flow's.
 Static<UI::ProcessingSpinner> spinner;
@@ -46,6 +39,11 @@ bool IsOnePointFive() {
 }
 
 }  // namespace
+
+const FrameStep SocialPlatformUtils::kTimeOutStep{
+    FramePhase::Animate, [] {
+      if (const auto android = As<SocialPlatformUtilsAndroid>(*_instance)) android->CheckTimeOut();
+    }};
 
 bool SocialPlatformAuthenticationHelper::CanAuthenticateAutomatically() {
   return Core::SharedConstants::IsAvailable() &&

@@ -5,9 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "base/static.h"
 #include "base/subscription.h"
 #include "core/events/qz_event.h"
 #include "features/social/sign_on/social_sign_on_manager.h"
+
+namespace Tarnix {
+struct FrameStep;
+}  // namespace Tarnix
 
 namespace Tarnix::Social {
 
@@ -80,6 +85,10 @@ class SocialPlatformUtils : public Object {
   Ref<ISocialPlatformAuthenticationHelper> _authenticationHelper;
 
  private:
+  /// The one service object; `Instance` makes the phone's on first use.
+  static inline Static<Ref<SocialPlatformUtils>> _instance;
+  /// Lets the phone's service give up an attempt that has waited too long.
+  static const FrameStep kTimeOutStep;
   void HandleAuthenticationChange();
   /// Asks the server to sign the service's player out, and hears its answer.
   void SignOutOfServer(const std::string& network);
