@@ -10,18 +10,6 @@ Static<Ref<IFlyingObjectTarget>> nullTarget;
 
 }  // namespace
 
-// Each locator's installed factory, none at the start.
-namespace FlyingObjectTargetFactoryManager {
-namespace {
-Static<Ref<IFlyingObjectTargetFactory>> _instance;
-}  // namespace
-}  // namespace FlyingObjectTargetFactoryManager
-namespace FlyingObjectConfigFactoryManager {
-namespace {
-Static<Ref<IFlyingObjectConfigFactory>> _instance;
-}  // namespace
-}  // namespace FlyingObjectConfigFactoryManager
-
 Ref<IFlyingObjectTarget> NullFlyingObjectTarget::Instance() {
   if (!*nullTarget) *nullTarget = New<NullFlyingObjectTarget>();
   return *nullTarget;

@@ -4,6 +4,7 @@
 
 #include "base/geometry.h"
 #include "base/object.h"
+#include "base/static.h"
 #include "engine/forward.h"
 
 // How a game may say where a reward flies to, and how. Without a factory nothing flies.
@@ -80,14 +81,26 @@ class NullFlyingObjectConfigFactory final : public IFlyingObjectConfigFactory {
 
 // Each gives its null factory unless another was set.
 
-namespace FlyingObjectTargetFactoryManager {
-Ref<IFlyingObjectTargetFactory> GetFactory();
-void SetFactory(Ref<IFlyingObjectTargetFactory> factory);
-}  // namespace FlyingObjectTargetFactoryManager
+class FlyingObjectTargetFactoryManager final {
+ public:
+  FlyingObjectTargetFactoryManager() = delete;
+  static Ref<IFlyingObjectTargetFactory> GetFactory();
+  static void SetFactory(Ref<IFlyingObjectTargetFactory> factory);
 
-namespace FlyingObjectConfigFactoryManager {
-Ref<IFlyingObjectConfigFactory> GetFactory();
-void SetFactory(Ref<IFlyingObjectConfigFactory> factory);
-}  // namespace FlyingObjectConfigFactoryManager
+ private:
+  /// The installed factory, none at the start.
+  static inline Static<Ref<IFlyingObjectTargetFactory>> _instance;
+};
+
+class FlyingObjectConfigFactoryManager final {
+ public:
+  FlyingObjectConfigFactoryManager() = delete;
+  static Ref<IFlyingObjectConfigFactory> GetFactory();
+  static void SetFactory(Ref<IFlyingObjectConfigFactory> factory);
+
+ private:
+  /// The installed factory, none at the start.
+  static inline Static<Ref<IFlyingObjectConfigFactory>> _instance;
+};
 
 }  // namespace Tarnix::Rewards::FlyingObject
