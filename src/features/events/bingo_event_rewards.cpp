@@ -9,7 +9,7 @@
 
 namespace Tarnix::Game::BingoEvents {
 
-namespace LimitedTimeEventManagerLocator = LimitedTimeEvents::LimitedTimeEventManagerLocator;
+using LimitedTimeEventManagerLocator = LimitedTimeEvents::LimitedTimeEventManagerLocator;
 
 BingoEventPayoutRewardApplyDelegate& BingoEventPayoutReward::RewardApplied() {
   static Static<Core::QzEvent<int, int, const std::vector<std::string>&>> event;

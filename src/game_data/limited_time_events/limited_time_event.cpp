@@ -138,30 +138,22 @@ Ref<ILimitedTimeEventFilter> NullLimitedTimeEventFilter::Instance() {
   return *instance;
 }
 
-namespace LimitedTimeEventListFactory {
-namespace {
-Static<Ref<ILimitedTimeEventList>> _eventsList;
-Static<Ref<ILimitedTimeEventList>> _defaultEventsList;
-}  // namespace
-
-void SetEventsList(Ref<ILimitedTimeEventList> list) {
+void LimitedTimeEventListFactory::SetEventsList(Ref<ILimitedTimeEventList> list) {
   *_eventsList = std::move(list);
 }
 
-Ref<ILimitedTimeEventList> GetEventsList() {
+Ref<ILimitedTimeEventList> LimitedTimeEventListFactory::GetEventsList() {
   return *_eventsList ? *_eventsList : DefaultEventsList();
 }
 
-Ref<ILimitedTimeEventList> DefaultEventsList() {
+Ref<ILimitedTimeEventList> LimitedTimeEventListFactory::DefaultEventsList() {
   if (!*_defaultEventsList) *_defaultEventsList = New<NullLimitedTimeEventList>();
   return *_defaultEventsList;
 }
 
-Ref<ILimitedTimeEvent> GetEventById(int eventId) {
+Ref<ILimitedTimeEvent> LimitedTimeEventListFactory::GetEventById(int eventId) {
   return GetEventsList()->GetEventById(eventId);
 }
-
-}  // namespace LimitedTimeEventListFactory
 
 inline namespace ILimitedTimeEventExtensions {
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "client/context/game_context_model.h"
 #include "core/forward.h"
@@ -241,13 +242,21 @@ class NullLimitedTimeEventList final : public ILimitedTimeEventList {
 };
 
 /// The installed event list: the game sets its own when it binds its models.
-namespace LimitedTimeEventListFactory {
-void SetEventsList(Ref<ILimitedTimeEventList> eventsList);
-/// The default null list while none is installed.
-Ref<ILimitedTimeEventList> GetEventsList();
-Ref<ILimitedTimeEventList> DefaultEventsList();
-Ref<ILimitedTimeEvent> GetEventById(int eventId);
-}  // namespace LimitedTimeEventListFactory
+class LimitedTimeEventListFactory final {
+ public:
+  LimitedTimeEventListFactory() = delete;
+  static void SetEventsList(Ref<ILimitedTimeEventList> eventsList);
+  /// The default null list while none is installed.
+  static Ref<ILimitedTimeEventList> GetEventsList();
+  static Ref<ILimitedTimeEventList> DefaultEventsList();
+  static Ref<ILimitedTimeEvent> GetEventById(int eventId);
+
+ private:
+  /// The list that `SetEventsList` installed.
+  static inline Static<Ref<ILimitedTimeEventList>> _eventsList;
+  /// A `NullLimitedTimeEventList`, made on first use.
+  static inline Static<Ref<ILimitedTimeEventList>> _defaultEventsList;
+};
 
 inline namespace ILimitedTimeEventExtensions {
 /// Present and not the null event.

@@ -1,26 +1,17 @@
 #include "game_data/limited_time_events/limited_time_event_manager.h"
 
-#include "base/static.h"
-
 namespace Tarnix::LimitedTimeEvents {
 
-namespace LimitedTimeEventManagerLocator {
-namespace {
-Static<Ref<ILimitedTimeEventManager>> _manager;  // the installed one
-}  // namespace
-
-Ref<ILimitedTimeEventManager> GetManager() {
+Ref<ILimitedTimeEventManager> LimitedTimeEventManagerLocator::GetManager() {
   if (!*_manager) *_manager = New<NullLimitedTimeEventManager>();
   return *_manager;
 }
 
-void SetManager(Ref<ILimitedTimeEventManager> manager) {
+void LimitedTimeEventManagerLocator::SetManager(Ref<ILimitedTimeEventManager> manager) {
   // Take it out first: its disposal may ask the locator.
   if (const auto previous = std::exchange(*_manager, nullptr)) previous->Dispose();
   *_manager = std::move(manager);
 }
-
-}  // namespace LimitedTimeEventManagerLocator
 
 std::vector<Ref<ILimitedTimeEvent>>
 DefaultLimitedTimeEventManager::ActiveEventsUserCanParticipateIn() {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "core/lifecycle/disposable.h"
 #include "game_data/limited_time_events/limited_time_event.h"
 
@@ -55,12 +56,18 @@ class ILimitedTimeEventManager : public virtual Core::IDisposable {
   virtual bool EventEnabledForCurrentUserLevel(const Ref<ILimitedTimeEvent>& myEvent) = 0;
 };
 
-namespace LimitedTimeEventManagerLocator {
-/// The installed manager; while none is, one null manager that stays until replaced.
-Ref<ILimitedTimeEventManager> GetManager();
-/// Disposes the one installed before.
-void SetManager(Ref<ILimitedTimeEventManager> manager);
-}  // namespace LimitedTimeEventManagerLocator
+class LimitedTimeEventManagerLocator final {
+ public:
+  LimitedTimeEventManagerLocator() = delete;
+  /// The installed manager; while none is, one null manager that stays until replaced.
+  static Ref<ILimitedTimeEventManager> GetManager();
+  /// Disposes the one installed before.
+  static void SetManager(Ref<ILimitedTimeEventManager> manager);
+
+ private:
+  /// The installed manager.
+  static inline Static<Ref<ILimitedTimeEventManager>> _manager;
+};
 
 /// Sorts the installed list into active, upcoming and expired events and answers the queries
 /// from those sets. The rules of who may take part, the notices and what the server hears are

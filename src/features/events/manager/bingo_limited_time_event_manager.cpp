@@ -40,8 +40,8 @@ using LimitedTimeEvents::DialogSeenState;
 using LimitedTimeEvents::GetCurrentTask;
 using LimitedTimeEvents::HasSeen;
 using LimitedTimeEvents::IsValid;
-namespace LimitedTimeEventListFactory = LimitedTimeEvents::LimitedTimeEventListFactory;
-namespace LimitedTimeEventManagerLocator = LimitedTimeEvents::LimitedTimeEventManagerLocator;
+using LimitedTimeEventListFactory = LimitedTimeEvents::LimitedTimeEventListFactory;
+using LimitedTimeEventManagerLocator = LimitedTimeEvents::LimitedTimeEventManagerLocator;
 using LimitedTimeEvents::NullLimitedTimeEvent;
 using enum LimitedTimeEventNoticeType;
 

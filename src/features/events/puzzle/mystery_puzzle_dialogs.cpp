@@ -39,7 +39,7 @@ namespace Tarnix::Game::BingoEvents {
 namespace {
 
 using enum LimitedTimeEventNoticeType;
-namespace Locator = LimitedTimeEvents::LimitedTimeEventManagerLocator;
+using Locator = LimitedTimeEvents::LimitedTimeEventManagerLocator;
 
 const UI::ViewTypePriority::Entry<MysteryPuzzleTaskViewController> kTaskPriority{1};
 

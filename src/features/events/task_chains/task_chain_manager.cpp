@@ -10,12 +10,6 @@
 #include "features/events/task_chains/user_task_chain_progress.h"
 
 namespace Tarnix::Game::TaskChain {
-namespace {
-
-Static<Ref<ITaskChainManager>> _instance;
-
-}  // namespace
-
 void TaskChainManagerLocator::SetManager(Ref<ITaskChainManager> manager) {
   *_instance = std::move(manager);
 }

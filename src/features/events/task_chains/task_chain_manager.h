@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/static.h"
 #include "base/subscription.h"
 #include "core/events/qz_event.h"
 #include "core/lifecycle/disposable.h"
@@ -124,9 +125,15 @@ class TaskChainManager final : public ITaskChainManager,
 };
 
 /// Holds the one manager; empty until the model loader installs it.
-namespace TaskChainManagerLocator {
-void SetManager(Ref<ITaskChainManager> manager);
-Ref<ITaskChainManager> GetManager();
-}  // namespace TaskChainManagerLocator
+class TaskChainManagerLocator final {
+ public:
+  TaskChainManagerLocator() = delete;
+  static void SetManager(Ref<ITaskChainManager> manager);
+  static Ref<ITaskChainManager> GetManager();
+
+ private:
+  /// The one manager, none until the model loader installs it.
+  static inline Static<Ref<ITaskChainManager>> _instance;
+};
 
 }  // namespace Tarnix::Game::TaskChain

@@ -30,7 +30,7 @@ namespace Tarnix::Game::BingoEvents {
 namespace {
 
 using enum LimitedTimeEventNoticeType;
-namespace Locator = LimitedTimeEvents::LimitedTimeEventManagerLocator;
+using Locator = LimitedTimeEvents::LimitedTimeEventManagerLocator;
 
 constexpr char kEmptyLetterKey[] = "EVENTS:WORDS_OF_THE_WEEK_EMPTY_LETTER";
 

@@ -1,6 +1,5 @@
 #include "features/events/world_event/world_event_model.h"
 
-#include "base/static.h"
 #include "client/context/user_info.h"
 #include "core/time/time_utils.h"
 #include "protocol/messages/live_ops/events/world_event.gen.h"
@@ -92,25 +91,18 @@ void WorldEventModel::HandleDataUpdated(const Ref<WorldEventMessage>&) {
   _cachedBaseWorldEvent = nullptr;
 }
 
-namespace WorldEventFactory {
-namespace {
-Static<Ref<IWorldEventModel>> _worldEvent;
-Static<Ref<IWorldEventModel>> _defaultWorldEvent;
-}  // namespace
-
-Ref<IWorldEventModel> GetDefaultWorldEvent() {
+Ref<IWorldEventModel> WorldEventFactory::GetDefaultWorldEvent() {
   if (!*_defaultWorldEvent) *_defaultWorldEvent = New<WorldEventModel>();
   return *_defaultWorldEvent;
 }
 
-Ref<IWorldEventModel> GetWorldEvent() {
+Ref<IWorldEventModel> WorldEventFactory::GetWorldEvent() {
   if (!*_worldEvent) *_worldEvent = GetDefaultWorldEvent();
   return *_worldEvent;
 }
 
-void SetWorldEvent(Ref<IWorldEventModel> model) {
+void WorldEventFactory::SetWorldEvent(Ref<IWorldEventModel> model) {
   *_worldEvent = std::move(model);
 }
 
-}  // namespace WorldEventFactory
 }  // namespace Tarnix::WorldEvent

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/static.h"
 #include "client/context/game_context_model.h"
 #include "features/events/world_event/world_event_item_reward.h"
 
@@ -66,12 +67,20 @@ class WorldEventModel final : public Core::GameContextModel<WorldEventMessage>,
 };
 
 /// Where a host would keep the definition it runs. The game sets none.
-namespace WorldEventFactory {
-/// One unbound model, made on first use.
-Ref<IWorldEventModel> GetDefaultWorldEvent();
-/// The default one until another is set.
-Ref<IWorldEventModel> GetWorldEvent();
-void SetWorldEvent(Ref<IWorldEventModel> worldEvent);
-}  // namespace WorldEventFactory
+class WorldEventFactory final {
+ public:
+  WorldEventFactory() = delete;
+  /// One unbound model, made on first use.
+  static Ref<IWorldEventModel> GetDefaultWorldEvent();
+  /// The default one until another is set.
+  static Ref<IWorldEventModel> GetWorldEvent();
+  static void SetWorldEvent(Ref<IWorldEventModel> worldEvent);
+
+ private:
+  /// The installed model; the default one once asked for with none set.
+  static inline Static<Ref<IWorldEventModel>> _worldEvent;
+  /// One unbound model, made on first use.
+  static inline Static<Ref<IWorldEventModel>> _defaultWorldEvent;
+};
 
 }  // namespace Tarnix::WorldEvent

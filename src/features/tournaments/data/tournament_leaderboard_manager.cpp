@@ -6,7 +6,6 @@
 #include <iterator>
 
 #include "base/numbers.h"
-#include "base/static.h"
 #include "client/context/user_info.h"
 #include "core/time/time_utils.h"
 #include "engine/runtime/time.h"
@@ -310,16 +309,12 @@ Ref<UserTournamentLeaderboardData> TournamentLeaderboardManager::GetPreviousLead
   return PlayerRow(PreviousBoard(tournamentGroupId), isFriend);
 }
 
-namespace TournamentLeaderboardManagerLocator {
-namespace {
-Static<Ref<ITournamentLeaderboardManager>> _instance;
-}
-void SetManager(Ref<ITournamentLeaderboardManager> manager) {
+void TournamentLeaderboardManagerLocator::SetManager(Ref<ITournamentLeaderboardManager> manager) {
   *_instance = std::move(manager);
 }
-Ref<ITournamentLeaderboardManager> GetManager() {
+
+Ref<ITournamentLeaderboardManager> TournamentLeaderboardManagerLocator::GetManager() {
   return *_instance;
 }
-}  // namespace TournamentLeaderboardManagerLocator
 
 }  // namespace Tarnix::Game::Tournament

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/delegate.h"
+#include "base/static.h"
 #include "client/api/request_observer.h"
 #include "client/context/game_context_model.h"
 #include "client/models/facebook_friends.h"
@@ -152,11 +153,17 @@ class TournamentLeaderboardManager final
   TournamentLeaderboardRows _noBoard;
 };
 
-namespace TournamentLeaderboardManagerLocator {
-void SetManager(Ref<ITournamentLeaderboardManager> manager);
-/// Empty until set.
-Ref<ITournamentLeaderboardManager> GetManager();
-}  // namespace TournamentLeaderboardManagerLocator
+class TournamentLeaderboardManagerLocator final {
+ public:
+  TournamentLeaderboardManagerLocator() = delete;
+  static void SetManager(Ref<ITournamentLeaderboardManager> manager);
+  /// Empty until set.
+  static Ref<ITournamentLeaderboardManager> GetManager();
+
+ private:
+  /// The installed manager, none until set.
+  static inline Static<Ref<ITournamentLeaderboardManager>> _instance;
+};
 
 /// Sends the boards' request at most once in more than five seconds; a request inside the gap is
 /// dropped, and calls nobody.

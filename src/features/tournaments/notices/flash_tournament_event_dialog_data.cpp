@@ -14,7 +14,7 @@ namespace {
 
 using LimitedTimeEvents::ILimitedTimeEvent;
 using LimitedTimeEvents::ILimitedTimeEventFilter;
-namespace LimitedTimeEventManagerLocator = LimitedTimeEvents::LimitedTimeEventManagerLocator;
+using LimitedTimeEventManagerLocator = LimitedTimeEvents::LimitedTimeEventManagerLocator;
 
 Ref<IFlashTournamentManager> Flash() {
   return FlashTournamentManagerFactory::GetManager();
