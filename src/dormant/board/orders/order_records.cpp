@@ -1,14 +1,6 @@
 #include "dormant/board/orders/order_records.h"
 
-#include "base/static.h"
-
 namespace Tarnix::OrderBoard {
-namespace {
-
-Static<Ref<IOrderFactory>> _instance;
-
-}  // namespace
-
 bool OrderFactory::SetOrderFactory(Ref<IOrderFactory> factory) {
   *_instance = std::move(factory);
   return static_cast<bool>(*_instance);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/static.h"
 #include "client/context/game_context_model.h"
 #include "dormant/board/orders/entity_component_system.h"
 #include "game_data/items/item.h"
@@ -39,11 +40,17 @@ class NullOrderFactory final : public IOrderFactory {
 };
 
 /// The factory in use: a `NullOrderFactory` until the game installs its own.
-namespace OrderFactory {
-/// Stores it as given; whether it is set.
-bool SetOrderFactory(Ref<IOrderFactory> factory);
-Ref<IOrder> MakeOrder(const Ref<ProtobufMessage>& orderMessage);
-}  // namespace OrderFactory
+class OrderFactory final {
+ public:
+  OrderFactory() = delete;
+  /// Stores it as given; whether it is set.
+  static bool SetOrderFactory(Ref<IOrderFactory> factory);
+  static Ref<IOrder> MakeOrder(const Ref<ProtobufMessage>& orderMessage);
+
+ private:
+  /// A null factory until the game installs its own.
+  static inline Static<Ref<IOrderFactory>> _instance;
+};
 
 /// A list of keyed entries in the order they were first added; replacing keeps the place. Keys are
 /// looked up through an index, so that a store of many orders loads in time that grows with their
