@@ -14,6 +14,14 @@ struct Hat final : Object {
   int MinLevel() const { return 5; }
 };
 const TypeRegistration<Hat, Object> kHat;
+struct Headwear : Object {
+  virtual int Size() const = 0;
+};
+struct Beret final : Headwear {
+  int Size() const override { return 2; }
+};
+const TypeRegistration<Headwear, Object> kHeadwear;
+const TypeRegistration<Beret, Headwear> kBeret;
 
 class UserRulesTest : public Testing::EngineTest {
  protected:
@@ -54,6 +62,13 @@ TEST_F(UserRulesTest, OnlyTestersAndDebugBuildsCanListTypes) {
   // Listed once, and kept.
   EXPECT_EQ(&TypeUtils::ImplementationTypes<Hat>(), &TypeUtils::ImplementationTypes<Hat>());
   EXPECT_EQ(&TypeUtils::AllAssemblyTypes(), &TypeUtils::AllAssemblyTypes());
+  EXPECT_EQ(TypeUtils::kScoldAmount, 100);
+
+  // The abstract class is left out; the concrete one below it is listed.
+  const auto& headwear = TypeUtils::ImplementationTypes<Headwear>();
+  ASSERT_EQ(headwear.size(), 1u);
+  EXPECT_EQ(headwear[0]->id, typeid(Beret));
+  EXPECT_TRUE(TypeUtils::ImplementationTypes<Object>().size() >= 2u);
 }
 
 }  // namespace
