@@ -24,7 +24,7 @@ void TarnAPIConfigurator::Describe(Fields<TarnAPIConfigurator>& fields) {
 REGISTER_TYPE(TarnAPIConfigurator);
 
 TarnAPIConfig::TarnAPIConfig(int apiBaseTimeout, ITarnAPI& tarnAPI)
-    : _baseTimeout(std::max(apiBaseTimeout, kBaseTimeout)) {
+    : _baseTimeout(std::max(apiBaseTimeout, kBaseTimeout)), _tarnAPI(&tarnAPI) {
   const int stored = Settings::GetInt(kTimeoutKey);
   if (stored >= _baseTimeout && stored <= kMaxTimeout) _requestTimeout = stored;
   _subscriptions +=
@@ -43,14 +43,18 @@ void TarnAPIConfig::UpdateTimeout(bool shouldIncrease) {
 
 void TarnAPIConfig::Dispose() {
   _subscriptions.Clear();
+  _tarnAPI = nullptr;
 }
 
 void TarnAPIConfig::HandleSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
   UpdateTimeout(false);
 }
 
+/// Only the server's refusal says nothing of the connection; an error of any other type, one that
+/// this client doesn't know among them, lengthens the wait.
 void TarnAPIConfig::HandleError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>& response) {
-  if (response->IsConnectionError()) UpdateTimeout(true);
+  const Ref<ErrorMessage> error = response->GetErrorMessage();
+  if (error && error->errorType != ErrorMessage::ErrorType::CallResultError) UpdateTimeout(true);
 }
 
 }  // namespace Tarnix::Core

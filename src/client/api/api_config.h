@@ -63,6 +63,8 @@ class TarnAPIConfig final : public IAPIConfig, public IDisposable {
 
   int _baseTimeout;
   int _requestTimeout = kBaseTimeout;
+  /// The client whose answers move the time-out. It owns this, so it is held weakly.
+  Weak<ITarnAPI> _tarnAPI;
   Subscriptions _subscriptions;
 };
 

@@ -232,6 +232,22 @@ TEST_F(RequestsTest, TheTimeoutFollowsTheConnectionAndOutlivesARun) {
   EXPECT_EQ(Timeout(), 120);
 }
 
+TEST_F(RequestsTest, EveryErrorButTheServersRefusalLengthensTheTimeout) {
+  ITarnAPI& api = *TarnAPILocator::GetAPI();
+  TarnAPIConfig config(0, api);
+  for (const auto [type, timeout] : {std::pair(ErrorMessage::ErrorType::CallResultError, 60),
+                                     {static_cast<ErrorMessage::ErrorType>(7), 120},
+                                     {ErrorMessage::ErrorType::CallResultError, 120}}) {
+    const auto error = New<ErrorMessage>("refused", 400);
+    error->errorType = type;
+    api.APIRequestError()(New<ApplyChangesMessage>(), New<ResponseMessage>(error));
+    EXPECT_EQ(config.RequestTimeout(), timeout) << static_cast<int>(type);
+  }
+  api.APIRequestSuccess()(New<ApplyChangesMessage>(), New<ResponseMessage>());
+  EXPECT_EQ(config.RequestTimeout(), 60);
+  config.Dispose();
+}
+
 TEST_F(RequestsTest, AnAuthoredBaseTimeoutOfAnySizeDoublesWithoutWrapping) {
   TarnAPIConfig config(std::numeric_limits<int>::max(), *TarnAPILocator::GetAPI());
   config.UpdateTimeout(false);
