@@ -157,6 +157,11 @@ TEST(ChangeEvents, LootTakesTheTimeOfTheEventItWraps) {
   EXPECT_EQ(loot->changeEventMessage->version, 0u);
   EXPECT_EQ(loot->changeEventMessage->time, 300);
   EXPECT_EQ(loot->wrappedChangeEventMessage->messageData, sale->Serialize());
+
+  // A bare event has no header until its cell record comes.
+  const Ref<CellBoard::ICellChangeEvent> bare = New<MoveCellChangeEventMessage>();
+  EXPECT_FALSE(bare->GetCellChangeEventMessage());
+  EXPECT_FALSE(bare->GetChangeEventMessage());
 }
 
 TEST(ChangeEvents, BuyAllItemsReplacesItsLists) {

@@ -6,10 +6,17 @@ namespace Tarnix {
 
 class CellChangeEventMessage;
 
+namespace CellBoard {
+
 /// A change event about one cell of the board.
 class ICellChangeEvent : public virtual IChangeEvent {
  public:
   virtual Ref<CellChangeEventMessage> GetCellChangeEventMessage() const = 0;
 };
+
+}  // namespace CellBoard
+
+// The cell events are wire messages, which live in the messages' own namespace.
+using CellBoard::ICellChangeEvent;
 
 }  // namespace Tarnix
