@@ -34,6 +34,7 @@ std::string ContentHost(AppConfig& config) {
 REGISTER_TYPE(DownloadManager);
 
 Ref<DownloadManager> DownloadManager::Instance() {
+  const std::scoped_lock lock(_lock);
   if (!*_instance) {
     const Ref<SceneObject> holder = SceneObject::Create("DownloadManager");
     Scenes::KeepAcrossLoads(*holder);

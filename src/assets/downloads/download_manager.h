@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <string>
 
 #include "assets/downloads/download.h"
@@ -72,6 +73,8 @@ class DownloadManager final : public Behaviour {
 
  private:
   static inline Static<Ref<DownloadManager>> _instance;
+  /// Held while the manager is looked for and made. Making it wakes it, which may ask again.
+  static inline std::recursive_mutex _lock;
   std::string JoinToBase(const std::string& path);
   std::string PathToDownload(const std::string& path);
   Ref<Download> Enqueue(const Ref<Download>& download);

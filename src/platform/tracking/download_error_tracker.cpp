@@ -22,9 +22,8 @@ void DownloadErrorTracker::LogDownloadError(std::string_view fileUrl,
 }
 
 QzLog::Columns DownloadErrorTracker::SchemaKeyArray() const {
-  // Made at the first read, and kept.
-  static const QzLog::Columns kSchemaKeyArray{"FileUrl", "ErrorMessage", "NetworkReachability"};
-  return kSchemaKeyArray;
+  if (!_schemaKeyArray) _schemaKeyArray = {"FileUrl", "ErrorMessage", "NetworkReachability"};
+  return *_schemaKeyArray;
 }
 
 QzLog::Columns DownloadErrorTracker::Values(const DownloadErrorTrackData& row) {

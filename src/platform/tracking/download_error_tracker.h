@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/tracking/qz_log.h"
 
 namespace Tarnix::Core::AssetManagement {
@@ -19,6 +21,10 @@ class DownloadErrorTracker final : public QzLog::CategoryTracker<DownloadErrorTr
 
   QzLog::Columns SchemaKeyArray() const override;
   QzLog::Columns Values(const DownloadErrorTrackData& row) override;
+
+ private:
+  /// Made at the first read, and kept.
+  mutable std::optional<QzLog::Columns> _schemaKeyArray;
 };
 
 }  // namespace Tarnix::Core::AssetManagement
