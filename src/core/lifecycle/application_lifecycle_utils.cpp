@@ -7,18 +7,6 @@
 namespace Tarnix::Core {
 namespace {
 
-struct LifecycleEvents {
-  QzEvent<bool> ApplicationWillPause;
-  QzEvent<bool> ApplicationPause;
-  QzEvent<bool> ApplicationWillFocus;
-  QzEvent<bool> ApplicationFocus;
-  QzEvent<> ApplicationWillQuit;
-  QzEvent<> ApplicationQuit;
-  bool isQuitting = false;
-};
-
-Static<LifecycleEvents> events;
-
 /// A handler that throws must not keep the others from hearing, nor the event after it from
 /// coming: the queue's flush on pause and on quit is among them, and what it holds would be lost.
 template <class... Args>
@@ -28,24 +16,45 @@ void Raise(QzEvent<Args...>& event, std::string_view where, Args... args) {
 
 }  // namespace
 
-/// The component through which the engine's calls come in.
+/// The component through which the engine's calls come in. Its events are class-wide, so that
+/// registering works before it exists.
 class ApplicationLifecycleManager final : public Singleton<ApplicationLifecycleManager> {
  public:
+  static inline Static<QzEvent<bool>> ApplicationWillPause;
+  static inline Static<QzEvent<bool>> ApplicationPause;
+  static inline Static<QzEvent<bool>> ApplicationWillFocus;
+  static inline Static<QzEvent<bool>> ApplicationFocus;
+  static inline Static<QzEvent<>> ApplicationWillQuit;
+  static inline Static<QzEvent<>> ApplicationQuit;
+
+  /// Set when quitting begins, and never cleared.
+  bool isQuitting = false;
+
+  /// Whether quitting has begun, also once the scenes have taken the manager with them, when
+  /// nothing may be made any more: destroy hooks ask it then.
+  static bool HasBegunQuitting() { return *_hasBegunQuitting; }
+
+  void Initialize() {}
+
   void OnPause(bool paused) override {
-    Raise(events->ApplicationWillPause, "a handler of the will-pause", paused);
-    Raise(events->ApplicationPause, "a handler of the pause", paused);
+    Raise(*ApplicationWillPause, "a handler of the will-pause", paused);
+    Raise(*ApplicationPause, "a handler of the pause", paused);
   }
 
   void OnFocus(bool hasFocus) override {
-    Raise(events->ApplicationWillFocus, "a handler of the will-focus", hasFocus);
-    Raise(events->ApplicationFocus, "a handler of the focus", hasFocus);
+    Raise(*ApplicationWillFocus, "a handler of the will-focus", hasFocus);
+    Raise(*ApplicationFocus, "a handler of the focus", hasFocus);
   }
 
   void OnQuit() override {
-    events->isQuitting = true;
-    Raise(events->ApplicationWillQuit, "a handler of the will-quit");
-    Raise(events->ApplicationQuit, "a handler of the quit");
+    isQuitting = true;
+    *_hasBegunQuitting = true;
+    Raise(*ApplicationWillQuit, "a handler of the will-quit");
+    Raise(*ApplicationQuit, "a handler of the quit");
   }
+
+ private:
+  static inline Static<bool> _hasBegunQuitting;
 };
 
 namespace ApplicationLifecycleUtils {
@@ -60,57 +69,56 @@ Ref<Behaviour> Manager() {
 }
 
 bool IsQuitting() {
-  // Destroy hooks ask this while the scenes are going, when nothing may be created any more.
-  if (!events->isQuitting) Initialize();
-  return events->isQuitting;
+  if (ApplicationLifecycleManager::HasBegunQuitting()) return true;
+  return ApplicationLifecycleManager::Instance()->isQuitting;
 }
 
 void RegisterForApplicationWillPause(Delegate<void(bool)> callback) {
-  events->ApplicationWillPause += std::move(callback);
+  *ApplicationLifecycleManager::ApplicationWillPause += std::move(callback);
 }
 
 void UnregisterForApplicationWillPause(const Delegate<void(bool)>& callback) {
-  events->ApplicationWillPause -= callback;
+  *ApplicationLifecycleManager::ApplicationWillPause -= callback;
 }
 
 void RegisterForApplicationPause(Delegate<void(bool)> callback) {
-  events->ApplicationPause += std::move(callback);
+  *ApplicationLifecycleManager::ApplicationPause += std::move(callback);
 }
 
 void UnregisterForApplicationPause(const Delegate<void(bool)>& callback) {
-  events->ApplicationPause -= callback;
+  *ApplicationLifecycleManager::ApplicationPause -= callback;
 }
 
 void RegisterForApplicationWillFocus(Delegate<void(bool)> callback) {
-  events->ApplicationWillFocus += std::move(callback);
+  *ApplicationLifecycleManager::ApplicationWillFocus += std::move(callback);
 }
 
 void UnregisterForApplicationWillFocus(const Delegate<void(bool)>& callback) {
-  events->ApplicationWillFocus -= callback;
+  *ApplicationLifecycleManager::ApplicationWillFocus -= callback;
 }
 
 void RegisterForApplicationFocus(Delegate<void(bool)> callback) {
-  events->ApplicationFocus += std::move(callback);
+  *ApplicationLifecycleManager::ApplicationFocus += std::move(callback);
 }
 
 void UnregisterForApplicationFocus(const Delegate<void(bool)>& callback) {
-  events->ApplicationFocus -= callback;
+  *ApplicationLifecycleManager::ApplicationFocus -= callback;
 }
 
 void RegisterForApplicationWillQuit(Delegate<void()> callback) {
-  events->ApplicationWillQuit += std::move(callback);
+  *ApplicationLifecycleManager::ApplicationWillQuit += std::move(callback);
 }
 
 void UnregisterForApplicationWillQuit(const Delegate<void()>& callback) {
-  events->ApplicationWillQuit -= callback;
+  *ApplicationLifecycleManager::ApplicationWillQuit -= callback;
 }
 
 void RegisterForApplicationQuit(Delegate<void()> callback) {
-  events->ApplicationQuit += std::move(callback);
+  *ApplicationLifecycleManager::ApplicationQuit += std::move(callback);
 }
 
 void UnregisterForApplicationQuit(const Delegate<void()>& callback) {
-  events->ApplicationQuit -= callback;
+  *ApplicationLifecycleManager::ApplicationQuit -= callback;
 }
 
 }  // namespace ApplicationLifecycleUtils

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "base/ordered_map.h"
+#include "base/static.h"
+#include "core/events/qz_event.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene.h"
 
@@ -50,6 +53,20 @@ class EngineLifecycleHelper final : public Behaviour {
   void OnFrame() override;
   void OnLateFrame() override;
   void OnFixedStep() override;
+
+ private:
+  // Class-wide, so that registering works before any instance exists, and kept across scene loads.
+  static inline Static<QzEvent<>> _onUpdateEvent;
+  static inline Static<QzEvent<>> _onLateUpdateEvent;
+  static inline Static<QzEvent<>> _onFixedUpdateEvent;
+  static inline Static<QzEvent<Scene&, LoadMode>> _onSceneLoadedEvent;
+  /// By callback name, each target and method once, in the order they came.
+  static inline Static<OrderedMap<std::string, OrderedSet<Delegate<void()>>>> _callbacks;
+  static inline Static<std::string> _gameObjectName;
+  /// Whether scene loads are passed on yet.
+  static inline Static<bool> _initialized;
+  /// The one instance that raises the frame events; a second one stays still.
+  static inline Static<Ref<EngineLifecycleHelper>> _dispatcher;
 };
 
 }  // namespace Tarnix::Core
