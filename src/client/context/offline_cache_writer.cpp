@@ -1,6 +1,7 @@
 #include "client/context/offline_cache_writer.h"
 
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -89,47 +90,43 @@ void Remove(const std::string& path) {
 
 }  // namespace
 
-/// The worker's side of the writer. The main thread touches it only while the workers are idle.
+/// The worker's side of the writer, which the main thread touches only under its lock.
 class GCOfflineCacheWriter::Files {
  public:
-  Files(fs::path folder, std::shared_ptr<IProtobufCache<GameContextMessage>> headerCache,
-        std::string headerPath)
-      : _folder(std::move(folder)),
-        _headerCache(std::move(headerCache)),
+  Files(std::string persistentDataPath,
+        std::shared_ptr<IProtobufCache<GameContextMessage>> headerCache, std::string headerPath)
+      : _persistentDataPath(std::move(persistentDataPath)),
+        _protobufCache(std::move(headerCache)),
         _headerPath(std::move(headerPath)) {}
 
-  /// One save, on the writer's thread, in the order the saves were asked for.
-  void SaveToOfflineCacheSyncronized(const Snapshot& snapshot) {
-    // A versioned file belongs to its version alone: once a save is of another, no header names
-    // it again, and one that could not be written, as under a version too long to name a file,
-    // would otherwise hold back every save that follows, for good.
-    std::erase_if(_unwritten, [&](const auto& entry) {
-      return entry.second.isFinal && entry.second.version != snapshot.version;
-    });
-    for (const ModelFile& file : snapshot.models) _unwritten[file.path] = file;
-    std::erase_if(_unwritten, [&](const auto& entry) { return Stage(entry.second); });
-    if (!_unwritten.empty()) {
-      Log::Warning("Could not cache {0}", _unwritten.begin()->first);
-      return LeaveBehind(snapshot);
+  /// One save, on the writer's thread, in the order the saves were asked for. One that throws on
+  /// its way is tried again at once, a few times, and then given up as one that the folder
+  /// refused.
+  void SaveToOfflineCacheSyncronized(const Snapshot& snapshot, int numAttempts = 0) {
+    const std::lock_guard hold(_cacheWritingLock);
+    try {
+      Save(snapshot);
+    } catch (const std::exception& error) {
+      if (numAttempts < kMaxNumberOfflineCacheAttempts)
+        return SaveToOfflineCacheSyncronized(snapshot, numAttempts + 1);
+      Log::Warning("Could not cache the game context, {0} times over: {1}", numAttempts + 1,
+                   error.what());
+      LeaveBehind(snapshot);
     }
-    if (!snapshot.header) return;
-    // The header beside the others marks the save as whole: from here on a start puts it in place.
-    Changing(Staged(_headerPath));
-    if (!ProtobufCache<GameContextMessage>(Staged(_headerPath)).WriteToCache(snapshot.header)) {
-      Log::Warning("Could not cache the game context's header");
-      return LeaveBehind(snapshot);
-    }
-    if (!PutInPlace()) return LeaveBehind(snapshot);
-    _keptVersion = snapshot.header->ChangeEventVersion();
-    DeleteOtherVersions(snapshot.header->SystemDataVersion());
+  }
+
+  /// For the caller's own steps between this writer's.
+  [[nodiscard]] std::unique_lock<std::recursive_mutex> Hold() {
+    return std::unique_lock(_cacheWritingLock);
   }
 
   void DeleteHeader() {
+    const std::lock_guard hold(_cacheWritingLock);
     _unwritten.clear();
     // What waits beside the files must never be put in place over what comes after.
     Remove(Staged(_headerPath));
     for (const auto& [path, file] : std::exchange(_staged, {})) Remove(Staged(path));
-    _headerCache->DeleteCache();
+    _protobufCache->DeleteCache();
     _keptVersion = 0;
   }
 
@@ -140,6 +137,7 @@ class GCOfflineCacheWriter::Files {
   /// login, which brings the server's state; the events kept beside stay, and go with it. A full
   /// disk can always remove a file; a read-only one can't, and keeps what it has.
   void LeaveBehind(const Snapshot& snapshot) {
+    const std::lock_guard hold(_cacheWritingLock);
     if (!snapshot.header || snapshot.header->ChangeEventVersion() <= KeptVersion()) return;
     Remove(Staged(_headerPath));
     if (!Exists(_headerPath)) return;
@@ -153,6 +151,7 @@ class GCOfflineCacheWriter::Files {
   }
 
   void FinishInterruptedSave() {
+    const std::lock_guard hold(_cacheWritingLock);
     _keptVersion.reset();
     const bool whole = Exists(Staged(_headerPath)) &&
                        ProtobufCache<GameContextMessage>(Staged(_headerPath)).ReadFromCache();
@@ -177,10 +176,34 @@ class GCOfflineCacheWriter::Files {
     // brings every model again.
     Log::Warning("The game context's last save could not be put in place; it is fetched again");
     Remove(Staged(_headerPath));
-    _headerCache->DeleteCache();
+    _protobufCache->DeleteCache();
   }
 
  private:
+  void Save(const Snapshot& snapshot) {
+    // A versioned file belongs to its version alone: once a save is of another, no header names
+    // it again, and one that could not be written, as under a version too long to name a file,
+    // would otherwise hold back every save that follows, for good.
+    std::erase_if(_unwritten, [&](const auto& entry) {
+      return entry.second.isFinal && entry.second.version != snapshot.version;
+    });
+    for (const ModelFile& file : snapshot.models) _unwritten[file.path] = file;
+    std::erase_if(_unwritten, [&](const auto& entry) { return Stage(entry.second); });
+    if (!_unwritten.empty()) {
+      Log::Warning("Could not cache {0}", _unwritten.begin()->first);
+      return LeaveBehind(snapshot);
+    }
+    if (!snapshot.header) return;
+    // The header beside the others marks the save as whole: from here on a start puts it in place.
+    Changing(Staged(_headerPath));
+    if (!ProtobufCache<GameContextMessage>(Staged(_headerPath)).WriteToCache(snapshot.header)) {
+      Log::Warning("Could not cache the game context's header");
+      return LeaveBehind(snapshot);
+    }
+    if (!PutInPlace()) return LeaveBehind(snapshot);
+    _keptVersion = snapshot.header->ChangeEventVersion();
+    DeleteOtherVersions(snapshot.header->SystemDataVersion());
+  }
   /// Writes the file beside the one it replaces; a versioned file has a name of its own, which no
   /// header names until this save's.
   bool Stage(const ModelFile& file) {
@@ -230,7 +253,7 @@ class GCOfflineCacheWriter::Files {
   std::vector<std::string> StagedInFolder() const {
     std::vector<std::string> staged;
     std::error_code ignored;
-    for (const fs::directory_entry& entry : fs::directory_iterator(_folder, ignored)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(_persistentDataPath, ignored)) {
       const std::string path = entry.path().string();
       if (path.ends_with(kStaged) && entry.is_regular_file(ignored)) staged.push_back(path);
     }
@@ -239,7 +262,7 @@ class GCOfflineCacheWriter::Files {
 
   void DeleteOtherVersions(const std::string& version) const {
     std::error_code ignored;
-    for (const fs::directory_entry& entry : fs::directory_iterator(_folder, ignored)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(_persistentDataPath, ignored)) {
       const std::string name = entry.path().filename();
       if (name.starts_with("sdv") && name.ends_with(".pb") &&
           name.find(version) == std::string::npos)
@@ -256,8 +279,8 @@ class GCOfflineCacheWriter::Files {
     return *_keptVersion;
   }
 
-  fs::path _folder;
-  std::shared_ptr<IProtobufCache<GameContextMessage>> _headerCache;
+  std::string _persistentDataPath;
+  std::shared_ptr<IProtobufCache<GameContextMessage>> _protobufCache;
   std::string _headerPath;
   /// What failed is tried again with each save, and holds back that save's header too.
   std::map<std::string, ModelFile> _unwritten;
@@ -266,12 +289,14 @@ class GCOfflineCacheWriter::Files {
   std::optional<uint32_t> _keptVersion;
   /// The models whose places something else holds, said once each.
   std::set<std::string> _taken;
+  /// Held by each operation, so that none meets another halfway, whichever thread runs it.
+  std::recursive_mutex _cacheWritingLock;
 };
 
 GCOfflineCacheWriter::GCOfflineCacheWriter(
     IOfflineCacheSource& gameContext,
     std::shared_ptr<IProtobufCache<GameContextMessage>> protobufCache, std::string headerPath)
-    : _gameContext(&gameContext),
+    : _gameContextController(&gameContext),
       _files(std::make_shared<Files>(DeviceUtils::Instance()->PersistentDataPath(),
                                      std::move(protobufCache), std::move(headerPath))) {}
 
@@ -285,8 +310,8 @@ void GCOfflineCacheWriter::FinishInterruptedSave() {
 }
 
 void GCOfflineCacheWriter::Save(bool onlyCacheUser, const GameContextData* deserializedProperties) {
-  if (!_gameContext) return;
-  const std::string version = _gameContext->SystemDataVersion();
+  if (!_gameContextController) return;
+  const std::string version = _gameContextController->SystemDataVersion();
   if (version.empty() || !GameContextCacheComponent::IsUsableVersion(version)) {
     if (version.empty()) {
       Log::Warning("No GameContextMessage or SystemDataVersion found when trying to cache");
@@ -300,7 +325,8 @@ void GCOfflineCacheWriter::Save(bool onlyCacheUser, const GameContextData* deser
   Snapshot snapshot;
   snapshot.version = version;
   const bool encoded = Log::Guard("caching the game context", [&] {
-    for (const Ref<GameContextCacheComponent>& component : _gameContext->CacheComponents()) {
+    for (const Ref<GameContextCacheComponent>& component :
+         _gameContextController->CacheComponents()) {
       if (!component->ModelMessage || component->ShouldNotCache()) continue;
       if (onlyCacheUser && !component->IsUserData()) continue;
 
@@ -314,7 +340,7 @@ void GCOfflineCacheWriter::Save(bool onlyCacheUser, const GameContextData* deser
                                  isFinal, isFinal ? version : std::string()});
     }
     snapshot.header = ProtobufMessage::Deserialize<GameContextMessage>(
-        _gameContext->GetGameContextMessage()->Serialize());
+        _gameContextController->GetGameContextMessage()->Serialize());
   });
   // A record that the wire can't carry fails every save while it lasts, as the game goes on.
   if (!encoded) return LeaveBehind();
@@ -324,7 +350,7 @@ void GCOfflineCacheWriter::Save(bool onlyCacheUser, const GameContextData* deser
 }
 
 void GCOfflineCacheWriter::LeaveBehind() {
-  const Ref<GameContextMessage>& header = _gameContext->GetGameContextMessage();
+  const Ref<GameContextMessage>& header = _gameContextController->GetGameContextMessage();
   if (!header) return;
   // Only how far the game has gone is read.
   Snapshot behind;
@@ -335,12 +361,14 @@ void GCOfflineCacheWriter::LeaveBehind() {
 
 void GCOfflineCacheWriter::ClearFullCache(bool userDataOnly) {
   Workers::WaitUntilIdle();
+  const auto hold = _files->Hold();
   _files->DeleteHeader();
-  if (!_gameContext) return;
+  if (!_gameContextController) return;
 
-  std::string version = _gameContext->SystemDataVersion();
+  std::string version = _gameContextController->SystemDataVersion();
   if (!GameContextCacheComponent::IsUsableVersion(version)) version.clear();
-  for (const Ref<GameContextCacheComponent>& component : _gameContext->CacheComponents()) {
+  for (const Ref<GameContextCacheComponent>& component :
+       _gameContextController->CacheComponents()) {
     if (userDataOnly && !component->IsUserData()) continue;
     std::error_code ignored;
     fs::remove(component->GetCachePathWithSDV(version), ignored);

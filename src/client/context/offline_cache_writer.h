@@ -42,13 +42,26 @@ class IOfflineCacheWriter : public virtual Object {
   virtual void FinishInterruptedSave() = 0;
 };
 
+/// Keeps nothing, with the offline cache off.
 class DisabledOfflineCacheWriter final : public IOfflineCacheWriter {
  public:
-  void SaveDeserializedPropertiesToOfflineCacheAsynchonized(const GameContextData&) override {}
-  void SaveUserToOfflineCacheAsynchronized() override {}
-  void SaveAllDataToOfflineCacheAsynchronized() override {}
-  void ClearFullCache(bool) override {}
-  void FinishInterruptedSave() override {}
+  static constexpr bool kLogMethods = true;
+
+  void SaveDeserializedPropertiesToOfflineCacheAsynchonized(const GameContextData&) override {
+    LogCall("SaveDeserializedPropertiesToOfflineCacheAsynchonized");
+  }
+  void SaveUserToOfflineCacheAsynchronized() override {
+    LogCall("SaveUserToOfflineCacheAsynchronized");
+  }
+  void SaveAllDataToOfflineCacheAsynchronized() override {
+    LogCall("SaveAllDataToOfflineCacheAsynchronized");
+  }
+  void ClearFullCache(bool) override { LogCall("ClearFullCache"); }
+  void FinishInterruptedSave() override { LogCall("FinishInterruptedSave"); }
+
+ private:
+  /// Where a call that keeps nothing would be told of; nothing is.
+  void LogCall(std::string_view /*methodName*/) const {}
 };
 
 template <class T>
@@ -65,6 +78,9 @@ class DisabledProtobufCache final : public IProtobufCache<T> {
 /// one save under their own header: the save before, or this one once its header is down.
 class GCOfflineCacheWriter final : public IOfflineCacheWriter {
  public:
+  /// How often a save that throws on its way to the folder is tried again, at once.
+  static constexpr int kMaxNumberOfflineCacheAttempts = 3;
+
   /// `headerPath` is where `protobufCache` keeps the header.
   GCOfflineCacheWriter(IOfflineCacheSource& gameContext,
                        std::shared_ptr<IProtobufCache<GameContextMessage>> protobufCache,
@@ -90,7 +106,10 @@ class GCOfflineCacheWriter final : public IOfflineCacheWriter {
   /// Says that the game has gone on past what is kept, which no save can follow.
   void LeaveBehind();
 
-  Ref<IOfflineCacheSource> _gameContext;
+  Ref<IOfflineCacheSource> _gameContextController;
+  /// The folder, the header's cache and the one lock, with what the saves carry from one to the
+  /// next: the saves share them on the writer's thread, and finish after a later start's writer
+  /// has replaced this one.
   std::shared_ptr<Files> _files;
 };
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <set>
+#include <stdexcept>
 
 #include "base/build_config.h"
 #include "base/errors.h"
@@ -614,6 +615,24 @@ TEST_F(GameContextTest, AKillAnywhereInASaveLeavesTheModelsOfOneSave) {
     EXPECT_THAT(Cached(), ElementsAre("AppConstants.pb", "Numbers.pb", "Settled.pb", "UserInfo.pb",
                                       "gameContext.pb", "sdv77_AppStrings.pb"));
   }
+}
+
+// A save that throws on its way to the folder, as a busy disk may make one, is tried again at once.
+TEST_F(GameContextTest, ASaveThatThrowsOnItsWayIsTriedAgainAndLands) {
+  StartClient();
+  Workers::WaitUntilIdle();
+  int throws = GCOfflineCacheWriter::kMaxNumberOfflineCacheAttempts;
+  GCOfflineCacheWriter::WatchChanges([&](const std::string&) {
+    if (throws > 0 && throws-- > 0) throw std::runtime_error("The disk is busy.");
+  });
+  DeliverModels({{"Numbers", Numbers({5})}});
+  Workers::WaitUntilIdle();
+  GCOfflineCacheWriter::WatchChanges(nullptr);
+  EXPECT_EQ(throws, 0);
+
+  RestartEngine();
+  ASSERT_TRUE(StartOffline());
+  EXPECT_THAT(As<IntArrayMessage>(Context().GetCachedMessage("Numbers"))->data, ElementsAre(5));
 }
 
 TEST_F(GameContextTest, ClearingUserDataTakesTheHeaderToo) {
