@@ -31,14 +31,6 @@ namespace {
 
 constexpr char kBootstrapResource[] = "android_gamedata_bootstrap";
 
-struct Shared {
-  QzEvent<const GameContextData&> updated;
-  QzEvent<const GameContextData&> updatedFromServer;
-  Multicast<void()> aheadOfServer;
-  Ref<IOfflineCacheWriter> offlineCacheWriter = New<DisabledOfflineCacheWriter>();
-};
-Static<Shared> shared;
-
 /// Empty when the record names no type, or one that is unknown.
 Ref<ProtobufMessage> Open(const Ref<SelfDescribingProtobufMessage>& record) {
   return record && !record->messageType.empty() ? GetContainedMessage(record) : nullptr;
@@ -122,22 +114,27 @@ GameContextController::GameContextController()
 GameContextController::~GameContextController() = default;
 
 QzEvent<const GameContextData&>& GameContextController::OnGameContextUpdated() {
-  return shared->updated;
+  return *_onGameContextUpdated;
 }
 
 QzEvent<const GameContextData&>& GameContextController::OnGameContextUpdatedFromServer() {
-  return shared->updatedFromServer;
+  return *_onGameContextUpdatedFromServer;
 }
 
 Multicast<void()>& GameContextController::OnClientAheadOfServer() {
-  return shared->aheadOfServer;
+  return *_onClientAheadOfServer;
+}
+
+IOfflineCacheWriter& GameContextController::OfflineCacheWriter() {
+  if (!*_offlineCacheWriter) *_offlineCacheWriter = New<DisabledOfflineCacheWriter>();
+  return **_offlineCacheWriter;
 }
 
 void GameContextController::Init(bool useOfflineCache) {
   if (useOfflineCache) {
     std::string headerPath = DeviceUtils::Instance()->PersistentDataPath() + "/gameContext.pb";
     _gameContextCache = std::make_shared<ProtobufCache<GameContextMessage>>(headerPath);
-    shared->offlineCacheWriter =
+    *_offlineCacheWriter =
         New<GCOfflineCacheWriter>(*this, _gameContextCache, std::move(headerPath));
   }
   _tarnAPI = TarnAPILocator::GetAPI();
@@ -508,7 +505,7 @@ void GameContextController::HandleOnAdvancedToGame() {
 
 bool GameContextController::TryLoadFromCache(bool useBootstrap) {
   Workers::WaitUntilIdle();  // a save may still be on its way
-  shared->offlineCacheWriter->FinishInterruptedSave();
+  OfflineCacheWriter().FinishInterruptedSave();
   // A login that fails after the game has gone on falls back on the device's copy too. One that
   // can't be loaded whole leaves the state that the game plays on as it was: what was read of it
   // would put an older header, or none, and the records read so far in place of the live ones.
@@ -667,24 +664,23 @@ bool GameContextController::TryToBootstrap() {
 
 void GameContextController::SaveUserToOfflineCache() {
   LeaveBreadcrumb("GameContextController#SaveUserToOfflineCache");
-  shared->offlineCacheWriter->SaveUserToOfflineCacheAsynchronized();
+  OfflineCacheWriter().SaveUserToOfflineCacheAsynchronized();
 }
 
 void GameContextController::SaveAllDataToOfflineCache() {
   LeaveBreadcrumb("GameContextController#SaveAllDataToOfflineCache");
-  shared->offlineCacheWriter->SaveAllDataToOfflineCacheAsynchronized();
+  OfflineCacheWriter().SaveAllDataToOfflineCacheAsynchronized();
 }
 
 void GameContextController::SaveDeserializedPropertiesToOfflineCache(
     const GameContextData& deserializedProperties) {
   LeaveBreadcrumb("GameContextController#SaveDeserializedPropertiesToOfflineCache");
-  shared->offlineCacheWriter->SaveDeserializedPropertiesToOfflineCacheAsynchonized(
-      deserializedProperties);
+  OfflineCacheWriter().SaveDeserializedPropertiesToOfflineCacheAsynchonized(deserializedProperties);
 }
 
 void GameContextController::ClearFullCache(bool userDataOnly) {
   LeaveBreadcrumb("GameContextController#ClearFullCache");
-  shared->offlineCacheWriter->ClearFullCache(userDataOnly);
+  OfflineCacheWriter().ClearFullCache(userDataOnly);
   _gameContext = nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/function_ref.h"
 #include "base/multicast.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "client/context/game_context_cache_component.h"
 #include "client/context/game_context_observer.h"
@@ -203,6 +204,14 @@ class GameContextController final : public Behaviour,
   std::shared_ptr<IProtobufCache<GameContextMessage>> _gameContextCache;
   Ref<ITarnAPI> _tarnAPI;
   Subscriptions _subscriptions;
+
+  /// The writer that `Init` installed, or one that keeps nothing until then.
+  static IOfflineCacheWriter& OfflineCacheWriter();
+
+  static inline Static<QzEvent<const GameContextData&>> _onGameContextUpdated;
+  static inline Static<QzEvent<const GameContextData&>> _onGameContextUpdatedFromServer;
+  static inline Static<Multicast<void()>> _onClientAheadOfServer;
+  static inline Static<Ref<IOfflineCacheWriter>> _offlineCacheWriter;
 };
 
 }  // namespace Tarnix::Core
