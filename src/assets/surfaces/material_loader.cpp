@@ -25,21 +25,25 @@ void RebindShader(Material& material) {
 
 REGISTER_TYPE(ShaderLinkFixer);
 
-namespace MaterialLoader {
-
-void LoadMaterial(std::string materialName, Callback callback) {
+void MaterialLoader::LoadMaterial(std::string materialName, Callback callback) {
   CoroutineHelper::StartCoroutine(LoadMaterialAsync(std::move(materialName), std::move(callback)));
 }
 
-void LoadMaterialOnObject(const Ref<SceneObject>&, std::string materialName, Callback callback) {
+void MaterialLoader::LoadMaterialOnObject(const Ref<SceneObject>&, std::string materialName,
+                                          Callback callback) {
   LoadMaterial(std::move(materialName), std::move(callback));
 }
 
-void LoadMaterialWithRenderer(std::string materialName, const Ref<Renderer>& renderer,
-                              Callback callback) {
+const Ref<Material>& MaterialLoader::DefaultClearMaterial() {
+  std::optional<Ref<Material>>& material = *_defaultClearMaterial;
+  if (!material) material = Resources::Load<Material>(kDefaultClearMaterial);
+  return *material;
+}
+
+void MaterialLoader::LoadMaterialWithRenderer(std::string materialName,
+                                              const Ref<Renderer>& renderer, Callback callback) {
   if (!renderer) return;
-  if (!renderer->SharedMaterial())
-    renderer->SetMaterial(Resources::Load<Material>(kDefaultClearMaterial));
+  if (!renderer->SharedMaterial()) renderer->SetMaterial(DefaultClearMaterial());
   LoadMaterial(std::move(materialName),
                Closure([renderer, callback](const Ref<Material>& material) {
                  if (renderer && material) renderer->SetMaterial(material);
@@ -47,12 +51,12 @@ void LoadMaterialWithRenderer(std::string materialName, const Ref<Renderer>& ren
                }));
 }
 
-void LoadMaterialOnObjectWithRenderer(const Ref<SceneObject>&, std::string materialName,
-                                      const Ref<Renderer>& meshRenderer, Callback callback) {
+void MaterialLoader::LoadMaterialOnObjectWithRenderer(const Ref<SceneObject>&,
+                                                      std::string materialName,
+                                                      const Ref<Renderer>& meshRenderer,
+                                                      Callback callback) {
   LoadMaterialWithRenderer(std::move(materialName), meshRenderer, std::move(callback));
 }
-
-}  // namespace MaterialLoader
 
 void MaterialCache::Save(const std::string& key, bool overwrite) {
   if (!_parent || (!overwrite && Exists(key))) return;

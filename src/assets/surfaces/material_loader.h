@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 
@@ -10,21 +12,28 @@ namespace Tarnix::Core {
 
 /// Loads a material by name (without ".mat"), once there is an asset manager, and calls back with
 /// it or with nothing. `onObject` plays no part in the load.
-namespace MaterialLoader {
+class MaterialLoader {
+ public:
+  using Callback = Delegate<void(const Ref<Material>&)>;
 
-using Callback = Delegate<void(const Ref<Material>&)>;
+  static void LoadMaterial(std::string materialName, Callback callback);
+  static void LoadMaterialOnObject(const Ref<SceneObject>& onObject, std::string materialName,
+                                   Callback callback);
+  /// A renderer without a material is drawn clear meanwhile. A missing one calls nothing back.
+  static void LoadMaterialWithRenderer(std::string materialName, const Ref<Renderer>& renderer,
+                                       Callback callback = nullptr);
+  static void LoadMaterialOnObjectWithRenderer(const Ref<SceneObject>& onObject,
+                                               std::string materialName,
+                                               const Ref<Renderer>& meshRenderer,
+                                               Callback callback = nullptr);
 
-void LoadMaterial(std::string materialName, Callback callback);
-void LoadMaterialOnObject(const Ref<SceneObject>& onObject, std::string materialName,
-                          Callback callback);
-/// A renderer without a material is drawn clear meanwhile. A missing one calls nothing back.
-void LoadMaterialWithRenderer(std::string materialName, const Ref<Renderer>& renderer,
-                              Callback callback = nullptr);
-void LoadMaterialOnObjectWithRenderer(const Ref<SceneObject>& onObject, std::string materialName,
-                                      const Ref<Renderer>& meshRenderer,
-                                      Callback callback = nullptr);
+ private:
+  /// The clear material, read from the built-in resources at its first need and kept; none when
+  /// that resource is not a material.
+  static const Ref<Material>& DefaultClearMaterial();
 
-}  // namespace MaterialLoader
+  static inline Static<std::optional<Ref<Material>>> _defaultClearMaterial;
+};
 
 /// Remembers the materials of every renderer under an object, by the renderers' object names, and
 /// puts them back.
