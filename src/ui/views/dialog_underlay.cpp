@@ -33,6 +33,10 @@ void DialogUnderlay::Describe(Fields<DialogUnderlay>& fields) {
   fields.Optional("shouldAdjustCanvasLayer", &DialogUnderlay::_shouldAdjustCanvasLayer);
 }
 
+void DialogUnderlay::OnWake() {
+  _dialogUnderlayCount = _shouldUnderlayBottomDialog ? 1 : 2;
+}
+
 void DialogUnderlay::UpdateUnderlay(const Ref<ViewManager>& parentViewManager, bool) {
   if (!parentViewManager) return;
   if (auto underlay =
@@ -48,8 +52,7 @@ void DialogUnderlay::UpdateUnderlay(const Ref<ViewManager>& parentViewManager, b
 void DialogUnderlay::UpdateUnderlay(const Ref<ViewManager>& parentViewManager) {
   auto dialogs = parentViewManager->GetViewComponentsList<IDialog>();
   std::erase_if(dialogs, IsLeaving);
-  const size_t needed = _shouldUnderlayBottomDialog ? 1 : 2;
-  UpdateInHierarchy(dialogs.size() < needed ? nullptr : dialogs.back());
+  UpdateInHierarchy(std::ssize(dialogs) < _dialogUnderlayCount ? nullptr : dialogs.back());
 }
 
 void DialogUnderlay::UpdateInHierarchy(const Ref<IDialog>& newTopDialog) {
@@ -70,9 +73,9 @@ void DialogUnderlay::UpdateInHierarchy(const Ref<IDialog>& newTopDialog) {
 
   const Ref<Canvas> topCanvas = top->GetComponent<Canvas>();
   if (!_shouldAdjustCanvasLayer || !topCanvas) return;
-  const auto canvas = GetOrAddComponent<Canvas>(*this);
-  canvas->SetSortingOrder(kUnderlaySortingOrder);
-  canvas->SetSortingLayer(topCanvas->SortingLayer());
+  if (!_canvas) _canvas = GetOrAddComponent<Canvas>(*this);
+  _canvas->SetSortingOrder(kUnderlaySortingOrder);
+  _canvas->SetSortingLayer(topCanvas->SortingLayer());
 }
 
 }  // namespace Tarnix::UI

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 
 namespace Tarnix::UI {
@@ -21,9 +22,15 @@ class DialogUnderlay final : public Behaviour {
   /// Empty hides the underlay.
   void UpdateInHierarchy(const Ref<IDialog>& newTopDialog);
 
+  void OnWake() override;
+
  private:
+  /// Its own, found or added at first need.
+  Ref<Canvas> _canvas;
   bool _shouldUnderlayBottomDialog = false;
   bool _shouldAdjustCanvasLayer = false;
+  /// How many dialogs must be up for it to show: set as it wakes, from the template's choice.
+  int _dialogUnderlayCount = 2;
 };
 
 }  // namespace Tarnix::UI

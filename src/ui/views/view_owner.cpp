@@ -26,7 +26,8 @@ Ref<ViewShowHideHelper> ViewOwner::ShowHideHelper() {
 }
 
 Ref<ViewManager> ViewOwner::ParentViewManager() {
-  return ShowHideHelper()->ParentViewManager();
+  if (!_parentViewManager) _parentViewManager = ViewManager::GetParentViewManager(Owner());
+  return _parentViewManager;
 }
 
 Subscription HearShowHideHelper(Behaviour& component, Ref<ViewShowHideHelper>& helper,

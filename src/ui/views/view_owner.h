@@ -48,6 +48,8 @@ class ViewOwner : public Behaviour, public IViewHideEndSubscriber {
 
  private:
   Ref<ViewShowHideHelper> _viewShowHideHelper;
+  /// Found from its own object at first need, and kept.
+  Ref<ViewManager> _parentViewManager;
   Subscription _ownEvents;
   bool _discardWhenHidden = false;
 };
