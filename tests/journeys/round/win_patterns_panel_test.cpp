@@ -38,6 +38,10 @@ TEST_P(WinPatternsPanelJourney, EveryGroupThatWinsHasItsGridOnTheScreen) {
   ASSERT_TRUE(panel && meter);
   EXPECT_LE(panel->YMax(), static_cast<float>(GetParam().y));
   EXPECT_GE(panel->y, meter->YMax()) << "the panel stands clear of the power-up meter";
+  const auto title = Area(Format("{0}/Title", kPanel));
+  const auto close = Area(Format("{0}/Close", kPanel));
+  ASSERT_TRUE(title && close);
+  EXPECT_FALSE(title->Overlaps(*close)) << "the title keeps clear of the close button";
   for (int grid = 0; grid < 3; ++grid) {
     SCOPED_TRACE(Format("grid {0}", grid));
     const auto area = Area(Format("{0}/Grids/Grid{1}", kPanel, grid));
