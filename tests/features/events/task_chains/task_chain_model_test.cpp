@@ -328,6 +328,32 @@ TEST_F(TaskChainModelTest, ATokenThatCannotLoadStillEndsEveryMove) {
   }
 }
 
+// A token stands on the middle of its target's top edge, wherever that target's pivot stands: the
+// grand prize's bar keeps its token's place at its start, pivoted on its left side.
+TEST_F(TaskChainModelTest, ATokenStandsOnTheMiddleOfItsTargetsTopEdge) {
+  display->SetData(
+      MessageYaml::Parse<TaskChainDisplayInfoMessage>("{tokenPrefabName: task_chain_token}"));
+  const Ref<SceneObject> row = SceneObject::Create("Row");
+  row->AddComponent<RectTransform>();
+  const Ref<SceneObject> item = SceneObject::Create("Start", row.Get());
+  RectTransform& target = *item->AddComponent<RectTransform>();
+  target.SetPivot({0, 0.5f});
+  target.SetSizeDelta({56, 34});
+  item->SetPosition({100, 0, 0});
+  const auto token = New<TaskChainTokenViewController>(*row);
+  token->Show();
+  token->Move(target, false);
+  Testing::RunSeconds(0.2);
+  SceneObject* placed = nullptr;
+  for (SceneObject* child : row->Children()) {
+    if (child->Name().starts_with("task_chain_token") && child->IsActiveSelf()) placed = child;
+  }
+  ASSERT_TRUE(placed);
+  EXPECT_NEAR(placed->Position().x, 128, 0.01) << "the middle of the edge, not the pivot";
+  EXPECT_NEAR(placed->Position().y, 17, 0.01) << "on the top edge";
+  token->Dismiss();
+}
+
 // A token given back to the pool in the middle of its glide doesn't finish that glide for whoever
 // takes it next: placed at once, it stays where it was put, and reports that placement alone; and
 // each of its glides runs from the start, the second as the first.

@@ -24,10 +24,12 @@ class TaskChainTokenView final : public Behaviour {
   /// To the middle of the target's top edge, drawn over its siblings.
   void Move(const RectTransform& target, bool animated) {
     Owner().SetAsLastSibling();
+    // The middle of the edge whatever the target's pivot, which may stand at a side.
     const auto corners = target.WorldCorners();
     const float top = std::max({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
-    const Vector3 centre = target.Owner().Position();
-    const Vector3 point(centre.x, top, centre.z);
+    const auto [left, right] =
+        std::minmax({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+    const Vector3 point((left + right) / 2, top, target.Owner().Position().z);
     // A glide starts from the beginning, whatever the last one left.
     StopGlide();
     if (!animated || !_tweenController || !_tweenTranslation) {
