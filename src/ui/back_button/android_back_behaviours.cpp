@@ -16,13 +16,13 @@ REGISTER_TYPE(AndroidBackButtonCallbackBehaviour);
 
 void AndroidBackHandlerBehaviour::Register() {
   Unregister();
-  AndroidBackButtonManager::Instance()->AndroidBackButtonPressedStack +=
+  AndroidBackButtonManager::Instance()->AndroidBackButtonPressedStack() +=
       Bind(this, &AndroidBackHandlerBehaviour::OnBackPressed);
 }
 
 void AndroidBackHandlerBehaviour::Unregister() {
   if (!AndroidBackButtonManager::IsInstantiated()) return;
-  AndroidBackButtonManager::Instance()->AndroidBackButtonPressedStack -=
+  AndroidBackButtonManager::Instance()->AndroidBackButtonPressedStack() -=
       Bind(this, &AndroidBackHandlerBehaviour::OnBackPressed);
 }
 

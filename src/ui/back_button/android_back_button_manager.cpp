@@ -8,6 +8,7 @@ namespace Tarnix::UI {
 
 namespace {
 
+/// A handler without a target, as the first of each list is, is an empty line.
 std::string ListTargets(const std::vector<Delegate<void()>>& handlers) {
   std::string text;
   for (const auto& handler : handlers) text += Format("{0}\n", handler.Target());
@@ -17,8 +18,10 @@ std::string ListTargets(const std::vector<Delegate<void()>>& handlers) {
 }  // namespace
 
 void AndroidBackButtonManager::Handlers::operator-=(const Delegate<void()>& handler) {
-  const auto latest = std::find(_handlers.rbegin(), _handlers.rend(), handler);
-  if (latest != _handlers.rend()) _handlers.erase(std::next(latest).base());
+  // The first, which does nothing, stays.
+  const auto end = std::prev(_handlers.rend());
+  const auto latest = std::find(_handlers.rbegin(), end, handler);
+  if (latest != end) _handlers.erase(std::next(latest).base());
 }
 
 Subscription AndroidBackButtonManager::HoldBackButton() {
@@ -29,22 +32,20 @@ Subscription AndroidBackButtonManager::HoldBackButton() {
 void AndroidBackButtonManager::OnFrame() {
   if (!backButtonEnabled || _holds > 0 || !Input::KeyWentDown(KeyCode::Escape)) return;
 
-  auto& stack = AndroidBackButtonPressedStack._handlers;
+  auto& stack = _androidBackButtonPressedStack._handlers;
   std::erase_if(stack, [](const auto& handler) { return !handler.IsCallable(); });
   // A handler's error is its own, as at any raise: the others still hear of the press.
-  if (!stack.empty()) {
-    const Delegate<void()> newest = stack.back();
-    Log::Guard("the newest handler of the back key", [&] { newest(); });
-  }
-  for (const auto& handler : std::vector(OnAndroidBackButtonPressed._handlers)) {
+  const Delegate<void()> newest = stack.back();
+  Log::Guard("the newest handler of the back key", [&] { newest(); });
+  for (const auto& handler : std::vector(_onAndroidBackButtonPressed._handlers)) {
     Log::Guard("a handler of the back key", [&] { handler(); });
   }
 }
 
 std::string AndroidBackButtonManager::ToString() const {
-  return Format("Stack:\n{0}\nAlways called:\n{1}",
-                ListTargets(AndroidBackButtonPressedStack._handlers),
-                ListTargets(OnAndroidBackButtonPressed._handlers));
+  return Format("Stack:{0}\nAlways called:{1}",
+                ListTargets(_androidBackButtonPressedStack._handlers),
+                ListTargets(_onAndroidBackButtonPressed._handlers));
 }
 
 }  // namespace Tarnix::UI

@@ -14,6 +14,10 @@ class AndroidBackButtonManager final : public Core::Singleton<AndroidBackButtonM
  public:
   class Handlers {
    public:
+    /// Begins with the one shared handler that does nothing, which is never removed, so that the
+    /// list is never empty.
+    Handlers() { _handlers.emplace_back(&NothingHappens); }
+
     void operator+=(Delegate<void()> handler) { _handlers.push_back(std::move(handler)); }
     /// Removes the latest registration of the handler, if there is one.
     void operator-=(const Delegate<void()>& handler);
@@ -25,6 +29,7 @@ class AndroidBackButtonManager final : public Core::Singleton<AndroidBackButtonM
 
    private:
     friend class AndroidBackButtonManager;
+    static void NothingHappens() {}
 
     std::vector<Delegate<void()>> _handlers;
     SubscriptionSource _source;
@@ -34,9 +39,9 @@ class AndroidBackButtonManager final : public Core::Singleton<AndroidBackButtonM
   void OnFrame() override;
 
   /// Only the newest of these is called.
-  Handlers AndroidBackButtonPressedStack;
+  Handlers& AndroidBackButtonPressedStack() { return _androidBackButtonPressedStack; }
   /// All of these are called after it.
-  Handlers OnAndroidBackButtonPressed;
+  Handlers& OnAndroidBackButtonPressed() { return _onAndroidBackButtonPressed; }
   bool backButtonEnabled = true;
 
   /// Answers no press of the back key until the result goes, whatever `backButtonEnabled` says;
@@ -45,6 +50,8 @@ class AndroidBackButtonManager final : public Core::Singleton<AndroidBackButtonM
   bool HoldsBackButton() const { return _holds > 0; }
 
  private:
+  Handlers _androidBackButtonPressedStack;
+  Handlers _onAndroidBackButtonPressed;
   int _holds = 0;
   SubscriptionSource _holdSource;
 };

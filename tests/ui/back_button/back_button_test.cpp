@@ -43,11 +43,11 @@ TEST_F(BackButtonTest, AHandlerOfAPressThatThrowsIsLoggedAndTheOthersStillHear) 
   const auto manager = AndroidBackButtonManager::Instance();
   int heard = 0;
   Subscriptions handlers;
-  handlers += manager->AndroidBackButtonPressedStack.Subscribe(
+  handlers += manager->AndroidBackButtonPressedStack().Subscribe(
       Closure([] { throw InvalidOperationError("No way back."); }));
-  handlers += manager->OnAndroidBackButtonPressed.Subscribe(
+  handlers += manager->OnAndroidBackButtonPressed().Subscribe(
       Closure([] { throw InvalidOperationError("Not this way either."); }));
-  handlers += manager->OnAndroidBackButtonPressed.Subscribe(Closure([&heard] { ++heard; }));
+  handlers += manager->OnAndroidBackButtonPressed().Subscribe(Closure([&heard] { ++heard; }));
   ExpectLoggedError("No way back. In the newest handler of the back key");
   ExpectLoggedError("Not this way either. In a handler of the back key");
   RunSeconds(0.35);  // since the start, which counts as a touch
@@ -295,7 +295,7 @@ TEST_F(BackButtonTest, ADialogHiddenAnotherWayTakesNoPressAsItFadesOut) {
 TEST_F(BackButtonTest, TheOtherReactionsClickTheButtonClearTheSelectionOrHideTheView) {
   int below = 0;
   const Subscription lower =
-      AndroidBackButtonManager::Instance()->AndroidBackButtonPressedStack.Subscribe(
+      AndroidBackButtonManager::Instance()->AndroidBackButtonPressedStack().Subscribe(
           Closure([&below] { ++below; }));
   const Ref<SceneObject> holder = SceneObject::Create("Holder");
   const Ref<SceneObject> object = SceneObject::Create("Back", holder.Get());

@@ -172,10 +172,10 @@ void SlotsView::SwallowBackButton(bool swallow) {
     return;
   }
   _backButtonSwallowed = swallow;
-  _backButton = swallow
-                    ? AndroidBackButtonManager::Instance()->AndroidBackButtonPressedStack.Subscribe(
-                          Bind(this, &SlotsView::IgnoreBackButton))
-                    : Subscription();
+  _backButton =
+      swallow ? AndroidBackButtonManager::Instance()->AndroidBackButtonPressedStack().Subscribe(
+                    Bind(this, &SlotsView::IgnoreBackButton))
+              : Subscription();
 }
 
 }  // namespace Tarnix::Game::Slots

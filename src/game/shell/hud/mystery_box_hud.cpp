@@ -32,7 +32,7 @@ void MysteryBoxHUDView::SetExpanded(bool expanded) {
     _backKey.Reset();
   } else if (!_backKey.Active()) {
     _backKey =
-        Tarnix::UI::AndroidBackButtonManager::Instance()->AndroidBackButtonPressedStack.Subscribe(
+        Tarnix::UI::AndroidBackButtonManager::Instance()->AndroidBackButtonPressedStack().Subscribe(
             Bind(this, &MysteryBoxHUDView::OnTouchOutside));
   }
   UpdateAnimator();

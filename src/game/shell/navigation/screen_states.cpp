@@ -148,7 +148,7 @@ class ApplicationBackButtonStateMachineBehaviour final : public ApplicationState
  private:
   void HandleStateEntered() override {
     _backButton =
-        AndroidBackButtonManager::Instance()->AndroidBackButtonPressedStack.Subscribe(Handler());
+        AndroidBackButtonManager::Instance()->AndroidBackButtonPressedStack().Subscribe(Handler());
   }
 
   void HandleStateExitedOrDestroyed() override { _backButton.Reset(); }
