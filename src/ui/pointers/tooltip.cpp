@@ -73,9 +73,29 @@ void Tooltip::ShowOnView(const Ref<RectTransform>& target,
   _hasShown = false;
   _direction = direction;
   _targetView = target;
-  GetOrAddComponent<FollowRectTransformUIObject>(*this)->SetTargetTransform(&target->Owner());
-  GetOrAddComponent<CanvasGroup>(*this)->SetAlpha(0);
+  FollowBehaviour().SetTargetTransform(&target->Owner());
+  Group().SetAlpha(0);
   ShowHideHelper()->DoShowView();
+}
+
+RectTransform& Tooltip::OwnRectTransform() {
+  if (!_rectTransform) _rectTransform = &GetRectTransform();
+  return *_rectTransform;
+}
+
+FollowRectTransformUIObject& Tooltip::FollowBehaviour() {
+  if (!_followBehaviour) _followBehaviour = GetOrAddComponent<FollowRectTransformUIObject>(*this);
+  return *_followBehaviour;
+}
+
+const Ref<Canvas>& Tooltip::ParentCanvas() {
+  if (!_parentCanvas) _parentCanvas = GetComponentInParent<Canvas>();
+  return _parentCanvas;
+}
+
+CanvasGroup& Tooltip::Group() {
+  if (!_canvasGroup) _canvasGroup = GetOrAddComponent<CanvasGroup>(*this);
+  return *_canvasGroup;
 }
 
 void Tooltip::Hide() {
@@ -86,9 +106,9 @@ void Tooltip::OnFrame() {
   using namespace RectTransformExtensions;
   if (_isHiding || !_targetView) return;
 
-  const RectTransform& own = GetRectTransform();
+  const RectTransform& own = OwnRectTransform();
   // The nearest canvas, not the screen's: a tooltip on a panel of its own stays on that panel.
-  const Ref<Canvas> nearest = GetComponentInParent<Canvas>();
+  const Ref<Canvas> nearest = ParentCanvas();
   if (!nearest) {
     if (!std::exchange(_warnedOffCanvas, true)) {
       Log::Warning("{0} is on no canvas, and keeps its place beside its target no more.", Name());
@@ -97,7 +117,7 @@ void Tooltip::OnFrame() {
   }
   _warnedOffCanvas = false;
   const RectTransform& canvas = nearest->GetRectTransform();
-  const auto follow = GetOrAddComponent<FollowRectTransformUIObject>(*this);
+  FollowRectTransformUIObject* const follow = &FollowBehaviour();
   // The follower puts its pivot on the target's; the sides are measured from centre to centre.
   const auto centreOf = [](const RectTransform& rect) {
     const SceneObject& object = rect.Owner();
@@ -125,12 +145,12 @@ void Tooltip::OnFrame() {
   TestWorldCollision(own, canvas, correction);
   placeAt(offset + correction);
 
-  if (!std::exchange(_hasShown, true)) GetOrAddComponent<CanvasGroup>(*this)->SetAlpha(1);
+  if (!std::exchange(_hasShown, true)) Group().SetAlpha(1);
 }
 
-bool Tooltip::Covers(const RectTransform& rect, Vector2 screenPoint) const {
+bool Tooltip::Covers(const RectTransform& rect, Vector2 screenPoint) {
   // Off a canvas nothing of it is on the screen to cover a touch.
-  const Ref<Canvas> canvas = GetComponentInParent<Canvas>();
+  const Ref<Canvas> canvas = ParentCanvas();
   if (!canvas) return false;
   const Ref<Camera> camera = canvas->WorldCamera();
   return RectangleContainsScreenPoint(rect, screenPoint, camera.Get());
@@ -142,7 +162,7 @@ void Tooltip::OnTouchBegin(const Core::TouchEventData& touch) {
     if (area && Covers(*area, _touchDownPosition)) return;
   }
   if (_hideOnTouchDown ||
-      (_hideOnTouchOutside && !Covers(GetRectTransform(), _touchDownPosition))) {
+      (_hideOnTouchOutside && !Covers(OwnRectTransform(), _touchDownPosition))) {
     Hide();
   }
 }

@@ -15,6 +15,8 @@ class TouchEventData;
 
 namespace Tarnix::UI {
 
+class FollowRectTransformUIObject;
+
 /// A view that sits beside a target and follows it. It flips to the other side, and then slides,
 /// to stay on its canvas. It is used once: hiding destroys it.
 class Tooltip final : public ViewOwner {
@@ -41,7 +43,13 @@ class Tooltip final : public ViewOwner {
 
  private:
   void Release(SceneObject& view) override { UnmanageAndDestroy(view); }
-  bool Covers(const RectTransform& rect, Vector2 screenPoint) const;
+  bool Covers(const RectTransform& rect, Vector2 screenPoint);
+  // Each found, or added where it may be, at first need, and kept.
+  RectTransform& OwnRectTransform();
+  FollowRectTransformUIObject& FollowBehaviour();
+  /// The nearest canvas above it, or none.
+  const Ref<Canvas>& ParentCanvas();
+  CanvasGroup& Group();
   void OnTouchBegin(const Core::TouchEventData& touch);
   void OnTouchMove(const Core::TouchEventData& touch);
   void OnTouchEnd(const Core::TouchEventData& touch);
@@ -60,6 +68,10 @@ class Tooltip final : public ViewOwner {
   std::vector<Ref<RectTransform>> _ignoreTouchAreas;
   std::optional<Core::Direction> _direction;
   Ref<RectTransform> _targetView;
+  Ref<RectTransform> _rectTransform;
+  Ref<FollowRectTransformUIObject> _followBehaviour;
+  Ref<Canvas> _parentCanvas;
+  Ref<CanvasGroup> _canvasGroup;
   Subscriptions _touches;
 };
 
