@@ -2,15 +2,9 @@
 
 #include <algorithm>
 
-#include "base/static.h"
 #include "ui/cameras/camera_utils.h"
 
 namespace Tarnix::Game {
-namespace {
-
-Static<Ref<ICameraSwitcher>> currentSwitcher;
-
-}  // namespace
 
 void CameraSwitcher::Describe(Fields<CameraSwitcher>& fields) {
   fields.Optional("defaultFallbackCamera", &CameraSwitcher::_defaultFallbackCamera);
@@ -34,21 +28,22 @@ void CameraSwitcher::SwitchToCameraWithName(std::string_view gameObjectName) {
   const auto next = std::ranges::find_if(_cameraList, hasTheName);
   if (next == _cameraList.end()) return;
 
+  _newActiveCamera = *next;
   if (_currentActiveCamera) {
     // A snapshot may have paused it, and would never resume one that is off.
     Tarnix::UI::CameraExtensions::Resume(_currentActiveCamera);
     _currentActiveCamera->Owner().SetActive(false);
   }
-  _currentActiveCamera = *next;
-  _currentActiveCamera->Owner().SetActive(true);
+  _newActiveCamera->Owner().SetActive(true);
+  _currentActiveCamera = _newActiveCamera;
 }
 
 void CameraSwitcherLocator::SetCameraSwitcher(Ref<ICameraSwitcher> switcher) {
-  *currentSwitcher = std::move(switcher);
+  *_switcher = std::move(switcher);
 }
 
 Ref<ICameraSwitcher> CameraSwitcherLocator::GetCameraSwitcher() {
-  if (*currentSwitcher) return *currentSwitcher;
+  if (*_switcher) return *_switcher;
   return New<NullCameraSwitcher>();
 }
 

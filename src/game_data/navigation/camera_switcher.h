@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/static.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 
@@ -35,12 +36,19 @@ class CameraSwitcher final : public Component, public ICameraSwitcher {
   Ref<Camera> _defaultFallbackCamera;
   std::vector<Ref<Camera>> _cameraList;
   Ref<Camera> _currentActiveCamera;
+  /// The one that a switch is turning on.
+  Ref<Camera> _newActiveCamera;
 };
 
-namespace CameraSwitcherLocator {
-void SetCameraSwitcher(Ref<ICameraSwitcher> switcher);
-/// Never empty.
-Ref<ICameraSwitcher> GetCameraSwitcher();
-}  // namespace CameraSwitcherLocator
+class CameraSwitcherLocator {
+ public:
+  static void SetCameraSwitcher(Ref<ICameraSwitcher> switcher);
+  /// Never empty: without one registered, one that does nothing, which is not kept, so that one
+  /// registered later is found.
+  static Ref<ICameraSwitcher> GetCameraSwitcher();
+
+ private:
+  static inline Static<Ref<ICameraSwitcher>> _switcher;
+};
 
 }  // namespace Tarnix::Game
