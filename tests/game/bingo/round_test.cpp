@@ -5,6 +5,7 @@
 
 #include "base/errors.h"
 #include "core/events/event_manager.h"
+#include "core/routines/coroutine_helper.h"
 #include "engine/authoring/type_info.h"
 #include "engine/ui/controls/button.h"
 #include "features/cosmetics/game_customization.h"
@@ -267,6 +268,24 @@ TEST_F(RoundTest, TheOpponentsCallOnTheirTimesFromTheStartAndShareThePlacesWithT
   early->Dispose();
   Events::EventManager::DetachListener<BingoCalledEvent>(log);
   Events::EventManager::DetachListener<PlayerBingoCalledEvent>(log);
+}
+
+// The update goes through the model's provider: started with the simulation, and stopped, with
+// its handle let go, at a stop or a restart.
+TEST_F(RoundTest, TheOpponentsUpdateIsStartedThroughItsProviderAndStoppedWithThem) {
+  std::vector<Ref<Core::ICoroutineHelper>> started;
+  const auto model =
+      New<SimulatedPlayersModel>(std::vector<float>{1}, Closure([&](Delegate<void(float)> onTick) {
+                                   started.push_back(StartRoundTicks(std::move(onTick)));
+                                   return started.back();
+                                 }));
+  model->StartSimulatingPlayers(0, true);
+  model->StartSimulatingPlayers(0, true);
+  ASSERT_EQ(started.size(), 2u);
+  EXPECT_FALSE(started[0]->IsRunning());
+  EXPECT_TRUE(started[1]->IsRunning());
+  model->StopSimulatingPlayers();
+  EXPECT_FALSE(started[1]->IsRunning());
 }
 
 // The round holds its count of bingos in all: a longer list of times, as a spoiled reply may deal,

@@ -17,9 +17,13 @@ Routine Tick(Delegate<void(float)> onTick) {
 
 }  // namespace
 
+Ref<Core::ICoroutineHelper> StartRoundTicks(Delegate<void(float)> onTick) {
+  return Core::CoroutineHelper::StartCoroutine(Tick(std::move(onTick)));
+}
+
 void RoundTicker::Start(Delegate<void(float)> onTick) {
   Stop();
-  _routine = Core::CoroutineHelper::StartCoroutine(Tick(std::move(onTick)));
+  _routine = StartRoundTicks(std::move(onTick));
 }
 
 void RoundTicker::Stop() {

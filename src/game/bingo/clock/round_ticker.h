@@ -5,6 +5,10 @@
 
 namespace Tarnix::Game::Bingo {
 
+/// Tells `onTick` the round clock's time, at once and then every frame, until it is stopped or
+/// `onTick`'s owner goes.
+Ref<Core::ICoroutineHelper> StartRoundTicks(Delegate<void(float)> onTick);
+
 /// Tells its owner the round clock's time, at once and then every frame, until its owner goes. Give
 /// it a weak callback.
 class RoundTicker {

@@ -1,8 +1,10 @@
 #include "game/bingo/opponents/simulated_players.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/log.h"
+#include "core/routines/coroutine_helper.h"
 #include "game_data/events/bingo_called_event.h"
 #include "game_data/round/player_bingoed.h"
 
@@ -29,13 +31,19 @@ Ref<ISimulatedPlayersModel> SimulatedPlayersModel::CreateUpdateEveryFrameModel(
 }
 
 void SimulatedPlayersModel::StartSimulatingPlayers(float timeStarted, bool startCoroutine) {
-  _ticker.Stop();
+  StopUpdateCoroutine();
   _timeStarted = timeStarted;
   if (startCoroutine) StartUpdateCoroutine();
 }
 
 void SimulatedPlayersModel::StartUpdateCoroutine() {
-  _ticker.Start(BindWeak(this, &SimulatedPlayersModel::UpdateTime));
+  StopUpdateCoroutine();
+  _updateCoroutine = _updateCoroutineProvider(BindWeak(this, &SimulatedPlayersModel::UpdateTime));
+}
+
+void SimulatedPlayersModel::StopUpdateCoroutine() {
+  if (const Ref<Core::ICoroutineHelper> running = std::exchange(_updateCoroutine, nullptr))
+    running->Stop();
 }
 
 void SimulatedPlayersModel::UpdateTime(float time) {

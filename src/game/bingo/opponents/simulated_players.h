@@ -30,25 +30,33 @@ class SimulatedPlayersModel final : public ISimulatedPlayersModel {
   static Ref<ISimulatedPlayersModel> CreateUpdateEveryFrameModel(
       const std::vector<float>& simulatedPlayersBingoTimes);
 
-  /// The times come latest first.
-  explicit SimulatedPlayersModel(std::vector<float> bingoTimes)
-      : _simulatedPlayerBingoTimes(std::move(bingoTimes)) {}
+  /// Starts the update that tells the model the time, and gives its handle.
+  using UpdateCoroutineProvider = Delegate<Ref<Core::ICoroutineHelper>(Delegate<void(float)>)>;
+
+  /// The times come latest first. By default the update tells the round clock's time every frame.
+  explicit SimulatedPlayersModel(std::vector<float> bingoTimes,
+                                 UpdateCoroutineProvider updateCoroutineProvider = &StartRoundTicks)
+      : _simulatedPlayerBingoTimes(std::move(bingoTimes)),
+        _updateCoroutineProvider(std::move(updateCoroutineProvider)) {}
 
   void StartSimulatingPlayers(float timeStarted, bool startCoroutine) override;
   void StartUpdateCoroutine() override;
   void UpdateTime(float time) override;
   void StopSimulatingPlayers() override {
-    _ticker.Stop();
+    StopUpdateCoroutine();
     ++_stops;
   }
   /// A dispose heard from within a jump's bingos ends the jump as a stop does.
   void Dispose() override { StopSimulatingPlayers(); }
 
  private:
+  void StopUpdateCoroutine();
+
   std::vector<float> _simulatedPlayerBingoTimes;
   float _timeStarted = 0;
+  UpdateCoroutineProvider _updateCoroutineProvider;
+  Ref<Core::ICoroutineHelper> _updateCoroutine;
   int64_t _stops = 0;  // the times a jump made due end with a stop that one of them brings
-  RoundTicker _ticker;
 };
 
 /// The round's pool of bingos, which the player and the opponents both take from.
