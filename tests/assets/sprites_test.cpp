@@ -162,6 +162,27 @@ TEST_F(SpritesTest, APicturePutAwayOnItsWayComesOnceItIsBack) {
   EXPECT_EQ(landed->GetSprite()->Name(), "coin");
 }
 
+// A view's pictures tell it when each lands; the loads still on their way as the view goes stop
+// with it, so that none lands on what it left, nor calls back into it.
+TEST_F(SpritesTest, PicturesOnTheirWayStopAsTheirViewGoes) {
+  const auto gone = Spawn<Image>();
+  {
+    PictureLoads pictures;
+    pictures.Load(gone, "wave", true, false, record);
+    EXPECT_FALSE(gone->IsEnabled()) << "hidden while it comes";
+  }
+  RunFrames(10);
+  EXPECT_TRUE(results.empty()) << "a load whose view had gone called back";
+  EXPECT_FALSE(gone->GetSprite()) << "a load whose view had gone landed";
+
+  PictureLoads pictures;
+  pictures.Load(image, "wave", true, false, record);
+  pictures.Load(nullptr, "coin", false, false, record);  // a view without the image
+  ASSERT_TRUE(RunUntil([&] { return !results.empty(); }));
+  EXPECT_THAT(results, ElementsAre(true));
+  EXPECT_EQ(image->GetSprite()->Name(), "wave");
+}
+
 // An image of a kept view puts its template's picture back when its next user names none, even
 // after a picture that could not be had hid it, and a picture still on its way then never lands;
 // a template without a picture shows none; the plain load leaves the last user's picture there.

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "assets/sprites/sprite_behaviour_extensions.h"
-
 namespace Tarnix::Core {
 
 void PictureLoads::Load(const Ref<Image>& image, const std::string& name,
-                        bool shouldAddLoadingSpinner, bool shouldCache) {
+                        bool shouldAddLoadingSpinner, bool shouldCache,
+                        SpriteBehaviourExtensions::Callback callback) {
+  if (!image) return;
   auto entry = std::find_if(_entries.begin(), _entries.end(),
                             [&](const Entry& each) { return each.image == image; });
   if (entry == _entries.end()) {
@@ -19,6 +19,7 @@ void PictureLoads::Load(const Ref<Image>& image, const std::string& name,
   entry->name = name;
   entry->spinner = shouldAddLoadingSpinner;
   entry->cache = shouldCache;
+  entry->callback = std::move(callback);
   Start(*entry);
 }
 
@@ -44,7 +45,7 @@ void PictureLoads::Stop() {
 void PictureLoads::Start(Entry& entry) {
   entry.stopped = false;
   entry.load = SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
-      entry.image, entry.name, nullptr, entry.spinner, entry.cache);
+      entry.image, entry.name, entry.callback, entry.spinner, entry.cache);
 }
 
 }  // namespace Tarnix::Core

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/sprites/sprite_behaviour_extensions.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/forward.h"
 
@@ -14,11 +15,19 @@ namespace Tarnix::Core {
 ///
 /// An image holds one load: a new one onto it takes the last one's place. The loads go through
 /// `SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate`, so an empty name shows the template's
-/// picture rather than the last user's.
+/// picture rather than the last user's. A missing image loads nothing. The loads still on their way
+/// stop as the holder goes, so that none calls back into the view that held it.
 class PictureLoads {
  public:
+  PictureLoads() = default;
+  PictureLoads(const PictureLoads&) = delete;
+  PictureLoads& operator=(const PictureLoads&) = delete;
+  ~PictureLoads() { Stop(); }
+
+  /// `callback` is told, as the load's own is, whether the picture was put there; a load stopped
+  /// or replaced before it lands tells nothing.
   void Load(const Ref<Image>& image, const std::string& name, bool shouldAddLoadingSpinner = false,
-            bool shouldCache = false);
+            bool shouldCache = false, SpriteBehaviourExtensions::Callback callback = nullptr);
   /// For `OnDisable`: stops every load, keeping those still on their way to start again.
   void PutAway();
   /// For `OnEnable`: starts again each load that `PutAway` stopped on its way.
@@ -32,6 +41,7 @@ class PictureLoads {
     std::string name;
     bool spinner = false;
     bool cache = false;
+    SpriteBehaviourExtensions::Callback callback;
     Ref<ICoroutineHelper> load;
     bool stopped = false;
   };

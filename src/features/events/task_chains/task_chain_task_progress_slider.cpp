@@ -1,8 +1,8 @@
 #include "features/events/task_chains/task_chain_task_progress_slider.h"
 
+#include "assets/sprites/picture_loads.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/image.h"
-#include "features/events/task_chains/sprite_loads.h"
 #include "features/events/task_chains/task_chain_dialog_support.h"
 #include "features/events/task_chains/task_chain_manager.h"
 #include "features/events/task_chains/user_task_chain_progress.h"
@@ -39,7 +39,7 @@ class TaskChainTaskProgressSliderView final : public Behaviour {
     _progressBar->Configure(task.Progress(), task.Target());
     if (_taskName) _taskName->SetText(task.TaskTitle());
     _sprites.Stop();
-    _sprites.Load(_image, task.TaskImage());
+    _sprites.Load(_image, task.TaskImage(), true, true);
   }
 
   // A view arrives inactive: its time on screen starts when it shows.
@@ -66,7 +66,7 @@ class TaskChainTaskProgressSliderView final : public Behaviour {
   Ref<UI::FontController> _taskName;
   float _showSeconds = 0;  // 0 stays until tapped
   Ref<ITaskChainTaskProgressSliderViewDelegate> _delegate;
-  SpriteLoads _sprites;
+  Core::PictureLoads _sprites;
 };
 
 REGISTER_TYPE(TaskChainTaskProgressSliderView);

@@ -1,12 +1,12 @@
 #include "features/events/task_chains/dialogs/task_chain_intro_dialog.h"
 
+#include "assets/sprites/picture_loads.h"
 #include "core/time/time_utils.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/image.h"
 #include "features/economy/rewards/reward_item_view_list.h"
 #include "features/events/task_chains/screen/task_chain_dialog.h"
 #include "features/events/task_chains/screen/task_chain_token.h"
-#include "features/events/task_chains/sprite_loads.h"
 #include "features/events/task_chains/task_chain_dialog_support.h"
 #include "features/events/task_chains/task_chain_manager.h"
 #include "ui/text/countdown_label.h"
@@ -42,7 +42,7 @@ class TaskChainIntroView final : public Behaviour {
                                     Bind(this, &TaskChainIntroView::OnCountdownComplete));
     _delegate->PresentGrandPrizeRewardItemViewList(*_grandPrizeRewardItemViewList);
     if (_introText) _introText->SetText(data->IntroText());
-    _sprites.Load(_introImage, data->IntroImageName());
+    _sprites.Load(_introImage, data->IntroImageName(), true, true);
     if (_tokenContainer) _delegate->PresentTaskChainToken(*_tokenContainer);
   }
 
@@ -68,7 +68,7 @@ class TaskChainIntroView final : public Behaviour {
   Ref<Image> _introImage;
   Ref<SceneObject> _tokenContainer;
   Ref<ITaskChainIntroViewDelegate> _delegate;
-  SpriteLoads _sprites;
+  Core::PictureLoads _sprites;
 };
 
 REGISTER_TYPE(TaskChainIntroView);

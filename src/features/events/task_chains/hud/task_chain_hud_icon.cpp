@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assets/pools/object_pool.h"
+#include "assets/sprites/picture_loads.h"
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
 #include "core/text/string_utils.h"
@@ -10,7 +11,6 @@
 #include "engine/authoring/fields.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
-#include "features/events/task_chains/sprite_loads.h"
 #include "features/events/task_chains/task_chain_manager.h"
 #include "features/events/task_chains/user_task_chain_progress.h"
 #include "ui/text/countdown_label.h"
@@ -66,7 +66,7 @@ class TaskChainHUDIconView final : public Behaviour, public Core::IPooledPart {
     _taskProgressContainer->SetActive(showProgress);
     _completedContainer->SetActive(!showProgress);
     if (!showProgress) return;
-    _sprites.Load(_taskImage, _dataSource->TaskImage());
+    _sprites.Load(_taskImage, _dataSource->TaskImage(), true, true);
     const int target = _dataSource->TaskTarget();
     // A task counted past its target reads as done, 40/40, not 85/40, and a count below none, as a
     // spoiled record may hold, as none.
@@ -101,7 +101,7 @@ class TaskChainHUDIconView final : public Behaviour, public Core::IPooledPart {
   Ref<SceneObject> _completedContainer;
   Ref<ITaskChainHUDIconViewDataSource> _dataSource;
   Ref<ITaskChainHUDIconViewDelegate> _delegate;
-  SpriteLoads _sprites;
+  Core::PictureLoads _sprites;
 };
 
 REGISTER_TYPE(TaskChainHUDIconView);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "assets/sprites/picture_loads.h"
 #include "assets/templates/prefab_loader.h"
 #include "base/build_config.h"
 #include "client/models/app_strings.h"
@@ -24,7 +25,6 @@
 #include "features/events/task_chains/screen/task_chain_grand_prize_dialog.h"
 #include "features/events/task_chains/screen/task_chain_grand_prize_info_dialog.h"
 #include "features/events/task_chains/screen/task_chain_token.h"
-#include "features/events/task_chains/sprite_loads.h"
 #include "features/events/task_chains/task_chain_dialog_support.h"
 #include "features/events/task_chains/task_chain_manager.h"
 #include "features/events/task_chains/user_task_chain_progress.h"
@@ -125,7 +125,7 @@ class TaskChainItemView final : public Behaviour {
   Ref<Image> _displayImage;
   Ref<ITaskChainItemViewDataSource> _dataSource;
   Ref<ITaskChainItemViewDelegate> _delegate;
-  SpriteLoads _sprites;
+  Core::PictureLoads _sprites;
 };
 
 REGISTER_TYPE(TaskChainItemView);
@@ -222,10 +222,10 @@ void TaskChainItemView::Refresh(bool reset) {
   // The item is pooled, and comes back for another entry: a picture that this one doesn't show
   // goes back to the template's, rather than go on showing the last entry's.
   const bool loadTaskImage = !locked || _showTaskImageWhenLocked;
-  _sprites.Load(_taskImage, loadTaskImage ? task.TaskImage() : std::string());
+  _sprites.Load(_taskImage, loadTaskImage ? task.TaskImage() : std::string(), true, true);
   const bool loadDisplayImage = !loadTaskImage || _showTaskImageAndDisplayImage;
-  _sprites.Load(_displayImage, loadDisplayImage ? task.TaskDisplayImage() : std::string(),
-                Bind(this, [this](bool applied) {
+  _sprites.Load(_displayImage, loadDisplayImage ? task.TaskDisplayImage() : std::string(), true,
+                true, Bind(this, [this](bool applied) {
                   if (applied && _setNativeSizeOnImage && _displayImage)
                     _displayImage->SetNativeSize();
                 }));
@@ -278,7 +278,7 @@ class TaskChainTaskSummaryView final : public Behaviour {
     _description->SetText(task->TaskDescription());
     if (_additionalText) _additionalText->SetText(task->TaskAdditionalText());
     if (_narrativeText) _narrativeText->SetText(task->TaskNarrativeText());
-    _sprites.Load(_hostImage, task->TaskHostImage());
+    _sprites.Load(_hostImage, task->TaskHostImage(), true, true);
     _progressBar->Configure(task->Progress(), task->Target());
 
     const bool ready = task->IsReadyToCollect();
@@ -290,7 +290,7 @@ class TaskChainTaskSummaryView final : public Behaviour {
       _completeAnimator->SetTrigger(kCompleteAnimatorConfiguredTrigger);
     }
     _canvasGroup->SetIgnoreParentGroups(_dataSource->ForceInteractionEnabled());
-    _sprites.Load(_progressImage, task->TaskImage());
+    _sprites.Load(_progressImage, task->TaskImage(), true, true);
 
     if (_randomizeRewardItemViews) {
       _rewardItemViewList->ItemViewOffset = _dataSource->RandomRewardItemViewOffset();
@@ -334,7 +334,7 @@ class TaskChainTaskSummaryView final : public Behaviour {
   bool _randomizeRewardItemViews = false;
   Ref<ITaskChainTaskSummaryViewDataSource> _dataSource;
   Ref<ITaskChainTaskSummaryViewDelegate> _delegate;
-  SpriteLoads _sprites;
+  Core::PictureLoads _sprites;
 };
 
 REGISTER_TYPE(TaskChainTaskSummaryView);
@@ -537,7 +537,8 @@ class TaskChainView final : public Behaviour,
         if (_grandPrizeNarrative) {
           _grandPrizeNarrative->SetText(_dataSource->GrandPrizeNarrativeText());
         }
-        _sprites.Load(_grandPrizeNarrativeImage, _dataSource->GrandPrizeNarrativeImageName());
+        _sprites.Load(_grandPrizeNarrativeImage, _dataSource->GrandPrizeNarrativeImageName(), true,
+                      true);
         break;
     }
   }
@@ -628,7 +629,7 @@ class TaskChainView final : public Behaviour,
   Ref<ITaskChainViewDataSource> _dataSource;
   Ref<ITaskChainViewDelegate> _delegate;
   Delegate<void()> _afterLayout;
-  SpriteLoads _sprites;
+  Core::PictureLoads _sprites;
   Subscription _viewEvents;
   bool _shown = false;      // its show has ended, and no hide has begun since
   bool _hideBegun = false;  // since its show began

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "assets/sprites/picture_loads.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/image.h"
 #include "features/economy/rewards/reward_item_view_list.h"
 #include "features/events/task_chains/screen/task_chain_token.h"
-#include "features/events/task_chains/sprite_loads.h"
 #include "features/events/task_chains/task_chain_dialog_support.h"
 #include "features/events/task_chains/task_chain_manager.h"
 #include "ui/back_button/android_back_behaviours.h"
@@ -49,7 +49,7 @@ class TaskChainGrandPrizeView final : public Behaviour {
       if (!image) continue;
       image->Owner().SetActive(i < shown);
       if (i < shown) {
-        _sprites.Load(image, names[i], Bind(this, [image](bool applied) {
+        _sprites.Load(image, names[i], true, true, Bind(this, [image](bool applied) {
                         if (applied) image->SetNativeSize();
                       }));
       }
@@ -99,7 +99,7 @@ class TaskChainGrandPrizeView final : public Behaviour {
   Ref<SceneObject> _tokenContainer;
   std::vector<Vector3> _rest;
   bool _restPlaced = false;
-  TaskChain::SpriteLoads _sprites;
+  Core::PictureLoads _sprites;
   Ref<TaskChain::ITaskChainGrandPrizeViewDelegate> _delegate;
 };
 
