@@ -271,6 +271,9 @@ void GameHUDViewController::OnViewReady(UI::ReusableRootView& view) {
 }
 
 void GameHUDViewController::Dismiss() {
+  // A selection asked for before the view came ends with the visit: shown again, the HUD must not
+  // open it.
+  _pendingCardSelection = false;
   if (_rootView) UI::IRootViewExtensions::Hide(*_rootView);
 }
 

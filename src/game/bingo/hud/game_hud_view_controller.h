@@ -301,7 +301,7 @@ class GameHUDViewController final : public IGameHUDViewDelegate,
   bool _shouldDisableInvalidInGameActions = false;
   bool _shouldShowInstantBoost = false;
   std::vector<std::pair<std::string, Ref<SceneObject>>> _registeredContainers;
-  bool _pendingCardSelection = false;  // asked for before the view came, until it is left
+  bool _pendingCardSelection = false;  // asked for before the view came, until left or dismissed
   Subscriptions _viewEvents;
 };
 

@@ -120,6 +120,16 @@ class HudRootTest : public ViewTest {
     hud->AttachSubviewControllers(round);
   }
 
+  /// A new HUD, with the last one gone, asked for card selection before it has a view, which keeps
+  /// the selection for when the view comes.
+  void AskForCardSelectionBeforeTheView() {
+    hud->Dismiss();
+    player.Wait(0.5);
+    hud = New<GameHUDViewController>();
+    AttachPanels();
+    hud->GoToCardSelection();
+  }
+
   /// The one phase trigger that is waiting for the HUD's animator, or "" for none.
   std::string PendingTrigger() {
     const Ref<Animator> animator = view->GetComponent<Animator>();
@@ -311,11 +321,7 @@ TEST_F(HudRootTest, TheRoundsEndClosesTheQuestionToLeaveWhileItIsStillOnItsWay) 
 }
 
 TEST_F(HudRootTest, CardSelectionLeftBeforeTheHudHasLoadedIsNotShownWhenItComes) {
-  hud->Dismiss();
-  player.Wait(0.5);
-  hud = New<GameHUDViewController>();
-  AttachPanels();
-  hud->GoToCardSelection();  // no view yet: kept for when it comes
+  AskForCardSelectionBeforeTheView();
   hud->LeaveCardSelection();
   GameHUDViewController::Present(hud);
   player.WaitFor("game_hud_root_view/Top/Home");
@@ -328,6 +334,20 @@ TEST_F(HudRootTest, CardSelectionLeftBeforeTheHudHasLoadedIsNotShownWhenItComes)
   EXPECT_EQ(navigator->lobbies, 0);
   player.PressBack();
   player.WaitUntilGone("message_two_actions_dialog");
+}
+
+// A HUD dismissed before its view came forgets the card selection asked for meanwhile: shown again,
+// it comes without the last visit's panels, which waited for the view and opened over it.
+TEST_F(HudRootTest, CardSelectionAskedForBeforeADismissalIsNotShownWhenTheHudComesAgain) {
+  AskForCardSelectionBeforeTheView();
+  hud->Dismiss();
+  AttachPanels();
+  GameHUDViewController::Present(hud);
+  player.WaitFor("game_hud_root_view/Top/Home");
+  view = SceneObject::Find("game_hud_root_view");
+  player.Wait(0.2);
+  EXPECT_FALSE(cardSelect->shown || meter->shown);
+  EXPECT_EQ(PendingTrigger(), "");
 }
 
 // The HUD's view is kept for the next visit once it has gone: it keeps nothing of the controller
