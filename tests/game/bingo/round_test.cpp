@@ -304,13 +304,16 @@ TEST_F(RoundTest, TheOpponentsTakeNoMoreBingosThanTheRoundHolds) {
   EXPECT_EQ(pool->NumberOfBingosLeft(), 0);
   pool->Dispose();
 
-  // None held, none taken.
+  // None held, none taken; a count below none, as a spoiled deal gives, holds none either, rather
+  // than a round whose bingos left stay below 0 whatever is called.
   const auto none = New<SimulatedPlayers>(-1, std::vector<float>{1}, cards,
                                           &SimulatedPlayersModel::CreateUpdateEveryFrameModel);
   none->SimulatedPlayerBingoed += Closure([&](int) { ++told; });
   none->StartSimulatingPlayers(0, false);
   none->UpdateTime(10);
   EXPECT_EQ(told, 2);
+  EXPECT_EQ(none->NumberOfBingosLeft(), 0);
+  EXPECT_EQ(none->NumberOfBingosCalled(), 0);
   none->Dispose();
 }
 

@@ -65,14 +65,15 @@ void SimulatedPlayersModel::UpdateTime(float time) {
 SimulatedPlayers::SimulatedPlayers(int bingoCount, const std::vector<float>& bingoTimes,
                                    Ref<IPlayerBingoedDelegate> playerBingoedDelegate,
                                    const ModelMaker& makeModel)
-    : _bingoCount(bingoCount),
-      _bingosLeftCount(bingoCount),
+    // A count below none, as a spoiled deal may give, holds none: the bingos left never go below 0.
+    : _bingoCount(std::max(bingoCount, 0)),
+      _bingosLeftCount(_bingoCount),
       _playerBingoedDelegate(std::move(playerBingoedDelegate)) {
   if (_playerBingoedDelegate) {
     _subscriptions += _playerBingoedDelegate->PlayerBingoedCard.Subscribe(
         BindWeak(this, &SimulatedPlayers::HandlePlayerBingo));
   }
-  std::vector<float> times = TimesThatCanBingo(bingoCount, bingoTimes);
+  std::vector<float> times = TimesThatCanBingo(_bingoCount, bingoTimes);
   _simulatedPlayersModel =
       makeModel ? makeModel(times) : New<SimulatedPlayersModel>(std::move(times));
   _subscriptions += _simulatedPlayersModel->SimulatedPlayerBingoed.Subscribe(
