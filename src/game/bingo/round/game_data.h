@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "client/context/game_context_model.h"
@@ -19,9 +20,10 @@ class SimulatedPlayersInformation {
   explicit SimulatedPlayersInformation(Ref<SimulatedPlayersInformationMessage> message = nullptr)
       : _message(message ? std::move(message) : New<SimulatedPlayersInformationMessage>()) {}
 
-  int PlayerCount() const { return _message->playerCount; }
-  int CardsInPlay() const { return _message->cardsInPlay; }
-  int BingoCount() const { return _message->bingoCount; }
+  /// A count below none, as a spoiled deal may give, is none.
+  int PlayerCount() const { return std::max(_message->playerCount, 0); }
+  int CardsInPlay() const { return std::max(_message->cardsInPlay, 0); }
+  int BingoCount() const { return std::max(_message->bingoCount, 0); }
   /// Latest first.
   const std::vector<float>& BingoTimes() const { return _message->bingoTimes; }
   int EstimatedGameEndTime() const { return _message->estimatedGameEndTime; }

@@ -204,7 +204,8 @@ class HudTest : public ViewTest {
     return view;
   }
 
-  void StartRound(int cardCount, int cardsPerPage, bool localButton = true) {
+  void StartRound(int cardCount, int cardsPerPage, bool localButton = true, int playerCount = 37,
+                  int cardsInPlay = 112) {
     AppUserInfo::Instance()->SetData(New<AppUserInfoMessage>());
     AppUserInfo::Instance()->SetCardsShownPerPage(cardsPerPage);
     // The plain tile views, as each round puts them in.
@@ -215,8 +216,8 @@ class HudTest : public ViewTest {
     for (const auto& card : cards->cards) card->showLocalButton = localButton;
     paging = New<CardCollectionPagingModel>(cardsPerPage, cards);
     const auto info = New<SimulatedPlayersInformationMessage>();
-    info->playerCount = 37;
-    info->cardsInPlay = 112;
+    info->playerCount = playerCount;
+    info->cardsInPlay = cardsInPlay;
     GameHUDSubviewControllersConfig panels;
     train = New<BallTrainViewController>(caller, caller, 1);
     panels.ballTrainViewPresenter = train;
@@ -326,6 +327,14 @@ class HudTest : public ViewTest {
  private:
   Ref<ICardCollectionViewController> _cards;
 };
+
+// A deal whose counts of players and of their cards are below none, as a spoiled one gives, shows
+// none of either, rather than a room of minus five people.
+TEST_F(HudTest, CountsOfTheRoomBelowNoneShowNone) {
+  StartRound(2, 2, true, -5, -9);
+  EXPECT_EQ(player.Read("bingo_info_and_bingo_left_canvas/Panel/BingosLeft/People/Count"), "0");
+  EXPECT_EQ(player.Read("bingo_info_and_bingo_left_canvas/Panel/BingosLeft/Cards/Count"), "0");
+}
 
 TEST_F(HudTest, CalledBallsRollIntoTheTrainAndTheTableMarksThem) {
   StartRound(4, 4);
