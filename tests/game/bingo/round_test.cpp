@@ -28,6 +28,7 @@
 namespace Tarnix::Game::Bingo::Testing {
 namespace {
 
+using Tarnix::Testing::ExpectLoggedError;
 using Tarnix::Testing::RunFrames;
 using Tarnix::Testing::RunSeconds;
 using Tarnix::Testing::RunUntil;

@@ -1,6 +1,10 @@
 // The states of a room's graph that give the round what was bought for it before it started: the
 // extra balls, the extra chests and the power-up. They read the parameters that the room set from
-// the chosen options, which are 0 or false when nothing was chosen. Only the graph names them.
+// the chosen options, which are 0 or false when nothing was chosen. Only the graph places them.
+
+#include "game/bingo/options/pre_game_option_states.h"
+
+#include <utility>
 
 #include "base/numbers.h"
 #include "client/models/app_strings.h"
@@ -24,79 +28,75 @@ namespace Tarnix::Game::Bingo {
 
 namespace Graph = BingoRoomGraph;
 
-/// Adds the bought balls. A round of a fixed number of balls simply has more of them; any other
-/// round is played here until the bought balls have been called, one release later.
-class PreGameExtraBallsStateMachineBehaviour final
-    : public AppStateMachineBehaviour,
-      public IBingoRoomState,
-      public Events::IEventListener<Events::NoMoreFiniteBallsEvent> {
- public:
-  static constexpr char kMessagePrefabName[] = "pre_bingo_game_message";
-  static constexpr float kSimulatedDismissDelay = 1.6f;
+void PreGameExtraBallsStateMachineBehaviour::OnEventReceived(
+    const Events::NoMoreFiniteBallsEvent&) {
+  StopDelay();
+  const auto gameType = IRoomExtensions::GetGameType(DataSource()->Room());
+  _delayHelper = SimulatedTimeUtil::DoAfterDelay(
+      gameType ? gameType->SecondsPerRelease() : 0, Bind(this, [this](bool stopped) {
+        if (stopped) return;
+        _delayHelper = nullptr;
+        GetAnimatorWrapper().SetTrigger(Graph::kNoMoreExtraBalls);
+      }));
+}
 
-  void OnEventReceived(const Events::NoMoreFiniteBallsEvent&) override {
-    StopDelay();
-    const auto gameType = IRoomExtensions::GetGameType(DataSource()->Room());
-    _delayHelper = SimulatedTimeUtil::DoAfterDelay(
-        gameType ? gameType->SecondsPerRelease() : 0, Bind(this, [this](bool stopped) {
-          if (stopped) return;
-          _delayHelper = nullptr;
-          GetAnimatorWrapper().SetTrigger(Graph::kNoMoreExtraBalls);
-        }));
+void PreGameExtraBallsStateMachineBehaviour::HandleStateEntered() {
+  _leaving = false;
+  _listening = ListenWhileHeld();
+  const int count = GetAnimatorWrapper().GetInteger(Graph::kPreGameExtraBallsCount);
+  const auto game = DataSource()->BingoGame();
+  if (count <= 0) {
+    GetAnimatorWrapper().SetTrigger(Graph::kNoMoreExtraBalls);
+    return;
   }
-  void AttachToEvents() override { Listen<Events::NoMoreFiniteBallsEvent>(this); }
-
- private:
-  void HandleStateEntered() override {
-    _listening = ListenWhileHeld();
-    const int count = GetAnimatorWrapper().GetInteger(Graph::kPreGameExtraBallsCount);
-    const auto game = DataSource()->BingoGame();
-    if (count <= 0) {
-      GetAnimatorWrapper().SetTrigger(Graph::kNoMoreExtraBalls);
-      return;
-    }
-    game->BoughtExtraBalls(count);
-    _message = New<BingoGameMessageViewController>(
-        Core::AppStrings::Instance()->StringForKey("PRE_GAME_EXTRA_BALLS:IN_GAME:POP_UP_TEXT"),
-        kMessagePrefabName);
-    BingoGameMessageViewController::Present(_message, UI::ViewPresentation::Immediate);
-    _messageDelay = SimulatedTimeUtil::DoAfterDelay(
-        kSimulatedDismissDelay, Bind(this, [this](bool) {
+  game->BoughtExtraBalls(count);
+  CloseMessage();  // the last entry's, still on its time
+  const auto message = New<BingoGameMessageViewController>(
+      Core::AppStrings::Instance()->StringForKey("PRE_GAME_EXTRA_BALLS:IN_GAME:POP_UP_TEXT"),
+      kMessagePrefabName);
+  _message = message;
+  BingoGameMessageViewController::Present(message, UI::ViewPresentation::Immediate);
+  _messageDelay = SimulatedTimeUtil::DoAfterDelay(
+      kSimulatedDismissDelay, Bind(this, [this, message](bool stopped) {
+        if (stopped) return;  // whoever stopped it has closed its message
+        if (_message == message) {
+          _message = nullptr;
           _messageDelay = nullptr;
-          if (const auto message = std::exchange(_message, nullptr)) {
-            message->Dismiss();
-          }
-        }));
-    if (game->IsFiniteBallGame()) {
-      GetAnimatorWrapper().SetTrigger(Graph::kNoMoreExtraBalls);
-      return;
-    }
-    if (game->HasStarted()) {
-      game->ContinueGame();
-    } else {
-      GetDelegate()->RemoveTemporaryCards();
-      game->StartGame(true);
-    }
+        }
+        message->Dismiss();
+      }));
+  if (game->IsFiniteBallGame()) {
+    GetAnimatorWrapper().SetTrigger(Graph::kNoMoreExtraBalls);
+    return;
   }
-
-  void HandleStateExitedOrDestroyed() override {
-    if (DataSource()) {
-      const auto game = DataSource()->BingoGame();
-      if (game && !game->IsFiniteBallGame()) game->StopGame();
-    }
-    _listening.Reset();
-    StopDelay();
+  if (game->HasStarted()) {
+    game->ContinueGame();
+  } else {
+    GetDelegate()->RemoveTemporaryCards();
+    game->StartGame(true);
   }
+}
 
-  void StopDelay() {
-    if (const auto delay = std::exchange(_delayHelper, nullptr)) delay->Stop();
+void PreGameExtraBallsStateMachineBehaviour::HandleStateExitedOrDestroyed() {
+  if (DataSource()) {
+    const auto game = DataSource()->BingoGame();
+    if (game && !game->IsFiniteBallGame()) game->StopGame();
   }
+  _listening.Reset();
+  StopDelay();
+  // Left, the message keeps its time; with the room it goes at once.
+  if (!std::exchange(_leaving, false)) CloseMessage();
+}
 
-  Ref<Core::ICoroutineHelper> _delayHelper;
-  Subscription _listening;  // while the state lasts
-  Ref<Core::ICoroutineHelper> _messageDelay;
-  Ref<BingoGameMessageViewController> _message;
-};
+void PreGameExtraBallsStateMachineBehaviour::StopDelay() {
+  if (const auto delay = std::exchange(_delayHelper, nullptr)) delay->Stop();
+}
+
+void PreGameExtraBallsStateMachineBehaviour::CloseMessage() {
+  if (const auto delay = std::exchange(_messageDelay, nullptr)) delay->Stop();
+  if (const auto message = std::exchange(_message, nullptr)) message->Dismiss();
+}
+
 REGISTER_STATE_BEHAVIOUR(PreGameExtraBallsStateMachineBehaviour, "bingo_room");
 
 /// Records the bought chests, which the round's rewards open.
