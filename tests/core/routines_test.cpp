@@ -171,6 +171,36 @@ TEST_F(RoutinesTest, ACallbackThatStopsItsOwnHandleLeavesItsEndUnstopped) {
   EXPECT_TRUE(running->empty());
 }
 
+/// A handle whose stop lets go of the list that holds it, as an owner's clean-up does.
+class ClearingHandle final : public ICoroutineHelper {
+ public:
+  explicit ClearingHandle(std::vector<Ref<ICoroutineHelper>>& list) : _list(list) {}
+  void Pause() override {}
+  void Resume() override {}
+  bool IsPaused() const override { return false; }
+  void Start() override {}
+  void Stop() override {
+    *heard += "stop ";
+    ICoroutineHelperExtensions::ClearCoroutineHelpers(_list);
+  }
+  bool IsRunning() const override { return false; }
+
+ private:
+  std::vector<Ref<ICoroutineHelper>>& _list;
+};
+
+// A list of handles is stopped whole, passing over the empty handle that a load with nothing to do
+// leaves, even when a stop clears the list again on its way.
+TEST_F(RoutinesTest, AListOfHandlesIsStoppedWholePassingOverEmptyOnes) {
+  std::vector<Ref<ICoroutineHelper>> handles;
+  handles.push_back(New<ClearingHandle>(handles));
+  handles.push_back(nullptr);
+  handles.push_back(New<ClearingHandle>(handles));
+  ICoroutineHelperExtensions::ClearCoroutineHelpers(handles);
+  EXPECT_EQ(*heard, "stop stop ");
+  EXPECT_TRUE(handles.empty());
+}
+
 TEST_F(RoutinesTest, ADelayedActionRunsOnce) {
   const auto action = New<DelayedAction>([] { *heard += "run "; }, 1);
   CoroutineHelper::StartCoroutine(action->ProcessAfterDelay());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/multicast.h"
@@ -115,11 +116,13 @@ class CoroutineHelper final : public ICoroutineHelper, public IAsyncRequest, pub
 
 namespace ICoroutineHelperExtensions {
 
-/// Stops every handle and empties the list.
+/// Stops every handle and empties the list, before the first stop, so that a stop that calls back
+/// into its owner finds the list empty. An empty handle, as a load that had nothing to do gives,
+/// is passed over.
 template <class Helper>
 void ClearCoroutineHelpers(std::vector<Ref<Helper>>& helpers) {
-  for (const Ref<Helper>& helper : helpers) helper->Stop();
-  helpers.clear();
+  for (const Ref<Helper>& helper : std::exchange(helpers, {}))
+    if (helper) helper->Stop();
 }
 
 }  // namespace ICoroutineHelperExtensions

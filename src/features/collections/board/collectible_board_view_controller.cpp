@@ -45,10 +45,6 @@ Ref<ICollectibleManager> Manager() {
   return CollectibleManagerFactory::GetManager();
 }
 
-void StopAll(std::vector<Ref<Core::ICoroutineHelper>>& helpers) {
-  Core::ICoroutineHelperExtensions::ClearCoroutineHelpers(helpers);
-}
-
 }  // namespace
 
 void CollectibleBoardView::Describe(Fields<CollectibleBoardView>& fields) {
@@ -73,7 +69,7 @@ void CollectibleBoardView::OnWake() {
 }
 
 void CollectibleBoardView::OnDestroy() {
-  StopAll(_imageHelpers);
+  Core::ICoroutineHelperExtensions::ClearCoroutineHelpers(_imageHelpers);
   StopCardLoad();
 }
 
@@ -115,7 +111,7 @@ void CollectibleBoardView::OnViewShowBegin(SceneObject&) {
 void CollectibleBoardView::UpdateCollectibleBoardState() {
   if (!_dataSource) return;  // let go, on its way out
   if (_dataSource->HasNewCollectibleBingo()) _flashTweenController->PlayOneShot();
-  StopAll(_imageHelpers);
+  Core::ICoroutineHelperExtensions::ClearCoroutineHelpers(_imageHelpers);
   const bool levels = _dataSource->ShowMultipleCollectionLevelInfo();
   _collectionLevelInfoContainer->SetActive(levels);
   if (levels) {
@@ -168,7 +164,7 @@ void CollectibleItemView::Configure(const CollectibleItemViewConfig& config) {
 }
 
 void CollectibleItemView::CleanUp() {
-  StopAll(_imageHelpers);
+  Core::ICoroutineHelperExtensions::ClearCoroutineHelpers(_imageHelpers);
   _delegate = nullptr;
   // A bar still rising belongs to the showing that ends: left to play on, it would rise over the
   // count that the tile shows next.

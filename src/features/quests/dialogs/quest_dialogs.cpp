@@ -102,11 +102,6 @@ Ref<QuestTaskMessage> FirstTask(const IQuest& quest) {
   return data && !data->tasks.empty() ? data->tasks.front() : nullptr;
 }
 
-void StopLoads(std::vector<Ref<Core::ICoroutineHelper>>& loads) {
-  for (const auto& load : std::exchange(loads, {}))
-    if (load) load->Stop();
-}
-
 void LoadSprite(std::vector<Ref<Core::ICoroutineHelper>>& loads, const Ref<Image>& image,
                 const std::string& name, bool shouldCache) {
   if (!image) return;
@@ -330,7 +325,7 @@ REGISTER_TYPE(QuestItemView);
 
 void QuestItemView::Configure(const QuestItemViewConfig& config) {
   _viewDelegate = config.ViewDelegate;
-  StopLoads(_imageHelpers);
+  Core::ICoroutineHelperExtensions::ClearCoroutineHelpers(_imageHelpers);
   _titleLabel->SetText(config.Title);
   _detailLabel->SetText(config.DetailInfo);
   _rewardContainer->SetActive(config.ShowRewardInfo);
@@ -352,7 +347,7 @@ void QuestItemView::Configure(const QuestItemViewConfig& config) {
 
 void QuestItemView::Cleanup() {
   if (_timeRemainingCountdownLabel) _timeRemainingCountdownLabel->StopCountdown();
-  StopLoads(_imageHelpers);
+  Core::ICoroutineHelperExtensions::ClearCoroutineHelpers(_imageHelpers);
   _viewDelegate = nullptr;
 }
 
@@ -487,7 +482,7 @@ REGISTER_TYPE(QuestCompleteView);
 void QuestCompleteView::Configure(const QuestCompleteViewConfig& config) {
   _viewDelegate = config.questCompleteViewDelegate;
   const auto& source = config.questCompleteViewDataSource;
-  StopLoads(_imageHelpers);
+  Core::ICoroutineHelperExtensions::ClearCoroutineHelpers(_imageHelpers);
   if (!source) return;
   _questCompleteInfo->SetText(source->QuestCompleteInfo());
   LoadPicture(_imageHelpers, _questIcon, source->QuestIconImageOrUrlName());

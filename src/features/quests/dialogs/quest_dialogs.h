@@ -5,6 +5,7 @@
 
 #include "base/subscription.h"
 #include "core/forward.h"
+#include "core/routines/coroutine_helper.h"
 #include "engine/forward.h"
 #include "engine/runtime/time.h"
 #include "features/quests/dialogs/quest_ui_manager.h"
@@ -31,8 +32,6 @@ std::string CurrencyRewardImage(const IQuest& quest);
 /// "3", not "3.000000".
 std::string ProgressNumber(double value);
 Ref<QuestTaskMessage> FirstTask(const IQuest& quest);
-/// Stops and forgets the loads.
-void StopLoads(std::vector<Ref<Core::ICoroutineHelper>>& loads);
 /// From the game's sprites, whatever the name; for a name that is empty, the template's picture.
 void LoadSprite(std::vector<Ref<Core::ICoroutineHelper>>& loads, const Ref<Image>& image,
                 const std::string& name, bool shouldCache = false);
@@ -249,7 +248,7 @@ class QuestIntroView final : public Behaviour {
   void HandleTimerComplete();
   void OnCloseButtonClicked();
   void OnActionButtonClicked();
-  void CleanUp() { QuestDisplay::StopLoads(_imageHelpers); }
+  void CleanUp() { Core::ICoroutineHelperExtensions::ClearCoroutineHelpers(_imageHelpers); }
   /// Its dialog is kept for the next showing: hidden, it lets go of the one that showed it.
   void OnDisable() override { _viewDelegate = nullptr; }
   void OnDestroy() override { CleanUp(); }
@@ -328,7 +327,9 @@ class QuestCompleteView final : public Behaviour {
   void OnCloseButtonClicked();
   /// Its dialog is kept for the next showing: hidden, it lets go of the one that showed it.
   void OnDisable() override { _viewDelegate = nullptr; }
-  void OnDestroy() override { QuestDisplay::StopLoads(_imageHelpers); }
+  void OnDestroy() override {
+    Core::ICoroutineHelperExtensions::ClearCoroutineHelpers(_imageHelpers);
+  }
 
  private:
   Ref<IQuestCompleteViewDelegate> _viewDelegate;
@@ -392,7 +393,7 @@ class QuestCompleteSliderView final : public Behaviour {
   static void Describe(Fields<QuestCompleteSliderView>& fields);
   void Configure(const QuestCompleteSliderViewConfig& config);
   void OnCloseButtonClicked();
-  void CleanUp() { QuestDisplay::StopLoads(_imageHelpers); }
+  void CleanUp() { Core::ICoroutineHelperExtensions::ClearCoroutineHelpers(_imageHelpers); }
   void OnDestroy() override { CleanUp(); }
   /// Its time stands still while a dialog stands over it, which dims it past reading: a banner
   /// that ran out beneath a room's introduction told no one what its goal paid.

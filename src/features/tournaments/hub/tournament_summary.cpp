@@ -3,6 +3,7 @@
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/format.h"
 #include "client/models/app_strings.h"
+#include "core/routines/coroutine_helper.h"
 #include "core/scene/game_object_extensions.h"
 #include "core/text/string_utils.h"
 #include "engine/authoring/fields.h"
@@ -21,12 +22,6 @@ namespace {
 
 std::string Text(std::string_view key) {
   return Core::AppStrings::Instance()->StringForKey(key);
-}
-
-void StopAll(std::vector<Ref<Core::ICoroutineHelper>>& loads) {
-  for (const auto& load : loads)
-    if (load) load->Stop();
-  loads.clear();
 }
 
 }  // namespace
@@ -56,7 +51,7 @@ void TournamentSummaryView::Configure(const TournamentSummaryViewConfig& config)
   const auto& data = config.DataSource;
   _costLabel->SetText(data->TournamentCost());
   _rewardedVideoButtonContainer->SetActive(data->ShowRewardedVideo());
-  StopAll(_frameSpriteLoads);
+  Core::ICoroutineHelperExtensions::ClearCoroutineHelpers(_frameSpriteLoads);
   _frameSpritesShown.clear();
   for (int index = 0; index < static_cast<int>(_rankFrameImages.size()); ++index) {
     const int rank = data->GetRank(index);
@@ -145,7 +140,7 @@ void TournamentSummaryViewController::OnDismissed() {
   _listening.Reset();
   if (const auto header = std::exchange(_header, nullptr)) header->Dispose();
   _view = nullptr;
-  StopAll(_avatarDownloads);
+  Core::ICoroutineHelperExtensions::ClearCoroutineHelpers(_avatarDownloads);
   // Its view waits in its pool for the next summary: it keeps nothing of this one's hub through it.
   _headerDataSource = nullptr;
   _headerDelegate = nullptr;

@@ -5,6 +5,7 @@
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "client/models/app_strings.h"
 #include "client/models/user_level.h"
+#include "core/routines/coroutine_helper.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/controls/slider.h"
 #include "engine/ui/image.h"
@@ -81,7 +82,7 @@ void FriendAchievementItemView::Configure(const FriendAchievementItemViewConfig&
   // A reused place may still show, or be loading, the goal of the friend shown before. A goal that
   // promotes another game names its thumbnail by a web address, which the goals' own screens
   // download; it is none of the game's pictures.
-  ::Tarnix::Quests::QuestDisplay::StopLoads(_pictureLoads);
+  Core::ICoroutineHelperExtensions::ClearCoroutineHelpers(_pictureLoads);
   ::Tarnix::Quests::QuestDisplay::LoadPicture(_pictureLoads, _achievementImage,
                                               config.achievementImageName, true);
   // A goal that the quests don't know leaves its place without a picture, and without the spinner
