@@ -12,8 +12,6 @@ namespace {
 
 constexpr char kBuildTimeFormat[] = "MM/dd,HH:mm";
 
-Static<Ref<IBuildInfo>> _currentBuildInfo;
-
 }  // namespace
 
 REGISTER_TYPE(BuildInfo);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/static.h"
 #include "engine/authoring/asset.h"
 #include "engine/authoring/fields.h"
 
@@ -66,13 +67,16 @@ class NullBuildInfo final : public IBuildInfo {
   std::string GameCommitHash() const override { return {}; }
 };
 
-namespace BuildInfoUtils {
+class BuildInfoUtils final {
+ public:
+  static constexpr char kGeneratedFolder[] = "EditorGenerated";
+  static constexpr char kBuildInfo[] = "BuildInfo";
 
-inline constexpr char kGeneratedFolder[] = "EditorGenerated";
-inline constexpr char kBuildInfo[] = "BuildInfo";
+  /// The built-in record, or a `NullBuildInfo`.
+  static Ref<IBuildInfo> CurrentBuildInfo();
 
-/// The built-in record, or a `NullBuildInfo`.
-Ref<IBuildInfo> CurrentBuildInfo();
-
-}  // namespace BuildInfoUtils
+ private:
+  /// Read once.
+  static inline Static<Ref<IBuildInfo>> _currentBuildInfo;
+};
 }  // namespace Tarnix::Core::Initialization
