@@ -3,21 +3,15 @@
 #include <exception>
 
 #include "base/log.h"
-#include "base/static.h"
 
-namespace Tarnix::Core::ManagedSingletonDictionary {
-namespace {
+namespace Tarnix::Core {
 
-Static<OrderedMap<std::type_index, Ref<IDisposable>>> instances;
-
-}  // namespace
-
-OrderedMap<std::type_index, Ref<IDisposable>>& Instances() {
-  return *instances;
+OrderedMap<std::type_index, Ref<IDisposable>>& ManagedSingletonDictionary::Instances() {
+  return *_instances;
 }
 
-void DestroyAllManagedSingletons() {
-  for (const auto& [type, instance] : *instances) {
+void ManagedSingletonDictionary::DestroyAllManagedSingletons() {
+  for (const auto& [type, instance] : *_instances) {
     // One that fails to go keeps none of the others from going, nor itself from being forgotten:
     // the next start makes every one afresh.
     try {
@@ -26,7 +20,7 @@ void DestroyAllManagedSingletons() {
       Log::Error("A singleton's teardown failed: {0}", error.what());
     }
   }
-  instances->Clear();
+  _instances->Clear();
 }
 
-}  // namespace Tarnix::Core::ManagedSingletonDictionary
+}  // namespace Tarnix::Core

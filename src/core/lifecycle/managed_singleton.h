@@ -4,21 +4,24 @@
 
 #include "base/object.h"
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "core/lifecycle/disposable.h"
 
 namespace Tarnix::Core {
 
 /// The plain-object singletons that the game drops whenever it tears itself down and starts again.
-namespace ManagedSingletonDictionary {
+class ManagedSingletonDictionary final {
+ public:
+  /// By exact class, in the order of creation.
+  static OrderedMap<std::type_index, Ref<IDisposable>>& Instances();
 
-/// By exact class, in the order of creation.
-OrderedMap<std::type_index, Ref<IDisposable>>& Instances();
+  /// Disposes of every singleton, oldest first, and forgets them all. One that a `Dispose` creates
+  /// is disposed of as well.
+  static void DestroyAllManagedSingletons();
 
-/// Disposes of every singleton, oldest first, and forgets them all. One that a `Dispose` creates is
-/// disposed of as well.
-void DestroyAllManagedSingletons();
-
-}  // namespace ManagedSingletonDictionary
+ private:
+  static inline Static<OrderedMap<std::type_index, Ref<IDisposable>>> _instances;
+};
 
 /// Base of a plain object that exists once between two restarts of the game.
 ///
