@@ -114,29 +114,20 @@ void SpotlightManager::RenderSpotlightTexture() {
   _uiCanvas->SetWorldCamera(canvasCamera);
 }
 
-namespace SpotlightManagerFactory {
-namespace {
-
-Static<Ref<ISpotlightManager>> _spotlightManager;
-
-}  // namespace
-
-void SetManager(Ref<ISpotlightManager> spotlightManager) {
+void SpotlightManagerFactory::SetManager(Ref<ISpotlightManager> spotlightManager) {
   *_spotlightManager = std::move(spotlightManager);
 }
 
-Ref<ISpotlightManager> GetManager() {
+Ref<ISpotlightManager> SpotlightManagerFactory::GetManager() {
   return Installed(
       *_spotlightManager,
       "Manager not set for SpotlightManagerFactory. Please make sure to call SetManager on "
       "initialization.");
 }
 
-bool HasManager() {
+bool SpotlightManagerFactory::HasManager() {
   return static_cast<bool>(*_spotlightManager);
 }
-
-}  // namespace SpotlightManagerFactory
 
 REGISTER_TYPE(SpotlightManagerConfiguration);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/color.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "core/lifecycle/disposable.h"
 #include "core/scene/layer_masks.h"
@@ -82,14 +83,18 @@ class SpotlightManager final : public ISpotlightManager,
 };
 
 /// Where the scene's spotlight manager is found.
-namespace SpotlightManagerFactory {
-/// Replaces any earlier one; empty is allowed.
-void SetManager(Ref<ISpotlightManager> spotlightManager);
-/// Throws `InvalidOperationError` before one is set.
-Ref<ISpotlightManager> GetManager();
-/// Whether one is set, for callers that can do without.
-bool HasManager();
-}  // namespace SpotlightManagerFactory
+class SpotlightManagerFactory final {
+ public:
+  /// Replaces any earlier one; empty is allowed.
+  static void SetManager(Ref<ISpotlightManager> spotlightManager);
+  /// Throws `InvalidOperationError` before one is set.
+  static Ref<ISpotlightManager> GetManager();
+  /// Whether one is set, for callers that can do without.
+  static bool HasManager();
+
+ private:
+  static inline Static<Ref<ISpotlightManager>> _spotlightManager;
+};
 
 /// Makes the scene's spotlight manager from the scene's camera, canvas, layer and colour, and
 /// installs it. Without a camera or a canvas it makes none.
