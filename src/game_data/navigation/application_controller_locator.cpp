@@ -1,13 +1,6 @@
 #include "game_data/navigation/application_controller_locator.h"
 
-#include "base/static.h"
-
 namespace Tarnix::Game {
-namespace {
-
-Static<Ref<IApplicationController>> _instance;
-
-}  // namespace
 
 Ref<IApplicationController> ApplicationControllerLocator::Get() {
   if (!*_instance) *_instance = New<NullApplicationController>();

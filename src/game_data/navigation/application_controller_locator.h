@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/object.h"
+#include "base/static.h"
 #include "engine/forward.h"
 
 namespace Tarnix::Game {
@@ -68,12 +69,16 @@ class NullApplicationController : public IApplicationController {
   Ref<Bingo::IBingoRoomController> _room;
 };
 
-namespace ApplicationControllerLocator {
-/// The installed controller, or a null one; never empty.
-Ref<IApplicationController> Get();
-void Set(Ref<IApplicationController> controller);
-/// Forgets the controller if it is still the installed one.
-void Remove(const IApplicationController& controller);
-}  // namespace ApplicationControllerLocator
+class ApplicationControllerLocator final {
+ public:
+  /// The installed controller, or a null one; never empty.
+  static Ref<IApplicationController> Get();
+  static void Set(Ref<IApplicationController> controller);
+  /// Forgets the controller if it is still the installed one.
+  static void Remove(const IApplicationController& controller);
+
+ private:
+  static inline Static<Ref<IApplicationController>> _instance;
+};
 
 }  // namespace Tarnix::Game

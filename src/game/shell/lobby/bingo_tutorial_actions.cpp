@@ -42,7 +42,7 @@ namespace Tarnix::Tutorials::Actions {
 namespace {
 
 using Game::AppConstants;
-namespace ApplicationControllerLocator = Game::ApplicationControllerLocator;
+using ApplicationControllerLocator = Game::ApplicationControllerLocator;
 using Game::Bingo::BingoGameResult;
 using Game::Bingo::IBingoRoomController;
 using Game::Bingo::TutorialBingoRoomController;
