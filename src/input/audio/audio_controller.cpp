@@ -15,8 +15,6 @@ namespace {
 constexpr float kDuckSeconds = 0.25f;
 constexpr float kUnduckSeconds = 2;
 
-Static<Ref<IAudioController>> providedController;
-
 const std::string* FileForAction(const std::string& action) {
   if (!SharedConstants::IsAvailable()) return nullptr;
   return SharedConstants::Instance()->AudioFileForAction().Find(action);
@@ -330,11 +328,11 @@ void AudioController::UnloadAll() {
 }
 
 void AudioControllerLocator::Provide(Ref<IAudioController> audioController) {
-  *providedController = std::move(audioController);
+  *_audioController = std::move(audioController);
 }
 
 Ref<IAudioController> AudioControllerLocator::Resolve() {
-  if (*providedController) return *providedController;
+  if (*_audioController) return *_audioController;
   return AudioController::Instance();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "core/lifecycle/singleton.h"
 #include "input/audio/audio_node.h"
 
@@ -132,11 +133,14 @@ class AudioController final : public Singleton<AudioController>, public IAudioCo
   float _unduckedAt = 0;  // game time by which the music is back at that volume
 };
 
-namespace AudioControllerLocator {
+class AudioControllerLocator {
+ public:
+  /// Empty brings the real controller back.
+  static void Provide(Ref<IAudioController> audioController);
+  static Ref<IAudioController> Resolve();
 
-/// Empty brings the real controller back.
-void Provide(Ref<IAudioController> audioController);
-Ref<IAudioController> Resolve();
-
-}  // namespace AudioControllerLocator
+ private:
+  /// The controller provided in place of the real one, if any.
+  static inline Static<Ref<IAudioController>> _audioController;
+};
 }  // namespace Tarnix::Core
