@@ -12,26 +12,6 @@
 #include "input/audio/audio_node.h"
 
 namespace Tarnix::Game::Bingo {
-namespace {
-
-/// Held weakly: an announcer is its ball train's, and one let go without its end goes all the
-/// same, and stops reading out numbers.
-struct ManagedAnnouncers {
-  std::vector<Weak<BallCallerSoundController>> controllers;
-  bool subscribed = false;
-};
-
-Static<ManagedAnnouncers> managed;
-
-void HandleSimulatedTimeActiveChanged(bool active) {
-  std::erase_if(managed->controllers, [](const auto& weak) { return !weak.Lock(); });
-  for (const auto& weak : managed->controllers) {
-    if (const auto controller = weak.Lock()) controller->IgnoreBallsCalled = active;
-  }
-}
-
-}  // namespace
-
 BallCallerSoundController::BallCallerSoundController(float secondsBetweenConsecutiveCalls,
                                                      const std::string& ballSoundsPrefix,
                                                      const std::string& voicePrefix,
@@ -88,19 +68,26 @@ void BallCallerSoundController::Dispose() {
   _audioNode = nullptr;
 }
 
+void BallCallerSoundControllerSimulatedTimeManager::HandleSimulatedTimeActiveChanged(bool active) {
+  std::erase_if(*_controllersManaged, [](const auto& weak) { return !weak.Lock(); });
+  for (const auto& weak : *_controllersManaged) {
+    if (const auto controller = weak.Lock()) controller->IgnoreBallsCalled = active;
+  }
+}
+
 void BallCallerSoundControllerSimulatedTimeManager::Manage(
     const Ref<BallCallerSoundController>& controller) {
-  if (!managed->subscribed) {
-    managed->subscribed = true;
+  if (!*_subscribed) {
+    *_subscribed = true;
     SimulatedTime::IsActiveChanged() += &HandleSimulatedTimeActiveChanged;
   }
-  managed->controllers.emplace_back(controller);
+  _controllersManaged->emplace_back(controller);
   controller->IgnoreBallsCalled = SimulatedTime::IsActive();
 }
 
 void BallCallerSoundControllerSimulatedTimeManager::Unmanage(
     const Ref<BallCallerSoundController>& controller) {
-  std::erase_if(managed->controllers, [&](const auto& weak) {
+  std::erase_if(*_controllersManaged, [&](const auto& weak) {
     const auto held = weak.Lock();
     return !held || held == controller;
   });

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/static.h"
 #include "base/subscription.h"
 #include "core/lifecycle/disposable.h"
 #include "game/bingo/balls/ball_train_model.h"
@@ -51,9 +52,20 @@ class BallCallerSoundController final : public Core::IDisposable {
 };
 
 /// Keeps every live announcer quiet while the round catches up.
-namespace BallCallerSoundControllerSimulatedTimeManager {
-void Manage(const Ref<BallCallerSoundController>& controller);
-void Unmanage(const Ref<BallCallerSoundController>& controller);
-}  // namespace BallCallerSoundControllerSimulatedTimeManager
+class BallCallerSoundControllerSimulatedTimeManager final {
+ public:
+  BallCallerSoundControllerSimulatedTimeManager() = delete;
+
+  static void Manage(const Ref<BallCallerSoundController>& controller);
+  static void Unmanage(const Ref<BallCallerSoundController>& controller);
+
+ private:
+  static void HandleSimulatedTimeActiveChanged(bool active);
+
+  /// Held weakly: an announcer is its ball train's, and one let go without its end goes all the
+  /// same, and stops reading out numbers.
+  static inline Static<std::vector<Weak<BallCallerSoundController>>> _controllersManaged;
+  static inline Static<bool> _subscribed;
+};
 
 }  // namespace Tarnix::Game::Bingo

@@ -14,95 +14,8 @@
 namespace Tarnix::Game::Bingo {
 namespace {
 
-/// Beyond this, the engine's own clock went on while the app was away, and already holds it.
-constexpr float kEngineTimePassedThreshold = 1.0f;
-
-struct RoundClock {
-  float _totalPausedRealtimePassed = 0;
-  float _pauseStartTime = 0;
-  float _enginePauseStartTime = 0;
-  bool _didLeaveApp = false;
-};
-
-struct CatchUp {
-  Multicast<void(bool)> isActiveChanged;
-  bool isActive = false;
-  bool _initialized = false;
-  float _pauseStartTime = 0;
-  float _simulatedTimeLeftThisFrame = 0;
-};
-
-struct Muting {
-  bool muted = false;
-  float _oldVolume = 1;
-};
-
-Static<RoundClock> roundClock;
-Static<CatchUp> catchUp;
-Static<Muting> muting;
-
 float RealTime() {
   return static_cast<float>(Time::Real());
-}
-
-void Depart() {
-  roundClock->_didLeaveApp = true;
-  roundClock->_pauseStartTime = RealTime();
-  roundClock->_enginePauseStartTime = Time::Now();
-}
-
-void Return() {
-  if (!roundClock->_didLeaveApp) return;
-  roundClock->_didLeaveApp = false;
-  if (Time::Now() - roundClock->_enginePauseStartTime > kEngineTimePassedThreshold) return;
-  roundClock->_totalPausedRealtimePassed +=
-      std::max(RealTime() - roundClock->_pauseStartTime, 0.0f);
-}
-
-void HandleFocusChanged(bool hasFocus) {
-  hasFocus ? Return() : Depart();
-}
-void HandlePauseChanged(bool paused) {
-  paused ? Depart() : Return();
-}
-
-void SetActive(bool active) {
-  catchUp->isActive = active;
-  catchUp->isActiveChanged(active);
-}
-
-void EndCatchUp() {
-  catchUp->_simulatedTimeLeftThisFrame = 0;
-  SetActive(false);
-}
-
-void HandleApplicationWillPauseOrResume(bool paused) {
-  if (paused) {
-    catchUp->_pauseStartTime = RealTime();
-    return;
-  }
-  catchUp->_simulatedTimeLeftThisFrame = std::max(RealTime() - catchUp->_pauseStartTime, 0.0f);
-  SetActive(true);
-  // The rest of this frame and the next; dropped in the one after, used or not.
-  Core::CoroutineHelper::WaitOneFrame(
-      Closure([] { Core::CoroutineHelper::WaitOneFrame(Closure([] { EndCatchUp(); })); }));
-}
-
-void HandleSimulatedTimeActiveChanged(bool active) {
-  auto audio = Core::AudioController::Instance();
-  if (active) {
-    // A second resume during a catch-up finds the effects already silent: the volume to come
-    // back to is the one from before the first.
-    if (muting->muted) return;
-    muting->muted = true;
-    muting->_oldVolume = audio->MasterVolumeSFX();
-    audio->StopAllSFX();
-    audio->SetMasterVolumeSFX(0);
-    return;
-  }
-  if (!muting->muted) return;
-  muting->muted = false;
-  audio->SetMasterVolumeSFX(muting->_oldVolume);
 }
 
 // The wait is first looked at on the next frame. Looked at in the call, a wait that is already due
@@ -117,36 +30,79 @@ Routine WaitOnRoundClock(float seconds) {
 
 }  // namespace
 
+void ScaledRealtimeManager::Depart() {
+  *_didLeaveApp = true;
+  *_pauseStartTime = RealTime();
+  *_enginePauseStartTime = Time::Now();
+}
+
+void ScaledRealtimeManager::Return() {
+  if (!*_didLeaveApp) return;
+  *_didLeaveApp = false;
+  if (Time::Now() - *_enginePauseStartTime > kEngineTimePassedThreshold) return;
+  *_totalPausedRealtimePassed += std::max(RealTime() - *_pauseStartTime, 0.0f);
+}
+
+void ScaledRealtimeManager::HandleFocusChanged(bool hasFocus) {
+  hasFocus ? Return() : Depart();
+}
+
+void ScaledRealtimeManager::HandlePauseChanged(bool paused) {
+  paused ? Depart() : Return();
+}
+
 void ScaledRealtimeManager::Initialize() {
   Core::ApplicationLifecycleUtils::RegisterForApplicationWillFocus(&HandleFocusChanged);
   Core::ApplicationLifecycleUtils::RegisterForApplicationWillPause(&HandlePauseChanged);
 }
 
 float ScaledRealtimeManager::Time() {
-  return roundClock->_totalPausedRealtimePassed + Tarnix::Time::Now();
+  return *_totalPausedRealtimePassed + Tarnix::Time::Now();
+}
+
+void SimulatedTime::SetActive(bool active) {
+  *_isActive = active;
+  (*_isActiveChanged)(active);
+}
+
+void SimulatedTime::EndCatchUp() {
+  *_simulatedTimeLeftThisFrame = 0;
+  SetActive(false);
+}
+
+void SimulatedTime::HandleApplicationWillPauseOrResume(bool paused) {
+  if (paused) {
+    *_pauseStartTime = RealTime();
+    return;
+  }
+  *_simulatedTimeLeftThisFrame = std::max(RealTime() - *_pauseStartTime, 0.0f);
+  SetActive(true);
+  // The rest of this frame and the next; dropped in the one after, used or not.
+  Core::CoroutineHelper::WaitOneFrame(
+      Closure([] { Core::CoroutineHelper::WaitOneFrame(Closure([] { EndCatchUp(); })); }));
 }
 
 void SimulatedTime::Initialize() {
-  catchUp->_initialized = true;
+  *_initialized = true;
   Core::ApplicationLifecycleUtils::RegisterForApplicationWillPause(
       &HandleApplicationWillPauseOrResume);
 }
 
 bool SimulatedTime::IsActive() {
-  return catchUp->isActive;
+  return *_isActive;
 }
 
 Multicast<void(bool)>& SimulatedTime::IsActiveChanged() {
-  return catchUp->isActiveChanged;
+  return *_isActiveChanged;
 }
 
 float SimulatedTime::SimulatedTimeLeftThisFrame() {
-  return catchUp->_initialized ? catchUp->_simulatedTimeLeftThisFrame : 0;
+  return *_initialized ? *_simulatedTimeLeftThisFrame : 0;
 }
 
 void SimulatedTime::ConsumeSimulatedTime(float amountToConsume) {
-  if (!catchUp->_initialized || !(amountToConsume > 0)) return;
-  catchUp->_simulatedTimeLeftThisFrame -= amountToConsume;
+  if (!*_initialized || !(amountToConsume > 0)) return;
+  *_simulatedTimeLeftThisFrame -= amountToConsume;
 }
 
 void SimulatedTime::ConsumeRemainingSimulatedTime() {
@@ -236,6 +192,23 @@ bool WaitForSecondsIncludingSimulated::KeepWaiting() {
   }
   _lastCheckedTime = ScaledRealtimeManager::Time();
   return now < _endTime;
+}
+
+void DisableSFXDuringSimulatedTimeManager::HandleSimulatedTimeActiveChanged(bool active) {
+  auto audio = Core::AudioController::Instance();
+  if (active) {
+    // A second resume during a catch-up finds the effects already silent: the volume to come
+    // back to is the one from before the first.
+    if (*_muted) return;
+    *_muted = true;
+    *_oldVolume = audio->MasterVolumeSFX();
+    audio->StopAllSFX();
+    audio->SetMasterVolumeSFX(0);
+    return;
+  }
+  if (!*_muted) return;
+  *_muted = false;
+  audio->SetMasterVolumeSFX(*_oldVolume);
 }
 
 void DisableSFXDuringSimulatedTimeManager::Initialize() {

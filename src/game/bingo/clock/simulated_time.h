@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/multicast.h"
+#include "base/static.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/rules/criteria.h"
 
@@ -9,21 +10,59 @@
 namespace Tarnix::Game::Bingo {
 
 /// The round clock: game time plus all the time spent away, in seconds.
-namespace ScaledRealtimeManager {
-void Initialize();
-float Time();
-}  // namespace ScaledRealtimeManager
+class ScaledRealtimeManager final {
+ public:
+  ScaledRealtimeManager() = delete;
+
+  static void Initialize();
+  static float Time();
+
+ private:
+  /// Beyond this, the engine's own clock went on while the app was away, and already holds it.
+  static constexpr float kEngineTimePassedThreshold = 1.0f;
+
+  static void Depart();
+  static void Return();
+  static void HandleFocusChanged(bool hasFocus);
+  static void HandlePauseChanged(bool paused);
+
+  /// The real time of every absence counted, in seconds.
+  static inline Static<float> _totalPausedRealtimePassed;
+  /// Real time since start-up at the last departure.
+  static inline Static<float> _pauseStartTime;
+  /// The engine's game time at the last departure.
+  static inline Static<float> _enginePauseStartTime;
+  /// Set on a departure, cleared by the first return after it.
+  static inline Static<bool> _didLeaveApp;
+};
 
 /// The catch-up after a pause. For two frames there is a budget as long as the pause, from which
 /// the round's delays are paid instead of being waited for.
-namespace SimulatedTime {
-void Initialize();
-bool IsActive();
-Multicast<void(bool)>& IsActiveChanged();
-float SimulatedTimeLeftThisFrame();
-void ConsumeSimulatedTime(float amountToConsume);
-void ConsumeRemainingSimulatedTime();
-}  // namespace SimulatedTime
+class SimulatedTime final {
+ public:
+  SimulatedTime() = delete;
+
+  static void Initialize();
+  static bool IsActive();
+  static Multicast<void(bool)>& IsActiveChanged();
+  static float SimulatedTimeLeftThisFrame();
+  static void ConsumeSimulatedTime(float amountToConsume);
+  static void ConsumeRemainingSimulatedTime();
+
+ private:
+  static void SetActive(bool active);
+  static void EndCatchUp();
+  static void HandleApplicationWillPauseOrResume(bool paused);
+
+  static inline Static<Multicast<void(bool)>> _isActiveChanged;
+  static inline Static<bool> _isActive;
+  /// Before `Initialize` the budget reads 0 and nothing is taken from it.
+  static inline Static<bool> _initialized;
+  /// Real time since start-up when the app last paused.
+  static inline Static<float> _pauseStartTime;
+  /// The catch-up budget, in seconds.
+  static inline Static<float> _simulatedTimeLeftThisFrame;
+};
 
 namespace SimulatedTimeUtil {
 
@@ -67,8 +106,19 @@ class CriterionSimulatedTimeIsActive final : public Core::ICriterion<Ref<Object>
 };
 
 /// Silences the sound effects while catching up.
-namespace DisableSFXDuringSimulatedTimeManager {
-void Initialize();
-}
+class DisableSFXDuringSimulatedTimeManager final {
+ public:
+  DisableSFXDuringSimulatedTimeManager() = delete;
+
+  static void Initialize();
+
+ private:
+  static void HandleSimulatedTimeActiveChanged(bool active);
+
+  /// Whether this silenced the effects, and has their volume to give back.
+  static inline Static<bool> _muted;
+  /// The effects' master volume from before the catch-up.
+  static inline Static<float> _oldVolume;
+};
 
 }  // namespace Tarnix::Game::Bingo

@@ -7,7 +7,7 @@
 
 namespace Tarnix::Game::PowerUps {
 
-namespace ScaledRealtimeManager = Bingo::ScaledRealtimeManager;
+using ScaledRealtimeManager = Bingo::ScaledRealtimeManager;
 
 float PowerUpCooldown::CooldownTimeSeconds() const {
   // A served length that is no number counts as a negative one.

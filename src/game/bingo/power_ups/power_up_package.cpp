@@ -103,11 +103,19 @@ std::optional<std::string> PowerUpPackage::PurchaseError() const {
   return std::nullopt;
 }
 
+bool PowerUpPackage::CanPurchase() const {
+  const auto error = PurchaseError();
+  if (!error) return true;
+  _lastPurchaseError = *error;
+  return false;
+}
+
 void PowerUpPackage::Purchase(CurrencyShop::PurchaseSuccessCallback successCallback,
                               CurrencyShop::PurchaseErrorCallback errorCallback,
                               CurrencyShop::PurchaseCancelCallback) {
-  if (const auto error = PurchaseError()) {
-    errorCallback(*error);
+  _lastPurchaseError.clear();
+  if (!CanPurchase()) {
+    errorCallback(_lastPurchaseError);
     return;
   }
 

@@ -51,7 +51,8 @@ class PowerUpPackage final : public IPowerUpPackage {
   Rewards::DescriptorList RewardDescriptors() const override;
   int ItemId() const override { return _message->itemId; }
 
-  bool CanPurchase() const { return !PurchaseError(); }
+  /// A refusal keeps its reason for the purchase that asked.
+  bool CanPurchase() const;
   bool CanUserPurchasePowerUpPackage() const override { return CanPurchase(); }
   /// Answers at once, and never cancels.
   void Purchase(CurrencyShop::PurchaseSuccessCallback successCallback,
@@ -69,6 +70,8 @@ class PowerUpPackage final : public IPowerUpPackage {
   Ref<IPowerUpGenerator> _powerUpGenerator;
   Ref<Currency::ICurrencyCost> _currencyCost;
   Ref<Currency::ICurrencyCost> _discountedCost;  // what is charged
+  /// The reason of the last refusal; emptied as a purchase begins.
+  mutable std::string _lastPurchaseError;
   PowerUpCounts _lastPurchasedPowerUpCounts;
 };
 

@@ -105,16 +105,24 @@ BingoGame::Event& BingoGame::GameWillBeDisposed() {
   return statics->gameWillBeDisposed;
 }
 
-BingoGame::BingoGame() : _simulatedPlayers(New<NullSimulatedPlayers>()) {
-  _config.room = NullRoom::Instance();
-}
+BingoGame::BingoGame()
+    : _room(NullRoom::Instance()), _simulatedPlayers(New<NullSimulatedPlayers>()) {}
 
 void BingoGame::Configure(const BingoGameConfig& config) {
-  _config = config;
-  if (!_config.room) _config.room = NullRoom::Instance();
+  _room = config.room ? config.room : NullRoom::Instance();
+  _powerUpController = config.powerUpController;
+  _powerUpChargeMultiplier = config.powerUpChargeMultiplier;
+  _gameData = config.gameData;
+  _numberOfCardsToAutoDaub = config.numberOfCardsToAutoDaub;
+  _bingoedWinPatternDataSource = config.bingoedWinPatternDataSource;
+  _autoStartEnabled = config.autoStartEnabled;
+  _roomParentTransform = config.roomParentTransform;
+  _ballTrainModel = config.ballTrainModel;
+  _caller = config.caller;
+  _rewardDataSource = config.rewardDataSource;
   _gameStopped = false;
   _interceptor->ClearCriteriaNotifiers();
-  const GameData& gameData = *_config.gameData;
+  const GameData& gameData = *_gameData;
 
   // The plain card, tile and tile view; a game type's hook in the next step may put in its own.
   if (const auto& plainViews = RoundViewMakers::Current().plainCardViews) plainViews();
@@ -122,27 +130,26 @@ void BingoGame::Configure(const BingoGameConfig& config) {
   const std::vector<Ref<GameCard>> cards = PreGameSetupHooks().Apply(*this, gameData.Cards());
 
   BingoGameStats& stats = BingoGameStats::CurrentInstance();
-  stats.RoomId = _config.room->RoomId();
+  stats.RoomId = _room->RoomId();
   stats.CardCount = static_cast<int>(cards.size());
   stats.StartTime = Core::TimeUtils::Now();
   stats.InstantBoostPurchaseCount = 0;
-  stats.NumberOfAutoDaubedCards = _config.numberOfCardsToAutoDaub;
+  stats.NumberOfAutoDaubedCards = _numberOfCardsToAutoDaub;
 
-  _gameType = IRoomExtensions::GetGameType(_config.room);
+  _gameType = IRoomExtensions::GetGameType(_room);
   if (!_gameType) _gameType = New<GameType>(New<GameTypeMessage>());
   _invalidDaubEnabled = _gameType->InvalidDaubEnabled();
   _hasMultipleCards = gameData.Cards().size() > 1;
-  SetAutoStartSelected(_config.autoStartSelected);
+  SetAutoStartSelected(config.autoStartSelected);
 
-  _cardCollection =
-      New<CardCollection>(cards, this, _config.room->WinPatternIds(), _gameType,
-                          _config.roomParentTransform, _config.bingoedWinPatternDataSource);
-  _ballTrain = New<BallTrain>(_config.room, *_gameType, _cardCollection, _config.ballTrainModel,
-                              _config.caller, gameData.FiniteBallCount());
+  _cardCollection = New<CardCollection>(cards, this, _room->WinPatternIds(), _gameType,
+                                        _roomParentTransform, _bingoedWinPatternDataSource);
+  _ballTrain = New<BallTrain>(_room, *_gameType, _cardCollection, _ballTrainModel, _caller,
+                              gameData.FiniteBallCount());
 
-  AutoDaubControllerFactory autoDaub(_config.ballTrainModel);
+  AutoDaubControllerFactory autoDaub(_ballTrainModel);
   try {
-    _cardCollection->StartAutoDaubingLastNCards(autoDaub, _config.numberOfCardsToAutoDaub);
+    _cardCollection->StartAutoDaubingLastNCards(autoDaub, _numberOfCardsToAutoDaub);
   } catch (...) {
     autoDaub.Dispose();
     throw;
@@ -156,9 +163,9 @@ void BingoGame::Configure(const BingoGameConfig& config) {
   _playerBingoPlaced = _simulatedPlayers->PlayerBingoed.Subscribe(
       BindWeak(this, &BingoGame::HandlePlayerBingoPlaced));
 
-  const std::string voicePrefix = IRoomExtensions::GetCurrentVoicePrefix(_config.room);
+  const std::string voicePrefix = IRoomExtensions::GetCurrentVoicePrefix(_room);
   _simulatedPlayersSoundController = New<SimulatedPlayersSoundController>(
-      voicePrefix, _gameType->GameTypeId(), _simulatedPlayers, _config.ballTrainModel);
+      voicePrefix, _gameType->GameTypeId(), _simulatedPlayers, _ballTrainModel);
   _cardCollectionSoundController = New<CardBingoSoundController>(_cardCollection, _cardCollection,
                                                                  _simulatedPlayers, voicePrefix);
 
@@ -174,7 +181,7 @@ void BingoGame::Configure(const BingoGameConfig& config) {
     });
   }
 
-  _powerUpBehaviourContext.BallCaller = _config.ballTrainModel;
+  _powerUpBehaviourContext.BallCaller = _ballTrainModel;
   _powerUpBehaviourContext.CardCollection = _cardCollection;
 
   GameSetupEnded().Invoke(this);
@@ -187,9 +194,8 @@ void BingoGame::StartGame(bool startCalling) {
   _gameStopped = false;
   SubscribeEndRelays();
   if (_cardCollection) _cardCollection->StartGame();
-  if (_config.powerUpController) {
-    _config.powerUpController->HandleGameStarted(this, _powerUpBehaviourContext,
-                                                 _config.powerUpChargeMultiplier);
+  if (_powerUpController) {
+    _powerUpController->HandleGameStarted(this, _powerUpBehaviourContext, _powerUpChargeMultiplier);
   }
   // The first ball waits for what follows: a listener that fails is reported and holds no ball.
   GameStartedEvent().InvokeEach(
@@ -252,7 +258,7 @@ void BingoGame::ContinueGame() {
   _gameStopped = false;
   const float t = ScaledRealtimeManager::Time() - SimulatedTime::SimulatedTimeLeftThisFrame();
   SubscribeEndRelays();
-  if (_config.powerUpController) _config.powerUpController->HandleGameResumed();
+  if (_powerUpController) _powerUpController->HandleGameResumed();
   if (!_ballTrain) return;
   _ballTrain->StartCallingBalls(t, true);
   if (_ballTrain->FiniteBallCount() < 0) _simulatedPlayers->StartSimulatingPlayers(t, true);
@@ -271,7 +277,7 @@ void BingoGame::StopGame() {
   if (!HasPartsToStop()) return;
   _simulatedPlayers->StopSimulatingPlayers();
   _ballTrain->StopCallingBalls();
-  _config.powerUpController->HandleGameStopped();
+  _powerUpController->HandleGameStopped();
   _endRelays.Clear();
   UpdateGameResult();
   GameStoppedEvent().Invoke(this);
@@ -306,21 +312,20 @@ void BingoGame::HandlePlayerBingoPlaced(int) {
 }
 
 bool BingoGame::HasPartsToStop() const {
-  return _cardCollection && _simulatedPlayers && _ballTrain && _config.powerUpController;
+  return _cardCollection && _simulatedPlayers && _ballTrain && _powerUpController;
 }
 
 void BingoGame::UpdateGameResult() {
   BingoGameResult& result = *_result;
   result.cardsPlayed = _cardCollection->CardCount();
-  result.autoDaubPurchaseCardCount =
-      _gameType->AutoPlayEnabled() ? 0 : _config.numberOfCardsToAutoDaub;
+  result.autoDaubPurchaseCardCount = _gameType->AutoPlayEnabled() ? 0 : _numberOfCardsToAutoDaub;
   result.numberOfDaubs = _cardCollection->NumberOfCorrectlyDaubedTiles();
   result.numberOfCardsBingoed = _cardCollection->GetBingoedCardCount();
   result.numberOfBingos = _cardCollection->GetBingoCount();
   result.bingoWinCalledNumbers = _simulatedPlayers->PlayerBingosCalledNumbers();
   result.bingoBallsCalledCounts = _ballTrain->BingoBallsCalledCounts();
-  result.usedPowerUpList = _config.powerUpController->UsedPowerUps();
-  result.freeUsedPowerUpList = _config.powerUpController->UsedPowerUpsForFree();
+  result.usedPowerUpList = _powerUpController->UsedPowerUps();
+  result.freeUsedPowerUpList = _powerUpController->UsedPowerUpsForFree();
   for (const auto& [id, count] : _cardCollection->DaubedBonusTileMap()) {
     result.daubedBonusTileList[id] = count;
   }
@@ -328,9 +333,8 @@ void BingoGame::UpdateGameResult() {
     result.winPatternList[id] = count;
   }
   const Ref<IBingoGameRewardDataSource> rewards =
-      _config.rewardDataSource
-          ? _config.rewardDataSource
-          : Ref<IBingoGameRewardDataSource>(New<BingoGameRewardDataSource>(_config.room));
+      _rewardDataSource ? _rewardDataSource
+                        : Ref<IBingoGameRewardDataSource>(New<BingoGameRewardDataSource>(_room));
   result.energyBetPayoutCounts = rewards->GetEnergyBetPayoutCounts(*_cardCollection);
   result.bingoPerCard = _cardCollection->GetBingosPerCard();
   result.bingoWinCalledCardIndices = _simulatedPlayers->PlayerBingosCalledIndices();
@@ -350,13 +354,13 @@ void BingoGame::UpdateGameResult() {
   const int multiplier = rewards->GetEventChestMultiplier();
   const Ref<AppConstants> constants = AppConstants::Instance();
   const auto manager = New<MysteryChest::MysteryChestManager>(
-      std::min(chests + extra, kMostChestsOfARound), extra, _config.room->RoomId(),
-      _config.gameData->MysteryChestPayouts(), constants->KeysCurrencyId(),
+      std::min(chests + extra, kMostChestsOfARound), extra, _room->RoomId(),
+      _gameData->MysteryChestPayouts(), constants->KeysCurrencyId(),
       Core::SharedConstants::Instance()->FavorCurrencyId(), constants->FavorPerMysteryChestKey(),
       nullptr, nullptr, multiplier);
-  manager->SeedDrawsWithDeal(_config.gameData->BallTrain());
+  manager->SeedDrawsWithDeal(_gameData->BallTrain());
   manager->AddPayoutPoolModifier(New<Collectibles::CollectibleMysteryChestPayoutPoolModifier>(
-      _config.room->RoomId(), _config.gameData->MysteryChestCollectibleWeightOverrides()));
+      _room->RoomId(), _gameData->MysteryChestCollectibleWeightOverrides()));
   manager->AddPayoutModifier(
       New<BingoEvents::BingoEventsMysteryChestPayoutModifier>(nullptr, multiplier));
   result.mysteryChestManager = manager;
@@ -408,12 +412,12 @@ void BingoGame::Dispose() {
   _interceptor->ClearCriteriaNotifiers();
   // The power-up controller outlives the round and holds it while the round runs: let go of it
   // and of the rest, so that a room left in mid-round keeps nothing alive.
-  _config.powerUpController = nullptr;
-  _config.ballTrainModel = nullptr;
-  _config.caller = nullptr;
-  _config.rewardDataSource = nullptr;
-  _config.bingoedWinPatternDataSource = nullptr;
-  _config.roomParentTransform = nullptr;
+  _powerUpController = nullptr;
+  _ballTrainModel = nullptr;
+  _caller = nullptr;
+  _rewardDataSource = nullptr;
+  _bingoedWinPatternDataSource = nullptr;
+  _roomParentTransform = nullptr;
 }
 
 Ref<ICardCollectionData> BingoGame::GetCardCollection() const {
@@ -426,7 +430,7 @@ Ref<IPlayerBingoedDataSource> BingoGame::PlayerBingoedDataSource() const {
 }
 
 bool BingoGame::IsFiniteBallGame() const {
-  return _config.gameData && _config.gameData->FiniteBallCount() > 0;
+  return _gameData && _gameData->FiniteBallCount() > 0;
 }
 
 bool BingoGame::HasBallBeenCalledOrRevealed(int number) const {
@@ -439,7 +443,7 @@ Ref<IBallCallerViewDataSource> BingoGame::BallCaller() const {
 }
 
 std::string BingoGame::VoicePrefix() const {
-  return IRoomExtensions::GetCurrentVoicePrefix(_config.room);
+  return IRoomExtensions::GetCurrentVoicePrefix(_room);
 }
 
 Ref<IBingoGame> NullBingoGame::Instance() {

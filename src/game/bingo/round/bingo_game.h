@@ -132,13 +132,13 @@ class BingoGame final : public IBingoCardControllerDataSource,
   Ref<ICardCollectionData> GetCardCollection() const override;
   Ref<IPlayerBingoedDataSource> PlayerBingoedDataSource() const;
   const Ref<ISimulatedPlayers>& Opponents() const { return _simulatedPlayers; }
-  Ref<IRoom> Room() const override { return _config.room; }
+  Ref<IRoom> Room() const override { return _room; }
   Ref<BingoGameResult> Result() const override { return _result; }
   bool IsFiniteBallGame() const override;
   bool HasStarted() const override { return _hasStarted; }
   bool IsActive() const override { return _isActive; }
   bool GameStopped() const override { return _gameStopped; }
-  bool AutoStartEnabled() const override { return _config.autoStartEnabled; }
+  bool AutoStartEnabled() const override { return _autoStartEnabled; }
 
   bool InvalidDaubEnabled() const override { return _invalidDaubEnabled; }
   bool HasMultipleCards() const override { return _hasMultipleCards; }
@@ -175,7 +175,19 @@ class BingoGame final : public IBingoCardControllerDataSource,
   static Rewards::RewardList GetRewards(const CardCollection& cardCollection,
                                         const IBingoGameRewardDataSource& rewards);
 
-  BingoGameConfig _config;
+  Ref<IRoom> _room;
+  Ref<PowerUps::PowerUpController> _powerUpController;
+  int _powerUpChargeMultiplier = 1;
+  Ref<GameData> _gameData;
+  /// Counted from the last card.
+  int _numberOfCardsToAutoDaub = 0;
+  Ref<IBingoedWinPatternDataSource> _bingoedWinPatternDataSource;
+  bool _autoStartEnabled = false;
+  /// Where the cards are shown. Without it the round has no views.
+  Ref<SceneObject> _roomParentTransform;
+  Ref<BallTrainModel> _ballTrainModel;
+  Ref<IBallCallerController> _caller;
+  Ref<IBingoGameRewardDataSource> _rewardDataSource;
   Ref<GameType> _gameType;
   Ref<CardCollection> _cardCollection;
   Ref<BallTrain> _ballTrain;

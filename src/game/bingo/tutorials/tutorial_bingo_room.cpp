@@ -69,7 +69,7 @@ class CardCapRelay final : public ICardCapSchedule {
 
 TutorialBallCallerController::TutorialBallCallerController(int, float, Ref<IBallCaller> ballCaller)
     : _ballCaller(std::move(ballCaller)) {
-  _listening = ListenWhileHeld();
+  _attached = ListenWhileHeld();
 }
 
 void TutorialBallCallerController::SetFiniteBallCount(int numberOfBallsToCall) {

@@ -57,8 +57,8 @@ class TutorialBallCallerController final : public IBallCallerController,
   void StartCallingBallsCoroutine() override {}
   void UpdateTime(float) override {}
   void SetFiniteBallCount(int numberOfBallsToCall) override;
-  void StopCallingBalls() override { _listening.Reset(); }
-  void Dispose() override { _listening.Reset(); }
+  void StopCallingBalls() override { _attached.Reset(); }
+  void Dispose() override { _attached.Reset(); }
 
   void AttachToEvents() override;
   void OnEventReceived(const CallBallTutorialEvent& event) override;
@@ -66,7 +66,7 @@ class TutorialBallCallerController final : public IBallCallerController,
  private:
   Ref<IBallCaller> _ballCaller;
   int _numberOfBallsToCall = 0;
-  Subscription _listening;  // from its making until it stops calling
+  Subscription _attached;  // from its making until it stops calling
 };
 
 /// The one power-up of the tutorial: a free daub on the number that the script points at.
