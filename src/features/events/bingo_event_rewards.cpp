@@ -58,56 +58,45 @@ Ref<Rewards::IReward> MakePayoutReward(const BingoEventPayout& payout) {
   }
 }
 
-namespace BingoEventRecentRewardsRegistry {
-namespace {
-
-struct Registry {
-  std::optional<std::vector<BingoEventPayout>> recentPayouts;  // empty before Init
-  Subscription rewardApplied;
-};
-Static<Registry> registry;
-
-void HandleRewardApplied(int eventId, int taskId, const std::vector<std::string>& payouts) {
-  if (registry->recentPayouts) registry->recentPayouts->emplace_back(eventId, taskId, payouts);
+void BingoEventRecentRewardsRegistry::HandleRewardApplied(int eventId, int taskId,
+                                                          const std::vector<std::string>& payouts) {
+  if (*_recentPayouts) (*_recentPayouts)->emplace_back(eventId, taskId, payouts);
 }
 
-}  // namespace
-
-void Init() {
-  registry->recentPayouts.emplace();
-  registry->rewardApplied = BingoEventPayoutReward::RewardApplied().Subscribe(
+void BingoEventRecentRewardsRegistry::Init() {
+  _recentPayouts->emplace();
+  *_rewardApplied = BingoEventPayoutReward::RewardApplied().Subscribe(
       Closure([](int eventId, int taskId, const std::vector<std::string>& payouts) {
         HandleRewardApplied(eventId, taskId, payouts);
       }));
 }
 
-void CleanUp() {
-  registry->rewardApplied.Reset();
+void BingoEventRecentRewardsRegistry::CleanUp() {
+  _rewardApplied->Reset();
 }
 
-bool HasRecentlyRewardedPayouts(int eventId) {
-  if (!registry->recentPayouts) return false;
-  for (const auto& payout : *registry->recentPayouts) {
+bool BingoEventRecentRewardsRegistry::HasRecentlyRewardedPayouts(int eventId) {
+  if (!*_recentPayouts) return false;
+  for (const auto& payout : **_recentPayouts) {
     if (payout.eventId == eventId) return true;
   }
   return false;
 }
 
-std::vector<BingoEventPayout> GetRecentlyRewardedPayouts(int eventId) {
-  if (!registry->recentPayouts) return {};
-  if (eventId == 0) return *registry->recentPayouts;
+std::vector<BingoEventPayout> BingoEventRecentRewardsRegistry::GetRecentlyRewardedPayouts(
+    int eventId) {
+  if (!*_recentPayouts) return {};
+  if (eventId == 0) return **_recentPayouts;
   std::vector<BingoEventPayout> payouts;
-  for (const auto& payout : *registry->recentPayouts) {
+  for (const auto& payout : **_recentPayouts) {
     if (payout.eventId == eventId) payouts.push_back(payout);
   }
   return payouts;
 }
 
-void ClearRecentlyRewardedPayouts() {
-  if (registry->recentPayouts) registry->recentPayouts->clear();
+void BingoEventRecentRewardsRegistry::ClearRecentlyRewardedPayouts() {
+  if (*_recentPayouts) (*_recentPayouts)->clear();
 }
-
-}  // namespace BingoEventRecentRewardsRegistry
 
 namespace {
 

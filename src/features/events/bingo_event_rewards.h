@@ -1,9 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/delegate.h"
+#include "base/static.h"
+#include "base/subscription.h"
 #include "core/events/qz_event.h"
 #include "features/economy/rewards/bingo_event_payout.h"
 #include "game_data/currency/reward.h"
@@ -90,16 +93,26 @@ Ref<Rewards::IReward> MakePayoutReward(const BingoEventPayout& payout);
 
 /// The payouts applied since the post-game last cleared it, in the order applied. The post-game
 /// shows a dialog for each event in it; the puzzle's task screen reads its own.
-namespace BingoEventRecentRewardsRegistry {
-/// When shared initialisation has finished.
-void Init();
-/// When the start-up behaviour goes; the list stays.
-void CleanUp();
-bool HasRecentlyRewardedPayouts(int eventId);
-/// Event id 0: every event's. Empty before `Init`. Always a copy, event 0's too: what a reader took
-/// stays whole through the clearing when the round's end is left.
-std::vector<BingoEventPayout> GetRecentlyRewardedPayouts(int eventId);
-void ClearRecentlyRewardedPayouts();
-}  // namespace BingoEventRecentRewardsRegistry
+class BingoEventRecentRewardsRegistry final {
+ public:
+  BingoEventRecentRewardsRegistry() = delete;
+
+  /// When shared initialisation has finished.
+  static void Init();
+  /// When the start-up behaviour goes; the list stays.
+  static void CleanUp();
+  static bool HasRecentlyRewardedPayouts(int eventId);
+  /// Event id 0: every event's. Empty before `Init`. Always a copy, event 0's too: what a reader
+  /// took stays whole through the clearing when the round's end is left.
+  static std::vector<BingoEventPayout> GetRecentlyRewardedPayouts(int eventId);
+  static void ClearRecentlyRewardedPayouts();
+
+ private:
+  static void HandleRewardApplied(int eventId, int taskId, const std::vector<std::string>& payouts);
+
+  /// One entry per payout applied, in their order; none before `Init`.
+  static inline Static<std::optional<std::vector<BingoEventPayout>>> _recentPayouts;
+  static inline Static<Subscription> _rewardApplied;
+};
 
 }  // namespace Tarnix::Game::BingoEvents

@@ -9,69 +9,40 @@
 #include "core/text/obfuscated_account_id.h"
 
 namespace Tarnix::CurrencyShop {
-namespace {
 
 using namespace Android;
 using GoogleIAB::ResponseCode;
 
-/// The purchasing package: it starts billing once, and asks the store for products when billing
-/// is up.
-struct Package {
-  enum class Billing { Starting, Supported, NotSupported };
-
-  struct ProductRequest {
-    std::vector<std::string> ids;
-    Delegate<void(const std::vector<IAPProduct>&)> completion;
-  };
-
-  Billing billing = Billing::Starting;
-  std::vector<ProductRequest> waitingForBilling;
-  std::deque<ProductRequest> asked;  // in the order the store answers them
-};
-
-struct Adapter {
-  std::string cachedProductId;
-  TransactionCompleteCallback purchaseSuccessCallback;
-  TransactionFailedCallback purchaseErrorCallback;
-  Delegate<void()> cancelCallback;
-  Multicast<void(const std::vector<QzGooglePurchase>&)> unfinishedPurchases;
-  Package package;
-  bool started = false;
-};
-
-Static<Adapter> adapter;
-
-void Ask(Package::ProductRequest request) {
+void IAPAdapter::Ask(Package::ProductRequest request) {
   const std::vector<std::string> ids = request.ids;
-  adapter->package.asked.push_back(std::move(request));
+  _package->asked.push_back(std::move(request));
   GoogleIAB::QueryInventory(ids);
 }
 
-void HandleBillingSupported() {
-  adapter->package.billing = Package::Billing::Supported;
-  for (auto& request : std::exchange(adapter->package.waitingForBilling, {}))
-    Ask(std::move(request));
+void IAPAdapter::HandleBillingSupported() {
+  _package->billing = Package::Billing::Supported;
+  for (auto& request : std::exchange(_package->waitingForBilling, {})) Ask(std::move(request));
 }
 
 // Every catalogue that waited hears, also those after one whose answer throws.
-void HandleBillingNotSupported(const std::string&) {
-  adapter->package.billing = Package::Billing::NotSupported;
-  TellEach(std::exchange(adapter->package.waitingForBilling, {}),
+void IAPAdapter::HandleBillingNotSupported(const std::string&) {
+  _package->billing = Package::Billing::NotSupported;
+  TellEach(std::exchange(_package->waitingForBilling, {}),
            [](const Package::ProductRequest& request) { request.completion({}); });
 }
 
-void HandleQueryInventorySucceeded(const std::vector<GoogleIABPurchase>& purchases,
-                                   const std::vector<GoogleIABSkuInfo>& skus) {
+void IAPAdapter::HandleQueryInventorySucceeded(const std::vector<GoogleIABPurchase>& purchases,
+                                               const std::vector<GoogleIABSkuInfo>& skus) {
   std::vector<QzGooglePurchase> unfinished;
   for (const GoogleIABPurchase& purchase : purchases) {
     if (purchase.PurchaseState() == GoogleIABPurchaseState::Purchased)
       unfinished.push_back({purchase});
   }
-  if (!unfinished.empty()) adapter->unfinishedPurchases(unfinished);
+  if (!unfinished.empty()) (*_unfinishedPurchases)(unfinished);
 
-  if (adapter->package.asked.empty()) return;
-  const auto completion = std::move(adapter->package.asked.front().completion);
-  adapter->package.asked.pop_front();
+  if (_package->asked.empty()) return;
+  const auto completion = std::move(_package->asked.front().completion);
+  _package->asked.pop_front();
   std::vector<IAPProduct> products;
   for (const GoogleIABSkuInfo& sku : skus) {
     products.push_back({.productId = sku.ProductId,
@@ -83,53 +54,54 @@ void HandleQueryInventorySucceeded(const std::vector<GoogleIABPurchase>& purchas
   completion(products);
 }
 
-void HandleQueryInventoryFailed(const std::string&) {
-  if (adapter->package.asked.empty()) return;
-  const auto completion = std::move(adapter->package.asked.front().completion);
-  adapter->package.asked.pop_front();
+void IAPAdapter::HandleQueryInventoryFailed(const std::string&) {
+  if (_package->asked.empty()) return;
+  const auto completion = std::move(_package->asked.front().completion);
+  _package->asked.pop_front();
   completion({});
 }
 
-void HandlePurchaseSucceededEvent(const std::vector<GoogleIABPurchase>& storePurchases) {
-  if (adapter->cachedProductId.empty()) return;
-  const std::string productId = std::exchange(adapter->cachedProductId, {});
+void IAPAdapter::HandlePurchaseSucceededEvent(
+    const std::vector<GoogleIABPurchase>& storePurchases) {
+  if (_cachedProductId->empty()) return;
+  const std::string productId = std::exchange(*_cachedProductId, {});
   const auto found = std::ranges::find(storePurchases, productId, &GoogleIABPurchase::ProductId);
   if (found == storePurchases.end()) {
     // Left alone, whoever waits for this purchase would wait for ever.
-    adapter->purchaseErrorCallback("The store reported the purchase of another product.",
-                                   ResponseCode::Error);
+    (*_purchaseErrorCallback)("The store reported the purchase of another product.",
+                              ResponseCode::Error);
     return;
   }
   if (found->PurchaseState() == GoogleIABPurchaseState::Pending) {
-    adapter->cancelCallback();
+    (*_cancelCallback)();
     return;
   }
-  adapter->purchaseSuccessCallback({*found});
+  (*_purchaseSuccessCallback)({*found});
 }
 
-void HandlePurchaseFailedEvent(const std::string& error, ResponseCode errorCode) {
-  adapter->cachedProductId.clear();
+void IAPAdapter::HandlePurchaseFailedEvent(const std::string& error, ResponseCode errorCode) {
+  _cachedProductId->clear();
   if (errorCode == ResponseCode::UserCanceled) {
-    adapter->cancelCallback();
+    (*_cancelCallback)();
     return;
   }
-  adapter->purchaseErrorCallback(error, errorCode);
+  (*_purchaseErrorCallback)(error, errorCode);
 }
 
-void HandleConsumePurchaseFailedEvent(const std::string& error) {
+void IAPAdapter::HandleConsumePurchaseFailedEvent(const std::string& error) {
   // Only what was bought is consumed: while a purchase waits at the store, the failure is an
   // earlier one's, and would end the waiting purchase with an error before the store answers it.
-  if (!adapter->cachedProductId.empty()) {
+  if (!_cachedProductId->empty()) {
     Log::Warning("A purchase could not be consumed ({0}); it is completed again at the next start",
                  error);
     return;
   }
-  adapter->purchaseErrorCallback(error, ResponseCode::Error);
+  (*_purchaseErrorCallback)(error, ResponseCode::Error);
 }
 
-void Start() {
-  if (adapter->started) return;
-  adapter->started = true;
+void IAPAdapter::Start() {
+  if (*_started) return;
+  *_started = true;
   GoogleIAB::PurchaseSucceededEvent() += &HandlePurchaseSucceededEvent;
   GoogleIAB::PurchaseFailedEvent() += &HandlePurchaseFailedEvent;
   GoogleIAB::ConsumePurchaseFailedEvent() += &HandleConsumePurchaseFailedEvent;
@@ -140,15 +112,13 @@ void Start() {
   GoogleIAB::Init();
 }
 
-}  // namespace
-
 void IAPAdapter::RequestProductData(const std::vector<std::string>& productIdentifiers,
                                     Delegate<void(const std::vector<IAPProduct>&)> completion) {
   Start();
   Package::ProductRequest request{productIdentifiers, std::move(completion)};
-  switch (adapter->package.billing) {
+  switch (_package->billing) {
     case Package::Billing::Starting:
-      adapter->package.waitingForBilling.push_back(std::move(request));
+      _package->waitingForBilling.push_back(std::move(request));
       return;
     case Package::Billing::Supported:
       Ask(std::move(request));
@@ -168,15 +138,14 @@ void IAPAdapter::PurchaseStoreProduct(const std::string& productId,
   // never hear: its flow, behind a spinner, would wait for ever. It ends as cancelled, and what
   // the store may take for it is listed later among the unfinished purchases.
   Delegate<void()> replaced;
-  if (!adapter->cachedProductId.empty()) {
-    Log::Warning("The purchase of {0} is left for that of {1}", adapter->cachedProductId,
-                 productId);
-    replaced = std::move(adapter->cancelCallback);
+  if (!_cachedProductId->empty()) {
+    Log::Warning("The purchase of {0} is left for that of {1}", *_cachedProductId, productId);
+    replaced = std::move(*_cancelCallback);
   }
-  adapter->purchaseSuccessCallback = std::move(successCallback);
-  adapter->purchaseErrorCallback = std::move(errorCallback);
-  adapter->cancelCallback = std::move(cancelCallback);
-  adapter->cachedProductId = productId;
+  *_purchaseSuccessCallback = std::move(successCallback);
+  *_purchaseErrorCallback = std::move(errorCallback);
+  *_cancelCallback = std::move(cancelCallback);
+  *_cachedProductId = productId;
   if (replaced) replaced();
   // The store keeps the paying account in its record, so that a purchase completed after the device
   // has moved to another account is granted to the one that paid.
@@ -191,11 +160,11 @@ void IAPAdapter::PurchaseStoreProduct(const std::string& productId,
 }
 
 Multicast<void(const std::vector<QzGooglePurchase>&)>& IAPAdapter::UnfinishedPurchases() {
-  return adapter->unfinishedPurchases;
+  return *_unfinishedPurchases;
 }
 
 const std::string& IAPAdapter::PurchaseInProgress() {
-  return adapter->cachedProductId;
+  return *_cachedProductId;
 }
 
 std::string IAPAdapter::DevicesAccount() {

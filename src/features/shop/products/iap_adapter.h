@@ -1,9 +1,12 @@
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "base/delegate.h"
+#include "base/multicast.h"
+#include "base/static.h"
 #include "features/shop/billing/google_iab.h"
 
 namespace Tarnix::CurrencyShop {
@@ -35,26 +38,68 @@ using TransactionFailedCallback =
 /// time, whose outcome it reports as bought, failed or cancelled. It also hands purchases that
 /// the store still holds from an earlier run to `UnfinishedPurchases`, so that they can be
 /// completed.
-namespace IAPAdapter {
+class IAPAdapter final {
+ public:
+  IAPAdapter() = delete;
 
-/// Answered once, on a later frame; empty when the store couldn't be asked.
-void RequestProductData(const std::vector<std::string>& productIdentifiers,
-                        Delegate<void(const std::vector<IAPProduct>&)> completionHandler);
+  /// Answered once, on a later frame; empty when the store couldn't be asked.
+  static void RequestProductData(const std::vector<std::string>& productIdentifiers,
+                                 Delegate<void(const std::vector<IAPProduct>&)> completionHandler);
 
-/// A later purchase replaces the callbacks of one that is still waiting, and the one it replaces
-/// ends as cancelled: whatever the store takes for it is completed as an unfinished purchase.
-void PurchaseStoreProduct(const std::string& productId, TransactionCompleteCallback successCallback,
-                          TransactionFailedCallback errorCallback, Delegate<void()> cancelCallback);
+  /// A later purchase replaces the callbacks of one that is still waiting, and the one it replaces
+  /// ends as cancelled: whatever the store takes for it is completed as an unfinished purchase.
+  static void PurchaseStoreProduct(const std::string& productId,
+                                   TransactionCompleteCallback successCallback,
+                                   TransactionFailedCallback errorCallback,
+                                   Delegate<void()> cancelCallback);
 
-/// Bought and not yet consumed, as the store lists them each time it is asked for products.
-Multicast<void(const std::vector<QzGooglePurchase>&)>& UnfinishedPurchases();
+  /// Bought and not yet consumed, as the store lists them each time it is asked for products.
+  static Multicast<void(const std::vector<QzGooglePurchase>&)>& UnfinishedPurchases();
 
-/// The product id of the purchase in progress; empty when none is.
-const std::string& PurchaseInProgress();
+  /// The product id of the purchase in progress; empty when none is.
+  static const std::string& PurchaseInProgress();
 
-/// The account that the device plays on, as a purchase names it to the store; empty before the
-/// first login has named one.
-std::string DevicesAccount();
+  /// The account that the device plays on, as a purchase names it to the store; empty before the
+  /// first login has named one.
+  static std::string DevicesAccount();
 
-}  // namespace IAPAdapter
+ private:
+  /// The purchasing package: it starts billing once, and asks the store for products when billing
+  /// is up.
+  struct Package {
+    enum class Billing { Starting, Supported, NotSupported };
+
+    struct ProductRequest {
+      std::vector<std::string> ids;
+      Delegate<void(const std::vector<IAPProduct>&)> completion;
+    };
+
+    Billing billing = Billing::Starting;
+    std::vector<ProductRequest> waitingForBilling;
+    std::deque<ProductRequest> asked;  // in the order the store answers them
+  };
+
+  static void Start();
+  static void Ask(Package::ProductRequest request);
+  static void HandleBillingSupported();
+  static void HandleBillingNotSupported(const std::string& error);
+  static void HandleQueryInventorySucceeded(
+      const std::vector<Android::GoogleIABPurchase>& purchases,
+      const std::vector<Android::GoogleIABSkuInfo>& skus);
+  static void HandleQueryInventoryFailed(const std::string& error);
+  static void HandlePurchaseSucceededEvent(
+      const std::vector<Android::GoogleIABPurchase>& storePurchases);
+  static void HandlePurchaseFailedEvent(const std::string& error,
+                                        Android::GoogleIAB::ResponseCode errorCode);
+  static void HandleConsumePurchaseFailedEvent(const std::string& error);
+
+  /// The product id of the purchase in progress; empty when none is.
+  static inline Static<std::string> _cachedProductId;
+  static inline Static<TransactionCompleteCallback> _purchaseSuccessCallback;
+  static inline Static<TransactionFailedCallback> _purchaseErrorCallback;
+  static inline Static<Delegate<void()>> _cancelCallback;
+  static inline Static<Multicast<void(const std::vector<QzGooglePurchase>&)>> _unfinishedPurchases;
+  static inline Static<Package> _package;
+  static inline Static<bool> _started;
+};
 }  // namespace Tarnix::CurrencyShop
