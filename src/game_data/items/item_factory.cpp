@@ -9,32 +9,29 @@ void HandleGameContextUpdated(const Core::GameContextData& updatedKeys) {
   if (updatedKeys.Contains("Items")) ItemFactory::ItemListUpdated().Invoke();
 }
 
-struct Registrations {
-  Registrations() {
-    Core::GameContextController::OnGameContextUpdated() += HandleGameContextUpdated;
-    nullObjects[typeid(IItem)] = NullItem::Instance();
-    nullObjects[typeid(ICellBoardItem)] = NullCellBoardItem::Instance();
-  }
-
-  Core::QzEvent<> itemListUpdated;
-  OrderedMap<std::type_index, Ref<Object>> nullObjects;
-  OrderedMap<std::type_index, Ref<Object>> itemLists;
-};
-
-Static<Registrations> registrations;
-
 }  // namespace
 
+void ItemFactory::Register() {
+  if (*_registered) return;
+  *_registered = true;
+  Core::GameContextController::OnGameContextUpdated() += HandleGameContextUpdated;
+  (*_nullObjects)[typeid(IItem)] = NullItem::Instance();
+  (*_nullObjects)[typeid(ICellBoardItem)] = NullCellBoardItem::Instance();
+}
+
 Core::QzEvent<>& ItemFactory::ItemListUpdated() {
-  return registrations->itemListUpdated;
+  Register();
+  return *_itemListUpdated;
 }
 
 ItemFactory::ByType& ItemFactory::ItemLists() {
-  return registrations->itemLists;
+  Register();
+  return *_itemLists;
 }
 
 ItemFactory::ByType& ItemFactory::NullObjects() {
-  return registrations->nullObjects;
+  Register();
+  return *_nullObjects;
 }
 
 }  // namespace Tarnix::Items

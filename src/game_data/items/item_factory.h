@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "core/events/qz_event.h"
 #include "game_data/items/i_cell_board_item.h"
 #include "game_data/items/item.h"
@@ -77,6 +78,16 @@ class ItemFactory {
 
   static ByType& ItemLists();
   static ByType& NullObjects();
+  /// On the first use of any of the three: follows the game context's updates, and puts in the
+  /// null item and the null cell-board item.
+  static void Register();
+
+  static inline Static<bool> _registered;
+  static inline Static<Core::QzEvent<>> _itemListUpdated;
+  /// The null object registered for each item type.
+  static inline Static<ByType> _nullObjects;
+  /// The item list registered for each item type.
+  static inline Static<ByType> _itemLists;
 };
 
 }  // namespace Tarnix::Items
