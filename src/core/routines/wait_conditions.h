@@ -38,22 +38,23 @@ class WaitUntilAssetBundleLoadersProcessed final : public IWaitable {
   WaitUntilAssetBundleLoadersProcessed(std::string loaderName,
                                        std::vector<std::string> dependencyLoaderNames,
                                        std::shared_ptr<const PendingLoaders> pendingDependencies)
-      : _loaderNames(std::move(dependencyLoaderNames)),
-        _pendingDependencies(std::move(pendingDependencies)) {
-    _loaderNames.push_back(std::move(loaderName));
-  }
+      : _pendingDependencies(std::move(pendingDependencies)),
+        _loaderName(std::move(loaderName)),
+        _dependencyLoaderNames(std::move(dependencyLoaderNames)) {}
 
   bool AllAssetBundlesLoaded() const {
-    return std::ranges::none_of(_loaderNames, [&](const std::string& name) {
-      return IsPending(*_pendingDependencies, name);
-    });
+    return std::ranges::none_of(
+               _dependencyLoaderNames,
+               [&](const std::string& name) { return IsPending(*_pendingDependencies, name); }) &&
+           !IsPending(*_pendingDependencies, _loaderName);
   }
 
   bool KeepWaiting() override { return !AllAssetBundlesLoaded(); }
 
  private:
-  std::vector<std::string> _loaderNames;
   std::shared_ptr<const PendingLoaders> _pendingDependencies;
+  std::string _loaderName;
+  std::vector<std::string> _dependencyLoaderNames;
 };
 
 }  // namespace Tarnix::Core

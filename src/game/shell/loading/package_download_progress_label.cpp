@@ -14,16 +14,16 @@ void PackageDownloadProgressLabel::Describe(Fields<PackageDownloadProgressLabel>
 REGISTER_TYPE(PackageDownloadProgressLabel);
 
 void PackageDownloadProgressLabel::StartTrackingPackageLoadingProgress() {
-  _poll.Stop();
+  _pollingCoroutine.Stop();
   CancelHide();
   _tracking = static_cast<bool>(_fileProgressText);
-  if (_tracking && Owner().IsActiveInHierarchy()) _poll = StartRoutine(Poll());
+  if (_tracking && Owner().IsActiveInHierarchy()) _pollingCoroutine = StartRoutine(Poll());
 }
 
 // Its holder let it go, to its pool: a hide still to come would take down its next use.
 void PackageDownloadProgressLabel::StopTrackingPackageLoadingProgress() {
   _tracking = false;
-  _poll.Stop();
+  _pollingCoroutine.Stop();
   CancelHide();
 }
 
@@ -33,7 +33,7 @@ void PackageDownloadProgressLabel::CancelHide() {
 }
 
 void PackageDownloadProgressLabel::OnEnable() {
-  if (_tracking && !_poll.IsRunning()) _poll = StartRoutine(Poll());
+  if (_tracking && !_pollingCoroutine.IsRunning()) _pollingCoroutine = StartRoutine(Poll());
   // Put away on its way out, it goes a moment after it is back.
   if (_hiding && !_hide.IsRunning()) _hide = StartRoutine(HideAfterDelay());
 }

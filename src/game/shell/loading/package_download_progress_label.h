@@ -32,7 +32,7 @@ class PackageDownloadProgressLabel final : public Behaviour {
   Ref<Tarnix::UI::IFontController> _fileProgressText;
   float _pollWaitSeconds = 0.25f;
   float _hideDelaySeconds = 0.1f;
-  RoutineHandle _poll;
+  RoutineHandle _pollingCoroutine;
   RoutineHandle _hide;
   bool _tracking = false;  // until every file is there or it is told to stop
   bool _hiding = false;    // until the hide's moment has come
