@@ -15,8 +15,6 @@ struct PausedSettings {
   LayerMask cullingMask;
 };
 
-Static<OrderedMap<std::string, Ref<Camera>>> camerasByName;
-Static<std::map<CameraUtils::CameraType, std::vector<Ref<Camera>>>> camerasByType;
 Static<OrderedMap<Ref<Camera>, PausedSettings>> pausedCameras;
 
 std::vector<Ref<Camera>> EnabledCamerasExcept(CameraUtils::Cameras excluded) {
@@ -40,28 +38,28 @@ void SetMaskInEffect(const Ref<Camera>& camera, uint32_t bits) {
 
 }  // namespace
 
-namespace CameraUtils {
-
-void RegisterCamera(const std::string& name, CameraType type, const Ref<Camera>& camera) {
-  camerasByName->Add(name, camera);
-  std::vector<Ref<Camera>>& ofType = (*camerasByType)[type];
+void CameraUtils::RegisterCamera(const std::string& name, CameraType type,
+                                 const Ref<Camera>& camera) {
+  _cameraMapByName->Add(name, camera);
+  std::vector<Ref<Camera>>& ofType = (*_cameraMapByType)[type];
   if (!Contains(ofType, camera)) ofType.push_back(camera);
 }
 
-void UnregisterCamera(const std::string& name, CameraType type) {
-  RemoveFirst((*camerasByType)[type], camerasByName->At(name));
-  camerasByName->Remove(name);
+void CameraUtils::UnregisterCamera(const std::string& name, CameraType type) {
+  RemoveFirst((*_cameraMapByType)[type], _cameraMapByName->At(name));
+  _cameraMapByName->Remove(name);
 }
 
-Ref<Camera> GetCameraByName(const std::string& name) {
-  return camerasByName->GetOr(name);
+Ref<Camera> CameraUtils::GetCameraByName(const std::string& name) {
+  return _cameraMapByName->GetOr(name);
 }
 
-const std::vector<Ref<Camera>>& GetAllCamerasByType(CameraType type) {
-  return (*camerasByType)[type];
+const std::vector<Ref<Camera>>& CameraUtils::GetAllCamerasByType(CameraType type) {
+  return (*_cameraMapByType)[type];
 }
 
-void RenderCameraToTexture(const Ref<Camera>& camera, const Ref<RenderTexture>& texture) {
+void CameraUtils::RenderCameraToTexture(const Ref<Camera>& camera,
+                                        const Ref<RenderTexture>& texture) {
   if (!camera || !camera->IsActiveAndEnabled()) return;
   const Ref<RenderTexture> ownTarget = camera->TargetTexture();
   camera->SetTargetTexture(texture);
@@ -69,40 +67,40 @@ void RenderCameraToTexture(const Ref<Camera>& camera, const Ref<RenderTexture>& 
   camera->SetTargetTexture(ownTarget);
 }
 
-void RenderAllCamerasToTexture(const Ref<RenderTexture>& texture, Cameras excludedCameras) {
+void CameraUtils::RenderAllCamerasToTexture(const Ref<RenderTexture>& texture,
+                                            Cameras excludedCameras) {
   RenderCamerasToTexture(texture, EnabledCamerasExcept(excludedCameras));
 }
 
-void RenderCamerasToTexture(const Ref<RenderTexture>& texture, Cameras camerasToRender) {
+void CameraUtils::RenderCamerasToTexture(const Ref<RenderTexture>& texture,
+                                         Cameras camerasToRender) {
   for (const Ref<Camera>& camera : camerasToRender) RenderCameraToTexture(camera, texture);
 }
 
-void PauseAllCameras(Cameras excludedCameras) {
+void CameraUtils::PauseAllCameras(Cameras excludedCameras) {
   PauseCameras(EnabledCamerasExcept(excludedCameras));
 }
 
-void ResumeAllCameras(Cameras excludedCameras) {
+void CameraUtils::ResumeAllCameras(Cameras excludedCameras) {
   ResumeCameras(EnabledCamerasExcept(excludedCameras));
 }
 
-void PauseCameras(Cameras camerasToPause) {
+void CameraUtils::PauseCameras(Cameras camerasToPause) {
   for (const Ref<Camera>& camera : camerasToPause) CameraExtensions::Pause(camera);
 }
 
-void ResumeCameras(Cameras camerasToResume) {
+void CameraUtils::ResumeCameras(Cameras camerasToResume) {
   for (const Ref<Camera>& camera : camerasToResume) CameraExtensions::Resume(camera);
 }
 
-Vector2 GetViewportSize(const Camera& camera) {
+Vector2 CameraUtils::GetViewportSize(const Camera& camera) {
   return glm::abs(camera.ViewportToWorldPoint({1, 1, 0}) - camera.ViewportToWorldPoint({0, 0, 0}));
 }
 
-bool IsOnScreen(const Camera& camera, Vector3 worldPosition) {
+bool CameraUtils::IsOnScreen(const Camera& camera, Vector3 worldPosition) {
   const Vector3 point = camera.WorldToViewportPoint(worldPosition);
   return point.x > 0 && point.x < 1 && point.y > 0 && point.y < 1;
 }
-
-}  // namespace CameraUtils
 
 namespace CameraExtensions {
 

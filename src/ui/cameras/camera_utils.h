@@ -1,51 +1,61 @@
 #pragma once
 
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/ordered_map.h"
+#include "base/static.h"
 #include "core/scene/layer_masks.h"
 #include "engine/graphics/camera.h"
 
 namespace Tarnix::UI {
 
 /// Finds cameras by name or kind, and renders or freezes several at once.
-namespace CameraUtils {
+class CameraUtils final {
+ public:
+  CameraUtils() = delete;
 
-inline constexpr char kUICameraName[] = "UI";
-inline constexpr char kMainCameraName[] = "Main";
-inline constexpr char kUI3DCameraName[] = "UI3D";
+  static constexpr char kUICameraName[] = "UI";
+  static constexpr char kMainCameraName[] = "Main";
+  static constexpr char kUI3DCameraName[] = "UI3D";
 
-enum class CameraType { GameCamera = 0, UICamera = 1, UI3DCamera = 2 };
+  enum class CameraType { GameCamera = 0, UICamera = 1, UI3DCamera = 2 };
 
-using Cameras = std::span<const Ref<Camera>>;
+  using Cameras = std::span<const Ref<Camera>>;
 
-/// Throws `ArgumentError` for a name that is taken.
-void RegisterCamera(const std::string& name, CameraType type, const Ref<Camera>& camera);
-/// Throws `KeyNotFoundError` for an unknown name.
-void UnregisterCamera(const std::string& name, CameraType type);
-/// Empty for an unknown name.
-Ref<Camera> GetCameraByName(const std::string& name);
-/// The registry's own list, which follows later registrations.
-const std::vector<Ref<Camera>>& GetAllCamerasByType(CameraType type);
+  /// Throws `ArgumentError` for a name that is taken.
+  static void RegisterCamera(const std::string& name, CameraType type, const Ref<Camera>& camera);
+  /// Throws `KeyNotFoundError` for an unknown name.
+  static void UnregisterCamera(const std::string& name, CameraType type);
+  /// Empty for an unknown name.
+  static Ref<Camera> GetCameraByName(const std::string& name);
+  /// The registry's own list, which follows later registrations.
+  static const std::vector<Ref<Camera>>& GetAllCamerasByType(CameraType type);
 
-// These skip cameras that aren't active and enabled.
-void RenderCameraToTexture(const Ref<Camera>& camera, const Ref<RenderTexture>& texture);
-void RenderAllCamerasToTexture(const Ref<RenderTexture>& texture, Cameras excludedCameras = {});
-void RenderCamerasToTexture(const Ref<RenderTexture>& texture, Cameras camerasToRender);
+  // These skip cameras that aren't active and enabled.
+  static void RenderCameraToTexture(const Ref<Camera>& camera, const Ref<RenderTexture>& texture);
+  static void RenderAllCamerasToTexture(const Ref<RenderTexture>& texture,
+                                        Cameras excludedCameras = {});
+  static void RenderCamerasToTexture(const Ref<RenderTexture>& texture, Cameras camerasToRender);
 
-void PauseAllCameras(Cameras excludedCameras = {});
-void ResumeAllCameras(Cameras excludedCameras = {});
-void PauseCameras(Cameras camerasToPause);
-void ResumeCameras(Cameras camerasToResume);
+  static void PauseAllCameras(Cameras excludedCameras = {});
+  static void ResumeAllCameras(Cameras excludedCameras = {});
+  static void PauseCameras(Cameras camerasToPause);
+  static void ResumeCameras(Cameras camerasToResume);
 
-/// The world width and height that an orthographic camera sees.
-Vector2 GetViewportSize(const Camera& camera);
-/// Strictly inside the view's edges, at any depth.
-bool IsOnScreen(const Camera& camera, Vector3 worldPosition);
+  /// The world width and height that an orthographic camera sees.
+  static Vector2 GetViewportSize(const Camera& camera);
+  /// Strictly inside the view's edges, at any depth.
+  static bool IsOnScreen(const Camera& camera, Vector3 worldPosition);
 
-}  // namespace CameraUtils
+ private:
+  /// One camera per name.
+  static inline Static<OrderedMap<std::string, Ref<Camera>>> _cameraMapByName;
+  static inline Static<std::map<CameraType, std::vector<Ref<Camera>>>> _cameraMapByType;
+};
 
 /// Pauses a camera and switches its layers. A change made during a pause shows when it resumes.
 namespace CameraExtensions {

@@ -169,26 +169,27 @@ TEST_F(VisualsTest, ALayerShownDuringAPauseAppearsOnResuming) {
 }
 
 TEST_F(VisualsTest, CamerasAreFoundByTheNameAndKindTheyRegisteredUnder) {
-  using namespace CameraUtils;
-  const std::vector<Ref<Camera>>& models = GetAllCamerasByType(CameraType::UI3DCamera);
+  using CU = CameraUtils;
+  const std::vector<Ref<Camera>>& models = CU::GetAllCamerasByType(CU::CameraType::UI3DCamera);
   EXPECT_TRUE(models.empty());
   const auto camera = Spawn<Camera>();
-  RegisterCamera(kUI3DCameraName, CameraType::UI3DCamera, camera);
-  EXPECT_EQ(GetCameraByName(kUI3DCameraName), camera);
+  CU::RegisterCamera(CU::kUI3DCameraName, CU::CameraType::UI3DCamera, camera);
+  EXPECT_EQ(CU::GetCameraByName(CU::kUI3DCameraName), camera);
   EXPECT_EQ(models, std::vector{camera}) << "the kind's list is the one handed out before";
 
   // A name is taken once, and only a known one can be given back; both leave things as they were.
-  EXPECT_THROW(RegisterCamera(kUI3DCameraName, CameraType::UI3DCamera, Spawn<Camera>()), Error);
-  EXPECT_EQ(GetCameraByName(kUI3DCameraName), camera);
-  EXPECT_THROW(UnregisterCamera("Nobody", CameraType::UI3DCamera), Error);
+  EXPECT_THROW(CU::RegisterCamera(CU::kUI3DCameraName, CU::CameraType::UI3DCamera, Spawn<Camera>()),
+               Error);
+  EXPECT_EQ(CU::GetCameraByName(CU::kUI3DCameraName), camera);
+  EXPECT_THROW(CU::UnregisterCamera("Nobody", CU::CameraType::UI3DCamera), Error);
   EXPECT_EQ(models.size(), 1u);
 
   // The same camera under a second name is listed once for its kind.
-  RegisterCamera("Second", CameraType::UI3DCamera, camera);
+  CU::RegisterCamera("Second", CU::CameraType::UI3DCamera, camera);
   EXPECT_EQ(models.size(), 1u);
-  UnregisterCamera("Second", CameraType::UI3DCamera);
-  UnregisterCamera(kUI3DCameraName, CameraType::UI3DCamera);
-  EXPECT_FALSE(GetCameraByName(kUI3DCameraName));
+  CU::UnregisterCamera("Second", CU::CameraType::UI3DCamera);
+  CU::UnregisterCamera(CU::kUI3DCameraName, CU::CameraType::UI3DCamera);
+  EXPECT_FALSE(CU::GetCameraByName(CU::kUI3DCameraName));
   EXPECT_TRUE(models.empty());
 }
 
