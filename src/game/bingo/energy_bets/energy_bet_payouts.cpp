@@ -231,13 +231,13 @@ bool EnergyBetPayTableDataSource::IsPayoutLocked(int index, int betPerCard) cons
 EnergyBetBingoedCardsPayTableDataSource::EnergyBetBingoedCardsPayTableDataSource(
     Ref<IRoom> room, bool inCardSelect, Ref<IEnergyBetPayoutDataSource> payoutDataSource)
     : _room(room),
-      _inner(New<EnergyBetPayTableDataSource>(
+      _energyBetPayTableDataSource(New<EnergyBetPayTableDataSource>(
           std::move(room), inCardSelect, std::move(payoutDataSource), 0, MostCardsOfARound())) {}
 
 std::string EnergyBetBingoedCardsPayTableDataSource::GetTitleText(int index) const {
-  const int from = _inner->Threshold(index);
-  const bool hasNext = index + 1 < _inner->PoolCount();
-  const int to = hasNext ? _inner->Threshold(index + 1) - 1 : from;
+  const int from = _energyBetPayTableDataSource->Threshold(index);
+  const bool hasNext = index + 1 < _energyBetPayTableDataSource->PoolCount();
+  const int to = hasNext ? _energyBetPayTableDataSource->Threshold(index + 1) - 1 : from;
   if (from == to) {
     return AppStrings::Instance()->StringForKey(
         EnergyBetSettings::DisplayInfoKey(_room, "payTableItemTitle"), from);
@@ -250,30 +250,31 @@ EnergyBetWinPatternsPerCardPayTableDataSource::EnergyBetWinPatternsPerCardPayTab
     Ref<IRoom> room, bool inCardSelect, Ref<IEnergyBetPayoutDataSource> payoutDataSource,
     int previousBetPerCard)
     : _room(room),
-      _inner(New<EnergyBetPayTableDataSource>(room, inCardSelect, std::move(payoutDataSource),
-                                              previousBetPerCard, MostWinPatternsOfACard(*room))) {}
+      _energyBetPayTableDataSource(
+          New<EnergyBetPayTableDataSource>(room, inCardSelect, std::move(payoutDataSource),
+                                           previousBetPerCard, MostWinPatternsOfACard(*room))) {}
 
 std::string EnergyBetWinPatternsPerCardPayTableDataSource::GetTitleLabelKey(int index) const {
   return AppStrings::Instance()->StringForKey(
-      _room->GetEnergyBetPayoutForKey(_inner->Threshold(index))
+      _room->GetEnergyBetPayoutForKey(_energyBetPayTableDataSource->Threshold(index))
           ->GetAppStringKey("payTableTitleLabelKey"));
 }
 
 std::string EnergyBetWinPatternsPerCardPayTableDataSource::GetTitleText(int index) const {
-  return _room->GetEnergyBetPayoutForKey(_inner->Threshold(index))->Name();
+  return _room->GetEnergyBetPayoutForKey(_energyBetPayTableDataSource->Threshold(index))->Name();
 }
 
 std::string EnergyBetWinPatternsPerCardPayTableDataSource::GetSecondaryTextLabelKey(
     int index) const {
   return AppStrings::Instance()->StringForKey(
-      _room->GetEnergyBetPayoutForKey(_inner->Threshold(index))
+      _room->GetEnergyBetPayoutForKey(_energyBetPayTableDataSource->Threshold(index))
           ->GetAppStringKey("payTableSecondaryTextLabelKey"));
 }
 
 std::string EnergyBetWinPatternsPerCardPayTableDataSource::GetSecondaryText(int index) const {
   return AppStrings::Instance()->StringForKey(
       EnergyBetSettings::DisplayInfoKey(_room, "payTableItemSecondaryText"),
-      _inner->Threshold(index));
+      _energyBetPayTableDataSource->Threshold(index));
 }
 
 }  // namespace Tarnix::Game::Bingo

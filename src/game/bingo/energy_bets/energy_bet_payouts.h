@@ -165,29 +165,37 @@ class EnergyBetBingoedCardsPayTableDataSource final : public IEnergyBetPayTableD
   EnergyBetBingoedCardsPayTableDataSource(Ref<IRoom> room, bool inCardSelect,
                                           Ref<IEnergyBetPayoutDataSource> payoutDataSource);
 
-  std::string ViewManagerName() const override { return _inner->ViewManagerName(); }
-  std::string PrefabName() const override { return _inner->PrefabName(); }
-  std::string HeaderText() const override { return _inner->HeaderText(); }
-  int PoolCount() const override { return _inner->PoolCount(); }
-  std::string ItemViewPrefabName() const override { return _inner->ItemViewPrefabName(); }
-  int GetEnergyBetPerCardStartingValue() const override {
-    return _inner->GetEnergyBetPerCardStartingValue();
+  std::string ViewManagerName() const override {
+    return _energyBetPayTableDataSource->ViewManagerName();
   }
-  bool IsSpecialPayout(int index) const override { return _inner->IsSpecialPayout(index); }
-  std::string GetTitleLabelKey(int index) const override { return _inner->GetTitleLabelKey(index); }
+  std::string PrefabName() const override { return _energyBetPayTableDataSource->PrefabName(); }
+  std::string HeaderText() const override { return _energyBetPayTableDataSource->HeaderText(); }
+  int PoolCount() const override { return _energyBetPayTableDataSource->PoolCount(); }
+  std::string ItemViewPrefabName() const override {
+    return _energyBetPayTableDataSource->ItemViewPrefabName();
+  }
+  int GetEnergyBetPerCardStartingValue() const override {
+    return _energyBetPayTableDataSource->GetEnergyBetPerCardStartingValue();
+  }
+  bool IsSpecialPayout(int index) const override {
+    return _energyBetPayTableDataSource->IsSpecialPayout(index);
+  }
+  std::string GetTitleLabelKey(int index) const override {
+    return _energyBetPayTableDataSource->GetTitleLabelKey(index);
+  }
   std::string GetTitleText(int index) const override;
   std::string GetSecondaryTextLabelKey(int) const override { return {}; }
   std::string GetSecondaryText(int) const override { return {}; }
   std::string GetPayoutAmountText(int index, int betPerCard) const override {
-    return _inner->GetPayoutAmountText(index, betPerCard);
+    return _energyBetPayTableDataSource->GetPayoutAmountText(index, betPerCard);
   }
   bool IsPayoutLocked(int index, int betPerCard) const override {
-    return _inner->IsPayoutLocked(index, betPerCard);
+    return _energyBetPayTableDataSource->IsPayoutLocked(index, betPerCard);
   }
 
  private:
   Ref<IRoom> _room;
-  Ref<EnergyBetPayTableDataSource> _inner;
+  Ref<EnergyBetPayTableDataSource> _energyBetPayTableDataSource;
 };
 
 /// Rows titled by each tier's own name and label keys, up to the most win patterns that one card
@@ -198,29 +206,35 @@ class EnergyBetWinPatternsPerCardPayTableDataSource final : public IEnergyBetPay
                                                 Ref<IEnergyBetPayoutDataSource> payoutDataSource,
                                                 int previousBetPerCard);
 
-  std::string ViewManagerName() const override { return _inner->ViewManagerName(); }
-  std::string PrefabName() const override { return EnergyBetPayTableDataSource::kPrefabName; }
-  std::string HeaderText() const override { return _inner->HeaderText(); }
-  int PoolCount() const override { return _inner->PoolCount(); }
-  std::string ItemViewPrefabName() const override { return _inner->ItemViewPrefabName(); }
-  int GetEnergyBetPerCardStartingValue() const override {
-    return _inner->GetEnergyBetPerCardStartingValue();
+  std::string ViewManagerName() const override {
+    return _energyBetPayTableDataSource->ViewManagerName();
   }
-  bool IsSpecialPayout(int index) const override { return _inner->IsSpecialPayout(index); }
+  std::string PrefabName() const override { return EnergyBetPayTableDataSource::kPrefabName; }
+  std::string HeaderText() const override { return _energyBetPayTableDataSource->HeaderText(); }
+  int PoolCount() const override { return _energyBetPayTableDataSource->PoolCount(); }
+  std::string ItemViewPrefabName() const override {
+    return _energyBetPayTableDataSource->ItemViewPrefabName();
+  }
+  int GetEnergyBetPerCardStartingValue() const override {
+    return _energyBetPayTableDataSource->GetEnergyBetPerCardStartingValue();
+  }
+  bool IsSpecialPayout(int index) const override {
+    return _energyBetPayTableDataSource->IsSpecialPayout(index);
+  }
   std::string GetTitleLabelKey(int index) const override;
   std::string GetTitleText(int index) const override;
   std::string GetSecondaryTextLabelKey(int index) const override;
   std::string GetSecondaryText(int index) const override;
   std::string GetPayoutAmountText(int index, int betPerCard) const override {
-    return _inner->GetPayoutAmountText(index, betPerCard);
+    return _energyBetPayTableDataSource->GetPayoutAmountText(index, betPerCard);
   }
   bool IsPayoutLocked(int index, int betPerCard) const override {
-    return _inner->IsPayoutLocked(index, betPerCard);
+    return _energyBetPayTableDataSource->IsPayoutLocked(index, betPerCard);
   }
 
  private:
   Ref<IRoom> _room;
-  Ref<EnergyBetPayTableDataSource> _inner;
+  Ref<EnergyBetPayTableDataSource> _energyBetPayTableDataSource;
 };
 
 namespace EnergyBetSettings {

@@ -40,8 +40,8 @@ EnergyBetFixedCardCountCardSelectStepperDataSource::
     EnergyBetFixedCardCountCardSelectStepperDataSource(
         Ref<IRoom> room, Ref<IEnergyBetPayTableDataSource> payTableDataSource)
     : _room(room),
-      _inner(New<EnergyBetCardSelectStepperDataSource>(std::move(room),
-                                                       std::move(payTableDataSource))) {}
+      _energyBetCardSelectStepperDataSource(New<EnergyBetCardSelectStepperDataSource>(
+          std::move(room), std::move(payTableDataSource))) {}
 
 std::string EnergyBetFixedCardCountCardSelectStepperDataSource::HeaderText() const {
   if (!_room->HasFixedCardCount()) {

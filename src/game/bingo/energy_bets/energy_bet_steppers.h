@@ -49,35 +49,45 @@ class EnergyBetFixedCardCountCardSelectStepperDataSource final
 
   std::string CardSelectPrefabName() const override { return kPrefabName; }
   std::string HeaderText() const override;
-  int StepperMinValue() const override { return _inner->StepperMinValue(); }
-  int StepperMaxValue() const override { return _inner->StepperMaxValue(); }
-  int StepValue() const override { return _inner->StepValue(); }
-  int StepperStartingValue() const override { return _inner->StepperStartingValue(); }
+  int StepperMinValue() const override {
+    return _energyBetCardSelectStepperDataSource->StepperMinValue();
+  }
+  int StepperMaxValue() const override {
+    return _energyBetCardSelectStepperDataSource->StepperMaxValue();
+  }
+  int StepValue() const override { return _energyBetCardSelectStepperDataSource->StepValue(); }
+  int StepperStartingValue() const override {
+    return _energyBetCardSelectStepperDataSource->StepperStartingValue();
+  }
   std::optional<Color32> GetHeaderTextColor(int v) const override {
-    return _inner->GetHeaderTextColor(v);
+    return _energyBetCardSelectStepperDataSource->GetHeaderTextColor(v);
   }
   std::string GetUnlockText(int stepperValue) const override;
   std::optional<Color32> GetUnlockTextColor(int v) const override {
-    return _inner->GetUnlockTextColor(v);
+    return _energyBetCardSelectStepperDataSource->GetUnlockTextColor(v);
   }
   std::string GetBackgroundImageName(int v) const override {
-    return _inner->GetBackgroundImageName(v);
+    return _energyBetCardSelectStepperDataSource->GetBackgroundImageName(v);
   }
-  std::string GetStepperNameText(int v) const override { return _inner->GetStepperNameText(v); }
-  std::string GetStepperValueText(int v) const override { return _inner->GetStepperValueText(v); }
+  std::string GetStepperNameText(int v) const override {
+    return _energyBetCardSelectStepperDataSource->GetStepperNameText(v);
+  }
+  std::string GetStepperValueText(int v) const override {
+    return _energyBetCardSelectStepperDataSource->GetStepperValueText(v);
+  }
   std::string GetStepperSecondaryText(int v) const override {
-    return _inner->GetStepperSecondaryText(v);
+    return _energyBetCardSelectStepperDataSource->GetStepperSecondaryText(v);
   }
   std::string GetGameRewardMultiplierText(int v) const override {
-    return _inner->GetGameRewardMultiplierText(v);
+    return _energyBetCardSelectStepperDataSource->GetGameRewardMultiplierText(v);
   }
   bool ShowSpecialGameRewardMultiplier(int v) const override {
-    return _inner->ShowSpecialGameRewardMultiplier(v);
+    return _energyBetCardSelectStepperDataSource->ShowSpecialGameRewardMultiplier(v);
   }
 
  private:
   Ref<IRoom> _room;
-  Ref<ICardSelectStepperDataSource> _inner;
+  Ref<ICardSelectStepperDataSource> _energyBetCardSelectStepperDataSource;
 };
 
 }  // namespace Tarnix::Game::Bingo

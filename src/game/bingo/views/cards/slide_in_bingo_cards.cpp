@@ -72,7 +72,8 @@ SlideInBingoCardsViewController::SlideInBingoCardsViewController(Ref<SceneObject
           std::clamp(totalSlideInBingoCards, 1,
                      SlideInBingoCardItemViewController::kSlideInBingoCardItemViewPoolLimit)),
       _room(std::move(room)),
-      _collection(New<UI::ViewControllerCollection<SlideInBingoCardItemViewController>>(this)) {}
+      _bingoCardItemViewControllerCollection(
+          New<UI::ViewControllerCollection<SlideInBingoCardItemViewController>>(this)) {}
 
 std::string SlideInBingoCardsViewController::CardImageName() const {
   return IRoomExtensions::IsValid(_room) ? IRoomExtensions::GetCurrentCardImageName(_room)
@@ -105,7 +106,7 @@ void SlideInBingoCardsViewController::Refresh() {
 void SlideInBingoCardsViewController::PresentSlideInBingoCards(
     const Ref<SceneObject>& bingoCardItemViewParentContainer) {
   _bingoCardItemViewParentContainer = bingoCardItemViewParentContainer;
-  _collection->Refresh();
+  _bingoCardItemViewControllerCollection->Refresh();
   Core::AudioController::Instance()->PlaySFX(kCardSwipingSoundName, 1, 0);
 }
 
@@ -124,7 +125,7 @@ Ref<SlideInBingoCardItemViewController> SlideInBingoCardsViewController::MakeVie
 void SlideInBingoCardsViewController::Dispose() {
   // A stack that arrives after its round has gone would stand on the next one's cards.
   if (const auto pending = std::exchange(_viewLoadRequest, nullptr)) pending->Cancel();
-  _collection->Clear();
+  _bingoCardItemViewControllerCollection->Clear();
   if (const auto view = std::exchange(_bingoCardsView, nullptr)) {
     Core::PrefabLoader::DestroyObject(&view->Owner(), kBingoCardsViewPrefabName,
                                       kBingoCardsViewPoolLimit, "");

@@ -118,7 +118,8 @@ class SlideInBingoCardsViewController final
   Ref<Core::IPrefabLoadRequest> _viewLoadRequest;
   int _totalSlideInBingoCards;
   Ref<IRoom> _room;
-  Ref<UI::ViewControllerCollection<SlideInBingoCardItemViewController>> _collection;
+  Ref<UI::ViewControllerCollection<SlideInBingoCardItemViewController>>
+      _bingoCardItemViewControllerCollection;
   Ref<SceneObject> _bingoCardItemViewParentContainer;
   bool _reported = false;
 };
