@@ -16,10 +16,6 @@ namespace {
 using Core::GameContextController;
 using IPowerUpExtensions::IsValid;
 
-Static<Multicast<void()>> inventoryChanged;
-Static<Ref<Core::IHook<PowerUpManager, PowerUpAmounts>>> userPowerUpHook;
-Static<Ref<Core::ICriterion<PowerUpManager>>> shouldConsume;
-
 }  // namespace
 
 PowerUpList::PowerUpList() = default;
@@ -60,16 +56,16 @@ bool UserPowerUpMap::CollectPowerUp(const Ref<IPowerUp>& powerUp, int count) {
 }
 
 Multicast<void()>& PowerUpManager::PowerUpInventoryChanged() {
-  return *inventoryChanged;
+  return *_powerUpInventoryChanged;
 }
 
 void PowerUpManager::SetUserPowerUpHook(Ref<Core::IHook<PowerUpManager, PowerUpAmounts>> hook) {
-  *userPowerUpHook = std::move(hook);
+  *_userPowerUpHook = std::move(hook);
 }
 
 void PowerUpManager::SetShouldConsumePowerUpCriteria(
     Ref<Core::ICriterion<PowerUpManager>> criteria) {
-  *shouldConsume = std::move(criteria);
+  *_shouldConsumePowerUpCriteria = std::move(criteria);
 }
 
 void PowerUpManager::InitGameContextModel(Core::IGameContextController& gcController) {
@@ -152,7 +148,7 @@ PowerUpAmounts PowerUpManager::GetUserPowerUpListDisplay() {
 
 PowerUpAmounts PowerUpManager::GetUserPowerUpList() {
   const PowerUpAmounts owned = GetUserPowerUpListDisplay();
-  return *userPowerUpHook ? (*userPowerUpHook)->GetValue(*this, owned) : owned;
+  return *_userPowerUpHook ? (*_userPowerUpHook)->GetValue(*this, owned) : owned;
 }
 
 Ref<PowerUpAmount> PowerUpManager::GetUserPowerUpAmount(int powerUpId) {
@@ -169,7 +165,8 @@ int PowerUpManager::GetTotalUserPowerUpAmount() {
 bool PowerUpManager::ConsumePowerUp(int powerUpId) {
   const Ref<IPowerUp> powerUp = GetPowerUp(powerUpId);
   if (!IsValid(powerUp)) return false;
-  if (*shouldConsume && !(*shouldConsume)->IsCriterionMet(*this)) return true;
+  if (*_shouldConsumePowerUpCriteria && !(*_shouldConsumePowerUpCriteria)->IsCriterionMet(*this))
+    return true;
   if (!_userPowerUpMap.ConsumePowerUp(powerUp, 1)) return false;
 
   PowerUpInventoryChanged()();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/static.h"
 #include "base/subscription.h"
 #include "client/context/game_context_model.h"
 #include "core/rules/criteria.h"
@@ -104,6 +105,12 @@ class PowerUpManager final : public Core::Singleton<PowerUpManager>,
   void HandleGameContextUpdatedFromServer(const Core::GameContextData& gameContextData);
   void HandleGameContextUpdated(const Core::GameContextData& gameContextData);
   void TakeUnheardUsesFromServerStock();
+
+  static inline Static<Multicast<void()>> _powerUpInventoryChanged;
+  /// None until start-up installs the game's.
+  static inline Static<Ref<Core::IHook<PowerUpManager, PowerUpAmounts>>> _userPowerUpHook;
+  /// None until start-up installs the game's.
+  static inline Static<Ref<Core::ICriterion<PowerUpManager>>> _shouldConsumePowerUpCriteria;
 
   Ref<PowerUpList> _powerUpList = New<PowerUpList>();
   UserPowerUpMap _userPowerUpMap{nullptr};
