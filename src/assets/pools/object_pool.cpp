@@ -4,17 +4,10 @@
 
 #include "base/listeners.h"
 #include "base/lists.h"
-#include "base/static.h"
 #include "engine/graphics/particle_system.h"
 #include "engine/scene/scene.h"
 
 namespace Tarnix::Core {
-namespace {
-
-Static<OrderedMap<std::string, Ref<IObjectPool>>> _objectPools;
-
-}  // namespace
-
 REGISTER_TYPE(ObjectPool);
 REGISTER_TYPE(DontDestroyOnLoad);
 
@@ -106,7 +99,7 @@ void ObjectPool::RegisterSelf() {
 
 void ObjectPool::UnregisterSelf() {
   // A scene loaded again wakes its pool before the old one goes, and that one must stay.
-  if (_objectPools->GetOr(_objectPoolKey) == this)
+  if (ObjectPoolFactory::Pools().GetOr(_objectPoolKey) == this)
     ObjectPoolFactory::RemoveObjectPoolForKey(_objectPoolKey);
 }
 
@@ -119,9 +112,7 @@ void ObjectPool::OnInstantiateGameObjectFromPool(SceneObject& instantiatedGameOb
   instantiatedGameObject.SetActive(true);
 }
 
-namespace ObjectPoolFactory {
-
-Ref<IObjectPool> GetObjectPool(const std::string& objectPoolKey) {
+Ref<IObjectPool> ObjectPoolFactory::GetObjectPool(const std::string& objectPoolKey) {
   if (Ref<IObjectPool> known = _objectPools->GetOr(objectPoolKey)) return known;
 
   // The pool must know its key before it wakes, or it would displace the default one.
@@ -134,25 +125,24 @@ Ref<IObjectPool> GetObjectPool(const std::string& objectPoolKey) {
   return pool;
 }
 
-void SetObjectPoolForKey(Ref<IObjectPool> objectPool, const std::string& objectPoolKey) {
+void ObjectPoolFactory::SetObjectPoolForKey(Ref<IObjectPool> objectPool,
+                                            const std::string& objectPoolKey) {
   (*_objectPools)[objectPoolKey] = std::move(objectPool);
 }
 
-void RemoveObjectPoolForKey(const std::string& objectPoolKey) {
+void ObjectPoolFactory::RemoveObjectPoolForKey(const std::string& objectPoolKey) {
   _objectPools->Remove(objectPoolKey);
 }
 
-const OrderedMap<std::string, Ref<IObjectPool>>& Pools() {
+const OrderedMap<std::string, Ref<IObjectPool>>& ObjectPoolFactory::Pools() {
   return *_objectPools;
 }
 
-void ClearAll() {
+void ObjectPoolFactory::ClearAll() {
   for (const Ref<IObjectPool>& pool : _objectPools->Values()) {
     if (pool) pool->Clear();
   }
 }
-
-}  // namespace ObjectPoolFactory
 
 void IObjectPoolExtensions::ForgetUser(const SceneObject& object) {
   TellEach(object.GetComponentsInChildren<IPooledPart>(Inactive::Include),

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "engine/scene/component.h"
 
 namespace Tarnix::Core {
@@ -91,18 +92,22 @@ class ObjectPool : public Behaviour, public IObjectPool {
 };
 
 /// The pools, by key.
-namespace ObjectPoolFactory {
+class ObjectPoolFactory final {
+ public:
+  ObjectPoolFactory() = delete;
+  static constexpr char kDefaultPoolKey[] = "";
 
-inline constexpr char kDefaultPoolKey[] = "";
+  /// A key that has no pool gets a plain one, which survives scene loads.
+  static Ref<IObjectPool> GetObjectPool(const std::string& objectPoolKey = kDefaultPoolKey);
+  static void SetObjectPoolForKey(Ref<IObjectPool> objectPool, const std::string& objectPoolKey);
+  static void RemoveObjectPoolForKey(const std::string& objectPoolKey);
+  static const OrderedMap<std::string, Ref<IObjectPool>>& Pools();
+  static void ClearAll();
 
-/// A key that has no pool gets a plain one, which survives scene loads.
-Ref<IObjectPool> GetObjectPool(const std::string& objectPoolKey = kDefaultPoolKey);
-void SetObjectPoolForKey(Ref<IObjectPool> objectPool, const std::string& objectPoolKey);
-void RemoveObjectPoolForKey(const std::string& objectPoolKey);
-const OrderedMap<std::string, Ref<IObjectPool>>& Pools();
-void ClearAll();
-
-}  // namespace ObjectPoolFactory
+ private:
+  /// By pool key; empty at the start.
+  static inline Static<OrderedMap<std::string, Ref<IObjectPool>>> _objectPools;
+};
 
 namespace IObjectPoolExtensions {
 

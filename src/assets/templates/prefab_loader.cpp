@@ -13,10 +13,12 @@
 #include "base/static.h"
 #include "core/routines/coroutine_helper.h"
 
-namespace Tarnix::Core::PrefabLoader {
+namespace Tarnix::Core {
 namespace {
 
-Static<PrefabGCManager> _gcManager;
+using Callback = PrefabLoader::Callback;
+using FailedCallback = PrefabLoader::FailedCallback;
+
 /// What came in the place of a template that failed: given back, it is never pooled, or the next
 /// request for the template would get it instead of a new try.
 Static<std::vector<Weak<SceneObject>>> standIns;
@@ -35,7 +37,7 @@ void Attach(const Ref<SceneObject>& instance, const Ref<SceneObject>& parent,
 /// Its listeners are logged here, as the asker's callbacks are below: a throw would end the load
 /// before the asker heard of its instance or its failure.
 void ReportFailure(const Ref<SceneObject>& parent, const std::string& prefabName) {
-  LoadFailed().RaiseEach(
+  PrefabLoader::LoadFailed().RaiseEach(
       [&](const std::exception& error) {
         Log::Exception(error, Format("a listener to the template {0}'s failure", prefabName));
       },
@@ -88,7 +90,7 @@ Routine InstantiateObjectAsync(Ref<SceneObject> parent, std::string prefabName,
     MarkStandIn(instance);
   }
   Attach(instance, parent, worldPositionStays);
-  GCManager().Track(prefabName, instance);
+  PrefabLoader::GCManager().Track(prefabName, instance);
   // The asker's, and logged here, in the load's own words.
   try {
     callback(instance);
@@ -96,12 +98,6 @@ Routine InstantiateObjectAsync(Ref<SceneObject> parent, std::string prefabName,
     Log::Exception(error, Format("the template {0}'s arrival", prefabName));
   }
 }
-
-/// Nothing replaces it while the game runs.
-struct ObjectInstantiator {
-  Ref<IPrefabObjectInstantiator> value = New<CoroutineObjectInstantiator>(&InstantiateObjectAsync);
-};
-Static<ObjectInstantiator> _objectInstantiator;
 
 /// Without a parent, a pooled instance stays where the pool keeps it.
 Ref<IPrefabLoadRequest> TakeOrLoad(const Ref<SceneObject>& parent, const std::string& prefabName,
@@ -116,8 +112,9 @@ Ref<IPrefabLoadRequest> TakeOrLoad(const Ref<SceneObject>& parent, const std::st
     callback(pooled);
     return NullPrefabLoadRequest::Instance();
   }
-  return InstantiateObject(parent, prefabName, std::move(fallbackPrefab), std::move(callback),
-                           std::move(failedCallback), config, worldPositionStays);
+  return PrefabLoader::InstantiateObject(parent, prefabName, std::move(fallbackPrefab),
+                                         std::move(callback), std::move(failedCallback), config,
+                                         worldPositionStays);
 }
 
 Ref<IPrefabLoadRequest> Refuse(const FailedCallback& failedCallback) {
@@ -127,35 +124,37 @@ Ref<IPrefabLoadRequest> Refuse(const FailedCallback& failedCallback) {
 
 }  // namespace
 
-Multicast<PrefabLoaderFailureEventHandler>& LoadFailed() {
+Static<PrefabGCManager> PrefabLoader::_gcManager;
+
+Multicast<PrefabLoaderFailureEventHandler>& PrefabLoader::LoadFailed() {
   return LoadFailures::OfTemplates();
 }
 
-Ref<IPrefabLoadRequest> Instantiate(const std::string& prefabName, Callback callback,
-                                    FailedCallback failedCallback,
-                                    const std::optional<PrefabObjectPoolingConfig>& poolConfig) {
+Ref<IPrefabLoadRequest> PrefabLoader::Instantiate(
+    const std::string& prefabName, Callback callback, FailedCallback failedCallback,
+    const std::optional<PrefabObjectPoolingConfig>& poolConfig) {
   if (prefabName.empty()) return Refuse(failedCallback);
   return TakeOrLoad(nullptr, prefabName, nullptr, std::move(callback), std::move(failedCallback),
                     poolConfig.value_or(PrefabObjectPoolingConfig()), false);
 }
 
-Ref<IPrefabLoadRequest> InstantiateOnObject(const Ref<SceneObject>& onObject,
-                                            const std::string& prefabName, Callback callback,
-                                            FailedCallback failedCallback,
-                                            Ref<SceneObject> fallbackPrefab) {
+Ref<IPrefabLoadRequest> PrefabLoader::InstantiateOnObject(const Ref<SceneObject>& onObject,
+                                                          const std::string& prefabName,
+                                                          Callback callback,
+                                                          FailedCallback failedCallback,
+                                                          Ref<SceneObject> fallbackPrefab) {
   return InstantiateOnObject(onObject, prefabName, std::move(callback), std::move(fallbackPrefab),
                              std::move(failedCallback), std::nullopt, false);
 }
 
-Ref<IPrefabLoadRequest> InstantiateOnObjectWithConfig(const Ref<SceneObject>& onObject,
-                                                      const std::string& prefabName,
-                                                      Callback callback,
-                                                      const PrefabObjectPoolingConfig& config) {
+Ref<IPrefabLoadRequest> PrefabLoader::InstantiateOnObjectWithConfig(
+    const Ref<SceneObject>& onObject, const std::string& prefabName, Callback callback,
+    const PrefabObjectPoolingConfig& config) {
   return InstantiateOnObject(onObject, prefabName, std::move(callback), nullptr, nullptr, config,
                              false);
 }
 
-Ref<IPrefabLoadRequest> InstantiateOnObject(
+Ref<IPrefabLoadRequest> PrefabLoader::InstantiateOnObject(
     const Ref<SceneObject>& onObject, const std::string& prefabName, Callback callback,
     Ref<SceneObject> fallbackPrefab, FailedCallback failedCallback,
     const std::optional<PrefabObjectPoolingConfig>& poolConfig, bool worldPositionStays) {
@@ -165,18 +164,18 @@ Ref<IPrefabLoadRequest> InstantiateOnObject(
                     worldPositionStays);
 }
 
-Ref<IPrefabLoadRequest> InstantiateObject(const Ref<SceneObject>& parent,
-                                          const std::string& prefabName,
-                                          Ref<SceneObject> fallbackPrefab, Callback callback,
-                                          FailedCallback failedCallback,
-                                          const PrefabObjectPoolingConfig& poolConfig,
-                                          bool worldPositionStays) {
-  return _objectInstantiator->value->CreateLoadRequest(
-      parent, prefabName, std::move(fallbackPrefab), std::move(callback), std::move(failedCallback),
-      poolConfig, worldPositionStays);
+Ref<IPrefabLoadRequest> PrefabLoader::InstantiateObject(
+    const Ref<SceneObject>& parent, const std::string& prefabName, Ref<SceneObject> fallbackPrefab,
+    Callback callback, FailedCallback failedCallback, const PrefabObjectPoolingConfig& poolConfig,
+    bool worldPositionStays) {
+  if (!*_objectInstantiator)
+    *_objectInstantiator = New<CoroutineObjectInstantiator>(&InstantiateObjectAsync);
+  return (*_objectInstantiator)
+      ->CreateLoadRequest(parent, prefabName, std::move(fallbackPrefab), std::move(callback),
+                          std::move(failedCallback), poolConfig, worldPositionStays);
 }
 
-Ref<IPrefabLoadRequest> CoroutineObjectInstantiator::CreateLoadRequest(
+Ref<IPrefabLoadRequest> PrefabLoader::CoroutineObjectInstantiator::CreateLoadRequest(
     const Ref<SceneObject>& parentObject, const std::string& prefabName,
     Ref<SceneObject> fallbackPrefab, Callback callback, FailedCallback failedCallback,
     const PrefabObjectPoolingConfig& poolConfig, bool worldPositionStays) {
@@ -191,7 +190,7 @@ Ref<IPrefabLoadRequest> CoroutineObjectInstantiator::CreateLoadRequest(
                         std::move(failedCallback), worldPositionStays)));
 }
 
-Ref<IPrefabLoadRequest> InstantiateWholeOnObject(
+Ref<IPrefabLoadRequest> PrefabLoader::InstantiateWholeOnObject(
     const Ref<SceneObject>& onObject, const std::string& prefabName, Callback callback,
     FailedCallback failedCallback, const std::optional<PrefabObjectPoolingConfig>& poolConfig) {
   // The failure is told before the stand-in arrives, which is how the stand-in is known.
@@ -217,37 +216,37 @@ Ref<IPrefabLoadRequest> InstantiateWholeOnObject(
                              poolConfig, false);
 }
 
-bool IsStandIn(const SceneObject& object) {
+bool PrefabLoader::IsStandIn(const SceneObject& object) {
   return std::ranges::any_of(*standIns, [&](const Weak<SceneObject>& known) {
     return known && known.Identity() == object.Identity();
   });
 }
 
-void DestroyObject(const Ref<SceneObject>& obj, const std::string& prefabName,
-                   const PrefabObjectPoolingConfig& poolConfig) {
+void PrefabLoader::DestroyObject(const Ref<SceneObject>& obj, const std::string& prefabName,
+                                 const PrefabObjectPoolingConfig& poolConfig) {
   DestroyObject(obj, poolConfig.EntryKey(prefabName), poolConfig.objectPoolingLimit,
                 poolConfig.objectPoolKey);
 }
 
-void DestroyObject(const Ref<SceneObject>& obj, const std::string& poolKey,
-                   const OrderedMap<std::string, int>* poolLimits) {
+void PrefabLoader::DestroyObject(const Ref<SceneObject>& obj, const std::string& poolKey,
+                                 const OrderedMap<std::string, int>* poolLimits) {
   DestroyObject(obj, poolKey, poolLimits ? poolLimits->GetOr(poolKey) : 0,
                 ObjectPoolFactory::kDefaultPoolKey);
 }
 
-void DestroyObject(const Ref<SceneObject>& obj, const std::string& poolKey, int poolLimit,
-                   const std::string& objectPoolKey) {
+void PrefabLoader::DestroyObject(const Ref<SceneObject>& obj, const std::string& poolKey,
+                                 int poolLimit, const std::string& objectPoolKey) {
   if (!obj) return;
   IObjectPoolExtensions::PoolOrDestroy(*ObjectPoolFactory::GetObjectPool(objectPoolKey), obj,
                                        poolKey, IsStandIn(*obj) ? 0 : poolLimit);
 }
 
-PrefabGCManager& GCManager() {
+PrefabGCManager& PrefabLoader::GCManager() {
   return *_gcManager;
 }
 
-void InitializeGC() {
+void PrefabLoader::InitializeGC() {
   GCManager().InitializeCoroutines();
 }
 
-}  // namespace Tarnix::Core::PrefabLoader
+}  // namespace Tarnix::Core

@@ -6,6 +6,7 @@
 #include "assets/templates/prefab_load_request.h"
 #include "base/multicast.h"
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "platform/diagnostics/load_failures.h"
@@ -35,102 +36,108 @@ struct PrefabObjectPoolingConfig {
 /// runs `failedCallback` and then still delivers an object: a copy of the fallback, or an empty
 /// one. An empty name or a missing `onObject` runs `failedCallback` alone, and so does a load whose
 /// parent is destroyed before it arrives: it makes no instance.
-namespace PrefabLoader {
+class PrefabLoader final {
+ public:
+  PrefabLoader() = delete;
+  using Callback = Delegate<void(const Ref<SceneObject>&)>;
+  using FailedCallback = Delegate<void()>;
 
-using Callback = Delegate<void(const Ref<SceneObject>&)>;
-using FailedCallback = Delegate<void()>;
+  /// Raised for a load that failed, and once for one that takes too long.
+  static Multicast<PrefabLoaderFailureEventHandler>& LoadFailed();
 
-/// Raised for a load that failed, and once for one that takes too long.
-Multicast<PrefabLoaderFailureEventHandler>& LoadFailed();
+  /// The routine that loads a template and makes its instance.
+  using InstantiateObjectDelegate = Routine (*)(Ref<SceneObject> parentObject,
+                                                std::string prefabName,
+                                                Ref<SceneObject> fallbackPrefab, Callback callback,
+                                                FailedCallback failedCallback,
+                                                bool worldPositionStays);
 
-/// The routine that loads a template and makes its instance.
-using InstantiateObjectDelegate = Routine (*)(Ref<SceneObject> parentObject, std::string prefabName,
+  /// How the loader has a template that the pool can't give turned into an instance.
+  class IPrefabObjectInstantiator : public virtual Object {
+   public:
+    virtual Ref<IPrefabLoadRequest> CreateLoadRequest(
+        const Ref<SceneObject>& parentObject, const std::string& prefabName,
+        Ref<SceneObject> fallbackPrefab, Callback callback, FailedCallback failedCallback,
+        const PrefabObjectPoolingConfig& poolConfig, bool worldPositionStays) = 0;
+  };
+
+  /// Looks in the pool once more, and otherwise runs `InstantiateObject` on the shared runner.
+  class CoroutineObjectInstantiator final : public IPrefabObjectInstantiator {
+   public:
+    explicit CoroutineObjectInstantiator(InstantiateObjectDelegate instantiateObject)
+        : InstantiateObject(instantiateObject) {}
+
+    Ref<IPrefabLoadRequest> CreateLoadRequest(const Ref<SceneObject>& parentObject,
+                                              const std::string& prefabName,
                                               Ref<SceneObject> fallbackPrefab, Callback callback,
                                               FailedCallback failedCallback,
-                                              bool worldPositionStays);
+                                              const PrefabObjectPoolingConfig& poolConfig,
+                                              bool worldPositionStays) override;
 
-/// How the loader has a template that the pool can't give turned into an instance.
-class IPrefabObjectInstantiator : public virtual Object {
- public:
-  virtual Ref<IPrefabLoadRequest> CreateLoadRequest(
-      const Ref<SceneObject>& parentObject, const std::string& prefabName,
-      Ref<SceneObject> fallbackPrefab, Callback callback, FailedCallback failedCallback,
-      const PrefabObjectPoolingConfig& poolConfig, bool worldPositionStays) = 0;
+    InstantiateObjectDelegate InstantiateObject;
+  };
+
+  /// A pooled instance stays under its pool; any other is a root.
+  static Ref<IPrefabLoadRequest> Instantiate(
+      const std::string& prefabName, Callback callback = nullptr,
+      FailedCallback failedCallback = nullptr,
+      const std::optional<PrefabObjectPoolingConfig>& poolConfig = {});
+
+  static Ref<IPrefabLoadRequest> InstantiateOnObject(const Ref<SceneObject>& onObject,
+                                                     const std::string& prefabName,
+                                                     Callback callback = nullptr,
+                                                     FailedCallback failedCallback = nullptr,
+                                                     Ref<SceneObject> fallbackPrefab = nullptr);
+  static Ref<IPrefabLoadRequest> InstantiateOnObjectWithConfig(
+      const Ref<SceneObject>& onObject, const std::string& prefabName, Callback callback,
+      const PrefabObjectPoolingConfig& config);
+  /// A pooled instance keeps its local placement, whatever `worldPositionStays` says.
+  static Ref<IPrefabLoadRequest> InstantiateOnObject(
+      const Ref<SceneObject>& onObject, const std::string& prefabName, Callback callback,
+      Ref<SceneObject> fallbackPrefab, FailedCallback failedCallback,
+      const std::optional<PrefabObjectPoolingConfig>& poolConfig, bool worldPositionStays);
+
+  /// Checks no arguments, honours `worldPositionStays` for a pooled instance too, and never answers
+  /// the null request.
+  static Ref<IPrefabLoadRequest> InstantiateObject(const Ref<SceneObject>& parent,
+                                                   const std::string& prefabName,
+                                                   Ref<SceneObject> fallbackPrefab,
+                                                   Callback callback, FailedCallback failedCallback,
+                                                   const PrefabObjectPoolingConfig& poolConfig,
+                                                   bool worldPositionStays);
+
+  /// For a caller that keeps what arrives as its view, or leaves it to play out on its own: hands
+  /// over only an instance that loaded. What comes in the place of a template that can't be loaded
+  /// is destroyed, so that nothing bare stands under `onObject` (one more at each load, for an
+  /// effect that never ends), nor goes to a pool; `failedCallback` alone tells of it, as it tells
+  /// of a load whose parent went.
+  static Ref<IPrefabLoadRequest> InstantiateWholeOnObject(
+      const Ref<SceneObject>& onObject, const std::string& prefabName, Callback callback = nullptr,
+      FailedCallback failedCallback = nullptr,
+      const std::optional<PrefabObjectPoolingConfig>& poolConfig = {});
+
+  /// Whether the object came from a load that failed, in the template's place: the fallback's copy
+  /// or the empty object. It stays one wherever it goes.
+  static bool IsStandIn(const SceneObject& object);
+
+  // These give an instance back: to its pool if that has room, otherwise it is destroyed. What came
+  // in the place of a template that failed is always destroyed.
+  static void DestroyObject(const Ref<SceneObject>& obj, const std::string& prefabName,
+                            const PrefabObjectPoolingConfig& poolConfig = {});
+  /// A key without a limit is never pooled.
+  static void DestroyObject(const Ref<SceneObject>& obj, const std::string& poolKey,
+                            const OrderedMap<std::string, int>* poolLimits);
+  /// `poolKey` is the entry in the pool that `objectPoolKey` names.
+  static void DestroyObject(const Ref<SceneObject>& obj, const std::string& poolKey, int poolLimit,
+                            const std::string& objectPoolKey);
+
+  static PrefabGCManager& GCManager();
+  static void InitializeGC();
+
+ private:
+  /// Made on first use; it lives for the whole run.
+  static Static<PrefabGCManager> _gcManager;
+  /// Nothing replaces it while the game runs.
+  static inline Static<Ref<IPrefabObjectInstantiator>> _objectInstantiator;
 };
-
-/// Looks in the pool once more, and otherwise runs `InstantiateObject` on the shared runner.
-class CoroutineObjectInstantiator final : public IPrefabObjectInstantiator {
- public:
-  explicit CoroutineObjectInstantiator(InstantiateObjectDelegate instantiateObject)
-      : InstantiateObject(instantiateObject) {}
-
-  Ref<IPrefabLoadRequest> CreateLoadRequest(const Ref<SceneObject>& parentObject,
-                                            const std::string& prefabName,
-                                            Ref<SceneObject> fallbackPrefab, Callback callback,
-                                            FailedCallback failedCallback,
-                                            const PrefabObjectPoolingConfig& poolConfig,
-                                            bool worldPositionStays) override;
-
-  InstantiateObjectDelegate InstantiateObject;
-};
-
-/// A pooled instance stays under its pool; any other is a root.
-Ref<IPrefabLoadRequest> Instantiate(
-    const std::string& prefabName, Callback callback = nullptr,
-    FailedCallback failedCallback = nullptr,
-    const std::optional<PrefabObjectPoolingConfig>& poolConfig = {});
-
-Ref<IPrefabLoadRequest> InstantiateOnObject(const Ref<SceneObject>& onObject,
-                                            const std::string& prefabName,
-                                            Callback callback = nullptr,
-                                            FailedCallback failedCallback = nullptr,
-                                            Ref<SceneObject> fallbackPrefab = nullptr);
-Ref<IPrefabLoadRequest> InstantiateOnObjectWithConfig(const Ref<SceneObject>& onObject,
-                                                      const std::string& prefabName,
-                                                      Callback callback,
-                                                      const PrefabObjectPoolingConfig& config);
-/// A pooled instance keeps its local placement, whatever `worldPositionStays` says.
-Ref<IPrefabLoadRequest> InstantiateOnObject(
-    const Ref<SceneObject>& onObject, const std::string& prefabName, Callback callback,
-    Ref<SceneObject> fallbackPrefab, FailedCallback failedCallback,
-    const std::optional<PrefabObjectPoolingConfig>& poolConfig, bool worldPositionStays);
-
-/// Checks no arguments, honours `worldPositionStays` for a pooled instance too, and never answers
-/// the null request.
-Ref<IPrefabLoadRequest> InstantiateObject(const Ref<SceneObject>& parent,
-                                          const std::string& prefabName,
-                                          Ref<SceneObject> fallbackPrefab, Callback callback,
-                                          FailedCallback failedCallback,
-                                          const PrefabObjectPoolingConfig& poolConfig,
-                                          bool worldPositionStays);
-
-/// For a caller that keeps what arrives as its view, or leaves it to play out on its own: hands
-/// over only an instance that loaded. What comes in the place of a template that can't be loaded is
-/// destroyed, so that nothing bare stands under `onObject` (one more at each load, for an effect
-/// that never ends), nor goes to a pool; `failedCallback` alone tells of it, as it tells of a load
-/// whose parent went.
-Ref<IPrefabLoadRequest> InstantiateWholeOnObject(
-    const Ref<SceneObject>& onObject, const std::string& prefabName, Callback callback = nullptr,
-    FailedCallback failedCallback = nullptr,
-    const std::optional<PrefabObjectPoolingConfig>& poolConfig = {});
-
-/// Whether the object came from a load that failed, in the template's place: the fallback's copy or
-/// the empty object. It stays one wherever it goes.
-bool IsStandIn(const SceneObject& object);
-
-// These give an instance back: to its pool if that has room, otherwise it is destroyed. What came
-// in the place of a template that failed is always destroyed.
-void DestroyObject(const Ref<SceneObject>& obj, const std::string& prefabName,
-                   const PrefabObjectPoolingConfig& poolConfig = {});
-/// A key without a limit is never pooled.
-void DestroyObject(const Ref<SceneObject>& obj, const std::string& poolKey,
-                   const OrderedMap<std::string, int>* poolLimits);
-/// `poolKey` is the entry in the pool that `objectPoolKey` names.
-void DestroyObject(const Ref<SceneObject>& obj, const std::string& poolKey, int poolLimit,
-                   const std::string& objectPoolKey);
-
-PrefabGCManager& GCManager();
-void InitializeGC();
-
-}  // namespace PrefabLoader
 }  // namespace Tarnix::Core
