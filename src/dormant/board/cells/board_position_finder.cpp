@@ -1,19 +1,11 @@
 #include "dormant/board/cells/board_position_finder.h"
 
-#include "base/ordered_map.h"
-#include "base/static.h"
 #include "client/context/shared_constants.h"
 #include "dormant/board/cells/cell.h"
 #include "dormant/board/cells/cell_item.h"
 #include "engine/authoring/type_info.h"
 
 namespace Tarnix::CellBoard {
-namespace {
-
-Static<OrderedMap<const TypeInfo*, Ref<IBoardPositionFinder>>> _finders;
-
-}  // namespace
-
 namespace PositionFinders {
 
 REGISTER_TYPE(NullBoardPositionFinder);

@@ -5,6 +5,8 @@
 #include <typeindex>
 
 #include "base/object.h"
+#include "base/ordered_map.h"
+#include "base/static.h"
 #include "engine/forward.h"
 #include "ui/visuals/objects/transform_data.h"
 
@@ -45,12 +47,18 @@ const TypeInfo* GetFinderTypeForCell(const Cell& cell);
 }  // namespace BoardPositionFinderMap
 
 /// One finder of each class, for the whole process.
-namespace BoardPositionFinderRegistry {
-Ref<IBoardPositionFinder> GetFinder(const TypeInfo& finderType);
-/// The null finder for a name of no class.
-Ref<IBoardPositionFinder> GetFinder(std::string_view className);
-Ref<IBoardPositionFinder> MakeFinder(const TypeInfo& finderType);
-Ref<IBoardPositionFinder> GetNullFinder();
-}  // namespace BoardPositionFinderRegistry
+class BoardPositionFinderRegistry final {
+ public:
+  BoardPositionFinderRegistry() = delete;
+  static Ref<IBoardPositionFinder> GetFinder(const TypeInfo& finderType);
+  /// The null finder for a name of no class.
+  static Ref<IBoardPositionFinder> GetFinder(std::string_view className);
+  static Ref<IBoardPositionFinder> MakeFinder(const TypeInfo& finderType);
+  static Ref<IBoardPositionFinder> GetNullFinder();
+
+ private:
+  /// By finder class, its one instance.
+  static inline Static<OrderedMap<const TypeInfo*, Ref<IBoardPositionFinder>>> _finders;
+};
 
 }  // namespace Tarnix::CellBoard

@@ -1,7 +1,6 @@
 #include "dormant/board/model/cell_message_extensions.h"
 
 #include "base/numbers.h"
-#include "base/static.h"
 #include "core/time/time_utils.h"
 #include "dormant/board/space/cell_board_extensions.h"
 #include "protocol/messages/dormant/board/cell_board.gen.h"
@@ -89,27 +88,21 @@ bool IsReady(const CellMessage& cell) {
 
 }  // namespace CellMessageExtensions
 
-namespace CellMessageFactory {
 namespace {
 
 Ref<ICellMessage> MakePlainCell() {
   return New<CellMessage>();
 }
 
-/// The class of cell record to make; unset, the plain one.
-Static<Maker> _cellMessageType;
-
 }  // namespace
 
-void SetCellMessageType(Maker newMaker) {
+void CellMessageFactory::SetCellMessageType(Maker newMaker) {
   *_cellMessageType = newMaker;
 }
 
-Ref<ICellMessage> MakeCellMessage(int flags) {
+Ref<ICellMessage> CellMessageFactory::MakeCellMessage(int flags) {
   const Ref<ICellMessage> cell = (*_cellMessageType ? *_cellMessageType : MakePlainCell)();
   cell->BaseCell().flags = flags;
   return cell;
 }
-
-}  // namespace CellMessageFactory
 }  // namespace Tarnix::CellBoard

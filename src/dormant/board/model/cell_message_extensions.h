@@ -4,6 +4,7 @@
 
 #include "base/geometry.h"
 #include "base/object.h"
+#include "base/static.h"
 
 namespace Tarnix {
 class CellMessage;
@@ -51,19 +52,23 @@ bool IsReady(const CellMessage& cell);
 }  // namespace CellMessageExtensions
 
 /// Makes new cell records, of the class that the game chose.
-namespace CellMessageFactory {
+class CellMessageFactory final {
+ public:
+  CellMessageFactory() = delete;
+  using Maker = Ref<ICellMessage> (*)();
 
-using Maker = Ref<ICellMessage> (*)();
+  /// For every later record; the plain `CellMessage` until then.
+  static void SetCellMessageType(Maker maker);
+  template <class T>
+  static void SetCellMessageType() {
+    SetCellMessageType([]() -> Ref<ICellMessage> { return New<T>(); });
+  }
 
-/// For every later record; the plain `CellMessage` until then.
-void SetCellMessageType(Maker maker);
-template <class T>
-void SetCellMessageType() {
-  SetCellMessageType([]() -> Ref<ICellMessage> { return New<T>(); });
-}
+  /// Everything but the flags is 0.
+  static Ref<ICellMessage> MakeCellMessage(int flags);
 
-/// Everything but the flags is 0.
-Ref<ICellMessage> MakeCellMessage(int flags);
-
-}  // namespace CellMessageFactory
+ private:
+  /// The class of cell record to make; unset, the plain one.
+  static inline Static<Maker> _cellMessageType;
+};
 }  // namespace Tarnix::CellBoard

@@ -5,7 +5,6 @@
 
 #include "base/numbers.h"
 #include "base/ordered_map.h"
-#include "base/static.h"
 #include "core/collections/list_extensions.h"
 #include "dormant/board/cells/board_cell_events.h"
 #include "dormant/board/cells/cell.h"
@@ -16,17 +15,6 @@
 #include "engine/scene/scene_object.h"
 
 namespace Tarnix::CellBoard::NPCs {
-namespace {
-
-using Sets = OrderedMap<int, std::vector<Weak<NPCWaypoint>>>;
-Static<Sets> _waypoints;
-
-std::vector<Weak<NPCWaypoint>>* SetOf(NPCWaypointType type) {
-  return _waypoints->Find(static_cast<int>(type));
-}
-
-}  // namespace
-
 REGISTER_TYPE(NPCWaypoint);
 REGISTER_TYPE(NPCWaypointEventManager);
 
@@ -84,6 +72,10 @@ void NPCWaypoint::Disable() {
 }
 
 // --- the registry ---
+
+std::vector<Weak<NPCWaypoint>>* NPCWaypointManager::SetOf(NPCWaypointType type) {
+  return _waypoints->Find(static_cast<int>(type));
+}
 
 void NPCWaypointManager::RegisterWaypoint(NPCWaypoint& waypoint) {
   auto& set = (*_waypoints)[static_cast<int>(waypoint.waypointType)];

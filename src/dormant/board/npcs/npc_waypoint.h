@@ -5,6 +5,8 @@
 
 #include "base/geometry.h"
 #include "base/multicast.h"
+#include "base/ordered_map.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "core/rules/criteria.h"
 #include "engine/scene/component.h"
@@ -97,25 +99,29 @@ class NPCWaypoint : public Behaviour {
 };
 
 /// The enabled waypoints by type, and the queries that pick a destination among them.
-namespace NPCWaypointManager {
-void RegisterWaypoint(NPCWaypoint& waypoint);
-inline void EnableWaypoint(NPCWaypoint& waypoint) {
-  RegisterWaypoint(waypoint);
-}
-/// Nothing happens, not even the destruction, when no set exists for its type.
-void UnregisterWaypoint(NPCWaypoint& waypoint, bool shouldDestroy);
-inline void DisableWaypoint(NPCWaypoint& waypoint) {
-  UnregisterWaypoint(waypoint, false);
-}
-bool IsWaypointEnabled(const NPCWaypoint& waypoint);
-std::vector<Ref<NPCWaypoint>> GetWaypointsOfType(NPCWaypointType type);
-std::vector<Ref<NPCWaypoint>> GetRandomizedWaypointsOfType(NPCWaypointType type);
-/// Nearest first; at the same distance in registry order.
-std::vector<Ref<NPCWaypoint>> GetWaypointsOfTypeSortedByDistance(NPCWaypointType type,
-                                                                 Vector3 fromPosition);
-Ref<NPCWaypoint> GetAnyWaypointOfType(NPCWaypointType type);
-Ref<NPCWaypoint> GetClosestWaypointOfType(NPCWaypointType type, Vector3 fromPosition);
-}  // namespace NPCWaypointManager
+class NPCWaypointManager final {
+ public:
+  NPCWaypointManager() = delete;
+  static void RegisterWaypoint(NPCWaypoint& waypoint);
+  static void EnableWaypoint(NPCWaypoint& waypoint) { RegisterWaypoint(waypoint); }
+  /// Nothing happens, not even the destruction, when no set exists for its type.
+  static void UnregisterWaypoint(NPCWaypoint& waypoint, bool shouldDestroy);
+  static void DisableWaypoint(NPCWaypoint& waypoint) { UnregisterWaypoint(waypoint, false); }
+  static bool IsWaypointEnabled(const NPCWaypoint& waypoint);
+  static std::vector<Ref<NPCWaypoint>> GetWaypointsOfType(NPCWaypointType type);
+  static std::vector<Ref<NPCWaypoint>> GetRandomizedWaypointsOfType(NPCWaypointType type);
+  /// Nearest first; at the same distance in registry order.
+  static std::vector<Ref<NPCWaypoint>> GetWaypointsOfTypeSortedByDistance(NPCWaypointType type,
+                                                                          Vector3 fromPosition);
+  static Ref<NPCWaypoint> GetAnyWaypointOfType(NPCWaypointType type);
+  static Ref<NPCWaypoint> GetClosestWaypointOfType(NPCWaypointType type, Vector3 fromPosition);
+
+ private:
+  static std::vector<Weak<NPCWaypoint>>* SetOf(NPCWaypointType type);
+
+  /// By type, the waypoints enabled under it.
+  static inline Static<OrderedMap<int, std::vector<Weak<NPCWaypoint>>>> _waypoints;
+};
 
 /// Disables the waypoints that a placed or moved cell covers and frees those it leaves.
 class NPCWaypointEventManager : public Behaviour {

@@ -1,18 +1,6 @@
 #include "dormant/puzzle/board/puzzle_board.h"
 
-#include "base/static.h"
-
 namespace Tarnix::Puzzle {
-namespace {
-
-/// One for every board, set when a board is set up.
-Static<Vector2> _worldOffset;
-
-}  // namespace
-
-Vector2 PuzzleBoardWorldOffset() {
-  return *_worldOffset;
-}
 
 void PuzzleBoard::Describe(Fields<PuzzleBoard>& fields) {
   fields.Optional("width", &PuzzleBoard::_width);

@@ -7,6 +7,7 @@
 
 #include "base/geometry.h"
 #include "base/numbers.h"
+#include "base/static.h"
 #include "engine/scene/component.h"
 #include "protocol/messages/dormant/puzzle/record_interfaces.h"
 #include "protocol/protobuf_message.h"
@@ -403,6 +404,8 @@ class PuzzleBoard : public Behaviour, public IPuzzleBoard {
   int topVisibleRow = 0;
 
  private:
+  /// Added to every slot's world position; one for every board, set when a board is set up.
+  static inline Static<Vector2> _worldOffset;
   void DropSlots();
 
   int _width = 0;
@@ -417,8 +420,5 @@ class PuzzleBoard : public Behaviour, public IPuzzleBoard {
   Ref<SlotGrid> _visibleTileSlots;
   Ref<SlotGrid> _slots;
 };
-
-/// The world offset that every board shares.
-Vector2 PuzzleBoardWorldOffset();
 
 }  // namespace Tarnix::Puzzle
