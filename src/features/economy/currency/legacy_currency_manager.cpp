@@ -15,12 +15,6 @@ namespace Tarnix::Currency {
 
 using namespace Core;
 
-namespace LegacyCurrencyManagerFactory {
-namespace {
-Static<Ref<ILegacyCurrencyManager>> _manager;
-}
-}  // namespace LegacyCurrencyManagerFactory
-
 namespace {
 
 Ref<ICurrencyManager> Flexible() {

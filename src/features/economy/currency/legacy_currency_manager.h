@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "client/context/game_context_data.h"
 #include "core/events/qz_event.h"
@@ -75,12 +76,16 @@ class LegacyToFlexibleCurrencyManager final : public ILegacyCurrencyManager {
   Subscription _currencyChanged;
 };
 
-namespace LegacyCurrencyManagerFactory {
+class LegacyCurrencyManagerFactory final {
+ public:
+  LegacyCurrencyManagerFactory() = delete;
+  /// A `LegacyCurrencyManager` unless another was set.
+  static Ref<ILegacyCurrencyManager> GetCurrencyManager();
+  /// Disposes of the previous one.
+  static void SetCurrencyManager(Ref<ILegacyCurrencyManager> manager);
 
-/// A `LegacyCurrencyManager` unless another was set.
-Ref<ILegacyCurrencyManager> GetCurrencyManager();
-/// Disposes of the previous one.
-void SetCurrencyManager(Ref<ILegacyCurrencyManager> manager);
-
-}  // namespace LegacyCurrencyManagerFactory
+ private:
+  /// The installed manager; a `LegacyCurrencyManager` once asked for with none set.
+  static inline Static<Ref<ILegacyCurrencyManager>> _manager;
+};
 }  // namespace Tarnix::Currency

@@ -269,23 +269,17 @@ void WorldEventManager::ApplyRewardDescriptor(const Rewards::IRewardDescriptor& 
   Rewards::Apply(factory->MakeRewardsWithDescriptor(rewardDescriptor));
 }
 
-namespace WorldEventManagerFactory {
-namespace {
-Static<Ref<IWorldEventManager>> _worldEventManagerInstance;
-}
-
-Ref<IWorldEventManager> GetWorldEventManager() {
+Ref<IWorldEventManager> WorldEventManagerFactory::GetWorldEventManager() {
   if (!*_worldEventManagerInstance) SetWorldEventManager(WorldEventManager::Create());
   return *_worldEventManagerInstance;
 }
 
-void SetWorldEventManager(Ref<IWorldEventManager> worldEventManager) {
+void WorldEventManagerFactory::SetWorldEventManager(Ref<IWorldEventManager> worldEventManager) {
   if (*_worldEventManagerInstance && *_worldEventManagerInstance != worldEventManager)
     (*_worldEventManagerInstance)->Dispose();
   *_worldEventManagerInstance = std::move(worldEventManager);
 }
 
-}  // namespace WorldEventManagerFactory
 }  // namespace Tarnix::WorldEvent
 
 namespace Tarnix::Rewards {

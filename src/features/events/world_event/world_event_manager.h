@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "client/context/game_context_data.h"
 #include "core/events/event_manager.h"
@@ -94,11 +95,17 @@ class WorldEventManager : public IWorldEventManager,
 };
 
 /// The one world-event manager, made on first use.
-namespace WorldEventManagerFactory {
-Ref<IWorldEventManager> GetWorldEventManager();
-/// Disposes of the previous one when it is another.
-void SetWorldEventManager(Ref<IWorldEventManager> worldEventManager);
-}  // namespace WorldEventManagerFactory
+class WorldEventManagerFactory final {
+ public:
+  WorldEventManagerFactory() = delete;
+  static Ref<IWorldEventManager> GetWorldEventManager();
+  /// Disposes of the previous one when it is another.
+  static void SetWorldEventManager(Ref<IWorldEventManager> worldEventManager);
+
+ private:
+  /// The installed manager, made on first need.
+  static inline Static<Ref<IWorldEventManager>> _worldEventManagerInstance;
+};
 
 }  // namespace Tarnix::WorldEvent
 
