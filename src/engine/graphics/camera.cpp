@@ -123,14 +123,21 @@ Ray Camera::ScreenPointToRay(Vector2 point) const {
   return ViewportPointToRay(ScreenToViewportPoint({point, 0}));
 }
 
-bool Camera::IsInView(const Bounds& worldBounds) const {
+Camera::Planes Camera::FrustumPlanes() const {
   // Each side of the view is the last row of the matrix plus or minus one of the others.
   const Matrix4 rows = glm::transpose(WorldToClip());
+  Planes planes;
   for (int axis = 0; axis < 3; ++axis) {
-    for (const Vector4& plane : {rows[3] + rows[axis], rows[3] - rows[axis]}) {
-      const float reach = glm::dot(glm::abs(Vector3(plane)), worldBounds.Extents());
-      if (glm::dot(plane, Vector4(worldBounds.center, 1)) + reach < 0) return false;
-    }
+    planes[2 * axis] = rows[3] + rows[axis];
+    planes[2 * axis + 1] = rows[3] - rows[axis];
+  }
+  return planes;
+}
+
+bool Camera::IsInside(const Planes& planes, const Bounds& worldBounds) {
+  for (const Vector4& plane : planes) {
+    const float reach = glm::dot(glm::abs(Vector3(plane)), worldBounds.Extents());
+    if (glm::dot(plane, Vector4(worldBounds.center, 1)) + reach < 0) return false;
   }
   return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 #include <vector>
@@ -92,8 +93,13 @@ class Camera final : public Behaviour {
   Ray ViewportPointToRay(Vector2 point) const;
   Ray ScreenPointToRay(Vector2 point) const;
 
+  /// The six sides of the view, each facing in, as of now.
+  using Planes = std::array<Vector4, 6>;
+  Planes FrustumPlanes() const;
   /// Whether any of the box may lie in the view.
-  bool IsInView(const Bounds& worldBounds) const;
+  bool IsInView(const Bounds& worldBounds) const { return IsInside(FrustumPlanes(), worldBounds); }
+  /// Whether any of the box may lie within the planes.
+  static bool IsInside(const Planes& planes, const Bounds& worldBounds);
 
  private:
   friend class FrameRenderer;

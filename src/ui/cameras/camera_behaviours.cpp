@@ -21,6 +21,7 @@ REGISTER_TYPE(ToggleCullingMaskOnGameModeEntered);
 
 void CameraFrustum::OnWake() {
   _camera = Core::ComponentExtensions::GetRequiredComponent<Camera>(*this);
+  _frustumPlanes = _camera->FrustumPlanes();
 }
 
 Delegate<void(SceneObject&)>& CenterCameraOnSelect::CenterCameraHook() {

@@ -10,16 +10,23 @@
 
 namespace Tarnix::UI {
 
-/// Tests boxes against the view of the camera on its object, as that is at the moment.
-class CameraFrustum final : public Component {
+/// Tests boxes against the view of the camera on its object, as that was at this frame's drawing.
+class CameraFrustum final : public Behaviour {
  public:
   /// Wholly or partly.
-  bool IsInsideFrustum(const Bounds& bounds) const { return _camera->IsInView(bounds); }
+  bool IsInsideFrustum(const Bounds& bounds) const {
+    return Camera::IsInside(_frustumPlanes, bounds);
+  }
 
   void OnWake() override;
+  /// Just before the frame is drawn.
+  void OnLateFrame() override {
+    if (_camera) _frustumPlanes = _camera->FrustumPlanes();
+  }
 
  private:
   Ref<Camera> _camera;
+  Camera::Planes _frustumPlanes{};
 };
 
 /// Moves the main camera onto its object when that is selected.

@@ -237,8 +237,18 @@ TEST_F(VisualsTest, AFrustumTakesTheBoxesItsCameraSeesWhollyOrInPart) {
         << center.x << ", " << center.y << ", " << center.z;
   }
 
+  // Its sides are those of the frame's drawing: a camera moved since shows where it moved to only
+  // once the next frame is drawn.
+  camera->Owner().SetPosition({20, 0, 0});
+  EXPECT_TRUE(frustum->IsInsideFrustum({Vector3(0, 0, 3), Vector3(2)}));
+  EXPECT_FALSE(frustum->IsInsideFrustum({Vector3(20, 0, 3), Vector3(2)}));
+  RunFrames();
+  EXPECT_FALSE(frustum->IsInsideFrustum({Vector3(0, 0, 3), Vector3(2)}));
+  EXPECT_TRUE(frustum->IsInsideFrustum({Vector3(20, 0, 3), Vector3(2)}));
+
   ExpectLoggedError("Trying to get missing component of type Tarnix.Camera");
   SceneObject::Create("NoCamera")->AddComponent<CameraFrustum>();
+  RunFrames();
 }
 
 namespace Resolution = MatchReferenceResolutionManager;
