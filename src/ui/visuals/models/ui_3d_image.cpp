@@ -17,12 +17,6 @@ namespace {
 
 using namespace Core;
 
-constexpr char kSpinnerName[] = "LoadingSpinner";
-
-PrefabObjectPoolingConfig PoolingConfig(int limit) {
-  return {.objectPoolingPrefix = UI3DImage::kObjectPoolPrefix, .objectPoolingLimit = limit};
-}
-
 void Cancel(Ref<IPrefabLoadRequest>& request) {
   if (request) request->Cancel();
   request = nullptr;
@@ -45,7 +39,8 @@ void UI3DImage::Describe(Fields<UI3DImage>& fields) {
 }
 
 Ref<UI3DCameraController> UI3DImage::CameraController() const {
-  return UI3DCameraController::Find();
+  if (!_cameraController) _cameraController = UI3DCameraController::Find();
+  return _cameraController;
 }
 
 Ref<SceneObject> UI3DImage::PrefabParent() const {
@@ -53,16 +48,14 @@ Ref<SceneObject> UI3DImage::PrefabParent() const {
   return pivot ? pivot : &Owner();
 }
 
-PrefabObjectPoolingConfig UI3DImage::PrefabLoaderConfig() {
-  return PoolingConfig(kObjectPoolLimit);
-}
-
 Ref<RawImage> UI3DImage::GetRawImage() const {
-  return GetComponentInChildren<RawImage>(Inactive::Include);
+  if (!_rawImage) _rawImage = GetComponentInChildren<RawImage>(Inactive::Include);
+  return _rawImage;
 }
 
 Ref<Image> UI3DImage::FallbackImage() const {
-  return GetComponentInChildren<Image>(Inactive::Include);
+  if (!_fallbackImage) _fallbackImage = GetComponentInChildren<Image>(Inactive::Include);
+  return _fallbackImage;
 }
 
 Vector2 UI3DImage::ImageWorldSize() {
@@ -170,9 +163,8 @@ void UI3DImage::LoadPrefab(bool shouldAddLoadingSpinner) {
 void UI3DImage::SetupModel(const Ref<SceneObject>& object) {
   // The model leaves its parent for the camera, and takes the pivot's turn along.
   object->SetLocalRotation(PrefabParent()->LocalRotation());
-  UI3DMeshBounder bounder(object);
   _loadedModel = ComponentExtensions::GetOrAddComponent<UI3DModel>(object);
-  _loadedModel->Setup(this, bounder);
+  _loadedModel->Setup(this, New<UI3DMeshBounder>(object));
   RemoveLoadingSpinner();
   On3DModelFullyLoaded();
 }
@@ -208,7 +200,7 @@ void UI3DImage::AddLoadingSpinner() {
   // A spinner that can't be loaded is no spinner: kept, the empty object in its place would go to
   // the pool and be handed out for every spinner after it.
   _spinnerLoadRequest = PrefabLoader::InstantiateWholeOnObject(
-      &Owner(), kSpinnerName,
+      &Owner(), _spinnerName,
       Bind(this, [this](const Ref<SceneObject>& spinner) { _spinner = spinner; }), nullptr,
       kSpinnerPrefabLoadConfig);
 }
@@ -216,7 +208,7 @@ void UI3DImage::AddLoadingSpinner() {
 void UI3DImage::RemoveLoadingSpinner() {
   Cancel(_spinnerLoadRequest);
   if (const Ref<SceneObject> spinner = std::exchange(_spinner, nullptr)) {
-    PrefabLoader::DestroyObject(spinner, kSpinnerName, kSpinnerPrefabLoadConfig);
+    PrefabLoader::DestroyObject(spinner, _spinnerName, kSpinnerPrefabLoadConfig);
   }
 }
 

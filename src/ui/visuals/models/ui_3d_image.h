@@ -5,6 +5,7 @@
 #include <string>
 
 #include "assets/forward.h"
+#include "assets/templates/prefab_loader.h"
 #include "base/multicast.h"
 #include "base/subscription.h"
 #include "core/forward.h"
@@ -40,7 +41,7 @@ class UI3DImage final : public Behaviour, public IUI3DModelDelegate {
   /// What models are loaded under: the child "Pivot", or else the image's own object.
   Ref<SceneObject> PrefabParent() const;
   Ref<SceneObject> Pivot() const { return PrefabParent(); }
-  static Core::PrefabObjectPoolingConfig PrefabLoaderConfig();
+  const Core::PrefabObjectPoolingConfig& PrefabLoaderConfig() const { return _prefabLoaderConfig; }
   Ref<RawImage> GetRawImage() const;
   Ref<Image> FallbackImage() const;
 
@@ -88,7 +89,15 @@ class UI3DImage final : public Behaviour, public IUI3DModelDelegate {
   Matrix4 _lastPlacement;
   Ref<SceneObject> _spinner;
   Ref<Core::IPrefabLoadRequest> _spinnerLoadRequest;
+  std::string _spinnerName = "LoadingSpinner";
   Subscription _initializationComplete;
+
+  // Found among the descendants at first use, and again once one has gone.
+  mutable Ref<RawImage> _rawImage;
+  mutable Ref<Image> _fallbackImage;
+  mutable Ref<UI3DCameraController> _cameraController;
+  const Core::PrefabObjectPoolingConfig _prefabLoaderConfig{
+      .objectPoolingPrefix = kObjectPoolPrefix, .objectPoolingLimit = kObjectPoolLimit};
 };
 
 }  // namespace Tarnix::UI

@@ -13,8 +13,6 @@ namespace {
 
 constexpr char kLayer[] = "UI3D";
 
-Static<Ref<IUI3DDecorationNodesGenerator>> decorationNodesGenerator;
-
 void Include(std::optional<Bounds>& total, const Bounds& part) {
   if (!total) total = part;
   total->Encapsulate(part);
@@ -42,14 +40,15 @@ Bounds UI3DRendererBounder::LocalBounds() {
   return total.value_or(Bounds());
 }
 
-void UI3DModel::Setup(Ref<IUI3DModelDelegate> del, IUI3DBounder& bounder) {
+void UI3DModel::Setup(Ref<IUI3DModelDelegate> del, Ref<IUI3DBounder> bounder) {
   _delegate = std::move(del);
+  _bounder = std::move(bounder);
   _canvas = nullptr;
   _cameraController = UI3DCameraController::Find();
   _cameraController->AddObject(*this);
 
   Owner().SetLocalScale(Vector3(1));
-  _localBounds = bounder.LocalBounds();
+  _localBounds = _bounder->LocalBounds();
   AdjustScaleToFit(_delegate->ImageWorldSize());
 
   Core::GameObjectExtensions::SetLayerRecursively(Owner(), kLayer);
@@ -62,6 +61,7 @@ void UI3DModel::Setup(Ref<IUI3DModelDelegate> del, IUI3DBounder& bounder) {
 }
 
 void UI3DModel::Cleanup() {
+  _bounder = nullptr;  // it measured this use's model
   if (_cameraController && _cameraController->RemoveObject(*this)) _cameraController->Refresh();
 }
 
@@ -116,17 +116,15 @@ void UI3DModel::Measure() {
   _worldCenter = Owner().TransformPoint(_localBounds.center);
 }
 
-namespace UI3DDecorationNodesGeneratorFactory {
-
-Ref<IUI3DDecorationNodesGenerator> GetUIDecorationNodesGenerator() {
-  Ref<IUI3DDecorationNodesGenerator>& generator = *decorationNodesGenerator;
+Ref<IUI3DDecorationNodesGenerator>
+UI3DDecorationNodesGeneratorFactory::GetUIDecorationNodesGenerator() {
+  Ref<IUI3DDecorationNodesGenerator>& generator = *_uiDecorationNodeGeneratorInstance;
   if (!generator) generator = New<NullUI3DDecorationNodesGenerator>();
   return generator;
 }
 
-void SetUIDecorationNodesGenerator(Ref<IUI3DDecorationNodesGenerator> generator) {
-  *decorationNodesGenerator = std::move(generator);
+void UI3DDecorationNodesGeneratorFactory::SetUIDecorationNodesGenerator(
+    Ref<IUI3DDecorationNodesGenerator> generator) {
+  *_uiDecorationNodeGeneratorInstance = std::move(generator);
 }
-
-}  // namespace UI3DDecorationNodesGeneratorFactory
 }  // namespace Tarnix::UI

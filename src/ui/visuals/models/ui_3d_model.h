@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/static.h"
 #include "engine/scene/component.h"
 #include "ui/layout/sprite_alignment.h"
 #include "ui/visuals/packing/packing_canvas.h"
@@ -52,7 +53,7 @@ class UI3DRendererBounder final : public IUI3DBounder {
 /// view.
 class UI3DModel final : public Component, public IPackedRectangle {
  public:
-  void Setup(Ref<IUI3DModelDelegate> del, IUI3DBounder& bounder);
+  void Setup(Ref<IUI3DModelDelegate> del, Ref<IUI3DBounder> bounder);
   void Cleanup();
 
   bool ShouldAnimate() const { return _delegate && _delegate->ShouldAnimate(); }
@@ -78,6 +79,7 @@ class UI3DModel final : public Component, public IPackedRectangle {
   void Measure();
 
   Ref<IUI3DModelDelegate> _delegate;
+  Ref<IUI3DBounder> _bounder;
   Ref<UI3DCameraController> _cameraController;
   Ref<IPackingCanvas> _canvas;
   Core::IntVector2 _position;
@@ -100,10 +102,15 @@ class NullUI3DDecorationNodesGenerator final : public IUI3DDecorationNodesGenera
   }
 };
 
-namespace UI3DDecorationNodesGeneratorFactory {
+class UI3DDecorationNodesGeneratorFactory final {
+ public:
+  UI3DDecorationNodesGeneratorFactory() = delete;
 
-Ref<IUI3DDecorationNodesGenerator> GetUIDecorationNodesGenerator();
-void SetUIDecorationNodesGenerator(Ref<IUI3DDecorationNodesGenerator> generator);
+  /// The null generator until another is set.
+  static Ref<IUI3DDecorationNodesGenerator> GetUIDecorationNodesGenerator();
+  static void SetUIDecorationNodesGenerator(Ref<IUI3DDecorationNodesGenerator> generator);
 
-}  // namespace UI3DDecorationNodesGeneratorFactory
+ private:
+  static inline Static<Ref<IUI3DDecorationNodesGenerator>> _uiDecorationNodeGeneratorInstance;
+};
 }  // namespace Tarnix::UI
