@@ -20,13 +20,11 @@ namespace Tarnix::UI {
 
 namespace {
 
-struct Shared {
-  bool disabled = false;
-  Ref<Snapshotter> main;
+struct Announcements {
   Multicast<void()> willActivate, didActivate, willRemove, didRemove;
 };
 
-Static<Shared> shared;
+Static<Announcements> announcements;
 
 using Core::ComponentExtensions::AddComponentIfMissing;
 
@@ -62,11 +60,11 @@ void Snapshotter::Describe(Fields<Snapshotter>& fields) {
 }
 
 Ref<Snapshotter> Snapshotter::MainCanvasSnapshotter() {
-  if (shared->main) return shared->main;
+  if (*_mainSnapshotter) return *_mainSnapshotter;
   const auto manager =
       ViewManagerRegistry::NamedViewManager(ViewManagerRegistry::MainViewManagerName);
-  if (manager) shared->main = manager->GetComponentInChildren<Snapshotter>();
-  return shared->main;
+  if (manager) *_mainSnapshotter = manager->GetComponentInChildren<Snapshotter>();
+  return *_mainSnapshotter;
 }
 
 void Snapshotter::FreezeMainCanvas() {
@@ -79,31 +77,31 @@ bool Snapshotter::FreezesInterface() {
 }
 
 void Snapshotter::DisableSnapshotter() {
-  shared->disabled = true;
+  *_disableSnapShotter = true;
 }
 
 void Snapshotter::EnableSnapshotter() {
-  shared->disabled = false;
+  *_disableSnapShotter = false;
 }
 
 bool Snapshotter::IsSnapshotterDisabled() {
-  return shared->disabled;
+  return *_disableSnapShotter;
 }
 
 Multicast<void()>& Snapshotter::SnapshotWillActivate() {
-  return shared->willActivate;
+  return announcements->willActivate;
 }
 
 Multicast<void()>& Snapshotter::SnapshotDidActivate() {
-  return shared->didActivate;
+  return announcements->didActivate;
 }
 
 Multicast<void()>& Snapshotter::SnapshotWillRemove() {
-  return shared->willRemove;
+  return announcements->willRemove;
 }
 
 Multicast<void()>& Snapshotter::SnapshotDidRemove() {
-  return shared->didRemove;
+  return announcements->didRemove;
 }
 
 SnapshotterCanvasRegistry& Snapshotter::CanvasRegistry() {
@@ -116,7 +114,13 @@ Ref<ViewManager> Snapshotter::ParentViewmanager() const {
 }
 
 Ref<RawImage> Snapshotter::CanvasImage() {
-  return Core::ComponentExtensions::GetOrAddComponent<RawImage>(*this);
+  if (!_canvasImage) _canvasImage = Core::ComponentExtensions::GetOrAddComponent<RawImage>(*this);
+  return _canvasImage;
+}
+
+Ref<Canvas> Snapshotter::OwnCanvas() {
+  if (!_canvas) _canvas = Core::ComponentExtensions::GetOrAddComponent<Canvas>(*this);
+  return _canvas;
 }
 
 int Snapshotter::RenderTextureWidth() {
@@ -138,7 +142,7 @@ void Snapshotter::SetupTexture() {
 
 void Snapshotter::OnWake() {
   if (FreezesInterface()) {
-    Core::ComponentExtensions::GetOrAddComponent<Canvas>(*this)->SetOverrideSorting(false);
+    OwnCanvas()->SetOverrideSorting(false);
   } else {
     CanvasImage()->SetColor(kWhite);
     CanvasImage()->SetMaterial(nullptr);
@@ -163,16 +167,16 @@ void Snapshotter::OnStart() {
 void Snapshotter::OnLateFrame() {
   // While snapshots are disabled, a stretched picture is better than none.
   const bool resized = _resized || Screen::Size() != _screenSize;
-  if (!resized || shared->disabled) return;
+  if (!resized || *_disableSnapShotter) return;
   SetupTexture();
   if (_camerasPaused) PauseAndDisplay(true);
 }
 
 void Snapshotter::PauseAndDisplay(bool forceRedraw) {
-  if (shared->disabled || (_camerasPaused && !forceRedraw)) return;
+  if (*_disableSnapShotter || (_camerasPaused && !forceRedraw)) return;
   ResumeAndHide();
 
-  shared->willActivate();
+  announcements->willActivate();
   if (!CanvasImage()->GetTexture()) SetupTexture();
   PrepareRunningCameras();
   _camerasPaused = true;
@@ -183,7 +187,7 @@ void Snapshotter::PauseAndDisplay(bool forceRedraw) {
   // When a dialog goes, the picture would otherwise cover the one that is on top now.
   const Ref<Canvas> top = CanvasRegistry().TopCanvas();
   if (top && ParentViewmanager()) ParentViewmanager()->MoveBelowView(&Owner(), &top->Owner());
-  shared->didActivate();
+  announcements->didActivate();
 }
 
 void Snapshotter::PrepareRunningCameras() {
@@ -200,16 +204,16 @@ void Snapshotter::PrepareRunningCameras() {
 }
 
 void Snapshotter::CameraData::StoreClearFlags() {
-  if (camera) storedClearFlags = camera->GetClearMode();
+  if (_camera) _storedClearFlags = _camera->GetClearMode();
 }
 
 void Snapshotter::CameraData::PrepareSnapshot() {
-  if (camera && camera->GetClearMode() == ClearMode::Nothing)
-    camera->SetClearMode(ClearMode::Depth);
+  if (_camera && _camera->GetClearMode() == ClearMode::Nothing)
+    _camera->SetClearMode(ClearMode::Depth);
 }
 
 void Snapshotter::CameraData::ResetClearFlags() {
-  if (camera) camera->SetClearMode(storedClearFlags);
+  if (_camera) _camera->SetClearMode(_storedClearFlags);
 }
 
 void Snapshotter::RenderAndPauseCameras() {
@@ -227,7 +231,7 @@ void Snapshotter::RenderAndPauseCameras() {
 
 void Snapshotter::ResumeAndHide() {
   if (!_camerasPaused) return;
-  shared->willRemove();
+  announcements->willRemove();
 
   for (CameraData& data : _storedCameraData) data.ResetClearFlags();
   const auto resumed = _includeInsteadOfExcludeCameras ? Without(_excludedCameras, {})
@@ -237,7 +241,7 @@ void Snapshotter::ResumeAndHide() {
   CanvasRegistry().PrepareCanvasesForSnapshot();
   CanvasImage()->SetEnabled(false);
   _camerasPaused = false;
-  shared->didRemove();
+  announcements->didRemove();
 }
 
 }  // namespace Tarnix::UI

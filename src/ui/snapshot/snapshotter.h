@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/multicast.h"
+#include "base/static.h"
 #include "engine/forward.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/render_texture.h"
@@ -51,6 +52,7 @@ class Snapshotter final : public Behaviour {
   SnapshotterCanvasRegistry& CanvasRegistry();
   Ref<ViewManager> ParentViewmanager() const;
   Ref<RawImage> CanvasImage();
+  Ref<Canvas> OwnCanvas();
   int RenderTextureWidth();
   int RenderTextureHeight();
   /// Gives the image a new texture of that size, and hides it.
@@ -64,8 +66,8 @@ class Snapshotter final : public Behaviour {
  private:
   /// A camera that runs on during the pause.
   struct CameraData {
-    Ref<Camera> camera;
-    ClearMode storedClearFlags = ClearMode::SolidColor;
+    Ref<Camera> _camera;
+    ClearMode _storedClearFlags = ClearMode::SolidColor;
 
     void StoreClearFlags();
     /// A camera that clears nothing clears its depth during the pause.
@@ -86,10 +88,16 @@ class Snapshotter final : public Behaviour {
   RenderTextureFormat _renderTextureFormat = RenderTextureFormat::ARGB32;
   std::vector<Ref<PostEffect>> _postEffects;
 
+  Ref<Canvas> _canvas;  // found or added at first use
   std::vector<CameraData> _storedCameraData;
   Ref<SnapshotterCanvasRegistry> _canvasRegistry;
+  Ref<RawImage> _canvasImage;  // found or added at first use
   bool _camerasPaused = false;
   bool _resized = false;
+
+  /// While it is set, nothing is frozen.
+  static inline Static<bool> _disableSnapShotter;
+  static inline Static<Ref<Snapshotter>> _mainSnapshotter;
   /// The screen's size in pixels when the texture was made. The rectangle can keep its size in
   /// the canvas's units while the screen gets more or fewer pixels.
   Vector2 _screenSize{0};
