@@ -10,8 +10,8 @@ namespace Tarnix::UI {
 REGISTER_TYPE(DragUIObject);
 
 void DragUIObject::Describe(Fields<DragUIObject>& fields) {
-  fields.Optional("shouldCenter", &DragUIObject::ShouldCenter);
-  fields.Optional("positionOffset", &DragUIObject::PositionOffset);
+  fields.Optional("shouldCenter", &DragUIObject::_shouldCenter);
+  fields.Optional("positionOffset", &DragUIObject::_positionOffset);
 }
 
 void DragUIObject::OnPointerDown(PointerEventData& event) {
@@ -19,6 +19,7 @@ void DragUIObject::OnPointerDown(PointerEventData& event) {
   // Nothing to lift it over (the registry has said so): it stays where it is.
   const Ref<ViewManager> main = ViewManagerRegistry::MainViewManager();
   if (!main) return;
+  _wasSetup = true;
   _startingParent = Owner().Parent();
   _startingSiblingIndex = Owner().SiblingIndex();
   _startingLocalPosition = Owner().LocalPosition();
@@ -39,7 +40,7 @@ void DragUIObject::OnBeginDrag(PointerEventData& event) {
 
 void DragUIObject::OnDrag(PointerEventData& event) {
   if (!_dragStartHandled) return;
-  if (_startingParent) Place(event);
+  if (_wasSetup) Place(event);
   Tell(&IDragUIObjectListener::OnUIObjectDrag, event);
 }
 
@@ -55,6 +56,7 @@ void DragUIObject::OnPointerUp(PointerEventData& event) {
 }
 
 void DragUIObject::Cleanup(bool fromHandler) {
+  if (!std::exchange(_wasSetup, false)) return;
   const Ref<SceneObject> home = std::exchange(_startingParent, nullptr);
   if (!home) return;
   Owner().SetParent(home, Keep::World);
@@ -69,12 +71,13 @@ void DragUIObject::Cleanup(bool fromHandler) {
 void DragUIObject::OnFrame() {
   if (!_pointerDownHandled) return;
   if (std::exchange(_cutOff, false)) return Cleanup(false);
-  const bool homeStays = _startingParent && !_startingParent->IsDoomed();
+  const bool homeStays = _wasSetup && _startingParent && !_startingParent->IsDoomed();
   if (homeStays && _startingParent->IsActiveInHierarchy()) return;
   // Lifted over everything, it would outlive the screen it came from: when that screen hides, it
   // goes back and hides with it, and when the screen goes, it goes too. The listener hears the
   // gesture end either way.
   if (homeStays) return Cleanup(false);
+  _wasSetup = false;
   _startingParent = nullptr;
   // Asked first, since the object goes only when the frame ends: a listener that fails as it hears
   // the end must not leave it over every screen for good.
@@ -98,8 +101,8 @@ std::optional<Vector2> DragUIObject::PointerInParent(const PointerEventData& eve
 void DragUIObject::Place(const PointerEventData& event) {
   const std::optional<Vector2> pointer = PointerInParent(event);
   if (!pointer) return;
-  const Vector2 distance = ShouldCenter ? Vector2(0) : _distanceFromPointer;
-  Owner().SetLocalPosition({*pointer + distance + PositionOffset, 0});
+  const Vector2 distance = _shouldCenter ? Vector2(0) : _distanceFromPointer;
+  Owner().SetLocalPosition({*pointer + distance + _positionOffset, 0});
 }
 
 void DragUIObject::Tell(void (IDragUIObjectListener::*handler)(PointerEventData&),

@@ -40,8 +40,10 @@ class DragUIObject final : public Behaviour,
 
   Ref<IDragUIObjectListener> Listener;
   /// Whether it jumps under the finger, rather than keep its distance.
-  bool ShouldCenter = false;
-  Vector2 PositionOffset;
+  bool ShouldCenter() const { return _shouldCenter; }
+  void SetShouldCenter(bool shouldCenter) { _shouldCenter = shouldCenter; }
+  Vector2 PositionOffset() const { return _positionOffset; }
+  void SetPositionOffset(Vector2 positionOffset) { _positionOffset = positionOffset; }
 
  private:
   /// Empty when it has no parent to be placed in.
@@ -49,7 +51,11 @@ class DragUIObject final : public Behaviour,
   void Place(const PointerEventData& event);
   void Tell(void (IDragUIObjectListener::*handler)(PointerEventData&), PointerEventData& event);
 
-  Ref<SceneObject> _startingParent;  // empty unless it is lifted
+  bool _shouldCenter = false;
+  Vector2 _positionOffset;
+  /// From the finger's press until it is put back.
+  bool _wasSetup = false;
+  Ref<SceneObject> _startingParent;
   int _startingSiblingIndex = 0;
   Vector3 _startingLocalPosition;
   Vector2 _distanceFromPointer;

@@ -4,10 +4,8 @@ namespace Tarnix::Game {
 
 namespace {
 
-constexpr float kGiantOffset = 10'000;
-
-void MoveUp(SceneObject& object, float distance) {
-  object.SetPosition(object.Position() + object.Up() * distance);
+void MoveAlongItsAxes(SceneObject& object, Vector3 offset) {
+  object.SetPosition(object.Position() + object.Rotation() * offset);
 }
 
 }  // namespace
@@ -16,11 +14,11 @@ REGISTER_TYPE(NonDisablingObjectPool);
 
 void NonDisablingObjectPool::OnAddGameObjectToPool(SceneObject& addedGameObject) {
   addedGameObject.SetParent(&Owner(), Keep::Local);
-  MoveUp(addedGameObject, kGiantOffset);
+  MoveAlongItsAxes(addedGameObject, _giantOffset);
 }
 
 void NonDisablingObjectPool::OnInstantiateGameObjectFromPool(SceneObject& instantiatedGameObject) {
-  MoveUp(instantiatedGameObject, -kGiantOffset);
+  MoveAlongItsAxes(instantiatedGameObject, -_giantOffset);
 }
 
 }  // namespace Tarnix::Game

@@ -14,6 +14,9 @@ class NonDisablingObjectPool final : public Core::ObjectPool {
  private:
   void OnAddGameObjectToPool(SceneObject& addedGameObject) override;
   void OnInstantiateGameObjectFromPool(SceneObject& instantiatedGameObject) override;
+
+  /// How far a parked object is moved, along its own axes.
+  Vector3 _giantOffset{0, 10'000, 0};
 };
 
 }  // namespace Tarnix::Game

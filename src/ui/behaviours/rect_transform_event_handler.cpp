@@ -11,8 +11,10 @@ void RectTransformEventHandler::Describe(Fields<RectTransformEventHandler>& fiel
 REGISTER_TYPE(RectTransformEventHandler);
 
 void RectTransformEventHandler::OnRectChanged() {
-  const Vector2 size = GetRectTransform().Size();
-  if (std::exchange(_previousSize, size) != size) onRectTransformDimensionsChangeDelegate.Invoke();
+  const Rect rect = GetRectTransform().GetRect();
+  if (std::exchange(_previousRect, rect).Size() != rect.Size()) {
+    onRectTransformDimensionsChangeDelegate.Invoke();
+  }
 }
 
 }  // namespace Tarnix::UI

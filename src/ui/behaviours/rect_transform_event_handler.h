@@ -16,7 +16,7 @@ class RectTransformEventHandler final : public Behaviour {
   AuthoredEvent<> onRectTransformDimensionsChangeDelegate;
 
  private:
-  Vector2 _previousSize;
+  Rect _previousRect;
 };
 
 }  // namespace Tarnix::UI
