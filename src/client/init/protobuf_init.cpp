@@ -1,15 +1,11 @@
 #include "client/init/protobuf_init.h"
 
-#include <atomic>
-
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/core/self_describing.gen.h"
 #include "protocol/protobuf_message.h"
 
 namespace Tarnix::Core::Initialization {
 namespace {
-
-std::atomic<bool> isInitialized{false};
 
 std::string_view NameBeforeComma(std::string_view formattedName) {
   return formattedName.substr(0, formattedName.find(','));
@@ -25,7 +21,7 @@ void ProtobufInit::OnWake() {
 
 void ProtobufInit::Initialize(bool) {
   // Set first: an installation that fails is not tried again.
-  if (isInitialized.exchange(true)) return;
+  if (_isInitialized.exchange(true)) return;
   static const QzProtobufTypeModel model;
   ProtobufMessage::SetRuntimeTypeModel(model);
   ProtobufMessage::Model().AddDynamicTypeFormatting(&ProtobufInit::HandleDynamicTypeFormatting);
@@ -52,11 +48,15 @@ MessageModule ProtobufInit::GetAssemblyForMessageType(std::string_view messageTy
 }
 
 MessageModule ProtobufInit::GetAppMessageAssembly() {
-  return AppConstantsMessage::kType.module;
+  if (!*_appMessageAssembly) *_appMessageAssembly = AppConstantsMessage::kType.module;
+  return **_appMessageAssembly;
 }
 
 MessageModule ProtobufInit::GetSharedMessageAssembly() {
-  return SelfDescribingProtobufMessage::kType.module;
+  if (!*_sharedMessageAssembly) {
+    *_sharedMessageAssembly = SelfDescribingProtobufMessage::kType.module;
+  }
+  return **_sharedMessageAssembly;
 }
 
 }  // namespace Tarnix::Core::Initialization

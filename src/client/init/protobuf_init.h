@@ -1,7 +1,10 @@
 #pragma once
 
+#include <atomic>
+#include <optional>
 #include <string_view>
 
+#include "base/static.h"
 #include "engine/scene/component.h"
 #include "protocol/message_type.h"
 #include "protocol/type_model.h"
@@ -27,8 +30,15 @@ class ProtobufInit final : public Behaviour {
 
   /// The game's module for a name that holds "Tarnix.Game" anywhere, the shared one otherwise.
   static MessageModule GetAssemblyForMessageType(std::string_view messageType);
+  /// Found at the first call, and kept.
   static MessageModule GetAppMessageAssembly();
   static MessageModule GetSharedMessageAssembly();
+
+ private:
+  /// For the whole run.
+  static inline std::atomic<bool> _isInitialized{false};
+  static inline Static<std::optional<MessageModule>> _appMessageAssembly;
+  static inline Static<std::optional<MessageModule>> _sharedMessageAssembly;
 };
 
 }  // namespace Tarnix::Core::Initialization

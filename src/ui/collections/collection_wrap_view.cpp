@@ -13,7 +13,10 @@ namespace Tarnix::UI {
 REGISTER_TYPE(CollectionWrapView);
 
 Ref<ScrollRectWrap> CollectionWrapView::Wrap() const {
-  return Core::ComponentExtensions::GetRequiredComponent<ScrollRectWrap>(*this);
+  if (!_scrollRectWrap) {
+    _scrollRectWrap = Core::ComponentExtensions::GetRequiredComponent<ScrollRectWrap>(*this);
+  }
+  return _scrollRectWrap;
 }
 
 Ref<RectTransform> CollectionWrapView::Content() const {

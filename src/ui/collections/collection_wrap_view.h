@@ -44,6 +44,7 @@ class CollectionWrapView final : public CollectionViewBase {
   void CompleteNextFrame();
   void Complete();
 
+  mutable Ref<ScrollRectWrap> _scrollRectWrap;  // the one on its object, taken at first use
   Ref<ICollectionWrapViewDataProvider> _wrapDataProvider;
   int _count = 1;  // of the data, at the last reload
   int _startIndex = 0;
