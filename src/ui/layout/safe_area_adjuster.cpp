@@ -24,8 +24,8 @@ REGISTER_TYPE(SafeAreaAdjuster);
 
 void SafeAreaAdjuster::Describe(Fields<SafeAreaAdjuster>& fields) {
   fields.Optional("rectTransform", &SafeAreaAdjuster::_rectTransform);
-  fields.Optional("adjustmentType", &SafeAreaAdjuster::adjustmentType);
-  fields.Optional("scalingType", &SafeAreaAdjuster::scalingType);
+  fields.Optional("adjustmentType", &SafeAreaAdjuster::_adjustmentType);
+  fields.Optional("scalingType", &SafeAreaAdjuster::_scalingType);
 }
 
 void SafeAreaAdjuster::OnWake() {
@@ -79,7 +79,7 @@ Vector2 SafeAreaAdjuster::GetOriginalScreenSize() {
 }
 
 bool SafeAreaAdjuster::CanHandleSafeArea(Rect safeArea, Vector2 originalScreenSize) const {
-  if (_originalAnchorType == Unknown && adjustmentType == AdjustmentType::Default) return false;
+  if (_originalAnchorType == Unknown && _adjustmentType == AdjustmentType::Default) return false;
   return safeArea != Rect() && originalScreenSize.x > 0 && originalScreenSize.y > 0;
 }
 
@@ -88,13 +88,13 @@ void SafeAreaAdjuster::HandleSafeAreaUpdate(Rect safeArea) {
   if (!SafeAreaUtils::ShouldHandleSafeArea() || !CanHandleSafeArea(safeArea, screenSize)) return;
 
   const AnchorType type = _originalAnchorType;
-  if (adjustmentType == AdjustmentType::Default) {
+  if (_adjustmentType == AdjustmentType::Default) {
     if (IsStretchyAnchor(type) || IsOneEdgeAnchor(type) || IsTwoEdgeAnchor(type))
       return AdjustAnchor(safeArea, screenSize);
     if (IsCenteredAnchor(type)) AdjustScale(safeArea, screenSize);
     return;
   }
-  if (adjustmentType == AdjustmentType::Anchor) return AdjustAnchor(safeArea, screenSize);
+  if (_adjustmentType == AdjustmentType::Anchor) return AdjustAnchor(safeArea, screenSize);
   AdjustScale(safeArea, screenSize);
 }
 
@@ -113,7 +113,7 @@ void SafeAreaAdjuster::AdjustAnchor(Rect safeArea, Vector2 originalScreenSize) {
 }
 
 void SafeAreaAdjuster::AdjustScale(Rect safeArea, Vector2 originalScreenSize) {
-  if (adjustmentType != AdjustmentType::ScaleOnly) {
+  if (_adjustmentType != AdjustmentType::ScaleOnly) {
     const Vector2 offset = (safeArea.Center() - originalScreenSize / 2.0f) / 2.0f;
     _rectTransform->SetAnchoredPosition(_originalPosition + offset);
   }
@@ -122,7 +122,7 @@ void SafeAreaAdjuster::AdjustScale(Rect safeArea, Vector2 originalScreenSize) {
   const auto scaleTo = [&](Vector2 scale) {
     _rectTransform->Owner().SetLocalScale(Vector3(scale, _originalScale.z));
   };
-  switch (scalingType) {
+  switch (_scalingType) {
     case ScalingType::ByWidth:
       return scaleTo(Vector2(ratio.x));
     case ScalingType::ByHeight:

@@ -50,8 +50,8 @@ class SafeAreaAdjuster final : public Behaviour {
   void OnDisable() override;
   void OnFrame() override;
 
-  AdjustmentType adjustmentType = AdjustmentType::Default;
-  ScalingType scalingType = ScalingType::FitSafeArea;
+  void SetAdjustmentType(AdjustmentType adjustmentType) { _adjustmentType = adjustmentType; }
+  void SetScalingType(ScalingType scalingType) { _scalingType = scalingType; }
 
  private:
   static Vector2 GetOriginalScreenSize();
@@ -61,6 +61,8 @@ class SafeAreaAdjuster final : public Behaviour {
   bool FitsInside(Rect safeArea) const;
 
   Ref<RectTransform> _rectTransform;
+  AdjustmentType _adjustmentType = AdjustmentType::Default;
+  ScalingType _scalingType = ScalingType::FitSafeArea;
 
   AnchorType _originalAnchorType = AnchorType::Unknown;
   Vector2 _originalPosition{0};

@@ -37,6 +37,7 @@ void SafeAreaUtils::Dispose() {
 }
 
 void SafeAreaUtils::CheckForSafeAreaUpdate() {
+  if (_usingDebugSafeArea) return;
   const Rect safeArea = DeviceUtils::Instance()->GetSafeArea();
   if (std::exchange(_safeArea, safeArea) != safeArea) _safeAreaUpdate.Invoke(safeArea);
 }

@@ -34,6 +34,8 @@ class SafeAreaUtils final : public Core::ManagedSingleton<SafeAreaUtils> {
   Core::QzEvent<Rect> _safeAreaUpdate;
   Rect _safeArea;
   bool _initialized = false;
+  /// While set, the device isn't asked. Nothing sets it in this client.
+  bool _usingDebugSafeArea = false;
 };
 
 }  // namespace Tarnix::UI

@@ -815,8 +815,8 @@ TEST_F(VisualsTest, ASafeAreaMovesOnlyTheEdgesThatTouchTheScreensBorder) {
     RectTransform& rect = *object->AddComponent<RectTransform>();
     rect.SetAnchors(each.anchorMin, each.anchorMax);
     const Ref<SafeAreaAdjuster> adjuster = object->AddComponent<SafeAreaAdjuster>();
-    adjuster->adjustmentType = each.adjustment;
-    adjuster->scalingType = each.scaling;
+    adjuster->SetAdjustmentType(each.adjustment);
+    adjuster->SetScalingType(each.scaling);
     adjuster->HandleSafeAreaUpdate(notched);
 
     EXPECT_NEAR(rect.AnchorMin().x, each.wantMin.x, 1e-6);
@@ -866,7 +866,7 @@ TEST_F(VisualsTest, FittingToTheSafeAreaMeasuresThePanelThroughItsCanvasAtThePre
     // In the canvas's units, which are the screen's pixels.
     rect.SetSizeDelta({each.width * static_cast<float>(each.screen.x) / 1280, 400});
     const Ref<SafeAreaAdjuster> adjuster = panel->AddComponent<SafeAreaAdjuster>();
-    adjuster->scalingType = Scaling::FitSafeArea;
+    adjuster->SetScalingType(Scaling::FitSafeArea);
     adjuster->HandleSafeAreaUpdate(each.safeArea);
     EXPECT_NEAR(panel->LocalScale().x, each.scale, 1e-5);
     EXPECT_NEAR(panel->LocalScale().y, each.scale, 1e-5);
