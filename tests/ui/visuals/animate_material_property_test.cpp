@@ -12,8 +12,6 @@
 namespace Tarnix::UI {
 namespace {
 
-using namespace AnimateMaterialProperty;
-
 /// An object that draws a sprite, an image and a text, each in a look of its own.
 class AnimateMaterialPropertyTest : public Testing::EngineTest {
  protected:
@@ -37,22 +35,24 @@ class AnimateMaterialPropertyTest : public Testing::EngineTest {
 };
 
 TEST_F(AnimateMaterialPropertyTest, EverythingTakesTheShaderAndThePropertyAndGetsItsLookBack) {
-  InitializeForAnimationOnGameObject(*target, "Sprites/Adjusted");
-  ASSERT_TRUE(IsAnimating(*target));
+  AnimateMaterialProperty::InitializeForAnimationOnGameObject(*target, "Sprites/Adjusted");
+  ASSERT_TRUE(AnimateMaterialProperty::IsAnimating(*target));
   EXPECT_NE(sprite->SharedMaterial(), spriteLook);  // its own copy
   EXPECT_EQ(sprite->SharedMaterial()->GetShader().name, "Sprites/Adjusted");
   EXPECT_EQ(image->GetMaterial()->GetShader().name, "Sprites/Adjusted");
   EXPECT_EQ(image->GetMaterial()->Name(), "Sprites/Adjusted");
   EXPECT_EQ(spriteLook->GetShader().name, "Sprites/Default");
 
-  InitializeForAnimationOnGameObject(*target, "Sprites/Grayscale");  // animating already
+  AnimateMaterialProperty::InitializeForAnimationOnGameObject(
+      *target, "Sprites/Grayscale");  // animating already
   EXPECT_EQ(sprite->SharedMaterial()->GetShader().name, "Sprites/Adjusted");
 
-  SetPropertyValueOnAnimatingGameObject(*target, "_Brightness", 0.5f);
+  AnimateMaterialProperty::SetPropertyValueOnAnimatingGameObject(*target, "_Brightness", 0.5f);
   EXPECT_FLOAT_EQ(sprite->SharedMaterial()->GetFloat("_Brightness"), 0.5f);
   EXPECT_FLOAT_EQ(image->GetMaterial()->GetFloat("_Brightness"), 0.5f);
   EXPECT_EQ(text->GetColor(), Color(0.4f, 0.3f, 0.2f, 0.9f));
-  SetPropertyValueOnAnimatingGameObject(*target, "_Saturation", 0.2f);  // texts keep theirs
+  AnimateMaterialProperty::SetPropertyValueOnAnimatingGameObject(*target, "_Saturation",
+                                                                 0.2f);  // texts keep theirs
   EXPECT_EQ(text->GetColor(), Color(0.4f, 0.3f, 0.2f, 0.9f));
 
   // An image that came later is switched, and restored with the others; what was switched
@@ -60,13 +60,13 @@ TEST_F(AnimateMaterialPropertyTest, EverythingTakesTheShaderAndThePropertyAndGet
   const Ref<Material> spriteCopy = sprite->SharedMaterial();
   const Ref<Material> imageCopy = image->GetMaterial();
   const auto late = SceneObject::Create("Late", target.Get())->AddComponent<Image>();
-  UpdateRenderersOnAnimatingGameObject(*target);
+  AnimateMaterialProperty::UpdateRenderersOnAnimatingGameObject(*target);
   EXPECT_EQ(late->GetMaterial()->GetShader().name, "Sprites/Adjusted");
   EXPECT_EQ(sprite->SharedMaterial(), spriteCopy);
   EXPECT_EQ(image->GetMaterial(), imageCopy);
 
-  ClearAnimationOnGameObject(*target, true);
-  EXPECT_FALSE(IsAnimating(*target));
+  AnimateMaterialProperty::ClearAnimationOnGameObject(*target, true);
+  EXPECT_FALSE(AnimateMaterialProperty::IsAnimating(*target));
   EXPECT_EQ(sprite->SharedMaterial(), spriteLook);
   EXPECT_EQ(image->GetMaterial(), imageLook);
   EXPECT_FALSE(late->GetMaterial());
@@ -75,16 +75,16 @@ TEST_F(AnimateMaterialPropertyTest, EverythingTakesTheShaderAndThePropertyAndGet
 
 TEST_F(AnimateMaterialPropertyTest,
        UnknownShadersChangeNothingAndAClearWithoutRestoreKeepsTheLook) {
-  InitializeForAnimationOnGameObject(*target, "No/Such");
-  EXPECT_FALSE(IsAnimating(*target));
+  AnimateMaterialProperty::InitializeForAnimationOnGameObject(*target, "No/Such");
+  EXPECT_FALSE(AnimateMaterialProperty::IsAnimating(*target));
   EXPECT_EQ(sprite->SharedMaterial(), spriteLook);
 
-  InitializeForAnimationOnGameObject(*target, "Sprites/Adjusted");
+  AnimateMaterialProperty::InitializeForAnimationOnGameObject(*target, "Sprites/Adjusted");
   Destroy(image->Owner());  // gone since: skipped
   Testing::RunFrames();
-  SetPropertyValueOnAnimatingGameObject(*target, "_Brightness", 2);
-  ClearAnimationOnGameObject(*target, false);
-  EXPECT_FALSE(IsAnimating(*target));
+  AnimateMaterialProperty::SetPropertyValueOnAnimatingGameObject(*target, "_Brightness", 2);
+  AnimateMaterialProperty::ClearAnimationOnGameObject(*target, false);
+  EXPECT_FALSE(AnimateMaterialProperty::IsAnimating(*target));
   EXPECT_EQ(sprite->SharedMaterial()->GetShader().name, "Sprites/Adjusted");
 
   const AnimationData data(&Shader::Default());
@@ -118,8 +118,8 @@ TEST_F(AnimateMaterialPropertyTest, RecordsPairEachObjectWithItsLookAndOutliveIt
 // What an object left animating when it went is held no longer than the run's other state: the
 // test's end finds nothing of it alive.
 TEST_F(AnimateMaterialPropertyTest, AnObjectThatGoesWhileAnimatingLeavesNothingBehind) {
-  InitializeForAnimationOnGameObject(*target, "Sprites/Adjusted");
-  ASSERT_TRUE(IsAnimating(*target));
+  AnimateMaterialProperty::InitializeForAnimationOnGameObject(*target, "Sprites/Adjusted");
+  ASSERT_TRUE(AnimateMaterialProperty::IsAnimating(*target));
   DestroyImmediate(*target);
   Testing::RunFrames(2);
 }

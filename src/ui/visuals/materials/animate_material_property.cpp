@@ -13,13 +13,6 @@ namespace {
 
 constexpr std::string_view kBrightness = "_Brightness";
 
-AnimationDatasByGameObject& CurrentlyAnimating() {
-  // With the engine's other statics, so that what an object left animating when it went is let
-  // go of before the objects are, not after them at the very end.
-  static Static<AnimationDatasByGameObject> registry;
-  return *registry;
-}
-
 /// The renderers under the object, inactive ones too; world text counts as text, not here.
 std::vector<Ref<Renderer>> RenderersUnder(const SceneObject& target) {
   std::vector<Ref<Renderer>> renderers;
@@ -115,13 +108,11 @@ void AnimationDatasByGameObject::ClearAnimationDataForGameObject(const SceneObje
 
 // The service.
 
-namespace AnimateMaterialProperty {
-
-bool IsAnimating(const SceneObject& targetGO) {
-  return static_cast<bool>(CurrentlyAnimating().GetAnimationDatasForGameObject(targetGO));
+bool AnimateMaterialProperty::IsAnimating(const SceneObject& targetGO) {
+  return static_cast<bool>(_currentlyAnimating->GetAnimationDatasForGameObject(targetGO));
 }
 
-void AddNewMaterialOnImage(Image& image, const Shader& newShader) {
+void AnimateMaterialProperty::AddNewMaterialOnImage(Image& image, const Shader& newShader) {
   const Ref<Material>& current = image.GetMaterial();
   const Ref<Material> copy = current ? current->Copy() : New<Material>();
   copy->SetShader(&newShader);
@@ -129,7 +120,8 @@ void AddNewMaterialOnImage(Image& image, const Shader& newShader) {
   image.SetMaterial(copy);
 }
 
-void InitializeForAnimationOnGameObject(SceneObject& targetGO, std::string_view newShaderName) {
+void AnimateMaterialProperty::InitializeForAnimationOnGameObject(SceneObject& targetGO,
+                                                                 std::string_view newShaderName) {
   if (IsAnimating(targetGO)) return;
   const Shader* shader = Shader::Find(newShaderName);
   if (!shader) return;
@@ -144,11 +136,11 @@ void InitializeForAnimationOnGameObject(SceneObject& targetGO, std::string_view 
   }
   for (const Ref<Object>& text : TextsUnder(targetGO))
     data->AddColorForText(text, ColorOfText(*text));
-  CurrentlyAnimating().AddAnimationDataForGameObject(targetGO, data);
+  _currentlyAnimating->AddAnimationDataForGameObject(targetGO, data);
 }
 
-void UpdateRenderersOnAnimatingGameObject(SceneObject& targetGO) {
-  const Ref<AnimationData> data = CurrentlyAnimating().GetAnimationDatasForGameObject(targetGO);
+void AnimateMaterialProperty::UpdateRenderersOnAnimatingGameObject(SceneObject& targetGO) {
+  const Ref<AnimationData> data = _currentlyAnimating->GetAnimationDatasForGameObject(targetGO);
   if (!data) return;
   for (const Ref<Renderer>& renderer : RenderersUnder(targetGO)) {
     // A renderer already switched draws with its own copy in the animation shader; only one given
@@ -178,8 +170,9 @@ void UpdateRenderersOnAnimatingGameObject(SceneObject& targetGO) {
   }
 }
 
-void SetPropertyOnRenderersInAnimationData(AnimationData& data, std::string_view propertyName,
-                                           float value) {
+void AnimateMaterialProperty::SetPropertyOnRenderersInAnimationData(AnimationData& data,
+                                                                    std::string_view propertyName,
+                                                                    float value) {
   for (const auto& [key, pair] : data.originalRendererMaterials) {
     const Ref<Renderer> renderer = pair.renderer.Lock();
     if (renderer && renderer->SharedMaterial())
@@ -187,16 +180,18 @@ void SetPropertyOnRenderersInAnimationData(AnimationData& data, std::string_view
   }
 }
 
-void SetPropertyOnImagesInAnimationData(AnimationData& data, std::string_view propertyName,
-                                        float value) {
+void AnimateMaterialProperty::SetPropertyOnImagesInAnimationData(AnimationData& data,
+                                                                 std::string_view propertyName,
+                                                                 float value) {
   for (const auto& [key, pair] : data.originalImageMaterials) {
     const Ref<Image> image = pair.image.Lock();
     if (image && image->GetMaterial()) image->GetMaterial()->SetFloat(propertyName, value);
   }
 }
 
-void SetPropertyOnTextsInAnimationData(AnimationData& data, std::string_view propertyName,
-                                       float value) {
+void AnimateMaterialProperty::SetPropertyOnTextsInAnimationData(AnimationData& data,
+                                                                std::string_view propertyName,
+                                                                float value) {
   // Texts follow a brightness by their colour, since their shader is their own.
   if (propertyName != kBrightness) return;
   for (const auto& [key, pair] : data.originalTextColors) {
@@ -206,16 +201,18 @@ void SetPropertyOnTextsInAnimationData(AnimationData& data, std::string_view pro
   }
 }
 
-void SetPropertyValueOnAnimatingGameObject(SceneObject& targetGO, std::string_view propertyName,
-                                           float propertyValue) {
-  const Ref<AnimationData> data = CurrentlyAnimating().GetAnimationDatasForGameObject(targetGO);
+void AnimateMaterialProperty::SetPropertyValueOnAnimatingGameObject(SceneObject& targetGO,
+                                                                    std::string_view propertyName,
+                                                                    float propertyValue) {
+  const Ref<AnimationData> data = _currentlyAnimating->GetAnimationDatasForGameObject(targetGO);
   if (!data) return;
   SetPropertyOnRenderersInAnimationData(*data, propertyName, propertyValue);
   SetPropertyOnImagesInAnimationData(*data, propertyName, propertyValue);
   SetPropertyOnTextsInAnimationData(*data, propertyName, propertyValue);
 }
 
-void RestoreOriginalMaterials(SceneObject& go, AnimationData& animationData) {
+void AnimateMaterialProperty::RestoreOriginalMaterials(SceneObject& go,
+                                                       AnimationData& animationData) {
   for (const auto& [key, pair] : animationData.originalRendererMaterials) {
     // Setting the recorded material back drops the renderer's own copy.
     if (const Ref<Renderer> renderer = pair.renderer.Lock())
@@ -229,14 +226,14 @@ void RestoreOriginalMaterials(SceneObject& go, AnimationData& animationData) {
   }
 }
 
-void ClearAnimationOnGameObject(SceneObject& targetGO, bool restoreOriginalMaterials) {
+void AnimateMaterialProperty::ClearAnimationOnGameObject(SceneObject& targetGO,
+                                                         bool restoreOriginalMaterials) {
   if (restoreOriginalMaterials) {
-    const Ref<AnimationData> data = CurrentlyAnimating().GetAnimationDatasForGameObject(targetGO);
+    const Ref<AnimationData> data = _currentlyAnimating->GetAnimationDatasForGameObject(targetGO);
     if (!data) return;
     RestoreOriginalMaterials(targetGO, *data);
   }
-  CurrentlyAnimating().ClearAnimationDataForGameObject(targetGO);
+  _currentlyAnimating->ClearAnimationDataForGameObject(targetGO);
 }
 
-}  // namespace AnimateMaterialProperty
 }  // namespace Tarnix::UI

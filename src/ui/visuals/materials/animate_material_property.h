@@ -4,6 +4,7 @@
 
 #include "base/color.h"
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "engine/forward.h"
 #include "engine/scene/scene_object.h"
 
@@ -69,28 +70,36 @@ class AnimationDatasByGameObject final {
   OrderedMap<Ref<SceneObject>, Ref<AnimationData>> _animationDatas;
 };
 
-namespace AnimateMaterialProperty {
+class AnimateMaterialProperty final {
+ public:
+  AnimateMaterialProperty() = delete;
 
-bool IsAnimating(const SceneObject& targetGO);
-/// Switches everything under the object to the shader, recording what was there. Nothing happens
-/// for an object that is animating already, or for a name that finds no shader.
-void InitializeForAnimationOnGameObject(SceneObject& targetGO, std::string_view newShaderName);
-/// Takes in what has appeared under the object since.
-void UpdateRenderersOnAnimatingGameObject(SceneObject& targetGO);
-/// Sets the property on every recorded renderer and image; "_Brightness" also darkens the texts
-/// by their colour.
-void SetPropertyValueOnAnimatingGameObject(SceneObject& targetGO, std::string_view propertyName,
-                                           float propertyValue);
-void ClearAnimationOnGameObject(SceneObject& targetGO, bool restoreOriginalMaterials);
+  static bool IsAnimating(const SceneObject& targetGO);
+  /// Switches everything under the object to the shader, recording what was there. Nothing happens
+  /// for an object that is animating already, or for a name that finds no shader.
+  static void InitializeForAnimationOnGameObject(SceneObject& targetGO,
+                                                 std::string_view newShaderName);
+  /// Takes in what has appeared under the object since.
+  static void UpdateRenderersOnAnimatingGameObject(SceneObject& targetGO);
+  /// Sets the property on every recorded renderer and image; "_Brightness" also darkens the texts
+  /// by their colour.
+  static void SetPropertyValueOnAnimatingGameObject(SceneObject& targetGO,
+                                                    std::string_view propertyName,
+                                                    float propertyValue);
+  static void ClearAnimationOnGameObject(SceneObject& targetGO, bool restoreOriginalMaterials);
 
-void AddNewMaterialOnImage(Image& image, const Shader& newShader);
-void RestoreOriginalMaterials(SceneObject& go, AnimationData& animationData);
-void SetPropertyOnRenderersInAnimationData(AnimationData& data, std::string_view propertyName,
-                                           float value);
-void SetPropertyOnImagesInAnimationData(AnimationData& data, std::string_view propertyName,
-                                        float value);
-void SetPropertyOnTextsInAnimationData(AnimationData& data, std::string_view propertyName,
-                                       float value);
+  static void AddNewMaterialOnImage(Image& image, const Shader& newShader);
+  static void RestoreOriginalMaterials(SceneObject& go, AnimationData& animationData);
+  static void SetPropertyOnRenderersInAnimationData(AnimationData& data,
+                                                    std::string_view propertyName, float value);
+  static void SetPropertyOnImagesInAnimationData(AnimationData& data, std::string_view propertyName,
+                                                 float value);
+  static void SetPropertyOnTextsInAnimationData(AnimationData& data, std::string_view propertyName,
+                                                float value);
 
-}  // namespace AnimateMaterialProperty
+ private:
+  // With the engine's other statics, so that what an object left animating when it went is let
+  // go of before the objects are, not after them at the very end.
+  static inline Static<AnimationDatasByGameObject> _currentlyAnimating;
+};
 }  // namespace Tarnix::UI
