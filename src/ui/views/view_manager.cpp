@@ -296,26 +296,24 @@ std::vector<Ref<SceneObject>> ViewManager::GetAttachedViews() const {
   return views;
 }
 
-namespace ViewManagerRegistry {
-
-Ref<ViewManager> MainViewManager() {
-  Ref<ViewManager> manager = NamedViewManager(MainViewManagerName);
+Ref<ViewManager> ViewManagerRegistry::MainViewManager() {
+  Ref<ViewManager>& manager = *_mainViewManager;
+  if (!manager) manager = NamedViewManager(MainViewManagerName);
   if (!manager) Log::Warning("Main View manager doesn't exist yet!");
   return manager;
 }
 
-Ref<ViewManager> NamedViewManager(std::string_view viewManagerName) {
+Ref<ViewManager> ViewManagerRegistry::NamedViewManager(std::string_view viewManagerName) {
   return Core::Registry<ViewManager>::Instance()->NamedObject(std::string(viewManagerName));
 }
 
-void Register(ViewManager& viewManager) {
+void ViewManagerRegistry::Register(ViewManager& viewManager) {
   Core::RegistryExtensions::Register(Core::Registry<ViewManager>::Instance(), &viewManager);
 }
 
-void Unregister(ViewManager& viewManager) {
+void ViewManagerRegistry::Unregister(ViewManager& viewManager) {
+  if (*_mainViewManager == &viewManager) *_mainViewManager = nullptr;
   Core::RegistryExtensions::Unregister(Core::Registry<ViewManager>::Instance(), &viewManager);
 }
-
-}  // namespace ViewManagerRegistry
 
 }  // namespace Tarnix::UI

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "engine/scene/component.h"
 
 namespace Tarnix::UI {
@@ -102,15 +103,20 @@ class ViewManager final : public Behaviour {
 };
 
 /// The view managers by the names of their objects. The first of a name wins.
-namespace ViewManagerRegistry {
+class ViewManagerRegistry final {
+ public:
+  ViewManagerRegistry() = delete;
 
-inline constexpr std::string_view MainViewManagerName = "MainCanvas";
+  static constexpr std::string_view MainViewManagerName = "MainCanvas";
 
-/// Empty, with a warning, while there is none.
-Ref<ViewManager> MainViewManager();
-Ref<ViewManager> NamedViewManager(std::string_view viewManagerName);
-void Register(ViewManager& viewManager);
-void Unregister(ViewManager& viewManager);
+  /// Empty, with a warning, while there is none.
+  static Ref<ViewManager> MainViewManager();
+  static Ref<ViewManager> NamedViewManager(std::string_view viewManagerName);
+  static void Register(ViewManager& viewManager);
+  static void Unregister(ViewManager& viewManager);
 
-}  // namespace ViewManagerRegistry
+ private:
+  /// Looked up again once its manager has gone.
+  static inline Static<Ref<ViewManager>> _mainViewManager;
+};
 }  // namespace Tarnix::UI

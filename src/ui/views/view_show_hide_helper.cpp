@@ -22,7 +22,8 @@ Subscription ViewShowHideHelper::Subscribe(Ref<IViewEventSubscriber> subscriber)
 }
 
 Ref<IViewShowHideDelegate> ViewShowHideHelper::ViewShowHideDelegate() const {
-  return GetComponent<IViewShowHideDelegate>();
+  if (!_viewShowHideDelegate) _viewShowHideDelegate = GetComponent<IViewShowHideDelegate>();
+  return _viewShowHideDelegate;
 }
 
 Ref<ViewManager> ViewShowHideHelper::ParentViewManager() {

@@ -66,6 +66,8 @@ class ViewShowHideHelper final : public Behaviour {
   void BindDelegate(IViewShowHideDelegate& delegate);
 
   ViewEventSubscriptionManager _viewEventSubscriptionManager;
+  /// Among its object's components, found at first use; empty while there is none.
+  mutable Ref<IViewShowHideDelegate> _viewShowHideDelegate;
   Ref<ViewManager> _parentViewManager;
   ViewState _currentState = ViewState::ViewStateStarted;
   RoutineHandle _showInternalCoroutine;

@@ -16,19 +16,18 @@ namespace {
 using Core::ComponentExtensions::GetOrAddComponent;
 using ViewManagerExtensions::CreateAtScreenPoint;
 using ViewManagerExtensions::CreateAtWorldPoint;
-using ViewManagerRegistry::MainViewManager;
 
 Delegate<void(SceneObject&)> PrefabSetup(bool moveToBottom) {
   return Closure([=](SceneObject& popup) {
     FloatingPrefab::HandleSetup(popup);
-    if (moveToBottom) MainViewManager()->MoveToBottom(&popup);
+    if (moveToBottom) ViewManagerRegistry::MainViewManager()->MoveToBottom(&popup);
   });
 }
 
 Delegate<void(Image&)> ImageSetup(const std::string& imageName, bool moveToBottom) {
   return Closure([=](Image& image) {
     FloatingImage::HandleSetupImage(image, imageName);
-    if (moveToBottom) MainViewManager()->MoveToBottom(&image.Owner());
+    if (moveToBottom) ViewManagerRegistry::MainViewManager()->MoveToBottom(&image.Owner());
   });
 }
 
@@ -42,13 +41,13 @@ namespace FloatingImage {
 
 void PopupImageAtScreenPoint(const std::string& prefabName, Vector3 screenPoint,
                              const std::string& imageName, bool moveToBottom) {
-  CreateAtScreenPoint<Image>(MainViewManager(), prefabName, screenPoint,
+  CreateAtScreenPoint<Image>(ViewManagerRegistry::MainViewManager(), prefabName, screenPoint,
                              ImageSetup(imageName, moveToBottom));
 }
 
 void PopupImageAtWorldPoint(const std::string& prefabName, Vector3 worldPoint,
                             const std::string& imageName, bool moveToBottom) {
-  CreateAtWorldPoint<Image>(MainViewManager(), prefabName, worldPoint,
+  CreateAtWorldPoint<Image>(ViewManagerRegistry::MainViewManager(), prefabName, worldPoint,
                             ImageSetup(imageName, moveToBottom));
 }
 
@@ -60,8 +59,8 @@ void PopupImageFollower(const std::string& prefabName, const Ref<SceneObject>& t
     Follow(image.Owner(), targetTransform);
     callback(image);
   };
-  CreateAtWorldPoint<Image>(MainViewManager(), prefabName, targetTransform->Position(),
-                            Closure(onCreated));
+  CreateAtWorldPoint<Image>(ViewManagerRegistry::MainViewManager(), prefabName,
+                            targetTransform->Position(), Closure(onCreated));
 }
 
 void HandleSetupImage(Image& image, const std::string& imageName) {
@@ -75,11 +74,13 @@ namespace FloatingPrefab {
 
 void PopupPrefabAtScreenPoint(const std::string& prefabName, Vector3 screenPoint,
                               bool moveToBottom) {
-  CreateAtScreenPoint(MainViewManager(), prefabName, screenPoint, PrefabSetup(moveToBottom));
+  CreateAtScreenPoint(ViewManagerRegistry::MainViewManager(), prefabName, screenPoint,
+                      PrefabSetup(moveToBottom));
 }
 
 void PopupPrefabAtWorldPoint(const std::string& prefabName, Vector3 worldPoint, bool moveToBottom) {
-  CreateAtWorldPoint(MainViewManager(), prefabName, worldPoint, PrefabSetup(moveToBottom));
+  CreateAtWorldPoint(ViewManagerRegistry::MainViewManager(), prefabName, worldPoint,
+                     PrefabSetup(moveToBottom));
 }
 
 void PopupPrefabFollower(const std::string& prefabName, const Ref<SceneObject>& targetTransform,
@@ -88,8 +89,8 @@ void PopupPrefabFollower(const std::string& prefabName, const Ref<SceneObject>& 
     setUp(popup);
     Follow(popup, targetTransform);
   };
-  CreateAtWorldPoint(MainViewManager(), prefabName, targetTransform->Position(),
-                     Closure(onCreated));
+  CreateAtWorldPoint(ViewManagerRegistry::MainViewManager(), prefabName,
+                     targetTransform->Position(), Closure(onCreated));
 }
 
 void HandleSetup(SceneObject& gameObject) {

@@ -13,7 +13,6 @@
 namespace Tarnix::UI {
 
 using namespace ViewManagerExtensions;
-using ViewManagerRegistry::MainViewManager;
 
 void FloatingTextView::Describe(Fields<FloatingTextView>& fields) {
   fields.Required("label", &FloatingTextView::_floatingText);
@@ -53,7 +52,7 @@ void FloatingTextViewController::OnViewCreated(ReusableView& shown) {
   _view = &shown;
   view->Configure(this);
   Place(shown.Owner());
-  if (_shouldMoveToBottom) MainViewManager()->MoveToBottom(&shown.Owner());
+  if (_shouldMoveToBottom) ViewManagerRegistry::MainViewManager()->MoveToBottom(&shown.Owner());
   shown.Show();
 }
 
@@ -71,7 +70,7 @@ UISpaceFloatingTextViewController::UISpaceFloatingTextViewController(std::string
       _rectPoint(rectPoint) {}
 
 void UISpaceFloatingTextViewController::ShowView() {
-  ReuseOrCreate<ReusableView>(MainViewManager(), PrefabName(),
+  ReuseOrCreate<ReusableView>(ViewManagerRegistry::MainViewManager(), PrefabName(),
                               Bind(this, &UISpaceFloatingTextViewController::OnViewCreated));
 }
 
@@ -84,7 +83,7 @@ ScreenSpaceFloatingTextViewController::ScreenSpaceFloatingTextViewController(std
 
 void ScreenSpaceFloatingTextViewController::ShowView() {
   ReuseOrCreateAtScreenPoint<ReusableView>(
-      MainViewManager(), PrefabName(), _screenPoint,
+      ViewManagerRegistry::MainViewManager(), PrefabName(), _screenPoint,
       Bind(this, &ScreenSpaceFloatingTextViewController::OnViewCreated));
 }
 
@@ -97,7 +96,7 @@ WorldSpaceFloatingTextViewController::WorldSpaceFloatingTextViewController(std::
 
 void WorldSpaceFloatingTextViewController::ShowView() {
   ReuseOrCreateAtWorldPoint<ReusableView>(
-      MainViewManager(), PrefabName(), _worldPoint,
+      ViewManagerRegistry::MainViewManager(), PrefabName(), _worldPoint,
       Bind(this, &WorldSpaceFloatingTextViewController::OnViewCreated));
 }
 
@@ -112,7 +111,7 @@ FollowFloatingTextViewController::FollowFloatingTextViewController(std::string p
 
 void FollowFloatingTextViewController::ShowView() {
   ReuseOrCreateAtWorldPoint<ReusableView>(
-      MainViewManager(), PrefabName(), _targetTransform->Position(),
+      ViewManagerRegistry::MainViewManager(), PrefabName(), _targetTransform->Position(),
       Bind(this, &FollowFloatingTextViewController::OnViewCreated));
 }
 
