@@ -17,19 +17,27 @@ REGISTER_TYPE(TutorialHandView);
 
 void TutorialHandView::OnWake() {
   _viewEvents = GetOrAddComponent<ViewShowHideHelper>(*this)->Subscribe(this);
+  TakeParts();
+}
+
+void TutorialHandView::TakeParts() {
+  if (!_tweenController) _tweenController = GetOrAddComponent<TweenController>(*this);
+  if (!_tweenRectTranslationPoints) {
+    _tweenRectTranslationPoints = GetOrAddComponent<TweenRectTranslationPoints>(*this);
+  }
+  if (!_canvasGroup) _canvasGroup = GetOrAddComponent<CanvasGroup>(*this);
 }
 
 void TutorialHandView::Configure(const TutorialHandViewConfig& config) {
-  const auto controller = GetOrAddComponent<TweenController>(*this);
-  const auto slide = GetOrAddComponent<TweenRectTranslationPoints>(*this);
+  TakeParts();
   Owner().SetLocalPosition(config.startPosition);
-  slide->StartLocalPosition = config.startPosition;
-  slide->TargetLocalPosition = config.targetPosition;
-  controller->ResetController();
-  controller->SetDurationInSeconds(config.duration);
+  _tweenRectTranslationPoints->StartLocalPosition = config.startPosition;
+  _tweenRectTranslationPoints->TargetLocalPosition = config.targetPosition;
+  _tweenController->ResetController();
+  _tweenController->SetDurationInSeconds(config.duration);
 
   _delay = config.delay;
-  GetOrAddComponent<CanvasGroup>(*this)->SetAlpha(0);
+  _canvasGroup->SetAlpha(0);
   StartDelayedPlay();
 }
 
@@ -42,8 +50,9 @@ void TutorialHandView::StartDelayedPlay() {
 Routine TutorialHandView::DelayedPlay() {
   if (_delay > 0) co_await WaitSeconds(_delay);
   _waiting = false;
-  GetOrAddComponent<CanvasGroup>(*this)->SetAlpha(1);
-  GetOrAddComponent<TweenController>(*this)->Play(TweenStyle::Loop);
+  TakeParts();
+  _canvasGroup->SetAlpha(1);
+  _tweenController->Play(TweenStyle::Loop);
 }
 
 void TutorialHandView::Cancel() {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
@@ -9,6 +10,8 @@
 namespace Tarnix::UI {
 
 class Popup;
+class TweenController;
+class TweenRectTranslationPoints;
 class ViewLoadRequest;
 
 struct TutorialHandViewConfig {
@@ -34,9 +37,14 @@ class TutorialHandView final : public Behaviour,
   }
 
  private:
+  /// Its slide and its fade, on its own object; taken, or added, when it wakes.
+  void TakeParts();
   void StartDelayedPlay();
   Routine DelayedPlay();
 
+  Ref<TweenController> _tweenController;
+  Ref<TweenRectTranslationPoints> _tweenRectTranslationPoints;
+  Ref<CanvasGroup> _canvasGroup;
   float _delay = 0;
   bool _waiting = false;  // to appear
   Subscription _viewEvents;

@@ -36,14 +36,15 @@ class DisableObjectOnUISelectionBehaviour final : public Behaviour,
                                                   public IDeselectHandler {
  public:
   static void Describe(Fields<DisableObjectOnUISelectionBehaviour>& fields) {
-    fields.Required("objectToDisableOnSelection", &DisableObjectOnUISelectionBehaviour::_object);
+    fields.Required("objectToDisableOnSelection",
+                    &DisableObjectOnUISelectionBehaviour::_objectToDisableOnSelection);
   }
 
-  void OnSelect() override { _object->SetActive(false); }
-  void OnDeselect() override { _object->SetActive(true); }
+  void OnSelect() override { _objectToDisableOnSelection->SetActive(false); }
+  void OnDeselect() override { _objectToDisableOnSelection->SetActive(true); }
 
  private:
-  Ref<SceneObject> _object;
+  Ref<SceneObject> _objectToDisableOnSelection;
 };
 
 REGISTER_TYPE(TouchInvalidateOnShow);
