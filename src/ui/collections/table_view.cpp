@@ -58,7 +58,7 @@ void TableViewBase::OnWake() {
 }
 
 void TableViewBase::OnFrame() {
-  if (_requiresReload && _dataSource && !_rebuild.IsRunning()) ReloadData();
+  if (_requiresReload && _dataSource && !_delayedRecalculateHelper.IsRunning()) ReloadData();
 }
 
 void TableViewBase::OnLateFrame() {
@@ -68,7 +68,7 @@ void TableViewBase::OnLateFrame() {
 void TableViewBase::SetDataSource(Ref<ITableViewDataSource> dataSource) {
   _dataSource = std::move(dataSource);
   // A rebuild still to come has the sizes of the one before: the new one is asked for its own.
-  _rebuild.Stop();
+  _delayedRecalculateHelper.Stop();
   _requiresReload = true;
 }
 
@@ -99,11 +99,11 @@ void TableViewBase::ReloadData() {
 
   _requiresReload = !IsEmpty();
   if (IsEmpty()) {
-    _rebuild.Stop();
+    _delayedRecalculateHelper.Stop();
     RemoveAllCells();
     _requiresRefresh = false;
-  } else if (!_rebuild.IsRunning() && Owner().IsActiveInHierarchy()) {
-    _rebuild = StartRoutine(RebuildAtEndOfFrame());
+  } else if (!_delayedRecalculateHelper.IsRunning() && Owner().IsActiveInHierarchy()) {
+    _delayedRecalculateHelper = StartRoutine(RebuildAtEndOfFrame());
   }
 }
 
@@ -116,7 +116,7 @@ Routine TableViewBase::RebuildAtEndOfFrame() {
 
 void TableViewBase::ClearTable() {
   // As for a new source: a rebuild still to come would end the reload that this asks for.
-  _rebuild.Stop();
+  _delayedRecalculateHelper.Stop();
   RemoveAllCells();
   _reusableCells.clear();
   Core::GameObjectExtensions::DestroyAllChildren(_reusableCellContainer->Owner());

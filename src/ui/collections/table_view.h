@@ -131,7 +131,7 @@ class TableViewBase : public Behaviour {
   OrderedMap<int, Ref<SceneObject>> _visibleCells;
   Range _visibleCellRange;
   Vector2 _scroll;
-  RoutineHandle _rebuild;
+  RoutineHandle _delayedRecalculateHelper;  // the rebuild waiting for the end of the frame
   bool _isEmpty = false;
   bool _requiresReload = false;
   bool _requiresRefresh = false;
