@@ -20,11 +20,11 @@ namespace Tarnix::UI {
 
 namespace {
 
-struct Announcements {
+struct SnapshotEvents {
   Multicast<void()> willActivate, didActivate, willRemove, didRemove;
 };
 
-Static<Announcements> announcements;
+Static<SnapshotEvents> snapshotEvents;
 
 using Core::ComponentExtensions::AddComponentIfMissing;
 
@@ -89,19 +89,19 @@ bool Snapshotter::IsSnapshotterDisabled() {
 }
 
 Multicast<void()>& Snapshotter::SnapshotWillActivate() {
-  return announcements->willActivate;
+  return snapshotEvents->willActivate;
 }
 
 Multicast<void()>& Snapshotter::SnapshotDidActivate() {
-  return announcements->didActivate;
+  return snapshotEvents->didActivate;
 }
 
 Multicast<void()>& Snapshotter::SnapshotWillRemove() {
-  return announcements->willRemove;
+  return snapshotEvents->willRemove;
 }
 
 Multicast<void()>& Snapshotter::SnapshotDidRemove() {
-  return announcements->didRemove;
+  return snapshotEvents->didRemove;
 }
 
 SnapshotterCanvasRegistry& Snapshotter::CanvasRegistry() {
@@ -176,7 +176,7 @@ void Snapshotter::PauseAndDisplay(bool forceRedraw) {
   if (*_disableSnapShotter || (_camerasPaused && !forceRedraw)) return;
   ResumeAndHide();
 
-  announcements->willActivate();
+  snapshotEvents->willActivate();
   if (!CanvasImage()->GetTexture()) SetupTexture();
   PrepareRunningCameras();
   _camerasPaused = true;
@@ -187,7 +187,7 @@ void Snapshotter::PauseAndDisplay(bool forceRedraw) {
   // When a dialog goes, the picture would otherwise cover the one that is on top now.
   const Ref<Canvas> top = CanvasRegistry().TopCanvas();
   if (top && ParentViewmanager()) ParentViewmanager()->MoveBelowView(&Owner(), &top->Owner());
-  announcements->didActivate();
+  snapshotEvents->didActivate();
 }
 
 void Snapshotter::PrepareRunningCameras() {
@@ -231,7 +231,7 @@ void Snapshotter::RenderAndPauseCameras() {
 
 void Snapshotter::ResumeAndHide() {
   if (!_camerasPaused) return;
-  announcements->willRemove();
+  snapshotEvents->willRemove();
 
   for (CameraData& data : _storedCameraData) data.ResetClearFlags();
   const auto resumed = _includeInsteadOfExcludeCameras ? Without(_excludedCameras, {})
@@ -241,7 +241,7 @@ void Snapshotter::ResumeAndHide() {
   CanvasRegistry().PrepareCanvasesForSnapshot();
   CanvasImage()->SetEnabled(false);
   _camerasPaused = false;
-  announcements->didRemove();
+  snapshotEvents->didRemove();
 }
 
 }  // namespace Tarnix::UI
