@@ -25,8 +25,10 @@ Ref<ViewShowHideHelper> ViewOwner::ShowHideHelper() {
   return _viewShowHideHelper;
 }
 
+// The manager that its helper found as the view came under it: a view on its way out, taken from
+// the manager's canvas before its hide has ended, still goes back to that manager's pool.
 Ref<ViewManager> ViewOwner::ParentViewManager() {
-  if (!_parentViewManager) _parentViewManager = ViewManager::GetParentViewManager(Owner());
+  if (!_parentViewManager) _parentViewManager = ShowHideHelper()->ParentViewManager();
   return _parentViewManager;
 }
 

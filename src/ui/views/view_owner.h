@@ -48,7 +48,7 @@ class ViewOwner : public Behaviour, public IViewHideEndSubscriber {
 
  private:
   Ref<ViewShowHideHelper> _viewShowHideHelper;
-  /// Found from its own object at first need, and kept.
+  /// Its helper's, taken at first need and kept.
   Ref<ViewManager> _parentViewManager;
   Subscription _ownEvents;
   bool _discardWhenHidden = false;
