@@ -4,10 +4,8 @@
 #include <memory>
 
 #include "assets/templates/prefab_loader.h"
-#include "base/static.h"
 #include "base/strings.h"
 #include "base/type_name.h"
-#include "core/lifecycle/scene_change_resettable.h"
 #include "engine/animation/animator.h"
 #include "engine/graphics/camera.h"
 #include "engine/physics/collider.h"
@@ -28,12 +26,6 @@ REGISTER_TYPE(CTATapResponder);
 REGISTER_TYPE(CTAStateMachineBehaviour);
 
 namespace {
-
-/// How many callers have the bubbles hidden; every scene load sets it back to 0.
-Core::SceneChangeResettableInt& CTADisableCount() {
-  static Static<Core::SceneChangeResettableInt> count;
-  return *count;
-}
 
 /// Depth first, names compared without case. The bubble hangs below the same object, and a
 /// container of its own is no place to put it: it would be its own descendant.
@@ -63,7 +55,7 @@ std::optional<std::string> CTAInfo::PrefabNameForState(const std::string& stateN
 }
 
 void CTABehaviour::DisableCTAs() {
-  Core::SceneChangeResettableInt& count = CTADisableCount();
+  Core::SceneChangeResettableInt& count = *CTADisableCount;
   if (count.Value() == 0) {
     if (const Ref<Camera> camera = Camera::Main()) {
       UI::CameraExtensions::LayerCullingHide(camera, kCTALayerName);
@@ -73,7 +65,7 @@ void CTABehaviour::DisableCTAs() {
 }
 
 void CTABehaviour::EnableCTAs() {
-  Core::SceneChangeResettableInt& count = CTADisableCount();
+  Core::SceneChangeResettableInt& count = *CTADisableCount;
   count.SetValue(std::max(0, count.Value() - 1));
   if (count.Value() != 0) return;
   if (const Ref<Camera> camera = Camera::Main()) {
@@ -82,7 +74,7 @@ void CTABehaviour::EnableCTAs() {
 }
 
 bool CTABehaviour::CTAsDisabled() {
-  return CTADisableCount().Value() > 0;
+  return CTADisableCount->Value() > 0;
 }
 
 void CTABehaviour::ShowCTAForState(const std::string& stateName) {

@@ -4,7 +4,9 @@
 
 #include "assets/forward.h"
 #include "base/object.h"
+#include "base/static.h"
 #include "client/context/game_context_model.h"
+#include "core/lifecycle/scene_change_resettable.h"
 #include "engine/animation/state_behaviour.h"
 #include "engine/scene/component.h"
 #include "protocol/messages/dormant/board/cell_board.gen.h"
@@ -37,6 +39,8 @@ class CTABehaviour : public Behaviour {
   static void DisableCTAs();
   static void EnableCTAs();
   static bool CTAsDisabled();
+  /// How many callers have the bubbles hidden; every scene load sets it back to 0.
+  static inline Static<Core::SceneChangeResettableInt> CTADisableCount;
 
   /// Shows the state's bubble in place of another's; the same state again changes nothing, and an
   /// empty one shows none.

@@ -10,14 +10,6 @@ namespace {
 Static<Delegate<Ref<Rewards::IRewardDescriptor>(const BaseLootDropMessage&)>> rewardMaker;
 Static<Ref<ILootDropList>> lootDropList;
 
-const Core::Criteria<BaseLootDrop>& DropCriteria() {
-  static Static<Ref<Core::Criteria<BaseLootDrop>>> criteria;
-  if (!*criteria) {
-    *criteria = New<Core::Criteria<BaseLootDrop>>(New<CriterionUserInLevelRange<BaseLootDrop>>());
-  }
-  return **criteria;
-}
-
 }  // namespace
 
 int UserLevel() {
@@ -46,7 +38,11 @@ std::string BaseLootDrop::LootDropRewardKey() const {
 }
 
 bool BaseLootDrop::IsValid(int64_t) const {
-  return DropCriteria().IsCriterionMet(*this);
+  if (!*_validCriteria) {
+    *_validCriteria =
+        New<Core::Criteria<BaseLootDrop>>(New<CriterionUserInLevelRange<BaseLootDrop>>());
+  }
+  return (*_validCriteria)->IsCriterionMet(*this);
 }
 
 Ref<Rewards::IRewardDescriptor> BaseLootDrop::GetReward() {

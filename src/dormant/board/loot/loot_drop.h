@@ -5,6 +5,7 @@
 
 #include "base/delegate.h"
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "client/context/game_context_model.h"
 #include "dormant/board/loot/loot_level_range.h"
 #include "protocol/messages/dormant/board/loot.gen.h"
@@ -53,6 +54,10 @@ class BaseLootDrop final : public ILootDrop, public ILevelRangeInfo {
   bool operator<(const BaseLootDrop& other) const { return LootDropId() < other.LootDropId(); }
 
  private:
+  /// The class's criteria, shared by every drop and made on first use: the player's level in the
+  /// drop's range.
+  static inline Static<Ref<Core::Criteria<BaseLootDrop>>> _validCriteria;
+
   Ref<BaseLootDropMessage> _message;
   Ref<Rewards::IRewardDescriptor> _cachedReward;
 };

@@ -12,14 +12,6 @@
 namespace Tarnix::Loot {
 namespace {
 
-const Core::Criteria<LootEntry>& EntryCriteria() {
-  static Static<Ref<Core::Criteria<LootEntry>>> criteria;
-  if (!*criteria) {
-    *criteria = New<Core::Criteria<LootEntry>>(New<CriterionUserInLevelRange<LootEntry>>());
-  }
-  return **criteria;
-}
-
 int UserId() {
   return Core::UserInfo::IsAvailable() ? Core::UserInfo::Instance()->Id() : 0;
 }
@@ -90,7 +82,10 @@ std::vector<std::string> LootEntry::LootPoolKeys() const {
 }
 
 bool LootEntry::IsValid() const {
-  return EntryCriteria().IsCriterionMet(*this);
+  if (!*_validCriteria) {
+    *_validCriteria = New<Core::Criteria<LootEntry>>(New<CriterionUserInLevelRange<LootEntry>>());
+  }
+  return (*_validCriteria)->IsCriterionMet(*this);
 }
 
 int LootEntry::MinLevel() const {

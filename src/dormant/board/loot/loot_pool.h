@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "client/context/game_context_model.h"
 #include "dormant/board/loot/loot_drop.h"
 #include "dormant/board/loot/loot_level_range.h"
@@ -44,11 +45,15 @@ class LootEntry final : public ILootEntry, public ILevelRangeInfo {
 
   const std::string& EntryKey() const override;
   std::vector<std::string> LootPoolKeys() const override;
+  /// Its class's criteria: the player's level in the entry's range.
   bool IsValid() const override;
   int MinLevel() const override;
   int MaxLevel() const override;
 
  private:
+  /// Shared by every entry, made on first use.
+  static inline Static<Ref<Core::Criteria<LootEntry>>> _validCriteria;
+
   Ref<LootEntryMessage> _message;
 };
 
