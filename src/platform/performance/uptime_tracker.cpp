@@ -4,6 +4,7 @@
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "core/lifecycle/engine_lifecycle_helper.h"
 #include "platform/device/reachability.h"
+#include "platform/performance/performance_tracker.h"
 
 namespace Tarnix::PerformanceTracking {
 
@@ -19,6 +20,16 @@ bool UptimeTracker::EndTimerWithKeyAndData(std::string_view key, std::string_vie
   return EndTimer(GetSceneKeyFromKeyAndData(key, data));
 }
 
+bool UptimeTracker::StartTrackingKey(const TrackingKey& key, const std::string& data) {
+  const Ref<PerformanceTracker> tracker = PerformanceTracker::PerfTracker();
+  return tracker && tracker->StartTrackingKey(key, data);
+}
+
+bool UptimeTracker::EndTrackingKey(const TrackingKey& key, const std::string& data) {
+  const Ref<PerformanceTracker> tracker = PerformanceTracker::PerfTracker();
+  return tracker && tracker->EndTrackingKey(key, data);
+}
+
 void UptimeTracker::EnableTimeTracking(bool enabled) {
   TimeTracker::EnableTimeTracking(enabled);
   // The running session's timers went: what it had summed goes with them.
@@ -32,9 +43,9 @@ void UptimeTracker::EnableTimeTracking(bool enabled) {
 
 void UptimeTracker::OnWake() {
   _reachability += Core::ServerReachability::Answered().Subscribe(
-      Bind(this, &UptimeTracker::HandleServerAnswered));
+      Bind(this, &UptimeTracker::HandleApiRequestSuccess));
   _reachability += Core::ServerReachability::Unreachable().Subscribe(
-      Bind(this, &UptimeTracker::HandleServerUnreachable));
+      Bind(this, &UptimeTracker::HandleApiRequestError));
   Core::ApplicationLifecycleUtils::RegisterForApplicationPause(
       Bind(this, &UptimeTracker::HandlePause));
   Core::EngineLifecycleHelper::RegisterForSceneLoaded(
@@ -48,18 +59,18 @@ void UptimeTracker::OnDestroy() {
       Bind(this, &UptimeTracker::OnLevelFinishedLoading));
 }
 
-void UptimeTracker::HandleServerAnswered() {
+void UptimeTracker::HandleApiRequestSuccess() {
   _offlineAcrossPause = false;
-  EndTimer(TrackingKey::kOfflineTimeKey);
+  EndTrackingKey(TrackingKey::kOfflineTimeTrackingKey);
 }
 
-void UptimeTracker::HandleServerUnreachable() {
+void UptimeTracker::HandleApiRequestError() {
   // In the background it goes on only once the game is back.
   if (_paused) {
     _offlineAcrossPause = true;
     return;
   }
-  StartTimer(TrackingKey::kOfflineTimeKey);
+  StartTrackingKey(TrackingKey::kOfflineTimeTrackingKey);
 }
 
 /// The time offline is a part of a session, as the time in each scene is: one that ran on through
@@ -69,20 +80,21 @@ void UptimeTracker::HandlePause(bool paused) {
   _paused = paused;
   if (paused) {
     // The scene and the time offline first, so that the session's row includes them.
-    EndTimerWithKeyAndData(TrackingKey::kSceneTimeKey, ToText(_currentScene));
-    if (EndTimer(TrackingKey::kOfflineTimeKey)) _offlineAcrossPause = true;
-    EndTimer(TrackingKey::kSessionLengthKey);
+    EndTrackingKey(TrackingKey::kSceneTimeTrackingKey, ToText(_currentScene));
+    if (EndTrackingKey(TrackingKey::kOfflineTimeTrackingKey)) _offlineAcrossPause = true;
+    EndTrackingKey(TrackingKey::kSessionLengthTrackingKey);
   } else {
-    StartTimer(TrackingKey::kSessionLengthKey);
-    StartTimerWithKeyAndData(TrackingKey::kSceneTimeKey, ToText(_currentScene));
-    if (std::exchange(_offlineAcrossPause, false)) StartTimer(TrackingKey::kOfflineTimeKey);
+    StartTrackingKey(TrackingKey::kSessionLengthTrackingKey);
+    StartTrackingKey(TrackingKey::kSceneTimeTrackingKey, ToText(_currentScene));
+    if (std::exchange(_offlineAcrossPause, false))
+      StartTrackingKey(TrackingKey::kOfflineTimeTrackingKey);
   }
 }
 
 void UptimeTracker::OnLevelFinishedLoading(Scene& scene, LoadMode) {
-  if (_currentScene >= 0) EndTimerWithKeyAndData(TrackingKey::kSceneTimeKey, ToText(_currentScene));
+  if (_currentScene >= 0) EndTrackingKey(TrackingKey::kSceneTimeTrackingKey, ToText(_currentScene));
   _currentScene = IndexOf(Scenes::BuiltInNames(), scene.Name());
-  StartTimerWithKeyAndData(TrackingKey::kSceneTimeKey, ToText(_currentScene));
+  StartTrackingKey(TrackingKey::kSceneTimeTrackingKey, ToText(_currentScene));
 }
 
 void UptimeTracker::OnTimerComplete(const std::string& key, int64_t timeElapsed, bool) {

@@ -16,6 +16,10 @@ class UptimeTracker final : public TimeTracker {
 
   bool StartTimerWithKeyAndData(std::string_view key, std::string_view data = {});
   bool EndTimerWithKeyAndData(std::string_view key, std::string_view data = {});
+  /// Through the performance tracker, which hands uptime keys back to its own uptime tracker;
+  /// nothing while there is none.
+  bool StartTrackingKey(const TrackingKey& key, const std::string& data = {});
+  bool EndTrackingKey(const TrackingKey& key, const std::string& data = {});
 
   bool HasData() const { return !_dataCollected.empty(); }
   /// A row for each session that ended in the period.
@@ -26,8 +30,10 @@ class UptimeTracker final : public TimeTracker {
   void OnDestroy() override;
 
  private:
-  void HandleServerAnswered();
-  void HandleServerUnreachable();
+  /// The server answered a request: the time offline, if any, ends.
+  void HandleApiRequestSuccess();
+  /// A request got no answer of the server's own: the time offline begins.
+  void HandleApiRequestError();
   void HandlePause(bool paused);
   void OnLevelFinishedLoading(Scene& scene, LoadMode mode);
   void OnTimerComplete(const std::string& key, int64_t timeElapsed, bool timedOut) override;
