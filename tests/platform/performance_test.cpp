@@ -336,7 +336,7 @@ TEST_F(PerformanceTest, ADialogsShowTimeLeavesOutTheTimeInTheBackground) {
   wait(200);
   engine->SetPaused(false);
   ASSERT_TRUE(tracker->EndTrackingKey(TrackingKey::kDialogTrackingKey, "Shop"));
-  EXPECT_LT(tracker->GetDialogShowTimeTracker()->DialogShownData().At("Shop").maxTime, 150);
+  EXPECT_LT(tracker->GetDialogShowTimeTracker()->DialogShownData().At("Shop").MaxTime, 150);
 }
 
 TEST_F(PerformanceTest, DialogShowsAreAveragedIntoOneRow) {

@@ -144,17 +144,24 @@ std::vector<Ref<LoadTimeEventMessage>> LoadTimeTracker::FlushData() {
 
 void LoadTimeTracker::TrackLoadTimeWithQzLogger() const {
   for (const Ref<LoadTimeEventMessage>& record : _queuedServerData) {
-    const auto row =
-        QzLog::RequestRow<QzLog::StartupTimeTrackData>(QzLog::StartupTimeTracker::CAT_STARTUP_TIME);
-    if (!row) continue;
-
-    row->Key = record->identifier;
-    row->LoadStep = record->subcategory;
-    row->StartupTimeMilliSec = record->loadTimeMS;
-    row->TimedOut = record->timedOut;
-    row->IsFirstLaunch = record->isFirstLaunch;
-    row->Send();
+    TrackLoadTimeWithQzLogger(record->identifier, record->loadTimeMS, record->timedOut,
+                              record->isFirstLaunch, record->subcategory);
   }
+}
+
+void LoadTimeTracker::TrackLoadTimeWithQzLogger(const std::string& key, int64_t timePassedMilliSec,
+                                                bool timedOut, bool isFirstLaunch,
+                                                const std::string& subcategory) {
+  const auto row =
+      QzLog::RequestRow<QzLog::StartupTimeTrackData>(QzLog::StartupTimeTracker::CAT_STARTUP_TIME);
+  if (!row) return;
+
+  row->Key = key;
+  row->LoadStep = subcategory;
+  row->StartupTimeMilliSec = timePassedMilliSec;
+  row->TimedOut = timedOut;
+  row->IsFirstLaunch = isFirstLaunch;
+  row->Send();
 }
 
 void LoadTimeTracker::EnableTimeTracking(bool enabled) {
@@ -179,18 +186,18 @@ void LoadTimeTracker::HandleOnApplicationPause(bool pause) {
 }
 
 std::string DialogShowTimeTracker::Data::ToString() const {
-  return Format("Shown: ({0}), Time: (Avg:{1}, Max:{2})", shownCount, AvgTime(), maxTime);
+  return Format("Shown: ({0}), Time: (Avg:{1}, Max:{2})", ShownCount, AvgTime(), MaxTime);
 }
 
 void DialogShowTimeTracker::Data::Aggregate(int64_t timeElapsed) {
-  ++shownCount;
-  totalTime += timeElapsed;
-  maxTime = std::max(maxTime, timeElapsed);
+  ++ShownCount;
+  TotalTime += timeElapsed;
+  MaxTime = std::max(MaxTime, timeElapsed);
 }
 
 void DialogShowTimeTracker::AddDialogShowTimeData(const std::string& name, int64_t timeElapsed) {
   Data& shows = _dialogShownData[name];
-  shows.name = name;
+  shows.Name = name;
   shows.Aggregate(timeElapsed);
 }
 
@@ -202,7 +209,7 @@ std::vector<Ref<DialogShowTimeMessage>> DialogShowTimeTracker::FlushData() {
   std::vector<Ref<DialogShowTimeMessage>> records;
   for (const auto& [name, shows] : _dialogShownData) {
     records.push_back(
-        New<DialogShowTimeMessage>(name, shows.shownCount, shows.AvgTime(), shows.maxTime));
+        New<DialogShowTimeMessage>(name, shows.ShownCount, shows.AvgTime(), shows.MaxTime));
   }
   _dialogShownData.Clear();
   return records;

@@ -110,7 +110,12 @@ class LoadTimeTracker final : public TimeTracker {
 
  private:
   void OnTimerComplete(const std::string& key, int64_t timeElapsed, bool timedOut) override;
+  /// Reports each queued record, in order.
   void TrackLoadTimeWithQzLogger() const;
+  /// Reports one record as a start-up time row, when the tracking framework hands one out.
+  static void TrackLoadTimeWithQzLogger(const std::string& key, int64_t timePassedMilliSec,
+                                        bool timedOut, bool isFirstLaunch,
+                                        const std::string& subcategory);
 
   std::vector<Ref<LoadTimeEventMessage>> _queuedServerData;
 };
@@ -131,13 +136,13 @@ class DialogShowTimeTracker final : public TimeTracker {
   /// The shows of one dialog in the period.
   struct Data {
     void Aggregate(int64_t timeElapsed);
-    int64_t AvgTime() const { return totalTime / shownCount; }
+    int64_t AvgTime() const { return TotalTime / ShownCount; }
     std::string ToString() const;
 
-    std::string name;
-    int shownCount = 0;
-    int64_t totalTime = 0;
-    int64_t maxTime = 0;
+    std::string Name;
+    int ShownCount = 0;
+    int64_t TotalTime = 0;
+    int64_t MaxTime = 0;
   };
   /// By dialog name, in the order first shown.
   const OrderedMap<std::string, Data>& DialogShownData() const { return _dialogShownData; }

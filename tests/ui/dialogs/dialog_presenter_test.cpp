@@ -1348,8 +1348,8 @@ TEST_F(DialogPresenterTest, ASpinnerThatNeverShowedDoesntCountTowardsTheNextOnes
   player.Wait(0.6);
   ASSERT_TRUE(dialogs->DialogShownData().Contains("processing_view_dialog"));
   const auto& shows = dialogs->DialogShownData().At("processing_view_dialog");
-  EXPECT_EQ(shows.shownCount, 1);
-  EXPECT_LT(shows.maxTime, 400) << "timed from the request that showed";
+  EXPECT_EQ(shows.ShownCount, 1);
+  EXPECT_LT(shows.MaxTime, 400) << "timed from the request that showed";
   ProcessingViewController::Dismiss();
   player.WaitUntilGone("processing_view_dialog");
   ExpectIdle();
