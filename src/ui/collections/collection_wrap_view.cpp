@@ -24,8 +24,8 @@ Ref<RectTransform> CollectionWrapView::Content() const {
 }
 
 void CollectionWrapView::OnWake() {
-  _wrapEvents += Wrap()->onElementShow.Subscribe(Bind(this, &CollectionWrapView::OnElementShow));
-  _wrapEvents += Wrap()->onElementHide.Subscribe(Bind(this, &CollectionWrapView::OnElementHide));
+  _wrapEvents += Wrap()->onElementShow().Subscribe(Bind(this, &CollectionWrapView::OnElementShow));
+  _wrapEvents += Wrap()->onElementHide().Subscribe(Bind(this, &CollectionWrapView::OnElementHide));
 }
 
 void CollectionWrapView::ReloadData() {

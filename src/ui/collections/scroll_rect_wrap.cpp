@@ -1,5 +1,7 @@
 #include "ui/collections/scroll_rect_wrap.h"
 
+#include <limits>
+
 #include "core/math/math_utils.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/runtime/time.h"
@@ -26,184 +28,225 @@ void MoveAlong(RectTransform& rect, int axis, float distance) {
 REGISTER_TYPE(ScrollRectWrap);
 
 void ScrollRectWrap::Describe(Fields<ScrollRectWrap>& fields) {
-  fields.Required("rootContent", &ScrollRectWrap::_rootContent);
-  fields.Optional("viewRect", &ScrollRectWrap::_viewRect);
-  fields.Optional("scrollType", &ScrollRectWrap::_scrollType);
-  fields.Optional("draggingDisabled", &ScrollRectWrap::_draggingDisabled);
-  fields.Optional("inertia", &ScrollRectWrap::inertia);
-  fields.Optional("decelerationRate", &ScrollRectWrap::decelerationRate);
-  fields.Optional("scrollSensitivity", &ScrollRectWrap::scrollSensitivity);
+  fields.Required("rootContent", &ScrollRectWrap::m_rootContent);
+  fields.Optional("viewRect", &ScrollRectWrap::m_ViewRect);
+  fields.Optional("scrollType", &ScrollRectWrap::m_scrollType);
+  fields.Optional("draggingDisabled", &ScrollRectWrap::m_draggingDisabled);
+  fields.Optional("inertia", &ScrollRectWrap::m_Inertia);
+  fields.Optional("decelerationRate", &ScrollRectWrap::m_DecelerationRate);
+  fields.Optional("scrollSensitivity", &ScrollRectWrap::m_ScrollSensitivity);
   fields.Optional("flingMultiplier", &ScrollRectWrap::_flingMultiplier);
   fields.Optional("pageSmoothTime", &ScrollRectWrap::_pageSmoothTime);
-  fields.Optional("onElementRangeChanged", &ScrollRectWrap::onElementRangeChanged);
+  fields.Optional("onElementRangeChanged", &ScrollRectWrap::m_OnElementRangeChanged);
   fields.Method("PageForward", &ScrollRectWrap::PageForward);
   fields.Method("PageBack", &ScrollRectWrap::PageBack);
 }
 
-Ref<GridLayout> ScrollRectWrap::Grid() const {
-  return Core::ComponentExtensions::GetOrAddComponent<GridLayout>(_rootContent);
+void ScrollRectWrap::OnWake() {
+  SetRootContent(m_rootContent);
 }
 
-float ScrollRectWrap::CellOffset() const {
-  return (Grid()->CellSize() + Grid()->Spacing())[Axis()];
+void ScrollRectWrap::SetRootContent(Ref<RectTransform> content) {
+  m_rootContent = std::move(content);
+  _layout = m_rootContent ? Core::ComponentExtensions::GetOrAddComponent<GridLayout>(m_rootContent)
+                          : nullptr;
+}
+
+float ScrollRectWrap::CellOffset(int axis) const {
+  return (_layout->CellSize() + _layout->Spacing())[axis];
 }
 
 void ScrollRectWrap::Initialize(int totalElements, int startingElementIndex) {
   Reset();
-  SceneObject& content = _rootContent->Owner();
+  SceneObject& content = m_rootContent->Owner();
   if (totalElements <= 0 || content.ChildCount() == 0) return;
 
   // From here on the grid would only put the children back where they started.
   Layout::Rebuild(content);
-  Grid()->SetEnabled(false);
-  _contentHead = content.Child(0).GetRectTransform();
+  _layout->SetEnabled(false);
+  m_contentHead = content.Child(0).GetRectTransform();
   _totalElements = totalElements;
-  _rangeStart = Wrap(startingElementIndex, totalElements);
   _childHeadIndex = 0;
+  _childTailIndex = content.ChildCount() - 1;
+  _rangeStart = Wrap(startingElementIndex, totalElements);
+  _rangeEnd = Wrap(_rangeStart + content.ChildCount() - 1, totalElements);
 }
 
 void ScrollRectWrap::Reset() {
-  _contentHead = nullptr;
-  _dragging = false;
+  m_contentHead = nullptr;
+  m_Dragging = false;
   _isPaging = false;
   StopMovement();
-  Grid()->SetEnabled(true);
+  if (_layout) _layout->SetEnabled(true);
+}
+
+void ScrollRectWrap::OnDisable() {
+  m_Dragging = false;
+  m_HasRebuiltLayout = false;
+}
+
+void ScrollRectWrap::EnsureLayoutHasRebuilt() {
+  if (m_HasRebuiltLayout || Layout::IsRebuilding()) return;
+  Layout::Settle();
+  m_HasRebuiltLayout = true;
 }
 
 void ScrollRectWrap::SetContentAnchoredPosition(Vector2 position) {
-  const Vector2 from = _dragging || _isPaging ? std::exchange(_tempAnchorPosition, position)
-                                              : _contentHead->AnchoredPosition();
-  for (SceneObject* child : _rootContent->Owner().Children()) {
+  const Vector2 from = m_Dragging || _isPaging ? std::exchange(_tempAnchorPosition, position)
+                                               : m_contentHead->AnchoredPosition();
+  for (SceneObject* child : m_rootContent->Owner().Children()) {
     MoveAlong(*child->GetRectTransform(), Axis(), (position - from)[Axis()]);
   }
+  MeasureChildren();
   WrapChildren();
 }
 
+void ScrollRectWrap::MeasureChildren() {
+  Vector2 least(std::numeric_limits<float>::infinity());
+  Vector2 most(-std::numeric_limits<float>::infinity());
+  for (const SceneObject* child : m_rootContent->Owner().Children()) {
+    least = glm::min(least, child->GetRectTransform()->AnchoredPosition());
+    most = glm::max(most, child->GetRectTransform()->AnchoredPosition());
+  }
+  _cellRowLength = most.x - least.x;
+  _cellColumnLength = most.y - least.y;
+}
+
+RectTransform& ScrollRectWrap::ChildAt(int siblingIndex) const {
+  SceneObject& content = m_rootContent->Owner();
+  return *content.Child(Wrap(siblingIndex, content.ChildCount())).GetRectTransform();
+}
+
+bool ScrollRectWrap::OverlapsRootContent(RectTransform& child) const {
+  return RelativeRect(*m_rootContent, child).Overlaps(m_rootContent->GetRect());
+}
+
 void ScrollRectWrap::WrapChildren() {
-  SceneObject& content = _rootContent->Owner();
-  const int count = content.ChildCount();
   const int axis = Axis();
-  const float cell = CellOffset();
-  if (cell <= 0) return;
+  if (m_rootContent->Owner().ChildCount() == 0 || CellOffset(axis) <= 0) return;
 
   // The children run to the right, or downwards.
   const float direction = axis == kHorizontal ? 1 : -1;
-  const auto child = [&](int index) {
-    return content.Child(Wrap(index, count)).GetRectTransform();
-  };
   const auto span = [&](const Rect& rect) {
     return std::minmax({rect.Min()[axis] * direction, rect.Max()[axis] * direction});
   };
-  const auto spanOf = [&](int index) { return span(RelativeRect(*_rootContent, *child(index))); };
-  const auto [viewStart, viewEnd] = span(_rootContent->GetRect());
-  const Vector2 headToTail =
-      child(_childHeadIndex - 1)->AnchoredPosition() - child(_childHeadIndex)->AnchoredPosition();
-  const float lap = std::abs(headToTail[axis]) + cell;
+  const auto spanOf = [&](int index) { return span(RelativeRect(*m_rootContent, ChildAt(index))); };
+  const auto [viewStart, viewEnd] = span(m_rootContent->GetRect());
 
   bool shifted = false;
   while (spanOf(_childHeadIndex).second <= viewStart) {
-    axis == kHorizontal ? MoveChildLeftToRight(lap) : MoveChildTopToBottom(lap);
+    axis == kHorizontal ? MoveChildLeftToRight() : MoveChildTopToBottom();
     shifted = true;
   }
-  // The last one only comes round once it would be seen at the start.
-  while (spanOf(_childHeadIndex - 1).first >= viewEnd &&
-         spanOf(_childHeadIndex - 1).second - lap > viewStart) {
-    axis == kHorizontal ? MoveChildRightToLeft(lap) : MoveChildBottomToTop(lap);
+  while (spanOf(_childTailIndex).first >= viewEnd &&
+         (axis == kHorizontal ? MoveChildRightToLeft() : MoveChildBottomToTop())) {
     shifted = true;
   }
-  if (shifted)
-    onElementRangeChanged.Invoke(_rangeStart, Wrap(_rangeStart + count - 1, _totalElements));
+  if (shifted) m_OnElementRangeChanged.Invoke(_rangeStart, _rangeEnd);
 }
 
-void ScrollRectWrap::MoveChildLeftToRight(float lap) {
-  SceneObject& content = _rootContent->Owner();
-  MoveAlong(*content.Child(_childHeadIndex).GetRectTransform(), kHorizontal, lap);
+bool ScrollRectWrap::MoveChildLeftToRight() {
+  MoveAlong(ChildAt(_childHeadIndex), kHorizontal, HorizontalOffset());
   ShiftRangeForward();
+  return true;
 }
 
-void ScrollRectWrap::MoveChildTopToBottom(float lap) {
-  SceneObject& content = _rootContent->Owner();
-  MoveAlong(*content.Child(_childHeadIndex).GetRectTransform(), kVertical, -lap);
+bool ScrollRectWrap::MoveChildTopToBottom() {
+  MoveAlong(ChildAt(_childHeadIndex), kVertical, -VerticalOffset());
   ShiftRangeForward();
+  return true;
 }
 
-void ScrollRectWrap::MoveChildRightToLeft(float lap) {
-  SceneObject& content = _rootContent->Owner();
-  const int tail = Wrap(_childHeadIndex - 1, content.ChildCount());
-  MoveAlong(*content.Child(tail).GetRectTransform(), kHorizontal, -lap);
+bool ScrollRectWrap::MoveChildRightToLeft() {
+  return MoveTailToHead(kHorizontal, -HorizontalOffset());
+}
+
+bool ScrollRectWrap::MoveChildBottomToTop() {
+  return MoveTailToHead(kVertical, VerticalOffset());
+}
+
+bool ScrollRectWrap::MoveTailToHead(int axis, float distance) {
+  RectTransform& tail = ChildAt(_childTailIndex);
+  MoveAlong(tail, axis, distance);
+  if (!OverlapsRootContent(tail)) {
+    MoveAlong(tail, axis, -distance);
+    return false;
+  }
   ShiftRangeBack();
+  return true;
 }
 
-void ScrollRectWrap::MoveChildBottomToTop(float lap) {
-  SceneObject& content = _rootContent->Owner();
-  const int tail = Wrap(_childHeadIndex - 1, content.ChildCount());
-  MoveAlong(*content.Child(tail).GetRectTransform(), kVertical, lap);
-  ShiftRangeBack();
+void ScrollRectWrap::ShiftRangeForward() {
+  const int count = m_rootContent->Owner().ChildCount();
+  m_OnElementHide(_rangeStart, ChildAt(_childHeadIndex).Owner());
+  _childHeadIndex = Wrap(_childHeadIndex + 1, count);
+  _childTailIndex = Wrap(_childTailIndex + 1, count);
+  _rangeStart = Wrap(_rangeStart + 1, _totalElements);
+  _rangeEnd = Wrap(_rangeEnd + 1, _totalElements);
+  SceneObject& tail = ChildAt(_childTailIndex).Owner();
+  tail.SetName(std::to_string(_rangeEnd));
+  m_OnElementShow(_rangeEnd, tail);
 }
 
-void ScrollRectWrap::ShiftRange(int step) {
-  const int count = _rootContent->Owner().ChildCount();
-  const bool forward = step > 0;
-  SceneObject& moved =
-      _rootContent->Owner().Child(Wrap(_childHeadIndex - (forward ? 0 : 1), count));
-
-  onElementHide(Wrap(_rangeStart + (forward ? 0 : count - 1), _totalElements), moved);
-  _childHeadIndex = Wrap(_childHeadIndex + step, count);
-  _rangeStart = Wrap(_rangeStart + step, _totalElements);
-
-  const int shown = Wrap(_rangeStart + (forward ? count - 1 : 0), _totalElements);
-  moved.SetName(std::to_string(shown));
-  onElementShow(shown, moved);
+void ScrollRectWrap::ShiftRangeBack() {
+  const int count = m_rootContent->Owner().ChildCount();
+  m_OnElementHide(_rangeEnd, ChildAt(_childTailIndex).Owner());
+  _childHeadIndex = Wrap(_childHeadIndex - 1, count);
+  _childTailIndex = Wrap(_childTailIndex - 1, count);
+  _rangeStart = Wrap(_rangeStart - 1, _totalElements);
+  _rangeEnd = Wrap(_rangeEnd - 1, _totalElements);
+  SceneObject& head = ChildAt(_childHeadIndex).Owner();
+  head.SetName(std::to_string(_rangeStart));
+  m_OnElementShow(_rangeStart, head);
 }
 
 std::optional<Vector2> ScrollRectWrap::CursorOf(const PointerEventData& event) const {
-  return ScreenPointToLocalPointInRectangle(_viewRect ? *_viewRect : GetRectTransform(),
+  return ScreenPointToLocalPointInRectangle(m_ViewRect ? *m_ViewRect : GetRectTransform(),
                                             event.position, event.PressCamera().Get());
 }
 
 void ScrollRectWrap::OnBeginDrag(PointerEventData& event) {
   if (!TakesInput()) return;
-  _pointerStartLocalCursor = CursorOf(event).value_or(Vector2(0));
-  _contentStartPosition = _tempAnchorPosition = _contentHead->AnchoredPosition();
-  _dragging = true;
+  m_PointerStartLocalCursor = CursorOf(event).value_or(Vector2(0));
+  m_ContentStartPosition = _tempAnchorPosition = m_contentHead->AnchoredPosition();
+  m_Dragging = true;
   _isPaging = false;
 }
 
 void ScrollRectWrap::OnDrag(PointerEventData& event) {
   const std::optional<Vector2> cursor = CursorOf(event);
-  if (!_dragging || !cursor) return;
-  SetContentAnchoredPosition(_contentStartPosition + *cursor - _pointerStartLocalCursor);
+  if (!m_Dragging || !cursor) return;
+  SetContentAnchoredPosition(m_ContentStartPosition + *cursor - m_PointerStartLocalCursor);
 }
 
 void ScrollRectWrap::OnEndDrag(PointerEventData& event) {
   const std::optional<Vector2> cursor = CursorOf(event);
-  if (!std::exchange(_dragging, false) || !inertia || !cursor) return;
-  velocity = (*cursor - _pointerStartLocalCursor) * _flingMultiplier;
+  if (!std::exchange(m_Dragging, false) || !m_Inertia || !cursor) return;
+  m_Velocity = (*cursor - m_PointerStartLocalCursor) * _flingMultiplier;
 }
 
 void ScrollRectWrap::OnScroll(PointerEventData& event) {
-  if (!TakesInput() || _dragging || _isPaging) return;
+  if (!TakesInput() || m_Dragging || _isPaging) return;
+  EnsureLayoutHasRebuilt();
   const Vector2 wheel{event.scrollDelta.x, -event.scrollDelta.y};
   const float distance = std::abs(wheel.x) > std::abs(wheel.y) ? wheel.x : wheel.y;
-  SetContentAnchoredPosition(_contentHead->AnchoredPosition() + distance * scrollSensitivity);
+  SetContentAnchoredPosition(m_contentHead->AnchoredPosition() + distance * m_ScrollSensitivity);
 }
 
 void ScrollRectWrap::Page(int cells) {
-  if (!_contentHead) return;
+  if (!m_contentHead) return;
   StopMovement();
   if (!std::exchange(_isPaging, true)) {
-    _pageTarget = _tempAnchorPosition = _contentHead->AnchoredPosition();
+    _pageTarget = _tempAnchorPosition = m_contentHead->AnchoredPosition();
   }
-  _pageTarget[Axis()] += cells * CellOffset();
+  _pageTarget[Axis()] += cells * CellOffset(Axis());
 }
 
 void ScrollRectWrap::OnLateFrame() {
-  if (!_contentHead) return;
-  if (_isPaging) {
-    ContinuePaging();
-  } else if (!_dragging) {
-    Coast(Time::UnscaledDelta());
-  }
+  if (!m_contentHead) return;
+  if (_isPaging) return ContinuePaging();
+  EnsureLayoutHasRebuilt();
+  if (!m_Dragging) Coast(Time::UnscaledDelta());
 }
 
 void ScrollRectWrap::ContinuePaging() {
@@ -220,9 +263,14 @@ void ScrollRectWrap::ContinuePaging() {
 }
 
 void ScrollRectWrap::Coast(float seconds) {
-  velocity *= inertia ? std::pow(decelerationRate, seconds) : 0;
-  if (std::abs(velocity[Axis()]) < 1) return StopMovement();
-  SetContentAnchoredPosition(_contentHead->AnchoredPosition() + velocity * seconds);
+  if (m_Velocity == Vector2(0)) return;
+  Vector2 position = m_contentHead->AnchoredPosition();
+  for (const int axis : {kHorizontal, kVertical}) {
+    m_Velocity[axis] *= m_Inertia ? std::pow(m_DecelerationRate, seconds) : 0;
+    if (std::abs(m_Velocity[axis]) < 1) m_Velocity[axis] = 0;
+    position[axis] += m_Velocity[axis] * seconds;
+  }
+  if (m_Velocity != Vector2(0)) SetContentAnchoredPosition(position);
 }
 
 }  // namespace Tarnix::UI

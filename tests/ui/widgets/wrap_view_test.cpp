@@ -1,11 +1,13 @@
 #include <cmath>
 
 #include "base/errors.h"
+#include "engine/content/resources.h"
 #include "engine/input/pointer_event.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout/layout_group.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/engine/built_content.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/collections/collection_wrap_view.h"
 #include "ui/collections/element_factory.h"
@@ -93,8 +95,8 @@ class WrapViewTest : public EngineTest {
 
     view->SetDataProvider(data);
     view->SetWrapDataProvider(data);
-    wrap->onElementHide += Closure([this](int index, SceneObject&) { heard.push_back(-index); });
-    wrap->onElementShow += Closure([this](int index, SceneObject&) { heard.push_back(index); });
+    wrap->onElementHide() += Closure([this](int index, SceneObject&) { heard.push_back(-index); });
+    wrap->onElementShow() += Closure([this](int index, SceneObject&) { heard.push_back(index); });
     view->ReloadData();
     RunFrames(2);
   }
@@ -152,7 +154,7 @@ TEST_F(WrapViewTest, PagingTwiceInARowGoesTwoCellsFromWherePagingBegan) {
 TEST_F(WrapViewTest, DraggingAndTheWheelRebindWhatLeavesTheView) {
   int rangeStart = -1;
   int rangeEnd = -1;
-  wrap->onElementRangeChanged += Closure([&](int start, int end) {
+  wrap->onElementRangeChanged() += Closure([&](int start, int end) {
     rangeStart = start;
     rangeEnd = end;
   });
@@ -165,7 +167,7 @@ TEST_F(WrapViewTest, DraggingAndTheWheelRebindWhatLeavesTheView) {
   EXPECT_THAT(heard, ElementsAre(-8, 1));
   EXPECT_EQ(rangeStart, 9);
   EXPECT_EQ(rangeEnd, 1);
-  wrap->inertia = false;
+  wrap->SetInertia(false);
   wrap->OnEndDrag(move);
 
   heard.clear();
@@ -331,6 +333,92 @@ TEST_F(WrapViewTest, AnElementWhoseSetUpThrowsLeavesTheRestBoundAndScrolling) {
   EXPECT_THAT(subscriber->setUp, ElementsAre(-1, 9, 0));
   EXPECT_THAT(Names(), ElementsAre("8", "9", "0"));
   EXPECT_EQ(counter->completed, 1);
+}
+
+/// A carousel of three objects in a column three cells high, scrolling up and down.
+class VerticalWrapViewTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EXPECT_EQ(_content.Build({{"test/column.yaml", R"(
+size: [100, 300]
+ScrollRectWrap: {rootContent: Content, scrollType: Vertical, inertia: false}
+CollectionWrapView:
+children:
+  Content:
+    anchor: fill
+    GridLayout: {cellSize: [100, 100], columns: 1, align: top}
+    children:
+      A: {size: [100, 100]}
+      B: {size: [100, 100]}
+      C: {size: [100, 100]}
+)"}}),
+              std::vector<std::string>());
+    engine.emplace(_content.Options());
+    SceneObject& canvas = Spawn<Canvas>()->Owner();
+    const Ref<SceneObject> column = Instantiate(*Resources::Load<SceneObject>("column"), &canvas);
+    wrap = column->GetComponent<ScrollRectWrap>();
+    view = column->GetComponent<CollectionWrapView>();
+    view->SetDataProvider(data);
+    view->SetWrapDataProvider(data);
+    wrap->onElementHide() += Closure([this](int index, SceneObject&) { heard.push_back(-index); });
+    wrap->onElementShow() += Closure([this](int index, SceneObject&) { heard.push_back(index); });
+    wrap->onElementRangeChanged() += Closure([this](int start, int end) { range = {start, end}; });
+    view->ReloadData();
+    RunFrames(2);
+  }
+
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const SceneObject* child : view->Content()->Owner().Children()) {
+      names.push_back(child->Name());
+    }
+    return names;
+  }
+
+  Ref<TenItems> data = New<TenItems>();
+  Ref<ScrollRectWrap> wrap;
+  Ref<CollectionWrapView> view;
+  std::vector<int> heard;
+  std::pair<int, int> range{-1, -1};
+
+ private:
+  BuiltContent _content;
+};
+
+// The object dragged out at the top comes round to the bottom bound to the item after the last,
+// and the wheel, by its larger component, brings it back: the data and the objects turn together
+// and the range reported is that of the first and the last object.
+TEST_F(VerticalWrapViewTest, ObjectsWrapDownwardsAndBackUp) {
+  EXPECT_THAT(Names(), ElementsAre("8", "9", "0"));
+  const Vector2 from{640, 360};
+  PointerEventData press(from);
+  wrap->OnPotentialDrag(press);
+  wrap->OnBeginDrag(press);
+  PointerEventData move(from + Vector2(0, 130));
+  wrap->OnDrag(move);
+  wrap->OnEndDrag(move);
+  EXPECT_THAT(heard, ElementsAre(-8, 1));
+  EXPECT_EQ(range, std::make_pair(9, 1));
+  EXPECT_THAT(Names(), ElementsAre("1", "9", "0"));
+
+  heard.clear();
+  PointerEventData wheel(from);
+  wheel.scrollDelta = {-200, 10};  // mostly sideways, which scrolls it down
+  wrap->OnScroll(wheel);
+  EXPECT_THAT(heard, ElementsAre(-1, 8));
+  EXPECT_EQ(range, std::make_pair(8, 0));
+  EXPECT_THAT(Names(), ElementsAre("8", "9", "0"));
+
+  // Fewer items than objects: the last object shows the first item again, and the range ends there.
+  data->count = 2;
+  view->ReloadData();
+  RunFrames(2);
+  EXPECT_THAT(Names(), ElementsAre("0", "1", "0"));
+  heard.clear();
+  wrap->PageForward();
+  RunSeconds(3);
+  EXPECT_THAT(heard, ElementsAre(-0, 1));
+  EXPECT_EQ(range, std::make_pair(1, 1));
 }
 
 TEST_F(WrapViewTest, ItCannotReloadOneIndex) {
