@@ -26,7 +26,7 @@ void SimpleGridSlot::OnWake() {
 
 void SimpleGridSlot::LoadArt() {
   // Whole or not at all: what the loader gives for a template that failed has nothing to show.
-  _request = Core::PrefabLoader::InstantiateWholeOnObject(&Owner(), kSlotTemplateName);
+  request = Core::PrefabLoader::InstantiateWholeOnObject(&Owner(), kSlotTemplateName);
 }
 
 void SimpleGridSlot::OnEnable() {
@@ -35,8 +35,8 @@ void SimpleGridSlot::OnEnable() {
 
 // The art that has come, or failed, is settled; only a load still on its way is stopped.
 void SimpleGridSlot::OnDisable() {
-  if (!_request || !_request->IsLoading()) return;
-  _request->Cancel();
+  if (!request || !request->IsLoading()) return;
+  request->Cancel();
   _artStopped = true;
 }
 
@@ -67,7 +67,7 @@ void Grid::SetupWithBoundingRects(Core::IntRect boundingRect,
                boundingRect.height);
     boundingRect = Core::IntRect(boundingRect.x, boundingRect.y, 0, 0);
   }
-  _bounds = boundingRect;
+  bounds = boundingRect;
   if (_view) {
     _onWillDestroyGrid.Invoke();
     Destroy(*_view);
@@ -77,35 +77,35 @@ void Grid::SetupWithBoundingRects(Core::IntRect boundingRect,
   _onWillConstructGrid.Invoke();
   _view = SceneObject::Create(_name, _parent.Get());
   _view->SetLocalPosition(Vector3(0, 0.02f, 0));
-  const int width = std::max(0, _bounds.width);
-  const int height = std::max(0, _bounds.height);
+  const int width = std::max(0, bounds.width);
+  const int height = std::max(0, bounds.height);
   _slots.assign(width, std::vector<Ref<SimpleGridSlot>>(height));
   _objectsOnGrid.Clear();
   // The table is indexed by position, so a rectangle away from the origin fills only the part of
   // it that the table reaches.
-  for (int z = std::max(0, _bounds.yMin()); z < height; ++z) {
-    for (int x = std::max(0, _bounds.xMin()); x < width; ++x) _slots[x][z] = MakeSlot(x, z);
+  for (int z = std::max(0, bounds.yMin()); z < height; ++z) {
+    for (int x = std::max(0, bounds.xMin()); x < width; ++x) _slots[x][z] = MakeSlot(x, z);
   }
   _onDidConstructGrid.Invoke();
 }
 
 void Grid::ExpandWithBoundingRect(Core::IntRect rect) {
-  Core::IntRect bounds = _bounds;
-  bounds.Encapsulate(rect);
-  if (!IGridExtensions::IsWithinReach(bounds)) {
+  Core::IntRect grown = bounds;
+  grown.Encapsulate(rect);
+  if (!IGridExtensions::IsWithinReach(grown)) {
     Log::Error("An expansion would carry the grid to {0} x {1}, more than a grid holds",
-               bounds.width, bounds.height);
+               grown.width, grown.height);
     return;
   }
-  _bounds = bounds;
-  const int width = std::max(0, _bounds.width);
-  const int height = std::max(0, _bounds.height);
+  bounds = grown;
+  const int width = std::max(0, bounds.width);
+  const int height = std::max(0, bounds.height);
   std::vector<std::vector<Ref<SimpleGridSlot>>> slots(width,
                                                       std::vector<Ref<SimpleGridSlot>>(height));
   const int oldWidth = NumSlotsX();
   const int oldHeight = NumSlotsZ();
   for (int x = 0; x < width; ++x) {
-    for (int z = std::max(0, _bounds.yMin()); z < height; ++z) {
+    for (int z = std::max(0, bounds.yMin()); z < height; ++z) {
       slots[x][z] = x < oldWidth && z < oldHeight && _slots[x][z] ? _slots[x][z] : MakeSlot(x, z);
     }
   }
@@ -140,10 +140,8 @@ Vector3 Grid::GetObjectPositionInGrid(const IGridObject& gridObject) const {
 
 Vector3 Grid::GetClosestPositionInGrid(const IGridObject& gridObject) const {
   const Core::IntVector2 position = gridObject.GridPosition();
-  const int x =
-      std::clamp(position.x, _bounds.xMin(), std::max(_bounds.xMin(), _bounds.xMax() - 1));
-  const int z =
-      std::clamp(position.y, _bounds.yMin(), std::max(_bounds.yMin(), _bounds.yMax() - 1));
+  const int x = std::clamp(position.x, bounds.xMin(), std::max(bounds.xMin(), bounds.xMax() - 1));
+  const int z = std::clamp(position.y, bounds.yMin(), std::max(bounds.yMin(), bounds.yMax() - 1));
   if (const Ref<IGridSlot> slot = GetSlotAtPosition({x, z})) return slot->TransformPosition();
   return Vector3(0);
 }

@@ -35,7 +35,7 @@ class SimpleGridSlot final : public Behaviour, public IGridSlot {
 
   // A cell can be destroyed while it still stands here.
   Weak<IGridObject> _objectInSlot;
-  Ref<Core::IPrefabLoadRequest> _request;
+  Ref<Core::IPrefabLoadRequest> request;
   bool _artStopped = false;  // its load was cancelled before the art came
 };
 
@@ -51,7 +51,7 @@ class Grid : public IGrid {
   Core::QzEvent<>& OnWillDestroyGrid() { return _onWillDestroyGrid; }
   Core::QzEvent<>& OnDidDestoryGrid() { return _onDidDestoryGrid; }
 
-  Core::IntRect Bounds() const { return _bounds; }
+  Core::IntRect Bounds() const { return bounds; }
   int NumSlotsX() const { return static_cast<int>(_slots.size()); }
   int NumSlotsZ() const { return _slots.empty() ? 0 : static_cast<int>(_slots.front().size()); }
   /// The view that holds the slot objects; none before the first setup.
@@ -81,7 +81,7 @@ class Grid : public IGrid {
   Core::QzEvent<> _onDidConstructGrid;
   Core::QzEvent<> _onWillDestroyGrid;
   Core::QzEvent<> _onDidDestoryGrid;
-  Core::IntRect _bounds;
+  Core::IntRect bounds;
   Ref<SceneObject> _view;
   std::string _name;
   std::vector<std::vector<Ref<SimpleGridSlot>>> _slots;  // [x][z]
