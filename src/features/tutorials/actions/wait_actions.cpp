@@ -142,19 +142,25 @@ class TutorialActionWaitOnAnimatorState final : public TutorialAction {
     _animator = nullptr;
     for (const Ref<SceneObject>& target : _gameObjectInfo->GetObjectList()) {
       if (!target) continue;
-      if ((_animator = target->GetComponent<Animator>())) break;
+      if (const Ref<Animator> animator = target->GetComponent<Animator>()) {
+        _animator = animator;
+        break;
+      }
     }
   }
+  /// An animator that has gone since the start holds the step no more than one never found.
   bool IsExitConditionMet() override {
-    if (!_animator || _stateMachineInfo.stateName.empty()) return true;
-    return _animator->CurrentStateInfo(0).IsName(_stateMachineInfo.stateName);
+    const Ref<Animator> animator = _animator.Lock();
+    if (!animator || _stateMachineInfo.stateName.empty()) return true;
+    return animator->CurrentStateInfo(0).IsName(_stateMachineInfo.stateName);
   }
   void OnActionEnded() override {}
 
  private:
   Ref<TutorialActionGameObjectInfo> _gameObjectInfo;
   TutorialActionStateInfo _stateMachineInfo;
-  Ref<Animator> _animator;
+  /// Found at the start; its object's, not the action's.
+  Weak<Animator> _animator;
 };
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionWaitOnAnimatorState, "WaitOnAnimatorState");
 
