@@ -421,10 +421,14 @@ struct State final : StateMachines::IStateMachineState {
     if (--updatesLeft == 0) machine.Lock()->Stop();
     if (throws) throw Error("the update of " + name);
   }
-  void Reset() override {}
+  void Reset() override {
+    *heard += "0" + name;
+    if (resetThrows) throw Error("the reset of " + name);
+  }
 
   std::string name;
   bool throws = false;
+  bool resetThrows = false;
   /// Stops the machine at this update when it counts down to nothing.
   int updatesLeft = -1;
   Weak<StateMachines::IStateMachine> machine;
@@ -443,7 +447,7 @@ TEST_F(RoutinesTest, TheStateMachineTakesOneAllowedStepAFrame) {
   RunFrames();
   machine->TransitionToState("A");
   RunFrames();
-  EXPECT_EQ(*heard, "+A-A+B.+C.-C+A");
+  EXPECT_EQ(*heard, "+A-A+B.0A0B0C+C.-C+A");
 }
 
 // A state whose update or exit throws leaves the machine stepping and its next state entered,
@@ -462,7 +466,22 @@ TEST_F(RoutinesTest, AStateThatThrowsLeavesTheMachineToStepOn) {
   machine->TransitionToState("B");
   RunFrames(2);
   machine->Stop();
-  EXPECT_EQ(*heard, "+A..-A+B.");
+  EXPECT_EQ(*heard, "+A..-A+B.0A0B");
+}
+
+// A state whose reset throws keeps none of the others from theirs.
+TEST_F(RoutinesTest, AStopResetsEveryStateThoughOneResetThrows) {
+  Testing::ExpectLoggedError("the reset of A");
+  const auto machine = New<StateMachines::StateMachine>();
+  const auto broken = New<State>("A");
+  broken->resetThrows = true;
+  machine->AddState(broken);
+  machine->AddState(New<State>("B"));
+  machine->validTransitions = {{"AnyState", {"A"}}};
+  machine->Start("A");
+  machine->Stop();
+  EXPECT_EQ(*heard, "+A0A0B");
+  EXPECT_FALSE(machine->IsCurrentState("A"));
 }
 
 // A machine that steps within one call hands its caller a state's throw: caught, an update that

@@ -29,7 +29,10 @@ void StateMachine::Stop() {
   _enabled = false;
   _currentState = nullptr;
   _nextState = nullptr;
-  for (const auto& [name, state] : _states) state->Reset();
+  // Each state is reset whatever another's reset throws: one that failed left the rest as they
+  // stood for the next start.
+  for (const auto& [name, state] : _states)
+    Log::Guard("resetting a state", [&] { state->Reset(); });
 }
 
 void StateMachine::TransitionToState(const std::string& stateName) {
