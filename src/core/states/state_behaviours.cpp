@@ -11,28 +11,29 @@ namespace Tarnix::Core {
 class GameObjectEnableStateMachineBehavior final : public StateBehaviour {
  public:
   static void Describe(Fields<GameObjectEnableStateMachineBehavior>& fields) {
-    fields.Required("objectName", &GameObjectEnableStateMachineBehavior::_objectNames);
+    fields.Required("objectName", &GameObjectEnableStateMachineBehavior::objectName);
   }
 
+  /// The names of the descendants to show, looked up again at each entry.
+  std::vector<std::string> objectName;
+
   void OnStateEnter(Animator& animator, const AnimatorStateInfo&, int) override {
-    _foundObjects.clear();
-    for (const std::string& name : _objectNames) {
-      const Ref<SceneObject> found = TransformExtensions::FindRecursively(animator.Owner(), name);
-      if (!found) continue;
-      _foundObjects.push_back(found);
-      found->SetActive(true);
+    // One slot for each name, in its order, empty for a name that isn't found.
+    _foundGameObject.assign(objectName.size(), nullptr);
+    for (size_t i = 0; i < objectName.size(); ++i) {
+      _foundGameObject[i] = TransformExtensions::FindRecursively(animator.Owner(), objectName[i]);
+      if (_foundGameObject[i]) _foundGameObject[i]->SetActive(true);
     }
   }
 
   void OnStateExit(Animator&, const AnimatorStateInfo&, int) override {
-    for (const Ref<SceneObject>& object : _foundObjects) {
+    for (const Ref<SceneObject>& object : _foundGameObject) {
       if (object) object->SetActive(false);
     }
   }
 
  private:
-  std::vector<std::string> _objectNames;
-  std::vector<Ref<SceneObject>> _foundObjects;
+  std::vector<Ref<SceneObject>> _foundGameObject;
 };
 
 REGISTER_TYPE(GameObjectEnableStateMachineBehavior);

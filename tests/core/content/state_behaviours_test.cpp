@@ -11,6 +11,7 @@ TEST_F(StateBehavioursTest, AStateShowsItsObjectsUntilItsPauseIsOver) {
 Animator: {graph: idle}
 children:
   Head: {children: {Wink: {active: false}}}
+  Wink: {}
 )",
                                          {{"test/idle.graph.yaml", R"(
 triggers: [Rest]
@@ -24,7 +25,9 @@ states:
   Resting: {}
 )"}}));
   const auto animator = subject->GetComponent<Animator>();
+  // Of two objects of one name, the first depth first is the one shown, and the only one hidden.
   const auto wink = subject->FindChild("Head/Wink");
+  const auto otherWink = subject->FindChild("Wink");
   EXPECT_TRUE(AnimatorExtensions::HasParameter(*animator, "Rest"));
   EXPECT_FALSE(
       AnimatorExtensions::HasParameterOfType(*animator, "Rest", AnimatorParameterType::Bool));
@@ -34,6 +37,7 @@ states:
   EXPECT_TRUE(wink->IsActiveSelf());
   Testing::RunSeconds(0.2);
   EXPECT_FALSE(wink->IsActiveSelf());
+  EXPECT_TRUE(otherWink->IsActiveSelf());
 }
 
 TEST_F(StateBehavioursTest, APauseWithoutATriggerWaitsAndSetsNothing) {
