@@ -8,7 +8,9 @@
 namespace Tarnix::Core::TimeUtils {
 namespace {
 
-Static<Ref<IStringProvider>> chosenProvider;
+Static<Ref<IStringProvider>> _stringProvider;
+/// One builder for every format, emptied as each begins: a text is built without making one.
+Static<std::string> _stringBuilder;
 
 struct Duration {
   explicit Duration(int remainingSeconds) : total(std::max(remainingSeconds, 0)) {}
@@ -21,6 +23,11 @@ struct Duration {
   int minutes = totalMinutes % 60;
   int seconds = total % 60;
 };
+
+std::string& EmptiedBuilder() {
+  _stringBuilder->clear();
+  return *_stringBuilder;
+}
 
 std::string Text(std::string_view key, int count) {
   return StringProvider()->StringForKey(key, count);
@@ -41,27 +48,33 @@ std::string Seconds(int count) {
 
 std::string Timer(std::optional<int> days, std::optional<int> hours, std::optional<int> minutes,
                   std::optional<int> seconds) {
-  std::string text;
+  std::string& text = EmptiedBuilder();
   AppendZeroPaddedTime(text, days, hours, minutes, seconds, ':');
   return text;
 }
 
-/// The time of day from its largest unit that isn't zero down to the seconds.
+/// Appends the time of day from its largest unit that isn't zero down to the seconds.
+void AppendUnderADay(std::string& text, const Duration& time) {
+  if (time.totalHours != 0) text += Hours(time.hours) + " ";
+  if (time.totalMinutes != 0) text += Minutes(time.minutes) + " ";
+  text += Seconds(time.seconds);
+}
+
 std::string UnderADay(const Duration& time) {
-  if (time.totalMinutes == 0) return Seconds(time.seconds);
-  const std::string text = Minutes(time.minutes) + " " + Seconds(time.seconds);
-  return time.totalHours == 0 ? text : Hours(time.hours) + " " + text;
+  std::string& text = EmptiedBuilder();
+  AppendUnderADay(text, time);
+  return text;
 }
 
 }  // namespace
 
 Ref<IStringProvider> StringProvider() {
-  if (!*chosenProvider) *chosenProvider = DefaultStringProvider::Get();
-  return *chosenProvider;
+  if (!*_stringProvider) *_stringProvider = DefaultStringProvider::Get();
+  return *_stringProvider;
 }
 
 void SetStringProvider(Ref<IStringProvider> stringProvider) {
-  *chosenProvider = std::move(stringProvider);
+  *_stringProvider = std::move(stringProvider);
 }
 
 void AppendZeroPaddedTime(std::string& stringBuilder, std::optional<int> days,
@@ -103,37 +116,56 @@ std::string FormatInHM(int remainingSeconds) {
 std::string FormatDayOrHMSString(int remainingSeconds) {
   const Duration time(remainingSeconds);
   if (time.days == 0) return FormatInHMS(time.total);
-  return Text(time.days == 1 ? "TIME:DAY" : "TIME:DAYS", time.days);
+  std::string& text = EmptiedBuilder();
+  text += Text(time.days == 1 ? "TIME:DAY" : "TIME:DAYS", time.days);
+  return text;
 }
 
 std::string FormatTwoDigitDHMSString(int remainingSeconds) {
   const Duration time(remainingSeconds);
-  if (time.days >= 2) return Days(time.days);
-  if (time.totalHours >= 1) return Hours(time.totalHours) + " " + Minutes(time.minutes);
-  return UnderADay(time);
+  std::string& text = EmptiedBuilder();
+  if (time.days >= 2) {
+    text += Days(time.days);
+  } else if (time.totalHours >= 1) {
+    text += Hours(time.totalHours) + " " + Minutes(time.minutes);
+  } else {
+    AppendUnderADay(text, time);
+  }
+  return text;
 }
 
 std::string FormatTwoDigitDHOrHMSString(int remainingSeconds) {
   const Duration time(remainingSeconds);
-  return time.days == 0 ? UnderADay(time) : Days(time.days) + " " + Hours(time.hours);
+  if (time.days == 0) return UnderADay(time);
+  std::string& text = EmptiedBuilder();
+  text += Days(time.days) + " " + Hours(time.hours);
+  return text;
 }
 
 std::string FormatTwoDigitDHMSCappedCountdownString(int remainingSeconds) {
   const Duration time(remainingSeconds);
   if (time.days == 0) return UnderADay(time);
-  return Days(time.days) + " " + Hours(time.hours) + " " + Minutes(time.minutes);
+  std::string& text = EmptiedBuilder();
+  text += Days(time.days) + " " + Hours(time.hours) + " " + Minutes(time.minutes);
+  return text;
 }
 
 std::string FormatInShortHMS(int remainingSeconds) {
   const Duration time(remainingSeconds);
-  if (time.totalHours >= 1) return Hours(time.totalHours) + " " + Minutes(time.minutes);
-  if (time.seconds >= 1) return UnderADay(time);
-  return time.minutes >= 1 ? Minutes(time.minutes) : "";
+  std::string& text = EmptiedBuilder();
+  if (time.totalHours >= 1) {
+    text += Hours(time.totalHours) + " " + Minutes(time.minutes);
+  } else if (time.seconds >= 1) {
+    AppendUnderADay(text, time);
+  } else if (time.minutes >= 1) {
+    text += Minutes(time.minutes);
+  }
+  return text;
 }
 
 std::string FormatShortTimeString(int remainingSeconds) {
   const Duration time(remainingSeconds);
-  std::string text;
+  std::string& text = EmptiedBuilder();
   if (time.totalHours >= 1) text += Hours(time.totalHours);
   if (time.minutes >= 1) text += Minutes(time.minutes);
   if (time.seconds >= 1) text += Seconds(time.seconds);
@@ -142,8 +174,7 @@ std::string FormatShortTimeString(int remainingSeconds) {
 
 std::string FormatLongTimeString(int remainingSeconds) {
   const Duration time(remainingSeconds);
-  // Written straight into the text it returns: nothing else is made for the parts.
-  std::string text;
+  std::string& text = EmptiedBuilder();
   bool isFirst = true;
   const auto add = [&](int count, std::string_view oneKey, std::string_view manyKey) {
     if (count < 1) return;
@@ -158,8 +189,11 @@ std::string FormatLongTimeString(int remainingSeconds) {
 
 std::string FormatTwoDigitDHMSFullCountdownString(int remainingSeconds) {
   const Duration time(remainingSeconds);
-  if (time.total == 0) return {};
-  return time.days == 0 ? UnderADay(time) : Days(time.days) + " " + UnderADay(time);
+  std::string& text = EmptiedBuilder();
+  if (time.total == 0) return text;
+  if (time.days != 0) text += Days(time.days) + " ";
+  AppendUnderADay(text, time);
+  return text;
 }
 
 }  // namespace Tarnix::Core::TimeUtils

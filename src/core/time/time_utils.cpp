@@ -10,7 +10,10 @@ namespace Tarnix::Core {
 namespace TimeUtils {
 namespace {
 
-Static<int64_t> skew;
+/// The server's clock minus the device's, in seconds; 0 until the first answer that sets it.
+Static<int64_t> timeSkew;
+/// Where Unix time begins: 1970-01-01 00:00:00 UTC.
+const DateTime _epochStart = DateTime::FromUnixMilliseconds(0);
 
 }  // namespace
 
@@ -20,7 +23,7 @@ int64_t Now() {
   // plus or less any int's worth of seconds.
   static const int64_t earliest = DateTime::FromUnixMilliseconds(INT64_MIN).UnixSeconds();
   static const int64_t latest = DateTime::FromUnixMilliseconds(INT64_MAX).UnixSeconds();
-  return Clamp(SaturatingAdd(UnixTime(), *skew), earliest, latest);
+  return Clamp(SaturatingAdd(UnixTime(), *timeSkew), earliest, latest);
 }
 
 int64_t UnixTime() {
@@ -32,19 +35,19 @@ int64_t UnixTimeInMS() {
 }
 
 int64_t TimeSkew() {
-  return *skew;
+  return *timeSkew;
 }
 
-void SetTimeSkew(int64_t timeSkew) {
-  *skew = timeSkew;
+void SetTimeSkew(int64_t skew) {
+  *timeSkew = skew;
 }
 
 int64_t GetUnixTimeFromDate(DateTime date) {
-  return date.UnixMilliseconds() / 1000;
+  return (date.UnixMilliseconds() - _epochStart.UnixMilliseconds()) / 1000;
 }
 
 DateTime LocalDateTimeFromUnixTime(int64_t startTime) {
-  const DateTime utc = DateTime::FromUnixSeconds(startTime);
+  const DateTime utc = _epochStart.AddSeconds(static_cast<double>(startTime));
   return utc.AddSeconds(Time::UtcOffset(utc));
 }
 
@@ -64,7 +67,7 @@ int64_t LocalNextMidnightTime() {
 }
 
 int64_t UTCDateTimestamp(int64_t timestamp) {
-  return GetUnixTimeFromDate(DateTime::FromUnixSeconds(timestamp).Date());
+  return GetUnixTimeFromDate(_epochStart.AddSeconds(static_cast<double>(timestamp)).Date());
 }
 
 int DaysBetweenDates(DateTime previousDate, DateTime currentDate) {

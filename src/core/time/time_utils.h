@@ -27,7 +27,7 @@ int64_t UnixTimeInMS();
 
 /// The server's clock minus the device's, in seconds. Only the request pipeline sets it.
 int64_t TimeSkew();
-void SetTimeSkew(int64_t timeSkew);
+void SetTimeSkew(int64_t skew);
 
 /// A local date-time counts as if it were universal.
 int64_t GetUnixTimeFromDate(DateTime date);
