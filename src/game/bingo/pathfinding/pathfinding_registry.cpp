@@ -8,29 +8,14 @@ namespace Tarnix::Game::Pathfinding {
 namespace {
 
 template <class T>
-using PerCard = OrderedMap<int, OrderedMap<int, Ref<T>>>;
-
-struct State {
-  Core::QzEvent<const Ref<IPathfindingCardCharacterTile>&> CharacterTileRegistered;
-  Core::QzEvent<const Ref<IPathfindingCardTargetTile>&> TargetTileRegistered;
-  OrderedMap<std::string, Ref<IPathfindingCardTile>> _pathfindingCardTileMap;
-  PerCard<IPathfindingCardTargetTile> _targetTiles;
-  PerCard<IPathfindingCardCharacterTile> _characterTiles;
-  Ref<IPathfindingRoom> _currentRoom = NullPathfindingRoom::Instance();
-  Ref<IPathfindingManager> _pathfindingManager;
-};
-
-Static<State> state;
-
-template <class T>
-Ref<T> Get(const PerCard<T>& map, int cardIndex, int tileIndex) {
+Ref<T> Get(const OrderedMap<int, OrderedMap<int, Ref<T>>>& map, int cardIndex, int tileIndex) {
   const auto* card = map.Find(cardIndex);
   const auto* entry = card ? card->Find(tileIndex) : nullptr;
   return entry ? *entry : nullptr;
 }
 
 template <class T>
-std::vector<Ref<T>> List(const PerCard<T>& map, int cardIndex) {
+std::vector<Ref<T>> List(const OrderedMap<int, OrderedMap<int, Ref<T>>>& map, int cardIndex) {
   const auto* card = map.Find(cardIndex);
   return card ? card->Values() : std::vector<Ref<T>>();
 }
@@ -39,26 +24,26 @@ std::vector<Ref<T>> List(const PerCard<T>& map, int cardIndex) {
 
 Core::QzEvent<const Ref<IPathfindingCardCharacterTile>&>&
 PathfindingRegistry::CharacterTileRegistered() {
-  return state->CharacterTileRegistered;
+  return *_characterTileRegistered;
 }
 
 Core::QzEvent<const Ref<IPathfindingCardTargetTile>&>& PathfindingRegistry::TargetTileRegistered() {
-  return state->TargetTileRegistered;
+  return *_targetTileRegistered;
 }
 
 void PathfindingRegistry::RegisterRoom(Ref<IPathfindingRoom> room) {
-  state->_currentRoom = room ? std::move(room) : NullPathfindingRoom::Instance();
+  _currentRoom->room = room ? std::move(room) : NullPathfindingRoom::Instance();
 }
 
 Ref<IPathfindingRoom> PathfindingRegistry::GetCurrentPathfindingRoom() {
-  return state->_currentRoom;
+  return _currentRoom->room;
 }
 
 void PathfindingRegistry::ClearRegisteredData() {
-  state->_pathfindingCardTileMap.Clear();
-  state->_targetTiles.Clear();
-  state->_characterTiles.Clear();
-  state->_currentRoom = NullPathfindingRoom::Instance();
+  _pathfindingCardTileMap->Clear();
+  _targetTiles->Clear();
+  _characterTiles->Clear();
+  _currentRoom->room = NullPathfindingRoom::Instance();
 }
 
 std::string PathfindingRegistry::GetKeyForTile(const IPathfindingCardTile& tile) {
@@ -66,103 +51,98 @@ std::string PathfindingRegistry::GetKeyForTile(const IPathfindingCardTile& tile)
 }
 
 void PathfindingRegistry::RegisterCardTile(const Ref<IPathfindingCardTile>& tile) {
-  state->_pathfindingCardTileMap[GetKeyForTile(*tile)] = tile;
+  (*_pathfindingCardTileMap)[GetKeyForTile(*tile)] = tile;
 }
 
 void PathfindingRegistry::UnregisterCardTile(const Ref<IPathfindingCardTile>& tile) {
-  state->_pathfindingCardTileMap.Remove(GetKeyForTile(*tile));
+  _pathfindingCardTileMap->Remove(GetKeyForTile(*tile));
 }
 
 Ref<IPathfindingCardTile> PathfindingRegistry::GetCardTile(int cardIndex, int tileIndex) {
-  const auto* tile =
-      state->_pathfindingCardTileMap.Find(Core::MathUtils::GetKey(cardIndex, tileIndex));
+  const auto* tile = _pathfindingCardTileMap->Find(Core::MathUtils::GetKey(cardIndex, tileIndex));
   return tile ? *tile : NullPathfindingCardTile::Instance();
 }
 
 bool PathfindingRegistry::HasCardTile(int cardIndex, int tileIndex) {
-  return state->_pathfindingCardTileMap.Contains(Core::MathUtils::GetKey(cardIndex, tileIndex));
+  return _pathfindingCardTileMap->Contains(Core::MathUtils::GetKey(cardIndex, tileIndex));
 }
 
 void PathfindingRegistry::RegisterCharacterTile(const Ref<IPathfindingCardCharacterTile>& character,
                                                 int startingTileIndex) {
   RegisterCardTile(character->PathfindingCardTile());
   RegisterCharacterTilePosition(character, startingTileIndex);
-  state->CharacterTileRegistered.Invoke(character);
+  _characterTileRegistered->Invoke(character);
 }
 
 void PathfindingRegistry::RegisterCharacterTilePosition(
     const Ref<IPathfindingCardCharacterTile>& character, int tileIndex) {
-  state->_characterTiles[character->PathfindingCardTile()->CardIndex()][tileIndex] = character;
+  (*_characterTiles)[character->PathfindingCardTile()->CardIndex()][tileIndex] = character;
 }
 
 void PathfindingRegistry::UnregisterCharacterTile(
     const Ref<IPathfindingCardCharacterTile>& character) {
   const Ref<IPathfindingCardTile> tile = character->PathfindingCardTile();
-  auto* card = state->_characterTiles.Find(tile->CardIndex());
+  auto* card = _characterTiles->Find(tile->CardIndex());
   if (!card || !card->Contains(tile->TileIndex())) return;
   UnregisterCardTile(tile);
   card->Remove(tile->TileIndex());
 }
 
 bool PathfindingRegistry::HasCharacterTile(int cardIndex, int tileIndex) {
-  return Get(state->_characterTiles, cardIndex, tileIndex) != nullptr;
+  return Get(*_characterTiles, cardIndex, tileIndex) != nullptr;
 }
 
 Ref<IPathfindingCardCharacterTile> PathfindingRegistry::GetCharacterTile(int cardIndex,
                                                                          int tileIndex) {
-  const auto character = Get(state->_characterTiles, cardIndex, tileIndex);
+  const auto character = Get(*_characterTiles, cardIndex, tileIndex);
   return character ? character : NullPathfindingCardCharacterTile::Instance();
 }
 
 std::vector<Ref<IPathfindingCardCharacterTile>> PathfindingRegistry::GetCharacterTiles(
     int cardIndex) {
-  return List(state->_characterTiles, cardIndex);
+  return List(*_characterTiles, cardIndex);
 }
 
 void PathfindingRegistry::RegisterTargetTile(const Ref<IPathfindingCardTargetTile>& target) {
   const Ref<IPathfindingCardTile> tile = target->PathfindingCardTile();
   RegisterCardTile(tile);
-  state->_targetTiles[tile->CardIndex()][tile->TileIndex()] = target;
-  state->TargetTileRegistered.Invoke(target);
+  (*_targetTiles)[tile->CardIndex()][tile->TileIndex()] = target;
+  _targetTileRegistered->Invoke(target);
 }
 
 void PathfindingRegistry::UnregisterTargetTile(const Ref<IPathfindingCardTargetTile>& target) {
   const Ref<IPathfindingCardTile> tile = target->PathfindingCardTile();
-  auto* card = state->_targetTiles.Find(tile->CardIndex());
+  auto* card = _targetTiles->Find(tile->CardIndex());
   if (!card || !card->Contains(tile->TileIndex())) return;
   UnregisterCardTile(tile);
   card->Remove(tile->TileIndex());
 }
 
 bool PathfindingRegistry::HasTargetTile(int cardIndex, int tileIndex) {
-  return Get(state->_targetTiles, cardIndex, tileIndex) != nullptr;
+  return Get(*_targetTiles, cardIndex, tileIndex) != nullptr;
 }
 
 Ref<IPathfindingCardTargetTile> PathfindingRegistry::GetTargetTile(int cardIndex, int tileIndex) {
-  const auto target = Get(state->_targetTiles, cardIndex, tileIndex);
+  const auto target = Get(*_targetTiles, cardIndex, tileIndex);
   return target ? target : NullPathfindingCardTargetTile::Instance();
 }
 
 std::vector<Ref<IPathfindingCardTargetTile>> PathfindingRegistry::GetTargetTiles(int cardIndex) {
-  return List(state->_targetTiles, cardIndex);
+  return List(*_targetTiles, cardIndex);
 }
 
-namespace PathfindingManagerFactory {
-
-void SetManager(Ref<IPathfindingManager> manager) {
-  state->_pathfindingManager = std::move(manager);
+void PathfindingManagerFactory::SetManager(Ref<IPathfindingManager> manager) {
+  *_pathfindingManager = std::move(manager);
 }
 
-Ref<IPathfindingManager> GetManager() {
+Ref<IPathfindingManager> PathfindingManagerFactory::GetManager() {
   return Installed(
-      state->_pathfindingManager,
+      *_pathfindingManager,
       "Manager not set for PathfindingManagerFactory. Please make sure to call SetManager on "
       "initialization.");
 }
 
-bool HasManager() {
-  return static_cast<bool>(state->_pathfindingManager);
+bool PathfindingManagerFactory::HasManager() {
+  return static_cast<bool>(*_pathfindingManager);
 }
-
-}  // namespace PathfindingManagerFactory
 }  // namespace Tarnix::Game::Pathfinding

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "core/events/qz_event.h"
 #include "game/bingo/pathfinding/pathfinding_interfaces.h"
 
@@ -45,6 +46,25 @@ class PathfindingRegistry {
 
   /// "card,tile".
   static std::string GetKeyForTile(const IPathfindingCardTile& tile);
+
+ private:
+  template <class T>
+  using PerCard = OrderedMap<int, OrderedMap<int, Ref<T>>>;
+  /// The round's room, the null room until one is registered and after a clear.
+  struct CurrentRoom {
+    Ref<IPathfindingRoom> room = NullPathfindingRoom::Instance();
+  };
+
+  static inline Static<Core::QzEvent<const Ref<IPathfindingCardCharacterTile>&>>
+      _characterTileRegistered;
+  static inline Static<Core::QzEvent<const Ref<IPathfindingCardTargetTile>&>> _targetTileRegistered;
+  /// The card tiles of the registered characters and targets, by `GetKeyForTile`.
+  static inline Static<OrderedMap<std::string, Ref<IPathfindingCardTile>>> _pathfindingCardTileMap;
+  /// By card index, then tile index, in the order registered.
+  static inline Static<PerCard<IPathfindingCardTargetTile>> _targetTiles;
+  /// By card index, then the tile where each started.
+  static inline Static<PerCard<IPathfindingCardCharacterTile>> _characterTiles;
+  static inline Static<CurrentRoom> _currentRoom;
 };
 
 /// Whether a bingo room plays the pathfinding game type, and its pathfinding room.
@@ -69,11 +89,16 @@ class PathfindingManager final : public IPathfindingManager {
   Ref<IPathfindingRoomList> _roomDataList;
 };
 
-namespace PathfindingManagerFactory {
-void SetManager(Ref<IPathfindingManager> manager);
-/// Throws when none is set.
-Ref<IPathfindingManager> GetManager();
-bool HasManager();
-}  // namespace PathfindingManagerFactory
+/// Holds the installed manager, which the model loader sets before any round can start.
+class PathfindingManagerFactory {
+ public:
+  static void SetManager(Ref<IPathfindingManager> manager);
+  /// Throws when none is set.
+  static Ref<IPathfindingManager> GetManager();
+  static bool HasManager();
+
+ private:
+  static inline Static<Ref<IPathfindingManager>> _pathfindingManager;
+};
 
 }  // namespace Tarnix::Game::Pathfinding
