@@ -108,7 +108,7 @@ void FeaturePreloader::CheckForCompletion() {
   ProgressCompleteEvent(*this);
   if (PreloadCanvas) Destroy(PreloadCanvas->Owner());
   StopListening();
-  SharedInitEvents::AllFeaturesLoaded().Invoke();
+  AllFeaturesLoaded().Invoke();
 }
 
 void FeaturePreloadingBehaviour::Describe(Fields<FeaturePreloadingBehaviour>& fields) {

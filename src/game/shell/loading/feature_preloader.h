@@ -7,6 +7,7 @@
 
 #include "base/ordered_map.h"
 #include "base/subscription.h"
+#include "client/init/boot_events.h"
 #include "client/init/progress_notifier.h"
 #include "engine/forward.h"
 #include "engine/scene/authored_event.h"
@@ -15,9 +16,13 @@
 namespace Tarnix::Core::Initialization {
 
 /// The mean progress of several notifiers. It reports completion once a run, and then also raises
-/// `SharedInitEvents::AllFeaturesLoaded`.
+/// `AllFeaturesLoaded`.
 class FeaturePreloader final : public IProgressNotifier {
  public:
+  /// Raised after every completion, once its loading screen has gone. It is kept with the start's
+  /// other milestones, where the layers below this one can hear it too.
+  static QzEvent<>& AllFeaturesLoaded() { return SharedInitEvents::AllFeaturesLoaded(); }
+
   // These do nothing once it is listening.
   void AddProgressNotifier(const Ref<IProgressNotifier>& notifier);
   void AddProgressNotifiers(const std::vector<Ref<IProgressNotifier>>& notifiers);
