@@ -307,7 +307,7 @@ TEST_F(LobbyJourney, LeavingARoomComesBackToItsCard) {
   player.WaitForRoom();
   // The backdrop waits out of sight, still running, rather than being switched off.
   const auto parked =
-      Core::ObjectPoolFactory::GetObjectPool(Lobby::LobbyBackgroundViewController::kPoolKey);
+      Core::ObjectPoolFactory::GetObjectPool(NonDisablingObjectPool::kObjectPoolKey);
   const Ref<NonDisablingObjectPool> pool = As<NonDisablingObjectPool>(parked);
   ASSERT_TRUE(pool);
   EXPECT_EQ(parked->ObjectCount(Lobby::LobbyBackgroundViewController::kViewPrefabName), 1);

@@ -38,6 +38,7 @@
 #include "ui/text/font_controller.h"
 #include "ui/tweens/color_tweens.h"
 #include "ui/tweens/tween_controller.h"
+#include "ui/tweens/value_tweens.h"
 
 namespace Tarnix::Game::Lobby {
 namespace {
@@ -78,6 +79,8 @@ void LobbyRoomView::Describe(Fields<LobbyRoomView>& fields) {
   fields.Optional("characterTweenController", &LobbyRoomView::_characterTweenController);
   fields.Optional("newTagTweenController", &LobbyRoomView::_newTagTweenController);
   fields.Optional("playButtonTweenController", &LobbyRoomView::_playButtonTweenController);
+  fields.Optional("tweenController", &LobbyRoomView::_tweenController);
+  fields.Optional("tweenSliderValue", &LobbyRoomView::_tweenSliderValue);
   fields.Method("HandlePlayButtonTapped", &LobbyRoomView::HandlePlayButtonTapped);
 }
 REGISTER_TYPE(LobbyRoomView);
@@ -158,40 +161,41 @@ void LobbyRoomView::Configure(const LobbyRoomViewConfig& config) {
   LoadInto(_gameTypeBadgeImage, badge);
 }
 
+void LobbyRoomView::OnWake() {
+  // The bar's tween runs on the controller's clock, wherever the template put the two.
+  if (_tweenController && _tweenSliderValue)
+    _tweenSliderValue->SetParentController(_tweenController);
+}
+
 void LobbyRoomView::AnimateMasterySlider(float fromValue, float toValue) {
   if (!_masterySlider) return;
   // A hidden bar, or one of a room without mastery, takes its value at once.
   const bool shown = _dataSource && _dataSource->ShouldShowMastery();
-  if (!shown || !Owner().IsActiveInHierarchy())
+  if (!shown || !Owner().IsActiveInHierarchy() || !_tweenController || !_tweenSliderValue)
     return _masterySlider->SetValueWithoutNotify(toValue);
   StopMasteryEase();
   _masteryEaseTarget = toValue;
-  _masterySliderEase = StartRoutine(EaseMasterySlider(fromValue, toValue));
+  _tweenSliderValue->SetSource(fromValue);
+  _tweenSliderValue->SetTarget(toValue);
+  _tweenSliderValue->SetTargetSlider(_masterySlider);
+  _tweenController->PlayOneShot(Bind(this, [this] { _masteryEaseTarget.reset(); }));
 }
 
 void LobbyRoomView::StopMasteryEase() {
-  _masterySliderEase.Stop();
+  // Where it stands: a reset would take the bar back to where the ease began.
+  if (_tweenController && _masteryEaseTarget) {
+    _tweenController->Stop();
+    _tweenController->SetOnCompleteCallback(nullptr);
+  }
   _masteryEaseTarget.reset();
 }
 
 // Putting the details away, as the world map does, ends the ease: the bar takes its end at once,
 // where it stood part of the way for good.
 void LobbyRoomView::OnDisable() {
-  const std::optional<float> target = std::exchange(_masteryEaseTarget, std::nullopt);
+  const std::optional<float> target = _masteryEaseTarget;
+  StopMasteryEase();
   if (target && _masterySlider) _masterySlider->SetValueWithoutNotify(*target);
-}
-
-Routine LobbyRoomView::EaseMasterySlider(float fromValue, float toValue) {
-  // The room's mastery grows in front of the player: out of a quick start into a soft landing.
-  constexpr float kSeconds = 0.6f;
-  for (float elapsed = 0; elapsed < kSeconds && _masterySlider; elapsed += Time::Delta()) {
-    const float t = elapsed / kSeconds;
-    const float eased = 1 - (1 - t) * (1 - t) * (1 - t);
-    _masterySlider->SetValueWithoutNotify(fromValue + (toValue - fromValue) * eased);
-    co_await NextFrame();
-  }
-  if (_masterySlider) _masterySlider->SetValueWithoutNotify(toValue);
-  _masteryEaseTarget.reset();
 }
 
 void LobbyRoomView::ClearImageHelpers() {
@@ -522,19 +526,21 @@ Routine LobbyBackgroundView::LoadSharedMaterial(std::string textureName) {
 
 LobbyBackgroundViewController::LobbyBackgroundViewController(
     LobbyBackgroundViewControllerConfig config)
-    : _config(std::move(config)), _currentRoom(NullRoom::Instance()) {}
+    : _config(std::move(config)), _currentRoom(NullRoom::Instance()) {
+  _prefabConfig.objectPoolKey = NonDisablingObjectPool::kObjectPoolKey;
+  _prefabConfig.objectPoolingLimit = kPoolLimit;
+}
 
 void LobbyBackgroundViewController::ShowView() {
-  Core::PrefabObjectPoolingConfig pooling;
-  pooling.objectPoolKey = kPoolKey;
-  pooling.objectPoolingLimit = kPoolLimit;
-  Core::PrefabLoader::Instantiate(
-      kViewPrefabName, Bind(this, &LobbyBackgroundViewController::HandleLoaded), nullptr, pooling);
+  Core::PrefabLoader::Instantiate(kViewPrefabName,
+                                  Bind(this, &LobbyBackgroundViewController::HandleLoaded), nullptr,
+                                  _prefabConfig);
 }
 
 void LobbyBackgroundViewController::HandleLoaded(const Ref<SceneObject>& object) {
   if (_disposed) {
-    Core::PrefabLoader::DestroyObject(object, kViewPrefabName, kPoolLimit, kPoolKey);
+    Core::PrefabLoader::DestroyObject(object, kViewPrefabName, _prefabConfig.objectPoolingLimit,
+                                      _prefabConfig.objectPoolKey);
     return;
   }
   _lobbyBackgroundView = object->GetComponent<LobbyBackgroundView>();
@@ -583,8 +589,8 @@ void LobbyBackgroundViewController::Refresh(const std::string& parameterName, bo
 void LobbyBackgroundViewController::Dispose() {
   _disposed = true;
   if (!_lobbyBackgroundView) return;
-  Core::PrefabLoader::DestroyObject(&_lobbyBackgroundView->Owner(), kViewPrefabName, kPoolLimit,
-                                    kPoolKey);
+  Core::PrefabLoader::DestroyObject(&_lobbyBackgroundView->Owner(), kViewPrefabName,
+                                    _prefabConfig.objectPoolingLimit, _prefabConfig.objectPoolKey);
   _lobbyBackgroundView = nullptr;
 }
 

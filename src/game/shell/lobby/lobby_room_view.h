@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "assets/templates/prefab_loader.h"
 #include "base/color.h"
 #include "base/subscription.h"
 #include "client/init/progress_notifier.h"
@@ -68,7 +69,7 @@ class LobbyRoomView final : public Behaviour, public UI::IConfigurable<LobbyRoom
   void ClearImageHelpers();
   /// Lets go of the controller, as the view waits to be reused.
   void Release();
-  Routine EaseMasterySlider(float fromValue, float toValue);
+  /// By the template's slider tween; at once where the bar is hidden or the template has none.
   void AnimateMasterySlider(float fromValue, float toValue);
   void StopMasteryEase();
   void HandlePlayButtonTapped();
@@ -76,6 +77,7 @@ class LobbyRoomView final : public Behaviour, public UI::IConfigurable<LobbyRoom
   void HideCollectiblesProgress();
 
  private:
+  void OnWake() override;
   void OnDisable() override;
   void LoadInto(const Ref<Image>& image, const std::string& spriteName);
 
@@ -106,11 +108,13 @@ class LobbyRoomView final : public Behaviour, public UI::IConfigurable<LobbyRoom
   Ref<UI::TweenControllerBase> _characterTweenController;
   Ref<UI::TweenControllerBase> _newTagTweenController;
   Ref<UI::TweenControllerBase> _playButtonTweenController;
+  // The mastery bar eases to a new room's share by these.
+  Ref<UI::TweenControllerBase> _tweenController;
+  Ref<UI::TweenSliderValue> _tweenSliderValue;
 
   Ref<ILobbyRoomViewDelegate> _delegate;
   Ref<ILobbyRoomViewDataSource> _dataSource;
   std::vector<Ref<Core::ICoroutineHelper>> _imageHelpers;
-  RoutineHandle _masterySliderEase;
   std::optional<float> _masteryEaseTarget;  // while the bar eases
 };
 
@@ -223,8 +227,6 @@ class LobbyBackgroundViewController final : public Core::IDisposable,
                                             public Core::IProgressNotifier {
  public:
   static constexpr char kViewPrefabName[] = "bingo_backgroundanim_prefab";
-  /// The backdrop waits in the pool that keeps its objects switched on, ready to show at once.
-  static constexpr const char* kPoolKey = NonDisablingObjectPool::kObjectPoolKey;
   static constexpr int kPoolLimit = 1;
 
   explicit LobbyBackgroundViewController(LobbyBackgroundViewControllerConfig config);
@@ -249,6 +251,8 @@ class LobbyBackgroundViewController final : public Core::IDisposable,
   LobbyBackgroundViewControllerConfig _config;
   Ref<LobbyBackgroundView> _lobbyBackgroundView;
   Ref<IRoom> _currentRoom;
+  /// The backdrop waits in the pool that keeps its objects switched on, ready to show at once.
+  Core::PrefabObjectPoolingConfig _prefabConfig;
   bool _disposed = false;
 };
 

@@ -47,6 +47,7 @@
 #include "ui/text/font_controller.h"
 #include "ui/tweens/color_tweens.h"
 #include "ui/tweens/tween_controller.h"
+#include "ui/tweens/value_tweens.h"
 #include "ui/views/root_view.h"
 
 namespace Tarnix::Game::Lobby {
@@ -764,6 +765,26 @@ TEST_F(LobbyTest, TheMasteryBarEndsOnTheRoomShownLast) {
   view->Configure({.viewDataSource = New<MasteryShare>(0.2f), .animateMasterySlider = false});
   player.Wait(1);
   EXPECT_FLOAT_EQ(bar->Value(), 0.2f);
+}
+
+// The bar eases to a new room's share by the template's slider tween.
+TEST_F(LobbyTest, TheMasteryBarEasesByItsTemplatesTween) {
+  ShowLobby();
+  const Ref<SceneObject> details = SceneObject::Find("lobby_hud_view")->FindChild("Room");
+  const Ref<LobbyRoomView> view = details->GetComponent<LobbyRoomView>();
+  const Ref<SceneObject> bar = details->FindChild("Mastery/Bar");
+  const Ref<UI::TweenSliderValue> tween = bar->GetComponent<UI::TweenSliderValue>();
+  const Ref<UI::TweenControllerBase> controller = bar->GetComponent<UI::TweenControllerBase>();
+  ASSERT_TRUE(tween && controller);
+  view->Configure({.viewDataSource = New<MasteryShare>(0.1f), .animateMasterySlider = false});
+  view->Configure({.viewDataSource = New<MasteryShare>(0.7f), .animateMasterySlider = true});
+  EXPECT_TRUE(controller->IsPlaying());
+  EXPECT_FLOAT_EQ(tween->Source(), 0.1f);
+  EXPECT_FLOAT_EQ(tween->Target(), 0.7f);
+  EXPECT_EQ(tween->TargetSlider(), bar->GetComponent<Slider>());
+  player.Wait(1);
+  EXPECT_FALSE(controller->IsPlaying());
+  EXPECT_FLOAT_EQ(bar->GetComponent<Slider>()->Value(), 0.7f);
 }
 
 // The details put away while the bar eases, as the world map puts them, show the bar's end when
