@@ -22,50 +22,59 @@ Columns Texts(const Values&... values) {
   return {ToText(values)...};
 }
 
-}  // namespace
-
-ConnectionOutcome ConnectionOutcome::Of(const ResponseMessage& response) {
-  const Ref<ErrorMessage> error =
-      response.HasError() ? response.GetErrorMessage() : New<ErrorMessage>();
-  return {
-      .errorType = static_cast<int>(error->errorType),
-      .code = error->code,
-      .errorMessage = error->message,
-      .isConnectionError = response.IsConnectionError(),
-      .isMaintenanceError = response.IsMaintenanceError(),
-      .isSyncError = response.callResult->clearLocalData,
-      .forceConnectionErrorDialog = response.ForceConnectionErrorDialog(),
-      .networkReachability = Core::NetworkReachability(),
-  };
+/// The columns that both rows take from how the exchange ended; `errorText` is the row's column
+/// of the error's message.
+template <class Row>
+void TakeOutcome(Row& row, std::string& errorText, const ResponseMessage& response) {
+  if (response.HasError()) {
+    const Ref<ErrorMessage> error = response.GetErrorMessage();
+    row.errorType = static_cast<int>(error->errorType);
+    row.code = error->code;
+    errorText = error->message;
+  }
+  row.isConnectionError = response.IsConnectionError();
+  row.isMaintenanceError = response.IsMaintenanceError();
+  row.isSyncError = response.callResult->clearLocalData;
+  row.forceConnectionErrorDialog = response.ForceConnectionErrorDialog();
+  row.networkReachability = Core::NetworkReachability();
 }
+
+}  // namespace
 
 void ConnectionTracker::LogConnection(ConnectionAttempt attempt,
                                       const ResponseMessage& responseMessage) {
   const auto row =
       QzLogger::Instance()->GetTrackDataWithCategory<ConnectionTrackData>(kCatConnection);
   if (!row) return;
-  row->attempt = std::move(attempt);
-  row->outcome = ConnectionOutcome::Of(responseMessage);
+  row->method = std::move(attempt.method);
+  row->requestType = std::move(attempt.requestType);
+  row->startTimeMS = attempt.startTimeMS;
+  row->endTimeMS = attempt.endTimeMS;
+  row->requestSize = attempt.requestSize;
+  row->responseSize = attempt.responseSize;
+  row->uploadTimeMS = attempt.uploadTimeMS;
+  row->downloadTimeMS = attempt.downloadTimeMS;
+  TakeOutcome(*row, row->errorMessage, responseMessage);
+  row->currentTimeout = attempt.currentTimeout;
+  row->numConnectionErrors = attempt.numConnectionErrors;
   row->Send();
 }
 
 Columns ConnectionTracker::SchemaKeyArray() const {
-  return Texts("Method", "RequestType", "StartTimeMS", "EndTimeMS", "NetworkReachability",
-               "RequestSize", "ResponseSize", "UploadTimeMS", "DownloadTimeMS", "Code",
-               "ErrorMessage", "CurrentTimeout", "ErrorType", "IsConnectionError",
-               "IsMaintenanceError", "IsSyncError", "ForceConnectionErrorDialog",
-               "NumConnectionErrors");
+  static const Columns keys =
+      Texts("Method", "RequestType", "StartTimeMS", "EndTimeMS", "NetworkReachability",
+            "RequestSize", "ResponseSize", "UploadTimeMS", "DownloadTimeMS", "Code", "ErrorMessage",
+            "CurrentTimeout", "ErrorType", "IsConnectionError", "IsMaintenanceError", "IsSyncError",
+            "ForceConnectionErrorDialog", "NumConnectionErrors");
+  return keys;
 }
 
 Columns ConnectionTracker::Values(const ConnectionTrackData& row) {
-  const ConnectionAttempt& attempt = row.attempt;
-  const ConnectionOutcome& outcome = row.outcome;
-  return Texts(attempt.method, attempt.requestType, attempt.startTimeMS, attempt.endTimeMS,
-               outcome.networkReachability, attempt.requestSize, attempt.responseSize,
-               attempt.uploadTimeMS, attempt.downloadTimeMS, outcome.code, outcome.errorMessage,
-               attempt.currentTimeout, outcome.errorType, outcome.isConnectionError,
-               outcome.isMaintenanceError, outcome.isSyncError, outcome.forceConnectionErrorDialog,
-               attempt.numConnectionErrors);
+  return Texts(row.method, row.requestType, row.startTimeMS, row.endTimeMS, row.networkReachability,
+               row.requestSize, row.responseSize, row.uploadTimeMS, row.downloadTimeMS, row.code,
+               row.errorMessage, row.currentTimeout, row.errorType, row.isConnectionError,
+               row.isMaintenanceError, row.isSyncError, row.forceConnectionErrorDialog,
+               row.numConnectionErrors);
 }
 
 ConnectionErrorTracker::ConnectionErrorTracker()
@@ -89,7 +98,7 @@ void ConnectionErrorTracker::LogConnectionError(const IAPIRequest& request,
 
   const Ref<RequestMessage> envelope = request.GetRequestMessage();
   row->method = envelope->method;
-  row->outcome = ConnectionOutcome::Of(responseMessage);
+  TakeOutcome(*row, row->message, responseMessage);
   row->numConnectionErrors = envelope->numConnectionErrors;
   row->requestStartTime = envelope->requestTime;
   row->currentTime = TimeUtils::Now();
@@ -103,19 +112,20 @@ void ConnectionErrorTracker::LogConnectionError(const IAPIRequest& request,
 
 Columns ConnectionErrorTracker::SchemaKeyArray() const {
   // The last key is misspelt in the category's schema too.
-  return Texts("Method", "ErrorType", "Code", "Message", "IsConnectionError", "IsMaintenanceError",
-               "IsSyncError", "ForceConnectionErrorDialog", "NumConnectionErrors",
-               "RequestStartTime", "CurrentTime", "RequestTimeout", "NetworkReachability",
-               "SerializedRequestMessage", "SerializedResponseMessage", "ResponseDataLegnth");
+  static const Columns keys =
+      Texts("Method", "ErrorType", "Code", "Message", "IsConnectionError", "IsMaintenanceError",
+            "IsSyncError", "ForceConnectionErrorDialog", "NumConnectionErrors", "RequestStartTime",
+            "CurrentTime", "RequestTimeout", "NetworkReachability", "SerializedRequestMessage",
+            "SerializedResponseMessage", "ResponseDataLegnth");
+  return keys;
 }
 
 Columns ConnectionErrorTracker::Values(const ConnectionErrorTrackData& row) {
-  const ConnectionOutcome& outcome = row.outcome;
-  return Texts(row.method, outcome.errorType, outcome.code, outcome.errorMessage,
-               outcome.isConnectionError, outcome.isMaintenanceError, outcome.isSyncError,
-               outcome.forceConnectionErrorDialog, row.numConnectionErrors, row.requestStartTime,
-               row.currentTime, row.requestTimeout, outcome.networkReachability,
-               row.serializedRequestMessage, row.serializedResponseMessage, row.responseDataLength);
+  return Texts(row.method, row.errorType, row.code, row.message, row.isConnectionError,
+               row.isMaintenanceError, row.isSyncError, row.forceConnectionErrorDialog,
+               row.numConnectionErrors, row.requestStartTime, row.currentTime, row.requestTimeout,
+               row.networkReachability, row.serializedRequestMessage, row.serializedResponseMessage,
+               row.responseDataLength);
 }
 
 }  // namespace Tarnix::Core

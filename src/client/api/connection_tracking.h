@@ -21,23 +21,26 @@ struct ConnectionAttempt {
   int numConnectionErrors = 0;
 };
 
-/// How an exchange ended; all zero after a plain success.
-struct ConnectionOutcome {
-  static ConnectionOutcome Of(const ResponseMessage& response);
-
-  int errorType = 0;
+/// One row for every exchange. The error columns stay zero and empty after a plain success.
+struct ConnectionTrackData final : QzLog::QzLogTrackData {
+  std::string method;
+  std::string requestType;
+  int64_t startTimeMS = 0;
+  int64_t endTimeMS = 0;
+  std::string networkReachability;
+  int requestSize = 0;
+  int64_t responseSize = 0;
+  int64_t uploadTimeMS = 0;
+  int64_t downloadTimeMS = 0;
   int code = 0;
   std::string errorMessage;
+  int currentTimeout = 0;
+  int errorType = 0;
   bool isConnectionError = false;
   bool isMaintenanceError = false;
   bool isSyncError = false;
   bool forceConnectionErrorDialog = false;
-  std::string networkReachability;
-};
-
-struct ConnectionTrackData final : QzLog::QzLogTrackData {
-  ConnectionAttempt attempt;
-  ConnectionOutcome outcome;
+  int numConnectionErrors = 0;
 };
 
 /// One row for every exchange, retries included.
@@ -53,11 +56,18 @@ class ConnectionTracker final : public QzLog::CategoryTracker<ConnectionTrackDat
 
 struct ConnectionErrorTrackData final : QzLog::QzLogTrackData {
   std::string method;
-  ConnectionOutcome outcome;
+  int errorType = 0;
+  int code = 0;
+  std::string message;
+  bool isConnectionError = false;
+  bool isMaintenanceError = false;
+  bool isSyncError = false;
+  bool forceConnectionErrorDialog = false;
   int numConnectionErrors = 0;
   int64_t requestStartTime = 0;
   int64_t currentTime = 0;
   int64_t requestTimeout = 0;
+  std::string networkReachability;
   std::string serializedRequestMessage;
   std::string serializedResponseMessage;
   std::string responseDataLength;

@@ -591,11 +591,15 @@ class ConnectionRows final : public QzLog::QzLogger {
 
   std::vector<Row> connections;
   std::vector<Row> errors;
+  // The records themselves, as the trackers filled them.
+  std::vector<Ref<const ConnectionTrackData>> connectionRecords;
+  std::vector<Ref<const ConnectionErrorTrackData>> errorRecords;
 
  private:
   template <class RealTracker, class TrackData>
   struct Keeper final : QzLog::CategoryTracker<TrackData> {
-    explicit Keeper(std::vector<Row>& rows) : rows(rows) {}
+    Keeper(std::vector<Row>& rows, std::vector<Ref<const TrackData>>& records)
+        : rows(rows), records(records) {}
     QzLog::Columns SchemaKeyArray() const override { return real->SchemaKeyArray(); }
     QzLog::Columns Values(const TrackData& row) override { return real->Values(row); }
     void LogWithTrackData(const QzLog::QzLogTrackData& sent) override {
@@ -604,17 +608,19 @@ class ConnectionRows final : public QzLog::QzLogger {
       EXPECT_EQ(values.size(), keys.size());
       Row& row = rows.emplace_back();
       for (size_t i = 0; i < std::min(keys.size(), values.size()); ++i) row[keys[i]] = values[i];
+      records.push_back(Cast<const TrackData>(&sent));
     }
 
     // The error tracker hears the client's failures as soon as it is made.
     Ref<RealTracker> real = New<RealTracker>();
     std::vector<Row>& rows;
+    std::vector<Ref<const TrackData>>& records;
   };
 
   Ref<QzLog::QzLogTracker> _connections =
-      New<Keeper<ConnectionTracker, ConnectionTrackData>>(connections);
+      New<Keeper<ConnectionTracker, ConnectionTrackData>>(connections, connectionRecords);
   Ref<QzLog::QzLogTracker> _errors =
-      New<Keeper<ConnectionErrorTracker, ConnectionErrorTrackData>>(errors);
+      New<Keeper<ConnectionErrorTracker, ConnectionErrorTrackData>>(errors, errorRecords);
 };
 
 TEST_F(RequestsTest, EveryExchangeIsARowAndEveryFailureAnotherOnceTheLoggerTakesThem) {
@@ -662,6 +668,17 @@ TEST_F(RequestsTest, EveryExchangeIsARowAndEveryFailureAnotherOnceTheLoggerTakes
     EXPECT_EQ(row.at("SerializedRequestMessage"), "null");
     EXPECT_EQ(row.at("ResponseDataLegnth"), "-1");
   }
+  // Each row is a record of its own columns, under their own names.
+  ASSERT_EQ(rows->errorRecords.size(), 2u);
+  const ConnectionErrorTrackData& failure = *rows->errorRecords[0];
+  EXPECT_EQ(failure.message, "Empty Response from Server.");
+  EXPECT_EQ(failure.code, 500);
+  EXPECT_EQ(failure.networkReachability, rows->errors[0].at("NetworkReachability"));
+  ASSERT_EQ(rows->connectionRecords.size(), 3u);
+  const ConnectionTrackData& attempt = *rows->connectionRecords[2];
+  EXPECT_EQ(attempt.errorMessage, "Empty Response from Server.");
+  EXPECT_EQ(attempt.numConnectionErrors, 2);
+  EXPECT_EQ(attempt.networkReachability, rows->connections[2].at("NetworkReachability"));
 
   rows->connections.clear();
   rows->errors.clear();
