@@ -29,28 +29,16 @@ bool TryDecode(const std::string& text, AppConfigFieldsMessage& message) {
 REGISTER_TYPE(AppConfigFields);
 
 void AppConfigFields::Describe(Fields<AppConfigFields>& fields) {
-  fields.Required("environment", &AppConfigFields::_environment);
-  fields.Optional("customDeviceIdentifier", &AppConfigFields::_customDeviceIdentifier);
-  fields.Optional("customConnectUrl", &AppConfigFields::_customConnectUrl);
-  fields.Optional("customContentUrl", &AppConfigFields::_customContentUrl);
-}
-
-Ref<AppConfigFieldsMessage> AppConfigFields::ToMessage() const {
-  const auto message = New<AppConfigFieldsMessage>();
-  message->environment = _environment;
-  message->customDeviceIdentifier = _customDeviceIdentifier;
-  message->customConnectUrl = _customConnectUrl;
-  message->customContentUrl = _customContentUrl;
-  return message;
+  using Record = AppConfigFieldsMessage;
+  fields.OptionalIn<&AppConfigFields::fields, &Record::environment>("environment");
+  fields.OptionalIn<&AppConfigFields::fields, &Record::customDeviceIdentifier>(
+      "customDeviceIdentifier");
+  fields.OptionalIn<&AppConfigFields::fields, &Record::customConnectUrl>("customConnectUrl");
+  fields.OptionalIn<&AppConfigFields::fields, &Record::customContentUrl>("customContentUrl");
 }
 
 void AppConfigFields::InitializeWithDefaultsOrCustom() {
-  const Ref<AppConfigFieldsMessage> message = ToMessage();
-  AppConfigFieldsMessageExtensions::InitializeWithDefaultsOrCustom(*message);
-  _environment = message->environment;
-  _customDeviceIdentifier = message->customDeviceIdentifier.value_or("");
-  _customConnectUrl = message->customConnectUrl.value_or("");
-  _customContentUrl = message->customContentUrl;
+  AppConfigFieldsMessageExtensions::InitializeWithDefaultsOrCustom(*fields);
 }
 
 namespace AppConfigFieldsMessageExtensions {
@@ -71,9 +59,9 @@ std::string GetCustomSerializedFields() {
   if (!stored.empty()) return stored;
 
   const Ref<SceneObject> resource = Resources::Load<SceneObject>(kOptionalConfigResource);
-  const Ref<AppConfigFields> fields =
+  const Ref<AppConfigFields> component =
       resource ? resource->GetComponent<AppConfigFields>() : nullptr;
-  return fields ? Base64::Encode(fields->ToMessage()->Serialize()) : "";
+  return component ? Base64::Encode(component->fields->Serialize()) : "";
 }
 
 void SetupWithDefaultValues(AppConfigFieldsMessage& message) {

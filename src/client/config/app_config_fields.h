@@ -12,14 +12,10 @@ class AppConfigFields final : public Component {
  public:
   static void Describe(Fields<AppConfigFields>& fields);
 
-  Ref<AppConfigFieldsMessage> ToMessage() const;
   void InitializeWithDefaultsOrCustom();
 
- private:
-  BuildEnvironment _environment = BuildEnvironment::LOCAL;
-  std::string _customDeviceIdentifier;
-  std::string _customConnectUrl;
-  std::string _customContentUrl;
+  /// Empty until the resource sets it, each of its fields under the field's own name.
+  Ref<AppConfigFieldsMessage> fields = New<AppConfigFieldsMessage>();
 };
 
 namespace AppConfigFieldsMessageExtensions {

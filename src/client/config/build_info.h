@@ -30,6 +30,9 @@ class BuildInfo final : public Asset, public IBuildInfo {
   void Init() { _gitPath = kDefaultGitRepositoryPath; }
   /// Counts one more build, made now.
   void RecordBuild();
+  /// The working copy's branches and commits are written into the record where the build is
+  /// made, not by the game: here it does nothing.
+  void UpdateGitData() {}
 
   int BuildNumber() const override { return _buildNumber; }
   void SetBuildNumber(int number) { _buildNumber = number; }
@@ -69,11 +72,17 @@ class NullBuildInfo final : public IBuildInfo {
 
 class BuildInfoUtils final {
  public:
+  /// Where the build's tooling writes the record, `kGeneratedFolder` and `kBuildInfo` below it,
+  /// with the extension of its assets.
+  static constexpr char kResourcesFolderPath[] = "Assets/Resources";
   static constexpr char kGeneratedFolder[] = "EditorGenerated";
   static constexpr char kBuildInfo[] = "BuildInfo";
+  static constexpr char kAssetExtension[] = ".asset";
 
   /// The built-in record, or a `NullBuildInfo`.
   static Ref<IBuildInfo> CurrentBuildInfo();
+  /// The record is written when the build is made; the game itself writes none.
+  static void GenerateBuildInfo() {}
 
  private:
   /// Read once.

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "core/collections/lazy_sequence.h"
+#include "platform/device/process.h"
 
 namespace Tarnix::Core::Initialization {
 
-/// Asks the version-control tool about a working copy. Each query runs it once and waits.
+/// Asks the version-control tool about a working copy. Each query runs it once and waits; once
+/// disposed, none runs and each answers as the tool would with no output.
 class RepositoryInformation {
  public:
   /// Nothing unless `path` lies in a repository.
@@ -19,8 +21,9 @@ class RepositoryInformation {
   /// A missing `path` means the current directory; a missing `gitPath`, the system's tool.
   RepositoryInformation(const std::filesystem::path& path, const std::filesystem::path& gitPath);
 
-  /// The trimmed output; empty when the tool cannot be run.
-  std::string RunCommand(const std::vector<std::string>& args) const;
+  /// The trimmed output of the tool given `arguments`, split at their spaces and passed as they
+  /// stand, through no shell; empty when the tool cannot be run.
+  std::string RunCommand(std::string_view arguments) const;
 
   bool IsGitRepository() const;
   std::string CommitHash() const;
@@ -28,6 +31,9 @@ class RepositoryInformation {
   std::string TrackedBranchName() const;
   bool HasUnpushedCommits() const;
   bool HasUncommittedChanges() const;
+  /// Lets the tool go; later calls do nothing.
+  void Dispose();
+
   /// One entry of the log, the newest being 0; empty past the oldest.
   std::string Log(int skip) const;
   /// Every entry of the log, newest first, asked of the tool one at a time as the walk reaches it.
@@ -44,8 +50,9 @@ class RepositoryInformation {
   }
 
  private:
-  std::filesystem::path _directory;
-  std::filesystem::path _tool;
+  bool _disposed = false;
+  /// The tool, ready to run in the working copy.
+  std::optional<Process::Setup> _gitProcess;
 };
 
 }  // namespace Tarnix::Core::Initialization

@@ -90,6 +90,19 @@ class Fields {
     Add(name, member, false);
   }
 
+  /// A field of a record that the class holds by `Ref` from its construction on, authored under
+  /// the class's own key for it:
+  ///
+  ///     fields.OptionalIn<&Holder::record, &Record::environment>("environment");
+  template <auto kRecord, auto kMember>
+  void OptionalIn(std::string_view name) {
+    using Value = std::remove_reference_t<decltype((*(std::declval<T&>().*kRecord)).*kMember)>;
+    Detail::AddField(_info, name, Detail::Pack(kMember), false, kValueType<Value>,
+                     [](void* part, const Member::Pointer&) -> void* {
+                       return &((*(static_cast<T*>(part)->*kRecord)).*kMember);
+                     });
+  }
+
   /// A method for listeners, clips and named messages. It takes nothing, or one bool, number,
   /// text or object.
   template <class Signature, class Class>

@@ -10,6 +10,8 @@
 #include "client/config/build_info.h"
 #include "client/config/plain_http.h"
 #include "client/config/repository_information.h"
+#include "engine/authoring/fields.h"
+#include "engine/scene/scene_object.h"
 #include "engine/storage/data_directory.h"
 #include "engine/storage/settings.h"
 #include "tests/support/engine/engine_test.h"
@@ -105,11 +107,66 @@ TEST_F(AppConfigTest, OnlyADebugBuildSwitchesEnvironment) {
             kDebugBuild ? "STAGING_QA" : "PROD");
 }
 
-TEST_F(AppConfigTest, RepositoryQueriesPassArgumentsWithoutAShell) {
-  const RepositoryInformation echo(DataDirectory::Path(), "/bin/echo");
-  EXPECT_EQ(echo.RunCommand({"$HOME;", "`id`"}), "$HOME; `id`");
+// Each query is one run of the tool with its own arguments, passed as they stand; once the tool
+// is let go, no query runs it.
+TEST_F(AppConfigTest, RepositoryQueriesPassArgumentsWithoutAShellUntilDisposed) {
+  RepositoryInformation echo(DataDirectory::Path(), "/bin/echo");
+  EXPECT_EQ(echo.RunCommand("$HOME;  `id`"), "$HOME; `id`");
+  EXPECT_EQ(echo.CommitHash(), "rev-parse HEAD");
+  EXPECT_EQ(echo.BranchName(), "rev-parse --abbrev-ref HEAD");
+  EXPECT_EQ(echo.TrackedBranchName(), "rev-parse --abbrev-ref --symbolic-full-name @{u}");
+  EXPECT_EQ(echo.Log(2), "log --skip=2 -n1");
+  EXPECT_TRUE(echo.IsGitRepository());
+  EXPECT_TRUE(echo.HasUnpushedCommits());
+  EXPECT_TRUE(echo.HasUncommittedChanges());
+  echo.Dispose();
+  echo.Dispose();
+  EXPECT_EQ(echo.CommitHash(), "");
+  EXPECT_FALSE(echo.IsGitRepository());
   EXPECT_FALSE(
       RepositoryInformation::GetRepositoryInformationForPath(DataDirectory::Path(), "/bin/true"));
+}
+
+/// Reads authored fields as a template would, with nothing to refer to.
+struct PlainContext final : ReadContext {
+  void Error(const Data&, std::string_view message) override { errors.emplace_back(message); }
+  SceneObject* Owner() override { return nullptr; }
+  Ref<Object> FindObject(const Data&) override { return nullptr; }
+  Ref<Asset> FindAsset(const Data&, const WantedType&) override { return nullptr; }
+  void CheckStringKey(const Data&) override {}
+
+  std::vector<std::string> errors;
+};
+
+// The resource's component holds one configuration record, whose fields it authors under their
+// own names, and which a copy of the component has as its own.
+TEST_F(AppConfigTest, TheConfigurationComponentAuthorsItsOneRecord) {
+  const auto component = Testing::Spawn<AppConfigFields>();
+  EXPECT_EQ(component->fields->environment, BuildEnvironment::LOCAL);
+  EXPECT_FALSE(component->fields->customConnectUrl);
+
+  PlainContext context;
+  TypeOf<AppConfigFields>().Read(*component,
+                                 Data::Map({{"environment", Data::Scalar("STAGING_QA")},
+                                            {"customConnectUrl", Data::Scalar("10.0.0.9")}}),
+                                 context);
+  EXPECT_THAT(context.errors, ::testing::IsEmpty());
+  EXPECT_EQ(component->fields->environment, BuildEnvironment::STAGING_QA);
+  EXPECT_EQ(component->fields->customConnectUrl, "10.0.0.9");
+
+  const Ref<AppConfigFields> copied = Instantiate(*component);
+  ASSERT_TRUE(copied);
+  EXPECT_NE(copied->fields, component->fields);
+  EXPECT_EQ(copied->fields->environment, BuildEnvironment::STAGING_QA);
+  EXPECT_EQ(copied->fields->customConnectUrl, "10.0.0.9");
+
+  // Defaults in a release build, which reads no custom record; the stored record in a debug one.
+  AppConfigFieldsMessage kept;
+  kept.environment = BuildEnvironment::DEV_QA;
+  AppConfigFieldsMessageExtensions::SaveToPlayerPrefs(kept);
+  component->InitializeWithDefaultsOrCustom();
+  EXPECT_EQ(component->fields->environment,
+            kDebugBuild ? BuildEnvironment::DEV_QA : BuildEnvironment::PROD);
 }
 
 // The log ends at the first entry that the tool has nothing for, and is asked again on each walk.
