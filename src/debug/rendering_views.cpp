@@ -34,7 +34,7 @@ namespace Tarnix::Core {
 
 namespace {
 
-namespace Resolution = UI::MatchReferenceResolutionManager;
+using Resolution = UI::MatchReferenceResolutionManager;
 
 struct InGameDebugMatchReferenceResolutionMenuItem final : InGameDebugMenuItem {
   std::string Name() const override { return "Match Resolution"; }

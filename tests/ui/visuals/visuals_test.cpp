@@ -251,7 +251,7 @@ TEST_F(VisualsTest, AFrustumTakesTheBoxesItsCameraSeesWhollyOrInPart) {
   RunFrames();
 }
 
-namespace Resolution = MatchReferenceResolutionManager;
+using Resolution = MatchReferenceResolutionManager;
 
 /// Matches the reference's height, with no floor.
 SharedConstantsMessage& MatchHeight(Vector2Int reference) {

@@ -16,28 +16,10 @@
 #include "ui/cameras/camera_utils.h"
 #include "ui/snapshot/snapshotter.h"
 
-namespace Tarnix::UI::MatchReferenceResolutionManager {
+namespace Tarnix::UI {
 namespace {
 
 constexpr Vector2 kMaxVector2{std::numeric_limits<float>::max()};
-
-struct State {
-  bool _initialized = false;
-  Vector2 startScreenSize{0};
-  Vector2 startResolution{0};
-  bool startedFullScreen = false;
-
-  std::optional<Vector2> _referenceResolution;
-  bool _matchToReferenceResolutionHeight = false;
-  float _minDownsizePercentage = 0;
-  bool _matchReferenceResolution = false;
-
-  /// The canvases that a change switched off, each once.
-  std::vector<Ref<Behaviour>> _behavioursToReenable;
-  Ref<Core::CoroutineHelper> _clearCoroutine;
-};
-
-Static<State> state;
 
 Vector2 DisplaySize() {
   return Vector2(Screen::DisplayWidth(), Screen::DisplayHeight());
@@ -47,23 +29,25 @@ bool IsTurnedLikeTheGame(Vector2 size) {
   return (size.x < size.y) == Core::DeviceUtils::IsGamePortraitOrientation();
 }
 
+}  // namespace
+
 /// The resolution with nothing downsized, turned the way the game is.
-Vector2 FullResolution() {
+Vector2 MatchReferenceResolutionManager::FullResolution() {
   // A window neither turns with the game nor keeps its first size: it is drawn in at its present
   // size. Turned or stretched to the size it started at, the picture would be squashed.
-  if (!state->startedFullScreen) return DisplaySize();
-  const Vector2 start = state->startResolution;
+  if (!*_startedFullScreen) return DisplaySize();
+  const Vector2 start = *_startResolution;
   return IsTurnedLikeTheGame(start) ? start : Vector2(start.y, start.x);
 }
 
 /// Whole pixels, truncated toward zero.
-Vector2Int TargetResolution() {
+Vector2Int MatchReferenceResolutionManager::TargetResolution() {
   const Vector2 full = FullResolution();
-  if (!state->_matchReferenceResolution) return full;
+  if (!*_matchReferenceResolution) return full;
 
   // The side of the reference that is matched, against the start side that it runs along.
   const Vector2 reference = kReferenceResolution();
-  const int axis = state->_matchToReferenceResolutionHeight ? 1 : 0;
+  const int axis = *_matchToReferenceResolutionHeight ? 1 : 0;
   const float matched = reference[axis];
   const float side = full[IsTurnedLikeTheGame(reference) ? axis : 1 - axis];
   // A side the server left at zero is no reference: it would shrink the picture to the floor, or
@@ -71,11 +55,11 @@ Vector2Int TargetResolution() {
   if (matched <= 0 || side <= matched) return full;
   // The floor is the server's: one above the whole picture would draw it larger than the screen,
   // or past what a pixel count can hold.
-  return full * std::min(std::max(matched / side, state->_minDownsizePercentage), 1.0f);
+  return full * std::min(std::max(matched / side, *_minDownsizePercentage), 1.0f);
 }
 
-void SwitchOffActiveCanvases() {
-  auto& behaviours = state->_behavioursToReenable;
+void MatchReferenceResolutionManager::SwitchOffActiveCanvases() {
+  auto& behaviours = *_behavioursToReenable;
   for (Canvas* canvas : Canvas::All()) {
     if (!Contains(behaviours, canvas)) behaviours.emplace_back(canvas);
   }
@@ -85,64 +69,46 @@ void SwitchOffActiveCanvases() {
   }
 }
 
-Routine EnableAfterFrames() {
+Routine MatchReferenceResolutionManager::EnableAfterFrames() {
   for (int frame = 0; frame < kFramesToWaitBeforeTurningCameraBackOn; ++frame) {
     co_await NextFrame();
   }
   // Done now, so there is nothing left to stop.
-  state->_clearCoroutine = nullptr;
+  *_clearCoroutine = nullptr;
   EnableAndClearAllCachedBehaviours();
 }
 
-}  // namespace
-
-void Initialize() {
-  if (std::exchange(state->_initialized, true)) return;
-  state->startScreenSize = Screen::Size();
-  state->startResolution = DisplaySize();
-  state->startedFullScreen = Screen::IsFullScreen();
-  Core::DeviceUtils::SetStartResolution(state->startResolution);
+void MatchReferenceResolutionManager::Initialize() {
+  if (std::exchange(*_initialized, true)) return;
+  *_startScreenSize = Screen::Size();
+  *_startResolution = DisplaySize();
+  *_startedFullScreen = Screen::IsFullScreen();
+  Core::DeviceUtils::SetStartResolution(*_startResolution);
 }
 
-void FinishInitialization() {
+void MatchReferenceResolutionManager::FinishInitialization() {
   if (!Core::SharedConstants::IsAvailable()) {
     return Log::Error("FinishInitialization - no data in SharedConstants!");
   }
   const auto constants = Core::SharedConstants::Instance();
-  state->_matchToReferenceResolutionHeight = constants->MatchToReferenceResolutionHeight();
-  state->_minDownsizePercentage = constants->MinDownsizePercentage();
-  state->_referenceResolution =
+  *_matchToReferenceResolutionHeight = constants->MatchToReferenceResolutionHeight();
+  *_minDownsizePercentage = constants->MinDownsizePercentage();
+  (*_referenceResolution) =
       Vector2(constants->ReferenceResolutionWidth(), constants->ReferenceResolutionHeight());
   SetMatchReferenceResolution(constants->MatchReferenceResolution());
   RefreshResolution();
 }
 
-Vector2 kStartScreenSize() {
-  return state->startScreenSize;
+Vector2 MatchReferenceResolutionManager::kReferenceResolution() {
+  return (*_referenceResolution).value_or(kMaxVector2);
 }
 
-Vector2 kStartResolution() {
-  return state->startResolution;
+void MatchReferenceResolutionManager::SetMatchReferenceResolution(bool match) {
+  if (std::exchange(*_matchReferenceResolution, match) != match) RefreshResolution();
 }
 
-bool kStartedFullScreen() {
-  return state->startedFullScreen;
-}
-
-Vector2 kReferenceResolution() {
-  return state->_referenceResolution.value_or(kMaxVector2);
-}
-
-bool MatchReferenceResolution() {
-  return state->_matchReferenceResolution;
-}
-
-void SetMatchReferenceResolution(bool match) {
-  if (std::exchange(state->_matchReferenceResolution, match) != match) RefreshResolution();
-}
-
-void RefreshResolution() {
-  if (!state->_referenceResolution) return;
+void MatchReferenceResolutionManager::RefreshResolution() {
+  if (!(*_referenceResolution)) return;
   const Vector2Int target = TargetResolution();
   if (target.x == Screen::Width() && target.y == Screen::Height()) return;
 
@@ -156,20 +122,21 @@ void RefreshResolution() {
   EnableAndClearAllCachedBehaviours();
 }
 
-void EnableAndClearAllCachedBehaviours() {
-  if (const auto routine = std::exchange(state->_clearCoroutine, nullptr)) routine->Stop();
+void MatchReferenceResolutionManager::EnableAndClearAllCachedBehaviours() {
+  if (const auto routine = std::exchange(*_clearCoroutine, nullptr)) routine->Stop();
   // A canvas that switches another on or off hears of it with the set already empty.
-  for (const Ref<Behaviour>& behaviour : std::exchange(state->_behavioursToReenable, {})) {
+  for (const Ref<Behaviour>& behaviour : std::exchange(*_behavioursToReenable, {})) {
     if (behaviour) behaviour->SetEnabled(true);
   }
   CameraUtils::ResumeAllCameras();
   Snapshotter::EnableSnapshotter();
 }
 
-Ref<Core::CoroutineHelper> EnableAndClearAllCachedBehavioursAfterTwoFrames() {
-  if (const auto earlier = std::exchange(state->_clearCoroutine, nullptr)) earlier->Stop();
-  state->_clearCoroutine = Core::CoroutineHelper::StartCoroutine(EnableAfterFrames());
-  return state->_clearCoroutine;
+Ref<Core::CoroutineHelper>
+MatchReferenceResolutionManager::EnableAndClearAllCachedBehavioursAfterTwoFrames() {
+  if (const auto earlier = std::exchange(*_clearCoroutine, nullptr)) earlier->Stop();
+  *_clearCoroutine = Core::CoroutineHelper::StartCoroutine(EnableAfterFrames());
+  return *_clearCoroutine;
 }
 
-}  // namespace Tarnix::UI::MatchReferenceResolutionManager
+}  // namespace Tarnix::UI
