@@ -5,14 +5,6 @@
 #include "engine/ui/layout/layout_group.h"
 
 namespace Tarnix::UI {
-namespace {
-
-// Seconds.
-constexpr float kCheckTimeDelay = 1;
-constexpr float kCheckTimeoutDelay = 10;
-
-}  // namespace
-
 REGISTER_TYPE(QzDisableLayoutComponents);
 REGISTER_TYPE(QzDisableLayoutComponentsOnEnable);
 REGISTER_TYPE(QzDisableLayoutComponentsOnStart);
