@@ -82,13 +82,11 @@ void BingoCardOverlayFactory::RemoveAutoDaubOverlay(const Ref<BingoAutoDaubView>
   Core::PrefabLoader::DestroyObject(&view->Owner(), kAutoDaubPrefabName, kPoolLimit, "");
 }
 
-namespace {
-BingoCardOverlayFactory& OverlayFactory() {
-  static Static<Ref<BingoCardOverlayFactory>> factory;
-  if (!*factory) *factory = New<BingoCardOverlayFactory>();
-  return **factory;
+BingoCardOverlayFactory& BingoCardOverlayFactory::SharedIn(
+    Static<Ref<BingoCardOverlayFactory>>& holder) {
+  if (!*holder) *holder = New<BingoCardOverlayFactory>();
+  return **holder;
 }
-}  // namespace
 
 void BingoBingoedView::Describe(Fields<BingoBingoedView>& fields) {
   fields.Required("contentContainer", &BingoBingoedView::_contentContainer);
@@ -254,7 +252,7 @@ void BingoBingoedViewController::Present() {
   if (_cardController->CanBingoMultipleTimes()) return;
   _cardBingoed = _cardController->CardBingoed.Subscribe(
       BindWeak(this, &BingoBingoedViewController::HandleCardBingoed));
-  _view = OverlayFactory().MakeBingoedOverlay(_overlayContainer);
+  _view = BingoCardOverlayFactory::SharedIn(_overlayFactory).MakeBingoedOverlay(_overlayContainer);
   // A card that won before it was shown shows its overlay at once, quietly.
   _view->Configure({.isBingoed = _cardController->IsLockedByBingo(), .isPlayEffects = false});
 }
@@ -267,7 +265,8 @@ void BingoBingoedViewController::HandleCardBingoed(int) {
 void BingoBingoedViewController::Dismiss() {
   if (!_view) return;
   _cardBingoed.Reset();
-  OverlayFactory().RemoveBingoedOverlay(std::exchange(_view, nullptr));
+  BingoCardOverlayFactory::SharedIn(_overlayFactory)
+      .RemoveBingoedOverlay(std::exchange(_view, nullptr));
 }
 
 BingoBingoedWinPatternsViewController::BingoBingoedWinPatternsViewController(
@@ -346,7 +345,8 @@ void BingoLockoutViewController::Present(const Ref<BingoLockoutViewController>& 
       BindWeak(controller, &BingoLockoutViewController::HandleCardLocked));
   self._cardEvents += self._cardController->CardUnlocked.Subscribe(
       BindWeak(controller, &BingoLockoutViewController::HandleCardUnlocked));
-  self._view = OverlayFactory().MakeLockedOverlay(self._overlayContainer);
+  self._view =
+      BingoCardOverlayFactory::SharedIn(_overlayFactory).MakeLockedOverlay(self._overlayContainer);
   self._view->Configure({.data = self._cardController, .isPlayEffects = false});
 }
 
@@ -360,7 +360,8 @@ void BingoLockoutViewController::HandleCardUnlocked() {
 
 void BingoLockoutViewController::Dismiss() {
   _cardEvents.Clear();
-  if (const auto view = std::exchange(_view, nullptr)) OverlayFactory().RemoveLockedOverlay(view);
+  if (const auto view = std::exchange(_view, nullptr))
+    BingoCardOverlayFactory::SharedIn(_overlayFactory).RemoveLockedOverlay(view);
 }
 
 BingoAutoDaubViewController::BingoAutoDaubViewController(Ref<SceneObject> overlayContainer,
@@ -371,7 +372,8 @@ void BingoAutoDaubViewController::Present(const Ref<BingoAutoDaubViewController>
   BingoAutoDaubViewController& self = *controller;
   self._gameStarted = self._cardController->GameStarted.Subscribe(
       BindWeak(controller, &BingoAutoDaubViewController::HandleGameStarted));
-  self._view = OverlayFactory().MakeAutoDaubOverlay(self._overlayContainer);
+  self._view = BingoCardOverlayFactory::SharedIn(_overlayFactory)
+                   .MakeAutoDaubOverlay(self._overlayContainer);
   self._view->Configure();
 }
 
@@ -381,7 +383,8 @@ void BingoAutoDaubViewController::HandleGameStarted() {
 
 void BingoAutoDaubViewController::Dismiss() {
   _gameStarted.Reset();
-  if (const auto view = std::exchange(_view, nullptr)) OverlayFactory().RemoveAutoDaubOverlay(view);
+  if (const auto view = std::exchange(_view, nullptr))
+    BingoCardOverlayFactory::SharedIn(_overlayFactory).RemoveAutoDaubOverlay(view);
 }
 
 }  // namespace Tarnix::Game::Bingo

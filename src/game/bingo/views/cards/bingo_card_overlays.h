@@ -5,6 +5,7 @@
 
 #include "assets/forward.h"
 #include "assets/pools/object_pool.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
@@ -26,6 +27,9 @@ class BingoCardOverlayFactory final : public Object {
   static constexpr char kLockedPrefabName[] = "gamecard_locked";
   static constexpr char kAutoDaubPrefabName[] = "gamecard_autodaub";
   static constexpr int kPoolLimit = 5;
+
+  /// The factory that `holder` keeps, made there at first use.
+  static BingoCardOverlayFactory& SharedIn(Static<Ref<BingoCardOverlayFactory>>& holder);
 
   static Ref<SceneObject>& OverlayBingoedPrefab();
   static Ref<SceneObject>& OverlayLockedPrefab();
@@ -160,6 +164,8 @@ class BingoBingoedViewController final : public Object {
   Ref<IBingoCardController> _cardController;
   Ref<BingoBingoedView> _view;
   Subscription _cardBingoed;
+  /// One for every controller of the class, made at first use.
+  static inline Static<Ref<BingoCardOverlayFactory>> _overlayFactory;
 };
 
 class BingoBingoedWinPatternsViewController final : public IBingoBingoedWinPatternsViewDelegate {
@@ -202,6 +208,8 @@ class BingoLockoutViewController final : public Object {
   Ref<IBingoCardController> _cardController;
   Ref<BingoLockoutView> _view;
   Subscriptions _cardEvents;
+  /// One for every controller of the class, made at first use.
+  static inline Static<Ref<BingoCardOverlayFactory>> _overlayFactory;
 };
 
 class BingoAutoDaubViewController final : public Object {
@@ -218,6 +226,8 @@ class BingoAutoDaubViewController final : public Object {
   Ref<IBingoCardController> _cardController;
   Ref<BingoAutoDaubView> _view;
   Subscription _gameStarted;
+  /// One for every controller of the class, made at first use.
+  static inline Static<Ref<BingoCardOverlayFactory>> _overlayFactory;
 };
 
 }  // namespace Tarnix::Game::Bingo
