@@ -19,8 +19,6 @@
 namespace Tarnix::UI {
 namespace {
 
-constexpr Vector2 kMaxVector2{std::numeric_limits<float>::max()};
-
 Vector2 DisplaySize() {
   return Vector2(Screen::DisplayWidth(), Screen::DisplayHeight());
 }

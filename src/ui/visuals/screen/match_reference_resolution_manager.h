@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,8 @@ namespace Tarnix::UI {
 /// resolution changes, every active canvas is switched off and every active camera paused.
 class MatchReferenceResolutionManager {
  public:
+  /// The largest floats: no reference.
+  static constexpr Vector2 kMaxVector2{std::numeric_limits<float>::max()};
   /// How long `EnableAndClearAllCachedBehavioursAfterTwoFrames` waits.
   static constexpr int kFramesToWaitBeforeTurningCameraBackOn = 1;
 
