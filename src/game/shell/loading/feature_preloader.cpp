@@ -1,6 +1,7 @@
 #include "game/shell/loading/feature_preloader.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "assets/manager/asset_manager.h"
 #include "client/context/shared_constants.h"
@@ -40,9 +41,15 @@ float FeaturePreloader::TotalProgress() const {
   if (!_isStarted) return 0;
   if (_progressNotifiers.empty()) return 1;
   float sum = 0;
-  // One that overshoots must not make up for another, and one that has gone holds nothing back.
-  for (const Ref<IProgressNotifier>& notifier : _progressNotifiers)
-    sum += notifier ? Clamp01(notifier->Progress()) : 1;
+  // One that overshoots must not make up for another, one whose progress is no number has not
+  // begun (in the mean it would read as done), and one that has gone holds nothing back.
+  for (const Ref<IProgressNotifier>& notifier : _progressNotifiers) {
+    if (!notifier) {
+      sum += 1;
+    } else if (const float progress = notifier->Progress(); !std::isnan(progress)) {
+      sum += Clamp01(progress);
+    }
+  }
   return sum / _progressNotifiers.size();
 }
 

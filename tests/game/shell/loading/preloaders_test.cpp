@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "assets/cache/asset_bundle_cache_primer.h"
 #include "assets/downloads/download.h"
 #include "assets/downloads/downloads_container.h"
@@ -128,6 +130,23 @@ TEST_F(PreloaderTest, TheFeaturesCompleteOnceTheSlowestHasAndTakeTheirScreenWith
   // What the bar and its label show, squeezed above a starting percentage.
   EXPECT_FLOAT_EQ(IProgressNotifierExtensions::GetProgress(*New<Step>(0.5f), 20), 0.6f);
   EXPECT_EQ(IProgressNotifierExtensions::GetProgressPercentString(*New<Step>(0.5f), 20), "60%");
+}
+
+// A feature whose progress is no number, nothing over nothing say, is not done: it holds the run
+// back, where the mean that it spoiled compared as no less than done and completed the run.
+TEST_F(PreloaderTest, AFeatureWhoseProgressIsNoNumberHoldsTheRunBack) {
+  const auto unknown = New<Step>(std::numeric_limits<float>::quiet_NaN());
+  const auto preloader = New<FeaturePreloader>();
+  preloader->AddProgressNotifiers({New<Step>(1), unknown});
+  int completions = 0;
+  Subscriptions heard;
+  heard += preloader->ProgressCompleteEvent.Subscribe(
+      Closure([&](IProgressNotifier&) { ++completions; }));
+  preloader->StartListening();
+  EXPECT_EQ(completions, 0);
+  EXPECT_FLOAT_EQ(preloader->Progress(), 0.5f);
+  unknown->Reach(1);
+  EXPECT_EQ(completions, 1);
 }
 
 // A feature that was gathered and then destroyed before the preloader listens holds nothing back,
