@@ -9,31 +9,10 @@
 namespace Tarnix::UI {
 namespace {
 
-/// What a paused camera gets back.
-struct PausedSettings {
-  ClearMode clearMode;
-  LayerMask cullingMask;
-};
-
-Static<OrderedMap<Ref<Camera>, PausedSettings>> pausedCameras;
-
 std::vector<Ref<Camera>> EnabledCamerasExcept(CameraUtils::Cameras excluded) {
   std::vector<Ref<Camera>> cameras = Camera::All();
   std::erase_if(cameras, [&](const Ref<Camera>& camera) { return Contains(excluded, camera); });
   return cameras;
-}
-
-uint32_t MaskInEffect(const Ref<Camera>& camera) {
-  const PausedSettings* paused = pausedCameras->Find(camera);
-  return (paused ? paused->cullingMask : camera->CullingMask()).bits;
-}
-
-void SetMaskInEffect(const Ref<Camera>& camera, uint32_t bits) {
-  if (PausedSettings* paused = pausedCameras->Find(camera)) {
-    paused->cullingMask = {bits};
-  } else {
-    camera->SetCullingMask({bits});
-  }
 }
 
 }  // namespace
@@ -102,51 +81,70 @@ bool CameraUtils::IsOnScreen(const Camera& camera, Vector3 worldPosition) {
   return point.x > 0 && point.x < 1 && point.y > 0 && point.y < 1;
 }
 
-namespace CameraExtensions {
+uint32_t CameraExtensions::MaskInEffect(const Ref<Camera>& cam) {
+  const LayerMask* paused = _cullingMaskPauseCache->Find(cam);
+  return (paused ? *paused : cam->CullingMask()).bits;
+}
 
-void LayerCullingShow(const Ref<Camera>& cam, CullingLayers layers) {
+void CameraExtensions::SetMaskInEffect(const Ref<Camera>& cam, uint32_t bits) {
+  if (LayerMask* paused = _cullingMaskPauseCache->Find(cam)) {
+    *paused = {bits};
+  } else {
+    cam->SetCullingMask({bits});
+  }
+}
+
+void CameraExtensions::LayerCullingShow(const Ref<Camera>& cam, CullingLayers layers) {
   SetMaskInEffect(cam, MaskInEffect(cam) | layers.mask.bits);
 }
 
-void LayerCullingHide(const Ref<Camera>& cam, CullingLayers layers) {
+void CameraExtensions::LayerCullingHide(const Ref<Camera>& cam, CullingLayers layers) {
   if (cam) SetMaskInEffect(cam, MaskInEffect(cam) & ~layers.mask.bits);
 }
 
-void LayerCullingToggle(const Ref<Camera>& cam, CullingLayers layers) {
+void CameraExtensions::LayerCullingToggle(const Ref<Camera>& cam, CullingLayers layers) {
   SetMaskInEffect(cam, MaskInEffect(cam) ^ layers.mask.bits);
 }
 
-void LayerCullingToggle(const Ref<Camera>& cam, CullingLayers layers, bool isOn) {
+void CameraExtensions::LayerCullingToggle(const Ref<Camera>& cam, CullingLayers layers, bool isOn) {
   if (LayerCullingIncludes(cam, layers) == isOn) return;
   if (isOn) return LayerCullingShow(cam, layers);
   LayerCullingHide(cam, layers);
 }
 
-bool LayerCullingIncludes(const Ref<Camera>& cam, CullingLayers layers) {
+bool CameraExtensions::LayerCullingIncludes(const Ref<Camera>& cam, CullingLayers layers) {
   return static_cast<int32_t>(MaskInEffect(cam) & layers.mask.bits) > 0;
 }
 
-void Pause(const Ref<Camera>& cam) {
+void CameraExtensions::Pause(const Ref<Camera>& cam) {
   if (!cam || IsPaused(cam)) return;
-  for (const Ref<Camera>& other : pausedCameras->Keys()) {
-    if (!other) pausedCameras->Remove(other);  // destroyed while it was paused
-  }
-  pausedCameras->Add(cam, {cam->GetClearMode(), cam->CullingMask()});
+  const auto forgetDestroyed = [](auto& cache) {
+    for (const Ref<Camera>& other : cache.Keys()) {
+      if (!other) cache.Remove(other);  // destroyed while it was paused
+    }
+  };
+  forgetDestroyed(*_clearFlagPauseCache);
+  forgetDestroyed(*_cullingMaskPauseCache);
+  _clearFlagPauseCache->Add(cam, cam->GetClearMode());
+  _cullingMaskPauseCache->Add(cam, cam->CullingMask());
   cam->SetClearMode(ClearMode::Nothing);
   cam->SetCullingMask({});
 }
 
-void Resume(const Ref<Camera>& cam) {
-  if (!cam || !cam->IsActiveAndEnabled() || !IsPaused(cam)) return;
-  const PausedSettings settings = pausedCameras->At(cam);
-  pausedCameras->Remove(cam);
-  cam->SetClearMode(settings.clearMode);
-  cam->SetCullingMask(settings.cullingMask);
+void CameraExtensions::Resume(const Ref<Camera>& cam) {
+  if (!cam || !cam->IsActiveAndEnabled()) return;
+  if (const ClearMode* clearMode = _clearFlagPauseCache->Find(cam)) {
+    cam->SetClearMode(*clearMode);
+    _clearFlagPauseCache->Remove(cam);
+  }
+  if (const LayerMask* cullingMask = _cullingMaskPauseCache->Find(cam)) {
+    cam->SetCullingMask(*cullingMask);
+    _cullingMaskPauseCache->Remove(cam);
+  }
 }
 
-bool IsPaused(const Ref<Camera>& cam) {
-  return pausedCameras->Contains(cam);
+bool CameraExtensions::IsPaused(const Ref<Camera>& cam) {
+  return _clearFlagPauseCache->Contains(cam) || _cullingMaskPauseCache->Contains(cam);
 }
 
-}  // namespace CameraExtensions
 }  // namespace Tarnix::UI

@@ -58,31 +58,42 @@ class CameraUtils final {
 };
 
 /// Pauses a camera and switches its layers. A change made during a pause shows when it resumes.
-namespace CameraExtensions {
+class CameraExtensions final {
+ public:
+  CameraExtensions() = delete;
 
-/// The layers that these operations take: a mask, or one layer.
-struct CullingLayers {
-  CullingLayers(LayerMask layerMask) : mask(layerMask) {}
-  CullingLayers(const char* layer) : mask(LayerMask::Of({layer})) {}
-  CullingLayers(const std::string& layer) : mask(LayerMask::Of({layer})) {}
-  CullingLayers(const Core::LayerMaskSingle& layer) : mask(layer.value()) {}
+  /// The layers that these operations take: a mask, or one layer.
+  struct CullingLayers {
+    CullingLayers(LayerMask layerMask) : mask(layerMask) {}
+    CullingLayers(const char* layer) : mask(LayerMask::Of({layer})) {}
+    CullingLayers(const std::string& layer) : mask(LayerMask::Of({layer})) {}
+    CullingLayers(const Core::LayerMaskSingle& layer) : mask(layer.value()) {}
 
-  LayerMask mask;
+    LayerMask mask;
+  };
+
+  static void LayerCullingShow(const Ref<Camera>& cam, CullingLayers layers);
+  /// A camera that has gone is ignored.
+  static void LayerCullingHide(const Ref<Camera>& cam, CullingLayers layers);
+  static void LayerCullingToggle(const Ref<Camera>& cam, CullingLayers layers);
+  static void LayerCullingToggle(const Ref<Camera>& cam, CullingLayers layers, bool isOn);
+  /// Whether it shows any of them. Layer 31 never counts.
+  static bool LayerCullingIncludes(const Ref<Camera>& cam, CullingLayers layers);
+
+  /// The camera stays enabled, but neither clears nor draws. Pausing twice changes nothing.
+  static void Pause(const Ref<Camera>& cam);
+  /// One that has been disabled stays paused.
+  static void Resume(const Ref<Camera>& cam);
+  static bool IsPaused(const Ref<Camera>& cam);
+
+ private:
+  /// The paused camera's own mask while it is paused, else the camera's.
+  static uint32_t MaskInEffect(const Ref<Camera>& cam);
+  static void SetMaskInEffect(const Ref<Camera>& cam, uint32_t bits);
+
+  // A camera is paused exactly while it has an entry in these: what it gets back on resuming.
+  static inline Static<OrderedMap<Ref<Camera>, ClearMode>> _clearFlagPauseCache;
+  static inline Static<OrderedMap<Ref<Camera>, LayerMask>> _cullingMaskPauseCache;
 };
 
-void LayerCullingShow(const Ref<Camera>& cam, CullingLayers layers);
-/// A camera that has gone is ignored.
-void LayerCullingHide(const Ref<Camera>& cam, CullingLayers layers);
-void LayerCullingToggle(const Ref<Camera>& cam, CullingLayers layers);
-void LayerCullingToggle(const Ref<Camera>& cam, CullingLayers layers, bool isOn);
-/// Whether it shows any of them. Layer 31 never counts.
-bool LayerCullingIncludes(const Ref<Camera>& cam, CullingLayers layers);
-
-/// The camera stays enabled, but neither clears nor draws. Pausing twice changes nothing.
-void Pause(const Ref<Camera>& cam);
-/// One that has been disabled stays paused.
-void Resume(const Ref<Camera>& cam);
-bool IsPaused(const Ref<Camera>& cam);
-
-}  // namespace CameraExtensions
 }  // namespace Tarnix::UI
