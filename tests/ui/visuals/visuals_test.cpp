@@ -140,6 +140,8 @@ TEST(PackingGrid, GrowingKeepsEveryCellAndMisuseIsRefused) {
   EXPECT_EQ(message([&] { grid.InsertRow(200, 1); }), "y is 200 but height is only 151");
   EXPECT_EQ(message([&] { grid.Initialize(0, 5, 1, 1, 0); }), "capacityX cannot be 0 or smaller");
   EXPECT_EQ(message([&] { grid.Initialize(5, -1, 1, 1, 0); }), "capacityY cannot be 0 or smaller");
+  EXPECT_EQ(message([&] { grid.Initialize(2, 2, 40000, 1, 0); }),
+            "40000 is beyond the grid's reach");
 }
 
 // A column that is too low for a rectangle falls short by what its lowest free cell leaves: the
@@ -154,6 +156,12 @@ TEST(PackingCanvas, AColumnFallsShortByWhatItsLowestFreeCellLeaves) {
   const auto tall = canvas.AddRectangle(1, 3);
   EXPECT_EQ(tall.offset, IntVector2(1, 0));
   EXPECT_EQ(tall.lowestFreeHeightDeficit, 2);
+
+  // A canvas with no maximum is as large as its grid can measure.
+  canvas.SetCanvasDimensions(INT32_MAX, INT32_MAX);
+  EXPECT_EQ(IntVector2(canvas.Width(), canvas.Height()), IntVector2(INT16_MAX, INT16_MAX));
+  EXPECT_EQ(canvas.AddRectangle(40000, 1).offset, std::nullopt);
+  EXPECT_EQ(canvas.AddRectangle(1, 1).offset, IntVector2(0, 0));
 }
 
 TEST_F(VisualsTest, ALayerShownDuringAPauseAppearsOnResuming) {

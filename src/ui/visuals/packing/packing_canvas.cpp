@@ -8,8 +8,10 @@ constexpr int kInitialCapacity = 100;
 }  // namespace
 
 void PackingCanvas::SetCanvasDimensions(int canvasWidth, int canvasHeight) {
-  _canvasWidth = std::min(_maxWidth, canvasWidth);
-  _canvasHeight = std::min(_maxHeight, canvasHeight);
+  // No wider or taller than the grid can measure, whatever the maximum.
+  using Grid = decltype(_canvasCells);
+  _canvasWidth = std::min({_maxWidth, canvasWidth, Grid::kMaxSize});
+  _canvasHeight = std::min({_maxHeight, canvasHeight, Grid::kMaxSize});
   _canvasCells.Initialize(kInitialCapacity, kInitialCapacity, _canvasWidth, _canvasHeight, {});
   _lowestFreeHeightDeficitSinceLastRedim = kUnlimited;
 }
