@@ -22,7 +22,19 @@ bool IsShown(const Ref<Button>& button) {
 }  // namespace
 
 MessageViewController::MessageViewController(MessageOptions options)
-    : DialogController(options.prefabName, options.shouldSnapshot), _options(std::move(options)) {}
+    : DialogController(std::move(options.prefabName), options.shouldSnapshot),
+      _headerText(std::move(options.header)),
+      _messageText(std::move(options.message)),
+      _positiveButtonText(std::move(options.positiveButtonText)),
+      _negativeButtonText(std::move(options.negativeButtonText)),
+      _imageName(std::move(options.imageName)),
+      _confirmPositive(std::move(options.confirmPositiveCallback)),
+      _confirmNegative(std::move(options.confirmNegativeCallback)),
+      _unaskedCallback(std::move(options.unaskedCallback)),
+      _onViewCreatedCallback(std::move(options.onViewCreatedCallback)),
+      showCloseButton(options.showCloseButton),
+      _autoAssignAndroidBackButton(options.autoAssignAndroidBackButton),
+      _positiveIsDestructive(options.positiveIsDestructive) {}
 
 Ref<MessageViewController> MessageViewController::Present(MessageOptions options,
                                                           ViewPresentation type) {
@@ -33,19 +45,19 @@ Ref<MessageViewController> MessageViewController::Present(MessageOptions options
 
 bool MessageViewController::IsPlainNotice() const {
   // An OK that does something is still the only answer: a Cancel beside it would do the same.
-  return _options.negativeButtonText.empty() && !_options.confirmNegativeCallback;
+  return _negativeButtonText.empty() && !_confirmNegative;
 }
 
 // Before the post-dismiss callback, which may present this controller again.
 void MessageViewController::OnDismissed() {
-  if (HowItEnded() != Ending::Dismissed) _options.unaskedCallback();
+  if (HowItEnded() != Ending::Dismissed) _unaskedCallback();
   _postDismiss();
 }
 
 void MessageViewController::OnViewCreated(Dialog& dialog) {
   const auto view = dialog.GetComponent<MessageView>();
   if (!CameWith(view)) return;
-  _options.onViewCreatedCallback(dialog.Owner());
+  _onViewCreatedCallback(dialog.Owner());
   view->Configure(this);
 }
 

@@ -49,30 +49,40 @@ class MessageViewController final : public DialogController {
   static Ref<MessageViewController> Present(MessageOptions options,
                                             ViewPresentation type = ViewPresentation::Immediate);
 
-  const std::string& HeaderText() const { return _options.header; }
-  const std::string& MessageText() const { return _options.message; }
-  const std::string& PositiveButtonText() const { return _options.positiveButtonText; }
-  const std::string& NegativeButtonText() const { return _options.negativeButtonText; }
-  const std::string& ImageName() const { return _options.imageName; }
+  const std::string& HeaderText() const { return _headerText; }
+  const std::string& MessageText() const { return _messageText; }
+  const std::string& PositiveButtonText() const { return _positiveButtonText; }
+  const std::string& NegativeButtonText() const { return _negativeButtonText; }
+  const std::string& ImageName() const { return _imageName; }
   /// Whether it offers no choice: nothing for a negative button to say or to do.
   bool IsPlainNotice() const;
-  bool ShowCloseButton() const { return _options.showCloseButton; }
-  bool AutoAssignAndroidBackButton() const { return _options.autoAssignAndroidBackButton; }
-  bool PositiveIsDestructive() const { return _options.positiveIsDestructive; }
-  void SetAutoAssignAndroidBackButton(bool assign) {
-    _options.autoAssignAndroidBackButton = assign;
-  }
+  bool ShowCloseButton() const { return showCloseButton; }
+  bool AutoAssignAndroidBackButton() const { return _autoAssignAndroidBackButton; }
+  bool PositiveIsDestructive() const { return _positiveIsDestructive; }
+  void SetAutoAssignAndroidBackButton(bool assign) { _autoAssignAndroidBackButton = assign; }
   void SetPostDismissCallback(Delegate<void()> callback) { _postDismiss = std::move(callback); }
 
-  void ConfirmPositive() { _options.confirmPositiveCallback(); }
-  void ConfirmNegative() { _options.confirmNegativeCallback(); }
+  void ConfirmPositive() { _confirmPositive(); }
+  void ConfirmNegative() { _confirmNegative(); }
 
  private:
   void OnViewCreated(Dialog& dialog) override;
   void OnDismissed() override;
 
-  MessageOptions _options;
+  // The template's name and whether it shows over a snapshot are the presenter's.
+  std::string _headerText;
+  std::string _messageText;
+  std::string _positiveButtonText;
+  std::string _negativeButtonText;
+  std::string _imageName;
+  Delegate<void()> _confirmPositive;
+  Delegate<void()> _confirmNegative;
   Delegate<void()> _postDismiss;
+  Delegate<void()> _unaskedCallback;
+  Delegate<void(SceneObject&)> _onViewCreatedCallback;
+  bool showCloseButton;
+  bool _autoAssignAndroidBackButton;
+  bool _positiveIsDestructive;
 };
 
 /// The view of a message template, which may lack any of its parts. Its handlers only call back:
