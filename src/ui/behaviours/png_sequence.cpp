@@ -3,6 +3,8 @@
 #include "assets/loaders/asset_load_request.h"
 #include "assets/manager/asset_manager.h"
 #include "base/log.h"
+#include "engine/graphics/sprite.h"
+#include "engine/graphics/texture.h"
 #include "engine/runtime/time.h"
 #include "engine/ui/image.h"
 
@@ -36,10 +38,19 @@ void PngSequence::Initialize(float frameRate, std::vector<std::string> imageName
 Routine PngSequence::LoadFrames() {
   while (_cachedSprites.size() < _imageNames.size()) {
     const std::string name = _imageNames[_cachedSprites.size()];
-    const auto request = Core::AssetManager::Load<Sprite>(name);
+    const auto request = Core::AssetManager::Load<Texture>(name);
     co_await request;
-    _cachedSprites.push_back(request->Asset<Sprite>());
-    if (!_cachedSprites.back()) Log::Warning("The frame \"{0}\" could not be loaded.", name);
+    Ref<Sprite> frame;
+    if (const auto texture = request->Asset<Texture>()) {
+      // The whole picture, about its own pivot.
+      const Rect area(0, 0, static_cast<float>(texture->Width()),
+                      static_cast<float>(texture->Height()));
+      frame = New<Sprite>(texture, SpriteLayout{.area = area, .pivot = _defaultCenter});
+      frame->SetName(name);
+    } else {
+      Log::Warning("The frame \"{0}\" could not be loaded.", name);
+    }
+    _cachedSprites.push_back(frame);
   }
 }
 
