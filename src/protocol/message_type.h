@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "base/errors.h"
 #include "protocol/protobuf_message.h"
 
 namespace Tarnix {
@@ -63,15 +64,27 @@ struct QzServerDefaultValueAttribute {
   const char* Value = nullptr;
 };
 
-/// One field of a message. ProtobufMessage::GetValueForField and SetValueForField reach its value.
+/// A message's member that its description names is not there to be read or written.
+class MissingFieldError : public Error {
+  using Error::Error;
+};
+
+/// One field of a message, made with the message's code: its entry in the description, and the way
+/// to its value. ProtobufMessage::GetValueForField and SetValueForField reach the value through it.
 struct MetaFieldInfo {
   std::string_view GetFieldName() const { return name; }
   bool HoldsRecords() const { return kind == ValueKind::Record || kind == ValueKind::AnyRecord; }
 
+  /// Reads the member of `obj`. Throws `MissingFieldError` when the message has no way to it.
+  void GetValue(const ProtobufMessage& obj, FieldValues& values) const;
+  /// Writes it, through the guard of a guarded member.
+  void SetValue(ProtobufMessage& obj, const FieldValues& values) const;
+
   std::string_view name;
   int number = 0;
   size_t offset = 0;
-  const FieldAccess* access = nullptr;
+  /// The member itself, at `offset`.
+  const FieldAccess* _fieldInfo = nullptr;
   ValueKind kind = ValueKind::Int32;
   FieldShape shape = FieldShape::Single;
   ValueKind keyKind = ValueKind::Int32;  ///< of a map
@@ -81,8 +94,9 @@ struct MetaFieldInfo {
   /// What the server assumes when the field is absent, if the schema says. The client never
   /// applies it.
   QzServerDefaultValueAttribute serverDefault;
-  /// Of a guarded member, which must not be written directly.
-  void (*setter)(ProtobufMessage& message, const FieldValues& values) = nullptr;
+  /// Of a guarded member, which must not be written directly: its setter, which writes it through
+  /// the guard.
+  void (*_propertyInfo)(ProtobufMessage& message, const FieldValues& values) = nullptr;
 };
 
 /// The constant description of one message class, which has it as `kType`.

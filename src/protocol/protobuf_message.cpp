@@ -77,7 +77,7 @@ std::string ProtobufMessage::GetSerializationKey() const {
 FieldValues ProtobufMessage::GetValueForField(size_t index) const {
   const MetaFieldInfo& field = _metaType->Field(index);
   FieldValues values;
-  field.access->get(reinterpret_cast<const char*>(this) + field.offset, values);
+  field.GetValue(*this, values);
   if (field.emptyBit >= 0 && values.front().IsEmptyText() && !CameEmpty(field.emptyBit)) {
     values.clear();
   }
@@ -86,11 +86,7 @@ FieldValues ProtobufMessage::GetValueForField(size_t index) const {
 
 void ProtobufMessage::SetValueForField(size_t index, const FieldValues& values) {
   const MetaFieldInfo& field = _metaType->Field(index);
-  if (field.setter != nullptr) {
-    field.setter(*this, values);
-  } else {
-    field.access->set(reinterpret_cast<char*>(this) + field.offset, values);
-  }
+  field.SetValue(*this, values);
   if (field.emptyBit >= 0) {
     NoteEmpty(field.emptyBit, !values.empty() && values.front().IsEmptyText());
   }

@@ -21,6 +21,21 @@ const MetaFieldInfo& MessageType::Field(size_t index) const {
   return fields[index];
 }
 
+void MetaFieldInfo::GetValue(const ProtobufMessage& obj, FieldValues& values) const {
+  if (_fieldInfo == nullptr) {
+    throw MissingFieldError(Format("{0} has no field {1}", obj.MetaType().Name(), name));
+  }
+  _fieldInfo->get(reinterpret_cast<const char*>(&obj) + offset, values);
+}
+
+void MetaFieldInfo::SetValue(ProtobufMessage& obj, const FieldValues& values) const {
+  if (_propertyInfo != nullptr) return _propertyInfo(obj, values);
+  if (_fieldInfo == nullptr) {
+    throw MissingFieldError(Format("{0} has no field {1}", obj.MetaType().Name(), name));
+  }
+  _fieldInfo->set(reinterpret_cast<char*>(&obj) + offset, values);
+}
+
 std::string_view MessageType::Name() const {
   return fullName.substr(fullName.rfind('.') + 1);
 }

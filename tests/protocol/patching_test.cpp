@@ -2,6 +2,7 @@
 
 #include "message_yaml/message_yaml.h"
 #include "protocol/field_value.h"
+#include "protocol/message_type.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
 #include "protocol/messages/bingo/lobby/visits.gen.h"
 #include "protocol/messages/core/collections.gen.h"
@@ -132,6 +133,21 @@ TEST(Patching, AResizedListIsMadeByItsRecord) {
   texts->SetValueForField(0, texts->CreateNewListWithSize(2, texts->GetValueForField(0)));
   EXPECT_THAT(texts->data, ::testing::ElementsAre("", ""));
   EXPECT_THROW(texts->CreateNewListWithSize(2, none), ArgumentError);
+}
+
+// A field whose entry gives no way to its member is refused by name, read or written, rather than
+// reached through nothing.
+TEST(Patching, AFieldWithoutItsMemberIsRefusedByName) {
+  const auto ids = New<VisitedRoomIdListMessage>();
+  const MetaFieldInfo ghost{.name = "ghost", .number = 9};
+  FieldValues values;
+  try {
+    ghost.GetValue(*ids, values);
+    ADD_FAILURE() << "read";
+  } catch (const MissingFieldError& error) {
+    EXPECT_STREQ(error.what(), "VisitedRoomIdListMessage has no field ghost");
+  }
+  EXPECT_THROW(ghost.SetValue(*ids, values), MissingFieldError);
 }
 
 TEST(Patching, APatchOfAnotherTypeIsIgnored) {

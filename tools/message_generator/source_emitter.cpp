@@ -59,12 +59,12 @@ void EmitFieldTable(Text& out, const Message& message) {
       rest += fmt::format(", .serverDefault = {{{}}}", *field.serverDefault);
     }
     if (field.guarded) {
-      rest +=
-          fmt::format(", .setter = &CallSetter<&{}::Set{}>", message.name, Capitalized(field.name));
+      rest += fmt::format(", ._propertyInfo = &CallSetter<&{}::Set{}>", message.name,
+                          Capitalized(field.name));
     }
     out.Line("    {{.name = \"{}\", .number = {}, .offset = offsetof({}, {}),", field.name,
              field.number, message.name, field.member);
-    out.Line("     .access = &kFieldAccess<{}>,", field.type);
+    out.Line("     ._fieldInfo = &kFieldAccess<{}>,", field.type);
     out.Line("     .kind = ValueKind::{}, .shape = FieldShape::{}{}}},",
              NameOf(kKindNames, field.kind), NameOf(kShapeNames, field.shape), rest);
   }
