@@ -22,6 +22,7 @@
 #include "engine/ui/image.h"
 #include "features/collections/collectible_manager.h"
 #include "features/events/tray/limited_time_lobby_view.h"
+#include "features/social/sign_on/social_sign_on_manager.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
 #include "game/shell/lobby/lobby_room_controller.h"
@@ -225,6 +226,10 @@ LobbyRoomViewController::LobbyRoomViewController(Ref<ICurrentRoomDataSource> cur
     _currentRoomChanged = _currentRoomDataSource->CurrentRoomChanged.Subscribe(
         BindWeak(this, &LobbyRoomViewController::HandleCurrentRoomChanged));
   }
+  // The run's end of the first tutorial was this account's: another that the device moves to, from
+  // the settings over the lobby, plays its own first tutorial, and the arrow waits for that.
+  _userSwitch = Core::SocialSignOn::SocialSignOnManager::OnWillSwitchUser().Subscribe(
+      Closure([] { ftueFinishedThisSession = false; }));
 }
 
 void LobbyRoomViewController::Present(const Ref<LobbyRoomView>& view) {
@@ -439,6 +444,7 @@ Ref<RoomMastery::IRoomMasteryManager> LobbyRoomViewController::Mastery() const {
 
 void LobbyRoomViewController::Dispose() {
   _currentRoomChanged.Reset();
+  _userSwitch.Reset();
   _currentRoomDataSource = nullptr;
   StopFollowingTutorial();
   if (const auto view = std::exchange(_view, nullptr)) view->Release();

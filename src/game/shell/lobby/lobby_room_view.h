@@ -172,6 +172,7 @@ class LobbyRoomViewController final : public Core::IDisposable,
   Ref<ICurrentRoomDataSource> _currentRoomDataSource;
   Subscription _currentRoomChanged;
   Subscriptions _tutorialEnds;
+  Subscription _userSwitch;
   Ref<IRoom> _currentRoom;
   Ref<Core::IDisposable> _subViewDisposable;
 };

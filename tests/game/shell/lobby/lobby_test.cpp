@@ -19,6 +19,7 @@
 #include "engine/text/world_sdf_text.h"
 #include "engine/ui/controls/slider.h"
 #include "features/collections/collectible_manager.h"
+#include "features/social/sign_on/social_sign_on_manager.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "game/shell/lobby/carousel/bezier_scroll_view.h"
 #include "game/shell/lobby/lobby_controller.h"
@@ -815,6 +816,10 @@ TEST_F(LobbyTest, DecliningTheFirstTutorialPointsAtPlayAtOnce) {
   player.Wait(0.1);
   EXPECT_TRUE(player.Sees("lobby_hud_view/Room/TutorialArrow"));
   player.Screenshot("lobby_tutorial_arrow");
+
+  // Another account that the device moves to has its own first tutorial to play.
+  Core::SocialSignOn::SocialSignOnManager::OnWillSwitchUser().Invoke();
+  EXPECT_FALSE(LobbyRoomViewController::ftueFinishedThisSession);
   LobbyRoomViewController::ftueFinishedThisSession = false;
 }
 
