@@ -27,13 +27,6 @@ namespace AdNetworkLocator = Core::AdNetworkLocator;
 constexpr char kPlayStartKey[] = "rewardedVideoPlayStart";
 constexpr char kPlayEndReasonKey[] = "rewardedVideoPlayEndReason";
 
-struct Process {
-  bool sdkInitialized = false;  // the ad service is initialised once for the whole run
-  Ref<IRewardedVideoAdsPlaybackManager> installed;
-  Ref<IRewardedVideoAdsPlaybackManager> fallback;
-};
-Static<Process> process;
-
 template <class Map>
 const std::string* NameIn(const Ref<Map>& map, int key) {
   if (!map) return nullptr;
@@ -149,7 +142,7 @@ void MediationAdsManager::Initialize() {
       BindWeak(this, &MediationAdsManager::HandlePause));
   _pauseRegistered = true;
 
-  if (!std::exchange(process->sdkInitialized, true))
+  if (!std::exchange(*_sdkInitialized, true))
     network.Init(appId, {Core::AdUnit::RewardedVideo, Core::AdUnit::Interstitial});
 }
 
@@ -483,20 +476,19 @@ void RewardedVideoAdsBGMMuter::Restore(bool) {
 
 Ref<IRewardedVideoAdsPlaybackManager>
 RewardedVideoAdsPlaybackManagerFactory::GetRewardedVideoAdsPlaybackManager() {
-  return process->installed ? process->installed : GetDefaultRewardedVideoAdsPlaybackManager();
+  return *_installed ? *_installed : GetDefaultRewardedVideoAdsPlaybackManager();
 }
 
 void RewardedVideoAdsPlaybackManagerFactory::SetRewardedVideoAdsPlaybackManager(
     Ref<IRewardedVideoAdsPlaybackManager> manager) {
-  if (const auto old = std::exchange(process->installed, std::move(manager));
-      old && old != process->installed)
+  if (const auto old = std::exchange(*_installed, std::move(manager)); old && old != *_installed)
     old->Dispose();
 }
 
 Ref<IRewardedVideoAdsPlaybackManager>
 RewardedVideoAdsPlaybackManagerFactory::GetDefaultRewardedVideoAdsPlaybackManager() {
-  if (!process->fallback) process->fallback = New<NullRewardedVideoAdsPlaybackManager>();
-  return process->fallback;
+  if (!*_default) *_default = New<NullRewardedVideoAdsPlaybackManager>();
+  return *_default;
 }
 
 }  // namespace Tarnix::Game::Ads

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/multicast.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "client/context/game_context_model.h"
 #include "core/lifecycle/disposable.h"
@@ -57,6 +58,8 @@ class MediationAdsManager final : public Core::ManagedSingleton<MediationAdsMana
   Subscription _configUpdated;
   bool _initialized = false;
   bool _pauseRegistered = false;
+  /// The ad service is initialised once for the whole run, whichever manager does it.
+  static inline Static<bool> _sdkInitialized;
 };
 
 class IRewardedVideoAdsPlaybackManagerDelegate : public virtual Object {
@@ -212,11 +215,17 @@ class RewardedVideoAdsBGMMuter final : public Core::IDisposable {
   Subscriptions _subscriptions;
 };
 
-namespace RewardedVideoAdsPlaybackManagerFactory {
-Ref<IRewardedVideoAdsPlaybackManager> GetRewardedVideoAdsPlaybackManager();
-/// Disposes of the one it replaces.
-void SetRewardedVideoAdsPlaybackManager(Ref<IRewardedVideoAdsPlaybackManager> manager);
-Ref<IRewardedVideoAdsPlaybackManager> GetDefaultRewardedVideoAdsPlaybackManager();
-}  // namespace RewardedVideoAdsPlaybackManagerFactory
+/// Holds the installed playback manager, and the null one that stands in while none is.
+class RewardedVideoAdsPlaybackManagerFactory {
+ public:
+  static Ref<IRewardedVideoAdsPlaybackManager> GetRewardedVideoAdsPlaybackManager();
+  /// Disposes of the one it replaces.
+  static void SetRewardedVideoAdsPlaybackManager(Ref<IRewardedVideoAdsPlaybackManager> manager);
+  static Ref<IRewardedVideoAdsPlaybackManager> GetDefaultRewardedVideoAdsPlaybackManager();
+
+ private:
+  static inline Static<Ref<IRewardedVideoAdsPlaybackManager>> _installed;
+  static inline Static<Ref<IRewardedVideoAdsPlaybackManager>> _default;
+};
 
 }  // namespace Tarnix::Game::Ads

@@ -244,10 +244,10 @@ TEST_F(RewardedVideoLocatorsTest, PlaybackIsTheNullManagerUntilOneIsInstalled) {
     void DidPlayVideo(bool) override { ++heard; }
     int heard = 0;
   };
-  using namespace RewardedVideoAdsPlaybackManagerFactory;
-  const auto fallback = GetRewardedVideoAdsPlaybackManager();
-  EXPECT_EQ(fallback, GetDefaultRewardedVideoAdsPlaybackManager());
-  EXPECT_EQ(fallback, GetRewardedVideoAdsPlaybackManager());
+  using Factory = RewardedVideoAdsPlaybackManagerFactory;
+  const auto fallback = Factory::GetRewardedVideoAdsPlaybackManager();
+  EXPECT_EQ(fallback, Factory::GetDefaultRewardedVideoAdsPlaybackManager());
+  EXPECT_EQ(fallback, Factory::GetRewardedVideoAdsPlaybackManager());
   ASSERT_TRUE(Is<NullRewardedVideoAdsPlaybackManager>(fallback));
   EXPECT_FALSE(fallback->IsVideoAvailableForPlacement(kHUD));
   int events = 0;
@@ -265,16 +265,16 @@ TEST_F(RewardedVideoLocatorsTest, PlaybackIsTheNullManagerUntilOneIsInstalled) {
 
   const auto first = New<Installed>();
   const auto second = New<Installed>();
-  SetRewardedVideoAdsPlaybackManager(first);
-  EXPECT_EQ(GetRewardedVideoAdsPlaybackManager(), first);
-  SetRewardedVideoAdsPlaybackManager(first);
+  Factory::SetRewardedVideoAdsPlaybackManager(first);
+  EXPECT_EQ(Factory::GetRewardedVideoAdsPlaybackManager(), first);
+  Factory::SetRewardedVideoAdsPlaybackManager(first);
   EXPECT_EQ(first->disposed, 0) << "installed again, it is not replaced";
-  SetRewardedVideoAdsPlaybackManager(second);
+  Factory::SetRewardedVideoAdsPlaybackManager(second);
   EXPECT_EQ(first->disposed, 1);
   EXPECT_EQ(second->disposed, 0);
-  SetRewardedVideoAdsPlaybackManager(nullptr);
+  Factory::SetRewardedVideoAdsPlaybackManager(nullptr);
   EXPECT_EQ(second->disposed, 1);
-  EXPECT_EQ(GetRewardedVideoAdsPlaybackManager(), fallback);
+  EXPECT_EQ(Factory::GetRewardedVideoAdsPlaybackManager(), fallback);
 }
 
 // Before the models install themselves every service is a null object, made once: no placement
