@@ -134,9 +134,12 @@ class SharedModel : public GameContextModel<T> {
   }
   static bool IsAvailable() { return *_instance && (*_instance)->HasData(); }
 
+  /// Forgets the shared instance first: a model whose own disposal fails is not the next
+  /// start-up's, with the last account's record in it.
   void Dispose() override {
+    const Ref<Self> self = static_cast<Self*>(this);
+    if (kAfterDispose == AfterDispose::Forget && *_instance == self) *_instance = nullptr;
     GameContextModel<T>::Dispose();
-    if (kAfterDispose == AfterDispose::Forget && *_instance == this) *_instance = nullptr;
   }
 
  private:

@@ -67,6 +67,12 @@ class Stats final : public UserStat::UserStats<Stats> {
   void HandleDataUpdated(const Ref<SharedUserStatDictionaryMessage>&) override { ++updates; }
 };
 
+/// A shared model whose own part of the disposal fails.
+class FailingToDispose final : public SharedModel<NewsMessage, FailingToDispose> {
+ private:
+  void HandleOnDispose() override { throw InvalidOperationError("cannot let go"); }
+};
+
 class ModelTest : public EngineTest {
  protected:
   static void SetSchedule(std::vector<int64_t> entries) {
@@ -102,6 +108,20 @@ TEST_F(ModelTest, TakesValuesOfItsOwnTypeUntilDisposed) {
   context.Deliver(message);
   EXPECT_FALSE(news->HasData());
   EXPECT_NE(News::Instance(), news);
+}
+
+// The shared instance is forgotten before the model's own disposal runs: one that fails there is
+// not the next start-up's model, with the last account's record in it.
+TEST_F(ModelTest, ASharedModelIsForgottenThoughItsOwnDisposalFails) {
+  ScriptedContext context;
+  const Ref<FailingToDispose> model = FailingToDispose::Instance();
+  model->InitGameContextModel(context, "News", CacheDataType::User, true);
+  context.Deliver(Ref<ProtobufMessage>(New<NewsMessage>()));
+  ASSERT_TRUE(FailingToDispose::IsAvailable());
+
+  EXPECT_THROW(model->Dispose(), InvalidOperationError);
+  EXPECT_NE(FailingToDispose::Instance(), model);
+  EXPECT_FALSE(FailingToDispose::IsAvailable());
 }
 
 TEST_F(ModelTest, RemovalsByIdOneOrManyStepOverAnEmptyEntry) {
