@@ -42,7 +42,8 @@ REGISTER_TYPE(DailyBonusView);
 
 void DailyBonusView::Configure(const DailyBonusViewConfig& config) {
   _dailyBonusDelegate = config.dailyBonusDelegate;
-  const IDailyBonusViewDataSource& bonus = *config.dailyBonusDatasource;
+  _dailyBonusDatasource = config.dailyBonusDatasource;
+  const IDailyBonusViewDataSource& bonus = *_dailyBonusDatasource;
   _levelBonusAmountLabel->SetText(bonus.LevelBonusAmount());
   _collectionBonusAmountLabel->SetText(bonus.CollectionBonusAmount());
   for (const auto& label : _rewardAmountLabels) label->SetText(bonus.RewardAmount());

@@ -36,7 +36,10 @@ class DailyBonusView final : public Behaviour, public UI::IConfigurable<DailyBon
  public:
   static void Describe(Fields<DailyBonusView>& fields);
   /// Its dialog is kept for the next showing: hidden, it lets go of the one that showed it.
-  void OnDisable() override { _dailyBonusDelegate = nullptr; }
+  void OnDisable() override {
+    _dailyBonusDelegate = nullptr;
+    _dailyBonusDatasource = nullptr;
+  }
 
   void Configure(const DailyBonusViewConfig& config) override;
   void OnClaimTapped();
@@ -54,6 +57,7 @@ class DailyBonusView final : public Behaviour, public UI::IConfigurable<DailyBon
   std::string _hintKey;
   std::string _welcomeHintKey;
   Ref<IDailyBonusViewDelegate> _dailyBonusDelegate;
+  Ref<IDailyBonusViewDataSource> _dailyBonusDatasource;
 };
 
 /// The dialog that pays the daily bonus. It closes when the last ticket has landed.

@@ -57,7 +57,7 @@ class HandleDailyBonusStateMachineBehaviour final : public AppStateMachineBehavi
   }
 
   Routine ShowViewWhenDue() {
-    while (!IsDue()) co_await WaitSeconds(1);
+    while (!IsDue()) co_await WaitSeconds(_waitOneSecond);
     ShowView();
   }
 
@@ -67,6 +67,8 @@ class HandleDailyBonusStateMachineBehaviour final : public AppStateMachineBehavi
                                       UI::ViewPresentation::Background);
   }
 
+  // Seconds between two polls.
+  static constexpr double _waitOneSecond = 1;
   Ref<ICoroutineHelper> _dailyBonusCoroutine;
   bool _dailyBonusViewQueued = false;
   Subscription _claimBonus;
