@@ -60,18 +60,26 @@ class PowerUpReward final : public IReward {
 
 class RandomPowerUpReward final : public CountedReward<RandomPowerUpReward> {
  public:
-  using CountedReward::CountedReward;
+  explicit RandomPowerUpReward(int count) : _count(count) {}
+  int Count() const override { return _count; }
   void Apply() override {}
   std::string DisplayText() const override;
   std::string DisplaySpriteName() const override { return kPowerUpRewardThumbnail; }
   std::string DisplayValueKey() const override;
+
+ private:
+  int _count;
 };
 
 class DailyBonusReward final : public CountedReward<DailyBonusReward> {
  public:
-  using CountedReward::CountedReward;
+  explicit DailyBonusReward(int count) : _count(count) {}
+  int Count() const override { return _count; }
   void Apply() override {}
   std::string DisplayText() const override;
+
+ private:
+  int _count;
 };
 
 /// Adds these kinds to what another factory makes, and those that the features above the economy

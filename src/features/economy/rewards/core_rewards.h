@@ -13,23 +13,17 @@ class ICurrency;
 
 namespace Tarnix::Rewards {
 
-/// Base of a reward that is one number, and merges with another `Self` by adding; the sum stops at
-/// an int's ends.
+/// Base of a reward that is one number, its `Count()`, and merges with another `Self` by adding;
+/// the sum stops at an int's ends.
 template <class Self>
 class CountedReward : public IReward {
  public:
-  explicit CountedReward(int count) : _count(count) {}
-
-  int Count() const final { return _count; }
-  std::string DisplayText() const override { return std::to_string(_count); }
+  std::string DisplayText() const override { return std::to_string(Count()); }
   Ref<IReward> Add(const Ref<IReward>& otherReward) const final {
     if (!Is<Self>(otherReward)) return nullptr;
-    return New<Self>(SaturateToInt(int64_t{_count} + otherReward->Count()));
+    return New<Self>(SaturateToInt(int64_t{Count()} + otherReward->Count()));
   }
   RewardMergeKey MergeKey() const final { return RewardMergeKey::Of<Self>(); }
-
- private:
-  int _count;
 };
 
 /// An amount of one currency of the catalogue.
@@ -79,66 +73,94 @@ RewardList MakeCurrencyRewards(const GameCurrencyAmountGroupMessage& message);
 
 class ExperienceReward final : public CountedReward<ExperienceReward> {
  public:
-  using CountedReward::CountedReward;
+  explicit ExperienceReward(int exp) : _exp(exp) {}
+  int Count() const override { return _exp; }
   void Apply() override;
   std::string DisplayText() const override;
   std::string DisplaySpriteName() const override;
   std::string DisplayInteractiveSpriteName() const override;
   std::string DisplayValueKey() const override;
   bool HasWideDisplayValue() const override { return true; }
+
+ private:
+  int _exp;
 };
 
 // The next four pay into the legacy currency manager, not into the catalogue's currencies.
 
 class CashReward final : public CountedReward<CashReward> {
  public:
-  using CountedReward::CountedReward;
+  explicit CashReward(int cash) : _cash(cash) {}
+  int Count() const override { return _cash; }
   void Apply() override;
   std::string DisplayText() const override;
   std::string DisplaySpriteName() const override;
   std::string DisplayInteractiveSpriteName() const override;
   std::string DisplayValueKey() const override;
+
+ private:
+  int _cash;
 };
 
 class Cash2Reward final : public CountedReward<Cash2Reward> {
  public:
-  using CountedReward::CountedReward;
+  explicit Cash2Reward(int cash2) : _cash2(cash2) {}
+  int Count() const override { return _cash2; }
   void Apply() override;
   std::string DisplaySpriteName() const override;
   std::string DisplayInteractiveSpriteName() const override;
+
+ private:
+  int _cash2;
 };
 
 class FavorReward final : public CountedReward<FavorReward> {
  public:
-  using CountedReward::CountedReward;
+  explicit FavorReward(int favor) : _favor(favor) {}
+  int Count() const override { return _favor; }
   void Apply() override;
   std::string DisplayText() const override;
   std::string DisplaySpriteName() const override;
   std::string DisplayInteractiveSpriteName() const override;
   std::string DisplayValueKey() const override;
+
+ private:
+  int _favor;
 };
 
 class FoodReward final : public CountedReward<FoodReward> {
  public:
-  using CountedReward::CountedReward;
+  explicit FoodReward(int food) : _food(food) {}
+  int Count() const override { return _food; }
   void Apply() override;
   std::string DisplaySpriteName() const override;
+
+ private:
+  int _food;
 };
 
 /// May raise the energy above its maximum.
 class EnergyReward final : public CountedReward<EnergyReward> {
  public:
-  using CountedReward::CountedReward;
+  explicit EnergyReward(int energy) : _energy(energy) {}
+  int Count() const override { return _energy; }
   void Apply() override;
   std::string DisplaySpriteName() const override;
+
+ private:
+  int _energy;
 };
 
 /// For show only: applying it throws `NotImplementedError`.
 class StarsReward final : public CountedReward<StarsReward> {
  public:
-  using CountedReward::CountedReward;
+  explicit StarsReward(int stars) : _stars(stars) {}
+  int Count() const override { return _stars; }
   void Apply() override;
   std::string DisplaySpriteName() const override;
+
+ private:
+  int _stars;
 };
 
 /// Items for the board's storage. A sum keeps the flags of the reward that was added to.
