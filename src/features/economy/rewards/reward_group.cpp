@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "base/numbers.h"
+#include "core/math/math_utils.h"
 #include "game_data/currency/currency_amount_group.h"
 #include "protocol/messages/core/reward.gen.h"
 
@@ -23,9 +24,13 @@ void CountBy(Core::CountMap<Reward>& counts, const Reward& reward, int quantity)
 
 }  // namespace
 
+std::unordered_map<std::string, Reward> Reward::_cachedRewards;
+std::unordered_map<std::string, RewardQuantity> RewardQuantity::_cachedQuantities;
+
 std::optional<Reward> Reward::Of(int rewardType, int value) {
   if (rewardType == RewardType::Invalid) return std::nullopt;
-  return Reward(rewardType, value);
+  return _cachedRewards.try_emplace(Core::MathUtils::GetKey(rewardType, value), rewardType, value)
+      .first->second;
 }
 
 std::optional<Reward> Reward::Of(const RewardMessage& rewardMessage) {
@@ -33,6 +38,10 @@ std::optional<Reward> Reward::Of(const RewardMessage& rewardMessage) {
 }
 
 Reward::Reward(const RewardMessage& message) : Reward(message.rewardType, message.value) {}
+
+RewardQuantity RewardQuantity::Of(Reward reward, int quantity) {
+  return _cachedQuantities.try_emplace(GetKey(reward, quantity), reward, quantity).first->second;
+}
 
 std::string RewardQuantity::GetKey(const Reward& reward, int quantity) {
   return Format("{0},{1},{2}", reward.GetRewardType(), reward.Value(), quantity);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/wrapping.h"
@@ -48,6 +49,10 @@ class Reward {
   bool operator==(const Reward&) const = default;
 
  private:
+  /// Every reward made by `Of`, by "type,value". It only grows, by one for each reward the game
+  /// has named.
+  static std::unordered_map<std::string, Reward> _cachedRewards;
+
   RewardType _rewardType;
   int _value;
 };
@@ -71,8 +76,7 @@ class RewardQuantity {
  public:
   /// "type,value,quantity".
   static std::string GetKey(const Reward& reward, int quantity);
-  /// A value: equal ones are equal wherever they were made, so none is kept for sharing.
-  static RewardQuantity Of(Reward reward, int quantity) { return {reward, quantity}; }
+  static RewardQuantity Of(Reward reward, int quantity);
 
   RewardQuantity(Reward reward, int quantity) : _reward(reward), _quantity(quantity) {}
 
@@ -82,6 +86,9 @@ class RewardQuantity {
   bool operator==(const RewardQuantity&) const = default;
 
  private:
+  /// Every quantity made by `Of`, by `GetKey`; it only grows.
+  static std::unordered_map<std::string, RewardQuantity> _cachedQuantities;
+
   Reward _reward;
   int _quantity;
 };
