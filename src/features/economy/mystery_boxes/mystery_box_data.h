@@ -133,8 +133,8 @@ class MysteryBoxRules : public IMysteryBoxData, public IMysteryBoxDataProvider {
   ScriptedOutcomeMap _overallScriptedOutcome;
 };
 
-/// The player's plays, kept in the game context's own record so that they reach the offline cache.
-/// Without a record nothing has been played.
+/// The player's plays, copied from the game context's record and written back into it, so that they
+/// reach the offline cache.
 template <class Message>
 class MysteryBoxPlaysModel : public Core::GameContextModel<Message>,
                              public IMysteryBoxUserData,
@@ -143,25 +143,37 @@ class MysteryBoxPlaysModel : public Core::GameContextModel<Message>,
   IMysteryBoxUserData& MysteryBoxUserData() final { return *this; }
   bool HasData() const override { return static_cast<bool>(this->Data()); }
 
-  int64_t LastFreePlay() const final { return Record().lastFreePlay; }
-  void SetLastFreePlay(int64_t time) final { Record().lastFreePlay = time; }
-  int NumFreeTimesPlayed() const final { return Record().numFreeTimesPlayed; }
-  void SetNumFreeTimesPlayed(int count) final { Record().numFreeTimesPlayed = count; }
-  int NumPaidTimesPlayed() const final { return Record().numPaidTimesPlayed; }
-  void SetNumPaidTimesPlayed(int count) final { Record().numPaidTimesPlayed = count; }
+  int64_t LastFreePlay() const final { return _lastFreePlay; }
+  void SetLastFreePlay(int64_t time) final {
+    _lastFreePlay = time;
+    if (const auto& record = this->Data()) record->lastFreePlay = time;
+  }
+  int NumFreeTimesPlayed() const final { return _numFreeTimesPlayed; }
+  void SetNumFreeTimesPlayed(int count) final {
+    _numFreeTimesPlayed = count;
+    if (const auto& record = this->Data()) record->numFreeTimesPlayed = count;
+  }
+  int NumPaidTimesPlayed() const final { return _numPaidTimesPlayed; }
+  void SetNumPaidTimesPlayed(int count) final {
+    _numPaidTimesPlayed = count;
+    if (const auto& record = this->Data()) record->numPaidTimesPlayed = count;
+  }
 
  protected:
   /// A record that comes replaces what was counted without one, and one that goes leaves nothing
-  /// of it either: the next record may be another account's.
-  void HandleDataUpdated(const Ref<Message>&) override {
-    _blank = New<Message>();
+  /// of it either: the next record may be another account's. A play counted meanwhile is written
+  /// into the record too, so that it reaches the offline cache.
+  void HandleDataUpdated(const Ref<Message>& message) override {
+    _numFreeTimesPlayed = message ? message->numFreeTimesPlayed : 0;
+    _numPaidTimesPlayed = message ? message->numPaidTimesPlayed : 0;
+    _lastFreePlay = message ? message->lastFreePlay : 0;
     MysteryBoxUserDataUpdated(*this);
   }
 
  private:
-  Message& Record() const { return this->Data() ? *this->Data() : *_blank; }
-
-  Ref<Message> _blank = New<Message>();
+  int _numFreeTimesPlayed = 0;
+  int _numPaidTimesPlayed = 0;
+  int64_t _lastFreePlay = 0;
 };
 
 // For a game that keeps the rules and the plays under two keys. Ours has both under one: see
