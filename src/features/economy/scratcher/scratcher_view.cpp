@@ -59,7 +59,7 @@ void ScratcherView::Describe(Fields<ScratcherView>& fields) {
   fields.Required("canvasGroup", &ScratcherView::_canvasGroup);
   fields.Optional("viewShowHideHelper", &ScratcherView::_viewShowHideHelper);
   fields.Optional("animator", &ScratcherView::_animator);
-  fields.Required("paidButtonCurrencyImage", &ScratcherView::_paidButtonCurrencyImage);
+  fields.Required("paidButtonCurrencyImage", &ScratcherView::_paidbuttonCurrencyImage);
   fields.Required("paidButtonCostLabel", &ScratcherView::_paidButtonCostLabel);
   fields.Required("rewardsContainer", &ScratcherView::_rewardsContainer);
   fields.Required("scratcherEffect", &ScratcherView::_scratcherEffect);
@@ -95,7 +95,7 @@ void ScratcherView::Refresh() {
   if (!_dataSource) return;
   const bool free = _dataSource->IsFree();
   if (!free) {
-    Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(_paidButtonCurrencyImage,
+    Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(_paidbuttonCurrencyImage,
                                                                _dataSource->PlayCostImageName());
     _paidButtonCostLabel->SetText(_dataSource->PlayCostString());
   }

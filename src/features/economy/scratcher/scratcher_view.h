@@ -98,7 +98,7 @@ class ScratcherView final : public Behaviour,
   /// Its dialog's own, unless the template names another.
   Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   Ref<UI::AnimatorStateMachineAdapter> _animator;
-  Ref<Image> _paidButtonCurrencyImage;
+  Ref<Image> _paidbuttonCurrencyImage;
   Ref<UI::FontController> _paidButtonCostLabel;
   Ref<SceneObject> _rewardsContainer;
   Ref<UI::ScratcherEffect> _scratcherEffect;
