@@ -80,12 +80,16 @@ void PromotionAdDialogPresenter::LoadAdDialog() {
   }
   // Each slot is filled once its picture is in; the last one in shows the dialog if it waits.
   if (Prepares(true)) {
-    StartLoading(kBackgroundPortrait, _dialogData->BackgroundImageUrlPortrait);
-    StartLoading(kClosePortrait, _dialogData->CloseButtonImageUrlPortrait);
+    StartLoading(&PromotionAdDialogPresenter::_backgroundSpritePortrait,
+                 _dialogData->BackgroundImageUrlPortrait);
+    StartLoading(&PromotionAdDialogPresenter::_closeButtonSpritePortrait,
+                 _dialogData->CloseButtonImageUrlPortrait);
   }
   if (Prepares(false)) {
-    StartLoading(kBackgroundLandscape, _dialogData->BackgroundImageUrlLandscape);
-    StartLoading(kCloseLandscape, _dialogData->CloseButtonImageUrlLandscape);
+    StartLoading(&PromotionAdDialogPresenter::_backgroundSpriteLandscape,
+                 _dialogData->BackgroundImageUrlLandscape);
+    StartLoading(&PromotionAdDialogPresenter::_closeButtonSpriteLandscape,
+                 _dialogData->CloseButtonImageUrlLandscape);
   }
 }
 
@@ -104,7 +108,7 @@ void PromotionAdDialogPresenter::OnLoaded(Slot slot, const Ref<Sprite>& sprite) 
     DialogFailedLoading();
     return;
   }
-  _sprites[slot] = sprite;
+  this->*slot = sprite;
   CheckCompletion();
 }
 
@@ -117,9 +121,9 @@ void PromotionAdDialogPresenter::CheckCompletion() {
 
 bool PromotionAdDialogPresenter::HasFinishedLoading() const {
   const bool portrait =
-      !Prepares(true) || (_sprites[kBackgroundPortrait] && _sprites[kClosePortrait]);
+      !Prepares(true) || (_backgroundSpritePortrait && _closeButtonSpritePortrait);
   const bool landscape =
-      !Prepares(false) || (_sprites[kBackgroundLandscape] && _sprites[kCloseLandscape]);
+      !Prepares(false) || (_backgroundSpriteLandscape && _closeButtonSpriteLandscape);
   return _dialogData && portrait && landscape;
 }
 
@@ -135,7 +139,10 @@ void PromotionAdDialogPresenter::Reset() {
 }
 
 void PromotionAdDialogPresenter::RemoveSpriteReferences() {
-  for (auto& sprite : _sprites) sprite = nullptr;
+  _backgroundSpritePortrait = nullptr;
+  _closeButtonSpritePortrait = nullptr;
+  _backgroundSpriteLandscape = nullptr;
+  _closeButtonSpriteLandscape = nullptr;
 }
 
 void PromotionAdDialogPresenter::ShowAdDialog() {
@@ -158,8 +165,8 @@ bool PromotionAdDialogPresenter::IsPresenting() const {
 void PromotionAdDialogPresenter::PresentDialog() {
   if (IsPresenting()) return;
   _controller = New<FullScreenPromotionAdsViewController>(
-      _dialogData, _sprites[kBackgroundPortrait], _sprites[kClosePortrait],
-      _sprites[kBackgroundLandscape], _sprites[kCloseLandscape]);
+      _dialogData, _backgroundSpritePortrait, _closeButtonSpritePortrait,
+      _backgroundSpriteLandscape, _closeButtonSpriteLandscape);
   _controller->shouldUnloadSpriteTextures = shouldRemoveSpriteReferences;
   Tarnix::UI::ViewPresenter::Present(_controller, Tarnix::UI::ViewPresentation::Background);
   if (shouldRemoveSpriteReferences) RemoveSpriteReferences();

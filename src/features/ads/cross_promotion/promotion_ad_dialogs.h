@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -51,7 +50,8 @@ class PromotionAdDialogPresenter final : public Object {
   bool shouldRemoveSpriteReferences = false;
 
  private:
-  enum Slot { kBackgroundPortrait, kClosePortrait, kBackgroundLandscape, kCloseLandscape };
+  // One of the four pictures below.
+  using Slot = Ref<Sprite> PromotionAdDialogPresenter::*;
 
   bool Prepares(bool portrait) const;
   void StopLoading();
@@ -61,7 +61,10 @@ class PromotionAdDialogPresenter final : public Object {
   void PresentDialog();
   bool IsPresenting() const;
 
-  std::array<Ref<Sprite>, 4> _sprites;
+  Ref<Sprite> _backgroundSpritePortrait;
+  Ref<Sprite> _closeButtonSpritePortrait;
+  Ref<Sprite> _backgroundSpriteLandscape;
+  Ref<Sprite> _closeButtonSpriteLandscape;
   std::vector<Ref<Core::ICoroutineHelper>> _spriteLoadingTasks;
   Ref<PromotionAdDialog> _dialogData;
   Ref<FullScreenPromotionAdsViewController> _controller;

@@ -2,7 +2,6 @@
 
 #include "base/log.h"
 #include "client/context/shared_constants.h"
-#include "platform/device/device_bridge.h"
 #include "platform/diagnostics/tracking_helper.h"
 #include "ui/views/dialog.h"
 
@@ -16,9 +15,10 @@ bool PromotionAdsNativeAppStoreHandler::OpenAppInStore(const std::string& appId,
   _appId = appId;
   _trackingUrl = trackingUrl;
   _fallbackUrl = fallbackUrl;
+  _deviceUtils = &Core::DeviceBridgeLocator::GetBridge();
   bool hasStoreApp = false;
   try {
-    hasStoreApp = Core::DeviceBridgeLocator::GetBridge().HasPlayStoreApp();
+    hasStoreApp = _deviceUtils->HasPlayStoreApp();
   } catch (const std::exception& error) {
     Log::Warning("The store app could not be asked for: {0}", error.what());
   }
@@ -31,7 +31,7 @@ bool PromotionAdsNativeAppStoreHandler::OpenAppInStore(const std::string& appId,
 void PromotionAdsNativeAppStoreHandler::OpenInStoreApp() {
   // A store app that fails still ends the request, or every later one would be refused.
   try {
-    Core::DeviceBridgeLocator::GetBridge().OpenAppInPlayStore(_fallbackUrl);
+    if (_deviceUtils) _deviceUtils->OpenAppInPlayStore(_fallbackUrl);
   } catch (const std::exception& error) {
     Log::Warning("The store app could not open {0}: {1}", _fallbackUrl, error.what());
   }
@@ -48,6 +48,7 @@ void PromotionAdsNativeAppStoreHandler::ClearData() {
   _appId.clear();
   _trackingUrl.clear();
   _fallbackUrl.clear();
+  _deviceUtils = nullptr;
 }
 
 }  // namespace Tarnix::Ads

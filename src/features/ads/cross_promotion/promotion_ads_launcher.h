@@ -4,6 +4,7 @@
 
 #include "core/lifecycle/managed_singleton.h"
 #include "engine/scene/component.h"
+#include "platform/device/device_bridge.h"
 
 // Where a tap on a promoted app leads: the app itself when it is installed, otherwise its store
 // page or its install link. Every address goes through the game's one checked opener.
@@ -27,6 +28,8 @@ class PromotionAdsNativeAppStoreHandler final
   std::string _appId;
   std::string _trackingUrl;
   std::string _fallbackUrl;
+  /// The device's, as it was when the request came, until the request ends.
+  Ref<Core::IDeviceBridge> _deviceUtils;
   // Held from the request until its follow-up, whatever it names: a request of no app id, as a
   // quest's action may send, would otherwise let the next one in to take its link.
   bool _requestInFlight = false;
