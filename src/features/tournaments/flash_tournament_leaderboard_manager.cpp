@@ -71,24 +71,25 @@ template class BracketLeaderboardRow<UserFlashTournamentLeaderboardMessage>;
 template class BracketLeaderboardRow<UserSuperTournamentLeaderboardMessage>;
 
 int UserFlashTournamentLeaderboardData::Score() const {
-  return SumOfRounds(_message->scores);
+  return SumOfRounds(CachedRoundScores());
 }
 
-std::vector<int> UserFlashTournamentLeaderboardData::RoundScores() const {
-  // A copy of the record's scores at each read rather than one kept until the scores change:
-  // the row hands out copies anyway, and nothing kept can miss a write into the record.
-  return {_message->scores.begin(), _message->scores.end()};
+const std::vector<int>& UserFlashTournamentLeaderboardData::CachedRoundScores() const {
+  if (!_roundScores) _roundScores.emplace(_message->scores.begin(), _message->scores.end());
+  return *_roundScores;
 }
 
 std::optional<int> UserFlashTournamentLeaderboardData::GetRoundScore(int round) const {
-  if (round < 0 || round >= static_cast<int>(_message->scores.size())) return std::nullopt;
-  return _message->scores[round];
+  const auto& scores = CachedRoundScores();
+  if (round < 0 || round >= static_cast<int>(scores.size())) return std::nullopt;
+  return scores[round];
 }
 
 bool UserFlashTournamentLeaderboardData::UpdateMatchData(const std::vector<int>& scores,
                                                          int totalCardsPlayed) {
   if (SumOfRounds(scores) < Score()) return false;
   _message->scores.assign(scores.begin(), scores.end());
+  _roundScores.reset();
   _message->cardsPlayed = totalCardsPlayed;
   return true;
 }

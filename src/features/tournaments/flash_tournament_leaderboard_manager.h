@@ -122,15 +122,22 @@ class UserFlashTournamentLeaderboardData final
       : BracketLeaderboardRow(std::move(message)) {}
 
   int Score() const override;
-  bool HasPlayed() const override { return !_message->scores.empty(); }
+  bool HasPlayed() const override { return !CachedRoundScores().empty(); }
   int CardsPlayed() const override { return _message->cardsPlayed; }
   bool HasRoundLimit() const override { return true; }
-  std::vector<int> RoundScores() const override;
+  std::vector<int> RoundScores() const override { return CachedRoundScores(); }
   std::optional<int> GetRoundScore(int round) const override;
   /// Refused, with nothing changed, when the new total is below the shown one.
   bool UpdateMatchData(const std::vector<int>& scores, int totalCardsPlayed) override;
-  int GamesPlayed() const override { return static_cast<int>(_message->scores.size()); }
+  int GamesPlayed() const override { return static_cast<int>(CachedRoundScores().size()); }
   bool UpdateMatchData(int, int) override { return false; }
+
+ private:
+  const std::vector<int>& CachedRoundScores() const;
+
+  /// The record's scores, copied when first asked for and dropped when `UpdateMatchData` replaces
+  /// them, the one writer of the record's scores.
+  mutable std::optional<std::vector<int>> _roundScores;
 };
 
 /// The two teams' boards of flash or super brackets.

@@ -10,33 +10,34 @@
 
 namespace Tarnix::Game::Tournament {
 
-TournamentManagerCore::TournamentManagerCore(Ref<ITournamentRoomDataMap> tournaments,
-                                             Ref<IUserTournamentRoomDataMap> records)
-    : _tournaments(std::move(tournaments)), _records(std::move(records)) {}
+TournamentManagerCore::TournamentManagerCore(Ref<ITournamentRoomDataMap> tournamentMap,
+                                             Ref<IUserTournamentRoomDataMap> userTournamentDataMap)
+    : _tournamentMap(std::move(tournamentMap)),
+      _userTournamentDataMap(std::move(userTournamentDataMap)) {}
 
 std::string TournamentManagerCore::CustomUserName() const {
-  return _records ? _records->CustomUserName() : "";
+  return _userTournamentDataMap ? _userTournamentDataMap->CustomUserName() : "";
 }
 
 Ref<ITournamentRoomData> TournamentManagerCore::LoadTournamentDataByRoomId(int roomId) {
-  return _tournaments->LoadTournamentRoomByRoomId(roomId);
+  return _tournamentMap->LoadTournamentRoomByRoomId(roomId);
 }
 
 Ref<ITournamentRoomData> TournamentManagerCore::LoadTournamentDataById(TournamentId tournamentId) {
-  return _tournaments->LoadTournamentRoomByTournamentId(tournamentId);
+  return _tournamentMap->LoadTournamentRoomByTournamentId(tournamentId);
 }
 
 Ref<ITournamentRoomData> TournamentManagerCore::LoadTournamentRoomByGroupId(int groupId) {
-  return _tournaments->LoadTournamentRoomByGroupId(groupId);
+  return _tournamentMap->LoadTournamentRoomByGroupId(groupId);
 }
 
 std::vector<Ref<ITournamentRoomData>> TournamentManagerCore::GetActiveTournaments() {
-  return _tournaments->GetActiveTournaments();
+  return _tournamentMap->GetActiveTournaments();
 }
 
 Ref<IUserTournamentRoomData> TournamentManagerCore::LoadUserTournamentDataByTournamentId(
     const TournamentId& tournamentId) {
-  return _records->LoadRoomDataByTournamentId(tournamentId);
+  return _userTournamentDataMap->LoadRoomDataByTournamentId(tournamentId);
 }
 
 bool TournamentManagerCore::IsRoomIdAnInactiveTournament(int roomId) {

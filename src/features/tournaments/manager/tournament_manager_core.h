@@ -39,8 +39,8 @@ class TournamentManagerCore : public virtual ITournamentManager {
  protected:
   enum class Seen { GrandPrize, WinPatterns };
 
-  TournamentManagerCore(Ref<ITournamentRoomDataMap> tournaments,
-                        Ref<IUserTournamentRoomDataMap> records);
+  TournamentManagerCore(Ref<ITournamentRoomDataMap> tournamentMap,
+                        Ref<IUserTournamentRoomDataMap> userTournamentDataMap);
 
   /// After a round's result is in the player's record, whose last match took it.
   virtual void MovePlayerOnLeaderboard(
@@ -52,11 +52,11 @@ class TournamentManagerCore : public virtual ITournamentManager {
   /// Opens the hub on data that is both its data source and its delegate.
   static Ref<Core::IDisposable> PresentHub(const Ref<HubViewControllerDataBase>& data);
 
-  const Ref<ITournamentRoomDataMap>& Tournaments() const { return _tournaments; }
+  const Ref<ITournamentRoomDataMap>& Tournaments() const { return _tournamentMap; }
 
  private:
-  Ref<ITournamentRoomDataMap> _tournaments;
-  Ref<IUserTournamentRoomDataMap> _records;
+  Ref<ITournamentRoomDataMap> _tournamentMap;
+  Ref<IUserTournamentRoomDataMap> _userTournamentDataMap;
 };
 
 }  // namespace Tarnix::Game::Tournament

@@ -16,13 +16,17 @@ class UserSuperTournamentLeaderboardData final
   bool HasPlayed() const override { return GamesPlayed() > 0; }
   int CardsPlayed() const override { return 0; }
   bool HasRoundLimit() const override { return false; }
-  std::vector<int> RoundScores() const override { return {}; }
+  std::vector<int> RoundScores() const override { return _roundScores; }
   /// The total, for any round.
   std::optional<int> GetRoundScore(int) const override { return Score(); }
   bool UpdateMatchData(const std::vector<int>&, int) override { return false; }
   int GamesPlayed() const override;
   /// Sets the total, also a lower one; a row without progress gets one.
   bool UpdateMatchData(int totalScore, int totalGamesPlayed) override;
+
+ private:
+  /// A super row shows no round's score: always empty.
+  const std::vector<int> _roundScores;
 };
 
 /// The model "UserSuperTournamentLeaderboardData". A copy replaces its own bracket only.
