@@ -17,9 +17,9 @@
 namespace Tarnix::LimitedTimeEvents::GlobalEvents {
 
 Ref<GlobalEventProgress> GlobalEventManager::EmptyProgress() {
-  static Static<Ref<GlobalEventProgress>> empty;
-  if (!*empty) *empty = New<GlobalEventProgress>(New<GlobalEventProgressMessage>());
-  return *empty;
+  if (!*_emptyProgress)
+    *_emptyProgress = New<GlobalEventProgress>(New<GlobalEventProgressMessage>());
+  return *_emptyProgress;
 }
 
 void GlobalEventManager::Configure(Ref<IGlobalEventDelegate> globalEventDelegate) {
@@ -151,7 +151,7 @@ void GlobalEventManager::CheckMatchmakingResponse() {
 }
 
 Routine GlobalEventManager::RepeatCheckMatchmaking(Ref<GlobalEventManager> self) {
-  co_await WaitSeconds(kCheckMatchmakingDelay);
+  co_await WaitSeconds(_checkMatchmakingDelay);
   self->_poll = nullptr;
   self->GetLeaderboardRequest();
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/static.h"
 #include "client/api/request_observer.h"
 #include "core/lifecycle/managed_singleton.h"
 #include "core/routines/coroutine_helper.h"
@@ -106,10 +107,13 @@ class GlobalEventManager final : public Core::ManagedSingleton<GlobalEventManage
   static Routine RepeatCheckMatchmaking(Ref<GlobalEventManager> self);
   void HandleLeaderboardAnswered(const Ref<IAPIRequest>& request);
 
+  /// Made on first use and shared: the progress of an event that has no record of its own.
   static Ref<GlobalEventProgress> EmptyProgress();
   /// The clock that only goes forward, in whole seconds.
   static int64_t WholeSeconds();
 
+  /// Points of a round of an event without a record stay on it for the rest of the run.
+  static inline Static<Ref<GlobalEventProgress>> _emptyProgress;
   Ref<IGlobalEventDelegate> _delegate;
   bool _checkingMatchmaking = false;
   /// Up while the matching is checked.
@@ -123,7 +127,8 @@ class GlobalEventManager final : public Core::ManagedSingleton<GlobalEventManage
   Ref<IAPIRequest> _matchmakingRequest;
   /// The matching's wait to ask again.
   Ref<Core::CoroutineHelper> _poll;
-  static constexpr double kCheckMatchmakingDelay = 1;  // seconds
+  /// Seconds between two looks at the matching.
+  static constexpr double _checkMatchmakingDelay = 1;
 };
 
 }  // namespace Tarnix::LimitedTimeEvents::GlobalEvents

@@ -1,6 +1,5 @@
 #include "features/events/global/global_event_rewards.h"
 
-#include "base/static.h"
 #include "features/economy/rewards/reward_factory.h"
 #include "features/economy/rewards/reward_manager.h"
 #include "features/events/global/global_event_manager.h"
@@ -35,18 +34,12 @@ Ref<IGlobalEventRewards> NullGlobalEventRewards::Instance() {
   return *instance;
 }
 
-namespace GlobalEventRewardsLocator {
-namespace {
-Static<Ref<IGlobalEventRewards>> installed;
+Ref<IGlobalEventRewards> GlobalEventRewardsLocator::GetGlobalEventRewards() {
+  return *_globalEventRewards ? *_globalEventRewards : NullGlobalEventRewards::Instance();
 }
 
-Ref<IGlobalEventRewards> GetGlobalEventRewards() {
-  return *installed ? *installed : NullGlobalEventRewards::Instance();
+void GlobalEventRewardsLocator::SetGlobalEventRewards(Ref<IGlobalEventRewards> globalEventRewards) {
+  *_globalEventRewards = std::move(globalEventRewards);
 }
 
-void SetGlobalEventRewards(Ref<IGlobalEventRewards> globalEventRewards) {
-  *installed = std::move(globalEventRewards);
-}
-
-}  // namespace GlobalEventRewardsLocator
 }  // namespace Tarnix::LimitedTimeEvents::GlobalEvents

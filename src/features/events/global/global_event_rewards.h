@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "client/context/game_context_model.h"
 #include "features/economy/rewards/reward_group.h"
 #include "game_data/currency/reward.h"
@@ -137,11 +138,17 @@ class NullGlobalEventRewards final : public IGlobalEventRewards {
   }
 };
 
-namespace GlobalEventRewardsLocator {
-/// The null model when none is installed.
-Ref<IGlobalEventRewards> GetGlobalEventRewards();
-/// Replaces the previous one without disposing of it.
-void SetGlobalEventRewards(Ref<IGlobalEventRewards> globalEventRewards);
-}  // namespace GlobalEventRewardsLocator
+class GlobalEventRewardsLocator final {
+ public:
+  GlobalEventRewardsLocator() = delete;
+
+  /// The null model when none is installed.
+  static Ref<IGlobalEventRewards> GetGlobalEventRewards();
+  /// Replaces the previous one without disposing of it.
+  static void SetGlobalEventRewards(Ref<IGlobalEventRewards> globalEventRewards);
+
+ private:
+  static inline Static<Ref<IGlobalEventRewards>> _globalEventRewards;
+};
 
 }  // namespace Tarnix::LimitedTimeEvents::GlobalEvents
