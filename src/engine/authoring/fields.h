@@ -89,6 +89,21 @@ class Fields {
   void Optional(std::string_view name, Value Class::* member) {
     Add(name, member, false);
   }
+  /// One value of a member that is a plain struct, kept whole by the class:
+  ///     fields.Optional("cellWidth", &Tray::_layout, &LayoutConfig::minWidth);
+  template <class Value, class Outer, class Class>
+  void Optional(std::string_view name, Outer Class::* outer, Value Outer::* inner) {
+    struct Path {
+      Outer Class::* outer;
+      Value Outer::* inner;
+    };
+    static_assert(sizeof(Path) <= sizeof(Member::Pointer));
+    Detail::AddField(_info, name, Detail::Pack(Path{outer, inner}), false, kValueType<Value>,
+                     [](void* part, const Member::Pointer& bytes) -> void* {
+                       const auto path = Detail::Unpack<Path>(bytes);
+                       return &((static_cast<T*>(part)->*path.outer).*path.inner);
+                     });
+  }
 
   /// A field of a record that the class holds by `Ref` from its construction on, authored under
   /// the class's own key for it:

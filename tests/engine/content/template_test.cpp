@@ -21,6 +21,8 @@ struct Probe final : Behaviour {
     fields.Optional("targets", &Probe::targets);
     fields.Optional("scale", &Probe::scale);
     fields.Optional("offset", &Probe::offset);
+    fields.Optional("width", &Probe::size, &Size::width);
+    fields.Optional("height", &Probe::size, &Size::height);
   }
 
   std::string text = "unset";
@@ -31,6 +33,11 @@ struct Probe final : Behaviour {
   std::vector<Ref<SceneObject>> targets;
   float scale = 1;
   glm::vec2 offset{1, 1};
+  struct Size {
+    float width = 1;
+    float height = 2;
+  };
+  Size size;
 };
 REGISTER_TYPE(Probe);
 
@@ -80,6 +87,19 @@ children:
   EXPECT_EQ(title.Owner().Layer(), Layers::kUi);
   EXPECT_FALSE(offer->FindChild("Panel/Body")->GetComponent<Probe>());
   EXPECT_FALSE(offer->FindChild("Panel/Body")->IsActiveSelf());
+}
+
+// A struct kept whole by a component takes its values one field at a time; a copy of the object
+// keeps them.
+TEST_F(Templates, FieldsOfAStructMemberAreSetOneByOne) {
+  Build({{"kit/cell.yaml", "Probe: {width: 5}"}});
+
+  const Ref<SceneObject> cell = Make("cell");
+  const Probe& probe = *cell->GetComponent<Probe>();
+  EXPECT_EQ(probe.size.width, 5);
+  EXPECT_EQ(probe.size.height, 2) << "left out, so the class's own";
+  const Ref<SceneObject> copy = Instantiate(*cell);
+  EXPECT_EQ(copy->GetComponent<Probe>()->size.width, 5);
 }
 
 TEST_F(Templates, ParametersBelongToTheFileThatUsesThem) {

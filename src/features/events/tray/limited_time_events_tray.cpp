@@ -22,15 +22,26 @@ void LimitedTimeEventsTrayView::Describe(Fields<LimitedTimeEventsTrayView>& fiel
   fields.Required("layoutContainer", &LimitedTimeEventsTrayView::_layoutContainer);
   fields.Required("boundaryRect", &LimitedTimeEventsTrayView::_boundaryRect);
   fields.Required("background", &LimitedTimeEventsTrayView::_background);
-  fields.Optional("cellWidth", &LimitedTimeEventsTrayView::_cellWidth);
-  fields.Optional("cellHeight", &LimitedTimeEventsTrayView::_cellHeight);
-  fields.Optional("fadeCurve", &LimitedTimeEventsTrayView::_fadeCurve);
-  fields.Optional("fadeStartDistance", &LimitedTimeEventsTrayView::_fadeStartDistance);
-  fields.Optional("fadeEndDistance", &LimitedTimeEventsTrayView::_fadeEndDistance);
-  fields.Optional("fadeStartAlpha", &LimitedTimeEventsTrayView::_fadeStartAlpha);
-  fields.Optional("fadeEndAlpha", &LimitedTimeEventsTrayView::_fadeEndAlpha);
-  fields.Optional("interactableAlphaThreshold",
-                  &LimitedTimeEventsTrayView::_interactableAlphaThreshold);
+  using Layout = UI::LayoutElementConfig;
+  fields.Optional("cellMinWidth", &LimitedTimeEventsTrayView::_layoutElementConfig,
+                  &Layout::minWidth);
+  fields.Optional("cellMinHeight", &LimitedTimeEventsTrayView::_layoutElementConfig,
+                  &Layout::minHeight);
+  fields.Optional("cellWidth", &LimitedTimeEventsTrayView::_layoutElementConfig,
+                  &Layout::preferredWidth);
+  fields.Optional("cellHeight", &LimitedTimeEventsTrayView::_layoutElementConfig,
+                  &Layout::preferredHeight);
+  fields.Optional("fadeCurve", &LimitedTimeEventsTrayView::_fadeConfig,
+                  &FadeConfig::animationCurve);
+  fields.Optional("fadeStartDistance", &LimitedTimeEventsTrayView::_fadeConfig,
+                  &FadeConfig::startDistance);
+  fields.Optional("fadeEndDistance", &LimitedTimeEventsTrayView::_fadeConfig,
+                  &FadeConfig::endDistance);
+  fields.Optional("fadeStartAlpha", &LimitedTimeEventsTrayView::_fadeConfig,
+                  &FadeConfig::startAlpha);
+  fields.Optional("fadeEndAlpha", &LimitedTimeEventsTrayView::_fadeConfig, &FadeConfig::endAlpha);
+  fields.Optional("interactableAlphaThreshold", &LimitedTimeEventsTrayView::_fadeConfig,
+                  &FadeConfig::interactableAlphaThreshold);
   fields.Optional("cellSpacing", &LimitedTimeEventsTrayView::_cellSpacing);
   fields.Optional("backArrow", &LimitedTimeEventsTrayView::_backArrow);
   fields.Optional("onArrow", &LimitedTimeEventsTrayView::_onArrow);
@@ -58,7 +69,7 @@ void LimitedTimeEventsTrayView::ScrollBy(float cells) {
   const float range = ScrollRange();
   if (range <= 0) return;
   // To the nearest whole cell, so that the icons come to rest inside the window.
-  const float step = _cellWidth + _cellSpacing;
+  const float step = _layoutElementConfig.preferredWidth + _cellSpacing;
   const float at = std::round(_scrollRect->HorizontalNormalizedPosition() * range / step);
   _scrollRect->StopMovement();
   _scrollRect->SetHorizontalNormalizedPosition(std::clamp((at + cells) * step / range, 0.0f, 1.0f));
@@ -81,22 +92,6 @@ void LimitedTimeEventsTrayView::OnFrame() {
   const bool on = range > 0 && position < 1 - slack;
   if (_backArrow && _backArrow->IsActiveSelf() != back) _backArrow->SetActive(back);
   if (_onArrow && _onArrow->IsActiveSelf() != on) _onArrow->SetActive(on);
-}
-
-UI::LayoutElementConfig LimitedTimeEventsTrayView::GetLayoutElementConfig() const {
-  UI::LayoutElementConfig config;
-  config.minWidth = config.preferredWidth = _cellWidth;
-  config.minHeight = config.preferredHeight = _cellHeight;
-  return config;
-}
-
-FadeConfig LimitedTimeEventsTrayView::GetFadeConfig() const {
-  return {.animationCurve = _fadeCurve,
-          .startDistance = _fadeStartDistance,
-          .endDistance = _fadeEndDistance,
-          .startAlpha = _fadeStartAlpha,
-          .endAlpha = _fadeEndAlpha,
-          .interactableAlphaThreshold = _interactableAlphaThreshold};
 }
 
 AuthoredEvent<Vector2>& LimitedTimeEventsTrayView::OnScrollUpdated() {

@@ -38,8 +38,8 @@ class LimitedTimeEventsTrayView final : public Behaviour {
 
   const Ref<RectTransform>& LayoutContainer() const { return _layoutContainer; }
   const Ref<RectTransform>& BoundaryRect() const { return _boundaryRect; }
-  UI::LayoutElementConfig GetLayoutElementConfig() const;
-  FadeConfig GetFadeConfig() const;
+  const UI::LayoutElementConfig& GetLayoutElementConfig() const { return _layoutElementConfig; }
+  const FadeConfig& GetFadeConfig() const { return _fadeConfig; }
   /// The scroll position, normalised.
   AuthoredEvent<Vector2>& OnScrollUpdated();
 
@@ -53,14 +53,14 @@ class LimitedTimeEventsTrayView final : public Behaviour {
   Ref<RectTransform> _layoutContainer;
   Ref<RectTransform> _boundaryRect;
   Ref<Image> _background;
-  float _cellWidth = 136;
-  float _cellHeight = 136;
-  AnimationCurve _fadeCurve = AnimationCurve::Linear();
-  float _fadeStartDistance = 110;
-  float _fadeEndDistance = 200;
-  float _fadeStartAlpha = 1;
-  float _fadeEndAlpha = 0.35f;
-  float _interactableAlphaThreshold = 0.6f;
+  /// The size of one icon's cell.
+  UI::LayoutElementConfig _layoutElementConfig{
+      .minWidth = 136, .minHeight = 136, .preferredWidth = 136, .preferredHeight = 136};
+  FadeConfig _fadeConfig{.startDistance = 110,
+                         .endDistance = 200,
+                         .startAlpha = 1,
+                         .endAlpha = 0.35f,
+                         .interactableAlphaThreshold = 0.6f};
   float _cellSpacing = 0;
   Ref<SceneObject> _backArrow;
   Ref<SceneObject> _onArrow;
