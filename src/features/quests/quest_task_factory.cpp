@@ -8,17 +8,16 @@
 #include "protocol/messages/core/collections.gen.h"
 
 namespace Tarnix::Quests {
-namespace QuestTaskFactory {
 namespace {
 
 // Filled before main by the task classes, and constant afterwards.
-OrderedMap<QuestTaskType, Maker>& CompiledTable() {
-  static OrderedMap<QuestTaskType, Maker> table;
+OrderedMap<QuestTaskType, QuestTaskFactory::Maker>& CompiledTable() {
+  static OrderedMap<QuestTaskType, QuestTaskFactory::Maker> table;
   return table;
 }
 
 struct CompiledClass {
-  Maker maker;
+  QuestTaskFactory::Maker maker;
   const char* className;
 };
 
@@ -27,22 +26,15 @@ std::vector<CompiledClass>& CompiledClasses() {
   return classes;
 }
 
-struct FactoryState {
-  OrderedMap<QuestTaskType, Maker> taskTypeToClassMap;
-  bool initialized = false;
-};
-
-Static<FactoryState> state;
-
 }  // namespace
 
-bool Detail::Register(QuestTaskType type, Maker maker, const char* className) {
+bool QuestTaskFactory::Detail::Register(QuestTaskType type, Maker maker, const char* className) {
   CompiledTable()[type] = maker;
   CompiledClasses().push_back({maker, className});
   return true;
 }
 
-void SerializeTaskTypeMapForBuild(const std::filesystem::path& contentSources) {
+void QuestTaskFactory::SerializeTaskTypeMapForBuild(const std::filesystem::path& contentSources) {
   IntToStringDictionaryMessage map;
   for (const auto& [maker, className] : CompiledClasses()) {
     const Ref<QuestTask> task = maker(nullptr, nullptr);
@@ -54,28 +46,27 @@ void SerializeTaskTypeMapForBuild(const std::filesystem::path& contentSources) {
                                                     contentSources);
 }
 
-const OrderedMap<QuestTaskType, Maker>& RegisteredTaskTypes() {
+const OrderedMap<QuestTaskType, QuestTaskFactory::Maker>& QuestTaskFactory::RegisteredTaskTypes() {
   return CompiledTable();
 }
 
-void InitializeQuestTasks() {
-  if (state->initialized) return;
+void QuestTaskFactory::InitializeQuestTasks() {
+  if (*_initialized) return;
   if (CompiledTable().size() == 0) {
     Log::Error("Could not deserialize map of quest tasks");
     return;
   }
-  state->taskTypeToClassMap = CompiledTable();
-  state->initialized = true;
+  *_taskTypeToClassMap = CompiledTable();
+  *_initialized = true;
 }
 
-Ref<IQuestTask> MakeQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest) {
+Ref<IQuestTask> QuestTaskFactory::MakeQuestTask(Ref<QuestTaskMessage> message,
+                                                const Ref<IQuest>& quest) {
   if (!message) return nullptr;
-  const Maker* maker = state->taskTypeToClassMap.Find(QuestTaskType(message->taskType));
+  const Maker* maker = _taskTypeToClassMap->Find(QuestTaskType(message->taskType));
   if (!maker) return nullptr;
   return (*maker)(std::move(message), quest);
 }
-
-}  // namespace QuestTaskFactory
 
 REGISTER_QUEST_TASK(NotImplementedQuestTask, QuestTaskType::QuestTaskNone);
 

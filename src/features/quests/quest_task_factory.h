@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "core/lifecycle/singleton.h"
 #include "features/quests/quest_task.h"
@@ -15,37 +16,43 @@ namespace Tarnix::Quests {
 /// Makes the task object of the class that is registered for a task message's type.
 ///
 ///     REGISTER_QUEST_TASK(TotalDaubQuestTask, AppQuestTaskType::QuestTaskBingoTotalDaub);
-namespace QuestTaskFactory {
+class QuestTaskFactory final {
+ public:
+  using Maker = Ref<QuestTask> (*)(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
 
-using Maker = Ref<QuestTask> (*)(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
+  QuestTaskFactory() = delete;
 
-/// Takes the registered table once; logs and makes no tasks while it is empty.
-void InitializeQuestTasks();
-/// Empty for a type that has no class, or before the table was taken.
-Ref<IQuestTask> MakeQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
-/// The registered type of every task class, in registration order.
-const OrderedMap<QuestTaskType, Maker>& RegisteredTaskTypes();
+  /// Takes the registered table once; logs and makes no tasks while it is empty.
+  static void InitializeQuestTasks();
+  /// Empty for a type that has no class, or before the table was taken.
+  static Ref<IQuestTask> MakeQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
+  /// The registered type of every task class, in registration order.
+  static const OrderedMap<QuestTaskType, Maker>& RegisteredTaskTypes();
 
-inline constexpr char serializedQuestTasksFileName[] = "QuestTaskFactory";
+  static constexpr char serializedQuestTasksFileName[] = "QuestTaskFactory";
 
-/// A build step that the game never runs: makes one task of every class, without a message or a
-/// quest, and stores the type that each reports against the class's name as the resource
-/// "QuestTaskFactory" under the content sources. A class that reports another type than the one
-/// it registered under shows up there.
-void SerializeTaskTypeMapForBuild(const std::filesystem::path& contentSources);
+  /// A build step that the game never runs: makes one task of every class, without a message or
+  /// a quest, and stores the type that each reports against the class's name as the resource
+  /// "QuestTaskFactory" under the content sources. A class that reports another type than the one
+  /// it registered under shows up there.
+  static void SerializeTaskTypeMapForBuild(const std::filesystem::path& contentSources);
 
-namespace Detail {
-bool Register(QuestTaskType type, Maker maker, const char* className);
+  struct Detail {
+    static bool Register(QuestTaskType type, Maker maker, const char* className);
 
-template <class T>
-Ref<QuestTask> Make(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest) {
-  Ref<T> task = New<T>(std::move(message), quest);
-  task->Setup();
-  return task;
-}
-}  // namespace Detail
+    template <class T>
+    static Ref<QuestTask> Make(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest) {
+      Ref<T> task = New<T>(std::move(message), quest);
+      task->Setup();
+      return task;
+    }
+  };
 
-}  // namespace QuestTaskFactory
+ private:
+  /// The class of each task type, empty until `InitializeQuestTasks` has taken the table.
+  static inline Static<OrderedMap<QuestTaskType, Maker>> _taskTypeToClassMap;
+  static inline Static<bool> _initialized;
+};
 
 /// Indexes the started quest tasks by type, for features that ask which tasks want something.
 class QuestTaskRegistry final : public Core::Singleton<QuestTaskRegistry> {

@@ -234,7 +234,7 @@ void QuestViewController::OnDismissed() {
 
 QuestCollectionViewController::QuestCollectionViewController(Ref<QuestCollectionView> view)
     : _collectionView(std::move(view)) {
-  _questList = QuestStateListModel().GenerateQuestList(
+  _questList = _questStateListModel.GenerateQuestList(
       VisibleQuestList::Instance()->QuestList(), QuestUIManager::Instance()->NewlyCompletedQuests(),
       QuestManager::Instance()->GetCompletedQuests());
 }

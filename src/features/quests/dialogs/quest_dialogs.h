@@ -208,6 +208,7 @@ class QuestCollectionViewController final
 
  private:
   Ref<QuestCollectionView> _collectionView;
+  QuestStateListModel _questStateListModel;
   std::vector<QuestStateInfo> _questList;
   Delegate<void()> _onGoneToRoom;
   /// The list stays up behind most actions: a second finger in the frame would run one again.
