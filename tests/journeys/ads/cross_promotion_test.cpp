@@ -392,5 +392,20 @@ TEST_F(CrossPromotionJourney, ARequestThatNamesNoAppStillHoldsTheStore) {
   }
 }
 
+// The device that said it has a store app is the one that is handed the page, even when another
+// has taken its place before the tracking ping's follow-up.
+TEST_F(CrossPromotionJourney, TheStoreAppThatWasAskedOpensThePage) {
+  Boot();
+  bridge->hasStoreApp = true;
+  EXPECT_TRUE(PromotionAdsNativeAppStoreHandler::Instance()->OpenAppInStore(
+      "example.glimmer.tiles", "https://track.example/tiles", kTilesPage));
+  const auto next = New<PhoneBridge>();
+  Core::DeviceBridgeLocator::SetBridge(next);
+  player.Wait(0.3);
+  EXPECT_EQ(bridge->inStoreApp, std::vector<std::string>{kTilesPage});
+  EXPECT_TRUE(next->inStoreApp.empty());
+  EXPECT_TRUE(next->opened.empty());
+}
+
 }  // namespace
 }  // namespace Tarnix::Ads
