@@ -366,9 +366,9 @@ class ScriptedPeer {
 TEST_F(SocketTest, ADirectTransportStartsAtSuccessAndSendsNothingUntilStarted) {
   const HttpSynchronousRequest exchange("http://127.0.0.1:1/unity_api.php", "127.0.0.1", "body",
                                         {{"Accept", "application/x-protobuf"}}, 3, 0);
-  EXPECT_EQ(exchange.RequestData(), "body");
-  EXPECT_EQ(exchange.ConnectionTimeout(), std::chrono::milliseconds(3000));
-  EXPECT_EQ(exchange.StreamTimeout(), std::chrono::milliseconds(0));
+  EXPECT_EQ(exchange.RequestState().RequestData(), "body");
+  EXPECT_EQ(exchange.RequestState().ConnectionTimeout, std::chrono::milliseconds(3000));
+  EXPECT_EQ(exchange.RequestState().StreamTimeout, std::chrono::milliseconds(0));
   EXPECT_FALSE(exchange.HasError());
   EXPECT_EQ(exchange.ErrorMessage(), "Success");
   EXPECT_EQ(exchange.StatusCode(), 200);

@@ -38,24 +38,24 @@ constexpr std::array kStatusNames{
 HttpRequestState::HttpRequestState(const std::string& url, const std::string& host,
                                    std::string data, HttpHeaders headers, int connectionTimeout,
                                    int streamTimeout)
-    : _request{.url = url,
-               .method = HttpMethod::Post,
-               .headers = std::move(headers),
-               .body = std::move(data),
-               .proxy = ""},
-      _connectionTimeout(std::chrono::seconds(connectionTimeout)),
-      _streamTimeout(std::chrono::seconds(streamTimeout)) {
+    : Request{.url = url,
+              .method = HttpMethod::Post,
+              .headers = std::move(headers),
+              .body = std::move(data),
+              .proxy = ""},
+      ConnectionTimeout(std::chrono::seconds(connectionTimeout)),
+      StreamTimeout(std::chrono::seconds(streamTimeout)) {
   // An address that cannot be parsed is sent as it is, for the engine to refuse: the default
   // transport then ends as an unknown error, and the synchronous one raises once it has ended.
   std::optional<Url> address = Url::Parse(url);
   if (!address || address->host == host) return;
-  _request.proxy = Format("{0}://{1}:{2}", address->scheme, address->host, address->port);
+  Request.proxy = Format("{0}://{1}:{2}", address->scheme, address->host, address->port);
   address->host = host;
-  _request.url = address->ToString();
+  Request.url = address->ToString();
 }
 
 std::string HttpRequestState::ErrorMessage() const {
-  return kStatusNames.at(static_cast<size_t>(_exceptionStatus));
+  return kStatusNames.at(static_cast<size_t>(ExceptionStatus));
 }
 
 bool HttpRequestState::IsWebError(HttpError error) {
@@ -99,21 +99,21 @@ TransportStatus HttpRequestState::StatusOf(HttpError error) {
 void HttpRequestState::ApplyTimeouts() {
   // The connection time-out bounds both the connection and the wait for the reply; the stream
   // time-out, a write or a read that stands still.
-  if (_connectionTimeout.count() > 0) {
-    _request.connectTimeout = _connectionTimeout;
-    _request.replyTimeout = _connectionTimeout;
+  if (ConnectionTimeout.count() > 0) {
+    Request.connectTimeout = ConnectionTimeout;
+    Request.replyTimeout = ConnectionTimeout;
   }
-  if (_streamTimeout.count() > 0) _request.stallTimeout = _streamTimeout;
+  if (StreamTimeout.count() > 0) Request.stallTimeout = StreamTimeout;
 }
 
 void HttpRequestState::ReadResponse(const std::string& body) {
   // The engine hands the reply over whole; it still goes through the one buffer, as a stream is
   // read, so that both transports fill `ByteStream` alike. After `Dispose` there is none to fill.
-  if (!_byteStream) return;
+  if (!ByteStream) return;
   for (size_t offset = 0;;) {
     const size_t read = std::min(BUFFER_SIZE, body.size() - offset);
-    std::copy_n(body.data() + offset, read, _responseBuffer.data());
-    _byteStream->append(_responseBuffer.data(), read);
+    std::copy_n(body.data() + offset, read, ResponseBuffer.data());
+    ByteStream->append(ResponseBuffer.data(), read);
     offset += read;
     if (read < 1) break;
   }
@@ -125,92 +125,92 @@ void HttpRequestState::HandleWebException(const HttpResponse& error) {
 
 void HttpRequestState::HandleWebException(const HttpResponse& error, TransportStatus status) {
   Log::Warning("Web exception: {0}", error.errorText);
-  _exceptionStatus = status;
+  ExceptionStatus = status;
   // The status of the reply that the error carries. A failure that got no reply, such as a refused
   // connection, has none: it reads 0, not the 200 that the state starts with.
-  _statusCode = error.status;
-  _retryAfter = error.retryAfter;
-  _isCompleted = true;
+  StatusCode = error.status;
+  RetryAfter = error.retryAfter;
+  IsCompleted = true;
 }
 
 void HttpRequestState::HandleIOException(const HttpResponse& error, bool isSend) {
   Log::Warning("I/O exception: {0}", error.errorText);
-  _exceptionStatus = isSend ? TransportStatus::SendFailure : TransportStatus::ReceiveFailure;
+  ExceptionStatus = isSend ? TransportStatus::SendFailure : TransportStatus::ReceiveFailure;
   // As for a web error: what broke mid-body had no whole reply.
-  _statusCode = error.status;
-  _isCompleted = true;
+  StatusCode = error.status;
+  IsCompleted = true;
 }
 
 void HttpAsynchronousRequest::Start() {
   // Once only: a second start would send the call again.
   if (_transfer) return;
-  ApplyTimeouts();
-  _transfer = Http::Send(_request);
+  _requestState.ApplyTimeouts();
+  _transfer = Http::Send(_requestState.Request);
 }
 
 bool HttpAsynchronousRequest::Poll() {
-  if (_isCompleted) return false;
+  if (_requestState.IsCompleted) return false;
   if (!_transfer || !_transfer->IsDone()) return true;
 
   const HttpResponse& response = _transfer->Response();
   if (response.Succeeded()) {
-    ReadResponse(response.body);
-    _isCompleted = true;
+    _requestState.ReadResponse(response.body);
+    _requestState.IsCompleted = true;
   } else if (response.error == HttpError::Timeout) {
     // A time-out reads as the failure of the step that it cut short: waiting for the connection or
     // for the reply aborts the request, while a write or a read that stands still has its stream
     // closed under it.
     switch (response.stage) {
       case HttpStage::Sending:
-        HandleIOException(response, true);
+        _requestState.HandleIOException(response, true);
         break;
       case HttpStage::Receiving:
-        HandleIOException(response, false);
+        _requestState.HandleIOException(response, false);
         break;
       default:
-        HandleWebException(response, TransportStatus::RequestCanceled);
+        _requestState.HandleWebException(response, TransportStatus::RequestCanceled);
     }
-  } else if (IsIOError(response.error)) {
-    HandleIOException(response, response.error == HttpError::Send);
+  } else if (HttpRequestState::IsIOError(response.error)) {
+    _requestState.HandleIOException(response, response.error == HttpError::Send);
   } else {
     // A refused address or header ends it too, as an unknown web error.
-    HandleWebException(response);
+    _requestState.HandleWebException(response);
   }
   return false;
 }
 
 void HttpAsynchronousRequest::Dispose() {
   if (_transfer) _transfer->Abort();
-  HttpRequestState::Dispose();
+  HttpStateRequest::Dispose();
 }
 
 void HttpSynchronousRequest::Start() {
   // Once only: a second start would send the call again, and add its body to the first.
-  if (_isCompleted) return;
-  ApplyTimeouts();
+  if (_requestState.IsCompleted) return;
+  _requestState.ApplyTimeouts();
   // The engine opens the connection, writes the whole body and waits for the reply in one blocking
   // exchange, and has closed its streams by the time it returns.
-  const HttpResponse response = Http::SendBlocking(_request);
+  const HttpResponse response = Http::SendBlocking(_requestState.Request);
   if (response.Succeeded()) {
-    ReadResponse(response.body);
-    _exceptionStatus = TransportStatus::Success;
-    _statusCode = response.status;
-  } else if (IsWebError(response.error)) {
+    _requestState.ReadResponse(response.body);
+    _requestState.ExceptionStatus = TransportStatus::Success;
+    _requestState.StatusCode = response.status;
+  } else if (HttpRequestState::IsWebError(response.error)) {
     // A time-out of any step is the web error "Timeout" here.
-    HandleWebException(response);
-  } else if (IsIOError(response.error)) {
+    _requestState.HandleWebException(response);
+  } else if (HttpRequestState::IsIOError(response.error)) {
     // Whichever stream broke, also while reading the reply.
-    HandleIOException(response, true);
+    _requestState.HandleIOException(response, true);
   } else {
     // Neither: the engine refused the address or a header. The exchange has ended as an error for
     // whoever reads it, and the caller hears why.
-    _exceptionStatus = TransportStatus::UnknownError;
-    _statusCode = 0;
-    _isCompleted = true;
-    throw ArgumentError(
-        Format("The request to {0} cannot be sent: {1}", _request.url, response.errorText));
+    _requestState.ExceptionStatus = TransportStatus::UnknownError;
+    _requestState.StatusCode = 0;
+    _requestState.IsCompleted = true;
+    throw ArgumentError(Format("The request to {0} cannot be sent: {1}", _requestState.Request.url,
+                               response.errorText));
   }
-  _isCompleted = true;
+  _requestState.IsCompleted = true;
 }
 
 }  // namespace Tarnix::Core

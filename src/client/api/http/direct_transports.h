@@ -39,9 +39,10 @@ enum class TransportStatus {
   RequestProhibitedByProxy,
 };
 
-/// The request and the outcome that both transports keep, and the two ways a failure ends it: a
-/// web error (the exchange or the server refused) or an I/O error (a stream broke).
-class HttpRequestState : public IHttpRequest {
+/// One exchange: the request, and the outcome that the transport fills in, with the two ways a
+/// failure ends it: a web error (the exchange or the server refused) or an I/O error (a stream
+/// broke).
+class HttpRequestState {
  public:
   static constexpr size_t BUFFER_SIZE = 8192;
 
@@ -49,20 +50,10 @@ class HttpRequestState : public IHttpRequest {
   HttpRequestState(const std::string& url, const std::string& host, std::string data,
                    HttpHeaders headers, int connectionTimeout, int streamTimeout);
 
-  void Dispose() override { _byteStream.reset(); }
-  const std::string* ByteStream() const override { return _byteStream ? &*_byteStream : nullptr; }
-  bool HasError() const override { return _exceptionStatus != TransportStatus::Success; }
+  const std::string& RequestData() const { return Request.body; }
   /// The status's name: "Success" when nothing failed.
-  std::string ErrorMessage() const override;
-  int StatusCode() const override { return _statusCode; }
-  std::optional<int64_t> RetryAfter() const override { return _retryAfter; }
-  float Progress() const override { return _isCompleted ? 1 : 0; }
+  std::string ErrorMessage() const;
 
-  const std::string& RequestData() const { return _request.body; }
-  std::chrono::milliseconds ConnectionTimeout() const { return _connectionTimeout; }
-  std::chrono::milliseconds StreamTimeout() const { return _streamTimeout; }
-
- protected:
   /// Whether the engine's failure is one of the platform's web errors, and with which status.
   /// Refused addresses and headers are neither a web nor an I/O error.
   static bool IsWebError(HttpError error);
@@ -82,21 +73,47 @@ class HttpRequestState : public IHttpRequest {
   void HandleIOException(const HttpResponse& error, bool isSend);
   void HandleWebException(const HttpResponse& error, TransportStatus status);
 
-  HttpRequest _request;
-  std::chrono::milliseconds _connectionTimeout;
-  std::chrono::milliseconds _streamTimeout;
-  std::array<char, BUFFER_SIZE> _responseBuffer{};
-  bool _isCompleted = false;
-  TransportStatus _exceptionStatus = TransportStatus::Success;
-  int _statusCode = 200;
-  std::optional<int64_t> _retryAfter;
-  std::optional<std::string> _byteStream{std::in_place};
+  HttpRequest Request;
+  std::chrono::milliseconds ConnectionTimeout;
+  std::chrono::milliseconds StreamTimeout;
+  std::array<char, BUFFER_SIZE> ResponseBuffer{};
+  bool IsCompleted = false;
+  TransportStatus ExceptionStatus = TransportStatus::Success;
+  int StatusCode = 200;
+  /// Closed by `Dispose`.
+  std::optional<std::string> ByteStream{std::in_place};
+  std::optional<int64_t> RetryAfter;
+};
+
+/// What both transports answer of their exchange's state.
+class HttpStateRequest : public IHttpRequest {
+ public:
+  HttpStateRequest(const std::string& url, const std::string& host, std::string data,
+                   HttpHeaders headers, int connectionTimeout, int streamTimeout)
+      : _requestState(url, host, std::move(data), std::move(headers), connectionTimeout,
+                      streamTimeout) {}
+
+  void Dispose() override { _requestState.ByteStream.reset(); }
+  const std::string* ByteStream() const override {
+    return _requestState.ByteStream ? &*_requestState.ByteStream : nullptr;
+  }
+  bool HasError() const override {
+    return _requestState.ExceptionStatus != TransportStatus::Success;
+  }
+  std::string ErrorMessage() const override { return _requestState.ErrorMessage(); }
+  int StatusCode() const override { return _requestState.StatusCode; }
+  std::optional<int64_t> RetryAfter() const override { return _requestState.RetryAfter; }
+  float Progress() const override { return _requestState.IsCompleted ? 1 : 0; }
+  const HttpRequestState& RequestState() const { return _requestState; }
+
+ protected:
+  HttpRequestState _requestState;
 };
 
 /// The default transport: the engine carries the exchange while the frames go on.
-class HttpAsynchronousRequest final : public HttpRequestState {
+class HttpAsynchronousRequest final : public HttpStateRequest {
  public:
-  using HttpRequestState::HttpRequestState;
+  using HttpStateRequest::HttpStateRequest;
 
   void Start() override;
   bool Poll() override;
@@ -107,14 +124,14 @@ class HttpAsynchronousRequest final : public HttpRequestState {
 };
 
 /// Does the whole exchange inside `Start`, for when there may be no further frame.
-class HttpSynchronousRequest final : public HttpRequestState {
+class HttpSynchronousRequest final : public HttpStateRequest {
  public:
-  using HttpRequestState::HttpRequestState;
+  using HttpStateRequest::HttpStateRequest;
 
   /// Returns once the exchange has ended. Throws `ArgumentError` when the engine refuses the
   /// address or a header, after the exchange has ended as an error.
   void Start() override;
-  bool Poll() override { return !_isCompleted; }
+  bool Poll() override { return !_requestState.IsCompleted; }
 };
 
 }  // namespace Tarnix::Core

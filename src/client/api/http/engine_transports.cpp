@@ -21,13 +21,15 @@ HttpRequest PostWithoutTimeouts(std::string url, std::string body, HttpHeaders h
 
 HttpEngineRequest::HttpEngineRequest(std::string url, std::string postData, HttpHeaders headers,
                                      int timeout)
-    : _request(PostWithoutTimeouts(std::move(url), std::move(postData), std::move(headers))),
+    : _url(std::move(url)),
+      _postData(std::move(postData)),
+      _headers(std::move(headers)),
       _timeout(timeout) {}
 
 void HttpEngineRequest::Start() {
   // Once only: a second start would send the call again, and the first answer would go unread.
-  if (_transfer || _isDisposed) return;
-  _transfer = Http::Send(_request);
+  if (_request || _isDisposed) return;
+  _request = Http::Send(PostWithoutTimeouts(_url, _postData, _headers));
   // A time-out is a span: on the game's clock, which a correction to the server's can move by
   // hours, a request could end at once or wait for good.
   _startTime = Time::Real();
@@ -35,39 +37,44 @@ void HttpEngineRequest::Start() {
 
 bool HttpEngineRequest::Poll() {
   if (_isDisposed) return false;
-  _progress = _transfer->DownloadProgress();
-  if (!_transfer->IsDone() && Time::Real() - _startTime <= _timeout) return true;
+  _progress = _request->DownloadProgress();
+  if (!_request->IsDone() && Time::Real() - _startTime <= _timeout) return true;
   Dispose();
   return false;
 }
 
 void HttpEngineRequest::Dispose() {
-  if (!_transfer) return;
-  _bytes = _transfer->Response().body;
-  _errorMessage = _transfer->Response().errorText;
-  _transfer->Abort();
-  _transfer = nullptr;
+  if (!_request) return;
+  _bytes = _request->Response().body;
+  _errorMessage = _request->Response().errorText;
+  _request->Abort();
+  _request = nullptr;
   _isDisposed = true;
 }
 
 HttpEngineWebRequest::HttpEngineWebRequest(std::string url, std::string postData,
                                            HttpHeaders headers, int timeout)
-    : _request(PostWithoutTimeouts(std::move(url), std::move(postData), std::move(headers))),
-      _timeoutMS(timeout * int64_t{1000}) {}
+    : _timeoutMS(timeout * int64_t{1000}),
+      _httpRequest(PostWithoutTimeouts(std::move(url), std::move(postData), std::move(headers))) {}
 
 void HttpEngineWebRequest::Start() {
   if (_disposed || _transfer) return;
   _startTime = Time::Real();
-  _transfer = Http::Send(_request);
+  _transfer = Http::Send(_httpRequest);
 }
 
 bool HttpEngineWebRequest::Poll() {
   if (_disposed) return false;
 
   const auto elapsed = static_cast<int64_t>((Time::Real() - _startTime) * 1000);
-  if (_transfer->UploadProgress() >= 1) _requestStats.TryAdd(kUploadTime, elapsed);
-  if (_transfer->DownloadProgress() >= 1)
-    _requestStats.TryAdd(kDownloadTime, elapsed - _requestStats.GetOr(kUploadTime));
+  if (!_uploadFinished && _transfer->UploadProgress() >= 1) {
+    _requestStats[kUploadTime] = elapsed;
+    _uploadFinished = true;
+  }
+  if (!_downloadFinished && _transfer->DownloadProgress() >= 1) {
+    _requestStats[kDownloadTime] = elapsed - _requestStats.GetOr(kUploadTime);
+    _downloadFinished = true;
+  }
 
   if (_transfer->IsDone()) return false;
   if (elapsed <= _timeoutMS) return true;

@@ -28,11 +28,14 @@ class HttpEngineRequest final : public IHttpRequest {
   float Progress() const override { return _progress; }
 
  private:
-  HttpRequest _request;
-  int _timeout;
-  Ref<HttpTransfer> _transfer;
+  /// The engine's exchange, from `Start` until it has ended.
+  Ref<HttpTransfer> _request;
   double _startTime = 0;  // on the engine's clock that only goes forward
   bool _isDisposed = false;
+  std::string _url;
+  std::string _postData;
+  HttpHeaders _headers;
+  int _timeout;
   std::string _errorMessage;
   std::string _bytes;
   float _progress = 0;
@@ -56,10 +59,12 @@ class HttpEngineWebRequest final : public IHttpRequest {
   const HttpRequestStats* RequestStats() const override { return &_requestStats; }
 
  private:
-  HttpRequest _request;
   int64_t _timeoutMS;
+  HttpRequest _httpRequest;
   Ref<HttpTransfer> _transfer;  // from `Start` until `Dispose`
   double _startTime = 0;        // on the engine's clock that only goes forward
+  bool _uploadFinished = false;
+  bool _downloadFinished = false;
   bool _disposed = false;
   bool _timedOut = false;
   HttpRequestStats _requestStats;
