@@ -53,32 +53,6 @@ std::string_view TakeChunk(std::string_view& text) {
   return chunk;
 }
 
-ByteList SecretSetting(const char* name) {
-  const char* value = std::getenv(name);
-  ByteList bytes = EncryptRijndael::GetBytesFromUnicodeString(value ? value : "");
-  if (bytes.size() != kAesBlockBytes)
-    throw InvalidOperationError(Format("{0} must have 8 characters.", name));
-  return bytes;
-}
-
-ByteList RunAes(const ByteList& input, bool encrypt) {
-  const ByteList secretKey = SecretSetting("GLIMMERHALL_SECRET_KEY");
-  const ByteList secretIv = SecretSetting("GLIMMERHALL_SECRET_IV");
-  const Handle<EVP_CIPHER_CTX> cipher(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-
-  ByteList output(input.size() + kAesBlockBytes);
-  int length = 0;
-  int tail = 0;
-  if (!EVP_CipherInit_ex(cipher.get(), EVP_aes_128_cbc(), nullptr, secretKey.data(),
-                         secretIv.data(), encrypt) ||
-      !EVP_CipherUpdate(cipher.get(), output.data(), &length, input.data(), input.size()) ||
-      !EVP_CipherFinal_ex(cipher.get(), output.data() + length, &tail)) {
-    throw InvalidOperationError("The length or the padding is wrong.");
-  }
-  output.resize(length + tail);
-  return output;
-}
-
 }  // namespace
 
 std::optional<std::string> EncryptRSA::Encrypt(std::string_view plainText) {
@@ -107,6 +81,34 @@ std::optional<std::string> EncryptRSA::Encrypt(std::string_view plainText,
       return std::nullopt;
   }
   return Base64::Encode(output);
+}
+
+const std::string& EncryptRijndael::SecretOf(std::optional<std::string>& secret,
+                                             const char* setting) {
+  if (secret) return *secret;
+  const char* value = std::getenv(setting);
+  if (GetBytesFromUnicodeString(value ? value : "").size() != kAesBlockBytes)
+    throw InvalidOperationError(Format("{0} must have 8 characters.", setting));
+  return secret.emplace(value);
+}
+
+ByteList EncryptRijndael::RunAes(const ByteList& input, bool encrypt) {
+  const ByteList secretKey =
+      GetBytesFromUnicodeString(SecretOf(_secretKey, "GLIMMERHALL_SECRET_KEY"));
+  const ByteList secretIv = GetBytesFromUnicodeString(SecretOf(_secretIv, "GLIMMERHALL_SECRET_IV"));
+  const Handle<EVP_CIPHER_CTX> cipher(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+
+  ByteList output(input.size() + kAesBlockBytes);
+  int length = 0;
+  int tail = 0;
+  if (!EVP_CipherInit_ex(cipher.get(), EVP_aes_128_cbc(), nullptr, secretKey.data(),
+                         secretIv.data(), encrypt) ||
+      !EVP_CipherUpdate(cipher.get(), output.data(), &length, input.data(), input.size()) ||
+      !EVP_CipherFinal_ex(cipher.get(), output.data() + length, &tail)) {
+    throw InvalidOperationError("The length or the padding is wrong.");
+  }
+  output.resize(length + tail);
+  return output;
 }
 
 std::optional<std::string> EncryptRijndael::EncryptString(std::string_view textToEncrypt) {

@@ -18,17 +18,29 @@ std::optional<std::string> Encrypt(std::string_view plainText, std::string_view 
 
 }  // namespace Tarnix::Core::EncryptRSA
 
+namespace Tarnix::Core {
+
 /// AES-128 in CBC mode over UTF-16 text. The key and the initial vector are deployment settings of
 /// eight characters each: the variables GLIMMERHALL_SECRET_KEY and GLIMMERHALL_SECRET_IV.
-namespace Tarnix::Core::EncryptRijndael {
+class EncryptRijndael {
+ public:
+  /// Base64. Nothing for an empty text, or after an error, which is logged.
+  static std::optional<std::string> EncryptString(std::string_view textToEncrypt);
+  /// Likewise, but throws `FormatError` for what is not Base64.
+  static std::optional<std::string> DecryptString(std::string_view encryptedText);
 
-/// Base64. Nothing for an empty text, or after an error, which is logged.
-std::optional<std::string> EncryptString(std::string_view textToEncrypt);
-/// Likewise, but throws `FormatError` for what is not Base64.
-std::optional<std::string> DecryptString(std::string_view encryptedText);
+  // To and from little-endian UTF-16.
+  static std::vector<uint8_t> GetBytesFromUnicodeString(std::string_view text);
+  static std::string GetUnicodeStringFromBytes(std::span<const uint8_t> bytes);
 
-// To and from little-endian UTF-16.
-std::vector<uint8_t> GetBytesFromUnicodeString(std::string_view text);
-std::string GetUnicodeStringFromBytes(std::span<const uint8_t> bytes);
+ private:
+  /// The setting's eight characters, read when first used; throws `InvalidOperationError` while
+  /// the setting has not eight.
+  static const std::string& SecretOf(std::optional<std::string>& secret, const char* setting);
+  static std::vector<uint8_t> RunAes(const std::vector<uint8_t>& input, bool encrypt);
 
-}  // namespace Tarnix::Core::EncryptRijndael
+  static inline std::optional<std::string> _secretKey;
+  static inline std::optional<std::string> _secretIv;
+};
+
+}  // namespace Tarnix::Core
