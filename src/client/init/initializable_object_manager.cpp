@@ -62,29 +62,32 @@ void InitializableObjectManager::InstantiateAndInitializeObjects(
     if (started) waiting.push_back(each);
   }
 
-  _waiting = waiting;
+  _waiting = New<WaitForInitialization>(std::move(waiting));
   _underWay = true;
-  _wait = StartRoutine(WaitForInitialization(std::move(waiting)));
+  _wait = StartRoutine(CompleteWhenInitialized(_waiting));
 }
 
 void InitializableObjectManager::OnEnable() {
-  if (_underWay && !_wait.IsRunning()) _wait = StartRoutine(WaitForInitialization(_waiting));
+  if (_underWay && !_wait.IsRunning()) _wait = StartRoutine(CompleteWhenInitialized(_waiting));
 }
 
-Routine InitializableObjectManager::WaitForInitialization(
-    std::vector<Ref<IInitializable>> initializables) {
-  // Those that were done as soon as they were asked are seen at the end of this frame, rather than
-  // a frame later; the rest are polled each frame until they are done or have failed.
-  co_await WaitForEndOfFrame();
-  while (true) {
-    std::erase_if(initializables, HasFinishedOrFailed);
-    if (initializables.empty()) break;
-    co_await NextFrame();
+bool WaitForInitialization::KeepWaiting() {
+  for (size_t i = _initializables.size(); i-- > 0;) {
+    if (HasFinishedOrFailed(_initializables[i])) _initializables.erase(_initializables.begin() + i);
   }
+  return !_initializables.empty();
+}
+
+Routine InitializableObjectManager::CompleteWhenInitialized(
+    Ref<WaitForInitialization> initializables) {
+  // Those that were done as soon as they were asked are seen at the end of this frame, rather than
+  // a frame later; the rest are asked each frame until they are done or have failed.
+  co_await WaitForEndOfFrame();
+  co_await initializables;
 
   // Step aside first: a run that the callback starts must get an instance that isn't doomed.
   _underWay = false;
-  _waiting.clear();
+  _waiting = nullptr;
   const Delegate<void()> callback = std::exchange(_completeCallback, nullptr);
   Owner().SetName(Name() + " (finished)");
   Destroy(Owner());

@@ -4,8 +4,22 @@
 
 #include "client/init/initializable.h"
 #include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 
 namespace Tarnix::Core {
+
+/// What a run of an initialiser template waits for. Asked once a frame, it drops each object that
+/// has finished or failed, and waits on while any is left.
+class WaitForInitialization final : public IWaitable {
+ public:
+  explicit WaitForInitialization(std::vector<Ref<IInitializable>> initializables)
+      : _initializables(std::move(initializables)) {}
+
+  bool KeepWaiting() override;
+
+ private:
+  std::vector<Ref<IInitializable>> _initializables;
+};
 
 /// The root of an initialiser template. It creates the manager objects that it lists, initialises
 /// every `IInitializable` on them, calls back when each has finished or failed, and destroys
@@ -29,12 +43,14 @@ class InitializableObjectManager final : public Behaviour {
   void OnEnable() override;
 
  private:
-  Routine WaitForInitialization(std::vector<Ref<IInitializable>> initializables);
+  /// Waits until none is left to wait for, then calls back and destroys the template's instance.
+  Routine CompleteWhenInitialized(Ref<WaitForInitialization> initializables);
 
   std::vector<Ref<SceneObject>> _objects;
   Delegate<void()> _completeCallback;
-  /// What the last run waits for, and its wait, from the run's start until its callback.
-  std::vector<Ref<IInitializable>> _waiting;
+  /// What the last run waits for, and the routine that waits, from the run's start until its
+  /// callback.
+  Ref<WaitForInitialization> _waiting;
   RoutineHandle _wait;
   bool _underWay = false;
 };
