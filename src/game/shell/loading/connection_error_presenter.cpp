@@ -84,17 +84,17 @@ void ConnectionErrorPresenter::OnWake() {
     return;
   }
 
-  _dialog = Instantiate(*dialogPrefab, &canvas->Owner());
+  _dialogObject = Instantiate(*dialogPrefab, &canvas->Owner());
   _retryPressed =
-      _dialog->RetryButtonPressed.Subscribe(Bind(this, &ConnectionErrorPresenter::Retry));
+      _dialogObject->RetryButtonPressed.Subscribe(Bind(this, &ConnectionErrorPresenter::Retry));
 
   const Ref<ErrorMessage> error = ConnectionErrorHandler::LastErrorMessage();
   if (!error) return;
   if (error->message == LoginController::kNoRoomToKeepTheAccount) {
-    _dialog->ShowTheDiskIsFull(error->message);
+    _dialogObject->ShowTheDiskIsFull(error->message);
     return;
   }
-  _dialog->UpdateErrorMessage(Format("{0}: {1}", error->code, error->message));
+  _dialogObject->UpdateErrorMessage(Format("{0}: {1}", error->code, error->message));
   DisplayMaintenanceErrorIfNeeded();
 }
 

@@ -64,7 +64,7 @@ class ConnectionErrorPresenter final : public Behaviour {
   Routine RetryOnDelay();
   void DisplayMaintenanceErrorIfNeeded();
 
-  Ref<ConnectionErrorView> _dialog;
+  Ref<ConnectionErrorView> _dialogObject;
   Subscription _retryPressed;
 };
 
