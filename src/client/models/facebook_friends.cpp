@@ -34,12 +34,12 @@ void FacebookFriendsPlayingGame::HandleOnDispose() {
 
 void FacebookFriendsPlayingGame::HandleGameContextUpdated(const GameContextData& gameContextData) {
   if (!gameContextData.Contains(kGameContextKey)) return;
-  _lastUpdatedTime = TimeUtils::Now();
+  lastUpdatedTime = TimeUtils::Now();
   _allFriends.clear();
 }
 
 FacebookFriendsPlayingGame::Profiles FacebookFriendsPlayingGame::RequestableFriends(int limit) {
-  return RequestableFriends(limit, [](const auto& each) { return !each.cantSendRequest; });
+  return RequestableFriends(limit, _defaultCanSendRequestChecker);
 }
 
 FacebookFriendsPlayingGame::Profiles FacebookFriendsPlayingGame::GiftableFriends(int limit) {
@@ -96,7 +96,7 @@ Ref<FacebookFriendPlayingGameMessage> FacebookFriendsPlayingGame::FriendForProfi
 
 void FacebookFriendsPlayingGame::RefreshIfNeeded() const {
   const int delay = SharedConstants::Instance()->FbFriendsPlayingGameRefreshDelay();
-  if (delay <= 0 || TimeUtils::Now() < _lastUpdatedTime + delay) return;
+  if (delay <= 0 || TimeUtils::Now() < lastUpdatedTime + delay) return;
 
   const std::string token = hooks->myAccessToken ? hooks->myAccessToken() : "";
   RequestBuilder(New<GetGroupDataMessage>(token)).Perform();

@@ -51,14 +51,20 @@ class FacebookFriendsPlayingGame final
   Ref<FacebookFriendPlayingGameMessage> FriendForFbuid(const std::string& fbuid) const;
   Ref<FacebookFriendPlayingGameMessage> FriendForProfileId(const std::string& profileId) const;
   /// The game's Unix time of the last update; 0 before the first.
-  int64_t LastUpdatedTime() const { return _lastUpdatedTime; }
+  int64_t LastUpdatedTime() const { return lastUpdatedTime; }
 
  private:
+  /// Who may be asked for something: one whose requests the server doesn't hold back.
+  static constexpr auto _defaultCanSendRequestChecker =
+      [](const FacebookFriendPlayingGameMessage& friendMessage) {
+        return !friendMessage.cantSendRequest;
+      };
+
   void RefreshIfNeeded() const;
   void HandleGameContextUpdated(const GameContextData& gameContextData);
   void HandleOnDispose() override;
 
-  int64_t _lastUpdatedTime = 0;
+  int64_t lastUpdatedTime = 0;
   Profiles _allFriends;
   Subscription _gameContextUpdated;
 };

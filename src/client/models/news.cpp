@@ -63,11 +63,11 @@ int News::RemoveRequestsById(const std::vector<std::string>& requestIds) {
 }
 
 bool News::ShouldRefreshNews() const {
-  return Time::Now() - _lastUpdatedTime > SharedConstants::Instance()->NewsPollingInterval();
+  return Time::Now() - lastUpdatedTime > SharedConstants::Instance()->NewsPollingInterval();
 }
 
 void News::HandleDataUpdated(const Ref<NewsMessage>&) {
-  _lastUpdatedTime = Time::Now();
+  lastUpdatedTime = Time::Now();
 }
 
 }  // namespace Tarnix::Core

@@ -22,12 +22,12 @@ class News final : public SharedModel<NewsMessage, News> {
   /// Whether the server's polling interval has passed since the last update.
   bool ShouldRefreshNews() const;
   /// The engine's time of the last update, in seconds since start; 0 before the first.
-  float LastUpdatedTime() const { return _lastUpdatedTime; }
+  float LastUpdatedTime() const { return lastUpdatedTime; }
 
  private:
   void HandleDataUpdated(const Ref<NewsMessage>& data) override;
 
-  float _lastUpdatedTime = 0;
+  float lastUpdatedTime = 0;
 };
 
 }  // namespace Tarnix::Core
