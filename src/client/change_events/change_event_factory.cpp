@@ -1,26 +1,21 @@
 #include "client/change_events/change_event_factory.h"
 
-#include <map>
-#include <typeindex>
+namespace Tarnix::Core {
 
-namespace Tarnix::Core::ChangeEventFactory {
-namespace {
-
-std::map<std::type_index, Wrap>& ChangeEventWrapperMap() {
-  static std::map<std::type_index, Wrap> map;
-  return map;
+std::map<std::type_index, ChangeEventFactory::Wrap>& ChangeEventFactory::ChangeEventWrapperMap() {
+  if (!_changeEventWrapperMap)
+    _changeEventWrapperMap = std::make_unique<std::map<std::type_index, Wrap>>();
+  return *_changeEventWrapperMap;
 }
 
-}  // namespace
-
-bool RegisterChangeEventWrapper(const std::type_info& recordType, Wrap wrap) {
+bool ChangeEventFactory::RegisterChangeEventWrapper(const std::type_info& recordType, Wrap wrap) {
   return ChangeEventWrapperMap().emplace(recordType, wrap).second;
 }
 
-Ref<IChangeEvent> MakeChangeEventWrapper(const Ref<IChangeEvent>& changeEvent) {
+Ref<IChangeEvent> ChangeEventFactory::MakeChangeEventWrapper(const Ref<IChangeEvent>& changeEvent) {
   const IChangeEvent& record = *changeEvent;
   const auto found = ChangeEventWrapperMap().find(typeid(record));
   return found == ChangeEventWrapperMap().end() ? changeEvent : found->second(changeEvent);
 }
 
-}  // namespace Tarnix::Core::ChangeEventFactory
+}  // namespace Tarnix::Core

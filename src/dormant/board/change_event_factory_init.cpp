@@ -12,27 +12,27 @@
 namespace Tarnix::CellBoard::ChangeEventFactoryInit {
 
 void Init() {
-  using Core::ChangeEventFactory::RegisterChangeEventWrapper;
-  RegisterChangeEventWrapper<AddCellChangeEventMessage, AddCellChangeEvent>();
-  RegisterChangeEventWrapper<FertilizeBuildingChangeEventMessage, CellChangeEvent>();
-  RegisterChangeEventWrapper<MoveCellChangeEventMessage, CellChangeEvent>();
-  RegisterChangeEventWrapper<SellCellChangeEventMessage, CellChangeEvent>();
-  RegisterChangeEventWrapper<StoreCellChangeEventMessage, CellChangeEvent>();
-  RegisterChangeEventWrapper<TapOnCellChangeEventMessage, CellChangeEvent>();
-  RegisterChangeEventWrapper<UnstoreCellChangeEventMessage, CellChangeEvent>();
-  RegisterChangeEventWrapper<UpgradeCellChangeEventMessage, UpgradeCellChangeEvent>();
-  RegisterChangeEventWrapper<FertilizeCraftChangeEventMessage, CellChangeEvent>();
-  RegisterChangeEventWrapper<HarvestCraftChangeEventMessage, CellChangeEvent>();
-  RegisterChangeEventWrapper<StartCraftChangeEventMessage, CellChangeEvent>();
-  RegisterChangeEventWrapper<FertilizeGlobalCraftChangeEventMessage,
-                             GlobalCraftQueue::FertilizeGlobalCraftChangeEvent>();
+  using Factory = Core::ChangeEventFactory;
+  Factory::RegisterChangeEventWrapper<AddCellChangeEventMessage, AddCellChangeEvent>();
+  Factory::RegisterChangeEventWrapper<FertilizeBuildingChangeEventMessage, CellChangeEvent>();
+  Factory::RegisterChangeEventWrapper<MoveCellChangeEventMessage, CellChangeEvent>();
+  Factory::RegisterChangeEventWrapper<SellCellChangeEventMessage, CellChangeEvent>();
+  Factory::RegisterChangeEventWrapper<StoreCellChangeEventMessage, CellChangeEvent>();
+  Factory::RegisterChangeEventWrapper<TapOnCellChangeEventMessage, CellChangeEvent>();
+  Factory::RegisterChangeEventWrapper<UnstoreCellChangeEventMessage, CellChangeEvent>();
+  Factory::RegisterChangeEventWrapper<UpgradeCellChangeEventMessage, UpgradeCellChangeEvent>();
+  Factory::RegisterChangeEventWrapper<FertilizeCraftChangeEventMessage, CellChangeEvent>();
+  Factory::RegisterChangeEventWrapper<HarvestCraftChangeEventMessage, CellChangeEvent>();
+  Factory::RegisterChangeEventWrapper<StartCraftChangeEventMessage, CellChangeEvent>();
+  Factory::RegisterChangeEventWrapper<FertilizeGlobalCraftChangeEventMessage,
+                                      GlobalCraftQueue::FertilizeGlobalCraftChangeEvent>();
   // Selling from storage names no cell: the cell wrapper can't take it, and the record is queued
   // as it stands.
-  RegisterChangeEventWrapper<SellItemFromStorageChangeEventMessage, CellChangeEvent>();
-  RegisterChangeEventWrapper<StoreGlobalCraftChangeEventMessage,
-                             GlobalCraftQueue::StoreGlobalCraftChangeEvent>();
-  RegisterChangeEventWrapper<StoreCellCraftQueueItemChangeEventMessage,
-                             StoreCellCraftQueueItemChangeEvent>();
+  Factory::RegisterChangeEventWrapper<SellItemFromStorageChangeEventMessage, CellChangeEvent>();
+  Factory::RegisterChangeEventWrapper<StoreGlobalCraftChangeEventMessage,
+                                      GlobalCraftQueue::StoreGlobalCraftChangeEvent>();
+  Factory::RegisterChangeEventWrapper<StoreCellCraftQueueItemChangeEventMessage,
+                                      StoreCellCraftQueueItemChangeEvent>();
 }
 
 namespace {
