@@ -12,14 +12,6 @@ class CoroutineManager final : public Singleton<CoroutineManager> {};
 
 namespace {
 
-struct Tracking {
-  bool isOn = false;
-  bool keepsAll = false;
-  std::vector<Weak<CoroutineHelper>> coroutines;
-  std::vector<Ref<CoroutineHelper>> allCoroutines;
-};
-
-Static<Tracking> tracking;
 Static<Ref<NullCoroutineHelper>> nullHelper;
 
 /// Drops an event's handlers however the routine that holds it ends.
@@ -60,8 +52,8 @@ Ref<CoroutineHelper> CoroutineHelper::StartCoroutineWithBehaviour(
     bool manualStart) {
   auto helper = New<CoroutineHelper>(std::move(coroutine), std::move(owningBehaviour),
                                      std::move(coroutineFinished), manualStart);
-  if (tracking->isOn) tracking->coroutines.push_back(helper);
-  if (tracking->keepsAll) tracking->allCoroutines.push_back(helper);
+  if (*_coroutines) (*_coroutines)->push_back(helper);
+  if (*_allCoroutines) (*_allCoroutines)->push_back(helper);
   return helper;
 }
 
@@ -74,16 +66,14 @@ Ref<CoroutineHelper> CoroutineHelper::WaitOneFrame(Delegate<void()> callback) {
 }
 
 void CoroutineHelper::EnableCoroutineTracking(bool trackAllCoroutines) {
-  tracking->isOn = true;
-  tracking->coroutines.clear();
-  if (!trackAllCoroutines) return;
-  tracking->keepsAll = true;
-  tracking->allCoroutines.clear();
+  _coroutines->emplace();
+  if (trackAllCoroutines) _allCoroutines->emplace();
 }
 
 std::vector<Ref<CoroutineHelper>> CoroutineHelper::GetTrackedCoroutines() {
   std::vector<Ref<CoroutineHelper>> alive;
-  for (const Weak<CoroutineHelper>& helper : tracking->coroutines) {
+  if (!*_coroutines) return alive;
+  for (const Weak<CoroutineHelper>& helper : **_coroutines) {
     if (helper) alive.push_back(helper.Lock());
   }
   return alive;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/multicast.h"
+#include "base/static.h"
 #include "core/routines/async_request.h"
 #include "engine/forward.h"
 #include "engine/scene/routine.h"
@@ -112,6 +114,11 @@ class CoroutineHelper final : public ICoroutineHelper, public IAsyncRequest, pub
   bool _started = false;
   bool _paused = false;
   bool _finished = false;
+
+  /// The handles made since tracking began, held weakly; none while it is off.
+  static inline Static<std::optional<std::vector<Weak<CoroutineHelper>>>> _coroutines;
+  /// Every handle made since tracking of all of them began, held for good; none until then.
+  static inline Static<std::optional<std::vector<Ref<CoroutineHelper>>>> _allCoroutines;
 };
 
 namespace ICoroutineHelperExtensions {
