@@ -104,12 +104,11 @@ void LoadTimeTrackerProgressBar::OnEnable() {
 }
 
 Routine LoadTimeTrackerProgressBar::Animate() {
-  constexpr double kPause = 0.01;
   while (_currentProgress < 100 && _currentStep < Count(_stepNames) - 1) {
     // Ever smaller as it nears the target, and negative above it.
     _currentProgress += 1 - std::log(_currentProgress) / std::log(_targetProgress);
     ShowPercent(_currentProgress);
-    co_await WaitSeconds(kPause);
+    co_await WaitSeconds(_progressBarWaitForSeconds);
   }
   ShowPercent(100);
   _finished = true;

@@ -99,6 +99,8 @@ class LoadTimeTrackerProgressBar final : public Behaviour {
   float _currentProgress = 1;
   float _progressBarHeight = 45;
   float _maxProgressBarWidth = 0;
+  /// Seconds between the steps of the animation.
+  double _progressBarWaitForSeconds = 0.01;
   bool _finished = false;
   RoutineHandle _animating;
   Subscription _stepCompleted;

@@ -39,6 +39,11 @@ void ScenePreloader::Fail(std::string error) {
 
 void ScenePreloader::OnDestroy() {
   StopWaitingForManifest();
+  if (_loadCoroutine) _loadCoroutine->Stop();
+}
+
+void ScenePreloader::StartLoad(Routine load) {
+  _loadCoroutine = CoroutineHelper::StartCoroutine(std::move(load));
 }
 
 void ScenePreloader::LoadWhenManifestArrives() {
@@ -109,8 +114,8 @@ bool PreloginPreloadScenes::IsInitialized() const {
 void PreloginPreloadScenes::LoadPreloadScenes() {
   // On the routines' own owner: the start waits for these loads, so they must not end with an
   // object of ours that goes inactive. They still end if this preloader is destroyed.
-  if (!resourcesPreloadScene.empty()) CoroutineHelper::StartCoroutine(LoadResourcesScene());
-  if (!streamingAssetsPreloadScene.empty()) CoroutineHelper::StartCoroutine(LoadStreamingScene());
+  if (!resourcesPreloadScene.empty()) StartLoad(LoadResourcesScene());
+  if (!streamingAssetsPreloadScene.empty()) StartLoad(LoadStreamingScene());
 }
 
 Routine PreloginPreloadScenes::LoadResourcesScene() {
@@ -163,8 +168,8 @@ void PreloginPreloadScenesAsync::LoadPreloadScenes() {
   _streamingAssetsSceneLoaded = _hadConnectionError || streamingAssetsPreloadScene.empty();
   // As the first kind's: the start waits for these too, so they go on when our object goes
   // inactive, and end only with this preloader.
-  if (!_resourcesSceneLoaded) CoroutineHelper::StartCoroutine(LoadResourcesScene());
-  if (!_streamingAssetsSceneLoaded) CoroutineHelper::StartCoroutine(LoadStreamingScene());
+  if (!_resourcesSceneLoaded) StartLoad(LoadResourcesScene());
+  if (!_streamingAssetsSceneLoaded) StartLoad(LoadStreamingScene());
 }
 
 void PreloginPreloadScenesAsync::GiveUp(std::string error) {

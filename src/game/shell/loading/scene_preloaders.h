@@ -7,6 +7,10 @@
 #include "core/rules/criteria_notifier.h"
 #include "engine/scene/component.h"
 
+namespace Tarnix::Core {
+class ICoroutineHelper;
+}
+
 namespace Tarnix::Core::Initialization {
 
 /// Base of the two initialisers that load a built-in scene and a shipped bundle's scene beside the
@@ -34,6 +38,8 @@ class ScenePreloader : public Behaviour, public IInitializable {
   void Fail(std::string error);
   /// There is no manifest to find the scenes with, nor will one come: fails, and loads nothing.
   virtual void GiveUp(std::string error) { Fail(std::move(error)); }
+  /// Starts a load on the routines' own owner, and holds it as the one that destruction stops.
+  void StartLoad(Routine load);
 
  private:
   /// Whether the asset manager gave up its start without a manifest, so that no event will come.
@@ -44,6 +50,8 @@ class ScenePreloader : public Behaviour, public IInitializable {
 
   std::string _error;
   Subscriptions _waitingForManifest;
+  /// The load started last.
+  Ref<ICoroutineHelper> _loadCoroutine;
 };
 
 /// Holds back the priming of the bundle cache until its scenes have loaded, or have failed to.
