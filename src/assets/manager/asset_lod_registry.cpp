@@ -3,12 +3,8 @@
 #include "assets/manager/asset_manifest.h"
 #include "platform/device/device_bridge.h"
 #include "platform/device/device_utils.h"
-#include "protocol/messages/core/assets/device_caches.gen.h"
-#include "protocol/protobuf_cache.h"
 
 namespace Tarnix::Core {
-
-using DeviceTierCache = ProtobufCache<AssetLODDeviceTierCacheMessage>;
 
 std::string AssetLODRegistry::CachePath() {
   return DeviceUtils::Instance()->PersistentDataPath() + "/assetLODDeviceTier.pb";
@@ -48,7 +44,7 @@ bool AssetLODRegistry::AssetLODExists(const std::string& assetKey) const {
 }
 
 bool AssetLODRegistry::RetrieveFromCache() {
-  const auto cached = DeviceTierCache(CachePath()).ReadFromCache();
+  const auto cached = _deviceTierCache.ReadFromCache();
   if (!cached) return false;
   _deviceTierIdentifier = cached->deviceTierIdentifier;
   _useLODAssets = cached->useLodAssets;
@@ -56,10 +52,9 @@ bool AssetLODRegistry::RetrieveFromCache() {
   return true;
 }
 
-void AssetLODRegistry::SaveToCache(const std::string& deviceTierIdentifier,
-                                   bool useLodAssets) const {
-  DeviceTierCache(CachePath())
-      .WriteToCache(New<AssetLODDeviceTierCacheMessage>(deviceTierIdentifier, useLodAssets));
+void AssetLODRegistry::SaveToCache(const std::string& deviceTierIdentifier, bool useLodAssets) {
+  _deviceTierCache.WriteToCache(
+      New<AssetLODDeviceTierCacheMessage>(deviceTierIdentifier, useLodAssets));
 }
 
 }  // namespace Tarnix::Core

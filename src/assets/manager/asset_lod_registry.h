@@ -5,6 +5,8 @@
 
 #include "base/object.h"
 #include "base/ordered_map.h"
+#include "protocol/messages/core/assets/device_caches.gen.h"
+#include "protocol/protobuf_cache.h"
 
 namespace Tarnix::Core {
 
@@ -30,9 +32,11 @@ class AssetLODRegistry final : public Object {
 
   // The tier's file, which configuring neither reads nor writes.
   bool RetrieveFromCache();
-  void SaveToCache(const std::string& deviceTierIdentifier, bool useLodAssets) const;
+  void SaveToCache(const std::string& deviceTierIdentifier, bool useLodAssets);
 
  private:
+  /// The tier as a run decided it, for the runs that follow.
+  ProtobufCache<AssetLODDeviceTierCacheMessage> _deviceTierCache{CachePath()};
   OrderedMap<std::string, std::string> _assetLODMapping;
   Ref<AssetManifest> _manifest;
   std::string _deviceTierIdentifier;

@@ -260,6 +260,8 @@ class AssetManager final : public Behaviour, public IInitializable {
   Ref<AssetManifest> _manifest;
   Ref<AssetLODRegistry> _LODRegistry;
 
+  /// The device's setting as last read or written; 0 until then.
+  static inline Static<int32_t> _cachedSdvHash;
   int32_t _sdvHash = 0;          // of the manifests in use or on their way; 0 for the shipped ones
   int32_t _manifestSdvHash = 0;  // of those in use
   int32_t _loadingSdvHash = 0;   // of those that the running sequence fetches

@@ -175,11 +175,13 @@ int32_t AssetManager::HashOfSystemDataVersion(std::string_view sdv) {
 }
 
 int32_t AssetManager::CachedSdvHash() {
-  return Settings::GetInt(kCachedSdvHashKey);
+  if (*_cachedSdvHash == 0) *_cachedSdvHash = Settings::GetInt(kCachedSdvHashKey);
+  return *_cachedSdvHash;
 }
 
 void AssetManager::SetCachedSdvHash(int32_t hash) {
   Settings::SetInt(kCachedSdvHashKey, hash);
+  *_cachedSdvHash = hash;
 }
 
 bool AssetManager::HasCachedManifest() {

@@ -58,8 +58,10 @@ void AssetManager::RemoveLoader(const std::string& name, bool unloadAllLoadedObj
 void AssetManager::UnloadAllLoadedObjectsFromChildDependentAssetBundles(
     const std::string& assetBundleName, bool includeDependencies) {
   if (!_manifest) return;
-  for (const std::string& child : _manifest->ChildAssetBundleDependencies(assetBundleName))
-    UnloadAssetBundle(child, true, includeDependencies);
+  // A copy: an unload may come to replace the manifest.
+  const std::vector<std::string> children =
+      _manifest->ChildAssetBundleDependencies(assetBundleName);
+  for (const std::string& child : children) UnloadAssetBundle(child, true, includeDependencies);
 }
 
 void AssetManager::UnloadAllAssetBundles(bool shouldUnloadLoader, bool unloadAllLoadedObjects) {

@@ -69,15 +69,19 @@ class AssetManifest final : public Object {
   std::vector<std::string> AssetBundleDependencies(const std::string& name) const;
   Hash128 AssetBundleHash(const std::string& name) const;
   uint32_t AssetBundleCRC(const std::string& name) const;
-  /// The bundles that depend on it.
-  std::vector<std::string> ChildAssetBundleDependencies(const std::string& name) const {
-    return _childDependencyMap.GetOr(name);
+  /// The bundles that depend on it. Good until the manifest is next built.
+  const std::vector<std::string>& ChildAssetBundleDependencies(const std::string& name) const {
+    const std::vector<std::string>* children = _childDependencyMap.Find(name);
+    return children ? *children : _emptyResult;
   }
   std::vector<std::string> GetStreamingAssetBundleNames() const {
     return _streamingAssetBundles.ToVector();
   }
 
  private:
+  /// What a bundle that none depends on answers.
+  static inline const std::vector<std::string> _emptyResult;
+
   void InitializeWithStreamingAssets(const AssetManifestMessage& server,
                                      const AssetManifestMessage& shipped,
                                      const AssetMetaInfoDictionaryMessage& resources);
