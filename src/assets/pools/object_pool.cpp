@@ -67,7 +67,8 @@ bool ObjectPool::AddObjectInternal(const Ref<SceneObject>& gameObject, const std
     ObjectsForKey(poolKey).push_back(gameObject);
   } else {
     _pendingObjects.push_back({poolKey, gameObject});
-    if (!_flush.IsRunning()) _flush = StartRoutine(FlushPendingObjects());
+    if (!_pendingAddScheduled.IsRunning())
+      _pendingAddScheduled = StartRoutine(FlushPendingObjects());
   }
   return true;
 }

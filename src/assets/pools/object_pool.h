@@ -88,7 +88,9 @@ class ObjectPool : public Behaviour, public IObjectPool {
   std::string _objectPoolKey;
   OrderedMap<std::string, std::vector<Ref<SceneObject>>> _objects;
   std::vector<PendingObject> _pendingObjects;
-  RoutineHandle _flush;
+  /// The routine that flushes the pending adds: a flush is scheduled while it runs. A pool whose
+  /// object goes inactive loses it, and the next asynchronous add schedules another.
+  RoutineHandle _pendingAddScheduled;
 };
 
 /// The pools, by key.

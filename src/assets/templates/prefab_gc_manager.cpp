@@ -39,8 +39,7 @@ bool PrefabGCManager::GCPrefabInstanceHandler::Collect() {
 }
 
 void PrefabGCManager::Track(const std::string& assetName, const Ref<SceneObject>& gameObject) {
-  if (_handlerIndexByName.TryAdd(assetName, _handlers.size())) _handlers.emplace_back(assetName);
-  _handlers[_handlerIndexByName.At(assetName)].Add(gameObject);
+  _assetDictionary[assetName].Add(gameObject);
 }
 
 void PrefabGCManager::InitializeCoroutines() {
@@ -64,18 +63,18 @@ void PrefabGCManager::SetIsAutomated(bool isAutomated) {
 }
 
 void PrefabGCManager::GarbageCollect() {
-  if (_handlers.empty()) return;
-  Breadcrumb("PrefabGCManager#GarbageCollect: {0}", _handlers.size());
-  for (GCPrefabInstanceHandler& handler : _handlers) handler.Collect();
+  if (_assetDictionary.empty()) return;
+  Breadcrumb("PrefabGCManager#GarbageCollect: {0}", _assetDictionary.size());
+  for (GCPrefabInstanceHandler& handler : _assetDictionary) handler.Collect();
   Resources::UnloadUnused();
 }
 
 Routine PrefabGCManager::CollectInTurn() {
   while (true) {
     co_await CoroutineHelper::WaitForFixedUpdate();
-    if (_handlers.empty()) continue;
-    if (_currentKeyListIndex >= _handlers.size()) _currentKeyListIndex = 0;
-    _shouldUnloadAssets |= _handlers[_currentKeyListIndex++].Collect();
+    if (_assetDictionary.empty()) continue;
+    if (_currentKeyListIndex >= _assetDictionary.size()) _currentKeyListIndex = 0;
+    _shouldUnloadAssets |= _assetDictionary.AtPlace(_currentKeyListIndex++).Collect();
   }
 }
 

@@ -46,12 +46,31 @@ class PrefabGCManager final : public Object {
     std::string _assetKey;
   };
 
+  /// The tracked templates by name, in the order they came, each also at its place in that order.
+  /// None is ever removed: a collected one stays, empty, and fills again.
+  class AssetDictionary {
+   public:
+    GCPrefabInstanceHandler& operator[](const std::string& prefabName) {
+      if (_indexByName.TryAdd(prefabName, _handlers.size())) _handlers.emplace_back(prefabName);
+      return _handlers[_indexByName.At(prefabName)];
+    }
+    GCPrefabInstanceHandler& AtPlace(size_t place) { return _handlers[place]; }
+    size_t size() const { return _handlers.size(); }
+    bool empty() const { return _handlers.empty(); }
+    auto begin() { return _handlers.begin(); }
+    auto end() { return _handlers.end(); }
+
+   private:
+    std::vector<GCPrefabInstanceHandler> _handlers;
+    OrderedMap<std::string, size_t> _indexByName;
+  };
+
   Routine CollectInTurn();
   Routine UnloadPeriodically();
 
   bool _isAutomated = true;
-  std::vector<GCPrefabInstanceHandler> _handlers;
-  OrderedMap<std::string, size_t> _handlerIndexByName;
+  AssetDictionary _assetDictionary;
+  /// The place in `_assetDictionary` that the next step of the round collects.
   size_t _currentKeyListIndex = 0;
   Ref<CoroutineHelper> _updateRoutine;
   Ref<CoroutineHelper> _unloadRoutine;

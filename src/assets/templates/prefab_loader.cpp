@@ -135,7 +135,7 @@ Ref<IPrefabLoadRequest> PrefabLoader::Instantiate(
     const std::optional<PrefabObjectPoolingConfig>& poolConfig) {
   if (prefabName.empty()) return Refuse(failedCallback);
   return TakeOrLoad(nullptr, prefabName, nullptr, std::move(callback), std::move(failedCallback),
-                    poolConfig.value_or(PrefabObjectPoolingConfig()), false);
+                    poolConfig.value_or(*_defaultConfig), false);
 }
 
 Ref<IPrefabLoadRequest> PrefabLoader::InstantiateOnObject(const Ref<SceneObject>& onObject,
@@ -160,7 +160,7 @@ Ref<IPrefabLoadRequest> PrefabLoader::InstantiateOnObject(
     const std::optional<PrefabObjectPoolingConfig>& poolConfig, bool worldPositionStays) {
   if (!onObject || prefabName.empty()) return Refuse(failedCallback);
   return TakeOrLoad(onObject, prefabName, std::move(fallbackPrefab), std::move(callback),
-                    std::move(failedCallback), poolConfig.value_or(PrefabObjectPoolingConfig()),
+                    std::move(failedCallback), poolConfig.value_or(*_defaultConfig),
                     worldPositionStays);
 }
 

@@ -123,7 +123,7 @@ class PrefabLoader final {
   // These give an instance back: to its pool if that has room, otherwise it is destroyed. What came
   // in the place of a template that failed is always destroyed.
   static void DestroyObject(const Ref<SceneObject>& obj, const std::string& prefabName,
-                            const PrefabObjectPoolingConfig& poolConfig = {});
+                            const PrefabObjectPoolingConfig& poolConfig = *_defaultConfig);
   /// A key without a limit is never pooled.
   static void DestroyObject(const Ref<SceneObject>& obj, const std::string& poolKey,
                             const OrderedMap<std::string, int>* poolLimits);
@@ -135,6 +135,9 @@ class PrefabLoader final {
   static void InitializeGC();
 
  private:
+  /// What serves a load or takes back an instance that names no pool: the default pool, with no
+  /// prefix, keeping one inactive instance of a template.
+  static inline Static<PrefabObjectPoolingConfig> _defaultConfig;
   /// Made on first use; it lives for the whole run.
   static Static<PrefabGCManager> _gcManager;
   /// Nothing replaces it while the game runs.
