@@ -1,5 +1,4 @@
 #include "assets/pools/object_pool.h"
-#include "assets/sprites/loading_spinners.h"
 #include "assets/sprites/packed_sprite_codex.h"
 #include "assets/sprites/picture_loads.h"
 #include "assets/sprites/sprite_behaviour_extensions.h"
@@ -26,7 +25,7 @@ namespace Tarnix::Testing {
 namespace {
 
 using namespace Core;
-using namespace SpriteBehaviourExtensions;
+using Sprites = SpriteBehaviourExtensions;
 using ::testing::ElementsAre;
 
 class SpritesTest : public AssetsTest {
@@ -34,29 +33,30 @@ class SpritesTest : public AssetsTest {
   void SetUp() override {
     StartAssets();
     image = Spawn<Image>();
-    LoadFailed() += Closure([this](const std::string& report) { reports.push_back(report); });
+    Sprites::LoadFailed() +=
+        Closure([this](const std::string& report) { reports.push_back(report); });
   }
 
   Ref<Image> image;
   std::vector<bool> results;
   std::vector<std::string> reports;
-  const Callback record = Closure([this](bool applied) { results.push_back(applied); });
+  const Sprites::Callback record = Closure([this](bool applied) { results.push_back(applied); });
 };
 
 TEST_F(SpritesTest, BuiltInSpritesArriveInsideTheCall) {
-  AsyncLoadSprite(image, "", record);
-  AsyncLoadSprite(image, "missing", record);
+  Sprites::AsyncLoadSprite(image, "", record);
+  Sprites::AsyncLoadSprite(image, "missing", record);
   EXPECT_FALSE(image->IsEnabled());
   EXPECT_THAT(reports, ElementsAre("missing|assetLoad"));
 
-  AsyncLoadSprite(image, "coin", record);
+  Sprites::AsyncLoadSprite(image, "coin", record);
   EXPECT_TRUE(image->IsEnabled() && !image->GetMaterial());
-  AsyncLoadSprite(image, "icons/star.png", record);
+  Sprites::AsyncLoadSprite(image, "icons/star.png", record);
   EXPECT_EQ(image->GetMaterial()->Name(), "shiny");
   EXPECT_THAT(results, ElementsAre(false, true, true));
 
   const auto button = image->Owner().AddComponent<Button>();
-  AsyncLoadSprites(button, "door", "packed", "missing");
+  Sprites::AsyncLoadSprites(button, "door", "packed", "missing");
   EXPECT_EQ(image->GetSprite()->Name(), "door");
   EXPECT_EQ(button->GetSpriteState().pressed->Name(), "packed");
 }
@@ -66,9 +66,9 @@ TEST_F(SpritesTest, BuiltInSpritesArriveInsideTheCall) {
 // and whoever asked heard nothing.
 TEST_F(SpritesTest, AFailureWhoseListenerFailsStillAnswers) {
   ExpectLoggedError("The report failed");
-  const Subscription failing =
-      LoadFailed().Subscribe(Closure([](const std::string&) { throw Error("The report failed"); }));
-  const auto load = AsyncLoadSprite(image, "missing", record, true);
+  const Subscription failing = Sprites::LoadFailed().Subscribe(
+      Closure([](const std::string&) { throw Error("The report failed"); }));
+  const auto load = Sprites::AsyncLoadSprite(image, "missing", record, true);
   ASSERT_TRUE(RunUntil([&] { return !load->IsRunning(); }, 60));
   EXPECT_THAT(results, ElementsAre(false));
   EXPECT_THAT(reports, ElementsAre("missing|assetLoad"));
@@ -76,10 +76,10 @@ TEST_F(SpritesTest, AFailureWhoseListenerFailsStillAnswers) {
 }
 
 TEST_F(SpritesTest, ASpinnerTurnsWhileABundleComes) {
-  AsyncLoadSprite(image, "wave", record, true);
+  Sprites::AsyncLoadSprite(image, "wave", record, true);
   EXPECT_EQ(image->Owner().ChildCount(), 1);
   const auto doomed = Spawn<Image>();
-  AsyncLoadSprite(doomed, "wave", record, true);
+  Sprites::AsyncLoadSprite(doomed, "wave", record, true);
   Destroy(doomed->Owner());
   ASSERT_TRUE(RunUntil([&] { return results.size() == 2; }));
   EXPECT_THAT(results, ::testing::UnorderedElementsAre(true, false));
@@ -91,16 +91,16 @@ TEST_F(SpritesTest, ASpinnerTurnsWhileABundleComes) {
 // which takes the spinner away; the note of an image that went instead goes at the next load
 // anywhere, rather than stay for the rest of the run.
 TEST_F(SpritesTest, AStoppedSpinnerLoadIsForgottenWithItsImage) {
-  const size_t noted = LoadingSpinners::SpinnersNoted();
+  const size_t noted = SpriteBehaviourExtensions::SpinnersNoted();
   const auto doomed = Spawn<Image>();
-  AsyncLoadSprite(doomed, "wave", record, true)->Stop();
-  AsyncLoadSprite(image, "wave", record, true)->Stop();
-  EXPECT_EQ(LoadingSpinners::SpinnersNoted(), noted + 2);
+  Sprites::AsyncLoadSprite(doomed, "wave", record, true)->Stop();
+  Sprites::AsyncLoadSprite(image, "wave", record, true)->Stop();
+  EXPECT_EQ(SpriteBehaviourExtensions::SpinnersNoted(), noted + 2);
   Destroy(doomed->Owner());
   RunFrames(2);
-  AsyncLoadSprite(image, "wave", record, true);
+  Sprites::AsyncLoadSprite(image, "wave", record, true);
   ASSERT_TRUE(RunUntil([&] { return results.size() == 1; }));
-  EXPECT_EQ(LoadingSpinners::SpinnersNoted(), noted);
+  EXPECT_EQ(SpriteBehaviourExtensions::SpinnersNoted(), noted);
   EXPECT_EQ(image->Owner().ChildCount(), 0) << "the stopped load's spinner went with the next";
 }
 
@@ -110,8 +110,8 @@ TEST_F(SpritesTest, ASpinnerStaysUntilItsOwnPictureArrives) {
   const std::filesystem::path file = DataFolder() / "picture.png";
   Bitmap(3, 2).SavePng(file);
   Answer("news", HttpResponse::Reply(200, Files::Read(file).value()));
-  AsyncLoadSpriteFromURL(image, "https://news/picture.png", record, true);
-  AsyncLoadSprite(image, "wave", record, true);
+  Sprites::AsyncLoadSpriteFromURL(image, "https://news/picture.png", record, true);
+  Sprites::AsyncLoadSprite(image, "wave", record, true);
   EXPECT_EQ(image->Owner().ChildCount(), 1);
   ASSERT_TRUE(RunUntil([&] { return results.size() == 1; }));
   EXPECT_EQ(image->Owner().ChildCount(), 1) << "the spinner of the picture still on its way";
@@ -127,12 +127,12 @@ TEST_F(SpritesTest, ASpinnerStaysUntilItsOwnPictureArrives) {
 TEST_F(SpritesTest, APictureStillOnItsWayGivesWayToTheOneAskedForAfterIt) {
   const auto row = Spawn<Image>();
   const auto packedRow = Spawn<Image>();
-  AsyncLoadSprite(image, "wave", record, true);
-  AsyncLoadSprite(row, "wave", record, true);
-  AsyncLoadSprite(packedRow, "wave", record, true);
-  AsyncLoadSprite(image, "coin", record);
-  AsyncLoadSprite(row, "", record);
-  AsyncLoadSprite(packedRow, "icons/packed.png", record);
+  Sprites::AsyncLoadSprite(image, "wave", record, true);
+  Sprites::AsyncLoadSprite(row, "wave", record, true);
+  Sprites::AsyncLoadSprite(packedRow, "wave", record, true);
+  Sprites::AsyncLoadSprite(image, "coin", record);
+  Sprites::AsyncLoadSprite(row, "", record);
+  Sprites::AsyncLoadSprite(packedRow, "icons/packed.png", record);
   EXPECT_TRUE(packedRow->IsEnabled());
   ASSERT_TRUE(RunUntil([&] { return results.size() == 5; }));
   RunFrames(3);
@@ -187,20 +187,20 @@ TEST_F(SpritesTest, PicturesOnTheirWayStopAsTheirViewGoes) {
 // after a picture that could not be had hid it, and a picture still on its way then never lands;
 // a template without a picture shows none; the plain load leaves the last user's picture there.
 TEST_F(SpritesTest, AKeptViewsImageShowsItsTemplatesPictureWhenTheNextUserNamesNone) {
-  AsyncLoadSprite(image, "door");  // as the template has it
-  AsyncLoadSpriteOrTemplate(image, "coin", record);
+  Sprites::AsyncLoadSprite(image, "door");  // as the template has it
+  Sprites::AsyncLoadSpriteOrTemplate(image, "coin", record);
   EXPECT_EQ(image->GetSprite()->Name(), "coin");
-  AsyncLoadSpriteOrTemplate(image, "", record);
+  Sprites::AsyncLoadSpriteOrTemplate(image, "", record);
   EXPECT_EQ(image->GetSprite()->Name(), "door");
 
-  AsyncLoadSpriteOrTemplate(image, "missing", record);
+  Sprites::AsyncLoadSpriteOrTemplate(image, "missing", record);
   EXPECT_FALSE(image->IsEnabled());
-  AsyncLoadSpriteOrTemplate(image, "", record);
+  Sprites::AsyncLoadSpriteOrTemplate(image, "", record);
   EXPECT_TRUE(image->IsEnabled());
   EXPECT_EQ(image->GetSprite()->Name(), "door");
 
-  AsyncLoadSpriteOrTemplate(image, "wave", record, true);
-  AsyncLoadSpriteOrTemplate(image, "", record);
+  Sprites::AsyncLoadSpriteOrTemplate(image, "wave", record, true);
+  Sprites::AsyncLoadSpriteOrTemplate(image, "", record);
   ASSERT_TRUE(RunUntil([&] { return results.size() == 3; }));
   RunFrames(3);
   EXPECT_EQ(image->GetSprite()->Name(), "door") << "the wave landed over it";
@@ -209,16 +209,16 @@ TEST_F(SpritesTest, AKeptViewsImageShowsItsTemplatesPictureWhenTheNextUserNamesN
 
   // One whose template leaves the picture to the data shows none, not a plain square.
   const auto bare = Spawn<Image>();
-  AsyncLoadSpriteOrTemplate(bare, "coin");
-  AsyncLoadSpriteOrTemplate(bare, "");
+  Sprites::AsyncLoadSpriteOrTemplate(bare, "coin");
+  Sprites::AsyncLoadSpriteOrTemplate(bare, "");
   EXPECT_FALSE(bare->GetSprite());
   EXPECT_FALSE(bare->IsEnabled());
-  AsyncLoadSpriteOrTemplate(bare, "icons/packed.png");
+  Sprites::AsyncLoadSpriteOrTemplate(bare, "icons/packed.png");
   EXPECT_TRUE(bare->IsEnabled()) << "a packed picture, found at once, shows it again";
 
   const auto plain = Spawn<Image>();
-  AsyncLoadSprite(plain, "coin");
-  AsyncLoadSprite(plain, "");
+  Sprites::AsyncLoadSprite(plain, "coin");
+  Sprites::AsyncLoadSprite(plain, "");
   EXPECT_EQ(plain->GetSprite()->Name(), "coin");
 }
 
@@ -233,25 +233,25 @@ Routine PictureLandingWhen(const bool* land, Ref<Image> target, Ref<Sprite> pict
 // and the picture once it lands.
 TEST_F(SpritesTest, AKeptViewsImageShowsItsTemplatesPictureWhileTheNextPlayersComes) {
   const auto source = Spawn<Image>();
-  AsyncLoadSprite(source, "coin");
+  Sprites::AsyncLoadSprite(source, "coin");
   const Ref<Sprite> face = source->GetSprite();
   ASSERT_TRUE(face);
   bool land = false;
-  const auto saved = ProfilePictureHook();
-  ProfilePictureHook() =
+  const auto saved = Sprites::ProfilePictureHook();
+  Sprites::ProfilePictureHook() =
       Closure([&land, face](std::string, std::string, Ref<Image> target, std::string, bool) {
         return PictureLandingWhen(&land, std::move(target), face);
       });
-  AsyncLoadSprite(image, "door");  // as the template has it
+  Sprites::AsyncLoadSprite(image, "door");  // as the template has it
   const auto bare = Spawn<Image>();
 
-  AsyncLoadFBSprite(image, "fb-a", "", "square");
+  Sprites::AsyncLoadFBSprite(image, "fb-a", "", "square");
   land = true;
   RunFrames(2);
   EXPECT_EQ(image->GetSprite(), face);
   land = false;
-  AsyncLoadFBSprite(image, "fb-b", "", "square");
-  AsyncLoadFBSprite(bare, "fb-b", "", "square");
+  Sprites::AsyncLoadFBSprite(image, "fb-b", "", "square");
+  Sprites::AsyncLoadFBSprite(bare, "fb-b", "", "square");
   ASSERT_TRUE(image->GetSprite());
   EXPECT_EQ(image->GetSprite()->Name(), "door") << "the last player's picture by the next one";
   EXPECT_FALSE(bare->IsEnabled()) << "a plain square where the picture will be";
@@ -261,26 +261,26 @@ TEST_F(SpritesTest, AKeptViewsImageShowsItsTemplatesPictureWhileTheNextPlayersCo
   EXPECT_TRUE(image->IsEnabled());
   EXPECT_EQ(bare->GetSprite(), face);
   EXPECT_TRUE(bare->IsEnabled()) << "the picture landed hidden";
-  ProfilePictureHook() = saved;
+  Sprites::ProfilePictureHook() = saved;
 }
 
 // A sprite renderer of a kept view does the same, with its shared material.
 TEST_F(SpritesTest, AKeptViewsSpriteRendererShowsItsTemplatesPictureWhenTheNextUserNamesNone) {
   const auto renderer = Spawn<SpriteRenderer>();
-  AsyncLoadSprite(renderer, "door");  // as the template has it
+  Sprites::AsyncLoadSprite(renderer, "door");  // as the template has it
   const Ref<Material> material = renderer->SharedMaterial();
-  AsyncLoadSpriteOrTemplate(renderer, "coin", record);
+  Sprites::AsyncLoadSpriteOrTemplate(renderer, "coin", record);
   EXPECT_EQ(renderer->GetSprite()->Name(), "coin");
-  AsyncLoadSpriteOrTemplate(renderer, "missing", record);
+  Sprites::AsyncLoadSpriteOrTemplate(renderer, "missing", record);
   EXPECT_FALSE(renderer->IsEnabled());
-  AsyncLoadSpriteOrTemplate(renderer, "", record);
+  Sprites::AsyncLoadSpriteOrTemplate(renderer, "", record);
   EXPECT_EQ(renderer->GetSprite()->Name(), "door");
   EXPECT_EQ(renderer->SharedMaterial(), material);
   EXPECT_TRUE(renderer->IsEnabled());
 
   const auto bare = Spawn<SpriteRenderer>();
-  AsyncLoadSpriteOrTemplate(bare, "coin");
-  AsyncLoadSpriteOrTemplate(bare, "");
+  Sprites::AsyncLoadSpriteOrTemplate(bare, "coin");
+  Sprites::AsyncLoadSpriteOrTemplate(bare, "");
   EXPECT_FALSE(bare->GetSprite());
   EXPECT_FALSE(bare->IsEnabled());
   ASSERT_TRUE(RunUntil([&] { return results.size() == 2; }));
@@ -291,10 +291,10 @@ TEST_F(SpritesTest, AKeptViewsSpriteRendererShowsItsTemplatesPictureWhenTheNextU
 // the template's picture that the next user's empty name puts back shows without the stopped
 // load's spinner, which no later load is there to take away.
 TEST_F(SpritesTest, AKeptViewsTemplatePictureShowsWithoutAStoppedLoadsSpinner) {
-  AsyncLoadSprite(image, "door");  // as the template has it
-  AsyncLoadSpriteOrTemplate(image, "wave", record, true)->Stop();
+  Sprites::AsyncLoadSprite(image, "door");  // as the template has it
+  Sprites::AsyncLoadSpriteOrTemplate(image, "wave", record, true)->Stop();
   EXPECT_EQ(image->Owner().ChildCount(), 1);
-  AsyncLoadSpriteOrTemplate(image, "", record);
+  Sprites::AsyncLoadSpriteOrTemplate(image, "", record);
   EXPECT_EQ(image->GetSprite()->Name(), "door");
   EXPECT_TRUE(image->IsEnabled());
   RunFrames(3);
@@ -307,13 +307,13 @@ TEST_F(SpritesTest, APackedPictureOrNoneInPlaceOfAStoppedLoadTakesItsSpinnerAway
   const auto none = Spawn<Image>();
   const auto button = Spawn<Image>()->Owner().AddComponent<Button>();
   const auto buttonImage = button->GetComponent<Image>();
-  AsyncLoadSprite(image, "wave", record, true)->Stop();
-  AsyncLoadSprite(none, "wave", record, true)->Stop();
-  AsyncLoadSprite(buttonImage, "wave", record, true)->Stop();
+  Sprites::AsyncLoadSprite(image, "wave", record, true)->Stop();
+  Sprites::AsyncLoadSprite(none, "wave", record, true)->Stop();
+  Sprites::AsyncLoadSprite(buttonImage, "wave", record, true)->Stop();
   EXPECT_EQ(image->Owner().ChildCount(), 1);
-  AsyncLoadSprite(image, "icons/packed.png", record);
-  AsyncLoadSprite(none, "", record);
-  AsyncLoadSprites(button, "icons/packed.png", "", "");
+  Sprites::AsyncLoadSprite(image, "icons/packed.png", record);
+  Sprites::AsyncLoadSprite(none, "", record);
+  Sprites::AsyncLoadSprites(button, "icons/packed.png", "", "");
   RunFrames(3);
   EXPECT_EQ(button->Owner().ChildCount(), 0) << "the stopped load's spinner turned over the button";
   EXPECT_EQ(image->GetSprite()->Name(), "packed");
@@ -327,24 +327,25 @@ TEST_F(SpritesTest, APackedPictureOrNoneInPlaceOfAStoppedLoadTakesItsSpinnerAway
 // image, so that a new object given the image's identity is taken for no target of it. The same
 // holds for a button's pictures.
 TEST_F(SpritesTest, AStoppedLoadIsForgottenWithItsTarget) {
-  AsyncLoadSprite(image, "coin");  // arrives inside the call, as every load, sweeping the notes
-  const size_t noted = LoadsNoted();
-  AsyncLoadSprite(image, "wave", record)->Stop();
+  Sprites::AsyncLoadSprite(image,
+                           "coin");  // arrives inside the call, as every load, sweeping the notes
+  const size_t noted = Sprites::LoadsNoted();
+  Sprites::AsyncLoadSprite(image, "wave", record)->Stop();
   EXPECT_FALSE(image->IsEnabled());
-  AsyncLoadSprite(image, "icons/packed.png", record);
+  Sprites::AsyncLoadSprite(image, "icons/packed.png", record);
   EXPECT_TRUE(image->IsEnabled()) << "the stopped load had hidden it";
 
   const auto doomed = Spawn<Image>();
   const auto doomedButton = Spawn<Image>()->Owner().AddComponent<Button>();
-  AsyncLoadSprite(doomed, "wave", record)->Stop();
-  AsyncLoadSprites(doomedButton, "wave", "wave", "", record)->Stop();
-  EXPECT_EQ(LoadsNoted(), noted + 3);
+  Sprites::AsyncLoadSprite(doomed, "wave", record)->Stop();
+  Sprites::AsyncLoadSprites(doomedButton, "wave", "wave", "", record)->Stop();
+  EXPECT_EQ(Sprites::LoadsNoted(), noted + 3);
   Destroy(doomed->Owner());
   Destroy(doomedButton->Owner());
   RunFrames(2);
-  AsyncLoadSprite(image, "wave", record);
+  Sprites::AsyncLoadSprite(image, "wave", record);
   ASSERT_TRUE(RunUntil([&] { return results.size() == 2; }));
-  EXPECT_EQ(LoadsNoted(), noted) << "the gone targets' notes went with the next load";
+  EXPECT_EQ(Sprites::LoadsNoted(), noted) << "the gone targets' notes went with the next load";
   EXPECT_THAT(results, ElementsAre(true, true)) << "the stopped loads call nothing back";
 }
 
@@ -352,40 +353,40 @@ TEST_F(SpritesTest, AStoppedLoadIsForgottenWithItsTarget) {
 // it again, where the image stayed hidden under the packed picture, as a pooled prize cell did on
 // the next card after a prize whose picture had failed. Its note still goes with the image.
 TEST_F(SpritesTest, APackedPictureAfterOneThatFailedShowsItsImage) {
-  AsyncLoadSprite(image, "coin");  // sweeps the notes
-  const size_t noted = LoadsNoted();
+  Sprites::AsyncLoadSprite(image, "coin");  // sweeps the notes
+  const size_t noted = Sprites::LoadsNoted();
   const auto doomed = Spawn<Image>();
-  AsyncLoadSprite(image, "missing", record);
-  AsyncLoadSprite(doomed, "missing", record);
+  Sprites::AsyncLoadSprite(image, "missing", record);
+  Sprites::AsyncLoadSprite(doomed, "missing", record);
   EXPECT_FALSE(image->IsEnabled());
-  AsyncLoadSprite(image, "icons/packed.png", record);
+  Sprites::AsyncLoadSprite(image, "icons/packed.png", record);
   EXPECT_EQ(image->GetSprite()->Name(), "packed");
   EXPECT_TRUE(image->IsEnabled()) << "the failed load had hidden it";
   EXPECT_THAT(results, ElementsAre(false, false, true));
 
   Destroy(doomed->Owner());
   RunFrames(2);
-  AsyncLoadSprite(image, "coin");
-  EXPECT_EQ(LoadsNoted(), noted) << "the gone image's note went with the next load";
+  Sprites::AsyncLoadSprite(image, "coin");
+  EXPECT_EQ(Sprites::LoadsNoted(), noted) << "the gone image's note went with the next load";
 }
 
 // A picture shows once it has landed, and a load of another one that fails or is stopped leaves
 // the image hidden over the sprite it held, which it then doesn't show.
 TEST_F(SpritesTest, AnImageShowsAPictureOnlyWhileItIsNotHidden) {
   const auto renderer = Spawn<SpriteRenderer>();
-  EXPECT_FALSE(ShowsPicture(*image, "icons/coin.png"));
-  AsyncLoadSprite(image, "icons/coin.png");
-  AsyncLoadSprite(renderer, "coin");
-  EXPECT_TRUE(ShowsPicture(*image, "icons/coin.png"));
-  EXPECT_TRUE(ShowsPicture(*renderer, "coin.png"));
-  EXPECT_FALSE(ShowsPicture(*image, "door")) << "another picture";
-  EXPECT_FALSE(ShowsPicture(*image, ""));
+  EXPECT_FALSE(Sprites::ShowsPicture(*image, "icons/coin.png"));
+  Sprites::AsyncLoadSprite(image, "icons/coin.png");
+  Sprites::AsyncLoadSprite(renderer, "coin");
+  EXPECT_TRUE(Sprites::ShowsPicture(*image, "icons/coin.png"));
+  EXPECT_TRUE(Sprites::ShowsPicture(*renderer, "coin.png"));
+  EXPECT_FALSE(Sprites::ShowsPicture(*image, "door")) << "another picture";
+  EXPECT_FALSE(Sprites::ShowsPicture(*image, ""));
 
-  AsyncLoadSprite(image, "missing");
-  AsyncLoadSprite(renderer, "wave")->Stop();
+  Sprites::AsyncLoadSprite(image, "missing");
+  Sprites::AsyncLoadSprite(renderer, "wave")->Stop();
   EXPECT_EQ(image->GetSprite()->Name(), "coin");
-  EXPECT_FALSE(ShowsPicture(*image, "coin"));
-  EXPECT_FALSE(ShowsPicture(*renderer, "coin"));
+  EXPECT_FALSE(Sprites::ShowsPicture(*image, "coin"));
+  EXPECT_FALSE(Sprites::ShowsPicture(*renderer, "coin"));
 }
 
 // A button asked for again keeps the second set of pictures when the first arrives later, and so
@@ -394,10 +395,10 @@ TEST_F(SpritesTest, AButtonsPicturesStillOnTheirWayGiveWayToThoseAskedForAfterTh
   const auto button = image->Owner().AddComponent<Button>();
   const auto other = Spawn<Image>();
   const auto otherButton = other->Owner().AddComponent<Button>();
-  AsyncLoadSprites(button, "wave", "wave", "", record);
-  AsyncLoadSprites(button, "door", "packed", "");
-  AsyncLoadSprite(other, "wave", record, true);
-  AsyncLoadSprites(otherButton, "icons/packed.png", "", "");
+  Sprites::AsyncLoadSprites(button, "wave", "wave", "", record);
+  Sprites::AsyncLoadSprites(button, "door", "packed", "");
+  Sprites::AsyncLoadSprite(other, "wave", record, true);
+  Sprites::AsyncLoadSprites(otherButton, "icons/packed.png", "", "");
   EXPECT_EQ(image->GetSprite()->Name(), "door");
   EXPECT_TRUE(other->IsEnabled());
 
@@ -412,12 +413,12 @@ TEST_F(SpritesTest, AButtonsPicturesStillOnTheirWayGiveWayToThoseAskedForAfterTh
 TEST_F(SpritesTest, WebPicturesAreCachedUntilAMemoryWarningAndFilesAreRefused) {
   const std::filesystem::path file = DataFolder() / "picture.png";
   Bitmap(3, 2).SavePng(file);
-  AsyncLoadSpriteFromURL(image, Url::FromFilePath(file.string()), record);
+  Sprites::AsyncLoadSpriteFromURL(image, Url::FromFilePath(file.string()), record);
   EXPECT_THAT(results, ElementsAre(false));
 
   Answer("picture", HttpResponse::Reply(200, Files::Read(file).value()));
   const auto load = [&] {
-    return AsyncLoadSpriteFromURL(image, "https://news/picture.png", record, false, true);
+    return Sprites::AsyncLoadSpriteFromURL(image, "https://news/picture.png", record, false, true);
   };
   load();
   ASSERT_TRUE(RunUntil([&] { return image->IsEnabled(); }));
@@ -431,7 +432,7 @@ TEST_F(SpritesTest, WebPicturesAreCachedUntilAMemoryWarningAndFilesAreRefused) {
 // tracking limit says so once and still arrives.
 TEST_F(SpritesTest, FailedAndSlowWebPicturesAreReported) {
   Answer("gone", HttpResponse::Reply(404));
-  AsyncLoadSpriteFromURL(image, "https://news/gone.png", record);
+  Sprites::AsyncLoadSpriteFromURL(image, "https://news/gone.png", record);
   ASSERT_TRUE(RunUntil([&] { return results.size() == 1; }));
   EXPECT_FALSE(image->IsEnabled());
   EXPECT_THAT(reports, ElementsAre("https://news/gone.png|loadFromUrl|textureFail"));
@@ -443,7 +444,7 @@ TEST_F(SpritesTest, FailedAndSlowWebPicturesAreReported) {
   Answer("slow", picture);
   server.SetLatency(0.2);
   reports.clear();
-  AsyncLoadSpriteFromURL(image, "https://news/slow.png", record);
+  Sprites::AsyncLoadSpriteFromURL(image, "https://news/slow.png", record);
   ASSERT_TRUE(RunUntil([&] { return results.size() == 2; }));
   RunFrames(3);
   EXPECT_TRUE(image->IsEnabled());
@@ -452,7 +453,7 @@ TEST_F(SpritesTest, FailedAndSlowWebPicturesAreReported) {
 }
 
 TEST_F(SpritesTest, PackedSheetsNeedNoRoutineAndExpire) {
-  EXPECT_TRUE(Is<NullCoroutineHelper>(AsyncLoadSprite(image, "icons/packed.png", record)));
+  EXPECT_TRUE(Is<NullCoroutineHelper>(Sprites::AsyncLoadSprite(image, "icons/packed.png", record)));
   EXPECT_EQ(image->GetSprite()->Name(), "packed");
   RunSeconds(3);
   EXPECT_FALSE(PackedSpriteCodex::Instance().RemoveExpiredReferenceSets(5));
@@ -466,7 +467,7 @@ TEST_F(SpritesTest, PackedSheetsNeedNoRoutineAndExpire) {
 TEST_F(SpritesTest, APackedSheetExpiresAcrossAClockThatSwungFromEndToEnd) {
   const int64_t skew = TimeUtils::TimeSkew();
   TimeUtils::SetTimeSkew(INT64_MIN);
-  AsyncLoadSprite(image, "icons/packed.png", record);
+  Sprites::AsyncLoadSprite(image, "icons/packed.png", record);
   TimeUtils::SetTimeSkew(INT64_MAX);
   EXPECT_TRUE(PackedSpriteCodex::Instance().RemoveExpiredReferenceSets(5));
   TimeUtils::SetTimeSkew(skew);
@@ -477,11 +478,11 @@ TEST_F(SpritesTest, APackedSheetExpiresAcrossAClockThatSwungFromEndToEnd) {
 // A sheet whose instance went with its parent, as at a restart, is loaded again when next asked
 // for, rather than read as a sheet without sprites that each lookup keeps from expiring.
 TEST_F(SpritesTest, APackedSheetDestroyedUnderTheCodexIsLoadedAgain) {
-  AsyncLoadSprite(image, "icons/packed.png", record);
+  Sprites::AsyncLoadSprite(image, "icons/packed.png", record);
   Destroy(*SceneObject::Find("sheet_packed_sprites(Clone)"));
   RunFrames();
   image->SetSprite(nullptr);
-  EXPECT_TRUE(Is<NullCoroutineHelper>(AsyncLoadSprite(image, "icons/packed.png", record)));
+  EXPECT_TRUE(Is<NullCoroutineHelper>(Sprites::AsyncLoadSprite(image, "icons/packed.png", record)));
   ASSERT_TRUE(image->GetSprite());
   EXPECT_EQ(image->GetSprite()->Name(), "packed");
   EXPECT_TRUE(SceneObject::Find("sheet_packed_sprites(Clone)"));
@@ -502,7 +503,7 @@ TEST_F(SpritesTest, ASheetWithoutItsListOfSpritesLeavesNoInstanceBehind) {
 
 // The asset manager's idle collection reaches the packed sheets too, though they stand above it.
 TEST_F(SpritesTest, TheManagersCollectionLetsGoOfExpiredPackedSheets) {
-  AsyncLoadSprite(image, "icons/packed.png", record);
+  Sprites::AsyncLoadSprite(image, "icons/packed.png", record);
   RunSeconds(3);
   Assets().UnloadAssetsPastUnloadTime(5, false);
   RunFrames();

@@ -1,28 +1,26 @@
-#include "assets/sprites/loading_spinners.h"
-
 #include "assets/manager/asset_manager.h"
 #include "assets/pools/object_pool.h"
-#include "base/static.h"
+#include "assets/sprites/sprite_behaviour_extensions.h"
 #include "core/routines/coroutine_helper.h"
 
-namespace Tarnix::Core::LoadingSpinners {
+// The spinners shown over pictures that are being downloaded: at most one for each component.
+namespace Tarnix::Core {
 namespace {
 
 constexpr char kLoadingSpinnerPrefabName[] = "loading_spinner.prefab";
 constexpr char kSpinnerAssetKey[] = "LoadingSpinner.prefab";
 constexpr int kSpareSpinners = 10;
 
+}  // namespace
+
 /// A component's spinner, which is empty until its template has loaded, and the number of the load
 /// that put it up.
-struct Shown {
+struct SpriteBehaviourExtensions::Shown {
   Ref<SceneObject> spinner;
   uint64_t number = 0;
 };
 
-Static<OrderedMap<Ref<Component>, Shown>> _imagesWithActiveLoadingSpinnerLoads;
-Static<uint64_t> spinnersAsked;
-
-void GiveBack(const Ref<SceneObject>& spinner) {
+void SpriteBehaviourExtensions::GiveBack(const Ref<SceneObject>& spinner) {
   if (!spinner) return;
   IObjectPoolExtensions::PoolOrDestroy(*ObjectPoolFactory::GetObjectPool(), spinner,
                                        kLoadingSpinnerPrefabName, kSpareSpinners);
@@ -30,7 +28,7 @@ void GiveBack(const Ref<SceneObject>& spinner) {
 
 /// A load whose handle was stopped never takes its spinner away: its note stays while its component
 /// lasts, for the next load there to end, and goes with the component.
-void ForgetGoneComponents() {
+void SpriteBehaviourExtensions::ForgetGoneComponents() {
   for (const Ref<Component>& component : _imagesWithActiveLoadingSpinnerLoads->Keys()) {
     if (component) continue;
     GiveBack(_imagesWithActiveLoadingSpinnerLoads->At(component).spinner);
@@ -39,12 +37,13 @@ void ForgetGoneComponents() {
 }
 
 /// Whether the load of that number still waits for its spinner's template.
-bool LacksSpinner(const Ref<Component>& component, uint64_t number) {
+bool SpriteBehaviourExtensions::LacksSpinner(const Ref<Component>& component, uint64_t number) {
   const Shown* shown = _imagesWithActiveLoadingSpinnerLoads->Find(component);
   return component && shown && shown->number == number && !shown->spinner;
 }
 
-Routine GetLoadingSpinnerPrefabCoroutine(Ref<Component> component, uint64_t number) {
+Routine SpriteBehaviourExtensions::GetLoadingSpinnerPrefabCoroutine(Ref<Component> component,
+                                                                    uint64_t number) {
   const Ref<AssetLoadRequest> request = AssetManager::Load<SceneObject>(kSpinnerAssetKey);
   co_await request;
   const Ref<SceneObject> prefab = request->Asset<SceneObject>();
@@ -53,11 +52,9 @@ Routine GetLoadingSpinnerPrefabCoroutine(Ref<Component> component, uint64_t numb
   (*_imagesWithActiveLoadingSpinnerLoads)[component].spinner = spinner;
 }
 
-}  // namespace
-
-uint64_t AddLoadingSpinner(const Ref<Component>& component) {
+uint64_t SpriteBehaviourExtensions::AddLoadingSpinner(const Ref<Component>& component) {
   RemoveLoadingSpinner(component);
-  const uint64_t number = ++*spinnersAsked;
+  const uint64_t number = ++*_spinnersAsked;
   const Ref<SceneObject> spare = ObjectPoolFactory::GetObjectPool()->InstantiateOnObject(
       &component->Owner(), kLoadingSpinnerPrefabName);
   (*_imagesWithActiveLoadingSpinnerLoads)[component] = {spare, number};
@@ -65,20 +62,21 @@ uint64_t AddLoadingSpinner(const Ref<Component>& component) {
   return number;
 }
 
-void RemoveLoadingSpinner(const Ref<Component>& component) {
+void SpriteBehaviourExtensions::RemoveLoadingSpinner(const Ref<Component>& component) {
   ForgetGoneComponents();
   const Ref<SceneObject> spinner = _imagesWithActiveLoadingSpinnerLoads->GetOr(component).spinner;
   _imagesWithActiveLoadingSpinnerLoads->Remove(component);
   GiveBack(spinner);
 }
 
-size_t SpinnersNoted() {
+size_t SpriteBehaviourExtensions::SpinnersNoted() {
   return _imagesWithActiveLoadingSpinnerLoads->size();
 }
 
-void RemoveLoadingSpinner(const Ref<Component>& component, uint64_t number) {
+void SpriteBehaviourExtensions::RemoveLoadingSpinner(const Ref<Component>& component,
+                                                     uint64_t number) {
   const Shown* shown = _imagesWithActiveLoadingSpinnerLoads->Find(component);
   if (shown && shown->number == number) RemoveLoadingSpinner(component);
 }
 
-}  // namespace Tarnix::Core::LoadingSpinners
+}  // namespace Tarnix::Core

@@ -98,14 +98,17 @@ PackedSpriteCodex::ReferenceSet* PackedSpriteCodex::LoadReferencePrefab(
 }
 
 bool PackedSpriteCodex::RemoveExpiredReferenceSets(float thresholdTime) {
-  const size_t before = _referenceMap.size();
+  // Over the names as they stand: a sheet's destruction may come back here for another.
   for (const std::string& prefabName : _referenceMap.Keys()) {
-    ReferenceSet& set = _referenceMap.At(prefabName);
-    if (!set.IsExpired(thresholdTime)) continue;
-    if (const Ref<PackedSpriteReference>& sheet = set.Reference()) Destroy(sheet->Owner());
-    _referenceMap.Remove(prefabName);
+    ReferenceSet* set = _referenceMap.Find(prefabName);
+    if (!set || !set->IsExpired(thresholdTime)) continue;
+    _keysToRemove.push_back(prefabName);
+    if (const Ref<PackedSpriteReference> sheet = set->Reference()) Destroy(sheet->Owner());
   }
-  return _referenceMap.size() < before;
+  const bool anyExpired = !_keysToRemove.empty();
+  for (const std::string& prefabName : std::exchange(_keysToRemove, {}))
+    _referenceMap.Remove(prefabName);
+  return anyExpired;
 }
 
 }  // namespace Tarnix::Core

@@ -74,6 +74,8 @@ class PackedSpriteCodex final {
 
   OrderedMap<std::string, std::string> _spriteMap;
   OrderedMap<std::string, ReferenceSet> _referenceMap;
+  /// The expiry pass's names of the sets that it removes once it has been through them all.
+  std::vector<std::string> _keysToRemove;
 };
 
 }  // namespace Tarnix::Core

@@ -7,7 +7,6 @@
 #include "assets/downloads/download_manager.h"
 #include "assets/loaders/load_diagnostics.h"
 #include "assets/manager/asset_manager.h"
-#include "assets/sprites/loading_spinners.h"
 #include "assets/sprites/packed_sprite_codex.h"
 #include "assets/sprites/sprite_data.h"
 #include "base/log.h"
@@ -17,64 +16,45 @@
 #include "engine/ui/selectable.h"
 #include "platform/device/device_utils.h"
 
-namespace Tarnix::Core::SpriteBehaviourExtensions {
+namespace Tarnix::Core {
 namespace {
 
-/// A material with this property is made for one sprite's separate alpha texture.
-constexpr char kEtcAlphaProperty[] = "_IsETCAlpha";
 /// The pivot of a sprite made from a downloaded picture.
 constexpr Vector2 kDefaultCenter{0.5f, 0.5f};
 
+}  // namespace
+
 /// What is asked for.
-struct Picture {
+struct SpriteBehaviourExtensions::Picture {
   std::string spriteNameOrUrl;
   bool loadFromUrl = false;
   bool shouldAddLoadingSpinner = false;
   bool shouldCache = false;
 };
 
-/// Gets a record that has a sprite, or else nothing.
-using DataCallback = Delegate<void(const Ref<SpriteData>&)>;
-using SpriteCache = OrderedMap<std::string, Ref<SpriteData>>;
-
-void ForgetCachedSprites();
-
-struct State {
-  State() { DeviceUtils::DidReceiveMemoryWarning() += &ForgetCachedSprites; }
-
-  SpriteCache cachedURLSprites;
-  Ref<Material> defaultSpriteMaterial = New<Material>(Shader::Find("Sprites/Default"));
-  /// The number of the load on its way to each target, by the target's identity: a load that lands
-  /// after another was asked for, on a reused row say, must not put the older picture back. A load
-  /// that never lands (its handle stopped, its routine ended with the scene, its picture not to be
-  /// had) stays noted while its target lasts, since it hid the target; the target is held weakly,
-  /// so that its identity goes to no other object while noted here, and a gone target's note goes
-  /// at the next load.
-  struct AwaitedLoad {
-    uint64_t number = 0;
-    Weak<Object> target;
-  };
-  std::unordered_map<const void*, AwaitedLoad> awaitedLoads;
-  uint64_t loadsAsked = 0;
-  /// The template's own picture of each image that a kept view fills, by the image's identity,
-  /// from before the first load onto it; a gone image's goes at the next such load.
-  struct TemplatePicture {
-    Weak<Object> target;
-    Ref<Sprite> sprite;
-    Ref<Material> material;
-    bool enabled = true;
-  };
-  std::unordered_map<const void*, TemplatePicture> templatePictures;
+struct SpriteBehaviourExtensions::AwaitedLoad {
+  uint64_t number = 0;
+  Weak<Object> target;
 };
 
-Static<State> state;
-Static<ProfilePictureLoader> profilePictureHook;
+struct SpriteBehaviourExtensions::TemplatePicture {
+  Weak<Object> target;
+  Ref<Sprite> sprite;
+  Ref<Material> material;
+  bool enabled = true;
+};
 
-void ForgetCachedSprites() {
-  state->cachedURLSprites.Clear();
+OrderedMap<std::string, Ref<SpriteData>>& SpriteBehaviourExtensions::CachedURLSprites() {
+  // Made with the first picture asked for, and emptied at each memory warning from then on.
+  if (!_cachedURLSprites.Exists()) DeviceUtils::DidReceiveMemoryWarning() += &ForgetCachedSprites;
+  return *_cachedURLSprites;
 }
 
-void OnLoadFailed(const Picture& picture, std::string_view reason) {
+void SpriteBehaviourExtensions::ForgetCachedSprites() {
+  _cachedURLSprites->Clear();
+}
+
+void SpriteBehaviourExtensions::OnLoadFailed(const Picture& picture, std::string_view reason) {
   const std::string report = Format("{0}|{1}", picture.spriteNameOrUrl, reason);
   Log::Warning("Cannot load a picture: {0}", report);
   // Heard inside the load's routine: a listener that failed would end it, and the picture would
@@ -86,24 +66,25 @@ void OnLoadFailed(const Picture& picture, std::string_view reason) {
       report);
 }
 
-Routine Watch(Ref<IAsyncRequest> request, Picture picture, const char* slowReason) {
+Routine SpriteBehaviourExtensions::Watch(Ref<IAsyncRequest> request, Picture picture,
+                                         const char* slowReason) {
   for (SlowLoadWatch watch; !request->IsFinished();) {
     if (watch.JustTimedOut()) OnLoadFailed(picture, slowReason);
     co_await NextFrame();
   }
 }
 
-Ref<Sprite> FindPacked(const std::string& spriteName) {
+Ref<Sprite> SpriteBehaviourExtensions::FindPacked(const std::string& spriteName) {
   return PackedSpriteCodex::Instance().GetPackedSpriteReferenceIfAvailable(spriteName);
 }
 
-bool CanLoadSpriteFromScriptableObject(const std::string& spriteName) {
+bool SpriteBehaviourExtensions::CanLoadSpriteFromScriptableObject(const std::string& spriteName) {
   return SpriteDataUtils::CanLoadSpriteData(SpriteDataUtils::GetDataNameFromSpriteName(spriteName));
 }
 
-bool ImageNeedsDownload(const Picture& picture) {
+bool SpriteBehaviourExtensions::ImageNeedsDownload(const Picture& picture) {
   const std::string& name = picture.spriteNameOrUrl;
-  if (state->cachedURLSprites.Contains(name)) return false;
+  if (CachedURLSprites().Contains(name)) return false;
   if (picture.loadFromUrl) return true;
   const Ref<AssetManager> manager = AssetManager::Instance();
   if (!manager) return false;
@@ -113,17 +94,19 @@ bool ImageNeedsDownload(const Picture& picture) {
           : manager->ResolveAssetKey(name, WantedType::Of<Sprite>()));
 }
 
-void Deliver(const Picture& picture, const Ref<SpriteData>& data, const DataCallback& callback) {
-  if (picture.shouldCache) state->cachedURLSprites[picture.spriteNameOrUrl] = data;
+void SpriteBehaviourExtensions::Deliver(const Picture& picture, const Ref<SpriteData>& data,
+                                        const DataCallback& callback) {
+  if (picture.shouldCache) CachedURLSprites()[picture.spriteNameOrUrl] = data;
   callback(data);
 }
 
-void Fail(const Picture& picture, std::string_view reason, const DataCallback& callback) {
+void SpriteBehaviourExtensions::Fail(const Picture& picture, std::string_view reason,
+                                     const DataCallback& callback) {
   OnLoadFailed(picture, reason);
   callback(nullptr);
 }
 
-Routine LoadFromUrl(Picture picture, DataCallback callback) {
+Routine SpriteBehaviourExtensions::LoadFromUrl(Picture picture, DataCallback callback) {
   const auto request =
       DownloadManager::Instance()->DownloadAsset<Texture>(picture.spriteNameOrUrl, false);
   co_await Watch(request, picture, "loadFromUrlTimeout");
@@ -134,7 +117,7 @@ Routine LoadFromUrl(Picture picture, DataCallback callback) {
   Deliver(picture, New<SpriteData>(New<Sprite>(texture, layout)), callback);
 }
 
-Routine LoadFromSpriteData(Picture picture, DataCallback callback) {
+Routine SpriteBehaviourExtensions::LoadFromSpriteData(Picture picture, DataCallback callback) {
   const auto request = AssetManager::Load<SpriteData>(
       SpriteDataUtils::GetDataNameFromSpriteName(picture.spriteNameOrUrl));
   co_await Watch(request, picture, "spriteDataAssetLoadTimeout");
@@ -145,7 +128,7 @@ Routine LoadFromSpriteData(Picture picture, DataCallback callback) {
 }
 
 /// These are never cached: their loader keeps them.
-Routine LoadPlainSprite(Picture picture, DataCallback callback) {
+Routine SpriteBehaviourExtensions::LoadPlainSprite(Picture picture, DataCallback callback) {
   const auto request = AssetManager::Load<Sprite>(picture.spriteNameOrUrl);
   co_await Watch(request, picture, "assetLoadTimeout");
   const Ref<Sprite> sprite = request->Asset<Sprite>();
@@ -155,7 +138,7 @@ Routine LoadPlainSprite(Picture picture, DataCallback callback) {
 
 /// A load that runs by itself, so that it reports and fills the cache even if its caller is
 /// stopped.
-struct PictureLoad final : IWaitable {
+struct SpriteBehaviourExtensions::PictureLoad final : IWaitable {
   bool KeepWaiting() override { return !isDone; }
   void Finish(const Ref<SpriteData>& loaded) {
     data = loaded;
@@ -167,7 +150,8 @@ struct PictureLoad final : IWaitable {
   bool isDone = false;
 };
 
-Ref<PictureLoad> LoadTextureImageSprite(const Picture& picture) {
+Ref<SpriteBehaviourExtensions::PictureLoad> SpriteBehaviourExtensions::LoadTextureImageSprite(
+    const Picture& picture) {
   const auto road = picture.loadFromUrl ? &LoadFromUrl
                     : CanLoadSpriteFromScriptableObject(picture.spriteNameOrUrl)
                         ? &LoadFromSpriteData
@@ -179,72 +163,79 @@ Ref<PictureLoad> LoadTextureImageSprite(const Picture& picture) {
 
 /// Calls back with nothing when the component is gone by then. A load asked for onto the component
 /// after this one takes its place, and this one's end leaves that one's spinner alone.
-Routine LoadImageSpriteCoroutine(Ref<Component> component, Picture picture, DataCallback callback) {
-  LoadingSpinners::RemoveLoadingSpinner(component);
+Routine SpriteBehaviourExtensions::LoadImageSpriteCoroutine(Ref<Component> component,
+                                                            Picture picture,
+                                                            DataCallback callback) {
+  RemoveLoadingSpinner(component);
   std::optional<uint64_t> spinner;
   if (picture.shouldAddLoadingSpinner && ImageNeedsDownload(picture))
-    spinner = LoadingSpinners::AddLoadingSpinner(component);
+    spinner = AddLoadingSpinner(component);
 
-  Ref<SpriteData> data = state->cachedURLSprites.GetOr(picture.spriteNameOrUrl);
+  Ref<SpriteData> data = CachedURLSprites().GetOr(picture.spriteNameOrUrl);
   if (!data) {
     const Ref<PictureLoad> load = LoadTextureImageSprite(picture);
     co_await load;
     data = load->data;
   }
-  if (spinner) LoadingSpinners::RemoveLoadingSpinner(component, *spinner);
+  if (spinner) RemoveLoadingSpinner(component, *spinner);
   callback(component ? data : nullptr);
 }
 
-bool IsForAnotherSprite(const Ref<Material>& material) {
-  return material && material->HasProperty(kEtcAlphaProperty);
+bool SpriteBehaviourExtensions::IsForAnotherSprite(const Ref<Material>& material) {
+  return material && material->HasProperty(_etcAlphaPropertyID);
 }
 
-void ApplyToImage(Image& image, const SpriteData& data) {
+void SpriteBehaviourExtensions::ApplyToImage(Image& image, const SpriteData& data) {
   image.SetSprite(data.spriteReference);
   if (data.materialReference || IsForAnotherSprite(image.GetMaterial()))
     image.SetMaterial(data.materialReference);
 }
 
-void ReplaceOnImage(Image& image, const SpriteData& data) {
+void SpriteBehaviourExtensions::ReplaceOnImage(Image& image, const SpriteData& data) {
   image.SetSprite(data.spriteReference);
   image.SetMaterial(data.materialReference);
 }
 
-void ApplyToRenderer(SpriteRenderer& renderer, const SpriteData& data) {
+void SpriteBehaviourExtensions::ApplyToRenderer(SpriteRenderer& renderer, const SpriteData& data) {
   renderer.SetSprite(data.spriteReference);
   if (data.materialReference) {
     renderer.SetSharedMaterial(data.materialReference);
   } else if (IsForAnotherSprite(renderer.SharedMaterial())) {
-    renderer.SetSharedMaterial(state->defaultSpriteMaterial);
+    // Made once, for every renderer that needs it.
+    if (!*_defaultSpriteMaterial)
+      *_defaultSpriteMaterial = New<Material>(Shader::Find("Sprites/Default"));
+    renderer.SetSharedMaterial(*_defaultSpriteMaterial);
   }
 }
 
 /// Notes a load onto the target as the last one asked for there, and returns its number.
-uint64_t AwaitLoad(const Ref<Object>& target) {
-  std::erase_if(state->awaitedLoads, [](const auto& awaited) { return !awaited.second.target; });
-  const uint64_t number = ++state->loadsAsked;
-  state->awaitedLoads[target.Identity()] = {number, target};
+uint64_t SpriteBehaviourExtensions::AwaitLoad(const Ref<Object>& target) {
+  std::erase_if(*_awaitedLoads, [](const auto& awaited) { return !awaited.second.target; });
+  const uint64_t number = ++*_loadsAsked;
+  (*_awaitedLoads)[target.Identity()] = {number, target};
   return number;
 }
 
 /// Whether the load of that number is still the last one asked for onto the target, which then
 /// awaits nothing more.
-bool TakeAwaitedLoad(const void* target, uint64_t number) {
-  const auto awaited = state->awaitedLoads.find(target);
-  if (awaited == state->awaitedLoads.end() || awaited->second.number != number) return false;
-  state->awaitedLoads.erase(awaited);
+bool SpriteBehaviourExtensions::TakeAwaitedLoad(const void* target, uint64_t number) {
+  const auto awaited = _awaitedLoads->find(target);
+  if (awaited == _awaitedLoads->end() || awaited->second.number != number) return false;
+  _awaitedLoads->erase(awaited);
   return true;
 }
 
 template <class Target>
-Ref<ICoroutineHelper> LoadOnto(const Ref<Target>& target, Picture picture,
-                               void (*apply)(Target&, const SpriteData&), Callback callback) {
+Ref<ICoroutineHelper> SpriteBehaviourExtensions::LoadOnto(const Ref<Target>& target,
+                                                          Picture picture,
+                                                          void (*apply)(Target&, const SpriteData&),
+                                                          Callback callback) {
   if (!target) return NullCoroutineHelper::Instance();
   // Whatever was asked for here before is no longer wanted, nothing included, and neither is the
   // spinner of one whose handle was stopped: a picture found at once, or none, starts no load that
   // would take it away.
-  const bool replacesALoad = state->awaitedLoads.erase(target.Identity()) > 0;
-  if (replacesALoad) LoadingSpinners::RemoveLoadingSpinner(target);
+  const bool replacesALoad = _awaitedLoads->erase(target.Identity()) > 0;
+  if (replacesALoad) RemoveLoadingSpinner(target);
   if (picture.spriteNameOrUrl.empty()) return NullCoroutineHelper::Instance();
   if (const Ref<Sprite> packed =
           picture.loadFromUrl ? nullptr : FindPacked(picture.spriteNameOrUrl)) {
@@ -269,43 +260,37 @@ Ref<ICoroutineHelper> LoadOnto(const Ref<Target>& target, Picture picture,
       LoadImageSpriteCoroutine(target, std::move(picture), Closure(onLoaded)));
 }
 
-}  // namespace
-
-namespace {
-
 template <class Target>
-bool Shows(const Target& target, const std::string& spriteName) {
+bool SpriteBehaviourExtensions::Shows(const Target& target, const std::string& spriteName) {
   const Ref<Sprite>& shown = target.GetSprite();
   return target.IsEnabled() && shown && !spriteName.empty() &&
          shown->Name() == SpriteDataUtils::BareName(spriteName);
 }
 
-}  // namespace
-
-bool ShowsPicture(const Image& image, const std::string& spriteName) {
+bool SpriteBehaviourExtensions::ShowsPicture(const Image& image, const std::string& spriteName) {
   return Shows(image, spriteName);
 }
 
-bool ShowsPicture(const SpriteRenderer& renderer, const std::string& spriteName) {
+bool SpriteBehaviourExtensions::ShowsPicture(const SpriteRenderer& renderer,
+                                             const std::string& spriteName) {
   return Shows(renderer, spriteName);
 }
 
-bool ForgetLoadOnto(const Detail::Cell* target) {
-  return state->awaitedLoads.erase(target) > 0;
+bool SpriteBehaviourExtensions::ForgetLoadOnto(const Detail::Cell* target) {
+  return _awaitedLoads->erase(target) > 0;
 }
 
-size_t LoadsNoted() {
-  return state->awaitedLoads.size();
+size_t SpriteBehaviourExtensions::LoadsNoted() {
+  return _awaitedLoads->size();
 }
 
-uint64_t LoadNotedOnto(const Detail::Cell* target) {
-  const auto noted = state->awaitedLoads.find(target);
-  return noted == state->awaitedLoads.end() ? 0 : noted->second.number;
+uint64_t SpriteBehaviourExtensions::LoadNotedOnto(const Detail::Cell* target) {
+  const auto noted = _awaitedLoads->find(target);
+  return noted == _awaitedLoads->end() ? 0 : noted->second.number;
 }
 
-namespace {
-
-Ref<PictureLoad> LoadStateSprite(const std::string& spriteName, bool shouldCache) {
+Ref<SpriteBehaviourExtensions::PictureLoad> SpriteBehaviourExtensions::LoadStateSprite(
+    const std::string& spriteName, bool shouldCache) {
   const Ref<Sprite> packed = FindPacked(spriteName);
   if (!packed && !spriteName.empty())
     return LoadTextureImageSprite({.spriteNameOrUrl = spriteName, .shouldCache = shouldCache});
@@ -316,10 +301,10 @@ Ref<PictureLoad> LoadStateSprite(const std::string& spriteName, bool shouldCache
 
 /// Like a picture asked for onto an image, a background still on its way gives way to whatever is
 /// asked for there after it.
-Routine LoadButtonBackground(Ref<Image> image, Picture picture) {
+Routine SpriteBehaviourExtensions::LoadButtonBackground(Ref<Image> image, Picture picture) {
   if (!image) co_return;
-  const bool replacesALoad = state->awaitedLoads.erase(image.Identity()) > 0;
-  if (replacesALoad) LoadingSpinners::RemoveLoadingSpinner(image);
+  const bool replacesALoad = _awaitedLoads->erase(image.Identity()) > 0;
+  if (replacesALoad) RemoveLoadingSpinner(image);
   if (const Ref<Sprite> packed = FindPacked(picture.spriteNameOrUrl)) {
     image->SetSprite(packed);
     if (replacesALoad) image->SetEnabled(true);
@@ -335,8 +320,9 @@ Routine LoadButtonBackground(Ref<Image> image, Picture picture) {
 }
 
 /// The pressed and disabled pictures of a button asked for again meanwhile are left to that ask.
-Routine LoadButtonSprites(Ref<Selectable> button, Picture background, std::string pressedName,
-                          std::string disabledName, Callback callback) {
+Routine SpriteBehaviourExtensions::LoadButtonSprites(Ref<Selectable> button, Picture background,
+                                                     std::string pressedName,
+                                                     std::string disabledName, Callback callback) {
   const uint64_t number = AwaitLoad(button);
   co_await LoadButtonBackground(button->GetComponent<Image>(), background);
 
@@ -352,32 +338,34 @@ Routine LoadButtonSprites(Ref<Selectable> button, Picture background, std::strin
   callback(true);
 }
 
-Ref<Material> MaterialOf(const Image& image) {
+Ref<Material> SpriteBehaviourExtensions::MaterialOf(const Image& image) {
   return image.GetMaterial();
 }
-Ref<Material> MaterialOf(const SpriteRenderer& renderer) {
+Ref<Material> SpriteBehaviourExtensions::MaterialOf(const SpriteRenderer& renderer) {
   return renderer.SharedMaterial();
 }
-void PutBack(Image& image, const State::TemplatePicture& kept) {
+void SpriteBehaviourExtensions::PutBack(Image& image, const TemplatePicture& kept) {
   image.SetSprite(kept.sprite);
   image.SetMaterial(kept.material);
 }
-void PutBack(SpriteRenderer& renderer, const State::TemplatePicture& kept) {
+void SpriteBehaviourExtensions::PutBack(SpriteRenderer& renderer, const TemplatePicture& kept) {
   renderer.SetSprite(kept.sprite);
   renderer.SetSharedMaterial(kept.material);
 }
 
 template <class Target>
-Ref<ICoroutineHelper> LoadOrTemplate(const Ref<Target>& target, const std::string& spriteName,
-                                     Callback callback, bool shouldAddLoadingSpinner,
-                                     bool shouldCache) {
+Ref<ICoroutineHelper> SpriteBehaviourExtensions::LoadOrTemplate(const Ref<Target>& target,
+                                                                const std::string& spriteName,
+                                                                Callback callback,
+                                                                bool shouldAddLoadingSpinner,
+                                                                bool shouldCache) {
   if (!target) return NullCoroutineHelper::Instance();
-  std::erase_if(state->templatePictures, [](const auto& kept) { return !kept.second.target; });
-  const State::TemplatePicture& kept =
-      state->templatePictures
-          .try_emplace(target.Identity(),
-                       State::TemplatePicture{target, target->GetSprite(), MaterialOf(*target),
-                                              target->IsEnabled()})
+  std::erase_if(*_templatePictures, [](const auto& kept) { return !kept.second.target; });
+  const TemplatePicture& kept =
+      _templatePictures
+          ->try_emplace(target.Identity(),
+                        TemplatePicture{target, target->GetSprite(), MaterialOf(*target),
+                                        target->IsEnabled()})
           .first->second;
   if (!spriteName.empty()) {
     // Shown as the template has it, unless it had no picture; the load hides it while it comes.
@@ -387,69 +375,68 @@ Ref<ICoroutineHelper> LoadOrTemplate(const Ref<Target>& target, const std::strin
   }
   // Whatever was on its way here gives way to the template's picture, and so does the spinner of
   // one that was stopped, which no later load would take away.
-  state->awaitedLoads.erase(target.Identity());
-  LoadingSpinners::RemoveLoadingSpinner(target);
+  _awaitedLoads->erase(target.Identity());
+  RemoveLoadingSpinner(target);
   PutBack(*target, kept);
   // A template that leaves the picture to the data shows none, rather than a plain square.
   target->SetEnabled(kept.enabled && kept.sprite);
   return NullCoroutineHelper::Instance();
 }
 
-}  // namespace
-
-Multicast<SpriteBehaviorFailureEventHandler>& LoadFailed() {
+Multicast<SpriteBehaviorFailureEventHandler>& SpriteBehaviourExtensions::LoadFailed() {
   return LoadFailures::OfSprites();
 }
 
-Ref<ICoroutineHelper> AsyncLoadSprite(const Ref<Image>& image, const std::string& spriteName,
-                                      Callback callback, bool shouldAddLoadingSpinner,
-                                      bool shouldCache) {
+Ref<ICoroutineHelper> SpriteBehaviourExtensions::AsyncLoadSprite(const Ref<Image>& image,
+                                                                 const std::string& spriteName,
+                                                                 Callback callback,
+                                                                 bool shouldAddLoadingSpinner,
+                                                                 bool shouldCache) {
   return LoadOnto(image, {spriteName, false, shouldAddLoadingSpinner, shouldCache}, &ApplyToImage,
                   std::move(callback));
 }
 
-Ref<ICoroutineHelper> AsyncLoadSprite(const Ref<SpriteRenderer>& renderer,
-                                      const std::string& spriteName, Callback callback,
-                                      bool shouldAddLoadingSpinner, bool shouldCache) {
+Ref<ICoroutineHelper> SpriteBehaviourExtensions::AsyncLoadSprite(
+    const Ref<SpriteRenderer>& renderer, const std::string& spriteName, Callback callback,
+    bool shouldAddLoadingSpinner, bool shouldCache) {
   return LoadOnto(renderer, {spriteName, false, shouldAddLoadingSpinner, shouldCache},
                   &ApplyToRenderer, std::move(callback));
 }
 
-Ref<ICoroutineHelper> AsyncLoadSpriteOrTemplate(const Ref<Image>& image,
-                                                const std::string& spriteName, Callback callback,
-                                                bool shouldAddLoadingSpinner, bool shouldCache) {
+Ref<ICoroutineHelper> SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
+    const Ref<Image>& image, const std::string& spriteName, Callback callback,
+    bool shouldAddLoadingSpinner, bool shouldCache) {
   return LoadOrTemplate(image, spriteName, std::move(callback), shouldAddLoadingSpinner,
                         shouldCache);
 }
 
-Ref<ICoroutineHelper> AsyncLoadSpriteOrTemplate(const Ref<SpriteRenderer>& renderer,
-                                                const std::string& spriteName, Callback callback,
-                                                bool shouldAddLoadingSpinner, bool shouldCache) {
+Ref<ICoroutineHelper> SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
+    const Ref<SpriteRenderer>& renderer, const std::string& spriteName, Callback callback,
+    bool shouldAddLoadingSpinner, bool shouldCache) {
   return LoadOrTemplate(renderer, spriteName, std::move(callback), shouldAddLoadingSpinner,
                         shouldCache);
 }
 
-Ref<ICoroutineHelper> AsyncLoadSpriteFromURL(const Ref<Image>& image, const std::string& url,
-                                             Callback callback, bool shouldAddLoadingSpinner,
-                                             bool shouldCache) {
+Ref<ICoroutineHelper> SpriteBehaviourExtensions::AsyncLoadSpriteFromURL(
+    const Ref<Image>& image, const std::string& url, Callback callback,
+    bool shouldAddLoadingSpinner, bool shouldCache) {
   return LoadOnto(image, {url, true, shouldAddLoadingSpinner, shouldCache}, &ReplaceOnImage,
                   std::move(callback));
 }
 
-Ref<ICoroutineHelper> AsyncLoadSprites(const Ref<Selectable>& button,
-                                       const std::string& backgroundSpriteName,
-                                       const std::string& pressedSpriteName,
-                                       const std::string& disabledSpriteName, Callback callback,
-                                       bool shouldCache) {
+Ref<ICoroutineHelper> SpriteBehaviourExtensions::AsyncLoadSprites(
+    const Ref<Selectable>& button, const std::string& backgroundSpriteName,
+    const std::string& pressedSpriteName, const std::string& disabledSpriteName, Callback callback,
+    bool shouldCache) {
   if (!button || backgroundSpriteName.empty()) return NullCoroutineHelper::Instance();
   return CoroutineHelper::StartCoroutine(LoadButtonSprites(
       button, {.spriteNameOrUrl = backgroundSpriteName, .shouldCache = shouldCache},
       pressedSpriteName, disabledSpriteName, std::move(callback)));
 }
 
-Ref<ICoroutineHelper> AsyncLoadFBSprite(const Ref<Image>& image, const std::string& fbUserID,
-                                        const std::string& defaultProfileImage,
-                                        const std::string& size) {
+Ref<ICoroutineHelper> SpriteBehaviourExtensions::AsyncLoadFBSprite(
+    const Ref<Image>& image, const std::string& fbUserID, const std::string& defaultProfileImage,
+    const std::string& size) {
   if (!ProfilePictureHook().IsCallable()) return AsyncLoadSprite(image, defaultProfileImage);
   if (!image) return NullCoroutineHelper::Instance();
   // A kept view shows its template's picture until this player's lands, never the last player's.
@@ -462,8 +449,8 @@ Ref<ICoroutineHelper> AsyncLoadFBSprite(const Ref<Image>& image, const std::stri
       }));
 }
 
-ProfilePictureLoader& ProfilePictureHook() {
-  return *profilePictureHook;
+SpriteBehaviourExtensions::ProfilePictureLoader& SpriteBehaviourExtensions::ProfilePictureHook() {
+  return *_profilePictureHook;
 }
 
-}  // namespace Tarnix::Core::SpriteBehaviourExtensions
+}  // namespace Tarnix::Core

@@ -25,7 +25,7 @@ namespace {
 /// A picture of the server's, from the web or of the game's own sprites.
 Ref<Core::ICoroutineHelper> LoadInto(const Ref<Image>& image, const std::string& address,
                                      Core::SpriteBehaviourExtensions::Callback callback) {
-  namespace Sprites = Core::SpriteBehaviourExtensions;
+  using Sprites = Core::SpriteBehaviourExtensions;
   return Core::StringExtensions::CheckValidURL(address)
              ? Sprites::AsyncLoadSpriteFromURL(image, address, std::move(callback), true, true)
              : Sprites::AsyncLoadSprite(image, address, std::move(callback), true, true);

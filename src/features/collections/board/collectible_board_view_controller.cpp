@@ -28,7 +28,6 @@
 namespace Tarnix::Game::Collectibles {
 
 using namespace UI;
-using Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate;
 
 namespace {
 
@@ -115,9 +114,9 @@ void CollectibleBoardView::UpdateCollectibleBoardState() {
   const bool levels = _dataSource->ShowMultipleCollectionLevelInfo();
   _collectionLevelInfoContainer->SetActive(levels);
   if (levels) {
-    _imageHelpers.push_back(AsyncLoadSpriteOrTemplate(_collectionLevelBanner,
-                                                      _dataSource->CollectionLevelBannerImageName(),
-                                                      nullptr, true, true));
+    _imageHelpers.push_back(Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
+        _collectionLevelBanner, _dataSource->CollectionLevelBannerImageName(), nullptr, true,
+        true));
     _collectionLevelTitleLabel->SetText(_dataSource->CollectionLevelTitle());
   }
   _animatorAdapter->SetBool(kAnimBoolCollectionComplete, _dataSource->IsCollectionComplete());
@@ -148,8 +147,8 @@ void CollectibleItemView::Configure(const CollectibleItemViewConfig& config) {
   CleanUp();
   // The board's tiles are kept for its next page: a name that is empty shows the template's
   // picture, not the last page's.
-  _imageHelpers.push_back(AsyncLoadSpriteOrTemplate(_collectibleImage, data.CollectibleImageName(),
-                                                    nullptr, false, true));
+  _imageHelpers.push_back(Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
+      _collectibleImage, data.CollectibleImageName(), nullptr, false, true));
   const bool progress = data.ShowProgress();
   _progressContainer->SetActive(progress);
   if (progress) {
@@ -157,8 +156,8 @@ void CollectibleItemView::Configure(const CollectibleItemViewConfig& config) {
     _progressFillImage->SetColor(data.ProgressColor());
   }
   _tileBackgroundObject->SetActive(data.IsBingoed());
-  _imageHelpers.push_back(AsyncLoadSpriteOrTemplate(_backgroundImage, data.BackgroundImageName(),
-                                                    nullptr, false, true));
+  _imageHelpers.push_back(Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
+      _backgroundImage, data.BackgroundImageName(), nullptr, false, true));
   _delegate = config.viewDelegate;
   _delegate->SetViewTransform(&Owner());
 }

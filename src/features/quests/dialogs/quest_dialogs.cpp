@@ -112,7 +112,7 @@ void LoadSprite(std::vector<Ref<Core::ICoroutineHelper>>& loads, const Ref<Image
 void LoadPicture(std::vector<Ref<Core::ICoroutineHelper>>& loads, const Ref<Image>& image,
                  const std::string& name, bool shouldCache) {
   if (!image) return;
-  namespace Sprites = Core::SpriteBehaviourExtensions;
+  using Sprites = Core::SpriteBehaviourExtensions;
   if (!Core::StringExtensions::CheckValidURL(name))
     return LoadSprite(loads, image, name, shouldCache);
   // The template's picture is noted before a web picture covers it, for a next user that names

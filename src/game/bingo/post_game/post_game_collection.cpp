@@ -31,7 +31,6 @@ namespace Tarnix::Game::Bingo {
 using namespace UI;
 using Collectibles::CollectibleBoardViewController;
 using Core::CoroutineHelper;
-using Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate;
 using Rewards::DailyBonusReward;
 using Rewards::IReward;
 
@@ -211,7 +210,7 @@ void PostGameRewardCollectibleView::Configure(
   }
   if (!_dataSource->HasCompletionReward()) return;
   _completionRewardLabel->SetText(_dataSource->CompletionRewardText());
-  _imageHelper = AsyncLoadSpriteOrTemplate(
+  _imageHelper = Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
       _completionRewardImage, _dataSource->CompletionRewardImageName(), nullptr, true, true);
 }
 

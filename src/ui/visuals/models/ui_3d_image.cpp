@@ -186,14 +186,15 @@ void UI3DImage::CleanupModel() {
 void UI3DImage::SetupFallback() {
   const Ref<Image> image = FallbackImage();
   image->Owner().SetActive(true);
-  using namespace SpriteBehaviourExtensions;
+  using Sprites = SpriteBehaviourExtensions;
   // A kept image given no picture, or one from the web, starts from its template's, not the last.
   if (!StringExtensions::CheckValidURL(_fallbackSpriteName)) {
-    _fallbackLoad = AsyncLoadSpriteOrTemplate(image, _fallbackSpriteName, nullptr, true, true);
+    _fallbackLoad =
+        Sprites::AsyncLoadSpriteOrTemplate(image, _fallbackSpriteName, nullptr, true, true);
     return;
   }
-  AsyncLoadSpriteOrTemplate(image, "");
-  _fallbackLoad = AsyncLoadSpriteFromURL(image, _fallbackSpriteName, nullptr, true, true);
+  Sprites::AsyncLoadSpriteOrTemplate(image, "");
+  _fallbackLoad = Sprites::AsyncLoadSpriteFromURL(image, _fallbackSpriteName, nullptr, true, true);
 }
 
 void UI3DImage::AddLoadingSpinner() {
