@@ -7,9 +7,9 @@
 #include "base/lists.h"
 #include "base/log.h"
 #include "client/api/request_builder.h"
+#include "client/change_events/change_event_controller.h"
 #include "client/change_events/change_event_device_copy.h"
 #include "client/change_events/change_event_sender.h"
-#include "client/change_events/change_event_store.h"
 #include "client/change_events/set_aside_change_events.h"
 #include "client/context/login_controller.h"
 #include "client/context/user_info.h"
@@ -93,7 +93,7 @@ void ChangeEventAccounts::Start() {
 
 bool ChangeEventAccounts::HoldWhatAStartFinds(std::vector<Ref<IChangeEvent>>& events) {
   if (const int32_t account = TheirAccount(_accountPath);
-      account > 0 && !_store.settings->disableCECache) {
+      account > 0 && !_controller._settings->disableCECache) {
     if (!events.empty()) {
       // A call that moves the device to another account may have been applied, and the game
       // ended before it heard: the login that follows may name another account, which must not
@@ -124,7 +124,7 @@ bool ChangeEventAccounts::HoldWhatAStartFinds(std::vector<Ref<IChangeEvent>>& ev
 // The file that names their account
 
 void ChangeEventAccounts::KeepTheirAccount() {
-  if (_store.settings->disableCECache || PlayersAccount() < 1) return;
+  if (_controller._settings->disableCECache || PlayersAccount() < 1) return;
   // The queue's file holds another account's events, which the file names already; this
   // account's are in a file of its own, whichever account the call takes the device to.
   if (KeepsBesideTheirs()) return;
@@ -234,7 +234,7 @@ void ChangeEventAccounts::SettleTheEventsOfEachAccount() {
   // A login whose answer the game context dropped names no account; nor does the built-in record.
   // With a batch on its way, what comes back could not go ahead of it: the next login settles.
   if (LoginNamedNone() || PlayersAccount() < 1) return;
-  if (!_store.pendingChangeEvents.IsEmpty()) return;
+  if (!_controller._pendingChangeEvents.IsEmpty()) return;
   const int32_t account = PlayersAccount();
   _waitsForItsAccount = false;
 
@@ -282,14 +282,14 @@ void ChangeEventAccounts::SettleTheEventsOfEachAccount() {
     Log::Warning("Could not remove {0}; the server passes over its events at a later login",
                  Aside::PathOf(account));
   ForgetTheirAccount();
-  if (changed && _sender.ShouldFlushChangeEvents() && !_sender.CantSendOnTimer())
+  if (changed && _sender.ShouldFlushChangeEvents() && !_controller._cantSendOnTimer)
     _sender.FlushChangeEvents(false, false);
 }
 
 void ChangeEventAccounts::HoldUntilALoginNamesTheAccount() {
   // The game plays on the account it had, whose events go on being numbered from its version, but
   // the device may be on another by now: from here on nothing is sent until a login says which.
-  if (_store.settings->disableCECache || !UserInfo::IsAvailable()) return;
+  if (_controller._settings->disableCECache || !UserInfo::IsAvailable()) return;
   const int32_t account = UserInfo::Instance()->Id();
   if (account < 1) return;
   if (KeepsBesideTheirs() || (!_held.empty() && _heldFor != account)) {
@@ -318,7 +318,7 @@ void ChangeEventAccounts::HoldUntilALoginNamesTheAccount() {
 }
 
 void ChangeEventAccounts::HoldWhatIsQueued(bool forTheLogin) {
-  ChangeEventQueue& queued = _store.changeEvents;
+  ChangeEventQueue& queued = _controller._changeEvents;
   const uint32_t next = queued.NextChangeEventVersion();
   if (_holdingAside == 0) {
     _held.insert(_held.end(), queued.begin(), queued.end());
@@ -337,14 +337,14 @@ void ChangeEventAccounts::HoldWhatIsQueued(bool forTheLogin) {
   // From here on as at a start that found them: the login's answer numbers what follows, and its
   // account takes the held events or sets them aside.
   _holdingInThisRun = false;
-  _store.Empty();
+  _controller.Empty();
 }
 
 void ChangeEventAccounts::TakeBack(const std::vector<Ref<IChangeEvent>>& events) {
-  const uint32_t next = _store.changeEvents.BaseChangeEventVersion();
+  const uint32_t next = _controller._changeEvents.BaseChangeEventVersion();
   // What the queue holds already, as after a kill that left them in both files, it keeps once.
   std::map<uint32_t, Bytes> queued;
-  for (const Ref<IChangeEvent>& event : _store.changeEvents)
+  for (const Ref<IChangeEvent>& event : _controller._changeEvents)
     queued[ChangeEventQueue::KeptVersionOf(event)] = event->Serialize();
   std::vector<Ref<IChangeEvent>> ahead;
   for (const Ref<IChangeEvent>& event : events) {
@@ -367,8 +367,8 @@ void ChangeEventAccounts::TakeBack(const std::vector<Ref<IChangeEvent>>& events)
   ChangeEventQueue queue(next);
   for (const Ref<IChangeEvent>& event : ahead) queue.AddChangeEventWithoutVersionChange(event);
   // What the player did since the login follows them, numbered on.
-  queue.AddEventsFromQueue(_store.changeEvents);
-  _store.changeEvents = std::move(queue);
+  queue.AddEventsFromQueue(_controller._changeEvents);
+  _controller._changeEvents = std::move(queue);
 }
 
 // A switch of account
@@ -377,9 +377,9 @@ void ChangeEventAccounts::SetAsideWhatWasQueued() {
   // What the account that the device leaves queued since the call that moved it, or sent in a
   // batch whose answer will be taken by nobody now, waits aside for it as held events do: it goes
   // when that account signs in on this device again, and the server passes over what it has.
-  if (_queueAccount < 1 || _store.settings->disableCECache) return;
-  if (_store.hasBeenInitialized) _sender.QueueConsequences();
-  std::vector<Ref<IChangeEvent>> unsent = _store.Unconfirmed();
+  if (_queueAccount < 1 || _controller._settings->disableCECache) return;
+  if (_controller._hasBeenInitialized) _sender.QueueConsequences();
+  std::vector<Ref<IChangeEvent>> unsent = _controller.Unconfirmed();
   if (unsent.empty()) return;
   if (!Aside::Add(_queueAccount, unsent)) {
     // The disk refused their file. Where nothing else is held they are held as a kill's are, alone
@@ -400,7 +400,7 @@ void ChangeEventAccounts::SetAsideWhatWasQueued() {
   }
   Log::Warning("Set aside {0} change events, {1}, of account {2}, which the device leaves",
                Count(unsent), ChangeEventQueue::VersionsOf(unsent), _queueAccount);
-  _store.changeEvents = ChangeEventQueue(_store.NextChangeEventVersion());
+  _controller._changeEvents = ChangeEventQueue(_controller.NextChangeEventVersion());
 }
 
 void ChangeEventAccounts::LetGoForASwitch() {
@@ -457,7 +457,7 @@ bool ChangeEventAccounts::KeepBesideTheirs() {
   // Numbered by a login whose account hasn't taken back what waits for it yet: kept once it has,
   // in the same frame, so that none takes the version of one that waits.
   if (account == 0) return true;
-  const std::vector<Ref<IChangeEvent>> own = _store.Unconfirmed();
+  const std::vector<Ref<IChangeEvent>> own = _controller.Unconfirmed();
   // Added to what waits there: some of them may have left the memory for that file already, or
   // wait there for a login to take them back. The server passes over those that it has.
   const bool kept = own.empty() || Aside::Add(account, own);

@@ -10,7 +10,7 @@ namespace Tarnix::Core {
 
 class ChangeEventDeviceCopy;
 class ChangeEventSender;
-struct ChangeEventStore;
+class ChangeEventController;
 
 /// Whose the change events are. A call that can move the device to another account (a sign-in, a
 /// sign-out) names, in a file beside the queue, the account that the kept events belong to, until
@@ -19,9 +19,9 @@ struct ChangeEventStore;
 /// of their own, until it signs in on the device again.
 class ChangeEventAccounts {
  public:
-  ChangeEventAccounts(ChangeEventStore& store, ChangeEventDeviceCopy& deviceCopy,
+  ChangeEventAccounts(ChangeEventController& controller, ChangeEventDeviceCopy& deviceCopy,
                       ChangeEventSender& sender)
-      : _store(store), _deviceCopy(deviceCopy), _sender(sender) {}
+      : _controller(controller), _deviceCopy(deviceCopy), _sender(sender) {}
 
   static bool MovesTheDevice(const IAPIRequest& request);
   static bool IsLogin(const IAPIRequest& request);
@@ -88,7 +88,7 @@ class ChangeEventAccounts {
   /// Keeps the held events again, alone in the queue's file.
   void KeepTheHeldAgain() const;
 
-  ChangeEventStore& _store;
+  ChangeEventController& _controller;
   ChangeEventDeviceCopy& _deviceCopy;
   ChangeEventSender& _sender;
   std::string _accountPath;

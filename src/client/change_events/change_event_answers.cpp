@@ -6,7 +6,6 @@
 #include "client/change_events/change_event_controller.h"
 #include "client/change_events/change_event_device_copy.h"
 #include "client/change_events/change_event_sender.h"
-#include "client/change_events/change_event_store.h"
 #include "client/context/login_controller.h"
 #include "client/context/user_info.h"
 #include "platform/diagnostics/breadcrumb.h"
@@ -35,13 +34,13 @@ bool IsRefusedForWantOfSession(const ResponseMessage& response) {
 }  // namespace
 
 void ChangeEventAnswers::HearStartingVersion(const GameContextValue& value) {
-  if (_store.hasBeenInitialized || _store.waitForTheServersVersion) return;
+  if (_controller._hasBeenInitialized || _controller._waitForTheServersVersion) return;
   if (const auto* version = std::get_if<uint32_t>(&value))
     ResetQueuesWithServerChangeEventVersion(*version);
-  _store.hasBeenInitialized = true;
+  _controller._hasBeenInitialized = true;
   // What waited for its numbers has them now, and can be kept.
-  if (!_store.changeEvents.IsEmpty() &&
-      _store.settings->offlineCacheUpdateMode == OfflineCacheUpdateMode::UpdateOnAdd)
+  if (!_controller._changeEvents.IsEmpty() &&
+      _controller._settings->offlineCacheUpdateMode == OfflineCacheUpdateMode::UpdateOnAdd)
     _deviceCopy.CacheChangeEvents();
 }
 
@@ -49,7 +48,7 @@ void ChangeEventAnswers::HearGameContextFromServer(const GameContextData& gameCo
   const GameContextValue* value = gameContextData.Find(GameContextMessage::kChangeEventVersion);
   const auto* version = std::get_if<uint32_t>(value);
   if (!version) return;
-  if (std::exchange(_store.waitForTheServersVersion, false)) {
+  if (std::exchange(_controller._waitForTheServersVersion, false)) {
     // The events kept with versions that can't be trusted are numbered on from the server's.
     HearStartingVersion(*value);
     return;
@@ -58,7 +57,7 @@ void ChangeEventAnswers::HearGameContextFromServer(const GameContextData& gameCo
 }
 
 void ChangeEventAnswers::HearLogin() {
-  _store.hasLoggedIn = true;
+  _controller._hasLoggedIn = true;
   _accounts.HearLogin();
   _sender.RestartTimer();
 }
@@ -66,21 +65,22 @@ void ChangeEventAnswers::HearLogin() {
 void ChangeEventAnswers::HearSuccess(const Ref<IAPIRequest>& request,
                                      const Ref<ResponseMessage>& response) {
   const bool movedAway = _accounts.HearAnswerToAMove(*request, *response);
-  if (request == _store.carrier && !response->callResult->clearLocalData &&
-      !_store.pendingChangeEvents.IsEmpty() && LeavesTheBatchUnconfirmed(*response)) {
+  if (request == _controller._carrier && !response->callResult->clearLocalData &&
+      !_controller._pendingChangeEvents.IsEmpty() && LeavesTheBatchUnconfirmed(*response)) {
     // The server names its version in every answer to a call that carries events. One that
     // doesn't reach the batch is not its answer: cut short where a record ended, or an earlier
     // call's. The batch goes again with the next send, and what the server has of it already is
     // passed over.
     Log::Warning(
         "The answer to {0} doesn't say that the server has change events {1}; they go again",
-        request->GetRequestMessage()->method, _store.pendingChangeEvents.VersionDescription());
-    _store.RequeuePendingEventsBeforeLastRequest();
+        request->GetRequestMessage()->method,
+        _controller._pendingChangeEvents.VersionDescription());
+    _controller.RequeuePendingEventsBeforeLastRequest();
     _sender.TakeWhetherMoreFollow();
-  } else if (request == _store.carrier) {
-    _store.ResetPendingChangeEvents();
+  } else if (request == _controller._carrier) {
+    _controller.ResetPendingChangeEvents();
     // The rest of a long queue follows at once, rather than a batch at each tick of the timer.
-    if (_sender.TakeWhetherMoreFollow() && !_sender.CantSendOnTimer())
+    if (_sender.TakeWhetherMoreFollow() && !_controller._cantSendOnTimer)
       _sender.FlushChangeEvents(false, false);
   }
   // What the account that the device leaves queued while the move was on its way waits aside for
@@ -94,7 +94,7 @@ void ChangeEventAnswers::HearSuccess(const Ref<IAPIRequest>& request,
 
 bool ChangeEventAnswers::LeavesTheBatchUnconfirmed(const ResponseMessage& response) {
   const uint32_t serverVersion = ServerVersionIn(response);
-  if (serverVersion >= _store.pendingChangeEvents.LastChangeEventVersion()) {
+  if (serverVersion >= _controller._pendingChangeEvents.LastChangeEventVersion()) {
     _answersThatNamedNone = 0;
     return false;
   }
@@ -104,7 +104,7 @@ bool ChangeEventAnswers::LeavesTheBatchUnconfirmed(const ResponseMessage& respon
   Log::Warning(
       "{0} answers in a row name no change-event version; their success is taken to say that the "
       "server has change events {1}",
-      _answersThatNamedNone, _store.pendingChangeEvents.VersionDescription());
+      _answersThatNamedNone, _controller._pendingChangeEvents.VersionDescription());
   _answersThatNamedNone = 0;
   return false;
 }
@@ -131,8 +131,8 @@ void ChangeEventAnswers::HearError(const Ref<IAPIRequest>& request,
   if (serverVersion != 0) {
     // The server passes over an event it refuses and applies the rest of the batch.
     ResetQueuesWithServerChangeEventVersion(serverVersion, true);
-  } else if (request == _store.carrier) {
-    _store.RequeuePendingEventsBeforeLastRequest();
+  } else if (request == _controller._carrier) {
+    _controller.RequeuePendingEventsBeforeLastRequest();
   }
   if (mayHaveMoved) _accounts.HoldUntilALoginNamesTheAccount();
   if (!isSyncError) return;
@@ -163,10 +163,10 @@ bool ChangeEventAnswers::RefusesServerVersion(uint32_t serverChangeEventVersion)
 void ChangeEventAnswers::ResetQueuesWithServerChangeEventVersion(uint32_t serverChangeEventVersion,
                                                                  bool keepWhatFollows) {
   if (serverChangeEventVersion == 0 || RefusesServerVersion(serverChangeEventVersion)) return;
-  _store.ResetQueuesWithChangeEventVersion(serverChangeEventVersion + 1, keepWhatFollows);
+  _controller.ResetQueuesWithChangeEventVersion(serverChangeEventVersion + 1, keepWhatFollows);
   // The dropped events must not come back after a crash, under versions that are free again;
   // those held for an account that the login hasn't named yet stay kept.
-  if (!_store.changeEvents.IsEmpty()) return;
+  if (!_controller._changeEvents.IsEmpty()) return;
   if (!_accounts.HoldsAny()) {
     _deviceCopy.RemoveKeptQueue();
   } else {
@@ -177,12 +177,12 @@ void ChangeEventAnswers::ResetQueuesWithServerChangeEventVersion(uint32_t server
 void ChangeEventAnswers::CheckForServerVersionMismatch(uint32_t serverChangeEventVersion) {
   // An answer that overtook the batch knows nothing of it, and would set the numbering back. Events
   // that wait for the first version are numbered from it, not measured against it.
-  if (!_store.hasBeenInitialized || !_store.pendingChangeEvents.IsEmpty() ||
+  if (!_controller._hasBeenInitialized || !_controller._pendingChangeEvents.IsEmpty() ||
       _accounts.HoldsInThisRun() || RefusesServerVersion(serverChangeEventVersion))
     return;
-  _store.changeEvents.DiscardChangeEventsBeforeVersion(serverChangeEventVersion + 1);
-  _store.pendingChangeEvents.SetBaseChangeEventVersion(
-      _store.changeEvents.BaseChangeEventVersion());
+  _controller._changeEvents.DiscardChangeEventsBeforeVersion(serverChangeEventVersion + 1);
+  _controller._pendingChangeEvents.SetBaseChangeEventVersion(
+      _controller._changeEvents.BaseChangeEventVersion());
 }
 
 }  // namespace Tarnix::Core

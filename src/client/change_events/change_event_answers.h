@@ -8,7 +8,7 @@ namespace Tarnix::Core {
 class ChangeEventAccounts;
 class ChangeEventDeviceCopy;
 class ChangeEventSender;
-struct ChangeEventStore;
+class ChangeEventController;
 
 /// What the server's answers do to the change events: the answer to a batch confirms it or puts
 /// it back, the version that an answer names numbers the queue and drops what the server has, and
@@ -22,9 +22,9 @@ class ChangeEventAnswers {
   /// never name it would get the batch, and every event queued behind it, for ever.
   static constexpr int kAnswersThatNameNoVersion = 3;
 
-  ChangeEventAnswers(ChangeEventStore& store, ChangeEventSender& sender,
+  ChangeEventAnswers(ChangeEventController& controller, ChangeEventSender& sender,
                      ChangeEventDeviceCopy& deviceCopy, ChangeEventAccounts& accounts)
-      : _store(store), _sender(sender), _deviceCopy(deviceCopy), _accounts(accounts) {}
+      : _controller(controller), _sender(sender), _deviceCopy(deviceCopy), _accounts(accounts) {}
 
   /// The game context's version, from its kept models or an answer: the first one numbers the
   /// queue.
@@ -42,7 +42,7 @@ class ChangeEventAnswers {
   /// Whether the success of the call that carried the batch leaves it unconfirmed.
   bool LeavesTheBatchUnconfirmed(const ResponseMessage& response);
 
-  ChangeEventStore& _store;
+  ChangeEventController& _controller;
   ChangeEventSender& _sender;
   ChangeEventDeviceCopy& _deviceCopy;
   ChangeEventAccounts& _accounts;

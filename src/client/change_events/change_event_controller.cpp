@@ -7,6 +7,7 @@
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "core/lifecycle/engine_lifecycle_helper.h"
 #include "platform/device/device_utils.h"
+#include "platform/diagnostics/breadcrumb.h"
 #include "platform/diagnostics/tracker_events.h"
 #include "platform/tracking/diagnostic_rows.h"
 #include "protocol/messages/core/game_context.gen.h"
@@ -55,7 +56,7 @@ Multicast<void()>& ChangeEventController::OnCouldNotKeepChangeEvents() {
 void ChangeEventController::Init(ITarnAPI& tarnAPI,
                                  IGameContextControllerInternal& gameContextController,
                                  Ref<ChangeEventControllerSettings> settings) {
-  _store.gameContext = &gameContextController;
+  _gameContextController = &gameContextController;
   const Telling telling(*this);
   _observer = New<GameContextObserver>();
   _observer->propertyName = GameContextMessage::kChangeEventVersion;
@@ -63,12 +64,12 @@ void ChangeEventController::Init(ITarnAPI& tarnAPI,
   _observer->GameContextUpdated = BindWeak(this, &Self::HandleObserverGameContextUpdated);
   _observer->Subscribe();
 
-  _store.settings = std::move(settings);
-  _sender.SetCantSendOnTimer(_store.settings->cantSendOnTimer);
-  _store.changeEvents = ChangeEventQueue(1);
-  _store.pendingChangeEvents = ChangeEventQueue(1);
+  _settings = std::move(settings);
+  _cantSendOnTimer = _settings->cantSendOnTimer;
+  _changeEvents = ChangeEventQueue(1);
+  _pendingChangeEvents = ChangeEventQueue(1);
   _accounts.Start();
-  _deviceCopy.Start();
+  _changeEventCache.Start();
 
   // Held weakly, each of them: a controller let go without its Dispose goes with its last holder,
   // and its subscriptions end with it.
@@ -89,7 +90,7 @@ void ChangeEventController::Init(ITarnAPI& tarnAPI,
   ApplicationLifecycleUtils::RegisterForApplicationQuit(
       BindWeak(this, &Self::HandleOnApplicationQuit));
 
-  _deviceCopy.RestoreCachedChangeEvents();
+  _changeEventCache.RestoreCachedChangeEvents();
 }
 
 void ChangeEventController::Dispose() {
@@ -105,7 +106,7 @@ void ChangeEventController::Dispose() {
       Bind(this, &Self::HandleOnApplicationQuit));
   std::exchange(_observer, nullptr)->Dispose();
   _sender.QueueConsequences();
-  _deviceCopy.CacheChangeEvents();
+  _changeEventCache.CacheChangeEvents();
 }
 
 ChangeEventController::~ChangeEventController() {
@@ -193,23 +194,23 @@ void ChangeEventController::HandleAPIRequestError(const Ref<IAPIRequest>& reques
 void ChangeEventController::DiscardChangeEvents() {
   const Telling telling(*this);
   LeaveBreadcrumb("ChangeEventController#DiscardChangeEvents");
-  _store.changeEvents = ChangeEventQueue(NextChangeEventVersion());
-  _deviceCopy.CacheChangeEvents();
+  _changeEvents = ChangeEventQueue(NextChangeEventVersion());
+  _changeEventCache.CacheChangeEvents();
 }
 
 // The device leaves their server, and the quit that follows would keep them again for the next
 // one: they may still reach their own from memory, at the quit, but are kept no more.
 void ChangeEventController::ClearChangeEventCache() {
-  _deviceCopy.RemoveKeptQueue();
-  _deviceCopy.StopKeeping();
+  _changeEventCache.RemoveKeptQueue();
+  _changeEventCache.StopKeeping();
 }
 
 void ChangeEventController::ResetChangeEventController() {
   const Telling telling(*this);
   _accounts.LetGoForASwitch();
   _sender.DropConsequences();
-  _store.Empty();
-  ++_store.storeGeneration;
+  Empty();
+  ++_storeGeneration;
 }
 
 void ChangeEventController::DebugForceSyncError() {
@@ -222,17 +223,68 @@ void ChangeEventController::DebugAddChangeEvents() {
   _debug.AddChangeEvents();
 }
 
+std::vector<Ref<IChangeEvent>> ChangeEventController::Unconfirmed() const {
+  std::vector<Ref<IChangeEvent>> events(_pendingChangeEvents.begin(), _pendingChangeEvents.end());
+  events.insert(events.end(), _changeEvents.begin(), _changeEvents.end());
+  return events;
+}
+
+void ChangeEventController::Empty() {
+  _changeEvents = ChangeEventQueue(1);
+  _pendingChangeEvents = ChangeEventQueue(1);
+  _carrier = nullptr;
+  _hasBeenInitialized = false;
+  _waitForTheServersVersion = false;
+}
+
+void ChangeEventController::ResetPendingChangeEvents() {
+  LeaveBreadcrumb("ChangeEventController#ResetPendingChangeEvents");
+  _pendingChangeEvents = ChangeEventQueue(_changeEvents.BaseChangeEventVersion());
+  _carrier = nullptr;
+  // The version before the queue's first: the last that the server has.
+  RaiseGameContextVersion(_pendingChangeEvents.LastChangeEventVersion(), true);
+}
+
+void ChangeEventController::RequeuePendingEventsBeforeLastRequest() {
+  _pendingChangeEvents.AddEventsFromQueue(_changeEvents);
+  _changeEvents = std::move(_pendingChangeEvents);
+  ResetPendingChangeEvents();
+}
+
+void ChangeEventController::ResetQueuesWithChangeEventVersion(uint32_t changeEventVersion,
+                                                              bool keepWhatFollows) {
+  _pendingChangeEvents = ChangeEventQueue(changeEventVersion);
+  _carrier = nullptr;
+  if (!std::exchange(_hasBeenInitialized, true)) {
+    // What the player did before the numbering was known is numbered from here on.
+    ChangeEventQueue numbered(changeEventVersion);
+    numbered.AddEventsFromQueue(_changeEvents);
+    _changeEvents = std::move(numbered);
+    return;
+  }
+  // Events queued after the batch, numbered on from the server's version, are still what the
+  // player did: the server takes them as they come.
+  const bool follows =
+      keepWhatFollows && changeEventVersion == _changeEvents.BaseChangeEventVersion();
+  if (changeEventVersion != NextChangeEventVersion() && !follows)
+    _changeEvents = ChangeEventQueue(changeEventVersion);
+}
+
+void ChangeEventController::RaiseGameContextVersion(uint32_t version, bool save) const {
+  if (_gameContextController) _gameContextController->UpdateChangeEventVersion(version, save);
+}
+
 void ChangeEventController::ReportTheQueue() {
   QzLog::QzLogDiagnosticTracker::SendDiagnosticQzLogTrackData("CEAddedInBetweenAPICalls", {},
                                                               ChangeEventQueueDescription());
 }
 
 void ChangeEventController::TellTheGameContext() const {
-  if (!_store.gameContext) return;
-  _store.gameContext->UpdateUnconfirmedChangeEvents(
+  if (!_gameContextController) return;
+  _gameContextController->UpdateUnconfirmedChangeEvents(
       {.queued = HasPendingChangeEvents(),
-       .onItsWay = !_store.pendingChangeEvents.IsEmpty(),
-       .lastVersion = _store.changeEvents.LastChangeEventVersion(),
+       .onItsWay = !_pendingChangeEvents.IsEmpty(),
+       .lastVersion = _changeEvents.LastChangeEventVersion(),
        .waitForTheirAccount = WaitsToKnowItsAccount()});
 }
 

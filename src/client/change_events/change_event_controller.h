@@ -6,14 +6,16 @@
 #include "client/change_events/change_event_answers.h"
 #include "client/change_events/change_event_debug_actions.h"
 #include "client/change_events/change_event_device_copy.h"
+#include "client/change_events/change_event_queue.h"
 #include "client/change_events/change_event_sender.h"
-#include "client/change_events/change_event_store.h"
+#include "client/change_events/change_event_settings.h"
 #include "client/context/game_context_data.h"
 #include "client/i_change_event_controller.h"
 
 namespace Tarnix::Core {
 
 class GameContextObserver;
+class IGameContextControllerInternal;
 
 /// The queue of change events, the one batch that is on its way, and their file on the device. Its
 /// parts each do one job: the sender queues and sends, the answers hear the server, the device
@@ -41,21 +43,21 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   ~ChangeEventController() override;
 
   /// Not sent yet.
-  const ChangeEventQueue& ChangeEvents() const { return _store.changeEvents; }
+  const ChangeEventQueue& ChangeEvents() const { return _changeEvents; }
   /// Sent, and not confirmed yet.
-  const ChangeEventQueue& PendingChangeEvents() const { return _store.pendingChangeEvents; }
-  uint32_t NextChangeEventVersion() const override { return _store.NextChangeEventVersion(); }
-  std::string ChangeEventQueueDescription() const override {
-    return _store.changeEvents.ToString();
+  const ChangeEventQueue& PendingChangeEvents() const { return _pendingChangeEvents; }
+  uint32_t NextChangeEventVersion() const override {
+    return _changeEvents.NextChangeEventVersion();
   }
+  std::string ChangeEventQueueDescription() const override { return _changeEvents.ToString(); }
   bool WaitsToKnowItsAccount() const override { return _accounts.WaitsToKnowItsAccount(); }
   /// Where the events kept for `account`, which the device signs in as no longer, wait for it.
   std::string SetAsidePath(int32_t account) const;
   /// Its copy, written second and removed first.
   std::string SetAsideCopyPath(int32_t account) const;
-  bool CantSendOnTimer() const override { return _sender.CantSendOnTimer(); }
-  void SetCantSendOnTimer(bool cantSend) override { _sender.SetCantSendOnTimer(cantSend); }
-  const std::string& CachePath() const { return _deviceCopy.CachePath(); }
+  bool CantSendOnTimer() const override { return _cantSendOnTimer; }
+  void SetCantSendOnTimer(bool cantSend) override { _cantSendOnTimer = cantSend; }
+  const std::string& CachePath() const { return _changeEventCache.CachePath(); }
 
   void AddChangeEvent(Ref<IChangeEvent> changeEvent) override;
   void AddConsequentChangeEvent(Ref<IChangeEvent> changeEvent) override;
@@ -63,10 +65,10 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   void QueueConsequences();
   bool HasPendingChangeEvents() const override { return _sender.HasUnsentChangeEvents(); }
   void AddPreCommitHook(Ref<IChangeEventPreCommitHook> hook) override {
-    _sender.AddPreCommitHook(std::move(hook));
+    preSubmitHooks.push_back(std::move(hook));
   }
   void AddPostCommitHook(Ref<IChangeEventPostCommitHook> hook) override {
-    _sender.AddPostCommitHook(std::move(hook));
+    postSubmitHooks.push_back(std::move(hook));
   }
 
   bool ShouldFlushChangeEvents() const { return _sender.ShouldFlushChangeEvents(); }
@@ -78,7 +80,7 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   void DiscardChangeEvents();
   void ClearChangeEventCache() override;
   void ResetChangeEventController() override;
-  uint32_t StoreGeneration() const override { return _store.storeGeneration; }
+  uint32_t StoreGeneration() const override { return _storeGeneration; }
 
   void DebugForceSyncError() override;
   void DebugSubmitChangeEvents() override { _debug.SubmitChangeEvents(); }
@@ -87,6 +89,26 @@ class ChangeEventController final : public IChangeEventControllerInternal {
 
  private:
   class Telling;
+  // The parts that do the controller's work, each one job, on the state that it keeps here.
+  friend class ChangeEventAccounts;
+  friend class ChangeEventAnswers;
+  friend class ChangeEventDebugActions;
+  friend class ChangeEventDeviceCopy;
+  friend class ChangeEventSender;
+
+  /// The batch on its way, then what was queued after it.
+  std::vector<Ref<IChangeEvent>> Unconfirmed() const;
+  /// Empty queues numbered from 1, the starting version unknown.
+  void Empty();
+  /// Confirms the batch on its way.
+  void ResetPendingChangeEvents();
+  /// Puts the batch on its way back ahead of what was queued since.
+  void RequeuePendingEventsBeforeLastRequest();
+  /// Drops the batch on its way, and the queue unless `keepWhatFollows` and it is numbered on
+  /// from that version.
+  void ResetQueuesWithChangeEventVersion(uint32_t changeEventVersion, bool keepWhatFollows = false);
+  /// Never lowers the game context's.
+  void RaiseGameContextVersion(uint32_t version, bool save) const;
 
   void Update();
   void HandleOnApplicationPause(bool pause);
@@ -105,14 +127,37 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   /// whenever that may have changed, so that it never asks.
   void TellTheGameContext() const;
 
-  ChangeEventStore _store;
-  // Each holds the others that it works with; none uses them before all are made.
-  ChangeEventDeviceCopy _deviceCopy{_store, _accounts};
-  ChangeEventAccounts _accounts{_store, _deviceCopy, _sender};
-  ChangeEventSender _sender{_store, _deviceCopy, _accounts};
-  ChangeEventAnswers _answers{_store, _sender, _deviceCopy, _accounts};
-  ChangeEventDebugActions _debug{_store, _sender};
+  /// Not sent yet.
+  ChangeEventQueue _changeEvents{1};
+  /// Sent, and not confirmed yet.
+  ChangeEventQueue _pendingChangeEvents{1};
+  std::vector<Ref<IChangeEventPreCommitHook>> preSubmitHooks;
+  std::vector<Ref<IChangeEventPostCommitHook>> postSubmitHooks;
+  /// The queue's file on the device, and its copy.
+  ChangeEventDeviceCopy _changeEventCache{*this, _accounts};
+  /// The starting version is known.
+  bool _hasBeenInitialized = false;
+  bool _hasLoggedIn = false;
+  /// The timer's reference time, on the frame clock, moved by a random offset each time it is set.
+  double _lastFlushChangeEventsTime = 0;
+  // The defaults until `Init`: a controller is located from its waking step, and an event can come
+  // before its start, as one from the models of a game that a sync error is booting again does.
+  Ref<ChangeEventControllerSettings> _settings = New<ChangeEventControllerSettings>();
   Ref<GameContextObserver> _observer;
+  Ref<IGameContextControllerInternal> _gameContextController;
+  bool _cantSendOnTimer = false;
+  /// The request whose outcome decides the pending batch.
+  Ref<IAPIRequest> _carrier;
+  /// The kept events restored could not be trusted with their versions: the server's, not the one
+  /// that the models kept on the device name, numbers them.
+  bool _waitForTheServersVersion = false;
+  /// Resets so far.
+  uint32_t _storeGeneration = 0;
+  // Each holds the others that it works with; none uses them before all are made.
+  ChangeEventAccounts _accounts{*this, _changeEventCache, _sender};
+  ChangeEventSender _sender{*this, _changeEventCache, _accounts};
+  ChangeEventAnswers _answers{*this, _sender, _changeEventCache, _accounts};
+  ChangeEventDebugActions _debug{*this, _sender};
   Subscriptions _subscriptions;
 };
 

@@ -2,8 +2,8 @@
 
 #include "base/static.h"
 #include "client/api/tarn_api.h"
+#include "client/change_events/change_event_controller.h"
 #include "client/change_events/change_event_sender.h"
-#include "client/change_events/change_event_store.h"
 #include "protocol/messages/change_events/quest_events.gen.h"
 #include "protocol/messages/change_events/tracking_events.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
@@ -25,7 +25,8 @@ void ChangeEventDebugActions::ForceSyncError() {
 }
 
 void ChangeEventDebugActions::SubmitChangeEvents() {
-  if (!_store.changeEvents.IsEmpty()) ITarnAPIExtensions::PerformRequest<ApplyChangesMessage>();
+  if (!_controller._changeEvents.IsEmpty())
+    ITarnAPIExtensions::PerformRequest<ApplyChangesMessage>();
 }
 
 void ChangeEventDebugActions::ForceSDVUpdate() {

@@ -10,14 +10,14 @@ class IChangeEvent;
 namespace Tarnix::Core {
 
 class ChangeEventSender;
-struct ChangeEventStore;
+class ChangeEventController;
 
 /// What the debug menu does with the change events: a sync error on purpose, a send of what is
 /// queued, a new system-data version on the server, and a few events to queue.
 class ChangeEventDebugActions {
  public:
-  ChangeEventDebugActions(ChangeEventStore& store, ChangeEventSender& sender)
-      : _store(store), _sender(sender) {}
+  ChangeEventDebugActions(ChangeEventController& controller, ChangeEventSender& sender)
+      : _controller(controller), _sender(sender) {}
 
   /// Queues an event that the server refuses, and sends it.
   void ForceSyncError();
@@ -32,7 +32,7 @@ class ChangeEventDebugActions {
   static Delegate<Ref<IChangeEvent>()>& SampleBoardEventHook();
 
  private:
-  ChangeEventStore& _store;
+  ChangeEventController& _controller;
   ChangeEventSender& _sender;
 };
 

@@ -10,7 +10,6 @@
 #include "base/log.h"
 #include "client/change_events/change_event_accounts.h"
 #include "client/change_events/change_event_controller.h"
-#include "client/change_events/change_event_store.h"
 #include "client/context/game_context_controller.h"
 #include "engine/runtime/workers.h"
 #include "platform/device/device_utils.h"
@@ -144,8 +143,9 @@ class DeviceFlushes {
   std::atomic<uint64_t> _done = 0;
 };
 
-ChangeEventDeviceCopy::ChangeEventDeviceCopy(ChangeEventStore& store, ChangeEventAccounts& accounts)
-    : _store(store), _accounts(accounts) {}
+ChangeEventDeviceCopy::ChangeEventDeviceCopy(ChangeEventController& controller,
+                                             ChangeEventAccounts& accounts)
+    : _controller(controller), _accounts(accounts) {}
 
 ChangeEventDeviceCopy::~ChangeEventDeviceCopy() = default;
 
@@ -157,13 +157,13 @@ void ChangeEventDeviceCopy::Start() {
 }
 
 void ChangeEventDeviceCopy::CacheChangeEvents() {
-  if (!_store.hasBeenInitialized || _stoppedKeeping) return;
-  _store.RaiseGameContextVersion(_store.changeEvents.LastChangeEventVersion(), false);
+  if (!_controller._hasBeenInitialized || _stoppedKeeping) return;
+  _controller.RaiseGameContextVersion(_controller._changeEvents.LastChangeEventVersion(), false);
   // The models kept on the device show what these events did, and their header names the last
   // one's version: the events are kept first, so that a crash at any moment leaves the models no
   // further on than their events. Models kept ahead would show a player what the server never
   // hears of, and the next events would be numbered past the lost ones.
-  if (!_store.settings->disableCECache && !KeepUnconfirmedChangeEvents()) return;
+  if (!_controller._settings->disableCECache && !KeepUnconfirmedChangeEvents()) return;
   GameContextController::SaveUserToOfflineCache();
 }
 
@@ -174,7 +174,7 @@ bool ChangeEventDeviceCopy::KeepUnconfirmedChangeEvents() {
 
   // Events held for an account that the login hasn't named yet stay ahead of the rest.
   std::vector<Ref<IChangeEvent>> unconfirmed = _accounts.Held();
-  std::ranges::copy(_store.Unconfirmed(), std::back_inserter(unconfirmed));
+  std::ranges::copy(_controller.Unconfirmed(), std::back_inserter(unconfirmed));
   LeaveBreadcrumb("ChangeEventController#CacheChangeEvents - start: {0}", Count(unconfirmed));
   // They still go to the server from memory, but a crash before then would lose them. A second
   // copy, written after the first, stands in for a file that is damaged later. The copy is on the
@@ -245,7 +245,7 @@ void ChangeEventDeviceCopy::RestoreCachedChangeEvents() {
   if (_accounts.HoldWhatAStartFinds(events)) return;
 
   // Otherwise the file stays until it is rewritten, so that a crash before then loses nothing.
-  if (events.empty() || _store.settings->disableCECache) RemoveKeptQueue();
+  if (events.empty() || _controller._settings->disableCECache) RemoveKeptQueue();
   if (events.empty()) return;
 
   if (RunsPastTheLastVersion(events)) {
@@ -256,18 +256,18 @@ void ChangeEventDeviceCopy::RestoreCachedChangeEvents() {
         "The kept change events in {0}, {1}, are numbered past the last version there is; the "
         "server's version numbers them",
         _cachePath, ChangeEventQueue::VersionsOf(events));
-    for (const Ref<IChangeEvent>& event : events) _store.changeEvents.AddChangeEvent(event);
-    _store.waitForTheServersVersion = true;
+    for (const Ref<IChangeEvent>& event : events) _controller._changeEvents.AddChangeEvent(event);
+    _controller._waitForTheServersVersion = true;
     return;
   }
-  _store.ResetQueuesWithChangeEventVersion(events.front()->GetChangeEventMessage()->version);
+  _controller.ResetQueuesWithChangeEventVersion(events.front()->GetChangeEventMessage()->version);
   for (const Ref<IChangeEvent>& event : events)
-    _store.changeEvents.AddChangeEventWithoutVersionChange(event);
-  const uint32_t lastVersion = _store.changeEvents.LastChangeEventVersion();
+    _controller._changeEvents.AddChangeEventWithoutVersionChange(event);
+  const uint32_t lastVersion = _controller._changeEvents.LastChangeEventVersion();
   LeaveBreadcrumb(
       "ChangeEventController#RestoreCachedChangeEvents loaded {0} events with last version: {1}",
       Count(events), lastVersion);
-  _store.RaiseGameContextVersion(lastVersion, true);
+  _controller.RaiseGameContextVersion(lastVersion, true);
 }
 
 bool ChangeEventDeviceCopy::RemoveKeptQueue() {

@@ -10,7 +10,7 @@ namespace Tarnix::Core {
 
 class ChangeEventAccounts;
 class DeviceFlushes;
-struct ChangeEventStore;
+class ChangeEventController;
 
 /// Change events kept twice on the device: in a file and in its copy, written in that order and
 /// removed the other way round.
@@ -42,7 +42,7 @@ bool Exists(const std::string& path);
 /// start reads back, and what must be on the device before any of them leaves.
 class ChangeEventDeviceCopy {
  public:
-  ChangeEventDeviceCopy(ChangeEventStore& store, ChangeEventAccounts& accounts);
+  ChangeEventDeviceCopy(ChangeEventController& controller, ChangeEventAccounts& accounts);
   ~ChangeEventDeviceCopy();
 
   /// In the device's data folder, which is known from the start on.
@@ -75,7 +75,7 @@ class ChangeEventDeviceCopy {
   bool CouldNotKeep() const { return _couldNotKeep; }
 
  private:
-  ChangeEventStore& _store;
+  ChangeEventController& _controller;
   ChangeEventAccounts& _accounts;
   std::string _cachePath;
   std::string _cacheCopyPath;

@@ -42,20 +42,25 @@ void ChangeEventSender::AddChangeEvent(Ref<IChangeEvent> changeEvent) {
   // The hooks before the queue rewrite the event, each from what the last returned (a loot event
   // wraps the drops it carries): one that fails leaves no event fit to send, so its error is the
   // caller's and nothing is queued. The hooks after the queue only hear of it.
-  for (const auto& hook : std::vector(_preSubmitHooks)) {
+  for (const auto& hook : std::vector(_controller.preSubmitHooks)) {
     if (hook)
-      changeEvent = hook->EditChangeEventBeforeSubmit(changeEvent, _store.NextChangeEventVersion());
+      changeEvent =
+          hook->EditChangeEventBeforeSubmit(changeEvent, _controller.NextChangeEventVersion());
   }
   if (!ChangeEventQueue::CheckEvent(changeEvent)) return;
 
-  const uint32_t version = _store.NextChangeEventVersion();
-  _store.changeEvents.AddChangeEvent(changeEvent);
-  _store.RaiseGameContextVersion(version, false);
-  TellEach(std::vector(_postSubmitHooks), [&](const auto& hook) {
+  const uint32_t version = _controller.NextChangeEventVersion();
+  _controller._changeEvents.AddChangeEvent(changeEvent);
+  _controller.RaiseGameContextVersion(version, false);
+  TellEach(std::vector(_controller.postSubmitHooks), [&](const auto& hook) {
     if (hook) hook->HandleActionsAfterSubmit(version);
   });
-  if (_store.settings->offlineCacheUpdateMode == OfflineCacheUpdateMode::UpdateOnAdd)
+  if (_controller._settings->offlineCacheUpdateMode == OfflineCacheUpdateMode::UpdateOnAdd)
     _deviceCopy.CacheChangeEvents();
+}
+
+bool ChangeEventSender::HasUnsentChangeEvents() const {
+  return !_controller._changeEvents.IsEmpty() || !_consequences.empty();
 }
 
 void ChangeEventSender::AddConsequentChangeEvent(Ref<IChangeEvent> changeEvent) {
@@ -69,19 +74,21 @@ void ChangeEventSender::QueueConsequences() {
 }
 
 bool ChangeEventSender::ShouldFlushChangeEvents() const {
-  return !_store.changeEvents.IsEmpty() && _store.pendingChangeEvents.IsEmpty() &&
+  return !_controller._changeEvents.IsEmpty() && _controller._pendingChangeEvents.IsEmpty() &&
          !_accounts.HoldsInThisRun();
 }
 
 void ChangeEventSender::RestartTimer() {
   // The jitter keeps clients that started together from sending together.
-  const float reach = _store.settings->changeEventTimerIntervalWindowWidth / 2;
-  _lastFlushChangeEventsTime = std::max(0.0, Time::PreciseNow() + Random::Range(-reach, reach));
+  const float reach = _controller._settings->changeEventTimerIntervalWindowWidth / 2;
+  _controller._lastFlushChangeEventsTime =
+      std::max(0.0, Time::PreciseNow() + Random::Range(-reach, reach));
 }
 
 void ChangeEventSender::Update() {
-  if (!_store.hasBeenInitialized || _cantSendOnTimer) return;
-  if (Time::PreciseNow() - _lastFlushChangeEventsTime <= _store.settings->changeEventTimerInterval)
+  if (!_controller._hasBeenInitialized || _controller._cantSendOnTimer) return;
+  if (Time::PreciseNow() - _controller._lastFlushChangeEventsTime <=
+      _controller._settings->changeEventTimerInterval)
     return;
 
   RestartTimer();
@@ -94,9 +101,9 @@ void ChangeEventSender::FlushChangeEvents(bool synchronousFlush, bool updateTime
   QueueConsequences();
   if (!ShouldFlushChangeEvents()) return;
   RestartTimer();
-  if (_store.settings->offlineCacheUpdateMode == OfflineCacheUpdateMode::UpdateOnFlush)
+  if (_controller._settings->offlineCacheUpdateMode == OfflineCacheUpdateMode::UpdateOnFlush)
     _deviceCopy.CacheChangeEvents();
-  if (!_store.hasLoggedIn) return;
+  if (!_controller._hasLoggedIn) return;
 
   // Like any blocking request, it takes the events when its turn comes.
   RequestBuilder::WithMessage<ApplyChangesMessage>()
@@ -107,7 +114,7 @@ void ChangeEventSender::FlushChangeEvents(bool synchronousFlush, bool updateTime
 
 void ChangeEventSender::FlushChangeEventsOnPauseOrQuit() {
   const bool cachesOnAdd =
-      _store.settings->offlineCacheUpdateMode == OfflineCacheUpdateMode::UpdateOnAdd;
+      _controller._settings->offlineCacheUpdateMode == OfflineCacheUpdateMode::UpdateOnAdd;
   LeaveBreadcrumb("ChangeEventController#FlushChangeEventsOnPauseOrQuit: {0}",
                   cachesOnAdd ? "UpdateOnAdd" : "UpdateOnFlush");
   QueueConsequences();
@@ -129,7 +136,7 @@ void ChangeEventSender::PiggybackChangeEventsOntoRequestMessage(
     return;
   }
   // Until the server's version is known the events have no numbers it would take: they wait.
-  if (!_store.hasBeenInitialized || !ShouldFlushChangeEvents() ||
+  if (!_controller._hasBeenInitialized || !ShouldFlushChangeEvents() ||
       !IAPIRequestExtensions::IsBlockingCall(*requestMessage))
     return;
 
@@ -138,7 +145,7 @@ void ChangeEventSender::PiggybackChangeEventsOntoRequestMessage(
   // The server refuses a body of more than a few megabytes: a long queue, of a player who was
   // offline for days, goes in batches, each confirmed or put back on its own.
   std::vector<Ref<SelfDescribingProtobufMessage>> batch =
-      _store.changeEvents.GetSelfDescribedMessageList();
+      _controller._changeEvents.GetSelfDescribedMessageList();
   size_t count = 0;
   size_t bytes = 0;
   for (; count < batch.size() && count < kMaxEventsPerBatch; ++count) {
@@ -147,12 +154,12 @@ void ChangeEventSender::PiggybackChangeEventsOntoRequestMessage(
     if (count > 0 && bytes > kMaxBytesPerBatch) break;
   }
   batch.resize(count);
-  _hasMoreToSend = count < _store.changeEvents.ToArray().size();
+  _hasMoreToSend = count < _controller._changeEvents.ToArray().size();
   requestMessage->GetRequestMessage()->changeEvents = std::move(batch);
-  _store.pendingChangeEvents = _store.changeEvents.TakeFirst(count);
-  _store.carrier = requestMessage;
+  _controller._pendingChangeEvents = _controller._changeEvents.TakeFirst(count);
+  _controller._carrier = requestMessage;
   LeaveBreadcrumb("ChangeEventController#PiggybackChangeEvents {0}",
-                  Count(_store.pendingChangeEvents.ToArray()));
+                  Count(_controller._pendingChangeEvents.ToArray()));
 }
 
 }  // namespace Tarnix::Core
