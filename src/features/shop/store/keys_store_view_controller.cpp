@@ -43,11 +43,11 @@ void KeysStoreViewController::Present(const Ref<KeysStoreViewController>& contro
 }
 
 void KeysStoreViewController::OnViewCreated(UI::ReusableDialog& dialog) {
-  const auto store = dialog.GetComponent<KeysStoreView>();
+  _keysStoreView = dialog.GetComponent<KeysStoreView>();
   const auto packages =
       dialog.GetComponentInChildren<CurrencyShop::CurrencyPackageCollectionView>();
-  if (!CameWith(store) || !CameWith(packages)) return;
-  store->Configure({.viewDelegate = this, .dataSource = this});
+  if (!CameWith(_keysStoreView) || !CameWith(packages)) return;
+  _keysStoreView->Configure({.viewDelegate = this, .dataSource = this});
   packages->Configure(
       {.viewDelegate = this, .currencyId = AppConstants::Instance()->KeysCurrencyId()});
 }
@@ -130,6 +130,7 @@ void KeysStoreViewController::OpenYouHaveNoFriendsErrorDialog() {
 }
 
 void KeysStoreViewController::OnDismissed() {
+  _keysStoreView = nullptr;
   if (const auto collection = std::exchange(_currencyPackageCollectionViewController, nullptr)) {
     collection->Dismiss();
   }

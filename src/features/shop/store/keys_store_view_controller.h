@@ -88,6 +88,8 @@ class KeysStoreViewController final
 
   Ref<CurrencyShop::CurrencyPackageCollectionViewController>
       _currencyPackageCollectionViewController;
+  /// The store's view on the dialog, while it shows.
+  Ref<KeysStoreView> _keysStoreView;
   /// The message that the last press of the friends' button brought up.
   Ref<UI::MessageViewController> _requestAnswer;
 };

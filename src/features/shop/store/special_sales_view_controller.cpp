@@ -1,7 +1,6 @@
 #include "features/shop/store/special_sales_view_controller.h"
 
 #include "base/numbers.h"
-#include "base/static.h"
 #include "core/time/time_utils.h"
 #include "engine/authoring/fields.h"
 #include "features/shop/store/currency_shop_utils.h"
@@ -11,12 +10,6 @@ namespace Tarnix::CurrencyShop {
 namespace {
 
 constexpr int64_t kSaleLength = 86399;
-
-/// When the player first opened the offers in this run.
-std::optional<int64_t>& TimeFirstSeen() {
-  static Static<std::optional<int64_t>> time;
-  return *time;
-}
 
 }  // namespace
 
@@ -50,8 +43,9 @@ void SpecialSalesViewController::Present(const Ref<SpecialSalesViewController>& 
 }
 
 int64_t SpecialSalesViewController::TimeLeft() const {
-  if (!TimeFirstSeen()) TimeFirstSeen() = Core::TimeUtils::Now();
-  return SaturatingSubtract(SaturatingAdd(*TimeFirstSeen(), kSaleLength), Core::TimeUtils::Now());
+  auto& firstSeen = *_timeFirstSeen;
+  if (!firstSeen) firstSeen = Core::TimeUtils::Now();
+  return SaturatingSubtract(SaturatingAdd(*firstSeen, kSaleLength), Core::TimeUtils::Now());
 }
 
 void SpecialSalesViewController::OnViewCreated(UI::ReusableDialog& dialog) {

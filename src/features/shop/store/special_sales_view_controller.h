@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
+#include "base/static.h"
 #include "features/shop/store/currency_package_collection.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/forward.h"
@@ -69,6 +73,8 @@ class SpecialSalesViewController final : public UI::DialogPresenter<UI::Reusable
 
   std::vector<Ref<SceneObject>> _packageItemViews;
   Ref<CurrencyPackageCollectionViewController> _currencyPackageCollectionViewController;
+  /// When the player first opened the offers in this run, in seconds; unset until then.
+  static inline Static<std::optional<int64_t>> _timeFirstSeen;
 };
 
 }  // namespace Tarnix::CurrencyShop

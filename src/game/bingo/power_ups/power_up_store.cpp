@@ -269,8 +269,9 @@ void PowerUpStoreViewController::HandlePurchaseSucceeded(const std::string&) {
   if (!item) return;
   if (const auto package = As<IPowerUpPackage>(item)) {
     RefreshRewardedPowerUpInventory(package->GetLastPurchasedPowerupRewards());
-    _confirmationDelay = Core::CoroutineHelper::DoAfterDelay(
-        kDisplayPowerUpRewardViewDelay, Bind(this, [this](bool) { ShowPurchaseConfirmation(); }));
+    // A dismissal in the meantime forgets the item, and the confirmation stays away.
+    Core::CoroutineHelper::DoAfterDelay(kDisplayPowerUpRewardViewDelay,
+                                        Bind(this, [this](bool) { ShowPurchaseConfirmation(); }));
     QzLog::QzLogIAPTracker::TrackPurchase(kViewNameForTracking, item->Price(),
                                           item->PriceCurrencyName(), true, item->ItemId());
   } else {
@@ -281,7 +282,6 @@ void PowerUpStoreViewController::HandlePurchaseSucceeded(const std::string&) {
 }
 
 void PowerUpStoreViewController::ShowPurchaseConfirmation() {
-  _confirmationDelay = nullptr;
   const Ref<CurrencyShop::ICurrencyShopItem> item = _purchasedPowerUp;
   if (!item) return;
   const std::string description = Core::AppStrings::Instance()->StringForKey(
@@ -377,7 +377,6 @@ void PowerUpStoreViewController::OpenSocialItemRequestDialog() {
 }
 
 void PowerUpStoreViewController::OnDismissed() {
-  _confirmationDelay = nullptr;
   if (_purchaseConfirmationController) {
     _purchaseConfirmationController->OnViewDismissed -=
         BindWeak(this, &PowerUpStoreViewController::HandleConfirmationDismissed);
@@ -434,9 +433,9 @@ PowerUpInfoViewController::PowerUpInfoViewController()
               Weak<UI::IViewControllerCollectionDelegate<PowerUpInfoItemViewController>>(this))) {}
 
 void PowerUpInfoViewController::OnViewCreated(UI::Dialog& dialog) {
-  const auto shown = dialog.GetComponent<PowerUpInfoView>();
-  if (!CameWith(shown)) return;
-  shown->Configure({.PowerUpInfoViewDelegate = this});
+  _powrUpInfoView = dialog.GetComponent<PowerUpInfoView>();
+  if (!CameWith(_powrUpInfoView)) return;
+  _powrUpInfoView->Configure({.PowerUpInfoViewDelegate = this});
 }
 
 void PowerUpInfoViewController::PresentPowerUpInfoList(const Ref<SceneObject>& itemViewContainer) {
@@ -461,6 +460,7 @@ void PowerUpInfoViewController::ConfigureViewController(PowerUpInfoItemViewContr
 }
 
 void PowerUpInfoViewController::OnDismissed() {
+  _powrUpInfoView = nullptr;
   _infoViewControllerCollection->Clear();
 }
 

@@ -234,7 +234,6 @@ class PowerUpStoreViewController final : public UI::DialogPresenter<UI::Reusable
   Ref<CurrencyShop::ICurrencyShopItem> _purchasedPowerUp;
   Ref<PowerUpInventoryCollectionDelegate> _inventoryDelegate;
   Ref<PowerUpPackageCollectionDelegate> _packageDelegate;
-  Ref<Core::CoroutineHelper> _confirmationDelay;
 };
 
 // What each power-up does.
@@ -316,6 +315,8 @@ class PowerUpInfoViewController final
   void OnDismissed() override;
   PowerUpInfoItemConfig ConfigFor(int index) const;
 
+  /// The dialog's view, while it exists.
+  Ref<PowerUpInfoView> _powrUpInfoView;
   Ref<SceneObject> _powerUpInfoContainer;
   std::vector<Ref<IPowerUp>> _powerUpInfoList;
   Ref<UI::ViewControllerCollection<PowerUpInfoItemViewController>> _infoViewControllerCollection;
