@@ -65,9 +65,9 @@ void HelpViewController::Present(const Ref<HelpViewController>& controller, View
 }
 
 void HelpViewController::OnViewCreated(Dialog& dialog) {
-  const auto view = dialog.GetComponent<HelpView>();
-  if (!CameWith(view)) return;
-  view->Configure(*this);
+  _helpView = dialog.GetComponent<HelpView>();
+  if (!CameWith(_helpView)) return;
+  _helpView->Configure(*this);
 }
 
 std::string HelpViewController::HelpURL() const {

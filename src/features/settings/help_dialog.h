@@ -57,6 +57,10 @@ class HelpViewController final : public UI::DialogController, public IHelpViewDa
 
  private:
   void OnViewCreated(UI::Dialog& dialog) override;
+  void OnDismissed() override { _helpView = nullptr; }
+
+  /// The dialog's view, while it exists.
+  Ref<HelpView> _helpView;
 };
 
 }  // namespace Tarnix::Game

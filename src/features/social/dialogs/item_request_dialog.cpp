@@ -105,6 +105,7 @@ void SocialRequestView::Describe(Fields<SocialRequestView>& fields) {
   using V = SocialRequestView;
   fields.Required("requestItemName", &V::_requestItemName);
   fields.Optional("requestItemImage", &V::_requestItemImage);
+  fields.Optional("listContainer", &V::_listContainer);
   fields.Required("collectionView", &V::_collectionView);
   fields.Required("requestButton", &V::_requestButton);
   fields.Method("OnRequestButtonPressed", &V::OnRequestButtonPressed);

@@ -147,6 +147,8 @@ class SocialRequestView final : public Behaviour, public UI::IViewShowBeginSubsc
  private:
   Ref<UI::FontController> _requestItemName;
   Ref<Image> _requestItemImage;
+  /// What holds the list of friends.
+  Ref<SceneObject> _listContainer;
   Ref<SocialCollectionView> _collectionView;
   Ref<Selectable> _requestButton;
   Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
