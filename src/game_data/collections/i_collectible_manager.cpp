@@ -1,28 +1,18 @@
 #include "game_data/collections/i_collectible_manager.h"
 
 #include "base/errors.h"
-#include "base/static.h"
 
 namespace Tarnix::Game::Collectibles {
-namespace {
 
-Static<Ref<ICollectibleManager>> installedManager;
-
-}  // namespace
-
-namespace CollectibleManagerFactory {
-
-void SetManager(Ref<ICollectibleManager> manager) {
-  *installedManager = std::move(manager);
+void CollectibleManagerFactory::SetManager(Ref<ICollectibleManager> manager) {
+  *_collectibleManager = std::move(manager);
 }
 
-Ref<ICollectibleManager> GetManager() {
+Ref<ICollectibleManager> CollectibleManagerFactory::GetManager() {
   return Installed(
-      *installedManager,
+      *_collectibleManager,
       "Manager not set for CollectibleManagerFactory. Please make sure to call SetManager on "
       "initialization.");
 }
-
-}  // namespace CollectibleManagerFactory
 
 }  // namespace Tarnix::Game::Collectibles

@@ -5,6 +5,7 @@
 
 #include "base/multicast.h"
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "game_data/collections/collectible.h"
 #include "game_data/collections/collection_level.h"
 #include "game_data/currency/reward.h"
@@ -78,9 +79,15 @@ class ICollectibleManager : public virtual Object {
 };
 
 /// The installed manager. There is no null one: asking before one is set is a programming error.
-namespace CollectibleManagerFactory {
-void SetManager(Ref<ICollectibleManager> manager);
-Ref<ICollectibleManager> GetManager();
-}  // namespace CollectibleManagerFactory
+class CollectibleManagerFactory final {
+ public:
+  CollectibleManagerFactory() = delete;
+  /// Replaces any earlier one.
+  static void SetManager(Ref<ICollectibleManager> manager);
+  static Ref<ICollectibleManager> GetManager();
+
+ private:
+  static inline Static<Ref<ICollectibleManager>> _collectibleManager;
+};
 
 }  // namespace Tarnix::Game::Collectibles

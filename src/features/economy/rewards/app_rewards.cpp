@@ -12,8 +12,6 @@
 namespace Tarnix::Rewards {
 namespace {
 
-using Game::Collectibles::CollectibleManagerFactory::GetManager;
-
 constexpr char kTotalPowerUpsKey[] = "TOTAL_POWER_UPS_KEY";
 constexpr char kPowerUpTextKey[] = "POWERUP_REWARD:TEXT";
 
@@ -48,10 +46,11 @@ std::string ClassName(const IReward& reward) {
 }  // namespace
 
 CollectibleReward::CollectibleReward(int roomId, int collectibleId)
-    : _collectible(GetManager()->GetCollectible(roomId, collectibleId)) {}
+    : _collectible(Game::Collectibles::CollectibleManagerFactory::GetManager()->GetCollectible(
+          roomId, collectibleId)) {}
 
 void CollectibleReward::Apply() {
-  const auto collections = GetManager();
+  const auto collections = Game::Collectibles::CollectibleManagerFactory::GetManager();
   const int level = collections->GetCurrentCollectionLevel(RoomId())->Level();
   collections->IncrementCollectibleIdOwnedCount(RoomId(), level, CollectibleId());
 }
