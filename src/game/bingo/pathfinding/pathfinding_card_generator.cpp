@@ -2,7 +2,6 @@
 
 #include "base/log.h"
 #include "base/numbers.h"
-#include "base/static.h"
 #include "core/math/matrix_array_utils.h"
 #include "game/bingo/pathfinding/pathfinding_card_tiles.h"
 #include "game_data/game_types/game_type.h"
@@ -19,26 +18,20 @@ int IndexOfVariation(int cardIndex, int variationIndex) {
                        variationIndex);
 }
 
-struct Sources {
-  Ref<Bingo::IGameTypeProvider> gameTypes;
-  Ref<IRoomList> rooms;
-};
-Static<Sources> sources;
-
 }  // namespace
 
 void PathfindingCardGenerator::Initialize(Ref<Bingo::IGameTypeProvider> gameTypeProvider,
                                           Ref<IRoomList> roomList) {
-  sources->gameTypes = std::move(gameTypeProvider);
-  sources->rooms = std::move(roomList);
+  *_gameTypeProvider = std::move(gameTypeProvider);
+  *_roomList = std::move(roomList);
 }
 
 Ref<IPathfindingCard> PathfindingCardGenerator::MakeCardVariation(const Ref<IPathfindingCard>& card,
                                                                   int roomId, int variationIndex) {
-  if (!sources->gameTypes || !sources->rooms) return NullPathfindingCard::Instance();
-  const Ref<IRoom> room = sources->rooms->LoadById(roomId);
+  if (!*_gameTypeProvider || !*_roomList) return NullPathfindingCard::Instance();
+  const Ref<IRoom> room = (*_roomList)->LoadById(roomId);
   if (!IRoomExtensions::IsValid(room)) return NullPathfindingCard::Instance();
-  const Ref<Bingo::GameType> gameType = sources->gameTypes->LoadById(room->GameTypeId());
+  const Ref<Bingo::GameType> gameType = (*_gameTypeProvider)->LoadById(room->GameTypeId());
   // A room whose game type is unknown has no card shape to turn.
   if (!gameType) return NullPathfindingCard::Instance();
   // Only a square card turns and mirrors. The shape is the server's: a card of another, whose tiles

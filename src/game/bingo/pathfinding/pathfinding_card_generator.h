@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/static.h"
 #include "game/bingo/pathfinding/pathfinding_interfaces.h"
 
 namespace Tarnix::Game {
@@ -25,6 +26,10 @@ class PathfindingCardGenerator {
   /// Any other variation index leaves the tile where it is. 1 to 7 need a square card.
   static int GetTileIndexForCardVariation(int tileIndex, int cardWidth, int cardHeight,
                                           int variationIndex);
+
+ private:
+  static inline Static<Ref<Bingo::IGameTypeProvider>> _gameTypeProvider;
+  static inline Static<Ref<IRoomList>> _roomList;
 };
 
 /// A tile of a layout seen through one variation. Its own inactive flag; the rest is the base's.

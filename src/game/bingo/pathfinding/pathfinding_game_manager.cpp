@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/static.h"
 #include "base/subscription.h"
 #include "game/bingo/cards/card_collection_data.h"
 #include "game/bingo/pathfinding/pathfinding_character_controller.h"
@@ -19,34 +18,33 @@ using Bingo::IBingoGame;
 using Bingo::IBingoTileData;
 using Cell = Core::IntVector2;
 
-/// The round being watched and what it listens to.
-class Watcher final : public Object {
+}  // namespace
+
+/// What the round being watched listens to.
+class PathfindingGameManager::Watcher final : public Object {
  public:
   Core::QzEvent<const Ref<IPathfindingCharacterController>&> characterArriveAtTarget;
   Core::QzEvent<const Ref<IPathfindingCardCharacterTile>&, const Ref<IPathfindingCardTargetTile>&>
       characterTileArrivedToTarget;
   bool allCardsComplete = false;
-  Ref<IBingoGame> game;
-  OrderedSet<Ref<IPathfindingCardTargetTile>> reachedTargets;
-  OrderedSet<Ref<IPathfindingCardCharacterTile>> charactersThatReachedTarget;
 
   void SetUp(const Ref<IBingoGame>& newGame) {
     TearDown();
-    game = newGame;
+    CurrentGame() = newGame;
     AddEventListeners();
   }
 
   void TearDown() {
     RemoveEventListeners();
-    game = nullptr;
+    CurrentGame() = nullptr;
     allCardsComplete = false;
-    reachedTargets.Clear();
-    charactersThatReachedTarget.Clear();
+    _reachedTargets->Clear();
+    _charactersThatReachedTarget->Clear();
   }
 
   /// The round's daubs, and the arrivals of the characters registered now and later.
   void AddEventListeners() {
-    const Ref<Bingo::ICardCollectionData> cards = game->GetCardCollection();
+    const Ref<Bingo::ICardCollectionData> cards = CurrentGame()->GetCardCollection();
     _listeners += cards->TileCorrectlyDaubed.Subscribe(BindWeak(this, &Watcher::HandleDaub));
     for (const int cardIndex : cards->GetCardIndices()) {
       for (const auto& character : PathfindingRegistry::GetCharacterTiles(cardIndex)) {
@@ -65,7 +63,7 @@ class Watcher final : public Object {
   }
 
   Ref<IBingoCardController> Card(int cardIndex) const {
-    return game ? game->GetCardCollection()->GetCardForIndex(cardIndex) : nullptr;
+    return CurrentGame() ? CurrentGame()->GetCardCollection()->GetCardForIndex(cardIndex) : nullptr;
   }
 
   void UpdateConnectedPaths(const Ref<IBingoCardController>& card,
@@ -81,7 +79,7 @@ class Watcher final : public Object {
     }
     for (const auto& character : characters) {
       // A round that ended at an arrival moves nobody else.
-      if (!game || game->GameStopped()) return;
+      if (!CurrentGame() || CurrentGame()->GameStopped()) return;
       if (character->PathfindingCardTile()->IsInactive()) continue;
       Cell previous = card->GetTileCoordinates(character->CurrentTileIndex());
       while (!character->PathfindingCardTile()->IsInactive() &&
@@ -89,7 +87,7 @@ class Watcher final : public Object {
         blacklist.Remove(previous);
         previous = card->GetTileCoordinates(character->CurrentTileIndex());
         blacklist.Add(previous);
-        if (!game || game->GameStopped()) return;
+        if (!CurrentGame() || CurrentGame()->GameStopped()) return;
       }
     }
   }
@@ -133,31 +131,30 @@ class Watcher final : public Object {
     if (card) UpdateConnectedPaths(card, card->GetTileDataAtIndex(tile.TileIndex()));
   }
   void HandleTargetTileRegistered(const Ref<IPathfindingCardTargetTile>& target) {
-    if (game) HandleRegistered(*target->PathfindingCardTile());
+    if (CurrentGame()) HandleRegistered(*target->PathfindingCardTile());
   }
   void HandleCharacterTileRegistered(const Ref<IPathfindingCardCharacterTile>& character) {
-    if (!game) return;
+    if (!CurrentGame()) return;
     Listen(character);
     HandleRegistered(*character->PathfindingCardTile());
   }
 
   void HandleCharacterTileArrivedToTarget(const Ref<IPathfindingCardCharacterTile>& character,
                                           const Ref<IPathfindingCardTargetTile>& target) {
-    if (!game) return;
+    if (!CurrentGame()) return;
     allCardsComplete = true;
-    for (const int cardIndex : game->GetCardCollection()->GetCardIndices()) {
-      if (PathfindingGameManager::GetProgress(cardIndex) <
-          PathfindingGameManager::GetMaxProgress(cardIndex)) {
+    for (const int cardIndex : CurrentGame()->GetCardCollection()->GetCardIndices()) {
+      if (GetProgress(cardIndex) < GetMaxProgress(cardIndex)) {
         allCardsComplete = false;
       }
     }
-    if (allCardsComplete && !game->GameStopped()) game->StopGame();
+    if (allCardsComplete && !CurrentGame()->GameStopped()) CurrentGame()->StopGame();
     characterTileArrivedToTarget.Invoke(character, target);
   }
 
   void HandleCharacterArrivedToTarget(const Ref<IPathfindingCharacterController>& controller,
                                       const Ref<IPathfindingCharacterCommand>& command) {
-    if (!game) return;
+    if (!CurrentGame()) return;
     const int cardIndex = controller->CardIndex();
     const Ref<IBingoCardController> card = Card(cardIndex);
     if (!card) return;
@@ -166,8 +163,8 @@ class Watcher final : public Object {
     const auto character =
         PathfindingRegistry::GetCharacterTile(cardIndex, controller->TileIndex());
     if (character->PathfindingCardTile()->IsInactive()) _shownArrivals.Remove(controller);
-    reachedTargets.Add(target);
-    charactersThatReachedTarget.Add(character);
+    _reachedTargets->Add(target);
+    _charactersThatReachedTarget->Add(character);
     if (card->CanBingo()) {
       card->Bingo();
     } else {
@@ -188,14 +185,7 @@ class Watcher final : public Object {
   OrderedMap<Ref<IPathfindingCharacterController>, Subscription> _shownArrivals;
 };
 
-struct Holder {
-  Ref<Watcher> watcher = New<Watcher>();
-};
-Static<Holder> holder;
-
-Watcher& State() {
-  return *holder->watcher;
-}
+namespace {
 
 bool HasPathfindingData(const IBingoGame& game) {
   const Ref<IRoom> room = game.Room();
@@ -204,6 +194,12 @@ bool HasPathfindingData(const IBingoGame& game) {
 }
 
 }  // namespace
+
+PathfindingGameManager::Watcher& PathfindingGameManager::State() {
+  Ref<Watcher>& watcher = *_watcher;
+  if (!watcher) watcher = New<Watcher>();
+  return *watcher;
+}
 
 Core::QzEvent<const Ref<IPathfindingCharacterController>&>&
 PathfindingGameManager::CharacterArriveAtTarget() {
@@ -232,7 +228,7 @@ void PathfindingGameManager::HandleGameDisposed(const Ref<IBingoGame>&) {
 }
 
 bool PathfindingGameManager::IsWatchingRound() {
-  return static_cast<bool>(State().game);
+  return static_cast<bool>(CurrentGame());
 }
 
 bool PathfindingGameManager::AllCardsComplete() {
@@ -265,10 +261,10 @@ int PathfindingGameManager::GetDisplayProgress(int cardIndex) {
   int reached = 0;
   int arrived = 0;
   for (const auto& target : PathfindingRegistry::GetTargetTiles(cardIndex)) {
-    reached += State().reachedTargets.Contains(target);
+    reached += _reachedTargets->Contains(target);
   }
   for (const auto& character : PathfindingRegistry::GetCharacterTiles(cardIndex)) {
-    arrived += State().charactersThatReachedTarget.Contains(character);
+    arrived += _charactersThatReachedTarget->Contains(character);
   }
   return GetProgress(card->WinConditionTargetCount(), card->WinConditionCharacterCount(), reached,
                      arrived);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ordered_map.h"
+#include "base/static.h"
 #include "core/events/qz_event.h"
 #include "game/bingo/pathfinding/pathfinding_interfaces.h"
 
@@ -39,6 +41,19 @@ class PathfindingGameManager {
   static int GetMaxProgress(int cardIndex);
   static int GetProgress(int targetsRequired, int charactersRequired, int reachedTargets,
                          int arrivedCharacters);
+
+ private:
+  class Watcher;
+  /// Made once, at the first use, with the two events.
+  static Watcher& State();
+  static Ref<Bingo::IBingoGame>& CurrentGame() { return *_currentBingoGame; }
+
+  static inline Static<Ref<Watcher>> _watcher;
+  /// The round being watched.
+  static inline Static<Ref<Bingo::IBingoGame>> _currentBingoGame;
+  /// The targets and characters of the round's shown arrivals.
+  static inline Static<OrderedSet<Ref<IPathfindingCardTargetTile>>> _reachedTargets;
+  static inline Static<OrderedSet<Ref<IPathfindingCardCharacterTile>>> _charactersThatReachedTarget;
 };
 
 }  // namespace Tarnix::Game::Pathfinding

@@ -17,15 +17,19 @@ namespace Tarnix::Game::Pathfinding {
 using namespace Bingo;
 
 bool WinPatternModelPathfinding::HasWinningPatternForIndices(std::span<const int> indices) const {
+  // Only its card asks; a card that has gone wins nothing.
+  if (!_cardController) return false;
   return GetCurrentProgress(indices) >= GetMaxProgress();
 }
 
 int WinPatternModelPathfinding::GetCurrentProgress(std::span<const int>) const {
-  return PathfindingGameManager::GetDisplayProgress(_cardIndex);
+  const auto card = _cardController.Lock();
+  return card ? PathfindingGameManager::GetDisplayProgress(card->CardIndex()) : 0;
 }
 
 int WinPatternModelPathfinding::GetMaxProgress() const {
-  return PathfindingGameManager::GetMaxProgress(_cardIndex);
+  const auto card = _cardController.Lock();
+  return card ? PathfindingGameManager::GetMaxProgress(card->CardIndex()) : 0;
 }
 
 bool IsPathfindingCardBingoedCriterion::IsCriterionMet(const IBingoCardController& card) const {
@@ -83,7 +87,7 @@ void PathfindingPreGameSetupHook::HandleGameWillBeDisposed(const Ref<IBingoGame>
 namespace {
 
 Ref<IWinPatternModel> MakeWinModel(const Ref<IBingoCardController>& card) {
-  return New<WinPatternModelPathfinding>(card->CardIndex());
+  return New<WinPatternModelPathfinding>(card);
 }
 
 struct Installed {

@@ -23,9 +23,12 @@ namespace Tarnix::Game::Pathfinding {
 /// A card measured by its shown pathfinding progress.
 class WinPatternModelPathfinding final : public Bingo::IWinPatternModel {
  public:
-  explicit WinPatternModelPathfinding(int cardIndex) : _cardIndex(cardIndex) {}
+  explicit WinPatternModelPathfinding(const Ref<Bingo::IBingoCardController>& cardController)
+      : _cardController(cardController) {}
   bool HasWinningPatternForIndices(std::span<const int>) const override;
-  OrderedSet<int> GetWinningPatternsForIndices(std::span<const int>) const override { return {}; }
+  OrderedSet<int> GetWinningPatternsForIndices(std::span<const int>) const override {
+    return _emptySet;
+  }
   bool IsPartOfWinningPattern(int, const OrderedSet<int>&) const override { return false; }
   int CountWinningPatternsForIndices(std::span<const int> indices) const override {
     return HasWinningPatternForIndices(indices) ? 1 : 0;
@@ -34,7 +37,9 @@ class WinPatternModelPathfinding final : public Bingo::IWinPatternModel {
   int GetMaxProgress() const override;
 
  private:
-  int _cardIndex;
+  /// Held back weakly: the card holds its model.
+  Weak<Bingo::IBingoCardController> _cardController;
+  static inline const OrderedSet<int> _emptySet;
 };
 
 /// Complete by model progress, whatever is shown.
