@@ -1,7 +1,6 @@
 #include "game/bingo/views/cards/game_customization_daub_particle_view.h"
 
 #include "assets/surfaces/texture_loader.h"
-#include "base/static.h"
 #include "engine/authoring/fields.h"
 #include "engine/graphics/particle_system.h"
 
@@ -16,9 +15,9 @@ void GameCustomizationDaubParticleView::Describe(
 }
 
 const Ref<Texture>& GameCustomizationDaubParticleView::ClearTexture() {
-  static Static<Ref<Texture>> clear;
-  if (!*clear) *clear = Core::Texture2DUtils::CreateTextureWithColor(Color{0, 0, 0, 0}, 1, 1);
-  return *clear;
+  auto& clear = *_clearTexture;
+  if (!clear) clear = Core::Texture2DUtils::CreateTextureWithColor(Color{0, 0, 0, 0}, 1, 1);
+  return clear;
 }
 
 void GameCustomizationDaubParticleView::StopLoading() {

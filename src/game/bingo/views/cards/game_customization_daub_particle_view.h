@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/static.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
@@ -28,6 +29,8 @@ class GameCustomizationDaubParticleView final
 
   std::vector<Ref<ParticleSystem>> _particleSystemRenderers;
   std::vector<Ref<Core::ICoroutineHelper>> _imageLoaders;
+  /// Made at the first use.
+  static inline Static<Ref<Texture>> _clearTexture;
 };
 
 }  // namespace Tarnix::Game::GameCustomization
