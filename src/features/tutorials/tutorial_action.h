@@ -52,13 +52,13 @@ class TutorialAction : public ITutorialAction, public ITutorialActionInternal {
   bool RevertsOnEnded() const override { return _revertsOnEnded; }
   int DelayMs() const override { return _delayMs; }
   void LoadFromMessage(const TutorialActionMessage& message) override;
-  void NotifyOnActionEnded() final { _actionEndedEventInternal(); }
+  void NotifyOnActionEnded() final { ActionEndedEventInternal(); }
   bool IsExitConditionMet() override { return true; }
   bool IsFinishedLoading() override { return true; }
-  Multicast<void()>& ActionEndedEvent() final { return _actionEndedEventInternal; }
+  Multicast<void()>& ActionEndedEvent() final { return ActionEndedEventInternal; }
 
  private:
-  Multicast<void()> _actionEndedEventInternal;
+  Multicast<void()> ActionEndedEventInternal;
   int _delayMs = 0;
   bool _revertsOnEnded = false;
 };

@@ -9,7 +9,8 @@
 namespace Tarnix::Tutorials {
 
 TutorialActionGameObjectInfo::TutorialActionGameObjectInfo(const TutorialActionMessage& message,
-                                                           ITutorialActionInternal& owner) {
+                                                           ITutorialActionInternal& owner)
+    : _notifier(&owner) {
   LoadFromMessage(message);
   _ownerEnded =
       owner.ActionEndedEvent().Subscribe(BindWeak(this, &TutorialActionGameObjectInfo::ClearCache));

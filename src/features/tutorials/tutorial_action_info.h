@@ -71,6 +71,8 @@ class TutorialActionGameObjectInfo final : public ITutorialActionInfo {
   std::optional<std::vector<Ref<SceneObject>>> _cachedObjects;
   std::optional<std::vector<Ref<SceneObject>>> _cachedTransforms;
   std::optional<std::vector<Ref<Object>>> _cachedComponents;
+  /// The action it belongs to, held back weakly, as the action holds it.
+  Weak<ITutorialActionInternal> _notifier;
   Subscription _ownerEnded;
 };
 

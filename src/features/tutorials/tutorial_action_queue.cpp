@@ -39,12 +39,11 @@ void TutorialActionQueue::Update() {
       }
       _currentAction = _pendingActions.front();
       _pendingActions.pop_front();
-      _actionDueFrom = Time::Real();
+      _stopWatch = Time::Real();
       _currentState = State::WaitingForActionDelay;
       return;
     case State::WaitingForActionDelay:
-      // Real time, which runs on while the game's own is scaled or paused.
-      if ((Time::Real() - _actionDueFrom) * 1000 < _currentAction->DelayMs()) return;
+      if ((Time::Real() - _stopWatch) * 1000 < _currentAction->DelayMs()) return;
       _currentActionStarted = true;
       _currentState = State::WaitingForActionFinishedLoading;
       // One that fails as it starts does nothing from then on, as one of a type no kind has: the

@@ -51,7 +51,9 @@ class TutorialActionQueue final : public Object {
   /// Those of this pass that failed as they started, which no longer hold the step.
   std::vector<Ref<ITutorialAction>> _failedActions;
   bool _currentActionStarted = false;
-  double _actionDueFrom = 0;  // Time::Real() when the current action's delay began
+  /// The real time at which the current action's delay began: real time runs on while the game's
+  /// own is scaled or paused.
+  double _stopWatch = 0;
   State _currentState = State::Idle;
 };
 

@@ -118,7 +118,7 @@ void TutorialManager::InitGameContextModel(Core::IGameContextController& gcContr
                                            true);
   _userProgressMapModel->InitGameContextModel(gcController, "TutorialProgress",
                                               Core::CacheDataType::User, true);
-  if (_changeEventSendMode == ChangeEventSendMode::SendOnEveryStep) {
+  if (changeEventSendMode == ChangeEventSendMode::SendOnEveryStep) {
     _tutorialChangeEventController = New<TutorialChangeEventController>();
   }
   if (Core::TarnAPILocator::HasAPI()) {
@@ -166,7 +166,7 @@ bool TutorialManager::PlayTutorial(int tutorialId) {
 
 bool TutorialManager::CanPlayTutorial(int tutorialId) const {
   return !IsUserInTutorial() && _tutorialListModel->TutorialExists(tutorialId) &&
-         !IsTutorialComplete(tutorialId) && !_disableTutorials;
+         !IsTutorialComplete(tutorialId) && !disableTutorials;
 }
 
 bool TutorialManager::IsTutorialComplete(int tutorialId) const {

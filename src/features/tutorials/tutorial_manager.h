@@ -104,8 +104,8 @@ class TutorialManager final : public Core::ManagedSingleton<TutorialManager>,
   /// sent to the server) says so in the same moment, with no frame between for a quit.
   void RecordTheNextCheckpoint();
 
-  bool DisableTutorials() const { return _disableTutorials; }
-  void SetDisableTutorials(bool disable) { _disableTutorials = disable; }
+  bool DisableTutorials() const { return disableTutorials; }
+  void SetDisableTutorials(bool disable) { disableTutorials = disable; }
 
   const Ref<TutorialListModel>& TutorialList() const { return _tutorialListModel; }
   const Ref<UserProgressMapModel>& UserProgress() const { return _userProgressMapModel; }
@@ -147,8 +147,8 @@ class TutorialManager final : public Core::ManagedSingleton<TutorialManager>,
   };
   Ref<TutorialListModel> _tutorialListModel;
   Ref<UserProgressMapModel> _userProgressMapModel;
-  bool _disableTutorials = false;
-  ChangeEventSendMode _changeEventSendMode = ChangeEventSendMode::SendOnEveryStep;
+  bool disableTutorials = false;
+  ChangeEventSendMode changeEventSendMode = ChangeEventSendMode::SendOnEveryStep;
   std::optional<int> _autocompleteTutorialIdAfterSyncError;
   Ref<ITutorialChangeEventController> _tutorialChangeEventController;
   /// The handlers on the current tutorial's events, attached once a play.

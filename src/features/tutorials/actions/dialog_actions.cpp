@@ -143,8 +143,12 @@ void TutorialActionPauseBackgroundDialogs::OnActionEnded() {
 }
 
 void TutorialActionWaitOnViewShown::LoadFromMessage(const TutorialActionMessage& message) {
-  _names = message.gameObjectInfo->names;
+  _gameObjectInfoMessage = message.gameObjectInfo;
   TutorialAction::LoadFromMessage(message);
+}
+
+std::vector<std::string> TutorialActionWaitOnViewShown::Names() const {
+  return _gameObjectInfoMessage ? _gameObjectInfoMessage->names : std::vector<std::string>();
 }
 
 namespace {
@@ -164,7 +168,7 @@ std::optional<bool> IsResting(const std::string& name) {
 }  // namespace
 
 bool TutorialActionWaitOnViewShown::IsExitConditionMet() {
-  for (const std::string& name : _names) {
+  for (const std::string& name : Names()) {
     const std::optional<bool> resting = IsResting(name);
     if (!resting) return true;
     if (!*resting) return false;
@@ -174,7 +178,7 @@ bool TutorialActionWaitOnViewShown::IsExitConditionMet() {
 
 bool TutorialActionWaitOnAnyViewShown::IsExitConditionMet() {
   bool any = false;
-  for (const std::string& name : _names) any = IsResting(name).value_or(false) || any;
+  for (const std::string& name : Names()) any = IsResting(name).value_or(false) || any;
   return any;
 }
 

@@ -7,6 +7,9 @@
 #include "features/tutorials/tutorial_action_info.h"
 #include "ui/views/view_events.h"
 
+namespace Tarnix {
+class TutorialActionGameObjectInfoMessage;
+}  // namespace Tarnix
 namespace Tarnix::UI {
 class MessageViewController;
 class ViewOwner;
@@ -96,7 +99,12 @@ class TutorialActionWaitOnViewShown : public TutorialAction {
   bool IsExitConditionMet() override;
 
  protected:
-  std::vector<std::string> _names;
+  /// The views' names; none before it is loaded.
+  std::vector<std::string> Names() const;
+
+ private:
+  /// The message's own record of the names, shared with it.
+  Ref<TutorialActionGameObjectInfoMessage> _gameObjectInfoMessage;
 };
 
 class TutorialActionWaitOnAnyViewShown final : public TutorialActionWaitOnViewShown {
