@@ -134,8 +134,11 @@ const std::string& DeviceUtils::AdvertisingId() {
 }
 
 bool DeviceUtils::TrackingEnabled() {
-  if (!_trackingEnabled) _trackingEnabled = !Bridge().IsLimitAdTrackingEnabled();
-  return *_trackingEnabled;
+  if (!_trackingInitialized) {
+    _trackingEnabled = !Bridge().IsLimitAdTrackingEnabled();
+    _trackingInitialized = true;
+  }
+  return _trackingEnabled;
 }
 
 const std::string& DeviceUtils::OSVersion() {

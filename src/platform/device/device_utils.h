@@ -143,7 +143,9 @@ class DeviceUtils final : public Object {
   static void SetStartResolution(Vector2 resolution);
 
  private:
-  std::optional<bool> _trackingEnabled;
+  bool _trackingEnabled = false;
+  /// `_trackingEnabled` has been asked for.
+  bool _trackingInitialized = false;
   std::optional<std::string> _asid;
   std::optional<std::string> _advertisingId;
   std::optional<std::string> _osVersion;

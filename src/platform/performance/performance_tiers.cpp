@@ -5,8 +5,6 @@
 #include <ranges>
 
 #include "base/lists.h"
-#include "base/static.h"
-#include "base/subscription.h"
 #include "platform/device/device_constants.h"
 #include "platform/performance/fps_tracker.h"
 
@@ -14,9 +12,6 @@ namespace Tarnix::PerformanceTracking {
 namespace {
 
 using enum PerformanceTier;
-
-Static<Ref<PerformanceFuzzyHandler>> sharedHandler;
-Static<Subscription> sharedHandlerSamples;
 
 }  // namespace
 
@@ -89,23 +84,23 @@ Ref<IPerformanceListener> PerformanceFuzzyHandler::NextListener() const {
 }
 
 Ref<PerformanceFuzzyHandler> PerformanceHandlerFactory::GetInstance() {
-  if (!*sharedHandler) {
+  if (!*_performanceHandler) {
     // Chosen as an int on both sides: a float between them would carry a target near the top of
     // the int range past it on the way back.
     const int target = Core::DeviceConstants::Instance()->TargetFrameRate();
     constexpr int kBaseTarget = static_cast<int>(PerformanceFuzzyHandler::kBaseFps);
     SetHandler(New<PerformanceFuzzyHandler>(target > 0 ? target : kBaseTarget));
   }
-  return *sharedHandler;
+  return *_performanceHandler;
 }
 
 void PerformanceHandlerFactory::SetHandler(Ref<PerformanceFuzzyHandler> handler) {
   constexpr auto kOnSample = &PerformanceFuzzyHandler::UpdateOnTrackPerformance;
-  sharedHandlerSamples->Reset();
-  *sharedHandler = std::move(handler);
-  if (!*sharedHandler) return;
-  *sharedHandlerSamples =
-      FPSServerTracker::OnSampleTaken().Subscribe(Bind(*sharedHandler, kOnSample));
+  _performanceHandlerSamples->Reset();
+  *_performanceHandler = std::move(handler);
+  if (!*_performanceHandler) return;
+  *_performanceHandlerSamples =
+      FPSServerTracker::OnSampleTaken().Subscribe(Bind(*_performanceHandler, kOnSample));
 }
 
 }  // namespace Tarnix::PerformanceTracking

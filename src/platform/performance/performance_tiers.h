@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "base/object.h"
+#include "base/static.h"
+#include "base/subscription.h"
 
 namespace Tarnix::PerformanceTracking {
 
@@ -73,11 +75,17 @@ class PerformanceFuzzyHandler final : public Object {
   PerformanceTier _currentTier = PerformanceTier::ULTRA;
 };
 
-namespace PerformanceHandlerFactory {
+class PerformanceHandlerFactory final {
+ public:
+  PerformanceHandlerFactory() = delete;
+  /// The handler that hears every `FPSServerTracker`. It aims at the server's frame rate, or at
+  /// 60.
+  static Ref<PerformanceFuzzyHandler> GetInstance();
+  static void SetHandler(Ref<PerformanceFuzzyHandler> handler);
 
-/// The handler that hears every `FPSServerTracker`. It aims at the server's frame rate, or at 60.
-Ref<PerformanceFuzzyHandler> GetInstance();
-void SetHandler(Ref<PerformanceFuzzyHandler> handler);
-
-}  // namespace PerformanceHandlerFactory
+ private:
+  static inline Static<Ref<PerformanceFuzzyHandler>> _performanceHandler;
+  /// Its hold on the tracker's samples.
+  static inline Static<Subscription> _performanceHandlerSamples;
+};
 }  // namespace Tarnix::PerformanceTracking

@@ -12,7 +12,7 @@
 namespace Tarnix::UI {
 namespace {
 
-namespace Performance = PerformanceTracking::PerformanceHandlerFactory;
+using Performance = PerformanceTracking::PerformanceHandlerFactory;
 
 constexpr float kMainCanvasWorldHeight = 10;
 constexpr int kGrowth = 200;    // pixels
