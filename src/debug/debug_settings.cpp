@@ -136,6 +136,8 @@ void DebugSettings::HandleKeys() {
     ForceSyncError();
   } else if (Input::KeyWentDown(_simulateMemoryWarning)) {
     SimulateMemoryWarning();
+  } else if (Input::KeyWentDown(_simulateConnectionError)) {
+    SimulateConnectionError();
   } else if (Input::KeyWentDown(_toggleDebugSafeArea)) {
     ToggleDebugSafeArea();
   }

@@ -83,6 +83,7 @@ class DebugSettings final : public Singleton<DebugSettings>, public IAPIRequestO
   KeyCode _updateSDVKey = KeyCode::S;
   KeyCode _forceSyncError = KeyCode::F;
   KeyCode _simulateMemoryWarning = KeyCode::M;
+  KeyCode _simulateConnectionError = KeyCode::Comma;
   KeyCode _toggleDebugSafeArea = KeyCode::T;
   KeyCode _speedUpKey = KeyCode::E;
   float _speedUpKeySpeed = 30;

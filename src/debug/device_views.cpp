@@ -14,6 +14,7 @@
 #include "engine/authoring/fields.h"
 #include "engine/graphics/screen.h"
 #include "engine/runtime/time.h"
+#include "engine/ui/controls/button.h"
 #include "engine/ui/text_graphic.h"
 #include "platform/device/device_utils.h"
 #include "protocol/messages/core/asset_info.gen.h"
@@ -70,6 +71,7 @@ const std::array<DebugDeviceInfoView::Reading, 8> DebugDeviceInfoView::kReadings
 
 void DebugDeviceInfoView::Describe(Fields<DebugDeviceInfoView>& fields) {
   fields.Required("traceText", &DebugDeviceInfoView::_traceText);
+  fields.Optional("togglePowerButton", &DebugDeviceInfoView::_togglePowerButton);
   fields.Method("TogglePowerMode", &DebugDeviceInfoView::TogglePowerMode);
 }
 REGISTER_TYPE(DebugDeviceInfoView);

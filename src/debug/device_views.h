@@ -30,6 +30,8 @@ class DebugDeviceInfoView final : public Behaviour {
 
  private:
   Ref<TextGraphic> _traceText;
+  /// Nothing here switches the device's power mode.
+  Ref<Button> _togglePowerButton;
 };
 
 }  // namespace Tarnix::Core

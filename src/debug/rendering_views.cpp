@@ -8,7 +8,6 @@
 #include "base/lists.h"
 #include "base/log.h"
 #include "base/numbers.h"
-#include "base/static.h"
 #include "core/lifecycle/engine_lifecycle_helper.h"
 #include "core/types/type_table.h"
 #include "debug/debug_menu.h"
@@ -70,23 +69,6 @@ float Now() {
   static const auto start = std::chrono::steady_clock::now();
   return std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
 }
-
-struct Visualizer {
-  bool _enabled = false;
-  std::map<const SceneObject*, Ref<CanvasGroup>> _canvasGroupMapping;
-  std::map<const CanvasGroup*, float> _canvasGroupLastDirtyTime;
-  std::map<const SceneObject*, float> _gameObjectLastDirtyTime;
-  float _lastRenderTime = 0;
-  // Each graphic of the canvases as the last drawing began, with how many times it had been
-  // rebuilt then. A graphic that nothing draws (under a group at alpha 0, or out of its camera's
-  // sight) waits to be rebuilt for good, so only those that the drawing did rebuild count.
-  std::vector<std::pair<Weak<Graphic>, uint32_t>> seen;
-  float seenAt = 0;
-  Subscription willRender;
-};
-Static<Visualizer> visualizer;
-
-Static<Ref<Texture>> s_MipColorsTexture;
 
 }  // namespace
 
@@ -232,11 +214,11 @@ Ref<Texture> DebugShadersView::CreateMipColorsTexture() {
 // The rebuild visualiser.
 
 bool DebugUIRebuildVisualizer::Enabled() {
-  return visualizer->_enabled;
+  return *_enabled;
 }
 
 void DebugUIRebuildVisualizer::SetEnabled(bool enabled) {
-  visualizer->_enabled = enabled;
+  *_enabled = enabled;
   if (enabled) {
     Enable();
   } else {
@@ -245,55 +227,52 @@ void DebugUIRebuildVisualizer::SetEnabled(bool enabled) {
 }
 
 void DebugUIRebuildVisualizer::Enable() {
-  visualizer->seen.clear();
-  visualizer->seenAt = Now();
+  _seen->clear();
+  *_seenAt = Now();
   // The canvases settle after this event and are drawn after that, so each one tells what the
   // drawing before it rebuilt.
-  visualizer->willRender = Canvas::WillRender().Subscribe(
+  *_willRender = Canvas::WillRender().Subscribe(
       Delegate<void()>(&DebugUIRebuildVisualizer::OnWillRenderCanvases));
   EngineLifecycleHelper::UnregisterForUpdate(Delegate<void()>(&DebugUIRebuildVisualizer::Update));
   EngineLifecycleHelper::RegisterForUpdate(Delegate<void()>(&DebugUIRebuildVisualizer::Update));
 }
 
 void DebugUIRebuildVisualizer::Disable() {
-  for (auto& [object, group] : visualizer->_canvasGroupMapping) {
+  for (auto& [object, group] : *_canvasGroupMapping) {
     if (group) group->SetAlpha(1);
   }
-  visualizer->willRender.Reset();
+  _willRender->Reset();
   EngineLifecycleHelper::UnregisterForUpdate(Delegate<void()>(&DebugUIRebuildVisualizer::Update));
 }
 
 void DebugUIRebuildVisualizer::OnWillRenderCanvases() {
-  Visualizer& state = *visualizer;
-  const float drawnAt = state.seenAt;
-  for (const auto& [seen, rebuilds] : std::exchange(state.seen, {})) {
+  const float drawnAt = *_seenAt;
+  for (const auto& [seen, rebuilds] : std::exchange(*_seen, {})) {
     const Ref<Graphic> graphic = seen.Lock();
     if (!graphic || graphic->Rebuilds() == rebuilds) continue;
     const Ref<Canvas> canvas = graphic->GetCanvas();
     if (!canvas) continue;
-    Ref<CanvasGroup>& group = state._canvasGroupMapping[&canvas->Owner()];
+    Ref<CanvasGroup>& group = (*_canvasGroupMapping)[&canvas->Owner()];
     if (!group) group = canvas->GetComponent<CanvasGroup>();
     if (!group) group = canvas->Owner().AddComponent<CanvasGroup>();
-    state._canvasGroupLastDirtyTime[group.Get()] = drawnAt;
-    state._gameObjectLastDirtyTime[&graphic->Owner()] = drawnAt;
+    (*_canvasGroupLastDirtyTime)[group.Get()] = drawnAt;
+    (*_gameObjectLastDirtyTime)[&graphic->Owner()] = drawnAt;
   }
-  state._lastRenderTime = drawnAt;
+  *_lastRenderTime = drawnAt;
 
   for (Canvas* canvas : Canvas::All()) {
     if (!canvas->IsRoot()) continue;
     for (const Ref<Graphic>& graphic : canvas->Owner().GetComponentsInChildren<Graphic>())
-      state.seen.emplace_back(graphic, graphic->Rebuilds());
+      _seen->emplace_back(graphic, graphic->Rebuilds());
   }
-  state.seenAt = Now();
+  *_seenAt = Now();
 }
 
 void DebugUIRebuildVisualizer::Update() {
-  Visualizer& state = *visualizer;
-  for (auto& [object, group] : state._canvasGroupMapping) {
+  for (auto& [object, group] : *_canvasGroupMapping) {
     if (!group) continue;
-    const auto time = state._canvasGroupLastDirtyTime.find(group.Get());
-    const bool dirty =
-        time != state._canvasGroupLastDirtyTime.end() && time->second >= state._lastRenderTime;
+    const auto time = _canvasGroupLastDirtyTime->find(group.Get());
+    const bool dirty = time != _canvasGroupLastDirtyTime->end() && time->second >= *_lastRenderTime;
     group->SetAlpha(dirty ? _kCanvasDirtyAlpha : 1);
   }
 }

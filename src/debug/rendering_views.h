@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <utility>
+#include <vector>
 
+#include "base/static.h"
 #include "base/subscription.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/component.h"
@@ -9,6 +13,7 @@
 namespace Tarnix {
 class Camera;
 class CanvasGroup;
+class Graphic;
 class Texture;
 class TextGraphic;
 class Toggle;
@@ -81,6 +86,7 @@ class DebugShadersView final : public Behaviour {
   Time::OncePerFrame _texelWorldPresses;
   Time::OncePerFrame _overdrawUIPresses;
   Time::OncePerFrame _texelUIPresses;
+  static inline Static<Ref<Texture>> s_MipColorsTexture;
 };
 
 /// While enabled, every canvas that had a graphic rebuilt for the latest frame is shown half
@@ -97,6 +103,19 @@ class DebugUIRebuildVisualizer final {
   /// Called before the canvases rebuild, and in each frame after; public for tests.
   static void OnWillRenderCanvases();
   static void Update();
+
+ private:
+  static inline Static<bool> _enabled;
+  static inline Static<std::map<const SceneObject*, Ref<CanvasGroup>>> _canvasGroupMapping;
+  static inline Static<std::map<const CanvasGroup*, float>> _canvasGroupLastDirtyTime;
+  static inline Static<std::map<const SceneObject*, float>> _gameObjectLastDirtyTime;
+  static inline Static<float> _lastRenderTime;
+  /// Each graphic of the canvases as the last drawing began, with how many times it had been
+  /// rebuilt then. A graphic that nothing draws (under a group at alpha 0, or out of its camera's
+  /// sight) waits to be rebuilt for good, so only those that the drawing did rebuild count.
+  static inline Static<std::vector<std::pair<Weak<Graphic>, uint32_t>>> _seen;
+  static inline Static<float> _seenAt;
+  static inline Static<Subscription> _willRender;
 };
 
 /// The rebuild visualiser's switch and the dialog queue's state, with a button that clears the

@@ -14,6 +14,7 @@ enum class KeyCode {
   Backspace = 8, Tab = 9, Return = 13,
   Escape = 27,  ///< Also the device's back button.
   Space = 32,
+  Comma = ',',
   Alpha0 = '0', Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
   BackQuote = '`',
   A = 'a', B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
