@@ -50,7 +50,7 @@ void BoardGrid::SetupWithBoundingRects(Core::IntRect boundingRect,
                boundingRect.width, boundingRect.height);
     boundingRect = Core::IntRect(boundingRect.x, boundingRect.y, 0, 0);
   }
-  _boardBounds = boundingRect;
+  boardBounds = boundingRect;
   if (!_gridSlotView) return;
   if (!_gridSlotView->IsEmpty()) {
     _onWillDestroyGrid.Invoke();
@@ -72,10 +72,10 @@ void BoardGrid::SetupWithBoundingRects(Core::IntRect boundingRect,
 
 void BoardGrid::MakeSlotsValid(Core::IntRect validRect) {
   // Only the board has slots to grant: the walk goes no further than its bounds.
-  const int xMin = std::max(validRect.xMin(), _boardBounds.xMin());
-  const int xMax = std::min(validRect.xMax(), _boardBounds.xMax());
-  const int yMin = std::max(validRect.yMin(), _boardBounds.yMin());
-  const int yMax = std::min(validRect.yMax(), _boardBounds.yMax());
+  const int xMin = std::max(validRect.xMin(), boardBounds.xMin());
+  const int xMax = std::min(validRect.xMax(), boardBounds.xMax());
+  const int yMin = std::max(validRect.yMin(), boardBounds.yMin());
+  const int yMax = std::min(validRect.yMax(), boardBounds.yMax());
   for (int x = xMin; x < xMax; ++x) {
     for (int y = yMin; y < yMax; ++y) {
       if (const Ref<GridSlot>* slot = _gridSlots.Find({x, y})) (*slot)->SetIsValid(true);
@@ -85,21 +85,21 @@ void BoardGrid::MakeSlotsValid(Core::IntRect validRect) {
 
 void BoardGrid::ExpandWithBoundingRect(Core::IntRect expansionBoundingRect) {
   const Core::IntRect bounds =
-      Core::IntRect::MinMaxRect(std::min(_boardBounds.xMin(), expansionBoundingRect.xMin()),
-                                std::min(_boardBounds.yMin(), expansionBoundingRect.yMin()),
-                                std::max(_boardBounds.xMax(), expansionBoundingRect.xMax()),
-                                std::max(_boardBounds.yMax(), expansionBoundingRect.yMax()));
-  if (bounds != _boardBounds && !IGridExtensions::IsWithinReach(bounds)) {
+      Core::IntRect::MinMaxRect(std::min(boardBounds.xMin(), expansionBoundingRect.xMin()),
+                                std::min(boardBounds.yMin(), expansionBoundingRect.yMin()),
+                                std::max(boardBounds.xMax(), expansionBoundingRect.xMax()),
+                                std::max(boardBounds.yMax(), expansionBoundingRect.yMax()));
+  if (bounds != boardBounds && !IGridExtensions::IsWithinReach(bounds)) {
     Log::Error("An expansion would carry the board to {0} x {1}, more than a grid holds",
                bounds.width, bounds.height);
-  } else if (bounds != _boardBounds) {
+  } else if (bounds != boardBounds) {
     if (_gridSlotView) _gridSlotView->SetDimension(bounds.width, bounds.height);
     for (int x = bounds.xMin(); x < bounds.xMax(); ++x) {
       for (int y = bounds.yMin(); y < bounds.yMax(); ++y) {
         if (!_gridSlots.Contains({x, y})) _gridSlots[{x, y}] = New<GridSlot>(x, y, _gridSlotView);
       }
     }
-    _boardBounds = bounds;
+    boardBounds = bounds;
   }
   MakeSlotsValid(expansionBoundingRect);
 }

@@ -49,7 +49,7 @@ class BoardGrid final : public IGrid {
   Core::QzEvent<>& OnWillDestroyGrid() { return _onWillDestroyGrid; }
   Core::QzEvent<>& OnDidDestoryGrid() { return _onDidDestoryGrid; }
 
-  Core::IntRect BoardBounds() const { return _boardBounds; }
+  Core::IntRect BoardBounds() const { return boardBounds; }
   const Ref<IGridSlotView>& SlotView() const { return _gridSlotView; }
   int SlotCount() const { return static_cast<int>(_gridSlots.size()); }
 
@@ -75,7 +75,7 @@ class BoardGrid final : public IGrid {
   Core::QzEvent<> _onDidConstructGrid;
   Core::QzEvent<> _onWillDestroyGrid;
   Core::QzEvent<> _onDidDestoryGrid;
-  Core::IntRect _boardBounds;
+  Core::IntRect boardBounds;
   Ref<IGridSlotView> _gridSlotView = New<NullGridSlotView>();
   OrderedMap<Core::IntVector2, Ref<GridSlot>> _gridSlots;
   GridOccupancy _objectsOnGrid;
