@@ -31,12 +31,6 @@ void SetCellSize(SceneObject& cell, Vector2 size) {
 REGISTER_TYPE(VerticalTableView);
 REGISTER_TYPE(HorizontalTableView);
 
-VerticalTableView::VerticalTableView()
-    : TableViewBase(kVertical, "TopScrollRectDynamicFiller", "BottomScrollRectDynamicFiller") {}
-
-HorizontalTableView::HorizontalTableView()
-    : TableViewBase(kHorizontal, "LeftScrollRectDynamicFiller", "RightScrollRectDynamicFiller") {}
-
 void TableViewBase::Describe(Fields<TableViewBase>& fields) {
   fields.Optional("maxStoredReuseCellTypes", &TableViewBase::_maxStoredReuseCellTypes);
   fields.Optional("preloadAllCells", &TableViewBase::_preloadAllCells);
@@ -50,11 +44,24 @@ void TableViewBase::OnWake() {
   _scrolled =
       _scrollRect->onValueChanged.Subscribe(Bind(this, &TableViewBase::ScrollViewValueChanged));
   _reusableCellContainer = ElementRecycler::MakeContainer(&Owner(), "ReusableCells");
-  for (size_t end = 0; end < _fillers.size(); ++end) {
-    const auto filler = SceneObject::Create(_fillerNames[end], &Content());
-    filler->AddComponent<RectTransform>()->SetSize({0, 0});
-    _fillers[end] = filler->AddComponent<LayoutElement>();
-  }
+}
+
+Ref<LayoutElement> TableViewBase::MakeFiller(const char* name) {
+  const auto filler = SceneObject::Create(name, &Content());
+  filler->AddComponent<RectTransform>()->SetSize({0, 0});
+  return filler->AddComponent<LayoutElement>();
+}
+
+void VerticalTableView::OnWake() {
+  TableViewBase::OnWake();
+  _topScrollRectDynamicFiller = MakeFiller("TopScrollRectDynamicFiller");
+  _bottomScrollRectDynamicFiller = MakeFiller("BottomScrollRectDynamicFiller");
+}
+
+void HorizontalTableView::OnWake() {
+  TableViewBase::OnWake();
+  _leftScrollRectDynamicFiller = MakeFiller("LeftScrollRectDynamicFiller");
+  _rightScrollRectDynamicFiller = MakeFiller("RightScrollRectDynamicFiller");
 }
 
 void TableViewBase::OnFrame() {
@@ -89,13 +96,16 @@ float TableViewBase::TableContentHeight() const {
 }
 
 void TableViewBase::ReloadData() {
-  _cellEnds.clear();
   _cellSizes.assign(std::max(_dataSource->GetNumberOfCellsForTableView(*this), 0), {});
+  _isEmpty = _cellSizes.empty();
+  _cumulativeCellHeights.assign(CellCount(), 0);
+  _cumulativeCellWidths.assign(CellCount(), 0);
+  _cleanCumulativeIndex = -1;
   for (int index = 0; index < CellCount(); ++index) {
     _cellSizes[index] = _dataSource->GetSizeForCellInTableView(*this, index);
   }
-  _scrollRect->Content()->SetSizeAlong(_axis, EndOfCell(CellCount() - 1));
-  _isEmpty = _cellSizes.empty();
+  // An emptied table leaves no length to scroll over either.
+  SizeContentToCells();
 
   _requiresReload = !IsEmpty();
   if (IsEmpty()) {
@@ -105,6 +115,12 @@ void TableViewBase::ReloadData() {
   } else if (!_delayedRecalculateHelper.IsRunning() && Owner().IsActiveInHierarchy()) {
     _delayedRecalculateHelper = StartRoutine(RebuildAtEndOfFrame());
   }
+}
+
+void TableViewBase::SizeContentToCells() {
+  const int last = CellCount() - 1;
+  _scrollRect->Content()->SetSizeDelta(
+      {CalculateContentWidthToIndex(last), CalculateContentHeightToIndex(last)});
 }
 
 Routine TableViewBase::RebuildAtEndOfFrame() {
@@ -126,41 +142,57 @@ void TableViewBase::ClearTable() {
 
 void TableViewBase::NotifyCellDimensionsChanged(int index) {
   At(_cellSizes, index) = _dataSource->GetSizeForCellInTableView(*this, index);
-  _cellEnds.resize(std::min(Count(_cellEnds), index));
+  _cleanCumulativeIndex = std::min(_cleanCumulativeIndex, index - 1);
   if (const auto cell = GetCellAtIndex(index)) SetCellSize(*cell, _cellSizes[index]);
-  // Only the length follows the rows. Across, the content keeps the size that its anchors give it:
-  // adding one row's change there would push a column that fills its viewport past the edge.
-  _scrollRect->Content()->SetSizeAlong(_axis, EndOfCell(CellCount() - 1));
+  // Only the length follows the cells. Across, the content keeps the size that its anchors give
+  // it: adding one cell's change there would push a column that fills its viewport past the edge.
+  SizeContentToCells();
   _requiresRefresh = true;
 }
 
-float TableViewBase::EndOfCell(int index) {
-  if (!IsIndexOf(_cellSizes, index)) return 0;
-  while (Count(_cellEnds) <= index) {
-    const float start = _cellEnds.empty() ? 0 : _cellEnds.back();
-    _cellEnds.push_back(start + _cellSizes[_cellEnds.size()][_axis]);
+float TableViewBase::CumulativeSizeToIndex(std::vector<float>& cumulative, int axis, int index) {
+  if (!IsIndexOf(cumulative, index)) return 0;
+  while (_cleanCumulativeIndex < index) {
+    const int next = ++_cleanCumulativeIndex;
+    cumulative[next] = (next == 0 ? 0 : cumulative[next - 1]) + _cellSizes[next][axis];
   }
-  return _cellEnds[index];
+  return cumulative[index];
 }
 
-float TableViewBase::CalculateContentHeightToIndex(int index) {
-  return _axis == kVertical ? EndOfCell(index) : TableContentHeight();
+float TableViewBase::EndOfCellAlong(int axis, int index) {
+  return axis == kVertical ? CalculateContentHeightToIndex(index)
+                           : CalculateContentWidthToIndex(index);
 }
 
-float TableViewBase::CalculateContentWidthToIndex(int index) {
-  return _axis == kHorizontal ? EndOfCell(index) : TableContentWidth();
+int TableViewBase::FindFirstIndexReaching(int axis, float distance) {
+  int low = 0;
+  int high = std::max(CellCount() - 1, 0);
+  while (low < high) {
+    const int mid = low + (high - low) / 2;
+    if (EndOfCellAlong(axis, mid) < distance) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  return low;
 }
 
-float TableViewBase::StartOfCell(int index) {
-  return index < CellCount() ? EndOfCell(index - 1) : 0;
+// The trailing filler takes what the cells after the range add up to, not the content's length
+// less the rest: a layout pass between a size change and this would have left that length stale.
+void TableViewBase::SetFillerLengths(LayoutElement& leading, LayoutElement& trailing, int axis) {
+  SetLength(leading, axis, EndOfCellAlong(axis, _visibleCellRange.from - 1));
+  SetLength(trailing, axis,
+            EndOfCellAlong(axis, CellCount() - 1) - EndOfCellAlong(axis, Last(_visibleCellRange)));
 }
 
-void TableViewBase::ScrollTo(float offset, float limit) {
+void TableViewBase::ScrollTo(int axis, float offset, float limit) {
   offset = Clamp(offset, 0, limit);
-  if (CellCount() == 0 || offset == _scroll[_axis]) return;
-  _scroll[_axis] = offset;
+  float& scroll = axis == kHorizontal ? _scrollX : _scrollY;
+  if (CellCount() == 0 || offset == scroll) return;
+  scroll = offset;
   _requiresRefresh = true;
-  SetScrollViewOffset(_axis, offset);
+  SetScrollViewOffset(axis, offset);
 }
 
 void TableViewBase::SetScrollViewOffset(int axis, float offset) {
@@ -176,35 +208,68 @@ void TableViewBase::SetScrollViewOffset(int axis, float offset) {
 void TableViewBase::ScrollViewValueChanged(Vector2 position) {
   if (!_dataSource) return;
   const Vector2 range = glm::max(Scrollable(), Vector2(0));
-  const Vector2 scroll = Vector2(position.x, 1 - position.y) * range;
-  if (std::exchange(_scroll, scroll) == scroll) return;
+  const float y = (1 - position.y) * range.y;
+  const float x = position.x * range.x;
+  if (y == _scrollY && x == _scrollX) return;
+  _scrollY = y;
+  _scrollX = x;
 
-  const Vector2 slack{MaxHorizontalElasticDistance, MaxVerticalElasticDistance};
-  for (const int axis : {kHorizontal, kVertical}) {
-    if (range[axis] <= 0 || slack[axis] <= 0) continue;
-    _scroll[axis] = Clamp(scroll[axis], -slack[axis], range[axis] + slack[axis]);
-    if (_scroll[axis] != scroll[axis]) SetScrollViewOffset(axis, _scroll[axis]);
-  }
+  const auto holdWithin = [&](int axis, float& scroll, float slack) {
+    if (range[axis] <= 0 || slack <= 0) return;
+    const float pulled = std::exchange(scroll, Clamp(scroll, -slack, range[axis] + slack));
+    if (scroll != pulled) SetScrollViewOffset(axis, scroll);
+  };
+  holdWithin(kVertical, _scrollY, MaxVerticalElasticDistance);
+  holdWithin(kHorizontal, _scrollX, MaxHorizontalElasticDistance);
   _requiresRefresh = true;
 }
 
-int TableViewBase::FindIndexOfRowAtY(float y) {
-  EndOfCell(CellCount() - 1);
-  const auto firstReaching = std::ranges::lower_bound(_cellEnds, y);
-  return std::clamp(static_cast<int>(firstReaching - _cellEnds.begin()), 0,
-                    std::max(CellCount() - 1, 0));
+float VerticalTableView::CalculateContentHeightToIndex(int index) {
+  return CumulativeSizeToIndex(_cumulativeCellHeights, kVertical, index);
 }
 
-Range TableViewBase::CalculateCurrentVisibleCellRange() {
-  const int first = FindIndexOfRowAtY(Scroll());
-  const int last = FindIndexOfRowAtY(Scroll() + GetRectTransform().Size()[_axis]);
+float HorizontalTableView::CalculateContentWidthToIndex(int index) {
+  return CumulativeSizeToIndex(_cumulativeCellWidths, kHorizontal, index);
+}
+
+float VerticalTableView::GetScrollYForIndex(int index, bool above) {
+  if (!IsIndexOf(_cumulativeCellHeights, index)) return 0;
+  const float bottom = CalculateContentHeightToIndex(index);
+  return above ? bottom - _cellSizes[index].y : bottom;
+}
+
+float HorizontalTableView::GetScrollXForIndex(int index, bool above) {
+  if (!IsIndexOf(_cumulativeCellWidths, index)) return 0;
+  const float right = CalculateContentWidthToIndex(index);
+  return above ? right : right - _cellSizes[index].x;
+}
+
+int VerticalTableView::FindIndexOfRowAtY(float y) {
+  return FindFirstIndexReaching(kVertical, y);
+}
+
+int HorizontalTableView::FindIndexOfColumnAtX(float x) {
+  return FindFirstIndexReaching(kHorizontal, x);
+}
+
+Range VerticalTableView::CalculateCurrentVisibleCellRange() {
+  const int first = FindIndexOfRowAtY(_scrollY);
+  const int last = FindIndexOfRowAtY(_scrollY + GetRectTransform().Size().y);
   return {first, last - first + 1};
 }
 
-void TableViewBase::UpdateScrollRectDynamicFillerElements() {
-  const float total = EndOfCell(CellCount() - 1);
-  SetLength(*_fillers[0], _axis, StartOfCell(_visibleCellRange.from));
-  SetLength(*_fillers[1], _axis, total - EndOfCell(Last(_visibleCellRange)));
+Range HorizontalTableView::CalculateCurrentVisibleCellRange() {
+  const int first = FindIndexOfColumnAtX(_scrollX);
+  const int last = FindIndexOfColumnAtX(_scrollX + GetRectTransform().Size().x);
+  return {first, last - first + 1};
+}
+
+void VerticalTableView::UpdateScrollRectDynamicFillerElements() {
+  SetFillerLengths(*_topScrollRectDynamicFiller, *_bottomScrollRectDynamicFiller, kVertical);
+}
+
+void HorizontalTableView::UpdateScrollRectDynamicFillerElements() {
+  SetFillerLengths(*_leftScrollRectDynamicFiller, *_rightScrollRectDynamicFiller, kHorizontal);
 }
 
 void TableViewBase::SetInitialVisibleCells() {

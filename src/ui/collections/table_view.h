@@ -9,6 +9,7 @@
 #include "engine/forward.h"
 #include "engine/scene/authored_event.h"
 #include "engine/scene/component.h"
+#include "engine/ui/layout/layout.h"
 #include "ui/collections/range.h"
 
 namespace Tarnix::UI {
@@ -28,6 +29,7 @@ class ITableViewDataSource : public virtual Object {
 
 /// A scrolling list whose cells exist only while they are visible; two fillers stand in for the
 /// rest. It goes on the scroll view's object, whose content has a layout group without spacing.
+/// The two directions give what depends on the axis.
 class TableViewBase : public Behaviour {
  public:
   static void Describe(Fields<TableViewBase>& fields);
@@ -62,10 +64,10 @@ class TableViewBase : public Behaviour {
   /// For a vertical table, the height of the rows up to and including `index`, worked out only as
   /// far as that row and kept until a size changes; 0 for an index outside the table. Across a
   /// horizontal table, the content's height as it stands.
-  float CalculateContentHeightToIndex(int index);
+  virtual float CalculateContentHeightToIndex(int index) = 0;
   /// The same for the widths of a horizontal table's columns; across a vertical table, the
   /// content's width as it stands.
-  float CalculateContentWidthToIndex(int index);
+  virtual float CalculateContentWidthToIndex(int index) = 0;
 
   void OnWake() override;
   void OnFrame() override;
@@ -77,14 +79,37 @@ class TableViewBase : public Behaviour {
   float MaxHorizontalElasticDistance = 0;
 
  protected:
-  TableViewBase(int axis, const char* leadingFillerName, const char* trailingFillerName)
-      : _axis(axis), _fillerNames{leadingFillerName, trailingFillerName} {}
+  TableViewBase() = default;
 
-  // Distances along the table, from its top or left end.
-  float Scroll() const { return _scroll[_axis]; }
-  void ScrollTo(float offset, float limit);
-  float StartOfCell(int index);
+  /// The cells that the scroll offset and the table's own size bring into view.
+  virtual Range CalculateCurrentVisibleCellRange() = 0;
+  /// Sizes the two fillers to the cells before and after the visible range.
+  virtual void UpdateScrollRectDynamicFillerElements() = 0;
+
   int CellCount() const { return static_cast<int>(_cellSizes.size()); }
+  /// A filler under the content, which the layout group stacks with the cells.
+  Ref<LayoutElement> MakeFiller(const char* name);
+  /// Entry `index` of the sums of the cells' sizes along `axis`, filled in up to there first; 0 for
+  /// an index outside the table.
+  float CumulativeSizeToIndex(std::vector<float>& cumulative, int axis, int index);
+  /// Where cell `index` ends along `axis`, from the start of the table.
+  float EndOfCellAlong(int axis, int index);
+  /// The first cell whose far edge along `axis` is not before `distance`, at most the last cell.
+  int FindFirstIndexReaching(int axis, float distance);
+  /// The leading filler as long as the cells before the visible range, the trailing one as the
+  /// cells after it.
+  void SetFillerLengths(LayoutElement& leading, LayoutElement& trailing, int axis);
+  /// Takes a new offset along `axis`, clamped to [0, `limit`]; the scroll view follows it.
+  void ScrollTo(int axis, float offset, float limit);
+
+  std::vector<Vector2> _cellSizes;
+  std::vector<float> _cumulativeCellHeights;
+  std::vector<float> _cumulativeCellWidths;
+  int _cleanCumulativeIndex = -1;  // the entries up to here are worked out
+  Range _visibleCellRange;
+  // From the top and from the left, in the content's units.
+  float _scrollY = 0;
+  float _scrollX = 0;
 
  private:
   enum class CellRange { FirstCell, LastCell };
@@ -98,15 +123,10 @@ class TableViewBase : public Behaviour {
   Vector2 Scrollable() const;
   void SetScrollViewOffset(int axis, float offset);
   void ScrollViewValueChanged(Vector2 position);
-  /// Where cell `index` ends along the table: the one body of both directions' content sizes.
-  float EndOfCell(int index);
+  /// The content as long as its cells; across them it keeps its size.
+  void SizeContentToCells();
 
   Routine RebuildAtEndOfFrame();
-  /// The first row whose bottom edge is not above `y`, at most the last row; a horizontal table
-  /// reads its columns as rows and `y` as the distance from its left end.
-  int FindIndexOfRowAtY(float y);
-  Range CalculateCurrentVisibleCellRange();
-  void UpdateScrollRectDynamicFillerElements();
   void SetInitialVisibleCells();
   void RefreshVisibleCells();
   void RemoveAllCells();
@@ -114,51 +134,68 @@ class TableViewBase : public Behaviour {
   void HideCell(CellRange end);
   void StoreCellForReuse(SceneObject& cell);
 
-  int _axis;
-  std::array<const char*, 2> _fillerNames;
+  RoutineHandle _delayedRecalculateHelper;  // the rebuild waiting for the end of the frame
   int _maxStoredReuseCellTypes = 2;
   bool _preloadAllCells = false;
-
-  Ref<ITableViewDataSource> _dataSource;
-  Ref<ScrollView> _scrollRect;
-  Subscription _scrolled;
-  std::array<Ref<LayoutElement>, 2> _fillers;
-  Ref<RectTransform> _reusableCellContainer;
-  std::vector<StoredCells> _reusableCells;  // the oldest kind first
-
-  std::vector<Vector2> _cellSizes;
-  std::vector<float> _cellEnds;  // worked out only as far as has been asked
-  OrderedMap<int, Ref<SceneObject>> _visibleCells;
-  Range _visibleCellRange;
-  Vector2 _scroll;
-  RoutineHandle _delayedRecalculateHelper;  // the rebuild waiting for the end of the frame
   bool _isEmpty = false;
+  Ref<ITableViewDataSource> _dataSource;
   bool _requiresReload = false;
   bool _requiresRefresh = false;
+  Ref<ScrollView> _scrollRect;
+  Subscription _scrolled;
+  OrderedMap<int, Ref<SceneObject>> _visibleCells;
+  Ref<RectTransform> _reusableCellContainer;
+  std::vector<StoredCells> _reusableCells;  // the oldest kind first
 };
 
+/// A column of rows, whose heights count.
 class VerticalTableView final : public TableViewBase {
  public:
-  VerticalTableView();
-
-  float ScrollY() const { return Scroll(); }
-  void SetScrollY(float y) { ScrollTo(y, GetScrollYForIndex(CellCount() - 1, true)); }
+  float ScrollY() const { return _scrollY; }
+  void SetScrollY(float y) { ScrollTo(kVertical, y, GetScrollYForIndex(CellCount() - 1, true)); }
   /// The cell's top edge or, without `above`, its bottom edge.
-  float GetScrollYForIndex(int index, bool above) {
-    return above ? StartOfCell(index) : CalculateContentHeightToIndex(index);
-  }
+  float GetScrollYForIndex(int index, bool above);
+
+  float CalculateContentHeightToIndex(int index) override;
+  float CalculateContentWidthToIndex(int index) override { return TableContentWidth(); }
+
+  void OnWake() override;
+
+ protected:
+  Range CalculateCurrentVisibleCellRange() override;
+  void UpdateScrollRectDynamicFillerElements() override;
+
+ private:
+  /// The first row whose bottom edge is not above `y`, at most the last row.
+  int FindIndexOfRowAtY(float y);
+
+  Ref<LayoutElement> _topScrollRectDynamicFiller;
+  Ref<LayoutElement> _bottomScrollRectDynamicFiller;
 };
 
+/// A row of columns, whose widths count.
 class HorizontalTableView final : public TableViewBase {
  public:
-  HorizontalTableView();
-
-  float ScrollX() const { return Scroll(); }
-  void SetScrollX(float x) { ScrollTo(x, GetScrollXForIndex(CellCount() - 1, true)); }
+  float ScrollX() const { return _scrollX; }
+  void SetScrollX(float x) { ScrollTo(kHorizontal, x, GetScrollXForIndex(CellCount() - 1, true)); }
   /// The cell's right edge or, without `above`, its left edge.
-  float GetScrollXForIndex(int index, bool above) {
-    return above ? CalculateContentWidthToIndex(index) : StartOfCell(index);
-  }
+  float GetScrollXForIndex(int index, bool above);
+
+  float CalculateContentHeightToIndex(int index) override { return TableContentHeight(); }
+  float CalculateContentWidthToIndex(int index) override;
+
+  void OnWake() override;
+
+ protected:
+  Range CalculateCurrentVisibleCellRange() override;
+  void UpdateScrollRectDynamicFillerElements() override;
+
+ private:
+  /// The first column whose right edge is not left of `x`, at most the last column.
+  int FindIndexOfColumnAtX(float x);
+
+  Ref<LayoutElement> _leftScrollRectDynamicFiller;
+  Ref<LayoutElement> _rightScrollRectDynamicFiller;
 };
 
 }  // namespace Tarnix::UI

@@ -14,6 +14,7 @@ namespace Tarnix::UI {
 namespace {
 
 using namespace Testing;
+using RangeExtensions::Last;
 
 /// Rows 50 high, each made or reused under its kind's name; rows from `tallFrom` on are "tall".
 class Rows final : public ITableViewDataSource {
@@ -227,6 +228,90 @@ TEST_F(TableViewTest, AListPulledPastAnEndIsHeldWithinItsElasticDistance) {
   table->MaxVerticalElasticDistance = 0;  // no limit
   pull(-400);
   EXPECT_NEAR(table->ScrollY(), -400, 1e-2);
+}
+
+// Across a row of columns the same holds with the horizontal distance.
+TEST_F(TableViewTest, ARowPulledPastAnEndIsHeldWithinItsElasticDistance) {
+  const auto columns = Instantiate(*Resources::Load<SceneObject>("columns"), canvas)
+                           ->GetComponent<HorizontalTableView>();
+  columns->MaxHorizontalElasticDistance = 50;
+  columns->SetDataSource(rows);
+  RunSeconds(0.1);
+  ASSERT_EQ(columns->ScrollableWidth(), 29700);
+  struct Case {
+    float pulled, held;
+  };
+  const auto pull = [&](float offset) {
+    columns->ScrollRect()->onValueChanged.Invoke({offset / 29700, 1});
+  };
+  for (const auto [pulled, held] : {Case{-80, -50}, Case{29770, 29750}}) {
+    pull(pulled);
+    EXPECT_NEAR(columns->ScrollX(), held, 1e-2) << pulled;
+    EXPECT_NEAR(columns->ScrollRect()->NormalizedPosition().x, held / 29700, 1e-4) << pulled;
+  }
+  pull(-30);  // within the distance it goes where it is pulled
+  EXPECT_NEAR(columns->ScrollX(), -30, 1e-2);
+  EXPECT_EQ(table->ScrollY(), 0) << "the other table is not moved";
+
+  // Set from code, an offset stays within the table.
+  columns->SetScrollX(-10);
+  EXPECT_EQ(columns->ScrollX(), 0);
+  table->SetScrollY(1e6);
+  EXPECT_EQ(table->ScrollY(), 0) << "nothing to scroll before a reload";
+  Show();
+  table->SetScrollY(1e6);
+  EXPECT_EQ(table->ScrollY(), 4950) << "the last row's top";
+}
+
+// The fillers before and after the cells in view take the length of the cells that aren't, so
+// that the cells stand where they would in the whole list, in either direction.
+TEST_F(TableViewTest, TheFillersStandForTheCellsOutOfViewInEitherDirection) {
+  const auto columns = Instantiate(*Resources::Load<SceneObject>("columns"), canvas)
+                           ->GetComponent<HorizontalTableView>();
+  columns->SetDataSource(rows);
+  Show();
+  const auto lengths = [](const TableViewBase& list, const char* leading, const char* trailing,
+                          int axis) {
+    SceneObject& content = list.ScrollRect()->Content()->Owner();
+    const auto length = [&](const char* name) {
+      const auto filler = content.FindChild(name)->GetComponent<LayoutElement>();
+      return axis == kVertical ? filler->PreferredHeight() : filler->PreferredWidth();
+    };
+    return std::pair{length(leading), length(trailing)};
+  };
+  const auto rowFillers = [&] {
+    return lengths(*table, "TopScrollRectDynamicFiller", "BottomScrollRectDynamicFiller",
+                   kVertical);
+  };
+  const auto columnFillers = [&] {
+    return lengths(*columns, "LeftScrollRectDynamicFiller", "RightScrollRectDynamicFiller",
+                   kHorizontal);
+  };
+  EXPECT_EQ(rowFillers(), std::pair(0.0f, 4800.0f));
+  EXPECT_EQ(columnFillers(), std::pair(0.0f, 29700.0f));
+
+  table->SetScrollY(160);    // rows 3 to 7
+  columns->SetScrollX(350);  // columns 1 and 2
+  RunSeconds(0.1);
+  EXPECT_EQ(rowFillers(), std::pair(150.0f, 4600.0f));
+  EXPECT_EQ(columnFillers(), std::pair(300.0f, 29100.0f));
+  EXPECT_EQ(columns->VisibleCellRange(), (Range{1, 2}));
+
+  // A row out of view grows: the rows after it are further on, and the trailing filler longer.
+  rows->sizes[20] = {300, 130};
+  table->NotifyCellDimensionsChanged(20);
+  RunSeconds(0.1);
+  EXPECT_EQ(rowFillers(), std::pair(150.0f, 4680.0f));
+  EXPECT_EQ(table->VisibleCellRange(), (Range{3, 5}));
+
+  // A reload starts the sums again from the new sizes, rows before the change among them.
+  rows->sizes[0] = {300, 10};
+  table->ReloadData();
+  RunSeconds(0.1);
+  EXPECT_EQ(table->GetScrollYForIndex(1, true), 10);
+  EXPECT_EQ(table->TableContentHeight(), 5040);
+  EXPECT_EQ(rowFillers().second,
+            5040 - table->GetScrollYForIndex(Last(table->VisibleCellRange()), false));
 }
 
 // A cell made without a rectangle can't be laid out: it is left out, its place stays empty, and
