@@ -2,6 +2,7 @@
 
 #include "base/lists.h"
 #include "base/log.h"
+#include "core/routines/coroutine_helper.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/controls/scroll_view.h"
@@ -64,8 +65,20 @@ void HorizontalTableView::OnWake() {
   _rightScrollRectDynamicFiller = MakeFiller("RightScrollRectDynamicFiller");
 }
 
+void TableViewBase::OnDestroy() {
+  StopPendingRebuild();
+}
+
+bool TableViewBase::RebuildPending() const {
+  return _delayedRecalculateHelper && _delayedRecalculateHelper->IsRunning();
+}
+
+void TableViewBase::StopPendingRebuild() {
+  if (const auto pending = std::exchange(_delayedRecalculateHelper, nullptr)) pending->Stop();
+}
+
 void TableViewBase::OnFrame() {
-  if (_requiresReload && _dataSource && !_delayedRecalculateHelper.IsRunning()) ReloadData();
+  if (_requiresReload && _dataSource && !RebuildPending()) ReloadData();
 }
 
 void TableViewBase::OnLateFrame() {
@@ -75,7 +88,7 @@ void TableViewBase::OnLateFrame() {
 void TableViewBase::SetDataSource(Ref<ITableViewDataSource> dataSource) {
   _dataSource = std::move(dataSource);
   // A rebuild still to come has the sizes of the one before: the new one is asked for its own.
-  _delayedRecalculateHelper.Stop();
+  StopPendingRebuild();
   _requiresReload = true;
 }
 
@@ -109,11 +122,12 @@ void TableViewBase::ReloadData() {
 
   _requiresReload = !IsEmpty();
   if (IsEmpty()) {
-    _delayedRecalculateHelper.Stop();
+    StopPendingRebuild();
     RemoveAllCells();
     _requiresRefresh = false;
-  } else if (!_delayedRecalculateHelper.IsRunning() && Owner().IsActiveInHierarchy()) {
-    _delayedRecalculateHelper = StartRoutine(RebuildAtEndOfFrame());
+  } else if (!RebuildPending() && Owner().IsActiveInHierarchy()) {
+    _delayedRecalculateHelper =
+        Core::CoroutineHelper::StartCoroutineWithBehaviour(RebuildAtEndOfFrame(), this);
   }
 }
 
@@ -132,7 +146,7 @@ Routine TableViewBase::RebuildAtEndOfFrame() {
 
 void TableViewBase::ClearTable() {
   // As for a new source: a rebuild still to come would end the reload that this asks for.
-  _delayedRecalculateHelper.Stop();
+  StopPendingRebuild();
   RemoveAllCells();
   _reusableCells.clear();
   Core::GameObjectExtensions::DestroyAllChildren(_reusableCellContainer->Owner());

@@ -6,6 +6,7 @@
 
 #include "base/ordered_map.h"
 #include "base/subscription.h"
+#include "core/forward.h"
 #include "engine/forward.h"
 #include "engine/scene/authored_event.h"
 #include "engine/scene/component.h"
@@ -72,6 +73,7 @@ class TableViewBase : public Behaviour {
   void OnWake() override;
   void OnFrame() override;
   void OnLateFrame() override;
+  void OnDestroy() override;
 
   CellVisibilityChangeEvent onCellVisibilityChanged;
   // How far it can be pulled past either end; 0 is no limit.
@@ -127,6 +129,8 @@ class TableViewBase : public Behaviour {
   void SizeContentToCells();
 
   Routine RebuildAtEndOfFrame();
+  bool RebuildPending() const;
+  void StopPendingRebuild();
   void SetInitialVisibleCells();
   void RefreshVisibleCells();
   void RemoveAllCells();
@@ -134,7 +138,7 @@ class TableViewBase : public Behaviour {
   void HideCell(CellRange end);
   void StoreCellForReuse(SceneObject& cell);
 
-  RoutineHandle _delayedRecalculateHelper;  // the rebuild waiting for the end of the frame
+  Ref<Core::CoroutineHelper> _delayedRecalculateHelper;  // the rebuild waiting for the frame's end
   int _maxStoredReuseCellTypes = 2;
   bool _preloadAllCells = false;
   bool _isEmpty = false;
