@@ -30,11 +30,11 @@ REGISTER_TYPE(AppConfigFields);
 
 void AppConfigFields::Describe(Fields<AppConfigFields>& fields) {
   using Record = AppConfigFieldsMessage;
-  fields.OptionalIn<&AppConfigFields::fields, &Record::environment>("environment");
-  fields.OptionalIn<&AppConfigFields::fields, &Record::customDeviceIdentifier>(
-      "customDeviceIdentifier");
-  fields.OptionalIn<&AppConfigFields::fields, &Record::customConnectUrl>("customConnectUrl");
-  fields.OptionalIn<&AppConfigFields::fields, &Record::customContentUrl>("customContentUrl");
+  fields.Optional("environment", &AppConfigFields::fields, &Record::environment);
+  fields.Optional("customDeviceIdentifier", &AppConfigFields::fields,
+                  &Record::customDeviceIdentifier);
+  fields.Optional("customConnectUrl", &AppConfigFields::fields, &Record::customConnectUrl);
+  fields.Optional("customContentUrl", &AppConfigFields::fields, &Record::customContentUrl);
 }
 
 void AppConfigFields::InitializeWithDefaultsOrCustom() {

@@ -89,32 +89,28 @@ class Fields {
   void Optional(std::string_view name, Value Class::* member) {
     Add(name, member, false);
   }
-  /// One value of a member that is a plain struct, kept whole by the class:
+  /// One value of a member that the class keeps whole: a plain struct held by value, or a record
+  /// held by `Ref` from the class's construction on:
   ///     fields.Optional("cellWidth", &Tray::_layout, &LayoutConfig::minWidth);
-  template <class Value, class Outer, class Class>
-  void Optional(std::string_view name, Outer Class::* outer, Value Outer::* inner) {
+  ///     fields.Optional("environment", &Holder::fields, &Record::environment);
+  template <class Value, class Outer, class Inner, class Class>
+  void Optional(std::string_view name, Outer Class::* outer, Value Inner::* inner) {
+    constexpr bool kHeldByRef = std::is_same_v<Outer, Ref<Inner>>;
+    static_assert(kHeldByRef || std::is_same_v<Outer, Inner>);
     struct Path {
       Outer Class::* outer;
-      Value Outer::* inner;
+      Value Inner::* inner;
     };
     static_assert(sizeof(Path) <= sizeof(Member::Pointer));
     Detail::AddField(_info, name, Detail::Pack(Path{outer, inner}), false, kValueType<Value>,
                      [](void* part, const Member::Pointer& bytes) -> void* {
                        const auto path = Detail::Unpack<Path>(bytes);
-                       return &((static_cast<T*>(part)->*path.outer).*path.inner);
-                     });
-  }
-
-  /// A field of a record that the class holds by `Ref` from its construction on, authored under
-  /// the class's own key for it:
-  ///
-  ///     fields.OptionalIn<&Holder::record, &Record::environment>("environment");
-  template <auto kRecord, auto kMember>
-  void OptionalIn(std::string_view name) {
-    using Value = std::remove_reference_t<decltype((*(std::declval<T&>().*kRecord)).*kMember)>;
-    Detail::AddField(_info, name, Detail::Pack(kMember), false, kValueType<Value>,
-                     [](void* part, const Member::Pointer&) -> void* {
-                       return &((*(static_cast<T*>(part)->*kRecord)).*kMember);
+                       auto& held = static_cast<T*>(part)->*path.outer;
+                       if constexpr (kHeldByRef) {
+                         return &((*held).*path.inner);
+                       } else {
+                         return &(held.*path.inner);
+                       }
                      });
   }
 
