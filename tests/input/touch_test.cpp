@@ -402,8 +402,8 @@ TEST_F(TouchTest, ASlideFiresTheButtonThatItEndsOnIfTheRuleAllows) {
   BoxAt<PointerUpButton>({2, 0, 0})->AddListener(Closure([&] { fired.push_back("beside"); }));
   Gesture(kMiddle, 0.05, {0, 200});  // no rule yet
 
-  PointerUpButton::SetIsValidTouchCriteria(ICriterionExtensions::Or(
-      New<IsHorizontalSwipeCriterion>(), ICriterionExtensions::Not(New<IsValidSwipeCriterion>())));
+  *PointerUpButton::IsValidTouchCriteria = ICriterionExtensions::Or(
+      New<IsHorizontalSwipeCriterion>(), ICriterionExtensions::Not(New<IsValidSwipeCriterion>()));
   Gesture(kMiddle, 0.05, {0, 200});
   Gesture(kMiddle, 0.05, {200, 0});
   Gesture(kMiddle, 0.05, {40, 0});

@@ -1,13 +1,6 @@
 #include "input/touch/pointer_up_button.h"
 
-#include "base/static.h"
-
 namespace Tarnix::Core {
-namespace {
-
-Static<Ref<ICriterion<SwipeData>>> validTouchCriteria;
-
-}  // namespace
 
 REGISTER_TYPE(PointerUpButton);
 
@@ -16,20 +9,12 @@ void PointerUpButton::Describe(Fields<PointerUpButton>& fields) {
   fields.Optional("onPointerUp", &PointerUpButton::_onPointerUp);
 }
 
-Ref<ICriterion<SwipeData>> PointerUpButton::IsValidTouchCriteria() {
-  return *validTouchCriteria;
-}
-
-void PointerUpButton::SetIsValidTouchCriteria(Ref<ICriterion<SwipeData>> criteria) {
-  *validTouchCriteria = std::move(criteria);
-}
-
 void PointerUpButton::OnWake() {
   SwipeUpdated += Bind(this, &PointerUpButton::HandleSwipeUpdated);
 }
 
 void PointerUpButton::HandleSwipeUpdated(const Ref<SwipeData>& swipeData) {
-  const Ref<ICriterion<SwipeData>>& criteria = *validTouchCriteria;
+  const Ref<ICriterion<SwipeData>>& criteria = *IsValidTouchCriteria;
   _isValidTouch = !criteria || criteria->IsCriterionMet(*swipeData);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/static.h"
 #include "core/rules/criteria.h"
 #include "engine/input/pointer_event.h"
 #include "engine/runtime/time.h"
@@ -31,9 +32,9 @@ class PointerUpButton : public SwipeHandler,
 
   static void Describe(Fields<PointerUpButton>& fields);
 
-  /// The slides that count, for all these buttons. While it is empty, every one does.
-  static Ref<ICriterion<SwipeData>> IsValidTouchCriteria();
-  static void SetIsValidTouchCriteria(Ref<ICriterion<SwipeData>> criteria);
+  /// The slides that count, for all these buttons. While it is empty, every one does. The card
+  /// collection sets it as it lays out its cards.
+  static inline Static<Ref<ICriterion<SwipeData>>> IsValidTouchCriteria;
 
   void AddListener(Delegate<void()> action) { _onPointerUp += std::move(action); }
   void RemoveListener(const Delegate<void()>& action) { _onPointerUp -= action; }

@@ -56,11 +56,10 @@ BingoCardCollectionViewData BingoCardCollectionViewData::ForCardCount(int cardCo
   // every touch does (a rule with nothing in it is always met).
   using namespace Core;
   if (cardCount == 1) {
-    PointerUpButton::SetIsValidTouchCriteria(New<Criteria<SwipeData>>());
+    *PointerUpButton::IsValidTouchCriteria = New<Criteria<SwipeData>>();
   } else {
-    PointerUpButton::SetIsValidTouchCriteria(
-        ICriterionExtensions::Or(New<IsHorizontalSwipeCriterion>(),
-                                 ICriterionExtensions::Not(New<IsValidSwipeCriterion>())));
+    *PointerUpButton::IsValidTouchCriteria = ICriterionExtensions::Or(
+        New<IsHorizontalSwipeCriterion>(), ICriterionExtensions::Not(New<IsValidSwipeCriterion>()));
   }
   return data;
 }
