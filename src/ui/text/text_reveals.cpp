@@ -35,17 +35,17 @@ void TypewriterText::Play() {
   _typedOut = false;
   _shown = -1;
   // Put away, it begins once it is back.
-  if (Owner().IsActiveInHierarchy()) _typing = StartRoutine(TypeOut(0));
+  if (Owner().IsActiveInHierarchy()) _typing = StartRoutine(Co_UpdateText(0));
 }
 
 void TypewriterText::OnEnable() {
   if (_isPlaying && !_typedOut && _text && !_typing.IsRunning())
-    _typing = StartRoutine(TypeOut(std::max(_shown, 0)));
+    _typing = StartRoutine(Co_UpdateText(std::max(_shown, 0)));
 }
 
 void TypewriterText::Stop() {
   _isPlaying = false;
-  StopAllRoutines();
+  _typing.Stop();
 }
 
 void TypewriterText::SkipToEnd() {
@@ -60,7 +60,7 @@ void TypewriterText::ResetEffect() {
   _text->SetText("");
 }
 
-Routine TypewriterText::TypeOut(int from) {
+Routine TypewriterText::Co_UpdateText(int from) {
   const std::u32string characters = Utf8::Decode(_cacheString);
   for (int shown = from; shown < Count(characters); ++shown) {
     // Typing on after it was put away, the step that stood then is shown and told already: it

@@ -40,7 +40,7 @@ class TypewriterText final : public Behaviour {
   OnPlayingEvent OnPlaying;
 
  private:
-  Routine TypeOut(int from);
+  Routine Co_UpdateText(int from);
 
   bool _isPaused = false;
   bool _isPlaying = false;
