@@ -13,13 +13,30 @@ void TextSimpleWaveUi::Describe(Fields<TextSimpleWaveUi>& fields) {
 }
 REGISTER_TYPE(TextSimpleWaveUi);
 
+void TextSimpleWaveUi::OnWake() {
+  rectTrans = &GetRectTransform();
+  cacheText = GetComponent<TextGraphic>();
+  if (cacheText) _cacheVertices = &cacheText->GetTextInfo().vertices;
+}
+
 void TextSimpleWaveUi::ModifyVertices(std::vector<Vertex>& desiredVerts) {
   constexpr float kCrestToTrough = 100;
-  const float amplitude = GetRectTransform().SizeDelta().y / 2;
+  constexpr size_t kCorners = 4;
+  if (!IsActiveAndEnabled() || !cacheText || !_cacheVertices || _cacheVertices->empty()) return;
+  const TextInfo& info = cacheText->GetTextInfo();
+  const float amplitude = rectTrans->SizeDelta().y / 2;
   const float phase = Time::Now() * Speed;
-  for (Vertex& vertex : desiredVerts) {
-    const float wave = PingPong(vertex.position.x / kCrestToTrough + phase, 1);
-    vertex.position.y += amplitude * curveForText.Evaluate(wave);
+  size_t glyph = 0;
+  for (const TextInfo::Character& character : info.characters) {
+    if (!character.isVisible) continue;  // it has no quad
+    if ((glyph + 1) * kCorners > desiredVerts.size()) return;
+    for (size_t corner = 0; corner < kCorners; ++corner) {
+      const Vector3 laidOut = (*_cacheVertices)[character.vertexIndex + corner];
+      const float wave = PingPong(laidOut.x / kCrestToTrough + phase, 1);
+      desiredVerts[glyph * kCorners + corner].position.y =
+          laidOut.y + amplitude * curveForText.Evaluate(wave);
+    }
+    ++glyph;
   }
 }
 
@@ -29,14 +46,19 @@ void TextSwingUi::Describe(Fields<TextSwingUi>& fields) {
 }
 REGISTER_TYPE(TextSwingUi);
 
+void TextSwingUi::OnStart() {
+  vertexAnim.resize(kMaxCharacters);
+  for (VertexAnim& swing : vertexAnim) {
+    swing.angleRange = Random::Range(AngleRange.x, AngleRange.y);
+    swing.speed = Random::Range(SpeedRange.x, SpeedRange.y);
+  }
+}
+
 void TextSwingUi::ModifyVertices(std::vector<Vertex>& desiredVerts) {
   constexpr size_t kCorners = 4;
-  for (size_t i = 0; i < desiredVerts.size() / kCorners; ++i) {
-    if (i == _vertexAnim.size()) {
-      _vertexAnim.push_back(
-          {Random::Range(AngleRange.x, AngleRange.y), Random::Range(SpeedRange.x, SpeedRange.y)});
-    }
-    VertexAnim& swing = _vertexAnim[i];
+  const size_t glyphs = std::min(desiredVerts.size() / kCorners, vertexAnim.size());
+  for (size_t i = 0; i < glyphs; ++i) {
+    VertexAnim& swing = vertexAnim[i];
     const std::span<Vertex> glyph = std::span(desiredVerts).subspan(i * kCorners, kCorners);
     const Vector3 pivot = (glyph[0].position + glyph[1].position) / 2.0f;
     const Quaternion turn = AngleAxis(swing.angle, {0, 0, 1});

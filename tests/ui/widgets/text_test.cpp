@@ -612,25 +612,33 @@ TEST_F(TextTest, ASwingTurnsEachGlyphAboutItsTopWithinItsRangeAndLagsOnePass) {
   EXPECT_GT(widest, 1) << "it swings";
 }
 
-// The wave lifts each vertex by half the rectangle's height times the curve, at a phase that
-// runs a half period per hundred units along the text and one unit per second.
-TEST_F(TextTest, AWaveLiftsVerticesHalfAPeriodApartPerHundredUnits) {
-  const Ref<SceneObject> object = SceneObject::Create("Wave");
-  object->AddComponent<RectTransform>()->SetSizeDelta({300, 40});
-  const auto wave = object->AddComponent<TextSimpleWaveUi>();
+// The wave lifts each corner from where the layout put it by half the rectangle's height times the
+// curve, at a phase that runs a half period per hundred units along the text and one unit per
+// second; a corner moved since is put back on the wave. Without its text it moves nothing.
+TEST_F(TextTest, AWaveLiftsEachCornerFromItsLayoutHalfAPeriodApartPerHundredUnits) {
+  const Ref<SdfText> text = MakeLabel("AB")->GetSdfText();
+  text->Owner().GetRectTransform()->SetSizeDelta({300, 40});
+  const auto wave = text->Owner().AddComponent<TextSimpleWaveUi>();
   RunSeconds(0.3);
-  std::vector<Vertex> vertices = {{.position = Vector3(0, 5, 0)},
-                                  {.position = Vector3(100, 5, 0)},
-                                  {.position = Vector3(50, -2, 1)}};
+  const std::vector<Vector3> laidOut = text->GetTextInfo().vertices;
+  ASSERT_EQ(laidOut.size(), 8u);
+  std::vector<Vertex> vertices;
+  for (const Vector3& corner : laidOut) vertices.push_back({.position = corner + Vector3(0, 7, 0)});
   wave->ModifyVertices(vertices);
   const float t = Time::Now();
   const auto pingPong = [](float u) { return 1 - std::abs(std::fmod(u, 2.0f) - 1); };
-  EXPECT_NEAR(vertices[0].position.y, 5 + 20 * pingPong(t), 1e-3);
-  EXPECT_NEAR(vertices[1].position.y, 5 + 20 * pingPong(1 + t), 1e-3);
-  EXPECT_NEAR(vertices[0].position.y + vertices[1].position.y, 10 + 20, 1e-3);
-  EXPECT_NEAR(vertices[2].position.y, -2 + 20 * pingPong(0.5f + t), 1e-3);
-  EXPECT_EQ(vertices[2].position.x, 50);
-  EXPECT_EQ(vertices[2].position.z, 1);
+  for (size_t i = 0; i < laidOut.size(); ++i) {
+    EXPECT_NEAR(vertices[i].position.y, laidOut[i].y + 20 * pingPong(laidOut[i].x / 100 + t), 1e-3)
+        << i;
+    EXPECT_EQ(vertices[i].position.x, laidOut[i].x) << i;
+  }
+
+  const Ref<SceneObject> bare = SceneObject::Create("Wave");
+  bare->AddComponent<RectTransform>()->SetSizeDelta({300, 40});
+  const auto alone = bare->AddComponent<TextSimpleWaveUi>();
+  std::vector<Vertex> still = {{.position = Vector3(50, -2, 1)}};
+  alone->ModifyVertices(still);
+  EXPECT_EQ(still[0].position, Vector3(50, -2, 1));
 }
 
 TEST_F(TextTest, ARevealShowsItsShareOfTheCharactersRoundedUpAndItsTweenTakesItOver) {
