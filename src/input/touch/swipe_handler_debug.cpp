@@ -35,11 +35,14 @@ void SwipeHandlerDebug::HandleSwipeUpdated(const Ref<SwipeData>& swipeData) {
   const Ref<Camera> camera = Camera::Main();
   if (!camera) return;  // nowhere in the world to draw the trail
   const Vector3 screenPoint(swipeData->EndPosition, _trailZPosition);
-  _lineRenderer->Points().push_back(camera->ScreenToWorldPoint(screenPoint));
+  std::vector<Vector3>& points = _lineRenderer->Points();
+  points.resize(++_pointCount);
+  points.back() = camera->ScreenToWorldPoint(screenPoint);
   _lineRenderer->SetColors(kWhite, swipeData->IsValid() ? kValid : kTooShort);
 }
 
 void SwipeHandlerDebug::ClearPoints() {
+  _pointCount = 0;
   if (_lineRenderer) _lineRenderer->Points().clear();
 }
 

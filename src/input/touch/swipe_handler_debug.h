@@ -23,6 +23,7 @@ class SwipeHandlerDebug final : public Component {
   float _trailZPosition = 5;
   Ref<SwipeHandler> _swipeHandler;
   Ref<LineRenderer> _lineRenderer;
+  int _pointCount = 0;  // of the trail, which the line is grown to
   Subscriptions _swipes;
 };
 
