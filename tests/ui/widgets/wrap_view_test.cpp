@@ -73,8 +73,38 @@ class HeldFactory final : public IElementFactory {
   std::vector<std::pair<OnLoadCallback, Delegate<void()>>> held;
 };
 
+/// A carousel's view over ten items, with what it told of the objects it showed and hid and of its
+/// range.
+class WrapFixture : public EngineTest {
+ protected:
+  /// Feeds the view and hears the carousel, once `wrap` and `view` are made.
+  void Listen() {
+    view->SetDataProvider(data);
+    view->SetWrapDataProvider(data);
+    wrap->onElementHide() += Closure([this](int index, SceneObject&) { heard.push_back(-index); });
+    wrap->onElementShow() += Closure([this](int index, SceneObject&) { heard.push_back(index); });
+    wrap->onElementRangeChanged() += Closure([this](int start, int end) { range = {start, end}; });
+    view->ReloadData();
+    RunFrames(2);
+  }
+
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const SceneObject* child : view->Content()->Owner().Children()) {
+      names.push_back(child->Name());
+    }
+    return names;
+  }
+
+  Ref<TenItems> data = New<TenItems>();
+  Ref<ScrollRectWrap> wrap;
+  Ref<CollectionWrapView> view;
+  std::vector<int> heard;  // shown indices, and hidden ones negated
+  std::pair<int, int> range{-1, -1};
+};
+
 /// A horizontal carousel three cells wide, which already holds its three objects.
-class WrapViewTest : public EngineTest {
+class WrapViewTest : public WrapFixture {
  protected:
   WrapViewTest() {
     SceneObject& canvas = Spawn<Canvas>()->Owner();
@@ -93,26 +123,8 @@ class WrapViewTest : public EngineTest {
     view = holder->AddComponent<CollectionWrapView>();
     holder->SetActive(true);
 
-    view->SetDataProvider(data);
-    view->SetWrapDataProvider(data);
-    wrap->onElementHide() += Closure([this](int index, SceneObject&) { heard.push_back(-index); });
-    wrap->onElementShow() += Closure([this](int index, SceneObject&) { heard.push_back(index); });
-    view->ReloadData();
-    RunFrames(2);
+    Listen();
   }
-
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const SceneObject* child : view->Content()->Owner().Children()) {
-      names.push_back(child->Name());
-    }
-    return names;
-  }
-
-  Ref<TenItems> data = New<TenItems>();
-  Ref<ScrollRectWrap> wrap;
-  Ref<CollectionWrapView> view;
-  std::vector<int> heard;  // shown indices, and hidden ones negated
 };
 
 TEST_F(WrapViewTest, PagingRebindsTheObjectThatLeavesToTheDataBeyondTheOtherEnd) {
@@ -336,7 +348,7 @@ TEST_F(WrapViewTest, AnElementWhoseSetUpThrowsLeavesTheRestBoundAndScrolling) {
 }
 
 /// A carousel of three objects in a column three cells high, scrolling up and down.
-class VerticalWrapViewTest : public EngineTest {
+class VerticalWrapViewTest : public WrapFixture {
  protected:
   void SetUp() override {
     EXPECT_EQ(_content.Build({{"test/column.yaml", R"(
@@ -358,28 +370,8 @@ children:
     const Ref<SceneObject> column = Instantiate(*Resources::Load<SceneObject>("column"), &canvas);
     wrap = column->GetComponent<ScrollRectWrap>();
     view = column->GetComponent<CollectionWrapView>();
-    view->SetDataProvider(data);
-    view->SetWrapDataProvider(data);
-    wrap->onElementHide() += Closure([this](int index, SceneObject&) { heard.push_back(-index); });
-    wrap->onElementShow() += Closure([this](int index, SceneObject&) { heard.push_back(index); });
-    wrap->onElementRangeChanged() += Closure([this](int start, int end) { range = {start, end}; });
-    view->ReloadData();
-    RunFrames(2);
+    Listen();
   }
-
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const SceneObject* child : view->Content()->Owner().Children()) {
-      names.push_back(child->Name());
-    }
-    return names;
-  }
-
-  Ref<TenItems> data = New<TenItems>();
-  Ref<ScrollRectWrap> wrap;
-  Ref<CollectionWrapView> view;
-  std::vector<int> heard;
-  std::pair<int, int> range{-1, -1};
 
  private:
   BuiltContent _content;
