@@ -27,12 +27,12 @@ int CellBoardItem::TileCount() const {
 }
 
 int CellBoardItem::Income() const {
-  return CellBoardItemHooks::incomeHooks()->Apply(*this, _message->income);
+  return CellBoardItemHooks::IncomeHooks()->Apply(*this, _message->income);
 }
 
 int CellBoardItem::LegacyCurrencyCost() const {
   const int base = _message->favorCost >= 1 ? _message->favorCost : _message->cost;
-  return CellBoardItemHooks::legacyCurrencyCostHook()->GetValue(*this, base);
+  return CellBoardItemHooks::LegacyCurrencyCostHook()->GetValue(*this, base);
 }
 
 Currency::CurrencyType CellBoardItem::LegacyCurrencyType() const {
@@ -85,7 +85,7 @@ int CellBoardItem::StorageCapacity() const {
 }
 
 bool CellBoardItem::IsUnlocked() const {
-  return CellBoardItemCriteria::isUnlockedCriteria()->IsCriterionMet(
+  return CellBoardItemCriteria::UnlockedCriteria()->IsCriterionMet(
       Ref<ICellBoardItem>(const_cast<CellBoardItem*>(this)));
 }
 

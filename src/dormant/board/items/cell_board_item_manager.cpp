@@ -12,10 +12,6 @@ REGISTER_TYPE(IngredientList);
 
 namespace {
 
-Static<Ref<Core::Criteria<Ref<ICellBoardItem>>>> unlockedCriteria;
-Static<Ref<Core::HookList<ICellBoardItem, int>>> incomeHookList;
-Static<Ref<Core::IHook<ICellBoardItem, int>>> legacyCostHook;
-
 template <class Predicate>
 std::vector<Ref<ICellBoardItem>> ItemsWhere(Predicate predicate) {
   std::vector<Ref<ICellBoardItem>> found;
@@ -27,19 +23,20 @@ std::vector<Ref<ICellBoardItem>> ItemsWhere(Predicate predicate) {
 
 }  // namespace
 
-Ref<Core::Criteria<Ref<ICellBoardItem>>>& CellBoardItemCriteria::isUnlockedCriteria() {
-  if (!*unlockedCriteria) *unlockedCriteria = New<Core::Criteria<Ref<ICellBoardItem>>>();
-  return *unlockedCriteria;
+Ref<Core::Criteria<Ref<ICellBoardItem>>>& CellBoardItemCriteria::UnlockedCriteria() {
+  if (!*isUnlockedCriteria) *isUnlockedCriteria = New<Core::Criteria<Ref<ICellBoardItem>>>();
+  return *isUnlockedCriteria;
 }
 
-Ref<Core::HookList<ICellBoardItem, int>>& CellBoardItemHooks::incomeHooks() {
-  if (!*incomeHookList) *incomeHookList = New<Core::NullHookList<ICellBoardItem, int>>();
-  return *incomeHookList;
+Ref<Core::HookList<ICellBoardItem, int>>& CellBoardItemHooks::IncomeHooks() {
+  if (!*incomeHooks) *incomeHooks = New<Core::NullHookList<ICellBoardItem, int>>();
+  return *incomeHooks;
 }
 
-Ref<Core::IHook<ICellBoardItem, int>>& CellBoardItemHooks::legacyCurrencyCostHook() {
-  if (!*legacyCostHook) *legacyCostHook = New<Core::NullHook<ICellBoardItem, int>>();
-  return *legacyCostHook;
+Ref<Core::IHook<ICellBoardItem, int>>& CellBoardItemHooks::LegacyCurrencyCostHook() {
+  if (!*legacyCurrencyCostHook)
+    *legacyCurrencyCostHook = New<Core::NullHook<ICellBoardItem, int>>();
+  return *legacyCurrencyCostHook;
 }
 
 void CellBoardItemLegacyCurrencyRewardMap::Register(Currency::CurrencyType currencyType,

@@ -32,17 +32,28 @@ inline bool IsSet(int flags, int flag) {
 }
 }  // namespace ItemFlags
 
-namespace CellBoardItemCriteria {
-/// Met by every item until a feature adds a rule.
-Ref<Core::Criteria<Ref<ICellBoardItem>>>& isUnlockedCriteria();
-}  // namespace CellBoardItemCriteria
+/// The rules an item must meet to count as unlocked.
+class CellBoardItemCriteria final {
+ public:
+  /// Made empty on first use: met by every item until a feature adds a rule.
+  static Ref<Core::Criteria<Ref<ICellBoardItem>>>& UnlockedCriteria();
 
-namespace CellBoardItemHooks {
-/// What an item's income passes through; at first it changes nothing.
-Ref<Core::HookList<ICellBoardItem, int>>& incomeHooks();
-/// What an item's legacy price passes through; at first it changes nothing.
-Ref<Core::IHook<ICellBoardItem, int>>& legacyCurrencyCostHook();
-}  // namespace CellBoardItemHooks
+ private:
+  static inline Static<Ref<Core::Criteria<Ref<ICellBoardItem>>>> isUnlockedCriteria;
+};
+
+/// What an item's income and legacy price pass through.
+class CellBoardItemHooks final {
+ public:
+  /// Made a null list on first use, which changes nothing.
+  static Ref<Core::HookList<ICellBoardItem, int>>& IncomeHooks();
+  /// Made a null hook on first use, which changes nothing.
+  static Ref<Core::IHook<ICellBoardItem, int>>& LegacyCurrencyCostHook();
+
+ private:
+  static inline Static<Ref<Core::HookList<ICellBoardItem, int>>> incomeHooks;
+  static inline Static<Ref<Core::IHook<ICellBoardItem, int>>> legacyCurrencyCostHook;
+};
 
 /// Which board item stands for which legacy currency, both ways. The first to claim a currency or
 /// an item keeps it.

@@ -17,8 +17,6 @@
 namespace Tarnix::Items {
 namespace {
 
-Static<Ref<ConstructablePartFactory>> factory;
-
 Ref<Currency::ILegacyCurrencyManager> Wallet() {
   return Currency::LegacyCurrencyManagerFactory::GetCurrencyManager();
 }
@@ -114,8 +112,8 @@ bool ConstructableCurrencyPart::SpendAll() {
 }
 
 Ref<ConstructablePartFactory> ConstructablePartFactory::GetFactory() {
-  if (!*factory) *factory = New<ConstructablePartFactory>();
-  return *factory;
+  if (!*_factoryInstance) *_factoryInstance = New<ConstructablePartFactory>();
+  return *_factoryInstance;
 }
 
 Ref<ConstructablePart> ConstructablePartFactory::MakeConstructablePartWithProgress(int partId,

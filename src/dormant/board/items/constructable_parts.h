@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "base/static.h"
 #include "game_data/items/item.h"
 #include "protocol/messages/change_events/items/item_events.gen.h"
 #include "protocol/messages/core/currency_type.h"
@@ -91,6 +92,10 @@ class ConstructablePartFactory final : public IConstructablePartFactory {
   Ref<ConstructablePart> MakeConstructablePart(Currency::CurrencyType currencyType, int quantity) {
     return MakeConstructablePartWithProgress(currencyType, quantity, 0);
   }
+
+ private:
+  /// The one shared factory, made by the first `GetFactory`.
+  static inline Static<Ref<ConstructablePartFactory>> _factoryInstance;
 };
 
 /// The parts of one construction, in order.
