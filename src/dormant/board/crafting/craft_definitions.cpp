@@ -14,9 +14,6 @@ REGISTER_TYPE(CraftList);
 
 namespace {
 
-Static<Ref<Core::HookList<CraftMessage, int>>> maturity;
-Static<Ref<Core::HookList<FertilizeCostInfo, int>>> fertilizeCost;
-
 CraftMessage& Craft(int craftId) {
   return (*CraftList::Instance())[craftId]->BaseCraft();
 }
@@ -27,14 +24,14 @@ Ref<CellBoard::ICellBoardHost> Host() {
 
 }  // namespace
 
-Ref<Core::HookList<CraftMessage, int>>& Hooks::CraftHooks::maturityHooks() {
-  if (!*maturity) *maturity = New<Core::NullHookList<CraftMessage, int>>();
-  return *maturity;
+Ref<Core::HookList<CraftMessage, int>>& Hooks::CraftHooks::MaturityHooks() {
+  if (!*maturityHooks) *maturityHooks = New<Core::NullHookList<CraftMessage, int>>();
+  return *maturityHooks;
 }
 
-Ref<Core::HookList<FertilizeCostInfo, int>>& Hooks::CraftHooks::fertilizeCostHooks() {
-  if (!*fertilizeCost) *fertilizeCost = New<Core::NullHookList<FertilizeCostInfo, int>>();
-  return *fertilizeCost;
+Ref<Core::HookList<FertilizeCostInfo, int>>& Hooks::CraftHooks::FertilizeCostHooks() {
+  if (!*fertilizeCostHooks) *fertilizeCostHooks = New<Core::NullHookList<FertilizeCostInfo, int>>();
+  return *fertilizeCostHooks;
 }
 
 std::string CraftMessageExtensions::GetCraftKey(const CraftMessage& craft) {
@@ -42,13 +39,13 @@ std::string CraftMessageExtensions::GetCraftKey(const CraftMessage& craft) {
 }
 
 int CraftMessageExtensions::GetMaturity(const CraftMessage& craft) {
-  return Hooks::CraftHooks::maturityHooks()->Apply(craft, craft.maturity);
+  return Hooks::CraftHooks::MaturityHooks()->Apply(craft, craft.maturity);
 }
 
 int CraftMessageExtensions::GetFertilizeCost(const CraftMessage& craft, int64_t timeRemaining) {
   const int prorated = Host()->ProratedFertilizeCost(GetMaturity(craft), craft.fertilizeCost,
                                                      SaturateToInt(timeRemaining), 1);
-  return Hooks::CraftHooks::fertilizeCostHooks()->Apply({craft.fertilizeCost, timeRemaining},
+  return Hooks::CraftHooks::FertilizeCostHooks()->Apply({craft.fertilizeCost, timeRemaining},
                                                         prorated);
 }
 

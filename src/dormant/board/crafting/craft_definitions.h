@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "client/context/game_context_controller.h"
 #include "client/context/game_context_model.h"
@@ -28,11 +29,19 @@ struct FertilizeCostInfo {
   int64_t timeRemaining = 0;
 };
 
-namespace Hooks::CraftHooks {
-/// At first they change nothing.
-Ref<Core::HookList<CraftMessage, int>>& maturityHooks();
-Ref<Core::HookList<FertilizeCostInfo, int>>& fertilizeCostHooks();
-}  // namespace Hooks::CraftHooks
+namespace Hooks {
+/// What a craft's maturity and speed-up price pass through.
+class CraftHooks final {
+ public:
+  /// Made null lists on first use, which change nothing.
+  static Ref<Core::HookList<CraftMessage, int>>& MaturityHooks();
+  static Ref<Core::HookList<FertilizeCostInfo, int>>& FertilizeCostHooks();
+
+ private:
+  static inline Static<Ref<Core::HookList<CraftMessage, int>>> maturityHooks;
+  static inline Static<Ref<Core::HookList<FertilizeCostInfo, int>>> fertilizeCostHooks;
+};
+}  // namespace Hooks
 
 /// The crafts by id, with look-ups by product and by part that are built on first use.
 template <class T, class S>

@@ -17,13 +17,6 @@ namespace {
 
 using Crafting::CraftList;
 
-struct Locators {
-  ReplaceableService<ICraftQueueManager, CraftQueueManager> manager;
-  ReplaceableService<IUserCraftQueueManager, UserCraftQueueManager> users;
-};
-
-Static<Locators> locators;
-
 Ref<CellBoard::ICellBoardHost> Host() {
   return CellBoard::CellBoardHostLocator::Get();
 }
@@ -319,27 +312,27 @@ void UserCraftQueueManager::UnlockNextSlot(IUserCraftQueue* userCraftQueue) {
 }
 
 Ref<ICraftQueueManager> CraftQueueManagerFactory::GetCraftQueueManager() {
-  return locators->manager.Get();
+  return _manager->Get();
 }
 
 Ref<ICraftQueueManager> CraftQueueManagerFactory::GetDefaultCraftQueueManager() {
-  return locators->manager.Fallback();
+  return _manager->Fallback();
 }
 
 void CraftQueueManagerFactory::SetCraftQueueManager(Ref<ICraftQueueManager> manager) {
-  locators->manager.Set(std::move(manager));
+  _manager->Set(std::move(manager));
 }
 
 Ref<IUserCraftQueueManager> UserCraftQueueManagerFactory::GetUserCraftQueueManager() {
-  return locators->users.Get();
+  return _manager->Get();
 }
 
 Ref<IUserCraftQueueManager> UserCraftQueueManagerFactory::GetDefaultUserCraftQueueManager() {
-  return locators->users.Fallback();
+  return _manager->Fallback();
 }
 
 void UserCraftQueueManagerFactory::SetUserCraftQueueManager(Ref<IUserCraftQueueManager> manager) {
-  locators->users.Set(std::move(manager));
+  _manager->Set(std::move(manager));
 }
 
 }  // namespace Tarnix::CraftQueue

@@ -5,6 +5,8 @@
 
 #include "base/object.h"
 #include "base/ordered_map.h"
+#include "base/static.h"
+#include "dormant/board/crafting/replaceable_service.h"
 
 namespace Tarnix {
 class IChangeEvent;
@@ -202,16 +204,26 @@ class UserCraftQueueManager final : public IUserCraftQueueManager {
   void UnlockNextSlot(IUserCraftQueue* userCraftQueue) override;
 };
 
-namespace CraftQueueManagerFactory {
-Ref<ICraftQueueManager> GetCraftQueueManager();
-Ref<ICraftQueueManager> GetDefaultCraftQueueManager();
-void SetCraftQueueManager(Ref<ICraftQueueManager> manager);
-}  // namespace CraftQueueManagerFactory
+class CraftQueueManagerFactory final {
+ public:
+  static Ref<ICraftQueueManager> GetCraftQueueManager();
+  static Ref<ICraftQueueManager> GetDefaultCraftQueueManager();
+  static void SetCraftQueueManager(Ref<ICraftQueueManager> manager);
 
-namespace UserCraftQueueManagerFactory {
-Ref<IUserCraftQueueManager> GetUserCraftQueueManager();
-Ref<IUserCraftQueueManager> GetDefaultUserCraftQueueManager();
-void SetUserCraftQueueManager(Ref<IUserCraftQueueManager> manager);
-}  // namespace UserCraftQueueManagerFactory
+ private:
+  /// The installed manager, else the default made on first use.
+  static inline Static<ReplaceableService<ICraftQueueManager, CraftQueueManager>> _manager;
+};
+
+class UserCraftQueueManagerFactory final {
+ public:
+  static Ref<IUserCraftQueueManager> GetUserCraftQueueManager();
+  static Ref<IUserCraftQueueManager> GetDefaultUserCraftQueueManager();
+  static void SetUserCraftQueueManager(Ref<IUserCraftQueueManager> manager);
+
+ private:
+  /// The installed manager, else the default made on first use.
+  static inline Static<ReplaceableService<IUserCraftQueueManager, UserCraftQueueManager>> _manager;
+};
 
 }  // namespace Tarnix::CraftQueue
