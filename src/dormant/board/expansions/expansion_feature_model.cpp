@@ -15,7 +15,6 @@ namespace {
 struct ClassWide {
   Core::QzEvent<int> expansionAdded;
   Core::QzEvent<int> expansionStarted;
-  Weak<BoardExpansionFeature> _instance;
 };
 
 Static<ClassWide> classWide;
@@ -135,7 +134,7 @@ void BoardExpansionFeature::Describe(Fields<BoardExpansionFeature>& fields) {
 REGISTER_TYPE(BoardExpansionFeature);
 
 Ref<BoardExpansionFeature> BoardExpansionFeature::Instance() {
-  return classWide->_instance.Lock();
+  return _instance->Lock();
 }
 
 Ref<Expansion::ExpansionSignBehaviour> BoardExpansionFeature::GetAnyActiveExpansionSign() {
@@ -210,11 +209,11 @@ void BoardExpansionFeature::HandleAwake() {
     Destroy(Owner());
     return;
   }
-  classWide->_instance = this;
+  *_instance = this;
 }
 
 void BoardExpansionFeature::HandleOnDestroy() {
-  if (classWide->_instance.Get() == this) classWide->_instance = nullptr;
+  if (_instance->Get() == this) *_instance = nullptr;
 }
 
 void BoardExpansionFeature::Initialize() {

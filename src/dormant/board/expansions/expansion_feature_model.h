@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/static.h"
 #include "client/forward.h"
 #include "core/events/qz_event.h"
 #include "core/math/int_rect.h"
@@ -106,6 +107,8 @@ class BoardExpansionFeature : public BoardFeature, public IExpansionFeatureListe
   virtual void Initialize();
 
  private:
+  /// The live feature, which the static entry points act on.
+  static inline Static<Weak<BoardExpansionFeature>> _instance;
   Ref<SceneObject> _view;
   Ref<BoardExpansionFeatureModel> _cachedModel;
   Ref<SceneObject> expansionWrapperPrefab;

@@ -23,7 +23,6 @@ REGISTER_TYPE(ProgressBarView);
 namespace {
 
 struct ClassWide {
-  Core::SceneChangeResettableInt ProgressBarDisableCount;
   Core::QzEvent<> disabled;
   Core::QzEvent<> enabled;
 };
@@ -188,13 +187,13 @@ void ProgressBarView::Describe(Fields<ProgressBarView>& fields) {
 }
 
 void ProgressBarView::DisableProgressBars() {
-  Core::SceneChangeResettableInt& count = classWide->ProgressBarDisableCount;
+  Core::SceneChangeResettableInt& count = *ProgressBarDisableCount;
   if (count.Value() == 0) classWide->disabled.Invoke();
   count.SetValue(count.Value() + 1);
 }
 
 void ProgressBarView::EnableProgressBars() {
-  Core::SceneChangeResettableInt& count = classWide->ProgressBarDisableCount;
+  Core::SceneChangeResettableInt& count = *ProgressBarDisableCount;
   count.SetValue(std::max(0, count.Value() - 1));
   if (count.Value() == 0) classWide->enabled.Invoke();
 }
@@ -205,7 +204,7 @@ void ProgressBarView::HideWhileDisabled() {
 }
 
 bool ProgressBarView::ProgressBarDisabled() {
-  return classWide->ProgressBarDisableCount.Value() > 0;
+  return ProgressBarDisableCount->Value() > 0;
 }
 
 Core::QzEvent<>& ProgressBarView::OnProgressBarsDisabled() {

@@ -6,7 +6,9 @@
 #include "base/geometry.h"
 #include "base/multicast.h"
 #include "base/numbers.h"
+#include "base/static.h"
 #include "core/events/qz_event.h"
+#include "core/lifecycle/scene_change_resettable.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "ui/forward.h"
@@ -112,6 +114,8 @@ class ProgressBarView final : public Behaviour,
   /// The scale and pivot that the view came with, read once, before any bar set its own.
   void ReadTemplateLook();
 
+  /// How many disables are still unmatched by an enable; 0 again after every scene load.
+  static inline Static<Core::SceneChangeResettableInt> ProgressBarDisableCount;
   Ref<ProgressBarViewController> _controller;
   Ref<Slider> _progressBar;
   Ref<UI::CountdownLabel> _progressTimer;
