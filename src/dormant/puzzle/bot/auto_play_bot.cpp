@@ -13,13 +13,6 @@
 namespace Tarnix::AutoPlay {
 namespace {
 
-struct Locator {
-  Ref<IAutoPlayBot> _autoPlayBot;
-  Ref<IAutoPlayBot> _defaultAutoPlayBot;  // the null bot, made once
-};
-
-Static<Locator> locator;
-
 void SetMuted(bool muted) {
   Core::AudioController::Instance()->SetMuted(muted);
 }
@@ -178,19 +171,19 @@ void TrainableAutoPlayBot::CompleteTrial() {
 }
 
 Ref<IAutoPlayBot> AutoPlayBotServiceLocator::GetAutoPlayBot() {
-  auto& current = locator->_autoPlayBot;
+  auto& current = *_autoPlayBot;
   if (!current) current = GetDefaultAutoPlayBot();
   return current;
 }
 
 Ref<IAutoPlayBot> AutoPlayBotServiceLocator::GetDefaultAutoPlayBot() {
-  auto& fallback = locator->_defaultAutoPlayBot;
+  auto& fallback = *_defaultAutoPlayBot;
   if (!fallback) fallback = New<NullAutoPlayBot>();
   return fallback;
 }
 
 void AutoPlayBotServiceLocator::SetAutoPlayBot(Ref<IAutoPlayBot> autoPlayBot) {
-  locator->_autoPlayBot = std::move(autoPlayBot);
+  *_autoPlayBot = std::move(autoPlayBot);
 }
 
 }  // namespace Tarnix::AutoPlay

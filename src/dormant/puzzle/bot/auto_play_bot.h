@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "core/collections/count_map.h"
 #include "dormant/puzzle/board/puzzle_state_machines.h"
 
@@ -232,11 +233,17 @@ class TrainableAutoPlayBot final : public IAutoPlayBot {
   int _numberOfMovesForTrainingInterval = 0;
 };
 
-namespace AutoPlayBotServiceLocator {
-/// The current bot; the null bot until one is set.
-Ref<IAutoPlayBot> GetAutoPlayBot();
-Ref<IAutoPlayBot> GetDefaultAutoPlayBot();
-void SetAutoPlayBot(Ref<IAutoPlayBot> autoPlayBot);
-}  // namespace AutoPlayBotServiceLocator
+class AutoPlayBotServiceLocator final {
+ public:
+  /// The current bot; the null bot until one is set.
+  static Ref<IAutoPlayBot> GetAutoPlayBot();
+  static Ref<IAutoPlayBot> GetDefaultAutoPlayBot();
+  static void SetAutoPlayBot(Ref<IAutoPlayBot> autoPlayBot);
+
+ private:
+  static inline Static<Ref<IAutoPlayBot>> _autoPlayBot;
+  /// The null bot, made once.
+  static inline Static<Ref<IAutoPlayBot>> _defaultAutoPlayBot;
+};
 
 }  // namespace Tarnix::AutoPlay

@@ -29,14 +29,6 @@ int ReachedNow() {
   return now != 0 ? now : 1;
 }
 
-struct Factories {
-  Ref<IGateDictionary> gates;
-  Ref<IGateDictionary> defaultGates;
-  Ref<IGateProgressDictionary> progress;
-  Ref<IGateProgressDictionary> defaultProgress;
-};
-
-Static<Factories> factories;
 Static<Ref<GateManager>> manager;
 Static<Multicast<void()>> gateProgressUpdate;
 Static<Multicast<void(const Ref<IGate>&, int)>> gatePassed;
@@ -141,32 +133,32 @@ void GateProgressDictionary::HandleDataUpdated(const Ref<GateProgressListMessage
 }
 
 Ref<IGateDictionary> GateDictionaryFactory::GetGateDictionary() {
-  const auto& current = (*factories).gates;
+  const auto& current = *_currentDictionary;
   return current ? current : GetDefaultGateDictionary();
 }
 
 void GateDictionaryFactory::SetGateDictionary(Ref<IGateDictionary> dictionary) {
-  (*factories).gates = std::move(dictionary);
+  *_currentDictionary = std::move(dictionary);
 }
 
 Ref<IGateDictionary> GateDictionaryFactory::GetDefaultGateDictionary() {
-  auto& fallback = (*factories).defaultGates;
+  auto& fallback = *_defaultDictionary;
   if (!fallback) fallback = New<NullGateDictionary>();
   return fallback;
 }
 
 Ref<IGateProgressDictionary> GateProgressDictionaryFactory::GetGateProgressDictionary() {
-  const auto& current = (*factories).progress;
+  const auto& current = *_currentDictionary;
   return current ? current : GetDefaultGateProgressDictionary();
 }
 
 void GateProgressDictionaryFactory::SetGateProgressDictionary(
     Ref<IGateProgressDictionary> dictionary) {
-  (*factories).progress = std::move(dictionary);
+  *_currentDictionary = std::move(dictionary);
 }
 
 Ref<IGateProgressDictionary> GateProgressDictionaryFactory::GetDefaultGateProgressDictionary() {
-  auto& fallback = (*factories).defaultProgress;
+  auto& fallback = *_defaultDictionary;
   if (!fallback) fallback = New<NullGateProgressDictionary>();
   return fallback;
 }

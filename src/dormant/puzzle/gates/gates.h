@@ -5,6 +5,7 @@
 
 #include "base/multicast.h"
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "client/context/game_context_data.h"
 #include "client/context/game_context_model.h"
@@ -164,18 +165,31 @@ class NullGateProgressDictionary final : public IGateProgressDictionary {
   Ref<IGateProgress> CreateNewGateProgressForSourceId(int) override { return nullptr; }
 };
 
-namespace GateDictionaryFactory {
-/// The current one, else the null one.
-Ref<IGateDictionary> GetGateDictionary();
-void SetGateDictionary(Ref<IGateDictionary> dictionary);
-Ref<IGateDictionary> GetDefaultGateDictionary();
-}  // namespace GateDictionaryFactory
+class GateDictionaryFactory final {
+ public:
+  /// The current one, else the null one.
+  static Ref<IGateDictionary> GetGateDictionary();
+  static void SetGateDictionary(Ref<IGateDictionary> dictionary);
+  static Ref<IGateDictionary> GetDefaultGateDictionary();
 
-namespace GateProgressDictionaryFactory {
-Ref<IGateProgressDictionary> GetGateProgressDictionary();
-void SetGateProgressDictionary(Ref<IGateProgressDictionary> dictionary);
-Ref<IGateProgressDictionary> GetDefaultGateProgressDictionary();
-}  // namespace GateProgressDictionaryFactory
+ private:
+  static inline Static<Ref<IGateDictionary>> _currentDictionary;
+  /// Made on first use and kept.
+  static inline Static<Ref<IGateDictionary>> _defaultDictionary;
+};
+
+class GateProgressDictionaryFactory final {
+ public:
+  /// The current one, else the null one.
+  static Ref<IGateProgressDictionary> GetGateProgressDictionary();
+  static void SetGateProgressDictionary(Ref<IGateProgressDictionary> dictionary);
+  static Ref<IGateProgressDictionary> GetDefaultGateProgressDictionary();
+
+ private:
+  static inline Static<Ref<IGateProgressDictionary>> _currentDictionary;
+  /// Made on first use and kept.
+  static inline Static<Ref<IGateProgressDictionary>> _defaultDictionary;
+};
 
 using GateProgressUpdateCallback = void();
 /// The gate and the gems actually spent on it.
