@@ -98,12 +98,6 @@ class UserResetAnswer final : public IAPIRequestObserver {
   }
 };
 
-/// Starts on; only the debug text button turns it.
-struct BuildInfoSwitch {
-  bool _displayBuildInfo = true;
-};
-Static<BuildInfoSwitch> buildInfoSwitch;
-
 }  // namespace
 
 // Keys.
@@ -272,7 +266,7 @@ void DebugActions::Describe(Fields<DebugActions>& fields) {
 REGISTER_TYPE(DebugActions);
 
 bool DebugActions::DisplayBuildInfo() {
-  return buildInfoSwitch->_displayBuildInfo;
+  return _displayBuildInfo->value;
 }
 
 Multicast<void()>& DebugActions::OnUserReset() {
@@ -348,7 +342,7 @@ void DebugActions::ResetGameCenterAchievements() {
 
 void DebugActions::ToggleDebugText() {
   if (!_debugTextPresses.First()) return;
-  buildInfoSwitch->_displayBuildInfo = !buildInfoSwitch->_displayBuildInfo;
+  _displayBuildInfo->value = !_displayBuildInfo->value;
 }
 
 void DebugActions::LoadArtScene() {

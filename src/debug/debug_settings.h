@@ -135,8 +135,15 @@ class DebugActions final : public Singleton<DebugActions>, public IAPIRequestObs
   int xpToAdd = 0;
 
  private:
+  /// True from the start.
+  struct BuildInfoFlag {
+    bool value = true;
+  };
+
   void FinishReset();
 
+  /// Whether the build text shows; only the debug text button turns it.
+  static inline Static<BuildInfoFlag> _displayBuildInfo;
   Ref<UI::FontController> _userIdLabel;
   Ref<SceneObject> _refusedNote;
   Ref<ToggleGroup> languageToggles;

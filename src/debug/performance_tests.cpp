@@ -49,8 +49,6 @@ const TestDataMode TestDataMode::LargeData{"largeData"};
 
 namespace {
 
-Static<Ref<IPerformanceTestCaseProvider>> provider;
-Static<Ref<IPerformanceTestResultsCollector>> collector;
 /// The runner whose run is under way. Runs share the collector's one results message, so a second
 /// at once would drop the first's results and time the dialog twice into its own. A runner lives
 /// exactly as long as its run, whichever way the run ends, so this goes with it.
@@ -91,24 +89,22 @@ int RandomInt(int low, int high) {
 
 }  // namespace
 
-namespace TestProviderLocator {
-Ref<IPerformanceTestCaseProvider> TestProvider() {
-  return *provider;
+Ref<IPerformanceTestCaseProvider> TestProviderLocator::TestProvider() {
+  return *_testProvider;
 }
-void SetTestProvider(Ref<IPerformanceTestCaseProvider> installed) {
-  *provider = std::move(installed);
+void TestProviderLocator::SetTestProvider(Ref<IPerformanceTestCaseProvider> installed) {
+  *_testProvider = std::move(installed);
 }
-Ref<IPerformanceTestResultsCollector> ResultsCollector() {
-  if (!*collector) *collector = New<Test::ResultsCollector>();
-  return *collector;
+Ref<IPerformanceTestResultsCollector> TestProviderLocator::ResultsCollector() {
+  if (!*_resultsCollector) *_resultsCollector = New<Test::ResultsCollector>();
+  return *_resultsCollector;
 }
-void SetResultsCollector(Ref<IPerformanceTestResultsCollector> installed) {
-  *collector = std::move(installed);
+void TestProviderLocator::SetResultsCollector(Ref<IPerformanceTestResultsCollector> installed) {
+  *_resultsCollector = std::move(installed);
 }
-Wait GetWaitForSeconds(float seconds) {
+Wait TestProviderLocator::GetWaitForSeconds(float seconds) {
   return WaitSeconds(seconds);
 }
-}  // namespace TestProviderLocator
 
 // The collector.
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/static.h"
 #include "base/subscription.h"
 #include "client/api/request_observer.h"
 #include "engine/scene/component.h"
@@ -73,15 +74,22 @@ class IPerformanceTestCaseProvider : public virtual Object {
   virtual std::optional<std::string> GetTestUserIdentifier(const TestDataMode& testDataMode) = 0;
 };
 
-namespace TestProviderLocator {
-Ref<IPerformanceTestCaseProvider> TestProvider();
-void SetTestProvider(Ref<IPerformanceTestCaseProvider> provider);
-/// A `ResultsCollector` unless another was installed.
-Ref<IPerformanceTestResultsCollector> ResultsCollector();
-void SetResultsCollector(Ref<IPerformanceTestResultsCollector> collector);
-/// A wait of that long. A wait is a value that a routine takes, so there is nothing to share.
-Wait GetWaitForSeconds(float seconds);
-}  // namespace TestProviderLocator
+class TestProviderLocator final {
+ public:
+  static Ref<IPerformanceTestCaseProvider> TestProvider();
+  static void SetTestProvider(Ref<IPerformanceTestCaseProvider> provider);
+  /// A `ResultsCollector` unless another was installed.
+  static Ref<IPerformanceTestResultsCollector> ResultsCollector();
+  static void SetResultsCollector(Ref<IPerformanceTestResultsCollector> collector);
+  /// A wait of that long. A wait is a value that a routine takes, so there is nothing to share.
+  static Wait GetWaitForSeconds(float seconds);
+
+ private:
+  /// None unless one is installed.
+  static inline Static<Ref<IPerformanceTestCaseProvider>> _testProvider;
+  /// Made on the first read when none is installed.
+  static inline Static<Ref<IPerformanceTestResultsCollector>> _resultsCollector;
+};
 
 /// Gathers a run's results into one request.
 class ResultsCollector final : public IPerformanceTestResultsCollector {
