@@ -12,12 +12,6 @@
 namespace Tarnix::Currency {
 namespace {
 
-struct FactoryState {
-  Ref<IUserGameCurrencyCapMap> _capMap;
-  Ref<IUserGameCurrencyCapMap> _defaultCapMap;
-};
-Static<FactoryState> factory;
-
 /// How much more of the target's currency fits under its cap, or nothing when it has no cap.
 std::optional<int64_t> RoomUnderCap(const ICurrencyAmount& target) {
   const int64_t cap =
@@ -124,23 +118,19 @@ Ref<IUserGameCurrencyCapMap> NullUserGameCurrencyCapMap::Instance() {
   return *_instance;
 }
 
-namespace UserGameCurrencyCapMapFactory {
-
-Ref<IUserGameCurrencyCapMap> GetCapMap() {
-  if (!factory->_capMap) factory->_capMap = GetDefaultCapMap();
-  return factory->_capMap;
+Ref<IUserGameCurrencyCapMap> UserGameCurrencyCapMapFactory::GetCapMap() {
+  if (!*_capMap) *_capMap = GetDefaultCapMap();
+  return *_capMap;
 }
 
-Ref<IUserGameCurrencyCapMap> GetDefaultCapMap() {
-  if (!factory->_defaultCapMap) factory->_defaultCapMap = New<NullUserGameCurrencyCapMap>();
-  return factory->_defaultCapMap;
+Ref<IUserGameCurrencyCapMap> UserGameCurrencyCapMapFactory::GetDefaultCapMap() {
+  if (!*_defaultCapMap) *_defaultCapMap = New<NullUserGameCurrencyCapMap>();
+  return *_defaultCapMap;
 }
 
-void SetCapMap(Ref<IUserGameCurrencyCapMap> capMap) {
-  factory->_capMap = std::move(capMap);
+void UserGameCurrencyCapMapFactory::SetCapMap(Ref<IUserGameCurrencyCapMap> capMap) {
+  *_capMap = std::move(capMap);
 }
-
-}  // namespace UserGameCurrencyCapMapFactory
 
 int64_t CurrencyCapFullGainHook::GetValue(const ICurrencyAmount& target, int64_t baseValue) {
   const std::optional<int64_t> room = RoomUnderCap(target);

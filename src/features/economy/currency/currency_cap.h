@@ -116,15 +116,21 @@ class NullUserGameCurrencyCapMap final : public IUserGameCurrencyCapMap {
 };
 
 /// The cap map in use: an empty one, whose caps read 0, until start-up sets another.
-namespace UserGameCurrencyCapMapFactory {
+class UserGameCurrencyCapMapFactory final {
+ public:
+  UserGameCurrencyCapMapFactory() = delete;
+  /// Keeps the default as the installed map when none was set.
+  static Ref<IUserGameCurrencyCapMap> GetCapMap();
+  /// A null map of its own, not the shared instance.
+  static Ref<IUserGameCurrencyCapMap> GetDefaultCapMap();
+  static void SetCapMap(Ref<IUserGameCurrencyCapMap> capMap);
 
-/// Keeps the default as the installed map when none was set.
-Ref<IUserGameCurrencyCapMap> GetCapMap();
-/// A null map of its own, not the shared instance.
-Ref<IUserGameCurrencyCapMap> GetDefaultCapMap();
-void SetCapMap(Ref<IUserGameCurrencyCapMap> capMap);
-
-}  // namespace UserGameCurrencyCapMapFactory
+ private:
+  /// The installed map.
+  static inline Static<Ref<IUserGameCurrencyCapMap>> _capMap;
+  /// The fallback, made on first use.
+  static inline Static<Ref<IUserGameCurrencyCapMap>> _defaultCapMap;
+};
 
 /// A gain that would pass the cap is dropped whole.
 class CurrencyCapFullGainHook final : public AmountHook {

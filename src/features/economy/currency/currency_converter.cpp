@@ -16,13 +16,6 @@
 namespace Tarnix::Currency {
 namespace {
 
-struct Converters {
-  Ref<ICurrencyConverter> _converterInstance;
-  Ref<ICurrencyConverter> _defaultConverter;
-  Ref<ICurrencyPackageConverter> _converter;
-};
-Static<Converters> converters;
-
 /// A difference of two seconds or costs, in 32 bits that wrap as the server's do. The curve's
 /// first point lies at the largest time there is, so the time left of something already past its
 /// end, which is negative, takes the wrap.
@@ -104,23 +97,19 @@ bool CurrencyConverter::ExchangeCurrency(int64_t amountNeeded, int currencyId, i
   return true;
 }
 
-namespace CurrencyConverterFactory {
-
-Ref<ICurrencyConverter> GetFactory() {
-  if (!converters->_converterInstance) converters->_converterInstance = GetDefaultConverter();
-  return converters->_converterInstance;
+Ref<ICurrencyConverter> CurrencyConverterFactory::GetFactory() {
+  if (!*_converterInstance) *_converterInstance = GetDefaultConverter();
+  return *_converterInstance;
 }
 
-Ref<ICurrencyConverter> GetDefaultConverter() {
-  if (!converters->_defaultConverter) converters->_defaultConverter = New<CurrencyConverter>();
-  return converters->_defaultConverter;
+Ref<ICurrencyConverter> CurrencyConverterFactory::GetDefaultConverter() {
+  if (!*_defaultConverter) *_defaultConverter = New<CurrencyConverter>();
+  return *_defaultConverter;
 }
 
-void SetCurrencyConverter(Ref<ICurrencyConverter> converter) {
-  converters->_converterInstance = std::move(converter);
+void CurrencyConverterFactory::SetCurrencyConverter(Ref<ICurrencyConverter> converter) {
+  *_converterInstance = std::move(converter);
 }
-
-}  // namespace CurrencyConverterFactory
 
 int CurrencyPackageConverter::FavorCostForCurrency(int, CurrencyType) {
   throw NotImplementedError("CurrencyPackageConverter.FavorCostForCurrency");
@@ -135,16 +124,13 @@ std::vector<Ref<Items::IItem>> CurrencyPackageConverter::PurchaseListForCurrency
   throw NotImplementedError("CurrencyPackageConverter.PurchaseListForCurrency");
 }
 
-namespace CurrencyPackageConverterFactory {
-
-Ref<ICurrencyPackageConverter> GetCurrencyPackageConverter() {
-  if (!converters->_converter) converters->_converter = New<CurrencyPackageConverter>();
-  return converters->_converter;
+Ref<ICurrencyPackageConverter> CurrencyPackageConverterFactory::GetCurrencyPackageConverter() {
+  if (!*_converter) *_converter = New<CurrencyPackageConverter>();
+  return *_converter;
 }
 
-void SetCurrencyPackageConverter(Ref<ICurrencyPackageConverter> converter) {
-  converters->_converter = std::move(converter);
+void CurrencyPackageConverterFactory::SetCurrencyPackageConverter(
+    Ref<ICurrencyPackageConverter> converter) {
+  *_converter = std::move(converter);
 }
-
-}  // namespace CurrencyPackageConverterFactory
 }  // namespace Tarnix::Currency

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/object.h"
+#include "base/static.h"
 #include "protocol/messages/core/currency_type.h"
 
 // Prices in favor, the premium currency: a missing amount of another currency at the player's
@@ -43,13 +44,19 @@ class CurrencyConverter final : public ICurrencyConverter {
 };
 
 /// The converter in use: a `CurrencyConverter` until another is set.
-namespace CurrencyConverterFactory {
+class CurrencyConverterFactory final {
+ public:
+  CurrencyConverterFactory() = delete;
+  static Ref<ICurrencyConverter> GetFactory();
+  static Ref<ICurrencyConverter> GetDefaultConverter();
+  static void SetCurrencyConverter(Ref<ICurrencyConverter> converter);
 
-Ref<ICurrencyConverter> GetFactory();
-Ref<ICurrencyConverter> GetDefaultConverter();
-void SetCurrencyConverter(Ref<ICurrencyConverter> converter);
-
-}  // namespace CurrencyConverterFactory
+ private:
+  /// The installed converter; the default one once asked for with none set.
+  static inline Static<Ref<ICurrencyConverter>> _converterInstance;
+  /// The fallback, made on first use.
+  static inline Static<Ref<ICurrencyConverter>> _defaultConverter;
+};
 
 /// Prices a need of a legacy currency. No such pricing exists: the default refuses every call.
 class ICurrencyPackageConverter : public virtual Object {
@@ -69,10 +76,14 @@ class CurrencyPackageConverter final : public ICurrencyPackageConverter {
                                                          CurrencyType currencyType) override;
 };
 
-namespace CurrencyPackageConverterFactory {
+class CurrencyPackageConverterFactory final {
+ public:
+  CurrencyPackageConverterFactory() = delete;
+  static Ref<ICurrencyPackageConverter> GetCurrencyPackageConverter();
+  static void SetCurrencyPackageConverter(Ref<ICurrencyPackageConverter> converter);
 
-Ref<ICurrencyPackageConverter> GetCurrencyPackageConverter();
-void SetCurrencyPackageConverter(Ref<ICurrencyPackageConverter> converter);
-
-}  // namespace CurrencyPackageConverterFactory
+ private:
+  /// The installed converter, made on first use.
+  static inline Static<Ref<ICurrencyPackageConverter>> _converter;
+};
 }  // namespace Tarnix::Currency
