@@ -5,12 +5,6 @@
 #include "protocol/messages/bingo/shop/slots.gen.h"
 
 namespace Tarnix::Game::Slots {
-namespace {
-
-Static<Ref<SlotsManager>> manager;
-
-}  // namespace
-
 WinningSymbol::WinningSymbol(Ref<WinningSymbolMessage> message)
     : _message(std::move(message)),
       _currencyReward(
@@ -84,8 +78,8 @@ class SlotsManager::WinningSymbolsForPayoutMap final
 };
 
 Ref<SlotsManager> SlotsManager::Instance() {
-  if (!*manager) *manager = New<SlotsManager>();
-  return *manager;
+  if (!*_instance) *_instance = New<SlotsManager>();
+  return *_instance;
 }
 
 SlotsManager::SlotsManager()
@@ -101,7 +95,7 @@ void SlotsManager::InitGameContextModel(Core::IGameContextController& gcControll
 void SlotsManager::Dispose() {
   _symbols->Dispose();
   _symbolsForPayout->Dispose();
-  if (*manager == this) *manager = nullptr;
+  if (*_instance == this) *_instance = nullptr;
 }
 
 const SymbolList& SlotsManager::GetSymbolList() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/static.h"
 #include "client/context/game_context_model.h"
 #include "game_data/currency/currency_reward.h"
 
@@ -70,6 +71,8 @@ class SlotsManager final : public Core::IGameContextModel, public virtual Core::
   class WinningSymbolList;
   class WinningSymbolsForPayoutMap;
 
+  /// The single manager, made on first use and let go when it is disposed.
+  static inline Static<Ref<SlotsManager>> _instance;
   Ref<WinningSymbolList> _symbols;
   Ref<WinningSymbolsForPayoutMap> _symbolsForPayout;
 };
