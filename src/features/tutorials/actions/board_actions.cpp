@@ -124,11 +124,11 @@ REGISTER_TUTORIAL_ACTION(Shared, TutorialActionPreloadTextures, "PreloadTextures
 class TutorialActionSetFPSContext final : public TutorialAction {
  public:
   void OnActionStarted() override {
-    *SharedSubscription() = TutorialManager::TutorialAdvancedToStep().Subscribe(
+    *_subscription = TutorialManager::TutorialAdvancedToStep().Subscribe(
         &TutorialActionSetFPSContext::HandleAdvancedToStep);
   }
   void OnActionEnded() override {
-    *SharedSubscription() = {};
+    *_subscription = {};
     SetContexts({}, {});
   }
 
@@ -137,10 +137,8 @@ class TutorialActionSetFPSContext final : public TutorialAction {
   }
 
  private:
-  static Static<Subscription>& SharedSubscription() {
-    static Static<Subscription> subscription;
-    return subscription;
-  }
+  /// The one subscription of every such action.
+  static inline Static<Subscription> _subscription;
   static void SetContexts(std::string tutorialId, std::string stepId) {
     const auto performance = PerformanceTracking::PerformanceTracker::PerfTracker();
     if (!performance || !performance->GetFPSBucketTracker()) return;
