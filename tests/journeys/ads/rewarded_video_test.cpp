@@ -85,6 +85,10 @@ class RewardedVideoJourney : public JourneyTest {
       EXPECT_TRUE(player.Sees("house_ad/Countdown")) << "Back can't skip the ad";
     }
     player.WaitFor("house_ad/Close", 8);
+    const Vector2 close = player.PositionOf("house_ad/Close");
+    const Vector2 ring = player.PositionOf("house_ad/Countdown/Ring");
+    EXPECT_NEAR(close.x, ring.x, 1) << "Close sits in the middle of the countdown's ring";
+    EXPECT_NEAR(close.y, ring.y, 1) << "Close sits in the middle of the countdown's ring";
     if (screenshot) player.Screenshot("house_ad_earned");
     if (withBack) {
       player.Wait(0.4);
