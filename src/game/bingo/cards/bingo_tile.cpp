@@ -32,12 +32,6 @@ class NullBingoTileImpl final : public IBingoTile {
   void Dispose() override {}
 };
 
-struct TileFactorySlot {
-  Ref<IBingoTileFactory> factory = New<BingoTileFactory>();
-};
-
-Static<TileFactorySlot> factorySlot;
-
 /// A special tile's effect may daub another tile, whose own special tiles act in turn, one daub
 /// settled inside another. A card dealt a long chain of bombs would nest them as deep as the chain
 /// is long and overflow the stack: past this depth a daub is settled once the outermost one is,
@@ -176,11 +170,11 @@ bool BingoTileDataExtensions::IsValid(const Ref<IBingoTileData>& tileData) {
 }
 
 void BingoTileFactoryLocator::SetBingoTileFactory(Ref<IBingoTileFactory> factory) {
-  factorySlot->factory = std::move(factory);
+  _factory->factory = std::move(factory);
 }
 
 Ref<IBingoTileFactory> BingoTileFactoryLocator::GetBingoTileFactory() {
-  return factorySlot->factory;
+  return _factory->factory;
 }
 
 bool ITileCoordinateModelExtensions::IsAdjacentTile(const ITileCoordinateModel& coordinateModel,

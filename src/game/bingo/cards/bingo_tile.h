@@ -4,6 +4,7 @@
 
 #include "base/multicast.h"
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "core/lifecycle/disposable.h"
 #include "core/math/int_vector2.h"
 #include "game_data/currency/reward.h"
@@ -116,10 +117,18 @@ class BingoTileFactory final : public IBingoTileFactory {
 };
 
 /// Every round starts with the plain factory; a game type may put in its own.
-namespace BingoTileFactoryLocator {
-void SetBingoTileFactory(Ref<IBingoTileFactory> factory);
-Ref<IBingoTileFactory> GetBingoTileFactory();
-}  // namespace BingoTileFactoryLocator
+class BingoTileFactoryLocator {
+ public:
+  static void SetBingoTileFactory(Ref<IBingoTileFactory> factory);
+  static Ref<IBingoTileFactory> GetBingoTileFactory();
+
+ private:
+  /// A plain tile factory until one is set.
+  struct Slot {
+    Ref<IBingoTileFactory> factory = New<BingoTileFactory>();
+  };
+  static inline Static<Slot> _factory;
+};
 
 /// A card as a grid: x is the column and y the row. Off the grid lies the null tile.
 class ITileCoordinateModel : public virtual Object {

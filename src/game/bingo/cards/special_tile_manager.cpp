@@ -1,12 +1,9 @@
 #include "game/bingo/cards/special_tile_manager.h"
 
 #include "base/errors.h"
-#include "base/static.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
-
-Static<Ref<ISpecialTileManager>> currentManager;
 
 void Fill(SpecialTileCatalogue& catalogue, const Ref<SpecialTileListMessage>& list) {
   catalogue.Clear();
@@ -74,12 +71,12 @@ void SpecialTileManager::Dispose() {
 }
 
 void SpecialTileManagerFactory::SetManager(Ref<ISpecialTileManager> manager) {
-  *currentManager = std::move(manager);
+  *_manager = std::move(manager);
 }
 
 Ref<ISpecialTileManager> SpecialTileManagerFactory::GetManager() {
   return Installed(
-      *currentManager,
+      *_manager,
       "Manager not set for SpecialTileManagerFactory. Please make sure to call SetManager on "
       "initialization.");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/static.h"
 #include "client/context/game_context_model.h"
 #include "game/bingo/cards/special_tile.h"
 #include "protocol/messages/bingo/round/game_data.gen.h"
@@ -55,10 +56,14 @@ class SpecialTileManager final : public ISpecialTileManager,
       New<GameDataSpecialTileOverrideList>();
 };
 
-namespace SpecialTileManagerFactory {
-void SetManager(Ref<ISpecialTileManager> manager);
-/// Throws when none was set.
-Ref<ISpecialTileManager> GetManager();
-}  // namespace SpecialTileManagerFactory
+class SpecialTileManagerFactory {
+ public:
+  static void SetManager(Ref<ISpecialTileManager> manager);
+  /// Throws when none was set.
+  static Ref<ISpecialTileManager> GetManager();
+
+ private:
+  static inline Static<Ref<ISpecialTileManager>> _manager;
+};
 
 }  // namespace Tarnix::Game::Bingo

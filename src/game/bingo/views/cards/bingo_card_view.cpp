@@ -218,37 +218,23 @@ void BingoCardViewController::PresentBingoButton(const Ref<SceneObject>& anchorT
   BingoButtonViewController::Present(_bingoButtonViewController);
 }
 
-namespace {
-struct CardFactoryState {
-  Ref<SceneObject> tileSlotPrefab;
-  Ref<SceneObject> tileSlotPrefabPathfinding;
-  Ref<SceneObject> cardPrefab;
-  std::string poolKey = BingoCardFactory::kPrefabName;
-};
-CardFactoryState& State() {
-  static Static<CardFactoryState> state;
-  return *state;
-}
-}  // namespace
-
 Ref<SceneObject>& BingoCardFactory::TileSlotPrefab() {
-  return State().tileSlotPrefab;
+  return *_tileSlotPrefab;
 }
 
 Ref<SceneObject>& BingoCardFactory::TileSlotPrefabPathfinding() {
-  return State().tileSlotPrefabPathfinding;
+  return *_tileSlotPrefabPathfinding;
 }
 
 void BingoCardFactory::SetPrefab(std::string prefabName, Ref<SceneObject> prefab) {
-  State().poolKey = std::move(prefabName);
-  State().cardPrefab = std::move(prefab);
+  _poolKey->key = std::move(prefabName);
+  *_cardPrefab = std::move(prefab);
 }
 
 Ref<BingoCardView> BingoCardFactory::MakeCard(const Ref<SceneObject>& parent, int cardNumber) {
-  CardFactoryState& state = State();
   Ref<SceneObject> card =
-      Core::ObjectPoolFactory::GetObjectPool()->InstantiateOnObject(parent, state.poolKey);
-  if (!card && state.cardPrefab) card = Instantiate(*state.cardPrefab, parent.Get());
+      Core::ObjectPoolFactory::GetObjectPool()->InstantiateOnObject(parent, _poolKey->key);
+  if (!card && *_cardPrefab) card = Instantiate(**_cardPrefab, parent.Get());
   if (!card) throw InvalidOperationError("Failed to instantiate prefab from BingoCardFactory");
   card->SetName("Card (" + std::to_string(cardNumber) + ")");
   card->SetActive(true);
@@ -258,7 +244,7 @@ Ref<BingoCardView> BingoCardFactory::MakeCard(const Ref<SceneObject>& parent, in
 }
 
 void BingoCardFactory::RemoveCard(const Ref<BingoCardView>& cardView) {
-  Core::PrefabLoader::DestroyObject(&cardView->Owner(), State().poolKey, kPoolLimit, "");
+  Core::PrefabLoader::DestroyObject(&cardView->Owner(), _poolKey->key, kPoolLimit, "");
 }
 
 }  // namespace Tarnix::Game::Bingo

@@ -7,6 +7,7 @@
 #include "assets/pools/object_pool.h"
 #include "assets/surfaces/texture_loader.h"
 #include "base/delegate.h"
+#include "base/static.h"
 #include "engine/scene/component.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/views/configurable.h"
@@ -163,6 +164,17 @@ class BingoCardFactory {
   /// Throws when there is neither a pooled card nor a template.
   static Ref<BingoCardView> MakeCard(const Ref<SceneObject>& parent, int cardNumber);
   static void RemoveCard(const Ref<BingoCardView>& cardView);
+
+ private:
+  /// The plain card's until a template is set.
+  struct PoolKey {
+    std::string key = kPrefabName;
+  };
+
+  static inline Static<Ref<SceneObject>> _tileSlotPrefab;
+  static inline Static<Ref<SceneObject>> _tileSlotPrefabPathfinding;
+  static inline Static<Ref<SceneObject>> _cardPrefab;
+  static inline Static<PoolKey> _poolKey;
 };
 
 }  // namespace Tarnix::Game::Bingo

@@ -208,25 +208,20 @@ Ref<BingoTileViewController> BingoTileViewControllerFactory::MakeBingoTileViewCo
   return New<BingoTileViewController>(tileData, cardController, tileView, data);
 }
 
-namespace BingoTileViewControllerFactoryLocator {
-namespace {
-Static<Ref<IBingoTileViewControllerFactory>> factory;
+void BingoTileViewControllerFactoryLocator::SetFactory(
+    Ref<IBingoTileViewControllerFactory> newFactory) {
+  *_factory = std::move(newFactory);
 }
 
-void SetFactory(Ref<IBingoTileViewControllerFactory> newFactory) {
-  *factory = std::move(newFactory);
+bool BingoTileViewControllerFactoryLocator::HasFactory() {
+  return static_cast<bool>(*_factory);
 }
 
-bool HasFactory() {
-  return static_cast<bool>(*factory);
-}
-
-Ref<IBingoTileViewControllerFactory> GetFactory() {
+Ref<IBingoTileViewControllerFactory> BingoTileViewControllerFactoryLocator::GetFactory() {
   return Installed(
-      *factory,
+      *_factory,
       "factory not set for IBingoTileViewControllerFactory. Please make sure to call SetFactory "
       "on initialization.");
 }
 
-}  // namespace BingoTileViewControllerFactoryLocator
 }  // namespace Tarnix::Game::Bingo

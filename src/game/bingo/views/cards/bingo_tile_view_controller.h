@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/static.h"
 #include "base/subscription.h"
 #include "core/lifecycle/disposable.h"
 #include "game/bingo/views/cards/bingo_tile_view.h"
@@ -114,11 +115,15 @@ class BingoTileViewControllerFactory final : public IBingoTileViewControllerFact
 };
 
 /// Each round puts in a plain factory; a game type may put in its own before the cards show.
-namespace BingoTileViewControllerFactoryLocator {
-void SetFactory(Ref<IBingoTileViewControllerFactory> factory);
-bool HasFactory();
-/// Throws when none was set.
-Ref<IBingoTileViewControllerFactory> GetFactory();
-}  // namespace BingoTileViewControllerFactoryLocator
+class BingoTileViewControllerFactoryLocator {
+ public:
+  static void SetFactory(Ref<IBingoTileViewControllerFactory> factory);
+  static bool HasFactory();
+  /// Throws when none was set.
+  static Ref<IBingoTileViewControllerFactory> GetFactory();
+
+ private:
+  static inline Static<Ref<IBingoTileViewControllerFactory>> _factory;
+};
 
 }  // namespace Tarnix::Game::Bingo
