@@ -4,27 +4,21 @@
 #include <climits>
 
 #include "base/numbers.h"
-#include "base/static.h"
 #include "core/collections/qz_linq.h"
 
 namespace Tarnix::Game::RoomMastery {
 
-namespace {
-
-Ref<IRoomMasteryManager>& InstalledManager() {
-  static Static<Ref<IRoomMasteryManager>> manager;
-  if (!*manager) *manager = New<NullRoomMasteryManager>();
-  return *manager;
+Ref<IRoomMasteryManager>& RoomMasteryManagerFactory::Manager() {
+  if (!*_manager) *_manager = New<NullRoomMasteryManager>();
+  return *_manager;
 }
 
-}  // namespace
-
 Ref<IRoomMasteryManager> RoomMasteryManagerFactory::GetRoomMasteryManager() {
-  return InstalledManager();
+  return Manager();
 }
 
 void RoomMasteryManagerFactory::SetRoomMasteryManager(Ref<IRoomMasteryManager> manager) {
-  InstalledManager() = manager ? std::move(manager) : New<NullRoomMasteryManager>();
+  Manager() = manager ? std::move(manager) : New<NullRoomMasteryManager>();
 }
 
 int UserRoomMasteryMap::GetUserMasteryAmount(int roomId) const {

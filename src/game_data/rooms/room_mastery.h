@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "client/context/game_context_model.h"
 #include "core/collections/schedule.h"
 #include "core/events/event_manager.h"
@@ -48,6 +49,12 @@ class RoomMasteryManagerFactory {
  public:
   static Ref<IRoomMasteryManager> GetRoomMasteryManager();
   static void SetRoomMasteryManager(Ref<IRoomMasteryManager> manager);
+
+ private:
+  /// The null manager until one is set.
+  static Ref<IRoomMasteryManager>& Manager();
+
+  static inline Static<Ref<IRoomMasteryManager>> _manager;
 };
 
 /// Model "UserRoomMastery": the server's totals, plus what was earned here since they came.

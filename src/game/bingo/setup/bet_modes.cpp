@@ -22,7 +22,6 @@ namespace {
 using Core::AppStrings;
 
 Static<Ref<IBetMode>> nullBetMode;
-Static<Ref<IBetModesManager>> manager;
 
 std::optional<Color32> ColorOf(const std::string& hex) {
   if (hex.empty()) return std::nullopt;
@@ -188,12 +187,12 @@ Ref<Currency::ICurrencyCost> NullBetModesManager::GetCardCostForCardCount(const 
 }
 
 void BetModesManagerLocator::SetManager(Ref<IBetModesManager> betModesManager) {
-  *manager = std::move(betModesManager);
+  *_manager = std::move(betModesManager);
 }
 
 Ref<IBetModesManager> BetModesManagerLocator::GetManager() {
-  if (!*manager) *manager = New<NullBetModesManager>();
-  return *manager;
+  if (!*_manager) *_manager = New<NullBetModesManager>();
+  return *_manager;
 }
 
 Ref<Currency::ICurrencyCost> BetModesCardDataSource::GetCardCostForCardCount(

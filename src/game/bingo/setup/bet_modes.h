@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "client/context/game_context_model.h"
 #include "game/bingo/round/bingo_game_reward_data_source.h"
@@ -165,11 +166,15 @@ class NullBetModesManager final : public IBetModesManager {
   void Dispose() override {}
 };
 
-namespace BetModesManagerLocator {
-void SetManager(Ref<IBetModesManager> manager);
-/// The null manager until one is set.
-Ref<IBetModesManager> GetManager();
-}  // namespace BetModesManagerLocator
+class BetModesManagerLocator {
+ public:
+  static void SetManager(Ref<IBetModesManager> manager);
+  /// The null manager until one is set.
+  static Ref<IBetModesManager> GetManager();
+
+ private:
+  static inline Static<Ref<IBetModesManager>> _manager;
+};
 
 /// The card picker of a bet-mode room: one step for each mode.
 class BetModesCardDataSource final : public Bingo::ICardCostDataSource,
