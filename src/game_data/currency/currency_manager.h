@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/static.h"
 #include "core/events/qz_event.h"
 #include "game_data/currency/currency_cost.h"
 #include "game_data/currency/currency_reward.h"
@@ -102,15 +103,21 @@ class NullCurrencyManager final : public FixedAnswerCurrencyManager {
 };
 
 /// Finds the manager in use. The game's own, `CurrencyManager`, is in user_currency_manager.h.
-namespace CurrencyManagerFactory {
+class CurrencyManagerFactory {
+ public:
+  using ManagerChangedEvent =
+      Core::QzEvent<const Ref<ICurrencyManager>&, const Ref<ICurrencyManager>&>;
 
-/// The null manager until another is set.
-Ref<ICurrencyManager> GetCurrencyManager();
-void SetCurrencyManager(Ref<ICurrencyManager> manager);
+  /// The null manager until another is set.
+  static Ref<ICurrencyManager> GetCurrencyManager();
+  static void SetCurrencyManager(Ref<ICurrencyManager> manager);
 
-/// Raised with the previous manager, which may be empty, and the new one, before it is installed.
-Core::QzEvent<const Ref<ICurrencyManager>&, const Ref<ICurrencyManager>&>&
-OnCurrencyManagerChanged();
+  /// Raised with the previous manager, which may be empty, and the new one, before it is
+  /// installed.
+  static ManagerChangedEvent& OnCurrencyManagerChanged();
 
-}  // namespace CurrencyManagerFactory
+ private:
+  static inline Static<Ref<ICurrencyManager>> _manager;
+  static inline Static<ManagerChangedEvent> _onCurrencyManagerChanged;
+};
 }  // namespace Tarnix::Currency

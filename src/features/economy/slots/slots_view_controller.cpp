@@ -25,7 +25,7 @@
 namespace Tarnix::Game::Slots {
 namespace {
 
-using Currency::CurrencyManagerFactory::GetCurrencyManager;
+using Currency::CurrencyManagerFactory;
 
 void PlaySound(const char* name) {
   Core::AudioController::Instance()->PlaySFX(name, 1, 0, false, 1);
@@ -104,7 +104,8 @@ std::vector<bool> SlotsViewController::WinningRowList(int numReel,
 }
 
 std::string SlotsViewController::UserCurrency(int currencyId) const {
-  return std::to_string(GetCurrencyManager()->GetUserCurrency(currencyId)->Amount());
+  return std::to_string(
+      CurrencyManagerFactory::GetCurrencyManager()->GetUserCurrency(currencyId)->Amount());
 }
 
 std::string SlotsViewController::GetCurrencyAmount(int symbolIndex) const {
@@ -138,7 +139,8 @@ void SlotsViewController::ConfigureSlotReel(const SlotsReels& reels, int maxColu
 bool SlotsViewController::ConfigureSpin(const SlotsReels& reels, int maxColumnSymbolsVisible,
                                         const std::vector<float>& delaySFXPerReelArrival) {
   const auto manager = Manager();
-  if (!GetCurrencyManager()->CheckIfUserCanAffordAll(*manager->PlayCost())) {
+  if (!CurrencyManagerFactory::GetCurrencyManager()->CheckIfUserCanAffordAll(
+          *manager->PlayCost())) {
     StoreLocator::Get()->OpenCurrencyStore(Core::SharedConstants::Instance()->FavorCurrencyId(),
                                            UI::ViewPresentation::Immediate);
     return false;
