@@ -5,7 +5,6 @@
 #include "base/format.h"
 #include "base/log.h"
 #include "base/numbers.h"
-#include "base/static.h"
 #include "client/context/shared_constants.h"
 #include "client/context/user_info.h"
 #include "client/i_change_event_controller.h"
@@ -27,12 +26,6 @@ namespace AdNetworkLocator = Core::AdNetworkLocator;
 namespace PlayerPrefsX = Core::PlayerPrefsX;
 
 constexpr int64_t kDay = 86400;
-
-struct Installed {
-  Ref<IInterstitialAdsManager> manager;
-  Ref<IInterstitialAdsManager> fallback;
-};
-Static<Installed> installed;
 
 Ref<Core::UserInfo> User() {
   return Core::UserInfo::Instance();
@@ -459,17 +452,18 @@ void MediationInterstitialAdsManager::SendTracking(const std::string& key,
 // The locator
 
 Ref<IInterstitialAdsManager> InterstitialAdsManagerFactory::GetInterstitialAdsManager() {
-  return installed->manager ? installed->manager : GetDefaultInterstitialAdsManager();
+  return *_interstitialAdsManager ? *_interstitialAdsManager : GetDefaultInterstitialAdsManager();
 }
 
 void InterstitialAdsManagerFactory::SetInterstitialAdsManager(
     Ref<IInterstitialAdsManager> manager) {
-  installed->manager = std::move(manager);
+  *_interstitialAdsManager = std::move(manager);
 }
 
 Ref<IInterstitialAdsManager> InterstitialAdsManagerFactory::GetDefaultInterstitialAdsManager() {
-  if (!installed->fallback) installed->fallback = New<NullInterstitialAdsManager>();
-  return installed->fallback;
+  if (!*_defaultInterstitialAdsManager)
+    *_defaultInterstitialAdsManager = New<NullInterstitialAdsManager>();
+  return *_defaultInterstitialAdsManager;
 }
 
 }  // namespace Tarnix::Game::Ads

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/multicast.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "core/lifecycle/disposable.h"
 #include "core/routines/coroutine_helper.h"
@@ -184,11 +185,19 @@ class MediationInterstitialAdsManager final : public InterstitialAdsManagerBase 
   UI::ProcessingSpinner _spinner;
 };
 
-namespace InterstitialAdsManagerFactory {
-Ref<IInterstitialAdsManager> GetInterstitialAdsManager();
-/// Doesn't dispose of the one before.
-void SetInterstitialAdsManager(Ref<IInterstitialAdsManager> manager);
-Ref<IInterstitialAdsManager> GetDefaultInterstitialAdsManager();
-}  // namespace InterstitialAdsManagerFactory
+class InterstitialAdsManagerFactory final {
+ public:
+  InterstitialAdsManagerFactory() = delete;
+  static Ref<IInterstitialAdsManager> GetInterstitialAdsManager();
+  /// Doesn't dispose of the one before.
+  static void SetInterstitialAdsManager(Ref<IInterstitialAdsManager> manager);
+  static Ref<IInterstitialAdsManager> GetDefaultInterstitialAdsManager();
+
+ private:
+  /// The installed manager.
+  static inline Static<Ref<IInterstitialAdsManager>> _interstitialAdsManager;
+  /// The null manager, made on first need.
+  static inline Static<Ref<IInterstitialAdsManager>> _defaultInterstitialAdsManager;
+};
 
 }  // namespace Tarnix::Game::Ads

@@ -23,19 +23,6 @@ constexpr char kNullManagerLog[] =
     "RewardedVideoAdsRewardsManager or an AppRewardedVideoAdsRewardsManager that calls "
     "RewardedVideoAdsRewardsManagerFactory::SetDefaultRewardedVideoAdsRewardsManager";
 
-struct Locators {
-  Ref<IRewardedVideoAdsConfig> config;
-  Ref<IRewardedVideoAdsConfig> defaultConfig;
-  Ref<IRewardedVideoAdsUserViews> views;
-  Ref<IRewardedVideoAdsUserViews> defaultViews;
-  OrderedMap<std::string, Ref<IRewardedVideoAdsRewardsManager>> managers;
-  Ref<IRewardedVideoAdsRewardsGranterFactory> granterFactory;
-  Ref<NullRewardedVideoAdsRewardsManager> nullManager;
-  Ref<NullRewardedVideoAdsRewardsGranter> nullGranter;
-  Ref<NullRewardedVideoAdsRewardsGranterFactory> nullGranterFactory;
-};
-Static<Locators> locators;
-
 int32_t Now32() {
   return static_cast<int32_t>(Core::TimeUtils::Now());
 }
@@ -271,8 +258,8 @@ void NullRewardedVideoAdsUserViews::AddSeenVideoTimestamp(int32_t) {
 }
 
 Ref<NullRewardedVideoAdsRewardsManager> NullRewardedVideoAdsRewardsManager::Instance() {
-  if (!locators->nullManager) locators->nullManager = New<NullRewardedVideoAdsRewardsManager>();
-  return locators->nullManager;
+  if (!*_instance) *_instance = New<NullRewardedVideoAdsRewardsManager>();
+  return *_instance;
 }
 bool NullRewardedVideoAdsRewardsManager::CanGrantReward(const SequenceEntry&) {
   Log::Debug(kNullManagerLog);
@@ -280,52 +267,55 @@ bool NullRewardedVideoAdsRewardsManager::CanGrantReward(const SequenceEntry&) {
 }
 
 Ref<NullRewardedVideoAdsRewardsGranter> NullRewardedVideoAdsRewardsGranter::Instance() {
-  if (!locators->nullGranter) locators->nullGranter = New<NullRewardedVideoAdsRewardsGranter>();
-  return locators->nullGranter;
+  if (!*_instance) *_instance = New<NullRewardedVideoAdsRewardsGranter>();
+  return *_instance;
 }
 
 Ref<NullRewardedVideoAdsRewardsGranterFactory>
 NullRewardedVideoAdsRewardsGranterFactory::Instance() {
-  if (!locators->nullGranterFactory)
-    locators->nullGranterFactory = New<NullRewardedVideoAdsRewardsGranterFactory>();
-  return locators->nullGranterFactory;
+  if (!*_instance) *_instance = New<NullRewardedVideoAdsRewardsGranterFactory>();
+  return *_instance;
 }
 
 // The locators
 
 Ref<IRewardedVideoAdsConfig> RewardedVideoAdsConfigFactory::GetRewardedVideoAdsConfig() {
-  return locators->config ? locators->config : GetDefaultRewardedVideoAdsConfig();
+  return *_rewardedVideoAdsConfig ? *_rewardedVideoAdsConfig : GetDefaultRewardedVideoAdsConfig();
 }
 void RewardedVideoAdsConfigFactory::SetRewardedVideoAdsConfig(Ref<IRewardedVideoAdsConfig> config) {
-  locators->config = std::move(config);
+  *_rewardedVideoAdsConfig = std::move(config);
 }
 Ref<IRewardedVideoAdsConfig> RewardedVideoAdsConfigFactory::GetDefaultRewardedVideoAdsConfig() {
-  if (!locators->defaultConfig) locators->defaultConfig = New<NullRewardedVideoAdsConfig>();
-  return locators->defaultConfig;
+  if (!*_defaultRewardedVideoAdsConfig)
+    *_defaultRewardedVideoAdsConfig = New<NullRewardedVideoAdsConfig>();
+  return *_defaultRewardedVideoAdsConfig;
 }
 
 Ref<IRewardedVideoAdsUserViews> RewardedVideoAdsUserViewsFactory::GetRewardedVideoAdsUserViews() {
-  return locators->views ? locators->views : GetDefaultRewardedVideoAdsUserViews();
+  return *_rewardedVideoAdsUserViews ? *_rewardedVideoAdsUserViews
+                                     : GetDefaultRewardedVideoAdsUserViews();
 }
 void RewardedVideoAdsUserViewsFactory::SetRewardedVideoAdsUserViews(
     Ref<IRewardedVideoAdsUserViews> views) {
-  locators->views = std::move(views);
+  *_rewardedVideoAdsUserViews = std::move(views);
 }
 Ref<IRewardedVideoAdsUserViews>
 RewardedVideoAdsUserViewsFactory::GetDefaultRewardedVideoAdsUserViews() {
-  if (!locators->defaultViews) locators->defaultViews = New<NullRewardedVideoAdsUserViews>();
-  return locators->defaultViews;
+  if (!*_defaultRewardedVideoAdsUserViews)
+    *_defaultRewardedVideoAdsUserViews = New<NullRewardedVideoAdsUserViews>();
+  return *_defaultRewardedVideoAdsUserViews;
 }
 
 void RewardedVideoAdsRewardsManagerFactory::SetRewardedVideoAdsRewardsManager(
     const std::string& rewardType, Ref<IRewardedVideoAdsRewardsManager> manager) {
-  locators->managers[rewardType] = std::move(manager);
+  (*_rewardedVideoAdsRewardsManagers)[rewardType] = std::move(manager);
 }
 Ref<IRewardedVideoAdsRewardsManager>
 RewardedVideoAdsRewardsManagerFactory::GetRewardedVideoAdsRewardsManager(
     const SequenceEntry& entry) {
   if (entry) {
-    if (const auto* manager = locators->managers.Find(entry->rewardType); manager && *manager)
+    if (const auto* manager = _rewardedVideoAdsRewardsManagers->Find(entry->rewardType);
+        manager && *manager)
       return *manager;
   }
   return NullRewardedVideoAdsRewardsManager::Instance();
@@ -333,11 +323,11 @@ RewardedVideoAdsRewardsManagerFactory::GetRewardedVideoAdsRewardsManager(
 
 void RewardedVideoAdsRewardsGranterFactoryLocator::SetFactory(
     Ref<IRewardedVideoAdsRewardsGranterFactory> factory) {
-  locators->granterFactory = std::move(factory);
+  *_factory = std::move(factory);
 }
 Ref<IRewardedVideoAdsRewardsGranterFactory>
 RewardedVideoAdsRewardsGranterFactoryLocator::GetFactory() {
-  if (locators->granterFactory) return locators->granterFactory;
+  if (*_factory) return *_factory;
   return NullRewardedVideoAdsRewardsGranterFactory::Instance();
 }
 

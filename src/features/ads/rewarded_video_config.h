@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "base/multicast.h"
+#include "base/ordered_map.h"
+#include "base/static.h"
 #include "client/context/game_context_model.h"
 #include "protocol/messages/live_ops/rewarded_video.gen.h"
 
@@ -196,6 +198,10 @@ class NullRewardedVideoAdsRewardsManager final : public IRewardedVideoAdsRewards
  public:
   static Ref<NullRewardedVideoAdsRewardsManager> Instance();
   bool CanGrantReward(const SequenceEntry&) override;
+
+ private:
+  /// The one instance, made on first use.
+  static inline Static<Ref<NullRewardedVideoAdsRewardsManager>> _instance;
 };
 
 class NullRewardedVideoAdsRewardsGranter final : public IRewardedVideoAdsRewardsGranter {
@@ -203,6 +209,10 @@ class NullRewardedVideoAdsRewardsGranter final : public IRewardedVideoAdsRewards
   static Ref<NullRewardedVideoAdsRewardsGranter> Instance();
   void GrantRewards(const SequenceEntry&, const SequenceProgress&, RewardedVideoAdsPlacement,
                     int32_t) override {}
+
+ private:
+  /// The one instance, made on first use.
+  static inline Static<Ref<NullRewardedVideoAdsRewardsGranter>> _instance;
 };
 
 class NullRewardedVideoAdsRewardsGranterFactory final
@@ -213,30 +223,64 @@ class NullRewardedVideoAdsRewardsGranterFactory final
       const SequenceEntry&) override {
     return NullRewardedVideoAdsRewardsGranter::Instance();
   }
+
+ private:
+  /// The one instance, made on first use.
+  static inline Static<Ref<NullRewardedVideoAdsRewardsGranterFactory>> _instance;
 };
 
-namespace RewardedVideoAdsConfigFactory {
-Ref<IRewardedVideoAdsConfig> GetRewardedVideoAdsConfig();
-void SetRewardedVideoAdsConfig(Ref<IRewardedVideoAdsConfig> config);
-Ref<IRewardedVideoAdsConfig> GetDefaultRewardedVideoAdsConfig();
-}  // namespace RewardedVideoAdsConfigFactory
+class RewardedVideoAdsConfigFactory final {
+ public:
+  RewardedVideoAdsConfigFactory() = delete;
+  static Ref<IRewardedVideoAdsConfig> GetRewardedVideoAdsConfig();
+  static void SetRewardedVideoAdsConfig(Ref<IRewardedVideoAdsConfig> config);
+  static Ref<IRewardedVideoAdsConfig> GetDefaultRewardedVideoAdsConfig();
 
-namespace RewardedVideoAdsUserViewsFactory {
-Ref<IRewardedVideoAdsUserViews> GetRewardedVideoAdsUserViews();
-void SetRewardedVideoAdsUserViews(Ref<IRewardedVideoAdsUserViews> views);
-Ref<IRewardedVideoAdsUserViews> GetDefaultRewardedVideoAdsUserViews();
-}  // namespace RewardedVideoAdsUserViewsFactory
+ private:
+  /// The installed config, kept for the whole run.
+  static inline Static<Ref<IRewardedVideoAdsConfig>> _rewardedVideoAdsConfig;
+  /// The null config, kept once made.
+  static inline Static<Ref<IRewardedVideoAdsConfig>> _defaultRewardedVideoAdsConfig;
+};
 
-namespace RewardedVideoAdsRewardsManagerFactory {
-void SetRewardedVideoAdsRewardsManager(const std::string& rewardType,
-                                       Ref<IRewardedVideoAdsRewardsManager> manager);
-/// The null manager for a type that has none.
-Ref<IRewardedVideoAdsRewardsManager> GetRewardedVideoAdsRewardsManager(const SequenceEntry& entry);
-}  // namespace RewardedVideoAdsRewardsManagerFactory
+class RewardedVideoAdsUserViewsFactory final {
+ public:
+  RewardedVideoAdsUserViewsFactory() = delete;
+  static Ref<IRewardedVideoAdsUserViews> GetRewardedVideoAdsUserViews();
+  static void SetRewardedVideoAdsUserViews(Ref<IRewardedVideoAdsUserViews> views);
+  static Ref<IRewardedVideoAdsUserViews> GetDefaultRewardedVideoAdsUserViews();
 
-namespace RewardedVideoAdsRewardsGranterFactoryLocator {
-void SetFactory(Ref<IRewardedVideoAdsRewardsGranterFactory> factory);
-Ref<IRewardedVideoAdsRewardsGranterFactory> GetFactory();
-}  // namespace RewardedVideoAdsRewardsGranterFactoryLocator
+ private:
+  /// The installed views, kept for the whole run.
+  static inline Static<Ref<IRewardedVideoAdsUserViews>> _rewardedVideoAdsUserViews;
+  /// The null views, kept once made.
+  static inline Static<Ref<IRewardedVideoAdsUserViews>> _defaultRewardedVideoAdsUserViews;
+};
+
+class RewardedVideoAdsRewardsManagerFactory final {
+ public:
+  RewardedVideoAdsRewardsManagerFactory() = delete;
+  static void SetRewardedVideoAdsRewardsManager(const std::string& rewardType,
+                                                Ref<IRewardedVideoAdsRewardsManager> manager);
+  /// The null manager for a type that has none.
+  static Ref<IRewardedVideoAdsRewardsManager> GetRewardedVideoAdsRewardsManager(
+      const SequenceEntry& entry);
+
+ private:
+  /// The manager of each reward type, made on the class's first use.
+  static inline Static<OrderedMap<std::string, Ref<IRewardedVideoAdsRewardsManager>>>
+      _rewardedVideoAdsRewardsManagers;
+};
+
+class RewardedVideoAdsRewardsGranterFactoryLocator final {
+ public:
+  RewardedVideoAdsRewardsGranterFactoryLocator() = delete;
+  static void SetFactory(Ref<IRewardedVideoAdsRewardsGranterFactory> factory);
+  static Ref<IRewardedVideoAdsRewardsGranterFactory> GetFactory();
+
+ private:
+  /// The installed factory, kept for the whole run.
+  static inline Static<Ref<IRewardedVideoAdsRewardsGranterFactory>> _factory;
+};
 
 }  // namespace Tarnix::Game::Ads

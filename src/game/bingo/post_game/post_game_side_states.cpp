@@ -19,7 +19,7 @@
 namespace Tarnix::Game::Bingo {
 namespace {
 
-namespace InterstitialAdsManagerFactory = Ads::InterstitialAdsManagerFactory;
+using Ads::InterstitialAdsManagerFactory;
 using Tarnix::Events::EventManager;
 
 /// The game type or the room's overrides can switch interstitials off.
