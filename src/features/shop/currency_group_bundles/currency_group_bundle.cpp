@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/static.h"
 #include "features/economy/rewards/reward_descriptor.h"
 #include "game_data/currency/currency_reward.h"
 
@@ -42,18 +41,15 @@ void CurrencyGroupBundleDataList::HandleDataUpdated(
   }
 }
 
-namespace {
-Static<Ref<ICurrencyGroupBundleDataList>> list;
-}  // namespace
-
 Ref<ICurrencyGroupBundleDataList> CurrencyGroupBundleFactory::GetCurrencyGroupBundleDataList() {
-  if (!*list) *list = New<NullCurrencyGroupBundleDataList>();
-  return *list;
+  if (!*_currencyGroupBundleDataList)
+    *_currencyGroupBundleDataList = New<NullCurrencyGroupBundleDataList>();
+  return *_currencyGroupBundleDataList;
 }
 
 void CurrencyGroupBundleFactory::SetCurrencyGroupBundleDataList(
     Ref<ICurrencyGroupBundleDataList> newList) {
-  *list = std::move(newList);
+  *_currencyGroupBundleDataList = std::move(newList);
 }
 
 CurrencyGroupBundleShopItem::CurrencyGroupBundleShopItem(

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/static.h"
 #include "client/context/game_context_model.h"
 #include "features/shop/items/store_packages.h"
 #include "protocol/messages/live_ops/shop/currency_group_bundle.gen.h"
@@ -67,11 +68,17 @@ class NullCurrencyGroupBundleDataList final : public ICurrencyGroupBundleDataLis
   int GetMaxDisplayBonusAmount() const override { return 1; }
 };
 
-namespace CurrencyGroupBundleFactory {
-/// The null list until one is set.
-Ref<ICurrencyGroupBundleDataList> GetCurrencyGroupBundleDataList();
-void SetCurrencyGroupBundleDataList(Ref<ICurrencyGroupBundleDataList> list);
-}  // namespace CurrencyGroupBundleFactory
+class CurrencyGroupBundleFactory final {
+ public:
+  CurrencyGroupBundleFactory() = delete;
+  /// The null list until one is set.
+  static Ref<ICurrencyGroupBundleDataList> GetCurrencyGroupBundleDataList();
+  static void SetCurrencyGroupBundleDataList(Ref<ICurrencyGroupBundleDataList> list);
+
+ private:
+  /// The list set, or the null list once asked for with none set.
+  static inline Static<Ref<ICurrencyGroupBundleDataList>> _currencyGroupBundleDataList;
+};
 
 /// A bundle as a tile of a shop.
 class CurrencyGroupBundleShopItem final : public CurrencyShop::StorePackage {

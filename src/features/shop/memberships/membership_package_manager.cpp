@@ -368,18 +368,14 @@ NullMembershipPackageManager::OnActiveMembershipExpired() {
   return *event;
 }
 
-namespace {
-Static<Ref<IMembershipPackageManager>> manager;
-}  // namespace
-
 Ref<IMembershipPackageManager> MembershipPackageManagerFactory::GetMembershipPackageManager() {
-  if (!*manager) *manager = New<NullMembershipPackageManager>();
-  return *manager;
+  if (!*_manager) *_manager = New<NullMembershipPackageManager>();
+  return *_manager;
 }
 
 void MembershipPackageManagerFactory::SetMembershipPackageManager(
     Ref<IMembershipPackageManager> newManager) {
-  *manager = std::move(newManager);
+  *_manager = std::move(newManager);
 }
 
 }  // namespace Tarnix::Membership

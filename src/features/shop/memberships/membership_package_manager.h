@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "client/api/request_observer.h"
 #include "client/forward.h"
 #include "core/forward.h"
@@ -194,10 +195,16 @@ class NullMembershipPackageManager final : public IMembershipPackageManager {
   }
 };
 
-namespace MembershipPackageManagerFactory {
-/// The null manager until one is set.
-Ref<IMembershipPackageManager> GetMembershipPackageManager();
-void SetMembershipPackageManager(Ref<IMembershipPackageManager> manager);
-}  // namespace MembershipPackageManagerFactory
+class MembershipPackageManagerFactory final {
+ public:
+  MembershipPackageManagerFactory() = delete;
+  /// The null manager until one is set.
+  static Ref<IMembershipPackageManager> GetMembershipPackageManager();
+  static void SetMembershipPackageManager(Ref<IMembershipPackageManager> manager);
+
+ private:
+  /// The manager set, or the null manager once asked for with none set.
+  static inline Static<Ref<IMembershipPackageManager>> _manager;
+};
 
 }  // namespace Tarnix::Membership

@@ -117,17 +117,13 @@ void RewardGroupBundleManager::GetCurrencyShopItems(int,
       Closure([errorCallback] { errorCallback("Invalid IAP request sent to the server."); }));
 }
 
-namespace {
-Static<Ref<IRewardGroupBundleManager>> manager;
-}  // namespace
-
 void RewardGroupManagerLocator::SetManager(Ref<IRewardGroupBundleManager> newManager) {
-  *manager = std::move(newManager);
+  *_manager = std::move(newManager);
 }
 
 Ref<IRewardGroupBundleManager> RewardGroupManagerLocator::GetManager() {
   return Installed(
-      *manager,
+      *_manager,
       "manager not set for RewardGroupManagerLocator. Please make sure to call SetManager on "
       "initialization.");
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/numbers.h"
+#include "base/static.h"
 #include "client/context/game_context_model.h"
 #include "features/economy/rewards/reward_group.h"
 #include "features/shop/items/store_packages.h"
@@ -135,10 +136,16 @@ class RewardGroupBundleManager final : public Core::IGameContextModel,
   Ref<CurrencyShop::StoreProductManager> _storeProducts;
 };
 
-namespace RewardGroupManagerLocator {
-void SetManager(Ref<IRewardGroupBundleManager> manager);
-/// Throws before `SetManager`.
-Ref<IRewardGroupBundleManager> GetManager();
-}  // namespace RewardGroupManagerLocator
+class RewardGroupManagerLocator final {
+ public:
+  RewardGroupManagerLocator() = delete;
+  static void SetManager(Ref<IRewardGroupBundleManager> manager);
+  /// Throws before `SetManager`.
+  static Ref<IRewardGroupBundleManager> GetManager();
+
+ private:
+  /// The installed manager.
+  static inline Static<Ref<IRewardGroupBundleManager>> _manager;
+};
 
 }  // namespace Tarnix::RewardGroupBundles
