@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/static.h"
 #include "base/text_order.h"
 #include "client/context/game_context_controller.h"
 #include "client/context/user_info.h"
@@ -19,8 +18,6 @@ namespace Tarnix::Game::GameCustomization {
 namespace {
 
 using Tarnix::Events::EventManager;
-
-Static<Ref<IGameCustomizationManager>> installedManager;
 
 void QueueIntroSeen(int categoryId, int gameCustomizationId) {
   Core::QueueEvent(
@@ -225,17 +222,13 @@ void GameCustomizationManager::HandleSelectionViewShown() {
   AppUserStats::Instance()->SetHasNewGameCustomization(false);
 }
 
-namespace GameCustomizationManagerLocator {
-
-void SetManager(Ref<IGameCustomizationManager> manager) {
-  *installedManager = std::move(manager);
+void GameCustomizationManagerLocator::SetManager(Ref<IGameCustomizationManager> manager) {
+  *_manager = std::move(manager);
 }
 
-Ref<IGameCustomizationManager> GetManager() {
-  return *installedManager;
+Ref<IGameCustomizationManager> GameCustomizationManagerLocator::GetManager() {
+  return *_manager;
 }
-
-}  // namespace GameCustomizationManagerLocator
 
 inline namespace IGameCustomizationManagerExtensions {
 

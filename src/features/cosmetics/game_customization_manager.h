@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/static.h"
 #include "base/subscription.h"
 #include "client/context/game_context_data.h"
 #include "core/lifecycle/disposable.h"
@@ -129,10 +130,17 @@ class GameCustomizationManager final : public IGameCustomizationManager, public 
 };
 
 /// The installed manager. There is no null one: before `SetManager` it answers nothing.
-namespace GameCustomizationManagerLocator {
-void SetManager(Ref<IGameCustomizationManager> manager);
-Ref<IGameCustomizationManager> GetManager();
-}  // namespace GameCustomizationManagerLocator
+class GameCustomizationManagerLocator final {
+ public:
+  GameCustomizationManagerLocator() = delete;
+  static void SetManager(Ref<IGameCustomizationManager> manager);
+  /// Nothing before a manager is set.
+  static Ref<IGameCustomizationManager> GetManager();
+
+ private:
+  /// The installed manager.
+  static inline Static<Ref<IGameCustomizationManager>> _manager;
+};
 
 inline namespace IGameCustomizationManagerExtensions {
 
