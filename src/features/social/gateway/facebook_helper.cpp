@@ -15,12 +15,6 @@ using Core::SocialProvider;
 
 constexpr SocialProvider kFacebook = SocialProvider::Facebook;
 
-struct Flags {
-  bool initialized = false;
-  bool socialSdkInitialized = false;
-};
-Static<Flags> flags;
-
 std::vector<Ref<FBUserProfile>> Wrap(const Core::SocialContactsPage& page) {
   std::vector<Ref<FBUserProfile>> profiles;
   for (const auto& record : page.profiles) profiles.push_back(New<FBUserProfile>(record));
@@ -87,11 +81,11 @@ FACEBOOK_EVENT(OnSocialSdkInitialized)
 #undef FACEBOOK_EVENT
 
 bool FacebookHelper::initialized() {
-  return flags->initialized;
+  return *_initialized;
 }
 
 bool FacebookHelper::socialSdkInitialized() {
-  return flags->socialSdkInitialized;
+  return *_socialSdkInitialized;
 }
 
 Core::ISocialSdk& FacebookHelper::Sdk() {
@@ -240,12 +234,12 @@ void FacebookHelper::AttemptToLogout(std::function<void()> callback) {
 // --- start-up and shut-down ---
 
 void FacebookHelper::OnStart() {
-  if (!flags->initialized) {
+  if (!*_initialized) {
     Sdk().Initialise(kFacebook);
     // The service says so only after the call has returned.
     _sdkSubscriptions +=
         Sdk().Initialised.Subscribe(Bind(this, &FacebookHelper::HandleSocialSdkInitialized));
-    flags->initialized = true;
+    *_initialized = true;
   }
   RegisterSocialSdkEvents();
   if (ServedClientHooks()) ServedClientHooks()();
@@ -260,7 +254,7 @@ void FacebookHelper::OnDestroy() {
 
 void FacebookHelper::HandleSocialSdkInitialized(SocialProvider provider) {
   if (provider != kFacebook) return;
-  flags->socialSdkInitialized = true;
+  *_socialSdkInitialized = true;
   if (Sdk().IsLoggedIn(kFacebook))
     FacebookSignOnLocator::Get()->StoreParameters(Sdk().StoredProfile(kFacebook), std::nullopt);
   OnSocialSdkInitialized().Invoke();

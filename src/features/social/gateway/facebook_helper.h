@@ -386,6 +386,9 @@ class FacebookHelper final : public Core::Singleton<FacebookHelper> {
   bool _waitingForFBCallbackAndroid = false;
   Subscriptions _sdkSubscriptions;
   Subscription _gameContextSubscription;
+  /// Class-wide, never reset in a run: a later helper of the run doesn't start the service again.
+  static inline Static<bool> _initialized;
+  static inline Static<bool> _socialSdkInitialized;
 };
 
 }  // namespace Tarnix::Social

@@ -18,12 +18,6 @@ REGISTER_TYPE(FBLogoutLinker);
 
 namespace {
 
-Static<Ref<ISocialSignOnMessagePresenter>> presenter;
-
-}  // namespace
-
-namespace {
-
 // The Facebook gateway reaches the sign-on through its locator.
 const Social::FacebookSignOnLocator::Registration kFacebookSignOn{
     []() -> Ref<Social::IFacebookSignOn> { return FacebookSocialSignOnHelper::Instance(); }};
@@ -161,13 +155,13 @@ void FBLogoutLinker::PerformLogoutRequest() {
 
 Ref<ISocialSignOnMessagePresenter>
 SocialSignOnMessagePresenterFactory::GetSocialSignOnMessagePresenter() {
-  if (!*presenter) *presenter = New<NullSocialSignOnMessagePresenter>();
-  return *presenter;
+  if (!*_presenter) *_presenter = New<NullSocialSignOnMessagePresenter>();
+  return *_presenter;
 }
 
 void SocialSignOnMessagePresenterFactory::SetSocialSignOnMessagePresenter(
     Ref<ISocialSignOnMessagePresenter> newPresenter) {
-  *presenter = std::move(newPresenter);
+  *_presenter = std::move(newPresenter);
 }
 
 }  // namespace Tarnix::Core::SocialSignOn

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "base/static.h"
 #include "base/subscription.h"
 #include "client/api/request_observer.h"
 #include "core/events/qz_event.h"
@@ -92,9 +93,16 @@ class NullSocialSignOnMessagePresenter final : public ISocialSignOnMessagePresen
 };
 
 /// The null presenter unless another was set.
-namespace SocialSignOnMessagePresenterFactory {
-Ref<ISocialSignOnMessagePresenter> GetSocialSignOnMessagePresenter();
-void SetSocialSignOnMessagePresenter(Ref<ISocialSignOnMessagePresenter> presenter);
-}  // namespace SocialSignOnMessagePresenterFactory
+class SocialSignOnMessagePresenterFactory final {
+ public:
+  SocialSignOnMessagePresenterFactory() = delete;
+  /// The null presenter, made and kept, until one is set.
+  static Ref<ISocialSignOnMessagePresenter> GetSocialSignOnMessagePresenter();
+  static void SetSocialSignOnMessagePresenter(Ref<ISocialSignOnMessagePresenter> presenter);
+
+ private:
+  /// The installed presenter.
+  static inline Static<Ref<ISocialSignOnMessagePresenter>> _presenter;
+};
 
 }  // namespace Tarnix::Core::SocialSignOn

@@ -44,8 +44,6 @@ void HoldAssetsOffGameContext(bool hold) {
 constexpr char kFriendListPageNumberKey[] = "FRIEND_LIST_PAGE_NUMBER";
 constexpr char kFriendListPageNumberExpirationKey[] = "FRIEND_LIST_PAGE_NUMBER_EXPIRATION";
 
-Static<Ref<ISocialUserProfileFactory>> profileFactory;
-
 CrashReporterController& Crashes() {
   return *CrashReporterController::Instance();
 }
@@ -95,11 +93,11 @@ void RaiseGuarded(QzEvent<>& event, std::string_view name) {
 }  // namespace
 
 Ref<ISocialUserProfileFactory> SocialUserProfileFactory::GetFactory() {
-  return *profileFactory;
+  return *_factory;
 }
 
 void SocialUserProfileFactory::SetSocialUserProfileFactory(Ref<ISocialUserProfileFactory> factory) {
-  *profileFactory = std::move(factory);
+  *_factory = std::move(factory);
 }
 
 // Each request hands its outcome to the manager's step for it.

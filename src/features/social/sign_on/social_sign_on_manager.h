@@ -50,10 +50,16 @@ class ISocialUserProfileFactory : public virtual Object {
 };
 
 /// No factory until one is set.
-namespace SocialUserProfileFactory {
-Ref<ISocialUserProfileFactory> GetFactory();
-void SetSocialUserProfileFactory(Ref<ISocialUserProfileFactory> factory);
-}  // namespace SocialUserProfileFactory
+class SocialUserProfileFactory final {
+ public:
+  SocialUserProfileFactory() = delete;
+  static Ref<ISocialUserProfileFactory> GetFactory();
+  static void SetSocialUserProfileFactory(Ref<ISocialUserProfileFactory> factory);
+
+ private:
+  /// The installed factory.
+  static inline Static<Ref<ISocialUserProfileFactory>> _factory;
+};
 
 /// Links the player's game account to outside networks through the server, and undoes the link.
 /// Signing in with an id that another game account owns moves the device to that account and
