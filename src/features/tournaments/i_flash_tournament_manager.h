@@ -44,15 +44,13 @@ class FlashTournamentManagerFactory {
  public:
   /// Before the models load, a manager with no bracket.
   static Ref<IFlashTournamentManager> GetManager() {
-    return *Slot() ? *Slot() : New<IFlashTournamentManager>();
+    return *_manager ? *_manager : New<IFlashTournamentManager>();
   }
-  static void SetManager(Ref<IFlashTournamentManager> manager) { *Slot() = manager; }
+  static void SetManager(Ref<IFlashTournamentManager> manager) { *_manager = manager; }
 
  private:
-  static Static<Ref<IFlashTournamentManager>>& Slot() {
-    static Static<Ref<IFlashTournamentManager>> manager;
-    return manager;
-  }
+  /// The installed manager.
+  static inline Static<Ref<IFlashTournamentManager>> _manager;
 };
 
 }  // namespace Tarnix::Game::Tournament

@@ -1,6 +1,5 @@
 #include "features/tournaments/flash/flash_tournament_requests.h"
 
-#include "base/static.h"
 #include "client/api/request_builder.h"
 #include "client/api/tarn_api.h"
 #include "client/i_change_event_controller.h"
@@ -17,9 +16,6 @@ namespace {
 bool IsSessionEstablished() {
   return Core::TarnAPILocator::HasAPI() && Core::TarnAPILocator::GetAPI()->IsSessionEstablished();
 }
-
-/// On the engine's clock that only goes forward; empty when nothing holds the next entry back.
-Static<std::optional<double>> enterLastRequest;
 
 }  // namespace
 
@@ -97,22 +93,22 @@ bool EnterFlashTournamentApiRequestHandler::MakeRequestInternal(
     }
     return true;
   }
-  if (WithinGap(*enterLastRequest, kTimeout)) return false;
+  if (WithinGap(*_lastRequest, kTimeout)) return false;
   auto handler = New<EnterFlashTournamentApiRequestHandler>(msg, std::move(chainedObserver),
                                                             retryCount, account);
   Core::RequestBuilder(msg).WithObserver(handler).Perform();
-  *enterLastRequest = Time::Real();
+  *_lastRequest = Time::Real();
   return true;
 }
 
 int64_t EnterFlashTournamentApiRequestHandler::SecondsUntilAllowed() {
-  if (!*enterLastRequest) return 0;
-  const double wait = **enterLastRequest + static_cast<double>(kTimeout) - Time::Real();
+  if (!*_lastRequest) return 0;
+  const double wait = **_lastRequest + static_cast<double>(kTimeout) - Time::Real();
   return wait >= 0 ? static_cast<int64_t>(wait) + 1 : 0;
 }
 
 void EnterFlashTournamentApiRequestHandler::ResetLastRequest() {
-  enterLastRequest->reset();
+  _lastRequest->reset();
 }
 
 void EnterFlashTournamentApiRequestHandler::OnAPIRequestSuccess(

@@ -106,6 +106,9 @@ class EnterFlashTournamentApiRequestHandler final : public Core::IAPIRequestObse
                                   Ref<Core::IAPIRequestObserver> chainedObserver, int retryCount,
                                   uint32_t account);
 
+  /// When the last attempt went out, on the engine's clock that only goes forward; empty when
+  /// nothing holds the next entry back.
+  static inline Static<std::optional<double>> _lastRequest;
   int _retryCount;
   uint32_t _account;
   Ref<EnterFlashTournamentMessage> _msg;
