@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "assets/loaders/asset_load_request.h"
@@ -41,6 +42,21 @@ class DownloadRequest;
 class AssetManager final : public Behaviour, public IInitializable {
  public:
   static constexpr char kResourceLoader[] = "Resources";
+
+  /// The platform whose manifests are shipped, as the shipped manifests' names give it.
+  static constexpr char kManifestPrefix[] = "android";
+  static constexpr char kResourceBundleProtobuf[] = "Manifest/resourceManifest";
+  // The shipped manifests, each named with `kManifestPrefix` in it.
+  static constexpr char kResourceStreamingAssetsBundle[] =
+      "Manifest/androidStreamingAssetsManifest";
+  static constexpr char kBundleManifestName[] = "Manifest/androidBootstrapDependencyManifest";
+  static constexpr char kServerManifestPath[] = "Manifest/androidAssetManifest";
+  static constexpr char kAssetMetaInfoProtobufFileName[] = "assetBundleManifest.bytes";
+  static constexpr char kAssetBundleExtension[] = ".unity3d";
+  static constexpr float kWaitForInitializationTimout = 10;
+  /// Loaders that are always on the device.
+  static constexpr std::string_view kReservedPaths[] = {kResourceLoader, "StreamingData",
+                                                        "PersistentData"};
 
   static void Describe(Fields<AssetManager>& fields);
 

@@ -16,10 +16,6 @@
 namespace Tarnix::Core {
 namespace {
 
-/// Loaders that are always on the device.
-constexpr std::string_view kReservedPaths[] = {AssetManager::kResourceLoader, "StreamingData",
-                                               "PersistentData"};
-
 /// The server tunes how often a bundle is tried again, up to a few: a bundle that never loads must
 /// not keep its waiters waiting through an endless run of downloads.
 constexpr int kMostBundleLoadRetries = 10;

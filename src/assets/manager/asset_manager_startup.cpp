@@ -20,32 +20,16 @@
 namespace Tarnix::Core {
 namespace {
 
-/// The platform whose manifests are shipped, as the shipped manifests' names give it.
-constexpr char kManifestPrefix[] = "android";
-constexpr char kResourceBundleProtobuf[] = "Manifest/resourceManifest";
 constexpr char kResourceManifestMissing[] =
     "AssetManager client location manifest not loaded properly. Path: {0}";
-constexpr char kAssetMetaInfoProtobufFileName[] = "assetBundleManifest.bytes";
 constexpr char kDependencyManifestAsset[] = "AssetBundleManifest";
-constexpr char kAssetBundleExtension[] = ".unity3d";
 constexpr char kCachedSdvHashKey[] = "assetmanager.cachedSdvHashKey2.0";
 constexpr char kDependencyDownloadFailure[] =
     "AssetManager failed to download server dependency manifest. Error: {0}";
 constexpr char kLocationDownloadFailure[] =
     "AssetManager failed to download server location manifest. Error: {0}";
-constexpr float kWaitForInitializationTimout = 10;
 constexpr float kWaitForInitializationStep = 0.5f;
 
-/// The names of the shipped manifests, made at first use.
-struct ShippedManifests {
-  const std::string kResourceStreamingAssetsBundle =
-      Format("Manifest/{0}StreamingAssetsManifest", kManifestPrefix);
-  const std::string kBundleManifestName =
-      Format("Manifest/{0}BootstrapDependencyManifest", kManifestPrefix);
-  const std::string kServerManifestPath = Format("Manifest/{0}AssetManifest", kManifestPrefix);
-};
-
-Static<ShippedManifests> shippedManifests;
 Static<Multicast<void()>> serverManifestLoaded;
 Static<Multicast<void()>> clientManifestPreloaded;
 Static<Multicast<void()>> initializationAbandoned;
@@ -59,14 +43,13 @@ ByteArrayContainer BytesOf(const Ref<BytesAsset>& asset) {
 }
 
 ByteArrayContainer ReadResourceManifest() {
-  auto bytes = BytesOf(Resources::Load<BytesAsset>(kResourceBundleProtobuf));
-  if (!bytes) Breadcrumb(kResourceManifestMissing, kResourceBundleProtobuf);
+  auto bytes = BytesOf(Resources::Load<BytesAsset>(AssetManager::kResourceBundleProtobuf));
+  if (!bytes) Breadcrumb(kResourceManifestMissing, AssetManager::kResourceBundleProtobuf);
   return bytes;
 }
 
 ByteArrayContainer ReadStreamingAssetsManifest() {
-  auto bytes =
-      BytesOf(Resources::Load<BytesAsset>(shippedManifests->kResourceStreamingAssetsBundle));
+  auto bytes = BytesOf(Resources::Load<BytesAsset>(AssetManager::kResourceStreamingAssetsBundle));
   Breadcrumb(bytes ? "Read streaming assets manifest bytes"
                    : "AssetManager failed to load streaming asset manifest");
   return bytes;
@@ -237,8 +220,7 @@ Routine AssetManager::LoadManifestsFromBootstrapOrCache() {
     co_await DownloadServerManifests(sdvHash, files);
     if (!files->serverBytes) co_return AbandonInitialization(sdvHash);
   } else {
-    files->serverBytes =
-        BytesOf(Resources::Load<BytesAsset>(shippedManifests->kServerManifestPath));
+    files->serverBytes = BytesOf(Resources::Load<BytesAsset>(kServerManifestPath));
     if (!files->serverBytes)
       co_return AbandonInitialization(sdvHash,
                                       "Assetmanager failed to load bootstrap location manifest");
@@ -407,7 +389,7 @@ void AssetManager::ReportManifestDownloadError(FormatString<std::string> pattern
 }
 
 void AssetManager::LoadClientDependencyManifest() {
-  const auto bytes = Resources::Load<BytesAsset>(shippedManifests->kBundleManifestName);
+  const auto bytes = Resources::Load<BytesAsset>(kBundleManifestName);
   const Ref<AssetBundle> bundle = bytes ? AssetBundle::FromBytes(bytes->Bytes()) : nullptr;
   _clientDependencyManifest = TakeAsset<BundleManifest>(bundle, kDependencyManifestAsset);
   Breadcrumb(_clientDependencyManifest ? "Loaded client dependency manifest"

@@ -5,9 +5,6 @@
 namespace Tarnix::UI {
 namespace {
 
-constexpr float kTangentAngle = 0.5f;
-constexpr float kLocalScaleOffset = 0.25f;
-
 Static<Delegate<void(SceneObject&, bool)>> cellMeshMerging;
 
 }  // namespace

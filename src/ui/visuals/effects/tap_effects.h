@@ -28,6 +28,10 @@ class TapGrow final : public Behaviour, public Core::ISelectionSubscriber {
   /// A change put away midway ends where it was going, as its routine goes with the object.
   void OnDisable() override;
 
+  /// The curves' slopes at their ends.
+  static constexpr float kTangentAngle = 0.5f;
+  /// How much of the growth the object also takes in width and depth.
+  static constexpr float kLocalScaleOffset = 0.25f;
   float growAmount = 0.55f;
   float growTime = 0.125f;
   float shrinkTime = 0.125f;
