@@ -95,23 +95,24 @@ TEST(Encodings, Md5AndBase64) {
 }
 
 TEST(TimeUtils, FormatsDurations) {
-  using namespace TimeUtils;
-  const int durations[] = {2 * kSecondsInDay + 5, 93784, 3725, 120, 61, -5};
+  using TU = TimeUtils;
+  const int durations[] = {2 * TU::kSecondsInDay + 5, 93784, 3725, 120, 61, -5};
   const std::pair<std::string (*)(int), std::string> formats[] = {
-      {FormatInMS, "2880:05|1563:04|62:05|02:00|01:01|00:00|"},
-      {FormatInDHMS, "02:00:00:05|01:02:03:04|00:01:02:05|00:00:02:00|00:00:01:01|00:00:00:00|"},
-      {FormatInHMS, "48:00:05|26:03:04|01:02:05|00:02:00|00:01:01|00:00:00|"},
-      {FormatInHM, "48:00|26:03|01:02|00:02|00:01|00:00|"},
-      {FormatInShortHMS, "H48 M0|H26 M3|H1 M2|M2|M1 S1||"},
-      {FormatShortTimeString, "H48S5|H26M3S4|H1M2S5|M2|M1S1||"},
-      {FormatLongTimeString,
+      {TU::FormatInMS, "2880:05|1563:04|62:05|02:00|01:01|00:00|"},
+      {TU::FormatInDHMS,
+       "02:00:00:05|01:02:03:04|00:01:02:05|00:00:02:00|00:00:01:01|00:00:00:00|"},
+      {TU::FormatInHMS, "48:00:05|26:03:04|01:02:05|00:02:00|00:01:01|00:00:00|"},
+      {TU::FormatInHM, "48:00|26:03|01:02|00:02|00:01|00:00|"},
+      {TU::FormatInShortHMS, "H48 M0|H26 M3|H1 M2|M2|M1 S1||"},
+      {TU::FormatShortTimeString, "H48S5|H26M3S4|H1M2S5|M2|M1S1||"},
+      {TU::FormatLongTimeString,
        "HOURS48, SECONDS5|HOURS26, MINUTES3, SECONDS4|HOUR1, MINUTES2, SECONDS5|MINUTES2|"
        "MINUTE1, SECOND1||"},
-      {FormatTwoDigitDHMSString, "D2|H26 M3|H1 M2|M2 S0|M1 S1|S0|"},
-      {FormatDayOrHMSString, "DAYS2|DAY1|01:02:05|00:02:00|00:01:01|00:00:00|"},
-      {FormatTwoDigitDHMSFullCountdownString, "D2 H0 M0 S5|D1 H2 M3 S4|H1 M2 S5|M2 S0|M1 S1||"},
-      {FormatTwoDigitDHMSCappedCountdownString, "D2 H0 M0|D1 H2 M3|H1 M2 S5|M2 S0|M1 S1|S0|"},
-      {FormatTwoDigitDHOrHMSString, "D2 H0|D1 H2|H1 M2 S5|M2 S0|M1 S1|S0|"},
+      {TU::FormatTwoDigitDHMSString, "D2|H26 M3|H1 M2|M2 S0|M1 S1|S0|"},
+      {TU::FormatDayOrHMSString, "DAYS2|DAY1|01:02:05|00:02:00|00:01:01|00:00:00|"},
+      {TU::FormatTwoDigitDHMSFullCountdownString, "D2 H0 M0 S5|D1 H2 M3 S4|H1 M2 S5|M2 S0|M1 S1||"},
+      {TU::FormatTwoDigitDHMSCappedCountdownString, "D2 H0 M0|D1 H2 M3|H1 M2 S5|M2 S0|M1 S1|S0|"},
+      {TU::FormatTwoDigitDHOrHMSString, "D2 H0|D1 H2|H1 M2 S5|M2 S0|M1 S1|S0|"},
   };
   for (const auto& [format, expected] : formats) {
     std::string actual;
@@ -121,7 +122,7 @@ TEST(TimeUtils, FormatsDurations) {
 }
 
 TEST(TimeUtils, CheckpointsCarryABegunPeriodOverUntilFull) {
-  using TimeUtils::Checkpoint;
+  using Checkpoint = TimeUtils::Checkpoint;
   const auto advance = [](Checkpoint last, int max) {
     return TimeUtils::CalculateNewCheckpoint(last, 300, 1, max, 1700);
   };
@@ -136,7 +137,7 @@ TEST(TimeUtils, CheckpointsCarryABegunPeriodOverUntilFull) {
 
 // A stored checkpoint and the rules that advance it come from the server's record.
 TEST(TimeUtils, CheckpointsFarApartStopAtTheIntsEnd) {
-  using TimeUtils::Checkpoint;
+  using Checkpoint = TimeUtils::Checkpoint;
   EXPECT_EQ(TimeUtils::TimePeriodsBetweenTimes(INT32_MAX, -INT32_MAX, 1).quotient, INT32_MAX);
   EXPECT_EQ(TimeUtils::TimePeriodsBetweenTimes(-INT32_MAX, INT32_MAX, 1).quotient, -INT32_MAX - 1);
   EXPECT_EQ(TimeUtils::CalculateNewCheckpoint({1, 5}, 1, 2, 0, INT32_MAX),

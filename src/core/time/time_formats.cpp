@@ -5,81 +5,68 @@
 #include "core/text/string_provider.h"
 #include "core/time/time_utils.h"
 
-namespace Tarnix::Core::TimeUtils {
-namespace {
+namespace Tarnix::Core {
 
-Static<Ref<IStringProvider>> _stringProvider;
-/// One builder for every format, emptied as each begins: a text is built without making one.
-Static<std::string> _stringBuilder;
+struct TimeUtils::Texts {
+  struct Duration {
+    explicit Duration(int remainingSeconds) : total(std::max(remainingSeconds, 0)) {}
 
-struct Duration {
-  explicit Duration(int remainingSeconds) : total(std::max(remainingSeconds, 0)) {}
+    int total;
+    int totalMinutes = total / 60;
+    int totalHours = total / kSecondsInHour;
+    int days = total / kSecondsInDay;
+    int hours = totalHours % 24;
+    int minutes = totalMinutes % 60;
+    int seconds = total % 60;
+  };
 
-  int total;
-  int totalMinutes = total / 60;
-  int totalHours = total / kSecondsInHour;
-  int days = total / kSecondsInDay;
-  int hours = totalHours % 24;
-  int minutes = totalMinutes % 60;
-  int seconds = total % 60;
+  static std::string& EmptiedBuilder() {
+    _stringBuilder->clear();
+    return *_stringBuilder;
+  }
+
+  static std::string Text(std::string_view key, int count) {
+    return StringProvider()->StringForKey(key, count);
+  }
+
+  static std::string Days(int count) { return Text("TIME:D", count); }
+  static std::string Hours(int count) { return Text("TIME:H", count); }
+  static std::string Minutes(int count) { return Text("TIME:M", count); }
+  static std::string Seconds(int count) { return Text("TIME:S", count); }
+
+  static std::string Timer(std::optional<int> days, std::optional<int> hours,
+                           std::optional<int> minutes, std::optional<int> seconds) {
+    std::string& text = EmptiedBuilder();
+    AppendZeroPaddedTime(text, days, hours, minutes, seconds, ':');
+    return text;
+  }
+
+  /// Appends the time of day from its largest unit that isn't zero down to the seconds.
+  static void AppendUnderADay(std::string& text, const Duration& time) {
+    if (time.totalHours != 0) text += Hours(time.hours) + " ";
+    if (time.totalMinutes != 0) text += Minutes(time.minutes) + " ";
+    text += Seconds(time.seconds);
+  }
+
+  static std::string UnderADay(const Duration& time) {
+    std::string& text = EmptiedBuilder();
+    AppendUnderADay(text, time);
+    return text;
+  }
 };
 
-std::string& EmptiedBuilder() {
-  _stringBuilder->clear();
-  return *_stringBuilder;
-}
-
-std::string Text(std::string_view key, int count) {
-  return StringProvider()->StringForKey(key, count);
-}
-
-std::string Days(int count) {
-  return Text("TIME:D", count);
-}
-std::string Hours(int count) {
-  return Text("TIME:H", count);
-}
-std::string Minutes(int count) {
-  return Text("TIME:M", count);
-}
-std::string Seconds(int count) {
-  return Text("TIME:S", count);
-}
-
-std::string Timer(std::optional<int> days, std::optional<int> hours, std::optional<int> minutes,
-                  std::optional<int> seconds) {
-  std::string& text = EmptiedBuilder();
-  AppendZeroPaddedTime(text, days, hours, minutes, seconds, ':');
-  return text;
-}
-
-/// Appends the time of day from its largest unit that isn't zero down to the seconds.
-void AppendUnderADay(std::string& text, const Duration& time) {
-  if (time.totalHours != 0) text += Hours(time.hours) + " ";
-  if (time.totalMinutes != 0) text += Minutes(time.minutes) + " ";
-  text += Seconds(time.seconds);
-}
-
-std::string UnderADay(const Duration& time) {
-  std::string& text = EmptiedBuilder();
-  AppendUnderADay(text, time);
-  return text;
-}
-
-}  // namespace
-
-Ref<IStringProvider> StringProvider() {
+Ref<IStringProvider> TimeUtils::StringProvider() {
   if (!*_stringProvider) *_stringProvider = DefaultStringProvider::Get();
   return *_stringProvider;
 }
 
-void SetStringProvider(Ref<IStringProvider> stringProvider) {
+void TimeUtils::SetStringProvider(Ref<IStringProvider> stringProvider) {
   *_stringProvider = std::move(stringProvider);
 }
 
-void AppendZeroPaddedTime(std::string& stringBuilder, std::optional<int> days,
-                          std::optional<int> hours, std::optional<int> minutes,
-                          std::optional<int> seconds, char delimiter) {
+void TimeUtils::AppendZeroPaddedTime(std::string& stringBuilder, std::optional<int> days,
+                                     std::optional<int> hours, std::optional<int> minutes,
+                                     std::optional<int> seconds, char delimiter) {
   bool isFirst = true;
   for (const std::optional<int>& value : {days, hours, minutes, seconds}) {
     if (!value) continue;
@@ -89,97 +76,98 @@ void AppendZeroPaddedTime(std::string& stringBuilder, std::optional<int> days,
   }
 }
 
-std::string FormatInMS(int remainingSeconds) {
-  const Duration time(remainingSeconds);
-  return Timer({}, {}, time.totalMinutes, time.seconds);
+std::string TimeUtils::FormatInMS(int remainingSeconds) {
+  const Texts::Duration time(remainingSeconds);
+  return Texts::Timer({}, {}, time.totalMinutes, time.seconds);
 }
 
-std::string TimerFromSeconds(int remainingSeconds) {
+std::string TimeUtils::TimerFromSeconds(int remainingSeconds) {
   return FormatInMS(remainingSeconds);
 }
 
-std::string FormatInDHMS(int remainingSeconds) {
-  const Duration time(remainingSeconds);
-  return Timer(time.days, time.hours, time.minutes, time.seconds);
+std::string TimeUtils::FormatInDHMS(int remainingSeconds) {
+  const Texts::Duration time(remainingSeconds);
+  return Texts::Timer(time.days, time.hours, time.minutes, time.seconds);
 }
 
-std::string FormatInHMS(int remainingSeconds) {
-  const Duration time(remainingSeconds);
-  return Timer({}, time.totalHours, time.minutes, time.seconds);
+std::string TimeUtils::FormatInHMS(int remainingSeconds) {
+  const Texts::Duration time(remainingSeconds);
+  return Texts::Timer({}, time.totalHours, time.minutes, time.seconds);
 }
 
-std::string FormatInHM(int remainingSeconds) {
-  const Duration time(remainingSeconds);
-  return Timer({}, time.totalHours, time.minutes, {});
+std::string TimeUtils::FormatInHM(int remainingSeconds) {
+  const Texts::Duration time(remainingSeconds);
+  return Texts::Timer({}, time.totalHours, time.minutes, {});
 }
 
-std::string FormatDayOrHMSString(int remainingSeconds) {
-  const Duration time(remainingSeconds);
+std::string TimeUtils::FormatDayOrHMSString(int remainingSeconds) {
+  const Texts::Duration time(remainingSeconds);
   if (time.days == 0) return FormatInHMS(time.total);
-  std::string& text = EmptiedBuilder();
-  text += Text(time.days == 1 ? "TIME:DAY" : "TIME:DAYS", time.days);
+  std::string& text = Texts::EmptiedBuilder();
+  text += Texts::Text(time.days == 1 ? "TIME:DAY" : "TIME:DAYS", time.days);
   return text;
 }
 
-std::string FormatTwoDigitDHMSString(int remainingSeconds) {
-  const Duration time(remainingSeconds);
-  std::string& text = EmptiedBuilder();
+std::string TimeUtils::FormatTwoDigitDHMSString(int remainingSeconds) {
+  const Texts::Duration time(remainingSeconds);
+  std::string& text = Texts::EmptiedBuilder();
   if (time.days >= 2) {
-    text += Days(time.days);
+    text += Texts::Days(time.days);
   } else if (time.totalHours >= 1) {
-    text += Hours(time.totalHours) + " " + Minutes(time.minutes);
+    text += Texts::Hours(time.totalHours) + " " + Texts::Minutes(time.minutes);
   } else {
-    AppendUnderADay(text, time);
+    Texts::AppendUnderADay(text, time);
   }
   return text;
 }
 
-std::string FormatTwoDigitDHOrHMSString(int remainingSeconds) {
-  const Duration time(remainingSeconds);
-  if (time.days == 0) return UnderADay(time);
-  std::string& text = EmptiedBuilder();
-  text += Days(time.days) + " " + Hours(time.hours);
+std::string TimeUtils::FormatTwoDigitDHOrHMSString(int remainingSeconds) {
+  const Texts::Duration time(remainingSeconds);
+  if (time.days == 0) return Texts::UnderADay(time);
+  std::string& text = Texts::EmptiedBuilder();
+  text += Texts::Days(time.days) + " " + Texts::Hours(time.hours);
   return text;
 }
 
-std::string FormatTwoDigitDHMSCappedCountdownString(int remainingSeconds) {
-  const Duration time(remainingSeconds);
-  if (time.days == 0) return UnderADay(time);
-  std::string& text = EmptiedBuilder();
-  text += Days(time.days) + " " + Hours(time.hours) + " " + Minutes(time.minutes);
+std::string TimeUtils::FormatTwoDigitDHMSCappedCountdownString(int remainingSeconds) {
+  const Texts::Duration time(remainingSeconds);
+  if (time.days == 0) return Texts::UnderADay(time);
+  std::string& text = Texts::EmptiedBuilder();
+  text +=
+      Texts::Days(time.days) + " " + Texts::Hours(time.hours) + " " + Texts::Minutes(time.minutes);
   return text;
 }
 
-std::string FormatInShortHMS(int remainingSeconds) {
-  const Duration time(remainingSeconds);
-  std::string& text = EmptiedBuilder();
+std::string TimeUtils::FormatInShortHMS(int remainingSeconds) {
+  const Texts::Duration time(remainingSeconds);
+  std::string& text = Texts::EmptiedBuilder();
   if (time.totalHours >= 1) {
-    text += Hours(time.totalHours) + " " + Minutes(time.minutes);
+    text += Texts::Hours(time.totalHours) + " " + Texts::Minutes(time.minutes);
   } else if (time.seconds >= 1) {
-    AppendUnderADay(text, time);
+    Texts::AppendUnderADay(text, time);
   } else if (time.minutes >= 1) {
-    text += Minutes(time.minutes);
+    text += Texts::Minutes(time.minutes);
   }
   return text;
 }
 
-std::string FormatShortTimeString(int remainingSeconds) {
-  const Duration time(remainingSeconds);
-  std::string& text = EmptiedBuilder();
-  if (time.totalHours >= 1) text += Hours(time.totalHours);
-  if (time.minutes >= 1) text += Minutes(time.minutes);
-  if (time.seconds >= 1) text += Seconds(time.seconds);
+std::string TimeUtils::FormatShortTimeString(int remainingSeconds) {
+  const Texts::Duration time(remainingSeconds);
+  std::string& text = Texts::EmptiedBuilder();
+  if (time.totalHours >= 1) text += Texts::Hours(time.totalHours);
+  if (time.minutes >= 1) text += Texts::Minutes(time.minutes);
+  if (time.seconds >= 1) text += Texts::Seconds(time.seconds);
   return text;
 }
 
-std::string FormatLongTimeString(int remainingSeconds) {
-  const Duration time(remainingSeconds);
-  std::string& text = EmptiedBuilder();
+std::string TimeUtils::FormatLongTimeString(int remainingSeconds) {
+  const Texts::Duration time(remainingSeconds);
+  std::string& text = Texts::EmptiedBuilder();
   bool isFirst = true;
   const auto add = [&](int count, std::string_view oneKey, std::string_view manyKey) {
     if (count < 1) return;
     if (!std::exchange(isFirst, false)) text += ", ";
-    text += Text(count == 1 ? oneKey : manyKey, count);
+    text += Texts::Text(count == 1 ? oneKey : manyKey, count);
   };
   add(time.totalHours, "TIME:HOUR", "TIME:HOURS");
   add(time.minutes, "TIME:MINUTE", "TIME:MINUTES");
@@ -187,13 +175,13 @@ std::string FormatLongTimeString(int remainingSeconds) {
   return text;
 }
 
-std::string FormatTwoDigitDHMSFullCountdownString(int remainingSeconds) {
-  const Duration time(remainingSeconds);
-  std::string& text = EmptiedBuilder();
+std::string TimeUtils::FormatTwoDigitDHMSFullCountdownString(int remainingSeconds) {
+  const Texts::Duration time(remainingSeconds);
+  std::string& text = Texts::EmptiedBuilder();
   if (time.total == 0) return text;
-  if (time.days != 0) text += Days(time.days) + " ";
-  AppendUnderADay(text, time);
+  if (time.days != 0) text += Texts::Days(time.days) + " ";
+  Texts::AppendUnderADay(text, time);
   return text;
 }
 
-}  // namespace Tarnix::Core::TimeUtils
+}  // namespace Tarnix::Core

@@ -7,17 +7,8 @@
 #include "engine/runtime/time.h"
 
 namespace Tarnix::Core {
-namespace TimeUtils {
-namespace {
 
-/// The server's clock minus the device's, in seconds; 0 until the first answer that sets it.
-Static<int64_t> timeSkew;
-/// Where Unix time begins: 1970-01-01 00:00:00 UTC.
-const DateTime _epochStart = DateTime::FromUnixMilliseconds(0);
-
-}  // namespace
-
-int64_t Now() {
+int64_t TimeUtils::Now() {
   // However far the server's correction, the clock stops at the calendar's first or last second
   // rather than wrap round: so the time between any two readings fits, and so does a reading
   // plus or less any int's worth of seconds.
@@ -26,56 +17,56 @@ int64_t Now() {
   return Clamp(SaturatingAdd(UnixTime(), *timeSkew), earliest, latest);
 }
 
-int64_t UnixTime() {
+int64_t TimeUtils::UnixTime() {
   return GetUnixTimeFromDate(Time::UtcNow());
 }
 
-int64_t UnixTimeInMS() {
+int64_t TimeUtils::UnixTimeInMS() {
   return Time::UtcNow().UnixMilliseconds();
 }
 
-int64_t TimeSkew() {
+int64_t TimeUtils::TimeSkew() {
   return *timeSkew;
 }
 
-void SetTimeSkew(int64_t skew) {
+void TimeUtils::SetTimeSkew(int64_t skew) {
   *timeSkew = skew;
 }
 
-int64_t GetUnixTimeFromDate(DateTime date) {
+int64_t TimeUtils::GetUnixTimeFromDate(DateTime date) {
   return (date.UnixMilliseconds() - _epochStart.UnixMilliseconds()) / 1000;
 }
 
-DateTime LocalDateTimeFromUnixTime(int64_t startTime) {
+DateTime TimeUtils::LocalDateTimeFromUnixTime(int64_t startTime) {
   const DateTime utc = _epochStart.AddSeconds(static_cast<double>(startTime));
   return utc.AddSeconds(Time::UtcOffset(utc));
 }
 
-int UtcOffset() {
+int TimeUtils::UtcOffset() {
   return Time::UtcOffset(Time::UtcNow());
 }
 
-int64_t LocalPreviousMidnightTime() {
+int64_t TimeUtils::LocalPreviousMidnightTime() {
   const DateTime midnight = LocalDateTimeFromUnixTime(Now()).Date();
   // The clocks may have changed since midnight, so ask for the offset that held then.
   const int offset = Time::UtcOffset(midnight.AddSeconds(-UtcOffset()));
   return GetUnixTimeFromDate(midnight) - offset;
 }
 
-int64_t LocalNextMidnightTime() {
+int64_t TimeUtils::LocalNextMidnightTime() {
   return LocalPreviousMidnightTime() + kSecondsInDay;
 }
 
-int64_t UTCDateTimestamp(int64_t timestamp) {
+int64_t TimeUtils::UTCDateTimestamp(int64_t timestamp) {
   return GetUnixTimeFromDate(_epochStart.AddSeconds(static_cast<double>(timestamp)).Date());
 }
 
-int DaysBetweenDates(DateTime previousDate, DateTime currentDate) {
+int TimeUtils::DaysBetweenDates(DateTime previousDate, DateTime currentDate) {
   return FloorToInt(currentDate.Date().SecondsSince(previousDate.Date()) / kSecondsInDay);
 }
 
-Checkpoint CalculateNewCheckpoint(Checkpoint lastCheckpoint, int timePeriod, int increment,
-                                  int maxValue, int now) {
+TimeUtils::Checkpoint TimeUtils::CalculateNewCheckpoint(Checkpoint lastCheckpoint, int timePeriod,
+                                                        int increment, int maxValue, int now) {
   const auto [lastTime, lastValue] = lastCheckpoint;
   const bool isLimited = maxValue != 0;
   if (isLimited && lastValue == maxValue) return {now, maxValue};
@@ -92,15 +83,13 @@ Checkpoint CalculateNewCheckpoint(Checkpoint lastCheckpoint, int timePeriod, int
   return {isFull ? now : now - secondsOver, value};
 }
 
-DivisionResult TimePeriodsBetweenTimes(int time1, int time2, int timePeriod) {
+TimeUtils::DivisionResult TimeUtils::TimePeriodsBetweenTimes(int time1, int time2, int timePeriod) {
   if (timePeriod == 0) throw DivideByZeroError("A time period cannot be 0.");
   const int64_t seconds = int64_t{time1} - time2;  // two far-apart times must not overflow
   // The remainder is smaller than the period; the count of one-second periods between two far-apart
   // times is not, and stops at the int's end.
   return {SaturateToInt(seconds / timePeriod), static_cast<int>(seconds % timePeriod)};
 }
-
-}  // namespace TimeUtils
 
 float DateTimeExtensions::SecondsPassedFrom(DateTime time, DateTime fromTime) {
   return static_cast<float>(fromTime.SecondsSince(time));

@@ -12,8 +12,6 @@
 namespace Tarnix::Game::Ads {
 namespace {
 
-using Core::TimeUtils::UTCDateTimestamp;
-
 constexpr int64_t kDay = 86400;
 
 class InterstitialPacingTest : public Testing::ClientTest {
@@ -37,7 +35,7 @@ class InterstitialPacingTest : public Testing::ClientTest {
 // The count starts at 1 on a day it hasn't counted, without a look at the cap; the open that
 // reaches the cap waits for the next UTC day, on which the count starts again from that day.
 TEST_F(InterstitialPacingTest, TheDayCapHoldsTheNextOneUntilTheNextUTCDay) {
-  const int64_t day = UTCDateTimestamp(Core::TimeUtils::Now());
+  const int64_t day = Core::TimeUtils::UTCDateTimestamp(Core::TimeUtils::Now());
   using Seen = std::tuple<int64_t, int64_t, int>;
 
   Testing::EditSharedConstants().minTimeUntilNextInterstitialAdInSeconds = 3600;

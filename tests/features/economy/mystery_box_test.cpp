@@ -27,7 +27,7 @@
 namespace Tarnix::Game::MysteryBox {
 namespace {
 
-namespace TimeUtils = Core::TimeUtils;
+using TimeUtils = Core::TimeUtils;
 
 class MysteryBoxTest : public Testing::ClientTest {
  protected:

@@ -26,8 +26,6 @@
 namespace Tarnix::BundlePacks {
 namespace {
 
-using Core::TimeUtils::Now;
-
 struct PackSpec {
   int32_t id = 1;
   int32_t priority = 0;
@@ -47,8 +45,8 @@ Ref<BundlePackMessage> MakePack(const PackSpec& spec) {
   pack->bundleId = spec.id;
   pack->productId = "bundle." + std::to_string(spec.id);
   pack->priority = spec.priority;
-  pack->startTime = Now() + spec.start;
-  pack->endTime = Now() + spec.end;
+  pack->startTime = Core::TimeUtils::Now() + spec.start;
+  pack->endTime = Core::TimeUtils::Now() + spec.end;
   pack->duration = spec.duration;
   pack->cooldown = spec.cooldown;
   pack->minLevel = 1;
@@ -100,14 +98,15 @@ class BundlePacksTest : public Testing::ClientTest {
     if (current != 0) {
       info->userBundlePack = New<UserBundlePackMessage>();
       info->userBundlePack->bundleId = current;
-      info->userBundlePack->endTime = Now() + endIn;
+      info->userBundlePack->endTime = Core::TimeUtils::Now() + endIn;
       info->userBundlePack->bundleFlags = flags;
     }
     BundlePacksInfo::Instance()->SetData(info);
   }
 
   static void SetLastPurchase(int64_t secondsAgo) {
-    Core::UserInfo::Instance()->SetLastPurchaseTime(static_cast<int32_t>(Now() - secondsAgo));
+    Core::UserInfo::Instance()->SetLastPurchaseTime(
+        static_cast<int32_t>(Core::TimeUtils::Now() - secondsAgo));
   }
 
   static Ref<BundlePacksInfo> Info() { return BundlePacksInfo::Instance(); }
@@ -398,7 +397,7 @@ TEST_F(BundlePacksTest, AServerUpdateOfTheCurrentPackIsWhatTheOfferShows) {
   };
   auto event = New<ShownPackChangeEventMessage>();
   event->packId = 1;
-  event->seenTime = Now();
+  event->seenTime = Core::TimeUtils::Now();
   Events().AddChangeEvent(event);
   Flush();
   server.alterReply = nullptr;

@@ -19,7 +19,6 @@ namespace Tarnix::Game::Tournament {
 namespace {
 
 namespace Fixture = Testing::TournamentFixture;
-using Core::TimeUtils::Now;
 
 class BracketsTest : public Testing::EngineTest {
  protected:
@@ -37,7 +36,7 @@ class BracketsTest : public Testing::EngineTest {
   /// A map of the player's super bracket, told of one that ends `endsIn` seconds from now.
   static Ref<UserSuperTournamentDataMap> SuperMap(int64_t endsIn) {
     const auto map = New<UserSuperTournamentDataMap>();
-    const auto bracket = Fixture::SuperBracket(Now(), endsIn);
+    const auto bracket = Fixture::SuperBracket(Core::TimeUtils::Now(), endsIn);
     map->SetData(bracket);
     map->HandleDataUpdated(bracket);
     return map;
@@ -49,7 +48,7 @@ TEST_F(BracketsTest, AFlashUpdateRemembersThePreviousBracketAndNotesARealChange)
   EXPECT_EQ(map->BracketId(), -1);
   EXPECT_FALSE(IsValid(map->TournamentRoomData()));
 
-  auto first = Fixture::FlashBracket(Now());
+  auto first = Fixture::FlashBracket(Core::TimeUtils::Now());
   map->SetData(first);
   map->HandleDataUpdated(first);
   EXPECT_EQ(map->MostRecentBracketName(), "");
@@ -60,7 +59,7 @@ TEST_F(BracketsTest, AFlashUpdateRemembersThePreviousBracketAndNotesARealChange)
   map->StartUpdateTimer(0);
   EXPECT_FALSE(map->PendingDelay());
 
-  auto next = Fixture::FlashBracket(Now(), 540);
+  auto next = Fixture::FlashBracket(Core::TimeUtils::Now(), 540);
   next->bracketId = Fixture::kFlashBracketId + 1;
   next->bracketName = "Comet 13";
   map->SetData(next);
@@ -74,7 +73,7 @@ TEST_F(BracketsTest, AFlashUpdateRemembersThePreviousBracketAndNotesARealChange)
 TEST_F(BracketsTest, ASuperUpdateOfANewBracketKeepsTheOldOneWithItsProgress) {
   const auto map = New<UserSuperTournamentDataMap>();
   EXPECT_EQ(map->BracketId(), -1);
-  auto first = Fixture::SuperBracket(Now());
+  auto first = Fixture::SuperBracket(Core::TimeUtils::Now());
   first->progress->score = 700;
   first->progress->gamesPlayed = 2;
   map->SetData(first);
@@ -83,12 +82,12 @@ TEST_F(BracketsTest, ASuperUpdateOfANewBracketKeepsTheOldOneWithItsProgress) {
   EXPECT_EQ(map->TournamentProgress(Fixture::kSuperBracketId)->Score(), 1000);
 
   // The same bracket and end: nothing is kept apart.
-  auto same = Fixture::SuperBracket(Now());
+  auto same = Fixture::SuperBracket(Core::TimeUtils::Now());
   map->SetData(same);
   map->HandleDataUpdated(same);
   EXPECT_EQ(map->MostRecentBracketName(), "");
 
-  auto next = Fixture::SuperBracket(Now(), 5400, Fixture::kSuperBracketId + 1);
+  auto next = Fixture::SuperBracket(Core::TimeUtils::Now(), 5400, Fixture::kSuperBracketId + 1);
   next->bracketName = "Nova 31";
   map->SetData(next);
   map->HandleDataUpdated(next);
@@ -102,7 +101,7 @@ TEST_F(BracketsTest, ASuperUpdateOfANewBracketKeepsTheOldOneWithItsProgress) {
   EXPECT_FALSE(IsValid(map->TournamentRoomData(99)));
 
   // A new event keeps the old bracket but not as the most recent name.
-  auto other = Fixture::SuperBracket(Now(), 600, 40);
+  auto other = Fixture::SuperBracket(Core::TimeUtils::Now(), 600, 40);
   other->eventId = Fixture::kSuperEventId + 1;
   other->bracketName = "Nova 40";
   map->SetData(other);
@@ -123,12 +122,12 @@ TEST_F(BracketsTest, AnUpdateForAnotherPlayerLeavesNoMostRecentBracket) {
   const auto flash = New<UserFlashTournamentDataMap>();
   const auto super = New<UserSuperTournamentDataMap>();
   const auto update = [&](int bracketId, const std::string& name) {
-    auto f = Fixture::FlashBracket(Now(), 600);
+    auto f = Fixture::FlashBracket(Core::TimeUtils::Now(), 600);
     f->bracketId = bracketId;
     f->bracketName = name;
     flash->SetData(f);
     flash->HandleDataUpdated(f);
-    auto s = Fixture::SuperBracket(Now(), 600 + bracketId, bracketId);
+    auto s = Fixture::SuperBracket(Core::TimeUtils::Now(), 600 + bracketId, bracketId);
     s->bracketName = name;
     super->SetData(s);
     super->HandleDataUpdated(s);
@@ -156,7 +155,7 @@ TEST_F(BracketsTest, AnUpdateForAnotherPlayerLeavesNoMostRecentBracket) {
 TEST_F(BracketsTest, AnUpdateForAnotherPlayerForgetsTheLastPlayersEarlierBrackets) {
   const auto super = New<UserSuperTournamentDataMap>();
   const auto update = [&](int bracketId, int score) {
-    auto s = Fixture::SuperBracket(Now(), 600 + bracketId, bracketId);
+    auto s = Fixture::SuperBracket(Core::TimeUtils::Now(), 600 + bracketId, bracketId);
     s->progress->score = score;
     super->SetData(s);
     super->HandleDataUpdated(s);
@@ -234,7 +233,7 @@ TEST_F(BracketsTest, ABoardKeptForTheLastPlayerIsNoneOfTheNewPlayers) {
 
 TEST_F(BracketsTest, OnlyABoardOfThePlayersOwnSuperBracketHoldsBackTheNextRefresh) {
   const auto map = New<UserSuperTournamentDataMap>();
-  const auto current = Fixture::SuperBracket(Now());
+  const auto current = Fixture::SuperBracket(Core::TimeUtils::Now());
   map->SetData(current);
   map->HandleDataUpdated(current);
   SuperTournamentManager::Instance()->SetContextData(map, nullptr);
@@ -260,7 +259,7 @@ TEST_F(BracketsTest, TheSuperRefreshWaitsTheTimeLeftAtMostTenSeconds) {
   ASSERT_TRUE(map->PendingDelay());
   EXPECT_NEAR(*map->PendingDelay(), 3, 0.01);
 
-  auto later = Fixture::SuperBracket(Now(), 3600);
+  auto later = Fixture::SuperBracket(Core::TimeUtils::Now(), 3600);
   map->SetData(later);
   map->HandleDataUpdated(later);
   map->StartUpdateTimer(0);
@@ -269,8 +268,8 @@ TEST_F(BracketsTest, TheSuperRefreshWaitsTheTimeLeftAtMostTenSeconds) {
   map->StartUpdateTimer(10);
   EXPECT_NEAR(*map->PendingDelay(), 10, 0.01);
   // With the event over, nothing is armed.
-  auto over = Fixture::SuperBracket(Now());
-  over->endTime = Now() - 1;
+  auto over = Fixture::SuperBracket(Core::TimeUtils::Now());
+  over->endTime = Core::TimeUtils::Now() - 1;
   map->SetData(over);
   map->HandleDataUpdated(over);
   map->StartUpdateTimer(0);
@@ -326,7 +325,7 @@ TEST_F(BracketsTest, ALevelUpArmsTheSuperRefreshWhileItsEventRuns) {
 
   // The flash refresh waits for the tournament world, which is still locked at this level.
   const auto flash = New<UserFlashTournamentDataMap>();
-  auto bracket = Fixture::FlashBracket(Now());
+  auto bracket = Fixture::FlashBracket(Core::TimeUtils::Now());
   flash->SetData(bracket);
   flash->HandleDataUpdated(bracket);
   Core::UserInfo::Instance()->SetLevel(5);

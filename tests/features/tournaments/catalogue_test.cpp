@@ -19,7 +19,6 @@ namespace Tarnix::Game::Tournament {
 namespace {
 
 namespace Fixture = Testing::TournamentFixture;
-using Core::TimeUtils::Now;
 
 TournamentId Regular(int id) {
   return {id, std::nullopt};
@@ -64,7 +63,7 @@ class CatalogueTest : public Testing::EngineTest {
 };
 
 TEST_F(CatalogueTest, CostsAndRewardsFollowTheirScheduleKeys) {
-  const auto tournament = Load(Fixture::Catalogue(Now()))
+  const auto tournament = Load(Fixture::Catalogue(Core::TimeUtils::Now()))
                               ->LoadTournamentRoomByTournamentId(Regular(Fixture::kTournamentId));
   ASSERT_TRUE(IsValid(tournament));
   const auto ticketsFor = [&](int match) {
@@ -100,11 +99,13 @@ TEST_F(CatalogueTest, CostsAndRewardsFollowTheirScheduleKeys) {
 }
 
 TEST_F(CatalogueTest, ARoomAnswersItsRunningTournamentAndAGroupItsLatestActiveOne) {
-  auto data = Fixture::Catalogue(Now());
+  auto data = Fixture::Catalogue(Core::TimeUtils::Now());
   // A second running tournament of the group, in another room: the later one wins the group.
-  data->tournamentRoomData.push_back(Fixture::Tournament(9, Now() - 10, Now() + 100, 103));
+  data->tournamentRoomData.push_back(
+      Fixture::Tournament(9, Core::TimeUtils::Now() - 10, Core::TimeUtils::Now() + 100, 103));
   // A tournament whose group the catalogue doesn't have is left out.
-  auto stray = Fixture::Tournament(11, Now() - 10, Now() + 100, 104);
+  auto stray =
+      Fixture::Tournament(11, Core::TimeUtils::Now() - 10, Core::TimeUtils::Now() + 100, 104);
   stray->tournamentGroupId = 77;
   data->tournamentRoomData.push_back(stray);
   const auto map = Load(data);
@@ -122,9 +123,11 @@ TEST_F(CatalogueTest, ARoomAnswersItsRunningTournamentAndAGroupItsLatestActiveOn
 // A reply that sends a tournament twice, running and then not yet begun: the later record is the
 // tournament, so neither its group, its room nor the running list keeps the one it replaced.
 TEST_F(CatalogueTest, ATournamentSentTwiceIsItsLaterRecordEverywhere) {
-  auto data = Fixture::Catalogue(Now());
-  data->tournamentRoomData.push_back(Fixture::Tournament(40, Now() - 10, Now() + 100, 103));
-  data->tournamentRoomData.push_back(Fixture::Tournament(40, Now() + 500, Now() + 900, 103));
+  auto data = Fixture::Catalogue(Core::TimeUtils::Now());
+  data->tournamentRoomData.push_back(
+      Fixture::Tournament(40, Core::TimeUtils::Now() - 10, Core::TimeUtils::Now() + 100, 103));
+  data->tournamentRoomData.push_back(
+      Fixture::Tournament(40, Core::TimeUtils::Now() + 500, Core::TimeUtils::Now() + 900, 103));
   const auto map = Load(data);
 
   EXPECT_EQ(map->LoadTournamentRoomByGroupId(Fixture::kGroupId)->GetTournamentId(),
@@ -136,7 +139,7 @@ TEST_F(CatalogueTest, ATournamentSentTwiceIsItsLaterRecordEverywhere) {
 }
 
 TEST_F(CatalogueTest, AChangeOfTheRunningSetIsAnnouncedOnceByUpdateAndByTheClock) {
-  const auto map = Load(Fixture::Catalogue(Now(), /*endsIn=*/3));
+  const auto map = Load(Fixture::Catalogue(Core::TimeUtils::Now(), /*endsIn=*/3));
   ASSERT_EQ(heard->log.size(), 2u);
   EXPECT_EQ(heard->log[0].first, "expired");
   EXPECT_TRUE(heard->log[0].second.empty());
@@ -144,7 +147,7 @@ TEST_F(CatalogueTest, AChangeOfTheRunningSetIsAnnouncedOnceByUpdateAndByTheClock
 
   // The same set again announces nothing.
   heard->log.clear();
-  map->SetData(Fixture::Catalogue(Now(), 3));
+  map->SetData(Fixture::Catalogue(Core::TimeUtils::Now(), 3));
   map->HandleDataUpdated(map->Data());
   map->HandleGameContextUpdated({});
   EXPECT_TRUE(heard->log.empty());
@@ -181,8 +184,8 @@ TEST_F(CatalogueTest, ManyRunningTournamentsAreComparedInTimeWithTheirNumber) {
       room->tournamentId = n == kGroups ? lastId : n;
       room->tournamentGroupId = n;
       room->roomId = n;
-      room->startTime = Now() - 60;
-      room->endTime = Now() + 3600;
+      room->startTime = Core::TimeUtils::Now() - 60;
+      room->endTime = Core::TimeUtils::Now() + 3600;
       data->tournamentRoomData.push_back(room);
     }
     return data;
@@ -211,7 +214,7 @@ TEST_F(CatalogueTest, AListenerThatThrowsStopsNeitherTheAnnouncementNorTheClock)
   Testing::ExpectLoggedError("broken");
   const auto broken = New<Testing::FailingListener<Events::TournamentExpiredEvent>>();
   Tarnix::Events::EventManager::AttachListener<Events::TournamentExpiredEvent>(broken);
-  const auto map = Load(Fixture::Catalogue(Now(), /*endsIn=*/3));
+  const auto map = Load(Fixture::Catalogue(Core::TimeUtils::Now(), /*endsIn=*/3));
   ASSERT_EQ(heard->log.size(), 2u);
   EXPECT_EQ(heard->log[1].second, std::vector{Regular(Fixture::kTournamentId)});
 
@@ -225,7 +228,7 @@ TEST_F(CatalogueTest, AListenerThatThrowsStopsNeitherTheAnnouncementNorTheClock)
 // After a restart's clean-up the last run's manager holds its catalogue until the next start
 // replaces it, and a screen going away may still ask it.
 TEST_F(CatalogueTest, AfterItsEndTheCatalogueStillAnswersButNeitherAnnouncesNorWakes) {
-  auto map = Load(Fixture::Catalogue(Now(), /*endsIn=*/3));
+  auto map = Load(Fixture::Catalogue(Core::TimeUtils::Now(), /*endsIn=*/3));
   heard->log.clear();
   map->Dispose();
   Testing::RunSeconds(4.5);
@@ -243,7 +246,7 @@ TEST_F(CatalogueTest, AfterItsEndTheCatalogueStillAnswersButNeitherAnnouncesNorW
 // A catalogue let go of without its end, as a test or a screen might, doesn't live on in its own
 // timer, which then ends without a word.
 TEST_F(CatalogueTest, ACatalogueLetGoWithoutItsEndIsNotKeptByItsTimer) {
-  auto map = Load(Fixture::Catalogue(Now(), /*endsIn=*/3));
+  auto map = Load(Fixture::Catalogue(Core::TimeUtils::Now(), /*endsIn=*/3));
   heard->log.clear();
   const Weak<TournamentRoomDataMap> dropped(map.Get());
   map = nullptr;

@@ -10,8 +10,6 @@
 
 namespace Tarnix::BundlePacks {
 
-using Core::TimeUtils::Now;
-
 Ref<BundlePackMessage> BundlePacksInfo::CatalogueEntry(int32_t bundleId) const {
   if (!HasData() || !Data()->bundlePacks) return nullptr;
   return Data()->bundlePacks->data.GetOr(bundleId);
@@ -34,7 +32,9 @@ const BundlePackDisplayInfoMessage* BundlePacksInfo::DisplayInfo() const {
 }
 
 int64_t BundlePacksInfo::TimeLeft() const {
-  return HasUserBundlePack() ? SaturatingAdd(Data()->userBundlePack->endTime, -Now()) : 0;
+  return HasUserBundlePack()
+             ? SaturatingAdd(Data()->userBundlePack->endTime, -Core::TimeUtils::Now())
+             : 0;
 }
 
 bool BundlePacksInfo::IsUserBundlePackPurchased() const {
@@ -99,7 +99,8 @@ bool BundlePacksInfo::IsUserReadyForNextBundle() const {
   if (!HasUserBundlePack()) return true;
   const auto& pack = *Data()->userBundlePack;
   // A cool-down that would carry the next pack past the end of time keeps it away for good.
-  return SaturatingAdd(pack.endTime, GetCooldownForBundleId(pack.bundleId)) < Now();
+  return SaturatingAdd(pack.endTime, GetCooldownForBundleId(pack.bundleId)) <
+         Core::TimeUtils::Now();
 }
 
 int32_t BundlePacksInfo::GetNextBundlePackId() const {
@@ -115,7 +116,7 @@ int32_t BundlePacksInfo::GetNextBundlePackId() const {
 bool BundlePacksInfo::DoesUserMeetRequirementsForBundlePack(
     const Ref<BundlePackMessage>& pack) const {
   if (!pack || !IsSellable(*pack)) return false;
-  const int64_t now = Now();
+  const int64_t now = Core::TimeUtils::Now();
   if (pack->startTime > now || now > pack->endTime) return false;
   const auto user = Core::UserInfo::Instance();
   if (!user->HasData()) return false;
@@ -178,7 +179,7 @@ void BundlePacksInfo::SetUserBundlePack(int32_t bundleId, int64_t seenTime) {
 
 void BundlePacksInfo::MarkUserBundlePackAsPurchased() {
   if (!HasData() || !Data()->userBundlePack) return;
-  Data()->userBundlePack->endTime = Now();
+  Data()->userBundlePack->endTime = Core::TimeUtils::Now();
   Data()->userBundlePack->bundleFlags |= USER_BUNDLE_PACK_FLAGS_PURCHASED;
 }
 
