@@ -20,7 +20,7 @@
 namespace Tarnix::Core {
 namespace {
 
-using namespace GameObjectExtensions;
+using GOE = GameObjectExtensions;
 using testing::ElementsAre;
 using Testing::RunFrames;
 using Testing::Spawn;
@@ -40,7 +40,7 @@ TEST_F(SceneHelpersTest, NamesAreSoughtDepthFirstAndTagsLevelByLevel) {
   deep->SetActive(false);
   deep->SetTag("Goal");
   right->SetTag("Goal");
-  EXPECT_EQ(FindRecursively(*root, "Right"), deep);
+  EXPECT_EQ(GOE::FindRecursively(*root, "Right"), deep);
   EXPECT_EQ(TransformExtensions::FindRecursively(*root, "RIGHT", true, true), right);
   // Ignoring case goes beyond ASCII, as a name in the player's language may.
   right->SetName("Émeraude");
@@ -48,41 +48,41 @@ TEST_F(SceneHelpersTest, NamesAreSoughtDepthFirstAndTagsLevelByLevel) {
   EXPECT_EQ(TransformExtensions::FindRecursively(*root, "émeraude", false, true), right);
   EXPECT_FALSE(TransformExtensions::FindRecursively(*root, "émeraude"));
   right->SetName("Right");
-  EXPECT_FALSE(FindRecursively(*root, "Root"));
-  EXPECT_EQ(GetChildWithTag(*root, "Goal"), right);
-  EXPECT_EQ(GetChildWithTag(*deep, "Goal"), deep) << "itself first";
-  EXPECT_FALSE(GetChildWithTag(*root, "None"));
-  EXPECT_EQ(GetFullName(*deep), "Root/Left/Right");
-  EXPECT_EQ(GetFullName(*root), "Root");
-  EXPECT_THAT(GetAllChildrenRecursive(*root), ElementsAre(deep, left, right));
+  EXPECT_FALSE(GOE::FindRecursively(*root, "Root"));
+  EXPECT_EQ(GOE::GetChildWithTag(*root, "Goal"), right);
+  EXPECT_EQ(GOE::GetChildWithTag(*deep, "Goal"), deep) << "itself first";
+  EXPECT_FALSE(GOE::GetChildWithTag(*root, "None"));
+  EXPECT_EQ(GOE::GetFullName(*deep), "Root/Left/Right");
+  EXPECT_EQ(GOE::GetFullName(*root), "Root");
+  EXPECT_THAT(GOE::GetAllChildrenRecursive(*root), ElementsAre(deep, left, right));
 }
 
 TEST_F(SceneHelpersTest, AnExcludedLayerShieldsItsSubtree) {
   left->SetLayer(7);
-  SetLayerRecursively(*root, "UI", {7});
+  GOE::SetLayerRecursively(*root, "UI", {7});
   EXPECT_EQ(right->Layer(), Layers::kUi);
   EXPECT_EQ(deep->Layer(), Layers::kDefault);
   EXPECT_TRUE(LayerMaskExtensions::ContainsIndex(LayerMaskSingle{"UI"}.value(), 32 + Layers::kUi));
 }
 
 TEST_F(SceneHelpersTest, SortingRangesIncludeTheirEnds) {
-  const auto inside = GetOrAddComponent<SpriteRenderer>(left);
-  const auto outside = GetOrAddComponent<SpriteRenderer>(right);
+  const auto inside = GOE::GetOrAddComponent<SpriteRenderer>(left);
+  const auto outside = GOE::GetOrAddComponent<SpriteRenderer>(right);
   inside->SetSortingOrder(20);
   outside->SetSortingOrder(21);
-  OffsetRenderersSortingOrderInRange(*root, 100, 10, 20);
+  GOE::OffsetRenderersSortingOrderInRange(*root, 100, 10, 20);
   EXPECT_EQ(inside->SortingOrder(), 120);
   EXPECT_EQ(outside->SortingOrder(), 21);
 }
 
 TEST_F(SceneHelpersTest, ComponentsAreAddedByNameRequiredAndRemoved) {
   const auto added =
-      AddComponentsFromStringArray(root, {"CircleCurve", "Nothing", "ScriptableIntArray"});
-  EXPECT_THAT(added, ElementsAre(GetRequiredComponent<CircleCurve>(root), nullptr, nullptr));
-  EXPECT_EQ(GetOrAddComponentFromString(added[0], "CircleCurve"), added[0]);
-  RemoveRequiredComponent<BaseCurve>(root);
+      GOE::AddComponentsFromStringArray(root, {"CircleCurve", "Nothing", "ScriptableIntArray"});
+  EXPECT_THAT(added, ElementsAre(GOE::GetRequiredComponent<CircleCurve>(root), nullptr, nullptr));
+  EXPECT_EQ(GOE::GetOrAddComponentFromString(added[0], "CircleCurve"), added[0]);
+  GOE::RemoveRequiredComponent<BaseCurve>(root);
   RunFrames();
-  EXPECT_THROW(GetRequiredComponent<BaseCurve>(root), MissingComponentError);
+  EXPECT_THROW(GOE::GetRequiredComponent<BaseCurve>(root), MissingComponentError);
 }
 
 // Returned twice, or as none, a pooled object is handed out once, and none fails nothing.
@@ -184,7 +184,7 @@ TEST_F(CurveTemplateTest, ATemplateMaySetTheOffsetsLastDrawn) {
   engine.reset();
   engine.emplace(content.Options());
   const auto arc =
-      GetRequiredComponent<BezierCurve>(Instantiate(*Resources::Load<SceneObject>("arc")));
+      GOE::GetRequiredComponent<BezierCurve>(Instantiate(*Resources::Load<SceneObject>("arc")));
   arc->SetUseDynamicControlPoints(true);
   arc->Refresh();
   EXPECT_EQ(arc->ControlPoint1(), Vector3(2, 1, 0));

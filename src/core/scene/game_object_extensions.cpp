@@ -69,7 +69,6 @@ std::vector<Ref<Component>> GetOrAddComponentsFromStringArray(
 
 }  // namespace ComponentExtensions
 
-namespace GameObjectExtensions {
 namespace {
 
 constexpr std::string_view kKeptThroughRestart[] = {"InGameDebugMenuListener", "DownloadManager"};
@@ -77,16 +76,11 @@ constexpr std::string_view kKeptThroughRestart[] = {"InGameDebugMenuListener", "
 /// The names that the platform's packages gave.
 Static<OrderedSet<std::string>> packagesKept;
 
-// Kept between calls, so that a search or a name allocates nothing of its own; neither calls out,
-// so neither is reentered.
-Static<std::vector<SceneObject*>> _nodes;
-Static<std::string> _fullNameStringBuilder;
-
 void Keep(std::string_view name, OrderedSet<Ref<SceneObject>>& kept) {
   const Ref<SceneObject> object = SceneObject::Find(name);
   if (!object) return;
-  RecursivelyAddAllChildGameObjects(*object, kept);
-  RecursivelyAddAllParentGameObjects(*object, kept);
+  GameObjectExtensions::RecursivelyAddAllChildGameObjects(*object, kept);
+  GameObjectExtensions::RecursivelyAddAllParentGameObjects(*object, kept);
 }
 
 std::vector<Ref<Renderer>> RenderersInRange(SceneObject& object, int first, int last) {
@@ -106,12 +100,12 @@ void AppendDescendants(const SceneObject& object, std::vector<Ref<SceneObject>>&
 
 }  // namespace
 
-void SetLayerByName(SceneObject& object, std::string_view layerName) {
+void GameObjectExtensions::SetLayerByName(SceneObject& object, std::string_view layerName) {
   object.SetLayer(Layers::FromName(layerName));
 }
 
-void SetLayerRecursively(SceneObject& object, int layerNumber,
-                         const OrderedSet<int>& excludeLayers) {
+void GameObjectExtensions::SetLayerRecursively(SceneObject& object, int layerNumber,
+                                               const OrderedSet<int>& excludeLayers) {
   if (excludeLayers.Contains(object.Layer())) return;
   object.SetLayer(layerNumber);
   for (SceneObject* child : object.Children()) {
@@ -119,13 +113,14 @@ void SetLayerRecursively(SceneObject& object, int layerNumber,
   }
 }
 
-void SetLayerRecursively(SceneObject& object, std::string_view layerName,
-                         const OrderedSet<int>& excludeLayers) {
+void GameObjectExtensions::SetLayerRecursively(SceneObject& object, std::string_view layerName,
+                                               const OrderedSet<int>& excludeLayers) {
   SetLayerRecursively(object, Layers::FromName(layerName), excludeLayers);
 }
 
-void SetSortingLayerInChildren(SceneObject& object, std::string_view sortingLayerName,
-                               bool includeCanvases) {
+void GameObjectExtensions::SetSortingLayerInChildren(SceneObject& object,
+                                                     std::string_view sortingLayerName,
+                                                     bool includeCanvases) {
   for (const auto& renderer : object.GetComponentsInChildren<Renderer>(Inactive::Include)) {
     renderer->SetSortingLayerName(sortingLayerName);
   }
@@ -135,21 +130,22 @@ void SetSortingLayerInChildren(SceneObject& object, std::string_view sortingLaye
   }
 }
 
-void OffsetRenderersSortingOrderInRange(SceneObject& object, int offset, int startRangeValue,
-                                        int endRangeValue) {
+void GameObjectExtensions::OffsetRenderersSortingOrderInRange(SceneObject& object, int offset,
+                                                              int startRangeValue,
+                                                              int endRangeValue) {
   for (const auto& renderer : RenderersInRange(object, startRangeValue, endRangeValue)) {
     renderer->SetSortingOrder(renderer->SortingOrder() + offset);
   }
 }
 
-void SetRenderersSortingOrderInRange(SceneObject& object, int order, int startRangeValue,
-                                     int endRangeValue) {
+void GameObjectExtensions::SetRenderersSortingOrderInRange(SceneObject& object, int order,
+                                                           int startRangeValue, int endRangeValue) {
   for (const auto& renderer : RenderersInRange(object, startRangeValue, endRangeValue)) {
     renderer->SetSortingOrder(order);
   }
 }
 
-Ref<SceneObject> GetChildWithTag(SceneObject& object, std::string_view tag) {
+Ref<SceneObject> GameObjectExtensions::GetChildWithTag(SceneObject& object, std::string_view tag) {
   std::vector<SceneObject*>& nodes = *_nodes;
   nodes.assign(1, &object);
   for (size_t next = 0; next < nodes.size(); ++next) {
@@ -164,7 +160,7 @@ Ref<SceneObject> GetChildWithTag(SceneObject& object, std::string_view tag) {
   return nullptr;
 }
 
-std::string GetFullName(const SceneObject& object) {
+std::string GameObjectExtensions::GetFullName(const SceneObject& object) {
   std::string& name = *_fullNameStringBuilder;
   name.assign(object.Name());
   for (const SceneObject* level = object.Parent(); level; level = level->Parent()) {
@@ -174,36 +170,38 @@ std::string GetFullName(const SceneObject& object) {
   return name;
 }
 
-Ref<SceneObject> FindRecursively(const SceneObject& object, std::string_view name) {
+Ref<SceneObject> GameObjectExtensions::FindRecursively(const SceneObject& object,
+                                                       std::string_view name) {
   return TransformExtensions::FindRecursively(object, name);
 }
 
-Ref<SceneObject> FindOrInstantiate(const SceneObject& objectTemplate) {
+Ref<SceneObject> GameObjectExtensions::FindOrInstantiate(const SceneObject& objectTemplate) {
   if (auto found = SceneObject::Find(objectTemplate.Name())) return found;
   if (auto copy = SceneObject::Find(objectTemplate.Name() + "(Clone)")) return copy;
   return Instantiate(objectTemplate);
 }
 
-std::vector<Ref<SceneObject>> GetAllChildrenRecursive(const SceneObject& object) {
+std::vector<Ref<SceneObject>> GameObjectExtensions::GetAllChildrenRecursive(
+    const SceneObject& object) {
   std::vector<Ref<SceneObject>> descendants;
   AppendDescendants(object, descendants);
   return descendants;
 }
 
-void RecursivelyAddAllParentGameObjects(SceneObject& object,
-                                        OrderedSet<Ref<SceneObject>>& gameObjectList) {
+void GameObjectExtensions::RecursivelyAddAllParentGameObjects(
+    SceneObject& object, OrderedSet<Ref<SceneObject>>& gameObjectList) {
   for (SceneObject* level = &object; level; level = level->Parent()) gameObjectList.Add(level);
 }
 
-void RecursivelyAddAllChildGameObjects(SceneObject& object,
-                                       OrderedSet<Ref<SceneObject>>& gameObjectList) {
+void GameObjectExtensions::RecursivelyAddAllChildGameObjects(
+    SceneObject& object, OrderedSet<Ref<SceneObject>>& gameObjectList) {
   gameObjectList.Add(&object);
   for (SceneObject* child : object.Children()) {
     RecursivelyAddAllChildGameObjects(*child, gameObjectList);
   }
 }
 
-void DestroyAllChildren(SceneObject& object, bool immediate) {
+void GameObjectExtensions::DestroyAllChildren(SceneObject& object, bool immediate) {
   const auto children = object.CopyOfChildren();
   for (const Ref<SceneObject>& child : std::views::reverse(children)) {
     if (immediate) {
@@ -214,15 +212,15 @@ void DestroyAllChildren(SceneObject& object, bool immediate) {
   }
 }
 
-void DestroyAllMonobehaviours(SceneObject& object) {
+void GameObjectExtensions::DestroyAllMonobehaviours(SceneObject& object) {
   for (const Ref<Behaviour>& behaviour : object.GetComponents<Behaviour>()) Destroy(behaviour);
 }
 
-void KeepThroughRestart(std::string objectName) {
+void GameObjectExtensions::KeepThroughRestart(std::string objectName) {
   packagesKept->Add(std::move(objectName));
 }
 
-void DestroyAllObjectsInScene() {
+void GameObjectExtensions::DestroyAllObjectsInScene() {
   OrderedSet<Ref<SceneObject>> kept;
   for (const std::string_view name : kKeptThroughRestart) Keep(name, kept);
   for (const std::string& name : *packagesKept) Keep(name, kept);
@@ -241,5 +239,4 @@ void DestroyAllObjectsInScene() {
   }
 }
 
-}  // namespace GameObjectExtensions
 }  // namespace Tarnix::Core
