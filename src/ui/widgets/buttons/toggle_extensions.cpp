@@ -2,22 +2,13 @@
 
 #include <utility>
 
-#include "base/static.h"
 #include "engine/ui/controls/toggle.h"
 
-namespace Tarnix::UI::ToggleExtensions {
-// One for all toggles, since setting one also switches off the others of its group. True while no
-// code sets a toggle.
-struct TouchFlag {
-  bool value = true;
-};
-Static<TouchFlag> wasTouched;
-
-namespace {
+namespace Tarnix::UI {
 
 /// Puts the flag back as it was, even if a handler throws: a toggle set in code by the handler of
 /// another set in code leaves that handler still hearing code.
-struct SetByCode {
+struct ToggleExtensions::SetByCode {
   SetByCode() : _was(std::exchange(wasTouched->value, false)) {}
   ~SetByCode() { wasTouched->value = _was; }
 
@@ -25,15 +16,13 @@ struct SetByCode {
   bool _was;
 };
 
-}  // namespace
-
-void SetIsOn(Toggle& toggle, bool isOn) {
+void ToggleExtensions::SetIsOn(Toggle& toggle, bool isOn) {
   const SetByCode scope;
   toggle.SetIsOn(isOn);
 }
 
-bool WasTouched(const Toggle&) {
+bool ToggleExtensions::WasTouched(const Toggle&) {
   return wasTouched->value;
 }
 
-}  // namespace Tarnix::UI::ToggleExtensions
+}  // namespace Tarnix::UI

@@ -1,12 +1,27 @@
 #pragma once
 
+#include "base/static.h"
 #include "engine/forward.h"
 
+namespace Tarnix::UI {
+
 /// Lets a toggle's handlers tell a change by code from a tap.
-namespace Tarnix::UI::ToggleExtensions {
+class ToggleExtensions {
+ public:
+  /// The handlers that this raises find `WasTouched` false.
+  static void SetIsOn(Toggle& toggle, bool isOn);
+  static bool WasTouched(const Toggle& toggle);
 
-/// The handlers that this raises find `WasTouched` false.
-void SetIsOn(Toggle& toggle, bool isOn);
-bool WasTouched(const Toggle& toggle);
+ private:
+  struct SetByCode;
+  /// True from the start.
+  struct TouchFlag {
+    bool value = true;
+  };
 
-}  // namespace Tarnix::UI::ToggleExtensions
+  // One for all toggles, since setting one also switches off the others of its group. True while
+  // no code sets a toggle.
+  static inline Static<TouchFlag> wasTouched;
+};
+
+}  // namespace Tarnix::UI
