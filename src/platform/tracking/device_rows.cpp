@@ -11,29 +11,32 @@ namespace {
 
 constexpr float kBytesInMegabyte = 1024 * 1024;
 
-struct MemoryWatch {
-  MemoryWatch() {
-    PerformanceDataFlushed() += &ResidentMemoryTracker::Flush;
-    Core::DeviceUtils::DidReceiveMemoryWarning() += &ResidentMemoryTracker::DidReceiveMemoryWarning;
-  }
-
-  Ref<ResidentMemoryTrackingData> _residentMemoryTrackingData = New<ResidentMemoryTrackingData>();
-  int64_t startTime = Core::TimeUtils::Now();
-};
-Static<MemoryWatch> memoryWatch;
-
 }  // namespace
 
 ResidentMemoryTracker::ResidentMemoryTracker() {
-  TrackingData();  // starts the watch
+  StartWatching();
+}
+
+ResidentMemoryTracker::Hooks::Hooks() {
+  PerformanceDataFlushed() += &ResidentMemoryTracker::Flush;
+  Core::DeviceUtils::DidReceiveMemoryWarning() += &ResidentMemoryTracker::DidReceiveMemoryWarning;
+}
+
+void ResidentMemoryTracker::StartWatching() {
+  *_hooks;
+  if (*_residentMemoryTrackingData) return;
+  *_residentMemoryTrackingData = New<ResidentMemoryTrackingData>();
+  *_timeTrackingStart = Core::TimeUtils::Now();
 }
 
 ResidentMemoryTrackingData& ResidentMemoryTracker::TrackingData() {
-  return *memoryWatch->_residentMemoryTrackingData;
+  StartWatching();
+  return **_residentMemoryTrackingData;
 }
 
 int64_t ResidentMemoryTracker::TimeSinceTrackingStart() {
-  return SaturatingSubtract(Core::TimeUtils::Now(), memoryWatch->startTime);
+  StartWatching();
+  return SaturatingSubtract(Core::TimeUtils::Now(), *_timeTrackingStart);
 }
 
 int ResidentMemoryTracker::LogMemoryUsage() {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "base/static.h"
 #include "platform/tracking/qz_log.h"
 
 // The categories that describe the device.
@@ -38,6 +39,19 @@ class ResidentMemoryTracker final : public CategoryTracker<ResidentMemoryTrackin
     return Values(TrackingData());
   }
   Columns Values(const ResidentMemoryTrackingData& row) override;
+
+ private:
+  /// From the sample's first use on, the tracker sends it when performance data is flushed, and
+  /// marks it at memory warnings.
+  struct Hooks {
+    Hooks();
+  };
+  /// Makes the sample, its start time and its hooks on first use.
+  static void StartWatching();
+
+  static inline Static<Hooks> _hooks;
+  static inline Static<Ref<ResidentMemoryTrackingData>> _residentMemoryTrackingData;
+  static inline Static<int64_t> _timeTrackingStart;  // seconds
 };
 
 struct QzLogHardwareTrackData final : QzLogTrackData {

@@ -20,31 +20,6 @@ void HandleOnPerformanceDataFlushed() {
   StartupTimeTrackerV2::Flush();
 }
 
-void HandleOnApplicationPause(bool paused);
-
-struct Launch {
-  Launch() {
-    PerformanceDataFlushed() += &HandleOnPerformanceDataFlushed;
-    Core::ApplicationLifecycleUtils::RegisterForApplicationPause(&HandleOnApplicationPause);
-  }
-
-  Ref<StartupTimeTrackDataV2> _trackData = New<StartupTimeTrackDataV2>();
-  std::optional<float> _backgroundStartTime;  // none while in the foreground
-  float _totalTimeInBackground = 0;
-  bool loginStarted = false;
-  bool loginEnded = false;
-  bool gameLoadEnded = false;
-};
-Static<Launch> launch;
-
-void HandleOnApplicationPause(bool paused) {
-  if (paused) {
-    launch->_backgroundStartTime = RealSeconds();
-  } else if (const auto start = std::exchange(launch->_backgroundStartTime, std::nullopt)) {
-    launch->_totalTimeInBackground += RealSeconds() - *start;
-  }
-}
-
 }  // namespace
 
 Columns StartupTimeTracker::SchemaKeyArray() const {
@@ -61,43 +36,68 @@ std::string StartupTimeTrackDataV2::ToString() const {
                 LoginTime, GameLoadTime);
 }
 
+StartupTimeTrackerV2::Hooks::Hooks() {
+  PerformanceDataFlushed() += &HandleOnPerformanceDataFlushed;
+  Core::ApplicationLifecycleUtils::RegisterForApplicationPause(
+      &StartupTimeTrackerV2::HandleOnApplicationPause);
+}
+
+StartupTimeTrackDataV2& StartupTimeTrackerV2::Record() {
+  *_hooks;
+  if (!*_trackData) *_trackData = New<StartupTimeTrackDataV2>();
+  return **_trackData;
+}
+
+void StartupTimeTrackerV2::HandleOnApplicationPause(bool paused) {
+  Record();
+  if (paused) {
+    *_backgroundStartTime = RealSeconds();
+  } else if (const auto start = std::exchange(*_backgroundStartTime, std::nullopt)) {
+    *_totalTimeInBackground += RealSeconds() - *start;
+  }
+}
+
 const StartupTimeTrackDataV2& StartupTimeTrackerV2::TrackData() {
-  return *launch->_trackData;
+  return Record();
 }
 
 float StartupTimeTrackerV2::TotalTimeInBackground() {
-  return launch->_totalTimeInBackground;
+  Record();
+  return *_totalTimeInBackground;
 }
 
 void StartupTimeTrackerV2::LogEngineLaunchTime() {
   const int64_t launchedAt = Core::DeviceUtils::Instance()->GetAppLaunchTimestamp();
-  launch->_trackData->EngineLaunchTime =
+  Record().EngineLaunchTime =
       static_cast<float>(Core::TimeUtils::UnixTimeInMS() - launchedAt) / 1000;
   LogGameLoadStart();
 }
 
 void StartupTimeTrackerV2::LogGameLoadStart() {
-  launch->_trackData->GameLoadTime = -RealSeconds();
-  launch->gameLoadEnded = false;
+  Record().GameLoadTime = -RealSeconds();
+  *_gameLoadEnded = false;
 }
 
 // The end is told again when tracking is switched on after the hand-over and when the first screen
 // has loaded: added each time, the clock would count the load once more. The load ended once.
 void StartupTimeTrackerV2::LogGameLoadEnd() {
-  if (std::exchange(launch->gameLoadEnded, true)) return;
-  launch->_trackData->GameLoadTime += RealSeconds();
+  StartupTimeTrackDataV2& record = Record();
+  if (std::exchange(*_gameLoadEnded, true)) return;
+  record.GameLoadTime += RealSeconds();
 }
 
 void StartupTimeTrackerV2::LogLoginStart() {
-  if (std::exchange(launch->loginStarted, true)) return;
-  launch->_trackData->LoginTime = -RealSeconds();
+  StartupTimeTrackDataV2& record = Record();
+  if (std::exchange(*_loginStarted, true)) return;
+  record.LoginTime = -RealSeconds();
 }
 
 // An end heard without its start would leave the bare clock as the login's length: it is ignored,
 // and the first login that is heard from its start is timed instead.
 void StartupTimeTrackerV2::LogLoginEnd() {
-  if (!launch->loginStarted || std::exchange(launch->loginEnded, true)) return;
-  launch->_trackData->LoginTime += RealSeconds();
+  StartupTimeTrackDataV2& record = Record();
+  if (!*_loginStarted || std::exchange(*_loginEnded, true)) return;
+  record.LoginTime += RealSeconds();
 }
 
 bool StartupTimeTrackerV2::Flush() {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "platform/tracking/qz_log.h"
 
 namespace Tarnix::QzLog {
@@ -53,6 +56,24 @@ class StartupTimeTrackerV2 final : public CategoryTracker<StartupTimeTrackDataV2
 
   Columns SchemaKeyArray() const override;
   Columns Values(const StartupTimeTrackDataV2& row) override;
+
+ private:
+  /// From the record's first use on, the tracker sends it when performance data is flushed, and
+  /// hears the app's pauses.
+  struct Hooks {
+    Hooks();
+  };
+  /// The record, made with its hooks on first use.
+  static StartupTimeTrackDataV2& Record();
+  static void HandleOnApplicationPause(bool paused);
+
+  static inline Static<Hooks> _hooks;
+  static inline Static<Ref<StartupTimeTrackDataV2>> _trackData;
+  static inline Static<std::optional<float>> _backgroundStartTime;  // none while in the foreground
+  static inline Static<float> _totalTimeInBackground;
+  static inline Static<bool> _loginStarted;
+  static inline Static<bool> _loginEnded;
+  static inline Static<bool> _gameLoadEnded;
 };
 
 /// Milliseconds.

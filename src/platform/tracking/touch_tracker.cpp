@@ -13,31 +13,27 @@
 namespace Tarnix::QzLog {
 namespace {
 
-struct Session {
-  Session() {
-    Core::ApplicationLifecycleUtils::RegisterForApplicationPause(
-        &SessionTrackerManager::HandleOnApplicationPause);
-  }
-
-  int _sessionId = 0;  // 0 while there is none
-  int _touchId = 0;
-  int64_t _lastMultiTaskOutTime = 0;
-};
-Static<Session> session;
 Static<Ref<ITouchContextDelegate>> touchContext;
 
 }  // namespace
 
+SessionTrackerManager::PauseHook::PauseHook() {
+  Core::ApplicationLifecycleUtils::RegisterForApplicationPause(
+      &SessionTrackerManager::HandleOnApplicationPause);
+}
+
 int SessionTrackerManager::SessionId() {
-  if (session->_sessionId == 0) {
-    session->_sessionId = GetNextSessionId();
-    session->_touchId = 0;
+  HearPauses();
+  if (*_sessionId == 0) {
+    *_sessionId = GetNextSessionId();
+    *_touchId = 0;
   }
-  return session->_sessionId;
+  return *_sessionId;
 }
 
 int SessionTrackerManager::TouchId() {
-  return ++session->_touchId;
+  HearPauses();
+  return ++*_touchId;
 }
 
 int SessionTrackerManager::GetNextSessionId() {
@@ -50,12 +46,13 @@ int SessionTrackerManager::GetNextSessionId() {
 }
 
 void SessionTrackerManager::HandleOnApplicationPause(bool paused) {
+  HearPauses();
   const int64_t now = Core::TimeUtils::UnixTime();
   if (paused) {
-    session->_lastMultiTaskOutTime = now;
-  } else if (now - session->_lastMultiTaskOutTime >= kMultiTaskNewSessionThreshold) {
-    session->_sessionId = 0;
-    session->_touchId = 0;
+    *_lastMultiTaskOutTime = now;
+  } else if (now - *_lastMultiTaskOutTime >= kMultiTaskNewSessionThreshold) {
+    *_sessionId = 0;
+    *_touchId = 0;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/geometry.h"
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "engine/forward.h"
 #include "platform/tracking/qz_log.h"
 
@@ -9,19 +10,30 @@ namespace Tarnix::QzLog {
 
 /// Numbers sessions across launches, and touches within a session. Half an hour in the background
 /// ends a session.
-namespace SessionTrackerManager {
+class SessionTrackerManager final {
+ public:
+  static constexpr char kLastSessionIdKey[] = "QzLastSessionId";
+  static constexpr int kMultiTaskNewSessionThreshold = 1800;
 
-inline constexpr char kLastSessionIdKey[] = "QzLastSessionId";
-inline constexpr int kMultiTaskNewSessionThreshold = 1800;
+  /// Starts a session if there is none.
+  static int SessionId();
+  /// Counts a touch; a session's first is 1.
+  static int TouchId();
+  static int GetNextSessionId();
+  static void HandleOnApplicationPause(bool paused);
 
-/// Starts a session if there is none.
-int SessionId();
-/// Counts a touch; a session's first is 1.
-int TouchId();
-int GetNextSessionId();
-void HandleOnApplicationPause(bool paused);
+ private:
+  /// Hears the app's pauses from the first use of a session on.
+  struct PauseHook {
+    PauseHook();
+  };
+  static void HearPauses() { *_pauseHook; }
 
-}  // namespace SessionTrackerManager
+  static inline Static<PauseHook> _pauseHook;
+  static inline Static<int> _sessionId;  // 0 while there is none
+  static inline Static<int> _touchId;
+  static inline Static<int64_t> _lastMultiTaskOutTime;
+};
 
 /// Describes the state of the game at a touch.
 class ITouchContextDelegate : public virtual Object {
