@@ -193,8 +193,8 @@ TEST_F(DeviceReportsTest, ATestingUsersReminderComesSoonerButIsReportedAtItsOwnT
   server.WithPlayer([](Server::Call& call) { call.User().isTestingUser = true; });
   StartClient();
   UserInfo::Instance()->SetAllLocalNotificationEnabled(true);
-  LocalNotificationManager::SetNotificationSpeedupForDebug(
-      LocalNotificationAccelerationForDebug::Hour2sec);
+  *LocalNotificationManager::notificationSpeedupForDebug =
+      LocalNotificationAccelerationForDebug::Hour2sec;
   StartNotificationManager(
       New<Reminders>(std::vector<Ref<ILocalNotification>>{New<Reminder>("lapsed", 7200)}));
 
@@ -204,8 +204,8 @@ TEST_F(DeviceReportsTest, ATestingUsersReminderComesSoonerButIsReportedAtItsOwnT
   ASSERT_EQ(pending.size(), 1u);
   EXPECT_EQ(pending.Values()[0].notification.delaySeconds, 2);
   engine->SetPaused(false);
-  LocalNotificationManager::SetNotificationSpeedupForDebug(
-      LocalNotificationAccelerationForDebug::Normal);
+  *LocalNotificationManager::notificationSpeedupForDebug =
+      LocalNotificationAccelerationForDebug::Normal;
   Flush();
   const auto scheduled = server.ReceivedEvents<LocalNotificationsScheduledChangeEventMessage>();
   ASSERT_EQ(scheduled.size(), 1u);

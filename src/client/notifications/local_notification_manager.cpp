@@ -15,8 +15,6 @@ namespace {
 
 using Self = LocalNotificationManager;
 
-Static<LocalNotificationAccelerationForDebug> notificationSpeedupForDebug;
-
 std::string ForDisplay(const std::string& text) {
   if (!SharedConstants::Instance()->ShouldLNConvertUnicodePointToUTF8()) return text;
   try {
@@ -49,15 +47,6 @@ REGISTER_TYPE(LocalNotificationManager);
 
 void LocalNotificationManager::Describe(Fields<LocalNotificationManager>& fields) {
   fields.Required("notificationCollector", &Self::_cachedCollector);
-}
-
-LocalNotificationAccelerationForDebug LocalNotificationManager::NotificationSpeedupForDebug() {
-  return *notificationSpeedupForDebug;
-}
-
-void LocalNotificationManager::SetNotificationSpeedupForDebug(
-    LocalNotificationAccelerationForDebug speedup) {
-  *notificationSpeedupForDebug = speedup;
 }
 
 int LocalNotificationManager::CalculateTimeRemainingForDebug(
@@ -119,7 +108,7 @@ void LocalNotificationManager::ScheduleLocalNotifications() {
   for (const Ref<ILocalNotification>& each : notifications) {
     int seconds = each->TimeRemaining();
     if (user->IsTestingUser())
-      seconds = CalculateTimeRemainingForDebug(seconds, NotificationSpeedupForDebug());
+      seconds = CalculateTimeRemainingForDebug(seconds, *notificationSpeedupForDebug);
     device->ScheduleNotification(seconds, ForDisplay(each->NotificationMessage()), each->Header(),
                                  each->Category(), ForDisplay(each->SummaryText()), each->Name());
   }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/static.h"
 #include "base/subscription.h"
 #include "client/context/user_info.h"
 
@@ -44,8 +45,7 @@ class LocalNotificationManager final : public Behaviour {
   static void Describe(Fields<LocalNotificationManager>& fields);
 
   /// Applies to testing users only.
-  static LocalNotificationAccelerationForDebug NotificationSpeedupForDebug();
-  static void SetNotificationSpeedupForDebug(LocalNotificationAccelerationForDebug speedup);
+  static inline Static<LocalNotificationAccelerationForDebug> notificationSpeedupForDebug;
   static int CalculateTimeRemainingForDebug(int timeRemaining,
                                             LocalNotificationAccelerationForDebug speedup);
 
