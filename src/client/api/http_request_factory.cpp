@@ -1,17 +1,10 @@
 #include "client/api/http_request_factory.h"
 
-#include "base/static.h"
 #include "client/api/http/direct_transports.h"
 #include "client/api/http/engine_transports.h"
 #include "client/api/request.h"
 
 namespace Tarnix::Core {
-namespace {
-
-Static<Ref<IHttpRequestFactory>> installedFactory;
-
-}  // namespace
-
 Ref<IHttpRequest> HttpRequestFactory::MakeHttpRequest(const IRequest& request, std::string data,
                                                       HttpHeaders headers) {
   const int timeout = request.Timeout();
@@ -31,12 +24,12 @@ Ref<IHttpRequest> HttpRequestFactory::MakeHttpRequest(const IRequest& request, s
 }
 
 void HttpRequestFactoryLocator::SetFactory(Ref<IHttpRequestFactory> factory) {
-  *installedFactory = std::move(factory);
+  *_factory = std::move(factory);
 }
 
 Ref<IHttpRequestFactory> HttpRequestFactoryLocator::GetFactory() {
-  if (!*installedFactory) *installedFactory = New<HttpRequestFactory>();
-  return *installedFactory;
+  if (!*_factory) *_factory = New<HttpRequestFactory>();
+  return *_factory;
 }
 
 }  // namespace Tarnix::Core

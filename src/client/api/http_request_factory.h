@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/static.h"
 #include "client/api/http/http_request.h"
 
 namespace Tarnix::Core {
@@ -11,10 +12,16 @@ class HttpRequestFactory final : public IHttpRequestFactory {
                                     HttpHeaders headers) override;
 };
 
-namespace HttpRequestFactoryLocator {
-void SetFactory(Ref<IHttpRequestFactory> factory);
-/// An `HttpRequestFactory`, unless another was set.
-Ref<IHttpRequestFactory> GetFactory();
-}  // namespace HttpRequestFactoryLocator
+class HttpRequestFactoryLocator final {
+ public:
+  HttpRequestFactoryLocator() = delete;
+  static void SetFactory(Ref<IHttpRequestFactory> factory);
+  /// An `HttpRequestFactory`, unless another was set.
+  static Ref<IHttpRequestFactory> GetFactory();
+
+ private:
+  /// The installed factory; an `HttpRequestFactory` once asked for with none set.
+  static inline Static<Ref<IHttpRequestFactory>> _factory;
+};
 
 }  // namespace Tarnix::Core
