@@ -12,7 +12,7 @@ QzEventBase::QzEventBase() = default;
 QzEventBase::~QzEventBase() = default;
 
 void QzEventBase::Add(AnyHandler handler) {
-  if (_invokeDepth == 0) {
+  if (!_isInvoking) {
     _handlerSet.Add(std::move(handler));
     return;
   }
@@ -21,7 +21,7 @@ void QzEventBase::Add(AnyHandler handler) {
 }
 
 void QzEventBase::Remove(const AnyHandler& handler) {
-  if (_invokeDepth == 0) {
+  if (!_isInvoking) {
     _handlerSet.Remove(handler);
     return;
   }
@@ -47,7 +47,7 @@ void QzEventBase::Unsubscribe(const Detail::DelegateKey& key) {
 }
 
 void QzEventBase::Raise(FunctionRef<void(const AnyHandler&)> call) {
-  ++_invokeDepth;
+  const bool outermost = !std::exchange(_isInvoking, true);
   try {
     // A handler's error is its own: it is logged, and the rest still hear.
     TellEach(_handlerSet, [&](const AnyHandler& handler) {
@@ -61,18 +61,19 @@ void QzEventBase::Raise(FunctionRef<void(const AnyHandler&)> call) {
     // Anything else that a handler throws ends the raise, which still ends for what changed during
     // it: a removal left waiting would be heard at the next raise, and until one came, would hold
     // its handler and whatever that holds.
-    EndRaise();
+    EndRaise(outermost);
     throw;
   }
-  EndRaise();
+  EndRaise(outermost);
 }
 
-void QzEventBase::EndRaise() {
+void QzEventBase::EndRaise(bool outermost) {
   // A raise within a raise leaves the changes to the outer one, which still walks the handlers
   // in their places: applied now, they would move the handlers under it, so that it skipped one
   // or called one added after it began.
-  if (--_invokeDepth > 0) return;
+  if (!outermost) return;
   ApplyPendingChanges();
+  _isInvoking = false;
 }
 
 void QzEventBase::ApplyPendingChanges() {

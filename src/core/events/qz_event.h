@@ -37,15 +37,15 @@ class QzEventBase {
   void Unsubscribe(const Detail::DelegateKey& key);
 
   /// Ends a raise; the outermost one of a nest applies what changed during all of them.
-  void EndRaise();
+  void EndRaise(bool outermost);
   void ApplyPendingChanges();
 
   HandlerSet _handlerSet;
   HandlerSet _pendingAddHandlers;
   HandlerSet _pendingDeleteHandlers;
-  /// How many raises are under way: a handler may raise the event again, and the outer raise
-  /// walks on through the same handlers after the inner one ends.
-  int _invokeDepth = 0;
+  /// True from the start to the end of a raise. A handler may raise the event again: the inner
+  /// raise finds it set and leaves it to the outer one, which walks on through the same handlers.
+  bool _isInvoking = false;
   /// A raise met a handler whose target has been destroyed.
   bool _sawInvalid = false;
   // How many living subscriptions share each handler, held weakly: the last one to end removes it.
