@@ -66,7 +66,9 @@ TEST_F(LifecycleTest, ASingletonIsMadeOnceUnderARootThatSurvivesLoads) {
 
   DestroyImmediate(manager->Owner().Root());
   EXPECT_FALSE(TestManager::IsInstantiated());
-  EXPECT_TRUE(TestManager::Instance());
+  // With its root gone too, the next one goes under a root made again.
+  EXPECT_EQ(TestManager::Instance()->Owner().Path(),
+            "Singletons/(singleton) Tarnix.Core.TestManager");
 }
 
 TEST_F(LifecycleTest, ASingletonPlacedInTheSceneIsUsedAsItIs) {

@@ -2,11 +2,14 @@
 
 namespace Tarnix::Core {
 
-Ref<SceneObject> CreateSingletonObject(const std::string& typeName) {
-  Ref<SceneObject> root = SceneObject::Find("/Singletons");
-  if (!root) root = SceneObject::Create("Singletons");
-  Scenes::KeepAcrossLoads(*root);
-  return SceneObject::Create("(singleton) " + typeName, root.Get());
+Ref<SceneObject> CreateSingletonObject(const std::string& typeName,
+                                       Ref<SceneObject>& parentSingleton) {
+  if (!parentSingleton) {
+    parentSingleton = SceneObject::Find("/Singletons");
+    if (!parentSingleton) parentSingleton = SceneObject::Create("Singletons");
+    Scenes::KeepAcrossLoads(*parentSingleton);
+  }
+  return SceneObject::Create("(singleton) " + typeName, parentSingleton.Get());
 }
 
 }  // namespace Tarnix::Core

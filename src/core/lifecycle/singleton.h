@@ -11,7 +11,9 @@
 namespace Tarnix::Core {
 
 /// A new object for a singleton of that class, under the root "Singletons", which outlives scenes.
-Ref<SceneObject> CreateSingletonObject(const std::string& typeName);
+/// `parentSingleton` is the class's hold on that root: found or made again when it is gone.
+Ref<SceneObject> CreateSingletonObject(const std::string& typeName,
+                                       Ref<SceneObject>& parentSingleton);
 
 /// The full name of `T` as its singleton's object shows it, such as "Tarnix.Core.AudioController".
 /// A nested class follows its outer class after a plus sign. The compiler's names don't tell an
@@ -39,7 +41,8 @@ class Singleton : public Behaviour {
     const std::lock_guard hold(_lock);
     if (!*_instance) *_instance = Scenes::FindComponent<T>();
     if (!*_instance)
-      *_instance = CreateSingletonObject(SingletonTypeName<T>())->template AddComponent<T>();
+      *_instance = CreateSingletonObject(SingletonTypeName<T>(), *_parentSingleton)
+                       ->template AddComponent<T>();
     return *_instance;
   }
 
@@ -48,6 +51,8 @@ class Singleton : public Behaviour {
 
  private:
   static inline Static<Ref<T>> _instance;
+  /// The root "Singletons" that this class's made instances go under.
+  static inline Static<Ref<SceneObject>> _parentSingleton;
   static inline std::recursive_mutex _lock;
 };
 
