@@ -4,28 +4,34 @@
 #include "base/format.h"
 
 namespace Tarnix::Core {
-namespace {
 
-struct AndOperator final : CriteriaLogicalOperator {
+class CriteriaLogicalOperator::AndOperator final : public CriteriaLogicalOperator {
+ public:
   bool Apply(bool a, bool b) const override { return a && b; }
 };
 
-struct OrOperator final : CriteriaLogicalOperator {
+class CriteriaLogicalOperator::OrOperator final : public CriteriaLogicalOperator {
+ public:
   bool Apply(bool a, bool b) const override { return a || b; }
 };
 
-constexpr AndOperator kAnd;
-constexpr OrOperator kOr;
+namespace {
+
+constexpr CriteriaLogicalOperator::AndOperator kAndOperator;
+constexpr CriteriaLogicalOperator::OrOperator kOrOperator;
 
 }  // namespace
 
+const std::array<std::pair<CriteriaLogicalOperatorType, const CriteriaLogicalOperator*>, 2>
+    CriteriaLogicalOperator::_operators{{
+        {CriteriaLogicalOperatorType::AND, &kAndOperator},
+        {CriteriaLogicalOperatorType::OR, &kOrOperator},
+    }};
+
 const CriteriaLogicalOperator& CriteriaLogicalOperator::GetOperator(
     CriteriaLogicalOperatorType type) {
-  switch (type) {
-    case CriteriaLogicalOperatorType::AND:
-      return kAnd;
-    case CriteriaLogicalOperatorType::OR:
-      return kOr;
+  for (const auto& [operatorType, shared] : _operators) {
+    if (operatorType == type) return *shared;
   }
   throw NotImplementedError(Format("Not implemented operator type: {0}", static_cast<int>(type)));
 }

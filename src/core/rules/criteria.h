@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -30,6 +31,9 @@ enum class CriteriaLogicalOperatorType { AND = 0, OR = 1 };
 /// Joins the answers of two criteria.
 class CriteriaLogicalOperator {
  public:
+  class AndOperator;
+  class OrOperator;
+
   /// Throws `NotImplementedError` for a value that names no operator.
   static const CriteriaLogicalOperator& GetOperator(CriteriaLogicalOperatorType type);
 
@@ -37,6 +41,11 @@ class CriteriaLogicalOperator {
 
  protected:
   ~CriteriaLogicalOperator() = default;
+
+ private:
+  /// The one shared operator of each type; nothing else makes them.
+  static const std::array<std::pair<CriteriaLogicalOperatorType, const CriteriaLogicalOperator*>, 2>
+      _operators;
 };
 
 /// A rule that other code can extend. It folds from the left with no precedence, so
@@ -50,9 +59,10 @@ class Criteria final : public ICriterion<T> {
     AddCriterion(std::move(criterion), CriteriaLogicalOperatorType::AND);
   }
 
-  /// The operator of the first criterion is ignored.
+  /// The operator joins the criterion to the one before it; on an empty rule it is dropped.
   void AddCriterion(Ref<ICriterion<T>> criterion, CriteriaLogicalOperatorType operatorType) {
-    _terms.push_back({std::move(criterion), operatorType});
+    if (!_criterionList.empty()) _logicalOperators.push_back(operatorType);
+    _criterionList.push_back(std::move(criterion));
   }
 
   // These three change this rule and return it.
@@ -71,21 +81,18 @@ class Criteria final : public ICriterion<T> {
   }
 
   bool IsCriterionMet(const T& entity) const override {
-    bool isMet = _terms.empty() || _terms.front().criterion->IsCriterionMet(entity);
-    for (size_t i = 1; i < _terms.size(); ++i) {
-      const auto& join = CriteriaLogicalOperator::GetOperator(_terms[i].operatorType);
-      isMet = join.Apply(isMet, _terms[i].criterion->IsCriterionMet(entity));
+    bool isMet = _criterionList.empty() || _criterionList.front()->IsCriterionMet(entity);
+    for (size_t i = 1; i < _criterionList.size(); ++i) {
+      const auto& join = CriteriaLogicalOperator::GetOperator(_logicalOperators[i - 1]);
+      isMet = join.Apply(isMet, _criterionList[i]->IsCriterionMet(entity));
     }
     return isMet != _negated;
   }
 
  private:
-  struct Term {
-    Ref<ICriterion<T>> criterion;
-    CriteriaLogicalOperatorType operatorType;
-  };
-
-  std::vector<Term> _terms;
+  std::vector<Ref<ICriterion<T>>> _criterionList;
+  /// One fewer than the criteria: entry i joins criterion i to criterion i + 1.
+  std::vector<CriteriaLogicalOperatorType> _logicalOperators;
   bool _negated = false;
 };
 
