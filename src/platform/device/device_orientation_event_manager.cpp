@@ -33,15 +33,15 @@ void DeviceOrientationEventManager::OnStart() {
 }
 
 Routine DeviceOrientationEventManager::OrientationCheck() {
-  float extraRotationDelay = 0;
   while (true) {
-    co_await WaitSeconds(std::exchange(extraRotationDelay, 0) + kCheckInterval);
+    co_await WaitSeconds(_extraRotationDelay + kCheckInterval);
+    _extraRotationDelay = 0;
     if (DeviceUtils::IsGamePortraitOrientation() == _isPortrait) continue;
 
     // Not the screen's own shape: that can differ from the game's for good, and would then count
     // as a flip at every check.
     _isPortrait = !_isPortrait;
-    extraRotationDelay = RotationDelay();
+    _extraRotationDelay = RotationDelay();
     CrashReporterController::Instance()->LeaveBreadcrumb("Rotating");
     // Heard inside the checks' routine: a listener that failed would end it, and no flip would be
     // heard again until the next start.

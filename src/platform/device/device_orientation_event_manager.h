@@ -22,6 +22,8 @@ class DeviceOrientationEventManager final : public Singleton<DeviceOrientationEv
   Routine OrientationCheck();
 
   bool _isPortrait = false;
+  /// Seconds the next check waits beyond the usual half second: 0 but right after a flip.
+  float _extraRotationDelay = 0;
 };
 
 }  // namespace Tarnix::Core
