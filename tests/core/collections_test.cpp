@@ -286,6 +286,14 @@ TEST(PriorityQueue, OrdersAndLetsTheLaterOfTwoEqualsGoFirst) {
   EXPECT_THAT(order, ElementsAre(9, 8, 5, 4, 3, 1));
   EXPECT_EQ(queue.ExtractMin(), 0);
 
+  // Past several growths, in and out in turns.
+  MinPriorityQueue<int> many;
+  for (int n = 0; n < 45; ++n) many.Add((n * 17) % 45);
+  for (int n = 0; n < 20; ++n) EXPECT_EQ(many.ExtractMin(), n);
+  for (int n = 0; n < 20; ++n) many.Add(n);
+  for (int n = 0; n < 45; ++n) EXPECT_EQ(many.ExtractMin(), n);
+  EXPECT_TRUE(many.IsEmpty());
+
   const auto byTens = [](int a, int b) { return (a / 10 > b / 10) - (a / 10 < b / 10); };
   PriorityQueue<int, decltype(byTens)> ties;
   ties.Add(11);

@@ -6,31 +6,31 @@
 
 namespace Tarnix::Core {
 
-/// A binary heap. `Comparer` is a three-way comparison: a result of 0 or less puts its first
-/// argument first. Equal elements overtake each other when sifted, which decides between equally
-/// short paths in the path search; `std::priority_queue` leaves that order open.
+/// A binary heap, stored from index 1 so that the parent of index i is i / 2. `Comparer` is a
+/// three-way comparison: a result of 0 or less puts its first argument first. Equal elements
+/// overtake each other when sifted, which decides between equally short paths in the path search;
+/// `std::priority_queue` leaves that order open.
 template <class T, class Comparer>
 class PriorityQueue {
  public:
   /// Elements held before the first growth.
-  static constexpr size_t kInitialCapacity = 4;
+  static constexpr int kInitialCapacity = 4;
   /// How many times longer the store gets each time it fills.
-  static constexpr size_t kExpandRatio = 2;
+  static constexpr int kExpandRatio = 2;
 
-  explicit PriorityQueue(Comparer comparer = {}) : _comparer(std::move(comparer)) {
-    _data.reserve(kInitialCapacity);
-  }
+  explicit PriorityQueue(Comparer comparer = {})
+      : _data(kInitialCapacity + 1), _comparer(std::move(comparer)) {}
 
-  bool IsEmpty() const { return _data.empty(); }
+  bool IsEmpty() const { return _lastIndex == 0; }
 
   /// The first element, or the default value when there is none.
-  T Peek() const { return IsEmpty() ? T{} : _data.front(); }
+  T Peek() const { return IsEmpty() ? T{} : _data[1]; }
 
   void Add(T element) {
-    if (_data.size() == _data.capacity()) IncreaseCapacity();
-    _data.push_back(std::move(element));
-    for (size_t i = _data.size() - 1; i > 0 && IsAtOrBefore(i, GetParentIndex(i));) {
-      std::swap(_data[i], _data[GetParentIndex(i)]);
+    if (std::cmp_equal(_data.size(), _lastIndex + 1)) IncreaseCapacity();
+    _data[++_lastIndex] = std::move(element);
+    for (int i = _lastIndex; i > 1 && IsAtOrBefore(i, GetParentIndex(i));) {
+      Swap(i, GetParentIndex(i));
       i = GetParentIndex(i);
     }
   }
@@ -39,35 +39,45 @@ class PriorityQueue {
   T ExtractMin() {
     if (IsEmpty()) return T{};
 
-    std::swap(_data.front(), _data.back());
-    T first = std::move(_data.back());
-    _data.pop_back();
-    for (size_t i = 0; GetLeftChildIndex(i) < _data.size();) {
-      const size_t child = GetSmallestChildIndex(i);
-      if (!IsAtOrBefore(child, i)) break;
-      std::swap(_data[i], _data[child]);
+    T first = std::move(_data[1]);
+    Swap(1, _lastIndex);
+    // The slot let go keeps nothing alive.
+    _data[_lastIndex--] = T{};
+    for (int i = 1; i < _lastIndex;) {
+      const int child = GetSmallestChildIndex(i);
+      if (child == -1 || !IsAtOrBefore(child, i)) break;
+      Swap(i, child);
       i = child;
     }
     return first;
   }
 
  private:
-  /// Grows as a store with a spare slot in front would, doubling that length: it holds 4, 9, 19,
-  /// 39... elements.
-  void IncreaseCapacity() { _data.reserve((_data.capacity() + 1) * kExpandRatio - 1); }
+  /// Doubles the store's length, slot 0 included: it holds 4, 9, 19, 39... elements.
+  void IncreaseCapacity() { _data.resize(_data.size() * kExpandRatio); }
 
-  static size_t GetParentIndex(size_t index) { return (index - 1) / 2; }
-  static size_t GetLeftChildIndex(size_t index) { return 2 * index + 1; }
-  static size_t GetRightChildIndex(size_t index) { return 2 * index + 2; }
-
-  size_t GetSmallestChildIndex(size_t index) const {
-    const size_t left = GetLeftChildIndex(index);
-    const size_t right = GetRightChildIndex(index);
-    return right >= _data.size() || IsAtOrBefore(left, right) ? left : right;
+  static int GetParentIndex(int index) { return index / 2; }
+  int GetLeftChildIndex(int index) const { return 2 * index > _lastIndex ? -1 : 2 * index; }
+  int GetRightChildIndex(int index) const {
+    return 2 * index + 1 > _lastIndex ? -1 : 2 * index + 1;
   }
 
-  bool IsAtOrBefore(size_t a, size_t b) const { return !(_comparer(_data[a], _data[b]) > 0); }
+  /// Ties go to the left child.
+  int GetSmallestChildIndex(int index) const {
+    const int left = GetLeftChildIndex(index);
+    const int right = GetRightChildIndex(index);
+    if (left == -1) return right;
+    if (right == -1) return left;
+    return IsAtOrBefore(left, right) ? left : right;
+  }
 
+  void Swap(int a, int b) { std::swap(_data[a], _data[b]); }
+
+  bool IsAtOrBefore(int a, int b) const { return !(_comparer(_data[a], _data[b]) > 0); }
+
+  /// The index of the last element; 0 when there is none.
+  int _lastIndex = 0;
+  /// Slot 0 is never used.
   std::vector<T> _data;
   [[no_unique_address]] Comparer _comparer;
 };
