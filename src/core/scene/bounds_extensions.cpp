@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/static.h"
 #include "core/math/rect_extensions.h"
 #include "engine/graphics/camera.h"
 
 namespace Tarnix::Core::BoundsExtensions {
+
+// The corners of the box that the 2D extents are found among, kept between calls. Nothing in
+// between calls out, so it is never reentered.
+Static<std::array<Vector3, 8>> _worldCorners;
 
 std::array<Vector3, 8> GetWorldCorners(const Bounds& bounds) {
   const Vector3 min = bounds.Min();
@@ -42,7 +47,8 @@ Rect GetScreenRect(const Bounds& bounds, const Camera* camera) {
 }
 
 std::array<Vector2, 4> GetWorld2DExtents(const Bounds& localBounds, const SceneObject& t) {
-  const std::array<Vector3, 8> corners = GetWorldCorners(localBounds, t);
+  std::array<Vector3, 8>& corners = *_worldCorners;
+  corners = GetWorldCorners(localBounds, t);
   const auto x = [](const Vector3& corner) { return corner.x; };
   const auto y = [](const Vector3& corner) { return corner.y; };
   return {*std::ranges::max_element(corners, {}, y), *std::ranges::max_element(corners, {}, x),
