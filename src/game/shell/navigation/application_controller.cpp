@@ -79,12 +79,12 @@ void ApplicationController::OnDestroy() {
 void ApplicationController::FollowFirstScreen(InitialApplicationState state) {
   if (_firstScreenLoaded) return;
   const Ref<Core::IProgressNotifier> screen = FirstScreenFor(state);
-  if (screen == _firstScreen) return;
+  if (screen == _cachedApplicationLoadProgressNotifier) return;
   StopFollowingFirstScreen();
-  _firstScreen = screen;
-  _firstScreen->ProgressUpdatedEvent +=
+  _cachedApplicationLoadProgressNotifier = screen;
+  _cachedApplicationLoadProgressNotifier->ProgressUpdatedEvent +=
       Bind(this, &ApplicationController::HandleProgressUpdatedEvent);
-  _firstScreen->ProgressCompleteEvent +=
+  _cachedApplicationLoadProgressNotifier->ProgressCompleteEvent +=
       Bind(this, &ApplicationController::HandleProgressCompleteEvent);
 }
 
@@ -101,10 +101,10 @@ void ApplicationController::HandleProgressCompleteEvent(Core::IProgressNotifier&
 }
 
 void ApplicationController::StopFollowingFirstScreen() {
-  if (!_firstScreen) return;
-  _firstScreen->ProgressUpdatedEvent -=
+  if (!_cachedApplicationLoadProgressNotifier) return;
+  _cachedApplicationLoadProgressNotifier->ProgressUpdatedEvent -=
       Bind(this, &ApplicationController::HandleProgressUpdatedEvent);
-  _firstScreen->ProgressCompleteEvent -=
+  _cachedApplicationLoadProgressNotifier->ProgressCompleteEvent -=
       Bind(this, &ApplicationController::HandleProgressCompleteEvent);
 }
 

@@ -76,13 +76,15 @@ class ApplicationController final : public Behaviour,
 
   /// The first screen's controller.
   const Ref<Core::IProgressNotifier>& ApplicationLoadProgressNotifier() const {
-    return _firstScreen;
+    return _cachedApplicationLoadProgressNotifier;
   }
   /// The first load's: once that is over it stays over, whatever a screen shown again since has
   /// loaded of itself.
   float Progress() const override {
     if (_firstScreenLoaded) return 1;
-    return _firstScreen ? _firstScreen->Progress() : 0;
+    return _cachedApplicationLoadProgressNotifier
+               ? _cachedApplicationLoadProgressNotifier->Progress()
+               : 0;
   }
   /// The first load ends with the screen that the game opens on. The player's level may change
   /// between the scene's waking and that choice, when the login that was running behind the start
@@ -106,7 +108,7 @@ class ApplicationController final : public Behaviour,
   Ref<WorldMapController> _worldMapController;
   Ref<AppNotificationController> _notificationController;
   Ref<Core::IDisposable> _questUIDisposer;
-  Ref<Core::IProgressNotifier> _firstScreen;
+  Ref<Core::IProgressNotifier> _cachedApplicationLoadProgressNotifier;
   bool _firstScreenLoaded = false;
 };
 
