@@ -4,6 +4,7 @@
 #include <span>
 
 #include "base/delegate.h"
+#include "base/static.h"
 #include "game_data/game_types/win_pattern.h"
 
 // The ways in which a card can win. The tile indices passed in are those of its correct daubs.
@@ -68,11 +69,17 @@ class ProgressWinModel : public IWinPatternModel {
   bool HasWinningPatternForIndices(std::span<const int> indices) const override {
     return GetCurrentProgress(indices) >= GetMaxProgress();
   }
-  OrderedSet<int> GetWinningPatternsForIndices(std::span<const int>) const override { return {}; }
+  OrderedSet<int> GetWinningPatternsForIndices(std::span<const int>) const override {
+    return *_emptySet;
+  }
   bool IsPartOfWinningPattern(int, const OrderedSet<int>&) const override { return false; }
   int CountWinningPatternsForIndices(std::span<const int> tileIndices) const override {
     return HasWinningPatternForIndices(tileIndices) ? 1 : 0;
   }
+
+ private:
+  /// Their winning patterns: none, whatever is daubed.
+  static inline Static<OrderedSet<int>> _emptySet;
 };
 
 /// Wins with a number of daubs, wherever they are.
