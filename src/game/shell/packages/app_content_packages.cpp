@@ -30,8 +30,9 @@ void AppContentPackages::HandleDataUpdated(const Ref<ContentPackagesMessage>& da
 
 AppCriteriaFilteredPackageReporter::AppCriteriaFilteredPackageReporter(
     Ref<Core::Packages::IPackageProvider> provider)
-    : _reporter(New<Core::Packages::CriteriaFilteredPackageReporter>(std::move(provider))) {
-  _reporter->DownloadCriteria().Or(New<CriterionUserMeetsPackageLevel>());
+    : _criteriaPackageReporter(
+          New<Core::Packages::CriteriaFilteredPackageReporter>(std::move(provider))) {
+  _criteriaPackageReporter->DownloadCriteria().Or(New<CriterionUserMeetsPackageLevel>());
   _subscriptions += GameContextController::OnGameContextUpdated().Subscribe(
       BindWeak(this, &AppCriteriaFilteredPackageReporter::HandleGameContextUpdated));
   _subscriptions += UserLevelManager::OnUserLevelChanged().Subscribe(
@@ -45,7 +46,7 @@ void AppCriteriaFilteredPackageReporter::Dispose() {
 void AppCriteriaFilteredPackageReporter::HandleGameContextUpdated(const GameContextData& updated) {
   // A login can bring a higher level than the cache had, without any level-up.
   if (updated.Contains(AppContentPackages::kKey) || updated.Contains("UserInfo"))
-    _reporter->UpdateEligiblePackages();
+    _criteriaPackageReporter->UpdateEligiblePackages();
 }
 
 }  // namespace Tarnix::Game::Packages

@@ -27,25 +27,25 @@ class AppCriteriaFilteredPackageReporter final : public Core::IPackageReporter,
   void Dispose() override;
 
   bool IncludeDependencies() const override { return false; }
-  const PackageMap& Packages() override { return _reporter->Packages(); }
+  const PackageMap& Packages() override { return _criteriaPackageReporter->Packages(); }
   const PackageMap& PackagesEligibleForDownload() override {
-    return _reporter->PackagesEligibleForDownload();
+    return _criteriaPackageReporter->PackagesEligibleForDownload();
   }
   void AddPackageToEligibleDownloads(const std::string& packageName) override {
-    _reporter->AddPackageToEligibleDownloads(packageName);
+    _criteriaPackageReporter->AddPackageToEligibleDownloads(packageName);
   }
   void FilterGroupKeyFromEligibleDownloads(const std::string& groupKey) override {
-    _reporter->FilterGroupKeyFromEligibleDownloads(groupKey);
+    _criteriaPackageReporter->FilterGroupKeyFromEligibleDownloads(groupKey);
   }
   void RemoveGroupKeyFilterFromEligibleDownloads(const std::string& groupKey) override {
-    _reporter->RemoveGroupKeyFilterFromEligibleDownloads(groupKey);
+    _criteriaPackageReporter->RemoveGroupKeyFilterFromEligibleDownloads(groupKey);
   }
 
  private:
   void HandleGameContextUpdated(const Core::GameContextData& updated);
-  void HandleUserLevelChanged(int) { _reporter->UpdateEligiblePackages(); }
+  void HandleUserLevelChanged(int) { _criteriaPackageReporter->UpdateEligiblePackages(); }
 
-  Ref<Core::Packages::CriteriaFilteredPackageReporter> _reporter;
+  Ref<Core::Packages::CriteriaFilteredPackageReporter> _criteriaPackageReporter;
   Subscriptions _subscriptions;
 };
 
