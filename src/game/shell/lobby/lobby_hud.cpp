@@ -625,9 +625,13 @@ int LobbyHUDViewController::UserLevel() const {
   return Core::UserInfo::Instance()->Level();
 }
 
+Static<Ref<DailyBonus::DailyBonusModel>> LobbyHUDViewController::dailyBonusModel;
+
 int LobbyHUDViewController::MoreTicketAmount() const {
+  Ref<DailyBonus::DailyBonusModel>& model = *dailyBonusModel;
+  if (!model) model = New<DailyBonus::DailyBonusModel>();
   return SaturateToInt(int64_t{DailyBonus::DailyBonusModel::ScheduledBonusFor(UserLevel())} +
-                       DailyBonus::DailyBonusModel().CollectionBonusAmount());
+                       model->CollectionBonusAmount());
 }
 
 std::string LobbyHUDViewController::MoreTicketAmountText() const {

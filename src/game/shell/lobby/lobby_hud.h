@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "base/static.h"
 #include "base/subscription.h"
 #include "client/context/user_info.h"
 #include "client/init/progress_notifier.h"
@@ -55,6 +56,10 @@ namespace WorldMap {
 class WorldMapView;
 class WorldMapViewController;
 }  // namespace WorldMap
+
+namespace DailyBonus {
+class DailyBonusModel;
+}  // namespace DailyBonus
 
 class ILobbyHUDViewControllerDataSource : public virtual Object {
  public:
@@ -334,6 +339,9 @@ class LobbyHUDViewController final : public UI::IViewShowEndSubscriber,
   void HandleExperienceChanged();
   void HandleExperienceValueChanged(bool) { HandleExperienceChanged(); }
   void HandlePowerUpInventoryChanged(bool);
+
+  /// The daily-bonus model that every HUD shares, made on first use.
+  static Static<Ref<DailyBonus::DailyBonusModel>> dailyBonusModel;
 
   bool _viewShown = false;
   bool _dismissed = false;
