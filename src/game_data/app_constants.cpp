@@ -5,9 +5,6 @@
 namespace Tarnix::Game {
 namespace {
 
-constexpr int kDefaultPowerUpChargeAmountPerDaub = 112000;
-constexpr int kDefaultPowerUpChargeRequiredPerLevel[] = {112000, 448000, 896000};
-
 template <class Number>
 Number PositiveOr(Number value, Number fallback) {
   return value > 0 ? value : fallback;
@@ -37,14 +34,14 @@ float AppConstants::PathfindingCharacterAnimationTimeOut() const {
 }
 
 int AppConstants::PowerUpChargeAmountPerDaub() const {
-  return PositiveOr(Values().powerUpChargeAmountPerDaub, kDefaultPowerUpChargeAmountPerDaub);
+  return PositiveOr(Values().powerUpChargeAmountPerDaub, _defaultPowerUpChargeAmountPerDaub);
 }
 
 std::vector<int> AppConstants::PowerUpChargeRequiredPerLevel() const {
   const std::vector<int>& charges = Values().powerUpChargeRequiredPerLevel;
   if (!charges.empty()) return charges;
-  return {std::begin(kDefaultPowerUpChargeRequiredPerLevel),
-          std::end(kDefaultPowerUpChargeRequiredPerLevel)};
+  return {_defaultPowerUpChargeRequiredPerLevel.begin(),
+          _defaultPowerUpChargeRequiredPerLevel.end()};
 }
 
 std::string AppConstants::WheelPrefabName(int cardsPerPage) const {

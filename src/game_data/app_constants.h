@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -192,6 +193,10 @@ class AppConstants final : public Core::GameContextModel<AppConstantsMessage, Ap
   void HandleDataUpdated(const Ref<AppConstantsMessage>& data) override;
   const AppConstantsMessage& Values() const { return Data() ? *Data() : *_noValues; }
   const CardsShownPerPageSettingsMessage& PageSettings() const;
+
+  // What the power-up meter charges by, and needs at each level, when the server says nothing.
+  static constexpr int _defaultPowerUpChargeAmountPerDaub = 112000;
+  static constexpr std::array<int, 3> _defaultPowerUpChargeRequiredPerLevel{112000, 448000, 896000};
 
   Core::Schedule<int, std::string> _difficultySoundKeys;
   // Built from the current message at their first read, dropped by every message.
