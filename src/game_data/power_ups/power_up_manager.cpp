@@ -59,15 +59,6 @@ Multicast<void()>& PowerUpManager::PowerUpInventoryChanged() {
   return *_powerUpInventoryChanged;
 }
 
-void PowerUpManager::SetUserPowerUpHook(Ref<Core::IHook<PowerUpManager, PowerUpAmounts>> hook) {
-  *_userPowerUpHook = std::move(hook);
-}
-
-void PowerUpManager::SetShouldConsumePowerUpCriteria(
-    Ref<Core::ICriterion<PowerUpManager>> criteria) {
-  *_shouldConsumePowerUpCriteria = std::move(criteria);
-}
-
 void PowerUpManager::InitGameContextModel(Core::IGameContextController& gcController) {
   _powerUpList->InitGameContextModel(gcController, "PowerUpList", Core::CacheDataType::SDV, false);
   _gameContext = dynamic_cast<GameContextController*>(&gcController);
@@ -148,7 +139,7 @@ PowerUpAmounts PowerUpManager::GetUserPowerUpListDisplay() {
 
 PowerUpAmounts PowerUpManager::GetUserPowerUpList() {
   const PowerUpAmounts owned = GetUserPowerUpListDisplay();
-  return *_userPowerUpHook ? (*_userPowerUpHook)->GetValue(*this, owned) : owned;
+  return *UserPowerUpHook ? (*UserPowerUpHook)->GetValue(*this, owned) : owned;
 }
 
 Ref<PowerUpAmount> PowerUpManager::GetUserPowerUpAmount(int powerUpId) {
@@ -165,7 +156,7 @@ int PowerUpManager::GetTotalUserPowerUpAmount() {
 bool PowerUpManager::ConsumePowerUp(int powerUpId) {
   const Ref<IPowerUp> powerUp = GetPowerUp(powerUpId);
   if (!IsValid(powerUp)) return false;
-  if (*_shouldConsumePowerUpCriteria && !(*_shouldConsumePowerUpCriteria)->IsCriterionMet(*this))
+  if (*ShouldConsumePowerUpCriteria && !(*ShouldConsumePowerUpCriteria)->IsCriterionMet(*this))
     return true;
   if (!_userPowerUpMap.ConsumePowerUp(powerUp, 1)) return false;
 

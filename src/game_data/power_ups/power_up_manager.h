@@ -63,10 +63,11 @@ class PowerUpManager final : public Core::Singleton<PowerUpManager>,
  public:
   /// The player's counts may have changed.
   static Multicast<void()>& PowerUpInventoryChanged();
-  /// May replace what `GetUserPowerUpList` gives.
-  static void SetUserPowerUpHook(Ref<Core::IHook<PowerUpManager, PowerUpAmounts>> hook);
-  /// Decides whether firing takes from the stock. Without one, it does.
-  static void SetShouldConsumePowerUpCriteria(Ref<Core::ICriterion<PowerUpManager>> criteria);
+  /// May replace what `GetUserPowerUpList` gives. None until start-up installs the game's.
+  static inline Static<Ref<Core::IHook<PowerUpManager, PowerUpAmounts>>> UserPowerUpHook;
+  /// Decides whether firing takes from the stock. Without one, it does. None until start-up
+  /// installs the game's.
+  static inline Static<Ref<Core::ICriterion<PowerUpManager>>> ShouldConsumePowerUpCriteria;
 
   void InitGameContextModel(Core::IGameContextController& gcController) override;
   void OnDestroy() override;
@@ -107,10 +108,6 @@ class PowerUpManager final : public Core::Singleton<PowerUpManager>,
   void TakeUnheardUsesFromServerStock();
 
   static inline Static<Multicast<void()>> _powerUpInventoryChanged;
-  /// None until start-up installs the game's.
-  static inline Static<Ref<Core::IHook<PowerUpManager, PowerUpAmounts>>> _userPowerUpHook;
-  /// None until start-up installs the game's.
-  static inline Static<Ref<Core::ICriterion<PowerUpManager>>> _shouldConsumePowerUpCriteria;
 
   Ref<PowerUpList> _powerUpList = New<PowerUpList>();
   UserPowerUpMap _userPowerUpMap{nullptr};

@@ -26,8 +26,8 @@ class FreePowerUpsTest : public RoundTest {
   void TearDown() override {
     FreePowerUpManagerFactory::Dispose();
     FreePowerUpManagerFactory::RegisterManager(nullptr);
-    PowerUpManager::SetUserPowerUpHook(nullptr);
-    PowerUpManager::SetShouldConsumePowerUpCriteria(nullptr);
+    *PowerUpManager::UserPowerUpHook = nullptr;
+    *PowerUpManager::ShouldConsumePowerUpCriteria = nullptr;
     RoundTest::TearDown();
   }
 

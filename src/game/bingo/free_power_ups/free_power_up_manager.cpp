@@ -105,8 +105,8 @@ bool CriterionConsumePowerUp::IsCriterionMet(const PowerUpManager&) const {
 }
 
 void InstallFreePowerUpRules() {
-  PowerUpManager::SetShouldConsumePowerUpCriteria(New<CriterionConsumePowerUp>());
-  PowerUpManager::SetUserPowerUpHook(New<FreePowerUpListHook>());
+  *PowerUpManager::ShouldConsumePowerUpCriteria = New<CriterionConsumePowerUp>();
+  *PowerUpManager::UserPowerUpHook = New<FreePowerUpListHook>();
 }
 
 }  // namespace Tarnix::Game::PowerUps
