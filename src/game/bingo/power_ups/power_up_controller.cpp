@@ -47,8 +47,9 @@ PowerUpController::PanelMaker& PowerUpController::InstantPurchaseViewMaker() {
 }
 
 PowerUpController::PowerUpController(const PowerUpControllerConfig& config)
-    : _currentGame(NullPowerUpRound::Instance()) {
-  _powerUpBehaviourContext.CardCollection = Bingo::NullCardCollection::Instance();
+    : _currentGame(NullPowerUpRound::Instance()),
+      _currentCardCollection(Bingo::NullCardCollection::Instance()) {
+  _powerUpBehaviourContext.CardCollection = _currentCardCollection;
   Configure(config);
   if (MeterViewMaker()) _powerUpMeterViewController = MeterViewMaker()(this);
   _subscriptions += PowerUpManager::PowerUpInventoryChanged().Subscribe(
@@ -74,11 +75,12 @@ void PowerUpController::HandleGameStarted(Ref<IPowerUpRound> round,
   if (!_powerUpBehaviourContext.CardCollection) {
     _powerUpBehaviourContext.CardCollection = Bingo::NullCardCollection::Instance();
   }
+  _currentCardCollection = _powerUpBehaviourContext.CardCollection;
   _currentGame = round ? std::move(round) : NullPowerUpRound::Instance();
   SetUsedPowerUps({});
   SetUsedPowerUpsForFree({});
 
-  const int cards = _powerUpBehaviourContext.CardCollection->CardCount();
+  const int cards = _currentCardCollection->CardCount();
   const Ref<IRoom> room = _currentGame->Room();
   _powerUpCooldown->SetCooldown(room ? room->PowerUpCooldownSchedule().GetCurrentValue(cards, 0)
                                      : 0);
@@ -92,7 +94,7 @@ void PowerUpController::HandleGameStarted(Ref<IPowerUpRound> round,
 }
 
 void PowerUpController::Subscribe() {
-  _subscriptions += _powerUpBehaviourContext.CardCollection->TileCorrectlyDaubed.Subscribe(
+  _subscriptions += _currentCardCollection->TileCorrectlyDaubed.Subscribe(
       BindWeak(this, &PowerUpController::HandleTileCorrectlyDaubed));
   _subscriptions += _powerUpCooldown->PowerUpCooldownComplete.Subscribe(
       BindWeak(this, &PowerUpController::HandlePowerUpCooldownComplete));
@@ -124,8 +126,8 @@ void PowerUpController::HandleGameEnded() {
 void PowerUpController::ForgetRound() {
   // The room's next round brings its own: until then nothing keeps the last one's cards and balls.
   _currentGame = NullPowerUpRound::Instance();
-  _powerUpBehaviourContext = {.BallCaller = nullptr,
-                              .CardCollection = Bingo::NullCardCollection::Instance()};
+  _currentCardCollection = Bingo::NullCardCollection::Instance();
+  _powerUpBehaviourContext = {.BallCaller = nullptr, .CardCollection = _currentCardCollection};
 }
 
 void PowerUpController::ApplyPowerUp(const Ref<IBingoPowerUp>& powerUp, int chargeLevel) {

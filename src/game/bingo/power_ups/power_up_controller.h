@@ -128,6 +128,8 @@ class PowerUpController final : public UI::IConfigurable<PowerUpControllerConfig
   Ref<Bingo::IHUDSubviewPresenter> _powerUpMeterViewController;
   Ref<Bingo::IHUDSubviewPresenter> _instantPowerUpPurchaseViewController;
   Ref<IPowerUpRound> _currentGame;
+  /// The round's cards, as the context that the power-ups act on has them.
+  Ref<Bingo::ICardCollectionData> _currentCardCollection;
   BingoPowerUpBehaviourContext _powerUpBehaviourContext;
   int _chargePerDaub = 0;
   bool _isApplyingPowerUp = false;  // while a press applies the meter's power-up

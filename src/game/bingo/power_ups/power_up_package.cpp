@@ -40,7 +40,7 @@ bool PowerUpPackage::IsValidPowerUpPackage(const Ref<PowerUpPackageMessage>& mes
 }
 
 PowerUpPackage::PowerUpPackage(Ref<PowerUpPackageMessage> message, Ref<IPowerUpGenerator> generator)
-    : _message(std::move(message)), _powerUpGenerator(std::move(generator)) {
+    : _message(std::move(message)), _powerUpGenearator(std::move(generator)) {
   if (!IsValidPowerUpPackage(_message)) {
     throw ArgumentError(
         "Tried to create a power up package with an invalid message!!! Fataling something is "
@@ -98,8 +98,8 @@ std::optional<std::string> PowerUpPackage::PurchaseError() const {
   if (!CurrencyManagerFactory::GetCurrencyManager()->CheckIfUserCanAffordAll(*_discountedCost)) {
     return kPurchaseErrorUserCannotAfford;
   }
-  if (!_powerUpGenerator) return kPurchaseErrorNoPowerUpGenerator;
-  if (!_powerUpGenerator->CanGeneratePowerUp()) return kPurchaseErrorInvalidPowerUps;
+  if (!_powerUpGenearator) return kPurchaseErrorNoPowerUpGenerator;
+  if (!_powerUpGenearator->CanGeneratePowerUp()) return kPurchaseErrorInvalidPowerUps;
   return std::nullopt;
 }
 
@@ -121,7 +121,7 @@ void PowerUpPackage::Purchase(CurrencyShop::PurchaseSuccessCallback successCallb
 
   const int64_t now = Core::TimeUtils::Now();
   const std::string hash = ChangeEventPowerUpHashProvider(ItemId()).BaseHash();
-  _lastPurchasedPowerUpCounts = _powerUpGenerator->GenerateAndStorePowerUps(hash, RewardAmount());
+  _lastPurchasedPowerUpCounts = _powerUpGenearator->GenerateAndStorePowerUps(hash, RewardAmount());
   CurrencyManagerFactory::GetCurrencyManager()->SpendAllCurrency(*_discountedCost);
   // The server counts the purchase as it takes it: the next one, queued behind it, draws anew.
   const auto stats = AppUserStats::Instance();

@@ -67,7 +67,7 @@ class PowerUpPackage final : public IPowerUpPackage {
   std::optional<std::string> PurchaseError() const;
 
   Ref<PowerUpPackageMessage> _message;
-  Ref<IPowerUpGenerator> _powerUpGenerator;
+  Ref<IPowerUpGenerator> _powerUpGenearator;
   Ref<Currency::ICurrencyCost> _currencyCost;
   Ref<Currency::ICurrencyCost> _discountedCost;  // what is charged
   /// The reason of the last refusal; emptied as a purchase begins.
