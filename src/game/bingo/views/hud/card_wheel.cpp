@@ -30,12 +30,12 @@ namespace Tarnix::Game::Bingo {
 
 void WheelView::Describe(Fields<WheelView>& fields) {
   fields.Required("pageCollectionContainer", &WheelView::_pageCollectionContainer);
+  fields.Optional("swipeHandler", &WheelView::_swipeHandler);
+  fields.Optional("cycleSwipeHandler", &WheelView::_cycleSwipeHandler);
   fields.Optional("scaler", &WheelView::_scaler);
   fields.Optional("tabPrefabName", &WheelView::_tabPrefabName);
   fields.Optional("wheelStartRotation", &WheelView::_wheelStartRotation);
   fields.Optional("invalidator", &WheelView::_invalidator);
-  fields.Method("HandleSwipeUpdate", &WheelView::HandleSwipeUpdate);
-  fields.Method("HandleSwipeEndCycle", &WheelView::HandleSwipeEndCycle);
   fields.Method("TurnPageBack", &WheelView::TurnPageBack);
   fields.Method("TurnPageOn", &WheelView::TurnPageOn);
 }
@@ -45,9 +45,19 @@ void WheelView::OnWake() {
   _viewEvents =
       Core::GameObjectExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner())->Subscribe(
           this);
+  if (_swipeHandler) {
+    _swipes += _swipeHandler->SwipeUpdated.Subscribe(Bind(this, &WheelView::HandleSwipeUpdate));
+  }
+  if (_cycleSwipeHandler) {
+    _swipes +=
+        _cycleSwipeHandler->SwipeEnded.Subscribe(Bind(this, &WheelView::HandleSwipeEndCycle));
+  }
 }
 
-void WheelView::OnDestroy() {}
+void WheelView::OnDestroy() {
+  _viewEvents = {};
+  _swipes.Clear();
+}
 
 void WheelView::OnViewShowBegin(SceneObject&) {
   if (_scaler) {

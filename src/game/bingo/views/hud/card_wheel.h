@@ -16,6 +16,7 @@
 
 namespace Tarnix::Core {
 class SwipeData;
+class SwipeHandler;
 template <class T>
 class Criteria;
 }  // namespace Tarnix::Core
@@ -91,6 +92,10 @@ class WheelView final : public Behaviour, public UI::IViewShowBeginSubscriber {
   void TurnPageOn();
 
   Ref<SceneObject> _pageCollectionContainer;
+  /// Scrubs along the tabs.
+  Ref<Core::SwipeHandler> _swipeHandler;
+  /// Steps a page at a time.
+  Ref<Core::SwipeHandler> _cycleSwipeHandler;
   /// A wheel drawn as a mesh: turned to its resting angle and fitted to the rail at every show.
   Ref<ScaleMeshToFitUI> _scaler;
   std::string _tabPrefabName = "wheel_tab";
@@ -98,6 +103,7 @@ class WheelView final : public Behaviour, public UI::IViewShowBeginSubscriber {
   Ref<SwipeRectExclusiveAfterTouchInvalidator> _invalidator;
   Ref<IWheelViewDelegate> _delegate;
   Subscription _viewEvents;
+  Subscriptions _swipes;
   /// Two fingers on an arrow in one frame turn one page, not a page and back again.
   Time::OncePerFrame _pageSteps;
 };
