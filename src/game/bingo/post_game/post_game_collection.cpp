@@ -290,11 +290,12 @@ PostGameRewardCollectibleViewController::PostGameRewardCollectibleViewController
     Delegate<void()> closeCallback)
     : DialogPresenter(kPrefabName, false),
       _rewardedCollectibleItems(collectibleItems),
+      _collectibleBingoRewards(std::move(collectibleBingoRewards)),
       _closeCallback(std::move(closeCallback)),
       _collectionCardImageName(std::move(collectionCardImageName)),
       _roomId(roomId),
       _voicePrefix(std::move(voicePrefix)) {
-  FilterCombinedCollectibleBingoRewardInfo(collectibleBingoRewards);
+  FilterCombinedCollectibleBingoRewardInfo(_collectibleBingoRewards);
   _collectibleDelegate =
       New<CollectibleCollectionDelegate>(Weak<PostGameRewardCollectibleViewController>(this));
   _collectibleViewControllerCollection =

@@ -267,6 +267,8 @@ class PostGameRewardCollectibleViewController final
 
   Ref<PostGameRewardCollectibleView> _postGameRewardCollectibleView;
   std::vector<Ref<Collectibles::ICollectible>>* _rewardedCollectibleItems;
+  /// The collection's win patterns that the chests' collectibles completed.
+  std::vector<Ref<Collectibles::WinPatternCompletionReward>> _collectibleBingoRewards;
   Rewards::RewardList _rewardItemList;
   Ref<Rewards::IReward> _completionReward;
   std::vector<Bingo::WinPattern> _bingoedWinPatterns;
