@@ -59,19 +59,28 @@ void RaycastResultFilter::FilterRaycastResults(std::vector<RaycastResult>& resul
   }
 }
 
+void RaycastResultFilter::Keep(std::vector<RaycastResult>& results,
+                               FunctionRef<bool(const RaycastResult&)> kept) const {
+  _cachedResultList.clear();
+  for (const RaycastResult& hit : results) {
+    if (kept(hit)) _cachedResultList.push_back(hit);
+  }
+  results = _cachedResultList;
+  // Its room stays for the next raycast, but not its hits, which would hold their objects.
+  _cachedResultList.clear();
+}
+
 void RaycastResultFilter::HandleAllButBlackListed(std::vector<RaycastResult>& results) const {
-  std::erase_if(results, [&](const RaycastResult& hit) { return _blackList.Contains(hit.object); });
+  Keep(results, [&](const RaycastResult& hit) { return !_blackList.Contains(hit.object); });
 }
 
 void RaycastResultFilter::HandleNoneButWhiteListed(std::vector<RaycastResult>& results) const {
-  std::erase_if(results,
-                [&](const RaycastResult& hit) { return !_whiteList.Contains(hit.object); });
+  Keep(results, [&](const RaycastResult& hit) { return _whiteList.Contains(hit.object); });
 }
 
 void RaycastResultFilter::HandleNoneButWhiteListedLayer(std::vector<RaycastResult>& results) const {
-  std::erase_if(results, [&](const RaycastResult& hit) {
-    return !_layerWhiteList.Contains(hit.object->Layer());
-  });
+  Keep(results,
+       [&](const RaycastResult& hit) { return _layerWhiteList.Contains(hit.object->Layer()); });
 }
 
 void RaycastResultFilter::HandleNoneButWhiteListedObjectAndLayer(

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/function_ref.h"
 #include "base/ordered_map.h"
 #include "base/subscription.h"
 #include "core/lifecycle/singleton.h"
@@ -54,6 +55,9 @@ class RaycastResultFilter final : public Singleton<RaycastResultFilter> {
   FilterMode filterMode = FilterMode::NORMAL;
 
  private:
+  /// Leaves the results that `kept` answers true for, in their order.
+  void Keep(std::vector<RaycastResult>& results,
+            FunctionRef<bool(const RaycastResult&)> kept) const;
   void HandleAllButBlackListed(std::vector<RaycastResult>& results) const;
   void HandleNoneButWhiteListed(std::vector<RaycastResult>& results) const;
   void HandleNoneButWhiteListedLayer(std::vector<RaycastResult>& results) const;
@@ -63,6 +67,8 @@ class RaycastResultFilter final : public Singleton<RaycastResultFilter> {
   OrderedSet<Ref<SceneObject>> _whiteList;
   OrderedSet<Ref<SceneObject>> _blackList;
   OrderedSet<int> _layerWhiteList;
+  /// The survivors of a filtering, kept between raycasts so that one allocates nothing.
+  mutable std::vector<RaycastResult> _cachedResultList;
   int _holds = 0;
   SubscriptionSource _holdSource;
   Subscription _sceneLoaded;
