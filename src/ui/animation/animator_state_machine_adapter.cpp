@@ -66,6 +66,7 @@ void AnimatorStateMachineAdapter::AddAnimatorStateCallback(std::string_view stat
                                                            AnimatorStateEventBitmask eventBitmask,
                                                            Delegate<void()> callback,
                                                            HashType hashType) {
+  _stateStrings[hashType].try_emplace(Animator::StringToHash(stateName), stateName);
   _eventCallbacks[GetCallbackId(stateName, eventBitmask, hashType)] += std::move(callback);
 }
 
@@ -98,7 +99,10 @@ void AnimatorStateMachineAdapter::InvokeCallbackForAnimatorState(
   const int stateId = hashType == HashType::ShortName  ? stateInfo.shortNameHash
                       : hashType == HashType::FullPath ? stateInfo.fullPathHash
                                                        : stateInfo.tagHash;
-  const auto found = _eventCallbacks.find({stateId, eventBitmask, hashType});
+  const std::map<int, std::string>& names = _stateStrings[hashType];
+  const auto name = names.find(stateId);
+  if (name == names.end()) return;
+  const auto found = _eventCallbacks.find(GetCallbackId(name->second, eventBitmask, hashType));
   if (found != _eventCallbacks.end()) found->second();
 }
 

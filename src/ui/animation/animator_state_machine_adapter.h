@@ -83,6 +83,10 @@ class AnimatorStateMachineAdapter final : public Behaviour {
                                       AnimatorStateEventBitmask eventBitmask, HashType hashType);
   Animator& GetAnimator();
 
+  /// The names that callbacks were added for, by the kind of name and then by their hash: an event
+  /// runs the callbacks of the names it finds here. Names are only ever added.
+  std::map<HashType, std::map<int, std::string>> _stateStrings{
+      {HashType::ShortName, {}}, {HashType::FullPath, {}}, {HashType::Tag, {}}};
   std::map<CallbackId, StateEventCallback> _eventCallbacks;
   Ref<Animator> _animator;
 };

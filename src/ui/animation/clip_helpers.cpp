@@ -14,20 +14,20 @@ REGISTER_TYPE(AnimationPostProcessor);
 void SequenceDelayStateMachineBehaviour::Describe(
     Fields<SequenceDelayStateMachineBehaviour>& fields) {
   using Self = SequenceDelayStateMachineBehaviour;
-  fields.Optional("activationTriggerName", &Self::_activationTriggerName);
-  fields.Optional("offsetTime", &Self::_offsetTime);
-  fields.Optional("delayTime", &Self::_delayTime);
+  fields.Optional("activationTriggerName", &Self::ActivationTriggerName);
+  fields.Optional("offsetTime", &Self::OffsetTime);
+  fields.Optional("delayTime", &Self::DelayTime);
 }
 
 void SequenceDelayStateMachineBehaviour::OnStateEnter(Animator& animator,
                                                       const AnimatorStateInfo& state, int) {
-  _triggerTime = Elapsed(state) + _offsetTime +
-                 static_cast<float>(animator.Owner().SiblingIndex()) * _delayTime;
+  _triggerTime =
+      Elapsed(state) + OffsetTime + static_cast<float>(animator.Owner().SiblingIndex()) * DelayTime;
 }
 
 void SequenceDelayStateMachineBehaviour::OnStateUpdate(Animator& animator,
                                                        const AnimatorStateInfo& state, int) {
-  if (Elapsed(state) > _triggerTime) animator.SetTrigger(_activationTriggerName);
+  if (Elapsed(state) > _triggerTime) animator.SetTrigger(ActivationTriggerName);
 }
 
 void SimpleAnimEventPS::Describe(Fields<SimpleAnimEventPS>& fields) {

@@ -22,14 +22,17 @@ class SequenceDelayStateMachineBehaviour final : public StateBehaviour {
   /// Sets the trigger at every update once the delay has passed.
   void OnStateUpdate(Animator& animator, const AnimatorStateInfo& state, int) override;
 
+  std::string ActivationTriggerName = "SetupComplete";
+  /// Seconds before the first of the row.
+  float OffsetTime = 0.1f;
+  /// Seconds between one of the row and the next.
+  float DelayTime = 0.1f;
+
  private:
   static float Elapsed(const AnimatorStateInfo& state) {
     return state.normalizedTime * state.length;
   }
 
-  std::string _activationTriggerName = "SetupComplete";
-  float _offsetTime = 0.1f;
-  float _delayTime = 0.1f;
   float _triggerTime = 0;
 };
 
