@@ -81,8 +81,8 @@ TEST_F(AudioTriggerTest, OnlyAToggleSwitchedByThePlayerClicks) {
   object.SetActive(false);
   const auto toggle = object.AddComponent<Toggle>();
   const auto click = object.AddComponent<AudioToggleClick>();
-  click->ToggleOnSFX = "chime";
-  click->ToggleOffSFX = "button_click";
+  click->SetToggleOnSFX("chime");
+  click->SetToggleOffSFX("button_click");
   object.SetActive(true);
 
   UI::ToggleExtensions::SetIsOn(*toggle, !toggle->IsOn());
@@ -173,18 +173,27 @@ TEST_F(AudioTriggerTest, EachMomentPlaysItsActionsFileOverItsOwnFile) {
 
   struct Moment {
     const char* what;
-    Delegate<Ref<AudioTrigger>(SceneObject&)> equip;
+    /// Gives the object the trigger, with a file and, if asked, an action.
+    Delegate<void(SceneObject&, bool)> equip;
     Delegate<void(SceneObject&)> happen;
   };
   const auto sent = [](const char* message) {
     return Closure([message](SceneObject& object) { object.SendMessage(message); });
   };
   const auto equipped = []<class T>(T*) {
-    return Closure(
-        [](SceneObject& object) -> Ref<AudioTrigger> { return object.AddComponent<T>(); });
+    return Closure([](SceneObject& object, bool withAction) {
+      const Ref<AudioTrigger> trigger = object.AddComponent<T>();
+      trigger->AudioFilename = "button_click";
+      if (withAction) trigger->ActionForAudio = "ring";
+    });
   };
+  const auto clickSound = Closure([](SceneObject& object, bool withAction) {
+    const Ref<AudioButtonClick> click = object.AddComponent<AudioButtonClick>();
+    click->SetAudioFileName("button_click");
+    if (withAction) click->SetActionForAudio("ring");
+  });
   const std::vector<Moment> moments{
-      {"a click", equipped(static_cast<AudioButtonClick*>(nullptr)),
+      {"a click", clickSound,
        Closure([](SceneObject& object) { object.GetComponent<Button>()->onClick.Invoke(); })},
       {"a tap's end", equipped(static_cast<AudioOnObjectTapEnded*>(nullptr)),
        sent("OnObjectTapEnded")},
@@ -201,9 +210,7 @@ TEST_F(AudioTriggerTest, EachMomentPlaysItsActionsFileOverItsOwnFile) {
       SCOPED_TRACE(std::string(moment.what) + (withAction ? " with an action" : " with a file"));
       SceneObject& object = *SceneObject::Create("sounding");
       object.AddComponent<Button>();
-      const Ref<AudioTrigger> trigger = moment.equip(object);
-      trigger->AudioFilename = "button_click";
-      if (withAction) trigger->ActionForAudio = "ring";
+      moment.equip(object, withAction);
       moment.happen(object);
       EXPECT_EQ(Playing("chime"), withAction ? 1 : 0);
       EXPECT_EQ(Playing("button_click"), withAction ? 0 : 1);

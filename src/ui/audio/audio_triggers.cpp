@@ -69,7 +69,8 @@ void AudioTrigger::Play() {
 }
 
 void AudioButtonClick::Describe(Fields<AudioButtonClick>& fields) {
-  fields.Inherit<AudioTrigger>();
+  fields.Optional("file", &AudioButtonClick::_audioFileName);
+  fields.Optional("action", &AudioButtonClick::_actionForAudio);
   fields.Optional("duckMusicTo", &AudioButtonClick::duckMusicTo);
 }
 
@@ -79,10 +80,10 @@ void AudioButtonClick::OnWake() {
 }
 
 void AudioButtonClick::OnClick() {
-  if (duckMusicTo >= 1) return Play();
+  if (duckMusicTo >= 1) return PlaySound(_actionForAudio, _audioFileName);
   const Ref<AudioController> audio = AudioController::Instance();
-  if (!ActionForAudio.empty()) return audio->PlaySFXForAction(ActionForAudio, 1, duckMusicTo);
-  audio->PlaySFX(AudioFilename, 1, 0, false, duckMusicTo);
+  if (!_actionForAudio.empty()) return audio->PlaySFXForAction(_actionForAudio, 1, duckMusicTo);
+  audio->PlaySFX(_audioFileName, 1, 0, false, duckMusicTo);
 }
 
 void MusicButtonClick::Describe(Fields<MusicButtonClick>& fields) {
@@ -155,9 +156,9 @@ void AudioOnTriggerEnter2D::Describe(Fields<AudioOnTriggerEnter2D>& fields) {
 }
 
 void AudioToggleClick::Describe(Fields<AudioToggleClick>& fields) {
-  fields.Optional("onFile", &AudioToggleClick::ToggleOnSFX);
+  fields.Optional("onFile", &AudioToggleClick::_toggleOnSFX);
   fields.Optional("onAction", &AudioToggleClick::_toggleOnAudioAction);
-  fields.Optional("offFile", &AudioToggleClick::ToggleOffSFX);
+  fields.Optional("offFile", &AudioToggleClick::_toggleOffSFX);
   fields.Optional("offAction", &AudioToggleClick::_toggleOffAudioAction);
 }
 
@@ -168,8 +169,8 @@ void AudioToggleClick::OnWake() {
 
 void AudioToggleClick::OnValueChanged(bool isOn) {
   if (!UI::ToggleExtensions::WasTouched(*_toggle)) return;
-  if (isOn) return PlaySound(_toggleOnAudioAction, ToggleOnSFX);
-  PlaySound(_toggleOffAudioAction, ToggleOffSFX);
+  if (isOn) return PlaySound(_toggleOnAudioAction, _toggleOnSFX);
+  PlaySound(_toggleOffAudioAction, _toggleOffSFX);
 }
 
 void AudioOnVisibility::Describe(Fields<AudioOnVisibility>& fields) {

@@ -28,21 +28,26 @@ class AudioTrigger : public Behaviour {
 
 /// Plays when the button on its object is clicked. A `duckMusicTo` below 1 lowers the music to
 /// that volume while the sound plays, for a fanfare that must be heard over it.
-class AudioButtonClick final : public AudioTrigger {
+class AudioButtonClick final : public Behaviour {
  public:
   static void Describe(Fields<AudioButtonClick>& fields);
 
   void OnWake() override;
 
   /// The file that a click plays when no action is given.
-  const std::string& AudioFileName() const { return AudioFilename; }
-  void SetAudioFileName(std::string file) { AudioFilename = std::move(file); }
+  const std::string& AudioFileName() const { return _audioFileName; }
+  void SetAudioFileName(std::string file) { _audioFileName = std::move(file); }
+  /// The action whose sound a click plays, when it is given.
+  const std::string& ActionForAudio() const { return _actionForAudio; }
+  void SetActionForAudio(std::string action) { _actionForAudio = std::move(action); }
 
   float duckMusicTo = 1;
 
  private:
   void OnClick();
 
+  std::string _audioFileName;
+  std::string _actionForAudio;
   Subscription _clicks;
 };
 
@@ -137,15 +142,20 @@ class AudioToggleClick final : public Behaviour {
 
   void OnWake() override;
 
-  std::string ToggleOnSFX;
-  std::string ToggleOffSFX;
+  // The files that switching on and off play when no action is given.
+  const std::string& ToggleOnSFX() const { return _toggleOnSFX; }
+  void SetToggleOnSFX(std::string file) { _toggleOnSFX = std::move(file); }
+  const std::string& ToggleOffSFX() const { return _toggleOffSFX; }
+  void SetToggleOffSFX(std::string file) { _toggleOffSFX = std::move(file); }
 
  private:
   void OnValueChanged(bool isOn);
 
+  std::string _toggleOnSFX;
   std::string _toggleOnAudioAction;
-  std::string _toggleOffAudioAction;
   Ref<Toggle> _toggle;
+  std::string _toggleOffSFX;
+  std::string _toggleOffAudioAction;
   Subscription _changes;
 };
 
