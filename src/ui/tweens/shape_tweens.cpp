@@ -68,9 +68,9 @@ void TweenRectSize::Describe(Fields<TweenRectSize>& fields) {
 REGISTER_TYPE(TweenRectSize);
 
 void TweenRectSize::UpdateTween(float clipTime) {
-  RectTransform* rect = Owner().GetRectTransform();
-  if (!rect) return;
-  rect->SetSizeDelta(
+  if (!_cacheRect) _cacheRect = Owner().GetRectTransform();
+  if (!_cacheRect) return;
+  _cacheRect->SetSizeDelta(
       {Lerp(StartingWidthHeight.x, TargetWidthHeight.x, WidthCurve.Evaluate(clipTime)),
        Lerp(StartingWidthHeight.y, TargetWidthHeight.y, HeightCurve.Evaluate(clipTime))});
 }

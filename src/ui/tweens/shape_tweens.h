@@ -83,6 +83,10 @@ class TweenRectSize final : public TweenBase, public Core::ITargetable<Vector3> 
   AnimationCurve HeightCurve = AnimationCurve::Linear();
   Vector2 StartingWidthHeight{0};
   Vector2 TargetWidthHeight{0};
+
+ private:
+  /// The object's rectangle, found at the first update that has one.
+  Ref<RectTransform> _cacheRect;
 };
 
 }  // namespace Tarnix::UI

@@ -116,11 +116,11 @@ void TweenRectTranslationPoints::Describe(Fields<TweenRectTranslationPoints>& fi
 REGISTER_TYPE(TweenRectTranslationPoints);
 
 void TweenRectTranslationPoints::UpdateTween(float clipTime) {
-  RectTransform* rect = Owner().GetRectTransform();
-  if (!rect) return;
+  if (!_cacheRect) _cacheRect = Owner().GetRectTransform();
+  if (!_cacheRect) return;
   const Vector3 position =
       LerpUnclamped(StartLocalPosition, TargetLocalPosition, MoveCurve.Evaluate(clipTime));
-  rect->SetAnchoredPosition(position);
+  _cacheRect->SetAnchoredPosition(position);
   if (Owner().LocalPosition().z != position.z) SetLocalAxis(Owner(), 2, position.z);
 }
 

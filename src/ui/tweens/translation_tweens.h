@@ -94,6 +94,10 @@ class TweenRectTranslationPoints final : public TweenBase, public Core::ITargeta
   AnimationCurve MoveCurve = AnimationCurve::Linear();
   Vector3 StartLocalPosition{0};
   Vector3 TargetLocalPosition{0};
+
+ private:
+  /// The object's rectangle, found at the first update that has one.
+  Ref<RectTransform> _cacheRect;
 };
 
 /// Between two local positions, either of which may be drawn from a box when it wakes.

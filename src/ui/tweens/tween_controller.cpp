@@ -59,10 +59,10 @@ void TweenControllerBase::ResetController() {
   if (_oneShotPlays != play) return;
   // The callback is the last play's, and its error its own: the controller is reset all the same,
   // rather than playing on towards a completion that was given up.
-  const Callback onReset[] = {std::exchange(_onReset, nullptr)};
+  const Callback onReset[] = {std::exchange(OnReset, nullptr)};
   TellEach(onReset, [](const Callback& callback) { callback(); });
   if (_oneShotPlays != play) return;
-  _onComplete = _onReset = _onCompleteCurrentLoop = nullptr;
+  OnComplete = OnReset = OnCompleteCurrentLoop = nullptr;
   Stop();
   SetClipTime(0);
 }
@@ -75,8 +75,8 @@ void TweenControllerBase::PlayOneShot(Callback onCompleteCallback, Callback onRe
 void TweenControllerBase::PlayOneShotWithoutReset(Callback onCompleteCallback,
                                                   Callback onResetCallback) {
   ++_oneShotPlays;
-  _onComplete = std::move(onCompleteCallback);
-  _onReset = std::move(onResetCallback);
+  OnComplete = std::move(onCompleteCallback);
+  OnReset = std::move(onResetCallback);
   Play(TweenStyle::Once);
 }
 
@@ -84,17 +84,17 @@ void TweenControllerBase::PlayOneShotReverse(Callback onCompleteCallback,
                                              Callback onResetCallback) {
   SetClipTime(1);
   ++_oneShotPlays;
-  _onComplete = std::move(onCompleteCallback);
-  _onReset = std::move(onResetCallback);
+  OnComplete = std::move(onCompleteCallback);
+  OnReset = std::move(onResetCallback);
   Play(TweenStyle::OnceReverse);
 }
 
 void TweenControllerBase::SetOnCompleteCallback(Callback onCompleteCallback) {
-  _onComplete = std::move(onCompleteCallback);
+  OnComplete = std::move(onCompleteCallback);
 }
 
 void TweenControllerBase::SetOnCompleteCurrentLoopCallback(Callback onCompleteCurrentLoopCallback) {
-  if (_style == TweenStyle::Loop) _onCompleteCurrentLoop = std::move(onCompleteCurrentLoopCallback);
+  if (_style == TweenStyle::Loop) OnCompleteCurrentLoop = std::move(onCompleteCurrentLoopCallback);
 }
 
 void TweenControllerBase::OnEnable() {
@@ -123,12 +123,12 @@ void TweenControllerBase::OnFrame() {
   if (_oneShotPlays != play) return;
   // Spent whether the completion returns or throws: a later reset must not call it.
   try {
-    std::exchange(_onComplete, nullptr)();
+    std::exchange(OnComplete, nullptr)();
   } catch (...) {
-    if (_oneShotPlays == play) _onReset = nullptr;
+    if (_oneShotPlays == play) OnReset = nullptr;
     throw;
   }
-  if (_oneShotPlays == play) _onReset = nullptr;
+  if (_oneShotPlays == play) OnReset = nullptr;
 }
 
 bool TweenControllerBase::Advance(float step) {
@@ -137,7 +137,7 @@ bool TweenControllerBase::Advance(float step) {
       _clipTime += step;
       if (_clipTime >= 1) {
         // The callback's error is its own: the loop still wraps and moves its tweens this frame.
-        const Callback onLoop[] = {std::exchange(_onCompleteCurrentLoop, nullptr)};
+        const Callback onLoop[] = {std::exchange(OnCompleteCurrentLoop, nullptr)};
         TellEach(onLoop, [](const Callback& callback) { callback(); });
       }
       _clipTime = Repeat(_clipTime, 1);

@@ -57,8 +57,13 @@ class TweenControllerBase : public Behaviour, public Core::IPooledPart {
   void OnEnable() override;
   void OnFrame() override;
   void OnFieldsChanged() override { PushClipTime(); }
-  void Forget() override { _onComplete = _onReset = _onCompleteCurrentLoop = nullptr; }
+  void Forget() override { OnComplete = OnReset = OnCompleteCurrentLoop = nullptr; }
 
+  // The callbacks of the play under way, each called once: at its end, at its reset, and at the
+  // end of the loop under way.
+  Callback OnComplete;
+  Callback OnReset;
+  Callback OnCompleteCurrentLoop;
   Core::QzEvent<> OnCompleteEvent;
   Core::QzEvent<> OnResetEvent;
 
@@ -77,10 +82,7 @@ class TweenControllerBase : public Behaviour, public Core::IPooledPart {
   bool _play = false;
   bool _resetOnEnable = false;
   bool _resetAndPlayOnEnable = false;
-  bool _flip = false;  // a ping-pong is on its way back
-  Callback _onComplete;
-  Callback _onReset;
-  Callback _onCompleteCurrentLoop;
+  bool _flip = false;     // a ping-pong is on its way back
   int _oneShotPlays = 0;  // counts the plays that stored one-shot callbacks
 };
 
