@@ -151,6 +151,10 @@ TEST(IntegerTypes, RectanglesTouchOverlapAndGrow) {
   rect.Encapsulate({5, -1, 1, 1});
   rect.SetXMin(1);
   EXPECT_EQ(rect.ToString(), "(x:1, y:-1, width:5, height:3)");
+  // Writing x or y moves the rectangle, where writing an edge keeps the opposite one.
+  rect.SetX(3);
+  rect.SetY(0);
+  EXPECT_EQ(rect, IntRect(3, 0, 5, 3));
   EXPECT_EQ(IntRect(0.5f, 1.5f, 2.5f, 3.5f), IntRect(0, 2, 2, 4));
   EXPECT_EQ(IntVector2(-7, 0).Direction().ToString(), "(-1,0)");
 }
@@ -174,7 +178,7 @@ TEST(IntegerTypes, RectangleEdgesStopAtTheEndsOfTheRange) {
   constexpr int kMin = std::numeric_limits<int>::min();
   EXPECT_EQ(IntRect(kMax, 0, 1, 1).xMax(), kMax);
   EXPECT_EQ(IntRect(0, kMin, 1, -1).yMax(), kMin);
-  EXPECT_EQ(IntRect::MinMaxRect(kMin, 0, kMax, 1).width, kMax);
+  EXPECT_EQ(IntRect::MinMaxRect(kMin, 0, kMax, 1).width(), kMax);
   IntRect bounds(kMax - 1, 0, 1, 1);
   bounds.Encapsulate(IntRect(kMin, 0, 1, 1));
   EXPECT_EQ(bounds, IntRect(kMin, 0, kMax, 1));

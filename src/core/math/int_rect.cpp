@@ -8,11 +8,11 @@ namespace Tarnix::Core {
 namespace {
 
 bool ColumnsOverlap(const IntRect& a, const IntRect& b) {
-  return a.x < b.xMax() && b.x < a.xMax();
+  return a.xMin() < b.xMax() && b.xMin() < a.xMax();
 }
 
 bool RowsOverlap(const IntRect& a, const IntRect& b) {
-  return a.y < b.yMax() && b.y < a.yMax();
+  return a.yMin() < b.yMax() && b.yMin() < a.yMax();
 }
 
 }  // namespace
@@ -24,8 +24,8 @@ IntRect::IntRect(const Rect& floatRect)
     : IntRect(floatRect.x, floatRect.y, floatRect.width, floatRect.height) {}
 
 Rect IntRect::floatRect() const {
-  return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
-          static_cast<float>(height)};
+  return {static_cast<float>(_xMin), static_cast<float>(_yMin), static_cast<float>(_width),
+          static_cast<float>(_height)};
 }
 
 bool IntRect::Contains(float floatX, float floatY) const {
@@ -39,18 +39,18 @@ bool IntRect::Overlaps(const IntRect& other) const {
 }
 
 bool IntRect::Adjacent(const IntRect& other) const {
-  if (xMax() == other.x || x == other.xMax()) return RowsOverlap(*this, other);
-  return (yMax() == other.y || y == other.yMax()) && ColumnsOverlap(*this, other);
+  if (xMax() == other._xMin || _xMin == other.xMax()) return RowsOverlap(*this, other);
+  return (yMax() == other._yMin || _yMin == other.yMax()) && ColumnsOverlap(*this, other);
 }
 
 void IntRect::Encapsulate(const IntRect& rect) {
-  *this = MinMaxRect(std::min(x, rect.x), std::min(y, rect.y), std::max(xMax(), rect.xMax()),
-                     std::max(yMax(), rect.yMax()));
+  *this = MinMaxRect(std::min(_xMin, rect._xMin), std::min(_yMin, rect._yMin),
+                     std::max(xMax(), rect.xMax()), std::max(yMax(), rect.yMax()));
 }
 
 std::string IntRect::ToString(std::string_view format) const {
-  return Format("(x:{0}, y:{1}, width:{2}, height:{3})", ToText(x, format), ToText(y, format),
-                ToText(width, format), ToText(height, format));
+  return Format("(x:{0}, y:{1}, width:{2}, height:{3})", ToText(_xMin, format),
+                ToText(_yMin, format), ToText(_width, format), ToText(_height, format));
 }
 
 }  // namespace Tarnix::Core

@@ -14,15 +14,11 @@ namespace Tarnix::Core {
 /// it; the edge setters keep the opposite edge where it is. A board's record sets its edges, so an
 /// edge or a size that would pass an int's end stops there, and a far edge never comes before a
 /// near one.
-struct IntRect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-
+class IntRect {
+ public:
   constexpr IntRect() = default;
   constexpr IntRect(int left, int top, int width, int height)
-      : x(left), y(top), width(width), height(height) {}
+      : _xMin(left), _yMin(top), _width(width), _height(height) {}
   constexpr IntRect(IntVector2 position, IntVector2 size)
       : IntRect(position.x, position.y, size.x, size.y) {}
   /// These two round each number to the nearest integer, halves to the even one.
@@ -33,22 +29,31 @@ struct IntRect {
     return {left, top, SaturateToInt(int64_t{right} - left), SaturateToInt(int64_t{bottom} - top)};
   }
 
-  constexpr int xMin() const { return x; }
-  constexpr int yMin() const { return y; }
-  constexpr int xMax() const { return SaturateToInt(int64_t{x} + width); }
-  constexpr int yMax() const { return SaturateToInt(int64_t{y} + height); }
-  constexpr IntVector2 min() const { return {x, y}; }
+  constexpr int x() const { return _xMin; }
+  constexpr int y() const { return _yMin; }
+  constexpr int width() const { return _width; }
+  constexpr int height() const { return _height; }
+  constexpr int xMin() const { return _xMin; }
+  constexpr int yMin() const { return _yMin; }
+  constexpr int xMax() const { return SaturateToInt(int64_t{_xMin} + _width); }
+  constexpr int yMax() const { return SaturateToInt(int64_t{_yMin} + _height); }
+  constexpr IntVector2 min() const { return {_xMin, _yMin}; }
   constexpr IntVector2 max() const { return {xMax(), yMax()}; }
-  constexpr IntVector2 position() const { return {x, y}; }
-  constexpr IntVector2 size() const { return {width, height}; }
+  constexpr IntVector2 position() const { return {_xMin, _yMin}; }
+  constexpr IntVector2 size() const { return {_width, _height}; }
   Rect floatRect() const;
 
-  void SetXMin(int value) { *this = MinMaxRect(value, y, xMax(), yMax()); }
-  void SetYMin(int value) { *this = MinMaxRect(x, value, xMax(), yMax()); }
-  void SetXMax(int value) { width = SaturateToInt(int64_t{value} - x); }
-  void SetYMax(int value) { height = SaturateToInt(int64_t{value} - y); }
+  // Writing `x` or `y` moves the rectangle and keeps its size.
+  void SetX(int value) { _xMin = value; }
+  void SetY(int value) { _yMin = value; }
+  void SetWidth(int value) { _width = value; }
+  void SetHeight(int value) { _height = value; }
+  void SetXMin(int value) { *this = MinMaxRect(value, _yMin, xMax(), yMax()); }
+  void SetYMin(int value) { *this = MinMaxRect(_xMin, value, xMax(), yMax()); }
+  void SetXMax(int value) { _width = SaturateToInt(int64_t{value} - _xMin); }
+  void SetYMax(int value) { _height = SaturateToInt(int64_t{value} - _yMin); }
   void SetMin(IntVector2 value) { *this = MinMaxRect(value.x, value.y, xMax(), yMax()); }
-  void SetMax(IntVector2 value) { *this = MinMaxRect(x, y, value.x, value.y); }
+  void SetMax(IntVector2 value) { *this = MinMaxRect(_xMin, _yMin, value.x, value.y); }
   void SetPosition(IntVector2 value) { *this = {value, size()}; }
   void SetSize(IntVector2 value) { *this = {position(), value}; }
   void Set(int left, int top, int newWidth, int newHeight) {
@@ -68,10 +73,18 @@ struct IntRect {
   void Encapsulate(const IntRect& rect);
 
   constexpr bool operator==(const IntRect&) const = default;
-  constexpr int GetHashCode() const { return x ^ (width << 2) ^ (y >> 2) ^ (height >> 1); }
+  constexpr int GetHashCode() const {
+    return _xMin ^ (_width << 2) ^ (_yMin >> 2) ^ (_height >> 1);
+  }
 
   /// `format` is a number format such as "00".
   std::string ToString(std::string_view format = {}) const;
+
+ private:
+  int _xMin = 0;
+  int _yMin = 0;
+  int _width = 0;
+  int _height = 0;
 };
 
 }  // namespace Tarnix::Core

@@ -513,7 +513,7 @@ std::optional<Vector3> BoardManager::GetNearestFreePositionFromPoint(Vector3 poi
   if (IGridExtensions::IsObjectPlacementValid(Grid(), gridObject)) return point;
   const Core::IntRect board = Model().BoundingRect();
   if (!IGridExtensions::IsWithinReach(board)) return std::nullopt;
-  for (int d = 0; d < board.width && d < board.height; ++d) {
+  for (int d = 0; d < board.width() && d < board.height(); ++d) {
     const auto ring =
         IGridAdjacencyExtensions::GetSlotsAdjacentToObject(Grid(), gridObject, d, true);
     if (const auto free = FirstFree(ring)) return free;

@@ -562,12 +562,12 @@ TEST_F(GridTest, ABoardTooLargeForAGridBuildsNoSlots) {
     BoardGrid grid;
     grid.SetParent(parent.Get());
     grid.SetupWithBoundingRects(huge, {huge});
-    EXPECT_EQ(grid.SlotCount(), 0) << huge.width << "x" << huge.height;
+    EXPECT_EQ(grid.SlotCount(), 0) << huge.width() << "x" << huge.height();
 
     Grid dense;
     dense.SetParent(parent.Get());
     dense.SetupWithBoundingRects(huge, {huge});
-    EXPECT_EQ(dense.NumSlotsX(), 0) << huge.width << "x" << huge.height;
+    EXPECT_EQ(dense.NumSlotsX(), 0) << huge.width() << "x" << huge.height();
   }
 
   BoardGrid grid;

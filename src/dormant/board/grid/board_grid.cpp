@@ -47,8 +47,8 @@ void BoardGrid::SetupWithBoundingRects(Core::IntRect boundingRect,
   // A board that no grid could hold is left empty, as the board of a scene without a slot view is.
   if (!IGridExtensions::IsWithinReach(boundingRect)) {
     Log::Error("A board of {0} x {1} is more than a grid holds; it has no slots",
-               boundingRect.width, boundingRect.height);
-    boundingRect = Core::IntRect(boundingRect.x, boundingRect.y, 0, 0);
+               boundingRect.width(), boundingRect.height());
+    boundingRect = Core::IntRect(boundingRect.x(), boundingRect.y(), 0, 0);
   }
   boardBounds = boundingRect;
   if (!_gridSlotView) return;
@@ -58,7 +58,7 @@ void BoardGrid::SetupWithBoundingRects(Core::IntRect boundingRect,
     _onDidDestoryGrid.Invoke();
   }
   _onWillConstructGrid.Invoke();
-  _gridSlotView->SetDimension(boundingRect.width, boundingRect.height);
+  _gridSlotView->SetDimension(boundingRect.width(), boundingRect.height());
   _objectsOnGrid.Clear();
   _gridSlots.Clear();
   for (int x = boundingRect.xMin(); x < boundingRect.xMax(); ++x) {
@@ -91,9 +91,9 @@ void BoardGrid::ExpandWithBoundingRect(Core::IntRect expansionBoundingRect) {
                                 std::max(boardBounds.yMax(), expansionBoundingRect.yMax()));
   if (bounds != boardBounds && !IGridExtensions::IsWithinReach(bounds)) {
     Log::Error("An expansion would carry the board to {0} x {1}, more than a grid holds",
-               bounds.width, bounds.height);
+               bounds.width(), bounds.height());
   } else if (bounds != boardBounds) {
-    if (_gridSlotView) _gridSlotView->SetDimension(bounds.width, bounds.height);
+    if (_gridSlotView) _gridSlotView->SetDimension(bounds.width(), bounds.height());
     for (int x = bounds.xMin(); x < bounds.xMax(); ++x) {
       for (int y = bounds.yMin(); y < bounds.yMax(); ++y) {
         if (!_gridSlots.Contains({x, y})) _gridSlots[{x, y}] = New<GridSlot>(x, y, _gridSlotView);

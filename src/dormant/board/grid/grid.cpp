@@ -63,9 +63,9 @@ Ref<SimpleGridSlot> Grid::MakeSlot(int x, int z) const {
 void Grid::SetupWithBoundingRects(Core::IntRect boundingRect,
                                   const std::vector<Core::IntRect>& validRects) {
   if (!IGridExtensions::IsWithinReach(boundingRect)) {
-    Log::Error("A grid of {0} x {1} is more than a grid holds; it has no slots", boundingRect.width,
-               boundingRect.height);
-    boundingRect = Core::IntRect(boundingRect.x, boundingRect.y, 0, 0);
+    Log::Error("A grid of {0} x {1} is more than a grid holds; it has no slots",
+               boundingRect.width(), boundingRect.height());
+    boundingRect = Core::IntRect(boundingRect.x(), boundingRect.y(), 0, 0);
   }
   bounds = boundingRect;
   if (_view) {
@@ -77,8 +77,8 @@ void Grid::SetupWithBoundingRects(Core::IntRect boundingRect,
   _onWillConstructGrid.Invoke();
   _view = SceneObject::Create(_name, _parent.Get());
   _view->SetLocalPosition(Vector3(0, 0.02f, 0));
-  const int width = std::max(0, bounds.width);
-  const int height = std::max(0, bounds.height);
+  const int width = std::max(0, bounds.width());
+  const int height = std::max(0, bounds.height());
   _slots.assign(width, std::vector<Ref<SimpleGridSlot>>(height));
   _objectsOnGrid.Clear();
   // The table is indexed by position, so a rectangle away from the origin fills only the part of
@@ -94,12 +94,12 @@ void Grid::ExpandWithBoundingRect(Core::IntRect rect) {
   grown.Encapsulate(rect);
   if (!IGridExtensions::IsWithinReach(grown)) {
     Log::Error("An expansion would carry the grid to {0} x {1}, more than a grid holds",
-               grown.width, grown.height);
+               grown.width(), grown.height());
     return;
   }
   bounds = grown;
-  const int width = std::max(0, bounds.width);
-  const int height = std::max(0, bounds.height);
+  const int width = std::max(0, bounds.width());
+  const int height = std::max(0, bounds.height());
   std::vector<std::vector<Ref<SimpleGridSlot>>> slots(width,
                                                       std::vector<Ref<SimpleGridSlot>>(height));
   const int oldWidth = NumSlotsX();

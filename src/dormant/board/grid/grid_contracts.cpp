@@ -31,8 +31,8 @@ void GridOccupancy::Remove(const Ref<IGridObject>& gridObject) {
 bool IGridExtensions::IsWithinReach(Core::IntRect rect) {
   // A flat rectangle holds no slot, but a walk across it still takes a step for each column or
   // row, so neither side may pass what a grid holds either.
-  const int64_t width = std::max(rect.width, 0);
-  const int64_t height = std::max(rect.height, 0);
+  const int64_t width = std::max(rect.width(), 0);
+  const int64_t height = std::max(rect.height(), 0);
   return width <= kMaxSlots && height <= kMaxSlots && width * height <= kMaxSlots;
 }
 
@@ -155,11 +155,11 @@ std::vector<Ref<IGridSlot>> WalkRing(const IGrid& grid, const IGridObject& gridO
 constexpr Span kEveryPosition{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
 
 Span Columns(Core::IntRect area) {
-  return Clip(area.x, int64_t{area.x} + area.width - 1, kEveryPosition);
+  return Clip(area.x(), int64_t{area.x()} + area.width() - 1, kEveryPosition);
 }
 
 Span Rows(Core::IntRect area) {
-  return Clip(area.y, int64_t{area.y} + area.height - 1, kEveryPosition);
+  return Clip(area.y(), int64_t{area.y()} + area.height() - 1, kEveryPosition);
 }
 
 }  // namespace

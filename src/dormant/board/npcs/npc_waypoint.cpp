@@ -178,8 +178,8 @@ bool CriterionWaypointOnBoard::IsCriterionMet(const NPCWaypoint& waypoint) const
   const int64_t x = RoundToInt(position.x);
   const int64_t z = RoundToInt(position.z);
   const Core::IntRect rect = SharedBoard::Instance()->BoundingRect();
-  return x >= rect.x && x < int64_t{rect.x} + rect.width && z >= rect.y &&
-         z < int64_t{rect.y} + rect.height;
+  return x >= rect.x() && x < int64_t{rect.x()} + rect.width() && z >= rect.y() &&
+         z < int64_t{rect.y()} + rect.height();
 }
 
 }  // namespace Tarnix::CellBoard::NPCs

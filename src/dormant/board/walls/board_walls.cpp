@@ -117,8 +117,8 @@ void BoardWallFeature::ReloadData() {
   // The board's size is the server's. A side of less than nothing has no places, and counts none
   // among the tiles to load. A wall stands on the same line as its decorations' grid, so a side
   // longer than a grid holds gets no tiles, rather than a line as long as the record says.
-  int width = std::max(bounds.width, 0);
-  int height = std::max(bounds.height, 0);
+  int width = std::max(bounds.width(), 0);
+  int height = std::max(bounds.height(), 0);
   if (!IGridExtensions::IsWithinReach({0, 0, width, 1}) ||
       !IGridExtensions::IsWithinReach({0, 0, 1, height})) {
     Log::Error("A board of {0} x {1} has walls longer than a grid holds; it gets none", width,

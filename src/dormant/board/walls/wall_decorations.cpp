@@ -65,8 +65,8 @@ WallOrientation WallDecoGrid::GetWallOrientation(const IGridObject& gridObject) 
 }
 
 void WallDecoGrid::SetupWithBoundingRect(Core::IntRect boundingRect) {
-  IGridExtensions::SetupWithBoundingRect(*_xGrid, Core::IntRect(0, 0, 1, boundingRect.height));
-  IGridExtensions::SetupWithBoundingRect(*_zGrid, Core::IntRect(0, 0, boundingRect.width, 1));
+  IGridExtensions::SetupWithBoundingRect(*_xGrid, Core::IntRect(0, 0, 1, boundingRect.height()));
+  IGridExtensions::SetupWithBoundingRect(*_zGrid, Core::IntRect(0, 0, boundingRect.width(), 1));
 }
 
 Grid& WallDecoGrid::GetGrid(const IGridObject& gridObject) {
