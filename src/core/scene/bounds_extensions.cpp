@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <limits>
 
-#include "base/static.h"
 #include "core/math/rect_extensions.h"
 #include "engine/graphics/camera.h"
 
 namespace Tarnix::Core::BoundsExtensions {
 
-// The corners of the box that the 2D extents are found among, kept between calls. Nothing in
-// between calls out, so it is never reentered.
 Static<std::array<Vector3, 8>> _worldCorners;
 
 std::array<Vector3, 8> GetWorldCorners(const Bounds& bounds) {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/geometry.h"
+#include "base/static.h"
 #include "engine/forward.h"
 
 /// A box's corners, and the room that it takes up on the screen or in the world's XY plane.
@@ -20,5 +21,9 @@ std::array<Vector2, 4> GetWorld2DExtents(const Bounds& localBounds, const SceneO
 
 /// Flat, at z = 0.
 Bounds Get2DAxisAlignedWorldBounds(const Bounds& localBounds, const SceneObject& t);
+
+/// The corners that the two above find the extents among, kept between calls so that a call
+/// allocates nothing. Neither calls out, so it is never reentered.
+extern Static<std::array<Vector3, 8>> _worldCorners;
 
 }  // namespace Tarnix::Core::BoundsExtensions
