@@ -52,11 +52,30 @@ TEST(Criteria, AServerRuleIsAnAndOfOrs) {
     for (const bool negated : negations) {
       group->criterionMessages.emplace_back(New<CriterionMessage>())->negated = negated;
     }
-    return CriterionFactory<int>::MakeCriteria(*rule)->IsCriterionMet(0);
+    return New<Criteria<int>>(*rule)->IsCriterionMet(0);
   };
   EXPECT_TRUE(addGroup({}));
   EXPECT_TRUE(addGroup({true, false}));
   EXPECT_FALSE(addGroup({false}));
+
+  // Every factory of a type hands out the one criterion that is never met.
+  EXPECT_EQ(New<NullCriterionFactory<int>>()->MakeCriterion(CriterionMessage()),
+            CriterionFactory<int>::GetDefaultCriterionFactory()->MakeCriterion(CriterionMessage()));
+}
+
+TEST(Criteria, AServerRuleTakesItsMeaningFromTheInstalledFactory) {
+  struct Always final : ICriterionFactory<int> {
+    Ref<ICriterion<int>> MakeCriterion(const CriterionMessage&) override {
+      return New<Fixed>(true);
+    }
+  };
+  const auto rule = New<CriteriaAndMessage>();
+  rule->criteriaOrMessages.emplace_back(New<CriteriaOrMessage>())
+      ->criterionMessages.emplace_back(New<CriterionMessage>());
+  CriterionFactory<int>::SetCriterionFactory(New<Always>());
+  EXPECT_TRUE(New<Criteria<int>>(*rule)->IsCriterionMet(0));
+  CriterionFactory<int>::SetCriterionFactory(nullptr);
+  EXPECT_FALSE(New<Criteria<int>>(*rule)->IsCriterionMet(0));
 }
 
 TEST(Criteria, TypedValuesGiveNothingWhenTheyDoNotParse) {

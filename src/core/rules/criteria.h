@@ -9,6 +9,10 @@
 #include "base/object.h"
 #include "base/ordered_map.h"
 
+namespace Tarnix {
+class CriteriaAndMessage;
+}
+
 namespace Tarnix::Core {
 
 /// A yes-or-no rule about an entity.
@@ -58,6 +62,10 @@ class Criteria final : public ICriterion<T> {
   explicit Criteria(Ref<ICriterion<T>> criterion) {
     AddCriterion(std::move(criterion), CriteriaLogicalOperatorType::AND);
   }
+  /// The server's rule: met when each of its groups has a criterion that is met, or none at all.
+  /// The installed criterion factory gives its criteria their meaning; criterion_factory.h, which
+  /// defines this, has to be included where it is used.
+  explicit Criteria(const CriteriaAndMessage& andMessage);
 
   /// The operator joins the criterion to the one before it; on an empty rule it is dropped.
   void AddCriterion(Ref<ICriterion<T>> criterion, CriteriaLogicalOperatorType operatorType) {

@@ -31,10 +31,14 @@ class ICriterionFactory : public virtual Object {
 template <class T>
 class NullCriterionFactory final : public ICriterionFactory<T> {
  public:
-  Ref<ICriterion<T>> MakeCriterion(const CriterionMessage&) override { return _nullCriterion; }
+  /// The same criterion for every message, and for every factory of a `T`.
+  Ref<ICriterion<T>> MakeCriterion(const CriterionMessage&) override {
+    if (!*_nullCriterion) *_nullCriterion = New<NullCriterion<T>>();
+    return *_nullCriterion;
+  }
 
  private:
-  Ref<ICriterion<T>> _nullCriterion = New<NullCriterion<T>>();
+  static inline Static<Ref<ICriterion<T>>> _nullCriterion;
 };
 
 /// Finds the factory that gives meaning to the server's criteria about a `T`.
@@ -55,25 +59,24 @@ class CriterionFactory {
     *_criterionFactory = std::move(criterionFactory);
   }
 
-  /// A rule that is met when each group of the message has a criterion that is met, or none at all.
-  static Ref<Criteria<T>> MakeCriteria(const CriteriaAndMessage& andMessage) {
-    const auto factory = GetCriterionFactory();
-    const auto rule = New<Criteria<T>>();
-    for (const auto& orMessage : andMessage.criteriaOrMessages) {
-      const auto group = New<Criteria<T>>();
-      for (const auto& message : orMessage->criterionMessages) {
-        Ref<ICriterion<T>> criterion = factory->MakeCriterion(*message);
-        if (message->negated) criterion = ICriterionExtensions::Not(criterion);
-        group->Or(criterion);
-      }
-      rule->And(group);
-    }
-    return rule;
-  }
-
  private:
   static inline Static<Ref<ICriterionFactory<T>>> _criterionFactory;
   static inline Static<Ref<ICriterionFactory<T>>> _defaultCriterionFactory;
 };
+
+template <class T>
+Criteria<T>::Criteria(const CriteriaAndMessage& andMessage) {
+  const auto factory = CriterionFactory<T>::GetCriterionFactory();
+  for (const auto& orMessage : andMessage.criteriaOrMessages) {
+    if (!orMessage) continue;
+    const auto group = New<Criteria<T>>();
+    for (const auto& message : orMessage->criterionMessages) {
+      Ref<ICriterion<T>> criterion = factory->MakeCriterion(*message);
+      if (message->negated) criterion = ICriterionExtensions::Not(criterion);
+      group->Or(criterion);
+    }
+    And(group);
+  }
+}
 
 }  // namespace Tarnix::Core
