@@ -26,13 +26,15 @@ void BlockingCallQueue::HandleWillPerformRequest(const Ref<IRequestInternal>& re
   if (request->IsBlockingCall()) _currentRequest = request;
 }
 
-Ref<IRequestInternal> BlockingCallQueue::HandleAPIRequestSuccess(const IRequestInternal& request) {
+Ref<IRequestInternal> BlockingCallQueue::HandleAPIRequestSuccess(const IRequestInternal& request,
+                                                                 const Ref<ResponseMessage>&) {
   if (!request.IsBlockingCall()) return nullptr;
   _currentRequest = nullptr;
   return Dequeue();
 }
 
 void BlockingCallQueue::HandleAPIRequestError(const IRequestInternal& request,
+                                              const Ref<ResponseMessage>&,
                                               Ref<ErrorMessage> error) {
   if (!request.IsBlockingCall()) return;
   _currentRequest = nullptr;

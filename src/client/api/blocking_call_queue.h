@@ -16,10 +16,12 @@ class BlockingCallQueue {
   /// Returns whether the request has to wait.
   bool EnqueueIfNecessary(const Ref<IRequestInternal>& request);
   void HandleWillPerformRequest(const Ref<IRequestInternal>& request);
-  /// Returns the request whose turn has come, if any.
-  Ref<IRequestInternal> HandleAPIRequestSuccess(const IRequestInternal& request);
+  /// Returns the request whose turn has come, if any. The answer itself decides nothing here.
+  Ref<IRequestInternal> HandleAPIRequestSuccess(const IRequestInternal& request,
+                                                const Ref<ResponseMessage>& response);
   /// Fails every waiting request, which only its own observer hears of, with `error` when given.
-  void HandleAPIRequestError(const IRequestInternal& request, Ref<ErrorMessage> error = nullptr);
+  void HandleAPIRequestError(const IRequestInternal& request, const Ref<ResponseMessage>& response,
+                             Ref<ErrorMessage> error = nullptr);
   Ref<IRequestInternal> Dequeue();
 
   std::string ToString() const;

@@ -31,8 +31,8 @@ void TarnAPI::Init(Ref<IChangeEventControllerInternal> changeEventController,
   _apiConfig = New<TarnAPIConfig>(settings->requestTimeout, *this);
   _ceController = std::move(changeEventController);
   _settings = std::move(settings);
-  _url = AppConfig::Instance()->ApiConnectUrl();
-  _host = AppConfig::Instance()->Host();
+  url = AppConfig::Instance()->ApiConnectUrl();
+  host = AppConfig::Instance()->Host();
 }
 
 void TarnAPI::PerformRequest(const Ref<IRequestInternal>& request) {
@@ -68,8 +68,8 @@ void TarnAPI::Send(const Ref<IRequestInternal>& request) {
   const bool usesCustomAddress = AppConfig::Instance()->IsUsingCustomIP();
   _blockingCallQueue.HandleWillPerformRequest(request);
   request->Perform({
-      .Url = _url,
-      .Host = _host,
+      .Url = url,
+      .Host = host,
       .RequestType = usesCustomAddress ? APIRequestType::HttpWebRequest : _settings->requestType,
       .Timeout = _apiConfig->RequestTimeout(),
       .NumRetriesOnConnectionError = _settings->numRetriesOnConnError,
@@ -94,10 +94,12 @@ bool TarnAPI::IsForAnotherAccount(const IRequestInternal& request) const {
   return _ceController && request.StoreGeneration() != _ceController->StoreGeneration();
 }
 
-void TarnAPI::EndForAnotherAccount(const Ref<IRequestInternal>& request) {
+void TarnAPI::EndForAnotherAccount(const Ref<IRequestInternal>& request,
+                                   const Ref<ResponseMessage>& responseMessage) {
   LeaveBreadcrumb("Answer to {0} dropped: the account changed while it was on its way", request);
   // The blocking requests behind it were made for the account that is there now: they go on.
-  if (const auto next = _blockingCallQueue.HandleAPIRequestSuccess(*request)) Send(next);
+  if (const auto next = _blockingCallQueue.HandleAPIRequestSuccess(*request, responseMessage))
+    Send(next);
   // Its observer still hears that it ended, so that nothing waits for it, but takes nothing in.
   const auto error = New<ErrorMessage>(kAnswerForAnotherAccount, -1);
   error->errorType = ErrorMessage::ErrorType::CallResultError;
@@ -107,7 +109,7 @@ void TarnAPI::EndForAnotherAccount(const Ref<IRequestInternal>& request) {
 void TarnAPI::HandleRequestSuccess(const Ref<IRequestInternal>& request,
                                    const Ref<ResponseMessage>& responseMessage) {
   if (IsForAnotherAccount(*request)) {
-    EndForAnotherAccount(request);
+    EndForAnotherAccount(request, responseMessage);
     return;
   }
   if (MovedTheDevice(*request, *responseMessage)) {
@@ -118,8 +120,9 @@ void TarnAPI::HandleRequestSuccess(const Ref<IRequestInternal>& request,
     LeaveBreadcrumb("{0} moved the device to another account; the calls behind it end", request);
     const auto error = New<ErrorMessage>(kMadeForAnotherAccount, -1);
     error->errorType = ErrorMessage::ErrorType::CallResultError;
-    _blockingCallQueue.HandleAPIRequestError(*request, error);
-  } else if (const auto next = _blockingCallQueue.HandleAPIRequestSuccess(*request)) {
+    _blockingCallQueue.HandleAPIRequestError(*request, responseMessage, error);
+  } else if (const auto next =
+                 _blockingCallQueue.HandleAPIRequestSuccess(*request, responseMessage)) {
     Send(next);
   }
   // Whatever one listener throws, the others and the request's own observer hear that it ended.
@@ -131,10 +134,10 @@ void TarnAPI::HandleRequestSuccess(const Ref<IRequestInternal>& request,
 void TarnAPI::HandleRequestError(const Ref<IRequestInternal>& request,
                                  const Ref<ResponseMessage>& responseMessage) {
   if (IsForAnotherAccount(*request)) {
-    EndForAnotherAccount(request);
+    EndForAnotherAccount(request, responseMessage);
     return;
   }
-  _blockingCallQueue.HandleAPIRequestError(*request);
+  _blockingCallQueue.HandleAPIRequestError(*request, responseMessage);
   const Ref<ErrorMessage> error = responseMessage ? responseMessage->GetErrorMessage() : nullptr;
   if (error && error->errorType == ErrorMessage::ErrorType::HTTPError) {
     ServerReachability::Unreachable().RaiseEach(LogListenerError);

@@ -72,15 +72,16 @@ class TarnAPI final : public ITarnAPI, public IReconnectHandler, public IRequest
   static bool MovedTheDevice(const IRequestInternal& request, const ResponseMessage& response);
   bool IsForAnotherAccount(const IRequestInternal& request) const;
   /// Such a request ends without touching what the current account's answers fill.
-  void EndForAnotherAccount(const Ref<IRequestInternal>& request);
+  void EndForAnotherAccount(const Ref<IRequestInternal>& request,
+                            const Ref<ResponseMessage>& responseMessage);
 
   APIRequestEvent _apiRequestSuccess;
   APIRequestEvent _apiRequestError;
   APIRequestEvent _syncError;
   std::optional<std::string> _sessionToken;
   BlockingCallQueue _blockingCallQueue;
-  std::string _url;
-  std::string _host;
+  std::string url;
+  std::string host;
   Ref<IChangeEventControllerInternal> _ceController;
   Ref<TarnAPISettings> _settings;
   Ref<IAPIConfig> _apiConfig;
