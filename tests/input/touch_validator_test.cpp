@@ -3,6 +3,7 @@
 #include "base/format.h"
 #include "core/lifecycle/engine_lifecycle_helper.h"
 #include "engine/authoring/type_info.h"
+#include "engine/input/input.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "input/touch/event_system_setup.h"
 #include "input/touch/swipe_handler.h"
@@ -124,21 +125,30 @@ class TouchNames final : public QzLog::QzLogger {
   }
 
   std::vector<std::string> names;
+  /// The objects under the last touch logged, nearest first.
+  std::vector<std::string> objectsUnder;
 
  private:
   struct Tracker final : QzLog::CategoryTracker<QzLog::QzLogTouchTrackData> {
-    explicit Tracker(std::vector<std::string>& names) : names(names) {}
+    Tracker(std::vector<std::string>& names, std::vector<std::string>& under)
+        : names(names), under(under) {}
     QzLog::Columns SchemaKeyArray() const override { return {}; }
     QzLog::Columns Values(const QzLog::QzLogTouchTrackData&) override { return {}; }
     void LogWithTrackData(const QzLog::QzLogTrackData& row) override {
-      names.push_back(Cast<const QzLog::QzLogTouchTrackData>(&row)->touchedObjectName);
+      const auto& touch = *Cast<const QzLog::QzLogTouchTrackData>(&row);
+      names.push_back(touch.touchedObjectName);
+      under.clear();
+      for (const Ref<SceneObject>& object : touch.objectsInStack) under.push_back(object->Name());
     }
     std::vector<std::string>& names;
+    std::vector<std::string>& under;
   };
-  Ref<QzLog::QzLogTracker> _tracker = New<Tracker>(names);
+  Ref<QzLog::QzLogTracker> _tracker = New<Tracker>(names, objectsUnder);
 };
 
-// A touch that ends on the button it pressed goes to the touch log; one that slides off it doesn't.
+// A touch that ends on the button it pressed goes to the touch log, with the objects under it as it
+// was pressed, which the pointer no longer holds once the finger has lifted; one that slides off
+// it doesn't.
 TEST_F(TouchValidatorTest, ATouchIsLoggedWhenItEndsOnTheObjectItPressed) {
   player.pace = 0;
   Build({{"test/screen.yaml",
@@ -152,18 +162,30 @@ TEST_F(TouchValidatorTest, ATouchIsLoggedWhenItEndsOnTheObjectItPressed) {
   QzLog::QzLogger::SetInstance(names);
   Testing::RunFrames();
 
+  // A finger, whose pointer goes as it lifts, and the mouse, whose pointer stays.
+  Input::PostPointerDown(kMiddle, 0);
+  Testing::RunSeconds(0.1);
+  Input::PostPointerUp(kMiddle, 0);
+  Testing::RunSeconds(0.1);
+  EXPECT_EQ(names->names, std::vector<std::string>{"Panel"});
+  ASSERT_FALSE(names->objectsUnder.empty());
+  EXPECT_EQ(names->objectsUnder.front(), "Panel");
+  names->objectsUnder.clear();
+
   player.PressAt(kMiddle);
   Testing::RunSeconds(0.1);
   player.Release();
   Testing::RunSeconds(0.1);
-  EXPECT_EQ(names->names, std::vector<std::string>{"Panel"});
+  EXPECT_EQ(names->names, (std::vector<std::string>{"Panel", "Panel"}));
+  ASSERT_FALSE(names->objectsUnder.empty());
+  EXPECT_EQ(names->objectsUnder.front(), "Panel");
 
   player.PressAt(kMiddle);
   Testing::RunSeconds(0.1);
   player.MoveTo({10, 10}, 0.1);
   player.Release();
   Testing::RunSeconds(0.1);
-  EXPECT_EQ(names->names, std::vector<std::string>{"Panel"});
+  EXPECT_EQ(names->names, (std::vector<std::string>{"Panel", "Panel"}));
 }
 
 }  // namespace

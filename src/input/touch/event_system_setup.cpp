@@ -1,5 +1,7 @@
 #include "input/touch/event_system_setup.h"
 
+#include <algorithm>
+
 #include "core/lifecycle/engine_lifecycle_helper.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/graphics/screen.h"
@@ -46,6 +48,9 @@ void TrackingInputModule::TrackTouch() {
   if (!pointer) return;
   _objectEntered = pointer->entered;
   _objectPressed = pointer->pressed;
+  // The objects under the press as they stand now, not the pointer's own list: that is emptied,
+  // and the pointer dropped, as the finger lifts, before this hears of the end, and a row that
+  // read it then would name none of them.
   _hovered = pointer->hovered;
 }
 
@@ -56,9 +61,13 @@ void TrackingInputModule::FinishTouch(const Touch& touch) {
   const Ref<EventSystem> eventSystem = EventSystem::Current();
   if (!entered || !pressed || !eventSystem) return;
 
+  // Asked with a record of its own at the touch's position, which is all that a raycaster reads:
+  // the module's record of a finger that has lifted is gone, and one made for it now would stay in
+  // the module after the touch.
   std::vector<RaycastResult> hits;
   eventSystem->RaycastAll(PointerEventData(touch.position), hits);
-  if (hits.empty() || hits.front().object != entered) return;
+  const auto hit = std::ranges::find_if(hits, &RaycastResult::IsValid);
+  if (hit == hits.end() || hit->object != entered) return;
   QzLog::QzLogTouchTracker::LogTouch(entered, touch.position, hovered);
 }
 
