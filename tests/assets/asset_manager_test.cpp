@@ -562,6 +562,39 @@ TEST_F(AssetManagerTest, LocalFilesRunBesideTheServersTwoTransfers) {
   EXPECT_EQ(std::ssize(started) - local, 2);
 }
 
+/// Fetches a picture as it wakes.
+class DownloadAsker final : public Behaviour {
+ public:
+  void OnWake() override {
+    found = DownloadManager::Instance();
+    picture = found->DownloadAsset<BytesAsset>("http://pictures/a", false);
+  }
+  Ref<DownloadManager> found;
+  Ref<DownloadRequest<BytesAsset>> picture;
+};
+REGISTER_TYPE(DownloadAsker);
+
+// A manager that a scene holds is the one every asker gets, even one that wakes before it: no
+// second manager is made beside it, and the scene's keeps its place when it wakes in turn.
+TEST_F(AssetManagerTest, AManagerOfTheLoadedScenesIsFoundBeforeOneIsMade) {
+  Destroy(DownloadManager::Instance()->Owner());
+  RunFrames(1);
+  ASSERT_FALSE(DownloadManager::IsInstantiated());
+  Answer("pictures", HttpResponse::Reply(200, "body"));
+  const Ref<SceneObject> scene = SceneObject::Create("Scene");
+  scene->SetActive(false);
+  const auto asker = SceneObject::Create("Asker", scene.Get())->AddComponent<DownloadAsker>();
+  const auto held = SceneObject::Create("Downloads", scene.Get())->AddComponent<DownloadManager>();
+  scene->SetActive(true);
+  EXPECT_EQ(asker->found, held);
+  ASSERT_TRUE(RunUntil([&] { return asker->picture->IsFinished(); }));
+  EXPECT_EQ(asker->picture->DownloadAsset()->Bytes(), "body");
+  RunFrames(1);
+  EXPECT_TRUE(held) << "the scene's manager is kept";
+  EXPECT_EQ(DownloadManager::Instance(), held);
+  EXPECT_FALSE(SceneObject::Find("DownloadManager")) << "no manager is made beside it";
+}
+
 // A restart takes the asset manager away with its bundle downloads still in flight: they end
 // without it, and the waiting loads are told rather than left to wait for ever.
 TEST_F(AssetManagerTest, DownloadsThatOutliveTheirManagerEndWithoutIt) {

@@ -35,7 +35,12 @@ REGISTER_TYPE(DownloadManager);
 
 Ref<DownloadManager> DownloadManager::Instance() {
   const std::scoped_lock lock(_lock);
-  if (!*_instance) {
+  if (*_instance) return *_instance;
+  // One of the loaded scenes may hold a manager that hasn't woken yet, as when whoever asks wakes
+  // before it in the same activation: that one is taken, ahead of its wake.
+  if (const Ref<DownloadManager> found = Scenes::FindComponent<DownloadManager>()) {
+    found->Register();
+  } else {
     const Ref<SceneObject> holder = SceneObject::Create("DownloadManager");
     Scenes::KeepAcrossLoads(*holder);
     holder->AddComponent<DownloadManager>();
@@ -48,7 +53,12 @@ bool DownloadManager::IsInstantiated() {
 }
 
 void DownloadManager::OnWake() {
-  if (*_instance) return Destroy(*this);
+  if (*_instance && *_instance != this) return Destroy(*this);
+  Register();
+}
+
+void DownloadManager::Register() {
+  if (*_instance == this) return;
   *_instance = this;
   _downloads = New<DownloadsContainer>(*this, MaxActiveServerDownloads());
   _streamingAssetsDownloads = New<DownloadsContainer>(*this, MaxActiveStreamingAssetDownloads());

@@ -23,7 +23,7 @@ class DownloadManager final : public Behaviour {
   static constexpr int kDefaultMaxActiveStreamingAssetDownloads = 50;
   static constexpr int kDefaultVersion = 1;
 
-  /// Made on first use; it survives scene loads.
+  /// The one of the loaded scenes, or else one made on first use that survives scene loads.
   static Ref<DownloadManager> Instance();
   static bool IsInstantiated();
 
@@ -75,6 +75,8 @@ class DownloadManager final : public Behaviour {
   static inline Static<Ref<DownloadManager>> _instance;
   /// Held while the manager is looked for and made. Making it wakes it, which may ask again.
   static inline std::recursive_mutex _lock;
+  /// Makes it the manager, with its two queues.
+  void Register();
   std::string JoinToBase(const std::string& path);
   std::string PathToDownload(const std::string& path);
   Ref<Download> Enqueue(const Ref<Download>& download);

@@ -3,7 +3,6 @@
 #include "assets/downloads/download_manager.h"
 #include "assets/loaders/load_diagnostics.h"
 #include "base/log.h"
-#include "base/static.h"
 #include "base/strings.h"
 #include "platform/performance/performance_tracker.h"
 #include "platform/performance/period_trackers.h"
@@ -14,9 +13,6 @@ namespace {
 
 using PerformanceTracking::DownloadServerTracker;
 using PerformanceTracking::PerformanceTracker;
-
-Static<QzEvent<Download&>> downloadStarted;
-Static<QzEvent<Download&>> downloadFinished;
 
 /// The tracker that wants to hear how it ends, if any. It counts only what isn't cached yet.
 Ref<DownloadServerTracker> TrackerFor(const Ref<Download>& download) {
@@ -36,11 +32,11 @@ void ReportFailure(const std::string& url, const std::string& error) {
 }  // namespace
 
 QzEvent<Download&>& DownloadsContainer::DownloadStarted() {
-  return *downloadStarted;
+  return *_downloadStarted;
 }
 
 QzEvent<Download&>& DownloadsContainer::DownloadFinished() {
-  return *downloadFinished;
+  return *_downloadFinished;
 }
 
 DownloadsContainer::DownloadsContainer(DownloadManager& manager, int maxActiveDownloads)

@@ -5,6 +5,7 @@
 
 #include "assets/forward.h"
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "core/events/qz_event.h"
 #include "engine/scene/routine.h"
 
@@ -31,6 +32,9 @@ class DownloadsContainer final : public Object {
 
  private:
   Routine Transfer(Ref<Download> download);
+
+  static inline Static<QzEvent<Download&>> _downloadStarted;
+  static inline Static<QzEvent<Download&>> _downloadFinished;
 
   Weak<DownloadManager> _manager;
   size_t _maxActiveDownloads;
