@@ -1030,11 +1030,16 @@ TEST_F(AssetManagerTest, AnAsynchronousAssetSettlesWhenLoadedUnlessCleanedUpFirs
   ASSERT_TRUE(RunUntil([&] { return download->IsFinished(); }));
   const Ref<AssetBundle> bundle = download->DownloadAsset();
   ASSERT_TRUE(bundle);
-  const std::pair<std::string, std::function<Ref<IAssetLoaderAsset>()>> kinds[] = {
-      {"gate", [&] { return New<AssetBundleLoader::AsynchronousAsset>(bundle); }},
-      {"door", [] { return New<ResourcesLoader::AsynchronousAsset>(); }},
-  };
-  for (const auto& [assetName, make] : kinds) {
+  // Each loader's finished request is of its own kind.
+  const std::tuple<std::string, std::function<Ref<IAssetLoaderAsset>()>,
+                   bool (*)(const Ref<AssetLoadRequest>&)>
+      kinds[] = {
+          {"gate", [&] { return New<AssetBundleLoader::AsynchronousAsset>(bundle); },
+           &Is<AssetBundleLoadRequest, AssetLoadRequest>},
+          {"door", [] { return New<ResourcesLoader::AsynchronousAsset>(); },
+           &Is<ResourcesLoadRequest, AssetLoadRequest>},
+      };
+  for (const auto& [assetName, make, isFinishedKind] : kinds) {
     for (const bool cleanedUp : {false, true}) {
       SCOPED_TRACE(assetName + (cleanedUp ? " cleaned up" : ""));
       CoroutineHelper::EnableCoroutineTracking(false);
@@ -1052,7 +1057,7 @@ TEST_F(AssetManagerTest, AnAsynchronousAssetSettlesWhenLoadedUnlessCleanedUpFirs
       if (cleanedUp) {
         EXPECT_EQ(asset->Request(), running);
       } else {
-        EXPECT_TRUE(Is<FinishedLoadRequest>(asset->Request()));
+        EXPECT_TRUE(isFinishedKind(asset->Request()));
         EXPECT_EQ(asset->Request()->Asset<SceneObject>(), running->Asset<SceneObject>());
       }
     }
@@ -1069,8 +1074,9 @@ TEST_F(AssetManagerTest, TheBuiltInLoaderSharesOneLoadPerNameAndTypeUntilItGoesI
   // Once done, the load is kept as a finished request over what it loaded.
   const auto settled = loader.LoadAssetAsync("coin", WantedType::Of<Sprite>());
   EXPECT_NE(settled, async);
-  EXPECT_TRUE(Is<FinishedLoadRequest>(settled));
-  EXPECT_EQ(settled->Asset<Sprite>(), async->Asset<Sprite>());
+  const auto finished = As<ResourcesLoadRequest>(settled);
+  ASSERT_TRUE(finished);
+  EXPECT_EQ(finished->obj, async->Asset<Sprite>());
   EXPECT_EQ(loader.LoadAsset("coin", WantedType::Of<Sprite>()), settled);
 
   // Another type of the same name is an entry of its own.
@@ -1094,7 +1100,8 @@ TEST_F(AssetManagerTest, TheBuiltInLoaderSharesOneLoadPerNameAndTypeUntilItGoesI
   EXPECT_TRUE(missing->IsFinished());
   EXPECT_EQ(missing->Progress(), 1);
   EXPECT_EQ(missing->Error(), "");
-  EXPECT_FALSE(missing->LoadedObject());
+  ASSERT_TRUE(Is<ResourcesLoadRequest>(missing));
+  EXPECT_FALSE(Cast<ResourcesLoadRequest>(missing)->obj);
   const auto missingAsync = Await(loader.LoadAssetAsync("nothing", WantedType::Of<Texture>()));
   EXPECT_EQ(missingAsync->Error(), "");
   EXPECT_FALSE(missingAsync->LoadedObject());

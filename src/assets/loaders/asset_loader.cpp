@@ -11,7 +11,11 @@ namespace Tarnix::Core {
 
 void LoaderAsset::Hold(Ref<Object> object) {
   _lastAccessTime = Time::Now();
-  _request = New<FinishedLoadRequest>(std::move(object));
+  _request = MakeFinishedRequest(std::move(object));
+}
+
+Ref<AssetLoadRequest> LoaderAsset::MakeFinishedRequest(Ref<Object> object) const {
+  return New<FinishedLoadRequest>(std::move(object));
 }
 
 void AsyncLoaderAsset::Cleanup() {
@@ -28,7 +32,7 @@ void AsyncLoaderAsset::Await(Ref<AssetRequest> asyncRequest) {
       WhileLoading(_request), BindWeak(this, [this, asyncRequest = _asyncRequest](bool stopped) {
         if (stopped) return;
         _coroutine = nullptr;
-        _request = New<FinishedLoadRequest>(asyncRequest->Result());
+        _request = MakeFinishedRequest(asyncRequest->Result());
       }));
 }
 

@@ -54,6 +54,8 @@ class LoaderAsset : public IAssetLoaderAsset {
  protected:
   /// A use of the object, which may be none, that is there from now on.
   void Hold(Ref<Object> object);
+  /// The finished request of the loader's own kind over what was loaded.
+  virtual Ref<AssetLoadRequest> MakeFinishedRequest(Ref<Object> object) const;
 
   float _lastAccessTime = 0;
   Ref<AssetLoadRequest> _request;

@@ -5,7 +5,18 @@
 
 namespace Tarnix::Core {
 
-using ResourcesLoadRequest = FinishedLoadRequest;
+/// A built-in load that ended inside the call. One that found nothing is finished all the same,
+/// with no error and no asset.
+class ResourcesLoadRequest final : public AssetLoadRequest {
+ public:
+  explicit ResourcesLoadRequest(Ref<Object> loaded) : obj(std::move(loaded)) {}
+
+  Ref<Object> LoadedObject() const override { return obj; }
+
+  /// What was loaded, if anything.
+  const Ref<Object> obj;
+};
+
 using ResourcesAsyncLoadRequest = AsyncLoadRequest;
 
 /// The built-in resources as one more loader. It never goes idle itself; its entries do.
@@ -35,6 +46,10 @@ class ResourcesLoader final : public IAssetLoader {
     void Load(const std::string& assetName, const WantedType& type) override;
 
    private:
+    Ref<AssetLoadRequest> MakeFinishedRequest(Ref<Object> object) const override {
+      return New<ResourcesLoadRequest>(std::move(object));
+    }
+
     Ref<Object> _asset;
   };
 
@@ -42,6 +57,11 @@ class ResourcesLoader final : public IAssetLoader {
   class AsynchronousAsset final : public AsyncLoaderAsset {
    public:
     void Load(const std::string& assetName, const WantedType& type) override;
+
+   private:
+    Ref<AssetLoadRequest> MakeFinishedRequest(Ref<Object> object) const override {
+      return New<ResourcesLoadRequest>(std::move(object));
+    }
   };
 
  private:
