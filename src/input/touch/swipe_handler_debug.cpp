@@ -10,21 +10,25 @@ namespace Tarnix::Core {
 REGISTER_TYPE(SwipeHandlerDebug);
 
 void SwipeHandlerDebug::Describe(Fields<SwipeHandlerDebug>& fields) {
-  fields.Optional("trailZPosition", &SwipeHandlerDebug::_trailZPosition);
-  fields.Optional("swipeHandler", &SwipeHandlerDebug::_swipeHandler);
+  fields.Optional("trailZPosition", &SwipeHandlerDebug::trailZPosition);
+  fields.Optional("swipeHandler", &SwipeHandlerDebug::swipeHandler);
+}
+
+Ref<LineRenderer> SwipeHandlerDebug::LineRenderer() {
+  return ComponentExtensions::GetRequiredComponent<Tarnix::LineRenderer>(*this);
 }
 
 void SwipeHandlerDebug::OnWake() {
   if (!kDebugBuild) return Destroy(Owner());
-  if (!_swipeHandler) return;
+  if (!swipeHandler) return;
 
-  _lineRenderer = ComponentExtensions::GetRequiredComponent<LineRenderer>(*this);
+  _lineRenderer = LineRenderer();
   _lineRenderer->SetWorldSpace(false);
   _swipes +=
-      _swipeHandler->SwipeUpdated.Subscribe(Bind(this, &SwipeHandlerDebug::HandleSwipeUpdated));
-  _swipes += _swipeHandler->SwipeEnded.Subscribe(Bind(this, &SwipeHandlerDebug::HandleSwipeEnded));
+      swipeHandler->SwipeUpdated.Subscribe(Bind(this, &SwipeHandlerDebug::HandleSwipeUpdated));
+  _swipes += swipeHandler->SwipeEnded.Subscribe(Bind(this, &SwipeHandlerDebug::HandleSwipeEnded));
   _swipes +=
-      _swipeHandler->SwipeCancelled.Subscribe(Bind(this, &SwipeHandlerDebug::HandleSwipeCancelled));
+      swipeHandler->SwipeCancelled.Subscribe(Bind(this, &SwipeHandlerDebug::HandleSwipeCancelled));
 }
 
 void SwipeHandlerDebug::HandleSwipeUpdated(const Ref<SwipeData>& swipeData) {
@@ -34,7 +38,7 @@ void SwipeHandlerDebug::HandleSwipeUpdated(const Ref<SwipeData>& swipeData) {
   if (!_lineRenderer) return;
   const Ref<Camera> camera = Camera::Main();
   if (!camera) return;  // nowhere in the world to draw the trail
-  const Vector3 screenPoint(swipeData->EndPosition, _trailZPosition);
+  const Vector3 screenPoint(swipeData->EndPosition, trailZPosition);
   std::vector<Vector3>& points = _lineRenderer->Points();
   points.resize(++_pointCount);
   points.back() = camera->ScreenToWorldPoint(screenPoint);

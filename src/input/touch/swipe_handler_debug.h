@@ -17,13 +17,19 @@ class SwipeHandlerDebug final : public Component {
   void HandleSwipeCancelled(const Ref<SwipeData>&) { ClearPoints(); }
   void ClearPoints();
 
+  /// The line on its object, which it can't do without.
+  Ref<Tarnix::LineRenderer> LineRenderer();
+
   void OnWake() override;
 
+  /// The depth at which the trail is drawn, in front of the camera.
+  float trailZPosition = 5;
+  Ref<SwipeHandler> swipeHandler;
+
  private:
-  float _trailZPosition = 5;
-  Ref<SwipeHandler> _swipeHandler;
-  Ref<LineRenderer> _lineRenderer;
   int _pointCount = 0;  // of the trail, which the line is grown to
+  /// The line that it draws on, taken as it wakes with a handler.
+  Ref<Tarnix::LineRenderer> _lineRenderer;
   Subscriptions _swipes;
 };
 
