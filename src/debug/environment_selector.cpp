@@ -1,6 +1,6 @@
 #include "debug/environment_selector.h"
 
-#include "engine/scene/scene.h"
+#include "core/scene/scene_manager_utils.h"
 #include "engine/text/text_block.h"
 
 namespace Tarnix::Core::Initialization {
@@ -33,7 +33,7 @@ void EnvironmentSelector::ChangeEnvironment(BuildEnvironment buildEnvironment) {
 
 void EnvironmentSelector::LoadStartupScene() {
   if (!_starts.First()) return;
-  Scenes::Load(_startupSceneName);
+  SceneManagerUtils::LoadScene(_startupSceneName);
 }
 
 }  // namespace Tarnix::Core::Initialization

@@ -10,9 +10,9 @@
 #include "base/strings.h"
 #include "client/config/app_config_fields.h"
 #include "client/config/plain_http.h"
+#include "core/scene/scene_manager_utils.h"
 #include "engine/net/http_message.h"
 #include "engine/runtime/engine.h"
-#include "engine/scene/scene.h"
 #include "platform/device/device_utils.h"
 
 namespace Tarnix::Core::Initialization {
@@ -137,7 +137,7 @@ const std::string& AppConfig::ApiConnectUrl() {
 const std::string& AppConfig::Version() {
   if (!_version.empty()) return _version;
 
-  if (Scenes::Active().Name().find("Editor") != std::string::npos) {
+  if (SceneManagerUtils::LoadedScenePath().find("Editor") != std::string::npos) {
     _version = "LevelEditor";
   } else {
     _version = AppConfigDefaults::DEFAULT_VERSION;
