@@ -240,6 +240,26 @@ TEST_F(CarouselTest, TooFewEntriesAreAsManyAsTheElements) {
   ExpectLayout(Layout(), {3, 4, 0, 1, 2});
 }
 
+// With no elements there is nothing to move and nothing to say: a page, a swipe or a reel's step
+// tells no listener of a move, and nothing follows it.
+TEST_F(CarouselTest, WithoutChildrenItMovesNothingAndSaysNothing) {
+  const auto empty = SceneObject::Create("Empty")->AddComponent<BezierScrollView>();
+  int told = 0;
+  empty->OnScrollDeltaChanged() += Closure([&](float) { ++told; });
+  empty->OnElementCentered() += Closure([&](int, const Ref<SceneObject>&) { ++told; });
+  const Ref<SceneObject> lights = Lights();
+  lights->GetComponent<BezierScrollFollower>()->Configure(empty);
+  const float light = lights->GetComponent<BezierScrollFollower>()->Data().front().CurveT;
+  empty->Configure(10, 0);
+  empty->NextPage();
+  RunFrames(5);
+  empty->UpdateElementPositions(0.3f);
+  EXPECT_TRUE(empty->Data().empty());
+  EXPECT_EQ(told, 0);
+  EXPECT_EQ(lights->GetComponent<BezierScrollFollower>()->Data().front().CurveT, light);
+  EXPECT_EQ(empty->InternalState(), ScrollState::Idle);
+}
+
 // The owner dresses each element for the index it is shown: one past the entries, as a lobby whose
 // list of rooms shrank under its last place gives, left the centre element as it last was. So does
 // a starting index that the sums of the layout would take past an int.

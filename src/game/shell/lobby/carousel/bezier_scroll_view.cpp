@@ -199,7 +199,9 @@ void BezierScrollView::UpdateElementPositions(float delta) {
   // many turns as there are entries comes back to where it began. Only the rest of the step is
   // walked, which bounds the turns below by the entries rather than by the step: in single
   // precision a step of 2^24 or more loses nothing to a turn, and would never end. A step of no
-  // number moves nothing.
+  // number moves nothing. Without elements there is nothing to move, and nothing for a follower
+  // to repeat.
+  if (Owner().ChildCount() == 0) return;
   if (!std::isfinite(delta)) delta = 0;
   delta = std::fmod(delta, static_cast<float>(std::max(_totalElements, 1)));
   Tell(onScrollDeltaChanged, delta);
