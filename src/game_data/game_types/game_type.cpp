@@ -42,8 +42,7 @@ float GameType::SecondsPerBall() const {
 }
 
 const std::vector<std::string>& GameType::BallLetters() const {
-  static const std::vector<std::string> kDefaultLetters{"B", "I", "N", "G", "O"};
-  return _message->ballLetters.empty() ? kDefaultLetters : _message->ballLetters;
+  return _message->ballLetters.empty() ? kDefaultBallLetters : _message->ballLetters;
 }
 
 const std::string& GameType::ExtraValidDaubParticleName() const {

@@ -19,6 +19,8 @@ enum class GameTypeEnergyBetPayoutType { None, BingoedCards, WinPatternsPerCard 
 class GameType final : public Object, public GameOptionSettings<GameTypeMessage> {
  public:
   static constexpr int kPathfindingGameTypeId = 6;
+  /// The letters of the columns of a game type that names none.
+  static inline const std::vector<std::string> kDefaultBallLetters{"B", "I", "N", "G", "O"};
 
   explicit GameType(Ref<GameTypeMessage> message);
 
