@@ -118,6 +118,11 @@ TEST_F(ObjectHelpersTest, PlacesAreEqualWithinAHundredthAndANullableOneNeedsAPar
   EXPECT_FALSE(place.Equals(TransformData({1, 2, 3}, FromEuler({0, 30.05f, 0}))));
   EXPECT_FALSE(place.Equals(TransformData({1, 2, 3}, turned, Vector3(2))));
 
+  // A hash of the exact values: the same place hashes alike, a place equal to within a hundredth
+  // need not.
+  EXPECT_EQ(place.GetHashCode(), TransformData({1, 2, 3}, turned).GetHashCode());
+  EXPECT_NE(place.GetHashCode(), TransformData({1, 2, 3}, turned, Vector3(2)).GetHashCode());
+
   EXPECT_FALSE(TransformData::MakeNullable(std::nullopt, std::nullopt));
   const auto turnOnly = TransformData::MakeNullable(std::nullopt, turned);
   ASSERT_TRUE(turnOnly);
@@ -142,8 +147,9 @@ TEST_F(ObjectHelpersTest, AnObjectJoinsTheFirstTaggedParentThatExistsKeepingItsL
   EXPECT_EQ(child->LocalPosition(), Vector3(1, 0, 0));
 }
 
-// A trail takes only the sorting it is given; a marker found by its holder is on the object or an
-// active child; an object that ends itself is gone after its first frame.
+// A trail takes only the sorting it is given, and an object without a trail is left alone; a marker
+// found by its holder is on the object or an active child; an object that ends itself is gone after
+// its first frame.
 TEST_F(ObjectHelpersTest, StartHelpersSortATrailFindAnActiveHolderAndEndTheirObject) {
   const Ref<SceneObject> trailed = SceneObject::Create("Trail");
   const auto trail = trailed->AddComponent<TrailRenderer>();
@@ -152,6 +158,10 @@ TEST_F(ObjectHelpersTest, StartHelpersSortATrailFindAnActiveHolderAndEndTheirObj
   const Ref<SceneObject> ordered = SceneObject::Create("Ordered");
   const auto orderedTrail = ordered->AddComponent<TrailRenderer>();
   ordered->AddComponent<TrailRendererSortingOrder>()->sortingOrderInLayer = 7;
+  const Ref<SceneObject> bare = SceneObject::Create("Bare");
+  const auto unsorted = bare->AddComponent<TrailRendererSortingOrder>();
+  unsorted->sortingLayerName = "Cards";
+  unsorted->sortingOrderInLayer = 7;
 
   const Ref<SceneObject> root = SceneObject::Create("Root");
   const Ref<SceneObject> hidden = SceneObject::Create("Hidden");

@@ -29,6 +29,8 @@ void TrailRendererSortingOrder::Describe(Fields<TrailRendererSortingOrder>& fiel
 
 void TrailRendererSortingOrder::OnStart() {
   const Ref<TrailRenderer> trail = GetComponent<TrailRenderer>();
+  // Put on an object without a trail, it has nothing to sort.
+  if (!trail) return;
   if (!sortingLayerName.empty()) trail->SetSortingLayerName(sortingLayerName);
   if (sortingOrderInLayer != 0) trail->SetSortingOrder(sortingOrderInLayer);
 }

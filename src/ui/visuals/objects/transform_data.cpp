@@ -1,5 +1,9 @@
 #include "ui/visuals/objects/transform_data.h"
 
+#include <initializer_list>
+#include <string>
+
+#include "base/format.h"
 #include "core/math/vector_extensions.h"
 
 namespace Tarnix::UI {
@@ -20,13 +24,22 @@ bool TransformData::Equals(const TransformData& other) const {
          Core::Vector3Extensions::EqualsVector3(scale, other.scale, kPrecision);
 }
 
-size_t TransformData::GetHashCode() const {
+namespace {
+
+size_t HashOf(std::initializer_list<float> parts) {
   size_t hash = 0;
-  for (const float part : {position.x, position.y, position.z, rotation.x, rotation.y, rotation.z,
-                           rotation.w, scale.x, scale.y, scale.z}) {
-    hash = hash * 31 + std::hash<float>()(part);
-  }
+  for (const float part : parts) hash = hash * 31 + std::hash<float>()(part);
   return hash;
+}
+
+}  // namespace
+
+// The text of the three parts' hashes, so that a place hashes as it is written down.
+size_t TransformData::GetHashCode() const {
+  const std::string text = Format("{0},{1},{2}", HashOf({position.x, position.y, position.z}),
+                                  HashOf({rotation.x, rotation.y, rotation.z, rotation.w}),
+                                  HashOf({scale.x, scale.y, scale.z}));
+  return std::hash<std::string>()(text);
 }
 
 void TransformHolder::Describe(Fields<TransformHolder>& fields) {

@@ -51,6 +51,8 @@ class ScaledSpriteRenderer final : public Behaviour {
   Ref<SpriteRenderer> _spriteRenderer;  // its object's, unless given
   Vector3 _size{1};
   bool _preserveAspect = false;
+  // The last sprite handled, kept itself in place of a hash of it: no other picture, not even one
+  // made where a freed one was, can then pass for it and keep a wrong size.
   Ref<Sprite> _handledSprite;
 };
 
