@@ -272,8 +272,7 @@ TEST_F(EconomyTest, ASymbolKeepsTheRewardMadeWithIt) {
   StartClient();
   const Slots::SymbolList& kinds = Slots::SlotsManager::Instance()->GetSymbolList();
   ASSERT_FALSE(kinds.empty());
-  for (const auto& symbol : kinds)
-    EXPECT_EQ(symbol->GetCurrencyReward(), symbol->GetCurrencyReward());
+  for (const auto& symbol : kinds) EXPECT_EQ(symbol->CurrencyReward(), symbol->CurrencyReward());
 }
 
 // Before the first spin the reels rest on symbols of chance, which never line up as a win.
@@ -316,6 +315,26 @@ TEST_F(EconomyTest, ReelsOfUnequalLengthsComeToRestWithTwoKindsOfSymbol) {
       }
     }
   }
+}
+
+// The rows of a window: a winning one repeats its symbol on every reel; one that wins nothing is a
+// single symbol on a single reel, where every row lines up, and across more reels never lines up.
+TEST_F(EconomyTest, AWindowsRowsAreMadeForItsReels) {
+  using Reels = Slots::SlotsReelViewModel;
+  StartClient();
+  const Slots::SymbolList& kinds = Slots::SlotsManager::Instance()->GetSymbolList();
+  ASSERT_GE(kinds.size(), 2u);
+  EXPECT_EQ(Reels::GenerateWinningRow(3, kinds[1]), Slots::SymbolList(3, kinds[1]));
+  EXPECT_EQ(Reels::GenerateNonwinningRow(1).size(), 1u);
+  for (int draw = 0; draw < 20; ++draw) {
+    const Slots::SymbolList row = Reels::GenerateNonwinningRow(3);
+    ASSERT_EQ(row.size(), 3u);
+    EXPECT_FALSE(Slots::SlotsManager::IsWinningRow(row));
+  }
+  const auto columns = Reels::GenerateResultWindow(1, 2, {kinds[0]});
+  ASSERT_EQ(columns.size(), 1u);
+  EXPECT_EQ(columns[0].size(), 2u);
+  EXPECT_TRUE(std::ranges::count(columns[0], kinds[0]) >= 1);
 }
 
 // A spin's window: a row across the reels for each symbol paid, and rows that win nothing beside.

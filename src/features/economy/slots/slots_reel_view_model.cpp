@@ -6,48 +6,6 @@
 #include "engine/runtime/random.h"
 
 namespace Tarnix::Game::Slots {
-namespace {
-
-Ref<IWinningSymbol> RandomSymbolTexture() {
-  const auto symbol = Core::ListExtensions::Random(SlotsManager::Instance()->GetSymbolList());
-  return symbol ? symbol : NullWinningSymbol::Instance();
-}
-
-SymbolList GenerateStubSymbolList(int count) {
-  SymbolList symbols;
-  for (int i = 0; i < count; ++i) symbols.push_back(RandomSymbolTexture());
-  return symbols;
-}
-
-SymbolList GenerateWinningRow(int numReel, const Ref<IWinningSymbol>& symbol) {
-  return SymbolList(numReel, symbol);
-}
-
-SymbolList GenerateNonwinningRow(int numReel) {
-  // With one reel, or only one kind of symbol, every row looks like a win.
-  const bool canLose =
-      numReel > 1 && !SlotsManager::IsWinningRow(SlotsManager::Instance()->GetSymbolList());
-  SymbolList row = GenerateStubSymbolList(numReel);
-  while (canLose && SlotsManager::IsWinningRow(row)) row = GenerateStubSymbolList(numReel);
-  return row;
-}
-
-/// One column for each reel.
-std::vector<SymbolList> GenerateResultWindow(int numReel, int maxColumnSymbolsVisible,
-                                             const SymbolList& payoutSymbols) {
-  std::vector<SymbolList> rows;
-  for (const auto& symbol : payoutSymbols) rows.push_back(GenerateWinningRow(numReel, symbol));
-  while (Count(rows) < maxColumnSymbolsVisible) rows.push_back(GenerateNonwinningRow(numReel));
-  Core::ListExtensions::Shuffle(rows);
-
-  std::vector<SymbolList> columns(numReel);
-  for (const SymbolList& row : rows) {
-    for (int reel = 0; reel < numReel; ++reel) columns[reel].push_back(row[reel]);
-  }
-  return columns;
-}
-
-}  // namespace
 
 SlotsReelViewModel::SlotsReelViewModel(const std::vector<int>& stubAmountPerReel) {
   for (const int amount : stubAmountPerReel) _reels.push_back(GenerateStubSymbolList(amount));
@@ -97,6 +55,44 @@ void SlotsReelViewModel::RefreshWinningResult(int maxColumnSymbolsVisible,
     reel.resize(std::max(0, Count(reel) - maxColumnSymbolsVisible));
     reel.insert(reel.end(), window[i].begin(), window[i].end());
   }
+}
+
+Ref<IWinningSymbol> SlotsReelViewModel::RandomSymbolTexture() {
+  const auto symbol = Core::ListExtensions::Random(SlotsManager::Instance()->GetSymbolList());
+  return symbol ? symbol : NullWinningSymbol::Instance();
+}
+
+SymbolList SlotsReelViewModel::GenerateStubSymbolList(int count) {
+  SymbolList symbols;
+  for (int i = 0; i < count; ++i) symbols.push_back(RandomSymbolTexture());
+  return symbols;
+}
+
+SymbolList SlotsReelViewModel::GenerateWinningRow(int numReel, const Ref<IWinningSymbol>& symbol) {
+  return SymbolList(std::max(numReel, 0), symbol);
+}
+
+SymbolList SlotsReelViewModel::GenerateNonwinningRow(int numReel) {
+  if (numReel < 2) return {RandomSymbolTexture()};
+  const bool canLose = !SlotsManager::IsWinningRow(SlotsManager::Instance()->GetSymbolList());
+  SymbolList row = GenerateStubSymbolList(numReel);
+  while (canLose && SlotsManager::IsWinningRow(row)) row = GenerateStubSymbolList(numReel);
+  return row;
+}
+
+std::vector<SymbolList> SlotsReelViewModel::GenerateResultWindow(int numReel,
+                                                                 int maxColumnSymbolsVisible,
+                                                                 const SymbolList& payoutSymbols) {
+  std::vector<SymbolList> rows;
+  for (const auto& symbol : payoutSymbols) rows.push_back(GenerateWinningRow(numReel, symbol));
+  while (Count(rows) < maxColumnSymbolsVisible) rows.push_back(GenerateNonwinningRow(numReel));
+  Core::ListExtensions::Shuffle(rows);
+
+  std::vector<SymbolList> columns(numReel);
+  for (const SymbolList& row : rows) {
+    for (int reel = 0; reel < numReel; ++reel) columns[reel].push_back(row[reel]);
+  }
+  return columns;
 }
 
 }  // namespace Tarnix::Game::Slots

@@ -19,6 +19,18 @@ class SlotsReelViewModel {
   /// Replaces the window by one with a winning row for each of the symbols, and no other.
   void RefreshWinningResult(int maxColumnSymbolsVisible, const SymbolList& payoutSymbols);
 
+  /// A symbol of the machine's, drawn evenly; the null symbol while it has none.
+  static Ref<IWinningSymbol> RandomSymbolTexture();
+  static SymbolList GenerateStubSymbolList(int count);
+  static SymbolList GenerateWinningRow(int numReel, const Ref<IWinningSymbol>& symbol);
+  /// A row that doesn't line up, where one can be drawn: with one reel, or with only one kind of
+  /// symbol, every row looks like a win, and the first drawn is taken.
+  static SymbolList GenerateNonwinningRow(int numReel);
+  /// The window that the reels stop on, one column for each reel: a winning row for each symbol
+  /// paid and rows that win nothing up to the visible rows, shuffled.
+  static std::vector<SymbolList> GenerateResultWindow(int numReel, int maxColumnSymbolsVisible,
+                                                      const SymbolList& payoutSymbols);
+
  private:
   std::vector<SymbolList> _reels;
 };
