@@ -1,22 +1,16 @@
 #include "dormant/board/board_cell_factory.h"
 
-#include "base/static.h"
 #include "dormant/board/board_manager.h"
 #include "dormant/board/cells/cell.h"
 
 namespace Tarnix::CellBoard {
-namespace {
-
-Static<Ref<BoardCellFactory>> factory;
-
-}  // namespace
 
 const Ref<BoardCellFactory>& BoardCellFactory::Instance() {
-  return *factory;
+  return *_instance;
 }
 
-void BoardCellFactory::SetInstance(Ref<BoardCellFactory> newFactory) {
-  *factory = std::move(newFactory);
+void BoardCellFactory::SetInstance(Ref<BoardCellFactory> factory) {
+  *_instance = std::move(factory);
 }
 
 void BoardCellFactory::CreateCell(int itemId, int flags, const Callback& creationCallback) {

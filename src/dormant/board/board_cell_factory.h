@@ -4,6 +4,7 @@
 
 #include "base/geometry.h"
 #include "base/object.h"
+#include "base/static.h"
 
 namespace Tarnix::CellBoard {
 
@@ -36,6 +37,8 @@ class BoardCellFactory final : public Object {
 
  private:
   Ref<BoardManager> _boardManager;
+  /// The board manager installs its own as it wakes.
+  static inline Static<Ref<BoardCellFactory>> _instance;
 };
 
 }  // namespace Tarnix::CellBoard
