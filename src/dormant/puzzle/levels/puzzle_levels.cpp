@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/numbers.h"
-#include "base/static.h"
 #include "client/context/game_context_controller.h"
 #include "dormant/puzzle/gates/gates.h"
 
@@ -15,8 +14,6 @@ LevelDataMessage* LevelOf(const Ref<ProtobufMessage>& value) {
   const auto level = As<ILevelDataMessage>(value);
   return level ? &level->LevelData() : nullptr;
 }
-
-Static<Multicast<void(int)>> levelProgressUpdated;
 
 }  // namespace
 
@@ -212,7 +209,7 @@ void PuzzleLevelDataDictionary::ResetPageRegionLevelIds() {
 // The player's results.
 
 Multicast<void(int)>& PuzzleLevelProgressDictionary::OnLevelProgressUpdated() {
-  return *levelProgressUpdated;
+  return *_onLevelProgressUpdated;
 }
 
 Ref<LevelProgressDictionaryMessage> PuzzleLevelProgressDictionary::LevelProgressDictionary() const {

@@ -5,6 +5,7 @@
 
 #include "base/multicast.h"
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "client/context/game_context_data.h"
 #include "client/context/game_context_model.h"
@@ -139,6 +140,7 @@ class PuzzleLevelProgressDictionary final
 
  private:
   Ref<ILevelProgressFactory> _factory;
+  static inline Static<Multicast<LevelProgressUpdatedCallback>> _onLevelProgressUpdated;
 };
 
 }  // namespace Tarnix::Puzzle
