@@ -50,7 +50,9 @@ void PathfindingAgent::Describe(Fields<PathfindingAgent>& fields) {
 void PathfindingAgent::RequestPathToPosition(
     Vector3 destination, const std::function<void(const std::vector<Vector3>&)>& onPathCalculated,
     const std::function<void()>&) {
-  // Approximately equal: a squared distance below the root of 0.01.
+  // Approximately equal: a squared distance below the root of 0.01, the agent's own rule, looser
+  // than the shared EqualsVector3 (a distance of at most the precision) that cells and transforms
+  // use.
   const Vector3 apart = destination - Owner().Position();
   if (glm::dot(apart, apart) < 0.1f && onPathCalculated) onPathCalculated({});
 }
