@@ -614,7 +614,9 @@ void ScratcherHUDView::Refresh() {
   const auto text = _dataSource->LabelText();
   if (!text.empty()) _label->SetText(text);
   if (!_countdownLabel) return;
-  const auto remaining = locked ? 0 : _dataSource->TimeRemaining();
+  // A locked entry counts down as an open one does, behind its lock's words, and looks again when
+  // the count ends.
+  const auto remaining = _dataSource->TimeRemaining();
   const bool counting = remaining > 0 && text.empty();
   _countdownLabel->Owner().SetActive(counting);
   _label->Owner().SetActive(!counting);
