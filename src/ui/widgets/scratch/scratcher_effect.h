@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lifecycle/disposable.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 
@@ -9,13 +10,13 @@ class ScratcherEffectManager;
 
 /// A cover that the player rubs away with a finger. It reports the progress, and takes off the rest
 /// once enough is gone.
-class ScratcherEffect final : public Behaviour {
+class ScratcherEffect final : public Behaviour, public Core::IDisposable {
  public:
   static void Describe(Fields<ScratcherEffect>& fields);
 
   /// Loads the rig. Call it once the surface has its final size on the screen.
   void Initialize();
-  void Dispose();
+  void Dispose() override;
 
   /// The thresholds are shares of the surface: the step between two reports, and the finish.
   /// Nothing happens unless the component is active and enabled.

@@ -3,6 +3,7 @@
 #include "assets/templates/prefab_loader.h"
 #include "base/numbers.h"
 #include "base/static.h"
+#include "core/routines/coroutine_helper.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/graphics/bitmap.h"
 #include "engine/graphics/camera.h"
@@ -80,7 +81,7 @@ void ScratcherEffectManager::Configure(const Ref<RawImage>& targetImage) {
   // Only the brush's sprite is drawn into the mask: it needs no depth or stencil buffer.
   _renderTexture = New<RenderTexture>(FloorToInt(onScreen.width), FloorToInt(onScreen.height), 0);
   // Set aside once: every measurement of this mask reads into it.
-  _temporaryPixels = Bitmap(_renderTexture->Width(), _renderTexture->Height());
+  _temporaryTexture = Bitmap(_renderTexture->Width(), _renderTexture->Height());
   targetImage->SetTexture(_renderTexture);
   if (_targetImageMaterial) targetImage->SetMaterial(_targetImageMaterial);
 
@@ -102,6 +103,7 @@ void ScratcherEffectManager::Dispose() {
   TurnOffDrawing();
   _camera->SetTargetTexture(nullptr);
   if (_renderTexture) std::exchange(_renderTexture, nullptr)->Release();
+  _temporaryTexture = {};
   _temporaryPixels = {};
   if (!_parent) return;
 
@@ -113,8 +115,10 @@ void ScratcherEffectManager::Dispose() {
 float ScratcherEffectManager::GetProgress() {
   if (!_renderTexture) return 0;
 
-  _renderTexture->ReadPixels(_temporaryPixels);
-  const std::vector<Color32>& pixels = _temporaryPixels.pixels;
+  _renderTexture->ReadPixels(_temporaryTexture);
+  // Of the same size each time, so that after the first no measurement sets anything aside.
+  _temporaryPixels.assign(_temporaryTexture.pixels.begin(), _temporaryTexture.pixels.end());
+  const std::vector<Color32>& pixels = _temporaryPixels;
   // A surface with no area on screen has nothing scratched, not a share that is no number.
   if (pixels.empty()) return 0;
   const size_t stride = std::max(_sampleDivider, 1);
@@ -164,6 +168,8 @@ void ScratcherEffectManager::OnEndDrag(const Ref<Object>&) {
 void ScratcherEffectManager::MoveEraserWithTouch(const Ref<Object>& event) {
   const Ref<PointerEventData> pointer = As<PointerEventData>(event);
   if (!pointer) return;
+  // The finger's own place: the raycast under it is empty once it is over nothing, and its place
+  // then the screen's corner, where the eraser would jump.
   const std::optional<Vector2> point = ScreenPointToLocalPointInRectangle(
       _targetImage->GetRectTransform(), pointer->position, CameraOf(*_targetImage));
   if (point) _eraser->SetLocalPosition({*point, 0});
@@ -171,8 +177,12 @@ void ScratcherEffectManager::MoveEraserWithTouch(const Ref<Object>& event) {
 
 void ScratcherEffectManager::TurnOnDrawing() {
   _eraser->SetActive(true);
-  _cameraToggleCoroutine.Stop();
-  _cameraToggleCoroutine = StartRoutine(EnableCameraAtEndOfFrame());
+  StopCameraToggle();
+  _cameraToggleCoroutine = Core::CoroutineHelper::StartCoroutine(EnableCameraAtEndOfFrame());
+}
+
+void ScratcherEffectManager::StopCameraToggle() {
+  if (const auto pending = std::exchange(_cameraToggleCoroutine, nullptr)) pending->Stop();
 }
 
 Routine ScratcherEffectManager::EnableCameraAtEndOfFrame() {
@@ -181,7 +191,8 @@ Routine ScratcherEffectManager::EnableCameraAtEndOfFrame() {
 }
 
 void ScratcherEffectManager::TurnOffDrawing() {
-  _cameraToggleCoroutine.Stop();
+  // A drag that ends in the frame it began would otherwise see the camera come on after it.
+  StopCameraToggle();
   _eraser->SetActive(false);
   _camera->SetEnabled(false);
 }

@@ -4,6 +4,8 @@
 #include "base/color.h"
 #include "base/static.h"
 #include "base/subscription.h"
+#include "core/forward.h"
+#include "core/lifecycle/disposable.h"
 #include "engine/forward.h"
 #include "engine/graphics/bitmap.h"
 #include "engine/input/event_trigger.h"
@@ -15,7 +17,9 @@ namespace Tarnix::UI {
 /// The rig that does the scratching: its camera draws an eraser into a mask wherever a finger drags
 /// over the surface, and whatever is not transparent in the mask is scratched. There is at most
 /// one.
-class ScratcherEffectManager final : public Behaviour, public IConfigurable<Ref<RawImage>> {
+class ScratcherEffectManager final : public Behaviour,
+                                     public IConfigurable<Ref<RawImage>>,
+                                     public Core::IDisposable {
  public:
   using LoadedCallback = Delegate<void(const Ref<ScratcherEffectManager>&)>;
 
@@ -27,7 +31,7 @@ class ScratcherEffectManager final : public Behaviour, public IConfigurable<Ref<
 
   /// Gives the surface a mask with a texel for each of its screen pixels.
   void Configure(const Ref<RawImage>& targetImage) override;
-  void Dispose();
+  void Dispose() override;
 
   /// The scratched share. It reads the mask back from the device, which is slow.
   float GetProgress();
@@ -56,6 +60,7 @@ class ScratcherEffectManager final : public Behaviour, public IConfigurable<Ref<
   void MoveEraserWithTouch(const Ref<Object>& event);
   void TurnOnDrawing();
   void TurnOffDrawing();
+  void StopCameraToggle();
   Routine EnableCameraAtEndOfFrame();
 
   static inline Static<Ref<Core::IPrefabLoadRequest>> _loadRequest;  // the rig on its way
@@ -70,12 +75,13 @@ class ScratcherEffectManager final : public Behaviour, public IConfigurable<Ref<
   int _sampleDivider = 1;
 
   Ref<SceneObject> _parent;
+  std::vector<Color32> _temporaryPixels;  // the last measurement's
+  Bitmap _temporaryTexture;  // as large as the mask, made once for it: every measurement reads here
   Ref<RenderTexture> _renderTexture;
-  Bitmap _temporaryPixels;  // the last measurement's, as large as the mask, read into each time
   Ref<RawImage> _targetImage;
   Ref<EventTrigger> _targetEventTrigger;
-  Subscriptions _inputEvents;  // the drags on the trigger above
-  RoutineHandle _cameraToggleCoroutine;
+  Subscriptions _inputEvents;                         // the drags on the trigger above
+  Ref<Core::CoroutineHelper> _cameraToggleCoroutine;  // on the shared runner
 };
 
 }  // namespace Tarnix::UI
