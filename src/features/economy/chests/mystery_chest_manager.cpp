@@ -182,6 +182,7 @@ void MysteryChestManager::AddPayoutModifier(Ref<IMysteryChestPayoutModifier> mod
 }
 
 Ref<IMysteryChestManager> NullMysteryChestManager::Instance() {
+  Core::QzDebug::LogMethod();
   static Static<Ref<IMysteryChestManager>> instance;
   if (!*instance) *instance = New<NullMysteryChestManager>();
   return *instance;

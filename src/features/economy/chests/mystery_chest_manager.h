@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/forward.h"
+#include "core/debug/qz_debug.h"
 #include "features/economy/chests/mystery_chest_payout.h"
 #include "game_data/currency/currency_cost.h"
 
@@ -112,25 +113,37 @@ class MysteryChestManager : public IMysteryChestManager {
   std::vector<Ref<IMysteryChestPayoutModifier>> _payoutModifiers;
 };
 
+/// Every member passes the method-trace hook first, as the economy's null objects do.
 class NullMysteryChestManager final : public IMysteryChestManager {
  public:
   static Ref<IMysteryChestManager> Instance();
 
-  int UnopenedChests() const override { return 0; }
-  int InitialExtraChests() const override { return 0; }
+  int UnopenedChests() const override { return Traced(0); }
+  int InitialExtraChests() const override { return Traced(0); }
   Ref<Currency::ICurrencyCost> TotalUnopenedChestsKeyCost() const override {
-    return Currency::NullCurrencyCost::Instance();
+    return Traced<Ref<Currency::ICurrencyCost>>(Currency::NullCurrencyCost::Instance());
   }
   MysteryChestPackage GetKeysMysteryChestPackage() const override {
-    return {0, Currency::NullCurrencyCost::Instance()};
+    return Traced(MysteryChestPackage(0, Currency::NullCurrencyCost::Instance()));
   }
   MysteryChestPackage GetFavorMysteryChestPackage() const override {
-    return {0, Currency::NullCurrencyCost::Instance()};
+    return Traced(MysteryChestPackage(0, Currency::NullCurrencyCost::Instance()));
   }
-  bool CanOpenChestPackage(const MysteryChestPackage&) const override { return false; }
-  MysteryChestPackageRewards OpenChestPackage(const MysteryChestPackage&) override { return {}; }
-  void AddPayoutPoolModifier(Ref<IMysteryChestPayoutPoolModifier>) override {}
-  void AddPayoutModifier(Ref<IMysteryChestPayoutModifier>) override {}
+  bool CanOpenChestPackage(const MysteryChestPackage&) const override { return Traced(false); }
+  MysteryChestPackageRewards OpenChestPackage(const MysteryChestPackage&) override {
+    return Traced(MysteryChestPackageRewards());
+  }
+  void AddPayoutPoolModifier(Ref<IMysteryChestPayoutPoolModifier>) override {
+    Core::QzDebug::LogMethod();
+  }
+  void AddPayoutModifier(Ref<IMysteryChestPayoutModifier>) override { Core::QzDebug::LogMethod(); }
+
+ private:
+  template <class T>
+  static T Traced(T value) {
+    Core::QzDebug::LogMethod();
+    return value;
+  }
 };
 
 }  // namespace Tarnix::Game::MysteryChest
