@@ -232,7 +232,8 @@ void DebugAdsView::PlayInterstitial() {
   if (!AdsEnabled()) return;
   SetButtonsInteractable(false);
   if (const auto manager = Interstitials()) {
-    manager->ShowInterstitialAdWithDelegate(this, InterstitialAdsConfig::ConfiguredPlacement());
+    manager->ShowInterstitialAdWithDelegate(this,
+                                            InterstitialAdsConfig::InterstitialAdsPlacement());
   }
   RefreshInterstitialAvailability();
 }

@@ -60,8 +60,8 @@ bool InterstitialAdsConfig::NonPayerOnly() {
   const auto constants = Core::SharedConstants::Instance();
   return constants->HasData() && constants->InterstitialAdsForNonPayerOnly();
 }
-InterstitialAdsPlacement InterstitialAdsConfig::ConfiguredPlacement() {
-  return static_cast<InterstitialAdsPlacement>(
+Ads::InterstitialAdsPlacement InterstitialAdsConfig::InterstitialAdsPlacement() {
+  return static_cast<Ads::InterstitialAdsPlacement>(
       Core::SharedConstants::Instance()->InterstitialAdsPlacement());
 }
 int InterstitialAdsConfig::TimePeriod() {
@@ -131,7 +131,7 @@ void InterstitialAdsConfig::ResetInterstitialAdsSeenTimestamp() {
 }
 
 void InterstitialAdsConfig::OnInterstitialFlowStartForPlacement(
-    InterstitialAdsPlacement placement) {
+    Ads::InterstitialAdsPlacement placement) {
   PlayerPrefsX::SetBool(kPendingKey, true);
   PlayerPrefsX::SetInt(kPendingPlacementKey, static_cast<int>(placement));
 }
@@ -154,7 +154,7 @@ bool EditorInterstitialAdsManager::IsUserEligibleForInterstitialAds() const {
 bool EditorInterstitialAdsManager::IsInterstitialAdsAvailableForPlacement(
     InterstitialAdsPlacement placement) {
   return placement == InterstitialAdsPlacement::Generic ||
-         placement == InterstitialAdsConfig::ConfiguredPlacement();
+         placement == InterstitialAdsConfig::InterstitialAdsPlacement();
 }
 
 bool EditorInterstitialAdsManager::HasPassedTimePeriod() const {
@@ -275,7 +275,8 @@ bool MediationInterstitialAdsManager::HasPassedTimePeriod() const {
 
 bool MediationInterstitialAdsManager::IsInterstitialAdsAvailableForPlacement(
     InterstitialAdsPlacement placement) {
-  if (!IsAvailableNow() || placement != InterstitialAdsConfig::ConfiguredPlacement()) return false;
+  if (!IsAvailableNow() || placement != InterstitialAdsConfig::InterstitialAdsPlacement())
+    return false;
   const auto name = MediationConstants::Instance()->PlacementNameForPlacement(placement);
   if (!name || name->empty()) return false;
   return !AdNetworkLocator::Get().IsInterstitialPlacementCapped(*name);
@@ -338,7 +339,7 @@ void MediationInterstitialAdsManager::StartShow() {
   _clicked = false;
   _requestPending = false;
   _showAsked = true;
-  const auto placement = InterstitialAdsConfig::ConfiguredPlacement();
+  const auto placement = InterstitialAdsConfig::InterstitialAdsPlacement();
   InterstitialAdsConfig::OnInterstitialFlowStartForPlacement(placement);
   const auto name = MediationConstants::Instance()->PlacementNameForPlacement(placement);
   // Up and armed before the ad service is asked: it may open the ad or turn it down within the
@@ -445,7 +446,7 @@ void MediationInterstitialAdsManager::Refuse(const Ref<IInterstitialAdsManagerDe
 
 void MediationInterstitialAdsManager::SendTracking(const std::string& key,
                                                    const std::string& message) {
-  AdTracking::SendTracking(key, static_cast<int>(InterstitialAdsConfig::ConfiguredPlacement()),
+  AdTracking::SendTracking(key, static_cast<int>(InterstitialAdsConfig::InterstitialAdsPlacement()),
                            message);
 }
 

@@ -46,7 +46,8 @@ namespace InterstitialAdsConfig {
 bool Enabled();
 int MinLevel();
 bool NonPayerOnly();
-InterstitialAdsPlacement ConfiguredPlacement();
+/// The one placement at which the server lets interstitials show.
+Ads::InterstitialAdsPlacement InterstitialAdsPlacement();
 int TimePeriod();
 int DayCap();
 /// The next time itself while it is negative (switched off); else the wait, never below 0.
@@ -61,7 +62,7 @@ void PostLoginSetup();
 void LoadLegacyLastSeenTimestamp();
 void UpdateInterstitialLastSeenTimestamp(int64_t seenTime);
 void ResetInterstitialAdsSeenTimestamp();
-void OnInterstitialFlowStartForPlacement(InterstitialAdsPlacement placement);
+void OnInterstitialFlowStartForPlacement(Ads::InterstitialAdsPlacement placement);
 void OnInterstitialFlowEnd();
 void SuppressInterstitialAds();
 }  // namespace InterstitialAdsConfig

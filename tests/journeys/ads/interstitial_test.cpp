@@ -166,7 +166,7 @@ TEST_F(InterstitialJourney, ARestartWhileAnAdIsAwaitedEndsItsWait) {
   BootWithAdsThatNeverAnswer();
   const auto listener = New<Listener>();
   InterstitialAdsManagerFactory::GetInterstitialAdsManager()->ShowInterstitialAdWithDelegate(
-      listener, InterstitialAdsConfig::ConfiguredPlacement());
+      listener, InterstitialAdsConfig::InterstitialAdsPlacement());
   player.WaitFor("processing_view_dialog", 2);
   server.FailNext(Fault::Unreachable);
   Core::ChangeEventControllerLocator::Get()->FlushChangeEvents(true);
@@ -202,7 +202,8 @@ TEST_F(InterstitialJourney, AnAdServiceAnsweringWithinItsCallEndsEachFlowOnce) {
     SCOPED_TRACE(loaded ? "an ad loaded ahead" : "an ad loaded for the show");
     if (loaded) network->LoadInterstitial();
     const auto listener = New<Listener>();
-    ads->ShowInterstitialAdWithDelegate(listener, InterstitialAdsConfig::ConfiguredPlacement());
+    ads->ShowInterstitialAdWithDelegate(listener,
+                                        InterstitialAdsConfig::InterstitialAdsPlacement());
     EXPECT_THAT(listener->reports, ElementsAre(false));
     EXPECT_TRUE(player.SeesNo("processing_view_dialog"));
     player.Wait(longestWait);
@@ -221,9 +222,9 @@ TEST_F(InterstitialJourney, AnAskWhileAnAdIsAwaitedLeavesTheFirstAskerItsAnswer)
   const auto ads = InterstitialAdsManagerFactory::GetInterstitialAdsManager();
   const auto first = New<Listener>();
   const auto second = New<Listener>();
-  ads->ShowInterstitialAdWithDelegate(first, InterstitialAdsConfig::ConfiguredPlacement());
+  ads->ShowInterstitialAdWithDelegate(first, InterstitialAdsConfig::InterstitialAdsPlacement());
   player.WaitFor("processing_view_dialog", 2);
-  ads->ShowInterstitialAdWithDelegate(second, InterstitialAdsConfig::ConfiguredPlacement());
+  ads->ShowInterstitialAdWithDelegate(second, InterstitialAdsConfig::InterstitialAdsPlacement());
   EXPECT_THAT(second->reports, ElementsAre(false));
   EXPECT_THAT(first->reports, ElementsAre());
   player.Wait(Core::SharedConstants::Instance()->InterstitialAdsRequestTimeout() + 1.0);
@@ -242,7 +243,7 @@ TEST_F(InterstitialJourney, AManagerLetGoWhileItWaitsGoesAndReportsNothingLater)
   std::vector<bool> heard;
   const Subscription didShow = ads->DidShowInterstitial().Subscribe(
       Closure([&heard](bool shown) { heard.push_back(shown); }));
-  ads->ShowInterstitialAdWithDelegate(asker, InterstitialAdsConfig::ConfiguredPlacement());
+  ads->ShowInterstitialAdWithDelegate(asker, InterstitialAdsConfig::InterstitialAdsPlacement());
   player.WaitFor("processing_view_dialog", 2);
   ASSERT_TRUE(ads->IsRequestPending());
   const Weak<MediationInterstitialAdsManager> watched = ads;
@@ -267,7 +268,8 @@ TEST_F(InterstitialJourney, AnAskerWhoseAnswerThrowsStillLeavesTheEndTold) {
   std::vector<bool> heard;
   const Subscription didShow = ads->DidShowInterstitial().Subscribe(
       Closure([&heard](bool shown) { heard.push_back(shown); }));
-  ads->ShowInterstitialAdWithDelegate(New<Thrower>(), InterstitialAdsConfig::ConfiguredPlacement());
+  ads->ShowInterstitialAdWithDelegate(New<Thrower>(),
+                                      InterstitialAdsConfig::InterstitialAdsPlacement());
   player.Wait(Core::SharedConstants::Instance()->InterstitialAdsRequestTimeout() + 1.0);
   EXPECT_THAT(heard, ElementsAre(false));
   EXPECT_TRUE(player.SeesNo("processing_view_dialog"));
