@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "base/format.h"
+#include "base/stack_trace.h"
 #include "client/init/boot_events.h"
 #include "core/types/type_table.h"
 #include "debug/debug_menu.h"
@@ -54,8 +55,8 @@ void VisualLogger::Listen() {
   const std::thread::id mainThread = std::this_thread::get_id();
   _listener =
       std::make_unique<Log::Listener>([this, mainThread](Log::Level level, std::string_view text) {
-        if (std::this_thread::get_id() != mainThread) return;
-        HandleLog(text, {}, level);
+        if (std::this_thread::get_id() != mainThread || _writing) return;
+        HandleLog(text, StackTrace(), level);
       });
 }
 

@@ -664,6 +664,24 @@ TEST_F(DebugMenuTest, TheConsoleKeepsTheLastHundredLinesInTheirColours) {
   EXPECT_EQ(logger->MakeConsoleLogString(), "");
 }
 
+TEST_F(DebugMenuTest, TheConsoleShowsWhereEachLineWasWrittenFrom) {
+  StartClient();
+  VisualLogger::Initialize();
+  SharedInitEvents::OnSharedInitFinished()();
+  const Ref<VisualLogger> logger = VisualLogger::Instance();
+  logger->ClearLogs();
+  Log::Warning("where from");
+  logger->SetShowStackTrace(true);
+  const std::string text = logger->MakeConsoleLogString();
+  const std::string line = "<color='yellow'>where from</color>\n<size=15>";
+  ASSERT_EQ(text.find(line), 0u) << text;
+  const std::string trace = text.substr(line.size(), text.find("</size>") - line.size());
+  // The writer comes first, not the log that wrote its line or the console that heard it.
+  EXPECT_NE(trace.find("test-debug"), std::string::npos) << trace;
+  EXPECT_EQ(trace.find("Tarnix::Log::"), std::string::npos) << trace;
+  EXPECT_EQ(trace.find("VisualLogger"), std::string::npos) << trace;
+}
+
 }  // namespace
 }  // namespace Tarnix::Testing
 
