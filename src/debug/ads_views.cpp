@@ -233,7 +233,7 @@ void DebugAdsView::PlayInterstitial() {
   SetButtonsInteractable(false);
   if (const auto manager = Interstitials()) {
     manager->ShowInterstitialAdWithDelegate(this,
-                                            InterstitialAdsConfig::InterstitialAdsPlacement());
+                                            InterstitialAdsConfig::GetInterstitialAdsPlacement());
   }
   RefreshInterstitialAvailability();
 }

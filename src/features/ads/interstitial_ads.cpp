@@ -60,7 +60,7 @@ bool InterstitialAdsConfig::NonPayerOnly() {
   const auto constants = Core::SharedConstants::Instance();
   return constants->HasData() && constants->InterstitialAdsForNonPayerOnly();
 }
-Ads::InterstitialAdsPlacement InterstitialAdsConfig::InterstitialAdsPlacement() {
+Ads::InterstitialAdsPlacement InterstitialAdsConfig::GetInterstitialAdsPlacement() {
   return static_cast<Ads::InterstitialAdsPlacement>(
       Core::SharedConstants::Instance()->InterstitialAdsPlacement());
 }
@@ -131,7 +131,7 @@ void InterstitialAdsConfig::ResetInterstitialAdsSeenTimestamp() {
 }
 
 void InterstitialAdsConfig::OnInterstitialFlowStartForPlacement(
-    Ads::InterstitialAdsPlacement placement) {
+    InterstitialAdsPlacement placement) {
   PlayerPrefsX::SetBool(kPendingKey, true);
   PlayerPrefsX::SetInt(kPendingPlacementKey, static_cast<int>(placement));
 }
@@ -154,7 +154,7 @@ bool EditorInterstitialAdsManager::IsUserEligibleForInterstitialAds() const {
 bool EditorInterstitialAdsManager::IsInterstitialAdsAvailableForPlacement(
     InterstitialAdsPlacement placement) {
   return placement == InterstitialAdsPlacement::Generic ||
-         placement == InterstitialAdsConfig::InterstitialAdsPlacement();
+         placement == InterstitialAdsConfig::GetInterstitialAdsPlacement();
 }
 
 bool EditorInterstitialAdsManager::HasPassedTimePeriod() const {
@@ -275,7 +275,7 @@ bool MediationInterstitialAdsManager::HasPassedTimePeriod() const {
 
 bool MediationInterstitialAdsManager::IsInterstitialAdsAvailableForPlacement(
     InterstitialAdsPlacement placement) {
-  if (!IsAvailableNow() || placement != InterstitialAdsConfig::InterstitialAdsPlacement())
+  if (!IsAvailableNow() || placement != InterstitialAdsConfig::GetInterstitialAdsPlacement())
     return false;
   const auto name = MediationConstants::Instance()->PlacementNameForPlacement(placement);
   if (!name || name->empty()) return false;
@@ -339,7 +339,7 @@ void MediationInterstitialAdsManager::StartShow() {
   _clicked = false;
   _requestPending = false;
   _showAsked = true;
-  const auto placement = InterstitialAdsConfig::InterstitialAdsPlacement();
+  const auto placement = InterstitialAdsConfig::GetInterstitialAdsPlacement();
   InterstitialAdsConfig::OnInterstitialFlowStartForPlacement(placement);
   const auto name = MediationConstants::Instance()->PlacementNameForPlacement(placement);
   // Up and armed before the ad service is asked: it may open the ad or turn it down within the
@@ -446,8 +446,8 @@ void MediationInterstitialAdsManager::Refuse(const Ref<IInterstitialAdsManagerDe
 
 void MediationInterstitialAdsManager::SendTracking(const std::string& key,
                                                    const std::string& message) {
-  AdTracking::SendTracking(key, static_cast<int>(InterstitialAdsConfig::InterstitialAdsPlacement()),
-                           message);
+  AdTracking::SendTracking(
+      key, static_cast<int>(InterstitialAdsConfig::GetInterstitialAdsPlacement()), message);
 }
 
 // The locator

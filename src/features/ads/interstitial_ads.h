@@ -47,7 +47,7 @@ bool Enabled();
 int MinLevel();
 bool NonPayerOnly();
 /// The one placement at which the server lets interstitials show.
-Ads::InterstitialAdsPlacement InterstitialAdsPlacement();
+InterstitialAdsPlacement GetInterstitialAdsPlacement();
 int TimePeriod();
 int DayCap();
 /// The next time itself while it is negative (switched off); else the wait, never below 0.
@@ -62,7 +62,7 @@ void PostLoginSetup();
 void LoadLegacyLastSeenTimestamp();
 void UpdateInterstitialLastSeenTimestamp(int64_t seenTime);
 void ResetInterstitialAdsSeenTimestamp();
-void OnInterstitialFlowStartForPlacement(Ads::InterstitialAdsPlacement placement);
+void OnInterstitialFlowStartForPlacement(InterstitialAdsPlacement placement);
 void OnInterstitialFlowEnd();
 void SuppressInterstitialAds();
 }  // namespace InterstitialAdsConfig

@@ -14,15 +14,15 @@ void SwipeHandlerDebug::Describe(Fields<SwipeHandlerDebug>& fields) {
   fields.Optional("swipeHandler", &SwipeHandlerDebug::swipeHandler);
 }
 
-Ref<LineRenderer> SwipeHandlerDebug::LineRenderer() {
-  return ComponentExtensions::GetRequiredComponent<Tarnix::LineRenderer>(*this);
+Ref<LineRenderer> SwipeHandlerDebug::GetLineRenderer() {
+  return ComponentExtensions::GetRequiredComponent<LineRenderer>(*this);
 }
 
 void SwipeHandlerDebug::OnWake() {
   if (!kDebugBuild) return Destroy(Owner());
   if (!swipeHandler) return;
 
-  _lineRenderer = LineRenderer();
+  _lineRenderer = GetLineRenderer();
   _lineRenderer->SetWorldSpace(false);
   _swipes +=
       swipeHandler->SwipeUpdated.Subscribe(Bind(this, &SwipeHandlerDebug::HandleSwipeUpdated));

@@ -18,7 +18,7 @@ class SwipeHandlerDebug final : public Component {
   void ClearPoints();
 
   /// The line on its object, which it can't do without.
-  Ref<Tarnix::LineRenderer> LineRenderer();
+  Ref<LineRenderer> GetLineRenderer();
 
   void OnWake() override;
 
@@ -29,7 +29,7 @@ class SwipeHandlerDebug final : public Component {
  private:
   int _pointCount = 0;  // of the trail, which the line is grown to
   /// The line that it draws on, taken as it wakes with a handler.
-  Ref<Tarnix::LineRenderer> _lineRenderer;
+  Ref<LineRenderer> _lineRenderer;
   Subscriptions _swipes;
 };
 

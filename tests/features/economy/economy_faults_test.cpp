@@ -272,7 +272,8 @@ TEST_F(EconomyTest, ASymbolKeepsTheRewardMadeWithIt) {
   StartClient();
   const Slots::SymbolList& kinds = Slots::SlotsManager::Instance()->GetSymbolList();
   ASSERT_FALSE(kinds.empty());
-  for (const auto& symbol : kinds) EXPECT_EQ(symbol->CurrencyReward(), symbol->CurrencyReward());
+  for (const auto& symbol : kinds)
+    EXPECT_EQ(symbol->GetCurrencyReward(), symbol->GetCurrencyReward());
 }
 
 // Before the first spin the reels rest on symbols of chance, which never line up as a win.

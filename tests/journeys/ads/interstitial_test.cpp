@@ -166,7 +166,7 @@ TEST_F(InterstitialJourney, ARestartWhileAnAdIsAwaitedEndsItsWait) {
   BootWithAdsThatNeverAnswer();
   const auto listener = New<Listener>();
   InterstitialAdsManagerFactory::GetInterstitialAdsManager()->ShowInterstitialAdWithDelegate(
-      listener, InterstitialAdsConfig::InterstitialAdsPlacement());
+      listener, InterstitialAdsConfig::GetInterstitialAdsPlacement());
   player.WaitFor("processing_view_dialog", 2);
   server.FailNext(Fault::Unreachable);
   Core::ChangeEventControllerLocator::Get()->FlushChangeEvents(true);
@@ -203,7 +203,7 @@ TEST_F(InterstitialJourney, AnAdServiceAnsweringWithinItsCallEndsEachFlowOnce) {
     if (loaded) network->LoadInterstitial();
     const auto listener = New<Listener>();
     ads->ShowInterstitialAdWithDelegate(listener,
-                                        InterstitialAdsConfig::InterstitialAdsPlacement());
+                                        InterstitialAdsConfig::GetInterstitialAdsPlacement());
     EXPECT_THAT(listener->reports, ElementsAre(false));
     EXPECT_TRUE(player.SeesNo("processing_view_dialog"));
     player.Wait(longestWait);
@@ -222,9 +222,9 @@ TEST_F(InterstitialJourney, AnAskWhileAnAdIsAwaitedLeavesTheFirstAskerItsAnswer)
   const auto ads = InterstitialAdsManagerFactory::GetInterstitialAdsManager();
   const auto first = New<Listener>();
   const auto second = New<Listener>();
-  ads->ShowInterstitialAdWithDelegate(first, InterstitialAdsConfig::InterstitialAdsPlacement());
+  ads->ShowInterstitialAdWithDelegate(first, InterstitialAdsConfig::GetInterstitialAdsPlacement());
   player.WaitFor("processing_view_dialog", 2);
-  ads->ShowInterstitialAdWithDelegate(second, InterstitialAdsConfig::InterstitialAdsPlacement());
+  ads->ShowInterstitialAdWithDelegate(second, InterstitialAdsConfig::GetInterstitialAdsPlacement());
   EXPECT_THAT(second->reports, ElementsAre(false));
   EXPECT_THAT(first->reports, ElementsAre());
   player.Wait(Core::SharedConstants::Instance()->InterstitialAdsRequestTimeout() + 1.0);
@@ -243,7 +243,7 @@ TEST_F(InterstitialJourney, AManagerLetGoWhileItWaitsGoesAndReportsNothingLater)
   std::vector<bool> heard;
   const Subscription didShow = ads->DidShowInterstitial().Subscribe(
       Closure([&heard](bool shown) { heard.push_back(shown); }));
-  ads->ShowInterstitialAdWithDelegate(asker, InterstitialAdsConfig::InterstitialAdsPlacement());
+  ads->ShowInterstitialAdWithDelegate(asker, InterstitialAdsConfig::GetInterstitialAdsPlacement());
   player.WaitFor("processing_view_dialog", 2);
   ASSERT_TRUE(ads->IsRequestPending());
   const Weak<MediationInterstitialAdsManager> watched = ads;
@@ -269,7 +269,7 @@ TEST_F(InterstitialJourney, AnAskerWhoseAnswerThrowsStillLeavesTheEndTold) {
   const Subscription didShow = ads->DidShowInterstitial().Subscribe(
       Closure([&heard](bool shown) { heard.push_back(shown); }));
   ads->ShowInterstitialAdWithDelegate(New<Thrower>(),
-                                      InterstitialAdsConfig::InterstitialAdsPlacement());
+                                      InterstitialAdsConfig::GetInterstitialAdsPlacement());
   player.Wait(Core::SharedConstants::Instance()->InterstitialAdsRequestTimeout() + 1.0);
   EXPECT_THAT(heard, ElementsAre(false));
   EXPECT_TRUE(player.SeesNo("processing_view_dialog"));

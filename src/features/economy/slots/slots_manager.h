@@ -17,7 +17,7 @@ class IWinningSymbol : public virtual Object {
   virtual std::string Letter() const = 0;
   virtual std::string SymbolImage() const = 0;
   virtual std::string RewardImage() const = 0;
-  virtual Ref<Currency::ICurrencyReward> CurrencyReward() const = 0;
+  virtual Ref<Currency::ICurrencyReward> GetCurrencyReward() const = 0;
 };
 
 using SymbolList = std::vector<Ref<IWinningSymbol>>;
@@ -31,7 +31,7 @@ class WinningSymbol final : public IWinningSymbol {
   std::string Letter() const override;
   std::string SymbolImage() const override;
   std::string RewardImage() const override;
-  Ref<Currency::ICurrencyReward> CurrencyReward() const override { return _currencyReward; }
+  Ref<Currency::ICurrencyReward> GetCurrencyReward() const override { return _currencyReward; }
 
  private:
   Ref<WinningSymbolMessage> _message;
@@ -46,7 +46,7 @@ class NullWinningSymbol final : public IWinningSymbol {
   std::string Letter() const override { return {}; }
   std::string SymbolImage() const override { return {}; }
   std::string RewardImage() const override { return {}; }
-  Ref<Currency::ICurrencyReward> CurrencyReward() const override {
+  Ref<Currency::ICurrencyReward> GetCurrencyReward() const override {
     return Currency::NullCurrencyReward::Instance();
   }
 };

@@ -33,7 +33,7 @@ void PlaySound(const char* name) {
 
 /// The amount of a symbol's one currency reward.
 int64_t SymbolAmount(const IWinningSymbol& symbol) {
-  return Currency::GetSingularCurrencyAmount(*symbol.CurrencyReward())->Amount();
+  return Currency::GetSingularCurrencyAmount(*symbol.GetCurrencyReward())->Amount();
 }
 
 }  // namespace
