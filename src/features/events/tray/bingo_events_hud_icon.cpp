@@ -92,7 +92,7 @@ Ref<CanvasGroup> BingoEventsHUDIconViewController::GetCanvasGroup() const {
   return _view ? _view->GetCanvasGroup() : nullptr;
 }
 
-void BingoEventsHUDIconViewController::Present() {
+void BingoEventsHUDIconViewController::ShowView() {
   if (_load || _view || !ParentContainer()) return;
   // A cell that went while the icon loaded leaves it free to load again under its next one.
   _load = Core::PrefabLoader::InstantiateOnObject(

@@ -43,7 +43,9 @@ class BingoEventsHUDIconViewController final : public LimitedTimeEventsTrayItemB
 
   Ref<CanvasGroup> GetCanvasGroup() const override;
 
-  void Present() override;
+  void Present() override { ShowView(); }
+  /// Loads its template under its cell, once at a time.
+  void ShowView();
   void Refresh() override;
   void Dismiss() override;
 
