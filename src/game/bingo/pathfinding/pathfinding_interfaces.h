@@ -73,7 +73,6 @@ class IPathfindingCardCharacterTile : public Core::IDisposable {
   virtual bool HasReachedTile(int targetTileId) const = 0;
 };
 
-using SpecialTileMap = OrderedMap<int, Ref<Bingo::ISpecialBingoTile>>;
 using TargetTileMap = OrderedMap<int, Ref<IPathfindingCardTargetTile>>;
 using CharacterTileMap = OrderedMap<int, Ref<IPathfindingCardCharacterTile>>;
 
