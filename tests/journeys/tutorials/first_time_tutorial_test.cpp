@@ -157,12 +157,14 @@ class FirstTimeTutorialJourney : public JourneyTest {
     return {};
   }
 
-  /// The bubble of the guide that is up covers none of these, which its step points at or shows.
+  /// The bubble of the guide that is up, and the host that stands out of its corner, cover none
+  /// of these, which its step points at or shows.
   void ExpectTheGuideClearOf(const std::vector<std::string>& targets) {
     const std::string guide = Guide();
     ASSERT_FALSE(guide.empty());
     const auto bubble = Sight::OwnArea(*player.Find(guide + "/BubbleRight"));
-    ASSERT_TRUE(bubble);
+    const auto host = Sight::OwnArea(*player.Find(guide + "/BubbleRight/Host"));
+    ASSERT_TRUE(bubble && host);
     const std::string header = player.Read(guide + "/Speech/Header");
     for (const std::string& target : targets) {
       // "Row/*": each thing in the row, which may be far shorter than the row.
@@ -180,6 +182,7 @@ class FirstTimeTutorialJourney : public JourneyTest {
         const auto area = Sight::OwnArea(*part);
         if (!area || !part->IsActiveInHierarchy()) continue;
         EXPECT_FALSE(bubble->Overlaps(*area)) << "\"" << header << "\" covers " << target;
+        EXPECT_FALSE(host->Overlaps(*area)) << "the host of \"" << header << "\" covers " << target;
       }
     }
   }
