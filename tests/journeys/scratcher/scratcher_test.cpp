@@ -119,6 +119,7 @@ TEST_F(ScratcherJourney, AFreeCardThenATicketThenGems) {
   const int64_t coins = Balance(Currencies::Coins);
   player.Tap("lobby_hud_view/Bottom/Games");
   EXPECT_EQ(player.Read("lobby_hud_view/Bottom/Games/Menu/Scratcher/Label"), "Scratch!");
+  EXPECT_TRUE(player.SeesNo("lobby_hud_view/Bottom/Games/Menu/Scratcher/Name")) << "unlocked";
 
   // The first card is free, and its scripted prize is 500 coins: the lobby opens it by itself.
   player.WaitFor("scratcher_dialog/Panel/Body/Buttons", 5);
@@ -328,6 +329,13 @@ TEST_F(ScratcherJourney, ItStaysLockedBelowItsLevel) {
   player.Tap("lobby_hud_view/Bottom/Games");
   player.Wait(0.3);
   EXPECT_EQ(player.Read("lobby_hud_view/Bottom/Games/Menu/Scratcher/Label"), "Level 3");
+  // Among the menu's entries it names its game over that level, as Slots names its own.
+  EXPECT_EQ(player.Read("lobby_hud_view/Bottom/Games/Menu/Scratcher/Name"), "Scratcher");
+  const auto name = Sight::OwnArea(*player.Find("lobby_hud_view/Bottom/Games/Menu/Scratcher/Name"));
+  const auto level =
+      Sight::OwnArea(*player.Find("lobby_hud_view/Bottom/Games/Menu/Scratcher/Label"));
+  ASSERT_TRUE(name && level);
+  EXPECT_GE(name->y, level->YMax() - 0.5f) << "the name stands over the level";
   // A padlock on its card says that the level beside it is the one that opens it.
   EXPECT_TRUE(player.Sees("lobby_hud_view/Bottom/Games/Menu/Scratcher/LockedTap/Lock"));
   player.Screenshot("scratcher_lobby_locked");

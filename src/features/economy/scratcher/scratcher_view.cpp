@@ -587,6 +587,7 @@ void ScratcherHUDView::Describe(Fields<ScratcherHUDView>& fields) {
   fields.Required("canvasGroup", &ScratcherHUDView::_canvasGroup);
   fields.Optional("hideWhenLocked", &ScratcherHUDView::_hideWhenLocked);
   fields.Optional("lockedButton", &ScratcherHUDView::_lockedButton);
+  fields.Optional("lockedName", &ScratcherHUDView::_lockedName);
   fields.Method("OnButtonPressed", &ScratcherHUDView::OnButtonPressed);
   fields.Method("OnLockedButtonPressed", &ScratcherHUDView::OnLockedButtonPressed);
 }
@@ -601,6 +602,7 @@ void ScratcherHUDView::Configure(const ScratcherHUDViewConfig& config) {
 void ScratcherHUDView::Refresh() {
   if (!_dataSource) return;
   const bool locked = _dataSource->IsLocked();
+  if (_lockedName) _lockedName->SetActive(locked);
   if (locked && _hideWhenLocked) {
     if (_lockedButton) _lockedButton->SetActive(false);
     _canvasGroup->Owner().SetActive(false);

@@ -428,6 +428,9 @@ class ScratcherHUDView final : public Behaviour, public UI::IConfigurable<Scratc
   Ref<CanvasGroup> _canvasGroup;
   bool _hideWhenLocked = false;
   Ref<SceneObject> _lockedButton;
+  /// Where an entry stands among others, as in the lobby's games menu: the game's name over the
+  /// level that opens it, shown only while it is locked.
+  Ref<SceneObject> _lockedName;
   Ref<IScratcherHUDViewDelegate> _delegate;
   Ref<IScratcherHUDViewDataSource> _dataSource;
 };
