@@ -400,6 +400,50 @@ TEST_F(CardViewsTest, CardsLetGoWithoutTheirEndAreFreedWithTheirCardArea) {
   EXPECT_TRUE(GoesWhenLetGo(cards)) << "the card area kept the cards that own it";
 }
 
+// Each marker that leaves its tile's number to be read lies in the tile's corner, over no more
+// than the edge of the number: the instant bingo's trophy, larger than the rest, covered its top.
+TEST_F(CardViewsTest, TheMarkersOnTheTilesLeaveTheirNumbersReadable) {
+  struct Marker final : ISpecialBingoTileData {
+    explicit Marker(std::string art) : art(std::move(art)) {}
+    std::string TilePrefabName() const override { return art; }
+    std::string ActivatedPrefabName() const override { return {}; }
+    std::string CollectedPrefabName() const override { return {}; }
+    bool HidesTileNumber() const override { return false; }
+    const Rewards::RewardList& Rewards() const override { return rewards; }
+    std::string art;
+    Rewards::RewardList rewards;
+  };
+  Deal(1, 1);
+  const std::vector<std::string> markers{"special_tile_instant_bingo", "special_tile_bomb",
+                                         "special_tile_chest",         "special_tile_coins",
+                                         "special_tile_gems",          "special_tile_win_daub",
+                                         "special_tile_free_daub"};
+  for (size_t i = 0; i < markers.size(); ++i) {
+    // From the fourth tile on, each number of two digits.
+    const Ref<SceneObject> tile = player.Find(Format("Card (0)/Tiles/Tile{0}", i + 3));
+    ASSERT_TRUE(tile);
+    tile->GetComponent<BingoTileView>()->ShowSpecialTile(Marker(markers[i]), false);
+  }
+  player.Wait(1);
+  player.Screenshot("round_tile_markers");
+  for (size_t i = 0; i < markers.size(); ++i) {
+    const std::string tile = Format("Card (0)/Tiles/Tile{0}", i + 3);
+    const Ref<SceneObject> number = player.Find(tile + "/Number");
+    const Ref<SceneObject> token =
+        player.Find(Format("{0}/Special/{1}(Clone)/Token", tile, markers[i]));
+    ASSERT_TRUE(number && token) << markers[i];
+    const auto digits = Sight::OwnArea(*number);
+    const auto marker = Sight::OwnArea(*token);
+    ASSERT_TRUE(digits && marker) << markers[i];
+    const float width = std::min(digits->XMax(), marker->XMax()) - std::max(digits->x, marker->x);
+    const float height = std::min(digits->YMax(), marker->YMax()) - std::max(digits->y, marker->y);
+    const float covered = std::max(0.f, width) * std::max(0.f, height);
+    // As a marker of its kind takes the corner: the edge of the number's last digit.
+    EXPECT_LE(covered / (digits->width * digits->height), 0.08f)
+        << markers[i] << " covers its number";
+  }
+}
+
 // A marker whose art is still on its way when the tile moves on, to another marker, to collecting
 // it or back to its pool, never lands: the tile shows what it shows now, and a pooled one nothing,
 // not even an effect of its last round.
