@@ -13,6 +13,7 @@
 #include "engine/graphics/texture.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/controls/button.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/text_graphic.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
@@ -635,6 +636,41 @@ TEST_P(LobbyScreensJourney, TheTopBarShowsTheKeysBesideTheOtherBalances) {
   player.WaitFor("keys_store_dialog");
   player.Wait(1);
   player.Screenshot(Format("lobby_keys_store_{0}x{1}", GetParam().x, GetParam().y));
+}
+
+// Play reads as the frame draws it, white on green: nothing that the frame draws after it lies
+// over it, such as the shade along the screen's foot, which on a 16:9 screen reaches up over its
+// lower half and greyed its letters.
+TEST_P(LobbyScreensJourney, NothingIsDrawnOverPlay) {
+  Boot();
+  constexpr char kPlay[] = "lobby_hud_view/Room/Play";
+  player.WaitFor(kPlay, 8);
+  player.Wait(0.5);
+  const Ref<SceneObject> play = player.Find(kPlay);
+  const Ref<SceneObject> hud = player.Find("lobby_hud_view");
+  ASSERT_TRUE(play && hud);
+  const auto area = Sight::OwnArea(*play);
+  ASSERT_TRUE(area);
+  // The frame in the order it is drawn: what comes after Play and all that it holds.
+  bool after = false;
+  const auto walk = [&](const auto& self, const Ref<SceneObject>& object) -> void {
+    if (!object->IsActiveInHierarchy()) return;
+    if (object == play) {
+      after = true;
+      return;
+    }
+    if (after) {
+      const Ref<Graphic> drawn = object->GetComponent<Graphic>();
+      const auto covers = Sight::OwnArea(*object);
+      if (drawn && drawn->IsEnabled() && drawn->GetColor().a > 0.02f && covers &&
+          covers->Overlaps(*area)) {
+        ADD_FAILURE() << object->Name() << " is drawn over Play";
+      }
+    }
+    for (const Ref<SceneObject>& child : object->CopyOfChildren()) self(self, child);
+  };
+  walk(walk, hud);
+  EXPECT_TRUE(after);
 }
 
 // The tag that points a new player at Play stands beside it, clear of the bottom bar's buttons,
