@@ -185,6 +185,9 @@ TEST_P(DailyBonusVideoJourney, TheVideoFormOpensTheVideoOfferOnceItsTicketsLand)
   player.WaitFor("watch_to_earn_dialog", 3);
   player.Wait(1);
   player.Screenshot("daily_bonus_video_offer_" + size);
+  // The offer's first tap plays the video.
+  player.Tap("watch_to_earn_dialog/Panel/Body/Buttons/Watch");
+  EXPECT_TRUE(player.WaitFor("house_ad", 3)) << "the first tap on Watch now played no video";
   ExpectServerAgrees();
 }
 
