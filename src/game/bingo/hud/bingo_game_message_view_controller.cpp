@@ -6,13 +6,15 @@
 namespace Tarnix::Game::Bingo {
 
 void BingoGameMessageViewController::OnViewCreated(UI::ReusableView& view) {
-  const auto message = view.GetComponent<BingoGameMessageView>();
+  _view = view.GetComponent<BingoGameMessageView>();
   // Bare, it would go by without its words and then wait in its pool for the next message.
-  if (!CameWith(message)) return;
-  message->Configure({.messageText = _text});
+  if (!CameWith(_view)) return;
+  _view->Configure({.messageText = _messageString});
 }
 
 void BingoGameMessageViewController::OnDismissed() {
+  // The view goes back to its pool for the next message; this controller is done with it.
+  _view = nullptr;
   // A message that could not be made has gone as well; one dismissed before it came never was.
   if (HowItEnded() != Ending::Abandoned) ViewControllerDismissed(this);
 }

@@ -7,12 +7,14 @@
 
 namespace Tarnix::Game::Bingo {
 
+class BingoGameMessageView;
+
 /// A short message over the round, such as "pre_bingo_game_message". How long it stays is its
 /// template's, or its caller's, who may dismiss it sooner.
 class BingoGameMessageViewController final : public UI::DialogPresenter<UI::ReusableView> {
  public:
-  BingoGameMessageViewController(std::string text, std::string viewName)
-      : DialogPresenter(viewName, false), _text(std::move(text)), _viewName(std::move(viewName)) {}
+  BingoGameMessageViewController(std::string messageString, std::string prefabName)
+      : DialogPresenter(std::move(prefabName), false), _messageString(std::move(messageString)) {}
 
   /// Once the message has gone, by itself or dismissed.
   Multicast<void(const Ref<BingoGameMessageViewController>&)> ViewControllerDismissed;
@@ -20,16 +22,17 @@ class BingoGameMessageViewController final : public UI::DialogPresenter<UI::Reus
   /// Closes it, or keeps it from coming.
   void Dismiss() { Close(); }
 
-  const std::string& Text() const { return _text; }
-  const std::string& ViewName() const { return _viewName; }
+  const std::string& Text() const { return _messageString; }
+  const std::string& ViewName() const { return PrefabName(); }
 
  private:
   void OnViewCreated(UI::ReusableView& view) override;
   void BindBackButton(UI::ViewOwner&) override {}
   void OnDismissed() override;
 
-  std::string _text;
-  std::string _viewName;
+  /// The message's text label, while its view is there.
+  Ref<BingoGameMessageView> _view;
+  std::string _messageString;
 };
 
 }  // namespace Tarnix::Game::Bingo

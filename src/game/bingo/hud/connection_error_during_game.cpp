@@ -18,6 +18,9 @@ namespace Tarnix::Game::Bingo {
 /// its own failures again.
 class HandleConnectionErrorDuringGameStateMachineBehaviour final : public AppStateMachineBehaviour {
  public:
+  /// Where the game starts again, unless the graph names its own login scene.
+  static constexpr char kLoginSceneName[] = "LoginScene";
+
   static void Describe(Fields<HandleConnectionErrorDuringGameStateMachineBehaviour>& fields) {
     fields.Optional("loginScene",
                     &HandleConnectionErrorDuringGameStateMachineBehaviour::_loginScene);
@@ -43,7 +46,7 @@ class HandleConnectionErrorDuringGameStateMachineBehaviour final : public AppSta
     Events::EventManager::Broadcast(Events::DelayedConnectionErrorHandledEvent{});
   }
 
-  std::string _loginScene = "LoginScene";
+  std::string _loginScene = kLoginSceneName;
 };
 REGISTER_STATE_BEHAVIOUR(HandleConnectionErrorDuringGameStateMachineBehaviour, "application");
 

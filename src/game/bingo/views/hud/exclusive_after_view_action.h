@@ -57,6 +57,9 @@ class SwipeRectExclusiveAfterTouchInvalidator final : public Core::TouchValidato
   /// Lets go of the last round's action: the wheel waits in a pool for the next round.
   void Forget() override;
 
+  const Ref<IExclusiveAfterActionDelegate>& ExclusiveAfterActionDelegate() const {
+    return _delegate;
+  }
   void SetExclusiveAfterActionDelegate(Ref<IExclusiveAfterActionDelegate> actionDelegate) {
     _delegate = std::move(actionDelegate);
   }
