@@ -17,6 +17,11 @@ class FieldValue {
 
   explicit FieldValue(Variant value) : _value(std::move(value)) {}
 
+  template <typename T>
+  bool Holds() const {
+    return std::holds_alternative<T>(_value);
+  }
+
   /// Throws when the value is of another type.
   template <typename T>
   const T& Get() const {

@@ -1,9 +1,11 @@
 #include "protocol/type_model.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/errors.h"
 #include "base/format.h"
+#include "protocol/field_value.h"
 #include "protocol/wire_reader.h"
 #include "protocol/wire_writer.h"
 
@@ -91,30 +93,143 @@ int32_t QzProtobufTypeModel::KeyOf(const void* type) const {
   return found == _keys.end() ? -1 : found->second;
 }
 
-const MessageType* QzProtobufTypeModel::RecordTypeOfKey(int32_t key,
-                                                        const ProtobufMessage* value) const {
+const QzProtobufTypeModel::Keyed* QzProtobufTypeModel::KeyedOf(int32_t key) const {
   if (key < 0 || key >= KeyCount() || !_byKey[key].type) return nullptr;
-  // A key of an enum or a map entry is no record's.
-  const auto* type = _byKey[key].kind == Detail::TypeKind::Record
-                         ? static_cast<const MessageType*>(_byKey[key].type)
-                         : nullptr;
-  if (!value) throw NullReferenceError(Format("No value to go with the type key {0}", key));
-  if (!type || &value->MetaType() != type) {
+  return &_byKey[key];
+}
+
+const MessageType& QzProtobufTypeModel::RecordTypeOf(int32_t key, const Keyed& keyed,
+                                                     const ProtobufMessage* value) {
+  if (keyed.kind != Detail::TypeKind::Record) {
+    throw InvalidCastError(
+        Format("The key {0} is of an enum or a map entry, whose values are field values", key));
+  }
+  const auto& type = *static_cast<const MessageType*>(keyed.type);
+  if (value && &value->MetaType() != &type) {
     throw InvalidCastError(
         Format("A {0} is not of the type with the key {1}", value->MetaType().fullName, key));
   }
   return type;
 }
 
-void QzProtobufTypeModel::Serialize(int32_t key, const ProtobufMessage* value,
-                                    WireWriter& writer) const {
-  if (RecordTypeOfKey(key, value)) writer.WriteFieldsOf(*value);
+void QzProtobufTypeModel::CheckValue(int32_t key, const Keyed& keyed, const FieldValues& value) {
+  bool fits = false;
+  if (keyed.kind == Detail::TypeKind::Enum) {
+    // Any 32-bit number: the enum's own values, or a plain int.
+    fits = value.size() == 1 && value[0].Holds<int64_t>() &&
+           std::in_range<int32_t>(value[0].Get<int64_t>());
+  } else if (keyed.kind == Detail::TypeKind::MapEntry) {
+    const auto& field = *static_cast<const MetaFieldInfo*>(keyed.type);
+    fits = value.size() == 2 && value[0].Holds<std::string>();
+    if (fits && field.kind == ValueKind::Record) {
+      fits = value[1].Holds<Ref<ProtobufMessage>>();
+      const Ref<ProtobufMessage>* record = fits ? &value[1].Get<Ref<ProtobufMessage>>() : nullptr;
+      fits = fits && (!*record || &(*record)->MetaType() == field.recordType);
+    } else if (fits) {
+      fits = value[1].Holds<uint64_t>() && std::in_range<uint32_t>(value[1].Get<uint64_t>());
+    }
+  }
+  if (!fits) throw InvalidCastError(Format("The value is not of the type with the key {0}", key));
 }
 
-ProtobufMessage* QzProtobufTypeModel::Deserialize(int32_t key, ProtobufMessage* value,
-                                                  WireReader& reader) const {
-  if (RecordTypeOfKey(key, value)) value->ReadFields(reader);
-  return value;
+void QzProtobufTypeModel::Serialize(int32_t key, const ProtobufMessage* value,
+                                    WireWriter& writer) const {
+  const Keyed* keyed = KeyedOf(key);
+  if (!keyed) return;
+  RecordTypeOf(key, *keyed, value);
+  if (!value) throw NullReferenceError(Format("No value to go with the type key {0}", key));
+  writer.WriteFieldsOf(*value);
+}
+
+Ref<ProtobufMessage> QzProtobufTypeModel::Deserialize(int32_t key, ProtobufMessage* value,
+                                                      WireReader& reader) const {
+  const Keyed* keyed = KeyedOf(key);
+  if (!keyed) return nullptr;
+  const MessageType& type = RecordTypeOf(key, *keyed, value);
+  // With none, the record exists before anything is read: an input without fields gives a record
+  // with its defaults.
+  Ref<ProtobufMessage> record = value ? Ref<ProtobufMessage>(value) : type.make();
+  record->ReadFields(reader);
+  return record;
+}
+
+void QzProtobufTypeModel::Serialize(int32_t key, const FieldValues& value,
+                                    WireWriter& writer) const {
+  const Keyed* keyed = KeyedOf(key);
+  if (!keyed) return;
+  if (keyed->kind == Detail::TypeKind::Record) {
+    if (value.size() > 1 || (value.size() == 1 && !value[0].Holds<Ref<ProtobufMessage>>())) {
+      throw InvalidCastError(Format("The value is not of the type with the key {0}", key));
+    }
+    return Serialize(key, value.empty() ? nullptr : value[0].Get<Ref<ProtobufMessage>>().Get(),
+                     writer);
+  }
+  if (value.empty()) throw NullReferenceError(Format("No value to go with the type key {0}", key));
+  CheckValue(key, *keyed, value);
+  if (keyed->kind == Detail::TypeKind::Enum) {
+    writer.WriteEnum(kKeyField, static_cast<int32_t>(value[0].Get<int64_t>()),
+                     *static_cast<const EnumType*>(keyed->type));
+    return;
+  }
+  writer.Write(kKeyField, value[0].Get<std::string>());
+  if (value[1].Holds<uint64_t>()) {
+    writer.Write(kValueField, static_cast<uint32_t>(value[1].Get<uint64_t>()));
+  } else if (const Ref<ProtobufMessage>& record = value[1].Get<Ref<ProtobufMessage>>()) {
+    writer.WriteRecord(kValueField, *record);
+  }
+}
+
+FieldValues QzProtobufTypeModel::Deserialize(int32_t key, const FieldValues& value,
+                                             WireReader& reader) const {
+  const Keyed* keyed = KeyedOf(key);
+  if (!keyed) return {};
+  if (keyed->kind == Detail::TypeKind::Record) {
+    if (value.size() > 1 || (value.size() == 1 && !value[0].Holds<Ref<ProtobufMessage>>())) {
+      throw InvalidCastError(Format("The value is not of the type with the key {0}", key));
+    }
+    Ref<ProtobufMessage> record = Deserialize(
+        key, value.empty() ? nullptr : value[0].Get<Ref<ProtobufMessage>>().Get(), reader);
+    return {FieldValue(std::move(record))};
+  }
+  if (!value.empty()) CheckValue(key, *keyed, value);
+  if (keyed->kind == Detail::TypeKind::Enum) {
+    int32_t number = 0;
+    reader.Read(number, *static_cast<const EnumType*>(keyed->type));
+    return {FieldValue(int64_t{number})};
+  }
+
+  const auto& field = *static_cast<const MetaFieldInfo*>(keyed->type);
+  const bool holdsRecord = field.kind == ValueKind::Record;
+  std::string entryKey = value.empty() ? std::string() : value[0].Get<std::string>();
+  Ref<ProtobufMessage> record;
+  uint32_t number = 0;
+  if (!value.empty()) {
+    if (holdsRecord) {
+      record = value[1].Get<Ref<ProtobufMessage>>();
+    } else {
+      number = static_cast<uint32_t>(value[1].Get<uint64_t>());
+    }
+  }
+  while (reader.NextField()) {
+    if (reader.FieldNumber() == kKeyField) {
+      reader.Read(entryKey);
+    } else if (reader.FieldNumber() == kValueField && holdsRecord) {
+      if (!record) record = field.recordType->make();
+      reader.ReadRecord(*record);
+    } else if (reader.FieldNumber() == kValueField) {
+      reader.Read(number);
+    } else {
+      reader.SkipField();
+    }
+  }
+  FieldValues entry;
+  entry.emplace_back(std::move(entryKey));
+  if (holdsRecord) {
+    entry.emplace_back(std::move(record));
+  } else {
+    entry.emplace_back(uint64_t{number});
+  }
+  return entry;
 }
 
 const MessageType* QzProtobufTypeModel::Find(std::string_view fullName) const {

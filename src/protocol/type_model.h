@@ -62,18 +62,37 @@ class QzProtobufTypeModel {
   int32_t KeyCount() const { return static_cast<int32_t>(_byKey.size()); }
 
   /// Writes the fields of `value`, whose class must be exactly the one of `key`. An unknown key
-  /// writes nothing. Enums and map entries are written by the records that hold them, so a key
-  /// of theirs takes no record.
+  /// writes nothing. The keys of enums and map entries take their values in the other form.
   void Serialize(int32_t key, const ProtobufMessage* value, WireWriter& writer) const;
-  /// Reads fields into `value`, whose class must be exactly the one of `key`, and gives it back.
-  /// An unknown key reads nothing.
-  ProtobufMessage* Deserialize(int32_t key, ProtobufMessage* value, WireReader& reader) const;
+  /// Reads fields into `value`, whose class must be exactly the one of `key`, and gives it back;
+  /// with no `value`, into a new record of that class. An unknown key reads nothing and gives
+  /// nothing. The keys of enums and map entries give their values in the other form.
+  Ref<ProtobufMessage> Deserialize(int32_t key, ProtobufMessage* value, WireReader& reader) const;
+
+  // The dispatch over every key, with its values as a field holds them (FieldValues): nothing or
+  // one record for a record's key, an enum's number for an enum's, and a key and a value for a
+  // map entry's. A value that isn't of the key's type is an InvalidCastError.
+
+  /// A record as above. An enum as field 1, its number as a varint. A map entry as its fields 1,
+  /// the key, and 2, the value: a uint32 always, a record when there is one.
+  void Serialize(int32_t key, const FieldValues& value, WireWriter& writer) const;
+  /// A record as above. An enum from the field on which `reader` stands. A map entry from the
+  /// fields of `reader` (the others skipped), starting from `value`'s key and value, or from no
+  /// key and no value (0 for a uint32); a record value takes in its field by merging. An unknown
+  /// key reads nothing and gives nothing.
+  FieldValues Deserialize(int32_t key, const FieldValues& value, WireReader& reader) const;
 
  private:
   int32_t KeyOf(const void* type) const;
-  /// The record class of `key`, or null for an unknown key; throws InvalidCastError when `value`
-  /// is of another class.
-  const MessageType* RecordTypeOfKey(int32_t key, const ProtobufMessage* value) const;
+  struct Keyed;
+  /// What `key` stands for, or null for a key outside the table or one whose schema is gone.
+  const Keyed* KeyedOf(int32_t key) const;
+  /// The record class of `keyed`; throws InvalidCastError when it is no record's key, or when
+  /// `value` is of another class.
+  static const MessageType& RecordTypeOf(int32_t key, const Keyed& keyed,
+                                         const ProtobufMessage* value);
+  /// Throws InvalidCastError when `value` isn't of the enum's or the map entry's type.
+  static void CheckValue(int32_t key, const Keyed& keyed, const FieldValues& value);
 
   std::vector<const MessageType*> _knownTypes;
   struct Keyed {

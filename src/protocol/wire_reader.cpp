@@ -397,6 +397,10 @@ const MessageType& WireReader::ReadTypeName() {
   if (type == nullptr) {
     throw DecodeError("Unable to resolve type: " + std::string(name));
   }
+  // A handler of the type-name event may name a type that the model doesn't know.
+  if (ProtobufMessage::Model().GetKeyImpl(type) < 0) {
+    throw DecodeError("Dynamic type is not a contract-type: " + std::string(type->Name()));
+  }
   return *type;
 }
 

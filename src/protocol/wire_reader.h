@@ -144,6 +144,9 @@ class WireReader {
   void AddEntry(OrderedMap<K, V>& map);
 
  private:
+  // It reads the entries of map fields and the values of enums when they come on their own.
+  friend class QzProtobufTypeModel;
+
   /// Where the record around an open sub-record ends.
   struct Enclosing {
     const uint8_t* end;

@@ -186,7 +186,7 @@ void WireWriter::Write(uint32_t number, const Ref<ProtobufMessage>& value) {
   }
   const MessageType* type = &value->MetaType();
   if (ProtobufMessage::Model().GetKeyImpl(type) < 0) {
-    throw EncodeError(Format("Dynamic type is not a contract-type: {0}", type->fullName));
+    throw EncodeError(Format("Dynamic type is not a contract-type: {0}", type->Name()));
   }
   const size_t start = BeginRecord(number);
   const auto named = std::find(_namedTypes.begin(), _namedTypes.end(), type);

@@ -142,6 +142,9 @@ class WireWriter {
   }
 
  private:
+  // It writes the entries of map fields and the values of enums when they go on their own.
+  friend class QzProtobufTypeModel;
+
   static constexpr size_t kMaxTagSize = 5;
   static constexpr size_t kMaxNumberFieldSize = kMaxTagSize + kMaxVarintSize;
 

@@ -3,6 +3,8 @@
 #include <set>
 
 #include "base/errors.h"
+#include "protocol/field_value.h"
+#include "protocol/messages/core/assets/asset_manifest.gen.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/type_model.h"
@@ -93,11 +95,104 @@ TEST(TypeKeys, EncodingAndDecodingGoByTheKeyOfExactlyTheValuesType) {
   const Bytes bytes = error->Serialize();
   const auto read = New<ErrorMessage>();
   WireReader reader(bytes);
-  EXPECT_EQ(TheModel().Deserialize(key, read.Get(), reader), read.Get());
+  EXPECT_EQ(TheModel().Deserialize(key, read.Get(), reader), read);
   EXPECT_EQ(read->message, "banned");
   EXPECT_EQ(read->code, 403);
   WireReader again(bytes);
   EXPECT_THROW(TheModel().Deserialize(key + 1, read.Get(), again), InvalidCastError);
+}
+
+TEST(TypeKeys, TheReadDispatchMakesTheRecordThatItIsNotGivenAndNoneForAnUnknownKey) {
+  const Bytes bytes = New<ErrorMessage>("banned", 403)->Serialize();
+  const int32_t key = KeyOf("Tarnix.Core.API.ErrorMessage");
+  {
+    WireReader reader(bytes);
+    const Ref<ProtobufMessage> made = TheModel().Deserialize(key, nullptr, reader);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->Serialize(), bytes);
+  }
+  // An input without fields still gives a record, with its defaults.
+  WireReader empty(std::span<const uint8_t>{});
+  const Ref<ProtobufMessage> fresh = TheModel().Deserialize(key, nullptr, empty);
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(fresh->Serialize(), New<ErrorMessage>()->Serialize());
+
+  for (const int32_t unknown : {-1, TheModel().KeyCount(), 700}) {
+    WireReader reader(bytes);
+    EXPECT_FALSE(TheModel().Deserialize(unknown, New<ErrorMessage>().Get(), reader)) << unknown;
+    EXPECT_TRUE(TheModel().Deserialize(unknown, FieldValues{}, reader).empty()) << unknown;
+    EXPECT_EQ(TheModel().Deserialize(key, nullptr, reader)->Serialize(), bytes) << "read nothing";
+  }
+}
+
+TEST(TypeKeys, EnumsAndMapEntriesTravelOnTheirOwnAsFieldValues) {
+  const int32_t quality = TheModel().GetKeyImpl(
+      FieldOf("Tarnix.Core.AppConstants.SharedConstantsMessage", "deviceTier")->enumType);
+  const auto readEnum = [&](const char* hex, FieldValues given = {}) {
+    const Bytes field = FromHex(hex);
+    WireReader reader(field);
+    reader.NextField();
+    return TheModel().Deserialize(quality, given, reader);
+  };
+  // From the field on which the reader stands; a value given plays no part.
+  EXPECT_EQ(readEnum("08 02").at(0).Get<int64_t>(), 2);
+  EXPECT_EQ(readEnum("08 02", {FieldValue(int64_t{3})}).at(0).Get<int64_t>(), 2);
+  EXPECT_THAT([&] { readEnum("08 09"); }, testing::ThrowsMessage<DecodeError>(
+                                              "No Tarnix.Core.AssetQuality enum is mapped to the "
+                                              "wire-value 9"));
+  {
+    WireWriter writer;
+    TheModel().Serialize(quality, {FieldValue(int64_t{2})}, writer);
+    EXPECT_EQ(ToHex(writer.Output()), "08 02");
+  }
+
+  constexpr std::string_view kManifest = "Tarnix.Core.Protobuf.AssetManifestMessage";
+  const int32_t crc = TheModel().GetKeyImpl(FieldOf(kManifest, "assetBundleCRCMap"));
+  const auto entry = [](std::string key, FieldValue::Variant value) {
+    FieldValues values;
+    values.emplace_back(std::move(key));
+    values.emplace_back(std::move(value));
+    return values;
+  };
+  {
+    // Only the value comes: the given key stays.
+    const Bytes onlyValue = FromHex("10 07 18 05");
+    WireReader reader(onlyValue);
+    const FieldValues read = TheModel().Deserialize(crc, entry("kept", uint64_t{1}), reader);
+    EXPECT_EQ(read.at(0).Get<std::string>(), "kept");
+    EXPECT_EQ(read.at(1).Get<uint64_t>(), 7u);
+    WireWriter writer;
+    TheModel().Serialize(crc, read, writer);
+    EXPECT_EQ(ToHex(writer.Output()), "0A 04 6B 65 70 74 10 07");
+  }
+  {
+    // A record value takes the field in by merging.
+    const int32_t info = TheModel().GetKeyImpl(FieldOf(kManifest, "assetBundleInfoMap"));
+    const auto held = New<AssetMetaInfoMessage>();
+    held->assetName = "ball";
+    const Bytes bytes = FromHex("0A 01 62 12 03 1A 01 78");
+    WireReader reader(bytes);
+    const FieldValues read =
+        TheModel().Deserialize(info, entry("", Ref<ProtobufMessage>(held)), reader);
+    EXPECT_EQ(read.at(0).Get<std::string>(), "b");
+    EXPECT_EQ(read.at(1).Get<Ref<ProtobufMessage>>(), held);
+    EXPECT_EQ(held->assetName, "ball");
+    EXPECT_EQ(held->bundleName, "x");
+
+    WireReader again(bytes);
+    const auto other = entry("", Ref<ProtobufMessage>(New<ErrorMessage>()));
+    EXPECT_THROW(TheModel().Deserialize(info, other, again), InvalidCastError);
+  }
+
+  // A value of another type is refused before anything is read or written; so is none on a write.
+  WireWriter writer;
+  EXPECT_THROW(TheModel().Serialize(quality, {FieldValue(std::string("2"))}, writer),
+               InvalidCastError);
+  EXPECT_THROW(TheModel().Serialize(crc, {FieldValue(int64_t{2})}, writer), InvalidCastError);
+  EXPECT_THROW(TheModel().Serialize(crc, entry("", uint64_t{1} << 40), writer), InvalidCastError);
+  EXPECT_THROW(TheModel().Serialize(quality, FieldValues{}, writer), NullReferenceError);
+  EXPECT_TRUE(writer.Output().empty());
+  EXPECT_THROW(readEnum("08 02", {FieldValue(int64_t{1} << 40)}), InvalidCastError);
 }
 
 }  // namespace

@@ -466,6 +466,50 @@ TEST(WireRules, OpenTypesAreNamedOnceAndThenNumbered) {
   }
 }
 
+// A record that the model has no key for, as a handler of the type-name event could name.
+Ref<ProtobufMessage> MakeStray();
+constinit const MessageType kStrayType{"Tarnix.Tests.StrayMessage",
+                                       MessageShape::Record,
+                                       MessageModule::Shared,
+                                       false,
+                                       {},
+                                       &MakeStray};
+
+class StrayMessage final : public ProtobufMessage {
+ public:
+  StrayMessage() : Object(Lifetime::Immediate), ProtobufMessage(kStrayType) {}
+
+ private:
+  void ReadFields(WireReader& reader) override {
+    while (reader.NextField()) reader.SkipField();
+  }
+  void WriteFields(WireWriter&) const override {}
+};
+
+Ref<ProtobufMessage> MakeStray() {
+  return New<StrayMessage>();
+}
+
+TEST(WireRules, AnOpenTypeWithoutAKeyIsRefusedBothWays) {
+  const auto notices = New<DisplayNoticesMessage>();
+  notices->displayNotices.push_back(New<StrayMessage>());
+  EXPECT_THAT([&] { notices->Serialize(); },
+              ThrowsMessage<EncodeError>("Dynamic type is not a contract-type: StrayMessage"));
+
+  QzProtobufTypeModel model;
+  model.AddDynamicTypeFormatting([](DynamicTypeFormattingArgs& args) {
+    if (args.formattedName.starts_with(kStrayType.fullName)) args.type = &kStrayType;
+  });
+  const std::string name(kStrayType.fullName);
+  const Bytes bytes = FromHex("0A " + fmt::format("{:02X}", name.size() + 6) + " 20 01 42 " +
+                              fmt::format("{:02X} ", name.size()) + HexOf(name) + " 52 00");
+  const QzProtobufTypeModel& before = ProtobufMessage::Model();
+  ProtobufMessage::SetRuntimeTypeModel(model);
+  EXPECT_THAT([&] { ProtobufMessage::Deserialize<DisplayNoticesMessage>(bytes); },
+              ThrowsMessage<DecodeError>("Dynamic type is not a contract-type: StrayMessage"));
+  ProtobufMessage::SetRuntimeTypeModel(before);
+}
+
 Ref<ProtobufMessage> Open(std::string_view typeName, std::optional<Bytes> data) {
   auto carrier = New<SelfDescribingProtobufMessage>();
   carrier->messageType = typeName;
