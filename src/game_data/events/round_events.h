@@ -143,7 +143,11 @@ class CardsBingoedEvent final {
   int _roomId = 0;
 };
 
+}  // namespace Tarnix::Game::Events
+
+namespace Tarnix::Game::CrossPromo {
+
 /// Any round of bingo has ended, for the promotion of the maker's other games.
 struct BingoCrossPromoGamePlayedEvent {};
 
-}  // namespace Tarnix::Game::Events
+}  // namespace Tarnix::Game::CrossPromo

@@ -175,7 +175,7 @@ void BroadcastGameEvents(const BingoGameResult& result, int roomId, const Reward
   EventManager::Broadcast(Events::TotalBingoEvent(result.numberOfBingos, roomId));
   EventManager::Broadcast(Events::TotalDaubEvent(result.numberOfDaubs, roomId));
   EventManager::Broadcast(Events::ExperienceGainedEvent(totals.experience, roomId, true));
-  EventManager::Broadcast(Events::BingoCrossPromoGamePlayedEvent{});
+  EventManager::Broadcast(CrossPromo::BingoCrossPromoGamePlayedEvent{});
   EventManager::Broadcast(Events::CardsBingoedEvent(result.numberOfCardsBingoed, roomId));
 }
 

@@ -334,7 +334,7 @@ QuestTaskBingoCrossPromo::QuestTaskBingoCrossPromo(Ref<QuestTaskMessage> message
     : QuestTaskBase(std::move(message), quest, AppQuestTaskType::QuestTaskBingoXPromo,
                     Tarnix::Quests::SendQTChangeEventMode::AlwaysSend) {}
 
-bool QuestTaskBingoCrossPromo::HandleReceivedEvent(const Events::BingoCrossPromoGamePlayedEvent&) {
+bool QuestTaskBingoCrossPromo::HandleReceivedEvent(const BingoCrossPromoGamePlayedEvent&) {
   SetProgress(GetTarget());
   return true;
 }

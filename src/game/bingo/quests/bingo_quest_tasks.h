@@ -206,13 +206,13 @@ namespace Tarnix::Game::CrossPromo {
 
 /// Completes with the first round played after its quest started.
 class QuestTaskBingoCrossPromo final
-    : public Tarnix::Quests::QuestTaskBase<Events::BingoCrossPromoGamePlayedEvent> {
+    : public Tarnix::Quests::QuestTaskBase<BingoCrossPromoGamePlayedEvent> {
  public:
   QuestTaskBingoCrossPromo(Ref<QuestTaskMessage> message, const Ref<Tarnix::Quests::IQuest>& quest);
   bool IsCrossPromoQuestTask() const override { return true; }
 
  protected:
-  bool HandleReceivedEvent(const Events::BingoCrossPromoGamePlayedEvent&) override;
+  bool HandleReceivedEvent(const BingoCrossPromoGamePlayedEvent&) override;
 };
 
 }  // namespace Tarnix::Game::CrossPromo

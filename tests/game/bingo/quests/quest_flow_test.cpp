@@ -757,7 +757,7 @@ TEST_F(QuestFlowTest, EachRoundTaskCountsWhatItsCriteriaLetThrough) {
       {"cross-promotion",
        292,
        {},
-       {Send<BingoCrossPromoGamePlayedEvent>()},
+       {Send<Game::CrossPromo::BingoCrossPromoGamePlayedEvent>()},
        {1000},
        {"task 1/0=1000"}},
   };
