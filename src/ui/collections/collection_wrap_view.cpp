@@ -1,5 +1,7 @@
 #include "ui/collections/collection_wrap_view.h"
 
+#include <cstdint>
+
 #include "base/log.h"
 #include "core/math/math_utils.h"
 #include "core/routines/coroutine_helper.h"
@@ -9,6 +11,15 @@
 #include "ui/collections/scroll_rect_wrap.h"
 
 namespace Tarnix::UI {
+namespace {
+
+/// The item that the object at `position` shows, `start` being the first object's: counted wide,
+/// since a start near an int's end and the objects after it would pass that end.
+int DataIndexAt(int position, int start, int count) {
+  return static_cast<int>((int64_t{position} + start) % count);
+}
+
+}  // namespace
 
 REGISTER_TYPE(CollectionWrapView);
 
@@ -56,7 +67,7 @@ void CollectionWrapView::ReloadData() {
 
   const int existing = content.ChildCount();
   for (int position = 0; position < existing; ++position) {
-    BindElement(content.Child(position), (position + _startIndex) % count);
+    BindElement(content.Child(position), DataIndexAt(position, _startIndex, count));
   }
   // Loads may end in any order, so each takes the next free place. One asked for by an earlier
   // reload fills a place of the latest, and shows its data.
@@ -79,7 +90,7 @@ void CollectionWrapView::ReloadData() {
       return;
     }
     element->SetParent(&Content()->Owner(), Keep::Local);
-    BindElement(*element, (element->SiblingIndex() + _startIndex) % _count);
+    BindElement(*element, DataIndexAt(element->SiblingIndex(), _startIndex, _count));
   };
   // One that can't be made leaves the collection an element short, not waiting for it for ever.
   const auto missing = [this, reload] {

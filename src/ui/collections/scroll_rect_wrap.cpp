@@ -1,5 +1,6 @@
 #include "ui/collections/scroll_rect_wrap.h"
 
+#include <cstdint>
 #include <limits>
 
 #include "core/math/math_utils.h"
@@ -69,7 +70,8 @@ void ScrollRectWrap::Initialize(int totalElements, int startingElementIndex) {
   _childHeadIndex = 0;
   _childTailIndex = content.ChildCount() - 1;
   _rangeStart = Wrap(startingElementIndex, totalElements);
-  _rangeEnd = Wrap(_rangeStart + content.ChildCount() - 1, totalElements);
+  // Counted wide: a start near an int's end and the children after it would pass that end.
+  _rangeEnd = static_cast<int>((int64_t{_rangeStart} + content.ChildCount() - 1) % totalElements);
 }
 
 void ScrollRectWrap::Reset() {

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "base/errors.h"
 #include "engine/content/resources.h"
@@ -27,10 +29,11 @@ class TenItems final : public ICollectionViewDataProvider, public ICollectionWra
   std::string GetStandinName(int) override { return ""; }
   Size GetElementSize(int) override { return {100, 100}; }
   int GetAllocatedElementsCount() override { return allocated; }
-  int GetStartingElementIndex() override { return 8; }
+  int GetStartingElementIndex() override { return start; }
 
   int count = 10;
   int allocated = 3;
+  int start = 8;
 };
 
 /// An element that knows its index.
@@ -411,6 +414,22 @@ TEST_F(VerticalWrapViewTest, ObjectsWrapDownwardsAndBackUp) {
   RunSeconds(3);
   EXPECT_THAT(heard, ElementsAre(-0, 1));
   EXPECT_EQ(range, std::make_pair(1, 1));
+}
+
+// Near the end of an int the objects' indices and the carousel's range still come round past the
+// last item to the first, where the sums that found them went past the int's end.
+TEST_F(WrapViewTest, IndicesNearTheEndOfAnIntComeRoundToTheFirstItem) {
+  constexpr int kMost = std::numeric_limits<int>::max();
+  data->count = kMost;
+  data->start = kMost - 1;
+  view->ReloadData();
+  RunFrames(2);
+  EXPECT_THAT(Names(), ElementsAre(std::to_string(kMost - 1), "0", "1"));
+  heard.clear();
+  view->PageForward();
+  RunSeconds(3);
+  EXPECT_THAT(heard, ElementsAre(-(kMost - 1), 2));
+  EXPECT_EQ(range, std::make_pair(0, 2));
 }
 
 TEST_F(WrapViewTest, ItCannotReloadOneIndex) {
