@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cmath>
 #include <string>
 
 #include "base/format.h"
 #include "base/log.h"
 #include "base/multicast.h"
+#include "base/numbers.h"
 
 namespace Tarnix::Core {
 
@@ -37,10 +39,13 @@ inline bool IsProgressComplete(const IProgressNotifier& notifier) {
   return notifier.Progress() >= 1;
 }
 
-/// Squeezed into what is left above a starting percentage.
+/// Squeezed into what is left above a starting percentage, from 0 to 1. A progress that is no
+/// number (nothing of nothing done) has not begun, and one past either end stops there: the bar and
+/// its label never show "NaN%" or more than the whole.
 inline float GetProgress(const IProgressNotifier& notifier, float forceStartingPercent) {
-  const float start = forceStartingPercent / 100;
-  return start + (1 - start) * notifier.Progress();
+  const float start = std::isnan(forceStartingPercent) ? 0 : Clamp01(forceStartingPercent / 100);
+  const float progress = notifier.Progress();
+  return start + (1 - start) * (std::isnan(progress) ? 0 : Clamp01(progress));
 }
 
 inline std::string GetProgressPercentString(const IProgressNotifier& notifier,

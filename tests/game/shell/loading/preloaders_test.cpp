@@ -1,4 +1,5 @@
 #include <limits>
+#include <string>
 
 #include "assets/cache/asset_bundle_cache_primer.h"
 #include "assets/downloads/download.h"
@@ -130,6 +131,24 @@ TEST_F(PreloaderTest, TheFeaturesCompleteOnceTheSlowestHasAndTakeTheirScreenWith
   // What the bar and its label show, squeezed above a starting percentage.
   EXPECT_FLOAT_EQ(IProgressNotifierExtensions::GetProgress(*New<Step>(0.5f), 20), 0.6f);
   EXPECT_EQ(IProgressNotifierExtensions::GetProgressPercentString(*New<Step>(0.5f), 20), "60%");
+}
+
+// A progress that is no number, as nothing of nothing done gives, reads as not begun, and one past
+// either end as that end: the label showed "NaN%", or more than the whole.
+TEST_F(PreloaderTest, AProgressThatIsNoNumberOrPastAnEndShowsAsAPercentageOfTheWhole) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float progress;
+    float start;
+    std::string shown;
+  };
+  for (const Case& each : {Case{kNaN, 20, "20%"}, Case{kNaN, 0, "0%"}, Case{2, 0, "100%"},
+                           Case{-1, 20, "20%"}, Case{0.5f, kNaN, "50%"}, Case{0.5f, 300, "100%"}}) {
+    SCOPED_TRACE(each.shown);
+    EXPECT_EQ(IProgressNotifierExtensions::GetProgressPercentString(*New<Step>(each.progress),
+                                                                    each.start),
+              each.shown);
+  }
 }
 
 // A feature whose progress is no number, nothing over nothing say, is not done: it holds the run
