@@ -1,6 +1,7 @@
 #include "input/audio/audio_controller.h"
 
 #include <limits>
+#include <utility>
 
 #include "engine/storage/settings.h"
 #include "tests/support/engine/engine_test.h"
@@ -72,6 +73,30 @@ TEST_F(AudioTest, NoOverlapRefusesForItsPeriod) {
   EXPECT_TRUE(tryAfter(0));
   EXPECT_FALSE(tryAfter(10));
   EXPECT_TRUE(tryAfter(1));
+}
+
+// A master volume read back from a damaged setting, or set, without end or as no number, is a
+// share of the whole, and is kept as one: it reached the mixer as a gain without end. A node's
+// volume without end, silenced, is silence, not the no number that the product gave.
+TEST_F(EngineTest, AMasterVolumeWithoutEndOrNumberIsAShareOfTheWhole) {
+  constexpr float kEndless = std::numeric_limits<float>::infinity();
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  Settings::SetFloat(AudioController::kMasterVolumeMusicKey, kEndless);
+  const Ref<AudioController> audio = AudioController::Instance();
+  RunFrames(2);
+  EXPECT_EQ(audio->MasterVolumeMusic(), 1);
+  for (const auto& [volume, kept] :
+       {std::pair{kNaN, 1.0f}, {-kEndless, 0.0f}, {5.0f, 1.0f}, {0.5f, 0.5f}}) {
+    SCOPED_TRACE(volume);
+    audio->SetMasterVolumeMusic(volume);
+    EXPECT_EQ(audio->MasterVolumeMusic(), kept);
+    EXPECT_EQ(Settings::GetFloat(AudioController::kMasterVolumeMusicKey, -1), kept);
+    audio->SetMasterVolumeSFX(volume);
+    EXPECT_EQ(audio->MasterVolumeSFX(), kept);
+  }
+  ASSERT_TRUE(audio->SourceMusic());
+  audio->SourceMusic()->SetVolume(kEndless, 0);
+  EXPECT_EQ(audio->SourceMusic()->Volume(), 0);
 }
 
 TEST_F(AudioTest, MusicCrossFades) {

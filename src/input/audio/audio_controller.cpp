@@ -1,7 +1,10 @@
 #include "input/audio/audio_controller.h"
 
+#include <cmath>
+
 #include "assets/manager/asset_manager.h"
 #include "assets/pools/object_pool.h"
+#include "base/numbers.h"
 #include "client/context/shared_constants.h"
 #include "client/context/user_info.h"
 #include "core/scene/game_object_extensions.h"
@@ -14,6 +17,13 @@ namespace {
 
 constexpr float kDuckSeconds = 0.25f;
 constexpr float kUnduckSeconds = 2;
+
+/// A master volume is a share of the whole. One read back from a damaged setting, without end or
+/// no number, would reach the mixer as a gain without end, or none at all: no number is the whole,
+/// as with no setting, and one past either end stops there.
+float MasterVolume(float volume) {
+  return std::isnan(volume) ? 1 : Clamp01(volume);
+}
 
 const std::string* FileForAction(const std::string& action) {
   if (!SharedConstants::IsAvailable()) return nullptr;
@@ -115,7 +125,7 @@ void AudioController::StopAllSFX() {
 
 void AudioController::SetMasterVolumeSFX(float volume) {
   if (volume == MasterVolumeSFX()) return;
-  _masterVolumeSFX = std::max(0.0f, volume);
+  _masterVolumeSFX = MasterVolume(volume);
   for (const Ref<AudioNode>& node : _availableSFXSources) {
     if (node) node->ChangeMasterVolume(MasterVolumeSFX());
   }
@@ -259,7 +269,7 @@ Routine AudioController::FadeMusic(float targetVolume, float duration, float del
 
 void AudioController::SetMasterVolumeMusic(float volume) {
   if (volume == MasterVolumeMusic()) return;
-  _masterVolumeMusic = std::max(0.0f, volume);
+  _masterVolumeMusic = MasterVolume(volume);
   if (_sourceMusicInternal) _sourceMusicInternal->ChangeMasterVolume(_masterVolumeMusic);
   Settings::SetFloat(kMasterVolumeMusicKey, MasterVolumeMusic());
 }

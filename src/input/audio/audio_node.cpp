@@ -146,7 +146,9 @@ void AudioNode::ChangeMasterVolume(float masterVolume) {
 }
 
 void AudioNode::ApplyVolume() {
-  if (_source) _source->SetVolume(_nominalVolume * _masterVolume);
+  // A volume without end, silenced, is no number, which the source would pass to the mixer.
+  const float volume = _nominalVolume * _masterVolume;
+  if (_source) _source->SetVolume(std::isnan(volume) ? 0 : volume);
 }
 
 void AudioNode::Fade(float from, float to, float duration) {
