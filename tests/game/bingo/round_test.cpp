@@ -570,6 +570,20 @@ TEST_F(RoundTest, AnInitialDelayLongerThanAnyPauseIsRefusedAndTheBallsStart) {
   EXPECT_EQ(::Tarnix::Testing::CountLogged("before the first ball"), 1);
 }
 
+// An estimated end that a spoiled deal put below zero is none, which still has the first release
+// at the start: the round went without a ball for good.
+TEST_F(RoundTest, AnEstimatedEndBelowZeroStillHasTheFirstRelease) {
+  AppConstants::Instance()->Data()->gameInitialDelay = 0;
+  for (const int end : {0, -5, std::numeric_limits<int>::min()}) {
+    SCOPED_TRACE(end);
+    const auto game = MakeGame(MakeDeal({.estimatedGameEndTime = end}));
+    game->StartGame(true);
+    RunSeconds(5);
+    EXPECT_EQ(game->GetBallTrain()->GetAllCalledBallNumbers().size(), 1u);
+    game->Dispose();
+  }
+}
+
 /// A step of a chain that arms the next from its own callback, as the waiting countdown's check
 /// every 0.1 s does.
 struct DelayChain {
@@ -634,6 +648,26 @@ TEST_F(RoundTest, AStepThatFailsInACatchUpLetsTheOtherStepsOfTheLineRun) {
       }));
   EXPECT_GE(chain->steps.size(), 7u) << "about 0.9 s of 0.1 s steps";
   chain->ended = true;
+  RunFrames(3);
+}
+
+// A step that waits in a catch-up's line behind the one that armed it is stopped by its handle, as
+// an owner that ends in the meantime stops it: it comes with true, and the step it had called off
+// no longer runs as due.
+TEST_F(RoundTest, AStepWaitingInACatchUpsLineIsStoppedByItsHandle) {
+  PauseApp(1);
+  std::vector<bool> heard;
+  Ref<Core::ICoroutineHelper> waiting;
+  SimulatedTimeUtil::DoAfterDelay(0.1f, Closure([&](bool) {
+                                    waiting = SimulatedTimeUtil::DoAfterDelay(
+                                        0.1f,
+                                        Closure([&](bool stopped) { heard.push_back(stopped); }));
+                                    EXPECT_TRUE(waiting->IsRunning());
+                                    waiting->Stop();
+                                    EXPECT_FALSE(waiting->IsRunning());
+                                  }));
+  EXPECT_THAT(heard, ::testing::ElementsAre(true));
+  EXPECT_FALSE(waiting->IsRunning());
   RunFrames(3);
 }
 

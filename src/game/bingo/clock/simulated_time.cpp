@@ -113,10 +113,31 @@ namespace {
 
 Static<Ref<SimulatedTimeUtil::SilentNullCoroutineHelper>> silentHelper;
 
+/// The handle of a delay that the budget covered while another such callback ran, and that waits
+/// in line: stopped before its turn, its callback comes in turn with true, as a stopped wait's
+/// does, where the owner's stop went unheard and the step it had called off ran as due.
+class CoveredDelay final : public Core::ICoroutineHelper {
+ public:
+  void Pause() override {}
+  void Resume() override {}
+  bool IsPaused() const override { return false; }
+  void Start() override {}
+  void Stop() override { stopped = true; }
+  bool IsRunning() const override { return !ran && !stopped; }
+
+  bool stopped = false;
+  bool ran = false;
+};
+
+struct CoveredCallback {
+  Ref<CoveredDelay> handle;
+  Delegate<void(bool)> callback;
+};
+
 /// The callbacks of the delays that the budget covered while another such callback ran.
 struct CoveredCallbacks {
   bool running = false;
-  std::deque<Delegate<void(bool)>> waiting;
+  std::deque<CoveredCallback> waiting;
 };
 Static<CoveredCallbacks> covered;
 
@@ -128,12 +149,13 @@ Static<CoveredCallbacks> covered;
 // and would have run inside it: one that throws is logged and the rest still run, since a step of
 // another owner, a countdown's check say, would otherwise stand still for good. The first call's
 // own failure reaches its caller once the line has run.
-void RunCovered(Delegate<void(bool)> callback) {
-  if (!callback) return;
+Ref<Core::ICoroutineHelper> RunCovered(Delegate<void(bool)> callback) {
+  if (!callback) return SimulatedTimeUtil::SilentNullCoroutineHelper::Instance();
   CoveredCallbacks& line = *covered;
   if (line.running) {
-    line.waiting.push_back(std::move(callback));
-    return;
+    const auto handle = New<CoveredDelay>();
+    line.waiting.push_back({handle, std::move(callback)});
+    return handle;
   }
   line.running = true;
   struct EndOfLine {
@@ -149,11 +171,16 @@ void RunCovered(Delegate<void(bool)> callback) {
     failure = std::current_exception();
   }
   while (!line.waiting.empty()) {
-    const Delegate<void(bool)> next[] = {std::move(line.waiting.front())};
+    const CoveredCallback next = std::move(line.waiting.front());
     line.waiting.pop_front();
-    TellEach(next, [](const Delegate<void(bool)>& step) { step(false); });
+    next.handle->ran = true;
+    const Delegate<void(bool)> step[] = {next.callback};
+    TellEach(step, [stopped = next.handle->stopped](const Delegate<void(bool)>& callback) {
+      callback(stopped);
+    });
   }
   if (failure) std::rethrow_exception(failure);
+  return SimulatedTimeUtil::SilentNullCoroutineHelper::Instance();
 }
 
 }  // namespace
@@ -172,8 +199,7 @@ Ref<Core::ICoroutineHelper> SimulatedTimeUtil::DoAfterDelay(float delay,
   const float budget = SimulatedTime::SimulatedTimeLeftThisFrame();
   if (budget > delay) {
     SimulatedTime::ConsumeSimulatedTime(delay);
-    RunCovered(std::move(callback));
-    return SilentNullCoroutineHelper::Instance();
+    return RunCovered(std::move(callback));
   }
   SimulatedTime::ConsumeRemainingSimulatedTime();
   return Core::CoroutineHelper::StartCoroutine(WaitOnRoundClock(delay - budget),

@@ -81,8 +81,9 @@ class SilentNullCoroutineHelper final : public Core::ICoroutineHelper {
 };
 
 /// The delay for every timed step of a round. One that the budget covers calls back inside this
-/// call, or, when it is armed from the callback of another, once that callback has returned. The
-/// callback's argument is whether the handle was stopped.
+/// call, or, when it is armed from the callback of another, once that callback has returned: its
+/// handle, stopped before then, has it come with true. The callback's argument is whether the
+/// handle was stopped.
 Ref<Core::ICoroutineHelper> DoAfterDelay(float delay, Delegate<void(bool)> callback);
 
 }  // namespace SimulatedTimeUtil

@@ -26,7 +26,8 @@ class SimulatedPlayersInformation {
   int BingoCount() const { return std::max(_message->bingoCount, 0); }
   /// Latest first.
   const std::vector<float>& BingoTimes() const { return _message->bingoTimes; }
-  int EstimatedGameEndTime() const { return _message->estimatedGameEndTime; }
+  /// An end below none, as a spoiled deal may give, is none: the first release still comes.
+  int EstimatedGameEndTime() const { return std::max(_message->estimatedGameEndTime, 0); }
 
  private:
   Ref<SimulatedPlayersInformationMessage> _message;
