@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "assets/templates/prefab_loader.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
+#include "features/shop/store/purchase_confirmation.h"
 #include "game/bingo/power_ups/power_up_store.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/collections/pooled_view_controller.h"
@@ -125,6 +127,53 @@ TEST_F(PowerUpStoreViewsTest, APooledItemWhoseTemplateCantBeLoadedLeavesNothing)
   EXPECT_EQ(items(), 1);
   whole->Dismiss();
   Destroy(*list);
+}
+
+/// A package whose purchase ends when the test says.
+class HeldPackage final : public IPowerUpPackage {
+ public:
+  std::string Name() const override { return "Handful"; }
+  int Price() const override { return 500; }
+  std::string PriceString() const override { return "500"; }
+  std::string PriceCurrencyName() const override { return "Coins"; }
+  int RewardAmount() const override { return 5; }
+  Currency::CurrencyType RewardType() const override { return Currency::CurrencyType::NONE; }
+  void Purchase(CurrencyShop::PurchaseSuccessCallback success, CurrencyShop::PurchaseErrorCallback,
+                CurrencyShop::PurchaseCancelCallback) override {
+    _success = std::move(success);
+  }
+  PowerUpCounts GetLastPurchasedPowerupRewards() const override { return {}; }
+  bool CanUserPurchasePowerUpPackage() const override { return true; }
+
+  void Succeed() { std::exchange(_success, nullptr)(""); }
+
+ private:
+  CurrencyShop::PurchaseSuccessCallback _success;
+};
+
+// A store dismissed in the wait before a package's thanks stops that wait: left to come, it
+// thanked the player, in the store opened again, for the next purchase while that was still on its
+// way.
+TEST_F(PowerUpStoreViewsTest, AStoreDismissedBeforeItsThanksShowsNoneForTheNextPurchase) {
+  StartViews();
+  const auto store = New<PowerUpStoreViewController>();
+  PowerUpStoreViewController::Present(store, UI::ViewPresentation::Immediate);
+  player.WaitFor(PowerUpStoreViewController::kPrefabName);
+  const auto bought = New<HeldPackage>();
+  store->OnPurchasePressed(bought);
+  bought->Succeed();
+  store->HandleCloseButtonPressed();
+  player.WaitUntilGone(PowerUpStoreViewController::kPrefabName);
+
+  PowerUpStoreViewController::Present(store, UI::ViewPresentation::Immediate);
+  player.WaitFor(PowerUpStoreViewController::kPrefabName);
+  const auto next = New<HeldPackage>();
+  store->OnPurchasePressed(next);
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo(CurrencyShop::PurchaseConfirmationViewController::kPrefabName));
+
+  next->Succeed();
+  player.WaitFor(CurrencyShop::PurchaseConfirmationViewController::kPrefabName, 2);
 }
 
 }  // namespace

@@ -269,9 +269,16 @@ void PowerUpStoreViewController::HandlePurchaseSucceeded(const std::string&) {
   if (!item) return;
   if (const auto package = As<IPowerUpPackage>(item)) {
     RefreshRewardedPowerUpInventory(package->GetLastPurchasedPowerupRewards());
-    // A dismissal in the meantime forgets the item, and the confirmation stays away.
-    Core::CoroutineHelper::DoAfterDelay(kDisplayPowerUpRewardViewDelay,
-                                        Bind(this, [this](bool) { ShowPurchaseConfirmation(); }));
+    // A dismissal in the meantime stops the wait, and the confirmation stays away: left to come,
+    // it would thank the player for the next purchase of a store opened again, while that one is
+    // still on its way.
+    if (_confirmationDelay) _confirmationDelay->Stop();
+    _confirmationDelay = Core::CoroutineHelper::DoAfterDelay(kDisplayPowerUpRewardViewDelay,
+                                                             Bind(this, [this](bool stopped) {
+                                                               if (stopped) return;
+                                                               _confirmationDelay = nullptr;
+                                                               ShowPurchaseConfirmation();
+                                                             }));
     QzLog::QzLogIAPTracker::TrackPurchase(kViewNameForTracking, item->Price(),
                                           item->PriceCurrencyName(), true, item->ItemId());
   } else {
@@ -377,6 +384,9 @@ void PowerUpStoreViewController::OpenSocialItemRequestDialog() {
 }
 
 void PowerUpStoreViewController::OnDismissed() {
+  if (const Ref<Core::CoroutineHelper> delay = std::exchange(_confirmationDelay, nullptr)) {
+    delay->Stop();
+  }
   if (_purchaseConfirmationController) {
     _purchaseConfirmationController->OnViewDismissed -=
         BindWeak(this, &PowerUpStoreViewController::HandleConfirmationDismissed);

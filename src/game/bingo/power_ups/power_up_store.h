@@ -232,6 +232,8 @@ class PowerUpStoreViewController final : public UI::DialogPresenter<UI::Reusable
       _storeItemViewControllerCollection;
   Ref<CurrencyShop::PurchaseConfirmationViewController> _purchaseConfirmationController;
   Ref<CurrencyShop::ICurrencyShopItem> _purchasedPowerUp;
+  /// The wait before a package's confirmation, while it waits.
+  Ref<Core::CoroutineHelper> _confirmationDelay;
   Ref<PowerUpInventoryCollectionDelegate> _inventoryDelegate;
   Ref<PowerUpPackageCollectionDelegate> _packageDelegate;
 };
