@@ -10,13 +10,6 @@ namespace {
 
 constexpr char kDefaultClearMaterial[] = "default_material";
 
-Routine LoadMaterialAsync(std::string materialName, MaterialLoader::Callback callback) {
-  co_await WaitUntil(&AssetManager::IsInstantiated);
-  const Ref<AssetLoadRequest> request = AssetManager::Load<Material>(materialName + ".mat");
-  co_await request;
-  callback(request->Asset<Material>());
-}
-
 void RebindShader(Material& material) {
   material.SetShader(Shader::Find(material.GetShader().name));
 }
@@ -24,6 +17,13 @@ void RebindShader(Material& material) {
 }  // namespace
 
 REGISTER_TYPE(ShaderLinkFixer);
+
+Routine MaterialLoader::LoadMaterialAsync(std::string materialName, Callback callback) {
+  co_await WaitUntil(&AssetManager::IsInstantiated);
+  const Ref<AssetLoadRequest> request = AssetManager::Load<Material>(materialName + ".mat");
+  co_await request;
+  callback(request->Asset<Material>());
+}
 
 void MaterialLoader::LoadMaterial(std::string materialName, Callback callback) {
   CoroutineHelper::StartCoroutine(LoadMaterialAsync(std::move(materialName), std::move(callback)));

@@ -26,6 +26,8 @@ class MaterialLoader {
                                                std::string materialName,
                                                const Ref<Renderer>& meshRenderer,
                                                Callback callback = nullptr);
+  /// Waits for the asset manager, then for the material, and calls back with it or with nothing.
+  static Routine LoadMaterialAsync(std::string materialName, Callback callback);
 
  private:
   /// The clear material, read from the built-in resources at its first need and kept; none when

@@ -6,17 +6,13 @@
 #include "engine/graphics/mesh_renderer.h"
 
 namespace Tarnix::Core {
-namespace {
+REGISTER_TYPE(MeshLoader);
 
-Routine LoadMeshAsync(std::string meshName, MeshLoader::Callback callback) {
+Routine MeshLoader::LoadMeshAsync(std::string meshName, Callback callback) {
   const Ref<AssetLoadRequest> request = AssetManager::Load<Mesh>(meshName + ".asset");
   co_await request;
   callback(request->Asset<Mesh>());
 }
-
-}  // namespace
-
-REGISTER_TYPE(MeshLoader);
 
 void MeshLoader::LoadMeshOnGameObject(SceneObject& object, std::string meshName,
                                       Callback callback) {

@@ -20,6 +20,9 @@ class MeshLoader final : public Behaviour {
                                              Callback callback = nullptr);
 
   void LoadMesh(std::string meshName, Callback callback);
+  /// Calls back with the mesh or with nothing; unlike a material's, it doesn't wait for the asset
+  /// manager.
+  static Routine LoadMeshAsync(std::string meshName, Callback callback);
 };
 
 }  // namespace Tarnix::Core

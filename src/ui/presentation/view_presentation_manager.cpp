@@ -25,16 +25,6 @@ Actions::iterator FindEqual(Actions& actions, const Ref<IPresentationAction>& wa
   return std::ranges::find_if(actions, [&](const auto& stored) { return stored->Equals(wanted); });
 }
 
-/// Labels the frame-rate samples with the controller that is showing.
-void TrackPresentationAction(const IPresentationAction* action) {
-  using namespace PerformanceTracking;
-  const auto tracker = PerformanceTracker::PerfTracker();
-  if (!tracker || !tracker->GetFPSBucketTracker()) return;
-  const Object* controller = action ? action->PresentationAction().Target() : nullptr;
-  tracker->GetFPSBucketTracker()->SetContext(FPSBucketTracker::ContextKey::ViewPresentationKey,
-                                             controller ? controller->ToString() : "");
-}
-
 std::string ListActions(const Actions& actions) {
   std::string text;
   for (int index = 0; index < Count(actions); ++index) {
@@ -46,6 +36,15 @@ std::string ListActions(const Actions& actions) {
 }
 
 }  // namespace
+
+void ViewPresentationManager::TrackPresentationAction(const IPresentationAction* action) {
+  using namespace PerformanceTracking;
+  const auto tracker = PerformanceTracker::PerfTracker();
+  if (!tracker || !tracker->GetFPSBucketTracker()) return;
+  const Object* controller = action ? action->PresentationAction().Target() : nullptr;
+  tracker->GetFPSBucketTracker()->SetContext(FPSBucketTracker::ContextKey::ViewPresentationKey,
+                                             controller ? controller->ToString() : "");
+}
 
 void ViewPresentationManager::Initialize() {
   _isInitialized = true;

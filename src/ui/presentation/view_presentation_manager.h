@@ -84,6 +84,8 @@ class ViewPresentationManager final : public Core::Singleton<ViewPresentationMan
   void StopProcessNextCoroutine();
   void SendRemovingNotifications(IPresentationAction& action, ViewPresentation type);
   void ForOtherSubscribers(FunctionRef<void(IOtherPresentationEventSubscriber&)> notify);
+  /// Labels the frame-rate samples with the controller that is showing, or with none.
+  static void TrackPresentationAction(const IPresentationAction* action);
 
   void ProcessNext();
   Routine ProcessOncePushesSettle();
