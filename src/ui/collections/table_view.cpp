@@ -42,9 +42,12 @@ void TableViewBase::Describe(Fields<TableViewBase>& fields) {
 
 void TableViewBase::OnWake() {
   _scrollRect = Core::ComponentExtensions::GetRequiredComponent<ScrollView>(*this);
+  _reusableCellContainer = ElementRecycler::MakeContainer(&Owner(), "ReusableCells");
+}
+
+void TableViewBase::OnStart() {
   _scrolled =
       _scrollRect->onValueChanged.Subscribe(Bind(this, &TableViewBase::ScrollViewValueChanged));
-  _reusableCellContainer = ElementRecycler::MakeContainer(&Owner(), "ReusableCells");
 }
 
 Ref<LayoutElement> TableViewBase::MakeFiller(const char* name) {
@@ -96,6 +99,9 @@ SceneObject& TableViewBase::Content() const {
   return _scrollRect->Content()->Owner();
 }
 
+// Against the viewport, which is what the scroll view moves the content within: the list's frame
+// may inset it, and against its own rectangle the offset would fall short of where the content
+// stands by that inset, so that rows coming in at the end would show late.
 Vector2 TableViewBase::Scrollable() const {
   return _scrollRect->Content()->Size() - _scrollRect->Viewport().Size();
 }

@@ -71,6 +71,7 @@ class TableViewBase : public Behaviour {
   virtual float CalculateContentWidthToIndex(int index) = 0;
 
   void OnWake() override;
+  void OnStart() override;
   void OnFrame() override;
   void OnLateFrame() override;
   void OnDestroy() override;
