@@ -159,7 +159,7 @@ TEST_F(SocialGatewayTest, ADownloadedPictureDrawsWithThePlainMaterial) {
   EXPECT_FALSE(image->GetMaterial());
 
   // The second comes from the cache.
-  Core::CoroutineHelper::StartCoroutine(helper->DownloadProfileSprite(url, renderer, ""));
+  Core::CoroutineHelper::StartCoroutine(helper->DownloadProfileImage(url, renderer, ""));
   RunFrames(3);
   EXPECT_EQ(downloads, 1);
   ASSERT_TRUE(renderer->GetSprite());

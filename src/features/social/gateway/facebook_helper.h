@@ -237,8 +237,8 @@ class FacebookHelper final : public Core::Singleton<FacebookHelper> {
   /// picture's link first; only HTTP and HTTPS links are followed.
   Routine DownloadImage(std::string url);
   Routine DownloadProfileImage(std::string url, Ref<Image> profileImage, std::string defaultImage);
-  Routine DownloadProfileSprite(std::string url, Ref<SpriteRenderer> profileSprite,
-                                std::string defaultImage);
+  Routine DownloadProfileImage(std::string url, Ref<SpriteRenderer> profileSprite,
+                               std::string defaultImage);
   Routine DownloadProfileImageForFbuid(std::string fbuid, std::string size, Ref<Image> profileImage,
                                        std::string defaultImage, bool forceSquare);
   Routine DownloadProfileSpriteForFbuid(std::string fbuid, std::string size,

@@ -35,9 +35,9 @@ void ProfilePictureUtils::SetupProfilePicture(
   const std::string defaultName =
       defaultProfilePicture.IsCallable() ? defaultProfilePicture(userInfo) : std::string();
   profilePicture->SetEnabled(false);
-  if (const auto* running = _coroutineHelpers.Find(IdentityOf(profilePicture))) {
+  if (const auto* running = _coroutineHelpers->Find(IdentityOf(profilePicture))) {
     (*running)->Stop();
-    _coroutineHelpers.Remove(IdentityOf(profilePicture));
+    _coroutineHelpers->Remove(IdentityOf(profilePicture));
   }
   if (ShouldLoadFBPicture(userInfo)) {
     LoadFBPicture(profilePicture, userInfo, defaultName);
@@ -80,7 +80,7 @@ void ProfilePictureUtils::LoadFBPicture(const Ref<Image>& profilePicture,
           userInfo.Fbuid(), FacebookImageSizeConstants::kFacebookImageSizeLarge, profilePicture,
           defaultImage, true),
       Closure([identity, started, image = profilePicture](bool) {
-        auto& running = Instance()._coroutineHelpers;
+        auto& running = *_coroutineHelpers;
         const auto* entry = running.Find(identity);
         const bool own = entry && entry->Get() == *started;
         if (own) running.Remove(identity);
@@ -91,7 +91,7 @@ void ProfilePictureUtils::LoadFBPicture(const Ref<Image>& profilePicture,
       }));
   *started = helper.Get();
   // A routine that ended at once has called back already.
-  if (helper && helper->IsRunning()) _coroutineHelpers[identity] = helper;
+  if (helper && helper->IsRunning()) (*_coroutineHelpers)[identity] = helper;
 }
 
 }  // namespace Tarnix::Social

@@ -27,15 +27,16 @@ class ProfilePictureUtils final {
   void LoadFBPicture(const Ref<Image>& profilePicture, const ForeignUserInfo& userInfo,
                      const std::string& defaultImage);
   /// How many images are waiting for their picture.
-  int PicturesLoading() const { return static_cast<int>(_coroutineHelpers.size()); }
+  int PicturesLoading() const { return static_cast<int>(_coroutineHelpers->size()); }
 
  private:
   /// Made by the first `Instance`. It goes with the engine's other statics, before the objects its
   /// routines hold: a plain static would let go of them after they had gone, at the very end of a
   /// run that quit mid-load.
   static Static<ProfilePictureUtils> _instance;
-  /// The picture routine running for each image, by the image's identity.
-  OrderedMap<uintptr_t, Ref<Core::CoroutineHelper>> _coroutineHelpers;
+  /// The picture routine running for each image, by the image's identity. It goes with the
+  /// engine's statics too, for the same reason.
+  static inline Static<OrderedMap<uintptr_t, Ref<Core::CoroutineHelper>>> _coroutineHelpers;
 };
 
 }  // namespace Tarnix::Social

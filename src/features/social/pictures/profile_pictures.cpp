@@ -302,8 +302,8 @@ Routine FacebookHelper::DownloadProfileImage(std::string url, Ref<Image> profile
   }
 }
 
-Routine FacebookHelper::DownloadProfileSprite(std::string url, Ref<SpriteRenderer> profileSprite,
-                                              std::string defaultImage) {
+Routine FacebookHelper::DownloadProfileImage(std::string url, Ref<SpriteRenderer> profileSprite,
+                                             std::string defaultImage) {
   Detail::Cell* const target = profileSprite.Identity();
   const uint64_t asked = AwaitPictureFor(target);
   if (!url.empty() && !_cachedProfileImages.Contains(url)) {
@@ -354,7 +354,7 @@ Routine FacebookHelper::DownloadProfileSpriteForFbuid(std::string fbuid, std::st
     }
     co_return;
   }
-  co_await Wait(StartRoutine(DownloadProfileSprite(
+  co_await Wait(StartRoutine(DownloadProfileImage(
       GraphProfilePictureUrlForFbuid(fbuid, size, forceSquare), profileSprite, defaultImage)));
 }
 
