@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/debug/qz_debug.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
 #include "game_data/currency/reward.h"
 
@@ -118,13 +119,26 @@ class MysteryChestPayoutRewardEvent final : public MysteryChestPayoutReward {
 
 class NullMysteryChestPayoutReward final : public IMysteryChestPayoutReward {
  public:
-  Ref<MysteryChestPayoutRewardMessage> Message() const override { return nullptr; }
+  Ref<MysteryChestPayoutRewardMessage> Message() const override {
+    Core::QzDebug::LogMethod();
+    return nullptr;
+  }
   Ref<Rewards::IAppRewardDescriptor> AppliedRewardDescriptor() const override {
+    Core::QzDebug::LogMethod();
     return New<Rewards::AppRewardDescriptor>();
   }
-  bool CanApply(int) const override { return false; }
-  bool CanApplyAfterRewards(int, const ChestPayoutRewards&) const override { return false; }
-  Rewards::RewardList Apply(int) override { return {}; }
+  bool CanApply(int) const override {
+    Core::QzDebug::LogMethod();
+    return false;
+  }
+  bool CanApplyAfterRewards(int, const ChestPayoutRewards&) const override {
+    Core::QzDebug::LogMethod();
+    return false;
+  }
+  Rewards::RewardList Apply(int) override {
+    Core::QzDebug::LogMethod();
+    return {};
+  }
 };
 
 namespace MysteryChestPayoutRewardFactory {

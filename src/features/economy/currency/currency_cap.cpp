@@ -43,6 +43,7 @@ bool UserGameCurrencyCap::AddToCapAmount(const ICurrencyAmount& addAmount) {
 }
 
 Ref<ICurrencyCap> NullCurrencyCap::Instance() {
+  Core::QzDebug::LogMethod();
   const std::lock_guard hold(_lock);
   if (!*_instance) *_instance = New<NullCurrencyCap>();
   return *_instance;
@@ -113,6 +114,7 @@ Ref<IUserGameCurrencyCapMap> UserGameCurrencyCombinedCapMap::GetCalculatedCapMap
 }
 
 Ref<IUserGameCurrencyCapMap> NullUserGameCurrencyCapMap::Instance() {
+  Core::QzDebug::LogMethod();
   const std::lock_guard hold(_lock);
   if (!*_instance) *_instance = New<NullUserGameCurrencyCapMap>();
   return *_instance;

@@ -6,6 +6,7 @@
 #include "base/ordered_map.h"
 #include "base/static.h"
 #include "client/context/game_context_model.h"
+#include "core/debug/qz_debug.h"
 #include "game_data/currency/currency_amount.h"
 #include "protocol/messages/core/currency.gen.h"
 
@@ -46,10 +47,22 @@ class NullCurrencyCap final : public ICurrencyCap {
  public:
   static Ref<ICurrencyCap> Instance();
 
-  int CurrencyId() const override { return 0; }
-  int64_t GetCapAmount() const override { return 0; }
-  bool CanAddToCapAmount(const ICurrencyAmount&) const override { return false; }
-  bool AddToCapAmount(const ICurrencyAmount&) override { return false; }
+  int CurrencyId() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  int64_t GetCapAmount() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  bool CanAddToCapAmount(const ICurrencyAmount&) const override {
+    Core::QzDebug::LogMethod();
+    return false;
+  }
+  bool AddToCapAmount(const ICurrencyAmount&) override {
+    Core::QzDebug::LogMethod();
+    return false;
+  }
 
  private:
   static inline Static<Ref<ICurrencyCap>> _instance;
@@ -107,8 +120,14 @@ class NullUserGameCurrencyCapMap final : public IUserGameCurrencyCapMap {
  public:
   static Ref<IUserGameCurrencyCapMap> Instance();
 
-  int64_t GetCurrencyCapAmount(int) const override { return 0; }
-  bool AddToCurrencyCapAmount(const ICurrencyReward&) override { return false; }
+  int64_t GetCurrencyCapAmount(int) const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  bool AddToCurrencyCapAmount(const ICurrencyReward&) override {
+    Core::QzDebug::LogMethod();
+    return false;
+  }
 
  private:
   static inline Static<Ref<IUserGameCurrencyCapMap>> _instance;

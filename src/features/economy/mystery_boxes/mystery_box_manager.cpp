@@ -179,6 +179,7 @@ int MysteryBoxManager::RandomSeed() const {
 }
 
 Ref<IMysteryBoxManager> NullMysteryBoxManager::Instance() {
+  Core::QzDebug::LogMethod();
   static Static<Ref<IMysteryBoxManager>> instance;
   if (!*instance) *instance = New<NullMysteryBoxManager>();
   return *instance;

@@ -7,6 +7,7 @@
 #include "base/static.h"
 #include "base/subscription.h"
 #include "client/forward.h"
+#include "core/debug/qz_debug.h"
 #include "core/forward.h"
 #include "core/lifecycle/disposable.h"
 #include "core/random/seeded_hash.h"
@@ -147,22 +148,53 @@ class NullMysteryBoxManager final : public IMysteryBoxManager {
  public:
   static Ref<IMysteryBoxManager> Instance();
 
-  MysteryBoxType GetMysteryBoxType() const override { return MysteryBoxType::Invalid; }
-  int MinLevel() const override { return 0; }
-  bool SupportsPeriodicFreePlay() const override { return false; }
-  int64_t TimeToNextFreePlay() const override { return 0; }
+  MysteryBoxType GetMysteryBoxType() const override {
+    Core::QzDebug::LogMethod();
+    return MysteryBoxType::Invalid;
+  }
+  int MinLevel() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  bool SupportsPeriodicFreePlay() const override {
+    Core::QzDebug::LogMethod();
+    return false;
+  }
+  int64_t TimeToNextFreePlay() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
   Ref<Currency::ICurrencyCost> PlayCost() const override {
+    Core::QzDebug::LogMethod();
     return Currency::NullCurrencyCost::Instance();
   }
-  bool IsFreePlayAvailable() const override { return false; }
-  bool IsMysteryBoxAvailable() const override { return false; }
-  Payouts::PayoutList PayoutsInCurrentPool() const override { return {}; }
+  bool IsFreePlayAvailable() const override {
+    Core::QzDebug::LogMethod();
+    return false;
+  }
+  bool IsMysteryBoxAvailable() const override {
+    Core::QzDebug::LogMethod();
+    return false;
+  }
+  Payouts::PayoutList PayoutsInCurrentPool() const override {
+    Core::QzDebug::LogMethod();
+    return {};
+  }
   PlayMysteryBoxResult PlayMysteryBox(const LogData& = {}) override {
+    Core::QzDebug::LogMethod();
     return PlayMysteryBoxResult::MakeInvalidResult();
   }
-  void AddChangeEventModifier(Ref<IMysteryBoxChangeEventModifier>) override {}
-  std::string BaseHash() const override { return {}; }
-  int RandomSeed() const override { return 0; }
+  void AddChangeEventModifier(Ref<IMysteryBoxChangeEventModifier>) override {
+    Core::QzDebug::LogMethod();
+  }
+  std::string BaseHash() const override {
+    Core::QzDebug::LogMethod();
+    return {};
+  }
+  int RandomSeed() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
 };
 
 class MysteryBoxManagerFactory final {

@@ -28,6 +28,7 @@ std::string Payout::RewardDisplayText() const {
 }
 
 Ref<IPayout> NullPayout::Instance() {
+  Core::QzDebug::LogMethod();
   static Static<Ref<IPayout>> instance;
   if (!*instance) *instance = New<NullPayout>();
   return *instance;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/debug/qz_debug.h"
 #include "core/random/weighted_selection.h"
 #include "features/economy/rewards/reward_group.h"
 
@@ -46,12 +47,30 @@ class NullPayout final : public IPayout {
  public:
   static Ref<IPayout> Instance();
 
-  int Weight() const override { return 0; }
-  int PayoutId() const override { return 0; }
-  Rewards::RewardGroup GetRewardGroup() const override { return {}; }
-  std::string RewardDisplayImage() const override { return {}; }
-  std::string RewardDisplayText() const override { return {}; }
-  bool Equals(const IPayout&) const override { return false; }
+  int Weight() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  int PayoutId() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  Rewards::RewardGroup GetRewardGroup() const override {
+    Core::QzDebug::LogMethod();
+    return {};
+  }
+  std::string RewardDisplayImage() const override {
+    Core::QzDebug::LogMethod();
+    return {};
+  }
+  std::string RewardDisplayText() const override {
+    Core::QzDebug::LogMethod();
+    return {};
+  }
+  bool Equals(const IPayout&) const override {
+    Core::QzDebug::LogMethod();
+    return false;
+  }
 };
 
 inline namespace IPayoutExtensions {

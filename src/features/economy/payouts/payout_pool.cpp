@@ -23,6 +23,7 @@ Ref<IPayout> PayoutPool::SelectPayout() {
 }
 
 Ref<IPayoutPool> NullPayoutPool::Instance() {
+  Core::QzDebug::LogMethod();
   static Static<Ref<IPayoutPool>> instance;
   if (!*instance) *instance = New<NullPayoutPool>();
   return *instance;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/context/game_context_model.h"
+#include "core/debug/qz_debug.h"
 #include "core/random/seeded_hash.h"
 #include "features/economy/payouts/payout.h"
 
@@ -43,9 +44,15 @@ class NullPayoutPool final : public IPayoutPool {
  public:
   static Ref<IPayoutPool> Instance();
 
-  void SetHashProvider(Weak<Core::IHashProvider>) override {}
-  PayoutList GetPayoutList() const override { return {}; }
-  Ref<IPayout> SelectPayout() override { return NullPayout::Instance(); }
+  void SetHashProvider(Weak<Core::IHashProvider>) override { Core::QzDebug::LogMethod(); }
+  PayoutList GetPayoutList() const override {
+    Core::QzDebug::LogMethod();
+    return {};
+  }
+  Ref<IPayout> SelectPayout() override {
+    Core::QzDebug::LogMethod();
+    return NullPayout::Instance();
+  }
 };
 
 namespace IPayoutPoolExtensions {

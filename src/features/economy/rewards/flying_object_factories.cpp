@@ -11,6 +11,7 @@ Static<Ref<IFlyingObjectTarget>> nullTarget;
 }  // namespace
 
 Ref<IFlyingObjectTarget> NullFlyingObjectTarget::Instance() {
+  Core::QzDebug::LogMethod();
   if (!*nullTarget) *nullTarget = New<NullFlyingObjectTarget>();
   return *nullTarget;
 }
@@ -21,16 +22,19 @@ bool IFlyingObjectTargetExtensions::IsValid(const Ref<IFlyingObjectTarget>& targ
 
 Ref<IFlyingObjectConfig> NullFlyingObjectConfigFactory::MakeConfig(const IReward&,
                                                                    const RectTransform&) {
+  Core::QzDebug::LogMethod();
   return NullFlyingObjectConfig::Instance();
 }
 
 Ref<IFlyingObjectConfig> NullFlyingObjectConfigFactory::MakeConfig(const IReward&, Vector3,
                                                                    const Bounds&) {
+  Core::QzDebug::LogMethod();
   return NullFlyingObjectConfig::Instance();
 }
 
 Ref<IFlyingObjectConfig> NullFlyingObjectConfigFactory::MakeConfig(const IReward&, Vector3,
                                                                    std::optional<Vector2>) {
+  Core::QzDebug::LogMethod();
   return NullFlyingObjectConfig::Instance();
 }
 

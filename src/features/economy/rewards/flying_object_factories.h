@@ -5,6 +5,7 @@
 #include "base/geometry.h"
 #include "base/object.h"
 #include "base/static.h"
+#include "core/debug/qz_debug.h"
 #include "engine/forward.h"
 
 // How a game may say where a reward flies to, and how. Without a factory nothing flies.
@@ -41,8 +42,14 @@ class NullFlyingObjectTarget final : public IFlyingObjectTarget {
  public:
   static Ref<IFlyingObjectTarget> Instance();
 
-  Vector2 Position() const override { return Vector2(0); }
-  std::optional<Vector2> Size() const override { return std::nullopt; }
+  Vector2 Position() const override {
+    Core::QzDebug::LogMethod();
+    return Vector2(0);
+  }
+  std::optional<Vector2> Size() const override {
+    Core::QzDebug::LogMethod();
+    return std::nullopt;
+  }
 };
 
 inline namespace IFlyingObjectTargetExtensions {
@@ -57,6 +64,7 @@ class IFlyingObjectTargetFactory : public virtual Object {
 class NullFlyingObjectTargetFactory final : public IFlyingObjectTargetFactory {
  public:
   Ref<IFlyingObjectTarget> MakeTarget(const IReward&) override {
+    Core::QzDebug::LogMethod();
     return NullFlyingObjectTarget::Instance();
   }
 };

@@ -27,6 +27,7 @@ std::string WinningSymbol::RewardImage() const {
 }
 
 Ref<IWinningSymbol> NullWinningSymbol::Instance() {
+  Core::QzDebug::LogMethod();
   static Static<Ref<IWinningSymbol>> instance;
   if (!*instance) *instance = New<NullWinningSymbol>();
   return *instance;

@@ -2,6 +2,7 @@
 
 #include "base/static.h"
 #include "client/context/game_context_model.h"
+#include "core/debug/qz_debug.h"
 #include "game_data/currency/currency_reward.h"
 
 namespace Tarnix {
@@ -42,11 +43,24 @@ class NullWinningSymbol final : public IWinningSymbol {
  public:
   static Ref<IWinningSymbol> Instance();
 
-  int SymbolId() const override { return 0; }
-  std::string Letter() const override { return {}; }
-  std::string SymbolImage() const override { return {}; }
-  std::string RewardImage() const override { return {}; }
+  int SymbolId() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  std::string Letter() const override {
+    Core::QzDebug::LogMethod();
+    return {};
+  }
+  std::string SymbolImage() const override {
+    Core::QzDebug::LogMethod();
+    return {};
+  }
+  std::string RewardImage() const override {
+    Core::QzDebug::LogMethod();
+    return {};
+  }
   Ref<Currency::ICurrencyReward> GetCurrencyReward() const override {
+    Core::QzDebug::LogMethod();
     return Currency::NullCurrencyReward::Instance();
   }
 };
