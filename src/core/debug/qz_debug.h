@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/debug/method_trace.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 
@@ -17,9 +18,6 @@ struct OpenableMethodAttribute {
 };
 
 namespace QzDebug {
-
-/// A place to hang a breakpoint or a trace. It does nothing.
-inline void LogMethod() {}
 
 /// Whether the developers' traces are wanted; the debug keys keep it.
 inline bool loggingEnabled = true;

@@ -68,6 +68,7 @@ bool GameCurrencyAmount::Gain(const ICurrencyAmount& gainedAmount) {
 }
 
 Ref<ICurrencyAmount> NullCurrencyAmount::Instance() {
+  Core::QzDebug::LogMethod();
   const std::lock_guard hold(_lock);
   if (!*_instance) *_instance = New<NullCurrencyAmount>();
   return *_instance;
@@ -76,6 +77,7 @@ Ref<ICurrencyAmount> NullCurrencyAmount::Instance() {
 NullCurrencyAmount::NullCurrencyAmount() : _gainHook(New<PassThroughHook>()) {}
 
 Ref<AmountHook> NullCurrencyAmount::GainHook() const {
+  Core::QzDebug::LogMethod();
   return _gainHook;
 }
 

@@ -8,6 +8,7 @@
 
 #include "base/object.h"
 #include "base/static.h"
+#include "core/debug/method_trace.h"
 #include "core/rules/hook_list.h"
 
 namespace Tarnix {
@@ -71,15 +72,36 @@ class NullCurrencyAmount final : public ICurrencyAmount {
   NullCurrencyAmount();
   static Ref<ICurrencyAmount> Instance();
 
-  AmountHooks& AmountHookList() override { return *_nullHookList; }
+  AmountHooks& AmountHookList() override {
+    Core::QzDebug::LogMethod();
+    return *_nullHookList;
+  }
   Ref<AmountHook> GainHook() const override;
-  void SetGainHook(Ref<AmountHook>) override {}
-  int CurrencyId() const override { return 0; }
-  int64_t Amount() const override { return 0; }
-  bool CanSpend(const ICurrencyAmount&) const override { return false; }
-  bool Spend(const ICurrencyAmount&) override { return false; }
-  bool CanGain(const ICurrencyAmount&) const override { return false; }
-  bool Gain(const ICurrencyAmount&) override { return false; }
+  void SetGainHook(Ref<AmountHook>) override { Core::QzDebug::LogMethod(); }
+  int CurrencyId() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  int64_t Amount() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  bool CanSpend(const ICurrencyAmount&) const override {
+    Core::QzDebug::LogMethod();
+    return false;
+  }
+  bool Spend(const ICurrencyAmount&) override {
+    Core::QzDebug::LogMethod();
+    return false;
+  }
+  bool CanGain(const ICurrencyAmount&) const override {
+    Core::QzDebug::LogMethod();
+    return false;
+  }
+  bool Gain(const ICurrencyAmount&) override {
+    Core::QzDebug::LogMethod();
+    return false;
+  }
 
  private:
   static inline Static<Ref<ICurrencyAmount>> _instance;

@@ -43,6 +43,7 @@ Ref<ICurrencyCost> GameCurrencyCost::MultiplyCost(int64_t multiplyAmount) const 
 }
 
 Ref<ICurrencyCost> NullCurrencyCost::Instance() {
+  Core::QzDebug::LogMethod();
   const std::lock_guard hold(_lock);
   if (!*_instance) *_instance = New<NullCurrencyCost>();
   return *_instance;

@@ -4,6 +4,7 @@
 
 #include "base/ordered_map.h"
 #include "base/static.h"
+#include "core/debug/method_trace.h"
 #include "game_data/currency/currency_amount.h"
 
 namespace Tarnix {
@@ -58,10 +59,22 @@ class NullCurrencyCost final : public ICurrencyCost {
  public:
   static Ref<ICurrencyCost> Instance();
 
-  bool RequiresAll() const override { return false; }
-  AmountList CurrencyAmounts() const override { return {}; }
-  Ref<ICurrencyCost> AddCost(const ICurrencyCost&) const override { return Instance(); }
-  Ref<ICurrencyCost> MultiplyCost(int64_t) const override { return Instance(); }
+  bool RequiresAll() const override {
+    Core::QzDebug::LogMethod();
+    return false;
+  }
+  AmountList CurrencyAmounts() const override {
+    Core::QzDebug::LogMethod();
+    return {};
+  }
+  Ref<ICurrencyCost> AddCost(const ICurrencyCost&) const override {
+    Core::QzDebug::LogMethod();
+    return Instance();
+  }
+  Ref<ICurrencyCost> MultiplyCost(int64_t) const override {
+    Core::QzDebug::LogMethod();
+    return Instance();
+  }
 
  private:
   static inline Static<Ref<ICurrencyCost>> _instance;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/static.h"
+#include "core/debug/method_trace.h"
 #include "core/events/qz_event.h"
 #include "game_data/currency/currency_cost.h"
 #include "game_data/currency/currency_reward.h"
@@ -35,9 +36,18 @@ class GameCurrency final : public ICurrency {
 
 class NullCurrency final : public ICurrency {
  public:
-  int CurrencyId() const override { return 0; }
-  std::string Name() const override { return "Empty Currency"; }
-  std::string Thumbnail() const override { return "doober_thumb_2301030"; }
+  int CurrencyId() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  std::string Name() const override {
+    Core::QzDebug::LogMethod();
+    return "Empty Currency";
+  }
+  std::string Thumbnail() const override {
+    Core::QzDebug::LogMethod();
+    return "doober_thumb_2301030";
+  }
 };
 
 /// Carries the ids of the currencies whose balance may have changed.

@@ -38,6 +38,7 @@ Ref<ICurrencyReward> GameCurrencyReward::AddReward(const ICurrencyReward& reward
 }
 
 Ref<ICurrencyReward> NullCurrencyReward::Instance() {
+  Core::QzDebug::LogMethod();
   if (!*_instance) *_instance = New<NullCurrencyReward>();
   return *_instance;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/static.h"
+#include "core/debug/method_trace.h"
 #include "game_data/currency/currency_amount.h"
 
 namespace Tarnix {
@@ -51,8 +52,14 @@ class NullCurrencyReward final : public ICurrencyReward {
  public:
   static Ref<ICurrencyReward> Instance();
 
-  AmountList CurrencyAmounts() const override { return {}; }
-  Ref<ICurrencyReward> AddReward(const ICurrencyReward&) const override { return Instance(); }
+  AmountList CurrencyAmounts() const override {
+    Core::QzDebug::LogMethod();
+    return {};
+  }
+  Ref<ICurrencyReward> AddReward(const ICurrencyReward&) const override {
+    Core::QzDebug::LogMethod();
+    return Instance();
+  }
 
  private:
   static inline Static<Ref<ICurrencyReward>> _instance;

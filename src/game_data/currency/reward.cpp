@@ -24,6 +24,7 @@ void AdjustDisplayValue(const IReward& reward, int sign) {
 }  // namespace
 
 Ref<IReward> NullReward::Instance() {
+  Core::QzDebug::LogMethod();
   if (!*nullReward) *nullReward = New<NullReward>();
   return *nullReward;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/object.h"
+#include "core/debug/method_trace.h"
 
 namespace Tarnix::Rewards {
 
@@ -91,11 +92,17 @@ class NullReward final : public IReward {
  public:
   static Ref<IReward> Instance();
 
-  void Apply() override {}
-  RewardMergeKey MergeKey() const override { return RewardMergeKey::None(); }
-  int Count() const override { return 0; }
-  void SetDisplaySpriteNameLarge(std::string) override {}
-  void SetInteractiveSoundName(std::string) override {}
+  void Apply() override { Core::QzDebug::LogMethod(); }
+  RewardMergeKey MergeKey() const override {
+    Core::QzDebug::LogMethod();
+    return RewardMergeKey::None();
+  }
+  int Count() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  void SetDisplaySpriteNameLarge(std::string) override { Core::QzDebug::LogMethod(); }
+  void SetInteractiveSoundName(std::string) override { Core::QzDebug::LogMethod(); }
 };
 
 inline namespace IRewardExtensions {

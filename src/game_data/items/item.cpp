@@ -25,6 +25,7 @@ int Item::Quantity() const {
 }
 
 Ref<IItem> NullItem::Instance() {
+  Core::QzDebug::LogMethod();
   if (!*nullItem) *nullItem = New<NullItem>();
   return *nullItem;
 }

@@ -4,6 +4,7 @@
 
 #include "base/object.h"
 #include "base/static.h"
+#include "core/debug/method_trace.h"
 #include "core/rules/hook_list.h"
 
 namespace Tarnix {
@@ -57,13 +58,34 @@ class NullItem final : public IItem {
  public:
   static Ref<IItem> Instance();
 
-  int ItemId() const override { return 0; }
-  std::string ItemKey() const override { return ""; }
-  std::string Name() const override { return ""; }
-  int Quantity() const override { return 0; }
-  std::string Icon() const override { return ""; }
-  std::string LabelReplacement() const override { return ""; }
-  int BonusAmount() const override { return 0; }
+  int ItemId() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  std::string ItemKey() const override {
+    Core::QzDebug::LogMethod();
+    return "";
+  }
+  std::string Name() const override {
+    Core::QzDebug::LogMethod();
+    return "";
+  }
+  int Quantity() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  std::string Icon() const override {
+    Core::QzDebug::LogMethod();
+    return "";
+  }
+  std::string LabelReplacement() const override {
+    Core::QzDebug::LogMethod();
+    return "";
+  }
+  int BonusAmount() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
 };
 
 namespace ItemHooks {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client/forward.h"
-#include "core/debug/qz_debug.h"
+#include "core/debug/method_trace.h"
 #include "features/economy/chests/mystery_chest_payout.h"
 #include "game_data/currency/currency_cost.h"
 

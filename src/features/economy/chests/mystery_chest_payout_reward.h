@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/debug/qz_debug.h"
+#include "core/debug/method_trace.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
 #include "game_data/currency/reward.h"
 

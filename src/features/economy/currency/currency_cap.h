@@ -6,7 +6,7 @@
 #include "base/ordered_map.h"
 #include "base/static.h"
 #include "client/context/game_context_model.h"
-#include "core/debug/qz_debug.h"
+#include "core/debug/method_trace.h"
 #include "game_data/currency/currency_amount.h"
 #include "protocol/messages/core/currency.gen.h"
 

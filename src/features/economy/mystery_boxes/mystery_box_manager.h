@@ -7,7 +7,7 @@
 #include "base/static.h"
 #include "base/subscription.h"
 #include "client/forward.h"
-#include "core/debug/qz_debug.h"
+#include "core/debug/method_trace.h"
 #include "core/forward.h"
 #include "core/lifecycle/disposable.h"
 #include "core/random/seeded_hash.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/debug/qz_debug.h"
+#include "core/debug/method_trace.h"
 #include "core/random/weighted_selection.h"
 #include "features/economy/rewards/reward_group.h"
 

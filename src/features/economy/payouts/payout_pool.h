@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client/context/game_context_model.h"
-#include "core/debug/qz_debug.h"
+#include "core/debug/method_trace.h"
 #include "core/random/seeded_hash.h"
 #include "features/economy/payouts/payout.h"
 

@@ -5,7 +5,7 @@
 #include "base/geometry.h"
 #include "base/object.h"
 #include "base/static.h"
-#include "core/debug/qz_debug.h"
+#include "core/debug/method_trace.h"
 #include "engine/forward.h"
 
 // How a game may say where a reward flies to, and how. Without a factory nothing flies.

@@ -2,7 +2,7 @@
 
 #include "base/static.h"
 #include "client/context/game_context_model.h"
-#include "core/debug/qz_debug.h"
+#include "core/debug/method_trace.h"
 #include "game_data/currency/currency_reward.h"
 
 namespace Tarnix {
