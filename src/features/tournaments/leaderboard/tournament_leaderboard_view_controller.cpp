@@ -6,6 +6,7 @@
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
 #include "client/models/app_strings.h"
+#include "core/scene/game_object_extensions.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/controls/scroll_view.h"
 #include "engine/ui/controls/toggle.h"
@@ -18,6 +19,7 @@
 #include "input/audio/audio_controller.h"
 #include "ui/animation/animator_state_machine_adapter.h"
 #include "ui/text/font_controller.h"
+#include "ui/views/view_show_hide_helper.h"
 #include "ui/widgets/buttons/toggle_extensions.h"
 
 namespace Tarnix::Game::Tournament {
@@ -304,6 +306,7 @@ std::string TournamentLeaderboardItemViewController::GetRoundScore(int roundInde
 // The dialog's view
 
 void TournamentLeaderboardView::Describe(Fields<TournamentLeaderboardView>& fields) {
+  fields.Optional("viewShowHideHelper", &TournamentLeaderboardView::_viewShowHideHelper);
   fields.Required("boundaryRect", &TournamentLeaderboardView::_boundaryRect);
   fields.Required("itemViewCollectionContainer",
                   &TournamentLeaderboardView::_itemViewCollectionContainer);
@@ -314,7 +317,7 @@ void TournamentLeaderboardView::Describe(Fields<TournamentLeaderboardView>& fiel
                   &TournamentLeaderboardView::_facebookNotConnectedContainer);
   fields.Required("loadingContainer", &TournamentLeaderboardView::_loadingContainer);
   fields.Required("filtersContainer", &TournamentLeaderboardView::_filtersContainer);
-  fields.Optional("scrollView", &TournamentLeaderboardView::_scrollView);
+  fields.Optional("spatialHandler", &TournamentLeaderboardView::_spatialHandler);
   fields.Required("globalLeaderboardToggle", &TournamentLeaderboardView::_globalLeaderboardToggle);
   fields.Required("friendsLeaderboardToggle",
                   &TournamentLeaderboardView::_friendsLeaderboardToggle);
@@ -337,6 +340,18 @@ void TournamentLeaderboardView::Configure(const TournamentLeaderboardViewConfig&
   _delegate = config.Delegate;
 }
 
+void TournamentLeaderboardView::OnWake() {
+  if (!_viewShowHideHelper) {
+    _viewShowHideHelper =
+        Core::ComponentExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner());
+  }
+  _viewEvents = _viewShowHideHelper->Subscribe(this);
+}
+
+void TournamentLeaderboardView::OnDestroy() {
+  _viewEvents.Reset();
+}
+
 void TournamentLeaderboardView::OnViewShowBegin(SceneObject&) {
   ResetToggles();
   Refresh();
@@ -353,7 +368,7 @@ void TournamentLeaderboardView::ResetToggles() {
 }
 
 void TournamentLeaderboardView::ResetScrollPosition() {
-  if (_scrollView) _scrollView->SetVerticalNormalizedPosition(1);
+  if (_spatialHandler) _spatialHandler->SetVerticalNormalizedPosition(1);
 }
 
 void TournamentLeaderboardView::OnEnable() {
@@ -440,7 +455,6 @@ void TournamentLeaderboardViewController::OnViewCreated(UI::ReusableDialog& dial
   _listening = ListenWhileHeld();
   StartLoading();
   _view->Configure({.DataSource = this, .Delegate = this});
-  _viewEvents = dialog.SubscribeToViewEvents(_view);
 }
 
 void TournamentLeaderboardViewController::OnDismissed() {
@@ -449,9 +463,8 @@ void TournamentLeaderboardViewController::OnDismissed() {
   DismissItemViews();
   if (const auto list = std::exchange(_viewControllerCollection, nullptr)) list->Dispose();
   _laidOutBoard.clear();
-  // The pooled dialog outlives this controller: the next one subscribes its view afresh, and
-  // configures it again, so that the view keeps nothing of this one while it waits.
-  _viewEvents.Reset();
+  // The pooled dialog outlives this controller: the next one configures its view again, so that
+  // the view keeps nothing of this one while it waits.
   if (const auto view = std::exchange(_view, nullptr)) view->Configure({});
   auto callback = std::exchange(_onDismissCallback, Closure([] {}));
   callback();

@@ -225,6 +225,10 @@ class TournamentLeaderboardView final : public Behaviour,
   void ResetToggles();
   void ResetScrollPosition();
 
+  /// Hears its own dialog's show and hide, whichever controller shows it.
+  void OnWake() override;
+  void OnDestroy() override;
+
   void OnClosePressed() { _delegate->HandleCloseButtonPressed(); }
   void OnConnectToFacebookPressed() { _delegate->HandleConnectToFacebookButtonPressed(); }
   void OnGlobalToggleChanged(bool isOn);
@@ -233,6 +237,7 @@ class TournamentLeaderboardView final : public Behaviour,
   void OnPreviousToggleChanged(bool isOn);
 
  private:
+  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   Ref<RectTransform> _boundaryRect;
   Ref<RectTransform> _itemViewCollectionContainer;
   Ref<SceneObject> _userItemViewContainer;
@@ -245,13 +250,15 @@ class TournamentLeaderboardView final : public Behaviour,
   Ref<Toggle> _friendsLeaderboardToggle;
   Ref<Toggle> _currentLeaderboardToggle;
   Ref<Toggle> _previousLeaderboardToggle;
-  Ref<ScrollView> _scrollView;
+  /// Brings the list back to its first row.
+  Ref<ScrollView> _spatialHandler;
   Ref<ITournamentLeaderboardViewDataSource> _dataSource;
   Ref<ITournamentLeaderboardViewDelegate> _delegate;
   bool _currentToggleValue = true;
   bool _globalToggleValue = true;
   bool _friendsToggleValue = false;
   bool _refreshPending = false;
+  Subscription _viewEvents;
 };
 
 class TournamentLeaderboardViewController final
@@ -333,7 +340,6 @@ class TournamentLeaderboardViewController final
   bool _awaitingLogIn = false;  // from Connect to the network's answer
   Delegate<void()> _onDismissCallback;
   Subscriptions _facebookEvents;
-  Subscription _viewEvents;
   Subscription _listening;  // while its view is out
   // The board as the list counted its rows: their layout, asked for right after, reads it rather
   // than the whole board again for each row.
