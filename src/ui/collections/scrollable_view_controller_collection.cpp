@@ -41,20 +41,27 @@ void ScrollableCollectionBase::RefreshElements() {
   // The new layout is waited for before the rows are refreshed, so that a row that throws as it
   // is refreshed keeps neither the rows after it from theirs nor the subscribers from hearing.
   if (FitPlaceholders(ItemCount())) {
+    // Only the newest layout is waited for: an older wait, ending first, would let the rows show
+    // into placeholders not yet laid out, and the subscribers hear of one layout twice.
     if (_dirtyLayoutCoroutineHelper) _dirtyLayoutCoroutineHelper->Stop();
     _dirtyLayoutCoroutineHelper = Core::CoroutineHelper::WaitOneFrame(
         BindWeak(this, &ScrollableCollectionBase::OnLayoutSettled));
   }
 
+  std::vector<int> ofAnotherClass;
   for (const int index : _visibleViewControllers.Keys()) {
     const Ref<Element> controller = _visibleViewControllers.GetOr(index);
     if (!controller) continue;
     Log::Guard(Format("the row {0} of a list", index), [&] {
       const Element& shown = *controller;
-      if (TypeAt(index) != typeid(shown)) return PoolViewController(index);
+      if (TypeAt(index) != typeid(shown)) return ofAnotherClass.push_back(index);
       Configure(*controller, index);
       controller->Refresh();
     });
+  }
+  // Those whose index wants another class now go to their pools once the rest are refreshed.
+  for (const int index : ofAnotherClass) {
+    Log::Guard(Format("the row {0} of a list", index), [&] { PoolViewController(index); });
   }
 }
 
