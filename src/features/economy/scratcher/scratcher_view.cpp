@@ -247,6 +247,7 @@ void ScratcherItemViewController::OnViewLoaded(const Ref<SceneObject>& view) {
     return;
   }
   _view->Configure(this);
+  // A cell from the pool still wears the mark of the card it last revealed on.
   _view->SetAnimationState(ScratcherItemView::AnimationState::Default);
   _view->Refresh();
   if (const auto source = _dataSource.Lock()) {
@@ -612,6 +613,7 @@ void ScratcherHUDView::Refresh() {
   _canvasGroup->Owner().SetActive(true);
   _canvasGroup->SetInteractable(!locked);
   if (_lockedButton) _lockedButton->SetActive(locked);
+  // Dimmed while locked; and the countdown, while it counts, stands in the label's place.
   _canvasGroup->SetAlpha(locked ? 0.7f : 1);
   const auto text = _dataSource->LabelText();
   if (!text.empty()) _label->SetText(text);
