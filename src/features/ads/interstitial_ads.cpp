@@ -386,6 +386,8 @@ void MediationInterstitialAdsManager::HandleClicked() {
 }
 
 void MediationInterstitialAdsManager::HandleClosed() {
+  // Only an ad that opened for a flow still under way ends it: the close of one that opened after
+  // its flow was given up, or of none, tells nobody of a success.
   if (!_showing) return;
   StopTimer();
   NotifyDidShowInterstitial(true, _clicked ? "UserEngaged" : "VideoEnded");

@@ -28,6 +28,8 @@ int RoomId() {
 }  // namespace
 
 OrderedMap<std::string, std::string> BingoTouchContextDelegate::GetContextDictionary() {
+  // Before the game's constants have come there is no tickets' currency or room to name: a touch
+  // before then names none.
   if (!AppConstants::IsAvailable()) return {{"favor", "0"}, {"tickets", "0"}, {"room", "0"}};
   return {{"favor", std::to_string(AmountOf(Core::SharedConstants::Instance()->FavorCurrencyId()))},
           {"tickets", std::to_string(AmountOf(AppConstants::Instance()->TicketsCurrencyId()))},
