@@ -167,6 +167,14 @@ TEST(HookLists, ChainSumOrIgnore) {
   wide->AddHook(New<Add>());
   wide->AddHook(New<Add>());
   EXPECT_EQ(wide->Apply(0, 5), INT64_MAX);
+  // Float changes add in list order before the base: two hooks of +0.25 each lift 1 to 1.5.
+  struct Quarter final : IHook<int, float> {
+    float GetValue(const int&, float value) override { return value + 0.25f; }
+  };
+  const auto fine = New<SummatedFloatHookList<int>>();
+  fine->AddHook(New<Quarter>());
+  fine->AddHook(New<Quarter>());
+  EXPECT_FLOAT_EQ(fine->Apply(0, 1.0f), 1.5f);
   // A display value's own sums stop at the ends alike.
   EXPECT_EQ(DisplayValueRegistryExtensions::AddInt(kMax, 1), kMax);
   EXPECT_EQ(DisplayValueRegistryExtensions::AddInt(kMin, -1), kMin);

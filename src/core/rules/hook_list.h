@@ -46,9 +46,8 @@ class HookList : public virtual Object {
   std::vector<Ref<IHook<TObject, TProperty>>> _hooks;
 };
 
-/// Gives every hook the same base value and adds up their changes, so order doesn't matter. Integer
-/// changes stop at the ends of their type, so that a hook near an end never turns a balance or a
-/// price round to the other.
+/// Gives every hook the same base value and adds up their changes, so order doesn't matter. Each
+/// kind of value says how two of them add and subtract.
 template <class TObject, class TProperty>
 class SummatedHookList : public HookList<TObject, TProperty> {
  public:
@@ -61,30 +60,43 @@ class SummatedHookList : public HookList<TObject, TProperty> {
   }
 
  protected:
-  virtual TProperty Sum(TProperty a, TProperty b) const {
-    if constexpr (std::is_integral_v<TProperty> && std::is_signed_v<TProperty>) {
-      return Clamp<int64_t>(SaturatingAdd(a, b), std::numeric_limits<TProperty>::min(),
-                            std::numeric_limits<TProperty>::max());
-    } else {
-      return a + b;
-    }
-  }
-  virtual TProperty Subtract(TProperty a, TProperty b) const {
-    if constexpr (std::is_integral_v<TProperty> && std::is_signed_v<TProperty>) {
-      return Clamp<int64_t>(SaturatingSubtract(a, b), std::numeric_limits<TProperty>::min(),
-                            std::numeric_limits<TProperty>::max());
-    } else {
-      return a - b;
-    }
-  }
+  virtual TProperty Sum(TProperty a, TProperty b) const = 0;
+  virtual TProperty Subtract(TProperty a, TProperty b) const = 0;
+};
+
+// Integer changes stop at the ends of their type, so that a hook near an end never turns a balance
+// or a price round to the other.
+template <class TInteger>
+TInteger SaturatedHookSum(TInteger a, TInteger b) {
+  return Clamp<int64_t>(SaturatingAdd(a, b), std::numeric_limits<TInteger>::min(),
+                        std::numeric_limits<TInteger>::max());
+}
+template <class TInteger>
+TInteger SaturatedHookDifference(TInteger a, TInteger b) {
+  return Clamp<int64_t>(SaturatingSubtract(a, b), std::numeric_limits<TInteger>::min(),
+                        std::numeric_limits<TInteger>::max());
+}
+
+template <class TObject>
+class SummatedIntHookList final : public SummatedHookList<TObject, int> {
+ protected:
+  int Sum(int a, int b) const override { return SaturatedHookSum(a, b); }
+  int Subtract(int a, int b) const override { return SaturatedHookDifference(a, b); }
 };
 
 template <class TObject>
-using SummatedIntHookList = SummatedHookList<TObject, int>;
+class SummatedLongHookList final : public SummatedHookList<TObject, int64_t> {
+ protected:
+  int64_t Sum(int64_t a, int64_t b) const override { return SaturatedHookSum(a, b); }
+  int64_t Subtract(int64_t a, int64_t b) const override { return SaturatedHookDifference(a, b); }
+};
+
 template <class TObject>
-using SummatedLongHookList = SummatedHookList<TObject, int64_t>;
-template <class TObject>
-using SummatedFloatHookList = SummatedHookList<TObject, float>;
+class SummatedFloatHookList final : public SummatedHookList<TObject, float> {
+ protected:
+  float Sum(float a, float b) const override { return a + b; }
+  float Subtract(float a, float b) const override { return a - b; }
+};
 
 /// Accepts hooks and never asks them.
 template <class TObject, class TProperty>
