@@ -123,6 +123,20 @@ TEST_F(SceneHelpersTest, ATurnedBoxCoversTheSquareAroundItsTips) {
   EXPECT_NEAR(flat.size.x, 2.828, 1e-3);
   EXPECT_NEAR(flat.size.y, 2.828, 1e-3);
   EXPECT_EQ(flat.size.z, 0);
+  EXPECT_NEAR(flat.center.x, 0, 1e-6);
+  // The tips of the diamond, topmost, rightmost, lowest and leftmost, each sqrt 2 from the middle.
+  const auto tips = BoundsExtensions::GetWorld2DExtents({{}, Vector3(2)}, *root);
+  const Vector2 expected[] = {{0, 1.414f}, {1.414f, 0}, {0, -1.414f}, {-1.414f, 0}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(tips[i].x, expected[i].x, 1e-3) << i;
+    EXPECT_NEAR(tips[i].y, expected[i].y, 1e-3) << i;
+  }
+  // Moved off the middle, the flat box stands from its leftmost and lowest point.
+  root->SetLocalEulerAngles({});
+  root->SetLocalPosition({3, -5, 7});
+  const Bounds moved = BoundsExtensions::Get2DAxisAlignedWorldBounds({{}, Vector3(2, 4, 6)}, *root);
+  EXPECT_EQ(moved.center, Vector3(3, -5, 0));
+  EXPECT_EQ(moved.size, Vector3(2, 4, 0));
 }
 
 TEST_F(SceneHelpersTest, AScreenRectWithoutAnyCameraIsNoRect) {

@@ -54,7 +54,8 @@ std::array<Vector2, 4> GetWorld2DExtents(const Bounds& localBounds, const SceneO
 
 Bounds Get2DAxisAlignedWorldBounds(const Bounds& localBounds, const SceneObject& t) {
   const auto [top, right, bottom, left] = GetWorld2DExtents(localBounds, t);
-  return Bounds::FromMinMax({left.x, bottom.y, 0}, {right.x, top.y, 0});
+  const Vector2 size(right.x - left.x, top.y - bottom.y);
+  return {{left.x + size.x * 0.5f, bottom.y + size.y * 0.5f, 0}, {size.x, size.y, 0}};
 }
 
 }  // namespace Tarnix::Core::BoundsExtensions
