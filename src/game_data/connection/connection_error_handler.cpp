@@ -17,16 +17,9 @@ namespace {
 
 constexpr double kAutoReconnectSeconds = 60;
 
-struct LastError {
-  Ref<ErrorMessage> message;
-  Ref<ResponseMessage> response;
-  bool autoReconnect = false;
-};
-Static<LastError> last;
-
 /// A listener that throws is logged: the others hear, and the player still gets the dialog.
 void AnnounceConnectionError() {
-  SharedInitEvents::OnConnectionError().InvokeEach([](const std::exception& error) {
+  ConnectionErrorHandler::OnConnectionError().InvokeEach([](const std::exception& error) {
     Log::Exception(error, "a listener of a connection error");
   });
 }
@@ -38,31 +31,23 @@ void ConnectionErrorHandler::Describe(Fields<ConnectionErrorHandler>& fields) {
 }
 REGISTER_TYPE(ConnectionErrorHandler);
 
-Ref<ErrorMessage> ConnectionErrorHandler::LastErrorMessage() {
-  return last->message;
-}
-
-Ref<ResponseMessage> ConnectionErrorHandler::LastResponse() {
-  return last->response;
-}
-
-bool ConnectionErrorHandler::AutoReconnect() {
-  return last->autoReconnect;
+QzEvent<>& ConnectionErrorHandler::OnConnectionError() {
+  return SharedInitEvents::OnConnectionError();
 }
 
 void ConnectionErrorHandler::ShowConnectionError(const Ref<ResponseMessage>& response,
                                                  bool autoReconnect) {
-  last->autoReconnect = autoReconnect;
+  *ConnectionErrorHandler::autoReconnect = autoReconnect;
   if (!autoReconnect) {
-    last->message = response->GetErrorMessage();
-    last->response = response;
+    *lastErrorMessage = response->GetErrorMessage();
+    *lastResponse = response;
   }
   LoadConnectionErrorScene();
 }
 
 void ConnectionErrorHandler::ShowConnectionError(const std::string& reason, int code) {
-  last->message = New<ErrorMessage>(reason, code);
-  last->autoReconnect = false;
+  *lastErrorMessage = New<ErrorMessage>(reason, code);
+  *autoReconnect = false;
   LoadConnectionErrorScene();
 }
 

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "base/static.h"
 #include "base/subscription.h"
 #include "client/api/request_observer.h"
+#include "core/events/qz_event.h"
 #include "engine/scene/component.h"
 
 namespace Tarnix {
@@ -24,10 +26,13 @@ class ConnectionErrorHandler : public Behaviour {
   static void Describe(Fields<ConnectionErrorHandler>& fields);
 
   // These outlast the teardown, and are never cleared.
-  static Ref<ErrorMessage> LastErrorMessage();
-  static Ref<ResponseMessage> LastResponse();
+  static Ref<ErrorMessage> LastErrorMessage() { return *lastErrorMessage; }
+  static Ref<ResponseMessage> LastResponse() { return *lastResponse; }
   /// Whether the connection-error scene retries without asking.
-  static bool AutoReconnect();
+  static bool AutoReconnect() { return *autoReconnect; }
+  /// Raised just before the teardown. It is kept with the boot's events, where the layers below
+  /// this one, the bundle cache's primer among them, can hear it too.
+  static QzEvent<>& OnConnectionError();
 
   static void ShowConnectionError(const Ref<ResponseMessage>& response, bool autoReconnect);
   static void ShowConnectionError(const std::string& reason, int code);
@@ -52,6 +57,12 @@ class ConnectionErrorHandler : public Behaviour {
                                        const Ref<ResponseMessage>& response);
 
  private:
+  // What the dialog shows, the answer that brought it, and whether the scene retries at once: the
+  // same for every handler, and kept across every scene load.
+  static inline Static<Ref<ErrorMessage>> lastErrorMessage;
+  static inline Static<Ref<ResponseMessage>> lastResponse;
+  static inline Static<bool> autoReconnect;
+
   void HandleFailedToAdvanceToGame(const std::string& reason, int code);
   void HandleApplicationPause(bool pause);
   Routine TurnOffAutoReconnectAfterDelay();

@@ -85,8 +85,8 @@ void ConnectionErrorPresenter::OnWake() {
   }
 
   _dialogObject = Instantiate(*dialogPrefab, &canvas->Owner());
-  _retryPressed =
-      _dialogObject->RetryButtonPressed.Subscribe(Bind(this, &ConnectionErrorPresenter::Retry));
+  _retryPressed = _dialogObject->RetryButtonPressed.Subscribe(
+      Bind(this, &ConnectionErrorPresenter::HandleRetryButtonPressed));
 
   const Ref<ErrorMessage> error = ConnectionErrorHandler::LastErrorMessage();
   if (!error) return;

@@ -52,6 +52,8 @@ class ConnectionErrorPresenter final : public Behaviour {
   static void Describe(Fields<ConnectionErrorPresenter>& fields);
 
   void Retry();
+  /// The dialog's retry button.
+  void HandleRetryButtonPressed() { Retry(); }
 
   void OnWake() override;
 
