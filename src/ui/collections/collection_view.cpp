@@ -189,6 +189,9 @@ void CollectionView::OnLateFrame() {
   if (!_visibilityDetector || _awaitingLayout) return;
   if (!DataProvider() || !ElementCallbackSubscriber()) return;
 
+  // Visibility is worked out here, after every frame's work, so that it and the swap see one
+  // layout, and only once a subscriber can take the elements: worked out before, the rows that came
+  // into view meanwhile would have used up their change and never be shown.
   _visibilityDetector->UpdateElementsVisibility();
   if (!_visibilityDetector->IsVisibilityDirty() && _indicesToReload.empty()) return;
 

@@ -25,26 +25,32 @@ Rect ElementVisibilityDetector::BoundaryInContainer() const {
 void ElementVisibilityDetector::MeasureElements() {
   Layout::Settle();
   _elementsRects.clear();
-  for (const SceneObject* child : _elementsContainer->Owner().Children()) {
-    const Rect own = child->GetRectTransform() ? child->GetRectTransform()->GetRect() : Rect{};
-    const Vector2 position = child->LocalPosition();
+  _elementsCount = _elementsContainer ? _elementsContainer->Owner().ChildCount() : 0;
+  for (int index = 0; index < _elementsCount; ++index) {
+    const SceneObject& child = _elementsContainer->Owner().Child(index);
+    const Rect own = child.GetRectTransform() ? child.GetRectTransform()->GetRect() : Rect{};
+    const Vector2 position = child.LocalPosition();
     _elementsRects.push_back(Rect::FromMinMax(own.Min() + position, own.Max() + position));
   }
-  _elementsVisibility.assign(_elementsRects.size(), 0);
-  _elementsVisibilityDelta.assign(_elementsRects.size(), 0);
+  _elementsVisibility.assign(_elementsCount, 0);
+  _elementsVisibilityDelta.assign(_elementsCount, 0);
 }
 
 void ElementVisibilityDetector::UpdateElementsVisibility() {
   if (!_elementsContainer || !_visibilityBoundary) return;
-  if (std::exchange(_isLayoutDirty, false)) {
-    MeasureElements();
-  } else if (BoundaryInContainer() == _boundaryRect) {
-    return;
-  }
+  const Vector3 position = _elementsContainer->Owner().LocalPosition();
+  // A container that hasn't moved shows what it showed, unless the boundary itself was resized or
+  // moved, as when the screen turns: the rows that it now takes in or leaves out come and go too.
+  const bool moved =
+      glm::dot(position - _containerPosition, position - _containerPosition) >= 1e-10f ||
+      BoundaryInContainer() != _boundaryRect;
+  if (!moved && !_isLayoutDirty) return;
+  if (std::exchange(_isLayoutDirty, false)) MeasureElements();
 
+  _containerPosition = position;
   _boundaryRect = BoundaryInContainer();
   _isVisibilityDirty = false;
-  for (size_t index = 0; index < _elementsRects.size(); ++index) {
+  for (int index = 0; index < _elementsCount; ++index) {
     const int visible = IsVisible(_elementsRects[index]);
     _elementsVisibilityDelta[index] = visible - std::exchange(_elementsVisibility[index], visible);
     if (_elementsVisibilityDelta[index] != 0) _isVisibilityDirty = true;

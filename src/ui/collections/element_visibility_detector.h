@@ -58,8 +58,11 @@ class ElementVisibilityDetector final : public Behaviour,
 
   Ref<RectTransform> _elementsContainer;
   Ref<RectTransform> _visibilityBoundary;
-  Rect _boundaryRect;
+  /// The container's local position when visibility was last worked out.
+  Vector3 _containerPosition{};
   std::vector<Rect> _elementsRects;
+  int _elementsCount = 0;
+  Rect _boundaryRect;
   std::vector<int> _elementsVisibility;
   std::vector<int> _elementsVisibilityDelta;
   bool _isVisibilityDirty = false;
