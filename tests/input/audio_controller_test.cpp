@@ -75,10 +75,13 @@ TEST_F(AudioTest, NoOverlapRefusesForItsPeriod) {
   EXPECT_TRUE(tryAfter(1));
 }
 
+/// The controller made in the test, after its setting.
+class AudioSettingTest : public EngineTest {};
+
 // A master volume read back from a damaged setting, or set, without end or as no number, is a
 // share of the whole, and is kept as one: it reached the mixer as a gain without end. A node's
 // volume without end, silenced, is silence, not the no number that the product gave.
-TEST_F(EngineTest, AMasterVolumeWithoutEndOrNumberIsAShareOfTheWhole) {
+TEST_F(AudioSettingTest, AMasterVolumeWithoutEndOrNumberIsAShareOfTheWhole) {
   constexpr float kEndless = std::numeric_limits<float>::infinity();
   constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
   Settings::SetFloat(AudioController::kMasterVolumeMusicKey, kEndless);
