@@ -21,6 +21,7 @@
 #include "game/shell/lobby/lobby_controller.h"
 #include "game/shell/lobby/lobby_room_controller.h"
 #include "game/shell/lobby/lobby_room_view.h"
+#include "game/shell/lobby/lobby_scroll_locator.h"
 #include "game/shell/navigation/application_controller.h"
 #include "game_data/app_constants.h"
 #include "game_data/rooms/room_list.h"
@@ -132,6 +133,32 @@ TEST_F(LobbyJourney, SwipingPagesTheRoomsAndWrapsWithTheirNamesAndBackdrops) {
   Settle();
   EXPECT_EQ(CentredId(), rooms.back()->RoomId())
       << "A page for each room comes round to the same room.";
+}
+
+// The details that the lobby draws over the middle card, its mastery and its New tag, belong to
+// the room that comes to the middle as soon as a page begins to turn: while the cards slide under
+// them they are out of sight, and they come back over the card that rests in the middle.
+TEST_F(LobbyJourney, TheMiddleCardsDetailsAreOutOfSightWhileTheCardsSlide) {
+  Boot();
+  constexpr char kMastery[] = "lobby_hud_view/Room/Mastery";
+  player.WaitFor(kMastery);
+  const Ref<Lobby::BezierScrollView> carousel =
+      As<Lobby::BezierScrollView>(Lobby::LobbyScrollLocator::GetLobbyScrollView());
+  ASSERT_TRUE(carousel);
+  player.Tap("lobby_hud_view/Right");
+  int sliding = 0, seen = 0;
+  for (int frame = 0; frame < 120 && carousel->InternalState() != Lobby::ScrollState::Idle;
+       ++frame) {
+    player.Wait(1.0 / 60);
+    // A moment to fade, then none of it while the cards go on sliding.
+    if (frame < 10 || carousel->InternalState() == Lobby::ScrollState::Idle) continue;
+    ++sliding;
+    if (player.Sees(kMastery)) ++seen;
+  }
+  EXPECT_GT(sliding, 0) << "the cards slid for a while";
+  EXPECT_EQ(seen, 0) << "the mastery stood still over the sliding cards";
+  player.Wait(0.5);
+  EXPECT_TRUE(player.Sees(kMastery)) << "back over the card that rests in the middle";
 }
 
 // Two fingers on an arrow in one frame move one room on: they went two, past the next room.
