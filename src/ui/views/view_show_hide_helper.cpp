@@ -4,6 +4,7 @@
 
 #include "core/routines/coroutine_helper.h"
 #include "engine/authoring/fields.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/canvas_group.h"
 #include "ui/views/view_manager.h"
 
@@ -19,6 +20,12 @@ void ViewShowHideHelper::Describe(Fields<ViewShowHideHelper>& fields) {
 
 Subscription ViewShowHideHelper::Subscribe(Ref<IViewEventSubscriber> subscriber) {
   return _viewEventSubscriptionManager.Subscribe(std::move(subscriber));
+}
+
+Ref<ViewShowHideHelper> ViewShowHideHelper::OnObject(SceneObject& object) {
+  if (const Ref<ViewShowHideHelper> helper = object.GetComponent<ViewShowHideHelper>())
+    return helper;
+  return object.AddComponent<ViewShowHideHelper>();
 }
 
 Ref<IViewShowHideDelegate> ViewShowHideHelper::ViewShowHideDelegate() const {

@@ -186,9 +186,18 @@ void TournamentEnterNameViewController::HandleVisitLeaderboard() {
 // The confirmation
 
 void TournamentNameConfirmView::Describe(Fields<TournamentNameConfirmView>& fields) {
+  fields.Optional("viewShowHideHelper", &TournamentNameConfirmView::_viewShowHideHelper);
   fields.Required("nameLabel", &TournamentNameConfirmView::_nameLabel);
   fields.Required("userImage", &TournamentNameConfirmView::_userImage);
   fields.Method("OnVisitLeaderboardPressed", &TournamentNameConfirmView::OnVisitLeaderboardPressed);
+}
+
+void TournamentNameConfirmView::OnWake() {
+  _viewEvents = UI::ViewShowHideHelper::SubscribeOwnView(*this, _viewShowHideHelper);
+}
+
+void TournamentNameConfirmView::OnDestroy() {
+  _viewEvents.Reset();
 }
 REGISTER_TYPE(TournamentNameConfirmView);
 
@@ -222,7 +231,6 @@ void TournamentNameConfirmViewController::OnViewCreated(UI::Dialog& dialog) {
   const auto view = dialog.GetComponent<TournamentNameConfirmView>();
   if (!CameWith(view)) return;
   view->Configure({.dataSource = this, .viewDelegate = this});
-  _viewEvents = dialog.SubscribeToViewEvents(view);
 }
 
 void TournamentNameConfirmViewController::HandleVisitLeaderboard() {

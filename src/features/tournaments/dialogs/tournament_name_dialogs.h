@@ -126,15 +126,20 @@ class TournamentNameConfirmView final : public Behaviour,
   static constexpr char kDefaultPicture[] = "profile_default_picture.png";
 
   static void Describe(Fields<TournamentNameConfirmView>& fields);
+  /// Hears its own dialog's show and hide.
+  void OnWake() override;
+  void OnDestroy() override;
   void Configure(const TournamentNameConfirmViewConfig& config) override;
   void OnViewDismiss(SceneObject& view) override;
   void OnVisitLeaderboardPressed();
 
  private:
+  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   Ref<UI::FontController> _nameLabel;
   Ref<Image> _userImage;
   Ref<ITournamentNameConfirmViewDelegate> _delegate;
   Ref<Core::ICoroutineHelper> _pictureDownload;
+  Subscription _viewEvents;
 };
 
 class TournamentNameConfirmViewController final : public UI::DialogController,
@@ -159,7 +164,6 @@ class TournamentNameConfirmViewController final : public UI::DialogController,
   std::string _userName;
   std::string _fbUserId;
   Delegate<void()> _visitLeaderboardAction;
-  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::Game::Tournament

@@ -397,6 +397,7 @@ void FlashTournamentRewardViewDelegate::CollectRewards() {
 }
 
 void FlashTournamentRewardView::Describe(Fields<FlashTournamentRewardView>& fields) {
+  fields.Optional("viewShowHideHelper", &FlashTournamentRewardView::_viewShowHideHelper);
   fields.Required("titlePrefixLabel", &FlashTournamentRewardView::_titlePrefixLabel);
   fields.Required("titleLabel", &FlashTournamentRewardView::_titleLabel);
   fields.Required("rankLabel", &FlashTournamentRewardView::_rankLabel);
@@ -407,6 +408,14 @@ void FlashTournamentRewardView::Describe(Fields<FlashTournamentRewardView>& fiel
                   &FlashTournamentRewardView::_individualLoseRewardList);
   fields.Required("animator", &FlashTournamentRewardView::_animator);
   fields.Method("OnCollectPressed", &FlashTournamentRewardView::OnCollectPressed);
+}
+
+void FlashTournamentRewardView::OnWake() {
+  _viewEvents = UI::ViewShowHideHelper::SubscribeOwnView(*this, _viewShowHideHelper);
+}
+
+void FlashTournamentRewardView::OnDestroy() {
+  _viewEvents.Reset();
 }
 REGISTER_TYPE(FlashTournamentRewardView);
 
@@ -445,7 +454,6 @@ void FlashTournamentRewardViewController::OnViewCreated(UI::Dialog& dialog) {
   const auto view = dialog.GetComponent<FlashTournamentRewardView>();
   if (!CameWith(view)) return;
   view->Configure(_viewDataSource, this);
-  _viewEvents = dialog.SubscribeToViewEvents(view);
 }
 
 void FlashTournamentRewardViewController::BindBackButton(UI::ViewOwner& view) {

@@ -390,12 +390,16 @@ class FlashTournamentRewardView final : public Behaviour, public UI::IViewShowBe
   static constexpr char kIsWinningTeamBool[] = "IsWinningTeam";
 
   static void Describe(Fields<FlashTournamentRewardView>& fields);
+  /// Hears its own dialog's show and hide.
+  void OnWake() override;
+  void OnDestroy() override;
   void Configure(const Ref<IFlashTournamentRewardViewDataSource>& dataSource,
                  Ref<IFlashTournamentRewardViewDelegate> viewDelegate);
   void OnViewShowBegin(SceneObject& view) override;
   void OnCollectPressed();
 
  private:
+  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   Ref<IFlashTournamentRewardViewDelegate> _viewDelegate;
   bool _isWinningTeam = false;
   Ref<UI::FontController> _titlePrefixLabel;
@@ -406,6 +410,7 @@ class FlashTournamentRewardView final : public Behaviour, public UI::IViewShowBe
   Ref<Rewards::RewardItemViewList> _individualWinRewardList;
   Ref<Rewards::RewardItemViewList> _individualLoseRewardList;
   Ref<UI::AnimatorStateMachineAdapter> _animator;
+  Subscription _viewEvents;
 };
 
 /// One uncollected flash or super reward; the back button does nothing.
@@ -449,7 +454,6 @@ class FlashTournamentRewardViewController final : public UI::DialogController,
   std::string _voicePrefix;
   Ref<IFlashTournamentRewardViewDataSource> _viewDataSource;
   Ref<IFlashTournamentRewardViewDelegate> _viewDelegate;
-  Subscription _viewEvents;
   std::function<void()> _onEnded;
 };
 

@@ -19,11 +19,20 @@ using UI::ReusableView;
 void TournamentHubHeaderView::Describe(Fields<TournamentHubHeaderView>& fields) {
   fields.Required("headerLabel", &TournamentHubHeaderView::_headerLabel);
   fields.Required("timerCountdownLabel", &TournamentHubHeaderView::_timerCountdownLabel);
+  fields.Optional("viewShowHideHelper", &TournamentHubHeaderView::_viewShowHideHelper);
   fields.Optional("titleLabel", &TournamentHubHeaderView::_titleLabel);
   fields.Method("OnInfoPressed", &TournamentHubHeaderView::OnInfoPressed);
   fields.Method("OnPrizePressed", &TournamentHubHeaderView::OnPrizePressed);
 }
 REGISTER_TYPE(TournamentHubHeaderView);
+
+void TournamentHubHeaderView::OnWake() {
+  _viewEvents = UI::ViewShowHideHelper::SubscribeOwnView(*this, _viewShowHideHelper);
+}
+
+void TournamentHubHeaderView::OnDestroy() {
+  _viewEvents.Reset();
+}
 
 void TournamentHubHeaderView::Forget() {
   _timerCountdownLabel->StopCountdown();
@@ -94,7 +103,6 @@ void TournamentHubHeaderViewController::OnViewReady(ReusableView& view) {
   _view = header;
   _view->Configure(this, this);
   _viewEvents += view.SubscribeToViewEvents(this);
-  _viewEvents += view.SubscribeToViewEvents(_view);
   view.Show();
 }
 

@@ -45,6 +45,9 @@ class TournamentHubHeaderView final : public Behaviour,
                                       public Core::IPooledPart {
  public:
   static void Describe(Fields<TournamentHubHeaderView>& fields);
+  /// Hears its own object's show and hide.
+  void OnWake() override;
+  void OnDestroy() override;
   /// Lets go of what its user gave it: the view waits in a pool for the next.
   void Forget() override;
 
@@ -58,10 +61,12 @@ class TournamentHubHeaderView final : public Behaviour,
  private:
   Ref<UI::FontController> _headerLabel;
   Ref<UI::CountdownLabel> _timerCountdownLabel;
+  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   // A header object may have no title.
   Ref<UI::FontController> _titleLabel;
   Ref<ITournamentHubHeaderViewDataSource> _dataSource;
   Ref<ITournamentHubHeaderViewDelegate> _viewDelegate;
+  Subscription _viewEvents;
 };
 
 /// Shown at once (not through the dialog queue) by its owner; a dismissed one isn't shown again.

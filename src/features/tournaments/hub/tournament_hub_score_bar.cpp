@@ -42,6 +42,7 @@ Ref<ITournamentLeaderboardManager> Leaderboards() {
 // The view
 
 void TournamentHubScoreBarView::Describe(Fields<TournamentHubScoreBarView>& fields) {
+  fields.Optional("viewShowHideHelper", &TournamentHubScoreBarView::_viewShowHideHelper);
   fields.Required("playerProfilesView", &TournamentHubScoreBarView::_playerProfilesView);
   fields.Inherit<TournamentAvatarParts>();
   fields.Required("rankLabel", &TournamentHubScoreBarView::_rankLabel);
@@ -56,6 +57,14 @@ void TournamentHubScoreBarView::Describe(Fields<TournamentHubScoreBarView>& fiel
                   &TournamentHubScoreBarView::_currentHighScoreBadgeContainer);
   fields.Required("avatarImage", &TournamentHubScoreBarView::_avatarImage);
   fields.Optional("gameCustomizationHUDView", &TournamentHubScoreBarView::_looks);
+}
+
+void TournamentHubScoreBarView::OnWake() {
+  _viewEvents = UI::ViewShowHideHelper::SubscribeOwnView(*this, _viewShowHideHelper);
+}
+
+void TournamentHubScoreBarView::OnDestroy() {
+  _viewEvents.Reset();
 }
 REGISTER_TYPE(TournamentHubScoreBarView);
 
@@ -153,7 +162,6 @@ void TournamentHubScoreBarViewController::OnViewReady(ReusableView& view) {
     _looks->Refresh();
   }
   _viewEvents += view.SubscribeToViewEvents(this);
-  _viewEvents += view.SubscribeToViewEvents(_view);
   view.Show();
   // The count asked for before the bar was there: it holds the round back until it has counted it.
   if (std::exchange(_animationPending, false)) PlayAnimation();

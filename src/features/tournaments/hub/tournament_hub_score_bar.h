@@ -42,6 +42,9 @@ class TournamentHubScoreBarView final : public Behaviour,
   static constexpr char kShowHighScoreTrigger[] = "ShowHighScore";
 
   static void Describe(Fields<TournamentHubScoreBarView>& fields);
+  /// Hears its own dialog's show and hide.
+  void OnWake() override;
+  void OnDestroy() override;
 
   void Configure(Ref<ITournamentHubScoreBarViewDataSource> dataSource);
   /// Lets go of the controller that configured it, if that is `owner`: the bar stays in the hub,
@@ -59,6 +62,7 @@ class TournamentHubScoreBarView final : public Behaviour,
   const Ref<GameCustomization::GameCustomizationHUDView>& Looks() const { return _looks; }
 
  private:
+  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   Ref<PlayerProfilesView> _playerProfilesView;
   Ref<UI::FontController> _rankLabel;
   Ref<UI::FontController> _scoreLabel;
@@ -73,6 +77,7 @@ class TournamentHubScoreBarView final : public Behaviour,
   Ref<GameCustomization::GameCustomizationHUDView> _looks;
   bool _hasHighScore = false;
   Ref<ITournamentHubScoreBarViewDataSource> _dataSource;
+  Subscription _viewEvents;
 };
 
 class TournamentHubScoreBarViewController final : public UI::IViewDismissSubscriber,

@@ -83,6 +83,7 @@ void TournamentHubView::Describe(Fields<TournamentHubView>& fields) {
   fields.Optional("defaultAvatarImageName", &TournamentHubView::_defaultAvatarImageName);
   fields.Inherit<TournamentAvatarParts>();
   fields.Required("canvasGroup", &TournamentHubView::_canvasGroup);
+  fields.Optional("viewShowHideHelper", &TournamentHubView::_viewShowHideHelper);
   fields.Method("OnPlayPressed", &TournamentHubView::OnPlayPressed);
   fields.Method("OnReplayPressed", &TournamentHubView::OnReplayPressed);
   fields.Method("OnRewardedVideoPressed", &TournamentHubView::OnRewardedVideoPressed);
@@ -138,6 +139,14 @@ bool TournamentHubView::ReplayShown() const {
 }
 bool TournamentHubView::RewardedVideoShown() const {
   return _rewardedVideoButtonContainer && _rewardedVideoButtonContainer->IsActiveSelf();
+}
+
+void TournamentHubView::OnWake() {
+  _viewEvents = UI::ViewShowHideHelper::SubscribeOwnView(*this, _viewShowHideHelper);
+}
+
+void TournamentHubView::OnDestroy() {
+  _viewEvents.Reset();
 }
 
 void TournamentHubView::OnViewShowBegin(SceneObject&) {
@@ -234,7 +243,6 @@ void TournamentHubViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   _subscriptions += _rewardedVideoAdsModel->DidPlayVideoEvent.Subscribe(
       BindWeak(this, &TournamentHubViewController::OnDidPlayVideo));
   _view->Configure(this, this);
-  _viewEvents = dialog.SubscribeToViewEvents(_view);
 }
 
 void TournamentHubViewController::BindBackButton(UI::ViewOwner& view) {
@@ -271,9 +279,8 @@ void TournamentHubViewController::OnDismissed() {
   _subscriptions.Clear();
   if (_viewPresentationPaused) ResumeViewPresentation();
   if (const auto step = std::exchange(_delayedStep, nullptr)) step->Stop();
-  // The dialog waits in its pool for the next hub: its view, configured with nothing and no longer
-  // hearing the dialog for this hub, keeps nothing of it.
-  _viewEvents.Reset();
+  // The dialog waits in its pool for the next hub: its view, configured with nothing, keeps nothing
+  // of this one.
   if (const auto view = std::exchange(_view, nullptr)) view->Configure(nullptr, nullptr);
   _tournamentRoundViewControllerCollection->Clear();
   _itemViewControllers.clear();

@@ -65,6 +65,9 @@ class TournamentHubView final : public Behaviour,
                                 public HubFrameParts {
  public:
   static void Describe(Fields<TournamentHubView>& fields);
+  /// Hears its own dialog's show and hide.
+  void OnWake() override;
+  void OnDestroy() override;
 
   void Configure(Ref<ITournamentHubViewDelegate> viewDelegate,
                  Ref<ITournamentHubViewDataSource> dataSource);
@@ -94,11 +97,12 @@ class TournamentHubView final : public Behaviour,
   Ref<UI::FontController> _costLabel;
   Ref<Image> _currencyIconImage;
   std::string _defaultAvatarImageName;
-  Ref<UI::ViewShowHideHelper> _showHideHelper;
+  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   Ref<SceneObject> _canvasGroup;
   bool _interactable = true;
   Ref<ITournamentHubViewDataSource> _dataSource;
   Ref<ITournamentHubViewDelegate> _viewDelegate;
+  Subscription _viewEvents;
 };
 
 /// The hub, for regular and flash tournaments alike: the data object tells them apart. The
@@ -236,7 +240,6 @@ class TournamentHubViewController final
   bool _rewardsPresented = false;
   bool _roundCompletionShown = false;
   Subscriptions _subscriptions;
-  Subscription _viewEvents;
   Subscription _listening;  // while its view is out
 };
 

@@ -29,6 +29,7 @@ std::string Text(std::string_view key) {
 // The view
 
 void TournamentSummaryView::Describe(Fields<TournamentSummaryView>& fields) {
+  fields.Optional("viewShowHideHelper", &TournamentSummaryView::_viewShowHideHelper);
   fields.Required("costLabel", &TournamentSummaryView::_costLabel);
   fields.Required("rewardedVideoButtonContainer",
                   &TournamentSummaryView::_rewardedVideoButtonContainer);
@@ -43,6 +44,14 @@ void TournamentSummaryView::Describe(Fields<TournamentSummaryView>& fields) {
   fields.Method("OnReplayPressed", &TournamentSummaryView::OnReplayPressed);
   fields.Method("OnRewardedVideoPressed", &TournamentSummaryView::OnRewardedVideoPressed);
   fields.Method("OnClosePressed", &TournamentSummaryView::OnClosePressed);
+}
+
+void TournamentSummaryView::OnWake() {
+  _viewEvents = UI::ViewShowHideHelper::SubscribeOwnView(*this, _viewShowHideHelper);
+}
+
+void TournamentSummaryView::OnDestroy() {
+  _viewEvents.Reset();
 }
 REGISTER_TYPE(TournamentSummaryView);
 
@@ -125,7 +134,6 @@ void TournamentSummaryViewController::OnViewCreated(UI::ReusableDialog& dialog) 
   _view = dialog.GetComponent<TournamentSummaryView>();
   if (!CameWith(_view)) return;
   _view->Configure({.Delegate = this, .DataSource = this});
-  _viewEvents = dialog.SubscribeToViewEvents(_view);
   _listening = ListenWhileHeld();
   if (const auto strip = dialog.GetComponentInChildren<PlayerProfilesView>(Inactive::Include))
     strip->Configure({this, this});

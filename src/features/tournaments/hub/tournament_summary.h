@@ -55,6 +55,9 @@ class TournamentSummaryView final : public Behaviour,
                                     public TournamentAvatarParts {
  public:
   static void Describe(Fields<TournamentSummaryView>& fields);
+  /// Hears its own dialog's show and hide.
+  void OnWake() override;
+  void OnDestroy() override;
 
   void Configure(const TournamentSummaryViewConfig& config) override;
   void OnViewShowBegin(SceneObject& view) override;
@@ -67,6 +70,7 @@ class TournamentSummaryView final : public Behaviour,
   const std::vector<std::string>& FrameSpritesShown() const { return _frameSpritesShown; }
 
  private:
+  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   Ref<UI::FontController> _costLabel;
   Ref<SceneObject> _rewardedVideoButtonContainer;
   std::vector<Ref<Image>> _rankFrameImages;
@@ -79,6 +83,7 @@ class TournamentSummaryView final : public Behaviour,
   std::vector<Ref<Core::ICoroutineHelper>> _frameSpriteLoads;
   std::vector<std::string> _frameSpritesShown;
   Ref<ITournamentSummaryViewDelegate> _viewDelegate;
+  Subscription _viewEvents;
 };
 
 class TournamentSummaryViewController final
@@ -139,7 +144,6 @@ class TournamentSummaryViewController final
   Ref<UserTournamentLeaderboardData> _userLeaderboardData;
   std::vector<Ref<UserTournamentLeaderboardData>> _leaderboardData;
   bool _showRewardedVideo = false;
-  Subscription _viewEvents;
   Subscription _listening;  // while its view is out
 };
 
