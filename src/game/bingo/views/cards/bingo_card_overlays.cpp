@@ -275,6 +275,7 @@ BingoBingoedWinPatternsViewController::BingoBingoedWinPatternsViewController(
 
 void BingoBingoedWinPatternsViewController::Present() {
   if (!_cardController->CanBingoMultipleTimes()) return;
+  BingoCardOverlayFactory::SharedIn(_overlayFactory);
   _cardBingoed = _cardController->CardBingoed.Subscribe(
       BindWeak(this, &BingoBingoedWinPatternsViewController::HandleCardBingoed));
   if (_cardController->NeedsToShowNewWinPatternOverlay()) {

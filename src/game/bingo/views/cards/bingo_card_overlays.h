@@ -191,6 +191,9 @@ class BingoBingoedWinPatternsViewController final : public IBingoBingoedWinPatte
   std::string _lastShownPrefabName;
   bool _hideAfterShown = false;
   Subscription _cardBingoed;
+  /// One for every controller of the class, made as the first one is presented, as each overlay
+  /// class has. The patterns' overlays themselves are loaded by the names the card gives.
+  static inline Static<Ref<BingoCardOverlayFactory>> _overlayFactory;
 };
 
 class BingoLockoutViewController final : public Object {
