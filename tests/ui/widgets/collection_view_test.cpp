@@ -7,6 +7,7 @@
 #include "engine/content/resources.h"
 #include "engine/scene/rect_transform.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/base/work_clock.h"
 #include "tests/support/ui/row_factory.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/collections/element_factory.h"
@@ -324,20 +325,25 @@ TEST_F(CollectionViewTest, ARowThatArrivesAfterItsPlaceLeftSightWaitsInThePool) 
 // A list of many rows, as a reply may give (gifts, requests), is reloaded in time with their
 // number. Each row that went back was sought through every row of its list, and each waiting one
 // that came back through every one that waited, so that a reload made the square of its rows: at
-// this length about 9 s in the dev build, where in time with the rows it takes about 1.5 s, so the
-// bound holds with room on both sides while other suites run beside it.
+// this length some fifteen times the work of the first load, which made every row, where in time
+// with the rows it is about three and a half. The bound is set on the thread's own work, and as a
+// share of the first load measured the same way, so that neither suites running beside it nor a
+// slower build can move it.
 TEST_F(CollectionViewTest, ALongListIsReloadedInTimeWithItsRows) {
   const auto rows = New<CountedRows>(120000);
   Subscription subscription;
   const Ref<CollectionView> view = MakeList(rows, subscription);
+  const auto made = WorkClock::now();
   view->ReloadData();
+  const std::chrono::duration<double> making = WorkClock::now() - made;
   const SceneObject& container = view->elementsContainer->Owner();
   const SceneObject* first = &container.Child(0);
 
-  const auto began = std::chrono::steady_clock::now();
+  const auto began = WorkClock::now();
   view->ReloadData();
-  const auto took = std::chrono::steady_clock::now() - began;
-  EXPECT_LT(took, std::chrono::seconds(4)) << std::chrono::duration<double>(took).count() << " s";
+  const std::chrono::duration<double> reloading = WorkClock::now() - began;
+  EXPECT_LT(reloading / making, 8)
+      << reloading.count() << " s of work against " << making.count() << " s for the first load";
   EXPECT_EQ(container.ChildCount(), 120000);
   EXPECT_EQ(&container.Child(119999), first) << "those that wait come back oldest first";
 }
