@@ -45,6 +45,18 @@ namespace {
 using namespace Tarnix::Testing;
 using namespace Bingo::Testing;
 
+/// A marker of a special tile that shows its art and pays nothing.
+struct Marker final : ISpecialBingoTileData {
+  explicit Marker(std::string art) : art(std::move(art)) {}
+  std::string TilePrefabName() const override { return art; }
+  std::string ActivatedPrefabName() const override { return {}; }
+  std::string CollectedPrefabName() const override { return {}; }
+  bool HidesTileNumber() const override { return false; }
+  const Rewards::RewardList& Rewards() const override { return rewards; }
+  std::string art;
+  Rewards::RewardList rewards;
+};
+
 /// The cards of a round on screen, over a card area like the HUD's.
 class CardViewsTest : public ViewTest {
  protected:
@@ -403,16 +415,6 @@ TEST_F(CardViewsTest, CardsLetGoWithoutTheirEndAreFreedWithTheirCardArea) {
 // Each marker that leaves its tile's number to be read lies in the tile's corner, over no more
 // than the edge of the number: the instant bingo's trophy, larger than the rest, covered its top.
 TEST_F(CardViewsTest, TheMarkersOnTheTilesLeaveTheirNumbersReadable) {
-  struct Marker final : ISpecialBingoTileData {
-    explicit Marker(std::string art) : art(std::move(art)) {}
-    std::string TilePrefabName() const override { return art; }
-    std::string ActivatedPrefabName() const override { return {}; }
-    std::string CollectedPrefabName() const override { return {}; }
-    bool HidesTileNumber() const override { return false; }
-    const Rewards::RewardList& Rewards() const override { return rewards; }
-    std::string art;
-    Rewards::RewardList rewards;
-  };
   Deal(1, 1);
   const std::vector<std::string> markers{"special_tile_instant_bingo", "special_tile_bomb",
                                          "special_tile_chest",         "special_tile_coins",
@@ -448,17 +450,6 @@ TEST_F(CardViewsTest, TheMarkersOnTheTilesLeaveTheirNumbersReadable) {
 // it or back to its pool, never lands: the tile shows what it shows now, and a pooled one nothing,
 // not even an effect of its last round.
 TEST_F(CardViewsTest, AMarkerThatArrivesAfterItsTileMovedOnIsNotShown) {
-  using RewardList = Rewards::RewardList;
-  struct Marker final : ISpecialBingoTileData {
-    explicit Marker(std::string art) : art(std::move(art)) {}
-    std::string TilePrefabName() const override { return art; }
-    std::string ActivatedPrefabName() const override { return {}; }
-    std::string CollectedPrefabName() const override { return {}; }
-    bool HidesTileNumber() const override { return false; }
-    const RewardList& Rewards() const override { return rewards; }
-    std::string art;
-    RewardList rewards;
-  };
   // Built-in templates come a frame later through the asset manager when the server says so.
   LoadPicturesLate();
   const Ref<SceneObject> tile = Instantiate(*Resources::Load<SceneObject>("bingo_tile"));
@@ -514,14 +505,6 @@ TEST_F(CardViewsTest, AnEffectThatCantBeLoadedLeavesNothingBehind) {
     const char* prefab;
     std::function<void(SceneObject&)> play;
   };
-  struct LostMarker final : ISpecialBingoTileData {
-    std::string TilePrefabName() const override { return "marker_never_made"; }
-    std::string ActivatedPrefabName() const override { return {}; }
-    std::string CollectedPrefabName() const override { return {}; }
-    bool HidesTileNumber() const override { return false; }
-    const Rewards::RewardList& Rewards() const override { return rewards; }
-    Rewards::RewardList rewards;
-  };
   for (const Case& c : {
            Case{"a tile's daub", "bingo_tile",
                 [](SceneObject& tile) {
@@ -529,7 +512,8 @@ TEST_F(CardViewsTest, AnEffectThatCantBeLoadedLeavesNothingBehind) {
                 }},
            Case{"a tile's marker", "bingo_tile",
                 [](SceneObject& tile) {
-                  tile.GetComponent<BingoTileView>()->ShowSpecialTile(LostMarker(), false);
+                  tile.GetComponent<BingoTileView>()->ShowSpecialTile(Marker("marker_never_made"),
+                                                                      false);
                 }},
            Case{"a wheel tab's effect", "wheel_tab",
                 [](SceneObject& tab) {
