@@ -24,6 +24,7 @@
 #include "features/events/puzzle/mystery_puzzle_collection_controller.h"
 #include "features/events/puzzle/mystery_puzzle_tab.h"
 #include "game_data/app_constants.h"
+#include "game_data/app_shared_strings.h"
 #include "game_data/events/event_bus.h"
 #include "game_data/events/schedule_events.h"
 #include "game_data/navigation/application_controller_locator.h"
@@ -401,7 +402,8 @@ void MysteryPuzzleTaskViewController::HandleTaskCompletedIfNecessary() {
   // Its tab pressed again while the prize comes up shows the same prize: it is given once.
   if (std::exchange(_prizePresented, true)) return;
   const auto prize = New<Rewards::RewardsWonViewController>(
-      Text("GENERAL_TEXT:CONGRATULATIONS"), RewardsOf(As<BingoEventTask>(task).Get()),
+      Game::AppSharedStrings::GeneralTextCongratulations(),
+      RewardsOf(As<BingoEventTask>(task).Get()),
       Bind(this, &MysteryPuzzleTaskViewController::HandleRewardsDismissed));
   UI::ViewPresenter::Present(prize, UI::ViewPresentation::Immediate);
 }

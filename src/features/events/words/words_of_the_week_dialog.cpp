@@ -18,6 +18,7 @@
 #include "features/events/limited_time_event_signals.h"
 #include "features/events/presentation/limited_time_events_present_complete_view_action.h"
 #include "game_data/app_constants.h"
+#include "game_data/app_shared_strings.h"
 #include "game_data/events/event_bus.h"
 #include "game_data/events/schedule_events.h"
 #include "game_data/navigation/application_controller_locator.h"
@@ -301,7 +302,7 @@ void WordsOfTheWeekViewController::HandleMainButtonPressed() {
     }
     // The words stay open under the prize until it has been collected.
     const auto prize = New<Rewards::RewardsWonViewController>(
-        Text("GENERAL_TEXT:CONGRATULATIONS"), rewards,
+        Game::AppSharedStrings::GeneralTextCongratulations(), rewards,
         Bind(this, &WordsOfTheWeekViewController::HandleRewardsDismissed));
     UI::ViewPresenter::Present(prize, UI::ViewPresentation::Immediate);
     return;
