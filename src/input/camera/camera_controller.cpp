@@ -22,7 +22,7 @@ Static<Ref<CameraController>> latestController;
 REGISTER_TYPE(CameraController);
 
 void CameraController::Describe(Fields<CameraController>& fields) {
-  fields.Optional("attachedCamera", &CameraController::_attachedCamera);
+  fields.Optional("attachedCamera", &CameraController::attachedCamera);
   fields.Required("startingState", &CameraController::StartingState);
 }
 
@@ -62,7 +62,7 @@ bool CameraController::SetLayerMask(const std::vector<std::string>& layerNames) 
 
 void CameraController::OnWake() {
   *latestController = this;
-  if (!_attachedCamera) _attachedCamera = GetComponent<Camera>();
+  if (!attachedCamera) attachedCamera = GetComponent<Camera>();
 }
 
 void CameraController::OnStart() {
@@ -79,7 +79,7 @@ void CameraController::OnFixedStep() {
 }
 
 Ray CameraController::ScreenPointToRay(Vector2 screenPoint) const {
-  return _attachedCamera->ScreenPointToRay(screenPoint);
+  return attachedCamera->ScreenPointToRay(screenPoint);
 }
 
 Ref<CameraStateBehaviour> CameraController::ChangeState(CameraState stateName) {

@@ -57,8 +57,8 @@ class CameraController final : public Behaviour {
   static bool SetLayerMask(LayerMask mask);
   static bool SetLayerMask(const std::vector<std::string>& layerNames);
 
-  const Ref<Camera>& AttachedCamera() const { return _attachedCamera; }
-  void SetAttachedCamera(Ref<Camera> camera) { _attachedCamera = std::move(camera); }
+  const Ref<Camera>& AttachedCamera() const { return attachedCamera; }
+  void SetAttachedCamera(Ref<Camera> camera) { attachedCamera = std::move(camera); }
   Ray ScreenPointToRay(Vector2 screenPoint) const;
 
   /// Returns the state that is current afterwards. One that the camera lacks is logged.
@@ -85,7 +85,7 @@ class CameraController final : public Behaviour {
  private:
   void SetMoving(bool moving);
 
-  Ref<Camera> _attachedCamera;
+  Ref<Camera> attachedCamera;
   OrderedMap<CameraState, Ref<CameraStateBehaviour>> _states;
   Ref<CameraStateBehaviour> _currentState;
   bool _cameraMoving = false;
