@@ -40,6 +40,7 @@
 #include "ui/tweens/color_tweens.h"
 #include "ui/tweens/tween_controller.h"
 #include "ui/tweens/value_tweens.h"
+#include "ui/widgets/buttons/toggle_extensions.h"
 
 namespace Tarnix::Game::Lobby {
 namespace {
@@ -140,7 +141,9 @@ void LobbyRoomView::Configure(const LobbyRoomViewConfig& config) {
   if (_masteryStarsContainer) _masteryStarsContainer->SetActive(mastery);
   if (_masterySliderContainer) _masterySliderContainer->SetActive(mastery);
   for (size_t i = 0; i < _masteryStars.size(); ++i) {
-    if (_masteryStars[i]) _masteryStars[i]->SetIsOn(room.IsStarActiveAtIndex(static_cast<int>(i)));
+    if (_masteryStars[i])
+      UI::ToggleExtensions::SetIsOn(*_masteryStars[i],
+                                    room.IsStarActiveAtIndex(static_cast<int>(i)));
   }
   for (size_t i = 0; i < _nextMasteryStarProgressBarIcons.size(); ++i) {
     if (_nextMasteryStarProgressBarIcons[i])
@@ -572,6 +575,8 @@ void LobbyBackgroundViewController::SetCurrentRoom(const Ref<IRoom>& room) {
     _config.initialRoom = room;
     return;
   }
+  // A room of the same light and colour keeps the backdrop as it is, unless it has a picture of its
+  // own: the backdrop is the centred room's picture, and the last room's would stand behind it.
   if (_currentRoom->RoomId() != 0 &&
       room->GetLobbyBackgroundType() == _currentRoom->GetLobbyBackgroundType() &&
       room->Color() == _currentRoom->Color() &&
