@@ -8,12 +8,12 @@ void InitializableProgressNotifier::Describe(Fields<InitializableProgressNotifie
 REGISTER_TYPE(InitializableProgressNotifier);
 
 void InitializableProgressNotifier::OnWake() {
-  if (target) _initializable = target->GetComponent<Core::IInitializable>();
-  if (!_initializable) Finish();
+  if (target) initializable = target->GetComponent<Core::IInitializable>();
+  if (!initializable) Finish();
 }
 
 void InitializableProgressNotifier::OnFrame() {
-  if (Core::HasFinishedOrFailed(_initializable)) Finish();
+  if (Core::HasFinishedOrFailed(initializable)) Finish();
 }
 
 void InitializableProgressNotifier::Finish() {

@@ -17,11 +17,12 @@ class InitializableProgressNotifier final : public Behaviour, public Core::IProg
   void OnFrame() override;
 
   Ref<SceneObject> target;
+  /// What it waits for: the initialiser on `target`, found when it wakes.
+  Ref<Core::IInitializable> initializable;
 
  private:
   void Finish();
 
-  Ref<Core::IInitializable> _initializable;
   bool _isDone = false;
 };
 

@@ -2,18 +2,23 @@
 
 #include "client/context/game_context_controller.h"
 #include "client/models/user_level.h"
+#include "client/rules/user_rules.h"
 
 namespace Tarnix::Game::Packages {
 namespace {
 
 using namespace Core;
 
-class CriterionUserMeetsPackageLevel final : public ICriterion<Ref<IPackage>> {
+/// The user's level rule, asked of a package's level range; a package without one may download.
+class PackageLevelCriterion final : public ICriterion<Ref<IPackage>> {
  public:
   bool IsCriterionMet(const Ref<IPackage>& package) const override {
-    const auto range = As<ILevelRangeInfo>(package);
-    return !range || UserInfo::Instance()->Level() >= range->MinLevel();
+    const Ref<ILevelRangeInfo> range = As<ILevelRangeInfo>(package);
+    return !range || _userMeetsMinLevel.IsCriterionMet(range);
   }
+
+ private:
+  CriterionUserMeetsMinLevel<Ref<ILevelRangeInfo>> _userMeetsMinLevel;
 };
 
 }  // namespace
@@ -32,7 +37,7 @@ AppCriteriaFilteredPackageReporter::AppCriteriaFilteredPackageReporter(
     Ref<Core::Packages::IPackageProvider> provider)
     : _criteriaPackageReporter(
           New<Core::Packages::CriteriaFilteredPackageReporter>(std::move(provider))) {
-  _criteriaPackageReporter->DownloadCriteria().Or(New<CriterionUserMeetsPackageLevel>());
+  _criteriaPackageReporter->DownloadCriteria().Or(New<PackageLevelCriterion>());
   _subscriptions += GameContextController::OnGameContextUpdated().Subscribe(
       BindWeak(this, &AppCriteriaFilteredPackageReporter::HandleGameContextUpdated));
   _subscriptions += UserLevelManager::OnUserLevelChanged().Subscribe(
