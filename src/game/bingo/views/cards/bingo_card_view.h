@@ -160,6 +160,8 @@ class BingoCardFactory {
   static Ref<SceneObject>& TileSlotPrefab();
   static Ref<SceneObject>& TileSlotPrefabPathfinding();
   static void SetPrefab(std::string prefabName, Ref<SceneObject> prefab);
+  /// The template that a card is made from when its pool has none, set with the pool's key.
+  static const Ref<SceneObject>& CardPrefab() { return *_cardPrefab; }
 
   /// Throws when there is neither a pooled card nor a template.
   static Ref<BingoCardView> MakeCard(const Ref<SceneObject>& parent, int cardNumber);
