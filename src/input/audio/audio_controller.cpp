@@ -41,20 +41,20 @@ void UnloadClip(const std::string& name) {
 REGISTER_TYPE(AudioController);
 
 void AudioController::Describe(Fields<AudioController>& fields) {
-  fields.Optional("introMusic", &AudioController::_introMusic);
-  fields.Optional("audioNodePoolLimit", &AudioController::_audioNodePoolLimit);
+  fields.Optional("introMusic", &AudioController::introMusic);
+  fields.Optional("audioNodePoolLimit", &AudioController::audioNodePoolLimit);
 }
 
 // On waking rather than starting, so that whoever asks for the controller can use it at once.
 void AudioController::OnWake() {
-  if (_introMusic) _cacheClips[ValidateAudioFilename(_introMusic->Name())] = _introMusic;
+  if (introMusic) _cacheClips[ValidateAudioFilename(introMusic->Name())] = introMusic;
   SetMasterVolumeMusic(Settings::GetFloat(kMasterVolumeMusicKey, 1));
 }
 
 void AudioController::OnStart() {
   if (_sourceMusicInternal) return;
   SetSourceMusic(CreateNewSource(kMusicSourceName, true));
-  if (_introMusic) PlayBGMusic(_introMusic->Name(), true);
+  if (introMusic) PlayBGMusic(introMusic->Name(), true);
 }
 
 Ref<AudioNode> AudioController::CreateNewSource(const std::string& name, bool unmanaged) {

@@ -93,6 +93,11 @@ class AudioController final : public Singleton<AudioController>, public IAudioCo
   void OnWake() override;
   void OnStart() override;
 
+  /// The music it starts with, if the scene gives one.
+  Ref<AudioClip> introMusic;
+  /// How many idle effect nodes wait in the pool; none by default.
+  int audioNodePoolLimit = 0;
+
  private:
   friend class AudioNode;
 
@@ -111,9 +116,6 @@ class AudioController final : public Singleton<AudioController>, public IAudioCo
   void FadeBGM(float targetVolume, float duration, float delay, bool thenStop);
   Routine FadeMusic(float targetVolume, float duration, float delay, bool thenStop);
   void StopAudioNode(AudioNode& node);
-
-  Ref<AudioClip> _introMusic;
-  int _audioNodePoolLimit = 0;
 
   bool _muted = false;
   float _masterVolumeMusic = 1;

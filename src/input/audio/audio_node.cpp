@@ -119,7 +119,7 @@ void AudioNode::CleanUp() {
 
   if (!_audioController) return Destroy(Owner());
   _audioController->UnregisterAudioNode(*this);
-  const int limit = _audioController->_audioNodePoolLimit;
+  const int limit = _audioController->audioNodePoolLimit;
   if (!ObjectPoolFactory::GetObjectPool()->AddObject(&Owner(), OBJECT_POOL_NAME, limit)) {
     return Destroy(Owner());
   }

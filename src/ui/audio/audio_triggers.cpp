@@ -204,29 +204,29 @@ void AudioOnAnimationEvent::PlaySFXForAction(const std::string& action) {
 
 void AudioPlaySFXOnStateChange::Describe(Fields<AudioPlaySFXOnStateChange>& fields) {
   using Self = AudioPlaySFXOnStateChange;
-  fields.Optional("enterStateClipName", &Self::_enterStateClipName);
-  fields.Optional("exitStateClipName", &Self::_exitStateClipName);
-  fields.Optional("enterStateClipAction", &Self::_enterStateClipAction);
-  fields.Optional("exitStateClipAction", &Self::_exitStateClipAction);
-  fields.Optional("enterStateClipNoOverlapPeriod", &Self::_enterStateClipNoOverlapPeriod);
-  fields.Optional("exitStateClipNoOverlapPeriod", &Self::_exitStateClipNoOverlapPeriod);
+  fields.Optional("enterStateClipName", &Self::enterStateClipName);
+  fields.Optional("exitStateClipName", &Self::exitStateClipName);
+  fields.Optional("enterStateClipAction", &Self::enterStateClipAction);
+  fields.Optional("exitStateClipAction", &Self::exitStateClipAction);
+  fields.Optional("enterStateClipNoOverlapPeriod", &Self::enterStateClipNoOverlapPeriod);
+  fields.Optional("exitStateClipNoOverlapPeriod", &Self::exitStateClipNoOverlapPeriod);
 }
 
 void AudioPlaySFXOnStateChange::OnStateEnter(Animator&, const AnimatorStateInfo&, int) {
-  PlayForState(_enterStateClipAction, _enterStateClipName, _enterStateClipNoOverlapPeriod);
+  PlayForState(enterStateClipAction, enterStateClipName, enterStateClipNoOverlapPeriod);
 }
 
 void AudioPlaySFXOnStateChange::OnStateExit(Animator&, const AnimatorStateInfo&, int) {
-  PlayForState(_exitStateClipAction, _exitStateClipName, _exitStateClipNoOverlapPeriod);
+  PlayForState(exitStateClipAction, exitStateClipName, exitStateClipNoOverlapPeriod);
 }
 
 void AudioPlaySFXStateMachineBehavior::Describe(Fields<AudioPlaySFXStateMachineBehavior>& fields) {
-  fields.Optional("clipName", &AudioPlaySFXStateMachineBehavior::_clipName);
+  fields.Optional("clipName", &AudioPlaySFXStateMachineBehavior::clipName);
   fields.Optional("action", &AudioPlaySFXStateMachineBehavior::ActionForAudio);
 }
 
 void AudioPlaySFXStateMachineBehavior::OnStateEnter(Animator&, const AnimatorStateInfo&, int) {
-  PlaySound({}, _clipName);
+  PlaySound({}, clipName);
 }
 
 }  // namespace Tarnix::Core

@@ -191,13 +191,14 @@ class AudioPlaySFXOnStateChange final : public StateBehaviour {
   void OnStateEnter(Animator&, const AnimatorStateInfo&, int) override;
   void OnStateExit(Animator&, const AnimatorStateInfo&, int) override;
 
- private:
-  std::string _enterStateClipName;
-  std::string _exitStateClipName;
-  std::string _enterStateClipAction;
-  std::string _exitStateClipAction;
-  int _enterStateClipNoOverlapPeriod = 0;
-  int _exitStateClipNoOverlapPeriod = 0;
+  // The file or the action heard as the state begins and as it ends; a period other than 0 keeps
+  // a file from playing again within that many frames.
+  std::string enterStateClipName;
+  std::string exitStateClipName;
+  std::string enterStateClipAction;
+  std::string exitStateClipAction;
+  int enterStateClipNoOverlapPeriod = 0;
+  int exitStateClipNoOverlapPeriod = 0;
 };
 
 /// Plays the first time that its state is entered.
@@ -206,13 +207,12 @@ class AudioPlaySFXStateMachineBehavior final : public StateBehaviour {
   static void Describe(Fields<AudioPlaySFXStateMachineBehavior>& fields);
 
   void OnStateEnter(Animator&, const AnimatorStateInfo&, int) override;
-  void OnStateExit(Animator&, const AnimatorStateInfo&, int) override { _clipName.clear(); }
+  void OnStateExit(Animator&, const AnimatorStateInfo&, int) override { clipName.clear(); }
 
   /// Read from the template like the other triggers', though this one plays by file name only.
   std::string ActionForAudio;
-
- private:
-  std::string _clipName;
+  /// Heard at the state's first entry only: its end clears it.
+  std::string clipName;
 };
 
 }  // namespace Tarnix::Core
