@@ -76,6 +76,15 @@ TEST(ScratcherCells, AWinShowsTwiceAndEveryCellIsFilledEvenFromASmallPool) {
   }
 }
 
+// A pool that names the win twice still shows it in two cells only.
+TEST(ScratcherCells, AWinNamedTwiceInThePoolShowsTwice) {
+  PlayMysteryBoxResult result = Play(9, 0, 1);
+  result.payoutPool.push_back(New<Prize>(1, 10));
+  const auto cells = SelectScratcherPayouts(result, 8);
+  ASSERT_EQ(cells.size(), 8u);
+  EXPECT_EQ(Counts(cells)[1], 2);
+}
+
 TEST(ScratcherCells, NullAndWorthlessPayoutsAreNoWin) {
   EXPECT_FALSE(IsValidWinningPayout(Payouts::NullPayout::Instance()));
   EXPECT_FALSE(IsValidWinningPayout(New<Prize>(4, 0)));

@@ -46,6 +46,8 @@ Payouts::PayoutList SelectScratcherPayouts(const PlayMysteryBoxResult& result, i
   if (IsValidWinningPayout(result.selectedPayout)) {
     cells.push_back(result.selectedPayout);
     cells.push_back(result.selectedPayout);
+    // Every entry of the win's id leaves the fillers, not only the first: a pool that names the win
+    // twice would otherwise show it a third time, and a small pool's fillers are drawn again.
     std::erase_if(fillers, [&](const Ref<Payouts::IPayout>& payout) {
       return payout->PayoutId() == result.selectedPayout->PayoutId();
     });
