@@ -72,13 +72,6 @@ std::string CurrencyReward::DisplayValueKey() const {
   return DisplayValueRegistryExtensions::GetKeyForCurrencyId(CurrencyId());
 }
 
-std::vector<Ref<CurrencyReward>> ConvertToCurrencyRewards(const ICurrencyReward& reward) {
-  std::vector<Ref<CurrencyReward>> rewards;
-  for (const auto& amount : reward.CurrencyAmounts())
-    rewards.push_back(New<CurrencyReward>(amount));
-  return rewards;
-}
-
 namespace CurrencyRewardFactory {
 
 Ref<GameCurrencyAmountMessage> MakeCurrencyAmountMessage(const CurrencyReward& reward) {
@@ -293,3 +286,14 @@ std::string UnlockExpansionReward::DisplaySpriteName() const {
 }
 
 }  // namespace Tarnix::Rewards
+
+namespace Tarnix::Currency::inline ICurrencyRewardExtensions {
+
+std::vector<Ref<Rewards::CurrencyReward>> ConvertToCurrencyRewards(const ICurrencyReward& reward) {
+  std::vector<Ref<Rewards::CurrencyReward>> rewards;
+  for (const auto& amount : reward.CurrencyAmounts())
+    rewards.push_back(New<Rewards::CurrencyReward>(amount));
+  return rewards;
+}
+
+}  // namespace Tarnix::Currency::inline ICurrencyRewardExtensions

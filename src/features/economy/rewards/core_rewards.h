@@ -56,9 +56,6 @@ class CurrencyReward : public IReward {
   Ref<Currency::ICurrency> _currency;
 };
 
-/// One reward for each amount of the bundle, sharing that amount.
-std::vector<Ref<CurrencyReward>> ConvertToCurrencyRewards(const Currency::ICurrencyReward& reward);
-
 /// Currency rewards to and from the wire.
 namespace CurrencyRewardFactory {
 
@@ -235,3 +232,10 @@ class UnlockExpansionReward final : public IReward {
 };
 
 }  // namespace Tarnix::Rewards
+
+namespace Tarnix::Currency::inline ICurrencyRewardExtensions {
+
+/// One reward for each amount of the bundle, sharing that amount.
+std::vector<Ref<Rewards::CurrencyReward>> ConvertToCurrencyRewards(const ICurrencyReward& reward);
+
+}  // namespace Tarnix::Currency::inline ICurrencyRewardExtensions

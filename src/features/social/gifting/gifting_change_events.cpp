@@ -116,7 +116,7 @@ GiftRewardGiven HandleGiftAccepted(const Ref<GiftMessage>& message,
   for (const auto& item : {Ref<IAppItem>(giftItem), gameItem}) {
     const auto reward = item ? item->CurrencyReward() : nullptr;
     if (!reward) continue;
-    for (const auto& each : Rewards::ConvertToCurrencyRewards(*reward))
+    for (const auto& each : Currency::ConvertToCurrencyRewards(*reward))
       given.currencyRewardsGiven.push_back(each);
   }
   // One that fails as it is paid is logged and passed over, so that the gifts after it still pay
