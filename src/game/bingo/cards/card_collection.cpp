@@ -11,27 +11,21 @@
 namespace Tarnix::Game::Bingo {
 namespace {
 
-struct CountHookLists {
-  CardCollection::CountHooks bingoedCardCount;
-  CardCollection::CountHooks bingoCount;
-};
-
 struct ViewMakers {
   CardCollection::ViewMaker cardCollectionView;
   CardCollection::WheelMaker wheelView;
 };
 
-Static<CountHookLists> countHooks;
 Static<ViewMakers> viewMakers;
 
 }  // namespace
 
 CardCollection::CountHooks& CardCollection::BingoedCardCountHooks() {
-  return countHooks->bingoedCardCount;
+  return *_bingoedCardCountHooks;
 }
 
 CardCollection::CountHooks& CardCollection::BingoCountHooks() {
-  return countHooks->bingoCount;
+  return *_bingoCountHooks;
 }
 
 CardCollection::ViewMaker& CardCollection::CardCollectionViewMaker() {

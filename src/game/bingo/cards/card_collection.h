@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/delegate.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "core/collections/count_map.h"
 #include "core/rules/hook_list.h"
@@ -82,6 +83,10 @@ class CardCollection final : public ICardCollectionData,
   void HandleTileCorrectlyDaubed(const Ref<IBingoCardController>& card,
                                  const Ref<IBingoTileData>& tile);
   void HandleActivePageIdChanged() { ActivePageUpdated(); }
+
+  // Each empty until a game type hooks its own count in.
+  static inline Static<CountHooks> _bingoedCardCountHooks;
+  static inline Static<CountHooks> _bingoCountHooks;
 
   std::vector<Ref<BingoCardController>> _cards;
   Ref<CardCollectionPagingModel> _pagingModel;

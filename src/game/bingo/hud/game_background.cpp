@@ -153,8 +153,7 @@ void GameBackground::HandleBackgroundLoaded() {
 }
 
 Ref<SceneObject>& GameBackgroundFactory::GameBackgroundPrefab() {
-  static Static<Ref<SceneObject>> prefab;
-  return *prefab;
+  return *_gameBackgroundPrefab;
 }
 
 Ref<GameBackgroundView> GameBackgroundFactory::MakeGameBackground() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/static.h"
 #include "client/init/progress_notifier.h"
 #include "core/forward.h"
 #include "core/lifecycle/disposable.h"
@@ -100,6 +101,9 @@ class GameBackgroundFactory final : public Object {
   /// The kept copy of the template, which is cloned when the pool has none.
   static Ref<SceneObject>& GameBackgroundPrefab();
   static Ref<GameBackgroundView> MakeGameBackground();
+
+ private:
+  static inline Static<Ref<SceneObject>> _gameBackgroundPrefab;
 };
 
 }  // namespace Tarnix::Game::Bingo

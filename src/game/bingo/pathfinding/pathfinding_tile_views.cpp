@@ -33,26 +33,22 @@ RoomAssetBasedDaubTileImageProvider::RoomAssetBasedDaubTileImageProvider(
   }
 }
 
-namespace {
-Static<OrderedMap<std::string, Ref<BingoTileViewController>>> viewControllers;
-}
-
 void BingoTileViewControllerRegistry::Register(int cardIndex, int tileIndex,
                                                Ref<BingoTileViewController> controller) {
-  (*viewControllers)[GetKeyForTile(cardIndex, tileIndex)] = std::move(controller);
+  (*_viewControllers)[GetKeyForTile(cardIndex, tileIndex)] = std::move(controller);
 }
 void BingoTileViewControllerRegistry::Unregister(int cardIndex, int tileIndex) {
-  viewControllers->Remove(GetKeyForTile(cardIndex, tileIndex));
+  _viewControllers->Remove(GetKeyForTile(cardIndex, tileIndex));
 }
 void BingoTileViewControllerRegistry::Clear() {
-  viewControllers->Clear();
+  _viewControllers->Clear();
 }
 Ref<BingoTileViewController> BingoTileViewControllerRegistry::GetViewController(int cardIndex,
                                                                                 int tileIndex) {
-  return viewControllers->GetOr(GetKeyForTile(cardIndex, tileIndex));
+  return _viewControllers->GetOr(GetKeyForTile(cardIndex, tileIndex));
 }
 bool BingoTileViewControllerRegistry::HasViewController(int cardIndex, int tileIndex) {
-  return viewControllers->Contains(GetKeyForTile(cardIndex, tileIndex));
+  return _viewControllers->Contains(GetKeyForTile(cardIndex, tileIndex));
 }
 std::string BingoTileViewControllerRegistry::GetKeyForTile(int cardIndex, int tileIndex) {
   return Core::MathUtils::GetKey(cardIndex, tileIndex);

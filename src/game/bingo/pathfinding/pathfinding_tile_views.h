@@ -4,6 +4,7 @@
 
 #include "assets/forward.h"
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "game/bingo/pathfinding/pathfinding_character_controller.h"
 #include "game/bingo/pathfinding/pathfinding_interfaces.h"
 #include "game/bingo/views/cards/bingo_tile_view_controller.h"
@@ -64,6 +65,11 @@ class BingoTileViewControllerRegistry {
   static Ref<Bingo::BingoTileViewController> GetViewController(int cardIndex, int tileIndex);
   static bool HasViewController(int cardIndex, int tileIndex);
   static std::string GetKeyForTile(int cardIndex, int tileIndex);
+
+ private:
+  /// By `GetKeyForTile`.
+  static inline Static<OrderedMap<std::string, Ref<Bingo::BingoTileViewController>>>
+      _viewControllers;
 };
 
 /// The ordinary view data, with the daub image chosen by the tile's daubed neighbours.

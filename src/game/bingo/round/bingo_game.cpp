@@ -36,16 +36,6 @@
 namespace Tarnix::Game::Bingo {
 namespace {
 
-struct StaticMembers {
-  Core::HookList<IBingoGame, std::vector<Ref<GameCard>>> preGameSetupHooks;
-  BingoGame::Event gameSetupEnded;
-  BingoGame::Event gameStarted;
-  BingoGame::Event gameStopped;
-  BingoGame::Event gameWillBeDisposed;
-};
-
-Static<StaticMembers> statics;
-
 /// Keeps `GameWillStop` and `AutoStartSelected` like a round, and answers everything else as if
 /// there were nothing.
 class NullBingoGameImpl final : public IBingoGame {
@@ -90,19 +80,19 @@ int ChestTilesOf(const CardCollection& cards) {
 }  // namespace
 
 Core::HookList<IBingoGame, std::vector<Ref<GameCard>>>& BingoGame::PreGameSetupHooks() {
-  return statics->preGameSetupHooks;
+  return *_preGameSetupHooks;
 }
 BingoGame::Event& BingoGame::GameSetupEnded() {
-  return statics->gameSetupEnded;
+  return *_gameSetupEnded;
 }
 BingoGame::Event& BingoGame::GameStartedEvent() {
-  return statics->gameStarted;
+  return *_gameStartedEvent;
 }
 BingoGame::Event& BingoGame::GameStoppedEvent() {
-  return statics->gameStopped;
+  return *_gameStoppedEvent;
 }
 BingoGame::Event& BingoGame::GameWillBeDisposed() {
-  return statics->gameWillBeDisposed;
+  return *_gameWillBeDisposed;
 }
 
 BingoGame::BingoGame()

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/static.h"
 #include "base/subscription.h"
 #include "core/events/qz_event.h"
 #include "core/rules/criteria_notifier.h"
@@ -170,6 +171,7 @@ class BingoGame final : public IBingoCardControllerDataSource,
   /// set-up or after the disposal, a stop only sets the flags.
   bool HasPartsToStop() const;
   void UpdateGameResult();
+
   void HandlePlayerBingoPlaced(int place);
   /// The round's rewards, merged.
   static Rewards::RewardList GetRewards(const CardCollection& cardCollection,
@@ -207,6 +209,13 @@ class BingoGame final : public IBingoCardControllerDataSource,
   int64_t _stops = 0;  // how many times it has stopped: a catch-up ends with the stop that comes
   Subscriptions _endRelays;  // the round's ends, told again as its own
   Subscription _playerBingoPlaced;
+
+  // They live for the process.
+  static inline Static<Core::HookList<IBingoGame, std::vector<Ref<GameCard>>>> _preGameSetupHooks;
+  static inline Static<Event> _gameSetupEnded;
+  static inline Static<Event> _gameStartedEvent;
+  static inline Static<Event> _gameStoppedEvent;
+  static inline Static<Event> _gameWillBeDisposed;
 };
 
 /// Stands in between rounds.

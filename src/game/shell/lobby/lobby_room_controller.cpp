@@ -32,12 +32,6 @@ namespace {
 
 using Bingo::BingoPrefabLoader;
 
-struct ScrollLocatorState {
-  Multicast<void(const Ref<IInfiniteScrollView>&)> onScrollViewSet;
-  Ref<IInfiniteScrollView> scrollView;
-};
-Static<ScrollLocatorState> scrollLocator;
-
 Static<Time::OncePerFrame> roomTaps;
 
 constexpr int kRoomPoolLimit = 5;
@@ -54,16 +48,16 @@ void Pool(Ref<SceneObject>& object, const std::string& key, int limit) {
 }  // namespace
 
 Multicast<void(const Ref<IInfiniteScrollView>&)>& LobbyScrollLocator::OnScrollViewSet() {
-  return scrollLocator->onScrollViewSet;
+  return *_onScrollViewSet;
 }
 
 void LobbyScrollLocator::SetLobbyScrollView(const Ref<IInfiniteScrollView>& view) {
-  scrollLocator->scrollView = view;
-  scrollLocator->onScrollViewSet(view);
+  *_scrollView = view;
+  (*_onScrollViewSet)(view);
 }
 
 Ref<IInfiniteScrollView> LobbyScrollLocator::GetLobbyScrollView() {
-  return scrollLocator->scrollView;
+  return *_scrollView;
 }
 
 void LobbyGameTypeView::Describe(Fields<LobbyGameTypeView>& fields) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/multicast.h"
+#include "base/static.h"
 #include "ui/collections/infinite_scroll_view.h"
 
 namespace Tarnix::Game::Lobby {
@@ -12,6 +13,10 @@ class LobbyScrollLocator {
   static void SetLobbyScrollView(const Ref<IInfiniteScrollView>& view);
   /// None until the first lobby carousel has loaded.
   static Ref<IInfiniteScrollView> GetLobbyScrollView();
+
+ private:
+  static inline Static<Multicast<void(const Ref<IInfiniteScrollView>&)>> _onScrollViewSet;
+  static inline Static<Ref<IInfiniteScrollView>> _scrollView;
 };
 
 }  // namespace Tarnix::Game::Lobby

@@ -12,13 +12,10 @@
 
 namespace Tarnix::Game::Bingo {
 
-namespace {
-CardCollectionFactory& SlideInCollectionFactory() {
-  static Static<Ref<CardCollectionFactory>> factory;
-  if (!*factory) *factory = New<CardCollectionFactory>();
-  return **factory;
+CardCollectionFactory& AnimatedCardCollectionViewController::SlideInCollectionFactory() {
+  if (!*_collectionFactory) *_collectionFactory = New<CardCollectionFactory>();
+  return **_collectionFactory;
 }
-}  // namespace
 
 AnimatedCardCollectionViewController::AnimatedCardCollectionViewController(
     Ref<SceneObject> parent, int cardCount, Delegate<void()> completed, Ref<IRoom> room)

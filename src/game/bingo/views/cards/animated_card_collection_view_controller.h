@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/delegate.h"
+#include "base/static.h"
 #include "core/lifecycle/disposable.h"
 #include "engine/forward.h"
 #include "game/bingo/views/cards/card_collection_view.h"
@@ -28,6 +29,10 @@ class AnimatedCardCollectionViewController final
  private:
   void HandleSlideInDone();
   void HandleSafeAreaUpdated(Rect safeArea);
+  static CardCollectionFactory& SlideInCollectionFactory();
+
+  /// One factory for every slide-in of this class, made on first use.
+  static inline Static<Ref<CardCollectionFactory>> _collectionFactory;
 
   Ref<CardCollectionView> _view;
   Ref<UI::ViewControllerCollection<SlideInBingoCardsViewController>> _collection;

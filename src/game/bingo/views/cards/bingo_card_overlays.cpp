@@ -21,18 +21,15 @@ namespace Tarnix::Game::Bingo {
 using Core::ComponentExtensions::TakeRequiredComponent;
 
 Ref<SceneObject>& BingoCardOverlayFactory::OverlayBingoedPrefab() {
-  static Static<Ref<SceneObject>> prefab;
-  return *prefab;
+  return *_overlayBingoedPrefab;
 }
 
 Ref<SceneObject>& BingoCardOverlayFactory::OverlayLockedPrefab() {
-  static Static<Ref<SceneObject>> prefab;
-  return *prefab;
+  return *_overlayLockedPrefab;
 }
 
 Ref<SceneObject>& BingoCardOverlayFactory::OverlayAutoDaubPrefab() {
-  static Static<Ref<SceneObject>> prefab;
-  return *prefab;
+  return *_overlayAutoDaubPrefab;
 }
 
 Ref<SceneObject> BingoCardOverlayFactory::MakeOverlay(const Ref<SceneObject>& parent,

@@ -45,6 +45,11 @@ class BingoCardOverlayFactory final : public Object {
  private:
   Ref<SceneObject> MakeOverlay(const Ref<SceneObject>& parent, const std::string& prefabName,
                                const Ref<SceneObject>& prefab);
+
+  // The templates that the factory initialiser keeps, copied when the pool has none left.
+  static inline Static<Ref<SceneObject>> _overlayBingoedPrefab;
+  static inline Static<Ref<SceneObject>> _overlayLockedPrefab;
+  static inline Static<Ref<SceneObject>> _overlayAutoDaubPrefab;
 };
 
 struct BingoBingoedViewConfig {

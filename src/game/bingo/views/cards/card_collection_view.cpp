@@ -112,13 +112,11 @@ void CardCollectionView::UpdateLayoutBounds(int cardsShowingPerPage, bool paged)
 }
 
 Ref<SceneObject>& CardCollectionFactory::SingleCardCollectionPrefab() {
-  static Static<Ref<SceneObject>> prefab;
-  return *prefab;
+  return *_singleCardCollectionPrefab;
 }
 
 Ref<SceneObject>& CardCollectionFactory::MultiCardCollectionPrefab() {
-  static Static<Ref<SceneObject>> prefab;
-  return *prefab;
+  return *_multiCardCollectionPrefab;
 }
 
 bool CardCollectionFactory::IsSingleCardCollection(int cardCount) {
@@ -156,13 +154,10 @@ void CardCollectionFactory::RemoveCardCollection(const Ref<CardCollectionView>& 
   Core::PrefabLoader::DestroyObject(&view->Owner(), key, kPoolLimit, "");
 }
 
-namespace {
-CardCollectionFactory& CollectionFactory() {
-  static Static<Ref<CardCollectionFactory>> factory;
-  if (!*factory) *factory = New<CardCollectionFactory>();
-  return **factory;
+CardCollectionFactory& CardCollectionViewController::CollectionFactory() {
+  if (!*_collectionFactory) *_collectionFactory = New<CardCollectionFactory>();
+  return **_collectionFactory;
 }
-}  // namespace
 
 CardCollectionViewController::CardCollectionViewController(const Ref<SceneObject>& parent,
                                                            int cardCount)

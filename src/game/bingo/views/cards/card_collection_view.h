@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/static.h"
 #include "base/subscription.h"
 #include "core/lifecycle/disposable.h"
 #include "engine/scene/component.h"
@@ -92,6 +93,10 @@ class CardCollectionFactory final : public Object {
   /// Back to the pool of the layout that it was made from, which the player's cards to a page,
   /// changed in the round's settings since, may no longer choose.
   void RemoveCardCollection(const Ref<CardCollectionView>& view, int cardCount);
+
+ private:
+  static inline Static<Ref<SceneObject>> _singleCardCollectionPrefab;
+  static inline Static<Ref<SceneObject>> _multiCardCollectionPrefab;
 };
 
 /// Lays out the active page of the round's cards, one card view per slot.
@@ -118,6 +123,10 @@ class CardCollectionViewController final
   void HandleCardsInActivePageChanged(const std::vector<int>& indices);
   void HandleLayoutChanged();
   void HandleSafeAreaUpdated(Rect safeArea);
+  static CardCollectionFactory& CollectionFactory();
+
+  /// One factory for every card area of this class, made on first use.
+  static inline Static<Ref<CardCollectionFactory>> _collectionFactory;
 
   // The round's cards own this card area: held back weakly, so that cards let go without their end
   // don't keep themselves alive through it.

@@ -198,20 +198,19 @@ Ref<Core::Criteria<IBingoCardController>> FreshTabCriteria() {
   return New<Core::Criteria<IBingoCardController>>(New<IsCardBingoedCriterion>());
 }
 
-struct TabCriteria {
+}  // namespace
+
+struct WheelTabViewController::TabCriteria {
   Ref<Core::Criteria<IBingoCardController>> criteria = FreshTabCriteria();
 };
-Static<TabCriteria> tabCriteria;
-
-}  // namespace
 
 const Ref<Core::Criteria<IBingoCardController>>&
 WheelTabViewController::ShouldShowBingoTabCriteria() {
-  return tabCriteria->criteria;
+  return _shouldShowBingoTabCriteria->criteria;
 }
 
 void WheelTabViewController::ResetCriteria() {
-  tabCriteria->criteria = FreshTabCriteria();
+  _shouldShowBingoTabCriteria->criteria = FreshTabCriteria();
 }
 
 bool WheelTabViewController::IsCardBingoed() const {

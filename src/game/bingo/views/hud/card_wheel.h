@@ -5,6 +5,7 @@
 
 #include "assets/forward.h"
 #include "assets/pools/object_pool.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/component.h"
@@ -179,6 +180,10 @@ class WheelTabViewController final : public UI::IViewControllerCollectionElement
   void HandleTileCorrectlyDaubed(const Ref<IBingoCardController>&, const Ref<IBingoTileData>&);
   void HandleCardBingoed(int cardIndex);
   void HandleBingoCalled(float percentage);
+
+  /// Holds exactly the card-is-bingoed criterion from the class's first use.
+  struct TabCriteria;
+  static inline Static<TabCriteria> _shouldShowBingoTabCriteria;
 
   Ref<SceneObject> _parentObject;
   Ref<WheelTabView> _view;
