@@ -4,24 +4,18 @@
 #include "base/static.h"
 
 namespace Tarnix::Core {
-namespace {
-
-Static<Ref<IChangeEventController>> installedController;
-
-}  // namespace
-
 void ChangeEventControllerLocator::Set(Ref<IChangeEventController> controller) {
-  *installedController = std::move(controller);
+  *_controller = std::move(controller);
 }
 
 Ref<IChangeEventController> ChangeEventControllerLocator::Get() {
-  return Installed(*installedController,
+  return Installed(*_controller,
                    "controller not set for ChangeEventControllerLocator. Please make sure to call "
                    "SetChangeEventController on initialization.");
 }
 
 bool ChangeEventControllerLocator::IsSet() {
-  return static_cast<bool>(*installedController);
+  return static_cast<bool>(*_controller);
 }
 
 void IChangeEventExtensions::QueueEvent(Ref<IChangeEvent> changeEvent) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/static.h"
 #include "core/lifecycle/disposable.h"
 #include "protocol/change_event.h"
 
@@ -83,12 +84,17 @@ class IChangeEventControllerInternal : public IChangeEventController {
   virtual void PiggybackChangeEventsOntoRequestMessage(const Ref<IAPIRequest>& requestMessage) = 0;
 };
 
-namespace ChangeEventControllerLocator {
-void Set(Ref<IChangeEventController> controller);
-/// Throws `InvalidOperationError` when none was set.
-Ref<IChangeEventController> Get();
-bool IsSet();
-}  // namespace ChangeEventControllerLocator
+class ChangeEventControllerLocator final {
+ public:
+  ChangeEventControllerLocator() = delete;
+  static void Set(Ref<IChangeEventController> controller);
+  /// Throws `InvalidOperationError` when none was set.
+  static Ref<IChangeEventController> Get();
+  static bool IsSet();
+
+ private:
+  static inline Static<Ref<IChangeEventController>> _controller;
+};
 
 namespace IChangeEventExtensions {
 void QueueEvent(Ref<IChangeEvent> changeEvent);

@@ -16,8 +16,6 @@ namespace {
 
 using Initialization::AppConfig;
 
-Static<Ref<ITarnAPI>> installedApi;
-
 void LogListenerError(const std::exception& error) {
   Log::Exception(error, "a listener of the server's answers");
 }
@@ -161,17 +159,17 @@ void TarnAPI::HandleSessionUpdated(const Ref<IRequestInternal>& request,
 }
 
 void TarnAPILocator::SetAPI(Ref<ITarnAPI> api) {
-  *installedApi = std::move(api);
+  *_api = std::move(api);
 }
 
 Ref<ITarnAPI> TarnAPILocator::GetAPI() {
   return Installed(
-      *installedApi,
+      *_api,
       "API not set for TarnAPILocator. Please make sure to call SetAPI() on initialization.");
 }
 
 bool TarnAPILocator::HasAPI() {
-  return static_cast<bool>(*installedApi);
+  return static_cast<bool>(*_api);
 }
 
 Wait WaitUntilNoBlockingCallRequest() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/static.h"
 #include "client/api/blocking_call_queue.h"
 #include "engine/scene/routine.h"
 
@@ -87,12 +88,17 @@ class TarnAPI final : public ITarnAPI, public IReconnectHandler, public IRequest
   Ref<IAPIConfig> _apiConfig;
 };
 
-namespace TarnAPILocator {
-void SetAPI(Ref<ITarnAPI> api);
-/// Throws `InvalidOperationError` when none was set.
-Ref<ITarnAPI> GetAPI();
-bool HasAPI();
-}  // namespace TarnAPILocator
+class TarnAPILocator final {
+ public:
+  TarnAPILocator() = delete;
+  static void SetAPI(Ref<ITarnAPI> api);
+  /// Throws `InvalidOperationError` when none was set.
+  static Ref<ITarnAPI> GetAPI();
+  static bool HasAPI();
+
+ private:
+  static inline Static<Ref<ITarnAPI>> _api;
+};
 
 /// `co_await WaitUntilNoBlockingCallRequest();`
 Wait WaitUntilNoBlockingCallRequest();

@@ -22,7 +22,7 @@
 namespace Tarnix::Game::Ads {
 namespace {
 
-namespace AdNetworkLocator = Core::AdNetworkLocator;
+using AdNetworkLocator = Core::AdNetworkLocator;
 namespace PlayerPrefsX = Core::PlayerPrefsX;
 
 constexpr int64_t kDay = 86400;

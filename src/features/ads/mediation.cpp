@@ -22,7 +22,7 @@
 namespace Tarnix::Game::Ads {
 namespace {
 
-namespace AdNetworkLocator = Core::AdNetworkLocator;
+using AdNetworkLocator = Core::AdNetworkLocator;
 
 constexpr char kPlayStartKey[] = "rewardedVideoPlayStart";
 constexpr char kPlayEndReasonKey[] = "rewardedVideoPlayEndReason";

@@ -12,7 +12,7 @@
 
 namespace Tarnix::Tutorials {
 
-using Core::ChangeEventControllerLocator::Get;
+using Core::ChangeEventControllerLocator;
 
 // Tells the server at every step, at the end and at a skip, each at once.
 class TutorialManager::TutorialChangeEventController final : public ITutorialChangeEventController {
@@ -30,7 +30,7 @@ class TutorialManager::TutorialChangeEventController final : public ITutorialCha
 
  private:
   static void Send(Ref<IChangeEvent> event) {
-    const auto controller = Get();
+    const auto controller = ChangeEventControllerLocator::Get();
     controller->AddChangeEvent(std::move(event));
     controller->FlushChangeEvents(false, true);
   }
@@ -137,7 +137,8 @@ void TutorialManager::Dispose() {
 
 bool TutorialManager::PlayTutorial(int tutorialId) {
   if (_autocompleteTutorialIdAfterSyncError == tutorialId) {
-    Get()->AddChangeEvent(New<TutorialSkippedChangeEventMessage>(tutorialId));
+    ChangeEventControllerLocator::Get()->AddChangeEvent(
+        New<TutorialSkippedChangeEventMessage>(tutorialId));
     _autocompleteTutorialIdAfterSyncError.reset();
     return false;
   }

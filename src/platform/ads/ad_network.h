@@ -8,6 +8,7 @@
 #include "base/multicast.h"
 #include "base/object.h"
 #include "base/ordered_map.h"
+#include "base/static.h"
 
 namespace Tarnix::Core {
 
@@ -67,11 +68,15 @@ class IAdNetwork : public virtual Object {
   Multicast<void()> InterstitialClosed;
 };
 
-namespace AdNetworkLocator {
+class AdNetworkLocator final {
+ public:
+  AdNetworkLocator() = delete;
+  /// Our own house ads, unless another was set.
+  static IAdNetwork& Get();
+  static void Set(Ref<IAdNetwork> network);
 
-/// Our own house ads, unless another was set.
-IAdNetwork& Get();
-void Set(Ref<IAdNetwork> network);
-
-}  // namespace AdNetworkLocator
+ private:
+  friend class HouseAdNetwork;
+  static inline Static<Ref<IAdNetwork>> _network;
+};
 }  // namespace Tarnix::Core

@@ -16,8 +16,6 @@
 namespace Tarnix::Core {
 namespace {
 
-Static<Ref<IAdNetwork>> currentNetwork;
-
 const FrameStep kPollStep{FramePhase::Events, [] {
                             if (const auto house = HouseAdNetwork::Current()) house->Poll();
                           }};
@@ -25,16 +23,16 @@ const FrameStep kPollStep{FramePhase::Events, [] {
 }  // namespace
 
 IAdNetwork& AdNetworkLocator::Get() {
-  if (!*currentNetwork) *currentNetwork = New<HouseAdNetwork>();
-  return **currentNetwork;
+  if (!*_network) *_network = New<HouseAdNetwork>();
+  return **_network;
 }
 
 void AdNetworkLocator::Set(Ref<IAdNetwork> network) {
-  *currentNetwork = std::move(network);
+  *_network = std::move(network);
 }
 
 Ref<HouseAdNetwork> HouseAdNetwork::Current() {
-  return As<HouseAdNetwork>(*currentNetwork);
+  return As<HouseAdNetwork>(*AdNetworkLocator::_network);
 }
 
 void HouseAdNetwork::SetFill(HouseAdFill fill) {

@@ -13,8 +13,6 @@ namespace {
 constexpr std::string_view kExternalSchemes[] = {"http://", "https://", "market://", "amzn://",
                                                  "itms-apps://"};
 
-Static<Ref<IDeviceBridge>> currentBridge;
-
 bool MayOpen(const std::string& url) {
   const std::string lowered = ToLower(url);
   return std::ranges::none_of(url, [](unsigned char each) { return each < ' '; }) &&
@@ -25,12 +23,12 @@ bool MayOpen(const std::string& url) {
 }  // namespace
 
 IDeviceBridge& DeviceBridgeLocator::GetBridge() {
-  if (!*currentBridge) *currentBridge = New<DesktopBridge>();
-  return **currentBridge;
+  if (!*_bridge) *_bridge = New<DesktopBridge>();
+  return **_bridge;
 }
 
 void DeviceBridgeLocator::SetBridge(Ref<IDeviceBridge> bridge) {
-  *currentBridge = std::move(bridge);
+  *_bridge = std::move(bridge);
 }
 
 bool OpenExternalUrl(const std::string& url) {

@@ -7,6 +7,7 @@
 
 #include "base/delegate.h"
 #include "base/geometry.h"
+#include "base/static.h"
 
 namespace Tarnix::Core {
 
@@ -130,13 +131,16 @@ class IDeviceBridge : public virtual Object {
   virtual bool OpenUrl(const std::string& url) = 0;
 };
 
-namespace DeviceBridgeLocator {
+class DeviceBridgeLocator final {
+ public:
+  DeviceBridgeLocator() = delete;
+  /// The desktop's, unless another was set.
+  static IDeviceBridge& GetBridge();
+  static void SetBridge(Ref<IDeviceBridge> bridge);
 
-/// The desktop's, unless another was set.
-IDeviceBridge& GetBridge();
-void SetBridge(Ref<IDeviceBridge> bridge);
-
-}  // namespace DeviceBridgeLocator
+ private:
+  static inline Static<Ref<IDeviceBridge>> _bridge;
+};
 
 /// The one way to send the player to a browser or a store. Any other kind of address is logged and
 /// refused. Returns whether the system took it; one that fails to open it is logged, and answers

@@ -7,8 +7,6 @@
 namespace Tarnix::Core {
 namespace {
 
-Static<Ref<IGameServices>> currentServices;
-
 const FrameStep kPollStep{FramePhase::Events, [] {
                             if (const auto standIn = StandInGameServices::Current())
                               standIn->Poll();
@@ -17,16 +15,16 @@ const FrameStep kPollStep{FramePhase::Events, [] {
 }  // namespace
 
 IGameServices& GameServicesLocator::Get() {
-  if (!*currentServices) *currentServices = New<StandInGameServices>();
-  return **currentServices;
+  if (!*_services) *_services = New<StandInGameServices>();
+  return **_services;
 }
 
 void GameServicesLocator::Set(Ref<IGameServices> services) {
-  *currentServices = std::move(services);
+  *_services = std::move(services);
 }
 
 Ref<StandInGameServices> StandInGameServices::Current() {
-  return As<StandInGameServices>(*currentServices);
+  return As<StandInGameServices>(*GameServicesLocator::_services);
 }
 
 void StandInGameServices::Poll() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/object.h"
+#include "base/static.h"
 
 namespace Tarnix::Core {
 
@@ -59,11 +60,15 @@ class StandInGameServices final : public IGameServices {
   int _authenticateCount = 0;
 };
 
-namespace GameServicesLocator {
+class GameServicesLocator final {
+ public:
+  GameServicesLocator() = delete;
+  /// The stand-in unless another was set.
+  static IGameServices& Get();
+  static void Set(Ref<IGameServices> services);
 
-/// The stand-in unless another was set.
-IGameServices& Get();
-void Set(Ref<IGameServices> services);
-
-}  // namespace GameServicesLocator
+ private:
+  friend class StandInGameServices;
+  static inline Static<Ref<IGameServices>> _services;
+};
 }  // namespace Tarnix::Core

@@ -7,6 +7,7 @@
 #include "base/multicast.h"
 #include "base/object.h"
 #include "base/ordered_map.h"
+#include "base/static.h"
 
 namespace Tarnix::Core {
 
@@ -131,11 +132,15 @@ class ISocialSdk : public virtual Object {
   Multicast<void(SocialProvider, std::vector<SocialJson>)> GetAllAppRequestsFinished;
 };
 
-namespace SocialSdkLocator {
+class SocialSdkLocator final {
+ public:
+  SocialSdkLocator() = delete;
+  /// The device's own stand-in unless another was set.
+  static ISocialSdk& Get();
+  static void Set(Ref<ISocialSdk> sdk);
 
-/// The device's own stand-in unless another was set.
-ISocialSdk& Get();
-void Set(Ref<ISocialSdk> sdk);
-
-}  // namespace SocialSdkLocator
+ private:
+  friend class StandInSocialSdk;
+  static inline Static<Ref<ISocialSdk>> _sdk;
+};
 }  // namespace Tarnix::Core

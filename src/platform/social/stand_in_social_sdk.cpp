@@ -6,8 +6,6 @@
 namespace Tarnix::Core {
 namespace {
 
-Static<Ref<ISocialSdk>> currentSdk;
-
 const FrameStep kPollStep{FramePhase::Events, [] {
                             if (const auto standIn = StandInSocialSdk::Current()) standIn->Poll();
                           }};
@@ -15,16 +13,16 @@ const FrameStep kPollStep{FramePhase::Events, [] {
 }  // namespace
 
 ISocialSdk& SocialSdkLocator::Get() {
-  if (!*currentSdk) *currentSdk = New<StandInSocialSdk>();
-  return **currentSdk;
+  if (!*_sdk) *_sdk = New<StandInSocialSdk>();
+  return **_sdk;
 }
 
 void SocialSdkLocator::Set(Ref<ISocialSdk> sdk) {
-  *currentSdk = std::move(sdk);
+  *_sdk = std::move(sdk);
 }
 
 Ref<StandInSocialSdk> StandInSocialSdk::Current() {
-  return As<StandInSocialSdk>(*currentSdk);
+  return As<StandInSocialSdk>(*SocialSdkLocator::_sdk);
 }
 
 void StandInSocialSdk::Later(std::function<void()> run) {
