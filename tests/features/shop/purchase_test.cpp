@@ -265,24 +265,24 @@ TEST_F(PurchaseTest, RequestsWaitingOnALoadAreEachAnsweredOnce) {
 // The game's teardown after a lost connection destroys every object, the store's listener too:
 // an answer that comes meanwhile waits for a listener, and the next call makes one again.
 TEST_F(PurchaseTest, TheStoresAnswersOutliveATeardownOfItsListener) {
-  using namespace Android::GoogleIAB;
+  using Android::GoogleIAB;
   StartClient();
   int heard = 0;
-  const Subscription hearing = QueryInventorySucceededEvent().Subscribe(
+  const Subscription hearing = GoogleIAB::QueryInventorySucceededEvent().Subscribe(
       Closure([&heard](const std::vector<Android::GoogleIABPurchase>&,
                        const std::vector<Android::GoogleIABSkuInfo>&) { ++heard; }));
   Settle();
   heard = 0;
-  const std::string listener = GoogleIABListener::Instance()->ListenerName();
-  Destroy(GoogleIABListener::Instance()->Owner());
+  const std::string listener = GoogleIAB::GoogleIABListener::Instance()->ListenerName();
+  Destroy(GoogleIAB::GoogleIABListener::Instance()->Owner());
   Testing::RunFrames(1);
-  ASSERT_FALSE(GoogleIABListener::IsInstantiated());
+  ASSERT_FALSE(GoogleIAB::GoogleIABListener::IsInstantiated());
 
   Core::PlatformObjects::SendToListener(listener, "OnQueryInventorySucceeded",
                                         R"({"purchases": [], "skus": []})");
   Testing::RunFrames(3);
   EXPECT_EQ(heard, 0);
-  QueryInventory({kBag});
+  GoogleIAB::QueryInventory({kBag});
   EXPECT_TRUE(Testing::RunUntil([&] { return heard >= 2; })) << heard;
   EXPECT_EQ(Testing::CountLogged("GoogleIABListener to hear"), 0);
 }
@@ -290,21 +290,21 @@ TEST_F(PurchaseTest, TheStoresAnswersOutliveATeardownOfItsListener) {
 // The restart after a lost connection keeps the store's listener, so an answer that the store sends
 // meanwhile is heard as it comes, with no call to the store to make a listener again.
 TEST_F(PurchaseTest, ARestartKeepsTheStoresListener) {
-  using namespace Android::GoogleIAB;
+  using Android::GoogleIAB;
   StartClient();
   int heard = 0;
-  const Subscription hearing = QueryInventorySucceededEvent().Subscribe(
+  const Subscription hearing = GoogleIAB::QueryInventorySucceededEvent().Subscribe(
       Closure([&heard](const std::vector<Android::GoogleIABPurchase>&,
                        const std::vector<Android::GoogleIABSkuInfo>&) { ++heard; }));
   Settle();
   heard = 0;
-  const Ref<GoogleIABListener> listener = GoogleIABListener::Instance();
+  const Ref<GoogleIAB::GoogleIABListener> listener = GoogleIAB::GoogleIABListener::Instance();
   const std::string name = listener->ListenerName();
 
   Core::GameObjectExtensions::DestroyAllObjectsInScene();
   Testing::RunFrames(1);
   ASSERT_TRUE(listener);
-  EXPECT_TRUE(GoogleIABListener::IsInstantiated());
+  EXPECT_TRUE(GoogleIAB::GoogleIABListener::IsInstantiated());
 
   Core::PlatformObjects::SendToListener(name, "OnQueryInventorySucceeded",
                                         R"({"purchases": [], "skus": []})");
@@ -513,17 +513,18 @@ TEST_F(PurchaseTest, EveryPurchaseKeptForTheLoginGoesAfterOneWhoseAskerThrows) {
 class GoogleIABTest : public Testing::EngineTest {};
 
 TEST_F(GoogleIABTest, TheStoresDocumentsAreReadAsTheyAreMeant) {
-  using namespace Android::GoogleIAB;
-  std::vector<std::pair<std::string, ResponseCode>> failures;
-  std::vector<std::vector<GoogleIABPurchase>> successes;
-  PurchaseFailedEvent() += Closure([&failures](const std::string& error, ResponseCode code) {
-    failures.emplace_back(error, code);
-  });
-  PurchaseSucceededEvent() +=
-      Closure([&successes](const std::vector<GoogleIABPurchase>& purchases) {
+  using Android::GoogleIAB;
+  std::vector<std::pair<std::string, GoogleIAB::ResponseCode>> failures;
+  std::vector<std::vector<Android::GoogleIABPurchase>> successes;
+  GoogleIAB::PurchaseFailedEvent() +=
+      Closure([&failures](const std::string& error, GoogleIAB::ResponseCode code) {
+        failures.emplace_back(error, code);
+      });
+  GoogleIAB::PurchaseSucceededEvent() +=
+      Closure([&successes](const std::vector<Android::GoogleIABPurchase>& purchases) {
         successes.push_back(purchases);
       });
-  const auto listener = GoogleIABListener::Instance();
+  const auto listener = GoogleIAB::GoogleIABListener::Instance();
 
   listener->OnPurchaseFailed(R"({"message": "No.", "responseCode": "1"})");
   listener->OnPurchaseFailed(R"({"message": "Odd.", "responseCode": "42"})");
@@ -531,13 +532,13 @@ TEST_F(GoogleIABTest, TheStoresDocumentsAreReadAsTheyAreMeant) {
   listener->OnPurchaseFailed("");
   listener->OnPurchaseFailed("{not json");
   listener->OnPurchaseSucceeded("");
-  const std::vector<std::pair<std::string, ResponseCode>> expected = {
-      {"No.", ResponseCode::UserCanceled},
-      {"Odd.", ResponseCode::Error},
-      {"Odd.", ResponseCode::Error},
-      {"Null or empty purchase failed json.", ResponseCode::BadResponse},
-      {"Failed to parse purchase failed json.", ResponseCode::BadResponse},
-      {"Null or empty purchase succeeded json.", ResponseCode::BadResponse}};
+  const std::vector<std::pair<std::string, GoogleIAB::ResponseCode>> expected = {
+      {"No.", GoogleIAB::ResponseCode::UserCanceled},
+      {"Odd.", GoogleIAB::ResponseCode::Error},
+      {"Odd.", GoogleIAB::ResponseCode::Error},
+      {"Null or empty purchase failed json.", GoogleIAB::ResponseCode::BadResponse},
+      {"Failed to parse purchase failed json.", GoogleIAB::ResponseCode::BadResponse},
+      {"Null or empty purchase succeeded json.", GoogleIAB::ResponseCode::BadResponse}};
   EXPECT_EQ(failures, expected);
 
   listener->OnPurchaseSucceeded("{}");
@@ -555,15 +556,16 @@ TEST_F(GoogleIABTest, TheStoresDocumentsAreReadAsTheyAreMeant) {
 // A number of the store's beyond the range it is kept in stays at the end of the range: a purchase
 // state one round of 32 bits past "pending" is not pending, and a price past the top isn't below 0.
 TEST_F(GoogleIABTest, AStoresNumberBeyondItsRangeStaysAtItsEnd) {
-  using namespace Android::GoogleIAB;
-  std::vector<GoogleIABPurchase> purchases;
+  using Android::GoogleIAB;
+  std::vector<Android::GoogleIABPurchase> purchases;
   std::vector<Android::GoogleIABSkuInfo> skus;
-  QueryInventorySucceededEvent() += Closure([&](const std::vector<GoogleIABPurchase>& p,
-                                                const std::vector<Android::GoogleIABSkuInfo>& s) {
-    purchases = p;
-    skus = s;
-  });
-  GoogleIABListener::Instance()->OnQueryInventorySucceeded(
+  GoogleIAB::QueryInventorySucceededEvent() +=
+      Closure([&](const std::vector<Android::GoogleIABPurchase>& p,
+                  const std::vector<Android::GoogleIABSkuInfo>& s) {
+        purchases = p;
+        skus = s;
+      });
+  GoogleIAB::GoogleIABListener::Instance()->OnQueryInventorySucceeded(
       R"({"purchases": ["{\"productId\": \"a\", \"purchaseState\": 4294967300}",)"
       R"( "{\"productId\": \"b\", \"purchaseState\": -4294967292}"],)"
       R"( "skus": ["{\"productId\": \"a\", \"price_amount_micros\": 18446744073709551615}"]})");

@@ -12,48 +12,16 @@
 #include "core/scene/game_object_extensions.h"
 #include "platform/device/platform_object.h"
 
-namespace Tarnix::Android::GoogleIAB {
+namespace Tarnix::Android {
 namespace {
+
+using ResponseCode = GoogleIAB::ResponseCode;
+using GoogleIABListener = GoogleIAB::GoogleIABListener;
 
 using Json = nlohmann::json;
 
 /// The platforms that have a billing object register it; this is what the others are called.
 constexpr char kPlatformName[] = "LinuxPlayer";
-
-struct Events {
-  Multicast<void()> billingSupported;
-  Multicast<void(const std::string&)> billingNotSupported;
-  Multicast<void(const std::vector<GoogleIABPurchase>&, const std::vector<GoogleIABSkuInfo>&)>
-      queryInventorySucceeded;
-  Multicast<void(const std::string&)> queryInventoryFailed;
-  Multicast<void(const std::vector<GoogleIABPurchase>&)> purchaseSucceeded;
-  Multicast<void(const std::string&, ResponseCode)> purchaseFailed;
-  Multicast<void(const GoogleIABPurchase&)> consumePurchaseSucceeded;
-  Multicast<void(const std::string&)> consumePurchaseFailed;
-};
-
-struct Bridge {
-  Bridge() {
-    platformObject = Core::PlatformObjects::Create(kAndroidClassName,
-                                                   GoogleIABListener::Instance()->ListenerName());
-  }
-  Ref<Core::IPlatformObject> platformObject;  // empty on a platform without billing
-};
-
-Static<Events> events;
-Static<std::optional<Bridge>> bridge;
-
-Bridge& TheBridge() {
-  if (!*bridge) bridge->emplace();
-  return **bridge;
-}
-
-void CallPlatform(std::string_view method, std::vector<Core::PlatformArgument> args = {}) {
-  // The listener may have gone with the scene that held it, and the answer to this call must find
-  // one.
-  GoogleIABListener::Instance();
-  if (const auto& object = TheBridge().platformObject) object->Call(method, args);
-}
 
 std::optional<Json> ReadDocument(const std::string& text) {
   Json json = Json::parse(text, nullptr, false);
@@ -147,54 +115,87 @@ ResponseCode ToResponseCode(const std::string& text) {
 
 }  // namespace
 
-Multicast<void()>& BillingSupportedEvent() {
-  return events->billingSupported;
-}
-Multicast<void(const std::string&)>& BillingNotSupportedEvent() {
-  return events->billingNotSupported;
-}
-Multicast<void(const std::vector<GoogleIABPurchase>&, const std::vector<GoogleIABSkuInfo>&)>&
-QueryInventorySucceededEvent() {
-  return events->queryInventorySucceeded;
-}
-Multicast<void(const std::string&)>& QueryInventoryFailedEvent() {
-  return events->queryInventoryFailed;
-}
-Multicast<void(const std::vector<GoogleIABPurchase>&)>& PurchaseSucceededEvent() {
-  return events->purchaseSucceeded;
-}
-Multicast<void(const std::string&, ResponseCode)>& PurchaseFailedEvent() {
-  return events->purchaseFailed;
-}
-Multicast<void(const GoogleIABPurchase&)>& ConsumePurchaseSucceededEvent() {
-  return events->consumePurchaseSucceeded;
-}
-Multicast<void(const std::string&)>& ConsumePurchaseFailedEvent() {
-  return events->consumePurchaseFailed;
+struct GoogleIAB::Events {
+  Multicast<void()> billingSupported;
+  Multicast<void(const std::string&)> billingNotSupported;
+  Multicast<void(const std::vector<GoogleIABPurchase>&, const std::vector<GoogleIABSkuInfo>&)>
+      queryInventorySucceeded;
+  Multicast<void(const std::string&)> queryInventoryFailed;
+  Multicast<void(const std::vector<GoogleIABPurchase>&)> purchaseSucceeded;
+  Multicast<void(const std::string&, ResponseCode)> purchaseFailed;
+  Multicast<void(const GoogleIABPurchase&)> consumePurchaseSucceeded;
+  Multicast<void(const std::string&)> consumePurchaseFailed;
+};
+
+struct GoogleIAB::Bridge {
+  Bridge() {
+    platformObject = Core::PlatformObjects::Create(kAndroidClassName,
+                                                   GoogleIABListener::Instance()->ListenerName());
+  }
+  Ref<Core::IPlatformObject> platformObject;  // empty on a platform without billing
+};
+
+GoogleIAB::Bridge& GoogleIAB::TheBridge() {
+  if (!*_bridge) _bridge->emplace();
+  return **_bridge;
 }
 
-void Init() {
+void GoogleIAB::CallPlatform(std::string_view method, std::vector<Core::PlatformArgument> args) {
+  // The listener may have gone with the scene that held it, and the answer to this call must find
+  // one.
+  GoogleIABListener::Instance();
+  if (const auto& object = TheBridge().platformObject) object->Call(method, args);
+}
+
+Multicast<void()>& GoogleIAB::BillingSupportedEvent() {
+  return _events->billingSupported;
+}
+Multicast<void(const std::string&)>& GoogleIAB::BillingNotSupportedEvent() {
+  return _events->billingNotSupported;
+}
+Multicast<void(const std::vector<GoogleIABPurchase>&, const std::vector<GoogleIABSkuInfo>&)>&
+GoogleIAB::QueryInventorySucceededEvent() {
+  return _events->queryInventorySucceeded;
+}
+Multicast<void(const std::string&)>& GoogleIAB::QueryInventoryFailedEvent() {
+  return _events->queryInventoryFailed;
+}
+Multicast<void(const std::vector<GoogleIABPurchase>&)>& GoogleIAB::PurchaseSucceededEvent() {
+  return _events->purchaseSucceeded;
+}
+Multicast<void(const std::string&, ResponseCode)>& GoogleIAB::PurchaseFailedEvent() {
+  return _events->purchaseFailed;
+}
+Multicast<void(const GoogleIABPurchase&)>& GoogleIAB::ConsumePurchaseSucceededEvent() {
+  return _events->consumePurchaseSucceeded;
+}
+Multicast<void(const std::string&)>& GoogleIAB::ConsumePurchaseFailedEvent() {
+  return _events->consumePurchaseFailed;
+}
+
+void GoogleIAB::Init() {
   if (!TheBridge().platformObject) {
-    events->billingNotSupported(
+    _events->billingNotSupported(
         Format("GoogleIAB not supported on this platform: {0}", kPlatformName));
     return;
   }
   CallPlatform("init");
 }
 
-void QueryInventory(const std::vector<std::string>& skus) {
+void GoogleIAB::QueryInventory(const std::vector<std::string>& skus) {
   CallPlatform("queryInventory", {skus});
 }
 
-void PurchaseProduct(const std::string& productId, const std::string& obfuscatedAccountId) {
+void GoogleIAB::PurchaseProduct(const std::string& productId,
+                                const std::string& obfuscatedAccountId) {
   CallPlatform("purchaseProduct", {productId, obfuscatedAccountId});
 }
 
-void ConsumeProduct(const std::string& productId) {
+void GoogleIAB::ConsumeProduct(const std::string& productId) {
   CallPlatform("consumeProduct", {productId});
 }
 
-void EnableLogging(bool loggingEnabled) {
+void GoogleIAB::EnableLogging(bool loggingEnabled) {
   CallPlatform("enableLogging", {loggingEnabled});
 }
 
@@ -218,82 +219,78 @@ void GoogleIABListener::Describe(Fields<GoogleIABListener>& fields) {
 }
 
 void GoogleIABListener::OnBillingSupported() {
-  events->billingSupported();
+  _events->billingSupported();
 }
 
 void GoogleIABListener::OnBillingNotSupported(const std::string& error) {
-  events->billingNotSupported(error);
+  _events->billingNotSupported(error);
 }
 
 void GoogleIABListener::OnQueryInventorySucceeded(const std::string& json) {
   if (json.empty()) {
-    events->queryInventoryFailed("Null or empty callback json.");
+    _events->queryInventoryFailed("Null or empty callback json.");
     return;
   }
   const std::optional<Json> document = ReadDocument(json);
   if (!document) {
-    events->queryInventoryFailed("Unable to parse callback json.");
+    _events->queryInventoryFailed("Unable to parse callback json.");
     return;
   }
-  events->queryInventorySucceeded(ReadList(*document, "purchases", &ReadPurchase),
-                                  ReadList(*document, "skus", &ReadSku));
+  _events->queryInventorySucceeded(ReadList(*document, "purchases", &ReadPurchase),
+                                   ReadList(*document, "skus", &ReadSku));
 }
 
 void GoogleIABListener::OnQueryInventoryFailed(const std::string& error) {
-  events->queryInventoryFailed(error);
+  _events->queryInventoryFailed(error);
 }
 
 void GoogleIABListener::OnPurchaseSucceeded(const std::string& json) {
   if (json.empty()) {
-    events->purchaseFailed("Null or empty purchase succeeded json.", ResponseCode::BadResponse);
+    _events->purchaseFailed("Null or empty purchase succeeded json.", ResponseCode::BadResponse);
     return;
   }
   const std::optional<Json> document = ReadDocument(json);
   if (!document) {
-    events->purchaseFailed("Unable to parse purchase succeeded json.", ResponseCode::BadResponse);
+    _events->purchaseFailed("Unable to parse purchase succeeded json.", ResponseCode::BadResponse);
     return;
   }
-  events->purchaseSucceeded(ReadList(*document, "purchases", &ReadPurchase));
+  _events->purchaseSucceeded(ReadList(*document, "purchases", &ReadPurchase));
 }
 
 void GoogleIABListener::OnPurchaseFailed(const std::string& json) {
   if (json.empty()) {
-    events->purchaseFailed("Null or empty purchase failed json.", ResponseCode::BadResponse);
+    _events->purchaseFailed("Null or empty purchase failed json.", ResponseCode::BadResponse);
     return;
   }
   const std::optional<Json> document = ReadDocument(json);
   if (!document) {
-    events->purchaseFailed("Failed to parse purchase failed json.", ResponseCode::BadResponse);
+    _events->purchaseFailed("Failed to parse purchase failed json.", ResponseCode::BadResponse);
     return;
   }
-  events->purchaseFailed(TextOf(*document, "message"),
-                         ToResponseCode(TextOf(*document, "responseCode")));
+  _events->purchaseFailed(TextOf(*document, "message"),
+                          ToResponseCode(TextOf(*document, "responseCode")));
 }
 
 void GoogleIABListener::OnPurchaseFailedWithBadResponse(const std::string& error) {
-  events->purchaseFailed(error, ResponseCode::BadResponse);
+  _events->purchaseFailed(error, ResponseCode::BadResponse);
 }
 
 void GoogleIABListener::OnConsumePurchaseSucceeded(const std::string& json) {
   if (json.empty()) {
-    events->consumePurchaseFailed("Null or empty callback json.");
+    _events->consumePurchaseFailed("Null or empty callback json.");
     return;
   }
   const std::optional<GoogleIABPurchase> purchase = ReadPurchase(json);
   if (!purchase) {
-    events->consumePurchaseFailed("Failed to parse callback json.");
+    _events->consumePurchaseFailed("Failed to parse callback json.");
     return;
   }
-  events->consumePurchaseSucceeded(*purchase);
+  _events->consumePurchaseSucceeded(*purchase);
 }
 
 void GoogleIABListener::OnConsumePurchaseFailed(const std::string& error) {
-  events->consumePurchaseFailed(error);
+  _events->consumePurchaseFailed(error);
 }
-
-}  // namespace Tarnix::Android::GoogleIAB
-
-namespace Tarnix::Android {
 
 std::string GoogleIABSkuInfo::ToString() const {
   return Format(

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/multicast.h"
+#include "base/static.h"
 #include "core/lifecycle/singleton.h"
+#include "platform/device/platform_object.h"
 
 namespace Tarnix::Android {
 
@@ -48,65 +52,79 @@ struct GoogleIABSkuInfo {
 /// The game's side of the phone's billing service: it calls the platform's billing object by
 /// method name, and turns the documents that come back into events. Everything happens on the
 /// main thread; each answer comes on a later frame than its call.
-namespace GoogleIAB {
-
-enum class ResponseCode : int32_t {
-  BadResponse = -1002,  // the bridge's own: an answer that couldn't be read
-  ServiceTimeout = -3,
-  FeatureNotSupported = -2,
-  ServiceDisconnected = -1,
-  Ok = 0,
-  UserCanceled = 1,
-  ServiceUnavailable = 2,
-  BillingUnavailable = 3,
-  ItemUnavailable = 4,
-  DeveloperError = 5,
-  Error = 6,
-  ItemAlreadyOwned = 7,
-  ItemNotOwned = 8,
-};
-
-inline constexpr char kAndroidClassName[] = "com.tarnix.QzGoogleIAB";
-
-Multicast<void()>& BillingSupportedEvent();
-Multicast<void(const std::string& error)>& BillingNotSupportedEvent();
-Multicast<void(const std::vector<GoogleIABPurchase>& purchases,
-               const std::vector<GoogleIABSkuInfo>& skus)>&
-QueryInventorySucceededEvent();
-Multicast<void(const std::string& error)>& QueryInventoryFailedEvent();
-Multicast<void(const std::vector<GoogleIABPurchase>& purchases)>& PurchaseSucceededEvent();
-Multicast<void(const std::string& error, ResponseCode code)>& PurchaseFailedEvent();
-Multicast<void(const GoogleIABPurchase& purchase)>& ConsumePurchaseSucceededEvent();
-Multicast<void(const std::string& error)>& ConsumePurchaseFailedEvent();
-
-/// Without the platform's billing object this sends nothing and reports billing unsupported.
-void Init();
-void QueryInventory(const std::vector<std::string>& skus);
-/// `obfuscatedAccountId` is the account that pays, which the store keeps in its record.
-void PurchaseProduct(const std::string& productId, const std::string& obfuscatedAccountId);
-void ConsumeProduct(const std::string& productId);
-void EnableLogging(bool loggingEnabled);
-
-/// The scene object that the platform's billing object answers.
-class GoogleIABListener final : public Core::Singleton<GoogleIABListener> {
+class GoogleIAB final {
  public:
-  static void Describe(Fields<GoogleIABListener>& fields);
+  GoogleIAB() = delete;
 
-  std::string ListenerName() const { return Name(); }
+  enum class ResponseCode : int32_t {
+    BadResponse = -1002,  // the bridge's own: an answer that couldn't be read
+    ServiceTimeout = -3,
+    FeatureNotSupported = -2,
+    ServiceDisconnected = -1,
+    Ok = 0,
+    UserCanceled = 1,
+    ServiceUnavailable = 2,
+    BillingUnavailable = 3,
+    ItemUnavailable = 4,
+    DeveloperError = 5,
+    Error = 6,
+    ItemAlreadyOwned = 7,
+    ItemNotOwned = 8,
+  };
 
-  /// A restart after a lost connection keeps it, so that the store's answer on its way finds it.
-  void OnWake() override;
+  static constexpr char kAndroidClassName[] = "com.tarnix.QzGoogleIAB";
 
-  void OnBillingSupported();
-  void OnBillingNotSupported(const std::string& error);
-  void OnQueryInventorySucceeded(const std::string& json);
-  void OnQueryInventoryFailed(const std::string& error);
-  void OnPurchaseSucceeded(const std::string& json);
-  void OnPurchaseFailed(const std::string& json);
-  void OnPurchaseFailedWithBadResponse(const std::string& error);
-  void OnConsumePurchaseSucceeded(const std::string& json);
-  void OnConsumePurchaseFailed(const std::string& error);
+  static Multicast<void()>& BillingSupportedEvent();
+  static Multicast<void(const std::string& error)>& BillingNotSupportedEvent();
+  static Multicast<void(const std::vector<GoogleIABPurchase>& purchases,
+                        const std::vector<GoogleIABSkuInfo>& skus)>&
+  QueryInventorySucceededEvent();
+  static Multicast<void(const std::string& error)>& QueryInventoryFailedEvent();
+  static Multicast<void(const std::vector<GoogleIABPurchase>& purchases)>& PurchaseSucceededEvent();
+  static Multicast<void(const std::string& error, ResponseCode code)>& PurchaseFailedEvent();
+  static Multicast<void(const GoogleIABPurchase& purchase)>& ConsumePurchaseSucceededEvent();
+  static Multicast<void(const std::string& error)>& ConsumePurchaseFailedEvent();
+
+  /// Without the platform's billing object this sends nothing and reports billing unsupported.
+  static void Init();
+  static void QueryInventory(const std::vector<std::string>& skus);
+  /// `obfuscatedAccountId` is the account that pays, which the store keeps in its record.
+  static void PurchaseProduct(const std::string& productId, const std::string& obfuscatedAccountId);
+  static void ConsumeProduct(const std::string& productId);
+  static void EnableLogging(bool loggingEnabled);
+
+  /// The scene object that the platform's billing object answers.
+  class GoogleIABListener final : public Core::Singleton<GoogleIABListener> {
+   public:
+    static void Describe(Fields<GoogleIABListener>& fields);
+
+    std::string ListenerName() const { return Name(); }
+
+    /// A restart after a lost connection keeps it, so that the store's answer on its way finds it.
+    void OnWake() override;
+
+    void OnBillingSupported();
+    void OnBillingNotSupported(const std::string& error);
+    void OnQueryInventorySucceeded(const std::string& json);
+    void OnQueryInventoryFailed(const std::string& error);
+    void OnPurchaseSucceeded(const std::string& json);
+    void OnPurchaseFailed(const std::string& json);
+    void OnPurchaseFailedWithBadResponse(const std::string& error);
+    void OnConsumePurchaseSucceeded(const std::string& json);
+    void OnConsumePurchaseFailed(const std::string& error);
+  };
+
+ private:
+  struct Events;
+  struct Bridge;
+
+  static Bridge& TheBridge();
+  static void CallPlatform(std::string_view method, std::vector<Core::PlatformArgument> args = {});
+
+  /// The eight events, each made with the first use of any.
+  static inline Static<Events> _events;
+  /// The platform's billing object, made with the first call to it.
+  static inline Static<std::optional<Bridge>> _bridge;
 };
 
-}  // namespace GoogleIAB
 }  // namespace Tarnix::Android

@@ -11,7 +11,7 @@
 namespace Tarnix::CurrencyShop {
 
 using namespace Android;
-using GoogleIAB::ResponseCode;
+using ResponseCode = GoogleIAB::ResponseCode;
 
 void IAPAdapter::Ask(Package::ProductRequest request) {
   const std::vector<std::string> ids = request.ids;

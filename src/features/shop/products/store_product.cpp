@@ -13,7 +13,7 @@ namespace {
 /// The store says whether it refused before any charge; an answer it couldn't give whole, or a
 /// product still owned, may stand for money taken.
 bool StoreMayHaveCharged(Android::GoogleIAB::ResponseCode code) {
-  using Android::GoogleIAB::ResponseCode;
+  using ResponseCode = Android::GoogleIAB::ResponseCode;
   return code == ResponseCode::BadResponse || code == ResponseCode::ItemAlreadyOwned;
 }
 }  // namespace
