@@ -15,20 +15,6 @@ namespace {
 
 using CraftQueue::UserCraftStateProgress;
 
-struct ClassWide {
-  Core::QzEvent<uint64_t, int> enqueued, stored, fertilized, unlocked;
-  CraftQueue::ReplaceableService<ICellCraftQueueManager, CellCraftQueueManager> manager;
-  CraftQueue::ReplaceableService<IUserCellCraftQueueManager, UserCellCraftQueueManager> userManager;
-  CraftQueue::ReplaceableService<CraftQueue::IUserCraftQueueStateFactory,
-                                 DefaultUserCellCraftQueueStateFactory>
-      states;
-  CraftQueue::ReplaceableService<CraftQueue::ICraftQueueChangeEventFactory,
-                                 DefaultCellCraftQueueChangeEventFactory>
-      events;
-};
-
-Static<ClassWide> classWide;
-
 Ref<CraftQueue::ICraftQueueManager> Engine() {
   return CraftQueue::CraftQueueManagerFactory::GetCraftQueueManager();
 }
@@ -249,16 +235,16 @@ Ref<IChangeEvent> DefaultCellCraftQueueChangeEventFactory::MakeUnlockSlotChangeE
 // Manager
 
 Core::QzEvent<uint64_t, int>& CellCraftQueueManager::OnCellCraftEnqueued() {
-  return classWide->enqueued;
+  return *_onCellCraftEnqueued;
 }
 Core::QzEvent<uint64_t, int>& CellCraftQueueManager::OnCellCraftStored() {
-  return classWide->stored;
+  return *_onCellCraftStored;
 }
 Core::QzEvent<uint64_t, int>& CellCraftQueueManager::OnCellCraftFertilized() {
-  return classWide->fertilized;
+  return *_onCellCraftFertilized;
 }
 Core::QzEvent<uint64_t, int>& CellCraftQueueManager::OnCellCraftSlotUnlocked() {
-  return classWide->unlocked;
+  return *_onCellCraftSlotUnlocked;
 }
 
 void CellCraftQueueManager::InitGameContextModel(Core::IGameContextController& gcController) {
@@ -375,52 +361,52 @@ int StoreCellCraftQueueItemChangeEvent::CraftId() const {
 
 // Locators
 
-namespace CellCraftQueueManagerFactory {
-Ref<ICellCraftQueueManager> GetCellCraftQueueManager() {
-  return classWide->manager.Get();
+Ref<ICellCraftQueueManager> CellCraftQueueManagerFactory::GetCellCraftQueueManager() {
+  return _manager->Get();
 }
-Ref<ICellCraftQueueManager> GetDefaultCellCraftQueueManager() {
-  return classWide->manager.Fallback();
+Ref<ICellCraftQueueManager> CellCraftQueueManagerFactory::GetDefaultCellCraftQueueManager() {
+  return _manager->Fallback();
 }
-void SetCellCraftQueueManager(Ref<ICellCraftQueueManager> manager) {
-  classWide->manager.Set(std::move(manager));
+void CellCraftQueueManagerFactory::SetCellCraftQueueManager(Ref<ICellCraftQueueManager> manager) {
+  _manager->Set(std::move(manager));
 }
-}  // namespace CellCraftQueueManagerFactory
 
-namespace UserCellCraftQueueManagerFactory {
-Ref<IUserCellCraftQueueManager> GetUserCellCraftQueueManager() {
-  return classWide->userManager.Get();
+Ref<IUserCellCraftQueueManager> UserCellCraftQueueManagerFactory::GetUserCellCraftQueueManager() {
+  return _manager->Get();
 }
-Ref<IUserCellCraftQueueManager> GetDefaultUserCellCraftQueueManager() {
-  return classWide->userManager.Fallback();
+Ref<IUserCellCraftQueueManager>
+UserCellCraftQueueManagerFactory::GetDefaultUserCellCraftQueueManager() {
+  return _manager->Fallback();
 }
-void SetUserCellCraftQueueManager(Ref<IUserCellCraftQueueManager> manager) {
-  classWide->userManager.Set(std::move(manager));
+void UserCellCraftQueueManagerFactory::SetUserCellCraftQueueManager(
+    Ref<IUserCellCraftQueueManager> manager) {
+  _manager->Set(std::move(manager));
 }
-}  // namespace UserCellCraftQueueManagerFactory
 
-namespace UserCellCraftQueueStateFactory {
-Ref<CraftQueue::IUserCraftQueueStateFactory> GetUserCellCraftQueueStateFactory() {
-  return classWide->states.Get();
+Ref<CraftQueue::IUserCraftQueueStateFactory>
+UserCellCraftQueueStateFactory::GetUserCellCraftQueueStateFactory() {
+  return _factory->Get();
 }
-Ref<CraftQueue::IUserCraftQueueStateFactory> GetDefaultUserCellCraftQueueStateFactory() {
-  return classWide->states.Fallback();
+Ref<CraftQueue::IUserCraftQueueStateFactory>
+UserCellCraftQueueStateFactory::GetDefaultUserCellCraftQueueStateFactory() {
+  return _factory->Fallback();
 }
-void SetUserCellCraftQueueStateFactory(Ref<CraftQueue::IUserCraftQueueStateFactory> factory) {
-  classWide->states.Set(std::move(factory));
+void UserCellCraftQueueStateFactory::SetUserCellCraftQueueStateFactory(
+    Ref<CraftQueue::IUserCraftQueueStateFactory> factory) {
+  _factory->Set(std::move(factory));
 }
-}  // namespace UserCellCraftQueueStateFactory
 
-namespace CellCraftQueueChangeEventFactory {
-Ref<CraftQueue::ICraftQueueChangeEventFactory> GetCellCraftQueueChangeEventFactory() {
-  return classWide->events.Get();
+Ref<CraftQueue::ICraftQueueChangeEventFactory>
+CellCraftQueueChangeEventFactory::GetCellCraftQueueChangeEventFactory() {
+  return _factory->Get();
 }
-Ref<CraftQueue::ICraftQueueChangeEventFactory> GetDefaultCellCraftQueueChangeEventFactory() {
-  return classWide->events.Fallback();
+Ref<CraftQueue::ICraftQueueChangeEventFactory>
+CellCraftQueueChangeEventFactory::GetDefaultCellCraftQueueChangeEventFactory() {
+  return _factory->Fallback();
 }
-void SetCellCraftQueueChangeEventFactory(Ref<CraftQueue::ICraftQueueChangeEventFactory> factory) {
-  classWide->events.Set(std::move(factory));
+void CellCraftQueueChangeEventFactory::SetCellCraftQueueChangeEventFactory(
+    Ref<CraftQueue::ICraftQueueChangeEventFactory> factory) {
+  _factory->Set(std::move(factory));
 }
-}  // namespace CellCraftQueueChangeEventFactory
 
 }  // namespace Tarnix::CellBoard

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/static.h"
 #include "client/context/game_context_model.h"
 #include "core/collections/schedule.h"
 #include "core/events/qz_event.h"
@@ -221,6 +222,10 @@ class CellCraftQueueManager : public ICellCraftQueueManager {
 
  private:
   Ref<CellCraftQueueMap> _cellCraftQueueMap;
+  static inline Static<Core::QzEvent<uint64_t, int>> _onCellCraftEnqueued;
+  static inline Static<Core::QzEvent<uint64_t, int>> _onCellCraftStored;
+  static inline Static<Core::QzEvent<uint64_t, int>> _onCellCraftFertilized;
+  static inline Static<Core::QzEvent<uint64_t, int>> _onCellCraftSlotUnlocked;
 };
 
 /// A queued store of a cell queue, as loot reads it.
@@ -243,28 +248,63 @@ class StoreCellCraftQueueItemChangeEvent final
   Ref<StoreCellCraftQueueItemChangeEventMessage> _record;
 };
 
-namespace CellCraftQueueManagerFactory {
-Ref<ICellCraftQueueManager> GetCellCraftQueueManager();
-Ref<ICellCraftQueueManager> GetDefaultCellCraftQueueManager();
-void SetCellCraftQueueManager(Ref<ICellCraftQueueManager> manager);
-}  // namespace CellCraftQueueManagerFactory
+class CellCraftQueueManagerFactory final {
+ public:
+  CellCraftQueueManagerFactory() = delete;
+  static Ref<ICellCraftQueueManager> GetCellCraftQueueManager();
+  static Ref<ICellCraftQueueManager> GetDefaultCellCraftQueueManager();
+  static void SetCellCraftQueueManager(Ref<ICellCraftQueueManager> manager);
 
-namespace UserCellCraftQueueManagerFactory {
-Ref<IUserCellCraftQueueManager> GetUserCellCraftQueueManager();
-Ref<IUserCellCraftQueueManager> GetDefaultUserCellCraftQueueManager();
-void SetUserCellCraftQueueManager(Ref<IUserCellCraftQueueManager> manager);
-}  // namespace UserCellCraftQueueManagerFactory
+ private:
+  /// The installed manager, else the default made on first use.
+  static inline Static<
+      CraftQueue::ReplaceableService<ICellCraftQueueManager, CellCraftQueueManager>>
+      _manager;
+};
 
-namespace UserCellCraftQueueStateFactory {
-Ref<CraftQueue::IUserCraftQueueStateFactory> GetUserCellCraftQueueStateFactory();
-Ref<CraftQueue::IUserCraftQueueStateFactory> GetDefaultUserCellCraftQueueStateFactory();
-void SetUserCellCraftQueueStateFactory(Ref<CraftQueue::IUserCraftQueueStateFactory> factory);
-}  // namespace UserCellCraftQueueStateFactory
+class UserCellCraftQueueManagerFactory final {
+ public:
+  UserCellCraftQueueManagerFactory() = delete;
+  static Ref<IUserCellCraftQueueManager> GetUserCellCraftQueueManager();
+  static Ref<IUserCellCraftQueueManager> GetDefaultUserCellCraftQueueManager();
+  static void SetUserCellCraftQueueManager(Ref<IUserCellCraftQueueManager> manager);
 
-namespace CellCraftQueueChangeEventFactory {
-Ref<CraftQueue::ICraftQueueChangeEventFactory> GetCellCraftQueueChangeEventFactory();
-Ref<CraftQueue::ICraftQueueChangeEventFactory> GetDefaultCellCraftQueueChangeEventFactory();
-void SetCellCraftQueueChangeEventFactory(Ref<CraftQueue::ICraftQueueChangeEventFactory> factory);
-}  // namespace CellCraftQueueChangeEventFactory
+ private:
+  /// The installed manager, else the default made on first use.
+  static inline Static<
+      CraftQueue::ReplaceableService<IUserCellCraftQueueManager, UserCellCraftQueueManager>>
+      _manager;
+};
+
+class UserCellCraftQueueStateFactory final {
+ public:
+  UserCellCraftQueueStateFactory() = delete;
+  static Ref<CraftQueue::IUserCraftQueueStateFactory> GetUserCellCraftQueueStateFactory();
+  static Ref<CraftQueue::IUserCraftQueueStateFactory> GetDefaultUserCellCraftQueueStateFactory();
+  static void SetUserCellCraftQueueStateFactory(
+      Ref<CraftQueue::IUserCraftQueueStateFactory> factory);
+
+ private:
+  /// The installed factory, else the default made on first use.
+  static inline Static<CraftQueue::ReplaceableService<CraftQueue::IUserCraftQueueStateFactory,
+                                                      DefaultUserCellCraftQueueStateFactory>>
+      _factory;
+};
+
+class CellCraftQueueChangeEventFactory final {
+ public:
+  CellCraftQueueChangeEventFactory() = delete;
+  static Ref<CraftQueue::ICraftQueueChangeEventFactory> GetCellCraftQueueChangeEventFactory();
+  static Ref<CraftQueue::ICraftQueueChangeEventFactory>
+  GetDefaultCellCraftQueueChangeEventFactory();
+  static void SetCellCraftQueueChangeEventFactory(
+      Ref<CraftQueue::ICraftQueueChangeEventFactory> factory);
+
+ private:
+  /// The installed factory, else the default made on first use.
+  static inline Static<CraftQueue::ReplaceableService<CraftQueue::ICraftQueueChangeEventFactory,
+                                                      DefaultCellCraftQueueChangeEventFactory>>
+      _factory;
+};
 
 }  // namespace Tarnix::CellBoard

@@ -21,23 +21,6 @@ namespace {
 
 using CraftQueue::UserCraftStateProgress;
 
-struct ClassWide {
-  Core::QzEvent<int, int> enqueued, stored, fertilized, unlocked;
-  CraftQueue::ReplaceableService<IGlobalCraftQueueManager, GlobalCraftQueueManager,
-                                 CraftQueue::InitializeAndDispose>
-      manager;
-  CraftQueue::ReplaceableService<CraftQueue::ICraftQueueChangeEventFactory,
-                                 DefaultGlobalCraftQueueChangeEventFactory>
-      events;
-  CraftQueue::ReplaceableService<CraftQueue::IUserCraftQueueManager, UserGlobalCraftQueueManager>
-      users;
-  CraftQueue::ReplaceableService<CraftQueue::IUserCraftQueueStateFactory,
-                                 DefaultUserGlobalCraftQueueStateFactory>
-      states;
-};
-
-Static<ClassWide> classWide;
-
 Ref<CraftQueue::ICraftQueueManager> Engine() {
   return CraftQueue::CraftQueueManagerFactory::GetCraftQueueManager();
 }
@@ -275,16 +258,16 @@ template class GlobalCraftChangeEvent<StoreGlobalCraftChangeEventMessage>;
 // Manager
 
 Core::QzEvent<int, int>& GlobalCraftQueueManager::OnGlobalCraftEnqueued() {
-  return classWide->enqueued;
+  return *_onGlobalCraftEnqueued;
 }
 Core::QzEvent<int, int>& GlobalCraftQueueManager::OnGlobalCraftStored() {
-  return classWide->stored;
+  return *_onGlobalCraftStored;
 }
 Core::QzEvent<int, int>& GlobalCraftQueueManager::OnGlobalCraftFertilized() {
-  return classWide->fertilized;
+  return *_onGlobalCraftFertilized;
 }
 Core::QzEvent<int, int>& GlobalCraftQueueManager::OnGlobalCraftSlotUnlocked() {
-  return classWide->unlocked;
+  return *_onGlobalCraftSlotUnlocked;
 }
 
 int GlobalCraftQueueManager::GetFertilizeFavorCost(int craftQueueId, int slotIndex, int64_t now) {
@@ -457,52 +440,54 @@ bool GlobalCraftQueueManager::IsGlobalCraftQueueLocked(int globalCraftQueueId) {
 
 // Locators
 
-namespace GlobalCraftQueueManagerFactory {
-Ref<IGlobalCraftQueueManager> GetGlobalCraftQueueManager() {
-  return classWide->manager.Get();
+Ref<IGlobalCraftQueueManager> GlobalCraftQueueManagerFactory::GetGlobalCraftQueueManager() {
+  return _manager->Get();
 }
-Ref<IGlobalCraftQueueManager> GetDefaultGlobalCraftQueueManager() {
-  return classWide->manager.Fallback();
+Ref<IGlobalCraftQueueManager> GlobalCraftQueueManagerFactory::GetDefaultGlobalCraftQueueManager() {
+  return _manager->Fallback();
 }
-void SetGlobalCraftQueueManager(Ref<IGlobalCraftQueueManager> manager) {
-  classWide->manager.Set(std::move(manager));
+void GlobalCraftQueueManagerFactory::SetGlobalCraftQueueManager(
+    Ref<IGlobalCraftQueueManager> manager) {
+  _manager->Set(std::move(manager));
 }
-}  // namespace GlobalCraftQueueManagerFactory
 
-namespace GlobalCraftQueueChangeEventFactory {
-Ref<CraftQueue::ICraftQueueChangeEventFactory> GetGlobalCraftQueueChangeEventFactory() {
-  return classWide->events.Get();
+Ref<CraftQueue::ICraftQueueChangeEventFactory>
+GlobalCraftQueueChangeEventFactory::GetGlobalCraftQueueChangeEventFactory() {
+  return _factory->Get();
 }
-Ref<CraftQueue::ICraftQueueChangeEventFactory> GetDefaultGlobalCraftQueueChangeEventFactory() {
-  return classWide->events.Fallback();
+Ref<CraftQueue::ICraftQueueChangeEventFactory>
+GlobalCraftQueueChangeEventFactory::GetDefaultGlobalCraftQueueChangeEventFactory() {
+  return _factory->Fallback();
 }
-void SetGlobalCraftQueueChangeEventFactory(Ref<CraftQueue::ICraftQueueChangeEventFactory> factory) {
-  classWide->events.Set(std::move(factory));
+void GlobalCraftQueueChangeEventFactory::SetGlobalCraftQueueChangeEventFactory(
+    Ref<CraftQueue::ICraftQueueChangeEventFactory> factory) {
+  _factory->Set(std::move(factory));
 }
-}  // namespace GlobalCraftQueueChangeEventFactory
 
-namespace UserGlobalCraftQueueManagerFactory {
-Ref<CraftQueue::IUserCraftQueueManager> GetUserGlobalCraftQueueManager() {
-  return classWide->users.Get();
+Ref<CraftQueue::IUserCraftQueueManager>
+UserGlobalCraftQueueManagerFactory::GetUserGlobalCraftQueueManager() {
+  return _manager->Get();
 }
-Ref<CraftQueue::IUserCraftQueueManager> GetDefaultUserGlobalCraftQueueManager() {
-  return classWide->users.Fallback();
+Ref<CraftQueue::IUserCraftQueueManager>
+UserGlobalCraftQueueManagerFactory::GetDefaultUserGlobalCraftQueueManager() {
+  return _manager->Fallback();
 }
-void SetUserGlobalCraftQueueManager(Ref<CraftQueue::IUserCraftQueueManager> manager) {
-  classWide->users.Set(std::move(manager));
+void UserGlobalCraftQueueManagerFactory::SetUserGlobalCraftQueueManager(
+    Ref<CraftQueue::IUserCraftQueueManager> manager) {
+  _manager->Set(std::move(manager));
 }
-}  // namespace UserGlobalCraftQueueManagerFactory
 
-namespace UserGlobalCraftQueueStateFactory {
-Ref<CraftQueue::IUserCraftQueueStateFactory> GetUserGlobalCraftQueueStateFactory() {
-  return classWide->states.Get();
+Ref<CraftQueue::IUserCraftQueueStateFactory>
+UserGlobalCraftQueueStateFactory::GetUserGlobalCraftQueueStateFactory() {
+  return _factory->Get();
 }
-Ref<CraftQueue::IUserCraftQueueStateFactory> GetDefaultUserGlobalCraftQueueStateFactory() {
-  return classWide->states.Fallback();
+Ref<CraftQueue::IUserCraftQueueStateFactory>
+UserGlobalCraftQueueStateFactory::GetDefaultUserGlobalCraftQueueStateFactory() {
+  return _factory->Fallback();
 }
-void SetUserGlobalCraftQueueStateFactory(Ref<CraftQueue::IUserCraftQueueStateFactory> factory) {
-  classWide->states.Set(std::move(factory));
+void UserGlobalCraftQueueStateFactory::SetUserGlobalCraftQueueStateFactory(
+    Ref<CraftQueue::IUserCraftQueueStateFactory> factory) {
+  _factory->Set(std::move(factory));
 }
-}  // namespace UserGlobalCraftQueueStateFactory
 
 }  // namespace Tarnix::GlobalCraftQueue

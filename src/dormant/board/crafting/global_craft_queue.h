@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/static.h"
 #include "client/change_events/change_event_factory.h"
 #include "client/context/game_context_model.h"
 #include "core/events/qz_event.h"
@@ -292,6 +293,12 @@ class GlobalCraftQueueManager : public IGlobalCraftQueueManager {
   virtual bool CanEnqueueGlobalCraft(int craftQueueId, int craftId, int64_t now) { return true; }
   virtual void HandleGlobalCraftStored(int craftQueueId, int craftId,
                                        const Ref<CraftProductMessage>& product) {}
+
+ private:
+  static inline Static<Core::QzEvent<int, int>> _onGlobalCraftEnqueued;
+  static inline Static<Core::QzEvent<int, int>> _onGlobalCraftStored;
+  static inline Static<Core::QzEvent<int, int>> _onGlobalCraftFertilized;
+  static inline Static<Core::QzEvent<int, int>> _onGlobalCraftSlotUnlocked;
 };
 
 /// A queued speed-up or store of a global queue, as loot reads it.
@@ -327,29 +334,65 @@ class StoreGlobalCraftChangeEvent final
   int GlobalCraftQueueId() const override { return _record->craftQueueId; }
 };
 
-namespace GlobalCraftQueueManagerFactory {
-Ref<IGlobalCraftQueueManager> GetGlobalCraftQueueManager();
-Ref<IGlobalCraftQueueManager> GetDefaultGlobalCraftQueueManager();
-/// Disposes of the one before and initialises the new one.
-void SetGlobalCraftQueueManager(Ref<IGlobalCraftQueueManager> manager);
-}  // namespace GlobalCraftQueueManagerFactory
+class GlobalCraftQueueManagerFactory final {
+ public:
+  GlobalCraftQueueManagerFactory() = delete;
+  static Ref<IGlobalCraftQueueManager> GetGlobalCraftQueueManager();
+  static Ref<IGlobalCraftQueueManager> GetDefaultGlobalCraftQueueManager();
+  /// Disposes of the one before and initialises the new one.
+  static void SetGlobalCraftQueueManager(Ref<IGlobalCraftQueueManager> manager);
 
-namespace GlobalCraftQueueChangeEventFactory {
-Ref<CraftQueue::ICraftQueueChangeEventFactory> GetGlobalCraftQueueChangeEventFactory();
-Ref<CraftQueue::ICraftQueueChangeEventFactory> GetDefaultGlobalCraftQueueChangeEventFactory();
-void SetGlobalCraftQueueChangeEventFactory(Ref<CraftQueue::ICraftQueueChangeEventFactory> factory);
-}  // namespace GlobalCraftQueueChangeEventFactory
+ private:
+  /// The installed manager, else the default made on first use; each is initialised when it comes
+  /// and disposed when it goes.
+  static inline Static<CraftQueue::ReplaceableService<
+      IGlobalCraftQueueManager, GlobalCraftQueueManager, CraftQueue::InitializeAndDispose>>
+      _manager;
+};
 
-namespace UserGlobalCraftQueueManagerFactory {
-Ref<CraftQueue::IUserCraftQueueManager> GetUserGlobalCraftQueueManager();
-Ref<CraftQueue::IUserCraftQueueManager> GetDefaultUserGlobalCraftQueueManager();
-void SetUserGlobalCraftQueueManager(Ref<CraftQueue::IUserCraftQueueManager> manager);
-}  // namespace UserGlobalCraftQueueManagerFactory
+class GlobalCraftQueueChangeEventFactory final {
+ public:
+  GlobalCraftQueueChangeEventFactory() = delete;
+  static Ref<CraftQueue::ICraftQueueChangeEventFactory> GetGlobalCraftQueueChangeEventFactory();
+  static Ref<CraftQueue::ICraftQueueChangeEventFactory>
+  GetDefaultGlobalCraftQueueChangeEventFactory();
+  static void SetGlobalCraftQueueChangeEventFactory(
+      Ref<CraftQueue::ICraftQueueChangeEventFactory> factory);
 
-namespace UserGlobalCraftQueueStateFactory {
-Ref<CraftQueue::IUserCraftQueueStateFactory> GetUserGlobalCraftQueueStateFactory();
-Ref<CraftQueue::IUserCraftQueueStateFactory> GetDefaultUserGlobalCraftQueueStateFactory();
-void SetUserGlobalCraftQueueStateFactory(Ref<CraftQueue::IUserCraftQueueStateFactory> factory);
-}  // namespace UserGlobalCraftQueueStateFactory
+ private:
+  /// The installed factory, else the default made on first use.
+  static inline Static<CraftQueue::ReplaceableService<CraftQueue::ICraftQueueChangeEventFactory,
+                                                      DefaultGlobalCraftQueueChangeEventFactory>>
+      _factory;
+};
+
+class UserGlobalCraftQueueManagerFactory final {
+ public:
+  UserGlobalCraftQueueManagerFactory() = delete;
+  static Ref<CraftQueue::IUserCraftQueueManager> GetUserGlobalCraftQueueManager();
+  static Ref<CraftQueue::IUserCraftQueueManager> GetDefaultUserGlobalCraftQueueManager();
+  static void SetUserGlobalCraftQueueManager(Ref<CraftQueue::IUserCraftQueueManager> manager);
+
+ private:
+  /// The installed manager, else the default made on first use.
+  static inline Static<CraftQueue::ReplaceableService<CraftQueue::IUserCraftQueueManager,
+                                                      UserGlobalCraftQueueManager>>
+      _manager;
+};
+
+class UserGlobalCraftQueueStateFactory final {
+ public:
+  UserGlobalCraftQueueStateFactory() = delete;
+  static Ref<CraftQueue::IUserCraftQueueStateFactory> GetUserGlobalCraftQueueStateFactory();
+  static Ref<CraftQueue::IUserCraftQueueStateFactory> GetDefaultUserGlobalCraftQueueStateFactory();
+  static void SetUserGlobalCraftQueueStateFactory(
+      Ref<CraftQueue::IUserCraftQueueStateFactory> factory);
+
+ private:
+  /// The installed factory, else the default made on first use.
+  static inline Static<CraftQueue::ReplaceableService<CraftQueue::IUserCraftQueueStateFactory,
+                                                      DefaultUserGlobalCraftQueueStateFactory>>
+      _factory;
+};
 
 }  // namespace Tarnix::GlobalCraftQueue
