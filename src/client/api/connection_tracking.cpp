@@ -15,8 +15,6 @@ namespace {
 using QzLog::Columns;
 using QzLog::QzLogger;
 
-Static<OrderedMap<std::string, std::string>> errorContext;
-
 template <class... Values>
 Columns Texts(const Values&... values) {
   return {ToText(values)...};
@@ -82,7 +80,7 @@ ConnectionErrorTracker::ConnectionErrorTracker()
           BindWeak(this, &ConnectionErrorTracker::HandleAPIRequestError))) {}
 
 OrderedMap<std::string, std::string>& ConnectionErrorTracker::Context() {
-  return *errorContext;
+  return *_context;
 }
 
 void ConnectionErrorTracker::HandleAPIRequestError(const Ref<IAPIRequest>& request,

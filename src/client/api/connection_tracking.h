@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "client/api/request_observer.h"
 #include "platform/tracking/qz_log.h"
@@ -93,6 +94,9 @@ class ConnectionErrorTracker final : public QzLog::CategoryTracker<ConnectionErr
                              const Ref<ResponseMessage>& responseMessage);
 
   Subscription _apiRequestError;
+
+  /// Read into the next row, then cleared.
+  static inline Static<OrderedMap<std::string, std::string>> _context;
 };
 
 }  // namespace Tarnix::Core

@@ -24,8 +24,6 @@ constexpr char kNamesKey[] = "androidScheduledNotificationNames";
 /// The longest text that a stored array takes.
 constexpr int kMaxNameLength = 255;
 
-Static<Ref<DeviceNotifications>> instance;
-
 /// How many reminders are scheduled, which is also the next id. Each schedule records one time and
 /// one name beside the count, so a count that a damaged file set apart from them gives way to what
 /// is recorded: past them, or below none, it would set how long the cancel loops, and the next id
@@ -61,12 +59,12 @@ std::string DeviceNotifications::ReportedName(const std::string& name) {
 }
 
 Ref<DeviceNotifications> DeviceNotifications::Instance() {
-  if (!*instance) *instance = New<DeviceNotificationsAndroid>();
-  return *instance;
+  if (!*_instance) *_instance = New<DeviceNotificationsAndroid>();
+  return *_instance;
 }
 
 void DeviceNotifications::SetInstance(Ref<DeviceNotifications> service) {
-  *instance = std::move(service);
+  *_instance = std::move(service);
 }
 
 void DeviceNotificationsAndroid::ScheduleNotification(int seconds, const std::string& message,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/object.h"
+#include "base/static.h"
 
 namespace Tarnix::Core {
 
@@ -37,6 +38,10 @@ class DeviceNotifications : public Object {
   /// A service that has a token delivers it later, to that method of that scene object.
   virtual void GetNotificationTokenAsync(const std::string& returnGameObject,
                                          const std::string& functionName) {}
+
+ private:
+  /// The installed service, else the device's own, made on first use.
+  static inline Static<Ref<DeviceNotifications>> _instance;
 };
 
 /// A device without a notification service: nothing is scheduled, and the token is a stand-in.

@@ -20,7 +20,6 @@ namespace {
 
 constexpr char kDebugLanguageKey[] = "DebugLanguage";
 
-Static<Ref<DeviceUtils>> instance;
 Static<Multicast<void()>> memoryWarning;
 Static<std::optional<Vector2>> startResolution;
 
@@ -88,8 +87,8 @@ void DeviceUtilsListener::OnApplicationDidReceiveMemoryWarning(const std::string
 
 Ref<DeviceUtils> DeviceUtils::Instance() {
   DeviceUtilsListener::Instance();  // a restart of the game destroys it
-  if (!*instance) *instance = New<DeviceUtils>();
-  return *instance;
+  if (!*_instance) *_instance = New<DeviceUtils>();
+  return *_instance;
 }
 
 Multicast<void()>& DeviceUtils::DidReceiveMemoryWarning() {

@@ -8,6 +8,7 @@
 #include "base/geometry.h"
 #include "base/multicast.h"
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "core/events/qz_event.h"
 #include "core/lifecycle/singleton.h"
 
@@ -153,6 +154,9 @@ class DeviceUtils final : public Object {
   std::optional<std::string> _localeCode;
   std::optional<std::string> _languageCode;
   std::optional<std::string> _persistentDataPath;
+
+  /// The one instance, made on first use.
+  static inline Static<Ref<DeviceUtils>> _instance;
 };
 
 }  // namespace Tarnix::Core

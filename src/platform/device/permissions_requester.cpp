@@ -6,7 +6,6 @@
 namespace Tarnix::Core {
 namespace {
 
-Static<Ref<PermissionsRequester>> theRequester;
 Static<Multicast<PermissionsRequester::PermissionsChangedCallback>> requestResult;
 
 }  // namespace
@@ -23,8 +22,8 @@ void PermissionsCallback::onRequestPermissionsResult(const PermissionsResult& da
 }
 
 Ref<PermissionsRequester> PermissionsRequester::Instance() {
-  if (!*theRequester) *theRequester = New<PermissionsRequester>();
-  return *theRequester;
+  if (!*_instance) *_instance = New<PermissionsRequester>();
+  return *_instance;
 }
 
 Multicast<PermissionsRequester::PermissionsChangedCallback>&

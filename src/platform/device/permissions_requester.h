@@ -6,6 +6,7 @@
 #include "base/multicast.h"
 #include "base/object.h"
 #include "base/ordered_map.h"
+#include "base/static.h"
 
 namespace Tarnix::Core {
 
@@ -35,6 +36,10 @@ class PermissionsRequester final : public Object {
   /// Asks for those that aren't held yet. Even when all are, there is a result.
   void AskForGeneralPermissions(std::vector<std::string> permissionsWanted);
   void NotifyOfPermissionsChange(const Statuses& statusesDict);
+
+ private:
+  /// The one requester, made on first use.
+  static inline Static<Ref<PermissionsRequester>> _instance;
 };
 
 /// Where the system's answers to a request come: each answer whole, as one result. An answer that

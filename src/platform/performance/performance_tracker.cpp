@@ -27,8 +27,6 @@ constexpr char kTrackedHardwareKey[] = "HasTrackedHardwareConfigFlag";
 constexpr int kFpsBucketSize = 5;
 constexpr int kFpsBucketMax = 60;
 
-Static<Ref<PerformanceTracker>> perfTracker;
-
 bool ServerWantsDiagnostics(const IPerformanceTrackingContext& context) {
   return context.SupportsFeature(PerformanceTracker::kPerfDiagnosticsTrackingName);
 }
@@ -116,7 +114,7 @@ std::string PerformanceTracker::GraphicsPerformanceTrackerStats::ToString() cons
 }
 
 Ref<PerformanceTracker> PerformanceTracker::PerfTracker() {
-  return *perfTracker;
+  return *_perfTracker;
 }
 
 Multicast<void()>& PerformanceTracker::OnPerformanceDataFlushed() {
@@ -150,7 +148,7 @@ void PerformanceTracker::OnWake() {
   _lastFlushTime = TimeUtils::UnixTime();
   SetFlushInterval(_flushInterval);
   EnablePerformanceTracking(_enableTrackingOnAwake);
-  *perfTracker = this;
+  *_perfTracker = this;
 }
 
 void PerformanceTracker::OnDestroy() {

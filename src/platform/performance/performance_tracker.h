@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/static.h"
 #include "base/subscription.h"
 #include "core/lifecycle/singleton.h"
 #include "platform/performance/fps_bucket_tracker.h"
@@ -125,6 +126,9 @@ class PerformanceTracker final : public Core::Singleton<PerformanceTracker> {
   Ref<IPerformanceTrackingContext> _context;
   Subscription _serverSettingsUpdated;
   Subscription _advancedToGame;
+
+  /// The tracker that woke last; none before.
+  static inline Static<Ref<PerformanceTracker>> _perfTracker;
 };
 
 }  // namespace Tarnix::PerformanceTracking

@@ -6,7 +6,6 @@ namespace Tarnix::QzLog {
 namespace {
 
 Static<Ref<Category>> nullCategory;
-Static<Ref<QzLogger>> instance;
 Static<Core::QzEvent<>> initialized;
 
 }  // namespace
@@ -31,12 +30,12 @@ void QzLogTracker::SendLog(const Columns& values) {
 }
 
 Ref<QzLogger> QzLogger::Instance() {
-  if (!*instance) *instance = New<QzLogger>();
-  return *instance;
+  if (!*_instance) *_instance = New<QzLogger>();
+  return *_instance;
 }
 
 void QzLogger::SetInstance(Ref<QzLogger> logger) {
-  *instance = std::move(logger);
+  *_instance = std::move(logger);
 }
 
 Core::QzEvent<>& QzLogger::OnQzLogInitialized() {

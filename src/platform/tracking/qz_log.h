@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "base/static.h"
 #include "core/events/qz_event.h"
 
 // Analytics are rows of named categories. To record something, ask `QzLogger` for a row of the
@@ -149,6 +150,10 @@ class QzLogger : public Object {
     return 0;
   }
   void DeleteMessage(NativeHandle message) {}
+
+ private:
+  /// The installed logger, else one made on first use.
+  static inline Static<Ref<QzLogger>> _instance;
 };
 
 /// Asks the logger for a new row of the category. Empty means that there is nothing to record.

@@ -11,12 +11,6 @@
 #include "engine/storage/settings.h"
 
 namespace Tarnix::QzLog {
-namespace {
-
-Static<Ref<ITouchContextDelegate>> touchContext;
-
-}  // namespace
-
 SessionTrackerManager::PauseHook::PauseHook() {
   Core::ApplicationLifecycleUtils::RegisterForApplicationPause(
       &SessionTrackerManager::HandleOnApplicationPause);
@@ -57,11 +51,11 @@ void SessionTrackerManager::HandleOnApplicationPause(bool paused) {
 }
 
 Ref<ITouchContextDelegate> QzLogTouchTracker::ContextDelegate() {
-  return *touchContext;
+  return *_contextDelegate;
 }
 
 void QzLogTouchTracker::SetContextDelegate(Ref<ITouchContextDelegate> contextDelegate) {
-  *touchContext = std::move(contextDelegate);
+  *_contextDelegate = std::move(contextDelegate);
 }
 
 void QzLogTouchTracker::LogTouch(const Ref<SceneObject>& touchedObject, Vector2 touchPosition,

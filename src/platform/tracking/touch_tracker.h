@@ -66,6 +66,10 @@ class QzLogTouchTracker final : public CategoryTracker<QzLogTouchTrackData> {
 
   Columns SchemaKeyArray() const override;
   Columns Values(const QzLogTouchTrackData& row) override;
+
+ private:
+  /// None until the game installs one.
+  static inline Static<Ref<ITouchContextDelegate>> _contextDelegate;
 };
 
 }  // namespace Tarnix::QzLog
