@@ -7,7 +7,6 @@
 namespace Tarnix::Core {
 namespace {
 
-constexpr char kLoadingSpinnerPrefabName[] = "loading_spinner.prefab";
 constexpr char kSpinnerAssetKey[] = "LoadingSpinner.prefab";
 constexpr int kSpareSpinners = 10;
 

@@ -17,13 +17,6 @@
 #include "platform/device/device_utils.h"
 
 namespace Tarnix::Core {
-namespace {
-
-/// The pivot of a sprite made from a downloaded picture.
-constexpr Vector2 kDefaultCenter{0.5f, 0.5f};
-
-}  // namespace
-
 /// What is asked for.
 struct SpriteBehaviourExtensions::Picture {
   std::string spriteNameOrUrl;

@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "base/geometry.h"
 #include "base/multicast.h"
 #include "base/ordered_map.h"
 #include "base/static.h"
@@ -23,6 +24,11 @@ class SpriteData;
 /// the callback.
 class SpriteBehaviourExtensions {
  public:
+  /// The pivot of a sprite made from a downloaded picture.
+  static constexpr Vector2 kDefaultCenter{0.5f, 0.5f};
+  /// The pool key of spare loading spinners.
+  static constexpr char kLoadingSpinnerPrefabName[] = "loading_spinner.prefab";
+
   /// The argument is whether a sprite was applied.
   using Callback = Delegate<void(bool)>;
 

@@ -17,7 +17,6 @@
 namespace Tarnix::Game {
 namespace {
 
-constexpr float kRefreshWait = 1;
 constexpr int kFeaturedWorldId = 3;
 
 int PlayerLevel() {

@@ -28,6 +28,9 @@ class IRoomList : public virtual Object {
 /// ends, it broadcasts a `RoomChangedEvent`. Every update builds new rooms.
 class RoomList final : public Core::GameContextModel<RoomListMessage, RoomList>, public IRoomList {
  public:
+  /// The seconds between the checks of a refresh routine, shared by all of them.
+  static constexpr float kRefreshWait = 1;
+
   Ref<IRoom> LoadById(int roomId) const override;
   /// In the server's order.
   Rooms ActiveRooms();
