@@ -21,14 +21,6 @@ using CellBoard::CellMessageExtensions::IsFertilized;
 using CellBoard::CellMessageExtensions::IsReady;
 using CellBoard::CellMessageExtensions::SetIsFertilized;
 
-struct ClassWide {
-  Multicast<void(uint64_t, int)> started;
-  Multicast<void(uint64_t, int, int)> harvested;
-  Multicast<void(uint64_t, int)> collected;
-};
-
-Static<ClassWide> classWide;
-
 Ref<CellBoard::ICellBoardHost> Host() {
   return CellBoard::CellBoardHostLocator::Get();
 }
@@ -70,7 +62,7 @@ Ref<ICraftMessage> CellCraftModelBase::CurrentCraft() {
 // Start and speed up
 
 Multicast<void(uint64_t, int)>& CraftModel::OnCellCraftStarted() {
-  return classWide->started;
+  return *_onCellCraftStarted;
 }
 
 bool CraftModel::CanStartCraft(int craftId) {
@@ -161,7 +153,7 @@ bool CraftModel::Fertilize() {
 // Harvest
 
 Multicast<void(uint64_t, int, int)>& HarvestCraftModel::CellHarvested() {
-  return classWide->harvested;
+  return *_cellHarvested;
 }
 
 bool HarvestCraftModel::CanHarvestCraft() {
@@ -204,7 +196,7 @@ void HarvestCraftModel::StoreProductIfNecessary(int productItemId, int quantity)
 // Collect
 
 Multicast<void(uint64_t, int)>& CollectCraftModel::OnCellCollected() {
-  return classWide->collected;
+  return *_onCellCollected;
 }
 
 bool CollectCraftModel::CanCollectCraft() {

@@ -5,6 +5,7 @@
 
 #include "base/multicast.h"
 #include "base/object.h"
+#include "base/static.h"
 
 namespace Tarnix {
 class CellMessage;
@@ -83,6 +84,9 @@ class CraftModel : public CellCraftModelBase, public ICraftModel {
   virtual void TrackQuestForCraft(int craftId) {}
   virtual bool CanCellBeFertilized();
   virtual void SendFertilizeChangeEvent();
+
+ private:
+  static inline Static<Multicast<void(uint64_t, int)>> _onCellCraftStarted;
 };
 
 /// Takes the finished product off a crafting cell.
@@ -106,6 +110,8 @@ class HarvestCraftModel : public CellCraftModelBase, public IHarvestCraftModel {
 
  private:
   int _errorCode = 0;
+
+  static inline Static<Multicast<void(uint64_t, int, int)>> _cellHarvested;
 };
 
 /// Puts the product waiting on a crafting cell into board storage.
@@ -121,6 +127,9 @@ class CollectCraftModel : public CellCraftModelBase, public ICollectCraftModel {
 
  protected:
   virtual bool CanCollectCraft();
+
+ private:
+  static inline Static<Multicast<void(uint64_t, int)>> _onCellCollected;
 };
 
 }  // namespace Tarnix::Crafting
