@@ -12,8 +12,6 @@ namespace {
 constexpr int kReducedFrameRate = 30;
 constexpr int kFullFrameRate = 60;
 
-Static<Ref<AssetRegistry>> instance;
-
 /// Waiting for the display's refresh only pays at the full rate.
 void SetVSyncCountIfNecessary() {
   Quality::SetVSyncCount(Engine::Current().TargetFrameRate() >= kFullFrameRate ? 1 : 0);
@@ -29,8 +27,8 @@ void SetFrameRateAndTimestep(int framesPerSecond) {
 }  // namespace
 
 Ref<AssetRegistry> AssetRegistry::Instance() {
-  if (!*instance) *instance = New<AssetRegistry>();
-  return *instance;
+  if (!*_instance) *_instance = New<AssetRegistry>();
+  return *_instance;
 }
 
 void AssetRegistry::InitializeWithTargetFrameRate(int targetFrameRate) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/static.h"
 #include "client/context/game_context_data.h"
 #include "protocol/messages/core/asset_info.gen.h"
 
@@ -29,6 +30,9 @@ class AssetRegistry final : public Object {
   int _targetFrameRateFromClient = 0;
   /// Whether the engine runs at the server's rate, and not at one that the client has given up.
   bool _serverRateApplied = true;
+
+  /// Made on first use.
+  static inline Static<Ref<AssetRegistry>> _instance;
 };
 
 }  // namespace Tarnix::Core

@@ -12,8 +12,6 @@
 namespace Tarnix::Core {
 namespace {
 
-Static<PackedSpriteCodex> codex;
-
 const AssetManager::ExpiredReferencesReleaseServed kReleasesExpiredSprites{[](float unloadTime) {
   return PackedSpriteCodex::Instance().RemoveExpiredReferenceSets(unloadTime);
 }};
@@ -54,7 +52,7 @@ bool PackedSpriteCodex::ReferenceSet::IsExpired(float threshold) const {
 }
 
 PackedSpriteCodex& PackedSpriteCodex::Instance() {
-  return *codex;
+  return *_instance;
 }
 
 PackedSpriteCodex::PackedSpriteCodex() {

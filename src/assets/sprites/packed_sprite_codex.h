@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "engine/graphics/sprite.h"
 #include "engine/scene/component.h"
 
@@ -76,6 +77,9 @@ class PackedSpriteCodex final {
   OrderedMap<std::string, ReferenceSet> _referenceMap;
   /// The expiry pass's names of the sets that it removes once it has been through them all.
   std::vector<std::string> _keysToRemove;
+
+  /// Built on first use.
+  static inline Static<PackedSpriteCodex> _instance;
 };
 
 }  // namespace Tarnix::Core

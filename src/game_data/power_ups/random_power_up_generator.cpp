@@ -11,22 +11,17 @@
 #include "game_data/user/app_user_stats.h"
 
 namespace Tarnix::Game::PowerUps {
-namespace {
-
-Static<Ref<IPowerUpHandler>> defaultHandler;
-
-}  // namespace
-
 Ref<IPowerUpHandler> RandomPowerUpGenerator::DefaultPowerUpHandler() {
-  return *defaultHandler;
+  return *_defaultPowerUpHandler;
 }
 
 void RandomPowerUpGenerator::SetDefaultPowerUpHandler(Ref<IPowerUpHandler> handler) {
-  *defaultHandler = std::move(handler);
+  *_defaultPowerUpHandler = std::move(handler);
 }
 
 RandomPowerUpGenerator::RandomPowerUpGenerator(int randomSeed, Ref<IPowerUpHandler> powerUpHandler)
-    : _randomSeed(randomSeed), _powerUpHandler(powerUpHandler ? powerUpHandler : *defaultHandler) {}
+    : _randomSeed(randomSeed),
+      _powerUpHandler(powerUpHandler ? powerUpHandler : *_defaultPowerUpHandler) {}
 
 int RandomPowerUpGenerator::RandomSeed() {
   if (_randomSeed == 0) _randomSeed = Core::UserInfo::Instance()->Id();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "client/forward.h"
 #include "core/random/power_up_draws.h"
 #include "core/random/seeded_hash.h"
@@ -45,6 +46,9 @@ class RandomPowerUpGenerator final : public IPowerUpGenerator {
 
   int _randomSeed;
   Ref<IPowerUpHandler> _powerUpHandler;
+
+  /// For a generator built without a handler.
+  static inline Static<Ref<IPowerUpHandler>> _defaultPowerUpHandler;
 };
 
 /// Makes every power-up of another handler equally likely.

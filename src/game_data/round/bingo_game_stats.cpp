@@ -4,27 +4,21 @@
 #include "game_data/events/bingo_room_events.h"
 
 namespace Tarnix::Game::Bingo {
-namespace {
-
-struct CurrentStats {
+struct BingoGameStats::CurrentStats {
   BingoGameStats record;
   bool listening = false;
 };
 
-Static<CurrentStats> current;
-
-}  // namespace
-
 BingoGameStats& BingoGameStats::CurrentInstance() {
-  if (!current->listening) {
-    current->listening = true;
+  if (!_current->listening) {
+    _current->listening = true;
     BingoRoomEvents::GameCreated() += &BingoGameStats::StartNewRecord;
   }
-  return current->record;
+  return _current->record;
 }
 
 void BingoGameStats::StartNewRecord() {
-  current->record = BingoGameStats();
+  _current->record = BingoGameStats();
 }
 
 }  // namespace Tarnix::Game::Bingo

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "base/static.h"
+
 namespace Tarnix::Game::Bingo {
 
 /// The scratch record of the current round, which several features fill and read.
@@ -23,6 +25,11 @@ struct BingoGameStats {
   int ChestCount = 0;        // collected on tiles
   int ExtraChestsCount = 0;  // bought or granted before the round
   bool ExtraChestsAreFree = false;
+
+ private:
+  /// The current record, and whether a new game starts a new one yet.
+  struct CurrentStats;
+  static inline Static<CurrentStats> _current;
 };
 
 }  // namespace Tarnix::Game::Bingo

@@ -21,9 +21,6 @@ using namespace Items;
 
 namespace {
 
-Static<Delegate<void(UnlockCraftReward&)>> craftUnlockedHook;
-Static<Ref<IHook<UnlockCraftReward, std::string>>> craftSpriteHook;
-
 std::string Label(std::string_view key, int amount) {
   return AppStrings::Instance()->StringForKey(key, amount);
 }
@@ -252,12 +249,13 @@ std::string UnlockItemReward::DisplaySpriteName() const {
 }
 
 Delegate<void(UnlockCraftReward&)>& UnlockCraftReward::UnlockCraftRewardHook() {
-  return *craftUnlockedHook;
+  return *_unlockCraftRewardHook;
 }
 
 Ref<IHook<UnlockCraftReward, std::string>>& UnlockCraftReward::displaySpriteNameHook() {
-  if (!*craftSpriteHook) *craftSpriteHook = New<NullHook<UnlockCraftReward, std::string>>();
-  return *craftSpriteHook;
+  if (!*_displaySpriteNameHook)
+    *_displaySpriteNameHook = New<NullHook<UnlockCraftReward, std::string>>();
+  return *_displaySpriteNameHook;
 }
 
 void UnlockCraftReward::Apply() {

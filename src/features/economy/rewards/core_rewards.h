@@ -2,6 +2,7 @@
 
 #include "base/delegate.h"
 #include "base/numbers.h"
+#include "base/static.h"
 #include "game_data/currency/currency_reward.h"
 #include "game_data/currency/reward.h"
 
@@ -215,6 +216,12 @@ class UnlockCraftReward final : public IReward {
 
  private:
   int _craftId;
+
+  /// Does nothing until a host replaces it.
+  static inline Static<Delegate<void(UnlockCraftReward&)>> _unlockCraftRewardHook;
+
+  /// Gives the base name back until a host replaces it.
+  static inline Static<Ref<Core::IHook<UnlockCraftReward, std::string>>> _displaySpriteNameHook;
 };
 
 class UnlockExpansionReward final : public IReward {

@@ -14,9 +14,6 @@
 namespace Tarnix::UI {
 namespace {
 
-Static<Ref<MeshMergeManager>> liveManager;
-bool applicationQuitting = false;
-
 /// The grid cell of one coordinate: whole units from the origin, in cells, rounded up.
 int GridIndex(float coordinate, float origin, float cellSize) {
   const int units = TruncateToInt(coordinate - origin);
@@ -264,17 +261,17 @@ void MeshMergeManager::Describe(Fields<MeshMergeManager>& fields) {
 }
 
 Ref<MeshMergeManager> MeshMergeManager::Instance() {
-  return *liveManager;
+  return *_instance;
 }
 
 bool MeshMergeManager::IsApplicationQuitting() {
-  return applicationQuitting;
+  return _isApplicationQuitting;
 }
 
 void MeshMergeManager::OnWake() {
-  *liveManager = this;
+  *_instance = this;
   // A manager that wakes belongs to an engine that runs, even after an earlier one has quit.
-  applicationQuitting = false;
+  _isApplicationQuitting = false;
 }
 
 void MeshMergeManager::OnEnable() {
@@ -287,7 +284,7 @@ void MeshMergeManager::OnEnable() {
 
 void MeshMergeManager::OnDestroy() {
   StopAllRoutines();
-  if (*liveManager == this) *liveManager = nullptr;
+  if (*_instance == this) *_instance = nullptr;
   // The holders go with the groups: whatever they drew and outlives them draws itself again.
   for (const auto& [component, record] : _merged) {
     const Ref<MeshRenderer> renderer = component ? component->OriginalMeshRenderer() : nullptr;
@@ -299,7 +296,7 @@ void MeshMergeManager::OnDestroy() {
 }
 
 void MeshMergeManager::OnQuit() {
-  applicationQuitting = true;
+  _isApplicationQuitting = true;
 }
 
 bool MeshMergeManager::IsPending(const MeshMergeComponent& component) const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
@@ -205,6 +206,11 @@ class MeshMergeManager final : public Behaviour {
   Vector2 _cellSize{10};
   Ref<SceneObject> _holderTemplate;
   Ref<SceneObject> _holdersParent;
+
+  /// The live manager, or none.
+  static inline Static<Ref<MeshMergeManager>> _instance;
+  /// Set when the application begins to quit.
+  static inline bool _isApplicationQuitting = false;
 };
 
 /// Offers its object's mesh to the manager and follows the object: switched off, its piece hides

@@ -18,7 +18,6 @@
 namespace Tarnix::UI {
 namespace {
 
-Static<Ref<MeshCombinerManager>> cachedInstance;
 Static<Multicast<void()>> boardWillDestroy;
 
 }  // namespace
@@ -174,8 +173,8 @@ void MeshCombinerManager::Describe(Fields<MeshCombinerManager>& fields) {
 }
 
 Ref<MeshCombinerManager> MeshCombinerManager::Instance() {
-  if (!*cachedInstance) *cachedInstance = MeshCombinerManagerRegistry::Instance()->DefaultManager();
-  return *cachedInstance;
+  if (!*_instance) *_instance = MeshCombinerManagerRegistry::Instance()->DefaultManager();
+  return *_instance;
 }
 
 void MeshCombinerManager::BoardWillDestroy() {
@@ -208,7 +207,7 @@ void MeshCombinerManager::OnWake() {
 
 void MeshCombinerManager::OnDestroy() {
   _subscriptions.Clear();
-  if (*cachedInstance == this) *cachedInstance = nullptr;
+  if (*_instance == this) *_instance = nullptr;
 }
 
 void MeshCombinerManager::HandleMemoryWarning() {

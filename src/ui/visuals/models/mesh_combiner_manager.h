@@ -157,6 +157,9 @@ class MeshCombinerManager final : public Behaviour {
   bool _linkUnfinished = false;  // a link began, and has neither finished nor failed
   RoutineHandle _linking;
   Subscriptions _subscriptions;
+
+  /// The registry's default manager, kept while it lives.
+  static inline Static<Ref<MeshCombinerManager>> _instance;
 };
 
 /// The managers by key, filled from the scene's two parallel lists.

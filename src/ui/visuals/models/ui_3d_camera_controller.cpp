@@ -18,7 +18,6 @@ constexpr float kMainCanvasWorldHeight = 10;
 constexpr int kGrowth = 200;    // pixels
 constexpr int kDepthBits = 16;  // the models need depth, and no stencil
 
-Static<Ref<RenderTexture>> targetTexture;
 Static<Core::QzEvent<>> initializationComplete;
 
 Vector2 MainCanvasSize() {
@@ -40,7 +39,7 @@ float UI3DCameraController::WorldUnitsPerCanvasUnit() {
 }
 
 const Ref<RenderTexture>& UI3DCameraController::TargetTexture() {
-  return *targetTexture;
+  return *_targetTexture;
 }
 
 Core::QzEvent<>& UI3DCameraController::OnInitializationComplete() {
@@ -99,7 +98,7 @@ void UI3DCameraController::Initialize(int width, int height) {
 }
 
 void UI3DCameraController::InitializeRenderTexture(int width, int height) {
-  Ref<RenderTexture>& texture = *targetTexture;
+  Ref<RenderTexture>& texture = *_targetTexture;
   if (texture && texture->Width() == width && texture->Height() == height) return;
   if (texture) texture->Release();
   texture = New<RenderTexture>(width, height, kDepthBits);
@@ -110,7 +109,7 @@ void UI3DCameraController::InitializeTargetCamera(float aspect, float orthograph
   camera->SetAspect(aspect);
   camera->SetOrthographicSize(orthographicSize);
   camera->SetEnabled(false);
-  camera->SetTargetTexture(*targetTexture);
+  camera->SetTargetTexture(*_targetTexture);
 }
 
 void UI3DCameraController::InitializeCanvas(float viewportWidth, float viewportHeight) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/static.h"
 #include "base/subscription.h"
 #include "core/events/qz_event.h"
 #include "engine/forward.h"
@@ -86,6 +87,9 @@ class UI3DCameraController final : public Behaviour,
   RoutineHandle _refreshCoroutine;
   RoutineHandle _renderCoroutine;
   Subscription _meshUpdated;
+
+  /// The one texture that the controller and every image share.
+  static inline Static<Ref<RenderTexture>> _targetTexture;
 };
 
 }  // namespace Tarnix::UI
