@@ -20,17 +20,6 @@ namespace Tarnix::CellBoard {
 
 REGISTER_TYPE(ProgressBarView);
 
-namespace {
-
-struct ClassWide {
-  Core::QzEvent<> disabled;
-  Core::QzEvent<> enabled;
-};
-
-Static<ClassWide> classWide;
-
-}  // namespace
-
 ProgressBarViewController::ProgressBarViewController(Ref<SceneObject> objectInProgress,
                                                      int64_t timeLeft, int64_t totalTime,
                                                      Vector3 offset,
@@ -188,14 +177,14 @@ void ProgressBarView::Describe(Fields<ProgressBarView>& fields) {
 
 void ProgressBarView::DisableProgressBars() {
   Core::SceneChangeResettableInt& count = *ProgressBarDisableCount;
-  if (count.Value() == 0) classWide->disabled.Invoke();
+  if (count.Value() == 0) _onProgressBarsDisabled->Invoke();
   count.SetValue(count.Value() + 1);
 }
 
 void ProgressBarView::EnableProgressBars() {
   Core::SceneChangeResettableInt& count = *ProgressBarDisableCount;
   count.SetValue(std::max(0, count.Value() - 1));
-  if (count.Value() == 0) classWide->enabled.Invoke();
+  if (count.Value() == 0) _onProgressBarsEnabled->Invoke();
 }
 
 void ProgressBarView::HideWhileDisabled() {
@@ -208,11 +197,11 @@ bool ProgressBarView::ProgressBarDisabled() {
 }
 
 Core::QzEvent<>& ProgressBarView::OnProgressBarsDisabled() {
-  return classWide->disabled;
+  return *_onProgressBarsDisabled;
 }
 
 Core::QzEvent<>& ProgressBarView::OnProgressBarsEnabled() {
-  return classWide->enabled;
+  return *_onProgressBarsEnabled;
 }
 
 void ProgressBarView::ReadTemplateLook() {

@@ -116,6 +116,8 @@ class ProgressBarView final : public Behaviour,
 
   /// How many disables are still unmatched by an enable; 0 again after every scene load.
   static inline Static<Core::SceneChangeResettableInt> ProgressBarDisableCount;
+  static inline Static<Core::QzEvent<>> _onProgressBarsDisabled;
+  static inline Static<Core::QzEvent<>> _onProgressBarsEnabled;
   Ref<ProgressBarViewController> _controller;
   Ref<Slider> _progressBar;
   Ref<UI::CountdownLabel> _progressTimer;
