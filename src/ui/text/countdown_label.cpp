@@ -61,7 +61,7 @@ Routine CountdownLabel::CountDown() {
     // stopped routine must then leave alone.
     if (_countdowns != countdown) co_return;
     if (remaining == 0) break;
-    co_await WaitSeconds(1);
+    co_await WaitSeconds(_countdownWait);
   }
   _targetTime = 0;
   // The end's listener is its own: one that fails still lets the label go after use.
@@ -82,13 +82,16 @@ int CountdownLabel::UpdateTimerLabel(int64_t targetTime) {
   const auto remaining =
       static_cast<int>(Clamp(SaturatingSubtract(targetTime, Core::TimeUtils::Now()), 0, INT32_MAX));
   // Without a label it shows nothing, and still counts down: whatever waits for the end hears it.
-  if (!_label) _label = GetComponent<FontController>();
   if (_label) _label->SetText(TimeFormatter(remaining));
   return remaining;
 }
 
 void CountdownLabel::DestroyIfNecessary() {
   if (DestroyAfterUse) Destroy(*this);
+}
+
+void CountdownLabel::OnWake() {
+  _label = GetComponent<FontController>();
 }
 
 void CountdownLabel::OnDisable() {

@@ -32,6 +32,7 @@ class CountdownLabel : public Behaviour {
   int UpdateTimerLabel(int64_t targetTime);
   void DestroyIfNecessary();
 
+  void OnWake() override;
   void OnEnable() override { RestartCountdown(); }
   void OnDisable() override;
 
@@ -45,7 +46,11 @@ class CountdownLabel : public Behaviour {
  private:
   Routine CountDown();
 
-  Ref<FontController> _label;
+  /// The one tick that every label waits between two writes, in seconds of game time. A wait is a
+  /// value here, so the class shares its length rather than an object.
+  static constexpr double _countdownWait = 1;
+
+  Ref<FontController> _label;  // of its own object, taken when it wakes
   OnCountdownComplete _onCountdownCompleteCallback;
   OnCountingDown _onCountingDownCallback;
   int _countdowns = 0;  // each restart or stop begins another

@@ -386,6 +386,7 @@ void BingoCountdownLabel::Describe(Fields<BingoCountdownLabel>& fields) {
 REGISTER_TYPE(BingoCountdownLabel);
 
 void BingoCountdownLabel::OnWake() {
+  CountdownLabel::OnWake();
   Core::ApplicationLifecycleUtils::RegisterForApplicationPause(
       Bind(this, &BingoCountdownLabel::HandleApplicationPause));
 }
