@@ -139,8 +139,9 @@ Routine PulsingMeshCombinerManagerConfigurator::Configure(Ref<MeshCombinerManage
     copy->SetFloat("_MaxGlow", kPulseMaxGlow);
     copy->SetFloat("_Frequency", kPulseFrequency);
   }
+  // The load is the configurator's own: gone with it, the manager links without the ramp.
   if (!meshcombinerBrdfTexture.empty()) {
-    co_await LoadBrdfTexture(meshcombinerBrdfTexture, manager);
+    co_await StartRoutine(LoadBrdfTexture(meshcombinerBrdfTexture, manager));
   }
 }
 
@@ -153,8 +154,9 @@ void BRDFMeshCombinerManagerConfigurator::Describe(
 }
 
 Routine BRDFMeshCombinerManagerConfigurator::Configure(Ref<MeshCombinerManager> manager) {
+  // The load is the configurator's own: gone with it, the manager links without the ramp.
   if (!meshcombinerBrdfTexture.empty()) {
-    co_await LoadBrdfTexture(meshcombinerBrdfTexture, manager);
+    co_await StartRoutine(LoadBrdfTexture(meshcombinerBrdfTexture, manager));
   }
 }
 
