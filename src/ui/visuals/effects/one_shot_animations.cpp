@@ -81,14 +81,14 @@ void SelfDestructWhenAnimationDoneStateMachineBehaviour::OnStateUpdate(
 }
 
 void OffsetStateMachineBehaviour::Describe(Fields<OffsetStateMachineBehaviour>& fields) {
-  fields.Required("offset", &OffsetStateMachineBehaviour::_offset);
+  fields.Required("offset", &OffsetStateMachineBehaviour::offset);
 }
 
 void OffsetStateMachineBehaviour::OnStateEnter(Animator& animator, const AnimatorStateInfo&, int) {
   const Vector3 position = animator.Owner().Position();
-  if (!_shifted || position != _startPosition + _offset) _startPosition = position;
+  if (!_shifted || position != _startPosition + offset) _startPosition = position;
   _shifted = true;
-  animator.Owner().SetPosition(_startPosition + _offset);
+  animator.Owner().SetPosition(_startPosition + offset);
 }
 
 void OffsetStateMachineBehaviour::OnStateExit(Animator& animator, const AnimatorStateInfo&, int) {
@@ -97,9 +97,9 @@ void OffsetStateMachineBehaviour::OnStateExit(Animator& animator, const Animator
 }
 
 void LegacyAnimationStartRandom::Describe(Fields<LegacyAnimationStartRandom>& fields) {
-  fields.Optional("minStartDelay", &LegacyAnimationStartRandom::_minStartDelay);
-  fields.Optional("maxStartDelay", &LegacyAnimationStartRandom::_maxStartDelay);
-  fields.Optional("animaton", &LegacyAnimationStartRandom::_animaton);
+  fields.Optional("minStartDelay", &LegacyAnimationStartRandom::minStartDelay);
+  fields.Optional("maxStartDelay", &LegacyAnimationStartRandom::maxStartDelay);
+  fields.Optional("animaton", &LegacyAnimationStartRandom::animaton);
 }
 
 void LegacyAnimationStartRandom::OnStart() {
@@ -114,9 +114,9 @@ void LegacyAnimationStartRandom::OnEnable() {
 }
 
 Routine LegacyAnimationStartRandom::PlayAfterDelay() {
-  co_await WaitSeconds(Random::Range(_minStartDelay, _maxStartDelay));
+  co_await WaitSeconds(Random::Range(minStartDelay, maxStartDelay));
   _waiting = false;
-  if (_animaton) _animaton->Play();
+  if (animaton) animaton->Play();
 }
 
 }  // namespace Tarnix::UI

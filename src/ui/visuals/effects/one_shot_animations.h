@@ -84,7 +84,7 @@ class OffsetStateMachineBehaviour final : public StateBehaviour {
   void OnStateExit(Animator& animator, const AnimatorStateInfo&, int) override;
 
  private:
-  Vector3 _offset{0};
+  Vector3 offset{0};
   Vector3 _startPosition{0};
   bool _shifted = false;  // from an enter to its exit
 };
@@ -101,9 +101,9 @@ class LegacyAnimationStartRandom final : public Behaviour {
  private:
   Routine PlayAfterDelay();
 
-  float _minStartDelay = 0;
-  float _maxStartDelay = 0.5f;
-  Ref<ClipPlayer> _animaton;
+  float minStartDelay = 0;
+  float maxStartDelay = 0.5f;
+  Ref<ClipPlayer> animaton;
   bool _waiting = false;  // from the start until the clip was played
   RoutineHandle _wait;
 };

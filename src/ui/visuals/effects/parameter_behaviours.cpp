@@ -17,12 +17,12 @@ REGISTER_TYPE(SetTriggerRandomlyStateMachineBehaviour);
 void SetParamaterStateMachineBehaviour::Describe(
     Fields<SetParamaterStateMachineBehaviour>& fields) {
   using Self = SetParamaterStateMachineBehaviour;
-  fields.Required("parameterName", &Self::_parameterName);
-  fields.Optional("timing", &Self::_timing);
-  fields.Optional("parameterType", &Self::_parameterType);
-  fields.Optional("intValue", &Self::_intValue);
-  fields.Optional("floatValue", &Self::_floatValue);
-  fields.Optional("boolValue", &Self::_boolValue);
+  fields.Required("parameterName", &Self::parameterName);
+  fields.Optional("timing", &Self::timing);
+  fields.Optional("parameterType", &Self::parameterType);
+  fields.Optional("intValue", &Self::intValue);
+  fields.Optional("floatValue", &Self::floatValue);
+  fields.Optional("boolValue", &Self::boolValue);
 }
 
 void SetParamaterStateMachineBehaviour::OnStateEnter(Animator& animator, const AnimatorStateInfo&,
@@ -43,18 +43,18 @@ void SetParamaterStateMachineBehaviour::OnStateMachineExit(Animator& animator, i
   SetParameterIfNecessary(SetParameterTiming::OnStateMachineExit, animator);
 }
 
-void SetParamaterStateMachineBehaviour::SetParameterIfNecessary(SetParameterTiming timing,
+void SetParamaterStateMachineBehaviour::SetParameterIfNecessary(SetParameterTiming moment,
                                                                 Animator& animator) const {
-  if (timing != _timing) return;
-  switch (_parameterType) {
+  if (moment != timing) return;
+  switch (parameterType) {
     case ParameterType::Int:
-      return animator.SetInteger(_parameterName, _intValue);
+      return animator.SetInteger(parameterName, intValue);
     case ParameterType::Float:
-      return animator.SetFloat(_parameterName, _floatValue);
+      return animator.SetFloat(parameterName, floatValue);
     case ParameterType::Bool:
-      return animator.SetBool(_parameterName, _boolValue);
+      return animator.SetBool(parameterName, boolValue);
     case ParameterType::Trigger:
-      return animator.SetTrigger(_parameterName);
+      return animator.SetTrigger(parameterName);
   }
 }
 
@@ -75,10 +75,10 @@ int DrawInclusive(int min, int max) {
 void RandomIntParameterStateMachineBehaviour::Describe(
     Fields<RandomIntParameterStateMachineBehaviour>& fields) {
   using Self = RandomIntParameterStateMachineBehaviour;
-  fields.Required("parameterName", &Self::_parameterName);
-  fields.Optional("minValue", &Self::_minValue);
-  fields.Optional("maxValue", &Self::_maxValue);
-  fields.Optional("setTiming", &Self::_setTiming);
+  fields.Required("parameterName", &Self::parameterName);
+  fields.Optional("minValue", &Self::minValue);
+  fields.Optional("maxValue", &Self::maxValue);
+  fields.Optional("setTiming", &Self::setTiming);
 }
 
 void RandomIntParameterStateMachineBehaviour::OnStateEnter(Animator& animator,
@@ -101,8 +101,8 @@ void RandomIntParameterStateMachineBehaviour::OnStateMachineExit(Animator& anima
 
 void RandomIntParameterStateMachineBehaviour::SetRandomValue(SetParameterTiming timing,
                                                              Animator& animator) const {
-  if (timing != _setTiming) return;
-  animator.SetInteger(_parameterName, DrawInclusive(_minValue, _maxValue));
+  if (timing != setTiming) return;
+  animator.SetInteger(parameterName, DrawInclusive(minValue, maxValue));
 }
 
 int64_t RandomChanceStateMachineBehaviour::ElapsedMilliseconds() const {
@@ -115,39 +115,39 @@ void RandomChanceStateMachineBehaviour::OnStateEnter(Animator&, const AnimatorSt
 
 void RandomChanceStateMachineBehaviour::OnStateUpdate(Animator& animator, const AnimatorStateInfo&,
                                                       int) {
-  if (ElapsedMilliseconds() <= _intervalMs) return;
+  if (ElapsedMilliseconds() <= ChanceIntervalMs()) return;
   _stopwatch = Time::Real();
-  if (Random::Range(0, 100) < _chancePercent) Fire(animator);
+  if (Random::Range(0, 100) < ChancePercent()) Fire(animator);
 }
 
 void SetBoolRandomlyStateMachineBehaviour::Describe(
     Fields<SetBoolRandomlyStateMachineBehaviour>& fields) {
   using Self = SetBoolRandomlyStateMachineBehaviour;
-  fields.Required("parameterName", &Self::_parameterName);
-  fields.Optional("boolChancePercent", &Self::_chancePercent);
-  fields.Optional("boolChanceIntervalMs", &Self::_intervalMs);
+  fields.Required("parameterName", &Self::parameterName);
+  fields.Optional("boolChancePercent", &Self::boolChancePercent);
+  fields.Optional("boolChanceIntervalMs", &Self::boolChanceIntervalMs);
 }
 
 void SetBoolRandomlyStateMachineBehaviour::OnStateEnter(Animator& animator,
                                                         const AnimatorStateInfo& state, int layer) {
   RandomChanceStateMachineBehaviour::OnStateEnter(animator, state, layer);
-  animator.SetBool(_parameterName, false);
+  animator.SetBool(parameterName, false);
 }
 
 void SetBoolRandomlyStateMachineBehaviour::Fire(Animator& animator) {
-  animator.SetBool(_parameterName, true);
+  animator.SetBool(parameterName, true);
 }
 
 void SetTriggerRandomlyStateMachineBehaviour::Describe(
     Fields<SetTriggerRandomlyStateMachineBehaviour>& fields) {
   using Self = SetTriggerRandomlyStateMachineBehaviour;
-  fields.Required("parameterName", &Self::_parameterName);
-  fields.Optional("triggerChancePercent", &Self::_chancePercent);
-  fields.Optional("triggerChanceIntervalMs", &Self::_intervalMs);
+  fields.Required("parameterName", &Self::parameterName);
+  fields.Optional("triggerChancePercent", &Self::triggerChancePercent);
+  fields.Optional("triggerChanceIntervalMs", &Self::triggerChanceIntervalMs);
 }
 
 void SetTriggerRandomlyStateMachineBehaviour::Fire(Animator& animator) {
-  animator.SetTrigger(_parameterName);
+  animator.SetTrigger(parameterName);
 }
 
 }  // namespace Tarnix::UI

@@ -28,14 +28,14 @@ class SetParamaterStateMachineBehaviour final : public StateBehaviour {
   void OnStateMachineExit(Animator& animator, int) override;
 
  private:
-  void SetParameterIfNecessary(SetParameterTiming timing, Animator& animator) const;
+  void SetParameterIfNecessary(SetParameterTiming moment, Animator& animator) const;
 
-  SetParameterTiming _timing = SetParameterTiming::OnStateEnter;
-  ParameterType _parameterType = ParameterType::Int;
-  std::string _parameterName;
-  int _intValue = 0;
-  float _floatValue = 0;
-  bool _boolValue = false;
+  SetParameterTiming timing = SetParameterTiming::OnStateEnter;
+  ParameterType parameterType = ParameterType::Int;
+  std::string parameterName;
+  int intValue = 0;
+  float floatValue = 0;
+  bool boolValue = false;
 };
 
 /// Sets a whole number from `minValue` to `maxValue`, both included, at one of four moments.
@@ -53,13 +53,14 @@ class RandomIntParameterStateMachineBehaviour final : public StateBehaviour {
  private:
   void SetRandomValue(SetParameterTiming timing, Animator& animator) const;
 
-  std::string _parameterName;
-  int _minValue = 0;
-  int _maxValue = 0;
-  SetParameterTiming _setTiming = SetParameterTiming::OnEnter;
+  std::string parameterName;
+  int minValue = 0;
+  int maxValue = 0;
+  SetParameterTiming setTiming = SetParameterTiming::OnEnter;
 };
 
-/// Base of those that take a chance at intervals of real time, while their state lasts.
+/// Base of those that take a chance at intervals of real time, while their state lasts. Each keeps
+/// its own chance and interval under its own names.
 class RandomChanceStateMachineBehaviour : public StateBehaviour {
  public:
   void OnStateEnter(Animator& animator, const AnimatorStateInfo&, int) override;
@@ -67,10 +68,10 @@ class RandomChanceStateMachineBehaviour : public StateBehaviour {
 
  protected:
   virtual void Fire(Animator& animator) = 0;
+  virtual int ChancePercent() const = 0;
+  virtual int64_t ChanceIntervalMs() const = 0;
 
-  std::string _parameterName;
-  int _chancePercent = 0;
-  int64_t _intervalMs = 1000;
+  std::string parameterName;
 
  private:
   /// Whole milliseconds since the stopwatch was last started.
@@ -88,6 +89,11 @@ class SetBoolRandomlyStateMachineBehaviour final : public RandomChanceStateMachi
 
  private:
   void Fire(Animator& animator) override;
+  int ChancePercent() const override { return boolChancePercent; }
+  int64_t ChanceIntervalMs() const override { return boolChanceIntervalMs; }
+
+  int boolChancePercent = 0;
+  int64_t boolChanceIntervalMs = 1000;
 };
 
 class SetTriggerRandomlyStateMachineBehaviour final : public RandomChanceStateMachineBehaviour {
@@ -96,6 +102,11 @@ class SetTriggerRandomlyStateMachineBehaviour final : public RandomChanceStateMa
 
  private:
   void Fire(Animator& animator) override;
+  int ChancePercent() const override { return triggerChancePercent; }
+  int64_t ChanceIntervalMs() const override { return triggerChanceIntervalMs; }
+
+  int triggerChancePercent = 0;
+  int64_t triggerChanceIntervalMs = 1000;
 };
 
 }  // namespace Tarnix::UI
