@@ -139,8 +139,6 @@ class MeshCombinerManager final : public Behaviour {
   void HandleMemoryWarning();
 
   static inline Static<Multicast<void()>> _meshUpdated;
-  static inline Static<Ref<MeshCombinerManager>>
-      _instance;  // the registry's default, while it lives
 
   Ref<MeshBaker> meshcombiner;
   Ref<MeshBakeBounds> boundsScript;
