@@ -30,14 +30,6 @@
 namespace Tarnix::CellBoard {
 namespace {
 
-struct ClassWide {
-  Core::QzEvent<> boardWillDestroy;
-  Core::QzEvent<> boardDestroyed;
-  Ref<BoardManager> instance;
-};
-
-Static<ClassWide> classWide;
-
 constexpr char kMissingCellTemplateName[] = "ERROR_CELL_NOT_FOUND";
 
 /// Both corners of `inner` lie in `outer`, lower edges in and upper edges out.
@@ -78,15 +70,15 @@ BoardManager::OnCellTransformDidChange() {
 }
 
 Core::QzEvent<>& BoardManager::OnBoardWillDestroy() {
-  return classWide->boardWillDestroy;
+  return *_onBoardWillDestroy;
 }
 
 Core::QzEvent<>& BoardManager::OnBoardDestroyed() {
-  return classWide->boardDestroyed;
+  return *_onBoardDestroyed;
 }
 
 Ref<BoardManager> BoardManager::Instance() {
-  return classWide->instance;
+  return *_instance;
 }
 
 SharedBoard& BoardManager::Model() const {
@@ -118,7 +110,7 @@ Vector3 BoardManager::BoardCenter() const {
 
 void BoardManager::HandleAwake() {
   BoardCellFactory::SetInstance(New<BoardCellFactory>(Ref<BoardManager>(this)));
-  classWide->instance = this;
+  *_instance = this;
   if (!_cellPrefab) _cellPrefab = SceneObject::CreateTemplate(kMissingCellTemplateName);
 }
 
@@ -133,7 +125,7 @@ void BoardManager::HandleOnDestroy() {
 
 void BoardManager::OnDestroy() {
   BoardFeature::OnDestroy();
-  if (classWide->instance == this) classWide->instance = nullptr;
+  if (*_instance == this) *_instance = nullptr;
   // A factory left behind would hand its callers a board manager that is gone.
   if (const Ref<BoardCellFactory>& factory = BoardCellFactory::Instance();
       factory && factory->Serves(*this)) {

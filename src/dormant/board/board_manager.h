@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/static.h"
 #include "base/subscription.h"
 #include "core/events/qz_event.h"
 #include "dormant/board/cells/cell.h"
@@ -139,6 +140,10 @@ class BoardManager : public BoardFeature,
   /// Each cell's first report of its item, loaded or failed, which ends both.
   std::unordered_map<const Cell*, Subscriptions> _firstLoadReports;
   Subscription _expansionAdded;
+
+  static inline Static<Core::QzEvent<>> _onBoardWillDestroy;
+  static inline Static<Core::QzEvent<>> _onBoardDestroyed;
+  static inline Static<Ref<BoardManager>> _instance;
 };
 
 }  // namespace Tarnix::CellBoard

@@ -10,16 +10,6 @@
 #include "engine/authoring/type_info.h"
 
 namespace Tarnix::CellBoard {
-namespace {
-
-struct ClassWide {
-  Core::QzEvent<int> expansionAdded;
-  Core::QzEvent<int> expansionStarted;
-};
-
-Static<ClassWide> classWide;
-
-}  // namespace
 
 std::string ExpansionObjectName(const ExpansionMessage& expansion) {
   return Format("Expansion x:{0} z:{1}", expansion.x, expansion.z);
@@ -28,11 +18,11 @@ std::string ExpansionObjectName(const ExpansionMessage& expansion) {
 REGISTER_TYPE(BoardExpansionFeatureModel);
 
 Core::QzEvent<int>& BoardExpansionFeatureModel::OnExpansionAdded() {
-  return classWide->expansionAdded;
+  return *_onExpansionAdded;
 }
 
 Core::QzEvent<int>& BoardExpansionFeatureModel::OnExpansionStarted() {
-  return classWide->expansionStarted;
+  return *_onExpansionStarted;
 }
 
 SharedBoard& BoardExpansionFeatureModel::BoardModel() const {

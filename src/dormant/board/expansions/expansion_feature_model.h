@@ -70,6 +70,10 @@ class BoardExpansionFeatureModel : public IExpansionFeatureDatasource {
 
   /// Those a player could start now, in the list's order.
   std::vector<Ref<IExpansionMessage>> AdjacentExpansions() const;
+
+ private:
+  static inline Static<Core::QzEvent<int>> _onExpansionAdded;
+  static inline Static<Core::QzEvent<int>> _onExpansionStarted;
 };
 
 /// Puts a wrapper on the board for every expansion that isn't complete, and grants expansions.
