@@ -26,6 +26,7 @@
 #include "protocol/messages/core/item.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/base/work_clock.h"
 #include "tests/support/client/client_test.h"
 
 namespace Tarnix::Game {
@@ -270,9 +271,9 @@ TEST_F(RoomListTest, RoomsThatPlayAskedPatternsAreFoundInTimeHoweverLongTheLists
   DeliverModels({{"RoomList", data}, {"WorldList", Worlds({{1, 1, true}})}});
   SetPlayerLevel(1);
 
-  const auto started = std::chrono::steady_clock::now();
+  const auto started = Tarnix::Testing::WorkClock::now();
   const std::optional<Rooms> rooms = RoomList::Instance()->GetRoomsWithWinPatterns(asked);
-  const auto took = std::chrono::steady_clock::now() - started;
+  const auto took = Tarnix::Testing::WorkClock::now() - started;
   ASSERT_TRUE(rooms.has_value());
   EXPECT_EQ(IdsOf(*rooms), (std::vector<int>{1}));
   EXPECT_LT(took, std::chrono::seconds(1));

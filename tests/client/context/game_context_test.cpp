@@ -28,6 +28,7 @@
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/protobuf_cache.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/base/work_clock.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/client/tracking_recorder.h"
 #include "tests/support/engine/engine_test.h"
@@ -800,9 +801,9 @@ TEST_F(ManyModelsTest, TheListsOfPositionsAreReadOnceWhateverTheModelsPatched) {
                          &patches.removedIndicesValues})
       values->push_back(Numbers({0}));
   }
-  const auto began = std::chrono::steady_clock::now();
+  const auto began = Tarnix::Testing::WorkClock::now();
   Context().UpdateGameContext(*answer, false);
-  const auto took = std::chrono::steady_clock::now() - began;
+  const auto took = Tarnix::Testing::WorkClock::now() - began;
   EXPECT_LT(took, std::chrono::seconds(1))
       << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
   EXPECT_THAT(Cast<IntArrayMessage>(Context().GetCachedMessage("Model0"))->data, ElementsAre(2));

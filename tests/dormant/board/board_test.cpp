@@ -72,6 +72,7 @@
 #include "tests/dormant/board/board_client_test.h"
 #include "tests/features/tutorials/tutorial_support.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/base/work_clock.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/game/downloaded_art.h"
@@ -591,7 +592,7 @@ TEST_F(GridTest, AFlatBoardAsWideAsAnIntIsWalkedAtOnce) {
   Testing::ExpectLoggedError("more than a grid holds");
   const Ref<SceneObject> parent = SceneObject::Create("Board");
   parent->AddComponent<TestSlotView>();
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = Tarnix::Testing::WorkClock::now();
   for (const Core::IntRect flat :
        {Core::IntRect(0, 0, INT_MAX, 0), Core::IntRect(0, 0, 0, INT_MAX)}) {
     BoardGrid grid;
@@ -605,7 +606,7 @@ TEST_F(GridTest, AFlatBoardAsWideAsAnIntIsWalkedAtOnce) {
   EXPECT_TRUE(IGridExtensions::IsWithinReach({0, 0, int{IGridExtensions::kMaxSlots}, 1}));
   EXPECT_TRUE(IGridExtensions::IsWithinReach({0, 0, 0, 0}));
   // Wide margins: the suites run side by side.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_LT(Tarnix::Testing::WorkClock::now() - start, std::chrono::seconds(5));
 }
 
 TEST_F(GridTest, SlotsAreSceneObjectsThatExpansionKeeps) {

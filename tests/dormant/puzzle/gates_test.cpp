@@ -13,6 +13,7 @@
 #include "message_yaml/message_yaml.h"
 #include "protocol/messages/dormant/puzzle/puzzle_events.gen.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/base/work_clock.h"
 #include "tests/support/client/change_event_journal.h"
 #include "tests/support/engine/engine_test.h"
 
@@ -251,9 +252,9 @@ TEST_F(GatesTest, NewProgressRecordsJoinTheDataInOrderAndInTimeWithTheirNumber) 
   progress->HandleDataUpdated(progress->Data());
   const auto& values = progress->Data()->values;
   constexpr int kGates = 20000;
-  const auto began = std::chrono::steady_clock::now();
+  const auto began = Tarnix::Testing::WorkClock::now();
   for (int id = 100; id < 100 + kGates; ++id) progress->CreateNewGateProgressForSourceId(id);
-  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
+  EXPECT_LT(Tarnix::Testing::WorkClock::now() - began, std::chrono::seconds(2));
   ASSERT_EQ(values.size(), static_cast<size_t>(kGates + 2));
   EXPECT_EQ(values[0]->sourceId, 7);
   EXPECT_EQ(values[0]->timeReached, 40);

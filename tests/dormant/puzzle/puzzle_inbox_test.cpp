@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/models/facebook_friends.h"
+#include "tests/support/base/work_clock.h"
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::Puzzle {
@@ -101,9 +102,9 @@ TEST_F(PuzzleInboxTest, ManyRowsNamedOnlyByTheFriendsProfilesAreListedAtOnce) {
     requests.push_back(std::move(request));
   }
   requests[3]->senderProfileId = "profile7";
-  const auto began = std::chrono::steady_clock::now();
+  const auto began = Tarnix::Testing::WorkClock::now();
   const auto rows = PuzzleInboxRowData::ListFromRequestsAndGifts(requests, {}, true, {});
-  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
+  EXPECT_LT(Tarnix::Testing::WorkClock::now() - began, std::chrono::seconds(10));
   EXPECT_EQ(Names(rows), std::vector<std::string>{"Friend 7"});
   EXPECT_EQ(rows[0]->ProfileId(), "profile7");
 }

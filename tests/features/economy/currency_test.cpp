@@ -20,6 +20,7 @@
 #include "protocol/messages/change_events/debug_events.gen.h"
 #include "server/features/player.h"
 #include "server/features/wallet.h"
+#include "tests/support/base/work_clock.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/client/tracking_recorder.h"
 #include "tests/support/engine/let_go.h"
@@ -100,10 +101,10 @@ TEST_F(CurrencyTest, PricesOfManyCurrenciesCompareInTimeWithTheirLength) {
   reversed.back().second += 1;
   const GameCurrencyCost other(Group(reversed));
 
-  const auto started = std::chrono::steady_clock::now();
+  const auto started = Tarnix::Testing::WorkClock::now();
   EXPECT_TRUE(EqualsCost(cost, same));
   EXPECT_FALSE(EqualsCost(cost, other));
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+  EXPECT_LT(Tarnix::Testing::WorkClock::now() - started, std::chrono::seconds(2));
 
   EXPECT_FALSE(
       EqualsCost(GameCurrencyCost(Group({{1, 5}, {2, 5}})), GameCurrencyCost(1, 10, true)));

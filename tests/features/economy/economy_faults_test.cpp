@@ -24,6 +24,7 @@
 #include "server/features/wallet.h"
 #include "tests/features/economy/feature_managers.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/base/work_clock.h"
 #include "tests/support/client/change_event_journal.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/game/failing_power_up_stock.h"
@@ -257,10 +258,10 @@ TEST_F(EconomyTest, APayoutOfManyIdsAmongManySymbolsIsFoundInTimeWithItsLength) 
   for (int i = 0; i < kMany; ++i) payouts.back()->winningSymbolIds.push_back(i % 2 ? kMany : -i);
   StartClient();
 
-  const auto began = std::chrono::steady_clock::now();
+  const auto began = Tarnix::Testing::WorkClock::now();
   const Slots::SymbolList found =
       Slots::SlotsManager::Instance()->GetWinningSymbolsForPayout(kPayoutId);
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+  const std::chrono::duration<double> took = Tarnix::Testing::WorkClock::now() - began;
   EXPECT_LT(took.count(), 1.0);
   ASSERT_EQ(found.size(), static_cast<size_t>(kMany));
   EXPECT_EQ(found[0], Slots::NullWinningSymbol::Instance());

@@ -13,6 +13,7 @@
 #include "features/quests/quest_present_view_action.h"
 #include "game_data/events/game_events.h"
 #include "platform/device/device_bridge.h"
+#include "tests/support/base/work_clock.h"
 #include "tests/support/client/link_bridge.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/ui/view_test.h"
@@ -206,9 +207,9 @@ TEST_F(QuestPartsTest, AQuestOfManyRewardsOrdersThemAtOnce) {
     message->rewardCurrencyGroup->currencyAmounts.push_back(
         New<GameCurrencyAmountMessage>(3 + i % 5, 1 + (i * 7919) % kRewards));
   }
-  const auto began = std::chrono::steady_clock::now();
+  const auto began = Tarnix::Testing::WorkClock::now();
   const auto rewards = Quest::Create(message)->Rewards();
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+  const std::chrono::duration<double> took = Tarnix::Testing::WorkClock::now() - began;
   EXPECT_LT(took.count(), 3.0);
   ASSERT_GT(rewards.size(), 1u);
   EXPECT_TRUE(Is<Rewards::ExperienceReward>(rewards.back()));

@@ -21,6 +21,7 @@
 #include "protocol/messages/core/self_describing.gen.h"
 #include "protocol/messages/live_ops/shop/store_product.gen.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/base/work_clock.h"
 #include "tests/support/client/client_test.h"
 
 namespace Tarnix::BundlePacks {
@@ -182,9 +183,9 @@ TEST_F(BundlePacksTest, ManyLinesAndFeaturedIdsAreMatchedInTimeWithTheirLength) 
   pack.displayInfo->featuredItemIds.push_back(1000 + kLines - 1);
 
   const auto strategy = New<FeaturedRecorder>();
-  const auto began = std::chrono::steady_clock::now();
+  const auto began = Tarnix::Testing::WorkClock::now();
   const auto items = strategy->Items();
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+  const std::chrono::duration<double> took = Tarnix::Testing::WorkClock::now() - began;
   EXPECT_LT(took.count(), 1.0);
   EXPECT_EQ(items.size(), static_cast<size_t>(kLines));
   EXPECT_EQ(strategy->featured, std::vector<int32_t>{1000 + kLines - 1});
@@ -458,9 +459,9 @@ TEST_F(OfferCountsTest, ManyCountsAskedForAtOnceAreAddedInTimeWithTheirNumber) {
   auto pack = MakePack({.id = 1});
   pack->criteria->offerCountRequirements = New<IntToIntDictionaryMessage>();
   for (int id = 2; id <= kPacks + 1; ++id) pack->criteria->offerCountRequirements->data[id] = 0;
-  const auto began = std::chrono::steady_clock::now();
+  const auto began = Tarnix::Testing::WorkClock::now();
   EXPECT_TRUE(Info()->IsBundlePackOfferCountRequirementFulfilled(*pack));
-  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
+  EXPECT_LT(Tarnix::Testing::WorkClock::now() - began, std::chrono::seconds(2));
 
   const auto counts = UserBundlePackOfferCountManager::Instance();
   const auto& values = counts->Data()->values;

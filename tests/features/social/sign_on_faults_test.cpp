@@ -26,6 +26,7 @@
 #include "server/call.h"
 #include "server/features/social.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/base/work_clock.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/game/journey_test.h"
@@ -272,10 +273,10 @@ TEST_F(SocialSignOnFaults, ALogInFindsTheNewestOfAVeryLongListOfRequestsInAMomen
     sdk->receivedRequests.push_back(
         AppRequest(Format("2026-{0:D6}", kRequests - i), std::to_string(i), i == 0 ? "Ada" : "Bo"));
   }
-  const auto began = std::chrono::steady_clock::now();
+  const auto began = Tarnix::Testing::WorkClock::now();
   manager->Login();
   ASSERT_TRUE(RunUntil([&] { return logIns == 1; }, 120));
-  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+  EXPECT_LT(Tarnix::Testing::WorkClock::now() - began, std::chrono::seconds(5));
   EXPECT_EQ(manager->mostRecentRequesterFbuid, "0");
   EXPECT_EQ(manager->mostRecentRequesterName, "Ada");
   manager->shouldFetchAppRequestsOnLogin = false;

@@ -11,6 +11,7 @@
 #include "game_data/currency/reward.h"
 #include "game_data/events/schedule_events.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/base/work_clock.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/game/failing_listener.h"
 #include "tests/support/game/tournament_fixture.h"
@@ -196,9 +197,9 @@ TEST_F(CatalogueTest, ManyRunningTournamentsAreComparedInTimeWithTheirNumber) {
   const auto update = [&](Ref<TournamentDataMessage> data) {
     map->SetData(data);
     map->HandleDataUpdated(data);
-    const auto began = std::chrono::steady_clock::now();
+    const auto began = Tarnix::Testing::WorkClock::now();
     map->HandleGameContextUpdated({});
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    return std::chrono::duration<double>(Tarnix::Testing::WorkClock::now() - began).count();
   };
 
   EXPECT_LT(update(catalogue(true, kGroups)), 1.0);

@@ -14,6 +14,7 @@
 #include "features/tournaments/super/super_tournament_leaderboard.h"
 #include "game_data/app_constants.h"
 #include "protocol/messages/core/user/user_info.gen.h"
+#include "tests/support/base/work_clock.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/game/tournament_fixture.h"
 
@@ -244,9 +245,9 @@ TEST(FlashBoardTest, ACopyOfManyRowsIsPlacedAtOnce) {
     board->leaderboardInfo.push_back(row);
   }
   const auto boards = New<FlashTournamentLeaderboardManager>();
-  const auto began = std::chrono::steady_clock::now();
+  const auto began = Tarnix::Testing::WorkClock::now();
   boards->HandleDataUpdated(board);
-  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(3));
+  EXPECT_LT(Tarnix::Testing::WorkClock::now() - began, std::chrono::seconds(3));
   const auto& team = boards->GetLeaderboardData(Fixture::kFlashBracketId, 1);
   ASSERT_EQ(team.size(), size_t{BracketLeaderboardCache::kMostRowsPerTeam});
   EXPECT_TRUE(std::ranges::is_sorted(team, std::greater{}, [](auto& row) { return row->Score(); }));

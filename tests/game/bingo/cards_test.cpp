@@ -20,6 +20,7 @@
 #include "tests/features/economy/feature_managers.h"
 #include "tests/game/bingo/round_fixture.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/base/work_clock.h"
 
 namespace Tarnix::Game::Bingo::Testing {
 namespace {
@@ -171,9 +172,9 @@ TEST_F(CardTest, ABombOnALongNarrowCardTakesTheTimeOfItsTiles) {
   std::vector<int> numbers(kLength);
   std::iota(numbers.begin(), numbers.end(), 1);
   BingoCardModel card(numbers, 0, 1, kLength);
-  const auto started = std::chrono::steady_clock::now();
+  const auto started = Tarnix::Testing::WorkClock::now();
   card.AddSpecialTilesAroundTile(*card.GetTileAtIndex(0), SpecialTileType::FreeDaub, kLength);
-  const auto took = std::chrono::steady_clock::now() - started;
+  const auto took = Tarnix::Testing::WorkClock::now() - started;
   EXPECT_EQ(card.NumberOfCorrectlyDaubedTiles(), kLength - 1);
   EXPECT_FALSE(card.IsDaubCorrect(1));
   EXPECT_LT(took, std::chrono::seconds(2));
@@ -664,9 +665,9 @@ TEST_F(ChestsOfARoundTest, OpenInBoundedTimeWhateverTheServersCountsAndMultiplie
     const auto chests = game->Result()->mysteryChestManager;
     // Checked first, so that a count past the ceiling fails here rather than in an endless draw.
     ASSERT_EQ(chests->UnopenedChests(), c.unopened) << c.extra << " x " << c.multiplier;
-    const auto started = std::chrono::steady_clock::now();
+    const auto started = Tarnix::Testing::WorkClock::now();
     const auto opened = chests->OpenChestPackage(chests->GetKeysMysteryChestPackage());
-    const auto took = std::chrono::steady_clock::now() - started;
+    const auto took = Tarnix::Testing::WorkClock::now() - started;
     EXPECT_EQ(chests->UnopenedChests(), 0);
     EXPECT_EQ(opened.RewardCount(), c.unopened);
     EXPECT_LT(took, std::chrono::seconds(2)) << c.unopened << " chests";

@@ -7,6 +7,7 @@
 #include "protocol/messages/core/reward.gen.h"
 #include "protocol/messages/features/bingo_event.gen.h"
 #include "protocol/messages/live_ops/events/limited_time_event.gen.h"
+#include "tests/support/base/work_clock.h"
 #include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/text/font_controller.h"
@@ -86,9 +87,9 @@ TEST(WordsOfTheWeekLetters, ManyOwnedLettersAndPlacesAreMatchedInTimeWithTheirNu
   for (int i = 0; i < kLetters; ++i) sentence += static_cast<char>('a' + i % 26);
   owned.push_back("z");
   const auto event = WordsEvent(sentence, owned);
-  const auto began = std::chrono::steady_clock::now();
+  const auto began = Tarnix::Testing::WorkClock::now();
   const auto letters = WordsOfTheWeekViewController::MakeLetterRows(event->Tasks().front().Get());
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(), 1.0);
+  EXPECT_LT(std::chrono::duration<double>(Tarnix::Testing::WorkClock::now() - began).count(), 1.0);
   ASSERT_EQ(letters.size(), 1u);
   ASSERT_EQ(letters[0].size(), static_cast<size_t>(kLetters));
   EXPECT_EQ(std::ranges::count(letters[0], "z"), 1) << "the one z owned fills the first z";

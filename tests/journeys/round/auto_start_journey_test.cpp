@@ -18,6 +18,7 @@
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "protocol/messages/core/currency.gen.h"
 #include "server/features/player.h"
+#include "tests/support/base/work_clock.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/ui/broken_template.h"
@@ -176,11 +177,11 @@ TEST_F(AutoStartJourney, ALongOrderAndALongCostBringTheCountdownAtOnce) {
   Pick(1);
   WaitForTheRace();
   player.Tap(kSwitch);
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = Tarnix::Testing::WorkClock::now();
   CloseTheRewards();
   player.WaitFor(kDialog, 10);
   // About a second and a half from the race's end; reading the cost for each currency, a minute.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  EXPECT_LT(Tarnix::Testing::WorkClock::now() - start, std::chrono::seconds(20));
   player.Wait(0.5);
   EXPECT_EQ(player.FindAll("auto_start_dialog/Panel/Balances/currency_inventory_label_view").size(),
             2u);

@@ -20,6 +20,7 @@
 #include "platform/tracking/iap_tracker.h"
 #include "protocol/messages/core/currency.gen.h"
 #include "protocol/messages/live_ops/shop/purchase.gen.h"
+#include "tests/support/base/work_clock.h"
 #include "tests/support/client/test_server.h"
 #include "tests/support/client/tracking_recorder.h"
 #include "tests/support/engine/sight.h"
@@ -538,9 +539,9 @@ TEST_F(CurrencyStoreJourney, ALongPriceAndALongOrderOpenTheStoreAtOnce) {
   group->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(2, 1000000));
   const auto cost = New<Currency::GameCurrencyCost>(group);
 
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = Tarnix::Testing::WorkClock::now();
   Shop::CurrencyShopUtils::OpenCurrencyStoreForCostNotAfforded(*cost);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_LT(Tarnix::Testing::WorkClock::now() - start, std::chrono::seconds(2));
   player.Wait(0.6);
   EXPECT_TRUE(player.Sees(kGemsPage)) << "the tickets' first amount is paid";
   EXPECT_EQ(player.FindAll(kStore).size(), 1u);

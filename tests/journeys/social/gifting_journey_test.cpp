@@ -37,6 +37,7 @@
 #include "protocol/messages/features/gift_events.gen.h"
 #include "protocol/messages/live_ops/app_request.gen.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/base/work_clock.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/social/fake_social_sdk.h"
@@ -451,7 +452,7 @@ TEST_F(GiftingJourney, ManyRequestsAndGiftsAreTakenByIdInTimeWithTheirNumber) {
   int ignored = 0;
   int accepted = 0;
   int collected = 0;
-  const auto began = std::chrono::steady_clock::now();
+  const auto began = Tarnix::Testing::WorkClock::now();
   Gifting()->IgnoreRequests(evens, [&](int count) { ignored = count; });
   Gifting()->AcceptRequests(
       requests, "", "Accept", "", [&](int count) { accepted = count; },
@@ -459,7 +460,7 @@ TEST_F(GiftingJourney, ManyRequestsAndGiftsAreTakenByIdInTimeWithTheirNumber) {
   Gifting()->AcceptGifts(
       gifts, nullptr, "", "Accept", "", [&](int count) { collected = count; },
       [] { ADD_FAILURE() << "no gift allowance"; });
-  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(3));
+  EXPECT_LT(Tarnix::Testing::WorkClock::now() - began, std::chrono::seconds(3));
   EXPECT_EQ(ignored, kEntries / 2);
   ASSERT_GT(accepted, 0);
   ASSERT_GT(collected, 0);

@@ -8,6 +8,7 @@
 #include "base/errors.h"
 #include "engine/scene/rect_transform.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/base/work_clock.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/views/element_recycler.h"
 
@@ -156,13 +157,13 @@ TEST_F(ElementSelectorTest, ManyRowsAreKeptAndTakenInTimeWithTheirNumber) {
   for (int index = 0; index < kRows; ++index)
     rows.push_back(SceneObject::Create("row", SceneObject::Create("place").Get()));
 
-  const auto began = std::chrono::steady_clock::now();
+  const auto began = Tarnix::Testing::WorkClock::now();
   for (const Ref<SceneObject>& row : rows) recycler->StoreElementForReuse(*row, "row");
   recycler->StoreElementForReuse(*rows[7], "row");
   for (int index = 0; index < kRows; ++index) {
     ASSERT_TRUE(recycler->GetReusableElement("row") == rows[index]) << index;
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(1));
+  EXPECT_LT(Tarnix::Testing::WorkClock::now() - began, std::chrono::seconds(1));
   EXPECT_FALSE(recycler->GetReusableElement("row")) << "one kept twice is handed out once";
 
   // One destroyed while it waits is passed over, and one handed out may be kept again.

@@ -19,6 +19,7 @@
 #include "protocol/messages/dormant/board/cell_board.gen.h"
 #include "tests/dormant/board/board_client_test.h"
 #include "tests/dormant/board/board_test_host.h"
+#include "tests/support/base/work_clock.h"
 #include "tests/support/client/client_test.h"
 
 namespace Tarnix::GlobalCraftQueue {
@@ -216,10 +217,10 @@ TEST_F(GlobalCraftQueueTest, ManyQueuesThatMakeAnItemAreEachNamedOnceInTimeWithT
   }
   DeliverModels({{"GlobalCraftQueues", definitions}});
 
-  const auto began = std::chrono::steady_clock::now();
+  const auto began = Tarnix::Testing::WorkClock::now();
   const auto queues = Manager()->GlobalCraftQueueIdForProductItemId(80);
   EXPECT_EQ(Manager()->TimeRemainingUntilItemCrafted(80), -1);
-  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(3));
+  EXPECT_LT(Tarnix::Testing::WorkClock::now() - began, std::chrono::seconds(3));
   ASSERT_EQ(queues.size(), size_t{kQueues});
   std::vector<int> ids;
   for (const auto& queue : queues) ids.push_back(queue->QueueId());
@@ -257,12 +258,12 @@ TEST_F(GlobalCraftQueueTest, ManyCraftsOfOneProductInOneQueueAreCountedInTimeWit
   ASSERT_TRUE(Manager()->EnqueueGlobalCraft(7, 3));
   ASSERT_TRUE(Manager()->EnqueueGlobalCraft(7, 100 + kCrafts - 1));
 
-  const auto began = std::chrono::steady_clock::now();
+  const auto began = Tarnix::Testing::WorkClock::now();
   const auto queues = Manager()->GlobalCraftQueueIdForProductItemId(90);
   const int queued = Manager()->CraftsQueuedWithProductItemId(90);
   const int64_t left = Manager()->TimeRemainingUntilItemCrafted(90);
   // Wide margins: the suites run side by side.
-  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(3));
+  EXPECT_LT(Tarnix::Testing::WorkClock::now() - began, std::chrono::seconds(3));
   ASSERT_EQ(queues.size(), 1u);
   EXPECT_EQ(queues.front()->QueueId(), 7);
   EXPECT_EQ(queued, 1);

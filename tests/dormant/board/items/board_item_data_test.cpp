@@ -12,6 +12,7 @@
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/dormant/board/cell_board.gen.h"
 #include "tests/dormant/board/board_test_host.h"
+#include "tests/support/base/work_clock.h"
 #include "tests/support/client/client_test.h"
 
 namespace Tarnix::Items {
@@ -105,11 +106,11 @@ TEST_F(BoardItemDataTest, ManyGrantsAtOneThresholdAreRecordedInTimeWithTheirNumb
   Deliver();
   const auto record = UserScheduledItemGrantList::Instance();
   constexpr int kItems = 30000;
-  const auto began = std::chrono::steady_clock::now();
+  const auto began = Tarnix::Testing::WorkClock::now();
   for (int round = 0; round < 2; ++round) {
     for (int id = 1; id <= kItems; ++id) record->AddItemGrant("rooms", 1, id, 1);
   }
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+  const std::chrono::duration<double> took = Tarnix::Testing::WorkClock::now() - began;
   EXPECT_LT(took.count(), 3.0);
   const OrderedMap<int, int>& granted = record->GetGrantedItemsForScheduleAtThreshold("rooms", 1);
   EXPECT_EQ(granted.size(), size_t{kItems});

@@ -26,6 +26,7 @@
 #include "protocol/messages/core/self_describing.gen.h"
 #include "protocol/messages/dormant/board/cell_events.gen.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/base/work_clock.h"
 #include "tests/support/client/client_test.h"
 
 namespace Tarnix::Loot {
@@ -399,9 +400,9 @@ TEST_F(LootTest, ALongChainOfPoolsIsFollowedAtOnce) {
     pools.push_back(Pool("p" + std::to_string(i), {i + 1}));
   }
   Deliver(dropList, pools, {Entry("e", {"p0"})});
-  const auto began = std::chrono::steady_clock::now();
+  const auto began = Tarnix::Testing::WorkClock::now();
   const std::vector<int> rolled = Roll("e", "P");
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+  const std::chrono::duration<double> took = Tarnix::Testing::WorkClock::now() - began;
   EXPECT_LT(took.count(), 3.0);
   EXPECT_EQ(rolled, std::vector<int>{kPools});
   EXPECT_EQ(Misses(kPools), 0);

@@ -29,6 +29,7 @@
 #include "tests/dormant/board/board_client_test.h"
 #include "tests/dormant/board/board_test_host.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/base/work_clock.h"
 #include "tests/support/client/client_test.h"
 
 namespace Tarnix::OrderBoard {
@@ -369,10 +370,10 @@ TEST_F(OrdersTest, AnOrderOfManyKindsOfItemIsWeighedInTimeWithTheirNumber) {
     requirements.push_back(New<ItemQuantityMessage>(1000 + itemId, 1));
   ASSERT_TRUE(BoardStorageManager::Instance()->StoreBoardItem(kFlour, 3, false, false));
 
-  const auto began = std::chrono::steady_clock::now();
+  const auto began = Tarnix::Testing::WorkClock::now();
   EXPECT_FALSE(manager->CanDeliverOrder(many, Core::TimeUtils::Now())) << "the rest are missing";
   EXPECT_TRUE(manager->CanBuyMissingItemsForOrder(many));
-  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(3));
+  EXPECT_LT(Tarnix::Testing::WorkClock::now() - began, std::chrono::seconds(3));
 }
 
 TEST_F(OrdersTest, StoresLoadThroughTheFactoryAndStopAtTheFirstOrderTheyCantHold) {
@@ -413,9 +414,9 @@ TEST_F(OrdersTest, AStoreOfManyOrdersLoadsAtOnceAndKeepsTheirOrder) {
     board->data[hash] = OrderRecord(hash, 2);
   }
   boards->data[1] = board;
-  const auto began = std::chrono::steady_clock::now();
+  const auto began = Tarnix::Testing::WorkClock::now();
   DeliverModels({{"BufferedOrders", buffered}, {"ActiveOrdersPerBoard", boards}});
-  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
+  EXPECT_LT(Tarnix::Testing::WorkClock::now() - began, std::chrono::seconds(10));
 
   const auto orders = Buffer()->Values();
   ASSERT_EQ(orders.size(), static_cast<size_t>(kOrders));

@@ -16,6 +16,7 @@
 #include "game_data/rooms/room_list.h"
 #include "tests/game/bingo/round_fixture.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/base/work_clock.h"
 
 namespace Tarnix::Game::Pathfinding::Testing {
 namespace {
@@ -226,9 +227,9 @@ Helper::PathCandidate SearchADaubedSquareCard(int side, std::chrono::seconds lim
   for (const int number : numbers) card->DaubTile(number, true);
   const std::vector<Cell> targets{{side - 1, side - 1}};
   const OrderedSet<Cell> own{{0, 0}};
-  const auto began = std::chrono::steady_clock::now();
+  const auto began = Tarnix::Testing::WorkClock::now();
   auto best = Helper::GetShortestPathToClosestTile(*card, *card->GetTileAtIndex(0), targets, &own);
-  EXPECT_LT(std::chrono::steady_clock::now() - began, limit);
+  EXPECT_LT(Tarnix::Testing::WorkClock::now() - began, limit);
   EXPECT_FALSE(best.path.IsEmpty());
   EXPECT_LT(best.distance, 2 * (side - 1));
   return best;

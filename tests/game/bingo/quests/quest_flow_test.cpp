@@ -34,6 +34,7 @@
 #include "game_data/events/round_events.h"
 #include "tests/game/bingo/quests/quest_map_test.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/base/work_clock.h"
 
 namespace Tarnix::Quests {
 namespace {
@@ -385,9 +386,9 @@ TEST_F(QuestFlowTest, OneExclusiveGroupOfAWholeReplyIsAskedInTimeWithItsLength) 
     if (id <= kQuests / 2) quest->releaseTime = std::numeric_limits<int32_t>::max();
     manager->AddQuestToMap(Game::Quests::AppQuest::Create(quest));
   }
-  const auto began = std::chrono::steady_clock::now();
+  const auto began = Tarnix::Testing::WorkClock::now();
   manager->ResetQuestMaps();
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+  const std::chrono::duration<double> took = Tarnix::Testing::WorkClock::now() - began;
   EXPECT_LT(took.count(), 20.0) << "it took a minute and a half";
   EXPECT_EQ(manager->GetActiveQuests().size(), 1u);
   EXPECT_TRUE(manager->IsActiveQuest(kQuests / 2 + 1));
@@ -445,9 +446,9 @@ TEST_F(QuestFlowTest, ALongChainFormsAtOnceInAnyOrderOfArrival) {
       quest->chainName = "long";
       manager->AddQuestToMap(Game::Quests::AppQuest::Create(quest));
     }
-    const auto began = std::chrono::steady_clock::now();
+    const auto began = Tarnix::Testing::WorkClock::now();
     manager->ResetQuestMaps();
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+    const std::chrono::duration<double> took = Tarnix::Testing::WorkClock::now() - began;
     EXPECT_LT(took.count(), 3.0) << childFirst;
     const auto chain = manager->FindQuestChain(*manager->LoadQuestById(kQuests / 2));
     ASSERT_TRUE(chain) << childFirst;
@@ -551,9 +552,9 @@ TEST_F(QuestFlowTest, ManyQuestsStartedByOneRebuildAreListedAtOnce) {
     quest->displayPriority = id % 7;
     manager->AddQuestToMap(Game::Quests::AppQuest::Create(quest));
   }
-  const auto began = std::chrono::steady_clock::now();
+  const auto began = Tarnix::Testing::WorkClock::now();
   manager->ResetQuestMaps();
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+  const std::chrono::duration<double> took = Tarnix::Testing::WorkClock::now() - began;
   EXPECT_LT(took.count(), 5.0);
 
   const auto& listed = visible->QuestList();
@@ -577,9 +578,9 @@ TEST_F(QuestFlowTest, ManyQuestsCompletedInOneFrameAreTakenOffTheListAtOnce) {
   }
   manager->ResetQuestMaps();
   ASSERT_EQ(static_cast<int>(visible->QuestList().size()), kQuests);
-  const auto began = std::chrono::steady_clock::now();
+  const auto began = Tarnix::Testing::WorkClock::now();
   Testing::RunFrames(3);
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+  const std::chrono::duration<double> took = Tarnix::Testing::WorkClock::now() - began;
   EXPECT_LT(took.count(), 3.0);
   EXPECT_EQ(static_cast<int>(manager->GetCompletedQuests().size()), kQuests - 1);
   ASSERT_EQ(visible->QuestList().size(), 1u);
@@ -606,9 +607,9 @@ TEST_F(QuestFlowTest, ManyQuestsHiddenAtOnceAreFilteredOffInOnePassAndTheRestKee
   // The first half by order is hidden, all but every thousandth, which shows as guided.
   for (int id = 1; id <= kQuests / 2; ++id) records[id - 1]->customType = id % 1000 == 0 ? 3 : 5;
 
-  const auto began = std::chrono::steady_clock::now();
+  const auto began = Tarnix::Testing::WorkClock::now();
   visible->FilterCurrentQuestList();
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+  const std::chrono::duration<double> took = Tarnix::Testing::WorkClock::now() - began;
   EXPECT_LT(took.count(), 3.0);
 
   std::vector<int> expected;
