@@ -15,6 +15,7 @@
 #include "protocol/messages/core/response.gen.h"
 #include "ui/dialogs/processing_dialog.h"
 #include "ui/text/font_controller.h"
+#include "ui/views/view_owner.h"
 
 namespace Tarnix::Game::Tournament {
 
@@ -193,7 +194,7 @@ void TournamentNameConfirmView::Describe(Fields<TournamentNameConfirmView>& fiel
 }
 
 void TournamentNameConfirmView::OnWake() {
-  _viewEvents = UI::ViewShowHideHelper::SubscribeOwnView(*this, _viewShowHideHelper);
+  _viewEvents = UI::HearShowHideHelper(*this, _viewShowHideHelper, this);
 }
 
 void TournamentNameConfirmView::OnDestroy() {

@@ -411,7 +411,7 @@ void FlashTournamentRewardView::Describe(Fields<FlashTournamentRewardView>& fiel
 }
 
 void FlashTournamentRewardView::OnWake() {
-  _viewEvents = UI::ViewShowHideHelper::SubscribeOwnView(*this, _viewShowHideHelper);
+  _viewEvents = UI::HearShowHideHelper(*this, _viewShowHideHelper, this);
 }
 
 void FlashTournamentRewardView::OnDestroy() {

@@ -27,7 +27,7 @@ void TournamentHubHeaderView::Describe(Fields<TournamentHubHeaderView>& fields) 
 REGISTER_TYPE(TournamentHubHeaderView);
 
 void TournamentHubHeaderView::OnWake() {
-  _viewEvents = UI::ViewShowHideHelper::SubscribeOwnView(*this, _viewShowHideHelper);
+  _viewEvents = UI::HearShowHideHelper(*this, _viewShowHideHelper, this);
 }
 
 void TournamentHubHeaderView::OnDestroy() {

@@ -60,7 +60,7 @@ void TournamentHubScoreBarView::Describe(Fields<TournamentHubScoreBarView>& fiel
 }
 
 void TournamentHubScoreBarView::OnWake() {
-  _viewEvents = UI::ViewShowHideHelper::SubscribeOwnView(*this, _viewShowHideHelper);
+  _viewEvents = UI::HearShowHideHelper(*this, _viewShowHideHelper, this);
 }
 
 void TournamentHubScoreBarView::OnDestroy() {

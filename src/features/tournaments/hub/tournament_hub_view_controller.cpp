@@ -142,7 +142,7 @@ bool TournamentHubView::RewardedVideoShown() const {
 }
 
 void TournamentHubView::OnWake() {
-  _viewEvents = UI::ViewShowHideHelper::SubscribeOwnView(*this, _viewShowHideHelper);
+  _viewEvents = UI::HearShowHideHelper(*this, _viewShowHideHelper, this);
 }
 
 void TournamentHubView::OnDestroy() {

@@ -47,7 +47,7 @@ void TournamentSummaryView::Describe(Fields<TournamentSummaryView>& fields) {
 }
 
 void TournamentSummaryView::OnWake() {
-  _viewEvents = UI::ViewShowHideHelper::SubscribeOwnView(*this, _viewShowHideHelper);
+  _viewEvents = UI::HearShowHideHelper(*this, _viewShowHideHelper, this);
 }
 
 void TournamentSummaryView::OnDestroy() {

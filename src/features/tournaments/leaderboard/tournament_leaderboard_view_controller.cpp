@@ -6,7 +6,6 @@
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
 #include "client/models/app_strings.h"
-#include "core/scene/game_object_extensions.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/controls/scroll_view.h"
 #include "engine/ui/controls/toggle.h"
@@ -19,6 +18,7 @@
 #include "input/audio/audio_controller.h"
 #include "ui/animation/animator_state_machine_adapter.h"
 #include "ui/text/font_controller.h"
+#include "ui/views/view_owner.h"
 #include "ui/views/view_show_hide_helper.h"
 #include "ui/widgets/buttons/toggle_extensions.h"
 
@@ -341,11 +341,7 @@ void TournamentLeaderboardView::Configure(const TournamentLeaderboardViewConfig&
 }
 
 void TournamentLeaderboardView::OnWake() {
-  if (!_viewShowHideHelper) {
-    _viewShowHideHelper =
-        Core::ComponentExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner());
-  }
-  _viewEvents = _viewShowHideHelper->Subscribe(this);
+  _viewEvents = UI::HearShowHideHelper(*this, _viewShowHideHelper, this);
 }
 
 void TournamentLeaderboardView::OnDestroy() {
