@@ -41,6 +41,18 @@ class TestDataMode {
   std::string _text;
 };
 
+}  // namespace Tarnix::Test
+
+/// A mode hashes as its text, so that modes can key a table.
+template <>
+struct std::hash<Tarnix::Test::TestDataMode> {
+  size_t operator()(const Tarnix::Test::TestDataMode& mode) const noexcept {
+    return std::hash<std::string>{}(mode.ToString());
+  }
+};
+
+namespace Tarnix::Test {
+
 using TestCaseFactory = std::function<Routine()>;
 
 class IPerformanceTestConfigurator : public virtual Object {

@@ -1,5 +1,7 @@
 #include "debug/performance_tests.h"
 
+#include <unordered_map>
+
 #include "client/config/app_config.h"
 #include "client/context/login_controller.h"
 #include "client/context/user_info.h"
@@ -13,6 +15,19 @@ using Tarnix::Test::PerformanceTestsRunner;
 using Tarnix::Test::TestDataMode;
 
 class PerformanceRunnerTest : public ClientTest {};
+
+// A mode is its text: one made from the same text is the same mode, and finds the same entry of a
+// table keyed by modes; another text is another mode.
+TEST(TestDataModeTest, AModeIsItsText) {
+  std::unordered_map<TestDataMode, int> byMode{{TestDataMode::FTUE, 1},
+                                               {TestDataMode::LargeData, 2}};
+  EXPECT_EQ(byMode.at(TestDataMode("ftue")), 1);
+  EXPECT_EQ(byMode.at(TestDataMode("largeData")), 2);
+  EXPECT_FALSE(byMode.contains(TestDataMode("FTUE")));
+  EXPECT_EQ(TestDataMode("unchanged"), TestDataMode::Unchanged);
+  EXPECT_NE(TestDataMode(), TestDataMode::Unchanged);
+  EXPECT_EQ(TestDataMode().ToString(), "notSet");
+}
 
 // A runner that hears the login controller goes with its run, as one whose provider took over
 // after the login does, and the logins that follow find nobody: it held itself through the
