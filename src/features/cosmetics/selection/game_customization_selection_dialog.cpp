@@ -345,16 +345,18 @@ void GameCustomizationSelectionView::Describe(Fields<GameCustomizationSelectionV
   fields.Required("itemViewBoundaryContainer", &V::_itemViewBoundaryContainer);
   fields.Required("itemViewLayoutContainer", &V::_itemViewLayoutContainer);
   fields.Required("itemViewPrefab", &V::_itemViewPrefab);
+  fields.Optional("viewShowHideHelper", &V::_viewShowHideHelper);
   fields.Method("OnCloseButtonPressed", &V::OnCloseButtonPressed);
   fields.Method("OnPreviewButtonPressed", &V::OnPreviewButtonPressed);
 }
 REGISTER_TYPE(GameCustomizationSelectionView);
 
 void GameCustomizationSelectionView::OnWake() {
-  if (const auto helper = GetComponent<ViewShowHideHelper>()) _viewEvents = helper->Subscribe(this);
+  _viewEvents = ViewShowHideHelper::SubscribeOwnView(*this, _viewShowHideHelper);
 }
 
 void GameCustomizationSelectionView::OnDestroy() {
+  _viewEvents.Reset();
   _delegate = nullptr;
 }
 

@@ -278,6 +278,7 @@ class GameCustomizationSelectionView final
   Ref<RectTransform> _itemViewBoundaryContainer;
   Ref<RectTransform> _itemViewLayoutContainer;
   Ref<RectTransform> _itemViewPrefab;
+  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   Ref<IGameCustomizationSelectionViewDelegate> _delegate;
   Subscription _viewEvents;
 };

@@ -334,6 +334,7 @@ void SuperTournamentHubView::Describe(Fields<SuperTournamentHubView>& fields) {
   fields.Required("summaryViewContainer", &V::_summaryViewContainer);
   fields.Inherit<HubFrameParts>();
   fields.Required("continueButtonContainer", &V::_continueButtonContainer);
+  fields.Optional("viewShowHideHelper", &V::_viewShowHideHelper);
   fields.Method("OnPlayPressed", &V::OnPlayPressed);
   fields.Method("OnContinuePressed", &V::OnContinuePressed);
   fields.Method("OnClosePressed", &V::OnClosePressed);
@@ -342,11 +343,11 @@ void SuperTournamentHubView::Describe(Fields<SuperTournamentHubView>& fields) {
 REGISTER_TYPE(SuperTournamentHubView);
 
 void SuperTournamentHubView::OnWake() {
-  if (const auto helper = GetComponent<UI::ViewShowHideHelper>())
-    _viewEvents = helper->Subscribe(this);
+  _viewEvents = UI::ViewShowHideHelper::SubscribeOwnView(*this, _viewShowHideHelper);
 }
 
 void SuperTournamentHubView::OnDestroy() {
+  _viewEvents.Reset();
   _viewDelegate = nullptr;
 }
 

@@ -216,6 +216,7 @@ class SuperTournamentHubView final : public Behaviour,
 
   Ref<SceneObject> _summaryViewContainer;
   Ref<SceneObject> _continueButtonContainer;
+  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   Ref<ISuperTournamentHubViewDelegate> _viewDelegate;
   Subscription _viewEvents;
 };

@@ -65,6 +65,7 @@ void GameHUDView::Describe(Fields<GameHUDView>& fields) {
   fields.Optional("characterImage", &GameHUDView::_characterImage);
   fields.Optional("scratcherHUDView", &GameHUDView::_scratcherHUDView);
   fields.Optional("gameCustomizationHUDView", &GameHUDView::_gameCustomizationHUDView);
+  fields.Optional("viewShowHideHelper", &GameHUDView::_viewShowHideHelper);
   fields.Method("OnHomeButtonPressed", &GameHUDView::OnHomeButtonPressed);
   fields.Method("OnSettingsPressed", &GameHUDView::OnSettingsPressed);
   fields.Method("OnInfoButtonPressed", &GameHUDView::OnInfoButtonPressed);
@@ -75,9 +76,7 @@ void GameHUDView::Describe(Fields<GameHUDView>& fields) {
 REGISTER_TYPE(GameHUDView);
 
 void GameHUDView::OnWake() {
-  _viewEvents =
-      Core::GameObjectExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner())->Subscribe(
-          this);
+  _viewEvents = UI::ViewShowHideHelper::SubscribeOwnView(*this, _viewShowHideHelper);
   if (_instantBoostButtonCanvasGroup) {
     _instantBoostTemplateAlpha = _instantBoostButtonCanvasGroup->Alpha();
     _instantBoostTemplateInteractable = _instantBoostButtonCanvasGroup->IsInteractable();
@@ -92,7 +91,9 @@ void GameHUDView::OnWake() {
   }
 }
 
-void GameHUDView::OnDestroy() {}
+void GameHUDView::OnDestroy() {
+  _viewEvents.Reset();
+}
 
 void GameHUDView::Forget() {
   if (!_instantBoostButtonCanvasGroup) return;

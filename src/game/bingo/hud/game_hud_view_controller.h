@@ -13,6 +13,7 @@
 #include "game/bingo/views/hud/simulated_players_view.h"
 #include "game_data/round/game_hud_subview_controllers.h"
 #include "ui/animation/animator_state_machine_adapter.h"
+#include "ui/forward.h"
 #include "ui/views/view_events.h"
 
 namespace Tarnix {
@@ -146,6 +147,8 @@ class GameHUDView final : public Behaviour,
   Ref<Image> _characterImage;
   Ref<MysteryBox::ScratcherHUDView> _scratcherHUDView;
   Ref<GameCustomization::GameCustomizationHUDView> _gameCustomizationHUDView;
+  /// Its own object's, unless the template names another.
+  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   float _instantBoostTemplateAlpha = 1;
   bool _instantBoostTemplateInteractable = true;
   bool _instantBoostTemplateBlocksRaycasts = true;

@@ -5,7 +5,6 @@
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/templates/prefab_loader.h"
 #include "core/routines/coroutine_helper.h"
-#include "core/scene/game_object_extensions.h"
 #include "engine/authoring/fields.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "game/bingo/cards/bingo_card_controller.h"
@@ -31,16 +30,16 @@ void PathfindingCardProgressView::Describe(Fields<PathfindingCardProgressView>& 
   fields.Required("autoDaubState", &PathfindingCardProgressView::_autoDaubState);
   fields.Required("progressionItemsContainer",
                   &PathfindingCardProgressView::_progressionItemsContainer);
+  fields.Optional("viewShowHideHelper", &PathfindingCardProgressView::_viewShowHideHelper);
 }
 REGISTER_TYPE(PathfindingCardProgressView);
 
 void PathfindingCardProgressView::OnWake() {
-  _viewEvents =
-      Core::ComponentExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner())->Subscribe(
-          this);
+  _viewEvents = UI::ViewShowHideHelper::SubscribeOwnView(*this, _viewShowHideHelper);
 }
 
 void PathfindingCardProgressView::OnDestroy() {
+  _viewEvents.Reset();
   if (_backgroundLoad) _backgroundLoad->Stop();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/scene/component.h"
 #include "game/bingo/views/cards/i_card_progress_panel.h"
 #include "ui/collections/view_controller_collection.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
@@ -79,6 +80,7 @@ class PathfindingCardProgressView final
   Ref<SpriteRenderer> _backgroundSpriteRenderer;
   Ref<SceneObject> _autoDaubState;
   Ref<SceneObject> _progressionItemsContainer;
+  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   Ref<IPathfindingCardProgressViewDelegate> _delegate;
   Ref<Core::ICoroutineHelper> _backgroundLoad;
   Subscription _viewEvents;

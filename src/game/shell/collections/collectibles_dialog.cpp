@@ -204,6 +204,7 @@ void CollectiblesView::Describe(Fields<CollectiblesView>& fields) {
   fields.Optional("completionRewardDailyBonusContainer", &V::_completionRewardDailyBonusContainer);
   fields.Optional("completionRewardNotDailyBonusContainer",
                   &V::_completionRewardNotDailyBonusContainer);
+  fields.Optional("viewShowHideHelper", &V::_viewShowHideHelper);
   fields.Method("OnCloseButtonPressed", &V::OnCloseButtonPressed);
   fields.Method("OnPlayThemeButtonPressed", &V::OnPlayThemeButtonPressed);
   fields.Method("OnPreviousCollectionButtonPressed", &V::OnPreviousCollectionButtonPressed);
@@ -212,10 +213,11 @@ void CollectiblesView::Describe(Fields<CollectiblesView>& fields) {
 REGISTER_TYPE(CollectiblesView);
 
 void CollectiblesView::OnWake() {
-  if (const auto helper = GetComponent<ViewShowHideHelper>()) _viewEvents = helper->Subscribe(this);
+  _viewEvents = ViewShowHideHelper::SubscribeOwnView(*this, _viewShowHideHelper);
 }
 
 void CollectiblesView::OnDestroy() {
+  _viewEvents.Reset();
   ClearImageHelpers();
   _delegate = nullptr;
 }

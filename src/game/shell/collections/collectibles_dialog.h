@@ -192,6 +192,7 @@ class CollectiblesView final : public Behaviour,
   Ref<UI::FontController> _completionRewardDescriptionLabel;
   Ref<SceneObject> _completionRewardDailyBonusContainer;
   Ref<SceneObject> _completionRewardNotDailyBonusContainer;
+  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   std::vector<Ref<Core::ICoroutineHelper>> _imageHelpers;
   Subscription _viewEvents;
   // Two fingers on the arrows in one frame turn one page, not two, nor there and straight back.

@@ -481,19 +481,21 @@ class TaskChainView final : public Behaviour,
     fields.Method("OnGrandPrizeInfoTapped", &TaskChainView::OnGrandPrizeInfoTapped);
   }
 
+  /// Hears its own dialog's show and hide from its start to its end, whichever controller binds
+  /// it: the pooled dialog keeps it between them.
+  void OnWake() override {
+    _viewEvents = UI::ViewShowHideHelper::SubscribeOwnView(*this, _viewShowHideHelper);
+  }
+  void OnDestroy() override { _viewEvents.Reset(); }
+
   void Bind(Ref<ITaskChainViewDataSource> dataSource, Ref<ITaskChainViewDelegate> viewDelegate) {
     _dataSource = std::move(dataSource);
     _delegate = std::move(viewDelegate);
     // The show makes the dialog's group interactable when it ends: then it is set again. A view
     // bound once its show has ended stands shown if its show gave it its taps.
-    if (!_viewShowHideHelper) {
-      if (const auto owner = Owner().GetComponent<UI::ViewOwner>())
-        _viewShowHideHelper = owner->ShowHideHelper();
-    }
     _shown = _viewShowHideHelper &&
              _viewShowHideHelper->CurrentState() == UI::ViewState::ViewStateIdle &&
              _canvasGroup->IsInteractable();
-    if (_viewShowHideHelper) _viewEvents = _viewShowHideHelper->Subscribe(this);
   }
 
   void OnViewShowBegin(SceneObject&) override {

@@ -46,8 +46,7 @@ void WinPatternCycleView::Describe(Fields<WinPatternCycleView>& fields) {
 REGISTER_TYPE(WinPatternCycleView);
 
 void WinPatternCycleView::OnWake() {
-  if (!_viewShowHideHelper) _viewShowHideHelper = Owner().GetComponent<UI::ViewShowHideHelper>();
-  _viewEvents = _viewShowHideHelper->Subscribe(this);
+  _viewEvents = UI::ViewShowHideHelper::SubscribeOwnView(*this, _viewShowHideHelper);
 }
 
 void WinPatternCycleView::OnViewShowBegin(SceneObject&) {
