@@ -25,14 +25,6 @@
 namespace Tarnix::CellBoard {
 namespace {
 
-struct ClassWide {
-  Core::QzEvent<> cellColliderRemoved;
-  Core::QzEvent<Cell&> cellBuildingFinalized;
-  OrderedSet<int> layerChangeExcludeSet;
-};
-
-Static<ClassWide> classWide;
-
 constexpr Vector3 kForward{0, 0, 1};
 
 /// Attached first while a cell is being built; it finalizes the building when the time is up.
@@ -67,15 +59,15 @@ void InstallTapEffectsMeshMerging() {
 }
 
 Core::QzEvent<>& Cell::CellColliderRemoved() {
-  return classWide->cellColliderRemoved;
+  return *_cellColliderRemoved;
 }
 
 Core::QzEvent<Cell&>& Cell::CellBuildingFinalized() {
-  return classWide->cellBuildingFinalized;
+  return *_cellBuildingFinalized;
 }
 
 OrderedSet<int>& Cell::GameObjectLayerChangeExcludeSet() {
-  return classWide->layerChangeExcludeSet;
+  return *_gameObjectLayerChangeExcludeSet;
 }
 
 Ref<Cell> Cell::GetCellWithCellId(uint64_t cellId) {

@@ -8,6 +8,7 @@
 
 #include "base/multicast.h"
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "core/events/qz_event.h"
 #include "dormant/board/grid/editable_item.h"
@@ -268,6 +269,10 @@ class Cell : public Behaviour, public IEditableGridItem {
   bool _leaving = false;
   std::string _positionFinderType;
   Subscriptions _itemSubscriptions;
+
+  static inline Static<Core::QzEvent<>> _cellColliderRemoved;
+  static inline Static<Core::QzEvent<Cell&>> _cellBuildingFinalized;
+  static inline Static<OrderedSet<int>> _gameObjectLayerChangeExcludeSet;
 };
 
 /// Turns a cell by quarter turns in the item edit mode, and ends any turn when the mode is left.
