@@ -153,7 +153,6 @@ void QuestChainManager::ValidateChains() {
   for (const auto& name : invalid) _questChains.Remove(name);
 }
 
-namespace QuestInterfaceComparer {
 namespace {
 
 constexpr int64_t kTouchCap = 3600;
@@ -168,7 +167,7 @@ int CompareIds(const IQuest& a, const IQuest& b) {
 
 }  // namespace
 
-int QuestInterfaceCompare(const IQuest& a, const IQuest& b) {
+int QuestInterfaceComparer::QuestInterfaceCompare(const IQuest& a, const IQuest& b) {
   if (&a == &b) return 0;
   const int flagA = a.DisplayOrderFlag();
   const int flagB = b.DisplayOrderFlag();
@@ -189,11 +188,10 @@ int QuestInterfaceCompare(const IQuest& a, const IQuest& b) {
   return CompareIds(a, b);
 }
 
-void SortQuests(std::vector<Ref<IQuest>>& quests) {
+void QuestInterfaceComparer::SortQuests(std::vector<Ref<IQuest>>& quests) {
   Core::ListExtensions::MergeSort(quests, [](const Ref<IQuest>& a, const Ref<IQuest>& b) {
     return QuestInterfaceCompare(*a, *b);
   });
 }
 
-}  // namespace QuestInterfaceComparer
 }  // namespace Tarnix::Quests

@@ -68,11 +68,14 @@ class QuestChainManager final : public Object {
 
 /// The order of quests in lists. It reads the clock and is not a strict weak order: sort with
 /// `SortQuests`, never with `std::sort`.
-namespace QuestInterfaceComparer {
-/// Negative when `a` is listed first.
-int QuestInterfaceCompare(const IQuest& a, const IQuest& b);
-/// A stable sort by the order above, in n log n comparisons.
-void SortQuests(std::vector<Ref<IQuest>>& quests);
-}  // namespace QuestInterfaceComparer
+class QuestInterfaceComparer final {
+ public:
+  /// Negative when `a` is listed first.
+  static int QuestInterfaceCompare(const IQuest& a, const IQuest& b);
+  /// The same order, for whoever is handed a comparer.
+  int Compare(const IQuest& a, const IQuest& b) const { return QuestInterfaceCompare(a, b); }
+  /// A stable sort by the order above, in n log n comparisons.
+  static void SortQuests(std::vector<Ref<IQuest>>& quests);
+};
 
 }  // namespace Tarnix::Quests

@@ -99,6 +99,11 @@ TEST_F(QuestPartsTest, QuestsAreListedByFlagsThenTimeThenPriorityThenId) {
   for (const auto& quest : quests) order.push_back(quest->Id());
   // Guided (64), featured (8), the timed by time left, then the ordinary by priority.
   EXPECT_EQ(order, (std::vector<int>{4, 6, 3, 2, 5, 1}));
+  // A comparer object answers the same order.
+  const QuestInterfaceComparer comparer;
+  EXPECT_LT(comparer.Compare(*quests[0], *quests[1]), 0);
+  EXPECT_GT(comparer.Compare(*quests[5], *quests[2]), 0);
+  EXPECT_EQ(comparer.Compare(*quests[3], *quests[3]), 0);
 
   const auto fresh = Quest::Create(Listed(7, 11, 60));
   fresh->SetIsNew(true);
