@@ -16,6 +16,7 @@
 #include "ui/dialogs/message_dialog.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
+#include "ui/views/view_owner.h"
 #include "ui/views/view_show_hide_helper.h"
 #include "ui/widgets/buttons/toggle_extensions.h"
 
@@ -352,7 +353,7 @@ void GameCustomizationSelectionView::Describe(Fields<GameCustomizationSelectionV
 REGISTER_TYPE(GameCustomizationSelectionView);
 
 void GameCustomizationSelectionView::OnWake() {
-  _viewEvents = ViewShowHideHelper::SubscribeOwnView(*this, _viewShowHideHelper);
+  _viewEvents = UI::HearShowHideHelper(*this, _viewShowHideHelper, this);
 }
 
 void GameCustomizationSelectionView::OnDestroy() {

@@ -29,6 +29,7 @@
 #include "ui/tweens/tween_controller.h"
 #include "ui/views/dialog.h"
 #include "ui/views/view_manager.h"
+#include "ui/views/view_owner.h"
 #include "ui/views/view_show_hide_helper.h"
 
 namespace Tarnix::Game::Tournament {
@@ -343,7 +344,7 @@ void SuperTournamentHubView::Describe(Fields<SuperTournamentHubView>& fields) {
 REGISTER_TYPE(SuperTournamentHubView);
 
 void SuperTournamentHubView::OnWake() {
-  _viewEvents = UI::ViewShowHideHelper::SubscribeOwnView(*this, _viewShowHideHelper);
+  _viewEvents = UI::HearShowHideHelper(*this, _viewShowHideHelper, this);
 }
 
 void SuperTournamentHubView::OnDestroy() {

@@ -31,6 +31,7 @@
 #include "ui/views/root_view.h"
 #include "ui/views/view_manager.h"
 #include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_owner.h"
 #include "ui/views/view_show_hide_helper.h"
 
 namespace Tarnix::Game::Bingo {
@@ -76,7 +77,7 @@ void GameHUDView::Describe(Fields<GameHUDView>& fields) {
 REGISTER_TYPE(GameHUDView);
 
 void GameHUDView::OnWake() {
-  _viewEvents = UI::ViewShowHideHelper::SubscribeOwnView(*this, _viewShowHideHelper);
+  _viewEvents = UI::HearShowHideHelper(*this, _viewShowHideHelper, this);
   if (_instantBoostButtonCanvasGroup) {
     _instantBoostTemplateAlpha = _instantBoostButtonCanvasGroup->Alpha();
     _instantBoostTemplateInteractable = _instantBoostButtonCanvasGroup->IsInteractable();

@@ -35,7 +35,7 @@ void PathfindingCardProgressView::Describe(Fields<PathfindingCardProgressView>& 
 REGISTER_TYPE(PathfindingCardProgressView);
 
 void PathfindingCardProgressView::OnWake() {
-  _viewEvents = UI::ViewShowHideHelper::SubscribeOwnView(*this, _viewShowHideHelper);
+  _viewEvents = UI::HearShowHideHelper(*this, _viewShowHideHelper, this);
 }
 
 void PathfindingCardProgressView::OnDestroy() {

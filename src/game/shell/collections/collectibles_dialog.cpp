@@ -14,6 +14,7 @@
 #include "ui/animation/animator_state_machine_adapter.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
+#include "ui/views/view_owner.h"
 #include "ui/views/view_show_hide_helper.h"
 #include "ui/widgets/buttons/toggle_extensions.h"
 
@@ -213,7 +214,7 @@ void CollectiblesView::Describe(Fields<CollectiblesView>& fields) {
 REGISTER_TYPE(CollectiblesView);
 
 void CollectiblesView::OnWake() {
-  _viewEvents = ViewShowHideHelper::SubscribeOwnView(*this, _viewShowHideHelper);
+  _viewEvents = UI::HearShowHideHelper(*this, _viewShowHideHelper, this);
 }
 
 void CollectiblesView::OnDestroy() {

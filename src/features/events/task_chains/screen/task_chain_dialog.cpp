@@ -33,6 +33,7 @@
 #include "ui/collections/scroll_spatial_handler.h"
 #include "ui/text/countdown_label.h"
 #include "ui/text/font_controller.h"
+#include "ui/views/view_owner.h"
 #include "ui/views/view_show_hide_helper.h"
 #include "ui/widgets/progress/progress_bar.h"
 
@@ -483,9 +484,7 @@ class TaskChainView final : public Behaviour,
 
   /// Hears its own dialog's show and hide from its start to its end, whichever controller binds
   /// it: the pooled dialog keeps it between them.
-  void OnWake() override {
-    _viewEvents = UI::ViewShowHideHelper::SubscribeOwnView(*this, _viewShowHideHelper);
-  }
+  void OnWake() override { _viewEvents = UI::HearShowHideHelper(*this, _viewShowHideHelper, this); }
   void OnDestroy() override { _viewEvents.Reset(); }
 
   void Bind(Ref<ITaskChainViewDataSource> dataSource, Ref<ITaskChainViewDelegate> viewDelegate) {

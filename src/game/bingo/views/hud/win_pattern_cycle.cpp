@@ -46,7 +46,7 @@ void WinPatternCycleView::Describe(Fields<WinPatternCycleView>& fields) {
 REGISTER_TYPE(WinPatternCycleView);
 
 void WinPatternCycleView::OnWake() {
-  _viewEvents = UI::ViewShowHideHelper::SubscribeOwnView(*this, _viewShowHideHelper);
+  _viewEvents = UI::HearShowHideHelper(*this, _viewShowHideHelper, this);
 }
 
 void WinPatternCycleView::OnViewShowBegin(SceneObject&) {
