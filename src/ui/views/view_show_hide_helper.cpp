@@ -22,12 +22,6 @@ Subscription ViewShowHideHelper::Subscribe(Ref<IViewEventSubscriber> subscriber)
   return _viewEventSubscriptionManager.Subscribe(std::move(subscriber));
 }
 
-Ref<ViewShowHideHelper> ViewShowHideHelper::OnObject(SceneObject& object) {
-  if (const Ref<ViewShowHideHelper> helper = object.GetComponent<ViewShowHideHelper>())
-    return helper;
-  return object.AddComponent<ViewShowHideHelper>();
-}
-
 Ref<IViewShowHideDelegate> ViewShowHideHelper::ViewShowHideDelegate() const {
   if (!_viewShowHideDelegate) _viewShowHideDelegate = GetComponent<IViewShowHideDelegate>();
   return _viewShowHideDelegate;

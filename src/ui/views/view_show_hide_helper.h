@@ -39,15 +39,6 @@ class ViewShowHideHelper final : public Behaviour {
 
   /// The subscriber hears the view's events, and is kept, until the subscription goes.
   Subscription Subscribe(Ref<IViewEventSubscriber> subscriber);
-  /// A view component hears its own object's view: through `helper` when its template sets one,
-  /// else through the one on its object, added when missing and then kept in `helper`.
-  template <class View>
-  static Subscription SubscribeOwnView(View& view, Ref<ViewShowHideHelper>& helper) {
-    if (!helper) helper = OnObject(view.Owner());
-    return helper->Subscribe(Ref<IViewEventSubscriber>(&view));
-  }
-  /// The one on the object, added when there is none.
-  static Ref<ViewShowHideHelper> OnObject(SceneObject& object);
 
   ViewState CurrentState() const { return _currentState; }
   bool HasStateCompleted(ViewState state) const { return state < _currentState; }
