@@ -4,7 +4,6 @@
 
 #include "core/routines/coroutine_helper.h"
 #include "engine/authoring/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/ui/canvas_group.h"
 #include "ui/views/view_manager.h"
 
