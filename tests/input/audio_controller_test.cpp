@@ -81,15 +81,19 @@ class AudioSettingTest : public EngineTest {};
 // A master volume read back from a damaged setting, or set, without end or as no number, is a
 // share of the whole, and is kept as one: it reached the mixer as a gain without end. A node's
 // volume without end, silenced, is silence, not the no number that the product gave.
-TEST_F(AudioSettingTest, AMasterVolumeWithoutEndOrNumberIsAShareOfTheWhole) {
+TEST_F(AudioSettingTest, AMasterVolumeWithoutEndOrNumberIsTheWholeOrNothing) {
   constexpr float kEndless = std::numeric_limits<float>::infinity();
   constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
   Settings::SetFloat(AudioController::kMasterVolumeMusicKey, kEndless);
   const Ref<AudioController> audio = AudioController::Instance();
   RunFrames(2);
   EXPECT_EQ(audio->MasterVolumeMusic(), 1);
-  for (const auto& [volume, kept] :
-       {std::pair{kNaN, 1.0f}, {-kEndless, 0.0f}, {5.0f, 1.0f}, {0.5f, 0.5f}}) {
+  for (const auto& [volume, kept] : {std::pair{kNaN, 1.0f},
+                                     {-kEndless, 0.0f},
+                                     {kEndless, 1.0f},
+                                     {5.0f, 5.0f},
+                                     {-2.0f, 0.0f},
+                                     {0.5f, 0.5f}}) {
     SCOPED_TRACE(volume);
     audio->SetMasterVolumeMusic(volume);
     EXPECT_EQ(audio->MasterVolumeMusic(), kept);

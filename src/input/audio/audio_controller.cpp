@@ -1,6 +1,7 @@
 #include "input/audio/audio_controller.h"
 
 #include <cmath>
+#include <limits>
 
 #include "assets/manager/asset_manager.h"
 #include "assets/pools/object_pool.h"
@@ -18,11 +19,13 @@ namespace {
 constexpr float kDuckSeconds = 0.25f;
 constexpr float kUnduckSeconds = 2;
 
-/// A master volume is a share of the whole. One read back from a damaged setting, without end or
-/// no number, would reach the mixer as a gain without end, or none at all: no number is the whole,
-/// as with no setting, and one past either end stops there.
+/// A master volume is at least nothing. One read back from a damaged setting, without end or no
+/// number, would reach the mixer as a gain without end, or none at all: no number and no end above
+/// are the whole, as with no setting, and no end below is silence.
 float MasterVolume(float volume) {
-  return std::isnan(volume) ? 1 : Clamp01(volume);
+  return std::isnan(volume) || volume == std::numeric_limits<float>::infinity()
+             ? 1
+             : std::max(0.0f, volume);
 }
 
 const std::string* FileForAction(const std::string& action) {
