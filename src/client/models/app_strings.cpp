@@ -8,8 +8,6 @@ namespace {
 const DefaultStringProvider kDefaultProvider{
     []() -> Ref<IStringProvider> { return AppStrings::Instance(); }};
 
-Static<std::optional<std::string>> noCost;
-
 }  // namespace
 
 const std::string* AppStrings::Find(std::string_view key) const {
@@ -32,11 +30,11 @@ std::string AppStrings::FormatStringForKey(std::string_view key,
 
 const std::string& SharedStrings::NoCost() {
   constexpr char kKey[] = "CURRENCY:FREE";
-  if (!*noCost) {
+  if (!*_noCost) {
     const Ref<AppStrings> strings = AppStrings::Instance();
-    *noCost = strings->ContainsKey(kKey) ? strings->StringForKey(kKey) : "0";
+    *_noCost = strings->ContainsKey(kKey) ? strings->StringForKey(kKey) : "0";
   }
-  return noCost->value();
+  return _noCost->value();
 }
 
 }  // namespace Tarnix::Core

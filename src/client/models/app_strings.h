@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string>
 
+#include "base/static.h"
 #include "client/context/game_context_model.h"
 #include "core/text/string_provider.h"
 #include "protocol/messages/core/game_context.gen.h"
@@ -27,10 +30,14 @@ class AppStrings final : public SharedModel<AppStringsMessage, AppStrings, After
   const std::string* Find(std::string_view key) const;
 };
 
-namespace SharedStrings {
+class SharedStrings final {
+ public:
+  SharedStrings() = delete;
+  /// What a price of nothing shows. It is looked up once, on first use.
+  static const std::string& NoCost();
 
-/// What a price of nothing shows. It is looked up once, on first use.
-const std::string& NoCost();
+ private:
+  static inline Static<std::optional<std::string>> _noCost;
+};
 
-}  // namespace SharedStrings
 }  // namespace Tarnix::Core

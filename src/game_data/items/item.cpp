@@ -6,7 +6,6 @@ namespace Tarnix::Items {
 namespace {
 
 Static<Ref<IItem>> nullItem;
-Static<Ref<Core::HookList<IItem, int>>> hooks;
 
 }  // namespace
 
@@ -31,8 +30,8 @@ Ref<IItem> NullItem::Instance() {
 }
 
 Ref<Core::HookList<IItem, int>>& ItemHooks::quantityHooks() {
-  if (!*hooks) *hooks = New<Core::NullHookList<IItem, int>>();
-  return *hooks;
+  if (!*_quantityHooks) *_quantityHooks = New<Core::NullHookList<IItem, int>>();
+  return *_quantityHooks;
 }
 
 bool IItemExtensions::IsValid(const Ref<IItem>& item) {

@@ -88,12 +88,15 @@ class NullItem final : public IItem {
   }
 };
 
-namespace ItemHooks {
+class ItemHooks final {
+ public:
+  ItemHooks() = delete;
+  /// What every `Item::Quantity` passes through. At first it is a list that changes nothing.
+  static Ref<Core::HookList<IItem, int>>& quantityHooks();
 
-/// What every `Item::Quantity` passes through. At first it is a list that changes nothing.
-Ref<Core::HookList<IItem, int>>& quantityHooks();
-
-}  // namespace ItemHooks
+ private:
+  static inline Static<Ref<Core::HookList<IItem, int>>> _quantityHooks;
+};
 
 inline namespace IItemExtensions {
 

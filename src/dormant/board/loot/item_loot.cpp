@@ -10,7 +10,6 @@ namespace {
 
 Static<Delegate<bool(int)>> isQuestActive;
 Static<Delegate<bool(int)>> isWorldEventActive;
-Static<Ref<IItemLootList>> itemLootList;
 
 }  // namespace
 
@@ -108,20 +107,17 @@ std::vector<Ref<ItemLoot>> ItemLootList::LoadByChangeEventName(
   return rules;
 }
 
-namespace ItemLootListFactory {
-
-Ref<IItemLootList> GetItemLootList() {
-  if (!*itemLootList) *itemLootList = GetDefaultItemLootList();
-  return *itemLootList;
+Ref<IItemLootList> ItemLootListFactory::GetItemLootList() {
+  if (!*_list) *_list = GetDefaultItemLootList();
+  return *_list;
 }
 
-Ref<IItemLootList> GetDefaultItemLootList() {
+Ref<IItemLootList> ItemLootListFactory::GetDefaultItemLootList() {
   return ItemLootList::Instance();
 }
 
-void SetItemLootList(Ref<IItemLootList> list) {
-  *itemLootList = std::move(list);
+void ItemLootListFactory::SetItemLootList(Ref<IItemLootList> list) {
+  *_list = std::move(list);
 }
 
-}  // namespace ItemLootListFactory
 }  // namespace Tarnix::Loot

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/delegate.h"
+#include "base/static.h"
 #include "client/context/game_context_model.h"
 #include "protocol/messages/dormant/board/loot.gen.h"
 
@@ -61,11 +62,17 @@ class ItemLootList final : public Core::GameContextModel<ItemLootDictionaryMessa
   std::vector<Ref<ItemLoot>> LoadByChangeEventName(const std::string& changeEvent) const override;
 };
 
-namespace ItemLootListFactory {
-/// The one set, or else the `ItemLootList` singleton.
-Ref<IItemLootList> GetItemLootList();
-Ref<IItemLootList> GetDefaultItemLootList();
-void SetItemLootList(Ref<IItemLootList> list);
-}  // namespace ItemLootListFactory
+class ItemLootListFactory final {
+ public:
+  ItemLootListFactory() = delete;
+  /// The one set, or else the `ItemLootList` singleton.
+  static Ref<IItemLootList> GetItemLootList();
+  static Ref<IItemLootList> GetDefaultItemLootList();
+  static void SetItemLootList(Ref<IItemLootList> list);
+
+ private:
+  /// The one set, else the default once asked for.
+  static inline Static<Ref<IItemLootList>> _list;
+};
 
 }  // namespace Tarnix::Loot

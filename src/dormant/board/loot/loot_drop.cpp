@@ -8,7 +8,6 @@ namespace Tarnix::Loot {
 namespace {
 
 Static<Delegate<Ref<Rewards::IRewardDescriptor>(const BaseLootDropMessage&)>> rewardMaker;
-Static<Ref<ILootDropList>> lootDropList;
 
 }  // namespace
 
@@ -86,20 +85,17 @@ void LootDropList::HandleDataUpdated(const Ref<LootDropListMessage>& data) {
   }
 }
 
-namespace LootDropListFactory {
-
-Ref<ILootDropList> GetLootDropList() {
-  if (!*lootDropList) *lootDropList = GetDefaultLootDropList();
-  return *lootDropList;
+Ref<ILootDropList> LootDropListFactory::GetLootDropList() {
+  if (!*_list) *_list = GetDefaultLootDropList();
+  return *_list;
 }
 
-Ref<ILootDropList> GetDefaultLootDropList() {
+Ref<ILootDropList> LootDropListFactory::GetDefaultLootDropList() {
   return New<NullLootDropList>();
 }
 
-void SetLootDropList(Ref<ILootDropList> list) {
-  *lootDropList = std::move(list);
+void LootDropListFactory::SetLootDropList(Ref<ILootDropList> list) {
+  *_list = std::move(list);
 }
 
-}  // namespace LootDropListFactory
 }  // namespace Tarnix::Loot

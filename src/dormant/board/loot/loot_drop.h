@@ -92,11 +92,17 @@ class NullLootDropList final : public ILootDropList {
   void AssertListNotSet() const {}
 };
 
-namespace LootDropListFactory {
-/// The one set, or the default made on first use.
-Ref<ILootDropList> GetLootDropList();
-Ref<ILootDropList> GetDefaultLootDropList();
-void SetLootDropList(Ref<ILootDropList> list);
-}  // namespace LootDropListFactory
+class LootDropListFactory final {
+ public:
+  LootDropListFactory() = delete;
+  /// The one set, or the default made on first use.
+  static Ref<ILootDropList> GetLootDropList();
+  static Ref<ILootDropList> GetDefaultLootDropList();
+  static void SetLootDropList(Ref<ILootDropList> list);
+
+ private:
+  /// The one set, else the default once asked for.
+  static inline Static<Ref<ILootDropList>> _list;
+};
 
 }  // namespace Tarnix::Loot
