@@ -4,6 +4,7 @@
 #include "core/lifecycle/engine_lifecycle_helper.h"
 #include "engine/authoring/type_info.h"
 #include "engine/input/input.h"
+#include "engine/input/raycaster.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "input/touch/event_system_setup.h"
 #include "input/touch/swipe_handler.h"
@@ -186,6 +187,39 @@ TEST_F(TouchValidatorTest, ATouchIsLoggedWhenItEndsOnTheObjectItPressed) {
   player.Release();
   Testing::RunSeconds(0.1);
   EXPECT_EQ(names->names, (std::vector<std::string>{"Panel", "Panel"}));
+}
+
+/// Reports, in front of everything, a hit that names no object.
+class BlankHits final : public Raycaster {
+ public:
+  void Raycast(const PointerEventData&, std::vector<RaycastResult>& results) override {
+    results.push_back({.raycaster = this, .sortingOrder = 1000});
+  }
+  Ref<Camera> EventCamera() const override { return nullptr; }
+};
+
+// A hit with no object, in front of the one the touch entered, is passed over when the touch ends:
+// the touch is logged by the first hit that names something.
+TEST_F(TouchValidatorTest, ATouchEndIsJudgedByItsFirstHitThatNamesAnObject) {
+  player.pace = 0;
+  Build({{"test/screen.yaml",
+          "rect: true\nCanvas: {}\nCanvasScaler: {}\nGraphicRaycaster: {}\nEventSystem: {}\n"
+          "TrackingInputModule: {}\nchildren:\n  Panel: {size: [300, 200], Image: {}, Button: "
+          "{}}"}});
+  Testing::Spawn<EngineLifecycleHelper>();
+  TouchInput::Instance();
+  root = Make("screen");
+  const auto names = New<TouchNames>();
+  QzLog::QzLogger::SetInstance(names);
+  Testing::RunFrames();
+
+  Input::PostPointerDown(kMiddle, 0);
+  Testing::RunSeconds(0.1);
+  // Only after the press, which would otherwise have entered nothing.
+  root->AddComponent<BlankHits>();
+  Input::PostPointerUp(kMiddle, 0);
+  Testing::RunSeconds(0.1);
+  EXPECT_EQ(names->names, std::vector<std::string>{"Panel"});
 }
 
 }  // namespace
