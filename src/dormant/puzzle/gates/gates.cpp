@@ -29,7 +29,6 @@ int ReachedNow() {
   return now != 0 ? now : 1;
 }
 
-Static<Ref<GateManager>> manager;
 Static<Multicast<void()>> gateProgressUpdate;
 Static<Multicast<void(const Ref<IGate>&, int)>> gatePassed;
 
@@ -164,8 +163,8 @@ Ref<IGateProgressDictionary> GateProgressDictionaryFactory::GetDefaultGateProgre
 }
 
 Ref<GateManager> GateManager::Instance() {
-  if (!*manager) *manager = New<GateManager>();
-  return *manager;
+  if (!*_instance) *_instance = New<GateManager>();
+  return *_instance;
 }
 
 Multicast<void()>& GateManager::OnGateProgressUpdate() {

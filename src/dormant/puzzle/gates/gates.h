@@ -249,6 +249,7 @@ class GateManager final : public Object {
   Ref<GateDelegate> _delegate;
   int _cachedGateSourceId = 0;
   Subscription _gameContextUpdated;
+  static inline Static<Ref<GateManager>> _instance;
 };
 
 namespace GateUtils {
