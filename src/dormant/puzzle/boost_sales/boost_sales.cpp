@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/numbers.h"
-#include "base/static.h"
 #include "client/i_change_event_controller.h"
 #include "core/time/time_utils.h"
 #include "dormant/puzzle/user/puzzle_user_info.h"
@@ -12,8 +11,6 @@
 
 namespace Tarnix::Items {
 namespace {
-
-Static<Ref<BoostSaleManager>> instance;
 
 int Gems() {
   return Currency::LegacyCurrencyManagerFactory::GetCurrencyManager()->CurrencyAmount(
@@ -47,15 +44,15 @@ bool BoostSalePackage::IsValidForLimitedTimeSale(bool ignoreSaleLength) const {
 }
 
 Ref<BoostSaleManager> BoostSaleManager::Instance() {
-  return *instance;
+  return *_instance;
 }
 
 void BoostSaleManager::SetInstance(Ref<BoostSaleManager> manager) {
-  *instance = std::move(manager);
+  *_instance = std::move(manager);
 }
 
 BoostSaleManager::BoostSaleManager() {
-  *instance = this;
+  *_instance = this;
 }
 
 void BoostSaleManager::HandleDataUpdated(const Ref<BoostSalePackageListMessage>& data) {

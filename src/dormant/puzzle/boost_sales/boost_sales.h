@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/static.h"
 #include "client/context/game_context_model.h"
 #include "protocol/messages/dormant/puzzle/boost_sale.gen.h"
 
@@ -74,6 +75,8 @@ class BoostSaleManager final : public Core::GameContextModel<BoostSalePackageLis
 
  private:
   std::vector<Ref<BoostSalePackage>> _salePackages;
+  /// Each manager installs itself as it is made.
+  static inline Static<Ref<BoostSaleManager>> _instance;
 };
 
 }  // namespace Tarnix::Items
