@@ -36,7 +36,6 @@ Static<Ref<IReplayEventDictionary>> currentDictionary;
 Static<Ref<IReplayEventDictionary>> nullDictionary;
 Static<Ref<IReplayEventProgressDictionary>> currentProgressDictionary;
 Static<Ref<IReplayEventProgressDictionary>> nullProgressDictionary;
-Static<Ref<ReplayEventManager>> manager;
 
 int LocalUserId() {
   const auto user = Core::UserInfo::Instance();
@@ -191,8 +190,8 @@ Ref<IReplayEventProgressDictionary> GetDefaultReplayEventProgessDictionary() {
 }  // namespace ReplayEventProgressDictionaryFactory
 
 Ref<ReplayEventManager> ReplayEventManager::Instance() {
-  if (!*manager) *manager = New<ReplayEventManager>();
-  return *manager;
+  if (!*_instance) *_instance = New<ReplayEventManager>();
+  return *_instance;
 }
 
 void ReplayEventManager::SetupWithDelegate(Ref<IReplayEventDelegate> eventDelegate) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "client/context/game_context_model.h"
 #include "game_data/currency/reward.h"
 #include "protocol/messages/dormant/puzzle/events/replay_event.gen.h"
@@ -252,6 +253,7 @@ class ReplayEventManager final : public Object {
   std::optional<OrderedMap<int, PassFailCount>> _replayLevelProgress;
   Rewards::RewardList _receivedRewards;
   Ref<IReplayEventDelegate> _delegate;
+  static inline Static<Ref<ReplayEventManager>> _instance;
 };
 
 }  // namespace Tarnix::ReplayEvent
