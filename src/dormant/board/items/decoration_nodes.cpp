@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "assets/templates/prefab_loader.h"
-#include "base/static.h"
 #include "base/strings.h"
 #include "client/context/shared_constants.h"
 #include "core/scene/game_object_extensions.h"
@@ -18,8 +17,6 @@ namespace Tarnix::DecorationNodes {
 namespace {
 
 constexpr std::string_view kMarkerPrefix = "decoration_node";
-
-Static<Ref<DecorationNodeFactory>> factory;
 
 std::vector<std::string> PartsOf(std::string name) {
   for (size_t at = name.find(':'); at != std::string::npos; at = name.find(':', at + 2)) {
@@ -105,12 +102,12 @@ std::optional<std::vector<DecorationNodeSpecifier>> DecorationNodesParser::Parse
 }
 
 Ref<DecorationNodeFactory> DecorationNodeFactory::GetDecorationNodeFactory() {
-  if (!*factory) *factory = New<DecorationNodeFactory>();
-  return *factory;
+  if (!*_instance) *_instance = New<DecorationNodeFactory>();
+  return *_instance;
 }
 
 void DecorationNodeFactory::SetDecorationNodeFactory(Ref<DecorationNodeFactory> newFactory) {
-  *factory = std::move(newFactory);
+  *_instance = std::move(newFactory);
 }
 
 bool DecorationNodeFactory::CreateDecorationNodeFromSpecifier(

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "client/context/game_context_model.h"
 #include "engine/forward.h"
 #include "protocol/messages/dormant/board/decoration_node.gen.h"
@@ -67,6 +68,9 @@ class DecorationNodeFactory : public virtual Object {
       const Ref<IDecorationNodeDataSource>& decorationNodeDataSource,
       const Ref<IUserDefinedNodesDataSource>& userDefinedNodesDataSource,
       const Ref<SceneObject>& prefabParent, NodeLoadedCallback callback);
+
+ private:
+  static inline Static<Ref<DecorationNodeFactory>> _instance;
 };
 
 /// Puts the decorations that a target's markers name in place.
