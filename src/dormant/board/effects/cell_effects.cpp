@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "assets/surfaces/material_loader.h"
-#include "base/static.h"
 #include "core/scene/game_object_extensions.h"
 #include "dormant/board/cells/cell.h"
 #include "dormant/board/cells/cell_item.h"
@@ -23,17 +22,6 @@ REGISTER_TYPE(CellEventManager);
 REGISTER_TYPE(CellFocusMode);
 
 namespace {
-
-struct ClassWide {
-  Ref<Material> pulseMaterial;
-  Core::QzEvent<IEditableGridItem&, Vector3> dragStarted, dragUpdated, dragEnded;
-  Core::QzEvent<IEditableGridItem&, Quaternion> rotated;
-  Core::QzEvent<IEditableGridItem&> removed, didEnterEditMode, willLeaveEditMode, didLeaveEditMode;
-  Core::LayerMaskSingle focusLayer;
-  Core::QzEvent<Cell&> focusEntered, focusLeft;
-};
-
-Static<ClassWide> classWide;
 
 Vector3 WorldPositionOf(const Ref<Component>& component) {
   return component ? component->Owner().Position() : Vector3(0);
@@ -156,7 +144,7 @@ void CellPulseEffect::Describe(Fields<CellPulseEffect>& fields) {
 }
 
 Ref<Material>& CellPulseEffect::pulseMaterial() {
-  return classWide->pulseMaterial;
+  return *_pulseMaterial;
 }
 
 Ref<CellMaterialState> CellPulseEffect::MaterialState() {
@@ -294,28 +282,28 @@ void CellEventManager::Describe(Fields<CellEventManager>& fields) {
 }
 
 Core::QzEvent<IEditableGridItem&, Vector3>& CellEventManager::OnCellDragStarted() {
-  return classWide->dragStarted;
+  return *_onCellDragStarted;
 }
 Core::QzEvent<IEditableGridItem&, Vector3>& CellEventManager::OnCellDragUpdated() {
-  return classWide->dragUpdated;
+  return *_onCellDragUpdated;
 }
 Core::QzEvent<IEditableGridItem&, Vector3>& CellEventManager::OnCellDragEnded() {
-  return classWide->dragEnded;
+  return *_onCellDragEnded;
 }
 Core::QzEvent<IEditableGridItem&, Quaternion>& CellEventManager::OnCellRotated() {
-  return classWide->rotated;
+  return *_onCellRotated;
 }
 Core::QzEvent<IEditableGridItem&>& CellEventManager::OnCellRemoved() {
-  return classWide->removed;
+  return *_onCellRemoved;
 }
 Core::QzEvent<IEditableGridItem&>& CellEventManager::OnDidEnterCellEditMode() {
-  return classWide->didEnterEditMode;
+  return *_onDidEnterCellEditMode;
 }
 Core::QzEvent<IEditableGridItem&>& CellEventManager::OnWillLeaveCellEditMode() {
-  return classWide->willLeaveEditMode;
+  return *_onWillLeaveCellEditMode;
 }
 Core::QzEvent<IEditableGridItem&>& CellEventManager::OnDidLeaveCellEditMode() {
-  return classWide->didLeaveEditMode;
+  return *_onDidLeaveCellEditMode;
 }
 
 IEditableGridItem* CellEventManager::EditableItem() {
@@ -358,15 +346,15 @@ void CellEventManager::DidLeaveCellEditMode() {
 // Focus
 
 Core::LayerMaskSingle& CellFocusMode::focusLayer() {
-  return classWide->focusLayer;
+  return *_focusLayer;
 }
 
 CellFocusCallback& CellFocusMode::OnCellFocusModeEntered() {
-  return classWide->focusEntered;
+  return *_onCellFocusModeEntered;
 }
 
 CellFocusCallback& CellFocusMode::OnCellFocusModeLeft() {
-  return classWide->focusLeft;
+  return *_onCellFocusModeLeft;
 }
 
 void CellFocusMode::OnStart() {

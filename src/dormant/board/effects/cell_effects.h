@@ -7,6 +7,7 @@
 
 #include "base/geometry.h"
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "core/events/qz_event.h"
 #include "core/scene/layer_masks.h"
@@ -106,6 +107,7 @@ class CellPulseEffect : public Behaviour {
   Ref<CellMaterialState> _cellMaterialState;
   std::optional<OrderedSet<std::string>> _shadersToInclude;
   Subscription _itemLoaded;
+  static inline Static<Ref<Material>> _pulseMaterial;
 };
 
 /// Lifts the cell's object a little above its base height, eased, and puts it down again. When
@@ -173,6 +175,11 @@ class CellEventManager : public Behaviour {
   }
 
   Weak<Cell> _editableGridItem;
+  static inline Static<Core::QzEvent<IEditableGridItem&, Vector3>> _onCellDragStarted,
+      _onCellDragUpdated, _onCellDragEnded;
+  static inline Static<Core::QzEvent<IEditableGridItem&, Quaternion>> _onCellRotated;
+  static inline Static<Core::QzEvent<IEditableGridItem&>> _onCellRemoved, _onDidEnterCellEditMode,
+      _onWillLeaveCellEditMode, _onDidLeaveCellEditMode;
 };
 
 /// What hears a cell come into focus or leave it.
@@ -201,6 +208,8 @@ class CellFocusMode : public Behaviour {
   bool _inFocus = false;
   bool _ended = false;
   Ref<Cell> _cell;  // held while in focus, so that its end can be announced
+  static inline Static<Core::LayerMaskSingle> _focusLayer;
+  static inline Static<CellFocusCallback> _onCellFocusModeEntered, _onCellFocusModeLeft;
 };
 
 }  // namespace Tarnix::CellBoard
