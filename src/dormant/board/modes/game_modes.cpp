@@ -1,6 +1,5 @@
 #include "dormant/board/modes/game_modes.h"
 
-#include "base/static.h"
 #include "dormant/board/cta/cta_behaviour.h"
 #include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/progress/progress_bar_view.h"
@@ -9,22 +8,6 @@
 #include "ui/cameras/camera_behaviours.h"
 
 namespace Tarnix::GameModes {
-namespace {
-
-struct Steps {
-  Core::QzEvent<GameModeType> willEnter;
-  Core::QzEvent<GameModeType> didEnter;
-  Core::QzEvent<GameModeType> willReenter;
-  Core::QzEvent<GameModeType> didReenter;
-  Core::QzEvent<GameModeType> willLeave;
-  Core::QzEvent<GameModeType> didLeave;
-  Core::QzEvent<> localBoardDidEnter;
-  Core::QzEvent<> localBoardWillLeave;
-};
-
-Static<Steps> steps;
-
-}  // namespace
 
 REGISTER_TYPE(NullGameMode);
 REGISTER_TYPE(LocalBoardMode);
@@ -58,22 +41,22 @@ void GameMode::EventHandler::Unsubscribe() {
 }
 
 Core::QzEvent<GameModeType>& GameMode::WillEnterGameModeEvent() {
-  return steps->willEnter;
+  return *_willEnterGameMode;
 }
 Core::QzEvent<GameModeType>& GameMode::DidEnterGameModeEvent() {
-  return steps->didEnter;
+  return *_didEnterGameMode;
 }
 Core::QzEvent<GameModeType>& GameMode::WillReenterGameModeEvent() {
-  return steps->willReenter;
+  return *_willReenterGameMode;
 }
 Core::QzEvent<GameModeType>& GameMode::DidReenterGameModeEvent() {
-  return steps->didReenter;
+  return *_didReenterGameMode;
 }
 Core::QzEvent<GameModeType>& GameMode::WillLeaveGameModeEvent() {
-  return steps->willLeave;
+  return *_willLeaveGameMode;
 }
 Core::QzEvent<GameModeType>& GameMode::DidLeaveGameModeEvent() {
-  return steps->didLeave;
+  return *_didLeaveGameMode;
 }
 
 bool GameMode::IsActive(GameModeType type) {
@@ -122,11 +105,11 @@ void GameMode::DidLeaveGameMode() {
 }
 
 Core::QzEvent<>& LocalBoardMode::OnLocalBoardModeDidEnter() {
-  return steps->localBoardDidEnter;
+  return *_onLocalBoardModeDidEnter;
 }
 
 Core::QzEvent<>& LocalBoardMode::OnLocalBoardModeWillLeave() {
-  return steps->localBoardWillLeave;
+  return *_onLocalBoardModeWillLeave;
 }
 
 void LocalBoardMode::DidEnterGameMode() {

@@ -7,6 +7,7 @@
 
 #include "base/multicast.h"
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "core/events/qz_event.h"
 #include "core/lifecycle/singleton.h"
@@ -113,6 +114,8 @@ class GameMode : public virtual Object {
   bool _entered = false;
   Ref<IGameModeHandler> _handler;
   Ref<EventHandler> _eventHandler = New<EventHandler>();
+  static inline Static<Core::QzEvent<GameModeType>> _willEnterGameMode, _didEnterGameMode,
+      _willReenterGameMode, _didReenterGameMode, _willLeaveGameMode, _didLeaveGameMode;
 };
 
 class NullGameMode final : public GameMode {};
@@ -133,6 +136,7 @@ class LocalBoardMode : public GameMode, public Core::ISelectionMode {
   bool _holdsHide = false;
   /// Whether it has said it was entered and not yet that it was left.
   bool _announced = false;
+  static inline Static<Core::QzEvent<>> _onLocalBoardModeDidEnter, _onLocalBoardModeWillLeave;
 };
 
 /// Runs one mode at a time. Leaving a mode returns to the one left last; there is no stack.
