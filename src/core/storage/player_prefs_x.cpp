@@ -28,7 +28,9 @@ bool HasTag(const Bytes& block, ArrayType type) {
 }
 
 // An array's values are kept least significant byte first, whatever the device's own order: the
-// offsets map the device's bytes of a value onto that order.
+// offsets map the device's bytes of a value onto that order. A block is written by appending and
+// read through a narrowing span, so no cursor or scratch bytes outlive a call, nothing needs
+// preparing first, and two conversions may run side by side.
 constexpr int endianDiff1 = std::endian::native == std::endian::little ? 0 : 3;
 constexpr int endianDiff2 = std::endian::native == std::endian::little ? 0 : 1;
 

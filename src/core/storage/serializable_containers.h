@@ -24,7 +24,9 @@ class ScriptableFloatArray final : public ScriptableArray<float> {};
 class ScriptableIntArray final : public ScriptableArray<int> {};
 class ScriptableStringArray final : public ScriptableArray<std::string> {};
 
-/// A map that can be an authored field, which the ordinary one already can.
+/// A map that can be an authored field, which the ordinary one already can. It needs no `_keys` and
+/// `_values` arrays beside it: the authored data reads maps as they are, and the map never copied
+/// its entries into such arrays nor rebuilt them from them.
 template <class TKey, class TValue>
 using SerializableDictionary = OrderedMap<TKey, TValue>;
 
