@@ -3,11 +3,13 @@
 #include <array>
 
 #include "base/format.h"
+#include "core/debug/qz_debug.h"
 #include "debug/object_logger.h"
 #include "engine/authoring/fields.h"
 #include "engine/graphics/debug_lines.h"
 #include "engine/graphics/screen.h"
 #include "engine/runtime/time.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/immediate_gui.h"
 #include "engine/ui/text_graphic.h"
@@ -45,6 +47,18 @@ void DebugToolsScene::OnFrame() {
   }
   DebugLines::SetColor(Color{1.0f, 0.79f, 0.29f, 1});
   GizmosExtensions::DrawWireCube(corners);
+}
+
+void AssertBoxScene::Describe(Fields<AssertBoxScene>& fields) {
+  fields.Optional("message", &AssertBoxScene::_message);
+  fields.Method("Fail", &AssertBoxScene::Fail);
+}
+REGISTER_TYPE(AssertBoxScene);
+
+void AssertBoxScene::Fail() {
+  // One box at a time: the one that is up answers a tap first.
+  if (Scenes::FindComponent<QzDebug::QzAssertHelper>()) return;
+  SceneObject::Create("Assertion")->AddComponent<QzDebug::QzAssertHelper>()->Setup(false, _message);
 }
 
 }  // namespace Tarnix::Core

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 
@@ -20,6 +22,19 @@ class DebugToolsScene final : public Behaviour {
   float _degreesPerSecond = 30;
   Vector2 _referenceResolution{1280, 720};
   Ref<TextGraphic> _scaleLabel;
+};
+
+/// The assertion box on show (`--scene assert_box`): a failed assertion raises it over the scene at
+/// the start, and `Fail` raises another once the last was tapped away.
+class AssertBoxScene final : public Behaviour {
+ public:
+  static void Describe(Fields<AssertBoxScene>& fields);
+
+  void OnStart() override { Fail(); }
+  void Fail();
+
+ private:
+  std::string _message = "Assertion failed";
 };
 
 }  // namespace Tarnix::Core

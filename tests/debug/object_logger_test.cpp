@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "core/curves/circle_curve.h"
+#include "core/debug/qz_debug.h"
 #include "debug/debug_tools_scene.h"
 #include "engine/authoring/type_info.h"
 #include "engine/graphics/camera.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/immediate_gui.h"
 #include "engine/ui/text_graphic.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/engine/player.h"
 
 namespace Tarnix::Testing {
 namespace {
@@ -164,6 +166,27 @@ TEST_F(ObjectLoggerTest, TheToolsSceneDrawsItsBoxAndShowsTheScale) {
   EXPECT_EQ(label->GetComponent<TextGraphic>()->GetText(),
             "Drawn for 1280 × 720, scaled 1.00 × 1.00 on 1280 × 720");
   Scenes::Unload(*Scenes::Find("debug_tools"));
+  RunFrames(1);
+}
+
+// The assertion box's scene raises a failed assertion at the start. A tap anywhere, even on the
+// button behind it, takes it away; then that button raises another.
+TEST_F(ObjectLoggerTest, TheAssertionSceneRaisesOneBoxAtATime) {
+  StartClient();
+  Scenes::Load("assert_box");
+  RunFrames(2);
+  const auto boxes = [] { return Scenes::FindComponents<Core::QzDebug::QzAssertHelper>().size(); };
+  ASSERT_EQ(boxes(), 1u);
+  EXPECT_TRUE(SceneObject::Find("DismissAssertion"));
+
+  Player player;
+  player.TapAt(Vector2(Screen::Width() / 2.0f, 80));
+  RunSeconds(0.5);
+  EXPECT_EQ(boxes(), 0u);
+  player.Tap("Fail again");
+  RunSeconds(0.5);
+  EXPECT_EQ(boxes(), 1u);
+  Scenes::Unload(*Scenes::Find("assert_box"));
   RunFrames(1);
 }
 

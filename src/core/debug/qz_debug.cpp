@@ -59,7 +59,8 @@ void QzAssertHelper::ShowBox() {
   const Vector2 percent(kQzAssertDialogWidthPercent, kQzAssertDialogHeightPercent);
   const auto box = AddPanel(*screen, "Box", percent / 100.0f);
   box->AddComponent<Image>()->SetColor(kBoxColor);
-  _shownText = AddPanel(*box, "Text")->AddComponent<PlainText>();
+  // A margin inside the box keeps a long message off its edges.
+  _shownText = AddPanel(*box, "Text", Vector2(0.92f, 0.84f))->AddComponent<PlainText>();
   _shownText->SetText(_text);
 }
 
