@@ -16,8 +16,6 @@ namespace {
 constexpr char kAutoRotationKey[] = "AutoRotatationSetting";  // devices have it stored this way
 constexpr char kDefaultOrientationsKey[] = "DefaultOrientations";
 
-Static<QzEvent<UserInfo::UserInfoKeyType>> userInfoChanged;
-
 const QzLog::QzLogIAPTracker::BalanceServed kServesTheBalance{[]() -> std::optional<int> {
   if (!UserInfo::IsAvailable()) return std::nullopt;
   return UserInfo::Instance()->FavorAmount();
@@ -26,7 +24,7 @@ const QzLog::QzLogIAPTracker::BalanceServed kServesTheBalance{[]() -> std::optio
 }  // namespace
 
 QzEvent<UserInfo::UserInfoKeyType>& UserInfo::OnUserInfoChanged() {
-  return *userInfoChanged;
+  return *_onUserInfoChanged;
 }
 
 void UserInfo::RaiseUserInfoChanged(UserInfoKeyType key) {

@@ -110,6 +110,7 @@ class UserInfo final : public SharedModel<IUserInfoMessage, UserInfo>, public IU
   void HandleGameContextUpdated(const GameContextData& gameContextData);
   void HandleOnDispose() override;
 
+  static inline Static<QzEvent<UserInfoKeyType>> _onUserInfoChanged;
   Subscription _gameContextUpdated;
 };
 

@@ -3,26 +3,21 @@
 #include "base/static.h"
 #include "engine/storage/settings.h"
 
-namespace Tarnix::Core::SeenFlagManager {
-namespace {
+namespace Tarnix::Core {
 
-Static<QzEvent<const std::string&, SeenFlagType, bool>> seenFlagChanged;
-
-}  // namespace
-
-QzEvent<const std::string&, SeenFlagType, bool>& OnSeenFlagChanged() {
-  return *seenFlagChanged;
+QzEvent<const std::string&, SeenFlagType, bool>& SeenFlagManager::OnSeenFlagChanged() {
+  return *_onSeenFlagChanged;
 }
 
-std::string GetKey(const std::string& identifier, SeenFlagType type) {
+std::string SeenFlagManager::GetKey(const std::string& identifier, SeenFlagType type) {
   return std::string(ToString(type)) + identifier;
 }
 
-bool HasSeen(const std::string& identifier, SeenFlagType type) {
+bool SeenFlagManager::HasSeen(const std::string& identifier, SeenFlagType type) {
   return Settings::GetInt(GetKey(identifier, type)) != 0;
 }
 
-void MarkSeen(const std::string& identifier, SeenFlagType type, bool hasSeen) {
+void SeenFlagManager::MarkSeen(const std::string& identifier, SeenFlagType type, bool hasSeen) {
   if (hasSeen == HasSeen(identifier, type)) return;
 
   if (hasSeen) {
@@ -32,10 +27,6 @@ void MarkSeen(const std::string& identifier, SeenFlagType type, bool hasSeen) {
   }
   OnSeenFlagChanged().Invoke(identifier, type, hasSeen);
 }
-
-}  // namespace Tarnix::Core::SeenFlagManager
-
-namespace Tarnix::Core {
 
 std::string_view ToString(SeenFlagType type) {
   switch (type) {

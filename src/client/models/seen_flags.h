@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/static.h"
 #include "core/events/qz_event.h"
 
 namespace Tarnix::Core {
@@ -14,15 +15,19 @@ enum class SeenFlagType { Item, Quest, QuestComplete };
 std::string_view ToString(SeenFlagType type);
 
 /// Remembers on the device what the player has seen.
-namespace SeenFlagManager {
+class SeenFlagManager final {
+ public:
+  SeenFlagManager() = delete;
 
-/// Raised with the identifier, the kind and the new state, only when that has changed.
-QzEvent<const std::string&, SeenFlagType, bool>& OnSeenFlagChanged();
+  /// Raised with the identifier, the kind and the new state, only when that has changed.
+  static QzEvent<const std::string&, SeenFlagType, bool>& OnSeenFlagChanged();
 
-/// The flag's key in the device's settings.
-std::string GetKey(const std::string& identifier, SeenFlagType type);
-bool HasSeen(const std::string& identifier, SeenFlagType type);
-void MarkSeen(const std::string& identifier, SeenFlagType type, bool hasSeen);
+  /// The flag's key in the device's settings.
+  static std::string GetKey(const std::string& identifier, SeenFlagType type);
+  static bool HasSeen(const std::string& identifier, SeenFlagType type);
+  static void MarkSeen(const std::string& identifier, SeenFlagType type, bool hasSeen);
 
-}  // namespace SeenFlagManager
+ private:
+  static inline Static<QzEvent<const std::string&, SeenFlagType, bool>> _onSeenFlagChanged;
+};
 }  // namespace Tarnix::Core

@@ -6,12 +6,6 @@
 #include "base/log.h"
 
 namespace Tarnix::Core {
-namespace {
-
-Static<QzEvent<int>> userLevelChanged;
-
-}  // namespace
-
 REGISTER_TYPE(UserLevelManager);
 
 std::span<const int64_t> LevelScheduleManager::Schedule() const {
@@ -46,7 +40,7 @@ float LevelScheduleManager::GetExperiencePercentage(int level, int64_t experienc
 }
 
 QzEvent<int>& UserLevelManager::OnUserLevelChanged() {
-  return *userLevelChanged;
+  return *_onUserLevelChanged;
 }
 
 void UserLevelManager::TriggerOnUserLevelChanged(int level) {

@@ -41,6 +41,7 @@ class UserLevelManager : public Behaviour {
   virtual void HandleOnUserInfoChanged(UserInfo::UserInfoKeyType keyUpdated);
 
  private:
+  static inline Static<QzEvent<int>> _onUserLevelChanged;
   Subscription _userInfoChanged;
 };
 
