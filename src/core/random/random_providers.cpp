@@ -21,7 +21,7 @@ int FreshSeed() {
 int ModSeedRandomProvider::GetRandomIntegerInRange(int min, int max) {
   RequireRange(min, max);
   const int64_t range = int64_t{max} - min;
-  return static_cast<int>(min + (_seed % range + range) % range);
+  return static_cast<int>(min + (seed % range + range) % range);
 }
 
 void UniformlyDistributedRandomProvider::SetSeed(int seed) {

@@ -22,15 +22,15 @@ int FreshSeed();
 /// Answers `min + seed % (max - min)` every time; seed it with a hash to make a draw repeatable.
 class ModSeedRandomProvider final : public IRandomProvider {
  public:
-  ModSeedRandomProvider() : _seed(FreshSeed()) {}
+  ModSeedRandomProvider() : seed(FreshSeed()) {}
   /// Needs no running engine.
-  explicit ModSeedRandomProvider(int seed) : _seed(seed) {}
+  explicit ModSeedRandomProvider(int seed) : seed(seed) {}
 
-  void SetSeed(int seed) override { _seed = seed; }
+  void SetSeed(int seed) override { this->seed = seed; }
   int GetRandomIntegerInRange(int min, int max) override;
 
  private:
-  int _seed;
+  int seed;
 };
 
 /// Draws from a `SubtractiveGenerator` of its own, which the server can repeat from the seed. Once
