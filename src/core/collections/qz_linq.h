@@ -155,7 +155,8 @@ auto GetSelectManyEnumerable(Range&& enumerable, Transform transformation) {
       State{Detail::Hold(std::forward<Range>(enumerable)), std::move(transformation)},
       [](std::shared_ptr<const State> state) -> Enumerator<Output> {
         for (auto&& element : state->source.range) {
-          for (auto&& inner : std::invoke(state->transformation, element)) co_yield inner;
+          auto&& mapped = std::invoke(state->transformation, element);
+          for (auto&& inner : mapped) co_yield inner;
         }
       });
 }
@@ -187,10 +188,11 @@ auto ExceptNotUnique(First&& first, Second&& second) {
   return LazySequence(
       State{Detail::Hold(std::forward<First>(first)), Detail::Hold(std::forward<Second>(second))},
       [](std::shared_ptr<const State> state) -> Enumerator<ElementOf<First>> {
-        Core::CountMap<ElementOf<First>> toCancel(state->removed.range);
+        Core::CountMap<ElementOf<First>> elementsInSecondCollection(state->removed.range);
         for (auto&& element : state->kept.range) {
-          if (toCancel.GetCount(element) > 0) {
-            toCancel.Decrement(element);
+          const int numberOfOccurrencesLeft = elementsInSecondCollection.GetCount(element);
+          if (numberOfOccurrencesLeft > 0) {
+            elementsInSecondCollection.Decrement(element);
           } else {
             co_yield element;
           }

@@ -221,6 +221,8 @@ void GameObjectExtensions::KeepThroughRestart(std::string objectName) {
 }
 
 void GameObjectExtensions::DestroyAllObjectsInScene() {
+  // A camera that is drawing at this moment would be kept with its ancestors, but none ever is: a
+  // camera draws without calling any game code, and a teardown is game code.
   OrderedSet<Ref<SceneObject>> kept;
   for (const std::string_view name : kKeptThroughRestart) Keep(name, kept);
   for (const std::string& name : *packagesKept) Keep(name, kept);
