@@ -1,28 +1,11 @@
 #include "dormant/board/modes/edit_modes.h"
 
 #include "base/listeners.h"
-#include "base/static.h"
 #include "client/context/game_context_controller.h"
 #include "engine/authoring/type_info.h"
 
 namespace Tarnix::GameModes {
 namespace {
-
-struct ClassWide {
-  GameModeListenerSet boardDesignListeners;
-  GameModeListenerSet itemEditListeners;
-  Core::QzEvent<> boardDesignEntered;
-  Core::QzEvent<> boardDesignDidLeave;
-  Core::QzEvent<> boardDesignWillLeave;
-  Core::QzEvent<> groundEntered;
-  Core::QzEvent<> groundWillLeave;
-  Core::QzEvent<> groundDidLeave;
-  Core::QzEvent<> wallEntered;
-  Core::QzEvent<> wallWillLeave;
-  Core::QzEvent<> wallDidLeave;
-};
-
-Static<ClassWide> classWide;
 
 /// A listener's error is its own, as at any raise: the others still hear, and the mode goes on
 /// with its step.
@@ -70,24 +53,24 @@ void EditModeBase::RestoreSelection() {
 }
 
 Core::QzEvent<>& BoardDesignMode::OnBoardDesignModeEntered() {
-  return classWide->boardDesignEntered;
+  return *_onBoardDesignModeEntered;
 }
 Core::QzEvent<>& BoardDesignMode::OnBoardDesignModeDidLeave() {
-  return classWide->boardDesignDidLeave;
+  return *_onBoardDesignModeDidLeave;
 }
 Core::QzEvent<>& BoardDesignMode::OnBoardDesignModeWillLeave() {
-  return classWide->boardDesignWillLeave;
+  return *_onBoardDesignModeWillLeave;
 }
 void BoardDesignMode::AddListener(IGameModeListener& listener) {
-  classWide->boardDesignListeners.Add(listener);
+  _listeners->Add(listener);
 }
 void BoardDesignMode::RemoveListener(IGameModeListener& listener) {
-  classWide->boardDesignListeners.Remove(listener);
+  _listeners->Remove(listener);
 }
 
 void BoardDesignMode::WillEnterGameMode() {
   GameMode::WillEnterGameMode();
-  Tell(classWide->boardDesignListeners, &IGameModeListener::WillEnterGameMode);
+  Tell(*_listeners, &IGameModeListener::WillEnterGameMode);
 }
 
 void BoardDesignMode::DidEnterGameMode() {
@@ -97,35 +80,33 @@ void BoardDesignMode::DidEnterGameMode() {
   // A disabler still held would be dropped without giving selection back.
   if (!HoldsSelectionDisabler()) DisableSelection();
   OnBoardDesignModeEntered().Invoke();
-  TellWhile([this] { return IsEntered(); }, classWide->boardDesignListeners,
-            &IGameModeListener::DidEnterGameMode);
+  TellWhile([this] { return IsEntered(); }, *_listeners, &IGameModeListener::DidEnterGameMode);
 }
 
 void BoardDesignMode::WillLeaveGameMode() {
   GameMode::WillLeaveGameMode();
   RestoreSelection();
   OnBoardDesignModeWillLeave().Invoke();
-  Tell(classWide->boardDesignListeners, &IGameModeListener::WillLeaveGameMode);
+  Tell(*_listeners, &IGameModeListener::WillLeaveGameMode);
 }
 
 void BoardDesignMode::DidLeaveGameMode() {
   GameMode::DidLeaveGameMode();
   if (IsEntered()) return;  // a listener brought it back as it heard of the leave
   OnBoardDesignModeDidLeave().Invoke();
-  TellWhile([this] { return !IsEntered(); }, classWide->boardDesignListeners,
-            &IGameModeListener::DidLeaveGameMode);
+  TellWhile([this] { return !IsEntered(); }, *_listeners, &IGameModeListener::DidLeaveGameMode);
 }
 
 void EditableItemEditMode::AddListener(IGameModeListener& listener) {
-  classWide->itemEditListeners.Add(listener);
+  _listeners->Add(listener);
 }
 void EditableItemEditMode::RemoveListener(IGameModeListener& listener) {
-  classWide->itemEditListeners.Remove(listener);
+  _listeners->Remove(listener);
 }
 
 void EditableItemEditMode::WillEnterGameMode() {
   GameMode::WillEnterGameMode();
-  Tell(classWide->itemEditListeners, &IGameModeListener::WillEnterGameMode);
+  Tell(*_listeners, &IGameModeListener::WillEnterGameMode);
 }
 
 void EditableItemEditMode::DidEnterGameMode() {
@@ -133,8 +114,7 @@ void EditableItemEditMode::DidEnterGameMode() {
   if (!IsEntered()) return;  // a listener left it again as it heard of the entry
   Core::SelectionManager::Instance()->SelectObject(nullptr);
   DisableSelection();
-  TellWhile([this] { return IsEntered(); }, classWide->itemEditListeners,
-            &IGameModeListener::DidEnterGameMode);
+  TellWhile([this] { return IsEntered(); }, *_listeners, &IGameModeListener::DidEnterGameMode);
   // One of them may have left it as it heard: the leave has ended the listening it would begin.
   if (!IsEntered()) return;
   _gameContextUpdated = Core::GameContextController::OnGameContextUpdated().Subscribe(
@@ -145,14 +125,13 @@ void EditableItemEditMode::WillLeaveGameMode() {
   _gameContextUpdated.Reset();
   GameMode::WillLeaveGameMode();
   RestoreSelection();
-  Tell(classWide->itemEditListeners, &IGameModeListener::WillLeaveGameMode);
+  Tell(*_listeners, &IGameModeListener::WillLeaveGameMode);
 }
 
 void EditableItemEditMode::DidLeaveGameMode() {
   GameMode::DidLeaveGameMode();
   if (IsEntered()) return;  // a listener brought it back as it heard of the leave
-  TellWhile([this] { return !IsEntered(); }, classWide->itemEditListeners,
-            &IGameModeListener::DidLeaveGameMode);
+  TellWhile([this] { return !IsEntered(); }, *_listeners, &IGameModeListener::DidLeaveGameMode);
 }
 
 void EditableItemEditMode::HandleGameContextUpdated(const Core::GameContextData& updatedKeys) {
@@ -162,13 +141,13 @@ void EditableItemEditMode::HandleGameContextUpdated(const Core::GameContextData&
 }
 
 Core::QzEvent<>& GroundEditMode::OnGroundEditModeEntered() {
-  return classWide->groundEntered;
+  return *_onGroundEditModeEntered;
 }
 Core::QzEvent<>& GroundEditMode::OnGroundEditModeWillLeave() {
-  return classWide->groundWillLeave;
+  return *_onGroundEditModeWillLeave;
 }
 Core::QzEvent<>& GroundEditMode::OnGroundEditModeDidLeave() {
-  return classWide->groundDidLeave;
+  return *_onGroundEditModeDidLeave;
 }
 
 void GroundEditMode::DidEnterGameMode() {
@@ -192,13 +171,13 @@ void GroundEditMode::DidLeaveGameMode() {
 }
 
 Core::QzEvent<>& WallEditMode::OnWallEditModeEntered() {
-  return classWide->wallEntered;
+  return *_onWallEditModeEntered;
 }
 Core::QzEvent<>& WallEditMode::OnWallEditModeWillLeave() {
-  return classWide->wallWillLeave;
+  return *_onWallEditModeWillLeave;
 }
 Core::QzEvent<>& WallEditMode::OnWallEditModeDidLeave() {
-  return classWide->wallDidLeave;
+  return *_onWallEditModeDidLeave;
 }
 
 void WallEditMode::DidEnterGameMode() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "client/context/game_context_data.h"
 #include "dormant/board/modes/game_modes.h"
@@ -51,6 +52,11 @@ class BoardDesignMode final : public EditModeBase {
   void DidEnterGameMode() override;
   void WillLeaveGameMode() override;
   void DidLeaveGameMode() override;
+
+ private:
+  static inline Static<GameModeListenerSet> _listeners;
+  static inline Static<Core::QzEvent<>> _onBoardDesignModeEntered, _onBoardDesignModeDidLeave,
+      _onBoardDesignModeWillLeave;
 };
 
 /// Moving, turning, storing and selling one item. A change of the board ends it.
@@ -69,6 +75,7 @@ class EditableItemEditMode final : public EditModeBase {
   void HandleGameContextUpdated(const Core::GameContextData& updatedKeys);
 
   Subscription _gameContextUpdated;
+  static inline Static<GameModeListenerSet> _listeners;
 };
 
 /// Painting the ground with the tile `tileId`.
@@ -83,6 +90,10 @@ class GroundEditMode final : public EditModeBase {
   void DidEnterGameMode() override;
   void WillLeaveGameMode() override;
   void DidLeaveGameMode() override;
+
+ private:
+  static inline Static<Core::QzEvent<>> _onGroundEditModeEntered, _onGroundEditModeWillLeave,
+      _onGroundEditModeDidLeave;
 };
 
 /// Painting the walls with the tile `tileId`.
@@ -97,6 +108,10 @@ class WallEditMode final : public EditModeBase {
   void DidEnterGameMode() override;
   void WillLeaveGameMode() override;
   void DidLeaveGameMode() override;
+
+ private:
+  static inline Static<Core::QzEvent<>> _onWallEditModeEntered, _onWallEditModeWillLeave,
+      _onWallEditModeDidLeave;
 };
 
 /// Says the steps of a mode as named messages to the components of its own object.
