@@ -451,6 +451,16 @@ TEST(RankedData, KeepsCompetitionRanks) {
   EXPECT_THAT(update(3, 100), ElementsAre(Pair(3, 1), Pair(1, 1), Pair(4, 3), Pair(2, 4)));
 }
 
+// A line placed last counts everyone who shares the last rank, as competition ranks do: behind two
+// lines tied at 2 it is 4th, not 3rd.
+TEST(RankedData, ALinePlacedLastCountsAllThatShareTheLastRank) {
+  std::vector<Ref<Line>> board;
+  for (const auto& [id, score] : {std::pair(1, 100), {2, 50}, {3, 50}}) {
+    IRankedDataExtensions::UpdateRankedEntry(board, New<Line>(id, score));
+  }
+  EXPECT_EQ(IRankedDataExtensions::UpdateRankedEntry(board, New<Line>(4, 40)), 4);
+}
+
 // A super tournament sets its totals, so the player's own line can fall: it lands behind those
 // that now score more, and those it falls behind or ties with move up.
 TEST(RankedData, ALineWhoseScoreFallsMovesDown) {

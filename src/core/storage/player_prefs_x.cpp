@@ -162,8 +162,9 @@ std::vector<std::string> GetStringArray(const std::string& key) {
   if (!Settings::HasKey(key)) return {};
 
   const std::string entry = Settings::GetString(key);
+  // The lengths before the bar take four Base64 characters at the least.
   const size_t separator = entry.find('|');
-  if (separator == entry.npos) return Corrupt<Strings>(key);
+  if (separator == entry.npos || separator < 4) return Corrupt<Strings>(key);
   const std::optional<Bytes> header = Base64::Decode(entry.substr(0, separator));
   if (!header || header->empty()) return Corrupt<Strings>(key);
   if (!HasTag(*header, ArrayType::String)) {
