@@ -21,6 +21,11 @@ class ViewLoadRequest;
 /// view, show it, and leave the queue when it is dismissed, fails to load or is abandoned. The
 /// queued action holds the controller, and the showing view holds it as its subscriber, so nobody
 /// else needs to; it may drop its last reference in its own handlers, and can be presented again.
+/// So what every presenting controller would otherwise keep for itself is kept here, once: its
+/// entry in the queue (`_presentViewRequest`, or `_presentRequest`), the load of its view
+/// (`_viewLoadRequest`, held by that entry), and the dialog or view itself (`_view`, which
+/// `GetDialog` gives as the template's kind, the controller's `_dialog`, `_reusableDialog` or
+/// `_reusableView`). A controller keeps only the view component that it configures.
 ///
 /// Derive from `DialogPresenter<TView>` for the kind of view the template owns (`Dialog`,
 /// `ReusableDialog`, `Popup`, `ReusableView`), or from `DialogController` for a plain dialog. For a

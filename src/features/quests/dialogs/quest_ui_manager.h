@@ -52,6 +52,10 @@ class QuestCompleteSliderViewController;
 /// A quest pays as it completes, but the counters show its pay only as its banner (or its dialog)
 /// begins to show: until then the balances on the screen read as if it had not been met, so that
 /// no counter rises with nothing on the screen to say why.
+///
+/// Its one instance (`_instance`, made on first use by `Instance`, never replaced) is kept with the
+/// other managed singletons rather than in a static of its own, so that a restart of the game drops
+/// it, its tracker and its queued banners with the quests they speak of.
 class QuestUIManager final : public Core::ManagedSingleton<QuestUIManager>,
                              public virtual IQuestUIManager,
                              public Core::ISceneChangeResettable {
