@@ -126,7 +126,7 @@ int64_t MysteryPuzzleEventHolder::TimeLeft() const {
 }
 
 void BingoEventNoticeTypeViewObject::Describe(Fields<BingoEventNoticeTypeViewObject>& fields) {
-  fields.Required("viewObject", &BingoEventNoticeTypeViewObject::viewObject);
+  fields.Required("viewObject", &BingoEventNoticeTypeViewObject::gameObject);
   fields.Required("noticeType", &BingoEventNoticeTypeViewObject::noticeType);
 }
 
@@ -151,7 +151,7 @@ void MysteryPuzzleEventView::Configure(const MysteryPuzzleEventViewConfig& confi
   // Each in its own hours, minutes and seconds, where the main dialog counts in days.
   for (const auto& label : _countdownLabels) label->SetupCountdown(_dataSource->TimeLeft());
   for (const auto& entry : _noticeTypeViewMap) {
-    entry.viewObject->SetActive(
+    entry.gameObject->SetActive(
         _dataSource->IsNoticeTypeActive(static_cast<LimitedTimeEventNoticeType>(entry.noticeType)));
   }
 }

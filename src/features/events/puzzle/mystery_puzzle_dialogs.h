@@ -50,7 +50,7 @@ class MysteryPuzzleEventHolder : public LimitedTimeEvents::ILimitedTimeEventFilt
 /// An object that a notice dialog shows only for its notice.
 struct BingoEventNoticeTypeViewObject {
   static void Describe(Fields<BingoEventNoticeTypeViewObject>& fields);
-  Ref<SceneObject> viewObject;
+  Ref<SceneObject> gameObject;
   int noticeType = 0;
 };
 
