@@ -107,7 +107,7 @@ void WorldMapView::RefreshFeaturedRoomButton() {
   button.gameTypeBadgeContainer->SetActive(data.ShouldShowFeaturedRoomGameTypeBadge());
   const std::string badge = data.GetFeaturedRoomGameTypeBadgeImage();
   // A featured room without a badge of its own shows the template's, not the last room's.
-  _pictures.Load(button.gameTypeBadgeImage, badge);
+  _imageHelpers.Load(button.gameTypeBadgeImage, badge);
 
   const int64_t remaining = data.GetTimeRemaining();
   button.countdownContainer->SetActive(remaining > 0);
@@ -132,7 +132,7 @@ void WorldMapView::RefreshFeaturedRoomButton() {
   const std::string image = data.GetFeaturedRoomButtonImage();
   for (const auto& buttonImage : button.buttonImages) {
     if (!buttonImage) continue;
-    _pictures.Load(buttonImage, image);
+    _imageHelpers.Load(buttonImage, image);
   }
 }
 

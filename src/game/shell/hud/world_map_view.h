@@ -90,9 +90,9 @@ class WorldMapView final : public Behaviour, public UI::IConfigurable<WorldMapVi
   void Refresh();
   /// Stops the map's pending picture loads for good, as its featured card takes new pictures or
   /// the map lets its user go. Put away, the map only pauses them until it comes back.
-  void ClearImageHelpers() { _pictures.Stop(); }
-  void OnEnable() override { _pictures.BringBack(); }
-  void OnDisable() override { _pictures.PutAway(); }
+  void ClearImageHelpers() { _imageHelpers.Stop(); }
+  void OnEnable() override { _imageHelpers.BringBack(); }
+  void OnDisable() override { _imageHelpers.PutAway(); }
   /// Lets go of `owner`, if it still drives the map: the map stays in the lobby's HUD, which is
   /// kept for the next visit.
   void Release(const IWorldMapViewDelegate* owner);
@@ -113,7 +113,7 @@ class WorldMapView final : public Behaviour, public UI::IConfigurable<WorldMapVi
   FeaturedRoomButton _featuredRoomButton;
   Ref<IWorldMapViewDelegate> _worldMapViewDelegate;
   Ref<IWorldMapViewDatasource> _worldMapViewDatasource;
-  Core::PictureLoads _pictures;
+  Core::PictureLoads _imageHelpers;
 };
 
 /// Answers the map's questions from the worlds, the rooms and the tournaments, and takes its taps.
