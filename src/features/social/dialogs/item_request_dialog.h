@@ -102,6 +102,7 @@ class SocialRequestCollectionViewController final : public UI::ICollectionViewDa
                                                     public ISocialRequestRecipientRowViewDelegate {
  public:
   static constexpr char kElementName[] = "item_request_recipient_row_view";
+  static constexpr UI::Size kCellSize{315, 80};
 
   SocialRequestCollectionViewController(
       std::vector<Ref<::Tarnix::IFBUserProfile>> requestableFriends,
@@ -115,7 +116,7 @@ class SocialRequestCollectionViewController final : public UI::ICollectionViewDa
   int GetElementsCount() override { return static_cast<int>(_requestableFriends.size()); }
   std::string GetElementName(int) override { return kElementName; }
   std::string GetStandinName(int) override { return "--------------"; }
-  UI::Size GetElementSize(int) override { return {315, 80}; }
+  UI::Size GetElementSize(int) override { return kCellSize; }
   void OnSetupElement(UI::ICollectionViewElement& element) override;
   void OnCleanupElement(UI::ICollectionViewElement&) override {}
   void OnRowSelected(int index, bool selected) override;
