@@ -206,8 +206,8 @@ void FriendProfileView::OnDestroy() {
 }
 
 void FriendProfileView::Configure(const FriendProfileViewConfig& config) {
-  _delegate = config.viewDelegate;
-  const IFriendProfileViewDataSource& data = *config.viewDataSource;
+  _delegate = config.friendProfileViewDelegate;
+  const IFriendProfileViewDataSource& data = *config.friendProfileViewDataSource;
   _headerName->SetText(data.HeaderName());
   _userName->SetText(data.Name());
   _cardsBingoedCount->SetText(data.CardsBingoedCount());
@@ -268,7 +268,8 @@ void FriendProfileViewController::OnViewCreated(ReusableDialog& dialog) {
 
 void FriendProfileViewController::Refresh() {
   if (_friendProfileView)
-    _friendProfileView->Configure({.viewDataSource = this, .viewDelegate = this});
+    _friendProfileView->Configure(
+        {.friendProfileViewDataSource = this, .friendProfileViewDelegate = this});
 }
 
 void FriendProfileViewController::OnDismissed() {

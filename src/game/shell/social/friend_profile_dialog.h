@@ -199,8 +199,8 @@ class IFriendProfileViewDelegate : public virtual Object {
 };
 
 struct FriendProfileViewConfig {
-  Ref<IFriendProfileViewDataSource> viewDataSource;
-  Ref<IFriendProfileViewDelegate> viewDelegate;
+  Ref<IFriendProfileViewDataSource> friendProfileViewDataSource;
+  Ref<IFriendProfileViewDelegate> friendProfileViewDelegate;
 };
 
 /// Another player's profile. It only shows values and passes taps on.
