@@ -19,27 +19,28 @@ bool IsSessionEstablished() {
 
 }  // namespace
 
-bool UpdateTournamentsApiRequestHandler::Send(Guard& guard, int64_t timeout,
+bool UpdateTournamentsApiRequestHandler::Send(std::optional<double>& lastRequest,
+                                              bool& isPerformingRequest, int64_t timeout,
                                               Ref<UpdateFlashTournamentsMessage> msg,
                                               Ref<UpdateTournamentsApiRequestHandler> handler) {
-  if (guard.isPerformingRequest) return false;
-  if (WithinGap(guard.lastRequest, timeout)) return false;
+  if (isPerformingRequest) return false;
+  if (WithinGap(lastRequest, timeout)) return false;
   if (!IsSessionEstablished()) return false;
-  guard.lastRequest = Time::Real();
-  guard.isPerformingRequest = true;
+  lastRequest = Time::Real();
+  isPerformingRequest = true;
   Core::RequestBuilder(std::move(msg)).WithObserver(std::move(handler)).Perform();
   return true;
 }
 
 void UpdateTournamentsApiRequestHandler::OnAPIRequestSuccess(const Ref<IAPIRequest>& request,
                                                              const Ref<ResponseMessage>& response) {
-  OwnGuard().isPerformingRequest = false;
+  PerformingRequest() = false;
   if (_chainedObserver) _chainedObserver->OnAPIRequestSuccess(request, response);
 }
 
 void UpdateTournamentsApiRequestHandler::OnAPIRequestError(const Ref<IAPIRequest>& request,
                                                            const Ref<ResponseMessage>& response) {
-  OwnGuard().isPerformingRequest = false;
+  PerformingRequest() = false;
   LeaveErrorBreadcrumb(response);
   if (_chainedObserver) _chainedObserver->OnAPIRequestError(request, response);
 }

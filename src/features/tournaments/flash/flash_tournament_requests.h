@@ -21,16 +21,14 @@ class UpdateTournamentsApiRequestHandler : public Core::IAPIRequestObserver {
                          const Ref<ResponseMessage>& response) override;
 
  protected:
-  struct Guard {
-    /// On the engine's clock that only goes forward.
-    std::optional<double> lastRequest;
-    bool isPerformingRequest = false;
-  };
-  static bool Send(Guard& guard, int64_t timeout, Ref<UpdateFlashTournamentsMessage> msg,
+  /// `lastRequest` is on the engine's clock that only goes forward.
+  static bool Send(std::optional<double>& lastRequest, bool& isPerformingRequest, int64_t timeout,
+                   Ref<UpdateFlashTournamentsMessage> msg,
                    Ref<UpdateTournamentsApiRequestHandler> handler);
 
  private:
-  virtual Guard& OwnGuard() = 0;
+  /// The flag of one in flight, of this handler's kind.
+  virtual bool& PerformingRequest() = 0;
   Ref<Core::IAPIRequestObserver> _chainedObserver;
 };
 
@@ -44,17 +42,21 @@ class GatedUpdateTournamentsApiRequestHandler final : public UpdateTournamentsAp
   /// Whether it went out.
   static bool MakeRequest(Ref<UpdateFlashTournamentsMessage> msg,
                           Ref<Core::IAPIRequestObserver> chainedObserver) {
-    return Send(*_shared, kTimeout, std::move(msg),
+    return Send(*_lastRequest, *_isPerformingRequest, kTimeout, std::move(msg),
                 New<GatedUpdateTournamentsApiRequestHandler>(std::move(chainedObserver)));
   }
-  static bool IsPerformingRequest() { return _shared->isPerformingRequest; }
-  static void ResetLastRequest() { *_shared = {}; }
+  static bool IsPerformingRequest() { return *_isPerformingRequest; }
+  static void ResetLastRequest() {
+    _lastRequest->reset();
+    *_isPerformingRequest = false;
+  }
 
   using UpdateTournamentsApiRequestHandler::UpdateTournamentsApiRequestHandler;
 
  private:
-  Guard& OwnGuard() override { return *_shared; }
-  static inline Static<Guard> _shared;
+  bool& PerformingRequest() override { return *_isPerformingRequest; }
+  static inline Static<std::optional<double>> _lastRequest;
+  static inline Static<bool> _isPerformingRequest;
 };
 
 using UpdateFlashTournamentsApiRequestHandler = GatedUpdateTournamentsApiRequestHandler<5>;
