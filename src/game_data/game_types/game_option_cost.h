@@ -57,52 +57,51 @@ class GameOptionCosts {
 
 /// What both a game type and a room's overrides of it set: the bet range, the paid options'
 /// prices, and the counts, ids and levels of the options. How a room's value overrides its game
-/// type's is for each reader to apply.
+/// type's is for each reader to apply. Each keeps its own record, from which it reads its costs.
 template <class Message>
 class GameOptionSettings : public GameOptionCosts {
  public:
-  int EnergyBetPerCardMin() const { return _settings->energyBetPerCardMin; }
-  int EnergyBetPerCardMax() const { return _settings->energyBetPerCardMax; }
-  int EnergyBetPerCardDefault() const { return _settings->energyBetPerCardDefault; }
+  int EnergyBetPerCardMin() const { return Settings().energyBetPerCardMin; }
+  int EnergyBetPerCardMax() const { return Settings().energyBetPerCardMax; }
+  int EnergyBetPerCardDefault() const { return Settings().energyBetPerCardDefault; }
   int EnergyBetPerCardStartingValuePlayablePlayableGames() const {
-    return _settings->energyBetPerCardStartingValuePlayableGames;
+    return Settings().energyBetPerCardStartingValuePlayableGames;
   }
 
-  int PowerUpChargeMultiplier() const { return _settings->powerUpChargeMultiplier; }
-  int ExtraBallsReleaseCount() const { return _settings->extraBallsReleaseCount; }
+  int PowerUpChargeMultiplier() const { return Settings().powerUpChargeMultiplier; }
+  int ExtraBallsReleaseCount() const { return Settings().extraBallsReleaseCount; }
   int ExtraBallsCountForExtraBallsCurrency() const {
-    return _settings->extraBallsCountForExtraBallsCurrency;
+    return Settings().extraBallsCountForExtraBallsCurrency;
   }
   int ExtraBallsCountForPreGameExtraBallsCurrency() const {
-    return _settings->extraBallsCountForPreGameExtraBallsCurrency;
+    return Settings().extraBallsCountForPreGameExtraBallsCurrency;
   }
   int ExtraBallsCountForFreePreGameExtraBallsCurrency() const {
-    return _settings->extraBallsCountForFreePreGameExtraBallsCurrency;
+    return Settings().extraBallsCountForFreePreGameExtraBallsCurrency;
   }
   int ExtraChestsCountForPreGameExtraChestsCurrency() const {
-    return _settings->extraChestsCountForPreGameExtraChestsCurrency;
+    return Settings().extraChestsCountForPreGameExtraChestsCurrency;
   }
   int ExtraChestsCountForFreePreGameExtraChestsCurrency() const {
-    return _settings->extraChestsCountForFreePreGameExtraChestsCurrency;
+    return Settings().extraChestsCountForFreePreGameExtraChestsCurrency;
   }
-  int PreGamePowerUpId() const { return _settings->preGamePowerUpId; }
-  int PreGamePowerUpLevel() const { return _settings->preGamePowerUpLevel; }
-  int FreePreGamePowerUpId() const { return _settings->freePreGamePowerUpId; }
-  int FreePreGamePowerUpLevel() const { return _settings->freePreGamePowerUpLevel; }
+  int PreGamePowerUpId() const { return Settings().preGamePowerUpId; }
+  int PreGamePowerUpLevel() const { return Settings().preGamePowerUpLevel; }
+  int FreePreGamePowerUpId() const { return Settings().freePreGamePowerUpId; }
+  int FreePreGamePowerUpLevel() const { return Settings().freePreGamePowerUpLevel; }
   bool RewardedVideoForAutoDaubDisabled() const {
-    return _settings->rewardedVideoForAutoDaubDisabled;
+    return Settings().rewardedVideoForAutoDaubDisabled;
   }
-  bool InterstitialsDisabled() const { return _settings->interstitialsDisabled; }
+  bool InterstitialsDisabled() const { return Settings().interstitialsDisabled; }
 
  protected:
-  explicit GameOptionSettings(const Ref<Message>& message) : _settings(message) {
-    ReadOptionCosts(*_settings);
-  }
+  GameOptionSettings() = default;
+  GameOptionSettings(const GameOptionSettings&) = default;
+  GameOptionSettings& operator=(const GameOptionSettings&) = default;
+  ~GameOptionSettings() = default;
 
-  const Ref<Message>& SettingsMessage() const { return _settings; }
-
- private:
-  Ref<Message> _settings;
+  /// The record of the class that shares these.
+  virtual const Message& Settings() const = 0;
 };
 
 }  // namespace Tarnix::Game::Bingo

@@ -29,9 +29,8 @@ Ref<NullGameTypeDisplayInfo> NullGameTypeDisplayInfo::Instance() {
 }
 
 GameType::GameType(Ref<GameTypeMessage> message)
-    : GameOptionSettings(message),
-      _message(std::move(message)),
-      _displayInfo(NullGameTypeDisplayInfo::Instance()) {
+    : _message(std::move(message)), _displayInfo(NullGameTypeDisplayInfo::Instance()) {
+  ReadOptionCosts(*_message);
   if (_message->displayInfoMessage) {
     _displayInfo = New<GameTypeDisplayInfo>(_message->displayInfoMessage);
   }

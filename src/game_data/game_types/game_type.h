@@ -77,6 +77,8 @@ class GameType final : public Object, public GameOptionSettings<GameTypeMessage>
   int GameTypeIntroTutorialId() const { return _message->gameIntroTutorialId; }
 
  private:
+  const GameTypeMessage& Settings() const override { return *_message; }
+
   Ref<GameTypeMessage> _message;
   Ref<IGameTypeDisplayInfo> _displayInfo;
 };

@@ -12,9 +12,16 @@ class GameTypeOverrides final : public GameOptionSettings<GameTypeOverridesMessa
  public:
   /// Without a message nothing is overridden.
   explicit GameTypeOverrides(Ref<GameTypeOverridesMessage> message = nullptr)
-      : GameOptionSettings(message ? std::move(message) : New<GameTypeOverridesMessage>()) {}
+      : _message(message ? std::move(message) : New<GameTypeOverridesMessage>()) {
+    ReadOptionCosts(*_message);
+  }
 
-  int EnergyBetStepValue() const { return SettingsMessage()->energyBetStepValue; }
+  int EnergyBetStepValue() const { return _message->energyBetStepValue; }
+
+ private:
+  const GameTypeOverridesMessage& Settings() const override { return *_message; }
+
+  Ref<GameTypeOverridesMessage> _message;
 };
 
 }  // namespace Tarnix::Game::Bingo
