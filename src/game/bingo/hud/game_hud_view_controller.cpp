@@ -16,7 +16,6 @@
 #include "features/tutorials/actions/dialog_actions.h"
 #include "features/tutorials/actions/intro_actions.h"
 #include "game/bingo/pathfinding/intro/pathfinding_intro_dialog.h"
-#include "game/bingo/pathfinding/pathfinding_registry.h"
 #include "game/bingo/views/balls/ball_train_view.h"
 #include "game/bingo/views/hud/win_pattern_cycle.h"
 #include "game_data/app_constants.h"
@@ -588,12 +587,11 @@ std::string GameHUDViewController::CharacterImageName() const {
 }
 
 bool GameHUDViewController::IsPathfindingRoom() const {
-  return _room && Pathfinding::PathfindingManagerFactory::GetManager()->HasPathfindingRoomData(
-                      _room->RoomId());
+  const Ref<GameType> gameType = _room ? IRoomExtensions::GetGameType(_room) : nullptr;
+  return gameType && gameType->IsPathfinding();
 }
 
 bool GameHUDViewController::ShouldShowInfoButton() const {
-  if (IsPathfindingRoom()) return true;
   const Ref<GameType> gameType = _room ? IRoomExtensions::GetGameType(_room) : nullptr;
   if (!gameType) return false;
   if (const auto info = gameType->DisplayInfo(); info && !info->Content().empty()) return true;

@@ -77,6 +77,7 @@ struct GameHUDViewConfig {
 /// The room's frame: title, buttons, and the places where the round's panels and cards go. Its
 /// animator moves the frame between the phases of a round.
 class GameHUDView final : public Behaviour,
+                          public UI::IConfigurable<GameHUDViewConfig>,
                           public UI::IViewShowBeginSubscriber,
                           public IWinPatternButtonTarget,
                           public Core::IPooledPart {
@@ -94,7 +95,7 @@ class GameHUDView final : public Behaviour,
 
   static void Describe(Fields<GameHUDView>& fields);
 
-  void Configure(const GameHUDViewConfig& config);
+  void Configure(const GameHUDViewConfig& config) override;
   /// Lets go of `owner`, if it still drives the bar: the bar is kept for the next visit.
   void Release(const IGameHUDViewDelegate* owner) {
     if (_delegate.Get() != owner) return;
@@ -255,6 +256,7 @@ class GameHUDViewController final : public IGameHUDViewDelegate,
   void OnViewDismiss(SceneObject& view) override;
 
  private:
+  /// The room's game type is the one in which characters walk over daubs.
   bool IsPathfindingRoom() const;
   void OnViewReady(UI::ReusableRootView& view);
   void OnViewFailed();

@@ -3,9 +3,16 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas_group.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
+#include "game/bingo/pathfinding/pathfinding_registry.h"
+#include "game/bingo/pathfinding/pathfinding_room.h"
 #include "game/bingo/views/hud/win_pattern_cycle.h"
 #include "game_data/app_constants.h"
+#include "game_data/game_types/game_type.h"
 #include "game_data/navigation/application_controller_locator.h"
+#include "game_data/rooms/room_list.h"
+#include "protocol/messages/bingo/setup/game_type.gen.h"
+#include "tests/game/bingo/setup/setup_models.h"
+#include "tests/support/client/client_test.h"
 #include "tests/support/engine/let_go.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/presentation/view_presentation_manager.h"
@@ -452,6 +459,50 @@ TEST_F(HudRootTest, TheBarsSingletonIsOneObjectUnderTheSingletons) {
   EXPECT_EQ(GameHUDStack::Instance(), stack);
   EXPECT_EQ(stack->Owner().Path(), "Singletons/(singleton) Tarnix.Game.Bingo.GameHUDStack");
 }
+
+// The info button shows where the game type explains itself, in words or in an introduction of its
+// own; the maze's type is no exception.
+struct InfoCase {
+  const char* name;
+  bool words;
+  const char* introduction;
+  bool shown;
+};
+
+class HudInfoButtonTest : public ClientTest, public ::testing::WithParamInterface<InfoCase> {
+ protected:
+  void LoadModels(Core::GameContextController& context) override {
+    LoadSetupModels(context);
+    // The maze's own layouts are there too, as in the game.
+    mazes->InitGameContextModel(context, Pathfinding::PathfindingRoomDataList::kGameContextKey,
+                                Core::CacheDataType::System, false);
+    Pathfinding::PathfindingManagerFactory::SetManager(New<Pathfinding::PathfindingManager>(mazes));
+  }
+
+  Ref<Pathfinding::PathfindingRoomDataList> mazes = New<Pathfinding::PathfindingRoomDataList>();
+};
+
+TEST_P(HudInfoButtonTest, ShowsWhereTheGameTypeHasWordsOrAnIntroduction) {
+  constexpr int kMazeRoom = 8;
+  const InfoCase& c = GetParam();
+  for (auto& type : server.GameModel<GameTypeListMessage>("GameTypeList").gameTypeMessages) {
+    if (!New<GameType>(type)->IsPathfinding()) continue;
+    if (!c.words) type->displayInfoMessage->contentKeys.clear();
+    type->introPrefabName = c.introduction;
+  }
+  StartClient();
+  const auto hud = New<GameHUDViewController>();
+  ASSERT_TRUE(
+      Pathfinding::PathfindingManagerFactory::GetManager()->HasPathfindingRoomData(kMazeRoom));
+  hud->SetRoom(RoomList::Instance()->LoadById(kMazeRoom), false);
+  EXPECT_EQ(hud->ShouldShowInfoButton(), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Maze, HudInfoButtonTest,
+                         ::testing::Values(InfoCase{"Words", true, "", true},
+                                           InfoCase{"Introduction", false, "maze_intro", true},
+                                           InfoCase{"Neither", false, "", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Tarnix::Game::Bingo
