@@ -298,10 +298,10 @@ void RequestBuilder::Request::Report(const Ref<ResponseMessage>& response) {
 void RequestBuilder::Request::UpdateTimeSkewIfNecessary(const ResponseMessage& response) const {
   if (!updateTimeSkew) return;
   const auto model = As<IUserInfoMessage>(response.deserializedModelMessages.GetOr("UserInfo"));
-  if (!model || !model->GetUserInfo()) return;
+  if (!model || !model->UserInfo()) return;
   // A time before 1970 is none that a server's clock can read: taken, it would set every time of
   // the game back by decades, and push the sums of times that follow it past their range.
-  const int32_t serverTime = model->GetUserInfo()->serverTime;
+  const int32_t serverTime = model->UserInfo()->serverTime;
   if (serverTime <= 0) {
     Log::Warning("The server's time {0} is not a time; the clock stays as it was", serverTime);
     return;

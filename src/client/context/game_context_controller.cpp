@@ -80,9 +80,9 @@ void KeepTheWholePlayer(GameContextController::Models& incoming, const Ref<Proto
   const std::string key = UserInfo::kGameContextKey;
   if (!incoming.Contains(key)) return;
   const auto arriving = As<IUserInfoMessage>(incoming.GetOr(key));
-  if (arriving && arriving->GetUserInfo()) return;
+  if (arriving && arriving->UserInfo()) return;
   const auto kept = As<IUserInfoMessage>(held);
-  if (!kept || !kept->GetUserInfo()) return;
+  if (!kept || !kept->UserInfo()) return;
   Log::Warning("The answer's {0} holds no player's record; the game keeps the one it has", key);
   incoming.At(key) = held;
 }
@@ -304,8 +304,8 @@ void GameContextController::SayIfTheAccountWentBack(const GameContextMessage& he
   // Only the same account can be behind itself: a device moved to another has its own numbering.
   const auto user = As<IUserInfoMessage>(incoming.GetOr(UserInfo::kGameContextKey));
   const Ref<UserInfo> held = UserInfo::Instance();
-  if (!user || !user->GetUserInfo() || !held->HasData() || held->WasBootstrapped() ||
-      user->GetUserInfo()->id != held->Id())
+  if (!user || !user->UserInfo() || !held->HasData() || held->WasBootstrapped() ||
+      user->UserInfo()->id != held->Id())
     return;
   // Every event that this device had numbered went out with the answer's request or before it, so
   // the server has lost them: its account was made anew, or restored from before them. The game
@@ -377,8 +377,8 @@ void GameContextController::PatchBootstrappedUserInfoFromServerData(
   const auto held = As<IUserInfoMessage>(GetCachedMessage(UserInfo::kGameContextKey));
   if (!receivedUserInfo || !held) return;
   LeaveBreadcrumb("GameContextController#PatchBootstrappedInfoFromServerData");
-  held->GetUserInfo()->id = receivedUserInfo->GetUserInfo()->id;
-  held->GetUserInfo()->mobId = receivedUserInfo->GetUserInfo()->mobId;
+  held->UserInfo()->id = receivedUserInfo->UserInfo()->id;
+  held->UserInfo()->mobId = receivedUserInfo->UserInfo()->mobId;
 }
 
 void GameContextController::ApplyPatches(const ResponseMessage& response,

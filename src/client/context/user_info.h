@@ -28,7 +28,7 @@ class UserInfo final : public SharedModel<IUserInfoMessage, UserInfo>, public IU
 
   UserInfo();
 
-  bool HasData() const override { return Data() && Data()->GetUserInfo(); }
+  bool HasData() const override { return Data() && Data()->UserInfo(); }
   /// Whether the record is the built-in one, which the server hasn't given an id yet.
   bool WasBootstrapped() const { return HasData() && Id() < 1; }
 
@@ -104,7 +104,7 @@ class UserInfo final : public SharedModel<IUserInfoMessage, UserInfo>, public IU
   }
 
  private:
-  UserInfoMessage& Record() const { return *Data()->GetUserInfo(); }
+  UserInfoMessage& Record() const { return *Data()->UserInfo(); }
   static void RaiseUserInfoChanged(UserInfoKeyType key);
   void ChangeSoundSetting(bool SoundSettingsMessage::* setting, bool enabled);
   void HandleGameContextUpdated(const GameContextData& gameContextData);

@@ -136,7 +136,7 @@ TEST_F(GameContextTest, TwoLaunchesAreOneUserAndANewDataVersionReplacesTheOldFil
 
 TEST_F(GameContextTest, ALastLoginFarAheadOfAClockFarBehindLeavesTheCacheFresh) {
   StartClient();
-  As<IUserInfoMessage>(User())->GetUserInfo()->lastLoginTime = INT64_MAX;
+  As<IUserInfoMessage>(User())->UserInfo()->lastLoginTime = INT64_MAX;
   // A spoiled server time sets the clock back to before 1970.
   TimeUtils::SetTimeSkew(-TimeUtils::UnixTime() - (int64_t{1} << 31));
   EXPECT_LT(TimeUtils::Now(), 0);

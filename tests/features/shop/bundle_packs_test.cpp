@@ -331,7 +331,7 @@ TEST_F(BundlePacksTest, APackToldForOnePlayerIsntAnothersOnTheirFirstAnswer) {
   theirs->userBundlePack = nullptr;
   const auto other = ProtobufMessage::Deserialize<AppUserInfoMessage>(
       Context().GetCachedMessage("UserInfo")->Serialize());
-  other->GetUserInfo()->id = Core::UserInfo::Instance()->Id() + 1;
+  other->UserInfo()->id = Core::UserInfo::Instance()->Id() + 1;
   Flush();
   const size_t shown = server.ReceivedEvents<ShownPackChangeEventMessage>().size();
   DeliverModels({{"UserInfo", other}, {"BundlePacksInfo", theirs}});

@@ -151,7 +151,7 @@ TEST_F(FriendProfileDataTest, TheLocalPlayersEntryFollowsARenameWhileItsRecordKe
   const ::Tarnix::Social::ForeignUserInfo self(user);
   const std::string stored = user->Name();
   ASSERT_EQ(self.UserId(), user->Id());
-  user->Data()->GetUserInfo()->name = "Renamed Rosa";
+  user->Data()->UserInfo()->name = "Renamed Rosa";
 
   EXPECT_EQ(self.Name(), "Renamed Rosa");
   EXPECT_EQ(self.Message()->name, stored);

@@ -768,7 +768,7 @@ TEST_F(FlashScreensTest, BracketNewsHeldInARoundGoesWithTheAccountItCameFor) {
     Bingo::BingoRoomEvents::RoomExit().RaiseEach(Bingo::BingoRoomEvents::LogListenerError,
                                                  Ref<IRoom>());
   };
-  const auto record = Core::UserInfo::Instance()->Data()->GetUserInfo();
+  const auto record = Core::UserInfo::Instance()->Data()->UserInfo();
   const int playerId = record->id;
   enum class Leaving { AsAnother, AsTheSwitchBegins, AsItself };
   int bracket = kFlashBracket;

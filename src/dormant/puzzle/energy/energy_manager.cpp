@@ -27,7 +27,7 @@ int64_t InfiniteEnergyEnd() {
 UserInfoMessage* EnergyManager::Record() const {
   const auto& data = Data();
   if (!data) return nullptr;
-  return data->GetUserInfo().Get();
+  return data->UserInfo().Get();
 }
 
 int EnergyManager::MaxEnergy() {

@@ -4,7 +4,7 @@ namespace Tarnix {
 
 class AppUserInfoMessage : public IUserInfoMessage {
  public:
-  Ref<UserInfoMessage> GetUserInfo() override { return baseUserInfoMessage; }
+  Ref<UserInfoMessage> UserInfo() override { return baseUserInfoMessage; }
 };
 
 }  // namespace Tarnix

@@ -4,7 +4,7 @@ namespace Tarnix {
 
 class UserInfoMessage : public IUserInfoMessage {
  public:
-  Ref<UserInfoMessage> GetUserInfo() override { return this; }
+  Ref<UserInfoMessage> UserInfo() override { return this; }
 };
 
 }  // namespace Tarnix

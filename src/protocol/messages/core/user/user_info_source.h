@@ -10,7 +10,7 @@ class UserInfoMessage;
 class IUserInfoMessage : public virtual Object {
  public:
   /// The held record, not a copy.
-  virtual Ref<UserInfoMessage> GetUserInfo() = 0;
+  virtual Ref<UserInfoMessage> UserInfo() = 0;
 };
 
 }  // namespace Tarnix
