@@ -65,6 +65,8 @@ class CoroutineHelper final : public ICoroutineHelper, public IAsyncRequest, pub
   /// Stopping the handle cancels the callback.
   static Ref<CoroutineHelper> WaitOneFrame(Delegate<void()> callback);
 
+  /// What a routine yields to go on at the end of this frame, once it has been drawn.
+  static Wait WaitForEndOfFrame() { return Tarnix::WaitForEndOfFrame(); }
   /// What a routine yields to go on at the next fixed step.
   static Wait WaitForFixedUpdate() { return NextFixedStep(); }
 

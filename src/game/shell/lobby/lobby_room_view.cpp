@@ -299,7 +299,7 @@ void LobbyRoomViewController::RefreshLimitedTimeLobbyViewIfNecessary() {
 namespace {
 
 Routine UntilEndOfFrame() {
-  co_await WaitForEndOfFrame();
+  co_await Core::CoroutineHelper::WaitForEndOfFrame();
 }
 
 }  // namespace
