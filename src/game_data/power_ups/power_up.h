@@ -107,10 +107,14 @@ inline bool IsValid(const Ref<IPowerUp>& powerUp) {
 
 /// Orders power-ups by ascending id.
 struct PowerUpIdComparer {
+  /// The one that every sort by id shares.
+  static const PowerUpIdComparer Comparer;
+
   bool operator()(const Ref<IPowerUp>& a, const Ref<IPowerUp>& b) const {
     return a->PowerUpId() < b->PowerUpId();
   }
 };
+inline constexpr PowerUpIdComparer PowerUpIdComparer::Comparer{};
 
 /// How many of a power-up the player had when the stock was last read.
 class PowerUpAmount final : public Object {

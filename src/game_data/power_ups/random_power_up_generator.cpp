@@ -52,7 +52,7 @@ PowerUpCounts RandomPowerUpGenerator::GeneratePowerUps(const std::string& hashBa
   if (totalWeight <= 0) return {};
 
   std::vector<Ref<IPowerUp>> powerUps = _powerUpHandler->GetPowerUpList();
-  StableSort(powerUps, PowerUpIdComparer());
+  StableSort(powerUps, PowerUpIdComparer::Comparer);
 
   PowerUpCounts drawn;
   const int draws = Core::PowerUpDraws::DrawCount(rewardAmount);
