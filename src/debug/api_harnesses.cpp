@@ -84,14 +84,20 @@ REGISTER_TYPE(LoginHarness);
 
 void LoginHarness::OnWake() {
   _subscriptions +=
-      LoginController::OnLoginSuccess().Subscribe(Bind(this, &LoginHarness::HandleLoginEnded));
+      LoginController::OnLoginSuccess().Subscribe(Bind(this, &LoginHarness::HandleLoginSucceeded));
   _subscriptions +=
-      LoginController::OnLoginError().Subscribe(Bind(this, &LoginHarness::HandleLoginEnded));
+      LoginController::OnLoginError().Subscribe(Bind(this, &LoginHarness::HandleLoginFailed));
 }
 
-void LoginHarness::HandleLoginEnded(const Ref<IAPIRequest>&, const Ref<ResponseMessage>& response) {
-  if (!response->HasError()) return IntegrationTest::Pass();
-  IntegrationTest::Fail(response->GetErrorMessage()->message);
+void LoginHarness::HandleLoginSucceeded(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
+  IntegrationTest::Pass();
+}
+
+// Whatever the answer holds, a login that ended in error is a failure.
+void LoginHarness::HandleLoginFailed(const Ref<IAPIRequest>&,
+                                     const Ref<ResponseMessage>& response) {
+  const Ref<ErrorMessage> error = response ? response->GetErrorMessage() : nullptr;
+  IntegrationTest::Fail(error ? error->message : "The login failed without an error");
 }
 
 }  // namespace Tarnix::Core

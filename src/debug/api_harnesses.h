@@ -51,7 +51,8 @@ class LoginHarness final : public Behaviour {
   void OnWake() override;
 
  private:
-  void HandleLoginEnded(const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response);
+  void HandleLoginSucceeded(const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response);
+  void HandleLoginFailed(const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response);
 
   Subscriptions _subscriptions;
 };

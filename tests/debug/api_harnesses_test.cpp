@@ -6,6 +6,7 @@
 #include "client/context/login_controller.h"
 #include "engine/runtime/random.h"
 #include "platform/diagnostics/integration_test.h"
+#include "protocol/messages/core/response.gen.h"
 #include "tests/support/client/client_test.h"
 
 namespace Tarnix::Testing {
@@ -81,6 +82,22 @@ TEST_F(ApiHarnessTest, TheLoginHarnessPassesOnALoginAndFailsOnAnError) {
   ASSERT_GE(verdicts.size(), 2u);
   EXPECT_EQ(verdicts[0], "pass");
   EXPECT_THAT(verdicts.back(), StartsWith("fail: "));
+}
+
+// Which of the two the login raised decides the verdict, not what its answer holds: an error whose
+// answer reads as a success, or that comes with no answer, is still a failure.
+TEST_F(ApiHarnessTest, TheLoginHarnessFailsOnEveryErrorWhateverItsAnswerHolds) {
+  StartOffline();
+  Listen();
+  Spawn<LoginHarness>();
+  RunFrames();
+  const auto succeeded = New<ResponseMessage>();
+  succeeded->callResult = New<CallResultMessage>();
+  succeeded->callResult->success = true;
+  ASSERT_FALSE(succeeded->HasError());
+  LoginController::OnLoginError()(nullptr, succeeded);
+  LoginController::OnLoginError()(nullptr, nullptr);
+  EXPECT_THAT(verdicts, ElementsAre(StartsWith("fail: "), StartsWith("fail: ")));
 }
 
 }  // namespace
