@@ -139,6 +139,7 @@ void PostGameRewardCollectibleView::Describe(Fields<PostGameRewardCollectibleVie
   fields.Required("completionRewardLabel", &V::_completionRewardLabel);
   fields.Required("completionRewardImage", &V::_completionRewardImage);
   fields.Optional("continueButton", &V::_continueButton);
+  fields.Optional("showHideHelper", &V::_showHideHelper);
   fields.Method("HandleContinueButtonPressed", &V::HandleContinueButtonPressed);
   fields.Method("HandleBingoButtonPressed", &V::HandleBingoButtonPressed);
 }
@@ -152,7 +153,7 @@ void PostGameRewardCollectibleView::Forget() {
 
 void PostGameRewardCollectibleView::OnWake() {
   _adapter = GetComponent<AnimatorStateMachineAdapter>();
-  if (const auto helper = GetComponent<ViewShowHideHelper>()) _viewEvents = helper->Subscribe(this);
+  _viewEvents = HearShowHideHelper(*this, _showHideHelper, this);
   if (!_adapter) return;
   using enum AnimatorStateEventBitmask;
   // The graph steps on while the dialog hides: a step that comes once its user has ended, or with

@@ -165,6 +165,7 @@ class PostGameRewardCollectibleView final
   Ref<UI::FontController> _completionRewardLabel;
   Ref<Image> _completionRewardImage;
   Ref<Button> _continueButton;
+  Ref<UI::ViewShowHideHelper> _showHideHelper;
   Ref<IPostGameRewardCollectibleViewDataSource> _dataSource;
   Ref<IPostGameRewardCollectibleViewDelegate> _viewDelegate;
   Ref<Core::ICoroutineHelper> _imageHelper;
