@@ -85,7 +85,7 @@ HttpTransfer& Download::Transfer() const {
 }
 
 AssetBundleDownload::AssetBundleDownload(std::string url, int32_t version)
-    : Download(std::move(url)), _hash(Hash128::FromVersion(version)) {}
+    : Download(std::move(url)), _version(version), _hash(Hash128::FromVersion(version)) {}
 
 AssetBundleDownload::AssetBundleDownload(std::string url, std::string assetBundleName, Hash128 hash,
                                          uint32_t crc)
@@ -106,6 +106,8 @@ bool AssetBundleDownload::IsFinished() {
 }
 
 Ref<AsyncOperation> AssetBundleDownload::CreateRequest(const std::string& url) {
+  // The device's cache keeps a numbered version as the hash that stands for it.
+  if (_version != kNoVersion) return BundleRequest::Send(url, Hash128::FromVersion(_version));
   return BundleRequest::Send(url, _hash, _crc);
 }
 

@@ -68,6 +68,9 @@ class Download : public IWaitable, public IDisposable {
 /// A bundle, through the device's bundle cache.
 class AssetBundleDownload final : public Download {
  public:
+  /// The version of a download that is known by its hash.
+  static constexpr int32_t kNoVersion = -1;
+
   AssetBundleDownload(std::string url, int32_t version);
   /// If the cached copy turns out to be damaged, it is fetched once more.
   AssetBundleDownload(std::string url, std::string assetBundleName, Hash128 hash, uint32_t crc);
@@ -86,6 +89,7 @@ class AssetBundleDownload final : public Download {
   BundleRequest& Transfer() const;
 
   std::string _assetBundleName;
+  int32_t _version = kNoVersion;
   Hash128 _hash;
   uint32_t _crc = 0;
   bool _retryIfNecessary = false;

@@ -34,20 +34,20 @@ REGISTER_TYPE(AssetManager);
 
 void AssetManager::Describe(Fields<AssetManager>& fields) {
   using Self = AssetManager;
-  fields.Optional("disableOnGameContextUpdated", &Self::_disableOnGameContextUpdated);
-  fields.Optional("periodicGarbageCollectionEnabled", &Self::_periodicGarbageCollectionEnabled);
+  fields.Optional("disableOnGameContextUpdated", &Self::disableOnGameContextUpdated);
+  fields.Optional("periodicGarbageCollectionEnabled", &Self::periodicGarbageCollectionEnabled);
   fields.Optional("memoryWarningGarbageCollectionEnabled",
-                  &Self::_memoryWarningGarbageCollectionEnabled);
-  fields.Optional("initializeOnStart", &Self::_initializeOnStart);
-  fields.Optional("assetLoaderMinTimeBeforeUnload", &Self::_assetLoaderMinTimeBeforeUnload);
-  fields.Optional("assetCacheUnloadTime", &Self::_assetCacheUnloadTime);
-  fields.Optional("assetCacheUnloadAllLoadedObjects", &Self::_assetCacheUnloadAllLoadedObjects);
-  fields.Optional("assetCacheUnloadTimeMemoryWarning", &Self::_assetCacheUnloadTimeMemoryWarning);
-  fields.Optional("assetGCInterval", &Self::_assetGCInterval);
-  fields.Optional("resourceUnloadCooldown", &Self::_resourceUnloadCooldown);
+                  &Self::memoryWarningGarbageCollectionEnabled);
+  fields.Optional("initializeOnStart", &Self::initializeOnStart);
+  fields.Optional("assetLoaderMinTimeBeforeUnload", &Self::assetLoaderMinTimeBeforeUnload);
+  fields.Optional("assetCacheUnloadTime", &Self::assetCacheUnloadTime);
+  fields.Optional("assetCacheUnloadAllLoadedObjects", &Self::assetCacheUnloadAllLoadedObjects);
+  fields.Optional("assetCacheUnloadTimeMemoryWarning", &Self::assetCacheUnloadTimeMemoryWarning);
+  fields.Optional("assetGCInterval", &Self::assetGCInterval);
+  fields.Optional("resourceUnloadCooldown", &Self::resourceUnloadCooldown);
   fields.Optional("shouldPreloadDownloadedAssetBundles",
-                  &Self::_shouldPreloadDownloadedAssetBundles);
-  fields.Optional("preloadAssetsDuringLogin", &Self::_preloadAssetsDuringLogin);
+                  &Self::shouldPreloadDownloadedAssetBundles);
+  fields.Optional("preloadAssetsDuringLogin", &Self::preloadAssetsDuringLogin);
 }
 
 Ref<AssetManager> AssetManager::Instance() {
@@ -109,7 +109,7 @@ Multicast<void()>& AssetManager::OnEnabled() {
 }
 
 void AssetManager::OnStart() {
-  if (_initializeOnStart) Initialize();
+  if (initializeOnStart) Initialize();
 }
 
 void AssetManager::OnDestroy() {
@@ -127,7 +127,7 @@ void AssetManager::OnDestroy() {
 }
 
 void AssetManager::HandleGameContextUpdated(const GameContextData& updated) {
-  if (_disableOnGameContextUpdated) return;
+  if (disableOnGameContextUpdated) return;
   if (const auto constants = SharedConstants::RecordIn(updated)) ApplyCacheLimits(*constants);
 
   const bool hasVersion =

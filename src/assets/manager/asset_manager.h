@@ -106,7 +106,7 @@ class AssetManager final : public Behaviour, public IInitializable {
   std::string InitializeErrorMessage() const override { return _initializeErrorMessage; }
   /// While set, a game-context update doesn't touch the manifests, as while the game reloads on
   /// another account.
-  void SetDisableOnGameContextUpdated(bool disable) { _disableOnGameContextUpdated = disable; }
+  void SetDisableOnGameContextUpdated(bool disable) { disableOnGameContextUpdated = disable; }
   bool HasLoadedServerManifest() const { return _hasLoadedServerManifest; }
   bool HasPreloadedClientManifest() const { return _hasPreloadedClientManifest; }
   /// A start of the manifests is under way, or waits for the manager's object to be back.
@@ -255,18 +255,18 @@ class AssetManager final : public Behaviour, public IInitializable {
   Routine UnloadUnusedAssets();
 
   // Times are seconds.
-  bool _disableOnGameContextUpdated = false;
-  bool _periodicGarbageCollectionEnabled = false;
-  bool _memoryWarningGarbageCollectionEnabled = false;
-  bool _initializeOnStart = false;
-  float _assetLoaderMinTimeBeforeUnload = 10;
-  float _assetCacheUnloadTime = 10;
-  bool _assetCacheUnloadAllLoadedObjects = false;
-  float _assetCacheUnloadTimeMemoryWarning = 1;
-  float _assetGCInterval = 10;
-  float _resourceUnloadCooldown = 10;
-  bool _shouldPreloadDownloadedAssetBundles = true;
-  bool _preloadAssetsDuringLogin = false;
+  bool disableOnGameContextUpdated = false;
+  bool periodicGarbageCollectionEnabled = false;
+  bool memoryWarningGarbageCollectionEnabled = false;
+  bool initializeOnStart = false;
+  float assetLoaderMinTimeBeforeUnload = 10;
+  float assetCacheUnloadTime = 10;
+  bool assetCacheUnloadAllLoadedObjects = false;
+  float assetCacheUnloadTimeMemoryWarning = 1;
+  float assetGCInterval = 10;
+  float resourceUnloadCooldown = 10;
+  bool shouldPreloadDownloadedAssetBundles = true;
+  bool preloadAssetsDuringLogin = false;
 
   Ref<BundleManifest> _serverDependencyManifest;
   Ref<BundleManifest> _clientDependencyManifest;

@@ -275,7 +275,7 @@ Routine AssetManager::UnloadDownloadingAssetAsync(std::string loaderName) {
 
 void AssetManager::AddAssetLoader(const Ref<IAssetLoader>& loader) {
   _assetLoaders[loader->Name()] = loader;
-  if (_shouldPreloadDownloadedAssetBundles) StartRoutine(PreloadWhenComplete(loader));
+  if (shouldPreloadDownloadedAssetBundles) StartRoutine(PreloadWhenComplete(loader));
 }
 
 /// An asset that is read before the bundles it points into would keep its empty references.

@@ -174,12 +174,12 @@ bool AssetManager::HasCachedManifest() {
 }
 
 bool AssetManager::IsInitialized() const {
-  return _manifest && (!_preloadAssetsDuringLogin || _hasLoadedServerManifest);
+  return _manifest && (!preloadAssetsDuringLogin || _hasLoadedServerManifest);
 }
 
 void AssetManager::InitializeBeforeLogin() {
   RegisterResourcesLoader();
-  if (!_preloadAssetsDuringLogin && HasCachedManifest()) {
+  if (!preloadAssetsDuringLogin && HasCachedManifest()) {
     _sdvHash = CachedSdvHash();
     StartSequence(true, _sdvHash);
   } else {

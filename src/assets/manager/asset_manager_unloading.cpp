@@ -32,7 +32,7 @@ bool AssetManager::UnloadAndRemoveAssetBundleIfPossible(const std::string& asset
                                                         bool includeDependencies) {
   const Ref<IAssetLoader> loader = GetCachedLoader(assetBundleName);
   if (!loader) return true;
-  if (loader->LastAccessTime() >= Time::Now() - _assetLoaderMinTimeBeforeUnload) return false;
+  if (loader->LastAccessTime() >= Time::Now() - assetLoaderMinTimeBeforeUnload) return false;
   UnloadAssetBundle(assetBundleName, unloadAllLoadedObjects, includeDependencies);
   return true;
 }
@@ -80,19 +80,19 @@ void AssetManager::UnregisterAssetLoaderToKeep(const std::string& filename) {
 
 Routine AssetManager::CollectPeriodically() {
   while (true) {
-    co_await WaitSeconds(_assetGCInterval);
+    co_await WaitSeconds(assetGCInterval);
     GarbageCollectLoadedAsset();
   }
 }
 
 void AssetManager::GarbageCollectLoadedAsset() {
-  if (!_periodicGarbageCollectionEnabled) return;
-  UnloadAssetsPastUnloadTime(_assetCacheUnloadTime, _assetCacheUnloadAllLoadedObjects);
+  if (!periodicGarbageCollectionEnabled) return;
+  UnloadAssetsPastUnloadTime(assetCacheUnloadTime, assetCacheUnloadAllLoadedObjects);
 }
 
 void AssetManager::HandleDidReceiveMemoryWarning() {
-  if (!_memoryWarningGarbageCollectionEnabled) return;
-  UnloadAssetsPastUnloadTime(_assetCacheUnloadTimeMemoryWarning, _assetCacheUnloadAllLoadedObjects);
+  if (!memoryWarningGarbageCollectionEnabled) return;
+  UnloadAssetsPastUnloadTime(assetCacheUnloadTimeMemoryWarning, assetCacheUnloadAllLoadedObjects);
 }
 
 void AssetManager::UnloadAssetsPastUnloadTime(float unloadTime, bool unloadAllLoadedObjects) {
@@ -103,7 +103,7 @@ void AssetManager::UnloadAssetsPastUnloadTime(float unloadTime, bool unloadAllLo
   }
 
   const bool releasedSprites = ExpiredReferences() && ExpiredReferences()(unloadTime);
-  const bool hasCooledDown = Time::Now() > _lastResourceUnloadTime + _resourceUnloadCooldown;
+  const bool hasCooledDown = Time::Now() > _lastResourceUnloadTime + resourceUnloadCooldown;
   if (!_isUnloadingUnusedAssets && (releasedSprites || hasCooledDown))
     _sweep = StartRoutine(UnloadUnusedAssets());
 }

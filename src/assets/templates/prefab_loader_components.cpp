@@ -44,10 +44,10 @@ void LegacyPrefabLoaderAdapter::OnWake() {
 }
 
 void LoadPrefabStateMachineBehaviour::Describe(Fields<LoadPrefabStateMachineBehaviour>& fields) {
-  fields.Required("prefabName", &LoadPrefabStateMachineBehaviour::_prefabName);
+  fields.Required("prefabName", &LoadPrefabStateMachineBehaviour::prefabName);
   fields.Optional("completionBoolParameter",
-                  &LoadPrefabStateMachineBehaviour::_completionBoolParameter);
-  fields.Optional("noParent", &LoadPrefabStateMachineBehaviour::_noParent);
+                  &LoadPrefabStateMachineBehaviour::completionBoolParameter);
+  fields.Optional("noParent", &LoadPrefabStateMachineBehaviour::noParent);
 }
 
 void LoadPrefabStateMachineBehaviour::OnStateEnter(Animator& animator, const AnimatorStateInfo&,
@@ -58,13 +58,13 @@ void LoadPrefabStateMachineBehaviour::OnStateEnter(Animator& animator, const Ani
     if (PrefabLoader::IsStandIn(*instance)) {
       instance->SetParent(nullptr);
       Destroy(*instance);
-    } else if (_noParent) {
+    } else if (noParent) {
       instance->SetParent(nullptr);
     }
-    if (animator && !_completionBoolParameter.empty())
-      animator->SetBool(_completionBoolParameter, true);
+    if (animator && !completionBoolParameter.empty())
+      animator->SetBool(completionBoolParameter, true);
   };
-  PrefabLoader::InstantiateOnObject(&animator.Owner(), _prefabName, Bind(this, onLoaded));
+  PrefabLoader::InstantiateOnObject(&animator.Owner(), prefabName, Bind(this, onLoaded));
 }
 
 }  // namespace Tarnix::Core

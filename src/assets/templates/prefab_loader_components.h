@@ -52,9 +52,9 @@ class LoadPrefabStateMachineBehaviour final : public StateBehaviour {
   void OnStateEnter(Animator& animator, const AnimatorStateInfo& state, int layer) override;
 
  private:
-  std::string _prefabName;
-  std::string _completionBoolParameter;
-  bool _noParent = false;
+  std::string prefabName;
+  std::string completionBoolParameter;
+  bool noParent = false;
 };
 
 }  // namespace Tarnix::Core
