@@ -80,7 +80,7 @@ ConnectionErrorTracker::ConnectionErrorTracker()
           BindWeak(this, &ConnectionErrorTracker::HandleAPIRequestError))) {}
 
 OrderedMap<std::string, std::string>& ConnectionErrorTracker::Context() {
-  return *_context;
+  return *context;
 }
 
 void ConnectionErrorTracker::HandleAPIRequestError(const Ref<IAPIRequest>& request,

@@ -96,7 +96,7 @@ class ConnectionErrorTracker final : public QzLog::CategoryTracker<ConnectionErr
   Subscription _apiRequestError;
 
   /// Read into the next row, then cleared.
-  static inline Static<OrderedMap<std::string, std::string>> _context;
+  static inline Static<OrderedMap<std::string, std::string>> context;
 };
 
 }  // namespace Tarnix::Core

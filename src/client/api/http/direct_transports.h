@@ -110,7 +110,10 @@ class HttpStateRequest : public IHttpRequest {
   HttpRequestState _requestState;
 };
 
-/// The default transport: the engine carries the exchange while the frames go on.
+/// The default transport: the engine carries the exchange while the frames go on. The engine's
+/// transfer runs every step (connection, body, reply, reading) and its guard times itself, and
+/// ends once, so this transport keeps no step state or callback of its own: it polls the transfer
+/// and reads how it ended.
 class HttpAsynchronousRequest final : public HttpStateRequest {
  public:
   using HttpStateRequest::HttpStateRequest;

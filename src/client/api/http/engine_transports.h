@@ -62,7 +62,9 @@ class HttpEngineWebRequest final : public IHttpRequest {
   int64_t _timeoutMS;
   HttpRequest _httpRequest;
   Ref<HttpTransfer> _transfer;  // from `Start` until `Dispose`
-  double _startTime = 0;        // on the engine's clock that only goes forward
+  // When it started, on the engine's clock that only goes forward, not in Unix milliseconds: a
+  // device clock set back mid-request would stretch the time-out without end.
+  double _startTime = 0;
   bool _uploadFinished = false;
   bool _downloadFinished = false;
   bool _disposed = false;
