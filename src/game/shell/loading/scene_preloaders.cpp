@@ -155,7 +155,7 @@ Routine PreloginPreloadScenes::LoadSceneFromBundle() {
 }
 
 void PreloginPreloadScenesAsync::Initialize() {
-  _hadConnectionError = false;
+  *hadConnectionError = false;
   _connectionError = SharedInitEvents::OnConnectionError().Subscribe(
       Bind(this, &PreloginPreloadScenesAsync::HandleOnConnectionError));
   if (AssetManager::IsInstantiated() && AssetManager::Instance()->HasManifest())
@@ -164,8 +164,8 @@ void PreloginPreloadScenesAsync::Initialize() {
 }
 
 void PreloginPreloadScenesAsync::LoadPreloadScenes() {
-  _resourcesSceneLoaded = _hadConnectionError || resourcesPreloadScene.empty();
-  _streamingAssetsSceneLoaded = _hadConnectionError || streamingAssetsPreloadScene.empty();
+  _resourcesSceneLoaded = *hadConnectionError || resourcesPreloadScene.empty();
+  _streamingAssetsSceneLoaded = *hadConnectionError || streamingAssetsPreloadScene.empty();
   // As the first kind's: the start waits for these too, so they go on when our object goes
   // inactive, and end only with this preloader.
   if (!_resourcesSceneLoaded) StartLoad(LoadResourcesScene());

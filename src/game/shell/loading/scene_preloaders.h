@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/static.h"
 #include "base/subscription.h"
 #include "client/init/initializable.h"
 #include "core/rules/criteria_notifier.h"
@@ -93,11 +94,12 @@ class PreloginPreloadScenesAsync final : public ScenePreloader {
  private:
   void LoadPreloadScenes() override;
   void GiveUp(std::string error) override;
-  void HandleOnConnectionError() { _hadConnectionError = true; }
+  void HandleOnConnectionError() { *hadConnectionError = true; }
   Routine LoadResourcesScene();
   Routine LoadStreamingScene();
 
-  bool _hadConnectionError = false;
+  /// Whether a connection error was reported since the last Initialize, of whichever preloader.
+  static inline Static<bool> hadConnectionError;
   bool _resourcesSceneLoaded = false;
   bool _streamingAssetsSceneLoaded = false;
   Subscription _connectionError;
