@@ -221,7 +221,7 @@ const MessageType* FindType(std::string_view name) {
     return type;
   }
   const MessageType* found = nullptr;
-  for (const MessageType* type : ProtobufMessage::Model().KnownTypes()) {
+  for (const MessageType* type : ProtobufMessage::Model().RecordTypes()) {
     if (type->Name() == name && std::exchange(found, type) != nullptr) {
       return nullptr;
     }

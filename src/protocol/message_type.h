@@ -70,7 +70,8 @@ class MissingFieldError : public Error {
 };
 
 /// One field of a message, made with the message's code: its entry in the description, and the way
-/// to its value. ProtobufMessage::GetValueForField and SetValueForField reach the value through it.
+/// to its value, in one object, so that the accessor needs no pointer to the entry it reads.
+/// ProtobufMessage::GetValueForField and SetValueForField reach the value through it.
 struct MetaFieldInfo {
   std::string_view GetFieldName() const { return name; }
   bool HoldsRecords() const { return kind == ValueKind::Record || kind == ValueKind::AnyRecord; }

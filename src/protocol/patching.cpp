@@ -52,17 +52,44 @@ Bytes NewListLike(const ProtobufMessage&, int size, const Bytes&) {
   return Bytes(static_cast<size_t>(size));
 }
 
-/// `local` with the removed elements gone and a default element in each inserted slot; `local`
-/// itself when the length stays and nothing is inserted. The descriptor fits.
+bool IsMissing(const FieldValue& element) {
+  return element.IsMissingRecord();
+}
+
+bool IsMissing(uint8_t) {
+  return false;
+}
+
+/// Bytes are patched as a list of bytes.
+bool CountsAsList(const MetaFieldInfo& field) {
+  return field.shape == FieldShape::List ||
+         (field.shape == FieldShape::Single && field.kind == ValueKind::Bytes);
+}
+
+/// False when the two aren't records of one type, which a field of open type allows.
+bool PatchSubRecord(const FieldValue& local, const FieldValue& patch,
+                    const PatchDescriptor& descriptor) {
+  const auto& localRecord = local.Get<Ref<ProtobufMessage>>();
+  const auto& patchRecord = patch.Get<Ref<ProtobufMessage>>();
+  if (&localRecord->MetaType() != &patchRecord->MetaType()) {
+    return false;
+  }
+  localRecord->Patch(patchRecord.Get(), descriptor);
+  return true;
+}
+
+}  // namespace
+
+// The descriptor fits the list.
 template <typename T>
-std::vector<T> ResizeLocalListIfNeeded(const ProtobufMessage& record, std::vector<T> local,
-                                       const PatchDescriptor& descriptor) {
+std::vector<T> ProtobufMessage::ResizeLocalListIfNeeded(std::vector<T> local,
+                                                        const PatchDescriptor& descriptor) const {
   const int n = static_cast<int>(local.size());
   const int m = n + descriptor.NumInsertions() - descriptor.NumDeletions();
   if (m == n && !descriptor.HasInsertions()) {
     return local;
   }
-  std::vector<T> resized = NewListLike(record, m, local);
+  std::vector<T> resized = NewListLike(*this, m, local);
   // The old index, the new one, and the removals and insertions passed.
   int s = 0;
   int d = 0;
@@ -92,13 +119,12 @@ std::vector<T> ResizeLocalListIfNeeded(const ProtobufMessage& record, std::vecto
   return resized;
 }
 
-/// Resizes, then writes each patched value that isn't a removal at its place in the new list.
-/// The descriptor fits the two lists.
+// The descriptor fits the two lists.
 template <typename T>
-std::vector<T> PatchListWithIndices(const ProtobufMessage& record, std::vector<T> local,
-                                    const std::vector<T>& patch,
-                                    const PatchDescriptor& descriptor) {
-  std::vector<T> list = ResizeLocalListIfNeeded(record, std::move(local), descriptor);
+std::vector<T> ProtobufMessage::PatchListWithIndices(std::vector<T> local,
+                                                     const std::vector<T>& patch,
+                                                     const PatchDescriptor& descriptor) const {
+  std::vector<T> list = ResizeLocalListIfNeeded(std::move(local), descriptor);
   const std::vector<int32_t>& patched = descriptor.PatchedIndices();
   int c = 0;
   for (size_t i = 0; i < patched.size(); ++i) {
@@ -112,19 +138,10 @@ std::vector<T> PatchListWithIndices(const ProtobufMessage& record, std::vector<T
   return list;
 }
 
-bool IsMissing(const FieldValue& element) {
-  return element.IsMissingRecord();
-}
-
-bool IsMissing(uint8_t) {
-  return false;
-}
-
-/// The list to store in `field`. `patch` is null when there are only removals to apply.
 template <typename T>
-std::vector<T> PatchList(const ProtobufMessage& record, std::vector<T> local,
-                         const std::vector<T>* patch, const MetaFieldInfo& field,
-                         const PatchDescriptor& descriptor) {
+std::vector<T> ProtobufMessage::PatchList(std::vector<T> local, const std::vector<T>* patch,
+                                          const MetaFieldInfo& field,
+                                          const PatchDescriptor& descriptor) const {
   if (patch == nullptr && !descriptor.HasDeletions()) {
     return local;
   }
@@ -140,45 +157,24 @@ std::vector<T> PatchList(const ProtobufMessage& record, std::vector<T> local,
   const std::vector<T> noValues;
   const std::vector<T>& values = patch ? *patch : noValues;
   if (descriptor.HasChanges() && DescriptorFits(local.size(), values.size(), descriptor)) {
-    return PatchListWithIndices(record, std::move(local), values, descriptor);
+    return PatchListWithIndices(std::move(local), values, descriptor);
   }
   Log::Warning("Invalid patched collection for field {0}", field.GetFieldName());
   return local;
 }
 
-/// Bytes are patched as a list of bytes.
-bool CountsAsList(const MetaFieldInfo& field) {
-  return field.shape == FieldShape::List ||
-         (field.shape == FieldShape::Single && field.kind == ValueKind::Bytes);
-}
-
-/// What to store in a field that has a value. `patch` is null only for a list.
-FieldValues GetPatchValueForField(const ProtobufMessage& record, FieldValues local,
-                                  const FieldValues* patch, const MetaFieldInfo& field,
-                                  const PatchDescriptor& descriptor) {
+FieldValues ProtobufMessage::GetPatchValueForField(FieldValues local, const FieldValues* patch,
+                                                   const MetaFieldInfo& field,
+                                                   const PatchDescriptor& descriptor) const {
   if (!CountsAsList(field)) {
     return *patch;
   }
   if (field.shape == FieldShape::List) {
-    return PatchList(record, std::move(local), patch, field, descriptor);
+    return PatchList(std::move(local), patch, field, descriptor);
   }
   const Bytes* patchBytes = patch ? &patch->front().Get<Bytes>() : nullptr;
-  return {FieldValue(PatchList(record, local.front().Get<Bytes>(), patchBytes, field, descriptor))};
+  return {FieldValue(PatchList(local.front().Get<Bytes>(), patchBytes, field, descriptor))};
 }
-
-/// False when the two aren't records of one type, which a field of open type allows.
-bool PatchSubRecord(const FieldValue& local, const FieldValue& patch,
-                    const PatchDescriptor& descriptor) {
-  const auto& localRecord = local.Get<Ref<ProtobufMessage>>();
-  const auto& patchRecord = patch.Get<Ref<ProtobufMessage>>();
-  if (&localRecord->MetaType() != &patchRecord->MetaType()) {
-    return false;
-  }
-  localRecord->Patch(patchRecord.Get(), descriptor);
-  return true;
-}
-
-}  // namespace
 
 PatchDescriptor::PatchDescriptor(std::vector<int32_t> patchedIndices,
                                  std::vector<int32_t> insertedIndices,
@@ -223,8 +219,8 @@ void ProtobufMessage::Patch(const ProtobufMessage* patchMessage,
     FieldValues local = GetValueForField(i);
     if (patchMessage == nullptr) {
       if (CountsAsList(field) && !local.empty()) {
-        SetValueForField(
-            i, GetPatchValueForField(*this, std::move(local), nullptr, field, patchDescriptor));
+        SetValueForField(i,
+                         GetPatchValueForField(std::move(local), nullptr, field, patchDescriptor));
       }
       continue;
     }
@@ -242,8 +238,7 @@ void ProtobufMessage::Patch(const ProtobufMessage* patchMessage,
         PatchSubRecord(local.front(), patch.front(), patchDescriptor)) {
       continue;
     }
-    SetValueForField(
-        i, GetPatchValueForField(*this, std::move(local), &patch, field, patchDescriptor));
+    SetValueForField(i, GetPatchValueForField(std::move(local), &patch, field, patchDescriptor));
   }
 }
 

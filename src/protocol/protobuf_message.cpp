@@ -22,17 +22,17 @@ const QzProtobufTypeModel& DefaultModel() {
   return model;
 }
 
-std::atomic<const QzProtobufTypeModel*> installedModel{nullptr};
-
 }  // namespace
 
+std::atomic<const QzProtobufTypeModel*> ProtobufMessage::_model{nullptr};
+
 const QzProtobufTypeModel& ProtobufMessage::Model() {
-  const QzProtobufTypeModel* installed = installedModel.load(std::memory_order_acquire);
+  const QzProtobufTypeModel* installed = _model.load(std::memory_order_acquire);
   return installed ? *installed : DefaultModel();
 }
 
 void ProtobufMessage::SetRuntimeTypeModel(const QzProtobufTypeModel& model) {
-  installedModel.store(&model, std::memory_order_release);
+  _model.store(&model, std::memory_order_release);
 }
 
 const MessageType* ExtensionMethods::GetMetaType(std::string_view fullName) {

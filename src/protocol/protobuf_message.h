@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -119,8 +120,33 @@ class ProtobufMessage : public virtual ISerializableByteArray {
 
   static std::optional<Bytes> ReadMessageFile(const std::string& fileName);
 
+  // The list rules of Patch, for a list of values or the bytes of a bytes field.
+
+  /// What to store in a field that has a value. `patchValue` is null only for a list, when there
+  /// are only removals to apply.
+  FieldValues GetPatchValueForField(FieldValues localValue, const FieldValues* patchValue,
+                                    const MetaFieldInfo& field,
+                                    const PatchDescriptor& patchDescriptor) const;
+  /// The list to store in `field`, by the same-size rule or by the descriptor's positions.
+  template <typename T>
+  std::vector<T> PatchList(std::vector<T> localList, const std::vector<T>* patchList,
+                           const MetaFieldInfo& field,
+                           const PatchDescriptor& patchDescriptor) const;
+  /// `localList` with the removed elements gone and a default element in each inserted slot;
+  /// `localList` itself when the length stays and nothing is inserted.
+  template <typename T>
+  std::vector<T> ResizeLocalListIfNeeded(std::vector<T> localList,
+                                         const PatchDescriptor& patchDescriptor) const;
+  /// Resizes, then writes each patched value that isn't a removal at its place in the new list.
+  template <typename T>
+  std::vector<T> PatchListWithIndices(std::vector<T> localList, const std::vector<T>& patchList,
+                                      const PatchDescriptor& patchDescriptor) const;
+
   virtual void ReadFields(WireReader& reader) = 0;
   virtual void WriteFields(WireWriter& writer) const = 0;
+
+  /// The installed model, or null while the default one serves.
+  static std::atomic<const QzProtobufTypeModel*> _model;
 
   const MessageType* _metaType;
   uint64_t _cameEmpty = 0;

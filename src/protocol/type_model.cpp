@@ -44,24 +44,24 @@ std::string_view MessageType::Name() const {
 
 QzProtobufTypeModel::QzProtobufTypeModel() {
   for (const std::vector<const MessageType*>& family : Generated::TypesByFamily()) {
-    _knownTypes.insert(_knownTypes.end(), family.begin(), family.end());
+    _recordTypes.insert(_recordTypes.end(), family.begin(), family.end());
   }
-  std::ranges::sort(_knownTypes, {}, &MessageType::fullName);
-  _byName.reserve(_knownTypes.size());
-  for (const MessageType* type : _knownTypes) {
+  std::ranges::sort(_recordTypes, {}, &MessageType::fullName);
+  _byName.reserve(_recordTypes.size());
+  for (const MessageType* type : _recordTypes) {
     _byName.emplace(type->fullName, type);
   }
 
   // Enums and map fields have no table of their own: the records' fields point to them.
   std::unordered_map<std::string_view, const void*> others;
-  for (const MessageType* type : _knownTypes) {
+  for (const MessageType* type : _recordTypes) {
     for (const MetaFieldInfo& field : type->fields) {
       if (field.enumType) others.emplace(field.enumType->fullName, field.enumType);
     }
   }
   const std::span<const Detail::KeyedTypeName> keyed = Detail::TypesByKey();
   _byKey.reserve(keyed.size());
-  _keys.reserve(keyed.size());
+  knownTypes.reserve(keyed.size());
   for (const auto& [kind, fullName] : keyed) {
     const void* type = nullptr;
     switch (kind) {
@@ -83,14 +83,14 @@ QzProtobufTypeModel::QzProtobufTypeModel() {
       }
     }
     // A schema that is gone leaves its key to nothing, and the keys after it stay as they are.
-    if (type) _keys.emplace(type, static_cast<int32_t>(_byKey.size()));
+    if (type) knownTypes.emplace(type, static_cast<int32_t>(_byKey.size()));
     _byKey.push_back({kind, type});
   }
 }
 
 int32_t QzProtobufTypeModel::KeyOf(const void* type) const {
-  const auto found = _keys.find(type);
-  return found == _keys.end() ? -1 : found->second;
+  const auto found = knownTypes.find(type);
+  return found == knownTypes.end() ? -1 : found->second;
 }
 
 const QzProtobufTypeModel::Keyed* QzProtobufTypeModel::KeyedOf(int32_t key) const {

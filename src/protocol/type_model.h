@@ -33,7 +33,7 @@ class QzProtobufTypeModel {
 
   /// Every type, by full name, so that where a schema's file lies never renumbers them: the wire
   /// fuzzer's kept inputs choose their type by its place here.
-  std::span<const MessageType* const> KnownTypes() const { return _knownTypes; }
+  std::span<const MessageType* const> RecordTypes() const { return _recordTypes; }
 
   /// The type with exactly this full name, or null.
   const MessageType* Find(std::string_view fullName) const;
@@ -76,6 +76,8 @@ class QzProtobufTypeModel {
   /// A record as above. An enum as field 1, its number as a varint. A map entry as its fields 1,
   /// the key, and 2, the value: a uint32 always, a record when there is one.
   void Serialize(int32_t key, const FieldValues& value, WireWriter& writer) const;
+  /// The enums and the map entries have no reader each, under their keys: one path reads them
+  /// all, by the kind of the key.
   /// A record as above. An enum from the field on which `reader` stands. A map entry from the
   /// fields of `reader` (the others skipped), starting from `value`'s key and value, or from no
   /// key and no value (0 for a uint32); a record value takes in its field by merging. An unknown
@@ -94,13 +96,16 @@ class QzProtobufTypeModel {
   /// Throws InvalidCastError when `value` isn't of the enum's or the map entry's type.
   static void CheckValue(int32_t key, const Keyed& keyed, const FieldValues& value);
 
-  std::vector<const MessageType*> _knownTypes;
+  std::vector<const MessageType*> _recordTypes;
   struct Keyed {
     Detail::TypeKind kind;
     const void* type;  ///< a MessageType, an EnumType or a map's MetaFieldInfo; null if gone
   };
   std::vector<Keyed> _byKey;
-  std::unordered_map<const void*, int32_t> _keys;
+  /// Each type's key. It belongs to the one instance rather than to the class: the tables it is
+  /// built from are statics of other files, whose order of building C++ leaves open, so it is
+  /// built when the model is first asked for, and never changes after.
+  std::unordered_map<const void*, int32_t> knownTypes;
   std::unordered_map<std::string_view, const MessageType*> _byName;
   mutable std::atomic<DynamicTypeFormattingHandler> _dynamicTypeFormatting{nullptr};
 };

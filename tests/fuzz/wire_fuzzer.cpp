@@ -37,7 +37,7 @@ struct Header {
 };
 
 const MessageType& TypeOf(const Header& header) {
-  const auto types = ProtobufMessage::Model().KnownTypes();
+  const auto types = ProtobufMessage::Model().RecordTypes();
   return *types[header.type % types.size()];
 }
 

@@ -64,7 +64,7 @@ TEST(TypeKeys, EveryTypeHasItsOwnKeyInTheOrderOfTheList) {
 
   // Every record that has a schema has a key, and no two share one.
   std::set<int32_t> keys;
-  for (const MessageType* type : TheModel().KnownTypes()) {
+  for (const MessageType* type : TheModel().RecordTypes()) {
     const int32_t key = TheModel().GetKeyImpl(type);
     EXPECT_GE(key, 0) << type->fullName;
     EXPECT_LT(key, TheModel().KeyCount());

@@ -519,7 +519,7 @@ Ref<ProtobufMessage> Open(std::string_view typeName, std::optional<Bytes> data) 
 
 TEST(MessageFactory, OpensEveryListedTypeByItsExactName) {
   std::vector<std::string_view> unlisted;
-  for (const MessageType* type : ProtobufMessage::Model().KnownTypes()) {
+  for (const MessageType* type : ProtobufMessage::Model().RecordTypes()) {
     if (const Ref<ProtobufMessage> message = Open(type->fullName, std::nullopt)) {
       EXPECT_EQ(&message->MetaType(), type);
     } else {

@@ -227,7 +227,7 @@ TEST_F(GameServerTest, BadRequestsGetAClearErrorAndChangeNothing) {
 
 TEST_F(GameServerTest, AnEventWithoutItsDataIsMalformedAndChangesNothing) {
   int events = 0;
-  for (const MessageType* type : ProtobufMessage::Model().KnownTypes()) {
+  for (const MessageType* type : ProtobufMessage::Model().RecordTypes()) {
     if (!Is<IChangeEvent>(type->make())) continue;
     ++events;
     const auto empty = New<SelfDescribingProtobufMessage>();
@@ -254,7 +254,7 @@ TEST_F(GameServerTest, AnEnumValueThatItsTypeDoesNotDeclareIsMalformed) {
   };
   int events = 0;
   int requests = 0;
-  for (const MessageType* type : ProtobufMessage::Model().KnownTypes()) {
+  for (const MessageType* type : ProtobufMessage::Model().RecordTypes()) {
     const auto field = std::ranges::find(type->fields, ValueKind::Enum, &MetaFieldInfo::kind);
     if (field == type->fields.end()) continue;
     const Ref<ProtobufMessage> message = type->make();

@@ -120,7 +120,7 @@ TEST(ChangeEvents, AHeaderAloneNeedsAVersion) {
 // some of them, and a reader must learn that it is absent instead of throwing.
 TEST(ChangeEvents, AnEventWithoutItsDataHasNoHeaderAndTakesANewOne) {
   int events = 0;
-  for (const MessageType* type : ProtobufMessage::Model().KnownTypes()) {
+  for (const MessageType* type : ProtobufMessage::Model().RecordTypes()) {
     const Ref<ProtobufMessage> message = type->make();
     const auto event = As<IChangeEvent>(message);
     if (!event) continue;

@@ -25,7 +25,7 @@ using ::testing::UnorderedElementsAre;
 TEST(SchemaAnnotations, OpenTypedDictionariesAndServerDefaults) {
   std::vector<std::string> openTyped;
   std::map<std::string, std::string> serverDefaults;
-  for (const MessageType* type : ProtobufMessage::Model().KnownTypes()) {
+  for (const MessageType* type : ProtobufMessage::Model().RecordTypes()) {
     for (const MetaFieldInfo& field : type->fields) {
       if (field.serverDefault) {
         serverDefaults[Format("{0}.{1}", type->fullName, field.name)] = field.serverDefault.Value;

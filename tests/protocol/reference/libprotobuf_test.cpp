@@ -196,7 +196,7 @@ class Comparison {
 
 TEST(Libprotobuf, AgreesOnEveryTypeInBothDirections) {
   Reference reference;
-  const std::span<const MessageType* const> types = ProtobufMessage::Model().KnownTypes();
+  const std::span<const MessageType* const> types = ProtobufMessage::Model().RecordTypes();
   ASSERT_EQ(types.size(), reference.TypeCount());
 
   for (size_t i = 0; i < types.size() && !HasFailure(); ++i) {

@@ -561,7 +561,7 @@ TEST_F(DamageTrial, KeptFilesWithTheirFieldsLeftOutStillStartTheGame) {
   Restart();
 
   std::vector<const MessageType*> eventTypes;
-  for (const MessageType* type : ProtobufMessage::Model().KnownTypes()) {
+  for (const MessageType* type : ProtobufMessage::Model().RecordTypes()) {
     if (Is<IChangeEvent>(type->make())) eventTypes.push_back(type);
   }
   ASSERT_GT(eventTypes.size(), 100u);

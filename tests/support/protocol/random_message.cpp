@@ -96,7 +96,7 @@ class Filler {
     }
     // Often the same type again, which then travels by its number.
     if (_lastOpenType == nullptr || Below(2) == 0) {
-      _lastOpenType = Pick(ProtobufMessage::Model().KnownTypes());
+      _lastOpenType = Pick(ProtobufMessage::Model().RecordTypes());
     }
     return FieldValue(Make(*_lastOpenType, depth + 1));
   }
