@@ -289,6 +289,18 @@ TEST_F(GlobalEventTest, WithoutAGlobalEventNothingIsCurrentAndNoThresholdPays) {
   EXPECT_FALSE(manager->IsCheckingMatchmaking());
 }
 
+// Between a teardown and the start-up that configures the next run's delegate, the manager has no
+// one to open its dialog; a player already placed asks to open it all the same, and nothing opens,
+// where the ask ended in a null reference.
+TEST_F(GlobalEventTest, APlacedPlayerAskingForTheDialogBeforeADelegateIsSetOpensNothing) {
+  const auto manager = GlobalEventManager::Instance();
+  Progress().EventProgressMessage()->promotionEventId = 5;
+  Progress().EventProgressMessage()->bracketId = 3;
+  ASSERT_TRUE(manager->IsValidUserProgress());
+  EXPECT_NO_THROW(manager->ShowGlobalEventDialog());
+  EXPECT_FALSE(manager->IsCheckingMatchmaking());
+}
+
 }  // namespace
 }  // namespace Tarnix::LimitedTimeEvents::GlobalEvents
 

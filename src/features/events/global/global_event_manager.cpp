@@ -88,6 +88,9 @@ void GlobalEventManager::ShowGlobalEventDialog() {
   const int eventId = GetCurrentGlobalEventId();
   const auto type = GetGlobalEventEventTypeByEventId(eventId);
   if (IsValidUserProgress()) {
+    // Between a teardown and the start-up that configures the next delegate there is nobody to
+    // open the dialog, nor a dialog for a refreshed board to fill.
+    if (!_delegate) return;
     _delegate->ShowGlobalEventDialog(eventId);
     if (type != GlobalEventType::EventTypePersonal) RefreshLeaderboard();
   } else if (type != GlobalEventType::EventTypeNone) {
@@ -134,7 +137,7 @@ void GlobalEventManager::CheckMatchmakingResponse() {
     _checkingMatchmaking = false;
     if (_openingDialog) {
       _openingDialog = false;
-      _delegate->ShowGlobalEventDialog(GetCurrentGlobalEventId());
+      if (_delegate) _delegate->ShowGlobalEventDialog(GetCurrentGlobalEventId());
     }
     return;
   }
