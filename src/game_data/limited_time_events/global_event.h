@@ -23,7 +23,8 @@ enum class GlobalEventType : int32_t {
 class IGlobalEvent : public virtual Object {
  public:
   virtual GlobalEventType EventType() const = 0;
-  /// By tier, from tier 0.
+  /// By tier, from tier 0. A list on the wire is never absent, only empty: a record sent without
+  /// multipliers answers an empty one, which every reader takes as no multiplier, a tier of 1.
   virtual std::vector<int32_t> PointMultiplierTiers() const = 0;
 };
 
