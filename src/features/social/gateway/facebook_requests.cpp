@@ -47,6 +47,9 @@ class FacebookHelper::FacebookPostPermissonCheckActionRequest final : public Fac
   void RunRequest() override;
 
  private:
+  /// The permission was granted: the follow-up goes.
+  void PostCheck(const std::string& permission);
+
   std::string _permission;
   Ref<FacebookRequest> _postCheckRequest;
   PermissionFailed _failedAction;
@@ -345,16 +348,18 @@ FacebookHelper::FacebookPostPermissonCheckActionRequest::FacebookPostPermissonCh
       _failedAction(std::move(failed)) {
   const Ref<FacebookPostPermissonCheckActionRequest> self(this);
   _permissionRequest = New<FacebookRequestNewReadPermissionRequest>(
-      _permission,
-      [self](const std::string&) {
-        self->_permissionRequest = nullptr;
-        if (self->_postCheckRequest) self->_postCheckRequest->Submit();
-      },
+      _permission, [self](const std::string& permission) { self->PostCheck(permission); },
       [self](const std::string& permission, const std::string& message) {
         // A refused permission ends the chain, and the request no longer holds it.
         self->_permissionRequest = nullptr;
         if (self->_failedAction) self->_failedAction(permission, message);
       });
+}
+
+void FacebookHelper::FacebookPostPermissonCheckActionRequest::PostCheck(const std::string&) {
+  // Its work is handed on: nothing holds it now, even if the follow-up cannot be sent.
+  _permissionRequest = nullptr;
+  if (_postCheckRequest) _postCheckRequest->Submit();
 }
 
 /// Logged in without the permission, the caller hears so at once; logged out, the service asks.
