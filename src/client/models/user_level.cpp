@@ -54,6 +54,10 @@ void UserLevelManager::OnWake() {
       Bind(this, &UserLevelManager::HandleOnUserInfoChanged));
 }
 
+void UserLevelManager::OnDestroy() {
+  _userInfoChanged.Reset();
+}
+
 void UserLevelManager::HandleOnUserInfoChanged(UserInfo::UserInfoKeyType keyUpdated) {
   if (keyUpdated != UserInfo::UserInfoKeyType::Experience) return;
 

@@ -36,6 +36,7 @@ class UserLevelManager : public Behaviour {
   static void TriggerOnUserLevelChanged(int level);
 
   void OnWake() override;
+  void OnDestroy() override;
 
  protected:
   virtual void HandleOnUserInfoChanged(UserInfo::UserInfoKeyType keyUpdated);
