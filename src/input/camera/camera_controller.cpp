@@ -4,7 +4,6 @@
 #include "base/log.h"
 #include "base/static.h"
 #include "core/scene/layer_masks.h"
-#include "engine/input/raycaster.h"
 
 namespace Tarnix::Core {
 namespace {
@@ -15,11 +14,12 @@ constexpr std::array kStateNames{"PlaneLocomotion", "AnimateToPosition", "Center
 
 Static<Multicast<void()>> moveStarted;
 Static<Multicast<void()>> moveEnded;
-Static<Ref<CameraController>> latestController;
 
 }  // namespace
 
 REGISTER_TYPE(CameraController);
+
+Static<Ref<CameraController>> CameraController::_controller;
 
 void CameraController::Describe(Fields<CameraController>& fields) {
   fields.Optional("attachedCamera", &CameraController::attachedCamera);
@@ -34,15 +34,9 @@ Multicast<void()>& CameraController::OnCameraMoveEnded() {
   return *moveEnded;
 }
 
-namespace {
-
-/// What picks the objects under a pointer through the controller that woke last; none without
-/// one, or when pointers don't pick through its camera.
-Ref<PhysicsRaycaster> LatestRaycaster() {
-  return *latestController ? (*latestController)->GetComponent<PhysicsRaycaster>() : nullptr;
+Ref<PhysicsRaycaster> CameraController::LatestRaycaster() {
+  return *_controller ? (*_controller)->GetComponent<PhysicsRaycaster>() : nullptr;
 }
-
-}  // namespace
 
 LayerMask CameraController::GetLayerMask() {
   const auto raycaster = LatestRaycaster();
@@ -61,7 +55,7 @@ bool CameraController::SetLayerMask(const std::vector<std::string>& layerNames) 
 }
 
 void CameraController::OnWake() {
-  *latestController = this;
+  *_controller = this;
   if (!attachedCamera) attachedCamera = GetComponent<Camera>();
 }
 

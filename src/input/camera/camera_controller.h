@@ -6,8 +6,10 @@
 
 #include "base/multicast.h"
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "engine/graphics/camera.h"
 #include "engine/input/input.h"
+#include "engine/input/raycaster.h"
 
 namespace Tarnix::Core {
 
@@ -83,7 +85,13 @@ class CameraController final : public Behaviour {
   Ref<CameraStateBehaviour> StartingState;
 
  private:
+  /// What picks the objects under a pointer through the controller that woke last; none without
+  /// one, or when pointers don't pick through its camera.
+  static Ref<PhysicsRaycaster> LatestRaycaster();
   void SetMoving(bool moving);
+
+  /// The controller that woke last, whose object the layer operations act on.
+  static Static<Ref<CameraController>> _controller;
 
   Ref<Camera> attachedCamera;
   OrderedMap<CameraState, Ref<CameraStateBehaviour>> _states;
