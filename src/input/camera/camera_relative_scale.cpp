@@ -38,25 +38,25 @@ void CameraRelativeScale::UpdateScale(const Plane& cameraPlane) {
 void CameraRelativeScaleManager::OnWake() {
   _scaleScripts.emplace();
   _recentlyAddedScaleScripts.emplace();
-  _timerStartedAt.reset();
+  _timer.reset();
   _cameraPlane = {};
 }
 
 double CameraRelativeScaleManager::ElapsedMs() const {
-  return _timerStartedAt ? (Time::Real() - *_timerStartedAt) * 1000 : 0;
+  return _timer ? (Time::Real() - *_timer) * 1000 : 0;
 }
 
 void CameraRelativeScaleManager::RegisterScaleScript(const Ref<CameraRelativeScale>& billboard) {
   if (!_scaleScripts) return;
   if (_scaleScripts->insert(billboard).second) _recentlyAddedScaleScripts->insert(billboard);
-  if (_scaleScripts->size() == 1) _timerStartedAt = Time::Real();
+  if (_scaleScripts->size() == 1) _timer = Time::Real();
 }
 
 void CameraRelativeScaleManager::UnregisterScaleScript(const Ref<CameraRelativeScale>& billboard) {
   if (!_scaleScripts) return;
   _scaleScripts->erase(billboard);
   _recentlyAddedScaleScripts->erase(billboard);
-  if (_scaleScripts->empty()) _timerStartedAt.reset();
+  if (_scaleScripts->empty()) _timer.reset();
 }
 
 void CameraRelativeScaleManager::OnLateFrame() {
@@ -65,12 +65,12 @@ void CameraRelativeScaleManager::OnLateFrame() {
     const SceneObject& eye = main->Owner();
     _cameraPlane = Plane::Through(eye.Forward(), eye.Position());
   }
-  if (_timerStartedAt && ElapsedMs() > kUpdateIntervalMs) {
+  if (_timer && ElapsedMs() > kUpdateIntervalMs) {
     // Copied, since an update may end a component.
     for (const Ref<CameraRelativeScale>& script : Set(*_scaleScripts)) {
       if (script) script->UpdateScale(_cameraPlane);
     }
-    _timerStartedAt = Time::Real();
+    _timer = Time::Real();
     _recentlyAddedScaleScripts->clear();
   }
   if (!_recentlyAddedScaleScripts->empty()) {

@@ -54,7 +54,7 @@ class CameraRelativeScaleManager final : public Singleton<CameraRelativeScaleMan
 
   std::optional<Set> _scaleScripts;
   std::optional<Set> _recentlyAddedScaleScripts;
-  std::optional<double> _timerStartedAt;  // real seconds, while it runs
+  std::optional<double> _timer;  // a stopwatch: the real second it started at, while it runs
   Plane _cameraPlane;
 };
 
