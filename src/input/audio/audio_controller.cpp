@@ -80,9 +80,10 @@ Ref<AudioHandle> AudioController::PlaySFX(const std::string& filename, float vol
   node->SetVolume(volume, MasterVolumeSFX());
   const auto handle = New<AudioHandle>(*node);
 
-  Delegate<void()> onFinished;
-  if (DuckMusic(duckMusicToVolume)) onFinished = Bind(this, &AudioController::FinishedDuckingMusic);
-  node->Play({.delay = delay}, std::move(onFinished));
+  Delegate<void()> onFinishedDelegate;
+  if (DuckMusic(duckMusicToVolume))
+    onFinishedDelegate = Bind(this, &AudioController::FinishedDuckingMusic);
+  node->Play({.delay = delay}, std::move(onFinishedDelegate));
   return handle;
 }
 
@@ -207,22 +208,27 @@ Routine AudioController::Crossfade(float delay, float duration) {
 void AudioController::EndCrossfade() {
   _crossfadeBGMCoroutineHelper.Stop();
   if (const Ref<AudioNode> outgoing = std::exchange(_crossfadingOutBGM, nullptr)) {
-    StopAudioNode(*outgoing);
+    StopAudioNode(*outgoing, true);
+    Destroy(outgoing->Owner());
   }
 }
 
-void AudioController::StopAudioNode(AudioNode& node) {
+void AudioController::StopAudioNode(AudioNode& node, bool shouldCleanup) {
   if (!node.FileName().empty()) {
     AssetManager::UnregisterAssetLoaderToKeep(node.FileName());
     if (_sourceMusicInternal == &node) _lastMusicTime[node.FileName()] = node.CurrentTime();
   }
-  node.CleanUp();
-  Destroy(node.Owner());
+  if (shouldCleanup) {
+    node.CleanUp();
+  } else {
+    node.StopAndFlush();
+  }
 }
 
 void AudioController::StopBGMusic() {
   if (!_sourceMusicInternal) return;
-  StopAudioNode(*_sourceMusicInternal);
+  StopAudioNode(*_sourceMusicInternal, true);
+  Destroy(_sourceMusicInternal->Owner());
   SetSourceMusic(nullptr);
 }
 
@@ -238,36 +244,39 @@ std::string AudioController::CurrentBGMFilename() const {
 }
 
 void AudioController::FadeBGMIn(float duration, float delay) {
-  FadeBGM(1, duration, delay, false);
+  FadeBGM(1, duration, delay, nullptr, true);
 }
 
 void AudioController::FadeBGMOut(float duration, float delay) {
-  FadeBGM(0, duration, delay, true);
+  if (!_sourceMusicInternal) return;
+  FadeBGM(0, duration, delay, Bind(this, &AudioController::StopBGMusic), false);
 }
 
 void AudioController::FadeBGMTo(float targetVolume, float duration, float delay) {
   if (targetVolume <= 0) return FadeBGMOut(duration, delay);
-  FadeBGM(targetVolume, duration, delay, false);
+  FadeBGM(targetVolume, duration, delay, nullptr, true);
 }
 
-void AudioController::FadeBGM(float targetVolume, float duration, float delay, bool thenStop) {
+void AudioController::FadeBGM(float targetVolume, float duration, float delay,
+                              Delegate<void()> callback, bool setMasterVolume) {
   _fadeBGMCoroutineHelper.Stop();
   EndCrossfade();
   if (!_sourceMusicInternal) return;
-  _fadeBGMCoroutineHelper = StartRoutine(FadeMusic(targetVolume, duration, delay, thenStop));
+  _fadeBGMCoroutineHelper =
+      StartRoutine(FadeMusic(targetVolume, duration, delay, std::move(callback), setMasterVolume));
 }
 
-Routine AudioController::FadeMusic(float targetVolume, float duration, float delay, bool thenStop) {
+Routine AudioController::FadeMusic(float targetVolume, float duration, float delay,
+                                   Delegate<void()> callback, bool setMasterVolume) {
   co_await WaitSeconds(delay);
   _sourceMusicInternal->Fade(MasterVolumeMusic(), targetVolume, duration);
   co_await WaitSeconds(duration);
-  if (thenStop) {
-    StopBGMusic();
-    co_return;
+  if (setMasterVolume) {
+    // The node fades a frame behind, which a short fade would leave in the master for good.
+    _sourceMusicInternal->SetVolume(Clamp01(targetVolume));
+    _masterVolumeMusic = _sourceMusicInternal->Volume();
   }
-  // The node fades a frame behind, which a short fade would leave in the master for good.
-  _sourceMusicInternal->SetVolume(Clamp01(targetVolume));
-  _masterVolumeMusic = _sourceMusicInternal->Volume();
+  if (callback) callback();
 }
 
 void AudioController::SetMasterVolumeMusic(float volume) {
@@ -287,16 +296,17 @@ std::string AudioController::ValidateAudioFilename(const std::string& name) {
 
 void AudioController::GetAsyncAudioAsset(const std::string& filename, AudioOptions options,
                                          OnRetrieveAudioAsset callback,
-                                         Delegate<void()> onFinished) {
+                                         Delegate<void()> onFinishedDelegate) {
   if (const Ref<AudioClip> clip = CachedClipForFileName(filename)) {
-    return callback(clip, options, std::move(onFinished));
+    return callback(clip, options, std::move(onFinishedDelegate));
   }
   StartRoutine(LoadClip(ValidateAudioFilename(filename), options, std::move(callback),
-                        std::move(onFinished)));
+                        std::move(onFinishedDelegate)));
 }
 
 Routine AudioController::LoadClip(std::string name, AudioOptions options,
-                                  OnRetrieveAudioAsset callback, Delegate<void()> onFinished) {
+                                  OnRetrieveAudioAsset callback,
+                                  Delegate<void()> onFinishedDelegate) {
   Ref<AssetLoadRequest> request = AssetManager::Load<AudioClip>(name);
   co_await request;
   if (!request->LoadedObject() && !AssetManager::IsInstantiated()) {
@@ -312,7 +322,7 @@ Routine AudioController::LoadClip(std::string name, AudioOptions options,
     // An entry whose clip was unloaded elsewhere is replaced, or the sound would load every time.
     if (!_cacheClips.GetOr(name)) _cacheClips[name] = clip;
   }
-  callback(clip, options, std::move(onFinished));
+  callback(clip, options, std::move(onFinishedDelegate));
 }
 
 Ref<AudioClip> AudioController::CachedClipForFileName(const std::string& filename) const {

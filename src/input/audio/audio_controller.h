@@ -27,8 +27,8 @@ class AudioController final : public Singleton<AudioController>, public IAudioCo
   static constexpr float kMusicSourceDefaultVolume = 1;
 
   /// The clip is empty when it couldn't be loaded.
-  using OnRetrieveAudioAsset =
-      Delegate<void(const Ref<AudioClip>& clip, AudioOptions options, Delegate<void()> onFinished)>;
+  using OnRetrieveAudioAsset = Delegate<void(const Ref<AudioClip>& clip, AudioOptions options,
+                                             Delegate<void()> onFinishedDelegate)>;
 
   static void Describe(Fields<AudioController>& fields);
 
@@ -85,7 +85,8 @@ class AudioController final : public Singleton<AudioController>, public IAudioCo
   static std::string ValidateAudioFilename(const std::string& name);
   /// Calls back at once for a cached clip.
   void GetAsyncAudioAsset(const std::string& filename, AudioOptions options,
-                          OnRetrieveAudioAsset callback, Delegate<void()> onFinished = nullptr);
+                          OnRetrieveAudioAsset callback,
+                          Delegate<void()> onFinishedDelegate = nullptr);
   Ref<AudioClip> CachedClipForFileName(const std::string& filename) const;
   void UnloadCachedClipForFileName(const std::string& filename);
   void UnloadAll();
@@ -105,7 +106,7 @@ class AudioController final : public Singleton<AudioController>, public IAudioCo
   void RegisterAudioNode(AudioNode& node) { _availableSFXSources.Add(&node); }
   void UnregisterAudioNode(AudioNode& node) { _availableSFXSources.Remove(&node); }
   Routine LoadClip(std::string name, AudioOptions options, OnRetrieveAudioAsset callback,
-                   Delegate<void()> onFinished);
+                   Delegate<void()> onFinishedDelegate);
 
   bool DuckMusic(float volume);
   void FinishedDuckingMusic();
@@ -113,9 +114,15 @@ class AudioController final : public Singleton<AudioController>, public IAudioCo
                               AudioOptions options);
   Routine Crossfade(float delay, float duration);
   void EndCrossfade();
-  void FadeBGM(float targetVolume, float duration, float delay, bool thenStop);
-  Routine FadeMusic(float targetVolume, float duration, float delay, bool thenStop);
-  void StopAudioNode(AudioNode& node);
+  /// Fades the music to `targetVolume`; then, with `setMasterVolume`, keeps the volume it reached
+  /// as the music's master (not stored), and calls `callback`.
+  void FadeBGM(float targetVolume, float duration, float delay, Delegate<void()> callback,
+               bool setMasterVolume);
+  Routine FadeMusic(float targetVolume, float duration, float delay, Delegate<void()> callback,
+                    bool setMasterVolume);
+  /// Lets go of the node's clip; `shouldCleanup` cleans the node up, else it is stopped and
+  /// flushed.
+  void StopAudioNode(AudioNode& node, bool shouldCleanup);
 
   bool _muted = false;
   float _masterVolumeMusic = 1;

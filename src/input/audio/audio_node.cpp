@@ -33,44 +33,46 @@ void AudioNode::Init(AudioController& audioController, const std::string& audioN
   SetEnabled(true);
 }
 
-void AudioNode::Play(AudioOptions options, Delegate<void()> onFinished, bool fromLoadResponse) {
+void AudioNode::Play(AudioOptions options, Delegate<void()> onFinishedDelegate,
+                     bool fromLoadResponse) {
   if (!_source) return;
   // A delay worked out from a spoiled number would keep the node, and any duck it began, for good.
   if (!std::isfinite(options.delay)) options.delay = 0;
   _shouldPlay = true;
   _paused = false;
-  if (!_cachedClip) return RequestClip(options, std::move(onFinished));
+  if (!_cachedClip) return RequestClip(options, std::move(onFinishedDelegate));
   if (_source->IsPlaying()) return CleanUp();
 
   if (!fromLoadResponse) _fading = false;
-  if (onFinished) {
+  if (onFinishedDelegate) {
     CoroutineHelper::DoAfterDelay(options.delay + _cachedClip->Length(),
-                                  Closure([onFinished](bool) { onFinished(); }));
+                                  Closure([onFinishedDelegate](bool) { onFinishedDelegate(); }));
   }
   if (!Log::Guard(_audioFileName, [&] { StartSource(options); })) CleanUp();
 }
 
-void AudioNode::RequestClip(AudioOptions options, Delegate<void()> onFinished) {
+void AudioNode::RequestClip(AudioOptions options, Delegate<void()> onFinishedDelegate) {
   const int request = ++_latestRequest;
-  // Not bound to the node: `onFinished` is owed even if that is destroyed first.
+  // Not bound to the node: `onFinishedDelegate` is owed even if that is destroyed first.
   const auto respond = [node = Ref(this), request](const Ref<AudioClip>& clip, AudioOptions options,
-                                                   Delegate<void()> onFinished) {
-    if (!node) return onFinished();
-    node->OnAudioAssetLoadResponse(request, clip, options, std::move(onFinished));
+                                                   Delegate<void()> onFinishedDelegate) {
+    if (!node) return onFinishedDelegate();
+    node->OnAudioAssetLoadResponse(request, clip, options, std::move(onFinishedDelegate));
   };
   _audioController->GetAsyncAudioAsset(_audioFileName, options, Closure(respond),
-                                       std::move(onFinished));
+                                       std::move(onFinishedDelegate));
 }
 
 void AudioNode::OnAudioAssetLoadResponse(int request, const Ref<AudioClip>& clip,
-                                         AudioOptions options, Delegate<void()> onFinished) {
-  if (request != _latestRequest || !_shouldPlay) return onFinished();
+                                         AudioOptions options,
+                                         Delegate<void()> onFinishedDelegate) {
+  if (request != _latestRequest || !_shouldPlay) return onFinishedDelegate();
   if (!clip) {
     if (!_unmanaged) CleanUp();
-    return onFinished();
+    return onFinishedDelegate();
   }
   _cachedClip = clip;
-  Play(options, std::move(onFinished), true);
+  Play(options, std::move(onFinishedDelegate), true);
 }
 
 void AudioNode::StartSource(AudioOptions options) {

@@ -31,9 +31,9 @@ class AudioNode final : public Behaviour, public IAudioNode {
   static constexpr char OBJECT_POOL_NAME[] = "AudioNode";
 
   void Init(AudioController& audioController, const std::string& audioName, bool loop);
-  /// `onFinished` runs when the clip would have ended, even if it is stopped before; as soon as it
-  /// is known that it will never play.
-  void Play(AudioOptions options, Delegate<void()> onFinished = nullptr,
+  /// `onFinishedDelegate` runs when the clip would have ended, even if it is stopped before; as
+  /// soon as it is known that it will never play.
+  void Play(AudioOptions options, Delegate<void()> onFinishedDelegate = nullptr,
             bool fromLoadResponse = false);
   void Stop() override;
   /// Also lets go of the clip.
@@ -67,9 +67,9 @@ class AudioNode final : public Behaviour, public IAudioNode {
   void OnFrame() override;
 
  private:
-  void RequestClip(AudioOptions options, Delegate<void()> onFinished);
+  void RequestClip(AudioOptions options, Delegate<void()> onFinishedDelegate);
   void OnAudioAssetLoadResponse(int request, const Ref<AudioClip>& clip, AudioOptions options,
-                                Delegate<void()> onFinished);
+                                Delegate<void()> onFinishedDelegate);
   void StartSource(AudioOptions options);
   void UpdateFade();
   void ApplyVolume();
