@@ -36,16 +36,24 @@ void AnimatedSlider::SetSliderValue(float value, bool animate) {
 }
 
 Routine AnimatedSlider::AnimateProgressBar() {
+  _progressBarMoving = true;
   const float speed =
       _useSpeed ? _progressBarSpeed : std::abs(_slider->Value() - _value) / _animationDuration;
-  while (_slider && _slider->Value() != _value) {
-    _slider->SetValue(MoveTowards(_slider->Value(), _value, Time::Delta() * speed));
+  // It ends the frame after the bar reached its value.
+  while (_progressBarMoving && _slider) {
+    if (_slider->Value() == _value) {
+      _progressBarMoving = false;
+    } else {
+      _slider->SetValue(MoveTowards(_slider->Value(), _value, Time::Delta() * speed));
+    }
     co_await WaitForEndOfFrame();
   }
+  _progressBarMoving = false;
 }
 
 void AnimatedSlider::Reset() {
   _glide.Stop();
+  _progressBarMoving = false;
   _slider->SetValue(0);
   SetVisibility(0);
 }

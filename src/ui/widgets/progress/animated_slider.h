@@ -32,6 +32,7 @@ class AnimatedSlider final : public Behaviour {
   float _animationDuration = 0;
   bool _useSpeed = true;
   float _value = 0;
+  bool _progressBarMoving = false;  // while the glide runs
   RoutineHandle _glide;
 };
 
