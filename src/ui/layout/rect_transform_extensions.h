@@ -11,7 +11,8 @@ namespace Tarnix::UI {
 namespace RectTransformExtensions {
 
 /// These two run from the bottom-left to the top-right corner, and so are no bounding boxes of a
-/// turned rectangle.
+/// turned rectangle. Each takes its `corners` afresh rather than into one buffer kept for the whole
+/// program: two measurements that overlapped, as a nested layout's can, would read each other's.
 Rect GetWorldRect(const RectTransform& rectTransform);
 Rect GetScreenRect(const RectTransform& rectTransform, const Camera* canvasCamera);
 
