@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "base/static.h"
@@ -52,7 +53,7 @@ class UI3DCameraController final : public Behaviour,
   }
   int TrackingPriority() const override { return 1; }
   std::vector<PerformanceTier> GetTiers() const override {
-    return {PerformanceTier::LOW, PerformanceTier::HIGH};
+    return {_trackingTiers.begin(), _trackingTiers.end()};
   }
 
   void OnEnable() override { Setup(); }
@@ -83,6 +84,7 @@ class UI3DCameraController final : public Behaviour,
   Core::IntVector2 _currentSize;
   PerformanceTier _currentPerformanceTier = PerformanceTier::HIGH;
   RenderMode _renderMode = RenderMode::Constant;
+  static constexpr std::array _trackingTiers = {PerformanceTier::LOW, PerformanceTier::HIGH};
   mutable Weak<Camera> _targetCamera;
   RoutineHandle _refreshCoroutine;
   RoutineHandle _renderCoroutine;

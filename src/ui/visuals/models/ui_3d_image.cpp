@@ -44,8 +44,11 @@ Ref<UI3DCameraController> UI3DImage::CameraController() const {
 }
 
 Ref<SceneObject> UI3DImage::PrefabParent() const {
-  const Ref<SceneObject> pivot = Owner().FindChild("Pivot");
-  return pivot ? pivot : &Owner();
+  if (!_prefabParent) {
+    const Ref<SceneObject> pivot = Owner().FindChild("Pivot");
+    _prefabParent = pivot ? pivot : &Owner();
+  }
+  return _prefabParent;
 }
 
 Ref<RawImage> UI3DImage::GetRawImage() const {
@@ -60,8 +63,10 @@ Ref<Image> UI3DImage::FallbackImage() const {
 
 Vector2 UI3DImage::ImageWorldSize() {
   if (!_imageWorldSize) {
-    _imageWorldSize = ComponentExtensions::GetRequiredComponent<RectTransform>(*this)->Size() *
-                      UI3DCameraController::WorldUnitsPerCanvasUnit();
+    if (!_rectTransform) {
+      _rectTransform = ComponentExtensions::GetRequiredComponent<RectTransform>(*this);
+    }
+    _imageWorldSize = _rectTransform->Size() * UI3DCameraController::WorldUnitsPerCanvasUnit();
   }
   return *_imageWorldSize;
 }

@@ -96,6 +96,8 @@ class UI3DImage final : public Behaviour, public IUI3DModelDelegate {
   mutable Ref<RawImage> _rawImage;
   mutable Ref<Image> _fallbackImage;
   mutable Ref<UI3DCameraController> _cameraController;
+  mutable Ref<SceneObject> _prefabParent;
+  Ref<RectTransform> _rectTransform;
   const Core::PrefabObjectPoolingConfig _prefabLoaderConfig{
       .objectPoolingPrefix = kObjectPoolPrefix, .objectPoolingLimit = kObjectPoolLimit};
 };
