@@ -716,12 +716,12 @@ TEST_F(VisualsTest, TapGrowsCurvesAreMadeWhenItStarts) {
   const auto grow = Spawn<TapGrow>();
   RunFrames(2);
   grow->growAmount = 1;
-  const AnimationCurve& growing = grow->GrowScaleCurve();
+  const AnimationCurve& growing = grow->growScaleCurve;
   EXPECT_NEAR(growing.Evaluate(0.1f), -0.0206f, 0.0001f);
   EXPECT_NEAR(growing.Evaluate(0.5f), 0.275f, 0.0001f);
   EXPECT_NEAR(growing.Evaluate(0.9f), 0.5706f, 0.0001f);
-  EXPECT_NEAR(grow->ShrinkScaleCurve().Evaluate(0.5f), 0.275f, 0.0001f);
-  EXPECT_NEAR(grow->ShrinkScaleCurve().Evaluate(0.9f), -0.0206f, 0.0001f);
+  EXPECT_NEAR(grow->shrinkScaleCurve.Evaluate(0.5f), 0.275f, 0.0001f);
+  EXPECT_NEAR(grow->shrinkScaleCurve.Evaluate(0.9f), -0.0206f, 0.0001f);
 }
 
 TEST_F(VisualsTest, AGrowPutAwayMidwayEndsWhereItWasGoing) {

@@ -20,13 +20,19 @@ void TapGrow::Describe(Fields<TapGrow>& fields) {
   fields.Optional("growAmount", &TapGrow::growAmount);
   fields.Optional("growTime", &TapGrow::growTime);
   fields.Optional("shrinkTime", &TapGrow::shrinkTime);
+  fields.Optional("growScaleCurve", &TapGrow::growScaleCurve);
+  fields.Optional("shrinkScaleCurve", &TapGrow::shrinkScaleCurve);
 }
 
 void TapGrow::TakeStartState() {
-  _startScale = Owner().LocalScale();
+  startScale = Owner().LocalScale();
   // The slopes run against the movement, so it winds up first and overshoots at the end.
-  _growScaleCurve = AnimationCurve({{0, 0, 0, -kTangentAngle}, {1, growAmount, -kTangentAngle, 0}});
-  _shrinkScaleCurve = AnimationCurve({{0, growAmount, 0, kTangentAngle}, {1, 0, kTangentAngle, 0}});
+  growScaleCurveKs = {Keyframe{0, 0, 0, -kTangentAngle},
+                      Keyframe{1, growAmount, -kTangentAngle, 0}};
+  growScaleCurve = AnimationCurve({growScaleCurveKs.begin(), growScaleCurveKs.end()});
+  shrinkScaleCurveKs = {Keyframe{0, growAmount, 0, kTangentAngle},
+                        Keyframe{1, 0, kTangentAngle, 0}};
+  shrinkScaleCurve = AnimationCurve({shrinkScaleCurveKs.begin(), shrinkScaleCurveKs.end()});
 }
 
 void TapGrow::StartGrow() {
@@ -38,8 +44,13 @@ void TapGrow::StartShrink() {
 }
 
 void TapGrow::Animate(bool grows) {
+  // The change under way gives way to the new one: left to run, both would set the scale every
+  // frame until their shared end, and the one that ran last would decide whether the object ends
+  // grown, whatever was asked last.
   _animation.Stop();
   _grows = grows;
+  startTime = Time::Now();
+  endTime = startTime + (grows ? growTime : shrinkTime);
   CellMeshMergingHook()(Owner(), false);
   if (!IsActiveAndEnabled()) return Finish(grows);
   _animating = true;
@@ -54,18 +65,17 @@ void TapGrow::OnDisable() {
 }
 
 Routine TapGrow::SmoothGrow() {
-  return Smooth(true, growTime);
+  return Smooth(true);
 }
 
 Routine TapGrow::SmoothShrink() {
-  return Smooth(false, shrinkTime);
+  return Smooth(false);
 }
 
-Routine TapGrow::Smooth(bool grows, float seconds) {
-  const AnimationCurve& curve = grows ? _growScaleCurve : _shrinkScaleCurve;
-  const float startTime = Time::Now();
-  while (Time::Now() < startTime + seconds) {
-    UpdateTransform(curve.Evaluate((Time::Now() - startTime) / seconds));
+Routine TapGrow::Smooth(bool grows) {
+  const AnimationCurve& curve = grows ? growScaleCurve : shrinkScaleCurve;
+  while (Time::Now() < endTime) {
+    UpdateTransform(curve.Evaluate((Time::Now() - startTime) / (endTime - startTime)));
     co_await WaitForEndOfFrame();
   }
   Finish(grows);
@@ -78,7 +88,7 @@ void TapGrow::Finish(bool grows) {
 }
 
 void TapGrow::UpdateTransform(float scale) {
-  Owner().SetLocalScale(_startScale + Vector3(kLocalScaleOffset, 1, kLocalScaleOffset) * scale);
+  Owner().SetLocalScale(startScale + Vector3(kLocalScaleOffset, 1, kLocalScaleOffset) * scale);
 }
 
 void TapBounce::Describe(Fields<TapBounce>& fields) {
@@ -93,7 +103,7 @@ void TapBounce::Describe(Fields<TapBounce>& fields) {
 }
 
 void TapBounce::OnStart() {
-  _startScale = Owner().LocalScale();
+  startScale = Owner().LocalScale();
   if (_proceduralJiggle == 0) SetEnabled(false);
 }
 
@@ -113,7 +123,7 @@ void TapBounce::HandleUpdate() {
   _proceduralJiggle = std::max(_proceduralJiggle - jiggleFadeSpeed, 0.0f);
   const float stretch =
       std::cos(_proceduralJiggle * jiggleFrequency) * timeDelta * jiggleAmount * _proceduralJiggle;
-  Owner().SetLocalScale(_startScale + Vector3(scaleX, -scaleY, scaleZ) * stretch);
+  Owner().SetLocalScale(startScale + Vector3(scaleX, -scaleY, scaleZ) * stretch);
 }
 
 }  // namespace Tarnix::UI

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "engine/animation/animation_curve.h"
 #include "input/touch/selection_manager.h"
 
@@ -35,22 +37,23 @@ class TapGrow final : public Behaviour, public Core::ISelectionSubscriber {
   float growAmount = 0.55f;
   float growTime = 0.125f;
   float shrinkTime = 0.125f;
-
-  /// Made when it starts, from the grow amount of then.
-  const AnimationCurve& GrowScaleCurve() const { return _growScaleCurve; }
-  const AnimationCurve& ShrinkScaleCurve() const { return _shrinkScaleCurve; }
+  /// Made again when it starts, from the grow amount of then, whatever the scene gave.
+  AnimationCurve growScaleCurve;
+  std::array<Keyframe, 2> growScaleCurveKs;
+  AnimationCurve shrinkScaleCurve;
+  std::array<Keyframe, 2> shrinkScaleCurveKs;
 
  private:
   void TakeStartState();
   void Animate(bool grows);
   Routine SmoothGrow();
   Routine SmoothShrink();
-  Routine Smooth(bool grows, float seconds);
+  Routine Smooth(bool grows);
   void Finish(bool grows);
 
-  Vector3 _startScale{1};
-  AnimationCurve _growScaleCurve;
-  AnimationCurve _shrinkScaleCurve;
+  float startTime = 0;  // seconds of game time
+  float endTime = 0;
+  Vector3 startScale{1};
   RoutineHandle _animation;
   bool _grows = false;
   bool _animating = false;  // its routine has yet to finish
@@ -80,7 +83,7 @@ class TapBounce final : public Behaviour {
 
  private:
   float _proceduralJiggle = 0;  // the energy that is left, from 1 to 0
-  Vector3 _startScale{1};
+  Vector3 startScale{1};
 };
 
 }  // namespace Tarnix::UI
