@@ -27,17 +27,18 @@ REGISTER_TYPE(FaceDirection);
 void BillboardManager::RegisterBillboard(const Ref<IBillboard>& billboard) {
   if (!_billboards.Add(billboard)) return;
   _recentlyAddedBillboards.Add(billboard);
-  if (_billboards.size() == 1) _lastUpdateTime = Time::Real();
+  if (_billboards.size() == 1) _timer = Time::Real();
 }
 
 void BillboardManager::UnregisterBillboard(const Ref<IBillboard>& billboard) {
   _billboards.Remove(billboard);
   _recentlyAddedBillboards.Remove(billboard);
+  if (_billboards.empty()) _timer.reset();
 }
 
 void BillboardManager::UpdateBillboards() {
   UpdateEach(_billboards);
-  _lastUpdateTime = Time::Real();
+  _timer = Time::Real();
 }
 
 void BillboardManager::UpdateRecentlyAddedBillboards() {
@@ -52,7 +53,7 @@ Routine BillboardManager::UpdateBillboardDelayed(Ref<IBillboard> billboard) {
 }
 
 void BillboardManager::OnLateFrame() {
-  if ((Time::Real() - _lastUpdateTime) * 1000 > kUpdateIntervalMs) {
+  if (_timer && (Time::Real() - *_timer) * 1000 > kUpdateIntervalMs) {
     UpdateBillboards();
   } else {
     UpdateRecentlyAddedBillboards();
@@ -61,27 +62,27 @@ void BillboardManager::OnLateFrame() {
 }
 
 void Billboard::Describe(Fields<Billboard>& fields) {
-  fields.Optional("camera", &Billboard::_camera);
+  fields.Optional("camera", &Billboard::m_Camera);
   fields.Optional("isActive", &Billboard::isActive);
   fields.Optional("autoInit", &Billboard::autoInit);
 }
 
 void Billboard::Init() {
   if (autoInit) {
-    _camera = Camera::Main();
+    m_Camera = Camera::Main();
     isActive = true;
   }
   BillboardManager::Instance()->RegisterBillboard(this);
 }
 
 void Billboard::SetCamera(Ref<Camera> camera) {
-  _camera = std::move(camera);
+  m_Camera = std::move(camera);
   UpdateBillboard();
 }
 
 void Billboard::UpdateBillboard() {
-  if (!isActive || !_camera || !_camera->IsEnabled()) return;
-  Owner().SetRotation(LookRotation(-_camera->Owner().Forward(), _camera->Owner().Up()));
+  if (!isActive || !m_Camera || !m_Camera->IsEnabled()) return;
+  Owner().SetRotation(LookRotation(-m_Camera->Owner().Forward(), m_Camera->Owner().Up()));
 }
 
 void Billboard::OnDisable() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "base/ordered_map.h"
 #include "core/lifecycle/singleton.h"
 #include "engine/graphics/camera.h"
@@ -28,7 +30,7 @@ class BillboardManager final : public Core::Singleton<BillboardManager> {
  private:
   OrderedSet<Ref<IBillboard>> _billboards;
   OrderedSet<Ref<IBillboard>> _recentlyAddedBillboards;
-  double _lastUpdateTime = 0;  // real time
+  std::optional<double> _timer;  // a stopwatch: the real second it started at, while it runs
 };
 
 /// Points its object's z axis against a camera's, and rolls with it. With `autoInit` that is the
@@ -51,7 +53,7 @@ class Billboard final : public Behaviour, public IBillboard {
   bool autoInit = false;
 
  private:
-  Ref<Camera> _camera;
+  Ref<Camera> m_Camera;  // the camera to face
 };
 
 /// Keeps its object facing one direction of the world.

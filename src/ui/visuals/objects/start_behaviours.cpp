@@ -36,6 +36,8 @@ void TrailRendererSortingOrder::OnStart() {
 }
 
 void rotationVectorGizmo::Describe(Fields<rotationVectorGizmo>& fields) {
+  fields.Optional("arrow", &rotationVectorGizmo::arrow);
+  fields.Optional("gizmoColor", &rotationVectorGizmo::gizmoColor);
   fields.Optional("overrideVariable", &rotationVectorGizmo::overrideVariable);
 }
 

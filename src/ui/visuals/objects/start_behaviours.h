@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "base/color.h"
+#include "engine/forward.h"
 #include "engine/graphics/shader_globals.h"
 #include "engine/scene/component.h"
 
@@ -44,6 +46,9 @@ class rotationVectorGizmo final : public Behaviour {
 
   void OnStart() override;
 
+  /// How an editor would draw the direction; the game itself never draws them.
+  Ref<Mesh> arrow;
+  Color gizmoColor{0.6f, 0, 1, 0.6f};
   std::string overrideVariable = ShaderGlobals::kLightDirection;
 };
 

@@ -26,12 +26,12 @@ void ScaleRelativeToCamera::Describe(Fields<ScaleRelativeToCamera>& fields) {
 }
 
 void ScaleRelativeToCamera::OnStart() {
-  _initialScale = Owner().LocalScale();
+  initialScale = Owner().LocalScale();
   if (!cam) cam = Camera::Main();
 }
 
 void ScaleRelativeToCamera::OnFrame() {
-  if (cam) Owner().SetLocalScale(_initialScale * cam->DistanceTo(Owner().Position()) * objectScale);
+  if (cam) Owner().SetLocalScale(initialScale * cam->DistanceTo(Owner().Position()) * objectScale);
 }
 
 void ScaledSpriteRenderer::Describe(Fields<ScaledSpriteRenderer>& fields) {

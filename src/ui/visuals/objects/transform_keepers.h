@@ -31,7 +31,7 @@ class ScaleRelativeToCamera final : public Behaviour {
   float objectScale = 0.05f;
 
  private:
-  Vector3 _initialScale{1};
+  Vector3 initialScale{1};
 };
 
 /// Scales its object so that the sprite has `size` in the parent's space, whichever it is given.
