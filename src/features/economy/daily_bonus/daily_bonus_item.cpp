@@ -22,14 +22,16 @@ REGISTER_TYPE(DailyBonusItemView);
 void DailyBonusItemView::Configure(const DailyBonusItemConfig& config) {
   StopAllRoutines();
   _tweenController->ResetController();
+  _viewDataSource = config.viewDataSource;
   _viewDelegate = config.viewDelegate;
-  _curve->SetTarget(_image->InverseTransformPoint(config.viewDataSource->TargetWorldPosition()));
+  _curve->SetTarget(_image->InverseTransformPoint(_viewDataSource->TargetWorldPosition()));
   StartRoutine(FlyAfter(static_cast<float>(Owner().SiblingIndex()) * _animateDelayMagnitude));
 }
 
 void DailyBonusItemView::Forget() {
   StopAllRoutines();
   _tweenController->ResetController();
+  _viewDataSource = nullptr;
   _viewDelegate = nullptr;
 }
 

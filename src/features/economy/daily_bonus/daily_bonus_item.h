@@ -50,6 +50,7 @@ class DailyBonusItemView final : public Behaviour,
   Ref<UI::TweenController> _tweenController;
   float _animateDelayMagnitude = 0;
   std::string _audioOnDismiss;
+  Ref<IDailyBonusItemViewDataSource> _viewDataSource;
   Ref<IDailyBonusItemViewDelegate> _viewDelegate;
 };
 
