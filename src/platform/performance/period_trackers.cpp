@@ -89,31 +89,31 @@ bool DownloadServerTracker::ShouldTrackDownload(const std::string& url,
 void DownloadServerTracker::ProcessCompletedDownload(const std::string& url, int64_t byteCount,
                                                      bool failed) {
   if (!IsTrackingEnabled()) return;
-  if (std::max(_filesDownloaded.size(), _failedDownloads.size()) >= kMaxSamples) return;
+  if (std::max(filesDownloaded.size(), failedDownloads.size()) >= kMaxSamples) return;
 
   if (failed) {
-    _failedDownloads.push_back(FileNameOf(url));
+    failedDownloads.push_back(FileNameOf(url));
   } else {
-    _filesDownloaded.push_back(FileNameOf(url));
+    filesDownloaded.push_back(FileNameOf(url));
     // Each size is what the far end sent: the period's total stops at the most an int holds.
-    _bytesDownloaded =
-        SaturateToInt(SaturatingAdd(int64_t{_bytesDownloaded}, std::max<int64_t>(byteCount, 0)));
+    bytesDownloaded =
+        SaturateToInt(SaturatingAdd(int64_t{bytesDownloaded}, std::max<int64_t>(byteCount, 0)));
   }
 }
 
 void DownloadServerTracker::ResetTracking() {
-  _bytesDownloaded = 0;
-  _filesDownloaded.clear();
-  _failedDownloads.clear();
+  bytesDownloaded = 0;
+  filesDownloaded.clear();
+  failedDownloads.clear();
 }
 
 Ref<DownloadSampleMessage> DownloadServerTracker::FlushData() {
   if (!HasData()) return nullptr;
 
   const auto sample = New<DownloadSampleMessage>();
-  sample->bytesDownloaded = _bytesDownloaded;
-  sample->filesDownloaded = _filesDownloaded;
-  sample->failedDownloads = _failedDownloads;
+  sample->bytesDownloaded = bytesDownloaded;
+  sample->filesDownloaded = filesDownloaded;
+  sample->failedDownloads = failedDownloads;
   ResetTracking();
   return sample;
 }

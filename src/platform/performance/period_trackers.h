@@ -54,16 +54,16 @@ class DownloadServerTracker final : public PeriodTracker {
   static bool ShouldTrackDownload(const std::string& url, std::optional<Hash128> bundleHash);
   void ProcessCompletedDownload(const std::string& url, int64_t byteCount, bool failed);
 
-  bool HasData() const { return !_filesDownloaded.empty() || !_failedDownloads.empty(); }
+  bool HasData() const { return !filesDownloaded.empty() || !failedDownloads.empty(); }
   /// Empty without downloads.
   Ref<DownloadSampleMessage> FlushData();
 
   void ResetTracking() override;
 
  private:
-  int _bytesDownloaded = 0;
-  std::vector<std::string> _filesDownloaded;
-  std::vector<std::string> _failedDownloads;
+  int bytesDownloaded = 0;
+  std::vector<std::string> filesDownloaded;
+  std::vector<std::string> failedDownloads;
 };
 
 /// Counts what the scenes hold at the moment of a flush.
