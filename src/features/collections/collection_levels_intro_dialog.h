@@ -6,6 +6,8 @@
 // decides when; the dismissal records the intro as seen.
 namespace Tarnix::Game::Collectibles {
 
+/// Its `_dialog` is the presenter's view while it exists (`GetDialog`), kept once for every
+/// controller by the presenter.
 class CollectionLevelsIntroViewController final : public UI::DialogController {
  public:
   static constexpr char kViewPrefabName[] = "collection_levels_intro_dialog";

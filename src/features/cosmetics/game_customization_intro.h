@@ -23,6 +23,8 @@ class GameCustomizationIntroStateMachineBehaviour final : public StateBehaviour 
 };
 
 /// The introduction to the looks. Closing it gives the player every intro item.
+/// Its `_dialog` is the presenter's view while it exists (`GetDialog`), kept once for every
+/// controller by the presenter.
 class GameCustomizationIntroViewController final : public UI::DialogController {
  public:
   static constexpr char kPrefabName[] = "game_customization_intro_dialog";
@@ -68,6 +70,8 @@ class GameCustomizationIndividualIntroRewardView final
 
 /// One intro item that the player still lacks, shown as a reward; closing the dialog gives it. Its
 /// dialog is reused from one item to the next, and each takes it with its own words and reward.
+/// Its `_dialog` is the presenter's view while it exists (`GetDialog`), kept once for every
+/// controller by the presenter.
 class GameCustomizationIndividualIntroRewardViewController final
     : public UI::DialogPresenter<UI::ReusableDialog>,
       public IGameCustomizationIndividualIntroRewardViewDataSource,

@@ -87,6 +87,8 @@ class PuzzleInboxView;
 
 /// Opens the inbox through the presentation queue, as every dialog is presented, and feeds its
 /// list; a turn of the device reopens it in the other layout.
+/// Its `_dialog` is the presenter's view while it exists (`GetDialog`), kept once for every
+/// controller by the presenter.
 class PuzzleInboxController final
     : public UI::DialogController,
       public UI::IViewShowEndSubscriber,

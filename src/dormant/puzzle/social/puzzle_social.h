@@ -31,6 +31,8 @@ class PuzzleSocialRowView;
 /// Opens the dialog through the presentation queue, as every dialog is presented, and holds the
 /// friends and the ticked rows; a turn of the device reopens it in the other layout, with the same
 /// friends and ticks.
+/// Its `_dialog` is the presenter's view while it exists (`GetDialog`), kept once for every
+/// controller by the presenter.
 class PuzzleSocialController final
     : public UI::DialogController,
       public UI::IViewShowBeginSubscriber,

@@ -283,6 +283,8 @@ class GameCustomizationSelectionView final
   Subscription _viewEvents;
 };
 
+/// Its `_reusableDialog` is the presenter's view while it exists (`GetDialog`), kept once for every
+/// controller by the presenter.
 class GameCustomizationSelectionViewController final
     : public UI::DialogPresenter<UI::ReusableDialog>,
       public IGameCustomizationSelectionViewDelegate,

@@ -21,7 +21,9 @@ class ViewShowHideHelper;
 namespace Tarnix::Tutorials::Actions {
 
 /// Shows a named dialog ("tutorial_dialog" unless the message names one) through the queue: the
-/// template's dialog, else its popup, else its reusable dialog.
+/// template's dialog, else its popup, else its reusable dialog. The one of those that shows (the
+/// `_dialog`, `_popup` or `_reuseableDialog` of the view) is kept by its presenter, which shows the
+/// first kind that the view has.
 class TutorialActionShowDialog final : public TutorialAction,
                                        public ITutorialActionDialogDataSource,
                                        public UI::IViewShowBeginSubscriber,

@@ -199,6 +199,8 @@ class CollectiblesView final : public Behaviour,
   Time::OncePerFrame _pageTurns;
 };
 
+/// Its `_dialog` is the presenter's view while it exists (`GetDialog`), kept once for every
+/// controller by the presenter.
 class CollectiblesViewController final
     : public UI::DialogPresenter<UI::ReusableDialog>,
       public ICollectiblesViewDelegate,

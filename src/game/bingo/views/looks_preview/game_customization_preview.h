@@ -179,6 +179,8 @@ class GameCustomizationPreviewDialogView final
 };
 
 /// Opened by the looks dialog's Preview button, over it.
+/// Its `_reusableDialog` is the presenter's view while it exists (`GetDialog`), and its
+/// `_presentViewRequest` the presenter's own, kept once for every controller by the presenter.
 class GameCustomizationPreviewDialogViewController final
     : public UI::DialogPresenter<UI::ReusableDialog>,
       public IGameCustomizationPreviewDialogViewDelegate {
