@@ -13,7 +13,9 @@ namespace Tarnix::Tutorials {
 /// the two functions, that actions set while they are in force. The first one that will put it back
 /// keeps what it found, and that comes back when the last such one lets go, in whatever order they
 /// end. Were each to put back what it found itself, two of one kind in a step would leave the
-/// second one's find, the restriction itself, in force for good.
+/// second one's find, the restriction itself, in force for good. So the actions that hold one keep
+/// no saved value of their own (no `_originalDisabledState` of the tappables' action, no
+/// `_wasEnabled` of the back button's or the tap-outside one's): the first find is kept here.
 template <auto Read, auto Write>
 class HeldSwitch {
  public:

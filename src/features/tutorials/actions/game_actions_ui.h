@@ -60,6 +60,9 @@ class GameActionSetCanvasGroupProperties final : public IGameAction {
 
  private:
   std::vector<Ref<SceneObject>> _gameObjects;
+  /// The panels whose first state it saved. The states themselves, its `_previousCanvasStateMap`,
+  /// are kept with every other action's finds on those panels, so that two actions on one panel put
+  /// it back whatever order they end in.
   std::vector<Weak<SceneObject>> _changedPanels;
 };
 

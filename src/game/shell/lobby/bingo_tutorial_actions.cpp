@@ -100,7 +100,9 @@ void GiveUpThePracticeRound() {
 
 /// Takes the player from the lobby into the tutorial room, behind the room-loading view, with a
 /// purse that pretends they can afford everything, and holds its step until they pick the card.
-/// Its end gives the real purse back; without a revert the pretend one stays.
+/// Its end gives the real purse back; without a revert the pretend one stays. The real one, its
+/// `_cachedCurrencyManager`, is kept by the held switch, so that two entries of it in a step give
+/// back the purse that the first found.
 class TutorialActionEnterPregame final : public TutorialAction {
  public:
   static constexpr int kRoomId = 1;
