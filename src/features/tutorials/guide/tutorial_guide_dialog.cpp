@@ -98,8 +98,8 @@ void TutorialGuideSpeechBubbleView::Configure(const Ref<ITutorialGuideDialogData
 }
 
 void TutorialGuideDialogView::Describe(Fields<TutorialGuideDialogView>& fields) {
-  fields.Required("bubbleFacingRight", &TutorialGuideDialogView::_bubbleFacingRight);
-  fields.Required("bubbleFacingLeft", &TutorialGuideDialogView::_bubbleFacingLeft);
+  fields.Required("bubbleFacingRight", &TutorialGuideDialogView::bubbleFacingRight);
+  fields.Required("bubbleFacingLeft", &TutorialGuideDialogView::bubbleFacingLeft);
 }
 REGISTER_TYPE(TutorialGuideDialogView);
 
@@ -108,8 +108,8 @@ void TutorialGuideDialogView::Forget() {
 }
 
 void TutorialGuideDialogView::Configure(const Ref<ITutorialGuideDialogDataSource>& datasource) {
-  _bubbleFacingLeft->Configure(datasource);
-  _bubbleFacingRight->Configure(datasource);
+  bubbleFacingLeft->Configure(datasource);
+  bubbleFacingRight->Configure(datasource);
   _datasource = datasource;
 }
 
@@ -122,12 +122,12 @@ void TutorialGuideDialogView::Refresh() {
 
 void TutorialGuideDialogView::SetBubbleDirection(Core::Direction direction) {
   const bool left = direction == Core::Direction::Left;
-  _bubbleFacingRight->Owner().SetActive(!left);
-  _bubbleFacingLeft->Owner().SetActive(left);
+  bubbleFacingRight->Owner().SetActive(!left);
+  bubbleFacingLeft->Owner().SetActive(left);
 }
 
 void TutorialGuideDialogView::SetBubbleOffset(Vector3 offset) {
-  for (const auto& bubble : {_bubbleFacingRight, _bubbleFacingLeft}) {
+  for (const auto& bubble : {bubbleFacingRight, bubbleFacingLeft}) {
     if (RectTransform* rect = bubble->Owner().GetRectTransform()) {
       rect->SetAnchoredPosition({offset.x, offset.y});
     }
@@ -135,7 +135,7 @@ void TutorialGuideDialogView::SetBubbleOffset(Vector3 offset) {
 }
 
 void TutorialGuideDialogView::SetBubbleAnchor(Core::Anchor anchor) {
-  for (const auto& bubble : {_bubbleFacingLeft, _bubbleFacingRight}) {
+  for (const auto& bubble : {bubbleFacingLeft, bubbleFacingRight}) {
     if (RectTransform* rect = bubble->Owner().GetRectTransform()) {
       UI::RectTransformExtensions::SetAnchor(*rect, anchor, true);
     }

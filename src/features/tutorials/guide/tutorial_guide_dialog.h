@@ -37,6 +37,8 @@ class ITutorialGuideDialogDataSource : public virtual Object {
 /// Shows the guide at once, over everything, outside the dialog queue; the back key does nothing
 /// while it is up, and the dialogs queued in the background wait until it has finished hiding, so
 /// that none opens over a guide on its way out, nor keeps it in the picture behind.
+/// Its `_reusableView` is the presenter's view while it exists (`GetDialog`), kept once for every
+/// controller by the presenter.
 class TutorialGuideDialogViewController final : public UI::DialogPresenter<UI::ReusableView>,
                                                 public ITutorialGuideDialogDataSource,
                                                 public UI::IViewShowBeginSubscriber,
@@ -124,8 +126,8 @@ class TutorialGuideDialogView final : public Behaviour,
   void SetBubbleAnchor(Core::Anchor anchor);
 
  private:
-  Ref<TutorialGuideSpeechBubbleView> _bubbleFacingRight;
-  Ref<TutorialGuideSpeechBubbleView> _bubbleFacingLeft;
+  Ref<TutorialGuideSpeechBubbleView> bubbleFacingRight;
+  Ref<TutorialGuideSpeechBubbleView> bubbleFacingLeft;
   Ref<ITutorialGuideDialogDataSource> _datasource;
 };
 

@@ -10,22 +10,29 @@
 namespace Tarnix::Game::Bingo {
 
 GameTypeIntroViewController::GameTypeIntroViewController(GameTypeIntroViewControllerConfig config)
-    : DialogPresenter(kViewPrefabName), _config(std::move(config)) {}
+    : DialogPresenter(kViewPrefabName) {
+  Configure(config);
+}
+
+void GameTypeIntroViewController::Configure(const GameTypeIntroViewControllerConfig& config) {
+  _displayInfo = config.displayInfo;
+  _characterImageName = config.characterImageName;
+}
 
 void GameTypeIntroViewController::Present(const Ref<GameTypeIntroViewController>& controller) {
   ViewPresenter::Present(controller, UI::ViewPresentation::Immediate);
 }
 
 std::string GameTypeIntroViewController::Title() const {
-  return _config.displayInfo ? _config.displayInfo->Title() : std::string();
+  return _displayInfo ? _displayInfo->Title() : std::string();
 }
 
 std::string GameTypeIntroViewController::Subtitle() const {
-  return _config.displayInfo ? _config.displayInfo->Subtitle() : std::string();
+  return _displayInfo ? _displayInfo->Subtitle() : std::string();
 }
 
 std::vector<std::string> GameTypeIntroViewController::Content() const {
-  return _config.displayInfo ? _config.displayInfo->Content() : std::vector<std::string>();
+  return _displayInfo ? _displayInfo->Content() : std::vector<std::string>();
 }
 
 void GameTypeIntroViewController::OnViewCreated(UI::ReusableDialog& dialog) {

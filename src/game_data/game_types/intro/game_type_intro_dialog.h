@@ -38,21 +38,27 @@ struct GameTypeIntroViewControllerConfig {
 
 /// Explains a kind of bingo game: a title, a subtitle, a line for each thing to know and the room's
 /// guide. Tutorials and the room's info button show it; it reports whether it is up or was closed.
-class GameTypeIntroViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
-                                          public IGameTypeIntroViewDataSource,
-                                          public UI::IViewShowBeginSubscriber {
+/// Its `_reusableDialog` is the presenter's view while it exists (`GetDialog`), kept once for every
+/// controller by the presenter.
+class GameTypeIntroViewController final
+    : public UI::DialogPresenter<UI::ReusableDialog>,
+      public UI::IConfigurable<GameTypeIntroViewControllerConfig>,
+      public IGameTypeIntroViewDataSource,
+      public UI::IViewShowBeginSubscriber {
  public:
   static constexpr char kViewPrefabName[] = "game_type_intro_dialog";
 
   explicit GameTypeIntroViewController(GameTypeIntroViewControllerConfig config);
   static void Present(const Ref<GameTypeIntroViewController>& controller);
 
-  void SetConfig(GameTypeIntroViewControllerConfig config) { _config = std::move(config); }
+  /// Replaces the display info and the guide's picture.
+  void Configure(const GameTypeIntroViewControllerConfig& config) override;
 
   std::string Title() const override;
   std::string Subtitle() const override;
   std::vector<std::string> Content() const override;
-  std::string CharacterImageName() const override { return _config.characterImageName; }
+  std::string CharacterImageName() const override { return _characterImageName; }
+  void SetCharacterImageName(std::string name) { _characterImageName = std::move(name); }
 
   /// Up from the moment it begins to show, not before: a view that comes while a finger is down
   /// waits unseen for it to lift, or goes back to wait for its screen.
@@ -67,7 +73,8 @@ class GameTypeIntroViewController final : public UI::DialogPresenter<UI::Reusabl
   void OnViewCreated(UI::ReusableDialog& dialog) override;
   void OnDismissed() override;
 
-  GameTypeIntroViewControllerConfig _config;
+  Ref<IGameTypeDisplayInfo> _displayInfo;
+  std::string _characterImageName;
   bool _isViewShown = false;
   bool _isViewDismissed = false;
 };
