@@ -45,12 +45,12 @@ void PushNotificationManager::Initialize() {
 
 void PushNotificationManager::HandleOnLoginSuccess(const Ref<IAPIRequest>&,
                                                    const Ref<ResponseMessage>&) {
-  _trackingChannel = PushNotificationStatusTracker::CHANNEL_NAME_LOGIN;
+  trackingChannel = PushNotificationStatusTracker::CHANNEL_NAME_LOGIN;
   SetDeviceTokenInternal();
 }
 
 void PushNotificationManager::SetDeviceToken() {
-  _trackingChannel = PushNotificationStatusTracker::CHANNEL_NAME_SETTINGS;
+  trackingChannel = PushNotificationStatusTracker::CHANNEL_NAME_SETTINGS;
   SetDeviceTokenInternal();
 }
 
@@ -98,7 +98,7 @@ Routine PushNotificationManager::SendTokenToServerRoutine() {
 
 void PushNotificationManager::LogLoginStatus(bool status) const {
   PushNotificationStatusTracker::LogPushNotificationStatus(
-      PushNotificationStatusTracker::FEATURE_NAME_PUSH_NOTIFICATION_STATUS, _trackingChannel,
+      PushNotificationStatusTracker::FEATURE_NAME_PUSH_NOTIFICATION_STATUS, trackingChannel,
       status && DeviceNotifications::Instance()->DeviceNotificationsEnabled());
 }
 

@@ -56,7 +56,7 @@ class PushNotificationManager final : public Singleton<PushNotificationManager>,
   void SetDeviceTokenInternal();
   void LogLoginStatus(bool status) const;
 
-  std::string _trackingChannel;
+  std::string trackingChannel;
   Subscription _loginSuccess;
   bool _alreadySentDeviceToken = false;
 };

@@ -14,7 +14,7 @@ REGISTER_TYPE(FPSTracker);
 REGISTER_TYPE(FPSServerTracker);
 
 void FPSTracker::Describe(Fields<FPSTracker>& fields) {
-  fields.Optional("timeBetweenSamples", &FPSTracker::_timeBetweenSamples);
+  fields.Optional("timeBetweenSamples", &FPSTracker::timeBetweenSamples);
 }
 
 namespace {
@@ -50,7 +50,7 @@ void FPSTracker::OnEnable() {
 
 void FPSTracker::StartSampling() {
   UpdateSampleTakenMetaInfo();
-  _sampling = StartRoutine(SampleEvery(_timeBetweenSamples));
+  _sampling = StartRoutine(SampleEvery(timeBetweenSamples));
 }
 
 void FPSTracker::StopTracking() {
@@ -109,9 +109,9 @@ void FPSTracker::UpdateSampleTakenMetaInfo() {
 
 void FPSServerTracker::Describe(Fields<FPSServerTracker>& fields) {
   fields.Inherit<FPSTracker>();
-  fields.Optional("minFrameRateSampleBucket", &FPSServerTracker::_minFrameRateSampleBucket);
-  fields.Optional("maxFrameRateSampleBucket", &FPSServerTracker::_maxFrameRateSampleBucket);
-  fields.Optional("frameRateSampleBucketStep", &FPSServerTracker::_frameRateSampleBucketStep);
+  fields.Optional("minFrameRateSampleBucket", &FPSServerTracker::minFrameRateSampleBucket);
+  fields.Optional("maxFrameRateSampleBucket", &FPSServerTracker::maxFrameRateSampleBucket);
+  fields.Optional("frameRateSampleBucketStep", &FPSServerTracker::frameRateSampleBucketStep);
 }
 
 Multicast<void(float)>& FPSServerTracker::OnSampleTaken() {
@@ -121,11 +121,11 @@ Multicast<void(float)>& FPSServerTracker::OnSampleTaken() {
 
 void FPSServerTracker::InitFrameSamples() {
   if (!_frameRateCounts.empty()) return;
-  const int step = std::max(_frameRateSampleBucketStep, 1);
+  const int step = std::max(frameRateSampleBucketStep, 1);
   // Counted in 64 bits, so that a step past an int's end stops the buckets there rather than
   // wrapping round to the lowest rates again. The top bucket takes its place among the others by
   // its rate, and is there once.
-  for (int64_t rate = int64_t{_minFrameRateSampleBucket} + step; rate <= _maxFrameRateSampleBucket;
+  for (int64_t rate = int64_t{minFrameRateSampleBucket} + step; rate <= maxFrameRateSampleBucket;
        rate += step) {
     _frameRateCounts[static_cast<int>(rate)] = 0;
     _frameRateTimes[static_cast<int>(rate)] = 0;

@@ -56,7 +56,7 @@ class FPSTracker : public Behaviour {
   void StartSampling();
 
   RoutineHandle _sampling;
-  float _timeBetweenSamples = 0.5f;
+  float timeBetweenSamples = 0.5f;
   bool _isEnabled = false;
   int _samplesTaken = 0;
   float _frameRate = 0;
@@ -92,9 +92,9 @@ class FPSServerTracker final : public FPSTracker {
   // By the highest rate that a bucket holds.
   std::map<int, int> _frameRateCounts;
   std::map<int, float> _frameRateTimes;
-  int _minFrameRateSampleBucket = 15;
-  int _maxFrameRateSampleBucket = 45;
-  int _frameRateSampleBucketStep = 5;
+  int minFrameRateSampleBucket = 15;
+  int maxFrameRateSampleBucket = 45;
+  int frameRateSampleBucketStep = 5;
 };
 
 }  // namespace Tarnix::PerformanceTracking

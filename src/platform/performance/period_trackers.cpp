@@ -52,30 +52,30 @@ void PeriodTracker::StopTracking() {
 }
 
 void StallServerTracker::ResetTracking() {
-  _lastSampleTime = Time::Real();
-  _stallTimes.clear();
+  lastSampleTime = Time::Real();
+  stallTimes.clear();
 }
 
 void StallServerTracker::OnFrame() {
-  if (!IsTrackingEnabled() || _stallTimes.size() >= kMaxSamples) return;
+  if (!IsTrackingEnabled() || stallTimes.size() >= kMaxSamples) return;
 
   const double now = Time::Real();
-  const auto gap = static_cast<float>(now - std::exchange(_lastSampleTime, now));
-  if (gap > kMinStallTime) _stallTimes.push_back(gap);
+  const auto gap = static_cast<float>(now - std::exchange(lastSampleTime, now));
+  if (gap > kMinStallTime) stallTimes.push_back(gap);
 }
 
 Ref<StallSampleMessage> StallServerTracker::FlushData() {
   if (!HasData()) return nullptr;
 
-  const int count = Count(_stallTimes);
-  const float average = std::accumulate(_stallTimes.begin(), _stallTimes.end(), 0.0f) / count;
+  const int count = Count(stallTimes);
+  const float average = std::accumulate(stallTimes.begin(), stallTimes.end(), 0.0f) / count;
   float varianceSum = 0;
-  for (const float time : _stallTimes) varianceSum += (time - average) * (time - average);
+  for (const float time : stallTimes) varianceSum += (time - average) * (time - average);
 
   const auto sample = New<StallSampleMessage>();
   sample->stalls = count;
   sample->stallsAvg = average;
-  sample->stallsMax = std::ranges::max(_stallTimes);
+  sample->stallsMax = std::ranges::max(stallTimes);
   sample->stallsStdDeviation = std::sqrt(varianceSum / count);
   ResetTracking();
   return sample;

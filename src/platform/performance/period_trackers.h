@@ -35,7 +35,7 @@ class StallServerTracker final : public PeriodTracker {
  public:
   static constexpr float kMinStallTime = 0.25f;
 
-  bool HasData() const { return !_stallTimes.empty(); }
+  bool HasData() const { return !stallTimes.empty(); }
   /// Empty without stalls.
   Ref<StallSampleMessage> FlushData();
 
@@ -43,8 +43,8 @@ class StallServerTracker final : public PeriodTracker {
   void OnFrame() override;
 
  private:
-  double _lastSampleTime = 0;
-  std::vector<float> _stallTimes;
+  double lastSampleTime = 0;
+  std::vector<float> stallTimes;
 };
 
 /// Collects the bundles that were downloaded, and those that failed.
