@@ -93,7 +93,8 @@ class TestProviderLocator final {
   /// A `ResultsCollector` unless another was installed.
   static Ref<IPerformanceTestResultsCollector> ResultsCollector();
   static void SetResultsCollector(Ref<IPerformanceTestResultsCollector> collector);
-  /// A wait of that long. A wait is a value that a routine takes, so there is nothing to share.
+  /// A wait of that long. A wait is a value that a routine takes, so there is nothing to share and
+  /// no `waitForSecondsCache` of them.
   static Wait GetWaitForSeconds(float seconds);
 
  private:

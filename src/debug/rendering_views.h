@@ -111,7 +111,9 @@ class DebugUIRebuildVisualizer final {
   static inline Static<std::map<const SceneObject*, float>> _gameObjectLastDirtyTime;
   static inline Static<float> _lastRenderTime;
   /// Each graphic of the canvases as the last drawing began, with how many times it had been
-  /// rebuilt then. A graphic that nothing draws (under a group at alpha 0, or out of its camera's
+  /// rebuilt then. The engine keeps no list of the graphics waiting to be rebuilt to look up and
+  /// keep (a `_graphicRebuildQueue`), only each graphic's count of its rebuilds, so this stands in
+  /// for that list. A graphic that nothing draws (under a group at alpha 0, or out of its camera's
   /// sight) waits to be rebuilt for good, so only those that the drawing did rebuild count.
   static inline Static<std::vector<std::pair<Weak<Graphic>, uint32_t>>> _seen;
   static inline Static<float> _seenAt;

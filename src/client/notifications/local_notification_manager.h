@@ -64,7 +64,9 @@ class LocalNotificationManager final : public Behaviour {
   void WithdrawAll();
   void ScheduleLocalNotifications();
 
-  /// Made from the class that content names.
+  /// Made from the class that content names under `notificationCollector`, as the scene loads:
+  /// the engine keeps no class as a value, only the object it made of it, so there is no separate
+  /// member for the class.
   Ref<ILocalNotificationCollector> _cachedCollector;
   Subscription _userInfoChanged;
 };

@@ -68,8 +68,8 @@ class PerformanceFuzzyHandler final : public Object {
   // Each tier's listeners in `TrackingPriorityComparer` order.
   std::map<PerformanceTier, std::vector<Ref<IPerformanceListener>>> _listeners;
   // The listeners of the current tier told since its change, kept by who they are rather than by
-  // a place in the list, so that one added or removed meanwhile neither is told twice nor makes
-  // another go untold. None before the first change, when nobody is told.
+  // a place in the list (a `_listenerIndex`), so that one added or removed meanwhile neither is
+  // told twice nor makes another go untold. None before the first change, when nobody is told.
   std::optional<std::vector<Ref<IPerformanceListener>>> _told;
   PerformanceTier _lastTier = PerformanceTier::ULTRA;
   PerformanceTier _currentTier = PerformanceTier::ULTRA;
