@@ -67,7 +67,7 @@ Core::QzEvent<Cell&>& Cell::CellBuildingFinalized() {
 }
 
 OrderedSet<int>& Cell::GameObjectLayerChangeExcludeSet() {
-  return *_gameObjectLayerChangeExcludeSet;
+  return *gameObjectLayerChangeExcludeSet;
 }
 
 Ref<Cell> Cell::GetCellWithCellId(uint64_t cellId) {

@@ -272,7 +272,7 @@ class Cell : public Behaviour, public IEditableGridItem {
 
   static inline Static<Core::QzEvent<>> _cellColliderRemoved;
   static inline Static<Core::QzEvent<Cell&>> _cellBuildingFinalized;
-  static inline Static<OrderedSet<int>> _gameObjectLayerChangeExcludeSet;
+  static inline Static<OrderedSet<int>> gameObjectLayerChangeExcludeSet;
 };
 
 /// Turns a cell by quarter turns in the item edit mode, and ends any turn when the mode is left.

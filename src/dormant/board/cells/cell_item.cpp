@@ -153,6 +153,9 @@ void CellItem::StartFullLoad() {
 
 void CellItem::OnCellItemLoaded() {
   if (!_parentCell) return;
+  // The cell's material state is found at each load, not kept as a `_cellMaterialState` from the
+  // setup: one that joins the cell after it would otherwise never hear of the art, and a pulse on
+  // the cell would lose its glow at the next load.
   if (const Ref<ICellMaterialState> state = _parentCell->Owner().GetComponent<ICellMaterialState>())
     state->CellItemArtLoaded();
 }

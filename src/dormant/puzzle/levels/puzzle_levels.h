@@ -93,7 +93,8 @@ class PuzzleLevelDataDictionary final
   void ResetPageRegionLevelIds();
 
  private:
-  /// The level map, or null while there is none.
+  /// The level map, or null while there is none. (A name of an underscore and a capital, as
+  /// `_LevelDataDictionary`, is the compiler's own in C++.)
   LevelMap* Levels() const;
   void BuildHierarchyIfNeeded();
   void HandleOnGameContextUpdated(const Core::GameContextData& updatedKeys);

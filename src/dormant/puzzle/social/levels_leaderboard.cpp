@@ -374,14 +374,14 @@ void LevelsLeaderboardItemView::UpdateInteractability() {
 REGISTER_TYPE(LevelsLeaderboardMapItemView);
 
 void LevelsLeaderboardMapItemView::Describe(Fields<LevelsLeaderboardMapItemView>& fields) {
-  fields.Required("profileImage", &LevelsLeaderboardMapItemView::_profileImage);
+  fields.Required("profileImage", &LevelsLeaderboardMapItemView::profileImage);
 }
 
 void LevelsLeaderboardMapItemView::Configure(const Config& config) {
-  Core::SpriteBehaviourExtensions::AsyncLoadSprite(_profileImage, config.defaultImage, nullptr,
+  Core::SpriteBehaviourExtensions::AsyncLoadSprite(profileImage, config.defaultImage, nullptr,
                                                    true, true);
   Core::CoroutineHelper::StartCoroutineWithBehaviour(
-      DownloadPicture(config.fbuid, _profileImage, config.defaultImage), Ref<Behaviour>(this));
+      DownloadPicture(config.fbuid, profileImage, config.defaultImage), Ref<Behaviour>(this));
 }
 
 }  // namespace Tarnix::Levels

@@ -218,7 +218,7 @@ class LevelsLeaderboardMapItemView final : public Behaviour {
   void Configure(const Config& config);
 
  private:
-  Ref<Image> _profileImage;
+  Ref<Image> profileImage;
 };
 
 }  // namespace Tarnix::Levels
