@@ -44,7 +44,7 @@ CollectionLevelRewards CollectionLevelRewardTable::Get(int roomId, int level) co
 }
 
 void CollectionLevelRewardMap::HandleDataUpdated(const Ref<GameDataMessage>& data) {
-  _table.Rebuild(data ? data->collectionLevelRewards : nullptr);
+  Rebuild(data ? data->collectionLevelRewards : nullptr);
 }
 
 }  // namespace Tarnix::Game::Collectibles

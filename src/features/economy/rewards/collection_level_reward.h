@@ -47,7 +47,8 @@ class ICollectionLevelRewardMap : public virtual Object {
   virtual CollectionLevelRewards GetCollectionLevelRewards(int roomId, int level) const = 0;
 };
 
-/// The table shared by both reward maps.
+/// What both reward maps keep and how they key it: each map is one of these, so that the key
+/// format, the table and its rebuilding are the map's own members.
 class CollectionLevelRewardTable {
  public:
   /// The key of a room's rewards at a level: the room, then the level.
@@ -55,51 +56,42 @@ class CollectionLevelRewardTable {
 
   static std::string GetMapKey(int roomId, int level);
 
+ protected:
   void Rebuild(const Ref<CollectionLevelRewardListMessage>& rewards);
   CollectionLevelRewards Get(int roomId, int level) const;
 
- private:
+  /// Room and level key to the rewards by sequence number.
   OrderedMap<std::string, CollectionLevelRewards> _map;
 };
 
 /// The win-pattern rewards, which come with each round's game data ("BingoGameData").
 class CollectionLevelRewardMap final : public Core::GameContextModel<GameDataMessage>,
-                                       public ICollectionLevelRewardMap {
+                                       public ICollectionLevelRewardMap,
+                                       public CollectionLevelRewardTable {
  public:
   static constexpr char kCollectionLevelRewardMapPropertyName[] = "BingoGameData";
 
-  static std::string GetMapKey(int roomId, int level) {
-    return CollectionLevelRewardTable::GetMapKey(roomId, level);
-  }
   CollectionLevelRewards GetCollectionLevelRewards(int roomId, int level) const override {
-    return _table.Get(roomId, level);
+    return Get(roomId, level);
   }
   void HandleDataUpdated(const Ref<GameDataMessage>& data) override;
-
- private:
-  CollectionLevelRewardTable _table;
 };
 
 /// Model "CompletionCollectionLevelReward": what completing a level pays.
 class CompletionCollectionLevelRewardMap final
     : public Core::GameContextModel<CollectionLevelRewardListMessage>,
-      public ICollectionLevelRewardMap {
+      public ICollectionLevelRewardMap,
+      public CollectionLevelRewardTable {
  public:
   static constexpr char kCompletionCollectionLevelRewardMapPropertyName[] =
       "CompletionCollectionLevelReward";
 
-  static std::string GetMapKey(int roomId, int level) {
-    return CollectionLevelRewardTable::GetMapKey(roomId, level);
-  }
   CollectionLevelRewards GetCollectionLevelRewards(int roomId, int level) const override {
-    return _table.Get(roomId, level);
+    return Get(roomId, level);
   }
   void HandleDataUpdated(const Ref<CollectionLevelRewardListMessage>& data) override {
-    _table.Rebuild(data);
+    Rebuild(data);
   }
-
- private:
-  CollectionLevelRewardTable _table;
 };
 
 }  // namespace Tarnix::Game::Collectibles
