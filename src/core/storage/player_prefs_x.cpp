@@ -187,6 +187,7 @@ bool SetStringArray(const std::string& key, const std::vector<std::string>& stri
   Bytes header;
   header.reserve(1 + stringArray.size());
   header.push_back(static_cast<uint8_t>(ArrayType::String));
+  // A text here is never missing, so only its length can keep it out.
   for (const std::string& element : stringArray) {
     const int length = Utf8::Utf16Length(element);
     if (length > kMaxStringLength) {
