@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "base/log.h"
+#include "base/stack_trace.h"
 #include "platform/tracking/diagnostic_rows.h"
 #include "protocol/messages/core/change_event.gen.h"
 #include "protocol/messages/core/self_describing.h"
@@ -32,7 +33,7 @@ uint32_t ChangeEventQueue::LastChangeEventVersion() const {
 bool ChangeEventQueue::CheckEvent(const Ref<IChangeEvent>& changeEvent) {
   if (changeEvent && changeEvent->GetChangeEventMessage()) return true;
   QzLog::ChangeEventControllerQzLogTracker::SendChangeEventControllerQzLogTrackData(
-      "ChangeEventQueue.AddChangeEvent", changeEvent ? changeEvent->GetSerializationKey() : "");
+      StackTrace(), changeEvent ? changeEvent->GetSerializationKey() : "");
   return false;
 }
 

@@ -19,6 +19,7 @@
 #include "engine/storage/files.h"
 #include "engine/storage/settings.h"
 #include "platform/device/device_utils.h"
+#include "platform/tracking/diagnostic_rows.h"
 #include "protocol/messages/bingo/tournaments/tournament_requests.gen.h"
 #include "protocol/messages/change_events/account_events.gen.h"
 #include "protocol/messages/change_events/quest_events.gen.h"
@@ -37,6 +38,7 @@
 #include "server/features/social.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/client/tracking_recorder.h"
 #include "tests/support/engine/let_go.h"
 
 namespace Tarnix::Testing {
@@ -77,6 +79,30 @@ TEST(ChangeEventQueue, NumbersDiscardsAndRenumbersCopies) {
   EXPECT_EQ(queue.NextChangeEventVersion(), 30u);
   EXPECT_EQ(queue.LastChangeEventVersion(), 29u);
   EXPECT_EQ(ChangeEventQueue(0).LastChangeEventVersion(), 0u);
+}
+
+// A missing event, or one without its header, is reported with the way the call came, which names
+// the operation that met it, and with the type of an event that has one.
+TEST(ChangeEventQueue, ABrokenEventIsReportedWithTheCallsThatBroughtIt) {
+  std::vector<TrackedRow> rows;
+  QzLog::QzLogger::SetInstance(New<TrackingRecorder<QzLog::ChangeEventControllerQzLogTracker,
+                                                    QzLog::ChangeEventControllerQzLogTrackData>>(
+      QzLog::ChangeEventControllerQzLogTracker::CAT_CHANGE_EVENTS, rows));
+  ChangeEventQueue queue(1);
+  queue.AddChangeEvent(nullptr);
+  const auto headless = Tick();
+  headless->changeEventMessage = nullptr;
+  queue.AddChangeEvent(headless);
+  QzLog::QzLogger::SetInstance(nullptr);
+
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]["ChangeEventType"], "");
+  EXPECT_EQ(rows[1]["ChangeEventType"], headless->GetSerializationKey());
+  for (TrackedRow& row : rows) {
+    EXPECT_THAT(row["StackTrace"], ::testing::HasSubstr("AddChangeEvent"));
+    EXPECT_GE(std::ranges::count(row["StackTrace"], '\n'), 2) << "the calls, one a line";
+  }
+  EXPECT_TRUE(queue.IsEmpty());
 }
 
 class ChangeEventsTest : public ClientTest {

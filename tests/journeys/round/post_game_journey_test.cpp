@@ -426,6 +426,11 @@ TEST_F(PostGameJourney, AVideoForKeysTurnedDownSaysSoAndLeavesTheOfferAsItWas) {
                                     });
                                   }),
             1);
+  for (TrackedRow& row : rows) {
+    if (row["LogType"] == "PostGameMoreKeysRewardedVideo")
+      EXPECT_NE(row["StackTrace"].find('\n'), std::string::npos)
+          << "the calls that met the failure";
+  }
   EXPECT_EQ(Balance(Currencies::Keys), 0);
 
   player.Tap("message_dialog/Positive");

@@ -3,6 +3,7 @@
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/templates/pooled_effects.h"
 #include "assets/templates/prefab_loader.h"
+#include "base/stack_trace.h"
 #include "client/context/shared_constants.h"
 #include "client/models/app_strings.h"
 #include "core/routines/coroutine_helper.h"
@@ -386,7 +387,7 @@ void ScratcherViewController::HandleDidPlayVideo(bool watched) {
     return;
   }
   QzLog::QzLogDiagnosticTracker::SendDiagnosticQzLogTrackData(
-      "ScratcherWatchToPlay", "", "Error",
+      "ScratcherWatchToPlay", StackTrace(), "Error",
       hasTicket ? "RewardedVideo failed" : "No scratcher currency",
       _rewardedVideoAdsModel->ViewStateName(), "");
 }

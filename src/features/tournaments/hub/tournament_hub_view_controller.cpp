@@ -2,6 +2,7 @@
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/format.h"
+#include "base/stack_trace.h"
 #include "client/context/shared_constants.h"
 #include "client/models/app_strings.h"
 #include "core/routines/coroutine_helper.h"
@@ -439,7 +440,7 @@ void TournamentHubViewController::OnDidPlayVideo(bool success) {
          .shouldSnapshot = true},
         UI::ViewPresentation::Immediate);
     QzLog::QzLogDiagnosticTracker::SendDiagnosticQzLogTrackData(
-        entering ? "WatchToEnterTournament" : "WatchToReplayTournament", "", "Error",
+        entering ? "WatchToEnterTournament" : "WatchToReplayTournament", StackTrace(), "Error",
         hasTicket ? "RewardedVideo failed"
                   : (entering ? "No enter tournament currency" : "No replay tournament currency"),
         _rewardedVideoAdsModel->ViewStateName(), "");

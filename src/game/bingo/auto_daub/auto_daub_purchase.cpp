@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "base/log.h"
 #include "base/numbers.h"
+#include "base/stack_trace.h"
 #include "client/models/app_strings.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/animation/graph_placement.h"
@@ -207,7 +208,7 @@ void AutoDaubViewController::HandleDidPlayVideoEvent(bool played) {
        .shouldSnapshot = true},
       UI::ViewPresentation::Immediate);
   QzLog::QzLogDiagnosticTracker::SendDiagnosticQzLogTrackData(
-      "WatchForAutoDaub", "", "Error",
+      "WatchForAutoDaub", StackTrace(), "Error",
       holdsToken ? "RewardedVideo failed" : "No auto daub currency",
       _rewardedVideoAdsModel->ViewStateName(), "");
   Refresh();

@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "base/log.h"
 #include "base/numbers.h"
+#include "base/stack_trace.h"
 #include "client/i_change_event_controller.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/runtime/time.h"
@@ -180,7 +181,7 @@ void EndOfGameUpsellViewController::HandleDidPlayVideoEvent(bool result) {
   // The same columns as every other video that failed to pay: the event, no stack, the level,
   // the reason and the video's state.
   QzLog::QzLogDiagnosticTracker::SendDiagnosticQzLogTrackData(
-      "WatchForExtraBalls", "", "Error",
+      "WatchForExtraBalls", StackTrace(), "Error",
       noCurrency ? "No extra balls currency" : "RewardedVideo failed",
       _rewardedVideoAdsModel->ViewStateName(), "");
 }

@@ -4,6 +4,7 @@
 #include "base/listeners.h"
 #include "base/log.h"
 #include "base/numbers.h"
+#include "base/stack_trace.h"
 #include "client/context/shared_constants.h"
 #include "client/models/app_strings.h"
 #include "core/routines/coroutine_helper.h"
@@ -518,7 +519,7 @@ void PostGameRewardViewController::HandleDidPlayMoreKeysVideoEvent(bool success)
                                     .message = _moreKeysRewardedVideoAdsModel->BodyText(),
                                     .positiveButtonText = Text("GENERAL_TEXT:OK")});
     QzLog::QzLogDiagnosticTracker::SendDiagnosticQzLogTrackData(
-        "PostGameMoreKeysRewardedVideo", "", "Error", "RewardedVideo failed",
+        "PostGameMoreKeysRewardedVideo", StackTrace(), "Error", "RewardedVideo failed",
         _moreKeysRewardedVideoAdsModel->ViewStateName(), "");
   }
   if (!_postGameRewardView) return;
