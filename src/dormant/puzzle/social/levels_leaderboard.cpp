@@ -378,8 +378,8 @@ void LevelsLeaderboardMapItemView::Describe(Fields<LevelsLeaderboardMapItemView>
 }
 
 void LevelsLeaderboardMapItemView::Configure(const Config& config) {
-  Core::SpriteBehaviourExtensions::AsyncLoadSprite(profileImage, config.defaultImage, nullptr,
-                                                   true, true);
+  Core::SpriteBehaviourExtensions::AsyncLoadSprite(profileImage, config.defaultImage, nullptr, true,
+                                                   true);
   Core::CoroutineHelper::StartCoroutineWithBehaviour(
       DownloadPicture(config.fbuid, profileImage, config.defaultImage), Ref<Behaviour>(this));
 }
