@@ -25,6 +25,9 @@ class GameCellBoardHost final : public CellBoard::ICellBoardHost {
   std::string ItemName(int itemId) const override {
     return Items::ItemFactory::LoadById<Items::IItem>(itemId)->Name();
   }
+  Ref<Items::IItem> LoadGeneralItem(int itemId) const override {
+    return Items::ItemFactory::LoadById<Items::IItem>(itemId);
+  }
   int BaseItemId(int itemId) const override {
     return Items::ItemUpgradeManager::Instance()->BaseItemId(itemId);
   }

@@ -24,11 +24,13 @@ REGISTER_STATE_BEHAVIOUR(CellBuildingTimerStateMachineBehaviour, "CellBuildingSt
 CellBuildingModel::CellBuildingModel(uint64_t cellId)
     : _cellMessage(SharedBoard::Instance()->GetCellById(cellId)) {
   if (!_cellMessage) _cellMessage = New<Tarnix::CellMessage>();
-  _cellboardItem = CellBoardHostLocator::Get()->LoadItem(_cellMessage->BaseCell().itemId);
+  const auto host = CellBoardHostLocator::Get();
+  _cellboardItem = host->LoadItem(_cellMessage->BaseCell().itemId);
+  _item = host->LoadGeneralItem(_cellMessage->BaseCell().itemId);
 }
 
 std::string CellBuildingModel::BuildingItemName() const {
-  return CellBoardHostLocator::Get()->ItemName(_cellMessage->BaseCell().itemId);
+  return _item->Name();
 }
 
 int64_t CellBuildingModel::MatureTime() const {

@@ -9,6 +9,7 @@
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "game_data/items/i_cell_board_item.h"
+#include "game_data/items/item.h"
 
 namespace Tarnix {
 class ICellMessage;
@@ -69,6 +70,8 @@ class CellBuildingModel : public ICellBuildingModel {
 
   Ref<ICellMessage> _cellMessage;
   Ref<Items::ICellBoardItem> _cellboardItem;
+  /// The same item as the game's catalogue has it, which names it.
+  Ref<Items::IItem> _item;
 };
 
 /// Drives a cell's building through the graph "CellBuildingStateMachine": the cell attaches it

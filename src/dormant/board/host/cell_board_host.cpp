@@ -2,8 +2,18 @@
 
 #include "base/static.h"
 #include "protocol/messages/core/currency.gen.h"
+#include "protocol/messages/core/item.gen.h"
 
 namespace Tarnix::CellBoard {
+
+Ref<Items::IItem> ICellBoardHost::LoadGeneralItem(int itemId) const {
+  std::string name = ItemName(itemId);
+  if (name.empty()) return Items::NullItem::Instance();
+  const auto message = New<ItemMessage>();
+  message->itemId = itemId;
+  message->name = std::move(name);
+  return New<Items::Item>(message);
+}
 
 Ref<GameCurrencyAmountGroupMessage> ICellBoardHost::CurrencyGroupOf(
     const Currency::ICurrencyCost*) const {

@@ -4,6 +4,7 @@
 
 #include "base/object.h"
 #include "game_data/items/i_cell_board_item.h"
+#include "game_data/items/item.h"
 
 namespace Tarnix {
 class GameCurrencyAmountGroupMessage;
@@ -24,6 +25,9 @@ class ICellBoardHost : public virtual Object {
   virtual Ref<Items::ICellBoardItem> LoadItem(int itemId) const = 0;
   /// The name of the general item with that id; empty when there is none.
   virtual std::string ItemName(int itemId) const = 0;
+  /// The general item with that id; the null item when there is none. A host that knows its items
+  /// by name alone makes one of the id and that name.
+  virtual Ref<Items::IItem> LoadGeneralItem(int itemId) const;
   /// The first item of its upgrade chain; an item that needs no other is its own base.
   virtual int BaseItemId(int itemId) const = 0;
   /// Cash of the legacy currencies; a negative amount takes it away.

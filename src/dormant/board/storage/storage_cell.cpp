@@ -84,7 +84,7 @@ void StorageModel::HandleOnGameContextUpdated(const Core::GameContextData& updat
 REGISTER_TYPE(StorageCellBehaviour);
 
 Ref<Items::ICellBoardItem> StorageCellBehaviour::ItemInfo() {
-  const Ref<Cell> cell = _cell ? _cell : GetComponent<Cell>();
+  const Ref<CellBoard::Cell> cell = _cell ? _cell : GetComponent<CellBoard::Cell>();
   if (!cell || !cell->Item()) return nullptr;
   const Ref<Items::ICellBoardItem> item = cell->Item()->ItemInfo();
   if (!item->IsStorage()) {
@@ -124,7 +124,7 @@ Ref<StorageModel> StorageCellBehaviour::LoadStorageModel() {
 }
 
 void StorageCellBehaviour::OnWake() {
-  _cell = Core::ComponentExtensions::GetRequiredComponent<Cell>(*this);
+  _cell = Core::ComponentExtensions::GetRequiredComponent<CellBoard::Cell>(*this);
   _storageModel = LoadStorageModel();
   _storageModelUnsubscriber = _storageModel->RegisterStorage();
   _subscriptions += StorageModel::OnStorageUpdated().Subscribe(Closure([this] { HandleSetup(); }));
@@ -153,7 +153,7 @@ void StorageCellBehaviour::HideCTA() {
   CTA()->HideCTA();
 }
 
-void StorageCellBehaviour::HandleCellItemLoaded(Cell& cell) {
+void StorageCellBehaviour::HandleCellItemLoaded(CellBoard::Cell& cell) {
   if (const auto cta = GetComponent<CTATappableBehaviour>()) cta->RefreshContainer();
 }
 

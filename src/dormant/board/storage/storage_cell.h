@@ -108,7 +108,8 @@ class StorageCellBehaviour : public Behaviour, public virtual ICTATap {
   bool StorageFull();
   virtual bool CanBeUpgraded() const;
   const Ref<StorageModel>& Model() const { return _storageModel; }
-  const Ref<Cell>& GetCell() const { return _cell; }
+  /// The cell of its own object, which it needs.
+  const Ref<CellBoard::Cell>& Cell() const { return _cell; }
 
   bool HasUpgrade() const { return _storageModel->HasUpgrade(); }
   bool NeedsParts() const { return _storageModel->NeedsParts(); }
@@ -123,6 +124,16 @@ class StorageCellBehaviour : public Behaviour, public virtual ICTATap {
   bool UpgradeStorage() { return _storageModel->UpgradeStorage(); }
   int GetNumberInStorage(int itemId) const { return _storageModel->GetNumberInStorage(itemId); }
   int GetItemIdFromIndex(int index) const { return _storageModel->GetItemIdFromIndex(index); }
+  std::vector<Ref<ItemPartMessage>> PartsForUpgrade() const {
+    return _storageModel->PartsForUpgrade();
+  }
+  std::string GetItemThumbnail(int itemId) const { return _storageModel->GetItemThumbnail(itemId); }
+  std::string GetItemName(int itemId) const { return _storageModel->GetItemName(itemId); }
+  std::string GetMoreItemThumbnail(int itemId) const {
+    return _storageModel->GetMoreItemThumbnail(itemId);
+  }
+  std::string GetMoreItemName(int itemId) const { return _storageModel->GetMoreItemName(itemId); }
+  int GetMoreItemId(int itemId) const { return _storageModel->GetMoreItemId(itemId); }
 
   /// A tap on its call to action; nothing by default.
   void OnCTATap() override {}
@@ -140,12 +151,12 @@ class StorageCellBehaviour : public Behaviour, public virtual ICTATap {
   virtual Ref<StorageModel> LoadStorageModel();
 
  private:
-  void HandleCellItemLoaded(Cell& cell);
+  void HandleCellItemLoaded(CellBoard::Cell& cell);
 
   Ref<StorageModel::StorageUnsubscriber> _storageModelUnsubscriber;
   Ref<StorageModel> _storageModel;
   Ref<SceneObject> _pantryWaypoint;
-  Ref<Cell> _cell;
+  Ref<CellBoard::Cell> _cell;
   Ref<CTATappableBehaviour> _cta;
   Subscriptions _subscriptions;
 };
