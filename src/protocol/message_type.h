@@ -59,6 +59,10 @@ struct FieldAccess {
 /// What the server takes for a field that a message leaves out, as the schema states it: a number
 /// or a text. Schema documentation only: the client never fills a field from it.
 struct QzServerDefaultValueAttribute {
+  constexpr QzServerDefaultValueAttribute() = default;
+  // Not explicit: the schema tables write a field's default as {"text"}.
+  constexpr QzServerDefaultValueAttribute(const char* defaultValue) : Value(defaultValue) {}
+
   explicit operator bool() const { return Value != nullptr; }
 
   const char* Value = nullptr;

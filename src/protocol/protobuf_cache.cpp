@@ -57,18 +57,18 @@ Bytes WithCheck(std::span<const uint8_t> data) {
 
 std::optional<Bytes> ProtobufCacheFile::ReadChecked() const {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(_cachePath, error)) return std::nullopt;
-  std::ifstream file(_cachePath, std::ios::binary);
+  if (!std::filesystem::is_regular_file(cachePath, error)) return std::nullopt;
+  std::ifstream file(cachePath, std::ios::binary);
   // Unopened, the stream reads as an empty file, which is an empty record.
-  if (!file.is_open()) throw IoError(Format("Can't open {0}", _cachePath));
+  if (!file.is_open()) throw IoError(Format("Can't open {0}", cachePath));
   Bytes bytes;
   try {
     bytes.assign(std::istreambuf_iterator<char>(file), {});
   } catch (const std::ios_base::failure&) {
     // The device's failure, which the file's buffer throws in mid-read: the file is not damaged.
-    throw IoError(Format("Can't read {0}", _cachePath));
+    throw IoError(Format("Can't read {0}", cachePath));
   }
-  if (file.bad()) throw IoError(Format("Can't read {0}", _cachePath));
+  if (file.bad()) throw IoError(Format("Can't read {0}", cachePath));
   const std::span<const uint8_t> all(bytes);
   if (bytes.size() < kCheckSize ||
       !std::ranges::equal(all.subspan(bytes.size() - kCheckSize, sizeof(kCheckTag)), kCheckTag))
@@ -77,22 +77,21 @@ std::optional<Bytes> ProtobufCacheFile::ReadChecked() const {
   uint32_t kept = 0;
   for (size_t byte = 0; byte < 4; ++byte)
     kept |= uint32_t{all[bytes.size() - 4 + byte]} << (8 * byte);
-  if (kept != Crc32(message))
-    throw DecodeError(Format("The check of {0} doesn't hold", _cachePath));
+  if (kept != Crc32(message)) throw DecodeError(Format("The check of {0} doesn't hold", cachePath));
   bytes.resize(message.size());
   return bytes;
 }
 
 bool ProtobufCacheFile::CacheExists() const {
   std::error_code ignored;
-  return std::filesystem::is_regular_file(_cachePath, ignored);
+  return std::filesystem::is_regular_file(cachePath, ignored);
 }
 
 bool ProtobufCacheFile::Delete() const {
   // A read-only folder refuses even the removal of a file that isn't there.
   if (!CacheExists()) return true;
   std::error_code error;
-  std::filesystem::remove(_cachePath, error);
+  std::filesystem::remove(cachePath, error);
   return !error;
 }
 

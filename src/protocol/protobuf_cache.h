@@ -40,9 +40,9 @@ class ProtobufCacheFile {
   static bool FlushToDevice(const std::string& path);
 
  protected:
-  explicit ProtobufCacheFile(std::string cachePath) : _cachePath(std::move(cachePath)) {}
+  explicit ProtobufCacheFile(std::string path) : cachePath(std::move(path)) {}
 
-  const std::string& CachePath() const { return _cachePath; }
+  const std::string& CachePath() const { return cachePath; }
   /// The record that the file keeps, its check taken off; nothing when there is no file. A file
   /// of a build before the check is read as it stands. Throws `DecodeError` when the check
   /// doesn't hold, and `IoError` when the file can't be read.
@@ -57,7 +57,7 @@ class ProtobufCacheFile {
                       const MessageType& type, uint32_t uniqueId, bool flush = true);
 
  private:
-  std::string _cachePath;
+  std::string cachePath;
 };
 
 /// Keeps one message in one file. However a write is interrupted, the file holds either the old
@@ -107,10 +107,13 @@ class ProtobufCache final : public IProtobufCache<T>, public ProtobufCacheFile {
   /// Returns true, or throws ProtobufCacheException.
   bool WriteToFile(const std::string& outputPath, std::span<const uint8_t> data,
                    bool flush = true) {
-    static std::atomic<uint32_t> uniqueid = 0;
     Replace(outputPath, data, T::kType, uniqueid++, flush);
     return true;
   }
+
+ private:
+  /// Makes the temporary names unique, for all caches of this message type.
+  static inline std::atomic<uint32_t> uniqueid{0};
 };
 
 }  // namespace Tarnix

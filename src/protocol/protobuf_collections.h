@@ -21,6 +21,11 @@ void Update(OrderedMap<K, V>& map, const K& key, V value) {
 }
 
 template <typename K, typename V>
+void Update(OrderedMap<K, V>& map, const typename OrderedMap<K, V>::Entry& keyValuePair) {
+  Update<K, V>(map, keyValuePair.first, keyValuePair.second);
+}
+
+template <typename K, typename V>
 void CopyTo(const OrderedMap<K, V>& map, std::vector<K>& keys, std::vector<V>& values) {
   keys.clear();
   values.clear();
@@ -113,8 +118,8 @@ class ProtobufDictionary : public ProtobufMessage {
     if (patchMessage == nullptr) {
       return;
     }
-    for (const auto& [key, value] : static_cast<const ProtobufDictionary*>(patchMessage)->data) {
-      QzDictionaryExtensions::Update<K, V>(data, key, value);
+    for (const auto& entry : static_cast<const ProtobufDictionary*>(patchMessage)->data) {
+      QzDictionaryExtensions::Update<K, V>(data, entry);
     }
   }
 

@@ -4,22 +4,22 @@
 namespace Tarnix {
 
 template <typename T>
-void GameContextMessage::SetProperty(const char* name, T& field, T value) {
+void GameContextMessage::setProperty(const char* propertyName, T& field, T value) {
   if (_frozen) throw InvalidOperationError("External modification of GameContext is not allowed.");
   field = value;
-  _deserializedProperties[name] = std::move(value);
+  _deserializedProperties[propertyName] = std::move(value);
 }
 
 void GameContextMessage::SetSystemDataVersion(std::string value) {
-  SetProperty(kSystemDataVersion, _systemDataVersion, std::move(value));
+  setProperty(kSystemDataVersion, _systemDataVersion, std::move(value));
 }
 
 void GameContextMessage::SetChangeEventVersion(uint32_t value) {
-  SetProperty(kChangeEventVersion, _changeEventVersion, value);
+  setProperty(kChangeEventVersion, _changeEventVersion, value);
 }
 
 void GameContextMessage::SetSystemDataPatchId(std::string value) {
-  SetProperty(kSystemDataPatchId, _systemDataPatchId, std::move(value));
+  setProperty(kSystemDataPatchId, _systemDataPatchId, std::move(value));
 }
 
 void GameContextMessage::Patch(const ProtobufMessage* patch, const PatchDescriptor& descriptor) {

@@ -27,8 +27,9 @@ class GameContextMessage {
   void AfterDeserialization();
 
  private:
+  /// Every change of a guarded field goes through here.
   template <typename T>
-  void SetProperty(const char* name, T& field, T value);
+  void setProperty(const char* propertyName, T& field, T value);
 
   Properties _deserializedProperties;
   bool _frozen = false;
