@@ -20,7 +20,9 @@ using ByteList = std::vector<uint8_t>;
 template <class T>
 using Handle = std::unique_ptr<T, void (*)(T*)>;
 
-constexpr size_t kChunkBytes = 500;
+constexpr size_t kChunkUnits = 500;
+// What PKCS #1 v1.5 padding takes of every block.
+constexpr size_t kPaddingBytes = 11;
 constexpr size_t kAesBlockBytes = 16;
 
 constexpr char32_t kHighSurrogate = 0xD800;
@@ -39,13 +41,15 @@ Handle<X509> ReadCertificate(std::string_view bytes) {
   return {certificate, X509_free};
 }
 
-/// Takes as many whole characters off the text as fit into one block.
-std::string_view TakeChunk(std::string_view& text) {
+/// Takes whole characters off the text, up to 500 UTF-16 units and as many bytes as one block
+/// holds: a chunk of 500 units whose UTF-8 is longer than a block ends before it.
+std::string_view TakeChunk(std::string_view& text, size_t blockBytes) {
   std::string_view rest = text;
   size_t length = 0;
+  size_t units = 0;
   while (!rest.empty()) {
-    Utf8::Next(rest);
-    if (text.size() - rest.size() > kChunkBytes) break;
+    units += Utf8::Next(rest) < kFirstPaired ? 1 : 2;
+    if (units > kChunkUnits || text.size() - rest.size() > blockBytes) break;
     length = text.size() - rest.size();
   }
   const std::string_view chunk = text.substr(0, length);
@@ -70,11 +74,13 @@ std::optional<std::string> EncryptRSA::Encrypt(std::string_view plainText,
       EVP_PKEY_CTX_set_rsa_padding(cipher.get(), RSA_PKCS1_PADDING) <= 0)
     return std::nullopt;
 
+  const size_t keyBytes = EVP_PKEY_get_size(key);
   ByteList output;
   while (!plainText.empty()) {
-    const std::string_view chunk = TakeChunk(plainText);
+    if (keyBytes <= kPaddingBytes + 4) return std::nullopt;  // not even one character a block
+    const std::string_view chunk = TakeChunk(plainText, keyBytes - kPaddingBytes);
     const size_t offset = output.size();
-    size_t blockSize = EVP_PKEY_get_size(key);
+    size_t blockSize = keyBytes;
     output.resize(offset + blockSize);
     if (EVP_PKEY_encrypt(cipher.get(), &output[offset], &blockSize, BytesOf(chunk), chunk.size()) <=
         0)

@@ -37,10 +37,17 @@ TEST_F(CiphersTest, ThePrivateKeyReadsALongTextInAnyScript) {
   EXPECT_EQ(EncryptRSA::Encrypt(text, "no certificate"), std::nullopt);
 }
 
-TEST_F(CiphersTest, TheBuiltInCertificateTakes500BytesABlock) {
-  for (const auto& [length, blocks] : {std::pair(0, 0), {500, 1}, {501, 2}}) {
-    EXPECT_EQ(Base64::Decode(EncryptRSA::Encrypt(std::string(length, 'x')).value())->size(),
-              blocks * kBlock);
+TEST_F(CiphersTest, TheBuiltInCertificateTakes500UnitsABlockAsFarAsTheyFit) {
+  const std::string accent = "\u00e9";  // one UTF-16 unit, two UTF-8 bytes
+  const std::string wide = "\u65e5";    // one unit, three bytes
+  for (const auto& [text, blocks] : std::vector<std::pair<std::string, size_t>>{
+           {"", 0},
+           {std::string(500, 'x'), 1},
+           {std::string(501, 'x'), 2},
+           {std::string(499, 'x') + accent, 1},  // 500 units in 501 bytes: one block holds them
+           {std::string(499, 'x') + wide, 2},    // 502 bytes: more than a block holds
+       }) {
+    EXPECT_EQ(Base64::Decode(EncryptRSA::Encrypt(text).value())->size(), blocks * kBlock) << text;
   }
 }
 
