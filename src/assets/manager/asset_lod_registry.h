@@ -35,12 +35,12 @@ class AssetLODRegistry final : public Object {
   void SaveToCache(const std::string& deviceTierIdentifier, bool useLodAssets);
 
  private:
-  /// The tier as a run decided it, for the runs that follow.
-  ProtobufCache<AssetLODDeviceTierCacheMessage> _deviceTierCache{CachePath()};
   OrderedMap<std::string, std::string> _assetLODMapping;
   Ref<AssetManifest> _manifest;
   std::string _deviceTierIdentifier;
   std::optional<bool> _useLODAssets;
+  /// The tier as a run decided it, for the runs that follow.
+  ProtobufCache<AssetLODDeviceTierCacheMessage> _deviceTierCache{CachePath()};
 };
 
 }  // namespace Tarnix::Core

@@ -19,8 +19,6 @@
 namespace Tarnix::Core {
 namespace {
 
-Static<Multicast<void()>> enabled;
-
 void ApplyCacheLimits(const SharedConstantsMessage& constants) {
   if (constants.cacheMaximumAvailableDiskSpace > 0)
     BundleCache::SetMaximumSpace(constants.cacheMaximumAvailableDiskSpace);
@@ -105,7 +103,7 @@ void AssetManager::OnEnable() {
 }
 
 Multicast<void()>& AssetManager::OnEnabled() {
-  return *enabled;
+  return *_onEnabled;
 }
 
 void AssetManager::OnStart() {

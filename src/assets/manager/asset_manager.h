@@ -201,6 +201,11 @@ class AssetManager final : public Behaviour, public IInitializable {
   void OnDestroy() override;
 
  private:
+  static inline Static<Multicast<void()>> _onEnabled;
+  /// The class-wide events, which their accessors above give.
+  static inline Static<Multicast<void()>> _onServerManifestLoaded;
+  static inline Static<Multicast<void()>> _onClientManifestPreloaded;
+  static inline Static<Multicast<void()>> _onInitializationAbandoned;
   /// The registered one: set when it wakes, cleared when it goes.
   static inline Static<Ref<AssetManager>> _instance;
   /// The loaders, by name, that idle collection never unloads.

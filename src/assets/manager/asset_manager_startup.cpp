@@ -30,10 +30,6 @@ constexpr char kLocationDownloadFailure[] =
     "AssetManager failed to download server location manifest. Error: {0}";
 constexpr float kWaitForInitializationStep = 0.5f;
 
-Static<Multicast<void()>> serverManifestLoaded;
-Static<Multicast<void()>> clientManifestPreloaded;
-Static<Multicast<void()>> initializationAbandoned;
-
 /// Holds the bytes of one manifest, or nothing when none came.
 using ByteArrayContainer = std::optional<Bytes>;
 
@@ -125,15 +121,15 @@ struct AssetManager::ManifestFiles {
 };
 
 Multicast<void()>& AssetManager::OnServerManifestLoaded() {
-  return *serverManifestLoaded;
+  return *_onServerManifestLoaded;
 }
 
 Multicast<void()>& AssetManager::OnClientManifestPreloaded() {
-  return *clientManifestPreloaded;
+  return *_onClientManifestPreloaded;
 }
 
 Multicast<void()>& AssetManager::OnInitializationAbandoned() {
-  return *initializationAbandoned;
+  return *_onInitializationAbandoned;
 }
 
 std::string AssetManager::ServerDependencyManifestUrl() {

@@ -15,9 +15,6 @@ namespace {
 
 constexpr char kNoReporterWarning[] = "Warning: Package reporter is null.";
 
-Static<QzEvent<const std::string&>> packageDownloadStarted;
-Static<QzEvent<const std::string&>> packageDownloadCompleted;
-
 /// Tells each listener of a package's start or end: one that fails is reported, and neither the
 /// others nor the pass wait on it.
 void Tell(QzEvent<const std::string&>& event, const std::string& name, const char* what) {
@@ -47,11 +44,11 @@ Ref<PackageManager> PackageManager::Instance() {
 }
 
 QzEvent<const std::string&>& PackageManager::PackageDownloadStarted() {
-  return *packageDownloadStarted;
+  return *_packageDownloadStarted;
 }
 
 QzEvent<const std::string&>& PackageManager::PackageDownloadCompleted() {
-  return *packageDownloadCompleted;
+  return *_packageDownloadCompleted;
 }
 
 bool PackageManager::IsReady() const {

@@ -90,6 +90,9 @@ class PackageManager final : public Object {
   std::string PackageForAssetBundle(const std::string& assetBundleName) const;
 
  private:
+  /// What PackageDownloadStarted and PackageDownloadCompleted give.
+  static inline Static<QzEvent<const std::string&>> _packageDownloadStarted;
+  static inline Static<QzEvent<const std::string&>> _packageDownloadCompleted;
   /// The one for the run, made at the first ask.
   static inline Static<Ref<PackageManager>> _instance;
 

@@ -4,12 +4,6 @@
 #include "core/routines/coroutine_helper.h"
 
 namespace Tarnix::Core {
-namespace {
-
-Static<Ref<NullPrefabLoadRequest>> nullRequest;
-
-}  // namespace
-
 void PrefabLoadRequest::Cancel() {
   if (IsLoading()) _routine->Stop();
   _routine = nullptr;
@@ -20,8 +14,8 @@ bool PrefabLoadRequest::IsLoading() const {
 }
 
 Ref<NullPrefabLoadRequest> NullPrefabLoadRequest::Instance() {
-  if (!*nullRequest) *nullRequest = New<NullPrefabLoadRequest>();
-  return *nullRequest;
+  if (!*_instance) *_instance = New<NullPrefabLoadRequest>();
+  return *_instance;
 }
 
 }  // namespace Tarnix::Core

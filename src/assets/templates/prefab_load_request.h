@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/object.h"
+#include "base/static.h"
 
 namespace Tarnix::Core {
 
@@ -34,6 +35,9 @@ class NullPrefabLoadRequest final : public IPrefabLoadRequest {
 
   void Cancel() override {}
   bool IsLoading() const override { return false; }
+
+ private:
+  static inline Static<Ref<NullPrefabLoadRequest>> _instance;
 };
 
 namespace IPrefabLoadRequestExtensions {

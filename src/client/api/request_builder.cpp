@@ -38,8 +38,6 @@ constexpr int kMostWaits = 5;
 constexpr int64_t kLongestWaitSeconds = 120;
 constexpr int kTooManyRequests = 429;
 
-Static<Ref<NullAPIRequestObserver>> nullObserver;
-
 Ref<ResponseMessage> Failure(const std::string& text, int code, ErrorType type) {
   const auto error = New<ErrorMessage>(text, code);
   error->errorType = type;
@@ -337,8 +335,8 @@ void RequestBuilder::Perform() {
 }
 
 Ref<NullAPIRequestObserver> NullAPIRequestObserver::Instance() {
-  if (!*nullObserver) *nullObserver = New<NullAPIRequestObserver>();
-  return *nullObserver;
+  if (!*_instance) *_instance = New<NullAPIRequestObserver>();
+  return *_instance;
 }
 
 RequestMessage& RequestMessageExtensions::Initialize(RequestMessage& envelope) {

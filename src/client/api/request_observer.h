@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/multicast.h"
+#include "base/static.h"
 
 namespace Tarnix {
 class IAPIRequest;
@@ -28,6 +29,9 @@ class NullAPIRequestObserver final : public IAPIRequestObserver {
 
   void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {}
   void OnAPIRequestError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {}
+
+ private:
+  static inline Static<Ref<NullAPIRequestObserver>> _instance;
 };
 
 }  // namespace Tarnix::Core

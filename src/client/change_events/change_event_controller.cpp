@@ -17,11 +17,6 @@ namespace {
 
 using Self = ChangeEventController;
 
-Static<APIRequestEvent> syncError;
-Static<Multicast<void()>> willSend;
-Static<Multicast<void()>> willSendOnTimer;
-Static<Multicast<void()>> couldNotKeep;
-
 }  // namespace
 
 /// Tells the game context what the controller holds once the operation that it spans has ended,
@@ -38,19 +33,19 @@ class ChangeEventController::Telling {
 };
 
 APIRequestEvent& ChangeEventController::OnSyncError() {
-  return *syncError;
+  return *_onSyncError;
 }
 
 Multicast<void()>& ChangeEventController::OnWillSendChangeEvents() {
-  return *willSend;
+  return *_onWillSendChangeEvents;
 }
 
 Multicast<void()>& ChangeEventController::OnWillSendChangeEventsOnTimerInterval() {
-  return *willSendOnTimer;
+  return *_onWillSendChangeEventsOnTimerInterval;
 }
 
 Multicast<void()>& ChangeEventController::OnCouldNotKeepChangeEvents() {
-  return *couldNotKeep;
+  return *_onCouldNotKeepChangeEvents;
 }
 
 void ChangeEventController::Init(ITarnAPI& tarnAPI,

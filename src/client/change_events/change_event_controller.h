@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/static.h"
 #include "base/subscription.h"
 #include "client/api/request_observer.h"
 #include "client/change_events/change_event_accounts.h"
@@ -88,6 +89,11 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   void DebugAddChangeEvents();
 
  private:
+  /// The class-wide events, which their accessors give.
+  static inline Static<APIRequestEvent> _onSyncError;
+  static inline Static<Multicast<void()>> _onWillSendChangeEvents;
+  static inline Static<Multicast<void()>> _onWillSendChangeEventsOnTimerInterval;
+  static inline Static<Multicast<void()>> _onCouldNotKeepChangeEvents;
   class Telling;
   // The parts that do the controller's work, each one job, on the state that it keeps here.
   friend class ChangeEventAccounts;

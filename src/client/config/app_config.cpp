@@ -18,8 +18,6 @@
 namespace Tarnix::Core::Initialization {
 namespace {
 
-Static<Multicast<void()>> fieldsChanged;
-
 AppConfig::CacheWiper& ServedWiper() {
   static AppConfig::CacheWiper wiper;
   return wiper;
@@ -36,7 +34,7 @@ Ref<AppConfig> AppConfig::Instance() {
 }
 
 Multicast<void()>& AppConfig::OnAppConfigFieldsChanged() {
-  return *fieldsChanged;
+  return *_onAppConfigFieldsChanged;
 }
 
 void AppConfig::UseServer(std::string_view url) {

@@ -91,6 +91,8 @@ class AppConfig final : public Object {
   }
 
  private:
+  /// What OnAppConfigFieldsChanged gives.
+  static inline Static<Multicast<void()>> _onAppConfigFieldsChanged;
   /// The shared one, made on first use of `Instance`.
   static inline Static<Ref<AppConfig>> _instance;
   Ref<AppConfigFieldsMessage> _appConfigFieldsMessage;

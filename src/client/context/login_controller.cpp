@@ -31,12 +31,6 @@
 namespace Tarnix::Core {
 namespace {
 
-Static<Multicast<void()>> loginStart;
-Static<APIRequestEvent> loginSuccess;
-Static<APIRequestEvent> loginError;
-Static<Delegate<void(const Ref<ResponseMessage>&)>> connectionErrorHook;
-Static<Delegate<void(LoginMessage&)>> socialSignOnHook;
-
 int SecondsSinceStart() {
   return RoundToInt(Time::Real());
 }
@@ -74,23 +68,23 @@ void LoginController::Describe(Fields<LoginController>& fields) {
 REGISTER_TYPE(LoginController);
 
 Multicast<void()>& LoginController::OnLoginStart() {
-  return *loginStart;
+  return *_onLoginStart;
 }
 
 APIRequestEvent& LoginController::OnLoginSuccess() {
-  return *loginSuccess;
+  return *_onLoginSuccess;
 }
 
 APIRequestEvent& LoginController::OnLoginError() {
-  return *loginError;
+  return *_onLoginError;
 }
 
 Delegate<void(const Ref<ResponseMessage>&)>& LoginController::ConnectionErrorHook() {
-  return *connectionErrorHook;
+  return *_connectionErrorHook;
 }
 
 Delegate<void(LoginMessage&)>& LoginController::SocialSignOnHook() {
-  return *socialSignOnHook;
+  return *_socialSignOnHook;
 }
 
 void LoginController::OnWake() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/static.h"
 #include "base/subscription.h"
 #include "client/api/request_observer.h"
 #include "client/context/game_context_data.h"
@@ -76,6 +77,12 @@ class LoginController final : public Singleton<LoginController>,
   bool forceTimedOutLogin = false;
 
  private:
+  /// The class-wide events and hooks, which their accessors give.
+  static inline Static<Multicast<void()>> _onLoginStart;
+  static inline Static<APIRequestEvent> _onLoginSuccess;
+  static inline Static<APIRequestEvent> _onLoginError;
+  static inline Static<Delegate<void(const Ref<ResponseMessage>&)>> _connectionErrorHook;
+  static inline Static<Delegate<void(LoginMessage&)>> _socialSignOnHook;
   bool ShouldPerformTimedOutLogin() const;
   void PerformTimedOutLogin();
   void HandleOnGameContextUpdated(const GameContextData& updatedKeys);
