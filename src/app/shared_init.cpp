@@ -38,7 +38,6 @@ namespace {
 
 using PerformanceTracking::PerformanceTracker;
 using PerformanceTracking::TrackingKey;
-using LoadStep = PerformanceTracking::LoadTimeTracker::LoadTimeComponents;
 
 constexpr int kTargetFrameRate = 60;
 
@@ -46,29 +45,6 @@ constexpr int kTargetFrameRate = 60;
 /// start goes on after each, to the hand-over to the game and the login screen's removal.
 void LogListenerError(const std::exception& error) {
   Log::Exception(error, "a listener of the start");
-}
-
-void StartTrackingTotalLoginTime() {
-  const auto tracker = PerformanceTracker::PerfTracker();
-  if (!tracker) return;
-  tracker->StartTrackingKey(TrackingKey::kLoginTrackingKey);
-  tracker->GetLoadTimeTracker()->AddLoadTimeData(TrackingKey::kEngineLaunchTimeKey,
-                                                 TruncateToInt64(Time::Real() * 1000));
-}
-
-void EndTrackingTotalLoginTime() {
-  if (const auto tracker = PerformanceTracker::PerfTracker())
-    tracker->EndTrackingKey(TrackingKey::kLoginTrackingKey);
-}
-
-void StartTrackingLoadTimeComponent(LoadStep step) {
-  if (const auto tracker = PerformanceTracker::PerfTracker())
-    tracker->StartLoadTimeComponentTracking(step);
-}
-
-void EndTrackingLoadTimeComponent(LoadStep step) {
-  if (const auto tracker = PerformanceTracker::PerfTracker())
-    tracker->EndLoadTimeComponentTracking(step, TrackingKey::kLoginTimeKey);
 }
 
 void FailAppStart() {
@@ -99,16 +75,39 @@ void InitializeManagers() {
   UI::MatchReferenceResolutionManager::Initialize();
 }
 
-void SendPreviousConnectionErrorChangeEventIfNecessary() {
-  if (const Ref<ErrorMessage> error = ConnectionErrorHandler::LastErrorMessage())
-    QueueEvent(New<ConnectionErrorChangeEventMessage>(Format("connectionError:{0}", error->code)));
-}
-
 void ShowLoginError(const Ref<ResponseMessage>& response) {
   ConnectionErrorHandler::ShowConnectionError(response, false);
 }
 
 }  // namespace
+
+void SharedInit::StartTrackingTotalLoginTime() {
+  const auto tracker = PerformanceTracker::PerfTracker();
+  if (!tracker) return;
+  tracker->StartTrackingKey(TrackingKey::kLoginTrackingKey);
+  tracker->GetLoadTimeTracker()->AddLoadTimeData(TrackingKey::kEngineLaunchTimeKey,
+                                                 TruncateToInt64(Time::Real() * 1000));
+}
+
+void SharedInit::EndTrackingTotalLoginTime() {
+  if (const auto tracker = PerformanceTracker::PerfTracker())
+    tracker->EndTrackingKey(TrackingKey::kLoginTrackingKey);
+}
+
+void SharedInit::StartTrackingLoadTimeComponent(LoadStep component) {
+  if (const auto tracker = PerformanceTracker::PerfTracker())
+    tracker->StartLoadTimeComponentTracking(component);
+}
+
+void SharedInit::EndTrackingLoadTimeComponent(LoadStep component, const std::string& step) {
+  if (const auto tracker = PerformanceTracker::PerfTracker())
+    tracker->EndLoadTimeComponentTracking(component, step);
+}
+
+void SharedInit::SendPreviousConnectionErrorChangeEventIfNecessary() {
+  if (const Ref<ErrorMessage> error = ConnectionErrorHandler::LastErrorMessage())
+    QueueEvent(New<ConnectionErrorChangeEventMessage>(Format("connectionError:{0}", error->code)));
+}
 
 void SharedInit::Describe(Fields<SharedInit>& fields) {
   fields.Optional("postLoginScene", &SharedInit::postLoginScene);
@@ -135,7 +134,7 @@ void SharedInit::OnStart() {
   _gameContextController = GetComponentInChildren<GameContextController>();
   if (!_gameContextController) return;
   StartServices();
-  EndTrackingLoadTimeComponent(LoadStep::InitializeManagers);
+  EndTrackingLoadTimeComponent(LoadStep::InitializeManagers, TrackingKey::kLoginTimeKey);
 
   if (!skipLoadingFromCache) LoadOfflineCache();
   LogIn();
@@ -166,7 +165,7 @@ void SharedInit::LoadOfflineCache() {
   const bool useBootstrap = MayUseBootstrap() && LoginController::Instance()->UseAsyncLogin();
   _loadedFullOfflineCache = _gameContextController->TryLoadFromCache(useBootstrap);
   if (useBootstrap) MarkBootstrapUsed();
-  EndTrackingLoadTimeComponent(LoadStep::CacheLoader);
+  EndTrackingLoadTimeComponent(LoadStep::CacheLoader, TrackingKey::kLoginTimeKey);
 }
 
 void SharedInit::LogIn() {
@@ -180,7 +179,7 @@ void SharedInit::LogIn() {
   LeaveBreadcrumb("SharedInitAsyncLoginFinished");
   LoginController::Instance()->Login(false);
   SharedInitFinished(false);
-  EndTrackingLoadTimeComponent(LoadStep::CallLoginAndFinishSharedInit);
+  EndTrackingLoadTimeComponent(LoadStep::CallLoginAndFinishSharedInit, TrackingKey::kLoginTimeKey);
 }
 
 bool SharedInit::IsEligibleForAsyncLogin() const {
@@ -197,12 +196,14 @@ void SharedInit::HandleOnLoginSuccess(const Ref<IAPIRequest>&, const Ref<Respons
     return;
   }
   if (!IsEligibleForAsyncLogin()) {
-    EndTrackingLoadTimeComponent(LoadStep::CallLoginAndFinishSharedInit);
+    EndTrackingLoadTimeComponent(LoadStep::CallLoginAndFinishSharedInit,
+                                 TrackingKey::kLoginTimeKey);
     StartTrackingLoadTimeComponent(LoadStep::HandleLoginSuccess);
   }
   LeaveBreadcrumb("SharedInitSyncLoginFinished");
   SharedInitFinished(true);
-  if (!IsEligibleForAsyncLogin()) EndTrackingLoadTimeComponent(LoadStep::HandleLoginSuccess);
+  if (!IsEligibleForAsyncLogin())
+    EndTrackingLoadTimeComponent(LoadStep::HandleLoginSuccess, TrackingKey::kLoginTimeKey);
 }
 
 void SharedInit::HandleOnLoginError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>& response) {
@@ -218,7 +219,8 @@ void SharedInit::HandleOnLoginError(const Ref<IAPIRequest>&, const Ref<ResponseM
   }
   if (!_loadedFullOfflineCache) {
     FailAppStart();
-    EndTrackingLoadTimeComponent(LoadStep::CallLoginAndFinishSharedInit);
+    EndTrackingLoadTimeComponent(LoadStep::CallLoginAndFinishSharedInit,
+                                 TrackingKey::kLoginTimeKey);
   }
   EndTrackingTotalLoginTime();
 }

@@ -6,6 +6,7 @@
 #include "base/subscription.h"
 #include "client/api/request_observer.h"
 #include "engine/scene/component.h"
+#include "platform/performance/time_trackers.h"
 
 namespace Tarnix::Core {
 
@@ -49,6 +50,15 @@ class SharedInit final : public Behaviour {
   Routine LoadPostLoginSceneAsync();
   void HandlePostLoginLoaded();
   void FailPostLoginLoad();
+  void SendPreviousConnectionErrorChangeEventIfNecessary();
+
+  // The load-time figures of the start, none of which does anything without a tracker. Each end
+  // of a component names the login's tracking key as its step.
+  using LoadStep = PerformanceTracking::LoadTimeTracker::LoadTimeComponents;
+  static void StartTrackingTotalLoginTime();
+  static void EndTrackingTotalLoginTime();
+  static void StartTrackingLoadTimeComponent(LoadStep component);
+  static void EndTrackingLoadTimeComponent(LoadStep component, const std::string& step);
 
   Ref<GameContextController> _gameContextController;
   Ref<IChangeEventControllerInternal> _changeEventController;
