@@ -33,7 +33,7 @@ class ModelLoaderTest : public ClientTest {
 
 std::string Describe(const GameContextCacheComponent& component) {
   constexpr const char* kTypes[] = {"SDV", "System", "User", "None"};
-  return component.PropertyName() + " " + kTypes[static_cast<int>(component.GetCacheDataType())] +
+  return component.PropertyName + " " + kTypes[static_cast<int>(component.GetCacheDataType())] +
          (component.Optional() ? " optional" : "");
 }
 

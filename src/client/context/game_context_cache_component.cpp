@@ -5,7 +5,7 @@
 namespace Tarnix::Core {
 
 void GameContextCacheComponent::Init(std::string propertyName) {
-  _propertyName = std::move(propertyName);
+  PropertyName = std::move(propertyName);
   _persistentDataPath = DeviceUtils::Instance()->PersistentDataPath();
 }
 
@@ -20,7 +20,7 @@ std::string GameContextCacheComponent::GetCachePathWithSDV(std::string_view sdv)
     if (!IsUsableVersion(sdv)) throw ArgumentError("The system-data version cannot name a file.");
     prefix = "sdv" + std::string(sdv) + "_";
   }
-  return _persistentDataPath + "/" + prefix + _propertyName + ".pb";
+  return _persistentDataPath + "/" + prefix + PropertyName + ".pb";
 }
 
 }  // namespace Tarnix::Core

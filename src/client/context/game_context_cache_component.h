@@ -6,13 +6,16 @@ namespace Tarnix::Core {
 
 /// The current record of one key of the game context, and how it is kept on the device.
 class GameContextCacheComponent final : public Object {
+  CacheDataType _cacheDataType;
+
  public:
   GameContextCacheComponent(CacheDataType cacheDataType, bool optional)
       : _cacheDataType(cacheDataType), _optional(optional) {}
 
   void Init(std::string propertyName);
 
-  const std::string& PropertyName() const { return _propertyName; }
+  /// Not named after its type, as the type's name is used in the class before: C++ would take
+  /// the one name for two things there.
   CacheDataType GetCacheDataType() const { return _cacheDataType; }
   /// Whether the offline cache is usable without it.
   bool Optional() const { return _optional; }
@@ -29,11 +32,11 @@ class GameContextCacheComponent final : public Object {
 
   /// Empty until it is loaded or received.
   Ref<ProtobufMessage> ModelMessage;
+  /// The key, which `Init` sets.
+  std::string PropertyName;
 
  private:
-  CacheDataType _cacheDataType;
   bool _optional;
-  std::string _propertyName;
   std::string _persistentDataPath;
 };
 

@@ -155,7 +155,7 @@ void GameContextController::OnDestroy() {
 }
 
 void GameContextController::RegisterCacheLoader(Ref<GameContextCacheComponent> component) {
-  _cacheComponents[component->PropertyName()] = component;
+  _cacheComponents[component->PropertyName] = component;
 }
 
 Ref<IDisposable> GameContextController::Subscribe(

@@ -333,7 +333,7 @@ void GCOfflineCacheWriter::Save(bool onlyCacheUser, const GameContextData* deser
       std::string path = component->GetCachePathWithSDV(version);
       const bool isFinal = component->IsVersionedSystemData();
       const bool isUnchanged = component->IsSystemData() && deserializedProperties &&
-                               !deserializedProperties->Contains(component->PropertyName());
+                               !deserializedProperties->Contains(component->PropertyName);
       if ((isFinal || isUnchanged) && Exists(path)) continue;
       snapshot.models.push_back({std::move(path),
                                  New<SelfDescribingProtobufMessage>(*component->ModelMessage),

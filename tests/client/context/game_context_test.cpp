@@ -527,7 +527,7 @@ TEST_F(GameContextTest, AStateKeptBeforeARecordThatCannotBeEncodedIsNotPlayedOnO
   const auto broken = New<IntToIntArrayDictionaryMessage>();
   broken->data = {{1, nullptr}};
   for (const auto& component : Context().CacheComponents()) {
-    if (component->PropertyName() == "Numbers") component->ModelMessage = broken;
+    if (component->PropertyName == "Numbers") component->ModelMessage = broken;
   }
   ExpectLoggedError("caching the game context");
   UserInfo::Instance()->SetMusicSoundEnabled(!UserInfo::Instance()->MusicSoundEnabled());

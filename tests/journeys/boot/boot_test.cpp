@@ -239,7 +239,7 @@ TEST_F(BootJourney, ALaterLoginThatFailsOverACopyThatCantBeLoadedKeepsTheStateTh
     EXPECT_EQ(context->GetChangeEventVersion(), version);
     EXPECT_EQ(context->SystemDataVersion(), systemData);
     for (const auto& [component, record] : records)
-      EXPECT_EQ(component->ModelMessage.Get(), record.Get()) << component->PropertyName();
+      EXPECT_EQ(component->ModelMessage.Get(), record.Get()) << component->PropertyName;
     EXPECT_EQ(Core::UserInfo::Instance()->Data().Get(), user.Get());
     EXPECT_FALSE(player.SeesConnectionError());
     RestartEngine();
