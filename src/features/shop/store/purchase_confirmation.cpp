@@ -26,9 +26,9 @@ PurchaseConfirmationItemViewConfig::PurchaseConfirmationItemViewConfig(std::stri
       rewards{{.DisplayText = std::move(rewardAmountText), .RewardImage = std::move(itemImage)}} {}
 
 void PurchaseConfirmationViewController::OnViewCreated(UI::Dialog& dialog) {
-  const auto shown = dialog.GetComponent<PurchaseConfirmationView>();
-  if (!CameWith(shown)) return;
-  shown->Configure(_itemConfig);
+  _view = dialog.GetComponent<PurchaseConfirmationView>();
+  if (!CameWith(_view)) return;
+  _view->Configure(_itemConfig);
 }
 
 REGISTER_TYPE(PurchaseConfirmationView);

@@ -24,6 +24,8 @@ struct PurchaseConfirmationItemViewConfig {
   std::vector<Rewards::RewardItemViewDataSource> rewards;
 };
 
+class PurchaseConfirmationView;
+
 /// The dialog that follows a successful purchase.
 class PurchaseConfirmationViewController final : public UI::DialogController {
  public:
@@ -37,8 +39,12 @@ class PurchaseConfirmationViewController final : public UI::DialogController {
 
  private:
   void OnViewCreated(UI::Dialog& dialog) override;
-  void OnDismissed() override { OnViewDismissed(); }
+  void OnDismissed() override {
+    _view = nullptr;
+    OnViewDismissed();
+  }
 
+  Ref<PurchaseConfirmationView> _view;
   PurchaseConfirmationItemViewConfig _itemConfig;
 };
 
