@@ -60,14 +60,14 @@ class MandatoryNoticeView final : public Behaviour {
   void ExitPressed();
 
  private:
-  Ref<UI::FontController> _headerText;
-  Ref<UI::FontController> _bodyText;
-  Ref<UI::FontController> _buttonText;
-  Ref<SceneObject> _mainButton;
-  Ref<SceneObject> _exitButton;
-  Ref<Image> _buttonImage;
-  Ref<Image> _headerImage;
-  Ref<Image> _backgroundImage;
+  Ref<UI::FontController> headerText;
+  Ref<UI::FontController> bodyText;
+  Ref<UI::FontController> buttonText;
+  Ref<SceneObject> mainButton;
+  Ref<SceneObject> exitButton;
+  Ref<Image> buttonImage;
+  Ref<Image> headerImage;
+  Ref<Image> backgroundImage;
   Ref<MandatoryNoticeViewController> _controller;
 };
 

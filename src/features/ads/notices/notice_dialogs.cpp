@@ -94,11 +94,11 @@ void AnnouncementNoticeView::OnMainActionPressed() {
 }
 
 void DynamicItemNoticeView::Describe(Fields<DynamicItemNoticeView>& fields) {
-  fields.Optional("headerText", &DynamicItemNoticeView::_headerText);
-  fields.Optional("bodyText", &DynamicItemNoticeView::_bodyText);
-  fields.Optional("buttonText", &DynamicItemNoticeView::_buttonText);
-  fields.Optional("headerImage", &DynamicItemNoticeView::_headerImage);
-  fields.Optional("backgroundImage", &DynamicItemNoticeView::_backgroundImage);
+  fields.Optional("headerText", &DynamicItemNoticeView::headerText);
+  fields.Optional("bodyText", &DynamicItemNoticeView::bodyText);
+  fields.Optional("buttonText", &DynamicItemNoticeView::buttonText);
+  fields.Optional("headerImage", &DynamicItemNoticeView::headerImage);
+  fields.Optional("backgroundImage", &DynamicItemNoticeView::backgroundImage);
   fields.Method("ButtonPressed", &DynamicItemNoticeView::ButtonPressed);
 }
 REGISTER_TYPE(DynamicItemNoticeView);
@@ -107,13 +107,13 @@ void DynamicItemNoticeView::Configure(const DynamicItemNoticeViewConfig& config)
   _controller = config.controller;
   const auto& notice = config.message;
   if (!notice) return;
-  SetText(_headerText, notice->headerText);
-  SetText(_bodyText, notice->bodyText);
-  SetText(_buttonText, notice->mainActionText);
-  if (_headerImage && !notice->sideImageUrl.empty())
-    Core::SpriteBehaviourExtensions::AsyncLoadSpriteFromURL(_headerImage, notice->sideImageUrl,
+  SetText(headerText, notice->headerText);
+  SetText(bodyText, notice->bodyText);
+  SetText(buttonText, notice->mainActionText);
+  if (headerImage && !notice->sideImageUrl.empty())
+    Core::SpriteBehaviourExtensions::AsyncLoadSpriteFromURL(headerImage, notice->sideImageUrl,
                                                             nullptr, true, true);
-  LoadImage(_backgroundImage, notice->backgroundImageUrl);
+  LoadImage(backgroundImage, notice->backgroundImageUrl);
 }
 
 void DynamicItemNoticeView::ButtonPressed() {
@@ -121,11 +121,11 @@ void DynamicItemNoticeView::ButtonPressed() {
 }
 
 void RateThisGameNoticeView::Describe(Fields<RateThisGameNoticeView>& fields) {
-  fields.Optional("headerText", &RateThisGameNoticeView::_headerText);
-  fields.Optional("bodyText", &RateThisGameNoticeView::_bodyText);
-  fields.Optional("buttonText", &RateThisGameNoticeView::_buttonText);
-  fields.Optional("characterImage", &RateThisGameNoticeView::_characterImage);
-  fields.Optional("backgroundImage", &RateThisGameNoticeView::_backgroundImage);
+  fields.Optional("headerText", &RateThisGameNoticeView::headerText);
+  fields.Optional("bodyText", &RateThisGameNoticeView::bodyText);
+  fields.Optional("buttonText", &RateThisGameNoticeView::buttonText);
+  fields.Optional("characterImage", &RateThisGameNoticeView::characterImage);
+  fields.Optional("backgroundImage", &RateThisGameNoticeView::backgroundImage);
   fields.Method("Rate", &RateThisGameNoticeView::Rate);
   fields.Method("Decline", &RateThisGameNoticeView::Decline);
 }
@@ -135,14 +135,14 @@ void RateThisGameNoticeView::Configure(const RateThisGameNoticeViewConfig& confi
   _controller = config.controller;
   const auto& notice = config.message;
   if (!notice) return;
-  SetText(_headerText, notice->headerText);
-  SetText(_bodyText, notice->text);
-  SetText(_buttonText, notice->buttonText);
-  if (_characterImage && !notice->image.empty())
-    Core::SpriteBehaviourExtensions::AsyncLoadSprite(_characterImage, notice->image, nullptr, true,
+  SetText(headerText, notice->headerText);
+  SetText(bodyText, notice->text);
+  SetText(buttonText, notice->buttonText);
+  if (characterImage && !notice->image.empty())
+    Core::SpriteBehaviourExtensions::AsyncLoadSprite(characterImage, notice->image, nullptr, true,
                                                      true);
-  if (_backgroundImage && !notice->backgroundImage.empty())
-    Core::SpriteBehaviourExtensions::AsyncLoadSprite(_backgroundImage, notice->backgroundImage,
+  if (backgroundImage && !notice->backgroundImage.empty())
+    Core::SpriteBehaviourExtensions::AsyncLoadSprite(backgroundImage, notice->backgroundImage,
                                                      nullptr, true, true);
 }
 
@@ -299,14 +299,14 @@ void MandatoryNoticeViewController::DismissDialog() {
 }
 
 void MandatoryNoticeView::Describe(Fields<MandatoryNoticeView>& fields) {
-  fields.Optional("headerText", &MandatoryNoticeView::_headerText);
-  fields.Optional("bodyText", &MandatoryNoticeView::_bodyText);
-  fields.Optional("buttonText", &MandatoryNoticeView::_buttonText);
-  fields.Optional("mainButton", &MandatoryNoticeView::_mainButton);
-  fields.Optional("exitButton", &MandatoryNoticeView::_exitButton);
-  fields.Optional("buttonImage", &MandatoryNoticeView::_buttonImage);
-  fields.Optional("headerImage", &MandatoryNoticeView::_headerImage);
-  fields.Optional("backgroundImage", &MandatoryNoticeView::_backgroundImage);
+  fields.Optional("headerText", &MandatoryNoticeView::headerText);
+  fields.Optional("bodyText", &MandatoryNoticeView::bodyText);
+  fields.Optional("buttonText", &MandatoryNoticeView::buttonText);
+  fields.Optional("mainButton", &MandatoryNoticeView::mainButton);
+  fields.Optional("exitButton", &MandatoryNoticeView::exitButton);
+  fields.Optional("buttonImage", &MandatoryNoticeView::buttonImage);
+  fields.Optional("headerImage", &MandatoryNoticeView::headerImage);
+  fields.Optional("backgroundImage", &MandatoryNoticeView::backgroundImage);
   fields.Method("ButtonPressed", &MandatoryNoticeView::ButtonPressed);
   fields.Method("ExitPressed", &MandatoryNoticeView::ExitPressed);
 }
@@ -316,15 +316,15 @@ void MandatoryNoticeView::Configure(const MandatoryNoticeViewConfig& config) {
   _controller = config.controller;
   const auto& notice = config.notice;
   if (!notice) return;
-  if (_headerText && !notice->headerText.empty()) _headerText->SetText(notice->headerText);
-  if (_bodyText && !notice->text.empty()) _bodyText->SetText(notice->text);
-  if (_buttonText && !notice->buttonText.empty()) _buttonText->SetText(notice->buttonText);
-  if (_mainButton) _mainButton->SetActive(notice->hasButton);
-  if (_exitButton) _exitButton->SetActive(notice->hasButton && !notice->hideCloseButton);
+  if (headerText && !notice->headerText.empty()) headerText->SetText(notice->headerText);
+  if (bodyText && !notice->text.empty()) bodyText->SetText(notice->text);
+  if (buttonText && !notice->buttonText.empty()) buttonText->SetText(notice->buttonText);
+  if (mainButton) mainButton->SetActive(notice->hasButton);
+  if (exitButton) exitButton->SetActive(notice->hasButton && !notice->hideCloseButton);
   // The pictures are the game's own, named by the notice.
   for (const auto& [image, spriteName] :
-       {std::pair{_buttonImage, notice->buttonImage}, std::pair{_headerImage, notice->headerImage},
-        std::pair{_backgroundImage, notice->backgroundImage}}) {
+       {std::pair{buttonImage, notice->buttonImage}, std::pair{headerImage, notice->headerImage},
+        std::pair{backgroundImage, notice->backgroundImage}}) {
     if (image && !spriteName.empty())
       SpriteBehaviourExtensions::AsyncLoadSprite(image, spriteName, nullptr, true, true);
   }

@@ -132,11 +132,11 @@ class DynamicItemNoticeView final : public Behaviour {
   void ButtonPressed();
 
  private:
-  Ref<UI::FontController> _headerText;
-  Ref<UI::FontController> _bodyText;
-  Ref<UI::FontController> _buttonText;
-  Ref<Image> _headerImage;
-  Ref<Image> _backgroundImage;
+  Ref<UI::FontController> headerText;
+  Ref<UI::FontController> bodyText;
+  Ref<UI::FontController> buttonText;
+  Ref<Image> headerImage;
+  Ref<Image> backgroundImage;
   Ref<DynamicItemNoticeViewController> _controller;
 };
 
@@ -154,11 +154,11 @@ class RateThisGameNoticeView final : public Behaviour {
   void Decline();
 
  private:
-  Ref<UI::FontController> _headerText;
-  Ref<UI::FontController> _bodyText;
-  Ref<UI::FontController> _buttonText;
-  Ref<Image> _characterImage;
-  Ref<Image> _backgroundImage;
+  Ref<UI::FontController> headerText;
+  Ref<UI::FontController> bodyText;
+  Ref<UI::FontController> buttonText;
+  Ref<Image> characterImage;
+  Ref<Image> backgroundImage;
   Ref<RateThisGameNoticeViewController> _controller;
 };
 
