@@ -84,7 +84,7 @@ const ITouchHandler& TouchInput::TouchHandler() const {
 
 void TouchInput::Describe(Fields<TouchInput>& fields) {
   fields.Optional("touchValidators", &TouchInput::touchValidators);
-  fields.Optional("shouldRaycast", &TouchInput::_shouldRaycast);
+  fields.Optional("shouldRaycast", &TouchInput::shouldRaycast);
 }
 
 TouchInput::TouchEvent& TouchInput::TouchBegin() {
@@ -169,7 +169,7 @@ void TouchInput::EndTouch() {
     // the raycast, a walk over every canvas and collider, waits until one does.
     _touchEventData.SetValuesRaycastingWhenAsked(_simulatedLastTouchPosition,
                                                  TouchHandler().TouchPosition(),
-                                                 _simulatedTouchDelta, _shouldRaycast);
+                                                 _simulatedTouchDelta, shouldRaycast);
   }
   if (TouchHandler().IsTouchUp()) {
     TouchEnd()(_touchEventData);
@@ -185,7 +185,7 @@ void TouchInput::EndTouch() {
 
 void TouchInput::RefreshEventData() {
   _touchEventData.SetValues(_simulatedLastTouchPosition, TouchHandler().TouchPosition(),
-                            _simulatedTouchDelta, _shouldRaycast);
+                            _simulatedTouchDelta, shouldRaycast);
 }
 
 bool TouchInput::IsTouchValid() const {

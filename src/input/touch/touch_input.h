@@ -124,14 +124,14 @@ class TouchInput final : public Singleton<TouchInput> {
   void OnFrame() override;
 
   std::vector<Ref<TouchValidator>> touchValidators;
+  /// Each refresh of the event data also raycasts the event system at the touch.
+  bool shouldRaycast = true;
 
  private:
   void BeginTouch();
   void MoveTouch();
   void EndTouch();
   void RefreshEventData();
-
-  bool _shouldRaycast = true;
 
   mutable Ref<ITouchHandler> _touchHandler;
   TouchEventData _touchEventData;
