@@ -30,6 +30,10 @@ class TweenBase : public Behaviour {
   bool AlwaysEvaluate = false;
 
  protected:
+  // The tweens' interpolations, which don't clamp `t`.
+  static float LerpUnclamped(float from, float to, float t) { return to * t + (1 - t) * from; }
+  static Vector3 LerpUnclamped(Vector3 a, Vector3 b, float value) { return a + (b - a) * value; }
+
   /// The default curve of some tweens, which starts a tenth of the way along.
   static AnimationCurve HeadStartLine() { return AnimationCurve::Linear(0.1f, 0.1f, 1, 1); }
   /// Each time the tween moves to another controller, or to none: what listens to the controller's
