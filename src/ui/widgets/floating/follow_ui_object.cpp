@@ -30,7 +30,7 @@ std::optional<Vector3> PointOn(Canvas& canvas, const RectTransform& canvasRect,
 }  // namespace
 
 void FollowUIObjectBase::Describe(Fields<FollowUIObjectBase>& fields) {
-  fields.Optional("target", &FollowUIObjectBase::_target);
+  fields.Optional("target", &FollowUIObjectBase::_targetTransform);
   fields.Optional("offset", &FollowUIObjectBase::_offset);
   fields.Optional("worldSpaceOffset", &FollowUIObjectBase::_worldSpaceOffset);
   fields.Optional("destroyIfTargetLost", &FollowUIObjectBase::_destroyIfTargetLost);
@@ -38,7 +38,7 @@ void FollowUIObjectBase::Describe(Fields<FollowUIObjectBase>& fields) {
 
 void FollowUIObjectBase::SetOffset(Vector3 offset) {
   // Not before it has a target, or the order of the setters would decide whether it survives.
-  if (std::exchange(_offset, offset) != offset && _target) UpdatePosition();
+  if (std::exchange(_offset, offset) != offset && _targetTransform) UpdatePosition();
 }
 
 void FollowTransformUIObject::Describe(Fields<FollowTransformUIObject>& fields) {

@@ -24,8 +24,10 @@ class FollowUIObjectBase : public Behaviour, public IFollowUIObject {
  public:
   static void Describe(Fields<FollowUIObjectBase>& fields);
 
-  const Ref<SceneObject>& TargetTransform() const { return _target; }
-  void SetTargetTransform(Ref<SceneObject> target) override { _target = std::move(target); }
+  const Ref<SceneObject>& TargetTransform() const { return _targetTransform; }
+  void SetTargetTransform(Ref<SceneObject> target) override {
+    _targetTransform = std::move(target);
+  }
   Vector3 Offset() const { return _offset; }
   void SetOffset(Vector3 offset) override;
   Vector3 WorldSpaceOffset() const { return _worldSpaceOffset; }
@@ -38,10 +40,12 @@ class FollowUIObjectBase : public Behaviour, public IFollowUIObject {
   void OnLateFrame() override { UpdatePosition(); }
 
  protected:
-  bool IsTargetLost() const { return !_target || !_target->IsActiveInHierarchy(); }
+  bool IsTargetLost() const {
+    return !_targetTransform || !_targetTransform->IsActiveInHierarchy();
+  }
 
  private:
-  Ref<SceneObject> _target;
+  Ref<SceneObject> _targetTransform;  // TargetTransform, which names its accessors
   Vector3 _offset{0};
   Vector3 _worldSpaceOffset{0};
   bool _destroyIfTargetLost = true;
