@@ -110,7 +110,8 @@ SnapshotterCanvasRegistry& Snapshotter::CanvasRegistry() {
 }
 
 Ref<ViewManager> Snapshotter::ParentViewmanager() const {
-  return ViewManager::GetParentViewManager(Owner());
+  if (!_parentViewManager) _parentViewManager = ViewManager::GetParentViewManager(Owner());
+  return _parentViewManager;
 }
 
 Ref<RawImage> Snapshotter::CanvasImage() {

@@ -91,7 +91,8 @@ class Snapshotter final : public Behaviour {
   Ref<Canvas> _canvas;  // found or added at first use
   std::vector<CameraData> _storedCameraData;
   Ref<SnapshotterCanvasRegistry> _canvasRegistry;
-  Ref<RawImage> _canvasImage;  // found or added at first use
+  mutable Ref<ViewManager> _parentViewManager;  // found at first use
+  Ref<RawImage> _canvasImage;                   // found or added at first use
   bool _camerasPaused = false;
   bool _resized = false;
 
