@@ -192,7 +192,8 @@ void CharacterLODController::Use(int level) {
 void CharacterLODController::OnFrame() {
   const Ref<Camera> camera = Camera::Main();
   if (!camera || !_renderer) return;
-  const Vector3 apart = camera->Owner().Position() - Owner().Position();
+  _lastCameraPosition = camera->Owner().Position();
+  const Vector3 apart = _lastCameraPosition - Owner().Position();
   const float squared = glm::dot(apart, apart);
   const int count = static_cast<int>(lodMeshes.size());
   float upper = std::numeric_limits<float>::max();

@@ -115,6 +115,7 @@ class CharacterLODController final : public Behaviour {
  private:
   void Use(int level);
 
+  Vector3 _lastCameraPosition{0};  // where the main camera stood in the last frame
   std::vector<float> _squaredDistances;
   Ref<MeshRenderer> _renderer;
 };
