@@ -74,6 +74,9 @@ class AnimatorStateMachineAdapter final : public Behaviour {
                             AnimatorStateEventBitmask eventBitmask);
 
  private:
+  // The key of a name, an event and a kind of name, kept as the three of them rather than as one
+  // hash of their texts run together, under which two registrations whose joined texts hash alike
+  // would share their callbacks and each event would fire both.
   using CallbackId = std::tuple<int, AnimatorStateEventBitmask, HashType>;
 
   static CallbackId GetCallbackId(std::string_view stateName, AnimatorStateEventBitmask event,
