@@ -124,7 +124,9 @@ enum class AfterDispose {
   Keep,    ///< The next start-up binds the same one again.
 };
 
-/// A plain model with one instance, which is made on first use.
+/// A plain model with one instance, which is made on first use. The instance is each model's own
+/// `_instance`: a static member of this template is one per model class, so the making and the
+/// forgetting at disposal, which every model does alike, are written once here.
 template <class T, class Self, AfterDispose kAfterDispose = AfterDispose::Forget>
 class SharedModel : public GameContextModel<T> {
  public:

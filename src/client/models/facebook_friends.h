@@ -64,6 +64,8 @@ class FacebookFriendsPlayingGame final
   void HandleGameContextUpdated(const GameContextData& gameContextData);
   void HandleOnDispose() override;
 
+  /// Whole seconds, not a float: a float of today's Unix time moves in steps of 128 s, which
+  /// would ask for the friends again early or late by up to two minutes.
   int64_t lastUpdatedTime = 0;
   Profiles _allFriends;
   Subscription _gameContextUpdated;
