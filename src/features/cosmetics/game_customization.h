@@ -45,8 +45,13 @@ class IGameCustomization : public virtual Object {
   virtual std::string PackageName() const = 0;
 };
 
+}  // namespace Tarnix::Game::GameCustomization
+
+// The round reads the called balls' look, so its contract stands beside the round's own types.
+namespace Tarnix::Game {
+
 /// How the called balls look. `index` is the ball's column on the card.
-class IBallGameCustomization : public virtual IGameCustomization {
+class IBallGameCustomization : public virtual GameCustomization::IGameCustomization {
  public:
   virtual std::string PrefabName() const = 0;
   virtual bool UseDynamicLetter() const = 0;
@@ -54,6 +59,12 @@ class IBallGameCustomization : public virtual IGameCustomization {
   virtual const std::vector<Color32>& Colors() const = 0;
   virtual std::string GetImageName(const Bingo::GameType& gameType, int index) const = 0;
 };
+
+}  // namespace Tarnix::Game
+
+namespace Tarnix::Game::GameCustomization {
+
+using Game::IBallGameCustomization;
 
 /// How daubs look, by kind of tile.
 class IDaubGameCustomization : public virtual IGameCustomization {

@@ -1170,7 +1170,7 @@ TEST_F(RoundTest, TwentyRoundsInARowEndAndLeaveNothingBehind) {
 }
 
 /// A ball cosmetic with letters and two colours.
-class TwoColourBalls final : public GameCustomization::IBallGameCustomization {
+class TwoColourBalls final : public IBallGameCustomization {
  public:
   int Id() const override { return 1; }
   int DisplayPriority() const override { return 0; }

@@ -6,7 +6,7 @@
 #include "base/color.h"
 #include "base/object.h"
 
-namespace Tarnix::Game::GameCustomization {
+namespace Tarnix::Game {
 class IBallGameCustomization;
 }
 
@@ -29,7 +29,7 @@ class ICustomBallViewData : public virtual Object {
 class Ball final : public ICustomBallViewData {
  public:
   Ball(int number, int columnIndex, Ref<GameType> gameType,
-       Ref<GameCustomization::IBallGameCustomization> customization)
+       Ref<IBallGameCustomization> customization)
       : _number(number),
         _columnIndex(columnIndex),
         _gameType(std::move(gameType)),
@@ -46,7 +46,7 @@ class Ball final : public ICustomBallViewData {
   int _number;
   int _columnIndex;
   Ref<GameType> _gameType;
-  Ref<GameCustomization::IBallGameCustomization> _customization;
+  Ref<IBallGameCustomization> _customization;
 };
 
 using BallList = std::vector<Ref<Ball>>;

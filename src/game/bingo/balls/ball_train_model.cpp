@@ -18,9 +18,8 @@ void LogCalledBallsListenerFailure(const std::exception& error) {
 
 }  // namespace
 
-BallTrainModel::BallTrainModel(
-    std::span<const int> ballNumbers, const Ref<GameType>& gameType,
-    const Ref<GameCustomization::IBallGameCustomization>& customization) {
+BallTrainModel::BallTrainModel(std::span<const int> ballNumbers, const Ref<GameType>& gameType,
+                               const Ref<IBallGameCustomization>& customization) {
   // A ball is called once: a number dealt again later in the order is not held again. An honest
   // deal has each number once, so its order stays as it is; a spoiled one of the same few numbers
   // over and over would otherwise be held, and called in one catch-up, ball by ball for ever.

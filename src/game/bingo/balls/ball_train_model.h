@@ -32,7 +32,7 @@ class IBallCaller : public virtual Object {
 class BallTrainModel final : public IBallCaller, public Core::IDisposable {
  public:
   BallTrainModel(std::span<const int> ballNumbers, const Ref<GameType>& gameType,
-                 const Ref<GameCustomization::IBallGameCustomization>& customization);
+                 const Ref<IBallGameCustomization>& customization);
 
   /// Raised just before the last `BallsCalled`.
   Multicast<void()> RanOutOfBallsToCall;

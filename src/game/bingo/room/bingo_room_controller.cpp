@@ -476,9 +476,8 @@ void BingoRoomController::HandleGameDataReceived(const Ref<GameData>& gameData) 
   const auto gameType = IRoomExtensions::GetGameType(_room);
 
   // The ball look chosen for the room, or the default while it isn't downloaded.
-  const auto ballLook =
-      GameCustomization::GameCustomizationToShowInRoom<GameCustomization::IBallGameCustomization>(
-          GameCustomization::CategoryType::Ball, _room);
+  const auto ballLook = GameCustomization::GameCustomizationToShowInRoom<IBallGameCustomization>(
+      GameCustomization::CategoryType::Ball, _room);
   const auto ballTrain = New<BallTrainModel>(gameData->BallTrain(), gameType, ballLook);
   const auto caller = New<BallCallerController>(
       gameType->BallsPerRelease(), gameType->SecondsPerRelease(), ballTrain,

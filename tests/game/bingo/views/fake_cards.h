@@ -50,7 +50,7 @@ class FakeTile final : public IBingoTileData {
 /// Calls balls when told to.
 class FakeBallCaller final : public IBallCallerViewDataSource, public IBallCallerViewDelegate {
  public:
-  void Call(int number, Ref<GameCustomization::IBallGameCustomization> style = nullptr) {
+  void Call(int number, Ref<IBallGameCustomization> style = nullptr) {
     _called.push_back(number);
     const auto ball = New<Ball>(number, (number - 1) / 15, nullptr, std::move(style));
     _balls.push_back(ball);
