@@ -6,6 +6,7 @@
 #include "client/api/tarn_api.h"
 #include "client/i_change_event_controller.h"
 #include "core/routines/coroutine_helper.h"
+#include "engine/authoring/fields.h"
 #include "features/tutorials/tutorial_factory.h"
 #include "protocol/messages/live_ops/tutorial.gen.h"
 #include "protocol/messages/live_ops/tutorial_progress.gen.h"
@@ -127,7 +128,14 @@ void TutorialManager::InitGameContextModel(Core::IGameContextController& gcContr
   }
 }
 
-void TutorialManager::Dispose() {
+REGISTER_TYPE(TutorialManager);
+
+void TutorialManager::Describe(Fields<TutorialManager>& fields) {
+  fields.Optional("disableTutorials", &TutorialManager::disableTutorials);
+  fields.Optional("changeEventSendMode", &TutorialManager::changeEventSendMode);
+}
+
+void TutorialManager::OnDestroy() {
   _syncError.Reset();
   Detach();
   _stopping.clear();

@@ -7,7 +7,7 @@
 #include "base/static.h"
 #include "base/subscription.h"
 #include "client/context/game_context_model.h"
-#include "core/lifecycle/managed_singleton.h"
+#include "core/lifecycle/singleton.h"
 #include "features/tutorials/tutorial.h"
 
 namespace Tarnix {
@@ -65,10 +65,13 @@ class UserProgressMapModel final
 
 /// Plays at most one tutorial at a time, records its progress, tells the server, and repeats the
 /// life of the current tutorial as static events.
-class TutorialManager final : public Core::ManagedSingleton<TutorialManager>,
+class TutorialManager final : public Core::Singleton<TutorialManager>,
                               public Core::IGameContextModel {
  public:
   enum class ChangeEventSendMode { SendOnEveryStep };
+
+  /// The settings of the manager's object: `disableTutorials`, `changeEventSendMode`.
+  static void Describe(Fields<TutorialManager>& fields);
 
   static Multicast<void(int)>& TutorialStarted() { return *_tutorialStarted; }
   static Multicast<void(int, int)>& TutorialAdvancedToStep() { return *_tutorialAdvancedToStep; }
@@ -82,7 +85,9 @@ class TutorialManager final : public Core::ManagedSingleton<TutorialManager>,
 
   /// Binds "Tutorials" and "TutorialProgress", and listens for sync errors.
   void InitGameContextModel(Core::IGameContextController& gcController) override;
-  void Dispose() override;
+  /// Lets go of the server client and both models; a restart, which destroys the object, makes
+  /// another manager.
+  void OnDestroy() override;
 
   /// Whether it started or resumed.
   bool PlayTutorial(int tutorialId);

@@ -124,6 +124,19 @@ class TutorialManagerTest : public ClientTest {
   Subscriptions listening;
 };
 
+// The manager is an object of the scene, made once, and its object's setting turns
+// every tutorial off.
+TEST_F(TutorialManagerTest, TheManagerIsAnObjectOfTheSceneWhoseSettingTurnsTutorialsOff) {
+  const Ref<TutorialManager> manager = Manager();
+  EXPECT_EQ(manager->Owner().Name(), "(singleton) Tarnix.Tutorials.TutorialManager");
+  EXPECT_EQ(manager, Manager()) << "the object found again, not another made";
+  Author(*manager, "disableTutorials", true);
+  EXPECT_FALSE(manager->PlayTutorial(7));
+  EXPECT_TRUE(events.empty());
+  Author(*manager, "disableTutorials", false);
+  EXPECT_TRUE(manager->PlayTutorial(7));
+}
+
 TEST_F(TutorialManagerTest, AFirstPlayIsRecordedStepByStepAndNeverPlaysAgain) {
   HoldAction::held = true;
   ASSERT_TRUE(Manager()->PlayTutorial(7));
