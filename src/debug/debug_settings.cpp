@@ -270,8 +270,7 @@ bool DebugActions::DisplayBuildInfo() {
 }
 
 Multicast<void()>& DebugActions::OnUserReset() {
-  static Static<Multicast<void()>> event;
-  return *event;
+  return *_onUserReset;
 }
 
 void DebugActions::OnWake() {

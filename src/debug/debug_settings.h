@@ -144,6 +144,8 @@ class DebugActions final : public Singleton<DebugActions>, public IAPIRequestObs
 
   /// Whether the build text shows; only the debug text button turns it.
   static inline Static<BuildInfoFlag> _displayBuildInfo;
+  /// What OnUserReset gives.
+  static inline Static<Multicast<void()>> _onUserReset;
   Ref<UI::FontController> _userIdLabel;
   Ref<SceneObject> _refusedNote;
   Ref<ToggleGroup> languageToggles;

@@ -6,6 +6,7 @@
 #include "base/log.h"
 #include "base/numbers.h"
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "client/change_events/change_event_controller.h"
 #include "client/context/game_context_controller.h"
@@ -97,10 +98,7 @@ template <class S>
 class ScheduledItemGrantsManager : public Core::Singleton<S> {
  public:
   /// Item id to quantity, for each settling that granted something.
-  static ItemGrantedCallback& OnItemsGranted() {
-    static Static<ItemGrantedCallback> granted;
-    return *granted;
-  }
+  static ItemGrantedCallback& OnItemsGranted() { return *_onItemsGranted; }
 
   void OnWake() override {
     _gameContextUpdated = Core::GameContextController::OnGameContextUpdated().Subscribe(
@@ -185,6 +183,8 @@ class ScheduledItemGrantsManager : public Core::Singleton<S> {
   }
 
  private:
+  /// What OnItemsGranted gives, one for each kind of manager.
+  static inline Static<ItemGrantedCallback> _onItemsGranted;
   void HandleGameContextUpdated(const Core::GameContextData& updatedKeys) {
     if (updatedKeys.Contains(ItemGrantSchedules::ITEM_GRANT_SCHEDULES_GAME_CONTEXT_MODEL_KEY) ||
         updatedKeys.Contains(

@@ -37,8 +37,7 @@ void LimitedTimeSpaceList::HandleDataUpdated(const Ref<LimitedTimeSpaceListMessa
 }
 
 Core::QzEvent<int>& LimitedTimeSpaceManager::OnCurrentLimitedTimeSpaceExpired() {
-  static Static<Core::QzEvent<int>> expired;
-  return *expired;
+  return *_onCurrentLimitedTimeSpaceExpired;
 }
 
 void LimitedTimeSpaceManager::InitGameContextModel(Core::IGameContextController& gcController) {

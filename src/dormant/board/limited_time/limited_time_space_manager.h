@@ -7,6 +7,7 @@
 #include "assets/forward.h"
 #include "base/geometry.h"
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "client/context/game_context_data.h"
 #include "client/context/game_context_model.h"
@@ -80,6 +81,8 @@ class LimitedTimeSpaceManager final : public Core::Singleton<LimitedTimeSpaceMan
   void OnDestroy() override;
 
  private:
+  /// What OnCurrentLimitedTimeSpaceExpired gives.
+  static inline Static<Core::QzEvent<int>> _onCurrentLimitedTimeSpaceExpired;
   void HandleGameContextUpdated(const Core::GameContextData& updatedKeys);
   void CreateBackgroundGameObject(const LimitedTimeSpace& space);
   void CancelBackgroundLoad();

@@ -55,13 +55,11 @@ void BoardWallFeature::Describe(Fields<BoardWallFeature>& fields) {
 REGISTER_TYPE(BoardWallFeature);
 
 Multicast<void(const Ref<IEditableGridItem>&)>& BoardWallFeature::OnWallDecoAddedToBoard() {
-  static Static<Multicast<void(const Ref<IEditableGridItem>&)>> event;
-  return *event;
+  return *_onWallDecoAddedToBoard;
 }
 
 Multicast<void(const Ref<IEditableGridItem>&)>& BoardWallFeature::OnWallDecoRemovedFromBoard() {
-  static Static<Multicast<void(const Ref<IEditableGridItem>&)>> event;
-  return *event;
+  return *_onWallDecoRemovedFromBoard;
 }
 
 void BoardWallFeature::HandleAwake() {

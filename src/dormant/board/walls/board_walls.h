@@ -7,6 +7,7 @@
 
 #include "base/geometry.h"
 #include "base/multicast.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "client/init/progress_notifier.h"
 #include "core/events/event_manager.h"
@@ -133,6 +134,9 @@ class BoardWallFeature final : public BoardFeature,
   void ReloadData() override;
 
  private:
+  /// The class-wide events, which their accessors give.
+  static inline Static<Multicast<void(const Ref<IEditableGridItem>&)>> _onWallDecoAddedToBoard;
+  static inline Static<Multicast<void(const Ref<IEditableGridItem>&)>> _onWallDecoRemovedFromBoard;
   /// Asks for a tile for each record that fills a place of its own, and marks that place claimed.
   void LoadTiles(const WallFeatureMessage& walls, Items::ItemInstantiator& instantiator,
                  std::vector<bool> (&claimed)[2]);

@@ -273,19 +273,32 @@ void WallDecoEventManager::Describe(Fields<WallDecoEventManager>& fields) {
 }
 REGISTER_TYPE(WallDecoEventManager);
 
-#define WALL_DECO_EVENT(Name, Signature)               \
-  Multicast<Signature>& WallDecoEventManager::Name() { \
-    static Static<Multicast<Signature>> event;         \
-    return *event;                                     \
-  }
-WALL_DECO_EVENT(OnWallDecoDragStarted, WallDecoEventManager::WallDecoDragCallback)
-WALL_DECO_EVENT(OnWallDecoDragUpdated, WallDecoEventManager::WallDecoDragCallback)
-WALL_DECO_EVENT(OnWallDecoDragEnded, WallDecoEventManager::WallDecoDragCallback)
-WALL_DECO_EVENT(OnWallDecoRotated, WallDecoEventManager::WallDecoRotateCallback)
-WALL_DECO_EVENT(OnDidEnterWallDecoEditMode, WallDecoEventManager::WallDecoEditCallback)
-WALL_DECO_EVENT(OnWillLeaveWallDecoEditMode, WallDecoEventManager::WallDecoEditCallback)
-WALL_DECO_EVENT(OnDidLeaveWallDecoEditMode, WallDecoEventManager::WallDecoEditCallback)
-#undef WALL_DECO_EVENT
+Multicast<WallDecoEventManager::WallDecoDragCallback>&
+WallDecoEventManager::OnWallDecoDragStarted() {
+  return *_onWallDecoDragStarted;
+}
+Multicast<WallDecoEventManager::WallDecoDragCallback>&
+WallDecoEventManager::OnWallDecoDragUpdated() {
+  return *_onWallDecoDragUpdated;
+}
+Multicast<WallDecoEventManager::WallDecoDragCallback>& WallDecoEventManager::OnWallDecoDragEnded() {
+  return *_onWallDecoDragEnded;
+}
+Multicast<WallDecoEventManager::WallDecoRotateCallback>& WallDecoEventManager::OnWallDecoRotated() {
+  return *_onWallDecoRotated;
+}
+Multicast<WallDecoEventManager::WallDecoEditCallback>&
+WallDecoEventManager::OnDidEnterWallDecoEditMode() {
+  return *_onDidEnterWallDecoEditMode;
+}
+Multicast<WallDecoEventManager::WallDecoEditCallback>&
+WallDecoEventManager::OnWillLeaveWallDecoEditMode() {
+  return *_onWillLeaveWallDecoEditMode;
+}
+Multicast<WallDecoEventManager::WallDecoEditCallback>&
+WallDecoEventManager::OnDidLeaveWallDecoEditMode() {
+  return *_onDidLeaveWallDecoEditMode;
+}
 
 Ref<IEditableGridItem> WallDecoEventManager::EditableGridItem() {
   if (!_editableGridItem) _editableGridItem = GetComponent<IEditableGridItem>();

@@ -2,6 +2,7 @@
 
 #include "base/geometry.h"
 #include "base/multicast.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "core/math/int_rect.h"
 #include "core/math/int_vector2.h"
@@ -142,6 +143,14 @@ class WallDecoEventManager final : public Behaviour {
   void DidLeaveCellEditMode();
 
  private:
+  /// The class-wide events, which their accessors give.
+  static inline Static<Multicast<WallDecoDragCallback>> _onWallDecoDragStarted;
+  static inline Static<Multicast<WallDecoDragCallback>> _onWallDecoDragUpdated;
+  static inline Static<Multicast<WallDecoDragCallback>> _onWallDecoDragEnded;
+  static inline Static<Multicast<WallDecoRotateCallback>> _onWallDecoRotated;
+  static inline Static<Multicast<WallDecoEditCallback>> _onDidEnterWallDecoEditMode;
+  static inline Static<Multicast<WallDecoEditCallback>> _onWillLeaveWallDecoEditMode;
+  static inline Static<Multicast<WallDecoEditCallback>> _onDidLeaveWallDecoEditMode;
   Ref<IEditableGridItem> EditableGridItem();
 
   Ref<IEditableGridItem> _editableGridItem;

@@ -62,8 +62,7 @@ Ref<OutOfEnergyPromotionMessage> OutOfEnergyPromotions::CurrentPromotion() {
 // The controller
 
 Core::QzEvent<>& OutOfEnergyPromotionsViewController::OnOutOfEnergyPromotionsDialogClosed() {
-  static Static<Core::QzEvent<>> closed;
-  return *closed;
+  return *_onOutOfEnergyPromotionsDialogClosed;
 }
 
 void OutOfEnergyPromotionsViewController::Present(

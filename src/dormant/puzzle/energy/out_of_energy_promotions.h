@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/static.h"
 #include "base/subscription.h"
 #include "client/context/game_context_controller.h"
 #include "client/context/game_context_model.h"
@@ -70,6 +71,8 @@ class OutOfEnergyPromotionsViewController final : public UI::IViewDismissSubscri
   std::string installText;
 
  private:
+  /// What OnOutOfEnergyPromotionsDialogClosed gives.
+  static inline Static<Core::QzEvent<>> _onOutOfEnergyPromotionsDialogClosed;
   /// The queue moves on and the dialog counts as closed, whether it went or never came.
   void LeaveQueue();
 

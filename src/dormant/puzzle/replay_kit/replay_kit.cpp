@@ -96,28 +96,23 @@ std::string LiveReplayKitUtils::ListenerName() {
 }
 
 Core::QzEvent<bool, const std::string&>& LiveReplayKitUtils::OnBroadcastServiceSelected() {
-  static Static<Core::QzEvent<bool, const std::string&>> event;
-  return *event;
+  return *_onBroadcastServiceSelected;
 }
 
 Core::QzEvent<bool, const std::string&>& LiveReplayKitUtils::OnBroadcastStarted() {
-  static Static<Core::QzEvent<bool, const std::string&>> event;
-  return *event;
+  return *_onBroadcastStarted;
 }
 
 Core::QzEvent<bool, const std::string&>& LiveReplayKitUtils::OnBroadcastFinished() {
-  static Static<Core::QzEvent<bool, const std::string&>> event;
-  return *event;
+  return *_onBroadcastFinished;
 }
 
 Core::QzEvent<>& LiveReplayKitUtils::OnCameraViewMoveBegan() {
-  static Static<Core::QzEvent<>> event;
-  return *event;
+  return *_onCameraViewMoveBegan;
 }
 
 Core::QzEvent<>& LiveReplayKitUtils::OnCameraViewMoveEnded() {
-  static Static<Core::QzEvent<>> event;
-  return *event;
+  return *_onCameraViewMoveEnded;
 }
 
 void LiveReplayKitUtils::RequestCameraPermission(PermissionCallback callback) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "base/static.h"
 #include "core/events/qz_event.h"
 #include "core/lifecycle/singleton.h"
 #include "platform/tracking/qz_log.h"
@@ -89,6 +90,12 @@ class LiveReplayKitUtils final : public Object {
   void AnswerPermission(bool authorized, const std::string& message);
 
  private:
+  /// The class-wide events, which their accessors give.
+  static inline Static<Core::QzEvent<bool, const std::string&>> _onBroadcastServiceSelected;
+  static inline Static<Core::QzEvent<bool, const std::string&>> _onBroadcastStarted;
+  static inline Static<Core::QzEvent<bool, const std::string&>> _onBroadcastFinished;
+  static inline Static<Core::QzEvent<>> _onCameraViewMoveBegan;
+  static inline Static<Core::QzEvent<>> _onCameraViewMoveEnded;
   PermissionCallback _pendingPermissionCallback;
 };
 

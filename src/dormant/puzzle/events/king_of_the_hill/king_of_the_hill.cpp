@@ -132,14 +132,12 @@ void KingOfTheHillEventProgressDictionary::HandleDataUpdated(
 }
 
 Core::QzEvent<const Ref<KingOfTheHillBracket>&>& KingOfTheHillEventManager::OnCurrentKingChanged() {
-  static Static<Core::QzEvent<const Ref<KingOfTheHillBracket>&>> event;
-  return *event;
+  return *_onCurrentKingChanged;
 }
 
 Core::QzEvent<const Ref<KingOfTheHillBracket>&>&
 KingOfTheHillEventManager::OnKingOfTheHillHUDTimerUpdate() {
-  static Static<Core::QzEvent<const Ref<KingOfTheHillBracket>&>> event;
-  return *event;
+  return *_onKingOfTheHillHUDTimerUpdate;
 }
 
 // The game context and the pause are heard weakly, as long-lived notices: a manager let go without

@@ -236,6 +236,10 @@ class KingOfTheHillEventManager final : public Core::ManagedSingleton<KingOfTheH
   bool IsPolling() const { return _dethronementPoll != nullptr; }
 
  private:
+  /// The class-wide events, which their accessors give.
+  static inline Static<Core::QzEvent<const Ref<KingOfTheHillBracket>&>> _onCurrentKingChanged;
+  static inline Static<Core::QzEvent<const Ref<KingOfTheHillBracket>&>>
+      _onKingOfTheHillHUDTimerUpdate;
   void HandleGameContextUpdated(const Core::GameContextData& updatedKeys);
   void HandleRequestAnswered(const Ref<IAPIRequest>& request, bool success);
   void HandlePollAnswered();

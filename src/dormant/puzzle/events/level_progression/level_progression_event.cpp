@@ -67,8 +67,7 @@ void LevelProgressionEventProgressDictionary::HandleDataUpdated(
 }
 
 Core::QzEvent<int>& LevelProgressionEventManager::OnLevelProgressionEventStateChanged() {
-  static Static<Core::QzEvent<int>> event;
-  return *event;
+  return *_onLevelProgressionEventStateChanged;
 }
 
 void LevelProgressionEventManager::Configure(Ref<ILevelProgressionEventDelegate> eventDelegate) {

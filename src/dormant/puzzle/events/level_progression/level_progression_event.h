@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "client/context/game_context_model.h"
 #include "core/events/qz_event.h"
 #include "core/lifecycle/managed_singleton.h"
@@ -147,6 +148,8 @@ class LevelProgressionEventManager final
   bool IsValid(const ILimitedTimeEvent& limitedTimeEvent) const override;
 
  private:
+  /// What OnLevelProgressionEventStateChanged gives.
+  static inline Static<Core::QzEvent<int>> _onLevelProgressionEventStateChanged;
   static Ref<ILimitedTimeEvent> ActiveEvent();
 
   Ref<ILevelProgressionEventDelegate> _delegate;
