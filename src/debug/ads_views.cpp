@@ -201,9 +201,8 @@ void DebugAdsView::OnRewardedVideoPlacementChanged() {
   _rewardedVideoPlacementInfo->SetText(Format(kRewardedVideoInfoHeader, limits));
 }
 
-// The house network checks nothing of its own integration.
 void DebugAdsView::TriggerAdsTestSuite() {
-  Log::Info("{0}: the {1} network has no integration check to run.", kAdNetwork, AdNetwork);
+  AdNetworkLocator::Get().ValidateIntegration();
 }
 
 void DebugAdsView::PlayVideo() {

@@ -37,6 +37,7 @@
 #include "engine/ui/controls/toggle.h"
 #include "engine/ui/text_graphic.h"
 #include "features/social/apple_sign_in_manager.h"
+#include "platform/ads/house_ad_network.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/response.gen.h"
@@ -362,6 +363,29 @@ TEST(DebugAdsViewTest, PlacementNamesReadAsWords) {
   EXPECT_EQ(DebugAdsView::PlacementDisplayName(
                 RewardedVideoAdsPlacement::RewardedVideoAdsPlacementGameLobbyHUD),
             "Game LobbyHUD");
+}
+
+// The test suite button has the ad network check how it was set up, a line for each thing
+// checked: a network not yet started misses all four, one started with a key and both kinds of ad
+// has them all.
+TEST_F(DebugMenuTest, TheTestSuiteButtonHasTheAdNetworkCheckHowItWasSetUp) {
+  StartClient();
+  const Ref<DebugAdsView> view = ResourcesUtils::Load<DebugAdsView>(DebugAdsView::kPrefabName);
+  ASSERT_TRUE(view);
+  const auto network = New<HouseAdNetwork>();
+  AdNetworkLocator::Set(network);
+  constexpr std::array kChecked{"started", "app key", "rewarded video unit", "interstitial unit"};
+  const auto count = [](const char* checked, const char* result) {
+    return CountLogged(std::string("House ads integration: ") + checked + ": " + result);
+  };
+
+  view->TriggerAdsTestSuite();
+  for (const char* checked : kChecked) EXPECT_EQ(count(checked, "MISSING"), 1) << checked;
+
+  network->Init("key", {AdUnit::RewardedVideo, AdUnit::Interstitial});
+  view->TriggerAdsTestSuite();
+  for (const char* checked : kChecked) EXPECT_EQ(count(checked, "OK"), 1) << checked;
+  AdNetworkLocator::Set(nullptr);
 }
 
 // A second press of the same mode draws normally again, another mode of the same camera replaces

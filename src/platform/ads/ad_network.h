@@ -42,6 +42,9 @@ class IAdNetwork : public virtual Object {
   virtual void OnApplicationPause(bool paused) = 0;
   /// Once for the whole run.
   virtual void Init(const std::string& appKey, const std::vector<AdUnit>& units) = 0;
+  /// Checks how the service was set up (started, with a key, with which kinds of ad) and logs what
+  /// it found, one line for each thing checked.
+  virtual void ValidateIntegration() = 0;
 
   virtual bool IsRewardedVideoAvailable() = 0;
   virtual void ShowRewardedVideo(const std::string& placementName) = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/format.h"
+#include "base/log.h"
 #include "base/static.h"
 #include "engine/content/resources.h"
 #include "engine/runtime/engine.h"
@@ -45,7 +46,22 @@ void HouseAdNetwork::Init(const std::string& appKey, const std::vector<AdUnit>& 
   ++_initCount;
   _appKey = appKey;
   _videoUnit = std::ranges::find(units, AdUnit::RewardedVideo) != units.end();
+  _interstitialUnit = std::ranges::find(units, AdUnit::Interstitial) != units.end();
   if (_videoUnit) LoadVideo();
+}
+
+void HouseAdNetwork::ValidateIntegration() {
+  const auto line = [](const char* what, bool good) {
+    if (good) {
+      Log::Info("House ads integration: {0}: OK", what);
+    } else {
+      Log::Warning("House ads integration: {0}: MISSING", what);
+    }
+  };
+  line("started", _initialized);
+  line("app key", !_appKey.empty());
+  line("rewarded video unit", _videoUnit);
+  line("interstitial unit", _interstitialUnit);
 }
 
 void HouseAdNetwork::Later(float seconds, std::function<void()> run) {

@@ -69,6 +69,7 @@ class HouseAdNetwork final : public IAdNetwork {
   }
   void OnApplicationPause(bool paused) override { _paused = paused; }
   void Init(const std::string& appKey, const std::vector<AdUnit>& units) override;
+  void ValidateIntegration() override;
 
   bool IsRewardedVideoAvailable() override { return _videoReady; }
   void ShowRewardedVideo(const std::string& placementName) override;
@@ -105,6 +106,7 @@ class HouseAdNetwork final : public IAdNetwork {
   bool _initialized = false;
   int _initCount = 0;
   bool _videoUnit = false;
+  bool _interstitialUnit = false;
   bool _videoLoading = false;
   bool _videoReady = false;
   bool _interstitialLoading = false;

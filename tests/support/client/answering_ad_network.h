@@ -38,6 +38,7 @@ class AnsweringAdNetwork final : public Core::IAdNetwork {
   void Init(const std::string& key, const std::vector<Core::AdUnit>& units) override {
     _inner->Init(key, units);
   }
+  void ValidateIntegration() override { _inner->ValidateIntegration(); }
 
   bool IsRewardedVideoAvailable() override { return true; }
   void ShowRewardedVideo(const std::string&) override {
