@@ -37,8 +37,8 @@ int Yaw(const SceneObject& object) {
 }  // namespace
 
 void Cell::Describe(Fields<Cell>& fields) {
-  fields.Required("item", &Cell::_item);
-  fields.Required("pivot", &Cell::_pivot);
+  fields.Required("item", &Cell::item);
+  fields.Required("pivot", &Cell::pivot);
   fields.Optional("positionFinderType", &Cell::_positionFinderType);
   fields.Method("OnDragUpdated", &Cell::OnDragUpdated);
   fields.Method("OnObjectRotated", &Cell::OnObjectRotated);
@@ -134,7 +134,7 @@ Quaternion Cell::Rotation() const {
 }
 
 const Items::ICellBoardItem& Cell::ItemDefinition() const {
-  if (_item) return *_item->ItemInfo();
+  if (item) return *item->ItemInfo();
   return *Items::NullCellBoardItem::Instance();
 }
 
@@ -159,14 +159,13 @@ Ref<IBoardPositionFinder> Cell::BoardPositionFinder() {
 void Cell::InitWithMessage(Ref<ICellMessage> cellMessage, Ref<ICellDataSource> dataSource,
                            Ref<ICellListener> listener) {
   _cellInfo = std::move(cellMessage);
-  if (!dataSource || !_item) return;
+  if (!dataSource || !item) return;
   _datasource = std::move(dataSource);
   _listener = std::move(listener);
   _itemSubscriptions.Clear();
-  _itemSubscriptions += _item->CellItemLoaded.Subscribe(Bind(this, &Cell::OnCellItemLoaded));
-  _itemSubscriptions +=
-      _item->CellItemLoadFailed.Subscribe(Bind(this, &Cell::OnCellItemLoadFailed));
-  _item->SetItemId(ItemId());
+  _itemSubscriptions += item->CellItemLoaded.Subscribe(Bind(this, &Cell::OnCellItemLoaded));
+  _itemSubscriptions += item->CellItemLoadFailed.Subscribe(Bind(this, &Cell::OnCellItemLoadFailed));
+  item->SetItemId(ItemId());
   _cellItemDefinedBehaviours.clear();
   RefreshCellLayer();
   RefreshCellItem(true);
@@ -178,7 +177,7 @@ void Cell::RefreshCellLayer() {
 }
 
 void Cell::RefreshCellItem(bool resetPosition) {
-  if (_item) _item->SetupWithCell(*this);
+  if (item) item->SetupWithCell(*this);
   if (resetPosition) ResetPosition();
   RefreshItemBehaviours();
   _meshMergeController = GetComponent<UI::MeshMergeControllerBase>();
@@ -202,10 +201,10 @@ void Cell::RefreshItemBehaviours() {
 }
 
 void Cell::ConfigureEntities() {
-  if (!_item || !Items::IsValid(_item->ItemInfo())) return;
+  if (!item || !Items::IsValid(item->ItemInfo())) return;
   if (!_cellInfo || CellMessageExtensions::BuildingTimeLeft(_cellInfo->BaseCell()) > 0) return;
   if (!SharedBoard::Instance()->GetCellById(CellId())) return;
-  const auto entities = _item->ItemInfo()->Entities();
+  const auto entities = item->ItemInfo()->Entities();
   if (entities.empty()) return;
   Core::GameObjectExtensions::GetOrAddComponent<MultiEntityItem>(Owner())->InitializeWithEntities(
       entities);
@@ -227,8 +226,8 @@ std::vector<std::string> Cell::FilteredItemBehaviours(
 
 std::optional<std::string> Cell::CellItemPrefabName(int itemId) const {
   if (IsInBuildState()) return DefaultBuildingStatePrefabName(itemId);
-  const auto item = CellBoardHostLocator::Get()->LoadItem(itemId);
-  const std::string prefabName = item->PrefabName();
+  const auto definition = CellBoardHostLocator::Get()->LoadItem(itemId);
+  const std::string prefabName = definition->PrefabName();
   if (!prefabName.empty()) return prefabName;
   return DefaultItemPrefabName(CellBoardHostLocator::Get()->BaseItemId(itemId));
 }
@@ -353,7 +352,7 @@ bool Cell::Upgrade(const ICellBoardItemUpgradeDataSource* dataSource,
   if (upgradeDelegate) upgradeDelegate->CellItemWillUpgrade(*this);
   const int newItemId = dataSource->UpgradedItemId(*this);
   _cellInfo->BaseCell().itemId = newItemId;
-  if (_item) _item->SetItemId(newItemId);
+  if (item) item->SetItemId(newItemId);
   SetupStartTime();
   RefreshCellItem(true);
   if (upgradeDelegate) upgradeDelegate->CellItemUpgraded(*this);
@@ -441,9 +440,9 @@ Vector3 Cell::PivotWorldPosition() const {
 }
 
 void Cell::UpdatePivot() {
-  if (_pivot) {
-    _pivot->SetLocalPosition(PivotLocalPosition());
-    _pivot->SetLocalRotation(Quaternion());
+  if (pivot) {
+    pivot->SetLocalPosition(PivotLocalPosition());
+    pivot->SetLocalRotation(Quaternion());
   }
   SetupCollider();
 }
@@ -454,15 +453,15 @@ void Cell::SetupCollider() {
   const Core::IntVector2 size = ItemDefinition().Size();
   collider->SetSize(
       {static_cast<float>(size.x), GetItemColliderHeight(), static_cast<float>(size.y)});
-  collider->SetCenter(_pivot ? _pivot->LocalPosition() : PivotLocalPosition());
+  collider->SetCenter(pivot ? pivot->LocalPosition() : PivotLocalPosition());
 }
 
 float Cell::GetItemColliderHeight() const {
-  return _item ? _item->colliderHeight : 0;
+  return item ? item->colliderHeight : 0;
 }
 
 void Cell::SetItemColliderHeight(float newHeight) {
-  if (_item) _item->colliderHeight = std::max(0.0f, newHeight);
+  if (item) item->colliderHeight = std::max(0.0f, newHeight);
   UpdatePivot();
 }
 
@@ -474,9 +473,9 @@ void Cell::SetItemBoundingVolume(const BoxCollider& collider) {
 }
 
 SceneObject& Cell::Anchor() const {
-  if (_item && _item->LoadedItem()) {
+  if (item && item->LoadedItem()) {
     if (const Ref<SceneObject> held =
-            UI::TransformHolder::GetTransformReference(*_item->LoadedItem())) {
+            UI::TransformHolder::GetTransformReference(*item->LoadedItem())) {
       return *held;
     }
   }

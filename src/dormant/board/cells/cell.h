@@ -146,15 +146,15 @@ class Cell : public Behaviour, public IEditableGridItem {
   SceneObject& ObjectTransform() const override { return Owner(); }
   /// The object that the player selects to pick it.
   Ref<SceneObject> GetGameObject() const { return &Owner(); }
-  const Ref<CellItem>& Item() const { return _item; }
+  const Ref<CellItem>& Item() const { return item; }
   /// What takes its art out of the board's combined meshes while it is moved; none without one.
   const Ref<UI::MeshMergeControllerBase>& MeshMergeController() const override {
     return _meshMergeController;
   }
   /// For a cell template made in code: its cell item and the child at the item's pivot.
-  void SetItem(Ref<CellItem> item) { _item = std::move(item); }
-  const Ref<SceneObject>& Pivot() const { return _pivot; }
-  void SetPivot(Ref<SceneObject> pivot) { _pivot = std::move(pivot); }
+  void SetItem(Ref<CellItem> cellItem) { item = std::move(cellItem); }
+  const Ref<SceneObject>& Pivot() const { return pivot; }
+  void SetPivot(Ref<SceneObject> pivotObject) { pivot = std::move(pivotObject); }
   const Ref<ICellDataSource>& DataSource() const { return _datasource; }
   /// Seconds of building of its item.
   virtual int BuildMaturity() const;
@@ -258,9 +258,9 @@ class Cell : public Behaviour, public IEditableGridItem {
   const Items::ICellBoardItem& ItemDefinition() const;
 
   Ref<ICellMessage> _cellInfo;
-  Ref<CellItem> _item;
+  Ref<CellItem> item;
   Ref<UI::MeshMergeControllerBase> _meshMergeController;
-  Ref<SceneObject> _pivot;
+  Ref<SceneObject> pivot;
   Ref<ICellDataSource> _datasource;
   Ref<ICellListener> _listener;
   bool _cellItemFirstLoad = true;
