@@ -7,6 +7,7 @@
 
 #include "base/static.h"
 #include "base/subscription.h"
+#include "client/init/progress_notifier.h"
 #include "core/events/qz_event.h"
 #include "dormant/board/cells/cell.h"
 #include "dormant/board/model/board.h"
@@ -21,12 +22,6 @@ namespace Tarnix::CellBoard {
 
 class IGrid;
 
-/// Reports how far something has loaded.
-class IProgressNotifier : public virtual Object {
- public:
-  virtual float Progress() const = 0;
-};
-
 /// Turns the board model into a scene: a root holding one cell per record, on a grid that rules
 /// where they may stand. It is every cell's data source and listener, so every change that a
 /// player makes to the board goes through it: it updates the model, the grid, storage and cash,
@@ -34,7 +29,7 @@ class IProgressNotifier : public virtual Object {
 class BoardManager : public BoardFeature,
                      public ICellDataSource,
                      public ICellListener,
-                     public IProgressNotifier {
+                     public Core::IProgressNotifier {
  public:
   static void Describe(Fields<BoardManager>& fields);
 
@@ -51,9 +46,6 @@ class BoardManager : public BoardFeature,
   static Core::QzEvent<>& OnBoardDestroyed();
   /// The manager that woke last; none before.
   static Ref<BoardManager> Instance();
-
-  Multicast<void(IProgressNotifier& notifier)> ProgressUpdatedEvent;
-  Multicast<void(IProgressNotifier& notifier)> ProgressCompleteEvent;
 
   SharedBoard& Model() const;
   IGrid& Grid();
@@ -91,7 +83,7 @@ class BoardManager : public BoardFeature,
   virtual bool CanAddCell(Cell& cell) const;
   /// Charges the player for a bought item.
   virtual void PurchaseCell(Items::ICellBoardItem& item);
-  int getNumberOfUserExpansions() const;
+  virtual int getNumberOfUserExpansions() const;
   /// The template for a record.
   virtual Ref<SceneObject> CellWrapperPrefab(const ICellMessage& record) const;
 

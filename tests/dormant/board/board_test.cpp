@@ -736,7 +736,7 @@ TEST_F(BoardTest, ACellTemplateWithoutItsCellLeavesNothingOnTheBoard) {
 TEST_F(BoardTest, ARecordThatMakesNoCellDoesNotHoldTheLoadOpen) {
   host->Add(1, {1, 1});
   int completed = 0;
-  manager->ProgressCompleteEvent += Closure([&](IProgressNotifier&) { ++completed; });
+  manager->ProgressCompleteEvent += Closure([&](Core::IProgressNotifier&) { ++completed; });
   const Ref<BoardMessage> board = BoardOf(6, 4, {Record(5, 1, 0, 0), Record(9, 1, 0, 120)});
   board->cells.insert(board->cells.begin() + 1, New<UserItemMessage>());  // no cell record
   Deliver(board);
