@@ -43,37 +43,34 @@ class CellChangeEvent final : public Core::IChangeEventWrapper<ICellChangeEvent>
 };
 
 /// The wire side of a wrapper of one kind of cell record: the record goes out and comes back
-/// through the cell's own wrapper, which the loot answers of the kinds build on.
-template <class Record>
+/// through the cell's own wrapper, on which the loot answers of the kinds build. Each kind keeps
+/// that wrapper as its `_cellChangeEvent`, beside its own record, and lets this base reach both.
+template <class Self, class Record>
 class CellRecordChangeEvent : public Core::IChangeEventWrapper<Record>,
                               public Loot::ILootDropChangeEvent {
  public:
   void SetChangeEvent(Ref<Record> changeEvent) override {
-    _cellChangeEvent = New<CellChangeEvent>();
-    _cellChangeEvent->SetChangeEvent(changeEvent);
-    KeepRecord(std::move(changeEvent));
+    Ref<CellChangeEvent> inner = New<CellChangeEvent>();
+    inner->SetChangeEvent(changeEvent);
+    Me()._cellChangeEvent = std::move(inner);
+    Me().KeepRecord(std::move(changeEvent));
   }
   Ref<ChangeEventMessage> GetChangeEventMessage() const override {
-    return _cellChangeEvent->GetChangeEventMessage();
+    return Inner().GetChangeEventMessage();
   }
-  Bytes Serialize() const override { return _cellChangeEvent->Serialize(); }
-  void Deserialize(std::span<const uint8_t> bytes) override {
-    _cellChangeEvent->Deserialize(bytes);
-  }
-  std::string GetSerializationKey() const override {
-    return _cellChangeEvent->GetSerializationKey();
-  }
+  Bytes Serialize() const override { return Inner().Serialize(); }
+  void Deserialize(std::span<const uint8_t> bytes) override { Inner().Deserialize(bytes); }
+  std::string GetSerializationKey() const override { return Inner().GetSerializationKey(); }
 
- protected:
-  /// Each kind keeps the record that it wraps, and answers loot from it.
-  virtual void KeepRecord(Ref<Record> record) = 0;
-
-  Ref<CellChangeEvent> _cellChangeEvent;
+ private:
+  Self& Me() { return static_cast<Self&>(*this); }
+  CellChangeEvent& Inner() const { return *static_cast<const Self&>(*this)._cellChangeEvent; }
 };
 
 /// Answers from its own fields, since the cell isn't registered when it is queued.
-class AddCellChangeEvent final : public CellRecordChangeEvent<AddCellChangeEventMessage>,
-                                 public Loot::IItemIdLootConditionChangeEvent {
+class AddCellChangeEvent final
+    : public CellRecordChangeEvent<AddCellChangeEvent, AddCellChangeEventMessage>,
+      public Loot::IItemIdLootConditionChangeEvent {
  public:
   std::string LootHashPrefix() const override;
   std::string EventName() const override;
@@ -82,15 +79,18 @@ class AddCellChangeEvent final : public CellRecordChangeEvent<AddCellChangeEvent
   int SecondaryItemId() const override { return 0; }
 
  private:
-  void KeepRecord(Ref<AddCellChangeEventMessage> record) override {
+  friend class CellRecordChangeEvent<AddCellChangeEvent, AddCellChangeEventMessage>;
+  void KeepRecord(Ref<AddCellChangeEventMessage> record) {
     _addCellChangeEventMessage = std::move(record);
   }
 
   Ref<AddCellChangeEventMessage> _addCellChangeEventMessage;
+  Ref<CellChangeEvent> _cellChangeEvent;
 };
 
-class UpgradeCellChangeEvent final : public CellRecordChangeEvent<UpgradeCellChangeEventMessage>,
-                                     public Loot::IItemIdLootConditionChangeEvent {
+class UpgradeCellChangeEvent final
+    : public CellRecordChangeEvent<UpgradeCellChangeEvent, UpgradeCellChangeEventMessage>,
+      public Loot::IItemIdLootConditionChangeEvent {
  public:
   std::string LootHashPrefix() const override;
   std::string EventName() const override;
@@ -100,11 +100,13 @@ class UpgradeCellChangeEvent final : public CellRecordChangeEvent<UpgradeCellCha
   int SecondaryItemId() const override;
 
  private:
-  void KeepRecord(Ref<UpgradeCellChangeEventMessage> record) override {
+  friend class CellRecordChangeEvent<UpgradeCellChangeEvent, UpgradeCellChangeEventMessage>;
+  void KeepRecord(Ref<UpgradeCellChangeEventMessage> record) {
     _upgradeCellChangeEventMessage = std::move(record);
   }
 
   Ref<UpgradeCellChangeEventMessage> _upgradeCellChangeEventMessage;
+  Ref<CellChangeEvent> _cellChangeEvent;
 };
 
 }  // namespace Tarnix::CellBoard

@@ -230,7 +230,8 @@ class CellCraftQueueManager : public ICellCraftQueueManager {
 
 /// A queued store of a cell queue, as loot reads it.
 class StoreCellCraftQueueItemChangeEvent final
-    : public CellRecordChangeEvent<StoreCellCraftQueueItemChangeEventMessage>,
+    : public CellRecordChangeEvent<StoreCellCraftQueueItemChangeEvent,
+                                   StoreCellCraftQueueItemChangeEventMessage>,
       public Loot::ICraftIdLootConditionChangeEvent {
  public:
   Ref<CellChangeEventMessage> CellChangeEventMessage() const;
@@ -241,11 +242,14 @@ class StoreCellCraftQueueItemChangeEvent final
   int CraftId() const override;
 
  private:
-  void KeepRecord(Ref<StoreCellCraftQueueItemChangeEventMessage> record) override {
+  friend class CellRecordChangeEvent<StoreCellCraftQueueItemChangeEvent,
+                                     StoreCellCraftQueueItemChangeEventMessage>;
+  void KeepRecord(Ref<StoreCellCraftQueueItemChangeEventMessage> record) {
     _record = std::move(record);
   }
 
   Ref<StoreCellCraftQueueItemChangeEventMessage> _record;
+  Ref<CellChangeEvent> _cellChangeEvent;
 };
 
 class CellCraftQueueManagerFactory final {
