@@ -32,7 +32,8 @@ class IGameModeListener : public virtual Object {
   virtual void SetIsSubscribed(bool subscribed) = 0;
 };
 
-/// A listener meant for the mode of class `T`.
+/// A listener meant for the mode of class `T`: the typed form of `IGameModeListener`, under a name
+/// of its own since a class and a class template can't share one.
 template <class T>
 class IGameModeListenerFor : public virtual IGameModeListener {};
 
