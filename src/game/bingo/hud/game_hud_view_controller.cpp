@@ -310,11 +310,16 @@ void GameHUDViewController::AttachPreGameSubviewControllers(
   _gameCustomizationHUDViewConfigurable = config.gameCustomizationHUDViewConfigurable;
 }
 
-void GameHUDViewController::ConfigureHUDPanels() {
+void GameHUDViewController::PresentScratcherHUD() {
   if (_scratcherHUDViewConfigurable && _scratcherHUDView)
     _scratcherHUDViewConfigurable->Configure(_scratcherHUDView);
+  PresentSubview(_scratcherHUDViewPresenter);
+}
+
+void GameHUDViewController::PresentGameCustomizationHUD() {
   if (_gameCustomizationHUDViewConfigurable && _gameCustomizationHUDView)
     _gameCustomizationHUDViewConfigurable->Configure(_gameCustomizationHUDView);
+  PresentSubview(_gameCustomizationHUDViewPresenter);
 }
 
 void GameHUDViewController::DisposePresenter(Ref<IHUDSubviewPresenter>& presenter) {
@@ -395,9 +400,8 @@ void GameHUDViewController::GoToCardSelection() {
   PresentSubview(_powerUpMeterViewPresenter);
   PresentSubview(_cardSelectViewPresenter);
   PresentSubview(_energyBetPayTableViewPresenter);
-  ConfigureHUDPanels();
-  PresentSubview(_scratcherHUDViewPresenter);
-  PresentSubview(_gameCustomizationHUDViewPresenter);
+  PresentScratcherHUD();
+  PresentGameCustomizationHUD();
 }
 
 void GameHUDViewController::LeaveCardSelection() {

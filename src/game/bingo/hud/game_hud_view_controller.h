@@ -263,8 +263,10 @@ class GameHUDViewController final : public IGameHUDViewDelegate,
   void RefreshRightSideContainerView(RightSideContainerViewState state);
   void OpenSimulatedPlayers();
   void PresentWinPatternCycle(bool animated, Delegate<void()> onClose);
-  /// Their controllers forget the panels when dismissed, so they get them again at each showing.
-  void ConfigureHUDPanels();
+  // Each panel is configured with its view and then shown, the one before the other is configured.
+  // Their controllers forget the panels when dismissed, so they get them again at each showing.
+  void PresentScratcherHUD();
+  void PresentGameCustomizationHUD();
 
   Ref<GameHUDView> _gameHUDView;
   Delegate<void()> _viewFailed;

@@ -57,6 +57,24 @@ class FakeTable final : public IHUDSubviewPresenter, public UI::IConfigurable<De
   Delegate<void()> close;
 };
 
+/// A panel of the room that writes down, in one log with the others, when it was given its view
+/// and when it was shown.
+template <class View>
+class LoggingPanel final : public IHUDSubviewPresenter, public UI::IConfigurable<Ref<View>> {
+ public:
+  LoggingPanel(std::string name, std::vector<std::string>& log)
+      : _name(std::move(name)), _log(log) {}
+  void Present() override { _log.push_back("show " + _name); }
+  void Dismiss() override {}
+  void Configure(const Ref<View>& view) override {
+    if (view) _log.push_back("configure " + _name);
+  }
+
+ private:
+  std::string _name;
+  std::vector<std::string>& _log;
+};
+
 class Navigator final : public IApplicationController {
  public:
   int lobbies = 0;
@@ -250,6 +268,20 @@ TEST_F(HudRootTest, APhaseShowsItsPanelsAndHidesTheLastOnes) {
   hud->GoToCardSelection();
   EXPECT_TRUE(meter->shown && cardSelect->shown);
   EXPECT_FALSE(players->shown);
+}
+
+// Each of the room's own panels has its view before it shows, and shows before the next is set up.
+TEST_F(HudRootTest, TheRoomsPanelsAreEachGivenTheirViewAndShownInTurn) {
+  std::vector<std::string> log;
+  const auto scratcher = New<LoggingPanel<MysteryBox::ScratcherHUDView>>("scratcher", log);
+  const auto looks = New<LoggingPanel<GameCustomization::GameCustomizationHUDView>>("looks", log);
+  hud->AttachPreGameSubviewControllers({.scratcherHUDViewPresenter = scratcher,
+                                        .gameCustomizationHUDViewPresenter = looks,
+                                        .scratcherHUDViewConfigurable = scratcher,
+                                        .gameCustomizationHUDViewConfigurable = looks});
+  hud->GoToCardSelection();
+  EXPECT_EQ(log, (std::vector<std::string>{"configure scratcher", "show scratcher",
+                                           "configure looks", "show looks"}));
 }
 
 TEST_F(HudRootTest, TheRightSideShowsOnePanelAndTheTableToggleAlwaysOpensTheTable) {
