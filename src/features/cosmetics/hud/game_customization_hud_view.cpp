@@ -108,8 +108,11 @@ void GameCustomizationHUDViewController::OnGameCustomizationButtonPressed() {
                                                     UI::ViewPresentation::Immediate);
 }
 
+// Before a manager is installed, as for a room shown without the game's models, the looks are
+// locked: there is nothing to show, and the rest of the delegate is never asked.
 bool UserGameCustomizationHUDViewControllerDelegate::IsLocked() const {
-  return !GameCustomizationManagerLocator::GetManager()->GameCustomizationEnabledForUser();
+  const auto manager = GameCustomizationManagerLocator::GetManager();
+  return !manager || !manager->GameCustomizationEnabledForUser();
 }
 
 std::string UserGameCustomizationHUDViewControllerDelegate::ImageName() const {
@@ -123,7 +126,8 @@ bool UserGameCustomizationHUDViewControllerDelegate::HasNewCustomization() const
 }
 
 bool OtherPlayerCustomizationHUDViewControllerDelegate::IsLocked() const {
-  return !GameCustomizationManagerLocator::GetManager()->GameCustomizationEnabledForUser();
+  const auto manager = GameCustomizationManagerLocator::GetManager();
+  return !manager || !manager->GameCustomizationEnabledForUser();
 }
 
 std::string OtherPlayerCustomizationHUDViewControllerDelegate::ImageName() const {
