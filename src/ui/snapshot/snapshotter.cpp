@@ -6,9 +6,9 @@
 #include "core/scene/game_object_extensions.h"
 #include "engine/graphics/post_effect.h"
 #include "engine/graphics/render_texture.h"
-#include "engine/graphics/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "platform/device/device_orientation_event_manager.h"
 #include "ui/cameras/camera_utils.h"
 #include "ui/snapshot/snapshot_behaviours.h"
 #include "ui/snapshot/snapshotter_canvas_registry.h"
@@ -81,7 +81,9 @@ void Snapshotter::DisableSnapshotter() {
 }
 
 void Snapshotter::EnableSnapshotter() {
-  *_disableSnapShotter = false;
+  if (!std::exchange(*_disableSnapShotter, false)) return;
+  const Ref<Snapshotter>& shown = *_mainSnapshotter;
+  if (shown && shown->_camerasPaused) shown->_retakeAfterEnable = true;
 }
 
 bool Snapshotter::IsSnapshotterDisabled() {
@@ -133,8 +135,6 @@ int Snapshotter::RenderTextureHeight() {
 }
 
 void Snapshotter::SetupTexture() {
-  _resized = false;
-  _screenSize = Screen::Size();
   CanvasImage()->SetTexture(New<RenderTexture>(RenderTextureWidth(), RenderTextureHeight(),
                                                static_cast<int>(_depthBufferPrecision),
                                                _renderTextureFormat));
@@ -161,16 +161,30 @@ void Snapshotter::OnWake() {
 }
 
 void Snapshotter::OnStart() {
-  _screenSize = Screen::Size();
+  // A dialog created in the frame of waking has its picture already.
   if (!CanvasImage()->GetTexture()) SetupTexture();
+  using Core::DeviceOrientationEventManager;
+  if (!DeviceOrientationEventManager::IsInstantiated()) return;
+  const Ref<DeviceOrientationEventManager> orientation = DeviceOrientationEventManager::Instance();
+  _resolutionChanges +=
+      orientation->DeviceOrientationChanged.Subscribe(Closure([this] { OnResolutionChanged(); }));
+  _resolutionChanges +=
+      orientation->EditorResolutionChanged.Subscribe(Closure([this] { OnResolutionChanged(); }));
+}
+
+void Snapshotter::OnResolutionChanged() {
+  SetupTexture();
+  if (_camerasPaused) PauseAndDisplay(true);
 }
 
 void Snapshotter::OnLateFrame() {
-  // While snapshots are disabled, a stretched picture is better than none.
-  const bool resized = _resized || Screen::Size() != _screenSize;
-  if (!resized || *_disableSnapShotter) return;
-  SetupTexture();
-  if (_camerasPaused) PauseAndDisplay(true);
+  // By the end of the frame the canvases have laid themselves out at the new size.
+  if (!std::exchange(_retakeAfterEnable, false) || !_camerasPaused) return;
+  OnResolutionChanged();
+}
+
+void Snapshotter::OnDestroy() {
+  _resolutionChanges.Clear();
 }
 
 void Snapshotter::PauseAndDisplay(bool forceRedraw) {

@@ -4,6 +4,7 @@
 
 #include "base/multicast.h"
 #include "base/static.h"
+#include "base/subscription.h"
 #include "engine/forward.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/render_texture.h"
@@ -34,7 +35,9 @@ class Snapshotter final : public Behaviour {
   /// The server's switch: whether the interface under the top dialog is frozen too.
   static bool FreezesInterface();
 
-  // While disabled, no picture is taken; one that shows can still be removed.
+  // While disabled, no picture is taken; one that shows can still be removed. Switched back on
+  // while the main one shows a picture, that one is taken again at the end of the frame: what
+  // disables it (a change of resolution) resumes every camera meanwhile.
   static void DisableSnapshotter();
   static void EnableSnapshotter();
   static bool IsSnapshotterDisabled();
@@ -58,10 +61,15 @@ class Snapshotter final : public Behaviour {
   /// Gives the image a new texture of that size, and hides it.
   void SetupTexture();
 
+  /// A texture of the new size; while paused, a new picture on it at once.
+  void OnResolutionChanged();
+
   void OnWake() override;
+  /// Hears of the screen's resolution changes from the device's orientation manager, when one
+  /// exists already.
   void OnStart() override;
-  void OnRectChanged() override { _resized = true; }
   void OnLateFrame() override;
+  void OnDestroy() override;
 
  private:
   /// A camera that runs on during the pause.
@@ -94,14 +102,13 @@ class Snapshotter final : public Behaviour {
   mutable Ref<ViewManager> _parentViewManager;  // found at first use
   Ref<RawImage> _canvasImage;                   // found or added at first use
   bool _camerasPaused = false;
-  bool _resized = false;
+  /// Set when the snapshotter is switched back on under this one's picture.
+  bool _retakeAfterEnable = false;
+  Subscriptions _resolutionChanges;
 
   /// While it is set, nothing is frozen.
   static inline Static<bool> _disableSnapShotter;
   static inline Static<Ref<Snapshotter>> _mainSnapshotter;
-  /// The screen's size in pixels when the texture was made. The rectangle can keep its size in
-  /// the canvas's units while the screen gets more or fewer pixels.
-  Vector2 _screenSize{0};
 };
 
 }  // namespace Tarnix::UI

@@ -5,6 +5,7 @@
 #include "engine/graphics/render_texture.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/image.h"
+#include "platform/device/device_orientation_event_manager.h"
 #include "tests/support/engine/scene_at_size_test.h"
 #include "ui/snapshot/snapshotter.h"
 
@@ -81,6 +82,55 @@ TEST_F(SnapshotTextureTest, TheSnapshotIsTakenWithTheDepthBufferItsContentAsksFo
     EXPECT_GT(taken.At(30, 30).g, 100);  // the cube is in the picture either way
     snapshotter->ResumeAndHide();
   }
+}
+
+// A snapshotter that starts after the device's orientation manager hears of each change of
+// resolution that the manager tells: its texture is made again, hidden while nothing is frozen and
+// taken again at once while a picture shows. One that starts before the manager exists neither
+// makes one nor hears anything; and a destroyed one hears no more.
+TEST_F(SnapshotTextureTest, ChangesOfResolutionThatTheOrientationManagerTellsRemakeTheTexture) {
+  using Core::DeviceOrientationEventManager;
+  RunFrames(1);
+  EXPECT_FALSE(DeviceOrientationEventManager::IsInstantiated());
+  const Ref<DeviceOrientationEventManager> orientation = DeviceOrientationEventManager::Instance();
+  const Ref<RenderTexture> early = Picture();
+  orientation->DeviceOrientationChanged();
+  EXPECT_EQ(Picture(), early);
+
+  const Ref<SceneObject> frozen = SceneObject::Create("Later snapshot");
+  frozen->AddComponent<RectTransform>()->SetSize({100, 100});
+  frozen->AddComponent<RawImage>();
+  snapshotter = frozen->AddComponent<UI::Snapshotter>();
+  RunFrames(1);
+  int pictures = 0;
+  const Subscription pictured =
+      UI::Snapshotter::SnapshotDidActivate().Subscribe(Closure([&] { ++pictures; }));
+
+  const Ref<RenderTexture> first = Picture();
+  ASSERT_TRUE(first);
+  orientation->DeviceOrientationChanged();
+  EXPECT_NE(Picture(), first);
+  EXPECT_FALSE(snapshotter->CanvasImage()->IsEnabled());
+  EXPECT_EQ(pictures, 0);
+
+  snapshotter->PauseAndDisplay(false);
+  ASSERT_EQ(pictures, 1);
+  frozen->GetComponent<RectTransform>()->SetSize({60, 40});
+  orientation->EditorResolutionChanged();
+  EXPECT_EQ(pictures, 2);
+  EXPECT_TRUE(snapshotter->CamerasPaused());
+  EXPECT_TRUE(snapshotter->CanvasImage()->IsEnabled());
+  ASSERT_TRUE(Picture());
+  EXPECT_EQ(Picture()->Width(), 60);
+  EXPECT_EQ(Picture()->Height(), 40);
+  EXPECT_GT(Picture()->ReadPixels().At(30, 20).r, 150);  // the ball, in the new picture
+
+  snapshotter->ResumeAndHide();
+  Destroy(*frozen);
+  RunFrames(1);
+  orientation->DeviceOrientationChanged();
+  orientation->EditorResolutionChanged();
+  EXPECT_EQ(pictures, 2);
 }
 
 // A count of bits between those a texture offers gets the next larger; the colour format is kept.
