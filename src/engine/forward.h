@@ -52,6 +52,7 @@ class ScrollView;
 class SdfText;
 class Selectable;
 struct Shader;
+class SkinnedMeshRenderer;
 class Slider;
 class Sprite;
 class SpriteRenderer;

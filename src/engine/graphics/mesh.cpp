@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "base/static.h"
@@ -15,19 +16,65 @@ constexpr const char* kBrokenTriangles = "each triangle must name three of the m
 
 Static<std::array<Ref<Mesh>, 3>> builtInMeshes;
 
+constexpr const char* kBrokenBoneWeights = "a mesh's bone weights must give one to each vertex";
+
+struct AuthoredBoneWeight {
+  static void Describe(Fields<AuthoredBoneWeight>& fields) {
+    fields.Required("bones", &AuthoredBoneWeight::bones);
+    fields.Required("weights", &AuthoredBoneWeight::weights);
+  }
+
+  std::vector<int> bones;
+  std::vector<float> weights;
+};
+
+struct AuthoredBindPose {
+  static void Describe(Fields<AuthoredBindPose>& fields) {
+    fields.Optional("position", &AuthoredBindPose::position);
+    fields.Optional("rotation", &AuthoredBindPose::rotation);
+    fields.Optional("scale", &AuthoredBindPose::scale);
+  }
+
+  Vector3 position{0};
+  Vector3 rotation{0};
+  Vector3 scale{1};
+};
+
 struct AuthoredSurface {
   static void Describe(Fields<AuthoredSurface>& fields) {
     fields.Required("positions", &AuthoredSurface::positions);
     fields.Required("triangles", &AuthoredSurface::triangles);
     fields.Optional("uvs", &AuthoredSurface::uvs);
     fields.Optional("normals", &AuthoredSurface::normals);
+    fields.Optional("boneWeights", &AuthoredSurface::boneWeights);
+    fields.Optional("bindPoses", &AuthoredSurface::bindPoses);
   }
 
   std::vector<Vector3> positions;
   std::vector<uint32_t> triangles;
   std::vector<Vector2> uvs;
   std::vector<Vector3> normals;
+  std::vector<AuthoredBoneWeight> boneWeights;
+  std::vector<AuthoredBindPose> bindPoses;
 };
+
+/// Up to four bones, each named by its place among the bind poses, with a share that is not
+/// negative; none when the authored one is not so.
+std::optional<BoneWeight> ReadBoneWeight(const AuthoredBoneWeight& authored, size_t boneCount) {
+  if (authored.bones.size() > 4 || authored.bones.size() != authored.weights.size()) {
+    return std::nullopt;
+  }
+  BoneWeight weight;
+  for (size_t slot = 0; slot < authored.bones.size(); ++slot) {
+    const int bone = authored.bones[slot];
+    if (bone < 0 || static_cast<size_t>(bone) >= boneCount || authored.weights[slot] < 0) {
+      return std::nullopt;
+    }
+    weight.boneIndex[slot] = bone;
+    weight.weight[slot] = authored.weights[slot];
+  }
+  return weight;
+}
 
 bool HasSoundTriangles(const Geometry& geometry) {
   const auto namesVertex = [&](uint32_t index) { return index < geometry.vertices.size(); };
@@ -104,8 +151,18 @@ const Ref<Mesh>& Mesh::BuiltIn(Shape shape) {
 
 void Mesh::SetGeometry(Geometry geometry, std::vector<Vector3> normals) {
   if (!HasSoundTriangles(geometry)) throw ArgumentError(kBrokenTriangles);
-  _surface = {std::move(geometry), std::move(normals)};
+  // Writing the triangles alone, as hiding part of a mesh does, keeps what moves its vertices.
+  if (geometry.vertices.size() != _surface.geometry.vertices.size()) _surface.boneWeights.clear();
+  _surface.geometry = std::move(geometry);
+  _surface.normals = std::move(normals);
   _surface.Measure();
+}
+
+void Mesh::SetBoneWeights(std::vector<BoneWeight> weights) {
+  if (!weights.empty() && weights.size() != _surface.geometry.vertices.size()) {
+    throw ArgumentError(kBrokenBoneWeights);
+  }
+  _surface.boneWeights = std::move(weights);
 }
 
 void Mesh::Surface::Read(const Data& data, ReadContext& context) {
@@ -118,7 +175,30 @@ void Mesh::Surface::Read(const Data& data, ReadContext& context) {
     read.vertices.push_back({authored.positions[i], authored.uvs[i]});
   }
   if (!HasSoundTriangles(read)) return context.Error(data, kBrokenTriangles);
-  *this = {std::move(read), std::move(authored.normals)};
+
+  std::vector<BoneWeight> boneWeights;
+  for (const AuthoredBoneWeight& authoredWeight : authored.boneWeights) {
+    const std::optional<BoneWeight> weight =
+        ReadBoneWeight(authoredWeight, authored.bindPoses.size());
+    if (!weight) {
+      return context.Error(data,
+                           "each bone weight names up to four of the mesh's bind poses, "
+                           "with a share of 0 or more for each");
+    }
+    boneWeights.push_back(*weight);
+  }
+  if (!boneWeights.empty() && boneWeights.size() != read.vertices.size()) {
+    return context.Error(data, kBrokenBoneWeights);
+  }
+  std::vector<Matrix4> bindPoses;
+  for (const AuthoredBindPose& pose : authored.bindPoses) {
+    bindPoses.push_back(ComposeMatrix(pose.position, FromEuler(pose.rotation), pose.scale));
+  }
+
+  *this = {.geometry = std::move(read),
+           .normals = std::move(authored.normals),
+           .boneWeights = std::move(boneWeights),
+           .bindPoses = std::move(bindPoses)};
   Measure();
 }
 
