@@ -16,6 +16,13 @@ namespace {
 
 using namespace Testing;
 
+/// The points to a thousandth, so that those a few roundings apart compare equal.
+std::vector<Vector3> Rounded(std::vector<Vector3> points, size_t from = 0) {
+  points.erase(points.begin(), points.begin() + std::min(from, points.size()));
+  for (Vector3& point : points) point = glm::round(point * 1000.0f) / 1000.0f;
+  return points;
+}
+
 /// A manager over a grid of 10 by 10 cells from the origin, and cubes of one solid look.
 class MeshMergeTest : public EngineTest {
  protected:
@@ -50,9 +57,54 @@ class MeshMergeTest : public EngineTest {
     return drawn;
   }
 
+  /// An arm of two bones, a shoulder where its object stands and an elbow one unit along x, whose
+  /// mesh of three vertices along x bends at the elbow: the middle vertex half on each bone.
+  Ref<MeshMergeComponent> Arm(Vector3 position) {
+    return ArmObject(position)->AddComponent<MeshMergeComponent>();
+  }
+
+  Ref<SceneObject> ArmObject(Vector3 position, SceneObject* parent = nullptr) {
+    const Ref<SceneObject> object = SceneObject::Create("Arm", parent);
+    object->SetPosition(position);
+    const Ref<SceneObject> shoulder = SceneObject::Create("Shoulder", object.Get());
+    const Ref<SceneObject> elbow = SceneObject::Create("Elbow", shoulder.Get());
+    elbow->SetLocalPosition({1, 0, 0});
+    const auto renderer = object->AddComponent<SkinnedMeshRenderer>();
+    renderer->SetSharedMaterial(solid);
+    renderer->SetSharedMesh(ArmMesh());
+    renderer->SetBones({shoulder, elbow});
+    return object;
+  }
+
+  static Ref<Mesh> ArmMesh() {
+    Geometry geometry;
+    for (const float x : {0.f, 1.f, 2.f}) geometry.vertices.push_back({{x, 0, 0}});
+    geometry.AddTriangle(0, 1, 2);
+    const auto arm = New<Mesh>(std::move(geometry));
+    arm->SetBoneWeights({BoneWeight{{0, 0, 0, 0}, {1, 0, 0, 0}},
+                         BoneWeight{{0, 1, 0, 0}, {0.5f, 0.5f, 0, 0}},
+                         BoneWeight{{1, 0, 0, 0}, {1, 0, 0, 0}}});
+    arm->SetBindPoses({Matrix4(1), ComposeMatrix({-1, 0, 0}, Quaternion(1, 0, 0, 0), Vector3(1))});
+    return arm;
+  }
+
+  /// Where a skinned renderer's bones put its vertices now, in the world, to a thousandth.
+  static std::vector<Vector3> BentInTheWorld(SkinnedMeshRenderer& renderer) {
+    std::vector<Vector3> points;
+    for (const Vertex& vertex : renderer.BentGeometry().vertices) {
+      points.push_back(MultiplyPoint(renderer.Owner().LocalToWorld(), vertex.position));
+    }
+    return Rounded(std::move(points));
+  }
+
+  static SkinnedMeshRenderer& SkinnedOf(const MeshMergeComponent& piece) {
+    return *Cast<SkinnedMeshRenderer>(piece.OriginalMeshRenderer());
+  }
+
   Ref<Material> solid = New<Material>(Shader::Find("Diffuse"));
   Ref<MeshMergeManager> manager;
 };
+
 
 TEST_F(MeshMergeTest, ABurstOfRegistrationsMergesOnceAfterTheLastAndSwitchesTheRenderersOff) {
   const auto a = Cube({1, 0, 1});
@@ -388,6 +440,123 @@ TEST_F(MeshMergeTest, APieceAControllerRegisteredGoesWithItsObject) {
   Destroy(*post);
   RunFrames();
   EXPECT_EQ(TrianglesDrawn(*set->CombinedMesh()), 0) << "the piece of the destroyed object";
+}
+
+// Skinned pieces of one look share one group wherever they stand, and one set whose holder's
+// skinned renderer has the bones of each piece after those of the pieces before it; the weights of
+// each piece name its own bones there. Each piece draws in the set where it drew on its own, and
+// follows its own bones, and the set's bounds are those of the whole board.
+TEST_F(MeshMergeTest, SkinnedPiecesMergeIntoOneSetBentByTheBonesOfEach) {
+  const auto a = Arm({1, 0, 1});
+  const auto b = Arm({25, 0, -30});
+  ASSERT_TRUE(a->IsSkinned());
+  SkinnedOf(*b).Bones()[1]->SetLocalEulerAngles({0, 0, 90});
+  const std::vector<Vector3> alone = [&] {
+    std::vector<Vector3> points = BentInTheWorld(SkinnedOf(*a));
+    for (const Vector3& point : BentInTheWorld(SkinnedOf(*b))) points.push_back(point);
+    return points;
+  }();
+  RunSeconds(3.1);
+  ASSERT_TRUE(a->IsMerged());
+  ASSERT_TRUE(b->IsMerged());
+  EXPECT_FALSE(a->OriginalMeshRenderer()->IsEnabled());
+
+  ASSERT_EQ(manager->Groups().size(), 1u);
+  const Ref<MeshMergeGroup>& group = manager->Groups().begin()->second;
+  EXPECT_EQ(group->GroupKey, "DiffuseDefault,Default:0,0:True,True");
+  ASSERT_EQ(group->MergeSets.size(), 1u);
+  const MeshMergeSet& set = *group->MergeSets.front();
+  const Ref<SkinnedMeshRenderer>& holder = set.HolderSkinnedRenderer();
+  ASSERT_TRUE(holder);
+  EXPECT_FALSE(set.HolderRenderer());
+  EXPECT_EQ(holder->SharedMesh(), set.CombinedMesh());
+  EXPECT_EQ(holder->SharedMaterial(), solid);
+  EXPECT_THAT(holder->Bones(),
+              ::testing::ElementsAre(SkinnedOf(*a).Bones()[0], SkinnedOf(*a).Bones()[1],
+                                     SkinnedOf(*b).Bones()[0], SkinnedOf(*b).Bones()[1]));
+  const std::vector<BoneWeight>& weights = set.CombinedMesh()->BoneWeights();
+  ASSERT_EQ(weights.size(), 6u);
+  EXPECT_EQ(weights[1], (BoneWeight{{0, 1, 0, 0}, {0.5f, 0.5f, 0, 0}}));
+  EXPECT_EQ(weights[4], (BoneWeight{{2, 3, 2, 2}, {0.5f, 0.5f, 0, 0}}));
+  EXPECT_EQ(weights[5], (BoneWeight{{3, 2, 2, 2}, {1, 0, 0, 0}}));
+  EXPECT_EQ(holder->LocalBounds(), (Bounds{Vector3(0), Vector3(1000)}));
+
+  EXPECT_EQ(BentInTheWorld(*holder), alone);
+  SkinnedOf(*a).Bones()[0]->SetPosition({1, 4, 1});
+  const std::vector<Vector3> bent = BentInTheWorld(*holder);
+  EXPECT_EQ(bent[0], Vector3(1, 4, 1));
+  EXPECT_EQ(Rounded(bent, 3), Rounded(alone, 3)) << "the other piece keeps still";
+}
+
+// A skinned piece hides in its set and shows again there as its own bones now bend it; the set
+// keeps its bones and weights through both. Combined afresh without a dead piece, the set keeps
+// only the bones of the pieces that are left, from the first place on.
+TEST_F(MeshMergeTest, ASkinnedPieceHidesAndShowsAndItsSetIsCombinedAfreshWithTheBonesLeft) {
+  const auto a = Arm({1, 0, 1});
+  const auto b = Arm({5, 0, 1});
+  RunSeconds(3.1);
+  const Ref<MeshMergeSet>& set = manager->Groups().begin()->second->MergeSets.front();
+  const Ref<Mesh> combined = set->CombinedMesh();
+  ASSERT_EQ(TrianglesDrawn(*combined), 2);
+
+  b->SetEnabled(false);
+  EXPECT_EQ(TrianglesDrawn(*combined), 1);
+  EXPECT_TRUE(b->OriginalMeshRenderer()->IsEnabled());
+  EXPECT_EQ(combined->BoneWeights().size(), 6u);
+  SkinnedOf(*b).Bones()[0]->SetPosition({5, 2, 1});
+  b->SetEnabled(true);
+  EXPECT_EQ(TrianglesDrawn(*combined), 2);
+  EXPECT_FALSE(b->OriginalMeshRenderer()->IsEnabled());
+  EXPECT_EQ(set->CombinedMesh(), combined);
+  EXPECT_EQ(Rounded(BentInTheWorld(*set->HolderSkinnedRenderer()), 3),
+            BentInTheWorld(SkinnedOf(*b)));
+
+  Destroy(a->Owner());
+  RunFrames();
+  set->TotalVertexCount = 13107;
+  set->DeletedVertexCount = 13107 - 3;
+  RunFrames(MeshMergeManager::NUMBER_OF_FRAMES_TO_SKIP_BETWEEN_DELETION_CHECK);
+  ASSERT_EQ(set->DeletedVertexCount, 0) << "the set was combined afresh";
+  EXPECT_THAT(set->HolderSkinnedRenderer()->Bones(),
+              ::testing::ElementsAre(SkinnedOf(*b).Bones()[0], SkinnedOf(*b).Bones()[1]));
+  EXPECT_EQ(set->CombinedMesh()->BoneWeights()[2], (BoneWeight{{1, 0, 0, 0}, {1, 0, 0, 0}}));
+  EXPECT_EQ(BentInTheWorld(*set->HolderSkinnedRenderer()), BentInTheWorld(SkinnedOf(*b)));
+  EXPECT_EQ(set->HolderSkinnedRenderer()->LocalBounds(), (Bounds{Vector3(0), Vector3(1000)}));
+}
+
+// A skinned and a simple piece of one look, standing together, go to groups and sets of their own,
+// and a set refuses a piece of the other kind. A controller equips both kinds, mesh renderers
+// first.
+TEST_F(MeshMergeTest, ASkinnedAndASimplePieceNeverShareASet) {
+  const Ref<SceneObject> stall = SceneObject::Create("Stall");
+  ArmObject({0, 0, 0}, stall.Get());
+  const Ref<SceneObject> box = SceneObject::Create("Box", stall.Get());
+  box->AddComponent<MeshRenderer>()->SetSharedMaterial(solid);
+  const auto controller = stall->AddComponent<TestController>();
+  ASSERT_EQ(controller->MergeComponents().size(), 2u);
+  const Ref<MeshMergeComponent> simple = controller->MergeComponents()[0];
+  const Ref<MeshMergeComponent> arm = controller->MergeComponents()[1];
+  EXPECT_FALSE(simple->IsSkinned());
+  EXPECT_TRUE(arm->IsSkinned());
+  RunSeconds(3.1);
+
+  ASSERT_TRUE(simple->IsMerged());
+  ASSERT_TRUE(arm->IsMerged());
+  ASSERT_EQ(manager->Groups().size(), 2u);
+  const auto simpleGroup =
+      manager->GetGroupForMeshRenderer(*simple->OriginalMeshRenderer(), false, false);
+  const auto skinnedGroup =
+      manager->GetGroupForMeshRenderer(*arm->OriginalMeshRenderer(), true, false);
+  ASSERT_TRUE(simpleGroup && skinnedGroup);
+  EXPECT_NE(simpleGroup, skinnedGroup);
+  const MeshMergeSet& simpleSet = *simpleGroup->MergeSets.front();
+  const MeshMergeSet& skinnedSet = *skinnedGroup->MergeSets.front();
+  EXPECT_EQ(skinnedSet.CombinedMesh()->VertexCount(), 3);
+  EXPECT_EQ(simpleSet.CombinedMesh()->VertexCount(), simple->OriginalMesh()->VertexCount());
+  EXPECT_TRUE(simpleSet.CombinedMesh()->BoneWeights().empty());
+  EXPECT_FALSE(simpleSet.HolderSkinnedRenderer());
+  EXPECT_FALSE(simpleSet.CanAddMeshData(New<SimpleIMeshData>(ArmMesh(), nullptr, true)));
+  EXPECT_FALSE(skinnedSet.CanAddMeshData(New<SimpleIMeshData>(MeshOf(3), nullptr, false)));
 }
 
 }  // namespace

@@ -20,6 +20,15 @@ int GridIndex(float coordinate, float origin, float cellSize) {
   return CeilToInt(static_cast<double>(units) / cellSize);
 }
 
+/// The tint that a renderer of either kind gives its own mesh.
+Color TintOf(const Renderer* renderer) {
+  if (const auto* simple = dynamic_cast<const MeshRenderer*>(renderer)) return simple->GetColor();
+  if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(renderer)) {
+    return skinned->GetColor();
+  }
+  return kWhite;
+}
+
 }  // namespace
 
 // A set.
@@ -33,11 +42,18 @@ MeshMergeSet::MeshMergeSet(Ref<Material> material, int layer, std::string sortin
   if (manager && manager->HoldersParent()) {
     _holder->SetParent(manager->HoldersParent(), Keep::World);
   }
-  _renderer = _holder->GetComponent<MeshRenderer>();
-  if (!_renderer) _renderer = _holder->AddComponent<MeshRenderer>();
-  _renderer->SetSharedMaterial(std::move(material));
+  if (_isSkinned) {
+    _skinnedRenderer = _holder->GetComponent<SkinnedMeshRenderer>();
+    if (!_skinnedRenderer) _skinnedRenderer = _holder->AddComponent<SkinnedMeshRenderer>();
+    _skinnedRenderer->SetSharedMaterial(std::move(material));
+    _combinedMesh = _skinnedRenderer->SharedMesh();
+  } else {
+    _renderer = _holder->GetComponent<MeshRenderer>();
+    if (!_renderer) _renderer = _holder->AddComponent<MeshRenderer>();
+    _renderer->SetSharedMaterial(std::move(material));
+  }
   Core::GameObjectExtensions::SetLayerRecursively(*_holder, layer);
-  for (const Ref<MeshRenderer>& renderer : _holder->GetComponentsInChildren<MeshRenderer>()) {
+  for (const Ref<Renderer>& renderer : _holder->GetComponentsInChildren<Renderer>()) {
     renderer->SetSortingLayerName(sortingLayerName);
   }
   _holder->SetName("Merged_" + groupKey);
@@ -69,16 +85,50 @@ void MeshMergeSet::AddMeshData(const Ref<IMeshData>& meshData, int& vertexOffset
 }
 
 MeshMergeSet::Source MeshMergeSet::EntryOf(const IMeshData& meshData) {
-  const Ref<MeshRenderer> renderer = meshData.OriginalMeshRenderer();
+  const Ref<Renderer> renderer = meshData.OriginalMeshRenderer();
+  const bool placed = renderer && !meshData.IsSkinned();
   return {.mesh = meshData.OriginalMesh(),
-          .localToWorld = renderer ? renderer->Owner().LocalToWorld() : Matrix4(1),
-          .tint = renderer ? renderer->GetColor() : kWhite};
+          .localToWorld = placed ? renderer->Owner().LocalToWorld() : Matrix4(1),
+          .tint = TintOf(renderer.Get()),
+          .renderer = renderer};
+}
+
+Ref<Renderer> MeshMergeSet::HolderOwnRenderer() const {
+  if (_isSkinned) return _skinnedRenderer;
+  return _renderer;
 }
 
 void MeshMergeSet::Combine(const std::vector<Source>& sources) {
   Geometry combined;
   std::vector<Vector3> normals;
+  std::vector<BoneWeight> boneWeights;
+  std::vector<Ref<SceneObject>> bones;
+  std::vector<Matrix4> bindPoses;
+  int boneOffset = 0;
   for (const Source& source : sources) {
+    if (!source.mesh) continue;
+    if (_isSkinned) {
+      // Each piece's weights name its own bones, which come after those of the pieces before it.
+      const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(source.renderer.Get());
+      const Mesh* bent = skinned ? skinned->SharedMesh().Get() : nullptr;
+      const size_t vertexCount = source.mesh->GetGeometry().vertices.size();
+      for (size_t i = 0; i < vertexCount; ++i) {
+        // A vertex of no bone keeps still, as it would on its own.
+        BoneWeight weight =
+            bent && i < bent->BoneWeights().size() ? bent->BoneWeights()[i] : BoneWeight{};
+        for (int& index : weight.boneIndex) index += boneOffset;
+        boneWeights.push_back(weight);
+      }
+      if (skinned) {
+        boneOffset += static_cast<int>(skinned->Bones().size());
+        for (size_t bone = 0; bone < skinned->Bones().size(); ++bone) {
+          bones.push_back(skinned->Bones()[bone]);
+          // Each bone bends its piece from where it stood against that piece's mesh.
+          const bool posed = bent && bone < bent->BindPoses().size();
+          bindPoses.push_back(posed ? bent->BindPoses()[bone] : Matrix4(1));
+        }
+      }
+    }
     if (!source.mesh) continue;
     const Geometry& geometry = source.mesh->GetGeometry();
     const std::vector<Vector3>& sourceNormals = source.mesh->Normals();
@@ -97,14 +147,19 @@ void MeshMergeSet::Combine(const std::vector<Source>& sources) {
     for (const uint32_t index : geometry.indices) combined.indices.push_back(base + index);
   }
   _combinedMesh = New<Mesh>(std::move(combined), std::move(normals));
-  _renderer->SetSharedMesh(_combinedMesh);
+  if (!_isSkinned) return _renderer->SetSharedMesh(_combinedMesh);
+  _skinnedRenderer->SetSharedMesh(_combinedMesh);
+  _skinnedRenderer->SetBones(std::move(bones));
+  _combinedMesh->SetBoneWeights(std::move(boneWeights));
+  _combinedMesh->SetBindPoses(std::move(bindPoses));
 }
 
 void MeshMergeSet::Merge() {
   if (_staged.empty()) return;
   std::vector<Source> sources;
-  // What is combined already stands in the world, and draws untinted.
-  if (_combinedMesh) sources.push_back({_combinedMesh, Matrix4(1), kWhite});
+  // What is combined already stands where it should, draws untinted, and is bent by the bones
+  // that the holder has now.
+  if (_combinedMesh) sources.push_back({_combinedMesh, Matrix4(1), kWhite, HolderOwnRenderer()});
   for (const Ref<IMeshData>& staged : _staged) sources.push_back(EntryOf(*staged));
   Combine(sources);
   UpdateBounds();
@@ -112,8 +167,12 @@ void MeshMergeSet::Merge() {
 }
 
 void MeshMergeSet::UpdateBounds() {
-  // A combined mesh measures its bounds whenever its vertices are written; only a skinned set,
-  // which this engine doesn't make, would need more.
+  if (!_ignoreWorldBounds) {
+    if (_combinedMesh) _combinedMesh->RecalculateBounds();
+    return;
+  }
+  // Bones can take a skinned set's pieces anywhere on the board.
+  if (_skinnedRenderer) _skinnedRenderer->SetLocalBounds({Vector3(0), Vector3(kMaxBoundsSize)});
 }
 
 void MeshMergeSet::DisableMerge(const MergedMeshData& data) {
@@ -287,7 +346,7 @@ void MeshMergeManager::OnDestroy() {
   if (*_instance == this) *_instance = nullptr;
   // The holders go with the groups: whatever they drew and outlives them draws itself again.
   for (const auto& [component, record] : _merged) {
-    const Ref<MeshRenderer> renderer = component ? component->OriginalMeshRenderer() : nullptr;
+    const Ref<Renderer> renderer = component ? component->OriginalMeshRenderer() : nullptr;
     if (renderer) renderer->SetEnabled(true);
   }
   _merged.Clear();
@@ -317,7 +376,7 @@ std::string MeshMergeManager::GetGroupKeyForMaterialAndPosition(const Material& 
   return key;
 }
 
-Ref<MeshMergeGroup> MeshMergeManager::GetGroupForMeshRenderer(const MeshRenderer& renderer,
+Ref<MeshMergeGroup> MeshMergeManager::GetGroupForMeshRenderer(const Renderer& renderer,
                                                               bool isSkinned, bool create) {
   const Ref<Material>& material = renderer.SharedMaterial();
   if (!material) return nullptr;
@@ -350,7 +409,7 @@ Routine MeshMergeManager::DelayedMerge(float delaySeconds) {
   co_await WaitSeconds(delaySeconds);
   for (const Ref<MeshMergeComponent>& component : _pending.ToVector()) {
     if (!component || !component->OriginalMesh() || !component->OriginalMeshRenderer()) continue;
-    const Ref<MeshRenderer> renderer = component->OriginalMeshRenderer();
+    const Ref<Renderer> renderer = component->OriginalMeshRenderer();
     const Ref<MeshMergeGroup> group =
         GetGroupForMeshRenderer(*renderer, component->IsSkinned(), true);
     Ref<MergedMeshData> record;
@@ -369,7 +428,7 @@ void MeshMergeManager::Unregister(MeshMergeComponent& component) {
   if (const Ref<MeshMergeGroup> group = GetGroupForGroupKey((*record)->MergeGroupKey)) {
     group->UnmergeMergedMesh(**record);
   }
-  if (const Ref<MeshRenderer> renderer = component.OriginalMeshRenderer()) {
+  if (const Ref<Renderer> renderer = component.OriginalMeshRenderer()) {
     renderer->SetEnabled(true);
   }
   _merged.Remove(&component);
@@ -382,7 +441,7 @@ void MeshMergeManager::DisableMerge(MeshMergeComponent& component) {
   if (const Ref<MeshMergeGroup> group = GetGroupForGroupKey((*record)->MergeGroupKey)) {
     group->DisableMerge(**record);
   }
-  if (const Ref<MeshRenderer> renderer = component.OriginalMeshRenderer()) {
+  if (const Ref<Renderer> renderer = component.OriginalMeshRenderer()) {
     renderer->SetEnabled(true);
   }
 }
@@ -392,7 +451,7 @@ void MeshMergeManager::ReenableMerge(MeshMergeComponent& component) {
   const Ref<MergedMeshData>* record = _merged.Find(&component);
   if (!record) return Register(component);
   const Ref<MeshMergeGroup> group = GetGroupForGroupKey((*record)->MergeGroupKey);
-  const Ref<MeshRenderer> renderer = component.OriginalMeshRenderer();
+  const Ref<Renderer> renderer = component.OriginalMeshRenderer();
   if (!group || !renderer) return;
   group->ReenableMerge(**record, &component);
   renderer->SetEnabled(false);
@@ -432,7 +491,7 @@ void MeshMergeManager::RemakeMergeSetInMergeGroup(MeshMergeGroup& group, int mer
   // A hidden piece draws itself meanwhile, perhaps somewhere else by now: combined afresh it
   // would show twice, and stay behind where it stood when the set was rebuilt.
   for (const auto& [component, record] : records) {
-    const Ref<MeshRenderer> renderer = component ? component->OriginalMeshRenderer() : nullptr;
+    const Ref<Renderer> renderer = component ? component->OriginalMeshRenderer() : nullptr;
     if (renderer && renderer->IsEnabled()) set.DisableMerge(*record);
   }
 }
@@ -442,9 +501,16 @@ void MeshMergeManager::RemakeMergeSetInMergeGroup(MeshMergeGroup& group, int mer
 REGISTER_TYPE(MeshMergeComponent);
 
 void MeshMergeComponent::OnWake() {
-  _renderer = GetComponent<MeshRenderer>();
-  if (!_renderer) return Destroy(*this);
-  _mesh = _renderer->SharedMesh();
+  if (const Ref<MeshRenderer> simple = GetComponent<MeshRenderer>()) {
+    _renderer = simple;
+    _mesh = simple->SharedMesh();
+  } else if (const Ref<SkinnedMeshRenderer> skinned = GetComponent<SkinnedMeshRenderer>()) {
+    _renderer = skinned;
+    _isSkinned = true;
+    _mesh = skinned->SharedMesh();
+  } else {
+    Destroy(*this);
+  }
 }
 
 void MeshMergeComponent::OnEnable() {
@@ -505,7 +571,14 @@ void MeshMergeControllerBase::HandleAwake() {
 
 void MeshMergeControllerBase::RefreshMeshMergeComponents() {
   if (!_target) return;
+  std::vector<Ref<Renderer>> renderers;
   for (const Ref<MeshRenderer>& renderer : _target->GetComponentsInChildren<MeshRenderer>()) {
+    renderers.push_back(renderer);
+  }
+  for (const auto& renderer : _target->GetComponentsInChildren<SkinnedMeshRenderer>()) {
+    renderers.push_back(renderer);
+  }
+  for (const Ref<Renderer>& renderer : renderers) {
     if (renderer->GetComponent<MeshMergeComponent>()) continue;
     _mergeComponents.push_back(renderer->Owner().AddComponent<MeshMergeComponent>());
   }

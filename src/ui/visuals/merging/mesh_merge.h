@@ -14,7 +14,8 @@
 // through a `MeshMergeComponent`; the manager groups them by shader, main texture, layer, sorting
 // layer and a cell of a grid over the ground, and switches their own renderers off while their
 // piece of a combined mesh draws them. A piece can be hidden in its combined mesh and shown again
-// without combining anything again. This engine has no skinned renderers, so every piece is simple.
+// without combining anything again. Pieces that bones bend (skinned renderers) share one group for
+// each look wherever they stand, and their combined mesh is bent by all of their bones.
 namespace Tarnix::UI {
 
 class MeshMergeComponent;
@@ -23,23 +24,24 @@ class MeshMergeComponent;
 class IMeshData : public virtual Object {
  public:
   virtual Ref<Mesh> OriginalMesh() const = 0;
-  virtual Ref<MeshRenderer> OriginalMeshRenderer() const = 0;
+  /// A mesh renderer, or a skinned one when the piece is skinned.
+  virtual Ref<Renderer> OriginalMeshRenderer() const = 0;
   virtual bool IsSkinned() const = 0;
 };
 
 /// A plain holder of a piece's source, such as a set's own combined mesh fed back into a merge.
 class SimpleIMeshData final : public IMeshData {
  public:
-  SimpleIMeshData(Ref<Mesh> mesh, Ref<MeshRenderer> renderer, bool isSkinned)
+  SimpleIMeshData(Ref<Mesh> mesh, Ref<Renderer> renderer, bool isSkinned)
       : _mesh(std::move(mesh)), _renderer(std::move(renderer)), _isSkinned(isSkinned) {}
 
   Ref<Mesh> OriginalMesh() const override { return _mesh; }
-  Ref<MeshRenderer> OriginalMeshRenderer() const override { return _renderer; }
+  Ref<Renderer> OriginalMeshRenderer() const override { return _renderer; }
   bool IsSkinned() const override { return _isSkinned; }
 
  private:
   Ref<Mesh> _mesh;
-  Ref<MeshRenderer> _renderer;
+  Ref<Renderer> _renderer;
   bool _isSkinned;
 };
 
@@ -67,8 +69,9 @@ class MergedMeshData final : public Object {
   const int TriangleCount;
 };
 
-/// One combined mesh and the object that draws it, named "Merged_" and its group's key. Its
-/// vertices are in world space.
+/// One combined mesh and the object that draws it, named "Merged_" and its group's key. The
+/// vertices of a simple set are in world space; those of a skinned set are in their meshes' own,
+/// and the holder's skinned renderer bends them with the bones of every piece.
 class MeshMergeSet final : public Object {
  public:
   static constexpr int MAX_VERTS_PER_MERGE_SET = 65534;
@@ -94,11 +97,18 @@ class MeshMergeSet final : public Object {
   /// Combines these pieces afresh, leaving out the dead ones, and moves their records.
   void RecreateFromMergedDatas(
       const OrderedMap<Ref<MeshMergeComponent>, Ref<MergedMeshData>>& mergedDatas);
+  /// A simple set measures its combined mesh again; a skinned one, which ignores world bounds,
+  /// gives its renderer bounds of `kMaxBoundsSize` around the origin.
   void UpdateBounds();
+
+  static constexpr float kMaxBoundsSize = 1000;
 
   const Ref<SceneObject>& MergedHolder() const { return _holder; }
   const Ref<Mesh>& CombinedMesh() const { return _combinedMesh; }
+  /// The holder's mesh renderer, of a simple set.
   const Ref<MeshRenderer>& HolderRenderer() const { return _renderer; }
+  /// The holder's skinned renderer, of a skinned set.
+  const Ref<SkinnedMeshRenderer>& HolderSkinnedRenderer() const { return _skinnedRenderer; }
   int TotalVertexCount = 0;
   int TotalTriangleCount = 0;
   int DeletedVertexCount = 0;
@@ -109,16 +119,23 @@ class MeshMergeSet final : public Object {
     Ref<Mesh> mesh;
     Matrix4 localToWorld;
     Color tint;
+    /// Whose bones bend it, in a skinned set.
+    Ref<Renderer> renderer;
   };
-  /// The combine entry of a source: its mesh and where it stands.
+  /// The combine entry of a source: its mesh and where it stands, which for a skinned one is
+  /// left to its bones.
   static Source EntryOf(const IMeshData& meshData);
+  /// A new combined mesh of these, given to the holder; in a skinned set, with every source's
+  /// bones after those of the sources before it.
   void Combine(const std::vector<Source>& sources);
+  Ref<Renderer> HolderOwnRenderer() const;
 
   OrderedSet<Ref<IMeshData>> _staged;
   bool _isSkinned = false;
   bool _ignoreWorldBounds = false;
   Ref<SceneObject> _holder;
   Ref<MeshRenderer> _renderer;
+  Ref<SkinnedMeshRenderer> _skinnedRenderer;
   Ref<Mesh> _combinedMesh;
 };
 
@@ -172,7 +189,9 @@ class MeshMergeManager final : public Behaviour {
   std::string GetGroupKeyForMaterialAndPosition(const Material& material, Vector3 position,
                                                 int layer, std::string_view sortingLayer,
                                                 bool isSkinned, bool ignoreWorldBounds) const;
-  Ref<MeshMergeGroup> GetGroupForMeshRenderer(const MeshRenderer& renderer, bool isSkinned,
+  /// A skinned renderer's group is that of the origin: pieces of one look share it wherever
+  /// they stand.
+  Ref<MeshMergeGroup> GetGroupForMeshRenderer(const Renderer& renderer, bool isSkinned,
                                               bool create);
   Ref<MeshMergeGroup> GetGroupForGroupKey(const std::string& groupKey) const;
   Routine DelayedMerge(float delaySeconds);
@@ -214,12 +233,13 @@ class MeshMergeManager final : public Behaviour {
 };
 
 /// Offers its object's mesh to the manager and follows the object: switched off, its piece hides
-/// and its own renderer draws; switched on again, the piece shows; destroyed, the piece goes.
+/// and its own renderer draws; switched on again, the piece shows; destroyed, the piece goes. The
+/// object's mesh renderer counts first; without one, its skinned renderer.
 class MeshMergeComponent final : public Behaviour, public IMeshData {
  public:
   Ref<Mesh> OriginalMesh() const override { return _mesh; }
-  Ref<MeshRenderer> OriginalMeshRenderer() const override { return _renderer; }
-  bool IsSkinned() const override { return false; }
+  Ref<Renderer> OriginalMeshRenderer() const override { return _renderer; }
+  bool IsSkinned() const override { return _isSkinned; }
   bool IsRegisteredForMerge() const { return _isRegisteredForMerge; }
 
   bool IsMerged() const;
@@ -230,7 +250,7 @@ class MeshMergeComponent final : public Behaviour, public IMeshData {
   void DisableMerge();
   void ReenableMerge();
 
-  /// Without a renderer it removes itself.
+  /// Without a renderer of either kind it removes itself.
   void OnWake() override;
   void OnEnable() override;
   void OnDisable() override;
@@ -238,7 +258,8 @@ class MeshMergeComponent final : public Behaviour, public IMeshData {
 
  private:
   Ref<Mesh> _mesh;
-  Ref<MeshRenderer> _renderer;
+  Ref<Renderer> _renderer;
+  bool _isSkinned = false;
   bool _isRegisteredForMerge = false;
 };
 
@@ -246,7 +267,8 @@ class MeshMergeComponent final : public Behaviour, public IMeshData {
 /// combined meshes at once and back, as the tap effects do while they scale an item.
 class MeshMergeControllerBase : public Behaviour {
  public:
-  /// Equips the renderers under the target that have no merge component yet.
+  /// Equips the renderers under the target that have no merge component yet: the mesh renderers,
+  /// then the skinned ones.
   void RefreshMeshMergeComponents();
   void Register();
   void Unregister();
