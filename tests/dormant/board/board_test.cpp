@@ -522,10 +522,9 @@ TEST_F(GridTest, OnlyOwnedSlotsAreValidAndExpansionsGrantMore) {
 
   // Setting up again clears the drawing between the destroy events.
   std::vector<std::string> order;
-  grid.OnWillDestroyGrid() +=
+  grid.OnWillDestroyGrid +=
       Closure([&] { order.push_back("will " + std::to_string(view->clears)); });
-  grid.OnDidDestoryGrid() +=
-      Closure([&] { order.push_back("did " + std::to_string(view->clears)); });
+  grid.OnDidDestoryGrid += Closure([&] { order.push_back("did " + std::to_string(view->clears)); });
   grid.SetupWithBoundingRects({0, 0, 2, 2}, {{0, 0, 2, 2}});
   EXPECT_EQ(order, (std::vector<std::string>{"will 0", "did 1"}));
 }

@@ -53,11 +53,11 @@ void BoardGrid::SetupWithBoundingRects(Core::IntRect boundingRect,
   boardBounds = boundingRect;
   if (!_gridSlotView) return;
   if (!_gridSlotView->IsEmpty()) {
-    _onWillDestroyGrid.Invoke();
+    OnWillDestroyGrid.Invoke();
     _gridSlotView->ClearSlots();
-    _onDidDestoryGrid.Invoke();
+    OnDidDestoryGrid.Invoke();
   }
-  _onWillConstructGrid.Invoke();
+  OnWillConstructGrid.Invoke();
   _gridSlotView->SetDimension(boundingRect.width(), boundingRect.height());
   _objectsOnGrid.Clear();
   _gridSlots.Clear();
@@ -67,7 +67,7 @@ void BoardGrid::SetupWithBoundingRects(Core::IntRect boundingRect,
     }
   }
   for (const Core::IntRect& rect : validRects) MakeSlotsValid(rect);
-  _onDidConstructGrid.Invoke();
+  OnDidConstructGrid.Invoke();
 }
 
 void BoardGrid::MakeSlotsValid(Core::IntRect validRect) {

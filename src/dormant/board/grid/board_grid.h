@@ -44,10 +44,10 @@ class BoardGrid final : public IGrid {
  public:
   static constexpr char kGridLayerName[] = "Grid";
 
-  Core::QzEvent<>& OnWillConstructGrid() { return _onWillConstructGrid; }
-  Core::QzEvent<>& OnDidConstructGrid() { return _onDidConstructGrid; }
-  Core::QzEvent<>& OnWillDestroyGrid() { return _onWillDestroyGrid; }
-  Core::QzEvent<>& OnDidDestoryGrid() { return _onDidDestoryGrid; }
+  Core::QzEvent<> OnWillConstructGrid;
+  Core::QzEvent<> OnDidConstructGrid;
+  Core::QzEvent<> OnWillDestroyGrid;
+  Core::QzEvent<> OnDidDestoryGrid;
 
   Core::IntRect BoardBounds() const { return boardBounds; }
   const Ref<IGridSlotView>& SlotView() const { return _gridSlotView; }
@@ -71,10 +71,6 @@ class BoardGrid final : public IGrid {
   Ref<IGridSlot> GetSlotAtPosition(Core::IntVector2 gridPosition) const override;
 
  private:
-  Core::QzEvent<> _onWillConstructGrid;
-  Core::QzEvent<> _onDidConstructGrid;
-  Core::QzEvent<> _onWillDestroyGrid;
-  Core::QzEvent<> _onDidDestoryGrid;
   Core::IntRect boardBounds;
   Ref<IGridSlotView> _gridSlotView = New<NullGridSlotView>();
   OrderedMap<Core::IntVector2, Ref<GridSlot>> _gridSlots;

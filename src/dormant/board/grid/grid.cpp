@@ -69,12 +69,12 @@ void Grid::SetupWithBoundingRects(Core::IntRect boundingRect,
   }
   bounds = boundingRect;
   if (_view) {
-    _onWillDestroyGrid.Invoke();
+    OnWillDestroyGrid.Invoke();
     Destroy(*_view);
     _view = nullptr;
-    _onDidDestoryGrid.Invoke();
+    OnDidDestoryGrid.Invoke();
   }
-  _onWillConstructGrid.Invoke();
+  OnWillConstructGrid.Invoke();
   _view = SceneObject::Create(_name, _parent.Get());
   _view->SetLocalPosition(Vector3(0, 0.02f, 0));
   const int width = std::max(0, bounds.width());
@@ -86,7 +86,7 @@ void Grid::SetupWithBoundingRects(Core::IntRect boundingRect,
   for (int z = std::max(0, bounds.yMin()); z < height; ++z) {
     for (int x = std::max(0, bounds.xMin()); x < width; ++x) _slots[x][z] = MakeSlot(x, z);
   }
-  _onDidConstructGrid.Invoke();
+  OnDidConstructGrid.Invoke();
 }
 
 void Grid::ExpandWithBoundingRect(Core::IntRect rect) {

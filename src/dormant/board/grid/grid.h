@@ -46,10 +46,10 @@ class Grid : public IGrid {
   Grid() : Grid("Grid") {}
   explicit Grid(std::string name) : _name(std::move(name)) {}
 
-  Core::QzEvent<>& OnWillConstructGrid() { return _onWillConstructGrid; }
-  Core::QzEvent<>& OnDidConstructGrid() { return _onDidConstructGrid; }
-  Core::QzEvent<>& OnWillDestroyGrid() { return _onWillDestroyGrid; }
-  Core::QzEvent<>& OnDidDestoryGrid() { return _onDidDestoryGrid; }
+  Core::QzEvent<> OnWillConstructGrid;
+  Core::QzEvent<> OnDidConstructGrid;
+  Core::QzEvent<> OnWillDestroyGrid;
+  Core::QzEvent<> OnDidDestoryGrid;
 
   Core::IntRect Bounds() const { return bounds; }
   int NumSlotsX() const { return static_cast<int>(_slots.size()); }
@@ -77,10 +77,6 @@ class Grid : public IGrid {
  private:
   Ref<SimpleGridSlot> MakeSlot(int x, int z) const;
 
-  Core::QzEvent<> _onWillConstructGrid;
-  Core::QzEvent<> _onDidConstructGrid;
-  Core::QzEvent<> _onWillDestroyGrid;
-  Core::QzEvent<> _onDidDestoryGrid;
   Core::IntRect bounds;
   Ref<SceneObject> _view;
   std::string _name;
