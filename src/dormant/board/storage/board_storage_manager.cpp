@@ -17,8 +17,6 @@
 namespace Tarnix::CellBoard {
 namespace {
 
-Static<Core::QzEvent<>> storageChanged;
-
 Ref<Items::ICellBoardItem> LoadItem(int itemId) {
   return CellBoardHostLocator::Get()->LoadItem(itemId);
 }
@@ -115,7 +113,7 @@ Ref<BoardStorageManager> BoardStorageManager::Instance() {
 }
 
 Core::QzEvent<>& BoardStorageManager::OnStorageChanged() {
-  return *storageChanged;
+  return *_onStorageChanged;
 }
 
 void BoardStorageManager::HandleAwake() {

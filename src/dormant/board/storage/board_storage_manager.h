@@ -123,6 +123,8 @@ class BoardStorageManager : public BoardFeature {
 
  private:
   static inline Static<Ref<BoardStorageManager>> _instance;
+  /// What OnStorageChanged gives; it lives for the whole run.
+  static inline Static<Core::QzEvent<>> _onStorageChanged;
   Ref<StorageCellBehaviour> StorageCellOf(Cell& cell) const;
 
   std::string boardStorageDataSourceType;
