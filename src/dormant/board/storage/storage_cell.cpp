@@ -13,14 +13,8 @@
 #include "protocol/messages/change_events/items/item_events.gen.h"
 
 namespace Tarnix::CellBoard {
-namespace {
-
-Static<Core::QzEvent<>> storageUpdated;
-
-}  // namespace
-
 Core::QzEvent<>& StorageModel::OnStorageUpdated() {
-  return *storageUpdated;
+  return *_onStorageUpdated;
 }
 
 StorageModel::StorageUnsubscriber::StorageUnsubscriber(StorageModel& model) : _model(&model) {

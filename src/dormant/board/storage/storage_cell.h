@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/static.h"
 #include "base/subscription.h"
 #include "client/context/game_context_data.h"
 #include "core/events/qz_event.h"
@@ -89,6 +90,8 @@ class StorageModel : public virtual Object {
   std::vector<StorageSourceItem> _storageItems;
 
  private:
+  /// What OnStorageUpdated gives.
+  static inline Static<Core::QzEvent<>> _onStorageUpdated;
   uint64_t _cellId = 0;
   int _itemId = 0;
   int _storageTypeId = 0;
