@@ -19,6 +19,11 @@ std::optional<UI::TransformData> At(const std::optional<Vector3>& position, Quat
 
 REGISTER_TYPE(BoardPositionFinderSameCategoryCell);
 
+bool BoardPositionFinderSameCategoryCell::CompareCellsByDistanceToBoardCenter(
+    const Ref<Cell>& first, const Ref<Cell>& second) {
+  return Cell::CompareCellsByDistanceToBoardCenter(*first, *second);
+}
+
 std::optional<UI::TransformData> BoardPositionFinderSameCategoryCell::GetRecommendedPointForNewItem(
     Cell& cell, BoardManager& boardManager) {
   const bool canRotate = cell.CanRotateCell();
@@ -32,9 +37,7 @@ std::optional<UI::TransformData> BoardPositionFinderSameCategoryCell::GetRecomme
     }
     return At(free, cell.Owner().Rotation());
   }
-  std::ranges::stable_sort(sameCategory, [](const Ref<Cell>& a, const Ref<Cell>& b) {
-    return Cell::CompareCellsByDistanceToBoardCenter(*a, *b);
-  });
+  std::ranges::stable_sort(sameCategory, &CompareCellsByDistanceToBoardCenter);
   for (const Ref<Cell>& placed : sameCategory) {
     const std::vector<Vector3> free = boardManager.GetFreePositionsAdjacentToCell(*placed, 0);
     if (free.empty()) continue;

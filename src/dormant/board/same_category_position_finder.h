@@ -10,6 +10,10 @@ class BoardPositionFinderSameCategoryCell final : public IBoardPositionFinder {
  public:
   std::optional<UI::TransformData> GetRecommendedPointForNewItem(
       Cell& cell, BoardManager& boardManager) override;
+
+ private:
+  /// The order of the placed cells: nearest the board's centre first. One for the whole run.
+  static bool CompareCellsByDistanceToBoardCenter(const Ref<Cell>& first, const Ref<Cell>& second);
 };
 
 }  // namespace Tarnix::CellBoard::PositionFinders

@@ -42,7 +42,7 @@ Ref<IBoardPositionFinder> BoardPositionFinderRegistry::MakeFinder(const TypeInfo
 }
 
 Ref<IBoardPositionFinder> BoardPositionFinderRegistry::GetNullFinder() {
-  return GetFinder(TypeOf<NullBoardPositionFinder>());
+  return GetFinder<NullBoardPositionFinder>();
 }
 
 }  // namespace Tarnix::CellBoard

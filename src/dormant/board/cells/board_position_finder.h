@@ -7,6 +7,7 @@
 #include "base/object.h"
 #include "base/ordered_map.h"
 #include "base/static.h"
+#include "engine/authoring/fields.h"
 #include "engine/forward.h"
 #include "ui/visuals/objects/transform_data.h"
 
@@ -53,6 +54,10 @@ class BoardPositionFinderRegistry final {
   static Ref<IBoardPositionFinder> GetFinder(const TypeInfo& finderType);
   /// The null finder for a name of no class.
   static Ref<IBoardPositionFinder> GetFinder(std::string_view className);
+  template <class T>
+  static Ref<IBoardPositionFinder> GetFinder() {
+    return GetFinder(TypeOf<T>());
+  }
   static Ref<IBoardPositionFinder> MakeFinder(const TypeInfo& finderType);
   static Ref<IBoardPositionFinder> GetNullFinder();
 
