@@ -240,25 +240,19 @@ class NPC::NavigationHandler final : public Object {
 REGISTER_TYPE(NPC);
 REGISTER_TYPE(NPCEventManager);
 
-namespace {
-Static<NPC::CharacterEvent> awoken, destroyed, initialized, despawned;
-Static<Multicast<void()>> navigationPaused, navigationResumed;
-bool isNavigationPaused = false;
-}  // namespace
-
 void NPC::Describe(Fields<NPC>&) {}
 
 NPC::CharacterEvent& NPC::GameObjectAwokenEvent() {
-  return *awoken;
+  return *_gameObjectAwokenEvent;
 }
 NPC::CharacterEvent& NPC::GameObjectDestroyedEvent() {
-  return *destroyed;
+  return *_gameObjectDestroyedEvent;
 }
 NPC::CharacterEvent& NPC::NPCInitialized() {
-  return *initialized;
+  return *_npcInitialized;
 }
 NPC::CharacterEvent& NPC::NPCDeSpawned() {
-  return *despawned;
+  return *_npcDeSpawned;
 }
 
 Ref<NPC::NavigationHandler> NPC::LoadNavigationHandler() {
@@ -367,25 +361,25 @@ void NPCEventManager::Describe(Fields<NPCEventManager>& fields) {
 }
 
 Multicast<void()>& NPCEventManager::NPCNavigationPaused() {
-  return *navigationPaused;
+  return *_npcNavigationPaused;
 }
 
 Multicast<void()>& NPCEventManager::NPCNavigationResumed() {
-  return *navigationResumed;
+  return *_npcNavigationResumed;
 }
 
 bool NPCEventManager::IsNavigationPaused() {
-  return isNavigationPaused;
+  return _isNavigationPaused;
 }
 
 void NPCEventManager::PauseNavigation() {
   NPCNavigationPaused()();
-  isNavigationPaused = true;
+  _isNavigationPaused = true;
 }
 
 void NPCEventManager::ResumeNavigation() {
   NPCNavigationResumed()();
-  isNavigationPaused = false;
+  _isNavigationPaused = false;
 }
 
 void NPCEventManager::OnWake() {
@@ -403,7 +397,7 @@ void NPCEventManager::OnWake() {
 // paused already and never pause them, and nothing would resume them either.
 void NPCEventManager::OnDestroy() {
   _willEnterGameMode.Reset();
-  isNavigationPaused = false;
+  _isNavigationPaused = false;
 }
 
 void NPCEventManager::HandleWillEnterGameMode(std::type_index gameModeType) {

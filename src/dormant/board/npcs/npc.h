@@ -8,6 +8,7 @@
 #include "base/geometry.h"
 #include "base/multicast.h"
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
@@ -145,6 +146,11 @@ class NPC : public Behaviour, public ISpawnable {
   void Initialize();
   void HandleCellTransformDidChange(Cell& cell);
 
+  /// The class-wide events, which their accessors give.
+  static inline Static<CharacterEvent> _gameObjectAwokenEvent;
+  static inline Static<CharacterEvent> _gameObjectDestroyedEvent;
+  static inline Static<CharacterEvent> _npcInitialized;
+  static inline Static<CharacterEvent> _npcDeSpawned;
   Ref<Animator> _animator;
   Ref<NavigationHandler> _navigationHandler;
   Subscription _cellMoved;
@@ -171,6 +177,11 @@ class NPCEventManager : public Behaviour {
   std::vector<std::string> pauseNavigationOnEnteringGameModes;
 
  private:
+  /// The class-wide events, which their accessors give.
+  static inline Static<Multicast<void()>> _npcNavigationPaused;
+  static inline Static<Multicast<void()>> _npcNavigationResumed;
+  /// What IsNavigationPaused gives: false until a pausing mode is entered.
+  static inline bool _isNavigationPaused = false;
   std::vector<std::string> _setOfGameModeTypesThatPauseNavigation;
   Subscription _willEnterGameMode;
 };
