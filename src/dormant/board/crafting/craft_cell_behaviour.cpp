@@ -19,26 +19,6 @@ REGISTER_STATE_BEHAVIOUR(CraftCraftingState, "CraftStateMachine");
 REGISTER_STATE_BEHAVIOUR(CraftReadyToHarvestState, "CraftStateMachine");
 REGISTER_STATE_BEHAVIOUR(CraftReadyToCollectState, "CraftStateMachine");
 
-int CraftCellBehaviour::kIdleState() {
-  static const int hash = Animator::StringToHash("Base Layer.Idle");
-  return hash;
-}
-
-int CraftCellBehaviour::kCraftingState() {
-  static const int hash = Animator::StringToHash("Base Layer.Crafting");
-  return hash;
-}
-
-int CraftCellBehaviour::kReadyToCollectHarvestState() {
-  static const int hash = Animator::StringToHash("Base Layer.ReadyToHarvest");
-  return hash;
-}
-
-int CraftCellBehaviour::kReadyToCollectState() {
-  static const int hash = Animator::StringToHash("Base Layer.ReadyToCollect");
-  return hash;
-}
-
 void CraftCellBehaviour::Describe(Fields<CraftCellBehaviour>& fields) {
   fields.Method("OnObjectTapEnded", &CraftCellBehaviour::OnObjectTapEnded);
 }

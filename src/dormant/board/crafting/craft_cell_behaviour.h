@@ -5,6 +5,7 @@
 
 #include "base/multicast.h"
 #include "dormant/board/crafting/craft_models.h"
+#include "engine/animation/animator.h"
 #include "engine/animation/state_behaviour.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
@@ -29,10 +30,12 @@ class CraftCellBehaviour : public Behaviour {
   static constexpr char kCraftIdParameter[] = "CraftId";
   static constexpr char kSecondaryItemIdParameter[] = "SecondaryItemId";
   static constexpr char kCraftMaturityReachedParameter[] = "CraftMaturityReached";
-  static int kIdleState();
-  static int kCraftingState();
-  static int kReadyToCollectHarvestState();
-  static int kReadyToCollectState();
+  static inline const int kIdleState = Animator::StringToHash("Base Layer.Idle");
+  static inline const int kCraftingState = Animator::StringToHash("Base Layer.Crafting");
+  static inline const int kReadyToCollectHarvestState =
+      Animator::StringToHash("Base Layer.ReadyToHarvest");
+  static inline const int kReadyToCollectState =
+      Animator::StringToHash("Base Layer.ReadyToCollect");
 
   static void Describe(Fields<CraftCellBehaviour>& fields);
 
@@ -41,10 +44,10 @@ class CraftCellBehaviour : public Behaviour {
   virtual bool HarvestCraft();
   virtual bool CollectCraft();
 
-  bool IsIdle() const { return IsCurrentState(kIdleState()); }
-  virtual bool IsCrafting() const { return IsCurrentState(kCraftingState()); }
-  virtual bool IsReadyToHarvest() const { return IsCurrentState(kReadyToCollectHarvestState()); }
-  bool IsReadyToCollect() const { return IsCurrentState(kReadyToCollectState()); }
+  bool IsIdle() const { return IsCurrentState(kIdleState); }
+  virtual bool IsCrafting() const { return IsCurrentState(kCraftingState); }
+  virtual bool IsReadyToHarvest() const { return IsCurrentState(kReadyToCollectHarvestState); }
+  bool IsReadyToCollect() const { return IsCurrentState(kReadyToCollectState); }
   /// False without a graph.
   bool IsCurrentState(int stateHash) const;
   void CleanupStateMachine();

@@ -155,21 +155,6 @@ bool ExpansionModel::FertilizeExpansion() {
   return true;
 }
 
-int ExpansionSignBehaviour::kIdleState() {
-  static const int hash = Animator::StringToHash("Base Layer.Idle");
-  return hash;
-}
-
-int ExpansionSignBehaviour::kExpandingState() {
-  static const int hash = Animator::StringToHash("Base Layer.Expanding");
-  return hash;
-}
-
-int ExpansionSignBehaviour::kReadyToCleanupState() {
-  static const int hash = Animator::StringToHash("Base Layer.Cleanup");
-  return hash;
-}
-
 void ExpansionSignBehaviour::Describe(Fields<ExpansionSignBehaviour>& fields) {
   fields.Optional("expansionSignArtHolder", &ExpansionSignBehaviour::_expansionSignArtHolder);
 }
@@ -251,15 +236,15 @@ bool ExpansionSignBehaviour::IsInState(int fullPathHash) {
 }
 
 bool ExpansionSignBehaviour::IsIdle() {
-  return IsInState(kIdleState());
+  return IsInState(kIdleState);
 }
 
 bool ExpansionSignBehaviour::IsExpanding() {
-  return IsInState(kExpandingState());
+  return IsInState(kExpandingState);
 }
 
 bool ExpansionSignBehaviour::IsReadyToCleanup() {
-  return IsInState(kReadyToCleanupState());
+  return IsInState(kReadyToCleanupState);
 }
 
 void ExpansionSignBehaviour::OnDestroy() {

@@ -5,6 +5,7 @@
 #include "base/multicast.h"
 #include "base/numbers.h"
 #include "base/subscription.h"
+#include "engine/animation/animator.h"
 #include "engine/animation/state_behaviour.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
@@ -98,9 +99,9 @@ class ExpansionSignBehaviour : public Behaviour {
   static constexpr int kExpandStateLayer = 0;
   static constexpr char kAnimatorExpansionUnlockedStateName[] = "ExpansionUnlocked";
   static constexpr char kAnimatorExpansionTimerFinishedStateName[] = "ExpansionTimerFinished";
-  static int kIdleState();
-  static int kExpandingState();
-  static int kReadyToCleanupState();
+  static inline const int kIdleState = Animator::StringToHash("Base Layer.Idle");
+  static inline const int kExpandingState = Animator::StringToHash("Base Layer.Expanding");
+  static inline const int kReadyToCleanupState = Animator::StringToHash("Base Layer.Cleanup");
 
   static void Describe(Fields<ExpansionSignBehaviour>& fields);
 
