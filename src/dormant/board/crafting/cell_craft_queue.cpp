@@ -251,8 +251,8 @@ void CellCraftQueueManager::InitGameContextModel(Core::IGameContextController& g
   // Bound again, as at each start-up: the map it held stops hearing, whoever else holds it.
   if (_cellCraftQueueMap) _cellCraftQueueMap->Dispose();
   _cellCraftQueueMap = New<CellCraftQueueMap>();
-  _cellCraftQueueMap->InitGameContextModel(gcController, kCellCraftQueuePropertyName,
-                                           Core::CacheDataType::SDV, true);
+  _cellCraftQueueMap->InitGameContextModel(
+      gcController, CellCraftQueueMap::kCellCraftQueuePropertyName, Core::CacheDataType::SDV, true);
 }
 
 Ref<ICellCraftQueue> CellCraftQueueManager::CellCraftQueueForItemId(int itemId) {

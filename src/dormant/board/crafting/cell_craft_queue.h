@@ -40,6 +40,9 @@ class CellCraftQueue final : public ICellCraftQueue {
 /// The queues' kinds by board item id.
 class CellCraftQueueMap final : public Core::GameContextModel<CellCraftQueueListMessage> {
  public:
+  /// Its key in the game context.
+  static constexpr char kCellCraftQueuePropertyName[] = "CellCraftQueueMap";
+
   Ref<CellCraftQueue> QueueForItemId(int itemId) const {
     return _cellCraftQueueItemIdMap.GetOr(itemId);
   }
@@ -180,7 +183,6 @@ class ICellCraftQueueManager : public virtual Core::IGameContextModel {
 
 class CellCraftQueueManager : public ICellCraftQueueManager {
  public:
-  static constexpr char kCellCraftQueuePropertyName[] = "CellCraftQueueMap";
   static constexpr int kFirstSlot = 0;
 
   // Cell id and craft id; an unlock carries craft 0.
@@ -232,9 +234,14 @@ class CellCraftQueueManager : public ICellCraftQueueManager {
 class StoreCellCraftQueueItemChangeEvent final
     : public CellRecordChangeEvent<StoreCellCraftQueueItemChangeEvent,
                                    StoreCellCraftQueueItemChangeEventMessage>,
+      public ICellChangeEvent,
       public Loot::ICraftIdLootConditionChangeEvent {
  public:
   Ref<CellChangeEventMessage> CellChangeEventMessage() const;
+  /// The same header, as every cell change event gives it.
+  Ref<Tarnix::CellChangeEventMessage> GetCellChangeEventMessage() const override {
+    return CellChangeEventMessage();
+  }
   /// The cell's part, then the craft id and the slot index, run together.
   std::string LootHashPrefix() const override;
   std::string EventName() const override;
