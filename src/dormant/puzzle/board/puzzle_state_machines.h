@@ -26,26 +26,37 @@ class IPuzzleGameController : public virtual Object {
   virtual void SetupForLevel(ILevelDataMessage& msg) = 0;
 };
 
-/// What the board states share, whichever machine runs them.
+/// What the board states share, whichever machine runs them: each keeps its own
+/// `boardController`, which these read.
+template <class Self>
 class PuzzleBoardStateHolder {
  public:
-  Ref<IPuzzleBoardController> boardController;
-
   /// None while the controller is unset.
-  Ref<IPuzzleBoard> Board() const { return boardController ? boardController->Board() : nullptr; }
+  Ref<IPuzzleBoard> Board() const {
+    const Ref<IPuzzleBoardController>& controller = Me().boardController;
+    return controller ? controller->Board() : nullptr;
+  }
   template <class T>
   Ref<T> BoardAsType() const {
     return Cast<T>(Board());
   }
   template <class T>
   Ref<T> BoardControllerAsType() const {
-    return Cast<T>(boardController);
+    return Cast<T>(Me().boardController);
   }
+
+ private:
+  const Self& Me() const { return static_cast<const Self&>(*this); }
 };
 
 /// An animator state that reaches the board. The owner of the animator sets the controller before
 /// the state runs.
-class PuzzleBoardStateMachineBehaviour : public StateBehaviour, public PuzzleBoardStateHolder {};
+class PuzzleBoardStateMachineBehaviour
+    : public StateBehaviour,
+      public PuzzleBoardStateHolder<PuzzleBoardStateMachineBehaviour> {
+ public:
+  Ref<IPuzzleBoardController> boardController;
+};
 
 /// An animator state that reaches the game.
 class PuzzleGameStateMachineBehaviour : public StateBehaviour {
@@ -61,8 +72,10 @@ class PuzzleGameStateMachineBehaviour : public StateBehaviour {
 /// A state of the code-driven machine that reaches the board. Every concrete state gives its own
 /// name: the machine ignores one without.
 class PuzzleBoardStateMachineState : public StateMachines::IStateMachineState,
-                                     public PuzzleBoardStateHolder {
+                                     public PuzzleBoardStateHolder<PuzzleBoardStateMachineState> {
  public:
+  Ref<IPuzzleBoardController> boardController;
+
   std::string StateName() const override { return {}; }
   Ref<StateMachines::IStateMachine> GetStateMachine() const override {
     return _stateMachine.Lock();
