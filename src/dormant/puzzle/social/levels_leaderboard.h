@@ -88,7 +88,7 @@ class LevelsLeaderboardItemController final : public Object {
 
 /// The rows of one level: the player, friends with a score and a name, and the caller's scripted
 /// rows, best first.
-class LevelsLeaderboardController final
+class LevelsLeaderboardController
     : public UI::ICollectionViewDataProvider,
       public UI::ICollectionElementCallbackSubscriber,
       public UI::ICollectionElementDataProvider<std::pair<std::string, int>> {
@@ -111,15 +111,15 @@ class LevelsLeaderboardController final
 
   int GetElementsCount() override { return static_cast<int>(_itemList.size()); }
   std::string GetElementName(int index) override;
-  std::string GetStandinName(int) override { return "----------"; }
-  UI::Size GetElementSize(int index) override;
-  UI::Size GetElementMinSize(int index) override { return GetElementSize(index); }
-  int GetElementFlexibleWidth(int) override { return 0; }
-  int GetElementFlexibleHeight(int) override { return 0; }
+  std::string GetStandinName(int) final { return "----------"; }
+  UI::Size GetElementSize(int index) final;
+  UI::Size GetElementMinSize(int index) final { return GetElementSize(index); }
+  int GetElementFlexibleWidth(int) final { return 0; }
+  int GetElementFlexibleHeight(int) final { return 0; }
   /// An empty pair past the end.
   Row GetElementData(int index) const;
   Row GetElementData(int index) override { return std::as_const(*this).GetElementData(index); }
-  int PlaceForIndex(int index) const { return index + 1; }
+  virtual int PlaceForIndex(int index) const { return index + 1; }
   void OnSetupElement(UI::ICollectionViewElement& element) override;
   void OnCleanupElement(UI::ICollectionViewElement& element) override;
 
@@ -206,16 +206,23 @@ class LevelsLeaderboardItemView final
   Time::OncePerFrame _giftPresses;
 };
 
+/// Whose picture a map marker shows, and the picture while the friend's is not had.
+struct LevelsLeaderboardMapItemViewConfig {
+  std::string fbuid;
+  std::string defaultImage;
+};
+
 /// A friend's picture by a marker of the level map.
-class LevelsLeaderboardMapItemView final : public Behaviour {
+class LevelsLeaderboardMapItemView final
+    : public Behaviour,
+      public UI::IConfigurable<LevelsLeaderboardMapItemViewConfig> {
  public:
-  struct Config {
-    std::string fbuid;
-    std::string defaultImage;
-  };
+  /// Declared beside the view, since a class can't name its own nested type among its bases.
+  using Config = LevelsLeaderboardMapItemViewConfig;
+
   static void Describe(Fields<LevelsLeaderboardMapItemView>& fields);
 
-  void Configure(const Config& config);
+  void Configure(const Config& config) override;
 
  private:
   Ref<Image> profileImage;
