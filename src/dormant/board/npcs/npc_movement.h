@@ -12,7 +12,8 @@ namespace Tarnix::CellBoard::NPCs {
 /// Walks a character along a path of points and says when it is done.
 class INPCMovementHandler : public virtual Object {
  public:
-  /// The last segment is about to be walked.
+  /// The last segment is about to be walked. An interface holds no event of its own, so each
+  /// handler hands out the one it keeps.
   virtual Multicast<void()>& WillArriveToDestination() = 0;
   virtual void MoveAlongPath(std::vector<Vector3> path,
                              std::function<void()> onNavigationCompleteCallback) = 0;

@@ -131,7 +131,8 @@ class ActiveOrders : public Object {
   InsertionOrderedMap<std::string, Ref<T>> _activeOrdersMap;
 };
 
-/// The active orders of every board, reloaded on each update of the property.
+/// The active orders of every board, reloaded on each update of the property. The model of the
+/// typed store below, under a name of its own since a class and a class template can't share one.
 class ActiveOrdersPerBoardModel
     : public Core::GameContextModel<UserActiveOrdersPerBoardDictionaryMessage> {
  public:
@@ -166,7 +167,9 @@ class ActiveOrdersPerBoard : public ActiveOrdersPerBoardModel {
   InsertionOrderedMap<int, Ref<ActiveOrders<T>>> _activeOrdersBoardMap;
 };
 
-/// The orders waiting to be given out, by hash, reloaded on each update of the property.
+/// The orders waiting to be given out, by hash, reloaded on each update of the property. The model
+/// of the typed store below, under a name of its own since a class and a class template can't
+/// share one.
 class BufferedOrdersModel : public Core::GameContextModel<UserBufferedOrdersMessage> {
  public:
   static constexpr char kPropertyName[] = "BufferedOrders";

@@ -290,6 +290,9 @@ class IPuzzleBoard : public virtual Object {
   virtual std::vector<Ref<ITileSlot>> SlotsInColumn(int column, bool includeEmptyTile) = 0;
   virtual std::vector<Ref<ITileSlot>> SlotsInDiagonals(int row, int column) = 0;
   virtual bool IsValidMove(std::span<const Ref<ITileSlot>> slots) = 0;
+  /// The board's three enumerators. A member template can't be virtual, nor a member share the
+  /// name of the enumerator class it makes: these make enumerators of `ITileSlot`, and the board's
+  /// `Make...Of<T>` forms make them of any slot class.
   virtual Ref<SlotEnumerator<ITileSlot>> MakeSlotEnumerator() = 0;
   virtual Ref<SlotWithTileEnumerator<ITileSlot>> MakeSlotWithTileEnumerator() = 0;
   virtual Ref<SlotWithTileReverseEnumerator<ITileSlot>> MakeSlotWithTileReverseEnumerator() = 0;

@@ -37,6 +37,8 @@ class WallMessage {
   int32_t RoundedClientZ() const;
 };
 
+/// The one expansion record of the wire answers for itself as an expansion: a list model reads its
+/// values as `IExpansionMessage`, and no other record is one, so without this it would read none.
 class ExpansionMessage : public IExpansionMessage {
  public:
   ExpansionMessage& BaseExpansion() override { return *this; }
