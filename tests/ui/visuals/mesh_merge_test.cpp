@@ -105,7 +105,6 @@ class MeshMergeTest : public EngineTest {
   Ref<MeshMergeManager> manager;
 };
 
-
 TEST_F(MeshMergeTest, ABurstOfRegistrationsMergesOnceAfterTheLastAndSwitchesTheRenderersOff) {
   const auto a = Cube({1, 0, 1});
   RunSeconds(2);
