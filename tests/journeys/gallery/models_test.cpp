@@ -153,7 +153,7 @@ TEST_F(ModelsJourney, TheCameraGoesOffWithItsController) {
 TEST_F(ModelsJourney, AControllerStartedOnTheCanvasItWasSetUpForSetsUpOnce) {
   int setUps = 0;
   const Subscription counting =
-      UI3DCameraController::OnInitializationComplete().Subscribe(Closure([&] { ++setUps; }));
+      UI3DCameraController::OnInitializationComplete->Subscribe(Closure([&] { ++setUps; }));
   const Ref<SceneObject> second = SceneObject::Create("SecondModelCamera");
   second->AddComponent<Camera>()->SetEnabled(false);
   const Ref<UI3DCameraController> controller = second->AddComponent<UI3DCameraController>();

@@ -18,8 +18,6 @@ constexpr float kMainCanvasWorldHeight = 10;
 constexpr int kGrowth = 200;    // pixels
 constexpr int kDepthBits = 16;  // the models need depth, and no stencil
 
-Static<Core::QzEvent<>> initializationComplete;
-
 Vector2 MainCanvasSize() {
   const Ref<ViewManager> main = ViewManagerRegistry::MainViewManager();
   return main ? main->GetRectTransform().Size() : Vector2(0);
@@ -40,10 +38,6 @@ float UI3DCameraController::WorldUnitsPerCanvasUnit() {
 
 const Ref<RenderTexture>& UI3DCameraController::TargetTexture() {
   return *_targetTexture;
-}
-
-Core::QzEvent<>& UI3DCameraController::OnInitializationComplete() {
-  return *initializationComplete;
 }
 
 Ref<Camera> UI3DCameraController::TargetCamera() const {
@@ -78,6 +72,8 @@ void UI3DCameraController::OnDisable() {
 
 void UI3DCameraController::Setup() {
   const Vector2 size = MainCanvasSize();
+  // Waits while either side is under a whole unit, not only while both are 0: a texture that is 0
+  // wide or high can't be made, and a height of 0 would divide the aspect by 0.
   if (size.x < 1 || size.y < 1) return;
   Performance::GetInstance()->AddListener(this);
   _meshUpdated = MeshCombinerManager::MeshUpdated().Subscribe(
@@ -90,11 +86,11 @@ void UI3DCameraController::Initialize(int width, int height) {
   InitializeRenderTexture(width, height);
   InitializeTargetCamera(static_cast<float>(width) / height,
                          height * WorldUnitsPerCanvasUnit() / 2);
-  const Vector2 view = TargetCamera()->ViewSizeAt(0) + 0.001f;  // 9.9999 is 10
+  const Vector2 view = CameraUtils::GetViewportSize(*TargetCamera()) + 0.001f;  // 9.9999 is 10
   InitializeCanvas(view.x, view.y);
   InitializePacker(_canvas);
   Refresh();
-  initializationComplete->Invoke();
+  OnInitializationComplete->Invoke();
 }
 
 void UI3DCameraController::InitializeRenderTexture(int width, int height) {
@@ -121,12 +117,12 @@ void UI3DCameraController::InitializePacker(const Ref<PackingCanvas>& canvas) {
 }
 
 void UI3DCameraController::AddObject(UI3DModel& model) {
-  _activeObjects.push_back(&model);
+  _activeObjects.push_back(Ref<IPackedRectangle>(&model));
   model.Owner().SetParent(&Owner(), Keep::Local);
 }
 
 bool UI3DCameraController::RemoveObject(UI3DModel& model) {
-  return RemoveFirst(_activeObjects, &model);
+  return RemoveFirst(_activeObjects, Ref<IPackedRectangle>(&model));
 }
 
 void UI3DCameraController::Refresh() {
@@ -151,17 +147,20 @@ Routine UI3DCameraController::RefreshAtEndOfFrame() {
   }
   if (!Pack() && Grow()) co_return;
 
-  const bool isAnimated =
-      std::ranges::any_of(_activeObjects, [](const auto& model) { return model->ShouldAnimate(); });
+  const bool isAnimated = std::ranges::any_of(_activeObjects, [](const auto& rectangle) {
+    const Ref<UI3DModel> model = As<UI3DModel>(rectangle);
+    return model && model->ShouldAnimate();
+  });
   const bool isFast = _currentPerformanceTier == PerformanceTier::HIGH;
   SetCameraRenderMode(isAnimated && isFast ? RenderMode::Constant : RenderMode::OnDemand);
 }
 
 bool UI3DCameraController::Pack() {
-  const std::vector<Ref<IPackedRectangle>> models(_activeObjects.begin(), _activeObjects.end());
-  return _packer->PackRectangles(models) != nullptr;
+  return _packer->PackRectangles(_activeObjects) != nullptr;
 }
 
+// Grows by a step up to the largest texture that the engine makes, no further: models that never
+// fit would otherwise ask for larger textures for ever.
 bool UI3DCameraController::Grow() {
   const int limit = RenderTexture::MaxSide();
   const Core::IntVector2 larger{std::min(_currentSize.x + kGrowth, limit),

@@ -26,14 +26,15 @@ class UI3DCameraController final : public Behaviour,
 
   enum class RenderMode { Constant, OnDemand };
 
+  /// Raised at the end of every initialisation: the texture may be a new one then.
+  static inline Static<Core::QzEvent<>> OnInitializationComplete;
+
   /// The one on the camera that is registered as "UI3D", if any.
   static Ref<UI3DCameraController> Find();
   /// The world length that stands for one unit of the main canvas, and for one texel.
   static float WorldUnitsPerCanvasUnit();
 
   static const Ref<RenderTexture>& TargetTexture();
-  /// The texture may be a new one then.
-  static Core::QzEvent<>& OnInitializationComplete();
 
   /// The camera on its own object, found at its first use and kept (found again should it go).
   Ref<Camera> TargetCamera() const;
@@ -78,20 +79,19 @@ class UI3DCameraController final : public Behaviour,
   void StopAsyncRender();
   Routine RenderUntilEndOfFrame();
 
-  std::vector<Ref<UI3DModel>> _activeObjects;
+  mutable Weak<Camera> _targetCamera;
+  std::vector<Ref<IPackedRectangle>> _activeObjects;  // the models, in the order they came
   Ref<RectanglePacker<PackingSprite>> _packer;
   Ref<PackingCanvas> _canvas;
-  Core::IntVector2 _currentSize;
   PerformanceTier _currentPerformanceTier = PerformanceTier::HIGH;
+  /// The one texture that the controller and every image share.
+  static inline Static<Ref<RenderTexture>> _targetTexture;
+  Core::IntVector2 _currentSize;
   RenderMode _renderMode = RenderMode::Constant;
   static constexpr std::array _trackingTiers = {PerformanceTier::LOW, PerformanceTier::HIGH};
-  mutable Weak<Camera> _targetCamera;
   RoutineHandle _refreshCoroutine;
   RoutineHandle _renderCoroutine;
   Subscription _meshUpdated;
-
-  /// The one texture that the controller and every image share.
-  static inline Static<Ref<RenderTexture>> _targetTexture;
 };
 
 }  // namespace Tarnix::UI

@@ -73,7 +73,7 @@ Vector2 UI3DImage::ImageWorldSize() {
 
 void UI3DImage::OnEnable() {
   AssignTargetTexture();
-  _initializationComplete = UI3DCameraController::OnInitializationComplete().Subscribe(
+  _initializationComplete = UI3DCameraController::OnInitializationComplete->Subscribe(
       Bind(this, &UI3DImage::AssignTargetTexture));
 }
 
