@@ -7,6 +7,9 @@
 #include "core/lifecycle/managed_singleton.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/mesh.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/particle_system.h"
 #include "engine/graphics/screen.h"
 #include "engine/runtime/random.h"
 #include "engine/scene/rect_transform.h"
@@ -26,6 +29,7 @@
 #include "ui/visuals/effects/tap_effects.h"
 #include "ui/visuals/layout/quad_grid_layout.h"
 #include "ui/visuals/layout/qz_disable_layout_components.h"
+#include "ui/visuals/models/ui_3d_model.h"
 #include "ui/visuals/objects/styles.h"
 #include "ui/visuals/packing/dynamic_two_dimensional_array.h"
 #include "ui/visuals/packing/packing_canvas.h"
@@ -199,6 +203,38 @@ TEST_F(VisualsTest, CamerasAreFoundByTheNameAndKindTheyRegisteredUnder) {
   CU::UnregisterCamera(CU::kUI3DCameraName, CU::CameraType::UI3DCamera);
   EXPECT_FALSE(CU::GetCameraByName(CU::kUI3DCameraName));
   EXPECT_TRUE(models.empty());
+}
+
+// The renderers' bounds are taken in the world with the object at rest (its parent's scale
+// still counts), their centre brought back to the object, and the object put back where it was.
+TEST_F(VisualsTest, TheRendererBounderMeasuresTheObjectAtRestAndPutsItBack) {
+  const Ref<SceneObject> parent = SceneObject::Create("Shelf");
+  parent->SetPosition({10, 0, 0});
+  parent->SetLocalScale(Vector3(2));
+  const Ref<SceneObject> model = SceneObject::Create("Model");
+  model->SetParent(parent, Keep::Local);
+  model->SetLocalPosition({1, 2, 3});
+  model->SetEulerAngles({0, 0, 90});
+  model->SetLocalScale(Vector3(3));
+  const Ref<SceneObject> part = SceneObject::Create("Part");
+  part->SetParent(model, Keep::Local);
+  part->SetLocalPosition({0.5f, 0, 0});
+  part->AddComponent<MeshRenderer>()->SetSharedMesh(Mesh::BuiltIn(Mesh::Shape::Cube));
+  const Ref<SceneObject> sparks = SceneObject::Create("Sparks");
+  sparks->SetParent(model, Keep::Local);
+  sparks->SetLocalPosition({50, 50, 0});
+  sparks->AddComponent<ParticleSystem>();
+  const Matrix4 placement = model->LocalToWorld();
+
+  const Bounds bounds = New<UI3DRendererBounder>(model)->LocalBounds();
+  EXPECT_NEAR(glm::distance(bounds.center, Vector3(0.5f, 0, 0)), 0, 1e-4f);
+  EXPECT_NEAR(glm::distance(bounds.size, Vector3(2)), 0, 1e-4f) << "the particles don't count";
+  const Matrix4 after = model->LocalToWorld();
+  for (int column = 0; column < 4; ++column) {
+    EXPECT_NEAR(glm::distance(after[column], placement[column]), 0, 1e-4f);
+  }
+
+  EXPECT_EQ(New<UI3DRendererBounder>(sparks)->LocalBounds().size, Vector3(0)) << "nothing drawn";
 }
 
 // An orthographic camera of half-height 5 on a 2:1 screen, looking along z from the origin.

@@ -61,6 +61,10 @@ Ref<Image> UI3DImage::FallbackImage() const {
   return _fallbackImage;
 }
 
+// The size is in the model camera's units, where one unit of the main canvas is one texel, not
+// where the UI camera's rays through the image's corners meet its plane: the two agree only while
+// the UI camera sees the main canvas ten units high, and the stage's sees it less, so that the
+// rays would draw every model into fewer texels than it covers on screen, and blur it.
 Vector2 UI3DImage::ImageWorldSize() {
   if (!_imageWorldSize) {
     if (!_rectTransform) {
@@ -137,11 +141,11 @@ void UI3DImage::Cleanup() {
   _imageWorldSize.reset();
   Cancel(_prefabLoadRequest);
   if (const auto load = std::exchange(_fallbackLoad, nullptr)) load->Stop();
-  if (ApplicationLifecycleUtils::IsQuitting()) return;
-
   CleanupModel();
-  if (const auto rawImage = GetRawImage()) rawImage->Owner().SetActive(false);
-  if (const auto fallback = FallbackImage()) fallback->Owner().SetActive(false);
+  if (!ApplicationLifecycleUtils::IsQuitting()) {
+    if (const auto rawImage = GetRawImage()) rawImage->Owner().SetActive(false);
+    if (const auto fallback = FallbackImage()) fallback->Owner().SetActive(false);
+  }
   RemoveLoadingSpinner();
 }
 
@@ -212,6 +216,7 @@ void UI3DImage::AddLoadingSpinner() {
 }
 
 void UI3DImage::RemoveLoadingSpinner() {
+  StopAllRoutines();
   Cancel(_spinnerLoadRequest);
   if (const Ref<SceneObject> spinner = std::exchange(_spinner, nullptr)) {
     PrefabLoader::DestroyObject(spinner, _spinnerName, kSpinnerPrefabLoadConfig);

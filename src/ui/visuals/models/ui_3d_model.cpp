@@ -31,12 +31,22 @@ Bounds UI3DMeshBounder::LocalBounds() {
 }
 
 Bounds UI3DRendererBounder::LocalBounds() {
+  const Vector3 scale = _transform->LocalScale();
+  const Quaternion rotation = _transform->Rotation();
+  const Vector3 position = _transform->LocalPosition();
+  _transform->SetLocalScale(Vector3(1));
+  _transform->SetRotation(Quaternion());
+  _transform->SetLocalPosition(Vector3(0));
+
   std::optional<Bounds> total;
   for (const auto& renderer : _gameObject->GetComponentsInChildren<Renderer>(Inactive::Include)) {
-    if (Is<ParticleSystem>(renderer)) continue;
-    const Matrix4 toLocal = _gameObject->WorldToLocal() * renderer->Owner().LocalToWorld();
-    Include(total, renderer->LocalBounds().Transformed(toLocal));
+    if (!Is<ParticleSystem>(renderer)) Include(total, renderer->WorldBounds());
   }
+  if (total) total->center = _transform->InverseTransformPoint(total->center);
+
+  _transform->SetLocalScale(scale);
+  _transform->SetRotation(rotation);
+  _transform->SetLocalPosition(position);
   return total.value_or(Bounds());
 }
 
@@ -48,7 +58,7 @@ void UI3DModel::Setup(Ref<IUI3DModelDelegate> del, Ref<IUI3DBounder> bounder) {
   _cameraController->AddObject(*this);
 
   Owner().SetLocalScale(Vector3(1));
-  _localBounds = _bounder->LocalBounds();
+  _cachedLocalBounds = _bounder->LocalBounds();
   AdjustScaleToFit(_delegate->ImageWorldSize());
 
   Core::GameObjectExtensions::SetLayerRecursively(Owner(), kLayer);
@@ -67,7 +77,7 @@ void UI3DModel::Cleanup() {
 
 void UI3DModel::AdjustScaleToFit(Vector2 imageSize) {
   const Vector2 size =
-      Core::BoundsExtensions::Get2DAxisAlignedWorldBounds(_localBounds, Owner()).size;
+      Core::BoundsExtensions::Get2DAxisAlignedWorldBounds(_cachedLocalBounds, Owner()).size;
   if (size.x == 0 || size.y == 0) return;
   const Vector2 ratio = imageSize / size;
   Owner().SetLocalScale(Owner().LocalScale() * std::min(ratio.x, ratio.y));
@@ -86,8 +96,8 @@ void UI3DModel::OnRepackingComplete() {
 
 Vector2 UI3DModel::GetAlignmentOffset() {
   using namespace SpriteAlignmentExtensions;
-  const auto [top, right, bottom, left] = _boundingPoints;
-  const Vector2 center(_worldCenter);
+  const auto [top, right, bottom, left] = _cachedBoundingPoints;
+  const Vector2 center(_cachedWorldCenter);
   const Vector2 half = Size().floatVector2() / 2.0f;
   const SpriteAlignment alignment = _delegate->GetSpriteAlignment();
   Vector2 offset = Vector2(Owner().Position()) - center;
@@ -112,8 +122,8 @@ void UI3DModel::RefreshPosition() {
 }
 
 void UI3DModel::Measure() {
-  _boundingPoints = Core::BoundsExtensions::GetWorld2DExtents(_localBounds, Owner());
-  _worldCenter = Owner().TransformPoint(_localBounds.center);
+  _cachedBoundingPoints = Core::BoundsExtensions::GetWorld2DExtents(_cachedLocalBounds, Owner());
+  _cachedWorldCenter = Owner().TransformPoint(_cachedLocalBounds.center);
 }
 
 Ref<IUI3DDecorationNodesGenerator>

@@ -38,15 +38,18 @@ class UI3DMeshBounder final : public IUI3DBounder {
   Ref<SceneObject> _gameObject;
 };
 
-/// The box around all that is drawn on and below an object, particles aside.
+/// The box around all that is drawn on and below an object, particles aside, measured with the
+/// object at rest: unscaled, unturned and at its parent's origin.
 class UI3DRendererBounder final : public IUI3DBounder {
  public:
-  explicit UI3DRendererBounder(Ref<SceneObject> gameObject) : _gameObject(std::move(gameObject)) {}
+  explicit UI3DRendererBounder(Ref<SceneObject> gameObject)
+      : _gameObject(std::move(gameObject)), _transform(_gameObject) {}
 
   Bounds LocalBounds() override;
 
  private:
-  Ref<SceneObject> _gameObject;
+  Ref<SceneObject> _gameObject;  // whose renderers are measured
+  Ref<SceneObject> _transform;   // whose placement is set to rest and put back: the same object
 };
 
 /// Scales its object to an image's size, and keeps it in a cell of its own in the "UI3D" camera's
@@ -57,10 +60,10 @@ class UI3DModel final : public Component, public IPackedRectangle {
   void Cleanup();
 
   bool ShouldAnimate() const { return _delegate && _delegate->ShouldAnimate(); }
-  const Bounds& CachedLocalBounds() const { return _localBounds; }
+  const Bounds& CachedLocalBounds() const { return _cachedLocalBounds; }
   /// In the world: the highest, the rightmost, the lowest and the leftmost.
-  const std::array<Vector2, 4>& CachedBoundingPoints() const { return _boundingPoints; }
-  Vector3 CachedWorldCenter() const { return _worldCenter; }
+  const std::array<Vector2, 4>& CachedBoundingPoints() const { return _cachedBoundingPoints; }
+  Vector3 CachedWorldCenter() const { return _cachedWorldCenter; }
   /// From the centre of its cell to its object's pivot, which puts the model's box on the side of
   /// the cell that the image's alignment names, or in its middle.
   Vector2 GetAlignmentOffset();
@@ -81,11 +84,11 @@ class UI3DModel final : public Component, public IPackedRectangle {
   Ref<IUI3DModelDelegate> _delegate;
   Ref<IUI3DBounder> _bounder;
   Ref<UI3DCameraController> _cameraController;
-  Ref<IPackingCanvas> _canvas;
+  Bounds _cachedLocalBounds;
+  std::array<Vector2, 4> _cachedBoundingPoints;
+  Vector3 _cachedWorldCenter{0};
   Core::IntVector2 _position;
-  Bounds _localBounds;
-  std::array<Vector2, 4> _boundingPoints;
-  Vector3 _worldCenter{0};
+  Ref<IPackingCanvas> _canvas;
 };
 
 /// Completes a freshly loaded model with its decorations.
