@@ -29,6 +29,7 @@ void SafeAreaAdjuster::Describe(Fields<SafeAreaAdjuster>& fields) {
 }
 
 void SafeAreaAdjuster::OnWake() {
+  if (!SafeAreaUtils::ShouldHandleSafeArea()) return;
   if (!_rectTransform) _rectTransform = &GetRectTransform();
   _originalAnchorType = CalculateAnchorType();
   _originalPosition = _rectTransform->AnchoredPosition();
@@ -53,7 +54,7 @@ void SafeAreaAdjuster::OnFrame() {
 }
 
 void SafeAreaAdjuster::HandleAnchorChanged() {
-  if (!IsAwake()) return;
+  if (!IsAwake() || !_rectTransform) return;
   _originalAnchorType = CalculateAnchorType();
   HandleSafeAreaUpdate(SafeAreaUtils::Instance()->SafeArea());
 }
@@ -115,6 +116,7 @@ void SafeAreaAdjuster::AdjustAnchor(Rect safeArea, Vector2 originalScreenSize) {
 void SafeAreaAdjuster::AdjustScale(Rect safeArea, Vector2 originalScreenSize) {
   if (_adjustmentType != AdjustmentType::ScaleOnly) {
     const Vector2 offset = (safeArea.Center() - originalScreenSize / 2.0f) / 2.0f;
+    _rectTransform->Owner().SetLocalScale(Vector3(1));
     _rectTransform->SetAnchoredPosition(_originalPosition + offset);
   }
 

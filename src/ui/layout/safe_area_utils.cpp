@@ -30,24 +30,27 @@ void SafeAreaUtils::Initialize() {
 }
 
 void SafeAreaUtils::Dispose() {
-  if (!std::exchange(_initialized, false)) return;
-  DeviceUtils::Instance()->UnregisterForSafeAreaUpdate(EngineLifecycleHelper::GameObjectName());
-  EngineLifecycleHelper::UnregisterForPluginCallback(
-      kPluginCallback, BindWeak(this, &SafeAreaUtils::CheckForSafeAreaUpdate));
+  // One never initialised registered with nothing, and asks the device bridge nothing now.
+  if (std::exchange(_initialized, false)) {
+    DeviceUtils::Instance()->UnregisterForSafeAreaUpdate(EngineLifecycleHelper::GameObjectName());
+    EngineLifecycleHelper::UnregisterForPluginCallback(
+        kPluginCallback, BindWeak(this, &SafeAreaUtils::CheckForSafeAreaUpdate));
+  }
+  ManagedSingleton::Dispose();
 }
 
 void SafeAreaUtils::CheckForSafeAreaUpdate() {
   if (_usingDebugSafeArea) return;
   const Rect safeArea = DeviceUtils::Instance()->GetSafeArea();
-  if (std::exchange(_safeArea, safeArea) != safeArea) _safeAreaUpdate.Invoke(safeArea);
+  if (std::exchange(_safeArea, safeArea) != safeArea) SafeAreaUpdate.Invoke(safeArea);
 }
 
 void SafeAreaUtils::RegisterForSafeAreaUpdate(Callback callback) {
-  if (ShouldHandleSafeArea()) _safeAreaUpdate += std::move(callback);
+  if (ShouldHandleSafeArea()) SafeAreaUpdate += std::move(callback);
 }
 
 void SafeAreaUtils::UnregisterForSafeAreaUpdate(const Callback& callback) {
-  _safeAreaUpdate -= callback;
+  if (ShouldHandleSafeArea()) SafeAreaUpdate -= callback;
 }
 
 }  // namespace Tarnix::UI

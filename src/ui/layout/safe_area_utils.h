@@ -30,8 +30,10 @@ class SafeAreaUtils final : public Core::ManagedSingleton<SafeAreaUtils> {
   /// For the debug menu; this client has no pretend notch to switch.
   void ToggleDebugSafeArea() {}
 
+  /// Raised with the new safe area when it changes.
+  Core::QzEvent<Rect> SafeAreaUpdate;
+
  private:
-  Core::QzEvent<Rect> _safeAreaUpdate;
   Rect _safeArea;
   bool _initialized = false;
   /// While set, the device isn't asked. Nothing sets it in this client.
