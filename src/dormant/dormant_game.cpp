@@ -122,7 +122,6 @@ Subscription StartDormantGame() {
   InstallBoardLootHooks();
   InstallGameCellBoardHost();
   InstallDormantGame();
-  CellBoard::InstallTapEffectsMeshMerging();
   // The baked meshes forget the board's objects before they go.
   return CellBoard::BoardManager::OnBoardWillDestroy().Subscribe(
       Closure([] { UI::MeshCombinerManager::BoardWillDestroy(); }));

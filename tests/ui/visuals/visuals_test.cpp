@@ -4,6 +4,7 @@
 #include "assets/pools/object_pool.h"
 #include "base/format.h"
 #include "base/strings.h"
+#include "core/lifecycle/engine_lifecycle_helper.h"
 #include "core/lifecycle/managed_singleton.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/graphics/camera.h"
@@ -729,6 +730,7 @@ TEST_F(VisualsTest, AnIconsEmitterSwitchesItsParticlesAndWithoutThemOnlyRemember
 }
 
 TEST_F(VisualsTest, TapEffectsEndWhereTheyBegan) {
+  Spawn<Core::EngineLifecycleHelper>();  // which steps the bounce while it wobbles
   const auto grow = Spawn<TapGrow>();
   const auto bounce = Spawn<TapBounce>();
   bounce->jiggleAmount = 1;

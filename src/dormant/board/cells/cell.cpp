@@ -46,18 +46,6 @@ void Cell::Describe(Fields<Cell>& fields) {
 
 REGISTER_TYPE(Cell);
 
-void InstallTapEffectsMeshMerging() {
-  UI::CellMeshMergingHook() = Closure([](SceneObject& object, bool merged) {
-    const Ref<Cell> cell = object.GetComponent<Cell>();
-    if (!cell || !cell->MeshMergeController()) return;
-    if (merged) {
-      cell->MeshMergeController()->ReenableMerge();
-    } else {
-      cell->MeshMergeController()->DisableMerge();
-    }
-  });
-}
-
 Core::QzEvent<>& Cell::CellColliderRemoved() {
   return *_cellColliderRemoved;
 }

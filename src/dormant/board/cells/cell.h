@@ -310,9 +310,4 @@ class CellModelGridObject final : public IGridObject {
   Ref<Cell> _cell;
 };
 
-/// Lets the tap effects take a cell's art out of the board's combined meshes while they animate it,
-/// through the cell's mesh-merge controller; an object without a cell, or a cell without a
-/// controller, animates with its merging untouched.
-void InstallTapEffectsMeshMerging();
-
 }  // namespace Tarnix::CellBoard

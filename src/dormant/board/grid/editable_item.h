@@ -4,11 +4,12 @@
 #include "dormant/board/grid/grid_contracts.h"
 #include "engine/forward.h"
 #include "ui/forward.h"
+#include "ui/visuals/effects/tap_effects.h"
 
 namespace Tarnix::CellBoard {
 
 /// What the edit modes do to anything that they move, store, sell, add or remove.
-class IEditableItem : public virtual Object {
+class IEditableItem : public virtual UI::ITapEffectCell {
  public:
   virtual SceneObject& ObjectTransform() const = 0;
   virtual int ItemId() const = 0;
@@ -29,8 +30,8 @@ class IEditableItem : public virtual Object {
   /// Keeps where it stands now, or goes back; false when it went back.
   virtual bool CommitPosition() = 0;
   virtual void ResetPosition() = 0;
-  /// What takes it out of the combined meshes while it moves, or none.
-  virtual const Ref<UI::MeshMergeControllerBase>& MeshMergeController() const = 0;
+  // MeshMergeController, what takes it out of the combined meshes while it moves or is tapped, or
+  // none, comes from ITapEffectCell.
 };
 
 /// An editable item that stands on a grid.

@@ -1,20 +1,28 @@
 #include "ui/visuals/effects/tap_effects.h"
 
+#include "core/lifecycle/engine_lifecycle_helper.h"
 #include "engine/runtime/time.h"
+#include "ui/visuals/merging/mesh_merge.h"
 
 namespace Tarnix::UI {
 namespace {
 
-Static<Delegate<void(SceneObject&, bool)>> cellMeshMerging;
+/// Takes the cell's object out of its combined meshes (false) or puts it back (true); an object
+/// without a cell, or a cell without a mesh-merge controller, is left alone.
+void SetMerged(const Ref<ITapEffectCell>& cell, bool merged) {
+  const Ref<MeshMergeControllerBase> controller = cell ? cell->MeshMergeController() : nullptr;
+  if (!controller) return;
+  if (merged) {
+    controller->ReenableMerge();
+  } else {
+    controller->DisableMerge();
+  }
+}
 
 }  // namespace
 
 REGISTER_TYPE(TapGrow);
 REGISTER_TYPE(TapBounce);
-
-Delegate<void(SceneObject&, bool)>& CellMeshMergingHook() {
-  return *cellMeshMerging;
-}
 
 void TapGrow::Describe(Fields<TapGrow>& fields) {
   fields.Optional("growAmount", &TapGrow::growAmount);
@@ -26,6 +34,7 @@ void TapGrow::Describe(Fields<TapGrow>& fields) {
 
 void TapGrow::TakeStartState() {
   startScale = Owner().LocalScale();
+  _cell = GetComponent<ITapEffectCell>();
   // The slopes run against the movement, so it winds up first and overshoots at the end.
   growScaleCurveKs = {Keyframe{0, 0, 0, -kTangentAngle},
                       Keyframe{1, growAmount, -kTangentAngle, 0}};
@@ -51,7 +60,7 @@ void TapGrow::Animate(bool grows) {
   _grows = grows;
   startTime = Time::Now();
   endTime = startTime + (grows ? growTime : shrinkTime);
-  CellMeshMergingHook()(Owner(), false);
+  SetMerged(_cell, false);
   if (!IsActiveAndEnabled()) return Finish(grows);
   _animating = true;
   _animation = StartRoutine(grows ? SmoothGrow() : SmoothShrink());
@@ -87,6 +96,10 @@ void TapGrow::Finish(bool grows) {
   if (!grows) StopAnimation();
 }
 
+void TapGrow::StopAnimation() {
+  SetMerged(_cell, true);
+}
+
 void TapGrow::UpdateTransform(float scale) {
   Owner().SetLocalScale(startScale + Vector3(kLocalScaleOffset, 1, kLocalScaleOffset) * scale);
 }
@@ -104,18 +117,27 @@ void TapBounce::Describe(Fields<TapBounce>& fields) {
 
 void TapBounce::OnStart() {
   startScale = Owner().LocalScale();
+  _cell = GetComponent<ITapEffectCell>();
   if (_proceduralJiggle == 0) SetEnabled(false);
+}
+
+void TapBounce::OnEnable() {
+  Core::EngineLifecycleHelper::RegisterForUpdate(Bind(this, &TapBounce::HandleUpdate));
+}
+
+void TapBounce::OnDisable() {
+  Core::EngineLifecycleHelper::UnregisterForUpdate(Bind(this, &TapBounce::HandleUpdate));
 }
 
 void TapBounce::StartJiggle() {
   _proceduralJiggle = 1;
   SetEnabled(true);
-  CellMeshMergingHook()(Owner(), false);
+  SetMerged(_cell, false);
 }
 
 void TapBounce::StopJiggle() {
   SetEnabled(false);
-  CellMeshMergingHook()(Owner(), true);
+  SetMerged(_cell, true);
 }
 
 void TapBounce::HandleUpdate() {

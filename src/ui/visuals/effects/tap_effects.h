@@ -4,12 +4,16 @@
 
 #include "engine/animation/animation_curve.h"
 #include "input/touch/selection_manager.h"
+#include "ui/forward.h"
 
 namespace Tarnix::UI {
 
-/// How these effects take an object out of its merged mesh (false) while they animate it, and put
-/// it back (true); the board fills it, and without a board it does nothing.
-Delegate<void(SceneObject& object, bool merged)>& CellMeshMergingHook();
+/// A board cell as these effects see it: what takes its object out of the combined meshes while
+/// they animate it, and puts it back, or none. The board's cells are these.
+class ITapEffectCell : public virtual Object {
+ public:
+  virtual const Ref<MeshMergeControllerBase>& MeshMergeController() const = 0;
+};
 
 /// Makes its object taller, and a little wider, while it is selected.
 class TapGrow final : public Behaviour, public Core::ISelectionSubscriber {
@@ -19,7 +23,7 @@ class TapGrow final : public Behaviour, public Core::ISelectionSubscriber {
   void StartGrow();
   void StartShrink();
   void UpdateTransform(float scale);
-  void StopAnimation() { CellMeshMergingHook()(Owner(), true); }
+  void StopAnimation();
 
   void OnManagedSelection() override { StartGrow(); }
   void OnManagedDeselection() override { StartShrink(); }
@@ -54,6 +58,7 @@ class TapGrow final : public Behaviour, public Core::ISelectionSubscriber {
   float startTime = 0;  // seconds of game time
   float endTime = 0;
   Vector3 startScale{1};
+  Ref<ITapEffectCell> _cell;  // the board cell on its object, or none
   RoutineHandle _animation;
   bool _grows = false;
   bool _animating = false;  // its routine has yet to finish
@@ -71,7 +76,9 @@ class TapBounce final : public Behaviour {
   void HandleUpdate();
 
   void OnStart() override;
-  void OnFrame() override { HandleUpdate(); }
+  /// Heard each frame while enabled only, so that it costs nothing between wobbles.
+  void OnEnable() override;
+  void OnDisable() override;
 
   float jiggleAmount = 0;
   float jiggleFadeSpeed = 0.08f;  // a frame
@@ -84,6 +91,7 @@ class TapBounce final : public Behaviour {
  private:
   float _proceduralJiggle = 0;  // the energy that is left, from 1 to 0
   Vector3 startScale{1};
+  Ref<ITapEffectCell> _cell;  // the board cell on its object, or none
 };
 
 }  // namespace Tarnix::UI

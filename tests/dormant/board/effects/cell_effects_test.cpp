@@ -257,7 +257,6 @@ TEST_F(CellEffectsTest, TheCellsMessagesBecomeSharedEventsAndFocusMovesItsLayerF
 }
 
 TEST_F(CellEffectsTest, ATappedCellLeavesTheCombinedMeshesWhileItGrowsAndComesBackAfter) {
-  InstallTapEffectsMeshMerging();
   SceneObject::Create("Merging")->AddComponent<UI::MeshMergeManager>();
   const Ref<Cell> cell = MergedCottage();
   const auto controller = cell->MeshMergeController();
@@ -288,7 +287,6 @@ TEST_F(CellEffectsTest, ATappedCellLeavesTheCombinedMeshesWhileItGrowsAndComesBa
   const auto bare = SceneObject::Create("Lamp")->AddComponent<UI::TapGrow>();
   bare->StartGrow();
   bare->StartShrink();
-  UI::CellMeshMergingHook() = {};
 }
 
 // The behaviours that stand beside a cell need it there: without one each says so as every lookup
