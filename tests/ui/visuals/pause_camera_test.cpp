@@ -2,6 +2,7 @@
 #include "engine/animation/animator_graph.h"
 #include "engine/content/resources.h"
 #include "engine/graphics/screen.h"
+#include "platform/device/device_orientation_event_manager.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/cameras/camera_utils.h"
@@ -188,6 +189,21 @@ TEST_F(PauseCameraTest, AWorldFrozenBehindADialogStaysFrozenThroughAChangeOfReso
   EXPECT_EQ(pictures, 1);
   EXPECT_TRUE(Frozen());
   EXPECT_EQ(paused(), frozen);
+}
+
+// In the stage, the device's orientation manager is there before the snapshotter starts, so a turn
+// of the device while a dialog is open pictures the frozen world again at once, and leaves it
+// frozen.
+TEST_F(PauseCameraTest, ATurnOfTheDeviceBehindAnOpenDialogPicturesTheWorldAgain) {
+  ASSERT_TRUE(Core::DeviceOrientationEventManager::IsInstantiated());
+  UI::Snapshotter::FreezeMainCanvas();
+  ASSERT_TRUE(Frozen());
+  int pictures = 0;
+  const Subscription pictured =
+      UI::Snapshotter::SnapshotDidActivate().Subscribe(Closure([&] { ++pictures; }));
+  Core::DeviceOrientationEventManager::Instance()->DeviceOrientationChanged();
+  EXPECT_EQ(pictures, 1);
+  EXPECT_TRUE(Frozen());
 }
 
 // A second picture asked for while the world is frozen takes it down and puts it up again, in that
