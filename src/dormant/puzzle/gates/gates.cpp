@@ -29,9 +29,6 @@ int ReachedNow() {
   return now != 0 ? now : 1;
 }
 
-Static<Multicast<void()>> gateProgressUpdate;
-Static<Multicast<void(const Ref<IGate>&, int)>> gatePassed;
-
 }  // namespace
 
 Gate::Gate(Ref<GateMessage> message) : _message(message ? message : New<GateMessage>()) {}
@@ -168,11 +165,11 @@ Ref<GateManager> GateManager::Instance() {
 }
 
 Multicast<void()>& GateManager::OnGateProgressUpdate() {
-  return *gateProgressUpdate;
+  return *_onGateProgressUpdate;
 }
 
 Multicast<void(const Ref<IGate>&, int)>& GateManager::OnGatePassed() {
-  return *gatePassed;
+  return *_onGatePassed;
 }
 
 GateManager::~GateManager() {

@@ -250,6 +250,9 @@ class GateManager final : public Object {
   int _cachedGateSourceId = 0;
   Subscription _gameContextUpdated;
   static inline Static<Ref<GateManager>> _instance;
+  /// The class-wide events, which their accessors give.
+  static inline Static<Multicast<GateProgressUpdateCallback>> _onGateProgressUpdate;
+  static inline Static<Multicast<GatePassedCallback>> _onGatePassed;
 };
 
 namespace GateUtils {
