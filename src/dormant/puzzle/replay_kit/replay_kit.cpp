@@ -4,11 +4,6 @@
 #include "engine/authoring/fields.h"
 
 namespace Tarnix::ReplayKit {
-namespace {
-
-Static<Ref<LiveReplayKitUtils>> instance;
-
-}  // namespace
 
 using Listener = LiveReplayKitUtils::LiveReplayKitUtilsListener;
 REGISTER_TYPE(Listener);
@@ -83,8 +78,8 @@ void LiveReplayKitUtils::LiveReplayKitUtilsListener::OnCameraPanEnded(const std:
 }
 
 Ref<LiveReplayKitUtils> LiveReplayKitUtils::Instance() {
-  if (!*instance) *instance = New<LiveReplayKitUtils>();
-  return *instance;
+  if (!*_instance) *_instance = New<LiveReplayKitUtils>();
+  return *_instance;
 }
 
 LiveReplayKitUtils::LiveReplayKitUtils() {

@@ -97,6 +97,8 @@ class LiveReplayKitUtils final : public Object {
   static inline Static<Core::QzEvent<>> _onCameraViewMoveBegan;
   static inline Static<Core::QzEvent<>> _onCameraViewMoveEnded;
   PermissionCallback _pendingPermissionCallback;
+  /// The one made on first use.
+  static inline Static<Ref<LiveReplayKitUtils>> _instance;
 };
 
 class LiveReplayKitTrackData final : public QzLog::QzLogTrackData {
