@@ -25,7 +25,10 @@ class IAutoPlayBotRuleLoader : public virtual Object {
                                          const std::string& weightName) = 0;
 };
 
-/// The part of the rule loader that doesn't depend on the container's class.
+/// The part of the rule loader that doesn't depend on the container's class. The loader's fields
+/// are kept here, with the reading and writing of the rules file, so that those are written and
+/// compiled once for every container class rather than once for each; the typed loader below
+/// adds only its container.
 class AutoPlayBotRuleLoaderBase : public IAutoPlayBotRuleLoader {
  public:
   static constexpr char kDefaultRulesFilename[] = "auto_play_bot_rules.json";
