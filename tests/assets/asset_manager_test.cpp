@@ -626,7 +626,7 @@ TEST_F(AssetManagerTest, ABundleDownloadThatTheEngineEndedHoldsNoLoadOfItsBundle
     const auto first = Assets().LoadAsset<SceneObject>(asset);
     RunFrames(2);
     ASSERT_FALSE(first->IsFinished());
-    Destroy(CoroutineHelper::CoroutineManager()->Owner());
+    Destroy(CoroutineHelper::CoroutineManager::Instance()->Owner());
     ASSERT_TRUE(RunUntil([&] { return first->IsFinished(); }, 4)) << bundle;
     EXPECT_EQ(first->Error(), retries ? "" : DelayedAssetLoadRequest::kCancelError);
 

@@ -56,7 +56,7 @@ TEST_F(LifecycleTest, ASingletonIsMadeOnceUnderARootThatSurvivesLoads) {
   EXPECT_FALSE(TestManager::IsInstantiated());
   const auto manager = TestManager::Instance();
   EXPECT_EQ(manager->Owner().Path(), "Singletons/(singleton) Tarnix.Core.TestManager");
-  EXPECT_EQ(CoroutineHelper::CoroutineManager()->Owner().Parent(), manager->Owner().Parent());
+  EXPECT_EQ(CoroutineHelper::CoroutineManager::Instance()->Owner().Parent(), manager->Owner().Parent());
   LoadEmptyScene();
   EXPECT_EQ(TestManager::Instance(), manager);
 
@@ -207,7 +207,7 @@ TEST_F(LifecycleTest, EverySceneLoadResetsTheLivingHoldersOnce) {
 
 TEST_F(LifecycleTest, ARestartKeepsOnlyTheRoutineRunnerAndTheDownloads) {
   const auto manager = TestManager::Instance();
-  const auto runner = CoroutineHelper::CoroutineManager();
+  const auto runner = CoroutineHelper::CoroutineManager::Instance();
   const auto download = SceneObject::Create("Job", SceneObject::Create("DownloadManager").Get());
   const auto hidden = SceneObject::Create("Hidden");
   hidden->SetActive(false);

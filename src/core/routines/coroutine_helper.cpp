@@ -4,11 +4,8 @@
 
 #include "base/format.h"
 #include "base/log.h"
-#include "core/lifecycle/singleton.h"
 
 namespace Tarnix::Core {
-
-class CoroutineManager final : public Singleton<CoroutineManager> {};
 
 namespace {
 
@@ -36,14 +33,10 @@ Ref<NullCoroutineHelper> NullCoroutineHelper::Instance() {
   return *nullHelper;
 }
 
-Ref<Behaviour> CoroutineHelper::CoroutineManager() {
-  return Core::CoroutineManager::Instance();
-}
-
 Ref<CoroutineHelper> CoroutineHelper::StartCoroutine(Routine coroutine,
                                                      CoroutineHelperFinished coroutineFinished,
                                                      bool manualStart) {
-  return StartCoroutineWithBehaviour(std::move(coroutine), CoroutineManager(),
+  return StartCoroutineWithBehaviour(std::move(coroutine), CoroutineManager::Instance(),
                                      std::move(coroutineFinished), manualStart);
 }
 

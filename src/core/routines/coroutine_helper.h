@@ -7,6 +7,7 @@
 
 #include "base/multicast.h"
 #include "base/static.h"
+#include "core/lifecycle/singleton.h"
 #include "core/routines/async_request.h"
 #include "engine/forward.h"
 #include "engine/scene/routine.h"
@@ -48,7 +49,10 @@ class CoroutineHelper final : public ICoroutineHelper, public IAsyncRequest, pub
   using CoroutineHelperFinished = Delegate<void(bool)>;
 
   /// The owner of routines that belong to nobody. It survives scene loads.
-  static Ref<Behaviour> CoroutineManager();
+  class CoroutineManager final : public Singleton<CoroutineManager> {
+   public:
+    using OuterClass = CoroutineHelper;
+  };
 
   /// Unless `manualStart`, the first step runs inside these calls.
   static Ref<CoroutineHelper> StartCoroutine(Routine coroutine,

@@ -227,7 +227,7 @@ void GameObjectExtensions::DestroyAllObjectsInScene() {
   for (const std::string_view name : kKeptThroughRestart) Keep(name, kept);
   for (const std::string& name : *packagesKept) Keep(name, kept);
 
-  const Ref<Behaviour> routineRunner = CoroutineHelper::CoroutineManager();
+  const Ref<Behaviour> routineRunner = CoroutineHelper::CoroutineManager::Instance();
   RecursivelyAddAllParentGameObjects(routineRunner->Owner(), kept);
   routineRunner->StopAllRoutines();
   // The connection-error scene is paused, resumed and quit as any other, and its listeners (the

@@ -1248,7 +1248,7 @@ TEST_F(DialogPresenterTest, ADialogWhoseWaitForTheFingerWasEndedIsDroppedWhenClo
   player.PressAt({20, 20});
   player.WaitUntil("its view", [&] { return cut->created == 1; }, 2);
   const Weak<SceneObject> unshown = cut->made;
-  SceneObject& routines = Core::CoroutineHelper::CoroutineManager()->Owner();
+  SceneObject& routines = Core::CoroutineHelper::CoroutineManager::Instance()->Owner();
   routines.SetActive(false);
   player.Wait(0.1);
   routines.SetActive(true);

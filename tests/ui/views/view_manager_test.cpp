@@ -686,7 +686,7 @@ TEST_F(ViewManagerTest, ACancelAfterTheEngineEndedTheDelayTakesTheViewAway) {
   ASSERT_TRUE(
       RunUntil([&] { return static_cast<bool>(MainViews()->GetChildInstance("message_dialog")); }));
   const Ref<SceneObject> made = MainViews()->GetChildInstance("message_dialog");
-  SceneObject& routines = Core::CoroutineHelper::CoroutineManager()->Owner();
+  SceneObject& routines = Core::CoroutineHelper::CoroutineManager::Instance()->Owner();
   routines.SetActive(false);
   RunFrames(2);
   routines.SetActive(true);

@@ -241,7 +241,7 @@ TEST_F(RoundViewRulesTest, APanelClosedAfterTheEngineEndedItsDeliveryTakesTheVie
   ASSERT_TRUE(RunUntil(
       [&] { return static_cast<bool>(views->GetChildInstance("bingo_win_patterns_small_view")); }));
   const Weak<SceneObject> made = views->GetChildInstance("bingo_win_patterns_small_view");
-  SceneObject& routines = Core::CoroutineHelper::CoroutineManager()->Owner();
+  SceneObject& routines = Core::CoroutineHelper::CoroutineManager::Instance()->Owner();
   routines.SetActive(false);
   RunFrames(2);
   routines.SetActive(true);
