@@ -158,9 +158,16 @@ void PreloginPreloadScenesAsync::Initialize() {
   *hadConnectionError = false;
   _connectionError = SharedInitEvents::OnConnectionError().Subscribe(
       Bind(this, &PreloginPreloadScenesAsync::HandleOnConnectionError));
+  // Any manifest will do, not only a preloaded client one: a start from cached manifests never
+  // preloads the client's, and would leave this preloader waiting for good.
   if (AssetManager::IsInstantiated() && AssetManager::Instance()->HasManifest())
     return LoadPreloadScenes();
   LoadWhenManifestArrives();
+}
+
+void PreloginPreloadScenesAsync::OnDestroy() {
+  _connectionError.Reset();
+  ScenePreloader::OnDestroy();
 }
 
 void PreloginPreloadScenesAsync::LoadPreloadScenes() {

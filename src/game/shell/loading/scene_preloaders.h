@@ -91,6 +91,8 @@ class PreloginPreloadScenesAsync final : public ScenePreloader {
     return _resourcesSceneLoaded && _streamingAssetsSceneLoaded;
   }
 
+  void OnDestroy() override;
+
  private:
   void LoadPreloadScenes() override;
   void GiveUp(std::string error) override;
