@@ -55,6 +55,13 @@ void PreloadedPrefabEntry::LoadFromMessage(const PreloadedPrefabEntryMessage& me
   objectPoolKey = message.objectPoolKey;
 }
 
+PrefabPreloadInfo::PrefabPreloadInfo(const PrefabPreloadInfoMessage& message)
+    : AmortizeOverMiliseconds(message.amortizeOverMiliseconds),
+      DelayMiliseconds(message.delayMiliseconds) {
+  for (const auto& entry : message.preloadedPrefabEntries)
+    if (entry) PreloadedPrefabEntries.emplace_back(*entry);
+}
+
 void PrefabPreloaderData::Describe(Fields<PrefabPreloaderData>& fields) {
   fields.Optional("gcPreloadKey", &PrefabPreloaderData::gcPreloadKey);
   fields.Optional("preloadPrefabsOnStart", &PrefabPreloaderData::preloadPrefabsOnStart);
@@ -91,12 +98,7 @@ void PrefabPreloadInfoMap::HandleGameContextUpdated(const GameContextData& updat
   const Ref<PrefabPreloadMapMessage> map = record ? As<PrefabPreloadMapMessage>(*record) : nullptr;
   if (!map) return;
   for (const auto& [key, message] : map->data) {
-    if (!message) continue;
-    PrefabPreloadInfo& info = _preloadInfos[key];
-    info.AmortizeOverMiliseconds = message->amortizeOverMiliseconds;
-    info.DelayMiliseconds = message->delayMiliseconds;
-    for (const auto& entry : message->preloadedPrefabEntries)
-      info.PreloadedPrefabEntries.emplace_back().LoadFromMessage(*entry);
+    if (message) _preloadInfos.insert_or_assign(key, PrefabPreloadInfo(*message));
   }
 }
 

@@ -20,6 +20,11 @@ struct PreloadedPrefabEntry {
   /// frame. So that list starts no more loads than the templates it can name times this.
   static constexpr int kMostServerCopies = 100;
 
+  PreloadedPrefabEntry() = default;
+  explicit PreloadedPrefabEntry(const PreloadedPrefabEntryMessage& message) {
+    LoadFromMessage(message);
+  }
+
   static void Describe(Fields<PreloadedPrefabEntry>& fields);
   void LoadFromMessage(const PreloadedPrefabEntryMessage& message);
 
@@ -42,6 +47,9 @@ struct PrefabPreloaderData {
 };
 
 struct PrefabPreloadInfo {
+  /// The two numbers as the server gives them, and an entry for each of its entries, in order.
+  explicit PrefabPreloadInfo(const PrefabPreloadInfoMessage& message);
+
   std::vector<PreloadedPrefabEntry> PreloadedPrefabEntries;
   int AmortizeOverMiliseconds = 0;
   int DelayMiliseconds = 0;
