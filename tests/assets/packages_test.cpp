@@ -205,8 +205,8 @@ TEST_F(PackagesTest, AListenerThatRestartsThePassLeavesTheNewOneToFinish) {
 TEST(BatchAsyncRequest, AddsUpProgressAndEndsAtTheFirstError) {
   const auto waiting = New<DelayedAssetLoadRequest>("a", AnyAssetType());
   const auto failing = New<DelayedAssetLoadRequest>("b", AnyAssetType());
-  BatchAsyncRequest batch(
-      {waiting, New<FinishedLoadRequest>(nullptr), failing, New<FinishedLoadRequest>(nullptr)});
+  BatchAsyncRequest batch({waiting, New<AssetBundleLoadRequest>(nullptr), failing,
+                           New<AssetBundleLoadRequest>(nullptr)});
   EXPECT_EQ(batch.Progress(), 0.5f);
   failing->CancelRequest();
   EXPECT_TRUE(batch.IsFinished());

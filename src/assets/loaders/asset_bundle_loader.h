@@ -5,7 +5,6 @@
 
 namespace Tarnix::Core {
 
-using AssetBundleLoadRequest = FinishedLoadRequest;
 using AssetBundleAsyncLoadRequest = AsyncLoadRequest;
 
 /// One bundle that is in memory. Once unloaded it answers every request with nothing.

@@ -43,18 +43,20 @@ class AssetLoadRequestError final : public AssetLoadRequest {
   std::string _errorMessage;
 };
 
-/// A load that ended inside the call.
-class FinishedLoadRequest final : public AssetLoadRequest {
+/// A load from a bundle that ended inside the call, or one whose engine load has ended.
+class AssetBundleLoadRequest final : public AssetLoadRequest {
  public:
-  explicit FinishedLoadRequest(Ref<Object> object) : _object(std::move(object)) {}
+  explicit AssetBundleLoadRequest(Ref<Object> obj) : Obj(std::move(obj)) {}
 
-  Ref<Object> LoadedObject() const override { return _object; }
+  Ref<Object> LoadedObject() const override { return Obj; }
 
  private:
-  Ref<Object> _object;
+  Ref<Object> Obj;  // may be none
 };
 
-/// A load that the engine finishes on a later frame.
+/// A load that the engine finishes on a later frame. One class serves the bundles' loads
+/// (AssetBundleAsyncLoadRequest) and the built-in resources' (ResourcesAsyncLoadRequest), which
+/// are alike in all but the name that each gives the engine's load it keeps.
 class AsyncLoadRequest final : public AssetLoadRequest {
  public:
   explicit AsyncLoadRequest(Ref<AssetRequest> request) : _request(std::move(request)) {}

@@ -15,7 +15,7 @@ void LoaderAsset::Hold(Ref<Object> object) {
 }
 
 Ref<AssetLoadRequest> LoaderAsset::MakeFinishedRequest(Ref<Object> object) const {
-  return New<FinishedLoadRequest>(std::move(object));
+  return New<AssetBundleLoadRequest>(std::move(object));
 }
 
 void AsyncLoaderAsset::Cleanup() {
