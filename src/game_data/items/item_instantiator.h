@@ -46,7 +46,8 @@ class ItemInstantiator final : public Behaviour {
   std::vector<Ref<Core::IPrefabLoadRequest>> _replacedRequests;
   /// None when the item id gave no name; an empty name counts as one.
   std::optional<std::string> _prefabName;
-  /// As content sets it.
+  /// The `_prefabName` that content sets, under that key, and that waking loads: content writes a
+  /// text, where the name to load may also be none.
   std::string _configuredPrefabName;
 };
 
