@@ -55,7 +55,8 @@ class DebugSettings final : public Singleton<DebugSettings>, public IAPIRequestO
   void SelectSelf() {}
 
   /// Calls a method that the object's class describes, by name, with at most one argument; false
-  /// when there is no such method.
+  /// when there is no such method. The methods that a class describes give nothing back, so there
+  /// is no result to hand on: the answer says whether the call was made.
   static bool InvokePrivateInstanceMethod(Object& o, const std::string& methodName,
                                           const MethodArgument& argument = {});
 
