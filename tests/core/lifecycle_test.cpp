@@ -56,7 +56,8 @@ TEST_F(LifecycleTest, ASingletonIsMadeOnceUnderARootThatSurvivesLoads) {
   EXPECT_FALSE(TestManager::IsInstantiated());
   const auto manager = TestManager::Instance();
   EXPECT_EQ(manager->Owner().Path(), "Singletons/(singleton) Tarnix.Core.TestManager");
-  EXPECT_EQ(CoroutineHelper::CoroutineManager::Instance()->Owner().Parent(), manager->Owner().Parent());
+  EXPECT_EQ(CoroutineHelper::CoroutineManager::Instance()->Owner().Parent(),
+            manager->Owner().Parent());
   LoadEmptyScene();
   EXPECT_EQ(TestManager::Instance(), manager);
 

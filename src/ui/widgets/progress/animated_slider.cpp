@@ -31,7 +31,8 @@ void AnimatedSlider::SetSliderValue(float value, bool animate) {
   if (!animate || (!_useSpeed && _animationDuration <= 0)) {
     _slider->SetValue(value);
   } else if (!_glide.IsRunning()) {
-    _glide = Core::CoroutineHelper::CoroutineManager::Instance()->StartRoutine(AnimateProgressBar());
+    _glide =
+        Core::CoroutineHelper::CoroutineManager::Instance()->StartRoutine(AnimateProgressBar());
   }
 }
 
