@@ -9,16 +9,15 @@ REGISTER_TYPE(EnvironmentSelector);
 
 void EnvironmentSelector::Describe(Fields<EnvironmentSelector>& fields) {
   using Self = EnvironmentSelector;
-  using enum BuildEnvironment;
   fields.Optional("startupSceneName", &Self::_startupSceneName);
   fields.Required("currentEnvLabel", &Self::_currentEnvLabel);
-  fields.Method("OnClickLocal", &Self::OnClick<LOCAL>);
-  fields.Method("OnClickDevQa", &Self::OnClick<DEV_QA>);
-  fields.Method("OnClickWorkingQa", &Self::OnClick<WORKING_QA>);
-  fields.Method("OnClickStableQa", &Self::OnClick<STABLE_QA>);
-  fields.Method("OnClickStagingQa", &Self::OnClick<STAGING_QA>);
-  fields.Method("OnClickExternalQa", &Self::OnClick<EXTERNAL_QA>);
-  fields.Method("OnClickProd", &Self::OnClick<PROD>);
+  fields.Method("OnClickLocal", &Self::OnClickLocal);
+  fields.Method("OnClickDevQa", &Self::OnClickDevQa);
+  fields.Method("OnClickWorkingQa", &Self::OnClickWorkingQa);
+  fields.Method("OnClickStableQa", &Self::OnClickStableQa);
+  fields.Method("OnClickStagingQa", &Self::OnClickStagingQa);
+  fields.Method("OnClickExternalQa", &Self::OnClickExternalQa);
+  fields.Method("OnClickProd", &Self::OnClickProd);
   fields.Method("OnClickBack", &Self::OnClickBack);
   fields.Method("LoadStartupScene", &Self::LoadStartupScene);
 }

@@ -14,6 +14,13 @@ class EnvironmentSelector final : public Behaviour {
  public:
   static void Describe(Fields<EnvironmentSelector>& fields);
 
+  void OnClickLocal() { ChangeEnvironment(BuildEnvironment::LOCAL); }
+  void OnClickDevQa() { ChangeEnvironment(BuildEnvironment::DEV_QA); }
+  void OnClickWorkingQa() { ChangeEnvironment(BuildEnvironment::WORKING_QA); }
+  void OnClickStableQa() { ChangeEnvironment(BuildEnvironment::STABLE_QA); }
+  void OnClickStagingQa() { ChangeEnvironment(BuildEnvironment::STAGING_QA); }
+  void OnClickExternalQa() { ChangeEnvironment(BuildEnvironment::EXTERNAL_QA); }
+  void OnClickProd() { ChangeEnvironment(BuildEnvironment::PROD); }
   void ChangeEnvironment(BuildEnvironment buildEnvironment);
   void OnClickBack() { Destroy(Owner()); }
   void LoadStartupScene();
@@ -21,11 +28,6 @@ class EnvironmentSelector final : public Behaviour {
   void OnStart() override;
 
  private:
-  template <BuildEnvironment kEnvironment>
-  void OnClick() {
-    ChangeEnvironment(kEnvironment);
-  }
-
   std::string _startupSceneName;
   Ref<TextBlock> _currentEnvLabel;
   /// Two fingers on Start in one frame boot the game once.

@@ -96,8 +96,9 @@ AppConfigFieldsMessage& AppConfig::GetAppConfigFieldsMessage() {
   return *_appConfigFieldsMessage;
 }
 
-bool AppConfig::HasCustomSerializedFields() const {
-  return !AppConfigFieldsMessageExtensions::GetCustomSerializedFields().empty();
+bool AppConfig::HasCustomSerializedFields() {
+  return !AppConfigFieldsMessageExtensions::GetCustomSerializedFields(GetAppConfigFieldsMessage())
+              .empty();
 }
 
 std::string AppConfig::CustomDeviceIdentifier() {
@@ -142,6 +143,16 @@ const std::string& AppConfig::Version() {
     if (AppConfigDefaults::SHOULD_ADD_G_TO_ANDROID_VERSION) _version += "g";
   }
   return _version;
+}
+
+const std::string& AppConfig::ContentVersion() {
+  if (_contentVersion.empty()) _contentVersion = AppConfigDefaults::DEFAULT_CONTENT_VERSION;
+  return _contentVersion;
+}
+
+const std::string& AppConfig::ContentDirectory() {
+  if (_contentDirectory.empty()) _contentDirectory = AppConfigDefaults::DEFAULT_CONTENT_DIRECTORY;
+  return _contentDirectory;
 }
 
 std::string BuildEnvironmentUtils::NameOf(BuildEnvironment environment) {

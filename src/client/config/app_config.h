@@ -50,7 +50,7 @@ class AppConfig final : public Object {
   };
 
   AppConfigFieldsMessage& GetAppConfigFieldsMessage();
-  bool HasCustomSerializedFields() const;
+  bool HasCustomSerializedFields();
   std::string CustomDeviceIdentifier();
   std::string CustomConnectUrl();
   std::string CustomContentUrl() { return GetAppConfigFieldsMessage().customContentUrl; }
@@ -69,9 +69,9 @@ class AppConfig final : public Object {
 
   const std::string& Version();
   void SetVersion(std::string version) { _version = std::move(version); }
-  const std::string& ContentVersion() const { return _contentVersion; }
+  const std::string& ContentVersion();
   void SetContentVersion(std::string version) { _contentVersion = std::move(version); }
-  const std::string& ContentDirectory() const { return _contentDirectory; }
+  const std::string& ContentDirectory();
   void SetContentDirectory(std::string directory) { _contentDirectory = std::move(directory); }
 
   std::string GameName() const { return AppConfigDefaults::DEFAULT_GAME_NAME; }
@@ -98,10 +98,10 @@ class AppConfig final : public Object {
   Ref<AppConfigFieldsMessage> _appConfigFieldsMessage;
   bool _customServerUsesHttps = false;
   bool _hasSwitchedEnvironment = false;
-  std::string _contentVersion = AppConfigDefaults::DEFAULT_CONTENT_VERSION;
-  std::string _contentDirectory = AppConfigDefaults::DEFAULT_CONTENT_DIRECTORY;
-  // Empty until first read.
+  // Empty until first read; a value set empty is worked out again at the next read.
   std::string _version;
+  std::string _contentVersion;
+  std::string _contentDirectory;
   std::string _host;
   std::string _apiConnectUrl;
 };

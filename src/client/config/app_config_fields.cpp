@@ -44,7 +44,7 @@ void AppConfigFields::InitializeWithDefaultsOrCustom() {
 namespace AppConfigFieldsMessageExtensions {
 
 void InitializeWithDefaultsOrCustom(AppConfigFieldsMessage& message) {
-  const std::string custom = GetCustomSerializedFields();
+  const std::string custom = GetCustomSerializedFields(message);
   if (!custom.empty()) {
     if (TryDecode(custom, message)) return;
     Log::Warning("The custom app configuration cannot be read; using the defaults.");
@@ -52,7 +52,7 @@ void InitializeWithDefaultsOrCustom(AppConfigFieldsMessage& message) {
   SetupWithDefaultValues(message);
 }
 
-std::string GetCustomSerializedFields() {
+std::string GetCustomSerializedFields(const AppConfigFieldsMessage& /*message*/) {
   if (!kDebugBuild) return {};
 
   std::string stored = Settings::GetString(AppConfigFieldsMessage::kAppConfigPlayerPrefsKey);

@@ -22,8 +22,9 @@ namespace AppConfigFieldsMessageExtensions {
 
 /// A custom text that cannot be decoded is logged, and the defaults apply.
 void InitializeWithDefaultsOrCustom(AppConfigFieldsMessage& message);
-/// The custom record as Base64, from the settings or else the resource. Empty in a release build.
-std::string GetCustomSerializedFields();
+/// The custom record for `message` as Base64, from the settings or else the resource, whatever
+/// `message` holds now. Empty in a release build.
+std::string GetCustomSerializedFields(const AppConfigFieldsMessage& message);
 void SetupWithDefaultValues(AppConfigFieldsMessage& message);
 void SaveToPlayerPrefs(const AppConfigFieldsMessage& message);
 

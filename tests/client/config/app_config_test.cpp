@@ -28,6 +28,14 @@ TEST_F(AppConfigTest, DefaultsNameNoRealHost) {
   EXPECT_EQ(config.ApiConnectUrl(), "https://glimmerhall.prod.invalid/unity_api.php");
   EXPECT_EQ(config.Version(), "3.4.4g");
   EXPECT_EQ(BuildInfoUtils::CurrentBuildInfo()->BuildTime(), "01/01,00:00");
+
+  // A value set stands until it is set empty, which gives the default back.
+  config.SetContentVersion("2.1");
+  EXPECT_EQ(config.ContentVersion(), "2.1");
+  config.SetContentVersion("");
+  EXPECT_EQ(config.ContentVersion(), "2.0");
+  config.SetContentDirectory("");
+  EXPECT_EQ(config.ContentDirectory(), "Assets/Content");
 }
 
 // The record kept under "appconfig" picks the server of a debug build: a custom address only with
