@@ -36,7 +36,7 @@ void GameCustomizationHUDView::Refresh() {
     return;
   }
   SetViewShown(true);
-  _picture.Load(_image, _dataSource->ImageName(), true, true);
+  _imageHelper.Load(_image, _dataSource->ImageName(), true, true);
   if (_newContainer) _newContainer->SetActive(_dataSource->HasNewCustomization());
 }
 
@@ -47,17 +47,17 @@ void GameCustomizationHUDView::SetViewShown(bool show) {
 
 void GameCustomizationHUDView::Release(const IGameCustomizationHUDViewDelegate* owner) {
   if (_delegate.Get() != owner) return;
-  _picture.Stop();
+  _imageHelper.Stop();
   _dataSource = nullptr;
   _delegate = nullptr;
 }
 
 void GameCustomizationHUDView::OnEnable() {
-  _picture.BringBack();
+  _imageHelper.BringBack();
 }
 
 void GameCustomizationHUDView::OnDisable() {
-  _picture.PutAway();
+  _imageHelper.PutAway();
 }
 
 void GameCustomizationHUDView::OnButtonPressed() {

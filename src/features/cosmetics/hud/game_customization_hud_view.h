@@ -71,7 +71,9 @@ class GameCustomizationHUDView final : public Behaviour,
   Ref<SceneObject> _newContainer;
   Ref<IGameCustomizationHUDViewDataSource> _dataSource;
   Ref<IGameCustomizationHUDViewDelegate> _delegate;
-  Core::PictureLoads _picture;
+  /// The picture's load still on its way; put away while the view is off, and begun again when
+  /// it is back, so that an avatar hidden mid-load shows its picture when it returns.
+  Core::PictureLoads _imageHelper;
 };
 
 /// Drives one avatar between `Present` and `Dismiss`, refreshing it when the feature opens or the
