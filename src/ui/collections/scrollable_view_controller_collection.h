@@ -19,6 +19,10 @@ class ICoroutineHelper;
 
 namespace Tarnix::UI {
 
+/// An element of a scrolling collection. Its `Index` and `ParentContainer` are fields of every
+/// element, which the collection sets alike before each `Present`; they are kept here once rather
+/// than repeated in each element class, and an element that must act on a change overrides the
+/// setter.
 class IScrollableViewControllerCollectionElement : public virtual IViewControllerCollectionElement {
  public:
   int Index() const { return _index; }
