@@ -47,6 +47,8 @@ class PathfindingCardTileVariation final : public IPathfindingCardTile {
   bool IsHidden() const override { return _baseTile->IsHidden(); }
   bool IsInactive() const override { return _isInactive; }
   void SetIsInactive(bool inactive) override { _isInactive = inactive; }
+  /// Wakes the copy too, not only the layout's tile: the round's tiles are these copies, and a
+  /// copy left asleep would start the next round closed to the walkers before its tiles are made.
   void Dispose() override {
     _isInactive = false;
     _baseTile->Dispose();
