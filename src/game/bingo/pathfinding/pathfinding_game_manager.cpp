@@ -20,7 +20,10 @@ using Cell = Core::IntVector2;
 
 }  // namespace
 
-/// What the round being watched listens to.
+/// What the round being watched listens to: the manager's handlers and steps, and its two events
+/// and completion flag. The manager itself is static, and a subscription ends with the object it
+/// is bound to; so they live in this one object, made at the first use and never replaced, whose
+/// subscriptions all end together at the tear-down.
 class PathfindingGameManager::Watcher final : public Object {
  public:
   Core::QzEvent<const Ref<IPathfindingCharacterController>&> characterArriveAtTarget;
@@ -45,7 +48,8 @@ class PathfindingGameManager::Watcher final : public Object {
   /// The round's daubs, and the arrivals of the characters registered now and later.
   void AddEventListeners() {
     const Ref<Bingo::ICardCollectionData> cards = CurrentGame()->GetCardCollection();
-    _listeners += cards->TileCorrectlyDaubed.Subscribe(BindWeak(this, &Watcher::HandleDaub));
+    _listeners +=
+        cards->TileCorrectlyDaubed.Subscribe(BindWeak(this, &Watcher::HandleTileCorrectlyDaubed));
     for (const int cardIndex : cards->GetCardIndices()) {
       for (const auto& character : PathfindingRegistry::GetCharacterTiles(cardIndex)) {
         Listen(character);
@@ -122,7 +126,8 @@ class PathfindingGameManager::Watcher final : public Object {
         BindWeak(this, &Watcher::HandleCharacterTileArrivedToTarget));
   }
 
-  void HandleDaub(const Ref<IBingoCardController>& card, const Ref<IBingoTileData>& tile) {
+  void HandleTileCorrectlyDaubed(const Ref<IBingoCardController>& card,
+                                 const Ref<IBingoTileData>& tile) {
     UpdateConnectedPaths(card, tile);
   }
 
