@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "base/multicast.h"
@@ -156,6 +157,9 @@ using CharacterCommandEvent = Multicast<void(const Ref<IPathfindingCharacterCont
 /// move handler is installed.
 class IPathfindingCharacterController : public Core::IDisposable {
  public:
+  // The three events are kept here, on the interface, so that every controller raises the same
+  // ones; the null controller never raises them, and what listens to it ends its subscription
+  // with itself, as every subscription does.
   CharacterCommandEvent CharacterArrivedToTarget;
   CharacterCommandEvent CharacterPathStarted;
   CharacterCommandEvent CharacterPathEnded;
@@ -263,3 +267,12 @@ class NullPathfindingCharacterController final : public IPathfindingCharacterCon
 };
 
 }  // namespace Tarnix::Game::Pathfinding
+
+/// Hashed by its name, as it compares.
+template <>
+struct std::hash<Tarnix::Game::Pathfinding::PathfindingCharacterAnimation> {
+  size_t operator()(
+      const Tarnix::Game::Pathfinding::PathfindingCharacterAnimation& animation) const {
+    return std::hash<std::string>{}(animation.GetParameterName());
+  }
+};
