@@ -34,11 +34,19 @@ class NullCharacterMoveHandler final : public IPathfindingCharacterMoveHandler {
     Core::QzDebug::LogMethod();
     return false;
   }
-  Core::IntVector2 StartPosition() const override { return {}; }
-  void SetStartPosition(Core::IntVector2) override {}
-  void ExecuteCommand(const Ref<IPathfindingCharacterCommand>&) override {}
-  Core::IntVector2 PauseMovement() override { return {}; }
-  void ResumeMovement(Core::IntVector2) override {}
+  Core::IntVector2 StartPosition() const override {
+    Core::QzDebug::LogMethod();
+    return {};
+  }
+  void SetStartPosition(Core::IntVector2) override { Core::QzDebug::LogMethod(); }
+  void ExecuteCommand(const Ref<IPathfindingCharacterCommand>&) override {
+    Core::QzDebug::LogMethod();
+  }
+  Core::IntVector2 PauseMovement() override {
+    Core::QzDebug::LogMethod();
+    return {};
+  }
+  void ResumeMovement(Core::IntVector2) override { Core::QzDebug::LogMethod(); }
 };
 
 /// Takes no command from a controller either; one handed to it ends at once.
