@@ -44,28 +44,28 @@ class ITutorial : public virtual Object {
   virtual bool IsCurrentStepFullyLoaded() const = 0;
 };
 
-/// The per-frame object of one play, on a scene object named "Tutorial_" and the id. It dies with
-/// its scene.
-class TutorialBehaviour final : public Behaviour {
- public:
-  Multicast<void()>& OnUpdateEvent() { return _onUpdate; }
-  Multicast<void()>& OnDestroyEvent() { return _onDestroy; }
-  /// After the frame's animations, before it is drawn.
-  Multicast<void()>& OnLateFrameEvent() { return _onLateFrame; }
-
- protected:
-  void OnFrame() override { _onUpdate(); }
-  void OnLateFrame() override { _onLateFrame(); }
-  void OnDestroy() override { _onDestroy(); }
-
- private:
-  Multicast<void()> _onUpdate;
-  Multicast<void()> _onLateFrame;
-  Multicast<void()> _onDestroy;
-};
-
 class Tutorial final : public ITutorial {
  public:
+  /// The per-frame object of one play, on a scene object named "Tutorial_" and the id. It dies with
+  /// its scene.
+  class TutorialBehaviour final : public ::Tarnix::Behaviour {
+   public:
+    Multicast<void()>& OnUpdateEvent() { return _onUpdate; }
+    Multicast<void()>& OnDestroyEvent() { return _onDestroy; }
+    /// After the frame's animations, before it is drawn.
+    Multicast<void()>& OnLateFrameEvent() { return _onLateFrame; }
+
+   protected:
+    void OnFrame() override { _onUpdate(); }
+    void OnLateFrame() override { _onLateFrame(); }
+    void OnDestroy() override { _onDestroy(); }
+
+   private:
+    Multicast<void()> _onUpdate;
+    Multicast<void()> _onLateFrame;
+    Multicast<void()> _onDestroy;
+  };
+
   Tutorial(int tutorialId, std::vector<int> predecessorTutorialIds);
 
   TutorialEvent& TutorialStarted() override { return _tutorialStarted; }
