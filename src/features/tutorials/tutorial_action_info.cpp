@@ -89,33 +89,33 @@ std::string TutorialActionCellInfo::ToString() const {
 
 void TutorialActionPositionInfo::LoadFromMessage(const TutorialActionMessage& message) {
   const auto& info = *message.positionInfo;
-  position = info.Position();
-  rotation = info.Rotation();
-  scale = info.Scale();
-  distance = info.distance;
-  direction = info.direction;
-  anchor = info.anchor;
+  Position = info.Position();
+  Rotation = info.Rotation();
+  Scale = info.Scale();
+  Distance = info.distance;
+  Direction = info.direction;
+  Anchor = info.anchor;
 }
 
 UI::TransformData TutorialActionPositionInfo::MakeTransformData() const {
-  return UI::TransformData(position, FromEuler(rotation), scale);
+  return UI::TransformData(Position, FromEuler(Rotation), Scale);
 }
 
 void TutorialActionStateInfo::LoadFromMessage(const TutorialActionMessage& message) {
-  stateName = message.stateInfo->stateName;
-  animatorParameter = message.stateInfo->animatorParameter;
-  parameterValue = message.stateInfo->parameterValue;
+  StateName = message.stateInfo->stateName;
+  AnimatorParameter = message.stateInfo->animatorParameter;
+  ParameterValue = message.stateInfo->parameterValue;
 }
 
 void TutorialActionCraftInfo::LoadFromMessage(const TutorialActionMessage& message) {
-  craftId = message.craftInfo->craftId;
-  itemId = message.craftInfo->itemId;
-  quantity = message.craftInfo->quantity;
-  fertilize = message.craftInfo->fertilize;
+  CraftId = message.craftInfo->craftId;
+  ItemId = message.craftInfo->itemId;
+  Quantity = message.craftInfo->quantity;
+  Fertilize = message.craftInfo->fertilize;
 }
 
 std::string TutorialActionCraftInfo::ToString() const {
-  return Format("{0}, {1}, {2}, {3}", craftId, itemId, quantity, fertilize ? "True" : "False");
+  return Format("{0}, {1}, {2}, {3}", CraftId, ItemId, Quantity, Fertilize ? "True" : "False");
 }
 
 void TutorialActionDialogInfo::LoadFromMessage(const TutorialActionMessage& message) {

@@ -119,22 +119,22 @@ class TutorialActionPositionInfo final : public ITutorialActionInfo {
   void LoadFromMessage(const TutorialActionMessage& message) override;
   UI::TransformData MakeTransformData() const;
 
-  Vector3 position{0};
+  Vector3 Position{0};
   /// Euler angles in degrees.
-  Vector3 rotation{0};
-  Vector3 scale{0};
-  Core::Direction direction = Core::Direction::Down;
-  Core::Anchor anchor = Core::Anchor::Center;
-  float distance = 0;
+  Vector3 Rotation{0};
+  Vector3 Scale{0};
+  Core::Direction Direction = Core::Direction::Down;
+  Core::Anchor Anchor = Core::Anchor::Center;
+  float Distance = 0;
 };
 
 class TutorialActionStateInfo final : public ITutorialActionInfo {
  public:
   void LoadFromMessage(const TutorialActionMessage& message) override;
 
-  std::string stateName;
-  std::string animatorParameter;
-  std::string parameterValue;
+  std::string StateName;
+  std::string AnimatorParameter;
+  std::string ParameterValue;
 };
 
 class TutorialActionCraftInfo final : public ITutorialActionInfo {
@@ -142,10 +142,10 @@ class TutorialActionCraftInfo final : public ITutorialActionInfo {
   void LoadFromMessage(const TutorialActionMessage& message) override;
   std::string ToString() const override;
 
-  int craftId = 0;
-  int itemId = 0;
-  int quantity = 0;
-  bool fertilize = false;
+  int CraftId = 0;
+  int ItemId = 0;
+  int Quantity = 0;
+  bool Fertilize = false;
 };
 
 /// What a dialog action tells its dismissal rule.

@@ -120,8 +120,8 @@ class TutorialActionWaitOnCellSelected final : public TutorialAction {
     if (hold && !counted && RevertsOnEnded()) hold->waits.push_back(this);
     // Raised from the height found before any wait in force raised it.
     _originalColliderHeight = hold ? hold->height : cell->GetItemColliderHeight();
-    if (_positionInfo.distance > std::numeric_limits<float>::denorm_min()) {
-      cell->SetItemColliderHeight(_originalColliderHeight + _positionInfo.distance);
+    if (_positionInfo.Distance > std::numeric_limits<float>::denorm_min()) {
+      cell->SetItemColliderHeight(_originalColliderHeight + _positionInfo.Distance);
     }
     const auto selection = Core::SelectionManager::Instance();
     selection->Deselect();

@@ -122,7 +122,7 @@ class TutorialActionZoomToGameObject final : public TutorialAction {
     const auto& targets = _gameObjectInfo->GetObjectList();
     if (targets.empty() || !targets.front()) return;
     _zoomToTransformAction = New<Tarnix::Actions::GameActionZoomToTransform>(
-        targets.front(), _positionInfo.distance, _positionInfo.position);
+        targets.front(), _positionInfo.Distance, _positionInfo.Position);
     _zoomToTransformAction->Execute();
   }
   bool IsFinishedLoading() override { return HasArrived(); }
@@ -154,7 +154,7 @@ class TutorialActionZoomToItem final : public TutorialAction {
     if (!pivot) return;
     _cameraController = MainCameraController();
     _zoomToTransformAction = New<Tarnix::Actions::GameActionZoomToTransform>(
-        pivot->worldPosition, _positionInfo.distance, _positionInfo.position);
+        pivot->worldPosition, _positionInfo.Distance, _positionInfo.Position);
     _zoomToTransformAction->Execute();
   }
   bool IsFinishedLoading() override { return HasArrived(_cameraController); }

@@ -24,8 +24,8 @@ Ref<GameActionHighlightTransform> MakeHighlight(const Ref<SceneObject>& target,
                                                 bool deselect) {
   // No dismiss time: the arrow stays until the action's end takes it away.
   return New<GameActionHighlightTransform>(target, false, 0.0f,
-                                           static_cast<Core::Direction>(position.direction),
-                                           position.position, deselect, true, Vector3(0));
+                                           static_cast<Core::Direction>(position.Direction),
+                                           position.Position, deselect, true, Vector3(0));
 }
 
 }  // namespace

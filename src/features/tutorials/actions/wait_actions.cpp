@@ -151,8 +151,8 @@ class TutorialActionWaitOnAnimatorState final : public TutorialAction {
   /// An animator that has gone since the start holds the step no more than one never found.
   bool IsExitConditionMet() override {
     const Ref<Animator> animator = _animator.Lock();
-    if (!animator || _stateMachineInfo.stateName.empty()) return true;
-    return animator->CurrentStateInfo(0).IsName(_stateMachineInfo.stateName);
+    if (!animator || _stateMachineInfo.StateName.empty()) return true;
+    return animator->CurrentStateInfo(0).IsName(_stateMachineInfo.StateName);
   }
   void OnActionEnded() override {}
 

@@ -152,8 +152,8 @@ void TutorialActionShowGuidedDialog::LoadFromMessage(const TutorialActionMessage
   _positionInfo.LoadFromMessage(message);
   _standsInPlaceOf = New<TutorialActionGameObjectInfo>(message, *this);
   _guideViewController = New<TutorialGuideDialogViewController>(
-      info.body, info.header, info.characterImage, _positionInfo.position, _positionInfo.anchor,
-      _positionInfo.direction);
+      info.body, info.header, info.characterImage, _positionInfo.Position, _positionInfo.Anchor,
+      _positionInfo.Direction);
   TutorialAction::LoadFromMessage(message);
 }
 
