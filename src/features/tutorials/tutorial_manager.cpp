@@ -37,17 +37,17 @@ class TutorialManager::TutorialChangeEventController final : public ITutorialCha
   }
 };
 
-std::vector<Ref<TutorialMessage>> TutorialListModel::TutorialList() const {
+std::vector<Ref<TutorialMessage>> TutorialManager::TutorialListModel::TutorialList() const {
   return Data() ? Data()->values : std::vector<Ref<TutorialMessage>>{};
 }
 
-Ref<ITutorial> TutorialListModel::LoadById(int tutorialId) const {
+Ref<ITutorial> TutorialManager::TutorialListModel::LoadById(int tutorialId) const {
   if (const Ref<Tutorial>* tutorial = _tutorialMap.Find(tutorialId)) return *tutorial;
   return NullTutorial::Instance();
 }
 
 // A second tutorial of one id is left out, so that the rest of the data still arrives.
-void TutorialListModel::HandleDataUpdated(const Ref<TutorialListMessage>& data) {
+void TutorialManager::TutorialListModel::HandleDataUpdated(const Ref<TutorialListMessage>& data) {
   _tutorialMap.Clear();
   for (const Ref<TutorialMessage>& message : TutorialList()) {
     if (!message) continue;
@@ -59,7 +59,8 @@ void TutorialListModel::HandleDataUpdated(const Ref<TutorialListMessage>& data) 
   }
 }
 
-Ref<UserTutorialProgressMessage> UserProgressMapModel::LoadById(int tutorialId) const {
+Ref<UserTutorialProgressMessage> TutorialManager::UserProgressMapModel::LoadById(
+    int tutorialId) const {
   if (Data()) {
     if (const auto* record = Data()->data.Find(tutorialId); record && *record) return *record;
   }
@@ -69,43 +70,44 @@ Ref<UserTutorialProgressMessage> UserProgressMapModel::LoadById(int tutorialId) 
   return record;
 }
 
-void UserProgressMapModel::SaveProgress(const Ref<UserTutorialProgressMessage>& record) {
+void TutorialManager::UserProgressMapModel::SaveProgress(
+    const Ref<UserTutorialProgressMessage>& record) {
   if (!Data()) SetData(New<UserTutorialProgressDictionaryMessage>());
   Data()->data[record->tutorialId] = record;
 }
 
-bool UserProgressMapModel::IsUserInTutorial(int tutorialId) const {
+bool TutorialManager::UserProgressMapModel::IsUserInTutorial(int tutorialId) const {
   return LoadById(tutorialId)->IsInProgress();
 }
 
-bool UserProgressMapModel::HasUserCompletedTutorial(int tutorialId) const {
+bool TutorialManager::UserProgressMapModel::HasUserCompletedTutorial(int tutorialId) const {
   return LoadById(tutorialId)->IsCompletedOrSkipped();
 }
 
-int UserProgressMapModel::StepIdForTutorial(int tutorialId) const {
+int TutorialManager::UserProgressMapModel::StepIdForTutorial(int tutorialId) const {
   return LoadById(tutorialId)->stepId;
 }
 
-void UserProgressMapModel::UpdateTutorialProgress(int tutorialId, int stepId) {
+void TutorialManager::UserProgressMapModel::UpdateTutorialProgress(int tutorialId, int stepId) {
   const auto record = LoadById(tutorialId);
   record->stepId = stepId;
   record->SetState(TutorialProgressState::Started);
   SaveProgress(record);
 }
 
-void UserProgressMapModel::SetTutorialComplete(int tutorialId) {
+void TutorialManager::UserProgressMapModel::SetTutorialComplete(int tutorialId) {
   const auto record = LoadById(tutorialId);
   record->SetState(TutorialProgressState::Completed);
   SaveProgress(record);
 }
 
-void UserProgressMapModel::SetTutorialSkipped(int tutorialId) {
+void TutorialManager::UserProgressMapModel::SetTutorialSkipped(int tutorialId) {
   const auto record = LoadById(tutorialId);
   record->SetState(TutorialProgressState::Skipped);
   SaveProgress(record);
 }
 
-void UserProgressMapModel::ClearProgress() {
+void TutorialManager::UserProgressMapModel::ClearProgress() {
   if (Data()) Data()->data.Clear();
 }
 

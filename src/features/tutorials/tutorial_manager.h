@@ -30,44 +30,44 @@ class ITutorialChangeEventController : public virtual Object {
   virtual void OnTutorialSkip(const ITutorial& tutorial) = 0;
 };
 
-/// The tutorials that the server publishes ("Tutorials"), built into runtime tutorials by id. A
-/// tutorial that plays while the data changes goes on with its old object.
-class TutorialListModel final : public Core::GameContextModel<TutorialListMessage> {
- public:
-  std::vector<Ref<TutorialMessage>> TutorialList() const;
-  bool TutorialExists(int tutorialId) const { return _tutorialMap.Contains(tutorialId); }
-  /// `NullTutorial` when absent.
-  Ref<ITutorial> LoadById(int tutorialId) const;
-
- protected:
-  void HandleDataUpdated(const Ref<TutorialListMessage>& data) override;
-
- private:
-  OrderedMap<int, Ref<Tutorial>> _tutorialMap;
-};
-
-/// The player's progress through the tutorials ("TutorialProgress"), by tutorial id.
-class UserProgressMapModel final
-    : public Core::GameContextModel<UserTutorialProgressDictionaryMessage> {
- public:
-  /// A new record, not stored, when there is none.
-  Ref<UserTutorialProgressMessage> LoadById(int tutorialId) const;
-  /// Makes the map when the server sent none.
-  void SaveProgress(const Ref<UserTutorialProgressMessage>& record);
-  bool IsUserInTutorial(int tutorialId) const;
-  bool HasUserCompletedTutorial(int tutorialId) const;
-  int StepIdForTutorial(int tutorialId) const;
-  void UpdateTutorialProgress(int tutorialId, int stepId);
-  void SetTutorialComplete(int tutorialId);
-  void SetTutorialSkipped(int tutorialId);
-  void ClearProgress();
-};
-
 /// Plays at most one tutorial at a time, records its progress, tells the server, and repeats the
 /// life of the current tutorial as static events.
 class TutorialManager final : public Core::Singleton<TutorialManager>,
                               public Core::IGameContextModel {
  public:
+  /// The tutorials that the server publishes ("Tutorials"), built into runtime tutorials by id. A
+  /// tutorial that plays while the data changes goes on with its old object.
+  class TutorialListModel final : public Core::GameContextModel<TutorialListMessage> {
+   public:
+    std::vector<Ref<TutorialMessage>> TutorialList() const;
+    bool TutorialExists(int tutorialId) const { return _tutorialMap.Contains(tutorialId); }
+    /// `NullTutorial` when absent.
+    Ref<ITutorial> LoadById(int tutorialId) const;
+
+   protected:
+    void HandleDataUpdated(const Ref<TutorialListMessage>& data) override;
+
+   private:
+    OrderedMap<int, Ref<Tutorial>> _tutorialMap;
+  };
+
+  /// The player's progress through the tutorials ("TutorialProgress"), by tutorial id.
+  class UserProgressMapModel final
+      : public Core::GameContextModel<UserTutorialProgressDictionaryMessage> {
+   public:
+    /// A new record, not stored, when there is none.
+    Ref<UserTutorialProgressMessage> LoadById(int tutorialId) const;
+    /// Makes the map when the server sent none.
+    void SaveProgress(const Ref<UserTutorialProgressMessage>& record);
+    bool IsUserInTutorial(int tutorialId) const;
+    bool HasUserCompletedTutorial(int tutorialId) const;
+    int StepIdForTutorial(int tutorialId) const;
+    void UpdateTutorialProgress(int tutorialId, int stepId);
+    void SetTutorialComplete(int tutorialId);
+    void SetTutorialSkipped(int tutorialId);
+    void ClearProgress();
+  };
+
   enum class ChangeEventSendMode { SendOnEveryStep };
 
   /// The settings of the manager's object: `disableTutorials`, `changeEventSendMode`.

@@ -385,7 +385,7 @@ TEST_F(TutorialManagerTest, ATutorialListedTwiceKeepsTheFirstAndTheRest) {
 }
 
 TEST_F(TutorialManagerTest, ProgressIsSavedWhenTheServerSentNone) {
-  UserProgressMapModel progress;
+  TutorialManager::UserProgressMapModel progress;
   EXPECT_EQ(progress.LoadById(4)->State(), Progress::NotStarted);
   progress.UpdateTutorialProgress(4, 2);
   EXPECT_TRUE(progress.IsUserInTutorial(4));
