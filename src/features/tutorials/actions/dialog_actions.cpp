@@ -44,7 +44,7 @@ class TutorialActionShowDialog::Presenter final : public UI::DialogPresenter<UI:
     if (HowItEnded() == Ending::Failed) {
       Log::Warning("The tutorial dialog {0} did not load; the tutorial goes on.", PrefabName());
     }
-    if (const Ref<TutorialActionShowDialog> action = _action.Lock()) action->OnGone(*this);
+    if (const Ref<TutorialActionShowDialog> action = _action.Lock()) action->OnViewDismiss(*this);
   }
 
   Weak<TutorialActionShowDialog> _action;
@@ -91,7 +91,7 @@ void TutorialActionShowDialog::OnViewShowEnd(SceneObject& view) {
   _viewEvents.Reset();
 }
 
-void TutorialActionShowDialog::OnGone(const Presenter& presenter) {
+void TutorialActionShowDialog::OnViewDismiss(const Presenter& presenter) {
   if (IsEarlierEntry(presenter)) return;
   _viewShown = true;
   _viewDismissed = true;

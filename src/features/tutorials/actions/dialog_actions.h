@@ -23,7 +23,9 @@ namespace Tarnix::Tutorials::Actions {
 /// Shows a named dialog ("tutorial_dialog" unless the message names one) through the queue: the
 /// template's dialog, else its popup, else its reusable dialog. The one of those that shows (the
 /// `_dialog`, `_popup` or `_reuseableDialog` of the view) is kept by its presenter, which shows the
-/// first kind that the view has.
+/// first kind that the view has. The presenter is the dialogs' one way onto the screen: its show at
+/// its turn in the queue is this action's `ShowView`, and it tells `OnViewDismiss` of the dismissal
+/// with the presenter it came from, so that a late dismissal of an earlier start is told apart.
 class TutorialActionShowDialog final : public TutorialAction,
                                        public ITutorialActionDialogDataSource,
                                        public UI::IViewShowBeginSubscriber,
@@ -50,7 +52,7 @@ class TutorialActionShowDialog final : public TutorialAction,
   class Presenter;
   bool IsEarlierEntry(const Presenter& presenter) const;
   void OnViewMade(const Presenter& presenter, UI::ViewOwner& view);
-  void OnGone(const Presenter& presenter);
+  void OnViewDismiss(const Presenter& presenter);
 
   std::string _prefabName = kDefaultPrefabName;
   bool _backButtonDismissable = false;
@@ -92,7 +94,9 @@ class TutorialActionPauseBackgroundDialogs final : public TutorialAction {
   bool _paused = false;
 };
 
-/// Lets go once every named view (or, for the "any" kind, one of them) rests fully shown.
+/// Lets go once every named view (or, for the "any" kind, one of them) rests fully shown. The
+/// "any" kind derives from this one: the two read and keep the same names, and differ only in
+/// their exit condition.
 class TutorialActionWaitOnViewShown : public TutorialAction {
  public:
   void LoadFromMessage(const TutorialActionMessage& message) override;
