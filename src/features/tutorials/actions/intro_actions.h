@@ -12,7 +12,9 @@ class GameTypeIntroViewController;
 namespace Tarnix::Tutorials::Actions {
 
 /// Shows the introduction of what the current room plays, and waits for its dismissal when the
-/// message asks for it.
+/// message asks for it. The game type's and the tournament's introductions are the same action
+/// but for the controller that they make from the room, so their `_viewController` and
+/// `_dialogInfo` are kept here, once.
 class IntroDialogAction : public TutorialAction, public ITutorialActionDialogDataSource {
  public:
   void LoadFromMessage(const TutorialActionMessage& message) override;

@@ -23,7 +23,9 @@ using HeldActive = HeldOnObjects<ActiveFlags, bool>;
 struct ObjectLayers;
 using HeldLayers = HeldOnObjects<ObjectLayers, int>;
 
-/// Targets found by name, and the settings that a UI group action gives them.
+/// Targets found by name, and the settings that a UI group action gives them. The four UI-group
+/// kinds differ only in those settings, so their `_gameObjectInfo` and `_setCanvasGroupAction` are
+/// kept here, once.
 class UIGroupAction : public TutorialAction {
  public:
   struct Settings {
