@@ -38,6 +38,10 @@
 #include "input/audio/audio_controller.h"
 #include "ui/dialogs/message_dialog.h"
 
+// The game's own actions are filed under the game family, so their class names are the game's
+// prefix and their type. Their code stays in the tutorials' namespace: a namespace
+// Tarnix::Game::Tutorials would hide Tarnix::Tutorials from every `Tutorials::` name written in
+// the game's code.
 namespace Tarnix::Tutorials::Actions {
 namespace {
 

@@ -3,6 +3,8 @@
 #include "base/multicast.h"
 #include "base/static.h"
 
+// In the tutorials' namespace rather than a Tarnix::Game::Tutorials of its own, which would hide
+// Tarnix::Tutorials from every `Tutorials::` name written in the game's code.
 namespace Tarnix::Tutorials {
 
 /// Offers the first-time tutorial once the game has loaded, until the player has played or
