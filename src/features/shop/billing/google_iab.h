@@ -13,9 +13,11 @@
 
 namespace Tarnix::Android {
 
+enum class GoogleIABPurchaseState : int32_t { Unspecified = 0, Purchased = 1, Pending = 2 };
+
 /// A purchase as the app store reports it.
 struct GoogleIABPurchase {
-  enum class State : int32_t { Unspecified = 0, Purchased = 1, Pending = 2 };
+  using State = GoogleIABPurchaseState;
 
   std::string ProductId;
   /// The store's own purchase-state value.
@@ -32,8 +34,6 @@ struct GoogleIABPurchase {
     return OriginalPurchaseState == 4 ? State::Pending : State::Purchased;
   }
 };
-
-using GoogleIABPurchaseState = GoogleIABPurchase::State;
 
 /// A product as the app store describes it.
 struct GoogleIABSkuInfo {
