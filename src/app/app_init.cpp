@@ -72,10 +72,10 @@ void RegisterTrackers() {
   RegisterTracker<DownloadClientTracker>("Initialize Download Tracker",
                                          "com.tarnix.prod.downloads");
   RegisterTracker<QzLogIAPTracker>("Initialize IAP Tracker", "com.tarnix.prod.iapv2");
-  RegisterTracker<Ads::QzLogRewardedVideoAdsTracker>("Initialize Rewarded Video Ads Tracker",
-                                                     Ads::kCatRewardedVideoAds);
-  RegisterTracker<Ads::QzLogInterstitialAdsTracker>("Initialize Interstitial Ads Tracker",
-                                                    Ads::kCatInterstitialAds);
+  RegisterTracker<RewardedVideoAds::QzLogRewardedVideoAdsTracker>(
+      "Initialize Rewarded Video Ads Tracker", RewardedVideoAds::kCatRewardedVideoAds);
+  RegisterTracker<RewardedVideoAds::QzLogInterstitialAdsTracker>(
+      "Initialize Interstitial Ads Tracker", RewardedVideoAds::kCatInterstitialAds);
   RegisterTracker<UptimeQzLogTracker>("Initialize Uptime Tracker", "com.tarnix.prod.uptime");
   RegisterTracker<DiskSpaceQzLogTracker>("Initialize Disk Space Tracker",
                                          "com.tarnix.prod.diskspace");

@@ -5,14 +5,14 @@
 #include "features/ads/mediation.h"
 #include "protocol/messages/change_events/tracking_events.gen.h"
 
-namespace Tarnix::Game::Ads {
+namespace Tarnix::RewardedVideoAds {
 
 std::string AdTracking::TrackingValue(int placement, const std::string& message) {
   return message.empty() ? Format("{0}", placement) : Format("{0}#{1}", placement, message);
 }
 
 void AdTracking::SendTracking(const std::string& key, int placement, const std::string& message) {
-  if (!MediationConstants::Instance()->TrackingEnabled()) return;
+  if (!Game::Ads::MediationConstants::Instance()->TrackingEnabled()) return;
   const auto event = New<TrackerChangeEventMessage>();
   event->key = key;
   event->value = TrackingValue(placement, message);
@@ -102,4 +102,4 @@ void QzLogInterstitialAdsTracker::LogInterstitialAd(ActionType action,
   row->Send();
 }
 
-}  // namespace Tarnix::Game::Ads
+}  // namespace Tarnix::RewardedVideoAds

@@ -6,7 +6,7 @@
 
 // How the ads are counted: change events for the server while its switch is on, and rows of the
 // client's event logger.
-namespace Tarnix::Game::Ads {
+namespace Tarnix::RewardedVideoAds {
 
 inline constexpr char kCatRewardedVideoAds[] = "com.tarnix.prod.rewardedVideoAdsV3";
 inline constexpr char kCatInterstitialAds[] = "com.tarnix.prod.interstitialAds";
@@ -49,6 +49,8 @@ class QzLogRewardedVideoAdsTracker final
                                   int itemId, int amount, int lootId, bool watchAgain);
 };
 
+/// The tracker's ActionType. It stands out here, since the row must name it, and the tracker's
+/// base needs the row whole before the tracker is declared.
 enum class InterstitialAdsAction {
   Started = 0,
   Success = 1,
@@ -74,4 +76,4 @@ class QzLogInterstitialAdsTracker final
   static void LogInterstitialAd(ActionType action, const std::string& errorMessage = {});
 };
 
-}  // namespace Tarnix::Game::Ads
+}  // namespace Tarnix::RewardedVideoAds

@@ -331,7 +331,8 @@ void MediationInterstitialAdsManager::Show(InterstitialAdsPlacement placement,
       return NotifyDidShowInterstitial(false, "Error#ShowRequestFailed");
     }
   }
-  QzLogInterstitialAdsTracker::LogInterstitialAd(InterstitialAdsAction::Started);
+  RewardedVideoAds::QzLogInterstitialAdsTracker::LogInterstitialAd(
+      RewardedVideoAds::InterstitialAdsAction::Started);
 }
 
 void MediationInterstitialAdsManager::StartShow() {
@@ -448,7 +449,7 @@ void MediationInterstitialAdsManager::Refuse(const Ref<IInterstitialAdsManagerDe
 
 void MediationInterstitialAdsManager::SendTracking(const std::string& key,
                                                    const std::string& message) {
-  AdTracking::SendTracking(
+  RewardedVideoAds::AdTracking::SendTracking(
       key, static_cast<int>(InterstitialAdsConfig::GetInterstitialAdsPlacement()), message);
 }
 

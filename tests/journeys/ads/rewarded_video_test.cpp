@@ -56,8 +56,9 @@ class RewardedVideoJourney : public JourneyTest {
   /// The offers' rows from now on.
   const std::vector<TrackedRow>& RecordTheOffersRows() {
     QzLog::QzLogger::SetInstance(
-        New<TrackingRecorder<QzLogRewardedVideoAdsTracker, QzLogRewardedVideoAdsTrackData>>(
-            kCatRewardedVideoAds, _rows));
+        New<TrackingRecorder<RewardedVideoAds::QzLogRewardedVideoAdsTracker,
+                             RewardedVideoAds::QzLogRewardedVideoAdsTrackData>>(
+            RewardedVideoAds::kCatRewardedVideoAds, _rows));
     _recording = true;
     return _rows;
   }

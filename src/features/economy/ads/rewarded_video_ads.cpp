@@ -153,8 +153,8 @@ void RewardedVideoAdsModel::PlayVideo(bool hasWatchedOnce) {
   // frame, is that same play: it raises, records and asks nothing again.
   if (Playback()->IsPlayAskedBy(this)) return;
   WillPlayVideoEvent();
-  QzLogRewardedVideoAdsTracker::LogRewardedVideoAds(2, "Click", _config.channelName,
-                                                    _config.viewName, hasWatchedOnce);
+  RewardedVideoAds::QzLogRewardedVideoAdsTracker::LogRewardedVideoAds(
+      2, "Click", _config.channelName, _config.viewName, hasWatchedOnce);
   Playback()->PlayVideoWithDelegate(_config.placement, this);
 }
 
@@ -171,7 +171,7 @@ void RewardedVideoAdsModel::DidPlayVideo(bool success) {
   const auto config = RewardedVideoAdsConfigFactory::GetRewardedVideoAdsConfig();
   _earned = config->NextReward(_config.placement);
   if (const SequenceEntry& entry = _earned) {
-    QzLogRewardedVideoAdsTracker::LogRewardedVideoAds(
+    RewardedVideoAds::QzLogRewardedVideoAdsTracker::LogRewardedVideoAds(
         3, "Collect", "RepeatableCurrency", entry->rewardId, entry->quantity, entry->rewardId);
     const auto granter = RewardedVideoAdsRewardsGranterFactoryLocator::GetFactory()
                              ->MakeRewardedVideoAdsRewardsGranter(entry);
@@ -182,7 +182,7 @@ void RewardedVideoAdsModel::DidPlayVideo(bool success) {
 
 void RewardedVideoAdsModel::TrackAfterRefresh() {
   if (_viewState == VideoAdState::WatchSucceededAndReachedLimit)
-    QzLogRewardedVideoAdsTracker::LogRewardedVideoAds(4, "ViewLimitReached");
+    RewardedVideoAds::QzLogRewardedVideoAdsTracker::LogRewardedVideoAds(4, "ViewLimitReached");
 }
 
 // Paying
