@@ -59,7 +59,8 @@ class LoginStatusText final : public Behaviour {
 
 /// A bar that takes a step for every loading component that the load-time tracker finishes, and
 /// hides itself when it reaches its last. It is kit for a loading screen that wants it; the game's
-/// own login screen has the creeping bar and the status line instead.
+/// own login screen has the creeping bar and the status line instead, and `--scene load_steps`
+/// shows it.
 class LoadTimeTrackerProgressBar final : public Behaviour {
  public:
   static void Describe(Fields<LoadTimeTrackerProgressBar>& fields);
