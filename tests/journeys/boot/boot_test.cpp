@@ -83,7 +83,7 @@ TEST_F(BootJourney, ColdStartReachesTheLobbyAndPutsTheLoginScreenAway) {
   const Ref<SceneObject> baked = SceneObject::Find("/ModelCamera/Baked");
   ASSERT_TRUE(baked);
   baked->GetComponent<UI::MeshCombinerManager>()->AddBake(
-      SceneObject::Create("Model")->AddComponent<MeshRenderer>());
+      SceneObject::Create("Model")->AddComponent<SkinnedMeshRenderer>());
   RunFrames();
   EXPECT_FALSE(baked->GetComponent<UI::MeshCombinerManager>()->IsDirty());
   // The host greets the player once the lobby is ready; the voice is read as it starts.

@@ -57,7 +57,7 @@ TEST_F(ModelsJourney, TwoImagesShowDifferentModelsFromOneTexture) {
   ASSERT_TRUE(baked);
   EXPECT_EQ(baked->MeshCombinerManagerKey(), "UI3D");
   EXPECT_EQ(baked->CurrentManager()->Owner().Name(), "Baked");
-  EXPECT_FALSE(baked->Owner().GetComponent<MeshRenderer>()->IsEnabled());
+  EXPECT_FALSE(baked->Owner().GetComponent<SkinnedMeshRenderer>()->IsEnabled());
   EXPECT_GT(baked->CurrentManager()->SkinnedMesh()->SharedMesh()->VertexCount(), 0);
 
   const Ref<Camera> camera = UI3DCameraController::Find()->TargetCamera();

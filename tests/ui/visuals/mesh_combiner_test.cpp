@@ -33,7 +33,7 @@ class MeshCombinerTest : public EngineTest {
     const Ref<SceneObject> object = SceneObject::Create(std::move(name));
     object->SetActive(false);
     const auto baker = object->AddComponent<MeshBaker>();
-    const auto renderer = object->AddComponent<MeshRenderer>();
+    const auto renderer = object->AddComponent<SkinnedMeshRenderer>();
     const auto manager = object->AddComponent<MeshCombinerManager>();
     manager->SetParts(baker, renderer);
     object->SetActive(true);
@@ -44,7 +44,7 @@ class MeshCombinerTest : public EngineTest {
   Ref<AddToMeshCombiner> Model() {
     const Ref<SceneObject> object = SceneObject::Create("Model");
     object->SetActive(false);
-    object->AddComponent<MeshRenderer>()->SetSharedMesh(Mesh::BuiltIn(Mesh::Shape::Cube));
+    object->AddComponent<SkinnedMeshRenderer>()->SetSharedMesh(Mesh::BuiltIn(Mesh::Shape::Cube));
     const auto add = object->AddComponent<AddToMeshCombiner>();
     object->SetActive(true);
     return add;
@@ -70,23 +70,22 @@ TEST_F(MeshCombinerTest, ModelsBakeOnceAFrameIntoTheManagerOfTheirKey) {
   RunFrames();
   EXPECT_EQ(bakes, 1);  // both in one bake
   EXPECT_EQ(Vertices(*main), 2 * cube);
-  EXPECT_FALSE(model->Owner().GetComponent<MeshRenderer>()->IsEnabled());
+  EXPECT_FALSE(model->Owner().GetComponent<SkinnedMeshRenderer>()->IsEnabled());
   RunFrames(3);
   EXPECT_EQ(bakes, 1);  // nothing changed
 
-  // The baked copy follows a model that moves, as a skinned mesh follows its bones.
-  const Vector3 before = main->SkinnedMesh()->SharedMesh()->GetGeometry().vertices[0].position;
+  // The combined mesh follows a model that moves, bent by the model's object, with no new bake.
+  const Vector3 before = main->SkinnedMesh()->BentGeometry().vertices[0].position;
   model->Owner().SetPosition({0, 2, 0});
   RunFrames(3);
-  EXPECT_EQ(bakes, 2);
-  EXPECT_EQ(main->SkinnedMesh()->SharedMesh()->GetGeometry().vertices[0].position,
-            before + Vector3(0, 2, 0));
+  EXPECT_EQ(bakes, 1);
+  EXPECT_EQ(main->SkinnedMesh()->BentGeometry().vertices[0].position, before + Vector3(0, 2, 0));
 
   // Switched off and on in one frame, it stays baked, and nothing is taken out.
   model->SetEnabled(false);
   model->SetEnabled(true);
   RunFrames();
-  EXPECT_TRUE(main->Contains(model->Owner().GetComponent<MeshRenderer>()));
+  EXPECT_TRUE(main->Contains(model->Owner().GetComponent<SkinnedMeshRenderer>()));
   EXPECT_EQ(Vertices(*main), 2 * cube);
 
   // The 3D models send their key; an unlisted one goes to the default manager.
@@ -106,9 +105,65 @@ TEST_F(MeshCombinerTest, ModelsBakeOnceAFrameIntoTheManagerOfTheirKey) {
   EXPECT_EQ(Vertices(*main), cube);
 }
 
+// Pieces bent by bones of their own bring them into the combined mesh, and a plain piece is bent
+// by its object: every vertex stands where its piece alone would have drawn it, in the combined
+// renderer's space, and each follows only its own bones.
+TEST_F(MeshCombinerTest, SkinnedPiecesBringTheirBonesAndEachFollowsItsOwn) {
+  main->Owner().SetPosition({5, 0, 0});
+  const auto arm = [](const char* name, Vector3 at) {
+    const Ref<SceneObject> object = SceneObject::Create(name);
+    object->SetPosition(at);
+    const Ref<SceneObject> root = SceneObject::Create("Root", &*object);
+    const Ref<SceneObject> tip = SceneObject::Create("Tip", &*object);
+    tip->SetLocalPosition({1, 0, 0});
+    const Ref<Mesh> mesh =
+        New<Mesh>(Geometry{.vertices = {{{0, 0, 0}, {}}, {{1, 0, 0}, {}}}, .indices = {0, 1, 1}});
+    mesh->SetBoneWeights({{{0, 0, 0, 0}, {1, 0, 0, 0}}, {{1, 0, 0, 0}, {1, 0, 0, 0}}});
+    mesh->SetBindPoses({Matrix4(1), glm::translate(Matrix4(1), Vector3(-1, 0, 0))});
+    const auto renderer = object->AddComponent<SkinnedMeshRenderer>();
+    renderer->SetSharedMesh(mesh);
+    renderer->SetBones({root, tip});
+    return renderer;
+  };
+  const auto first = arm("First", {0, 1, 0});
+  const auto second = arm("Second", {0, 3, 0});
+  const auto plain = Model();
+  plain->Owner().SetPosition({0, -2, 0});
+  main->AddBake(first);
+  main->AddBake(second);
+  RunFrames();
+  ASSERT_EQ(bakes, 1);
+
+  const auto where = [&](size_t vertex) {
+    return MultiplyPoint(main->Owner().LocalToWorld(),
+                         main->SkinnedMesh()->BentGeometry().vertices[vertex].position);
+  };
+  const std::vector<Ref<SceneObject>>& bones = main->SkinnedMesh()->Bones();
+  ASSERT_EQ(bones.size(), 5u);  // the plain cube's object, then each arm's two
+  EXPECT_EQ(bones[0], &plain->Owner());
+  EXPECT_EQ(main->SkinnedMesh()->SharedMesh()->BoneWeights()[25].boneIndex[0], 2);
+  EXPECT_EQ(main->SkinnedMesh()->SharedMesh()->BoneWeights()[27].boneIndex[0], 4);
+  const Vector3 cubeCorner =
+      MultiplyPoint(plain->Owner().LocalToWorld(),
+                    Mesh::BuiltIn(Mesh::Shape::Cube)->GetGeometry().vertices[0].position);
+  EXPECT_NEAR(glm::distance(where(0), cubeCorner), 0, 1e-4f);
+  EXPECT_NEAR(glm::distance(where(24), Vector3(0, 1, 0)), 0, 1e-4f);
+  EXPECT_NEAR(glm::distance(where(25), Vector3(1, 1, 0)), 0, 1e-4f);
+  EXPECT_NEAR(glm::distance(where(27), Vector3(1, 3, 0)), 0, 1e-4f);
+
+  // The first arm's tip moves, and only its vertex follows; nothing is baked again.
+  first->Bones()[1]->SetLocalPosition({1, 2, 0});
+  RunFrames();
+  EXPECT_EQ(bakes, 1);
+  EXPECT_NEAR(glm::distance(where(25), Vector3(1, 3, 0)), 0, 1e-4f);
+  EXPECT_NEAR(glm::distance(where(24), Vector3(0, 1, 0)), 0, 1e-4f);
+  EXPECT_NEAR(glm::distance(where(27), Vector3(1, 3, 0)), 0, 1e-4f);
+  EXPECT_FALSE(first->IsEnabled()) << "the combined mesh draws it";
+}
+
 TEST_F(MeshCombinerTest, AddingAndRemovingInOneFrameStillBakesAndAPauseHoldsItBack) {
   const Ref<SceneObject> loose = SceneObject::Create("Loose");
-  const auto renderer = loose->AddComponent<MeshRenderer>();
+  const auto renderer = loose->AddComponent<SkinnedMeshRenderer>();
   main->AddBake(renderer);
   main->RemoveBake(renderer, false);  // only pending: cancelled
   EXPECT_TRUE(main->IsDirty());
@@ -143,7 +198,7 @@ TEST_F(MeshCombinerTest, AddingAndRemovingInOneFrameStillBakesAndAPauseHoldsItBa
 // keeps nothing of it: not among what it holds, nor in its baker's sources.
 TEST_F(MeshCombinerTest, AModelThatGoesWhileTheBakingIsHeldBackLeavesNothingBehind) {
   const auto model = Model();
-  const auto renderer = model->Owner().GetComponent<MeshRenderer>();
+  const auto renderer = model->Owner().GetComponent<SkinnedMeshRenderer>();
   RunFrames();
   ASSERT_TRUE(main->Contains(renderer));
 
@@ -159,7 +214,7 @@ TEST_F(MeshCombinerTest, AModelThatGoesWhileTheBakingIsHeldBackLeavesNothingBehi
 
 TEST_F(MeshCombinerTest, ABoardTornDownByTheUpdateThatLinksAgainLeavesTheManagersLinked) {
   const Ref<SceneObject> loose = SceneObject::Create("Loose");
-  const auto renderer = loose->AddComponent<MeshRenderer>();
+  const auto renderer = loose->AddComponent<SkinnedMeshRenderer>();
   renderer->SetSharedMesh(Mesh::BuiltIn(Mesh::Shape::Cube));
   main->AddBake(renderer);
   RunFrames();
@@ -201,7 +256,7 @@ TEST_F(MeshCombinerTest, ModelsOnTheirWayOutWhenTheBoardGoesStayOut) {
   RunFrames(3);
   ASSERT_TRUE(main->IsLinked());
   const auto rendererOf = [](const Ref<AddToMeshCombiner>& model) {
-    return model->Owner().GetComponent<MeshRenderer>();
+    return model->Owner().GetComponent<SkinnedMeshRenderer>();
   };
   EXPECT_FALSE(main->Contains(rendererOf(moved)));
   EXPECT_FALSE(main->Contains(rendererOf(switchedOff)));
@@ -214,10 +269,10 @@ TEST_F(MeshCombinerTest, AManagerWhoseResultsFailToLoadNeverBakes) {
   const Ref<SceneObject> object = SceneObject::Create("Broken");
   object->SetActive(false);
   const auto manager = object->AddComponent<MeshCombinerManager>();
-  manager->SetParts(object->AddComponent<MeshBaker>(), object->AddComponent<MeshRenderer>());
+  manager->SetParts(object->AddComponent<MeshBaker>(), object->AddComponent<SkinnedMeshRenderer>());
   manager->meshcombinerResultName = "no_such_results";
   object->SetActive(true);
-  manager->AddBake(SceneObject::Create("Loose")->AddComponent<MeshRenderer>());
+  manager->AddBake(SceneObject::Create("Loose")->AddComponent<SkinnedMeshRenderer>());
   RunFrames(3);
   EXPECT_FALSE(manager->IsLinked());
   EXPECT_EQ(bakes, 0);
@@ -236,7 +291,7 @@ struct SlowConfigurator final : MeshCombinerManagerConfigurator {
 TEST_F(MeshCombinerTest, ALinkCutShortBySwitchingTheManagerOffIsMadeOnceItIsBack) {
   const Ref<SceneObject> object = SceneObject::Create("Interrupted");
   object->SetActive(false);
-  const auto renderer = object->AddComponent<MeshRenderer>();
+  const auto renderer = object->AddComponent<SkinnedMeshRenderer>();
   const auto manager = object->AddComponent<MeshCombinerManager>();
   manager->SetParts(object->AddComponent<MeshBaker>(), renderer);
   FieldOf<Ref<MeshCombinerManagerConfigurator>>(*manager, "configurator") =
@@ -248,7 +303,7 @@ TEST_F(MeshCombinerTest, ALinkCutShortBySwitchingTheManagerOffIsMadeOnceItIsBack
   RunFrames(3);
   object->SetActive(true);
   const Ref<SceneObject> loose = SceneObject::Create("Loose");
-  const auto piece = loose->AddComponent<MeshRenderer>();
+  const auto piece = loose->AddComponent<SkinnedMeshRenderer>();
   piece->SetSharedMesh(Mesh::BuiltIn(Mesh::Shape::Cube));
   manager->AddBake(piece);
   RunFrames(5);
@@ -276,7 +331,7 @@ TEST_F(MeshCombinerTest, OnlyALinkCutShortBySwitchingTheManagerOffIsMadeAgainOnc
   const Ref<SceneObject> object = SceneObject::Create("Relinked");
   object->SetActive(false);
   const auto manager = object->AddComponent<MeshCombinerManager>();
-  manager->SetParts(object->AddComponent<MeshBaker>(), object->AddComponent<MeshRenderer>());
+  manager->SetParts(object->AddComponent<MeshBaker>(), object->AddComponent<SkinnedMeshRenderer>());
   const auto configurator = object->AddComponent<CountingConfigurator>();
   FieldOf<Ref<MeshCombinerManagerConfigurator>>(*manager, "configurator") = configurator;
   object->SetActive(true);
@@ -314,7 +369,7 @@ TEST_F(MeshCombinerTest, OnlyALinkCutShortBySwitchingTheManagerOffIsMadeAgainOnc
   const Ref<SceneObject> broken = SceneObject::Create("Broken");
   broken->SetActive(false);
   const auto failed = broken->AddComponent<MeshCombinerManager>();
-  failed->SetParts(broken->AddComponent<MeshBaker>(), broken->AddComponent<MeshRenderer>());
+  failed->SetParts(broken->AddComponent<MeshBaker>(), broken->AddComponent<SkinnedMeshRenderer>());
   failed->meshcombinerResultName = "no_such_results";
   broken->SetActive(true);
   RunFrames(3);
@@ -333,7 +388,7 @@ TEST_F(MeshCombinerTest, ALinkUnderWayAsTheBoardGoesLeavesTheManagerUnlinkedUnti
   const Ref<SceneObject> object = SceneObject::Create("Slow");
   object->SetActive(false);
   const auto manager = object->AddComponent<MeshCombinerManager>();
-  manager->SetParts(object->AddComponent<MeshBaker>(), object->AddComponent<MeshRenderer>());
+  manager->SetParts(object->AddComponent<MeshBaker>(), object->AddComponent<SkinnedMeshRenderer>());
   FieldOf<Ref<MeshCombinerManagerConfigurator>>(*manager, "configurator") =
       object->AddComponent<SlowConfigurator>();
   object->SetActive(true);
@@ -342,7 +397,7 @@ TEST_F(MeshCombinerTest, ALinkUnderWayAsTheBoardGoesLeavesTheManagerUnlinkedUnti
 
   MeshCombinerManager::BoardWillDestroy();
   const Ref<SceneObject> loose = SceneObject::Create("Loose");
-  const auto piece = loose->AddComponent<MeshRenderer>();
+  const auto piece = loose->AddComponent<SkinnedMeshRenderer>();
   piece->SetSharedMesh(Mesh::BuiltIn(Mesh::Shape::Cube));
   manager->AddBake(piece);
   RunFrames(5);
@@ -386,7 +441,7 @@ TEST_F(MeshCombinerTest, AConfiguratorPreparesTheBakedMaterialOnceTheAssetsAreLi
     SCOPED_TRACE(c.shader ? c.shader : "ramp");
     const Ref<SceneObject> object = SceneObject::Create("Configured");
     object->SetActive(false);
-    const auto renderer = object->AddComponent<MeshRenderer>();
+    const auto renderer = object->AddComponent<SkinnedMeshRenderer>();
     const Ref<Material> authored = New<Material>();
     renderer->SetSharedMaterial(authored);
     const auto manager = object->AddComponent<MeshCombinerManager>();

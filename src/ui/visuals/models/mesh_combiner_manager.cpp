@@ -43,7 +43,8 @@ void MeshBaker::AddDeleteGameObjects(const std::vector<Ref<SceneObject>>& add,
   for (const Ref<SceneObject>& source : add) {
     if (!source || std::ranges::find(_sources, source) != _sources.end()) continue;
     _sources.push_back(source);
-    for (const Ref<MeshRenderer>& renderer : source->GetComponentsInChildren<MeshRenderer>()) {
+    for (const Ref<SkinnedMeshRenderer>& renderer :
+         source->GetComponentsInChildren<SkinnedMeshRenderer>()) {
       renderer->SetEnabled(false);
     }
   }
@@ -51,48 +52,60 @@ void MeshBaker::AddDeleteGameObjects(const std::vector<Ref<SceneObject>>& add,
 
 void MeshBaker::Apply() {
   if (!_target) return;
-  const Matrix4 toTarget = glm::inverse(_target->Owner().LocalToWorld());
   Geometry combined;
   std::vector<Vector3> normals;
+  std::vector<BoneWeight> weights;
+  std::vector<Matrix4> bindPoses;
+  std::vector<Ref<SceneObject>> bones;
   for (const Ref<SceneObject>& source : _sources) {
     if (!source) continue;
-    for (const Ref<MeshRenderer>& renderer : source->GetComponentsInChildren<MeshRenderer>()) {
+    for (const Ref<SkinnedMeshRenderer>& renderer :
+         source->GetComponentsInChildren<SkinnedMeshRenderer>()) {
+      if (!renderer->SharedMesh()) continue;
       const Mesh& mesh = *renderer->SharedMesh();
-      const Matrix4 place = toTarget * renderer->Owner().LocalToWorld();
-      const glm::mat3 turn(place);
+      const std::vector<Vertex>& vertices = mesh.GetGeometry().vertices;
       const auto base = static_cast<uint32_t>(combined.vertices.size());
-      const bool hasNormals = mesh.Normals().size() == mesh.GetGeometry().vertices.size();
-      for (size_t i = 0; i < mesh.GetGeometry().vertices.size(); ++i) {
-        Vertex vertex = mesh.GetGeometry().vertices[i];
-        vertex.position = MultiplyPoint(place, vertex.position);
+      const auto boneBase = static_cast<int>(bones.size());
+      // A piece bent by bones of its own keeps them; any other is bent by its own object, from
+      // where its mesh stands in that object's space.
+      const bool ownBones =
+          !renderer->Bones().empty() && mesh.BoneWeights().size() == vertices.size();
+      if (ownBones) {
+        for (size_t bone = 0; bone < renderer->Bones().size(); ++bone) {
+          bones.push_back(renderer->Bones()[bone]);
+          bindPoses.push_back(bone < mesh.BindPoses().size() ? mesh.BindPoses()[bone] : Matrix4(1));
+        }
+      } else {
+        bones.push_back(&renderer->Owner());
+        bindPoses.push_back(Matrix4(1));
+      }
+      const bool hasNormals = mesh.Normals().size() == vertices.size();
+      for (size_t i = 0; i < vertices.size(); ++i) {
+        Vertex vertex = vertices[i];
         vertex.color = Color32::From(vertex.color.ToColor() * renderer->GetColor());
         combined.vertices.push_back(vertex);
-        const Vector3 normal = hasNormals ? turn * mesh.Normals()[i] : Vector3(0, 1, 0);
-        normals.push_back(glm::length(normal) > 0 ? glm::normalize(normal) : Vector3(0, 1, 0));
+        normals.push_back(hasNormals ? mesh.Normals()[i] : Vector3(0, 1, 0));
+        BoneWeight weight;
+        if (ownBones) {
+          weight = mesh.BoneWeights()[i];
+          for (int& index : weight.boneIndex) {
+            if (index >= 0) index += boneBase;
+          }
+        } else {
+          weight.boneIndex[0] = boneBase;
+          weight.weight[0] = 1;
+        }
+        weights.push_back(weight);
       }
       for (const uint32_t index : mesh.GetGeometry().indices)
         combined.indices.push_back(base + index);
     }
   }
-  _target->SetSharedMesh(New<Mesh>(std::move(combined), std::move(normals)));
-  _placements = Placements();
-}
-
-std::vector<Matrix4> MeshBaker::Placements() const {
-  std::vector<Matrix4> placements;
-  if (!_target) return placements;
-  const Matrix4 toTarget = glm::inverse(_target->Owner().LocalToWorld());
-  for (const Ref<SceneObject>& source : _sources) {
-    if (!source) continue;
-    for (const Ref<MeshRenderer>& renderer : source->GetComponentsInChildren<MeshRenderer>()) {
-      placements.push_back(toTarget * renderer->Owner().LocalToWorld());
-    }
-  }
-  return placements;
-}
-
-bool MeshBaker::HasMoved() const {
-  return !_sources.empty() && Placements() != _placements;
+  const Ref<Mesh> baked = New<Mesh>(std::move(combined), std::move(normals));
+  baked->SetBoneWeights(std::move(weights));
+  baked->SetBindPoses(std::move(bindPoses));
+  _target->SetSharedMesh(baked);
+  _target->SetBones(std::move(bones));
 }
 
 void MeshBaker::ReleaseMemory() {
@@ -127,7 +140,7 @@ void PulsingMeshCombinerManagerConfigurator::Describe(
 }
 
 Routine PulsingMeshCombinerManagerConfigurator::Configure(Ref<MeshCombinerManager> manager) {
-  const Ref<MeshRenderer> renderer = manager ? manager->SkinnedMesh() : nullptr;
+  const Ref<SkinnedMeshRenderer> renderer = manager ? manager->SkinnedMesh() : nullptr;
   if (!renderer) co_return;
   const Ref<Material> copy =
       renderer->SharedMaterial() ? renderer->SharedMaterial()->Copy() : New<Material>();
@@ -254,7 +267,7 @@ void MeshCombinerManager::HandleBoardWillDestroy() {
   if (boundsScript) boundsScript->objects.clear();
   // The next bake rebuilds what the manager still holds. What was on its way out, moved to another
   // manager or switched off, has nothing left to take out of a mesh that is cleared, and stays out.
-  for (const Ref<MeshRenderer>& renderer : _contained) {
+  for (const Ref<SkinnedMeshRenderer>& renderer : _contained) {
     if (!_pendingRemovals.Contains(renderer)) _pendingAdditions.Add(renderer);
   }
   _pendingRemovals.Clear();
@@ -262,12 +275,13 @@ void MeshCombinerManager::HandleBoardWillDestroy() {
   _dirty = true;
 }
 
-void MeshCombinerManager::AddBake(const Ref<MeshRenderer>& renderer) {
+void MeshCombinerManager::AddBake(const Ref<SkinnedMeshRenderer>& renderer) {
   _pendingRemovals.Remove(renderer);
   if (!_contained.Contains(renderer) && _pendingAdditions.Add(renderer)) _dirty = true;
 }
 
-void MeshCombinerManager::RemoveBake(const Ref<MeshRenderer>& renderer, bool updateImmediately) {
+void MeshCombinerManager::RemoveBake(const Ref<SkinnedMeshRenderer>& renderer,
+                                     bool updateImmediately) {
   _pendingAdditions.Remove(renderer);
   if (!_contained.Contains(renderer)) return;
   if (_pendingRemovals.Add(renderer)) _dirty = true;
@@ -292,14 +306,12 @@ void MeshCombinerManager::OnLateFrame() {
     _linking = StartRoutine(LinkAssets());
   }
   ProcessMeshUpdate();
-  // Sources that only moved are baked again where they now stand.
-  if (_assetLinked && !_paused && meshcombiner && meshcombiner->HasMoved()) UpdateMesh();
 }
 
 void MeshCombinerManager::ProcessMeshUpdate() {
   if (!_assetLinked || !_dirty || _paused) return;
   _addList.clear();
-  for (const Ref<MeshRenderer>& renderer : _pendingAdditions) {
+  for (const Ref<SkinnedMeshRenderer>& renderer : _pendingAdditions) {
     if (!renderer) continue;
     renderer->SetEnabled(true);
     _addList.push_back(&renderer->Owner());
@@ -307,7 +319,7 @@ void MeshCombinerManager::ProcessMeshUpdate() {
     _contained.Add(renderer);
   }
   _removeList.clear();
-  for (const Ref<MeshRenderer>& renderer : _pendingRemovals) {
+  for (const Ref<SkinnedMeshRenderer>& renderer : _pendingRemovals) {
     // One destroyed while the baking was held back is out of the bake already: it is only
     // forgotten, here and in the bounds.
     if (!renderer) {
@@ -376,8 +388,8 @@ void AddToMeshCombiner::Describe(Fields<AddToMeshCombiner>& fields) {
 }
 
 void AddToMeshCombiner::OnWake() {
-  _renderer = skinnedMeshGeo ? skinnedMeshGeo->GetComponentInChildren<MeshRenderer>()
-                             : GetComponentInChildren<MeshRenderer>();
+  _renderer = skinnedMeshGeo ? skinnedMeshGeo->GetComponentInChildren<SkinnedMeshRenderer>()
+                             : GetComponentInChildren<SkinnedMeshRenderer>();
   if (!_renderer) return Destroy(Owner());
   if (!skinnedMeshGeo) skinnedMeshGeo = &_renderer->Owner();
   // The baked mesh draws it.

@@ -20,36 +20,32 @@ namespace Tarnix::UI {
 
 class MeshCombinerManager;
 
-/// Bakes the meshes of source objects into the mesh of one renderer, in that renderer's space. The
-/// sources' own renderers are switched off while they are baked in.
+/// Combines the skinned renderers of source objects into the skinned mesh of one renderer. Each
+/// source brings its bones along, and one without bones is bent by its own object, so the combined
+/// mesh follows its sources as they move without being baked again. The sources' own renderers are
+/// switched off while they are baked in.
 class MeshBaker final : public Behaviour {
  public:
   static void Describe(Fields<MeshBaker>& fields);
 
-  void SetTarget(Ref<MeshRenderer> target) { _target = std::move(target); }
-  const Ref<MeshRenderer>& Target() const { return _target; }
+  void SetTarget(Ref<SkinnedMeshRenderer> target) { _target = std::move(target); }
+  const Ref<SkinnedMeshRenderer>& Target() const { return _target; }
   const std::vector<Ref<SceneObject>>& Sources() const { return _sources; }
 
   void ClearCombinedMesh();
   /// One call for both lists; added sources stop drawing themselves.
   void AddDeleteGameObjects(const std::vector<Ref<SceneObject>>& add,
                             const std::vector<Ref<SceneObject>>& remove);
-  /// Writes the combination into the target's mesh.
+  /// Writes the combination into the target's mesh, and gives the target the sources' bones.
   void Apply();
-  /// Whether a source's renderer has moved, turned or grown, against the target, since the last
-  /// `Apply`. The baked mesh is a still copy, so it must follow them as a skinned one would.
-  bool HasMoved() const;
   /// The texture-atlas results that the sources' textures were baked into, kept as they come.
   void TakeResults(Ref<Object> results) { _results = std::move(results); }
   const Ref<Object>& Results() const { return _results; }
   void ReleaseMemory();
 
  private:
-  Ref<MeshRenderer> _target;
-  std::vector<Matrix4> Placements() const;
-
+  Ref<SkinnedMeshRenderer> _target;
   std::vector<Ref<SceneObject>> _sources;
-  std::vector<Matrix4> _placements;  // of the sources' renderers, at the last `Apply`
   Ref<Object> _results;
 };
 
@@ -105,8 +101,8 @@ class MeshCombinerManager final : public Behaviour {
   /// once it is linked again. The game calls this from the board's own announcement.
   static void BoardWillDestroy();
 
-  void AddBake(const Ref<MeshRenderer>& renderer);
-  void RemoveBake(const Ref<MeshRenderer>& renderer, bool updateImmediately);
+  void AddBake(const Ref<SkinnedMeshRenderer>& renderer);
+  void RemoveBake(const Ref<SkinnedMeshRenderer>& renderer, bool updateImmediately);
   void PauseBaking() { _paused = true; }
   void ResumeBaking() { _paused = false; }
   void UpdateMesh();
@@ -115,12 +111,14 @@ class MeshCombinerManager final : public Behaviour {
 
   bool IsLinked() const { return _assetLinked; }
   bool IsDirty() const { return _dirty; }
-  bool Contains(const Ref<MeshRenderer>& renderer) const { return _contained.Contains(renderer); }
-  const Ref<MeshRenderer>& SkinnedMesh() const { return skinnedMesh; }
+  bool Contains(const Ref<SkinnedMeshRenderer>& renderer) const {
+    return _contained.Contains(renderer);
+  }
+  const Ref<SkinnedMeshRenderer>& SkinnedMesh() const { return skinnedMesh; }
   const Ref<MeshBaker>& Baker() const { return meshcombiner; }
 
   // For a manager made in code.
-  void SetParts(Ref<MeshBaker> baker, Ref<MeshRenderer> renderer) {
+  void SetParts(Ref<MeshBaker> baker, Ref<SkinnedMeshRenderer> renderer) {
     meshcombiner = std::move(baker);
     skinnedMesh = std::move(renderer);
   }
@@ -142,11 +140,11 @@ class MeshCombinerManager final : public Behaviour {
 
   Ref<MeshBaker> meshcombiner;
   Ref<MeshBakeBounds> boundsScript;
-  Ref<MeshRenderer> skinnedMesh;
+  Ref<SkinnedMeshRenderer> skinnedMesh;
   Ref<MeshCombinerManagerConfigurator> _configurator;
-  OrderedSet<Ref<MeshRenderer>> _pendingAdditions;
-  OrderedSet<Ref<MeshRenderer>> _pendingRemovals;
-  OrderedSet<Ref<MeshRenderer>> _contained;
+  OrderedSet<Ref<SkinnedMeshRenderer>> _pendingAdditions;
+  OrderedSet<Ref<SkinnedMeshRenderer>> _pendingRemovals;
+  OrderedSet<Ref<SkinnedMeshRenderer>> _contained;
   Ref<Material> _overrideMaterial;
   std::vector<Ref<SceneObject>> _addList;
   std::vector<Ref<SceneObject>> _removeList;
@@ -209,7 +207,7 @@ class AddToMeshCombiner final : public Behaviour {
 
  private:
   std::string _meshCombinerManagerKey;
-  Ref<MeshRenderer> _renderer;
+  Ref<SkinnedMeshRenderer> _renderer;
   Ref<MeshCombinerManager> _currentManager;
   OrderedSet<Ref<MeshCombinerManager>> _pendingRemovalManagers;
 };

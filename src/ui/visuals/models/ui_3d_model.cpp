@@ -24,8 +24,13 @@ REGISTER_TYPE(UI3DModel);
 
 Bounds UI3DMeshBounder::LocalBounds() {
   std::optional<Bounds> total;
+  // The plain meshes first, then the skinned ones, each by its own bounds, unbent.
   for (const auto& mesh : _gameObject->GetComponentsInChildren<MeshRenderer>(Inactive::Include)) {
-    Include(total, mesh->LocalBounds());
+    Include(total, mesh->SharedMesh()->GetBounds());
+  }
+  for (const auto& skinned :
+       _gameObject->GetComponentsInChildren<SkinnedMeshRenderer>(Inactive::Include)) {
+    if (skinned->SharedMesh()) Include(total, skinned->SharedMesh()->GetBounds());
   }
   return total.value_or(Bounds());
 }

@@ -31,7 +31,7 @@ class PauseMeshCombinerTest : public EngineTest {
     const Ref<SceneObject> object = SceneObject::Create("Baked");
     object->SetActive(false);
     const auto baker = object->AddComponent<UI::MeshBaker>();
-    const auto renderer = object->AddComponent<MeshRenderer>();
+    const auto renderer = object->AddComponent<SkinnedMeshRenderer>();
     manager = object->AddComponent<MeshCombinerManager>();
     manager->SetParts(baker, renderer);
     object->SetActive(true);
@@ -56,8 +56,8 @@ class PauseMeshCombinerTest : public EngineTest {
     return pause;
   }
 
-  Ref<MeshRenderer> Model() {
-    const auto renderer = SceneObject::Create("Model")->AddComponent<MeshRenderer>();
+  Ref<SkinnedMeshRenderer> Model() {
+    const auto renderer = SceneObject::Create("Model")->AddComponent<SkinnedMeshRenderer>();
     renderer->SetSharedMesh(Mesh::BuiltIn(Mesh::Shape::Cube));
     return renderer;
   }
