@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "base/numbers.h"
+#include "client/change_events/change_event_controller.h"
 #include "client/context/game_context_controller.h"
 #include "client/context/shared_constants.h"
 #include "core/time/time_utils.h"
@@ -139,6 +140,14 @@ void BoardScene::Describe(Fields<BoardScene>& fields) {
 }
 
 void BoardScene::OnStart() {
+  // Opened on its own, with no game about it, the scene queues the player's moves in a queue of
+  // its own that is never started: the board is fixture data that no server dealt, so nothing is
+  // sent or kept. Without one, a drop would fail half way through its commit.
+  if (!Core::ChangeEventControllerLocator::IsSet()) {
+    _changeEvents = New<Core::ChangeEventController>();
+    _changeEvents->SetCantSendOnTimer(true);
+    Core::ChangeEventControllerLocator::Set(_changeEvents);
+  }
   CellFocusMode::focusLayer().layerName = _focusLayer;
   for (int layer = 0; layer < Layers::kCount; ++layer) {
     if (_keptLayers.Contains(layer)) Cell::GameObjectLayerChangeExcludeSet().Add(layer);
@@ -168,6 +177,10 @@ void BoardScene::OnDestroy() {
   if (_focus) _focus->HandleCellFocusLeft();
   _subscriptions.Clear();
   CellBoardHostLocator::Set(nullptr);
+  if (_changeEvents && Core::ChangeEventControllerLocator::IsSet() &&
+      Core::ChangeEventControllerLocator::Get() == _changeEvents) {
+    Core::ChangeEventControllerLocator::Set(nullptr);
+  }
 }
 
 void BoardScene::InstallItems() {

@@ -14,6 +14,7 @@
 
 namespace Tarnix::Core {
 class CameraController;
+class ChangeEventController;
 class TouchEventData;
 }  // namespace Tarnix::Core
 
@@ -149,6 +150,8 @@ class BoardScene final : public Behaviour {
   std::string _storageCallToAction;
 
   Ref<Core::GameContextController> _context;
+  // The scene's own queue for the player's moves, when it was opened without one.
+  Ref<Core::ChangeEventController> _changeEvents;
   Ref<Cell> _carried;
   Ref<CellLiftEffect> _lift;
   Vector3 _grabOffset{0};

@@ -4,6 +4,7 @@
 #include "dormant/board/scene/board_scene.h"
 
 #include "base/format.h"
+#include "client/i_change_event_controller.h"
 #include "core/events/event_manager.h"
 #include "dormant/board/background_scene_manager.h"
 #include "dormant/board/board_manager.h"
@@ -604,6 +605,47 @@ TEST_P(BoardSceneJourney, AGoalThatPointsAtAHouseBouncesAnArrowOverItAndCentresI
       QuestActions::HighLightUpgradedItemQuestAction().Perform({"highLightUpgradedItem", "103"}));
   EXPECT_TRUE(barn->GetComponent<UI::BouncingArrowBehaviour>());
 }
+
+/// The board scene opened on its own, as `--scene board` opens it: no game about it has a queue
+/// for the changes that a player makes.
+class BoardSceneOnItsOwnJourney : public BoardSceneJourney {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    StartClient();
+    Core::ChangeEventControllerLocator::Set(nullptr);
+    LoadStage("board");
+    scene = Scenes::FindComponent<BoardScene>();
+    ASSERT_TRUE(scene);
+    player.Wait(1);
+  }
+  void TearDown() override {
+    Core::ChangeEventControllerLocator::Set(Ref<Core::IChangeEventController>(&Events()));
+    BoardSceneJourney::TearDown();
+  }
+};
+
+// A house dropped on free slots takes its place and says so: the move that it queues has a queue
+// of the scene's own, where it is kept, unsent. The carry ends whole, with nothing left of it.
+TEST_P(BoardSceneOnItsOwnJourney, AHouseDroppedOnFreeSlotsTakesItsPlace) {
+  const Ref<Cell> cottage = CellOfItem(101);  // 2 by 2, at (0, 0)
+  ASSERT_TRUE(cottage);
+  player.PressAt(ScreenPointOfFootprint(0, 0, {2, 2}));
+  player.MoveTo(ScreenPointOfFootprint(2, 1, {2, 2}), 0.3);
+  ASSERT_TRUE(player.SeesText("Carrying"));
+  player.Release();
+  player.Wait(0.3);
+  EXPECT_FALSE(scene->CarriedCell());
+  EXPECT_EQ(cottage->GridPosition(), Core::IntVector2(2, 1));
+  EXPECT_TRUE(player.SeesText("has a new place"));
+  EXPECT_FALSE(player.SeesText("Carrying"));
+  EXPECT_TRUE(BoardHighlight().HighlightedSlots().empty());
+  EXPECT_EQ(scene->CameraController()->GetCurrentState()->StateID(),
+            scene->CameraController()->GetStartingState()->StateID());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BoardSceneOnItsOwnJourney,
+                         ::testing::Values(Vector2Int(1280, 720)));
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BoardSceneJourney,
                          ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768)));
