@@ -27,8 +27,16 @@ std::string ForDisplay(const std::string& text) {
   }
 }
 
+}  // namespace
+
+REGISTER_TYPE(LocalNotificationManager);
+
+void LocalNotificationManager::Describe(Fields<LocalNotificationManager>& fields) {
+  fields.Required("notificationCollector", &Self::_cachedCollector);
+}
+
 Ref<LocalNotificationsScheduledChangeEventMessage>
-CreateLocalNotificationsScheduledChangeEventMessage(
+LocalNotificationManager::CreateLocalNotificationsScheduledChangeEventMessage(
     const std::vector<Ref<ILocalNotification>>& notifications) {
   const auto event = New<LocalNotificationsScheduledChangeEventMessage>();
   event->notifications = New<StringToIntDictionaryMessage>();
@@ -39,14 +47,6 @@ CreateLocalNotificationsScheduledChangeEventMessage(
                                       SaturateToInt(SaturatingAdd(now, each->TimeRemaining())));
   }
   return event;
-}
-
-}  // namespace
-
-REGISTER_TYPE(LocalNotificationManager);
-
-void LocalNotificationManager::Describe(Fields<LocalNotificationManager>& fields) {
-  fields.Required("notificationCollector", &Self::_cachedCollector);
 }
 
 int LocalNotificationManager::CalculateTimeRemainingForDebug(

@@ -7,6 +7,10 @@
 #include "base/subscription.h"
 #include "client/context/user_info.h"
 
+namespace Tarnix {
+class LocalNotificationsScheduledChangeEventMessage;
+}  // namespace Tarnix
+
 namespace Tarnix::Core {
 
 /// A reminder that a feature wants shown while the player is away.
@@ -48,6 +52,11 @@ class LocalNotificationManager final : public Behaviour {
   static inline Static<LocalNotificationAccelerationForDebug> notificationSpeedupForDebug;
   static int CalculateTimeRemainingForDebug(int timeRemaining,
                                             LocalNotificationAccelerationForDebug speedup);
+  /// Each notification's name with its fire time, the unshortened one; of two with one name, the
+  /// first.
+  static Ref<LocalNotificationsScheduledChangeEventMessage>
+  CreateLocalNotificationsScheduledChangeEventMessage(
+      const std::vector<Ref<ILocalNotification>>& notifications);
 
   /// Before it wakes.
   void SetCollector(Ref<ILocalNotificationCollector> collector) {
