@@ -50,6 +50,7 @@ void TrackingHelper::SendTracking(const std::string& url, Delegate<void()> postT
 
 void TrackingHelper::Dispose() {
   Core::ICoroutineHelperExtensions::ClearCoroutineHelpers(_routines);
+  ManagedSingleton::Dispose();
 }
 
 }  // namespace Tarnix::Tracking
