@@ -85,6 +85,8 @@ void DeviceUtilsListener::OnApplicationDidReceiveMemoryWarning(const std::string
   }
 }
 
+// One class serves every platform: what differs by platform is the device bridge under it, so the
+// Android implementation's cached answers are this class's own.
 Ref<DeviceUtils> DeviceUtils::Instance() {
   DeviceUtilsListener::Instance();  // a restart of the game destroys it
   if (!*_instance) *_instance = New<DeviceUtils>();

@@ -34,7 +34,9 @@ class FailureTracker final : public Behaviour {
 
  private:
   /// Class-wide, for the whole run: a new tracker goes on from the total and the report of the
-  /// one before it, and counts the failures by name afresh.
+  /// one before it, and counts the failures by name afresh. The three class-wide fields share one
+  /// process-wide record because one of them starts true, which a record's member initialiser
+  /// gives them (process-wide state is value-initialised).
   struct RunState {
     int _numPrefabLoaderErrors = 0;
     bool _prefabLoaderFailIsUntracked = true;
