@@ -36,6 +36,10 @@ std::string StartupTimeTrackDataV2::ToString() const {
                 LoginTime, GameLoadTime);
 }
 
+// The login's start and end are marked by the login controller, which stands above this layer and
+// raises those events itself: it calls LogLoginStart as it sends the first login and, from its own
+// HandleOnLoginEnd, LogLoginEnd at either answer. So the tracker's hooks are only the flush and the
+// pauses, and it has no login handlers of its own.
 StartupTimeTrackerV2::Hooks::Hooks() {
   PerformanceDataFlushed() += &HandleOnPerformanceDataFlushed;
   Core::ApplicationLifecycleUtils::RegisterForApplicationPause(

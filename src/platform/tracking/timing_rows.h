@@ -35,8 +35,8 @@ struct StartupTimeTrackDataV2 final : QzLogTrackData {
   float TimeInBackground = 0;
 };
 
-/// Keeps one running record of the whole launch. From its first use it times the first login, and
-/// the time in the background, by itself.
+/// Keeps one running record of the whole launch. From its first use it times the background by
+/// itself; the login controller marks the first login's start and end.
 class StartupTimeTrackerV2 final : public CategoryTracker<StartupTimeTrackDataV2> {
  public:
   static constexpr char CAT_STARTUP_TIMEV2[] = "com.tarnix.prod.startup_timev2";
