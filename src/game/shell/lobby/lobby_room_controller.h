@@ -73,7 +73,7 @@ class LobbyRoomIconView final : public Behaviour, public Core::IPooledPart {
   void Forget() override;
 
  private:
-  Ref<UI::IFontController> _label;
+  Ref<UI::WorldSpaceFontController> _label;  // drawn among the card's sprites
   Ref<SceneObject> _lockedPlate;
   std::optional<std::string> _templateName;
 };
