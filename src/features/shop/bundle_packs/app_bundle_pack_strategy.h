@@ -7,9 +7,11 @@ namespace Tarnix::Game {
 /// An item of the game's offer dialog.
 class AppBundlePackItem final : public BundlePacks::BundlePackItem {
  public:
-  using BundlePackItem::BundlePackItem;
+  AppBundlePackItem(const BundlePackContentMessage& message, bool isFeatured)
+      : BundlePackItem(message, isFeatured) {
+    SetPrefabName("bundle_pack_item_view");
+  }
 
-  std::string PrefabName() const override { return "bundle_pack_item_view"; }
   std::string RewardPrefabName() const override { return "bundle_pack_result_item_view"; }
 };
 
@@ -19,11 +21,9 @@ class AppBundlePackStrategy final : public BundlePacks::BundlePackStrategy {
  public:
   std::string Title() override;
   std::string PriceStringBeforeDiscount() override;
+  /// One of the game's items for each entry of the offer, in order.
+  std::vector<Ref<BundlePacks::IBundlePackItem>> Items() override;
   std::string FormatTimeLeftString(int remainingSeconds) override;
-
- private:
-  Ref<BundlePacks::IBundlePackItem> MakeItem(const BundlePackContentMessage& content,
-                                             bool isFeatured) override;
 };
 
 }  // namespace Tarnix::Game

@@ -41,6 +41,10 @@ class BundlePackItem : public IBundlePackItem {
   std::string QuantityLabelText() const override { return _quantityLabelText; }
   std::string NameLabelText() const override { return _nameLabelText; }
 
+ protected:
+  /// A flavour of the offer draws its items through a template of its own.
+  void SetPrefabName(std::string name) { _prefabName = std::move(name); }
+
  private:
   int _itemId = 0;
   std::string _prefabName;
