@@ -357,7 +357,7 @@ class TrackerJournal final : public ChangeEventJournal {
 TEST_F(DeviceTest, TheTrackingAnswerIsQueuedByItsNumberAndAnUnknownOneIsRefused) {
   const auto journal = New<TrackerJournal>();
   ChangeEventControllerLocator::Set(journal);
-  const auto listener = DeviceUtilsListener::Instance();
+  const auto listener = DeviceUtils::DeviceUtilsListener::Instance();
   std::vector<AttAuthorization> heard;
   const Subscription listening = listener->attTrackingResult.Subscribe(
       Closure([&heard](AttAuthorization status) { heard.push_back(status); }));
@@ -399,7 +399,7 @@ TEST_F(DeviceTest, AMemoryWarningIsQueuedOnlyWhenTheServerAsks) {
     journal->lines.clear();
     reporter->calls.clear();
     freed = 0;
-    DeviceUtilsListener::Instance()->OnApplicationDidReceiveMemoryWarning("low");
+    DeviceUtils::DeviceUtilsListener::Instance()->OnApplicationDidReceiveMemoryWarning("low");
     EXPECT_THAT(reporter->calls, ElementsAre("OnApplicationDidReceiveMemoryWarning:[low] "));
     EXPECT_EQ(freed, 1);
     EXPECT_EQ(journal->lines, tracked ? std::vector<std::string>{"receivedMemoryWarning=low"}

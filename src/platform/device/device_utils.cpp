@@ -50,6 +50,7 @@ DeviceUtils::StorageProblemReportServed::StorageProblemReportServed(StorageProbl
   StorageProblems() = std::move(report);
 }
 
+using DeviceUtilsListener = DeviceUtils::DeviceUtilsListener;
 REGISTER_TYPE(DeviceUtilsListener);
 
 void DeviceUtilsListener::Describe(Fields<DeviceUtilsListener>& fields) {

@@ -17,26 +17,27 @@ namespace Tarnix::Core {
 /// The player's answer when asked to allow tracking.
 enum class AttAuthorization { NotDetermined, Restricted, Denied, Authorized };
 
-/// Receives the operating system's reports.
-class DeviceUtilsListener final : public Singleton<DeviceUtilsListener> {
- public:
-  static constexpr char kMemoryWarningTrackingKey[] = "receivedMemoryWarning";
-
-  static void Describe(Fields<DeviceUtilsListener>& fields);
-
-  /// Takes an `AttAuthorization`'s name, or an empty text; anything else throws `ArgumentError`.
-  void OnAttTrackingResult(const std::string& attStatusString);
-  void OnReceiveAttributionDetails(const std::string& details);
-  void OnApplicationDidReceiveMemoryWarning(const std::string& message);
-
-  void OnMemoryWarning() override { OnApplicationDidReceiveMemoryWarning(""); }
-
-  QzEvent<AttAuthorization> attTrackingResult;
-};
-
 /// Facts about the device and its operating system. What cannot change is asked for once.
 class DeviceUtils final : public Object {
  public:
+  /// Receives the operating system's reports.
+  class DeviceUtilsListener final : public Singleton<DeviceUtilsListener> {
+   public:
+    using OuterClass = DeviceUtils;
+    static constexpr char kMemoryWarningTrackingKey[] = "receivedMemoryWarning";
+
+    static void Describe(Fields<DeviceUtilsListener>& fields);
+
+    /// Takes an `AttAuthorization`'s name, or an empty text; anything else throws `ArgumentError`.
+    void OnAttTrackingResult(const std::string& attStatusString);
+    void OnReceiveAttributionDetails(const std::string& details);
+    void OnApplicationDidReceiveMemoryWarning(const std::string& message);
+
+    void OnMemoryWarning() override { OnApplicationDidReceiveMemoryWarning(""); }
+
+    QzEvent<AttAuthorization> attTrackingResult;
+  };
+
   static constexpr char kAndroidOsName[] = "Android";
   static constexpr char kiOSName[] = "iPhone OS";
 
