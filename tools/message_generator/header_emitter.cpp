@@ -136,7 +136,9 @@ class HeaderEmitter {
     _out.Line("  ~{}() override;\n", message.name);
     if (!message.headerPath.empty()) {
       _out.Line("  Ref<::Tarnix::ChangeEventMessage> GetChangeEventMessage() const override;");
-      _out.Line("  void SetChangeEventMessage(Ref<::Tarnix::ChangeEventMessage> header);\n");
+      if (message.headerSetter)
+        _out.Line("  void SetChangeEventMessage(Ref<::Tarnix::ChangeEventMessage> header);");
+      _out.Line("");
     }
     if (!message.envelopePath.empty()) {
       _out.Line("  Ref<::Tarnix::RequestMessage> GetRequestMessage() const override;\n");

@@ -499,6 +499,9 @@ class Loader {
     }
     if (options.Flag("change_event")) {
       message.headerPath = Links(PathTo(descriptor, kChangeEventHeader));
+      message.headerSetter = !options.Flag("header_of_field_1");
+    } else if (options.Flag("header_of_field_1")) {
+      Refuse(descriptor, "only a change event has a header");
     }
     if (options.Has("request")) {
       message.envelopePath = Links(PathTo(descriptor, kRequestEnvelope));

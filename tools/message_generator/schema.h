@@ -95,6 +95,7 @@ struct Message {
   std::vector<Field> fields;  ///< by ascending number; a dictionary has the one map `data`
   std::vector<std::vector<Field>> constructors;
   std::vector<PathLink> headerPath;    ///< of a change event: the members that lead to its header
+  bool headerSetter = true;            ///< of a change event: it can be handed a header
   std::vector<PathLink> envelopePath;  ///< of a request: the members that lead to its envelope
   std::vector<std::pair<std::string, std::string>> envelopeValues;  ///< field, C++ literal
   std::optional<PartialClass> partial;

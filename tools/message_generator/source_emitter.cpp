@@ -158,6 +158,8 @@ void EmitInterfaces(Text& out, const Message& message) {
   if (!message.headerPath.empty()) {
     out.Line("Ref<ChangeEventMessage> {}::GetChangeEventMessage() const {{", message.name);
     EmitPathRead(out, message.headerPath);
+  }
+  if (!message.headerPath.empty() && message.headerSetter) {
     out.Line("void {}::SetChangeEventMessage(Ref<::Tarnix::ChangeEventMessage> header) {{",
              message.name);
     std::string reached = "this";

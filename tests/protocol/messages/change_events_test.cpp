@@ -164,6 +164,23 @@ TEST(ChangeEvents, LootTakesTheTimeOfTheEventItWraps) {
   EXPECT_FALSE(bare->GetChangeEventMessage());
 }
 
+template <class Event>
+constexpr bool kTakesAHeader =
+    requires(Event& event) { event.SetChangeEventMessage(Ref<ChangeEventMessage>()); };
+
+// A purchase put into storage has no header but its buy event's: it is read there and can't be
+// handed one, and without its buy event it has none and encodes as nothing.
+TEST(ChangeEvents, ABuyAndStoreHasOnlyTheHeaderOfItsPurchase) {
+  static_assert(!kTakesAHeader<BuyAndStoreItemChangeEventMessage>);
+  static_assert(kTakesAHeader<BuyItemChangeEventMessage>);
+  auto bare = New<BuyAndStoreItemChangeEventMessage>();
+  EXPECT_FALSE(bare->GetChangeEventMessage());
+  EXPECT_TRUE(bare->Serialize().empty());
+
+  bare->buyItemChangeEventMessage = New<BuyItemChangeEventMessage>(9);
+  EXPECT_EQ(bare->GetChangeEventMessage(), bare->buyItemChangeEventMessage->changeEventMessage);
+}
+
 TEST(ChangeEvents, BuyAllItemsReplacesItsLists) {
   auto event = Decode<BuyAllItemsChangeEventMessage>("10 01 18 02 10 03 18 04");
   EXPECT_EQ(event->itemIds, std::vector{3});
