@@ -18,12 +18,12 @@ class IViewPresentationManager : public virtual Object {
   virtual void Push(const Ref<IPresentationAction>& action, ViewPresentation type) = 0;
   /// Returns the stored action that was removed, if any.
   virtual Ref<IPresentationAction> Remove(const Ref<IPresentationAction>& action) = 0;
-  /// The same, searching only the stack (`Immediate`) or only the queue (`Background`).
-  virtual Ref<IPresentationAction> RemoveFrom(const Ref<IPresentationAction>& action,
-                                              ViewPresentation type) = 0;
   /// `Immediate` searches the stack and `Background` the queue.
   virtual Ref<IPresentationAction> Find(const Ref<IPresentationAction>& action,
                                         ViewPresentation type) = 0;
+  /// The same, searching only the stack (`Immediate`) or only the queue (`Background`).
+  virtual Ref<IPresentationAction> RemoveFrom(const Ref<IPresentationAction>& action,
+                                              ViewPresentation type) = 0;
 };
 
 /// One turn in front of the player. It lasts until somebody removes it from the queue.

@@ -24,10 +24,10 @@ class ViewPresentationManager final : public Core::Singleton<ViewPresentationMan
 
   void Push(const Ref<IPresentationAction>& presentViewAction, ViewPresentation type) override;
   Ref<IPresentationAction> Remove(const Ref<IPresentationAction>& action) override;
-  Ref<IPresentationAction> RemoveFrom(const Ref<IPresentationAction>& action,
-                                      ViewPresentation type) override;
   Ref<IPresentationAction> Find(const Ref<IPresentationAction>& action,
                                 ViewPresentation type) override;
+  Ref<IPresentationAction> RemoveFrom(const Ref<IPresentationAction>& action,
+                                      ViewPresentation type) override;
   /// Removes the topmost stacked action whose callback belongs to the controller.
   void Abandon(const Object& controller);
 
@@ -99,13 +99,13 @@ class ViewPresentationManager final : public Core::Singleton<ViewPresentationMan
 
   Actions _stack;  // the top is first
   Actions _queue;
-  Actions _held;  // queued actions that wait for their screen's return
   std::vector<Ref<IOtherPresentationEventSubscriber>> _otherEventSubscribers;
   RoutineHandle _backgroundDelayCoroutine;
   RoutineHandle _processNextCoroutine;
   bool _isInitialized = false;
   int _queuedViewsPendingProcessing = 0;
   int _pauseBackgroundViewPresentationCount = 0;
+  Actions _held;  // queued actions that wait for their screen's return
   int _holdingPushes = 0;
   /// Counts the resets, each of which ends the holds on pushes taken before it.
   uint32_t _resets = 0;
