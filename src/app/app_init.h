@@ -46,6 +46,8 @@ class AppInit final : public Behaviour {
   Subscription _advancedToGame;
   Subscription _qzLogInitialized;
   Subscription _dormantGame;  // what the dormant game's start holds
+  // The round's set-up end that pathfinding hears is held by its own installer, which the second
+  // wave runs (pathfinding_hooks.cpp), as each feature holds what it installs.
 };
 
 }  // namespace Tarnix::Game

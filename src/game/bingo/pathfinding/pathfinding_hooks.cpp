@@ -90,6 +90,10 @@ Ref<IWinPatternModel> MakeWinModel(const Ref<IBingoCardController>& card) {
   return New<WinPatternModelPathfinding>(card);
 }
 
+// What the start-up's pathfinding step installed. The step runs through this feature's own
+// installer, not in the game's start-up component, so its hold on the end of a round's set-up is
+// kept here: a new start's subscription takes the place of the last one, which ends as it goes, and
+// so the handler is heard once however often the step runs.
 struct Installed {
   Ref<PathfindingPreGameSetupHook> preGameSetupHook;
   Subscription setupEnded;
