@@ -32,6 +32,8 @@ class AppScheduledLocalNotification final : public Core::ILocalNotification {
   LocalNotificationCategory _category;
   std::string _msg;
   std::string _summaryText;
+  /// No notification of the game is a reminder: it is never set.
+  [[maybe_unused]] bool _isReminder = false;
 };
 
 /// A feature that has something to remind the player of.
