@@ -72,10 +72,10 @@ void RegisterTrackers() {
   RegisterTracker<DownloadClientTracker>("Initialize Download Tracker",
                                          "com.tarnix.prod.downloads");
   RegisterTracker<QzLogIAPTracker>("Initialize IAP Tracker", "com.tarnix.prod.iapv2");
-  RegisterTracker<RewardedVideoAds::QzLogRewardedVideoAdsTracker>(
-      "Initialize Rewarded Video Ads Tracker", RewardedVideoAds::kCatRewardedVideoAds);
-  RegisterTracker<RewardedVideoAds::QzLogInterstitialAdsTracker>(
-      "Initialize Interstitial Ads Tracker", RewardedVideoAds::kCatInterstitialAds);
+  RegisterTracker<Tarnix::RewardedVideoAds::QzLogRewardedVideoAdsTracker>(
+      "Initialize Rewarded Video Ads Tracker", Tarnix::RewardedVideoAds::kCatRewardedVideoAds);
+  RegisterTracker<Tarnix::RewardedVideoAds::QzLogInterstitialAdsTracker>(
+      "Initialize Interstitial Ads Tracker", Tarnix::RewardedVideoAds::kCatInterstitialAds);
   RegisterTracker<UptimeQzLogTracker>("Initialize Uptime Tracker", "com.tarnix.prod.uptime");
   RegisterTracker<DiskSpaceQzLogTracker>("Initialize Disk Space Tracker",
                                          "com.tarnix.prod.diskspace");
@@ -155,7 +155,8 @@ void AppInit::SharedInitFinishedCallback() {
 
 void AppInit::SetupRewardedVideoAdsPlaybackManager() {
   // The muter of the last start hears the end of the play that the new managers replace.
-  if (const auto earlier = std::exchange(_rewardedVideoAdsBGMMuter, Ads::InstallRewardedVideoAds()))
+  if (const auto earlier =
+          std::exchange(_rewardedVideoAdsBGMMuter, RewardedVideoAds::InstallRewardedVideoAds()))
     earlier->Dispose();
 }
 

@@ -331,8 +331,8 @@ void MediationInterstitialAdsManager::Show(InterstitialAdsPlacement placement,
       return NotifyDidShowInterstitial(false, "Error#ShowRequestFailed");
     }
   }
-  RewardedVideoAds::QzLogInterstitialAdsTracker::LogInterstitialAd(
-      RewardedVideoAds::InterstitialAdsAction::Started);
+  Tarnix::RewardedVideoAds::QzLogInterstitialAdsTracker::LogInterstitialAd(
+      Tarnix::RewardedVideoAds::InterstitialAdsAction::Started);
 }
 
 void MediationInterstitialAdsManager::StartShow() {
@@ -449,7 +449,7 @@ void MediationInterstitialAdsManager::Refuse(const Ref<IInterstitialAdsManagerDe
 
 void MediationInterstitialAdsManager::SendTracking(const std::string& key,
                                                    const std::string& message) {
-  RewardedVideoAds::AdTracking::SendTracking(
+  Tarnix::RewardedVideoAds::AdTracking::SendTracking(
       key, static_cast<int>(InterstitialAdsConfig::GetInterstitialAdsPlacement()), message);
 }
 

@@ -318,7 +318,7 @@ void MediationRewardedVideoAdsPlaybackManager::StartPlay() {
   const auto name = MediationConstants::Instance()->PlacementNameForPlacement(_placement);
   // All is set before the ad service is asked: it may answer within the call, opening the ad or
   // turning it down, and a wait armed after that would end the play a second time.
-  RewardedVideoAds::AdTracking::SendTracking(kPlayStartKey, static_cast<int>(_placement));
+  Tarnix::RewardedVideoAds::AdTracking::SendTracking(kPlayStartKey, static_cast<int>(_placement));
   StartTimer(_playTimeout, &MediationRewardedVideoAdsPlaybackManager::HandlePlayTimeout);
   AdNetworkLocator::Get().ShowRewardedVideo(name.value_or(""));
 }
@@ -365,8 +365,8 @@ void MediationRewardedVideoAdsPlaybackManager::HandleRewarded(std::string placem
   const auto placement =
       MediationConstants::Instance()->RewardedVideoAdsPlacementForPlacementName(placementName);
   if (!_playing) {
-    RewardedVideoAds::AdTracking::SendTracking(kPlayEndReasonKey, static_cast<int>(placement),
-                                               "Error#RewardedTooLate");
+    Tarnix::RewardedVideoAds::AdTracking::SendTracking(
+        kPlayEndReasonKey, static_cast<int>(placement), "Error#RewardedTooLate");
     return;
   }
   _videoRewarded = true;
@@ -425,8 +425,8 @@ void MediationRewardedVideoAdsPlaybackManager::HandleAbortTimeout() {
 
 void MediationRewardedVideoAdsPlaybackManager::NotifyDidPlayVideo(
     RewardedVideoAdsPlacement placement, bool result, const std::string& reason) {
-  RewardedVideoAds::AdTracking::SendTracking(kPlayEndReasonKey, static_cast<int>(placement),
-                                             reason);
+  Tarnix::RewardedVideoAds::AdTracking::SendTracking(kPlayEndReasonKey, static_cast<int>(placement),
+                                                     reason);
   if (result) {
     RewardedVideoAdsUserViewsFactory::GetRewardedVideoAdsUserViews()->AddSeenVideoTimestamp(
         static_cast<int32_t>(Core::TimeUtils::Now()));
@@ -438,8 +438,8 @@ void MediationRewardedVideoAdsPlaybackManager::NotifyDidPlayVideo(
 void MediationRewardedVideoAdsPlaybackManager::Refuse(
     RewardedVideoAdsPlacement placement,
     const Ref<IRewardedVideoAdsPlaybackManagerDelegate>& delegate, const std::string& reason) {
-  RewardedVideoAds::AdTracking::SendTracking(kPlayEndReasonKey, static_cast<int>(placement),
-                                             reason);
+  Tarnix::RewardedVideoAds::AdTracking::SendTracking(kPlayEndReasonKey, static_cast<int>(placement),
+                                                     reason);
   if (delegate) delegate->DidPlayVideo(false);
 }
 

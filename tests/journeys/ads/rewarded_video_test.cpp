@@ -56,9 +56,9 @@ class RewardedVideoJourney : public JourneyTest {
   /// The offers' rows from now on.
   const std::vector<TrackedRow>& RecordTheOffersRows() {
     QzLog::QzLogger::SetInstance(
-        New<TrackingRecorder<RewardedVideoAds::QzLogRewardedVideoAdsTracker,
-                             RewardedVideoAds::QzLogRewardedVideoAdsTrackData>>(
-            RewardedVideoAds::kCatRewardedVideoAds, _rows));
+        New<TrackingRecorder<Tarnix::RewardedVideoAds::QzLogRewardedVideoAdsTracker,
+                             Tarnix::RewardedVideoAds::QzLogRewardedVideoAdsTrackData>>(
+            Tarnix::RewardedVideoAds::kCatRewardedVideoAds, _rows));
     _recording = true;
     return _rows;
   }
@@ -457,8 +457,10 @@ TEST_F(RewardedVideoJourney, WatchTwiceInOneFrameAsksOnce) {
   player.Tap(kLobbyButton);
   player.WaitFor(kWatch, 3);
   player.Wait(0.5);
-  const Ref<RewardedVideoAdsView> offer =
-      Sight::Named("watch_to_earn_dialog").front()->GetComponentInChildren<RewardedVideoAdsView>();
+  const Ref<RewardedVideoAds::RewardedVideoAdsView> offer =
+      Sight::Named("watch_to_earn_dialog")
+          .front()
+          ->GetComponentInChildren<RewardedVideoAds::RewardedVideoAdsView>();
   ASSERT_TRUE(offer);
   const auto message =
       offer->Owner().FindChild("Panel/Body/Message")->GetComponent<UI::FontController>();

@@ -18,7 +18,9 @@
 #include "ui/snapshot/snapshotter.h"
 #include "ui/text/font_controller.h"
 
-namespace Tarnix::Game::Ads {
+namespace Tarnix::Game::RewardedVideoAds {
+
+using namespace Ads;
 namespace {
 
 using Core::AppStrings;
@@ -153,7 +155,7 @@ void RewardedVideoAdsModel::PlayVideo(bool hasWatchedOnce) {
   // frame, is that same play: it raises, records and asks nothing again.
   if (Playback()->IsPlayAskedBy(this)) return;
   WillPlayVideoEvent();
-  RewardedVideoAds::QzLogRewardedVideoAdsTracker::LogRewardedVideoAds(
+  Tarnix::RewardedVideoAds::QzLogRewardedVideoAdsTracker::LogRewardedVideoAds(
       2, "Click", _config.channelName, _config.viewName, hasWatchedOnce);
   Playback()->PlayVideoWithDelegate(_config.placement, this);
 }
@@ -171,7 +173,7 @@ void RewardedVideoAdsModel::DidPlayVideo(bool success) {
   const auto config = RewardedVideoAdsConfigFactory::GetRewardedVideoAdsConfig();
   _earned = config->NextReward(_config.placement);
   if (const SequenceEntry& entry = _earned) {
-    RewardedVideoAds::QzLogRewardedVideoAdsTracker::LogRewardedVideoAds(
+    Tarnix::RewardedVideoAds::QzLogRewardedVideoAdsTracker::LogRewardedVideoAds(
         3, "Collect", "RepeatableCurrency", entry->rewardId, entry->quantity, entry->rewardId);
     const auto granter = RewardedVideoAdsRewardsGranterFactoryLocator::GetFactory()
                              ->MakeRewardedVideoAdsRewardsGranter(entry);
@@ -182,7 +184,8 @@ void RewardedVideoAdsModel::DidPlayVideo(bool success) {
 
 void RewardedVideoAdsModel::TrackAfterRefresh() {
   if (_viewState == VideoAdState::WatchSucceededAndReachedLimit)
-    RewardedVideoAds::QzLogRewardedVideoAdsTracker::LogRewardedVideoAds(4, "ViewLimitReached");
+    Tarnix::RewardedVideoAds::QzLogRewardedVideoAdsTracker::LogRewardedVideoAds(4,
+                                                                                "ViewLimitReached");
 }
 
 // Paying
@@ -392,4 +395,4 @@ void RewardedVideoAdsIcon::Refresh() {
   ShowPicture(_rewardImage, AppRewardedVideoAdsHelper::GetRewardedItemImage(placement));
 }
 
-}  // namespace Tarnix::Game::Ads
+}  // namespace Tarnix::Game::RewardedVideoAds

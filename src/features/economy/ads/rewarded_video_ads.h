@@ -17,7 +17,7 @@
 #include "ui/views/visibility_notifier.h"
 
 // The game's watch-to-earn offers: each pays the currency of its placement's next reward.
-namespace Tarnix::Game::Ads {
+namespace Tarnix::Game::RewardedVideoAds {
 
 enum class VideoAdState : int32_t {
   Watch = 0,
@@ -27,21 +27,22 @@ enum class VideoAdState : int32_t {
 };
 
 struct RewardedVideoAdsModelConfig {
-  RewardedVideoAdsPlacement placement = RewardedVideoAdsPlacement::RewardedVideoAdsPlacementNone;
+  Ads::RewardedVideoAdsPlacement placement =
+      Ads::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementNone;
   std::string viewName;
   std::string channelName;
 };
 
 /// What the next view of a placement pays, for the buttons that offer it.
 namespace AppRewardedVideoAdsHelper {
-SequenceEntry GetNextWatchToEarnMessage(RewardedVideoAdsPlacement placement);
+Ads::SequenceEntry GetNextWatchToEarnMessage(Ads::RewardedVideoAdsPlacement placement);
 /// Empty without a reward.
-std::string GetRewardedItemAmountLabel(RewardedVideoAdsPlacement placement);
-std::string GetRewardedItemImage(RewardedVideoAdsPlacement placement);
-std::string GetRewardedItemName(RewardedVideoAdsPlacement placement);
+std::string GetRewardedItemAmountLabel(Ads::RewardedVideoAdsPlacement placement);
+std::string GetRewardedItemImage(Ads::RewardedVideoAdsPlacement placement);
+std::string GetRewardedItemName(Ads::RewardedVideoAdsPlacement placement);
 /// Whether a video may play there now.
-bool HasWatchToEarnRewards(RewardedVideoAdsPlacement placement);
-inline bool IsVideoAvailable(RewardedVideoAdsPlacement placement) {
+bool HasWatchToEarnRewards(Ads::RewardedVideoAdsPlacement placement);
+inline bool IsVideoAvailable(Ads::RewardedVideoAdsPlacement placement) {
   return HasWatchToEarnRewards(placement);
 }
 }  // namespace AppRewardedVideoAdsHelper
@@ -67,7 +68,7 @@ class IRewardedVideoAdsViewDelegate : public virtual Object {
 /// The offer behind a watch button: plays the placement's video and pays its reward once.
 class RewardedVideoAdsModel final : public IRewardedVideoAdsViewDataSource,
                                     public IRewardedVideoAdsViewDelegate,
-                                    public IRewardedVideoAdsPlaybackManagerDelegate {
+                                    public Ads::IRewardedVideoAdsPlaybackManagerDelegate {
  public:
   explicit RewardedVideoAdsModel(RewardedVideoAdsModelConfig config);
   void Configure(const RewardedVideoAdsModelConfig& config) { _config = config; }
@@ -95,11 +96,11 @@ class RewardedVideoAdsModel final : public IRewardedVideoAdsViewDataSource,
  private:
   /// After a paid video, the entry that paid it: the dialog names what was earned, not what the
   /// next video pays.
-  SequenceEntry ShownEntry() const;
+  Ads::SequenceEntry ShownEntry() const;
 
   RewardedVideoAdsModelConfig _config;
   VideoAdState _viewState = VideoAdState::Watch;
-  SequenceEntry _earned;
+  Ads::SequenceEntry _earned;
 };
 
 struct RewardedVideoAdsViewConfig {
@@ -174,7 +175,7 @@ class RewardedVideoAdsIcon final : public Behaviour, public UI::IVisibilityNotif
 
   Multicast<void(bool)>& VisibilityUpdated() override { return _visibilityUpdated; }
   bool IsVisible() const override { return _isVisible; }
-  void SetPlacement(RewardedVideoAdsPlacement placement) {
+  void SetPlacement(Ads::RewardedVideoAdsPlacement placement) {
     _placement = static_cast<int>(placement);
   }
   void Refresh();
@@ -196,27 +197,27 @@ class RewardedVideoAdsIcon final : public Behaviour, public UI::IVisibilityNotif
   Subscriptions _playbackEvents;
 };
 
-class AppRewardedVideoAdsCurrencyRewardManager final : public IRewardedVideoAdsRewardsManager {
+class AppRewardedVideoAdsCurrencyRewardManager final : public Ads::IRewardedVideoAdsRewardsManager {
  public:
-  bool CanGrantReward(const SequenceEntry&) override { return true; }
+  bool CanGrantReward(const Ads::SequenceEntry&) override { return true; }
 };
 
 /// Pays the entry's currencies and tells the server which step of the sequence paid.
-class AppRewardedVideoAdsCurrencyRewardGranter final : public IRewardedVideoAdsRewardsGranter {
+class AppRewardedVideoAdsCurrencyRewardGranter final : public Ads::IRewardedVideoAdsRewardsGranter {
  public:
-  void GrantRewards(const SequenceEntry& entry, const SequenceProgress& progress,
-                    RewardedVideoAdsPlacement placement, int32_t bucketId) override;
+  void GrantRewards(const Ads::SequenceEntry& entry, const Ads::SequenceProgress& progress,
+                    Ads::RewardedVideoAdsPlacement placement, int32_t bucketId) override;
 };
 
 class AppRewardedVideoAdsRewardsGranterFactory final
-    : public IRewardedVideoAdsRewardsGranterFactory {
+    : public Ads::IRewardedVideoAdsRewardsGranterFactory {
  public:
-  Ref<IRewardedVideoAdsRewardsGranter> MakeRewardedVideoAdsRewardsGranter(
-      const SequenceEntry& entry) override;
+  Ref<Ads::IRewardedVideoAdsRewardsGranter> MakeRewardedVideoAdsRewardsGranter(
+      const Ads::SequenceEntry& entry) override;
 };
 
 /// At the end of shared start-up: the granter and the currency manager, the playback and
 /// interstitial managers, and the muter, which the caller keeps and disposes of.
-Ref<RewardedVideoAdsBGMMuter> InstallRewardedVideoAds();
+Ref<Ads::RewardedVideoAdsBGMMuter> InstallRewardedVideoAds();
 
-}  // namespace Tarnix::Game::Ads
+}  // namespace Tarnix::Game::RewardedVideoAds

@@ -72,7 +72,7 @@ void DailyBonusViewController::Present(const Ref<DailyBonusViewController>& cont
 }
 
 bool DailyBonusViewController::ShouldShowWatchToEarn() const {
-  return Ads::AppRewardedVideoAdsHelper::HasWatchToEarnRewards(kPlacement);
+  return RewardedVideoAds::AppRewardedVideoAdsHelper::HasWatchToEarnRewards(kPlacement);
 }
 
 void DailyBonusViewController::OnWillShow() {
@@ -166,7 +166,7 @@ void DailyBonusViewController::HandleLastItemAnimateComplete() {
     return;
   }
   if (std::exchange(_openWatchToEarnDialogAfterAnimation, false)) {
-    Ads::RewardedVideoAdsViewController::Present(
+    RewardedVideoAds::RewardedVideoAdsViewController::Present(
         {.placement = kPlacement,
          .viewName = "DailyBonusWatchToEarn",
          .channelName = "DailyBonusWatchToEarnDialogWatchButton"},

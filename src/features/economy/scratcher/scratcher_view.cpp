@@ -314,7 +314,8 @@ bool ScratcherViewController::IsFree() const {
 }
 
 bool ScratcherViewController::ShouldShowWatchToEarn() const {
-  if (!Ads::AppRewardedVideoAdsHelper::IsVideoAvailable(_rewardedVideoAdsModel->Config().placement))
+  if (!RewardedVideoAds::AppRewardedVideoAdsHelper::IsVideoAvailable(
+          _rewardedVideoAdsModel->Config().placement))
     return false;
   const int ticket = ScratcherCurrencyId();
   for (const auto& amount : Manager()->PlayCost()->CurrencyAmounts())

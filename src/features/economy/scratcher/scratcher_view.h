@@ -261,8 +261,8 @@ class ScratcherViewController final
   Payouts::PayoutList _selectedPayouts;
   Rewards::DescriptorList _grantedRewards;
   bool _prizeHeldBack = false;  // the counters don't show the last prize yet
-  Ref<Ads::RewardedVideoAdsModel> _rewardedVideoAdsModel =
-      New<Ads::RewardedVideoAdsModel>(Ads::RewardedVideoAdsModelConfig{
+  Ref<RewardedVideoAds::RewardedVideoAdsModel> _rewardedVideoAdsModel =
+      New<RewardedVideoAds::RewardedVideoAdsModel>(RewardedVideoAds::RewardedVideoAdsModelConfig{
           .placement = Ads::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementScratcher,
           .viewName = "ScratcherView",
           .channelName = "ScratcherDialogWatchButton"});

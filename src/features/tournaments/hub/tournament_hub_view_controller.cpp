@@ -208,11 +208,12 @@ TournamentHubViewController::TournamentHubViewController(
                              ? RewardedVideoAdsPlacement::RewardedVideoAdsPlacementEnterTournament
                              : RewardedVideoAdsPlacement::RewardedVideoAdsPlacementReplayTournament;
   _rewardedVideoPlacement = static_cast<int>(placement);
-  _rewardedVideoAdsModel = New<Ads::RewardedVideoAdsModel>(Ads::RewardedVideoAdsModelConfig{
-      .placement = placement,
-      .viewName = data->RewardedVideoViewName(),
-      .channelName =
-          isNew ? data->RewardedVideoPlayChannelName() : data->RewardedVideoReplayChannelName()});
+  _rewardedVideoAdsModel =
+      New<RewardedVideoAds::RewardedVideoAdsModel>(RewardedVideoAds::RewardedVideoAdsModelConfig{
+          .placement = placement,
+          .viewName = data->RewardedVideoViewName(),
+          .channelName = isNew ? data->RewardedVideoPlayChannelName()
+                               : data->RewardedVideoReplayChannelName()});
 }
 
 TournamentHubViewController::~TournamentHubViewController() = default;

@@ -23,7 +23,7 @@
 namespace Tarnix::Currency {
 class ICurrencyCost;
 }
-namespace Tarnix::Game::Ads {
+namespace Tarnix::Game::RewardedVideoAds {
 class RewardedVideoAdsModel;
 }
 
@@ -228,7 +228,7 @@ class TournamentHubViewController final
   Ref<TournamentNeedMoreCoinsViewController> _needMoreCoinsViewController;
   Ref<ITournamentHubScoreBar> _scoreBar;
   Ref<Core::IDisposable> _headerDisposable;
-  Ref<Ads::RewardedVideoAdsModel> _rewardedVideoAdsModel;
+  Ref<RewardedVideoAds::RewardedVideoAdsModel> _rewardedVideoAdsModel;
   int _rewardedVideoPlacement = 0;
   bool _viewPresentationPaused = false;
   bool _closing = false;  // dismissed, or on its way out

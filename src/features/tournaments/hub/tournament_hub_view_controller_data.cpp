@@ -33,7 +33,7 @@ bool TournamentHubViewControllerData::ShowPlayRewardedVideo() const {
   if (!room) return false;
   return AppConstants::Instance()->EnterTournamentRewardedVideoGroupIds().Contains(
              room->TournamentGroupId()) &&
-         Ads::AppRewardedVideoAdsHelper::IsVideoAvailable(
+         RewardedVideoAds::AppRewardedVideoAdsHelper::IsVideoAvailable(
              RewardedVideoAdsPlacement::RewardedVideoAdsPlacementEnterTournament);
 }
 
@@ -49,7 +49,7 @@ bool TournamentHubViewControllerData::ShowReplayRewardedVideo() const {
   const int matchNumber = user ? user->CurrentMatchNumber() : 0;
   // Wide: a match number at the bottom of an int's range is within any limit, not past it.
   if (limit >= 1 && int64_t{matchNumber} - 1 > limit) return false;
-  return Ads::AppRewardedVideoAdsHelper::IsVideoAvailable(
+  return RewardedVideoAds::AppRewardedVideoAdsHelper::IsVideoAvailable(
       RewardedVideoAdsPlacement::RewardedVideoAdsPlacementReplayTournament);
 }
 

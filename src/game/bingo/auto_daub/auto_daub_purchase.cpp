@@ -70,8 +70,9 @@ AutoDaubViewController::AutoDaubViewController(int cardCount,
       _delegate(delegate),
       _dataSource(dataSource),
       _requestedAutoDaubCount(MostAutoDaubed(cardCount)) {
-  _rewardedVideoAdsModel = New<Ads::RewardedVideoAdsModel>(Ads::RewardedVideoAdsModelConfig{
-      .placement = kPlacement, .viewName = "AutoDaubView", .channelName = "AutoDaubButton"});
+  _rewardedVideoAdsModel =
+      New<RewardedVideoAds::RewardedVideoAdsModel>(RewardedVideoAds::RewardedVideoAdsModelConfig{
+          .placement = kPlacement, .viewName = "AutoDaubView", .channelName = "AutoDaubButton"});
 }
 
 void AutoDaubViewController::OnViewCreated(UI::ReusableView& view) {
@@ -137,7 +138,7 @@ std::string AutoDaubViewController::CardNumberImageName() const {
 bool AutoDaubViewController::ShowRewardedVideo() const {
   const auto dataSource = _dataSource.Lock();
   return dataSource && dataSource->RewardedVideoEnabled() &&
-         Ads::AppRewardedVideoAdsHelper::IsVideoAvailable(kPlacement);
+         RewardedVideoAds::AppRewardedVideoAdsHelper::IsVideoAvailable(kPlacement);
 }
 
 void AutoDaubViewController::OnUpdateAutoDaubCount(int requestedAutoDaubCount) {

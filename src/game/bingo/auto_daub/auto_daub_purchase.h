@@ -16,7 +16,7 @@
 namespace Tarnix::Currency {
 class ICurrencyCost;
 }
-namespace Tarnix::Game::Ads {
+namespace Tarnix::Game::RewardedVideoAds {
 class RewardedVideoAdsModel;
 }
 
@@ -118,7 +118,7 @@ class AutoDaubViewController final : public UI::DialogPresenter<UI::ReusableView
   int _cardCount;
   Weak<IAutoDaubControllerDelegate> _delegate;
   Weak<IAutoDaubControllerDataSource> _dataSource;
-  Ref<Ads::RewardedVideoAdsModel> _rewardedVideoAdsModel;
+  Ref<RewardedVideoAds::RewardedVideoAdsModel> _rewardedVideoAdsModel;
   Subscription _didPlayVideo;
   int _requestedAutoDaubCount;
   Ref<AutoDaubView> _autoDaubView;

@@ -51,10 +51,11 @@ EndOfGameUpsellViewController::EndOfGameUpsellViewController(
       _countdownStartNumber(countdownStartNumber),
       _extraBallsCount(extraBallsCount),
       _extraBallsCountForExtraBallsCurrency(extraBallsCountForExtraBallsCurrency),
-      _rewardedVideoAdsModel(New<Ads::RewardedVideoAdsModel>(Ads::RewardedVideoAdsModelConfig{
-          .placement = Ads::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementOutOfMoves,
-          .viewName = kRewardedVideoViewName,
-          .channelName = kRewardedVideoChannelName})) {}
+      _rewardedVideoAdsModel(New<RewardedVideoAds::RewardedVideoAdsModel>(
+          RewardedVideoAds::RewardedVideoAdsModelConfig{
+              .placement = Ads::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementOutOfMoves,
+              .viewName = kRewardedVideoViewName,
+              .channelName = kRewardedVideoChannelName})) {}
 
 void EndOfGameUpsellViewController::OnViewCreated(UI::ReusableView& view) {
   _view = view.GetComponent<EndOfGameUpsellView>();
@@ -103,7 +104,7 @@ bool EndOfGameUpsellViewController::ShowRewardedVideo() const {
   if (promptedLimit >= 1 && stats.VideosPromptedForExtraBallsCount >= promptedLimit) return false;
   const int watchedLimit = constants->MaxExtraBallsRewardedVideoWatchedPerGame();
   if (watchedLimit >= 1 && stats.VideosWatchedForExtraBallsCount >= watchedLimit) return false;
-  return Ads::AppRewardedVideoAdsHelper::IsVideoAvailable(
+  return RewardedVideoAds::AppRewardedVideoAdsHelper::IsVideoAvailable(
       Ads::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementOutOfMoves);
 }
 

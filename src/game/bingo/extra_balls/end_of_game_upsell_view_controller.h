@@ -15,7 +15,7 @@ namespace Tarnix::Currency {
 class ICurrencyCost;
 }
 namespace Tarnix::UI {}  // namespace Tarnix::UI
-namespace Tarnix::Game::Ads {
+namespace Tarnix::Game::RewardedVideoAds {
 class RewardedVideoAdsModel;
 }
 
@@ -75,7 +75,7 @@ class EndOfGameUpsellViewController final : public UI::DialogPresenter<UI::Reusa
   int _countdownStartNumber = 0;
   int _extraBallsCount = 0;
   int _extraBallsCountForExtraBallsCurrency = 0;
-  Ref<Ads::RewardedVideoAdsModel> _rewardedVideoAdsModel;
+  Ref<RewardedVideoAds::RewardedVideoAdsModel> _rewardedVideoAdsModel;
   Subscription _didPlayVideo;
 };
 

@@ -222,10 +222,11 @@ PreGameGameOptionViewController::PreGameGameOptionViewController(
     }
   }
   const std::string prefab = _dataSource->PrefabName();
-  _rewardedVideoAdsModel = New<Ads::RewardedVideoAdsModel>(
-      Ads::RewardedVideoAdsModelConfig{.placement = _dataSource->RewardedVideoAdsPlacement(),
-                                       .viewName = prefab,
-                                       .channelName = Format("{0}WatchButton", prefab)});
+  _rewardedVideoAdsModel =
+      New<RewardedVideoAds::RewardedVideoAdsModel>(RewardedVideoAds::RewardedVideoAdsModelConfig{
+          .placement = _dataSource->RewardedVideoAdsPlacement(),
+          .viewName = prefab,
+          .channelName = Format("{0}WatchButton", prefab)});
 }
 
 void PreGameGameOptionViewController::Present(

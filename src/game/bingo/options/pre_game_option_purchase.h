@@ -174,7 +174,7 @@ class PreGameGameOptionViewController final : public UI::DialogPresenter<UI::Reu
   Ref<Currency::ICurrencyCost> WithStartCost(const Ref<Currency::ICurrencyCost>& cost) const;
   void Continue(const Ref<IGameOption>& option);
 
-  Ref<Ads::RewardedVideoAdsModel> _rewardedVideoAdsModel;
+  Ref<RewardedVideoAds::RewardedVideoAdsModel> _rewardedVideoAdsModel;
   Subscription _didPlayVideo;
   /// The offer on screen, told when its video fails.
   Weak<PreGameGameOptionView> _view;

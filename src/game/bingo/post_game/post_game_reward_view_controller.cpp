@@ -134,10 +134,10 @@ PostGameRewardViewController::PostGameRewardViewController(Ref<BingoGameResult> 
       New<ViewControllerCollection<PostGameCollectibleItemViewController>>(
           Weak<IViewControllerCollectionDelegate<PostGameCollectibleItemViewController>>(
               _collectibleDelegate));
-  _moreKeysRewardedVideoAdsModel = New<Ads::RewardedVideoAdsModel>(
-      Ads::RewardedVideoAdsModelConfig{.placement = kMoreKeysPlacement,
-                                       .viewName = "PostGameRewardView",
-                                       .channelName = "PostGameMoreKeysWatchButton"});
+  _moreKeysRewardedVideoAdsModel = New<RewardedVideoAds::RewardedVideoAdsModel>(
+      RewardedVideoAds::RewardedVideoAdsModelConfig{.placement = kMoreKeysPlacement,
+                                                    .viewName = "PostGameRewardView",
+                                                    .channelName = "PostGameMoreKeysWatchButton"});
 }
 
 void PostGameRewardViewController::OnViewCreated(ReusableView& view) {
@@ -353,12 +353,14 @@ bool PostGameRewardViewController::ShowMoreKeysRewardedVideo() const {
   const int limit =
       Game::AppConstants::Instance()->MaxPostGameMoreKeysRewardedVideoWatchedPerGame();
   const bool underLimit = limit < 1 || _moreKeysRewardedVideoWatched < limit;
-  return underLimit && Ads::AppRewardedVideoAdsHelper::IsVideoAvailable(kMoreKeysPlacement);
+  return underLimit &&
+         RewardedVideoAds::AppRewardedVideoAdsHelper::IsVideoAvailable(kMoreKeysPlacement);
 }
 
 std::string PostGameRewardViewController::MoreKeysRewardedVideoButtonText() const {
-  return TextOf("POST_BINGO_REWARDS_DIALOG:MORE_KEYS_REWARDED_VIDEO:BUTTON:LABEL",
-                Ads::AppRewardedVideoAdsHelper::GetRewardedItemAmountLabel(kMoreKeysPlacement));
+  return TextOf(
+      "POST_BINGO_REWARDS_DIALOG:MORE_KEYS_REWARDED_VIDEO:BUTTON:LABEL",
+      RewardedVideoAds::AppRewardedVideoAdsHelper::GetRewardedItemAmountLabel(kMoreKeysPlacement));
 }
 
 bool PostGameRewardViewController::HasExtraMysteryChests() const {

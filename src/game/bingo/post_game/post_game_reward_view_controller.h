@@ -17,7 +17,7 @@
 #include "ui/views/view_events.h"
 
 namespace Tarnix::UI {}  // namespace Tarnix::UI
-namespace Tarnix::Game::Ads {
+namespace Tarnix::Game::RewardedVideoAds {
 class RewardedVideoAdsModel;
 }
 namespace Tarnix::Game::Collectibles {
@@ -257,7 +257,7 @@ class PostGameRewardViewController final
   Delegate<void()> _continueTapped;
   Delegate<void()> _viewShowEndAction;
   Ref<MysteryChest::IMysteryChestManager> _mysteryChestManager;
-  Ref<Ads::RewardedVideoAdsModel> _moreKeysRewardedVideoAdsModel;
+  Ref<RewardedVideoAds::RewardedVideoAdsModel> _moreKeysRewardedVideoAdsModel;
   Subscription _didPlayMoreKeysVideo;
   Subscription _userCurrencyChanged;
   Ref<PostGameRewardView> _postGameRewardView;

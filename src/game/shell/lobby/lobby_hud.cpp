@@ -721,7 +721,7 @@ void LobbyHUDViewController::OpenCollectiblesDialog() {
                                       ViewPresentation::Immediate);
 }
 void LobbyHUDViewController::OpenWatchToEarnDialog() {
-  Ads::RewardedVideoAdsViewController::Present(
+  RewardedVideoAds::RewardedVideoAdsViewController::Present(
       {.placement = Ads::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementHUD,
        .viewName = "HUDWatchToEarn",
        .channelName = "HUDWatchToEarnDialogWatchButton"},
