@@ -65,11 +65,12 @@ class ICurrencyManager : public virtual Object {
   virtual Ref<ICurrencyAmount> GetUserCurrency(int currencyId) const = 0;
   virtual AmountList GetUserCurrencyList() const = 0;
 
-  // For a cost that any one currency pays; they refuse one that requires all.
+  // The two asks, then the two spends. Those without "All" are for a cost that any one currency
+  // pays, and refuse one that requires all; those with it are for a cost that requires all, and
+  // refuse any other.
   virtual bool CheckIfUserCanAfford(const ICurrencyCost& cost, int currencyId) const = 0;
-  virtual bool SpendCurrency(const ICurrencyCost& cost, int currencyId) = 0;
-  // For a cost that requires all; they refuse any other.
   virtual bool CheckIfUserCanAffordAll(const ICurrencyCost& cost) const = 0;
+  virtual bool SpendCurrency(const ICurrencyCost& cost, int currencyId) = 0;
   virtual bool SpendAllCurrency(const ICurrencyCost& cost) = 0;
 
   // False when an amount is negative. The change is announced either way.
@@ -94,8 +95,8 @@ class FixedAnswerCurrencyManager : public ICurrencyManager {
   }
   AmountList GetUserCurrencyList() const override { return {}; }
   bool CheckIfUserCanAfford(const ICurrencyCost&, int) const override { return _allowed; }
-  bool SpendCurrency(const ICurrencyCost&, int) override { return _allowed; }
   bool CheckIfUserCanAffordAll(const ICurrencyCost&) const override { return _allowed; }
+  bool SpendCurrency(const ICurrencyCost&, int) override { return _allowed; }
   bool SpendAllCurrency(const ICurrencyCost&) override { return _allowed; }
   bool GainCurrency(const ICurrencyReward&) override { return _allowed; }
   bool GainCurrency(const ICurrencyAmount&) override { return _allowed; }

@@ -31,8 +31,8 @@ class CurrencyManager final : public ICurrencyManager,
   Ref<ICurrencyAmount> GetUserCurrency(int currencyId) const override;
   AmountList GetUserCurrencyList() const override;
   bool CheckIfUserCanAfford(const ICurrencyCost& cost, int currencyId) const override;
-  bool SpendCurrency(const ICurrencyCost& cost, int currencyId) override;
   bool CheckIfUserCanAffordAll(const ICurrencyCost& cost) const override;
+  bool SpendCurrency(const ICurrencyCost& cost, int currencyId) override;
   bool SpendAllCurrency(const ICurrencyCost& cost) override;
   bool GainCurrency(const ICurrencyReward& currencyReward) override;
   bool GainCurrency(const ICurrencyAmount& currencyAmount) override;

@@ -19,10 +19,10 @@ class IBallCallerController : public Core::IDisposable {
 
   /// The first release is due at once. Without the routine, the caller brings the time.
   virtual void StartCallingBalls(float startTime, bool startCoroutine) = 0;
-  virtual void StartCallingBallsCoroutine() = 0;
-  virtual void UpdateTime(float newTime) = 0;
   virtual void SetFiniteBallCount(int numberOfBallsToCall) = 0;
   virtual void StopCallingBalls() = 0;
+  virtual void StartCallingBallsCoroutine() = 0;
+  virtual void UpdateTime(float newTime) = 0;
 };
 
 /// The round's metronome. It releases whatever has come due, so a jump of the clock gives all the
@@ -32,16 +32,16 @@ class BallCallerController final : public IBallCallerController {
   BallCallerController(int ballsPerRelease, float secondsPerRelease, Ref<IBallCaller> ballCaller,
                        float estimatedGameEndTime);
 
+  /// A dispose heard from within a jump's releases ends the jump as a stop does.
+  void Dispose() override { StopCallingBalls(); }
   void StartCallingBalls(float startTime, bool startCoroutine) override;
-  void StartCallingBallsCoroutine() override;
-  void UpdateTime(float newTime) override;
   void SetFiniteBallCount(int numberOfBallsToCall) override;
   void StopCallingBalls() override {
     _updateCoroutine.Stop();
     ++_stops;
   }
-  /// A dispose heard from within a jump's releases ends the jump as a stop does.
-  void Dispose() override { StopCallingBalls(); }
+  void StartCallingBallsCoroutine() override;
+  void UpdateTime(float newTime) override;
 
  private:
   int ReleasesDueAt(float time) const;

@@ -35,13 +35,14 @@
 namespace Tarnix::Game::Bingo {
 namespace {
 
-/// Tells the room that its HUD has begun to show. It holds the room weakly: the room holds the HUD.
+/// Passes the HUD's show to the room, which it holds weakly: the room holds the HUD, and a HUD that
+/// held the room would keep both alive after the tutorial let go of them.
 class HUDShowBeginRelay final : public UI::IViewShowBeginSubscriber {
  public:
   explicit HUDShowBeginRelay(Weak<TutorialBingoRoomController> room) : _room(std::move(room)) {}
 
-  void OnViewShowBegin(SceneObject&) override {
-    if (const auto room = _room.Lock()) room->HandleHUDShowBegin();
+  void OnViewShowBegin(SceneObject& view) override {
+    if (const auto room = _room.Lock()) room->OnViewShowBegin(view);
   }
 
  private:

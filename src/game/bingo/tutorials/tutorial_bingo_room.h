@@ -54,11 +54,11 @@ class TutorialBallCallerController final : public IBallCallerController,
                                Ref<IBallCaller> ballCaller);
 
   void StartCallingBalls(float, bool) override {}
-  void StartCallingBallsCoroutine() override {}
-  void UpdateTime(float) override {}
   void SetFiniteBallCount(int numberOfBallsToCall) override;
   void StopCallingBalls() override { _attached.Reset(); }
   void Dispose() override { _attached.Reset(); }
+  void StartCallingBallsCoroutine() override {}
+  void UpdateTime(float) override {}
 
   void AttachToEvents() override;
   void OnEventReceived(const CallBallTutorialEvent& event) override;
@@ -156,6 +156,7 @@ class TutorialCurrencyManager final : public Currency::FixedAnswerCurrencyManage
 /// the tutorial plays.
 class TutorialBingoRoomController final : public IBingoRoomController,
                                           public IWinPatternCycleViewControllerDataSource,
+                                          public UI::IViewShowBeginSubscriber,
                                           public ICardCapSchedule {
  public:
   static constexpr char kWinPatternCycleViewPrefabName[] = "bingo_win_patterns_small_view";
@@ -200,6 +201,9 @@ class TutorialBingoRoomController final : public IBingoRoomController,
   }
   /// The null room before `SetCurrentRoomId`.
   const Ref<IRoom>& Room() const { return _room; }
+
+  /// The HUD's view has begun to show: it goes to card selection.
+  void OnViewShowBegin(SceneObject&) override { HandleHUDShowBegin(); }
 
   int GetCardCap(int) const override { return 1; }
 
