@@ -86,6 +86,9 @@ BetModesManager::BetModesManager() {
 }
 
 void BetModesManager::InitGameContextModel(Core::IGameContextController& gcController) {
+  // A model of an earlier start stops hearing that start's context.
+  if (_betModesData) _betModesData->Dispose();
+  _betModesData = New<BetModesData>();
   _betModesData->InitGameContextModel(gcController, kBetModesDataPropertyName,
                                       Core::CacheDataType::System, true);
 }

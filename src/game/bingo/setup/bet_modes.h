@@ -72,7 +72,9 @@ namespace IBetModeExtensions {
 bool IsValid(const Ref<IBetMode>& betMode);
 }
 
-/// Model "BetModesData". The modes count only when their multipliers are exactly 1 to N.
+/// Model "BetModesData". The modes count only when their multipliers are exactly 1 to N. The record
+/// read last is the model's own `Data()`, and every answer reads it there: a copy kept beside it
+/// would only be a second place for the same record to go stale.
 class BetModesData final : public Core::GameContextModel<BetModesDataMessage> {
  public:
   bool Enabled() const { return !_betModes.empty(); }
@@ -142,6 +144,9 @@ class BetModesManager final : public Core::IGameContextModel, public IBetModesMa
  private:
   void HandleUserLevelChanged(int level);
 
+  /// Made anew by each `InitGameContextModel`. Before the first and after `Dispose` an empty one
+  /// stands in, so that a question then answers as a manager with no record would, where none at
+  /// all would fail it.
   Ref<BetModesData> _betModesData = New<BetModesData>();
   Subscription _userLevelChanged;
 };
