@@ -46,6 +46,10 @@ void TextSwingUi::Describe(Fields<TextSwingUi>& fields) {
 }
 REGISTER_TYPE(TextSwingUi);
 
+void TextSwingUi::OnWake() {
+  cacheText = GetComponent<TextGraphic>();
+}
+
 void TextSwingUi::OnStart() {
   vertexAnim.resize(kMaxCharacters);
   for (VertexAnim& swing : vertexAnim) {
@@ -56,11 +60,14 @@ void TextSwingUi::OnStart() {
 
 void TextSwingUi::ModifyVertices(std::vector<Vertex>& desiredVerts) {
   constexpr size_t kCorners = 4;
+  if (!IsActiveAndEnabled() || vertexAnim.empty()) return;
+  if (cacheText && cacheText->GetTextInfo().characters.empty()) return;
   const size_t glyphs = std::min(desiredVerts.size() / kCorners, vertexAnim.size());
   for (size_t i = 0; i < glyphs; ++i) {
     VertexAnim& swing = vertexAnim[i];
     const std::span<Vertex> glyph = std::span(desiredVerts).subspan(i * kCorners, kCorners);
-    const Vector3 pivot = (glyph[0].position + glyph[1].position) / 2.0f;
+    // The middle of the glyph's top edge.
+    const Vector3 pivot{(glyph[0].position.x + glyph[1].position.x) / 2, glyph[0].position.y, 0};
     const Quaternion turn = AngleAxis(swing.angle, {0, 0, 1});
     for (Vertex& vertex : glyph) vertex.position = pivot + turn * (vertex.position - pivot);
 

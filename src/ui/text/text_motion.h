@@ -43,6 +43,7 @@ class TextSwingUi final : public MeshEffect {
   /// As the wave's.
   void ModifyVertices(std::vector<Vertex>& desiredVerts);
   void OnFixedStep() override { SetVerticesDirty(); }
+  void OnWake() override;
 
   /// Draws every character's swing, once for the component's life.
   void OnStart() override;
@@ -60,6 +61,7 @@ class TextSwingUi final : public MeshEffect {
     float speed = 0;
   };
 
+  Ref<TextGraphic> cacheText;
   std::vector<VertexAnim> vertexAnim;  // one a character, from the start
 };
 

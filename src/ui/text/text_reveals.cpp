@@ -6,6 +6,7 @@
 #include "base/log.h"
 #include "base/numbers.h"
 #include "base/utf8.h"
+#include "core/lifecycle/engine_lifecycle_helper.h"
 #include "engine/runtime/time.h"
 #include "engine/text/text_block.h"
 #include "ui/text/font_controller.h"
@@ -87,7 +88,19 @@ void TextReveal::Describe(Fields<TextReveal>& fields) {
 }
 REGISTER_TYPE(TextReveal);
 
-void TextReveal::OnFrame() {
+void TextReveal::OnEnable() {
+  RefreshVisibleCharacters();
+  if (ShouldAutoUpdate)
+    Core::EngineLifecycleHelper::RegisterForUpdate(Bind(this, &TextReveal::HandleUpdate));
+}
+
+// Whatever the flag says now: one cleared while enabled would otherwise leave the refresh
+// registered for good.
+void TextReveal::OnDisable() {
+  Core::EngineLifecycleHelper::UnregisterForUpdate(Bind(this, &TextReveal::HandleUpdate));
+}
+
+void TextReveal::HandleUpdate() {
   if (ShouldAutoUpdate) RefreshVisibleCharacters();
 }
 

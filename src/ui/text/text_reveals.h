@@ -34,21 +34,31 @@ class TypewriterText final : public Behaviour {
   /// Putting the object away ends the typing: back again, it types on from where it stood.
   void OnEnable() override;
 
-  bool CanAutoPlay = false;
-  float DelayPerCharacter = 0.2f;  // seconds
-  OnCompleteEvent OnComplete;
-  OnPlayingEvent OnPlaying;
-
+  // The fields in the order the type has always laid them out, settings among the state.
  private:
-  Routine Co_UpdateText(int from);
-
   bool _isPaused = false;
   bool _isPlaying = false;
+
+ public:
+  bool CanAutoPlay = false;
+
+ private:
+  std::string _cacheString;
+  Ref<FontController> _text;
+
+ public:
+  OnCompleteEvent OnComplete;
+  OnPlayingEvent OnPlaying;
+  float DelayPerCharacter = 0.2f;  // seconds
+
+ private:
+  /// Steps by characters, not by the halves of one: a cut between a pair's two units would show a
+  /// broken character for a step.
+  Routine Co_UpdateText(int from);
+
   bool _typedOut = false;  // the play's last character and its completion are through
   int _shown = -1;         // characters that the play has shown and told; -1 before its first step
   RoutineHandle _typing;
-  std::string _cacheString;
-  Ref<FontController> _text;
 };
 
 /// Shows a percentage of a text's characters, rounded up.
@@ -60,12 +70,17 @@ class TextReveal final : public Behaviour {
   void SetRevealPercentage(float percentage) { _revealPercentage = percentage; }
   void RefreshVisibleCharacters();
 
-  void OnEnable() override { RefreshVisibleCharacters(); }
-  void OnFrame() override;
+  /// Refreshes at once and, with `ShouldAutoUpdate`, every frame until disabled.
+  void OnEnable() override;
+  void OnDisable() override;
 
   bool ShouldAutoUpdate = true;
 
  private:
+  /// The frame's refresh. A tween that takes the reveal over clears `ShouldAutoUpdate` after it was
+  /// enabled, so each frame asks again rather than trusting the flag as it stood then.
+  void HandleUpdate();
+
   Ref<TextBlock> _sdfText;
   float _revealPercentage = 0;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/lists.h"
+#include "core/lifecycle/engine_lifecycle_helper.h"
 #include "core/time/time_utils.h"
 #include "engine/content/resources.h"
 #include "engine/runtime/time.h"
@@ -610,6 +611,12 @@ TEST_F(TextTest, ASwingTurnsEachGlyphAboutItsTopWithinItsRangeAndLagsOnePass) {
     }
   }
   EXPECT_GT(widest, 1) << "it swings";
+
+  swing->SetEnabled(false);
+  vertices = still;
+  swing->ModifyVertices(vertices);
+  for (size_t i = 0; i < vertices.size(); ++i)
+    EXPECT_EQ(vertices[i].position, still[i].position) << "disabled, it turns nothing: " << i;
 }
 
 // The wave lifts each corner from where the layout put it by half the rectangle's height times the
@@ -642,6 +649,7 @@ TEST_F(TextTest, AWaveLiftsEachCornerFromItsLayoutHalfAPeriodApartPerHundredUnit
 }
 
 TEST_F(TextTest, ARevealShowsItsShareOfTheCharactersRoundedUpAndItsTweenTakesItOver) {
+  Spawn<Core::EngineLifecycleHelper>();  // which runs the reveal's refresh every frame
   const Ref<SdfText> text = MakeLabel("ABCDEFG")->GetSdfText();
   const auto reveal = text->Owner().AddComponent<TextReveal>();
   Author<Ref<TextBlock>>(*reveal, "text", text);
@@ -650,6 +658,15 @@ TEST_F(TextTest, ARevealShowsItsShareOfTheCharactersRoundedUpAndItsTweenTakesItO
     RunFrames();
     EXPECT_EQ(text->MaxVisibleCharacters(), shown) << percentage;
   }
+  reveal->SetEnabled(false);
+  reveal->SetRevealPercentage(100);
+  RunFrames(2);
+  EXPECT_EQ(text->MaxVisibleCharacters(), 7) << "Disabling refreshes nothing.";
+  reveal->SetRevealPercentage(50);
+  RunFrames(2);
+  EXPECT_EQ(text->MaxVisibleCharacters(), 7) << "Disabled, it no longer refreshes each frame.";
+  reveal->SetEnabled(true);
+  EXPECT_EQ(text->MaxVisibleCharacters(), 4) << "Enabled, it refreshes at once.";
 
   const auto tween = text->Owner().AddComponent<TweenTextReveal>();
   EXPECT_FALSE(reveal->ShouldAutoUpdate);
