@@ -9,6 +9,7 @@
 #include "protocol/messages/live_ops/notice_kinds.gen.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/forward.h"
+#include "ui/views/configurable.h"
 
 // A notice that the player must read: maintenance, or an update that the game needs. The
 // connection-error flow shows it without the dialog queue.
@@ -33,7 +34,7 @@ class MandatoryNoticeViewController final : public UI::DialogController,
   void DismissDialog();
   const Ref<MandatoryNoticeMessage>& Notice() const { return _notice; }
 
-  /// The scene that a restart loads: the game's login.
+  /// The scene that a restart loads: the game's login, which this game names "boot".
   std::string loginScene = "boot";
 
  private:
@@ -49,13 +50,14 @@ class MandatoryNoticeViewController final : public UI::DialogController,
 
 struct MandatoryNoticeViewConfig {
   Ref<MandatoryNoticeViewController> controller;
-  Ref<MandatoryNoticeMessage> notice;
+  Ref<MandatoryNoticeMessage> message;
 };
 
-class MandatoryNoticeView final : public Behaviour {
+class MandatoryNoticeView final : public Behaviour,
+                                  public UI::IConfigurable<MandatoryNoticeViewConfig> {
  public:
   static void Describe(Fields<MandatoryNoticeView>& fields);
-  void Configure(const MandatoryNoticeViewConfig& config);
+  void Configure(const MandatoryNoticeViewConfig& config) override;
   void ButtonPressed();
   void ExitPressed();
 

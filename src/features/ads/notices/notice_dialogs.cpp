@@ -314,7 +314,7 @@ REGISTER_TYPE(MandatoryNoticeView);
 
 void MandatoryNoticeView::Configure(const MandatoryNoticeViewConfig& config) {
   _controller = config.controller;
-  const auto& notice = config.notice;
+  const auto& notice = config.message;
   if (!notice) return;
   if (headerText && !notice->headerText.empty()) headerText->SetText(notice->headerText);
   if (bodyText && !notice->text.empty()) bodyText->SetText(notice->text);

@@ -9,6 +9,7 @@
 #include "protocol/messages/live_ops/notice_kinds.gen.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/forward.h"
+#include "ui/views/configurable.h"
 
 // The general notices that the server sends: an announcement, an item sale and a request to rate
 // the game. The mandatory notice is in mandatory_notice_view.h.
@@ -107,10 +108,11 @@ class RateThisGameNoticeViewController final : public UI::DialogController,
 };
 
 /// The announcement: its words over a picture that it downloads.
-class AnnouncementNoticeView final : public Behaviour {
+class AnnouncementNoticeView final : public Behaviour,
+                                     public UI::IConfigurable<AnnouncementNoticeViewConfig> {
  public:
   static void Describe(Fields<AnnouncementNoticeView>& fields);
-  void Configure(const AnnouncementNoticeViewConfig& config);
+  void Configure(const AnnouncementNoticeViewConfig& config) override;
   void OnMainActionPressed();
 
  private:
@@ -125,10 +127,11 @@ struct DynamicItemNoticeViewConfig {
 };
 
 /// An item's sale: each text and picture that the template has room for and the notice gives.
-class DynamicItemNoticeView final : public Behaviour {
+class DynamicItemNoticeView final : public Behaviour,
+                                    public UI::IConfigurable<DynamicItemNoticeViewConfig> {
  public:
   static void Describe(Fields<DynamicItemNoticeView>& fields);
-  void Configure(const DynamicItemNoticeViewConfig& config);
+  void Configure(const DynamicItemNoticeViewConfig& config) override;
   void ButtonPressed();
 
  private:
@@ -146,10 +149,11 @@ struct RateThisGameNoticeViewConfig {
 };
 
 /// The request for a rating, with a way to decline it.
-class RateThisGameNoticeView final : public Behaviour {
+class RateThisGameNoticeView final : public Behaviour,
+                                     public UI::IConfigurable<RateThisGameNoticeViewConfig> {
  public:
   static void Describe(Fields<RateThisGameNoticeView>& fields);
-  void Configure(const RateThisGameNoticeViewConfig& config);
+  void Configure(const RateThisGameNoticeViewConfig& config) override;
   void Rate();
   void Decline();
 
