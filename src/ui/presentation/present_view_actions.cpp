@@ -35,6 +35,7 @@ void InterruptablePresentViewAction::OnWillPushOtherAction(IViewPresentationMana
   manager.Remove(this);
 }
 
-EmptyPresentationAction::EmptyPresentationAction() : PresentViewAction(&DoNothing) {}
+EmptyPresentationAction::EmptyPresentationAction()
+    : PresentViewAction(&DoNothing), _emptyAction(&DoNothing) {}
 
 }  // namespace Tarnix::UI

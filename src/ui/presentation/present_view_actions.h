@@ -105,7 +105,12 @@ class EmptyPresentationAction final : public PresentViewAction {
  public:
   EmptyPresentationAction();
 
+  const Delegate<void()>& PresentationAction() const override { return _emptyAction; }
   void Process() override {}
+
+ private:
+  /// The one empty callback that every empty action shares, which makes them all equal.
+  Delegate<void()> _emptyAction;
 };
 
 }  // namespace Tarnix::UI

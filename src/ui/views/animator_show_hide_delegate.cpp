@@ -23,7 +23,9 @@ void AnimatorShowHideDelegate::Describe(Fields<AnimatorShowHideDelegate>& fields
 }
 
 Ref<AnimatorStateMachineAdapter> AnimatorShowHideDelegate::Adapter() {
-  return Core::ComponentExtensions::GetOrAddComponent<AnimatorStateMachineAdapter>(*this);
+  if (!_adapter)
+    _adapter = Core::ComponentExtensions::GetOrAddComponent<AnimatorStateMachineAdapter>(*this);
+  return _adapter;
 }
 
 Multicast<void()> AnimatorShowHideDelegate::OnViewDelegateShowComplete() {

@@ -36,6 +36,8 @@ class AnimatorShowHideDelegate final : public Behaviour, public IViewShowHideDel
   /// Its show and hide then end as they begin.
   bool CannotPlay();
 
+  /// The animator's wrapper on the same object, found or added at first use.
+  Ref<AnimatorStateMachineAdapter> _adapter;
   bool _warnedCannotPlay = false;
 };
 

@@ -139,7 +139,8 @@ void ViewShowHideHelper::ViewDetached() {
 }
 
 void ViewShowHideHelper::SetInteractable(bool interactable) {
-  if (const auto group = GetComponent<CanvasGroup>()) group->SetInteractable(interactable);
+  if (!_canvasGroup) _canvasGroup = GetComponent<CanvasGroup>();
+  if (_canvasGroup) _canvasGroup->SetInteractable(interactable);
 }
 
 void ViewShowHideHelper::StopHideWait() {

@@ -2,6 +2,7 @@
 
 #include "base/multicast.h"
 #include "core/forward.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "ui/views/view_events.h"
 
@@ -68,6 +69,8 @@ class ViewShowHideHelper final : public Behaviour {
   ViewEventSubscriptionManager _viewEventSubscriptionManager;
   /// Among its object's components, found at first use; empty while there is none.
   mutable Ref<IViewShowHideDelegate> _viewShowHideDelegate;
+  /// On the view's own object, found at first use; a view may have none.
+  Ref<CanvasGroup> _canvasGroup;
   Ref<ViewManager> _parentViewManager;
   ViewState _currentState = ViewState::ViewStateStarted;
   RoutineHandle _showInternalCoroutine;

@@ -59,7 +59,8 @@ void DetectTouchOutsideUIObject::Describe(Fields<DetectTouchOutsideUIObject>& fi
 }
 
 bool DetectTouchOutsideUIObject::IsTouchingOutside(Vector2 touchPosition) const {
-  const Ref<Canvas> canvas = GetComponentInParent<Canvas>();
+  if (!_parentCanvas) _parentCanvas = GetComponentInParent<Canvas>();
+  const Ref<Canvas> canvas = _parentCanvas;
   if (!canvas) {
     // Without a canvas its areas have no place on the screen: no touch counts as outside.
     Log::Warning("{0} is on no canvas, so no touch counts as outside it.", Name());

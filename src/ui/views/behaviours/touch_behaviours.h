@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/subscription.h"
+#include "engine/forward.h"
 #include "engine/scene/authored_event.h"
 #include "engine/scene/component.h"
 #include "engine/scene/rect_transform.h"
@@ -25,6 +26,7 @@ class DetectTouchOutsideUIObject final : public Behaviour {
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnParentChanged() override { _parentCanvas = nullptr; }
 
  private:
   static constexpr float DRAG_THRESHOLD = 0.5f;  // pixels in one move
@@ -38,6 +40,9 @@ class DetectTouchOutsideUIObject final : public Behaviour {
   bool _detectTouchUp = false;
   bool _cancelOnDrag = false;
   bool _didDrag = false;
+  /// The nearest canvas above, found at first use and again after a move.
+
+  mutable Ref<Canvas> _parentCanvas;
   Subscriptions _touches;
 };
 

@@ -34,14 +34,14 @@ void ViewReparentStackBehaviour::Describe(Fields<ViewReparentStackBehaviour>& fi
 }
 
 void ViewReparentStackBehaviour::PushParentData() {
-  const Ref<ViewManager> manager = GetComponentInParent<ViewManager>();
+  const Ref<ViewManager> manager = ParentViewManager();
   SceneObject* parent = Owner().Parent();
   if (!manager || !parent || !parent->GetRectTransform()) {
     Log::Warning("{0} has no view manager or no parent to lift it from; it stays where it is.",
                  Name());
     return;
   }
-  const Vector2 position = GetRectTransform().AnchoredPosition();
+  const Vector2 position = OwnRectTransform().AnchoredPosition();
   const ParentData top{manager->Owner().ChildCount(), &manager->GetRectTransform(), position};
   const ParentData here{Owner().SiblingIndex(), parent->GetRectTransform(), position};
   _parentDataList.insert(_parentDataList.begin(), _moveTarget.value_or(here));
@@ -72,14 +72,19 @@ void ViewReparentStackBehaviour::RefreshInHierarchy() {
   }
   Owner().SetParent(&target->parent->Owner(), Keep::World);
   Owner().SetSiblingIndex(target->siblingIndex);
-  GetRectTransform().SetAnchoredPosition(target->anchoredPosition);
+  OwnRectTransform().SetAnchoredPosition(target->anchoredPosition);
   StartFollowingFront();
+}
+
+void ViewReparentStackBehaviour::OnParentChanged() {
+  _parentViewManager = nullptr;
+  _parentCanvas = nullptr;
 }
 
 void ViewReparentStackBehaviour::OnFrame() {
   const std::optional<Vector2> corner = FollowedCorner();
   if (!corner) return;
-  const Ref<Canvas> canvas = GetComponentInParent<Canvas>();
+  const Ref<Canvas> canvas = ParentCanvas();
   if (!canvas) {
     // Once, not every frame: it can follow nothing until it is on a canvas again.
     if (!std::exchange(_warnedOffCanvas, true)) {
@@ -90,7 +95,23 @@ void ViewReparentStackBehaviour::OnFrame() {
   _warnedOffCanvas = false;
   const Vector2 canvasScale = canvas->Root().Owner().LocalScale();
   const Vector2 movement = (*corner - std::exchange(_previousPosition, *corner)) / canvasScale;
-  GetRectTransform().SetAnchoredPosition(GetRectTransform().AnchoredPosition() + movement);
+  RectTransform& rect = OwnRectTransform();
+  rect.SetAnchoredPosition(rect.AnchoredPosition() + movement);
+}
+
+RectTransform& ViewReparentStackBehaviour::OwnRectTransform() {
+  if (!_rectTransform) _rectTransform = &GetRectTransform();
+  return *_rectTransform;
+}
+
+Ref<ViewManager> ViewReparentStackBehaviour::ParentViewManager() {
+  if (!_parentViewManager) _parentViewManager = GetComponentInParent<ViewManager>();
+  return _parentViewManager;
+}
+
+Ref<Canvas> ViewReparentStackBehaviour::ParentCanvas() {
+  if (!_parentCanvas) _parentCanvas = GetComponentInParent<Canvas>();
+  return _parentCanvas;
 }
 
 std::optional<Vector2> ViewReparentStackBehaviour::FollowedCorner() const {

@@ -3,7 +3,9 @@
 #include <optional>
 #include <vector>
 
+#include "engine/forward.h"
 #include "engine/scene/component.h"
+#include "ui/forward.h"
 
 namespace Tarnix::UI {
 
@@ -35,6 +37,7 @@ class ViewReparentStackBehaviour final : public Behaviour {
   void RefreshInHierarchy();
 
   void OnFrame() override;
+  void OnParentChanged() override;
 
  private:
   struct ParentData {
@@ -45,9 +48,18 @@ class ViewReparentStackBehaviour final : public Behaviour {
 
   std::optional<Vector2> FollowedCorner() const;
   void StartFollowingFront();
+  // Each found at first use; the manager and the canvas again after a move of the element or of
+  // what holds it, which may have put it under others.
+
+  RectTransform& OwnRectTransform();
+  Ref<ViewManager> ParentViewManager();
+  Ref<Canvas> ParentCanvas();
 
   std::vector<ParentData> _parentDataList;  // newest first
   std::optional<ParentData> _moveTarget;
+  Ref<RectTransform> _rectTransform;
+  Ref<ViewManager> _parentViewManager;
+  Ref<Canvas> _parentCanvas;
   Vector2 _previousPosition;
   bool _warnedOffCanvas = false;
 };
