@@ -13,6 +13,7 @@ class CustomerServiceInfoViewController final : public DialogController {
   void CloseDialog() { Hide(); }
 
  private:
+  // The dialog while it exists, with the info view on it, is the presenter's.
   void OnViewCreated(Dialog& dialog) override;
 };
 

@@ -33,6 +33,12 @@ class ViewLoadRequest;
 /// from `DialogPresenter<ViewOwner>`: it shows the first of those that the view has, in that order,
 /// and `OnViewCreated` tells apart a view that has none of them (`CameWith`).
 ///
+/// A controller keeps none of the presentation's state for itself: the template's name
+/// (`_prefabName`), whether it shows over a snapshot (`_shouldSnapshot`), the queued request with
+/// the view's load while it loads (`_presentViewRequest`; one shown without the queue has a request
+/// that was never pushed, so only a queued one leaves the queue at its end) and the view while it
+/// exists (`_view`, read typed as `GetDialog`) are held here, once for every kind of controller.
+///
 ///     HelpViewController::Present(New<HelpViewController>(), ViewPresentation::Immediate);
 ///     LevelUpViewController::PresentUnique<LevelUpViewController>(controller, type);
 ///     SpotlightViewController::PresentAs<ReplaceOnPresentViewAction<Spotlight>>(

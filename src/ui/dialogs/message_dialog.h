@@ -69,7 +69,8 @@ class MessageViewController final : public DialogController {
   void OnViewCreated(Dialog& dialog) override;
   void OnDismissed() override;
 
-  // The template's name and whether it shows over a snapshot are the presenter's.
+  // The template's name, whether it shows over a snapshot, the queued request and the view while it
+  // exists, with the message view on it, are the presenter's.
   std::string _headerText;
   std::string _messageText;
   std::string _positiveButtonText;

@@ -26,6 +26,8 @@ class PreAuthorizationViewController final : public DialogController {
  private:
   void OnViewCreated(Dialog& dialog) override;
 
+  // The dialog while it exists, and whether it came through the queue, which only then it leaves
+  // at its end, are the presenter's.
   Delegate<void()> _onAcceptNotifications;
   Delegate<void()> _onCloseNotifications;
 };
@@ -66,6 +68,7 @@ class PreAuthorizationSettingViewController final : public DialogController {
   void OnViewCreated(Dialog& dialog) override;
   void OnDismissed() override { _onDismiss(); }
 
+  // The dialog while it exists, and whether it came through the queue, are the presenter's.
   Delegate<void()> _onDismiss;
 };
 

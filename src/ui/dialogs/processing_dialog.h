@@ -41,6 +41,7 @@ class ProcessingViewController final : public DialogController, public IViewShow
   void BindBackButton(ViewOwner& view) override;
   void OnDismissed() override;
 
+  // The template's name (`dialogName`) and the dialog while it exists are the presenter's.
   std::optional<float> _autoDismissTime;
   Ref<Core::CoroutineHelper> _autoDismissHelper;
   /// Its end has been asked for: it goes as its view comes, or is hiding.

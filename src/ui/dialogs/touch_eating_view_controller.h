@@ -26,8 +26,10 @@ class TouchEatingViewController final : public DialogPresenter<ReusableView> {
   void OnViewCreated(ReusableView& view) override;
   void BindBackButton(ViewOwner&) override {}
 
+  // The shown view is the presenter's.
   Type _blockingType;
   float _dismissAfterDelay;
+
   std::optional<ViewPresentation> _viewPresentationType;
 };
 

@@ -71,6 +71,7 @@ class SpotlightViewController final : public DialogPresenter<ReusableView>,
   void OnDismissed() override { _isViewShown = false; }
   void BindBackButton(ViewOwner&) override {}
 
+  // The overlay while it exists and its queued request are the presenter's.
   Ref<Material> _spotlightMaterial;
   bool _isViewShown = false;
 };

@@ -121,6 +121,7 @@ class AutoDaubViewController final : public UI::DialogPresenter<UI::ReusableView
   Ref<RewardedVideoAds::RewardedVideoAdsModel> _rewardedVideoAdsModel;
   Subscription _didPlayVideo;
   int _requestedAutoDaubCount;
+  // The view while it exists, and its pending load, are the presenter's.
   Ref<AutoDaubView> _autoDaubView;
 };
 

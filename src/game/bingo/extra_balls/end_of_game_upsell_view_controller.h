@@ -64,8 +64,10 @@ class EndOfGameUpsellViewController final : public UI::DialogPresenter<UI::Reusa
   void StopRadialAnimation();
   Routine AnimateRadial();
 
+  // The dialog while it exists, and its pending load, are the presenter's; this is its component.
   Ref<EndOfGameUpsellView> _view;
   Ref<Core::ICoroutineHelper> _radialAnimation;
+
   Delegate<void()> _upsellButtonCallback;
   Delegate<void()> _declinedUpsellButtonCallback;
   // The offer answers once, a purchase or a refusal: its state leaves only at the graph's next

@@ -81,6 +81,7 @@ class FreePowerUpNoticeViewController final : public UI::DialogPresenter<UI::Reu
   void OnViewCreated(UI::ReusableDialog& dialog) override;
   void OnDismissed() override;
 
+  // The dialog while it exists is the presenter's.
   Ref<FreePowerUpNoticeMessage> _notice;
 };
 

@@ -31,6 +31,7 @@ class BingoGameMessageViewController final : public UI::DialogPresenter<UI::Reus
   void OnDismissed() override;
 
   /// The message's text label, while its view is there.
+  // The view while it exists and its template's name are the presenter's.
   Ref<BingoGameMessageView> _view;
   std::string _messageString;
 };

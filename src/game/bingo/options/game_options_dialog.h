@@ -215,7 +215,9 @@ class GameOptionsViewController final
   // offer's passing, would add the options' price and name them again, and the server refuses such
   // a start.
   bool _answered = false;
+  // The view while it exists, and its pending load, are the presenter's; this is its component.
   Ref<GameOptionsView> _view;
+
   Ref<UI::ViewControllerCollection<GameOptionItemViewController>> _viewControllerCollection;
   Ref<SceneObject> _gameOptionsContainer;
 };

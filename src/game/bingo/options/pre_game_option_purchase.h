@@ -177,8 +177,10 @@ class PreGameGameOptionViewController final : public UI::DialogPresenter<UI::Reu
   Ref<RewardedVideoAds::RewardedVideoAdsModel> _rewardedVideoAdsModel;
   Subscription _didPlayVideo;
   /// The offer on screen, told when its video fails.
+  // The view while it exists, and its queued request, are the presenter's; this is its component.
   Weak<PreGameGameOptionView> _view;
   Ref<IGameOption> _rewardedVideoGameOption;
+
   Ref<IGameOption> _purchaseGameOption;
   Ref<IPreGameGameOptionViewControllerDataSource> _dataSource;
   Ref<IPreGameGameOptionViewControllerDelegate> _delegate;

@@ -196,7 +196,9 @@ class AutoStartConfirmationViewController final
       _gameOptionViewControllerCollection;
   // The queue keeps it alive, and it keeps this controller: held weakly, there is no cycle.
   Weak<ExclusiveAfterViewAction> _exclusiveAfterAction;
+  // The dialog while it exists, and its pending load, are the presenter's.
   Ref<AutoStartConfirmationView> _view;
+
   Ref<IAutoStartConfirmationViewControllerDataSource> _dataSource;
   Ref<IAutoStartConfirmationViewControllerDelegate> _delegate;
   Ref<SceneObject> _currencyLabelsContainer;

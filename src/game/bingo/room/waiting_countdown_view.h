@@ -85,8 +85,10 @@ class WaitingCountdownViewController final : public UI::DialogPresenter<UI::Reus
   void HandleFinishedCountdown() { Dismiss(); }
   Routine RotateTipImages(WaitingTip tip);
 
+  // The view while it exists and its pending load are the presenter's.
   Ref<WaitingCountdownView> _waitingCountdownView;
   std::optional<WaitingTip> _waitingTip;
+
   Weak<IWaitingCountdown> _waitingCountdown;
   Subscription _finishedCountdown;
   Subscription _waitTimeUpdated;

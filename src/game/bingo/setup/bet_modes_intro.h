@@ -82,6 +82,7 @@ class BetModesIntroViewController final : public UI::DialogController,
   void OnViewCreated(UI::Dialog& dialog) override;
   void OnDismissed() override { _introView = nullptr; }
 
+  // The dialog while it exists is the presenter's.
   Ref<BetModesIntroView> _introView;
 };
 

@@ -29,6 +29,7 @@ class FullScreenLoadingViewController final
   void BindBackButton(Tarnix::UI::ViewOwner&) override {}
   void OnDismissed() override;
 
+  // The view while it exists, its pending creation and its template's name are the presenter's.
   Delegate<void()> _showEndCallback;
   Delegate<void()> _hideEndCallback;
   bool _loadFailed = false;

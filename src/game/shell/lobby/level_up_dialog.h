@@ -92,6 +92,7 @@ class LevelUpViewController final : public UI::DialogPresenter<UI::ReusableDialo
  private:
   void OnViewCreated(UI::ReusableDialog& dialog) override;
 
+  // The dialog while it exists is the presenter's.
   Ref<LevelUpView> _levelUpView;
   int _level = 0;
   Ref<IRoom> _room;

@@ -79,8 +79,10 @@ class TutorialWinPatternsViewController final : public UI::DialogController,
   void BindBackButton(UI::ViewOwner&) override {}
   void OnDismissed() override;
 
+  // The dialog while it exists is the presenter's.
   Ref<WinPatternCycleViewController> _winPatternCycleVC;
   std::string _winPatternsContainerName;
+
   Delegate<void()> _viewDismissed;
   Delegate<void()> _viewShown;
 };
