@@ -26,7 +26,8 @@ void DragUIObject::OnPointerDown(PointerEventData& event) {
 
   Owner().SetParent(&main->Owner(), Keep::World);
   if (const auto pointer = PointerInParent(event)) {
-    _distanceFromPointer = Vector2(Owner().LocalPosition()) - *pointer;
+    _startingPointerPosition = *pointer;
+    _liftedLocalPosition = Vector2(Owner().LocalPosition());
   }
   Place(event);
   _pointerDownHandled = true;
@@ -101,8 +102,9 @@ std::optional<Vector2> DragUIObject::PointerInParent(const PointerEventData& eve
 void DragUIObject::Place(const PointerEventData& event) {
   const std::optional<Vector2> pointer = PointerInParent(event);
   if (!pointer) return;
-  const Vector2 distance = _shouldCenter ? Vector2(0) : _distanceFromPointer;
-  Owner().SetLocalPosition({*pointer + distance + _positionOffset, 0});
+  const Vector2 place =
+      _shouldCenter ? *pointer : _liftedLocalPosition + (*pointer - _startingPointerPosition);
+  Owner().SetLocalPosition({place + _positionOffset, 0});
 }
 
 void DragUIObject::Tell(void (IDragUIObjectListener::*handler)(PointerEventData&),

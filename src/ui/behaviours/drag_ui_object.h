@@ -58,7 +58,11 @@ class DragUIObject final : public Behaviour,
   Ref<SceneObject> _startingParent;
   int _startingSiblingIndex = 0;
   Vector3 _startingLocalPosition;
-  Vector2 _distanceFromPointer;
+  // Both in the space that it is dragged in, the main view manager's, as it stands once lifted
+  // there: the press measured in its own parent's space would place it off the finger wherever
+  // the two spaces differ.
+  Vector2 _startingPointerPosition;
+  Vector2 _liftedLocalPosition;
   bool _pointerDownHandled = false;
   bool _dragStartHandled = false;
   /// Then it goes home at its next frame, and the gesture ends.

@@ -20,14 +20,15 @@ REGISTER_TYPE(AnimationSqueeze);
 void ProceduralAnimation::Start(float duration) {
   _startTime = Time::Now();
   _animationDuration = duration;
+  _endTime = _startTime + duration;
   _animating = true;
 }
 
 void ProceduralAnimation::OnFrame() {
   if (!_animating) return;
-  const float elapsed = Time::Now() - _startTime;
-  _animating = elapsed < _animationDuration;
-  _animating ? Pose(elapsed / _animationDuration) : Rest();
+  const float now = Time::Now();
+  _animating = now < _endTime;
+  _animating ? Pose((now - _startTime) / _animationDuration) : Rest();
 }
 
 void AnimationJump::StartAnimation(Vector3 endPosition, float animationDuration, bool rotate,

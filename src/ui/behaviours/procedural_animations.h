@@ -19,6 +19,7 @@ class ProceduralAnimation : public Behaviour {
   virtual void Rest() = 0;
 
   float _startTime = 0;
+  float _endTime = 0;
   float _animationDuration = 0;
   bool _animating = false;
 };

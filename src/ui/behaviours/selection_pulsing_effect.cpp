@@ -15,22 +15,22 @@ void SelectionPulsingEffect::Describe(Fields<SelectionPulsingEffect>& fields) {
 }
 
 void SelectionPulsingEffect::SetIsPulsing(bool pulsing) {
-  _isPulsing = pulsing;
-  if (pulsing) _timer = 0;
+  isPulsing = pulsing;
+  if (pulsing) timer = 0;
 }
 
 void SelectionPulsingEffect::OnFrame() {
-  if (frequency == 0 || (!_isPulsing && _lerp == 0)) return;
+  if (frequency == 0 || (!isPulsing && lerp == 0)) return;
 
-  const float speed = 4 * kPi * frequency;
-  if (_isPulsing) {
-    _timer += Time::Delta();
-    _lerp = std::sin(_timer * speed) * 0.5f + 0.5f;
+  const float speed = pi4 * frequency;
+  if (isPulsing) {
+    timer += Time::Delta();
+    lerp = std::sin(timer * speed) * 0.5f + 0.5f;
   } else {
-    _lerp = Clamp01(_lerp - Time::Delta() * speed * disableSpeed);
+    lerp = Clamp01(lerp - Time::Delta() * speed * disableSpeed);
   }
 
-  const Color tint = Lerp(colorStart, colorEnd, _lerp) + Color{1, 1, 1, 0};
+  const Color tint = Lerp(colorStart, colorEnd, lerp) + Color{1, 1, 1, 0};
   for (const Ref<Renderer>& renderer : Owner().GetComponentsInChildren<Renderer>()) {
     renderer->GetMaterial()->SetColor(tint);
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/color.h"
+#include "base/numbers.h"
 #include "engine/scene/component.h"
 #include "input/touch/selection_manager.h"
 
@@ -11,7 +12,7 @@ class SelectionPulsingEffect final : public Behaviour, public Core::ISelectionSu
  public:
   static void Describe(Fields<SelectionPulsingEffect>& fields);
 
-  bool IsPulsing() const { return _isPulsing; }
+  bool IsPulsing() const { return isPulsing; }
   void SetIsPulsing(bool pulsing);
 
   void OnManagedSelection() override { SetIsPulsing(true); }
@@ -24,11 +25,13 @@ class SelectionPulsingEffect final : public Behaviour, public Core::ISelectionSu
   Color colorEnd{0.5f, 0.5f, 0.5f, 1};
   float frequency = 1;  // pairs of pulses a second
   float disableSpeed = 0.75f;
+  /// Two pulses a second at a frequency of 1.
+  static constexpr float pi4 = 4 * kPi;
 
  private:
-  bool _isPulsing = false;
-  float _timer = 0;
-  float _lerp = 0;
+  bool isPulsing = false;
+  float timer = 0;
+  float lerp = 0;
 };
 
 }  // namespace Tarnix::Game
