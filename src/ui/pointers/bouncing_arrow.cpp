@@ -51,7 +51,7 @@ REGISTER_TYPE(BouncingArrowBehaviour);
 REGISTER_TYPE(BouncingArrowLifecycleBehaviour);
 
 void BouncingArrowView::OnWake() {
-  _viewEvents = GetOrAddComponent<ViewShowHideHelper>(*this)->Subscribe(this);
+  _viewEvents = HearShowHideHelper(*this, _showHideHelper, this);
 }
 
 void BouncingArrowView::OnViewShowBegin(SceneObject&) {

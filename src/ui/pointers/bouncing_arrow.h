@@ -4,6 +4,7 @@
 
 #include "engine/scene/component.h"
 #include "protocol/messages/live_ops/placement.gen.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
@@ -36,6 +37,7 @@ class BouncingArrowView final : public Behaviour,
   void OnWake() override;
 
  private:
+  Ref<ViewShowHideHelper> _showHideHelper;
   HighlightArrowConfig _highlightArrowConfig;
   Subscription _viewEvents;
 };

@@ -77,23 +77,29 @@ void TutorialHandViewController::OnViewCreated(Popup& popup) {
     Log::Error("The tutorial's hand \"{0}\" came without what it shows.", popup.Owner().Name());
     return popup.Hide();
   }
-  if (_transforms && (!_transforms->start || !_transforms->target)) {
+  const bool fromTransforms = !_startPosition || !_targetPosition;
+  if (fromTransforms && (!_startTransform || !_targetTransform)) {
     // So would one whose end went while it loaded: it has nowhere to slide to.
     Log::Error("The tutorial's hand \"{0}\" lost an end of its slide before it showed.",
                popup.Owner().Name());
     _view = nullptr;
     return popup.Hide();
   }
-  if (_transforms) FindRelatitvePositions(popup);
-  _view->Configure(_config);
+  TutorialHandViewConfig config{_startPosition.value_or(Vector3()),
+                                _targetPosition.value_or(Vector3()), _duration, _delay};
+  if (fromTransforms) FindRelatitvePositions(popup, config);
+  _view->Configure(config);
   popup.Show();
 }
 
 // The hand is placed by its local position, which is in the space of what holds it.
-void TutorialHandViewController::FindRelatitvePositions(const Popup& popup) {
+void TutorialHandViewController::FindRelatitvePositions(const Popup& popup,
+                                                        TutorialHandViewConfig& config) const {
   const SceneObject& canvas = *popup.Owner().Parent();
-  _config.startPosition = canvas.InverseTransformPoint(_transforms->start->Position());
-  _config.targetPosition = canvas.InverseTransformPoint(_transforms->target->Position());
+  if (!_startPosition)
+    config.startPosition = canvas.InverseTransformPoint(_startTransform->Position());
+  if (!_targetPosition)
+    config.targetPosition = canvas.InverseTransformPoint(_targetTransform->Position());
 }
 
 void TutorialHandViewController::Cancel() {

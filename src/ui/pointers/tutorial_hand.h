@@ -55,12 +55,17 @@ class TutorialHandViewController final : public Object {
   /// The positions are from the middle of the main canvas.
   TutorialHandViewController(Vector3 startPosition, Vector3 targetPosition, float duration,
                              float delay)
-      : _config{startPosition, targetPosition, duration, delay} {}
+      : _startPosition(startPosition),
+        _targetPosition(targetPosition),
+        _duration(duration),
+        _delay(delay) {}
   /// From one object of a canvas to another.
   TutorialHandViewController(Ref<SceneObject> startTransform, Ref<SceneObject> targetTransform,
                              float duration, float delay)
-      : _config{.duration = duration, .delay = delay},
-        _transforms({std::move(startTransform), std::move(targetTransform)}) {}
+      : _startTransform(std::move(startTransform)),
+        _targetTransform(std::move(targetTransform)),
+        _duration(duration),
+        _delay(delay) {}
 
   static void Present(const Ref<TutorialHandViewController>& controller) { controller->ShowView(); }
   /// Each showing is a new hand, in place of any that it showed before.
@@ -69,18 +74,18 @@ class TutorialHandViewController final : public Object {
   bool IsViewShown() const { return static_cast<bool>(_view); }
 
  private:
-  struct Transforms {
-    Ref<SceneObject> start;
-    Ref<SceneObject> target;
-  };
-
   void OnViewCreated(Popup& popup);
   /// The slide's ends, from where its two objects stand, in the space that the hand moves in.
-  void FindRelatitvePositions(const Popup& popup);
+  void FindRelatitvePositions(const Popup& popup, TutorialHandViewConfig& config) const;
 
-  TutorialHandViewConfig _config;
-  std::optional<Transforms> _transforms;
   Ref<TutorialHandView> _view;
+  // Given, or else found again from the two objects at each showing, which may have moved since.
+  std::optional<Vector3> _startPosition;
+  std::optional<Vector3> _targetPosition;
+  Ref<SceneObject> _startTransform;
+  Ref<SceneObject> _targetTransform;
+  float _duration;
+  float _delay;
   Ref<ViewLoadRequest> _viewLoadRequest;
 };
 
