@@ -108,7 +108,8 @@ LobbyBackgroundType Room::GetLobbyBackgroundType() const {
 }
 
 Color32 Room::Color() const {
-  return Core::ColorUtils::MakeFromPackedInt(_message->color);
+  if (!_color) _color = Core::ColorUtils::MakeFromPackedInt(_message->color);
+  return *_color;
 }
 
 std::string Room::CollectionCardImage() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "game_data/rooms/room.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
@@ -105,6 +106,7 @@ class Room : public IRoom {
   std::vector<Ref<Bingo::CardCost>> _cardCosts;
   Ref<Currency::ICurrencyCost> _buyMoreBallsCurrencyCost;
   Ref<Currency::ICurrencyCost> _buyInstantBoostCurrencyCost;
+  mutable std::optional<Color32> _color;  // unpacked at first read
   std::unique_ptr<Bingo::GameTypeOverrides> _gameTypeOverrides;
   PayoutSchedule _energyBetPayoutSchedule;
   Core::IntToIntSchedule _energyBetGameRewardMultiplierSchedule;

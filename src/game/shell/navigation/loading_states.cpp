@@ -85,16 +85,16 @@ class CoveringState : public ApplicationState {
 
   void Cover(Delegate<void()> onUncovered = nullptr) {
     _fullScreenCovered = false;
-    _loadingView = New<FullScreenLoadingViewController>(
+    _fullScreenLoadingViewController = New<FullScreenLoadingViewController>(
         _prefabName, BindWeak(this, [this] { _fullScreenCovered = true; }), std::move(onUncovered));
-    FullScreenLoadingViewController::Present(_loadingView);
+    FullScreenLoadingViewController::Present(_fullScreenLoadingViewController);
   }
 
   /// Whether there was a view to lift.
   bool Uncover() {
     _fullScreenCovered = false;
-    if (!_loadingView) return false;
-    std::exchange(_loadingView, nullptr)->Dismiss();
+    if (!_fullScreenLoadingViewController) return false;
+    std::exchange(_fullScreenLoadingViewController, nullptr)->Dismiss();
     return true;
   }
 
@@ -111,7 +111,7 @@ class CoveringState : public ApplicationState {
 
   const char* _trigger;
   std::string _prefabName;
-  Ref<FullScreenLoadingViewController> _loadingView;
+  Ref<FullScreenLoadingViewController> _fullScreenLoadingViewController;
   bool _fullScreenCovered = false;
 };
 
