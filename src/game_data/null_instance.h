@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mutex>
+
 #include "base/object.h"
 #include "base/static.h"
 
@@ -9,13 +11,16 @@ namespace Tarnix::Game::Bingo {
 template <class T>
 class BingoNullInstanceHelper {
  public:
-  static Ref<T> Instance() { return _holder->instance; }
+  static Ref<T> Instance() {
+    const std::lock_guard hold(_lock);
+    Ref<T>& instance = *_instance;
+    if (!instance) instance = New<T>();
+    return instance;
+  }
 
  private:
-  struct Holder {
-    Ref<T> instance = New<T>();
-  };
-  static inline Static<Holder> _holder;
+  static inline Static<Ref<T>> _instance;
+  static inline std::mutex _lock;
 };
 
 }  // namespace Tarnix::Game::Bingo

@@ -37,8 +37,8 @@ void SoundDefinitionButtonClick::Describe(Fields<SoundDefinitionButtonClick>& fi
 }
 
 void SoundDefinitionButtonClick::OnWake() {
-  Core::ComponentExtensions::GetRequiredComponent<Button>(*this)->onClick +=
-      Bind(this, &SoundDefinitionButtonClick::HandleClick);
+  _button = Core::ComponentExtensions::GetRequiredComponent<Button>(*this);
+  _button->onClick += Bind(this, &SoundDefinitionButtonClick::HandleClick);
 }
 
 void SoundDefinitionButtonClick::HandleClick() {

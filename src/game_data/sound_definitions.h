@@ -4,6 +4,7 @@
 
 #include "base/ordered_map.h"
 #include "client/context/game_context_model.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "protocol/messages/bingo/round/sound_definitions.gen.h"
 
@@ -46,7 +47,9 @@ class SoundDefinitionButtonClick final : public Behaviour {
  private:
   void HandleClick();
 
+  Ref<Button> _button;  // the one on its object, taken as it wakes
   std::string _soundDefinitionKey;
+
   std::string _soundDefinitionPrefix;
   std::string _lastPlayedAudioFileName;
 };

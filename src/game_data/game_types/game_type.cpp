@@ -28,11 +28,11 @@ Ref<NullGameTypeDisplayInfo> NullGameTypeDisplayInfo::Instance() {
   return BingoNullInstanceHelper<NullGameTypeDisplayInfo>::Instance();
 }
 
-GameType::GameType(Ref<GameTypeMessage> message)
-    : _message(std::move(message)), _displayInfo(NullGameTypeDisplayInfo::Instance()) {
-  ReadOptionCosts(*_message);
-  if (_message->displayInfoMessage) {
-    _displayInfo = New<GameTypeDisplayInfo>(_message->displayInfoMessage);
+GameType::GameType(Ref<GameTypeMessage> gameTypeMessage)
+    : message(std::move(gameTypeMessage)), displayInfo(NullGameTypeDisplayInfo::Instance()) {
+  ReadOptionCosts(*message);
+  if (message->displayInfoMessage) {
+    displayInfo = New<GameTypeDisplayInfo>(message->displayInfoMessage);
   }
 }
 
@@ -41,20 +41,20 @@ float GameType::SecondsPerBall() const {
 }
 
 const std::vector<std::string>& GameType::BallLetters() const {
-  return _message->ballLetters.empty() ? kDefaultBallLetters : _message->ballLetters;
+  return message->ballLetters.empty() ? kDefaultBallLetters : message->ballLetters;
 }
 
 const std::string& GameType::ExtraValidDaubParticleName() const {
-  const std::string& name = _message->extraValidDaubParticleName;
+  const std::string& name = message->extraValidDaubParticleName;
   return name.empty() ? ValidDaubParticleName() : name;
 }
 
 std::string GameType::InvalidDaubParticleName() const {
-  return InvalidDaubEnabled() ? _message->invalidDaubParticleName : "";
+  return InvalidDaubEnabled() ? message->invalidDaubParticleName : "";
 }
 
 std::string GameType::InvalidDaubPreventedParticleName() const {
-  return InvalidDaubEnabled() ? "" : _message->invalidDaubPreventedParticleName;
+  return InvalidDaubEnabled() ? "" : message->invalidDaubPreventedParticleName;
 }
 
 void GameTypeList::HandleDataUpdated(const Ref<GameTypeListMessage>& data) {

@@ -22,65 +22,65 @@ class GameType final : public Object, public GameOptionSettings<GameTypeMessage>
   /// The letters of the columns of a game type that names none.
   static inline const std::vector<std::string> kDefaultBallLetters{"B", "I", "N", "G", "O"};
 
-  explicit GameType(Ref<GameTypeMessage> message);
+  explicit GameType(Ref<GameTypeMessage> gameTypeMessage);
 
-  int GameTypeId() const { return _message->gameTypeId; }
+  int GameTypeId() const { return message->gameTypeId; }
   bool IsPathfinding() const { return GameTypeId() == kPathfindingGameTypeId; }
 
   // Balls. The image names and letters go by column.
-  int BallCount() const { return _message->ballCount; }
-  int BallsPerRelease() const { return _message->ballsPerRelease; }
-  float SecondsPerRelease() const { return _message->secondsPerRelease; }
+  int BallCount() const { return message->ballCount; }
+  int BallsPerRelease() const { return message->ballsPerRelease; }
+  float SecondsPerRelease() const { return message->secondsPerRelease; }
   /// 0 for a game type that releases no balls.
   float SecondsPerBall() const;
-  const std::vector<std::string>& BallImageNames() const { return _message->ballImageNames; }
+  const std::vector<std::string>& BallImageNames() const { return message->ballImageNames; }
   const std::vector<std::string>& BallLetters() const;
-  const std::string& BallSoundsPrefix() const { return _message->ballSoundsPrefix; }
-  bool BallCallingDisabled() const { return _message->ballCallingDisabled; }
+  const std::string& BallSoundsPrefix() const { return message->ballSoundsPrefix; }
+  bool BallCallingDisabled() const { return message->ballCallingDisabled; }
 
   // Cards and daubs
-  int CardWidth() const { return _message->cardWidth; }
-  int CardHeight() const { return _message->cardHeight; }
-  bool InvalidDaubEnabled() const { return _message->invalidDaubEnabled; }
-  bool ShowWinPattern() const { return _message->showWinPattern; }
+  int CardWidth() const { return message->cardWidth; }
+  int CardHeight() const { return message->cardHeight; }
+  bool InvalidDaubEnabled() const { return message->invalidDaubEnabled; }
+  bool ShowWinPattern() const { return message->showWinPattern; }
   /// Above 0, so many daubs anywhere win.
-  int WinDaubCount() const { return _message->winDaubCount; }
+  int WinDaubCount() const { return message->winDaubCount; }
   bool ShouldShowBingoButton() const { return !IsPathfinding(); }
-  const std::string& ValidDaubParticleName() const { return _message->validDaubParticleName; }
-  const std::string& UndaubParticleName() const { return _message->undaubParticleName; }
+  const std::string& ValidDaubParticleName() const { return message->validDaubParticleName; }
+  const std::string& UndaubParticleName() const { return message->undaubParticleName; }
   const std::string& ExtraValidDaubParticleName() const;
   // Only the one that fits `InvalidDaubEnabled` has a name.
   std::string InvalidDaubParticleName() const;
   std::string InvalidDaubPreventedParticleName() const;
 
   // Power-ups and automatic play
-  bool InstantPowerUpPurchaseEnabled() const { return _message->instantPowerUpPurchaseEnabled; }
-  const std::vector<int>& DisabledPowerUps() const { return _message->disabledPowerUps; }
-  bool AutoApplyPowerUpsEnabled() const { return _message->autoApplyPowerUpsEnabled; }
-  bool FreePowerUpsEnabled() const { return _message->freePowerUpsEnabled; }
-  bool AutoPlayEnabled() const { return _message->autoPlayEnabled; }
-  bool AutoStartEnabled() const { return _message->autoStartEnabled; }
+  bool InstantPowerUpPurchaseEnabled() const { return message->instantPowerUpPurchaseEnabled; }
+  const std::vector<int>& DisabledPowerUps() const { return message->disabledPowerUps; }
+  bool AutoApplyPowerUpsEnabled() const { return message->autoApplyPowerUpsEnabled; }
+  bool FreePowerUpsEnabled() const { return message->freePowerUpsEnabled; }
+  bool AutoPlayEnabled() const { return message->autoPlayEnabled; }
+  bool AutoStartEnabled() const { return message->autoStartEnabled; }
 
   // Bets; the range and the options are the settings it shares with a room's overrides.
-  bool BetModesEnabled() const { return _message->betModesEnabled; }
+  bool BetModesEnabled() const { return message->betModesEnabled; }
   bool CanBetEnergy() const { return EnergyBetPerCardMin() >= 1 && EnergyBetPerCardMax() > 0; }
-  int EnergyBetPerCardStepValue() const { return _message->energyBetStepValue; }
+  int EnergyBetPerCardStepValue() const { return message->energyBetStepValue; }
   GameTypeEnergyBetPayoutType EnergyBetPayoutType() const {
-    return static_cast<GameTypeEnergyBetPayoutType>(_message->energyBetPayoutType);
+    return static_cast<GameTypeEnergyBetPayoutType>(message->energyBetPayoutType);
   }
 
   // How it is introduced
-  const Ref<IGameTypeDisplayInfo>& DisplayInfo() const { return _displayInfo; }
-  const std::string& BadgeImage() const { return _message->badgeImage; }
-  int FeaturingPriority() const { return _message->featuringPriority; }
-  const std::string& IntroPrefabName() const { return _message->introPrefabName; }
-  int GameTypeIntroTutorialId() const { return _message->gameIntroTutorialId; }
+  const Ref<IGameTypeDisplayInfo>& DisplayInfo() const { return displayInfo; }
+  const std::string& BadgeImage() const { return message->badgeImage; }
+  int FeaturingPriority() const { return message->featuringPriority; }
+  const std::string& IntroPrefabName() const { return message->introPrefabName; }
+  int GameTypeIntroTutorialId() const { return message->gameIntroTutorialId; }
 
  private:
-  const GameTypeMessage& Settings() const override { return *_message; }
+  const GameTypeMessage& Settings() const override { return *message; }
 
-  Ref<GameTypeMessage> _message;
-  Ref<IGameTypeDisplayInfo> _displayInfo;
+  Ref<GameTypeMessage> message;
+  Ref<IGameTypeDisplayInfo> displayInfo;
 };
 
 class IGameTypeProvider : public virtual Object {

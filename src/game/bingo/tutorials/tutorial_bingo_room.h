@@ -82,7 +82,10 @@ class TutorialPowerUp final : public PowerUps::IBingoPowerUp {
 };
 
 /// Always the tutorial's power-up. The meter counts the player's own boosts, which the practice's
-/// free daub leaves as they are; a player who has none still has the one that the script asks for.
+/// free daub leaves as they are, rather than a made-up starting stock that drops with each use and
+/// would tell the player of boosts they don't have; a player who has none still has the one that
+/// the script asks for.
+
 class TutorialPowerUpQueue final : public PowerUps::IPowerUpQueue {
  public:
   Ref<PowerUps::IBingoPowerUp> ActivePowerUp() const override { return _powerUp; }

@@ -158,10 +158,10 @@ void BingoBingoedWinPatternsView::HandleHideExited() {
 }
 
 void BingoLockoutView::Describe(Fields<BingoLockoutView>& fields) {
-  fields.Required("contentContainer", &BingoLockoutView::_contentContainer);
-  fields.Required("timeLabel", &BingoLockoutView::_timeLabel);
-  fields.Optional("animator", &BingoLockoutView::_animator);
-  fields.Optional("particleSystem", &BingoLockoutView::_particleSystem);
+  fields.Required("contentContainer", &BingoLockoutView::contentContainer);
+  fields.Required("timeLabel", &BingoLockoutView::timeLabel);
+  fields.Optional("animator", &BingoLockoutView::animator);
+  fields.Optional("particleSystem", &BingoLockoutView::particleSystem);
 }
 REGISTER_TYPE(BingoLockoutView);
 
@@ -169,15 +169,15 @@ void BingoLockoutView::Configure(const BingoLockoutViewConfig& config) {
   StopAllRoutines();
   _lockedCard = nullptr;
   if (!config.data || !config.data->IsLocked()) {
-    _contentContainer->SetActive(false);
+    contentContainer->SetActive(false);
     return;
   }
-  _contentContainer->SetActive(true);
+  contentContainer->SetActive(true);
   _lockedCard = config.data;
   if (IsActiveAndEnabled()) StartRoutine(CountDown(config.data));
   if (!config.isPlayEffects) return;
-  if (_particleSystem) _particleSystem->Play();
-  if (_animator) _animator->SetTrigger(kLockCardParameterName);
+  if (particleSystem) particleSystem->Play();
+  if (animator) animator->SetTrigger(kLockCardParameterName);
 }
 
 void BingoLockoutView::OnEnable() {
@@ -192,7 +192,7 @@ Routine BingoLockoutView::CountDown(Ref<IBingoCardController> card) {
   // The card may start its clock just after it tells of the lock, so read on while it is locked.
   while (card->IsLocked()) {
     const int64_t left = std::max<int64_t>(card->InvalidBingoDelayRemaining(), 0);
-    _timeLabel->SetText(Core::TimeUtils::TimerFromSeconds(SaturateToInt(left)));
+    timeLabel->SetText(Core::TimeUtils::TimerFromSeconds(SaturateToInt(left)));
     co_await WaitSeconds(0.25);
   }
 }

@@ -129,10 +129,10 @@ class BingoLockoutView final : public Behaviour, public Core::IPooledPart {
   Routine CountDown(Ref<IBingoCardController> card);
 
   Ref<IBingoCardController> _lockedCard;  // whose time is counted down, while it is locked
-  Ref<SceneObject> _contentContainer;
-  Ref<UI::WorldSpaceFontController> _timeLabel;
-  Ref<Animator> _animator;
-  Ref<ParticleSystem> _particleSystem;
+  Ref<SceneObject> contentContainer;
+  Ref<UI::WorldSpaceFontController> timeLabel;
+  Ref<Animator> animator;
+  Ref<ParticleSystem> particleSystem;
 };
 
 class BingoAutoDaubView final : public Behaviour {

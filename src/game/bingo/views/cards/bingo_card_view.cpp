@@ -27,12 +27,12 @@
 namespace Tarnix::Game::Bingo {
 
 void BingoCardView::Describe(Fields<BingoCardView>& fields) {
-  fields.Required("tileGroupContainer", &BingoCardView::_tileGroupContainer);
-  fields.Optional("anchorViewManager", &BingoCardView::_anchorViewManager);
-  fields.Required("bingoButtonAnchor", &BingoCardView::_bingoButtonAnchor);
-  fields.Required("overlayContainer", &BingoCardView::_overlayContainer);
-  fields.Required("background", &BingoCardView::_background);
-  fields.Required("tileViews", &BingoCardView::_tileViews);
+  fields.Required("tileGroupContainer", &BingoCardView::tileGroupContainer);
+  fields.Optional("anchorViewManager", &BingoCardView::anchorViewManager);
+  fields.Required("bingoButtonAnchor", &BingoCardView::bingoButtonAnchor);
+  fields.Required("overlayContainer", &BingoCardView::overlayContainer);
+  fields.Required("background", &BingoCardView::background);
+  fields.Required("tileViews", &BingoCardView::tileViews);
 }
 REGISTER_TYPE(BingoCardView);
 
@@ -47,22 +47,22 @@ void BingoCardView::Configure(const BingoCardViewConfig& config) {
     _textureLoad = Core::TextureLoader::LoadTextureOnObject(
         &Owner(), image, Bind(this, &BingoCardView::OnTextureLoaded));
   }
-  _delegate->PresentTiles(_tileViews);
+  _delegate->PresentTiles(tileViews);
   // The overlays and the progress panel only show what the card is: one whose template came broken
   // is logged and left out, and the card still gets the others and its bingo button, and the card
   // area that asked for it still lays out its cards.
   const Ref<IBingoCardViewDelegate> parts = _delegate;
   Log::Guard("the bingoed overlay of a card",
-             [&] { parts->PresentOverlayBingoed(_overlayContainer); });
+             [&] { parts->PresentOverlayBingoed(overlayContainer); });
   Log::Guard("the patterns overlay of a card",
-             [&] { parts->PresentOverlayBingoedWinPatterns(_overlayContainer); });
+             [&] { parts->PresentOverlayBingoedWinPatterns(overlayContainer); });
   Log::Guard("the lockout overlay of a card",
-             [&] { parts->PresentOverlayLockout(_overlayContainer); });
+             [&] { parts->PresentOverlayLockout(overlayContainer); });
   Log::Guard("the auto-daub marker of a card",
-             [&] { parts->PresentOverlayAutoDaub(_overlayContainer); });
+             [&] { parts->PresentOverlayAutoDaub(overlayContainer); });
   Log::Guard("the progress panel of a card",
-             [&] { parts->PresentCardProgression(_anchorViewManager); });
-  parts->PresentBingoButton(_bingoButtonAnchor, &Owner());
+             [&] { parts->PresentCardProgression(anchorViewManager); });
+  parts->PresentBingoButton(bingoButtonAnchor, &Owner());
 }
 
 void BingoCardView::OnTextureLoaded(const Ref<Texture>& texture) {
@@ -70,7 +70,7 @@ void BingoCardView::OnTextureLoaded(const Ref<Texture>& texture) {
 }
 
 void BingoCardView::ShowPicture(const Ref<Texture>& picture) {
-  _templatePicture.Show(*_background->GetMaterial(), picture);
+  _templatePicture.Show(*background->GetMaterial(), picture);
 }
 
 void BingoCardView::Forget() {

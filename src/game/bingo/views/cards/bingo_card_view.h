@@ -70,8 +70,8 @@ class BingoCardView final : public Behaviour,
   void Configure(const BingoCardViewConfig& config) override;
   /// As the view goes back to its pool, which outlives the round and its controllers.
   void Forget() override;
-  const Ref<SceneObject>& TileGroupContainer() const { return _tileGroupContainer; }
-  const std::vector<Ref<BingoTileView>>& TileViews() const { return _tileViews; }
+  const Ref<SceneObject>& TileGroupContainer() const { return tileGroupContainer; }
+  const std::vector<Ref<BingoTileView>>& TileViews() const { return tileViews; }
 
  private:
   void OnTextureLoaded(const Ref<Texture>& texture);
@@ -80,12 +80,12 @@ class BingoCardView final : public Behaviour,
   void ShowPicture(const Ref<Texture>& picture);
   void OnDestroy() override;
 
-  Ref<SceneObject> _tileGroupContainer;
-  Ref<UI::ViewManager> _anchorViewManager;
-  Ref<SceneObject> _bingoButtonAnchor;
-  Ref<SceneObject> _overlayContainer;
-  Ref<MeshRenderer> _background;
-  std::vector<Ref<BingoTileView>> _tileViews;
+  Ref<SceneObject> tileGroupContainer;
+  Ref<UI::ViewManager> anchorViewManager;
+  Ref<SceneObject> bingoButtonAnchor;
+  Ref<SceneObject> overlayContainer;
+  Ref<MeshRenderer> background;
+  std::vector<Ref<BingoTileView>> tileViews;
 
   Ref<IBingoCardViewDelegate> _delegate;
   Ref<IBingoCardViewDataSource> _dataSource;

@@ -27,13 +27,13 @@ void ShowNumber(UI::WorldSpaceFontController& label, const std::string& number) 
 }  // namespace
 
 void BingoTileView::Describe(Fields<BingoTileView>& fields) {
-  fields.Required("numberBefore", &BingoTileView::_numberBefore);
-  fields.Required("numberAfter", &BingoTileView::_numberAfter);
-  fields.Required("daubImage", &BingoTileView::_daubImage);
-  fields.Required("specialTile", &BingoTileView::_specialTile);
-  fields.Required("particleEffectsContainer", &BingoTileView::_particleEffectsContainer);
-  fields.Optional("hintEffect", &BingoTileView::_hintEffect);
-  fields.Optional("winPatternIdentifierImage", &BingoTileView::_winPatternIdentifierImage);
+  fields.Required("numberBefore", &BingoTileView::numberBefore);
+  fields.Required("numberAfter", &BingoTileView::numberAfter);
+  fields.Required("daubImage", &BingoTileView::daubImage);
+  fields.Required("specialTile", &BingoTileView::specialTile);
+  fields.Required("particleEffectsContainer", &BingoTileView::particleEffectsContainer);
+  fields.Optional("hintEffect", &BingoTileView::hintEffect);
+  fields.Optional("winPatternIdentifierImage", &BingoTileView::winPatternIdentifierImage);
   fields.Method("HandleClick", &BingoTileView::HandleClick);
 }
 REGISTER_TYPE(BingoTileView);
@@ -50,11 +50,11 @@ void BingoTileView::Refresh() {
   const bool visible = _dataSource->IsNumberVisible();
   const bool daubed = _dataSource->IsDaubed();
   const std::string number = _dataSource->NumberText();
-  _numberBefore->Owner().SetActive(visible && !daubed);
-  _numberAfter->Owner().SetActive(visible && daubed);
+  numberBefore->Owner().SetActive(visible && !daubed);
+  numberAfter->Owner().SetActive(visible && daubed);
   if (visible) {
-    ShowNumber(*_numberBefore, number);
-    ShowNumber(*_numberAfter, number);
+    ShowNumber(*numberBefore, number);
+    ShowNumber(*numberAfter, number);
   }
   RefreshHintAndWinPattern();
   RefreshDaub();
@@ -62,19 +62,19 @@ void BingoTileView::Refresh() {
 
 void BingoTileView::RefreshHintAndWinPattern() {
   if (!_dataSource) return;
-  if (_hintEffect) _hintEffect->SetActive(_dataSource->ShouldShowHints());
-  if (_winPatternIdentifierImage) {
-    _winPatternIdentifierImage->SetActive(_dataSource->ShouldShowWinPatternIdentifier());
+  if (hintEffect) hintEffect->SetActive(_dataSource->ShouldShowHints());
+  if (winPatternIdentifierImage) {
+    winPatternIdentifierImage->SetActive(_dataSource->ShouldShowWinPatternIdentifier());
   }
 }
 
 void BingoTileView::RefreshDaub() {
   if (!_dataSource->IsDaubed()) {
-    _daubImage->SetActive(false);
+    daubImage->SetActive(false);
     return;
   }
-  _daubImage->SetActive(true);
-  const Ref<SpriteRenderer> renderer = _daubImage->GetComponent<SpriteRenderer>();
+  daubImage->SetActive(true);
+  const Ref<SpriteRenderer> renderer = daubImage->GetComponent<SpriteRenderer>();
   if (!renderer) return;
   const std::string image = _dataSource->DaubImage();
   // Once shown, a daub is left as it is. A renderer that a daub which never came left hidden over
@@ -95,22 +95,22 @@ void BingoTileView::ConfigureSpecialTiles() {
   }
 }
 
-void BingoTileView::ShowSpecialTile(const ISpecialBingoTileData& specialTile, bool playActivation) {
-  if (playActivation && !specialTile.ActivatedPrefabName().empty()) {
-    CreateEffect(specialTile.ActivatedPrefabName());
+void BingoTileView::ShowSpecialTile(const ISpecialBingoTileData& tileData, bool playActivation) {
+  if (playActivation && !tileData.ActivatedPrefabName().empty()) {
+    CreateEffect(tileData.ActivatedPrefabName());
   }
-  if (const std::string prefab = specialTile.TilePrefabName(); !prefab.empty()) {
+  if (const std::string prefab = tileData.TilePrefabName(); !prefab.empty()) {
     ClearSpecialTile();
     // Whole or not at all: what the loader gives for art that failed would stand on the tile.
-    _specialTileLoad = Core::PrefabLoader::InstantiateWholeOnObject(_specialTile, prefab);
+    _specialTileLoad = Core::PrefabLoader::InstantiateWholeOnObject(specialTile, prefab);
   }
   Refresh();
 }
 
-void BingoTileView::CollectSpecialTile(const ISpecialBingoTileData& specialTile) {
+void BingoTileView::CollectSpecialTile(const ISpecialBingoTileData& tileData) {
   ClearSpecialTile();
-  if (specialTile.CollectedPrefabName().empty()) return;
-  CreateEffect(specialTile.CollectedPrefabName());
+  if (tileData.CollectedPrefabName().empty()) return;
+  CreateEffect(tileData.CollectedPrefabName());
   Refresh();
 }
 
@@ -139,7 +139,7 @@ void BingoTileView::CreateEffect(const std::string& prefabName) {
   // An effect that can't be loaded leaves nothing on the tile, where each daub's left an empty
   // object there until the round ended.
   Core::PrefabLoader::InstantiateWholeOnObject(
-      _particleEffectsContainer, prefabName,
+      particleEffectsContainer, prefabName,
       Bind(this, [this, disposals = _disposals](const Ref<SceneObject>& effect) {
         // The tile went back to its pool while the effect loaded: it would play on whatever
         // card takes the tile next.
@@ -164,13 +164,13 @@ void BingoTileView::HandleClick() {
 // what the tile shows now, nor on a tile back in its pool.
 void BingoTileView::ClearSpecialTile() {
   if (const auto pending = std::exchange(_specialTileLoad, nullptr)) pending->Cancel();
-  Core::GameObjectExtensions::DestroyAllChildren(*_specialTile);
+  Core::GameObjectExtensions::DestroyAllChildren(*specialTile);
 }
 
 void BingoTileView::DisposeView() {
   ++_disposals;
   ClearSpecialTile();
-  Core::GameObjectExtensions::DestroyAllChildren(*_particleEffectsContainer);
+  Core::GameObjectExtensions::DestroyAllChildren(*particleEffectsContainer);
   if (_daubLoad) _daubLoad->Stop();
   _dataSource = nullptr;
   _delegate = nullptr;

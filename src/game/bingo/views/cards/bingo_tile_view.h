@@ -52,8 +52,8 @@ class BingoTileView final : public Behaviour, public UI::IConfigurable<BingoTile
   void Configure(const BingoTileViewConfig& config) override;
   void Refresh();
   void ConfigureSpecialTiles();
-  void ShowSpecialTile(const ISpecialBingoTileData& specialTile, bool playActivation);
-  void CollectSpecialTile(const ISpecialBingoTileData& specialTile);
+  void ShowSpecialTile(const ISpecialBingoTileData& tileData, bool playActivation);
+  void CollectSpecialTile(const ISpecialBingoTileData& tileData);
   void RefreshHintAndWinPattern();
 
   void CorrectlyDaubTile();
@@ -74,13 +74,13 @@ class BingoTileView final : public Behaviour, public UI::IConfigurable<BingoTile
   void OnEffectLoaded(const Ref<SceneObject>& effect);
   void OnDestroy() override;
 
-  Ref<UI::WorldSpaceFontController> _numberBefore;
-  Ref<UI::WorldSpaceFontController> _numberAfter;
-  Ref<SceneObject> _daubImage;
-  Ref<SceneObject> _specialTile;
-  Ref<SceneObject> _particleEffectsContainer;
-  Ref<SceneObject> _hintEffect;
-  Ref<SceneObject> _winPatternIdentifierImage;
+  Ref<UI::WorldSpaceFontController> numberBefore;
+  Ref<UI::WorldSpaceFontController> numberAfter;
+  Ref<SceneObject> daubImage;
+  Ref<SceneObject> specialTile;
+  Ref<SceneObject> particleEffectsContainer;
+  Ref<SceneObject> hintEffect;
+  Ref<SceneObject> winPatternIdentifierImage;
 
   Ref<IBingoTileViewDataSource> _dataSource;
   Ref<IBingoTileViewDelegate> _delegate;

@@ -168,7 +168,7 @@ CardCollectionViewController::CardCollectionViewController(const Ref<SceneObject
                             _viewData.cardCount > _viewData.numberOfCardsShowingPerPage);
   _subscriptions += _view->Layout()->OnLayoutChanged.Subscribe(
       BindWeak(this, &CardCollectionViewController::HandleLayoutChanged));
-  _cardIndicesShowing.assign(_viewData.numberOfCardsShowingPerPage, 0);
+  cardIndicesShowing.assign(_viewData.numberOfCardsShowingPerPage, 0);
   _collection = New<UI::ViewControllerCollection<BingoCardViewController>>(this);
   RefreshPool();
 }
@@ -210,13 +210,13 @@ Ref<BingoCardViewController> CardCollectionViewController::MakeViewController(in
 void CardCollectionViewController::ConfigureViewController(BingoCardViewController& viewController,
                                                            int index) {
   const auto cards = _cardData.Lock();
-  if (!cards || index < 0 || index >= static_cast<int>(_cardIndicesShowing.size())) return;
-  viewController.SetCardIndex(_cardIndicesShowing[index]);
-  viewController.SetCardController(cards->GetCardForIndex(_cardIndicesShowing[index]));
+  if (!cards || index < 0 || index >= static_cast<int>(cardIndicesShowing.size())) return;
+  viewController.SetCardIndex(cardIndicesShowing[index]);
+  viewController.SetCardController(cards->GetCardForIndex(cardIndicesShowing[index]));
 }
 
 void CardCollectionViewController::HandleCardsInActivePageChanged(const std::vector<int>& indices) {
-  _cardIndicesShowing = indices;
+  cardIndicesShowing = indices;
   RefreshPool();
 }
 

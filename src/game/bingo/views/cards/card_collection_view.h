@@ -111,7 +111,7 @@ class CardCollectionViewController final
   void StartGame();
   void Dispose() override;
 
-  int PoolCount() override { return static_cast<int>(_cardIndicesShowing.size()); }
+  int PoolCount() override { return static_cast<int>(cardIndicesShowing.size()); }
   Ref<BingoCardViewController> MakeViewController(int index) override;
   void ConfigureViewController(BingoCardViewController& viewController, int index) override;
 
@@ -134,7 +134,7 @@ class CardCollectionViewController final
   Ref<ICardCollectionPagingModel> _pagingModel;
   Ref<CardCollectionView> _view;
   Ref<UI::ViewControllerCollection<BingoCardViewController>> _collection;
-  std::vector<int> _cardIndicesShowing;
+  std::vector<int> cardIndicesShowing;
   BingoCardCollectionViewData _viewData;
   bool _listeningToSafeArea = false;
   Subscriptions _subscriptions;
