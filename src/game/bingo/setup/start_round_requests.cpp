@@ -1,7 +1,6 @@
 #include "game/bingo/setup/start_round_requests.h"
 
 #include "base/format.h"
-#include "base/static.h"
 #include "client/api/request_builder.h"
 #include "client/context/game_context_controller.h"
 #include "client/i_change_event_controller.h"
@@ -26,12 +25,6 @@ bool DealArrived() {
 }  // namespace
 
 template <class Message, int64_t kRepeatWindow>
-std::optional<double>& StartRoundRequestHandler<Message, kRepeatWindow>::LastRequest() {
-  static Static<std::optional<double>> lastRequest;
-  return *lastRequest;
-}
-
-template <class Message, int64_t kRepeatWindow>
 Ref<IGenerateAndStartBingoGameApiRequestHandler>
 StartRoundRequestHandler<Message, kRepeatWindow>::MakeRequest(
     const Ref<Message>& message, Ref<Core::IAPIRequestObserver> chainedObserver) {
@@ -40,7 +33,7 @@ StartRoundRequestHandler<Message, kRepeatWindow>::MakeRequest(
   // nor opens the window early.
   const double now = Time::Real();
   if (!chainedObserver) chainedObserver = Core::NullAPIRequestObserver::Instance();
-  if (LastRequest() && now - *LastRequest() <= static_cast<double>(kTimeout)) return nullptr;
+  if (*_lastRequest && now - **_lastRequest <= static_cast<double>(kTimeout)) return nullptr;
 
   auto handler = New<StartRoundRequestHandler>(std::move(chainedObserver));
   // The round was paid for on the device before this call: the server's balances come with its
@@ -49,7 +42,7 @@ StartRoundRequestHandler<Message, kRepeatWindow>::MakeRequest(
   if (const auto context = Scenes::FindComponent<Core::GameContextController>())
     context->AwaitTheChargeOf(message, {BingoGameData::kGameContextKey});
   Core::RequestBuilder(message).WithObserver(handler).Perform();
-  LastRequest() = now;
+  *_lastRequest = now;
   return handler;
 }
 
@@ -60,7 +53,7 @@ StartRoundRequestHandler<Message, kRepeatWindow>::StartRoundRequestHandler(
 
 template <class Message, int64_t kRepeatWindow>
 void StartRoundRequestHandler<Message, kRepeatWindow>::CancelRequest() {
-  LastRequest().reset();
+  _lastRequest->reset();
   _chainedObserver = Core::NullAPIRequestObserver::Instance();
 }
 

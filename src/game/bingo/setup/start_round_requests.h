@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/static.h"
 #include "client/api/request_observer.h"
 
 namespace Tarnix {
@@ -42,8 +43,9 @@ class StartRoundRequestHandler final : public Core::IAPIRequestObserver,
                          const Ref<ResponseMessage>& response) override;
 
  private:
-  /// On the engine's clock that only goes forward; empty when nothing holds the next one back.
-  static std::optional<double>& LastRequest();
+  /// The last request of this kind, on the engine's clock that only goes forward; empty when
+  /// nothing holds the next one back.
+  static inline Static<std::optional<double>> _lastRequest;
 
   Ref<Core::IAPIRequestObserver> _chainedObserver;
 };
