@@ -80,16 +80,15 @@ REGISTER_TYPE(PostGameRewardItemView);
 
 void PostGameRewardItemView::OnWake() {
   _animator = GetComponent<Animator>();
-  const auto adapter = GetComponent<AnimatorStateMachineAdapter>();
-  if (_animator && adapter) {
-    adapter->AddAnimatorStateCallback(kScalingState, AnimatorStateEventBitmask::StateEnter,
-                                      Bind(this, &PostGameRewardItemView::HandleScalingEntered));
+  _adapter = GetComponent<AnimatorStateMachineAdapter>();
+  if (_animator && _adapter) {
+    _adapter->AddAnimatorStateCallback(kScalingState, AnimatorStateEventBitmask::StateEnter,
+                                       Bind(this, &PostGameRewardItemView::HandleScalingEntered));
   }
 }
 
 void PostGameRewardItemView::OnDestroy() {
-  if (const auto adapter = GetComponent<AnimatorStateMachineAdapter>())
-    adapter->RemoveAllAnimatorStateEventCallbacks();
+  if (_adapter) _adapter->RemoveAllAnimatorStateEventCallbacks();
 }
 
 void PostGameRewardItemView::OnEnable() {

@@ -80,6 +80,7 @@ class PostGameRewardItemView final : public Behaviour,
   Ref<IPostGameRewardItemViewDelegate> _delegate;
   Ref<IPostGameRewardItemDataSource> _data;
   Ref<Animator> _animator;
+  Ref<UI::AnimatorStateMachineAdapter> _adapter;  // the one on its object, taken as it wakes
 };
 
 /// One reward of a post-game dialog. Its view comes from a pool of the template's name.

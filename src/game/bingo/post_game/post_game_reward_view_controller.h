@@ -236,8 +236,12 @@ class PostGameRewardViewController final
   void SetupMysteryChestRewardItems();
   std::vector<Ref<Tournament::TournamentRoundUserData>> RoundUserDataList() const;
 
+  // Its reward items are the result's own list, read and merged into in place through the result
+  // (`RewardItems`): a second handle on the list beside the result would be one more thing to
+  // keep in step with it.
   Ref<BingoGameResult> _gameResult;
   Ref<UI::ViewControllerCollection<PostGameRewardItemViewController>>
+
       _rewardViewControllerCollection;
   Ref<CollectibleCollectionDelegate> _collectibleDelegate;
   Ref<UI::ViewControllerCollection<PostGameCollectibleItemViewController>>
