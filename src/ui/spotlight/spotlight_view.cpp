@@ -1,18 +1,11 @@
 #include "ui/spotlight/spotlight_view.h"
 
-#include "base/static.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/ui/image.h"
 #include "ui/presentation/present_view_actions.h"
 #include "ui/views/view_owner.h"
 
 namespace Tarnix::UI {
-
-namespace {
-
-Static<Delegate<Ref<Texture>()>> textureHook;
-
-}  // namespace
 
 REGISTER_TYPE(SpotlightView);
 
@@ -26,7 +19,7 @@ void SpotlightView::Configure(const SpotlightViewConfig& config) {
 }
 
 Delegate<Ref<Texture>()>& SpotlightViewController::SpotlightTextureHook() {
-  return *textureHook;
+  return *_spotlightTextureHook;
 }
 
 void SpotlightViewController::Present() {
@@ -48,9 +41,9 @@ void SpotlightViewController::OnViewCreated(ReusableView& view) {
 
 void SpotlightViewController::Refresh() {
   const auto view = GetDialog();
-  if (!view || !textureHook->IsCallable()) return;
+  if (!view || !_spotlightTextureHook->IsCallable()) return;
   if (const auto picture = view->GetComponent<SpotlightView>())
-    picture->Configure({(*textureHook)(), _spotlightMaterial});
+    picture->Configure({(*_spotlightTextureHook)(), _spotlightMaterial});
 }
 
 }  // namespace Tarnix::UI

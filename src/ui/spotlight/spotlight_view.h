@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/static.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "ui/dialogs/dialog_controller.h"
@@ -71,6 +72,8 @@ class SpotlightViewController final : public DialogPresenter<ReusableView>,
   void OnDismissed() override { _isViewShown = false; }
   void BindBackButton(ViewOwner&) override {}
 
+  /// Set by the scene's spotlight manager while it lives.
+  static inline Static<Delegate<Ref<Texture>()>> _spotlightTextureHook;
   // The overlay while it exists and its queued request are the presenter's.
   Ref<Material> _spotlightMaterial;
   bool _isViewShown = false;
