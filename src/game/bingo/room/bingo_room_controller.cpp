@@ -88,7 +88,7 @@ void BingoRoomController::SetCurrentRoomId(int roomId) {
   SetupHUDPreGameSubviewControllers();
   GameHUDViewController::Present(_hudViewController);
   Core::AudioController::Instance()->PlayBGMusic(_room->BackgroundMusic(), true, true, false, 0, 0);
-  BingoRoomEvents::RoomEntered().RaiseEach(BingoRoomEvents::LogListenerError, _room);
+  RoomEntered().RaiseEach(BingoRoomEvents::LogListenerError, _room);
   _autoStartStartTime = 0;
   SetupStateMachine();
 }
@@ -204,13 +204,12 @@ void BingoRoomController::Reset() {
   _enterTournamentCost = NullCurrencyCost::Instance();
   _totalGameStartCost = NullCurrencyCost::Instance();
   ClearAllGameOptions();
-  BingoRoomEvents::RoomExit().RaiseEach(BingoRoomEvents::LogListenerError, _room);
+  RoomExit().RaiseEach(BingoRoomEvents::LogListenerError, _room);
 }
 
 int BingoRoomController::GameModeIntroTutorialId() const {
   const auto gameType = IRoomExtensions::GetGameType(_room);
-  return BingoRoomEvents::IntroTutorialIdHooks().Apply(
-      *_room, gameType ? gameType->GameTypeIntroTutorialId() : 0);
+  return IntroTutorialIdHooks().Apply(*_room, gameType ? gameType->GameTypeIntroTutorialId() : 0);
 }
 
 int BingoRoomController::TournamentModeIntroTutorialId() const {
@@ -469,7 +468,7 @@ void BingoRoomController::HandleGameDataReceived(const Ref<GameData>& gameData) 
     _bingoGame = NullBingoGame::Instance();
   }
   auto game = New<Bingo::BingoGame>();
-  BingoRoomEvents::GameCreated().RaiseEach(BingoRoomEvents::LogListenerError);
+  GameCreated().RaiseEach(BingoRoomEvents::LogListenerError);
 
   const int modifier = _animator ? _animator->GetInteger(Graph::kCostModifier) : 0;
   const int autoDaubCount = _animator ? _animator->GetInteger(Graph::kAutoDaubCount) : -1;

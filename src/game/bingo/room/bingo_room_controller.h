@@ -3,6 +3,7 @@
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "game/bingo/views/hud/win_pattern_cycle_view_controller.h"
+#include "game_data/events/bingo_room_events.h"
 #include "game_data/round/bingo_room_interfaces.h"
 #include "ui/forward.h"
 
@@ -30,6 +31,18 @@ class BingoRoomController final : public Behaviour,
   static constexpr char kWinPatternHighlightedTileViewPrefabName[] =
       "bingo_win_patterns_small_high_light_view";
   static constexpr char kViewNameForTracking[] = "ChooseCardsOverlayView";
+
+  // What the room announces to the whole game. The events themselves are kept with the game's
+  // models, below the round, so that the models and features that hear them (visits, statistics,
+  // the connection-error flow) need not know the room.
+  static Multicast<void()>& GameCreated() { return BingoRoomEvents::GameCreated(); }
+  static Multicast<void(const Ref<IRoom>&)>& RoomEntered() {
+    return BingoRoomEvents::RoomEntered();
+  }
+  static Multicast<void(const Ref<IRoom>&)>& RoomExit() { return BingoRoomEvents::RoomExit(); }
+  static Core::HookList<IRoom, int>& IntroTutorialIdHooks() {
+    return BingoRoomEvents::IntroTutorialIdHooks();
+  }
 
   void OnWake() override;
   void OnDestroy() override;
