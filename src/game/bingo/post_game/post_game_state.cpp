@@ -181,12 +181,6 @@ void BroadcastGameEvents(const BingoGameResult& result, int roomId, const Reward
 
 }  // namespace
 
-Core::QzEvent<const Ref<BingoGameResult>&, int>&
-PostGameStateMachineBehaviour::GameEndedWithScore() {
-  static Static<Core::QzEvent<const Ref<BingoGameResult>&, int>> event;
-  return *event;
-}
-
 void PostGameStateMachineBehaviour::HandleStateEntered() {
   _entered = true;
   Core::ChangeEventControllerLocator::Get()->SetCantSendOnTimer(false);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/delegate.h"
+#include "base/static.h"
 #include "core/events/qz_event.h"
 #include "game_data/navigation/app_state_machine_behaviour.h"
 #include "game_data/round/bingo_room_interfaces.h"
@@ -37,7 +38,9 @@ class PostGameStateMachineBehaviour final : public AppStateMachineBehaviour,
 
   /// Once for each round that is processed, with its score. The global event takes its points
   /// from it, before the completion event is built.
-  static Core::QzEvent<const Ref<BingoGameResult>&, int>& GameEndedWithScore();
+  static Core::QzEvent<const Ref<BingoGameResult>&, int>& GameEndedWithScore() {
+    return *_gameEndedWithScore;
+  }
 
   void HandleContinueTapped();
   void HandleViewShown() {}
@@ -68,6 +71,7 @@ class PostGameStateMachineBehaviour final : public AppStateMachineBehaviour,
       const BingoGameResult& gameResult);
 
  private:
+  static inline Static<Core::QzEvent<const Ref<BingoGameResult>&, int>> _gameEndedWithScore;
   void HandleStateEntered() override;
   void HandleStateExitedOrDestroyed() override;
 

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "assets/pools/object_pool.h"
-#include "base/static.h"
 #include "engine/scene/scene_object.h"
 #include "game/bingo/hud/game_background.h"
 #include "game/bingo/views/cards/bingo_card_overlays.h"
@@ -16,10 +15,6 @@
 
 namespace Tarnix::Game {
 namespace {
-
-/// The initializers that have filled the factories and are still there: the templates they pooled
-/// go with them.
-Static<int> fillers;
 
 /// An empty slot drops the template it held before.
 void FillSlot(Ref<SceneObject>& slot, const std::string& prefabName) {
@@ -36,7 +31,7 @@ void BingoFactoryInitializer::Describe(Fields<BingoFactoryInitializer>& fields) 
 REGISTER_TYPE(BingoFactoryInitializer);
 
 bool BingoFactoryInitializer::HaveFilledTheFactories() {
-  return *fillers > 0;
+  return *_fillers > 0;
 }
 
 float BingoFactoryInitializer::Progress() const {
@@ -59,11 +54,11 @@ void BingoFactoryInitializer::OnStart() {
 
 void BingoFactoryInitializer::OnDestroy() {
   _preloaderEvents.Clear();
-  if (std::exchange(_filled, false)) --*fillers;
+  if (std::exchange(_filled, false)) --*_fillers;
 }
 
 void BingoFactoryInitializer::MarkFilled() {
-  if (!std::exchange(_filled, true)) ++*fillers;
+  if (!std::exchange(_filled, true)) ++*_fillers;
 }
 
 void BingoFactoryInitializer::HandlePreloaderProgressComplete(Core::IProgressNotifier&) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/static.h"
 #include "base/subscription.h"
 #include "client/init/progress_notifier.h"
 #include "engine/scene/component.h"
@@ -34,6 +35,9 @@ class BingoFactoryInitializer final : public Behaviour, public Core::IProgressNo
 
   Ref<Core::Initialization::PrefabPreloader> _preloader;
   Subscriptions _preloaderEvents;
+  /// The initializers that have filled the factories and are still there: the templates they
+  /// pooled go with them.
+  static inline Static<int> _fillers;
   bool _filled = false;
 };
 
