@@ -4,7 +4,7 @@
 #include "client/models/app_strings.h"
 #include "ui/text/font_controller.h"
 
-namespace Tarnix::Game {
+namespace Tarnix::Game::Packages {
 
 void PackageDownloadProgressLabel::Describe(Fields<PackageDownloadProgressLabel>& fields) {
   fields.Optional("fileProgressText", &PackageDownloadProgressLabel::_fileProgressText);
@@ -70,4 +70,4 @@ Routine PackageDownloadProgressLabel::HideAfterDelay() {
   Owner().SetActive(false);
 }
 
-}  // namespace Tarnix::Game
+}  // namespace Tarnix::Game::Packages

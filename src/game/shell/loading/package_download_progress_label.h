@@ -5,7 +5,7 @@
 #include "engine/scene/component.h"
 #include "ui/forward.h"
 
-namespace Tarnix::Game {
+namespace Tarnix::Game::Packages {
 
 /// Counts the files of a package as they are downloaded, on a canvas or in the world.
 class PackageDownloadProgressLabel final : public Behaviour {
@@ -38,4 +38,4 @@ class PackageDownloadProgressLabel final : public Behaviour {
   bool _hiding = false;    // until the hide's moment has come
 };
 
-}  // namespace Tarnix::Game
+}  // namespace Tarnix::Game::Packages

@@ -226,7 +226,8 @@ void LobbyRoom::SetupLoadingView(const Ref<SceneObject>& loadingObject,
   TakeOffset(parent, loadingObject);
   _loadingInstance = loadingObject;
   _packageDownloadProgressLabel =
-      loadingObject->GetComponentInChildren<PackageDownloadProgressLabel>(Inactive::Include);
+      loadingObject->GetComponentInChildren<Packages::PackageDownloadProgressLabel>(
+          Inactive::Include);
   if (_packageDownloadProgressLabel) {
     _packageDownloadProgressLabel->SetPackageName(_room->PackageName());
     _packageDownloadProgressLabel->StartTrackingPackageLoadingProgress();

@@ -28,7 +28,7 @@ namespace Tarnix::Game::Tournament {
 class ITournamentManager;
 }
 
-namespace Tarnix::Game {
+namespace Tarnix::Game::Packages {
 class PackageDownloadProgressLabel;
 }
 
@@ -146,7 +146,7 @@ class LobbyRoom final : public Core::IDisposable {
   Ref<SceneObject> _lockInstance;
   Ref<SceneObject> _loadingInstance;
   Ref<LobbyGameTypeView> _gameTypeView;
-  Ref<PackageDownloadProgressLabel> _packageDownloadProgressLabel;
+  Ref<Packages::PackageDownloadProgressLabel> _packageDownloadProgressLabel;
   bool _packageLoaded = false;
   std::vector<Ref<Core::IPrefabLoadRequest>> _activeLoadRequests;
   Subscriptions _shownEvents;  // until it hides
