@@ -48,35 +48,4 @@ class IInfiniteScrollView : public virtual Object {
   virtual void NextPage() = 0;
 };
 
-/// What every carousel keeps of the interface: its six events, each made empty with it.
-class InfiniteScrollViewWithEvents : public IInfiniteScrollView {
- public:
-  InfiniteScrollViewEvents::ScrollDeltaChange& OnScrollDeltaChanged() override {
-    return onScrollDeltaChanged;
-  }
-  InfiniteScrollViewEvents::ScrollVisibleRange& OnElementRangeChanged() override {
-    return onElementRangeChanged;
-  }
-  InfiniteScrollViewEvents::ScrollElementChange& OnElementInstantiated() override {
-    return onElementInstantiated;
-  }
-  InfiniteScrollViewEvents::ScrollElementChange& OnElementShown() override {
-    return onElementShown;
-  }
-  InfiniteScrollViewEvents::ScrollElementChange& OnElementHidden() override {
-    return onElementHidden;
-  }
-  InfiniteScrollViewEvents::ScrollElementChange& OnElementCentered() override {
-    return onElementCentered;
-  }
-
- protected:
-  InfiniteScrollViewEvents::ScrollDeltaChange onScrollDeltaChanged;
-  InfiniteScrollViewEvents::ScrollVisibleRange onElementRangeChanged;
-  InfiniteScrollViewEvents::ScrollElementChange onElementInstantiated;
-  InfiniteScrollViewEvents::ScrollElementChange onElementShown;
-  InfiniteScrollViewEvents::ScrollElementChange onElementHidden;
-  InfiniteScrollViewEvents::ScrollElementChange onElementCentered;
-};
-
 }  // namespace Tarnix::Game::Lobby
