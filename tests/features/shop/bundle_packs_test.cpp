@@ -158,9 +158,11 @@ TEST_F(BundlePacksTest, APackThatGrantsNothingOrTakesAwayIsNeitherChosenNorShown
 /// The plain strategy, telling which lines it made featured.
 class FeaturedRecorder final : public BundlePackStrategy {
  public:
-  Ref<IBundlePackItem> MakeItem(const BundlePackContentMessage& content, bool isFeatured) override {
-    if (isFeatured) featured.push_back(content.itemId);
-    return BundlePackStrategy::MakeItem(content, isFeatured);
+  std::vector<Ref<IBundlePackItem>> Items() override {
+    return ItemsOfThePack([this](const BundlePackContentMessage& content, bool isFeatured) {
+      if (isFeatured) featured.push_back(content.itemId);
+      return Ref<IBundlePackItem>(New<BundlePackItem>(content, isFeatured));
+    });
   }
   std::vector<int32_t> featured;
 };

@@ -102,11 +102,12 @@ class CountingStrategy final : public BundlePacks::BundlePackStrategy {
  public:
   int made = 0;
 
- protected:
-  Ref<BundlePacks::IBundlePackItem> MakeItem(const BundlePackContentMessage& content,
-                                             bool isFeatured) override {
-    ++made;
-    return BundlePackStrategy::MakeItem(content, isFeatured);
+  std::vector<Ref<BundlePacks::IBundlePackItem>> Items() override {
+    return ItemsOfThePack([this](const BundlePackContentMessage& content, bool isFeatured) {
+      ++made;
+      return Ref<BundlePacks::IBundlePackItem>(
+          New<BundlePacks::BundlePackItem>(content, isFeatured));
+    });
   }
 };
 

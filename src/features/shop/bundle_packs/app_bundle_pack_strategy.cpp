@@ -1,7 +1,5 @@
 #include "features/shop/bundle_packs/app_bundle_pack_strategy.h"
 
-#include <unordered_set>
-
 #include "core/time/time_utils.h"
 #include "features/shop/bundle_packs/bundle_packs_info.h"
 
@@ -26,16 +24,9 @@ std::string AppBundlePackStrategy::PriceStringBeforeDiscount() {
 }
 
 std::vector<Ref<BundlePacks::IBundlePackItem>> AppBundlePackStrategy::Items() {
-  const auto info = BundlePacks::BundlePacksInfo::Instance();
-  // Both lists are the catalogue's, of any length: each line is looked up, not sought.
-  const auto ids = info->FeaturedItemIds();
-  const std::unordered_set<int32_t> featured(ids.begin(), ids.end());
-  std::vector<Ref<BundlePacks::IBundlePackItem>> items;
-  for (const auto& content : info->Content()) {
-    if (!content) continue;
-    items.push_back(New<AppBundlePackItem>(*content, featured.contains(content->itemId)));
-  }
-  return items;
+  return ItemsOfThePack([](const BundlePackContentMessage& content, bool isFeatured) {
+    return Ref<BundlePacks::IBundlePackItem>(New<AppBundlePackItem>(content, isFeatured));
+  });
 }
 
 std::string AppBundlePackStrategy::FormatTimeLeftString(int remainingSeconds) {

@@ -86,6 +86,12 @@ std::string BundlePackStrategy::LabelInPlaceOfTimer() {
 }
 
 std::vector<Ref<IBundlePackItem>> BundlePackStrategy::Items() {
+  return ItemsOfThePack([](const BundlePackContentMessage& content, bool isFeatured) {
+    return Ref<IBundlePackItem>(New<BundlePackItem>(content, isFeatured));
+  });
+}
+
+std::vector<Ref<IBundlePackItem>> BundlePackStrategy::ItemsOfThePack(MakeItem make) {
   const auto info = BundlePacksInfo::Instance();
   // Both lists are the catalogue's, of any length: each line is looked up, not sought.
   const auto ids = info->FeaturedItemIds();
@@ -93,14 +99,9 @@ std::vector<Ref<IBundlePackItem>> BundlePackStrategy::Items() {
   std::vector<Ref<IBundlePackItem>> items;
   for (const auto& content : info->Content()) {
     if (!content) continue;
-    items.push_back(MakeItem(*content, featured.contains(content->itemId)));
+    items.push_back(make(*content, featured.contains(content->itemId)));
   }
   return items;
-}
-
-Ref<IBundlePackItem> BundlePackStrategy::MakeItem(const BundlePackContentMessage& content,
-                                                  bool isFeatured) {
-  return New<BundlePackItem>(content, isFeatured);
 }
 
 Ref<UI::IBundlePackItemTouchResponder> BundlePackStrategy::BundlePackItemTouchResponder() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/function_ref.h"
 #include "base/subscription.h"
 #include "client/context/user_info.h"
 #include "core/events/qz_event.h"
@@ -111,7 +112,11 @@ class BundlePackStrategy : public IBundlePackStrategy {
   std::string FormatTimeLeftString(int remainingSeconds) override;
 
  protected:
-  virtual Ref<IBundlePackItem> MakeItem(const BundlePackContentMessage& content, bool isFeatured);
+  using MakeItem =
+      FunctionRef<Ref<IBundlePackItem>(const BundlePackContentMessage& content, bool isFeatured)>;
+  /// One item, made by `make`, for each line of the catalogue's pack, in its order, featured where
+  /// the catalogue says.
+  static std::vector<Ref<IBundlePackItem>> ItemsOfThePack(MakeItem make);
 
  private:
   Ref<CurrencyShop::IStoreProduct> _product;
