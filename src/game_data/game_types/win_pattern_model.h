@@ -63,9 +63,12 @@ class WinPatternModel final : public IWinPatternModel {
   OrderedMap<int, uint32_t> _winPatternMasks;
 };
 
-/// Base of the models that know no patterns: they win once, when their progress is full.
-class ProgressWinModel : public IWinPatternModel {
+/// Wins with a number of daubs, wherever they are.
+class WinPatternModelDaubAnyTile final : public IWinPatternModel {
  public:
+  explicit WinPatternModelDaubAnyTile(int daubsRequired) : _daubsRequired(daubsRequired) {}
+
+  // It knows no patterns: it wins once, when its progress is full.
   bool HasWinningPatternForIndices(std::span<const int> indices) const override {
     return GetCurrentProgress(indices) >= GetMaxProgress();
   }
@@ -76,51 +79,68 @@ class ProgressWinModel : public IWinPatternModel {
   int CountWinningPatternsForIndices(std::span<const int> tileIndices) const override {
     return HasWinningPatternForIndices(tileIndices) ? 1 : 0;
   }
-
- private:
-  /// Their winning patterns: none, whatever is daubed.
-  static inline Static<OrderedSet<int>> _emptySet;
-};
-
-/// Wins with a number of daubs, wherever they are.
-class WinPatternModelDaubAnyTile final : public ProgressWinModel {
- public:
-  explicit WinPatternModelDaubAnyTile(int daubsRequired) : _daubsRequired(daubsRequired) {}
-
   int GetCurrentProgress(std::span<const int> daubedTileIndices) const override;
   int GetMaxProgress() const override { return _daubsRequired; }
 
  private:
   int _daubsRequired;
+  /// Its winning patterns: none, whatever is daubed.
+  static inline Static<OrderedSet<int>> _emptySet;
 };
 
 /// Wins when all the marked tiles are daubed, and counts tiles.
-class WinPatternModelWhiteList final : public ProgressWinModel {
+class WinPatternModelWhiteList final : public IWinPatternModel {
  public:
   explicit WinPatternModelWhiteList(OrderedSet<int> indices)
       : _whiteListedIndices(std::move(indices)) {}
 
+  // It knows no patterns: it wins once, when its progress is full.
+  bool HasWinningPatternForIndices(std::span<const int> indices) const override {
+    return GetCurrentProgress(indices) >= GetMaxProgress();
+  }
+  OrderedSet<int> GetWinningPatternsForIndices(std::span<const int>) const override {
+    return *_emptySet;
+  }
+  bool IsPartOfWinningPattern(int, const OrderedSet<int>&) const override { return false; }
+  int CountWinningPatternsForIndices(std::span<const int> tileIndices) const override {
+    return HasWinningPatternForIndices(tileIndices) ? 1 : 0;
+  }
   int GetCurrentProgress(std::span<const int> daubedTileIndices) const override;
   int GetMaxProgress() const override { return static_cast<int>(_whiteListedIndices.size()); }
 
  private:
   OrderedSet<int> _whiteListedIndices;
+  /// Its winning patterns: none, whatever is daubed.
+  static inline Static<OrderedSet<int>> _emptySet;
 };
 
 /// Tile indices by group number.
 using WinDaubGroups = OrderedMap<int, OrderedSet<int>>;
 
 /// Wins when all the marked tiles are daubed, and counts finished groups.
-class WinPatternModelGroupedWhiteList final : public ProgressWinModel {
+class WinPatternModelGroupedWhiteList final : public IWinPatternModel {
  public:
   explicit WinPatternModelGroupedWhiteList(WinDaubGroups groups)
       : _whiteListedIndices(std::move(groups)) {}
 
+  // It knows no patterns: it wins once, when its progress is full.
+  bool HasWinningPatternForIndices(std::span<const int> indices) const override {
+    return GetCurrentProgress(indices) >= GetMaxProgress();
+  }
+  OrderedSet<int> GetWinningPatternsForIndices(std::span<const int>) const override {
+    return *_emptySet;
+  }
+  bool IsPartOfWinningPattern(int, const OrderedSet<int>&) const override { return false; }
+  int CountWinningPatternsForIndices(std::span<const int> tileIndices) const override {
+    return HasWinningPatternForIndices(tileIndices) ? 1 : 0;
+  }
   int GetCurrentProgress(std::span<const int> daubedTileIndices) const override;
   int GetMaxProgress() const override { return static_cast<int>(_whiteListedIndices.size()); }
 
  private:
   WinDaubGroups _whiteListedIndices;
+  /// Its winning patterns: none, whatever is daubed.
+  static inline Static<OrderedSet<int>> _emptySet;
 };
 
 namespace WinPatternModelFactory {
