@@ -17,73 +17,29 @@
 #include "game_data/user/app_user_info.h"
 
 namespace Tarnix::Game::Bingo {
-namespace {
-
-/// Stands for no card: it has no tiles and takes no taps.
-class NullBingoCardControllerImpl final : public IBingoCardController {
- public:
-  int CardIndex() const override { return 0; }
-  std::vector<int> Numbers() const override { return {}; }
-  int TileCount() const override { return 0; }
-  Ref<GameType> GetGameType() const override { return nullptr; }
-  std::string VoicePrefix() const override { return {}; }
-  Ref<IBallCallerViewDataSource> BallCaller() const override { return NullBallTrain::Instance(); }
-  bool IsAutoDaubOn() const override { return false; }
-  bool IsInteractionDisabled() const override { return true; }
-
-  bool IsNumberCalled(int) const override { return false; }
-  bool IsTileDaubed(int) const override { return false; }
-  bool IsTileCorrectlyDaubed(int) const override { return false; }
-  bool DaubTile(int) override { return false; }
-  bool UndaubTile(int) override { return false; }
-
-  bool TileHasSpecialTile(int) const override { return false; }
-  bool TileHasSpecialTile(int, int) const override { return false; }
-  bool TileHasSpecialTileType(int, int) const override { return false; }
-  bool TileHasSpecialTileType(int, int, int) const override { return false; }
-  bool AddSpecialTile(int, int, const Ref<ISpecialBingoTile>&) override { return false; }
-
-  bool CanBingo() const override { return false; }
-  void Bingo() override {}
-  bool IsBingoed() const override { return false; }
-  bool IsLocked() const override { return false; }
-  int64_t InvalidBingoDelay() const override { return 0; }
-  int64_t InvalidBingoDelayRemaining() const override { return 0; }
-  bool ShowLocalBingoButton() const override { return false; }
-  Ref<IBingoButtonDataSource> BingoButtonDataSource() override {
-    return NullBingoButtonDataSource::Instance();
-  }
-
-  bool CanBingoMultipleTimes() const override { return false; }
-  bool IsLockedByBingo() const override { return false; }
-  int BingoedWinPatternCount() const override { return 0; }
-  int MaxWinPatternCount() const override { return 0; }
-  Ref<IBingoedWinPatternDataSource> BingoedWinPatternDataSource() const override { return nullptr; }
-  bool ShowTileAsPartOfBingoedWinPattern(int, int) const override { return false; }
-  bool NeedsToShowNewWinPatternOverlay() const override { return false; }
-  void HandleBingoedWinPatternOverlayShown(int) override {}
-
-  std::vector<Ref<IBingoTileData>> GetAdjacentTiles(int) const override { return {}; }
-  Core::IntVector2 GetTileCoordinates(int) const override { return {0, 0}; }
-  Ref<IBingoTileData> GetTileWithCoordinates(Core::IntVector2) const override {
-    return NullBingoTile::Instance();
-  }
-  Ref<IBingoTileData> GetTileDataAtIndex(int) const override { return NullBingoTile::Instance(); }
-};
-
-}  // namespace
-
 Ref<IBingoButtonDataSource> NullBingoButtonDataSource::Instance() {
   return BingoNullInstanceHelper<NullBingoButtonDataSource>::Instance();
 }
 
 Ref<IBingoCardController> NullBingoCardController::Instance() {
-  return BingoNullInstanceHelper<NullBingoCardControllerImpl>::Instance();
+  return BingoNullInstanceHelper<NullBingoCardController>::Instance();
+}
+
+Ref<IBallCallerViewDataSource> NullBingoCardController::BallCaller() const {
+  return NullBallTrain::Instance();
+}
+
+Ref<IBingoTileData> NullBingoCardController::GetTileWithCoordinates(Core::IntVector2) const {
+  return NullBingoTile::Instance();
+}
+
+Ref<IBingoTileData> NullBingoCardController::GetTileDataAtIndex(int) const {
+  return NullBingoTile::Instance();
 }
 
 BingoCardController::BingoCardController(
     int cardIndex, std::span<const int> numbers, const DealtSpecialTiles& specialTiles,
-    std::span<const int> winPatternIds, Ref<GameType> gameType,
+    std::span<const int> winPatternIds, Ref<Bingo::GameType> gameType,
     const Ref<IBingoCardControllerDataSource>& dataSource,
     Ref<IBingoedWinPatternDataSource> bingoedWinPatternDataSource)
     : _index(cardIndex),

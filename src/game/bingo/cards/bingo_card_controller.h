@@ -68,6 +68,8 @@ class NullBingoButtonDataSource final : public IBingoButtonDataSource {
 /// One card of a round, as the player, the views and the power-ups use it.
 class IBingoCardController : public ITileCoordinateModel {
  public:
+  // The card's events. An interface here cannot ask for an event of its implementations, so the
+  // events themselves are the interface's: each card, the null one too, has these seven.
   /// With the card's index.
   Multicast<void(int)> CardBingoed;
   /// The lockout after a false claim.
@@ -79,54 +81,95 @@ class IBingoCardController : public ITileCoordinateModel {
   CardDaubs TileCorrectlyDaubed;
   BingoCardControllerTileEvent InvalidDaubPrevented;
 
-  virtual int CardIndex() const = 0;
   virtual std::vector<int> Numbers() const = 0;
-  virtual int TileCount() const = 0;
-  virtual Ref<GameType> GetGameType() const = 0;
-  virtual std::string VoicePrefix() const = 0;
-  virtual Ref<IBallCallerViewDataSource> BallCaller() const = 0;
-  virtual bool IsAutoDaubOn() const = 0;
+  virtual int CardIndex() const = 0;
   /// The card plays itself, or has won all it can, or the round isn't running.
   virtual bool IsInteractionDisabled() const = 0;
-
-  // Daubs
+  virtual bool IsLocked() const = 0;
+  virtual bool IsBingoed() const = 0;
+  virtual bool IsLockedByBingo() const = 0;
+  virtual bool CanBingoMultipleTimes() const = 0;
+  virtual int BingoedWinPatternCount() const = 0;
+  virtual int MaxWinPatternCount() const = 0;
+  virtual int64_t InvalidBingoDelay() const = 0;
+  /// Negative once it has passed.
+  virtual int64_t InvalidBingoDelayRemaining() const = 0;
+  virtual std::string VoicePrefix() const = 0;
+  virtual int TileCount() const = 0;
+  virtual bool IsAutoDaubOn() const = 0;
+  virtual Ref<IBingoButtonDataSource> BingoButtonDataSource() = 0;
+  /// Empty in a room where a card wins once.
+  virtual Ref<IBingoedWinPatternDataSource> BingoedWinPatternDataSource() const = 0;
+  virtual Ref<Bingo::GameType> GameType() const = 0;
   /// Or revealed.
   virtual bool IsNumberCalled(int number) const = 0;
   virtual bool IsTileDaubed(int number) const = 0;
   virtual bool IsTileCorrectlyDaubed(int number) const = 0;
-  virtual bool DaubTile(int number) = 0;
-  /// Only a wrong daub comes off.
-  virtual bool UndaubTile(int number) = 0;
-
-  // Special tiles
   virtual bool TileHasSpecialTile(int number) const = 0;
   virtual bool TileHasSpecialTile(int number, int layer) const = 0;
   virtual bool TileHasSpecialTileType(int number, int specialTileType) const = 0;
   virtual bool TileHasSpecialTileType(int number, int layer, int specialTileType) const = 0;
+  virtual bool ShowTileAsPartOfBingoedWinPattern(int tileIndex, int tileNumber) const = 0;
+  virtual bool DaubTile(int number) = 0;
+  /// Only a wrong daub comes off.
+  virtual bool UndaubTile(int number) = 0;
   virtual bool AddSpecialTile(int number, int layer, const Ref<ISpecialBingoTile>& specialTile) = 0;
-
-  // Claims
+  virtual bool ShowLocalBingoButton() const = 0;
   virtual bool CanBingo() const = 0;
   /// A false claim locks the card for `InvalidBingoDelay` seconds.
   virtual void Bingo() = 0;
-  virtual bool IsBingoed() const = 0;
-  virtual bool IsLocked() const = 0;
-  virtual int64_t InvalidBingoDelay() const = 0;
-  /// Negative once it has passed.
-  virtual int64_t InvalidBingoDelayRemaining() const = 0;
-  virtual bool ShowLocalBingoButton() const = 0;
-  virtual Ref<IBingoButtonDataSource> BingoButtonDataSource() = 0;
-
-  // Several bingos on one card
-  virtual bool CanBingoMultipleTimes() const = 0;
-  virtual bool IsLockedByBingo() const = 0;
-  virtual int BingoedWinPatternCount() const = 0;
-  virtual int MaxWinPatternCount() const = 0;
-  /// Empty in a room where a card wins once.
-  virtual Ref<IBingoedWinPatternDataSource> BingoedWinPatternDataSource() const = 0;
-  virtual bool ShowTileAsPartOfBingoedWinPattern(int tileIndex, int tileNumber) const = 0;
   virtual bool NeedsToShowNewWinPatternOverlay() const = 0;
   virtual void HandleBingoedWinPatternOverlayShown(int winPatternCount) = 0;
+  virtual Ref<IBallCallerViewDataSource> BallCaller() const = 0;
+};
+
+/// Stands for no card: it has no tiles, takes no taps and raises nothing. One shared instance,
+/// made on first use.
+class NullBingoCardController final : public IBingoCardController {
+ public:
+  static Ref<IBingoCardController> Instance();
+
+  std::vector<int> Numbers() const override { return {}; }
+  int CardIndex() const override { return 0; }
+  bool IsInteractionDisabled() const override { return true; }
+  bool IsLocked() const override { return false; }
+  bool IsBingoed() const override { return false; }
+  bool IsLockedByBingo() const override { return false; }
+  bool CanBingoMultipleTimes() const override { return false; }
+  int BingoedWinPatternCount() const override { return 0; }
+  int MaxWinPatternCount() const override { return 0; }
+  int64_t InvalidBingoDelay() const override { return 0; }
+  int64_t InvalidBingoDelayRemaining() const override { return 0; }
+  std::string VoicePrefix() const override { return {}; }
+  int TileCount() const override { return 0; }
+  bool IsAutoDaubOn() const override { return false; }
+  Ref<IBingoButtonDataSource> BingoButtonDataSource() override {
+    return NullBingoButtonDataSource::Instance();
+  }
+  Ref<IBingoedWinPatternDataSource> BingoedWinPatternDataSource() const override { return nullptr; }
+  Ref<Bingo::GameType> GameType() const override { return nullptr; }
+  bool IsNumberCalled(int) const override { return false; }
+  bool IsTileDaubed(int) const override { return false; }
+  bool IsTileCorrectlyDaubed(int) const override { return false; }
+  bool TileHasSpecialTile(int) const override { return false; }
+  bool TileHasSpecialTile(int, int) const override { return false; }
+  bool TileHasSpecialTileType(int, int) const override { return false; }
+  bool TileHasSpecialTileType(int, int, int) const override { return false; }
+  bool ShowTileAsPartOfBingoedWinPattern(int, int) const override { return false; }
+  bool DaubTile(int) override { return false; }
+  bool UndaubTile(int) override { return false; }
+  bool AddSpecialTile(int, int, const Ref<ISpecialBingoTile>&) override { return false; }
+  bool ShowLocalBingoButton() const override { return false; }
+  bool CanBingo() const override { return false; }
+  void Bingo() override {}
+  bool NeedsToShowNewWinPatternOverlay() const override { return false; }
+  void HandleBingoedWinPatternOverlayShown(int) override {}
+  Ref<IBallCallerViewDataSource> BallCaller() const override;
+
+  std::vector<Ref<IBingoTileData>> GetAdjacentTiles(int) const override { return {}; }
+  Core::IntVector2 GetTileCoordinates(int) const override { return {0, 0}; }
+  Ref<IBingoTileData> GetTileWithCoordinates(Core::IntVector2) const override;
+  Ref<IBingoTileData> GetTileDataAtIndex(int) const override;
 };
 
 /// The rules of one card: which daubs count, which claims win, and what a false one costs.
@@ -136,7 +179,8 @@ class BingoCardController final : public IBingoCardController,
  public:
   BingoCardController(int cardIndex, std::span<const int> numbers,
                       const DealtSpecialTiles& specialTiles, std::span<const int> winPatternIds,
-                      Ref<GameType> gameType, const Ref<IBingoCardControllerDataSource>& dataSource,
+                      Ref<Bingo::GameType> gameType,
+                      const Ref<IBingoCardControllerDataSource>& dataSource,
                       Ref<IBingoedWinPatternDataSource> bingoedWinPatternDataSource);
 
   // For the collection that owns the card.
@@ -148,50 +192,46 @@ class BingoCardController final : public IBingoCardController,
   /// The card can still be read afterwards, by views that are on their way out.
   void Dispose() override;
 
-  int CardIndex() const override { return _index; }
   std::vector<int> Numbers() const override;
-  int TileCount() const override;
-  Ref<GameType> GetGameType() const override { return _gameType; }
-  std::string VoicePrefix() const override;
-  Ref<IBallCallerViewDataSource> BallCaller() const override;
-  bool IsAutoDaubOn() const override { return static_cast<bool>(_autoDaubController); }
+  int CardIndex() const override { return _index; }
   bool IsInteractionDisabled() const override;
-
+  bool IsLocked() const override { return _locked; }
+  bool IsBingoed() const override;
+  bool IsLockedByBingo() const override;
+  bool CanBingoMultipleTimes() const override;
+  int BingoedWinPatternCount() const override;
+  int MaxWinPatternCount() const override;
+  int64_t InvalidBingoDelay() const override;
+  int64_t InvalidBingoDelayRemaining() const override;
+  std::string VoicePrefix() const override;
+  int TileCount() const override;
+  bool IsAutoDaubOn() const override { return static_cast<bool>(_autoDaubController); }
+  Ref<IBingoButtonDataSource> BingoButtonDataSource() override { return this; }
+  Ref<IBingoedWinPatternDataSource> BingoedWinPatternDataSource() const override {
+    return _bingoedWinPatternDataSource;
+  }
+  Ref<Bingo::GameType> GameType() const override { return _gameType; }
   bool IsNumberCalled(int number) const override;
   bool IsTileDaubed(int number) const override;
   bool IsTileCorrectlyDaubed(int number) const override;
-  bool DaubTile(int number) override;
-  bool UndaubTile(int number) override;
-
   bool TileHasSpecialTile(int number) const override;
   bool TileHasSpecialTile(int number, int layer) const override;
   bool TileHasSpecialTileType(int number, int specialTileType) const override;
   bool TileHasSpecialTileType(int number, int layer, int specialTileType) const override;
+  bool ShowTileAsPartOfBingoedWinPattern(int tileIndex, int tileNumber) const override;
+  bool DaubTile(int number) override;
+  bool UndaubTile(int number) override;
   bool AddSpecialTile(int number, int layer, const Ref<ISpecialBingoTile>& specialTile) override;
-
+  bool ShowLocalBingoButton() const override;
   bool CanBingo() const override;
   void Bingo() override;
-  bool IsBingoed() const override;
-  bool IsLocked() const override { return _locked; }
-  int64_t InvalidBingoDelay() const override;
-  int64_t InvalidBingoDelayRemaining() const override;
-  bool ShowLocalBingoButton() const override;
-  Ref<IBingoButtonDataSource> BingoButtonDataSource() override { return this; }
-
-  bool CanBingoMultipleTimes() const override;
-  bool IsLockedByBingo() const override;
-  int BingoedWinPatternCount() const override;
-  int MaxWinPatternCount() const override;
-  Ref<IBingoedWinPatternDataSource> BingoedWinPatternDataSource() const override {
-    return _bingoedWinPatternDataSource;
-  }
-  bool ShowTileAsPartOfBingoedWinPattern(int tileIndex, int tileNumber) const override;
   bool NeedsToShowNewWinPatternOverlay() const override {
     return _lastBingoedWinPatternOverlaySeen < BingoedWinPatternCount();
   }
   void HandleBingoedWinPatternOverlayShown(int winPatternCount) override {
     _lastBingoedWinPatternOverlaySeen = winPatternCount;
   }
+  Ref<IBallCallerViewDataSource> BallCaller() const override;
 
   std::vector<Ref<IBingoTileData>> GetAdjacentTiles(int tileIndex) const override;
   Core::IntVector2 GetTileCoordinates(int tileIndex) const override;
@@ -210,7 +250,8 @@ class BingoCardController final : public IBingoCardController,
   void HandleModelBingoCalled();
 
   int _index;
-  Ref<GameType> _gameType;
+  // The round's game type, which the interface's `GameType` gives out.
+  Ref<Bingo::GameType> _gameType;
   Weak<IBingoCardControllerDataSource> _dataSource;
   Ref<IBingoedWinPatternDataSource> _bingoedWinPatternDataSource;
   Ref<BingoCardModel> _cardModel;
@@ -227,12 +268,6 @@ class BingoCardController final : public IBingoCardController,
   int _cachedInstantBingoCount = 0;
   int _lastBingoedWinPatternOverlaySeen = 0;
   Subscriptions _modelEvents;
-};
-
-/// Stands for no card: it has no tiles and takes no taps.
-class NullBingoCardController {
- public:
-  static Ref<IBingoCardController> Instance();
 };
 
 class IsCardBingoedCriterion final : public Core::ICriterion<IBingoCardController> {

@@ -103,7 +103,7 @@ class FakeCard final : public IBingoCardController {
     return numbers;
   }
   int TileCount() const override { return 25; }
-  Ref<GameType> GetGameType() const override { return nullptr; }
+  Ref<Bingo::GameType> GameType() const override { return nullptr; }
   std::string VoicePrefix() const override { return {}; }
   Ref<IBallCallerViewDataSource> BallCaller() const override { return _caller; }
   bool IsAutoDaubOn() const override { return autoDaub; }

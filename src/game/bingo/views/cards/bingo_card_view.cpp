@@ -190,7 +190,7 @@ void BingoCardViewController::PresentOverlayAutoDaub(const Ref<SceneObject>& ove
 
 void BingoCardViewController::PresentCardProgression(
     const Ref<UI::ViewManager>& anchorViewManager) {
-  const Ref<GameType> gameType = _cardController->GetGameType();
+  const Ref<GameType> gameType = _cardController->GameType();
   if (!gameType || !gameType->IsPathfinding()) return;
   if (_progressViewController) {
     _progressViewController->Configure(_cardController);
@@ -206,7 +206,7 @@ void BingoCardViewController::PresentCardProgression(
 
 void BingoCardViewController::PresentBingoButton(const Ref<SceneObject>& anchorTransform,
                                                  const Ref<SceneObject>& cardTransform) {
-  const Ref<GameType> gameType = _cardController->GetGameType();
+  const Ref<GameType> gameType = _cardController->GameType();
   if (gameType && !gameType->ShouldShowBingoButton()) return;
   if (_bingoButtonViewController) {
     _bingoButtonViewController->Configure(_cardController);

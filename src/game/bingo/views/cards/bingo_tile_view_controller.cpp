@@ -41,7 +41,7 @@ std::string BingoTileViewData::DaubImage() const {
 }
 
 std::string BingoTileViewData::ValidDaubParticleName() const {
-  const Ref<GameType> gameType = _cardController->GetGameType();
+  const Ref<GameType> gameType = _cardController->GameType();
   if (!gameType) return {};
   if (BingoGameStats::CurrentInstance().ExtraBallsUpsellShowCount >= 1) {
     return gameType->ExtraValidDaubParticleName();
@@ -50,17 +50,17 @@ std::string BingoTileViewData::ValidDaubParticleName() const {
 }
 
 std::string BingoTileViewData::InvalidDaubParticleName() const {
-  const Ref<GameType> gameType = _cardController->GetGameType();
+  const Ref<GameType> gameType = _cardController->GameType();
   return gameType ? gameType->InvalidDaubParticleName() : std::string();
 }
 
 std::string BingoTileViewData::InvalidDaubPreventedParticleName() const {
-  const Ref<GameType> gameType = _cardController->GetGameType();
+  const Ref<GameType> gameType = _cardController->GameType();
   return gameType ? gameType->InvalidDaubPreventedParticleName() : std::string();
 }
 
 std::string BingoTileViewData::UndaubParticleName() const {
-  const Ref<GameType> gameType = _cardController->GetGameType();
+  const Ref<GameType> gameType = _cardController->GameType();
   return gameType ? gameType->UndaubParticleName() : std::string();
 }
 
