@@ -7,22 +7,6 @@
 #include "protocol/messages/bingo/round/special_tile.gen.h"
 
 namespace Tarnix::Game::Bingo {
-namespace {
-
-class NullSpecialTileDataImpl final : public ISpecialTileData {
- public:
-  int SpecialTileId() const override { return 0; }
-  std::string TilePrefabName() const override { return {}; }
-  std::string AddPrefabName() const override { return {}; }
-  std::string ClaimPrefabName() const override { return {}; }
-  int EffectAmount() const override { return 0; }
-  bool HidesNumber() const override { return false; }
-  Ref<Currency::ICurrencyReward> CurrencyReward() const override {
-    return Currency::NullCurrencyReward::Instance();
-  }
-};
-
-}  // namespace
 
 SpecialTileData::SpecialTileData(Ref<SpecialTileMessage> message)
     : _message(message ? std::move(message) : New<SpecialTileMessage>()),
@@ -49,7 +33,11 @@ bool SpecialTileData::HidesNumber() const {
 }
 
 Ref<ISpecialTileData> NullSpecialTileData::Instance() {
-  return BingoNullInstanceHelper<NullSpecialTileDataImpl>::Instance();
+  return BingoNullInstanceHelper<NullSpecialTileData>::Instance();
+}
+
+Ref<Currency::ICurrencyReward> NullSpecialTileData::CurrencyReward() const {
+  return Currency::NullCurrencyReward::Instance();
 }
 
 SpecialBingoTile::SpecialBingoTile(Ref<ISpecialTileData> data, int group)

@@ -55,13 +55,22 @@ class SpecialTileData final : public ISpecialTileData {
 
  private:
   Ref<SpecialTileMessage> _message;
+  // Made once, with the entry. The member `CurrencyReward` gives it out, and so takes its name.
   Ref<Currency::ICurrencyReward> _currencyReward;
 };
 
-/// The entry of an unknown id: no look and no reward.
-class NullSpecialTileData {
+/// The entry of an unknown id: no look and no reward. One shared instance, made on first use.
+class NullSpecialTileData final : public ISpecialTileData {
  public:
   static Ref<ISpecialTileData> Instance();
+
+  int SpecialTileId() const override { return 0; }
+  std::string TilePrefabName() const override { return {}; }
+  std::string AddPrefabName() const override { return {}; }
+  std::string ClaimPrefabName() const override { return {}; }
+  int EffectAmount() const override { return 0; }
+  bool HidesNumber() const override { return false; }
+  Ref<Currency::ICurrencyReward> CurrencyReward() const override;
 };
 
 /// What a special tile can do to its card.
@@ -141,6 +150,8 @@ class SpecialBingoTile : public ISpecialBingoTile {
 
  private:
   Ref<ISpecialTileData> _specialTileData;
+  // What the members `Group`, `Rewards`, `CardContext` and `CoordinateModel` give out, under
+  // their names with an underscore, since a member function takes each name.
   int _group;
   Rewards::RewardList _rewards;
   Weak<ISpecialTileCardContext> _cardContext;
