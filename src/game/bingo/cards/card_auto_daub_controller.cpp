@@ -8,10 +8,10 @@ CardAutoDaubController::CardAutoDaubController(Ref<IBallCaller> ballCaller,
                                                Ref<IAutoDaubCardContext> cardContext,
                                                Ref<IAutoDaubWinPatternContext> winPatternContext,
                                                int winPatternBingoLockThreshold)
-    : _ballCaller(std::move(ballCaller)),
-      _cardContext(std::move(cardContext)),
-      _winPatternContext(std::move(winPatternContext)),
-      _winPatternBingoLockThreshold(winPatternBingoLockThreshold) {
+    : _winPatternContext(std::move(winPatternContext)),
+      _winPatternBingoLockThreshold(winPatternBingoLockThreshold),
+      _ballCaller(std::move(ballCaller)),
+      _cardContext(std::move(cardContext)) {
   if (_ballCaller) {
     _subscriptions += _ballCaller->BallsCalled.Subscribe(
         BindWeak(this, &CardAutoDaubController::HandleBallsCalled));

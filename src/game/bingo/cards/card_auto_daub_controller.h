@@ -46,21 +46,21 @@ class CardAutoDaubController final : public Core::IDisposable {
   void CheckBallsToDaub(const BallList& balls);
   void HandleTileCorrectlyDaubed(const Ref<IBingoTileData>& tile);
 
-  Ref<IBallCaller> _ballCaller;
-  Ref<IAutoDaubCardContext> _cardContext;
   Ref<IAutoDaubWinPatternContext> _winPatternContext;
   int _winPatternBingoLockThreshold;
+  Ref<IBallCaller> _ballCaller;
+  Ref<IAutoDaubCardContext> _cardContext;
   int _cachedWinPatternCount = 0;
   Subscriptions _subscriptions;
 };
 
-class AutoDaubControllerFactory {
+class AutoDaubControllerFactory final : public Core::IDisposable {
  public:
   explicit AutoDaubControllerFactory(Ref<IBallCaller> ballCaller)
       : _ballCaller(std::move(ballCaller)) {}
 
   /// Controllers already made keep their caller.
-  void Dispose() { _ballCaller = nullptr; }
+  void Dispose() override { _ballCaller = nullptr; }
 
   Ref<CardAutoDaubController> MakeCardAutoDaubController(
       Ref<IAutoDaubCardContext> cardContext, Ref<IAutoDaubWinPatternContext> winPatternContext,
