@@ -14,13 +14,15 @@ class IBallCaller;
 /// Times the releases. Times are on the round clock.
 class IBallCallerController : public Core::IDisposable {
  public:
-  /// With the number of balls still to come.
+  /// With the number of balls still to come. An interface here cannot ask for an event of its
+  /// implementations, so the event itself is the interface's.
   Multicast<void(int)> FiniteNumberOfBallsToCallChanged;
 
   /// The first release is due at once. Without the routine, the caller brings the time.
   virtual void StartCallingBalls(float startTime, bool startCoroutine) = 0;
   virtual void SetFiniteBallCount(int numberOfBallsToCall) = 0;
   virtual void StopCallingBalls() = 0;
+  void Dispose() override = 0;
   virtual void StartCallingBallsCoroutine() = 0;
   virtual void UpdateTime(float newTime) = 0;
 };
@@ -53,13 +55,13 @@ class BallCallerController final : public IBallCallerController {
   Ref<IBallCaller> _ballCaller;
   float _estimatedGameEndTime;
 
-  bool _callingFiniteNumberOfBalls = false;
   int _numberOfBallsToCall = 0;
-  float _startTime = std::numeric_limits<float>::lowest();
+  bool _callingFiniteNumberOfBalls = false;
   float _lastUpdatedTime = std::numeric_limits<float>::lowest();
+  float _startTime = std::numeric_limits<float>::lowest();
   int _oldNumberOfReleases = 0;
-  int64_t _stops = 0;  // a jump's releases end with a stop that one of them brings
   RoundTicker _updateCoroutine;
+  int64_t _stops = 0;  // a jump's releases end with a stop that one of them brings
 };
 
 }  // namespace Tarnix::Game::Bingo

@@ -17,6 +17,8 @@ using BallsEvent = Multicast<void(BallList&, int)>;
 
 class IBallCaller : public virtual Object {
  public:
+  // An interface here cannot ask for an event of its implementations, so the events themselves are
+  // the interface's.
   BallsEvent BallsCalled;
   BallsEvent BallsRevealed;
 
@@ -57,11 +59,11 @@ class BallTrainModel final : public IBallCaller, public Core::IDisposable {
   void DebugRevealEveryBall() { _revealedPowerupBallIndex = std::numeric_limits<int>::max(); }
 
  private:
-  BallList _ballList;
   OrderedMap<int, int> _numberToIndexMapping;
-  // The first ball not yet called, and the first not yet revealed.
-  int _calledBallIndex = 0;
+  BallList _ballList;
+  // The first ball not yet revealed, and the first not yet called.
   int _revealedPowerupBallIndex = 0;
+  int _calledBallIndex = 0;
 };
 
 }  // namespace Tarnix::Game::Bingo
