@@ -95,8 +95,8 @@ void SimulatedPlayers::HandleSimulatedPlayerBingoed() {
 void SimulatedPlayers::HandlePlayerBingo(int cardIndex) {
   DecrementBingosLeft();
   const int place = _bingoCount - _bingosLeftCount;
-  _playerBingoPlaces.push_back(place);
-  _playerBingoCards.push_back(cardIndex);
+  _playerBingosCalledNumbers.push_back(place);
+  _playerBingosCalledIndices.push_back(cardIndex);
   PlayerBingoed.RaiseEach(LogOpponentsListenerFailure, place);
   // Told here, where the bingo took its place: the bus hears it before the card's bingo sounds,
   // which hear the cards after this pool.

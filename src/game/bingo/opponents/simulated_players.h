@@ -15,6 +15,7 @@ class IPlayerBingoedDelegate;
 /// The opponents' timetable. Times are on the round clock.
 class ISimulatedPlayersModel : public Core::IDisposable {
  public:
+  /// The interface's own event, as an interface here cannot ask for one of its implementations.
   Multicast<void()> SimulatedPlayerBingoed;
 
   /// The times still to come count from `timeStarted`. Without the routine, the caller brings the
@@ -62,11 +63,15 @@ class SimulatedPlayersModel final : public ISimulatedPlayersModel {
 /// The round's pool of bingos, which the player and the opponents both take from.
 class ISimulatedPlayers : public Core::IDisposable {
  public:
-  /// These two carry the bingo's place in the round, from 1.
+  // An interface here cannot ask for an event of its implementations, so the events themselves
+  // are the interface's.
+  /// With the opponent's bingo's place in the round, from 1.
   Multicast<void(int)> SimulatedPlayerBingoed;
-  Multicast<void(int)> PlayerBingoed;
-  /// These two come before the event of the bingo that caused them.
+  /// Before the event of the bingo that changed it.
   Multicast<void(int)> NumberOfBingosLeftChanged;
+  /// With the player's bingo's place in the round, from 1.
+  Multicast<void(int)> PlayerBingoed;
+  /// Before the event of the bingo that took the last one.
   Multicast<void()> NoBingosLeft;
   Multicast<void()> StartSimulating;
 
@@ -91,8 +96,8 @@ class SimulatedPlayers final : public ISimulatedPlayers {
 
   int NumberOfBingosLeft() const override { return _bingosLeftCount; }
   int NumberOfBingosCalled() const override { return _bingoCount - _bingosLeftCount; }
-  std::vector<int> PlayerBingosCalledNumbers() const override { return _playerBingoPlaces; }
-  std::vector<int> PlayerBingosCalledIndices() const override { return _playerBingoCards; }
+  std::vector<int> PlayerBingosCalledNumbers() const override { return _playerBingosCalledNumbers; }
+  std::vector<int> PlayerBingosCalledIndices() const override { return _playerBingosCalledIndices; }
 
   void StartSimulatingPlayers(float timeStarted, bool startCoroutine) override;
   void StartUpdateCoroutine() override { _simulatedPlayersModel->StartUpdateCoroutine(); }
@@ -107,8 +112,9 @@ class SimulatedPlayers final : public ISimulatedPlayers {
 
   int _bingoCount;
   int _bingosLeftCount;
-  std::vector<int> _playerBingoPlaces;
-  std::vector<int> _playerBingoCards;
+  // What `PlayerBingosCalledNumbers` and `PlayerBingosCalledIndices` give out.
+  std::vector<int> _playerBingosCalledNumbers;
+  std::vector<int> _playerBingosCalledIndices;
   Ref<IPlayerBingoedDelegate> _playerBingoedDelegate;
   Ref<ISimulatedPlayersModel> _simulatedPlayersModel;
   Subscriptions _subscriptions;
