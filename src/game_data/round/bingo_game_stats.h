@@ -14,20 +14,19 @@ struct BingoGameStats {
 
   int RoomId = 0;
   int CardCount = 0;
-  int NumberOfAutoDaubedCards = 0;
-  int64_t StartTime = 0;  // Unix seconds
-
   int ExtraBallsUpsellShowCount = 0;
   int VideosPromptedForExtraBallsCount = 0;
   int VideosWatchedForExtraBallsCount = 0;
   int InstantBoostPurchaseCount = 0;
-
+  int NumberOfAutoDaubedCards = 0;
+  int64_t StartTime = 0;     // Unix seconds
   int ChestCount = 0;        // collected on tiles
   int ExtraChestsCount = 0;  // bought or granted before the round
   bool ExtraChestsAreFree = false;
 
  private:
-  /// The current record, and whether a new game starts a new one yet.
+  /// The current record that `CurrentInstance` gives out, and whether a new game starts a new one
+  /// yet. A record of its own, since a class cannot hold a static member of its own type in place.
   struct CurrentStats;
   static inline Static<CurrentStats> _current;
 };
