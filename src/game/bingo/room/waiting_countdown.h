@@ -16,6 +16,8 @@ struct WaitingTip;
 /// it is resumed.
 class IWaitingCountdown : public Core::IDisposable {
  public:
+  // An interface here cannot ask for an event of its implementations, so the notifications
+  // themselves are the interface's: the null countdown has them too, and never raises them.
   Multicast<void()> FinishedCountdown;
   /// The seconds left.
   Multicast<void(float)> WaitTimeUpdated;
