@@ -4,11 +4,17 @@
 
 namespace Tarnix::Game::Bingo {
 
+namespace {
+
+/// The one wait that every one-frame handler shares.
+Ref<Core::ICoroutineHelper> WaitOneFrame(Delegate<void()> action) {
+  return Core::CoroutineHelper::WaitOneFrame(std::move(action));
+}
+
+}  // namespace
+
 Ref<PriorityActionAfterDelayHandler> PriorityActionAfterDelayHandler::CreateWaitOneFrameHandler() {
-  return New<PriorityActionAfterDelayHandler>(
-      Closure([](Delegate<void()> action) -> Ref<Core::ICoroutineHelper> {
-        return Core::CoroutineHelper::WaitOneFrame(std::move(action));
-      }));
+  return New<PriorityActionAfterDelayHandler>(&WaitOneFrame);
 }
 
 void PriorityActionAfterDelayHandler::UpdateDelayedActionWithPriority(int priority,
