@@ -138,8 +138,8 @@ class BingoCardViewController final : public IBingoCardViewDelegate,
   std::vector<Ref<BingoTileViewController>> _tileViewControllers;
   Ref<BingoCardView> _cardView;
   Ref<SceneObject> _cardParent;
-  Ref<BingoButtonViewController> _bingoButtonViewController;
   Ref<ICardProgressPanel> _progressViewController;
+  Ref<BingoButtonViewController> _bingoButtonViewController;
   Ref<BingoLockoutViewController> _lockoutViewController;
   Ref<BingoBingoedViewController> _bingoedViewController;
   Ref<BingoBingoedWinPatternsViewController> _bingoedWinPatternsViewController;
