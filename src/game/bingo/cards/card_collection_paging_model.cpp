@@ -30,8 +30,8 @@ int CardCollectionPagingModel::GetPageIdForCardIndex(int cardIndex) const {
 }
 
 void CardCollectionPagingModel::SetActivePage(int activePageId) {
-  if (!IsPageIdValid(activePageId) || activePageId == _activePageId) return;
-  _activePageId = activePageId;
+  if (!IsPageIdValid(activePageId) || activePageId == this->activePageId) return;
+  this->activePageId = activePageId;
   ActivePageIdChanged();
   CardsInActivePageChanged(GetCardsIndicesForActivePage());
 }
@@ -40,15 +40,15 @@ void CardCollectionPagingModel::TurnPages(int step) {
   // Without a page there is nothing to turn to, and nothing to divide by.
   const int pages = PageCount();
   if (pages < 1) return;
-  int page = (_activePageId + step) % pages;
+  int page = (activePageId + step) % pages;
   if (page < 0) page += pages;
   SetActivePage(page);
 }
 
 bool CardCollectionPagingModel::IsCardIndexInActivePage(int cardIndex) const {
-  if (!IsCardIndexValid(cardIndex) || _activePageId < 0) return false;
-  return cardIndex >= _activePageId * _cardsPerPage &&
-         cardIndex < (_activePageId + 1) * _cardsPerPage;
+  if (!IsCardIndexValid(cardIndex) || activePageId < 0) return false;
+  return cardIndex >= activePageId * _cardsPerPage &&
+         cardIndex < (activePageId + 1) * _cardsPerPage;
 }
 
 std::vector<int> CardCollectionPagingModel::GetCardsIndicesForActivePage() const {

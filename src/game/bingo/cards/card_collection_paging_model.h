@@ -38,7 +38,7 @@ class CardCollectionPagingModel final : public ICardCollectionPagingModel {
   bool IsCardIndexValid(int cardIndex) const;
   int GetPageIdForCardIndex(int cardIndex) const override;
 
-  int ActivePageId() const { return _activePageId; }
+  int ActivePageId() const { return activePageId; }
   void SetActivePage(int activePageId) override;
   void SwitchToNextPage() override { TurnPages(1); }
   void SwitchToPreviousPage() override { TurnPages(-1); }
@@ -51,7 +51,7 @@ class CardCollectionPagingModel final : public ICardCollectionPagingModel {
 
   int _cardsPerPage;
   Weak<ICardCollectionData> _cardData;
-  int _activePageId = -1;
+  int activePageId = -1;
 };
 
 }  // namespace Tarnix::Game::Bingo

@@ -41,7 +41,10 @@ BingoCardCollectionViewData BingoCardCollectionViewData::ForCardCount(int cardCo
                                                                       int cardsShownPerPage) {
   BingoCardCollectionViewData data;
   data.cardCount = cardCount;
-  const int columns = cardsShownPerPage > kCardsPerPageRowThreshold ? kRowsMax : kRowsMin;
+  using Controller = CardCollectionViewController;
+  const int columns = cardsShownPerPage > Controller::kCardsPerPageRowThreshold
+                          ? Controller::kRowsMax
+                          : Controller::kRowsMin;
   // Only as many rows as the cards fill: two cards on a four-card page sit in one row, at the
   // size the whole area allows, instead of in the top half of an empty grid.
   // Both counts are the server's (a row of the room's price table, and the player's record): the

@@ -26,10 +26,6 @@ class SlideInBingoCardsViewController;
 
 /// How the cards of a round are laid out: so many rows and columns, of which a page shows so many.
 struct BingoCardCollectionViewData {
-  static constexpr int kCardsPerPageRowThreshold = 1;
-  static constexpr int kRowsMin = 1;
-  static constexpr int kRowsMax = 2;
-
   /// For the player's cards-per-page setting. Also decides, for the whole game, whether a vertical
   /// slide presses a button or turns the page.
   static BingoCardCollectionViewData ForCardCount(int cardCount, int cardsShownPerPage);
@@ -105,6 +101,10 @@ class CardCollectionViewController final
       public UI::IViewControllerCollectionDelegate<BingoCardViewController>,
       public Core::IDisposable {
  public:
+  static constexpr int kCardsPerPageRowThreshold = 1;
+  static constexpr int kRowsMin = 1;
+  static constexpr int kRowsMax = 2;
+
   CardCollectionViewController(const Ref<SceneObject>& parent, int cardCount);
 
   void Configure(const CardCollectionConfig& config) override;
