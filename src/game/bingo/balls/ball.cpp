@@ -17,20 +17,20 @@ std::string Ball::ContainerPrefabName() const {
 std::string Ball::Letter() const {
   if (!_customization || !_gameType || !_customization->UseDynamicLetter()) return {};
   const std::vector<std::string>& letters = _gameType->BallLetters();
-  if (letters.empty() || _columnIndex < 0 || _columnIndex >= std::ssize(letters)) return {};
-  return letters[_columnIndex];
+  if (letters.empty() || columnIndex < 0 || columnIndex >= std::ssize(letters)) return {};
+  return letters[columnIndex];
 }
 
 std::string Ball::ImageName() const {
   if (!_customization || !_gameType) return {};
-  return _customization->GetImageName(*_gameType, _columnIndex);
+  return _customization->GetImageName(*_gameType, columnIndex);
 }
 
 Color32 Ball::Color() const {
   if (!_customization) return kWhite;
   const std::vector<Color32>& colors = _customization->Colors();
-  if (colors.empty() || _columnIndex < 0 || _columnIndex >= std::ssize(colors)) return kWhite;
-  return colors[_columnIndex];
+  if (colors.empty() || columnIndex < 0 || columnIndex >= std::ssize(colors)) return kWhite;
+  return colors[columnIndex];
 }
 
 }  // namespace Tarnix::Game::Bingo

@@ -30,23 +30,24 @@ class Ball final : public ICustomBallViewData {
  public:
   Ball(int number, int columnIndex, Ref<GameType> gameType,
        Ref<IBallGameCustomization> customization)
-      : _number(number),
-        _columnIndex(columnIndex),
+      : _customization(std::move(customization)),
         _gameType(std::move(gameType)),
-        _customization(std::move(customization)) {}
+        columnIndex(columnIndex),
+        _number(number) {}
 
   int Number() const override { return _number; }
-  int ColumnIndex() const { return _columnIndex; }
+  int ColumnIndex() const { return columnIndex; }
   std::string ContainerPrefabName() const override;
   std::string Letter() const override;
   std::string ImageName() const override;
   Color32 Color() const override;
 
  private:
-  int _number;
-  int _columnIndex;
-  Ref<GameType> _gameType;
   Ref<IBallGameCustomization> _customization;
+  Ref<GameType> _gameType;
+  int columnIndex;
+  /// What `Number` gives out.
+  int _number;
 };
 
 using BallList = std::vector<Ref<Ball>>;

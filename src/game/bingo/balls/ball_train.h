@@ -18,6 +18,8 @@ class IPlayerBingoedDelegate;
 
 class IBallCallerViewDataSource : public virtual Object {
  public:
+  // An interface here cannot ask for an event of its implementations, so the events themselves are
+  // the interface's: the null ball train has them too, and never raises them.
   /// The balls, and how far into the order they reach.
   Multicast<void(const BallList&, int)> BallsCalled;
   Multicast<void(const BallList&, int)> BallsRevealed;
@@ -76,13 +78,14 @@ class BallTrain final : public IBallCallerViewDataSource,
   void HandleFiniteCountChanged(int ballsLeft);
   void HandlePlayerBingoedCard(int cardIndex);
 
+  // What `FiniteBallCount`, `BingoBallsCalledCounts` and `ExtraBallCount` give out.
+  int _finiteBallCount = -1;
+  std::vector<int> _bingoBallsCalledCounts;
+  int _extraBallCount = -1;
   Ref<BallTrainModel> _model;
   Ref<IBallCallerController> _caller;
   Ref<BallCallerSoundController> _soundController;
   Ref<IPlayerBingoedDelegate> _playerBingoedDelegate;
-  int _finiteBallCount = -1;
-  int _extraBallCount = -1;
-  std::vector<int> _bingoBallsCalledCounts;
   Subscriptions _subscriptions;
 };
 
