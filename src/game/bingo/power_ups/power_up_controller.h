@@ -119,22 +119,23 @@ class PowerUpController final : public UI::IConfigurable<PowerUpControllerConfig
   void HandlePowerUpInventoryChanged();
   void HandleLevelUp(int level);
 
+  // What `UsedPowerUps` and `UsedPowerUpsForFree` give out.
+  PowerUpLevelCountMap _usedPowerUps;
+  PowerUpLevelCountMap _usedPowerUpsForFree;
   Ref<PowerUpMeter> _powerUpMeter;
   Ref<IPowerUpQueue> _powerUpQueue;
   Ref<IPowerUpCooldown> _powerUpCooldown;
-  bool _instantPowerUpPurchaseEnabled = false;
-  bool _autoApplyPowerUpsEnabled = false;
-
-  Ref<Bingo::IHUDSubviewPresenter> _powerUpMeterViewController;
-  Ref<Bingo::IHUDSubviewPresenter> _instantPowerUpPurchaseViewController;
+  BingoPowerUpBehaviourContext _powerUpBehaviourContext;
+  /// The round, as much of it as the power-ups read; the null round between rounds.
   Ref<IPowerUpRound> _currentGame;
   /// The round's cards, as the context that the power-ups act on has them.
   Ref<Bingo::ICardCollectionData> _currentCardCollection;
-  BingoPowerUpBehaviourContext _powerUpBehaviourContext;
+  Ref<Bingo::IHUDSubviewPresenter> _powerUpMeterViewController;
+  Ref<Bingo::IHUDSubviewPresenter> _instantPowerUpPurchaseViewController;
+  bool _instantPowerUpPurchaseEnabled = false;
+  bool _autoApplyPowerUpsEnabled = false;
   int _chargePerDaub = 0;
   bool _isApplyingPowerUp = false;  // while a press applies the meter's power-up
-  PowerUpLevelCountMap _usedPowerUps;
-  PowerUpLevelCountMap _usedPowerUpsForFree;
   Subscriptions _subscriptions;
 };
 

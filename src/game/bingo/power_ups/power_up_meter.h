@@ -34,6 +34,7 @@ class PowerUpMeter final : public Object {
  private:
   std::vector<int> _chargeRequiredPerLevel;
   int _chargeLevel = 0;
+  /// What `ChargeAmount` gives out; never below 0.
   int _chargeAmount = 0;
 };
 

@@ -12,7 +12,9 @@ namespace Tarnix::Game::PowerUps {
 class IBingoPowerUp;
 class IPowerUpPackage;
 
-/// What both panels listen to.
+/// What both panels listen to. The two delegate contracts each have these seven events; an
+/// interface here cannot ask for an event of its implementations, so they are kept once, in this
+/// base that both contracts share, and the controller that implements both has them once.
 class IPowerUpEvents : public virtual Object {
  public:
   Multicast<void()> ActivePowerUpUpdated;
