@@ -49,6 +49,9 @@ PowerUpPackage::PowerUpPackage(Ref<PowerUpPackageMessage> message, Ref<IPowerUpG
   _currencyCost = New<GameCurrencyCost>(_message->cost);
   _discountedCost = _currencyCost;
   if (_message->discountedCost) _discountedCost = New<GameCurrencyCost>(_message->discountedCost);
+  const auto descriptor = New<Rewards::AppRewardDescriptor>();
+  descriptor->SetRandomPowerUpCount(RewardAmount());
+  _rewardDescriptors = {descriptor};
 }
 
 // A price past an int's reach shows as the most an int holds, never as the few coins of its low
@@ -86,12 +89,6 @@ int PowerUpPackage::Discount() const {
 // As many as the purchase draws: the draws stop at their most, whatever the item's quantity.
 int PowerUpPackage::RewardAmount() const {
   return Core::PowerUpDraws::DrawCount(ItemFactory::LoadById<IItem>(ItemId())->Quantity());
-}
-
-Rewards::DescriptorList PowerUpPackage::RewardDescriptors() const {
-  const auto descriptor = New<Rewards::AppRewardDescriptor>();
-  descriptor->SetRandomPowerUpCount(RewardAmount());
-  return {descriptor};
 }
 
 std::optional<std::string> PowerUpPackage::PurchaseError() const {

@@ -48,7 +48,7 @@ class PowerUpPackage final : public IPowerUpPackage {
 
   int RewardAmount() const override;
   Currency::CurrencyType RewardType() const override { return Currency::CurrencyType::ITEMS; }
-  Rewards::DescriptorList RewardDescriptors() const override;
+  Rewards::DescriptorList RewardDescriptors() const override { return _rewardDescriptors; }
   int ItemId() const override { return _message->itemId; }
 
   /// A refusal keeps its reason for the purchase that asked.
@@ -67,12 +67,14 @@ class PowerUpPackage final : public IPowerUpPackage {
   std::optional<std::string> PurchaseError() const;
 
   Ref<PowerUpPackageMessage> _message;
-  Ref<IPowerUpGenerator> _powerUpGenearator;
   Ref<Currency::ICurrencyCost> _currencyCost;
   Ref<Currency::ICurrencyCost> _discountedCost;  // what is charged
   /// The reason of the last refusal; emptied as a purchase begins.
   mutable std::string _lastPurchaseError;
   PowerUpCounts _lastPurchasedPowerUpCounts;
+  Ref<IPowerUpGenerator> _powerUpGenearator;
+  /// What `RewardDescriptors` gives out: made with the package.
+  Rewards::DescriptorList _rewardDescriptors;
 };
 
 class NullPowerUpPackage final : public IPowerUpPackage {
