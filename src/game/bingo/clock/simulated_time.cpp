@@ -207,8 +207,8 @@ Ref<Core::ICoroutineHelper> SimulatedTimeUtil::DoAfterDelay(float delay,
 }
 
 WaitForSecondsIncludingSimulated::WaitForSecondsIncludingSimulated(float time)
-    : _lastCheckedTime(ScaledRealtimeManager::Time()),
-      _endTime(ScaledRealtimeManager::Time() + time) {}
+    : _endTime(ScaledRealtimeManager::Time() + time),
+      _lastCheckedTime(ScaledRealtimeManager::Time()) {}
 
 bool WaitForSecondsIncludingSimulated::KeepWaiting() {
   const float now = ScaledRealtimeManager::Time();

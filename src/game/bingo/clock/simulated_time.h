@@ -96,8 +96,8 @@ class WaitForSecondsIncludingSimulated final : public IWaitable {
   bool KeepWaiting() override;
 
  private:
-  float _lastCheckedTime;
   float _endTime;
+  float _lastCheckedTime;
 };
 
 /// Of the entity type of `ParticleManager`'s rule, which start-up narrows with it.
