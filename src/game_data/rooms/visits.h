@@ -21,22 +21,25 @@ class VisitedIds : public Core::GameContextModel<Message, Self> {
  protected:
   virtual void HandleRoomEntered(const Ref<IRoom>& room) = 0;
 
-  bool HasVisited(int id) const { return _set.Contains(id); }
+  // The set itself is each model's own `_set`.
+  bool HasVisited(int id) const { return Set().Contains(id); }
   /// Returns whether it is the first visit.
   bool Visit(int id) {
-    if (!_set.Add(id)) return false;
+    if (!Set().Add(id)) return false;
     if (this->Data()) this->Data()->values.push_back(id);  // for the offline cache
     return true;
   }
 
  private:
+  OrderedSet<int>& Set() { return static_cast<Self*>(this)->_set; }
+  const OrderedSet<int>& Set() const { return static_cast<const Self*>(this)->_set; }
+
   void HandleDataUpdated(const Ref<Message>& data) override {
-    _set.Clear();
+    Set().Clear();
     if (!data) return;
-    for (const int id : data->values) _set.Add(id);
+    for (const int id : data->values) Set().Add(id);
   }
 
-  OrderedSet<int> _set;
   Subscription _roomEntered;
 };
 
@@ -46,7 +49,11 @@ class VisitedRooms final : public VisitedIds<VisitedRoomIdListMessage, VisitedRo
   bool HasRoomBeenVisited(int roomId) const { return HasVisited(roomId); }
 
  private:
+  friend class VisitedIds<VisitedRoomIdListMessage, VisitedRooms>;
   void HandleRoomEntered(const Ref<IRoom>& room) override;
+
+  /// The rooms entered.
+  OrderedSet<int> _set;
 };
 
 /// Model "VisitedTournamentGroupIdList".
@@ -56,7 +63,11 @@ class VisitedTournamentGroups final
   bool HasTournamentGroupBeenVisited(int groupId) const { return HasVisited(groupId); }
 
  private:
+  friend class VisitedIds<VisitedTournamentGroupIdListMessage, VisitedTournamentGroups>;
   void HandleRoomEntered(const Ref<IRoom>& room) override;
+
+  /// The tournament groups entered.
+  OrderedSet<int> _set;
 };
 
 }  // namespace Tarnix::Game::Bingo
