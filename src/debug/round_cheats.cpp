@@ -66,7 +66,7 @@ Ref<IBingoGame> CurrentGame() {
 
 Ref<Game::PowerUps::PowerUpController> PowerUps() {
   const auto room = Room();
-  return room ? room->GetPowerUpController() : nullptr;
+  return room ? room->PowerUpController() : nullptr;
 }
 
 }  // namespace

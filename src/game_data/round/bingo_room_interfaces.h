@@ -47,12 +47,14 @@ class IBingoRoomController : public virtual Object {
 
   /// The null round between rounds.
   virtual Ref<IBingoGame> BingoGame() const = 0;
+  /// Read as every holder of a tournament id in the game reads it: in the tournaments' namespace
+  /// the id's type is `TournamentId`, which a member of that name would hide from its class.
   virtual Tournament::TournamentId GetTournamentId() const = 0;
   virtual Ref<GameHUDViewController> BingoGameHUD() const = 0;
   virtual Ref<IGameHUDSubviewControllerDataProvider> GameHudSubviewControllerDataProvider()
       const = 0;
   /// Empty outside a visit.
-  virtual Ref<PowerUps::PowerUpController> GetPowerUpController() const = 0;
+  virtual Ref<PowerUps::PowerUpController> PowerUpController() const = 0;
 };
 
 /// What the states of a room's graph read of their room.
@@ -70,10 +72,11 @@ class IBingoRoomStateDataSource : public virtual Object {
   virtual Ref<IGameHUDSubviewControllerDataProvider> GameHudSubviewControllerDataProvider()
       const = 0;
   virtual Ref<GameHUDViewController> BingoGameHUD() const = 0;
-  virtual Ref<PowerUps::PowerUpController> GetPowerUpController() const = 0;
+  virtual Ref<PowerUps::PowerUpController> PowerUpController() const = 0;
   virtual std::string BingoTransitionName() const = 0;
   virtual bool IsTournament() const = 0;
   virtual bool IsFlashTournament() const = 0;
+  /// As the room controller's (above).
   virtual Tournament::TournamentId GetTournamentId() const = 0;
   /// -1 for none.
   virtual int SuperTournamentBracketId() const = 0;
@@ -105,6 +108,9 @@ class IBingoRoomStateDelegate : public virtual Object {
 };
 
 /// A state of a room's graph. Both references are empty until the room is first entered.
+// The two references are plain stored ones, the same in every state, so the interface keeps them
+// for all of its states. The delegate is read through `GetDelegate`: a member named `Delegate`
+// would hide the callback type of that name from every state that derives from this.
 class IBingoRoomState : public virtual Object {
  public:
   const Ref<IBingoRoomStateDataSource>& DataSource() const { return _dataSource; }

@@ -101,7 +101,7 @@ TEST_F(CardTest, ADisposedCardNoLongerPassesOnItsTilesDaubs) {
 TEST_F(CardTest, ARoundsCardsPassOnNoDaubAfterTheirEnd) {
   const auto game = MakeGame(MakeDeal({}));
   game->StartGame(true);
-  const Ref<ICardCollectionData> cards = game->GetCardCollection();
+  const Ref<ICardCollectionData> cards = game->CardCollection();
   const Ref<IBingoCardController> card = cards->GetCardForIndex(0);
   const Ref<IBingoTileData> tile = card->GetTileDataAtIndex(0);
   int heard = 0;
@@ -221,7 +221,7 @@ TEST_F(CardTest, EveryFreeDaubOfAChainOfBombsLandsOnATileNotYetDaubed) {
 TEST_F(CardTest, AFalseClaimLocksTheCardForTheDelayAndATrueOneWins) {
   const auto game = MakeGame(MakeDeal({.bingoCount = 10, .bingoTimes = {}}));
   game->StartGame(true);
-  const Ref<IBingoCardController> card = game->GetCardCollection()->GetCardForIndex(0);
+  const Ref<IBingoCardController> card = game->CardCollection()->GetCardForIndex(0);
   int locked = 0;
   int unlocked = 0;
   int bingoed = 0;
@@ -262,7 +262,7 @@ TEST_F(CardTest, AFalseClaimLocksTheCardForTheDelayAndATrueOneWins) {
       Closure([&](const Ref<IBingoCardController>& daubed, const Ref<IBingoTileData>& tile) {
         heard.push_back(Format("card {0}: {1}", daubed->CardIndex(), tile->Number()));
       }));
-  const Subscription inTheRound = game->GetCardCollection()->TileCorrectlyDaubed.Subscribe(
+  const Subscription inTheRound = game->CardCollection()->TileCorrectlyDaubed.Subscribe(
       Closure([&](const Ref<IBingoCardController>& daubed, const Ref<IBingoTileData>& tile) {
         heard.push_back(Format("round, card {0}: {1}", daubed->CardIndex(), tile->Number()));
       }));
@@ -286,7 +286,7 @@ TEST_F(CardTest, AListenerToTheLockThatFailsHoldsNoLockout) {
   ::Tarnix::Testing::ExpectLoggedError("The listener failed");
   const auto game = MakeGame(MakeDeal({.bingoCount = 10, .bingoTimes = {}}));
   game->StartGame(true);
-  const Ref<IBingoCardController> card = game->GetCardCollection()->GetCardForIndex(0);
+  const Ref<IBingoCardController> card = game->CardCollection()->GetCardForIndex(0);
   card->CardLocked += Closure([] { throw Error("The listener failed"); });
   EXPECT_NO_THROW(card->Bingo());
   RunSeconds(5.2);
@@ -296,7 +296,7 @@ TEST_F(CardTest, AListenerToTheLockThatFailsHoldsNoLockout) {
 TEST_F(CardTest, DisposingALockedCardNeverUnlocksIt) {
   const auto game = MakeGame(MakeDeal({}));
   game->StartGame(true);
-  const Ref<IBingoCardController> card = game->GetCardCollection()->GetCardForIndex(0);
+  const Ref<IBingoCardController> card = game->CardCollection()->GetCardForIndex(0);
   int unlocked = 0;
   card->CardUnlocked += Closure([&] { ++unlocked; });
   card->Bingo();
@@ -314,7 +314,7 @@ TEST_F(CardTest, ALockoutAsLongAsTheServerCanSayStaysAheadOfTheClock) {
     AppConstants::Instance()->Data()->invalidBingoDelay = delay;
     const auto game = MakeGame(MakeDeal({}));
     game->StartGame(true);
-    const Ref<IBingoCardController> card = game->GetCardCollection()->GetCardForIndex(0);
+    const Ref<IBingoCardController> card = game->CardCollection()->GetCardForIndex(0);
     card->Bingo();
     RunSeconds(1.5);
     if (delay > 0) {
@@ -343,7 +343,7 @@ TEST_F(CardTest, AMultiBingoCardCountsItsPatternsUpToItsThreshold) {
   deal->ballTrain = order;
   const auto game = MakeGame(deal, 1, 0, New<ThreePatternsACard>());
   game->StartGame(true);
-  const Ref<IBingoCardController> card = game->GetCardCollection()->GetCardForIndex(0);
+  const Ref<IBingoCardController> card = game->CardCollection()->GetCardForIndex(0);
   int bingoed = 0;
   card->CardBingoed += Closure([&](int) { ++bingoed; });
   EXPECT_TRUE(card->CanBingoMultipleTimes());
@@ -381,7 +381,7 @@ TEST_F(CardTest, AnInstantBingoWinsWithoutAPattern) {
   const auto game = MakeGame(deal);
   game->StartGame(true);
   RunSeconds(3.1);
-  const Ref<IBingoCardController> card = game->GetCardCollection()->GetCardForIndex(0);
+  const Ref<IBingoCardController> card = game->CardCollection()->GetCardForIndex(0);
   EXPECT_TRUE(card->DaubTile(number));
   EXPECT_TRUE(card->IsBingoed());
   EXPECT_EQ(card->BingoedWinPatternCount(), 1);
@@ -454,7 +454,7 @@ TEST_F(CardTest, AutoDaubDaubsEachCallInItsOrderAndClaimsEachNewWinOnce) {
 
 TEST_F(CardTest, AutoDaubPlaysTheLastCardsAndClaimsForThem) {
   const auto game = MakeGame(MakeDeal({.cards = 3, .bingoCount = 10, .bingoTimes = {}}), 1, 2);
-  const Ref<ICardCollectionData> cards = game->GetCardCollection();
+  const Ref<ICardCollectionData> cards = game->CardCollection();
   EXPECT_FALSE(cards->GetCardForIndex(0)->IsAutoDaubOn());
   EXPECT_TRUE(cards->GetCardForIndex(1)->IsAutoDaubOn());
   EXPECT_TRUE(cards->GetCardForIndex(2)->IsAutoDaubOn());
@@ -495,7 +495,7 @@ TEST_F(CardTest, TheDealsChestWeightsAreThoseItWasMadeWith) {
 
 TEST_F(CardTest, PagesSplitTheCardsAndTurnRound) {
   const auto game = MakeGame(MakeDeal({.cards = 5}));
-  const auto collection = Cast<CardCollection>(game->GetCardCollection());
+  const auto collection = Cast<CardCollection>(game->CardCollection());
   CardCollectionPagingModel pages(2, collection);
   EXPECT_EQ(pages.PageCount(), 3);
   pages.SwitchToNextPage();
@@ -527,7 +527,7 @@ TEST_F(CardTest, ACardIsOnTheActivePageWhateverCountAPageTheRecordSays) {
        {std::numeric_limits<int>::min(), -1, 0, 2, std::numeric_limits<int>::max()}) {
     AppUserInfo::Instance()->SetCardsShownPerPage(perPage);
     const auto game = MakeGame(MakeDeal({.cards = 3}));
-    const auto collection = Cast<CardCollection>(game->GetCardCollection());
+    const auto collection = Cast<CardCollection>(game->CardCollection());
     EXPECT_FALSE(collection->IsCardIndexInActivePage(0)) << perPage << ": no page before the start";
     game->StartGame(true);
     EXPECT_TRUE(collection->IsCardIndexInActivePage(0)) << perPage;
@@ -553,7 +553,7 @@ TEST_F(CardTest, ChestsAndBombsActOnTheirCardAndCountForTheRound) {
   const auto game = MakeGame(deal);
   game->StartGame(true);
   RunSeconds(3 + 3.5 + 0.1);
-  const Ref<IBingoCardController> card = game->GetCardCollection()->GetCardForIndex(0);
+  const Ref<IBingoCardController> card = game->CardCollection()->GetCardForIndex(0);
   const int chest = deal->cards[0]->numbers[0];
   const int bomb = deal->cards[0]->numbers[12];
   EXPECT_TRUE(card->TileHasSpecialTileType(chest, SpecialTileType::Chest));
@@ -745,7 +745,7 @@ TEST_F(CardTest, ASpecialTilesIdChoosesItsKindAndTheCatalogueItsLookAndReward) {
 TEST_F(CardTest, ASecondFalseClaimLocksAfreshForTheWholeDelay) {
   const auto game = MakeGame(MakeDeal({}));
   game->StartGame(false);
-  const Ref<IBingoCardController> card = game->GetCardCollection()->GetCardForIndex(0);
+  const Ref<IBingoCardController> card = game->CardCollection()->GetCardForIndex(0);
   int unlocked = 0;
   card->CardUnlocked += Closure([&] { ++unlocked; });
   card->Bingo();

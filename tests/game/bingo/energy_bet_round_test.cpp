@@ -46,7 +46,7 @@ TEST_F(EnergyBetRoundTest, ACardBingoesUpToItsThresholdAndEachCardIsPaidForItsOw
   game->StartGame(true);
   ASSERT_TRUE(Tarnix::Testing::RunUntil(
       [&] {
-        const auto cards = game->GetCardCollection();
+        const auto cards = game->CardCollection();
         for (const int index : cards->GetCardIndices()) {
           if (!cards->GetCardForIndex(index)->IsLockedByBingo()) return false;
         }
@@ -54,7 +54,7 @@ TEST_F(EnergyBetRoundTest, ACardBingoesUpToItsThresholdAndEachCardIsPaidForItsOw
       },
       400));
 
-  const auto cards = As<CardCollection>(game->GetCardCollection());
+  const auto cards = As<CardCollection>(game->CardCollection());
   ASSERT_TRUE(cards);
   int64_t expected = 0;
   for (const int count : cards->GetBingosPerCard()) {

@@ -71,8 +71,8 @@ TEST_F(PowerUpTest, AChargeTooGreatForAnIntFillsTheMeter) {
   AppConstants::Instance()->Data()->powerUpChargeRequiredPerLevel = {112000, 448000, 896000};
   const auto game = MakeGame(MakeDeal({.bingoCount = 10, .bingoTimes = {}}));
   game->StartGame(true);
-  powerUps->HandleGameStarted(game, {nullptr, game->GetCardCollection()}, 2);
-  const Ref<IBingoCardController> card = game->GetCardCollection()->GetCardForIndex(0);
+  powerUps->HandleGameStarted(game, {nullptr, game->CardCollection()}, 2);
+  const Ref<IBingoCardController> card = game->CardCollection()->GetCardForIndex(0);
   ASSERT_TRUE(Tarnix::Testing::RunUntil(
       [&] {
         for (const int number : game->GetBallTrain()->GetAllCalledBallNumbers()) {
@@ -282,7 +282,7 @@ TEST_F(PowerUpTest, AutoApplyFiresAFullMeterAndTheRoundsEndResetsIt) {
   const auto deal = MakeDeal({.bingoCount = 10, .bingoTimes = {}});
   const auto game = MakeGame(deal);
   game->StartGame(true);
-  const Ref<IBingoCardController> card = game->GetCardCollection()->GetCardForIndex(0);
+  const Ref<IBingoCardController> card = game->CardCollection()->GetCardForIndex(0);
   const int fired = powerUps->ActivePowerUp()->PowerUpId();
   std::vector<std::string> told;
   powerUps->MeterChargeLevelGained += Closure([&] { told.push_back("level"); });
@@ -340,7 +340,7 @@ TEST_F(PowerUpTest, APowerUpsOwnDaubsDoNotFireTheMeterAgainInsideItsPress) {
   }
   powerUps->DebugSetBlacklistedPowerUps(others);
   ASSERT_EQ(powerUps->ActivePowerUp()->PowerUpId(), 1) << "the free daub, which daubs open tiles";
-  const Ref<IBingoCardController> card = game->GetCardCollection()->GetCardForIndex(0);
+  const Ref<IBingoCardController> card = game->CardCollection()->GetCardForIndex(0);
   ASSERT_TRUE(Tarnix::Testing::RunUntil(
       [&] {
         for (const int number : game->GetBallTrain()->GetAllCalledBallNumbers()) {
@@ -401,7 +401,7 @@ TEST_F(PowerUpTest, ACooldownOfNothingEndsInsideTheUse) {
   std::vector<std::string> told;
   powerUps->PowerUpCooldownComplete += Closure([&] { told.push_back("cooldown over"); });
   powerUps->PowerUpOnCooldown += Closure([&] { told.push_back("cooldown"); });
-  const Ref<IBingoCardController> card = game->GetCardCollection()->GetCardForIndex(0);
+  const Ref<IBingoCardController> card = game->CardCollection()->GetCardForIndex(0);
   ASSERT_TRUE(Tarnix::Testing::RunUntil(
       [&] {
         for (const int number : game->GetBallTrain()->GetAllCalledBallNumbers()) {
@@ -420,7 +420,7 @@ TEST_F(PowerUpTest, AFreeDaubPowerUpDaubsOpenTilesOnEveryCard) {
   game->StartGame(true);
   const auto freeDaub = New<PowerUps::BingoPowerUp>(PowerUpManager::Instance()->GetPowerUp(1));
   powerUps->ApplyPowerUp(freeDaub, 3);
-  const Ref<ICardCollectionData> cards = game->GetCardCollection();
+  const Ref<ICardCollectionData> cards = game->CardCollection();
   for (const int index : cards->GetCardIndices()) {
     int daubed = 0;
     for (const int number : cards->GetCardForIndex(index)->Numbers()) {
@@ -477,12 +477,11 @@ TEST_F(PowerUpTest, APlantingPowerUpReachesItsShareOfTheCardsShownPageFirst) {
     game->StartGame(true);
     const auto behaviour = MakeBehaviour("Gems", 2, cardCount, multiplier, tileId);
     ASSERT_TRUE(Is<PowerUps::BingoPowerUpBehaviourSpecialTile>(behaviour));
-    const PowerUps::BingoPowerUpBehaviourContext context{.CardCollection =
-                                                             game->GetCardCollection()};
+    const PowerUps::BingoPowerUpBehaviourContext context{.CardCollection = game->CardCollection()};
     behaviour->Apply(context, 1);
     std::vector<int> planted;
-    EXPECT_EQ(CardsWithSpecialTiles(*game->GetCardCollection(), &planted), reached) << cards;
-    const auto collection = game->GetCardCollection();
+    EXPECT_EQ(CardsWithSpecialTiles(*game->CardCollection(), &planted), reached) << cards;
+    const auto collection = game->CardCollection();
     int shown = 0;
     for (const int index : collection->GetCardIndices()) {
       shown += collection->IsCardIndexInActivePage(index);
@@ -507,9 +506,9 @@ TEST_F(PowerUpTest, AFreeDaubSparesTheBombsWhileItCan) {
     deal->cards[0]->specialTileDistributionList.push_back(bombs);
     const auto game = MakeGame(deal);
     game->StartGame(true);
-    const Ref<IBingoCardController> card = game->GetCardCollection()->GetCardForIndex(0);
+    const Ref<IBingoCardController> card = game->CardCollection()->GetCardForIndex(0);
     const auto freeDaub = MakeBehaviour("FreeDaub", 3, 1, 0, SpecialTileType::FreeDaub);
-    freeDaub->Apply({.CardCollection = game->GetCardCollection()}, 1);
+    freeDaub->Apply({.CardCollection = game->CardCollection()}, 1);
     int bombsDaubed = 0;
     for (int position = 0; position < 25; ++position) {
       const int number = deal->cards[0]->numbers[position];
@@ -552,9 +551,9 @@ TEST_F(PowerUpTest, AFreeDaubThatSetsOffABombSpendsNoDaubOnATileItDaubed) {
     add(SpecialTileType::InstantBingo, {4, 10, 20, 24});
     const auto game = MakeGame(deal);
     game->StartGame(true);
-    const Ref<IBingoCardController> card = game->GetCardCollection()->GetCardForIndex(0);
+    const Ref<IBingoCardController> card = game->CardCollection()->GetCardForIndex(0);
     const auto freeDaub = MakeBehaviour("FreeDaub", 3, 1, 0, SpecialTileType::FreeDaub);
-    freeDaub->Apply({.CardCollection = game->GetCardCollection()}, 1);
+    freeDaub->Apply({.CardCollection = game->CardCollection()}, 1);
     int opened = 0;
     for (const int position : open) {
       opened += card->IsTileCorrectlyDaubed(deal->cards[0]->numbers[position]);
@@ -596,8 +595,8 @@ TEST_F(PowerUpTest, APlantingPowerUpPassesTheGiftSquaresBy) {
                                      {"InstantBingo", SpecialTileType::InstantBingo}}) {
     const auto game = MakeGame(DealWithGiftsBut(plain));
     game->StartGame(true);
-    const Ref<IBingoCardController> card = game->GetCardCollection()->GetCardForIndex(0);
-    MakeBehaviour(name, 2, 1, 0, tileId)->Apply({.CardCollection = game->GetCardCollection()}, 1);
+    const Ref<IBingoCardController> card = game->CardCollection()->GetCardForIndex(0);
+    MakeBehaviour(name, 2, 1, 0, tileId)->Apply({.CardCollection = game->CardCollection()}, 1);
     int planted = 0;
     for (int index = 0; index < card->TileCount(); ++index) {
       int onTile = 0;
@@ -621,7 +620,7 @@ TEST_F(PowerUpTest, AGiftSquareThatAFreeDaubFallsOnWinsItsChest) {
     BingoGameStats::StartNewRecord();
     const auto game = MakeGame(DealWithGiftsBut({}));
     game->StartGame(true);
-    const Ref<IBingoCardController> card = game->GetCardCollection()->GetCardForIndex(0);
+    const Ref<IBingoCardController> card = game->CardCollection()->GetCardForIndex(0);
     const auto powerUp =
         New<PowerUps::BingoPowerUp>(PowerUpManager::Instance()->GetPowerUp(powerUpId));
     powerUps->ApplyPowerUp(powerUp, 3);
@@ -683,7 +682,7 @@ TEST_F(PowerUpTest, ARoundEndedOrLeftKeepsNoCardsAndAPowerUpAppliedThenDaubsNoth
         powerUps->HandleGameEnded();
       }
       powerUps->ApplyPowerUp(freeDaub, 3);
-      EXPECT_EQ(daubedTiles(*game->GetCardCollection()), 0);
+      EXPECT_EQ(daubedTiles(*game->CardCollection()), 0);
       EXPECT_EQ(powerUps->UsedPowerUpsForFree().GetTotalCount(), 0);
       game->Dispose();
       std::erase(games, game);
@@ -723,8 +722,8 @@ TEST_F(PowerUpTest, APlantingBehavioursOwnKindPlantsThroughItsBaseAndHearsItsDis
   record->specialTileId = SpecialTileType::Chest;
   const auto behaviour = New<CountingPlantingBehaviour>();
   behaviour->Configure(New<PowerUps::PowerUpBehaviour>(record));
-  behaviour->AddSpecialTile({.CardCollection = game->GetCardCollection()});
-  EXPECT_EQ(CardsWithSpecialTiles(*game->GetCardCollection()), 2);
+  behaviour->AddSpecialTile({.CardCollection = game->CardCollection()});
+  EXPECT_EQ(CardsWithSpecialTiles(*game->CardCollection()), 2);
   behaviour->Dispose();
   EXPECT_EQ(behaviour->disposed, 1);
 }

@@ -168,7 +168,7 @@ inline Ref<BingoGame> RoundTest::MakeGame(
 
 inline void RoundTest::PlayAttentively(const Ref<BingoGame>& game) {
   game->GetBallTrain()->BallsCalled += Closure([game](const BallList& balls, int) {
-    const Ref<ICardCollectionData> cards = game->GetCardCollection();
+    const Ref<ICardCollectionData> cards = game->CardCollection();
     for (const int index : cards->GetCardIndices()) {
       const Ref<IBingoCardController> card = cards->GetCardForIndex(index);
       for (const auto& ball : balls) card->DaubTile(ball->Number());

@@ -443,7 +443,7 @@ TEST_F(RoundTest, AListenerToACardsBingoThatFailsHoldsNoEnd) {
   const auto game = MakeGame(MakeDeal({.cards = 1, .bingoCount = 50, .bingoTimes = {}}));
   Ends ends;
   ends.Watch(game);
-  As<CardCollection>(game->GetCardCollection())->PlayerBingoedCard +=
+  As<CardCollection>(game->CardCollection())->PlayerBingoedCard +=
       Closure([](int) { throw Error("The listener failed"); });
   PlayAttentively(game);
   game->StartGame(true);
@@ -461,14 +461,14 @@ TEST_F(RoundTest, ARoundEndsWhenEveryCardHasWon) {
   const auto bus = New<PoolLog>();
   Events::EventManager::AttachListener<PlayerBingoCalledEvent>(bus);
   const Subscription afterThePool =
-      Cast<CardCollection>(game->GetCardCollection())
+      Cast<CardCollection>(game->CardCollection())
           ->PlayerBingoedCard.Subscribe(Closure([&bus](int) { bus->Add("heard"); }));
   PlayAttentively(game);
   game->StartGame(true);
   ASSERT_TRUE(RunUntil([&] { return ends.bingoedAllCards > 0; }, 300));
   EXPECT_EQ(bus->Take(), "bus me 1 49, heard, bus me 2 48, heard");
   Events::EventManager::DetachListener<PlayerBingoCalledEvent>(bus);
-  const Ref<ICardCollectionData> cards = game->GetCardCollection();
+  const Ref<ICardCollectionData> cards = game->CardCollection();
   for (const int index : cards->GetCardIndices()) {
     EXPECT_TRUE(cards->GetCardForIndex(index)->IsLockedByBingo());
   }
@@ -980,7 +980,7 @@ TEST_F(RoundTest, OneTwoFourAndMoreThanAPageOfCardsAllPlay) {
     ends.Watch(game);
     PlayAttentively(game);
     game->StartGame(true);
-    const auto collection = Cast<CardCollection>(game->GetCardCollection());
+    const auto collection = Cast<CardCollection>(game->CardCollection());
     EXPECT_EQ(collection->PagingModel()->PageCount(), count > 4 ? 2 : 1);
     EXPECT_EQ(collection->IsCardIndexInActivePage(4), false);
     ASSERT_TRUE(RunUntil([&] { return ends.Total() > 0; }, 120)) << count;
@@ -1000,7 +1000,7 @@ TEST_F(RoundTest, ARecordOfNoCardsAPageStillShowsTheCardsOneAPage) {
     AppUserInfo::Instance()->SetCardsShownPerPage(spoiled);
     const auto game = MakeGame(MakeDeal({.cards = 2}));
     game->StartGame(true);
-    const auto collection = Cast<CardCollection>(game->GetCardCollection());
+    const auto collection = Cast<CardCollection>(game->CardCollection());
     EXPECT_EQ(collection->PagingModel()->PageCount(), 2);
     EXPECT_TRUE(collection->IsCardIndexInActivePage(0));
     game->StopGame();
@@ -1079,7 +1079,7 @@ TEST_F(RoundTest, ABingoPlacedAfterTheStopOfARoundWithoutPowerUpsLeavesItsResult
   game->StartGame(false);
   game->StopGame();
   ASSERT_TRUE(game->GameStopped());
-  As<IPlayerBingoedDelegate>(game->GetCardCollection())->PlayerBingoedCard(0);
+  As<IPlayerBingoedDelegate>(game->CardCollection())->PlayerBingoedCard(0);
   EXPECT_EQ(game->Opponents()->NumberOfBingosLeft(), 2);
   EXPECT_EQ(game->Result()->cardsPlayed, 0);
 }
@@ -1091,7 +1091,7 @@ TEST_F(RoundTest, ARoundsExperienceAndABetModesMultipleOfItStayAtTheEndOfTheRang
     if (room->roomId == 1) room->roomReward->experiencePerGame = std::numeric_limits<int>::max();
   }
   const auto game = MakeGame(MakeDeal({.cards = 2}));
-  const auto cards = Cast<CardCollection>(game->GetCardCollection());
+  const auto cards = Cast<CardCollection>(game->CardCollection());
   const auto room = RoomList::Instance()->LoadById(1);
   const auto plain =
       As<Rewards::ExperienceReward>(BingoGameRewardDataSource(room).GetExperienceReward(*cards));
@@ -1117,7 +1117,7 @@ TEST_F(RoundTest, ARoundsCashComesOnceAndItsExperienceForEachCard) {
       room->roomReward->cashPerGame = c.cashPerGame;
     }
     const auto game = MakeGame(MakeDeal({.cards = 3}));
-    const auto cards = Cast<CardCollection>(game->GetCardCollection());
+    const auto cards = Cast<CardCollection>(game->CardCollection());
     ASSERT_EQ(cards->CardCount(), 3);
     ASSERT_EQ(cards->NumberOfCorrectlyDaubedTiles(), 0);
     const BingoGameRewardDataSource rewards(RoomList::Instance()->LoadById(1));

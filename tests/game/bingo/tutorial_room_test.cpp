@@ -53,7 +53,7 @@ TEST_F(TutorialRoomTest, TheScriptCallsTheBallsAndThePowerUpFiresOnce) {
   RunSeconds(20);
   EXPECT_TRUE(game->GetBallTrain()->GetAllCalledBallNumbers().empty()) << "none by time";
 
-  const Ref<IBingoCardController> card = game->GetCardCollection()->GetCardForIndex(0);
+  const Ref<IBingoCardController> card = game->CardCollection()->GetCardForIndex(0);
   for (int call = 1; call <= 3; ++call) {
     Events::EventManager::Broadcast(CallBallTutorialEvent(1));
     EXPECT_EQ(std::ssize(game->GetBallTrain()->GetAllCalledBallNumbers()), call);

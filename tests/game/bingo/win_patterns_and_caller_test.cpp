@@ -156,7 +156,7 @@ class ThreePatternsACard final : public IBingoedWinPatternDataSource {
 
 TEST_F(WinPatternTest, ACardOfWinDaubTilesWinsOnceWhateverTheRoomsThreshold) {
   const auto game = MakeGame(MakeDeal({}));
-  std::vector<int> numbers = game->GetCardCollection()->GetCardForIndex(0)->Numbers();
+  std::vector<int> numbers = game->CardCollection()->GetCardForIndex(0)->Numbers();
   const auto card =
       New<BingoCardController>(0, numbers, WinDaubs({{3, 0}, {8, 0}}), std::vector<int>{1},
                                AGameType(), game, New<ThreePatternsACard>());

@@ -585,7 +585,7 @@ TEST_F(DebugMenuJourney, ADeveloperPicksTheOnlyPowerUpTheRoundOffers) {
   player.StartRound({.cards = 1});
   player.WaitForTheRace();
   const auto controller =
-      Game::ApplicationControllerLocator::Get()->GetBingoRoomController()->GetPowerUpController();
+      Game::ApplicationControllerLocator::Get()->GetBingoRoomController()->PowerUpController();
   ASSERT_TRUE(controller);
   ASSERT_NE(controller->ActivePowerUp()->PowerUpId(), chosenId) << "none held: another is offered";
 

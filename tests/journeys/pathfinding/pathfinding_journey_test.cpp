@@ -457,7 +457,7 @@ TEST_F(PathfindingJourney, ATrayWaitingToBeUsedAgainHoldsNothingOfItsRound) {
   const auto room =
       SceneObject::Find("/Application/BingoRoom")->GetComponent<Bingo::BingoRoomController>();
   const Weak<Bingo::IBingoCardController> card =
-      room->BingoGame()->GetCardCollection()->GetCardForIndex(0);
+      room->BingoGame()->CardCollection()->GetCardForIndex(0);
   ASSERT_TRUE(card);
   player.PlayItOut(false);
   player.WaitUntil(

@@ -83,7 +83,7 @@ TEST_F(AutoDaubJourney, ThreeOfFourCardsAreAutoDaubedForThreeGemsAndOneStaysManu
   EXPECT_EQ(Graph()->GetInteger("AutoDaubCount"), 3);
   const auto room =
       SceneObject::Find("/Application/BingoRoom")->GetComponent<Bingo::BingoRoomController>();
-  const auto cards = room->BingoGame()->GetCardCollection();
+  const auto cards = room->BingoGame()->CardCollection();
   ASSERT_EQ(cards->CardCount(), 4);
   int automatic = 0;
   for (const int index : cards->GetCardIndices()) {

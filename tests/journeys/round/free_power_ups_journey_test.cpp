@@ -38,7 +38,7 @@ TEST_F(FreePowerUpsJourney, CoralCovesMeterIsFreeAndItsRoundsTakeNothingFromTheS
 
   // Daub until the meter can fire, then fire it.
   const auto powerUps =
-      ApplicationController::Instance()->GetBingoRoomController()->GetPowerUpController();
+      ApplicationController::Instance()->GetBingoRoomController()->PowerUpController();
   player.WaitUntil(
       "a charged meter",
       [this] {

@@ -41,7 +41,7 @@ class GameOptionsJourney : public PreGameOfferJourney {
     player.WaitForTheRace();
     player.WaitUntil("a called number on a card", [&] { return player.DaubWhatWasCalled(); }, 60);
     player.Wait(0.3);
-    const auto cards = Room()->BingoGame()->GetCardCollection();
+    const auto cards = Room()->BingoGame()->CardCollection();
     int daubs = 0;
     for (const int index : cards->GetCardIndices()) {
       const auto card = cards->GetCardForIndex(index);
@@ -49,7 +49,7 @@ class GameOptionsJourney : public PreGameOfferJourney {
         if (tile != kFreeTile && card->IsTileDaubed(tile)) ++daubs;
       }
     }
-    const auto meter = Room()->GetPowerUpController();
+    const auto meter = Room()->PowerUpController();
     const PowerUps::PowerUpMeter levels;  // the server's
     const int level = meter->PowerUpChargeLevel();
     const int floor = levels.GetChargeRequiredToReachLevel(level);

@@ -100,7 +100,7 @@ TEST_F(PreGameOptionsJourney, VelvetSkylinesHeadStartIsChargedOnceAndBeginsTheRo
   EXPECT_EQ(player.Read("pre_game_game_option_view/Panel/Buy/Price"), "5");
   BuyItAndStart(5, 5, 7);
   const auto room = ApplicationController::Instance()->GetBingoRoomController();
-  EXPECT_EQ(room->GetPowerUpController()->UsedPowerUpsForFree().GetTotalCount(1, 2), 1)
+  EXPECT_EQ(room->PowerUpController()->UsedPowerUpsForFree().GetTotalCount(1, 2), 1)
       << "The round began with the Free Daub.";
   ExpectServerAgrees();
 }

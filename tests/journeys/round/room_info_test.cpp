@@ -55,7 +55,7 @@ TEST_F(RoomInfoJourney, ALeftRoomKeepsNothingOfItsLastRound) {
   player.StartRound({.cards = 1});
   player.WaitForTheRace();
   const Weak<IBingoGame> round = room->BingoGame();
-  const Weak<PowerUps::PowerUpController> powerUps = room->GetPowerUpController();
+  const Weak<PowerUps::PowerUpController> powerUps = room->PowerUpController();
   ASSERT_TRUE(round && powerUps);
   player.PlayItOut();
   player.CollectRewards();

@@ -406,7 +406,7 @@ TEST_F(RoundStartJourney, ADealOfMoreCardsThanAskedForPlaysTheCardsAskedFor) {
   player.WaitForTheRace();
   const auto room =
       SceneObject::Find("/Application/BingoRoom")->GetComponent<Bingo::BingoRoomController>();
-  EXPECT_EQ(room->BingoGame()->GetCardCollection()->CardCount(), 2);
+  EXPECT_EQ(room->BingoGame()->CardCollection()->CardCount(), 2);
   EXPECT_TRUE(player.Sees("Card (1)"));
   EXPECT_FALSE(player.Sees("Card (2)"));
   EXPECT_EQ(CountLogged("dealt 10000 cards where 2 were asked for"), 1);

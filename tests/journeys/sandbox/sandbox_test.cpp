@@ -51,7 +51,7 @@ class SandboxJourney : public JourneyTest {
     player.WaitFor("Card (0)", 10);
     const auto room = As<Bingo::BingoRoomController>(
         ApplicationControllerLocator::Get()->GetBingoRoomController());
-    return room ? room->BingoGame()->GetCardCollection() : nullptr;
+    return room ? room->BingoGame()->CardCollection() : nullptr;
   }
 };
 

@@ -133,7 +133,7 @@ class PreGamePowerUpStateMachineBehaviour final : public AppStateMachineBehaviou
     if (!PowerUps::IBingoPowerUpExtensions::IsValid(bingoPowerUp)) return;
     GetDelegate()->RemoveTemporaryCards();
     DataSource()->BingoGame()->StartGame(false);
-    DataSource()->GetPowerUpController()->ApplyPowerUp(bingoPowerUp, level);
+    DataSource()->PowerUpController()->ApplyPowerUp(bingoPowerUp, level);
   }
 };
 REGISTER_STATE_BEHAVIOUR(PreGamePowerUpStateMachineBehaviour, "bingo_room");

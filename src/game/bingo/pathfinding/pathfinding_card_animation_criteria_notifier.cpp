@@ -24,7 +24,7 @@ PathfindingCardAnimationCriteriaNotifier::PathfindingCardAnimationCriteriaNotifi
 
 bool PathfindingCardAnimationCriteriaNotifier::IsCriteriaMet() const {
   if (!_bingoGame || !_pathfindingCard) return true;
-  if (!_bingoGame->GetCardCollection()->IsCardIndexInActivePage(_pathfindingCard->CardIndex())) {
+  if (!_bingoGame->CardCollection()->IsCardIndexInActivePage(_pathfindingCard->CardIndex())) {
     return true;
   }
   return std::ranges::none_of(_controllers, [](const auto& c) { return c->IsProcessingPath(); });
@@ -33,7 +33,7 @@ bool PathfindingCardAnimationCriteriaNotifier::IsCriteriaMet() const {
 void PathfindingCardAnimationCriteriaNotifier::HandleGameSetupEnded(const Ref<Bingo::IBingoGame>&) {
   if (!_bingoGame) return;
   _pageUpdated =
-      _bingoGame->GetCardCollection()->ActivePageUpdated.Subscribe(BindWeak(this, &Self::Announce));
+      _bingoGame->CardCollection()->ActivePageUpdated.Subscribe(BindWeak(this, &Self::Announce));
 }
 
 void PathfindingCardAnimationCriteriaNotifier::HandlePath(

@@ -47,7 +47,7 @@ class PathfindingGameManager::Watcher final : public Object {
 
   /// The round's daubs, and the arrivals of the characters registered now and later.
   void AddEventListeners() {
-    const Ref<Bingo::ICardCollectionData> cards = CurrentGame()->GetCardCollection();
+    const Ref<Bingo::ICardCollectionData> cards = CurrentGame()->CardCollection();
     _listeners +=
         cards->TileCorrectlyDaubed.Subscribe(BindWeak(this, &Watcher::HandleTileCorrectlyDaubed));
     for (const int cardIndex : cards->GetCardIndices()) {
@@ -67,7 +67,7 @@ class PathfindingGameManager::Watcher final : public Object {
   }
 
   Ref<IBingoCardController> Card(int cardIndex) const {
-    return CurrentGame() ? CurrentGame()->GetCardCollection()->GetCardForIndex(cardIndex) : nullptr;
+    return CurrentGame() ? CurrentGame()->CardCollection()->GetCardForIndex(cardIndex) : nullptr;
   }
 
   void UpdateConnectedPaths(const Ref<IBingoCardController>& card,
@@ -148,7 +148,7 @@ class PathfindingGameManager::Watcher final : public Object {
                                           const Ref<IPathfindingCardTargetTile>& target) {
     if (!CurrentGame()) return;
     allCardsComplete = true;
-    for (const int cardIndex : CurrentGame()->GetCardCollection()->GetCardIndices()) {
+    for (const int cardIndex : CurrentGame()->CardCollection()->GetCardIndices()) {
       if (GetProgress(cardIndex) < GetMaxProgress(cardIndex)) {
         allCardsComplete = false;
       }

@@ -186,7 +186,7 @@ void PostGameStateMachineBehaviour::HandleStateEntered() {
   Core::ChangeEventControllerLocator::Get()->SetCantSendOnTimer(false);
   const auto& dataSource = DataSource();
   dataSource->BingoGameHUD()->GoToPostBingoGame();
-  if (const auto powerUps = dataSource->GetPowerUpController()) powerUps->HandleGameEnded();
+  if (const auto powerUps = dataSource->PowerUpController()) powerUps->HandleGameEnded();
 
   // The delegate disposes of the round, so its result is taken first.
   const auto game = dataSource->BingoGame();

@@ -31,6 +31,9 @@ class BingoRoomController final : public Behaviour,
   static constexpr char kWinPatternHighlightedTileViewPrefabName[] =
       "bingo_win_patterns_small_high_light_view";
   static constexpr char kViewNameForTracking[] = "ChooseCardsOverlayView";
+  /// The priorities of the round's end triggers, which its graph's names keep with them.
+  static constexpr int kBingoGameWonPriority = BingoRoomGraph::kBingoGameWonPriority;
+  static constexpr int kBingoGameLostPriority = BingoRoomGraph::kBingoGameLostPriority;
 
   // What the room announces to the whole game. The events themselves are kept with the game's
   // models, below the round, so that the models and features that hear them (visits, statistics,
@@ -62,9 +65,7 @@ class BingoRoomController final : public Behaviour,
   Ref<IGameHUDSubviewControllerDataProvider> GameHudSubviewControllerDataProvider() const override {
     return _gameHUDSubviewControllerDataProvider;
   }
-  Ref<PowerUps::PowerUpController> GetPowerUpController() const override {
-    return _powerUpController;
-  }
+  Ref<PowerUps::PowerUpController> PowerUpController() const override { return _powerUpController; }
 
   // What the states read
   int GameModeIntroTutorialId() const override;

@@ -38,27 +38,6 @@ namespace {
 
 /// Keeps `GameWillStop` and `AutoStartSelected` like a round, and answers everything else as if
 /// there were nothing.
-class NullBingoGameImpl final : public IBingoGame {
- public:
-  void Configure(const BingoGameConfig&) override {}
-  void Dispose() override {}
-  Ref<Core::CriteriaNotifier> AdvanceToGameEndInterceptor() const override {
-    return New<Core::CriteriaNotifier>();
-  }
-  Ref<ICardCollectionData> GetCardCollection() const override { return New<NullCardCollection>(); }
-  Ref<IRoom> Room() const override { return NullRoom::Instance(); }
-  Ref<BingoGameResult> Result() const override { return New<BingoGameResult>(); }
-  bool IsFiniteBallGame() const override { return false; }
-  bool HasStarted() const override { return false; }
-  bool IsActive() const override { return false; }
-  bool GameStopped() const override { return false; }
-  bool AutoStartEnabled() const override { return false; }
-  void StartGame(bool) override {}
-  void BoughtExtraBalls(int) override {}
-  void ContinueGame() override {}
-  void StopGame() override {}
-};
-
 /// The chests that the cards' tiles can give: one for each chest on a tile, dealt there or put
 /// down by a power-up, since a tile is collected once.
 int ChestTilesOf(const CardCollection& cards) {
@@ -111,7 +90,7 @@ void BingoGame::Configure(const BingoGameConfig& config) {
   _caller = config.caller;
   _rewardDataSource = config.rewardDataSource;
   _gameStopped = false;
-  _interceptor->ClearCriteriaNotifiers();
+  _advanceToGameEndInterceptor->ClearCriteriaNotifiers();
   const GameData& gameData = *_gameData;
 
   // The plain card, tile and tile view; a game type's hook in the next step may put in its own.
@@ -132,8 +111,8 @@ void BingoGame::Configure(const BingoGameConfig& config) {
   _hasMultipleCards = gameData.Cards().size() > 1;
   SetAutoStartSelected(config.autoStartSelected);
 
-  _cardCollection = New<CardCollection>(cards, this, _room->WinPatternIds(), _gameType,
-                                        _roomParentTransform, _bingoedWinPatternDataSource);
+  _cardCollection = New<Bingo::CardCollection>(cards, this, _room->WinPatternIds(), _gameType,
+                                               _roomParentTransform, _bingoedWinPatternDataSource);
   _ballTrain = New<BallTrain>(_room, *_gameType, _cardCollection, _ballTrainModel, _caller,
                               gameData.FiniteBallCount());
 
@@ -359,7 +338,7 @@ void BingoGame::UpdateGameResult() {
 
 // Experience, coins and energy first, then what the tiles gave, card by card; a reward of nothing
 // stays an entry of its own.
-Rewards::RewardList BingoGame::GetRewards(const CardCollection& cardCollection,
+Rewards::RewardList BingoGame::GetRewards(const Bingo::CardCollection& cardCollection,
                                           const IBingoGameRewardDataSource& rewards) {
   Rewards::RewardList list{rewards.GetExperienceReward(cardCollection),
                            rewards.GetCashReward(cardCollection),
@@ -399,7 +378,7 @@ void BingoGame::Dispose() {
   }
   _powerUpBehaviourContext = {};
   _hudSubviewControllers = {};
-  _interceptor->ClearCriteriaNotifiers();
+  _advanceToGameEndInterceptor->ClearCriteriaNotifiers();
   // The power-up controller outlives the round and holds it while the round runs: let go of it
   // and of the rest, so that a room left in mid-round keeps nothing alive.
   _powerUpController = nullptr;
@@ -410,7 +389,7 @@ void BingoGame::Dispose() {
   _roomParentTransform = nullptr;
 }
 
-Ref<ICardCollectionData> BingoGame::GetCardCollection() const {
+Ref<ICardCollectionData> BingoGame::CardCollection() const {
   if (_cardCollection) return _cardCollection;
   return NullCardCollection::Instance();
 }
@@ -437,11 +416,19 @@ std::string BingoGame::VoicePrefix() const {
 }
 
 Ref<IBingoGame> NullBingoGame::Instance() {
-  return BingoNullInstanceHelper<NullBingoGameImpl>::Instance();
+  return BingoNullInstanceHelper<NullBingoGame>::Instance();
+}
+
+Ref<ICardCollectionData> NullBingoGame::CardCollection() const {
+  return New<NullCardCollection>();
+}
+
+Ref<IRoom> NullBingoGame::Room() const {
+  return NullRoom::Instance();
 }
 
 bool IBingoGameExtensions::IsValid(const Ref<IBingoGame>& game) {
-  return game && !Is<NullBingoGameImpl>(game);
+  return game && !Is<NullBingoGame>(game);
 }
 
 }  // namespace Tarnix::Game::Bingo

@@ -64,24 +64,29 @@ class IBingoGame : public UI::IConfigurable<BingoGameConfig>,
                    public Core::IDisposable,
                    public PowerUps::IPowerUpRound {
  public:
-  // The ways in which it can end, raised only while it runs. Ending it is up to the listener.
+  /// Holds the end back until everybody who asked for time is done.
+  virtual Ref<Core::CriteriaNotifier> AdvanceToGameEndInterceptor() const = 0;
+
+  // The ways in which it can end, raised only while it runs. Ending it is up to the listener. An
+  // interface here cannot ask for an event of its implementations, so the events themselves are
+  // the interface's: every round, the null one too, has these three.
   Multicast<void(const Ref<IBingoGame>&)> NoBingosLeft;
   Multicast<void(const Ref<IBingoGame>&)> BingoedAllCards;
   Multicast<void(const Ref<IBingoGame>&)> RanOutOfBallsToCall;
 
-  /// Holds the end back until everybody who asked for time is done.
-  virtual Ref<Core::CriteriaNotifier> AdvanceToGameEndInterceptor() const = 0;
-  virtual Ref<ICardCollectionData> GetCardCollection() const = 0;
+  virtual Ref<ICardCollectionData> CardCollection() const = 0;
+  Ref<IRoom> Room() const override = 0;
   virtual Ref<BingoGameResult> Result() const = 0;
   virtual bool IsFiniteBallGame() const = 0;
   virtual bool HasStarted() const = 0;
-  virtual bool AutoStartEnabled() const = 0;
-
+  bool IsActive() const override = 0;
+  bool GameStopped() const override = 0;
   /// An end has been decided, so catching up goes no further. Stopping clears it.
-  bool GameWillStop() const { return _gameWillStop; }
-  void SetGameWillStop(bool willStop) { _gameWillStop = willStop; }
-  bool AutoStartSelected() const { return _autoStartSelected; }
-  void SetAutoStartSelected(bool selected) { _autoStartSelected = selected; }
+  virtual bool GameWillStop() const = 0;
+  virtual void SetGameWillStop(bool willStop) = 0;
+  virtual bool AutoStartEnabled() const = 0;
+  virtual bool AutoStartSelected() const = 0;
+  virtual void SetAutoStartSelected(bool selected) = 0;
 
   /// Without `startCalling` no ball comes before `ContinueGame`.
   virtual void StartGame(bool startCalling) = 0;
@@ -89,10 +94,6 @@ class IBingoGame : public UI::IConfigurable<BingoGameConfig>,
   virtual void ContinueGame() = 0;
   /// Fills the result.
   virtual void StopGame() = 0;
-
- private:
-  bool _gameWillStop = false;
-  bool _autoStartSelected = false;
 };
 
 /// The most chests that a round leaves to open, its cards' and the pre-game option's, after the
@@ -129,8 +130,10 @@ class BingoGame final : public IBingoCardControllerDataSource,
   void StopGame() override;
   void Dispose() override;
 
-  Ref<Core::CriteriaNotifier> AdvanceToGameEndInterceptor() const override { return _interceptor; }
-  Ref<ICardCollectionData> GetCardCollection() const override;
+  Ref<Core::CriteriaNotifier> AdvanceToGameEndInterceptor() const override {
+    return _advanceToGameEndInterceptor;
+  }
+  Ref<ICardCollectionData> CardCollection() const override;
   Ref<IPlayerBingoedDataSource> PlayerBingoedDataSource() const;
   const Ref<ISimulatedPlayers>& Opponents() const { return _simulatedPlayers; }
   Ref<IRoom> Room() const override { return _room; }
@@ -139,7 +142,11 @@ class BingoGame final : public IBingoCardControllerDataSource,
   bool HasStarted() const override { return _hasStarted; }
   bool IsActive() const override { return _isActive; }
   bool GameStopped() const override { return _gameStopped; }
+  bool GameWillStop() const override { return _gameWillStop; }
+  void SetGameWillStop(bool willStop) override { _gameWillStop = willStop; }
   bool AutoStartEnabled() const override { return _autoStartEnabled; }
+  bool AutoStartSelected() const override { return _autoStartSelected; }
+  void SetAutoStartSelected(bool selected) override { _autoStartSelected = selected; }
 
   bool InvalidDaubEnabled() const override { return _invalidDaubEnabled; }
   bool HasMultipleCards() const override { return _hasMultipleCards; }
@@ -174,7 +181,7 @@ class BingoGame final : public IBingoCardControllerDataSource,
 
   void HandlePlayerBingoPlaced(int place);
   /// The round's rewards, merged.
-  static Rewards::RewardList GetRewards(const CardCollection& cardCollection,
+  static Rewards::RewardList GetRewards(const Bingo::CardCollection& cardCollection,
                                         const IBingoGameRewardDataSource& rewards);
 
   Ref<IRoom> _room;
@@ -191,7 +198,7 @@ class BingoGame final : public IBingoCardControllerDataSource,
   Ref<IBallCallerController> _caller;
   Ref<IBingoGameRewardDataSource> _rewardDataSource;
   Ref<GameType> _gameType;
-  Ref<CardCollection> _cardCollection;
+  Ref<Bingo::CardCollection> _cardCollection;
   Ref<BallTrain> _ballTrain;
   Ref<ISimulatedPlayers> _simulatedPlayers;
   Ref<SimulatedPlayersSoundController> _simulatedPlayersSoundController;
@@ -201,11 +208,14 @@ class BingoGame final : public IBingoCardControllerDataSource,
   PowerUps::BingoPowerUpBehaviourContext _powerUpBehaviourContext;
   bool _invalidDaubEnabled = false;
   bool _hasMultipleCards = false;
-  Ref<Core::CriteriaNotifier> _interceptor = New<Core::CriteriaNotifier>();
+  Ref<Core::CriteriaNotifier> _advanceToGameEndInterceptor = New<Core::CriteriaNotifier>();
   Ref<BingoGameResult> _result = New<BingoGameResult>();
+  // The round's flags, which the members of their names give out.
   bool _hasStarted = false;
   bool _isActive = false;
   bool _gameStopped = false;
+  bool _gameWillStop = false;
+  bool _autoStartSelected = false;
   int64_t _stops = 0;  // how many times it has stopped: a catch-up ends with the stop that comes
   Subscriptions _endRelays;  // the round's ends, told again as its own
   Subscription _playerBingoPlaced;
@@ -218,10 +228,38 @@ class BingoGame final : public IBingoCardControllerDataSource,
   static inline Static<Event> _gameWillBeDisposed;
 };
 
-/// Stands in between rounds.
-class NullBingoGame {
+/// Stands in between rounds: it keeps whether an end was decided and whether auto-start was
+/// chosen, and for the rest reads as a round that never was, with a fresh empty collection, result
+/// and notifier at each read. One shared instance, made on first use.
+class NullBingoGame final : public IBingoGame {
  public:
   static Ref<IBingoGame> Instance();
+
+  Ref<Core::CriteriaNotifier> AdvanceToGameEndInterceptor() const override {
+    return New<Core::CriteriaNotifier>();
+  }
+  Ref<ICardCollectionData> CardCollection() const override;
+  Ref<IRoom> Room() const override;
+  Ref<BingoGameResult> Result() const override { return New<BingoGameResult>(); }
+  bool IsFiniteBallGame() const override { return false; }
+  bool HasStarted() const override { return false; }
+  bool IsActive() const override { return false; }
+  bool GameStopped() const override { return false; }
+  bool GameWillStop() const override { return _gameWillStop; }
+  void SetGameWillStop(bool willStop) override { _gameWillStop = willStop; }
+  bool AutoStartEnabled() const override { return false; }
+  bool AutoStartSelected() const override { return _autoStartSelected; }
+  void SetAutoStartSelected(bool selected) override { _autoStartSelected = selected; }
+  void StartGame(bool) override {}
+  void BoughtExtraBalls(int) override {}
+  void ContinueGame() override {}
+  void StopGame() override {}
+  void Configure(const BingoGameConfig&) override {}
+  void Dispose() override {}
+
+ private:
+  bool _gameWillStop = false;
+  bool _autoStartSelected = false;
 };
 
 namespace IBingoGameExtensions {

@@ -142,15 +142,30 @@ class TutorialFreeDaubPowerUpBehaviourSpecialTile final : public PowerUps::IBing
 
 /// The tutorial's purse: a key and 30 tickets that never change, and everything affordable. It
 /// knows no other currency.
-class TutorialCurrencyManager final : public Currency::FixedAnswerCurrencyManager {
+class TutorialCurrencyManager final : public Currency::ICurrencyManager {
  public:
   static constexpr int64_t kTickets = 30;
   static constexpr int64_t kKeys = 1;
   static constexpr char kTicketsImage[] = "icon_ticket.png";
 
-  TutorialCurrencyManager() : FixedAnswerCurrencyManager(true) {}
+  /// Its own, which nothing raises.
+  Currency::CurrencyChangedEvent& OnUserCurrencyChanged() override {
+    return _onUserCurrencyChanged;
+  }
+  std::vector<Ref<Currency::ICurrency>> GetAvailableCurrencies() const override { return {}; }
   Ref<Currency::ICurrency> GetCurrency(int currencyId) const override;
   Ref<Currency::ICurrencyAmount> GetUserCurrency(int currencyId) const override;
+  Currency::AmountList GetUserCurrencyList() const override { return {}; }
+  bool CheckIfUserCanAfford(const Currency::ICurrencyCost&, int) const override { return true; }
+  bool CheckIfUserCanAffordAll(const Currency::ICurrencyCost&) const override { return true; }
+  bool SpendCurrency(const Currency::ICurrencyCost&, int) override { return true; }
+  bool SpendAllCurrency(const Currency::ICurrencyCost&) override { return true; }
+  bool GainCurrency(const Currency::ICurrencyReward&) override { return true; }
+  bool GainCurrency(const Currency::ICurrencyAmount&) override { return true; }
+  double GetFavorExchangeRateForCurrencyAtLevel(int, int) const override { return 0; }
+
+ private:
+  Currency::CurrencyChangedEvent _onUserCurrencyChanged;
 };
 
 /// The room of the first-time tutorial's round. It builds the same round and HUD as the real room,
@@ -199,9 +214,7 @@ class TutorialBingoRoomController final : public IBingoRoomController,
   Ref<IGameHUDSubviewControllerDataProvider> GameHudSubviewControllerDataProvider() const override {
     return _gameHUDSubviewControllerDataProvider;
   }
-  Ref<PowerUps::PowerUpController> GetPowerUpController() const override {
-    return _powerUpController;
-  }
+  Ref<PowerUps::PowerUpController> PowerUpController() const override { return _powerUpController; }
   /// The null room before `SetCurrentRoomId`.
   const Ref<IRoom>& Room() const { return _room; }
 

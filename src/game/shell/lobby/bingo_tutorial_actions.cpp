@@ -279,7 +279,7 @@ class TutorialActionEnterPostGame final : public TutorialAction {
       return;
     }
     roomController->BingoGameHUD()->GoToPostBingoGame();
-    if (const auto powerUps = roomController->GetPowerUpController()) powerUps->HandleGameEnded();
+    if (const auto powerUps = roomController->PowerUpController()) powerUps->HandleGameEnded();
     game->StopGame();
 
     const Ref<BingoGameResult> result = game->Result();

@@ -86,7 +86,7 @@ TEST_F(PathfindingRoundTest, EachCardShowsTheLayoutInItsOwnVariation) {
   for (int card = 0; card < 4; ++card) {
     const auto character = Character(card);
     EXPECT_EQ(character->CurrentTileIndex(), starts[card]) << "card " << card;
-    EXPECT_TRUE(game->GetCardCollection()
+    EXPECT_TRUE(game->CardCollection()
                     ->GetCardForIndex(card)
                     ->GetTileDataAtIndex(starts[card])
                     ->IsCorrectlyDaubed())
@@ -100,7 +100,7 @@ TEST_F(PathfindingRoundTest, TheCharacterWalksOverDaubsToItsTargetAndTheRoundEnd
   // Tile 16 first: it leads nowhere yet. Then 6, one step nearer; then 11, which joins the way to
   // the lamp on 21.
   const auto game = MakeGame(DealCallingFirst(1, {16, 6, 11}), kPathfindingRoom);
-  const auto card = game->GetCardCollection()->GetCardForIndex(0);
+  const auto card = game->CardCollection()->GetCardForIndex(0);
   int arrivals = 0;
   const Subscription counting = PathfindingGameManager::CharacterTileArrivedToTarget().Subscribe(
       Closure([&arrivals](const Ref<IPathfindingCardCharacterTile>&,
@@ -136,7 +136,7 @@ TEST_F(PathfindingRoundTest, AnInstantBingoDaubsAStraightWayFromTheCharacterToIt
   distribution->positions = {12};
   deal->cards[0]->specialTileDistributionList.push_back(distribution);
   const auto game = MakeGame(deal, kPathfindingRoom);
-  const auto card = game->GetCardCollection()->GetCardForIndex(0);
+  const auto card = game->CardCollection()->GetCardForIndex(0);
   game->StartGame(true);
   const int number = card->GetTileDataAtIndex(12)->Number();
   while (!card->IsNumberCalled(number)) RunSeconds(0.5);
@@ -154,7 +154,7 @@ TEST_F(PathfindingRoundTest, AnInstantBingoDaubsAStraightWayFromTheCharacterToIt
 
 TEST_F(PathfindingRoundTest, TheTrayHasAnItemPerArrivalNamedAfterTheTargetsAndListensOnce) {
   const auto game = MakeGame(Bingo::Testing::MakeDeal({.cards = 1}), kPathfindingRoom);
-  const auto card = game->GetCardCollection()->GetCardForIndex(0);
+  const auto card = game->CardCollection()->GetCardForIndex(0);
   auto& arrivals = PathfindingGameManager::CharacterArriveAtTarget();
   const size_t before = arrivals.HandlerCount();
   const auto tray = New<PathfindingCardProgressViewController>(nullptr);
@@ -182,7 +182,7 @@ TEST_F(PathfindingRoundTest, ATrayShowsNoMoreItemsThanItsCardHasTiles) {
   }
   DeliverModels({{PathfindingRoomDataList::kGameContextKey, list}});
   const auto game = MakeGame(Bingo::Testing::MakeDeal({.cards = 1}), kPathfindingRoom);
-  const auto card = game->GetCardCollection()->GetCardForIndex(0);
+  const auto card = game->CardCollection()->GetCardForIndex(0);
   const auto tray = New<PathfindingCardProgressViewController>(nullptr);
   tray->Configure(card);
   EXPECT_EQ(tray->PoolCount(), card->TileCount());
@@ -209,7 +209,7 @@ TEST_F(PathfindingRoundTest, AnOrdinaryRoundAfterwardsMovesNoCharacter) {
   EXPECT_EQ(ordinary->PlayerBingoedDataSource()->GetBingoedCardCount(), 0);
   // Its wheel marks only real bingos: a card with no way to walk would count as arrived.
   EXPECT_FALSE(WheelTabViewController::ShouldShowBingoTabCriteria()->IsCriterionMet(
-      *ordinary->GetCardCollection()->GetCardForIndex(0)));
+      *ordinary->CardCollection()->GetCardForIndex(0)));
 }
 
 // What arrives for a character's tile that has gone with its card, as the round is left, starts no
@@ -217,7 +217,7 @@ TEST_F(PathfindingRoundTest, AnOrdinaryRoundAfterwardsMovesNoCharacter) {
 // where this one left it.
 TEST_F(PathfindingRoundTest, WhatArrivesForATileThatWentStartsNoWalk) {
   const auto game = MakeGame(Bingo::Testing::MakeDeal({.cards = 1}), kPathfindingRoom);
-  const auto card = game->GetCardCollection()->GetCardForIndex(0);
+  const auto card = game->CardCollection()->GetCardForIndex(0);
   const auto tile = card->GetTileDataAtIndex(Character(0)->CurrentTileIndex());
   ASSERT_TRUE(tile->IsCorrectlyDaubed());
   const auto factory = New<PathfindingBingoTileViewControllerFactory>();
@@ -277,7 +277,7 @@ TEST_F(PathfindingRoundTest, TheCardsAnimationsSpeakUpForTheirOwnWalksAndPagesUn
   const auto game = MakeGame(Bingo::Testing::MakeDeal({.cards = 2}), kPathfindingRoom);
   const auto notifier = maker->notifier;
   ASSERT_TRUE(notifier);
-  const auto cards = game->GetCardCollection();
+  const auto cards = game->CardCollection();
   const size_t pageListeners = cards->ActivePageUpdated.Size();
   const auto own = Character(0)->CharacterController();
   const auto other = Character(1)->CharacterController();
@@ -497,7 +497,7 @@ TEST_F(PathfindingRoundTest, EachCardGetsItsOwnPresetTileThatActsOnIt) {
   std::vector<Ref<ISpecialBingoTile>> bombs;
   for (int index = 0; index < 2; ++index) {
     const auto tiles =
-        game->GetCardCollection()->GetCardForIndex(index)->GetTileDataAtIndex(12)->SpecialTiles();
+        game->CardCollection()->GetCardForIndex(index)->GetTileDataAtIndex(12)->SpecialTiles();
     ASSERT_TRUE(tiles.Contains(0));
     ASSERT_EQ(tiles.At(0).size(), 1u);
     bombs.push_back(tiles.At(0)[0]);
