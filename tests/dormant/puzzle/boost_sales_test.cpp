@@ -42,6 +42,9 @@ class BoostSaleGems final : public Currency::ILegacyCurrencyManager {
   void AddCurrency(int, Currency::CurrencyType) override {}
   int CurrencyAmount(Currency::CurrencyType) const override { return gems; }
   void Dispose() override {}
+  Core::QzEvent<Currency::CurrencyType>& OnUserCurrencyChanged() override { return changed; }
+  std::string FormatCurrencyString(int amount) const override { return std::to_string(amount); }
+  Core::QzEvent<Currency::CurrencyType> changed;
 };
 
 Ref<BoostSalePackageMessage> Package(int id, int quantity, int64_t saleLength, bool active = true,

@@ -56,6 +56,9 @@ class GemPurse final : public Currency::ILegacyCurrencyManager {
   void AddCurrency(int value, Currency::CurrencyType) override { gems += value; }
   int CurrencyAmount(Currency::CurrencyType) const override { return gems; }
   void Dispose() override {}
+  Core::QzEvent<Currency::CurrencyType>& OnUserCurrencyChanged() override { return changed; }
+  std::string FormatCurrencyString(int amount) const override { return std::to_string(amount); }
+  Core::QzEvent<Currency::CurrencyType> changed;
 };
 
 /// The game's rules in small: the gates it has been told are passed, every gate reachable.

@@ -23,12 +23,13 @@ Ref<ICurrencyManager> Flexible() {
 
 }  // namespace
 
-std::string ILegacyCurrencyManager::FormatCurrencyString(int amount) const {
+std::string ILegacyCurrencyManager::FormatAmount(int amount) {
   return amount > 0 ? ToText(amount, "n0") : SharedStrings::NoCost();
 }
 
-void ILegacyCurrencyManager::AnnounceChange(CurrencyType currencyType) {
-  _onUserCurrencyChanged.InvokeEach(
+void ILegacyCurrencyManager::AnnounceChange(Core::QzEvent<CurrencyType>& event,
+                                            CurrencyType currencyType) {
+  event.InvokeEach(
       [](const std::exception& error) {
         Log::Exception(error, "a listener of the player's cash or favor");
       },
@@ -74,11 +75,12 @@ int LegacyCurrencyManager::CurrencyAmount(CurrencyType currencyType) const {
 void LegacyCurrencyManager::SetCurrencyAmount(int value, CurrencyType currencyType) {
   if (currencyType == CurrencyType::CASH) UserInfo::Instance()->SetCash(value);
   if (currencyType == CurrencyType::FAVORPOINTS) UserInfo::Instance()->SetFavorAmount(value);
-  AnnounceChange(currencyType);
+  AnnounceChange(_onUserCurrencyChanged, currencyType);
 }
 
 void LegacyCurrencyManager::OnGameContextUpdated(const GameContextData& updatedKeys) {
-  if (updatedKeys.Contains(UserInfo::kGameContextKey)) AnnounceChange(CurrencyType::NONE);
+  if (updatedKeys.Contains(UserInfo::kGameContextKey))
+    AnnounceChange(_onUserCurrencyChanged, CurrencyType::NONE);
 }
 
 int LegacyToFlexibleCurrencyManager::CurrencyIdForCurrencyType(CurrencyType currencyType) {
@@ -136,7 +138,8 @@ int LegacyToFlexibleCurrencyManager::CurrencyAmount(CurrencyType currencyType) c
 void LegacyToFlexibleCurrencyManager::HandleOnUserCurrencyChanged(
     const OrderedSet<int>& currencyIds) {
   for (const CurrencyType type : {CurrencyType::CASH, CurrencyType::FAVORPOINTS}) {
-    if (currencyIds.Contains(CurrencyIdForCurrencyType(type))) AnnounceChange(type);
+    if (currencyIds.Contains(CurrencyIdForCurrencyType(type)))
+      AnnounceChange(_onUserCurrencyChanged, type);
   }
 }
 

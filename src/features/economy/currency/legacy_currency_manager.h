@@ -17,7 +17,7 @@ namespace Tarnix::Currency {
 class ILegacyCurrencyManager : public virtual Core::IDisposable {
  public:
   /// `NONE` means that any of them may have changed.
-  Core::QzEvent<CurrencyType>& OnUserCurrencyChanged() { return _onUserCurrencyChanged; }
+  virtual Core::QzEvent<CurrencyType>& OnUserCurrencyChanged() = 0;
 
   virtual bool CheckIfUserCanAfford(int cost, CurrencyType currencyType) const = 0;
   /// Negative when the player has more than enough.
@@ -27,14 +27,13 @@ class ILegacyCurrencyManager : public virtual Core::IDisposable {
   virtual int CurrencyAmount(CurrencyType currencyType) const = 0;
 
   /// The text for "free" when the amount is not above 0.
-  std::string FormatCurrencyString(int amount) const;
+  virtual std::string FormatCurrencyString(int amount) const = 0;
 
  protected:
+  /// The same text for both managers.
+  static std::string FormatAmount(int amount);
   /// A listener that fails is reported, and neither the others nor the change's caller wait on it.
-  void AnnounceChange(CurrencyType currencyType);
-
- private:
-  Core::QzEvent<CurrencyType> _onUserCurrencyChanged;
+  static void AnnounceChange(Core::QzEvent<CurrencyType>& event, CurrencyType currencyType);
 };
 
 /// Keeps cash and favor in the user's record. The other kinds read as 0 and keep nothing.
@@ -43,16 +42,20 @@ class LegacyCurrencyManager final : public ILegacyCurrencyManager {
   LegacyCurrencyManager();
   void Dispose() override;
 
+  Core::QzEvent<CurrencyType>& OnUserCurrencyChanged() override { return _onUserCurrencyChanged; }
   bool CheckIfUserCanAfford(int cost, CurrencyType currencyType) const override;
   int CurrencyMissing(int cost, CurrencyType currencyType) const override;
   bool SpendCurrency(int cost, CurrencyType currencyType) override;
   /// A negative value takes money away, down to 0.
   void AddCurrency(int value, CurrencyType currencyType) override;
   int CurrencyAmount(CurrencyType currencyType) const override;
+  std::string FormatCurrencyString(int amount) const override { return FormatAmount(amount); }
   void SetCurrencyAmount(int value, CurrencyType currencyType);
 
  private:
   void OnGameContextUpdated(const Core::GameContextData& updatedKeys);
+
+  Core::QzEvent<CurrencyType> _onUserCurrencyChanged;
   Subscription _gameContextUpdated;
 };
 
@@ -64,15 +67,19 @@ class LegacyToFlexibleCurrencyManager final : public ILegacyCurrencyManager {
   LegacyToFlexibleCurrencyManager();
   void Dispose() override;
 
+  Core::QzEvent<CurrencyType>& OnUserCurrencyChanged() override { return _onUserCurrencyChanged; }
   bool CheckIfUserCanAfford(int cost, CurrencyType currencyType) const override;
   int CurrencyMissing(int cost, CurrencyType currencyType) const override;
   bool SpendCurrency(int cost, CurrencyType currencyType) override;
   void AddCurrency(int value, CurrencyType currencyType) override;
   /// 0 for all but cash and favor.
   int CurrencyAmount(CurrencyType currencyType) const override;
+  std::string FormatCurrencyString(int amount) const override { return FormatAmount(amount); }
 
  private:
   void HandleOnUserCurrencyChanged(const OrderedSet<int>& currencyIds);
+
+  Core::QzEvent<CurrencyType> _onUserCurrencyChanged;
   Subscription _currencyChanged;
 };
 

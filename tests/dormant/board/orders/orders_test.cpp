@@ -113,6 +113,9 @@ class FavorPoints final : public Currency::ILegacyCurrencyManager {
   void AddCurrency(int value, Currency::CurrencyType) override { favor += value; }
   int CurrencyAmount(Currency::CurrencyType) const override { return favor; }
   void Dispose() override {}
+  Core::QzEvent<Currency::CurrencyType>& OnUserCurrencyChanged() override { return changed; }
+  std::string FormatCurrencyString(int amount) const override { return std::to_string(amount); }
+  Core::QzEvent<Currency::CurrencyType> changed;
 };
 
 Ref<OrderMessage> OrderRecord(const std::string& hash, int cooldown, int64_t assigned = 0) {

@@ -935,6 +935,9 @@ class FavorWallet final : public Currency::ILegacyCurrencyManager {
   int favor = 0;
 
   void Dispose() override {}
+  Core::QzEvent<Currency::CurrencyType>& OnUserCurrencyChanged() override { return changed; }
+  std::string FormatCurrencyString(int amount) const override { return std::to_string(amount); }
+  Core::QzEvent<Currency::CurrencyType> changed;
   bool CheckIfUserCanAfford(int cost, Currency::CurrencyType type) const override {
     return type == Currency::CurrencyType::FAVORPOINTS && cost <= favor;
   }
