@@ -16,12 +16,31 @@ namespace Tarnix::Game {
 /// The game's own values that the server tunes. Times are in seconds. Before the first message
 /// every getter answers as for an empty one. Values can change with any update, so keep no copies.
 class AppConstants final : public Core::GameContextModel<AppConstantsMessage, AppConstants> {
+  // The fields come first, in the order of their kinds: built-in values, and what each message
+  // rebuilds or drops.
  public:
   static constexpr float kDefaultPathfindingAnimationTimeout = 5;
-  /// The longest that a character's walk or arrival waits for its end before it is ended.
-  static constexpr float kMostPathfindingAnimationTimeout = 30;
+
+ private:
+  // A sound key by the number of cards chosen, made again from every message.
+  Core::Schedule<int, std::string> _difficultySoundKeys;
+  // What the power-up meter charges by, and needs at each level, when the server says nothing.
+  static constexpr int _defaultPowerUpChargeAmountPerDaub = 112000;
+  // Built from the current message at their first read, dropped by every message.
+  mutable std::optional<std::vector<int>> _currencyIdPriorityList;
+  static constexpr std::array<int, 3> _defaultPowerUpChargeRequiredPerLevel{112000, 448000, 896000};
+
+ public:
   static constexpr char kDefaultWheelPrefabName[] = "wheel_container_single_card";
   static constexpr char kDefaultCardCollectionPrefabName[] = "card_collection_single_card";
+
+ private:
+  mutable std::optional<OrderedSet<int>> _enterTournamentRewardedVideoEnabledGroupIds;
+  mutable std::optional<OrderedSet<int>> _replayTournamentRewardedVideoEnabledGroupIds;
+
+ public:
+  /// The longest that a character's walk or arrival waits for its end before it is ended.
+  static constexpr float kMostPathfindingAnimationTimeout = 30;
 
   static bool IsAvailable() { return IsInstantiated() && Instance()->HasData(); }
 
@@ -61,9 +80,12 @@ class AppConstants final : public Core::GameContextModel<AppConstantsMessage, Ap
   int PreGameExtraBallsMinLevel() const { return Values().preGameExtraBallsMinLevel; }
   int PreGameExtraChestsMinLevel() const { return Values().preGameExtraChestsMinLevel; }
   int PreGamePowerUpMinLevel() const { return Values().preGamePowerUpMinLevel; }
-  /// A sound key by the number of cards chosen.
+  /// A sound key by the number of cards chosen. The next message replaces one set here.
   const Core::Schedule<int, std::string>& DifficultySoundKeys() const {
     return _difficultySoundKeys;
+  }
+  void SetDifficultySoundKeys(Core::Schedule<int, std::string> keys) {
+    _difficultySoundKeys = std::move(keys);
   }
 
   // The round
@@ -194,15 +216,6 @@ class AppConstants final : public Core::GameContextModel<AppConstantsMessage, Ap
   const AppConstantsMessage& Values() const { return Data() ? *Data() : *_noValues; }
   const CardsShownPerPageSettingsMessage& PageSettings() const;
 
-  // What the power-up meter charges by, and needs at each level, when the server says nothing.
-  static constexpr int _defaultPowerUpChargeAmountPerDaub = 112000;
-  static constexpr std::array<int, 3> _defaultPowerUpChargeRequiredPerLevel{112000, 448000, 896000};
-
-  Core::Schedule<int, std::string> _difficultySoundKeys;
-  // Built from the current message at their first read, dropped by every message.
-  mutable std::optional<std::vector<int>> _currencyIdPriorityList;
-  mutable std::optional<OrderedSet<int>> _enterTournamentRewardedVideoEnabledGroupIds;
-  mutable std::optional<OrderedSet<int>> _replayTournamentRewardedVideoEnabledGroupIds;
   Ref<AppConstantsMessage> _noValues = New<AppConstantsMessage>();
   Ref<CardsShownPerPageSettingsMessage> _noPageSettings = New<CardsShownPerPageSettingsMessage>();
 };

@@ -89,13 +89,15 @@ TEST_F(AppConstantsTest, TemplatesAndSoundKeysFollowTheCountsTheServerNames) {
   const auto& groupsBefore = constants->EnterTournamentRewardedVideoGroupIds();
   const auto next = New<AppConstantsMessage>();
   next->currencyIdPriorityList = {2};
+  constants->SetDifficultySoundKeys({{1, "set"}});
+  EXPECT_EQ(constants->DifficultySoundKeys().GetCurrentValue(7), "set");
   Deliver(next);
   EXPECT_EQ(constants->CurrencyIdPriorityList(), std::vector<int>{2});
   EXPECT_EQ(before, (std::vector<int>{5, 2}));
   EXPECT_EQ(groupsBefore.ToVector(), (std::vector<int>{3, 4}));
   EXPECT_FALSE(constants->EnterTournamentRewardedVideoGroupIds().Contains(3));
   EXPECT_TRUE(constants->DifficultySoundKeys().GetCurrentValue(7).empty())
-      << "a message without thresholds leaves none of the old ones";
+      << "a message without thresholds leaves none of the old ones, nor one set between";
   EXPECT_FALSE(constants->IsFacebookSupported());
   EXPECT_EQ(constants->DefaultTournamentTimerGroupId(), 1);
 }
