@@ -395,5 +395,22 @@ TEST_F(RoundViewRulesTest, AnActionStaysCoveredUntilTheLastDialogOverItGoes) {
   manager->Remove(wheel);
 }
 
+// Actions given nothing to show share one empty callback, and so find each other; one that shows
+// something shows it once, at no delay.
+TEST_F(RoundViewRulesTest, AnActionWithNothingToShowEqualsAnotherSuch) {
+  const auto first = New<ExclusiveAfterViewAction>(true, nullptr);
+  const auto second = New<ExclusiveAfterViewAction>(false, nullptr);
+  EXPECT_TRUE(first->Equals(second));
+  EXPECT_FALSE(first->Equals(New<UI::EmptyPresentationAction>()));
+
+  int shown = 0;
+  const auto dialog = New<ExclusiveAfterViewAction>(true, Closure([&shown] { ++shown; }));
+  EXPECT_FALSE(dialog->Equals(first));
+  EXPECT_EQ(dialog->BackgroundDelay(), 0.0f);
+  dialog->Process();
+  dialog->Process();
+  EXPECT_EQ(shown, 1);
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::Bingo

@@ -7,17 +7,24 @@
 #include "ui/presentation/view_type_priority.h"
 
 namespace Tarnix::Game::Bingo {
+namespace {
+
+/// What every action given none shows: one function, so that all of them are equal.
+void ShowNothing() {}
+
+}  // namespace
 
 ExclusiveAfterViewAction::ExclusiveAfterViewAction(bool onlyCheckStack, Delegate<void()> action)
-    : _onlyCheckStack(onlyCheckStack), _action(action ? std::move(action) : Closure([] {})) {}
+    : _onlyCheckStack(onlyCheckStack),
+      _delayedAction(New<Core::DelayedAction>(
+          action ? std::move(action) : Delegate<void()>(&ShowNothing), 0.0f)) {}
 
 int ExclusiveAfterViewAction::Priority() const {
   return UI::ViewTypePriority::DEFAULT_PRIORITY;
 }
 
 void ExclusiveAfterViewAction::Process() {
-  if (std::exchange(_started, true)) return;
-  _action();
+  _delayedAction->Process();
 }
 
 int ExclusiveAfterViewAction::CompareTo(const Ref<UI::IPresentationAction>& other) const {
@@ -28,7 +35,7 @@ int ExclusiveAfterViewAction::CompareTo(const Ref<UI::IPresentationAction>& othe
 
 bool ExclusiveAfterViewAction::Equals(const Ref<UI::IPresentationAction>& other) const {
   if (!other) return false;
-  return other.Get() == this || other->PresentationAction() == _action;
+  return other.Get() == this || other->PresentationAction() == PresentationAction();
 }
 
 void ExclusiveAfterViewAction::OnWillPushOtherAction(UI::IViewPresentationManager&,
@@ -47,7 +54,8 @@ void ExclusiveAfterViewAction::Count(UI::IPresentationAction& action, UI::ViewPr
                                      bool pushed) {
   if (dynamic_cast<UI::EmptyPresentationAction*>(&action)) return;
   // Only what goes on the stack over this one, once it has been shown, covers it.
-  if (_onlyCheckStack && (type != UI::ViewPresentation::Immediate || !_started)) return;
+  if (_onlyCheckStack && (type != UI::ViewPresentation::Immediate || !_delayedAction->WasStarted()))
+    return;
   const bool before = IsExclusiveAfter();
   if (pushed) {
     _cachedActions.push_back(&action);

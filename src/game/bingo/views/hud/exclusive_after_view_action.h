@@ -4,6 +4,7 @@
 
 #include "assets/pools/object_pool.h"
 #include "base/multicast.h"
+#include "core/routines/delayed_action.h"
 #include "input/touch/touch_input.h"
 #include "ui/presentation/presentation_action.h"
 
@@ -28,8 +29,8 @@ class ExclusiveAfterViewAction final : public UI::IPresentationAction,
   bool IsExclusiveAfter() const override { return _cachedActions.empty(); }
 
   int Priority() const override;
-  float BackgroundDelay() const override { return 0; }
-  const Delegate<void()>& PresentationAction() const override { return _action; }
+  float BackgroundDelay() const override { return _delayedAction->Delay(); }
+  const Delegate<void()>& PresentationAction() const override { return _delayedAction->Action(); }
   void Process() override;
   bool ShouldPushAction(UI::IViewPresentationManager&) override { return true; }
   int CompareTo(const Ref<UI::IPresentationAction>& other) const override;
@@ -45,8 +46,8 @@ class ExclusiveAfterViewAction final : public UI::IPresentationAction,
 
   std::vector<Ref<UI::IPresentationAction>> _cachedActions;
   bool _onlyCheckStack;
-  Delegate<void()> _action;
-  bool _started = false;
+  /// What it shows, at once: it knows whether it has been shown.
+  Ref<Core::DelayedAction> _delayedAction;
 };
 
 /// Refuses touches while something covers the wheel, and whenever it has no action to ask.
