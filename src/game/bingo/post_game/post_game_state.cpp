@@ -111,50 +111,6 @@ RoundReport MakeReport(const BingoGameResult& result, int roomId, const RewardTo
   return report;
 }
 
-void SendCompleteGameChangeEvent(const RoundReport& report) {
-  Core::QueueEvent(New<CompleteBingoGameChangeEventMessage>(report));
-}
-
-void SendCompleteTournamentGameChangeEvent(const BingoGameResult& result, const RoundReport& report,
-                                           const RewardTotals& totals,
-                                           const TournamentId& tournamentId) {
-  const auto manager = Tournament::TournamentManagerFactory::GetManager();
-  const int score = PostGameStateMachineBehaviour::CalculateRoundScoreForGameResult(
-      result, totals.rewardedAmount, totals.experience,
-      manager->LoadTournamentDataById(tournamentId)->MultiplierData());
-  manager->AddRoundResult(tournamentId, score, result.cardsPlayed);
-  // Read after the round is added: the request added it to the match, so both count this one.
-  const auto data = manager->LoadUserTournamentDataByTournamentId(tournamentId);
-  Core::QueueEvent(New<CompleteTournamentRoundChangeEventMessage>(
-      tournamentId.Id(), MatchCount(data), RoundsOfLastMatch(data), score,
-      result.autoDaubPurchaseCardCount, report));
-}
-
-void SendCompleteFlashTournamentGameChangeEvent(const BingoGameResult& result,
-                                                const RoundReport& report,
-                                                const RewardTotals& totals,
-                                                TournamentId tournamentId) {
-  const auto manager = Tournament::FlashTournamentManagerFactory::GetManager();
-  if (tournamentId.IsPotentialFlashTournamentBracket()) {
-    // The bracket was given after the round was asked for. With no active tournament to take it
-    // from, the round keeps the id it was played under.
-    const auto active = manager->GetActiveTournaments();
-    if (!active.empty()) tournamentId = active.front()->GetTournamentId();
-  }
-  const auto bracket = manager->LoadTournamentDataById(tournamentId);
-  const int score = PostGameStateMachineBehaviour::CalculateRoundScoreForGameResult(
-      result, totals.rewardedAmount, totals.experience, bracket->MultiplierData());
-  // A round that outlasted its bracket is paid as any round, but its score belongs to no bracket:
-  // the one open now is not the one it was entered in.
-  if (bracket->GetTournamentId().FlashBracketId() == tournamentId.FlashBracketId()) {
-    manager->AddRoundResult(tournamentId, score, result.cardsPlayed);
-  }
-  const auto data = manager->LoadUserTournamentDataByTournamentId(tournamentId);
-  Core::QueueEvent(New<CompleteFlashTournamentRoundChangeEventMessage>(
-      tournamentId.FlashBracketId(), MatchCount(data), RoundsOfLastMatch(data), score,
-      result.autoDaubPurchaseCardCount, report));
-}
-
 void BroadcastGameEvents(const BingoGameResult& result, int roomId, const RewardTotals& totals) {
   for (const auto& use : PostGameStateMachineBehaviour::GetPowerUpUseMessageList(result)) {
     EventManager::Broadcast(
@@ -263,9 +219,11 @@ void PostGameStateMachineBehaviour::HandleGameResult(
         MakeReport(result, roomId, totals, 0, energyBetPerCard, std::move(selectedOptions),
                    std::move(superTournamentScore), std::move(globalEventScore));
     if (tournamentId.IsFlashTournament()) {
-      SendCompleteFlashTournamentGameChangeEvent(result, report, totals, tournamentId);
+      SendCompleteFlashTournamentGameChangeEvent(result, report, totals.rewardedAmount,
+                                                 totals.experience, tournamentId);
     } else {
-      SendCompleteTournamentGameChangeEvent(result, report, totals, tournamentId);
+      SendCompleteTournamentGameChangeEvent(result, report, totals.rewardedAmount,
+                                            totals.experience, tournamentId);
     }
     EventManager::Broadcast(Events::TournamentRoundPlayedEvent{});
   } else {
@@ -413,6 +371,51 @@ Ref<GlobalEventScoreMessage> PostGameStateMachineBehaviour::CalculateGlobalEvent
   message->pointsEarned = points;
   message->rewardedPoints = globalEvents->GrantThresholdRewards(*progress);
   return message;
+}
+
+void PostGameStateMachineBehaviour::SendCompleteGameChangeEvent(const RoundReport& report) {
+  Core::QueueEvent(New<CompleteBingoGameChangeEventMessage>(report));
+}
+
+void PostGameStateMachineBehaviour::SendCompleteTournamentGameChangeEvent(
+    const BingoGameResult& result, const RoundReport& report,
+    const std::vector<Ref<CurrencyReward>>& rewardedAmount, int experience,
+    const TournamentId& tournamentId) {
+  const auto manager = Tournament::TournamentManagerFactory::GetManager();
+  const int score = CalculateRoundScoreForGameResult(
+      result, rewardedAmount, experience,
+      manager->LoadTournamentDataById(tournamentId)->MultiplierData());
+  manager->AddRoundResult(tournamentId, score, result.cardsPlayed);
+  // Read after the round is added: the request added it to the match, so both count this one.
+  const auto data = manager->LoadUserTournamentDataByTournamentId(tournamentId);
+  Core::QueueEvent(New<CompleteTournamentRoundChangeEventMessage>(
+      tournamentId.Id(), MatchCount(data), RoundsOfLastMatch(data), score,
+      result.autoDaubPurchaseCardCount, report));
+}
+
+void PostGameStateMachineBehaviour::SendCompleteFlashTournamentGameChangeEvent(
+    const BingoGameResult& result, const RoundReport& report,
+    const std::vector<Ref<CurrencyReward>>& rewardedAmount, int experience,
+    TournamentId tournamentId) {
+  const auto manager = Tournament::FlashTournamentManagerFactory::GetManager();
+  if (tournamentId.IsPotentialFlashTournamentBracket()) {
+    // The bracket was given after the round was asked for. With no active tournament to take it
+    // from, the round keeps the id it was played under.
+    const auto active = manager->GetActiveTournaments();
+    if (!active.empty()) tournamentId = active.front()->GetTournamentId();
+  }
+  const auto bracket = manager->LoadTournamentDataById(tournamentId);
+  const int score = CalculateRoundScoreForGameResult(result, rewardedAmount, experience,
+                                                     bracket->MultiplierData());
+  // A round that outlasted its bracket is paid as any round, but its score belongs to no bracket:
+  // the one open now is not the one it was entered in.
+  if (bracket->GetTournamentId().FlashBracketId() == tournamentId.FlashBracketId()) {
+    manager->AddRoundResult(tournamentId, score, result.cardsPlayed);
+  }
+  const auto data = manager->LoadUserTournamentDataByTournamentId(tournamentId);
+  Core::QueueEvent(New<CompleteFlashTournamentRoundChangeEventMessage>(
+      tournamentId.FlashBracketId(), MatchCount(data), RoundsOfLastMatch(data), score,
+      result.autoDaubPurchaseCardCount, report));
 }
 
 std::vector<Ref<PowerUpUseMessage>> PostGameStateMachineBehaviour::GetPowerUpUseMessageList(

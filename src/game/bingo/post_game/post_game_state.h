@@ -15,6 +15,7 @@ namespace Tarnix {
 class GlobalEventScoreMessage;
 class PowerUpUseMessage;
 class SuperTournamentScoreMessage;
+struct RoundReport;
 }  // namespace Tarnix
 
 namespace Tarnix::Rewards {
@@ -67,6 +68,16 @@ class PostGameStateMachineBehaviour final : public AppStateMachineBehaviour,
       const std::vector<Ref<Rewards::CurrencyReward>>& rewardedAmount, int experience,
       int superTournamentBracketId, bool isUserInSuperTournamentBracket);
   static Ref<GlobalEventScoreMessage> CalculateGlobalEventScore();
+  /// Each builds its completion event from the round's report and queues it.
+  static void SendCompleteGameChangeEvent(const RoundReport& report);
+  static void SendCompleteTournamentGameChangeEvent(
+      const BingoGameResult& gameResult, const RoundReport& report,
+      const std::vector<Ref<Rewards::CurrencyReward>>& rewardedAmount, int experience,
+      const Tournament::TournamentId& tournamentId);
+  static void SendCompleteFlashTournamentGameChangeEvent(
+      const BingoGameResult& gameResult, const RoundReport& report,
+      const std::vector<Ref<Rewards::CurrencyReward>>& rewardedAmount, int experience,
+      Tournament::TournamentId tournamentId);
   static std::vector<Ref<PowerUpUseMessage>> GetPowerUpUseMessageList(
       const BingoGameResult& gameResult);
 
