@@ -70,7 +70,7 @@ void ShowInterstitialAdsStateMachineBehaviour::HandleStateEntered() {
     DidShowInterstitial(false);
     return;
   }
-  ads->ShowInterstitialAdWithDelegate(this, static_cast<Ads::InterstitialAdsPlacement>(_placement));
+  ads->ShowInterstitialAdWithDelegate(this, _placement);
 }
 
 void ShowInterstitialAdsStateMachineBehaviour::DidShowInterstitial(bool) {

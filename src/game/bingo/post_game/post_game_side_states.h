@@ -45,7 +45,7 @@ class ShowInterstitialAdsStateMachineBehaviour final : public AppStateMachineBeh
   void HandleStateEntered() override;
   void HandleStateExitedOrDestroyed() override { _waiting = false; }
 
-  int _placement = static_cast<int>(Ads::InterstitialAdsPlacement::Generic);
+  Ads::InterstitialAdsPlacement _placement = Ads::InterstitialAdsPlacement::Generic;
   bool _waiting = false;  // for the ad's end, in this state
 };
 
