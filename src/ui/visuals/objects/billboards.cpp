@@ -109,6 +109,7 @@ void FaceDirection::UnregisterNow() {
 }
 
 void FaceDirection::UpdateBillboard() {
+  // A zero direction points nowhere: looked along, it would turn the object to no number at all.
   if (!Owner().IsActiveInHierarchy() || _direction == Vector3(0)) return;
   Owner().SetRotation(LookRotation(_direction));
 }
