@@ -26,16 +26,12 @@ void CurrencyManagerFactory::SetCurrencyManager(Ref<ICurrencyManager> manager) {
   // A listener that fails is reported, and neither the others nor the installation wait on it: the
   // start would otherwise keep the manager that knows no currency, or the end of the practice round
   // its pretend purse, for good.
-  _onCurrencyManagerChanged->InvokeEach(
+  OnCurrencyManagerChanged->InvokeEach(
       [](const std::exception& error) {
         Log::Exception(error, "a listener of the currency manager's change");
       },
       previous, manager);
   *_manager = std::move(manager);
-}
-
-CurrencyManagerFactory::ManagerChangedEvent& CurrencyManagerFactory::OnCurrencyManagerChanged() {
-  return *_onCurrencyManagerChanged;
 }
 
 }  // namespace Tarnix::Currency

@@ -5,6 +5,7 @@
 #include "core/events/qz_event.h"
 #include "game_data/currency/currency_cost.h"
 #include "game_data/currency/currency_reward.h"
+#include "ui/views/configurable.h"
 
 namespace Tarnix {
 class GameCurrencyMessage;
@@ -21,10 +22,11 @@ class ICurrency : public virtual Object {
   virtual std::string Thumbnail() const = 0;
 };
 
-class GameCurrency final : public ICurrency {
+/// Reads the catalogue's own record, which it shares rather than copies.
+class GameCurrency final : public ICurrency, public UI::IConfigurable<Ref<GameCurrencyMessage>> {
  public:
   explicit GameCurrency(Ref<GameCurrencyMessage> message) : _message(std::move(message)) {}
-  void Configure(Ref<GameCurrencyMessage> message) { _message = std::move(message); }
+  void Configure(const Ref<GameCurrencyMessage>& message) override { _message = message; }
 
   int CurrencyId() const override;
   std::string Name() const override;
@@ -107,10 +109,48 @@ class FixedAnswerCurrencyManager : public ICurrencyManager {
   CurrencyChangedEvent _onUserCurrencyChanged;
 };
 
-/// Knows no currency and refuses everything.
-class NullCurrencyManager final : public FixedAnswerCurrencyManager {
+/// Knows no currency and refuses everything. What is added to its event is heard by no one, as it
+/// never raises it.
+class NullCurrencyManager final : public ICurrencyManager {
  public:
-  NullCurrencyManager() : FixedAnswerCurrencyManager(false) {}
+  CurrencyChangedEvent& OnUserCurrencyChanged() override {
+    Core::QzDebug::LogMethod();
+    return _onUserCurrencyChanged;
+  }
+  std::vector<Ref<ICurrency>> GetAvailableCurrencies() const override {
+    Core::QzDebug::LogMethod();
+    return {};
+  }
+  Ref<ICurrency> GetCurrency(int) const override {
+    Core::QzDebug::LogMethod();
+    return New<NullCurrency>();
+  }
+  Ref<ICurrencyAmount> GetUserCurrency(int) const override {
+    Core::QzDebug::LogMethod();
+    return NullCurrencyAmount::Instance();
+  }
+  AmountList GetUserCurrencyList() const override {
+    Core::QzDebug::LogMethod();
+    return {};
+  }
+  bool CheckIfUserCanAfford(const ICurrencyCost&, int) const override { return Refuse(); }
+  bool SpendCurrency(const ICurrencyCost&, int) override { return Refuse(); }
+  bool CheckIfUserCanAffordAll(const ICurrencyCost&) const override { return Refuse(); }
+  bool SpendAllCurrency(const ICurrencyCost&) override { return Refuse(); }
+  bool GainCurrency(const ICurrencyReward&) override { return Refuse(); }
+  bool GainCurrency(const ICurrencyAmount&) override { return Refuse(); }
+  double GetFavorExchangeRateForCurrencyAtLevel(int, int) const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+
+ private:
+  static bool Refuse() {
+    Core::QzDebug::LogMethod();
+    return false;
+  }
+
+  CurrencyChangedEvent _onUserCurrencyChanged;
 };
 
 /// Finds the manager in use. The game's own, `CurrencyManager`, is in user_currency_manager.h.
@@ -125,10 +165,9 @@ class CurrencyManagerFactory {
 
   /// Raised with the previous manager, which may be empty, and the new one, before it is
   /// installed.
-  static ManagerChangedEvent& OnCurrencyManagerChanged();
+  static inline Static<ManagerChangedEvent> OnCurrencyManagerChanged;
 
  private:
   static inline Static<Ref<ICurrencyManager>> _manager;
-  static inline Static<ManagerChangedEvent> _onCurrencyManagerChanged;
 };
 }  // namespace Tarnix::Currency

@@ -282,9 +282,9 @@ TEST_F(CurrencyTest, AListenerThatThrowsStopsNeitherTheOthersNorTheChangeItHears
   using Managers = const Ref<ICurrencyManager>&;
   int told = 0;
   Subscriptions changes;
-  changes += CurrencyManagerFactory::OnCurrencyManagerChanged().Subscribe(
+  changes += CurrencyManagerFactory::OnCurrencyManagerChanged->Subscribe(
       Closure([](Managers, Managers) { throw InvalidOperationError("broken"); }));
-  changes += CurrencyManagerFactory::OnCurrencyManagerChanged().Subscribe(
+  changes += CurrencyManagerFactory::OnCurrencyManagerChanged->Subscribe(
       Closure([&](Managers, Managers) { ++told; }));
   const Ref<ICurrencyManager> pretend = New<NullCurrencyManager>();
   CurrencyManagerFactory::SetCurrencyManager(pretend);

@@ -23,7 +23,7 @@ class CurrencySource final : public Object {
 
   Subscription Follow(Delegate<void()> onChanged) {
     _onChanged = std::move(onChanged);
-    _managerChanged = CurrencyManagerFactory::OnCurrencyManagerChanged().Subscribe(
+    _managerChanged = CurrencyManagerFactory::OnCurrencyManagerChanged->Subscribe(
         BindWeak(this, &CurrencySource::HandleManagerChanged));
     FollowManager();
     return Subscription(_source.Life(), [this] {

@@ -31,7 +31,7 @@ class CurrencyManagerCurrencyInventoryLabelModel final : public ICurrencyInvento
 
   void Initialize() override {
     _subscriptions +=
-        CurrencyManagerFactory::OnCurrencyManagerChanged().Subscribe(BindWeak(this, &Self::Follow));
+        CurrencyManagerFactory::OnCurrencyManagerChanged->Subscribe(BindWeak(this, &Self::Follow));
     _subscriptions += GameContextController::OnGameContextUpdated().Subscribe(
         BindWeak(this, &Self::HandleGameContextUpdated));
     Follow(nullptr, CurrencyManagerFactory::GetCurrencyManager());

@@ -89,8 +89,8 @@ void CurrencyManager::AnnounceChange(const OrderedSet<int>& currencyIds) {
 }
 
 CurrencyManager::CurrencyManager()
-    : _currencyMap(New<CurrencyMap>()),
-      _userCurrencyMap(New<UserCurrencyMap>()),
+    : _userCurrencyMap(New<UserCurrencyMap>()),
+      _currencyMap(New<CurrencyMap>()),
       _exchangeMap(New<CurrencyExchangeRateMap>()) {}
 
 void CurrencyManager::InitGameContextModel(IGameContextController& gcController) {

@@ -46,8 +46,8 @@ class CurrencyManager final : public ICurrencyManager,
   void HandleOnGameContextUpdated(const Core::GameContextData& updatedKeys);
   void AnnounceChange(const OrderedSet<int>& currencyIds);
 
-  Ref<CurrencyMap> _currencyMap;
   Ref<UserCurrencyMap> _userCurrencyMap;
+  Ref<CurrencyMap> _currencyMap;
   Ref<CurrencyExchangeRateMap> _exchangeMap;
   CurrencyChangedEvent _onUserCurrencyChanged;
   Subscription _gameContextUpdated;
