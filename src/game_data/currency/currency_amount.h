@@ -10,6 +10,7 @@
 #include "base/static.h"
 #include "core/debug/method_trace.h"
 #include "core/rules/hook_list.h"
+#include "ui/views/configurable.h"
 
 namespace Tarnix {
 class GameCurrencyAmountMessage;
@@ -41,14 +42,15 @@ class ICurrencyAmount : public virtual Object {
   virtual bool Gain(const ICurrencyAmount& gainedAmount) = 0;
 };
 
-class GameCurrencyAmount final : public ICurrencyAmount {
+class GameCurrencyAmount final : public ICurrencyAmount,
+                                 public UI::IConfigurable<Ref<GameCurrencyAmountMessage>> {
  public:
   /// Shares the record: spending and gaining write into it.
   explicit GameCurrencyAmount(Ref<GameCurrencyAmountMessage> message);
   GameCurrencyAmount(int currencyId, int64_t amount);
 
   /// Keeps the hooks.
-  void Configure(Ref<GameCurrencyAmountMessage> message) { _message = std::move(message); }
+  void Configure(const Ref<GameCurrencyAmountMessage>& message) override { _message = message; }
 
   AmountHooks& AmountHookList() override { return *_amountHookList; }
   Ref<AmountHook> GainHook() const override;

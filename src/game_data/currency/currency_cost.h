@@ -26,7 +26,8 @@ class ICurrencyCost : public virtual Object {
   virtual Ref<ICurrencyCost> MultiplyCost(int64_t multiplyAmount) const = 0;
 };
 
-class GameCurrencyCost final : public ICurrencyCost {
+class GameCurrencyCost final : public ICurrencyCost,
+                               public UI::IConfigurable<Ref<GameCurrencyAmountGroupMessage>> {
  public:
   /// The null cost when there is no message.
   static Ref<ICurrencyCost> CreateGameCurrencyCost(
@@ -34,14 +35,16 @@ class GameCurrencyCost final : public ICurrencyCost {
 
   /// Free.
   GameCurrencyCost() = default;
-  explicit GameCurrencyCost(const Ref<GameCurrencyAmountGroupMessage>& data) { Configure(data); }
+  explicit GameCurrencyCost(const Ref<GameCurrencyAmountGroupMessage>& data) {
+    GameCurrencyCost::Configure(data);  // its own, called directly
+  }
   GameCurrencyCost(int currencyId, int64_t amount, bool requireAll);
   /// A copy with the hooked values baked in, and no hooks.
   explicit GameCurrencyCost(const ICurrencyCost& originalCost);
   GameCurrencyCost(const GameCurrencyCost& originalCost);
 
   /// Shares the message's amount records. Without a message the cost is free.
-  void Configure(const Ref<GameCurrencyAmountGroupMessage>& message);
+  void Configure(const Ref<GameCurrencyAmountGroupMessage>& message) override;
   Ref<GameCurrencyCost> Clone() const { return New<GameCurrencyCost>(*this); }
 
   bool RequiresAll() const override { return _requiresAll; }

@@ -22,7 +22,8 @@ class ICurrencyReward : public virtual Object {
 };
 
 /// One made from a message shares its amount records; one made from amounts copies them.
-class GameCurrencyReward final : public ICurrencyReward {
+class GameCurrencyReward final : public ICurrencyReward,
+                                 public UI::IConfigurable<Ref<GameCurrencyAmountGroupMessage>> {
  public:
   /// The null reward when there is no message.
   static Ref<ICurrencyReward> CreateGameCurrencyReward(
@@ -31,13 +32,13 @@ class GameCurrencyReward final : public ICurrencyReward {
 
   GameCurrencyReward() = default;
   explicit GameCurrencyReward(const Ref<GameCurrencyAmountGroupMessage>& message) {
-    Configure(message);
+    GameCurrencyReward::Configure(message);  // its own, called directly
   }
   explicit GameCurrencyReward(const Ref<GameCurrencyAmountMessage>& message);
   GameCurrencyReward(int currencyId, int64_t amount);
   explicit GameCurrencyReward(const AmountList& currencyAmounts);
 
-  void Configure(const Ref<GameCurrencyAmountGroupMessage>& message);
+  void Configure(const Ref<GameCurrencyAmountGroupMessage>& message) override;
   Ref<GameCurrencyReward> Clone() const { return New<GameCurrencyReward>(_currencyAmounts); }
 
   AmountList CurrencyAmounts() const override { return _currencyAmounts; }
