@@ -7,8 +7,6 @@
 namespace Tarnix::Rewards {
 namespace {
 
-Static<Ref<IReward>> nullReward;
-
 void AdjustDisplayValue(const IReward& reward, int sign) {
   const std::string key = reward.DisplayValueKey();
   if (key.empty()) return;
@@ -25,8 +23,8 @@ void AdjustDisplayValue(const IReward& reward, int sign) {
 
 Ref<IReward> NullReward::Instance() {
   Core::QzDebug::LogMethod();
-  if (!*nullReward) *nullReward = New<NullReward>();
-  return *nullReward;
+  if (!*_instance) *_instance = New<NullReward>();
+  return *_instance;
 }
 
 inline namespace IRewardExtensions {

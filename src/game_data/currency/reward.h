@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/object.h"
+#include "base/static.h"
 #include "core/debug/method_trace.h"
 
 namespace Tarnix::Rewards {
@@ -101,8 +102,23 @@ class NullReward final : public IReward {
     Core::QzDebug::LogMethod();
     return 0;
   }
+  std::string DisplayText() const override { return Empty(); }
+  std::string DisplaySpriteName() const override { return Empty(); }
+  std::string DisplayInteractiveSpriteName() const override { return Empty(); }
+  std::string DisplayPrefabName() const override { return Empty(); }
+  std::string DisplayValueKey() const override { return Empty(); }
+  std::string DisplaySpriteNameLarge() const override { return Empty(); }
   void SetDisplaySpriteNameLarge(std::string) override { Core::QzDebug::LogMethod(); }
+  std::string InteractiveSoundName() const override { return Empty(); }
   void SetInteractiveSoundName(std::string) override { Core::QzDebug::LogMethod(); }
+
+ private:
+  static std::string Empty() {
+    Core::QzDebug::LogMethod();
+    return "";
+  }
+
+  static inline Static<Ref<IReward>> _instance;
 };
 
 inline namespace IRewardExtensions {

@@ -8,8 +8,6 @@
 namespace Tarnix::Rewards {
 namespace {
 
-Static<Ref<IRewardDescriptor>> emptyDescriptor;
-
 RewardList RewardsOf(const IRewardDescriptor& descriptor) {
   return RewardFactoryManager::GetFactory()->MakeRewardsWithDescriptor(descriptor);
 }
@@ -29,8 +27,9 @@ Ref<RewardDescriptor> RewardDescriptor::MakeWithFavor(int favorPoints) {
 }
 
 Ref<IRewardDescriptor> EmptyRewardDescriptor::Instance() {
-  if (!*emptyDescriptor) *emptyDescriptor = New<EmptyRewardDescriptor>();
-  return *emptyDescriptor;
+  Core::QzDebug::LogMethod();
+  if (!*_instance) *_instance = New<EmptyRewardDescriptor>();
+  return *_instance;
 }
 
 inline namespace IRewardDescriptorExtensions {

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "base/static.h"
+#include "core/debug/method_trace.h"
 #include "game_data/currency/currency_reward.h"
 #include "game_data/items/item.h"
 
@@ -83,16 +85,96 @@ class RewardDescriptor : public virtual IRewardDescriptor {
   int _itemId = 0;
   int _itemQuantity = 0;
   Ref<Currency::ICurrencyReward> _currencyReward;
-  bool _checkStorageCapacity = false;
   bool _applyItemReward = true;
+  bool _checkStorageCapacity = false;
   int _unlockItemId = 0;
   int _unlockCraftId = 0;
   int _unlockExpansionId = 0;
 };
 
+/// Describes nothing, and keeps describing nothing whatever it is given.
 class EmptyRewardDescriptor final : public IRewardDescriptor {
  public:
   static Ref<IRewardDescriptor> Instance();
+
+  int Cash() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  void SetCash(int) { Core::QzDebug::LogMethod(); }
+  int Cash2() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  void SetCash2(int) { Core::QzDebug::LogMethod(); }
+  int Experience() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  void SetExperience(int) { Core::QzDebug::LogMethod(); }
+  int FavorPoints() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  void SetFavorPoints(int) { Core::QzDebug::LogMethod(); }
+  int Food() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  void SetFood(int) { Core::QzDebug::LogMethod(); }
+  int Stars() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  void SetStars(int) { Core::QzDebug::LogMethod(); }
+  int Energy() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  void SetEnergy(int) { Core::QzDebug::LogMethod(); }
+  int ItemId() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  void SetItemId(int) { Core::QzDebug::LogMethod(); }
+  int GetItemQuantity() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  void SetItemQuantity(int) { Core::QzDebug::LogMethod(); }
+  Ref<Currency::ICurrencyReward> GetCurrencyReward() const override {
+    Core::QzDebug::LogMethod();
+    return nullptr;
+  }
+  void SetCurrencyReward(Ref<Currency::ICurrencyReward>) { Core::QzDebug::LogMethod(); }
+  bool CheckStorageCapacity() const override {
+    Core::QzDebug::LogMethod();
+    return false;
+  }
+  void SetCheckStorageCapacity(bool) { Core::QzDebug::LogMethod(); }
+  bool ApplyItemReward() const override {
+    Core::QzDebug::LogMethod();
+    return false;
+  }
+  void SetApplyItemReward(bool) { Core::QzDebug::LogMethod(); }
+  int UnlockItemId() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  void SetUnlockItemId(int) { Core::QzDebug::LogMethod(); }
+  int UnlockCraftId() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  void SetUnlockCraftId(int) { Core::QzDebug::LogMethod(); }
+  int UnlockExpansionId() const override {
+    Core::QzDebug::LogMethod();
+    return 0;
+  }
+  void SetUnlockExpansionId(int) { Core::QzDebug::LogMethod(); }
+
+ private:
+  static inline Static<Ref<IRewardDescriptor>> _instance;
 };
 
 inline namespace IRewardDescriptorExtensions {

@@ -24,12 +24,9 @@ void CountBy(Core::CountMap<Reward>& counts, const Reward& reward, int quantity)
 
 }  // namespace
 
-std::unordered_map<std::string, Reward> Reward::_cachedRewards;
-std::unordered_map<std::string, RewardQuantity> RewardQuantity::_cachedQuantities;
-
 std::optional<Reward> Reward::Of(int rewardType, int value) {
   if (rewardType == RewardType::Invalid) return std::nullopt;
-  return _cachedRewards.try_emplace(Core::MathUtils::GetKey(rewardType, value), rewardType, value)
+  return _cachedRewards->try_emplace(Core::MathUtils::GetKey(rewardType, value), rewardType, value)
       .first->second;
 }
 
@@ -40,7 +37,7 @@ std::optional<Reward> Reward::Of(const RewardMessage& rewardMessage) {
 Reward::Reward(const RewardMessage& message) : Reward(message.rewardType, message.value) {}
 
 RewardQuantity RewardQuantity::Of(Reward reward, int quantity) {
-  return _cachedQuantities.try_emplace(GetKey(reward, quantity), reward, quantity).first->second;
+  return _cachedQuantities->try_emplace(GetKey(reward, quantity), reward, quantity).first->second;
 }
 
 std::string RewardQuantity::GetKey(const Reward& reward, int quantity) {

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/static.h"
 #include "base/wrapping.h"
 #include "core/collections/count_map.h"
 #include "game_data/currency/currency_reward.h"
@@ -51,7 +52,7 @@ class Reward {
  private:
   /// Every reward made by `Of`, by "type,value". It only grows, by one for each reward the game
   /// has named.
-  static std::unordered_map<std::string, Reward> _cachedRewards;
+  static inline Static<std::unordered_map<std::string, Reward>> _cachedRewards;
 
   RewardType _rewardType;
   int _value;
@@ -87,7 +88,7 @@ class RewardQuantity {
 
  private:
   /// Every quantity made by `Of`, by `GetKey`; it only grows.
-  static std::unordered_map<std::string, RewardQuantity> _cachedQuantities;
+  static inline Static<std::unordered_map<std::string, RewardQuantity>> _cachedQuantities;
 
   Reward _reward;
   int _quantity;
