@@ -81,7 +81,8 @@ RewardList PuzzleRewardFactory::MakeRewardsWithDescriptor(
 }
 
 Ref<IRewardFactory> RewardFactoryManager::GetFactory() {
-  return *_factoryInstance ? *_factoryInstance : GetDefaultFactory();
+  if (!*_factoryInstance) *_factoryInstance = GetDefaultFactory();
+  return *_factoryInstance;
 }
 
 Ref<IRewardFactory> RewardFactoryManager::GetDefaultFactory() {

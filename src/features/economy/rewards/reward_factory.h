@@ -32,7 +32,7 @@ class RewardFactoryManager final {
  public:
   RewardFactoryManager() = delete;
 
-  /// The default one unless another was set.
+  /// The installed one; with none, the default one, which stays installed until another is set.
   static Ref<IRewardFactory> GetFactory();
   static Ref<IRewardFactory> GetDefaultFactory();
   static void SetFactory(Ref<IRewardFactory> factory);
