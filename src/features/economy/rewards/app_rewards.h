@@ -29,7 +29,8 @@ class CollectibleReward final : public IReward, public Game::Collectibles::IColl
   int Count() const override { return 1; }
   std::string DisplaySpriteName() const override { return Icon(); }
   std::string DisplaySpriteNameLarge() const override { return Icon(); }
-  void SetInteractiveSoundName(std::string) override {}
+  void SetDisplaySpriteNameLarge(std::string) override { Core::QzDebug::LogMethod(); }
+  void SetInteractiveSoundName(std::string) override { Core::QzDebug::LogMethod(); }
 
  private:
   Ref<ICollectible> _collectible;
