@@ -17,20 +17,6 @@ using PowerUps::PowerUpQuantity;
 using Rewards::AppRewardDescriptor;
 using Rewards::IAppRewardDescriptor;
 
-namespace {
-
-/// A missing collectible, weighted by how many copies of it are missing.
-struct WeightedCollectibleId final : Core::IWeightedObject {
-  WeightedCollectibleId(int collectibleId, int weight)
-      : collectibleId(collectibleId), weight(weight) {}
-  int Weight() const override { return weight; }
-
-  int collectibleId;
-  int weight;
-};
-
-}  // namespace
-
 // A chest whose reward fails as it is made pays nothing, and is logged: the currency of the
 // opening is spent and its chests are gone, so the chests after it and the opening's report to
 // the server go on.
@@ -124,7 +110,7 @@ Ref<IAppRewardDescriptor> MysteryChestPayoutRewardCollectible::MakeRewardDescrip
 
   const auto descriptor = New<AppRewardDescriptor>();
   if (picked)
-    descriptor->SetCollectible(collectibles->GetCollectible(roomId, picked->collectibleId));
+    descriptor->SetCollectible(collectibles->GetCollectible(roomId, picked->CollectibleId()));
   return descriptor;
 }
 

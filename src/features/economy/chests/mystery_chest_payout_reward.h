@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/debug/method_trace.h"
+#include "core/random/weighted_selection.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
 #include "game_data/currency/reward.h"
 
@@ -87,6 +88,19 @@ class MysteryChestPayoutRewardCollectible final : public MysteryChestPayoutRewar
 
  private:
   Ref<Rewards::IAppRewardDescriptor> MakeRewardDescriptor(int roomId) const override;
+
+  /// A missing collectible, weighted by how many copies of it are missing.
+  class WeightedCollectibleId final : public Core::IWeightedObject {
+   public:
+    WeightedCollectibleId(int collectibleId, int weight)
+        : _collectibleId(collectibleId), _weight(weight) {}
+    int CollectibleId() const { return _collectibleId; }
+    int Weight() const override { return _weight; }
+
+   private:
+    int _collectibleId;
+    int _weight;
+  };
 
   int _userId;
 };
