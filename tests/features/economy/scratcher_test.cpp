@@ -24,6 +24,7 @@ class Prize final : public Payouts::IPayout {
   }
   std::string RewardDisplayImage() const override { return "prize"; }
   std::string RewardDisplayText() const override { return std::to_string(_quantity); }
+  bool Equals(const IPayout& other) const override { return PayoutId() == other.PayoutId(); }
 
  private:
   int _id;

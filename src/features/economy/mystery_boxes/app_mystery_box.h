@@ -55,6 +55,8 @@ class AppMysteryBoxPayout final : public Payouts::IPayout {
   std::string RewardDisplayImage() const override;
   int RewardDisplayAmount() const;
   std::string RewardDisplayText() const override;
+  /// The same id.
+  bool Equals(const IPayout& other) const override { return PayoutId() == other.PayoutId(); }
 
  private:
   Ref<MysteryBoxPayoutMessage> _message;

@@ -22,7 +22,7 @@ class IPayout : public Core::IWeightedObject {
   virtual std::string RewardDisplayImage() const = 0;
   virtual std::string RewardDisplayText() const = 0;
 
-  virtual bool Equals(const IPayout& other) const { return PayoutId() == other.PayoutId(); }
+  virtual bool Equals(const IPayout& other) const = 0;
 };
 
 using PayoutList = std::vector<Ref<IPayout>>;
@@ -36,6 +36,8 @@ class Payout final : public IPayout {
   Rewards::RewardGroup GetRewardGroup() const override { return _rewardGroup; }
   std::string RewardDisplayImage() const override;
   std::string RewardDisplayText() const override;
+  /// The same id.
+  bool Equals(const IPayout& other) const override { return PayoutId() == other.PayoutId(); }
 
  private:
   Ref<PayoutMessage> _message;
