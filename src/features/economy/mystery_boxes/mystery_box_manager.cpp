@@ -131,7 +131,7 @@ PlayMysteryBoxResult MysteryBoxManager::PlayMysteryBox(const LogData& additional
   const bool isFree = poolType == PayoutPoolType::Free;
   CountPlay(isFree);
   ReportPlay(result, isFree, cost, additionalLogData);
-  OnMysteryBoxPlayed();
+  _onMysteryBoxPlayed();
   return result;
 }
 

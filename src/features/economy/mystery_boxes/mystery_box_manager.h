@@ -89,8 +89,8 @@ class IMysteryBoxManager : public Core::IHashProvider {
   /// Spends, draws, grants, counts and reports. A play that fails does none of that.
   virtual PlayMysteryBoxResult PlayMysteryBox(const LogData& additionalLogData = {}) = 0;
   virtual void AddChangeEventModifier(Ref<IMysteryBoxChangeEventModifier> modifier) = 0;
-
-  Multicast<void()> OnMysteryBoxPlayed;
+  /// Raised after each play.
+  virtual Multicast<void()>& OnMysteryBoxPlayed() = 0;
 };
 
 class MysteryBoxManager : public IMysteryBoxManager, public virtual Core::IDisposable {
@@ -119,6 +119,7 @@ class MysteryBoxManager : public IMysteryBoxManager, public virtual Core::IDispo
 
   std::string BaseHash() const override;
   int RandomSeed() const override;
+  Multicast<void()>& OnMysteryBoxPlayed() override { return _onMysteryBoxPlayed; }
 
  protected:
   Ref<Currency::ICurrencyCost> FreeCost() const;
@@ -131,6 +132,7 @@ class MysteryBoxManager : public IMysteryBoxManager, public virtual Core::IDispo
   void ReportPlay(const PlayMysteryBoxResult& result, bool isFree,
                   const Ref<Currency::ICurrencyCost>& cost, const LogData& additionalLogData);
 
+  Multicast<void()> _onMysteryBoxPlayed;
   MysteryBoxType _mysteryBoxType;
   Ref<IMysteryBoxDataProvider> _dataProvider;
   Subscription _dataUpdated;
@@ -147,6 +149,13 @@ class MysteryBoxManager : public IMysteryBoxManager, public virtual Core::IDispo
 class NullMysteryBoxManager final : public IMysteryBoxManager {
  public:
   static Ref<IMysteryBoxManager> Instance();
+
+  /// Never raised, and it keeps no handler: what was added to it is gone at the next asking.
+  Multicast<void()>& OnMysteryBoxPlayed() override {
+    Core::QzDebug::LogMethod();
+    _onMysteryBoxPlayed.Clear();
+    return _onMysteryBoxPlayed;
+  }
 
   MysteryBoxType GetMysteryBoxType() const override {
     Core::QzDebug::LogMethod();
@@ -195,6 +204,9 @@ class NullMysteryBoxManager final : public IMysteryBoxManager {
     Core::QzDebug::LogMethod();
     return 0;
   }
+
+ private:
+  Multicast<void()> _onMysteryBoxPlayed;
 };
 
 class MysteryBoxManagerFactory final {

@@ -684,9 +684,9 @@ void ScratcherHUDViewController::Present() {
   if (_shownEvents.Empty()) {
     _shownEvents += Core::UserInfo::OnUserInfoChanged().Subscribe(
         BindWeak(this, &ScratcherHUDViewController::HandleUserInfoChanged));
-    _shownEvents +=
-        MysteryBoxManagerFactory::GetManager(AppMysteryBoxType::Scratcher)
-            ->OnMysteryBoxPlayed.Subscribe(BindWeak(this, &ScratcherHUDViewController::Refresh));
+    _shownEvents += MysteryBoxManagerFactory::GetManager(AppMysteryBoxType::Scratcher)
+                        ->OnMysteryBoxPlayed()
+                        .Subscribe(BindWeak(this, &ScratcherHUDViewController::Refresh));
   }
   Refresh();
 }
