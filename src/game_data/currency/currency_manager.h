@@ -134,8 +134,8 @@ class NullCurrencyManager final : public ICurrencyManager {
     return {};
   }
   bool CheckIfUserCanAfford(const ICurrencyCost&, int) const override { return Refuse(); }
-  bool SpendCurrency(const ICurrencyCost&, int) override { return Refuse(); }
   bool CheckIfUserCanAffordAll(const ICurrencyCost&) const override { return Refuse(); }
+  bool SpendCurrency(const ICurrencyCost&, int) override { return Refuse(); }
   bool SpendAllCurrency(const ICurrencyCost&) override { return Refuse(); }
   bool GainCurrency(const ICurrencyReward&) override { return Refuse(); }
   bool GainCurrency(const ICurrencyAmount&) override { return Refuse(); }
