@@ -25,7 +25,9 @@ class IItemList : public virtual Object {
 /// for, not its bases; without a list, that interface's null object answers for every id.
 class ItemFactory {
  public:
-  /// Raised by each update of the game context that brings "Items".
+  /// Raised by each update of the game context that brings "Items". An accessor rather than the
+  /// field itself, so that the first asking sets the factory up, as the first use of any of its
+  /// members does.
   static Core::QzEvent<>& ItemListUpdated();
 
   template <class T>
