@@ -61,6 +61,7 @@ Ref<IBetMode> BetModesData::GetBetModeForMultiplier(int multiplier) const {
 }
 
 void BetModesData::HandleDataUpdated(const Ref<BetModesDataMessage>& data) {
+  _message = data;
   _betModes.Clear();
   _minBetModeMultiplier = 0;
   _maxBetModeMultiplier = 0;

@@ -78,11 +78,11 @@ bool IsValid(const Ref<IBetMode>& betMode);
 class BetModesData final : public Core::GameContextModel<BetModesDataMessage> {
  public:
   bool Enabled() const { return !_betModes.empty(); }
-  int MinUserLevel() const { return Data() ? Data()->minUserLevel : 0; }
-  int MinRoomUnlockLevel() const { return Data() ? Data()->minRoomUnlockLevel : 0; }
-  int DefaultMultiplier() const { return Data() ? Data()->defaultMultiplier : 0; }
+  int MinUserLevel() const { return _message ? _message->minUserLevel : 0; }
+  int MinRoomUnlockLevel() const { return _message ? _message->minRoomUnlockLevel : 0; }
+  int DefaultMultiplier() const { return _message ? _message->defaultMultiplier : 0; }
   bool ShouldModifyEventChestAmount() const {
-    return Data() && Data()->shouldModifyEventChestAmount;
+    return _message && _message->shouldModifyEventChestAmount;
   }
   int GetMinBetModeMultiplier() const { return _minBetModeMultiplier; }
   int GetMaxBetModeMultiplier() const { return _maxBetModeMultiplier; }
@@ -91,6 +91,8 @@ class BetModesData final : public Core::GameContextModel<BetModesDataMessage> {
  private:
   void HandleDataUpdated(const Ref<BetModesDataMessage>& data) override;
 
+  /// The last record received, or none.
+  Ref<BetModesDataMessage> _message;
   OrderedMap<int, Ref<IBetMode>> _betModes;
   int _minBetModeMultiplier = 0;
   int _maxBetModeMultiplier = 0;
