@@ -117,6 +117,8 @@ class IBingoRoomState : public virtual Object {
   void SetDataSource(Ref<IBingoRoomStateDataSource> dataSource) {
     _dataSource = std::move(dataSource);
   }
+  // The delegate's accessor can't be called `Delegate`: in every state that would hide the callback
+  // template of that name, which the states use for their own callbacks.
   const Ref<IBingoRoomStateDelegate>& GetDelegate() const { return _delegate; }
   void SetDelegate(Ref<IBingoRoomStateDelegate> delegate) { _delegate = std::move(delegate); }
 
