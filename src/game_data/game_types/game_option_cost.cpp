@@ -6,11 +6,15 @@
 namespace Tarnix::Game::Bingo {
 
 GameOptionCost::GameOptionCost(const Ref<GameOptionCostMessage>& message)
-    : _cost(Currency::NullCurrencyCost::Instance()) {
-  if (!message) return;
-  _multiplierCurrencyId = message->multiplierCurrencyId;
-  _multiplier = message->multiplier;
-  _cost = Currency::GameCurrencyCost::CreateGameCurrencyCost(message->currencyAmountGroup);
+    : _message(message ? message : New<GameOptionCostMessage>()),
+      _cost(Currency::GameCurrencyCost::CreateGameCurrencyCost(_message->currencyAmountGroup)) {}
+
+int GameOptionCost::MultiplierCurrencyId() const {
+  return _message->multiplierCurrencyId;
+}
+
+int GameOptionCost::Multiplier() const {
+  return _message->multiplier;
 }
 
 }  // namespace Tarnix::Game::Bingo

@@ -15,16 +15,16 @@ namespace Tarnix::Game::Bingo {
 /// cost. An id or multiplier below 1 is not set.
 class GameOptionCost {
  public:
+  /// Without a message the setting is an empty one.
   explicit GameOptionCost(const Ref<GameOptionCostMessage>& message = nullptr);
 
-  int MultiplierCurrencyId() const { return _multiplierCurrencyId; }
-  int Multiplier() const { return _multiplier; }
+  int MultiplierCurrencyId() const;
+  int Multiplier() const;
   /// The null cost when there is no fixed one.
   const Ref<Currency::ICurrencyCost>& Cost() const { return _cost; }
 
  private:
-  int _multiplierCurrencyId = 0;
-  int _multiplier = 0;
+  Ref<GameOptionCostMessage> _message;  // never empty
   Ref<Currency::ICurrencyCost> _cost;
 };
 
