@@ -9,6 +9,7 @@
 #include "core/lifecycle/disposable.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
+#include "ui/views/configurable.h"
 
 namespace Tarnix::Game::Bingo {
 
@@ -31,11 +32,13 @@ struct GameBackgroundConfig {
 
 /// The picture behind a room, scaled to cover the camera's view. It can swap the picture for a
 /// processed capture of the screen.
-class GameBackgroundView final : public Behaviour, public Core::IDisposable {
+class GameBackgroundView final : public Behaviour,
+                                 public UI::IConfigurable<GameBackgroundConfig>,
+                                 public Core::IDisposable {
  public:
   static void Describe(Fields<GameBackgroundView>& fields);
 
-  void Configure(const GameBackgroundConfig& config);
+  void Configure(const GameBackgroundConfig& config) override;
   void ScaleFitImage(float cameraHeightScale, float cameraAspect);
   void ApplyPostEffects();
   void OnTextureLoadComplete();
