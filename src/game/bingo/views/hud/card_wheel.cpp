@@ -126,10 +126,9 @@ void WheelTabView::OnTapped() {
   if (_config.wheelTabDelegate) _config.wheelTabDelegate->OnTabTapped();
 }
 
-void WheelTabViewController::SetCard(Ref<IBingoCardController> card, bool isInActivePage) {
+void WheelTabViewController::SetCard(Ref<IBingoCardController> card) {
   DetachCard();
   _cardController = std::move(card);
-  _isCardIndexInActivePage = isInActivePage;
   if (_view) AttachCard();
 }
 
@@ -230,7 +229,7 @@ void WheelTabViewController::OnTabTapped() {
 void WheelTabViewController::HandleTileCorrectlyDaubed(const Ref<IBingoCardController>&,
                                                        const Ref<IBingoTileData>&) {
   Refresh();
-  if (_view && !_isCardIndexInActivePage) _view->PlayEffect(WheelTabView::kPrefabDaubXP);
+  if (_view && !IsCardIndexInActivePage()) _view->PlayEffect(WheelTabView::kPrefabDaubXP);
 }
 
 void WheelTabViewController::HandleCardBingoed(int) {
@@ -354,8 +353,8 @@ Ref<WheelTabViewController> WheelViewController::MakeViewController(int index) {
 }
 
 void WheelViewController::ConfigureViewController(WheelTabViewController& controller, int index) {
-  controller.SetCard(_cardCollectionData->GetCardForIndex(index),
-                     _pagingModel->IsCardIndexInActivePage(index));
+  controller.SetIsCardIndexInActivePage(_pagingModel->IsCardIndexInActivePage(index));
+  controller.SetCard(_cardCollectionData->GetCardForIndex(index));
 }
 
 void WheelViewController::HandleActivePageIdChanged() {

@@ -155,7 +155,13 @@ class WheelTabViewController final : public UI::IViewControllerCollectionElement
         _wheelTabDelegate(std::move(wheelTabDelegate)),
         _prefabName(std::move(prefabName)) {}
 
-  void SetCard(Ref<IBingoCardController> card, bool isInActivePage);
+  /// Follows the card of that index, and listens to it while its view is out.
+  void SetCard(Ref<IBingoCardController> card);
+  /// Whether its card is on the page shown.
+  bool IsCardIndexInActivePage() const { return _isCardIndexInActivePage; }
+  void SetIsCardIndexInActivePage(bool isInActivePage) {
+    _isCardIndexInActivePage = isInActivePage;
+  }
   /// Empty until the tab's template has loaded.
   const Ref<WheelTabView>& View() const { return _view; }
 
@@ -164,7 +170,7 @@ class WheelTabViewController final : public UI::IViewControllerCollectionElement
   void Dismiss() override;
 
   std::string CardNumberLabel() const override;
-  bool IsTabSelected() const override { return _isCardIndexInActivePage; }
+  bool IsTabSelected() const override { return IsCardIndexInActivePage(); }
   bool IsCardBingoed() const override;
   bool IsAutoDaubOn() const override;
   bool IsHinted() const override { return _showingHints; }
