@@ -140,7 +140,8 @@ class PostGameRewardViewController final
 
   void OnViewShowEnd(SceneObject& view) override;
 
-  // The reward items; a helper of its own serves the collectible items.
+  // The reward items. A helper of its own serves the collectible items: one class can't answer
+  // two collections whose operations have the same names and arguments.
   int PoolCount() override;
   Ref<PostGameRewardItemViewController> MakeViewController(int index) override;
   void ConfigureViewController(PostGameRewardItemViewController& controller, int index) override;
@@ -240,6 +241,9 @@ class PostGameRewardViewController final
   // (`RewardItems`): a second handle on the list beside the result would be one more thing to
   // keep in step with it.
   Ref<BingoGameResult> _gameResult;
+  /// The result's own list, not a copy: chest rewards are merged into it. The result is held
+  /// above for as long as the dialog.
+  Rewards::RewardList& _rewardItems;
   Ref<UI::ViewControllerCollection<PostGameRewardItemViewController>>
 
       _rewardViewControllerCollection;
