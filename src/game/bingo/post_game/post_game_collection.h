@@ -224,7 +224,8 @@ class PostGameRewardCollectibleViewController final
   void PlayCollectibleBingoedWinPatterns() override;
   void AnimateCollectibleItems() override;
 
-  // The reward items; a helper serves the collectible items.
+  // The reward items. A helper serves the collectible items: one class can't answer two
+  // collections whose operations have the same names and arguments.
   int PoolCount() override;
   Ref<PostGameRewardItemViewController> MakeViewController(int index) override;
   void ConfigureViewController(PostGameRewardItemViewController& controller, int index) override;
