@@ -54,6 +54,9 @@ class PostGameRewardItemView final : public Behaviour,
                                      public UI::IConfigurable<PostGameRewardItemViewConfig>,
                                      public Core::IPooledPart {
  public:
+  /// How long after a landing the item grows, in seconds.
+  static constexpr float kScalingDelay = 0.2f;
+
   static void Describe(Fields<PostGameRewardItemView>& fields);
 
   void OnWake() override;
@@ -89,7 +92,7 @@ class PostGameRewardItemViewController final : public UI::IViewControllerCollect
                                                public IPostGameRewardItemViewDelegate {
  public:
   static constexpr int kMaxPoolCount = 8;
-  static constexpr float kScalingDelay = 0.2f;
+  static constexpr float kScalingDelay = PostGameRewardItemView::kScalingDelay;
   static constexpr char kDefaultPrefabName[] = "post_bingo_reward_view";
 
   PostGameRewardItemViewController(Ref<SceneObject> parentObject, std::string prefabName = {});
