@@ -108,7 +108,6 @@ PostGameRewardViewController::PostGameRewardViewController(Ref<BingoGameResult> 
                                                            Delegate<void()> viewShowEndAction)
     : DialogPresenter(kPrefabName, false),
       _gameResult(std::move(gameResult)),
-      _rewardItems(_gameResult->rewards),
       _voicePrefix(std::move(config.VoicePrefix)),
       _characterImageName(std::move(config.CharacterImageName)),
       _collectionCardImageName(std::move(config.CollectionCardImageName)),
@@ -123,7 +122,7 @@ PostGameRewardViewController::PostGameRewardViewController(Ref<BingoGameResult> 
       _viewShowEndAction(std::move(viewShowEndAction)) {
   // A round's list may hold null rewards, and rewards of nothing: neither is worth an item. The
   // list stays the result's own, as chest rewards are merged into it.
-  std::erase_if(_rewardItems, IsWorthless);
+  std::erase_if(_gameResult->rewards, IsWorthless);
   _mysteryChestManager = _gameResult->mysteryChestManager
                              ? _gameResult->mysteryChestManager
                              : MysteryChest::NullMysteryChestManager::Instance();
@@ -196,11 +195,11 @@ void PostGameRewardViewController::CleanupAnimations() {
 }
 
 const Rewards::RewardList& PostGameRewardViewController::RewardItems() const {
-  return _rewardItems;
+  return _gameResult->rewards;
 }
 
 int PostGameRewardViewController::PoolCount() {
-  return Count(_rewardItems);
+  return Count(_gameResult->rewards);
 }
 
 Ref<PostGameRewardItemViewController> PostGameRewardViewController::MakeViewController(int index) {
@@ -211,7 +210,7 @@ Ref<PostGameRewardItemViewController> PostGameRewardViewController::MakeViewCont
 
 void PostGameRewardViewController::ConfigureViewController(
     PostGameRewardItemViewController& controller, int index) {
-  const Ref<IReward>& reward = _rewardItems[index];
+  const Ref<IReward>& reward = _gameResult->rewards[index];
   controller.SetRewardItem(reward);
   controller.SetRewardString(Plus(ShouldResetAnimRewardAmount() || !reward ? 0 : reward->Count()));
   controller.SetSpecialInfoText(
@@ -392,11 +391,11 @@ void PostGameRewardViewController::HandleKeysMysteryChestShown() {
 
 void PostGameRewardViewController::AnimateBingoChestRewardItems(
     const Ref<SceneObject>& startTransform) {
-  const int count = Count(_rewardItems);
+  const int count = Count(_gameResult->rewards);
   _numOfBingoChestRewardItemsToAnimate = count;
   std::vector<DueInTurn> flights;
   for (int i = 0; i < count; ++i) {
-    const auto& reward = _rewardItems[i];
+    const auto& reward = _gameResult->rewards[i];
     AnimateRewardItem(flights, startTransform, i, reward ? reward->Count() : 0, i * kFlightSpacing);
   }
   // One routine starts them all in turn, however many the round's list holds.
@@ -406,7 +405,7 @@ void PostGameRewardViewController::AnimateBingoChestRewardItems(
 void PostGameRewardViewController::AnimateRewardItem(std::vector<DueInTurn>& flights,
                                                      const Ref<SceneObject>& startTransform,
                                                      int index, int animatingAmount, float delay) {
-  if (index >= Count(_rewardItems)) return;
+  if (index >= Count(_gameResult->rewards)) return;
   flights.push_back({delay, [dialog = Weak<PostGameRewardViewController>(this), startTransform,
                              index, animatingAmount] {
                        const auto self = dialog.Lock();
@@ -450,7 +449,7 @@ void PostGameRewardViewController::HideRewardItemSpecialInfoAnimation() {
 void PostGameRewardViewController::SetupMysteryChestRewardItems() {
   // Each chest reward is offered only to the items that could take it, so many chests of many
   // kinds merge in time with their number.
-  RewardMerger items(_rewardItems);
+  RewardMerger items(_gameResult->rewards);
   for (const auto& reward : *_mysteryChestRewardItems) {
     // A chest that paid nothing of a kind adds no "+0" item.
     if (!IsWorthless(reward)) items.Merge(reward);
@@ -463,7 +462,7 @@ void PostGameRewardViewController::AnimateMysteryChestRewardItems(
   int flight = 0;
   std::vector<DueInTurn> flights;
   if (_mysteryChestRewardItems) {
-    const RewardMerger items(_rewardItems);
+    const RewardMerger items(_gameResult->rewards);
     for (const auto& reward : *_mysteryChestRewardItems) {
       // After the merge the item that took the reward still combines with another of its kind.
       const int index = items.IndexTaking(reward);

@@ -241,11 +241,7 @@ class PostGameRewardViewController final
   // (`RewardItems`): a second handle on the list beside the result would be one more thing to
   // keep in step with it.
   Ref<BingoGameResult> _gameResult;
-  /// The result's own list, not a copy: chest rewards are merged into it. The result is held
-  /// above for as long as the dialog.
-  Rewards::RewardList& _rewardItems;
   Ref<UI::ViewControllerCollection<PostGameRewardItemViewController>>
-
       _rewardViewControllerCollection;
   Ref<CollectibleCollectionDelegate> _collectibleDelegate;
   Ref<UI::ViewControllerCollection<PostGameCollectibleItemViewController>>
