@@ -47,8 +47,6 @@ class SpotlightManager final : public ISpotlightManager,
                                public UI::IConfigurable<SpotlightManagerConfig>,
                                public Core::IDisposable {
  public:
-  static constexpr int kDownsizeFactor = 4;
-
   SpotlightManager();
 
   void Configure(const SpotlightManagerConfig& config) override;
@@ -73,6 +71,8 @@ class SpotlightManager final : public ISpotlightManager,
   std::vector<Ref<ISpotlightObject>> _spotlights;
   Ref<RenderTexture> _renderTexture;
   Ref<ISpotlightViewController> _viewController;
+  /// The texture is the screen's size divided by this, each way.
+  static constexpr int kDownsizeFactor = 4;
   Core::LayerMaskSingle _customLayer;
   Color _customBackgroundColor{0.5f, 0.5f, 0.5f, 0.5f};
   Ref<Canvas> _uiCanvas;
