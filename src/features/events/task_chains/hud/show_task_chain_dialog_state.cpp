@@ -5,6 +5,7 @@
 #include "features/events/task_chains/user_task_chain_progress.h"
 #include "game_data/navigation/app_state_machine_behaviour.h"
 #include "game_data/round/bingo_room_interfaces.h"
+#include "ui/presentation/presentation_action.h"
 
 namespace Tarnix::Game::TaskChain {
 
@@ -31,8 +32,7 @@ class ShowTaskChainDialogStateMachineBehaviour final : public AppStateMachineBeh
       }));
       // Its end lets the graph go on, however it comes: closed, not loaded, or refused at once
       // because another chain screen waits already.
-      TaskChainViewController::Present(chain,
-                                       static_cast<UI::ViewPresentation>(_viewPresentationType));
+      TaskChainViewController::Present(chain, _viewPresentationType);
       return;
     }
     HandleHudDialogDismissed();
@@ -47,7 +47,7 @@ class ShowTaskChainDialogStateMachineBehaviour final : public AppStateMachineBeh
 
   int _entry = 0;  // of the state, and one more once it is left
   bool _setTrigger = false;
-  int _viewPresentationType = static_cast<int>(UI::ViewPresentation::Immediate);
+  UI::ViewPresentation _viewPresentationType = UI::ViewPresentation::Immediate;
 };
 
 REGISTER_STATE_BEHAVIOUR(ShowTaskChainDialogStateMachineBehaviour, "bingo_room");
