@@ -42,8 +42,8 @@ BingoCardController::BingoCardController(
     std::span<const int> winPatternIds, Ref<Bingo::GameType> gameType,
     const Ref<IBingoCardControllerDataSource>& dataSource,
     Ref<IBingoedWinPatternDataSource> bingoedWinPatternDataSource)
-    : _index(cardIndex),
-      _gameType(std::move(gameType)),
+    : _gameType(std::move(gameType)),
+      _index(cardIndex),
       _dataSource(dataSource),
       _bingoedWinPatternDataSource(std::move(bingoedWinPatternDataSource)) {
   _cardModel = New<BingoCardModel>(numbers, cardIndex, _gameType->CardWidth(),

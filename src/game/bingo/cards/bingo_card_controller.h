@@ -68,8 +68,9 @@ class NullBingoButtonDataSource final : public IBingoButtonDataSource {
 /// One card of a round, as the player, the views and the power-ups use it.
 class IBingoCardController : public ITileCoordinateModel {
  public:
-  // The card's events. An interface here cannot ask for an event of its implementations, so the
-  // events themselves are the interface's: each card, the null one too, has these seven.
+  // The card's events sit in the interface itself: an event is its own subscribe and unsubscribe
+  // pair, so whoever holds any card, the null one too, subscribes to these seven through it. One
+  // with no handler raises to nobody, so none starts with a handler that does nothing.
   /// With the card's index.
   Multicast<void(int)> CardBingoed;
   /// The lockout after a false claim.
@@ -189,8 +190,6 @@ class BingoCardController final : public IBingoCardController,
   const OrderedSet<int>& GetWinningPatterns() const { return _bingoedWinPatterns; }
   int NumberOfCorrectlyDaubedTiles() const;
   Rewards::RewardList GetCardRewards() const;
-  /// The card can still be read afterwards, by views that are on their way out.
-  void Dispose() override;
 
   std::vector<int> Numbers() const override;
   int CardIndex() const override { return _index; }
@@ -242,6 +241,9 @@ class BingoCardController final : public IBingoCardController,
   int CurrentProgress() const override;
   int MaxProgress() const override;
 
+  /// The card can still be read afterwards, by views that are on their way out.
+  void Dispose() override;
+
  private:
   bool IsGameActive() const;
   void LockOut();
@@ -249,24 +251,26 @@ class BingoCardController final : public IBingoCardController,
   void UnlockTimedOutBingo(bool stopped);
   void HandleModelBingoCalled();
 
-  int _index;
   // The round's game type, which the interface's `GameType` gives out.
   Ref<Bingo::GameType> _gameType;
+  int _index;
   Weak<IBingoCardControllerDataSource> _dataSource;
-  Ref<IBingoedWinPatternDataSource> _bingoedWinPatternDataSource;
-  Ref<BingoCardModel> _cardModel;
+  // Made in the constructor's body, after the card's model: each is handed the card itself, which
+  // answers for its tiles through that model.
   Ref<IBingoCardProgressModel> _cardProgressModel;
   Ref<IWinPatternModel> _winPatternModel;
+  Ref<IBingoedWinPatternDataSource> _bingoedWinPatternDataSource;
+  Ref<BingoCardModel> _cardModel;
   Ref<CardAutoDaubController> _autoDaubController;
 
   bool _locked = false;
   int64_t _invalidDelayStart = 0;
   Ref<Core::ICoroutineHelper> _lockoutCoroutineHelper;
 
-  // As of the latest bingo.
-  OrderedSet<int> _bingoedWinPatterns;
-  int _cachedInstantBingoCount = 0;
   int _lastBingoedWinPatternOverlaySeen = 0;
+  // As of the latest bingo.
+  int _cachedInstantBingoCount = 0;
+  OrderedSet<int> _bingoedWinPatterns;
   Subscriptions _modelEvents;
 };
 
