@@ -61,7 +61,7 @@ FacebookFriendsPlayingGame::Profiles FacebookFriendsPlayingGame::RequestableFrie
   return friends;
 }
 
-const FacebookFriendsPlayingGame::Profiles&
+FacebookFriendsPlayingGame::Profiles&
 FacebookFriendsPlayingGame::FacebookFriendsProfilePlayingGame() {
   if (!HasFriendPermission()) {
     _allFriends.clear();

@@ -43,8 +43,9 @@ class FacebookFriendsPlayingGame final
   Profiles RequestableFriends(int limit, FriendFilter canSendRequestChecker);
   Profiles GiftableFriends(int limit);
 
-  /// Good until the friends are next updated.
-  const Profiles& FacebookFriendsProfilePlayingGame();
+  /// The one list that every caller shares, good until the friends are next updated; a reader
+  /// may put it in the order it shows.
+  Profiles& FacebookFriendsProfilePlayingGame();
 
   // Empty when there is no such friend.
   Ref<IFBUserProfile> LoadByFbuid(const std::string& fbuid) const;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "client/models/facebook_friends.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/content/resources.h"
 #include "engine/graphics/bitmap.h"
@@ -225,6 +226,35 @@ TEST_F(SocialListControllerTest, TheFriendsListOfAPlayerNotConnectedEndsAtOnce) 
   EXPECT_FALSE(model->IsLoading());
   EXPECT_EQ(model->LoadingDataErrorCode(), SocialCollectionViewModelErrorCode::ConnectionFailure);
   EXPECT_TRUE(model->ElementViewControllers().empty());
+  model->Dispose();
+}
+
+// The friends who play come from the friends' model, whose own list, shared by every reader, is
+// left in the order the rows show.
+TEST_F(SocialListControllerTest, TheFriendsListSortsTheFriendsModelsOwnList) {
+  const auto all = New<FacebookFriendPlayingGameDictionaryMessage>();
+  for (const auto& [id, name] : {std::pair{"1", "Zoe"}, {"2", "ada"}, {"3", "Ben"}}) {
+    all->data[id] = New<FacebookFriendPlayingGameMessage>();
+    all->data[id]->fbuid = id;
+    all->data[id]->fbName = name;
+  }
+  const auto friends = Core::FacebookFriendsPlayingGame::Instance();
+  friends->SetData(all);
+  Core::FacebookHooks::Current().hasFriendPermission = [] { return true; };
+
+  const auto model = New<SocialCollectionViewModelFriends>(AppFriendProfileDataList::Instance(),
+                                                           [] { return true; });
+  int finished = 0;
+  const Subscription heard = model->DataFinishedLoading().Subscribe(Closure([&] { ++finished; }));
+  model->LoadData();
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(model->LoadingDataErrorCode(), SocialCollectionViewModelErrorCode::Success);
+  EXPECT_EQ(model->ElementViewControllers().size(), 3u);
+  std::vector<std::string> order;
+  for (const auto& each : friends->FacebookFriendsProfilePlayingGame()) {
+    order.push_back(each->Fullname());
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"ada", "Ben", "Zoe"}));
   model->Dispose();
 }
 

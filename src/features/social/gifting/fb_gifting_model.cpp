@@ -152,7 +152,7 @@ void FBGiftingModel::RequestAllSendableFriends(FetchInvitableFriendsCallbackSucc
                                                FetchInvitableFriendsCallbackFailed failed) {
   RequestSendableInvitableFriends(
       [success](const Profiles& invitable) {
-        auto all = FacebookFriendsPlayingGame::Instance()->RequestableFriends(0);
+        auto all = Instance()->AvailableFriendsPlayingGame();
         all.insert(all.end(), invitable.begin(), invitable.end());
         if (success) success(all);
       },

@@ -1,6 +1,7 @@
 #include "features/social/lists/social_collection_view_models.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/text_order.h"
 #include "client/api/request_builder.h"
@@ -92,8 +93,8 @@ namespace {
 /// Calls a copy of the callback, if there is one: the caller may let go of the fetch, and so of
 /// the callback, from inside it.
 template <class Callback, class... Args>
-void CallCopy(const Callback& callback, const Args&... args) {
-  if (const Callback copy = callback) copy(args...);
+void CallCopy(const Callback& callback, Args&&... args) {
+  if (const Callback copy = callback) copy(std::forward<Args>(args)...);
 }
 
 }  // namespace
@@ -103,8 +104,7 @@ void SocialCollectionViewModelFriends::FriendsPlayingGameRequest::Request(
   _requestSucceeded = std::move(succeeded);
   _requestFailed = std::move(failed);
   _permissionFailed = std::move(permissionFailed);
-  const auto& known =
-      Core::FacebookFriendsPlayingGame::Instance()->FacebookFriendsProfilePlayingGame();
+  auto& known = Core::FacebookFriendsPlayingGame::Instance()->FacebookFriendsProfilePlayingGame();
   if (!known.empty()) {
     CallCopy(_requestSucceeded, known);
     return;
@@ -126,6 +126,10 @@ void SocialCollectionViewModelFriends::FriendsPlayingGameRequest::Reset() {
   _requestSucceeded = nullptr;
   _requestFailed = nullptr;
   _permissionFailed = nullptr;
+}
+
+void SocialCollectionViewModelFriends::FriendsPlayingGameRequest::Dispose() {
+  Reset();
 }
 
 void SocialCollectionViewModelFriends::FriendsPlayingGameRequest::OnAPIRequestSuccess(
@@ -209,7 +213,7 @@ void SocialCollectionViewModelFriends::FetchFriendsPlayingGame() {
   // without its disposal goes with its last holder.
   const Weak<SocialCollectionViewModelFriends> model(this);
   _friendsPlayingGameRequest->Request(
-      [model](const Profiles& profiles) {
+      [model](Profiles& profiles) {
         if (const auto self = model.Lock()) self->HandleSucceeded(profiles);
       },
       [model](const std::string&) {
@@ -220,10 +224,12 @@ void SocialCollectionViewModelFriends::FetchFriendsPlayingGame() {
       });
 }
 
-void SocialCollectionViewModelFriends::HandleSucceeded(const Profiles& answered) {
-  // Not a strict weak order only where names are alike, which may then come either way.
-  Profiles profiles = answered;
-  std::stable_sort(profiles.begin(), profiles.end(), &OrderByName);
+void SocialCollectionViewModelFriends::HandleSucceeded(Profiles& answered) {
+  // The friends' model's own list is sorted where it lies, so that it keeps this order for its
+  // other readers. Not a strict weak order only where names are alike, which may then come
+  // either way. The rows are made from a copy, which nothing that a row reads can change.
+  std::stable_sort(answered.begin(), answered.end(), &OrderByName);
+  const Profiles profiles = answered;
   // Each friend goes before the rows there are, the last name first, so the friends come first in
   // their order: put in one at a time, they would move every row already in for each friend.
   Rows friends;
@@ -252,8 +258,7 @@ void SocialCollectionViewModelFriends::FinishCall() {
 }
 
 void SocialCollectionViewModelFriends::Dispose() {
-  if (_friendsPlayingGameRequest) _friendsPlayingGameRequest->Reset();
-  _friendsPlayingGameRequest = nullptr;
+  if (const auto request = std::exchange(_friendsPlayingGameRequest, nullptr)) request->Dispose();
 }
 
 // --- the news ---

@@ -9,6 +9,7 @@
 #include "client/api/request_observer.h"
 #include "core/events/qz_event.h"
 #include "core/forward.h"
+#include "core/lifecycle/disposable.h"
 
 namespace Tarnix {
 class GiftMessage;
@@ -46,7 +47,7 @@ using FacebookConnectionQuery = std::function<bool()>;
 /// What one tab of the friends dialog lists. A load ends in `DataFinishedLoading`, whether it
 /// worked or not; after `Dispose` late answers change nothing.
 template <class TConfig>
-class ISocialCollectionViewModel : public virtual Object {
+class ISocialCollectionViewModel : public Core::IDisposable {
  public:
   using Rows = std::vector<Ref<ISocialRowViewController<TConfig>>>;
 
@@ -55,7 +56,7 @@ class ISocialCollectionViewModel : public virtual Object {
   virtual bool IsLoading() const = 0;
   virtual SocialCollectionViewModelErrorCode LoadingDataErrorCode() const = 0;
   virtual void LoadData() = 0;
-  virtual void Dispose() = 0;
+  void Dispose() override = 0;
 };
 
 /// The form encoding of a text: its reserved characters and every byte outside 33 to 126 as a
@@ -76,15 +77,19 @@ class SocialCollectionViewModelFriends final
   static constexpr int kCallsToProcessInLoadData = 1;
 
   /// One fetch of the friends; its callbacks can be cut off so that its late answers vanish.
-  class FriendsPlayingGameRequest final : public Core::IAPIRequestObserver {
+  class FriendsPlayingGameRequest final : public Core::IAPIRequestObserver,
+                                          public Core::IDisposable {
    public:
-    using Succeeded = std::function<void(const std::vector<Ref<::Tarnix::IFBUserProfile>>&)>;
+    /// The friends' model's own list, which the model sorts where it lies.
+    using Succeeded = std::function<void(std::vector<Ref<::Tarnix::IFBUserProfile>>&)>;
     using Failed = std::function<void(const std::string& message)>;
     using PermissionFailed =
         std::function<void(const std::string& permission, const std::string& message)>;
 
     void Request(Succeeded succeeded, Failed failed, PermissionFailed permissionFailed);
     void Reset();
+    /// Cuts the callbacks off, as a reset does.
+    void Dispose() override;
 
     void OnAPIRequestSuccess(const Ref<IAPIRequest>& request,
                              const Ref<ResponseMessage>& response) override;
@@ -118,7 +123,7 @@ class SocialCollectionViewModelFriends final
   bool IsNewDataDue() const;
   bool IsConnected() const;
   void FetchFriendsPlayingGame();
-  void HandleSucceeded(const std::vector<Ref<::Tarnix::IFBUserProfile>>& profiles);
+  void HandleSucceeded(std::vector<Ref<::Tarnix::IFBUserProfile>>& profiles);
   void HandleFailed(SocialCollectionViewModelErrorCode code);
   void FinishCall();
 
