@@ -37,16 +37,23 @@ int64_t TemplateObjects() {
 
 }  // namespace
 
-void PeriodTracker::SetEnableTracking(bool enabled) {
-  if (std::exchange(_isTrackingEnabled, enabled) != enabled) ResetTracking();
-}
-
-void PeriodTracker::StartTracking() {
-  _isTrackingEnabled = true;
+void StallServerTracker::SetEnableTracking(bool enabled) {
+  if (enabled == _isTrackingEnabled) return;
+  if (!enabled) {
+    StopTracking();
+    return;
+  }
   ResetTracking();
+  _isTrackingEnabled = true;
 }
 
-void PeriodTracker::StopTracking() {
+void StallServerTracker::StartTracking() {
+  if (_isTrackingEnabled) StopTracking();
+  ResetTracking();
+  _isTrackingEnabled = true;
+}
+
+void StallServerTracker::StopTracking() {
   _isTrackingEnabled = false;
   ResetTracking();
 }
@@ -57,7 +64,7 @@ void StallServerTracker::ResetTracking() {
 }
 
 void StallServerTracker::OnFrame() {
-  if (!IsTrackingEnabled() || stallTimes.size() >= kMaxSamples) return;
+  if (!IsTrackingEnabled() || Count(stallTimes) >= kMaxSamples) return;
 
   const double now = Time::Real();
   const auto gap = static_cast<float>(now - std::exchange(lastSampleTime, now));
@@ -89,7 +96,7 @@ bool DownloadServerTracker::ShouldTrackDownload(const std::string& url,
 void DownloadServerTracker::ProcessCompletedDownload(const std::string& url, int64_t byteCount,
                                                      bool failed) {
   if (!IsTrackingEnabled()) return;
-  if (std::max(filesDownloaded.size(), failedDownloads.size()) >= kMaxSamples) return;
+  if (std::max(Count(filesDownloaded), Count(failedDownloads)) >= kMaxSamples) return;
 
   if (failed) {
     failedDownloads.push_back(FileNameOf(url));
@@ -99,6 +106,25 @@ void DownloadServerTracker::ProcessCompletedDownload(const std::string& url, int
     bytesDownloaded =
         SaturateToInt(SaturatingAdd(int64_t{bytesDownloaded}, std::max<int64_t>(byteCount, 0)));
   }
+}
+
+void DownloadServerTracker::SetEnableTracking(bool enabled) {
+  if (enabled == _isTrackingEnabled) return;
+  if (!enabled) {
+    StopTracking();
+    return;
+  }
+  _isTrackingEnabled = true;
+}
+
+void DownloadServerTracker::StartTracking() {
+  if (_isTrackingEnabled) StopTracking();
+  _isTrackingEnabled = true;
+}
+
+void DownloadServerTracker::StopTracking() {
+  _isTrackingEnabled = false;
+  ResetTracking();
 }
 
 void DownloadServerTracker::ResetTracking() {
