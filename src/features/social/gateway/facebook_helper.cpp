@@ -331,8 +331,7 @@ void FacebookHelper::HandleLoginFinished(SocialProvider p, Core::SocialProfile p
 
 void FacebookHelper::HandleLogoutFailed(SocialProvider p, std::string message) {
   if (p != kFacebook) return;
-  _cachedInvitableFriends.clear();
-  _hasCachedInvitableFriends = false;
+  _cachedInvitableFriends.reset();
   ++_logOuts;
   ClearCachedProfileImages();
   OnLogoutFailed().Invoke(message);
@@ -340,8 +339,7 @@ void FacebookHelper::HandleLogoutFailed(SocialProvider p, std::string message) {
 
 void FacebookHelper::HandleLogoutFinished(SocialProvider p) {
   if (p != kFacebook) return;
-  _cachedInvitableFriends.clear();
-  _hasCachedInvitableFriends = false;
+  _cachedInvitableFriends.reset();
   ++_logOuts;
   ClearCachedProfileImages();
   OnLogoutFinished().Invoke();

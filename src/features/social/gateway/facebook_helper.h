@@ -100,8 +100,6 @@ class FacebookHelper final : public Core::Singleton<FacebookHelper> {
     virtual void RunRequest() = 0;
     virtual void RegisterEvents() {}
     virtual void UnregisterEvents() {}
-    /// Listening, for the wrappers of `RegisterEvents`.
-    Subscriptions _subscriptions;
 
    private:
     bool _eventsRegistered = false;
@@ -120,6 +118,7 @@ class FacebookHelper final : public Core::Singleton<FacebookHelper> {
    private:
     LoginSuccess _successAction;
     LoginFailed _failedAction;
+    Subscriptions _subscriptions;
   };
 
   class FacebookLogoutRequest final : public FacebookRequest {
@@ -133,6 +132,7 @@ class FacebookHelper final : public Core::Singleton<FacebookHelper> {
 
    private:
     LogoutFailed _failedAction;
+    Subscriptions _subscriptions;
   };
 
   /// Logs in first unless the service already is.
@@ -190,7 +190,9 @@ class FacebookHelper final : public Core::Singleton<FacebookHelper> {
   static Core::QzEvent<std::string, Core::SocialJson>& OnGetAppRequestFinished();
   static Core::QzEvent<std::string>& OnGetAllAppRequestsFailed();
   static Core::QzEvent<std::vector<Core::SocialJson>>& OnGetAllAppRequestsFinished();
-  /// A request was waiting when the app came back, and nothing answered it soon after.
+  /// A request was waiting when the app came back, and nothing answered it soon after. Its
+  /// handlers come and go on the main thread, as every other event's here: nothing off it reaches
+  /// the gateway, so changing them needs no atomic swap.
   static Core::QzEvent<>& FBAppDiedCallback();
 
   /// The service has been asked to start.
@@ -359,31 +361,31 @@ class FacebookHelper final : public Core::Singleton<FacebookHelper> {
                                        std::vector<Core::SocialJson> requests);
   Routine CheckIfWaitingForFBCallbackAfterPause();
 
-  // What the friends operations keep between calls.
-  OrderedMap<AppEventType, std::string> _appEventStringMap;
-  OrderedMap<std::string, Ref<Sprite>> _cachedProfileImages;
-  uint64_t _profileImagesCleared = 0;
-  OrderedMap<std::string, Ref<Sprite>> _cachedDefaultImages;
-  // The latest picture asked for each image or sprite, by number: a slower earlier one that ends
-  // after it fills the cache alone, so that a recycled row never shows its last friend's face.
-  OrderedMap<Detail::Cell*, uint64_t> _picturesAwaited;
-  uint64_t _picturesAsked = 0;
   uint64_t AwaitPictureFor(Detail::Cell* target);
   /// Whether the picture is still the one awaited there, and the target still there to take it;
   /// it is no longer awaited, either way.
   bool TakeAwaitedPicture(Detail::Cell* target, uint64_t number, bool stillThere);
+  void ShowIfItsLoadWasHidden(Detail::Cell* target, Behaviour* shown);
+
+  /// The last list of friends to invite; none until one came, and none again after a log-out.
+  std::optional<std::vector<Ref<FBUserProfile>>> _cachedInvitableFriends;
+  int64_t _cachedInvitableFriendsTimestamp = 0;
+  OrderedMap<std::string, Ref<Sprite>> _cachedProfileImages;
+  OrderedMap<std::string, Ref<Sprite>> _cachedDefaultImages;
+  OrderedMap<AppEventType, std::string> _appEventStringMap;
+  bool _silentLogOut = false;
+  bool _waitingForFBCallbackAndroid = false;
+  uint64_t _profileImagesCleared = 0;
+  // The latest picture asked for each image or sprite, by number: a slower earlier one that ends
+  // after it fills the cache alone, so that a recycled row never shows its last friend's face.
+  OrderedMap<Detail::Cell*, uint64_t> _picturesAwaited;
+  uint64_t _picturesAsked = 0;
   // The targets whose earlier load, of the sprite loader, a picture asked for here took the place
   // of: that load had hidden them, so the picture that lands shows them.
   OrderedSet<Detail::Cell*> _picturesToShow;
-  void ShowIfItsLoadWasHidden(Detail::Cell* target, Behaviour* shown);
-  std::vector<Ref<FBUserProfile>> _cachedInvitableFriends;
-  bool _hasCachedInvitableFriends = false;
-  int64_t _cachedInvitableFriendsTimestamp = 0;
   /// Log-outs heard, finished or failed: an answer to a request sent before the latest one
   /// belongs to the account that went.
   uint64_t _logOuts = 0;
-  bool _silentLogOut = false;
-  bool _waitingForFBCallbackAndroid = false;
   Subscriptions _sdkSubscriptions;
   Subscription _gameContextSubscription;
   /// Class-wide, never reset in a run: a later helper of the run doesn't start the service again.

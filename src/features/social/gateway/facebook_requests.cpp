@@ -98,6 +98,7 @@ class FacebookHelper::FacebookGetContactRequest : public FacebookRequest {
   ContactsSuccess _successAction;
   ContactsFailed _failedAction;
   uint64_t _logOutsWhenSent = 0;
+  Subscriptions _subscriptions;
 };
 
 class FacebookHelper::FacebookGetInvitableContactRequest final : public FacebookGetContactRequest {
@@ -114,7 +115,6 @@ class FacebookHelper::FacebookGetInvitableContactRequest final : public Facebook
     if (!FacebookGetContactRequest::Finished(profiles)) return false;
     const auto helper = FacebookHelper::Instance();
     helper->_cachedInvitableFriends = profiles;
-    helper->_hasCachedInvitableFriends = true;
     helper->_cachedInvitableFriendsTimestamp = Core::TimeUtils::Now();
     return true;
   }
@@ -162,6 +162,7 @@ class FacebookHelper::FacebookAddAppRequestRequest final : public FacebookReques
   std::vector<std::string> _requestees;
   std::string _extraData;
   std::string _dialogTitle;
+  Subscriptions _subscriptions;
 };
 
 class FacebookHelper::FacebookGetAppLinkRequest : public FacebookRequest {
@@ -190,6 +191,7 @@ class FacebookHelper::FacebookGetAppLinkRequest : public FacebookRequest {
  private:
   GetAppLinkSuccess _successAction;
   GetAppLinkFailed _failedAction;
+  Subscriptions _subscriptions;
 };
 
 class FacebookHelper::FacebookFetchDeferredAppLinkDataRequest final
@@ -226,6 +228,7 @@ class FacebookHelper::FacebookRequestNewReadPermissionRequest final : public Fac
   PermissionSuccess _successAction;
   PermissionFailed _failedAction;
   std::string _permission;
+  Subscriptions _subscriptions;
 };
 
 class FacebookHelper::FacebookRemoveAppRequestsRequest final : public FacebookRequest {
@@ -255,6 +258,7 @@ class FacebookHelper::FacebookRemoveAppRequestsRequest final : public FacebookRe
   RemoveAppRequestsFinished _finishAction;
   std::vector<std::string> _requestIds;
   int _internalRequestId;
+  Subscriptions _subscriptions;
 };
 
 class FacebookHelper::FacebookRemoveAppRequestsFromFbuidRequest final : public FacebookRequest {
@@ -280,6 +284,7 @@ class FacebookHelper::FacebookRemoveAppRequestsFromFbuidRequest final : public F
   RemoveAppRequestsFromFbuidFinished _finishAction;
   RemoveAppRequestsFromFbuidFailed _failedAction;
   std::string _requester;
+  Subscriptions _subscriptions;
 };
 
 class FacebookHelper::FacebookGetAppRequestRequest final : public FacebookRequest {
@@ -304,6 +309,7 @@ class FacebookHelper::FacebookGetAppRequestRequest final : public FacebookReques
   GetAppRequestSuccess _successAction;
   GetAppRequestFailed _failedAction;
   std::string _requestId;
+  Subscriptions _subscriptions;
 };
 
 class FacebookHelper::FacebookGetAllAppRequestsRequest final : public FacebookRequest {
@@ -339,6 +345,7 @@ class FacebookHelper::FacebookGetAllAppRequestsRequest final : public FacebookRe
   GetAllAppRequestsSuccess _successAction;
   GetAllAppRequestsFailed _failedAction;
   uint64_t _logOutsWhenSent = 0;
+  Subscriptions _subscriptions;
 };
 
 FacebookHelper::FacebookPostPermissonCheckActionRequest::FacebookPostPermissonCheckActionRequest(
@@ -404,9 +411,9 @@ void FacebookHelper::GetInvitableFriends(ContactsSuccess contactsSuccessAction,
                                          bool forceRefresh) {
   const int64_t freshUntil = _cachedInvitableFriendsTimestamp +
                              Core::SharedConstants::Instance()->FbInvitableFriendRefreshDelay();
-  if (!forceRefresh && _hasCachedInvitableFriends && !_cachedInvitableFriends.empty() &&
+  if (!forceRefresh && _cachedInvitableFriends && !_cachedInvitableFriends->empty() &&
       Core::TimeUtils::Now() <= freshUntil) {
-    if (contactsSuccessAction) contactsSuccessAction(_cachedInvitableFriends);
+    if (contactsSuccessAction) contactsSuccessAction(*_cachedInvitableFriends);
     return;
   }
   New<FacebookPostPermissonCheckActionRequest>(
