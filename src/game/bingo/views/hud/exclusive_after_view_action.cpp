@@ -64,7 +64,7 @@ void ExclusiveAfterViewAction::Count(UI::IPresentationAction& action, UI::ViewPr
              found != _cachedActions.end()) {
     _cachedActions.erase(found);
   }
-  if (before != IsExclusiveAfter()) OnIsExclusiveAfterChanged(IsExclusiveAfter());
+  if (before != IsExclusiveAfter()) OnIsExclusiveAfterChanged.Invoke(IsExclusiveAfter());
 }
 
 REGISTER_TYPE(SwipeRectExclusiveAfterTouchInvalidator);

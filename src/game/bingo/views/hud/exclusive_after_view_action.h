@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "assets/pools/object_pool.h"
-#include "base/multicast.h"
+#include "base/delegate.h"
+#include "core/events/qz_event.h"
 #include "core/routines/delayed_action.h"
 #include "input/touch/touch_input.h"
 #include "ui/presentation/presentation_action.h"
@@ -22,9 +23,6 @@ class ExclusiveAfterViewAction final : public UI::IPresentationAction,
                                        public IExclusiveAfterActionDelegate {
  public:
   ExclusiveAfterViewAction(bool onlyCheckStack, Delegate<void()> action);
-
-  /// With the new value of `IsExclusiveAfter`.
-  Multicast<void(bool)> OnIsExclusiveAfterChanged;
 
   bool IsExclusiveAfter() const override { return _cachedActions.empty(); }
 
@@ -48,6 +46,10 @@ class ExclusiveAfterViewAction final : public UI::IPresentationAction,
   bool _onlyCheckStack;
   /// What it shows, at once: it knows whether it has been shown.
   Ref<Core::DelayedAction> _delayedAction;
+
+ public:
+  /// With the new value of `IsExclusiveAfter`.
+  Core::QzEvent<bool> OnIsExclusiveAfterChanged;
 };
 
 /// Refuses touches while something covers the wheel, and whenever it has no action to ask.
