@@ -8,7 +8,9 @@
 
 namespace Tarnix::Game::BingoEvents {
 
-BingoEventTask::BingoEventTask(Ref<BingoEventTaskMessage> message, bool isPayer)
+BingoEventTask::BingoEventTask(
+    Ref<BingoEventTaskMessage> message,
+    [[maybe_unused]] const Ref<Core::IUserInfoDataSource>& userInfoDataSource, bool isPayer)
     : _message(message ? std::move(message) : New<BingoEventTaskMessage>()) {
   // The lists always exist on our records; what matters is that they stay the record's own.
   const auto& rewards = isPayer ? _message->payerRewards : _message->nonPayerRewards;
@@ -42,7 +44,8 @@ BingoEvent::BingoEvent(Ref<BingoEventMessage> message,
       _limitedTimeEvent(New<LimitedTimeEvents::LimitedTimeEvent>(_message->eventMessage)) {
   const auto progress = _limitedTimeEvent->GetEventProgress(userInfoDataSource);
   const bool isPayer = progress && progress->IsPayer();
-  for (const auto& task : _message->tasks) _tasks.push_back(New<BingoEventTask>(task, isPayer));
+  for (const auto& task : _message->tasks)
+    _tasks.push_back(New<BingoEventTask>(task, userInfoDataSource, isPayer));
 }
 
 Ref<ILimitedTimeEventTask> BingoEvent::GetTaskAtIndex(int taskIndex) const {

@@ -27,8 +27,10 @@ using LimitedTimeEvents::ILimitedTimeEventTask;
 class BingoEventTask final : public ILimitedTimeEventTask {
  public:
   /// Gives the record both payout lists for good, so that owned payouts added later are part of
-  /// the cached event data.
-  BingoEventTask(Ref<BingoEventTaskMessage> message, bool isPayer);
+  /// the cached event data. The player is the event's; whether they count as a payer is the
+  /// event's progress flag, fixed when they first met it, not their status today.
+  BingoEventTask(Ref<BingoEventTaskMessage> message,
+                 const Ref<Core::IUserInfoDataSource>& userInfoDataSource, bool isPayer);
 
   int TaskIndex() const override;
   int TaskType() const override;

@@ -36,12 +36,12 @@ std::string BingoEventPayoutReward::DisplayText() const {
 
 WordsOfTheWeekReward::WordsOfTheWeekReward(const BingoEventPayout& payout)
     : BingoEventPayoutReward(payout) {
-  SetDisplaySpriteNameLarge(kDisplayIconName);
+  SetDisplaySpriteNameLarge(GetDisplaySpriteName());
 }
 
 MysteryPuzzleReward::MysteryPuzzleReward(const BingoEventPayout& payout)
     : BingoEventPayoutReward(payout) {
-  SetDisplaySpriteNameLarge(kDisplayIconName);
+  SetDisplaySpriteNameLarge(GetDisplaySpriteName());
 }
 
 Ref<Rewards::IReward> MakePayoutReward(const BingoEventPayout& payout) {

@@ -25,17 +25,29 @@ class BingoEventPayoutReward : public Rewards::IReward {
   static BingoEventPayoutRewardApplyDelegate& RewardApplied();
 
   void Apply() override;
-  int Count() const override { return static_cast<int>(_payouts.size()); }
+  /// None at first.
+  std::string InteractiveSoundName() const override { return _interactiveSoundName; }
+  void SetInteractiveSoundName(std::string name) override {
+    _interactiveSoundName = std::move(name);
+  }
+  std::string DisplaySpriteName() const override { return DisplaySpriteNameLarge(); }
+  /// The class's icon at first.
+  std::string DisplaySpriteNameLarge() const override { return _displaySpriteNameLarge; }
+  void SetDisplaySpriteNameLarge(std::string name) override {
+    _displaySpriteNameLarge = std::move(name);
+  }
+  std::string DisplayInteractiveSpriteName() const override { return DisplaySpriteNameLarge(); }
   /// The names run together.
   std::string DisplayText() const override;
-  std::string DisplaySpriteName() const override { return DisplaySpriteNameLarge(); }
-  std::string DisplayInteractiveSpriteName() const override { return DisplaySpriteNameLarge(); }
+  int Count() const override { return static_cast<int>(_payouts.size()); }
+
+  virtual std::string GetDisplaySpriteName() const = 0;
+  /// Merges only with another of its own class, task and event.
+  Ref<Rewards::IReward> Add(const Ref<Rewards::IReward>& otherReward) const override = 0;
 
   int EventId() const { return _eventId; }
   int TaskId() const { return _taskId; }
   const std::vector<std::string>& Payouts() const { return _payouts; }
-
-  virtual std::string GetDisplaySpriteName() const = 0;
 
  protected:
   explicit BingoEventPayoutReward(const BingoEventPayout& payout)
@@ -61,6 +73,8 @@ class BingoEventPayoutReward : public Rewards::IReward {
   std::vector<std::string> _payouts;
   int _taskId;
   int _eventId;
+  std::string _interactiveSoundName;
+  std::string _displaySpriteNameLarge;
 };
 
 class WordsOfTheWeekReward final : public BingoEventPayoutReward {

@@ -52,37 +52,38 @@ class RewardMergeKey {
 /// Something that can be given to the player and shown on a reward screen. Its worth never changes.
 class IReward : public virtual Object {
  public:
+  // The contract's slots, in their order; what the house adds for its lists and counters follows.
   virtual void Apply() = 0;
   /// A new reward that is the sum of the two, or empty when they don't merge.
   virtual Ref<IReward> Add(const Ref<IReward>& otherReward) const { return nullptr; }
-  /// Which rewards `Add` takes, for the lists that merge many. A reward of a kind's key takes only
-  /// rewards of an equal key; whether it takes one of them is for that reward alone to decide, so
-  /// every reward of the key takes it or none does; and a sum keeps the key of the one that took.
-  /// A class whose `Add` follows another rule keeps the default, and is asked as its `Add` says.
-  virtual RewardMergeKey MergeKey() const { return RewardMergeKey::Unknown(); }
-  virtual int Count() const = 0;
-
-  virtual std::string DisplayText() const { return ""; }
-  virtual std::string DisplaySpriteName() const { return ""; }
-  /// The icon of its pickup.
-  virtual std::string DisplayInteractiveSpriteName() const { return DisplaySpriteName(); }
-  virtual std::string DisplayPrefabName() const { return ""; }
-  /// The counter on screen that it changes, if any; see `DisplayValueRegistry`.
-  virtual std::string DisplayValueKey() const { return ""; }
-  /// Whether that counter counts in 64 bits, as those of the currencies and experience do.
-  virtual bool HasWideDisplayValue() const { return false; }
-
-  virtual std::string DisplaySpriteNameLarge() const { return _displaySpriteNameLarge; }
-  virtual void SetDisplaySpriteNameLarge(std::string name) {
-    _displaySpriteNameLarge = std::move(name);
-  }
   /// What tapping its pickup plays.
   virtual std::string InteractiveSoundName() const { return _interactiveSoundName; }
   virtual void SetInteractiveSoundName(std::string name) {
     _interactiveSoundName = std::move(name);
   }
+  virtual std::string DisplaySpriteName() const { return ""; }
+  virtual std::string DisplaySpriteNameLarge() const { return _displaySpriteNameLarge; }
+  virtual void SetDisplaySpriteNameLarge(std::string name) {
+    _displaySpriteNameLarge = std::move(name);
+  }
+  /// The icon of its pickup.
+  virtual std::string DisplayInteractiveSpriteName() const { return DisplaySpriteName(); }
+  virtual std::string DisplayText() const { return ""; }
+  virtual std::string DisplayPrefabName() const { return ""; }
+  /// The counter on screen that it changes, if any; see `DisplayValueRegistry`.
+  virtual std::string DisplayValueKey() const { return ""; }
+  virtual int Count() const = 0;
+
+  /// Which rewards `Add` takes, for the lists that merge many. A reward of a kind's key takes only
+  /// rewards of an equal key; whether it takes one of them is for that reward alone to decide, so
+  /// every reward of the key takes it or none does; and a sum keeps the key of the one that took.
+  /// A class whose `Add` follows another rule keeps the default, and is asked as its `Add` says.
+  virtual RewardMergeKey MergeKey() const { return RewardMergeKey::Unknown(); }
+  /// Whether that counter counts in 64 bits, as those of the currencies and experience do.
+  virtual bool HasWideDisplayValue() const { return false; }
 
  private:
+  // The two settable names, for the kinds that keep no others of their own.
   std::string _displaySpriteNameLarge;
   std::string _interactiveSoundName;
 };
@@ -94,23 +95,23 @@ class NullReward final : public IReward {
   static Ref<IReward> Instance();
 
   void Apply() override { Core::QzDebug::LogMethod(); }
-  RewardMergeKey MergeKey() const override {
-    Core::QzDebug::LogMethod();
-    return RewardMergeKey::None();
-  }
+  std::string InteractiveSoundName() const override { return Empty(); }
+  void SetInteractiveSoundName(std::string) override { Core::QzDebug::LogMethod(); }
+  std::string DisplaySpriteName() const override { return Empty(); }
+  std::string DisplaySpriteNameLarge() const override { return Empty(); }
+  void SetDisplaySpriteNameLarge(std::string) override { Core::QzDebug::LogMethod(); }
+  std::string DisplayInteractiveSpriteName() const override { return Empty(); }
+  std::string DisplayText() const override { return Empty(); }
+  std::string DisplayPrefabName() const override { return Empty(); }
+  std::string DisplayValueKey() const override { return Empty(); }
   int Count() const override {
     Core::QzDebug::LogMethod();
     return 0;
   }
-  std::string DisplayText() const override { return Empty(); }
-  std::string DisplaySpriteName() const override { return Empty(); }
-  std::string DisplayInteractiveSpriteName() const override { return Empty(); }
-  std::string DisplayPrefabName() const override { return Empty(); }
-  std::string DisplayValueKey() const override { return Empty(); }
-  std::string DisplaySpriteNameLarge() const override { return Empty(); }
-  void SetDisplaySpriteNameLarge(std::string) override { Core::QzDebug::LogMethod(); }
-  std::string InteractiveSoundName() const override { return Empty(); }
-  void SetInteractiveSoundName(std::string) override { Core::QzDebug::LogMethod(); }
+  RewardMergeKey MergeKey() const override {
+    Core::QzDebug::LogMethod();
+    return RewardMergeKey::None();
+  }
 
  private:
   static std::string Empty() {

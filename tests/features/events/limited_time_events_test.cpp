@@ -274,6 +274,13 @@ TEST_F(LimitedTimeEventsTest, ALetterWonJoinsItsTaskAndTheRecentListAndMergesOnl
   EXPECT_EQ(letters->DisplayText(), "BA");
   EXPECT_FALSE(letterB->Add(MakePayoutReward({puzzle->EventId(), 0, "1"})));
   EXPECT_FALSE(letterB->Add(New<WordsOfTheWeekReward>(BingoEventPayout(words->EventId(), 1, "C"))));
+  // Its icons are its kind's large one, a sum's too, until another is set; it plays nothing.
+  EXPECT_EQ(letters->DisplaySpriteName(), "icon_wotw.png");
+  EXPECT_EQ(MakePayoutReward({puzzle->EventId(), 0, "1"})->DisplayInteractiveSpriteName(),
+            "icon_puzzles.png");
+  EXPECT_EQ(letterB->InteractiveSoundName(), "");
+  letterB->SetDisplaySpriteNameLarge("letter_b.png");
+  EXPECT_EQ(letterB->DisplaySpriteName(), "letter_b.png");
 
   const auto task = Cast<BingoEventTask>(words->GetTaskAtIndex(0));
   letters->Apply();

@@ -151,8 +151,7 @@ void MysteryPuzzleEventView::Configure(const MysteryPuzzleEventViewConfig& confi
   // Each in its own hours, minutes and seconds, where the main dialog counts in days.
   for (const auto& label : _countdownLabels) label->SetupCountdown(_dataSource->TimeLeft());
   for (const auto& entry : _noticeTypeViewMap) {
-    entry.gameObject->SetActive(
-        _dataSource->IsNoticeTypeActive(static_cast<LimitedTimeEventNoticeType>(entry.noticeType)));
+    entry.gameObject->SetActive(_dataSource->IsNoticeTypeActive(entry.noticeType));
   }
 }
 

@@ -51,7 +51,7 @@ class MysteryPuzzleEventHolder : public LimitedTimeEvents::ILimitedTimeEventFilt
 struct BingoEventNoticeTypeViewObject {
   static void Describe(Fields<BingoEventNoticeTypeViewObject>& fields);
   Ref<SceneObject> gameObject;
-  int noticeType = 0;
+  LimitedTimeEventNoticeType noticeType = LimitedTimeEventNoticeType::EventNoticeTypeIntro;
 };
 
 class IMysteryPuzzleEventViewDataSource : public virtual Object {
