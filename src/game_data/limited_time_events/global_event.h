@@ -25,6 +25,9 @@ class IGlobalEvent : public virtual Object {
   virtual GlobalEventType EventType() const = 0;
   /// By tier, from tier 0. A list on the wire is never absent, only empty: a record sent without
   /// multipliers answers an empty one, which every reader takes as no multiplier, a tier of 1.
+  /// The record's list by value: events and their records are replaced on every update of the
+  /// event list, so a reference into one could outlive it, and no reader can change the event's
+  /// data through what it was handed.
   virtual std::vector<int32_t> PointMultiplierTiers() const = 0;
 };
 

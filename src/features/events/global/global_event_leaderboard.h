@@ -171,7 +171,9 @@ class GlobalEventLeaderboard final
   template <class T>
   static void RankList(const std::vector<Ref<T>>& list);
   static void AddRewards(const std::vector<Ref<GlobalEventLeaderboardUser>>& userList);
-  /// A bar under the last row that reaches a delimiter, at most one per row.
+  /// A bar under the last row that reaches a delimiter, at most one per row. The delimiters are
+  /// taken by value and sorted here, highest first: the list that the caller passes is the server's
+  /// shared constants, which stay in the order the server sent them for every other reader.
   template <class T>
   static void AddPointDelimiterBars(const std::vector<Ref<T>>& list,
                                     std::vector<int> pointDelimiters);
