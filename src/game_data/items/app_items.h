@@ -22,7 +22,7 @@ using namespace Tarnix::Items;
 /// An item with its price and what it pays out.
 class IAppItem : public virtual Object {
  public:
-  virtual Ref<IItem> GetItem() const = 0;
+  virtual Ref<IItem> Item() const = 0;
   virtual Ref<Currency::ICurrencyCost> CurrencyCost() const = 0;
   /// The full cost when there is no discount.
   virtual Ref<Currency::ICurrencyCost> DiscountedCurrencyCost() const = 0;
@@ -32,11 +32,16 @@ class IAppItem : public virtual Object {
   virtual std::string Image() const = 0;
 };
 
-/// An item that friends can send each other.
-class ISocialGiftAppItem : public virtual IAppItem {
+/// An item that friends can send each other: the item, what it pays, how many power-ups it
+/// draws, where it stands among the gifts, and its picture. It is not an `IAppItem`: a gift has no
+/// price of its own.
+class ISocialGiftAppItem : public virtual Object {
  public:
+  virtual Ref<IItem> Item() const = 0;
+  virtual Ref<Currency::ICurrencyReward> CurrencyReward() const = 0;
   virtual int BoostRewardQuantity() const = 0;
   virtual int GiftDisplayOrder() const = 0;
+  virtual std::string Image() const = 0;
 };
 
 /// What makes the extra balls' upsell item dearer at each repeat in a round. The step is the
@@ -58,7 +63,7 @@ class AppItem : public virtual IAppItem {
  public:
   explicit AppItem(Ref<AppItemMessage> message);
 
-  Ref<IItem> GetItem() const override { return _item; }
+  Ref<IItem> Item() const override { return _item; }
   Ref<Currency::ICurrencyCost> CurrencyCost() const override { return _cost; }
   Ref<Currency::ICurrencyCost> DiscountedCurrencyCost() const override { return _discountedCost; }
   Ref<Currency::ICurrencyReward> CurrencyReward() const override { return _reward; }
@@ -75,11 +80,12 @@ class AppItem : public virtual IAppItem {
   Ref<Currency::ICurrencyReward> _saleReward;
 };
 
-class NullAppItem final : public ISocialGiftAppItem {
+/// Both an app item and a gift, so that either list answers an unknown id with it.
+class NullAppItem final : public IAppItem, public ISocialGiftAppItem {
  public:
   static Ref<NullAppItem> Instance();
 
-  Ref<IItem> GetItem() const override { return NullItem::Instance(); }
+  Ref<IItem> Item() const override { return NullItem::Instance(); }
   Ref<Currency::ICurrencyCost> CurrencyCost() const override;
   Ref<Currency::ICurrencyCost> DiscountedCurrencyCost() const override { return CurrencyCost(); }
   Ref<Currency::ICurrencyReward> CurrencyReward() const override;

@@ -113,8 +113,8 @@ GiftRewardGiven HandleGiftAccepted(const Ref<GiftMessage>& message,
   const auto gameItem = ItemFactory::LoadById<IAppItem>(message->itemId);
 
   GiftRewardGiven given{.giftMessage = message};
-  for (const auto& item : {Ref<IAppItem>(giftItem), gameItem}) {
-    const auto reward = item ? item->CurrencyReward() : nullptr;
+  for (const auto& reward : {giftItem ? giftItem->CurrencyReward() : nullptr,
+                             gameItem ? gameItem->CurrencyReward() : nullptr}) {
     if (!reward) continue;
     for (const auto& each : Currency::ConvertToCurrencyRewards(*reward))
       given.currencyRewardsGiven.push_back(each);

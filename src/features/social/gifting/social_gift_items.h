@@ -22,8 +22,14 @@ class SocialGiftAppItem final : public Items::AppItem, public Items::ISocialGift
         _boostRewardQuantity(message->boostRewardQuantity),
         _giftDisplayOrder(message->giftDisplayOrder) {}
 
+  // The item, its reward and its picture are the app item's.
+  Ref<Items::IItem> Item() const override { return AppItem::Item(); }
+  Ref<Currency::ICurrencyReward> CurrencyReward() const override {
+    return AppItem::CurrencyReward();
+  }
   int BoostRewardQuantity() const override { return _boostRewardQuantity; }
   int GiftDisplayOrder() const override { return _giftDisplayOrder; }
+  std::string Image() const override { return AppItem::Image(); }
 
  private:
   int _boostRewardQuantity;
@@ -35,22 +41,13 @@ class NullSocialGiftItem final : public Items::ISocialGiftAppItem {
  public:
   static Ref<Items::ISocialGiftAppItem> Instance();
 
-  Ref<Items::IItem> GetItem() const override { return Items::NullItem::Instance(); }
-  Ref<Currency::ICurrencyCost> CurrencyCost() const override {
-    return Currency::NullCurrencyCost::Instance();
-  }
-  Ref<Currency::ICurrencyCost> DiscountedCurrencyCost() const override {
-    return Currency::NullCurrencyCost::Instance();
-  }
+  Ref<Items::IItem> Item() const override { return Items::NullItem::Instance(); }
   Ref<Currency::ICurrencyReward> CurrencyReward() const override {
     return Currency::NullCurrencyReward::Instance();
   }
-  Ref<Currency::ICurrencyReward> SaleCurrencyReward() const override {
-    return Currency::NullCurrencyReward::Instance();
-  }
-  std::string Image() const override { return ""; }
   int BoostRewardQuantity() const override { return 0; }
   int GiftDisplayOrder() const override { return 0; }
+  std::string Image() const override { return ""; }
 
  private:
   static inline Static<Ref<Items::ISocialGiftAppItem>> _instance;
