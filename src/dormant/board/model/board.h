@@ -33,7 +33,10 @@ void RemoveCell(BoardMessage& board, uint64_t cellId);
 
 using CellFilter = std::function<bool(ICellMessage& cell)>;
 
-/// The part of the board model that doesn't depend on the class of its cell records.
+/// The part of the board model that doesn't depend on the class of its cell records: the board's
+/// own state and operations, written once in board.cpp rather than in every file that names a
+/// board, and with the storage, the host and the expansion list that they reach kept out of this
+/// header. `Board` adds the lookups typed by its cell records.
 class BoardModel {
  public:
   static CellFilter FilterByItemId(int itemId);
@@ -131,11 +134,13 @@ class Board : public Core::GameContextModel<BoardMessage, TSingleton>, public Bo
     return cells;
   }
 
+ protected:
+  /// Rebuilds the index of the new record and forgets the outline.
+  void HandleDataUpdated(const Ref<BoardMessage>& data) override { BoardDataUpdated(); }
+
+ public:
   virtual void AddCell(const Ref<TCellMessage>& cell) { AddCellRecord(cell); }
   virtual void RemoveCell(uint64_t cellId) { RemoveCellRecord(cellId); }
-
- protected:
-  void HandleDataUpdated(const Ref<BoardMessage>& data) override { BoardDataUpdated(); }
 
  private:
   const Ref<BoardMessage>& BoardData() const final { return this->Data(); }
