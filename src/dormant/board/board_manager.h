@@ -69,6 +69,13 @@ class BoardManager : public BoardFeature,
   void CreateCell(int itemId, int flags, const std::function<void(Cell& cell)>& creationCallback);
   void EnterGroundEditMode(int itemId);
 
+  /// The template for a record.
+  virtual Ref<SceneObject> CellWrapperPrefab(const ICellMessage& record) const;
+  virtual int getNumberOfUserExpansions() const;
+  virtual bool CanAddCell(Cell& cell) const;
+  /// Charges the player for a bought item.
+  virtual void PurchaseCell(Items::ICellBoardItem& item);
+
   // What is done to a cell.
   bool AddCell(Cell& cell) override;
   void RemoveCell(Cell& cell) override;
@@ -79,13 +86,6 @@ class BoardManager : public BoardFeature,
                               const UI::TransformData& to) override;
   void CellDidMoveToPosition(Cell& cell, const UI::TransformData& from,
                              const UI::TransformData& to) override;
-
-  virtual bool CanAddCell(Cell& cell) const;
-  /// Charges the player for a bought item.
-  virtual void PurchaseCell(Items::ICellBoardItem& item);
-  virtual int getNumberOfUserExpansions() const;
-  /// The template for a record.
-  virtual Ref<SceneObject> CellWrapperPrefab(const ICellMessage& record) const;
 
   // Questions about space.
   bool IsAlreadyPurchasedCell(const Cell& cell) const override;
