@@ -63,7 +63,6 @@ class BoardStorageManager : public BoardFeature {
  public:
   /// Stands for unlimited.
   static constexpr int kMaxStorageCapacity = 1000000;
-  static constexpr char kSingletonName[] = "BoardStorageManager";
 
   static void Describe(Fields<BoardStorageManager>& fields);
 
@@ -122,13 +121,14 @@ class BoardStorageManager : public BoardFeature {
   void ReloadData() override {}
 
  private:
-  static inline Static<Ref<BoardStorageManager>> _instance;
-  /// What OnStorageChanged gives; it lives for the whole run.
-  static inline Static<Core::QzEvent<>> _onStorageChanged;
   Ref<StorageCellBehaviour> StorageCellOf(Cell& cell) const;
 
   std::string boardStorageDataSourceType;
   Ref<BoardStorageDataSource> _storageDataSource = New<BoardStorageDataSource>();
+  /// What OnStorageChanged gives; it lives for the whole run.
+  static inline Static<Core::QzEvent<>> _onStorageChanged;
+  static inline Static<Ref<BoardStorageManager>> _instance;
+  static constexpr char kSingletonName[] = "BoardStorageManager";
   Subscriptions _boardEvents;
 };
 
