@@ -76,8 +76,6 @@ class DecorationNodeFactory : public virtual Object {
 /// Puts the decorations that a target's markers name in place.
 class DecorationNodesLoader final : public Object {
  public:
-  static constexpr char kNodeTypeKeyExact[] = "EXACT";
-
   struct DecorationNodesLoaderConfig {
     Ref<SceneObject> targetGO;
     std::optional<uint64_t> randomSeed;
@@ -114,6 +112,12 @@ class DecorationNodesLoader final : public Object {
   /// Moves on each time a change of the player's choice takes every decoration away.
   unsigned _generation = 0;
   std::function<void()> _allNodesLoadedCallback;
+
+ public:
+  /// The key of the decorations that no type names.
+  static constexpr char kNodeTypeKeyExact[] = "EXACT";
+
+ private:
   std::vector<Weak<UI::Billboard>> _billboards;
   std::vector<Weak<UI::FaceDirection>> _faceDirections;
   OrderedMap<std::string, std::vector<Ref<SceneObject>>> _nodesByNodeType;
