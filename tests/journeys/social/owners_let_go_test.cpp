@@ -35,7 +35,7 @@ class OwnersLetGoJourney : public JourneyTest {
     return list->LoadAppUserProfileDataByFbuid("fb-ada");
   }
 
-  static Ref<::Tarnix::Social::IFBUserProfile> AFriendToAsk() {
+  static Ref<::Tarnix::IFBUserProfile> AFriendToAsk() {
     Core::SocialProfile record;
     record.profileId = "fb-b";
     record.userName = "bob";

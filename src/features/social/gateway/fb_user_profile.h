@@ -8,24 +8,17 @@
 
 namespace Tarnix::Social {
 
-/// One person on Facebook, as the game sees them.
-class IFBUserProfile : public Tarnix::IFBUserProfile {
- public:
-  virtual std::string FirstName() const = 0;
-  virtual std::string TokenForBusiness() const = 0;
-};
-
-/// The social service's record of one person, read afresh at each call.
+/// One person on Facebook, as the game sees them: the social service's record of them, read
+/// afresh at each call.
 class FBUserProfile final : public IFBUserProfile {
  public:
-  FBUserProfile() = default;
   explicit FBUserProfile(Core::SocialProfile socialSdkProfile)
       : _socialSdkProfile(std::move(socialSdkProfile)) {}
 
   std::string Fbuid() const override { return _socialSdkProfile.profileId; }
-  std::string TokenForBusiness() const override { return _socialSdkProfile.tokenForBusiness; }
+  std::string TokenForBusiness() const { return _socialSdkProfile.tokenForBusiness; }
   std::string Username() const { return _socialSdkProfile.userName; }
-  std::string FirstName() const override { return _socialSdkProfile.firstName; }
+  std::string FirstName() const { return _socialSdkProfile.firstName; }
   std::string LastName() const { return _socialSdkProfile.lastName; }
   /// The user name: the first and last names are not joined.
   std::string Fullname() const override { return _socialSdkProfile.userName; }
@@ -35,8 +28,6 @@ class FBUserProfile final : public IFBUserProfile {
   virtual int Level() const { return 1; }
   /// The record as the social service received it.
   const std::string& ToJson() const { return _socialSdkProfile.json; }
-  const std::string& Json() const { return _socialSdkProfile.json; }
-  const Core::SocialProfile& Record() const { return _socialSdkProfile; }
 
  private:
   Core::SocialProfile _socialSdkProfile;

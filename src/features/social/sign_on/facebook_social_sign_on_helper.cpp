@@ -42,7 +42,7 @@ void FacebookSocialSignOnHelper::StoreParameters(const SocialProfile& record,
   firstName = profile->FirstName();
   _facebookId = profile->Fbuid();
   _socialId = profile->TokenForBusiness();
-  _profileJson = profile->Json();
+  _profileJson = profile->ToJson();
   _accessToken = accessToken;
 }
 
