@@ -10,6 +10,11 @@ namespace Tarnix::Core {
 /// Values that take effect at ordered steps (levels, ranks, bets) and stay in force until the next
 /// step. Walks as (step, value) pairs in ascending order. A predicate given to a lookup asks only
 /// of the value, and may be asked of the steps in any order.
+///
+/// An update in the middle of a walk raises nothing: the ordered map keeps every position through
+/// an insert or a change of value, so the walk goes on over sound entries and meets a step added
+/// ahead of it. Nor does it disturb a walk over `Keys`: the list is marked stale and is rebuilt
+/// only at the next call of `Keys`.
 template <class TKey, class TValue>
 class Schedule {
   struct AnyValue {
@@ -36,8 +41,10 @@ class Schedule {
 
   /// The steps in ascending order; good until the next update.
   const std::vector<TKey>& Keys() const {
-    if (_keys.empty()) {
+    if (!_keysBuilt) {
+      _keys.clear();
       for (const auto& [step, value] : _scheduleData) _keys.push_back(step);
+      _keysBuilt = true;
     }
     return _keys;
   }
@@ -66,7 +73,7 @@ class Schedule {
 
   void UpdateStepValue(const TKey& step, TValue value) {
     _scheduleData.insert_or_assign(step, std::move(value));
-    _keys.clear();
+    _keysBuilt = false;
   }
 
   auto begin() const { return _scheduleData.begin(); }
@@ -88,6 +95,7 @@ class Schedule {
 
   std::map<TKey, TValue> _scheduleData;
   mutable std::vector<TKey> _keys;
+  mutable bool _keysBuilt = false;
 };
 
 using IntToIntSchedule = Schedule<int, int>;
