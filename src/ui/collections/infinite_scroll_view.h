@@ -48,4 +48,35 @@ class IInfiniteScrollView : public virtual Object {
   virtual void NextPage() = 0;
 };
 
+/// The six event accessors of a carousel, written once over the carousel's own fields. Each
+/// carousel class keeps its six events as members of its own, made empty with it, rather than in
+/// a base they would share: the curve and the ring are kinds apart that happen to tell the same
+/// things, so a carousel names the fields and this only hands them out. A carousel derives from
+/// this with its own type and befriends it.
+template <class Carousel>
+class InfiniteScrollViewEventsOf : public IInfiniteScrollView {
+ public:
+  InfiniteScrollViewEvents::ScrollDeltaChange& OnScrollDeltaChanged() override {
+    return Self().onScrollDeltaChanged;
+  }
+  InfiniteScrollViewEvents::ScrollVisibleRange& OnElementRangeChanged() override {
+    return Self().onElementRangeChanged;
+  }
+  InfiniteScrollViewEvents::ScrollElementChange& OnElementInstantiated() override {
+    return Self().onElementInstantiated;
+  }
+  InfiniteScrollViewEvents::ScrollElementChange& OnElementShown() override {
+    return Self().onElementShown;
+  }
+  InfiniteScrollViewEvents::ScrollElementChange& OnElementHidden() override {
+    return Self().onElementHidden;
+  }
+  InfiniteScrollViewEvents::ScrollElementChange& OnElementCentered() override {
+    return Self().onElementCentered;
+  }
+
+ private:
+  Carousel& Self() { return static_cast<Carousel&>(*this); }
+};
+
 }  // namespace Tarnix::Game::Lobby

@@ -240,6 +240,22 @@ TEST_F(RewardsTest, ARewardMovesItsOwnCounterAndTheNullOnesStandForNothing) {
   EXPECT_TRUE(RewardDescriptor().ApplyItemReward());
   EXPECT_FALSE(EmptyRewardDescriptor::Instance()->ApplyItemReward());
   EXPECT_EQ(EmptyRewardDescriptor::Instance()->GetCurrencyReward(), nullptr);
+
+  // The empty description keeps nothing of what it is given.
+  EmptyRewardDescriptor empty;
+  empty.SetCash(1), empty.SetCash2(2), empty.SetExperience(3), empty.SetFavorPoints(4);
+  empty.SetFood(5), empty.SetStars(6), empty.SetEnergy(7), empty.SetItemId(8);
+  empty.SetItemQuantity(9), empty.SetCurrencyReward(New<GameCurrencyReward>(1, 5));
+  empty.SetCheckStorageCapacity(true), empty.SetApplyItemReward(true);
+  empty.SetUnlockItemId(10), empty.SetUnlockCraftId(11), empty.SetUnlockExpansionId(12);
+  const std::vector<int> amounts{
+      empty.Cash(),         empty.Cash2(),         empty.Experience(),
+      empty.FavorPoints(),  empty.Food(),          empty.Stars(),
+      empty.Energy(),       empty.ItemId(),        empty.GetItemQuantity(),
+      empty.UnlockItemId(), empty.UnlockCraftId(), empty.UnlockExpansionId()};
+  EXPECT_EQ(amounts, std::vector<int>(12, 0));
+  EXPECT_FALSE(empty.CheckStorageCapacity() || empty.ApplyItemReward() ||
+               empty.GetCurrencyReward());
 }
 
 TEST_F(RewardsTest, TheFactoryKeepsItsOrderAndLikeRewardsMerge) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <type_traits>
 #include <vector>
 
 #include "base/static.h"
@@ -97,83 +98,52 @@ class EmptyRewardDescriptor final : public IRewardDescriptor {
  public:
   static Ref<IRewardDescriptor> Instance();
 
-  int Cash() const override {
-    Core::QzDebug::LogMethod();
-    return 0;
-  }
-  void SetCash(int) { Core::QzDebug::LogMethod(); }
-  int Cash2() const override {
-    Core::QzDebug::LogMethod();
-    return 0;
-  }
-  void SetCash2(int) { Core::QzDebug::LogMethod(); }
-  int Experience() const override {
-    Core::QzDebug::LogMethod();
-    return 0;
-  }
-  void SetExperience(int) { Core::QzDebug::LogMethod(); }
-  int FavorPoints() const override {
-    Core::QzDebug::LogMethod();
-    return 0;
-  }
-  void SetFavorPoints(int) { Core::QzDebug::LogMethod(); }
-  int Food() const override {
-    Core::QzDebug::LogMethod();
-    return 0;
-  }
-  void SetFood(int) { Core::QzDebug::LogMethod(); }
-  int Stars() const override {
-    Core::QzDebug::LogMethod();
-    return 0;
-  }
-  void SetStars(int) { Core::QzDebug::LogMethod(); }
-  int Energy() const override {
-    Core::QzDebug::LogMethod();
-    return 0;
-  }
-  void SetEnergy(int) { Core::QzDebug::LogMethod(); }
-  int ItemId() const override {
-    Core::QzDebug::LogMethod();
-    return 0;
-  }
-  void SetItemId(int) { Core::QzDebug::LogMethod(); }
-  int GetItemQuantity() const override {
-    Core::QzDebug::LogMethod();
-    return 0;
-  }
-  void SetItemQuantity(int) { Core::QzDebug::LogMethod(); }
+  // The interface's getters, each giving the empty value of its type.
+  int Cash() const override { return Nothing<int>(); }
+  int Cash2() const override { return Nothing<int>(); }
+  int Experience() const override { return Nothing<int>(); }
+  int FavorPoints() const override { return Nothing<int>(); }
+  int Food() const override { return Nothing<int>(); }
+  int Stars() const override { return Nothing<int>(); }
+  int Energy() const override { return Nothing<int>(); }
+  int ItemId() const override { return Nothing<int>(); }
+  int GetItemQuantity() const override { return Nothing<int>(); }
   Ref<Currency::ICurrencyReward> GetCurrencyReward() const override {
-    Core::QzDebug::LogMethod();
-    return nullptr;
+    return Nothing<Ref<Currency::ICurrencyReward>>();
   }
-  void SetCurrencyReward(Ref<Currency::ICurrencyReward>) { Core::QzDebug::LogMethod(); }
-  bool CheckStorageCapacity() const override {
-    Core::QzDebug::LogMethod();
-    return false;
-  }
-  void SetCheckStorageCapacity(bool) { Core::QzDebug::LogMethod(); }
-  bool ApplyItemReward() const override {
-    Core::QzDebug::LogMethod();
-    return false;
-  }
-  void SetApplyItemReward(bool) { Core::QzDebug::LogMethod(); }
-  int UnlockItemId() const override {
-    Core::QzDebug::LogMethod();
-    return 0;
-  }
-  void SetUnlockItemId(int) { Core::QzDebug::LogMethod(); }
-  int UnlockCraftId() const override {
-    Core::QzDebug::LogMethod();
-    return 0;
-  }
-  void SetUnlockCraftId(int) { Core::QzDebug::LogMethod(); }
-  int UnlockExpansionId() const override {
-    Core::QzDebug::LogMethod();
-    return 0;
-  }
-  void SetUnlockExpansionId(int) { Core::QzDebug::LogMethod(); }
+  bool CheckStorageCapacity() const override { return Nothing<bool>(); }
+  bool ApplyItemReward() const override { return Nothing<bool>(); }
+  int UnlockItemId() const override { return Nothing<int>(); }
+  int UnlockCraftId() const override { return Nothing<int>(); }
+  int UnlockExpansionId() const override { return Nothing<int>(); }
+
+  // Each setter takes its value and keeps nothing of it.
+  void SetCash(int) { Nothing(); }
+  void SetCash2(int) { Nothing(); }
+  void SetExperience(int) { Nothing(); }
+  void SetFavorPoints(int) { Nothing(); }
+  void SetFood(int) { Nothing(); }
+  void SetStars(int) { Nothing(); }
+  void SetEnergy(int) { Nothing(); }
+  void SetItemId(int) { Nothing(); }
+  void SetItemQuantity(int) { Nothing(); }
+  void SetCurrencyReward(Ref<Currency::ICurrencyReward>) { Nothing(); }
+  void SetCheckStorageCapacity(bool) { Nothing(); }
+  void SetApplyItemReward(bool) { Nothing(); }
+  void SetUnlockItemId(int) { Nothing(); }
+  void SetUnlockCraftId(int) { Nothing(); }
+  void SetUnlockExpansionId(int) { Nothing(); }
 
  private:
+  /// What every member gives: the trace hook is passed first, so that a trace shows where an
+  /// absent description was stood in for, and then the empty value of the member's type (0,
+  /// false or no reward), or nothing for a setter.
+  template <class T = void>
+  static T Nothing() {
+    Core::QzDebug::LogMethod();
+    if constexpr (!std::is_void_v<T>) return T{};
+  }
+
   static inline Static<Ref<IRewardDescriptor>> _instance;
 };
 

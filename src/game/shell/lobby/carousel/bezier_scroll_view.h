@@ -36,7 +36,7 @@ struct BezierScrollData {
 /// next entry index. Entries outnumber elements, so owners re-dress an element when its index
 /// changes; scrolling never makes or destroys an object.
 class BezierScrollView final : public Behaviour,
-                               public IInfiniteScrollView,
+                               public InfiniteScrollViewEventsOf<BezierScrollView>,
                                public UI::IReelScrollView {
  public:
   using ScrollState = Lobby::ScrollState;
@@ -46,24 +46,6 @@ class BezierScrollView final : public Behaviour,
 
   static void Describe(Fields<BezierScrollView>& fields);
 
-  InfiniteScrollViewEvents::ScrollDeltaChange& OnScrollDeltaChanged() override {
-    return onScrollDeltaChanged;
-  }
-  InfiniteScrollViewEvents::ScrollVisibleRange& OnElementRangeChanged() override {
-    return onElementRangeChanged;
-  }
-  InfiniteScrollViewEvents::ScrollElementChange& OnElementInstantiated() override {
-    return onElementInstantiated;
-  }
-  InfiniteScrollViewEvents::ScrollElementChange& OnElementShown() override {
-    return onElementShown;
-  }
-  InfiniteScrollViewEvents::ScrollElementChange& OnElementHidden() override {
-    return onElementHidden;
-  }
-  InfiniteScrollViewEvents::ScrollElementChange& OnElementCentered() override {
-    return onElementCentered;
-  }
   void Configure(int totalElements, int startingElementIndex) override;
   void NextPage() override;
   void PrevPage() override;
@@ -121,7 +103,8 @@ class BezierScrollView final : public Behaviour,
   int _rangeEnd = 0;
   int _startingElementIndex = 0;
   int _totalElements = 0;
-  // Each made empty with the carousel.
+  // This carousel's own events, each made empty with it; the base above only hands them out.
+  friend class InfiniteScrollViewEventsOf<BezierScrollView>;
   InfiniteScrollViewEvents::ScrollDeltaChange onScrollDeltaChanged;
   InfiniteScrollViewEvents::ScrollVisibleRange onElementRangeChanged;
   InfiniteScrollViewEvents::ScrollElementChange onElementInstantiated;

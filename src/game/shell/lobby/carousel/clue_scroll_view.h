@@ -26,31 +26,13 @@ struct PivotScrollData {
 
 /// A ring carousel: its children stand at equal angles round a vertical axis and the whole ring
 /// turns; a child that passes behind the ring takes the index of the next entry to come round.
-class ClueScrollView final : public Behaviour, public IInfiniteScrollView {
+class ClueScrollView final : public Behaviour, public InfiniteScrollViewEventsOf<ClueScrollView> {
  public:
   static constexpr float kEpsilonThreshold = 0.0001f;
   static constexpr float kAngleThreshold = 90;
 
   static void Describe(Fields<ClueScrollView>& fields);
 
-  InfiniteScrollViewEvents::ScrollDeltaChange& OnScrollDeltaChanged() override {
-    return onScrollDeltaChanged;
-  }
-  InfiniteScrollViewEvents::ScrollVisibleRange& OnElementRangeChanged() override {
-    return onElementRangeChanged;
-  }
-  InfiniteScrollViewEvents::ScrollElementChange& OnElementInstantiated() override {
-    return onElementInstantiated;
-  }
-  InfiniteScrollViewEvents::ScrollElementChange& OnElementShown() override {
-    return onElementShown;
-  }
-  InfiniteScrollViewEvents::ScrollElementChange& OnElementHidden() override {
-    return onElementHidden;
-  }
-  InfiniteScrollViewEvents::ScrollElementChange& OnElementCentered() override {
-    return onElementCentered;
-  }
   void Configure(int totalElements, int startingElementIndex) override;
   void NextPage() override;
   void PrevPage() override;
@@ -99,7 +81,8 @@ class ClueScrollView final : public Behaviour, public IInfiniteScrollView {
   int _rangeEnd = 0;
   int _startingElementIndex = 0;
   int _totalElements = 10;
-  // Each made empty with the carousel.
+  // This carousel's own events, each made empty with it; the base above only hands them out.
+  friend class InfiniteScrollViewEventsOf<ClueScrollView>;
   InfiniteScrollViewEvents::ScrollDeltaChange onScrollDeltaChanged;
   InfiniteScrollViewEvents::ScrollVisibleRange onElementRangeChanged;
   InfiniteScrollViewEvents::ScrollElementChange onElementInstantiated;
