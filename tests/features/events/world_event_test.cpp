@@ -147,6 +147,36 @@ TEST_F(WorldEventTest, APrizePaidAsTheRecordIsReplacedIsKeptInTheNewRecord) {
   EXPECT_EQ(Completed(), "9=1 8=2 ");
 }
 
+/// The items that the game announces as gained.
+class Gains final : public Events::IEventListener<GainItemEvent> {
+ public:
+  void AttachToEvents() override { EventManager::AttachListener<GainItemEvent>(this); }
+  void DetachFromEvents() override { EventManager::DetachListener<GainItemEvent>(this); }
+  void OnEventReceived(const GainItemEvent& event) override {
+    items.emplace_back(event.ItemId(), event.Quantity());
+  }
+  std::vector<std::pair<int, int>> items;
+};
+
+// A manager whose host never bound the player's record still pays and reports every prize it is
+// handed; it only has nowhere to keep them as received.
+TEST_F(WorldEventTest, PrizesWithoutAPlayersRecordAreEachPaidAndReported) {
+  const auto unbound = WorldEventManager::Create();
+  ASSERT_FALSE(unbound->GetUserWorldEvent());
+  const auto gains = New<Gains>();
+  gains->AttachToEvents();
+  unbound->GiveRewards({{0, New<WorldEventItemReward>(Reward(kThird, 1))},
+                        {1, New<WorldEventItemReward>(Reward(kOther, 2))},
+                        {2, New<WorldEventItemReward>(Reward(kThird, 3))}},
+                       Definition(), 60, false);
+  gains->DetachFromEvents();
+  EXPECT_EQ(journal->lines, (std::vector<std::string>{"prize 10: 9x1 at 60", "prize 25: 8x2 at 60",
+                                                      "prize 50: 9x3 at 60"}));
+  EXPECT_EQ(gains->items,
+            (std::vector<std::pair<int, int>>{{kThird, 1}, {kOther, 2}, {kThird, 3}}));
+  EXPECT_EQ(Completed(), "");  // the fixture's own record heard none of it
+}
+
 TEST_F(WorldEventTest, ARewardOfTheCollectedItemCountsAndPaysNothingTwice) {
   manager->SetActiveWorldEvent(Definition({40, 60, 100}, kItem));
   EventManager::Broadcast(GainItemEvent(kItem, 24));

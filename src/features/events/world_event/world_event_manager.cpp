@@ -257,7 +257,9 @@ void WorldEventManager::GiveRewards(const OrderedMap<int, Ref<WorldEventItemRewa
                                                                userCount, forCommunity);
     prize->changeEventMessage->time = now;
     Core::ChangeEventControllerLocator::Get()->AddChangeEvent(prize);
-    if (!_userWorldEvent) return;
+    // Without the player's record (never bound, or let go by a payment) there is nowhere to keep
+    // this prize as received; it is paid and reported all the same, and so are the rest.
+    if (!_userWorldEvent) continue;
     CompletedRewardsMap& completed = forCommunity ? _userWorldEvent->CompletedCommunityRewards()
                                                   : _userWorldEvent->CompletedUserRewards();
     if (UserWorldEvent::GainCompletedRewards(completed, record)) HandleGainCompletedReward(index);

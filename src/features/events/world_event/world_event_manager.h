@@ -70,8 +70,9 @@ class WorldEventManager : public IWorldEventManager,
       int userCount, const std::vector<int32_t>& userThresholds,
       const std::vector<Ref<WorldEventItemReward>>& userRewards,
       const CompletedRewardsMap& completedRewards);
-  /// Pays each reward and keeps it among the player's received ones, read afresh after each
-  /// payment: a payment may bring the player's record anew, and with it new maps.
+  /// Pays and reports each reward, and keeps it among the player's received ones while there is a
+  /// record of them, read afresh after each payment: a payment may bring the player's record anew,
+  /// and with it new maps.
   void GiveRewards(const OrderedMap<int, Ref<WorldEventItemReward>>& rewardsToGive,
                    const Ref<IWorldEventModel>& worldEvent, int userCount, bool forCommunity);
   static void ApplyRewardDescriptor(const Rewards::IRewardDescriptor& rewardDescriptor);
