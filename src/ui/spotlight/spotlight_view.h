@@ -30,13 +30,13 @@ class ISpotlightViewController : public virtual Object {
  public:
   /// From the end of its show animation.
   virtual bool IsViewShown() const = 0;
-  /// Waiting, loading or out; false once it has gone, or could not be had at all.
-  virtual bool IsPresenting() const = 0;
   virtual void SetSpotlightMaterial(Ref<Material> material) = 0;
   /// Has the holes rendered again.
   virtual void Refresh() = 0;
   virtual void Present() = 0;
   virtual void Dismiss() = 0;
+  /// Waiting, loading or out; false once it has gone, or could not be had at all.
+  virtual bool IsPresenting() const = 0;
 };
 
 class SpotlightViewController final : public DialogPresenter<ReusableView>,
@@ -50,7 +50,6 @@ class SpotlightViewController final : public DialogPresenter<ReusableView>,
   static Delegate<Ref<Texture>()>& SpotlightTextureHook();
 
   bool IsViewShown() const override { return _isViewShown; }
-  bool IsPresenting() const override { return UnderWay(); }
   void SetSpotlightMaterial(Ref<Material> material) override {
     _spotlightMaterial = std::move(material);
   }
@@ -58,6 +57,7 @@ class SpotlightViewController final : public DialogPresenter<ReusableView>,
   void Present() override;
   /// Lets go of its overlay at once, which hides by itself.
   void Dismiss() override { DismissNow(); }
+  bool IsPresenting() const override { return UnderWay(); }
 
   /// Renders the holes again, where the objects have settled by now.
   void OnViewShowEnd(SceneObject& view) override {

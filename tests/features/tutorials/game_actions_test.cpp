@@ -161,11 +161,11 @@ class CountingSpotlights final : public Spotlight::ISpotlightManager,
   Ref<Texture> GetAndUpdateSpotlightTexture() override { return nullptr; }
 
   bool IsViewShown() const override { return false; }
-  bool IsPresenting() const override { return false; }
   void SetSpotlightMaterial(Ref<Material>) override {}
   void Refresh() override {}
   void Present() override { presentedWith.push_back(CurrentSpotlightCount()); }
   void Dismiss() override {}
+  bool IsPresenting() const override { return false; }
 
   std::vector<Ref<UI::ISpotlightObject>> holes;
   /// How many holes there were at each presentation.
