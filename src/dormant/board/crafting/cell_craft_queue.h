@@ -191,7 +191,6 @@ class CellCraftQueueManager : public ICellCraftQueueManager {
   static Core::QzEvent<uint64_t, int>& OnCellCraftFertilized();
   static Core::QzEvent<uint64_t, int>& OnCellCraftSlotUnlocked();
 
-  void InitGameContextModel(Core::IGameContextController& gcController) override;
   Ref<ICellCraftQueue> CellCraftQueueForItemId(int itemId) override;
   int64_t TimeRemainingUntilSlotFinishes(const IUserCellCraftQueue* userCraftQueue, int slotIndex,
                                          int64_t now) override;
@@ -207,6 +206,7 @@ class CellCraftQueueManager : public ICellCraftQueueManager {
   Ref<Currency::ICurrencyCost> UnlockNextSlotCurrencyCost(
       int itemId, const IUserCellCraftQueue* userCraftQueue) override;
   bool UnlockNextSlot(int itemId, IUserCellCraftQueue* userCraftQueue) override;
+  void InitGameContextModel(Core::IGameContextController& gcController) override;
 
   virtual bool CanEnqueueCellCraft(int itemId, const IUserCellCraftQueue* userCraftQueue,
                                    int craftId, int64_t now) {

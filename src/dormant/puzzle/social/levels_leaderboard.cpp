@@ -46,7 +46,9 @@ void LevelsLeaderboard::HandleGameContextUpdated(const Core::GameContextData& up
 }
 
 void LevelsLeaderboard::HandleOnDispose() {
+  // The shared instance was forgotten as the disposal began (SharedModel::Dispose).
   _contextUpdated.Reset();
+  SharedModel::HandleOnDispose();
 }
 
 const std::optional<OrderedMap<int, std::vector<std::string>>>&

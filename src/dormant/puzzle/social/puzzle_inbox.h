@@ -135,6 +135,12 @@ class PuzzleInboxController final
   /// Empty except while the dialog exists.
   Ref<UI::Dialog> Dialog() const { return GetDialog(); }
 
+ private:
+  bool _isRotating = false;
+  Ref<PuzzleInboxView> _inboxView;
+  std::optional<std::vector<Ref<PuzzleInboxRowData>>> _data;
+
+ public:
   int maxRowsToDisplay = 0;
   /// Seconds; 0 turns the poll off.
   int newsRefreshInterval = 0;
@@ -162,9 +168,6 @@ class PuzzleInboxController final
   bool UsesLandscape() const;
   void HandleDeviceOrientationChanged();
 
-  bool _isRotating = false;
-  Ref<PuzzleInboxView> _inboxView;
-  std::optional<std::vector<Ref<PuzzleInboxRowData>>> _data;
   Subscription _orientation;
 };
 
