@@ -4,8 +4,9 @@
 #include "core/routines/coroutine_helper.h"
 #include "engine/scene/scene.h"
 
-namespace Tarnix {
 namespace SceneManagerUtils {
+
+using namespace Tarnix;
 
 void LoadScene(const std::string& sceneName) {
   LoadSceneAsync(sceneName);
@@ -38,8 +39,6 @@ int SceneCount() {
 }  // namespace SceneManagerUtils
 
 void SceneManagerUtilsExtensions::LoadSceneDelayed(const std::string& sceneName) {
-  Core::CoroutineHelper::WaitOneFrame(
-      Closure([sceneName] { SceneManagerUtils::LoadScene(sceneName); }));
+  Tarnix::Core::CoroutineHelper::WaitOneFrame(
+      Tarnix::Closure([sceneName] { SceneManagerUtils::LoadScene(sceneName); }));
 }
-
-}  // namespace Tarnix

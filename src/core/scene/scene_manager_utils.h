@@ -4,15 +4,16 @@
 
 #include "engine/scene/async_operation.h"
 
-namespace Tarnix {
+// These two stand outside every namespace, so that any code of the game reaches them by their
+// bare names.
 
 /// The one place through which the game loads scenes. No load happens before the next frame.
 namespace SceneManagerUtils {
 
 void LoadScene(const std::string& sceneName);
-Ref<AsyncOperation> LoadSceneAsync(const std::string& sceneName);
+Tarnix::Ref<Tarnix::AsyncOperation> LoadSceneAsync(const std::string& sceneName);
 void LoadSceneAdditive(const std::string& sceneName);
-Ref<AsyncOperation> LoadSceneAdditiveAsync(const std::string& sceneName);
+Tarnix::Ref<Tarnix::AsyncOperation> LoadSceneAdditiveAsync(const std::string& sceneName);
 
 /// The active scene's name.
 std::string LoadedScenePath();
@@ -29,4 +30,3 @@ namespace SceneManagerUtilsExtensions {
 void LoadSceneDelayed(const std::string& sceneName);
 
 }  // namespace SceneManagerUtilsExtensions
-}  // namespace Tarnix
