@@ -70,8 +70,8 @@ TEST_F(AppItemsTest, LookUpsTakeTheLastOfAnIdAndAnEmptyUpdateEmptiesTheList) {
   - {baseItem: {itemId: 5, quantity: 1}}
   - {baseItem: {itemId: 5, quantity: 2}})");
   ASSERT_EQ(items->Items().size(), 2u);
-  EXPECT_EQ(items->Items()[0]->Item()->Quantity(), 1);
-  EXPECT_EQ(items->LoadAppItemById(5)->Item()->Quantity(), 2);
+  EXPECT_EQ(items->Items()[0]->GetItem()->Quantity(), 1);
+  EXPECT_EQ(items->LoadAppItemById(5)->GetItem()->Quantity(), 2);
   EXPECT_EQ(ItemFactory::LoadById<IItem>(5)->Quantity(), 2);
   EXPECT_EQ(ItemFactory::GetItems<IItem>().size(), 2u);
 

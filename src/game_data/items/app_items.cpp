@@ -12,7 +12,7 @@ using Currency::GameCurrencyReward;
 
 AppItem::AppItem(Ref<AppItemMessage> message)
     : _message(std::move(message)),
-      _item(New<Tarnix::Items::Item>(_message->baseItem)),
+      _item(New<Item>(_message->baseItem)),
       _cost(GameCurrencyCost::CreateGameCurrencyCost(_message->currencyCostGroup)),
       _discountedCost(_cost),
       _reward(GameCurrencyReward::CreateGameCurrencyReward(_message->currencyRewardGroup)),
@@ -53,7 +53,9 @@ class AppItemList::PlainItems final : public IItemList<IItem> {
   explicit PlainItems(Ref<AppItemList> list) : _list(std::move(list)) {}
 
   const std::vector<Ref<IItem>>& Items() const override { return _list->_items; }
-  Ref<IItem> LoadById(int itemId) const override { return _list->LoadAppItemById(itemId)->Item(); }
+  Ref<IItem> LoadById(int itemId) const override {
+    return _list->LoadAppItemById(itemId)->GetItem();
+  }
   bool IsValid(int itemId) const override { return _list->IsValid(itemId); }
 
  private:
@@ -63,7 +65,7 @@ class AppItemList::PlainItems final : public IItemList<IItem> {
 void AppItemList::RegisterWithItemFactory() {
   ItemFactory::RegisterItemList<IItem>(New<PlainItems>(this));
   ItemFactory::RegisterItemList<IAppItem>(this);
-  ItemFactory::RegisterNullObject<IItem>(NullAppItem::Instance()->Item());
+  ItemFactory::RegisterNullObject<IItem>(NullAppItem::Instance()->GetItem());
   ItemFactory::RegisterNullObject<IAppItem>(NullAppItem::Instance());
   ItemFactory::RegisterNullObject<ISocialGiftAppItem>(NullAppItem::Instance());
 }
@@ -76,9 +78,9 @@ void AppItemList::HandleDataUpdated(const Ref<AppItemListMessage>& data) {
 
   for (const auto& message : data->values) {
     const auto appItem = New<AppItem>(message);
-    _map[appItem->Item()->ItemId()] = appItem;
+    _map[appItem->GetItem()->ItemId()] = appItem;
     _appItems.push_back(appItem);
-    _items.push_back(appItem->Item());
+    _items.push_back(appItem->GetItem());
   }
 }
 

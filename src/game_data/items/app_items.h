@@ -22,7 +22,7 @@ using namespace Tarnix::Items;
 /// An item with its price and what it pays out.
 class IAppItem : public virtual Object {
  public:
-  virtual Ref<IItem> Item() const = 0;
+  virtual Ref<IItem> GetItem() const = 0;
   virtual Ref<Currency::ICurrencyCost> CurrencyCost() const = 0;
   /// The full cost when there is no discount.
   virtual Ref<Currency::ICurrencyCost> DiscountedCurrencyCost() const = 0;
@@ -37,7 +37,7 @@ class IAppItem : public virtual Object {
 /// price of its own.
 class ISocialGiftAppItem : public virtual Object {
  public:
-  virtual Ref<IItem> Item() const = 0;
+  virtual Ref<IItem> GetItem() const = 0;
   virtual Ref<Currency::ICurrencyReward> CurrencyReward() const = 0;
   virtual int BoostRewardQuantity() const = 0;
   virtual int GiftDisplayOrder() const = 0;
@@ -63,7 +63,7 @@ class AppItem : public virtual IAppItem {
  public:
   explicit AppItem(Ref<AppItemMessage> message);
 
-  Ref<IItem> Item() const override { return _item; }
+  Ref<IItem> GetItem() const override { return _item; }
   Ref<Currency::ICurrencyCost> CurrencyCost() const override { return _cost; }
   Ref<Currency::ICurrencyCost> DiscountedCurrencyCost() const override { return _discountedCost; }
   Ref<Currency::ICurrencyReward> CurrencyReward() const override { return _reward; }
@@ -85,7 +85,7 @@ class NullAppItem final : public IAppItem, public ISocialGiftAppItem {
  public:
   static Ref<NullAppItem> Instance();
 
-  Ref<IItem> Item() const override { return NullItem::Instance(); }
+  Ref<IItem> GetItem() const override { return NullItem::Instance(); }
   Ref<Currency::ICurrencyCost> CurrencyCost() const override;
   Ref<Currency::ICurrencyCost> DiscountedCurrencyCost() const override { return CurrencyCost(); }
   Ref<Currency::ICurrencyReward> CurrencyReward() const override;

@@ -511,7 +511,7 @@ TEST_F(GiftingJourney, AGiftThatCannotBeMadeIsLeftOutOfTheChoice) {
   ASSERT_FALSE(sent.empty());
   // The gifts in the order that the dialog shows them.
   const auto shown = New<Tarnix::Social::SocialGiftChooseViewController>("20002", nullptr);
-  EXPECT_EQ(sent.back()->giftItemId, shown->GiftItems().at(1)->Item()->ItemId());
+  EXPECT_EQ(sent.back()->giftItemId, shown->GiftItems().at(1)->GetItem()->ItemId());
   player.Tap("friend_profile_dialog/Close");
   player.WaitUntilGone("friend_profile_dialog");
 }

@@ -56,7 +56,7 @@ CurrencyPackage::CurrencyPackage(Ref<Game::Items::IAppItem> appItem, int costCur
 }
 
 std::string CurrencyPackage::Name() const {
-  return _appItem->Item()->Name();
+  return _appItem->GetItem()->Name();
 }
 
 std::string CurrencyPackage::Image() const {
@@ -64,7 +64,7 @@ std::string CurrencyPackage::Image() const {
 }
 
 int CurrencyPackage::ItemId() const {
-  return _appItem->Item()->ItemId();
+  return _appItem->GetItem()->ItemId();
 }
 
 Ref<ICurrencyAmount> CurrencyPackage::CostAmount() const {

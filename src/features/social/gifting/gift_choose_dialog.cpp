@@ -30,7 +30,7 @@ constexpr int kChoicePoolLimit = 3;
 
 int AllowedGifts(const Ref<ISocialGiftAppItem>& item) {
   const auto manager = AppRequestManagerFactory::GetManager();
-  return manager && item ? manager->GetNumGiftSendRequestsAllowed(item->Item()->ItemId()) : 0;
+  return manager && item ? manager->GetNumGiftSendRequestsAllowed(item->GetItem()->ItemId()) : 0;
 }
 }  // namespace
 
@@ -165,7 +165,7 @@ SocialGiftChooseViewController::SocialGiftChooseViewController(
                    [](const Ref<ISocialGiftAppItem>& a, const Ref<ISocialGiftAppItem>& b) {
                      if (a->GiftDisplayOrder() != b->GiftDisplayOrder())
                        return a->GiftDisplayOrder() < b->GiftDisplayOrder();
-                     return a->Item()->ItemId() < b->Item()->ItemId();
+                     return a->GetItem()->ItemId() < b->GetItem()->ItemId();
                    });
   _giftItemViewControllerCollection =
       New<ViewControllerCollection<SocialGiftChooseItemViewController>>(this);
@@ -219,7 +219,7 @@ void SocialGiftChooseViewController::ConfigureViewController(
   if (index < 0 || index >= static_cast<int>(_giftItemList.size())) return;
   const auto& gift = _giftItemList[static_cast<size_t>(index)];
   const bool interactable = AllowedGifts(gift) > 0;
-  const auto item = gift->Item();
+  const auto item = gift->GetItem();
   controller.Configure({.viewDataSource = SocialGiftChooseItemViewData(
                             {.giftDescription = FormatRuntime(
                                  Game::AppSharedStrings::SocialGiftItemDescriptionFormat(),
@@ -253,14 +253,14 @@ void SocialGiftChooseViewController::SendSocialGift() {
   const auto gift = _selectedIndex >= 0 && _selectedIndex < static_cast<int>(_giftItemList.size())
                         ? _giftItemList[static_cast<size_t>(_selectedIndex)]
                         : Game::Social::NullSocialGiftItem::Instance();
-  if (!Game::Items::IsValid(gift->Item())) {
+  if (!Game::Items::IsValid(gift->GetItem())) {
     Finish(false);
     return;
   }
   _giftItem = gift;
   const Ref<SocialGiftChooseViewController> self = this;
   FBGiftingModel::Instance()->SendGift(
-      {_giftRecipientFbuid}, gift->Item()->ItemId(), "", kDialogTitle, "",
+      {_giftRecipientFbuid}, gift->GetItem()->ItemId(), "", kDialogTitle, "",
       [self](int) { self->Finish(true); }, [self] { self->Finish(false); });
 }
 

@@ -25,7 +25,7 @@ void SocialGiftItemList::HandleDataUpdated(const Ref<AppItemListMessage>& data) 
   for (const auto& message : data->values) {
     if (!message) continue;
     const auto item = New<SocialGiftAppItem>(message);
-    _map[item->Item()->ItemId()] = item;
+    _map[item->GetItem()->ItemId()] = item;
     _appItems.push_back(item);
   }
 }

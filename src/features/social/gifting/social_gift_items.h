@@ -23,7 +23,7 @@ class SocialGiftAppItem final : public Items::AppItem, public Items::ISocialGift
         _giftDisplayOrder(message->giftDisplayOrder) {}
 
   // The item, its reward and its picture are the app item's.
-  Ref<Items::IItem> Item() const override { return AppItem::Item(); }
+  Ref<Items::IItem> GetItem() const override { return AppItem::GetItem(); }
   Ref<Currency::ICurrencyReward> CurrencyReward() const override {
     return AppItem::CurrencyReward();
   }
@@ -41,7 +41,7 @@ class NullSocialGiftItem final : public Items::ISocialGiftAppItem {
  public:
   static Ref<Items::ISocialGiftAppItem> Instance();
 
-  Ref<Items::IItem> Item() const override { return Items::NullItem::Instance(); }
+  Ref<Items::IItem> GetItem() const override { return Items::NullItem::Instance(); }
   Ref<Currency::ICurrencyReward> CurrencyReward() const override {
     return Currency::NullCurrencyReward::Instance();
   }

@@ -53,12 +53,12 @@ Ref<ISocialGiftAppItem> GiftItem(int itemId) {
 }
 
 std::string ItemName(const Ref<ISocialGiftAppItem>& item) {
-  const auto inner = item ? item->Item() : nullptr;
+  const auto inner = item ? item->GetItem() : nullptr;
   return inner ? inner->Name() : std::string();
 }
 
 int ItemQuantity(const Ref<ISocialGiftAppItem>& item) {
-  const auto inner = item ? item->Item() : nullptr;
+  const auto inner = item ? item->GetItem() : nullptr;
   return inner ? inner->Quantity() : 0;
 }
 
