@@ -81,8 +81,15 @@ bool AppRewardedVideoAdsHelper::HasWatchToEarnRewards(RewardedVideoAdsPlacement 
 
 // The offer
 
-RewardedVideoAdsModel::RewardedVideoAdsModel(RewardedVideoAdsModelConfig config)
-    : _config(std::move(config)) {}
+RewardedVideoAdsModel::RewardedVideoAdsModel(const RewardedVideoAdsModelConfig& config) {
+  Configure(config);
+}
+
+void RewardedVideoAdsModel::Configure(const RewardedVideoAdsModelConfig& config) {
+  _placement = config.placement;
+  _channelName = config.channelName;
+  _viewName = config.viewName;
+}
 
 std::string RewardedVideoAdsModel::ViewStateName() const {
   switch (_viewState) {
@@ -106,9 +113,8 @@ std::string RewardedVideoAdsModel::BodyText() const {
   const auto strings = AppStrings::Instance();
   switch (_viewState) {
     case VideoAdState::Watch:
-      return strings->StringForKey(
-          "REWARDED_VIDEO_ADS:PROMPT_WATCH",
-          AppRewardedVideoAdsHelper::GetRewardedItemName(_config.placement));
+      return strings->StringForKey("REWARDED_VIDEO_ADS:PROMPT_WATCH",
+                                   AppRewardedVideoAdsHelper::GetRewardedItemName(_placement));
     case VideoAdState::WatchFailed:
       return StringFor(Playback()->SdkFailed() ? "REWARDED_VIDEO_ADS:SDK_FAILED"
                                                : "REWARDED_VIDEO_ADS:ERROR_MESSAGE");
@@ -124,7 +130,7 @@ std::string RewardedVideoAdsModel::BodyText() const {
 SequenceEntry RewardedVideoAdsModel::ShownEntry() const {
   const bool paid = _viewState == VideoAdState::WatchSucceeded ||
                     _viewState == VideoAdState::WatchSucceededAndReachedLimit;
-  return paid ? _earned : AppRewardedVideoAdsHelper::GetNextWatchToEarnMessage(_config.placement);
+  return paid ? _earned : AppRewardedVideoAdsHelper::GetNextWatchToEarnMessage(_placement);
 }
 
 std::string RewardedVideoAdsModel::RewardTokenString() const {
@@ -147,7 +153,7 @@ std::string RewardedVideoAdsModel::WatchAgainButtonText() const {
 }
 
 bool RewardedVideoAdsModel::ShouldShowRewardedVideoAdsView() const {
-  return Playback()->IsVideoAvailableForPlacement(_config.placement);
+  return Playback()->IsVideoAvailableForPlacement(_placement);
 }
 
 void RewardedVideoAdsModel::PlayVideo(bool hasWatchedOnce) {
@@ -156,8 +162,8 @@ void RewardedVideoAdsModel::PlayVideo(bool hasWatchedOnce) {
   if (Playback()->IsPlayAskedBy(this)) return;
   WillPlayVideoEvent();
   Tarnix::RewardedVideoAds::QzLogRewardedVideoAdsTracker::LogRewardedVideoAds(
-      2, "Click", _config.channelName, _config.viewName, hasWatchedOnce);
-  Playback()->PlayVideoWithDelegate(_config.placement, this);
+      2, "Click", _channelName, _viewName, hasWatchedOnce);
+  Playback()->PlayVideoWithDelegate(_placement, this);
 }
 
 void RewardedVideoAdsModel::DidPlayVideo(bool success) {
@@ -167,17 +173,17 @@ void RewardedVideoAdsModel::DidPlayVideo(bool success) {
     return;
   }
   // Asked after the limiter counted this view, before the grant moves the sequence and balance.
-  _viewState = Playback()->IsVideoAvailableForPlacement(_config.placement)
+  _viewState = Playback()->IsVideoAvailableForPlacement(_placement)
                    ? VideoAdState::WatchSucceeded
                    : VideoAdState::WatchSucceededAndReachedLimit;
   const auto config = RewardedVideoAdsConfigFactory::GetRewardedVideoAdsConfig();
-  _earned = config->NextReward(_config.placement);
+  _earned = config->NextReward(_placement);
   if (const SequenceEntry& entry = _earned) {
     Tarnix::RewardedVideoAds::QzLogRewardedVideoAdsTracker::LogRewardedVideoAds(
         3, "Collect", "RepeatableCurrency", entry->rewardId, entry->quantity, entry->rewardId);
     const auto granter = RewardedVideoAdsRewardsGranterFactoryLocator::GetFactory()
                              ->MakeRewardedVideoAdsRewardsGranter(entry);
-    config->GrantRewardsForPlacement(_config.placement, granter);
+    config->GrantRewardsForPlacement(_placement, granter);
   }
   DidPlayVideoEvent(true);
 }
@@ -301,8 +307,7 @@ void RewardedVideoAdsView::PlayVideo() {
 }
 
 RewardedVideoAdsViewController::RewardedVideoAdsViewController(RewardedVideoAdsModelConfig config)
-    : DialogPresenter("watch_to_earn_dialog"),
-      _model(New<RewardedVideoAdsModel>(std::move(config))) {}
+    : DialogPresenter("watch_to_earn_dialog"), _model(New<RewardedVideoAdsModel>(config)) {}
 
 void RewardedVideoAdsViewController::Present(
     const Ref<RewardedVideoAdsViewController>& controller) {
@@ -317,12 +322,15 @@ void RewardedVideoAdsViewController::Present(const RewardedVideoAdsModelConfig& 
 void RewardedVideoAdsViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   _view = dialog.Owner().GetComponentInChildren<RewardedVideoAdsView>();
   if (!CameWith(_view)) return;
+  _view->Configure({.DataSource = _model, .Delegate = _model, .HasWatchedOnce = false});
+}
+
+void RewardedVideoAdsViewController::OnViewShowBegin(SceneObject&) {
   _videoPlayed.Clear();
   _videoPlayed += _model->WillPlayVideoEvent.Subscribe(
       BindWeak(this, &RewardedVideoAdsViewController::HandleWillPlayVideo));
   _videoPlayed += _model->DidPlayVideoEvent.Subscribe(
       BindWeak(this, &RewardedVideoAdsViewController::HandleDidPlayVideo));
-  _view->Configure({.DataSource = _model, .Delegate = _model, .HasWatchedOnce = false});
 }
 
 // The picture behind the dialog goes while the video plays, and a new one is taken after it, so
@@ -355,7 +363,7 @@ void RewardedVideoAdsIcon::Describe(Fields<RewardedVideoAdsIcon>& fields) {
 REGISTER_TYPE(RewardedVideoAdsIcon);
 
 void RewardedVideoAdsIcon::OnEnable() {
-  if (_placement == 0) return Destroy(*this);
+  if (_placement == RewardedVideoAdsPlacement::RewardedVideoAdsPlacementNone) return Destroy(*this);
   Refresh();
   const auto playback = Playback();
   _playbackEvents +=
@@ -378,7 +386,7 @@ void RewardedVideoAdsIcon::HandleAvailabilityChanged(bool available) {
 }
 
 void RewardedVideoAdsIcon::Refresh() {
-  const auto placement = static_cast<RewardedVideoAdsPlacement>(_placement);
+  const RewardedVideoAdsPlacement placement = _placement;
   if (_container) {
     const bool available = AppRewardedVideoAdsHelper::HasWatchToEarnRewards(placement);
     _container->SetActive(available);

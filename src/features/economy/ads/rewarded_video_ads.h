@@ -14,6 +14,8 @@
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/forward.h"
 #include "ui/presentation/presentation_action.h"
+#include "ui/views/configurable.h"
+#include "ui/views/view_events.h"
 #include "ui/views/visibility_notifier.h"
 
 // The game's watch-to-earn offers: each pays the currency of its placement's next reward.
@@ -68,15 +70,16 @@ class IRewardedVideoAdsViewDelegate : public virtual Object {
 /// The offer behind a watch button: plays the placement's video and pays its reward once.
 class RewardedVideoAdsModel final : public IRewardedVideoAdsViewDataSource,
                                     public IRewardedVideoAdsViewDelegate,
-                                    public Ads::IRewardedVideoAdsPlaybackManagerDelegate {
+                                    public Ads::IRewardedVideoAdsPlaybackManagerDelegate,
+                                    public UI::IConfigurable<RewardedVideoAdsModelConfig> {
  public:
-  explicit RewardedVideoAdsModel(RewardedVideoAdsModelConfig config);
-  void Configure(const RewardedVideoAdsModelConfig& config) { _config = config; }
+  explicit RewardedVideoAdsModel(const RewardedVideoAdsModelConfig& config);
+  void Configure(const RewardedVideoAdsModelConfig& config) override;
 
   Multicast<void()> WillPlayVideoEvent;
   Multicast<void(bool)> DidPlayVideoEvent;
 
-  const RewardedVideoAdsModelConfig& Config() const { return _config; }
+  Ads::RewardedVideoAdsPlacement Placement() const { return _placement; }
   /// The state's name, for diagnostics.
   std::string ViewStateName() const;
 
@@ -98,8 +101,11 @@ class RewardedVideoAdsModel final : public IRewardedVideoAdsViewDataSource,
   /// next video pays.
   Ads::SequenceEntry ShownEntry() const;
 
-  RewardedVideoAdsModelConfig _config;
   VideoAdState _viewState = VideoAdState::Watch;
+  Ads::RewardedVideoAdsPlacement _placement =
+      Ads::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementNone;
+  std::string _channelName;
+  std::string _viewName;
   Ads::SequenceEntry _earned;
 };
 
@@ -118,10 +124,12 @@ struct ViewStateData {
   VideoAdState state = VideoAdState::Watch;
 };
 
-class RewardedVideoAdsView final : public Behaviour, public Core::IPooledPart {
+class RewardedVideoAdsView final : public Behaviour,
+                                   public UI::IConfigurable<RewardedVideoAdsViewConfig>,
+                                   public Core::IPooledPart {
  public:
   static void Describe(Fields<RewardedVideoAdsView>& fields);
-  void Configure(const RewardedVideoAdsViewConfig& config);
+  void Configure(const RewardedVideoAdsViewConfig& config) override;
   /// The dialog waits in its pool for the next offer: it lets go of this one's model.
   void Forget() override;
   void Refresh();
@@ -148,7 +156,8 @@ class RewardedVideoAdsView final : public Behaviour, public Core::IPooledPart {
 
 /// Offers a placement's video in a dialog of its own, and says what it paid. The dialog is kept
 /// for the next offer.
-class RewardedVideoAdsViewController final : public UI::DialogPresenter<UI::ReusableDialog> {
+class RewardedVideoAdsViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
+                                             public UI::IViewShowBeginSubscriber {
  public:
   explicit RewardedVideoAdsViewController(RewardedVideoAdsModelConfig config);
   /// One at a time.
@@ -156,6 +165,9 @@ class RewardedVideoAdsViewController final : public UI::DialogPresenter<UI::Reus
   static void Present(const RewardedVideoAdsModelConfig& config, UI::ViewPresentation type);
 
   const Ref<RewardedVideoAdsModel>& Model() const { return _model; }
+
+  /// The offer hears its video from the show on; the presenter ends the view's events at dismissal.
+  void OnViewShowBegin(SceneObject& view) override;
 
  private:
   void OnViewCreated(UI::ReusableDialog& dialog) override;
@@ -175,9 +187,7 @@ class RewardedVideoAdsIcon final : public Behaviour, public UI::IVisibilityNotif
 
   Multicast<void(bool)>& VisibilityUpdated() override { return _visibilityUpdated; }
   bool IsVisible() const override { return _isVisible; }
-  void SetPlacement(Ads::RewardedVideoAdsPlacement placement) {
-    _placement = static_cast<int>(placement);
-  }
+  void SetPlacement(Ads::RewardedVideoAdsPlacement placement) { _placement = placement; }
   void Refresh();
 
   void OnEnable() override;
@@ -187,7 +197,8 @@ class RewardedVideoAdsIcon final : public Behaviour, public UI::IVisibilityNotif
   void HandleDidPlayVideo(bool) { Refresh(); }
   void HandleAvailabilityChanged(bool available);
 
-  int _placement = 0;
+  Ads::RewardedVideoAdsPlacement _placement =
+      Ads::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementNone;
   Ref<SceneObject> _container;
   Ref<UI::FontController> _rewardAmountText;
   std::string _rewardAmountFormat;

@@ -315,7 +315,7 @@ bool ScratcherViewController::IsFree() const {
 
 bool ScratcherViewController::ShouldShowWatchToEarn() const {
   if (!RewardedVideoAds::AppRewardedVideoAdsHelper::IsVideoAvailable(
-          _rewardedVideoAdsModel->Config().placement))
+          _rewardedVideoAdsModel->Placement()))
     return false;
   const int ticket = ScratcherCurrencyId();
   for (const auto& amount : Manager()->PlayCost()->CurrencyAmounts())
