@@ -37,15 +37,7 @@ Ref<NullPowerUpBehaviour> NullPowerUpBehaviour::Instance() {
   return *nullBehaviour;
 }
 
-PowerUp::PowerUp(Ref<PowerUpMessage> message) : _message(std::move(message)) {
-  if (!_message->powerUpBehavioursPerLevel) return;
-  for (const auto& [level, behaviour] : _message->powerUpBehavioursPerLevel->data) {
-    // A level named without its behaviour does nothing.
-    _behaviours.UpdateStepValue(level,
-                                behaviour ? Ref<IPowerUpBehaviour>(New<PowerUpBehaviour>(behaviour))
-                                          : NullPowerUpBehaviour::Instance());
-  }
-}
+PowerUp::PowerUp(Ref<PowerUpMessage> message) : _message(std::move(message)) {}
 
 int PowerUp::ItemId() const {
   return _message->itemId;
@@ -76,7 +68,18 @@ int PowerUp::PurchaseWeight() const {
 }
 
 Ref<IPowerUpBehaviour> PowerUp::GetBehaviourAtChargeLevel(int chargeLevel) const {
-  return _behaviours.GetCurrentValue(chargeLevel, NullPowerUpBehaviour::Instance());
+  if (!_behaviours) {
+    _behaviours.emplace();
+    if (_message->powerUpBehavioursPerLevel) {
+      for (const auto& [level, behaviour] : _message->powerUpBehavioursPerLevel->data) {
+        // A level named without its behaviour does nothing.
+        _behaviours->UpdateStepValue(
+            level, behaviour ? Ref<IPowerUpBehaviour>(New<PowerUpBehaviour>(behaviour))
+                             : NullPowerUpBehaviour::Instance());
+      }
+    }
+  }
+  return _behaviours->GetCurrentValue(chargeLevel, NullPowerUpBehaviour::Instance());
 }
 
 Ref<NullPowerUp> NullPowerUp::Instance() {

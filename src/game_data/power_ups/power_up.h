@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "base/object.h"
@@ -80,7 +81,8 @@ class PowerUp final : public IPowerUp {
 
  private:
   Ref<PowerUpMessage> _message;
-  Core::Schedule<int, Ref<IPowerUpBehaviour>> _behaviours;
+  /// Made from the message when first asked.
+  mutable std::optional<Core::Schedule<int, Ref<IPowerUpBehaviour>>> _behaviours;
 };
 
 class NullPowerUp final : public IPowerUp {

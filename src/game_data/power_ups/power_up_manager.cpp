@@ -60,6 +60,8 @@ Multicast<void()>& PowerUpManager::PowerUpInventoryChanged() {
 }
 
 void PowerUpManager::InitGameContextModel(Core::IGameContextController& gcController) {
+  if (_powerUpList) _powerUpList->Dispose();
+  _powerUpList = New<PowerUpList>();
   _powerUpList->InitGameContextModel(gcController, "PowerUpList", Core::CacheDataType::SDV, false);
   _gameContext = dynamic_cast<GameContextController*>(&gcController);
   _gameContextUpdatedFromServer = GameContextController::OnGameContextUpdatedFromServer().Subscribe(
@@ -70,7 +72,8 @@ void PowerUpManager::InitGameContextModel(Core::IGameContextController& gcContro
 }
 
 void PowerUpManager::OnDestroy() {
-  _powerUpList->Dispose();
+  if (_powerUpList) _powerUpList->Dispose();
+  _powerUpList = nullptr;
   _gameContext = nullptr;
 }
 
@@ -122,11 +125,11 @@ int PowerUpManager::UsesTheServerHasNotHeardOf() const {
 }
 
 std::vector<Ref<IPowerUp>> PowerUpManager::GetPowerUpList() const {
-  return _powerUpList->GetPowerUpList();
+  return _powerUpList ? _powerUpList->GetPowerUpList() : std::vector<Ref<IPowerUp>>();
 }
 
 Ref<IPowerUp> PowerUpManager::GetPowerUp(int powerUpId) const {
-  return _powerUpList->LoadById(powerUpId);
+  return _powerUpList ? _powerUpList->LoadById(powerUpId) : NullPowerUp::Instance();
 }
 
 int PowerUpManager::GetWeightForPowerUp(const IPowerUp& powerUp) const {

@@ -109,7 +109,8 @@ class PowerUpManager final : public Core::Singleton<PowerUpManager>,
 
   static inline Static<Multicast<void()>> _powerUpInventoryChanged;
 
-  Ref<PowerUpList> _powerUpList = New<PowerUpList>();
+  /// Made by `InitGameContextModel`; until then the catalogue is empty.
+  Ref<PowerUpList> _powerUpList;
   UserPowerUpMap _userPowerUpMap{nullptr};
   Core::GameContextController* _gameContext = nullptr;
   std::vector<UnheardUse> _unheardUses;
