@@ -5,6 +5,7 @@
 #include "base/strings.h"
 #include "client/models/app_strings.h"
 #include "core/collections/registry.h"
+#include "core/scene/animator_extensions.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"
@@ -48,6 +49,9 @@ std::string Text(std::string_view key) {
   return Core::AppStrings::Instance()->StringForKey(key);
 }
 
+/// What every controller given no tournament pre-game callback calls: one function, shared.
+void EnterTournamentPregameDoesNothing() {}
+
 }  // namespace
 
 void GameHUDView::Describe(Fields<GameHUDView>& fields) {
@@ -56,6 +60,8 @@ void GameHUDView::Describe(Fields<GameHUDView>& fields) {
   fields.Optional("instantBoostButtonCanvasGroup", &GameHUDView::_instantBoostButtonCanvasGroup);
   fields.Required("ballTrainView", &GameHUDView::_ballTrainView);
   fields.Required("animator", &GameHUDView::_animator);
+  fields.Optional("scratcherHUDView", &GameHUDView::_scratcherHUDView);
+  fields.Optional("gameCustomizationHUDView", &GameHUDView::_gameCustomizationHUDView);
   fields.Optional("tournamentArrowBehaviour", &GameHUDView::_tournamentArrowBehaviour);
   fields.Required("defaultGameCardsContainer", &GameHUDView::_defaultGameCardsContainer);
   fields.Optional("wheelPrefabToGameCardContainerKeys",
@@ -63,8 +69,6 @@ void GameHUDView::Describe(Fields<GameHUDView>& fields) {
   fields.Optional("wheelPrefabToGameCardContainerValues",
                   &GameHUDView::_wheelPrefabToGameCardContainerValues);
   fields.Optional("characterImage", &GameHUDView::_characterImage);
-  fields.Optional("scratcherHUDView", &GameHUDView::_scratcherHUDView);
-  fields.Optional("gameCustomizationHUDView", &GameHUDView::_gameCustomizationHUDView);
   fields.Optional("viewShowHideHelper", &GameHUDView::_viewShowHideHelper);
   fields.Method("OnHomeButtonPressed", &GameHUDView::OnHomeButtonPressed);
   fields.Method("OnSettingsPressed", &GameHUDView::OnSettingsPressed);
@@ -118,7 +122,7 @@ void GameHUDView::OnViewShowBegin(SceneObject&) {
   }
   Refresh();
   SetTournamentArrowVisible(false);
-  _animator->Update(0);
+  Core::AnimatorExtensions::LateInitialize(*_animator);
 }
 
 void GameHUDView::Refresh() {
@@ -215,7 +219,7 @@ void GameHUDView::OnBallCalledOutTableButtonClicked() {
 
 GameHUDViewController::GameHUDViewController(Ref<UI::IViewEventSubscriber> viewEventSubscriber)
     : _externalEventSubscriber(std::move(viewEventSubscriber)),
-      _enterTournamentPregameCallback(Closure([] {})) {}
+      _enterTournamentPregameCallback(&EnterTournamentPregameDoesNothing) {}
 
 void GameHUDViewController::Present(const Ref<GameHUDViewController>& controller) {
   controller->ShowView();
@@ -339,7 +343,8 @@ void GameHUDViewController::DisposePreGameSubviewControllers() {
 }
 
 void GameHUDViewController::SetTournamentPregameCallback(Delegate<void()> callback) {
-  _enterTournamentPregameCallback = callback ? std::move(callback) : Closure([] {});
+  _enterTournamentPregameCallback =
+      callback ? std::move(callback) : Delegate<void()>(&EnterTournamentPregameDoesNothing);
 }
 
 void GameHUDViewController::AttachEnergyBetPayTableViewPresenter(
@@ -422,16 +427,18 @@ void GameHUDViewController::BackOutCardSelection() {
 void GameHUDViewController::GoToCountDown() {
   DismissSubview(_energyBetPayTableViewPresenter);
   DismissSubview(_powerUpMeterViewPresenter);
-  if (_gameHUDView) _gameHUDView->GoToCountDown();
+  if (!_gameHUDView) return;
+  _gameHUDView->GoToCountDown();
   SetShouldDisableInvalidInGameActions(true);
 }
 
 void GameHUDViewController::GoToInBingoGame() {
   PresentSubview(_powerUpMeterViewPresenter);
-  if (_gameHUDView) RefreshRightSideContainerView(RightSideContainerViewState::SimulatedPlayers);
+  if (!_gameHUDView) return;
+  RefreshRightSideContainerView(RightSideContainerViewState::SimulatedPlayers);
   SetShouldDisableInvalidInGameActions(true);
   DismissSubview(_winPatternViewPresenter);
-  if (_gameHUDView) _gameHUDView->GoToInBingoGame();
+  _gameHUDView->GoToInBingoGame();
 }
 
 void GameHUDViewController::GoToPostBingoGame() {

@@ -141,13 +141,13 @@ class GameHUDView final : public Behaviour,
   Ref<CanvasGroup> _instantBoostButtonCanvasGroup;
   Ref<BallTrainView> _ballTrainView;
   Ref<Animator> _animator;
+  Ref<MysteryBox::ScratcherHUDView> _scratcherHUDView;
+  Ref<GameCustomization::GameCustomizationHUDView> _gameCustomizationHUDView;
   Ref<SceneObject> _tournamentArrowBehaviour;
   Ref<SceneObject> _defaultGameCardsContainer;
   std::vector<std::string> _wheelPrefabToGameCardContainerKeys;
   std::vector<Ref<SceneObject>> _wheelPrefabToGameCardContainerValues;
   Ref<Image> _characterImage;
-  Ref<MysteryBox::ScratcherHUDView> _scratcherHUDView;
-  Ref<GameCustomization::GameCustomizationHUDView> _gameCustomizationHUDView;
   /// Its own object's, unless the template names another.
   Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   float _instantBoostTemplateAlpha = 1;
@@ -269,7 +269,6 @@ class GameHUDViewController final : public IGameHUDViewDelegate,
   void PresentGameCustomizationHUD();
 
   Ref<GameHUDView> _gameHUDView;
-  Delegate<void()> _viewFailed;
   Ref<UI::ReusableRootView> _rootView;
   Ref<IHUDSubviewPresenter> _winPatternViewPresenter;
   Ref<IHUDSubviewPresenter> _simulatedPlayersViewPresenter;
@@ -282,22 +281,17 @@ class GameHUDViewController final : public IGameHUDViewDelegate,
   Ref<IHUDSubviewPresenter> _gameCustomizationHUDViewPresenter;
   Ref<IHUDSubviewPresenter> _energyBetPayTableViewPresenter;
   Ref<IHUDSubviewPresenter> _autoStartHUDViewPresenter;
-  Ref<UI::IConfigurable<WinPatternCycleViewControllerConfig>> _winPatternViewConfigurable;
   Ref<UI::IConfigurable<Ref<MysteryBox::ScratcherHUDView>>> _scratcherHUDViewConfigurable;
   Ref<UI::IConfigurable<Ref<GameCustomization::GameCustomizationHUDView>>>
       _gameCustomizationHUDViewConfigurable;
+  Ref<UI::IConfigurable<WinPatternCycleViewControllerConfig>> _winPatternViewConfigurable;
   Ref<UI::IConfigurable<Delegate<void()>>> _ballCalledTableViewConfigurable;
   Ref<BallTrainView> _ballTrainView;
   Ref<MysteryBox::ScratcherHUDView> _scratcherHUDView;
   Ref<GameCustomization::GameCustomizationHUDView> _gameCustomizationHUDView;
   RightSideContainerViewState _rightSideContainerViewState =
       RightSideContainerViewState::SimulatedPlayers;
-  /// The called-balls button switches the panel there and back: a second finger in the same frame
-  /// would switch it straight back.
-  Time::OncePerFrame _tableToggles;
   Ref<SettingsViewController> _settingsViewController;
-  /// The introduction that the info button showed last, until its dialog has gone.
-  Ref<Tutorials::ITutorialActionDialogDataSource> _infoIntro;
   Ref<UI::MessageViewController> _confirmViewController;
   Ref<IRoom> _room;
   bool _showExitConfirm = false;
@@ -307,8 +301,18 @@ class GameHUDViewController final : public IGameHUDViewDelegate,
   bool _areHUDButtonsInteractable = true;
   bool _shouldDisableInvalidInGameActions = false;
   bool _shouldShowInstantBoost = false;
+
+  Delegate<void()> _viewFailed;
+  /// The called-balls button switches the panel there and back: a second finger in the same frame
+  /// would switch it straight back.
+  Time::OncePerFrame _tableToggles;
+  /// The introduction that the info button showed last, until its dialog has gone.
+  Ref<Tutorials::ITutorialActionDialogDataSource> _infoIntro;
   std::vector<std::pair<std::string, Ref<SceneObject>>> _registeredContainers;
-  bool _pendingCardSelection = false;  // asked for before the view came, until left or dismissed
+  /// The view loads after the room is entered, and the room's card-select state may begin first:
+  /// a selection dropped then would leave the first round with no card picker and no way on. It
+  /// is asked for again when the view comes, unless it was left or the HUD dismissed meanwhile.
+  bool _pendingCardSelection = false;
   Subscriptions _viewEvents;
 };
 
