@@ -61,17 +61,17 @@ class TaskChainGrandPrizeView final : public Behaviour {
 
   /// Each picture flies from the source to where it stands.
   void PlayAnimation() {
-    if (!_tweenController) return;
-    for (const Ref<UI::TweenTranslationPoints>& tween : _tweenTranslations) {
-      if (!tween || !_animationSource) return;
+    if (!_tweenController || !_animationSource) return;
+    const Vector3 world = _animationSource->Position();
+    for (size_t i = 0; i < _tweenTranslations.size(); ++i) {
+      const Ref<UI::TweenTranslationPoints>& tween = _tweenTranslations[i];
+      // A picture whose flight has gone keeps its place in the rests, and the others still fly.
+      if (!_restPlaced) _rest.push_back(tween ? tween->Owner().LocalPosition() : Vector3{0});
+      if (!tween) continue;
       // Local positions are in the parent's space: the picture flies from the source to its rest.
       SceneObject& picture = tween->Owner();
-      const Vector3 world = _animationSource->Position();
-      const Vector3 source =
-          picture.Parent() ? picture.Parent()->InverseTransformPoint(world) : world;
-      if (!_restPlaced) _rest.push_back(picture.LocalPosition());
-      tween->SetSource(source);
-      tween->SetTarget(_rest[&tween - _tweenTranslations.data()]);
+      tween->SetSource(picture.Parent() ? picture.Parent()->InverseTransformPoint(world) : world);
+      tween->SetTarget(_rest[i]);
     }
     _restPlaced = true;
     _tweenController->PlayOneShot();
