@@ -38,6 +38,8 @@ void EndOfGameUpsellView::Configure(const EndOfGameUpsellConfig& config) {
   _countdownLabel->SetupCountdown(config.totalSeconds, config.formatter,
                                   config.onCountingDownCallback, nullptr);
   _extraBallsCountLabel->SetText(Format("{0}", config.extraBallsCount));
+  // A price in more than one currency comes as the null amount: rather than offer the balls for
+  // nothing, the price and its picture are left out, and the purchase charges the whole price.
   const bool hasAmount = Currency::IsValid(config.currencyAmount);
   _currencyAmountLabel->SetText(hasAmount ? Format("{0}", config.currencyAmount->Amount()) : "");
   _currencyAmountImage->Owner().SetActive(hasAmount);

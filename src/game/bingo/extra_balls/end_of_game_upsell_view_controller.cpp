@@ -40,6 +40,13 @@ int FirstAmountOf(const Currency::ICurrencyCost& cost) {
   return amounts.empty() ? 0 : SaturateToInt(amounts.front()->Amount());
 }
 
+/// The currency of the price's first amount; 0 without a price or an amount.
+int FirstCurrencyOf(const Ref<Currency::ICurrencyCost>& cost) {
+  if (!cost) return 0;
+  const auto amounts = cost->CurrencyAmounts();
+  return amounts.empty() ? 0 : amounts.front()->CurrencyId();
+}
+
 }  // namespace
 
 EndOfGameUpsellViewController::EndOfGameUpsellViewController(
@@ -138,12 +145,9 @@ void EndOfGameUpsellViewController::HandlePurchaseExtraBalls(
   const Ref<EndOfGameUpsellViewController> keepAlive = this;
   const auto currencies = Currency::CurrencyManagerFactory::GetCurrencyManager();
   if (!Currency::IsValid(currencyCost) || !currencies->CheckIfUserCanAffordAll(*currencyCost)) {
-    // A twin of the press that opened the store, two fingers in one frame, is no second try.
-    const bool opened =
-        Currency::IsValid(currencyCost)
-            ? Shop::CurrencyShopUtils::OpenCurrencyStoreForCostNotAfforded(*currencyCost)
-            : Shop::CurrencyShopUtils::OpenCurrencyStore(0);
-    if (!opened) return;
+    // The store opens on the price's first currency. A twin of the press that opened it, two
+    // fingers in one frame, is no second try.
+    if (!Shop::CurrencyShopUtils::OpenCurrencyStore(FirstCurrencyOf(currencyCost))) return;
     QzLog::QzLogIAPTracker::TrackPurchase(kViewNameForTracking,
                                           currencyCost ? FirstAmountOf(*currencyCost) : 0,
                                           currencyCost ? CurrencyNameOf(*currencyCost) : "", false);
@@ -179,8 +183,8 @@ void EndOfGameUpsellViewController::HandleDidPlayVideoEvent(bool result) {
        .message = noCurrency ? AppSharedStrings::Text("END_OF_GAME:REWARDED_VIDEO_ERROR")
                              : _rewardedVideoAdsModel->BodyText(),
        .positiveButtonText = AppSharedStrings::GeneralTextOk()});
-  // The same columns as every other video that failed to pay: the event, no stack, the level,
-  // the reason and the video's state.
+  // The same columns as every other video that failed to pay: the event, where it was sent from,
+  // the level, the reason and the video's state.
   QzLog::QzLogDiagnosticTracker::SendDiagnosticQzLogTrackData(
       "WatchForExtraBalls", StackTrace(), "Error",
       noCurrency ? "No extra balls currency" : "RewardedVideo failed",
