@@ -9,7 +9,7 @@
 #include "base/errors.h"
 #include "protocol/message_type.h"
 
-namespace Tarnix {
+namespace Tarnix::Core::GameContext {
 
 /// Somewhere that keeps one message between runs.
 template <typename T>
@@ -21,9 +21,17 @@ class IProtobufCache {
   virtual Ref<T> ReadFromCache() = 0;
   /// False on any failure, which leaves what was kept before.
   virtual bool WriteToCache(const Ref<T>& message) = 0;
-  /// False when what was kept is still there.
+  /// False when what was kept is still there. A deletion can fail, as in a folder turned
+  /// read-only, and a caller that reports a copy gone, or the only copy left, must know which.
   virtual bool DeleteCache() = 0;
 };
+
+}  // namespace Tarnix::Core::GameContext
+
+namespace Tarnix {
+
+// The file caches of every layer name the contract without its namespace.
+using Core::GameContext::IProtobufCache;
 
 /// A file of a cache couldn't be written.
 class ProtobufCacheException : public Error {

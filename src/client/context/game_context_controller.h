@@ -18,8 +18,15 @@ class PatchingMessage;
 class ResponseMessage;
 class Scene;
 enum class LoadMode;
+}  // namespace Tarnix
+
+namespace Tarnix::Core::GameContext {
 template <typename T>
 class IProtobufCache;
+}  // namespace Tarnix::Core::GameContext
+
+namespace Tarnix {
+using Core::GameContext::IProtobufCache;
 }  // namespace Tarnix
 
 namespace Tarnix::Core {

@@ -260,6 +260,8 @@ class GCOfflineCacheWriter::Files {
     return staged;
   }
 
+  /// Only the file's own name is searched for the version: the folder's path may hold its digits
+  /// too, and would then keep every old version's files for good.
   void DeleteOtherVersions(const std::string& version) const {
     std::error_code ignored;
     for (const fs::directory_entry& entry : fs::directory_iterator(_persistentDataPath, ignored)) {
@@ -311,7 +313,7 @@ void GCOfflineCacheWriter::FinishInterruptedSave() {
 
 void GCOfflineCacheWriter::Save(bool onlyCacheUser, const GameContextData* deserializedProperties) {
   if (!_gameContextController) return;
-  const std::string version = _gameContextController->SystemDataVersion();
+  const std::string version = SystemDataVersion();
   if (version.empty() || !GameContextCacheComponent::IsUsableVersion(version)) {
     if (version.empty()) {
       Log::Warning("No GameContextMessage or SystemDataVersion found when trying to cache");
@@ -339,8 +341,8 @@ void GCOfflineCacheWriter::Save(bool onlyCacheUser, const GameContextData* deser
                                  New<SelfDescribingProtobufMessage>(*component->ModelMessage),
                                  isFinal, isFinal ? version : std::string()});
     }
-    snapshot.header = ProtobufMessage::Deserialize<GameContextMessage>(
-        _gameContextController->GetGameContextMessage()->Serialize());
+    snapshot.header =
+        ProtobufMessage::Deserialize<GameContextMessage>(GetGameContextMessage()->Serialize());
   });
   // A record that the wire can't carry fails every save while it lasts, as the game goes on.
   if (!encoded) return LeaveBehind();
@@ -350,7 +352,7 @@ void GCOfflineCacheWriter::Save(bool onlyCacheUser, const GameContextData* deser
 }
 
 void GCOfflineCacheWriter::LeaveBehind() {
-  const Ref<GameContextMessage>& header = _gameContextController->GetGameContextMessage();
+  const Ref<GameContextMessage>& header = GetGameContextMessage();
   if (!header) return;
   // Only how far the game has gone is read.
   Snapshot behind;
@@ -359,13 +361,21 @@ void GCOfflineCacheWriter::LeaveBehind() {
   Workers::RunInOrder([files = _files, behind = std::move(behind)] { files->LeaveBehind(behind); });
 }
 
+const Ref<GameContextMessage>& GCOfflineCacheWriter::GetGameContextMessage() const {
+  return _gameContextController->GetGameContextMessage();
+}
+
+std::string GCOfflineCacheWriter::SystemDataVersion() const {
+  return _gameContextController->SystemDataVersion();
+}
+
 void GCOfflineCacheWriter::ClearFullCache(bool userDataOnly) {
   Workers::WaitUntilIdle();
   const auto hold = _files->Hold();
   _files->DeleteHeader();
   if (!_gameContextController) return;
 
-  std::string version = _gameContextController->SystemDataVersion();
+  std::string version = SystemDataVersion();
   if (!GameContextCacheComponent::IsUsableVersion(version)) version.clear();
   for (const Ref<GameContextCacheComponent>& component :
        _gameContextController->CacheComponents()) {

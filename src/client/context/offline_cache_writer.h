@@ -106,6 +106,11 @@ class GCOfflineCacheWriter final : public IOfflineCacheWriter {
   /// Says that the game has gone on past what is kept, which no save can follow.
   void LeaveBehind();
 
+  /// The controller's header, which is empty before the first load or answer.
+  const Ref<::Tarnix::GameContextMessage>& GetGameContextMessage() const;
+  /// The header's system-data version.
+  std::string SystemDataVersion() const;
+
   Ref<IOfflineCacheSource> _gameContextController;
   /// The folder, the header's cache and the one lock, with what the saves carry from one to the
   /// next: the saves share them on the writer's thread, and finish after a later start's writer
