@@ -111,6 +111,8 @@ void TutorialManager::UserProgressMapModel::ClearProgress() {
   if (Data()) Data()->data.Clear();
 }
 
+// The models are made with the manager and only bound by the registration, so that a screen that
+// asks the manager before the model loader has run finds no tutorial, rather than no model.
 TutorialManager::TutorialManager()
     : _currentTutorial(NullTutorial::Instance()),
       _tutorialListModel(New<TutorialListModel>()),
@@ -124,6 +126,8 @@ void TutorialManager::InitGameContextModel(Core::IGameContextController& gcContr
   if (changeEventSendMode == ChangeEventSendMode::SendOnEveryStep) {
     _tutorialChangeEventController = New<TutorialChangeEventController>();
   }
+  // The sync errors are heard from here, where the start-up has set the server client, rather than
+  // from the manager's making: the manager is made at its first use, which may come before that.
   if (Core::TarnAPILocator::HasAPI()) {
     _syncError = Core::TarnAPILocator::GetAPI()->SyncError().Subscribe(
         BindWeak(this, &TutorialManager::HandleOnSyncError));
@@ -141,6 +145,8 @@ void TutorialManager::OnDestroy() {
   _syncError.Reset();
   Detach();
   _stopping.clear();
+  // Disposed, they are bound to nothing and hold nothing; they stay referenced, so that what still
+  // asks the destroyed manager before the next start's one is made finds empty models, not none.
   _tutorialListModel->Dispose();
   _userProgressMapModel->Dispose();
 }

@@ -85,8 +85,8 @@ class TutorialManager final : public Core::Singleton<TutorialManager>,
 
   /// Binds "Tutorials" and "TutorialProgress", and listens for sync errors.
   void InitGameContextModel(Core::IGameContextController& gcController) override;
-  /// Lets go of the server client and both models; a restart, which destroys the object, makes
-  /// another manager.
+  /// Lets go of the server client and disposes of both models; a restart, which destroys the
+  /// object, makes another manager.
   void OnDestroy() override;
 
   /// Whether it started or resumed.

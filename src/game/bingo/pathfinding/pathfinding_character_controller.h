@@ -77,6 +77,9 @@ class IPathfindingCharacterCommand : public virtual Object {
   void Complete();
 };
 
+/// The completion callback of every kind of command. Each kind keeps its own, but all keep it
+/// alike, and the move handler reads and sets it only through the contract, so it is written once
+/// here rather than three times.
 class PathfindingCharacterCommandBase : public IPathfindingCharacterCommand {
  public:
   const CommandCallback& CommandCompleteCallback() const override { return _callback; }
