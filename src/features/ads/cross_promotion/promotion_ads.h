@@ -109,10 +109,11 @@ class PromotionAds final : public Core::SharedModel<PromotionAdsMessage, Promoti
   bool HasDialog() const { return static_cast<bool>(_dialog); }
   bool HasMenu() const { return static_cast<bool>(_menu); }
 
-  void HandleDataUpdated(const Ref<PromotionAdsMessage>& data) override;
-
  protected:
   void HandleOnDispose() override;
+
+ public:
+  void HandleDataUpdated(const Ref<PromotionAdsMessage>& data) override;
 
  private:
   Ref<PromotionAdIcon> _icon;

@@ -15,6 +15,7 @@
 #include "features/economy/rewards/reward_item_view_list.h"
 #include "features/tournaments/dialogs/tournament_reward_dialogs.h"
 #include "game_data/tournaments/i_tournament_manager.h"
+#include "ui/animation/animator_state_machine_adapter.h"
 #include "ui/collections/scroll_spatial_handler.h"
 #include "ui/text/countdown_label.h"
 #include "ui/text/font_controller.h"
@@ -26,7 +27,7 @@ namespace Tarnix::Game::Tournament {
 using Events::EventManager;
 using GameCustomization::GameCustomizationHUDViewController;
 using GameCustomization::OtherPlayerCustomizationHUDViewControllerDelegate;
-using RowType = FlashTournamentLeaderboardRowType;
+using RowType = FlashTournamentLeaderboardItemViewController::RowType;
 
 namespace {
 
@@ -173,8 +174,7 @@ std::string FlashTournamentLeaderboardTeamViewController::TeamScore() const {
              : ToText(0, "n0");
 }
 
-FlashTournamentLeaderboardRowType FlashTournamentLeaderboardTeamViewController::GetRowType(
-    int index) const {
+RowType FlashTournamentLeaderboardTeamViewController::GetRowType(int index) const {
   const auto row = GetLeaderboardData(index);
   if (row && row->IsPlayer()) return RowType::UserRow;
   const bool playersTeam =

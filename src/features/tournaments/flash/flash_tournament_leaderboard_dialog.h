@@ -8,6 +8,7 @@
 #include "assets/pools/object_pool.h"
 #include "core/events/event_manager.h"
 #include "core/forward.h"
+#include "core/lifecycle/disposable.h"
 #include "engine/forward.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/component.h"
@@ -60,14 +61,8 @@ class IFlashTournamentLeaderboardTeamViewDataSource : public virtual Object {
   virtual std::string TeamScore() const = 0;
 };
 
-/// Which template a row is drawn with.
-enum class FlashTournamentLeaderboardRowType { UserRow = 0, TeamA = 1, TeamB = 2 };
-
-class IFlashTournamentLeaderboardItemViewControllerDataSource : public virtual Object {
- public:
-  virtual FlashTournamentLeaderboardRowType GetRowType(int index) const = 0;
-  virtual Ref<IUserFlashTournamentLeaderboardData> GetLeaderboardData(int index) const = 0;
-};
+// Declared after the row's controller, whose row type it answers.
+class IFlashTournamentLeaderboardItemViewControllerDataSource;
 
 class IFlashTournamentLeaderboardItemViewDataSource : public virtual Object {
  public:
@@ -107,6 +102,9 @@ class FlashTournamentLeaderboardItemViewController final
       public IFlashTournamentLeaderboardItemViewDataSource,
       public IFlashTournamentLeaderboardItemViewDelegate {
  public:
+  /// Which template a row is drawn with.
+  enum class RowType { UserRow = 0, TeamA = 1, TeamB = 2 };
+
   /// Every row's.
   static constexpr UI::LayoutElementConfig kLayoutElementConfig{.minWidth = 440, .minHeight = 90};
 
@@ -148,6 +146,12 @@ class FlashTournamentLeaderboardItemViewController final
   std::string _prefabName;
 };
 
+class IFlashTournamentLeaderboardItemViewControllerDataSource : public virtual Object {
+ public:
+  virtual FlashTournamentLeaderboardItemViewController::RowType GetRowType(int index) const = 0;
+  virtual Ref<IUserFlashTournamentLeaderboardData> GetLeaderboardData(int index) const = 0;
+};
+
 /// One team's scrolling list.
 class FlashTournamentLeaderboardTeamViewController final
     : public UI::IScrollableViewControllerCollectionDelegate<
@@ -164,7 +168,7 @@ class FlashTournamentLeaderboardTeamViewController final
 
   int TeamId() const { return _teamId; }
   std::string TeamScore() const override;
-  FlashTournamentLeaderboardRowType GetRowType(int index) const override;
+  FlashTournamentLeaderboardItemViewController::RowType GetRowType(int index) const override;
   Ref<IUserFlashTournamentLeaderboardData> GetLeaderboardData(int index) const override;
 
   int PoolCount() override;
@@ -243,6 +247,7 @@ class FlashTournamentLeaderboardView final
     : public Behaviour,
       public UI::IConfigurable<FlashTournamentLeaderboardViewConfig>,
       public UI::IViewShowBeginSubscriber,
+      public Core::IDisposable,
       public BracketLookParts {
  public:
   static constexpr char kAnimatorBoolLeftIsWinning[] = "LeftIsWinning";
@@ -255,7 +260,8 @@ class FlashTournamentLeaderboardView final
   void Configure(const FlashTournamentLeaderboardViewConfig& config) override;
   void Refresh();
   void OnViewShowBegin(SceneObject& view) override;
-  void Dispose();
+  /// Lets go of its data source and delegate.
+  void Dispose() override;
 
  private:
   void OnClosePressed();
@@ -265,7 +271,7 @@ class FlashTournamentLeaderboardView final
   Ref<UI::CountdownLabel> _timerLabel;
   /// Its own, unless the template names another.
   Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
-  Ref<Animator> _animatorAdapter;
+  Ref<UI::AnimatorStateMachineAdapter> _animatorAdapter;
   Ref<SceneObject> _loadingContainer;
   Ref<Rewards::RewardItemViewList> _teamRewardItemViewList;
   Ref<Image> _leftTeamHatImage;
