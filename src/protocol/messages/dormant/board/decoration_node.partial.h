@@ -4,6 +4,8 @@
 
 namespace Tarnix {
 
+/// A node answers for itself, as a plain craft does (craft.partial.h), so that a list of plain
+/// nodes serves a game that has nothing to add to them, as the board's own scene does.
 class DecorationNodeMessage : public IDecorationNodeMessage {
  public:
   DecorationNodeMessage& BaseDecorationNodeMessage() override { return *this; }
