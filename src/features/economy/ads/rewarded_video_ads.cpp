@@ -160,7 +160,7 @@ void RewardedVideoAdsModel::PlayVideo(bool hasWatchedOnce) {
   // A second press while this offer's play is awaited or under way, as two fingers make in one
   // frame, is that same play: it raises, records and asks nothing again.
   if (Playback()->IsPlayAskedBy(this)) return;
-  WillPlayVideoEvent();
+  WillPlayVideoEvent.Invoke();
   Tarnix::RewardedVideoAds::QzLogRewardedVideoAdsTracker::LogRewardedVideoAds(
       2, "Click", _channelName, _viewName, hasWatchedOnce);
   Playback()->PlayVideoWithDelegate(_placement, this);
@@ -169,7 +169,7 @@ void RewardedVideoAdsModel::PlayVideo(bool hasWatchedOnce) {
 void RewardedVideoAdsModel::DidPlayVideo(bool success) {
   if (!success) {
     _viewState = VideoAdState::WatchFailed;
-    DidPlayVideoEvent(false);
+    DidPlayVideoEvent.Invoke(false);
     return;
   }
   // Asked after the limiter counted this view, before the grant moves the sequence and balance.
@@ -185,7 +185,7 @@ void RewardedVideoAdsModel::DidPlayVideo(bool success) {
                              ->MakeRewardedVideoAdsRewardsGranter(entry);
     config->GrantRewardsForPlacement(_placement, granter);
   }
-  DidPlayVideoEvent(true);
+  DidPlayVideoEvent.Invoke(true);
 }
 
 void RewardedVideoAdsModel::TrackAfterRefresh() {
@@ -314,8 +314,7 @@ void RewardedVideoAdsViewController::Present(
   PresentUnique<RewardedVideoAdsViewController>(controller, UI::ViewPresentation::Immediate);
 }
 
-void RewardedVideoAdsViewController::Present(const RewardedVideoAdsModelConfig& config,
-                                             UI::ViewPresentation) {
+void RewardedVideoAdsViewController::Present(const RewardedVideoAdsModelConfig& config) {
   Present(New<RewardedVideoAdsViewController>(config));
 }
 

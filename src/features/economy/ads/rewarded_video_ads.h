@@ -7,6 +7,7 @@
 #include "assets/pools/object_pool.h"
 #include "base/multicast.h"
 #include "base/subscription.h"
+#include "core/events/qz_event.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "features/ads/mediation.h"
@@ -76,8 +77,8 @@ class RewardedVideoAdsModel final : public IRewardedVideoAdsViewDataSource,
   explicit RewardedVideoAdsModel(const RewardedVideoAdsModelConfig& config);
   void Configure(const RewardedVideoAdsModelConfig& config) override;
 
-  Multicast<void()> WillPlayVideoEvent;
-  Multicast<void(bool)> DidPlayVideoEvent;
+  Core::QzEvent<> WillPlayVideoEvent;
+  Core::QzEvent<bool> DidPlayVideoEvent;
 
   Ads::RewardedVideoAdsPlacement Placement() const { return _placement; }
   /// The state's name, for diagnostics.
@@ -162,7 +163,8 @@ class RewardedVideoAdsViewController final : public UI::DialogPresenter<UI::Reus
   explicit RewardedVideoAdsViewController(RewardedVideoAdsModelConfig config);
   /// One at a time.
   static void Present(const Ref<RewardedVideoAdsViewController>& controller);
-  static void Present(const RewardedVideoAdsModelConfig& config, UI::ViewPresentation type);
+  /// A new controller of the offer, presented as above.
+  static void Present(const RewardedVideoAdsModelConfig& config);
 
   const Ref<RewardedVideoAdsModel>& Model() const { return _model; }
 

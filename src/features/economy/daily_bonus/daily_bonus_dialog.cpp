@@ -169,8 +169,7 @@ void DailyBonusViewController::HandleLastItemAnimateComplete() {
     RewardedVideoAds::RewardedVideoAdsViewController::Present(
         {.placement = kPlacement,
          .viewName = "DailyBonusWatchToEarn",
-         .channelName = "DailyBonusWatchToEarnDialogWatchButton"},
-        ViewPresentation::Immediate);
+         .channelName = "DailyBonusWatchToEarnDialogWatchButton"});
   }
   Dismiss();
 }

@@ -724,8 +724,7 @@ void LobbyHUDViewController::OpenWatchToEarnDialog() {
   RewardedVideoAds::RewardedVideoAdsViewController::Present(
       {.placement = Ads::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementHUD,
        .viewName = "HUDWatchToEarn",
-       .channelName = "HUDWatchToEarnDialogWatchButton"},
-      ViewPresentation::Immediate);
+       .channelName = "HUDWatchToEarnDialogWatchButton"});
 }
 
 void LobbyHUDViewController::OnWorldMapButtonPressed() {
