@@ -227,6 +227,7 @@ void MysteryPuzzleEventViewController::UpdateDialogSeenState() {
 
 void MysteryPuzzleEventViewController::OnDismissed() {
   _subscriptions.Clear();
+  // A notice taken off the queue before its dialog was made was seen by nobody.
   if (std::exchange(_view, nullptr)) UpdateDialogSeenState();
 }
 
@@ -350,6 +351,8 @@ void MysteryPuzzleTaskViewController::RefreshTabs(const std::vector<Ref<MysteryP
   const int current = progress ? progress->CurrentTaskIndex() : 0;
   for (size_t i = 0; i < tabs.size(); ++i) {
     const auto* task = TaskAt(static_cast<int>(i));
+    // A template has as many tabs as the longest event: one past this event's tasks stands for
+    // nothing, and shown as the template left it would offer a task there is not.
     if (!task) {
       tabs[i]->Owner().SetActive(false);
       continue;
@@ -446,6 +449,8 @@ void MysteryPuzzleTaskViewController::OnViewCreated(UI::ReusableDialog& dialog) 
   if (!CameWith(_view)) return;
   const auto event = Event();
   const auto progress = event ? event->GetEventProgress() : nullptr;
+  // Once every task is done the progress stands one past the last, on no task: the dialog opens
+  // on the last one, whose finished picture it then shows.
   _currentTaskIndex =
       progress ? std::min(progress->CurrentTaskIndex(), std::max(0, event->GetTaskCount() - 1)) : 0;
   _recentlyRewardedPayouts = BingoEventRecentRewardsRegistry::GetRecentlyRewardedPayouts(EventId());
@@ -475,8 +480,10 @@ void MysteryPuzzleTaskViewController::OnDismissed() {
   const auto manager = Locator::GetManager();
   const auto event = Event();
   manager->OnEventMainDialogSeen(event);
-  // An event that can now be completed shows its end at once, as the game's manager opens it
-  // for an event's Completed notice.
+  // An event that can now be completed shows its end at once, with the checks and the dialog
+  // that the game's manager uses for an event's Completed notice. It is opened here rather than
+  // through the manager's PresentDialogForEvent: the manager includes these dialogs, and they
+  // must not include it back.
   if (manager->CanCompleteEvent(event) && LimitedTimeEvents::IsValid(event) && IsValid(*event)) {
     MysteryPuzzleCompleteViewController::Present(New<MysteryPuzzleCompleteViewController>(event),
                                                  UI::ViewPresentation::Immediate);
