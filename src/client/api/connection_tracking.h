@@ -8,7 +8,9 @@
 
 namespace Tarnix::Core {
 
-/// What was measured of one exchange with the server.
+/// What was measured of one exchange with the server: the values that a row of it takes, in one
+/// record rather than ten arguments. The body is kept as its length, the one thing a row takes of
+/// it: the request hands its body to the transport, and holds no copy until the exchange ends.
 struct ConnectionAttempt {
   std::string method;       // the message's class
   std::string requestType;  // the transport's class

@@ -49,7 +49,9 @@ bool PathContainsReparsePoint(const std::filesystem::path& path);
 
 namespace StringComparisonUtils {
 
-/// Of several equally long ones, the one that ends first in `source`.
+/// Of several equally long ones, the one that ends first in `source`. Texts are compared
+/// character by character, not by UTF-16 unit: a run that took half of a character written in two
+/// units would be no text, and its length would count that character twice.
 std::string LongestCommonSubstring(std::string_view source, std::string_view target);
 
 /// The fewest insertions, deletions and substitutions that turn one list into the other.
@@ -70,7 +72,8 @@ int EditDistance(const List& x, const List& y) {
   return above.back();
 }
 
-/// The same for the characters of two texts.
+/// The same for the characters of two texts: a character written in two UTF-16 units is one
+/// edit, as it is one character on screen.
 int EditDistance(std::string_view x, std::string_view y);
 
 }  // namespace StringComparisonUtils
