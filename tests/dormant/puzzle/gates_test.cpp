@@ -144,7 +144,7 @@ TEST_F(GatesTest, AGateAskingNothingPassesWithNoOptionsOnceReachedAndReportsItsR
   EXPECT_TRUE(manager->CanReachGate(gate));
   EXPECT_TRUE(manager->CanReachGate(gate));
   EXPECT_TRUE(manager->HasReachedGate(gate));
-  EXPECT_TRUE(manager->PassGate(gate, GatePassOptions::EmptyOptions()));
+  EXPECT_TRUE(manager->PassGate(gate, GatePassOptions::EmptyOptions));
   EXPECT_EQ(journal->lines, (Lines{"reach 9", "pass 9 for 0 ()"}));
   EXPECT_EQ(passedFor, Lines{"9 for 0"});
   EXPECT_EQ(updateCount, 1);
@@ -239,7 +239,7 @@ TEST_F(GatesTest, AGateProgressUpdateIsAnnouncedAndWithoutRulesNothingIsLockedOr
   const auto gate = manager->GateForSourceId(9);
   EXPECT_FALSE(manager->IsLockedByGate(9));
   EXPECT_FALSE(manager->CanReachGate(gate));
-  EXPECT_FALSE(manager->PassGate(gate, GatePassOptions::EmptyOptions()));
+  EXPECT_FALSE(manager->PassGate(gate, GatePassOptions::EmptyOptions));
   EXPECT_EQ(manager->FavorCostToPassGate(manager->GateForSourceId(5)), 0);
   EXPECT_TRUE(journal->lines.empty());
 }

@@ -74,6 +74,10 @@ class GateProgress final : public IGateProgress {
  private:
   int _sourceId = 0;
   int _timeReached = 0;
+  // The friend invites and the helpers' ids are the message's own two lists, with no member here:
+  // a record's lists are the ones its message sends, so that a friend added here travels with it.
+  // A list is a value in the message, so a member of this class would be a copy, and what was
+  // added to it would never reach the message. A message always has both lists, empty or not.
   Ref<GateProgressMessage> _message;
 };
 
@@ -98,8 +102,11 @@ struct GatePassOptions {
   bool canPassWithFriends = false;
   bool canPassWithCurrencyCost = false;
 
-  static constexpr GatePassOptions EmptyOptions() { return {}; }
+  /// All four false.
+  static const GatePassOptions EmptyOptions;
 };
+
+inline constexpr GatePassOptions GatePassOptions::EmptyOptions{};
 
 namespace GatePassOptionsMessageUtil {
 Ref<GatePassOptionsMessage> MakeMessage(const GatePassOptions& options);
@@ -250,7 +257,10 @@ class GateManager final : public Object {
   int _cachedGateSourceId = 0;
   Subscription _gameContextUpdated;
   static inline Static<Ref<GateManager>> _instance;
-  /// The class-wide events, which their accessors give.
+  /// The class-wide events, which their accessors give. An event with no handler raises to nobody,
+  /// so neither starts with a handler that does nothing. They are heard and raised on the main
+  /// thread, as everything of the game's is: workers touch only bytes and wire messages, so their
+  /// handler lists need no lock.
   static inline Static<Multicast<GateProgressUpdateCallback>> _onGateProgressUpdate;
   static inline Static<Multicast<GatePassedCallback>> _onGatePassed;
 };
@@ -258,6 +268,8 @@ class GateManager final : public Object {
 namespace GateUtils {
 bool HasNoRequirements(const Ref<IGate>& gate);
 bool CanPassGateWithFriends(const Ref<IGate>& gate);
+/// A copy of the record's helpers: a reference into the record would outlive it once an update
+/// of the player's progress replaces the records.
 std::vector<std::string> FriendsCollectedForGate(int sourceId);
 bool IsGateMature(const Ref<IGate>& gate);
 int MaturityTimeRemaining(const Ref<IGate>& gate);

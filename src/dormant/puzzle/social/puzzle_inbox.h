@@ -187,7 +187,11 @@ class PuzzleInboxRowView final : public Behaviour,
 
  private:
   Ref<Image> _image;
-  /// What the picture shows when the sender's can't be had; none unless the template names one.
+  /// What the picture shows when the sender's can't be had; none unless the template names one,
+  /// and then the download is given no default. A download that finds no picture empties the
+  /// image, which then draws as a plain square of its colour: in a client whose Facebook reports no
+  /// connection, that is every row. So a template may name the picture to fall back on, as the
+  /// puzzle scene's row names the blank avatar.
   std::string _defaultImage;
   Ref<UI::FontController> _text;
   Ref<Selectable> _acceptAndSendButton;
