@@ -28,7 +28,7 @@ float AngleOf(Core::Direction direction) {
 }
 
 template <class Wanted, class Unwanted>
-Ref<FollowUIObjectBase> SwitchFollower(SceneObject& arrow) {
+Ref<IFollowUIObject> SwitchFollower(SceneObject& arrow) {
   if (const auto unwanted = arrow.GetComponent<Unwanted>()) DestroyImmediate(*unwanted);
   return GetOrAddComponent<Wanted>(arrow);
 }
@@ -37,7 +37,7 @@ Ref<FollowUIObjectBase> SwitchFollower(SceneObject& arrow) {
 
 void FollowTheTargetOf(SceneObject& arrow, const HighlightArrowConfig& config) {
   const bool isOnCanvas = config.TargetTransform && config.TargetTransform->GetRectTransform();
-  const Ref<FollowUIObjectBase> follower =
+  const Ref<IFollowUIObject> follower =
       isOnCanvas ? SwitchFollower<FollowRectTransformUIObject, FollowTransformUIObject>(arrow)
                  : SwitchFollower<FollowTransformUIObject, FollowRectTransformUIObject>(arrow);
   follower->SetDestroyIfTargetLost(config.DestroyIfTargetLost);

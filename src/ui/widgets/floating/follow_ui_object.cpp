@@ -29,32 +29,28 @@ std::optional<Vector3> PointOn(Canvas& canvas, const RectTransform& canvasRect,
 
 }  // namespace
 
-void FollowUIObjectBase::Describe(Fields<FollowUIObjectBase>& fields) {
-  fields.Optional("target", &FollowUIObjectBase::_targetTransform);
-  fields.Optional("offset", &FollowUIObjectBase::_offset);
-  fields.Optional("worldSpaceOffset", &FollowUIObjectBase::_worldSpaceOffset);
-  fields.Optional("destroyIfTargetLost", &FollowUIObjectBase::_destroyIfTargetLost);
+void FollowTransformUIObject::Describe(Fields<FollowTransformUIObject>& fields) {
+  fields.Optional("changeScaleWhenZoom", &FollowTransformUIObject::changeScaleWhenZoom);
+  fields.Optional("zoomBaseScale", &FollowTransformUIObject::zoomBaseScale);
+  fields.Optional("followRotation", &FollowTransformUIObject::followRotation);
+  fields.Optional("hasZoomLimit", &FollowTransformUIObject::hasZoomLimit);
+  fields.Optional("zoomLimit", &FollowTransformUIObject::zoomLimit);
+  fields.Optional("target", &FollowTransformUIObject::_targetTransform);
+  fields.Optional("offset", &FollowTransformUIObject::_offset);
+  fields.Optional("worldSpaceOffset", &FollowTransformUIObject::_worldSpaceOffset);
+  fields.Optional("destroyIfTargetLost", &FollowTransformUIObject::_destroyIfTargetLost);
 }
+REGISTER_TYPE(FollowTransformUIObject);
 
-void FollowUIObjectBase::SetOffset(Vector3 offset) {
+void FollowTransformUIObject::SetOffset(Vector3 offset) {
   // Not before it has a target, or the order of the setters would decide whether it survives.
   if (std::exchange(_offset, offset) != offset && _targetTransform) UpdatePosition();
 }
 
-void FollowTransformUIObject::Describe(Fields<FollowTransformUIObject>& fields) {
-  fields.Inherit<FollowUIObjectBase>();
-  fields.Optional("changeScaleWhenZoom", &FollowTransformUIObject::changeScaleWhenZoom);
-  fields.Optional("zoomBaseScale", &FollowTransformUIObject::zoomBaseScale);
-  fields.Optional("hasZoomLimit", &FollowTransformUIObject::hasZoomLimit);
-  fields.Optional("zoomLimit", &FollowTransformUIObject::zoomLimit);
-  fields.Optional("followRotation", &FollowTransformUIObject::followRotation);
-}
-REGISTER_TYPE(FollowTransformUIObject);
-
 void FollowTransformUIObject::SetWorldSpaceOffset(Vector3 offset) {
-  if (offset == WorldSpaceOffset()) return;
-  FollowUIObjectBase::SetWorldSpaceOffset(offset);
-  if (TargetTransform()) UpdatePosition();
+  if (offset == _worldSpaceOffset) return;
+  _worldSpaceOffset = offset;
+  if (_targetTransform) UpdatePosition();
 }
 
 void FollowTransformUIObject::OnWake() {
@@ -86,7 +82,7 @@ void FollowTransformUIObject::OnEnable() {
 
 void FollowTransformUIObject::UpdatePosition() {
   if (!FindCanvas(*this, _uiCanvas, _canvasRect)) return Destroy(Owner());
-  if (IsTargetLost()) {
+  if (!_targetTransform || !_targetTransform->IsActiveInHierarchy()) {
     // The report is its listener's own: one that throws still takes the object along.
     Log::Guard("a follower's lost target report", [&] { targetLostCallback(); });
     if (DestroyIfTargetLost()) Destroy(Owner());
@@ -122,10 +118,21 @@ void FollowTransformUIObject::MoveObjectOffscreen() {
   }
 }
 
+void FollowRectTransformUIObject::Describe(Fields<FollowRectTransformUIObject>& fields) {
+  fields.Optional("target", &FollowRectTransformUIObject::_targetTransform);
+  fields.Optional("offset", &FollowRectTransformUIObject::_offset);
+  fields.Optional("worldSpaceOffset", &FollowRectTransformUIObject::_worldSpaceOffset);
+  fields.Optional("destroyIfTargetLost", &FollowRectTransformUIObject::_destroyIfTargetLost);
+}
 REGISTER_TYPE(FollowRectTransformUIObject);
 
+void FollowRectTransformUIObject::SetOffset(Vector3 offset) {
+  // As the other follower: not before it has a target.
+  if (std::exchange(_offset, offset) != offset && _targetTransform) UpdatePosition();
+}
+
 void FollowRectTransformUIObject::UpdatePosition() {
-  if (!IsTargetLost()) {
+  if (_targetTransform && _targetTransform->IsActiveInHierarchy()) {
     // An object of a canvas without a rectangle of its own is placed all the same.
     if (!_rectTransform) _rectTransform = Owner().GetRectTransform();
     SceneObject& placed = _rectTransform ? _rectTransform->Owner() : Owner();
@@ -140,6 +147,10 @@ void FollowWorldPositionUIObject::Describe(Fields<FollowWorldPositionUIObject>& 
   fields.Optional("offset", &FollowWorldPositionUIObject::_offset);
 }
 REGISTER_TYPE(FollowWorldPositionUIObject);
+
+void FollowWorldPositionUIObject::OnStart() {
+  FindCanvas(*this, _uiCanvas, _canvasRect);
+}
 
 void FollowWorldPositionUIObject::OnLateFrame() {
   if (!FindCanvas(*this, _uiCanvas, _canvasRect)) return Destroy(Owner());

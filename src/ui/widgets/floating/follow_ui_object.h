@@ -19,10 +19,10 @@ class IFollowUIObject : public virtual Object {
   virtual void SetDestroyIfTargetLost(bool destroy) = 0;
 };
 
-/// What the followers of an object share.
-class FollowUIObjectBase : public Behaviour, public IFollowUIObject {
+/// Follows an object of the main camera's world. Outside a canvas it destroys its object.
+class FollowTransformUIObject final : public Behaviour, public IFollowUIObject {
  public:
-  static void Describe(Fields<FollowUIObjectBase>& fields);
+  static void Describe(Fields<FollowTransformUIObject>& fields);
 
   const Ref<SceneObject>& TargetTransform() const { return _targetTransform; }
   void SetTargetTransform(Ref<SceneObject> target) override {
@@ -31,33 +31,11 @@ class FollowUIObjectBase : public Behaviour, public IFollowUIObject {
   Vector3 Offset() const { return _offset; }
   void SetOffset(Vector3 offset) override;
   Vector3 WorldSpaceOffset() const { return _worldSpaceOffset; }
-  void SetWorldSpaceOffset(Vector3 offset) override { _worldSpaceOffset = offset; }
+  void SetWorldSpaceOffset(Vector3 offset) override;
   bool DestroyIfTargetLost() const { return _destroyIfTargetLost; }
   void SetDestroyIfTargetLost(bool destroy) override { _destroyIfTargetLost = destroy; }
 
-  virtual void UpdatePosition() = 0;
-
-  void OnLateFrame() override { UpdatePosition(); }
-
- protected:
-  bool IsTargetLost() const {
-    return !_targetTransform || !_targetTransform->IsActiveInHierarchy();
-  }
-
- private:
-  Ref<SceneObject> _targetTransform;  // TargetTransform, which names its accessors
-  Vector3 _offset{0};
-  Vector3 _worldSpaceOffset{0};
-  bool _destroyIfTargetLost = true;
-};
-
-/// Follows an object of the main camera's world. Outside a canvas it destroys its object.
-class FollowTransformUIObject final : public FollowUIObjectBase {
- public:
-  static void Describe(Fields<FollowTransformUIObject>& fields);
-
-  void SetWorldSpaceOffset(Vector3 offset) override;
-  void UpdatePosition() override;
+  void UpdatePosition();
   /// Reads again the screen's size, which measures the safe bounds. A turn of the device calls it,
   /// and so does the first placing after the window took a new size, which nothing announces.
   void RefreshScreenSize();
@@ -65,14 +43,7 @@ class FollowTransformUIObject final : public FollowUIObjectBase {
   void OnWake() override;
   void OnEnable() override;
   void OnDisable() override { _mainCamera = nullptr; }
-
-  /// Scales the object by the share of the screen that one world unit takes, times the base scale.
-  bool changeScaleWhenZoom = false;
-  float zoomBaseScale = 0;
-  bool hasZoomLimit = false;
-  float zoomLimit = 0;
-  bool followRotation = false;
-  Delegate<void()> targetLostCallback;  // runs in every frame of the loss
+  void OnLateFrame() override { UpdatePosition(); }
 
  private:
   bool IsOutsideSafeScreenBounds(Vector2 point);
@@ -83,17 +54,51 @@ class FollowTransformUIObject final : public FollowUIObjectBase {
   int _screenWidth = 0;
   int _screenHeight = 0;
   Ref<Camera> _mainCamera;
+
+ public:
+  /// Scales the object by the share of the screen that one world unit takes, times the base scale.
+  bool changeScaleWhenZoom = false;
+  float zoomBaseScale = 0;
+  bool followRotation = false;
+  Delegate<void()> targetLostCallback;  // runs in every frame of the loss
+  bool hasZoomLimit = false;
+  float zoomLimit = 0;
+
+ private:
+  Ref<SceneObject> _targetTransform;  // TargetTransform, which names its accessors
+  Vector3 _offset{0};
+  Vector3 _worldSpaceOffset{0};
+  bool _destroyIfTargetLost = true;
   Ref<Canvas> _uiCanvas;
   Ref<RectTransform> _canvasRect;
   Subscription _orientationChanged;
 };
 
 /// Follows another object of a canvas. The world-space offset means nothing to it.
-class FollowRectTransformUIObject final : public FollowUIObjectBase {
+class FollowRectTransformUIObject final : public Behaviour, public IFollowUIObject {
  public:
-  void UpdatePosition() override;
+  static void Describe(Fields<FollowRectTransformUIObject>& fields);
+
+  const Ref<SceneObject>& TargetTransform() const { return _targetTransform; }
+  void SetTargetTransform(Ref<SceneObject> target) override {
+    _targetTransform = std::move(target);
+  }
+  Vector3 Offset() const { return _offset; }
+  void SetOffset(Vector3 offset) override;
+  /// Kept, and never used.
+  Vector3 WorldSpaceOffset() const { return _worldSpaceOffset; }
+  void SetWorldSpaceOffset(Vector3 offset) override { _worldSpaceOffset = offset; }
+  bool DestroyIfTargetLost() const { return _destroyIfTargetLost; }
+  void SetDestroyIfTargetLost(bool destroy) override { _destroyIfTargetLost = destroy; }
+
+  void UpdatePosition();
+  void OnLateFrame() override { UpdatePosition(); }
 
  private:
+  Ref<SceneObject> _targetTransform;  // TargetTransform, which names its accessors
+  Vector3 _offset{0};
+  Vector3 _worldSpaceOffset{0};
+  bool _destroyIfTargetLost = true;
   Ref<RectTransform> _rectTransform;
 };
 
@@ -105,6 +110,7 @@ class FollowWorldPositionUIObject final : public Behaviour {
   Vector3 Offset() const { return _offset; }
   void SetOffset(Vector3 offset) { _offset = offset; }
 
+  void OnStart() override;
   void OnLateFrame() override;
 
   Vector3 WorldPosition{0};
