@@ -17,6 +17,8 @@ void PackingCanvas::SetCanvasDimensions(int canvasWidth, int canvasHeight) {
 }
 
 IPackingCanvas::Placement PackingCanvas::AddRectangle(int rectangleWidth, int rectangleHeight) {
+  // A rectangle with no area takes no room: it sits at the corner. One with a negative side would
+  // span no column and then split the one before the first.
   if (rectangleWidth < 1 || rectangleHeight < 1) return {.offset = Core::IntVector2::Zero()};
 
   int& lowestDeficit = _lowestFreeHeightDeficitSinceLastRedim;
@@ -28,16 +30,17 @@ IPackingCanvas::Placement PackingCanvas::AddRectangle(int rectangleWidth, int re
     for (int y = 0; y < _canvasCells.NbrRows(); ++y) {
       const bool free = !_canvasCells.Item(x, y).occupied;
       if (free) {
-        if (FreeHeightDeficit(offset.y, rectangleHeight) >= 1) break;
+        if (FreeHeightDeficit(_canvasHeight, offset.y, rectangleHeight) >= 1) break;
         if (const auto span = IsAvailable(x, y, rectangleWidth, rectangleHeight)) {
           PlaceRectangle(x, y, *span);
           return {offset, lowestDeficit};
         }
       }
       offset.y += _canvasCells.RowHeight(y);
-      if (free && FreeHeightDeficit(offset.y, rectangleHeight) >= 1) break;
+      if (free && FreeHeightDeficit(_canvasHeight, offset.y, rectangleHeight) >= 1) break;
     }
-    lowestDeficit = std::min(lowestDeficit, FreeHeightDeficit(offset.y, rectangleHeight));
+    lowestDeficit =
+        std::min(lowestDeficit, FreeHeightDeficit(_canvasHeight, offset.y, rectangleHeight));
     offset.x += _canvasCells.ColumnWidth(x);
   }
   return {std::nullopt, lowestDeficit};

@@ -75,8 +75,10 @@ class PackingCanvas final : public IPackingCanvas {
 
   std::optional<Span> IsAvailable(int x, int y, int requiredWidth, int requiredHeight) const;
   void PlaceRectangle(int x, int y, const Span& span);
-  int FreeHeightDeficit(int offsetY, int requiredHeight) const {
-    return requiredHeight - (_canvasHeight - offsetY);
+  /// offsetY + requiredHeight - canvasHeight, taken in an order that can't overflow: the offset
+  /// lies within the canvas, and a rectangle may be as tall as an int goes.
+  static int FreeHeightDeficit(int canvasHeight, int offsetY, int requiredHeight) {
+    return requiredHeight - (canvasHeight - offsetY);
   }
 
   DynamicTwoDimensionalArray<CanvasCell> _canvasCells;

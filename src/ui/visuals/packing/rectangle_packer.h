@@ -15,7 +15,8 @@ class IPackingSprite : public virtual Object {
  public:
   virtual int Width() const = 0;
   virtual int Height() const = 0;
-  int64_t Area() const { return int64_t{Width()} * Height(); }
+  /// In 64 bits: two sides near the largest int would wrap round to a small area.
+  virtual int64_t Area() const = 0;
   virtual const std::vector<Ref<IPackedRectangle>>& PackedRectangles() const = 0;
   virtual void AddPackedRectangle(const Ref<IPackedRectangle>& rectangle) = 0;
 };
@@ -24,6 +25,7 @@ class PackingSprite final : public IPackingSprite {
  public:
   int Width() const override { return _width; }
   int Height() const override { return _height; }
+  int64_t Area() const override { return int64_t{_width} * _height; }
   const std::vector<Ref<IPackedRectangle>>& PackedRectangles() const override {
     return _packedRectangles;
   }
@@ -100,6 +102,7 @@ class RectanglePacker final : public IPacker<TSprite> {
     int deficit = 0;  // how much more height would let the rightmost rectangle move left
   };
 
+  /// A step below 1 would try the same canvas for ever: the canvas grows by 1 at least.
   static int HeightStep(int deficit) { return deficit == kUnlimited ? 1 : std::max(deficit, 1); }
 
   Ref<TSprite> Search(PackedRectangleList rectangles, int failStep) {
