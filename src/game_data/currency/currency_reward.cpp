@@ -18,11 +18,25 @@ Ref<ICurrencyReward> GameCurrencyReward::CreateGameCurrencyReward(
   return New<GameCurrencyReward>(currencyCost.CurrencyAmounts());
 }
 
-GameCurrencyReward::GameCurrencyReward(const Ref<GameCurrencyAmountMessage>& message)
-    : _currencyAmounts{New<GameCurrencyAmount>(message)} {}
+namespace {
 
-GameCurrencyReward::GameCurrencyReward(int currencyId, int64_t amount)
-    : _currencyAmounts{New<GameCurrencyAmount>(currencyId, amount)} {}
+/// A group of that one entry, which asks for all of it.
+Ref<GameCurrencyAmountGroupMessage> GroupOf(Ref<GameCurrencyAmountMessage> entry) {
+  const auto group = New<GameCurrencyAmountGroupMessage>();
+  group->currencyAmounts.push_back(std::move(entry));
+  group->requireAll = true;
+  return group;
+}
+
+}  // namespace
+
+GameCurrencyReward::GameCurrencyReward(const Ref<GameCurrencyAmountMessage>& message) {
+  GameCurrencyReward::Configure(GroupOf(message));
+}
+
+GameCurrencyReward::GameCurrencyReward(int currencyId, int64_t amount) {
+  GameCurrencyReward::Configure(GroupOf(New<GameCurrencyAmountMessage>(currencyId, amount)));
+}
 
 GameCurrencyReward::GameCurrencyReward(const AmountList& currencyAmounts)
     : _currencyAmounts(CopyAmountList(currencyAmounts)) {}
