@@ -15,7 +15,8 @@ class IPayoutPool : public virtual Object {
  public:
   /// The pool doesn't keep it alive: it is usually the pool's owner.
   virtual void SetHashProvider(Weak<Core::IHashProvider> randomHashProvider) = 0;
-  virtual PayoutList GetPayoutList() const = 0;
+  /// The pool's own list, read-only.
+  virtual const PayoutList& GetPayoutList() const = 0;
   /// The null payout when there is nothing to draw, or no hash provider.
   virtual Ref<IPayout> SelectPayout() = 0;
 };
@@ -30,14 +31,14 @@ class PayoutPool final : public IPayoutPool {
   void SetHashProvider(Weak<Core::IHashProvider> randomHashProvider) override {
     _hashProvider = std::move(randomHashProvider);
   }
-  PayoutList GetPayoutList() const override { return _payouts; }
+  const PayoutList& GetPayoutList() const override { return _payouts; }
   Ref<IPayout> SelectPayout() override;
 
  private:
   PayoutList _payouts;
   Weak<Core::IHashProvider> _hashProvider;
   /// Reseeded before every draw, so the seed it starts with never reaches one.
-  Ref<Core::ModSeedRandomProvider> _randomProvider = New<Core::ModSeedRandomProvider>(0);
+  Ref<Core::IRandomProvider> _randomProvider = New<Core::ModSeedRandomProvider>(0);
 };
 
 class NullPayoutPool final : public IPayoutPool {
@@ -45,9 +46,11 @@ class NullPayoutPool final : public IPayoutPool {
   static Ref<IPayoutPool> Instance();
 
   void SetHashProvider(Weak<Core::IHashProvider>) override { Core::QzDebug::LogMethod(); }
-  PayoutList GetPayoutList() const override {
+  /// Empty, and read-only: one empty list serves every caller.
+  const PayoutList& GetPayoutList() const override {
     Core::QzDebug::LogMethod();
-    return {};
+    static const PayoutList kNone;
+    return kNone;
   }
   Ref<IPayout> SelectPayout() override {
     Core::QzDebug::LogMethod();
