@@ -140,7 +140,8 @@ class QuestEventBase : public IEvent {
  public:
   std::string GetEventIdentifier() const override { return TypeName<T>(); }
 
-  /// One instance however many threads ask at once.
+  /// One instance however many threads ask at once. It is looked for under the lock only: a look
+  /// before it, without it, would read the instance while another thread writes it.
   static Ref<T> GetSharedEvent() {
     const std::lock_guard lock(_lock);
     if (!*_sharedEvent) *_sharedEvent = New<T>();
