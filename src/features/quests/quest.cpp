@@ -85,6 +85,9 @@ void Quest::SetMatchers() {
 
 void Quest::SetRewards() {
   _rewards = Rewards::RewardFactoryManager::GetFactory()->MakeRewardsWithDescriptor(*this);
+  // Stable, as an insertion sort is, and in n log n steps: the server's currency group may list
+  // thousands of amounts, each a reward, which an insertion sort would take most of a minute over
+  // at every rebuild of the quests.
   Core::ListExtensions::MergeSort(_rewards, &Quest::SortRewards);
 }
 
@@ -293,6 +296,10 @@ void Quest::CompleteIfPossible() {
 }
 
 void Quest::OnQuestCompleted() {
+  GiveRewards();
+}
+
+void Quest::GiveRewards() {
   Rewards::Apply(_rewards);
 }
 

@@ -21,7 +21,7 @@ class IQuest : public virtual Object {
   /// The children that the quest map holds. A quest doesn't keep them: children may name their
   /// own parent, and a loop of quests that held each other would never go.
   virtual std::vector<Ref<IQuest>> Children() = 0;
-  /// Flags of `QuestDisplayOrder`.
+  /// Flags of `Quest::QuestDisplayOrder`.
   virtual int DisplayOrderFlag() const = 0;
   virtual bool IsGuided() const = 0;
   virtual bool IsTutorial() const = 0;
@@ -65,22 +65,22 @@ namespace QuestMessageExtensions {
 Ref<Currency::ICurrencyReward> GetCurrencyReward(const QuestMessage& message);
 }  // namespace QuestMessageExtensions
 
-/// How a quest's flags rank it in lists: higher first.
-namespace QuestDisplayOrder {
-inline constexpr int Normal = 0;
-inline constexpr int Expired = 1;
-inline constexpr int Timed = 2;
-inline constexpr int Recurring = 4;
-inline constexpr int Featured = 8;
-inline constexpr int New = 16;
-inline constexpr int CrossPromo = 32;
-inline constexpr int Guided = 64;
-}  // namespace QuestDisplayOrder
-
 /// A quest over one record of the quest data. Build it with `Create`, which runs the steps that a
 /// game's quest can override.
 class Quest : public virtual IQuest, public virtual Rewards::IRewardDescriptor {
  public:
+  /// How a quest's flags rank it in lists: higher first.
+  struct QuestDisplayOrder {
+    static constexpr int Normal = 0;
+    static constexpr int Expired = 1;
+    static constexpr int Timed = 2;
+    static constexpr int Recurring = 4;
+    static constexpr int Featured = 8;
+    static constexpr int New = 16;
+    static constexpr int CrossPromo = 32;
+    static constexpr int Guided = 64;
+  };
+
   static Ref<Quest> Create(Ref<QuestMessage> message);
 
   explicit Quest(Ref<QuestMessage> message);
@@ -153,6 +153,8 @@ class Quest : public virtual IQuest, public virtual Rewards::IRewardDescriptor {
 
   void SetQuestTasks();
   void SetRewards();
+  /// Applies the rewards in their order.
+  void GiveRewards();
   void SetExpiredIfNeeded();
   bool ShouldShowExpired() const;
   bool ParentsAreComplete() const;

@@ -148,7 +148,7 @@ TEST_F(QuestPartsTest, ATimeLimitRunsFromTheStartAndAnEndedGoalIsMarkedOnlyIfItS
   EXPECT_FALSE(progress->GetProgressForQuest(9)->isExpired) << "asking doesn't mark it";
   EXPECT_FALSE(timed->CanStart());
   EXPECT_TRUE(progress->GetProgressForQuest(9)->isExpired);
-  EXPECT_EQ(timed->DisplayOrderFlag(), QuestDisplayOrder::Expired);
+  EXPECT_EQ(timed->DisplayOrderFlag(), Quest::QuestDisplayOrder::Expired);
 
   // A goal whose fixed end has passed before it began is left without a record.
   auto message = Listed(10, 0);
