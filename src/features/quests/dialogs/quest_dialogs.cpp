@@ -521,9 +521,9 @@ std::string QuestCompleteViewController::QuestIconImageOrUrlName() {
 }
 
 void QuestCompleteViewController::OnViewCreated(UI::ReusableDialog& dialog) {
-  const auto view = dialog.Owner().GetComponentInChildren<QuestCompleteView>();
-  if (!CameWith(view)) return;
-  view->Configure({this, this});
+  _view = dialog.Owner().GetComponentInChildren<QuestCompleteView>();
+  if (!CameWith(_view)) return;
+  _view->Configure({this, this});
 }
 
 void QuestCompleteViewController::OnViewShowBegin(SceneObject&) {
@@ -540,6 +540,7 @@ void CompletionViewEnded(const IQuest& quest) {
 }  // namespace
 
 void QuestCompleteViewController::OnDismissed() {
+  _view = nullptr;
   if (_quest) CompletionViewEnded(*_quest);
 }
 

@@ -364,6 +364,7 @@ class QuestCompleteViewController final : public UI::DialogPresenter<UI::Reusabl
   void OnViewCreated(UI::ReusableDialog& dialog) override;
   void OnDismissed() override;
 
+  Ref<QuestCompleteView> _view;
   Ref<IQuest> _quest;
 };
 
