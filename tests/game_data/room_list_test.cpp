@@ -397,6 +397,14 @@ TEST_F(RoomListTest, APriceIsATableRowOrABetInTicketsAndTheNullRoomHasNoTiers) {
   EXPECT_EQ(none->GetEnergyBetGameRewardMultiplierForKey(10), 1);
   EXPECT_FALSE(none->MeetsHighestEnergyBetPayoutThreshold(10));
   EXPECT_EQ(none->GetCardCostForCardCount(1, 5), Currency::NullCurrencyCost::Instance());
+  // One made afresh, as some of the list's queries give, is no room either.
+  const Ref<IRoom> fresh = New<NullRoom>();
+  EXPECT_FALSE(IRoomExtensions::IsValid(fresh));
+  EXPECT_FALSE(fresh->IsUnlocked());
+  EXPECT_EQ(fresh->TimeRemaining(), -1);
+  EXPECT_EQ(fresh->VoicePrefix(), "female");
+  EXPECT_EQ(fresh->GetLobbyBackgroundType(), LobbyBackgroundType::None);
+  EXPECT_EQ(fresh->BuyInstantBoostCurrencyCost(), Currency::NullCurrencyCost::Instance());
 }
 
 // A tier of the stake's payouts that the reply names without its payout (an entry of the map with

@@ -32,36 +32,40 @@ auto Passing(const IRoom::PayoutFilter& predicate) {
       [&](const Ref<Bingo::IEnergyBetPayout>& payout) { return !predicate || predicate(*payout); };
 }
 
-/// The null room: the room of an empty message, but for these answers.
-class NoRoom final : public Room {
- public:
-  NoRoom() : Room(New<RoomMessage>()) {}
-
-  bool IsUnlocked() const override { return false; }
-  std::string VoicePrefix() const override { return "female"; }
-  LobbyBackgroundType GetLobbyBackgroundType() const override { return LobbyBackgroundType::None; }
-  bool MeetsHighestEnergyBetPayoutThreshold(int) const override { return false; }
-  // It has no tiers, and a caller that asks for one anyway reads the lowest threshold there is.
-  int GetEnergyBetPayoutsThresholdAtIndex(int) const override { return 0; }
-  bool MeetsHighestEnergyBetGameRewardMultiplierThreshold(int) const override { return false; }
-
-  Ref<ICurrencyCost> GetCardCostForCardCount(int, int) const override {
-    return NullCurrencyCost::Instance();
-  }
-  Ref<ICurrencyCost> GetAutoDaubCostForCardCount(int) const override {
-    return NullCurrencyCost::Instance();
-  }
-  Ref<ICurrencyCost> BuyMoreBallsCurrencyCost() const override {
-    const int itemId = AppConstants::Instance()->ExtraBallsUpsellItemId();
-    const auto item = Items::ItemFactory::LoadById<Items::IAppItem>(itemId);
-    return item ? item->CurrencyCost() : NullCurrencyCost::Instance();
-  }
-};
-
 }  // namespace
 
 Ref<IRoom> NullRoom::Instance() {
-  return Bingo::BingoNullInstanceHelper<NoRoom>::Instance();
+  return Bingo::BingoNullInstanceHelper<NullRoom>::Instance();
+}
+
+NullRoom::NullRoom() : _gameTypeOverrides(std::make_unique<Bingo::GameTypeOverrides>()) {}
+
+NullRoom::~NullRoom() = default;
+
+Ref<ICurrencyCost> NullRoom::BuyMoreBallsCurrencyCost() const {
+  const int itemId = AppConstants::Instance()->ExtraBallsUpsellItemId();
+  const auto item = Items::ItemFactory::LoadById<Items::IAppItem>(itemId);
+  return item ? item->CurrencyCost() : NullCurrencyCost::Instance();
+}
+
+Ref<ICurrencyCost> NullRoom::BuyInstantBoostCurrencyCost() const {
+  return NullCurrencyCost::Instance();
+}
+
+Ref<Bingo::CardCost> NullRoom::FixedCardCountCost() const {
+  return nullptr;
+}
+
+Ref<ICurrencyCost> NullRoom::GetCardCostForCardCount(int, int) const {
+  return NullCurrencyCost::Instance();
+}
+
+Ref<ICurrencyCost> NullRoom::GetAutoDaubCostForCardCount(int) const {
+  return NullCurrencyCost::Instance();
+}
+
+Ref<Bingo::IEnergyBetPayout> NullRoom::GetEnergyBetPayoutForKey(int, const PayoutFilter&) const {
+  return Bingo::NullEnergyBetPayout::Instance();
 }
 
 Room::Room(Ref<RoomMessage> message)
@@ -71,17 +75,41 @@ Room::Room(Ref<RoomMessage> message)
           GameCurrencyCost::CreateGameCurrencyCost(_message->buyMoreBallsCurrencyCostGroup)),
       _buyInstantBoostCurrencyCost(GameCurrencyCost::CreateGameCurrencyCost(
           _message->instantBoostStartingCurrencyCostGroup)),
-      _gameTypeOverrides(std::make_unique<Bingo::GameTypeOverrides>(_message->gameTypeOverrides)),
-      _energyBetGameRewardMultiplierSchedule(_reward->energyBetGameRewardMultipliers),
-      _powerUpCooldownSchedule(_message->powerUpCooldownSchedule) {
-  for (const auto& row : _message->cardCostMessages)
-    _cardCosts.push_back(New<Bingo::CardCost>(row));
-  if (_reward->energyBetPayouts) {
-    for (const auto& [threshold, payout] : _reward->energyBetPayouts->data) {
-      _energyBetPayoutSchedule.UpdateStepValue(threshold, New<Bingo::EnergyBetPayout>(payout));
+      _gameTypeOverrides(std::make_unique<Bingo::GameTypeOverrides>(_message->gameTypeOverrides)) {
+  ApplyHooks();
+}
+
+const std::vector<Ref<Bingo::CardCost>>& Room::CardCostSchedule() const {
+  if (!_cardCosts) {
+    _cardCosts.emplace();
+    for (const auto& row : _message->cardCostMessages)
+      _cardCosts->push_back(New<Bingo::CardCost>(row));
+  }
+  return *_cardCosts;
+}
+
+const Room::PayoutSchedule& Room::EnergyBetPayoutSchedule() const {
+  if (!_energyBetPayoutSchedule) {
+    _energyBetPayoutSchedule.emplace();
+    if (_reward->energyBetPayouts) {
+      for (const auto& [threshold, payout] : _reward->energyBetPayouts->data) {
+        _energyBetPayoutSchedule->UpdateStepValue(threshold, New<Bingo::EnergyBetPayout>(payout));
+      }
     }
   }
-  ApplyHooks();
+  return *_energyBetPayoutSchedule;
+}
+
+const Core::IntToIntSchedule& Room::EnergyBetGameRewardMultiplierSchedule() const {
+  if (!_energyBetGameRewardMultiplierSchedule)
+    _energyBetGameRewardMultiplierSchedule.emplace(_reward->energyBetGameRewardMultipliers);
+  return *_energyBetGameRewardMultiplierSchedule;
+}
+
+const Core::Schedule<int, float>& Room::PowerUpCooldownSchedule() const {
+  if (!_powerUpCooldownSchedule)
+    _powerUpCooldownSchedule.emplace(_message->powerUpCooldownSchedule);
+  return *_powerUpCooldownSchedule;
 }
 
 Room::~Room() = default;
@@ -132,11 +160,11 @@ std::vector<int> Room::WinPatternForGroup(int groupIndex) const {
 }
 
 int Room::MaxCardSelections() const {
-  return Count(_cardCosts);
+  return Count(CardCostSchedule());
 }
 
 Ref<Bingo::CardCost> Room::FixedCardCountCost() const {
-  return HasFixedCardCount() ? _cardCosts.front() : nullptr;
+  return HasFixedCardCount() ? CardCostSchedule().front() : nullptr;
 }
 
 Ref<ICurrencyCost> Room::GetCardCostForCardCount(int cardCount, int energyBetPerCard) const {
@@ -144,7 +172,7 @@ Ref<ICurrencyCost> Room::GetCardCostForCardCount(int cardCount, int energyBetPer
     return New<GameCurrencyCost>(AppConstants::Instance()->TicketsCurrencyId(),
                                  int64_t{cardCount} * energyBetPerCard, true);
   }
-  for (const auto& row : _cardCosts) {
+  for (const auto& row : CardCostSchedule()) {
     if (row->CardCount() == cardCount) return row;
   }
   return NullCurrencyCost::Instance();
@@ -156,29 +184,29 @@ Ref<ICurrencyCost> Room::GetAutoDaubCostForCardCount(int cardCount) const {
 }
 
 int Room::GetEnergyBetPayoutsThresholdAtIndex(int index) const {
-  return At(_energyBetPayoutSchedule.Keys(), index);
+  return At(EnergyBetPayoutSchedule().Keys(), index);
 }
 
 int Room::GetCurrentEnergyBetPayoutKey(int key, const PayoutFilter& predicate) const {
-  return _energyBetPayoutSchedule.GetCurrentKey(key, 0, Passing(predicate));
+  return EnergyBetPayoutSchedule().GetCurrentKey(key, 0, Passing(predicate));
 }
 
 Ref<Bingo::IEnergyBetPayout> Room::GetEnergyBetPayoutForKey(int key,
                                                             const PayoutFilter& predicate) const {
-  return _energyBetPayoutSchedule.GetCurrentValue(key, Bingo::NullEnergyBetPayout::Instance(),
-                                                  Passing(predicate));
+  return EnergyBetPayoutSchedule().GetCurrentValue(key, Bingo::NullEnergyBetPayout::Instance(),
+                                                   Passing(predicate));
 }
 
 bool Room::MeetsHighestEnergyBetPayoutThreshold(int key) const {
-  return key >= HighestThreshold(_energyBetPayoutSchedule);
+  return key >= HighestThreshold(EnergyBetPayoutSchedule());
 }
 
 int Room::GetEnergyBetGameRewardMultiplierForKey(int key) const {
-  return _energyBetGameRewardMultiplierSchedule.GetCurrentValue(key, 1);
+  return EnergyBetGameRewardMultiplierSchedule().GetCurrentValue(key, 1);
 }
 
 bool Room::MeetsHighestEnergyBetGameRewardMultiplierThreshold(int key) const {
-  return key >= HighestThreshold(_energyBetGameRewardMultiplierSchedule);
+  return key >= HighestThreshold(EnergyBetGameRewardMultiplierSchedule());
 }
 
 }  // namespace Tarnix::Game
