@@ -82,6 +82,12 @@ class PriorityQueue {
   [[no_unique_address]] Comparer _comparer;
 };
 
+// The min and max queues are the heap with the elements' own order, or its reverse, as its
+// comparer. The comparer is the heap's second type argument, so that a comparison is a plain call
+// rather than one through a table, and so the two comparers stand here, beside their queues: a
+// class can't hand a class nested in itself to its own base as that argument. The queues are
+// aliases for the same reason, and add nothing to the heap.
+
 /// The elements' own order: `x->CompareTo(*y)` for objects held by reference, else `x <=> y`.
 struct MinComparer {
   template <class T>
@@ -94,6 +100,7 @@ struct MinComparer {
   }
 };
 
+/// The reverse of the elements' own order.
 struct MaxComparer {
   template <class T>
   auto operator()(const T& x, const T& y) const {

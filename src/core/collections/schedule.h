@@ -98,6 +98,7 @@ class Schedule {
   mutable bool _keysBuilt = false;
 };
 
+/// Whole steps to whole values. An alias: it adds nothing to the schedule, not even a constructor.
 using IntToIntSchedule = Schedule<int, int>;
 
 namespace ScheduleExtensions {
