@@ -15,7 +15,8 @@ class IBallCaller;
 class IBallCallerController : public Core::IDisposable {
  public:
   /// With the number of balls still to come. An interface here cannot ask for an event of its
-  /// implementations, so the event itself is the interface's.
+  /// implementations, so the event itself is the interface's. It starts with no handler: raised to
+  /// nobody, it does nothing.
   Multicast<void(int)> FiniteNumberOfBallsToCallChanged;
 
   /// The first release is due at once. Without the routine, the caller brings the time.

@@ -18,7 +18,8 @@ using BallsEvent = Multicast<void(BallList&, int)>;
 class IBallCaller : public virtual Object {
  public:
   // An interface here cannot ask for an event of its implementations, so the events themselves are
-  // the interface's.
+  // the interface's. They start with no handler: raised to nobody, an event does nothing, so none
+  // needs one that does nothing to be raised safely.
   BallsEvent BallsCalled;
   BallsEvent BallsRevealed;
 
@@ -36,7 +37,7 @@ class BallTrainModel final : public IBallCaller, public Core::IDisposable {
   BallTrainModel(std::span<const int> ballNumbers, const Ref<GameType>& gameType,
                  const Ref<IBallGameCustomization>& customization);
 
-  /// Raised just before the last `BallsCalled`.
+  /// Raised just before the last `BallsCalled`. It starts with no handler, as the two above do.
   Multicast<void()> RanOutOfBallsToCall;
 
   std::vector<int> CallNBalls(int ballCount) override;
