@@ -287,6 +287,22 @@ TEST_F(RoundTest, TheOpponentsUpdateIsStartedThroughItsProviderAndStoppedWithThe
   EXPECT_TRUE(started[1]->IsRunning());
   model->StopSimulatingPlayers();
   EXPECT_FALSE(started[1]->IsRunning());
+
+  // A pool that has ended lets its model go: a start after the end starts nothing, and tells of
+  // no start.
+  const auto pool = New<SimulatedPlayers>(
+      1, std::vector<float>{1}, New<IPlayerBingoedDelegate>(),
+      Closure([&](const std::vector<float>&) -> Ref<ISimulatedPlayersModel> { return model; }));
+  int starts = 0;
+  pool->StartSimulating += Closure([&] { ++starts; });
+  pool->StartSimulatingPlayers(0, true);
+  ASSERT_EQ(started.size(), 3u);
+  pool->Dispose();
+  EXPECT_FALSE(started[2]->IsRunning());
+  pool->StartSimulatingPlayers(0, true);
+  pool->StartUpdateCoroutine();
+  EXPECT_EQ(started.size(), 3u);
+  EXPECT_EQ(starts, 1);
 }
 
 // The round holds its count of bingos in all: a longer list of times, as a spoiled reply may deal,

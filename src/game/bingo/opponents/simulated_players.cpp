@@ -81,6 +81,7 @@ SimulatedPlayers::SimulatedPlayers(int bingoCount, const std::vector<float>& bin
 }
 
 void SimulatedPlayers::StartSimulatingPlayers(float timeStarted, bool startCoroutine) {
+  if (!_simulatedPlayersModel) return;
   _simulatedPlayersModel->StartSimulatingPlayers(timeStarted, startCoroutine);
   StartSimulating();
 }
@@ -117,7 +118,7 @@ void SimulatedPlayers::DecrementBingosLeft() {
 void SimulatedPlayers::Dispose() {
   _subscriptions.Clear();
   _playerBingoedDelegate = nullptr;
-  if (_simulatedPlayersModel) _simulatedPlayersModel->Dispose();
+  if (const auto model = std::exchange(_simulatedPlayersModel, nullptr)) model->Dispose();
 }
 
 }  // namespace Tarnix::Game::Bingo

@@ -15,7 +15,8 @@ class IPlayerBingoedDelegate;
 /// The opponents' timetable. Times are on the round clock.
 class ISimulatedPlayersModel : public Core::IDisposable {
  public:
-  /// The interface's own event, as an interface here cannot ask for one of its implementations.
+  /// The interface's own event, as an interface here cannot ask for one of its implementations. It
+  /// starts with no handler: raised to nobody, an event does nothing.
   Multicast<void()> SimulatedPlayerBingoed;
 
   /// The times still to come count from `timeStarted`. Without the routine, the caller brings the
@@ -64,7 +65,7 @@ class SimulatedPlayersModel final : public ISimulatedPlayersModel {
 class ISimulatedPlayers : public Core::IDisposable {
  public:
   // An interface here cannot ask for an event of its implementations, so the events themselves
-  // are the interface's.
+  // are the interface's. They start with no handler: raised to nobody, an event does nothing.
   /// With the opponent's bingo's place in the round, from 1.
   Multicast<void(int)> SimulatedPlayerBingoed;
   /// Before the event of the bingo that changed it.
@@ -99,10 +100,18 @@ class SimulatedPlayers final : public ISimulatedPlayers {
   std::vector<int> PlayerBingosCalledNumbers() const override { return _playerBingosCalledNumbers; }
   std::vector<int> PlayerBingosCalledIndices() const override { return _playerBingosCalledIndices; }
 
+  // These four pass to the model, and do nothing once it has been let go at the end.
   void StartSimulatingPlayers(float timeStarted, bool startCoroutine) override;
-  void StartUpdateCoroutine() override { _simulatedPlayersModel->StartUpdateCoroutine(); }
-  void UpdateTime(float time) override { _simulatedPlayersModel->UpdateTime(time); }
-  void StopSimulatingPlayers() override { _simulatedPlayersModel->StopSimulatingPlayers(); }
+  void StartUpdateCoroutine() override {
+    if (_simulatedPlayersModel) _simulatedPlayersModel->StartUpdateCoroutine();
+  }
+  void UpdateTime(float time) override {
+    if (_simulatedPlayersModel) _simulatedPlayersModel->UpdateTime(time);
+  }
+  void StopSimulatingPlayers() override {
+    if (_simulatedPlayersModel) _simulatedPlayersModel->StopSimulatingPlayers();
+  }
+  /// Lets go of the cards and the model, which it stops.
   void Dispose() override;
 
  private:
