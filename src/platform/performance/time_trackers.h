@@ -34,6 +34,10 @@ struct TrackingKey {
   static const TrackingKey kOfflineTimeTrackingKey;
   static const TrackingKey kSceneTimeTrackingKey;
 
+  constexpr TrackingKey(std::string_view key, KeyType type) : Key(key), Type(type) {}
+
+  // A view of its text: every key is one of the constants above, which last the whole run, so the
+  // table is made before any code runs and no key needs a copy of its text.
   std::string_view Key;
   KeyType Type;
 };
@@ -121,7 +125,8 @@ class LoadTimeTracker final : public TimeTracker {
 };
 
 /// Times how long dialogs take to appear. A timer has its dialog's name. Time in the background
-/// doesn't count.
+/// doesn't count, as for the load-time steps: a dialog asked for as the game went to the background
+/// would otherwise count the whole absence as its showing, and its longest showing would be hours.
 class DialogShowTimeTracker final : public TimeTracker {
  public:
   void AddDialogShowTimeData(const std::string& name, int64_t timeElapsed);
