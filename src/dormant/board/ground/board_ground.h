@@ -122,8 +122,6 @@ class BoardGround final : public BoardFeature,
 /// in the ground edit mode.
 class GroundBlock final : public Behaviour {
  public:
-  static constexpr char kLayerName[] = "Ground";
-
   static void Describe(Fields<GroundBlock>& fields);
 
   void InitWithListenerAndExpansionId(int tileId, Ref<IGroundListener> listener,
@@ -145,14 +143,24 @@ class GroundBlock final : public Behaviour {
 
   void OnWake() override;
 
-  int GridX = 0;
-  int GridZ = 0;
-
  private:
   Ref<IGroundListener> _listener;
   Ref<IGroundDataSource> _dataSource;
   int _tileId = 0;
+
+ public:
+  /// The scene layer of every tile.
+  static constexpr char kLayerName[] = "Ground";
+
+ private:
   int _expansionId = 0;
+
+ public:
+  /// Its place on the board in whole tiles, in the record's orientation.
+  int GridX = 0;
+  int GridZ = 0;
+
+ private:
   TileSwitch _switch;
 };
 
