@@ -11,14 +11,15 @@ namespace Tarnix::Core {
 
 REGISTER_TYPE(TextureLoader);
 
-Ref<CoroutineHelper> TextureLoader::LoadTextureOnObject(const Ref<SceneObject>&,
+Ref<CoroutineHelper> TextureLoader::LoadTextureOnObject(const Ref<SceneObject>& onObject,
                                                         std::string textureName,
                                                         Callback callback) {
   return CoroutineHelper::StartCoroutine(
-      LoadTextureAsync(std::move(textureName), std::move(callback)));
+      LoadTextureAsync(std::move(textureName), std::move(callback), onObject));
 }
 
-Routine TextureLoader::LoadTextureAsync(std::string textureName, Callback callback) {
+Routine TextureLoader::LoadTextureAsync(std::string textureName, Callback callback,
+                                        Weak<SceneObject>) {
   const Ref<AssetLoadRequest> request = AssetManager::Load<Texture>(textureName);
   co_await request;
   callback(request->Asset<Texture>());

@@ -18,10 +18,12 @@ class TextureLoader final : public Behaviour {
 
   static Ref<CoroutineHelper> LoadTextureOnObject(const Ref<SceneObject>& onObject,
                                                   std::string textureName, Callback callback);
-  static Routine LoadTextureAsync(std::string textureName, Callback callback);
+  /// The routine holds `onObject` weakly: it plays no part, and keeps nothing alive.
+  static Routine LoadTextureAsync(std::string textureName, Callback callback,
+                                  Weak<SceneObject> onObject);
   /// The load ends with this behaviour.
-  void LoadTexture(std::string textureName, Callback callback) {
-    StartRoutine(LoadTextureAsync(std::move(textureName), std::move(callback)));
+  void LoadTexture(std::string textureName, Callback callback, const Ref<SceneObject>& onObject) {
+    StartRoutine(LoadTextureAsync(std::move(textureName), std::move(callback), onObject));
   }
 };
 
