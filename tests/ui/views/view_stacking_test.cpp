@@ -45,6 +45,10 @@ TEST_F(ViewStackingTest, AUniqueHolderKeepsItsViewUntilThatIsGone) {
   RunFrames();
   EXPECT_EQ(holder->UniqueView(), first);
   EXPECT_FALSE(second) << "the second one goes, not the first";
+  holder->UpdateUniqueView(first);
+  RunFrames();
+  EXPECT_TRUE(first) << "given again, the one it holds stays";
+  EXPECT_EQ(holder->UniqueView(), first);
 
   Destroy(first);
   RunFrames();

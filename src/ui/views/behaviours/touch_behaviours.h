@@ -16,9 +16,6 @@ class DetectTouchOutsideUIObject final : public Behaviour {
  public:
   static void Describe(Fields<DetectTouchOutsideUIObject>& fields);
 
-  /// Switches every detector off at once, for tools that must touch the screen freely.
-  static inline bool TouchOutsideDetectionDisabled = false;
-
   bool IsTouchingOutside(Vector2 touchPosition) const;
 
   void SetInsideRects(std::vector<Ref<RectTransform>> rects) { _insideRects = std::move(rects); }
@@ -29,8 +26,6 @@ class DetectTouchOutsideUIObject final : public Behaviour {
   void OnParentChanged() override { _parentCanvas = nullptr; }
 
  private:
-  static constexpr float DRAG_THRESHOLD = 0.5f;  // pixels in one move
-
   Core::TouchInput::TouchEvent& WatchedEvent() const;
   void OnTouchMove(const Core::TouchEventData& touch);
   void OnTouch(const Core::TouchEventData& touch);
@@ -39,9 +34,16 @@ class DetectTouchOutsideUIObject final : public Behaviour {
   AuthoredEvent<> _onTouchedOutside;
   bool _detectTouchUp = false;
   bool _cancelOnDrag = false;
+
+ public:
+  /// Switches every detector off at once, for tools that must touch the screen freely.
+  static inline bool TouchOutsideDetectionDisabled = false;
+
+ private:
+  static constexpr float DRAG_THRESHOLD = 0.5f;  // pixels in one move
+
   bool _didDrag = false;
   /// The nearest canvas above, found at first use and again after a move.
-
   mutable Ref<Canvas> _parentCanvas;
   Subscriptions _touches;
 };

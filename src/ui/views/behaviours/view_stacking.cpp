@@ -15,8 +15,13 @@ REGISTER_TYPE(UniqueChildViewHolder);
 REGISTER_TYPE(ViewReparentStackBehaviour);
 
 void TopMostView::OnFrame() {
-  const auto manager = ViewManager::GetParentViewManager(Owner());
+  const Ref<ViewManager> manager = ParentViewManager();
   if (manager && !manager->IsTopView(&Owner())) manager->MoveToTop(&Owner());
+}
+
+Ref<ViewManager> TopMostView::ParentViewManager() {
+  if (!_parentViewManager) _parentViewManager = ViewManager::GetParentViewManager(Owner());
+  return _parentViewManager;
 }
 
 void UniqueChildViewHolder::UpdateUniqueView(const Ref<SceneObject>& uniqueView) {
@@ -93,6 +98,9 @@ void ViewReparentStackBehaviour::OnFrame() {
     return;
   }
   _warnedOffCanvas = false;
+  // The root canvas's scale: only the root is fitted to the screen, and a canvas inside it keeps
+  // the scale of 1 that it was made with, so the nearest one's own would leave the movement in the
+  // world's units, too far by the screen's scale.
   const Vector2 canvasScale = canvas->Root().Owner().LocalScale();
   const Vector2 movement = (*corner - std::exchange(_previousPosition, *corner)) / canvasScale;
   RectTransform& rect = OwnRectTransform();

@@ -13,9 +13,18 @@ namespace Tarnix::UI {
 class TopMostView final : public Behaviour {
  public:
   void OnFrame() override;
+  void OnParentChanged() override { _parentViewManager = nullptr; }
+
+ private:
+  /// Found at first use, and again after a move of the view, which may have put it under another.
+  Ref<ViewManager> ParentViewManager();
+
+  Ref<ViewManager> _parentViewManager;
 };
 
-/// Holds one view at a time: while that exists, any other that it is given is destroyed.
+/// Holds one view at a time: while that exists, any other that it is given is destroyed. Given the
+/// one it holds again, it keeps it: destroying the view given would then leave it holding a view
+/// that is gone, and the screen without the one that was to stay.
 class UniqueChildViewHolder final : public Behaviour {
  public:
   const Ref<SceneObject>& UniqueView() const { return _uniqueView; }
