@@ -69,6 +69,7 @@ void HorizontalTableView::OnWake() {
 }
 
 void TableViewBase::OnDestroy() {
+  _scrolled.Reset();
   StopPendingRebuild();
 }
 

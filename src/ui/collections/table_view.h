@@ -62,6 +62,22 @@ class TableViewBase : public Behaviour {
   float TableContentHeight() const;
   const Ref<ScrollView>& ScrollRect() const { return _scrollRect; }
 
+  void OnWake() override;
+  void OnStart() override;
+  void OnFrame() override;
+  void OnLateFrame() override;
+  void OnDestroy() override;
+
+ protected:
+  TableViewBase() = default;
+
+  // What each direction gives, in this order.
+  /// The cells that the scroll offset and the table's own size bring into view.
+  virtual Range CalculateCurrentVisibleCellRange() = 0;
+  /// Sizes the two fillers to the cells before and after the visible range.
+  virtual void UpdateScrollRectDynamicFillerElements() = 0;
+
+ public:
   /// For a vertical table, the height of the rows up to and including `index`, worked out only as
   /// far as that row and kept until a size changes; 0 for an index outside the table. Across a
   /// horizontal table, the content's height as it stands.
@@ -70,25 +86,7 @@ class TableViewBase : public Behaviour {
   /// content's width as it stands.
   virtual float CalculateContentWidthToIndex(int index) = 0;
 
-  void OnWake() override;
-  void OnStart() override;
-  void OnFrame() override;
-  void OnLateFrame() override;
-  void OnDestroy() override;
-
-  CellVisibilityChangeEvent onCellVisibilityChanged;
-  // How far it can be pulled past either end; 0 is no limit.
-  float MaxVerticalElasticDistance = 0;
-  float MaxHorizontalElasticDistance = 0;
-
  protected:
-  TableViewBase() = default;
-
-  /// The cells that the scroll offset and the table's own size bring into view.
-  virtual Range CalculateCurrentVisibleCellRange() = 0;
-  /// Sizes the two fillers to the cells before and after the visible range.
-  virtual void UpdateScrollRectDynamicFillerElements() = 0;
-
   int CellCount() const { return static_cast<int>(_cellSizes.size()); }
   /// A filler under the content, which the layout group stacks with the cells.
   Ref<LayoutElement> MakeFiller(const char* name);
@@ -105,18 +103,11 @@ class TableViewBase : public Behaviour {
   /// Takes a new offset along `axis`, clamped to [0, `limit`]; the scroll view follows it.
   void ScrollTo(int axis, float offset, float limit);
 
-  std::vector<Vector2> _cellSizes;
-  std::vector<float> _cumulativeCellHeights;
-  std::vector<float> _cumulativeCellWidths;
-  int _cleanCumulativeIndex = -1;  // the entries up to here are worked out
-  Range _visibleCellRange;
-  // From the top and from the left, in the content's units.
-  float _scrollY = 0;
-  float _scrollX = 0;
-
  private:
   enum class CellRange { FirstCell, LastCell };
 
+  /// The cells of one kind. A list rather than a map: dropping the oldest kind must leave the
+  /// next new one last, where a map would give it the freed place at the front.
   struct StoredCells {
     std::string reuseIdentifier;
     std::deque<Ref<SceneObject>> cells;
@@ -139,18 +130,49 @@ class TableViewBase : public Behaviour {
   void HideCell(CellRange end);
   void StoreCellForReuse(SceneObject& cell);
 
+  // The fields, in one order whatever their access.
   Ref<Core::CoroutineHelper> _delayedRecalculateHelper;  // the rebuild waiting for the frame's end
+
+ public:
+  CellVisibilityChangeEvent onCellVisibilityChanged;
+
+ private:
   int _maxStoredReuseCellTypes = 2;
   bool _preloadAllCells = false;
   bool _isEmpty = false;
+
+ public:
+  // How far it can be pulled past either end; 0 is no limit.
+  float MaxVerticalElasticDistance = 0;
+  float MaxHorizontalElasticDistance = 0;
+
+ private:
   Ref<ITableViewDataSource> _dataSource;
   bool _requiresReload = false;
   bool _requiresRefresh = false;
   Ref<ScrollView> _scrollRect;
-  Subscription _scrolled;
+  Subscription _scrolled;  // from the start until the table is destroyed
+
+ protected:
+  std::vector<Vector2> _cellSizes;
+  std::vector<float> _cumulativeCellHeights;
+  std::vector<float> _cumulativeCellWidths;
+  int _cleanCumulativeIndex = -1;  // the entries up to here are worked out
+
+ private:
   OrderedMap<int, Ref<SceneObject>> _visibleCells;
+
+ protected:
+  Range _visibleCellRange;
+
+ private:
   Ref<RectTransform> _reusableCellContainer;
   std::vector<StoredCells> _reusableCells;  // the oldest kind first
+
+ protected:
+  // From the top and from the left, in the content's units.
+  float _scrollY = 0;
+  float _scrollX = 0;
 };
 
 /// A column of rows, whose heights count.
