@@ -12,26 +12,32 @@ class WorldMapController;
 /// it starts, and again whenever the room controller is replaced; until then they are empty.
 class IApplicationState : public virtual Object {
  public:
-  struct Controllers {
-    Ref<ApplicationController> application;
-    Ref<Lobby::LobbyController> lobby;
-    Ref<Bingo::IBingoRoomController> bingoRoom;
-    Ref<WorldMapController> worldMap;
-  };
-
-  void SetControllers(Controllers controllers) { _controllers = std::move(controllers); }
-
   const Ref<ApplicationController>& GetApplicationController() const {
-    return _controllers.application;
+    return _applicationController;
   }
-  const Ref<Lobby::LobbyController>& GetLobbyController() const { return _controllers.lobby; }
+  void SetApplicationController(Ref<ApplicationController> controller) {
+    _applicationController = std::move(controller);
+  }
+  const Ref<Lobby::LobbyController>& GetLobbyController() const { return _lobbyController; }
+  void SetLobbyController(Ref<Lobby::LobbyController> controller) {
+    _lobbyController = std::move(controller);
+  }
   const Ref<Bingo::IBingoRoomController>& GetBingoRoomController() const {
-    return _controllers.bingoRoom;
+    return _bingoRoomController;
   }
-  const Ref<WorldMapController>& GetWorldMapController() const { return _controllers.worldMap; }
+  void SetBingoRoomController(Ref<Bingo::IBingoRoomController> controller) {
+    _bingoRoomController = std::move(controller);
+  }
+  const Ref<WorldMapController>& GetWorldMapController() const { return _worldMapController; }
+  void SetWorldMapController(Ref<WorldMapController> controller) {
+    _worldMapController = std::move(controller);
+  }
 
  private:
-  Controllers _controllers;
+  Ref<ApplicationController> _applicationController;
+  Ref<Lobby::LobbyController> _lobbyController;
+  Ref<Bingo::IBingoRoomController> _bingoRoomController;
+  Ref<WorldMapController> _worldMapController;
 };
 
 /// What an application state derives from.

@@ -114,8 +114,12 @@ void ApplicationController::SetBingoRoomController(Ref<Bingo::IBingoRoomControll
 }
 
 void ApplicationController::SetupStateMachine() {
-  for (const Ref<IApplicationState>& state : GetAnimator().GetBehaviours<IApplicationState>())
-    state->SetControllers({this, _lobbyController, _currentRoomController, _worldMapController});
+  for (const Ref<IApplicationState>& state : GetAnimator().GetBehaviours<IApplicationState>()) {
+    state->SetApplicationController(this);
+    state->SetLobbyController(_lobbyController);
+    state->SetBingoRoomController(_currentRoomController);
+    state->SetWorldMapController(_worldMapController);
+  }
 }
 
 Animator& ApplicationController::GetAnimator() const {
