@@ -12,11 +12,6 @@ class CameraBoundaryChecker;
 /// carry it into the checker's wider buffer; let go there, it rebounds into the area.
 class CameraStateFreeMotionFocusZoom final : public CameraStateBehaviour {
  public:
-  static constexpr float kMaxZoomDelta = 0.15f;
-  static constexpr float kEpsilon = 0.0001f;
-  static constexpr int kFramesBufferForZoomGlide = 5;
-  static constexpr float kFramePerSecond = 60;
-
   static void Describe(Fields<CameraStateFreeMotionFocusZoom>& fields);
 
   CameraState GetStateID() const override { return CameraState::FocusZoom; }
@@ -57,6 +52,14 @@ class CameraStateFreeMotionFocusZoom final : public CameraStateBehaviour {
   void OnWake() override;
   void OnStart() override;
 
+ private:
+  Vector3 ScreenCenterGround() const;
+  void Rebound();
+
+  // The fields stand in the order of the camera's design, with its settings public among them.
+  Ref<Camera> attachedCamera;
+
+ public:
   float edgeReboundSpeed = 0.9f;
   float zoomMultiplier = 1;
   float zoomMoveSpeed = 0.3f;
@@ -71,10 +74,6 @@ class CameraStateFreeMotionFocusZoom final : public CameraStateBehaviour {
   bool shouldRecalculateZoomOnStateEnter = false;
 
  private:
-  Vector3 ScreenCenterGround() const;
-  void Rebound();
-
-  Ref<Camera> attachedCamera;
   Ref<CameraBoundaryChecker> boundaryChecker;
   bool _cameraExternallyMoved = false;
   bool _zoomInProgress = false;
@@ -87,6 +86,12 @@ class CameraStateFreeMotionFocusZoom final : public CameraStateBehaviour {
   Vector3 _lastPosition{0};
   bool lastMoveWasPan = false;
   int framesSinceLastZoom = 0;
+
+ public:
+  static constexpr float kMaxZoomDelta = 0.15f;
+  static constexpr float kEpsilon = 0.0001f;
+  static constexpr int kFramesBufferForZoomGlide = 5;
+  static constexpr float kFramePerSecond = 60;
 };
 
 }  // namespace Tarnix::Core
