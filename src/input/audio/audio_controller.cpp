@@ -143,6 +143,9 @@ bool AudioController::DuckMusic(float volume) {
   // Coming back up to silence would count as a fade-out, and end the track.
   if (volume >= 1 || !_sourceMusicInternal || MasterVolumeMusic() <= 0) return false;
 
+  // An effect that ducks while the music is ducked, or on its way back up, keeps the volume from
+  // before the first: taken now, it would be the ducked one, and the music would come back to that
+  // and stay low for good.
   const bool isDucked = _duckingEffects > 0 || Time::Now() < _unduckedAt;
   if (!isDucked) {
     _preduckedMusicVolume = _crossfadeBGMCoroutineHelper.IsRunning()

@@ -94,11 +94,6 @@ class AudioController final : public Singleton<AudioController>, public IAudioCo
   void OnWake() override;
   void OnStart() override;
 
-  /// The music it starts with, if the scene gives one.
-  Ref<AudioClip> introMusic;
-  /// How many idle effect nodes wait in the pool; none by default.
-  int audioNodePoolLimit = 0;
-
  private:
   friend class AudioNode;
 
@@ -124,22 +119,31 @@ class AudioController final : public Singleton<AudioController>, public IAudioCo
   /// flushed.
   void StopAudioNode(AudioNode& node, bool shouldCleanup);
 
-  bool _muted = false;
-  float _masterVolumeMusic = 1;
-  float _masterVolumeSFX = 1;
-  OrderedMap<std::string, Ref<AudioClip>> _cacheClips;
-
-  OrderedSet<Ref<AudioNode>> _availableSFXSources;
-  OrderedMap<std::string, int64_t> _lastPlayedSFX;  // frame numbers
-
-  Ref<AudioNode> _sourceMusicInternal;
+  // The fields stand in the order of the controller's design, its two settings public among them.
   Ref<AudioNode> _crossfadingOutBGM;
+  OrderedSet<Ref<AudioNode>> _availableSFXSources;
+  OrderedMap<std::string, Ref<AudioClip>> _cacheClips;
   RoutineHandle _crossfadeBGMCoroutineHelper;
   RoutineHandle _fadeBGMCoroutineHelper;
+  float _masterVolumeMusic = 1;
+  float _masterVolumeSFX = 1;
+  Ref<AudioNode> _sourceMusicInternal;
+  OrderedMap<std::string, int64_t> _lastPlayedSFX;  // frame numbers
   OrderedMap<std::string, float> _lastMusicTime;
   float _preduckedMusicVolume = 1;
+
+ public:
+  /// The music it starts with, if the scene gives one.
+  Ref<AudioClip> introMusic;
+  /// How many idle effect nodes wait in the pool; none by default.
+  int audioNodePoolLimit = 0;
+
+ private:
+  bool _muted = false;
+  /// The effects that have ducked the music and not yet finished, and the game time by which the
+  /// music is back up after the last of them.
   int _duckingEffects = 0;
-  float _unduckedAt = 0;  // game time by which the music is back at that volume
+  float _unduckedAt = 0;
 };
 
 class AudioControllerLocator {

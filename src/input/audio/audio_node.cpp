@@ -129,11 +129,19 @@ void AudioNode::CleanUp() {
   GameObjectExtensions::DestroyAllChildren(Owner());
 }
 
+// Now rather than at the frame's end: the pool may hand the node to the next sound in this frame,
+// whose `Init` must add a source of its own.
 void AudioNode::Reset() {
   _audioFileName.clear();
+  _cachedClip = nullptr;
+  if (const auto source = std::exchange(_source, nullptr)) DestroyImmediate(*source);
+  _fading = false;
   _loop = false;
-  _killTime = 0;
+  _shouldPlay = false;
+  _paused = false;
+  _unmanaged = false;
   SetVolume(1, 1);
+  _killTime = 0;
 }
 
 void AudioNode::SetVolume(float newVolume, float masterVolume) {
@@ -200,8 +208,12 @@ bool AudioNode::IsFinished() const {
 }
 
 void AudioNode::OnFrame() {
-  if (IsFinished()) return CleanUp();
+  InternalUpdate();
   if (_fading) UpdateFade();
+}
+
+void AudioNode::InternalUpdate() {
+  if (IsFinished()) CleanUp();
 }
 
 Ref<AudioNode> AudioHandle::Node() const {

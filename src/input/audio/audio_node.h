@@ -64,9 +64,14 @@ class AudioNode final : public Behaviour, public IAudioNode {
   /// Changes whenever the node is given to another sound, or has finished with one.
   int Generation() const { return _generation; }
 
+  /// Each frame while it holds a sound: the node's own frame hook, rather than the lifecycle
+  /// helper's list, which only the start-up scene carries, so that a sound ends and fades in every
+  /// scene; in the pool, disabled, the node costs nothing.
   void OnFrame() override;
 
  private:
+  /// Cleans a finished node up.
+  void InternalUpdate();
   void RequestClip(AudioOptions options, Delegate<void()> onFinishedDelegate);
   void OnAudioAssetLoadResponse(int request, const Ref<AudioClip>& clip, AudioOptions options,
                                 Delegate<void()> onFinishedDelegate);
