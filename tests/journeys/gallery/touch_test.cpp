@@ -1,12 +1,14 @@
 // The swipes' scene: a swipe on the floor draws its trail, red until it is long enough to count
-// and green after; a touch that begins on the panel is kept from the swipes, and the pause shuts
-// every touch out for its two seconds.
+// and green after; a touch that begins on the panel or on the floor's rug is kept from the swipes,
+// and so is every touch while a note is up, and the pause shuts every touch out for its two
+// seconds.
 
 #include "base/format.h"
 #include "engine/graphics/line_renderer.h"
 #include "engine/scene/scene.h"
 #include "input/touch/swipe_handler.h"
 #include "tests/support/engine/scene_at_size_test.h"
+#include "ui/dialogs/message_dialog.h"
 
 namespace Tarnix::Core {
 namespace {
@@ -65,6 +67,29 @@ TEST_P(TouchJourney, ASwipeDrawsItsTrailAndOnlyTouchesOnTheFloorCount) {
   SwipeOnTheFloor();
   player.Wait(0.1);
   EXPECT_EQ(swipesEnded, 2) << "and everything does again after two seconds";
+}
+
+TEST_P(TouchJourney, NoSwipeBeginsOnTheRugNorUnderANote) {
+  const std::string size = Format("{0}x{1}", GetParam().x, GetParam().y);
+  const Vector2 rug = player.PositionOf("Rug");
+  player.DragAt(rug, rug - Vector2(400, 0), 0.3);
+  player.Wait(0.1);
+  EXPECT_EQ(swipesEnded, 0) << "a swipe that begins on the rug is no swipe";
+  player.DragAt(rug - Vector2(0, 240), rug - Vector2(400, 240), 0.3);
+  player.Wait(0.1);
+  EXPECT_EQ(swipesEnded, 1) << "one that begins below it is";
+
+  player.Screenshot("touch_rug_" + size);
+
+  // This scene shows no notes, so one stays queued: a note on its way holds the swipes back.
+  const auto note = UI::MessageViewController::Present({.header = "A note"});
+  SwipeOnTheFloor();
+  player.Wait(0.1);
+  EXPECT_EQ(swipesEnded, 1) << "nothing is swiped while a note waits to come up";
+  note->Dismiss();
+  SwipeOnTheFloor();
+  player.Wait(0.1);
+  EXPECT_EQ(swipesEnded, 2) << "and swipes count again once it has gone";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TouchJourney,
