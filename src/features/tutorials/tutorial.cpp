@@ -40,7 +40,7 @@ void EndAndTell(End&& end, Tell&& tell) {
 }  // namespace
 
 Tutorial::Tutorial(int tutorialId, std::vector<int> predecessorTutorialIds)
-    : _tutorialId(tutorialId), _predecessors(std::move(predecessorTutorialIds)) {}
+    : _tutorialId(tutorialId), _predecessorTutorialIds(std::move(predecessorTutorialIds)) {}
 
 void Tutorial::AddStep(Ref<ITutorialStep> step) {
   _steps.push_back(std::move(step));

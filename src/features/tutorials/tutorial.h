@@ -74,7 +74,7 @@ class Tutorial final : public ITutorial {
   TutorialEvent& TutorialCancelled() override { return _tutorialCancelled; }
   TutorialEvent& TutorialComplete() override { return _tutorialComplete; }
   int TutorialId() const override { return _tutorialId; }
-  std::span<const int> PredecessorTutorialIds() const override { return _predecessors; }
+  std::span<const int> PredecessorTutorialIds() const override { return _predecessorTutorialIds; }
 
   void Play() override;
   bool PlayFromStep(int stepId) override;
@@ -145,7 +145,7 @@ class Tutorial final : public ITutorial {
   bool _stoppedDuringPlay = false;
   bool _hasEnded = false;
   int _tutorialId;
-  std::vector<int> _predecessors;
+  std::vector<int> _predecessorTutorialIds;
 };
 
 /// No tutorial is current.

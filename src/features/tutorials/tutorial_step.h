@@ -17,9 +17,9 @@ class ITutorialStep : public virtual Object {
   virtual void OnStepEnter() = 0;
   virtual void OnUpdate() = 0;
   virtual void OnStepExit() = 0;
+  virtual void AddAction(Ref<ITutorialAction> action) = 0;
   /// Every exit condition is met; the step stays until the next one enters.
   virtual void OnStepFinished() {}
-  virtual void AddAction(Ref<ITutorialAction> action) = 0;
   /// The controls in the scene now whose press its actions will wait for.
   virtual std::vector<Ref<Selectable>> ControlsAwaited() const { return {}; }
 };
@@ -27,20 +27,20 @@ class ITutorialStep : public virtual Object {
 class TutorialStep final : public ITutorialStep {
  public:
   TutorialStep(int stepId, float delay, bool checkpoint)
-      : _stepId(stepId), _delay(delay), _checkpoint(checkpoint) {}
+      : _delay(delay), _stepId(stepId), _isCheckpoint(checkpoint) {}
 
   int StepId() const override { return _stepId; }
   float Delay() const override { return _delay; }
-  bool IsCheckpoint() const override { return _checkpoint; }
+  bool IsCheckpoint() const override { return _isCheckpoint; }
   bool IsFinished() const override { return _actionQueue->AreAllExitConditionsMet(); }
   bool IsFullyLoaded() const override { return _actionQueue->AreAllActionsFinishedLoading(); }
   void OnStepEnter() override { _actionQueue->StartProcessing(); }
   void OnUpdate() override { _actionQueue->Update(); }
   void OnStepExit() override { _actionQueue->FinishProcessing(); }
-  void OnStepFinished() override { _actionQueue->HandleStepFinished(); }
   void AddAction(Ref<ITutorialAction> action) override {
     _actionQueue->AddAction(std::move(action));
   }
+  void OnStepFinished() override { _actionQueue->HandleStepFinished(); }
   std::vector<Ref<Selectable>> ControlsAwaited() const override {
     return _actionQueue->ControlsAwaited();
   }
@@ -49,9 +49,9 @@ class TutorialStep final : public ITutorialStep {
 
  private:
   Ref<TutorialActionQueue> _actionQueue = New<TutorialActionQueue>();
-  int _stepId;
   float _delay;
-  bool _checkpoint;
+  int _stepId;
+  bool _isCheckpoint;
 };
 
 /// No step is current.
