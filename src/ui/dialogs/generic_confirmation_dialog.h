@@ -13,7 +13,10 @@ class GenericConfirmationViewController final : public Object {
   static void Present(const Ref<GenericConfirmationViewController>& controller,
                       bool useSnapshotter = true);
 
-  // Either runs before the dialog hides.
+  // Either runs before the dialog hides: the view hides it after the caller's reaction. The hide
+  // is not added to these two, which stay the caller's: a controller presented again would carry
+  // the hide of every dialog that it showed, and one whose caller sets a reaction after the show
+  // would lose it.
   Delegate<void()> confirmPositive;
   Delegate<void()> confirmNegative;
   std::string dialogName;

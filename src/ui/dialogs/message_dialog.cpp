@@ -114,6 +114,11 @@ void MessageView::GiveTheNegativeTheMainLook() {
   negative.SetSiblingIndex(mainPlace);
 }
 
+// The back key presses a button that the player sees. A plain notice hides its negative button
+// (`noticeHidesNegativeButton`), and the key bound to it would press nothing: the press is lost
+// while its button is put away, or falls to the dialog's own hide, and a notice whose OK carries
+// the flow on would close without its answer, leaving the flow to wait for ever. So a hidden
+// negative counts as none, and the key presses the positive.
 void MessageView::AssignBackButton() {
   using Core::ComponentExtensions::AddComponentIfMissing;
 

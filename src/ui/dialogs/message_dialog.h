@@ -10,7 +10,10 @@ namespace Tarnix::UI {
 
 class FontController;
 
-/// What a message dialog says and does. An empty text leaves the template's own.
+/// What a message dialog says and does. An empty text leaves the template's own. The dialog's
+/// twelve settings, in their order and with their defaults, are one record rather than twelve
+/// arguments, so that a caller names the few that it sets (`{.header = ..., .message = ...}`)
+/// and leaves the rest as they are.
 struct MessageOptions {
   std::string header;
   std::string message;
