@@ -1,5 +1,6 @@
 #include "ui/animation/animator_state_machine_adapter.h"
 
+#include "core/scene/animator_extensions.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/animation/animator.h"
 
@@ -54,7 +55,7 @@ bool AnimatorStateMachineAdapter::IsInTransition(int layerIndex) {
 }
 
 void AnimatorStateMachineAdapter::LateInitialize() {
-  GetAnimator().Update(0);
+  Core::AnimatorExtensions::LateInitialize(GetAnimator());
 }
 
 AnimatorStateMachineAdapter::CallbackId AnimatorStateMachineAdapter::GetCallbackId(

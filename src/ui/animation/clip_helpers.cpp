@@ -31,17 +31,17 @@ void SequenceDelayStateMachineBehaviour::OnStateUpdate(Animator& animator,
 }
 
 void SimpleAnimEventPS::Describe(Fields<SimpleAnimEventPS>& fields) {
-  fields.Optional("targetEffect", &SimpleAnimEventPS::_targetEffect);
+  fields.Optional("targetEffect", &SimpleAnimEventPS::TargetEffect);
   fields.Method("PlayEffect", &SimpleAnimEventPS::PlayEffect);
   fields.Method("StopEffect", &SimpleAnimEventPS::StopEffect);
 }
 
 void SimpleAnimEventPS::PlayEffect(int effectIndex) {
-  if (!_targetEffect.empty()) At(_targetEffect, effectIndex)->Play();
+  if (!TargetEffect.empty()) At(TargetEffect, effectIndex)->Play();
 }
 
 void SimpleAnimEventPS::StopEffect(int effectIndex) {
-  if (!_targetEffect.empty()) At(_targetEffect, effectIndex)->Stop();
+  if (!TargetEffect.empty()) At(TargetEffect, effectIndex)->Stop();
 }
 
 void AnimationPostProcessor::Describe(Fields<AnimationPostProcessor>& fields) {

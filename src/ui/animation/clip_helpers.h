@@ -44,8 +44,8 @@ class SimpleAnimEventPS final : public Behaviour {
   void PlayEffect(int effectIndex);
   void StopEffect(int effectIndex);
 
- private:
-  std::vector<Ref<ParticleSystem>> _targetEffect;
+  /// The systems that the clip's events name by their place, set on the template.
+  std::vector<Ref<ParticleSystem>> TargetEffect;
 };
 
 /// Passes an animated alpha on to a canvas group, whose object is inactive while that is 0.
