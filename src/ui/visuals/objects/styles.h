@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/storage/serializable_containers.h"
 #include "engine/scene/component.h"
 
 // The data with which an authoring tool attaches a reusable look to many objects. The running game
@@ -16,7 +17,8 @@ struct DefaultInStyleAttribute {};
 
 /// One component of a style, with its property values as texts.
 struct ComponentInfo {
-  using PropertyDictionary = OrderedMap<std::string, std::string>;
+  /// Property name to value, as an authored field keeps them.
+  using PropertyDictionary = Core::SerializableDictionary<std::string, std::string>;
 
   static void Describe(Fields<ComponentInfo>& fields);
 

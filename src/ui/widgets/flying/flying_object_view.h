@@ -37,7 +37,10 @@ class IFlyingObjectView : public IConfigurable<FlyingObjectViewConfig> {
 };
 
 /// One copy of a flight. It gives its template's tweens their ends and their duration, plays them
-/// when its turn comes, and goes back to the pool as the template left it.
+/// when its turn comes, and goes back to the pool as the template left it. The copy in a canvas and
+/// the copy in the scene differ only in what they show and how they hide it; the flight itself,
+/// its tweens, its timing and the values kept for the pool are the same, and so are kept here
+/// once, ahead of each kind's own fields.
 class FlyingObjectViewBase : public Behaviour,
                              public IFlyingObjectView,
                              public IRecyclable,

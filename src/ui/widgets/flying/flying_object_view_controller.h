@@ -25,7 +25,8 @@ class FlyingObjectViewController final : public IFlyingObjectViewDelegate {
 
   void ShowView();
   /// Ends every copy of the flight: none still loading comes, none still in the air flies on, and
-  /// nothing more is reported.
+  /// nothing more is reported. Not the last copy alone: the others would fly on over the screen
+  /// that let the flight go, and land on a counter that no longer waits for them.
   void Dismiss();
 
   void OnPlayBegan(SceneObject& view) override;
