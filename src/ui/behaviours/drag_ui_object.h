@@ -38,7 +38,6 @@ class DragUIObject final : public Behaviour,
   /// Still held as it comes back, it was switched off while held and heard no release.
   void OnEnable() override { _cutOff = _pointerDownHandled; }
 
-  Ref<IDragUIObjectListener> Listener;
   /// Whether it jumps under the finger, rather than keep its distance.
   bool ShouldCenter() const { return _shouldCenter; }
   void SetShouldCenter(bool shouldCenter) { _shouldCenter = shouldCenter; }
@@ -53,21 +52,26 @@ class DragUIObject final : public Behaviour,
 
   bool _shouldCenter = false;
   Vector2 _positionOffset;
-  /// From the finger's press until it is put back.
-  bool _wasSetup = false;
-  Ref<SceneObject> _startingParent;
-  int _startingSiblingIndex = 0;
   Vector3 _startingLocalPosition;
   // Both in the space that it is dragged in, the main view manager's, as it stands once lifted
   // there: the press measured in its own parent's space would place it off the finger wherever
   // the two spaces differ.
   Vector2 _startingPointerPosition;
   Vector2 _liftedLocalPosition;
+  int _startingSiblingIndex = 0;
+  Ref<SceneObject> _startingParent;
   bool _pointerDownHandled = false;
   bool _dragStartHandled = false;
   /// Then it goes home at its next frame, and the gesture ends.
   bool _cutOff = false;
   Ref<PointerEventData> _lastPointerEventData;
+
+ public:
+  Ref<IDragUIObjectListener> Listener;
+
+ private:
+  /// From the finger's press until it is put back.
+  bool _wasSetup = false;
 };
 
 }  // namespace Tarnix::UI

@@ -29,8 +29,8 @@ class PngSequence final : public Behaviour {
   float _frameRate = 12;
   size_t _currentImageIndex = 0;
   Vector2 _defaultCenter{0.5f, 0.5f};  // the pivot of each frame
-  float _lastFrameTime = 0;
   bool _waitingForFrameToLoad = false;
+  float _lastFrameTime = 0;
   bool _initialized = false;
   RoutineHandle _loading;
 };

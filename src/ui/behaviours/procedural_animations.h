@@ -5,6 +5,10 @@
 namespace Tarnix::Game {
 
 /// Base of the little motions that code starts. Starting again restarts from where it is.
+/// The three keep their clock here, once (`_animationDuration`, `_animating`, `_startTime`,
+/// `_endTime`): they differ only in the pose that a moment of it gives, and in where they come to
+/// rest, so each holds only what its own pose needs. Copied into each, the same four fields and
+/// the same frame's step would have to stay alike in three places.
 class ProceduralAnimation : public Behaviour {
  public:
   void OnFrame() override;

@@ -13,7 +13,9 @@ class RectTransformEventHandler final : public Behaviour {
 
   void OnRectChanged() override;
 
-  AuthoredEvent<> onRectTransformDimensionsChangeDelegate;
+  /// What it calls: a template names it, as an engine event.
+  using OnRectTransformDimensionsChangeDelegate = AuthoredEvent<>;
+  OnRectTransformDimensionsChangeDelegate onRectTransformDimensionsChangeDelegate;
 
  private:
   Rect _previousRect;

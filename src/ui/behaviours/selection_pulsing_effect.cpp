@@ -14,6 +14,11 @@ void SelectionPulsingEffect::Describe(Fields<SelectionPulsingEffect>& fields) {
   fields.Optional("disableSpeed", &SelectionPulsingEffect::disableSpeed);
 }
 
+void SelectionPulsingEffect::OnStart() {
+  colorStart = colorStart + Color{1, 1, 1, 0};
+  colorEnd = colorEnd + Color{1, 1, 1, 0};
+}
+
 void SelectionPulsingEffect::SetIsPulsing(bool pulsing) {
   isPulsing = pulsing;
   if (pulsing) timer = 0;
@@ -30,7 +35,7 @@ void SelectionPulsingEffect::OnFrame() {
     lerp = Clamp01(lerp - Time::Delta() * speed * disableSpeed);
   }
 
-  const Color tint = Lerp(colorStart, colorEnd, lerp) + Color{1, 1, 1, 0};
+  const Color tint = Lerp(colorStart, colorEnd, lerp);
   for (const Ref<Renderer>& renderer : Owner().GetComponentsInChildren<Renderer>()) {
     renderer->GetMaterial()->SetColor(tint);
   }

@@ -7,7 +7,7 @@
 
 namespace Tarnix::Game {
 
-/// Pulses the renderers below its object while that is selected. The colours are added to white.
+/// Pulses the renderers below its object while that is selected.
 class SelectionPulsingEffect final : public Behaviour, public Core::ISelectionSubscriber {
  public:
   static void Describe(Fields<SelectionPulsingEffect>& fields);
@@ -19,18 +19,20 @@ class SelectionPulsingEffect final : public Behaviour, public Core::ISelectionSu
   void OnManagedDeselection() override { SetIsPulsing(false); }
   bool IsActive() const override { return IsEnabled(); }
 
+  void OnStart() override;
   void OnFrame() override;
 
+  /// Two pulses a second at a frequency of 1.
+  static constexpr float pi4 = 4 * kPi;
+  /// Raised by white as it starts: the tint runs from white up to half again as bright.
   Color colorStart = kBlack;
   Color colorEnd{0.5f, 0.5f, 0.5f, 1};
   float frequency = 1;  // pairs of pulses a second
   float disableSpeed = 0.75f;
-  /// Two pulses a second at a frequency of 1.
-  static constexpr float pi4 = 4 * kPi;
 
  private:
-  bool isPulsing = false;
   float timer = 0;
+  bool isPulsing = false;
   float lerp = 0;
 };
 

@@ -74,6 +74,9 @@ TEST_F(ProceduralAnimationsTest, APulseFadesBackToWhiteSoonAfterTheDeselection) 
   const auto red = [&] { return renderer->GetMaterial()->GetColor().r; };
 
   pulse->OnManagedSelection();
+  RunFrames();
+  EXPECT_EQ(pulse->colorStart.r, 1) << "raised by white as it starts";
+  EXPECT_EQ(pulse->colorEnd.g, 1.5f);
   float brightest = 0;
   for (int frame = 0; frame < 30; ++frame) {
     RunFrames();
