@@ -5,7 +5,7 @@
 #include "engine/ui/rect_conversions.h"
 #include "ui/views/view_manager.h"
 
-namespace Tarnix::UI {
+namespace Tarnix::Game {
 
 REGISTER_TYPE(DragUIObject);
 
@@ -17,7 +17,7 @@ void DragUIObject::Describe(Fields<DragUIObject>& fields) {
 void DragUIObject::OnPointerDown(PointerEventData& event) {
   if (_pointerDownHandled) return;
   // Nothing to lift it over (the registry has said so): it stays where it is.
-  const Ref<ViewManager> main = ViewManagerRegistry::MainViewManager();
+  const Ref<UI::ViewManager> main = UI::ViewManagerRegistry::MainViewManager();
   if (!main) return;
   _wasSetup = true;
   _startingParent = Owner().Parent();
@@ -113,4 +113,4 @@ void DragUIObject::Tell(void (IDragUIObjectListener::*handler)(PointerEventData&
   if (Listener) (*Listener.*handler)(event);
 }
 
-}  // namespace Tarnix::UI
+}  // namespace Tarnix::Game

@@ -5,7 +5,7 @@
 #include "engine/input/pointer_event.h"
 #include "engine/scene/component.h"
 
-namespace Tarnix::UI {
+namespace Tarnix::Game {
 
 class IDragUIObjectListener : public virtual Object {
  public:
@@ -74,4 +74,4 @@ class DragUIObject final : public Behaviour,
   bool _wasSetup = false;
 };
 
-}  // namespace Tarnix::UI
+}  // namespace Tarnix::Game

@@ -17,7 +17,7 @@ namespace {
 using namespace Testing;
 
 /// Hears the gesture of the dragged element, in order.
-class Heard final : public IDragUIObjectListener {
+class Heard final : public Game::IDragUIObjectListener {
  public:
   void OnPointerDown(PointerEventData&) override { said.push_back("down"); }
   void OnUIObjectBeginDrag(PointerEventData&) override { said.push_back("begin"); }
@@ -56,7 +56,7 @@ class HandlingJourney : public SceneAtSizeTest {
     Watched watched{.panel = SceneObject::Find("Drag"), .ball = SceneObject::Find("Ball")};
     watched.place = watched.ball->SiblingIndex();
     watched.heard = New<Heard>();
-    watched.ball->GetComponent<DragUIObject>()->Listener = watched.heard;
+    watched.ball->GetComponent<Game::DragUIObject>()->Listener = watched.heard;
     watched.from = player.PositionOf("Ball");
     return watched;
   }
@@ -83,7 +83,7 @@ TEST_P(HandlingJourney, TheFilmLoopsTheBallComesBackAndTheHintStepsAside) {
   const int place = ball->SiblingIndex();
   const Vector3 resting = ball->Position();
   const auto heard = New<Heard>();
-  ball->GetComponent<DragUIObject>()->Listener = heard;
+  ball->GetComponent<Game::DragUIObject>()->Listener = heard;
 
   const Vector2 from = player.PositionOf("Ball");
   player.PressAt(from);

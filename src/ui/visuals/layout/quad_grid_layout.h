@@ -9,6 +9,9 @@
 
 namespace Tarnix::UI {
 
+/// A grid's cell size, spacing, starting axis and columns, as a template or a board names them. A
+/// grid made in code keeps settings of its own, and the grid's setters (`SetCellSize`,
+/// `SetColumns` and the rest) write them here, so these have setters as well.
 class QuadGridLayoutGroupSettings final : public Asset {
  public:
   static void Describe(Fields<QuadGridLayoutGroupSettings>& fields);
