@@ -22,10 +22,11 @@ class TweenTextAlpha final : public TweenBase {
   void UpdateTween(float clipTime) override;
   void OnWake() override;
 
-  AnimationCurve AlphaCurve = AnimationCurve::Linear();
-
  private:
   Ref<FontController> _text;
+
+ public:
+  AnimationCurve AlphaCurve = AnimationCurve::Linear();
 };
 
 /// Evenly from the colour that the label had when it woke, leaving its alpha alone.
@@ -36,10 +37,13 @@ class TweenTextColor final : public TweenBase {
   void UpdateTween(float clipTime) override;
   void OnWake() override;
 
+ private:
+  Color _defaultColor = kWhite;
+
+ public:
   Color TargetColor = kBlack;
 
  private:
-  Color _defaultColor = kWhite;
   Ref<FontController> _text;
 };
 
@@ -60,14 +64,15 @@ class TweenTextNumber final : public TweenBase, public Core::ITargetable<int> {
 
   void UpdateTween(float clipTime) override;
 
-  TextFormatterDelegate textFormatter;
-
  private:
   Ref<FontController> _text;
   AnimationCurve _curve = AnimationCurve::Linear();
   int _source = 0;
   int _target = 0;
   StringKey _appStringKey;
+
+ public:
+  TextFormatterDelegate textFormatter;
 };
 
 }  // namespace Tarnix::UI

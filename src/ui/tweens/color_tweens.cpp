@@ -130,14 +130,18 @@ void TweenShaderTint::UpdateTween(float clipTime) {
                      LerpUnclamped(_colorSpace, _startColor, _targetColor, share));
 }
 
+}  // namespace Tarnix::UI
+
+namespace Tarnix::Game {
+
 void TweenShaderAlphaFade::Describe(Fields<TweenShaderAlphaFade>& fields) {
-  fields.Inherit<TweenBase>();
+  fields.Inherit<UI::TweenBase>();
   fields.Optional("curve", &TweenShaderAlphaFade::AlphaCurve);
 }
 REGISTER_TYPE(TweenShaderAlphaFade);
 
 void TweenShaderAlphaFade::OnWake() {
-  TweenBase::OnWake();
+  UI::TweenBase::OnWake();
   _renderer = Core::ComponentExtensions::GetRequiredComponent<Renderer>(*this);
 }
 
@@ -146,4 +150,4 @@ void TweenShaderAlphaFade::UpdateTween(float clipTime) {
   _renderer->SharedMaterial()->SetFloat("_Alpha", AlphaCurve.Evaluate(clipTime));
 }
 
-}  // namespace Tarnix::UI
+}  // namespace Tarnix::Game

@@ -48,11 +48,14 @@ class TweenImageColor final : public TweenBase {
   void UpdateTween(float clipTime) override;
   void OnWake() override;
 
+ private:
+  Color _defaultColor = kWhite;
+
+ public:
   Color TargetColor = kBlack;
   AnimationCurve imageColorCurve = AnimationCurve::Linear();
 
  private:
-  Color _defaultColor = kWhite;
   Ref<Image> _cacheImage;
 };
 
@@ -92,14 +95,17 @@ class TweenShaderTint final : public TweenBase, public Core::ITargetable<Color> 
 
   void UpdateTween(float clipTime) override;
 
-  AnimationCurve TweenColorOverTime = AnimationCurve::Linear();
-
  private:
   Material* TintedMaterial() const;
   void HandleControllerChanged() override;
   void HandleOnComplete();
 
   Ref<Renderer> _renderer;
+
+ public:
+  AnimationCurve TweenColorOverTime = AnimationCurve::Linear();
+
+ private:
   Color _startColor = kWhite;
   Color _targetColor = kWhite;
   ColorSpace _colorSpace = ColorSpace::RGB;
@@ -108,8 +114,13 @@ class TweenShaderTint final : public TweenBase, public Core::ITargetable<Color> 
   Subscriptions _subscriptions;
 };
 
+}  // namespace Tarnix::UI
+
+// The game's own fade of a material, though it lives with the other tweens.
+namespace Tarnix::Game {
+
 /// Its curve is the "_Alpha" of the shared material of its object's renderer, which it requires.
-class TweenShaderAlphaFade final : public TweenBase {
+class TweenShaderAlphaFade final : public UI::TweenBase {
  public:
   static void Describe(Fields<TweenShaderAlphaFade>& fields);
 
@@ -122,4 +133,4 @@ class TweenShaderAlphaFade final : public TweenBase {
   Ref<Renderer> _renderer;
 };
 
-}  // namespace Tarnix::UI
+}  // namespace Tarnix::Game

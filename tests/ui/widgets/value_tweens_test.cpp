@@ -185,10 +185,10 @@ TEST_F(ValueTweensTest, FadesKeepTheColourAndATintTakesTheAlphaAlongButNoFurther
 
   // The shader fade writes the shared material, so every user of it fades along.
   sprite->SetSharedMaterial(New<Material>(&Shader::Default()));
-  sprite->Owner().AddComponent<TweenShaderAlphaFade>()->UpdateTween(0.3f);
+  sprite->Owner().AddComponent<Game::TweenShaderAlphaFade>()->UpdateTween(0.3f);
   EXPECT_NEAR(sprite->SharedMaterial()->GetFloat("_Alpha"), 0.3f, 1e-4);
   ExpectLoggedError("Trying to get missing component of type Tarnix.Renderer");
-  SceneObject::Create("Bare")->AddComponent<TweenShaderAlphaFade>();
+  SceneObject::Create("Bare")->AddComponent<Game::TweenShaderAlphaFade>();
 }
 
 }  // namespace
