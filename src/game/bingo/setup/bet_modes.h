@@ -73,8 +73,8 @@ bool IsValid(const Ref<IBetMode>& betMode);
 }
 
 /// Model "BetModesData". The modes count only when their multipliers are exactly 1 to N. The record
-/// read last is the model's own `Data()`, and every answer reads it there: a copy kept beside it
-/// would only be a second place for the same record to go stale.
+/// read last is kept in `_message` as each delivery arrives, together with the modes made from it,
+/// and every answer reads it there.
 class BetModesData final : public Core::GameContextModel<BetModesDataMessage> {
  public:
   bool Enabled() const { return !_betModes.empty(); }
