@@ -29,10 +29,14 @@ class ICurrencyInventoryLabelModel : public virtual Core::IDisposable {
   /// Starts announcing changes.
   virtual void Initialize() = 0;
 
+  /// The contract's own event, as a contract here cannot ask for one of its implementations. It
+  /// starts with no handler: raised to nobody, an event does nothing.
   Multicast<void()> OnValueChanged;
 
-  /// A model of that kind for that currency, not yet initialised. What it subscribes to holds it
-  /// weakly: let go without its Dispose, it goes with its last holder, and so does its listening.
+  /// A model of that kind for that currency, not yet initialised: one that reads the balance, or
+  /// one that reads the currency's display value. Both classes are the source file's own, as
+  /// nothing but this choice needs to name them. What a model subscribes to holds it weakly: let
+  /// go without its Dispose, it goes with its last holder, and so does its listening.
   static Ref<ICurrencyInventoryLabelModel> Create(CurrencyInventoryModelType type, int currencyId);
 };
 
