@@ -63,6 +63,9 @@ class ISuperTournamentHubViewDataSource : public virtual Object {
   virtual int64_t RemainingTournamentTime() const = 0;
 };
 
+/// `PresentSubViews` comes first, from the contract that the hub's frame shares with the regular
+/// hub: the frame's parts fill the score bar and the header through that contract alone, whichever
+/// hub holds them.
 class ISuperTournamentHubViewDelegate : public ITournamentHubSubViewsDelegate {
  public:
   virtual void OnPlayButtonPressed() = 0;
