@@ -43,7 +43,11 @@ class PathfindingTargetBingoTileDelegate final : public IPathfindingBingoTileDel
   Ref<IPathfindingCardTargetTile> _target;
 };
 
-/// An ordinary tile that tells its delegate. It passes on the ordinary tile's events.
+/// An ordinary tile that tells its delegate. It passes on the ordinary tile's events: they are the
+/// tile contract's own members, not operations that a wrapper could hand its subscribers on
+/// through, so it hears each of the ordinary tile's and raises its own at once, with itself, the
+/// tile that the card holds, as the tile. Nothing else hears the ordinary tile, so each event is
+/// still told once.
 class PathfindingBingoTile final : public Bingo::IBingoTile {
  public:
   PathfindingBingoTile(int index, int number, Ref<IPathfindingBingoTileDelegate> delegate);
