@@ -93,7 +93,8 @@ class RoomMasteryManager final : public IRoomMasteryManager,
   void AttachToEvents() override;
   void Dispose() override { _listening.Reset(); }
 
-  /// Orders (level, threshold) pairs by threshold, the larger first.
+  /// Orders (level, threshold) pairs by threshold, the larger first. The maximum takes it as a
+  /// plain function, which costs nothing to pass, so no comparison object is kept made for it.
   static int CompareMasteryLevelDescending(const std::pair<int, int>& a,
                                            const std::pair<int, int>& b);
 
