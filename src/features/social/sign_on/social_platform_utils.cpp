@@ -59,19 +59,6 @@ void SocialPlatformUtils::SetInstance(Ref<SocialPlatformUtils> utils) {
   *_instance = std::move(utils);
 }
 
-#define SOCIAL_PLATFORM_EVENT(Name, ...)                    \
-  Core::QzEvent<__VA_ARGS__>& SocialPlatformUtils::Name() { \
-    static Static<Core::QzEvent<__VA_ARGS__>> event;        \
-    return *event;                                          \
-  }
-SOCIAL_PLATFORM_EVENT(OnSocialPlatformAuthenticationStarted)
-SOCIAL_PLATFORM_EVENT(OnSocialPlatformAuthenticationSuccess)
-SOCIAL_PLATFORM_EVENT(OnSocialPlatformAuthenticationFailure, bool)
-SOCIAL_PLATFORM_EVENT(OnSocialPlatformAuthenticationSignInStarted)
-SOCIAL_PLATFORM_EVENT(OnSocialPlatformSignOutSuccess)
-SOCIAL_PLATFORM_EVENT(OnSocialPlatformSignOutFailure)
-#undef SOCIAL_PLATFORM_EVENT
-
 SocialPlatformUtils::SocialPlatformUtils()
     : _authenticationHelper(New<SocialPlatformAuthenticationHelper>()) {}
 
@@ -211,7 +198,8 @@ void SocialPlatformUtils::AttemptToSignOut(const std::string& network) {
   _inGameInitiatedSignOut = false;
 }
 
-void SocialPlatformUtils::InGameInitiatedAttemptToSignOut(std::function<void()> callback) {
+void SocialPlatformUtils::InGameInitiatedAttemptToSignOut(
+    SocialSignOnManager::SocialSignOutAttemptCallback callback) {
   _inGameInitiatedSignOut = true;
   if (IsOnePointFive())
     SocialSignOnManager::Instance()->SocialSignOutAttemptForNetwork(GetNetworkName(),

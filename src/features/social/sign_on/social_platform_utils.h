@@ -38,12 +38,24 @@ class SocialPlatformUtils : public Object {
   static Ref<SocialPlatformUtils> Instance();
   static void SetInstance(Ref<SocialPlatformUtils> instance);
 
-  static Core::QzEvent<>& OnSocialPlatformAuthenticationStarted();
-  static Core::QzEvent<>& OnSocialPlatformAuthenticationSuccess();
-  static Core::QzEvent<bool>& OnSocialPlatformAuthenticationFailure();  // userCancelled
-  static Core::QzEvent<>& OnSocialPlatformAuthenticationSignInStarted();
-  static Core::QzEvent<>& OnSocialPlatformSignOutSuccess();
-  static Core::QzEvent<>& OnSocialPlatformSignOutFailure();
+  static Core::QzEvent<>& OnSocialPlatformAuthenticationStarted() {
+    return *_onSocialPlatformAuthenticationStarted;
+  }
+  static Core::QzEvent<>& OnSocialPlatformAuthenticationSuccess() {
+    return *_onSocialPlatformAuthenticationSuccess;
+  }
+  static Core::QzEvent<bool>& OnSocialPlatformAuthenticationFailure() {  // userCancelled
+    return *_onSocialPlatformAuthenticationFailure;
+  }
+  static Core::QzEvent<>& OnSocialPlatformAuthenticationSignInStarted() {
+    return *_onSocialPlatformAuthenticationSignInStarted;
+  }
+  static Core::QzEvent<>& OnSocialPlatformSignOutSuccess() {
+    return *_onSocialPlatformSignOutSuccess;
+  }
+  static Core::QzEvent<>& OnSocialPlatformSignOutFailure() {
+    return *_onSocialPlatformSignOutFailure;
+  }
 
   SocialPlatformUtils();
 
@@ -71,7 +83,8 @@ class SocialPlatformUtils : public Object {
 
   void SetSocialPlatformAuthenticationHelper(Ref<ISocialPlatformAuthenticationHelper> helper);
   void AttemptToSignOut(const std::string& network);
-  void InGameInitiatedAttemptToSignOut(std::function<void()> callback);
+  void InGameInitiatedAttemptToSignOut(
+      Core::SocialSignOn::SocialSignOnManager::SocialSignOutAttemptCallback callback);
   void HandleSignOutAttempt();
   void DidLogoutOfSocialPlatform(bool success, const Ref<ResponseMessage>& response);
 
@@ -87,6 +100,14 @@ class SocialPlatformUtils : public Object {
  private:
   /// The one service object; `Instance` makes the phone's on first use.
   static inline Static<Ref<SocialPlatformUtils>> _instance;
+  /// The class-wide events, which their accessors give. An event with no handler raises to nobody,
+  /// so none starts with a handler that does nothing.
+  static inline Static<Core::QzEvent<>> _onSocialPlatformAuthenticationStarted;
+  static inline Static<Core::QzEvent<>> _onSocialPlatformAuthenticationSuccess;
+  static inline Static<Core::QzEvent<bool>> _onSocialPlatformAuthenticationFailure;
+  static inline Static<Core::QzEvent<>> _onSocialPlatformAuthenticationSignInStarted;
+  static inline Static<Core::QzEvent<>> _onSocialPlatformSignOutSuccess;
+  static inline Static<Core::QzEvent<>> _onSocialPlatformSignOutFailure;
   /// Lets the phone's service give up an attempt that has waited too long.
   static const FrameStep kTimeOutStep;
   void HandleAuthenticationChange();
