@@ -11,6 +11,7 @@
 #include "features/events/limited_time_events_tray_item.h"
 #include "ui/collections/scrollable_view_controller_collection.h"
 #include "ui/layout/layout_element_config.h"
+#include "ui/views/configurable.h"
 
 namespace Tarnix::Game::BingoEvents {
 
@@ -73,12 +74,13 @@ class LimitedTimeEventsTrayView final : public Behaviour {
 /// chain last, with an icon each: the task chain's own, or the bingo events' one.
 class LimitedTimeEventsTrayViewController final
     : public ILimitedTimeEventsTrayViewDataSource,
+      public UI::IConfigurable<Ref<LimitedTimeEventsTrayView>>,
       public UI::IScrollableViewControllerCollectionDelegate<
           ILimitedTimeEventsTrayItemViewController> {
  public:
   static constexpr int kMinForScrolling = 3;
 
-  void Configure(Ref<LimitedTimeEventsTrayView> trayView) { _trayView = std::move(trayView); }
+  void Configure(const Ref<LimitedTimeEventsTrayView>& trayView) override { _trayView = trayView; }
   void Present();
   void Dismiss();
   void Refresh();
