@@ -19,6 +19,11 @@ namespace Tarnix::Game::BingoEvents {
 ///
 ///     ViewPresenter::PresentAs<LimitedTimeEventsPresentCompleteViewAction<T>>(
 ///         controller, presentation, event->EventId(), removeOnEventExpire);
+///
+/// It is a plain present-view action with those three decisions more: the callback, its delay of
+/// 0 and its single run are that action's, and kept there. It stands in the events' namespace, not
+/// in a `Game::UI` of its own, since such a namespace would hide the view framework's `UI` from all
+/// the game's code that names it.
 template <class T>
 class LimitedTimeEventsPresentCompleteViewAction final
     : public UI::PresentViewAction,
