@@ -85,7 +85,10 @@ struct UserCurrencyCapChangedEvent {
   std::vector<int> CurrencyIds;
 };
 
-// Events about an item. Crafts and expansions present their own id as the item's.
+// Events about an item. Crafts and expansions present their own id as the item's. The events of
+// one shape (an item, an item and a quantity, a craft, and below the puzzle's facts by key) share
+// a base that holds their fields: the matchers read each shape alike, and every event is still a
+// type of its own, which the bus keys it by.
 
 class ItemEvent : public Core::IItemMatchable {
  public:
@@ -143,11 +146,14 @@ class SpendCoinsOnItemQuestEvent final : public ItemEvent {
   int _coinAmount;
 };
 
-struct SpendInventoryItemOnQuestEvent final : ItemEvent {
+/// Its four values are plain fields, the item's too, which it presents to matchers as well.
+struct SpendInventoryItemOnQuestEvent final : Core::IItemMatchable {
   SpendInventoryItemOnQuestEvent() = default;
   SpendInventoryItemOnQuestEvent(int itemId, int itemQuantity, int questId, int taskIndex)
-      : ItemEvent(itemId), itemQuantity(itemQuantity), questId(questId), taskIndex(taskIndex) {}
+      : itemId(itemId), itemQuantity(itemQuantity), questId(questId), taskIndex(taskIndex) {}
+  int ItemId() const override { return itemId; }
 
+  int itemId = 0;
   int itemQuantity = 0;
   int questId = 0;
   int taskIndex = 0;
