@@ -103,7 +103,8 @@ class GameActionCenterCameraOnTransformOnScreenPoint final : public IGameAction 
 };
 
 /// Glides the main camera to a point, or back to where it was before its last such move. Anyone
-/// may listen to the moves of every such action.
+/// may listen to the moves of every such action; the four events start with no handler, as an
+/// event that holds none does nothing when raised.
 class GameActionZoomToPosition final : public IGameAction {
  public:
   explicit GameActionZoomToPosition(Vector3 targetPosition) : _targetPosition(targetPosition) {}
@@ -133,8 +134,6 @@ class GameActionZoomToPosition final : public IGameAction {
 /// every listener of the class, and to the action's own callbacks.
 class GameActionFocusZoomToTransformAndRotate final : public IGameAction {
  public:
-  static constexpr float kDefaultZoomDistance = 5;
-
   /// No distance above 0 takes the default one; a duration not above 0 the camera's own.
   GameActionFocusZoomToTransformAndRotate(Vector3 transformPosition, float zoomDistance,
                                           Vector3 positionOffset, float duration) {
@@ -156,11 +155,6 @@ class GameActionFocusZoomToTransformAndRotate final : public IGameAction {
   /// Only while the camera is still in its move, from the target back to the pose before it.
   void Undo() override;
 
-  GameActionCallback ActionStarted;
-  GameActionCallback ActionFinished;
-  GameActionCallback UndoActionStarted;
-  GameActionCallback UndoActionFinished;
-
   Vector3 TargetPosition() const { return _targetPosition; }
   Vector3 TargetRotation() const { return _targetRotation; }
 
@@ -168,11 +162,20 @@ class GameActionFocusZoomToTransformAndRotate final : public IGameAction {
   void Arrived();
   void CameBack();
 
+  // The class's listeners and the action's own. They start with no handler: a callback or an event
+  // that holds none does nothing when told, so none needs one that does nothing.
   static inline Static<Multicast<void()>> _started;
   static inline Static<Multicast<void()>> _finished;
   static inline Static<Multicast<void()>> _undoStarted;
   static inline Static<Multicast<void()>> _undoFinished;
 
+ public:
+  GameActionCallback ActionStarted;
+  GameActionCallback ActionFinished;
+  GameActionCallback UndoActionStarted;
+  GameActionCallback UndoActionFinished;
+
+ private:
   std::optional<Vector3> _transformPosition;
   float _zoomDistance = kDefaultZoomDistance;
   Vector3 _offset{0};
@@ -180,10 +183,14 @@ class GameActionFocusZoomToTransformAndRotate final : public IGameAction {
   Vector3 _targetRotation{0};
   bool _initialized = false;
   float _animationDuration = 0;
+
+ public:
+  static constexpr float kDefaultZoomDistance = 5;
 };
 
 /// Glides the main camera to a distance from an object, looking at it along the given rotation
-/// (Euler angles in degrees). Its moves are told to every listener of the class.
+/// (Euler angles in degrees). Its moves are told to every listener of the class; the four events
+/// start with no handler, as an event that holds none does nothing when raised.
 class GameActionZoomToTransformAndRotate final : public IGameAction {
  public:
   /// Without an object it does nothing.
@@ -224,9 +231,7 @@ class GameActionZoomToTransformAndRotate final : public IGameAction {
 /// Glides the main camera to a distance in front of a point, along the way it looks.
 class GameActionZoomToTransform final : public IGameAction {
  public:
-  static constexpr float kDefaultZoomDistance = 5;
-
-  /// No distance above 0 takes the default one.
+  /// No distance above 0 takes the default one, `kDefaultZoomDistance`.
   GameActionZoomToTransform(std::optional<Vector3> transformPosition, float zoomDistance,
                             Vector3 offset) {
     Initialize(transformPosition, zoomDistance, offset);
@@ -257,6 +262,9 @@ class GameActionZoomToTransform final : public IGameAction {
   float _zoomDistance = kDefaultZoomDistance;
   Vector3 _offset{0};
   Ref<GameActionZoomToPosition> _zoomAction;
+
+ public:
+  static constexpr float kDefaultZoomDistance = 5;
 };
 
 /// The main camera's controller, if it has one.

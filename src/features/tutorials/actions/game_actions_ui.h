@@ -53,13 +53,16 @@ class GameActionSetCanvasGroupProperties final : public IGameAction {
   /// one panel, undone in the order they ran, leave it as it was before both.
   void Undo() override;
 
+ private:
+  std::vector<Ref<SceneObject>> _gameObjects;
+
+ public:
   std::optional<bool> interactable;
   std::optional<bool> blocksRaycasts;
   std::optional<bool> ignoreParentGroups;
   std::optional<float> alpha;
 
  private:
-  std::vector<Ref<SceneObject>> _gameObjects;
   /// The panels whose first state it saved. The states themselves, its `_previousCanvasStateMap`,
   /// are kept with every other action's finds on those panels, so that two actions on one panel put
   /// it back whatever order they end in.
