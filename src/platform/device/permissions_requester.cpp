@@ -4,12 +4,6 @@
 #include "platform/device/device_bridge.h"
 
 namespace Tarnix::Core {
-namespace {
-
-Static<Multicast<PermissionsRequester::PermissionsChangedCallback>> requestResult;
-
-}  // namespace
-
 void PermissionsCallback::onRequestPermissionsResult(const PermissionsResult& dataContainer) {
   if (!dataContainer.requested || !dataContainer.statuses) return;
   const std::vector<std::string>& requested = *dataContainer.requested;
@@ -28,7 +22,7 @@ Ref<PermissionsRequester> PermissionsRequester::Instance() {
 
 Multicast<PermissionsRequester::PermissionsChangedCallback>&
 PermissionsRequester::OnPermissionRequestResult() {
-  return *requestResult;
+  return *_onPermissionRequestResult;
 }
 
 bool PermissionsRequester::HasPermission(const std::string& permission) const {

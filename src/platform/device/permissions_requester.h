@@ -40,6 +40,8 @@ class PermissionsRequester final : public Object {
  private:
   /// The one requester, made on first use.
   static inline Static<Ref<PermissionsRequester>> _instance;
+  /// Starts with no handler: raising it then does nothing.
+  static inline Static<Multicast<PermissionsChangedCallback>> _onPermissionRequestResult;
 };
 
 /// Where the system's answers to a request come: each answer whole, as one result. An answer that
