@@ -51,6 +51,8 @@ class ISocialCollectionViewModel : public Core::IDisposable {
  public:
   using Rows = std::vector<Ref<ISocialRowViewController<TConfig>>>;
 
+  /// Each model's own event. An event with no handler raises to nobody, so none starts with a
+  /// handler that does nothing.
   virtual Core::QzEvent<>& DataFinishedLoading() = 0;
   virtual const Rows& ElementViewControllers() = 0;
   virtual bool IsLoading() const = 0;
@@ -97,6 +99,8 @@ class SocialCollectionViewModelFriends final
                            const Ref<ResponseMessage>& response) override;
 
    private:
+    // Empty until a request sets them and again after a reset: an empty one is not called (each
+    // answer is passed on through `CallCopy`), so none needs a handler that does nothing.
     Succeeded _requestSucceeded;
     Failed _requestFailed;
     PermissionFailed _permissionFailed;
