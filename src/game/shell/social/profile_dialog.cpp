@@ -13,12 +13,13 @@
 #include "features/cosmetics/hud/game_customization_hud_view.h"
 #include "features/quests/dialogs/quest_dialogs.h"
 #include "features/quests/dialogs/quest_ui_manager.h"
+#include "features/shop/store/currency_store_view_controller.h"
+#include "features/shop/store/keys_store_view_controller.h"
 #include "features/social/facebook_manager.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
 #include "game/bingo/power_ups/power_up_store.h"
 #include "game_data/app_constants.h"
 #include "game_data/collections/i_collectible_manager.h"
-#include "game_data/navigation/store_locator.h"
 #include "game_data/power_ups/power_up_manager.h"
 #include "game_data/rooms/room.h"
 #include "game_data/rooms/room_list.h"
@@ -282,19 +283,30 @@ void ProfileViewController::OpenPowerUpStoreDialog() {
                                                 ViewPresentation::Immediate);
 }
 void ProfileViewController::OpenKeysStoreDialog() {
-  StoreLocator::Get()->OpenKeysStore(ViewPresentation::Immediate);
+  using Shop::KeysStoreViewController;
+  KeysStoreViewController::Present(New<KeysStoreViewController>(), ViewPresentation::Immediate);
 }
+
+namespace {
+
+/// The currency store on the tab of that currency, the one already made when there is one.
+void OpenCurrencyStore(int currencyId) {
+  using CurrencyShop::CurrencyStoreViewController;
+  CurrencyStoreViewController::Present(
+      CurrencyStoreViewController::ReuseOrMakeViewController(currencyId),
+      ViewPresentation::Immediate);
+}
+
+}  // namespace
+
 void ProfileViewController::OpenCoinsStoreDialog() {
-  StoreLocator::Get()->OpenCurrencyStore(Core::SharedConstants::Instance()->CashCurrencyId(),
-                                         ViewPresentation::Immediate);
+  OpenCurrencyStore(Core::SharedConstants::Instance()->CashCurrencyId());
 }
 void ProfileViewController::OpenGemsStoreDialog() {
-  StoreLocator::Get()->OpenCurrencyStore(Core::SharedConstants::Instance()->FavorCurrencyId(),
-                                         ViewPresentation::Immediate);
+  OpenCurrencyStore(Core::SharedConstants::Instance()->FavorCurrencyId());
 }
 void ProfileViewController::OpenTicketsStoreDialog() {
-  StoreLocator::Get()->OpenCurrencyStore(AppConstants::Instance()->TicketsCurrencyId(),
-                                         ViewPresentation::Immediate);
+  OpenCurrencyStore(AppConstants::Instance()->TicketsCurrencyId());
 }
 
 void ProfileViewController::OnFacebookButtonTapped() {

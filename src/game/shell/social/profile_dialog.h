@@ -168,6 +168,7 @@ class ProfileViewController final : public UI::DialogPresenter<UI::ReusableDialo
   void OnDismissed() override;
 
   Ref<ProfileView> _profileView;
+  // The load of its view while it loads (`_viewLoadRequest`) is the presenter's.
   Ref<GameCustomization::GameCustomizationHUDViewController> _gameCustomizationHUDViewController;
   Ref<UI::MessageViewController> _editProfileMessage;
   Subscriptions _listeners;
