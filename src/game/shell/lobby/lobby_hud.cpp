@@ -20,6 +20,7 @@
 #include "engine/ui/controls/slider.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_conversions.h"
+#include "features/ads/cross_promotion/promotion_ad_menu.h"
 #include "features/economy/ads/rewarded_video_ads.h"
 #include "features/economy/daily_bonus/daily_bonus_dialog.h"
 #include "features/economy/daily_bonus/daily_bonus_model.h"
@@ -94,7 +95,9 @@ void LobbyAdTray::OnExpandPress() {
 }
 
 void LobbyAdTray::OnWake() {
-  for (const auto& button : {_xpromoButton, _watchToEarnButton}) {
+  for (const Ref<UI::IVisibilityNotifier>& button :
+       {Ref<UI::IVisibilityNotifier>(_xpromoButton),
+        Ref<UI::IVisibilityNotifier>(_watchToEarnButton)}) {
     if (button)
       _buttons +=
           button->VisibilityUpdated().Subscribe(Bind(this, &LobbyAdTray::HandleVisibilityUpdate));
@@ -292,10 +295,8 @@ void LobbyHUDView::RefreshMoreTicketTimer(int64_t moreTicketRemainingTime) {
   // A bonus already due shows the ready pill and offers nothing from here: the application's
   // daily-bonus state offers it, and every refresh of the HUD would offer it once more.
   if (moreTicketRemainingTime <= 0) return;
-  _moreTicketTimer->SetupCountdown(moreTicketRemainingTime, Closure([](int seconds) {
-                                     return Core::TimeUtils::FormatInHMS(seconds);
-                                   }),
-                                   nullptr, Bind(this, &LobbyHUDView::PresentDailyBonusView));
+  _moreTicketTimer->SetupCountdown(moreTicketRemainingTime, &Core::TimeUtils::FormatInHMS, nullptr,
+                                   Bind(this, &LobbyHUDView::PresentDailyBonusView));
 }
 
 void LobbyHUDView::RefreshSocialBadgeView() {
@@ -435,15 +436,15 @@ void LobbyHUDViewController::OnViewReady(ReusableRootView& view) {
   // A sign-in or sign-out changes the name and the picture. The bar hears these static events
   // while its view is up; weakly, so that they never keep it alive themselves.
   const auto refresh = [this] { Refresh(); };
-  _listeners +=
+  _signInAndUserInfo +=
       ::Tarnix::Social::FacebookManager::OnLoginSuccess().Subscribe(BindWeak(this, refresh));
-  _listeners += ::Tarnix::Social::FacebookManager::OnLoginFailure().Subscribe(
+  _signInAndUserInfo += ::Tarnix::Social::FacebookManager::OnLoginFailure().Subscribe(
       BindWeak(this, [this](std::string, bool) { Refresh(); }));
-  _listeners +=
+  _signInAndUserInfo +=
       ::Tarnix::Social::FacebookManager::OnLogoutSuccess().Subscribe(BindWeak(this, refresh));
-  _listeners += ::Tarnix::Social::FacebookManager::OnLogoutFailure().Subscribe(
+  _signInAndUserInfo += ::Tarnix::Social::FacebookManager::OnLogoutFailure().Subscribe(
       BindWeak(this, [this](std::string) { Refresh(); }));
-  _listeners += Core::UserInfo::OnUserInfoChanged().Subscribe(
+  _signInAndUserInfo += Core::UserInfo::OnUserInfoChanged().Subscribe(
       BindWeak(this, &LobbyHUDViewController::HandleOnUserInfoChanged));
   _lobbyHUDView = hud;
   Refresh();
@@ -501,9 +502,8 @@ void LobbyHUDViewController::HandleLevelChanged(int) {
 void LobbyHUDViewController::AttachListeners() {
   _listeners += Core::UserLevelManager::OnUserLevelChanged().Subscribe(
       BindWeak(this, &LobbyHUDViewController::HandleLevelChanged));
-  // A claim starts the wait for the next free tickets.
   _listeners += DailyBonus::DailyBonusModel::OnClaimBonus().Subscribe(
-      BindWeak(this, &LobbyHUDViewController::Refresh));
+      BindWeak(this, &LobbyHUDViewController::HandleClaimBonus));
   _listeners += Tarnix::Quests::QuestUIManager::OnQuestNewlyCompleted().Subscribe(
       BindWeak(this, &LobbyHUDViewController::HandleCompleteQuestUpdate));
   _listeners += Tarnix::Social::FBGiftingModel::SocialChanged().Subscribe(
@@ -515,6 +515,11 @@ void LobbyHUDViewController::AttachListeners() {
   _listeners += Core::DisplayValueRegistry::RegisterOnValueChanged<int>(
       AppDisplayValueRegistry::kTotalPowerUpInventoryKey,
       BindWeak(this, &LobbyHUDViewController::HandlePowerUpInventoryChanged));
+}
+
+// A claim starts the wait for the next free tickets.
+void LobbyHUDViewController::HandleClaimBonus() {
+  if (_lobbyHUDView) _lobbyHUDView->RefreshMoreTicketTimer(MoreTicketRemainingTime());
 }
 
 void LobbyHUDViewController::DetachListeners() {
@@ -541,8 +546,9 @@ void LobbyHUDViewController::OnViewShowEnd(SceneObject&) {
 }
 
 void LobbyHUDViewController::OnViewDismiss(SceneObject&) {
-  _viewShown = false;
+  _signInAndUserInfo.Clear();
   DetachListeners();
+  _viewEvents.Reset();
   if (_subviewControllers.lobbyRoomViewController)
     _subviewControllers.lobbyRoomViewController->Dispose();
   if (_subviewControllers.mysteryBoxHUDViewController)
@@ -557,8 +563,8 @@ void LobbyHUDViewController::OnViewDismiss(SceneObject&) {
     _subviewControllers.slotsHUDViewController->Dismiss();
   if (_subviewControllers.worldMapViewController)
     _subviewControllers.worldMapViewController->Dismiss();
+  _viewShown = false;
   _rootView = nullptr;
-  _viewEvents.Reset();
   _lobbyHUDView = nullptr;
 }
 

@@ -27,6 +27,14 @@ namespace Tarnix::UI {
 class ReusableRootView;
 }  // namespace Tarnix::UI
 
+namespace Tarnix::Ads {
+class XPromoButton;
+}  // namespace Tarnix::Ads
+
+namespace Tarnix::Game::RewardedVideoAds {
+class RewardedVideoAdsIcon;
+}  // namespace Tarnix::Game::RewardedVideoAds
+
 namespace Tarnix::Game::MysteryBox {
 class ScratcherHUDView;
 class ScratcherHUDViewController;
@@ -114,7 +122,6 @@ class ILobbyHUDViewDelegate : public virtual Object {
  public:
   virtual void OpenProfileDialog() = 0;
   virtual void OpenSettingsDialog() = 0;
-  virtual void OpenHelpDialog() = 0;
   virtual void OpenSocialDialog() = 0;
   virtual void OnRightButtonPressed() = 0;
   virtual void OnLeftButtonPressed() = 0;
@@ -129,6 +136,8 @@ class ILobbyHUDViewDelegate : public virtual Object {
   virtual void OnWorldMapButtonPressed() = 0;
   virtual void OnLeaderboardButtonPressed() = 0;
   virtual void PresentSubviews(const LobbyHUDSubviews& subViews) = 0;
+  /// The bar's help button, after what every lobby's bar has.
+  virtual void OpenHelpDialog() = 0;
 };
 
 struct LobbyHUDViewConfig {
@@ -169,9 +178,8 @@ class LobbyAdTray final : public Behaviour {
   void ApplyButtons();
   void HandleVisibilityUpdate(bool visible);
 
-  /// The cross-promotion's news button and the watch-to-earn button.
-  Ref<UI::IVisibilityNotifier> _xpromoButton;
-  Ref<UI::IVisibilityNotifier> _watchToEarnButton;
+  Ref<Ads::XPromoButton> _xpromoButton;
+  Ref<RewardedVideoAds::RewardedVideoAdsIcon> _watchToEarnButton;
   Ref<Animator> _animator;
   bool _expanded = false;
   Time::OncePerFrame _presses;
@@ -313,7 +321,6 @@ class LobbyHUDViewController final : public UI::IViewShowEndSubscriber,
   // What its buttons do
   void OpenProfileDialog() override;
   void OpenSettingsDialog() override;
-  void OpenHelpDialog() override;
   void OpenSocialDialog() override;
   void OnRightButtonPressed() override;
   void OnLeftButtonPressed() override;
@@ -328,11 +335,13 @@ class LobbyHUDViewController final : public UI::IViewShowEndSubscriber,
   void OnWorldMapButtonPressed() override;
   void OnLeaderboardButtonPressed() override;
   void PresentSubviews(const LobbyHUDSubviews& subViews) override;
+  void OpenHelpDialog() override;
 
  private:
   void OnViewReady(UI::ReusableRootView& view);
   void OnViewFailed();
   void HandleOnUserInfoChanged(Core::UserInfo::UserInfoKeyType keyUpdated);
+  void HandleClaimBonus();
   void HandleLevelChanged(int level);
   void HandleCompleteQuestUpdate(const Ref<Tarnix::Quests::IQuest>& quest);
   void HandleOnSocialChanged();
@@ -351,7 +360,8 @@ class LobbyHUDViewController final : public UI::IViewShowEndSubscriber,
   Weak<ILobbyHUDViewControllerDataSource> _lobbyHUDViewControllerDataSource;
   Weak<ILobbyHUDViewControllerDelegate> _lobbyHUDViewControllerDelegate;
   LobbyHUDSubviewControllers _subviewControllers;
-  Subscriptions _listeners;  // while the view shows
+  Subscriptions _signInAndUserInfo;  // from the show until the dismissal
+  Subscriptions _listeners;          // the same stretch, through AttachListeners
   Subscription _viewEvents;
 };
 
