@@ -38,6 +38,11 @@ class BoardPathfinder : public BoardFeature {
   void HandleOnExpansionAdded(int) { RescanGraph(); }
 
   bool scanOnFrameEnd = true;
+
+ private:
+  bool _scanScheduled = false;
+
+ public:
   LayerMask pathfindingLayers = LayerMask::All();
 
  protected:
@@ -49,7 +54,6 @@ class BoardPathfinder : public BoardFeature {
  private:
   Routine ClearScheduleAtEndOfFrame();
 
-  bool _scanScheduled = false;
   RoutineHandle _rescan;
   Subscriptions _boardEvents;
 };
