@@ -82,10 +82,6 @@ class BoardWallFeature final : public BoardFeature,
                                public Events::IEventListener<Events::EnterWallEditModeEvent>,
                                public Core::IProgressNotifier {
  public:
-  static constexpr char kFeatureName[] = "BoardWallFeature";
-  static constexpr int X_INDEX = 0;
-  static constexpr int Z_INDEX = 1;
-
   static void Describe(Fields<BoardWallFeature>& fields);
 
   static Multicast<void(const Ref<IEditableGridItem>&)>& OnWallDecoAddedToBoard();
@@ -134,9 +130,6 @@ class BoardWallFeature final : public BoardFeature,
   void ReloadData() override;
 
  private:
-  /// The class-wide events, which their accessors give.
-  static inline Static<Multicast<void(const Ref<IEditableGridItem>&)>> _onWallDecoAddedToBoard;
-  static inline Static<Multicast<void(const Ref<IEditableGridItem>&)>> _onWallDecoRemovedFromBoard;
   /// Asks for a tile for each record that fills a place of its own, and marks that place claimed.
   void LoadTiles(const WallFeatureMessage& walls, Items::ItemInstantiator& instantiator,
                  std::vector<bool> (&claimed)[2]);
@@ -148,8 +141,19 @@ class BoardWallFeature final : public BoardFeature,
   Ref<SceneObject> wallDecoPrefab;
   Ref<SceneObject> _view;
   std::array<std::vector<Ref<WallBlock>>, 2> _walls;
+
+ public:
+  /// The walls of `_walls`: the one along the x axis, and the one along the z axis.
+  static constexpr int X_INDEX = 0;
+  static constexpr int Z_INDEX = 1;
+  static constexpr char kFeatureName[] = "BoardWallFeature";
+
+ private:
   int _numWallTilesToLoad = 0;
   int _numLoadedWallTiles = 0;
+  /// The class-wide events, which their accessors give.
+  static inline Static<Multicast<void(const Ref<IEditableGridItem>&)>> _onWallDecoAddedToBoard;
+  static inline Static<Multicast<void(const Ref<IEditableGridItem>&)>> _onWallDecoRemovedFromBoard;
   Subscription _listening;  // from its waking to its end
 };
 
@@ -158,7 +162,6 @@ class BoardWallFeature final : public BoardFeature,
 class WallBlock final : public Behaviour {
  public:
   static constexpr float kWallOffsetMultiplier = -0.5f;
-  static constexpr char kLayerName[] = "Walls";
 
   static void Describe(Fields<WallBlock>& fields);
 
@@ -195,6 +198,12 @@ class WallBlock final : public Behaviour {
   int _tileId = 0;
   Vector3 _position;
   Ref<WallDecoBlock> decorBlock;
+
+ public:
+  /// The scene layer of every tile.
+  static constexpr char kLayerName[] = "Walls";
+
+ private:
   TileSwitch _switch;
 };
 
