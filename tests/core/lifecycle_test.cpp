@@ -138,14 +138,15 @@ TEST_F(LifecycleTest, APluginCallbackThatThrowsIsLoggedAndTheOthersStillHear) {
 }
 
 TEST_F(LifecycleTest, WillEventsComeFirstAndQuitHandlersSeeTheQuit) {
-  using namespace ApplicationLifecycleUtils;
+  using Lifecycle = ApplicationLifecycleUtils;
   std::string order;
-  RegisterForApplicationPause(
+  Lifecycle::RegisterForApplicationPause(
       Closure([&](bool paused) { order += paused ? "pause " : "resume "; }));
-  RegisterForApplicationWillPause(Closure([&](bool) { order += "will "; }));
-  RegisterForApplicationQuit(Closure([&] { order += "quit"; }));
-  RegisterForApplicationWillQuit(Closure([&] { order += IsQuitting() ? "quitting " : ""; }));
-  EXPECT_FALSE(IsQuitting());
+  Lifecycle::RegisterForApplicationWillPause(Closure([&](bool) { order += "will "; }));
+  Lifecycle::RegisterForApplicationQuit(Closure([&] { order += "quit"; }));
+  Lifecycle::RegisterForApplicationWillQuit(
+      Closure([&] { order += Lifecycle::IsQuitting() ? "quitting " : ""; }));
+  EXPECT_FALSE(Lifecycle::IsQuitting());
   engine->SetPaused(true);
   engine->SetPaused(false);
   engine.reset();
@@ -153,19 +154,19 @@ TEST_F(LifecycleTest, WillEventsComeFirstAndQuitHandlersSeeTheQuit) {
 }
 
 TEST_F(LifecycleTest, AHandlerThatThrowsKeepsNeitherTheOthersNorTheNextEventFromComing) {
-  using namespace ApplicationLifecycleUtils;
+  using Lifecycle = ApplicationLifecycleUtils;
   Testing::ExpectLoggedError("broken");
   const auto broken = [] { throw InvalidOperationError("broken"); };
   std::string order;
-  Initialize();
+  Lifecycle::Initialize();
   Spawn<EngineLifecycleHelper>();
   EngineLifecycleHelper::RegisterForUpdate(Closure(broken));
   EngineLifecycleHelper::RegisterForUpdate(Closure([&] { order += "frame "; }));
-  RegisterForApplicationWillPause(Closure([&](bool) { broken(); }));
-  RegisterForApplicationWillPause(Closure([&](bool) { order += "will "; }));
-  RegisterForApplicationPause(Closure([&](bool) { order += "pause "; }));
-  RegisterForApplicationWillQuit(Closure(broken));
-  RegisterForApplicationQuit(Closure([&] { order += "quit"; }));
+  Lifecycle::RegisterForApplicationWillPause(Closure([&](bool) { broken(); }));
+  Lifecycle::RegisterForApplicationWillPause(Closure([&](bool) { order += "will "; }));
+  Lifecycle::RegisterForApplicationPause(Closure([&](bool) { order += "pause "; }));
+  Lifecycle::RegisterForApplicationWillQuit(Closure(broken));
+  Lifecycle::RegisterForApplicationQuit(Closure([&] { order += "quit"; }));
   RunFrames(2);
   engine->SetPaused(true);
   engine.reset();
@@ -228,12 +229,13 @@ TEST_F(LifecycleTest, ARestartKeepsOnlyTheRoutineRunnerAndTheDownloads) {
 // resumed and quit as any other, and whoever listens there (the crash breadcrumbs, the trackers)
 // hears it.
 TEST_F(LifecycleTest, ARestartKeepsTheLifecycleEventsComing) {
-  using namespace ApplicationLifecycleUtils;
+  using Lifecycle = ApplicationLifecycleUtils;
   std::string order;
-  Initialize();
-  RegisterForApplicationPause(
+  Lifecycle::Initialize();
+  Lifecycle::RegisterForApplicationPause(
       Closure([&](bool paused) { order += paused ? "pause " : "resume "; }));
-  RegisterForApplicationQuit(Closure([&] { order += IsQuitting() ? "quit" : "not quitting"; }));
+  Lifecycle::RegisterForApplicationQuit(
+      Closure([&] { order += Lifecycle::IsQuitting() ? "quit" : "not quitting"; }));
 
   GameObjectExtensions::DestroyAllObjectsInScene();
   SceneManagerUtilsExtensions::LoadSceneDelayed("Empty");

@@ -8,7 +8,8 @@
 #include "base/multicast.h"
 #include "base/numbers.h"
 
-namespace Tarnix::Core {
+// The start's progress contract, which its preloaders share: it is the initialisation's own.
+namespace Tarnix::Core::Initialization {
 
 class IProgressNotifier;
 
@@ -26,11 +27,10 @@ class ProgressEvent final : public Multicast<void(IProgressNotifier&)> {
 /// Something that prepares content, and says how far it has come. Both events pass the sender.
 class IProgressNotifier : public virtual Object {
  public:
-  /// From 0 to 1.
-  virtual float Progress() const = 0;
-
   ProgressEvent ProgressUpdatedEvent;
   ProgressEvent ProgressCompleteEvent;
+  /// From 0 to 1.
+  virtual float Progress() const = 0;
 };
 
 namespace IProgressNotifierExtensions {
@@ -54,4 +54,14 @@ inline std::string GetProgressPercentString(const IProgressNotifier& notifier,
 }
 
 }  // namespace IProgressNotifierExtensions
+}  // namespace Tarnix::Core::Initialization
+
+namespace Tarnix::Core {
+
+// The layers of the core that wait on progress (the boot, the pools' preloads, the downloads)
+// name the contract from where they stand.
+using Initialization::IProgressNotifier;
+using Initialization::ProgressEvent;
+namespace IProgressNotifierExtensions = Initialization::IProgressNotifierExtensions;
+
 }  // namespace Tarnix::Core

@@ -29,7 +29,9 @@ FacebookFriendsPlayingGame::FacebookFriendsPlayingGame() {
 }
 
 void FacebookFriendsPlayingGame::HandleOnDispose() {
+  // The shared instance was forgotten as the disposal began (SharedModel::Dispose).
   _gameContextUpdated.Reset();
+  SharedModel::HandleOnDispose();
 }
 
 void FacebookFriendsPlayingGame::HandleGameContextUpdated(const GameContextData& gameContextData) {
@@ -64,8 +66,10 @@ FacebookFriendsPlayingGame::Profiles FacebookFriendsPlayingGame::RequestableFrie
 FacebookFriendsPlayingGame::Profiles&
 FacebookFriendsPlayingGame::FacebookFriendsProfilePlayingGame() {
   if (!HasFriendPermission()) {
-    _allFriends.clear();
-  } else if (_allFriends.empty() && HasData()) {
+    _noFriends.clear();
+    return _noFriends;
+  }
+  if (_allFriends.empty() && HasData()) {
     for (const auto& [fbuid, each] : Data()->data) {
       if (Count(_allFriends) == kMostFriends) break;
       if (each) _allFriends.push_back(each);

@@ -44,7 +44,8 @@ class FacebookFriendsPlayingGame final
   Profiles GiftableFriends(int limit);
 
   /// The one list that every caller shares, good until the friends are next updated; a reader
-  /// may put it in the order it shows.
+  /// may put it in the order it shows. Without the friends permission, an empty list of its own,
+  /// and the shared one stays.
   Profiles& FacebookFriendsProfilePlayingGame();
 
   // Empty when there is no such friend.
@@ -55,12 +56,6 @@ class FacebookFriendsPlayingGame final
   int64_t LastUpdatedTime() const { return lastUpdatedTime; }
 
  private:
-  /// Who may be asked for something: one whose requests the server doesn't hold back.
-  static constexpr auto _defaultCanSendRequestChecker =
-      [](const FacebookFriendPlayingGameMessage& friendMessage) {
-        return !friendMessage.cantSendRequest;
-      };
-
   void RefreshIfNeeded() const;
   void HandleGameContextUpdated(const GameContextData& gameContextData);
   void HandleOnDispose() override;
@@ -68,7 +63,15 @@ class FacebookFriendsPlayingGame final
   /// Whole seconds, not a float: a float of today's Unix time moves in steps of 128 s, which
   /// would ask for the friends again early or late by up to two minutes.
   int64_t lastUpdatedTime = 0;
+  /// Who may be asked for something: one whose requests the server doesn't hold back.
+  static constexpr auto _defaultCanSendRequestChecker =
+      [](const FacebookFriendPlayingGameMessage& friendMessage) {
+        return !friendMessage.cantSendRequest;
+      };
   Profiles _allFriends;
+  /// What a caller without the friends permission is handed: emptied at each call, so that what
+  /// an earlier caller did to it reaches no one.
+  Profiles _noFriends;
   Subscription _gameContextUpdated;
 };
 

@@ -8,6 +8,9 @@ namespace Tarnix::Core {
 /// The gifts and requests that friends have sent. Removing one tells the server nothing.
 class News final : public SharedModel<NewsMessage, News> {
  public:
+  // The data's lists as they stand, by value: every update replaces the record, so a reference
+  // into it could outlive it, and a reader that walks one while it accepts a gift removes from
+  // the record, not from what it walks.
   std::vector<Ref<ReceivedRequestMessage>> ReceivedRequests() const;
   std::vector<Ref<GiftMessage>> ReceivedGifts() const;
 

@@ -18,8 +18,11 @@ void Raise(QzEvent<Args...>& event, std::string_view where, Args... args) {
 
 /// The component through which the engine's calls come in. Its events are class-wide, so that
 /// registering works before it exists.
-class ApplicationLifecycleManager final : public Singleton<ApplicationLifecycleManager> {
+class ApplicationLifecycleUtils::ApplicationLifecycleManager final
+    : public Singleton<ApplicationLifecycleManager> {
  public:
+  using OuterClass = ApplicationLifecycleUtils;
+
   static inline Static<QzEvent<bool>> ApplicationWillPause;
   static inline Static<QzEvent<bool>> ApplicationPause;
   static inline Static<QzEvent<bool>> ApplicationWillFocus;
@@ -57,69 +60,72 @@ class ApplicationLifecycleManager final : public Singleton<ApplicationLifecycleM
   static inline Static<bool> _hasBegunQuitting;
 };
 
-namespace ApplicationLifecycleUtils {
+using LifecycleManager = ApplicationLifecycleUtils::ApplicationLifecycleManager;
 
-void Initialize() {
-  ApplicationLifecycleManager::Instance();
+void ApplicationLifecycleUtils::Initialize() {
+  LifecycleManager::Instance();
 }
 
-Ref<Behaviour> Manager() {
-  if (!ApplicationLifecycleManager::IsInstantiated()) return nullptr;
-  return ApplicationLifecycleManager::Instance();
+Ref<Behaviour> ApplicationLifecycleUtils::Manager() {
+  if (!LifecycleManager::IsInstantiated()) return nullptr;
+  return LifecycleManager::Instance();
 }
 
-bool IsQuitting() {
-  if (ApplicationLifecycleManager::HasBegunQuitting()) return true;
-  return ApplicationLifecycleManager::Instance()->isQuitting;
+bool ApplicationLifecycleUtils::IsQuitting() {
+  if (LifecycleManager::HasBegunQuitting()) return true;
+  return LifecycleManager::Instance()->isQuitting;
 }
 
-void RegisterForApplicationWillPause(Delegate<void(bool)> callback) {
-  *ApplicationLifecycleManager::ApplicationWillPause += std::move(callback);
+void ApplicationLifecycleUtils::RegisterForApplicationWillPause(Delegate<void(bool)> callback) {
+  *LifecycleManager::ApplicationWillPause += std::move(callback);
 }
 
-void UnregisterForApplicationWillPause(const Delegate<void(bool)>& callback) {
-  *ApplicationLifecycleManager::ApplicationWillPause -= callback;
+void ApplicationLifecycleUtils::UnregisterForApplicationWillPause(
+    const Delegate<void(bool)>& callback) {
+  *LifecycleManager::ApplicationWillPause -= callback;
 }
 
-void RegisterForApplicationPause(Delegate<void(bool)> callback) {
-  *ApplicationLifecycleManager::ApplicationPause += std::move(callback);
+void ApplicationLifecycleUtils::RegisterForApplicationPause(Delegate<void(bool)> callback) {
+  *LifecycleManager::ApplicationPause += std::move(callback);
 }
 
-void UnregisterForApplicationPause(const Delegate<void(bool)>& callback) {
-  *ApplicationLifecycleManager::ApplicationPause -= callback;
+void ApplicationLifecycleUtils::UnregisterForApplicationPause(
+    const Delegate<void(bool)>& callback) {
+  *LifecycleManager::ApplicationPause -= callback;
 }
 
-void RegisterForApplicationWillFocus(Delegate<void(bool)> callback) {
-  *ApplicationLifecycleManager::ApplicationWillFocus += std::move(callback);
+void ApplicationLifecycleUtils::RegisterForApplicationWillFocus(Delegate<void(bool)> callback) {
+  *LifecycleManager::ApplicationWillFocus += std::move(callback);
 }
 
-void UnregisterForApplicationWillFocus(const Delegate<void(bool)>& callback) {
-  *ApplicationLifecycleManager::ApplicationWillFocus -= callback;
+void ApplicationLifecycleUtils::UnregisterForApplicationWillFocus(
+    const Delegate<void(bool)>& callback) {
+  *LifecycleManager::ApplicationWillFocus -= callback;
 }
 
-void RegisterForApplicationFocus(Delegate<void(bool)> callback) {
-  *ApplicationLifecycleManager::ApplicationFocus += std::move(callback);
+void ApplicationLifecycleUtils::RegisterForApplicationFocus(Delegate<void(bool)> callback) {
+  *LifecycleManager::ApplicationFocus += std::move(callback);
 }
 
-void UnregisterForApplicationFocus(const Delegate<void(bool)>& callback) {
-  *ApplicationLifecycleManager::ApplicationFocus -= callback;
+void ApplicationLifecycleUtils::UnregisterForApplicationFocus(
+    const Delegate<void(bool)>& callback) {
+  *LifecycleManager::ApplicationFocus -= callback;
 }
 
-void RegisterForApplicationWillQuit(Delegate<void()> callback) {
-  *ApplicationLifecycleManager::ApplicationWillQuit += std::move(callback);
+void ApplicationLifecycleUtils::RegisterForApplicationWillQuit(Delegate<void()> callback) {
+  *LifecycleManager::ApplicationWillQuit += std::move(callback);
 }
 
-void UnregisterForApplicationWillQuit(const Delegate<void()>& callback) {
-  *ApplicationLifecycleManager::ApplicationWillQuit -= callback;
+void ApplicationLifecycleUtils::UnregisterForApplicationWillQuit(const Delegate<void()>& callback) {
+  *LifecycleManager::ApplicationWillQuit -= callback;
 }
 
-void RegisterForApplicationQuit(Delegate<void()> callback) {
-  *ApplicationLifecycleManager::ApplicationQuit += std::move(callback);
+void ApplicationLifecycleUtils::RegisterForApplicationQuit(Delegate<void()> callback) {
+  *LifecycleManager::ApplicationQuit += std::move(callback);
 }
 
-void UnregisterForApplicationQuit(const Delegate<void()>& callback) {
-  *ApplicationLifecycleManager::ApplicationQuit -= callback;
+void ApplicationLifecycleUtils::UnregisterForApplicationQuit(const Delegate<void()>& callback) {
+  *LifecycleManager::ApplicationQuit -= callback;
 }
 
-}  // namespace ApplicationLifecycleUtils
 }  // namespace Tarnix::Core

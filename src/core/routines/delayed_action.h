@@ -23,7 +23,8 @@ class DelayedAction final : public Object {
   /// whoever ran it, sets it back.
   bool WasStarted() const { return _wasStarted; }
 
-  /// Names the action's target.
+  /// The action's target, a point and "Action": a delegate here keeps its target and its code, not
+  /// the name of its method, so the method is named by the role it plays.
   std::string ToString() const override;
 
  private:

@@ -25,6 +25,8 @@ bool FontAssetLoader::IsInitialized() const {
 }
 
 Routine FontAssetLoader::LoadFont(std::string assetKey) {
+  // A manager that failed to start never becomes ready: waiting for that would hold the start for
+  // good, so the load is tried then too, and fails, and counts as done as a failed load does.
   co_await WaitUntil([] {
     const Ref<AssetManager> assets = AssetManager::Instance();
     return assets && (assets->IsInitialized() || assets->InitializedFailed());

@@ -9,12 +9,12 @@ namespace Tarnix::Core::Initialization {
 /// needs the shared constants by then. A font that fails to load is skipped.
 class FontAssetLoader final : public Behaviour, public IInitializable {
  public:
-  void Initialize() override;
-  void InitializeBeforeLogin() override { Initialize(); }
+  std::string InitializeErrorMessage() const override { return {}; }
+  bool InitializedFailed() const override { return false; }
   /// At once, unless the server wants start-up to wait for the fonts.
   bool IsInitialized() const override;
-  bool InitializedFailed() const override { return false; }
-  std::string InitializeErrorMessage() const override { return {}; }
+  void Initialize() override;
+  void InitializeBeforeLogin() override { Initialize(); }
 
  private:
   Routine LoadFont(std::string assetKey);
