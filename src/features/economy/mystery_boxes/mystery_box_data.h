@@ -35,10 +35,9 @@ class IMysteryBoxData : public virtual Object {
 
 class IMysteryBoxDataProvider : public virtual Object {
  public:
+  Multicast<void(IMysteryBoxDataProvider&)> MysteryBoxDataUpdated;
   virtual IMysteryBoxData& MysteryBoxData() = 0;
   virtual bool HasData() const = 0;
-
-  Multicast<void(IMysteryBoxDataProvider&)> MysteryBoxDataUpdated;
 };
 
 /// The player's plays of one box.
@@ -55,10 +54,9 @@ class IMysteryBoxUserData : public virtual Object {
 
 class IMysteryBoxUserDataProvider : public virtual Object {
  public:
+  Multicast<void(IMysteryBoxUserDataProvider&)> MysteryBoxUserDataUpdated;
   virtual IMysteryBoxUserData& MysteryBoxUserData() = 0;
   virtual bool HasData() const = 0;
-
-  Multicast<void(IMysteryBoxUserDataProvider&)> MysteryBoxUserDataUpdated;
 };
 
 /// A box's rules, read from either of the messages that carry them.

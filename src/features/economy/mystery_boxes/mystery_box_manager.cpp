@@ -24,13 +24,13 @@ MysteryBoxManager::MysteryBoxManager(
     Ref<Core::ISharedConstantsDataSource> sharedConstantsDataSource,
     Ref<Currency::ICurrencyManager> currencyManager,
     Ref<Core::IChangeEventController> changeEventController)
-    : _mysteryBoxType(mysteryBoxType),
+    : _userInfoDataSource(std::move(userInfoDataSource)),
+      _currencyManager(std::move(currencyManager)),
+      _changeEventController(std::move(changeEventController)),
+      _sharedConstantsDataSource(std::move(sharedConstantsDataSource)),
       _dataProvider(std::move(dataProvider)),
       _userDataProvider(std::move(userDataProvider)),
-      _userInfoDataSource(std::move(userInfoDataSource)),
-      _sharedConstantsDataSource(std::move(sharedConstantsDataSource)),
-      _currencyManager(std::move(currencyManager)),
-      _changeEventController(std::move(changeEventController)) {
+      _mysteryBoxType(mysteryBoxType) {
   if (_dataProvider->HasData()) HandleMysteryBoxDataUpdated(*_dataProvider);
   _dataUpdated = _dataProvider->MysteryBoxDataUpdated.Subscribe(
       BindWeak(this, &MysteryBoxManager::HandleMysteryBoxDataUpdated));
@@ -120,7 +120,8 @@ PlayMysteryBoxResult MysteryBoxManager::PlayMysteryBox(const LogData& additional
   _currencyManager->SpendAllCurrency(*cost);
 
   const IMysteryBoxUserData& plays = _userDataProvider->MysteryBoxUserData();
-  PlayMysteryBoxResult result{.success = true};
+  PlayMysteryBoxResult result;
+  result.success = true;
   result.payoutPool = _payoutPoolManager->GetPayoutsInPool(poolType);
   result.selectedPayout = _payoutPoolManager->SelectMysteryBoxPayout(
       plays.NumFreeTimesPlayed(), plays.NumPaidTimesPlayed(), poolType);
@@ -154,6 +155,8 @@ void MysteryBoxManager::ReportPlay(const PlayMysteryBoxResult& result, bool isFr
   play->rewardGroupMessage = New<RewardGroupMessage>();
   Rewards::InitializeFromRewardGroup(*play->rewardGroupMessage,
                                      result.selectedPayout->GetRewardGroup());
+  // The log data is copied into the record: the caller's map is its own to change once the play
+  // is queued, and the queue keeps the record until it is sent.
   if (additionalLogData) {
     play->additionalLogData = New<StringToStringDictionaryMessage>();
     play->additionalLogData->data = *additionalLogData;

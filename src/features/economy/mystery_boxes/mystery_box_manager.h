@@ -51,6 +51,14 @@ inline constexpr MysteryBoxType MysteryBoxType::Invalid = 0;
 struct PlayMysteryBoxResult {
   static PlayMysteryBoxResult MakeInvalidResult() { return {}; }
 
+  PlayMysteryBoxResult() = default;
+  PlayMysteryBoxResult(Ref<Payouts::IPayout> selectedPayout, Rewards::DescriptorList grantedRewards,
+                       Payouts::PayoutList payoutPool, bool success)
+      : success(success),
+        selectedPayout(std::move(selectedPayout)),
+        grantedRewards(std::move(grantedRewards)),
+        payoutPool(std::move(payoutPool)) {}
+
   bool success = false;
   Ref<Payouts::IPayout> selectedPayout = Payouts::NullPayout::Instance();
   Rewards::DescriptorList grantedRewards;
@@ -75,6 +83,9 @@ class IMysteryBoxManager : public Core::IHashProvider {
   using LogData = std::optional<OrderedMap<std::string, std::string>>;
 
   virtual MysteryBoxType GetMysteryBoxType() const = 0;
+  /// Raised after each play of this box. Each box has its own: shared, a play of the slots would
+  /// tell the scratcher's screen that it was played.
+  virtual Multicast<void()>& OnMysteryBoxPlayed() = 0;
   virtual int MinLevel() const = 0;
   virtual bool SupportsPeriodicFreePlay() const = 0;
   /// Seconds.
@@ -89,8 +100,6 @@ class IMysteryBoxManager : public Core::IHashProvider {
   /// Spends, draws, grants, counts and reports. A play that fails does none of that.
   virtual PlayMysteryBoxResult PlayMysteryBox(const LogData& additionalLogData = {}) = 0;
   virtual void AddChangeEventModifier(Ref<IMysteryBoxChangeEventModifier> modifier) = 0;
-  /// Raised after each play.
-  virtual Multicast<void()>& OnMysteryBoxPlayed() = 0;
 };
 
 class MysteryBoxManager : public IMysteryBoxManager, public virtual Core::IDisposable {
@@ -104,9 +113,12 @@ class MysteryBoxManager : public IMysteryBoxManager, public virtual Core::IDispo
   void Dispose() override;
 
   MysteryBoxType GetMysteryBoxType() const override { return _mysteryBoxType; }
+  Multicast<void()>& OnMysteryBoxPlayed() override { return _onMysteryBoxPlayed; }
   int MinLevel() const override;
   bool SupportsPeriodicFreePlay() const override;
   int64_t TimeToNextFreePlay() const override;
+  /// A subclass that prices its plays in its own way overrides this one (there is no second,
+  /// as a virtual of the contract can itself be overridden).
   Ref<Currency::ICurrencyCost> PlayCost() const override;
   bool IsFreePlayAvailable() const override;
   bool IsMysteryBoxAvailable() const override;
@@ -119,7 +131,6 @@ class MysteryBoxManager : public IMysteryBoxManager, public virtual Core::IDispo
 
   std::string BaseHash() const override;
   int RandomSeed() const override;
-  Multicast<void()>& OnMysteryBoxPlayed() override { return _onMysteryBoxPlayed; }
 
  protected:
   Ref<Currency::ICurrencyCost> FreeCost() const;
@@ -133,33 +144,32 @@ class MysteryBoxManager : public IMysteryBoxManager, public virtual Core::IDispo
                   const Ref<Currency::ICurrencyCost>& cost, const LogData& additionalLogData);
 
   Multicast<void()> _onMysteryBoxPlayed;
-  MysteryBoxType _mysteryBoxType;
-  Ref<IMysteryBoxDataProvider> _dataProvider;
-  Subscription _dataUpdated;
-  Ref<IMysteryBoxUserDataProvider> _userDataProvider;
+  Ref<Internal::MysteryBoxPayoutPoolManager> _payoutPoolManager;  // empty until the data arrives
   Ref<Core::IUserInfoDataSource> _userInfoDataSource;
-  Ref<Core::ISharedConstantsDataSource> _sharedConstantsDataSource;
   Ref<Currency::ICurrencyManager> _currencyManager;
   Ref<Core::IChangeEventController> _changeEventController;
-  Ref<Internal::MysteryBoxPayoutPoolManager> _payoutPoolManager;  // empty until the data arrives
+  Ref<Core::ISharedConstantsDataSource> _sharedConstantsDataSource;
   std::vector<Ref<IMysteryBoxChangeEventModifier>> _changeEventModifiers;
+  Ref<IMysteryBoxDataProvider> _dataProvider;
+  Ref<IMysteryBoxUserDataProvider> _userDataProvider;
+  MysteryBoxType _mysteryBoxType;
   mutable Ref<Currency::ICurrencyCost> _freeCost;  // the price of a free play, once asked for
+  Subscription _dataUpdated;
 };
 
 class NullMysteryBoxManager final : public IMysteryBoxManager {
  public:
   static Ref<IMysteryBoxManager> Instance();
 
+  MysteryBoxType GetMysteryBoxType() const override {
+    Core::QzDebug::LogMethod();
+    return MysteryBoxType::Invalid;
+  }
   /// Never raised, and it keeps no handler: what was added to it is gone at the next asking.
   Multicast<void()>& OnMysteryBoxPlayed() override {
     Core::QzDebug::LogMethod();
     _onMysteryBoxPlayed.Clear();
     return _onMysteryBoxPlayed;
-  }
-
-  MysteryBoxType GetMysteryBoxType() const override {
-    Core::QzDebug::LogMethod();
-    return MysteryBoxType::Invalid;
   }
   int MinLevel() const override {
     Core::QzDebug::LogMethod();

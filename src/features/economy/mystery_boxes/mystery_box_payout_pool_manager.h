@@ -24,6 +24,8 @@ class MysteryBoxScriptedOutcome {
                          PayoutPoolType payoutPoolType) const;
 
  private:
+  // Copies of the data's maps: every update of the data builds a new pool manager, and with it
+  // new copies, so the copies never differ from the maps they were taken from.
   ScriptedOutcomeMap _freeScriptedOutcome;
   ScriptedOutcomeMap _paidScriptedOutcome;
   ScriptedOutcomeMap _overallScriptedOutcome;

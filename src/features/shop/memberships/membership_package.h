@@ -69,6 +69,8 @@ class MembershipPackage final : public IMembershipPackage {
       std::optional<std::span<const FormatArg>> args = std::nullopt) const override;
 
  private:
+  // No text builder is shared among the packages for their formatting: each text is handed back
+  // by value, so one kept for them all would only copy what is made anyway.
   Ref<MembershipPackageMessage> _message;
 };
 
