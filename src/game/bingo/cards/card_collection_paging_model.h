@@ -11,6 +11,8 @@ class ICardCollectionData;
 /// Splits a round's cards into pages, of which one is shown.
 class ICardCollectionPagingModel : public virtual Object {
  public:
+  // The contract's own events, which start with no handler: raised to nobody, an event does
+  // nothing, so raising needs no check and no handler that does nothing.
   Multicast<void()> ActivePageIdChanged;
   /// Raised second, with the indices of the new page's cards.
   Multicast<void(const std::vector<int>&)> CardsInActivePageChanged;
