@@ -298,6 +298,8 @@ class FacebookHelper final : public Core::Singleton<FacebookHelper> {
   void AttemptToLogout(std::function<void()> callback);
 
   /// Facebook's purchase event. Before the service has said that it started, nothing is sent.
+  /// Static, like `socialSdkInitialized`: it uses nothing of the helper object, so the store
+  /// sends a purchase without reaching for the instance.
   static void LogPurchaseEvent(float amount, const std::string& currency,
                                const OrderedMap<std::string, std::string>& parameters);
   /// An app event under its name in `_appEventStringMap`; a type without a name sends nothing,
