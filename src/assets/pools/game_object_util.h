@@ -7,7 +7,8 @@
 
 namespace Tarnix::Core {
 
-/// An effect that, when it ends, may return its own object to the pool.
+/// An effect that, when it ends, may return its own object to the pool. The one-shot particle is
+/// the one that does; the pools sit below the views that hold it, so they ask it through this.
 class ISelfPoolingEffect : public virtual Object {
  public:
   virtual bool ShouldPool() const = 0;
@@ -25,6 +26,8 @@ Ref<SceneObject> GetGameObjectWithName(std::string name);
 /// Strips the object and pools it, or destroys it when the pool is full.
 void DestroyOrAddToObjectPool(const Ref<SceneObject>& gameObject);
 
+/// Whether the object's one-shot particle (`OneShotParticle`, the only self-pooling effect) is
+/// set to pool itself; false for no object.
 bool IsSelfPoolingOneShotParticle(const Ref<SceneObject>& gameObject);
 
 /// "A*B*C" finds the active object A, then a B anywhere below it, then a C anywhere below that.
