@@ -35,6 +35,8 @@ void OfflineServices::Start(Behaviour& scene, bool useBundledData) {
 }
 
 void OfflineServices::Stop() {
+  // A scene without a game context brought up nothing here: the models and the queue that are
+  // installed then belong to the game that runs beside it, which would lose them to a clean-up.
   if (!_gameContextController) return;
   GameContextModelLoaderFactory::GetGameContextModelLoader()->CleanUpModels();
   if (_changeEventController) _changeEventController->Dispose();
