@@ -14,7 +14,11 @@ class GlobalEventScoreMessage;
 class PowerUpUseListMessage;
 class SuperTournamentScoreMessage;
 
-/// How a round went, whichever of the three completion events reports it.
+/// How a round went, whichever of the three completion events reports it. The events take it in
+/// place of a list of twenty arguments, ten of them plain integers, where three counts come in the
+/// reverse of their field order and the two lists in the reverse of theirs: a swap there would
+/// compile and report the round wrongly. The members keep those arguments' names and order, and the
+/// events copy each to its field as the argument would be.
 struct RoundReport {
   int32_t roomId = 0;
   int32_t rewardedExperience = 0;
