@@ -227,14 +227,14 @@ class PathfindingCharacterController final : public IPathfindingCharacterControl
   Ref<IPathfindingCharacterMoveHandler> MoveHandler() const;
 
   bool _isInitialized = false;
-  /// Counts the disposals: a command that started before one leaves the position alone.
-  unsigned _runs = 0;
   int _cardIndex;
   int _tileIndex;
   Core::IntVector2 _currentPosition;
   Core::IntVector2 _startPosition;
   std::deque<Ref<IPathfindingCharacterCommand>> _pathQueue;
   Ref<IPathfindingCharacterMoveHandler> _moveHandler;
+  /// Counts the disposals: a command that started before one leaves the position alone.
+  unsigned _runs = 0;
 };
 
 /// Stands in where no character exists.
