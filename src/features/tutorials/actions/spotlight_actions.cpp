@@ -38,7 +38,8 @@ class TutorialActionHighlightGameObject final : public TutorialAction {
     TutorialAction::LoadFromMessage(message);
   }
   void OnActionStarted() override {
-    // Started again before its end: the earlier arrow goes, as its end would take it.
+    // Started again (its step played again): the earlier start's arrow goes, whether or not its
+    // end would take it, since no end can any more, and it would stand until its object went.
     if (const auto earlier = std::exchange(_highlightTransformAction, nullptr)) earlier->Undo();
     const auto& targets = _gameObjectInfo->GetObjectList();
     if (targets.empty()) return;
@@ -65,7 +66,8 @@ class TutorialActionHighlightItem final : public TutorialAction {
     TutorialAction::LoadFromMessage(message);
   }
   void OnActionStarted() override {
-    // Started again before its end: the earlier arrow goes, as its end would take it.
+    // Started again (its step played again): the earlier start's arrow goes, whether or not its
+    // end would take it, since no end can any more, and it would stand until its object went.
     if (const auto earlier = std::exchange(_highlightTransformAction, nullptr)) earlier->Undo();
     const auto pivot = _cellInfo.GetCellPivot();
     if (!pivot) return;
@@ -91,6 +93,7 @@ class TutorialActionHighlightUIElements final : public TutorialAction {
     TutorialAction::LoadFromMessage(message);
   }
   void OnActionStarted() override {
+    // Started again: the earlier start's arrows go, as a one-target highlight's arrow does.
     for (const auto& earlier : std::exchange(_highlightTransformActions, {})) earlier->Undo();
     for (const Ref<SceneObject>& target : _gameObjectInfo->GetObjectList()) {
       _highlightTransformActions.push_back(MakeHighlight(target, _positionInfo, false));
