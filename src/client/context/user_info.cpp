@@ -16,6 +16,9 @@ namespace {
 constexpr char kAutoRotationKey[] = "AutoRotatationSetting";  // devices have it stored this way
 constexpr char kDefaultOrientationsKey[] = "DefaultOrientations";
 
+// The store funnel's balance column is the favor that the legacy currency manager reports, and
+// that manager keeps favor in this record; the game installs no other. The manager sits above the
+// tracker and this model both, so the record answers for it.
 const QzLog::QzLogIAPTracker::BalanceServed kServesTheBalance{[]() -> std::optional<int> {
   if (!UserInfo::IsAvailable()) return std::nullopt;
   return UserInfo::Instance()->FavorAmount();
