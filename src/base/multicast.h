@@ -28,28 +28,41 @@ class Multicast<void(Args...)> {
 
   Multicast() = default;
   /// A copy has the same handlers, and none of the original's subscriptions.
-  Multicast(const Multicast& other) : _handlers(other._handlers) {}
+  Multicast(const Multicast& other) : _handlers(other._handlers), _keepsNone(other._keepsNone) {}
   /// A move takes the subscriptions along with the handlers.
   Multicast(Multicast&& other) noexcept
-      : _handlers(std::move(other._handlers)), _life(std::move(other._life)) {
+      : _handlers(std::move(other._handlers)),
+        _life(std::move(other._life)),
+        _keepsNone(other._keepsNone) {
     if (_life) _life->event = this;
   }
   Multicast& operator=(const Multicast& other) {
     if (this == &other) return *this;
     _handlers = other._handlers;
     _life.reset();
+    _keepsNone = other._keepsNone;
     return *this;
   }
   Multicast& operator=(Multicast&& other) noexcept {
     if (this == &other) return *this;
     _handlers = std::move(other._handlers);
     _life = std::move(other._life);
+    _keepsNone = other._keepsNone;
     if (_life) _life->event = this;
     return *this;
   }
 
+  /// From now on it keeps no handler: what `+=` or `Subscribe` gives it is dropped at once, so it
+  /// holds no subscriber alive and is heard by none. For the events of a null object, which stands
+  /// in for something that would raise them and is shared by everyone who finds nothing.
+  void KeepNoHandlers() {
+    _keepsNone = true;
+    _handlers.reset();
+  }
+  bool KeepsNoHandlers() const { return _keepsNone; }
+
   void operator+=(Handler handler) {
-    if (!handler) return;
+    if (!handler || _keepsNone) return;
     List& handlers = Edit();
     std::erase_if(handlers, [](const Handler& old) { return !old.IsCallable(); });
     handlers.push_back(std::move(handler));
@@ -57,7 +70,7 @@ class Multicast<void(Args...)> {
 
   /// Adds the handler until the returned subscription goes.
   Subscription Subscribe(Handler handler) {
-    if (!handler) return {};
+    if (!handler || _keepsNone) return {};
     if (!_life) _life = std::make_shared<Life>(this);
     Detail::DelegateKey key(handler);
     *this += std::move(handler);
@@ -128,6 +141,7 @@ class Multicast<void(Args...)> {
 
   std::shared_ptr<List> _handlers;
   std::shared_ptr<Life> _life;
+  bool _keepsNone = false;
 };
 
 }  // namespace Tarnix

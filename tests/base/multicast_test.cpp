@@ -87,6 +87,29 @@ TEST_F(MulticastTest, HoldsItsHandlersTargetsUnlessBoundWeakly) {
   EXPECT_EQ(event.Size(), 1u) << "the weak form removes the strong one";
 }
 
+// A null object's event: whatever is added goes at once, so no subscriber is held by it, however
+// it was bound, and a copy or a move of it is the same.
+TEST_F(MulticastTest, AnEventThatKeepsNoHandlersHoldsNoTargetAndHearsNothing) {
+  event += Say('a');
+  event.KeepNoHandlers();
+  EXPECT_EQ(Raise(), "") << "what it held goes too";
+  Weak<Listener> gone;
+  {
+    const auto listener = New<Listener>();
+    gone = listener;
+    event += Bind(listener, &Listener::Hear);
+    listener->subscription = event.Subscribe(Bind(listener, &Listener::Hear));
+    EXPECT_FALSE(listener->subscription.Active());
+  }
+  CollectReleasedObjects();
+  EXPECT_FALSE(gone);
+  EXPECT_EQ(event.Size(), 0u);
+  for (Multicast<void()> other : {Multicast<void()>(event), Multicast<void()>(std::move(event))}) {
+    other += Say('b');
+    EXPECT_EQ(other.Size(), 0u);
+  }
+}
+
 TEST_F(MulticastTest, ASubscriptionEndsWithItsHolder) {
   Weak<Listener> gone;
   {

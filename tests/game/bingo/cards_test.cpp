@@ -11,6 +11,8 @@
 #include "game/bingo/cards/card_auto_daub_controller.h"
 #include "game/bingo/cards/card_collection_paging_model.h"
 #include "game/bingo/cards/special_tile_manager.h"
+#include "game/bingo/opponents/simulated_players.h"
+#include "game/bingo/room/waiting_countdown.h"
 #include "game/bingo/setup/bet_modes.h"
 #include "game_data/game_types/win_pattern_model.h"
 #include "game_data/round/bingo_game_stats.h"
@@ -20,6 +22,7 @@
 #include "tests/features/economy/feature_managers.h"
 #include "tests/game/bingo/round_fixture.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/base/kept_handlers.h"
 #include "tests/support/base/work_clock.h"
 
 namespace Tarnix::Game::Bingo::Testing {
@@ -756,6 +759,49 @@ TEST_F(CardTest, ASecondFalseClaimLocksAfreshForTheWholeDelay) {
   RunSeconds(2.7);
   EXPECT_FALSE(card->IsLocked());
   EXPECT_EQ(unlocked, 1);
+}
+
+// The null objects of a round are shared by everyone who finds nothing, and nothing raises their
+// events: a view that listens to one and goes must not be kept by it.
+TEST_F(CardTest, TheRoundsNullObjectsKeepNoListener) {
+  using Tarnix::Testing::KeepsHandlers;
+  const auto card = NullBingoCardController::Instance();
+  const auto tile = NullBingoTile::Instance();
+  const auto cards = NullCardCollection::Instance();
+  const auto balls = As<NullBallTrain>(NullBallTrain::Instance());
+  const auto game = NullBingoGame::Instance();
+  const auto opponents = New<NullSimulatedPlayers>();
+  const auto countdown = New<NullWaitingCountdown>();
+  const std::vector<std::pair<const char*, bool>> kept = {
+      {"card bingoed", KeepsHandlers(card->CardBingoed)},
+      {"card locked", KeepsHandlers(card->CardLocked)},
+      {"card unlocked", KeepsHandlers(card->CardUnlocked)},
+      {"auto-daub started", KeepsHandlers(card->AutoDaubStarted)},
+      {"game started", KeepsHandlers(card->GameStarted)},
+      {"invalid daub", KeepsHandlers(card->InvalidDaubPrevented)},
+      {"tile daubed", KeepsHandlers(tile->TileCorrectlyDaubed)},
+      {"tile daubed wrongly", KeepsHandlers(tile->TileIncorrectlyDaubed)},
+      {"tile undaubed", KeepsHandlers(tile->TileUndaubed)},
+      {"special tile activated", KeepsHandlers(tile->SpecialTileActivated)},
+      {"special tile collected", KeepsHandlers(tile->SpecialTileCollected)},
+      {"page turned", KeepsHandlers(cards->ActivePageUpdated)},
+      {"balls called", KeepsHandlers(balls->BallsCalled)},
+      {"balls revealed", KeepsHandlers(balls->BallsRevealed)},
+      {"ball count", KeepsHandlers(balls->FiniteBallCountChanged)},
+      {"extra balls", KeepsHandlers(balls->ExtraBallsCalled)},
+      {"no bingos left", KeepsHandlers(game->NoBingosLeft)},
+      {"all cards bingoed", KeepsHandlers(game->BingoedAllCards)},
+      {"out of balls", KeepsHandlers(game->RanOutOfBallsToCall)},
+      {"opponent bingoed", KeepsHandlers(opponents->SimulatedPlayerBingoed)},
+      {"bingos left", KeepsHandlers(opponents->NumberOfBingosLeftChanged)},
+      {"player bingoed", KeepsHandlers(opponents->PlayerBingoed)},
+      {"opponents done", KeepsHandlers(opponents->NoBingosLeft)},
+      {"opponents start", KeepsHandlers(opponents->StartSimulating)},
+      {"countdown finished", KeepsHandlers(countdown->FinishedCountdown)},
+      {"countdown time", KeepsHandlers(countdown->WaitTimeUpdated)},
+      {"countdown paused", KeepsHandlers(countdown->Paused)},
+  };
+  for (const auto& [event, keeps] : kept) EXPECT_FALSE(keeps) << event;
 }
 
 }  // namespace

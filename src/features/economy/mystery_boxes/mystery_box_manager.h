@@ -161,14 +161,15 @@ class NullMysteryBoxManager final : public IMysteryBoxManager {
  public:
   static Ref<IMysteryBoxManager> Instance();
 
+  NullMysteryBoxManager() { _onMysteryBoxPlayed.KeepNoHandlers(); }
+
   MysteryBoxType GetMysteryBoxType() const override {
     Core::QzDebug::LogMethod();
     return MysteryBoxType::Invalid;
   }
-  /// Never raised, and it keeps no handler: what was added to it is gone at the next asking.
+  /// Never raised, and it keeps no handler: what is added to it is dropped at once.
   Multicast<void()>& OnMysteryBoxPlayed() override {
     Core::QzDebug::LogMethod();
-    _onMysteryBoxPlayed.Clear();
     return _onMysteryBoxPlayed;
   }
   int MinLevel() const override {

@@ -93,6 +93,14 @@ class NullBallTrain final : public IBallCallerViewDataSource {
  public:
   static Ref<IBallCallerViewDataSource> Instance();
 
+  /// Its events keep no handler: the one shared instance holds no subscriber.
+  NullBallTrain() {
+    BallsCalled.KeepNoHandlers();
+    BallsRevealed.KeepNoHandlers();
+    FiniteBallCountChanged.KeepNoHandlers();
+    ExtraBallsCalled.KeepNoHandlers();
+  }
+
   /// Raised by nothing: a view that waits on it, like one on the others, hears nothing.
   Multicast<void()> ExtraBallsCalled;
 

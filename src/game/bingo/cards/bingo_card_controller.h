@@ -130,6 +130,17 @@ class NullBingoCardController final : public IBingoCardController {
  public:
   static Ref<IBingoCardController> Instance();
 
+  /// Its events keep no handler: the one shared instance holds no subscriber. Its tiles' daubs
+  /// are those of no tile.
+  NullBingoCardController() {
+    CardBingoed.KeepNoHandlers();
+    CardLocked.KeepNoHandlers();
+    CardUnlocked.KeepNoHandlers();
+    AutoDaubStarted.KeepNoHandlers();
+    GameStarted.KeepNoHandlers();
+    InvalidDaubPrevented.KeepNoHandlers();
+  }
+
   std::vector<int> Numbers() const override { return {}; }
   int CardIndex() const override { return 0; }
   bool IsInteractionDisabled() const override { return true; }

@@ -12,6 +12,15 @@ namespace {
 /// Has no number, takes no daub and holds no special tile.
 class NullBingoTileImpl final : public IBingoTile {
  public:
+  /// Its events keep no handler: the one shared instance holds no subscriber.
+  NullBingoTileImpl() {
+    TileCorrectlyDaubed.KeepNoHandlers();
+    TileIncorrectlyDaubed.KeepNoHandlers();
+    TileUndaubed.KeepNoHandlers();
+    SpecialTileActivated.KeepNoHandlers();
+    SpecialTileCollected.KeepNoHandlers();
+  }
+
   int Index() const override { return 0; }
   int Number() const override { return 0; }
   bool IsCorrectlyDaubed() const override { return false; }

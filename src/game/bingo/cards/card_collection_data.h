@@ -26,6 +26,8 @@ class NullCardCollection final : public ICardCollectionData {
   static Ref<ICardCollectionData> Instance() {
     return BingoNullInstanceHelper<NullCardCollection>::Instance();
   }
+  /// Its events keep no handler, and its daubs are those of no card.
+  NullCardCollection() { ActivePageUpdated.KeepNoHandlers(); }
 
   int CardCount() const override { return 0; }
   std::vector<int> GetCardIndices() const override { return {}; }

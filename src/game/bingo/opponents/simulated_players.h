@@ -131,6 +131,14 @@ class SimulatedPlayers final : public ISimulatedPlayers {
 
 class NullSimulatedPlayers final : public ISimulatedPlayers {
  public:
+  /// Its events keep no handler.
+  NullSimulatedPlayers() {
+    SimulatedPlayerBingoed.KeepNoHandlers();
+    NumberOfBingosLeftChanged.KeepNoHandlers();
+    PlayerBingoed.KeepNoHandlers();
+    NoBingosLeft.KeepNoHandlers();
+    StartSimulating.KeepNoHandlers();
+  }
   int NumberOfBingosLeft() const override { return 0; }
   int NumberOfBingosCalled() const override { return 0; }
   std::vector<int> PlayerBingosCalledNumbers() const override { return {}; }

@@ -241,6 +241,12 @@ class PathfindingCharacterController final : public IPathfindingCharacterControl
 class NullPathfindingCharacterController final : public IPathfindingCharacterController {
  public:
   static Ref<IPathfindingCharacterController> Instance();
+  /// Its events keep no handler: the one shared instance holds no subscriber.
+  NullPathfindingCharacterController() {
+    CharacterArrivedToTarget.KeepNoHandlers();
+    CharacterPathStarted.KeepNoHandlers();
+    CharacterPathEnded.KeepNoHandlers();
+  }
   bool IsInitialized() const override {
     Core::QzDebug::LogMethod();
     return false;

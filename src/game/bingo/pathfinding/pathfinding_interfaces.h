@@ -158,6 +158,8 @@ class NullPathfindingCardTile final : public IPathfindingCardTile {
 class NullPathfindingCardTargetTile final : public IPathfindingCardTargetTile {
  public:
   static Ref<IPathfindingCardTargetTile> Instance();
+  /// Its event keeps no handler: the one shared instance holds no subscriber.
+  NullPathfindingCardTargetTile() { CharacterArrivedToTarget.KeepNoHandlers(); }
   int TargetTileId() const override {
     Core::QzDebug::LogMethod();
     return 0;
@@ -180,6 +182,8 @@ class NullPathfindingCardTargetTile final : public IPathfindingCardTargetTile {
 class NullPathfindingCardCharacterTile final : public IPathfindingCardCharacterTile {
  public:
   static Ref<IPathfindingCardCharacterTile> Instance();
+  /// Its event keeps no handler: the one shared instance holds no subscriber.
+  NullPathfindingCardCharacterTile() { CharacterArrivedToTarget.KeepNoHandlers(); }
   int CharacterTileId() const override {
     Core::QzDebug::LogMethod();
     return 0;

@@ -32,6 +32,12 @@ class IWaitingCountdown : public Core::IDisposable {
 
 class NullWaitingCountdown final : public IWaitingCountdown {
  public:
+  /// Its events keep no handler.
+  NullWaitingCountdown() {
+    FinishedCountdown.KeepNoHandlers();
+    WaitTimeUpdated.KeepNoHandlers();
+    Paused.KeepNoHandlers();
+  }
   void StartCountingDown() override {}
   void PauseAtTime(float) override {}
   void ClearStoredTimeToPauseAt() override {}

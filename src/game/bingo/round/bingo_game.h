@@ -235,6 +235,13 @@ class NullBingoGame final : public IBingoGame {
  public:
   static Ref<IBingoGame> Instance();
 
+  /// Its events keep no handler: the one shared instance holds no subscriber.
+  NullBingoGame() {
+    NoBingosLeft.KeepNoHandlers();
+    BingoedAllCards.KeepNoHandlers();
+    RanOutOfBallsToCall.KeepNoHandlers();
+  }
+
   Ref<Core::CriteriaNotifier> AdvanceToGameEndInterceptor() const override {
     return New<Core::CriteriaNotifier>();
   }

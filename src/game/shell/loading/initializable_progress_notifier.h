@@ -10,6 +10,8 @@ namespace Tarnix::Game {
 class InitializableProgressNotifier final : public Behaviour, public Core::IProgressNotifier {
  public:
   static void Describe(Fields<InitializableProgressNotifier>& fields);
+  /// It says only that it has finished: its progress event is never raised and keeps no handler.
+  InitializableProgressNotifier() { ProgressUpdatedEvent.KeepNoHandlers(); }
 
   float Progress() const override { return _isDone ? 1 : 0; }
 

@@ -16,6 +16,7 @@
 #include "game_data/rooms/room_list.h"
 #include "tests/game/bingo/round_fixture.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/base/kept_handlers.h"
 #include "tests/support/base/work_clock.h"
 
 namespace Tarnix::Game::Pathfinding::Testing {
@@ -598,6 +599,16 @@ TEST_F(PathfindingModelTest, NullObjectsAnswerNeutrally) {
   EXPECT_FALSE(NullPathfindingCardTile::Instance()->PrefabName().has_value());
   EXPECT_EQ(NullPathfindingRoom::Instance()->AssetData()->TrayBackgroundImage(), "");
   EXPECT_FALSE(NullPathfindingCardCharacterTile::Instance()->HasReachedTile(0));
+
+  // Shared by everyone who finds nothing, and raised by nothing: a listener is not kept.
+  using Tarnix::Testing::KeepsHandlers;
+  const auto controller = NullPathfindingCharacterController::Instance();
+  EXPECT_FALSE(KeepsHandlers(NullPathfindingCardTargetTile::Instance()->CharacterArrivedToTarget));
+  EXPECT_FALSE(
+      KeepsHandlers(NullPathfindingCardCharacterTile::Instance()->CharacterArrivedToTarget));
+  EXPECT_FALSE(KeepsHandlers(controller->CharacterArrivedToTarget));
+  EXPECT_FALSE(KeepsHandlers(controller->CharacterPathStarted));
+  EXPECT_FALSE(KeepsHandlers(controller->CharacterPathEnded));
 }
 
 TEST_F(PathfindingModelTest, TheRegistryKeepsOrderAndClears) {
