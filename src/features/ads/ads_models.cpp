@@ -17,7 +17,7 @@ using enum CacheDataType;
 
 // What every game on this client has: the notices, the cross-promotion and the mediation.
 void InstallSharedAds(FeatureInstall& install) {
-  install.DisposeLater(install.Load(Game::DisplayNotice::DisplayNotices::Instance(),
+  install.DisposeLater(install.Load(Tarnix::DisplayNotice::DisplayNotices::Instance(),
                                     "DisplayNotices", None, kRequired));
   install.DisposeLater(
       install.Load(::Tarnix::Ads::PromotionAds::Instance(), "PromotionAds", System, kOptional));
@@ -35,7 +35,7 @@ void InstallRewardedVideoAds(FeatureInstall& install) {
 const FeatureInstaller kRewardedVideoAds{FeatureStage::Game, 450, &InstallRewardedVideoAds};
 
 void StartNotices(FeatureInstall&) {
-  DisplayNotice::RegisterNoticeViewControllers();
+  Tarnix::DisplayNotice::RegisterNoticeViewControllers();
   ::Tarnix::DailyBonus::RegisterDailyBonusNotice();
 }
 const FeatureInstaller kNoticesStarted{FeatureStage::Started, 640, &StartNotices};

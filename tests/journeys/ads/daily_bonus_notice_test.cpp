@@ -107,7 +107,7 @@ TEST_F(DailyBonusNoticeJourney, ACalendarShorterThanTheDaysShowsTheMissingOnesEm
   notice->bonusAmount = 0;
   notice->dailyBonusArray = {10, 20};
   const auto controller =
-      Game::DisplayNotice::NoticeViewControllers::Make(DailyBonusNoticeViewController::kName);
+      Tarnix::DisplayNotice::NoticeViewControllers::Make(DailyBonusNoticeViewController::kName);
   ASSERT_TRUE(controller);
   controller->SetNoticeMessage(notice);
   controller->Present(UI::ViewPresentation::Background);
@@ -132,7 +132,7 @@ TEST_F(DailyBonusNoticeJourney, ACountOfDaysBeyondTheAmountsShowsAMonthAtMost) {
   notice->dailyBonusCount = 2;
   notice->dailyBonusArray = {10, 20, 30};
   const auto controller =
-      Game::DisplayNotice::NoticeViewControllers::Make(DailyBonusNoticeViewController::kName);
+      Tarnix::DisplayNotice::NoticeViewControllers::Make(DailyBonusNoticeViewController::kName);
   ASSERT_TRUE(controller);
   controller->SetNoticeMessage(notice);
   controller->Present(UI::ViewPresentation::Background);

@@ -18,7 +18,7 @@
 #include "ui/dialogs/message_dialog.h"
 #include "ui/presentation/view_presentation_manager.h"
 
-namespace Tarnix::Game::DisplayNotice {
+namespace Tarnix::DisplayNotice {
 namespace {
 
 using namespace Testing;
@@ -34,7 +34,7 @@ void PresentNotice(const Ref<INoticeMessage>& notice) {
   const auto controller = NoticeViewControllers::Make(notice->ControllerNamespaceAndClassName());
   ASSERT_TRUE(controller);
   controller->SetNoticeMessage(notice);
-  controller->Present(UI::ViewPresentation::Background);
+  controller->Present(Tarnix::UI::ViewPresentation::Background);
 }
 
 class NoticesJourney : public JourneyTest {};
@@ -44,9 +44,9 @@ TEST_F(NoticesJourney, AnnouncementsGoInOrderAheadOfTheDialogsThatWait) {
   player.Wait(0.5);
 
   // A dialog that waits, then two notices behind it, while another dialog holds the screen.
-  UI::MessageViewController::Present({.header = "Hold", .message = "Holding the screen."});
-  UI::MessageViewController::Present({.header = "Later", .message = "A dialog that waits."},
-                                     UI::ViewPresentation::Background);
+  Tarnix::UI::MessageViewController::Present({.header = "Hold", .message = "Holding the screen."});
+  Tarnix::UI::MessageViewController::Present({.header = "Later", .message = "A dialog that waits."},
+                                             Tarnix::UI::ViewPresentation::Background);
   PresentNotice(Announcement("The first announcement."));
   PresentNotice(Announcement("The second announcement."));
   player.WaitFor("message_dialog", 3);
@@ -234,7 +234,7 @@ TEST_F(NoticesJourney, WhileTheServerIsDownForMaintenanceItsNoticeShowsAndTrying
       *Cast<DisplayNoticesMessage>(&server.Game().Data().Model(Server::kMaintenance));
   auto notice = New<MandatoryNoticeMessage>();
   notice->displayNotice = New<DisplayNoticeMessage>();
-  notice->displayNotice->action = Core::MandatoryNoticeViewController::kReconnect;
+  notice->displayNotice->action = MandatoryNoticeViewController::kReconnect;
   notice->headerText = "Down for maintenance";
   notice->text = "Glimmerhall is being polished. We'll be back within the hour.";
   notice->buttonText = "Try again";
@@ -262,7 +262,7 @@ TEST_F(NoticesJourney, AReconnectPressedAsTheAppQuitsTearsNothingDown) {
   Boot();
   auto notice = New<MandatoryNoticeMessage>();
   notice->displayNotice = New<DisplayNoticeMessage>();
-  notice->displayNotice->action = Core::MandatoryNoticeViewController::kReconnect;
+  notice->displayNotice->action = MandatoryNoticeViewController::kReconnect;
   notice->headerText = "Down for maintenance";
   notice->buttonText = "Try again";
   notice->hasButton = true;
@@ -380,7 +380,8 @@ TEST_F(NoticesJourney, TwoFingersOnALinkThatStaysOpenOpenItOnce) {
     player.Wait(0.5);
     EXPECT_EQ(bridge->opened, (std::vector<std::string>{url, url})) << "a later press opens it";
     ASSERT_TRUE(player.Sees(button)) << "the dialog stays for the player's return";
-    for (const Ref<UI::Dialog>& dialog : Scenes::FindComponents<UI::Dialog>()) dialog->Hide();
+    for (const Ref<Tarnix::UI::Dialog>& dialog : Scenes::FindComponents<Tarnix::UI::Dialog>())
+      dialog->Hide();
     player.Wait(1);
   }
   Core::DeviceBridgeLocator::SetBridge(nullptr);
@@ -392,7 +393,7 @@ TEST_F(NoticesJourney, AReplyOfThousandsOfNoticesQueuesAFew) {
   Boot();
   player.Wait(0.5);
   const auto queued = [] {
-    return std::ranges::count(UI::ViewPresentationManager::Instance()->ControllerKinds(),
+    return std::ranges::count(Tarnix::UI::ViewPresentationManager::Instance()->ControllerKinds(),
                               TypeName(typeid(AnnouncementNoticeViewController)));
   };
   const auto manager = Scenes::FindComponent<NoticeManager>();
@@ -449,4 +450,4 @@ TEST_F(NoticesJourney, NoticesPastWhatTheQueueHoldsEachComeInTheirTurn) {
 }
 
 }  // namespace
-}  // namespace Tarnix::Game::DisplayNotice
+}  // namespace Tarnix::DisplayNotice

@@ -206,8 +206,8 @@ std::optional<Rect> DailyBonusNoticeView::GetBonusIconRect() const {
 }
 
 void RegisterDailyBonusNotice() {
-  Game::DisplayNotice::NoticeViewControllers::Register(DailyBonusNoticeViewController::kName, [] {
-    return Ref<Game::DisplayNotice::INoticeViewController>(New<DailyBonusNoticeViewController>());
+  Tarnix::DisplayNotice::NoticeViewControllers::Register(DailyBonusNoticeViewController::kName, [] {
+    return Ref<Tarnix::DisplayNotice::INoticeViewController>(New<DailyBonusNoticeViewController>());
   });
 }
 

@@ -105,7 +105,7 @@ class DailyBonusDayCellView final : public Behaviour {
 
 class DailyBonusNoticeViewController final
     : public UI::DialogController,
-      public Game::DisplayNotice::INoticeViewController,
+      public Tarnix::DisplayNotice::INoticeViewController,
       public UI::IViewShowBeginSubscriber,
       public UI::IViewControllerCollectionDelegate<DailyBonusDayCellViewController> {
  public:

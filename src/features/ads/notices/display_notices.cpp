@@ -8,7 +8,7 @@
 #include "protocol/messages/live_ops/notice_message.h"
 #include "ui/dialogs/dialog_controller.h"
 
-namespace Tarnix::Game::DisplayNotice {
+namespace Tarnix::DisplayNotice {
 
 std::vector<Ref<ProtobufMessage>> DisplayNotices::GetNoticesToProcess(bool clearNotices) {
   if (!HasData()) return {};
@@ -35,7 +35,7 @@ void NoticeManager::HandleOnGameContextUpdated(const Core::GameContextData& upda
 namespace {
 
 bool IsUnderWay(const Ref<INoticeViewController>& controller) {
-  const auto presenter = As<UI::ViewPresenter>(controller);
+  const auto presenter = As<Tarnix::UI::ViewPresenter>(controller);
   return presenter && presenter->UnderWay();
 }
 
@@ -62,7 +62,7 @@ void NoticeManager::QueueWaiting() {
           NoticeViewControllers::Make(notice->ControllerNamespaceAndClassName());
       if (!controller) continue;
       controller->SetNoticeMessage(notice);
-      controller->Present(UI::ViewPresentation::Background);
+      controller->Present(Tarnix::UI::ViewPresentation::Background);
       _underWay.push_back(controller);
     } catch (const std::exception& error) {
       // Whatever the failure, it costs this notice alone.
@@ -75,4 +75,4 @@ void NoticeManager::QueueWaiting() {
 
 REGISTER_TYPE(NoticeManager);
 
-}  // namespace Tarnix::Game::DisplayNotice
+}  // namespace Tarnix::DisplayNotice

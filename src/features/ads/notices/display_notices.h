@@ -9,7 +9,7 @@
 #include "features/ads/notices/notice_view_controller.h"
 #include "protocol/messages/live_ops/notice.gen.h"
 
-namespace Tarnix::Game::DisplayNotice {
+namespace Tarnix::DisplayNotice {
 
 /// The server's "DisplayNotices": the dialogs it wants shown, in order. Never cached.
 class DisplayNotices final : public Core::SharedModel<DisplayNoticesMessage, DisplayNotices> {
@@ -44,4 +44,4 @@ class NoticeManager final : public Behaviour {
   std::deque<Ref<INoticeMessage>> _waiting;
 };
 
-}  // namespace Tarnix::Game::DisplayNotice
+}  // namespace Tarnix::DisplayNotice

@@ -13,10 +13,10 @@
 
 // A notice that the player must read: maintenance, or an update that the game needs. The
 // connection-error flow shows it without the dialog queue.
-namespace Tarnix::Core {
+namespace Tarnix::DisplayNotice {
 
-class MandatoryNoticeViewController final : public UI::DialogController,
-                                            public Game::DisplayNotice::INoticeViewController {
+class MandatoryNoticeViewController final : public Tarnix::UI::DialogController,
+                                            public INoticeViewController {
  public:
   static constexpr char kName[] = "Tarnix.DisplayNotice.MandatoryNoticeViewController";
   static constexpr char kReconnect[] = "tryToReconnect";
@@ -28,20 +28,23 @@ class MandatoryNoticeViewController final : public UI::DialogController,
   }
 
   void SetNoticeMessage(const Ref<INoticeMessage>& inputMessage) override;
-  void Present(UI::ViewPresentation type) override;
+  void Present(Tarnix::UI::ViewPresentation type) override;
   /// A link opens and the notice stays; "tryToReconnect" starts the game again.
   void PerformNoticeAction();
   void DismissDialog();
   const Ref<MandatoryNoticeMessage>& Notice() const { return _notice; }
 
-  /// The scene that a restart loads: the game's login, which this game names "boot".
+  /// The scene that a restart loads: the game's login. This game logs in in its boot scene and has
+  /// no scene called "LoginScene": the other restarts keep that name as their default and are
+  /// told "boot" by their content, but this controller is made in code, with nothing to tell it,
+  /// so it names the boot scene itself.
   std::string loginScene = "boot";
 
  private:
-  void OnViewCreated(UI::Dialog& dialog) override;
+  void OnViewCreated(Tarnix::UI::Dialog& dialog) override;
   void OnDismissed() override { _notice = nullptr; }
   /// Without a close button the back key does nothing either.
-  void BindBackButton(UI::ViewOwner& view) override;
+  void BindBackButton(Tarnix::UI::ViewOwner& view) override;
 
   Ref<MandatoryNoticeMessage> _notice;
   /// The button keeps its dialog up when it opens a link: a second finger would open it again.
@@ -53,8 +56,10 @@ struct MandatoryNoticeViewConfig {
   Ref<MandatoryNoticeMessage> message;
 };
 
+namespace UI {
+
 class MandatoryNoticeView final : public Behaviour,
-                                  public UI::IConfigurable<MandatoryNoticeViewConfig> {
+                                  public Tarnix::UI::IConfigurable<MandatoryNoticeViewConfig> {
  public:
   static void Describe(Fields<MandatoryNoticeView>& fields);
   void Configure(const MandatoryNoticeViewConfig& config) override;
@@ -62,9 +67,9 @@ class MandatoryNoticeView final : public Behaviour,
   void ExitPressed();
 
  private:
-  Ref<UI::FontController> headerText;
-  Ref<UI::FontController> bodyText;
-  Ref<UI::FontController> buttonText;
+  Ref<Tarnix::UI::FontController> headerText;
+  Ref<Tarnix::UI::FontController> bodyText;
+  Ref<Tarnix::UI::FontController> buttonText;
   Ref<SceneObject> mainButton;
   Ref<SceneObject> exitButton;
   Ref<Image> buttonImage;
@@ -73,4 +78,5 @@ class MandatoryNoticeView final : public Behaviour,
   Ref<MandatoryNoticeViewController> _controller;
 };
 
-}  // namespace Tarnix::Core
+}  // namespace UI
+}  // namespace Tarnix::DisplayNotice

@@ -16,7 +16,7 @@
 #include "ui/views/dialog.h"
 #include "ui/widgets/behaviours/ui_string_to_quest_action.h"
 
-namespace Tarnix::Game::DisplayNotice {
+namespace Tarnix::DisplayNotice {
 namespace {
 
 constexpr std::string_view kGoToUrl = "goToUrl:";
@@ -42,21 +42,23 @@ bool OpenNoticeLink(const std::string& action) {
 
 void PerformQuestAction(const std::string& action) {
   // The quests sit above the notices; the game points this hook at their action manager.
-  UI::UIStringToQuestAction::PerformActionHook()(action);
+  Tarnix::UI::UIStringToQuestAction::PerformActionHook()(action);
 }
 
 void RegisterNoticeViewControllers() {
   RegisterController<AnnouncementNoticeViewController>();
   RegisterController<DynamicItemNoticeViewController>();
   RegisterController<RateThisGameNoticeViewController>();
-  RegisterController<Core::MandatoryNoticeViewController>();
+  RegisterController<MandatoryNoticeViewController>();
 }
 
 // The views
 
+namespace UI {
+
 namespace {
 
-void SetText(const Ref<UI::FontController>& label, const std::string& text) {
+void SetText(const Ref<Tarnix::UI::FontController>& label, const std::string& text) {
   if (label && !text.empty()) label->SetText(text);
 }
 
@@ -154,13 +156,15 @@ void RateThisGameNoticeView::Decline() {
   if (_controller) _controller->Decline();
 }
 
+}  // namespace UI
+
 // The announcement
 
 void AnnouncementNoticeViewController::SetNoticeMessage(const Ref<INoticeMessage>& inputMessage) {
   _notice = As<AnnouncementNoticeMessage>(inputMessage);
 }
 
-void AnnouncementNoticeViewController::Present(UI::ViewPresentation type) {
+void AnnouncementNoticeViewController::Present(Tarnix::UI::ViewPresentation type) {
   if (_notice) ViewPresenter::Present(this, type);
 }
 
@@ -172,8 +176,8 @@ std::string AnnouncementNoticeViewController::BackgroundImageUrl() const {
   return _notice ? _notice->backgroundImageUrl : std::string();
 }
 
-void AnnouncementNoticeViewController::OnViewCreated(UI::Dialog& dialog) {
-  const auto view = dialog.Owner().GetComponentInChildren<AnnouncementNoticeView>();
+void AnnouncementNoticeViewController::OnViewCreated(Tarnix::UI::Dialog& dialog) {
+  const auto view = dialog.Owner().GetComponentInChildren<UI::AnnouncementNoticeView>();
   if (!CameWith(view)) return;
   view->Configure({.viewDataSource = this, .viewDelegate = this});
 }
@@ -193,12 +197,12 @@ void DynamicItemNoticeViewController::SetNoticeMessage(const Ref<INoticeMessage>
   _notice = As<DynamicItemNoticeMessage>(inputMessage);
 }
 
-void DynamicItemNoticeViewController::Present(UI::ViewPresentation type) {
+void DynamicItemNoticeViewController::Present(Tarnix::UI::ViewPresentation type) {
   if (_notice) ViewPresenter::Present(this, type);
 }
 
-void DynamicItemNoticeViewController::OnViewCreated(UI::Dialog& dialog) {
-  const auto view = dialog.Owner().GetComponentInChildren<DynamicItemNoticeView>();
+void DynamicItemNoticeViewController::OnViewCreated(Tarnix::UI::Dialog& dialog) {
+  const auto view = dialog.Owner().GetComponentInChildren<UI::DynamicItemNoticeView>();
   if (!CameWith(view)) return;
   view->Configure({.controller = this, .message = _notice});
 }
@@ -222,12 +226,12 @@ void RateThisGameNoticeViewController::SetNoticeMessage(const Ref<INoticeMessage
   _notice = As<RateThisGameNoticeMessage>(inputMessage);
 }
 
-void RateThisGameNoticeViewController::Present(UI::ViewPresentation type) {
+void RateThisGameNoticeViewController::Present(Tarnix::UI::ViewPresentation type) {
   if (_notice) ViewPresenter::Present(this, type);
 }
 
-void RateThisGameNoticeViewController::OnViewCreated(UI::Dialog& dialog) {
-  const auto view = dialog.Owner().GetComponentInChildren<RateThisGameNoticeView>();
+void RateThisGameNoticeViewController::OnViewCreated(Tarnix::UI::Dialog& dialog) {
+  const auto view = dialog.Owner().GetComponentInChildren<UI::RateThisGameNoticeView>();
   if (!CameWith(view)) return;
   view->Configure({.controller = this, .message = _notice});
 }
@@ -239,8 +243,9 @@ void RateThisGameNoticeViewController::RateThisGame() {
 
 void RateThisGameNoticeViewController::Decline() {
   Core::QueueEvent(New<RateThisGameDeclinedChangeEventMessage>());
-  UI::CustomerServiceInfoViewController::Present(New<UI::CustomerServiceInfoViewController>(),
-                                                 UI::ViewPresentation::Immediate);
+  Tarnix::UI::CustomerServiceInfoViewController::Present(
+      New<Tarnix::UI::CustomerServiceInfoViewController>(),
+      Tarnix::UI::ViewPresentation::Immediate);
   DismissDialog();
 }
 
@@ -248,35 +253,32 @@ void RateThisGameNoticeViewController::DismissDialog() {
   Hide();
 }
 
-}  // namespace Tarnix::Game::DisplayNotice
+}  // namespace Tarnix::DisplayNotice
 
 // The mandatory notice
 
-namespace Tarnix::Core {
-
-using Game::DisplayNotice::OpenNoticeLink;
-using Game::DisplayNotice::PerformQuestAction;
+namespace Tarnix::DisplayNotice {
 
 void MandatoryNoticeViewController::SetNoticeMessage(const Ref<INoticeMessage>& inputMessage) {
   _notice = As<MandatoryNoticeMessage>(inputMessage);
 }
 
-void MandatoryNoticeViewController::Present(UI::ViewPresentation type) {
+void MandatoryNoticeViewController::Present(Tarnix::UI::ViewPresentation type) {
   if (_notice) ViewPresenter::Present(this, type);
 }
 
-void MandatoryNoticeViewController::OnViewCreated(UI::Dialog& dialog) {
-  const auto view = dialog.Owner().GetComponentInChildren<MandatoryNoticeView>();
+void MandatoryNoticeViewController::OnViewCreated(Tarnix::UI::Dialog& dialog) {
+  const auto view = dialog.Owner().GetComponentInChildren<UI::MandatoryNoticeView>();
   if (!CameWith(view)) return;
   view->Configure({this, _notice});
 }
 
-void MandatoryNoticeViewController::BindBackButton(UI::ViewOwner& view) {
+void MandatoryNoticeViewController::BindBackButton(Tarnix::UI::ViewOwner& view) {
   if (_notice && _notice->hasButton && !_notice->hideCloseButton) {
     DialogController::BindBackButton(view);
   } else {
     // The key stops here, or it would reach the dialogs and the lobby beneath.
-    ComponentExtensions::AddComponentIfMissing<UI::AndroidBackNoOpBehavior>(view);
+    Core::ComponentExtensions::AddComponentIfMissing<Tarnix::UI::AndroidBackNoOpBehavior>(view);
   }
 }
 
@@ -288,7 +290,7 @@ void MandatoryNoticeViewController::PerformNoticeAction() {
   if (OpenNoticeLink(action)) return;
   if (action == kReconnect) {
     // The game starts again from its login, as after a lost connection.
-    return ConnectionErrorHandler::TearDownAndLoad(loginScene);
+    return Core::ConnectionErrorHandler::TearDownAndLoad(loginScene);
   }
   PerformQuestAction(action);
   DismissDialog();
@@ -297,6 +299,8 @@ void MandatoryNoticeViewController::PerformNoticeAction() {
 void MandatoryNoticeViewController::DismissDialog() {
   Hide();
 }
+
+namespace UI {
 
 void MandatoryNoticeView::Describe(Fields<MandatoryNoticeView>& fields) {
   fields.Optional("headerText", &MandatoryNoticeView::headerText);
@@ -326,7 +330,7 @@ void MandatoryNoticeView::Configure(const MandatoryNoticeViewConfig& config) {
        {std::pair{buttonImage, notice->buttonImage}, std::pair{headerImage, notice->headerImage},
         std::pair{backgroundImage, notice->backgroundImage}}) {
     if (image && !spriteName.empty())
-      SpriteBehaviourExtensions::AsyncLoadSprite(image, spriteName, nullptr, true, true);
+      Core::SpriteBehaviourExtensions::AsyncLoadSprite(image, spriteName, nullptr, true, true);
   }
 }
 
@@ -341,4 +345,5 @@ void MandatoryNoticeView::ExitPressed() {
   if (_controller) _controller->DismissDialog();
 }
 
-}  // namespace Tarnix::Core
+}  // namespace UI
+}  // namespace Tarnix::DisplayNotice

@@ -12,8 +12,10 @@
 #include "ui/views/configurable.h"
 
 // The general notices that the server sends: an announcement, an item sale and a request to rate
-// the game. The mandatory notice is in mandatory_notice_view.h.
-namespace Tarnix::Game::DisplayNotice {
+// the game. The mandatory notice is in mandatory_notice_view.h. The controllers are the notice
+// system's; their views sit beside them in its own `UI`, which is why the view framework's is
+// named in full here, as `Tarnix::UI`.
+namespace Tarnix::DisplayNotice {
 
 /// Opens a notice's "goToUrl:" link, if it is one, and says whether it was. Only web and store
 /// addresses open.
@@ -39,7 +41,7 @@ struct AnnouncementNoticeViewConfig {
   Ref<IAnnouncementNoticeDelegate> viewDelegate;
 };
 
-class AnnouncementNoticeViewController final : public UI::DialogController,
+class AnnouncementNoticeViewController final : public Tarnix::UI::DialogController,
                                                public INoticeViewController,
                                                public IAnnouncementNoticeDataSource,
                                                public IAnnouncementNoticeDelegate {
@@ -48,7 +50,7 @@ class AnnouncementNoticeViewController final : public UI::DialogController,
   AnnouncementNoticeViewController() : DialogController("announcement_notice_dialog") {}
 
   void SetNoticeMessage(const Ref<INoticeMessage>& inputMessage) override;
-  void Present(UI::ViewPresentation type) override;
+  void Present(Tarnix::UI::ViewPresentation type) override;
 
   std::string Text() const override;
   std::string BackgroundImageUrl() const override;
@@ -58,27 +60,27 @@ class AnnouncementNoticeViewController final : public UI::DialogController,
   bool CanPerformAction() const;
 
  private:
-  void OnViewCreated(UI::Dialog& dialog) override;
+  void OnViewCreated(Tarnix::UI::Dialog& dialog) override;
   void OnDismissed() override { _notice = nullptr; }
 
   Ref<AnnouncementNoticeMessage> _notice;
 };
 
-class DynamicItemNoticeViewController final : public UI::DialogController,
+class DynamicItemNoticeViewController final : public Tarnix::UI::DialogController,
                                               public INoticeViewController {
  public:
   static constexpr char kName[] = "Tarnix.DisplayNotice.DynamicItemNoticeViewController";
   DynamicItemNoticeViewController() : DialogController("dynamic_item_notice_dialog") {}
 
   void SetNoticeMessage(const Ref<INoticeMessage>& inputMessage) override;
-  void Present(UI::ViewPresentation type) override;
+  void Present(Tarnix::UI::ViewPresentation type) override;
   void PerformNoticeAction();
   /// Hides the dialog, if it shows; without one it does nothing.
   void DismissDialog();
   const Ref<DynamicItemNoticeMessage>& Notice() const { return _notice; }
 
  private:
-  void OnViewCreated(UI::Dialog& dialog) override;
+  void OnViewCreated(Tarnix::UI::Dialog& dialog) override;
   void OnDismissed() override { _notice = nullptr; }
 
   Ref<DynamicItemNoticeMessage> _notice;
@@ -86,14 +88,14 @@ class DynamicItemNoticeViewController final : public UI::DialogController,
   Time::OncePerFrame _presses;
 };
 
-class RateThisGameNoticeViewController final : public UI::DialogController,
+class RateThisGameNoticeViewController final : public Tarnix::UI::DialogController,
                                                public INoticeViewController {
  public:
   static constexpr char kName[] = "Tarnix.DisplayNotice.RateThisGameNoticeViewController";
   RateThisGameNoticeViewController() : DialogController("rate_this_game_dialog") {}
 
   void SetNoticeMessage(const Ref<INoticeMessage>& inputMessage) override;
-  void Present(UI::ViewPresentation type) override;
+  void Present(Tarnix::UI::ViewPresentation type) override;
   void RateThisGame();
   void Decline();
   /// Hides the dialog, if it shows; without one it does nothing.
@@ -101,56 +103,68 @@ class RateThisGameNoticeViewController final : public UI::DialogController,
   const Ref<RateThisGameNoticeMessage>& Notice() const { return _notice; }
 
  private:
-  void OnViewCreated(UI::Dialog& dialog) override;
+  void OnViewCreated(Tarnix::UI::Dialog& dialog) override;
   void OnDismissed() override { _notice = nullptr; }
 
   Ref<RateThisGameNoticeMessage> _notice;
 };
 
+namespace UI {
+
 /// The announcement: its words over a picture that it downloads.
-class AnnouncementNoticeView final : public Behaviour,
-                                     public UI::IConfigurable<AnnouncementNoticeViewConfig> {
+class AnnouncementNoticeView final
+    : public Behaviour,
+      public Tarnix::UI::IConfigurable<AnnouncementNoticeViewConfig> {
  public:
   static void Describe(Fields<AnnouncementNoticeView>& fields);
   void Configure(const AnnouncementNoticeViewConfig& config) override;
   void OnMainActionPressed();
 
  private:
-  Ref<UI::FontController> _bodyLabel;
+  Ref<Tarnix::UI::FontController> _bodyLabel;
   Ref<Image> _backgroundImage;
   Ref<IAnnouncementNoticeDelegate> _delegate;
 };
+
+}  // namespace UI
 
 struct DynamicItemNoticeViewConfig {
   Ref<DynamicItemNoticeViewController> controller;
   Ref<DynamicItemNoticeMessage> message;
 };
 
+namespace UI {
+
 /// An item's sale: each text and picture that the template has room for and the notice gives.
 class DynamicItemNoticeView final : public Behaviour,
-                                    public UI::IConfigurable<DynamicItemNoticeViewConfig> {
+                                    public Tarnix::UI::IConfigurable<DynamicItemNoticeViewConfig> {
  public:
   static void Describe(Fields<DynamicItemNoticeView>& fields);
   void Configure(const DynamicItemNoticeViewConfig& config) override;
   void ButtonPressed();
 
  private:
-  Ref<UI::FontController> headerText;
-  Ref<UI::FontController> bodyText;
-  Ref<UI::FontController> buttonText;
+  Ref<Tarnix::UI::FontController> headerText;
+  Ref<Tarnix::UI::FontController> bodyText;
+  Ref<Tarnix::UI::FontController> buttonText;
   Ref<Image> headerImage;
   Ref<Image> backgroundImage;
   Ref<DynamicItemNoticeViewController> _controller;
 };
+
+}  // namespace UI
 
 struct RateThisGameNoticeViewConfig {
   Ref<RateThisGameNoticeViewController> controller;
   Ref<RateThisGameNoticeMessage> message;
 };
 
+namespace UI {
+
 /// The request for a rating, with a way to decline it.
-class RateThisGameNoticeView final : public Behaviour,
-                                     public UI::IConfigurable<RateThisGameNoticeViewConfig> {
+class RateThisGameNoticeView final
+    : public Behaviour,
+      public Tarnix::UI::IConfigurable<RateThisGameNoticeViewConfig> {
  public:
   static void Describe(Fields<RateThisGameNoticeView>& fields);
   void Configure(const RateThisGameNoticeViewConfig& config) override;
@@ -158,15 +172,17 @@ class RateThisGameNoticeView final : public Behaviour,
   void Decline();
 
  private:
-  Ref<UI::FontController> headerText;
-  Ref<UI::FontController> bodyText;
-  Ref<UI::FontController> buttonText;
+  Ref<Tarnix::UI::FontController> headerText;
+  Ref<Tarnix::UI::FontController> bodyText;
+  Ref<Tarnix::UI::FontController> buttonText;
   Ref<Image> characterImage;
   Ref<Image> backgroundImage;
   Ref<RateThisGameNoticeViewController> _controller;
 };
 
+}  // namespace UI
+
 /// Lets the notice system make them by the names that notices give.
 void RegisterNoticeViewControllers();
 
-}  // namespace Tarnix::Game::DisplayNotice
+}  // namespace Tarnix::DisplayNotice

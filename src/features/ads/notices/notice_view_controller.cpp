@@ -4,13 +4,13 @@
 #include "base/static.h"
 #include "ui/presentation/view_type_priority.h"
 
-namespace Tarnix::Game::DisplayNotice::NoticeViewControllers {
+namespace Tarnix::DisplayNotice::NoticeViewControllers {
 namespace {
 
 Static<OrderedMap<std::string, Maker>> makers;
 
 // Every notice goes before the other dialogs that wait, whatever else its controller is.
-const UI::ViewTypePriority::SharedEntry<INoticeViewController> kNoticePriority{0};
+const Tarnix::UI::ViewTypePriority::SharedEntry<INoticeViewController> kNoticePriority{0};
 
 }  // namespace
 
@@ -23,4 +23,4 @@ Ref<INoticeViewController> Make(std::string_view name) {
   return maker && *maker ? (*maker)() : nullptr;
 }
 
-}  // namespace Tarnix::Game::DisplayNotice::NoticeViewControllers
+}  // namespace Tarnix::DisplayNotice::NoticeViewControllers

@@ -9,14 +9,14 @@
 
 // Each kind of server notice has a dialog of its own, which the notice manager makes by the name
 // that the notice gives and queues ahead of the other dialogs that wait.
-namespace Tarnix::Game::DisplayNotice {
+namespace Tarnix::DisplayNotice {
 
 /// The dialog of one kind of server notice.
 class INoticeViewController : public virtual Object {
  public:
   /// A notice of another kind is not kept.
   virtual void SetNoticeMessage(const Ref<INoticeMessage>& inputMessage) = 0;
-  virtual void Present(UI::ViewPresentation type) = 0;
+  virtual void Present(Tarnix::UI::ViewPresentation type) = 0;
 };
 
 /// The controllers by the name that a notice gives (`ControllerNamespaceAndClassName`).
@@ -29,4 +29,4 @@ void Register(std::string name, Maker maker);
 Ref<INoticeViewController> Make(std::string_view name);
 
 }  // namespace NoticeViewControllers
-}  // namespace Tarnix::Game::DisplayNotice
+}  // namespace Tarnix::DisplayNotice

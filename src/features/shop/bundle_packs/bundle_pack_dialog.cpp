@@ -232,8 +232,8 @@ Core::QzEvent<>& BundlePackViewController::OnBundlePackDialogHidden() {
 }
 
 void BundlePackViewController::Register() {
-  Game::DisplayNotice::NoticeViewControllers::Register(kNoticeClassName, [] {
-    return Ref<Game::DisplayNotice::INoticeViewController>(New<BundlePackViewController>());
+  Tarnix::DisplayNotice::NoticeViewControllers::Register(kNoticeClassName, [] {
+    return Ref<Tarnix::DisplayNotice::INoticeViewController>(New<BundlePackViewController>());
   });
 }
 

@@ -132,7 +132,7 @@ class BundlePackItemViewController final : public Tarnix::UI::IViewControllerCol
 class BundlePackViewController final
     : public Tarnix::UI::DialogPresenter<Tarnix::UI::ReusableDialog>,
       public Tarnix::UI::IViewShowBeginSubscriber,
-      public Game::DisplayNotice::INoticeViewController,
+      public Tarnix::DisplayNotice::INoticeViewController,
       public Tarnix::UI::IViewControllerCollectionDelegate<BundlePackItemViewController> {
  public:
   static constexpr char kNoticeClassName[] = "Tarnix.BundlePacks.UI.BundlePackViewController";

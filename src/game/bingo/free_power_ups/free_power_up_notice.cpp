@@ -47,8 +47,10 @@ void FreePowerUpNoticeView::OnDestroy() {
 }
 
 void FreePowerUpNoticeViewController::Register() {
-  NoticeViewControllers::Register(
-      kName, [] { return Ref<INoticeViewController>(New<FreePowerUpNoticeViewController>()); });
+  Tarnix::DisplayNotice::NoticeViewControllers::Register(kName, [] {
+    return Ref<Tarnix::DisplayNotice::INoticeViewController>(
+        New<FreePowerUpNoticeViewController>());
+  });
 }
 
 void FreePowerUpNoticeViewController::SetNoticeMessage(const Ref<INoticeMessage>& inputMessage) {

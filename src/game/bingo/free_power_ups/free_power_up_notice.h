@@ -57,7 +57,7 @@ class FreePowerUpNoticeView final : public Behaviour,
 };
 
 class FreePowerUpNoticeViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
-                                              public INoticeViewController,
+                                              public Tarnix::DisplayNotice::INoticeViewController,
                                               public IFreePowerUpNoticeViewDataSource,
                                               public IFreePowerUpNoticeViewDelegate {
  public:

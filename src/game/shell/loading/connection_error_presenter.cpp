@@ -116,9 +116,9 @@ void ConnectionErrorPresenter::DisplayMaintenanceErrorIfNeeded() {
   const Ref<SceneObject> object = Instantiate(*original, &canvas->Owner());
   try {
     ComponentExtensions::AddComponentIfMissing<UI::ViewManager>(object);
-    const auto controller = New<MandatoryNoticeViewController>(notice);
+    const auto controller = New<DisplayNotice::MandatoryNoticeViewController>(notice);
     controller->loginScene = loginScene;
-    object->GetComponent<MandatoryNoticeView>()->Configure({controller, notice});
+    object->GetComponent<DisplayNotice::UI::MandatoryNoticeView>()->Configure({controller, notice});
     if (const auto animation = object->GetComponent<UI::AnimatorShowHideDelegate>())
       animation->BeginViewDelegateShow();
   } catch (const std::exception& error) {

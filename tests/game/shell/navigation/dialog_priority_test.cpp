@@ -31,8 +31,8 @@ class DialogPriorityTest : public Testing::ContentTest {};
 // own screens in a fixed order, then the rest, and the quest banners last of all.
 TEST_F(DialogPriorityTest, WaitingDialogsGoByTheirControllersClass) {
   const std::vector<std::pair<Ref<Object>, int>> table = {
-      {New<DisplayNotice::AnnouncementNoticeViewController>(), 0},
-      {New<Core::MandatoryNoticeViewController>(), 0},
+      {New<Tarnix::DisplayNotice::AnnouncementNoticeViewController>(), 0},
+      {New<Tarnix::DisplayNotice::MandatoryNoticeViewController>(), 0},
       {New<DisplayNotice::FreePowerUpNoticeViewController>(), 0},
       {New<Pathfinding::PathfindingRoomNoticeViewController>(), 0},
       {New<BingoEvents::MysteryPuzzleTaskViewController>(nullptr), 1},

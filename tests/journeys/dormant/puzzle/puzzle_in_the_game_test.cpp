@@ -65,8 +65,8 @@ TEST_F(PuzzleInTheGameJourney, AnEnergyRewardAndAReplayNoticePassHarmlesslyAndTh
             endedWithImages->ControllerNamespaceAndClassName());
 
   notices->displayNotices.insert(notices->displayNotices.end(), {replay, popup, announcement});
-  DisplayNotice::DisplayNotices::Instance()->SetData(notices);
-  Scenes::FindComponent<DisplayNotice::NoticeManager>()->ProcessDisplayNotices();
+  Tarnix::DisplayNotice::DisplayNotices::Instance()->SetData(notices);
+  Scenes::FindComponent<Tarnix::DisplayNotice::NoticeManager>()->ProcessDisplayNotices();
 
   player.WaitFor("announcement_notice_dialog/Panel/Body/Buttons/Go", 3);
   EXPECT_EQ(player.Read("announcement_notice_dialog/Panel/Body/Message"),

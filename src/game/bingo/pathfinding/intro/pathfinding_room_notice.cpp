@@ -54,8 +54,9 @@ void PathfindingRoomNoticeView::OnPlayTapped() {
 }
 
 void PathfindingRoomNoticeViewController::Register() {
-  DisplayNotice::NoticeViewControllers::Register(kName, [] {
-    return Ref<DisplayNotice::INoticeViewController>(New<PathfindingRoomNoticeViewController>());
+  Tarnix::DisplayNotice::NoticeViewControllers::Register(kName, [] {
+    return Ref<Tarnix::DisplayNotice::INoticeViewController>(
+        New<PathfindingRoomNoticeViewController>());
   });
 }
 

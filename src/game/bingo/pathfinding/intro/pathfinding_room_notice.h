@@ -63,10 +63,11 @@ class PathfindingRoomNoticeView final : public Behaviour,
   Core::PictureLoads _pictures;  // the three pictures on their way
 };
 
-class PathfindingRoomNoticeViewController final : public UI::DialogPresenter<UI::Dialog>,
-                                                  public DisplayNotice::INoticeViewController,
-                                                  public IPathfindingRoomNoticeViewDataSource,
-                                                  public IPathfindingRoomNoticeViewDelegate {
+class PathfindingRoomNoticeViewController final
+    : public UI::DialogPresenter<UI::Dialog>,
+      public Tarnix::DisplayNotice::INoticeViewController,
+      public IPathfindingRoomNoticeViewDataSource,
+      public IPathfindingRoomNoticeViewDelegate {
  public:
   static constexpr char kName[] = "Tarnix.Game.Pathfinding.PathfindingRoomNoticeViewController";
   static constexpr char kPrefabName[] = "pathfinding_room_notice_dialog";
