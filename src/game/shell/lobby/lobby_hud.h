@@ -178,7 +178,7 @@ class LobbyAdTray final : public Behaviour {
   void ApplyButtons();
   void HandleVisibilityUpdate(bool visible);
 
-  Ref<Ads::XPromoButton> _xpromoButton;
+  Ref<Tarnix::Ads::XPromoButton> _xpromoButton;
   Ref<RewardedVideoAds::RewardedVideoAdsIcon> _watchToEarnButton;
   Ref<Animator> _animator;
   bool _expanded = false;
