@@ -305,16 +305,4 @@ Ref<ITutorial> NullTutorial::Instance() {
   return *instance;
 }
 
-TutorialEvent& NullTutorial::Unheard() {
-  static Static<TutorialEvent> unheard;
-  unheard->Clear();
-  return *unheard;
-}
-
-TutorialStepEvent& NullTutorial::TutorialAdvancedToStep() {
-  static Static<TutorialStepEvent> unheard;
-  unheard->Clear();
-  return *unheard;
-}
-
 }  // namespace Tarnix::Tutorials

@@ -152,12 +152,17 @@ class Tutorial final : public ITutorial {
 class NullTutorial final : public ITutorial {
  public:
   static Ref<ITutorial> Instance();
+  /// Its events keep no handler: the one shared instance holds no subscriber.
+  NullTutorial() {
+    _unheard.KeepNoHandlers();
+    _unheardStep.KeepNoHandlers();
+  }
 
-  TutorialEvent& TutorialStarted() override { return Unheard(); }
-  TutorialStepEvent& TutorialAdvancedToStep() override;
-  TutorialEvent& TutorialSkipped() override { return Unheard(); }
-  TutorialEvent& TutorialCancelled() override { return Unheard(); }
-  TutorialEvent& TutorialComplete() override { return Unheard(); }
+  TutorialEvent& TutorialStarted() override { return _unheard; }
+  TutorialStepEvent& TutorialAdvancedToStep() override { return _unheardStep; }
+  TutorialEvent& TutorialSkipped() override { return _unheard; }
+  TutorialEvent& TutorialCancelled() override { return _unheard; }
+  TutorialEvent& TutorialComplete() override { return _unheard; }
   int TutorialId() const override {
     Core::QzDebug::LogMethod();
     return 0;
@@ -186,8 +191,9 @@ class NullTutorial final : public ITutorial {
   }
 
  private:
-  /// Handlers added here are never raised.
-  static TutorialEvent& Unheard();
+  /// Never raised.
+  TutorialEvent _unheard;
+  TutorialStepEvent _unheardStep;
 };
 
 }  // namespace Tarnix::Tutorials

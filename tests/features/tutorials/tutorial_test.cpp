@@ -13,6 +13,7 @@
 #include "input/touch/raycast_result_filter.h"
 #include "tests/features/tutorials/tutorial_support.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/base/kept_handlers.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/back_button/android_back_button_manager.h"
 
@@ -326,6 +327,17 @@ TEST_F(TutorialTest, StopWaitsForTheNextFrameAndEndsAsSkipped) {
   EXPECT_EQ(events.back(), "skipped");
   EXPECT_EQ(gate->ended, 1);
   EXPECT_FALSE(tutorial->IsPlaying());
+}
+
+// The null tutorial stands in wherever no tutorial is current, for the whole run: a handler added
+// to one of its events kept its listener, and what that holds, alive.
+TEST_F(TutorialTest, TheNullTutorialsEventsKeepNoHandler) {
+  const Ref<ITutorial> none = NullTutorial::Instance();
+  for (TutorialEvent* event : {&none->TutorialStarted(), &none->TutorialSkipped(),
+                               &none->TutorialCancelled(), &none->TutorialComplete()}) {
+    EXPECT_FALSE(KeepsHandlers(*event));
+  }
+  EXPECT_FALSE(KeepsHandlers(none->TutorialAdvancedToStep()));
 }
 
 // A scene change takes the per-frame object away: the step is left, so its gate comes down.
