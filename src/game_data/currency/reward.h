@@ -83,7 +83,10 @@ class IReward : public virtual Object {
   virtual bool HasWideDisplayValue() const { return false; }
 
  private:
-  // The two settable names, for the kinds that keep no others of their own.
+  // The two settable names. Every kind but three keeps them alike, a name set and read back, so
+  // they are stored once here rather than twice in each of some twenty kinds; a kind that answers
+  // them otherwise overrides them (the collectible shows its icon and takes no name, the null
+  // reward keeps nothing, the letter and puzzle pieces keep their own).
   std::string _displaySpriteNameLarge;
   std::string _interactiveSoundName;
 };

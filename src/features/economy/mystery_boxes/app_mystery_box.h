@@ -22,6 +22,10 @@ inline constexpr MysteryBoxType Slots = 2;
 }  // namespace AppMysteryBoxType
 
 /// A box's rules together with the player's plays of it.
+///
+/// Its fields are those of its two bases, the plays and then the rules, each with its event: the
+/// models of a game that keeps rules and plays under two keys are made of the same two, so that
+/// each message's reading and each play's writing back stand in one place for all three.
 class AppMysteryBoxDataModel final
     : public Tarnix::MysteryBox::MysteryBoxPlaysModel<MysteryBoxDataMessage>,
       public Tarnix::MysteryBox::MysteryBoxRules {
