@@ -262,5 +262,16 @@ TEST(QuestProgressMessage, LocalProgressStaysOffTheWire) {
   EXPECT_EQ(ToHex(message->Serialize()), "30 00 38 00 40 00");
 }
 
+TEST(QuestProgressMessage, BuiltMapsDoNotFollowTheWireFields) {
+  auto message = Decode<QuestProgressMessage>("08 01 20 01 28 04");
+  message->SetupProgressDictionaryIfNeeded();
+  message->SetupCustomTargetDictionaryIfNeeded();
+  message->taskIds = {2};
+  message->taskProgress = {6};
+  message->customTargetTaskValues = {8};
+  EXPECT_EQ(message->GetProgressForTaskIndex(2), 0);
+  EXPECT_EQ(message->GetCustomTargetForTaskIndex(1), 4);
+}
+
 }  // namespace
 }  // namespace Tarnix

@@ -20,31 +20,29 @@ OrderedMap<int32_t, double> PairUp(const std::vector<int32_t>& tasks,
 }  // namespace
 
 double QuestProgressMessage::GetProgressForTaskIndex(int32_t taskIndex) const {
-  return SetupProgressDictionaryIfNeeded().GetOr(taskIndex);
+  SetupProgressDictionaryIfNeeded();
+  return _progressDictionary->GetOr(taskIndex);
 }
 
 void QuestProgressMessage::SetProgressForTaskIndex(int32_t taskIndex, double progress) {
-  SetupProgressDictionaryIfNeeded()[taskIndex] = progress;
+  SetupProgressDictionaryIfNeeded();
+  (*_progressDictionary)[taskIndex] = progress;
 }
 
 double QuestProgressMessage::GetCustomTargetForTaskIndex(int32_t taskIndex) const {
-  return SetupCustomTargetDictionaryIfNeeded().GetOr(taskIndex);
+  SetupCustomTargetDictionaryIfNeeded();
+  return _customTargetsDictionary->GetOr(taskIndex);
 }
 
-QuestProgressMessage::ValueByTask& QuestProgressMessage::SetupProgressDictionaryIfNeeded() const {
-  if (!_progressDictionary) {
-    _progressDictionary = taskProgress.empty() ? PairUp(taskIds, taskProgressDeprecated)
-                                               : PairUp(taskIds, taskProgress);
-  }
-  return *_progressDictionary;
+void QuestProgressMessage::SetupProgressDictionaryIfNeeded() const {
+  if (_progressDictionary) return;
+  _progressDictionary = taskProgress.empty() ? PairUp(taskIds, taskProgressDeprecated)
+                                             : PairUp(taskIds, taskProgress);
 }
 
-QuestProgressMessage::ValueByTask& QuestProgressMessage::SetupCustomTargetDictionaryIfNeeded()
-    const {
-  if (!_customTargetsDictionary) {
-    _customTargetsDictionary = PairUp(customTargetTaskIds, customTargetTaskValues);
-  }
-  return *_customTargetsDictionary;
+void QuestProgressMessage::SetupCustomTargetDictionaryIfNeeded() const {
+  if (_customTargetsDictionary) return;
+  _customTargetsDictionary = PairUp(customTargetTaskIds, customTargetTaskValues);
 }
 
 }  // namespace Tarnix

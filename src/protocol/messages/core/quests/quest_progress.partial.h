@@ -13,12 +13,12 @@ class QuestProgressMessage {
   /// 0 for a task that has none.
   double GetCustomTargetForTaskIndex(int32_t taskIndex) const;
 
+  // Each map is built from the wire fields once, and doesn't follow them afterwards.
+  void SetupProgressDictionaryIfNeeded() const;
+  void SetupCustomTargetDictionaryIfNeeded() const;
+
  private:
   using ValueByTask = OrderedMap<int32_t, double>;
-
-  // Each is built from the wire fields on first use, and doesn't follow them afterwards.
-  ValueByTask& SetupProgressDictionaryIfNeeded() const;
-  ValueByTask& SetupCustomTargetDictionaryIfNeeded() const;
 
   mutable std::optional<ValueByTask> _progressDictionary;
   mutable std::optional<ValueByTask> _customTargetsDictionary;
