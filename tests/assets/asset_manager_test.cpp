@@ -24,6 +24,7 @@
 #include "engine/storage/files.h"
 #include "engine/storage/settings.h"
 #include "engine/ui/image.h"
+#include "platform/device/device_bridge.h"
 #include "platform/device/device_utils.h"
 #include "platform/tracking/download_error_tracker.h"
 #include "tests/assets/assets_test.h"
@@ -404,11 +405,26 @@ TEST_F(AssetManagerTest, TheManifestPrefersBuiltInThenIdenticalShippedAssets) {
 
   EXPECT_EQ(AssetLODRegistry::TierFor(1025, false), "");
   AssetLODRegistry registry;
+  registry.SaveToCache("_lod0", true);
+  EXPECT_FALSE(registry.RetrieveFromCache()) << "the tier's file is bound by configuring";
+  EXPECT_EQ(registry.GetAssetKey("a.png"), "a.png") << "nothing is mapped before configuring";
+  registry.Configure(manifest);
   registry.SaveToCache(AssetLODRegistry::TierFor(1024, false), true);
   ASSERT_TRUE(registry.RetrieveFromCache());
   registry.Configure(manifest);
   EXPECT_EQ(registry.GetAssetKey("a.png"), "a_lod0.png");
   EXPECT_EQ(registry.GetAssetKey("same"), "same");
+
+  // A tier that no run decided is decided on the device at the next configuration.
+  registry.SaveToCache(std::nullopt, true);
+  ASSERT_TRUE(registry.RetrieveFromCache());
+  EXPECT_EQ(registry.GetAssetKey("a.png"), "a.png");
+  registry.Configure(manifest);
+  const bool isDeviceWeak =
+      !AssetLODRegistry::TierFor(DeviceBridgeLocator::GetBridge().GetHardwareInfo().memoryMegabytes,
+                                 DeviceUtils::Instance()->IsLowEndDevice())
+           .empty();
+  EXPECT_EQ(registry.GetAssetKey("a.png"), isDeviceWeak ? "a_lod0.png" : "a.png");
 }
 
 TEST_F(AssetManagerTest, DownloadsShareTransfersAndWaitTheirTurn) {
@@ -957,6 +973,14 @@ TEST_F(AssetManagerTest, TheFrameRateFollowsTheServerUnlessTheClientChoseOne) {
   AssetRegistry::Instance()->SetTargetFrameRate(90);
   AssetRegistry::Instance()->Initialize();
   EXPECT_EQ(engine->TargetFrameRate(), 45);
+
+  // An asset that the server names no tiered form of has none, and one named empty has that.
+  EditSharedConstants().qualityTieredAssets = New<StringToStringDictionaryMessage>(
+      OrderedMap<std::string, std::string>{{"hall.png", "hall_low.png"}, {"blank", ""}});
+  AnnounceConstants();
+  EXPECT_EQ(AssetRegistry::Instance()->GetAssetName("hall.png"), "hall_low.png");
+  EXPECT_EQ(AssetRegistry::Instance()->GetAssetName("blank"), "");
+  EXPECT_EQ(AssetRegistry::Instance()->GetAssetName("garden.png"), std::nullopt);
 }
 
 TEST_F(AssetManagerTest, ABundleLoaderSharesOneLoadPerFileNameAndTypeUntilItIsUnloaded) {

@@ -19,16 +19,18 @@ std::string AssetLODRegistry::TierFor(int systemMemoryMegabytes, bool isLowEndDe
 
 void AssetLODRegistry::Configure(Ref<AssetManifest> manifest) {
   _manifest = std::move(manifest);
+  if (!_deviceTierCache) _deviceTierCache.emplace(CachePath());
+  if (!_deviceTierIdentifier || !_useLODAssets) {
+    _deviceTierIdentifier =
+        TierFor(DeviceBridgeLocator::GetBridge().GetHardwareInfo().memoryMegabytes,
+                DeviceUtils::Instance()->IsLowEndDevice());
+    _useLODAssets = true;
+  }
   _assetLODMapping.Clear();
-  if (_useLODAssets.has_value()) return;
-  _deviceTierIdentifier =
-      TierFor(DeviceBridgeLocator::GetBridge().GetHardwareInfo().memoryMegabytes,
-              DeviceUtils::Instance()->IsLowEndDevice());
-  _useLODAssets = true;
 }
 
 std::string AssetLODRegistry::GetAssetKey(const std::string& assetKey) {
-  if (_useLODAssets != true || _deviceTierIdentifier.empty()) return assetKey;
+  if (_useLODAssets != true || !_deviceTierIdentifier) return assetKey;
   if (const std::string* known = _assetLODMapping.Find(assetKey)) return *known;
   const std::string variant = GetAssetLODName(assetKey);
   return _assetLODMapping[assetKey] = AssetLODExists(variant) ? variant : assetKey;
@@ -36,7 +38,7 @@ std::string AssetLODRegistry::GetAssetKey(const std::string& assetKey) {
 
 std::string AssetLODRegistry::GetAssetLODName(const std::string& assetKey) const {
   return std::string(assetKey).insert(std::min(assetKey.rfind('.'), assetKey.size()),
-                                      _deviceTierIdentifier);
+                                      _deviceTierIdentifier.value_or(""));
 }
 
 bool AssetLODRegistry::AssetLODExists(const std::string& assetKey) const {
@@ -44,7 +46,8 @@ bool AssetLODRegistry::AssetLODExists(const std::string& assetKey) const {
 }
 
 bool AssetLODRegistry::RetrieveFromCache() {
-  const auto cached = _deviceTierCache.ReadFromCache();
+  if (!_deviceTierCache) return false;
+  const auto cached = _deviceTierCache->ReadFromCache();
   if (!cached) return false;
   _deviceTierIdentifier = cached->deviceTierIdentifier;
   _useLODAssets = cached->useLodAssets;
@@ -52,9 +55,11 @@ bool AssetLODRegistry::RetrieveFromCache() {
   return true;
 }
 
-void AssetLODRegistry::SaveToCache(const std::string& deviceTierIdentifier, bool useLodAssets) {
-  _deviceTierCache.WriteToCache(
-      New<AssetLODDeviceTierCacheMessage>(deviceTierIdentifier, useLodAssets));
+void AssetLODRegistry::SaveToCache(std::optional<std::string> deviceTierIdentifier,
+                                   bool useLodAssets) {
+  if (!_deviceTierCache) return;
+  _deviceTierCache->WriteToCache(
+      New<AssetLODDeviceTierCacheMessage>(std::move(deviceTierIdentifier), useLodAssets));
 }
 
 }  // namespace Tarnix::Core

@@ -24,23 +24,25 @@ class AssetLODRegistry final : public Object {
   /// A memory size of 0 is unknown, and counts as enough.
   static std::string TierFor(int systemMemoryMegabytes, bool isLowEndDevice);
 
-  /// The first call decides the tier, unless one was retrieved. Until then no key is mapped.
+  /// Binds the tier's file, and decides the tier unless one was retrieved whole. Until the first
+  /// call no key is mapped.
   void Configure(Ref<AssetManifest> manifest);
   std::string GetAssetKey(const std::string& assetKey);
   std::string GetAssetLODName(const std::string& assetKey) const;
   bool AssetLODExists(const std::string& assetKey) const;
 
-  // The tier's file, which configuring neither reads nor writes.
+  // The tier's file, which configuring binds but neither reads nor writes. Before it is bound
+  // nothing is read or written.
   bool RetrieveFromCache();
-  void SaveToCache(const std::string& deviceTierIdentifier, bool useLodAssets);
+  void SaveToCache(std::optional<std::string> deviceTierIdentifier, bool useLodAssets);
 
  private:
   OrderedMap<std::string, std::string> _assetLODMapping;
   Ref<AssetManifest> _manifest;
-  std::string _deviceTierIdentifier;
+  std::optional<std::string> _deviceTierIdentifier;
   std::optional<bool> _useLODAssets;
-  /// The tier as a run decided it, for the runs that follow.
-  ProtobufCache<AssetLODDeviceTierCacheMessage> _deviceTierCache{CachePath()};
+  /// The tier as a run decided it, for the runs that follow; bound by the first configuration.
+  std::optional<ProtobufCache<AssetLODDeviceTierCacheMessage>> _deviceTierCache;
 };
 
 }  // namespace Tarnix::Core

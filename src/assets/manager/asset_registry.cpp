@@ -12,18 +12,6 @@ namespace {
 constexpr int kReducedFrameRate = 30;
 constexpr int kFullFrameRate = 60;
 
-/// Waiting for the display's refresh only pays at the full rate.
-void SetVSyncCountIfNecessary() {
-  Quality::SetVSyncCount(Engine::Current().TargetFrameRate() >= kFullFrameRate ? 1 : 0);
-}
-
-void SetFrameRateAndTimestep(int framesPerSecond) {
-  if (framesPerSecond == 0) return;
-  Engine::Current().SetTargetFrameRate(framesPerSecond);
-  Time::SetFixedStep(1.0f / static_cast<float>(framesPerSecond));
-  SetVSyncCountIfNecessary();
-}
-
 }  // namespace
 
 Ref<AssetRegistry> AssetRegistry::Instance() {
@@ -42,8 +30,9 @@ void AssetRegistry::SetTargetFrameRate(int targetFrameRate) {
   RefreshQualityLevel();
 }
 
-std::string AssetRegistry::GetAssetName(const std::string& assetName) const {
-  return SharedConstants::Instance()->QualityTieredAssets().GetOr(assetName);
+std::optional<std::string> AssetRegistry::GetAssetName(const std::string& assetName) const {
+  const std::string* tiered = SharedConstants::Instance()->QualityTieredAssets().Find(assetName);
+  return tiered ? std::optional(*tiered) : std::nullopt;
 }
 
 void AssetRegistry::HandleGameContextUpdated(const GameContextData& updated) {
@@ -75,6 +64,17 @@ void AssetRegistry::RefreshQualityLevel() {
       _currentDeviceTier == AssetQuality::Low || _currentDeviceTier == AssetQuality::Medium;
   if (frameRate < 1) frameRate = isWeak ? kReducedFrameRate : kFullFrameRate;
   SetFrameRateAndTimestep(frameRate);
+}
+
+void AssetRegistry::SetFrameRateAndTimestep(int framesPerSecond) {
+  if (framesPerSecond == 0) return;
+  Engine::Current().SetTargetFrameRate(framesPerSecond);
+  Time::SetFixedStep(1.0f / static_cast<float>(framesPerSecond));
+  SetVSyncCountIfNecessary();
+}
+
+void AssetRegistry::SetVSyncCountIfNecessary() {
+  Quality::SetVSyncCount(Engine::Current().TargetFrameRate() >= kFullFrameRate ? 1 : 0);
 }
 
 }  // namespace Tarnix::Core

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "base/static.h"
@@ -18,12 +19,16 @@ class AssetRegistry final : public Object {
   /// A rate above 0 wins over the server's.
   void SetTargetFrameRate(int targetFrameRate);
 
-  /// The name that the server gives the asset for this device's tier; empty when it gives none.
-  std::string GetAssetName(const std::string& assetName) const;
+  /// The name that the server gives the asset for this device's tier; none when it gives none.
+  std::optional<std::string> GetAssetName(const std::string& assetName) const;
 
  private:
   void HandleGameContextUpdated(const GameContextData& updated);
   void RefreshQualityLevel();
+  /// A rate of 0 changes nothing.
+  static void SetFrameRateAndTimestep(int framesPerSecond);
+  /// Waiting for the display's refresh only pays at the full rate.
+  static void SetVSyncCountIfNecessary();
 
   AssetQuality _currentDeviceTier = AssetQuality::High;
   int _targetFrameRateFromServer = 0;

@@ -80,6 +80,7 @@ TEST(CoreMessages, EncodeExactly) {
       {New<Vector3Message>(), "0D 00 00 00 00 15 00 00 00 00 1D 00 00 00 00"},
       {New<PackageMessage>(), "18 00 20 00 28 00"},
       {New<AssetLODDeviceTierCacheMessage>(), "10 00"},
+      {New<AssetLODDeviceTierCacheMessage>("", true), "0A 00 10 01"},
       {New<CleanClientAssetBundleCacheCacheMessage>(), "08 00 10 00"},
       {New<GlobalEventClientLevelBeatenCountMessage>(), "08 00"},
       {New<GlobalEventClientLevelBeatenCountMessage>(5), "08 05 12 00"},
