@@ -16,7 +16,9 @@ constexpr char kLowSuffix[] = "_lowBits";
 constexpr char kHighSuffix[] = "_highBits";
 constexpr int kMaxStringLength = 255;
 
-/// Every getter's way out: logs, and gives the empty result.
+/// Every getter's way out: logs, and gives the empty result. An entry that isn't Base64, or a
+/// message that doesn't decode, ends here too rather than throwing to the caller: these entries
+/// are read during the start, where one damaged entry would stop every start of the game.
 template <class Result>
 Result Corrupt(const std::string& key) {
   Log::Error("Corrupt preference file for " + key);
@@ -66,6 +68,8 @@ bool GetBool(const std::string& name, bool defaultValue) {
   return Settings::GetInt(name, defaultValue ? 1 : 0) == 1;
 }
 
+// The store keeps a write in memory until it saves by itself, and raises nothing, so the setters
+// that report a failure of the store (this one, SaveBytes and SetStringArray) always succeed.
 bool SetBool(const std::string& name, bool value) {
   Settings::SetInt(name, value ? 1 : 0);
   return true;
