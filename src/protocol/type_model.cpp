@@ -251,13 +251,17 @@ std::string QzProtobufTypeModel::FormatDynamicTypeName(const MessageType& type) 
 const MessageType* QzProtobufTypeModel::ResolveDynamicTypeName(
     std::string_view formattedName) const {
   DynamicTypeFormattingArgs args{nullptr, formattedName};
-  if (const auto handler = _dynamicTypeFormatting.load(std::memory_order_acquire)) handler(args);
+  OnDynamicTypeFormatting(args);
   if (args.type) return args.type;
   // The model's own look-up of the whole text: the library after the comma names no other type.
   return Find(formattedName.substr(0, formattedName.find(',')));
 }
 
-void QzProtobufTypeModel::AddDynamicTypeFormatting(DynamicTypeFormattingHandler handler) const {
+void ProtobufModelBase::OnDynamicTypeFormatting(DynamicTypeFormattingArgs& args) const {
+  if (const auto handler = _dynamicTypeFormatting.load(std::memory_order_acquire)) handler(args);
+}
+
+void ProtobufModelBase::AddDynamicTypeFormatting(DynamicTypeFormattingHandler handler) const {
   DynamicTypeFormattingHandler none = nullptr;
   if (!_dynamicTypeFormatting.compare_exchange_strong(none, handler, std::memory_order_acq_rel))
     throw InvalidOperationError("The type model has a type-name handler already.");

@@ -25,9 +25,42 @@ struct DynamicTypeFormattingArgs {
 };
 using DynamicTypeFormattingHandler = void (*)(DynamicTypeFormattingArgs& args);
 
+/// What the readers and writers of the wire need of a model of types: the key of a type, and the
+/// write and read dispatch by key; and the type-name event, through which the program may say what
+/// type a name read from the wire stands for.
+class ProtobufModelBase {
+ public:
+  ProtobufModelBase() = default;
+  ProtobufModelBase(const ProtobufModelBase&) = delete;
+  ProtobufModelBase& operator=(const ProtobufModelBase&) = delete;
+  virtual ~ProtobufModelBase() = default;
+
+  /// Gives the type-name event its handler, once, at start-up. The event is all of the model that
+  /// changes, and it holds one handler; a second is refused.
+  void AddDynamicTypeFormatting(DynamicTypeFormattingHandler handler) const;
+
+  virtual int32_t GetKeyImpl(const MessageType* type) const = 0;
+  virtual void Serialize(int32_t key, const ProtobufMessage* value, WireWriter& writer) const = 0;
+  virtual Ref<ProtobufMessage> Deserialize(int32_t key, ProtobufMessage* value,
+                                           WireReader& reader) const = 0;
+
+ protected:
+  /// Raises the type-name event: the handler, if there is one, may set `args.type`.
+  void OnDynamicTypeFormatting(DynamicTypeFormattingArgs& args) const;
+
+ private:
+  mutable std::atomic<DynamicTypeFormattingHandler> _dynamicTypeFormatting{nullptr};
+};
+
 /// The registry of every type that has a schema. It never changes once built, so any thread may
 /// use it. The one instance is ProtobufMessage::Model().
-class QzProtobufTypeModel {
+///
+/// Each record type's reader and writer are its own generated `ReadFields` and `WriteFields`
+/// rather than overloads of the model's: the dispatch, a record's sub-records and a record held by
+/// its base all reach them by one virtual call, and the model's header names none of the types
+/// above it. The enums and the map entries, which differ only in the table that they are read and
+/// written through, share one reader and one writer, by the kind of their key.
+class QzProtobufTypeModel final : public ProtobufModelBase {
  public:
   QzProtobufTypeModel();
 
@@ -48,13 +81,9 @@ class QzProtobufTypeModel {
   /// else the type named by what precedes the first comma.
   const MessageType* ResolveDynamicTypeName(std::string_view formattedName) const;
 
-  /// Gives the type-name event its handler, once, at start-up. The event is all of the model that
-  /// changes, and it holds one handler; a second is refused.
-  void AddDynamicTypeFormatting(DynamicTypeFormattingHandler handler) const;
-
   /// The key of exactly this type, or -1: a base or a derived class is no registered type. A key
   /// lives in this process only; the wire never carries one.
-  int32_t GetKeyImpl(const MessageType* type) const { return KeyOf(type); }
+  int32_t GetKeyImpl(const MessageType* type) const override { return KeyOf(type); }
   int32_t GetKeyImpl(const EnumType* type) const { return KeyOf(type); }
   /// Of the entry of a map field.
   int32_t GetKeyImpl(const MetaFieldInfo* mapField) const { return KeyOf(mapField); }
@@ -63,11 +92,12 @@ class QzProtobufTypeModel {
 
   /// Writes the fields of `value`, whose class must be exactly the one of `key`. An unknown key
   /// writes nothing. The keys of enums and map entries take their values in the other form.
-  void Serialize(int32_t key, const ProtobufMessage* value, WireWriter& writer) const;
+  void Serialize(int32_t key, const ProtobufMessage* value, WireWriter& writer) const override;
   /// Reads fields into `value`, whose class must be exactly the one of `key`, and gives it back;
   /// with no `value`, into a new record of that class. An unknown key reads nothing and gives
   /// nothing. The keys of enums and map entries give their values in the other form.
-  Ref<ProtobufMessage> Deserialize(int32_t key, ProtobufMessage* value, WireReader& reader) const;
+  Ref<ProtobufMessage> Deserialize(int32_t key, ProtobufMessage* value,
+                                   WireReader& reader) const override;
 
   // The dispatch over every key, with its values as a field holds them (FieldValues): nothing or
   // one record for a record's key, an enum's number for an enum's, and a key and a value for a
@@ -107,7 +137,6 @@ class QzProtobufTypeModel {
   /// built when the model is first asked for, and never changes after.
   std::unordered_map<const void*, int32_t> knownTypes;
   std::unordered_map<std::string_view, const MessageType*> _byName;
-  mutable std::atomic<DynamicTypeFormattingHandler> _dynamicTypeFormatting{nullptr};
 };
 
 namespace Generated {

@@ -404,6 +404,15 @@ const MessageType& WireReader::ReadTypeName() {
   return *type;
 }
 
+void WireReader::ReadDynamicValue(const MessageType& type, Ref<ProtobufMessage>& value) {
+  const uint64_t tag = _tag;
+  const Enclosing enclosing = BeginRecord();
+  const QzProtobufTypeModel& model = ProtobufMessage::Model();
+  value = model.Deserialize(model.GetKeyImpl(&type), value.Get(), *this);
+  EndRecord(enclosing);
+  _tag = tag;
+}
+
 void WireReader::Read(Ref<ProtobufMessage>& value) {
   if (CurrentWireType() != WireType::LengthDelimited) {
     Fail(kWrongWireType);
@@ -412,11 +421,16 @@ void WireReader::Read(Ref<ProtobufMessage>& value) {
   const Enclosing enclosing = BeginRecord();
   const MessageType* type = nullptr;
   std::optional<int32_t> newTypeNumber;
+  bool newObjectKey = false;
   while (NextField()) {
     switch (FieldNumber()) {
       case kExistingObjectField:
-      case kNewObjectField:
         Fail("Object key in input stream, but reference-tracking was not expected");
+      case kNewObjectField:
+        // Refused at the record's end, once whatever else is wrong in it has spoken.
+        newObjectKey = true;
+        SkipField();
+        break;
       case kKnownTypeField: {
         const auto known = _typesByNumber.find(ReadInt32());
         if (known == _typesByNumber.end()) {
@@ -438,16 +452,19 @@ void WireReader::Read(Ref<ProtobufMessage>& value) {
         if (newTypeNumber) {
           _typesByNumber[*newTypeNumber] = type;
         }
-        if (!value) {
-          value = type->make();
-        } else if (&value->MetaType() != type) {
+        // The dispatch would refuse a held value of another type as a wrong cast; bytes from a
+        // peer are refused as bad bytes, which is what every caller of a decoding catches.
+        if (value && &value->MetaType() != type) {
           Fail("A record of open type can't be merged into one of another type");
         }
-        ReadRecord(*value);
+        ReadDynamicValue(*type, value);
         break;
       default:
         SkipField();
     }
+  }
+  if (newObjectKey) {
+    Fail("Object key in input stream, but reference-tracking was not expected");
   }
   // An empty element would fall out of a list, or of a dictionary's pairing, when written back.
   if (!value) {

@@ -219,6 +219,9 @@ class WireReader {
   void CloseGroup();
   void ReadRecord(ProtobufMessage& record);
   const MessageType& ReadTypeName();
+  /// The value of a record of open type, through the model's dispatch by the type's key: into
+  /// `value` when it holds one, else into a new record.
+  void ReadDynamicValue(const MessageType& type, Ref<ProtobufMessage>& value);
 
   const uint8_t* _at;
   const uint8_t* _end;  // of the current record

@@ -210,6 +210,8 @@ TEST(WireRules, BadBytesAreADecodingError) {
       {"TileSlotMessage", "1A 02 52 00", "before its type"},
       {"TileSlotMessage", "1A 04 18 01 52 00", "never introduced"},
       {"TileSlotMessage", "1A 02 10 01", "reference-tracking was not expected"},
+      // An object key is refused at the record's end, after what else is wrong with it.
+      {"TileSlotMessage", "1A 07 10 01 20 01 42 01 58", "Unable to resolve type: X"},
   };
   for (const auto& each : kCases) {
     EXPECT_THAT([&] { Decode(each.type, each.bytes); },
