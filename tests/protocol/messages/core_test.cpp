@@ -112,6 +112,8 @@ TEST(CoreMessages, RequestsNameTheirCall) {
       {New<ApplyChangesMessage>(), "applyChanges", true, "patch2"},
       {New<CollectMembershipMessage>(7, 0), "collectMembership", true},
       {New<FacebookUpdateGameFriendsMessage>("[]"), "updateFacebookGameFriendsProtobuf", false},
+      {New<GetGroupDataMessage>("token"), "getGroupDataProtobuf", true},
+      {New<GetLeaderboardMessage>("token"), "getLeaderboardProtobuf", true},
       {New<OrderBoardUpdateTicketsMessage>(true), "getOrderBoardTicketList", true, "patch2"},
       {New<OrderBoardUpdateTicketsMessage>(false), "getOrderBoardTicketList", false, "patch2"},
       {New<EditUsernameMessage>(), "setUserName", true},

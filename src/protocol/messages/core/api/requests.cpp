@@ -2,6 +2,18 @@
 
 namespace Tarnix {
 
+GetGroupDataMessage::GetGroupDataMessage(std::string accessToken) : GetGroupDataMessage() {
+  requestMessage = New<RequestMessage>(kMethod);
+  requestMessage->ct = RequestMessage::kBlockingCall;
+  facebookAccessToken = std::move(accessToken);
+}
+
+GetLeaderboardMessage::GetLeaderboardMessage(std::string accessToken) : GetLeaderboardMessage() {
+  requestMessage = New<RequestMessage>(kMethod);
+  requestMessage->ct = RequestMessage::kBlockingCall;
+  facebookAccessToken = std::move(accessToken);
+}
+
 OrderBoardUpdateTicketsMessage::OrderBoardUpdateTicketsMessage(bool blocking)
     : OrderBoardUpdateTicketsMessage() {
   requestMessage = New<RequestMessage>("getOrderBoardTicketList");
