@@ -89,8 +89,9 @@ void ApplicationController::FollowFirstScreen(InitialApplicationState state) {
 }
 
 void ApplicationController::HandleProgressCompleteEvent(Core::IProgressNotifier&) {
+  // Once per controller, even if one of these steps has the screen report its completion again.
+  if (_firstScreenLoaded) return;
   _firstScreenLoaded = true;
-  StopFollowingFirstScreen();
   ProgressCompleteEvent(*this);
   if (const auto tracker = PerformanceTracking::PerformanceTracker::PerfTracker())
     tracker->PostAdvancedToGameTrackersStart();
@@ -98,6 +99,7 @@ void ApplicationController::HandleProgressCompleteEvent(Core::IProgressNotifier&
   ViewPresentationManager::Instance()->ResumeBackgroundViewPresentation();
   Tarnix::Tutorials::FTUE::StartIfNecessary();
   _notificationController->PromptPreAuthNotification();
+  StopFollowingFirstScreen();
 }
 
 void ApplicationController::StopFollowingFirstScreen() {

@@ -19,7 +19,9 @@ class WorldMapController;
 enum class InitialApplicationState { WorldMap, Lobby };
 
 /// Drives the application's graph, which is the animator on its object, and owns the controllers
-/// of the screens. Its progress is that of the first screen.
+/// of the screens. Its progress is that of the first screen. Its two progress events are the
+/// notifier contract's own, and start with no handler: raised to nobody, an event does nothing, so
+/// none needs a handler that does nothing.
 class ApplicationController final : public Behaviour,
                                     public IApplicationController,
                                     public Core::IProgressNotifier {
@@ -40,7 +42,8 @@ class ApplicationController final : public Behaviour,
 
   static void Describe(Fields<ApplicationController>& fields);
 
-  /// The installed controller; never empty.
+  /// The installed controller; never empty. It is kept by the locator rather than by this class,
+  /// since the round and the features, which stand below the shell, must reach it too.
   static Ref<IApplicationController> Instance() { return ApplicationControllerLocator::Get(); }
   static InitialApplicationState GetInitialApplicationState();
 
@@ -102,10 +105,11 @@ class ApplicationController final : public Behaviour,
   void HandleProgressCompleteEvent(Core::IProgressNotifier&);
   void StopFollowingFirstScreen();
 
-  Ref<Bingo::IBingoRoomController> _bingoRoomController;  // the scene's
-  Ref<Bingo::IBingoRoomController> _currentRoomController;
   Ref<Lobby::LobbyController> _lobbyController;
   Ref<WorldMapController> _worldMapController;
+  // The registered controller is the locator's (`Instance`).
+  Ref<Bingo::IBingoRoomController> _currentRoomController;
+  Ref<Bingo::IBingoRoomController> _bingoRoomController;  // the scene's
   Ref<AppNotificationController> _notificationController;
   Ref<Core::IDisposable> _questUIDisposer;
   Ref<Core::IProgressNotifier> _cachedApplicationLoadProgressNotifier;

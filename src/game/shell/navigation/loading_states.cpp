@@ -30,6 +30,10 @@ using PerformanceTracking::TrackingKey;
 class ApplicationLoadingStateMachineBehaviour final : public ApplicationState {
   using Self = ApplicationLoadingStateMachineBehaviour;
 
+ public:
+  const Ref<FeaturePreloader>& GetFeaturePreloader() const { return _featurePreloader; }
+
+ private:
   void HandleStateEntered() override {
     if (const auto tracker = PerformanceTracker::PerfTracker())
       tracker->StartTrackingKey(TrackingKey::kLoadTrackingKey);
@@ -71,7 +75,9 @@ class ApplicationLoadingStateMachineBehaviour final : public ApplicationState {
 };
 REGISTER_STATE_BEHAVIOUR(ApplicationLoadingStateMachineBehaviour, "application");
 
-/// Base of the states that cover the screen while they prepare the next one.
+/// Base of the states that cover the screen while they prepare the next one. The loading view, its
+/// template and whether it covers the screen yet are each such state's own; they are kept here
+/// because the three states differ only in what they prepare under it.
 class CoveringState : public ApplicationState {
  public:
   static void Describe(Fields<CoveringState>& fields) {
@@ -102,6 +108,8 @@ class CoveringState : public ApplicationState {
   virtual void HandleCovered() = 0;
 
  private:
+  // The state's own update polls, where a routine of its own would: it stops with the state, so a
+  // state left before its screen was covered never moves the graph on afterwards.
   void OnStateUpdate(Animator&, const AnimatorStateInfo&, int) final {
     if (_fullScreenCovered) HandleCovered();
   }

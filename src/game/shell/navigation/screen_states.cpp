@@ -2,6 +2,8 @@
 // and its intro, the lobby and a room; and those that may go with any state: the lobby's music,
 // the back key and the labels of the frame-rate samples. Only the graph names them.
 
+#include <limits>
+
 #include "client/context/user_info.h"
 #include "engine/animation/graph_placement.h"
 #include "engine/runtime/engine.h"
@@ -120,9 +122,11 @@ REGISTER_STATE_BEHAVIOUR(BingoRoomStateMachineBehaviour, "application");
 class BackgroundMusicStateMachineBehaviour final : public ApplicationState {
   using Self = BackgroundMusicStateMachineBehaviour;
 
+  static constexpr char kMusicFileName[] = "lobby_background";
+
   void HandleStateEntered() override {
     ApplicationController& application = *GetApplicationController();
-    if (Core::IProgressNotifierExtensions::IsProgressComplete(application))
+    if (application.Progress() >= 1 - std::numeric_limits<float>::epsilon())
       return PlayMusic(application);
     _loaded = application.ProgressCompleteEvent.Subscribe(Bind(this, &Self::PlayMusic));
   }
@@ -131,7 +135,7 @@ class BackgroundMusicStateMachineBehaviour final : public ApplicationState {
 
   void PlayMusic(Core::IProgressNotifier&) {
     _loaded.Reset();
-    Core::AudioController::Instance()->PlayBGMusic("lobby_background");
+    Core::AudioController::Instance()->PlayBGMusic(kMusicFileName);
   }
 
   Subscription _loaded;
