@@ -52,8 +52,10 @@ class CardCollectionPagingModel final : public ICardCollectionPagingModel {
   void TurnPages(int step);
 
   int _cardsPerPage;
-  Weak<ICardCollectionData> _cardData;
   int activePageId = -1;
+  // The cards own this model, so it holds them weakly: once they are gone it has no cards, as the
+  // null collection has none.
+  Weak<ICardCollectionData> _cardData;
 };
 
 }  // namespace Tarnix::Game::Bingo
