@@ -189,6 +189,23 @@ TEST_F(ClockTest, AFarSkewHoldsTheGamesClockAtTheEndOfTime) {
   TimeUtils::SetTimeSkew(0);
 }
 
+// A 32-bit time under a correction that carries the clock past 2038, or before 1902, stays at the
+// end of what it holds; cut to its low bits it read as some other time, here today's.
+TEST_F(ClockTest, TheClockIn32BitsStaysAtTheEndsUnderASpoiledSkew) {
+  const int64_t device = TimeUtils::UnixTime();
+  for (const auto [skew, held] : {std::pair<int64_t, int32_t>(int64_t{1} << 32, INT32_MAX),
+                                  {INT64_MAX, INT32_MAX},
+                                  {-(int64_t{1} << 32), INT32_MIN},
+                                  {INT64_MIN, INT32_MIN}}) {
+    SCOPED_TRACE(skew);
+    TimeUtils::SetTimeSkew(skew);
+    EXPECT_EQ(TimeUtils::Now32(), held);
+  }
+  TimeUtils::SetTimeSkew(-device + 1000);
+  EXPECT_EQ(TimeUtils::Now32(), 1000);
+  TimeUtils::SetTimeSkew(0);
+}
+
 TEST(QzStopwatch, TheOffsetCountsInTheReadingsOnly) {
   QzStopwatch watch(250);
   EXPECT_EQ(watch.ToString(), "250");

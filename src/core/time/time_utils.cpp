@@ -17,6 +17,10 @@ int64_t TimeUtils::Now() {
   return Clamp(SaturatingAdd(UnixTime(), *timeSkew), earliest, latest);
 }
 
+int32_t TimeUtils::Now32() {
+  return SaturateToInt(Now());
+}
+
 int64_t TimeUtils::UnixTime() {
   return GetUnixTimeFromDate(Time::UtcNow());
 }

@@ -21,6 +21,9 @@ class TimeUtils {
   /// The device's clock corrected to the server's. Every timer and expiry compares against this. It
   /// stays within the calendar's years 1 to 9999, whatever the correction.
   static int64_t Now();
+  /// `Now` as the 32-bit times of records and the wire keep it. A clock that the correction carries
+  /// past what they hold stays at their first or last second, never wraps round to another time.
+  static int32_t Now32();
 
   // The device's own clock.
   static int64_t UnixTime();

@@ -188,7 +188,7 @@ void EditorRewardedAdsPlaybackManager::PlayVideo(RewardedVideoAdsPlacement place
   const bool success = IsVideoAvailableForPlacement(placement);
   if (success) {
     RewardedVideoAdsUserViewsFactory::GetRewardedVideoAdsUserViews()->AddSeenVideoTimestamp(
-        static_cast<int32_t>(Core::TimeUtils::Now()));
+        Core::TimeUtils::Now32());
   }
   Answer(std::exchange(_delegate, nullptr), success);
   _didPlay(success);
@@ -429,7 +429,7 @@ void MediationRewardedVideoAdsPlaybackManager::NotifyDidPlayVideo(
                                                      reason);
   if (result) {
     RewardedVideoAdsUserViewsFactory::GetRewardedVideoAdsUserViews()->AddSeenVideoTimestamp(
-        static_cast<int32_t>(Core::TimeUtils::Now()));
+        Core::TimeUtils::Now32());
   }
   Answer(std::exchange(_delegate, nullptr), result);
   _didPlay(result);

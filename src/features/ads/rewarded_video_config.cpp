@@ -23,10 +23,6 @@ constexpr char kNullManagerLog[] =
     "RewardedVideoAdsRewardsManager or an AppRewardedVideoAdsRewardsManager that calls "
     "RewardedVideoAdsRewardsManagerFactory::SetDefaultRewardedVideoAdsRewardsManager";
 
-int32_t Now32() {
-  return static_cast<int32_t>(Core::TimeUtils::Now());
-}
-
 }  // namespace
 
 // The server's configuration
@@ -139,7 +135,7 @@ void RewardedVideoAdsConfig::GrantRewardsForPlacement(
   if (!progress) return;
   progress->lastSequenceIndex = entry->sequenceIndex;
   const SequenceEntry& first = sequence->rewards.front();
-  if (first && entry->sequenceIndex == first->sequenceIndex) progress->startTimestamp = Now32();
+  if (first && entry->sequenceIndex == first->sequenceIndex) progress->startTimestamp = Core::TimeUtils::Now32();
   if (const auto balance = views->UserViewsForPlacement(placement); balance && balance->balance > 0)
     --balance->balance;
   if (granter) granter->GrantRewards(entry, progress, placement, BucketId());
@@ -192,7 +188,7 @@ void RewardedVideoAdsUserViews::Prune(int32_t now) {
 }
 
 int32_t RewardedVideoAdsUserViews::SecondsUntilNextVideo() {
-  const int32_t now = Now32();
+  const int32_t now = Core::TimeUtils::Now32();
   Prune(now);
   if (!HasData()) return 0;
   const auto& times = Data()->seenVideoTimestamps;
@@ -210,7 +206,7 @@ int32_t RewardedVideoAdsUserViews::SecondsUntilNextVideo() {
 }
 
 int32_t RewardedVideoAdsUserViews::VideosSeenInTimePeriod(int32_t timePeriod) {
-  const int32_t now = Now32();
+  const int32_t now = Core::TimeUtils::Now32();
   Prune(now);
   if (!HasData()) return 0;
   return static_cast<int32_t>(std::ranges::count_if(

@@ -7,13 +7,9 @@
 
 namespace Tarnix::LimitedTimeEvents {
 
-int32_t Now32() {
-  return static_cast<int32_t>(static_cast<uint32_t>(Core::TimeUtils::Now()));
-}
-
 void LimitedTimeEventProgress::UpdateDialogSeenState(DialogSeenState seenState) {
   _eventProgressMessage->eventDialogSeenFlag |= static_cast<int>(seenState);
-  _eventProgressMessage->lastEventDialogSeenTime = Now32();
+  _eventProgressMessage->lastEventDialogSeenTime = Core::TimeUtils::Now32();
 }
 
 LimitedTimeEvent::LimitedTimeEvent(Ref<LimitedTimeEventMessage> message)
@@ -30,11 +26,11 @@ GlobalEvents::GlobalEventType LimitedTimeEvent::GlobalEventType() const {
 }
 
 bool LimitedTimeEvent::IsUpcomingEvent() const {
-  return Now32() < StartTime();
+  return Core::TimeUtils::Now32() < StartTime();
 }
 
 bool LimitedTimeEvent::IsExpiredEvent() const {
-  return EndTime() < Now32();
+  return EndTime() < Core::TimeUtils::Now32();
 }
 
 bool LimitedTimeEvent::IsActiveEvent() const {
@@ -42,7 +38,7 @@ bool LimitedTimeEvent::IsActiveEvent() const {
 }
 
 bool LimitedTimeEvent::IsAlmostExpiredEvent() const {
-  const int32_t now = Now32();
+  const int32_t now = Core::TimeUtils::Now32();
   // In 64 bits: an end near the top of the range must not wrap below the threshold.
   return now < EndTime() &&
          int64_t{now} > int64_t{EndTime()} - int64_t{_eventMessage->almostExpiredThreshold};
@@ -173,7 +169,7 @@ bool IsSingleTaskEvent(const Ref<ILimitedTimeEvent>& limitedTimeEvent) {
 
 int64_t GetRemainingTime(const Ref<ILimitedTimeEvent>& limitedTimeEvent) {
   if (!IsValid(limitedTimeEvent)) return 0;
-  return std::max<int64_t>(0, int64_t{limitedTimeEvent->EndTime()} - Now32());
+  return std::max<int64_t>(0, int64_t{limitedTimeEvent->EndTime()} - Core::TimeUtils::Now32());
 }
 
 int SeenFlags(const ILimitedTimeEvent& limitedTimeEvent) {

@@ -29,8 +29,6 @@ enum class LimitedTimeEventNoticeType : int {
   EventNoticeTypeOfflineSuccess = 6,
 };
 
-/// The game's clock as the events compare it: cut to 32 bits.
-int32_t Now32();
 
 /// A view over one progress record of the model "EventProgress". Changing it tells the server
 /// nothing; the managers do.

@@ -38,7 +38,7 @@ class RewardedVideoConfigTest : public Testing::EngineTest {
     RewardedVideoAdsUserViewsFactory::SetRewardedVideoAdsUserViews(nullptr);
   }
 
-  static int32_t Now() { return static_cast<int32_t>(Core::TimeUtils::Now()); }
+  static int32_t Now() { return Core::TimeUtils::Now32(); }
 
   void SetLimiter(std::vector<std::pair<int, int>> rules) {
     config->Data()->limiter.clear();
@@ -200,6 +200,19 @@ TEST_F(RewardedVideoConfigTest, WithoutAnAdServiceAVideoPlaysAtOnceWhenItsPlacem
   EXPECT_THAT(second->heard, testing::ElementsAre(false));
   EXPECT_THAT(played, testing::ElementsAre(true, false, false));
   EXPECT_FALSE(playback->SdkFailed());
+}
+
+// A view seen under a correction that carries the clock past what a record's time holds is kept at
+// its last second, where cut to its low bits it read as another time (here a day from today).
+TEST_F(RewardedVideoConfigTest, AViewUnderASpoiledClockIsKeptAtTheLastSecond) {
+  SetSequence({1}, 0);
+  SetLimiter({{1, 3600}});
+  Core::TimeUtils::SetTimeSkew((int64_t{1} << 32) + 100000);
+  New<EditorRewardedAdsPlaybackManager>()->PlayVideo(kHUD);
+  EXPECT_THAT(views->Data()->seenVideoTimestamps,
+              testing::ElementsAre(std::numeric_limits<int32_t>::max()));
+  EXPECT_EQ(views->VideosSeenInTimePeriod(3600), 1);
+  Core::TimeUtils::SetTimeSkew(0);
 }
 
 // A placement's balance, when the player's record has balances at all, lets that many videos pay.

@@ -7,6 +7,7 @@
 #include "base/format.h"
 #include "client/context/game_context_controller.h"
 #include "features/economy/chests/mystery_chest_manager.h"
+#include "features/economy/ads/rewarded_video_ads.h"
 #include "features/economy/chests/mystery_chest_payout_reward.h"
 #include "features/economy/currency/user_currency_manager.h"
 #include "features/economy/rewards/app_rewards.h"
@@ -19,6 +20,7 @@
 #include "game_data/user/app_user_info.h"
 #include "protocol/messages/bingo/round/mystery_chest.gen.h"
 #include "protocol/messages/bingo/shop/slots.gen.h"
+#include "protocol/messages/change_events/ad_events.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
 #include "server/features/round_completion.h"
 #include "server/features/wallet.h"
@@ -609,6 +611,33 @@ TEST_F(EconomyTest, AServedPriceOfNothingStillCostsAGemAChest) {
   ASSERT_EQ(favor.Cost()->CurrencyAmounts().size(), 1u);
   EXPECT_EQ(favor.Cost()->CurrencyAmounts()[0]->Amount(), 2);
   EXPECT_TRUE(two.CanOpenChestPackage(favor));
+}
+
+/// Writes down the reward times of the videos' payments that are queued.
+class VideoRewards final : public Testing::ChangeEventJournal {
+ public:
+  void AddChangeEvent(Ref<IChangeEvent> event) override {
+    if (const auto paid = As<GrantRewardedVideoAdsRewardChangeEventMessage>(event))
+      lines.push_back(Format("{0} at {1}", paid->quantity, paid->rewardTime));
+  }
+};
+
+// A video's payment under a correction that carries the clock past 2038 tells the server the last
+// second that its time holds, where cut to its low bits it told a time of today.
+TEST_F(EconomyTest, AVideosPaymentUnderASpoiledClockCarriesTheLastSecond) {
+  const auto journal = New<VideoRewards>();
+  ChangeEventControllerLocator::Set(journal);
+  const auto entry = New<RewardedVideoAdsRewardSequenceEntryMessage>();
+  entry->rewardType = Ads::CURRENCY_REWARD;
+  entry->quantity = 5;
+  entry->currencyRewardGroup = New<GameCurrencyAmountGroupMessage>();
+  entry->currencyRewardGroup->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(kCoins, 5));
+  TimeUtils::SetTimeSkew(int64_t{1} << 32);
+  RewardedVideoAds::AppRewardedVideoAdsCurrencyRewardGranter().GrantRewards(
+      entry, nullptr, Ads::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementHUD, 0);
+  TimeUtils::SetTimeSkew(0);
+  ChangeEventControllerLocator::Set(nullptr);
+  EXPECT_EQ(journal->lines, std::vector<std::string>{Format("5 at {0}", INT32_MAX)});
 }
 
 }  // namespace

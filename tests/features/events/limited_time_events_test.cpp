@@ -550,7 +550,7 @@ TEST_F(LimitedTimeEventsTest, ANoticeThatFailsInARoomLeavesTheLaterDialogsFree) 
   queue->Reset();
 }
 
-TEST(LimitedTimeEventModel, TimesCountThroughTheEndOnTheClockCutTo32Bits) {
+TEST(LimitedTimeEventModel, TimesCountThroughTheEndOnTheClockIn32Bits) {
   struct Case {
     int start, end, threshold;  // seconds from now
     bool upcoming, active, expired, almostExpired;
@@ -564,7 +564,7 @@ TEST(LimitedTimeEventModel, TimesCountThroughTheEndOnTheClockCutTo32Bits) {
            {-100, 30, 0, false, true, false, false},   // no threshold, never almost over
        }) {
     auto message = New<LimitedTimeEventMessage>();
-    const int32_t now = Now32();
+    const int32_t now = Core::TimeUtils::Now32();
     message->eventId = 4;
     message->startTime = now + start;
     message->endTime = now + end;
@@ -577,6 +577,17 @@ TEST(LimitedTimeEventModel, TimesCountThroughTheEndOnTheClockCutTo32Bits) {
   }
   EXPECT_FALSE(LimitedTimeEvent(New<LimitedTimeEventMessage>()).IsGlobalEvent());
   EXPECT_EQ(GetRemainingTime(NullLimitedTimeEvent::Instance()), 0);
+
+  // A correction that carries the clock past 2038 finds today's event over, where the clock cut to
+  // its low bits read as today and kept it running.
+  auto today = New<LimitedTimeEventMessage>();
+  today->startTime = Core::TimeUtils::Now32() - 100;
+  today->endTime = Core::TimeUtils::Now32() + 100;
+  Core::TimeUtils::SetTimeSkew(int64_t{1} << 32);
+  const LimitedTimeEvent spoiled(today);
+  EXPECT_TRUE(spoiled.IsExpiredEvent());
+  EXPECT_FALSE(spoiled.IsActiveEvent());
+  Core::TimeUtils::SetTimeSkew(0);
   EXPECT_FALSE(IsValid(NullLimitedTimeEvent::Instance()->GetTaskAtIndex(0)));
 }
 

@@ -212,7 +212,7 @@ void AppRewardedVideoAdsCurrencyRewardGranter::GrantRewards(const SequenceEntry&
   event->rewardType = CURRENCY_REWARD;
   event->rewardId = entry->rewardId;
   event->quantity = entry->quantity;
-  event->rewardTime = static_cast<int32_t>(Core::TimeUtils::Now());
+  event->rewardTime = Core::TimeUtils::Now32();
   Core::QueueEvent(event);
 }
 

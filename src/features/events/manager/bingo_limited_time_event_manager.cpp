@@ -8,6 +8,7 @@
 #include "client/context/user_info.h"
 #include "client/i_change_event_controller.h"
 #include "client/models/app_strings.h"
+#include "core/time/time_utils.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/animation/graph_placement.h"
 #include "engine/scene/routine.h"
@@ -248,7 +249,7 @@ void BingoLimitedTimeEventManager::HandleTimerIconViewHudIconTapped(int eventId)
       GlobalEventTracker::LogGlobalEvent(
           GlobalEventTracker::CHANNEL_NAME_MAIN_MAP_HUD, "GEHUDIcon", "Click",
           globalEvents->GetCurrentGlobalEventBracketId(), 0, 0,
-          std::max<int64_t>(0, int64_t{e->EndTime()} - LimitedTimeEvents::Now32()), "");
+          std::max<int64_t>(0, int64_t{e->EndTime()} - Core::TimeUtils::Now32()), "");
       globalEvents->ShowGlobalEventDialog();
       return;
     }
@@ -420,7 +421,7 @@ bool BingoLimitedTimeEventManager::ShouldShowEventMainDialog(const Ref<ILimitedT
 
   const int lastSeen = e->GetEventProgress()->LastEventDialogSeenTime();
   if (lastSeen == 0) return true;
-  const int64_t since = std::llabs(int64_t{LimitedTimeEvents::Now32()} - int64_t{lastSeen});
+  const int64_t since = std::llabs(int64_t{Core::TimeUtils::Now32()} - int64_t{lastSeen});
   return since >= AppConstants::Instance()->LTEDialogPopupCooldown();
 }
 
