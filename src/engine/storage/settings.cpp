@@ -37,7 +37,12 @@ class Store {
  public:
   Store() {
     std::error_code ignored;
-    if (std::filesystem::exists(_path, ignored) && !Load()) SetFileAside(_readError);
+    if (!std::filesystem::exists(_path, ignored)) return;
+    if (!Load()) {
+      SetFileAside(_readError);
+    } else if (_valuesLeftOut > 0) {
+      SetFileAsideKeepingWhatWasRead();
+    }
   }
 
   ~Store() { Save(); }
@@ -87,6 +92,8 @@ class Store {
   }
 
  private:
+  /// False when the file can't be read or holds no settings. Each value is read on its own: one
+  /// that no setting can hold is left out and counted, and the values after it are kept.
   bool Load() {
     const std::optional<std::string> text = Files::Read(_path, _readError);
     if (!text) return false;
@@ -95,10 +102,26 @@ class Store {
 
     for (const auto& [key, stored] : json.items()) {
       const std::optional<Value> value = FromJson(stored);
-      if (!value) return false;
+      if (!value) {
+        ++_valuesLeftOut;
+        continue;
+      }
       _values[key] = *value;
     }
     return true;
+  }
+
+  /// Keeps the file's bytes under another name, as a damaged one's, and writes the values that
+  /// could be read back in its place.
+  void SetFileAsideKeepingWhatWasRead() {
+    const std::string aside = _path.string() + ".damaged";
+    std::error_code ignored;
+    std::filesystem::rename(_path, aside, ignored);
+    _isDirty = true;
+    Log::Warning(
+        "The settings file is damaged and was moved to {0}: {1} of its values could not be read "
+        "and were left out, and the other {2} are kept",
+        aside, _valuesLeftOut, _values.size());
   }
 
   /// Keeps the file's bytes under another name, saying whether it couldn't be read or held no
@@ -122,6 +145,7 @@ class Store {
   double _nextSaveTime = 0;
   std::error_code _lastError;
   std::error_code _readError;
+  int _valuesLeftOut = 0;
 };
 
 Static<Store> store;

@@ -6,7 +6,8 @@
 /// The device's settings: integers, floats and texts by key, kept in one file in the data
 /// directory. A key holds one value; reading it as another kind gives the default. Changes reach
 /// the disk by themselves within a second, and when the engine shuts down. A file that cannot be
-/// understood is set aside with a warning. Main thread only.
+/// understood is set aside with a warning; so is one with a value that no setting can hold, whose
+/// other values are kept and written back. Main thread only.
 namespace Tarnix::Settings {
 
 bool HasKey(std::string_view key);

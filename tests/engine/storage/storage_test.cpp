@@ -108,6 +108,24 @@ TEST_F(SettingsTest, ADamagedFileIsSetAside) {
   EXPECT_EQ(Files::Read(file.string() + ".damaged"), R"({"a": 1, "b)");
 }
 
+// A value that no setting can hold leaves only itself out: those after it are kept, and written
+// back in the place of the file, which is set aside whole as a damaged one is.
+TEST_F(SettingsTest, AValueThatCannotBeReadLeavesOnlyItselfOut) {
+  const std::string damaged = R"({"a": 1, "b": [2], "c": "three", "d": true, "e": 0.5})";
+  ASSERT_FALSE(Files::WriteAtomically(file, damaged));
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    EXPECT_EQ(Settings::GetInt("a"), 1);
+    EXPECT_FALSE(Settings::HasKey("b"));
+    EXPECT_EQ(Settings::GetString("c"), "three");
+    EXPECT_FALSE(Settings::HasKey("d"));
+    EXPECT_EQ(Settings::GetFloat("e"), 0.5f);
+    Restart();
+  }
+  EXPECT_EQ(Testing::CountLogged("2 of its values could not be read"), 1);
+  EXPECT_EQ(Files::Read(file.string() + ".damaged"), damaged);
+}
+
 // A number of the file beyond what a setting holds reads as the end of the range, not as a number
 // wrapped round into another.
 TEST_F(SettingsTest, ANumberBeyondASettingsRangeStaysAtItsEnd) {
