@@ -282,6 +282,10 @@ void PowerUpStoreViewController::HandlePurchaseSucceeded(const std::string&) {
     QzLog::QzLogIAPTracker::TrackPurchase(kViewNameForTracking, item->Price(),
                                           item->PriceCurrencyName(), true, item->ItemId());
   } else {
+    // A shop item of another kind, which this store's tiles never hold: they are made from the
+    // catalogue's power-up packages alone. Its row keeps the form that the tracking gives a
+    // purchase that isn't one of the store's own, no cost in "Unknown", and the counts are read
+    // again whatever it granted.
     RefreshPowerUpInventory();
     ShowPurchaseConfirmation();
     QzLog::QzLogIAPTracker::TrackPurchase(kViewNameForTracking, 0, "Unknown", true, item->ItemId());
