@@ -172,8 +172,10 @@ class GlobalEventLeaderboard final
   static void RankList(const std::vector<Ref<T>>& list);
   static void AddRewards(const std::vector<Ref<GlobalEventLeaderboardUser>>& userList);
   /// A bar under the last row that reaches a delimiter, at most one per row. The delimiters are
-  /// taken by value and sorted here, highest first: the list that the caller passes is the server's
-  /// shared constants, which stay in the order the server sent them for every other reader.
+  /// taken by value and sorted here, highest first, and the caller's list is left as it was: it is
+  /// the server's shared constants, which stay in the order the server sent them for every other
+  /// reader and for the next patch, which names the list's elements by their places. Sorting the
+  /// record itself would have that patch write into the wrong delimiters.
   template <class T>
   static void AddPointDelimiterBars(const std::vector<Ref<T>>& list,
                                     std::vector<int> pointDelimiters);

@@ -211,6 +211,11 @@ class SocialGiftChooseViewController final
   int FirstAvailableIndex() const;
   void Finish(bool sent);
 
+  /// The gift items, sorted for the dialog. A list of its own, not the item model's, which the
+  /// factory hands out read-only: new data empties and refills the model's list, which would move
+  /// the choices and the selected index under an open dialog, and the model's order stays the
+  /// server's for every other reader. The dialog is the one reader of the sorted order, and keeps
+  /// it for its whole life.
   std::vector<Ref<Game::Items::ISocialGiftAppItem>> _giftItemList;
   Ref<UI::ViewControllerCollection<SocialGiftChooseItemViewController>>
       _giftItemViewControllerCollection;

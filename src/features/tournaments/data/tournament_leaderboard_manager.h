@@ -81,6 +81,11 @@ class ITournamentLeaderboardManager : public virtual Object {
   virtual int GetPreviousRankForTournament(int tournamentId) = 0;
   virtual bool HasCurrentLeaderboardForTournamentGroup(int tournamentGroupId) = 0;
   virtual bool HasPreviousLeaderboardForTournamentGroup(int tournamentGroupId) = 0;
+  /// A group's board as a list of its own, holding the shared rows: a rank that the player's round
+  /// writes into a row is seen by every holder. The cached list itself is not handed out, because
+  /// the next data from the server drops every cached list, and a screen that kept a reference to
+  /// one would then read freed memory. A row that the round inserts is seen at the next call; the
+  /// one screen that keeps a board, the summary, takes it as it opens, after the round.
   virtual TournamentLeaderboardRows GetCurrentLeaderboardForTournamentGroup(int tournamentGroupId,
                                                                             bool isFriendList) = 0;
   virtual TournamentLeaderboardRows GetPreviousLeaderboardForTournamentGroup(int tournamentGroupId,

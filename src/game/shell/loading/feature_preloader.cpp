@@ -198,7 +198,10 @@ void UnloadUnusedAssetsAfterStartup::HandleFeaturesFinishedLoading() {
 }
 
 Routine UnloadUnusedAssetsAfterStartup::Unload() {
-  // A bundle let go already, by an unload that a putting away cut short, is let go at once again.
+  // The names are struck from a copy, not from the constants: the server's record keeps its list
+  // whole for the next patch, which names the list's elements by their places, and a shortened
+  // record would have that patch write over the wrong names. So a bundle let go already, by an
+  // unload that a putting away cut short, is let go at once again, which costs nothing.
   std::vector<std::string> bundles = SharedConstants::Instance()->AssetBundlesToUnload();
   const double deadline = *_deadline;
   while (!bundles.empty() && Time::Real() <= deadline) {

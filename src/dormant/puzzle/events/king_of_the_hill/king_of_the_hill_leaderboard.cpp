@@ -140,6 +140,8 @@ void KingOfTheHillLeaderboard::RankList(LeaderboardUserList& userList) {
 }
 
 void KingOfTheHillLeaderboard::AddPointDelimiterBars(LeaderboardUserList& userList) {
+  // Sorted in a copy: the constants keep the server's order, for their other readers and for the
+  // next patch, which names the list's elements by their places.
   std::vector<int> delimiters =
       Core::SharedConstants::Instance()->KingOfTheHillLeaderboardPointDelimiters();
   if (delimiters.empty() || userList.empty()) return;
