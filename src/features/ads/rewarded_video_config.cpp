@@ -135,7 +135,8 @@ void RewardedVideoAdsConfig::GrantRewardsForPlacement(
   if (!progress) return;
   progress->lastSequenceIndex = entry->sequenceIndex;
   const SequenceEntry& first = sequence->rewards.front();
-  if (first && entry->sequenceIndex == first->sequenceIndex) progress->startTimestamp = Core::TimeUtils::Now32();
+  if (first && entry->sequenceIndex == first->sequenceIndex)
+    progress->startTimestamp = Core::TimeUtils::Now32();
   if (const auto balance = views->UserViewsForPlacement(placement); balance && balance->balance > 0)
     --balance->balance;
   if (granter) granter->GrantRewards(entry, progress, placement, BucketId());

@@ -6,8 +6,8 @@
 
 #include "base/format.h"
 #include "client/context/game_context_controller.h"
-#include "features/economy/chests/mystery_chest_manager.h"
 #include "features/economy/ads/rewarded_video_ads.h"
+#include "features/economy/chests/mystery_chest_manager.h"
 #include "features/economy/chests/mystery_chest_payout_reward.h"
 #include "features/economy/currency/user_currency_manager.h"
 #include "features/economy/rewards/app_rewards.h"
