@@ -29,7 +29,6 @@ enum class LimitedTimeEventNoticeType : int {
   EventNoticeTypeOfflineSuccess = 6,
 };
 
-
 /// A view over one progress record of the model "EventProgress". Changing it tells the server
 /// nothing; the managers do.
 class LimitedTimeEventProgress final : public Object {
