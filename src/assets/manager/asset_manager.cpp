@@ -120,6 +120,7 @@ void AssetManager::OnDestroy() {
     for (const Ref<DelayedAssetLoadRequest>& request : requests) request->CancelRequest();
   }
   UnloadAllAssetBundles(false, false);
+  _subscriptions.Clear();
 
   if (*_instance == this) *_instance = nullptr;
 }

@@ -201,15 +201,20 @@ class AssetManager final : public Behaviour, public IInitializable {
   void OnDestroy() override;
 
  private:
-  static inline Static<Multicast<void()>> _onEnabled;
-  /// The class-wide events, which their accessors above give.
+  /// The registered one: set when it wakes, cleared when it goes.
+  static inline Static<Ref<AssetManager>> _instance;
+  /// The device's setting as last read or written; 0 until then.
+  static inline Static<int32_t> _cachedSdvHash;
+  /// The loaders, by name, that idle collection never unloads.
+  static inline Static<OrderedSet<std::string>> _assetsToKeepLoaded;
+  /// The class-wide events, which their accessors above give. Raising one that nobody heard does
+  /// nothing, so none starts with a handler of its own. They are heard and raised on the main
+  /// thread alone, since no worker reaches the manager (engine/runtime/workers.h), so subscribing
+  /// takes no lock.
   static inline Static<Multicast<void()>> _onServerManifestLoaded;
   static inline Static<Multicast<void()>> _onClientManifestPreloaded;
   static inline Static<Multicast<void()>> _onInitializationAbandoned;
-  /// The registered one: set when it wakes, cleared when it goes.
-  static inline Static<Ref<AssetManager>> _instance;
-  /// The loaders, by name, that idle collection never unloads.
-  static inline Static<OrderedSet<std::string>> _assetsToKeepLoaded;
+  static inline Static<Multicast<void()>> _onEnabled;
 
   using PendingBundles = OrderedMap<std::string, Ref<CoroutineHelper>>;
   using LoadingSet = std::shared_ptr<OrderedSet<std::string>>;
@@ -227,7 +232,8 @@ class AssetManager final : public Behaviour, public IInitializable {
   Routine DownloadLocationServerManifest(int32_t sdvHash, std::shared_ptr<ManifestFiles> files);
   static void DropUnreadableManifest(const std::string& url, int32_t sdvHash);
   void ReportManifestDownloadError(FormatString<std::string> pattern, std::string error);
-  void LoadClientDependencyManifest();
+  /// False when the shipped manifest is missing.
+  bool LoadClientDependencyManifest();
   void TakeReadServerManifests(int32_t sdvHash, const ManifestFiles& files);
   void BuildManifest(int32_t sdvHash, const ManifestFiles& files);
   void FinishServerManifests(int32_t sdvHash, const ManifestFiles& files);
@@ -281,22 +287,6 @@ class AssetManager final : public Behaviour, public IInitializable {
   Ref<AssetManifest> _manifest;
   Ref<AssetLODRegistry> _LODRegistry;
 
-  /// The device's setting as last read or written; 0 until then.
-  static inline Static<int32_t> _cachedSdvHash;
-  int32_t _sdvHash = 0;          // of the manifests in use or on their way; 0 for the shipped ones
-  int32_t _manifestSdvHash = 0;  // of those in use
-  int32_t _loadingSdvHash = 0;   // of those that the running sequence fetches
-  bool _isInitializing = false;
-  // The routine of the sequence started last, and which kind it is. Past its routine, a server's
-  // sequence may still be reading its manifests on a worker.
-  RoutineHandle _sequence;
-  bool _sequenceIsTheServers = false;
-  bool _readingManifests = false;
-  bool _startAfterReading = false;
-  bool _hasLoadedServerManifest = false;
-  bool _hasPreloadedClientManifest = false;
-  std::string _initializeErrorMessage;
-
   OrderedMap<std::string, Ref<IAssetLoader>> _assetLoaders;
   OrderedMap<std::string, std::vector<Ref<DelayedAssetLoadRequest>>> _downloadingAssetLoaders;
   /// The routine that serves each list of `_downloadingAssetLoaders`.
@@ -307,10 +297,24 @@ class AssetManager final : public Behaviour, public IInitializable {
   /// The retries made so far by the load of each bundle that runs.
   OrderedMap<std::string, int> _assetBundleLoadRetries;
 
-  RoutineHandle _collectionTimer;
-  RoutineHandle _sweep;
+  int32_t _sdvHash = 0;          // of the manifests in use or on their way; 0 for the shipped ones
+  int32_t _manifestSdvHash = 0;  // of those in use
+  int32_t _loadingSdvHash = 0;   // of those that the running sequence fetches
+  bool _isInitializing = false;
+  // The routine of the sequence started last, and which kind it is. Past its routine, a server's
+  // sequence may still be reading its manifests on a worker.
+  RoutineHandle _sequence;
+  bool _sequenceIsTheServers = false;
+  bool _readingManifests = false;
+  bool _startAfterReading = false;
   bool _isUnloadingUnusedAssets = false;
   float _lastResourceUnloadTime = 0;
+  RoutineHandle _collectionTimer;
+  RoutineHandle _sweep;
+  bool _hasLoadedServerManifest = false;
+  bool _hasPreloadedClientManifest = false;
+  std::string _initializeErrorMessage;
+
   Subscriptions _subscriptions;
 };
 

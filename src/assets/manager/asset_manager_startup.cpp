@@ -28,6 +28,8 @@ constexpr char kDependencyDownloadFailure[] =
     "AssetManager failed to download server dependency manifest. Error: {0}";
 constexpr char kLocationDownloadFailure[] =
     "AssetManager failed to download server location manifest. Error: {0}";
+constexpr char kClientDependencyFailure[] =
+    "AssetManager failed to load client dependency manifest";
 constexpr float kWaitForInitializationStep = 0.5f;
 
 /// Holds the bytes of one manifest, or nothing when none came.
@@ -223,8 +225,11 @@ Routine AssetManager::LoadManifestsFromBootstrapOrCache() {
     Breadcrumb("Loaded bootstrapped server manifest");
   }
 
-  LoadClientDependencyManifest();
-  if (!_serverDependencyManifest) _serverDependencyManifest = _clientDependencyManifest;
+  if (!LoadClientDependencyManifest()) {
+    Breadcrumb(kClientDependencyFailure);
+  } else if (!_serverDependencyManifest) {
+    _serverDependencyManifest = _clientDependencyManifest;
+  }
   if (!_serverDependencyManifest) {
     co_return AbandonInitialization(
         sdvHash, "AssetManager failed to load both client and server dependency manifests");
@@ -262,12 +267,16 @@ Routine AssetManager::DownloadOrLoadManifestsFromCache(int32_t sdvHash) {
   co_await DownloadServerManifests(sdvHash, files);
   if (!files->serverBytes) co_return AbandonInitialization(sdvHash);
 
-  LoadClientDependencyManifest();
+  if (!LoadClientDependencyManifest()) Breadcrumb(kClientDependencyFailure);
   files->resources = _clientResourceAssetInfoMap;
   files->shipped = _clientStreamingAssetsManifestMessage;
   if (!files->resources) files->resourceBytes = ReadResourceManifest();
   if (!files->shipped) files->shippedBytes = ReadStreamingAssetsManifest();
   _readingManifests = true;
+  // Back through the workers' own hand-over rather than the main-thread queue: it keeps the
+  // manager off the worker, and it is heard at the start of the next frame on any machine, where
+  // the queue would be drained in this frame or the next as the worker is fast or slow, and the
+  // start, which waits for the manifests, would come a frame early on one run and not the next.
   Workers::Run(
       [files] {
         files->DecodeServer();
@@ -384,12 +393,17 @@ void AssetManager::ReportManifestDownloadError(FormatString<std::string> pattern
   Breadcrumb(Format<std::string>(pattern, error));
 }
 
-void AssetManager::LoadClientDependencyManifest() {
+bool AssetManager::LoadClientDependencyManifest() {
+  _clientDependencyManifest = nullptr;
   const auto bytes = Resources::Load<BytesAsset>(kBundleManifestName);
-  const Ref<AssetBundle> bundle = bytes ? AssetBundle::FromBytes(bytes->Bytes()) : nullptr;
-  _clientDependencyManifest = TakeAsset<BundleManifest>(bundle, kDependencyManifestAsset);
-  Breadcrumb(_clientDependencyManifest ? "Loaded client dependency manifest"
-                                       : "AssetManager failed to load client dependency manifest");
+  if (!bytes) {
+    Breadcrumb(kClientDependencyFailure);
+    return false;
+  }
+  _clientDependencyManifest =
+      TakeAsset<BundleManifest>(AssetBundle::FromBytes(bytes->Bytes()), kDependencyManifestAsset);
+  Breadcrumb("Loaded client dependency manifest");
+  return true;
 }
 
 void AssetManager::BuildManifest(int32_t sdvHash, const ManifestFiles& files) {
