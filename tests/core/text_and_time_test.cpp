@@ -211,6 +211,13 @@ TEST(QzStopwatch, TheOffsetCountsInTheReadingsOnly) {
   EXPECT_EQ(watch.ToString(), "250");
   EXPECT_EQ(watch.ElapsedTicks(), 2'500'000);
   EXPECT_EQ(watch.Elapsed().count(), 0);
+  EXPECT_EQ(static_cast<const Stopwatch&>(watch).ElapsedMilliseconds(), 0);
+  watch.Start();
+  while (watch.Elapsed() < std::chrono::milliseconds(2)) {
+  }
+  watch.Stop();
+  EXPECT_GE(watch.ElapsedMilliseconds(), 252);
+  EXPECT_EQ(watch.ElapsedTicks() - static_cast<const Stopwatch&>(watch).ElapsedTicks(), 2'500'000);
 }
 
 }  // namespace

@@ -208,6 +208,10 @@ void RequestBuilder::Request::NotifyErrorWithNoResponse(const Ref<ErrorMessage>&
 
 void RequestBuilder::Request::HandOver(const Ref<ResponseMessage>& response) {
   EngineLifecycleHelper::UnregisterForUpdate(Bind(this, &Request::Update));
+  // Back through the workers' own hand-over, not the main-thread queue that the asset manager
+  // posts to: it reports the answers in the order that they came, whichever worker ends first,
+  // so that a run stepped frame by frame repeats, and the report, which holds the request, never
+  // travels to the worker.
   Workers::Run([response] { DecodeModels(*response); },
                Bind(this, [this, response] { Report(response); }));
 }

@@ -31,7 +31,7 @@ void Timer::OnEnable() {
   if (!_waitStarted || _wait.IsRunning()) return;
   const double left = _expiresAt - Time::PreciseNow();
   if (left > 0) {
-    _wait = StartRoutine(Expire(left));
+    _wait = StartRoutine(Expire(static_cast<float>(left)));
   } else {
     Destroy(*this);  // its object was away at its moment
   }
@@ -40,10 +40,10 @@ void Timer::OnEnable() {
 void Timer::OnStart() {
   _waitStarted = true;
   _expiresAt = Time::PreciseNow() + static_cast<double>(_timeLeft);
-  _wait = StartRoutine(Expire(static_cast<double>(_timeLeft)));
+  _wait = StartRoutine(Expire(static_cast<float>(_timeLeft)));
 }
 
-Routine Timer::Expire(double seconds) {
+Routine Timer::Expire(float seconds) {
   if (seconds > 0) co_await WaitSeconds(seconds);
   try {
     if (IsActiveAndEnabled()) onExpire();

@@ -23,7 +23,7 @@ class Timer final : public Behaviour {
   void OnStart() override;
 
  private:
-  Routine Expire(double seconds);
+  Routine Expire(float seconds);
 
   int64_t _timeLeft = 0;
   OnExpire onExpire;
