@@ -107,6 +107,8 @@ void FontController::SetText(std::string_view text) {
   }
 
   if (_hasDowngraded && _uiText) {
+    // In the case that the label's style gives it, as the label itself would show it: a label
+    // styled in capitals keeps them when a text comes while it is on the device's font.
     _uiText->SetText(_sdfText ? InCaseOf(_sdfText->GetFormat().style, std::string(text))
                               : std::string(text));
   } else if (!_hasDowngraded && _sdfText.Identity()) {
@@ -180,6 +182,7 @@ void FontController::CopyLookToTwin() {
   if (material.HasShadow()) {
     const Ref<Shadow> shadow = GetOrAddComponent<Shadow>(_uiText);
     shadow->SetEffectColor(material.shadowColor);
+    // The label's offset is in ems; the twin's shadow is in pixels of its size.
     shadow->SetEffectDistance(material.shadowOffset * format.fontSize);
   }
 }
@@ -193,7 +196,10 @@ void FontController::FitTwinIntoParentLayout() {
   _layoutGroupAdded |= !HasComponent<RowLayout>(object);
   _contentSizeFitterAdded |= !HasComponent<ContentSizeFitter>(object);
   // The two enumerations list the same nine places in the same order.
-  GetOrAddComponent<RowLayout>(object)->SetChildAlignment(
+  const Ref<RowLayout> row = GetOrAddComponent<RowLayout>(object);
+  row->SetStretch(kHorizontal, false);
+  row->SetStretch(kVertical, false);
+  row->SetChildAlignment(
       static_cast<ChildAlignment>(ConvertAlignmentSdf_To_Ui(_sdfText->Alignment())));
 
   using Fit = ContentSizeFitter::Fit;

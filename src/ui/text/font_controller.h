@@ -20,8 +20,8 @@ namespace Tarnix::UI {
 /// A component that shows a text, on a canvas or in the world.
 class IFontController : public virtual Object {
  public:
-  virtual std::string Text() const = 0;
   virtual void SetText(std::string_view text) = 0;
+  virtual std::string Text() const = 0;
   /// Finds the engine's text on the same object, unless one was authored.
   virtual void LinkComponents() = 0;
   /// Switches to the device's font, if it can.
@@ -72,9 +72,6 @@ class FontController final : public Behaviour, public IFontController {
   void FitTwinIntoParentLayout();
   Routine LoadFontAndRepair(std::string key);
 
-  /// The fonts loaded for re-binding, shared by every label, by name, until the next scene load.
-  static Static<Core::SceneChangeResettableDictionary<std::string, Ref<FontAsset>>> fontAssetCache;
-
   std::optional<std::string> _cachedText;
   Ref<SdfText> _sdfText;
   Ref<PlainText> _uiText;
@@ -82,6 +79,8 @@ class FontController final : public Behaviour, public IFontController {
   Ref<SceneObject> _uiObject;  // the twin's own
   bool _layoutGroupAdded = false;
   bool _contentSizeFitterAdded = false;
+  /// The fonts loaded for re-binding, shared by every label, by name, until the next scene load.
+  static Static<Core::SceneChangeResettableDictionary<std::string, Ref<FontAsset>>> fontAssetCache;
   bool _awaitingFont = false;
   RoutineHandle _repairing;
 };

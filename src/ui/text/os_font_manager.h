@@ -26,6 +26,8 @@ class OSFontManager final {
   /// When the device has none of them.
   static constexpr char _defaultFontName[] = "ARIAL";
   static Static<std::optional<Ref<FontAsset>>> _fallbackFont;
+  /// The size that the device's font stands for. It is made without one: a font here is drawn from
+  /// distance fields at whatever size each text asks.
   static constexpr int _fallbackFontSize = 16;
 };
 
