@@ -42,8 +42,8 @@ class ButtonsTest : public UiTest {
 TEST_F(ButtonsTest, AHoldBeginsAfterItsDelayAndEndsOnReleaseOrMove) {
   const Ref<HoldHandler> hold = Panel<HoldHandler>("HoldHandler");
   const auto log = New<HoldLog>();
-  hold->HoldDelay = 0.5f;
-  hold->Listener = log;
+  hold->SetHoldDelay(0.5f);
+  hold->SetListener(log);
 
   player.PressAt(kMiddle);
   RunSeconds(0.4);

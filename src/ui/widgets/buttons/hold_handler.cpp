@@ -3,29 +3,31 @@
 namespace Tarnix::UI {
 
 void HoldHandler::Describe(Fields<HoldHandler>& fields) {
-  fields.Optional("holdDelay", &HoldHandler::HoldDelay);
-  fields.Optional("listener", &HoldHandler::Listener);
+  fields.Optional("holdDelay", &HoldHandler::_holdDelay);
+  fields.Optional("listener", &HoldHandler::_listener);
 }
 REGISTER_TYPE(HoldHandler);
 
 void HoldHandler::OnPointerDown(PointerEventData&) {
+  // A press while a hold is under way (another finger's) ends that hold first, and its wait: the
+  // listener hears the end of every hold that it heard begin, and only one delay runs.
   CancelHold();
   StartRoutine(StartHoldAfterDelay());
 }
 
 Routine HoldHandler::StartHoldAfterDelay() {
-  co_await WaitSeconds(HoldDelay);
+  co_await WaitSeconds(_holdDelay);
   StartHold();
 }
 
 void HoldHandler::StartHold() {
   _isHolding = true;
-  if (Listener) Listener->OnBeginHold();
+  if (_listener) _listener->OnBeginHold();
 }
 
 void HoldHandler::CancelHold() {
   StopAllRoutines();
-  if (std::exchange(_isHolding, false) && Listener) Listener->OnEndHold();
+  if (std::exchange(_isHolding, false) && _listener) _listener->OnEndHold();
 }
 
 }  // namespace Tarnix::UI

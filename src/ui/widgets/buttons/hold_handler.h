@@ -25,15 +25,21 @@ class HoldHandler final : public Behaviour,
   void OnPointerDown(PointerEventData& event) override;
   void OnPointerUp(PointerEventData&) override { CancelHold(); }
   void OnDrag(PointerEventData&) override { CancelHold(); }
+  /// Put away, it hears no release: the hold ends here, and the listener hears that it has.
   void OnDisable() override { CancelHold(); }
 
-  float HoldDelay = 0;  // seconds
-  Ref<IHoldHandler> Listener;
+  /// Seconds.
+  float HoldDelay() const { return _holdDelay; }
+  void SetHoldDelay(float holdDelay) { _holdDelay = holdDelay; }
+  const Ref<IHoldHandler>& Listener() const { return _listener; }
+  void SetListener(Ref<IHoldHandler> listener) { _listener = std::move(listener); }
 
  private:
   Routine StartHoldAfterDelay();
 
   bool _isHolding = false;
+  float _holdDelay = 0;
+  Ref<IHoldHandler> _listener;
 };
 
 }  // namespace Tarnix::UI
