@@ -236,6 +236,26 @@ TEST_F(ModelsJourney, AReadyMadeModelComesBackAfterEveryCleanUp) {
   EXPECT_EQ(models(), 1u);
 }
 
+// A model that goes back to the pool as its image is put away speaks no more for that image, which
+// may go before the model is handed out again.
+TEST_F(ModelsJourney, AModelPutBackInThePoolLetsGoOfItsImage) {
+  const std::vector<Ref<UI3DModel>> shown = Scenes::FindComponents<UI3DModel>();
+  ASSERT_FALSE(shown.empty());
+  for (const Ref<UI3DModel>& model : shown) EXPECT_TRUE(model->ShouldAnimate());
+
+  const Ref<SceneObject> ball = player.Find("Ball");
+  ball->SetActive(false);
+  RunFrames(2);
+  int pooled = 0;
+  for (const Ref<UI3DModel>& model : shown) {
+    if (!model || model->Owner().IsActiveInHierarchy()) continue;
+    ++pooled;
+    EXPECT_FALSE(model->ShouldAnimate()) << model->Owner().Name();
+    EXPECT_EQ(model->Size(), (Core::IntVector2{0, 0}));
+  }
+  EXPECT_EQ(pooled, 1);
+}
+
 TEST_F(ModelsJourney, AModelThatCantBeLoadedLeavesTheSpinnerUntilTheNextCleanUp) {
   const auto models = [] { return Scenes::FindComponents<UI3DModel>().size(); };
   const Ref<UI3DImage> ball = player.Find("Ball")->GetComponent<UI3DImage>();

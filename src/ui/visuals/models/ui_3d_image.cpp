@@ -108,6 +108,8 @@ void UI3DImage::Setup(std::string prefabName, std::string fallbackSpriteName,
   _fallbackSpriteName = std::move(fallbackSpriteName);
   if (!IsActiveAndEnabled()) return;
 
+  // Marked before the load, which may end at once: a listener to the model's arrival that cleans
+  // the image up leaves it to load again, where a mark set afterwards would leave it empty.
   _hasLoaded = true;
   if (_prefabName.empty()) return SetupFallback();
   LoadPrefab(shouldAddLoadingSpinner);
@@ -121,7 +123,7 @@ void UI3DImage::Setup(const Ref<SceneObject>& gameObject) {
   _gameObjectCopy = gameObject;
   if (!gameObject || !IsActiveAndEnabled()) return;
 
-  _hasLoaded = true;
+  _hasLoaded = true;  // first, as above
   gameObject->SetActive(true);
   TransformExtensions::Reset(*gameObject);
   SetupModel(gameObject);
@@ -138,6 +140,7 @@ void UI3DImage::OnDestroy() {
 
 void UI3DImage::Cleanup() {
   _hasLoaded = false;
+  // An image used again, a pooled view's, may have another size by its next set-up.
   _imageWorldSize.reset();
   Cancel(_prefabLoadRequest);
   if (const auto load = std::exchange(_fallbackLoad, nullptr)) load->Stop();

@@ -19,12 +19,6 @@ namespace Tarnix::UI {
 /// the template `model_image`.
 class UI3DImage final : public Behaviour, public IUI3DModelDelegate {
  public:
-  static constexpr char kObjectPoolPrefix[] = "ui3dimage";
-  static constexpr int kObjectPoolLimit = 3;
-  static constexpr int kSpinnerPoolLimit = 10;
-  /// The loading spinners' pool: the images' prefix, up to ten of them.
-  static const Core::PrefabObjectPoolingConfig kSpinnerPrefabLoadConfig;
-
   static void Describe(Fields<UI3DImage>& fields);
 
   /// Without a template it shows the fallback, a sprite's name or a web address. While disabled it
@@ -61,6 +55,9 @@ class UI3DImage final : public Behaviour, public IUI3DModelDelegate {
   void OnFrame() override;
   void OnDestroy() override;
 
+  // The fields stand in the order that the image's contract gives them, its constants among them.
+
+  /// Once a model is set up. It starts with no handler: raised to nobody, an event does nothing.
   Multicast<void()> On3DModelFullyLoaded;
 
  private:
@@ -78,28 +75,40 @@ class UI3DImage final : public Behaviour, public IUI3DModelDelegate {
   std::string _fallbackSpriteName;
   Ref<SceneObject> _gameObjectCopy;
   SpriteAlignment _spriteAlignment = SpriteAlignment::Center;
+  // These three are found at first use, and again once one has gone: the parent among the
+  // children, the two images among the descendants.
+  mutable Ref<SceneObject> _prefabParent;
+  mutable Ref<RawImage> _rawImage;
+  mutable Ref<Image> _fallbackImage;
   bool _shouldAnimate = true;
   bool _isStatic = true;  // otherwise the window follows the image's movements
 
-  bool _hasLoaded = false;
-  Ref<Core::IPrefabLoadRequest> _prefabLoadRequest;
-  Ref<Core::ICoroutineHelper> _fallbackLoad;
-  Ref<UI3DModel> _loadedModel;
-  std::optional<Vector2> _imageWorldSize;
-  Matrix4 _lastPlacement;
-  Ref<SceneObject> _spinner;
-  Ref<Core::IPrefabLoadRequest> _spinnerLoadRequest;
-  std::string _spinnerName = "LoadingSpinner";
-  Subscription _initializationComplete;
+ public:
+  static constexpr char kObjectPoolPrefix[] = "ui3dimage";
+  static constexpr int kObjectPoolLimit = 3;
+  static constexpr int kSpinnerPoolLimit = 10;
 
-  // Found among the descendants at first use, and again once one has gone.
-  mutable Ref<RawImage> _rawImage;
-  mutable Ref<Image> _fallbackImage;
-  mutable Ref<UI3DCameraController> _cameraController;
-  mutable Ref<SceneObject> _prefabParent;
+ private:
+  Ref<Core::IPrefabLoadRequest> _prefabLoadRequest;
+  Ref<Core::ICoroutineHelper> _fallbackLoad;  // the fallback sprite's, which a clean-up stops
+  Ref<UI3DModel> _loadedModel;
+  bool _hasLoaded = false;
+  mutable Ref<UI3DCameraController> _cameraController;  // found at first use
   Ref<RectTransform> _rectTransform;
   const Core::PrefabObjectPoolingConfig _prefabLoaderConfig{
       .objectPoolingPrefix = kObjectPoolPrefix, .objectPoolingLimit = kObjectPoolLimit};
+  std::optional<Vector2> _imageWorldSize;
+  Matrix4 _lastPlacement;  // where a window that follows the image last saw it
+  Ref<SceneObject> _spinner;
+  Ref<Core::IPrefabLoadRequest> _spinnerLoadRequest;
+  std::string _spinnerName = "LoadingSpinner";
+
+ public:
+  /// The loading spinners' pool: the images' prefix, up to ten of them.
+  static const Core::PrefabObjectPoolingConfig kSpinnerPrefabLoadConfig;
+
+ private:
+  Subscription _initializationComplete;
 };
 
 }  // namespace Tarnix::UI

@@ -76,7 +76,11 @@ void UI3DModel::Setup(Ref<IUI3DModelDelegate> del, Ref<IUI3DBounder> bounder) {
 }
 
 void UI3DModel::Cleanup() {
-  _bounder = nullptr;  // it measured this use's model
+  // The bounder measured this use's model, and the delegate is the image that showed it: a model
+  // put back in the pool keeps neither, nor speaks for an image that may go before it is used
+  // again.
+  _bounder = nullptr;
+  _delegate = nullptr;
   if (_cameraController && _cameraController->RemoveObject(*this)) _cameraController->Refresh();
 }
 
@@ -89,12 +93,13 @@ void UI3DModel::AdjustScaleToFit(Vector2 imageSize) {
 }
 
 Core::IntVector2 UI3DModel::Size() {
+  if (!_delegate) return {0, 0};  // cleaned up: it shows in no image
   const Vector2 size = _delegate->ImageWorldSize();
   return {CeilToInt(size.x), CeilToInt(size.y)};
 }
 
 void UI3DModel::OnRepackingComplete() {
-  if (!_canvas) return;  // it has never had a place
+  if (!_canvas || !_delegate) return;  // it has never had a place, or has left its image
   RefreshPosition();
   _delegate->OnRepackingComplete(*this);
 }
