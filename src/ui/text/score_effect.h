@@ -19,15 +19,18 @@ class ScoreEffect final : public Behaviour {
   void OnStart() override;
   void OnFrame() override;
 
-  KeyCode DebugAddScore = KeyCode::A;  // in debug builds
-  float Speed = 1;
-
  private:
   void SetScore(float value);
 
   Ref<FontController> _textCache;
   float _curScore = 0;
   float _desiredScore = 0;
+
+ public:
+  /// Adds a random score when pressed, in debug builds only: it is a tester's aid, and a player's
+  /// keyboard must not change what the label shows.
+  KeyCode DebugAddScore = KeyCode::A;
+  float Speed = 1;
 };
 
 }  // namespace Tarnix::UI

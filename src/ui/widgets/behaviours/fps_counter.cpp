@@ -49,6 +49,7 @@ void FPSCounter::OnStart() {
 }
 
 void FPSCounter::OnFrame() {
+  // A frame that took no time (the game paused, its time scale 0) has no rate to add.
   if (Time::Delta() <= 0) return;
   _timeLeft -= Time::Delta();
   _timeLeftMem -= Time::Delta();

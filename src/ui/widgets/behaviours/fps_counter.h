@@ -29,9 +29,9 @@ class FPSCounter final : public Behaviour {
   int _frames = 0;
   float _timeLeft = 0;
   float _timeLeftMem = 0;
-  int mem = 0;  // megabytes, as last read
   Ref<TextGraphic> _guiText;
   std::string _fpsInfo = "N/A";
+  int mem = 0;  // megabytes, as last read
 };
 
 }  // namespace Tarnix::UI
