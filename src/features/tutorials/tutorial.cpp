@@ -141,10 +141,24 @@ bool Tutorial::PlayFromStep(int stepId) {
 // words go at once, though: a guide left up through the delay speaks of what is already done.
 // Meanwhile the buttons that the coming step waits for show dimmed, as they come: lit, they looked
 // ready, and a player's tap on them went unheard.
+//
+// Telling the finished step may reach back into the tutorial at once: its guide's going lets the
+// next dialog in the queue show, whose coming sends the tutorial on, and a room left ends it. An
+// advance asked for then is the one already under way, and is not made twice (which would pass
+// over a step entered and never left); an end asked for then is the last word.
 void Tutorial::GoToNextStep() {
+  if (_tellingTheFinishedStep) return;
   LetGoOfTheFinishedStep();
   _finishedStep = CurrentStep();
-  _finishedStep->OnStepFinished();
+  {
+    _tellingTheFinishedStep = true;
+    struct Told {
+      bool& telling;
+      ~Told() { telling = false; }
+    } told{_tellingTheFinishedStep};
+    _finishedStep->OnStepFinished();
+  }
+  if (_hasEnded) return;
   HoldInput();
   _currentStepIndex = NextStepIndex();
   _currentStepEntered = false;

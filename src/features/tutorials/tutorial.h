@@ -144,6 +144,8 @@ class Tutorial final : public ITutorial {
   bool _inTutorialWideActionSetup = false;
   bool _stoppedDuringPlay = false;
   bool _hasEnded = false;
+  /// The finished step is being told of its end: an advance asked for meanwhile is this one.
+  bool _tellingTheFinishedStep = false;
   int _tutorialId;
   std::vector<int> _predecessorTutorialIds;
 };

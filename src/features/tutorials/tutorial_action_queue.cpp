@@ -88,8 +88,12 @@ bool TutorialActionQueue::HasFailed(const Ref<ITutorialAction>& action) const {
   return std::ranges::find(_failedActions, action) != _failedActions.end();
 }
 
+// Walked on a copy: an action told may reach the queue before the walk is over, as a guide does
+// whose going lets the next dialog show at once, whose coming ends the step and so this queue's
+// pass. Each action taken at the start is told once all the same.
 void TutorialActionQueue::HandleStepFinished() {
-  for (const Ref<ITutorialAction>& action : _processedActions) action->OnStepFinished();
+  const std::deque<Ref<ITutorialAction>> told = _processedActions;
+  for (const Ref<ITutorialAction>& action : told) action->OnStepFinished();
 }
 
 void TutorialActionQueue::End(ITutorialAction& action) {

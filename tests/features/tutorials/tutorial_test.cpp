@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include "engine/runtime/time.h"
@@ -222,6 +223,101 @@ TEST_F(TutorialTest, LeavingAStepEndsTheActionInFlightAndKeepsTheOrder) {
   for (int i = 0; i < 10; ++i) queue.Update();
   EXPECT_EQ(log, (std::vector<std::string>{"start a", "start b", "start c"}));
   EXPECT_EQ(queue.ActionCount(), 3);
+}
+
+/// Told that its step has finished, it does at once what a listener of its end may do: a guide's
+/// going lets the next dialog show, whose coming sends the tutorial on, or a room is left.
+class ReachingBack final : public TutorialAction {
+ public:
+  ReachingBack() {
+    TutorialActionMessage message;
+    message.revertsOnEnded = true;
+    LoadFromMessage(message);
+  }
+  void OnActionStarted() override {}
+  void OnActionEnded() override { ++ended; }
+  void OnStepFinished() override {
+    ++told;
+    if (reach) reach();
+  }
+
+  std::function<void()> reach;
+  int told = 0;
+  int ended = 0;
+};
+
+// The end of a step's pass, reached while its actions are told of the step's end, leaves each of
+// them told once and the queue whole.
+TEST_F(TutorialTest, AQueueEndedWhileItsActionsAreToldTellsEachOnceAndStaysWhole) {
+  TutorialActionQueue queue;
+  const auto first = New<ReachingBack>();
+  const auto second = New<ReachingBack>();
+  first->reach = [&] { queue.FinishProcessing(); };
+  queue.AddAction(first);
+  queue.AddAction(second);
+  queue.StartProcessing();
+  for (int i = 0; i < 10; ++i) queue.Update();
+  ASSERT_EQ(queue.CurrentState(), State::FinishedProcessing);
+  queue.HandleStepFinished();
+  EXPECT_EQ(first->told, 1);
+  EXPECT_EQ(second->told, 1);
+  EXPECT_EQ(queue.ActionCount(), 2);
+  EXPECT_EQ(queue.CurrentState(), State::Idle);
+}
+
+// A step's end that sends the tutorial on again, or ends it, as its actions are told: the advance
+// under way is made once, so no step is passed over entered and never left, and an end stays the
+// end, with nothing held.
+TEST_F(TutorialTest, AnAdvanceOrAnEndAskedForAsAStepIsToldOfItsEndIsMadeOnce) {
+  struct Case {
+    const char* name;
+    bool cancels;
+    std::vector<std::string> events;
+  };
+  const std::vector<Case> cases{
+      {"sent on", false, {"started", "step 1", "step 2"}},
+      {"cancelled", true, {"started", "step 1", "cancelled"}},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    events.clear();
+    const auto first = New<TutorialStep>(1, 0.0f, false);
+    const auto reacher = New<ReachingBack>();
+    const auto other = New<ReachingBack>();
+    first->AddAction(reacher);
+    first->AddAction(other);
+    const auto second = New<TutorialStep>(2, 0.0f, false);
+    const auto waiting = MakeProbe("waiting");
+    waiting->exit = false;
+    second->AddAction(waiting);
+    const auto third = New<TutorialStep>(3, 0.0f, false);
+    const auto tutorial = TutorialOf({first, second, third});
+    reacher->reach = [&, cancels = each.cancels] {
+      if (cancels) {
+        tutorial->Cancel();
+      } else {
+        tutorial->GoToNextStep();
+      }
+    };
+
+    tutorial->Play();
+    ASSERT_TRUE(RunUntil([&] { return reacher->told > 0; }, 1));
+    RunFrames(2);
+    EXPECT_EQ(events, each.events);
+    EXPECT_EQ(reacher->told, 1);
+    EXPECT_EQ(other->told, 1);
+    EXPECT_EQ(other->ended, 1) << "the first step is left once";
+    if (each.cancels) {
+      EXPECT_FALSE(tutorial->IsPlaying());
+      EXPECT_FALSE(tutorial->HoldsInput());
+      EXPECT_EQ(waiting->started, 0);
+    } else {
+      EXPECT_EQ(tutorial->CurrentStep(), second);
+      EXPECT_EQ(waiting->started, 1);
+      tutorial->Cancel();
+    }
+    listening.Clear();
+  }
 }
 
 TEST_F(TutorialTest, AStepWithoutActionsFinishesAtOnce) {
