@@ -3,6 +3,7 @@
 // The assets' classes, declared for the headers that name them only by reference.
 
 namespace Tarnix::Core {
+class AssetLoadRequest;
 class Download;
 class IPrefabLoadRequest;
 struct PrefabObjectPoolingConfig;

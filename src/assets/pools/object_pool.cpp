@@ -100,7 +100,7 @@ void ObjectPool::RegisterSelf() {
 
 void ObjectPool::UnregisterSelf() {
   // A scene loaded again wakes its pool before the old one goes, and that one must stay.
-  if (ObjectPoolFactory::Pools().GetOr(_objectPoolKey) == this)
+  if (ObjectPoolFactory::GetEnumerator().GetOr(_objectPoolKey) == this)
     ObjectPoolFactory::RemoveObjectPoolForKey(_objectPoolKey);
 }
 
@@ -135,7 +135,7 @@ void ObjectPoolFactory::RemoveObjectPoolForKey(const std::string& objectPoolKey)
   _objectPools->Remove(objectPoolKey);
 }
 
-const OrderedMap<std::string, Ref<IObjectPool>>& ObjectPoolFactory::Pools() {
+const OrderedMap<std::string, Ref<IObjectPool>>& ObjectPoolFactory::GetEnumerator() {
   return *_objectPools;
 }
 

@@ -103,7 +103,8 @@ class ObjectPoolFactory final {
   static Ref<IObjectPool> GetObjectPool(const std::string& objectPoolKey = kDefaultPoolKey);
   static void SetObjectPoolForKey(Ref<IObjectPool> objectPool, const std::string& objectPoolKey);
   static void RemoveObjectPoolForKey(const std::string& objectPoolKey);
-  static const OrderedMap<std::string, Ref<IObjectPool>>& Pools();
+  /// The pools with their keys, in the order they were registered.
+  static const OrderedMap<std::string, Ref<IObjectPool>>& GetEnumerator();
   static void ClearAll();
 
  private:

@@ -7,8 +7,6 @@
 namespace Tarnix::Core::PrefabPooler {
 namespace {
 
-using LoadAsset = Ref<AssetLoadRequest> (*)(const std::string& assetName);
-
 struct Job {
   std::string prefabName;
   std::string entryKey;
@@ -20,7 +18,9 @@ struct Job {
 Routine PoolOne(Job job, Ref<AssetLoadRequest> request) {
   co_await request;
   bool isPooled = false;
-  if (const Ref<SceneObject> prefab = request->Asset<SceneObject>(); prefab && job.pool) {
+  const Ref<SceneObject> prefab =
+      request->Error().empty() ? request->Asset<SceneObject>() : nullptr;
+  if (prefab && job.pool) {
     const Ref<SceneObject> instance = Instantiate(*prefab);
     isPooled = job.pool->AddObject(instance, job.entryKey, job.limit);
     if (!isPooled) Destroy(instance);
@@ -28,7 +28,7 @@ Routine PoolOne(Job job, Ref<AssetLoadRequest> request) {
   job.callback(job.prefabName, isPooled);
 }
 
-void Pool(LoadAsset load, const std::string& prefabName, int numTimes, Callback callback,
+void Pool(const LoadAsset& load, const std::string& prefabName, int numTimes, Callback callback,
           int objectPoolLimit, const std::string& poolKey, const std::string& objectPoolKey) {
   const Job job{prefabName, GetKey(prefabName, poolKey),
                 ObjectPoolFactory::GetObjectPool(objectPoolKey),
@@ -48,6 +48,8 @@ Ref<AssetLoadRequest> LoadFromAnywhere(const std::string& assetName) {
 }
 
 Ref<AssetLoadRequest> LoadFromMemory(const std::string& assetName) {
+  // Before the manager exists, what is in memory is what is built in, and the static load reads
+  // only that then: it downloads nothing either.
   const Ref<AssetManager> manager = AssetManager::Instance();
   return manager ? manager->LoadLocalAssetAsync(assetName, AnyAssetType())
                  : LoadFromAnywhere(assetName);
@@ -61,15 +63,15 @@ bool CanLoad(const std::string& prefabName) {
 
 void PoolPrefab(const std::string& prefabName, int numTimes, Callback callback, int objectPoolLimit,
                 const std::string& poolKey, const std::string& objectPoolKey) {
-  Pool(&LoadFromAnywhere, prefabName, numTimes, std::move(callback), objectPoolLimit, poolKey,
-       objectPoolKey);
+  Pool(LoadAsset(&LoadFromAnywhere), prefabName, numTimes, std::move(callback), objectPoolLimit,
+       poolKey, objectPoolKey);
 }
 
 void PoolLocalPrefab(const std::string& prefabName, int numTimes, Callback callback,
                      int objectPoolLimit, const std::string& poolKey,
                      const std::string& objectPoolKey) {
-  Pool(&LoadFromMemory, prefabName, numTimes, std::move(callback), objectPoolLimit, poolKey,
-       objectPoolKey);
+  Pool(LoadAsset(&LoadFromMemory), prefabName, numTimes, std::move(callback), objectPoolLimit,
+       poolKey, objectPoolKey);
 }
 
 }  // namespace Tarnix::Core::PrefabPooler

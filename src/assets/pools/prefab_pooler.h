@@ -2,12 +2,17 @@
 
 #include <string>
 
+#include "assets/forward.h"
 #include "base/delegate.h"
+#include "base/object.h"
 
 /// Fills a pool with instances of a template ahead of need.
 namespace Tarnix::Core::PrefabPooler {
 
 inline constexpr int kObjectPoolLimit = 5;
+
+/// Where the instances' template is loaded from, by its asset key.
+using LoadAsset = Delegate<Ref<AssetLoadRequest>(const std::string& assetName)>;
 
 /// Called once for each instance asked for, with the template's name and whether it is pooled.
 using Callback = Delegate<void(const std::string&, bool)>;

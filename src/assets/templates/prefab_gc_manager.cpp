@@ -29,11 +29,12 @@ bool PrefabGCManager::GCPrefabInstanceHandler::CanCollect() const {
 bool PrefabGCManager::GCPrefabInstanceHandler::Collect() {
   const Ref<AssetManager> manager = AssetManager::Instance();
   if (!manager || !CanCollect()) return false;
-  if (manager->AssetLoaderNameFromAssetKey(manager->LODRegistry().GetAssetKey(_assetKey)).empty())
+  const std::string assetKey = _assetKey + ".prefab";
+  if (manager->AssetLoaderNameFromAssetKey(manager->LODRegistry().GetAssetKey(assetKey)).empty())
     return true;
-  if (!manager->UnloadAsset(_assetKey, WantedType::Of<SceneObject>())) return false;
+  if (!manager->UnloadAsset(assetKey, WantedType::Of<SceneObject>())) return false;
 
-  Breadcrumb("PrefabGCManager#Collect: {0}", _assetKey);
+  Breadcrumb("PrefabGCManager#Collect: {0}", assetKey);
   _list.clear();
   return true;
 }

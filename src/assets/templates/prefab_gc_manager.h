@@ -33,8 +33,7 @@ class PrefabGCManager final : public Object {
   /// The instances of one template.
   class GCPrefabInstanceHandler {
    public:
-    explicit GCPrefabInstanceHandler(const std::string& prefabName)
-        : _assetKey(prefabName + ".prefab") {}
+    explicit GCPrefabInstanceHandler(const std::string& prefabName) : _assetKey(prefabName) {}
 
     void Add(const Ref<SceneObject>& instance);
     bool CanCollect() const;
@@ -43,6 +42,7 @@ class PrefabGCManager final : public Object {
 
    private:
     std::vector<Weak<SceneObject>> _list;
+    /// The template's name, without the extension of its asset key.
     std::string _assetKey;
   };
 

@@ -5,6 +5,7 @@
 #include "app/shared_init.h"
 #include "assets/cache/clean_client_asset_bundle_cache.h"
 #include "assets/manager/asset_manager.h"
+#include "assets/pools/object_pool.h"
 #include "base/build_config.h"
 #include "client/context/apple_tracking_transparency_presenter.h"
 #include "client/context/game_context_cache_component.h"
@@ -78,6 +79,9 @@ TEST_F(BootJourney, ColdStartReachesTheLobbyAndPutsTheLoginScreenAway) {
   player.WaitUntil("the end of the first load", [&] {
     return application->GetAnimator().CurrentStateInfo(1).IsName("First Load.Loaded");
   });
+  // The scene's spare picture spinners wait in the default pool, and their holder has gone.
+  EXPECT_FALSE(SceneObject::Find("/SpareSpinners"));
+  EXPECT_EQ(Core::ObjectPoolFactory::GetObjectPool()->ObjectCount("loading_spinner.prefab"), 2);
   EXPECT_EQ(Core::AudioController::Instance()->CurrentBGMFilename(), "lobby_background.wav");
   // The model images' combined mesh, held back during the first load, bakes again.
   const Ref<SceneObject> baked = SceneObject::Find("/ModelCamera/Baked");

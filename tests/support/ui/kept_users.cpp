@@ -184,7 +184,7 @@ std::vector<Ref<SceneObject>> StoredObjects() {
       if (object && seen.insert(object->Identity()).second) stored.push_back(object);
     }
   };
-  for (const auto& [key, pool] : Core::ObjectPoolFactory::Pools()) {
+  for (const auto& [key, pool] : Core::ObjectPoolFactory::GetEnumerator()) {
     if (const Ref<Core::ObjectPool> objectPool = As<Core::ObjectPool>(pool)) {
       for (const Ref<SceneObject>& object : objectPool->Owner().CopyOfChildren()) {
         if (object && !object->IsActiveSelf() && seen.insert(object->Identity()).second)
