@@ -23,25 +23,50 @@ int PathCandidate::CompareTo(const PathCandidate& other) const {
   return 0;
 }
 
+namespace {
+
+/// The walks of `GetConnectedPaths`, depth first in neighbour order, each listed as it ends.
+class WalkList {
+ public:
+  explicit WalkList(const ITileCoordinateModel& model) : _model(model) {}
+
+  void Visit(const IBingoTileData& tile, uint32_t visitedMask) {
+    const uint32_t mask = visitedMask | Bit(tile.Index());
+    _walk.push_back(_model.GetTileCoordinates(tile.Index()));
+    bool wentOn = false;
+    if (++_steps <= kMostWalkSteps && _cells < kMostListedCells) {
+      for (const Ref<IBingoTileData>& neighbour : _model.GetAdjacentTiles(tile.Index())) {
+        if (!CanEnter(neighbour, mask)) continue;
+        wentOn = true;
+        Visit(*neighbour, mask);
+      }
+    }
+    if (!wentOn) {
+      PathfindingCharacterPath path;
+      path.Path().assign(_walk.begin(), _walk.end());
+      _cells += std::ssize(_walk);
+      walks.push_back(std::move(path));
+    }
+    _walk.pop_back();
+  }
+
+  std::vector<PathfindingCharacterPath> walks;
+
+ private:
+  const ITileCoordinateModel& _model;
+  std::vector<Cell> _walk;
+  int64_t _steps = 0;
+  int64_t _cells = 0;
+};
+
+}  // namespace
+
 std::vector<PathfindingCharacterPath> GetConnectedPaths(const ITileCoordinateModel& model,
                                                         const IBingoTileData& currentTile,
                                                         uint32_t visitedMask) {
-  const uint32_t mask = visitedMask | Bit(currentTile.Index());
-  const Cell cell = model.GetTileCoordinates(currentTile.Index());
-  std::vector<PathfindingCharacterPath> result;
-  for (const Ref<IBingoTileData>& neighbour : model.GetAdjacentTiles(currentTile.Index())) {
-    if (!CanEnter(neighbour, mask)) continue;
-    for (PathfindingCharacterPath& path : GetConnectedPaths(model, *neighbour, mask)) {
-      path.PrependPosition(cell);
-      result.push_back(std::move(path));
-    }
-  }
-  if (result.empty()) {
-    PathfindingCharacterPath only;
-    only.AddPosition(cell);
-    result.push_back(std::move(only));
-  }
-  return result;
+  WalkList list(model);
+  list.Visit(currentTile, visitedMask);
+  return std::move(list.walks);
 }
 
 uint32_t VisitAdjacentTiles(const ITileCoordinateModel& model, const IBingoTileData& tile,
@@ -87,13 +112,10 @@ namespace {
 ///
 /// The walks grow in number as a power of the daubed tiles, and the card's shape is the server's:
 /// on one of eleven by eleven, all daubed, a daub held its frame for half a minute. Past
-/// `kMostSteps`, several times what a whole five by five card takes, each walk ends where it
+/// `kMostWalkSteps`, several times what a whole five by five card takes, each walk ends where it
 /// stands, and the stop is the best of the walks gone through.
 class StopSearch {
  public:
-  /// A five by five card daubed throughout takes 153,745 steps from a corner, and fewer elsewhere.
-  static constexpr int64_t kMostSteps = int64_t{1} << 20;
-
   StopSearch(const ITileCoordinateModel& model, const IBingoTileData& fromTile,
              std::span<const Cell> targets, const OrderedSet<Cell>& barred) {
     Add(model, fromTile, targets, barred);
@@ -169,7 +191,7 @@ class StopSearch {
       if (!best || stop.NotAbove(*best)) best = stop;
     }
     bool wentOn = false;
-    if (++_steps <= kMostSteps) {
+    if (++_steps <= kMostWalkSteps) {
       for (const int next : tile.neighbours) {
         if ((mask & Bit(_tiles[static_cast<size_t>(next)].index)) != 0) continue;
         wentOn = true;

@@ -33,7 +33,14 @@ struct PathCandidate {
   int CompareTo(const PathCandidate& other) const;
 };
 
-/// Every maximal walk from the tile over correctly daubed tiles, none revisiting a tile.
+/// The walks grow as a power of the daubed tiles around the start, and the card's shape is the
+/// server's. A five by five card daubed throughout takes 153,745 steps from a corner, and its
+/// 40,440 walks hold 800,720 cells; past these bounds each walk ends where it stands.
+inline constexpr int64_t kMostWalkSteps = int64_t{1} << 20;
+inline constexpr int64_t kMostListedCells = int64_t{1} << 20;
+
+/// Every maximal walk from the tile over correctly daubed tiles, none revisiting a tile, until
+/// the walks listed hold `kMostListedCells` cells or have taken `kMostWalkSteps` steps.
 std::vector<PathfindingCharacterPath> GetConnectedPaths(const ITileCoordinateModel& model,
                                                         const IBingoTileData& currentTile,
                                                         uint32_t visitedMask = 0);

@@ -131,6 +131,39 @@ TEST_F(PathfindingModelTest, WalksGoOnlyOverDaubs) {
   EXPECT_FALSE(Helper::AreTilesConnected(*card, card->GetTileAtIndex(0), nullptr));
 }
 
+/// A square card of `side` tiles a side, all daubed.
+Ref<BingoCardModel> DaubedSquareCard(int side) {
+  std::vector<int> numbers;
+  for (int i = 0; i < side * side; ++i) numbers.push_back(i + 1);
+  const auto card = New<BingoCardModel>(numbers, 0, side, side);
+  for (const int number : numbers) card->DaubTile(number, true);
+  return card;
+}
+
+// A dealt card's walks are listed whole, however it is daubed; on a card of the server's shape
+// beyond any dealt, where the walks grow as a power of its tiles (six by six, all daubed, has
+// 903,086 of them holding 22 million cells), the list stops at its bound, each walk still a walk
+// from the start over neighbours.
+TEST_F(PathfindingModelTest, TheWalksListedStayWithinTheirBound) {
+  const auto whole = DaubedSquareCard(5);
+  EXPECT_EQ(Helper::GetConnectedPaths(*whole, *whole->GetTileAtIndex(0)).size(), 40440u);
+
+  const auto large = DaubedSquareCard(6);
+  const auto walks = Helper::GetConnectedPaths(*large, *large->GetTileAtIndex(0));
+  int64_t cells = 0;
+  for (const auto& walk : walks) {
+    cells += walk.Count();
+    ASSERT_EQ(walk.Origin(), (Cell{0, 0}));
+    for (int i = 1; i < walk.Count(); ++i) {
+      const Cell step = walk.At(i) - walk.At(i - 1);
+      ASSERT_EQ(std::abs(step.x) + std::abs(step.y), 1) << "step " << i;
+    }
+  }
+  EXPECT_GT(cells, Helper::kMostListedCells / 2);
+  // What walks were begun when the bound was met end where they stand: a few per tile of a walk.
+  EXPECT_LT(cells, Helper::kMostListedCells + 4 * 36 * 36);
+}
+
 TEST_F(PathfindingModelTest, TheSearchStopsClosestToATargetInTheFewestSteps) {
   const auto card = Card({1, 2, 3, 7});
   const Cell origin{0, 0};
