@@ -12,6 +12,8 @@ void MeshMergeControllerCell::HandleAwake() {
   const Ref<Cell> cell = Core::ComponentExtensions::GetRequiredComponent<Cell>(*this);
   _cellItem = cell->Item();
   if (!_cellItem) return;
+  // Heard whether or not the item is loading now: a cell made from its template wakes before it
+  // is told which item it holds, so its first load begins after this, and would go unheard.
   _itemLoaded = _cellItem->CellItemLoaded.Subscribe(
       Bind(this, &MeshMergeControllerCell::HandleCellItemLoaded));
   if (!_cellItem->IsLoadingItem()) HandleCellItemLoaded();
