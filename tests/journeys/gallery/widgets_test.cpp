@@ -25,6 +25,7 @@
 #include "ui/text/score_effect.h"
 #include "ui/text/text_reveals.h"
 #include "ui/views/view_manager.h"
+#include "ui/widgets/behaviours/ui_string_to_quest_action.h"
 #include "ui/widgets/buttons/value_stepper.h"
 #include "ui/widgets/floating/floating_popups.h"
 #include "ui/widgets/floating/floating_text.h"
@@ -98,6 +99,22 @@ TEST_F(WidgetsJourney, SecondTapIsDroppedUntilTheDebounceHasPassed) {
   EXPECT_EQ(tapAndWait(0.2), 100);
   EXPECT_EQ(tapAndWait(0.15), 100);
   EXPECT_EQ(tapAndWait(1), 200);
+}
+
+// The map button runs its quest action, and says in a bubble what it would do in the game; the
+// pill names the way the game is held, which is landscape.
+TEST_F(WidgetsJourney, TheMapButtonRunsItsQuestActionAndThePillSaysLandscape) {
+  std::vector<std::string> performed;
+  auto& hook = UIStringToQuestAction::PerformActionHook();
+  const auto before = hook;
+  hook = Closure([&](const std::string& action) { performed.push_back(action); });
+  player.Tap("Go");
+  player.Wait(0.3);
+  hook = before;
+  EXPECT_EQ(performed, std::vector<std::string>{"room:1"});
+  EXPECT_TRUE(player.SeesText("In the game, this sends you to the first room."));
+  EXPECT_TRUE(player.Sees("Held/Landscape"));
+  EXPECT_TRUE(player.SeesNo("Held/Portrait"));
 }
 
 TEST_F(WidgetsJourney, HeldStepperSpeedsUpAndStopsWhereverItIsReleased) {
