@@ -95,10 +95,12 @@ class MeshCombinerManager final : public Behaviour {
 
   /// The registry's default manager, kept while it lives.
   static Ref<MeshCombinerManager> Instance();
-  /// Raised after every bake.
+  /// Raised after every bake. Raised with nobody listening it does nothing, so it starts with no
+  /// handler of its own.
   static Multicast<void()>& MeshUpdated() { return *_meshUpdated; }
   /// The board is about to be torn down: every manager forgets its bake and rebakes everything
-  /// once it is linked again. The game calls this from the board's own announcement.
+  /// once it is linked again. The views stand below the board, so they can't hear the board's own
+  /// announcement: the dormant game, which installs the board, calls this from it.
   static void BoardWillDestroy();
 
   void AddBake(const Ref<SkinnedMeshRenderer>& renderer);
