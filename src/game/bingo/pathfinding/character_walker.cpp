@@ -55,6 +55,8 @@ void PathfindingCharacterMoveHandlingBehaviour::ExecuteCommand(
     const Ref<IPathfindingCharacterCommand>& command) {
   if (_destroyed) return command->Complete();
   ResetWalkingParameters();
+  // Before the command runs rather than after: one that ends at once (an event relay, an empty
+  // run) hands the controller its turn, whose next command sets the offset of its own.
   _currentOffset = command->Target() - _startPosition;
   if (command->IsAnimationCommand()) {
     PlayAnimation(command);
