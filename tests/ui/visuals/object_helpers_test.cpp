@@ -61,6 +61,34 @@ TEST_F(ObjectHelpersTest, BillboardsTurnTogetherEveryFewFramesAndANewOneAtOnce) 
   EXPECT_EQ(second->turns, 2);
 }
 
+/// Counts its turns where the test can still read them once it has gone.
+class PlainTurner final : public IBillboard {
+ public:
+  explicit PlainTurner(std::shared_ptr<int> turns) : _turns(std::move(turns)) {}
+  void UpdateBillboard() override { ++*_turns; }
+
+ private:
+  std::shared_ptr<int> _turns;
+};
+
+// The manager holds what it turns without keeping it: a plain one whose last owner lets go without
+// leaving is turned no more, and the next whole turn forgets it.
+TEST_F(ObjectHelpersTest, ABillboardWhoseOwnerLetGoIsTurnedNoMore) {
+  const auto manager = BillboardManager::Instance();
+  const auto turns = std::make_shared<int>(0);
+  auto plain = New<PlainTurner>(turns);
+  manager->RegisterBillboard(plain);
+  RunFrames();
+  EXPECT_EQ(*turns, 1);
+  plain = nullptr;
+  RunFrames(6);
+  EXPECT_EQ(*turns, 1);
+  const auto kept = Spawn<Turner>();
+  manager->RegisterBillboard(kept);
+  RunFrames(4);
+  EXPECT_EQ(kept->turns, 2) << "a newcomer after the forgotten one starts the clock again";
+}
+
 // A billboard turns its back on the camera's view and rolls with it, but not while that camera is
 // off; one facing a direction holds it, and the manager stops turning either once it is disabled.
 TEST_F(ObjectHelpersTest, BillboardsFaceTheirCameraOrTheirDirectionWhileTheyAreOn) {

@@ -1,5 +1,8 @@
 #include "ui/visuals/objects/billboards.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/runtime/time.h"
 
 namespace Tarnix::UI {
@@ -7,12 +10,8 @@ namespace {
 
 constexpr int kDelayedUpdateFrames = 15;
 
-void UpdateEach(const OrderedSet<Ref<IBillboard>>& billboards) {
-  for (const Ref<IBillboard>& billboard : billboards) {
-    if (billboard) billboard->UpdateBillboard();
-  }
-}
-
+/// Without a manager there is nothing to leave, and asking for one would make a manager while the
+/// scene goes down.
 void Unregister(IBillboard* billboard) {
   if (!BillboardManager::IsInstantiated()) return;
   BillboardManager::Instance()->UnregisterBillboard(billboard);
@@ -24,8 +23,18 @@ REGISTER_TYPE(BillboardManager);
 REGISTER_TYPE(Billboard);
 REGISTER_TYPE(FaceDirection);
 
+void BillboardManager::UpdateEach(const Billboards& billboards) {
+  // Those alive as the turn begins: a turn may register or unregister others.
+  std::vector<Ref<IBillboard>> live;
+  live.reserve(billboards.size());
+  for (const Weak<IBillboard>& billboard : billboards) {
+    if (Ref<IBillboard> held = billboard.Lock()) live.push_back(std::move(held));
+  }
+  for (const Ref<IBillboard>& billboard : live) billboard->UpdateBillboard();
+}
+
 void BillboardManager::RegisterBillboard(const Ref<IBillboard>& billboard) {
-  if (!_billboards.Add(billboard)) return;
+  if (!billboard || !_billboards.Add(billboard)) return;
   _recentlyAddedBillboards.Add(billboard);
   if (_billboards.size() == 1) _timer = Time::Real();
 }
@@ -37,8 +46,13 @@ void BillboardManager::UnregisterBillboard(const Ref<IBillboard>& billboard) {
 }
 
 void BillboardManager::UpdateBillboards() {
+  std::vector<Weak<IBillboard>> gone;
+  for (const Weak<IBillboard>& billboard : _billboards) {
+    if (!billboard) gone.push_back(billboard);
+  }
+  for (const Weak<IBillboard>& billboard : gone) _billboards.Remove(billboard);
   UpdateEach(_billboards);
-  _timer = Time::Real();
+  _timer = _billboards.empty() ? std::nullopt : std::optional(Time::Real());
 }
 
 void BillboardManager::UpdateRecentlyAddedBillboards() {
@@ -53,7 +67,7 @@ Routine BillboardManager::UpdateBillboardDelayed(Ref<IBillboard> billboard) {
 }
 
 void BillboardManager::OnLateFrame() {
-  if (_timer && (Time::Real() - *_timer) * 1000 > kUpdateIntervalMs) {
+  if (_timer && static_cast<int64_t>((Time::Real() - *_timer) * 1000) > kUpdateIntervalMs) {
     UpdateBillboards();
   } else {
     UpdateRecentlyAddedBillboards();

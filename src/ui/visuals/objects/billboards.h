@@ -28,9 +28,23 @@ class BillboardManager final : public Core::Singleton<BillboardManager> {
   void OnLateFrame() override;
 
  private:
-  OrderedSet<Ref<IBillboard>> _billboards;
-  OrderedSet<Ref<IBillboard>> _recentlyAddedBillboards;
-  std::optional<double> _timer;  // a stopwatch: the real second it started at, while it runs
+  struct Hash {
+    size_t operator()(const Weak<IBillboard>& billboard) const {
+      return std::hash<const void*>()(billboard.Identity());
+    }
+  };
+  /// Held without being kept: one whose owner let go is passed over, and forgotten at the next
+  /// turn of them all.
+  using Billboards = OrderedSet<Weak<IBillboard>, Hash>;
+
+  static void UpdateEach(const Billboards& billboards);
+
+  Billboards _billboards;
+  Billboards _recentlyAddedBillboards;
+  /// A stopwatch of whole milliseconds: the real second at which it started, while it runs. It
+  /// reads the engine's real clock rather than the machine's, since a run stepped frame by frame
+  /// steps that clock with its frames.
+  std::optional<double> _timer;
 };
 
 /// Points its object's z axis against a camera's, and rolls with it. With `autoInit` that is the
