@@ -39,6 +39,7 @@ bool PuzzleUserInfo::HintsEnabled() const {
 
 void PuzzleUserInfo::SetHintsEnabled(bool enabled) {
   auto* record = Record();
+  // Before the puzzle's record has come there is no flag to store, nor a stored one to report.
   if (!record) return;
   record->isHintsEnabled = enabled;
   auto event = New<PuzzleHintsChangeEventMessage>();
@@ -53,6 +54,7 @@ bool PuzzleUserInfo::LiveReplayKitEnabled() const {
 
 void PuzzleUserInfo::SetLiveReplayKitEnabled(bool enabled) {
   auto* record = Record();
+  // As for the hints; nor is a change announced that the getter would not show.
   if (!record) return;
   if (record->isLiveReplayKitEnabled != enabled) {
     record->isLiveReplayKitEnabled = enabled;
