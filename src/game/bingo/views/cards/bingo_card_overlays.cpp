@@ -87,7 +87,7 @@ BingoCardOverlayFactory& BingoCardOverlayFactory::SharedIn(
 
 void BingoBingoedView::Describe(Fields<BingoBingoedView>& fields) {
   fields.Required("contentContainer", &BingoBingoedView::_contentContainer);
-  fields.Optional("animator", &BingoBingoedView::_animator);
+  fields.Required("animator", &BingoBingoedView::_animator);
   fields.Optional("particleSystem", &BingoBingoedView::_particleSystem);
 }
 REGISTER_TYPE(BingoBingoedView);
@@ -99,7 +99,7 @@ void BingoBingoedView::Configure(const BingoBingoedViewConfig& config) {
 
 void BingoBingoedView::PlayEffects() {
   if (_particleSystem) _particleSystem->Play();
-  if (_animator) _animator->SetTrigger(kWinCardParameterName);
+  _animator->SetTrigger(kWinCardParameterName);
 }
 
 void BingoBingoedWinPatternsView::Describe(Fields<BingoBingoedWinPatternsView>& fields) {
