@@ -427,9 +427,11 @@ TEST_F(PostGameJourney, AVideoForKeysTurnedDownSaysSoAndLeavesTheOfferAsItWas) {
                                   }),
             1);
   for (TrackedRow& row : rows) {
-    if (row["LogType"] == "PostGameMoreKeysRewardedVideo")
-      EXPECT_NE(row["StackTrace"].find('\n'), std::string::npos)
-          << "the calls that met the failure";
+    if (row["LogType"] != "PostGameMoreKeysRewardedVideo") continue;
+    EXPECT_EQ(row["StackTrace"], "") << "this row names no calls";
+    EXPECT_EQ(row["Value1"], "Error");
+    EXPECT_EQ(row["Value2"], "RewardedVideo failed");
+    EXPECT_EQ(row["Value4"], "");
   }
   EXPECT_EQ(Balance(Currencies::Keys), 0);
 

@@ -4,7 +4,6 @@
 #include "base/listeners.h"
 #include "base/log.h"
 #include "base/numbers.h"
-#include "base/stack_trace.h"
 #include "client/context/shared_constants.h"
 #include "client/models/app_strings.h"
 #include "core/routines/coroutine_helper.h"
@@ -107,6 +106,7 @@ PostGameRewardViewController::PostGameRewardViewController(Ref<BingoGameResult> 
                                                            Delegate<void()> continueTapped,
                                                            Delegate<void()> viewShowEndAction)
     : DialogPresenter(kPrefabName, false),
+      _rewardItems(gameResult->rewards),
       _gameResult(std::move(gameResult)),
       _voicePrefix(std::move(config.VoicePrefix)),
       _characterImageName(std::move(config.CharacterImageName)),
@@ -122,7 +122,7 @@ PostGameRewardViewController::PostGameRewardViewController(Ref<BingoGameResult> 
       _viewShowEndAction(std::move(viewShowEndAction)) {
   // A round's list may hold null rewards, and rewards of nothing: neither is worth an item. The
   // list stays the result's own, as chest rewards are merged into it.
-  std::erase_if(_gameResult->rewards, IsWorthless);
+  std::erase_if(_rewardItems, IsWorthless);
   _mysteryChestManager = _gameResult->mysteryChestManager
                              ? _gameResult->mysteryChestManager
                              : MysteryChest::NullMysteryChestManager::Instance();
@@ -195,11 +195,11 @@ void PostGameRewardViewController::CleanupAnimations() {
 }
 
 const Rewards::RewardList& PostGameRewardViewController::RewardItems() const {
-  return _gameResult->rewards;
+  return _rewardItems;
 }
 
 int PostGameRewardViewController::PoolCount() {
-  return Count(_gameResult->rewards);
+  return Count(_rewardItems);
 }
 
 Ref<PostGameRewardItemViewController> PostGameRewardViewController::MakeViewController(int index) {
@@ -210,7 +210,7 @@ Ref<PostGameRewardItemViewController> PostGameRewardViewController::MakeViewCont
 
 void PostGameRewardViewController::ConfigureViewController(
     PostGameRewardItemViewController& controller, int index) {
-  const Ref<IReward>& reward = _gameResult->rewards[index];
+  const Ref<IReward>& reward = _rewardItems[index];
   controller.SetRewardItem(reward);
   controller.SetRewardString(Plus(ShouldResetAnimRewardAmount() || !reward ? 0 : reward->Count()));
   controller.SetSpecialInfoText(
@@ -391,11 +391,11 @@ void PostGameRewardViewController::HandleKeysMysteryChestShown() {
 
 void PostGameRewardViewController::AnimateBingoChestRewardItems(
     const Ref<SceneObject>& startTransform) {
-  const int count = Count(_gameResult->rewards);
+  const int count = Count(_rewardItems);
   _numOfBingoChestRewardItemsToAnimate = count;
   std::vector<DueInTurn> flights;
   for (int i = 0; i < count; ++i) {
-    const auto& reward = _gameResult->rewards[i];
+    const auto& reward = _rewardItems[i];
     AnimateRewardItem(flights, startTransform, i, reward ? reward->Count() : 0, i * kFlightSpacing);
   }
   // One routine starts them all in turn, however many the round's list holds.
@@ -405,7 +405,7 @@ void PostGameRewardViewController::AnimateBingoChestRewardItems(
 void PostGameRewardViewController::AnimateRewardItem(std::vector<DueInTurn>& flights,
                                                      const Ref<SceneObject>& startTransform,
                                                      int index, int animatingAmount, float delay) {
-  if (index >= Count(_gameResult->rewards)) return;
+  if (index >= Count(_rewardItems)) return;
   flights.push_back({delay, [dialog = Weak<PostGameRewardViewController>(this), startTransform,
                              index, animatingAmount] {
                        const auto self = dialog.Lock();
@@ -449,7 +449,7 @@ void PostGameRewardViewController::HideRewardItemSpecialInfoAnimation() {
 void PostGameRewardViewController::SetupMysteryChestRewardItems() {
   // Each chest reward is offered only to the items that could take it, so many chests of many
   // kinds merge in time with their number.
-  RewardMerger items(_gameResult->rewards);
+  RewardMerger items(_rewardItems);
   for (const auto& reward : *_mysteryChestRewardItems) {
     // A chest that paid nothing of a kind adds no "+0" item.
     if (!IsWorthless(reward)) items.Merge(reward);
@@ -462,7 +462,7 @@ void PostGameRewardViewController::AnimateMysteryChestRewardItems(
   int flight = 0;
   std::vector<DueInTurn> flights;
   if (_mysteryChestRewardItems) {
-    const RewardMerger items(_gameResult->rewards);
+    const RewardMerger items(_rewardItems);
     for (const auto& reward : *_mysteryChestRewardItems) {
       // After the merge the item that took the reward still combines with another of its kind.
       const int index = items.IndexTaking(reward);
@@ -521,7 +521,7 @@ void PostGameRewardViewController::HandleDidPlayMoreKeysVideoEvent(bool success)
                                     .message = _moreKeysRewardedVideoAdsModel->BodyText(),
                                     .positiveButtonText = Text("GENERAL_TEXT:OK")});
     QzLog::QzLogDiagnosticTracker::SendDiagnosticQzLogTrackData(
-        "PostGameMoreKeysRewardedVideo", StackTrace(), "Error", "RewardedVideo failed",
+        "PostGameMoreKeysRewardedVideo", "", "Error", "RewardedVideo failed",
         _moreKeysRewardedVideoAdsModel->ViewStateName(), "");
   }
   if (!_postGameRewardView) return;

@@ -237,9 +237,9 @@ class PostGameRewardViewController final
   void SetupMysteryChestRewardItems();
   std::vector<Ref<Tournament::TournamentRoundUserData>> RoundUserDataList() const;
 
-  // Its reward items are the result's own list, read and merged into in place through the result
-  // (`RewardItems`): a second handle on the list beside the result would be one more thing to
-  // keep in step with it.
+  /// The result's own list, not a copy: chest rewards are merged into it in place. `_gameResult`
+  /// holds the result for as long as this controller lives.
+  Rewards::RewardList& _rewardItems;
   Ref<BingoGameResult> _gameResult;
   Ref<UI::ViewControllerCollection<PostGameRewardItemViewController>>
       _rewardViewControllerCollection;
