@@ -22,7 +22,9 @@ class PowerUpLevelCountMap {
     return levels ? levels->GetCount(level) : 0;
   }
 
-  /// Keeps the power-ups that `other` lacks.
+  /// Keeps the power-ups that `other` lacks. Each power-up's counts are copied rather than shared
+  /// with `other`: a tally copied into a round's result must not move as the round's controller
+  /// counts on, nor empty as it clears.
   void CopyFrom(const PowerUpLevelCountMap& other) {
     for (const auto& [powerUpId, levels] : other) _data[powerUpId] = levels;
   }
