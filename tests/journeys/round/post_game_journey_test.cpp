@@ -428,7 +428,7 @@ TEST_F(PostGameJourney, AVideoForKeysTurnedDownSaysSoAndLeavesTheOfferAsItWas) {
             1);
   for (TrackedRow& row : rows) {
     if (row["LogType"] != "PostGameMoreKeysRewardedVideo") continue;
-    EXPECT_EQ(row["StackTrace"], "") << "this row names no calls";
+    EXPECT_NE(row["StackTrace"].find('\n'), std::string::npos) << "the calls that met the failure";
     EXPECT_EQ(row["Value1"], "Error");
     EXPECT_EQ(row["Value2"], "RewardedVideo failed");
     EXPECT_EQ(row["Value4"], "");

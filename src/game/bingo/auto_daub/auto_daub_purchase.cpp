@@ -208,6 +208,8 @@ void AutoDaubViewController::HandleDidPlayVideoEvent(bool played) {
        .autoAssignAndroidBackButton = true,
        .shouldSnapshot = true},
       UI::ViewPresentation::Immediate);
+  // A video's failure row carries the calls that led to it, as every video's row of the
+  // diagnostics does: the engineers read where the play was asked for.
   QzLog::QzLogDiagnosticTracker::SendDiagnosticQzLogTrackData(
       "WatchForAutoDaub", StackTrace(), "Error",
       holdsToken ? "RewardedVideo failed" : "No auto daub currency",

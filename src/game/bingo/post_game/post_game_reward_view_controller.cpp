@@ -4,6 +4,7 @@
 #include "base/listeners.h"
 #include "base/log.h"
 #include "base/numbers.h"
+#include "base/stack_trace.h"
 #include "client/context/shared_constants.h"
 #include "client/models/app_strings.h"
 #include "core/routines/coroutine_helper.h"
@@ -520,8 +521,10 @@ void PostGameRewardViewController::HandleDidPlayMoreKeysVideoEvent(bool success)
     MessageViewController::Present({.header = Text("GENERAL_TEXT:ERROR_MESSAGE_HEADER"),
                                     .message = _moreKeysRewardedVideoAdsModel->BodyText(),
                                     .positiveButtonText = Text("GENERAL_TEXT:OK")});
+    // A video's failure row carries the calls that led to it, as every video's row of the
+    // diagnostics does: the engineers read where the play was asked for.
     QzLog::QzLogDiagnosticTracker::SendDiagnosticQzLogTrackData(
-        "PostGameMoreKeysRewardedVideo", "", "Error", "RewardedVideo failed",
+        "PostGameMoreKeysRewardedVideo", StackTrace(), "Error", "RewardedVideo failed",
         _moreKeysRewardedVideoAdsModel->ViewStateName(), "");
   }
   if (!_postGameRewardView) return;
