@@ -13,6 +13,9 @@ enum class LeaderboardBarType { None = 0, Promotion = 1, Demotion = 2 };
 
 /// One entry, over the board's own record.
 class ReplayEventLeaderboardUser final : public Object {
+ private:
+  Ref<ReplayEventLeaderboardUserMessage> _message;
+
  public:
   explicit ReplayEventLeaderboardUser(Ref<ReplayEventLeaderboardUserMessage> message)
       : _message(std::move(message)) {}
@@ -21,9 +24,6 @@ class ReplayEventLeaderboardUser final : public Object {
 
   int rank = 0;
   LeaderboardBarType barType = LeaderboardBarType::None;
-
- private:
-  Ref<ReplayEventLeaderboardUserMessage> _message;
 };
 
 using ReplayLeaderboardList = std::vector<Ref<ReplayEventLeaderboardUser>>;
