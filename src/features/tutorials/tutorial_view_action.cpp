@@ -5,7 +5,7 @@
 namespace Tarnix::Tutorials {
 
 // The action's own callback may not keep it alive: the queue does that.
-TutorialViewAction::TutorialViewAction(int tutorialId, OnTutorialEnd onTutorialEndCallback)
+TutorialViewAction::TutorialViewAction(int tutorialId, TutorialEndCallback onTutorialEndCallback)
     : PresentViewAction(BindWeak(this, &TutorialViewAction::ShowTutorial)),
       _tutorialId(tutorialId),
       _onTutorialEndCallback(std::move(onTutorialEndCallback)) {}
@@ -18,18 +18,18 @@ bool TutorialViewAction::Equals(const Ref<UI::IPresentationAction>& other) const
 
 void TutorialViewAction::ShowTutorial() {
   _tutorialEnds += TutorialManager::TutorialComplete().Subscribe(
-      BindWeak(this, &TutorialViewAction::OnTutorialEnded));
+      BindWeak(this, &TutorialViewAction::OnTutorialEnd));
   _tutorialEnds += TutorialManager::TutorialSkipped().Subscribe(
-      BindWeak(this, &TutorialViewAction::OnTutorialEnded));
+      BindWeak(this, &TutorialViewAction::OnTutorialEnd));
   // A cancelled one has ended as well: the player left what it needed, and the queue goes on.
   _tutorialEnds += TutorialManager::TutorialCancelled().Subscribe(
-      BindWeak(this, &TutorialViewAction::OnTutorialEnded));
+      BindWeak(this, &TutorialViewAction::OnTutorialEnd));
   // A tutorial that doesn't start would never end, and would hold every dialog back with it.
-  if (!TutorialManager::Instance()->PlayTutorial(_tutorialId)) OnTutorialEnded(_tutorialId);
+  if (!TutorialManager::Instance()->PlayTutorial(_tutorialId)) OnTutorialEnd(_tutorialId);
 }
 
 // Once: a play that fails as it starts is heard cancelled and then answers that it didn't start.
-void TutorialViewAction::OnTutorialEnded(int tutorialId) {
+void TutorialViewAction::OnTutorialEnd(int tutorialId) {
   if (tutorialId != _tutorialId || _tutorialEnds.Empty()) return;
   _tutorialEnds.Clear();
   if (_onTutorialEndCallback) _onTutorialEndCallback(this);

@@ -10,19 +10,19 @@ namespace Tarnix::Tutorials {
 /// are for the same tutorial, whatever their callbacks.
 class TutorialViewAction final : public UI::PresentViewAction {
  public:
-  using OnTutorialEnd = Delegate<void(const Ref<UI::IPresentationAction>&)>;
+  using TutorialEndCallback = Delegate<void(const Ref<UI::IPresentationAction>&)>;
 
-  TutorialViewAction(int tutorialId, OnTutorialEnd onTutorialEndCallback);
+  TutorialViewAction(int tutorialId, TutorialEndCallback onTutorialEndCallback);
 
   int TutorialId() const { return _tutorialId; }
   bool Equals(const Ref<UI::IPresentationAction>& other) const override;
 
  private:
   void ShowTutorial();
-  void OnTutorialEnded(int tutorialId);
+  void OnTutorialEnd(int tutorialId);
 
   int _tutorialId;
-  OnTutorialEnd _onTutorialEndCallback;
+  TutorialEndCallback _onTutorialEndCallback;
   Subscriptions _tutorialEnds;
 };
 

@@ -8,15 +8,20 @@ namespace {
 
 void DoNothing() {}
 
+/// By priority, lowest first.
+int CompareByPriority(const IPresentationAction& action, const IPresentationAction& other) {
+  if (action.Priority() == other.Priority()) return 0;
+  return action.Priority() < other.Priority() ? -1 : 1;
+}
+
 }  // namespace
+
+int PresentViewAction::CompareTo(const Ref<IPresentationAction>& other) const {
+  return CompareByPriority(*this, *other);
+}
 
 int PresentViewAction::Priority() const {
   return ViewTypePriority::GetPriority(PresentationAction().Target());
-}
-
-int PresentViewAction::CompareTo(const Ref<IPresentationAction>& other) const {
-  if (Priority() == other->Priority()) return 0;
-  return Priority() < other->Priority() ? -1 : 1;
 }
 
 bool PresentViewAction::Equals(const Ref<IPresentationAction>& other) const {
@@ -35,7 +40,18 @@ void InterruptablePresentViewAction::OnWillPushOtherAction(IViewPresentationMana
   manager.Remove(this);
 }
 
-EmptyPresentationAction::EmptyPresentationAction()
-    : PresentViewAction(&DoNothing), _emptyAction(&DoNothing) {}
+EmptyPresentationAction::EmptyPresentationAction() : _emptyAction(&DoNothing) {}
+
+int EmptyPresentationAction::Priority() const {
+  return ViewTypePriority::GetPriority(nullptr);
+}
+
+int EmptyPresentationAction::CompareTo(const Ref<IPresentationAction>& other) const {
+  return CompareByPriority(*this, *other);
+}
+
+bool EmptyPresentationAction::Equals(const Ref<IPresentationAction>& other) const {
+  return other && (other.Get() == this || other->PresentationAction() == _emptyAction);
+}
 
 }  // namespace Tarnix::UI

@@ -30,6 +30,10 @@ class PresentViewAction : public IPresentationAction {
   bool HasTwinIn(IViewPresentationManager& manager);
 
  private:
+  /// Every standard action but the empty one keeps its callback here. They are this action with
+  /// another rule of equality, so they stand on it as classes that differ in a few values share a
+  /// base, and a base's fields come before a derived class's own: the quest's and the tutorial's
+  /// action have it first.
   Ref<Core::DelayedAction> _delayedAction;
 };
 
@@ -101,12 +105,17 @@ class InterruptablePresentViewAction final : public PresentViewAction,
 
 /// Shows nothing. Pushed as `Immediate`, it holds back the background dialogs. All are equal, and
 /// one can be pushed again after its removal.
-class EmptyPresentationAction final : public PresentViewAction {
+class EmptyPresentationAction final : public IPresentationAction {
  public:
   EmptyPresentationAction();
 
+  int Priority() const override;
+  float BackgroundDelay() const override { return 0; }
   const Delegate<void()>& PresentationAction() const override { return _emptyAction; }
   void Process() override {}
+  bool ShouldPushAction(IViewPresentationManager& manager) override { return true; }
+  int CompareTo(const Ref<IPresentationAction>& other) const override;
+  bool Equals(const Ref<IPresentationAction>& other) const override;
 
  private:
   /// The one empty callback that every empty action shares, which makes them all equal.

@@ -45,7 +45,7 @@ void PresentViewRequest::Remove() {
 }
 
 void PresentViewRequest::Cancel() {
-  if (const auto request = std::exchange(_viewLoadRequest, nullptr)) request->Cancel();
+  if (IsLoading()) std::exchange(_viewLoadRequest, nullptr)->Cancel();
   Remove();
 }
 
