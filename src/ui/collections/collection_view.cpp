@@ -22,6 +22,9 @@ Ref<Interface> Collaborator(SceneObject& object) {
   return object.AddComponent<Default>();
 }
 
+// The old one's anchors and offsets put the new one where the layout put the old, however that
+// layout anchors its rows: placed by insets from the parent's left and top edges, it would stand
+// right only for rows anchored at the top left.
 void TakePlaceOf(SceneObject& element, SceneObject& old) {
   element.SetParent(old.Parent(), Keep::Local);
   element.SetSiblingIndex(old.SiblingIndex());
@@ -151,6 +154,8 @@ void CollectionView::ReloadData() {
   if (Owner().IsActiveInHierarchy()) AwaitTheLayout();
 }
 
+// A reload while inactive lays out as soon as the view is back: otherwise the detector would go on
+// with the old rows' rectangles, and the new ones would never be shown.
 void CollectionView::OnEnable() {
   if (_awaitingLayout) AwaitTheLayout();
 }
@@ -172,6 +177,7 @@ Routine CollectionView::DirtyLayoutLater() {
 void CollectionView::Cleanup() {
   Prepare();
   ++_reloads;
+  // The children go, so no late step may swap at an index until the next reload gives them back.
   _elementsCount = 0;
   const auto children = elementsContainer->Owner().CopyOfChildren();
   for (int index = Count(children) - 1; index >= 0; --index) {
@@ -180,6 +186,8 @@ void CollectionView::Cleanup() {
   }
 }
 
+// Noted here and not in the detector's deltas, which the late step's own visibility pass sets
+// afresh before the swap: written there, a reload would be lost whenever the list had moved.
 void CollectionView::ReloadIndex(int index) {
   Prepare();
   if (IsElementVisible(index)) _indicesToReload.push_back(index);
@@ -280,6 +288,8 @@ void CollectionView::CleanupElement(SceneObject& object) {
 }
 
 void CollectionView::Recycle(SceneObject& object, int index) {
+  // Not kept, an object taken out goes: left as it was, it would stand at the scene's root, or
+  // beside its replacement in the container and shift every later index.
   if (!_shouldRecycle) {
     object.SetParent(nullptr, Keep::Local);
     return Destroy(object);

@@ -14,7 +14,8 @@ class IElementFactory;
 class IElementRecycler;
 class IElementVisibilityDetector;
 
-/// What the two collection views share: their provider, subscribers, factory and selector.
+/// What the two collection views share: their provider, subscribers, factory and selector. Kept
+/// once here for both, these come before each view's own fields, as a base's do.
 class CollectionViewBase : public Behaviour, public ICollectionView {
  public:
   Ref<ICollectionViewDataProvider> DataProvider() const override { return _dataProvider; }
@@ -98,15 +99,15 @@ class CollectionView final : public CollectionViewBase {
   void CleanupElement(SceneObject& object);
   void Recycle(SceneObject& object, int index);
 
-  bool _shouldRecycle = true;
   int _elementsCount = 0;
+  Ref<IElementVisibilityDetector> _visibilityDetector;
+  Ref<IElementRecycler> _elementRecycler;
+  bool _shouldRecycle = true;
+  Ref<ICollectionSpatialHandler> _spatialHandler;
   int _reloads = 0;  // tells a late load that its list has gone
   bool _awaitingLayout = false;
   RoutineHandle _layoutToCome;
   std::vector<int> _indicesToReload;
-  Ref<IElementVisibilityDetector> _visibilityDetector;
-  Ref<IElementRecycler> _elementRecycler;
-  Ref<ICollectionSpatialHandler> _spatialHandler;
   Subscriptions _ownSubscribers;
 };
 

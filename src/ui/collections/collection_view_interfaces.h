@@ -22,6 +22,8 @@ class ICollectionViewDataProvider : public virtual Object {
   /// The same for its placeholder. Placeholders of one name must have one size.
   virtual std::string GetStandinName(int index) = 0;
   virtual Size GetElementSize(int index) = 0;
+  // Most lists' elements have one size and don't stretch: a provider whose elements shrink or
+  // stretch says so by overriding these.
   virtual Size GetElementMinSize(int index) { return GetElementSize(index); }
   virtual int GetElementFlexibleWidth(int index) { return 0; }
   virtual int GetElementFlexibleHeight(int index) { return 0; }
@@ -76,7 +78,9 @@ class ICollectionView : public virtual Object {
   virtual Ref<ICollectionElementCallbackSubscriber> ElementCallbackSubscriber() const = 0;
   virtual void SetElementCallbackSubscriber(
       Ref<ICollectionElementCallbackSubscriber> subscriber) = 0;
-  /// The subscriber hears of each layout, and is kept, until the subscription goes.
+  /// The subscriber hears of each layout, and is kept, until the subscription goes. The
+  /// subscription stands for an `Unsubscribe`: it removes this one registration however its owner
+  /// ends, so that no subscriber is left behind, as every subscription of ours ends itself.
   [[nodiscard]] virtual Subscription Subscribe(
       Ref<ICollectionViewCallbackSubscriber> subscriber) = 0;
   virtual Ref<IElementSelector> GetElementSelector() const = 0;

@@ -27,7 +27,7 @@ void ElementSelector::SelectElement(int index, bool selected) {
 }
 
 void ElementSelector::SelectElement(ISelectableElement& element, bool selected) {
-  UpdateElementSelection(element, selected || !_allowDeselection);
+  UpdateElementSelection(element, selected, false);
 }
 
 void ElementSelector::OnElementSelected(ISelectableElement& element, bool selected) {
@@ -35,17 +35,21 @@ void ElementSelector::OnElementSelected(ISelectableElement& element, bool select
 }
 
 void ElementSelector::SetupSelectionObject(ISelectableElement& element) {
-  UpdateElementSelection(element, element.Index() == _selectedIndex);
+  UpdateElementSelection(element, element.Index() == _selectedIndex, true);
   _listening[&element] =
       element.OnElementSelected.Subscribe(Bind(this, &ElementSelector::OnElementSelected));
 }
 
 void ElementSelector::CleanupSelectionObject(ISelectableElement& element) {
   _listening.erase(&element);
-  UpdateElementSelection(element, false);
+  UpdateElementSelection(element, false, true);
 }
 
-void ElementSelector::UpdateElementSelection(ISelectableElement& element, bool selected) {
+void ElementSelector::UpdateElementSelection(ISelectableElement& element, bool selected,
+                                             bool ignoreFlags) {
+  // A refused deselection counts as a selection from the start, so that with one selection at a
+  // time the one selected before is let go: forced only afterwards, it would leave two selected.
+  if (!_allowDeselection && !ignoreFlags) selected = true;
   if (selected && !_allowMultiselection) {
     const auto previous = GetElementAtIndex(_selectedIndex);
     if (previous && previous != &element) previous->SetSelected(false);

@@ -51,7 +51,8 @@ class ElementSelector final : public Behaviour, public IElementSelector {
  private:
   Ref<ISelectableElement> GetElementAtIndex(int index) const;
   void OnElementSelected(ISelectableElement& element, bool selected);
-  void UpdateElementSelection(ISelectableElement& element, bool selected);
+  /// With `ignoreFlags`, a deselection goes through whatever `AllowDeselection` says.
+  void UpdateElementSelection(ISelectableElement& element, bool selected, bool ignoreFlags);
 
   bool _allowDeselection = false;
   bool _allowMultiselection = false;

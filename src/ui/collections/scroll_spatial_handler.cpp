@@ -40,6 +40,8 @@ void ScrollSpatialHandler::MoveToIndex(int index, std::optional<float> horizonta
   const RectTransform* child = exists ? content->Owner().Child(index).GetRectTransform() : nullptr;
   if (!child) return _scrollRect->SetNormalizedPosition({0, 0});
 
+  // The view is the area that shows the content, which the scroll view's positions are shares of
+  // the content's overhang past: its viewport, which is its own rectangle unless one is set.
   const Vector2 viewSize = _scrollRect->Viewport().Size();
   const Vector2 reference = _paddingType == PaddingType::ChildRect ? child->Size() : viewSize;
   const Vector2 padding =

@@ -77,6 +77,10 @@ TEST_F(ElementSelectorTest, OnePickAtATimeAndNoUnpickingUnlessAllowed) {
   EXPECT_EQ(selector->SelectedIndex(), 2);
   picks[2]->Tap(false);
   EXPECT_EQ(Selection(), (std::vector<bool>{false, false, true})) << "it stays picked";
+  picks[0]->Tap(false);
+  EXPECT_EQ(Selection(), (std::vector<bool>{true, false, false}))
+      << "a refused unpick picks, and lets the last pick go";
+  picks[2]->Tap(true);
 
   selector->SetAllowDeselection(true);
   picks[2]->Tap(false);
