@@ -76,6 +76,9 @@ class Schedule {
     _keysBuilt = false;
   }
 
+  // The schedule's enumeration of (step, value) pairs. A range-for walks it through these two, so
+  // they take the place of an enumerator object and its virtual operations; a walk is begun afresh,
+  // never reset.
   auto begin() const { return _scheduleData.begin(); }
   auto end() const { return _scheduleData.end(); }
 
