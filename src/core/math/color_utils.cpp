@@ -238,8 +238,9 @@ Color32 MakeFromPackedInt(int packedInt) {
 
 std::string ConvertHashCodeToHexString(int hashCode) {
   constexpr int kMinGreen = 155;
-  return Format("#{0:X2}{1:X2}{2:X2}", hashCode >> 16 & 0xFF,
-                std::max(hashCode >> 8 & 0xFF, kMinGreen), hashCode & 0xFF);
+  const auto twoDigits = [](int channel) { return Format("{0:X2}", channel); };
+  return Format("#{0}{1}{2}", twoDigits(hashCode >> 16 & 0xFF),
+                twoDigits(std::max(hashCode >> 8 & 0xFF, kMinGreen)), twoDigits(hashCode & 0xFF));
 }
 
 std::string ConvertStringToHexString(std::string_view input) {
