@@ -106,6 +106,8 @@ void ProtobufCacheFile::Replace(const std::string& outputPath, std::span<const u
     if (flush) std::ignore = SyncFolderOf(outputPath);
     return;
   }
+  // The calls above answer their failures rather than raise them, so what the caller must hear
+  // is raised here, as the cache's own error, with the device's reason.
   const std::string reason = std::generic_category().message(errno);
   std::remove(temporaryPath.c_str());
   throw ProtobufCacheException(Format("Can't write {0}: {1}", outputPath, reason));
