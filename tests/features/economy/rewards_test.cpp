@@ -75,6 +75,15 @@ TEST_F(RewardsTest, GroupsCountEqualRewardsWhereTheFirstStood) {
   EXPECT_EQ(doubled.RewardQuantities(), (List{{{7, 0}, 10}, {{4, 1}, 2}}));
   EXPECT_EQ(GetSingularCurrencyAmount(*doubled.GetCurrencyReward())->Amount(), 60);
   EXPECT_EQ(GetSingularCurrencyAmount(*prize.GetCurrencyReward())->Amount(), 30);
+
+  // With the currency of one side only, the new group's is a copy of it, of amounts of its own.
+  for (const RewardGroup& one :
+       {prize.CombineRewardQuantity(4, 1, 2), RewardGroup().CombineRewardGroup(prize)}) {
+    const auto copy = one.GetCurrencyReward();
+    EXPECT_EQ(GetSingularCurrencyAmount(*copy)->Amount(), 30);
+    EXPECT_NE(copy->CurrencyAmounts().front(),
+              prize.GetCurrencyReward()->CurrencyAmounts().front());
+  }
 }
 
 // Quantities are the server's: counting one reward twice stays at the end of an int's range.

@@ -68,6 +68,9 @@ RewardGroup::RewardGroup(const Ref<GameCurrencyAmountGroupMessage>& rewardGroupM
   SetCurrencyRewardGroupMessage(rewardGroupMessage);
 }
 
+// Each entry is made here, not taken from `RewardQuantity::Of`: a quantity is a value, equal to
+// another by its fields, so its interned copy would add nothing but an entry kept for good for
+// every count that a group of the server's ever held.
 std::vector<RewardQuantity> RewardGroup::RewardQuantities() const {
   std::vector<RewardQuantity> quantities;
   for (const auto& [reward, count] : _rewardCounts) quantities.emplace_back(reward, count);
@@ -75,7 +78,8 @@ std::vector<RewardQuantity> RewardGroup::RewardQuantities() const {
 }
 
 Ref<ICurrencyReward> RewardGroup::GetCurrencyReward() const {
-  return _currencyReward ? _currencyReward : NullCurrencyReward::Instance();
+  if (!_currencyReward) return NullCurrencyReward::Instance();
+  return _currencyReward;
 }
 
 RewardGroup RewardGroup::CombineRewardQuantity(int rewardTypeId, int value, int quantity) const {
@@ -87,10 +91,13 @@ RewardGroup RewardGroup::CombineRewardGroup(const RewardGroup& rewardGroup) cons
   for (const auto& [reward, count] : rewardGroup._rewardCounts)
     CountBy(sum._rewardCounts, reward, count);
 
-  if (_currencyReward) {
-    sum._currencyReward = _currencyReward->AddReward(*rewardGroup.GetCurrencyReward());
+  if (_currencyReward && rewardGroup._currencyReward) {
+    sum._currencyReward =
+        As<GameCurrencyReward>(_currencyReward->AddReward(*rewardGroup._currencyReward));
+  } else if (_currencyReward) {
+    sum._currencyReward = _currencyReward->Clone();
   } else if (rewardGroup._currencyReward) {
-    sum._currencyReward = New<GameCurrencyReward>(rewardGroup._currencyReward->CurrencyAmounts());
+    sum._currencyReward = rewardGroup._currencyReward->Clone();
   }
   return sum;
 }

@@ -117,7 +117,8 @@ class RewardGroup {
   void SetCurrencyRewardGroupMessage(const Ref<GameCurrencyAmountGroupMessage>& rewardGroupMessage);
 
   Core::CountMap<Reward> _rewardCounts;
-  Ref<Currency::ICurrencyReward> _currencyReward;
+  /// None when the group has no currency.
+  Ref<Currency::GameCurrencyReward> _currencyReward;
 };
 
 inline namespace RewardGroupMessageExtensions {
