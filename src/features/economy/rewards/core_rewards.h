@@ -15,7 +15,10 @@ class ICurrency;
 namespace Tarnix::Rewards {
 
 /// Base of a reward that is one number, its `Count()`, and merges with another `Self` by adding;
-/// the sum stops at an int's ends.
+/// the sum stops at an int's ends, where a wrapped sum would turn a large prize into a debt.
+/// The kinds that are one number differ only in that number and their looks, so their merge is
+/// written once here rather than in each of them. It holds no state, and nothing names it: to
+/// every caller each kind is an `IReward` and nothing more.
 template <class Self>
 class CountedReward : public IReward {
  public:
@@ -45,7 +48,8 @@ class CurrencyReward : public IReward {
   RewardMergeKey MergeKey() const override {
     return RewardMergeKey::Of<CurrencyReward>(CurrencyId());
   }
-  /// An amount past an int's reach counts as the most an int holds.
+  /// An amount past an int's reach counts as the most an int holds: its low 32 bits would show a
+  /// wrong count, and a negative one for some amounts.
   int Count() const override { return SaturateToInt(Amount()); }
   std::string DisplayText() const override;
   std::string DisplaySpriteName() const override;
