@@ -45,10 +45,10 @@ MysteryChestManager::MysteryChestManager(int unopenedChests, int initialExtraChe
     : _unopenedChests(std::max(0, unopenedChests)),
       _chestsWon(_unopenedChests),
       _initialExtraChests(std::max(0, initialExtraChests)),
-      _roomId(roomId),
       _keysCurrencyId(keysCurrencyId),
       _favorCurrencyId(favorCurrencyId),
       _favorPerMysteryChestKey(favorPerMysteryChestKey),
+      _roomId(roomId),
       _eventChestMultiplier(eventChestMultiplier),
       _payoutPool(std::move(payoutList)),
       _currencyManager(std::move(currencyManager)),
@@ -61,6 +61,9 @@ Ref<Currency::ICurrencyCost> MysteryChestManager::GetKeyCost(int chestCount) con
   return New<GameCurrencyCost>(_keysCurrencyId, chestCount, true);
 }
 
+// The keys are clamped as the 64-bit balance they are, not cut to 32 bits first: a balance past
+// an int's reach, as the server may send, would cut to some small or negative count and open
+// fewer chests than the keys pay for.
 int MysteryChestManager::GetNumChestsOpenableWithKeys() const {
   const int64_t keys = _currencyManager->GetUserCurrency(_keysCurrencyId)->Amount();
   return static_cast<int>(std::clamp<int64_t>(keys, 0, _unopenedChests));

@@ -100,10 +100,10 @@ class MysteryChestManager : public IMysteryChestManager {
   /// The chests that the round won: those opened so far are the difference.
   int _chestsWon;
   int _initialExtraChests;
-  int _roomId;
   int _keysCurrencyId;
   int _favorCurrencyId;
   int _favorPerMysteryChestKey;
+  int _roomId;
   int _eventChestMultiplier;
   std::vector<int32_t> _ballTrain;
   MysteryChestPayoutPool _payoutPool;
