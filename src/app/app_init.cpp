@@ -162,7 +162,7 @@ void AppInit::SetupRewardedVideoAdsPlaybackManager() {
 
 void AppInit::AdvancedToGameCallback() {
   _advancedToGame.Reset();
-  Ads::InterstitialAdsConfig::PostLoginSetup();
+  Tarnix::RewardedVideoAds::InterstitialAdsConfig::PostLoginSetup();
 }
 
 void AppInit::SetupQzLogTrackers() {

@@ -4,7 +4,7 @@
 #include "base/subscription.h"
 #include "engine/scene/component.h"
 
-namespace Tarnix::Game::Ads {
+namespace Tarnix::RewardedVideoAds {
 class RewardedVideoAdsBGMMuter;
 }
 
@@ -41,7 +41,7 @@ class AppInit final : public Behaviour {
   void SetupRewardedVideoAdsPlaybackManager();
   void SetupQzLogTrackers();
 
-  Ref<Ads::RewardedVideoAdsBGMMuter> _rewardedVideoAdsBGMMuter;
+  Ref<Tarnix::RewardedVideoAds::RewardedVideoAdsBGMMuter> _rewardedVideoAdsBGMMuter;
   Subscription _sharedInitFinished;
   Subscription _advancedToGame;
   Subscription _qzLogInitialized;

@@ -24,7 +24,7 @@ namespace Tarnix::Core {
 
 namespace {
 
-using namespace Game::Ads;
+using namespace Tarnix::RewardedVideoAds;
 using P = RewardedVideoAdsPlacement;
 
 struct InGameDebugAdsIntegrationMenuItem final : InGameDebugMenuItem {

@@ -24,9 +24,10 @@ namespace Tarnix::Core {
 
 /// The ad network's state, the interstitial pacing and the rewarded-video limits, with buttons
 /// that play a video or an interstitial and reset the interstitial wait.
-class DebugAdsView final : public Behaviour,
-                           public Game::Ads::IRewardedVideoAdsPlaybackManagerDelegate,
-                           public Game::Ads::IInterstitialAdsManagerDelegate {
+class DebugAdsView final
+    : public Behaviour,
+      public Tarnix::RewardedVideoAds::IRewardedVideoAdsPlaybackManagerDelegate,
+      public Tarnix::RewardedVideoAds::IInterstitialAdsManagerDelegate {
  public:
   static constexpr char kName[] = "Ads";
   static constexpr char kPrefabName[] = "DebugAdsView";
@@ -47,14 +48,15 @@ class DebugAdsView final : public Behaviour,
   static void SetStatusLabel(UI::FontController& text, const std::string& prefix, bool enabled);
   static std::string TimeFormatter(int time);
   /// "TimerSpeedup" becomes "Timer Speedup"; a run of capitals stays together.
-  static std::string PlacementDisplayName(Game::Ads::RewardedVideoAdsPlacement placement);
+  static std::string PlacementDisplayName(
+      Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement placement);
 
   void TriggerAdsTestSuite();
   void PlayVideo();
   void PlayInterstitial();
   void ResetInterstitialTimeout();
   void OnRewardedVideoPlacementChanged();
-  Game::Ads::RewardedVideoAdsPlacement CurrentPlacement() const;
+  Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement CurrentPlacement() const;
 
   void DidPlayVideo(bool result) override;
   void DidShowInterstitial(bool result) override;
@@ -73,7 +75,7 @@ class DebugAdsView final : public Behaviour,
   Ref<UI::CountdownLabel> _interstitialCountdown;
   std::vector<Ref<Button>> _testButtons;
   Ref<Dropdown> _rewardedVideoPlacementDropdown;
-  std::vector<Game::Ads::RewardedVideoAdsPlacement> _placementOptions;
+  std::vector<Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement> _placementOptions;
   Subscription _placementChanged;
 };
 

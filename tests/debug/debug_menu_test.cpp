@@ -353,7 +353,7 @@ TEST_F(DebugMenuTest, TheSignInSwitchIsSetOffAgainAtEverySignInEventWhileItShows
 }
 
 TEST(DebugAdsViewTest, PlacementNamesReadAsWords) {
-  using Game::Ads::RewardedVideoAdsPlacement;
+  using Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement;
   EXPECT_EQ(DebugAdsView::PlacementDisplayName(
                 RewardedVideoAdsPlacement::RewardedVideoAdsPlacementTimerSpeedup),
             "Timer Speedup");

@@ -12,7 +12,7 @@ std::string AdTracking::TrackingValue(int placement, const std::string& message)
 }
 
 void AdTracking::SendTracking(const std::string& key, int placement, const std::string& message) {
-  if (!Game::Ads::MediationConstants::Instance()->TrackingEnabled()) return;
+  if (!Tarnix::RewardedVideoAds::MediationConstants::Instance()->TrackingEnabled()) return;
   const auto event = New<TrackerChangeEventMessage>();
   event->key = key;
   event->value = TrackingValue(placement, message);

@@ -21,15 +21,15 @@ void InstallSharedAds(FeatureInstall& install) {
                                     "DisplayNotices", None, kRequired));
   install.DisposeLater(
       install.Load(::Tarnix::Ads::PromotionAds::Instance(), "PromotionAds", System, kOptional));
-  install.DisposeLater(install.Load(Game::Ads::MediationConstants::Instance(), "MediationConstants",
-                                    SDV, kOptional));
+  install.DisposeLater(install.Load(Tarnix::RewardedVideoAds::MediationConstants::Instance(),
+                                    "MediationConstants", SDV, kOptional));
 }
 const FeatureInstaller kSharedAds{FeatureStage::Shared, 10, &InstallSharedAds};
 
 void InstallRewardedVideoAds(FeatureInstall& install) {
-  install.DisposeLater(install.Load(Ads::RewardedVideoAdsConfig::Create(), "RewardedVideoAdsConfig",
-                                    System, kOptional));
-  install.DisposeLater(install.Load(Ads::RewardedVideoAdsUserViews::Create(),
+  install.DisposeLater(install.Load(Tarnix::RewardedVideoAds::RewardedVideoAdsConfig::Create(),
+                                    "RewardedVideoAdsConfig", System, kOptional));
+  install.DisposeLater(install.Load(Tarnix::RewardedVideoAds::RewardedVideoAdsUserViews::Create(),
                                     "RewardedVideoAdsUserViews", User, kOptional));
 }
 const FeatureInstaller kRewardedVideoAds{FeatureStage::Game, 450, &InstallRewardedVideoAds};

@@ -19,7 +19,7 @@
 #include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/processing_dialog.h"
 
-namespace Tarnix::Game::Ads {
+namespace Tarnix::RewardedVideoAds {
 namespace {
 
 using AdNetworkLocator = Core::AdNetworkLocator;
@@ -60,8 +60,9 @@ bool InterstitialAdsConfig::NonPayerOnly() {
   const auto constants = Core::SharedConstants::Instance();
   return constants->HasData() && constants->InterstitialAdsForNonPayerOnly();
 }
-Ads::InterstitialAdsPlacement InterstitialAdsConfig::GetInterstitialAdsPlacement() {
-  return static_cast<Ads::InterstitialAdsPlacement>(
+Tarnix::RewardedVideoAds::InterstitialAdsPlacement
+InterstitialAdsConfig::GetInterstitialAdsPlacement() {
+  return static_cast<Tarnix::RewardedVideoAds::InterstitialAdsPlacement>(
       Core::SharedConstants::Instance()->InterstitialAdsPlacement());
 }
 int InterstitialAdsConfig::TimePeriod() {
@@ -470,4 +471,4 @@ Ref<IInterstitialAdsManager> InterstitialAdsManagerFactory::GetDefaultInterstiti
   return *_defaultInterstitialAdsManager;
 }
 
-}  // namespace Tarnix::Game::Ads
+}  // namespace Tarnix::RewardedVideoAds

@@ -10,7 +10,7 @@
 #include "ui/dialogs/processing_dialog.h"
 
 // Full-screen ads that the game shows by itself at one point of a round, paced by the server.
-namespace Tarnix::Game::Ads {
+namespace Tarnix::RewardedVideoAds {
 
 enum class InterstitialAdsPlacement : int {
   Generic = 0,
@@ -201,4 +201,4 @@ class InterstitialAdsManagerFactory final {
   static inline Static<Ref<IInterstitialAdsManager>> _defaultInterstitialAdsManager;
 };
 
-}  // namespace Tarnix::Game::Ads
+}  // namespace Tarnix::RewardedVideoAds

@@ -19,7 +19,7 @@
 #include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/processing_dialog.h"
 
-namespace Tarnix::Game::Ads {
+namespace Tarnix::RewardedVideoAds {
 namespace {
 
 using AdNetworkLocator = Core::AdNetworkLocator;
@@ -493,4 +493,4 @@ RewardedVideoAdsPlaybackManagerFactory::GetDefaultRewardedVideoAdsPlaybackManage
   return *_default;
 }
 
-}  // namespace Tarnix::Game::Ads
+}  // namespace Tarnix::RewardedVideoAds

@@ -16,7 +16,7 @@
 #include "ui/dialogs/processing_dialog.h"
 
 // Rewarded videos through the ad service: one result for each request to play.
-namespace Tarnix::Game::Ads {
+namespace Tarnix::RewardedVideoAds {
 
 /// A wait on the ad service, from the server, as the ads use it: between none and a minute, and
 /// none for a NaN. The processing dialog stands over the game while one runs, so a spoiled wait,
@@ -228,4 +228,4 @@ class RewardedVideoAdsPlaybackManagerFactory {
   static inline Static<Ref<IRewardedVideoAdsPlaybackManager>> _default;
 };
 
-}  // namespace Tarnix::Game::Ads
+}  // namespace Tarnix::RewardedVideoAds

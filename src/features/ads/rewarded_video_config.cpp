@@ -8,7 +8,7 @@
 #include "base/static.h"
 #include "core/time/time_utils.h"
 
-namespace Tarnix::Game::Ads {
+namespace Tarnix::RewardedVideoAds {
 namespace {
 
 constexpr char kNullConfigLog[] =
@@ -328,4 +328,4 @@ RewardedVideoAdsRewardsGranterFactoryLocator::GetFactory() {
   return NullRewardedVideoAdsRewardsGranterFactory::Instance();
 }
 
-}  // namespace Tarnix::Game::Ads
+}  // namespace Tarnix::RewardedVideoAds

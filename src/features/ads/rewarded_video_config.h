@@ -12,7 +12,7 @@
 
 // What the server decides of rewarded videos: which places may offer one, what each view pays and
 // how many may be watched in a while. None of it knows the ad service.
-namespace Tarnix::Game::Ads {
+namespace Tarnix::RewardedVideoAds {
 
 /// The places that can offer a video. The numbers are the server's.
 enum class RewardedVideoAdsPlacement : int32_t {
@@ -283,4 +283,4 @@ class RewardedVideoAdsRewardsGranterFactoryLocator final {
   static inline Static<Ref<IRewardedVideoAdsRewardsGranterFactory>> _factory;
 };
 
-}  // namespace Tarnix::Game::Ads
+}  // namespace Tarnix::RewardedVideoAds

@@ -6,7 +6,10 @@
 #include "tests/support/client/client_test.h"
 #include "tests/support/engine/let_go.h"
 
-namespace Tarnix::Game::Ads {
+namespace Tarnix::Game {
+
+using namespace ::Tarnix::RewardedVideoAds;
+
 namespace {
 
 class AdManagersTest : public Testing::ClientTest {};
@@ -32,4 +35,4 @@ TEST_F(AdManagersTest, AManagerLetGoWithoutItsDisposeGoesWithItsLastHolder) {
 }
 
 }  // namespace
-}  // namespace Tarnix::Game::Ads
+}  // namespace Tarnix::Game

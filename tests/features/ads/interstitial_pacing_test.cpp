@@ -9,7 +9,10 @@
 #include "tests/support/client/client_test.h"
 #include "tests/support/client/shared_constants_editor.h"
 
-namespace Tarnix::Game::Ads {
+namespace Tarnix::Game {
+
+using namespace ::Tarnix::RewardedVideoAds;
+
 namespace {
 
 constexpr int64_t kDay = 86400;
@@ -103,4 +106,4 @@ TEST_F(InterstitialPacingTest, AnUnfinishedFlowSuppressesAndALegacyTimeIsApplied
 }
 
 }  // namespace
-}  // namespace Tarnix::Game::Ads
+}  // namespace Tarnix::Game

@@ -12,7 +12,10 @@
 #include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
 
-namespace Tarnix::Game::Ads {
+namespace Tarnix::Game {
+
+using namespace ::Tarnix::RewardedVideoAds;
+
 namespace {
 
 constexpr auto kHUD = RewardedVideoAdsPlacement::RewardedVideoAdsPlacementHUD;
@@ -358,4 +361,4 @@ TEST_F(RewardedVideoLocatorsTest, WithoutTheModelsEachServiceIsANullObjectThatSa
 }
 
 }  // namespace
-}  // namespace Tarnix::Game::Ads
+}  // namespace Tarnix::Game

@@ -628,13 +628,14 @@ TEST_F(EconomyTest, AVideosPaymentUnderASpoiledClockCarriesTheLastSecond) {
   const auto journal = New<VideoRewards>();
   ChangeEventControllerLocator::Set(journal);
   const auto entry = New<RewardedVideoAdsRewardSequenceEntryMessage>();
-  entry->rewardType = Ads::CURRENCY_REWARD;
+  entry->rewardType = Tarnix::RewardedVideoAds::CURRENCY_REWARD;
   entry->quantity = 5;
   entry->currencyRewardGroup = New<GameCurrencyAmountGroupMessage>();
   entry->currencyRewardGroup->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(kCoins, 5));
   TimeUtils::SetTimeSkew(int64_t{1} << 32);
   RewardedVideoAds::AppRewardedVideoAdsCurrencyRewardGranter().GrantRewards(
-      entry, nullptr, Ads::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementHUD, 0);
+      entry, nullptr,
+      Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementHUD, 0);
   TimeUtils::SetTimeSkew(0);
   ChangeEventControllerLocator::Set(nullptr);
   EXPECT_EQ(journal->lines, std::vector<std::string>{Format("5 at {0}", INT32_MAX)});

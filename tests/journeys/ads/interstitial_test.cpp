@@ -20,7 +20,10 @@
 #include "tests/support/ui/broken_template.h"
 #include "ui/dialogs/processing_dialog.h"
 
-namespace Tarnix::Game::Ads {
+namespace Tarnix::Game {
+
+using namespace ::Tarnix::RewardedVideoAds;
+
 namespace {
 
 using namespace Testing;
@@ -342,4 +345,4 @@ TEST_F(InterstitialJourney, AStandInWhoseMessageCantShowReportsNoAd) {
 }
 
 }  // namespace
-}  // namespace Tarnix::Game::Ads
+}  // namespace Tarnix::Game

@@ -28,7 +28,10 @@
 #include "ui/snapshot/snapshotter.h"
 #include "ui/text/font_controller.h"
 
-namespace Tarnix::Game::Ads {
+namespace Tarnix::Game {
+
+using namespace ::Tarnix::RewardedVideoAds;
+
 namespace {
 
 using namespace Testing;
@@ -615,4 +618,4 @@ TEST_F(RewardedVideoJourney, AShowTurnedDownInTheCallItselfEndsThePlayOnce) {
 }
 
 }  // namespace
-}  // namespace Tarnix::Game::Ads
+}  // namespace Tarnix::Game

@@ -7,7 +7,10 @@
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 
-namespace Tarnix::Game::Ads {
+namespace Tarnix::Game {
+
+using namespace ::Tarnix::RewardedVideoAds;
+
 namespace {
 
 using namespace Testing;
@@ -424,4 +427,4 @@ TEST_F(WatchButtonsJourney, TheExtraBallsVideoCallsMoreBallsForNothing) {
 }
 
 }  // namespace
-}  // namespace Tarnix::Game::Ads
+}  // namespace Tarnix::Game

@@ -180,11 +180,12 @@ TEST_F(NoConnectionJourney, ARetryLetsGoOfEveryManagerOfTheEarlierRun) {
   }
   earlier.emplace_back(
       "the interstitial ads manager",
-      Ref<Object>(Ads::InterstitialAdsManagerFactory::GetInterstitialAdsManager()));
+      Ref<Object>(
+          Tarnix::RewardedVideoAds::InterstitialAdsManagerFactory::GetInterstitialAdsManager()));
   earlier.emplace_back(
       "the rewarded video manager",
-      Ref<Object>(
-          Ads::RewardedVideoAdsPlaybackManagerFactory::GetRewardedVideoAdsPlaybackManager()));
+      Ref<Object>(Tarnix::RewardedVideoAds::RewardedVideoAdsPlaybackManagerFactory::
+                      GetRewardedVideoAdsPlaybackManager()));
   ASSERT_FALSE(earlier.empty());
 
   server.FailNext(Fault::Unreachable);

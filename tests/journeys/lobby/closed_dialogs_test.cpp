@@ -260,8 +260,9 @@ class AnExtraBallsOffer final : public Bingo::IPreGameGameOptionViewControllerDa
   Bingo::GameOptionType PurchaseGameOptionType() const override {
     return Bingo::GameOptionType::PreGameExtraBalls;
   }
-  Ads::RewardedVideoAdsPlacement RewardedVideoAdsPlacement() const override {
-    return Ads::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementLevelSelectMoreMoves;
+  Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement RewardedVideoAdsPlacement() const override {
+    return Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement::
+        RewardedVideoAdsPlacementLevelSelectMoreMoves;
   }
   void ContinueWithGameOption(const Ref<Bingo::IGameOption>&) override {}
   void PassUnanswered() override {}

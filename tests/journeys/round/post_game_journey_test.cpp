@@ -405,9 +405,11 @@ TEST_F(PostGameJourney, AVideoForKeysTurnedDownSaysSoAndLeavesTheOfferAsItWas) {
 
   const Ref<Core::IAdNetwork> house = Core::HouseAdNetwork::Current();
   Core::AdNetworkLocator::Set(New<AnsweringAdNetwork>(house));
-  Ads::RewardedVideoAdsPlaybackManagerFactory::SetRewardedVideoAdsPlaybackManager(
-      Ads::MediationRewardedVideoAdsPlaybackManager::Create(
-          Ads::RewardedVideoAdsConfigFactory::GetRewardedVideoAdsConfig()));
+  Tarnix::RewardedVideoAds::RewardedVideoAdsPlaybackManagerFactory::
+      SetRewardedVideoAdsPlaybackManager(
+          Tarnix::RewardedVideoAds::MediationRewardedVideoAdsPlaybackManager::Create(
+              Tarnix::RewardedVideoAds::RewardedVideoAdsConfigFactory::
+                  GetRewardedVideoAdsConfig()));
   std::vector<TrackedRow> rows;
   QzLog::QzLogger::SetInstance(
       New<TrackingRecorder<QzLog::QzLogDiagnosticTracker, QzLog::QzLogDiagnosticTrackData>>(

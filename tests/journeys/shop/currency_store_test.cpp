@@ -303,7 +303,7 @@ TEST_F(CurrencyStoreJourney, RealMoneyTilesSayNoAdsUntilThePlayerHasBought) {
   player.Tap("purchase_confirmation_dialog/Panel/Body/Ok");
   player.WaitUntilGone("purchase_confirmation_dialog");
   EXPECT_EQ(Balance(Currencies::Gems), gems + 55);
-  EXPECT_FALSE(Ads::InterstitialAdsManagerFactory::GetInterstitialAdsManager()
+  EXPECT_FALSE(Tarnix::RewardedVideoAds::InterstitialAdsManagerFactory::GetInterstitialAdsManager()
                    ->IsUserEligibleForInterstitialAds());
   EXPECT_TRUE(player.SeesNo(SlotOf(kGemsPage, "Bag of Gems") + "/NoAds"));
   player.Tap("currency_store_dialog/Panel/Close");
@@ -313,7 +313,7 @@ TEST_F(CurrencyStoreJourney, RealMoneyTilesSayNoAdsUntilThePlayerHasBought) {
                player.Read("lobby_hud_view/Top/Gems/Sale/Label") == "No ads");
   ExpectServerAgrees();
   Restart();
-  EXPECT_FALSE(Ads::InterstitialAdsManagerFactory::GetInterstitialAdsManager()
+  EXPECT_FALSE(Tarnix::RewardedVideoAds::InterstitialAdsManagerFactory::GetInterstitialAdsManager()
                    ->IsUserEligibleForInterstitialAds());
   ExpectServerAgrees();
 }

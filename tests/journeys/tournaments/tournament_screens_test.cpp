@@ -399,13 +399,16 @@ TEST_F(TournamentScreensJourney, AfterTheThirdRoundTheHubHoldsTheQueueUntilTheSu
 }
 
 /// A video service that counts the videos asked of it.
-struct CountingVideos final : Ads::RewardedVideoAdsPlaybackManagerBase {
+struct CountingVideos final : Tarnix::RewardedVideoAds::RewardedVideoAdsPlaybackManagerBase {
   bool SdkFailed() const override { return false; }
   void StartAutoRequest(float) override {}
-  bool IsVideoAvailableForPlacement(Ads::RewardedVideoAdsPlacement) override { return true; }
-  void PlayVideo(Ads::RewardedVideoAdsPlacement) override { ++plays; }
-  void PlayVideoWithDelegate(Ads::RewardedVideoAdsPlacement,
-                             const Ref<Ads::IRewardedVideoAdsPlaybackManagerDelegate>&) override {
+  bool IsVideoAvailableForPlacement(Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement) override {
+    return true;
+  }
+  void PlayVideo(Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement) override { ++plays; }
+  void PlayVideoWithDelegate(
+      Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement,
+      const Ref<Tarnix::RewardedVideoAds::IRewardedVideoAdsPlaybackManagerDelegate>&) override {
     ++plays;
   }
   void Dispose() override {}
@@ -417,10 +420,11 @@ struct CountingVideos final : Ads::RewardedVideoAdsPlaybackManagerBase {
 // starts no match, paid for, that no round would follow, and plays nothing into the room's state
 // that let it go; the video button plays no video whose end nobody would hear.
 TEST_F(TournamentScreensJourney, ASummaryThatOutlivesItsHubStartsNoMatchAndPlaysNoVideo) {
-  const auto earlier =
-      Ads::RewardedVideoAdsPlaybackManagerFactory::GetRewardedVideoAdsPlaybackManager();
+  const auto earlier = Tarnix::RewardedVideoAds::RewardedVideoAdsPlaybackManagerFactory::
+      GetRewardedVideoAdsPlaybackManager();
   const auto videos = New<CountingVideos>();
-  Ads::RewardedVideoAdsPlaybackManagerFactory::SetRewardedVideoAdsPlaybackManager(videos);
+  Tarnix::RewardedVideoAds::RewardedVideoAdsPlaybackManagerFactory::
+      SetRewardedVideoAdsPlaybackManager(videos);
   AppConstants::Instance()->Data()->replayTournamentRewardedVideoEnabledGroupIds = {kGroupId};
   manager->user->AddMatch({2100, 2600, 3000});
   manager->user->currentMatch = 2;
@@ -449,16 +453,18 @@ TEST_F(TournamentScreensJourney, ASummaryThatOutlivesItsHubStartsNoMatchAndPlays
       videos->plays = 0;
     }
   }
-  Ads::RewardedVideoAdsPlaybackManagerFactory::SetRewardedVideoAdsPlaybackManager(earlier);
+  Tarnix::RewardedVideoAds::RewardedVideoAdsPlaybackManagerFactory::
+      SetRewardedVideoAdsPlaybackManager(earlier);
 }
 
 // Two fingers on the summary's buttons in one frame start what the first pressed and nothing more:
 // that button ends the dialog, and the second finds nothing to do.
 TEST_F(TournamentScreensJourney, TheSummarysButtonsPressedTogetherStartOneThingAtMost) {
-  const auto earlier =
-      Ads::RewardedVideoAdsPlaybackManagerFactory::GetRewardedVideoAdsPlaybackManager();
+  const auto earlier = Tarnix::RewardedVideoAds::RewardedVideoAdsPlaybackManagerFactory::
+      GetRewardedVideoAdsPlaybackManager();
   const auto videos = New<CountingVideos>();
-  Ads::RewardedVideoAdsPlaybackManagerFactory::SetRewardedVideoAdsPlaybackManager(videos);
+  Tarnix::RewardedVideoAds::RewardedVideoAdsPlaybackManagerFactory::
+      SetRewardedVideoAdsPlaybackManager(videos);
   AppConstants::Instance()->Data()->replayTournamentRewardedVideoEnabledGroupIds = {kGroupId};
   const std::vector<std::pair<std::string, std::string>> pairs = {
       {"Replay", "Replay"}, {"Replay", "Video"}, {"Video", "Replay"}, {"Close", "Replay"}};
@@ -480,7 +486,8 @@ TEST_F(TournamentScreensJourney, TheSummarysButtonsPressedTogetherStartOneThingA
     played.clear();
     videos->plays = 0;
   }
-  Ads::RewardedVideoAdsPlaybackManagerFactory::SetRewardedVideoAdsPlaybackManager(earlier);
+  Tarnix::RewardedVideoAds::RewardedVideoAdsPlaybackManagerFactory::
+      SetRewardedVideoAdsPlaybackManager(earlier);
 }
 
 // A hub that holds the queue and goes after a tear-down took the queue makes no new one.
@@ -1559,27 +1566,31 @@ TEST_F(TournamentScreensJourney, ARowOfARankWithoutAMedalShowsNoneOfTheLastOne) 
 }
 
 /// A video service that keeps the offer that asked for its video, to tell it how the video went.
-struct HeldVideos final : Ads::RewardedVideoAdsPlaybackManagerBase {
+struct HeldVideos final : Tarnix::RewardedVideoAds::RewardedVideoAdsPlaybackManagerBase {
   bool SdkFailed() const override { return false; }
   void StartAutoRequest(float) override {}
-  bool IsVideoAvailableForPlacement(Ads::RewardedVideoAdsPlacement) override { return true; }
-  void PlayVideo(Ads::RewardedVideoAdsPlacement) override {}
+  bool IsVideoAvailableForPlacement(Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement) override {
+    return true;
+  }
+  void PlayVideo(Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement) override {}
   void PlayVideoWithDelegate(
-      Ads::RewardedVideoAdsPlacement,
-      const Ref<Ads::IRewardedVideoAdsPlaybackManagerDelegate>& delegate) override {
+      Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement,
+      const Ref<Tarnix::RewardedVideoAds::IRewardedVideoAdsPlaybackManagerDelegate>& delegate)
+      override {
     asking = delegate;
   }
   void Dispose() override {}
-  Ref<Ads::IRewardedVideoAdsPlaybackManagerDelegate> asking;
+  Ref<Tarnix::RewardedVideoAds::IRewardedVideoAdsPlaybackManagerDelegate> asking;
 };
 
 // A hub that came up under a finger whose tap left its screen gives back its turn and comes again
 // on a new view when the lobby returns: a video that then fails is told to the player once.
 TEST_F(TournamentScreensJourney, AHubThatGaveBackItsTurnTellsAFailedVideoOnce) {
-  const auto earlier =
-      Ads::RewardedVideoAdsPlaybackManagerFactory::GetRewardedVideoAdsPlaybackManager();
+  const auto earlier = Tarnix::RewardedVideoAds::RewardedVideoAdsPlaybackManagerFactory::
+      GetRewardedVideoAdsPlaybackManager();
   const auto videos = New<HeldVideos>();
-  Ads::RewardedVideoAdsPlaybackManagerFactory::SetRewardedVideoAdsPlaybackManager(videos);
+  Tarnix::RewardedVideoAds::RewardedVideoAdsPlaybackManagerFactory::
+      SetRewardedVideoAdsPlaybackManager(videos);
   auto handle = OpenHub(false);
   GiveBackTheTurnOf("tournament_hub_dialog");
 
@@ -1595,7 +1606,8 @@ TEST_F(TournamentScreensJourney, AHubThatGaveBackItsTurnTellsAFailedVideoOnce) {
   player.Wait(1.0);
   EXPECT_TRUE(player.SeesNo("message_dialog")) << "a second telling of the one video";
   hub->Dispose();
-  Ads::RewardedVideoAdsPlaybackManagerFactory::SetRewardedVideoAdsPlaybackManager(earlier);
+  Tarnix::RewardedVideoAds::RewardedVideoAdsPlaybackManagerFactory::
+      SetRewardedVideoAdsPlaybackManager(earlier);
 }
 
 }  // namespace

@@ -10,31 +10,34 @@ namespace Tarnix::Testing {
 class AlwaysAVideo final {
  public:
   AlwaysAVideo() {
-    Game::Ads::RewardedVideoAdsPlaybackManagerFactory::SetRewardedVideoAdsPlaybackManager(
-        New<Ready>());
+    Tarnix::RewardedVideoAds::RewardedVideoAdsPlaybackManagerFactory::
+        SetRewardedVideoAdsPlaybackManager(New<Ready>());
   }
   ~AlwaysAVideo() {
-    Game::Ads::RewardedVideoAdsPlaybackManagerFactory::SetRewardedVideoAdsPlaybackManager(_earlier);
+    Tarnix::RewardedVideoAds::RewardedVideoAdsPlaybackManagerFactory::
+        SetRewardedVideoAdsPlaybackManager(_earlier);
   }
   AlwaysAVideo(const AlwaysAVideo&) = delete;
   AlwaysAVideo& operator=(const AlwaysAVideo&) = delete;
 
  private:
-  struct Ready final : Game::Ads::RewardedVideoAdsPlaybackManagerBase {
+  struct Ready final : Tarnix::RewardedVideoAds::RewardedVideoAdsPlaybackManagerBase {
     bool SdkFailed() const override { return false; }
     void StartAutoRequest(float) override {}
-    bool IsVideoAvailableForPlacement(Game::Ads::RewardedVideoAdsPlacement) override {
+    bool IsVideoAvailableForPlacement(
+        Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement) override {
       return true;
     }
-    void PlayVideo(Game::Ads::RewardedVideoAdsPlacement) override {}
+    void PlayVideo(Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement) override {}
     void PlayVideoWithDelegate(
-        Game::Ads::RewardedVideoAdsPlacement,
-        const Ref<Game::Ads::IRewardedVideoAdsPlaybackManagerDelegate>&) override {}
+        Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement,
+        const Ref<Tarnix::RewardedVideoAds::IRewardedVideoAdsPlaybackManagerDelegate>&) override {}
     void Dispose() override {}
   };
 
-  Ref<Game::Ads::IRewardedVideoAdsPlaybackManager> _earlier =
-      Game::Ads::RewardedVideoAdsPlaybackManagerFactory::GetRewardedVideoAdsPlaybackManager();
+  Ref<Tarnix::RewardedVideoAds::IRewardedVideoAdsPlaybackManager> _earlier =
+      Tarnix::RewardedVideoAds::RewardedVideoAdsPlaybackManagerFactory::
+          GetRewardedVideoAdsPlaybackManager();
 };
 
 }  // namespace Tarnix::Testing

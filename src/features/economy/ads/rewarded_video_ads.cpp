@@ -20,7 +20,7 @@
 
 namespace Tarnix::Game::RewardedVideoAds {
 
-using namespace Ads;
+using namespace ::Tarnix::RewardedVideoAds;
 namespace {
 
 using Core::AppStrings;

@@ -30,22 +30,24 @@ enum class VideoAdState : int32_t {
 };
 
 struct RewardedVideoAdsModelConfig {
-  Ads::RewardedVideoAdsPlacement placement =
-      Ads::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementNone;
+  Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement placement =
+      Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementNone;
   std::string viewName;
   std::string channelName;
 };
 
 /// What the next view of a placement pays, for the buttons that offer it.
 namespace AppRewardedVideoAdsHelper {
-Ads::SequenceEntry GetNextWatchToEarnMessage(Ads::RewardedVideoAdsPlacement placement);
+Tarnix::RewardedVideoAds::SequenceEntry GetNextWatchToEarnMessage(
+    Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement placement);
 /// Empty without a reward.
-std::string GetRewardedItemAmountLabel(Ads::RewardedVideoAdsPlacement placement);
-std::string GetRewardedItemImage(Ads::RewardedVideoAdsPlacement placement);
-std::string GetRewardedItemName(Ads::RewardedVideoAdsPlacement placement);
+std::string GetRewardedItemAmountLabel(
+    Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement placement);
+std::string GetRewardedItemImage(Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement placement);
+std::string GetRewardedItemName(Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement placement);
 /// Whether a video may play there now.
-bool HasWatchToEarnRewards(Ads::RewardedVideoAdsPlacement placement);
-inline bool IsVideoAvailable(Ads::RewardedVideoAdsPlacement placement) {
+bool HasWatchToEarnRewards(Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement placement);
+inline bool IsVideoAvailable(Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement placement) {
   return HasWatchToEarnRewards(placement);
 }
 }  // namespace AppRewardedVideoAdsHelper
@@ -69,10 +71,11 @@ class IRewardedVideoAdsViewDelegate : public virtual Object {
 };
 
 /// The offer behind a watch button: plays the placement's video and pays its reward once.
-class RewardedVideoAdsModel final : public IRewardedVideoAdsViewDataSource,
-                                    public IRewardedVideoAdsViewDelegate,
-                                    public Ads::IRewardedVideoAdsPlaybackManagerDelegate,
-                                    public UI::IConfigurable<RewardedVideoAdsModelConfig> {
+class RewardedVideoAdsModel final
+    : public IRewardedVideoAdsViewDataSource,
+      public IRewardedVideoAdsViewDelegate,
+      public Tarnix::RewardedVideoAds::IRewardedVideoAdsPlaybackManagerDelegate,
+      public UI::IConfigurable<RewardedVideoAdsModelConfig> {
  public:
   explicit RewardedVideoAdsModel(const RewardedVideoAdsModelConfig& config);
   void Configure(const RewardedVideoAdsModelConfig& config) override;
@@ -80,7 +83,7 @@ class RewardedVideoAdsModel final : public IRewardedVideoAdsViewDataSource,
   Core::QzEvent<> WillPlayVideoEvent;
   Core::QzEvent<bool> DidPlayVideoEvent;
 
-  Ads::RewardedVideoAdsPlacement Placement() const { return _placement; }
+  Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement Placement() const { return _placement; }
   /// The state's name, for diagnostics.
   std::string ViewStateName() const;
 
@@ -100,14 +103,14 @@ class RewardedVideoAdsModel final : public IRewardedVideoAdsViewDataSource,
  private:
   /// After a paid video, the entry that paid it: the dialog names what was earned, not what the
   /// next video pays.
-  Ads::SequenceEntry ShownEntry() const;
+  Tarnix::RewardedVideoAds::SequenceEntry ShownEntry() const;
 
   VideoAdState _viewState = VideoAdState::Watch;
-  Ads::RewardedVideoAdsPlacement _placement =
-      Ads::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementNone;
+  Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement _placement =
+      Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementNone;
   std::string _channelName;
   std::string _viewName;
-  Ads::SequenceEntry _earned;
+  Tarnix::RewardedVideoAds::SequenceEntry _earned;
 };
 
 struct RewardedVideoAdsViewConfig {
@@ -189,7 +192,9 @@ class RewardedVideoAdsIcon final : public Behaviour, public UI::IVisibilityNotif
 
   Multicast<void(bool)>& VisibilityUpdated() override { return _visibilityUpdated; }
   bool IsVisible() const override { return _isVisible; }
-  void SetPlacement(Ads::RewardedVideoAdsPlacement placement) { _placement = placement; }
+  void SetPlacement(Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement placement) {
+    _placement = placement;
+  }
   void Refresh();
 
   void OnEnable() override;
@@ -199,8 +204,8 @@ class RewardedVideoAdsIcon final : public Behaviour, public UI::IVisibilityNotif
   void HandleDidPlayVideo(bool) { Refresh(); }
   void HandleAvailabilityChanged(bool available);
 
-  Ads::RewardedVideoAdsPlacement _placement =
-      Ads::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementNone;
+  Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement _placement =
+      Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementNone;
   Ref<SceneObject> _container;
   Ref<UI::FontController> _rewardAmountText;
   std::string _rewardAmountFormat;
@@ -210,27 +215,31 @@ class RewardedVideoAdsIcon final : public Behaviour, public UI::IVisibilityNotif
   Subscriptions _playbackEvents;
 };
 
-class AppRewardedVideoAdsCurrencyRewardManager final : public Ads::IRewardedVideoAdsRewardsManager {
+class AppRewardedVideoAdsCurrencyRewardManager final
+    : public Tarnix::RewardedVideoAds::IRewardedVideoAdsRewardsManager {
  public:
-  bool CanGrantReward(const Ads::SequenceEntry&) override { return true; }
+  bool CanGrantReward(const Tarnix::RewardedVideoAds::SequenceEntry&) override { return true; }
 };
 
 /// Pays the entry's currencies and tells the server which step of the sequence paid.
-class AppRewardedVideoAdsCurrencyRewardGranter final : public Ads::IRewardedVideoAdsRewardsGranter {
+class AppRewardedVideoAdsCurrencyRewardGranter final
+    : public Tarnix::RewardedVideoAds::IRewardedVideoAdsRewardsGranter {
  public:
-  void GrantRewards(const Ads::SequenceEntry& entry, const Ads::SequenceProgress& progress,
-                    Ads::RewardedVideoAdsPlacement placement, int32_t bucketId) override;
+  void GrantRewards(const Tarnix::RewardedVideoAds::SequenceEntry& entry,
+                    const Tarnix::RewardedVideoAds::SequenceProgress& progress,
+                    Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement placement,
+                    int32_t bucketId) override;
 };
 
 class AppRewardedVideoAdsRewardsGranterFactory final
-    : public Ads::IRewardedVideoAdsRewardsGranterFactory {
+    : public Tarnix::RewardedVideoAds::IRewardedVideoAdsRewardsGranterFactory {
  public:
-  Ref<Ads::IRewardedVideoAdsRewardsGranter> MakeRewardedVideoAdsRewardsGranter(
-      const Ads::SequenceEntry& entry) override;
+  Ref<Tarnix::RewardedVideoAds::IRewardedVideoAdsRewardsGranter> MakeRewardedVideoAdsRewardsGranter(
+      const Tarnix::RewardedVideoAds::SequenceEntry& entry) override;
 };
 
 /// At the end of shared start-up: the granter and the currency manager, the playback and
 /// interstitial managers, and the muter, which the caller keeps and disposes of.
-Ref<Ads::RewardedVideoAdsBGMMuter> InstallRewardedVideoAds();
+Ref<Tarnix::RewardedVideoAds::RewardedVideoAdsBGMMuter> InstallRewardedVideoAds();
 
 }  // namespace Tarnix::Game::RewardedVideoAds

@@ -18,7 +18,8 @@ using namespace UI;
 
 namespace {
 
-constexpr auto kPlacement = Ads::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementDailyBonus;
+constexpr auto kPlacement =
+    Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementDailyBonus;
 const ViewTypePriority::Entry<DailyBonusViewController> kPriority{3};
 
 }  // namespace

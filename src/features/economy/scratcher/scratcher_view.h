@@ -261,11 +261,12 @@ class ScratcherViewController final
   Payouts::PayoutList _selectedPayouts;
   Rewards::DescriptorList _grantedRewards;
   bool _prizeHeldBack = false;  // the counters don't show the last prize yet
-  Ref<RewardedVideoAds::RewardedVideoAdsModel> _rewardedVideoAdsModel =
-      New<RewardedVideoAds::RewardedVideoAdsModel>(RewardedVideoAds::RewardedVideoAdsModelConfig{
-          .placement = Ads::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementScratcher,
-          .viewName = "ScratcherView",
-          .channelName = "ScratcherDialogWatchButton"});
+  Ref<RewardedVideoAds::RewardedVideoAdsModel> _rewardedVideoAdsModel = New<
+      RewardedVideoAds::RewardedVideoAdsModel>(RewardedVideoAds::RewardedVideoAdsModelConfig{
+      .placement =
+          Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementScratcher,
+      .viewName = "ScratcherView",
+      .channelName = "ScratcherDialogWatchButton"});
   Subscription _didPlayVideo;
   Multicast<void()> _onScratcherReset;
   Multicast<void(int)> _onScratcherComplete;

@@ -286,9 +286,10 @@ void BundlePackViewController::OnViewCreated(Tarnix::UI::ReusableDialog& dialog)
   }
   _announced = true;
   OnBundlePackDialogShown().Invoke();
-  const bool showAdsTag = Game::Ads::InterstitialAdsManagerFactory::GetInterstitialAdsManager()
-                              ->IsUserEligibleForInterstitialAds() &&
-                          Core::SharedConstants::Instance()->ShowNoAdsBanner();
+  const bool showAdsTag =
+      Tarnix::RewardedVideoAds::InterstitialAdsManagerFactory::GetInterstitialAdsManager()
+          ->IsUserEligibleForInterstitialAds() &&
+      Core::SharedConstants::Instance()->ShowNoAdsBanner();
   _bundlePackView->Configure({.controller = this,
                               .TimeLeft = manager->TimeLeft(),
                               .ShouldShowTimer = manager->ShouldShowTimer(),

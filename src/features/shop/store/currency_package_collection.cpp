@@ -372,7 +372,7 @@ void CurrencyPackageViewController::Refresh() {
   if (_packageItemView) {
     // Only real-money packages carry the tag, for players who would otherwise see ads.
     const bool eligibleForInterstitialAds =
-        Game::Ads::InterstitialAdsManagerFactory::GetInterstitialAdsManager()
+        Tarnix::RewardedVideoAds::InterstitialAdsManagerFactory::GetInterstitialAdsManager()
             ->IsUserEligibleForInterstitialAds();
     const auto constants = Core::SharedConstants::Instance();
     _packageItemView->Configure({.itemPriceIcon = item.PriceImage(),

@@ -15,9 +15,9 @@ namespace {
 
 constexpr char kHeaderPrefabName[] = "FlashTournamentInfoContainer";
 
-bool IsVideoAvailable(Ads::RewardedVideoAdsPlacement placement) {
-  const auto playback =
-      Ads::RewardedVideoAdsPlaybackManagerFactory::GetRewardedVideoAdsPlaybackManager();
+bool IsVideoAvailable(Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement placement) {
+  const auto playback = Tarnix::RewardedVideoAds::RewardedVideoAdsPlaybackManagerFactory::
+      GetRewardedVideoAdsPlaybackManager();
   return playback && playback->IsVideoAvailableForPlacement(placement);
 }
 
@@ -43,7 +43,8 @@ int FlashTournamentHubViewControllerData::RoomdId() const {
 
 bool FlashTournamentHubViewControllerData::ShowPlayRewardedVideo() const {
   return AppConstants::Instance()->EnterFlashTournamentRewardedVideoEnabled() &&
-         IsVideoAvailable(Ads::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementEnterTournament);
+         IsVideoAvailable(Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement::
+                              RewardedVideoAdsPlacementEnterTournament);
 }
 
 // A limit below 1 means none.
@@ -54,8 +55,8 @@ bool FlashTournamentHubViewControllerData::ShowReplayRewardedVideo() const {
   const auto user = UserTournamentRoomData();
   const int matchNumber = user ? user->CurrentMatchNumber() : 0;
   if (max >= 1 && int64_t{matchNumber} - 1 > max) return false;
-  return IsVideoAvailable(
-      Ads::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementReplayTournament);
+  return IsVideoAvailable(Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement::
+                              RewardedVideoAdsPlacementReplayTournament);
 }
 
 Ref<Core::IDisposable> FlashTournamentHubViewControllerData::PresentHeader(

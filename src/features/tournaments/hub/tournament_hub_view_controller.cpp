@@ -34,9 +34,9 @@
 
 namespace Tarnix::Game::Tournament {
 
-using Ads::RewardedVideoAdsPlacement;
 using Core::AppStrings;
 using Currency::ICurrencyCost;
+using Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement;
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 namespace Tarnix::Game::Tournament {
 
-using Ads::RewardedVideoAdsPlacement;
+using Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement;
 
 TournamentHubViewControllerData::TournamentHubViewControllerData(
     TournamentId tournamentId, std::string roomName, PlayTournamentCallback playTournament,

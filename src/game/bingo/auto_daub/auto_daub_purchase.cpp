@@ -36,7 +36,8 @@ using Currency::ICurrencyCost;
 
 namespace {
 
-constexpr auto kPlacement = Ads::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementAutoDaub;
+constexpr auto kPlacement =
+    Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementAutoDaub;
 
 /// The cards that stay for the player's hand are the server's to say; fewer than none keeps none.
 int MinimumManualCards() {

@@ -60,7 +60,8 @@ EndOfGameUpsellViewController::EndOfGameUpsellViewController(
       _extraBallsCountForExtraBallsCurrency(extraBallsCountForExtraBallsCurrency),
       _rewardedVideoAdsModel(New<RewardedVideoAds::RewardedVideoAdsModel>(
           RewardedVideoAds::RewardedVideoAdsModelConfig{
-              .placement = Ads::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementOutOfMoves,
+              .placement = Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement::
+                  RewardedVideoAdsPlacementOutOfMoves,
               .viewName = kRewardedVideoViewName,
               .channelName = kRewardedVideoChannelName})) {}
 
@@ -112,7 +113,7 @@ bool EndOfGameUpsellViewController::ShowRewardedVideo() const {
   const int watchedLimit = constants->MaxExtraBallsRewardedVideoWatchedPerGame();
   if (watchedLimit >= 1 && stats.VideosWatchedForExtraBallsCount >= watchedLimit) return false;
   return RewardedVideoAds::AppRewardedVideoAdsHelper::IsVideoAvailable(
-      Ads::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementOutOfMoves);
+      Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementOutOfMoves);
 }
 
 std::string EndOfGameUpsellViewController::GetRewardedVideoExtraBallsCountText() const {

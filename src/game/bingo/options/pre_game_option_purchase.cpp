@@ -26,8 +26,8 @@
 namespace Tarnix::Game::Bingo {
 
 namespace Graph = BingoRoomGraph;
-using Ads::RewardedVideoAdsPlacement;
 using Currency::ICurrencyCost;
+using Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement;
 
 namespace {
 

@@ -42,7 +42,7 @@ class IPreGameGameOptionViewControllerDataSource : public virtual Object {
   virtual Bingo::GameOptionTypeGroup GameOptionTypeGroup() const = 0;
   virtual GameOptionType RewardedVideoGameOptionType() const = 0;
   virtual GameOptionType PurchaseGameOptionType() const = 0;
-  virtual Ads::RewardedVideoAdsPlacement RewardedVideoAdsPlacement() const = 0;
+  virtual Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement RewardedVideoAdsPlacement() const = 0;
 };
 
 class IPreGameGameOptionViewControllerDelegate : public virtual Object {
@@ -191,7 +191,7 @@ struct PreGameOptionKind {
   Bingo::GameOptionTypeGroup group;
   GameOptionType purchaseType;
   GameOptionType rewardedVideoType;
-  Ads::RewardedVideoAdsPlacement placement;
+  Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement placement;
   const char* headerKey;
   const char* purchaseInfoKey;
   const char* watchInfoKey;
@@ -226,7 +226,7 @@ class PreGameGameOptionPurchaseStateMachineBehaviour
   Bingo::GameOptionTypeGroup GameOptionTypeGroup() const override { return _kind.group; }
   GameOptionType RewardedVideoGameOptionType() const override { return _kind.rewardedVideoType; }
   GameOptionType PurchaseGameOptionType() const override { return _kind.purchaseType; }
-  Ads::RewardedVideoAdsPlacement RewardedVideoAdsPlacement() const override {
+  Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement RewardedVideoAdsPlacement() const override {
     return _kind.placement;
   }
 

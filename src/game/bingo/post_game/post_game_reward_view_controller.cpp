@@ -33,11 +33,11 @@
 namespace Tarnix::Game::Bingo {
 
 using namespace UI;
-using Ads::RewardedVideoAdsPlacement;
 using Core::AppStrings;
 using Core::CoroutineHelper;
 using Rewards::IReward;
 using Rewards::RewardMerger;
+using Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement;
 
 namespace {
 

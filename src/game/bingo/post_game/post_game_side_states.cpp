@@ -19,8 +19,8 @@
 namespace Tarnix::Game::Bingo {
 namespace {
 
-using Ads::InterstitialAdsManagerFactory;
 using Tarnix::Events::EventManager;
+using Tarnix::RewardedVideoAds::InterstitialAdsManagerFactory;
 
 /// The game type or the room's overrides can switch interstitials off.
 bool InterstitialsDisabled(const Ref<IRoom>& room) {

@@ -33,9 +33,10 @@ class RequestInterstitialAdsStateMachineBehaviour final : public AppStateMachine
 
 /// Shows an interstitial when the room and the player allow one, then fires
 /// "ShowInterstitialAdsComplete" whatever came of it.
-class ShowInterstitialAdsStateMachineBehaviour final : public AppStateMachineBehaviour,
-                                                       public IBingoRoomState,
-                                                       public Ads::IInterstitialAdsManagerDelegate {
+class ShowInterstitialAdsStateMachineBehaviour final
+    : public AppStateMachineBehaviour,
+      public IBingoRoomState,
+      public Tarnix::RewardedVideoAds::IInterstitialAdsManagerDelegate {
  public:
   static void Describe(Fields<ShowInterstitialAdsStateMachineBehaviour>& fields);
 
@@ -45,7 +46,8 @@ class ShowInterstitialAdsStateMachineBehaviour final : public AppStateMachineBeh
   void HandleStateEntered() override;
   void HandleStateExitedOrDestroyed() override { _waiting = false; }
 
-  Ads::InterstitialAdsPlacement _placement = Ads::InterstitialAdsPlacement::Generic;
+  Tarnix::RewardedVideoAds::InterstitialAdsPlacement _placement =
+      Tarnix::RewardedVideoAds::InterstitialAdsPlacement::Generic;
   bool _waiting = false;  // for the ad's end, in this state
 };
 

@@ -611,7 +611,7 @@ bool LobbyHUDViewController::ShowSocialBadge() const {
 
 bool LobbyHUDViewController::ShouldShowAdsText() {
   const bool eligibleForInterstitials =
-      Ads::InterstitialAdsManagerFactory::GetInterstitialAdsManager()
+      Tarnix::RewardedVideoAds::InterstitialAdsManagerFactory::GetInterstitialAdsManager()
           ->IsUserEligibleForInterstitialAds();
   const auto constants = Core::SharedConstants::Instance();
   return eligibleForInterstitials && constants->InterstitialAdsForNonPayerOnly() &&
@@ -728,7 +728,8 @@ void LobbyHUDViewController::OpenCollectiblesDialog() {
 }
 void LobbyHUDViewController::OpenWatchToEarnDialog() {
   RewardedVideoAds::RewardedVideoAdsViewController::Present(
-      {.placement = Ads::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementHUD,
+      {.placement =
+           Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementHUD,
        .viewName = "HUDWatchToEarn",
        .channelName = "HUDWatchToEarnDialogWatchButton"});
 }
