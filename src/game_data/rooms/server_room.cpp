@@ -70,12 +70,12 @@ Ref<Bingo::IEnergyBetPayout> NullRoom::GetEnergyBetPayoutForKey(int, const Payou
 
 Room::Room(Ref<RoomMessage> message)
     : _message(std::move(message)),
-      _reward(_message->roomReward ? _message->roomReward : New<RoomRewardMessage>()),
       _buyMoreBallsCurrencyCost(
           GameCurrencyCost::CreateGameCurrencyCost(_message->buyMoreBallsCurrencyCostGroup)),
       _buyInstantBoostCurrencyCost(GameCurrencyCost::CreateGameCurrencyCost(
           _message->instantBoostStartingCurrencyCostGroup)),
-      _gameTypeOverrides(std::make_unique<Bingo::GameTypeOverrides>(_message->gameTypeOverrides)) {
+      _gameTypeOverrides(std::make_unique<Bingo::GameTypeOverrides>(_message->gameTypeOverrides)),
+      _reward(_message->roomReward ? _message->roomReward : New<RoomRewardMessage>()) {
   ApplyHooks();
 }
 

@@ -91,7 +91,6 @@ class Room final : public IRoom {
   void ApplyHooks();
 
   Ref<RoomMessage> _message;
-  Ref<RoomRewardMessage> _reward;  // never empty
   // The tables are made when first read, and kept: the message never changes.
   mutable std::optional<std::vector<Ref<Bingo::CardCost>>> _cardCosts;
   Ref<Currency::ICurrencyCost> _buyMoreBallsCurrencyCost;
@@ -101,6 +100,8 @@ class Room final : public IRoom {
   mutable std::optional<PayoutSchedule> _energyBetPayoutSchedule;
   mutable std::optional<Core::IntToIntSchedule> _energyBetGameRewardMultiplierSchedule;
   mutable std::optional<Core::Schedule<int, float>> _powerUpCooldownSchedule;
+  /// The message's rewards, or empty ones where it has none.
+  Ref<RoomRewardMessage> _reward;
 };
 
 }  // namespace Tarnix::Game

@@ -7,6 +7,7 @@
 #include "client/models/facebook_friends.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/scene/game_object_extensions.h"
+#include "engine/ui/controls/button.h"
 #include "engine/ui/controls/toggle.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout/layout_group.h"

@@ -158,7 +158,7 @@ class PuzzleSocialView final : public Behaviour,
   Ref<SceneObject> _dataView;
   Ref<SceneObject> _noDataView;
   Ref<Toggle> _selectAllToggle;
-  Ref<Selectable> _sendButton;
+  Ref<Button> _sendButton;
   Ref<UI::CollectionView> _collectionView;
   Ref<GridLayout> _layout;
   Ref<PuzzleSocialController> _controller;
