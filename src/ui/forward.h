@@ -2,6 +2,10 @@
 
 // The ui's classes, declared for the headers that name them only by reference.
 
+namespace Shared::Core::Utils {
+class QuadGridLayoutGroupSettings;
+}  // namespace Shared::Core::Utils
+
 namespace Tarnix::UI {
 class AnimatorShowHideDelegate;
 class AnimatorStateMachineAdapter;
@@ -21,7 +25,6 @@ class LocalizableText;
 class MeshCombinerManager;
 class MeshMergeControllerBase;
 class MessageViewController;
-class QuadGridLayoutGroupSettings;
 class ReusableDialog;
 class ReusableView;
 class ScratcherEffect;

@@ -49,7 +49,7 @@ class PathfindingCharacterMoveHandlingBehaviour final : public Behaviour,
   Ref<UI::TweenTranslationPoints> _translationTween;
   Ref<Animator> _animator;
   Ref<UI::AnimatorStateMachineAdapter> _adapter;
-  Ref<UI::QuadGridLayoutGroupSettings> _gridLayoutSettings;
+  Ref<Shared::Core::Utils::QuadGridLayoutGroupSettings> _gridLayoutSettings;
   /// A card's own cell pitch, for a figure placed on a tile rather than in a grid.
   std::optional<Vector2> _distancePerCell;
   Ref<IPathfindingCharacterCommand> _currentCommand;

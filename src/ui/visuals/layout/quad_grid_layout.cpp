@@ -2,19 +2,24 @@
 
 #include "engine/graphics/camera.h"
 
-namespace Tarnix::UI {
+namespace Shared::Core::Utils {
 
 REGISTER_TYPE(QuadGridLayoutGroupSettings);
-REGISTER_TYPE(QuadGridLayoutGroup);
-REGISTER_TYPE(QuadLayoutElement);
-REGISTER_TYPE(AutoQuadGridLayout);
 
-void QuadGridLayoutGroupSettings::Describe(Fields<QuadGridLayoutGroupSettings>& fields) {
+void QuadGridLayoutGroupSettings::Describe(Tarnix::Fields<QuadGridLayoutGroupSettings>& fields) {
   fields.Optional("cellSize", &QuadGridLayoutGroupSettings::_cellSize);
   fields.Optional("spacing", &QuadGridLayoutGroupSettings::_spacing);
   fields.Optional("startingAxis", &QuadGridLayoutGroupSettings::_startingAxis);
   fields.Optional("columns", &QuadGridLayoutGroupSettings::_columns);
 }
+
+}  // namespace Shared::Core::Utils
+
+namespace Tarnix::UI {
+
+REGISTER_TYPE(QuadGridLayoutGroup);
+REGISTER_TYPE(QuadLayoutElement);
+REGISTER_TYPE(AutoQuadGridLayout);
 
 void QuadGridLayoutGroup::Describe(Fields<QuadGridLayoutGroup>& fields) {
   fields.Inherit<LayoutGroup>();

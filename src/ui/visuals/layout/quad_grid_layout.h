@@ -7,31 +7,35 @@
 // Grids of flat world objects, such as bingo cards. They place every child, active or not, by its
 // local position.
 
-namespace Tarnix::UI {
+namespace Shared::Core::Utils {
 
 /// A grid's cell size, spacing, starting axis and columns, as a template or a board names them. A
 /// grid made in code keeps settings of its own, and the grid's setters (`SetCellSize`,
 /// `SetColumns` and the rest) write them here, so these have setters as well.
-class QuadGridLayoutGroupSettings final : public Asset {
+class QuadGridLayoutGroupSettings final : public Tarnix::Asset {
  public:
-  static void Describe(Fields<QuadGridLayoutGroupSettings>& fields);
+  static void Describe(Tarnix::Fields<QuadGridLayoutGroupSettings>& fields);
 
-  Vector2 CellSize() const { return _cellSize; }
-  void SetCellSize(Vector2 cellSize) { _cellSize = cellSize; }
-  Vector2 Spacing() const { return _spacing; }
-  void SetSpacing(Vector2 spacing) { _spacing = spacing; }
-  GridLayout::Flow StartingAxis() const { return _startingAxis; }
-  void SetStartingAxis(GridLayout::Flow axis) { _startingAxis = axis; }
+  Tarnix::Vector2 CellSize() const { return _cellSize; }
+  void SetCellSize(Tarnix::Vector2 cellSize) { _cellSize = cellSize; }
+  Tarnix::Vector2 Spacing() const { return _spacing; }
+  void SetSpacing(Tarnix::Vector2 spacing) { _spacing = spacing; }
+  Tarnix::GridLayout::Flow StartingAxis() const { return _startingAxis; }
+  void SetStartingAxis(Tarnix::GridLayout::Flow axis) { _startingAxis = axis; }
   /// The cells in one line along the starting axis.
   int Columns() const { return std::max(_columns, 1); }
   void SetColumns(int columns) { _columns = columns; }
 
  private:
-  Vector2 _cellSize{1};
-  Vector2 _spacing{0};
-  GridLayout::Flow _startingAxis = GridLayout::Flow::Horizontal;
+  Tarnix::Vector2 _cellSize{1};
+  Tarnix::Vector2 _spacing{0};
+  Tarnix::GridLayout::Flow _startingAxis = Tarnix::GridLayout::Flow::Horizontal;
   int _columns = 4;
 };
+
+}  // namespace Shared::Core::Utils
+
+namespace Tarnix::UI {
 
 /// A fixed grid that runs right and down from its object. Centred, it starts as far left as if all
 /// children stood in one row.
@@ -59,7 +63,8 @@ class QuadGridLayoutGroup final : public LayoutGroup {
   Multicast<void()> OnLayoutChanged;
 
  private:
-  Ref<QuadGridLayoutGroupSettings> _settings = New<QuadGridLayoutGroupSettings>();
+  Ref<Shared::Core::Utils::QuadGridLayoutGroupSettings> _settings =
+      New<Shared::Core::Utils::QuadGridLayoutGroupSettings>();
 };
 
 /// The size of a child at scale 1, for `AutoQuadGridLayout`.
