@@ -67,9 +67,9 @@ std::string GameCustomizationIndividualIntroRewardViewController::DescriptionTex
 }
 
 void GameCustomizationIndividualIntroRewardViewController::PresentRewardItemViewList(
-    Rewards::RewardItemViewList& rewardItemViewList) {
+    Game::RewardItemViewList& rewardItemViewList) {
   const Rewards::RewardList rewards{New<Rewards::GameCustomizationReward>(_gameCustomizationId)};
-  rewardItemViewList.Configure(Rewards::RewardItemViewDataSource::MakeListFromRewards(rewards));
+  rewardItemViewList.Configure(Game::RewardItemViewDataSource::MakeListFromRewards(rewards));
 }
 
 void GameCustomizationIndividualIntroRewardViewController::OnViewCreated(

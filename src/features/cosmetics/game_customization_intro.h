@@ -8,9 +8,9 @@
 #include "ui/forward.h"
 #include "ui/views/configurable.h"
 
-namespace Tarnix::Rewards {
+namespace Tarnix::Game {
 class RewardItemViewList;
-}  // namespace Tarnix::Rewards
+}  // namespace Tarnix::Game
 
 // The dialogs that introduce the looks and hand out the free intro items: one for a player who has
 // none of them, one per missing item for a player who has some.
@@ -47,7 +47,7 @@ class IGameCustomizationIndividualIntroRewardViewDataSource : public virtual Obj
 
 class IGameCustomizationIndividualIntroRewardViewDelegate : public virtual Object {
  public:
-  virtual void PresentRewardItemViewList(Rewards::RewardItemViewList& rewardItemViewList) = 0;
+  virtual void PresentRewardItemViewList(Game::RewardItemViewList& rewardItemViewList) = 0;
 };
 
 struct GameCustomizationIndividualIntroRewardViewConfig {
@@ -65,7 +65,7 @@ class GameCustomizationIndividualIntroRewardView final
 
  private:
   Ref<UI::FontController> _descriptionText;
-  Ref<Rewards::RewardItemViewList> _rewardItemViewList;
+  Ref<Game::RewardItemViewList> _rewardItemViewList;
 };
 
 /// One intro item that the player still lacks, shown as a reward; closing the dialog gives it. Its
@@ -90,7 +90,7 @@ class GameCustomizationIndividualIntroRewardViewController final
 
   int GameCustomizationId() const { return _gameCustomizationId; }
   std::string DescriptionText() const override;
-  void PresentRewardItemViewList(Rewards::RewardItemViewList& rewardItemViewList) override;
+  void PresentRewardItemViewList(Game::RewardItemViewList& rewardItemViewList) override;
 
  private:
   void OnViewCreated(UI::ReusableDialog& dialog) override;

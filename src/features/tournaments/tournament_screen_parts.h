@@ -9,9 +9,9 @@
 #include "engine/scene/component.h"
 #include "ui/forward.h"
 
-namespace Tarnix::Rewards {
+namespace Tarnix::Game {
 class RewardItemViewList;
-}
+}  // namespace Tarnix::Game
 
 // What several tournament screens show alike, each with the fields its templates set and the code
 // that fills them. A view takes one in as a base and its fields with `fields.Inherit`, so the
@@ -97,7 +97,7 @@ class SummaryScoreParts {
   /// Runs the count once from its start.
   void PlayScoreCount(Delegate<void()> onComplete = nullptr) const;
 
-  Ref<Rewards::RewardItemViewList> _userRewardList;
+  Ref<Game::RewardItemViewList> _userRewardList;
   Ref<UI::TweenController> _userScoreTweenController;
   Ref<UI::TweenTextNumber> _userScoreTweenTarget;
 };

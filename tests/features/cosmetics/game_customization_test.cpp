@@ -378,9 +378,9 @@ TEST_F(CustomizationTest, TheFactoryMakesAWonItemInItsPlaceAndNamesIt) {
   EXPECT_TRUE(Is<Rewards::GameCustomizationReward>(rewards[1]));
   EXPECT_TRUE(Is<Rewards::DailyBonusReward>(rewards[2]));
   EXPECT_EQ(Rewards::GetRewardDisplayTextType(rewards[1]),
-            Rewards::RewardItemViewDisplayTextType::RewardName);
+            Game::RewardItemViewDisplayTextType::RewardName);
   EXPECT_EQ(Rewards::GetRewardDisplayTextType(rewards[0]),
-            Rewards::RewardItemViewDisplayTextType::RewardAmount);
+            Game::RewardItemViewDisplayTextType::RewardAmount);
 
   descriptor.SetGameCustomizationId(987654);  // in no catalogue
   EXPECT_EQ(

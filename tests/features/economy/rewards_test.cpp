@@ -532,17 +532,17 @@ TEST_F(RewardsTest, RewardsOfFeaturesWithoutDataPassHarmlessly) {
 
 TEST_F(RewardsTest, ARowOfRewardPlacesStartsAtItsOffsetWrapsRoundAndHidesWhatIsLeft) {
   StartClient();
-  std::vector<RewardItemOutlets> places;
+  std::vector<Game::RewardItemOutlets> places;
   for (int i = 0; i < 3; ++i) {
     const Ref<SceneObject> place = SceneObject::Create("Place " + std::to_string(i));
     const Ref<SceneObject> label = Instantiate(*Resources::Load<SceneObject>("label"), place.Get());
     places.push_back({place, label->GetComponent<UI::FontController>(),
                       SceneObject::Create("Picture", place.Get())->AddComponent<Image>()});
   }
-  const auto row = SceneObject::Create("Row")->AddComponent<RewardItemViewList>();
+  const auto row = SceneObject::Create("Row")->AddComponent<Game::RewardItemViewList>();
   Author(*row, "rewardItemViews", places);
 
-  const std::vector<RewardItemViewDataSource> two{{"5", ""}, {"Daub", ""}};
+  const std::vector<Game::RewardItemViewDataSource> two{{"5", ""}, {"Daub", ""}};
   struct Case {
     int offset;
     std::vector<std::string> shown;  // per place; "-" for a hidden one
@@ -552,18 +552,19 @@ TEST_F(RewardsTest, ARowOfRewardPlacesStartsAtItsOffsetWrapsRoundAndHidesWhatIsL
     row->ItemViewOffset = c.offset;
     row->Configure(two);
     for (int i = 0; i < 3; ++i) {
-      const RewardItemOutlets& place = places[i];
+      const Game::RewardItemOutlets& place = places[i];
       const std::string shown =
           place.rewardContainer->IsActiveSelf() ? place.displayTextLabel->Text() : "-";
       EXPECT_EQ(shown, c.shown[i]) << "offset " << c.offset << ", place " << i;
     }
   }
   row->Configure({});
-  for (const RewardItemOutlets& place : places) EXPECT_FALSE(place.rewardContainer->IsActiveSelf());
+  for (const Game::RewardItemOutlets& place : places)
+    EXPECT_FALSE(place.rewardContainer->IsActiveSelf());
 
   // An amount shows its thousands apart; a list without rewards makes no places.
-  EXPECT_EQ(RewardItemViewDataSource::GetDisplayText(New<CashReward>(12345)), "12,345");
-  EXPECT_TRUE(RewardItemViewDataSource::MakeListFromRewards({}).empty());
+  EXPECT_EQ(Game::RewardItemViewDataSource::GetDisplayText(New<CashReward>(12345)), "12,345");
+  EXPECT_TRUE(Game::RewardItemViewDataSource::MakeListFromRewards({}).empty());
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ struct Puzzle final : IMysteryPuzzleTaskViewDataSource, IMysteryPuzzleTaskViewDe
   void HandleTaskCompletedIfNecessary() override {}
   void RefreshPuzzle(MysteryPuzzleCollectionController&, Delegate<void()>) override {}
   void RefreshTabs(const std::vector<Ref<MysteryPuzzleTab>>&) override {}
-  void PresentRewardItemViewLists(const std::vector<Ref<Rewards::RewardItemViewList>>&) override {}
+  void PresentRewardItemViewLists(const std::vector<Ref<Game::RewardItemViewList>>&) override {}
   std::string image;
 };
 

@@ -487,7 +487,7 @@ TEST_F(TaskChainJourney, TheNoticesShowTheChainsProgressAndTheIconItsCurrentTask
   constexpr char kPrize[] = "task_chain_grand_prize_info_dialog/Panel/Body/Reward";
   const std::string shown = player.Read(Format("{0}/Item0/Amount", kPrize));
   EXPECT_FALSE(shown.empty());
-  const auto row = Sight::Named(kPrize).front()->GetComponent<Rewards::RewardItemViewList>();
+  const auto row = Sight::Named(kPrize).front()->GetComponent<Game::RewardItemViewList>();
   row->Configure({});
   New<TaskChainGrandPrizeInfoViewController>()->PresentRewardItemViewList(*row);
   EXPECT_EQ(player.Read(Format("{0}/Item0/Amount", kPrize)), shown);

@@ -130,9 +130,9 @@ int AppRewardUtils::RewardComparer(const IReward& first, const IReward& second) 
   return ClassName(first).compare(ClassName(second));
 }
 
-RewardItemViewDisplayTextType IRewardExtensions::GetRewardDisplayTextType(
+Game::RewardItemViewDisplayTextType IRewardExtensions::GetRewardDisplayTextType(
     const Ref<IReward>& reward) {
-  using enum RewardItemViewDisplayTextType;
+  using enum Game::RewardItemViewDisplayTextType;
   if (!reward) return RewardAmount;
   for (const auto& kind : RegisteredKinds()) {
     if (kind.isNamed && kind.isNamed(*reward)) return RewardName;

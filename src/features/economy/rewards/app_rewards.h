@@ -7,6 +7,13 @@
 
 // Bingo's own kinds of reward, and the factory that makes them.
 
+namespace Tarnix::Game {
+
+/// What a reward's label in a list shows.
+enum class RewardItemViewDisplayTextType { RewardAmount = 0, RewardName = 1 };
+
+}  // namespace Tarnix::Game
+
 namespace Tarnix::Rewards {
 
 inline constexpr char kPowerUpRewardThumbnail[] = "icon_powerup.png";
@@ -119,11 +126,8 @@ int RewardComparer(const IReward& first, const IReward& second);
 
 }  // namespace AppRewardUtils
 
-/// What a reward's label in a list shows.
-enum class RewardItemViewDisplayTextType { RewardAmount = 0, RewardName = 1 };
-
 inline namespace IRewardExtensions {
-RewardItemViewDisplayTextType GetRewardDisplayTextType(const Ref<IReward>& reward);
+Game::RewardItemViewDisplayTextType GetRewardDisplayTextType(const Ref<IReward>& reward);
 }
 
 }  // namespace Tarnix::Rewards

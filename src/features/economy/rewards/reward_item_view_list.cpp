@@ -8,19 +8,19 @@
 #include "features/economy/rewards/app_rewards.h"
 #include "ui/text/font_controller.h"
 
-namespace Tarnix::Rewards {
+namespace Tarnix::Game {
 
 std::vector<RewardItemViewDataSource> RewardItemViewDataSource::MakeListFromRewards(
-    const RewardList& rewards) {
+    const Rewards::RewardList& rewards) {
   std::vector<RewardItemViewDataSource> list;
   for (const auto& reward : rewards)
     list.push_back({GetDisplayText(reward), reward->DisplaySpriteName()});
   return list;
 }
 
-std::string RewardItemViewDataSource::GetDisplayText(const Ref<IReward>& reward) {
+std::string RewardItemViewDataSource::GetDisplayText(const Ref<Rewards::IReward>& reward) {
   const bool isNamed =
-      GetRewardDisplayTextType(reward) == RewardItemViewDisplayTextType::RewardName;
+      Rewards::GetRewardDisplayTextType(reward) == RewardItemViewDisplayTextType::RewardName;
   return isNamed ? reward->DisplayText() : ToText(reward->Count(), "n0");
 }
 
@@ -53,4 +53,4 @@ void RewardItemViewList::Configure(const std::vector<RewardItemViewDataSource>& 
   }
 }
 
-}  // namespace Tarnix::Rewards
+}  // namespace Tarnix::Game

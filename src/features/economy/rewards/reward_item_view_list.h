@@ -6,13 +6,14 @@
 #include "ui/forward.h"
 #include "ui/views/configurable.h"
 
-namespace Tarnix::Rewards {
+namespace Tarnix::Game {
 
 /// What a list shows of one reward.
 struct RewardItemViewDataSource {
-  static std::vector<RewardItemViewDataSource> MakeListFromRewards(const RewardList& rewards);
+  static std::vector<RewardItemViewDataSource> MakeListFromRewards(
+      const Rewards::RewardList& rewards);
   /// Its count, or for a customization its name.
-  static std::string GetDisplayText(const Ref<IReward>& reward);
+  static std::string GetDisplayText(const Ref<Rewards::IReward>& reward);
 
   std::string DisplayText;
   std::string RewardImage;
@@ -42,4 +43,4 @@ class RewardItemViewList final : public Behaviour,
   std::vector<RewardItemOutlets> _rewardItemViews;
 };
 
-}  // namespace Tarnix::Rewards
+}  // namespace Tarnix::Game

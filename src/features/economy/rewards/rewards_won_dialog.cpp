@@ -34,8 +34,8 @@ void RewardsWonViewController::OnViewCreated(ReusableDialog& dialog) {
   shown->Configure({.DataSource = this, .Delegate = this});
 }
 
-void RewardsWonViewController::PresentRewardItemViewList(RewardItemViewList& list) {
-  list.Configure(RewardItemViewDataSource::MakeListFromRewards(_rewards));
+void RewardsWonViewController::PresentRewardItemViewList(Game::RewardItemViewList& list) {
+  list.Configure(Game::RewardItemViewDataSource::MakeListFromRewards(_rewards));
 }
 
 void RewardsWonViewController::OnDismissed() {

@@ -15,7 +15,7 @@ class IRewardsWonViewDataSource : public virtual Object {
 
 class IRewardsWonViewDelegate : public virtual Object {
  public:
-  virtual void PresentRewardItemViewList(RewardItemViewList& list) = 0;
+  virtual void PresentRewardItemViewList(Game::RewardItemViewList& list) = 0;
   virtual void OnCollectPressed() = 0;
 };
 
@@ -37,7 +37,7 @@ class RewardsWonView final : public Behaviour, public UI::IConfigurable<RewardsW
 
  private:
   Ref<UI::FontController> _headerLabel;
-  Ref<RewardItemViewList> _rewardList;
+  Ref<Game::RewardItemViewList> _rewardList;
   Ref<IRewardsWonViewDelegate> _delegate;
 };
 
@@ -53,7 +53,7 @@ class RewardsWonViewController final : public UI::DialogPresenter<UI::ReusableDi
                            Delegate<void()> onDismissCallback = nullptr);
 
   std::string HeaderText() const override { return _headerText; }
-  void PresentRewardItemViewList(RewardItemViewList& list) override;
+  void PresentRewardItemViewList(Game::RewardItemViewList& list) override;
   void OnCollectPressed() override { Dismiss(); }
 
  private:

@@ -368,9 +368,9 @@ void MysteryPuzzleTaskViewController::RefreshTabs(const std::vector<Ref<MysteryP
 }
 
 void MysteryPuzzleTaskViewController::PresentRewardItemViewLists(
-    const std::vector<Ref<Rewards::RewardItemViewList>>& rewardItemViewLists) {
+    const std::vector<Ref<Game::RewardItemViewList>>& rewardItemViewLists) {
   for (size_t i = 0; i < rewardItemViewLists.size(); ++i) {
-    rewardItemViewLists[i]->Configure(Rewards::RewardItemViewDataSource::MakeListFromRewards(
+    rewardItemViewLists[i]->Configure(Game::RewardItemViewDataSource::MakeListFromRewards(
         RewardsOf(TaskAt(static_cast<int>(i)))));
   }
 }

@@ -18,9 +18,9 @@
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
-namespace Tarnix::Rewards {
+namespace Tarnix::Game {
 class RewardItemViewList;
-}
+}  // namespace Tarnix::Game
 
 // The three dialogs of a mystery-puzzle event: its notices, the puzzle of each task, and the whole
 // picture at the end.
@@ -151,7 +151,7 @@ class IMysteryPuzzleTaskViewDelegate : public virtual Object {
                              Delegate<void()> handlePuzzleShowEndComplete) = 0;
   virtual void RefreshTabs(const std::vector<Ref<MysteryPuzzleTab>>& tabs) = 0;
   virtual void PresentRewardItemViewLists(
-      const std::vector<Ref<Rewards::RewardItemViewList>>& rewardItemViewLists) = 0;
+      const std::vector<Ref<Game::RewardItemViewList>>& rewardItemViewLists) = 0;
 };
 
 struct MysteryPuzzleTaskViewConfig {
@@ -183,7 +183,7 @@ class MysteryPuzzleTaskView final : public Behaviour,
   Ref<RawImage> _completePuzzleImage;
   Ref<SceneObject> _incompletePuzzleContainer;
   std::vector<Ref<MysteryPuzzleTab>> _taskTabs;
-  std::vector<Ref<Rewards::RewardItemViewList>> _rewardItemViewLists;
+  std::vector<Ref<Game::RewardItemViewList>> _rewardItemViewLists;
   std::vector<Ref<CanvasGroup>> _interactableCanvas;
   Ref<IMysteryPuzzleTaskViewDataSource> _dataSource;
   Ref<IMysteryPuzzleTaskViewDelegate> _delegate;
@@ -222,7 +222,7 @@ class MysteryPuzzleTaskViewController final : public UI::DialogPresenter<UI::Reu
                      Delegate<void()> handlePuzzleShowEndComplete) override;
   void RefreshTabs(const std::vector<Ref<MysteryPuzzleTab>>& tabs) override;
   void PresentRewardItemViewLists(
-      const std::vector<Ref<Rewards::RewardItemViewList>>& rewardItemViewLists) override;
+      const std::vector<Ref<Game::RewardItemViewList>>& rewardItemViewLists) override;
 
  private:
   void OnViewCreated(UI::ReusableDialog& dialog) override;

@@ -14,13 +14,13 @@ int64_t RemainingSeconds(const Ref<LimitedTimeEvents::ILimitedTimeEvent>& event)
   return LimitedTimeEvents::GetRemainingTime(event);
 }
 
-void ShowGrandPrize(Rewards::RewardItemViewList& list) {
+void ShowGrandPrize(Game::RewardItemViewList& list) {
   const auto manager = TaskChainManagerLocator::GetManager();
   Rewards::RewardList rewards;
   if (manager && manager->NumberOfTasks() > 0) {
     rewards = manager->GetTaskUIDataSourceAtIndex(manager->NumberOfTasks() - 1)->Rewards();
   }
-  list.Configure(Rewards::RewardItemViewDataSource::MakeListFromRewards(rewards));
+  list.Configure(Game::RewardItemViewDataSource::MakeListFromRewards(rewards));
 }
 
 namespace {

@@ -6,9 +6,9 @@
 #include "features/events/presentation/limited_time_events_present_complete_view_action.h"
 #include "ui/dialogs/dialog_controller.h"
 
-namespace Tarnix::Rewards {
+namespace Tarnix::Game {
 class RewardItemViewList;
-}
+}  // namespace Tarnix::Game
 
 // What the chain's dialogs share: the grand prize, the time left, how they queue, and what they
 // tell the event manager.
@@ -19,7 +19,7 @@ int EventIdOf(const Ref<LimitedTimeEvents::ILimitedTimeEvent>& event);
 /// Seconds, never negative; 0 for no event.
 int64_t RemainingSeconds(const Ref<LimitedTimeEvents::ILimitedTimeEvent>& event);
 /// The rewards of the chain's last entry; none for a chain without tasks.
-void ShowGrandPrize(Rewards::RewardItemViewList& list);
+void ShowGrandPrize(Game::RewardItemViewList& list);
 /// At most one of the controller's kind waits in the queue. A waiting one is dropped when a round
 /// begins, and with `removeOnEventEnd` when the event ends too.
 template <class T>
@@ -48,7 +48,7 @@ class TaskChainNoticeController : public UI::DialogController, public DataSource
   int64_t EventTimeRemaining() const override { return DialogSupport::RemainingSeconds(_event); }
   void HandleCloseButtonPressed() override { Close(); }
   void HandleCountdownComplete() override { Close(); }
-  void PresentGrandPrizeRewardItemViewList(Rewards::RewardItemViewList& list) override {
+  void PresentGrandPrizeRewardItemViewList(Game::RewardItemViewList& list) override {
     DialogSupport::ShowGrandPrize(list);
   }
 

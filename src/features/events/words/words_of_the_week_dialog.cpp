@@ -275,7 +275,7 @@ std::vector<std::string> WordsOfTheWeekViewController::GetLettersForRow(int rowI
 }
 
 void WordsOfTheWeekViewController::PresentRewardItemViewList(
-    Rewards::RewardItemViewList& rewardItemViewList) {
+    Game::RewardItemViewList& rewardItemViewList) {
   Rewards::RewardList rewards;
   const auto event = Event();
   if (event && !event->Tasks().empty() && event->Tasks().front()->RewardGroup()) {
@@ -283,7 +283,7 @@ void WordsOfTheWeekViewController::PresentRewardItemViewList(
         *Rewards::RewardFactoryManager::GetFactory(),
         Rewards::RewardManager::GetRewardDescriptors(*event->Tasks().front()->RewardGroup()));
   }
-  rewardItemViewList.Configure(Rewards::RewardItemViewDataSource::MakeListFromRewards(rewards));
+  rewardItemViewList.Configure(Game::RewardItemViewDataSource::MakeListFromRewards(rewards));
 }
 
 void WordsOfTheWeekViewController::HandleMainButtonPressed() {

@@ -14,9 +14,9 @@
 #include "ui/forward.h"
 #include "ui/views/configurable.h"
 
-namespace Tarnix::Rewards {
+namespace Tarnix::Game {
 class RewardItemViewList;
-}
+}  // namespace Tarnix::Game
 
 namespace Tarnix::Game::BingoEvents {
 
@@ -38,7 +38,7 @@ class IWordsOfTheWeekViewDataSource : public virtual Object {
 
 class IWordsOfTheWeekViewDelegate : public virtual Object {
  public:
-  virtual void PresentRewardItemViewList(Rewards::RewardItemViewList& rewardItemViewList) = 0;
+  virtual void PresentRewardItemViewList(Game::RewardItemViewList& rewardItemViewList) = 0;
   virtual void HandleMainButtonPressed() = 0;
 };
 
@@ -66,7 +66,7 @@ class WordsOfTheWeekView final : public Behaviour,
  private:
   Ref<UI::FontController> _bodyText;
   Ref<UI::FontController> _buttonText;
-  Ref<Rewards::RewardItemViewList> _rewardItemViewList;
+  Ref<Game::RewardItemViewList> _rewardItemViewList;
   std::vector<Ref<SceneObject>> _priceSlashList;
   Ref<SceneObject> _timerContainer;
   Ref<UI::CountdownLabel> _timer;
@@ -109,7 +109,7 @@ class WordsOfTheWeekViewController final : public UI::DialogPresenter<UI::Reusab
   int64_t TimeLeft() const override;
   std::vector<std::string> GetLettersForRow(int rowIndex) const override;
 
-  void PresentRewardItemViewList(Rewards::RewardItemViewList& rewardItemViewList) override;
+  void PresentRewardItemViewList(Game::RewardItemViewList& rewardItemViewList) override;
   void HandleMainButtonPressed() override;
 
   /// Each line of the task's words, a place per UTF-16 unit: an owned letter, a space, or the

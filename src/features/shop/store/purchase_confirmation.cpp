@@ -16,7 +16,7 @@ PurchaseConfirmationItemViewConfig::PurchaseConfirmationItemViewConfig(
   std::ranges::stable_sort(rewards, [](const auto& a, const auto& b) {
     return Rewards::AppRewardUtils::RewardComparer(*a, *b) < 0;
   });
-  this->rewards = Rewards::RewardItemViewDataSource::MakeListFromRewards(rewards);
+  this->rewards = Game::RewardItemViewDataSource::MakeListFromRewards(rewards);
 }
 
 PurchaseConfirmationItemViewConfig::PurchaseConfirmationItemViewConfig(std::string description,

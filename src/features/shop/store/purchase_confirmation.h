@@ -21,7 +21,7 @@ struct PurchaseConfirmationItemViewConfig {
                                      std::string rewardAmountText);
 
   std::string description;
-  std::vector<Rewards::RewardItemViewDataSource> rewards;
+  std::vector<Game::RewardItemViewDataSource> rewards;
 };
 
 class PurchaseConfirmationView;
@@ -58,7 +58,7 @@ class PurchaseConfirmationView final
 
  private:
   Ref<UI::FontController> _purchaseDescription;
-  Ref<Rewards::RewardItemViewList> _rewardItemViewList;
+  Ref<Game::RewardItemViewList> _rewardItemViewList;
 };
 
 }  // namespace Tarnix::CurrencyShop

@@ -175,7 +175,7 @@ void UserTournamentRewardMap::HandleDataUpdated(const Ref<UserTournamentRewardLi
 
 namespace TournamentRewardListExtensions {
 
-void SwapToUpscaledTournamentIcons(std::vector<Rewards::RewardItemViewDataSource>& rewardList) {
+void SwapToUpscaledTournamentIcons(std::vector<Game::RewardItemViewDataSource>& rewardList) {
   static const std::pair<const char*, const char*> kSwaps[] = {
       {"icon_coin.png", "icon_coins__tournament_reward.png"},
       {"icon_gem.png", "raffle_reward_icon_gem__tournament_reward.png"},

@@ -132,7 +132,7 @@ class UserTournamentRewardMap final
 namespace TournamentRewardListExtensions {
 
 /// The tournaments show the coin, gem, key and ticket icons in their larger artwork.
-void SwapToUpscaledTournamentIcons(std::vector<Rewards::RewardItemViewDataSource>& rewardList);
+void SwapToUpscaledTournamentIcons(std::vector<Game::RewardItemViewDataSource>& rewardList);
 
 }  // namespace TournamentRewardListExtensions
 

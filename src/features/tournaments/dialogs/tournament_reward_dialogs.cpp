@@ -20,8 +20,6 @@
 
 namespace Tarnix::Game::Tournament {
 
-using Rewards::RewardItemViewDataSource;
-
 namespace {
 
 std::string Text(std::string_view key) {
@@ -352,7 +350,7 @@ std::string FlashTournamentRankRewardsViewController::RankLabelText() const {
 }
 
 void FlashTournamentRankRewardsViewController::ConfigureRewardItemViewList(
-    Rewards::RewardItemViewList& list) {
+    Game::RewardItemViewList& list) {
   const auto keys = Keys();
   const int key = _currentRewardIndex >= 0 && _currentRewardIndex < static_cast<int>(keys.size())
                       ? keys[_currentRewardIndex]

@@ -31,7 +31,7 @@ class IUserTournamentRewardData;
 class IUserFlashTournamentRewardData;
 class IUserFlashTournamentRewardMap;
 
-using RewardRows = std::vector<Rewards::RewardItemViewDataSource>;
+using RewardRows = std::vector<Game::RewardItemViewDataSource>;
 using RewardSchedule = Core::Schedule<int, Rewards::RewardList>;
 
 // The regular collect dialog.
@@ -59,7 +59,7 @@ class TournamentRewardView final : public Behaviour, public Core::IPooledPart {
  private:
   Ref<ITournamentRewardViewDelegate> _viewDelegate;
   Ref<UI::FontController> _rankLabel;
-  Ref<Rewards::RewardItemViewList> _rewardList;
+  Ref<Game::RewardItemViewList> _rewardList;
 };
 
 /// One uncollected reward of a finished regular tournament; the back button does nothing.
@@ -107,12 +107,12 @@ class TournamentRewardViewController final : public UI::DialogPresenter<UI::Reus
 class TournamentPayoutView final : public Behaviour {
  public:
   static void Describe(Fields<TournamentPayoutView>& fields);
-  const std::vector<Ref<Rewards::RewardItemViewList>>& PlaceRewardLists() const {
+  const std::vector<Ref<Game::RewardItemViewList>>& PlaceRewardLists() const {
     return _placeRewardLists;
   }
 
  private:
-  std::vector<Ref<Rewards::RewardItemViewList>> _placeRewardLists;
+  std::vector<Ref<Game::RewardItemViewList>> _placeRewardLists;
 };
 
 /// What ranks 1, 2 and 3 win.
@@ -199,9 +199,9 @@ class FlashTournamentPayoutView final : public Behaviour,
 
  private:
   Ref<IFlashTournamentPayoutViewDelegate> _viewDelegate;
-  Ref<Rewards::RewardItemViewList> _teamRewardList;
+  Ref<Game::RewardItemViewList> _teamRewardList;
   std::vector<Ref<UI::FontController>> _ordinalRankLabels;
-  std::vector<Ref<Rewards::RewardItemViewList>> _placeRewardLists;
+  std::vector<Ref<Game::RewardItemViewList>> _placeRewardLists;
   Ref<UI::FontController> _headerLabel;
   std::vector<int> _rankButtonRanks;
 };
@@ -259,7 +259,7 @@ class IFlashTournamentRankRewardsViewDataSource : public virtual Object {
 
 class IFlashTournamentRankRewardsViewDelegate : public virtual Object {
  public:
-  virtual void ConfigureRewardItemViewList(Rewards::RewardItemViewList& list) = 0;
+  virtual void ConfigureRewardItemViewList(Game::RewardItemViewList& list) = 0;
   virtual void HandlePreviousButtonPressed() = 0;
   virtual void HandleNextButtonPressed() = 0;
   virtual void HandleCloseButtonPressed() = 0;
@@ -278,7 +278,7 @@ class FlashTournamentRankRewardsView final : public Behaviour, public UI::IRecyc
   void OnClosePressed();
 
  private:
-  Ref<Rewards::RewardItemViewList> _rewardList;
+  Ref<Game::RewardItemViewList> _rewardList;
   Ref<UI::FontController> _rankLabel;
   Ref<IFlashTournamentRankRewardsViewDataSource> _dataSource;
   Ref<IFlashTournamentRankRewardsViewDelegate> _delegate;
@@ -311,7 +311,7 @@ class FlashTournamentRankRewardsViewController final
   static int MoveRewardIndex(int index, int step, int keyCount);
 
   std::string RankLabelText() const override;
-  void ConfigureRewardItemViewList(Rewards::RewardItemViewList& list) override;
+  void ConfigureRewardItemViewList(Game::RewardItemViewList& list) override;
   void HandlePreviousButtonPressed() override;
   void HandleNextButtonPressed() override;
   void HandleCloseButtonPressed() override { Dismiss(); }
@@ -406,9 +406,9 @@ class FlashTournamentRewardView final : public Behaviour, public UI::IViewShowBe
   Ref<UI::FontController> _titleLabel;
   Ref<UI::FontController> _rankLabel;
   Ref<UI::FontController> _descriptionLabel;
-  Ref<Rewards::RewardItemViewList> _teamRewardList;
-  Ref<Rewards::RewardItemViewList> _individualWinRewardList;
-  Ref<Rewards::RewardItemViewList> _individualLoseRewardList;
+  Ref<Game::RewardItemViewList> _teamRewardList;
+  Ref<Game::RewardItemViewList> _individualWinRewardList;
+  Ref<Game::RewardItemViewList> _individualLoseRewardList;
   Ref<UI::AnimatorStateMachineAdapter> _animator;
   Subscription _viewEvents;
 };

@@ -30,13 +30,13 @@ void TournamentNeedMoreCoinsViewController::HandlePlayNow() {
 TournamentGrandPrizeInfoViewController::TournamentGrandPrizeInfoViewController(
     const Rewards::RewardList& grandPrizeRewards, TournamentId tournamentId)
     : DialogController(kPrefabName),
-      _rewardRows(Rewards::RewardItemViewDataSource::MakeListFromRewards(grandPrizeRewards)),
+      _rewardRows(Game::RewardItemViewDataSource::MakeListFromRewards(grandPrizeRewards)),
       _tournamentId(tournamentId) {
   TournamentRewardListExtensions::SwapToUpscaledTournamentIcons(_rewardRows);
 }
 
 void TournamentGrandPrizeInfoViewController::OnViewCreated(UI::Dialog& dialog) {
-  const auto list = dialog.GetComponentInChildren<Rewards::RewardItemViewList>(Inactive::Include);
+  const auto list = dialog.GetComponentInChildren<Game::RewardItemViewList>(Inactive::Include);
   if (!CameWith(list)) return;
   list->Configure(_rewardRows);
 }

@@ -66,13 +66,13 @@ class TournamentGrandPrizeInfoViewController final : public UI::DialogController
     PresentAs<UI::UniqueValuePresentViewAction<GrandPrize>>(controller, type,
                                                             GrandPrize{controller->_tournamentId});
   }
-  const std::vector<Rewards::RewardItemViewDataSource>& RewardRows() const { return _rewardRows; }
+  const std::vector<Game::RewardItemViewDataSource>& RewardRows() const { return _rewardRows; }
 
  private:
   void OnViewCreated(UI::Dialog& dialog) override;
   void OnDismissed() override;
 
-  std::vector<Rewards::RewardItemViewDataSource> _rewardRows;
+  std::vector<Game::RewardItemViewDataSource> _rewardRows;
   TournamentId _tournamentId;
 };
 

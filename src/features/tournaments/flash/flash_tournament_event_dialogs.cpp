@@ -136,7 +136,7 @@ void FlashTournamentEventParts::Describe(Fields<FlashTournamentEventParts>& fiel
 }
 
 void FlashTournamentEventParts::ShowBodyAndRewards(
-    const std::string& body, const std::vector<Rewards::RewardItemViewDataSource>& rewards) const {
+    const std::string& body, const std::vector<Game::RewardItemViewDataSource>& rewards) const {
   _body->SetText(body);
   _rewardItemList->Configure(rewards);
 }

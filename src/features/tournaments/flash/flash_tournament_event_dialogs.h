@@ -35,7 +35,7 @@ class IFlashTournamentIntroViewDataSource : public virtual Object {
   virtual bool IsFlashTournament() const = 0;
   /// Seconds until the event ends.
   virtual int64_t TimeLeft() const = 0;
-  virtual std::vector<Rewards::RewardItemViewDataSource> RewardItemDataSourceList() const = 0;
+  virtual std::vector<Game::RewardItemViewDataSource> RewardItemDataSourceList() const = 0;
 };
 
 class IFlashTournamentIntroViewDelegate : public IFlashTournamentEventViewDelegate {
@@ -55,7 +55,7 @@ class IFlashTournamentAlmostExpiredViewDataSource : public virtual Object {
   virtual std::string TeamOneScore() const = 0;
   virtual std::string TeamTwoScore() const = 0;
   virtual bool IsFlashTournament() const = 0;
-  virtual std::vector<Rewards::RewardItemViewDataSource> RewardItemDataSourceList() const = 0;
+  virtual std::vector<Game::RewardItemViewDataSource> RewardItemDataSourceList() const = 0;
 };
 
 class IFlashTournamentAlmostExpiredViewDelegate : public IFlashTournamentEventViewDelegate {
@@ -68,7 +68,7 @@ class IFlashTournamentExpiredViewDataSource : public virtual Object {
   virtual std::string Header() const = 0;
   virtual std::string Body() const = 0;
   virtual bool HasUserPlayedInEvent() const = 0;
-  virtual std::vector<Rewards::RewardItemViewDataSource> RewardItemDataSourceList() const = 0;
+  virtual std::vector<Game::RewardItemViewDataSource> RewardItemDataSourceList() const = 0;
 };
 
 class IFlashTournamentExpiredViewDelegate : public IFlashTournamentEventViewDelegate {
@@ -193,11 +193,11 @@ class FlashTournamentEventParts {
 
  protected:
   void ShowBodyAndRewards(const std::string& body,
-                          const std::vector<Rewards::RewardItemViewDataSource>& rewards) const;
+                          const std::vector<Game::RewardItemViewDataSource>& rewards) const;
   void OnPlayNowPressed();
 
   Ref<UI::FontController> _body;
-  Ref<Rewards::RewardItemViewList> _rewardItemList;
+  Ref<Game::RewardItemViewList> _rewardItemList;
   Ref<IFlashTournamentEventViewDelegate> _viewDelegate;
 };
 

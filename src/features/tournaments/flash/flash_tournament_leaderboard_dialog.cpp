@@ -293,9 +293,9 @@ void FlashTournamentLeaderboardViewController::PresentTeamViews(
 }
 
 void FlashTournamentLeaderboardViewController::ConfigureTeamRewardItemViewList(
-    Rewards::RewardItemViewList& list) {
-  list.Configure(Rewards::RewardItemViewDataSource::MakeListFromRewards(
-      _tournamentRoomData->GrandPrizeReward()));
+    Game::RewardItemViewList& list) {
+  list.Configure(
+      Game::RewardItemViewDataSource::MakeListFromRewards(_tournamentRoomData->GrandPrizeReward()));
 }
 
 void FlashTournamentLeaderboardViewController::Refresh() {

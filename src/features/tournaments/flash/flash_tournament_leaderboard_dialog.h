@@ -23,9 +23,9 @@
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
-namespace Tarnix::Rewards {
+namespace Tarnix::Game {
 class RewardItemViewList;
-}  // namespace Tarnix::Rewards
+}  // namespace Tarnix::Game
 
 namespace Tarnix::Game::GameCustomization {
 class GameCustomizationHUDView;
@@ -53,7 +53,7 @@ class IFlashTournamentLeaderboardViewDelegate : public virtual Object {
   virtual void DismissTeamViews() = 0;
   virtual void PresentTeamViews(const Ref<FlashTournamentLeaderboardTeamView>& leftTeam,
                                 const Ref<FlashTournamentLeaderboardTeamView>& rightTeam) = 0;
-  virtual void ConfigureTeamRewardItemViewList(Rewards::RewardItemViewList& list) = 0;
+  virtual void ConfigureTeamRewardItemViewList(Game::RewardItemViewList& list) = 0;
 };
 
 class IFlashTournamentLeaderboardTeamViewDataSource : public virtual Object {
@@ -220,7 +220,7 @@ class FlashTournamentLeaderboardViewController final
   void DismissTeamViews() override;
   void PresentTeamViews(const Ref<FlashTournamentLeaderboardTeamView>& leftTeam,
                         const Ref<FlashTournamentLeaderboardTeamView>& rightTeam) override;
-  void ConfigureTeamRewardItemViewList(Rewards::RewardItemViewList& list) override;
+  void ConfigureTeamRewardItemViewList(Game::RewardItemViewList& list) override;
 
   void Refresh();
   void Dismiss();
@@ -273,7 +273,7 @@ class FlashTournamentLeaderboardView final
   Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   Ref<UI::AnimatorStateMachineAdapter> _animatorAdapter;
   Ref<SceneObject> _loadingContainer;
-  Ref<Rewards::RewardItemViewList> _teamRewardItemViewList;
+  Ref<Game::RewardItemViewList> _teamRewardItemViewList;
   Ref<Image> _leftTeamHatImage;
   Ref<Image> _rightTeamHatImage;
   Ref<IFlashTournamentLeaderboardViewDataSource> _dataSource;

@@ -120,12 +120,12 @@ void FlashTournamentSummaryViewController::PresentHeader(const Ref<UI::ViewManag
 
 // The grand prize first, then what the player's current rank would earn.
 void FlashTournamentSummaryViewController::ConfigureRewardItemViewList(
-    Rewards::RewardItemViewList& list) {
+    Game::RewardItemViewList& list) {
   Rewards::RewardList rewards = _tournamentData->GrandPrizeReward();
   if (const auto forRank = _tournamentData->RewardForPosition(_userLeaderboardData->Rank()))
     rewards.insert(rewards.end(), forRank->begin(), forRank->end());
   list.Configure(
-      Rewards::RewardItemViewDataSource::MakeListFromRewards(Rewards::CombineRewards(rewards)));
+      Game::RewardItemViewDataSource::MakeListFromRewards(Rewards::CombineRewards(rewards)));
 }
 
 void FlashTournamentSummaryViewController::OnViewCreated(UI::ReusableDialog& dialog) {

@@ -16,9 +16,9 @@
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
-namespace Tarnix::Rewards {
+namespace Tarnix::Game {
 class RewardItemViewList;
-}  // namespace Tarnix::Rewards
+}  // namespace Tarnix::Game
 
 // The end of a flash match: the player's place in the bracket, the team's total counted up, then
 // whether the team is winning, what the player's rank would earn, and the way to play again.
@@ -43,7 +43,7 @@ class IFlashTournamentSummaryViewDelegate : public virtual Object {
   virtual void HandlePurchaseReplayButtonPressed() = 0;
   virtual void HandleRewardedVideoButtonPressed() = 0;
   virtual void PresentHeader(const Ref<UI::ViewManager>& viewManager) = 0;
-  virtual void ConfigureRewardItemViewList(Rewards::RewardItemViewList& list) = 0;
+  virtual void ConfigureRewardItemViewList(Game::RewardItemViewList& list) = 0;
 };
 
 struct FlashTournamentSummaryViewConfig {
@@ -78,7 +78,7 @@ class FlashTournamentSummaryViewController final : public UI::DialogPresenter<UI
   void HandlePurchaseReplayButtonPressed() override;
   void HandleRewardedVideoButtonPressed() override;
   void PresentHeader(const Ref<UI::ViewManager>& viewManager) override;
-  void ConfigureRewardItemViewList(Rewards::RewardItemViewList& list) override;
+  void ConfigureRewardItemViewList(Game::RewardItemViewList& list) override;
 
  private:
   void OnBracketExpired() override;

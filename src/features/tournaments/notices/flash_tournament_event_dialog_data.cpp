@@ -37,11 +37,11 @@ std::string Text(const char* key) {
 }
 
 /// The grand prize and the first rank's rewards.
-std::vector<Rewards::RewardItemViewDataSource> TopRewards(const Ref<ITournamentRoomData>& room) {
+std::vector<Game::RewardItemViewDataSource> TopRewards(const Ref<ITournamentRoomData>& room) {
   Rewards::RewardList rewards = room->GrandPrizeReward();
   if (const auto first = room->RewardForPosition(1))
     rewards.insert(rewards.end(), first->begin(), first->end());
-  return Rewards::RewardItemViewDataSource::MakeListFromRewards(Rewards::CombineRewards(rewards));
+  return Game::RewardItemViewDataSource::MakeListFromRewards(Rewards::CombineRewards(rewards));
 }
 
 BracketStanding StandingOf(IFlashTournamentLeaderboardManager& board,
@@ -166,7 +166,7 @@ std::string BracketIntroViewDataSource<Bracket>::TeamRightName() const {
   return Text(Bracket::KeyOf(kRightTeam));
 }
 template <class Bracket>
-std::vector<Rewards::RewardItemViewDataSource>
+std::vector<Game::RewardItemViewDataSource>
 BracketIntroViewDataSource<Bracket>::RewardItemDataSourceList() const {
   return TopRewards(Bracket::NoticeRoom());
 }
@@ -190,7 +190,7 @@ std::string BracketAlmostExpiredViewDataSource<Bracket>::TeamTwoScore() const {
   return ToText(Bracket::Standing().teamTwoScore);
 }
 template <class Bracket>
-std::vector<Rewards::RewardItemViewDataSource>
+std::vector<Game::RewardItemViewDataSource>
 BracketAlmostExpiredViewDataSource<Bracket>::RewardItemDataSourceList() const {
   return TopRewards(Bracket::NoticeRoom());
 }
@@ -208,7 +208,7 @@ std::string BracketExpiredViewDataSource<Bracket>::Body() const {
   return Bracket::Named(kExpiredNeverPlayed);
 }
 template <class Bracket>
-std::vector<Rewards::RewardItemViewDataSource>
+std::vector<Game::RewardItemViewDataSource>
 BracketExpiredViewDataSource<Bracket>::RewardItemDataSourceList() const {
   return TopRewards(Bracket::NoticeRoom());
 }

@@ -82,7 +82,7 @@ class BracketIntroViewDataSource : public IFlashTournamentIntroViewDataSource, p
   std::string TeamRightName() const override;
   bool IsFlashTournament() const override { return Bracket::IsFlash(); }
   int64_t TimeLeft() const override { return Bracket::EventTimeLeft(); }
-  std::vector<Rewards::RewardItemViewDataSource> RewardItemDataSourceList() const override;
+  std::vector<Game::RewardItemViewDataSource> RewardItemDataSourceList() const override;
 };
 
 template <class Bracket>
@@ -100,7 +100,7 @@ class BracketAlmostExpiredViewDataSource : public IFlashTournamentAlmostExpiredV
   std::string TeamOneScore() const override;
   std::string TeamTwoScore() const override;
   bool IsFlashTournament() const override { return Bracket::IsFlash(); }
-  std::vector<Rewards::RewardItemViewDataSource> RewardItemDataSourceList() const override;
+  std::vector<Game::RewardItemViewDataSource> RewardItemDataSourceList() const override;
 };
 
 template <class Bracket>
@@ -111,7 +111,7 @@ class BracketExpiredViewDataSource : public IFlashTournamentExpiredViewDataSourc
   std::string Header() const override;
   std::string Body() const override;
   bool HasUserPlayedInEvent() const override { return Bracket::PlayedInEvent(); }
-  std::vector<Rewards::RewardItemViewDataSource> RewardItemDataSourceList() const override;
+  std::vector<Game::RewardItemViewDataSource> RewardItemDataSourceList() const override;
 };
 
 class FlashTournamentIntroViewDataSource final

@@ -171,7 +171,7 @@ std::string SuperTournamentSummaryHubViewController::PrizeCaption() const {
 
 // What the player's rank would earn, then the grand prize.
 void SuperTournamentSummaryHubViewController::ConfigureRewardItemViewList(
-    Rewards::RewardItemViewList& list) {
+    Game::RewardItemViewList& list) {
   Rewards::RewardList rewards;
   if (_userLeaderboardData->HasPlayed()) {
     if (const auto forRank = _tournamentData->RewardForPosition(_userLeaderboardData->Rank()))
@@ -180,7 +180,7 @@ void SuperTournamentSummaryHubViewController::ConfigureRewardItemViewList(
   const auto grand = _tournamentData->GrandPrizeReward();
   rewards.insert(rewards.end(), grand.begin(), grand.end());
   list.Configure(
-      Rewards::RewardItemViewDataSource::MakeListFromRewards(Rewards::CombineRewards(rewards)));
+      Game::RewardItemViewDataSource::MakeListFromRewards(Rewards::CombineRewards(rewards)));
 }
 
 // The hub.

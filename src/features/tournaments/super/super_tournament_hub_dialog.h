@@ -18,9 +18,9 @@
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
-namespace Tarnix::Rewards {
+namespace Tarnix::Game {
 class RewardItemViewList;
-}  // namespace Tarnix::Rewards
+}  // namespace Tarnix::Game
 
 // The super tournament's hub: its score grows from the player's ordinary rounds, so it is a
 // dialog of its own with the bracket's header, the two-team score bar, and the player's score,
@@ -89,7 +89,7 @@ class ISuperTournamentSummaryHubViewDataSource : public virtual Object {
 
 class ISuperTournamentSummaryHubViewDelegate : public virtual Object {
  public:
-  virtual void ConfigureRewardItemViewList(Rewards::RewardItemViewList& list) = 0;
+  virtual void ConfigureRewardItemViewList(Game::RewardItemViewList& list) = 0;
 };
 
 struct SuperTournamentSummaryHubViewConfig {
@@ -123,7 +123,7 @@ class SuperTournamentSummaryHubViewController final
   bool ShowTweenEffect() const override { return _afterGamePlay; }
   std::string DescriptionText() const override;
   std::string PrizeCaption() const override;
-  void ConfigureRewardItemViewList(Rewards::RewardItemViewList& list) override;
+  void ConfigureRewardItemViewList(Game::RewardItemViewList& list) override;
 
  private:
   void HandleLoaded(const Ref<SceneObject>& instance);

@@ -58,7 +58,7 @@ class TaskChainAlmostExpiredView final : public Behaviour {
 
   Ref<UI::CountdownLabel> _countdownLabel;
   Ref<UI::ProgressBar> _progressBar;
-  Ref<Rewards::RewardItemViewList> _grandPrizeRewardItemViewList;
+  Ref<Game::RewardItemViewList> _grandPrizeRewardItemViewList;
   Ref<ITaskChainAlmostExpiredViewDelegate> _delegate;
 };
 

@@ -5,9 +5,9 @@
 #include "features/events/task_chains/task_chain_dialog_support.h"
 #include "game_data/limited_time_events/limited_time_event_manager.h"
 
-namespace Tarnix::Rewards {
+namespace Tarnix::Game {
 class RewardItemViewList;
-}  // namespace Tarnix::Rewards
+}  // namespace Tarnix::Game
 
 namespace Tarnix::Game::TaskChain {
 
@@ -25,7 +25,7 @@ class ITaskChainAlmostExpiredViewDelegate : public virtual Object {
   virtual void HandleCountdownComplete() = 0;
   /// Fills the row with the chain's grand prize.
   virtual void PresentGrandPrizeRewardItemViewList(
-      Rewards::RewardItemViewList& grandPrizeRewardItemViewList) = 0;
+      Game::RewardItemViewList& grandPrizeRewardItemViewList) = 0;
 };
 
 /// Tells the player that the chain ends soon, how far they are, and what the grand prize is.

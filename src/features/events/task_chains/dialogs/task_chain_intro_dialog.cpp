@@ -62,7 +62,7 @@ class TaskChainIntroView final : public Behaviour {
     if (_delegate) _delegate->HandleCountdownComplete();
   }
 
-  Ref<Rewards::RewardItemViewList> _grandPrizeRewardItemViewList;
+  Ref<Game::RewardItemViewList> _grandPrizeRewardItemViewList;
   Ref<UI::CountdownLabel> _countDownLabel;
   Ref<UI::FontController> _introText;
   Ref<Image> _introImage;

@@ -6,9 +6,9 @@
 #include "features/events/task_chains/task_chain_dialog_support.h"
 #include "game_data/limited_time_events/limited_time_event_manager.h"
 
-namespace Tarnix::Rewards {
+namespace Tarnix::Game {
 class RewardItemViewList;
-}  // namespace Tarnix::Rewards
+}  // namespace Tarnix::Game
 
 namespace Tarnix::Game::TaskChain {
 
@@ -30,7 +30,7 @@ class ITaskChainIntroViewDelegate : public virtual Object {
   virtual void HandleCountdownComplete() = 0;
   /// Fills the row with the chain's grand prize.
   virtual void PresentGrandPrizeRewardItemViewList(
-      Rewards::RewardItemViewList& grandPrizeRewardItemViewList) = 0;
+      Game::RewardItemViewList& grandPrizeRewardItemViewList) = 0;
 };
 
 /// The first notice of a chain: its story, the time left, the grand prize and the token. Play

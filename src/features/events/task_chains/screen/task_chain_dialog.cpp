@@ -297,7 +297,7 @@ class TaskChainTaskSummaryView final : public Behaviour {
       _rewardItemViewList->ItemViewOffset = _dataSource->RandomRewardItemViewOffset();
     }
     _rewardItemViewList->Configure(
-        Rewards::RewardItemViewDataSource::MakeListFromRewards(task->Rewards()));
+        Game::RewardItemViewDataSource::MakeListFromRewards(task->Rewards()));
     if (_debugDifficulty) {
       _debugDifficulty->Owner().SetActive(kDebugBuild);
       _debugDifficulty->SetText(Format(kDifficultyFormat, task->Difficulty()));
@@ -322,7 +322,7 @@ class TaskChainTaskSummaryView final : public Behaviour {
   Ref<UI::FontController> _description;
   Ref<UI::FontController> _additionalText;
   Ref<UI::FontController> _narrativeText;
-  Ref<Rewards::RewardItemViewList> _rewardItemViewList;
+  Ref<Game::RewardItemViewList> _rewardItemViewList;
   Ref<SceneObject> _inProgressContainer;
   Ref<SceneObject> _completedContainer;
   Ref<SceneObject> _collectContainer;

@@ -90,7 +90,7 @@ class TaskChainGrandPrizeView final : public Behaviour {
     if (_delegate) _delegate->HandleCollectButtonPressed();
   }
 
-  Ref<Rewards::RewardItemViewList> _rewardItemViewList;
+  Ref<Game::RewardItemViewList> _rewardItemViewList;
   std::vector<Ref<UI::TweenTranslationPoints>> _tweenTranslations;
   Ref<UI::TweenControllerBase> _tweenController;
   Ref<SceneObject> _animationSource;
@@ -144,7 +144,7 @@ void TaskChainGrandPrizeViewController::HandleCollectButtonPressed() {
 }
 
 void TaskChainGrandPrizeViewController::PresentRewardItemViewList(
-    Rewards::RewardItemViewList& rewardItemViewList) {
+    Game::RewardItemViewList& rewardItemViewList) {
   DialogSupport::ShowGrandPrize(rewardItemViewList);
 }
 

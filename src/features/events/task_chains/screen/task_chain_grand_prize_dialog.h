@@ -7,9 +7,9 @@
 #include "base/delegate.h"
 #include "ui/dialogs/dialog_controller.h"
 
-namespace Tarnix::Rewards {
+namespace Tarnix::Game {
 class RewardItemViewList;
-}  // namespace Tarnix::Rewards
+}  // namespace Tarnix::Game
 
 namespace Tarnix::Game {
 class TaskChainGrandPrizeView;
@@ -32,7 +32,7 @@ class ITaskChainGrandPrizeViewDelegate : public virtual Object {
   /// Plays the collect animation; it grants nothing.
   virtual void HandleCollectButtonPressed() = 0;
   /// Fills the list with the grand prize's rewards.
-  virtual void PresentRewardItemViewList(Rewards::RewardItemViewList& rewardItemViewList) = 0;
+  virtual void PresentRewardItemViewList(Game::RewardItemViewList& rewardItemViewList) = 0;
 };
 
 /// The chain's grand prize, over the chain screen once the token has reached it. The screen
@@ -52,7 +52,7 @@ class TaskChainGrandPrizeViewController final : public UI::DialogController,
   void PresentTaskChainToken(SceneObject& parent) override;
   void HandleOkayButtonPressed() override;
   void HandleCollectButtonPressed() override;
-  void PresentRewardItemViewList(Rewards::RewardItemViewList& rewardItemViewList) override;
+  void PresentRewardItemViewList(Game::RewardItemViewList& rewardItemViewList) override;
 
  private:
   void OnViewCreated(UI::Dialog& dialog) override;

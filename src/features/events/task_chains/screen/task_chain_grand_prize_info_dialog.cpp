@@ -45,7 +45,7 @@ class TaskChainGrandPrizeInfoView final : public Behaviour {
     if (_delegate) _delegate->HandleCloseButtonPressed();
   }
 
-  Ref<Rewards::RewardItemViewList> _rewardItemViewList;
+  Ref<Game::RewardItemViewList> _rewardItemViewList;
   Ref<UI::ProgressBar> _progressBar;
   Ref<SceneObject> _incompleteContainer;
   Ref<SceneObject> _completeContainer;
@@ -92,7 +92,7 @@ void TaskChainGrandPrizeInfoViewController::HandleCloseButtonPressed() {
 }
 
 void TaskChainGrandPrizeInfoViewController::PresentRewardItemViewList(
-    Rewards::RewardItemViewList& rewardItemViewList) {
+    Game::RewardItemViewList& rewardItemViewList) {
   ShowGrandPrize(rewardItemViewList);
 }
 

@@ -4,9 +4,9 @@
 #include "game_data/limited_time_events/limited_time_event_manager.h"
 #include "ui/dialogs/dialog_controller.h"
 
-namespace Tarnix::Rewards {
+namespace Tarnix::Game {
 class RewardItemViewList;
-}  // namespace Tarnix::Rewards
+}  // namespace Tarnix::Game
 
 namespace Tarnix::Game::TaskChain {
 
@@ -24,7 +24,7 @@ class ITaskChainGrandPrizeInfoViewDelegate : public virtual Object {
   virtual void PresentTaskChainToken(SceneObject& parent) = 0;
   virtual void HandleCloseButtonPressed() = 0;
   /// Fills the row with the chain's grand prize.
-  virtual void PresentRewardItemViewList(Rewards::RewardItemViewList& rewardItemViewList) = 0;
+  virtual void PresentRewardItemViewList(Game::RewardItemViewList& rewardItemViewList) = 0;
 };
 
 /// What the grand prize is and how far the chain is from it. Closes itself when the chain ends.
@@ -44,7 +44,7 @@ class TaskChainGrandPrizeInfoViewController final : public UI::DialogController,
   bool IsComplete() const override;
   void PresentTaskChainToken(SceneObject& parent) override;
   void HandleCloseButtonPressed() override;
-  void PresentRewardItemViewList(Rewards::RewardItemViewList& rewardItemViewList) override;
+  void PresentRewardItemViewList(Game::RewardItemViewList& rewardItemViewList) override;
 
  private:
   void OnViewCreated(UI::Dialog& dialog) override;
