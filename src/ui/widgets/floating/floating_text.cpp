@@ -26,6 +26,8 @@ void FloatingTextView::Configure(const Ref<IFloatingTextViewController>& control
   _floatingText->SetText(controller->Text());
 
   const std::optional<std::string>& icon = controller->Image();
+  // Hidden without one: the view is pooled, and a text with no icon after one with an icon would
+  // otherwise show the last one's.
   if (_floatingCurrencyImage) _floatingCurrencyImage->Owner().SetActive(icon.has_value());
   // The view is pooled: an empty name leaves the icon as its template has it, not as the last
   // text left it.

@@ -41,7 +41,11 @@ class FloatingTextView final : public Behaviour,
   Ref<IFloatingTextViewController> _controller;
 };
 
-/// Base of the four ways to place a floating text on the main canvas.
+/// Base of the four ways to place a floating text on the main canvas. They differ only in where
+/// they put the view, so what they keep alike is kept once here, and as a base's fields these come
+/// before each one's own point or target. The screen and the world texts always go beneath the
+/// other views, so theirs is set so. `_view` is the view's owner, which is what hides it: its
+/// `FloatingTextView` is configured once, when the view comes, and needs no keeping after.
 ///
 ///     FloatingTextViewController::Present(New<UISpaceFloatingTextViewController>(
 ///         "floating_text", button.Position(), "+50", std::nullopt, false));
