@@ -19,6 +19,8 @@ constexpr Color kYellow{1, 0.92156863f, 0.015686275f};
 constexpr Color kGreen{0, 1, 0};
 
 /// What the process holds in memory and shares with no other; 0 where the system doesn't say.
+/// The process's own statistics say it here, so the counter keeps no handles to a debug class of
+/// the device's system to ask, as a phone's build would.
 int PrivateMegabytes() {
   int64_t total = 0;
   int64_t resident = 0;
