@@ -118,6 +118,8 @@ void TapBounce::Describe(Fields<TapBounce>& fields) {
 void TapBounce::OnStart() {
   startScale = Owner().LocalScale();
   _cell = GetComponent<ITapEffectCell>();
+  // A tap that came before its first frame has a wobble under way already: it plays out, and then
+  // the component disables itself.
   if (_proceduralJiggle == 0) SetEnabled(false);
 }
 

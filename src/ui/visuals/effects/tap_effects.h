@@ -81,6 +81,12 @@ class TapBounce final : public Behaviour {
   void OnDisable() override;
 
   float jiggleAmount = 0;
+
+ private:
+  float _proceduralJiggle = 0;  // the energy that is left, from 1 to 0
+  Vector3 startScale{1};
+
+ public:
   float jiggleFadeSpeed = 0.08f;  // a frame
   float jiggleFrequency = 4 * kPi;
   float timeDelta = 0.01666f;
@@ -89,8 +95,6 @@ class TapBounce final : public Behaviour {
   float scaleZ = 1;
 
  private:
-  float _proceduralJiggle = 0;  // the energy that is left, from 1 to 0
-  Vector3 startScale{1};
   Ref<ITapEffectCell> _cell;  // the board cell on its object, or none
 };
 
