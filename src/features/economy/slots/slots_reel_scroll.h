@@ -52,6 +52,8 @@ class SlotsReelScroll final : public Behaviour,
   Ref<UI::TweenReelScroll> _tweenReel;
   int _reelId = 0;
   Ref<ISlotsReelDataSource> _dataSource;
+  /// The image of each shown element, with the element itself beside it: `GetElement` answers
+  /// with the element, and its image may lie anywhere below it.
   struct ShownElement {
     Ref<SceneObject> element;
     Ref<Image> image;  // the first under the element

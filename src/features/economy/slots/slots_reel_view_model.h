@@ -9,7 +9,8 @@ namespace Tarnix::Game::Slots {
 class SlotsReelViewModel {
  public:
   SlotsReelViewModel() = default;
-  /// One reel for each entry, of that many random symbols.
+  /// One reel for each entry, of that many random symbols. The window's height plays no part in
+  /// the strips until a result is put in (`RefreshWinningResult`), so it isn't asked for here.
   explicit SlotsReelViewModel(const std::vector<int>& stubAmountPerReel);
 
   int NumReels() const { return static_cast<int>(_reels.size()); }
