@@ -235,6 +235,7 @@ void FullScreenPromotionAdsViewController::HandleGoToAdButtonPressed() {
 }
 
 void FullScreenPromotionAdsViewController::OnDismissed() {
+  // Handed its pictures, it lets go of them, which frees them (see `RemoveSpriteReferences`).
   if (shouldUnloadSpriteTextures) {
     _portraitBackground = nullptr;
     _portraitCloseButton = nullptr;

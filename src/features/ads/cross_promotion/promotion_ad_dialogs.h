@@ -41,8 +41,13 @@ class PromotionAdDialogPresenter final : public Object {
   bool IsLoading() const;
   /// Stops the downloads, dismisses the last dialog and lets go of the pictures.
   void Reset();
+  /// Forgets the four pictures. A texture here goes with its last holder, so letting go of the
+  /// pictures is what frees them; none is destroyed outright, as a picture may be one of the
+  /// game's own sprites, which others show too.
   void RemoveSpriteReferences();
 
+  // They start with no handler: raised with none, they do nothing, as an empty one would, and
+  // nothing in the game listens to them.
   Multicast<void()> DialogFinishedLoading;
   Multicast<void()> DialogFailedLoading;
   DialogOrientation Orientation = DialogOrientation::LandscapeAndPortrait;
@@ -93,6 +98,9 @@ struct FullScreenPromotionAdsViewConfig {
   Ref<IFullScreenPromotionAdsViewDelegate> viewDelegate;
 };
 
+/// Presented through the house's one dialog presenter: the request in the queue and the dialog
+/// are the presenter's, kept once for every controller, and the presenter hears the view's
+/// dismissal and calls `OnDismissed` once on every road, where this does what a dismissal asks.
 class FullScreenPromotionAdsViewController final : public Tarnix::UI::DialogController,
                                                    public IFullScreenPromotionAdsDataViewDataSource,
                                                    public IFullScreenPromotionAdsViewDelegate {

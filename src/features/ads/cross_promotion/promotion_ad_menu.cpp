@@ -213,6 +213,8 @@ void QzLogoButton::OnWake() {
   _menu = PromotionAds::Instance()->Menu();
   _sprites.assign(_menu ? _menu->AnimationFrames.size() : 0, nullptr);
   _image = Owner().GetComponentInChildren<Image>(Inactive::Include);
+  // Hidden until its first frame is in; but an image on the button's own object stays, as putting
+  // that object away would put the button away with it, and nothing would bring it back.
   if (_image && &_image->Owner() != &Owner()) _image->Owner().SetActive(false);
 }
 
@@ -247,6 +249,8 @@ void QzLogoButton::ShowFrame() {
   if (!_image->Owner().IsActiveSelf()) _image->Owner().SetActive(true);
 }
 
+// The frames go with their last holder: forgetting them frees them, and a frame that is one of
+// the game's own sprites stays for the others that show it.
 void QzLogoButton::OnDestroy() {
   for (auto& download : _downloads) Stop(download);
   _sprites.clear();

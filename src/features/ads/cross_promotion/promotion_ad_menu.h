@@ -28,6 +28,8 @@ class PromotionAdMenuView final : public PromotionAdsLauncher {
   Ref<PromotionAdMenuViewController> _controller;
 };
 
+/// Presented through the house's one dialog presenter: its dialog is the presenter's, and the
+/// presenter hears the view's dismissal and calls `OnDismissed` once on every road.
 class PromotionAdMenuViewController final : public Tarnix::UI::DialogController,
                                             public Tarnix::UI::ITableViewDataSource {
  public:
@@ -35,6 +37,7 @@ class PromotionAdMenuViewController final : public Tarnix::UI::DialogController,
   static constexpr char kRowPrefabName[] = "QzNetworkRowView";
 
   struct PromotionAdMenuRowViewConfig final : Object {
+    /// Weakly: the controller holds its rows.
     Weak<PromotionAdMenuViewController> controller;
     Ref<PromotionAdMenuItem> adItem;
     Ref<Sprite> sprite;  // the icon, once it has been downloaded
@@ -138,8 +141,8 @@ class XPromoButton final : public Behaviour, public Tarnix::UI::IVisibilityNotif
   /// An icon with a promotion behind it.
   bool CanLoadPromotionDialog() const { return _iconData && _iconData->Dialog; }
 
-  bool IsVisible() const override { return _isVisible; }
   Multicast<void(bool)>& VisibilityUpdated() override { return _visibilityUpdated; }
+  bool IsVisible() const override { return _isVisible; }
 
   UI::PromotionAdDialogPresenter::DialogOrientation orientation =
       UI::PromotionAdDialogPresenter::DialogOrientation::Landscape;
@@ -155,6 +158,7 @@ class XPromoButton final : public Behaviour, public Tarnix::UI::IVisibilityNotif
   Ref<UI::PromotionAdDialogPresenter> _dialogPresenter;
   Ref<Core::ICoroutineHelper> _iconLoad;
   Subscription _loginSuccess;
+  /// Starts with no handler: raised with none it does nothing, as an empty one would.
   Multicast<void(bool)> _visibilityUpdated;
   bool _isVisible = false;
   /// Pressed once, by a button that goes with its press: it stays to the frame's end.
