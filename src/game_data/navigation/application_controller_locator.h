@@ -42,8 +42,9 @@ class IApplicationController : public virtual Object {
   virtual int GetShownRoomId() const { return GetCurrentRoomId(); }
 };
 
-/// Stands in while the game's scene isn't loaded, and goes nowhere: each move only logs its name.
-/// A test that needs the game somewhere in particular overrides only where it is.
+/// Stands in while the game's scene isn't loaded, and goes nowhere: a move asked for before the
+/// scene exists, or after it has gone, is silently ignored. A test that needs the game somewhere in
+/// particular overrides only where it is.
 class NullApplicationController : public IApplicationController {
  public:
   int GetCurrentRoomId() const override { return 0; }
@@ -51,11 +52,11 @@ class NullApplicationController : public IApplicationController {
   bool IsInWorldMap() const override { return false; }
   bool IsInRoom() const override { return false; }
 
-  void GoToLobby(int) override;
-  void GoToLobby(int, int) override;
-  void GoToLobby() override;
-  void GoToBingoRoom(int) override;
-  void GoToWorldMap() override;
+  void GoToLobby(int) override {}
+  void GoToLobby(int, int) override {}
+  void GoToLobby() override {}
+  void GoToBingoRoom(int) override {}
+  void GoToWorldMap() override {}
 
   void ResetBingoRoomController() override {}
   Ref<Bingo::IBingoRoomController> GetBingoRoomController() const override { return _room; }
