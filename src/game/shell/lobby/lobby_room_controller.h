@@ -39,11 +39,13 @@ class IInfiniteScrollView;
 /// Whatever follows the room that the lobby has centred.
 class ICurrentRoomDataSource : public virtual Object {
  public:
+  /// The contract's own event, as an interface here cannot ask for one of its implementations. It
+  /// starts with no handler: raised to nobody, an event does nothing.
+  Multicast<void(const Ref<IRoom>&)> CurrentRoomChanged;
+
   virtual Ref<IRoom> CurrentRoom() const = 0;
   virtual Ref<RoomMastery::IRoomMasteryManager> RoomMasteryManager() const = 0;
   virtual Ref<Tournament::ITournamentManager> TournamentManager() const = 0;
-
-  Multicast<void(const Ref<IRoom>&)> CurrentRoomChanged;
 };
 
 /// The badge of a room's game type on its lobby card.

@@ -9,6 +9,7 @@ namespace Tarnix::Game::Lobby {
 /// Lets objects elsewhere in the scene find and follow the lobby's carousel once it has loaded.
 class LobbyScrollLocator {
  public:
+  /// Starts with no handler: raised to nobody, an event does nothing.
   static Multicast<void(const Ref<IInfiniteScrollView>&)>& OnScrollViewSet();
   static void SetLobbyScrollView(const Ref<IInfiniteScrollView>& view);
   /// None until the first lobby carousel has loaded.
