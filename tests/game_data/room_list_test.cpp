@@ -130,6 +130,9 @@ TEST_F(RoomListTest, TheMapOpensWithTheSecondWorldAndADisabledWorldStillCounts) 
   EXPECT_EQ(worlds->GetWorldMapUnlockLevel(), 5);
   EXPECT_TRUE(worlds->HasMultipleWorldsUnlockedAtLevel(5));
   EXPECT_FALSE(worlds->IsUnlocked(4, 50));
+  std::vector<int> enumerated;
+  for (const Ref<IWorld>& world : *worlds) enumerated.push_back(world->WorldId());
+  EXPECT_EQ(enumerated, (std::vector<int>{1, 3, 4})) << "in the server's order, the disabled too";
   DeliverModels({{"WorldList", Worlds({{1, 1, true}})}});
   EXPECT_EQ(worlds->GetWorldMapUnlockLevel(), 0);
   EXPECT_FALSE(worlds->HasMultipleWorldsUnlockedAtLevel(99));

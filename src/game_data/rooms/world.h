@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ranges>
 #include <vector>
 
 #include "base/ordered_map.h"
@@ -52,6 +53,9 @@ class WorldManager final : public Core::GameContextModel<WorldListMessage, World
   }
   /// In the server's order, enabled or not.
   std::vector<Ref<IWorld>> Worlds() const { return _map.Values(); }
+  /// The manager enumerates the same worlds: `for (const Ref<IWorld>& world : manager)`.
+  auto begin() const { return std::ranges::begin(std::views::values(_map)); }
+  auto end() const { return std::ranges::end(std::views::values(_map)); }
 
   // The world map opens with the second world. Worlds that are switched off count too.
   bool HasMultipleWorldsUnlockedAtLevel(int level) const;
