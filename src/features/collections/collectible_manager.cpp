@@ -69,7 +69,7 @@ Ref<CollectibleManager> CollectibleManager::Create(
 
 void CollectibleManager::AttachToEvents() {
   if (!_attachedEvents.Empty()) return;
-  _attachedEvents += _winPatternDataProvider->CollectionWinPatternsUpdated().Subscribe(
+  _attachedEvents += _winPatternDataProvider->CollectionWinPatternsUpdated.Subscribe(
       BindWeak(this, &CollectibleManager::HandleCollectionWinPatternsUpdated));
   Listen<Events::BingoGameBeginEvent>(this);
 }

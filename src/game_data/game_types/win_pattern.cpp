@@ -47,7 +47,7 @@ void WinPatternList::HandleDataUpdated(const Ref<WinPatternListMessage>& data) {
   for (const auto& pattern : data->collectionWinPatterns) {
     _collectionWinPatternMap[pattern->winPatternId] = WinPattern(*pattern);
   }
-  _collectionWinPatternsUpdated(_collectionWinPatternMap);
+  CollectionWinPatternsUpdated(_collectionWinPatternMap);
 }
 
 }  // namespace Tarnix::Game::Bingo

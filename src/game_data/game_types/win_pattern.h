@@ -57,8 +57,12 @@ class WinPatternMap {
 /// The patterns that complete a line of a collection.
 class ICollectionWinPatternDataProvider : public virtual Object {
  public:
+  /// With the collection's patterns, whenever they are replaced. The contract's own event, as an
+  /// interface here cannot ask for one of its implementations; it starts with no handler: raised to
+  /// nobody, an event does nothing.
+  Multicast<void(const WinPatternMap&)> CollectionWinPatternsUpdated;
+
   virtual const WinPatternMap& CollectionWinPatterns() const = 0;
-  virtual Multicast<void(const WinPatternMap&)>& CollectionWinPatternsUpdated() = 0;
 };
 
 /// Model "WinPatternList": the catalogue of patterns.
@@ -76,15 +80,11 @@ class WinPatternList final : public Core::SharedModel<WinPatternListMessage, Win
   const std::vector<Ref<GroupedWinPatternsMessage>>& GroupedCollectionWinPatterns() const {
     return _groupedCollectionWinPatterns;
   }
-  Multicast<void(const WinPatternMap&)>& CollectionWinPatternsUpdated() override {
-    return _collectionWinPatternsUpdated;
-  }
 
  private:
   void HandleDataUpdated(const Ref<WinPatternListMessage>& data) override;
-  void HandleOnDispose() override { _collectionWinPatternsUpdated.Clear(); }
+  void HandleOnDispose() override { CollectionWinPatternsUpdated.Clear(); }
 
-  Multicast<void(const WinPatternMap&)> _collectionWinPatternsUpdated;
   WinPatternMap _standardBingoWinPatternMap;
   WinPatternMap _collectionWinPatternMap;
   std::vector<Ref<GroupedWinPatternsMessage>> _groupedCollectionWinPatterns;
