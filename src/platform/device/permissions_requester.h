@@ -13,7 +13,8 @@ namespace Tarnix::Core {
 struct PermissionsResult;
 
 /// Asks the system for permissions, and reports the player's answers as one event. There is one,
-/// made when it is first asked for; the system it asks is the device bridge of the moment.
+/// made when it is first asked for. It keeps no bridge of its own but asks the device bridge of the
+/// moment: one set after it was made (the stand-in's, a test's) is the system that answers.
 class PermissionsRequester final : public Object {
  public:
   static constexpr char READ_PHONE_STATE_PERMISSION[] = "android.permission.READ_PHONE_STATE";

@@ -34,6 +34,9 @@ Ref<CrashReporterController> CrashReporterController::Instance() {
   return *instance;
 }
 
+// Its four handlers (these two, and the player's two that the attachment adds) hold it weakly and
+// are not taken off when it goes: the one controller lasts as long as the process, and the events
+// it hears may be gone before it at the end. One let go sooner, a test's, is passed over.
 CrashReporterController::CrashReporterController() {
   using Self = CrashReporterController;
   ApplicationLifecycleUtils::RegisterForApplicationPause(
