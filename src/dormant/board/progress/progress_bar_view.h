@@ -116,6 +116,7 @@ class ProgressBarView final : public Behaviour,
 
   /// How many disables are still unmatched by an enable; 0 again after every scene load.
   static inline Static<Core::SceneChangeResettableInt> ProgressBarDisableCount;
+  // These two start with no handler: raised to nobody, an event does nothing.
   static inline Static<Core::QzEvent<>> _onProgressBarsDisabled;
   static inline Static<Core::QzEvent<>> _onProgressBarsEnabled;
   Ref<ProgressBarViewController> _controller;
