@@ -20,11 +20,12 @@ void AdTracking::SendTracking(const std::string& key, int placement, const std::
 }
 
 QzLog::Columns QzLogRewardedVideoAdsTracker::SchemaKeyArray() const {
-  // Made at the first read, and kept.
-  static const QzLog::Columns kSchemaKeyArray{
-      "ChannelName",     "FunnelStep",      "ViewName",        "Action",    "IncentiveType",
-      "IncentiveItemId", "IncentiveAmount", "IncentiveLootId", "watchAgain"};
-  return kSchemaKeyArray;
+  if (!_schemaKeyArray) {
+    _schemaKeyArray = {"ChannelName",     "FunnelStep",      "ViewName",
+                       "Action",          "IncentiveType",   "IncentiveItemId",
+                       "IncentiveAmount", "IncentiveLootId", "watchAgain"};
+  }
+  return *_schemaKeyArray;
 }
 
 QzLog::Columns QzLogRewardedVideoAdsTracker::Values(const QzLogRewardedVideoAdsTrackData& row) {
@@ -81,9 +82,8 @@ void QzLogRewardedVideoAdsTracker::LogRewardedVideoAds(const std::string& channe
 }
 
 QzLog::Columns QzLogInterstitialAdsTracker::SchemaKeyArray() const {
-  // Made at the first read, and kept.
-  static const QzLog::Columns kSchemaKeyArray{"action", "errorMessage"};
-  return kSchemaKeyArray;
+  if (!_schemaKeyArray) _schemaKeyArray = {"action", "errorMessage"};
+  return *_schemaKeyArray;
 }
 
 QzLog::Columns QzLogInterstitialAdsTracker::Values(const QzLogInterstitialAdsTrackData& row) {

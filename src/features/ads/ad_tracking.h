@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/tracking/qz_log.h"
@@ -47,6 +48,10 @@ class QzLogRewardedVideoAdsTracker final
   static void LogRewardedVideoAds(const std::string& channelName, int funnelStep,
                                   const std::string& action, const std::string& incentiveType,
                                   int itemId, int amount, int lootId, bool watchAgain);
+
+ private:
+  /// Made at the first read, and kept.
+  mutable std::optional<QzLog::Columns> _schemaKeyArray;
 };
 
 /// The tracker's ActionType. It stands out here, since the row must name it, and the tracker's
@@ -74,6 +79,10 @@ class QzLogInterstitialAdsTracker final
   QzLog::Columns Values(const QzLogInterstitialAdsTrackData& row) override;
 
   static void LogInterstitialAd(ActionType action, const std::string& errorMessage = {});
+
+ private:
+  /// Made at the first read, and kept.
+  mutable std::optional<QzLog::Columns> _schemaKeyArray;
 };
 
 }  // namespace Tarnix::RewardedVideoAds
