@@ -34,6 +34,8 @@ class CardBingoSoundController final : public Core::IDisposable {
   void HandlePlayerBingoedCard(int cardIndex);
 
   Ref<IPlayerBingoedDelegate> _playerBingoedDelegate;
+  // The round's cards, which its end doesn't take back from here: held weakly, so that an announcer
+  // kept past the round keeps no cards alive.
   Weak<IPlayerBingoedDataSource> _playerBingoDataSource;
   Ref<ISimulatedPlayers> _simulatedPlayers;
   std::string _voicePrefix;
