@@ -18,6 +18,7 @@
 namespace Tarnix::Energy {
 
 using Core::ComponentExtensions::AddComponentIfMissing;
+using Core::ComponentExtensions::GetOrAddComponent;
 
 OutOfEnergyPromotions::OutOfEnergyPromotions() {
   _contextUpdated = Core::GameContextController::OnGameContextUpdated().Subscribe(
@@ -29,7 +30,9 @@ void OutOfEnergyPromotions::HandleGameContextUpdated(const Core::GameContextData
 }
 
 void OutOfEnergyPromotions::HandleOnDispose() {
+  // The shared instance was forgotten as the disposal began (SharedModel::Dispose).
   _contextUpdated.Reset();
+  SharedModel::HandleOnDispose();
 }
 
 namespace {
@@ -157,7 +160,7 @@ void LoadPicture(const Ref<Image>& image, const std::string& address) {
 void OutOfEnergyPromotionsView::Configure(
     const Ref<OutOfEnergyPromotionsViewController>& controller) {
   _controller = controller;
-  if (!_launcher) _launcher = Ref<Ads::UI::PromotionAdsLauncher>(this);
+  if (!_launcher) _launcher = GetOrAddComponent<Ads::UI::PromotionAdsLauncher>(Owner());
   const auto promotion = controller ? controller->Promotion() : nullptr;
   if (!promotion) return;
   LoadPicture(_titleImage, Format("{0}/{1}", promotion->imagePath, promotion->titleImage));

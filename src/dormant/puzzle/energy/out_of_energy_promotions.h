@@ -71,7 +71,8 @@ class OutOfEnergyPromotionsViewController final : public UI::IViewDismissSubscri
   std::string installText;
 
  private:
-  /// What OnOutOfEnergyPromotionsDialogClosed gives.
+  /// What OnOutOfEnergyPromotionsDialogClosed gives. An event with no handler raises to nobody, so
+  /// it doesn't start with a handler that does nothing.
   static inline Static<Core::QzEvent<>> _onOutOfEnergyPromotionsDialogClosed;
   /// The queue moves on and the dialog counts as closed, whether it went or never came.
   void LeaveQueue();
@@ -82,10 +83,10 @@ class OutOfEnergyPromotionsViewController final : public UI::IViewDismissSubscri
   Subscription _viewEvents;
 };
 
-/// The dialog's pictures, texts and button. Unless the template names another launcher, the view
-/// is its own.
+/// The dialog's pictures, texts and button. Unless the template names a launcher, it uses the one
+/// on its own object, added when there is none, which hides the dialog that it sits on.
 class OutOfEnergyPromotionsView final
-    : public Ads::UI::PromotionAdsLauncher,
+    : public Behaviour,
       public UI::IConfigurable<Ref<OutOfEnergyPromotionsViewController>> {
  public:
   static void Describe(Fields<OutOfEnergyPromotionsView>& fields);
