@@ -29,7 +29,9 @@ class DebugObjectLogger final : public Behaviour {
     return dynamic_cast<const T*>(&obj) != nullptr;
   }
   /// The behaviours that take the engine's callback of that name: "Update", "FixedUpdate" or
-  /// "LateUpdate"; none for any other name.
+  /// "LateUpdate"; none for any other name. A C++ class can't be asked for a method by its name,
+  /// and those three, which a behaviour overrides to be called each frame, are the names asked
+  /// about: the performance run counts who runs every frame.
   static std::vector<Ref<Component>> GetComponentsContainingPrivateMethod(
       const std::vector<Ref<Component>>& components, const std::string& methodName);
   template <class T, class Objects>
