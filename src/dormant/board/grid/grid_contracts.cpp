@@ -112,7 +112,9 @@ Span Clip(int64_t first, int64_t last, Span area) {
 
 /// The ring around the object at distance `layerOffset` + 1, in walking order, at the positions
 /// inside `xs` by `ys`. Positions are summed wide, so a ring at the ends of the numbers is cut
-/// there rather than wrapped round to the other end.
+/// there rather than wrapped round to the other end. It adds each slot by its position on the
+/// grid rather than through `AddSlotRelativeToObject`, whose steps count from the ring's corner
+/// in an int: a ring far out, or one cut to an area far from its corner, counts past an int's end.
 std::vector<Ref<IGridSlot>> WalkRing(const IGrid& grid, const IGridObject& gridObject,
                                      int64_t layerOffset, bool includeCorners, Span xs, Span ys) {
   const Core::IntVector2 size = gridObject.Size();
