@@ -25,6 +25,8 @@ class ProgressEvent final : public Multicast<void(IProgressNotifier&)> {
 };
 
 /// Something that prepares content, and says how far it has come. Both events pass the sender.
+/// They are every notifier's own members, held here once for all of them: a C++ interface can't
+/// ask each class for an event of its own, and every notifier raises them the same way.
 class IProgressNotifier : public virtual Object {
  public:
   ProgressEvent ProgressUpdatedEvent;

@@ -498,6 +498,8 @@ void WallBlock::AddDecoration(const Ref<WallDecoBlock>& inDecorBlock) {
 
 void WallBlock::RemoveDecoration(bool destroy) {
   if (!decorBlock) return;
+  // Forgotten before its behaviours are told: one that takes it down again as it hears finds
+  // nothing left to take, and the wall tells of its going once.
   const Ref<WallDecoBlock> deco = std::exchange(decorBlock, nullptr);
   TellEach(deco->Owner().GetComponents<IWallDecoration>(),
            [&](const Ref<IWallDecoration>& listener) { listener->OnDeparentDecoration(*this); });
