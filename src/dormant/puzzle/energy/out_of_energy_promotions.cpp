@@ -65,7 +65,7 @@ Ref<OutOfEnergyPromotionMessage> OutOfEnergyPromotions::CurrentPromotion() {
 // The controller
 
 Core::QzEvent<>& OutOfEnergyPromotionsViewController::OnOutOfEnergyPromotionsDialogClosed() {
-  return *_onOutOfEnergyPromotionsDialogClosed;
+  return _onOutOfEnergyPromotionsDialogClosed->event;
 }
 
 void OutOfEnergyPromotionsViewController::Present(

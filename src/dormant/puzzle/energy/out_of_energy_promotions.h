@@ -71,9 +71,15 @@ class OutOfEnergyPromotionsViewController final : public UI::IViewDismissSubscri
   std::string installText;
 
  private:
-  /// What OnOutOfEnergyPromotionsDialogClosed gives. An event with no handler raises to nobody, so
-  /// it doesn't start with a handler that does nothing.
-  static inline Static<Core::QzEvent<>> _onOutOfEnergyPromotionsDialogClosed;
+  /// What OnOutOfEnergyPromotionsDialogClosed gives, made holding one handler that does nothing, so
+  /// that raising it always reaches one.
+  struct ClosedEvent {
+    ClosedEvent() {
+      event += [] {};
+    }
+    Core::QzEvent<> event;
+  };
+  static inline Static<ClosedEvent> _onOutOfEnergyPromotionsDialogClosed;
   /// The queue moves on and the dialog counts as closed, whether it went or never came.
   void LeaveQueue();
 

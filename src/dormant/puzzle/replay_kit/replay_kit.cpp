@@ -91,23 +91,23 @@ std::string LiveReplayKitUtils::ListenerName() {
 }
 
 Core::QzEvent<bool, const std::string&>& LiveReplayKitUtils::OnBroadcastServiceSelected() {
-  return *_onBroadcastServiceSelected;
+  return _onBroadcastServiceSelected->event;
 }
 
 Core::QzEvent<bool, const std::string&>& LiveReplayKitUtils::OnBroadcastStarted() {
-  return *_onBroadcastStarted;
+  return _onBroadcastStarted->event;
 }
 
 Core::QzEvent<bool, const std::string&>& LiveReplayKitUtils::OnBroadcastFinished() {
-  return *_onBroadcastFinished;
+  return _onBroadcastFinished->event;
 }
 
 Core::QzEvent<>& LiveReplayKitUtils::OnCameraViewMoveBegan() {
-  return *_onCameraViewMoveBegan;
+  return _onCameraViewMoveBegan->event;
 }
 
 Core::QzEvent<>& LiveReplayKitUtils::OnCameraViewMoveEnded() {
-  return *_onCameraViewMoveEnded;
+  return _onCameraViewMoveEnded->event;
 }
 
 void LiveReplayKitUtils::RequestCameraPermission(PermissionCallback callback) {

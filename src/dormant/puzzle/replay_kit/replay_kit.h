@@ -90,12 +90,22 @@ class LiveReplayKitUtils final : public Object {
   void AnswerPermission(bool authorized, const std::string& message);
 
  private:
+  /// A class-wide event, made holding one handler that does nothing, so that raising it always
+  /// reaches one.
+  template <class... Args>
+  struct StartedEvent {
+    StartedEvent() {
+      event += [](Args...) {};
+    }
+    Core::QzEvent<Args...> event;
+  };
+
   /// The class-wide events, which their accessors give.
-  static inline Static<Core::QzEvent<bool, const std::string&>> _onBroadcastServiceSelected;
-  static inline Static<Core::QzEvent<bool, const std::string&>> _onBroadcastStarted;
-  static inline Static<Core::QzEvent<bool, const std::string&>> _onBroadcastFinished;
-  static inline Static<Core::QzEvent<>> _onCameraViewMoveBegan;
-  static inline Static<Core::QzEvent<>> _onCameraViewMoveEnded;
+  static inline Static<StartedEvent<bool, const std::string&>> _onBroadcastServiceSelected;
+  static inline Static<StartedEvent<bool, const std::string&>> _onBroadcastStarted;
+  static inline Static<StartedEvent<bool, const std::string&>> _onBroadcastFinished;
+  static inline Static<StartedEvent<>> _onCameraViewMoveBegan;
+  static inline Static<StartedEvent<>> _onCameraViewMoveEnded;
   PermissionCallback _pendingPermissionCallback;
   /// The one made on first use.
   static inline Static<Ref<LiveReplayKitUtils>> _instance;
