@@ -96,6 +96,7 @@ void AutoPlayBot::CompleteTrial() {
   results->nearWinRate = rate(WinDistributionType::NearWin);
   results->farLossRate = rate(WinDistributionType::FarLoss);
   results->nearLossRate = rate(WinDistributionType::NearLoss);
+  // A copy: the results handed over stay as the trial left them, whatever the bot counts next.
   results->winCountByMove = WinCountByMoves;
 
   Log::Info("Autoplaybot trial completed trials={0}", results->count);
