@@ -27,12 +27,14 @@
 #include "protocol/messages/features/pathfinding_notice.gen.h"
 #include "tests/game/bingo/round_fixture.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/ui/broken_template.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/animation/animator_state_machine_adapter.h"
+#include "ui/snapshot/snapshotter.h"
 #include "ui/views/view_manager.h"
 #include "ui/views/view_owner.h"
 
@@ -663,6 +665,23 @@ TEST_F(PathfindingIntroTest, AnIntroWithoutAPictureShowsNoneAndReportsItsShowing
   EXPECT_TRUE(player.SeesText("Coral Path"));
   EXPECT_TRUE(player.SeesText("Lead the diver to the pearl."));
   EXPECT_FALSE(player.SeesText("Lantern Maze"));
+  intro->Dismiss();
+  player.WaitUntilGone("pathfinding_intro_dialog");
+}
+
+// The room goes on behind the introduction: its controller takes no picture of the screen, as
+// the room notice's does. (With the server's frozen interface, every dialog's own canvas is
+// pictured whichever controller opens it.)
+TEST_F(PathfindingIntroTest, AnIntroLeavesTheRoomBehindItRunning) {
+  StartViews();
+  Tarnix::Testing::EditSharedConstants().shouldSnapshotUI = false;
+  const auto snapshotter = UI::Snapshotter::MainCanvasSnapshotter();
+  ASSERT_TRUE(snapshotter);
+  const auto intro = New<PathfindingIntroViewController>(
+      PathfindingIntroViewConfig{.title = "Lantern Maze", .bodyText = "Daub the way to the lamp."});
+  PathfindingIntroViewController::Present(intro);
+  player.WaitFor("pathfinding_intro_dialog/Panel/Body/Ok");
+  EXPECT_FALSE(snapshotter->CamerasPaused());
   intro->Dismiss();
   player.WaitUntilGone("pathfinding_intro_dialog");
 }

@@ -45,7 +45,7 @@ void PathfindingIntroView::OnDestroy() {
 }
 
 PathfindingIntroViewController::PathfindingIntroViewController(PathfindingIntroViewConfig config)
-    : DialogPresenter(kPrefabName), _config(std::move(config)) {}
+    : DialogPresenter(kPrefabName, false), _config(std::move(config)) {}
 
 PathfindingIntroViewConfig PathfindingIntroViewController::ConfigForRoom(int roomId) {
   const Ref<IRoom> room = RoomList::Instance()->LoadById(roomId);
