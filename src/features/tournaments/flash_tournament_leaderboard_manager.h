@@ -52,7 +52,10 @@ class IUserFlashTournamentLeaderboardData : public Core::IRankedData {
 using BracketLeaderboardRows = std::vector<Ref<IUserFlashTournamentLeaderboardData>>;
 
 /// The team a row of a two-team board is counted with: there are two, and a row of any other is
-/// counted with the nearer.
+/// counted with the nearer, every row as the player's own. A list under any other id would be one
+/// that no screen shows and neither team's total counts, so a row that the server sent with a
+/// stray id would drop out of its bracket's board unseen; and the rows of a copy open no more
+/// lists than the two teams of each bracket.
 inline int BracketTeamOf(int teamId) {
   return std::clamp(teamId, 1, 2);
 }
@@ -188,7 +191,9 @@ class NullFlashTournamentLeaderboardManager final : public IFlashTournamentLeade
   BracketLeaderboardRows _empty;
 };
 
-/// What the flash and the super board share: rows by bracket and team, and the player's row.
+/// What the flash and the super board share: rows by bracket and team, and the player's row. The
+/// two boards keep the same things and answer the same questions from them, so both are written
+/// once, here.
 class BracketLeaderboardCache {
  public:
   /// The most rows that a copy places in one team of a bracket, and in all: a bracket is a small
