@@ -27,6 +27,7 @@ void CountingTask::Start() {
 
 void CountingTask::Stop() {
   if (!CanStop()) return;
+  DetachFromEvents();
   _listening.Reset();
   _started = false;
 }

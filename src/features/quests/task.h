@@ -15,8 +15,8 @@ class ITask : public virtual Object {
   virtual double GetTarget() const = 0;
 
   // Halves round away from zero.
-  int GetProgressAsInt() const;
-  int GetTargetAsInt() const;
+  virtual int GetProgressAsInt() const;
+  virtual int GetTargetAsInt() const;
 };
 
 /// Where a task keeps its progress. It may outlive the task.
@@ -33,7 +33,12 @@ class ITaskDelegate : public virtual Object {
   virtual void OnTaskComplete(ITask& task) = 0;
 };
 
-/// The part of a task that doesn't depend on the event that it counts.
+/// The part of a task that doesn't depend on the event that it counts: its delegate, its store and
+/// whether it is started, and what it does with them. It is written once here rather than in
+/// `TaskBase` itself, which a template makes anew for every type of event that some task counts,
+/// and a family of tasks (the quests', the task chains') puts what it shares between the two. So
+/// a task's operations come in two groups, this one's and those that read the event, each in the
+/// contract's order.
 class CountingTask : public virtual ITask, public virtual Events::IEventListenerBase {
  public:
   CountingTask() = default;
@@ -42,14 +47,19 @@ class CountingTask : public virtual ITask, public virtual Events::IEventListener
   CountingTask(const Ref<ITaskDelegate>& taskDelegate, Ref<ITaskProgress> progress)
       : _taskDelegate(taskDelegate), _progress(std::move(progress)) {}
 
+ protected:
+  virtual bool MatchesCriteria(const Core::IMatchable& eventReceived) const = 0;
+
+ public:
   /// A task that is complete doesn't start. Reaching the target doesn't stop one.
   void Start() override;
   void Stop() override;
   bool IsComplete() const override { return _progress && GetProgress() >= GetTarget(); }
   double GetProgress() const override { return _progress ? _progress->GetProgress() : 0; }
+  int GetProgressAsInt() const final { return ITask::GetProgressAsInt(); }
+  int GetTargetAsInt() const final { return ITask::GetTargetAsInt(); }
 
  protected:
-  virtual bool MatchesCriteria(const Core::IMatchable& eventReceived) const = 0;
   virtual bool CanStart() const { return !_started && !IsComplete(); }
   virtual bool CanStop() const { return _started; }
   virtual void CompleteTask();
