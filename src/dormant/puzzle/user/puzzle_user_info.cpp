@@ -8,22 +8,14 @@
 #include "protocol/messages/dormant/puzzle/puzzle_events.gen.h"
 
 namespace Tarnix::Puzzle {
-namespace {
 
-struct LiveReplayKitEvent {
-  Multicast<void(bool)> event;
-  LiveReplayKitEvent() {
-    // Starts with a handler that does nothing, so that raising it always has a target.
-    event += [](bool) {};
-  }
-};
-
-Static<LiveReplayKitEvent> liveReplayKitEvent;
-
-}  // namespace
+PuzzleUserInfo::LiveReplayKitEvent::LiveReplayKitEvent() {
+  // Starts with a handler that does nothing, so that raising it always has a target.
+  event += [](bool) {};
+}
 
 Multicast<void(bool)>& PuzzleUserInfo::OnLiveReplayKitEnabled() {
-  return (*liveReplayKitEvent).event;
+  return _onLiveReplayKitEnabled->event;
 }
 
 PuzzleUserInfoMessage* PuzzleUserInfo::Record() const {

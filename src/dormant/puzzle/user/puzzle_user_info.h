@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/multicast.h"
+#include "base/static.h"
 #include "client/context/game_context_model.h"
 #include "game_data/items/item.h"
 #include "protocol/messages/dormant/puzzle/puzzle_user_info.gen.h"
@@ -56,6 +57,13 @@ class PuzzleUserInfo final : public Core::SharedModel<IPuzzleUserInfoMessage, Pu
   void UpdateEndTimeTimeForLimitedTimeBoostSale(int packageId, int64_t time);
 
  private:
+  struct LiveReplayKitEvent {
+    LiveReplayKitEvent();
+    Multicast<void(bool)> event;
+  };
+  /// What `OnLiveReplayKitEnabled` gives.
+  static inline Static<LiveReplayKitEvent> _onLiveReplayKitEnabled;
+
   /// The record, or null before one arrives.
   PuzzleUserInfoMessage* Record() const;
 };
