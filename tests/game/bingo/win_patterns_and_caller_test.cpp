@@ -3,6 +3,7 @@
 
 #include "core/routines/coroutine_helper.h"
 #include "game/bingo/balls/ball_caller_controller.h"
+#include "game/bingo/balls/ball_train.h"
 #include "game/bingo/balls/ball_train_model.h"
 #include "game/bingo/cards/bingo_card_controller.h"
 #include "game/bingo/cards/special_tile_manager.h"
@@ -219,7 +220,7 @@ TEST_F(WinPatternTest, TheCallerReleasesABatchAtTheStartAndOneEveryIntervalUpToT
 
 // A release that stops the round, by a bingo that ends it say, is the last of the jump: the
 // batches due after it went on being called into the stopped round. A dispose heard there, as the
-// round is torn down, is a stop all the same.
+// round is torn down, is a stop all the same, and one after which no start calls again.
 TEST_F(WinPatternTest, ACallerStoppedByOneOfItsReleasesCallsNoMoreOfTheJump) {
   for (const bool dispose : {false, true}) {
     SCOPED_TRACE(dispose ? "disposed" : "stopped");
@@ -237,11 +238,49 @@ TEST_F(WinPatternTest, ACallerStoppedByOneOfItsReleasesCallsNoMoreOfTheJump) {
     caller->StartCallingBalls(0, false);
     caller->UpdateTime(30);
     EXPECT_EQ(Called(*model), 4);
-    // Started again, it releases at once and from then on, as any start does.
+    // Started again, it releases at once and from then on, as any start does, unless disposed of.
     caller->StartCallingBalls(40, false);
     caller->UpdateTime(44);
-    EXPECT_EQ(Called(*model), 8);
+    EXPECT_EQ(Called(*model), dispose ? 4 : 8);
   }
+}
+
+// A caller or a ball train disposed of at the round's end does nothing after it: a start began
+// the caller's routine again on the ended round, calling into a model nothing else held, and the
+// train's start, added balls or stop reached the caller it had let go.
+TEST_F(WinPatternTest, ACallerOrABallTrainDisposedOfStartsNothingAfterwards) {
+  Core::CoroutineHelper::EnableCoroutineTracking(false);
+  const auto model = AnOrder(75);
+  const auto caller = New<BallCallerController>(1, 1.0f, model, 300);
+  int budgets = 0;
+  caller->FiniteNumberOfBallsToCallChanged += Closure([&](int) { ++budgets; });
+  caller->StartCallingBalls(ScaledRealtimeManager::Time(), true);
+  const int calledAtTheEnd = Called(*model);
+  caller->Dispose();
+  caller->StartCallingBalls(ScaledRealtimeManager::Time(), true);
+  caller->StartCallingBallsCoroutine();
+  caller->SetFiniteBallCount(3);
+  caller->UpdateTime(ScaledRealtimeManager::Time() + 10);
+  Tarnix::Testing::RunSeconds(2);
+  EXPECT_EQ(Called(*model), calledAtTheEnd);
+  EXPECT_EQ(budgets, 0);
+  for (const auto& routine : Core::CoroutineHelper::GetTrackedCoroutines()) {
+    EXPECT_FALSE(routine->IsRunning());
+  }
+
+  const auto game = MakeGame(MakeDeal({.cards = 1, .bingoCount = 2, .bingoTimes = {100}}));
+  const Ref<BallTrain> train = game->GetBallTrain();
+  ASSERT_TRUE(train);
+  game->Dispose();
+  Core::CoroutineHelper::EnableCoroutineTracking(false);
+  train->StartCallingBalls(ScaledRealtimeManager::Time(), true);
+  train->StartCallingBallsCoroutine();
+  train->AddBalls(5, true);
+  train->UpdateTime(ScaledRealtimeManager::Time() + 10);
+  train->StopCallingBalls();
+  EXPECT_TRUE(Core::CoroutineHelper::GetTrackedCoroutines().empty());
+  EXPECT_TRUE(train->GetAllCalledBallNumbers().empty());
+  EXPECT_EQ(train->ExtraBallCount(), -1);
 }
 
 TEST_F(WinPatternTest, ACallerLetGoWithoutItsStopEndsItsRoutine) {

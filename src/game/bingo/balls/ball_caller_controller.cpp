@@ -28,7 +28,13 @@ BallCallerController::BallCallerController(int ballsPerRelease, float secondsPer
       _ballCaller(std::move(ballCaller)),
       _estimatedGameEndTime(estimatedGameEndTime) {}
 
+void BallCallerController::Dispose() {
+  StopCallingBalls();
+  _ballCaller = nullptr;
+}
+
 void BallCallerController::StartCallingBalls(float startTime, bool startCoroutine) {
+  if (!_ballCaller) return;
   _lastUpdatedTime = startTime;
   _startTime = startTime;
   _oldNumberOfReleases = 0;
@@ -36,11 +42,12 @@ void BallCallerController::StartCallingBalls(float startTime, bool startCoroutin
 }
 
 void BallCallerController::StartCallingBallsCoroutine() {
+  if (!_ballCaller) return;
   _updateCoroutine.Start(BindWeak(this, &BallCallerController::UpdateTime));
 }
 
 void BallCallerController::UpdateTime(float newTime) {
-  if (newTime < _lastUpdatedTime) return;
+  if (!_ballCaller || newTime < _lastUpdatedTime) return;
   const int due = ReleasesDueAt(newTime);
   const int releases = due - _oldNumberOfReleases;
   // A listener of a release may stop the round (a bingo that ends it): the releases still due
@@ -90,10 +97,13 @@ bool BallCallerController::ReleaseBatch() {
       }
     }
   }
-  return !_ballCaller->CallNBalls(_ballsPerRelease).empty();
+  // A listener above may have disposed of the caller, and with it the model.
+  const Ref<IBallCaller> ballCaller = _ballCaller;
+  return ballCaller && !ballCaller->CallNBalls(_ballsPerRelease).empty();
 }
 
 void BallCallerController::SetFiniteBallCount(int numberOfBallsToCall) {
+  if (!_ballCaller) return;
   _numberOfBallsToCall = std::max(numberOfBallsToCall, 0);
   _callingFiniteNumberOfBalls = true;
   FiniteNumberOfBallsToCallChanged(_numberOfBallsToCall);

@@ -35,8 +35,10 @@ class BallCallerController final : public IBallCallerController {
   BallCallerController(int ballsPerRelease, float secondsPerRelease, Ref<IBallCaller> ballCaller,
                        float estimatedGameEndTime);
 
-  /// A dispose heard from within a jump's releases ends the jump as a stop does.
-  void Dispose() override { StopCallingBalls(); }
+  /// Stops as `StopCallingBalls` does, and lets go of the model: a start, a budget or a time
+  /// after it does nothing, where a start began the routine again on a round that had ended. A
+  /// dispose heard from within a jump's releases ends the jump as a stop does.
+  void Dispose() override;
   void StartCallingBalls(float startTime, bool startCoroutine) override;
   void SetFiniteBallCount(int numberOfBallsToCall) override;
   void StopCallingBalls() override {
@@ -53,7 +55,7 @@ class BallCallerController final : public IBallCallerController {
 
   int _ballsPerRelease;
   float _secondsPerRelease;
-  Ref<IBallCaller> _ballCaller;
+  Ref<IBallCaller> _ballCaller;  // null once disposed
   float _estimatedGameEndTime;
 
   int _numberOfBallsToCall = 0;

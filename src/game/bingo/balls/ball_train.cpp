@@ -1,6 +1,7 @@
 #include "game/bingo/balls/ball_train.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/log.h"
 #include "base/numbers.h"
@@ -61,24 +62,26 @@ BallTrain::BallTrain(const Ref<IRoom>& room, const GameType& gameType,
 }
 
 void BallTrain::StartCallingBalls(float time, bool startCoroutine) {
-  _caller->StartCallingBalls(time, startCoroutine);
+  if (_caller) _caller->StartCallingBalls(time, startCoroutine);
 }
 
 void BallTrain::StartCallingBallsCoroutine() {
-  _caller->StartCallingBallsCoroutine();
+  if (_caller) _caller->StartCallingBallsCoroutine();
 }
 
 void BallTrain::UpdateTime(float time) {
-  _caller->UpdateTime(time);
+  if (_caller) _caller->UpdateTime(time);
 }
 
 void BallTrain::StopCallingBalls() {
+  if (!_caller) return;
   _finiteBallCount = -1;
   _extraBallCount = -1;
   _caller->StopCallingBalls();
 }
 
 void BallTrain::AddBalls(int numberOfBalls, bool isExtraBalls) {
+  if (!_caller) return;
   // Counts that the server's settings make too large stay at the most an int can hold.
   _finiteBallCount = SaturateToInt(int64_t{numberOfBalls} + std::max(_finiteBallCount, 0));
   if (isExtraBalls) {
@@ -120,10 +123,7 @@ BallList BallTrain::GetAllCalledBalls() const {
 void BallTrain::Dispose() {
   _subscriptions.Clear();
   _model = nullptr;
-  if (_caller) {
-    _caller->Dispose();
-    _caller = nullptr;
-  }
+  if (const auto caller = std::exchange(_caller, nullptr)) caller->Dispose();
   if (_soundController) {
     BallCallerSoundControllerSimulatedTimeManager::Unmanage(_soundController);
     _soundController->Dispose();

@@ -48,12 +48,14 @@ class BallTrain final : public IBallCallerViewDataSource,
 
   Multicast<void()> RanOutOfBallsToCall;
 
+  // These five pass to the caller, and do nothing once it has been let go at the end.
   void StartCallingBalls(float time, bool startCoroutine);
   void StartCallingBallsCoroutine();
   void UpdateTime(float time);
   /// Also forgets the finite and the extra count.
   void StopCallingBalls();
   void AddBalls(int numberOfBalls, bool isExtraBalls);
+  /// Lets go of the model and of the caller, which it disposes of, and stops its voice.
   void Dispose() override;
 
   int FiniteBallCount() const override { return _finiteBallCount; }
