@@ -1,6 +1,7 @@
 #include "game/bingo/room/waiting_countdown.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/log.h"
 #include "core/routines/coroutine_helper.h"
@@ -24,10 +25,11 @@ WaitingCountdown::WaitingCountdown(float waitTime, const std::string& characterI
 }
 
 void WaitingCountdown::ShowTip(const WaitingTip& tip) {
-  _viewController->ShowTip(tip);
+  if (_viewController) _viewController->ShowTip(tip);
 }
 
 void WaitingCountdown::StartCountingDown() {
+  if (!_viewController) return;
   _endWaitTime = ScaledRealtimeManager::Time() + _waitTime;
   _pauseStartTime.reset();
   WaitingCountdownViewController::Present(_viewController, UI::ViewPresentation::Immediate);
@@ -61,7 +63,7 @@ void WaitingCountdown::Check() {
 }
 
 void WaitingCountdown::Resume() {
-  if (!IsPaused()) return;
+  if (!_viewController || !IsPaused()) return;
   _endWaitTime += ScaledRealtimeManager::Time() - *_pauseStartTime;
   _pauseStartTime.reset();
   Check();
@@ -72,7 +74,9 @@ void WaitingCountdown::StopPendingCheck() {
 }
 
 void WaitingCountdown::Dispose() {
-  if (_viewController) _viewController->Dismiss();
+  if (const auto viewController = std::exchange(_viewController, nullptr)) {
+    viewController->Dismiss();
+  }
   StopPendingCheck();
 }
 

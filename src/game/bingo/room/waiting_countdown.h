@@ -57,6 +57,9 @@ class WaitingCountdown final : public IWaitingCountdown {
   void PauseAtTime(float time) override { _storedTimeToPauseAt = time; }
   void ClearStoredTimeToPauseAt() override { _storedTimeToPauseAt.reset(); }
   void Resume() override;
+  /// Dismisses the dialog, stops the pending check and lets go of the dialog: a start or a resume
+  /// after it does nothing, where a paused countdown's resume began its checks again and finished
+  /// a countdown that had ended.
   void Dispose() override;
 
   /// Before the count starts: this tip in place of one drawn from the list.
@@ -75,7 +78,7 @@ class WaitingCountdown final : public IWaitingCountdown {
   std::optional<float> _storedTimeToPauseAt;
   Ref<Core::ICoroutineHelper> _pendingCheck;
   int _checkGeneration = 0;
-  Ref<WaitingCountdownViewController> _viewController;
+  Ref<WaitingCountdownViewController> _viewController;  // null once disposed
 };
 
 }  // namespace Tarnix::Game::Bingo

@@ -212,6 +212,25 @@ TEST_F(CountdownTest, DisposingBeforeTheDialogHasLoadedShowsNothing) {
   EXPECT_EQ(finished, 0);
 }
 
+// A countdown disposed of while it waits at five seconds, as the room is left or its request
+// fails, stays ended: a late deal's resume started its checks again and finished it.
+TEST_F(CountdownTest, APausedCountdownDisposedOfResumesNothing) {
+  StartViews();
+  const auto countdown = StartCountdown(7);
+  RunSeconds(2.2);
+  ASSERT_EQ(paused, 1);
+  int updates = 0;
+  countdown->WaitTimeUpdated += Closure([&updates](float) { ++updates; });
+  countdown->Dispose();
+  countdown->ClearStoredTimeToPauseAt();
+  countdown->Resume();
+  countdown->StartCountingDown();
+  RunSeconds(8);
+  EXPECT_EQ(updates, 0);
+  EXPECT_EQ(finished, 0);
+  EXPECT_TRUE(player.SeesNo("waiting_countdown_dialog"));
+}
+
 TEST_F(CountdownTest, TipsAreDrawnByTheirWeightsAndOneOfWeightZeroNever) {
   auto& tips = server.GameModel<WaitingTipListMessage>("WaitingTipList");
   tips.waitingTips.clear();
