@@ -202,7 +202,7 @@ TEST_F(QuestMasteryScheduleTest, AChainsDepthIsTheLevelAndItsTargetsTheThreshold
     for (const auto& quest : c.quests) {
       manager->AddQuestToMap(Game::Quests::AppQuest::Create(quest));
     }
-    const auto schedule = QuestBasedRoomMasterySchedule::Create(manager);
+    const auto schedule = New<QuestBasedRoomMasterySchedule>(manager);
     manager->ResetQuestMaps();
     EXPECT_EQ(StepsOf(*schedule, kRoom), c.room7) << c.what;
     EXPECT_TRUE(StepsOf(*schedule, 9).empty()) << c.what;
@@ -221,7 +221,7 @@ TEST_F(QuestMasteryScheduleTest, AChainAsLongAsItsQuestsAreManyIsWalkedToItsEnd)
     manager->AddQuestToMap(
         Game::Quests::AppQuest::Create(MasteryQuest(id, "7", id, parents, children)));
   }
-  const auto schedule = QuestBasedRoomMasterySchedule::Create(manager);
+  const auto schedule = New<QuestBasedRoomMasterySchedule>(manager);
   manager->ResetQuestMaps();
   const auto steps = StepsOf(*schedule, kRoom);
   ASSERT_EQ(steps.size(), static_cast<size_t>(kLength));

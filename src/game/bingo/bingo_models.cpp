@@ -74,7 +74,7 @@ void InstallRoomMastery(FeatureInstall& install) {
     // The map, the schedule and the manager go in that order; the map is bound last.
     const auto userMastery = install.DisposeLater(New<UserRoomMasteryMap>());
     const auto schedule = install.DisposeLater(
-        QuestBasedRoomMasterySchedule::Create(Tarnix::Quests::QuestManager::Instance()));
+        New<QuestBasedRoomMasterySchedule>(Tarnix::Quests::QuestManager::Instance()));
     RoomMasteryManagerFactory::SetRoomMasteryManager(
         install.DisposeLater(RoomMasteryManager::Create(schedule, userMastery)));
     install.Load(userMastery, UserRoomMasteryMap::kModelKey, User, kRequired);

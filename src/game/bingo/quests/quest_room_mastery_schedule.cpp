@@ -10,20 +10,15 @@
 
 namespace Tarnix::Game::RoomMastery {
 
-Ref<QuestBasedRoomMasterySchedule> QuestBasedRoomMasterySchedule::Create(
-    Ref<Tarnix::Quests::IQuestManager> questManager) {
-  auto schedule = New<QuestBasedRoomMasterySchedule>(questManager);
-  schedule->BuildMap();
-  if (questManager) {
-    schedule->_questMapReset = questManager->QuestMapReset().Subscribe(
-        BindWeak(schedule, &QuestBasedRoomMasterySchedule::BuildMap));
-  }
-  return schedule;
-}
-
 QuestBasedRoomMasterySchedule::QuestBasedRoomMasterySchedule(
     Ref<Tarnix::Quests::IQuestManager> questManager)
-    : _questManager(std::move(questManager)) {}
+    : _questManager(std::move(questManager)) {
+  BuildMap();
+  if (_questManager) {
+    _questMapReset = _questManager->QuestMapReset().Subscribe(
+        BindWeak(this, &QuestBasedRoomMasterySchedule::BuildMap));
+  }
+}
 
 const Core::IntToIntSchedule& QuestBasedRoomMasterySchedule::GetRoomMasterySchedule(int roomId) {
   const Core::IntToIntSchedule* schedule = _scheduleMap.Find(roomId);

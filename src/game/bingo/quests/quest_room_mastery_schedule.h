@@ -20,7 +20,7 @@ namespace Tarnix::Game::RoomMastery {
 /// whenever the quests are.
 class QuestBasedRoomMasterySchedule final : public IRoomMasterySchedule, public Core::IDisposable {
  public:
-  static Ref<QuestBasedRoomMasterySchedule> Create(Ref<Tarnix::Quests::IQuestManager> questManager);
+  /// Builds the schedules at once, and again whenever the quest manager resets its quest map.
   explicit QuestBasedRoomMasterySchedule(Ref<Tarnix::Quests::IQuestManager> questManager);
 
   const Core::IntToIntSchedule& GetRoomMasterySchedule(int roomId) override;
