@@ -64,6 +64,8 @@ class QuestUIManager final : public Core::ManagedSingleton<QuestUIManager>,
   ~QuestUIManager() override { Core::SceneChangeResettableManager::Unregister(this); }
 
   /// Raised with a quest whose completion was shown, and with a null quest once the set is cleared.
+  /// It starts with no handler: raised to nobody, an event does nothing, so none is needed to
+  /// keep its raise safe.
   static Core::QzEvent<const Ref<IQuest>&>& OnQuestNewlyCompleted();
 
   const QuestSet& NewlyCompletedQuests() const override {
