@@ -189,7 +189,9 @@ class ITournamentManager : public virtual Object {
   }
 
   /// Whether one of this manager's tournaments is played in the room. Only the router asks it, of
-  /// the regular manager, to choose between the regular and the flash side.
+  /// the regular manager, to choose between the regular and the flash side. It is asked through
+  /// the contract because the router, below the tournaments, can't call into the regular
+  /// manager's class (see the router's slots).
   virtual bool HasRoomId(int roomId) const { return false; }
 
  protected:
@@ -318,6 +320,11 @@ class RoutingTournamentManager final : public ITournamentManager {
     return **none;
   }
 
+  // The regular and the flash manager, held by the contract rather than by their classes: the
+  // router is the game's, shared by rooms and the lobby beneath the tournaments, and a class that
+  // the tournaments define above it can be named here but not called, so every routed call goes
+  // through the contract. `Add` takes the two real managers, `AddRegular` and `AddFlash` a
+  // stand-in too.
   Ref<ITournamentManager> _tournamentManager;
   Ref<ITournamentManager> _flashTournamentManager;
 };
