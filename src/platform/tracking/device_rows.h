@@ -49,6 +49,11 @@ class ResidentMemoryTracker final : public CategoryTracker<ResidentMemoryTrackin
   /// Makes the sample, its start time and its hooks on first use.
   static void StartWatching();
 
+  // No handle of the system's own memory objects is kept here (its debug class and the memory
+  // record that it fills, the player's current activity, the memory probe made with that activity):
+  // each device reaches them through its port, the device bridge, which makes what it needs once,
+  // on first need, and keeps it, as this machine's bridge keeps its probe. So this tracker reads
+  // the same figures whatever the device.
   static inline Static<Hooks> _hooks;
   static inline Static<Ref<ResidentMemoryTrackingData>> _residentMemoryTrackingData;
   static inline Static<int64_t> _timeTrackingStart;  // seconds
