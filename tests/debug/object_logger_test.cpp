@@ -5,13 +5,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/numbers.h"
 #include "core/curves/circle_curve.h"
 #include "core/debug/qz_debug.h"
 #include "debug/debug_tools_scene.h"
+#include "debug/performance_tiers_scene.h"
+#include "engine/animation/animator.h"
 #include "engine/authoring/type_info.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/debug_lines.h"
 #include "engine/graphics/screen.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/storage/data_directory.h"
@@ -188,6 +192,42 @@ TEST_F(ObjectLoggerTest, TheAssertionSceneRaisesOneBoxAtATime) {
   EXPECT_EQ(boxes(), 1u);
   Scenes::Unload(*Scenes::Find("assert_box"));
   RunFrames(1);
+}
+
+// The tiers' scene samples the game with its own tracker. At a few frames a second the tier falls
+// to the slowest and the lamp's pulse rests; at the middle pace it pulses again. Its buttons set
+// the engine's pace, and leaving the scene gives the engine back the pace it had.
+TEST_F(ObjectLoggerTest, TheTiersSceneRestsItsLampWhileTheGameRunsSlowly) {
+  StartClient();
+  const int pace = Engine::Current().TargetFrameRate();
+  Scenes::Load("performance_tiers");
+  RunFrames(2);
+  ASSERT_TRUE(Scenes::FindComponent<Core::PerformanceTiersScene>());
+  const Ref<SceneObject> lamp = SceneObject::Find("MainCanvas/Lamp");
+  const Ref<SceneObject> status = SceneObject::Find("MainCanvas/Status");
+  ASSERT_TRUE(lamp && status);
+  const auto run = [](double seconds, double framesPerSecond) {
+    for (int i = RoundToInt(seconds * framesPerSecond); i > 0; --i) {
+      Engine::Current().RunFrame(1 / framesPerSecond);
+    }
+  };
+  const auto text = [&] { return status->GetComponent<TextGraphic>()->GetText(); };
+
+  run(4, 10);
+  EXPECT_FALSE(lamp->GetComponent<Animator>()->IsEnabled());
+  EXPECT_EQ(text(), "Tier: slowest, 10 frames a second over the last samples. The lamp rests.");
+  run(4, 45);
+  EXPECT_TRUE(lamp->GetComponent<Animator>()->IsEnabled());
+  EXPECT_EQ(text(), "Tier: medium, 45 frames a second over the last samples. The lamp pulses.");
+
+  Player player;
+  player.Tap("Slow down");
+  EXPECT_EQ(Engine::Current().TargetFrameRate(), 10);
+  player.Tap("Middle pace");
+  EXPECT_EQ(Engine::Current().TargetFrameRate(), 45);
+  Scenes::Unload(*Scenes::Find("performance_tiers"));
+  RunFrames(1);
+  EXPECT_EQ(Engine::Current().TargetFrameRate(), pace);
 }
 
 class LibraryBuildTest : public ObjectLoggerTest {
