@@ -2,16 +2,16 @@
 
 namespace Tarnix {
 
-AppGiftCollectionMessage::AppGiftCollectionMessage(std::string gift, std::string senderProfile,
-                                                   int32_t item,
-                                                   Ref<GameCurrencyAmountGroupMessage> currencies,
-                                                   const OrderedMap<int32_t, int32_t>& powerUps)
+AppGiftCollectionMessage::AppGiftCollectionMessage(
+    std::string giftId, std::string profileId, int32_t giftItemId,
+    Ref<GameCurrencyAmountGroupMessage> rewardedCurrency,
+    const OrderedMap<int32_t, int32_t>& powerupIdsGiven)
     : AppGiftCollectionMessage() {
-  giftId = std::move(gift);
-  profileId = std::move(senderProfile);
-  giftItemId = item;
-  currencyRewarded = std::move(currencies);
-  powerupIdsGiven = New<IntToIntDictionaryMessage>(powerUps);
+  this->giftId = std::move(giftId);
+  this->profileId = std::move(profileId);
+  this->giftItemId = giftItemId;
+  currencyRewarded = std::move(rewardedCurrency);
+  this->powerupIdsGiven = New<IntToIntDictionaryMessage>(powerupIdsGiven);
 }
 
 }  // namespace Tarnix

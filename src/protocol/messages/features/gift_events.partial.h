@@ -2,10 +2,10 @@ namespace Tarnix {
 
 class AppGiftCollectionMessage {
  public:
-  /// Shares `currencies` and copies `powerUps`.
-  AppGiftCollectionMessage(std::string gift, std::string senderProfile, int32_t item,
-                           Ref<GameCurrencyAmountGroupMessage> currencies,
-                           const OrderedMap<int32_t, int32_t>& powerUps);
+  /// Shares `rewardedCurrency` and copies `powerupIdsGiven`.
+  AppGiftCollectionMessage(std::string giftId, std::string profileId, int32_t giftItemId,
+                           Ref<GameCurrencyAmountGroupMessage> rewardedCurrency,
+                           const OrderedMap<int32_t, int32_t>& powerupIdsGiven);
 };
 
 }  // namespace Tarnix
