@@ -90,6 +90,9 @@ void InstantPowerUpPurchaseViewController::Register() {
       });
 }
 
+// The panel is put away here whatever stage it is at, not only when shown and asked for as
+// `Dismiss` requires: a panel still being made would otherwise appear over the round once its
+// controller is gone, and one that is hiding would end its hide holding this controller's view.
 void InstantPowerUpPurchaseViewController::Dispose() {
   _showWhenHidden = false;
   if (const auto request = std::exchange(_loadRequest, nullptr)) request->Cancel();

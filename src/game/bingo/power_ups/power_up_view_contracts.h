@@ -26,33 +26,30 @@ class IPowerUpEvents : public virtual Object {
   Multicast<void()> GameStateChanged;
 };
 
-/// What both panels read.
-class IPowerUpStatus : public virtual Object {
- public:
-  virtual int PowerUpChargeLevel() const = 0;
-  virtual bool HasActivePowerUp() const = 0;
-  virtual bool IsPowerUpOnCooldown() const = 0;
-  /// These two are the round's.
-  virtual bool IsActive() const = 0;
-  virtual bool GameStopped() const = 0;
-};
-
+/// Each panel's reads are its own contract, in the order of its slots; the controller that answers
+/// both gives one answer to a read that both make.
 class IPowerUpMeterViewControllerDelegate : public virtual IPowerUpEvents {
  public:
   virtual void HandlePowerUpButtonPressed() = 0;
 };
 
-class IPowerUpMeterViewControllerDataSource : public virtual IPowerUpStatus {
+class IPowerUpMeterViewControllerDataSource : public virtual Object {
  public:
+  virtual int PowerUpChargeLevel() const = 0;
   virtual float MeterChargeRatio() const = 0;
-  /// 1 below the meter's level, and 0 above it.
-  virtual float GetMeterChargeRatioAtLevel(int level) const = 0;
+  virtual bool IsPowerUpOnCooldown() const = 0;
   virtual float PowerUpCooldownTimeRemaining() const = 0;
   virtual float PowerUpCooldownPercentageRemaining() const = 0;
   virtual int AvailablePowerUpAmount() const = 0;
   /// The null power-up during a cooldown and outside a running round.
   virtual Ref<IBingoPowerUp> ActivePowerUp() const = 0;
+  virtual bool HasActivePowerUp() const = 0;
   virtual bool AutoApplyEnabled() const = 0;
+  /// These two are the round's.
+  virtual bool IsActive() const = 0;
+  virtual bool GameStopped() const = 0;
+  /// 1 below the meter's level, and 0 above it.
+  virtual float GetMeterChargeRatioAtLevel(int level) const = 0;
   virtual Ref<IPowerUpPackage> InGamePowerUpPackage() const = 0;
   virtual bool CanUserPurchasePowerUpPackage() const = 0;
 };
@@ -62,9 +59,15 @@ class IInstantPowerUpViewControllerDelegate : public virtual IPowerUpEvents {
   virtual void HandleInstantPowerUpButtonPressed() = 0;
 };
 
-class IInstantPowerUpViewControllerDataSource : public virtual IPowerUpStatus {
+class IInstantPowerUpViewControllerDataSource : public virtual Object {
  public:
+  virtual int PowerUpChargeLevel() const = 0;
   virtual int MaxPowerUpChargeLevel() const = 0;
+  virtual bool HasActivePowerUp() const = 0;
+  virtual bool IsPowerUpOnCooldown() const = 0;
+  /// These three are the round's.
+  virtual bool IsActive() const = 0;
+  virtual bool GameStopped() const = 0;
   virtual bool GameStarted() const = 0;
   virtual Ref<Currency::ICurrencyCost> InstantPowerUpCost() const = 0;
   virtual bool CanPurchaseInstantPowerUp() const = 0;
