@@ -237,6 +237,13 @@ TEST_F(PowerUpCatalogueTest, PackagesNeedOnePriceAndAreRefusedFirstForWhatThePla
       nullptr);
   EXPECT_EQ(vast->Price(), INT_MAX);
   EXPECT_EQ(vast->PriceBeforeDiscount(), INT_MAX);
+  // Nothing before the discount gives no discount, not the quotient of a division by nothing.
+  const auto fromNothing =
+      New<PowerUpPackage>(MessageYaml::Parse<PowerUpPackageMessage>(
+                              "{itemId: 123, cost: {currencyAmounts: [{currencyId: 1, amount: 0}]},"
+                              " discountedCost: {currencyAmounts: [{currencyId: 1, amount: 5}]}}"),
+                          nullptr);
+  EXPECT_EQ(fromNothing->Discount(), 0);
 
   // Short of coins is said first, even of a package that nothing could be drawn for.
   const Ref<PowerUpPackage> dear = Cast<PowerUpPackage>(store[3]);

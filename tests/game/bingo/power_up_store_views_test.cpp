@@ -133,6 +133,9 @@ TEST_F(PowerUpStoreViewsTest, APooledItemWhoseTemplateCantBeLoadedLeavesNothing)
 class HeldPackage final : public IPowerUpPackage {
  public:
   std::string Name() const override { return "Handful"; }
+  CurrencyShop::StoreProductType ProductType() const override {
+    return CurrencyShop::StoreProductType::None;
+  }
   int Price() const override { return 500; }
   std::string PriceString() const override { return "500"; }
   std::string PriceCurrencyName() const override { return "Coins"; }

@@ -17,6 +17,9 @@ class PowerUpLevelCountMap {
     return total;
   }
 
+  /// A read, which leaves the tally as it is: where the counting operations make an empty entry
+  /// for a power-up they don't know, this one, called on tallies that are handed out unchangeable,
+  /// makes none. An empty entry would add nothing to a total nor to the uses a round reports.
   int GetTotalCount(int powerUpId, int level) const {
     const auto* levels = _data.Find(powerUpId);
     return levels ? levels->GetCount(level) : 0;

@@ -80,8 +80,10 @@ std::string PowerUpPackage::PriceCurrencyName() const {
   return GetSingularCurrencyName(*_currencyCost);
 }
 
+// A price before discount of 0 gives no discount whatever the price: the share would be a division
+// by nothing.
 int PowerUpPackage::Discount() const {
-  if (PriceBeforeDiscount() == 0) return 0;
+  if (Price() == PriceBeforeDiscount() || PriceBeforeDiscount() == 0) return 0;
   const float share = static_cast<float>(Price()) / static_cast<float>(PriceBeforeDiscount());
   return RoundToInt((1 - share) * 100);
 }

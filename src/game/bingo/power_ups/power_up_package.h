@@ -13,10 +13,6 @@ class IPowerUpPackage : public CurrencyShop::ICurrencyShopItem {
  public:
   virtual PowerUpCounts GetLastPurchasedPowerupRewards() const = 0;
   virtual bool CanUserPurchasePowerUpPackage() const = 0;
-
-  CurrencyShop::StoreProductType ProductType() const final {
-    return CurrencyShop::StoreProductType::None;
-  }
 };
 
 using PowerUpPackages = std::vector<Ref<IPowerUpPackage>>;
@@ -37,6 +33,14 @@ class PowerUpPackage final : public IPowerUpPackage {
 
   std::string Name() const override { return _message->name; }
   std::string Image() const override { return _message->imageName; }
+  CurrencyShop::StoreProductBannerType BannerType() const override {
+    return CurrencyShop::StoreProductBannerType::None;
+  }
+  CurrencyShop::StoreProductType ProductType() const override {
+    return CurrencyShop::StoreProductType::None;
+  }
+  /// Sold for a currency of the game, so no app-store product.
+  std::string ProductId() const override { return ""; }
 
   int Price() const override;
   int PriceBeforeDiscount() const;
@@ -47,6 +51,7 @@ class PowerUpPackage final : public IPowerUpPackage {
   int Discount() const override;
 
   int RewardAmount() const override;
+  int RewardAmountBeforeSale() const override { return RewardAmount(); }
   Currency::CurrencyType RewardType() const override { return Currency::CurrencyType::ITEMS; }
   Rewards::DescriptorList RewardDescriptors() const override { return _rewardDescriptors; }
   int ItemId() const override { return _message->itemId; }
@@ -82,6 +87,9 @@ class NullPowerUpPackage final : public IPowerUpPackage {
   static Ref<IPowerUpPackage> Instance();
 
   std::string Name() const override { return {}; }
+  CurrencyShop::StoreProductType ProductType() const override {
+    return CurrencyShop::StoreProductType::None;
+  }
   int Price() const override { return 0; }
   std::string PriceString() const override { return {}; }
   std::string PriceCurrencyName() const override { return {}; }

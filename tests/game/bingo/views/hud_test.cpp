@@ -76,6 +76,9 @@ class FakePackage final : public PowerUps::IPowerUpPackage {
   std::function<void()> onBought;
 
   std::string Name() const override { return "Boosts"; }
+  CurrencyShop::StoreProductType ProductType() const override {
+    return CurrencyShop::StoreProductType::None;
+  }
   int Price() const override { return 30; }
   std::string PriceString() const override { return "30"; }
   std::string PriceImage() const override { return priceImage; }
