@@ -28,7 +28,7 @@ class GameOptionCost {
   Ref<Currency::ICurrencyCost> _cost;
 };
 
-/// The prices of the five paid options, which both a game type and a room's overrides carry.
+/// The prices of the five paid options that a game type carries.
 class GameOptionCosts {
  public:
   const GameOptionCost& PrePurchaseExtraBallsCost() const { return _prePurchaseExtraBalls; }
@@ -55,9 +55,9 @@ class GameOptionCosts {
   GameOptionCost _preGamePowerUp;
 };
 
-/// What both a game type and a room's overrides of it set: the bet range, the paid options'
-/// prices, and the counts, ids and levels of the options. How a room's value overrides its game
-/// type's is for each reader to apply. Each keeps its own record, from which it reads its costs.
+/// What a game type sets: the bet range, the paid options' prices, and the counts, ids and levels
+/// of the options. A room's overrides have the same getters, and how a room's value overrides its
+/// game type's is for each reader to apply. The class keeps its own record.
 template <class Message>
 class GameOptionSettings : public GameOptionCosts {
  public:
