@@ -190,7 +190,7 @@ bool SocialCollectionViewModelFriends::IsNewDataDue() const {
 void SocialCollectionViewModelFriends::LoadData() {
   if (_processedLoadCalls <= 0) return;
   if (!IsConnected()) {
-    _errorCode = ErrorCode::ConnectionFailure;
+    _loadingDataErrorCode = ErrorCode::ConnectionFailure;
     _dataFinishedLoading.Invoke();
     return;
   }
@@ -201,7 +201,7 @@ void SocialCollectionViewModelFriends::LoadData() {
   _processedLoadCalls = 0;
   _lastLoadCallTime = Core::TimeUtils::Now();
   _elements.clear();
-  _errorCode = ErrorCode::Success;
+  _loadingDataErrorCode = ErrorCode::Success;
   FetchFriendsPlayingGame();
 }
 
@@ -248,7 +248,7 @@ void SocialCollectionViewModelFriends::HandleSucceeded(Profiles& answered) {
 }
 
 void SocialCollectionViewModelFriends::HandleFailed(ErrorCode code) {
-  _errorCode = code;
+  _loadingDataErrorCode = code;
   FinishCall();
 }
 
@@ -282,7 +282,7 @@ void SocialCollectionViewModelNews<TConfig>::LoadData() {
     FBGiftingModel::Instance()->PollNewsMessage();
     return;
   }
-  _errorCode = SocialCollectionViewModelErrorCode::ConnectionFailure;
+  _loadingDataErrorCode = SocialCollectionViewModelErrorCode::ConnectionFailure;
   _isLoading = false;
   _dataFinishedLoading.Invoke();
 }
@@ -290,7 +290,7 @@ void SocialCollectionViewModelNews<TConfig>::LoadData() {
 template <class TConfig>
 void SocialCollectionViewModelNews<TConfig>::HandlePollFinished(
     SocialCollectionViewModelErrorCode code) {
-  _errorCode = code;
+  _loadingDataErrorCode = code;
   LoadNewsData();
   _isLoading = false;
   _dataFinishedLoading.Invoke();

@@ -119,7 +119,9 @@ class SocialCollectionViewModelFriends final
   Core::QzEvent<>& DataFinishedLoading() override { return _dataFinishedLoading; }
   const Rows& ElementViewControllers() override { return _elements; }
   bool IsLoading() const override { return _processedLoadCalls < kCallsToProcessInLoadData; }
-  SocialCollectionViewModelErrorCode LoadingDataErrorCode() const override { return _errorCode; }
+  SocialCollectionViewModelErrorCode LoadingDataErrorCode() const override {
+    return _loadingDataErrorCode;
+  }
   void LoadData() override;
   void Dispose() override;
 
@@ -132,7 +134,8 @@ class SocialCollectionViewModelFriends final
   void FinishCall();
 
   Core::QzEvent<> _dataFinishedLoading;
-  SocialCollectionViewModelErrorCode _errorCode = SocialCollectionViewModelErrorCode::Success;
+  SocialCollectionViewModelErrorCode _loadingDataErrorCode =
+      SocialCollectionViewModelErrorCode::Success;
   Rows _elements;
   Ref<IAppFriendProfileDataProvider> _appUserProfileProvider;
   FacebookConnectionQuery _isConnected;
@@ -156,7 +159,9 @@ class SocialCollectionViewModelNews : public ISocialCollectionViewModel<TConfig>
   Core::QzEvent<>& DataFinishedLoading() override { return _dataFinishedLoading; }
   const Rows& ElementViewControllers() override { return _elements; }
   bool IsLoading() const override { return _isLoading; }
-  SocialCollectionViewModelErrorCode LoadingDataErrorCode() const override { return _errorCode; }
+  SocialCollectionViewModelErrorCode LoadingDataErrorCode() const override {
+    return _loadingDataErrorCode;
+  }
   void LoadData() override;
   void Dispose() override;
 
@@ -173,7 +178,8 @@ class SocialCollectionViewModelNews : public ISocialCollectionViewModel<TConfig>
   FacebookConnectionQuery _isConnected;
   Core::QzEvent<> _dataFinishedLoading;
   bool _isLoading = false;
-  SocialCollectionViewModelErrorCode _errorCode = SocialCollectionViewModelErrorCode::Success;
+  SocialCollectionViewModelErrorCode _loadingDataErrorCode =
+      SocialCollectionViewModelErrorCode::Success;
   Subscriptions _pollListeners;
 };
 
