@@ -229,31 +229,51 @@ Ref<IChangeEvent> DefaultGlobalCraftQueueChangeEventFactory::MakeUnlockSlotChang
 
 // Wrappers
 
+namespace {
+
+/// What the two wrappers read of their records in the same way.
 template <class Record>
-std::string GlobalCraftChangeEvent<Record>::LootHashPrefix() const {
-  const auto header = GetChangeEventMessage();
+std::string LootHashPrefixOf(const Record& record, const std::string& eventName) {
+  const auto header = record.GetChangeEventMessage();
   return std::to_string(header ? header->version : 0) + std::to_string(header ? header->time : 0) +
-         std::to_string(_record->craftQueueId) + std::to_string(_record->craftId) +
-         std::to_string(_record->slotIndex) + EventName();
+         std::to_string(record.craftQueueId) + std::to_string(record.craftId) +
+         std::to_string(record.slotIndex) + eventName;
 }
 
-template <class Record>
-std::string GlobalCraftChangeEvent<Record>::EventName() const {
-  const std::string key = _record->GetSerializationKey();
+std::string EventNameOf(const ProtobufMessage& record) {
+  const std::string key = record.GetSerializationKey();
   return key.substr(key.rfind('.') + 1);
 }
 
-template <class Record>
-Vector3 GlobalCraftChangeEvent<Record>::DropPosition() const {
+Vector3 DropPositionOf(int craftQueueId) {
   const uint64_t cellId =
       GlobalCraftQueueManagerFactory::GetGlobalCraftQueueManager()->GetCellIdForGlobalCraftQueueId(
-          _record->craftQueueId);
+          craftQueueId);
   const auto cell = CellBoard::Cell::GetCellWithCellId(cellId);
   return cell ? cell->Owner().Position() : Vector3(0);
 }
 
-template class GlobalCraftChangeEvent<FertilizeGlobalCraftChangeEventMessage>;
-template class GlobalCraftChangeEvent<StoreGlobalCraftChangeEventMessage>;
+}  // namespace
+
+std::string FertilizeGlobalCraftChangeEvent::LootHashPrefix() const {
+  return LootHashPrefixOf(*_record, EventName());
+}
+std::string FertilizeGlobalCraftChangeEvent::EventName() const {
+  return EventNameOf(*_record);
+}
+Vector3 FertilizeGlobalCraftChangeEvent::DropPosition() const {
+  return DropPositionOf(_record->craftQueueId);
+}
+
+std::string StoreGlobalCraftChangeEvent::LootHashPrefix() const {
+  return LootHashPrefixOf(*_record, EventName());
+}
+std::string StoreGlobalCraftChangeEvent::EventName() const {
+  return EventNameOf(*_record);
+}
+Vector3 StoreGlobalCraftChangeEvent::DropPosition() const {
+  return DropPositionOf(_record->craftQueueId);
+}
 
 // Manager
 

@@ -246,6 +246,7 @@ class IGlobalCraftQueueManager : public virtual Core::IDisposable {
   virtual void AddIndividualGlobalCraftQueueIfMissing(int craftQueueId) = 0;
   virtual bool IsGlobalCraftQueueFull(int globalCraftQueueId) = 0;
   virtual bool IsGlobalCraftQueueLocked(int globalCraftQueueId) = 0;
+  void Dispose() override = 0;
 };
 
 class GlobalCraftQueueManager : public IGlobalCraftQueueManager {
@@ -258,7 +259,6 @@ class GlobalCraftQueueManager : public IGlobalCraftQueueManager {
   static Core::QzEvent<int, int>& OnGlobalCraftSlotUnlocked();
 
   void Initialize() override {}
-  void Dispose() override {}
   int GetFertilizeFavorCost(int craftQueueId, int slotIndex, int64_t now) override;
   Ref<Currency::ICurrencyCost> GetFertilizeCurrencyCost(int craftQueueId, int slotIndex,
                                                         int64_t now);
@@ -285,6 +285,7 @@ class GlobalCraftQueueManager : public IGlobalCraftQueueManager {
   /// Slots whose time is over still count.
   bool IsGlobalCraftQueueFull(int globalCraftQueueId) override;
   bool IsGlobalCraftQueueLocked(int globalCraftQueueId) override;
+  void Dispose() override {}
 
   bool CanFertilizeGlobalCraft() const { return true; }
   bool CanStoreGlobalCraft() const { return true; }
@@ -301,13 +302,15 @@ class GlobalCraftQueueManager : public IGlobalCraftQueueManager {
   static inline Static<Core::QzEvent<int, int>> _onGlobalCraftSlotUnlocked;
 };
 
-/// A queued speed-up or store of a global queue, as loot reads it.
-template <class Record>
-class GlobalCraftChangeEvent : public Core::IChangeEventWrapper<Record>,
-                               public Loot::ILootDropChangeEvent,
-                               public Loot::ICraftIdLootConditionChangeEvent {
+/// A queued speed-up of a global queue, as loot reads it.
+class FertilizeGlobalCraftChangeEvent final
+    : public Core::IChangeEventWrapper<FertilizeGlobalCraftChangeEventMessage>,
+      public Loot::ILootDropChangeEvent,
+      public Loot::ICraftIdLootConditionChangeEvent {
  public:
-  void SetChangeEvent(Ref<Record> changeEvent) override { _record = std::move(changeEvent); }
+  void SetChangeEvent(Ref<FertilizeGlobalCraftChangeEventMessage> changeEvent) override {
+    _record = std::move(changeEvent);
+  }
   Ref<ChangeEventMessage> GetChangeEventMessage() const override {
     return _record->GetChangeEventMessage();
   }
@@ -320,18 +323,36 @@ class GlobalCraftChangeEvent : public Core::IChangeEventWrapper<Record>,
   Vector3 DropPosition() const override;
   int CraftId() const override { return _record->craftId; }
 
- protected:
-  Ref<Record> _record = New<Record>();
+ private:
+  Ref<FertilizeGlobalCraftChangeEventMessage> _record =
+      New<FertilizeGlobalCraftChangeEventMessage>();
 };
 
-class FertilizeGlobalCraftChangeEvent final
-    : public GlobalCraftChangeEvent<FertilizeGlobalCraftChangeEventMessage> {};
-
+/// A queued store of a global queue's craft, as loot reads it.
 class StoreGlobalCraftChangeEvent final
-    : public GlobalCraftChangeEvent<StoreGlobalCraftChangeEventMessage>,
+    : public Core::IChangeEventWrapper<StoreGlobalCraftChangeEventMessage>,
+      public Loot::ILootDropChangeEvent,
+      public Loot::ICraftIdLootConditionChangeEvent,
       public Loot::IGlobalCraftQueueIdLootConditionChangeEvent {
  public:
+  void SetChangeEvent(Ref<StoreGlobalCraftChangeEventMessage> changeEvent) override {
+    _record = std::move(changeEvent);
+  }
+  Ref<ChangeEventMessage> GetChangeEventMessage() const override {
+    return _record->GetChangeEventMessage();
+  }
+  Bytes Serialize() const override { return _record->Serialize(); }
+  void Deserialize(std::span<const uint8_t> bytes) override { _record->Deserialize(bytes); }
+  std::string GetSerializationKey() const override { return _record->GetSerializationKey(); }
+  /// Version, time, queue id, craft id, slot index and the event's name, run together.
+  std::string LootHashPrefix() const override;
+  std::string EventName() const override;
+  Vector3 DropPosition() const override;
+  int CraftId() const override { return _record->craftId; }
   int GlobalCraftQueueId() const override { return _record->craftQueueId; }
+
+ private:
+  Ref<StoreGlobalCraftChangeEventMessage> _record = New<StoreGlobalCraftChangeEventMessage>();
 };
 
 class GlobalCraftQueueManagerFactory final {
