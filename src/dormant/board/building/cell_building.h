@@ -93,15 +93,13 @@ class CellBuildingBehaviour : public Behaviour {
   int64_t TimeElapsed() const { return _cellBuildingModel->TimeElapsed(); }
   int FertilizeCost() const { return _cellBuildingModel->FertilizeCost(); }
   int FertilizeCurrencyMissing() const { return _cellBuildingModel->FertilizeCurrencyMissing(); }
-  int ItemId() const;
 
   /// Finishes it now for favor points; false when the player can't pay.
   bool FertilizeBuilding();
-  /// The building is done: the graph hears it, the item shows built and the cell is told.
-  virtual void FinishBuildingTimer();
   void FinalizeBuilding();
   /// Takes the graph off the object.
   void CleanupStateMachine();
+  int ItemId() const;
 
   void OnWake() override;
   /// Putting the object away sends the graph back to loading with its parameters as authored: they
@@ -113,6 +111,12 @@ class CellBuildingBehaviour : public Behaviour {
   virtual void HandleAwake() {}
   virtual void HandleOnDestroy() {}
   virtual void OnCellItemLoaded();
+
+ public:
+  /// The building is done: the graph hears it, the item shows built and the cell is told.
+  virtual void FinishBuildingTimer();
+
+ protected:
   virtual Ref<ICellBuildingModel> LoadBuildingModel(uint64_t cellId);
   virtual std::string AnimatorControllerName() const { return "CellBuildingStateMachine"; }
   virtual void SetupBuildingState();
