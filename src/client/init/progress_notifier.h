@@ -26,7 +26,9 @@ class ProgressEvent final : public Multicast<void(IProgressNotifier&)> {
 
 /// Something that prepares content, and says how far it has come. Both events pass the sender.
 /// They are every notifier's own members, held here once for all of them: a C++ interface can't
-/// ask each class for an event of its own, and every notifier raises them the same way.
+/// ask each class for an event of its own, and every notifier raises them the same way. They start
+/// with no handler: an event with none raises to nobody, so a handler that does nothing, which
+/// would spare a raise the test for emptiness, is not needed.
 class IProgressNotifier : public virtual Object {
  public:
   ProgressEvent ProgressUpdatedEvent;

@@ -43,7 +43,7 @@ void MysteryBoxHUDView::UpdateAnimator() {
   _animator->SetBool(kAnimatorBoolExpanded, _expanded);
 }
 
-void MysteryBoxHUDViewController::Present(Ref<MysteryBoxHUDView> view) {
+void MysteryBoxHUDViewController::ShowView(Ref<MysteryBoxHUDView> view) {
   _view = std::move(view);
   Refresh();
   _userInfoChanged = UserInfo::OnUserInfoChanged().Subscribe(

@@ -67,7 +67,9 @@ class MysteryBoxHUDView final
 /// Keeps that button locked until the player can play the first of the games.
 class MysteryBoxHUDViewController final : public IMysteryBoxHUDViewDataSource {
  public:
-  void Present(Ref<MysteryBoxHUDView> view);
+  void Present(Ref<MysteryBoxHUDView> view) { ShowView(std::move(view)); }
+  /// Keeps the view, configures it and follows the player's level.
+  void ShowView(Ref<MysteryBoxHUDView> view);
   void Dismiss();
 
   int MinLevel() const;

@@ -254,6 +254,7 @@ void LobbyHUDView::Configure(const LobbyHUDViewConfig& config) {
   RefreshUnseenQuestCompleteView();
   RefreshMoreTicketTimer(config.moreTicketRemainingTime);
   RefreshSocialBadgeView();
+  // On the world map itself the way back to it has nowhere to lead.
   if (_backToWorldContainer)
     _backToWorldContainer->SetActive(config.showWorldContainer && !worldMap);
   if (_avatarImage)
@@ -651,10 +652,12 @@ int64_t LobbyHUDViewController::MoreTicketRemainingTime() const {
   return due <= now ? 0 : std::min<int64_t>(SaturatingSubtract(due, now), INT32_MAX);
 }
 
+int64_t LobbyHUDViewController::Experience() const {
+  return Core::DisplayValueRegistry::GetDisplayValue<int64_t>(Core::DisplayValueRegistry::kExpKey);
+}
+
 float LobbyHUDViewController::ExperienceProgress() const {
-  const int64_t experience =
-      Core::DisplayValueRegistry::GetDisplayValue<int64_t>(Core::DisplayValueRegistry::kExpKey);
-  return Core::LevelScheduleManager::Instance()->GetExperiencePercentage(UserLevel(), experience);
+  return Core::LevelScheduleManager::Instance()->GetExperiencePercentage(UserLevel(), Experience());
 }
 
 std::string LobbyHUDViewController::PowerUpInventoryAmountString() const {

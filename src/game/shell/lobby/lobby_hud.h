@@ -314,6 +314,8 @@ class LobbyHUDViewController final : public UI::IViewShowEndSubscriber,
   int MoreTicketAmount() const;
   std::string MoreTicketAmountText() const;
   int64_t MoreTicketRemainingTime() const;
+  /// As the counters show it, which may trail a reward's flight.
+  int64_t Experience() const;
   float ExperienceProgress() const;
   std::string PowerUpInventoryAmountString() const;
   Ref<IRoom> Room() const;
