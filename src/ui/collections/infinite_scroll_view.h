@@ -7,7 +7,7 @@
 #include "base/multicast.h"
 #include "engine/scene/scene_object.h"
 
-namespace Tarnix::Game::Lobby {
+namespace Tarnix::Game {
 
 // What a carousel tells its owner. Indices are entry indices, which wrap round the entry count.
 namespace InfiniteScrollViewEvents {
@@ -79,4 +79,4 @@ class InfiniteScrollViewEventsOf : public IInfiniteScrollView {
   Carousel& Self() { return static_cast<Carousel&>(*this); }
 };
 
-}  // namespace Tarnix::Game::Lobby
+}  // namespace Tarnix::Game

@@ -142,16 +142,15 @@ TEST_F(LobbyJourney, TheMiddleCardsDetailsAreOutOfSightWhileTheCardsSlide) {
   Boot();
   constexpr char kMastery[] = "lobby_hud_view/Room/Mastery";
   player.WaitFor(kMastery);
-  const Ref<Lobby::BezierScrollView> carousel =
-      As<Lobby::BezierScrollView>(Lobby::LobbyScrollLocator::GetLobbyScrollView());
+  const Ref<BezierScrollView> carousel =
+      As<BezierScrollView>(Lobby::LobbyScrollLocator::GetLobbyScrollView());
   ASSERT_TRUE(carousel);
   player.Tap("lobby_hud_view/Right");
   int sliding = 0, seen = 0;
-  for (int frame = 0; frame < 120 && carousel->InternalState() != Lobby::ScrollState::Idle;
-       ++frame) {
+  for (int frame = 0; frame < 120 && carousel->InternalState() != ScrollState::Idle; ++frame) {
     player.Wait(1.0 / 60);
     // A moment to fade, then none of it while the cards go on sliding.
-    if (frame < 10 || carousel->InternalState() == Lobby::ScrollState::Idle) continue;
+    if (frame < 10 || carousel->InternalState() == ScrollState::Idle) continue;
     ++sliding;
     if (player.Sees(kMastery)) ++seen;
   }
@@ -183,7 +182,7 @@ TEST_F(LobbyJourney, ADragAcrossADialogOverTheLobbyLeavesTheRoomsWhereTheyWere) 
   const int centred = CentredId();
   const std::string name = player.CentredRoom();
   const auto carousel =
-      Lobby()->GetLobbyRoomController()->SelectionView()->GetComponent<Lobby::BezierScrollView>();
+      Lobby()->GetLobbyRoomController()->SelectionView()->GetComponent<BezierScrollView>();
   ASSERT_TRUE(carousel);
   const auto places = [&] {
     std::vector<float> ts;
@@ -269,10 +268,10 @@ TEST_F(LobbyJourney, AFoundRoomsCardStandsStillInTheMiddle) {
   ASSERT_GE(rooms.size(), 3u);
   const Ref<IRoom>& third = rooms[2];
   player.FindRoom(third->IsUnlocked() ? third->DisplayName() : Locked(third));
-  const auto carousel = Scenes::FindComponent<Lobby::BezierScrollView>();
+  const auto carousel = Scenes::FindComponent<BezierScrollView>();
   ASSERT_TRUE(carousel);
-  EXPECT_EQ(carousel->InternalState(), Lobby::ScrollState::Idle);
-  const Lobby::BezierScrollData centred = carousel->ClosestChildToPivot();
+  EXPECT_EQ(carousel->InternalState(), ScrollState::Idle);
+  const BezierScrollData centred = carousel->ClosestChildToPivot();
   EXPECT_EQ(centred.ElementIndex, 2);
   EXPECT_NEAR(centred.CurveT, 0.5f, 1e-3f) << "the card is still on its way to the middle";
 }

@@ -102,8 +102,8 @@ void GamePlayer::FindRoom(std::string_view room) {
   // the card before it in the middle, under this room's name.
   if (passed.empty()) return;
   WaitUntil("the carousel to stand still", [] {
-    const auto carousel = Scenes::FindComponent<Game::Lobby::BezierScrollView>();
-    return !carousel || carousel->InternalState() == Game::Lobby::ScrollState::Idle;
+    const auto carousel = Scenes::FindComponent<Game::BezierScrollView>();
+    return !carousel || carousel->InternalState() == Game::ScrollState::Idle;
   });
 }
 

@@ -14,9 +14,9 @@ void SlotsReelScroll::Describe(Fields<SlotsReelScroll>& fields) {
 }
 REGISTER_TYPE(SlotsReelScroll);
 
-Ref<Lobby::IInfiniteScrollView> SlotsReelScroll::ScrollView() const {
+Ref<IInfiniteScrollView> SlotsReelScroll::ScrollView() const {
   if (!_tweenReel) return nullptr;
-  return _tweenReel->GetComponent<Lobby::IInfiniteScrollView>();
+  return _tweenReel->GetComponent<IInfiniteScrollView>();
 }
 
 void SlotsReelScroll::Configure(const SlotsReelConfig& config) {

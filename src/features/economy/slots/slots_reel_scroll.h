@@ -10,9 +10,9 @@
 #include "ui/forward.h"
 #include "ui/views/configurable.h"
 
-namespace Tarnix::Game::Lobby {
+namespace Tarnix::Game {
 class IInfiniteScrollView;
-}  // namespace Tarnix::Game::Lobby
+}  // namespace Tarnix::Game
 
 namespace Tarnix::Game::Slots {
 
@@ -45,7 +45,7 @@ class SlotsReelScroll final : public Behaviour,
   void OnDestroy() override { Dispose(); }
 
  private:
-  Ref<Lobby::IInfiniteScrollView> ScrollView() const;
+  Ref<IInfiniteScrollView> ScrollView() const;
   void HandleElementShown(int index, const Ref<SceneObject>& element);
   void HandleElementHidden(int index, const Ref<SceneObject>& element);
 

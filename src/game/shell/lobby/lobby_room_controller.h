@@ -32,9 +32,11 @@ namespace Tarnix::Game::Packages {
 class PackageDownloadProgressLabel;
 }
 
-namespace Tarnix::Game::Lobby {
-
+namespace Tarnix::Game {
 class IInfiniteScrollView;
+}  // namespace Tarnix::Game
+
+namespace Tarnix::Game::Lobby {
 
 /// Whatever follows the room that the lobby has centred.
 class ICurrentRoomDataSource : public virtual Object {

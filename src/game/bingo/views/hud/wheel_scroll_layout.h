@@ -18,7 +18,7 @@ namespace Tarnix::Game::Bingo {
 /// the page nearest the centre. It hears the swipe handler on its own object.
 class WheelScrollLayout final : public Behaviour {
  public:
-  using ScrollState = Lobby::ScrollState;
+  using ScrollState = ::Tarnix::Game::ScrollState;
   using ScrollWheelChange = AuthoredEvent<>;
 
   static void Describe(Fields<WheelScrollLayout>& fields);

@@ -13,7 +13,7 @@
 #include "game/shell/lobby/lobby_scroll_locator.h"
 #include "input/touch/swipe_handler.h"
 
-namespace Tarnix::Game::Lobby {
+namespace Tarnix::Game {
 using InfiniteScrollViewEvents::Tell;
 
 void BezierScrollData::ReconfigureIndex(int newElementIndex) {
@@ -369,9 +369,10 @@ void BezierScrollFollowerGroupPresenter::Describe(
 REGISTER_TYPE(BezierScrollFollowerGroupPresenter);
 
 void BezierScrollFollowerGroupPresenter::OnStart() {
-  _scrollViewSet = LobbyScrollLocator::OnScrollViewSet().Subscribe(
+  _scrollViewSet = Lobby::LobbyScrollLocator::OnScrollViewSet().Subscribe(
       Bind(this, &BezierScrollFollowerGroupPresenter::PresentScrollViewFollowers));
-  if (const auto view = LobbyScrollLocator::GetLobbyScrollView()) PresentScrollViewFollowers(view);
+  if (const auto view = Lobby::LobbyScrollLocator::GetLobbyScrollView())
+    PresentScrollViewFollowers(view);
 }
 
 void BezierScrollFollowerGroupPresenter::PresentScrollViewFollowers(
@@ -379,4 +380,4 @@ void BezierScrollFollowerGroupPresenter::PresentScrollViewFollowers(
   for (const auto& follower : _followers) follower->Configure(scrollView);
 }
 
-}  // namespace Tarnix::Game::Lobby
+}  // namespace Tarnix::Game

@@ -15,7 +15,7 @@ class SwipeData;
 class SwipeHandler;
 }  // namespace Tarnix::Core
 
-namespace Tarnix::Game::Lobby {
+namespace Tarnix::Game {
 
 /// One element of a curved carousel: where it stands on the curve and which entry it shows.
 struct BezierScrollData {
@@ -39,8 +39,8 @@ class BezierScrollView final : public Behaviour,
                                public InfiniteScrollViewEventsOf<BezierScrollView>,
                                public UI::IReelScrollView {
  public:
-  using ScrollState = Lobby::ScrollState;
-  using SwipeDirection = Lobby::SwipeDirection;
+  using ScrollState = ::Tarnix::Game::ScrollState;
+  using SwipeDirection = ::Tarnix::Game::SwipeDirection;
 
   static constexpr float kEpsilon = 0.0001f;
 
@@ -165,4 +165,4 @@ class BezierScrollFollowerGroupPresenter final : public Behaviour {
   Subscription _scrollViewSet;
 };
 
-}  // namespace Tarnix::Game::Lobby
+}  // namespace Tarnix::Game

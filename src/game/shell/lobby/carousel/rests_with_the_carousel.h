@@ -3,9 +3,11 @@
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 
-namespace Tarnix::Game::Lobby {
-
+namespace Tarnix::Game {
 class BezierScrollView;
+}  // namespace Tarnix::Game
+
+namespace Tarnix::Game::Lobby {
 
 /// On a detail that the lobby draws over the middle card, such as its mastery or its New tag:
 /// the detail fades out while the lobby's carousel turns, and back in once it rests. The details
