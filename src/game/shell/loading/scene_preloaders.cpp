@@ -8,80 +8,74 @@
 #include "client/init/boot_events.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/scene/scene_manager_utils.h"
+#include "game_data/connection/connection_error_handler.h"
 
 namespace Tarnix::Core::Initialization {
 namespace {
 
 constexpr char kNoManifest[] = "The asset manager has no manifest to find the preload scenes with.";
 
+/// Whether the asset manager gave up its start without a manifest, so that no event will come.
+bool AssetsGaveUp() {
+  if (!AssetManager::IsInstantiated()) return false;
+  return AssetManager::Instance()->GaveUpWithoutAManifest();
+}
+
+bool HasManifestFromBefore() {
+  return AssetManager::IsInstantiated() && AssetManager::Instance()->HasManifest();
+}
+
+/// What both kinds do while no manifest has come. The first that comes is the one they load by:
+/// every later one would load the scenes again beside those already loaded.
+template <class Preloader>
+void WaitForManifest(Preloader& preloader, Subscriptions& waiting) {
+  waiting.Clear();
+  if (AssetsGaveUp()) return preloader.HandleOnAssetsAbandoned();
+  // A start from cached manifests raises only the second.
+  waiting += AssetManager::OnClientManifestPreloaded().Subscribe(
+      Bind(&preloader, &Preloader::HandleOnClientManifestPreloaded));
+  waiting += AssetManager::OnServerManifestLoaded().Subscribe(
+      Bind(&preloader, &Preloader::HandleOnClientManifestPreloaded));
+  // Unheard, a manager that never gets its manifests would hold the start for good, and with it
+  // the error that the start shows for them.
+  waiting += AssetManager::OnInitializationAbandoned().Subscribe(
+      Bind(&preloader, &Preloader::HandleOnAssetsAbandoned));
+}
+
+/// A manifest from before stays in use, and the scenes can be found with it; without a scene to
+/// find, there is nothing to give up.
+template <class Preloader>
+bool CanGoOnWithoutAManifest(const Preloader& preloader) {
+  const bool named =
+      !preloader.resourcesPreloadScene.empty() || !preloader.streamingAssetsPreloadScene.empty();
+  return !named || HasManifestFromBefore();
+}
+
 }  // namespace
 
-void ScenePreloader::Describe(Fields<ScenePreloader>& fields) {
-  fields.Optional("resourcesPreloadScene", &ScenePreloader::resourcesPreloadScene);
-  fields.Optional("streamingAssetsPreloadScene", &ScenePreloader::streamingAssetsPreloadScene);
-  fields.Optional("streamingAssetsPreloadSceneBundleName",
-                  &ScenePreloader::streamingAssetsPreloadSceneBundleName);
-}
 REGISTER_TYPE(PreloginPreloadScenes);
 REGISTER_TYPE(PreloginPreloadScenesAsync);
 
-Routine ScenePreloader::LoadScene(std::string sceneName) {
+// --- the kind that holds the primer back ---
+
+void PreloginPreloadScenes::Describe(Fields<PreloginPreloadScenes>& fields) {
+  using Self = PreloginPreloadScenes;
+  fields.Optional("resourcesPreloadScene", &Self::resourcesPreloadScene);
+  fields.Optional("streamingAssetsPreloadScene", &Self::streamingAssetsPreloadScene);
+  fields.Optional("streamingAssetsPreloadSceneBundleName",
+                  &Self::streamingAssetsPreloadSceneBundleName);
+}
+
+Routine PreloginPreloadScenes::LoadScene(std::string sceneName) {
   const Ref<AsyncOperation> load = SceneManagerUtils::LoadSceneAdditiveAsync(sceneName);
   co_await load;
   // Unreported, a missing scene would leave the boot waiting for ever.
   if (load->Failed()) Fail(Format("The preload scene \"{0}\" did not load.", sceneName));
 }
 
-void ScenePreloader::Fail(std::string error) {
+void PreloginPreloadScenes::Fail(std::string error) {
   Log::Warning("Preloading failed: {0}", error);
   if (_error.empty()) _error = std::move(error);
-}
-
-void ScenePreloader::OnDestroy() {
-  StopWaitingForManifest();
-  if (_loadCoroutine) _loadCoroutine->Stop();
-}
-
-void ScenePreloader::StartLoad(Routine load) {
-  _loadCoroutine = CoroutineHelper::StartCoroutine(std::move(load));
-}
-
-void ScenePreloader::LoadWhenManifestArrives() {
-  StopWaitingForManifest();
-  if (AssetsGaveUp()) return HandleOnAssetsAbandoned();
-  // A start from cached manifests raises only the second.
-  _waitingForManifest += AssetManager::OnClientManifestPreloaded().Subscribe(
-      Bind(this, &ScenePreloader::HandleOnClientManifestPreloaded));
-  _waitingForManifest += AssetManager::OnServerManifestLoaded().Subscribe(
-      Bind(this, &ScenePreloader::HandleOnClientManifestPreloaded));
-  // Unheard, a manager that never gets its manifests would hold the start for good, and with it
-  // the error that the start shows for them.
-  _waitingForManifest += AssetManager::OnInitializationAbandoned().Subscribe(
-      Bind(this, &ScenePreloader::HandleOnAssetsAbandoned));
-}
-
-bool ScenePreloader::AssetsGaveUp() {
-  if (!AssetManager::IsInstantiated()) return false;
-  return AssetManager::Instance()->GaveUpWithoutAManifest();
-}
-
-void ScenePreloader::HandleOnAssetsAbandoned() {
-  // A manifest from before stays in use, and the scenes can be found with it; without a scene to
-  // find, there is nothing to give up.
-  const bool named = !resourcesPreloadScene.empty() || !streamingAssetsPreloadScene.empty();
-  if (!named || (AssetManager::IsInstantiated() && AssetManager::Instance()->HasManifest()))
-    return HandleOnClientManifestPreloaded();
-  StopWaitingForManifest();
-  GiveUp(kNoManifest);
-}
-
-void ScenePreloader::StopWaitingForManifest() {
-  _waitingForManifest.Clear();
-}
-
-void ScenePreloader::HandleOnClientManifestPreloaded() {
-  StopWaitingForManifest();
-  LoadPreloadScenes();
 }
 
 void PreloginPreloadScenes::OnWake() {
@@ -90,7 +84,8 @@ void PreloginPreloadScenes::OnWake() {
 
 void PreloginPreloadScenes::OnDestroy() {
   AssetBundleCachePrimer::CachePrimingStartInterceptor().RemoveCriteriaNotifier(this);
-  ScenePreloader::OnDestroy();
+  _waitingForManifest.Clear();
+  if (_loadCoroutine) _loadCoroutine->Stop();
 }
 
 void PreloginPreloadScenes::Initialize() {
@@ -98,11 +93,18 @@ void PreloginPreloadScenes::Initialize() {
   _criteriaIsMetUpdated.Invoke(*this);
   if (AssetManager::IsInstantiated() && AssetManager::Instance()->IsInitialized())
     return LoadPreloadScenes();
-  LoadWhenManifestArrives();
+  WaitForManifest(*this, _waitingForManifest);
 }
 
-void PreloginPreloadScenes::GiveUp(std::string error) {
-  ScenePreloader::GiveUp(std::move(error));
+void PreloginPreloadScenes::HandleOnClientManifestPreloaded() {
+  _waitingForManifest.Clear();
+  LoadPreloadScenes();
+}
+
+void PreloginPreloadScenes::HandleOnAssetsAbandoned() {
+  if (CanGoOnWithoutAManifest(*this)) return HandleOnClientManifestPreloaded();
+  _waitingForManifest.Clear();
+  Fail(kNoManifest);
   _criteriaIsMetUpdated.Invoke(*this);
 }
 
@@ -114,8 +116,10 @@ bool PreloginPreloadScenes::IsInitialized() const {
 void PreloginPreloadScenes::LoadPreloadScenes() {
   // On the routines' own owner: the start waits for these loads, so they must not end with an
   // object of ours that goes inactive. They still end if this preloader is destroyed.
-  if (!resourcesPreloadScene.empty()) StartLoad(LoadResourcesScene());
-  if (!streamingAssetsPreloadScene.empty()) StartLoad(LoadStreamingScene());
+  if (!resourcesPreloadScene.empty())
+    _loadCoroutine = CoroutineHelper::StartCoroutine(LoadResourcesScene());
+  if (!streamingAssetsPreloadScene.empty())
+    _loadCoroutine = CoroutineHelper::StartCoroutine(LoadStreamingScene());
 }
 
 Routine PreloginPreloadScenes::LoadResourcesScene() {
@@ -154,35 +158,65 @@ Routine PreloginPreloadScenes::LoadSceneFromBundle() {
   loader->Unload(false);
 }
 
+// --- the kind that holds nothing back ---
+
+void PreloginPreloadScenesAsync::Describe(Fields<PreloginPreloadScenesAsync>& fields) {
+  using Self = PreloginPreloadScenesAsync;
+  fields.Optional("resourcesPreloadScene", &Self::resourcesPreloadScene);
+  fields.Optional("streamingAssetsPreloadScene", &Self::streamingAssetsPreloadScene);
+  fields.Optional("streamingAssetsPreloadSceneBundleName",
+                  &Self::streamingAssetsPreloadSceneBundleName);
+}
+
+Routine PreloginPreloadScenesAsync::LoadScene(std::string sceneName) {
+  const Ref<AsyncOperation> load = SceneManagerUtils::LoadSceneAdditiveAsync(sceneName);
+  co_await load;
+  // Unreported, a missing scene would leave the boot waiting for ever.
+  if (load->Failed()) Fail(Format("The preload scene \"{0}\" did not load.", sceneName));
+}
+
+void PreloginPreloadScenesAsync::Fail(std::string error) {
+  Log::Warning("Preloading failed: {0}", error);
+  if (_initializedFailed) return;
+  _initializedFailed = true;
+  _initializeErrorMessage = std::move(error);
+}
+
 void PreloginPreloadScenesAsync::Initialize() {
   *hadConnectionError = false;
-  _connectionError = SharedInitEvents::OnConnectionError().Subscribe(
+  _connectionError = ConnectionErrorHandler::OnConnectionError().Subscribe(
       Bind(this, &PreloginPreloadScenesAsync::HandleOnConnectionError));
   // Any manifest will do, not only a preloaded client one: a start from cached manifests never
   // preloads the client's, and would leave this preloader waiting for good.
-  if (AssetManager::IsInstantiated() && AssetManager::Instance()->HasManifest())
-    return LoadPreloadScenes();
-  LoadWhenManifestArrives();
+  if (HasManifestFromBefore()) return LoadPreloadScenes();
+  WaitForManifest(*this, _waitingForManifest);
+}
+
+void PreloginPreloadScenesAsync::HandleOnClientManifestPreloaded() {
+  _waitingForManifest.Clear();
+  LoadPreloadScenes();
+}
+
+void PreloginPreloadScenesAsync::HandleOnAssetsAbandoned() {
+  if (CanGoOnWithoutAManifest(*this)) return HandleOnClientManifestPreloaded();
+  _waitingForManifest.Clear();
+  Fail(kNoManifest);
+  // Done, though failed, as after a bundle that failed.
+  _resourcesSceneLoaded = _streamingAssetsSceneLoaded = true;
 }
 
 void PreloginPreloadScenesAsync::OnDestroy() {
   _connectionError.Reset();
-  ScenePreloader::OnDestroy();
+  _waitingForManifest.Clear();
 }
 
 void PreloginPreloadScenesAsync::LoadPreloadScenes() {
   _resourcesSceneLoaded = *hadConnectionError || resourcesPreloadScene.empty();
   _streamingAssetsSceneLoaded = *hadConnectionError || streamingAssetsPreloadScene.empty();
   // As the first kind's: the start waits for these too, so they go on when our object goes
-  // inactive, and end only with this preloader.
-  if (!_resourcesSceneLoaded) StartLoad(LoadResourcesScene());
-  if (!_streamingAssetsSceneLoaded) StartLoad(LoadStreamingScene());
-}
-
-void PreloginPreloadScenesAsync::GiveUp(std::string error) {
-  ScenePreloader::GiveUp(std::move(error));
-  // Done, though failed, as after a bundle that failed.
-  _resourcesSceneLoaded = _streamingAssetsSceneLoaded = true;
+  // inactive. Routines of this object, they end with it.
+  if (!_resourcesSceneLoaded) CoroutineHelper::StartCoroutine(LoadResourcesScene());
+  if (!_streamingAssetsSceneLoaded) CoroutineHelper::StartCoroutine(LoadStreamingScene());
 }
 
 Routine PreloginPreloadScenesAsync::LoadResourcesScene() {

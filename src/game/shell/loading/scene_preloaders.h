@@ -14,97 +14,101 @@ class ICoroutineHelper;
 
 namespace Tarnix::Core::Initialization {
 
-/// Base of the two initialisers that load a built-in scene and a shipped bundle's scene beside the
-/// boot scene. An empty name is no scene.
-class ScenePreloader : public Behaviour, public IInitializable {
+/// Loads a built-in scene and a shipped bundle's scene beside the boot scene, and holds back the
+/// priming of the bundle cache until they have loaded, or have failed to. An empty name is no
+/// scene.
+class PreloginPreloadScenes final : public Behaviour,
+                                    public IInitializable,
+                                    public ICriteriaNotifier {
  public:
-  static void Describe(Fields<ScenePreloader>& fields);
-
-  void InitializeBeforeLogin() final { Initialize(); }
-  bool InitializedFailed() const final { return !_error.empty(); }
-  std::string InitializeErrorMessage() const final { return _error; }
-
-  void OnDestroy() override;
+  static void Describe(Fields<PreloginPreloadScenes>& fields);
 
   std::string resourcesPreloadScene = "resources_preload_scene";
   std::string streamingAssetsPreloadScene = "streaming_assets_preload_scene";
   std::string streamingAssetsPreloadSceneBundleName = "scenes";
 
- protected:
-  virtual void LoadPreloadScenes() = 0;
-  void LoadWhenManifestArrives();
-  /// Additively; a scene that doesn't load fails this initialiser.
-  Routine LoadScene(std::string sceneName);
-  /// Logs a warning; the first failure is the one reported.
-  void Fail(std::string error);
-  /// There is no manifest to find the scenes with, nor will one come: fails, and loads nothing.
-  virtual void GiveUp(std::string error) { Fail(std::move(error)); }
-  /// Starts a load on the routines' own owner, and holds it as the one that destruction stops.
-  void StartLoad(Routine load);
-
- private:
-  /// Whether the asset manager gave up its start without a manifest, so that no event will come.
-  static bool AssetsGaveUp();
-  void HandleOnClientManifestPreloaded();
-  void HandleOnAssetsAbandoned();
-  void StopWaitingForManifest();
-
-  std::string _error;
-  Subscriptions _waitingForManifest;
-  /// The load started last.
-  Ref<ICoroutineHelper> _loadCoroutine;
-};
-
-/// Holds back the priming of the bundle cache until its scenes have loaded, or have failed to.
-class PreloginPreloadScenes final : public ScenePreloader, public ICriteriaNotifier {
- public:
-  void Initialize() override;
+  std::string InitializeErrorMessage() const override { return _error; }
+  bool InitializedFailed() const override { return !_error.empty(); }
   bool IsInitialized() const override;
-  bool InitializationStarted() const { return _initializationStarted; }
-  bool ResourcesSceneLoaded() const { return _resourcesSceneLoaded; }
-  bool StreamingSceneLoaded() const { return _streamingSceneLoaded; }
+  void Initialize() override;
+  void InitializeBeforeLogin() override { Initialize(); }
 
   QzEvent<ICriteriaNotifier&>& CriteriaIsMetUpdated() override { return _criteriaIsMetUpdated; }
   bool IsCriteriaMet() const override { return IsInitialized() || InitializedFailed(); }
+
+  bool InitializationStarted() const { return _initializationStarted; }
+  bool ResourcesSceneLoaded() const { return _resourcesSceneLoaded; }
+  bool StreamingSceneLoaded() const { return _streamingSceneLoaded; }
+  void HandleOnClientManifestPreloaded();
+  /// The asset manager gave up its start: a manifest from before still finds the scenes, and
+  /// without one, nor a scene to find, this fails and loads nothing.
+  void HandleOnAssetsAbandoned();
 
   void OnWake() override;
   void OnDestroy() override;
 
  private:
-  void LoadPreloadScenes() override;
-  void GiveUp(std::string error) override;
+  void LoadPreloadScenes();
   Routine LoadResourcesScene();
   Routine LoadStreamingScene();
   Routine LoadSceneFromBundle();
+  /// Additively; a scene that doesn't load fails this initialiser.
+  Routine LoadScene(std::string sceneName);
+  /// Logs a warning; the first failure is the one reported.
+  void Fail(std::string error);
 
   QzEvent<ICriteriaNotifier&> _criteriaIsMetUpdated;
+  /// The load started last, which destruction stops.
+  Ref<ICoroutineHelper> _loadCoroutine;
   bool _initializationStarted = false;
   bool _resourcesSceneLoaded = false;
   bool _streamingSceneLoaded = false;
+  // Unlike the Part's letter, a scene that can't be loaded is reported: unreported, it would hold
+  // the boot and the primer's gate for good.
+  std::string _error;
+  Subscriptions _waitingForManifest;
 };
 
-/// Holds nothing back, doesn't wait for the bundle's scene, and gives up after a connection error.
-class PreloginPreloadScenesAsync final : public ScenePreloader {
+/// Loads the same two scenes, holds nothing back, doesn't wait for the bundle's scene, and gives
+/// up after a connection error.
+class PreloginPreloadScenesAsync final : public Behaviour, public IInitializable {
  public:
-  void Initialize() override;
+  static void Describe(Fields<PreloginPreloadScenesAsync>& fields);
+
+  /// Whether a connection error was reported since the last Initialize, of whichever preloader.
+  static inline Static<bool> hadConnectionError;
+  std::string resourcesPreloadScene = "resources_preload_scene";
+  std::string streamingAssetsPreloadScene = "streaming_assets_preload_scene";
+  std::string streamingAssetsPreloadSceneBundleName = "scenes";
+
+  std::string InitializeErrorMessage() const override { return _initializeErrorMessage; }
+  bool InitializedFailed() const override { return _initializedFailed; }
   bool IsInitialized() const override {
     return _resourcesSceneLoaded && _streamingAssetsSceneLoaded;
   }
+  void Initialize() override;
+  void InitializeBeforeLogin() override { Initialize(); }
+
+  void HandleOnClientManifestPreloaded();
+  void HandleOnConnectionError() { *hadConnectionError = true; }
+  /// As the other kind's; failing here also counts both scenes as done.
+  void HandleOnAssetsAbandoned();
 
   void OnDestroy() override;
 
  private:
-  void LoadPreloadScenes() override;
-  void GiveUp(std::string error) override;
-  void HandleOnConnectionError() { *hadConnectionError = true; }
+  void LoadPreloadScenes();
   Routine LoadResourcesScene();
   Routine LoadStreamingScene();
+  Routine LoadScene(std::string sceneName);
+  void Fail(std::string error);
 
-  /// Whether a connection error was reported since the last Initialize, of whichever preloader.
-  static inline Static<bool> hadConnectionError;
   bool _resourcesSceneLoaded = false;
   bool _streamingAssetsSceneLoaded = false;
+  bool _initializedFailed = false;
+  std::string _initializeErrorMessage;
   Subscription _connectionError;
+  Subscriptions _waitingForManifest;
 };
 
 }  // namespace Tarnix::Core::Initialization

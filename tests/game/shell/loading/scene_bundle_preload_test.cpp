@@ -103,12 +103,13 @@ TEST_F(SceneBundlePreloadTest, AnAssetManagerThatGoesDuringTheBundlesLoadFailsEi
   AllowLoggedError("far_scenes");
   const Ref<PreloginPreloadScenes> first = Spawn<PreloginPreloadScenes>();
   const Ref<PreloginPreloadScenesAsync> second = Spawn<PreloginPreloadScenesAsync>();
-  for (ScenePreloader* preloader :
-       {static_cast<ScenePreloader*>(&*first), static_cast<ScenePreloader*>(&*second)}) {
-    preloader->resourcesPreloadScene = "";
-    preloader->streamingAssetsPreloadScene = "far_hall";
-    preloader->streamingAssetsPreloadSceneBundleName = "far_scenes";
-  }
+  const auto name = [](auto& preloader) {
+    preloader.resourcesPreloadScene = "";
+    preloader.streamingAssetsPreloadScene = "far_hall";
+    preloader.streamingAssetsPreloadSceneBundleName = "far_scenes";
+  };
+  name(*first);
+  name(*second);
   first->Initialize();
   second->Initialize();
   ASSERT_FALSE(first->IsInitialized() || first->InitializedFailed()) << "the bundle is on its way";
@@ -136,11 +137,8 @@ TEST_F(SceneBundlePreloadTest, AnAssetManagerThatGivesUpEndsTheWaitOfEitherKind)
   const auto waiting = [](const char* scene) {
     const Ref<PreloginPreloadScenes> first = Spawn<PreloginPreloadScenes>();
     const Ref<PreloginPreloadScenesAsync> second = Spawn<PreloginPreloadScenesAsync>();
-    for (ScenePreloader* preloader :
-         {static_cast<ScenePreloader*>(&*first), static_cast<ScenePreloader*>(&*second)}) {
-      preloader->resourcesPreloadScene = scene;
-      preloader->streamingAssetsPreloadScene = "porch_hall";
-    }
+    first->resourcesPreloadScene = second->resourcesPreloadScene = scene;
+    first->streamingAssetsPreloadScene = second->streamingAssetsPreloadScene = "porch_hall";
     first->Initialize();
     second->Initialize();
     return std::pair(first, second);
