@@ -59,15 +59,17 @@ class NullApplicationController : public IApplicationController {
   void GoToWorldMap() override {}
 
   void ResetBingoRoomController() override {}
-  Ref<Bingo::IBingoRoomController> GetBingoRoomController() const override { return _room; }
+  Ref<Bingo::IBingoRoomController> GetBingoRoomController() const override {
+    return _bingoRoomController;
+  }
   void SetBingoRoomController(Ref<Bingo::IBingoRoomController> controller) override {
-    _room = std::move(controller);
+    _bingoRoomController = std::move(controller);
   }
   Ref<Lobby::LobbyController> GetLobbyController() const override { return nullptr; }
   Ref<SceneObject> ApplicationTransform() const override { return nullptr; }
 
  private:
-  Ref<Bingo::IBingoRoomController> _room;
+  Ref<Bingo::IBingoRoomController> _bingoRoomController;
 };
 
 class ApplicationControllerLocator final {
