@@ -21,7 +21,8 @@ using BingoEventPayoutRewardApplyDelegate =
 
 class BingoEventPayoutReward : public Rewards::IReward {
  public:
-  /// After every applied payout reward.
+  /// After every applied payout reward. It starts with no handler: raised to nobody, an event does
+  /// nothing, so none is needed to keep its raise safe.
   static BingoEventPayoutRewardApplyDelegate& RewardApplied();
 
   void Apply() override;
