@@ -302,21 +302,32 @@ class GlobalCraftQueueManager : public IGlobalCraftQueueManager {
   static inline Static<Core::QzEvent<int, int>> _onGlobalCraftSlotUnlocked;
 };
 
+/// The wire side of a global queue's wrapper, which is the same over either record: it goes out and
+/// comes back as the record itself. Each wrapper keeps its record as its own `_record`, and this
+/// base reaches it, as the cells' wrappers reach theirs.
+template <class Self, class Record>
+class GlobalCraftRecordChangeEvent : public Core::IChangeEventWrapper<Record> {
+ public:
+  void SetChangeEvent(Ref<Record> changeEvent) override { Me()._record = std::move(changeEvent); }
+  Ref<ChangeEventMessage> GetChangeEventMessage() const override {
+    return Held().GetChangeEventMessage();
+  }
+  Bytes Serialize() const override { return Held().Serialize(); }
+  void Deserialize(std::span<const uint8_t> bytes) override { Me()._record->Deserialize(bytes); }
+  std::string GetSerializationKey() const override { return Held().GetSerializationKey(); }
+
+ private:
+  Self& Me() { return static_cast<Self&>(*this); }
+  const Record& Held() const { return *static_cast<const Self&>(*this)._record; }
+};
+
 /// A queued speed-up of a global queue, as loot reads it.
 class FertilizeGlobalCraftChangeEvent final
-    : public Core::IChangeEventWrapper<FertilizeGlobalCraftChangeEventMessage>,
+    : public GlobalCraftRecordChangeEvent<FertilizeGlobalCraftChangeEvent,
+                                          FertilizeGlobalCraftChangeEventMessage>,
       public Loot::ILootDropChangeEvent,
       public Loot::ICraftIdLootConditionChangeEvent {
  public:
-  void SetChangeEvent(Ref<FertilizeGlobalCraftChangeEventMessage> changeEvent) override {
-    _record = std::move(changeEvent);
-  }
-  Ref<ChangeEventMessage> GetChangeEventMessage() const override {
-    return _record->GetChangeEventMessage();
-  }
-  Bytes Serialize() const override { return _record->Serialize(); }
-  void Deserialize(std::span<const uint8_t> bytes) override { _record->Deserialize(bytes); }
-  std::string GetSerializationKey() const override { return _record->GetSerializationKey(); }
   /// Version, time, queue id, craft id, slot index and the event's name, run together.
   std::string LootHashPrefix() const override;
   std::string EventName() const override;
@@ -324,26 +335,19 @@ class FertilizeGlobalCraftChangeEvent final
   int CraftId() const override { return _record->craftId; }
 
  private:
+  friend GlobalCraftRecordChangeEvent;
   Ref<FertilizeGlobalCraftChangeEventMessage> _record =
       New<FertilizeGlobalCraftChangeEventMessage>();
 };
 
 /// A queued store of a global queue's craft, as loot reads it.
 class StoreGlobalCraftChangeEvent final
-    : public Core::IChangeEventWrapper<StoreGlobalCraftChangeEventMessage>,
+    : public GlobalCraftRecordChangeEvent<StoreGlobalCraftChangeEvent,
+                                          StoreGlobalCraftChangeEventMessage>,
       public Loot::ILootDropChangeEvent,
       public Loot::ICraftIdLootConditionChangeEvent,
       public Loot::IGlobalCraftQueueIdLootConditionChangeEvent {
  public:
-  void SetChangeEvent(Ref<StoreGlobalCraftChangeEventMessage> changeEvent) override {
-    _record = std::move(changeEvent);
-  }
-  Ref<ChangeEventMessage> GetChangeEventMessage() const override {
-    return _record->GetChangeEventMessage();
-  }
-  Bytes Serialize() const override { return _record->Serialize(); }
-  void Deserialize(std::span<const uint8_t> bytes) override { _record->Deserialize(bytes); }
-  std::string GetSerializationKey() const override { return _record->GetSerializationKey(); }
   /// Version, time, queue id, craft id, slot index and the event's name, run together.
   std::string LootHashPrefix() const override;
   std::string EventName() const override;
@@ -352,6 +356,7 @@ class StoreGlobalCraftChangeEvent final
   int GlobalCraftQueueId() const override { return _record->craftQueueId; }
 
  private:
+  friend GlobalCraftRecordChangeEvent;
   Ref<StoreGlobalCraftChangeEventMessage> _record = New<StoreGlobalCraftChangeEventMessage>();
 };
 
