@@ -352,6 +352,10 @@ TEST_F(BootJourney, StartWithNoUsableDataAndNoServerEndsInTheErrorDialog) {
   EXPECT_TRUE(Core::LoginController::Instance()->isLoggedIn);
 }
 
+// The login behind the scenes fails at once here, before the game's scene wakes the
+// connection-error handler, so the login controller's own rule (no dialog over usable cached data)
+// is all that answers. One that fails after the handler is awake is a connection error like any
+// other request's, and the handler shows it.
 TEST_F(BootJourney, BackgroundLoginThatFailsLeavesThePlayerOnCachedData) {
   Boot();
   RestartEngine();
