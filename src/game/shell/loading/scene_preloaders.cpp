@@ -51,7 +51,28 @@ bool CanGoOnWithoutAManifest(const Preloader& preloader) {
   return !named || HasManifestFromBefore();
 }
 
+/// The three scene names, which both kinds take from content under the same keys.
+template <class Preloader>
+void DescribeSceneNames(Fields<Preloader>& fields) {
+  fields.Optional("resourcesPreloadScene", &Preloader::resourcesPreloadScene);
+  fields.Optional("streamingAssetsPreloadScene", &Preloader::streamingAssetsPreloadScene);
+  fields.Optional("streamingAssetsPreloadSceneBundleName",
+                  &Preloader::streamingAssetsPreloadSceneBundleName);
+}
+
 }  // namespace
+
+/// What both kinds do in the same way with what is their own.
+struct PreloadSceneLoads {
+  /// Additively; unreported, a missing scene would leave the boot waiting for ever.
+  template <class Preloader>
+  static Routine LoadScene(Preloader& preloader, std::string sceneName) {
+    const Ref<AsyncOperation> load = SceneManagerUtils::LoadSceneAdditiveAsync(sceneName);
+    co_await load;
+    if (load->Failed())
+      preloader.Fail(Format("The preload scene \"{0}\" did not load.", sceneName));
+  }
+};
 
 REGISTER_TYPE(PreloginPreloadScenes);
 REGISTER_TYPE(PreloginPreloadScenesAsync);
@@ -59,18 +80,11 @@ REGISTER_TYPE(PreloginPreloadScenesAsync);
 // --- the kind that holds the primer back ---
 
 void PreloginPreloadScenes::Describe(Fields<PreloginPreloadScenes>& fields) {
-  using Self = PreloginPreloadScenes;
-  fields.Optional("resourcesPreloadScene", &Self::resourcesPreloadScene);
-  fields.Optional("streamingAssetsPreloadScene", &Self::streamingAssetsPreloadScene);
-  fields.Optional("streamingAssetsPreloadSceneBundleName",
-                  &Self::streamingAssetsPreloadSceneBundleName);
+  DescribeSceneNames(fields);
 }
 
 Routine PreloginPreloadScenes::LoadScene(std::string sceneName) {
-  const Ref<AsyncOperation> load = SceneManagerUtils::LoadSceneAdditiveAsync(sceneName);
-  co_await load;
-  // Unreported, a missing scene would leave the boot waiting for ever.
-  if (load->Failed()) Fail(Format("The preload scene \"{0}\" did not load.", sceneName));
+  return PreloadSceneLoads::LoadScene(*this, std::move(sceneName));
 }
 
 void PreloginPreloadScenes::Fail(std::string error) {
@@ -161,18 +175,11 @@ Routine PreloginPreloadScenes::LoadSceneFromBundle() {
 // --- the kind that holds nothing back ---
 
 void PreloginPreloadScenesAsync::Describe(Fields<PreloginPreloadScenesAsync>& fields) {
-  using Self = PreloginPreloadScenesAsync;
-  fields.Optional("resourcesPreloadScene", &Self::resourcesPreloadScene);
-  fields.Optional("streamingAssetsPreloadScene", &Self::streamingAssetsPreloadScene);
-  fields.Optional("streamingAssetsPreloadSceneBundleName",
-                  &Self::streamingAssetsPreloadSceneBundleName);
+  DescribeSceneNames(fields);
 }
 
 Routine PreloginPreloadScenesAsync::LoadScene(std::string sceneName) {
-  const Ref<AsyncOperation> load = SceneManagerUtils::LoadSceneAdditiveAsync(sceneName);
-  co_await load;
-  // Unreported, a missing scene would leave the boot waiting for ever.
-  if (load->Failed()) Fail(Format("The preload scene \"{0}\" did not load.", sceneName));
+  return PreloadSceneLoads::LoadScene(*this, std::move(sceneName));
 }
 
 void PreloginPreloadScenesAsync::Fail(std::string error) {

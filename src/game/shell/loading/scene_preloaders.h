@@ -14,6 +14,8 @@ class ICoroutineHelper;
 
 namespace Tarnix::Core::Initialization {
 
+struct PreloadSceneLoads;
+
 /// Loads a built-in scene and a shipped bundle's scene beside the boot scene, and holds back the
 /// priming of the bundle cache until they have loaded, or have failed to. An empty name is no
 /// scene.
@@ -56,6 +58,7 @@ class PreloginPreloadScenes final : public Behaviour,
   Routine LoadScene(std::string sceneName);
   /// Logs a warning; the first failure is the one reported.
   void Fail(std::string error);
+  friend PreloadSceneLoads;
 
   QzEvent<ICriteriaNotifier&> _criteriaIsMetUpdated;
   /// The load started last, which destruction stops.
@@ -102,6 +105,7 @@ class PreloginPreloadScenesAsync final : public Behaviour, public IInitializable
   Routine LoadStreamingScene();
   Routine LoadScene(std::string sceneName);
   void Fail(std::string error);
+  friend PreloadSceneLoads;
 
   bool _resourcesSceneLoaded = false;
   bool _streamingAssetsSceneLoaded = false;
