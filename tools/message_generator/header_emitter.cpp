@@ -118,11 +118,12 @@ class HeaderEmitter {
     if (message.base != Base::Record) {
       return;
     }
-    for (const Field& field : message.fields) {
-      if (field.guarded == guarded) {
-        EmitComment(field.comment, "  ");
-        const char* equals = field.initial.empty() ? "" : " = ";
-        _out.Line("  {} {}{}{};", field.type, field.member, equals, field.initial);
+    // The members stand as the schema writes them; the tables and the wire go by number.
+    for (const Field* field : message.FieldsAsWritten()) {
+      if (field->guarded == guarded) {
+        EmitComment(field->comment, "  ");
+        const char* equals = field->initial.empty() ? "" : " = ";
+        _out.Line("  {} {}{}{};", field->type, field->member, equals, field->initial);
       }
     }
   }
@@ -143,11 +144,11 @@ class HeaderEmitter {
     if (!message.envelopePath.empty()) {
       _out.Line("  Ref<::Tarnix::RequestMessage> GetRequestMessage() const override;\n");
     }
-    for (const Field& field : message.fields) {
-      if (field.guarded) {
-        const std::string name = Capitalized(field.name);
-        _out.Line("  const {}& {}() const {{ return {}; }}", field.type, name, field.member);
-        _out.Line("  void Set{}({} value);\n", name, field.type);
+    for (const Field* field : message.FieldsAsWritten()) {
+      if (field->guarded) {
+        const std::string name = Capitalized(field->name);
+        _out.Line("  const {}& {}() const {{ return {}; }}", field->type, name, field->member);
+        _out.Line("  void Set{}({} value);\n", name, field->type);
       }
     }
   }

@@ -242,6 +242,16 @@ std::string JoinPath(const std::vector<PathLink>& path) {
   return joined;
 }
 
+std::vector<const Field*> Message::FieldsAsWritten() const {
+  std::vector<const Field*> written;
+  for (const Field& field : fields) {
+    written.push_back(&field);
+  }
+  std::sort(written.begin(), written.end(),
+            [](const Field* a, const Field* b) { return a->written < b->written; });
+  return written;
+}
+
 namespace {
 
 /// Turns protoc's descriptors into schemas.
@@ -407,6 +417,7 @@ class Loader {
   void LoadFields(const pb::Descriptor& descriptor, Message& message) {
     for (int i = 0; i < descriptor.field_count(); ++i) {
       message.fields.push_back(LoadField(*descriptor.field(i)));
+      message.fields.back().written = i;
     }
     std::sort(message.fields.begin(), message.fields.end(),
               [](const Field& a, const Field& b) { return a.number < b.number; });

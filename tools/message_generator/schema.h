@@ -50,6 +50,7 @@ struct Field {
   std::string name;
   std::string member;  ///< the C++ member that holds it
   int number = 0;
+  int written = 0;  ///< where it stands among its message's fields in the schema
   Kind kind = Kind::Int32;
   Shape shape = Shape::Single;
   Kind keyKind = Kind::Int32;  ///< of a map
@@ -93,6 +94,9 @@ struct Message {
   std::string comment;
   Base base = Base::Record;
   std::vector<Field> fields;  ///< by ascending number; a dictionary has the one map `data`
+
+  /// The fields in the order the schema writes them, the order of the class's members.
+  std::vector<const Field*> FieldsAsWritten() const;
   std::vector<std::vector<Field>> constructors;
   std::vector<PathLink> headerPath;    ///< of a change event: the members that lead to its header
   bool headerSetter = true;            ///< of a change event: it can be handed a header

@@ -155,6 +155,8 @@ TEST(FeatureWire, ReadingFollowsEachFieldsOwnRule) {
       {"a tutorial's state is unchecked", "Tutorials.UserTutorialProgress", "18 09",
        "08 00 10 00 18 09"},
       {"reward types resume after a gap", "Items.RewardItem", "08 0C", "08 0C 10 00"},
+      {"a room's tutorial, declared among its rules, is written after its art",
+       "Game.Pathfinding.PathfindingRoom", "30 05 2A 00", "08 00 10 00 18 00 2A 00 30 05"},
       {"chest positions come either way and go one by one",
        "LimitedTimeEvents.LevelProgressionEvent.LevelProgressionEvent",
        "12 02 03 05 10 08 20 01 2A 01 61 2A 01 62",
