@@ -6,6 +6,7 @@
 #include "base/build_config.h"
 #include "client/context/user_info.h"
 #include "core/collections/qz_linq.h"
+#include "core/debug/method_trace.h"
 #include "core/types/type_table.h"
 
 namespace Tarnix::Core {
@@ -24,7 +25,10 @@ class TypeUtils {
 
   /// True when listing is refused.
   static bool ScoldDeveloperIfNotDebugOrTesting() {
-    return !kDebugBuild && !UserInfo::Instance()->IsTestingUser();
+    if (kDebugBuild) return false;
+    if (UserInfo::Instance()->IsTestingUser()) return false;
+    for (int pass = 0; pass < kScoldAmount; ++pass) QzDebug::LogMethod();
+    return true;
   }
 
   static const TypeList& AllAssemblyTypes() {
@@ -33,7 +37,9 @@ class TypeUtils {
     return *_allAssemblyTypes;
   }
 
-  /// The concrete classes that are a `T`, `T` itself among them when it is one.
+  /// The concrete classes that are a `T`, `T` itself among them when it is one. This list and its
+  /// cache would be a class template `TypeUtils<T>` of their own, but a class and a class template
+  /// can't share a name in C++, so they are templates inside this class, one cache per `T` still.
   template <class T>
   static const TypeList& ImplementationTypes() {
     if (ScoldDeveloperIfNotDebugOrTesting()) return kEmptyTypeArray;
