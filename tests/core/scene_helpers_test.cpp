@@ -57,6 +57,39 @@ TEST_F(SceneHelpersTest, NamesAreSoughtDepthFirstAndTagsLevelByLevel) {
   EXPECT_THAT(GOE::GetAllChildrenRecursive(*root), ElementsAre(deep, left, right));
 }
 
+TEST_F(SceneHelpersTest, ChildrenAreReadAsTheWalkGoes) {
+  const auto children = GOE::GetChildren(*root);
+  std::vector<Ref<SceneObject>> walked;
+  for (const Ref<SceneObject>& child : children) {
+    walked.push_back(child);
+    if (child == left) AddChild(*root, "Late");
+  }
+  ASSERT_EQ(walked.size(), 3u) << "a child added during the walk is met";
+  EXPECT_EQ(walked[2]->Name(), "Late");
+  EXPECT_EQ(std::ranges::distance(GOE::GetChildren(*deep)), 0);
+}
+
+TEST_F(SceneHelpersTest, TriggerListenersComeAndGoByKind) {
+  const auto trigger = root->AddComponent<EventTrigger>();
+  int heard = 0;
+  const EventTriggerExtensions::Callback count = Closure([&](Ref<Object>) { ++heard; });
+  EventTriggerExtensions::AddListenerForType(trigger, &EventTrigger::onClick, count);
+  EventTriggerExtensions::AddListenerForType(nullptr, &EventTrigger::onClick, count);
+  EventTriggerExtensions::AddListenerForType(trigger, &EventTrigger::onDrop, nullptr);
+  EventTriggerExtensions::RemoveListenerForType(trigger, &EventTrigger::onDown, count);
+  EXPECT_EQ(trigger->onClick.AddedCount(), 1u);
+  EXPECT_EQ(trigger->onDrop.AddedCount(), 0u) << "no callback, nothing added";
+  trigger->onClick.Invoke(nullptr);
+  EXPECT_EQ(heard, 1);
+  EventTriggerExtensions::RemoveListenerForType(trigger, &EventTrigger::onClick, count);
+  trigger->onClick.Invoke(nullptr);
+  EXPECT_EQ(heard, 1);
+  EventTriggerExtensions::AddListenerForType(trigger, &EventTrigger::onEnter, count);
+  EventTriggerExtensions::AddListenerForType(trigger, &EventTrigger::onEndDrag, count);
+  EventTriggerExtensions::RemoveAllListeners(trigger);
+  EXPECT_EQ(trigger->onEnter.AddedCount() + trigger->onEndDrag.AddedCount(), 0u);
+}
+
 TEST_F(SceneHelpersTest, AnExcludedLayerShieldsItsSubtree) {
   left->SetLayer(7);
   GOE::SetLayerRecursively(*root, "UI", {7});

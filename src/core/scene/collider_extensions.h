@@ -14,7 +14,8 @@ Vector3 OutOfBoundsWithFixedY(const SceneObject& object, Vector3 testPos);
 
 namespace ColliderExtensions {
 
-inline Vector3 ClosestPointOnObjectOrientedBoundsWithFixedY(const BoxCollider& c, Vector3 pos) {
+/// Only a box collider on the object moves the point: see `OutOfBoundsWithFixedY`.
+inline Vector3 ClosestPointOnObjectOrientedBoundsWithFixedY(const Collider& c, Vector3 pos) {
   return MathUtils::OutOfBoundsWithFixedY(c.Owner(), pos);
 }
 

@@ -76,6 +76,8 @@ constexpr std::string_view kKeptThroughRestart[] = {"InGameDebugMenuListener", "
 /// The names that the platform's packages gave.
 Static<OrderedSet<std::string>> packagesKept;
 
+/// The object with what lies below it, and the objects above it too: a parent that went would take
+/// the kept object with it.
 void Keep(std::string_view name, OrderedSet<Ref<SceneObject>>& kept) {
   const Ref<SceneObject> object = SceneObject::Find(name);
   if (!object) return;

@@ -9,6 +9,7 @@
 #include "base/ordered_map.h"
 #include "base/static.h"
 #include "base/type_name.h"
+#include "core/collections/lazy_sequence.h"
 #include "engine/scene/component.h"
 
 namespace Tarnix::Core {
@@ -189,8 +190,19 @@ class GameObjectExtensions {
   /// The active object that is named like the template or like a copy of it, or else a new copy.
   static Ref<SceneObject> FindOrInstantiate(const SceneObject& objectTemplate);
 
-  static std::vector<Ref<SceneObject>> GetChildren(const SceneObject& object) {
-    return object.CopyOfChildren();
+  /// The direct children, read as the walk goes: one added or taken away meanwhile is seen, and a
+  /// walk of an object that is destroyed ends.
+  static auto GetChildren(const SceneObject& object) {
+    struct State {
+      Ref<const SceneObject> parent;
+    };
+    return QzLinq::LazySequence(
+        State{&object},
+        [](std::shared_ptr<const State> state) -> QzLinq::Enumerator<Ref<SceneObject>> {
+          for (int index = 0; state->parent && index < state->parent->ChildCount(); ++index) {
+            co_yield Ref<SceneObject>(&state->parent->Child(index));
+          }
+        });
   }
   /// Every descendant, each after all of its own.
   static std::vector<Ref<SceneObject>> GetAllChildrenRecursive(const SceneObject& object);

@@ -15,14 +15,18 @@ namespace Core {
 struct LayerMaskSingle {
   std::string layerName = "Default";
 
+  /// The engine numbers a name the first time it is used, so this is a layer's number whatever the
+  /// name; only the 33rd name throws.
   int valueIndex() const { return Layers::FromName(layerName); }
-  LayerMask value() const { return LayerMask::Only(valueIndex()); }
+  LayerMask value() const { return LayerMask::Only(valueIndex() & 31); }
 
   void Read(const Data& data, ReadContext& context) { ReadValue(layerName, data, context); }
 };
 
 }  // namespace Core
 
+// Outside `Core`, beside the engine's `LayerMask`, as the engine's own helpers are; the program
+// keeps no name outside `Tarnix`.
 namespace LayerMaskExtensions {
 
 inline LayerMask NameToMask(std::string_view layerName) {
