@@ -1,6 +1,5 @@
 #include "assets/surfaces/video_player_extensions.h"
 
-#include <optional>
 #include <utility>
 
 #include "assets/manager/asset_manager.h"
@@ -37,8 +36,8 @@ class VideoLoad final : public Object {};
 /// over, undoes nothing of the later one's.
 class VideoLoadMarks final : public Component {
  public:
-  Weak<VideoLoad> playerLoad;
-  Weak<VideoLoad> targetLoad;
+  Weak<Object> playerLoad;
+  Weak<Object> targetLoad;
 };
 
 REGISTER_TYPE(VideoLoadMarks);
@@ -49,27 +48,13 @@ VideoLoadMarks& MarksOf(const Component& component) {
   return *marks;
 }
 
-/// Loads the clip and prepares it on the player. With a `mark`, only while that load is the last
-/// begun on the player: one that a later load overtook, whose clip came after the later one's,
-/// would put its own clip in the later one's place and stop it.
-Routine LoadClip(Ref<VideoPlayer> videoPlayer, std::string videoName,
-                 std::optional<Weak<VideoLoad>> mark) {
-  const auto own = [&] {
-    return videoPlayer && (!mark || MarksOf(*videoPlayer).playerLoad == *mark);
-  };
-  const Ref<AssetLoadRequest> request = AssetManager::Load<VideoClip>(videoName);
-  co_await request;
-  const Ref<VideoClip> clip = request->Asset<VideoClip>();
-  if (!clip || !own()) co_return;
-
-  videoPlayer->SetClip(clip);
-  videoPlayer->Prepare();
-  while (own() && !videoPlayer->IsPrepared()) co_await NextFrame();
-}
+/// What an absent `onComplete` is replaced by, the same for every load.
+void IgnoreCompletion(bool) {}
 
 Ref<ICoroutineHelper> Load(const Ref<VideoPlayer>& videoPlayer, const std::string& videoName,
                            const Ref<RawImage>& videoTarget, bool playOnComplete,
                            Delegate<void(bool)> onComplete) {
+  if (!onComplete) onComplete = Delegate<void(bool)>(&IgnoreCompletion);
   const Ref<VideoLoad> load = New<VideoLoad>();
   videoPlayer->Stop();
   MarksOf(*videoPlayer).playerLoad = load;
@@ -82,14 +67,14 @@ Ref<ICoroutineHelper> Load(const Ref<VideoPlayer>& videoPlayer, const std::strin
       feed->Feed(nullptr, nullptr);
   }
   const auto finished = [videoPlayer, videoTarget, playOnComplete, onComplete,
-                         mark = Weak<VideoLoad>(load)](bool stopped) {
+                         mark = Weak<Object>(load)](bool stopped) {
     const bool ownsPlayer = videoPlayer && MarksOf(*videoPlayer).playerLoad == mark;
     const bool ownsTarget = videoTarget && MarksOf(*videoTarget).targetLoad == mark;
     const bool prepared = !stopped && ownsPlayer && videoPlayer->IsPrepared();
     if (!prepared) {
       if (ownsPlayer) videoPlayer->SetClip(nullptr);
       if (ownsTarget) videoTarget->SetTexture(nullptr);
-      if (!stopped && onComplete) onComplete(false);
+      if (!stopped) onComplete(false);
       return;
     }
     if (ownsTarget) {
@@ -100,16 +85,32 @@ Ref<ICoroutineHelper> Load(const Ref<VideoPlayer>& videoPlayer, const std::strin
       feed->Feed(videoPlayer, videoTarget);
     }
     if (playOnComplete) videoPlayer->Play();
-    if (onComplete) onComplete(true);
+    onComplete(true);
   };
-  return CoroutineHelper::StartCoroutine(LoadClip(videoPlayer, videoName, Weak<VideoLoad>(load)),
-                                         Closure(finished));
+  return CoroutineHelper::StartCoroutine(
+      LoadVideoCoroutine(videoPlayer, videoName, Weak<Object>(load)), Closure(finished));
 }
 
 }  // namespace
 
-Routine LoadVideoCoroutine(Ref<VideoPlayer> videoPlayer, std::string videoName) {
-  return LoadClip(std::move(videoPlayer), std::move(videoName), std::nullopt);
+// With a mark, only while that load is the last begun on the player: one that a later load
+// overtook, whose clip came after the later one's, would put its own clip in the later one's place
+// and stop it.
+Routine LoadVideoCoroutine(Ref<VideoPlayer> videoPlayer, std::string videoName,
+                           Weak<Object> loadMark) {
+  const bool marked = loadMark.Identity() != nullptr;
+  const auto own = [&] {
+    return videoPlayer &&
+           (!marked || MarksOf(*videoPlayer).playerLoad.Identity() == loadMark.Identity());
+  };
+  const Ref<AssetLoadRequest> request = AssetManager::Load<VideoClip>(videoName);
+  co_await request;
+  const Ref<VideoClip> clip = request->Asset<VideoClip>();
+  if (!clip || !own()) co_return;
+
+  videoPlayer->SetClip(clip);
+  videoPlayer->Prepare();
+  while (own() && !videoPlayer->IsPrepared()) co_await NextFrame();
 }
 
 Ref<ICoroutineHelper> AsyncLoadVideo(const Ref<VideoPlayer>& videoPlayer,

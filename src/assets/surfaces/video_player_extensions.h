@@ -25,7 +25,10 @@ Ref<ICoroutineHelper> AsyncLoadVideo(const Ref<VideoPlayer>& videoPlayer,
                                      Delegate<void(bool)> onComplete = nullptr);
 
 /// The routine that both run: load, hand the clip to the player, and wait until it is prepared.
-Routine LoadVideoCoroutine(Ref<VideoPlayer> videoPlayer, std::string videoName);
+/// Each gives it the mark of its own load, so that a load that a later one on the same player has
+/// overtaken touches the player no more; without a mark it keeps to the player whatever begins.
+Routine LoadVideoCoroutine(Ref<VideoPlayer> videoPlayer, std::string videoName,
+                           Weak<Object> loadMark = nullptr);
 
 }  // namespace Tarnix::Core::VideoPlayerExtensions
 
