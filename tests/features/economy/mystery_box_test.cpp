@@ -377,9 +377,9 @@ TEST_F(TwoKeyMysteryBoxTest, AGoneRecordOfTheGamesBoxLeavesNoRulesOrPlaysOfTheLa
   StartClient();
   int rulesHeard = 0;
   int playsHeard = 0;
-  box->MysteryBoxDataUpdated +=
+  box->MysteryBoxDataUpdated() +=
       Closure([&](Tarnix::MysteryBox::IMysteryBoxDataProvider&) { ++rulesHeard; });
-  box->MysteryBoxUserDataUpdated +=
+  box->MysteryBoxUserDataUpdated() +=
       Closure([&](Tarnix::MysteryBox::IMysteryBoxUserDataProvider&) { ++playsHeard; });
   auto data = New<MysteryBoxDataMessage>();
   data->mysteryBoxId = 9;

@@ -21,24 +21,75 @@ inline constexpr MysteryBoxType Scratcher = 1;
 inline constexpr MysteryBoxType Slots = 2;
 }  // namespace AppMysteryBoxType
 
-/// A box's rules together with the player's plays of it.
-///
-/// Its fields are those of its two bases, the plays and then the rules, each with its event: the
-/// models of a game that keeps rules and plays under two keys are made of the same two, so that
-/// each message's reading and each play's writing back stand in one place for all three.
-class AppMysteryBoxDataModel final
-    : public Tarnix::MysteryBox::MysteryBoxPlaysModel<MysteryBoxDataMessage>,
-      public Tarnix::MysteryBox::MysteryBoxRules {
+/// A box's rules together with the player's plays of it, both in the one record of its key.
+class AppMysteryBoxDataModel final : public Core::GameContextModel<MysteryBoxDataMessage>,
+                                     public Tarnix::MysteryBox::IMysteryBoxData,
+                                     public Tarnix::MysteryBox::IMysteryBoxDataProvider,
+                                     public Tarnix::MysteryBox::IMysteryBoxUserData,
+                                     public Tarnix::MysteryBox::IMysteryBoxUserDataProvider {
  public:
+  using DataProvider = Tarnix::MysteryBox::IMysteryBoxDataProvider;
+  using UserDataProvider = Tarnix::MysteryBox::IMysteryBoxUserDataProvider;
+  using ScriptedOutcomeMap = Tarnix::MysteryBox::ScriptedOutcomeMap;
+
   explicit AppMysteryBoxDataModel(MysteryBoxType mysteryBoxType)
       : _mysteryBoxType(mysteryBoxType) {}
 
-  bool HasData() const override { return MysteryBoxPlaysModel::HasData(); }
+  Multicast<void(DataProvider&)>& MysteryBoxDataUpdated() override {
+    return _mysteryBoxDataUpdated;
+  }
+  Tarnix::MysteryBox::IMysteryBoxData& MysteryBoxData() override { return *this; }
+  Multicast<void(UserDataProvider&)>& MysteryBoxUserDataUpdated() override {
+    return _mysteryBoxUserDataUpdated;
+  }
+  Tarnix::MysteryBox::IMysteryBoxUserData& MysteryBoxUserData() override { return *this; }
+  /// Both providers' answer: the model holds a record.
+  bool HasData() const override { return GameContextModel::HasData(); }
+
+  int MysteryBoxId() const override { return _mysteryBoxId; }
+  int MinLevel() const override { return _minLevel; }
+  int64_t TimeInterval() const override { return _timeInterval; }
+  int NumFreeTrials() const override { return _numFreeTrials; }
+  bool SupportsPeriodicFreePlay() const override { return _supportsPeriodicFreePlay; }
+  Ref<Currency::ICurrencyCost> PlayCost() const override { return _playCost; }
+  const Payouts::PayoutList& FreePayouts() const override { return _freePayouts; }
+  const Payouts::PayoutList& PaidPayouts() const override { return _paidPayouts; }
+  const ScriptedOutcomeMap& FreeScriptedOutcome() const override { return _freeScriptedOutcome; }
+  const ScriptedOutcomeMap& PaidScriptedOutcome() const override { return _paidScriptedOutcome; }
+  const ScriptedOutcomeMap& OverallScriptedOutcome() const override {
+    return _overallScriptedOutcome;
+  }
+
+  /// A play counted here is written into the record too, so that it reaches the offline cache.
+  int64_t LastFreePlay() const override { return _lastFreePlay; }
+  void SetLastFreePlay(int64_t time) override;
+  int NumFreeTimesPlayed() const override { return _numFreeTimesPlayed; }
+  void SetNumFreeTimesPlayed(int count) override;
+  int NumPaidTimesPlayed() const override { return _numPaidTimesPlayed; }
+  void SetNumPaidTimesPlayed(int count) override;
 
  private:
+  /// A record that goes, as with another account, leaves no rules or plays of the last one.
   void HandleDataUpdated(const Ref<MysteryBoxDataMessage>& message) override;
 
-  MysteryBoxType _mysteryBoxType;
+  // Neither event needs a handler at first (see `IMysteryBoxDataProvider`).
+  Multicast<void(DataProvider&)> _mysteryBoxDataUpdated;
+  Multicast<void(UserDataProvider&)> _mysteryBoxUserDataUpdated;
+  int _mysteryBoxId = 0;
+  int _minLevel = 0;
+  int64_t _timeInterval = 0;
+  int _numFreeTrials = 0;
+  bool _supportsPeriodicFreePlay = false;
+  Ref<Currency::ICurrencyCost> _playCost = Currency::NullCurrencyCost::Instance();
+  Payouts::PayoutList _freePayouts;
+  Payouts::PayoutList _paidPayouts;
+  ScriptedOutcomeMap _freeScriptedOutcome;
+  ScriptedOutcomeMap _paidScriptedOutcome;
+  ScriptedOutcomeMap _overallScriptedOutcome;
+  int _numFreeTimesPlayed = 0;
+  int _numPaidTimesPlayed = 0;
+  int64_t _lastFreePlay = 0;
+  MysteryBoxType _mysteryBoxType;  // stamped into every payout it makes
 };
 
 /// A prize of currencies, random power-ups or both. With both, it shows as the power-ups. Its

@@ -5,6 +5,7 @@
 #include "game_data/currency/currency_cost.h"
 
 namespace Tarnix {
+class IntToIntDictionaryMessage;
 class MysteryBoxUserDataMessage;
 }  // namespace Tarnix
 
@@ -33,9 +34,11 @@ class IMysteryBoxData : public virtual Object {
   virtual const ScriptedOutcomeMap& OverallScriptedOutcome() const = 0;
 };
 
+/// A box's rules, and word of each update of them. The models' events start with no handler: one
+/// raised to nobody does nothing, so none needs a handler that does nothing to be raised safely.
 class IMysteryBoxDataProvider : public virtual Object {
  public:
-  Multicast<void(IMysteryBoxDataProvider&)> MysteryBoxDataUpdated;
+  virtual Multicast<void(IMysteryBoxDataProvider&)>& MysteryBoxDataUpdated() = 0;
   virtual IMysteryBoxData& MysteryBoxData() = 0;
   virtual bool HasData() const = 0;
 };
@@ -52,72 +55,53 @@ class IMysteryBoxUserData : public virtual Object {
   virtual void SetNumPaidTimesPlayed(int count) = 0;
 };
 
+/// The player's plays, and word of each record that comes (the plays counted here tell no one).
 class IMysteryBoxUserDataProvider : public virtual Object {
  public:
-  Multicast<void(IMysteryBoxUserDataProvider&)> MysteryBoxUserDataUpdated;
+  virtual Multicast<void(IMysteryBoxUserDataProvider&)>& MysteryBoxUserDataUpdated() = 0;
   virtual IMysteryBoxUserData& MysteryBoxUserData() = 0;
   virtual bool HasData() const = 0;
 };
 
-/// A box's rules, read from either of the messages that carry them.
-class MysteryBoxRules : public IMysteryBoxData, public IMysteryBoxDataProvider {
+/// A script's map, or an empty one when the record has none.
+ScriptedOutcomeMap ScriptedOutcomeOf(const Ref<IntToIntDictionaryMessage>& script);
+
+// The two plain models serve a game that keeps a box's rules and the player's plays under two
+// keys. Ours keeps both under one: see `AppMysteryBoxDataModel`.
+
+/// A box's rules and pools.
+class MysteryBoxDataModel final : public Core::GameContextModel<MysteryBoxDataMessage>,
+                                  public IMysteryBoxData,
+                                  public IMysteryBoxDataProvider {
  public:
-  IMysteryBoxData& MysteryBoxData() final { return *this; }
+  MysteryBoxDataModel();
+  ~MysteryBoxDataModel() override;
 
-  int MysteryBoxId() const final { return _mysteryBoxId; }
-  int MinLevel() const final { return _minLevel; }
-  int64_t TimeInterval() const final { return _timeInterval; }
-  int NumFreeTrials() const final { return _numFreeTrials; }
-  bool SupportsPeriodicFreePlay() const final { return _supportsPeriodicFreePlay; }
-  Ref<Currency::ICurrencyCost> PlayCost() const final { return _playCost; }
-  const Payouts::PayoutList& FreePayouts() const final { return _freePayouts; }
-  const Payouts::PayoutList& PaidPayouts() const final { return _paidPayouts; }
-  const ScriptedOutcomeMap& FreeScriptedOutcome() const final { return _freeScriptedOutcome; }
-  const ScriptedOutcomeMap& PaidScriptedOutcome() const final { return _paidScriptedOutcome; }
-  const ScriptedOutcomeMap& OverallScriptedOutcome() const final { return _overallScriptedOutcome; }
-
- protected:
-  /// Each payout is a `TPayout` of its record and `payoutArgs`.
-  template <class TPayout, class Message, class... Args>
-  void ReadRules(const Message& message, const Args&... payoutArgs) {
-    const auto makePayouts = [&](const auto& records) {
-      Payouts::PayoutList payouts;
-      for (const auto& record : records) payouts.push_back(New<TPayout>(record, payoutArgs...));
-      return payouts;
-    };
-    const auto mapOf = [](const auto& script) {
-      return script ? script->data : ScriptedOutcomeMap();
-    };
-
-    _mysteryBoxId = message.mysteryBoxId;
-    _minLevel = message.minLevel;
-    _timeInterval = message.timeInterval;
-    _numFreeTrials = message.numFreeTrials;
-    _supportsPeriodicFreePlay = message.supportsPeriodicFreePlay;
-    _playCost = Currency::GameCurrencyCost::CreateGameCurrencyCost(message.costGroupMessage);
-    _freePayouts = makePayouts(message.freePayouts);
-    _paidPayouts = makePayouts(message.paidPayouts);
-    _freeScriptedOutcome = mapOf(message.freeScriptedOutcome);
-    _paidScriptedOutcome = mapOf(message.paidScriptedOutcome);
-    _overallScriptedOutcome = mapOf(message.overallScriptedOutcome);
+  Multicast<void(IMysteryBoxDataProvider&)>& MysteryBoxDataUpdated() override {
+    return _mysteryBoxDataUpdated;
   }
+  IMysteryBoxData& MysteryBoxData() override { return *this; }
+  bool HasData() const override { return GameContextModel::HasData(); }
 
-  /// No record leaves no rules of the last one.
-  void ForgetRules() {
-    _mysteryBoxId = 0;
-    _minLevel = 0;
-    _timeInterval = 0;
-    _numFreeTrials = 0;
-    _supportsPeriodicFreePlay = false;
-    _playCost = Currency::NullCurrencyCost::Instance();
-    _freePayouts.clear();
-    _paidPayouts.clear();
-    _freeScriptedOutcome.Clear();
-    _paidScriptedOutcome.Clear();
-    _overallScriptedOutcome.Clear();
+  int MysteryBoxId() const override { return _mysteryBoxId; }
+  int MinLevel() const override { return _minLevel; }
+  int64_t TimeInterval() const override { return _timeInterval; }
+  int NumFreeTrials() const override { return _numFreeTrials; }
+  bool SupportsPeriodicFreePlay() const override { return _supportsPeriodicFreePlay; }
+  Ref<Currency::ICurrencyCost> PlayCost() const override { return _playCost; }
+  const Payouts::PayoutList& FreePayouts() const override { return _freePayouts; }
+  const Payouts::PayoutList& PaidPayouts() const override { return _paidPayouts; }
+  const ScriptedOutcomeMap& FreeScriptedOutcome() const override { return _freeScriptedOutcome; }
+  const ScriptedOutcomeMap& PaidScriptedOutcome() const override { return _paidScriptedOutcome; }
+  const ScriptedOutcomeMap& OverallScriptedOutcome() const override {
+    return _overallScriptedOutcome;
   }
 
  private:
+  /// No record leaves no rules of the last one.
+  void HandleDataUpdated(const Ref<MysteryBoxDataMessage>& message) override;
+
+  Multicast<void(IMysteryBoxDataProvider&)> _mysteryBoxDataUpdated;  // no handler at first
   int _mysteryBoxId = 0;
   int _minLevel = 0;
   int64_t _timeInterval = 0;
@@ -133,62 +117,35 @@ class MysteryBoxRules : public IMysteryBoxData, public IMysteryBoxDataProvider {
 
 /// The player's plays, copied from the game context's record and written back into it, so that they
 /// reach the offline cache.
-template <class Message>
-class MysteryBoxPlaysModel : public Core::GameContextModel<Message>,
-                             public IMysteryBoxUserData,
-                             public IMysteryBoxUserDataProvider {
+class MysteryBoxUserDataModel final : public Core::GameContextModel<MysteryBoxUserDataMessage>,
+                                      public IMysteryBoxUserData,
+                                      public IMysteryBoxUserDataProvider {
  public:
-  IMysteryBoxUserData& MysteryBoxUserData() final { return *this; }
-  bool HasData() const override { return static_cast<bool>(this->Data()); }
+  MysteryBoxUserDataModel();
+  ~MysteryBoxUserDataModel() override;
 
-  int64_t LastFreePlay() const final { return _lastFreePlay; }
-  void SetLastFreePlay(int64_t time) final {
-    _lastFreePlay = time;
-    if (const auto& record = this->Data()) record->lastFreePlay = time;
+  Multicast<void(IMysteryBoxUserDataProvider&)>& MysteryBoxUserDataUpdated() override {
+    return _mysteryBoxUserDataUpdated;
   }
-  int NumFreeTimesPlayed() const final { return _numFreeTimesPlayed; }
-  void SetNumFreeTimesPlayed(int count) final {
-    _numFreeTimesPlayed = count;
-    if (const auto& record = this->Data()) record->numFreeTimesPlayed = count;
-  }
-  int NumPaidTimesPlayed() const final { return _numPaidTimesPlayed; }
-  void SetNumPaidTimesPlayed(int count) final {
-    _numPaidTimesPlayed = count;
-    if (const auto& record = this->Data()) record->numPaidTimesPlayed = count;
-  }
+  IMysteryBoxUserData& MysteryBoxUserData() override { return *this; }
+  bool HasData() const override { return GameContextModel::HasData(); }
 
- protected:
-  /// A record that comes replaces what was counted without one, and one that goes leaves nothing
-  /// of it either: the next record may be another account's. A play counted meanwhile is written
-  /// into the record too, so that it reaches the offline cache.
-  void HandleDataUpdated(const Ref<Message>& message) override {
-    _numFreeTimesPlayed = message ? message->numFreeTimesPlayed : 0;
-    _numPaidTimesPlayed = message ? message->numPaidTimesPlayed : 0;
-    _lastFreePlay = message ? message->lastFreePlay : 0;
-    MysteryBoxUserDataUpdated(*this);
-  }
+  int64_t LastFreePlay() const override { return _lastFreePlay; }
+  void SetLastFreePlay(int64_t time) override;
+  int NumFreeTimesPlayed() const override { return _numFreeTimesPlayed; }
+  void SetNumFreeTimesPlayed(int count) override;
+  int NumPaidTimesPlayed() const override { return _numPaidTimesPlayed; }
+  void SetNumPaidTimesPlayed(int count) override;
 
  private:
+  /// A record that comes replaces what was counted without one, and one that goes leaves nothing
+  /// of it either: the next record may be another account's.
+  void HandleDataUpdated(const Ref<MysteryBoxUserDataMessage>& message) override;
+
+  Multicast<void(IMysteryBoxUserDataProvider&)> _mysteryBoxUserDataUpdated;  // no handler at first
   int _numFreeTimesPlayed = 0;
   int _numPaidTimesPlayed = 0;
   int64_t _lastFreePlay = 0;
 };
-
-// For a game that keeps the rules and the plays under two keys. Ours has both under one: see
-// `AppMysteryBoxDataModel`.
-
-class MysteryBoxDataModel final : public Core::GameContextModel<MysteryBoxDataMessage>,
-                                  public MysteryBoxRules {
- public:
-  MysteryBoxDataModel();
-  ~MysteryBoxDataModel() override;
-
-  bool HasData() const override { return static_cast<bool>(Data()); }
-
- private:
-  void HandleDataUpdated(const Ref<MysteryBoxDataMessage>& message) override;
-};
-
-using MysteryBoxUserDataModel = MysteryBoxPlaysModel<MysteryBoxUserDataMessage>;
 
 }  // namespace Tarnix::MysteryBox

@@ -32,7 +32,7 @@ MysteryBoxManager::MysteryBoxManager(
       _userDataProvider(std::move(userDataProvider)),
       _mysteryBoxType(mysteryBoxType) {
   if (_dataProvider->HasData()) HandleMysteryBoxDataUpdated(*_dataProvider);
-  _dataUpdated = _dataProvider->MysteryBoxDataUpdated.Subscribe(
+  _dataUpdated = _dataProvider->MysteryBoxDataUpdated().Subscribe(
       BindWeak(this, &MysteryBoxManager::HandleMysteryBoxDataUpdated));
 }
 
