@@ -9,7 +9,8 @@ class IRoom;
 
 namespace Tarnix::Game::Bingo {
 
-/// What the room controller announces to the whole game.
+/// What the room controller announces to the whole game. The events start with no handler: raised
+/// to nobody, an event does nothing, so none needs a handler that does nothing.
 namespace BingoRoomEvents {
 
 /// A round exists, and is about to be configured.

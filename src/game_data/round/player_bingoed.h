@@ -8,6 +8,8 @@ namespace Tarnix::Game::Bingo {
 
 class IPlayerBingoedDelegate : public virtual Object {
  public:
+  // The contract's own events. They start with no handler: raised to nobody, an event does
+  // nothing, so none needs a handler that does nothing.
   /// With the card's index, for each of its bingos.
   Multicast<void(int)> PlayerBingoedCard;
   /// No card can win again.

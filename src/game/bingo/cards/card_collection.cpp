@@ -152,6 +152,9 @@ void CardCollection::HandleCardBingoed(int cardIndex) {
   if (GetLockedBingoedCardCount() == CardCount()) PlayerBingoedAllCards();
 }
 
+// Only the count: a daub is raised once, by its tile, and `TileCorrectlyDaubed` hands this
+// collection's listeners to the tiles, which tell them of it after this handler, subscribed first.
+// Nothing reads the count before the round stops, so the order is not one that anyone can see.
 void CardCollection::HandleTileCorrectlyDaubed(const Ref<IBingoCardController>& card,
                                                const Ref<IBingoTileData>& tile) {
   for (const auto& [layer, specialTiles] : tile->SpecialTiles()) {

@@ -11,7 +11,9 @@ namespace Tarnix::Game::Bingo {
 
 class ICardCollectionData : public virtual Object {
  public:
-  /// On any card: the tiles' own.
+  // The contract's own events. They start with no handler: raised to nobody, an event does
+  // nothing, so raising needs no check and no handler that does nothing.
+  /// On any card: the tiles' own, which a subscription here reaches on each card's tiles.
   CardDaubs TileCorrectlyDaubed;
   Multicast<void()> ActivePageUpdated;
 
