@@ -15,6 +15,7 @@ template <class T>
 class ListenerStack {
  public:
   /// Raised after the change, with the position that it concerned; 0 is the top.
+  /// It starts with no handler: raised to nobody, an event does nothing.
   Multicast<void(ListenerStackActionType, int)> OnStackChanged;
 
   /// Top first.

@@ -82,6 +82,7 @@ class CoroutineHelper final : public ICoroutineHelper, public IAsyncRequest, pub
                   CoroutineHelperFinished coroutineFinished = nullptr, bool manualStart = false);
 
   /// Raised after the creator's own callback.
+  /// It starts with no handler: raised to nobody, an event does nothing.
   Multicast<void(bool)> CoroutineFinished;
 
   void Start() override;

@@ -12,6 +12,7 @@ class DeviceOrientationEventManager final : public Singleton<DeviceOrientationEv
   /// Seconds, until the server's constants say otherwise.
   static constexpr float kDeviceRotationDelay = 1;
 
+  /// It starts with no handler: raised to nobody, an event does nothing.
   Multicast<void()> DeviceOrientationChanged;
   /// For authoring tools; the game never raises it.
   Multicast<void()> EditorResolutionChanged;

@@ -127,6 +127,7 @@ class Cell : public Behaviour, public IEditableGridItem {
   float GetDistanceToCenter() const;
 
   Multicast<void(Cell& cell)> CellDidAwake;
+  /// Each of these starts with no handler: raised to nobody, an event does nothing.
   Multicast<void(Cell& cell)> CellItemLoaded;
   Multicast<void(Cell& cell)> CellItemLoadFailed;
   Multicast<void(Cell& cell)> CellItemRefreshed;

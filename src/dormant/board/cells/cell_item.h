@@ -78,6 +78,7 @@ class CellItem : public Behaviour {
   /// shown before.
   void LoadItemIfNecessary();
 
+  /// Each of these starts with no handler: raised to nobody, an event does nothing.
   Multicast<void()> CellItemLoaded;
   Multicast<void(const Ref<SceneObject>& loaded)> CellItemFullyLoaded;
   Multicast<void()> CellItemLoadFailed;
@@ -134,6 +135,7 @@ class MultiEntityItem final : public Behaviour {
   const OrderedMap<int, Ref<EntityBehaviour>>& EntityMap() const { return _entityMap; }
   bool AreEntityItemsLoaded() const { return _areEntityItemsLoaded; }
 
+  /// It starts with no handler: raised to nobody, an event does nothing.
   Multicast<void()> EntityItemsLoaded;
 
   void OnWake() override;
@@ -152,6 +154,7 @@ class MultiEntityItem final : public Behaviour {
 /// Says when the object's renderer comes into and leaves view of the cameras.
 class CellItemVisibilityChecker final : public Behaviour {
  public:
+  /// Each of these starts with no handler: raised to nobody, an event does nothing.
   Multicast<void()> ItemBecameInvisible;
   Multicast<void()> ItemBecameVisible;
 

@@ -60,6 +60,7 @@ class CraftCellBehaviour : public Behaviour {
   int SecondaryItemId() const;
 
   /// Called when the cell is tapped; the ready states add to it while they last.
+  /// It starts with no handler: raised to nobody, an event does nothing.
   Multicast<void()> OnSelected;
   Ref<CellBoard::Cell> Cell;
   Ref<ICellMessage> CellMessage;

@@ -105,6 +105,7 @@ class ExpansionSignBehaviour : public Behaviour {
 
   static void Describe(Fields<ExpansionSignBehaviour>& fields);
 
+  /// It starts with no handler: raised to nobody, an event does nothing.
   Multicast<void()> OnSelected;
 
   virtual std::string AnimatorControllerName() const { return "ExpansionStateMachine"; }

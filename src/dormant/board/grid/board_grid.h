@@ -44,6 +44,7 @@ class BoardGrid final : public IGrid {
  public:
   static constexpr char kGridLayerName[] = "Grid";
 
+  /// Each of these starts with no handler: raised to nobody, an event does nothing.
   Core::QzEvent<> OnWillConstructGrid;
   Core::QzEvent<> OnDidConstructGrid;
   Core::QzEvent<> OnWillDestroyGrid;

@@ -46,6 +46,7 @@ class Grid : public IGrid {
   Grid() : Grid("Grid") {}
   explicit Grid(std::string name) : _name(std::move(name)) {}
 
+  /// Each of these starts with no handler: raised to nobody, an event does nothing.
   Core::QzEvent<> OnWillConstructGrid;
   Core::QzEvent<> OnDidConstructGrid;
   Core::QzEvent<> OnWillDestroyGrid;

@@ -51,6 +51,7 @@ class GameMode : public virtual Object {
   /// The listeners handed over with the last switch into the mode.
   class EventHandler final : public Object {
    public:
+    /// Each of these starts with no handler: raised to nobody, an event does nothing.
     Multicast<void()> WillEnterGameMode;
     Multicast<void()> DidEnterGameMode;
     Multicast<void()> WillReenterGameMode;

@@ -35,6 +35,7 @@ class PurchaseConfirmationViewController final : public UI::DialogController {
       : DialogController(kPrefabName), _itemConfig(std::move(config)) {}
 
   /// Raised once the dialog has gone.
+  /// It starts with no handler: raised to nobody, an event does nothing.
   Multicast<void()> OnViewDismissed;
 
  private:

@@ -21,6 +21,7 @@ class IBallCallerViewDataSource : public virtual Object {
   // An interface here cannot ask for an event of its implementations, so the events themselves are
   // the interface's: the null ball train has them too, and never raises them.
   /// The balls, and how far into the order they reach.
+  /// Each of these starts with no handler: raised to nobody, an event does nothing.
   Multicast<void(const BallList&, int)> BallsCalled;
   Multicast<void(const BallList&, int)> BallsRevealed;
   Multicast<void(int)> FiniteBallCountChanged;
@@ -46,6 +47,7 @@ class BallTrain final : public IBallCallerViewDataSource,
             Ref<IPlayerBingoedDelegate> playerBingoedDelegate, Ref<BallTrainModel> model,
             Ref<IBallCallerController> caller, int finiteBallCount);
 
+  /// It starts with no handler: raised to nobody, an event does nothing.
   Multicast<void()> RanOutOfBallsToCall;
 
   // These five pass to the caller, and do nothing once it has been let go at the end.

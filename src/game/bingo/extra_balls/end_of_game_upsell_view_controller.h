@@ -38,6 +38,7 @@ class EndOfGameUpsellViewController final : public UI::DialogPresenter<UI::Reusa
                                 Delegate<void()> declinedUpsellButtonCallback);
 
   /// After a purchase, with whether it was paid in the extra-balls currency.
+  /// It starts with no handler: raised to nobody, an event does nothing.
   Multicast<void(bool)> BoughtExtraBalls;
 
   /// The dialog may still be closing when its state has gone; it needs nothing more of this.

@@ -17,6 +17,7 @@ class BingoGameMessageViewController final : public UI::DialogPresenter<UI::Reus
       : DialogPresenter(std::move(prefabName), false), _messageString(std::move(messageString)) {}
 
   /// Once the message has gone, by itself or dismissed.
+  /// It starts with no handler: raised to nobody, an event does nothing.
   Multicast<void(const Ref<BingoGameMessageViewController>&)> ViewControllerDismissed;
 
   /// Closes it, or keeps it from coming.

@@ -45,6 +45,7 @@ class BingoTransitionMessageViewController final : public UI::DialogPresenter<UI
         _voicePrefix(std::move(voicePrefix)) {}
 
   /// Once, when the banner has gone.
+  /// It starts with no handler: raised to nobody, an event does nothing.
   Multicast<void(const Ref<BingoTransitionMessageViewController>&)> ViewControllerDismissed;
 
   void OnViewShowBegin(SceneObject& view) override;

@@ -48,6 +48,7 @@ class IPathfindingCardTile : public Core::IDisposable {
 
 class IPathfindingCardTargetTile : public Core::IDisposable {
  public:
+  /// It starts with no handler: raised to nobody, an event does nothing.
   Multicast<void(const Ref<IPathfindingCardCharacterTile>&)> CharacterArrivedToTarget;
 
   virtual int TargetTileId() const = 0;

@@ -11,6 +11,7 @@ namespace Tarnix::Game::PowerUps {
 /// The rest after a use, in which the meter neither charges nor fires.
 class IPowerUpCooldown : public Core::IDisposable {
  public:
+  /// It starts with no handler: raised to nobody, an event does nothing.
   Multicast<void()> PowerUpCooldownComplete;
 
   virtual bool IsOnCooldown() const = 0;

@@ -17,6 +17,7 @@ class IPowerUpPackage;
 /// base that both contracts share, and the controller that implements both has them once.
 class IPowerUpEvents : public virtual Object {
  public:
+  /// Each of these starts with no handler: raised to nobody, an event does nothing.
   Multicast<void()> ActivePowerUpUpdated;
   Multicast<void()> PowerUpOnCooldown;
   Multicast<void()> PowerUpCooldownComplete;

@@ -18,6 +18,7 @@ class IWaitingCountdown : public Core::IDisposable {
  public:
   // An interface here cannot ask for an event of its implementations, so the notifications
   // themselves are the interface's: the null countdown has them too, and never raises them.
+  /// Each of these starts with no handler: raised to nobody, an event does nothing.
   Multicast<void()> FinishedCountdown;
   /// The seconds left.
   Multicast<void(float)> WaitTimeUpdated;

@@ -70,6 +70,7 @@ class IBingoGame : public UI::IConfigurable<BingoGameConfig>,
   // The ways in which it can end, raised only while it runs. Ending it is up to the listener. An
   // interface here cannot ask for an event of its implementations, so the events themselves are
   // the interface's: every round, the null one too, has these three.
+  /// Each of these starts with no handler: raised to nobody, an event does nothing.
   Multicast<void(const Ref<IBingoGame>&)> NoBingosLeft;
   Multicast<void(const Ref<IBingoGame>&)> BingoedAllCards;
   Multicast<void(const Ref<IBingoGame>&)> RanOutOfBallsToCall;

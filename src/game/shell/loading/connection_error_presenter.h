@@ -37,6 +37,7 @@ class ConnectionErrorView final : public Behaviour {
 
   void OnStart() override;
 
+  /// It starts with no handler: raised to nobody, an event does nothing.
   Multicast<void()> RetryButtonPressed;
 
  private:

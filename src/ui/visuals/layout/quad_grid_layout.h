@@ -60,6 +60,7 @@ class QuadGridLayoutGroup final : public LayoutGroup {
   void ApplyLayout(int axis) override;
   void OnStart() override { ExecuteGridLayout(); }
 
+  /// It starts with no handler: raised to nobody, an event does nothing.
   Multicast<void()> OnLayoutChanged;
 
  private:
@@ -112,6 +113,7 @@ class AutoQuadGridLayout final : public LayoutGroup {
   void OnStart() override { ExecuteGridLayout(); }
 
   /// Raised for each axis, so twice a pass.
+  /// It starts with no handler: raised to nobody, an event does nothing.
   Multicast<void()> OnLayoutChanged;
 
  private:
