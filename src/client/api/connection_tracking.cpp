@@ -1,6 +1,7 @@
 #include "client/api/connection_tracking.h"
 
 #include "base/format.h"
+#include "base/lists.h"
 #include "client/api/api_config.h"
 #include "client/api/tarn_api.h"
 #include "core/time/time_utils.h"
@@ -39,22 +40,26 @@ void TakeOutcome(Row& row, std::string& errorText, const ResponseMessage& respon
 
 }  // namespace
 
-void ConnectionTracker::LogConnection(ConnectionAttempt attempt,
+void ConnectionTracker::LogConnection(std::string method, std::string requestType,
+                                      int64_t startTimeMS, int64_t endTimeMS,
+                                      std::string_view postData, int currentTimeout,
+                                      int64_t responseSize, int64_t uploadTimeMS,
+                                      int64_t downloadTimeMS, int numConnectionErrors,
                                       const ResponseMessage& responseMessage) {
   const auto row =
       QzLogger::Instance()->GetTrackDataWithCategory<ConnectionTrackData>(kCatConnection);
   if (!row) return;
-  row->method = std::move(attempt.method);
-  row->requestType = std::move(attempt.requestType);
-  row->startTimeMS = attempt.startTimeMS;
-  row->endTimeMS = attempt.endTimeMS;
-  row->requestSize = attempt.requestSize;
-  row->responseSize = attempt.responseSize;
-  row->uploadTimeMS = attempt.uploadTimeMS;
-  row->downloadTimeMS = attempt.downloadTimeMS;
+  row->method = std::move(method);
+  row->requestType = std::move(requestType);
+  row->startTimeMS = startTimeMS;
+  row->endTimeMS = endTimeMS;
+  row->requestSize = Count(postData);
+  row->responseSize = responseSize;
+  row->uploadTimeMS = uploadTimeMS;
+  row->downloadTimeMS = downloadTimeMS;
   TakeOutcome(*row, row->errorMessage, responseMessage);
-  row->currentTimeout = attempt.currentTimeout;
-  row->numConnectionErrors = attempt.numConnectionErrors;
+  row->currentTimeout = currentTimeout;
+  row->numConnectionErrors = numConnectionErrors;
   row->Send();
 }
 

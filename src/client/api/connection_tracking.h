@@ -8,22 +8,6 @@
 
 namespace Tarnix::Core {
 
-/// What was measured of one exchange with the server: the values that a row of it takes, in one
-/// record rather than ten arguments. The body is kept as its length, the one thing a row takes of
-/// it: the request hands its body to the transport, and holds no copy until the exchange ends.
-struct ConnectionAttempt {
-  std::string method;       // the message's class
-  std::string requestType;  // the transport's class
-  int64_t startTimeMS = 0;
-  int64_t endTimeMS = 0;
-  int requestSize = 0;
-  int64_t responseSize = 0;
-  int64_t uploadTimeMS = 0;
-  int64_t downloadTimeMS = 0;
-  int currentTimeout = 0;  // seconds
-  int numConnectionErrors = 0;
-};
-
 /// One row for every exchange. The error columns stay zero and empty after a plain success.
 struct ConnectionTrackData final : QzLog::QzLogTrackData {
   std::string method;
@@ -46,12 +30,19 @@ struct ConnectionTrackData final : QzLog::QzLogTrackData {
   int numConnectionErrors = 0;
 };
 
-/// One row for every exchange, retries included.
+/// One row for every exchange, retries included. The tracker's row class, its extended id and the
+/// texts of a row by its class are answered alike by every tracker, in `CategoryTracker`; this one
+/// gives its keys and its row's columns.
 class ConnectionTracker final : public QzLog::CategoryTracker<ConnectionTrackData> {
  public:
   static constexpr char kCatConnection[] = "com.tarnix.prod.connection";
 
-  static void LogConnection(ConnectionAttempt attempt, const ResponseMessage& responseMessage);
+  /// `method` is the request message's class and `requestType` the transport's; the times are
+  /// Unix milliseconds, `currentTimeout` seconds. Only the length of `postData` is kept.
+  static void LogConnection(std::string method, std::string requestType, int64_t startTimeMS,
+                            int64_t endTimeMS, std::string_view postData, int currentTimeout,
+                            int64_t responseSize, int64_t uploadTimeMS, int64_t downloadTimeMS,
+                            int numConnectionErrors, const ResponseMessage& responseMessage);
 
   QzLog::Columns SchemaKeyArray() const override;
   QzLog::Columns Values(const ConnectionTrackData& row) override;
@@ -77,6 +68,7 @@ struct ConnectionErrorTrackData final : QzLog::QzLogTrackData {
 };
 
 /// One row for every request that fails from its creation on, until its last holder lets it go.
+/// Like the connections' tracker, it gives its keys and columns, and `CategoryTracker` the rest.
 class ConnectionErrorTracker final : public QzLog::CategoryTracker<ConnectionErrorTrackData> {
  public:
   static constexpr char CAT_CONNECTION_ERROR[] = "com.tarnix.prod.connection_error";

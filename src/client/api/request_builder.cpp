@@ -112,7 +112,8 @@ class RequestBuilder::Request final : public IRequestInternal {
   RequestArgs _requestArgs;
   Ref<IHttpRequest> _httpRequest;
   int64_t _startTimeMS = 0;
-  int _requestSize = 0;
+  /// The body of the attempt under way, for its row once it has ended.
+  std::string _postData;
   uint32_t _storeGeneration = 0;
   /// On the engine's clock that only goes forward: when a request that the server asked to wait
   /// goes again.
@@ -143,10 +144,9 @@ void RequestBuilder::Request::Perform(RequestArgs requestArgs) {
   _httpRequest = nullptr;
   _startTimeMS = TimeUtils::UnixTimeInMS();
   const bool started = Log::Guard("starting a request", [&] {
-    std::string data = GetPostData();
-    _requestSize = Count(data);
-    _httpRequest = HttpRequestFactoryLocator::GetFactory()->MakeHttpRequest(*this, std::move(data),
-                                                                            GetHeaders());
+    _postData = GetPostData();
+    _httpRequest =
+        HttpRequestFactoryLocator::GetFactory()->MakeHttpRequest(*this, _postData, GetHeaders());
     _httpRequest->Start();
   });
   if (!started) {
@@ -168,6 +168,7 @@ void RequestBuilder::Request::Update() {
 
   const Ref<ResponseMessage> response = HandleResponse();
   LogConnection(*response);
+  _postData = {};
   const std::optional<int64_t> wait = AskedToWait();
   _httpRequest->Dispose();
 
@@ -253,20 +254,12 @@ Ref<ResponseMessage> RequestBuilder::Request::HandleResponse() {
 void RequestBuilder::Request::LogConnection(const ResponseMessage& response) const {
   const IHttpRequest& transport = *_httpRequest;
   const HttpRequestStats* stats = transport.RequestStats();
-  ConnectionTracker::LogConnection(
-      {
-          .method = _message->GetSerializationKey(),
-          .requestType = TypeName(typeid(transport)),
-          .startTimeMS = _startTimeMS,
-          .endTimeMS = TimeUtils::UnixTimeInMS(),
-          .requestSize = _requestSize,
-          .responseSize = IHttpRequestExtensions::ResponseLength(transport),
-          .uploadTimeMS = stats ? stats->GetOr(IHttpRequest::kUploadTime) : 0,
-          .downloadTimeMS = stats ? stats->GetOr(IHttpRequest::kDownloadTime) : 0,
-          .currentTimeout = Timeout(),
-          .numConnectionErrors = _message->GetRequestMessage()->numConnectionErrors,
-      },
-      response);
+  ConnectionTracker::LogConnection(_message->GetSerializationKey(), TypeName(typeid(transport)),
+                                   _startTimeMS, TimeUtils::UnixTimeInMS(), _postData, Timeout(),
+                                   IHttpRequestExtensions::ResponseLength(transport),
+                                   stats ? stats->GetOr(IHttpRequest::kUploadTime) : 0,
+                                   stats ? stats->GetOr(IHttpRequest::kDownloadTime) : 0,
+                                   _message->GetRequestMessage()->numConnectionErrors, response);
 }
 
 bool RequestBuilder::Request::ShouldRetryOnError(const ResponseMessage& response) const {

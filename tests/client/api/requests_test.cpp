@@ -647,6 +647,8 @@ TEST_F(RequestsTest, EveryExchangeIsARowAndEveryFailureAnotherOnceTheLoggerTakes
     EXPECT_EQ(row.at("NumConnectionErrors"), std::to_string(attempt));
     EXPECT_EQ(row.at("Method"), method);
     EXPECT_FALSE(row.at("RequestType").empty());
+    // The length of the body that went, envelope and all.
+    EXPECT_GT(std::stoll(row.at("RequestSize")), 20);
     EXPECT_EQ(row.at("Code"), "500");
     EXPECT_EQ(row.at("ErrorMessage"), "Empty Response from Server.");
     EXPECT_EQ(row.at("ErrorType"), "0");
