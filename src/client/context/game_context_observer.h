@@ -43,7 +43,8 @@ class GameContextObserver : public IPropertyObserver<GameContextMessage>, public
 
   /// Where each update goes: to the one that reads the property, whose throw refuses the record
   /// and so goes back to the controller, which drops it. A call, not an event: an event's listener
-  /// that throws is logged and the raise goes on as if the record were taken.
+  /// that throws is logged and the raise goes on as if the record were taken. Until set it is
+  /// empty, and a call of an empty one does nothing.
   Delegate<void(const std::string&, const GameContextValue&)> GameContextUpdated;
   std::string propertyName;
   /// The last one received.

@@ -61,6 +61,7 @@ class LimitedTimeEventsTrayItemBase : public ILimitedTimeEventsTrayItemViewContr
   Ref<LimitedTimeEvents::ILimitedTimeEvent> _event;
   Vector3 _fadePosition{0};
   FadeConfig _fadeConfig;
+  // It starts with no handler: raised to nobody, an event does nothing.
   Core::QzEvent<> _onForceUpdate;
 };
 

@@ -79,6 +79,7 @@ class MessageViewController final : public DialogController {
   std::string _positiveButtonText;
   std::string _negativeButtonText;
   std::string _imageName;
+  // Until set, each is empty, and a call of an empty callback does nothing.
   Delegate<void()> _confirmPositive;
   Delegate<void()> _confirmNegative;
   Delegate<void()> _postDismiss;

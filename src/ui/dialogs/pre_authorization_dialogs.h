@@ -28,6 +28,7 @@ class PreAuthorizationViewController final : public DialogController {
 
   // The dialog while it exists, and whether it came through the queue, which only then it leaves
   // at its end, are the presenter's.
+  // Until set, each is empty, and a call of an empty callback does nothing.
   Delegate<void()> _onAcceptNotifications;
   Delegate<void()> _onCloseNotifications;
 };

@@ -99,6 +99,7 @@ class Cell : public Behaviour, public IEditableGridItem {
   static void Describe(Fields<Cell>& fields);
 
   /// Raised whenever any cell is destroyed.
+  /// It starts with no handler: raised to nobody, an event does nothing.
   static Core::QzEvent<>& CellColliderRemoved();
   /// Raised when any cell finishes building.
   static Core::QzEvent<Cell&>& CellBuildingFinalized();

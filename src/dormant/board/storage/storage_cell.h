@@ -44,6 +44,7 @@ class StorageModel : public virtual Object {
     Subscriptions _subscriptions;
   };
 
+  /// It starts with no handler: raised to nobody, an event does nothing.
   static Core::QzEvent<>& OnStorageUpdated();
 
   StorageModel() = default;

@@ -141,6 +141,7 @@ class BundlePackViewController final
   BundlePackViewController() : BundlePackViewController(nullptr, false) {}
   BundlePackViewController(Delegate<void()> purchaseCallback, bool showErrorDialog);
 
+  /// Each of these starts with no handler: raised to nobody, an event does nothing.
   static Core::QzEvent<>& OnBundlePackDialogShown();
   static Core::QzEvent<>& OnBundlePackDialogHidden();
   /// Lets the notices open it by name.

@@ -65,6 +65,7 @@ class TutorialGuideDialogViewController final : public UI::DialogPresenter<UI::R
   bool IsViewShown() const { return _isViewShown; }
   bool IsViewDismissed() const { return _isViewDismissed; }
   /// The view has finished appearing.
+  /// It starts with no handler: raised to nobody, an event does nothing.
   Multicast<void()>& ViewDidShow() { return _viewDidShow; }
   /// The view has finished hiding, or was let go of at once.
   Multicast<void()>& ViewDidHide() { return _viewDidHide; }
