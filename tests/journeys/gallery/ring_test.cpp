@@ -3,6 +3,7 @@
 #include "engine/text/world_sdf_text.h"
 #include "game/shell/lobby/carousel/clue_scroll_view.h"
 #include "tests/support/engine/scene_at_size_test.h"
+#include "ui/widgets/floating/follow_ui_object.h"
 
 namespace Tarnix::Game::Lobby {
 namespace {
@@ -62,6 +63,30 @@ TEST_P(RingJourney, ASwipeSpinsTheRingDownAndItSettlesOnTheNextCard) {
   ASSERT_FALSE(centred.empty());
   EXPECT_EQ(centred.back(), 1) << "the second entry";
   EXPECT_NEAR(Ring().ClosestToFront().Angle, 0, 0.01f) << "square to the front";
+}
+
+// The four-way arrow points down at the card in front, goes as the ring turns, and comes back over
+// the card that the ring brings round.
+TEST_P(RingJourney, TheArrowPointsAtTheCardInFrontAndComesBackOverTheNextOne) {
+  const std::string size = Format("{0}x{1}", GetParam().x, GetParam().y);
+  Scenes::Load("ring");
+  const auto pointedAt = [this] {
+    const auto follower = player.Find("app_arrows")->GetComponent<UI::FollowTransformUIObject>();
+    return follower ? follower->TargetTransform() : nullptr;
+  };
+  const auto front = [] { return Ring().ClosestToFront()._element->FindChild("Card"); };
+  player.WaitFor("app_arrows/Down");
+  EXPECT_EQ(pointedAt(), front());
+  EXPECT_TRUE(player.SeesNo("app_arrows/Up"));
+
+  player.Tap("Next");
+  player.WaitUntilGone("app_arrows");
+  player.WaitUntil("the ring to settle",
+                   [] { return Ring().InternalState() == ScrollState::Idle; });
+  player.WaitFor("app_arrows/Down");
+  player.Screenshot("ring_arrow_" + size);
+  EXPECT_EQ(pointedAt(), front());
+  EXPECT_EQ(front()->FindChild("Label")->GetComponent<WorldSdfText>()->GetText(), "2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, RingJourney,

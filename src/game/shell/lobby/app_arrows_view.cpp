@@ -28,8 +28,6 @@ void AppArrowsView::OnWake() {
   _viewEvents = _showHideHelper->Subscribe(this);
 }
 
-void AppArrowsView::OnDestroy() {}
-
 void AppArrowsView::Configure(const UI::HighlightArrowConfig& config) {
   _highlightArrowConfig = config;
   const Core::Direction direction = config.OffsetDirection;

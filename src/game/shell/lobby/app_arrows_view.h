@@ -17,7 +17,6 @@ class AppArrowsView final : public Behaviour,
   void Configure(const UI::HighlightArrowConfig& config) override;
   void OnViewShowBegin(SceneObject& view) override;
   void OnWake() override;
-  void OnDestroy() override;
 
  private:
   Ref<SceneObject> _upArrow;
