@@ -38,6 +38,10 @@ class RandomPowerUpGenerator final : public IPowerUpGenerator {
 
   PowerUpCounts GeneratePowerUps(const std::string& hashBase, int rewardAmount) override;
   PowerUpCounts GenerateAndStorePowerUps(const std::string& hashBase, int rewardAmount) override;
+  /// Whether a draw would draw anything: the whole list's weight, which the roll is taken modulo,
+  /// and not only its first positive part, is above 0 and within an int. A list whose first
+  /// weights are positive but whose sum is none, or lies past an int, draws nothing, so a package
+  /// that asks before it charges is refused rather than sold for an empty draw.
   bool CanGeneratePowerUp() const override { return TotalWeight() > 0; }
 
  private:

@@ -37,6 +37,23 @@ IRoom::PayoutFilter OpenAt(int energyBetPerCard) {
   });
 }
 
+/// Whether the tier that a count reaches is locked at that bet; a count below every tier reaches
+/// the null one, which isn't.
+bool TierLocked(const IRoom& room, int key, int energyBetPerCard) {
+  return room.GetEnergyBetPayoutForKey(key)->IsLocked(energyBetPerCard);
+}
+
+/// What the tier that a count reaches pays at that bet; unless `ignoreLocked`, a locked tier is
+/// paid by the highest open one below it.
+int64_t TierAmount(const IRoom& room, int key, int energyBetPerCard, bool ignoreLocked) {
+  const auto payout = ignoreLocked ? room.GetEnergyBetPayoutForKey(key)
+                                   : room.GetEnergyBetPayoutForKey(key, OpenAt(energyBetPerCard));
+  // In single precision, as the server repeats it. A multiplier that the server spoiled makes no
+  // number, which pays nothing, or one past any balance, which pays the most a balance holds.
+  const float amount = payout->BetPayoutMultiplier() * static_cast<float>(energyBetPerCard);
+  return TruncateToInt64(amount);
+}
+
 /// The most win patterns that one card can bingo: each of the room's once, and an instant bingo
 /// for each of its tiles.
 int MostWinPatternsOfACard(const IRoom& room) {
@@ -85,26 +102,18 @@ std::string EnergyBetSettings::DisplayInfoKey(const Ref<IRoom>& room, const std:
 
 // The payouts
 
-bool EnergyBetPayoutDataSourceBase::IsPayoutLocked(int key, int energyBetPerCard) const {
-  return _room->GetEnergyBetPayoutForKey(key)->IsLocked(energyBetPerCard);
+bool EnergyBetBingoedCardsPayoutDataSource::IsPayoutLocked(int key, int energyBetPerCard) const {
+  return TierLocked(*_room, key, energyBetPerCard);
 }
 
-int64_t EnergyBetPayoutDataSourceBase::GetEnergyBetPayoutAmount(int key, int energyBetPerCard,
-                                                                bool ignoreLocked) const {
-  const auto payout = ignoreLocked ? _room->GetEnergyBetPayoutForKey(key)
-                                   : _room->GetEnergyBetPayoutForKey(key, OpenAt(energyBetPerCard));
-  // In single precision, as the server repeats it. A multiplier that the server spoiled makes no
-  // number, which pays nothing, or one past any balance, which pays the most a balance holds.
-  const float amount = payout->BetPayoutMultiplier() * static_cast<float>(energyBetPerCard);
-  return TruncateToInt64(amount);
+int64_t EnergyBetBingoedCardsPayoutDataSource::GetEnergyBetPayoutAmount(int key,
+                                                                        int energyBetPerCard,
+                                                                        bool ignoreLocked) const {
+  return TierAmount(*_room, key, energyBetPerCard, ignoreLocked);
 }
 
-int EnergyBetPayoutDataSourceBase::GetGameRewardMultiplier(int energyBetPerCard) const {
+int EnergyBetBingoedCardsPayoutDataSource::GetGameRewardMultiplier(int energyBetPerCard) const {
   return _room->GetEnergyBetGameRewardMultiplierForKey(energyBetPerCard);
-}
-
-int EnergyBetPayoutDataSourceBase::CurrentKey(int count, int energyBetPerCard) const {
-  return _room->GetCurrentEnergyBetPayoutKey(count, OpenAt(energyBetPerCard));
 }
 
 int64_t EnergyBetBingoedCardsPayoutDataSource::GetTotalEnergyBetPayoutAmount(
@@ -116,8 +125,24 @@ OrderedMap<int, int> EnergyBetBingoedCardsPayoutDataSource::GetEnergyBetPayoutCo
     const CardCollection& cardCollection, int energyBetPerCard) const {
   OrderedMap<int, int> counts;
   const int bingoed = cardCollection.GetBingoedCardCount();
-  if (bingoed > 0) counts[CurrentKey(bingoed, energyBetPerCard)] = 1;
+  if (bingoed > 0)
+    counts[_room->GetCurrentEnergyBetPayoutKey(bingoed, OpenAt(energyBetPerCard))] = 1;
   return counts;
+}
+
+bool EnergyBetWinPatternsPerCardPayoutDataSource::IsPayoutLocked(int key,
+                                                                 int energyBetPerCard) const {
+  return TierLocked(*_room, key, energyBetPerCard);
+}
+
+int64_t EnergyBetWinPatternsPerCardPayoutDataSource::GetEnergyBetPayoutAmount(
+    int key, int energyBetPerCard, bool ignoreLocked) const {
+  return TierAmount(*_room, key, energyBetPerCard, ignoreLocked);
+}
+
+int EnergyBetWinPatternsPerCardPayoutDataSource::GetGameRewardMultiplier(
+    int energyBetPerCard) const {
+  return _room->GetEnergyBetGameRewardMultiplierForKey(energyBetPerCard);
 }
 
 int64_t EnergyBetWinPatternsPerCardPayoutDataSource::GetTotalEnergyBetPayoutAmount(
@@ -134,7 +159,7 @@ OrderedMap<int, int> EnergyBetWinPatternsPerCardPayoutDataSource::GetEnergyBetPa
   OrderedMap<int, int> counts;
   for (const int patterns : cardCollection.GetBingosPerCard()) {
     if (patterns <= 0) continue;
-    const int key = CurrentKey(patterns, energyBetPerCard);
+    const int key = _room->GetCurrentEnergyBetPayoutKey(patterns, OpenAt(energyBetPerCard));
     counts[key] = counts.GetOr(key) + 1;
   }
   return counts;
@@ -210,8 +235,12 @@ int EnergyBetPayTableDataSource::GetEnergyBetPerCardStartingValue() const {
       currencies->GetUserCurrency(AppConstants::Instance()->TicketsCurrencyId())->Amount();
   // A balance too large for a bet is held at the largest one, which the maximum then cuts.
   const int perCard = FloorToInt(static_cast<float>(tickets) / static_cast<float>(cardsNeeded));
+  // The nearest step at or below, as the game's one rounding onto a grid takes it (it floors, so
+  // the steps go on below the minimum): a balance for less than the minimum a card lands below
+  // it and starts at the default, where cutting toward the minimum would start at the minimum.
   const int bet = Core::MathUtils::FloorToValidIncrement(perCard, step, minimum);
   if (bet < minimum) return defaultBet;
+  // A maximum that the data puts below the minimum holds no bet: the minimum is the one.
   return std::clamp(bet, minimum, std::max(minimum, maximum));
 }
 

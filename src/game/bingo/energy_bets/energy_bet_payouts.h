@@ -49,42 +49,38 @@ class IEnergyBetPayTableDataSource : public virtual Object {
   virtual bool IsPayoutLocked(int index, int betPerCard) const = 0;
 };
 
-/// What both payout kinds share: the tier lookups of the room.
-class EnergyBetPayoutDataSourceBase : public IEnergyBetPayoutDataSource {
+/// Counts the cards that bingoed: one payout for the round.
+class EnergyBetBingoedCardsPayoutDataSource final : public IEnergyBetPayoutDataSource {
  public:
-  explicit EnergyBetPayoutDataSourceBase(Ref<IRoom> room) : _room(std::move(room)) {}
+  explicit EnergyBetBingoedCardsPayoutDataSource(Ref<IRoom> room) : _room(std::move(room)) {}
 
   bool IsPayoutLocked(int key, int energyBetPerCard) const override;
   int64_t GetEnergyBetPayoutAmount(int key, int energyBetPerCard, bool ignoreLocked) const override;
+  int64_t GetTotalEnergyBetPayoutAmount(const CardCollection& cardCollection,
+                                        int energyBetPerCard) const override;
   int GetGameRewardMultiplier(int energyBetPerCard) const override;
+  OrderedMap<int, int> GetEnergyBetPayoutCounts(const CardCollection& cardCollection,
+                                                int energyBetPerCard) const override;
 
- protected:
-  /// The tier that pays for that count at that bet; 0 when none is open.
-  int CurrentKey(int count, int energyBetPerCard) const;
-
+ private:
   Ref<IRoom> _room;
 };
 
-/// Counts the cards that bingoed: one payout for the round.
-class EnergyBetBingoedCardsPayoutDataSource final : public EnergyBetPayoutDataSourceBase {
- public:
-  using EnergyBetPayoutDataSourceBase::EnergyBetPayoutDataSourceBase;
-
-  int64_t GetTotalEnergyBetPayoutAmount(const CardCollection& cardCollection,
-                                        int energyBetPerCard) const override;
-  OrderedMap<int, int> GetEnergyBetPayoutCounts(const CardCollection& cardCollection,
-                                                int energyBetPerCard) const override;
-};
-
 /// Counts the patterns that each card bingoed: one payout a card.
-class EnergyBetWinPatternsPerCardPayoutDataSource final : public EnergyBetPayoutDataSourceBase {
+class EnergyBetWinPatternsPerCardPayoutDataSource final : public IEnergyBetPayoutDataSource {
  public:
-  using EnergyBetPayoutDataSourceBase::EnergyBetPayoutDataSourceBase;
+  explicit EnergyBetWinPatternsPerCardPayoutDataSource(Ref<IRoom> room) : _room(std::move(room)) {}
 
+  bool IsPayoutLocked(int key, int energyBetPerCard) const override;
+  int64_t GetEnergyBetPayoutAmount(int key, int energyBetPerCard, bool ignoreLocked) const override;
   int64_t GetTotalEnergyBetPayoutAmount(const CardCollection& cardCollection,
                                         int energyBetPerCard) const override;
+  int GetGameRewardMultiplier(int energyBetPerCard) const override;
   OrderedMap<int, int> GetEnergyBetPayoutCounts(const CardCollection& cardCollection,
                                                 int energyBetPerCard) const override;
+
+ private:
+  Ref<IRoom> _room;
 };
 
 /// A room that bets but pays nothing, or doesn't bet: no rows, no tickets.
@@ -195,6 +191,8 @@ class EnergyBetBingoedCardsPayTableDataSource final : public IEnergyBetPayTableD
 
  private:
   Ref<IRoom> _room;
+  /// The common table itself rather than any pay table: the titles read the thresholds of its
+  /// rows, which start past the room's negative ones, so a row's threshold is its own to tell.
   Ref<EnergyBetPayTableDataSource> _energyBetPayTableDataSource;
 };
 

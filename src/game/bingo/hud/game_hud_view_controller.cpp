@@ -129,6 +129,8 @@ void GameHUDView::Refresh() {
   if (!_dataSource) return;
   _roomHeaderLabel->SetText(_dataSource->GameRoomName());
   if (_characterImage) {
+    // The bar is kept for the next room: a room that names no character shows the template's
+    // picture again, not the last room's.
     Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
         _characterImage, _dataSource->CharacterImageName(), nullptr, true, true);
   }

@@ -168,7 +168,9 @@ class GameHUDViewController final : public IGameHUDViewDelegate,
                                     public IGameHUDViewDatasource,
                                     public UI::IViewDismissSubscriber {
  public:
-  /// The names under which it enrolls its card areas, which the card layouts look for.
+  /// The names under which it enrolls its card areas, which the card layouts look for. Those
+  /// layouts lie below the HUD and can't ask it, so the names, and the rule that names an area for
+  /// a page size, are theirs (`CardCollectionView`), and the HUD's are the same.
   static constexpr const char* kGameCardsDefaultContainerRegistryName =
       CardCollectionView::kDefaultAreaRegistryName;
   static constexpr const char* kGameCardsContainerRegistryPrefix =

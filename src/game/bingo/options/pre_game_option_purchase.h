@@ -175,15 +175,14 @@ class PreGameGameOptionViewController final : public UI::DialogPresenter<UI::Reu
   void Continue(const Ref<IGameOption>& option);
 
   Ref<RewardedVideoAds::RewardedVideoAdsModel> _rewardedVideoAdsModel;
-  Subscription _didPlayVideo;
-  /// The offer on screen, told when its video fails.
-  // The view while it exists, and its queued request, are the presenter's; this is its component.
-  Weak<PreGameGameOptionView> _view;
   Ref<IGameOption> _rewardedVideoGameOption;
-
   Ref<IGameOption> _purchaseGameOption;
   Ref<IPreGameGameOptionViewControllerDataSource> _dataSource;
   Ref<IPreGameGameOptionViewControllerDelegate> _delegate;
+  // The view while it exists, and its queued request, are the presenter's, as for every dialog.
+  /// The offer's component on screen, told when its video fails.
+  Weak<PreGameGameOptionView> _view;
+  Subscription _didPlayVideo;
 };
 
 /// What sets the three purchase states apart.
@@ -204,6 +203,11 @@ struct PreGameOptionKind {
 
 /// One purchase state of the room's graph. It offers its kind once a round, and always leaves by
 /// its continue trigger: on a choice, a skip, or at once when there is nothing to offer.
+///
+/// The three kinds differ only in their `PreGameOptionKind` and in their texts' arguments and
+/// pictures, so each kind's state is this one with its kind: the offer's controller that each
+/// holds while it is entered (`_viewController`), its answers and its texts are written once here
+/// rather than three times over, and each kind adds only what is its own.
 class PreGameGameOptionPurchaseStateMachineBehaviour
     : public AppStateMachineBehaviour,
       public IBingoRoomState,
