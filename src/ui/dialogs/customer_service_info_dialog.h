@@ -13,7 +13,9 @@ class CustomerServiceInfoViewController final : public DialogController {
   void CloseDialog() { Hide(); }
 
  private:
-  // The dialog while it exists, with the info view on it, is the presenter's.
+  // The dialog while it exists is the presenter's, and closing it is hiding that dialog. The info
+  // view on it is looked up as it comes and told its controller once; nothing reads it after
+  // that, so it is not kept beside the dialog that carries it.
   void OnViewCreated(Dialog& dialog) override;
 };
 

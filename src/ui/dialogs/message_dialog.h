@@ -13,7 +13,8 @@ class FontController;
 /// What a message dialog says and does. An empty text leaves the template's own. The dialog's
 /// twelve settings, in their order and with their defaults, are one record rather than twelve
 /// arguments, so that a caller names the few that it sets (`{.header = ..., .message = ...}`)
-/// and leaves the rest as they are.
+/// and leaves the rest as they are. Two more are this game's own: what runs when the question is
+/// never asked (`unaskedCallback`), and which answer gives something up (`positiveIsDestructive`).
 struct MessageOptions {
   std::string header;
   std::string message;
@@ -72,8 +73,12 @@ class MessageViewController final : public DialogController {
   void OnViewCreated(Dialog& dialog) override;
   void OnDismissed() override;
 
-  // The template's name, whether it shows over a snapshot, the queued request and the view while it
-  // exists, with the message view on it, are the presenter's.
+  // What presenting it takes is the presenter's: the template's name, whether it shows over a
+  // snapshot, the queued request, the dialog while it exists, and whether it is loading, which
+  // `Loading` reads and only the presenter sets, as its load begins and ends: set from outside, it
+  // would refuse a showing with nothing under way, or let a second load begin over the first. The
+  // message view is looked up on the dialog as it comes and configured once; nothing here reads it
+  // after that, so it is not kept beside the dialog that carries it.
   std::string _headerText;
   std::string _messageText;
   std::string _positiveButtonText;
