@@ -110,6 +110,7 @@ class DebugActions final : public Singleton<DebugActions>, public IAPIRequestObs
 
   static bool DisplayBuildInfo();
   /// Raised as a reset of the user begins.
+  /// It starts with no handler: raised to nobody, an event does nothing.
   static Multicast<void()>& OnUserReset();
 
   void ShowDebugLogWindow();

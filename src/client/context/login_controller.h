@@ -35,8 +35,10 @@ class LoginController final : public Singleton<LoginController>,
 
   static void Describe(Fields<LoginController>& fields);
 
+  /// It starts with no handler: raised to nobody, an event does nothing.
   static Multicast<void()>& OnLoginStart();
   /// The game context has taken the answer by then.
+  /// Each of these starts with no handler: raised to nobody, an event does nothing.
   static APIRequestEvent& OnLoginSuccess();
   static APIRequestEvent& OnLoginError();
 

@@ -47,6 +47,7 @@ class InitializableObjectManager final : public Behaviour {
   Routine CompleteWhenInitialized(Ref<WaitForInitialization> initializables);
 
   std::vector<Ref<SceneObject>> _objects;
+  // Until set it is empty, and a call of an empty callback does nothing.
   Delegate<void()> _completeCallback;
   /// What the last run waits for, and the routine that waits, from the run's start until its
   /// callback.

@@ -15,6 +15,7 @@ class PushNotificationManager final : public Singleton<PushNotificationManager>,
                                       public IAPIRequestObserver {
  public:
   static void Describe(Fields<PushNotificationManager>& fields);
+  /// It starts with no handler: raised to nobody, an event does nothing.
   static Multicast<void()>& OnDeviceNotificationAccepted();
 
   /// From now on every login asks the device for its token.

@@ -33,9 +33,11 @@ class BoardManager : public BoardFeature,
  public:
   static void Describe(Fields<BoardManager>& fields);
 
+  /// Each of these starts with no handler: raised to nobody, an event does nothing.
   static Core::QzEvent<Cell&>& OnCellAddedToBoard();
   static Core::QzEvent<Cell&>& OnCellRemovedFromBoard();
   /// Every cell of a freshly built board, in record order.
+  /// It starts with no handler: raised to nobody, an event does nothing.
   static Core::QzEvent<const std::vector<Ref<Cell>>&>& OnInitialCellsAddedToBoard();
   static Core::QzEvent<Cell&, const UI::TransformData&, const UI::TransformData&>&
   OnCellTransformWillChange();

@@ -32,6 +32,7 @@ namespace Tarnix::Quests {
 class VisibleQuestList final : public Core::Singleton<VisibleQuestList> {
  public:
   /// After every rebuild of the quest map, once the list is rebuilt.
+  /// It starts with no handler: raised to nobody, an event does nothing.
   static Core::QzEvent<>& OnVisibleQuestListReset();
 
   void OnWake() override;

@@ -21,6 +21,7 @@ namespace Tarnix::Quests {
 class IQuestManager : public virtual Object {
  public:
   /// After every rebuild of the active and completed quests.
+  /// It starts with no handler: raised to nobody, an event does nothing.
   Core::QzEvent<>& QuestMapReset() { return _questMapReset; }
   /// Every quest of the quest data, by id, in the data's order.
   virtual OrderedMap<int, Ref<IQuest>>& QuestMap() = 0;
@@ -49,6 +50,7 @@ class QuestManager final : public Core::ManagedSingleton<QuestManager>,
   static Core::QzEvent<const Ref<IQuest>&>& OnExpiredQuestComplete();
   /// Before `QuestMapReset`, at the end of every rebuild.
   using QuestMapDelegate = Core::QzEvent<>;
+  /// It starts with no handler: raised to nobody, an event does nothing.
   static QuestMapDelegate& OnQuestMapReset();
 
   QuestManager();

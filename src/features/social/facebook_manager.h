@@ -34,6 +34,7 @@ class FacebookManager final : public Core::ManagedSingleton<FacebookManager> {
   using LogoutFailureCallback = std::function<void(std::string messageAppStringKey)>;
 
   static Core::QzEvent<>& OnLoginStarted();
+  /// It starts with no handler: raised to nobody, an event does nothing.
   static Core::QzEvent<>& OnLoginSuccess();
   /// (the key of the failure's text, whether the player cancelled).
   static Core::QzEvent<std::string, bool>& OnLoginFailure();

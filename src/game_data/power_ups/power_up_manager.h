@@ -62,6 +62,7 @@ class PowerUpManager final : public Core::Singleton<PowerUpManager>,
                              public IPowerUpHandler {
  public:
   /// The player's counts may have changed.
+  /// It starts with no handler: raised to nobody, an event does nothing.
   static Multicast<void()>& PowerUpInventoryChanged();
   /// May replace what `GetUserPowerUpList` gives. None until start-up installs the game's.
   static inline Static<Ref<Core::IHook<PowerUpManager, PowerUpAmounts>>> UserPowerUpHook;

@@ -42,6 +42,7 @@ class DeviceUtils final : public Object {
   static constexpr char kiOSName[] = "iPhone OS";
 
   static Ref<DeviceUtils> Instance();
+  /// It starts with no handler: raised to nobody, an event does nothing.
   static Multicast<void()>& DidReceiveMemoryWarning();
 
   /// The id that the app's configuration sets in place of the installation's, or empty. The

@@ -29,6 +29,7 @@ class PermissionsRequester final : public Object {
   using PermissionsChangedCallback = void(const Statuses& statusesDict);
 
   static Ref<PermissionsRequester> Instance();
+  /// It starts with no handler: raised to nobody, an event does nothing.
   static Multicast<PermissionsChangedCallback>& OnPermissionRequestResult();
 
   bool HasPermission(const std::string& permission) const;

@@ -47,6 +47,7 @@ class PerformanceTracker final : public Core::Singleton<PerformanceTracker> {
 
   /// The tracker that woke last, if any.
   static Ref<PerformanceTracker> PerfTracker();
+  /// It starts with no handler: raised to nobody, an event does nothing.
   static Multicast<void()>& OnPerformanceDataFlushed();
 
   static void Describe(Fields<PerformanceTracker>& fields);

@@ -15,9 +15,11 @@ class Cell;
 /// parts below it, such as the cells' registry, the storage and the walkers, hear them here.
 class BoardCellEvents {
  public:
+  /// Each of these starts with no handler: raised to nobody, an event does nothing.
   static Core::QzEvent<Cell&>& CellAdded();
   static Core::QzEvent<Cell&>& CellRemoved();
   /// Every cell of a freshly built board, in record order.
+  /// It starts with no handler: raised to nobody, an event does nothing.
   static Core::QzEvent<const std::vector<Ref<Cell>>&>& InitialCellsAdded();
   static Core::QzEvent<Cell&, const UI::TransformData&, const UI::TransformData&>&
   CellTransformWillChange();

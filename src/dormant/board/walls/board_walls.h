@@ -84,6 +84,7 @@ class BoardWallFeature final : public BoardFeature,
  public:
   static void Describe(Fields<BoardWallFeature>& fields);
 
+  /// Each of these starts with no handler: raised to nobody, an event does nothing.
   static Multicast<void(const Ref<IEditableGridItem>&)>& OnWallDecoAddedToBoard();
   static Multicast<void(const Ref<IEditableGridItem>&)>& OnWallDecoRemovedFromBoard();
 

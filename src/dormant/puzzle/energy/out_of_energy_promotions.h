@@ -48,6 +48,7 @@ class OutOfEnergyPromotions final
 class OutOfEnergyPromotionsViewController final : public UI::IViewDismissSubscriber {
  public:
   /// Heard each time the dialog has gone.
+  /// It starts with no handler: raised to nobody, an event does nothing.
   static Core::QzEvent<>& OnOutOfEnergyPromotionsDialogClosed();
 
   /// Queues the dialog, once; nothing without a promotion.

@@ -141,6 +141,7 @@ class XPromoButton final : public Behaviour, public Tarnix::UI::IVisibilityNotif
   /// An icon with a promotion behind it.
   bool CanLoadPromotionDialog() const { return _iconData && _iconData->Dialog; }
 
+  /// It starts with no handler: raised to nobody, an event does nothing.
   Multicast<void(bool)>& VisibilityUpdated() override { return _visibilityUpdated; }
   bool IsVisible() const override { return _isVisible; }
 

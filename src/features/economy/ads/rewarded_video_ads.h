@@ -190,6 +190,7 @@ class RewardedVideoAdsIcon final : public Behaviour, public UI::IVisibilityNotif
  public:
   static void Describe(Fields<RewardedVideoAdsIcon>& fields);
 
+  /// It starts with no handler: raised to nobody, an event does nothing.
   Multicast<void(bool)>& VisibilityUpdated() override { return _visibilityUpdated; }
   bool IsVisible() const override { return _isVisible; }
   void SetPlacement(Tarnix::RewardedVideoAds::RewardedVideoAdsPlacement placement) {

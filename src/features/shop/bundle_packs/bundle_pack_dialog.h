@@ -170,6 +170,7 @@ class BundlePackViewController final
   void HandlePurchaseCancelled();
 
   Ref<BundlePackView> _bundlePackView;
+  // Until set it is empty, and a call of an empty callback does nothing.
   Delegate<void()> _purchaseCallback;
   /// Up while the purchase is under way.
   Tarnix::UI::ProcessingSpinner _spinner;

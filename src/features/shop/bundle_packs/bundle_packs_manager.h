@@ -131,6 +131,7 @@ class BundlePacksManager final : public Object {
   using BundlePacksUpdated = Core::QzEvent<>::Handler;
 
   static Ref<BundlePacksManager> Instance();
+  /// It starts with no handler: raised to nobody, an event does nothing.
   static Core::QzEvent<>& OnBundlePacksUpdated();
 
   /// Once, when shared start-up has finished.

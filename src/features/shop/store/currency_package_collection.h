@@ -273,6 +273,7 @@ class PooledPackageViewController : public UI::PooledViewController,
     _purchasePending = pending;
     ShowWhetherHeld();
   }
+  // Until set it is empty, and a call of an empty callback does nothing.
   Delegate<void(const Ref<ICurrencyShopItem>&)> _purchaseCallback;
   bool _purchasePending = false;
 };

@@ -299,6 +299,7 @@ class GameHUDViewController final : public IGameHUDViewDelegate,
   bool _showExitConfirm = false;
   bool _inTournament = false;
   Ref<UI::IViewEventSubscriber> _externalEventSubscriber;
+  // Until set it is empty, and a call of an empty callback does nothing.
   Delegate<void()> _enterTournamentPregameCallback;
   bool _areHUDButtonsInteractable = true;
   bool _shouldDisableInvalidInGameActions = false;

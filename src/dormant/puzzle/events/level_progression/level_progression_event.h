@@ -127,6 +127,7 @@ class LevelProgressionEventManager final
       "META_EVENT_INFO:LTP_COTM_GENERIC:CHEST_ICON_NAME";
 
   /// Raised with an event id.
+  /// It starts with no handler: raised to nobody, an event does nothing.
   static Core::QzEvent<int>& OnLevelProgressionEventStateChanged();
 
   /// Disposes a different delegate it had.
