@@ -511,6 +511,8 @@ bool Cell::IsItemPlacementValid() {
   return _datasource && _datasource->IsCellPlacementValid(*this);
 }
 
+// A cell already on its way out, as `DestroyCell` has it, has told the board and the effects: a
+// second removal in that frame would tell them again of what is gone.
 void Cell::RemoveItem() {
   if (_leaving || Owner().IsDoomed()) return;
   _itemRemoved = true;

@@ -127,8 +127,9 @@ class Cell : public Behaviour, public IEditableGridItem {
   std::optional<Vector3> GetNearestFreePosition() const;
   float GetDistanceToCenter() const;
 
+  // Each of these starts with no handler: raised to nobody, an event does nothing.
+  /// Once for each refresh of its item, at the first load of its art after it.
   Multicast<void(Cell& cell)> CellDidAwake;
-  /// Each of these starts with no handler: raised to nobody, an event does nothing.
   Multicast<void(Cell& cell)> CellItemLoaded;
   Multicast<void(Cell& cell)> CellItemLoadFailed;
   Multicast<void(Cell& cell)> CellItemRefreshed;
@@ -158,45 +159,56 @@ class Cell : public Behaviour, public IEditableGridItem {
   const Ref<SceneObject>& Pivot() const { return pivot; }
   void SetPivot(Ref<SceneObject> pivotObject) { pivot = std::move(pivotObject); }
   const Ref<ICellDataSource>& DataSource() const { return _datasource; }
-  /// Seconds of building of its item.
-  virtual int BuildMaturity() const;
-  virtual bool IsInBuildState() const;
   /// Where a new item of its kind is best put.
   Ref<IBoardPositionFinder> BoardPositionFinder();
+
+  // What a game's cell class may replace, in the order of their slots. Waking is the engine's hook,
+  // which a cell leaves as it is: it does nothing until `InitWithMessage`.
+  void OnDestroy() override;
+  virtual void RefreshCellItem(bool resetPosition);
+  virtual std::optional<std::string> CellItemPrefabName(int itemId) const;
+  /// "item_" and the id; none for an id below 1.
+  virtual std::optional<std::string> DefaultItemPrefabName(int itemId) const;
+  virtual std::string CellItemLayer() const { return kCellLayerName; }
+  /// While it is being built, the building behaviour and those that may attach meanwhile.
+  virtual std::vector<std::string> FilteredItemBehaviours(
+      const std::vector<std::string>& prefilterBehaviours) const;
+
+ protected:
+  virtual void OnCellItemLoaded();
+
+ public:
+  void ResetPosition() override;
+  virtual void SetupCollider();
+  virtual Vector3 PivotLocalPosition() const;
+  virtual bool CanRotateCell() const;
+  virtual bool IsInBuildState() const;
+  /// Every game's cell class has one.
+  virtual std::string DefaultBuildingStatePrefabName(int itemId) const;
+  virtual bool CanStoreCell() const;
+  virtual bool CanSellCell() const;
+  virtual bool CanSellCellFromStorage() const;
+  virtual void SetupStartTime();
+  /// Seconds of building of its item.
+  virtual int BuildMaturity() const;
 
   /// Binds it to its record and the board and starts loading its art. Without a data source or a
   /// cell item it only keeps the record.
   void InitWithMessage(Ref<ICellMessage> cellMessage, Ref<ICellDataSource> dataSource,
                        Ref<ICellListener> listener);
   void RefreshCellLayer();
-  virtual void RefreshCellItem(bool resetPosition);
-  virtual std::optional<std::string> CellItemPrefabName(int itemId) const;
-  /// "item_" and the id; none for an id below 1.
-  virtual std::optional<std::string> DefaultItemPrefabName(int itemId) const;
-  /// Every game's cell class has one.
-  virtual std::string DefaultBuildingStatePrefabName(int itemId) const;
-  virtual std::string CellItemLayer() const { return kCellLayerName; }
-  /// While it is being built, the building behaviour and those that may attach meanwhile.
-  virtual std::vector<std::string> FilteredItemBehaviours(
-      const std::vector<std::string>& prefilterBehaviours) const;
-
-  virtual void SetupStartTime();
   bool IsBeingBuilt() const;
   bool IsFullyBuilt() const;
   bool IsUnderConstruction() const;
   /// Called when its building ends.
   void FinalizeBuilding();
 
-  virtual bool CanStoreCell() const;
   bool StoreCell();
-  virtual bool CanSellCell() const;
   bool SellCell();
-  virtual bool CanSellCellFromStorage() const;
   bool SellCellFromStorage();
   void RemoveCell();
   bool AddCell();
   bool IsAlreadyPurchasedCell() const;
-  virtual bool CanRotateCell() const;
   void DestroyCell();
   bool CanUpgrade(const ICellBoardItemUpgradeDataSource* dataSource) const;
   bool Upgrade(const ICellBoardItemUpgradeDataSource* dataSource,
@@ -214,11 +226,9 @@ class Cell : public Behaviour, public IEditableGridItem {
   bool PositionEquals(Vector3 position) const;
   bool IsFacingCell(const Cell& cell) const;
   int PivotRotation() const;
-  virtual Vector3 PivotLocalPosition() const;
   /// The centre of its footprint.
   Vector3 PivotWorldPosition() const;
   void UpdatePivot();
-  virtual void SetupCollider();
   float GetItemColliderHeight() const;
   /// Clamped at 0.
   void SetItemColliderHeight(float newHeight);
@@ -229,7 +239,6 @@ class Cell : public Behaviour, public IEditableGridItem {
 
   // What the edit modes do to it.
   bool CommitPosition() override;
-  void ResetPosition() override;
   bool CanStoreEditableItem() const override { return CanStoreCell(); }
   bool StoreEditableItem() override { return StoreCell(); }
   bool CanRotateEditableItem() const override { return CanRotateCell(); }
@@ -245,11 +254,6 @@ class Cell : public Behaviour, public IEditableGridItem {
   /// Says "CellRemoved" to its object and everything below, then leaves the board.
   void RemoveItem() override;
   bool IsItemRemoved() const override { return _itemRemoved; }
-
-  void OnDestroy() override;
-
- protected:
-  virtual void OnCellItemLoaded();
 
  private:
   void OnCellItemLoadFailed();
