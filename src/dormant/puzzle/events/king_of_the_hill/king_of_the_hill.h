@@ -20,7 +20,9 @@
 // is its king from finishing the event's last level until another player is, earns a point for
 // each enthronement, and is paid for the reign once they have seen that they lost it. The game
 // that hosts the event gives its rules through `IKingOfTheHillEventDelegate`; without one no event
-// is recognised, and nothing happens.
+// is recognised, and nothing happens. This game hosts none and has no screen of the event, whose
+// looks are the host's own: its tests play it whole, with a host of their own, on the brackets
+// and progress that the local server deals and answers (content/puzzle/server/king_of_the_hill*).
 namespace Tarnix::LimitedTimeEvents::KingOfTheHill {
 
 class KingOfTheHillBracket;
@@ -236,7 +238,8 @@ class KingOfTheHillEventManager final : public Core::ManagedSingleton<KingOfTheH
   bool IsPolling() const { return _dethronementPoll != nullptr; }
 
  private:
-  /// The class-wide events, which their accessors give.
+  /// The class-wide events, which their accessors give. They start with no handler: raised to
+  /// nobody, an event does nothing, so an empty one would only be one more to call.
   static inline Static<Core::QzEvent<const Ref<KingOfTheHillBracket>&>> _onCurrentKingChanged;
   static inline Static<Core::QzEvent<const Ref<KingOfTheHillBracket>&>>
       _onKingOfTheHillHUDTimerUpdate;
@@ -247,11 +250,16 @@ class KingOfTheHillEventManager final : public Core::ManagedSingleton<KingOfTheH
   static Routine DethronementPoll(Weak<KingOfTheHillEventManager> manager, float wait);
 
   Ref<IKingOfTheHillEventDelegate> _delegate;
+  /// The poll under way. Its wait is the routine's own: made as the poll starts, of the interval
+  /// served then, it goes with the routine, and a wait kept here beside it would outlive it.
   Ref<Core::CoroutineHelper> _dethronementPoll;
   bool _isMatchmaking = false;
-  /// Up while the player is matched to a bracket.
+  /// Up while the player is being matched to a bracket.
   UI::ProcessingSpinner _spinner;
-  /// On the engine's clock that only goes forward.
+  /// The matching's start and the last leaderboard load are measured on the engine's clock, which
+  /// only goes forward, rather than the device's, which the player can turn back to wait for ever
+  /// or forward to skip the wait. That clock begins at 0 with the game, so no load is "none yet"
+  /// rather than 0, which would hold the first load back for the first interval of every run.
   double _matchmakingStartTime = 0;
   std::optional<double> _lastLeaderboardLoadTime;
   /// Held weakly: the manager lives as long as the game, the screen that asked only while open.
