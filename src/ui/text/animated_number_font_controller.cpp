@@ -22,6 +22,9 @@ void AnimatedNumberFontController::SetTextValue(int value, bool animate) {
   _targetValue = value;
   if (_count.IsRunning()) return;
 
+  // A rate of nothing would count for ever without moving, and a negative one away from the
+  // target until the number wrapped; a label that is put away can run no routine. Each shows the
+  // value at once instead.
   if (animate && Rate() > 0 && IsActiveAndEnabled()) {
     _animating = true;
     _count = StartRoutine(Count());

@@ -4,6 +4,7 @@
 #include "assets/manager/asset_manager.h"
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
+#include "base/strings.h"
 #include "client/config/app_config.h"
 #include "engine/content/resources.h"
 #include "engine/graphics/camera.h"
@@ -150,6 +151,33 @@ TEST_F(WidgetsJourney, AQuietHoldPutAwayMidwayReportsWhereItStopped) {
   stepper->Owner().SetActive(true);
   player.Wait(1);
   EXPECT_EQ(reports, "4 ") << "reported once";
+}
+
+// The tally counts a little at a time, turns round when the other arrow is tapped mid-count, and
+// shows its number grouped; a press on an arrow that becomes a drag asks for nothing.
+TEST_F(WidgetsJourney, TheTallyCountsToWhatTheArrowsAskAndADragAsksNothing) {
+  player.Tap("Tally/Up");
+  player.Wait(0.4);
+  const int64_t halfway = std::stoll(Replace(player.Read("Tally/Amount"), ",", ""));
+  EXPECT_GT(halfway, 0);
+  EXPECT_LT(halfway, 1234567);
+  player.Tap("Tally/Down");
+  player.Wait(0.1);
+  EXPECT_LT(std::stoll(Replace(player.Read("Tally/Amount"), ",", "")), halfway);
+  player.Wait(1);
+  EXPECT_EQ(player.Read("Tally/Amount"), "0");
+
+  // Away and back, to let go on the arrow itself.
+  const Vector2 up = player.PositionOf("Tally/Up");
+  player.PressAt(up);
+  player.MoveTo(up + Vector2(120, 0), 0.2);
+  player.MoveTo(up, 0.2);
+  player.Release();
+  player.Wait(1.5);
+  EXPECT_EQ(player.Read("Tally/Amount"), "0");
+  player.Tap("Tally/Up");
+  player.Wait(2);
+  EXPECT_EQ(player.Read("Tally/Amount"), "1,234,567");
 }
 
 TEST_F(WidgetsJourney, CountdownReadsAsAClockAndCallsBackOnce) {
