@@ -106,6 +106,9 @@ Ref<GenerateAndStartBingoGameMessage> MakeRoundMessage(int roomId, const RoundCh
       choices.autoStartStartTime, choices.autoStartGameCount);
 }
 
+/// False, having spent nothing, when the balances can't pay it all. The round is then not asked for
+/// and the player hears at once that the start failed: the server charges the same cost from the
+/// same balances and would refuse it, so a request sent unpaid would only wait for that answer.
 bool SpendGameCost(const Ref<ICurrencyCost>& cost) {
   if (!Currency::IsValid(cost)) return true;
   return Currency::CurrencyManagerFactory::GetCurrencyManager()->SpendAllCurrency(*cost);

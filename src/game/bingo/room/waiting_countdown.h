@@ -78,8 +78,9 @@ class WaitingCountdown final : public IWaitingCountdown {
   float _waitTime;
   std::optional<float> _storedTimeToPauseAt;
   Ref<Core::ICoroutineHelper> _pendingCheck;
-  int _checkGeneration = 0;
   Ref<WaitingCountdownViewController> _viewController;  // null once disposed
+  /// Counts the checks scheduled, so that one paid out inside its own scheduling isn't kept.
+  int _checkGeneration = 0;
 };
 
 }  // namespace Tarnix::Game::Bingo

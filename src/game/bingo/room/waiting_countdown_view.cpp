@@ -36,8 +36,9 @@ void WaitingTipList::HandleDataUpdated(const Ref<WaitingTipListMessage>& data) {
   for (const auto& tip : data->waitingTips) {
     if (!tip) continue;
     _list.emplace_back(*tip);
-    // Weights that add up past an int stop at its end: the last tips are drawn less often, but
-    // the draw still finds one.
+    // A weight below none is none: the tip is never drawn, and takes nothing from the others' share
+    // (the draw walks the tips the same way). Weights that add up past an int stop at its end: the
+    // last tips are drawn less often, but the draw still finds one.
     _cachedCumulativeWeight =
         SaturateToInt(int64_t{_cachedCumulativeWeight} + std::max(tip->weight, 0));
   }
@@ -160,7 +161,9 @@ void WaitingCountdownView::OnWake() {
           this);
 }
 
-void WaitingCountdownView::OnDestroy() {}
+void WaitingCountdownView::OnDestroy() {
+  _viewEvents.Reset();
+}
 
 void WaitingCountdownView::OnViewShowBegin(SceneObject&) {
   if (_animator) Core::AnimatorExtensions::LateInitialize(*_animator);

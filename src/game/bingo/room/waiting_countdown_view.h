@@ -89,6 +89,8 @@ class WaitingCountdownViewController final : public UI::DialogPresenter<UI::Reus
   Ref<WaitingCountdownView> _waitingCountdownView;
   std::optional<WaitingTip> _waitingTip;
 
+  /// Weak: the countdown holds this dialog for as long as it lasts, and a hold back would keep
+  /// both for good. Either countdown, the real or the null one, is shown alike.
   Weak<IWaitingCountdown> _waitingCountdown;
   Subscription _finishedCountdown;
   Subscription _waitTimeUpdated;
