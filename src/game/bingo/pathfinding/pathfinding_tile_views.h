@@ -121,13 +121,15 @@ class PathfindingTileViewController : public Bingo::IBingoTileViewControllerDele
   void HandleTileViewWillBeDismissed(Bingo::BingoTileView& view) override;
   /// The tile view controller's own end: the delegate outlives it, until the factory goes.
   void Dispose() override {}
-  /// The factory's end.
-  virtual void Release() {}
   virtual void HandleTileCorrectlyDaubed(const Ref<Bingo::IBingoTileData>& tile);
   virtual void InstantiatePrefab();
   virtual void HandleTilePrefabInstantiated(const Ref<SceneObject>& object);
   /// The card tile's template could not be made: nothing stands on the tile.
   virtual void HandleTilePrefabFailed();
+  /// The factory's end, where the delegates let go of what they hear. It is not `Dispose`, which
+  /// each tile view controller calls at its own end, while the pool keeps the delegate for the
+  /// tile's next view: a character would no longer hear its arrivals there.
+  virtual void Release() {}
 
   const Ref<SceneObject>& TileObject() const { return _tileObject; }
 
@@ -150,10 +152,10 @@ class PathfindingCharacterTileViewController final : public PathfindingTileViewC
   PathfindingCharacterTileViewController(Ref<Bingo::IBingoTileData> tile,
                                          Ref<Bingo::IBingoCardController> card);
   void HandleTileViewWillBeDismissed(Bingo::BingoTileView& view) override;
-  void Release() override { _arrivals.Reset(); }
   void InstantiatePrefab() override;
   void HandleTilePrefabInstantiated(const Ref<SceneObject>& object) override;
   void HandleTilePrefabFailed() override;
+  void Release() override { _arrivals.Reset(); }
 
  private:
   Ref<IPathfindingCharacterController> Controller() const;
@@ -172,8 +174,8 @@ class PathfindingTargetTileViewController final : public PathfindingTileViewCont
  public:
   PathfindingTargetTileViewController(Ref<Bingo::IBingoTileData> tile,
                                       Ref<Bingo::IBingoCardController> card);
-  void Release() override { _arrivals.Clear(); }
   void InstantiatePrefab() override;
+  void Release() override { _arrivals.Clear(); }
 
  private:
   void HandleArrived(const Ref<IPathfindingCharacterController>&,
