@@ -34,6 +34,8 @@ Routine WaitFrames(int count) {
 void TrackingHelper::SendTracking(const std::string& url, Delegate<void()> postTrackingAction) {
   // Only what is still under way need be stopped at the disposal: the ended ones go.
   std::erase_if(_routines, [](const auto& routine) { return !routine || !routine->IsRunning(); });
+  // The address comes from the server's data, and a ping is only ever a web request: one of another
+  // kind (a file, a local service, an app's own scheme) is not sent, and the follow-up still runs.
   if (Core::StringExtensions::CheckValidURL(url)) {
     _routines.push_back(CoroutineHelper::StartCoroutine(Ping(url)));
   } else {
