@@ -45,7 +45,9 @@ std::string GetAssetBundleLocation(const std::string& bundleLocation);
 class AssetManifest final : public Object {
  public:
   /// Either dependency manifest may be empty. Entries whose bundle name has a path separator are
-  /// left out.
+  /// left out: a bundle's name is a name, not a path, and the device's cache keeps a bundle by the
+  /// part of its name after the last separator, so that "../far" and "far" would be one bundle
+  /// there. Such a name is a damaged manifest's.
   void Initialize(Ref<BundleManifest> serverDependencyManifest,
                   Ref<BundleManifest> clientDependencyManifest,
                   const AssetManifestMessage& serverAssetManifestMessage,
