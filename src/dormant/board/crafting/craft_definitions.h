@@ -60,6 +60,15 @@ class BaseCraftList : public Core::GameContextModel<CraftDictionaryMessage, S> {
     return crafts;
   }
 
+  // What a list of another kind may replace, in the order of their slots.
+ protected:
+  /// The base has taken the new crafts: both look-ups are made again when next asked for.
+  void HandleDataUpdated(const Ref<CraftDictionaryMessage>& data) override {
+    _craftsWithResultCache.reset();
+    _craftsRequiringPartCache.reset();
+  }
+
+ public:
   /// A new list each time.
   virtual std::vector<Ref<T>> GetCraftsWithResult(int itemId) {
     if (!_craftsWithResultCache) {
@@ -83,12 +92,6 @@ class BaseCraftList : public Core::GameContextModel<CraftDictionaryMessage, S> {
     return _craftsRequiringPartCache->GetOr(itemId);
   }
 
- protected:
-  void HandleDataUpdated(const Ref<CraftDictionaryMessage>& data) override {
-    _craftsWithResultCache.reset();
-    _craftsRequiringPartCache.reset();
-  }
-
  private:
   const OrderedMap<int32_t, Ref<ProtobufMessage>>& Map() const {
     static const OrderedMap<int32_t, Ref<ProtobufMessage>> kNone;
@@ -109,10 +112,9 @@ class FilteredCraftList : public Core::Singleton<T> {
  public:
   static constexpr char kCraftsGameContextKey[] = "Crafts";
 
-  virtual std::vector<Ref<ICraftMessage>> GetFilteredCraftList() {
-    return CraftList::Instance()->Crafts();
-  }
-
+  // In the order of their slots. The singleton base has no destruction of its own to run first:
+  // destroying the list only ends its hearing of updates.
+  void OnDestroy() override { _updated.Reset(); }
   void OnWake() override {
     _updated = Core::GameContextController::OnGameContextUpdated().Subscribe(
         Bind(this, [this](const Core::GameContextData& keys) {
@@ -120,10 +122,15 @@ class FilteredCraftList : public Core::Singleton<T> {
         }));
     ReloadData();
   }
-  void OnDestroy() override { _updated.Reset(); }
 
  protected:
+  /// Each list that derives from this has one: at its creation and on every update of the crafts.
   virtual void ReloadData() = 0;
+
+ public:
+  virtual std::vector<Ref<ICraftMessage>> GetFilteredCraftList() {
+    return CraftList::Instance()->Crafts();
+  }
 
  private:
   Subscription _updated;
@@ -134,7 +141,8 @@ namespace CraftMessageExtensions {
 std::string GetCraftKey(const CraftMessage& craft);
 /// Through the maturity hooks.
 int GetMaturity(const CraftMessage& craft);
-/// The favor points that finish it with that much time left.
+/// The favor points that finish it with that much time left. A time beyond an int's range is
+/// taken at the end of that range, where cutting it to 32 bits would make another time of it.
 int GetFertilizeCost(const CraftMessage& craft, int64_t timeRemaining);
 /// Empty for the null cost.
 Ref<Currency::ICurrencyCost> GetCurrencyCost(const CraftMessage& craft);

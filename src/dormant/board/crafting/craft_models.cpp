@@ -49,9 +49,9 @@ CellMessage& CellCraftModelBase::Cell() const {
   return _cellMessage->BaseCell();
 }
 
-Ref<ICraftMessage> CellCraftModelBase::CurrentCraft() {
+Ref<ICraftMessage> CurrentCraftRecord::Of(const CellMessage& cell) {
   // Another model (the harvest, say) may have changed the cell's craft since the record was read.
-  const int craftId = Cell().craftId;
+  const int craftId = cell.craftId;
   if (!_craft || _craftId != craftId) {
     _craft = craftId > 0 ? CraftList::Instance()->LoadById(craftId) : nullptr;
     _craftId = craftId;
@@ -100,7 +100,7 @@ bool CraftModel::StartCraft(int craftId) {
   TrackQuestForCraft(craftId);
   Cell().startTime = Core::TimeUtils::Now();
   Cell().craftId = craftId;
-  DropCraft();
+  _craft.Drop();
   Host()->CraftStarted(craftId, Cell().itemId);
   OnCellCraftStarted()(Cell().cellId, craftId);
   return true;
@@ -171,7 +171,7 @@ bool HarvestCraftModel::HarvestCraft() {
     return false;
   }
   const int craftId = Cell().craftId;
-  const auto& product = CurrentCraft()->BaseCraft().product;
+  const auto& product = _craft.Of(Cell())->BaseCraft().product;
   const int productItemId = product ? product->itemId : 0;
   const int quantity = product ? product->quantity : 0;
   Queue(New<HarvestCraftChangeEventMessage>(Cell().cellId, productItemId));
@@ -182,7 +182,7 @@ bool HarvestCraftModel::HarvestCraft() {
   Cell().secondaryItemId = productItemId;
   SetIsFertilized(Cell(), false);
   StoreProductIfNecessary(productItemId, quantity);
-  DropCraft();
+  _craft.Drop();
   return true;
 }
 

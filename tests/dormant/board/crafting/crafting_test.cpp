@@ -330,5 +330,48 @@ TEST_F(CraftingTest, TheListFindsCraftsByProductAndByEveryPartEntry) {
   EXPECT_EQ(list->GetCraftsWithResult(kBread).front()->BaseCraft().craftId, 3);
 }
 
+/// A view of the crafts that a player of level 3 may start, as a game's filtered list would be.
+class LevelThreeCrafts final : public FilteredCraftList<LevelThreeCrafts> {
+ public:
+  std::vector<int> shown;
+  /// Of every list of the kind: what a list that has gone would still hear would count here.
+  static inline int reloads = 0;
+
+ protected:
+  void ReloadData() override {
+    ++reloads;
+    shown.clear();
+    for (const auto& craft : GetFilteredCraftList()) {
+      if (craft->BaseCraft().minLevel <= 3) shown.push_back(craft->BaseCraft().craftId);
+    }
+  }
+};
+
+// A filtered list is filled as it is made, again on every update that brings crafts and on no
+// other, and hears nothing once it is gone.
+TEST_F(CraftingTest, AFilteredListReloadsAsItIsMadeAndOnNewCraftsUntilItGoes) {
+  LevelThreeCrafts::reloads = 0;
+  const Ref<LevelThreeCrafts> list = Testing::Spawn<LevelThreeCrafts>();
+  EXPECT_EQ(list->reloads, 1);
+  EXPECT_TRUE(list->shown.empty()) << "both crafts ask for level 9";
+  EXPECT_EQ(list->GetFilteredCraftList().size(), 2u);
+
+  DeliverModels({{"Board", CellBoard::SharedBoard::Instance()->Data()}});
+  EXPECT_EQ(list->reloads, 1) << "an update without crafts";
+
+  auto crafts = New<CraftDictionaryMessage>();
+  const auto reachable = Craft(3, kBread, 10, {});
+  reachable->minLevel = 2;
+  crafts->data[3] = reachable;
+  crafts->data[4] = Craft(4, kBread, 10, {});
+  DeliverModels({{"Crafts", crafts}});
+  EXPECT_EQ(list->reloads, 2);
+  EXPECT_EQ(list->shown, std::vector<int>{3});
+
+  DestroyImmediate(list->Owner());
+  DeliverModels({{"Crafts", crafts}});
+  EXPECT_EQ(LevelThreeCrafts::reloads, 2) << "a list that has gone hears no more";
+}
+
 }  // namespace
 }  // namespace Tarnix::Crafting
