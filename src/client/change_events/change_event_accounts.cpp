@@ -273,7 +273,7 @@ void ChangeEventAccounts::SettleTheEventsOfEachAccount() {
     changed = true;
   }
   TakeBack(back);
-  if (changed) _deviceCopy.CacheChangeEvents();
+  if (changed) _controller.CacheChangeEvents();
   // What was held or set aside is in the queue's file now; until it is, the files that say whose
   // it is stay. While the queue's file is still another account's, this account's file is where
   // they are kept.

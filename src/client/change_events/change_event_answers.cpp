@@ -4,7 +4,6 @@
 #include "client/api/request_builder.h"
 #include "client/change_events/change_event_accounts.h"
 #include "client/change_events/change_event_controller.h"
-#include "client/change_events/change_event_device_copy.h"
 #include "client/change_events/change_event_sender.h"
 #include "client/context/login_controller.h"
 #include "client/context/user_info.h"
@@ -36,12 +35,12 @@ bool IsRefusedForWantOfSession(const ResponseMessage& response) {
 void ChangeEventAnswers::HearStartingVersion(const GameContextValue& value) {
   if (_controller._hasBeenInitialized || _controller._waitForTheServersVersion) return;
   if (const auto* version = std::get_if<uint32_t>(&value))
-    ResetQueuesWithServerChangeEventVersion(*version);
+    _controller.ResetQueuesWithServerChangeEventVersion(*version);
   _controller._hasBeenInitialized = true;
   // What waited for its numbers has them now, and can be kept.
   if (!_controller._changeEvents.IsEmpty() &&
       _controller._settings->offlineCacheUpdateMode == OfflineCacheUpdateMode::UpdateOnAdd)
-    _deviceCopy.CacheChangeEvents();
+    _controller.CacheChangeEvents();
 }
 
 void ChangeEventAnswers::HearGameContextFromServer(const GameContextData& gameContextData) {
@@ -53,7 +52,7 @@ void ChangeEventAnswers::HearGameContextFromServer(const GameContextData& gameCo
     HearStartingVersion(*value);
     return;
   }
-  CheckForServerVersionMismatch(*version);
+  _controller.CheckForServerVersionMismatch(*version);
 }
 
 void ChangeEventAnswers::HearLogin() {
@@ -89,7 +88,7 @@ void ChangeEventAnswers::HearSuccess(const Ref<IAPIRequest>& request,
   if (movedAway) _accounts.HearMovedAway();
   // What was queued meanwhile builds on the state that the server has just thrown out.
   if (response->callResult->clearLocalData)
-    ResetQueuesWithServerChangeEventVersion(ServerVersionIn(*response));
+    _controller.ResetQueuesWithServerChangeEventVersion(ServerVersionIn(*response));
 }
 
 bool ChangeEventAnswers::LeavesTheBatchUnconfirmed(const ResponseMessage& response) {
@@ -130,7 +129,7 @@ void ChangeEventAnswers::HearError(const Ref<IAPIRequest>& request,
   const uint32_t serverVersion = isSyncError ? ServerVersionIn(*response) : 0;
   if (serverVersion != 0) {
     // The server passes over an event it refuses and applies the rest of the batch.
-    ResetQueuesWithServerChangeEventVersion(serverVersion, true);
+    _controller.ResetQueuesWithServerChangeEventVersion(serverVersion, true);
   } else if (request == _controller._carrier) {
     _controller.RequeuePendingEventsBeforeLastRequest();
   }
@@ -158,31 +157,6 @@ bool ChangeEventAnswers::RefusesServerVersion(uint32_t serverChangeEventVersion)
       "that follow; the queue keeps its own",
       serverChangeEventVersion);
   return true;
-}
-
-void ChangeEventAnswers::ResetQueuesWithServerChangeEventVersion(uint32_t serverChangeEventVersion,
-                                                                 bool keepWhatFollows) {
-  if (serverChangeEventVersion == 0 || RefusesServerVersion(serverChangeEventVersion)) return;
-  _controller.ResetQueuesWithChangeEventVersion(serverChangeEventVersion + 1, keepWhatFollows);
-  // The dropped events must not come back after a crash, under versions that are free again;
-  // those held for an account that the login hasn't named yet stay kept.
-  if (!_controller._changeEvents.IsEmpty()) return;
-  if (!_accounts.HoldsAny()) {
-    _deviceCopy.RemoveKeptQueue();
-  } else {
-    _deviceCopy.KeepUnconfirmedChangeEvents();
-  }
-}
-
-void ChangeEventAnswers::CheckForServerVersionMismatch(uint32_t serverChangeEventVersion) {
-  // An answer that overtook the batch knows nothing of it, and would set the numbering back. Events
-  // that wait for the first version are numbered from it, not measured against it.
-  if (!_controller._hasBeenInitialized || !_controller._pendingChangeEvents.IsEmpty() ||
-      _accounts.HoldsInThisRun() || RefusesServerVersion(serverChangeEventVersion))
-    return;
-  _controller._changeEvents.DiscardChangeEventsBeforeVersion(serverChangeEventVersion + 1);
-  _controller._pendingChangeEvents.SetBaseChangeEventVersion(
-      _controller._changeEvents.BaseChangeEventVersion());
 }
 
 }  // namespace Tarnix::Core

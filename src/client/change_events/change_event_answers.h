@@ -6,7 +6,6 @@
 namespace Tarnix::Core {
 
 class ChangeEventAccounts;
-class ChangeEventDeviceCopy;
 class ChangeEventSender;
 class ChangeEventController;
 
@@ -23,8 +22,8 @@ class ChangeEventAnswers {
   static constexpr int kAnswersThatNameNoVersion = 3;
 
   ChangeEventAnswers(ChangeEventController& controller, ChangeEventSender& sender,
-                     ChangeEventDeviceCopy& deviceCopy, ChangeEventAccounts& accounts)
-      : _controller(controller), _sender(sender), _deviceCopy(deviceCopy), _accounts(accounts) {}
+                     ChangeEventAccounts& accounts)
+      : _controller(controller), _sender(sender), _accounts(accounts) {}
 
   /// The game context's version, from its kept models or an answer: the first one numbers the
   /// queue.
@@ -33,18 +32,15 @@ class ChangeEventAnswers {
   void HearLogin();
   void HearSuccess(const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response);
   void HearError(const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response);
-  void ResetQueuesWithServerChangeEventVersion(uint32_t serverChangeEventVersion,
-                                               bool keepWhatFollows = false);
+  /// A version past the largest that a queue can number on from, logged.
+  static bool RefusesServerVersion(uint32_t serverChangeEventVersion);
 
  private:
-  static bool RefusesServerVersion(uint32_t serverChangeEventVersion);
-  void CheckForServerVersionMismatch(uint32_t serverChangeEventVersion);
   /// Whether the success of the call that carried the batch leaves it unconfirmed.
   bool LeavesTheBatchUnconfirmed(const ResponseMessage& response);
 
   ChangeEventController& _controller;
   ChangeEventSender& _sender;
-  ChangeEventDeviceCopy& _deviceCopy;
   ChangeEventAccounts& _accounts;
   /// Answers to the batch on its way that named no version, in a row.
   int _answersThatNamedNone = 0;

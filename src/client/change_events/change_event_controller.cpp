@@ -85,7 +85,7 @@ void ChangeEventController::Init(ITarnAPI& tarnAPI,
   ApplicationLifecycleUtils::RegisterForApplicationQuit(
       BindWeak(this, &Self::HandleOnApplicationQuit));
 
-  _changeEventCache.RestoreCachedChangeEvents();
+  RestoreCachedChangeEvents();
 }
 
 void ChangeEventController::Dispose() {
@@ -101,7 +101,7 @@ void ChangeEventController::Dispose() {
       Bind(this, &Self::HandleOnApplicationQuit));
   std::exchange(_observer, nullptr)->Dispose();
   _sender.QueueConsequences();
-  _changeEventCache.CacheChangeEvents();
+  CacheChangeEvents();
 }
 
 ChangeEventController::~ChangeEventController() {
@@ -190,7 +190,7 @@ void ChangeEventController::DiscardChangeEvents() {
   const Telling telling(*this);
   LeaveBreadcrumb("ChangeEventController#DiscardChangeEvents");
   _changeEvents = ChangeEventQueue(NextChangeEventVersion());
-  _changeEventCache.CacheChangeEvents();
+  CacheChangeEvents();
 }
 
 // The device leaves their server, and the quit that follows would keep them again for the next
@@ -263,6 +263,32 @@ void ChangeEventController::ResetQueuesWithChangeEventVersion(uint32_t changeEve
       keepWhatFollows && changeEventVersion == _changeEvents.BaseChangeEventVersion();
   if (changeEventVersion != NextChangeEventVersion() && !follows)
     _changeEvents = ChangeEventQueue(changeEventVersion);
+}
+
+void ChangeEventController::ResetQueuesWithServerChangeEventVersion(
+    uint32_t serverChangeEventVersion, bool keepWhatFollows) {
+  if (serverChangeEventVersion == 0 ||
+      ChangeEventAnswers::RefusesServerVersion(serverChangeEventVersion))
+    return;
+  ResetQueuesWithChangeEventVersion(serverChangeEventVersion + 1, keepWhatFollows);
+  // The dropped events must not come back after a crash, under versions that are free again;
+  // those held for an account that the login hasn't named yet stay kept.
+  if (!_changeEvents.IsEmpty()) return;
+  if (!_accounts.HoldsAny()) {
+    _changeEventCache.RemoveKeptQueue();
+  } else {
+    _changeEventCache.KeepUnconfirmedChangeEvents();
+  }
+}
+
+void ChangeEventController::CheckForServerVersionMismatch(uint32_t serverChangeEventVersion) {
+  // An answer that overtook the batch knows nothing of it, and would set the numbering back. Events
+  // that wait for the first version are numbered from it, not measured against it.
+  if (!_hasBeenInitialized || !_pendingChangeEvents.IsEmpty() || _accounts.HoldsInThisRun() ||
+      ChangeEventAnswers::RefusesServerVersion(serverChangeEventVersion))
+    return;
+  _changeEvents.DiscardChangeEventsBeforeVersion(serverChangeEventVersion + 1);
+  _pendingChangeEvents.SetBaseChangeEventVersion(_changeEvents.BaseChangeEventVersion());
 }
 
 void ChangeEventController::RaiseGameContextVersion(uint32_t version, bool save) const {

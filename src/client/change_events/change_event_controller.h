@@ -113,6 +113,16 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   /// Drops the batch on its way, and the queue unless `keepWhatFollows` and it is numbered on
   /// from that version.
   void ResetQueuesWithChangeEventVersion(uint32_t changeEventVersion, bool keepWhatFollows = false);
+  /// From the version that a server answer names: numbering goes on after it.
+  void ResetQueuesWithServerChangeEventVersion(uint32_t serverChangeEventVersion,
+                                               bool keepWhatFollows = false);
+  /// Drops what the server says it has.
+  void CheckForServerVersionMismatch(uint32_t serverChangeEventVersion);
+  /// Keeps the unconfirmed events on the device, then the models that show them; its device copy
+  /// writes them.
+  void CacheChangeEvents() { _changeEventCache.CacheChangeEvents(); }
+  /// Reads back what a run before kept, the last step of `Init`.
+  void RestoreCachedChangeEvents() { _changeEventCache.RestoreCachedChangeEvents(); }
   /// Never lowers the game context's.
   void RaiseGameContextVersion(uint32_t version, bool save) const;
 
@@ -139,7 +149,8 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   ChangeEventQueue _pendingChangeEvents{1};
   std::vector<Ref<IChangeEventPreCommitHook>> preSubmitHooks;
   std::vector<Ref<IChangeEventPostCommitHook>> postSubmitHooks;
-  /// The queue's file on the device, and its copy.
+  /// The queue's file on the device, and its copy: a file alone, as a message cache keeps it,
+  /// would lose every unsent event to one bit flipped in its versions, where the copy stands in.
   ChangeEventDeviceCopy _changeEventCache{*this, _accounts};
   /// The starting version is known.
   bool _hasBeenInitialized = false;
@@ -152,7 +163,9 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   Ref<GameContextObserver> _observer;
   Ref<IGameContextControllerInternal> _gameContextController;
   bool _cantSendOnTimer = false;
-  /// The request whose outcome decides the pending batch.
+  /// The request whose outcome decides the pending batch. Only its answer confirms the batch:
+  /// another request's success says nothing of whether the batch arrived, and one that overtook it
+  /// would drop events that its carrier's failure then never puts back.
   Ref<IAPIRequest> _carrier;
   /// The kept events restored could not be trusted with their versions: the server's, not the one
   /// that the models kept on the device name, numbers them.
@@ -162,7 +175,7 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   // Each holds the others that it works with; none uses them before all are made.
   ChangeEventAccounts _accounts{*this, _changeEventCache, _sender};
   ChangeEventSender _sender{*this, _changeEventCache, _accounts};
-  ChangeEventAnswers _answers{*this, _sender, _changeEventCache, _accounts};
+  ChangeEventAnswers _answers{*this, _sender, _accounts};
   ChangeEventDebugActions _debug{*this, _sender};
   Subscriptions _subscriptions;
 };

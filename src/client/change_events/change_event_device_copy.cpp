@@ -172,7 +172,10 @@ bool ChangeEventDeviceCopy::KeepUnconfirmedChangeEvents() {
   const bool leftTheirs = _accounts.LeaveTheirsBeforeKeeping();
   if (_accounts.KeepsBesideTheirs()) return _accounts.KeepBesideTheirs();
 
-  // Events held for an account that the login hasn't named yet stay ahead of the rest.
+  // Events held for an account that the login hasn't named yet stay ahead of the rest. Each is
+  // written with the version it has, not numbered again from the batch's base: the batch and the
+  // queue after it are numbered in turn already, the batch left with those numbers, and the held
+  // ones belong to another numbering.
   std::vector<Ref<IChangeEvent>> unconfirmed = _accounts.Held();
   std::ranges::copy(_controller.Unconfirmed(), std::back_inserter(unconfirmed));
   LeaveBreadcrumb("ChangeEventController#CacheChangeEvents - start: {0}", Count(unconfirmed));

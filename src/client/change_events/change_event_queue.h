@@ -12,11 +12,14 @@ class SelfDescribingProtobufMessage;
 namespace Tarnix::Core {
 
 /// Change events in the order of their versions. The events are shared: adding one, and so copying
-/// a queue, writes the version into the event itself.
+/// a queue, writes the version into the event itself. A queue is a plain value, replaced whole at
+/// every reset, not an `Object`: its description (`ToString`) and its enumeration (`begin`, `end`)
+/// are plain members, as no class derives from it to change them.
 class ChangeEventQueue {
  public:
   ChangeEventQueue() = default;
   explicit ChangeEventQueue(uint32_t changeEventVersion) : _base(changeEventVersion) {}
+  /// The source is a reference, so there is no missing queue to refuse.
   ChangeEventQueue(const ChangeEventQueue& otherQueue);
   ChangeEventQueue(ChangeEventQueue&&) = default;
   ChangeEventQueue& operator=(ChangeEventQueue&&) = default;

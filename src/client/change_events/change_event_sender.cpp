@@ -56,7 +56,7 @@ void ChangeEventSender::AddChangeEvent(Ref<IChangeEvent> changeEvent) {
     if (hook) hook->HandleActionsAfterSubmit(version);
   });
   if (_controller._settings->offlineCacheUpdateMode == OfflineCacheUpdateMode::UpdateOnAdd)
-    _deviceCopy.CacheChangeEvents();
+    _controller.CacheChangeEvents();
 }
 
 bool ChangeEventSender::HasUnsentChangeEvents() const {
@@ -102,7 +102,7 @@ void ChangeEventSender::FlushChangeEvents(bool synchronousFlush, bool updateTime
   if (!ShouldFlushChangeEvents()) return;
   RestartTimer();
   if (_controller._settings->offlineCacheUpdateMode == OfflineCacheUpdateMode::UpdateOnFlush)
-    _deviceCopy.CacheChangeEvents();
+    _controller.CacheChangeEvents();
   if (!_controller._hasLoggedIn) return;
 
   // Like any blocking request, it takes the events when its turn comes.
@@ -119,7 +119,7 @@ void ChangeEventSender::FlushChangeEventsOnPauseOrQuit() {
                   cachesOnAdd ? "UpdateOnAdd" : "UpdateOnFlush");
   QueueConsequences();
   // Else the flush does it.
-  if (cachesOnAdd || !ShouldFlushChangeEvents()) _deviceCopy.CacheChangeEvents();
+  if (cachesOnAdd || !ShouldFlushChangeEvents()) _controller.CacheChangeEvents();
   FlushChangeEvents(true, false);
   // A game sent to the background may be ended with its device's next loss of power.
   _deviceCopy.WaitUntilKeptOnTheDevice();
@@ -156,6 +156,8 @@ void ChangeEventSender::PiggybackChangeEventsOntoRequestMessage(
   batch.resize(count);
   _hasMoreToSend = count < _controller._changeEvents.ToArray().size();
   requestMessage->GetRequestMessage()->changeEvents = std::move(batch);
+  // Taken with their versions, which the encoded batch carries: the queue numbers its events in
+  // turn, and the queue after them goes on from the next.
   _controller._pendingChangeEvents = _controller._changeEvents.TakeFirst(count);
   _controller._carrier = requestMessage;
   LeaveBreadcrumb("ChangeEventController#PiggybackChangeEvents {0}",
