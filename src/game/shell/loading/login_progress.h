@@ -104,6 +104,8 @@ class LoadTimeTrackerProgressBar final : public Behaviour {
   double _progressBarWaitForSeconds = 0.01;
   bool _finished = false;
   RoutineHandle _animating;
+  /// Held from its waking on, through its hiding, and ended with the bar: the tracker's callback
+  /// is class-wide, and would otherwise call a bar that a scene change destroyed.
   Subscription _stepCompleted;
 };
 

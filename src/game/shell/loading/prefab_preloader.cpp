@@ -56,10 +56,10 @@ void PreloadedPrefabEntry::LoadFromMessage(const PreloadedPrefabEntryMessage& me
 }
 
 PrefabPreloadInfo::PrefabPreloadInfo(const PrefabPreloadInfoMessage& message)
-    : AmortizeOverMiliseconds(message.amortizeOverMiliseconds),
-      DelayMiliseconds(message.delayMiliseconds) {
+    : _amortizeOverMiliseconds(message.amortizeOverMiliseconds),
+      _delayMiliseconds(message.delayMiliseconds) {
   for (const auto& entry : message.preloadedPrefabEntries)
-    if (entry) PreloadedPrefabEntries.emplace_back(*entry);
+    if (entry) _preloadedPrefabEntries.emplace_back(*entry);
 }
 
 void PrefabPreloaderData::Describe(Fields<PrefabPreloaderData>& fields) {
@@ -76,7 +76,7 @@ std::optional<PrefabPreloadInfo> PrefabPreloadInfoMap::GetPreloadInfo(
   const auto found = _preloadInfos.find(preloadKey);
   if (found == _preloadInfos.end()) return std::nullopt;
   PrefabPreloadInfo info = found->second;
-  info.PreloadedPrefabEntries = KeepWhatTheContentCanUse(std::move(info.PreloadedPrefabEntries));
+  info._preloadedPrefabEntries = KeepWhatTheContentCanUse(std::move(info._preloadedPrefabEntries));
   return info;
 }
 
@@ -153,11 +153,11 @@ void PrefabPreloader::TryLoadSettingsFromGameContext() {
   if (_preloadData.gcPreloadKey.empty()) return;
   auto info = PrefabPreloadInfoMap::Instance()->GetPreloadInfo(_preloadData.gcPreloadKey);
   if (!info) return;
-  _preloadData.preloadedPrefabs = std::move(info->PreloadedPrefabEntries);
+  _preloadData.preloadedPrefabs = info->PreloadedPrefabEntries();
   _preloadData.amortizeOverMiliseconds =
-      ServedPacingMilliseconds(info->AmortizeOverMiliseconds, "over which a preload spreads");
+      ServedPacingMilliseconds(info->AmortizeOverMiliseconds(), "over which a preload spreads");
   _preloadData.delayMiliseconds =
-      ServedPacingMilliseconds(info->DelayMiliseconds, "before a preload");
+      ServedPacingMilliseconds(info->DelayMiliseconds(), "before a preload");
 }
 
 Routine PrefabPreloader::Preload(int id) {

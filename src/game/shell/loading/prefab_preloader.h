@@ -46,13 +46,25 @@ struct PrefabPreloaderData {
   std::vector<PreloadedPrefabEntry> preloadedPrefabs;
 };
 
-struct PrefabPreloadInfo {
+/// What the server publishes for one preload key, read-only.
+class PrefabPreloadInfo {
+ public:
   /// The two numbers as the server gives them, and an entry for each of its entries, in order.
   explicit PrefabPreloadInfo(const PrefabPreloadInfoMessage& message);
 
-  std::vector<PreloadedPrefabEntry> PreloadedPrefabEntries;
-  int AmortizeOverMiliseconds = 0;
-  int DelayMiliseconds = 0;
+  const std::vector<PreloadedPrefabEntry>& PreloadedPrefabEntries() const {
+    return _preloadedPrefabEntries;
+  }
+  int AmortizeOverMiliseconds() const { return _amortizeOverMiliseconds; }
+  int DelayMiliseconds() const { return _delayMiliseconds; }
+
+ private:
+  /// Which hands out of each list only what the content can use.
+  friend class PrefabPreloadInfoMap;
+
+  std::vector<PreloadedPrefabEntry> _preloadedPrefabEntries;
+  int _amortizeOverMiliseconds = 0;
+  int _delayMiliseconds = 0;
 };
 
 /// The server's settings for the preloaders, by key. Each update that brings them replaces them
@@ -126,6 +138,8 @@ class PrefabPreloader final : public Behaviour, public IProgressNotifier {
   void HandlePrefabPooled(const std::string& name, bool success);
   void NotifyListeners();
 
+  /// A value, so never absent: the record with the initial values is there from the start, and
+  /// what content or a caller sets replaces it.
   PrefabPreloaderData _preloadData;
   int _prefabCount = 0;
   int _prefabsLoaded = 0;

@@ -189,7 +189,7 @@ TEST_F(PrefabPreloaderTest, EachAnswerWithTheSettingsReplacesThemAll) {
   Publish(first);
   const Ref<PrefabPreloadInfoMap> infos = PrefabPreloadInfoMap::Instance();
   ASSERT_TRUE(infos->GetPreloadInfo("warmup"));
-  EXPECT_EQ(infos->GetPreloadInfo("warmup")->DelayMiliseconds, 7);
+  EXPECT_EQ(infos->GetPreloadInfo("warmup")->DelayMiliseconds(), 7);
 
   GameContextController::OnGameContextUpdated().Invoke(GameContextData{});
   EXPECT_TRUE(infos->GetPreloadInfo("warmup")) << "an answer without them keeps them";
@@ -224,8 +224,8 @@ PrefabPreloader:
   Publish(map);
   const auto loaded = PrefabPreloadInfoMap::Instance()->GetPreloadInfo("warmup");
   ASSERT_TRUE(loaded);
-  ASSERT_EQ(loaded->PreloadedPrefabEntries.size(), 1u) << "the second has nothing left to ask";
-  EXPECT_EQ(loaded->PreloadedPrefabEntries[0].preloadedAmount,
+  ASSERT_EQ(loaded->PreloadedPrefabEntries().size(), 1u) << "the second has nothing left to ask";
+  EXPECT_EQ(loaded->PreloadedPrefabEntries()[0].preloadedAmount,
             PreloadedPrefabEntry::kMostServerCopies);
 
   EXPECT_EQ(subject->GetComponent<PrefabPreloader>()->GetTotalPreloadCount(), kMost);
