@@ -223,11 +223,17 @@ TEST(BingoMessages, TournamentRoundsStartWithoutBets) {
 }
 
 // The full constructors build the round's request from their arguments as its own constructor
-// does: the same bytes as the forms that take a built round, bets cleared, and the flash request's
-// own room left at 0 while its round carries it.
+// does: the same bytes as the forms that take a built round, and the flash request's own room left
+// at 0 while its round carries it. The regular one keeps the bets it is given, which the round's
+// start gives as none.
 TEST(BingoMessages, TournamentRequestsBuildTheirRoundFromTheirArguments) {
   const auto regular = New<GenerateAndStartBingoTournamentGameMessage>(
+      20, 21, 22, 1, 4, 2, true, nullptr, nullptr, 0, 0, std::vector{5, 7}, 8, 9);
+  const auto betting = New<GenerateAndStartBingoTournamentGameMessage>(
       20, 21, 22, 1, 4, 2, true, nullptr, nullptr, 3, 5, std::vector{5, 7}, 8, 9);
+  EXPECT_EQ(betting->generateGameRequest->energyBetPerCard, 3);
+  EXPECT_EQ(betting->generateGameRequest->betModeMultiplier, 5);
+  EXPECT_EQ(betting->generateGameRequest->autoDaubCardCount, 2);
   const auto flash = New<GenerateAndStartBingoFlashTournamentGameMessage>(
       20, 21, 22, 23, 1, 4, 2, true, nullptr, nullptr, std::vector{5, 7}, 8, 9);
   EXPECT_EQ(ToHex(regular->Serialize()),

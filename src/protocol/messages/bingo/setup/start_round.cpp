@@ -18,6 +18,27 @@ Ref<GenerateAndStartBingoGameMessage> WithoutBets(Ref<GenerateAndStartBingoGameM
 
 }  // namespace
 
+GenerateAndStartBingoGameMessage::GenerateAndStartBingoGameMessage(
+    int32_t roomId, int32_t cardCount, int32_t autoDaubPurchaseCardCount,
+    bool chargedAutoDaubCurrency, Ref<GameCurrencyAmountGroupMessage> cost,
+    Ref<GameCurrencyAmountGroupMessage> clientCurrency, int32_t energyBetPerCard,
+    int32_t betModeMultiplier, std::vector<int32_t> selectedGameOptions, int64_t autoStartStartTime,
+    int32_t autoStartGameCount)
+    : GenerateAndStartBingoGameMessage() {
+  this->roomId = roomId;
+  this->cardCount = cardCount;
+  autoDaubCardCount = autoDaubPurchaseCardCount;
+  this->chargedAutoDaubCurrency = chargedAutoDaubCurrency;
+  this->cost = std::move(cost);
+  this->clientCurrency = std::move(clientCurrency);
+  this->energyBetPerCard = energyBetPerCard;
+  this->betModeMultiplier = betModeMultiplier;
+  this->selectedGameOptions = std::move(selectedGameOptions);
+  this->autoStartStartTime = autoStartStartTime;
+  this->autoStartGameCount = autoStartGameCount;
+  requestMessage = BlockingEnvelope(kMethod);
+}
+
 GenerateAndStartBingoTournamentGameMessage::GenerateAndStartBingoTournamentGameMessage(
     int32_t tournamentId, int32_t matchId, int32_t roundId,
     Ref<GenerateAndStartBingoGameMessage> round)
@@ -35,12 +56,16 @@ GenerateAndStartBingoTournamentGameMessage::GenerateAndStartBingoTournamentGameM
     Ref<GameCurrencyAmountGroupMessage> cost, Ref<GameCurrencyAmountGroupMessage> clientCurrency,
     int32_t energyBetPerCard, int32_t betModeMultiplier, std::vector<int32_t> selectedGameOptions,
     int64_t autoStartStartTime, int32_t autoStartGameCount)
-    : GenerateAndStartBingoTournamentGameMessage(
-          tournamentId, matchId, roundId,
-          New<GenerateAndStartBingoGameMessage>(
-              roomId, cardCount, autoDaubPurchaseCardCount, chargedAutoDaubCurrency,
-              std::move(cost), std::move(clientCurrency), energyBetPerCard, betModeMultiplier,
-              std::move(selectedGameOptions), autoStartStartTime, autoStartGameCount)) {}
+    : GenerateAndStartBingoTournamentGameMessage() {
+  generateGameRequest = New<GenerateAndStartBingoGameMessage>(
+      roomId, cardCount, autoDaubPurchaseCardCount, chargedAutoDaubCurrency, std::move(cost),
+      std::move(clientCurrency), energyBetPerCard, betModeMultiplier,
+      std::move(selectedGameOptions), autoStartStartTime, autoStartGameCount);
+  this->tournamentId = tournamentId;
+  this->matchId = matchId;
+  this->roundId = roundId;
+  requestMessage = BlockingEnvelope(kMethod);
+}
 
 GenerateAndStartBingoFlashTournamentGameMessage::GenerateAndStartBingoFlashTournamentGameMessage(
     int32_t eventId, int32_t bracketId, int32_t matchId, int32_t roundId,
