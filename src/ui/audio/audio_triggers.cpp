@@ -71,7 +71,7 @@ void AudioTrigger::Play() {
 void AudioButtonClick::Describe(Fields<AudioButtonClick>& fields) {
   fields.Optional("file", &AudioButtonClick::_audioFileName);
   fields.Optional("action", &AudioButtonClick::_actionForAudio);
-  fields.Optional("duckMusicTo", &AudioButtonClick::duckMusicTo);
+  fields.Optional("duckMusicTo", &AudioButtonClick::_duckMusicTo);
 }
 
 void AudioButtonClick::OnWake() {
@@ -80,10 +80,10 @@ void AudioButtonClick::OnWake() {
 }
 
 void AudioButtonClick::OnClick() {
-  if (duckMusicTo >= 1) return PlaySound(_actionForAudio, _audioFileName);
+  if (_duckMusicTo >= 1) return PlaySound(_actionForAudio, _audioFileName);
   const Ref<AudioController> audio = AudioController::Instance();
-  if (!_actionForAudio.empty()) return audio->PlaySFXForAction(_actionForAudio, 1, duckMusicTo);
-  audio->PlaySFX(_audioFileName, 1, 0, false, duckMusicTo);
+  if (!_actionForAudio.empty()) return audio->PlaySFXForAction(_actionForAudio, 1, _duckMusicTo);
+  audio->PlaySFX(_audioFileName, 1, 0, false, _duckMusicTo);
 }
 
 void MusicButtonClick::Describe(Fields<MusicButtonClick>& fields) {
@@ -114,11 +114,18 @@ void AudioOnShow::OnWake() {
   _viewEvents = _viewShowHideHelper->Subscribe(this);
 }
 
-void AudioOnShow::OnDestroy() {}
+void AudioOnShow::OnDestroy() {
+  _viewEvents.Reset();
+}
 
 void AudioCustomListener::Describe(Fields<AudioCustomListener>& fields) {
-  fields.Inherit<AudioTrigger>();
   fields.Optional("eventName", &AudioCustomListener::EventName);
+  fields.Optional("file", &AudioCustomListener::AudioFilename);
+  fields.Optional("action", &AudioCustomListener::ActionForAudio);
+}
+
+void AudioCustomListener::OnEventReceived(const Events::IEvent&) {
+  PlaySound(ActionForAudio, AudioFilename);
 }
 
 void AudioCustomListener::OnWake() {

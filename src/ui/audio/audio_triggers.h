@@ -41,13 +41,12 @@ class AudioButtonClick final : public Behaviour {
   const std::string& ActionForAudio() const { return _actionForAudio; }
   void SetActionForAudio(std::string action) { _actionForAudio = std::move(action); }
 
-  float duckMusicTo = 1;
-
  private:
   void OnClick();
 
   std::string _audioFileName;
   std::string _actionForAudio;
+  float _duckMusicTo = 1;
   Subscription _clicks;
 };
 
@@ -95,16 +94,19 @@ class AudioOnShow final : public AudioTrigger, public UI::IViewShowBeginSubscrib
   Subscription _viewEvents;
 };
 
-/// Plays when an event of that name is broadcast. Without a name it removes itself.
-class AudioCustomListener final : public AudioTrigger, public Events::IEventListener<> {
+/// Plays when an event of that name is broadcast. Without a name it removes itself. Its name comes
+/// before its sound, so it keeps its own pair rather than the other triggers' base.
+class AudioCustomListener final : public Behaviour, public Events::IEventListener<> {
  public:
   static void Describe(Fields<AudioCustomListener>& fields);
 
   void AttachToEvents() override;
-  void OnEventReceived(const Events::IEvent&) override { Play(); }
+  void OnEventReceived(const Events::IEvent&) override;
   void OnWake() override;
 
   std::string EventName;
+  std::string AudioFilename;
+  std::string ActionForAudio;
 };
 
 // Each of these five plays when its object is sent the message that it is named after. The engine
@@ -209,10 +211,10 @@ class AudioPlaySFXStateMachineBehavior final : public StateBehaviour {
   void OnStateEnter(Animator&, const AnimatorStateInfo&, int) override;
   void OnStateExit(Animator&, const AnimatorStateInfo&, int) override { clipName.clear(); }
 
-  /// Read from the template like the other triggers', though this one plays by file name only.
-  std::string ActionForAudio;
   /// Heard at the state's first entry only: its end clears it.
   std::string clipName;
+  /// Read from the template like the other triggers', though this one plays by file name only.
+  std::string ActionForAudio;
 };
 
 }  // namespace Tarnix::Core
