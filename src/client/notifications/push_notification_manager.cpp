@@ -22,8 +22,6 @@ constexpr char kPromptAttemptsKey[] = "SurfacedNotificationAttempts";
 constexpr char kTokenMethod[] = "SendTokenToServerWithToken";
 constexpr int kTokenAttempts = 3;
 
-Static<Multicast<void()>> notificationAccepted;
-
 }  // namespace
 
 REGISTER_TYPE(PushNotificationManager);
@@ -33,7 +31,7 @@ void PushNotificationManager::Describe(Fields<PushNotificationManager>& fields) 
 }
 
 Multicast<void()>& PushNotificationManager::OnDeviceNotificationAccepted() {
-  return *notificationAccepted;
+  return *_onDeviceNotificationAccepted;
 }
 
 void PushNotificationManager::Initialize() {

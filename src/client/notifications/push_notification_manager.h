@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/static.h"
 #include "base/subscription.h"
 #include "client/api/request_observer.h"
 #include "core/lifecycle/singleton.h"
@@ -57,6 +58,9 @@ class PushNotificationManager final : public Singleton<PushNotificationManager>,
   void SetDeviceTokenInternal();
   void LogLoginStatus(bool status) const;
 
+  /// The class-wide event, which its accessor gives. It starts with no handler: a raise with none
+  /// reaches nobody, so an empty one would spare the raiser nothing.
+  static inline Static<Multicast<void()>> _onDeviceNotificationAccepted;
   std::string trackingChannel;
   Subscription _loginSuccess;
   bool _alreadySentDeviceToken = false;
