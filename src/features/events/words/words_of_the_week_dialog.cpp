@@ -9,20 +9,19 @@
 #include "client/models/app_strings.h"
 #include "core/time/time_utils.h"
 #include "engine/authoring/fields.h"
+#include "engine/ui/controls/button.h"
 #include "engine/ui/image.h"
-#include "engine/ui/selectable.h"
 #include "features/economy/rewards/reward_factory.h"
 #include "features/economy/rewards/reward_item_view_list.h"
 #include "features/economy/rewards/reward_manager.h"
 #include "features/economy/rewards/rewards_won_dialog.h"
 #include "features/events/limited_time_event_signals.h"
 #include "features/events/presentation/limited_time_events_present_complete_view_action.h"
-#include "game_data/app_constants.h"
 #include "game_data/app_shared_strings.h"
 #include "game_data/events/event_bus.h"
 #include "game_data/events/schedule_events.h"
 #include "game_data/navigation/application_controller_locator.h"
-#include "game_data/rooms/room_list.h"
+#include "game_data/rooms/room_actions.h"
 #include "ui/text/countdown_label.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
@@ -310,15 +309,8 @@ void WordsOfTheWeekViewController::HandleMainButtonPressed() {
 
   Hide();
   if (_noticeType == EventNoticeTypeExpired) return;
-  const auto application = ApplicationControllerLocator::Get();
-  if (!application->IsInWorldMap()) return;
-  const int world = AppConstants::Instance()->DefaultWorldId();
-  const auto room = RoomList::Instance()->GetFurthestUnlockedRoomInWorld(world);
-  if (room) {
-    application->GoToLobby(world, room->RoomId());
-  } else {
-    application->GoToLobby(world);
-  }
+  if (!ApplicationControllerLocator::Get()->IsInWorldMap()) return;
+  GameActionGoToHighestRoomLobbyInWorld().Execute();
 }
 
 void WordsOfTheWeekViewController::HandleRewardsDismissed() {

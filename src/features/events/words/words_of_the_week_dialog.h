@@ -73,7 +73,7 @@ class WordsOfTheWeekView final : public Behaviour,
   Ref<SceneObject> _instructionsBubble;
   /// One per line of the words; each holds its letter places in order, each place with a label.
   std::vector<Ref<SceneObject>> wordRows;
-  Ref<Selectable> _closeButton;
+  Ref<Button> _closeButton;
   Ref<IWordsOfTheWeekViewDataSource> _dataSource;
   Ref<IWordsOfTheWeekViewDelegate> _delegate;
 };

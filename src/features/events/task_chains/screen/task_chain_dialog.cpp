@@ -374,9 +374,15 @@ class TaskChainHelpItemView final : public Behaviour {
 
 REGISTER_TYPE(TaskChainHelpItemView);
 
+}  // namespace Tarnix::Game::TaskChain
+
+namespace Tarnix::Game {
+
+using TaskChain::TaskChainHelpItemView;
+
 /// Loads one line of the help page under the placeholder that the help list gives it.
 class TaskChainHelpItemViewController final : public UI::IScrollableViewControllerCollectionElement,
-                                              public ITaskChainHelpItemViewDataSource {
+                                              public TaskChain::ITaskChainHelpItemViewDataSource {
  public:
   explicit TaskChainHelpItemViewController(std::string prefabName)
       : _prefabName(std::move(prefabName)) {}
@@ -417,6 +423,10 @@ class TaskChainHelpItemViewController final : public UI::IScrollableViewControll
   std::string _bodyText;
 };
 
+}  // namespace Tarnix::Game
+
+namespace Tarnix::Game::TaskChain {
+
 /// The bar over the whole chain; its button has nothing to do.
 class TaskChainGrandPrizeProgressView final : public Behaviour {
  public:
@@ -436,27 +446,27 @@ class TaskChainGrandPrizeProgressView final : public Behaviour {
 
 REGISTER_TYPE(TaskChainGrandPrizeProgressView);
 
-/// The templates of the row's entries: a plain task, a task with a picture of its own, the grand
-/// prize and the leading entry. The second and the last may be left out.
-struct TaskChainItemViewPrefabs {
-  static void Describe(Fields<TaskChainItemViewPrefabs>& fields) {
-    fields.Required("normalPrefab", &TaskChainItemViewPrefabs::normalPrefab);
-    fields.Optional("specialPrefab", &TaskChainItemViewPrefabs::specialPrefab);
-    fields.Required("grandPrizePrefab", &TaskChainItemViewPrefabs::grandPrizePrefab);
-    fields.Optional("firstPrefab", &TaskChainItemViewPrefabs::firstPrefab);
-  }
-  Ref<SceneObject> normalPrefab;
-  Ref<SceneObject> specialPrefab;
-  Ref<SceneObject> grandPrizePrefab;
-  Ref<SceneObject> firstPrefab;
-};
-
 /// The dialog's own component: it lays the parts out by the screen's state.
 class TaskChainView final : public Behaviour,
                             public UI::IViewShowBeginSubscriber,
                             public UI::IViewShowEndSubscriber,
                             public UI::IViewHideBeginSubscriber {
  public:
+  /// The templates of the row's entries: a plain task, a task with a picture of its own, the grand
+  /// prize and the leading entry. The second and the last may be left out.
+  struct TaskChainItemViewPrefabs {
+    static void Describe(Fields<TaskChainItemViewPrefabs>& fields) {
+      fields.Required("normalPrefab", &TaskChainItemViewPrefabs::normalPrefab);
+      fields.Optional("specialPrefab", &TaskChainItemViewPrefabs::specialPrefab);
+      fields.Required("grandPrizePrefab", &TaskChainItemViewPrefabs::grandPrizePrefab);
+      fields.Optional("firstPrefab", &TaskChainItemViewPrefabs::firstPrefab);
+    }
+    Ref<SceneObject> normalPrefab;
+    Ref<SceneObject> specialPrefab;
+    Ref<SceneObject> grandPrizePrefab;
+    Ref<SceneObject> firstPrefab;
+  };
+
   static void Describe(Fields<TaskChainView>& fields) {
     fields.Optional("viewShowHideHelper", &TaskChainView::_viewShowHideHelper);
     fields.Required("canvasGroup", &TaskChainView::_canvasGroup);
@@ -522,7 +532,7 @@ class TaskChainView final : public Behaviour,
     SetActive(_grandPrizeContainerComplete, _dataSource->IsComplete());
     RefreshInteraction();
 
-    const TaskChainViewState state = _dataSource->ViewState();
+    const TaskChainViewState state = _dataSource->GetTaskChainViewState();
     _helpContainer->SetActive(state == TaskChainViewState::Help);
     SetActive(_grandPrizeContainer, state == TaskChainViewState::GrandPrize);
     _taskSummaryView->Owner().SetActive(state == TaskChainViewState::Summary);
@@ -695,7 +705,7 @@ bool TaskChainViewController::DisableInteraction() const {
   return TaskAt(_selectedTaskDataIndex)->IsReadyToCollect();
 }
 
-TaskChainViewState TaskChainViewController::ViewState() const {
+TaskChainViewState TaskChainViewController::GetTaskChainViewState() const {
   if (_showingHelpView) return TaskChainViewState::Help;
   const int last = Manager() ? Manager()->NumberOfTasks() - 1 : 0;
   return _selectedTaskDataIndex < last ? TaskChainViewState::Summary

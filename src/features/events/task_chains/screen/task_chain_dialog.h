@@ -12,6 +12,10 @@
 #include "ui/collections/scrollable_view_controller_collection.h"
 #include "ui/dialogs/dialog_controller.h"
 
+namespace Tarnix::Game {
+class TaskChainHelpItemViewController;
+}  // namespace Tarnix::Game
+
 namespace Tarnix::Game::TaskChain {
 
 class ITaskChainTaskUIDataSource;
@@ -19,9 +23,10 @@ class TaskChainTokenViewController;
 class TaskChainView;
 class TaskChainTaskSummaryView;
 class TaskChainItemViewController;
-class TaskChainHelpItemViewController;
 
-/// Where a list lays out its entries, and the window that decides which of them are shown.
+/// Where a list lays out its entries, and the window that decides which of them are shown. A record
+/// of the chain's view, it stands beside it rather than in it: the view's delegate, declared here
+/// before the view, takes it, and a class nested in another can't be declared ahead of it.
 struct ScrollableContainers {
   static void Describe(Fields<ScrollableContainers>& fields);
 
@@ -44,7 +49,7 @@ class ITaskChainViewDataSource : public virtual Object {
   virtual std::string GrandPrizeNarrativeImageName() const = 0;
   /// While the selected task waits to be collected, only the summary takes taps.
   virtual bool DisableInteraction() const = 0;
-  virtual TaskChainViewState ViewState() const = 0;
+  virtual TaskChainViewState GetTaskChainViewState() const = 0;
 };
 
 class ITaskChainViewDelegate : public virtual Object {
@@ -127,7 +132,7 @@ class TaskChainViewController final
   std::string GrandPrizeNarrativeText() const override;
   std::string GrandPrizeNarrativeImageName() const override;
   bool DisableInteraction() const override;
-  TaskChainViewState ViewState() const override;
+  TaskChainViewState GetTaskChainViewState() const override;
 
   void PresentTaskItemViews(const ScrollableContainers& containers) override;
   void PresentHelpItemViews(const ScrollableContainers& containers) override;
@@ -191,7 +196,9 @@ class TaskChainViewController final
       _taskViewControllerCollection;
   Ref<UI::ScrollableViewControllerCollection<TaskChainHelpItemViewController>>
       _helpViewControllerCollection;
-  // The help list's delegate, which the list holds weakly.
+  // The help list's delegate, which the list holds weakly. It is an object of its own, not this
+  // controller, which is the item list's: the two delegates' operations have the same names and
+  // arguments, and one class can't give each list its own answer to them.
   Ref<HelpList> _helpList;
   mutable Ref<LimitedTimeEvents::ILimitedTimeEvent> _limitedTimeEvent;
   int _selectedTaskDataIndex = 0;
