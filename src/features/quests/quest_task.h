@@ -99,7 +99,10 @@ inline constexpr QuestTaskType QuestTaskType::QuestTaskHarvestGlobalCraftProduct
 /// When a task's progress travels to the server.
 enum class SendQTChangeEventMode { NeverSend = 0, SendOnCompletion = 1, AlwaysSend = 2 };
 
-/// One task of a quest, as the quest, the manager and the screens see it.
+/// One task of a quest, as the quest, the manager and the screens see it. What every task answers
+/// (starting, stopping, completion, progress and target) it takes from `ITask`, which it extends,
+/// so those operations stand first, before the quest's own: a quest task is handed wherever a task
+/// is asked for, and a base's slots come ahead of its class's.
 class IQuestTask : public virtual Tasks::ITask {
  public:
   virtual int QuestId() const = 0;
