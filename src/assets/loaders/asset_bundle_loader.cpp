@@ -58,7 +58,7 @@ void AssetBundleLoader::Preload(const std::string& assetName) {
       StorePreloaded(key, object);
     return;
   }
-  const Ref<AssetRequest> asyncRequest = _bundle->LoadAsync(assetName, AnyAssetType());
+  const Ref<AssetRequest> asyncRequest = _bundle->LoadWithSubAssetsAsync(assetName);
   CoroutineHelper::StartCoroutine(WhileLoading(New<AssetBundleAsyncLoadRequest>(asyncRequest)),
                                   Bind(this, [this, key, asyncRequest](bool stopped) {
                                     if (!stopped && _bundle)

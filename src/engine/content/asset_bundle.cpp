@@ -51,6 +51,15 @@ std::vector<Ref<Object>> AssetBundle::LoadWithSubAssets(std::string_view name) {
   return {asset};
 }
 
+Ref<AssetRequest> AssetBundle::LoadWithSubAssetsAsync(std::string name) {
+  return AssetRequest::Start(Closure([library = _library, name]() -> Ref<Object> {
+    if (!library) return nullptr;
+    const Ref<Object> asset = library->Load(name, WantedType::Of<Object>());
+    if (Is<Sprite>(asset)) library->Load(name, WantedType::Of<Texture>());
+    return asset;
+  }));
+}
+
 std::vector<Ref<Object>> AssetBundle::LoadAll() {
   std::vector<Ref<Object>> assets;
   for (const std::string& name : AssetNames()) {

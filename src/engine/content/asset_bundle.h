@@ -37,6 +37,9 @@ class AssetBundle final : public Object {
 
   /// The asset, then whatever else goes by its name: a sprite's texture.
   std::vector<Ref<Object>> LoadWithSubAssets(std::string_view name);
+  /// The same over later frames. Its result is the asset itself; what goes by its name is loaded
+  /// with it.
+  Ref<AssetRequest> LoadWithSubAssetsAsync(std::string name);
   std::vector<Ref<Object>> LoadAll();
   Ref<AsyncOperation> LoadAllAsync();
 
