@@ -41,7 +41,8 @@ class CenterCameraOnSelect final : public Component, public Core::ISelectionSubs
 };
 
 /// The board's game modes raise these as they are entered and left; the argument is the name
-/// their class is registered under.
+/// their class is registered under. The board lies on a row above this folder, which cannot name
+/// its `GameMode` or hear the events of its own: it raises these beside them.
 namespace GameModeEvents {
 
 Multicast<void(const std::string&)>& WillEnterGameModeEvent();

@@ -1,6 +1,7 @@
 #include "ui/visuals/objects/start_behaviours.h"
 
 #include "engine/graphics/line_renderer.h"
+#include "engine/graphics/mesh.h"
 
 namespace Tarnix::UI {
 

@@ -45,6 +45,8 @@ class ScaledSpriteRenderer final : public Behaviour {
   void RecomputeScaleIfNecessary();
 
   void OnWake() override;
+  /// Every frame while it is enabled: a component hears the frame itself, and the engine stops
+  /// telling it when it is switched off, so it needs no registration for updates of its own.
   void OnFrame() override { RecomputeScaleIfNecessary(); }
 
  private:
