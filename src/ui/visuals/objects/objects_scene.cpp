@@ -5,13 +5,14 @@
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/text/text_block.h"
+#include "ui/visuals/objects/transform_data.h"
 
 namespace Tarnix::UI {
 
 REGISTER_TYPE(ObjectsScene);
 
 void ObjectsScene::Describe(Fields<ObjectsScene>& fields) {
-  fields.Required("picture", &ObjectsScene::_picture);
+  fields.Required("frame", &ObjectsScene::_frame);
   fields.Required("pictures", &ObjectsScene::_pictures);
   fields.Required("lantern", &ObjectsScene::_lantern);
   fields.Optional("lanternCaption", &ObjectsScene::_lanternCaption);
@@ -20,6 +21,9 @@ void ObjectsScene::Describe(Fields<ObjectsScene>& fields) {
 }
 
 void ObjectsScene::OnStart() {
+  if (const Ref<SceneObject> held = TransformHolder::GetTransformReference(*_frame)) {
+    _picture = held->GetComponent<SpriteRenderer>();
+  }
   // The lantern's helper started before this, in the order of the scene: it has moved already.
   if (_lanternCaption) {
     const SceneObject* shelf = _lantern ? _lantern->Parent() : nullptr;
@@ -30,7 +34,7 @@ void ObjectsScene::OnStart() {
 }
 
 void ObjectsScene::NextPicture() {
-  if (_pictures.empty()) return;
+  if (_pictures.empty() || !_picture) return;
   _shown = (_shown + 1) % _pictures.size();
   _picture->SetSprite(_pictures[_shown]);
   StartRoutine(ShowPictureSizeOnceScaled());
@@ -43,7 +47,7 @@ Routine ObjectsScene::ShowPictureSizeOnceScaled() {
 }
 
 void ObjectsScene::ShowPictureSize() {
-  if (!_pictureCaption || !_picture->GetSprite()) return;
+  if (!_pictureCaption || !_picture || !_picture->GetSprite()) return;
   const Vector2 size = _picture->Size() * Vector2(_picture->Owner().LocalScale());
   _pictureCaption->SetText(Format("{0:0.0} by {1:0.0} in its frame", size.x, size.y));
 }
