@@ -207,12 +207,6 @@ void EditorInterstitialAdsManager::Report(bool shown) {
 
 // The manager
 
-Ref<MediationInterstitialAdsManager> MediationInterstitialAdsManager::Create() {
-  const auto manager = New<MediationInterstitialAdsManager>();
-  manager->Subscribe();
-  return manager;
-}
-
 MediationInterstitialAdsManager::MediationInterstitialAdsManager() {
   const auto constants = Core::SharedConstants::Instance();
   _requestTimeout = BoundedAdServiceWait(constants->InterstitialAdsRequestTimeout());
@@ -220,14 +214,15 @@ MediationInterstitialAdsManager::MediationInterstitialAdsManager() {
   _requestCooldown = constants->InterstitialAdsRequestCooldown();
   if (!MediationAdsManager::Instance()->IsInitialized())
     MediationAdsManager::Instance()->Initialize();
+  Subscribe();
 }
 
 MediationInterstitialAdsManager::~MediationInterstitialAdsManager() {
   _spinner.Hide();
 }
 
+// Weakly: the ad service lasts as long as the game, and a manager let go goes with its last holder.
 void MediationInterstitialAdsManager::Subscribe() {
-  if (std::exchange(_subscribed, true)) return;
   Core::IAdNetwork& network = AdNetworkLocator::Get();
   _networkEvents += network.InterstitialReady.Subscribe(
       BindWeak(this, &MediationInterstitialAdsManager::HandleLoadAnswered));
@@ -245,7 +240,6 @@ void MediationInterstitialAdsManager::Subscribe() {
 
 void MediationInterstitialAdsManager::Dispose() {
   StopTimer();
-  _subscribed = false;
   _networkEvents.Clear();
   // An ad awaited or showing ends with the manager: its asker hears that none showed, and those
   // who muted the music for it give it back.

@@ -125,7 +125,7 @@ class MediationInterstitialAdsManager final : public InterstitialAdsManagerBase 
   static constexpr char kInterstitialTrackingStartKey[] = "interstitialPlayStart";
   static constexpr char kInterstitialTrackingEndReasonKey[] = "interstitialPlayEndReason";
 
-  static Ref<MediationInterstitialAdsManager> Create();
+  /// Hears the ad service's interstitials from here on, until its `Dispose`.
   MediationInterstitialAdsManager();
   /// One let go without its `Dispose` takes its spinner down and tells nobody.
   ~MediationInterstitialAdsManager() override;
@@ -181,7 +181,6 @@ class MediationInterstitialAdsManager final : public InterstitialAdsManagerBase 
   bool _showAsked = false;  // the ad service was asked to show and hasn't opened it
   int64_t _lastRequestTime = 0;
   bool _sdkFailed = false;
-  bool _subscribed = false;
   Subscriptions _networkEvents;
   UI::ProcessingSpinner _spinner;
 };

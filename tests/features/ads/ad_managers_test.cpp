@@ -20,7 +20,7 @@ TEST_F(AdManagersTest, AManagerLetGoWithoutItsDisposeGoesWithItsLastHolder) {
   StartClient();
   Testing::ExpectEachGoesWhenLetGo<Core::IDisposable>({
       {"interstitials",
-       [] { return Ref<Core::IDisposable>(MediationInterstitialAdsManager::Create()); }},
+       [] { return Ref<Core::IDisposable>(New<MediationInterstitialAdsManager>()); }},
       {"rewarded videos",
        [] {
          return Ref<Core::IDisposable>(MediationRewardedVideoAdsPlaybackManager::Create(

@@ -190,7 +190,7 @@ TEST_F(InterstitialJourney, AnAdServiceAnsweringWithinItsCallEndsEachFlowOnce) {
   const Ref<Core::IAdNetwork> house = Core::HouseAdNetwork::Current();
   const auto network = New<AnsweringAdNetwork>(house);
   Core::AdNetworkLocator::Set(network);
-  const auto ads = MediationInterstitialAdsManager::Create();
+  const auto ads = New<MediationInterstitialAdsManager>();
   const auto earlier = InterstitialAdsManagerFactory::GetInterstitialAdsManager();
   InterstitialAdsManagerFactory::SetInterstitialAdsManager(ads);
   earlier->Dispose();
@@ -241,7 +241,7 @@ TEST_F(InterstitialJourney, AnAskWhileAnAdIsAwaitedLeavesTheFirstAskerItsAnswer)
 // and its spinner goes with it.
 TEST_F(InterstitialJourney, AManagerLetGoWhileItWaitsGoesAndReportsNothingLater) {
   BootWithAdsThatNeverAnswer();
-  auto ads = MediationInterstitialAdsManager::Create();
+  auto ads = New<MediationInterstitialAdsManager>();
   const auto asker = New<Listener>();
   std::vector<bool> heard;
   const Subscription didShow = ads->DidShowInterstitial().Subscribe(

@@ -231,7 +231,7 @@ Ref<RewardedVideoAdsBGMMuter> InstallRewardedVideoAds() {
       CURRENCY_REWARD, New<AppRewardedVideoAdsCurrencyRewardManager>());
   const auto playback = MediationRewardedVideoAdsPlaybackManager::Create(
       RewardedVideoAdsConfigFactory::GetRewardedVideoAdsConfig());
-  const auto interstitials = MediationInterstitialAdsManager::Create();
+  const auto interstitials = New<MediationInterstitialAdsManager>();
   const auto muter = New<RewardedVideoAdsBGMMuter>(playback, interstitials);
   RewardedVideoAdsPlaybackManagerFactory::SetRewardedVideoAdsPlaybackManager(playback);
   // The locator keeps whatever it is given, but the manager of an earlier start would go on
