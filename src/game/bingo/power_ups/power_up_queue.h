@@ -16,6 +16,9 @@ class IPowerUpQueue : public virtual Object {
   /// The null power-up when none is usable.
   virtual Ref<IBingoPowerUp> ActivePowerUp() const = 0;
   virtual int AvailablePowerUpAmount() const = 0;
+  /// Every call rebuilds the queue. A list is never absent here, only empty: the configuration
+  /// that gives it makes an absent one empty, so there is no call that would only clear the set
+  /// and leave the choice as it is.
   virtual void SetDisabledPowerUps(std::span<const int> disabledPowerUps) = 0;
   virtual void HandlePowerUpUsed() = 0;
   virtual void HandlePowerUpInventoryChanged() = 0;
