@@ -105,6 +105,8 @@ Routine SpriteBehaviourExtensions::LoadFromUrl(Picture picture, DataCallback cal
   co_await Watch(request, picture, "loadFromUrlTimeout");
   const Ref<Texture> texture = request->DownloadAsset();
   if (!texture) co_return Fail(picture, "loadFromUrl|textureFail", callback);
+  // A texture always makes its sprite: the decoder gives none for a picture of no pixels or of a
+  // size past reading, which fails above, so no sprite can fail to be made here.
   const SpriteLayout layout{.area = Rect(0, 0, texture->Width(), texture->Height()),
                             .pivot = kDefaultCenter};
   Deliver(picture, New<SpriteData>(New<Sprite>(texture, layout)), callback);

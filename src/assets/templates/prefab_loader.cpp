@@ -53,52 +53,6 @@ void TellFailed(const FailedCallback& failedCallback, const std::string& prefabN
   }
 }
 
-Routine InstantiateObjectAsync(Ref<SceneObject> parent, std::string prefabName,
-                               Ref<SceneObject> fallbackPrefab, Callback callback,
-                               FailedCallback failedCallback, bool worldPositionStays) {
-  const bool placed = static_cast<bool>(parent);
-  const Ref<AssetLoadRequest> request =
-      AssetManager::Load<SceneObject>(Format("{0}.prefab", prefabName));
-  for (SlowLoadWatch watch; !request->IsFinished();) {
-    if (watch.JustTimedOut()) ReportFailure(parent, prefabName);
-    co_await NextFrame();
-  }
-  const Ref<SceneObject> prefab = request->Asset<SceneObject>();
-  // Told whoever asked: the failures' tracker counts the templates that can't be loaded.
-  if (!prefab) {
-    Log::Warning("Cannot load the template {0}. {1}", prefabName, request->Error());
-    ReportFailure(parent, prefabName);
-  }
-  // The object it was to go under has gone, and with it whoever asked: an instance made now would
-  // stand at the scene's root with nobody to take it away. So none is made, and an asker that
-  // outlived the object hears that the load failed rather than waiting for good.
-  if (placed && (!parent || parent->IsDoomed())) {
-    TellFailed(failedCallback, prefabName);
-    co_return;
-  }
-  // So has the one who was to set the instance up and give it back: made now, it would stand under
-  // its parent for good. An asker that gave no callback leaves the instance to play out on its own.
-  if (callback && !callback.IsCallable()) {
-    TellFailed(failedCallback, prefabName);
-    co_return;
-  }
-
-  Ref<SceneObject> instance = prefab ? Tarnix::Instantiate(*prefab) : nullptr;
-  if (!instance) {
-    TellFailed(failedCallback, prefabName);
-    instance = fallbackPrefab ? Tarnix::Instantiate(*fallbackPrefab) : SceneObject::Create();
-    MarkStandIn(instance);
-  }
-  Attach(instance, parent, worldPositionStays);
-  PrefabLoader::GCManager().Track(prefabName, instance);
-  // The asker's, and logged here, in the load's own words.
-  try {
-    callback(instance);
-  } catch (const std::exception& error) {
-    Log::Exception(error, Format("the template {0}'s arrival", prefabName));
-  }
-}
-
 /// Without a parent, a pooled instance stays where the pool keeps it.
 Ref<IPrefabLoadRequest> TakeOrLoad(const Ref<SceneObject>& parent, const std::string& prefabName,
                                    Ref<SceneObject> fallbackPrefab, Callback callback,
@@ -164,6 +118,55 @@ Ref<IPrefabLoadRequest> PrefabLoader::InstantiateOnObject(
                     worldPositionStays);
 }
 
+Routine PrefabLoader::InstantiateObjectAsync(Ref<SceneObject> parent, std::string prefabName,
+                                             Ref<SceneObject> fallbackPrefab, Callback callback,
+                                             FailedCallback failedCallback,
+                                             bool worldPositionStays) {
+  const bool placed = static_cast<bool>(parent);
+  const Ref<AssetLoadRequest> request =
+      AssetManager::Load<SceneObject>(Format("{0}.prefab", prefabName));
+  for (SlowLoadWatch watch; !request->IsFinished();) {
+    if (watch.JustTimedOut()) ReportFailure(parent, prefabName);
+    co_await NextFrame();
+  }
+  const Ref<SceneObject> prefab = request->Asset<SceneObject>();
+  // Told whoever asked: the failures' tracker counts the templates that can't be loaded.
+  if (!prefab) {
+    Log::Warning("Cannot load the template {0}. {1}", prefabName, request->Error());
+    ReportFailure(parent, prefabName);
+  }
+  // The object it was to go under has gone, and with it whoever asked: an instance made now would
+  // stand at the scene's root with nobody to take it away. So none is made, and an asker that
+  // outlived the object hears that the load failed rather than waiting for good.
+  if (placed && (!parent || parent->IsDoomed())) {
+    TellFailed(failedCallback, prefabName);
+    co_return;
+  }
+  // So has the one who was to set the instance up and give it back: made now, it would stand under
+  // its parent for good. An asker that gave no callback leaves the instance to play out on its own.
+  if (callback && !callback.IsCallable()) {
+    TellFailed(failedCallback, prefabName);
+    co_return;
+  }
+
+  Ref<SceneObject> instance = prefab ? Tarnix::Instantiate(*prefab) : nullptr;
+  if (!instance) {
+    // A template that loaded but whose instance went as it was made fails as a missing one does.
+    if (prefab) ReportFailure(parent, prefabName);
+    TellFailed(failedCallback, prefabName);
+    instance = fallbackPrefab ? Tarnix::Instantiate(*fallbackPrefab) : SceneObject::Create();
+    MarkStandIn(instance);
+  }
+  Attach(instance, parent, worldPositionStays);
+  PrefabLoader::GCManager().Track(prefabName, instance);
+  // The asker's, and logged here, in the load's own words.
+  try {
+    callback(instance);
+  } catch (const std::exception& error) {
+    Log::Exception(error, Format("the template {0}'s arrival", prefabName));
+  }
+}
+
 Ref<IPrefabLoadRequest> PrefabLoader::InstantiateObject(
     const Ref<SceneObject>& parent, const std::string& prefabName, Ref<SceneObject> fallbackPrefab,
     Callback callback, FailedCallback failedCallback, const PrefabObjectPoolingConfig& poolConfig,
@@ -171,12 +174,13 @@ Ref<IPrefabLoadRequest> PrefabLoader::InstantiateObject(
   if (!*_objectInstantiator)
     *_objectInstantiator = New<CoroutineObjectInstantiator>(&InstantiateObjectAsync);
   return (*_objectInstantiator)
-      ->CreateLoadRequest(parent, prefabName, std::move(fallbackPrefab), std::move(callback),
-                          std::move(failedCallback), poolConfig, worldPositionStays);
+      ->CreateLoadRequest(GCManager(), parent, prefabName, std::move(fallbackPrefab),
+                          std::move(callback), std::move(failedCallback), poolConfig,
+                          worldPositionStays);
 }
 
 Ref<IPrefabLoadRequest> PrefabLoader::CoroutineObjectInstantiator::CreateLoadRequest(
-    const Ref<SceneObject>& parentObject, const std::string& prefabName,
+    PrefabGCManager&, const Ref<SceneObject>& parentObject, const std::string& prefabName,
     Ref<SceneObject> fallbackPrefab, Callback callback, FailedCallback failedCallback,
     const PrefabObjectPoolingConfig& poolConfig, bool worldPositionStays) {
   const Ref<IObjectPool> pool = ObjectPoolFactory::GetObjectPool(poolConfig.objectPoolKey);

@@ -52,22 +52,27 @@ class PrefabLoader final {
                                                 FailedCallback failedCallback,
                                                 bool worldPositionStays);
 
-  /// How the loader has a template that the pool can't give turned into an instance.
+  /// How the loader has a template that the pool can't give turned into an instance. It is handed
+  /// the template collector, with which the instances that it makes are tracked.
   class IPrefabObjectInstantiator : public virtual Object {
    public:
     virtual Ref<IPrefabLoadRequest> CreateLoadRequest(
-        const Ref<SceneObject>& parentObject, const std::string& prefabName,
-        Ref<SceneObject> fallbackPrefab, Callback callback, FailedCallback failedCallback,
-        const PrefabObjectPoolingConfig& poolConfig, bool worldPositionStays) = 0;
+        PrefabGCManager& gcManager, const Ref<SceneObject>& parentObject,
+        const std::string& prefabName, Ref<SceneObject> fallbackPrefab, Callback callback,
+        FailedCallback failedCallback, const PrefabObjectPoolingConfig& poolConfig,
+        bool worldPositionStays) = 0;
   };
 
-  /// Looks in the pool once more, and otherwise runs `InstantiateObject` on the shared runner.
+  /// Looks in the pool once more, and otherwise runs `InstantiateObject` on the shared runner. The
+  /// collector is the loader's own, which that routine tracks its instances with; a pooled instance
+  /// was tracked when it was first made.
   class CoroutineObjectInstantiator final : public IPrefabObjectInstantiator {
    public:
     explicit CoroutineObjectInstantiator(InstantiateObjectDelegate instantiateObject)
         : InstantiateObject(instantiateObject) {}
 
-    Ref<IPrefabLoadRequest> CreateLoadRequest(const Ref<SceneObject>& parentObject,
+    Ref<IPrefabLoadRequest> CreateLoadRequest(PrefabGCManager& gcManager,
+                                              const Ref<SceneObject>& parentObject,
                                               const std::string& prefabName,
                                               Ref<SceneObject> fallbackPrefab, Callback callback,
                                               FailedCallback failedCallback,
@@ -135,6 +140,12 @@ class PrefabLoader final {
   static void InitializeGC();
 
  private:
+  /// Loads the template through the asset manager and makes its instance: the routine that the
+  /// loader's own instantiator runs.
+  static Routine InstantiateObjectAsync(Ref<SceneObject> parent, std::string prefabName,
+                                        Ref<SceneObject> fallbackPrefab, Callback callback,
+                                        FailedCallback failedCallback, bool worldPositionStays);
+
   /// What serves a load or takes back an instance that names no pool: the default pool, with no
   /// prefix, keeping one inactive instance of a template.
   static inline Static<PrefabObjectPoolingConfig> _defaultConfig;
