@@ -39,14 +39,26 @@ class CraftCellBehaviour : public Behaviour {
 
   static void Describe(Fields<CraftCellBehaviour>& fields);
 
+  // The operations that a kind of crafting cell may override, in the order of their slots: how the
+  // cell is set up and taken down, then its state tests and its actions.
+ protected:
+  virtual std::string AnimatorControllerName() const { return "CraftStateMachine"; }
+  virtual void HandleOnAwake();
+  virtual void HandleOnDestroy();
+  virtual Ref<ICraftModel> LoadCraftModel(uint64_t cellId);
+  virtual Ref<IHarvestCraftModel> LoadHarvestCraftModel(uint64_t cellId);
+  virtual Ref<ICollectCraftModel> LoadCollectCraftModel(uint64_t cellId);
+  virtual void SetupStateMachine();
+
+ public:
+  virtual bool IsCrafting() const { return IsCurrentState(kCraftingState); }
+  virtual bool IsReadyToHarvest() const { return IsCurrentState(kReadyToCollectHarvestState); }
   virtual bool StartCraft(int craftId);
   virtual bool Fertilize();
   virtual bool HarvestCraft();
   virtual bool CollectCraft();
 
   bool IsIdle() const { return IsCurrentState(kIdleState); }
-  virtual bool IsCrafting() const { return IsCurrentState(kCraftingState); }
-  virtual bool IsReadyToHarvest() const { return IsCurrentState(kReadyToCollectHarvestState); }
   bool IsReadyToCollect() const { return IsCurrentState(kReadyToCollectState); }
   /// False without a graph.
   bool IsCurrentState(int stateHash) const;
@@ -76,14 +88,6 @@ class CraftCellBehaviour : public Behaviour {
   void OnDestroy() override;
 
  protected:
-  virtual std::string AnimatorControllerName() const { return "CraftStateMachine"; }
-  virtual void HandleOnAwake();
-  virtual void HandleOnDestroy();
-  virtual Ref<ICraftModel> LoadCraftModel(uint64_t cellId);
-  virtual Ref<IHarvestCraftModel> LoadHarvestCraftModel(uint64_t cellId);
-  virtual Ref<ICollectCraftModel> LoadCollectCraftModel(uint64_t cellId);
-  virtual void SetupStateMachine();
-
   Ref<Animator> _animator;
 
  private:
