@@ -70,7 +70,7 @@ const std::vector<KeptView>& KeptViews() {
        [](SceneObject& view, bool withPicture) {
          view.GetComponent<Social::SocialGiftChooseItemView>()->Configure(
              {.viewDataSource = Social::SocialGiftChooseItemViewData(
-                  {.giftDescription = "A gift", .giftIcon = withPicture ? "wave" : ""})});
+                  "A gift", withPicture ? "wave" : "", -1, false, false, nullptr)});
        },
        ""},
       {"a friend's goal", "goal", "Picture",

@@ -663,8 +663,9 @@ TEST_F(GiftingJourney, AChoiceViewTakenAgainShowsNoIconOfTheGiftBefore) {
   const Tarnix::Social::ISocialGiftChooseItemViewDataSource& gift = with;
   EXPECT_EQ(gift.ItemIndex(), 0);
   EXPECT_FALSE(gift.GiftIcon().empty());
-  auto without = with;
-  without.values.giftIcon = "";
+  const Tarnix::Social::SocialGiftChooseItemViewData without(
+      gift.GiftDescription(), "", gift.ItemIndex(), gift.Selected(), gift.IsInteractable(),
+      gift.GiftToggleGroup());
   for (const bool loadStillGoing : {false, true}) {
     SCOPED_TRACE(loadStillGoing ? "while the icon before still loads" : "after it was shown");
     if (loadStillGoing) choice->View()->Configure({.viewDataSource = with});

@@ -221,14 +221,10 @@ void SocialGiftChooseViewController::ConfigureViewController(
   const bool interactable = AllowedGifts(gift) > 0;
   const auto item = gift->GetItem();
   controller.Configure({.viewDataSource = SocialGiftChooseItemViewData(
-                            {.giftDescription = FormatRuntime(
-                                 Game::AppSharedStrings::SocialGiftItemDescriptionFormat(),
-                                 item->Quantity(), item->Name()),
-                             .giftIcon = gift->Image(),
-                             .itemIndex = index,
-                             .selected = index == _selectedIndex && interactable,
-                             .isInteractable = interactable,
-                             .giftToggleGroup = _toggleGroup}),
+                            FormatRuntime(Game::AppSharedStrings::SocialGiftItemDescriptionFormat(),
+                                          item->Quantity(), item->Name()),
+                            gift->Image(), index, index == _selectedIndex && interactable,
+                            interactable, _toggleGroup),
                         .viewDelegate = this});
 }
 

@@ -67,28 +67,32 @@ class ISocialGiftChooseItemViewDataSource {
 /// One gift as its choice shows it, held by value in the choice's configuration.
 class SocialGiftChooseItemViewData final : public ISocialGiftChooseItemViewDataSource {
  public:
-  struct Values {
-    std::string giftDescription;
-    std::string giftIcon;
-    int itemIndex = -1;
-    bool selected = false;
-    bool isInteractable = false;
-    Ref<ToggleGroup> giftToggleGroup;
-  };
-
   SocialGiftChooseItemViewData() = default;
-  explicit SocialGiftChooseItemViewData(Values values) : values(std::move(values)) {}
+  SocialGiftChooseItemViewData(std::string giftDescription, std::string giftIcon, int itemIndex,
+                               bool selected, bool isInteractable, Ref<ToggleGroup> giftToggleGroup)
+      : _giftDescription(std::move(giftDescription)),
+        _giftIcon(std::move(giftIcon)),
+        _itemIndex(itemIndex),
+        _selected(selected),
+        _isInteractable(isInteractable),
+        _giftToggleGroup(std::move(giftToggleGroup)) {}
   SocialGiftChooseItemViewData(const SocialGiftChooseItemViewData&) = default;
   SocialGiftChooseItemViewData& operator=(const SocialGiftChooseItemViewData&) = default;
 
-  bool Selected() const override { return values.selected; }
-  bool IsInteractable() const override { return values.isInteractable; }
-  int ItemIndex() const override { return values.itemIndex; }
-  const std::string& GiftDescription() const override { return values.giftDescription; }
-  const std::string& GiftIcon() const override { return values.giftIcon; }
-  const Ref<ToggleGroup>& GiftToggleGroup() const override { return values.giftToggleGroup; }
+  bool Selected() const override { return _selected; }
+  bool IsInteractable() const override { return _isInteractable; }
+  int ItemIndex() const override { return _itemIndex; }
+  const std::string& GiftDescription() const override { return _giftDescription; }
+  const std::string& GiftIcon() const override { return _giftIcon; }
+  const Ref<ToggleGroup>& GiftToggleGroup() const override { return _giftToggleGroup; }
 
-  Values values;
+ private:
+  std::string _giftDescription;
+  std::string _giftIcon;
+  int _itemIndex = -1;
+  bool _selected = false;
+  bool _isInteractable = false;
+  Ref<ToggleGroup> _giftToggleGroup;
 };
 
 struct SocialGiftChooseItemViewConfig {

@@ -4,6 +4,14 @@
 
 namespace Tarnix::Game::Social {
 
+SocialGiftAppItem::SocialGiftAppItem(const Ref<AppItemMessage>& message)
+    : _item(New<Items::Item>(message->baseItem)),
+      _currencyReward(
+          Currency::GameCurrencyReward::CreateGameCurrencyReward(message->currencyRewardGroup)),
+      _boostRewardQuantity(message->boostRewardQuantity),
+      _giftDisplayOrder(message->giftDisplayOrder),
+      _image(message->image) {}
+
 Ref<Items::ISocialGiftAppItem> NullSocialGiftItem::Instance() {
   if (!*_instance) *_instance = New<NullSocialGiftItem>();
   return *_instance;

@@ -5,7 +5,6 @@
 #include "base/ordered_map.h"
 #include "base/static.h"
 #include "client/context/game_context_model.h"
-#include "game_data/currency/currency_cost.h"
 #include "game_data/currency/currency_reward.h"
 #include "game_data/items/app_items.h"
 #include "game_data/items/item.h"
@@ -14,26 +13,25 @@
 
 namespace Tarnix::Game::Social {
 
-/// What a friend can send: an item, its currencies, and how many power-ups it draws.
-class SocialGiftAppItem final : public Items::AppItem, public Items::ISocialGiftAppItem {
+/// What a friend can send: an item, the currencies that it pays, how many power-ups it draws, its
+/// place among the gifts and its icon. Of the server's record it reads nothing else: a gift has
+/// no price of its own.
+class SocialGiftAppItem final : public Items::ISocialGiftAppItem {
  public:
-  explicit SocialGiftAppItem(const Ref<AppItemMessage>& message)
-      : AppItem(message),
-        _boostRewardQuantity(message->boostRewardQuantity),
-        _giftDisplayOrder(message->giftDisplayOrder) {}
+  explicit SocialGiftAppItem(const Ref<AppItemMessage>& message);
 
-  // The item, its reward and its picture are the app item's.
-  Ref<Items::IItem> GetItem() const override { return AppItem::GetItem(); }
-  Ref<Currency::ICurrencyReward> CurrencyReward() const override {
-    return AppItem::CurrencyReward();
-  }
+  Ref<Items::IItem> GetItem() const override { return _item; }
+  Ref<Currency::ICurrencyReward> CurrencyReward() const override { return _currencyReward; }
   int BoostRewardQuantity() const override { return _boostRewardQuantity; }
   int GiftDisplayOrder() const override { return _giftDisplayOrder; }
-  std::string Image() const override { return AppItem::Image(); }
+  std::string Image() const override { return _image; }
 
  private:
+  Ref<Items::IItem> _item;
+  Ref<Currency::ICurrencyReward> _currencyReward;
   int _boostRewardQuantity;
   int _giftDisplayOrder;
+  std::string _image;
 };
 
 /// Stands in for a gift whose item is missing: no item, no currencies, no picture.
