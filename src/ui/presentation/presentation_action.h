@@ -39,6 +39,9 @@ class IPresentationAction : public virtual Object {
   virtual void Process() = 0;
   /// False drops the push without notice.
   virtual bool ShouldPushAction(IViewPresentationManager& manager) = 0;
+  // How actions order and find each other are members of the action itself rather than two
+  // interfaces of their own, a comparable and an equatable one: nothing else of the program is
+  // sorted or sought through such interfaces, so each would have this one class implementing it.
   virtual int CompareTo(const Ref<IPresentationAction>& other) const = 0;
   virtual bool Equals(const Ref<IPresentationAction>& other) const = 0;
 };

@@ -16,10 +16,6 @@ class BingoGameMessageViewController final : public UI::DialogPresenter<UI::Reus
   BingoGameMessageViewController(std::string messageString, std::string prefabName)
       : DialogPresenter(std::move(prefabName), false), _messageString(std::move(messageString)) {}
 
-  /// Once the message has gone, by itself or dismissed.
-  /// It starts with no handler: raised to nobody, an event does nothing.
-  Multicast<void(const Ref<BingoGameMessageViewController>&)> ViewControllerDismissed;
-
   /// Closes it, or keeps it from coming.
   void Dismiss() { Close(); }
 
@@ -31,10 +27,16 @@ class BingoGameMessageViewController final : public UI::DialogPresenter<UI::Reus
   void BindBackButton(UI::ViewOwner&) override {}
   void OnDismissed() override;
 
+  // The reusable view while it exists and its template's name are the presenter's, which every
+  // dialog and message of the game goes through.
   /// The message's text label, while its view is there.
-  // The view while it exists and its template's name are the presenter's.
   Ref<BingoGameMessageView> _view;
   std::string _messageString;
+
+ public:
+  /// Once the message has gone, by itself or dismissed.
+  /// It starts with no handler: raised to nobody, an event does nothing.
+  Multicast<void(const Ref<BingoGameMessageViewController>&)> ViewControllerDismissed;
 };
 
 }  // namespace Tarnix::Game::Bingo
