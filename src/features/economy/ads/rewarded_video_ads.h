@@ -119,7 +119,6 @@ struct RewardedVideoAdsViewConfig {
   bool HasWatchedOnce = false;
 };
 
-/// The watch-to-earn dialog's contents.
 /// One state of an offer, and the trigger that the view's animator gets for it.
 struct ViewStateData {
   static void Describe(Fields<ViewStateData>& fields);
@@ -128,6 +127,7 @@ struct ViewStateData {
   VideoAdState state = VideoAdState::Watch;
 };
 
+/// The watch-to-earn dialog's contents.
 class RewardedVideoAdsView final : public Behaviour,
                                    public UI::IConfigurable<RewardedVideoAdsViewConfig>,
                                    public Core::IPooledPart {
@@ -143,18 +143,19 @@ class RewardedVideoAdsView final : public Behaviour,
 
  private:
   void ApplyViewState();
+
   Ref<UI::FontController> _bodyText;
   Ref<UI::FontController> _rewardCountText;
+  Ref<Animator> _animator;
   /// Each shows the prize's picture.
   std::vector<Ref<Image>> _rewardImages;
   Ref<SceneObject> _watchNowContainer;
   Ref<UI::FontController> _watchNowText;
-  Ref<Animator> _animator;
   std::vector<ViewStateData> _viewStates;
+  Ref<IRewardedVideoAdsViewDelegate> _delegate;
+  Ref<IRewardedVideoAdsViewDataSource> _dataSource;
   /// The trigger of each state, from the view states, the later of two for one state.
   std::map<VideoAdState, std::string> _viewStateMap;
-  Ref<IRewardedVideoAdsViewDataSource> _dataSource;
-  Ref<IRewardedVideoAdsViewDelegate> _delegate;
   bool _hasWatchedOnce = false;
 };
 
@@ -180,9 +181,11 @@ class RewardedVideoAdsViewController final : public UI::DialogPresenter<UI::Reus
   void HandleWillPlayVideo();
   void HandleDidPlayVideo(bool);
 
+  // The dialog itself, while it exists, is the presenter's, which every dialog of the game goes
+  // through.
+  Ref<RewardedVideoAdsView> _view;
   Ref<RewardedVideoAdsModel> _model;
   Subscriptions _videoPlayed;
-  Ref<RewardedVideoAdsView> _view;
 };
 
 /// A HUD button that is there while its placement has a video, and says what it pays.
@@ -211,8 +214,10 @@ class RewardedVideoAdsIcon final : public Behaviour, public UI::IVisibilityNotif
   Ref<UI::FontController> _rewardAmountText;
   std::string _rewardAmountFormat;
   Ref<Image> _rewardImage;
-  bool _isVisible = false;
+  /// An event with no handler raises to nobody, so it starts with none rather than with a handler
+  /// that does nothing.
   Multicast<void(bool)> _visibilityUpdated;
+  bool _isVisible = false;
   Subscriptions _playbackEvents;
 };
 
