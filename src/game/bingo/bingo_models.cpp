@@ -121,7 +121,7 @@ const FeatureInstaller kRoundViewsStarted{FeatureStage::Started, 660, &StartRoun
 // The round's end tells the global events what it scored.
 void StartGlobalEvents(FeatureInstall&) {
   LimitedTimeEvents::GlobalEvents::GlobalEventManager::Instance()->Configure(
-      Bingo::AppGlobalEventDelegate::Create());
+      New<BingoEvents::GlobalEvents::AppGlobalEventDelegate>());
 }
 const FeatureInstaller kGlobalEventsStarted{FeatureStage::Started, 680, &StartGlobalEvents};
 

@@ -56,8 +56,6 @@ class GlobalEventManager final : public Core::ManagedSingleton<GlobalEventManage
   void Configure(Ref<IGlobalEventDelegate> globalEventDelegate);
   void Dispose() override;
 
-  bool IsValid(const ILimitedTimeEvent& limitedTimeEvent) const override;
-
   /// 0 when there is none.
   int GetCurrentGlobalEventId();
   GlobalEventType GetGlobalEventEventTypeByEventId(int eventId);
@@ -83,6 +81,7 @@ class GlobalEventManager final : public Core::ManagedSingleton<GlobalEventManage
                            const Ref<ResponseMessage>& response) override;
   void OnAPIRequestError(const Ref<IAPIRequest>& request,
                          const Ref<ResponseMessage>& response) override;
+  bool IsValid(const ILimitedTimeEvent& limitedTimeEvent) const override;
 
   int GlobalEventPointsEarnedInGame() const;
   int GlobalEventPointsEarnedInMatch() const;
@@ -119,15 +118,18 @@ class GlobalEventManager final : public Core::ManagedSingleton<GlobalEventManage
   /// Up while the matching is checked.
   UI::ProcessingSpinner _spinner;
   bool _openingDialog = false;
-  /// On the engine's clock that only goes forward.
+  /// On the engine's clock that only goes forward, not the device's, which the player may set
+  /// back or on: the check's time-out and the refresh's interval are spans, not moments.
   double _checkingMatchmakingStartTime = 0;
-  /// Whole seconds of that clock.
+  /// Whole seconds of that clock, none before the first request: that clock begins near 0 when
+  /// the game starts, so a 0 there would hold back the first refresh for a whole interval.
   std::optional<int64_t> _lastRefreshLeaderboardTime;
   /// The matching's request under way; the answers to any other leave the matching be.
   Ref<IAPIRequest> _matchmakingRequest;
   /// The matching's wait to ask again.
   Ref<Core::CoroutineHelper> _poll;
-  /// Seconds between two looks at the matching.
+  /// Seconds between two looks at the matching. A routine's wait is spent by the routine that
+  /// awaits it, so each poll makes its own from this length rather than reusing one.
   static constexpr double _checkMatchmakingDelay = 1;
 };
 

@@ -8,22 +8,20 @@
 #include "game/bingo/round/bingo_game.h"
 #include "game_data/limited_time_events/limited_time_event_manager.h"
 
-namespace Tarnix::Game::Bingo {
+namespace Tarnix::Game::BingoEvents::GlobalEvents {
 
+using Bingo::BingoGame;
+using Bingo::BingoGameResult;
+using Bingo::IBingoGame;
+using Bingo::PostGameStateMachineBehaviour;
 using LimitedTimeEvents::GlobalEvents::GlobalEventManager;
 
-Ref<AppGlobalEventDelegate> AppGlobalEventDelegate::Create() {
-  auto instance = New<AppGlobalEventDelegate>();
-  instance->Subscribe();
-  return instance;
-}
-
-void AppGlobalEventDelegate::Subscribe() {
+AppGlobalEventDelegate::AppGlobalEventDelegate() {
   _subscriptions += BingoGame::GameStartedEvent().Subscribe(
       BindWeak(this, &AppGlobalEventDelegate::HandleGameStartedEvent));
   _subscriptions += PostGameStateMachineBehaviour::GameEndedWithScore().Subscribe(
       BindWeak(this, &AppGlobalEventDelegate::HandleGameEndedWithScore));
-  _subscriptions += BingoEvents::BingoLimitedTimeEventManager::OnLimitedTimeEventEnded().Subscribe(
+  _subscriptions += BingoLimitedTimeEventManager::OnLimitedTimeEventEnded().Subscribe(
       BindWeak(this, &AppGlobalEventDelegate::HandleOnLimitedTimeEventEnded));
 }
 
@@ -70,8 +68,14 @@ bool AppGlobalEventDelegate::TryUpdatePointsMultiplier(int newMultiplier) {
   return true;
 }
 
-// This game has no screen for a global event: opening one shows nothing.
-void AppGlobalEventDelegate::ShowGlobalEventDialog(int) {}
+void AppGlobalEventDelegate::ShowGlobalEventDialog(int eventId) {
+  const auto event =
+      LimitedTimeEvents::LimitedTimeEventManagerLocator::GetManager()->EventWithId(eventId);
+  if (!event || event->IsExpiredEvent() || !event->IsGlobalEvent()) return;
+  // The kind would choose the event's screen, but this game has none for a global event: opening
+  // one shows nothing.
+  [[maybe_unused]] const auto kind = event->GlobalEventData()->EventType();
+}
 
 void AppGlobalEventDelegate::Reset() {
   _pointsEarnedInGame = 0;
@@ -101,4 +105,4 @@ void AppGlobalEventDelegate::HandleOnLimitedTimeEventEnded(int eventId) {
   if (event && event->IsGlobalEvent()) Reset();
 }
 
-}  // namespace Tarnix::Game::Bingo
+}  // namespace Tarnix::Game::BingoEvents::GlobalEvents

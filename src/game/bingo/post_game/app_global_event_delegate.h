@@ -4,17 +4,19 @@
 #include "features/events/global/global_event_manager.h"
 
 namespace Tarnix::Game::Bingo {
-
 class BingoGameResult;
 class IBingoGame;
+}  // namespace Tarnix::Game::Bingo
+
+namespace Tarnix::Game::BingoEvents::GlobalEvents {
 
 /// The game's side of global events: a round's score, multiplied by the event's first tier,
 /// becomes its points. Game points are cleared at the start of every round and at the end of a
 /// global event. It shows no dialog for the event or its threshold rewards.
 class AppGlobalEventDelegate final : public LimitedTimeEvents::GlobalEvents::IGlobalEventDelegate {
  public:
-  /// Subscribes to the start and end of rounds and to the end of events: use `Create`.
-  static Ref<AppGlobalEventDelegate> Create();
+  /// Subscribes to the start and end of rounds and to the end of events.
+  AppGlobalEventDelegate();
 
   int GlobalEventPointsEarnedInGame() const override { return _pointsEarnedInGame; }
   void SetGlobalEventPointsEarnedInGame(int points) { _pointsEarnedInGame = points; }
@@ -40,9 +42,8 @@ class AppGlobalEventDelegate final : public LimitedTimeEvents::GlobalEvents::IGl
   void Dispose() override;
 
  private:
-  void Subscribe();
-  void HandleGameStartedEvent(const Ref<IBingoGame>& game);
-  void HandleGameEndedWithScore(const Ref<BingoGameResult>& gameResult, int score);
+  void HandleGameStartedEvent(const Ref<Bingo::IBingoGame>& game);
+  void HandleGameEndedWithScore(const Ref<Bingo::BingoGameResult>& gameResult, int score);
   void HandleOnLimitedTimeEventEnded(int eventId);
   Ref<LimitedTimeEvents::ILimitedTimeEvent> CurrentEvent() const;
   bool IsCurrentEventGlobal() const;
@@ -53,4 +54,4 @@ class AppGlobalEventDelegate final : public LimitedTimeEvents::GlobalEvents::IGl
   Subscriptions _subscriptions;
 };
 
-}  // namespace Tarnix::Game::Bingo
+}  // namespace Tarnix::Game::BingoEvents::GlobalEvents
