@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/delegate.h"
@@ -36,22 +37,31 @@ class BonusDaubByTypeEvent final : public ISpecialTileMatchable {
   int _count;
 };
 
-// Events that criteria cannot look into: a task counts every one of them.
+// Events that criteria cannot look into: a task counts every one of them. They, like every event
+// here, are values made for one broadcast, which hands them on by reference and keeps none: nobody
+// holds or refers to one afterwards, so they need no identity and are not `Object`s. The events
+// that matchers read are, only through the interfaces that the matchers take.
 
 /// The user's experience has changed; this is the new total.
 struct HaveExpEvent {
+  explicit HaveExpEvent(int64_t exp) : Exp(exp) {}
   int64_t Exp;
 };
 
 struct EarnCoinsEvent {
+  explicit EarnCoinsEvent(float delta) : CoinsEarned(delta) {}
   float CoinsEarned;
 };
 
 struct CompleteOrderEvent {
+  CompleteOrderEvent() = default;
+  explicit CompleteOrderEvent(float delta) : OrdersComplete(delta) {}
   float OrdersComplete = 0;
 };
 
 struct SpendCoinsOnQuestEvent {
+  SpendCoinsOnQuestEvent(int delta, int questId, int taskIndex)
+      : coinsSpent(delta), questId(questId), taskIndex(taskIndex) {}
   int coinsSpent;
   int questId;
   int taskIndex;
@@ -59,20 +69,26 @@ struct SpendCoinsOnQuestEvent {
 
 /// Another of our games is installed on the device.
 struct InstallBinaryEvent {
+  explicit InstallBinaryEvent(int binaryId) : BinaryId(binaryId) {}
   int BinaryId;
 };
 
 /// The user's level in another of our games.
 struct LevelUpBinaryEvent {
+  LevelUpBinaryEvent(int binaryId, int binaryLevel)
+      : BinaryId(binaryId), BinaryLevel(binaryLevel) {}
   int BinaryId;
   int BinaryLevel;
 };
 
 struct EnterWallEditModeEvent {
+  explicit EnterWallEditModeEvent(int itemId) : ItemId(itemId) {}
   int ItemId;
 };
 
 struct InstantiateWallDecoItemEvent {
+  InstantiateWallDecoItemEvent(int itemId, Delegate<void(Ref<Object>)> creationCallback)
+      : ItemId(itemId), CreationCallback(std::move(creationCallback)) {}
   int ItemId;
   /// Takes the wall decoration that was made.
   Delegate<void(Ref<Object>)> CreationCallback;
