@@ -214,8 +214,6 @@ class RewardedVideoAdsIcon final : public Behaviour, public UI::IVisibilityNotif
   Ref<UI::FontController> _rewardAmountText;
   std::string _rewardAmountFormat;
   Ref<Image> _rewardImage;
-  /// An event with no handler raises to nobody, so it starts with none rather than with a handler
-  /// that does nothing.
   Multicast<void(bool)> _visibilityUpdated;
   bool _isVisible = false;
   Subscriptions _playbackEvents;
