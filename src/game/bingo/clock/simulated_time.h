@@ -46,6 +46,7 @@ class SimulatedTime final {
   static bool IsActive();
   static Multicast<void(bool)>& IsActiveChanged();
   static float SimulatedTimeLeftThisFrame();
+  /// An amount below none, or no number, takes nothing: it would add to the budget, or spoil it.
   static void ConsumeSimulatedTime(float amountToConsume);
   static void ConsumeRemainingSimulatedTime();
 
@@ -54,6 +55,7 @@ class SimulatedTime final {
   static void EndCatchUp();
   static void HandleApplicationWillPauseOrResume(bool paused);
 
+  /// It starts with no handler: raised to nobody, an event does nothing.
   static inline Static<Multicast<void(bool)>> _isActiveChanged;
   static inline Static<bool> _isActive;
   /// Before `Initialize` the budget reads 0 and nothing is taken from it.

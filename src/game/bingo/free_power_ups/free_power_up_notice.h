@@ -56,6 +56,9 @@ class FreePowerUpNoticeView final : public Behaviour,
   Ref<Core::ICoroutineHelper> _imageHelper;
 };
 
+/// Its dialog is kept by its view manager for the next notice rather than made anew at each
+/// showing and destroyed at its dismissal: the player sees the same, and neither the template nor
+/// its picture loads again.
 class FreePowerUpNoticeViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
                                               public Tarnix::DisplayNotice::INoticeViewController,
                                               public IFreePowerUpNoticeViewDataSource,

@@ -9,6 +9,7 @@
 #include "engine/scene/component.h"
 #include "game_data/round/hud_subview_presenter.h"
 #include "ui/forward.h"
+#include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
 namespace Tarnix::Actions {
@@ -70,13 +71,14 @@ struct PowerUpMeterButtonOutlets {
 };
 
 class PowerUpMeterView final : public Behaviour,
+                               public UI::IConfigurable<PowerUpMeterViewConfig>,
                                public UI::IViewShowBeginSubscriber,
                                public UI::IViewDismissSubscriber {
  public:
   static constexpr char kLeveledUpState[] = "LeveledUp";
   static void Describe(Fields<PowerUpMeterView>& fields);
 
-  void Configure(const PowerUpMeterViewConfig& config);
+  void Configure(const PowerUpMeterViewConfig& config) override;
   void Refresh();
   void RefreshMeterBar();
   /// The fire buttons, and the buy button unless the round has stopped.
@@ -141,15 +143,18 @@ class PowerUpMeterView final : public Behaviour,
   /// stand at once where they go.
   Ref<UI::TweenController> _tweenController;
   Ref<UI::TweenSliderValue> _tweenSliderValue;
-  /// The bouncing arrow at `_arrowTransform`, made when the panel wakes.
-  Ref<Actions::GameActionHighlightTransform> _highlightArrowAction;
 
   int _cachedChargeLevel = 0;
   Ref<IPowerUpMeterViewDataSource> _dataSource;
   Ref<IPowerUpMeterViewDelegate> _delegate;
+  /// The pending end of a level gain. A routine of the panel's own rather than a delayed call on
+  /// the shared routine runner: it ends with the panel rather than filling bars of a panel that has
+  /// gone, and a gain that the panel's going cut short ends when the panel is back (`OnEnable`).
   RoutineHandle _levelGainEnd;
-  bool _levelGainPending = false;  // a level's bar is filling, and the gain is yet to end
+  /// The bouncing arrow at `_arrowTransform`, made when the panel wakes.
+  Ref<Actions::GameActionHighlightTransform> _highlightArrowAction;
   bool _shouldAnimateCachedChargeMeter = false;
+  bool _levelGainPending = false;  // a level's bar is filling, and the gain is yet to end
   bool _drainCut = false;  // put away while the frozen bar drained
   Subscription _viewEvents;
 };
