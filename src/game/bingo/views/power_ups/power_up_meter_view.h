@@ -155,7 +155,7 @@ class PowerUpMeterView final : public Behaviour,
   Ref<Actions::GameActionHighlightTransform> _highlightArrowAction;
   bool _shouldAnimateCachedChargeMeter = false;
   bool _levelGainPending = false;  // a level's bar is filling, and the gain is yet to end
-  bool _drainCut = false;  // put away while the frozen bar drained
+  bool _drainCut = false;          // put away while the frozen bar drained
   Subscription _viewEvents;
 };
 
