@@ -8,6 +8,7 @@
 #include "client/context/game_context_model.h"
 #include "core/lifecycle/singleton.h"
 #include "engine/scene/component.h"
+#include "ui/views/configurable.h"
 
 namespace Tarnix {
 class ItemRequirementComponentMessage;
@@ -25,11 +26,9 @@ class ItemRequirement;
 // users. Lookups are by exact run-time type: a base class or an interface finds nothing.
 namespace Tarnix::OrderEntityComponentSystem {
 
-/// A component takes its record from its container, the entity it belongs to.
-class IQzComponent : public virtual Object {
- public:
-  virtual void Configure(const Ref<Object>& dataSourceContainer) = 0;
-};
+/// A component takes its record from its container, the entity it belongs to: configuring it
+/// with that container is its one operation.
+class IQzComponent : public UI::IConfigurable<Ref<Object>> {};
 
 /// Whatever supplies records of type T to the components that want them.
 template <class T>
@@ -37,6 +36,9 @@ class IContainer : public virtual Object {
  public:
   virtual Ref<T> GetContainedObject() = 0;
 };
+
+// A member template can't be virtual, so the typed lookups of an entity and of a system manager
+// are templates over the one virtual lookup by type that each keeps protected.
 
 class IQzEntity : public virtual Object {
  public:
@@ -66,6 +68,9 @@ class QzComponent : public virtual IQzComponent {
     if (!_dataSource) _dataSource = New<T>();
     return _dataSource;
   }
+  /// The property's own write, which stores the record and nothing more. It is not named
+  /// `SetDataSource`: that is the operation below, which a component extends to take in what the
+  /// record holds.
   void SetDataSourceValue(Ref<T> record) { _dataSource = std::move(record); }
 
   void Configure(const Ref<Object>& dataSourceContainer) override {
@@ -81,7 +86,7 @@ class QzComponent : public virtual IQzComponent {
 /// An entity over one record of type T. Making one is two steps, since adding the components is
 /// the concrete entity's own: construct, then `Setup` (or `MakeEntity`, which does both).
 template <class T>
-class QzEntity : public virtual IQzEntity {
+class QzEntity : public virtual IQzEntity, public UI::IConfigurable<Ref<T>> {
  public:
   using Components = std::vector<std::pair<std::type_index, Ref<IQzComponent>>>;
 
@@ -101,9 +106,9 @@ class QzEntity : public virtual IQzEntity {
     return true;
   }
   /// A null record changes nothing; another record feeds every component again.
-  virtual void Configure(Ref<T> record) {
+  void Configure(const Ref<T>& record) override {
     if (!record) return;
-    _dataSource = std::move(record);
+    _dataSource = record;
     SetupComponents();
   }
 
@@ -192,7 +197,7 @@ class QzSystemManager;
 /// added; destruction disposes those that are disposable, in the same order.
 template <>
 class QzSystemManager<void>
-    : public Behaviour, public virtual IQzSystemManager, public Core::IGameContextModel {
+    : public Behaviour, public Core::IGameContextModel, public virtual IQzSystemManager {
  public:
   using Systems = std::vector<std::pair<std::type_index, Ref<IQzSystem>>>;
 
