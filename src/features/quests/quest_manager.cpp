@@ -21,12 +21,6 @@ namespace {
 
 using Core::QuestProgressDictionary;
 
-template <class T>
-T& StaticEvent() {
-  static Static<T> event;
-  return *event;
-}
-
 void Queue(Ref<IChangeEvent> changeEvent) {
   Core::ChangeEventControllerLocator::Get()->AddChangeEvent(std::move(changeEvent));
 }
@@ -39,35 +33,33 @@ bool BlockingCallInProgress() {
 }  // namespace
 
 Core::QzEvent<const Ref<IQuestTask>&>& QuestManager::OnQuestTaskStarted() {
-  return StaticEvent<Core::QzEvent<const Ref<IQuestTask>&>>();
+  return *_onQuestTaskStarted;
 }
 Core::QzEvent<const Ref<IQuestTask>&>& QuestManager::OnQuestTaskProgress() {
-  static Static<Core::QzEvent<const Ref<IQuestTask>&>> event;
-  return *event;
+  return *_onQuestTaskProgress;
 }
 Core::QzEvent<const Ref<IQuestTask>&>& QuestManager::OnQuestTaskComplete() {
-  static Static<Core::QzEvent<const Ref<IQuestTask>&>> event;
-  return *event;
+  return *_onQuestTaskComplete;
 }
 Core::QzEvent<const Ref<IQuestTask>&>& QuestManager::OnQuestTaskStopped() {
-  static Static<Core::QzEvent<const Ref<IQuestTask>&>> event;
-  return *event;
+  return *_onQuestTaskStopped;
 }
 Core::QzEvent<const Ref<IQuest>&>& QuestManager::OnQuestStarted() {
-  return StaticEvent<Core::QzEvent<const Ref<IQuest>&>>();
+  return *_onQuestStarted;
 }
 Core::QzEvent<const Ref<IQuest>&>& QuestManager::OnQuestComplete() {
-  static Static<Core::QzEvent<const Ref<IQuest>&>> event;
-  return *event;
+  return *_onQuestComplete;
 }
 Core::QzEvent<const Ref<IQuest>&>& QuestManager::OnExpiredQuestComplete() {
-  static Static<Core::QzEvent<const Ref<IQuest>&>> event;
-  return *event;
+  return *_onExpiredQuestComplete;
 }
 QuestManager::QuestMapDelegate& QuestManager::OnQuestMapReset() {
-  return StaticEvent<QuestMapDelegate>();
+  return *_onQuestMapReset;
 }
 
+// The chain manager is there from the start, not only from `Initialize`: the clean-up that
+// `Initialize` runs first, and a `Dispose` of a manager never initialised, ask it to forget its
+// chains.
 QuestManager::QuestManager() : _questChainManager(New<QuestChainManager>()) {}
 
 void QuestManager::Initialize() {

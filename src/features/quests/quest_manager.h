@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "base/static.h"
 #include "base/subscription.h"
 #include "client/context/game_context_data.h"
 #include "client/context/user_info.h"
@@ -20,7 +21,8 @@ namespace Tarnix::Quests {
 /// What features and screens ask of the quests.
 class IQuestManager : public virtual Object {
  public:
-  /// After every rebuild of the active and completed quests.
+  /// After every rebuild of the active and completed quests. The event itself is the contract's,
+  /// so that whoever holds a quest manager by it hears the one event that the manager raises.
   /// It starts with no handler: raised to nobody, an event does nothing.
   Core::QzEvent<>& QuestMapReset() { return _questMapReset; }
   /// Every quest of the quest data, by id, in the data's order.
@@ -126,6 +128,15 @@ class QuestManager final : public Core::ManagedSingleton<QuestManager>,
   std::optional<OrderedMap<int, std::vector<int>>> _mutuallyExclusiveGroupIdMapping;
   /// The member of each group last found started, dropped with the group mapping.
   OrderedMap<int, int> _startedQuestOfGroup;
+  static inline Static<Core::QzEvent<const Ref<IQuestTask>&>> _onQuestTaskStarted;
+  static inline Static<Core::QzEvent<const Ref<IQuestTask>&>> _onQuestTaskProgress;
+  static inline Static<Core::QzEvent<const Ref<IQuestTask>&>> _onQuestTaskComplete;
+  static inline Static<Core::QzEvent<const Ref<IQuestTask>&>> _onQuestTaskStopped;
+  static inline Static<Core::QzEvent<const Ref<IQuest>&>> _onQuestStarted;
+  static inline Static<Core::QzEvent<const Ref<IQuest>&>> _onQuestComplete;
+  static inline Static<Core::QzEvent<const Ref<IQuest>&>> _onExpiredQuestComplete;
+  static inline Static<QuestMapDelegate> _onQuestMapReset;
+  // `QuestMapReset`, which stands here in the order of the fields, is the contract's (above).
   std::optional<OrderedMap<int, int>> _craftIdToQuestIdLockingMapping;
   OrderedMap<int, std::set<int>> _allParentsMapping;
   Subscription _gameContextUpdated;
