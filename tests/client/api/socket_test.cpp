@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -230,16 +231,20 @@ TEST_P(TransportTest, CarriesACallAndReportsItsFailures) {
 // the reply's head.
 TEST_P(TransportTest, ReadsWhenTheServerSaysToCallAgain) {
   using Server::NewAccounts;
+  const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < NewAccounts::kAtOnce; ++i)
     ASSERT_FALSE(Post(host->Address(), "/unity_api.php", Format("device {0}", i))->HasError());
   const auto refused = Post(host->Address(), "/unity_api.php", "one too many");
+  const int64_t took =
+      std::chrono::ceil<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
   EXPECT_TRUE(refused->HasError());
   if (GetParam() == "Engine") {
     EXPECT_EQ(refused->RetryAfter(), std::nullopt);
   } else {
-    // A minute from the refusal, on the machine's clock, which may have ticked since the last one.
+    // A minute from the first account, less the seconds that the calls took (on a loaded machine,
+    // more than one), counted on the server's whole-second clock, which may tick once more.
     EXPECT_THAT(refused->RetryAfter(),
-                testing::Optional(testing::AllOf(testing::Ge(NewAccounts::kSecondsApart - 1),
+                testing::Optional(testing::AllOf(testing::Ge(NewAccounts::kSecondsApart - took - 1),
                                                  testing::Le(NewAccounts::kSecondsApart))));
   }
 }
