@@ -15,7 +15,7 @@ namespace Tarnix::Game::Bingo {
 class GameType;
 
 /// What a ball view shows.
-class ICustomBallViewData : public virtual Object {
+class ICustomBallViewDataSource : public virtual Object {
  public:
   virtual std::string ContainerPrefabName() const = 0;
   virtual int Number() const = 0;
@@ -26,7 +26,7 @@ class ICustomBallViewData : public virtual Object {
 
 /// A ball of the round, dressed by the game type and the chosen cosmetic. Without either it is
 /// white and has only its number.
-class Ball final : public ICustomBallViewData {
+class Ball final : public ICustomBallViewDataSource {
  public:
   Ball(int number, int columnIndex, Ref<GameType> gameType,
        Ref<IBallGameCustomization> customization)

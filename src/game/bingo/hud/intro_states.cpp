@@ -37,6 +37,9 @@ class WinPatternIntroStateMachineBehaviour final : public AppStateMachineBehavio
                       : constants->BingoHintsTutorialId();
     _tutorialEvents.Clear();
     _seen = false;
+    // Heard before the tutorial is asked for, since one can end within the asking; and its skip
+    // counts as its end, or the room would wait in this state for good. A tutorial that doesn't
+    // start lets go of them at once.
     _tutorialEvents += TutorialManager::TutorialComplete().Subscribe(
         Bind(this, &WinPatternIntroStateMachineBehaviour::OnTutorialEnded));
     _tutorialEvents += TutorialManager::TutorialSkipped().Subscribe(

@@ -33,7 +33,9 @@ void BallCalledTableView::OnWake() {
           this);
 }
 
-void BallCalledTableView::OnDestroy() {}
+void BallCalledTableView::OnDestroy() {
+  _viewEvents.Reset();
+}
 
 void BallCalledTableView::OnViewShowBegin(SceneObject&) {
   if (_ballCalledTableViewDelegate) {

@@ -272,13 +272,13 @@ void BallTrainViewController::ConfigureInitialCalledBalls() {
     _visibleBalls.push_back(called[i]);
   }
   _calledBalls.clear();
-  if (!_visibleBalls.empty()) _calledBalls.push_back(_visibleBalls.front());
+  if (!_visibleBalls.empty()) _calledBalls.insert(_visibleBalls.front());
   _ballViewControllerCollection->Refresh();
 }
 
 void BallTrainViewController::HandleBallsCalled(const BallList& newBalls, int ballCalledIndex) {
   if (newBalls.empty()) return;
-  _calledBalls.assign(newBalls.begin(), newBalls.end());
+  _calledBalls = {newBalls.begin(), newBalls.end()};
   _highestBallCalledIndex = std::max(ballCalledIndex, _highestBallCalledIndex);
   if (_ballTrainState == BallTrainState::Normal) {
     SetAndRefreshBallTrainViewStateWithNewBalls(newBalls, BallTrainState::Normal);
@@ -310,7 +310,7 @@ void BallTrainViewController::HandleBallsCalled(const BallList& newBalls, int ba
 void BallTrainViewController::HandleBallsRevealed(const BallList& revealedBalls,
                                                   int ballRevealedIndex) {
   _highestBallCalledIndex = std::max(ballRevealedIndex, _highestBallCalledIndex);
-  _revealedBalls.assign(revealedBalls.begin(), revealedBalls.end());
+  _revealedBalls = {revealedBalls.begin(), revealedBalls.end()};
   SetAndRefreshBallTrainViewStateWithNewBalls(revealedBalls, BallTrainState::CrystalBall);
 }
 
@@ -370,7 +370,7 @@ void BallTrainViewController::ConfigureBallView(BallViewController& controller, 
   const bool normal = _ballTrainState == BallTrainState::Normal;
   const auto& reference = normal ? _calledBalls : _revealedBalls;
   const int k = static_cast<int>(reference.size());
-  const bool inReference = std::ranges::find(reference, ball) != reference.end();
+  const bool inReference = reference.contains(ball);
   int start = b - k;
   int target = b;
   std::string trigger = "DefaultBall";

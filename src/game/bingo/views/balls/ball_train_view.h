@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "assets/forward.h"
@@ -51,8 +52,6 @@ class BallTrainView final : public Behaviour {
   std::vector<Ref<SceneObject>> _multipleBallReleaseBallPositions;
   Ref<SceneObject> _ballsContainer;
 };
-
-using ICustomBallViewDataSource = ICustomBallViewData;
 
 /// One ball style: the face with its letter and number, the picture and the tint.
 class CustomBallView final : public Behaviour {
@@ -210,8 +209,8 @@ class BallTrainViewController final
   bool _isMultipleBallRelease;
   Ref<UI::ViewControllerCollection<BallViewController>> _ballViewControllerCollection;
   BallList _visibleBalls;
-  std::vector<Ref<Ball>> _calledBalls;
-  std::vector<Ref<Ball>> _revealedBalls;
+  std::unordered_set<Ref<Ball>> _calledBalls;
+  std::unordered_set<Ref<Ball>> _revealedBalls;
   BallTrainState _ballTrainState = BallTrainState::Normal;
   int _highestBallCalledIndex = 0;
   Ref<BallTrainView> _ballTrainView;

@@ -40,7 +40,9 @@ void TutorialWinPatternsView::OnWake() {
   _viewEvents = Owner().GetComponent<UI::ViewShowHideHelper>()->Subscribe(this);
 }
 
-void TutorialWinPatternsView::OnDestroy() {}
+void TutorialWinPatternsView::OnDestroy() {
+  _viewEvents.Reset();
+}
 
 void TutorialWinPatternsView::OnViewShowBegin(SceneObject&) {
   if (_viewDelegate) _viewDelegate->PresentWinPatterns(_winPatternsContainer);
@@ -77,6 +79,8 @@ void TutorialWinPatternsViewController::OnViewShowBegin(SceneObject&) {
 
 void TutorialWinPatternsViewController::OnDismissed() {
   if (const auto panel = std::exchange(_winPatternCycleVC, nullptr)) panel->Dismiss();
+  // One taken away before it showed was taken by the tutorial step that asked for it, which has
+  // ended and waits for nothing: told, it would end again. Every other ending is told.
   if (HowItEnded() != Ending::Abandoned) _viewDismissed();
 }
 

@@ -76,6 +76,7 @@ class TutorialWinPatternsViewController final : public UI::DialogController,
 
  private:
   void OnViewCreated(UI::Dialog& dialog) override;
+  /// None: only Continue, or the step that asked for it, closes it, as the tutorial waits on it.
   void BindBackButton(UI::ViewOwner&) override {}
   void OnDismissed() override;
 
