@@ -9,9 +9,11 @@
 namespace Tarnix::Core {
 
 int64_t TimeUtils::Now() {
-  // However far the server's correction, the clock stops at the calendar's first or last second
-  // rather than wrap round: so the time between any two readings fits, and so does a reading
-  // plus or less any int's worth of seconds.
+  // The correction is added whole, not first rounded through a single-precision float: that is
+  // exact only up to 2^24 seconds, and beyond it would move the clock by up to minutes, or, past an
+  // int's reach, to another time altogether. However far the server's correction, the clock stops
+  // at the calendar's first or last second rather than wrap round: so the time between any two
+  // readings fits, and so does a reading plus or less any int's worth of seconds.
   static const int64_t earliest = DateTime::FromUnixMilliseconds(INT64_MIN).UnixSeconds();
   static const int64_t latest = DateTime::FromUnixMilliseconds(INT64_MAX).UnixSeconds();
   return Clamp(SaturatingAdd(UnixTime(), *timeSkew), earliest, latest);
