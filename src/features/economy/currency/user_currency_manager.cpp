@@ -11,17 +11,17 @@ using namespace Core;
 
 class CurrencyManager::CurrencyMap final : public GameContextModel<GameCurrencyListMessage> {
  public:
-  const OrderedMap<int, Ref<ICurrency>>& Currencies() const { return _currencies; }
+  const OrderedMap<int, Ref<ICurrency>>& Currencies() const { return _currencyMap; }
 
  private:
   void HandleDataUpdated(const Ref<GameCurrencyListMessage>& data) override {
-    _currencies.Clear();
+    _currencyMap.Clear();
     if (!data) return;
     for (const auto& entry : data->values)
-      _currencies[entry->currencyId] = New<GameCurrency>(entry);
+      _currencyMap[entry->currencyId] = New<GameCurrency>(entry);
   }
 
-  OrderedMap<int, Ref<ICurrency>> _currencies;
+  OrderedMap<int, Ref<ICurrency>> _currencyMap;
 };
 
 class CurrencyManager::UserCurrencyMap final

@@ -9,10 +9,6 @@ namespace Tarnix::UI {
 /// rectangle, its own by default, has changed, or after ten seconds. Disabling it switches them on.
 class QzDisableLayoutComponents : public Behaviour {
  public:
-  /// Between two looks at the rectangle, and the longest it waits, in seconds.
-  static constexpr float kCheckTimeDelay = 1;
-  static constexpr float kCheckTimeoutDelay = 10;
-
   static void Describe(Fields<QzDisableLayoutComponents>& fields);
 
   void StartChecking();
@@ -27,6 +23,9 @@ class QzDisableLayoutComponents : public Behaviour {
   Ref<RectTransform> _rectTransform;
   Ref<ContentSizeFitter> _contentFitter;
   Ref<LayoutGroup> _layoutGroup;
+  /// Between two looks at the rectangle, and the longest it waits, in seconds.
+  static constexpr float kCheckTimeDelay = 1;
+  static constexpr float kCheckTimeoutDelay = 10;
   Rect _initialRectValues;
   bool _stopChecking = false;
 };
