@@ -112,7 +112,8 @@ class RewardGroupBundleShopItem final : public CurrencyShop::StorePackage {
   Rewards::DescriptorList _rewardDescriptors;
 };
 
-using IRewardGroupBundleManager = CurrencyShop::ICurrencyShopItemProvider;
+/// What the shops ask of the bundles: their items, as of any other provider.
+class IRewardGroupBundleManager : public virtual CurrencyShop::ICurrencyShopItemProvider {};
 
 class RewardGroupBundleManager final : public Core::IGameContextModel,
                                        public IRewardGroupBundleManager,
