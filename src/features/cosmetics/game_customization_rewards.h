@@ -12,13 +12,23 @@ class GameCustomizationReward final : public IReward {
   explicit GameCustomizationReward(int customizationId) : _customizationId(customizationId) {}
 
   void Apply() override {}
-  RewardMergeKey MergeKey() const override { return RewardMergeKey::None(); }
-  int Count() const override { return 1; }
-  std::string DisplayText() const override;
+  std::string InteractiveSoundName() const override { return _interactiveSoundName; }
+  void SetInteractiveSoundName(std::string name) override {
+    _interactiveSoundName = std::move(name);
+  }
   std::string DisplaySpriteName() const override;
+  std::string DisplaySpriteNameLarge() const override { return _displaySpriteNameLarge; }
+  void SetDisplaySpriteNameLarge(std::string name) override {
+    _displaySpriteNameLarge = std::move(name);
+  }
+  std::string DisplayText() const override;
+  int Count() const override { return 1; }
+  RewardMergeKey MergeKey() const override { return RewardMergeKey::None(); }
 
  private:
   int _customizationId;
+  std::string _interactiveSoundName;    // none until set
+  std::string _displaySpriteNameLarge;  // none until set
 };
 
 }  // namespace Tarnix::Rewards

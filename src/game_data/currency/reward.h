@@ -53,19 +53,18 @@ class RewardMergeKey {
 class IReward : public virtual Object {
  public:
   // The contract's slots, in their order; what the house adds for its lists and counters follows.
+  // A slot with a body answers as every kind answers that doesn't say otherwise (no merge, no
+  // text, no template, no counter, its pickup's icon its own icon); the two settable names have
+  // none, as each kind keeps its own.
   virtual void Apply() = 0;
   /// A new reward that is the sum of the two, or empty when they don't merge.
   virtual Ref<IReward> Add(const Ref<IReward>& otherReward) const { return nullptr; }
   /// What tapping its pickup plays.
-  virtual std::string InteractiveSoundName() const { return _interactiveSoundName; }
-  virtual void SetInteractiveSoundName(std::string name) {
-    _interactiveSoundName = std::move(name);
-  }
+  virtual std::string InteractiveSoundName() const = 0;
+  virtual void SetInteractiveSoundName(std::string name) = 0;
   virtual std::string DisplaySpriteName() const { return ""; }
-  virtual std::string DisplaySpriteNameLarge() const { return _displaySpriteNameLarge; }
-  virtual void SetDisplaySpriteNameLarge(std::string name) {
-    _displaySpriteNameLarge = std::move(name);
-  }
+  virtual std::string DisplaySpriteNameLarge() const = 0;
+  virtual void SetDisplaySpriteNameLarge(std::string name) = 0;
   /// The icon of its pickup.
   virtual std::string DisplayInteractiveSpriteName() const { return DisplaySpriteName(); }
   virtual std::string DisplayText() const { return ""; }
@@ -81,14 +80,6 @@ class IReward : public virtual Object {
   virtual RewardMergeKey MergeKey() const { return RewardMergeKey::Unknown(); }
   /// Whether that counter counts in 64 bits, as those of the currencies and experience do.
   virtual bool HasWideDisplayValue() const { return false; }
-
- private:
-  // The two settable names. Every kind but three keeps them alike, a name set and read back, so
-  // they are stored once here rather than twice in each of some twenty kinds; a kind that answers
-  // them otherwise overrides them (the collectible shows its icon and takes no name, the null
-  // reward keeps nothing, the letter and puzzle pieces keep their own).
-  std::string _displaySpriteNameLarge;
-  std::string _interactiveSoundName;
 };
 
 using RewardList = std::vector<Ref<IReward>>;

@@ -27,6 +27,10 @@ class CountedReward final : public IReward {
   explicit CountedReward(int count) : _count(count) {}
   void Apply() override { ++applied; }
   int Count() const override { return _count; }
+  std::string InteractiveSoundName() const override { return ""; }
+  void SetInteractiveSoundName(std::string) override {}
+  std::string DisplaySpriteNameLarge() const override { return ""; }
+  void SetDisplaySpriteNameLarge(std::string) override {}
   std::string DisplayText() const override { return std::to_string(_count); }
   std::string DisplaySpriteName() const override { return "currency_coins"; }
   std::string DisplayValueKey() const override { return kCounterKey; }
@@ -44,6 +48,10 @@ class UnpayableReward final : public IReward {
  public:
   void Apply() override { throw std::runtime_error("an unpayable reward"); }
   int Count() const override { return 1; }
+  std::string InteractiveSoundName() const override { return ""; }
+  void SetInteractiveSoundName(std::string) override {}
+  std::string DisplaySpriteNameLarge() const override { return ""; }
+  void SetDisplaySpriteNameLarge(std::string) override {}
   std::string DisplayText() const override { return "1"; }
   std::string DisplaySpriteName() const override { return "currency_coins"; }
 };
@@ -54,6 +62,10 @@ class PicturedReward final : public IReward {
   explicit PicturedReward(std::string picture) : _picture(std::move(picture)) {}
   void Apply() override {}
   int Count() const override { return 1; }
+  std::string InteractiveSoundName() const override { return ""; }
+  void SetInteractiveSoundName(std::string) override {}
+  std::string DisplaySpriteNameLarge() const override { return ""; }
+  void SetDisplaySpriteNameLarge(std::string) override {}
   std::string DisplayInteractiveSpriteName() const override { return _picture; }
 
  private:

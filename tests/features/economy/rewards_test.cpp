@@ -7,6 +7,7 @@
 #include "core/rules/display_value.h"
 #include "engine/content/resources.h"
 #include "engine/ui/image.h"
+#include "features/cosmetics/game_customization_rewards.h"
 #include "features/economy/app_reward_handlers.h"
 #include "features/economy/currency/currency_display_values.h"
 #include "features/economy/currency/user_currency_manager.h"
@@ -16,6 +17,7 @@
 #include "features/economy/rewards/reward_item_view_list.h"
 #include "features/events/bingo_event_rewards.h"
 #include "features/tournaments/data/tournament_room_data.h"
+#include "game_data/collections/collectible.h"
 #include "game_data/items/item_factory.h"
 #include "message_yaml/message_yaml.h"
 #include "protocol/messages/core/reward.gen.h"
@@ -267,6 +269,51 @@ TEST_F(RewardsTest, ARewardMovesItsOwnCounterAndTheNullOnesStandForNothing) {
                empty.GetCurrencyReward());
 }
 
+// Each kind keeps the large icon and the pickup's sound that it is given, none at first, apart
+// from another reward of its kind; the collectible shows its collectible's icon and takes neither.
+TEST_F(RewardsTest, EachKindKeepsItsOwnLargeIconAndSound) {
+  StartClient();
+  const auto kinds = [] {
+    return RewardList{New<CashReward>(1),
+                      New<Cash2Reward>(1),
+                      New<FavorReward>(1),
+                      New<FoodReward>(1),
+                      New<EnergyReward>(1),
+                      New<ExperienceReward>(1),
+                      New<StarsReward>(1),
+                      New<CurrencyReward>(1, 5),
+                      New<ItemReward>(7),
+                      New<UnlockItemReward>(7),
+                      New<UnlockCraftReward>(7),
+                      New<UnlockExpansionReward>(7),
+                      New<PowerUpReward>(1, 2),
+                      New<RandomPowerUpReward>(2),
+                      New<DailyBonusReward>(1),
+                      New<GameCustomizationReward>(1),
+                      New<Game::Tournament::TournamentPowerUpReward>(2)};
+  };
+  const RewardList named = kinds();
+  const RewardList other = kinds();
+  for (size_t i = 0; i < named.size(); ++i) {
+    SCOPED_TRACE(named[i]->ToString());
+    EXPECT_EQ(named[i]->DisplaySpriteNameLarge(), "");
+    EXPECT_EQ(named[i]->InteractiveSoundName(), "");
+    named[i]->SetDisplaySpriteNameLarge(Format("large_{0}.png", i));
+    named[i]->SetInteractiveSoundName(Format("pickup_{0}", i));
+    EXPECT_EQ(named[i]->DisplaySpriteNameLarge(), Format("large_{0}.png", i));
+    EXPECT_EQ(named[i]->InteractiveSoundName(), Format("pickup_{0}", i));
+    EXPECT_EQ(other[i]->DisplaySpriteNameLarge(), "") << "another of the kind keeps its own";
+    EXPECT_EQ(other[i]->InteractiveSoundName(), "");
+  }
+
+  const auto collectible =
+      New<CollectibleReward>(New<Game::Collectibles::CollectibleInferredIcon>(1, 2));
+  collectible->SetDisplaySpriteNameLarge("large.png");
+  collectible->SetInteractiveSoundName("pickup");
+  EXPECT_EQ(collectible->DisplaySpriteNameLarge(), collectible->Icon());
+  EXPECT_EQ(collectible->InteractiveSoundName(), "");
+}
+
 TEST_F(RewardsTest, TheFactoryKeepsItsOrderAndLikeRewardsMerge) {
   StartClient();
   AppRewardDescriptor descriptor(4, 2);
@@ -377,6 +424,10 @@ class CountMatched final : public IReward {
     return other && other->Count() == _count ? New<CountMatched>(_count) : nullptr;
   }
   int Count() const override { return _count; }
+  std::string InteractiveSoundName() const override { return ""; }
+  void SetInteractiveSoundName(std::string) override {}
+  std::string DisplaySpriteNameLarge() const override { return ""; }
+  void SetDisplaySpriteNameLarge(std::string) override {}
 
  private:
   int _count;

@@ -16,8 +16,6 @@ enum class RewardItemViewDisplayTextType { RewardAmount = 0, RewardName = 1 };
 
 namespace Tarnix::Rewards {
 
-inline constexpr char kPowerUpRewardThumbnail[] = "icon_powerup.png";
-
 /// One more copy of a collectible, at its room's current collection level.
 class CollectibleReward final : public IReward, public Game::Collectibles::ICollectible {
  public:
@@ -32,12 +30,15 @@ class CollectibleReward final : public IReward, public Game::Collectibles::IColl
   std::string SilhouetteIcon() const override { return _collectible->SilhouetteIcon(); }
 
   void Apply() override;
-  RewardMergeKey MergeKey() const override { return RewardMergeKey::None(); }
-  int Count() const override { return 1; }
+  /// It plays nothing, and takes no sound or large icon: it shows its collectible's icon.
+  std::string InteractiveSoundName() const override { return ""; }
+  void SetInteractiveSoundName(std::string) override { Core::QzDebug::LogMethod(); }
   std::string DisplaySpriteName() const override { return Icon(); }
   std::string DisplaySpriteNameLarge() const override { return Icon(); }
   void SetDisplaySpriteNameLarge(std::string) override { Core::QzDebug::LogMethod(); }
-  void SetInteractiveSoundName(std::string) override { Core::QzDebug::LogMethod(); }
+  std::string DisplayInteractiveSpriteName() const override { return Icon(); }
+  int Count() const override { return 1; }
+  RewardMergeKey MergeKey() const override { return RewardMergeKey::None(); }
 
  private:
   Ref<ICollectible> _collectible;
@@ -45,6 +46,8 @@ class CollectibleReward final : public IReward, public Game::Collectibles::IColl
 
 class PowerUpReward final : public IReward {
  public:
+  static constexpr char kPowerUpRewardThumbnail[] = "icon_powerup.png";
+
   explicit PowerUpReward(PowerUpQuantityList powerUps) : _powerUps(std::move(powerUps)) {}
   explicit PowerUpReward(const Game::PowerUps::PowerUpQuantity& powerUp) : _powerUps{powerUp} {}
   PowerUpReward(int powerUpId, int quantity) : _powerUps{{powerUpId, quantity}} {}
@@ -54,40 +57,76 @@ class PowerUpReward final : public IReward {
   /// Unknown power-ups are skipped.
   void Apply() override;
   Ref<IReward> Add(const Ref<IReward>& otherReward) const override;
-  RewardMergeKey MergeKey() const override { return RewardMergeKey::Of<PowerUpReward>(); }
-  int Count() const override;
-  std::string DisplayText() const override;
+  std::string InteractiveSoundName() const override { return _interactiveSoundName; }
+  void SetInteractiveSoundName(std::string name) override {
+    _interactiveSoundName = std::move(name);
+  }
   std::string DisplaySpriteName() const override { return kPowerUpRewardThumbnail; }
+  std::string DisplaySpriteNameLarge() const override { return _displaySpriteNameLarge; }
+  void SetDisplaySpriteNameLarge(std::string name) override {
+    _displaySpriteNameLarge = std::move(name);
+  }
+  std::string DisplayInteractiveSpriteName() const override { return kPowerUpRewardThumbnail; }
+  std::string DisplayText() const override;
   std::string DisplayValueKey() const override;
+  int Count() const override;
+  RewardMergeKey MergeKey() const override { return RewardMergeKey::Of<PowerUpReward>(); }
 
  private:
   PowerUpQuantityList _powerUps;
+  std::string _displaySpriteNameLarge;  // none until set
+  std::string _interactiveSoundName;    // none until set
 };
 
 // The next three are only for show: what they stand for is granted by its reward handler.
 
 class RandomPowerUpReward final : public CountedReward<RandomPowerUpReward> {
  public:
+  static constexpr char kPowerUpRewardThumbnail[] = "icon_powerup.png";
+
   explicit RandomPowerUpReward(int count) : _count(count) {}
-  int Count() const override { return _count; }
+
   void Apply() override {}
-  std::string DisplayText() const override;
+  std::string InteractiveSoundName() const override { return _interactiveSoundName; }
+  void SetInteractiveSoundName(std::string name) override {
+    _interactiveSoundName = std::move(name);
+  }
   std::string DisplaySpriteName() const override { return kPowerUpRewardThumbnail; }
+  std::string DisplaySpriteNameLarge() const override { return _displaySpriteNameLarge; }
+  void SetDisplaySpriteNameLarge(std::string name) override {
+    _displaySpriteNameLarge = std::move(name);
+  }
+  std::string DisplayInteractiveSpriteName() const override { return kPowerUpRewardThumbnail; }
+  std::string DisplayText() const override;
   std::string DisplayValueKey() const override;
+  int Count() const override { return _count; }
 
  private:
   int _count;
+  std::string _displaySpriteNameLarge;  // none until set
+  std::string _interactiveSoundName;    // none until set
 };
 
 class DailyBonusReward final : public CountedReward<DailyBonusReward> {
  public:
   explicit DailyBonusReward(int count) : _count(count) {}
-  int Count() const override { return _count; }
+
   void Apply() override {}
+  std::string InteractiveSoundName() const override { return _interactiveSoundName; }
+  void SetInteractiveSoundName(std::string name) override {
+    _interactiveSoundName = std::move(name);
+  }
+  std::string DisplaySpriteNameLarge() const override { return _displaySpriteNameLarge; }
+  void SetDisplaySpriteNameLarge(std::string name) override {
+    _displaySpriteNameLarge = std::move(name);
+  }
   std::string DisplayText() const override;
+  int Count() const override { return _count; }
 
  private:
   int _count;
+  std::string _displaySpriteNameLarge;  // none until set
+  std::string _interactiveSoundName;    // none until set
 };
 
 /// Adds these kinds to what another factory makes, and those that the features above the economy

@@ -44,21 +44,31 @@ class CurrencyReward : public IReward {
 
   void Apply() override;
   Ref<IReward> Add(const Ref<IReward>& otherReward) const override;
+  std::string InteractiveSoundName() const override { return _interactiveSoundName; }
+  void SetInteractiveSoundName(std::string name) override {
+    _interactiveSoundName = std::move(name);
+  }
+  std::string DisplaySpriteName() const override;
+  std::string DisplaySpriteNameLarge() const override { return _displaySpriteNameLarge; }
+  void SetDisplaySpriteNameLarge(std::string name) override {
+    _displaySpriteNameLarge = std::move(name);
+  }
+  std::string DisplayText() const override;
+  std::string DisplayValueKey() const override;
+  /// An amount past an int's reach counts as the most an int holds: its low 32 bits would show a
+  /// wrong count, and a negative one for some amounts.
+  int Count() const override { return SaturateToInt(Amount()); }
   /// Its currency's: one that takes nothing less than nothing.
   RewardMergeKey MergeKey() const override {
     return RewardMergeKey::Of<CurrencyReward>(CurrencyId());
   }
-  /// An amount past an int's reach counts as the most an int holds: its low 32 bits would show a
-  /// wrong count, and a negative one for some amounts.
-  int Count() const override { return SaturateToInt(Amount()); }
-  std::string DisplayText() const override;
-  std::string DisplaySpriteName() const override;
-  std::string DisplayValueKey() const override;
   bool HasWideDisplayValue() const override { return true; }
 
  private:
   Ref<Currency::ICurrencyAmount> _currencyAmount;
   Ref<Currency::ICurrency> _currency;
+  std::string _displaySpriteNameLarge;  // none until set
+  std::string _interactiveSoundName;    // none until set
 };
 
 /// Currency rewards to and from the wire.
@@ -76,16 +86,27 @@ RewardList MakeCurrencyRewards(const GameCurrencyAmountGroupMessage& message);
 class ExperienceReward final : public CountedReward<ExperienceReward> {
  public:
   explicit ExperienceReward(int exp) : _exp(exp) {}
-  int Count() const override { return _exp; }
+
   void Apply() override;
-  std::string DisplayText() const override;
+  std::string InteractiveSoundName() const override { return _interactiveSoundName; }
+  void SetInteractiveSoundName(std::string name) override {
+    _interactiveSoundName = std::move(name);
+  }
   std::string DisplaySpriteName() const override;
+  std::string DisplaySpriteNameLarge() const override { return _displaySpriteNameLarge; }
+  void SetDisplaySpriteNameLarge(std::string name) override {
+    _displaySpriteNameLarge = std::move(name);
+  }
   std::string DisplayInteractiveSpriteName() const override;
+  std::string DisplayText() const override;
   std::string DisplayValueKey() const override;
+  int Count() const override { return _exp; }
   bool HasWideDisplayValue() const override { return true; }
 
  private:
   int _exp;
+  std::string _displaySpriteNameLarge;  // none until set
+  std::string _interactiveSoundName;    // none until set
 };
 
 // The next four pay into the legacy currency manager, not into the catalogue's currencies.
@@ -93,76 +114,142 @@ class ExperienceReward final : public CountedReward<ExperienceReward> {
 class CashReward final : public CountedReward<CashReward> {
  public:
   explicit CashReward(int cash) : _cash(cash) {}
-  int Count() const override { return _cash; }
+
   void Apply() override;
-  std::string DisplayText() const override;
+  std::string InteractiveSoundName() const override { return _interactiveSoundName; }
+  void SetInteractiveSoundName(std::string name) override {
+    _interactiveSoundName = std::move(name);
+  }
   std::string DisplaySpriteName() const override;
+  std::string DisplaySpriteNameLarge() const override { return _displaySpriteNameLarge; }
+  void SetDisplaySpriteNameLarge(std::string name) override {
+    _displaySpriteNameLarge = std::move(name);
+  }
   std::string DisplayInteractiveSpriteName() const override;
+  std::string DisplayText() const override;
   std::string DisplayValueKey() const override;
+  int Count() const override { return _cash; }
 
  private:
   int _cash;
+  std::string _displaySpriteNameLarge;  // none until set
+  std::string _interactiveSoundName;    // none until set
 };
 
 class Cash2Reward final : public CountedReward<Cash2Reward> {
  public:
   explicit Cash2Reward(int cash2) : _cash2(cash2) {}
-  int Count() const override { return _cash2; }
+
   void Apply() override;
+  std::string InteractiveSoundName() const override { return _interactiveSoundName; }
+  void SetInteractiveSoundName(std::string name) override {
+    _interactiveSoundName = std::move(name);
+  }
   std::string DisplaySpriteName() const override;
+  std::string DisplaySpriteNameLarge() const override { return _displaySpriteNameLarge; }
+  void SetDisplaySpriteNameLarge(std::string name) override {
+    _displaySpriteNameLarge = std::move(name);
+  }
   std::string DisplayInteractiveSpriteName() const override;
+  int Count() const override { return _cash2; }
 
  private:
   int _cash2;
+  std::string _displaySpriteNameLarge;  // none until set
+  std::string _interactiveSoundName;    // none until set
 };
 
 class FavorReward final : public CountedReward<FavorReward> {
  public:
   explicit FavorReward(int favor) : _favor(favor) {}
-  int Count() const override { return _favor; }
+
   void Apply() override;
-  std::string DisplayText() const override;
+  std::string InteractiveSoundName() const override { return _interactiveSoundName; }
+  void SetInteractiveSoundName(std::string name) override {
+    _interactiveSoundName = std::move(name);
+  }
   std::string DisplaySpriteName() const override;
+  std::string DisplaySpriteNameLarge() const override { return _displaySpriteNameLarge; }
+  void SetDisplaySpriteNameLarge(std::string name) override {
+    _displaySpriteNameLarge = std::move(name);
+  }
   std::string DisplayInteractiveSpriteName() const override;
+  std::string DisplayText() const override;
   std::string DisplayValueKey() const override;
+  int Count() const override { return _favor; }
 
  private:
   int _favor;
+  std::string _displaySpriteNameLarge;  // none until set
+  std::string _interactiveSoundName;    // none until set
 };
 
 class FoodReward final : public CountedReward<FoodReward> {
  public:
   explicit FoodReward(int food) : _food(food) {}
-  int Count() const override { return _food; }
+
   void Apply() override;
+  std::string InteractiveSoundName() const override { return _interactiveSoundName; }
+  void SetInteractiveSoundName(std::string name) override {
+    _interactiveSoundName = std::move(name);
+  }
   std::string DisplaySpriteName() const override;
+  std::string DisplaySpriteNameLarge() const override { return _displaySpriteNameLarge; }
+  void SetDisplaySpriteNameLarge(std::string name) override {
+    _displaySpriteNameLarge = std::move(name);
+  }
+  int Count() const override { return _food; }
 
  private:
   int _food;
+  std::string _displaySpriteNameLarge;  // none until set
+  std::string _interactiveSoundName;    // none until set
 };
 
 /// May raise the energy above its maximum.
 class EnergyReward final : public CountedReward<EnergyReward> {
  public:
   explicit EnergyReward(int energy) : _energy(energy) {}
-  int Count() const override { return _energy; }
+
   void Apply() override;
+  std::string InteractiveSoundName() const override { return _interactiveSoundName; }
+  void SetInteractiveSoundName(std::string name) override {
+    _interactiveSoundName = std::move(name);
+  }
   std::string DisplaySpriteName() const override;
+  std::string DisplaySpriteNameLarge() const override { return _displaySpriteNameLarge; }
+  void SetDisplaySpriteNameLarge(std::string name) override {
+    _displaySpriteNameLarge = std::move(name);
+  }
+  int Count() const override { return _energy; }
 
  private:
   int _energy;
+  std::string _displaySpriteNameLarge;  // none until set
+  std::string _interactiveSoundName;    // none until set
 };
 
 /// For show only: applying it throws `NotImplementedError`.
 class StarsReward final : public CountedReward<StarsReward> {
  public:
   explicit StarsReward(int stars) : _stars(stars) {}
-  int Count() const override { return _stars; }
+
   void Apply() override;
+  std::string InteractiveSoundName() const override { return _interactiveSoundName; }
+  void SetInteractiveSoundName(std::string name) override {
+    _interactiveSoundName = std::move(name);
+  }
   std::string DisplaySpriteName() const override;
+  std::string DisplaySpriteNameLarge() const override { return _displaySpriteNameLarge; }
+  void SetDisplaySpriteNameLarge(std::string name) override {
+    _displaySpriteNameLarge = std::move(name);
+  }
+  int Count() const override { return _stars; }
 
  private:
   int _stars;
+  std::string _displaySpriteNameLarge;  // none until set
+  std::string _interactiveSoundName;    // none until set
 };
 
 /// Items for the board's storage. A sum keeps the flags of the reward that was added to.
@@ -175,17 +262,27 @@ class ItemReward final : public IReward {
 
   void Apply() override;
   Ref<IReward> Add(const Ref<IReward>& otherReward) const override;
-  RewardMergeKey MergeKey() const override { return RewardMergeKey::Of<ItemReward>(_itemId); }
-  int Count() const override { return _itemQuantity; }
-  std::string DisplayText() const override;
+  std::string InteractiveSoundName() const override { return _interactiveSoundName; }
+  void SetInteractiveSoundName(std::string name) override {
+    _interactiveSoundName = std::move(name);
+  }
   std::string DisplaySpriteName() const override;
+  std::string DisplaySpriteNameLarge() const override { return _displaySpriteNameLarge; }
+  void SetDisplaySpriteNameLarge(std::string name) override {
+    _displaySpriteNameLarge = std::move(name);
+  }
   std::string DisplayInteractiveSpriteName() const override;
+  std::string DisplayText() const override;
+  int Count() const override { return _itemQuantity; }
+  RewardMergeKey MergeKey() const override { return RewardMergeKey::Of<ItemReward>(_itemId); }
 
  private:
   int _itemId;
   int _itemQuantity;
   bool _applyItemReward;
   bool _checkStorageCapacity;
+  std::string _displaySpriteNameLarge;  // none until set
+  std::string _interactiveSoundName;    // none until set
 };
 
 class UnlockItemReward final : public IReward {
@@ -193,13 +290,23 @@ class UnlockItemReward final : public IReward {
   explicit UnlockItemReward(int itemId) : _itemId(itemId) {}
 
   void Apply() override;
-  RewardMergeKey MergeKey() const override { return RewardMergeKey::None(); }
-  int Count() const override { return 1; }
-  std::string DisplayText() const override;
+  std::string InteractiveSoundName() const override { return _interactiveSoundName; }
+  void SetInteractiveSoundName(std::string name) override {
+    _interactiveSoundName = std::move(name);
+  }
   std::string DisplaySpriteName() const override;
+  std::string DisplaySpriteNameLarge() const override { return _displaySpriteNameLarge; }
+  void SetDisplaySpriteNameLarge(std::string name) override {
+    _displaySpriteNameLarge = std::move(name);
+  }
+  std::string DisplayText() const override;
+  int Count() const override { return 1; }
+  RewardMergeKey MergeKey() const override { return RewardMergeKey::None(); }
 
  private:
   int _itemId;
+  std::string _displaySpriteNameLarge;  // none until set
+  std::string _interactiveSoundName;    // none until set
 };
 
 class UnlockCraftReward final : public IReward {
@@ -213,19 +320,28 @@ class UnlockCraftReward final : public IReward {
   int CraftId() const { return _craftId; }
 
   void Apply() override;
-  RewardMergeKey MergeKey() const override { return RewardMergeKey::None(); }
-  int Count() const override { return 1; }
-  std::string DisplayText() const override;
+  std::string InteractiveSoundName() const override { return _interactiveSoundName; }
+  void SetInteractiveSoundName(std::string name) override {
+    _interactiveSoundName = std::move(name);
+  }
   std::string DisplaySpriteName() const override;
+  std::string DisplaySpriteNameLarge() const override { return _displaySpriteNameLarge; }
+  void SetDisplaySpriteNameLarge(std::string name) override {
+    _displaySpriteNameLarge = std::move(name);
+  }
+  std::string DisplayText() const override;
+  int Count() const override { return 1; }
+  RewardMergeKey MergeKey() const override { return RewardMergeKey::None(); }
 
  private:
-  int _craftId;
-
   /// Does nothing until a host replaces it.
   static inline Static<Delegate<void(UnlockCraftReward&)>> _unlockCraftRewardHook;
-
   /// Gives the base name back until a host replaces it.
   static inline Static<Ref<Core::IHook<UnlockCraftReward, std::string>>> _displaySpriteNameHook;
+
+  int _craftId;
+  std::string _displaySpriteNameLarge;  // none until set
+  std::string _interactiveSoundName;    // none until set
 };
 
 class UnlockExpansionReward final : public IReward {
@@ -233,13 +349,23 @@ class UnlockExpansionReward final : public IReward {
   explicit UnlockExpansionReward(int expansionId) : _expansionId(expansionId) {}
 
   void Apply() override;
-  RewardMergeKey MergeKey() const override { return RewardMergeKey::None(); }
-  int Count() const override { return 1; }
-  std::string DisplayText() const override { return std::to_string(_expansionId); }
+  std::string InteractiveSoundName() const override { return _interactiveSoundName; }
+  void SetInteractiveSoundName(std::string name) override {
+    _interactiveSoundName = std::move(name);
+  }
   std::string DisplaySpriteName() const override;
+  std::string DisplaySpriteNameLarge() const override { return _displaySpriteNameLarge; }
+  void SetDisplaySpriteNameLarge(std::string name) override {
+    _displaySpriteNameLarge = std::move(name);
+  }
+  std::string DisplayText() const override { return std::to_string(_expansionId); }
+  int Count() const override { return 1; }
+  RewardMergeKey MergeKey() const override { return RewardMergeKey::None(); }
 
  private:
   int _expansionId;
+  std::string _displaySpriteNameLarge;  // none until set
+  std::string _interactiveSoundName;    // none until set
 };
 
 }  // namespace Tarnix::Rewards

@@ -66,16 +66,26 @@ class TournamentPowerUpReward final : public Rewards::IReward {
   void Apply() override {}
   /// The sum, for another of its kind; otherwise empty.
   Ref<Rewards::IReward> Add(const Ref<Rewards::IReward>& otherReward) const override;
+  std::string InteractiveSoundName() const override { return _interactiveSoundName; }
+  void SetInteractiveSoundName(std::string name) override {
+    _interactiveSoundName = std::move(name);
+  }
+  std::string DisplaySpriteName() const override { return kSpriteName; }
+  std::string DisplaySpriteNameLarge() const override { return _displaySpriteNameLarge; }
+  void SetDisplaySpriteNameLarge(std::string name) override {
+    _displaySpriteNameLarge = std::move(name);
+  }
+  std::string DisplayInteractiveSpriteName() const override { return {}; }
+  int Count() const override { return _count; }
   /// Whether one is taken is for its count alone to say.
   Rewards::RewardMergeKey MergeKey() const override {
     return Rewards::RewardMergeKey::Of<TournamentPowerUpReward>();
   }
-  int Count() const override { return _count; }
-  std::string DisplaySpriteName() const override { return kSpriteName; }
-  std::string DisplayInteractiveSpriteName() const override { return {}; }
 
  private:
   int _count;
+  std::string _interactiveSoundName;    // none until set
+  std::string _displaySpriteNameLarge;  // none until set
 };
 
 /// Builds the rewards of the tournaments' schedules.

@@ -33,6 +33,10 @@ class FixtureReward final : public Rewards::IReward {
       : _journal(journal), _text(std::move(text)) {}
   void Apply() override { _journal.push_back(_text); }
   int Count() const override { return 1; }
+  std::string InteractiveSoundName() const override { return ""; }
+  void SetInteractiveSoundName(std::string) override {}
+  std::string DisplaySpriteNameLarge() const override { return ""; }
+  void SetDisplaySpriteNameLarge(std::string) override {}
 
  private:
   std::vector<std::string>& _journal;

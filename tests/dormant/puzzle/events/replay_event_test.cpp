@@ -25,6 +25,10 @@ class CountedReward final : public Rewards::IReward {
       : _journal(journal), _name(std::move(name)) {}
   void Apply() override { _journal.push_back(_name); }
   int Count() const override { return 1; }
+  std::string InteractiveSoundName() const override { return ""; }
+  void SetInteractiveSoundName(std::string) override {}
+  std::string DisplaySpriteNameLarge() const override { return ""; }
+  void SetDisplaySpriteNameLarge(std::string) override {}
 
  private:
   std::vector<std::string>& _journal;
