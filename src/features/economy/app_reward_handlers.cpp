@@ -39,6 +39,8 @@ DescriptorList RandomPowerUpRewardHandler::GrantReward(const RewardQuantity& rew
   const PowerUpCounts drawn = generator.GeneratePowerUps(
       GetHashProvider(rewardQuantity)->BaseHash(), rewardQuantity.Quantity());
 
+  // Counted as the server counts it, which stops at the end of the range rather than wrap round to
+  // a count that an earlier draw was named by.
   const auto stats = Game::AppUserStats::Instance();
   stats->SetNumRandomPowerUpGenerated(
       SaturatingAdd(stats->NumRandomPowerUpGenerated(), rewardQuantity.Quantity()));

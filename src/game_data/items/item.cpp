@@ -3,20 +3,14 @@
 #include "protocol/messages/core/item.gen.h"
 
 namespace Tarnix::Items {
-namespace {
-
-Static<Ref<IItem>> nullItem;
-
-}  // namespace
-
 Item::Item(const Ref<ItemMessage>& message) {
   if (!message) return;
   _itemId = message->itemId;
-  _quantity = message->quantity;
-  _bonusAmount = message->bonusAmount;
   _name = message->name;
+  _quantity = message->quantity;
   _icon = message->icon;
   _labelReplacement = message->labelReplacement;
+  _bonusAmount = message->bonusAmount;
 }
 
 int Item::Quantity() const {
@@ -25,8 +19,8 @@ int Item::Quantity() const {
 
 Ref<IItem> NullItem::Instance() {
   Core::QzDebug::LogMethod();
-  if (!*nullItem) *nullItem = New<NullItem>();
-  return *nullItem;
+  if (!*_instance) *_instance = New<NullItem>();
+  return *_instance;
 }
 
 Ref<Core::HookList<IItem, int>>& ItemHooks::quantityHooks() {

@@ -47,11 +47,11 @@ class Item : public virtual IItem {
 
  private:
   int _itemId = 0;
-  int _quantity = 0;
-  int _bonusAmount = 0;
   std::string _name;
+  int _quantity = 0;  // read through `Quantity`, past the hooks
   std::string _icon;
   std::string _labelReplacement;
+  int _bonusAmount = 0;
 };
 
 class NullItem final : public IItem {
@@ -86,6 +86,10 @@ class NullItem final : public IItem {
     Core::QzDebug::LogMethod();
     return 0;
   }
+
+ private:
+  /// Made on first use.
+  static inline Static<Ref<IItem>> _instance;
 };
 
 class ItemHooks final {

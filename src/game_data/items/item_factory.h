@@ -48,6 +48,8 @@ class ItemFactory {
     return NullObjects().Contains(typeid(T));
   }
 
+  /// The registered list's own items, not a copy. Without a list, an empty list that is shared: it
+  /// is handed out as the lists' own are, unchangeable, so no caller can tell it from a new one.
   template <class T>
   static const std::vector<Ref<T>>& GetItems() {
     static const std::vector<Ref<T>> kNone;

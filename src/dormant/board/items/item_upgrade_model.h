@@ -33,7 +33,8 @@ class ItemUpgradeModel final : public Object {
 
   /// What hears the model after its parts were bought.
   using UpgradeModelCallback = Multicast<void(ItemUpgradeModel& model)>;
-  /// Raised after the parts were bought.
+  /// Raised after the parts were bought. It starts with no handler: raised to nobody, an event
+  /// does nothing, so it needs none that does nothing.
   UpgradeModelCallback UpgradeModelChanged;
 
  private:

@@ -38,18 +38,21 @@ class MysteryChestPayoutReward : public IMysteryChestPayoutReward {
       : _message(std::move(message)) {}
 
   Ref<MysteryChestPayoutRewardMessage> Message() const final { return _message; }
-  Ref<Rewards::IAppRewardDescriptor> AppliedRewardDescriptor() const final { return _applied; }
+  /// Before any `Apply`, a new empty one each time.
+  Ref<Rewards::IAppRewardDescriptor> AppliedRewardDescriptor() const final {
+    return _applied ? _applied : New<Rewards::AppRewardDescriptor>();
+  }
+  Rewards::RewardList Apply(int roomId) override;
   bool CanApply(int) const override { return true; }
   bool CanApplyAfterRewards(int roomId, const ChestPayoutRewards&) const override {
     return CanApply(roomId);
   }
-  Rewards::RewardList Apply(int roomId) override;
 
  private:
   virtual Ref<Rewards::IAppRewardDescriptor> MakeRewardDescriptor(int roomId) const = 0;
 
   Ref<MysteryChestPayoutRewardMessage> _message;
-  Ref<Rewards::IAppRewardDescriptor> _applied = New<Rewards::AppRewardDescriptor>();
+  Ref<Rewards::IAppRewardDescriptor> _applied;  // set by each Apply
 };
 
 class MysteryChestPayoutRewardPowerUp final : public MysteryChestPayoutReward {
