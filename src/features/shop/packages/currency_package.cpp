@@ -160,7 +160,8 @@ ShopItems CurrencyPackageList::GetCurrencyShopItems(int rewardedCurrencyId,
                                                     int costCurrencyId) const {
   ShopItems items;
   for (const auto& each : _exchangeMap) {
-    if (each.HasExchangeRate(rewardedCurrencyId, costCurrencyId)) items.push_back(each.Package);
+    if (each.HasExchangeRate(rewardedCurrencyId, costCurrencyId))
+      items.push_back(each.CurrencyPackage);
   }
   return items;
 }
@@ -168,7 +169,7 @@ ShopItems CurrencyPackageList::GetCurrencyShopItems(int rewardedCurrencyId,
 ShopItems CurrencyPackageList::GetCurrencyShopItems(int rewardedCurrencyId) const {
   ShopItems items;
   for (const auto& each : _exchangeMap) {
-    if (each.RewardCurrencyId == rewardedCurrencyId) items.push_back(each.Package);
+    if (each.RewardCurrencyId == rewardedCurrencyId) items.push_back(each.CurrencyPackage);
   }
   return items;
 }

@@ -20,6 +20,10 @@ namespace Tarnix::CurrencyShop {
 
 /// Coins, tickets or keys sold for another currency of the game, paid in one currency of its
 /// cost. Bought on the client at once: spent, reported to the server, gained.
+///
+/// It stands with the shop's items in `Tarnix::CurrencyShop`, not in a `Game::CurrencyShop` of its
+/// own: a namespace of that name inside `Tarnix::Game` would hide the shop's from all the game's
+/// code there, where every `CurrencyShop::` would then be looked for in the wrong one.
 class CurrencyPackage final : public ICurrencyShopItem {
  public:
   static constexpr char kPurchaseSuccessString[] = "Success";
@@ -71,7 +75,7 @@ class CurrencyPackage final : public ICurrencyShopItem {
 struct CurrencyExchangePackage {
   int RewardCurrencyId = 0;
   int CostCurrencyId = 0;
-  Ref<CurrencyPackage> Package;
+  Ref<CurrencyShop::CurrencyPackage> CurrencyPackage;
 
   bool HasExchangeRate(int rewardCurrencyId, int costCurrencyId) const {
     return RewardCurrencyId == rewardCurrencyId && CostCurrencyId == costCurrencyId;
@@ -95,6 +99,8 @@ class CurrencyPackageList final : public Core::GameContextModel<AppItemListMessa
 class CurrencyPackageManager final : public Core::Singleton<CurrencyPackageManager>,
                                      public Core::IGameContextModel,
                                      public ICurrencyShopItemProvider {
+  // Its order is a plain function of the two items, cheapest first and then the smaller reward:
+  // there is no comparison to make once and keep.
  public:
   void InitGameContextModel(Core::IGameContextController& gcController) override;
   void OnDestroy() override;
