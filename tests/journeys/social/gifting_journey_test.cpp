@@ -118,9 +118,9 @@ class GiftingJourney : public JourneyTest {
   /// Presents the request dialog at once for `store`'s item, over the friends who can be asked, as
   /// the store's Ask Friends does.
   static void AskFriendsFrom(const Ref<Tarnix::Social::ISocialRequestItemProvider>& store) {
-    Tarnix::Social::SocialRequestViewController::Present(
-        New<Tarnix::Social::SocialRequestViewController>(store,
-                                                         Gifting()->AvailableFriendsPlayingGame()),
+    Tarnix::Game::Social::SocialRequestViewController::Present(
+        New<Tarnix::Game::Social::SocialRequestViewController>(
+            store, Gifting()->AvailableFriendsPlayingGame()),
         UI::ViewPresentation::Immediate);
   }
 

@@ -12,6 +12,7 @@ namespace Tarnix::Social {
 namespace {
 
 using namespace Testing;
+using Game::Social::SocialRequestViewController;
 
 Ref<IFBUserProfile> Friend(std::string fbuid, std::string name) {
   Core::SocialProfile record;

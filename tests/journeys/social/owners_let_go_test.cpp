@@ -54,7 +54,7 @@ TEST_F(OwnersLetGoJourney, ADialogLetGoWithItsListInPlaceGoesWithIt) {
        }},
       {"the item request and its friends",
        [] {
-         auto request = New<::Tarnix::Social::SocialRequestViewController>(
+         auto request = New<::Tarnix::Game::Social::SocialRequestViewController>(
              New<Shop::KeysStoreViewController>(),
              std::vector<Ref<::Tarnix::IFBUserProfile>>{AFriendToAsk()});
          request->PresentFriendList(nullptr);

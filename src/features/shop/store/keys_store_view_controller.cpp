@@ -99,8 +99,8 @@ void KeysStoreViewController::OpenSocialItemRequestDialog() {
     return OpenLimitReachedErrorDialog();
   auto friends = ::Tarnix::Social::FBGiftingModel::Instance()->AvailableFriendsPlayingGame();
   if (friends.empty()) return OpenYouHaveNoFriendsErrorDialog();
-  ::Tarnix::Social::SocialRequestViewController::Present(
-      New<::Tarnix::Social::SocialRequestViewController>(this, std::move(friends)),
+  ::Tarnix::Game::Social::SocialRequestViewController::Present(
+      New<::Tarnix::Game::Social::SocialRequestViewController>(this, std::move(friends)),
       UI::ViewPresentation::Immediate);
 }
 

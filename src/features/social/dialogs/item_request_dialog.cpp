@@ -145,6 +145,13 @@ void SocialRequestView::OnRequestButtonPressed() {
   if (_delegate) _delegate->SendItemRequestToFriends();
 }
 
+}  // namespace Tarnix::Social
+
+namespace Tarnix::Game::Social {
+
+using namespace UI;
+using ::Tarnix::Social::FBGiftingModel;
+
 SocialRequestViewController::SocialRequestViewController(
     Ref<ISocialRequestItemProvider> itemProvider,
     std::vector<Ref<::Tarnix::IFBUserProfile>> requestableFriendList)
@@ -207,4 +214,4 @@ void SocialRequestViewController::SendItemRequestToFriends() {
   Hide();
 }
 
-}  // namespace Tarnix::Social
+}  // namespace Tarnix::Game::Social

@@ -125,6 +125,8 @@ class SocialRequestCollectionViewController final : public UI::ICollectionViewDa
   std::vector<int> SelectedIndexes;
 
  private:
+  /// The dialog's friends, as it sorted them. A copy of its list rather than a reference into it:
+  /// neither changes once the dialog is made, and the list may outlive the dialog's dismissal.
   std::vector<Ref<::Tarnix::IFBUserProfile>> _requestableFriends;
   Ref<SocialCollectionView> _collectionView;
   // The dialog that owns this list: held back weakly, so that a dialog let go without its
@@ -151,12 +153,24 @@ class SocialRequestView final : public Behaviour, public UI::IViewShowBeginSubsc
   /// What holds the list of friends.
   Ref<SceneObject> _listContainer;
   Ref<SocialCollectionView> _collectionView;
-  Ref<Selectable> _requestButton;
   Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
+  Ref<Selectable> _requestButton;
   Ref<ISocialRequestViewDelegate> _delegate;
   Ref<ISocialRequestViewDataSource> _dataSource;
   Subscription _viewEvents;
 };
+
+}  // namespace Tarnix::Social
+
+namespace Tarnix::Game::Social {
+
+using ::Tarnix::Social::ISocialCollectionViewControllerDelegate;
+using ::Tarnix::Social::ISocialRequestItemProvider;
+using ::Tarnix::Social::ISocialRequestViewDataSource;
+using ::Tarnix::Social::ISocialRequestViewDelegate;
+using ::Tarnix::Social::SocialCollectionView;
+using ::Tarnix::Social::SocialRequestCollectionViewController;
+using ::Tarnix::Social::SocialRequestView;
 
 /// Asks several friends at once for one item, through the gifting model, which keeps to what the
 /// server still allows. It closes as soon as the requests are handed over.
@@ -168,7 +182,9 @@ class SocialRequestViewController final : public UI::DialogController,
   static constexpr char kViewPrefabName[] = "item_request_dialog";
   static constexpr char kDialogTitle[] = "Send";
 
-  /// Lists the friends by name, in ordinal order; a friend without a name comes first.
+  /// Lists the friends by name, in ordinal order; a friend without a name comes first. The list
+  /// sorted is the dialog's own: the one that a store hands over is the gifting model's friends
+  /// playing, whose order its other readers keep.
   SocialRequestViewController(Ref<ISocialRequestItemProvider> itemProvider,
                               std::vector<Ref<::Tarnix::IFBUserProfile>> requestableFriendList);
 
@@ -198,4 +214,4 @@ class SocialRequestViewController final : public UI::DialogController,
   std::vector<Ref<::Tarnix::IFBUserProfile>> _requestableFriendList;
 };
 
-}  // namespace Tarnix::Social
+}  // namespace Tarnix::Game::Social

@@ -382,8 +382,8 @@ void PowerUpStoreViewController::OpenSocialItemRequestDialog() {
                                             .positiveButtonText = Text("GENERAL_TEXT:CONTINUE")});
     return;
   }
-  ::Tarnix::Social::SocialRequestViewController::Present(
-      New<::Tarnix::Social::SocialRequestViewController>(this, std::move(friends)),
+  ::Tarnix::Game::Social::SocialRequestViewController::Present(
+      New<::Tarnix::Game::Social::SocialRequestViewController>(this, std::move(friends)),
       UI::ViewPresentation::Immediate);
 }
 

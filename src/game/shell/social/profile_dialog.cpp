@@ -185,7 +185,7 @@ void ProfileViewController::Present(const Ref<ProfileViewController>& controller
 void ProfileViewController::OnViewCreated(ReusableDialog& dialog) {
   _profileView = dialog.GetComponent<ProfileView>();
   if (!CameWith(_profileView)) return;
-  using Social::FacebookManager;
+  using ::Tarnix::Social::FacebookManager;
   const auto refresh = [this] { Refresh(); };
   _listeners += FacebookManager::OnLoginSuccess().Subscribe(BindWeak(this, refresh));
   _listeners += FacebookManager::OnLoginFailure().Subscribe(
@@ -209,7 +209,7 @@ void ProfileViewController::OnDismissed() {
 }
 
 std::string ProfileViewController::UserName() const {
-  const auto facebook = Social::FacebookManager::Instance();
+  const auto facebook = ::Tarnix::Social::FacebookManager::Instance();
   return facebook->IsConnected() ? facebook->GetMyProfile()->Fullname() : Text("GENERAL_TEXT:ME");
 }
 
@@ -241,11 +241,11 @@ std::string ProfileViewController::UserPowerUpCountString() const {
 
 bool ProfileViewController::IsFacebookLoginEnabled() const {
   return AppConstants::Instance()->IsFacebookSupported() &&
-         !Social::FacebookManager::Instance()->IsConnected();
+         !::Tarnix::Social::FacebookManager::Instance()->IsConnected();
 }
 
 std::string ProfileViewController::FacebookUserId() const {
-  return Social::FacebookManager::Instance()->GetMyUserId();
+  return ::Tarnix::Social::FacebookManager::Instance()->GetMyUserId();
 }
 
 bool ProfileViewController::ShowUnseenAchievementCount() const {
@@ -310,7 +310,7 @@ void ProfileViewController::OpenTicketsStoreDialog() {
 }
 
 void ProfileViewController::OnFacebookButtonTapped() {
-  Social::FacebookManager::Instance()->Login();
+  ::Tarnix::Social::FacebookManager::Instance()->Login();
 }
 
 void ProfileViewController::OnEditProfileButtonTapped() {
@@ -321,7 +321,7 @@ void ProfileViewController::OnEditProfileButtonTapped() {
         .header = Text("GENERAL_TEXT:FACEBOOK_CONNECT"),
         .message = Text("PROFILE_DIALOG:NO_FBCONNECT:MESSAGE"),
         .prefabName = "facebook_message_dialog",
-        .confirmPositiveCallback = [] { Social::FacebookManager::Instance()->Login(); },
+        .confirmPositiveCallback = [] { ::Tarnix::Social::FacebookManager::Instance()->Login(); },
         .showCloseButton = true,
     });
   }

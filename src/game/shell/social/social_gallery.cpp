@@ -335,7 +335,8 @@ const std::vector<Screen>& Screens() {
        [] {
          std::vector<Ref<::Tarnix::IFBUserProfile>> friends;
          for (const auto& who : kFriends) friends.push_back(FacebookProfile(who));
-         return Immediately(New<SocialRequestViewController>(New<GalleryRequestItem>(), friends));
+         return Immediately(
+             New<Social::SocialRequestViewController>(New<GalleryRequestItem>(), friends));
        }},
       {"A friend's profile",
        [] {
