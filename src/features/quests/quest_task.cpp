@@ -294,7 +294,10 @@ class TestItemMatchable final : public Core::IItemMatchable {
 };
 
 bool RequiresItemId(const ICraftQuestTask& task, int itemId) {
-  const auto& criteria = task.Criteria();
+  return RequiresItemId(task.Criteria(), itemId);
+}
+
+bool RequiresItemId(const std::optional<MatcherList>& criteria, int itemId) {
   if (!criteria || criteria->empty()) return false;
   const auto matchable = New<TestItemMatchable>(itemId);
   for (const auto& matcher : *criteria) {

@@ -268,6 +268,8 @@ class ICraftQuestTask : public virtual Object {
 namespace ICraftQuestTaskExtensions {
 /// Whether some criterion of the task accepts an item of that id.
 bool RequiresItemId(const ICraftQuestTask& task, int itemId);
+/// The same test over a task's criteria, for a task that is no craft task.
+bool RequiresItemId(const std::optional<MatcherList>& criteria, int itemId);
 /// Crafts present their id as an item's.
 inline bool RequiresCraftId(const ICraftQuestTask& task, int craftId) {
   return RequiresItemId(task, craftId);

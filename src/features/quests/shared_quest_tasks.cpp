@@ -141,10 +141,53 @@ bool LevelUpBinaryQuestTask::HandleReceivedEvent(const Events::LevelUpBinaryEven
   return true;
 }
 
-HaveItemQuestTask::HaveItemQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest,
-                                     QuestTaskType type, bool onBoardOnly)
-    : QuestTaskBase(std::move(message), quest, type, Mode::SendOnCompletion),
+template <class T>
+HeldItemsQuestTask<T>::HeldItemsQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest,
+                                          QuestTaskType type, bool onBoardOnly)
+    : QuestTaskBase<T>(std::move(message), quest, type, Mode::SendOnCompletion),
       _onBoardOnly(onBoardOnly) {}
+
+template <class T>
+bool HeldItemsQuestTask<T>::UpdateProgress() {
+  if (this->IsComplete() && !this->CanStillUpdateWhenComplete()) return false;
+  const auto board = Core::DormantGameLocator::Get();
+  const auto counts = _onBoardOnly ? board->ItemCountsOnBoard() : board->ItemCountsOnAndOffBoard();
+  int count = 0;
+  // A task without criteria counts nothing, rather than every item.
+  for (const auto& [itemId, held] : counts) {
+    // The board's counts are the server's: their sum stays at the end of an int's range.
+    if (RequiresItemId(this->Criteria(), itemId)) count = SaturateToInt(int64_t{count} + held);
+  }
+  if (count == TruncateToInt(this->GetProgress())) return false;
+  this->SetProgress(count);
+  return true;
+}
+
+template <class T>
+void HeldItemsQuestTask<T>::Recount(const Core::IMatchable& eventReceived) {
+  if (this->QuestHasExpired() || !this->MatchesCriteria(eventReceived)) return;
+  if (UpdateProgress()) this->OnTaskProgressUpdate();
+}
+
+template <class T>
+void HeldItemsQuestTask<T>::FollowGameContext() {
+  this->_attachedEvents += Core::GameContextController::OnGameContextUpdated().Subscribe(
+      BindWeak(this, &HeldItemsQuestTask::HandleGameContextUpdated));
+}
+
+template <class T>
+void HeldItemsQuestTask<T>::HandleGameContextUpdated(const Core::GameContextData& updatedKeys) {
+  const bool relevant =
+      updatedKeys.Contains("Board") || (!_onBoardOnly && updatedKeys.Contains("UserItems"));
+  if (relevant && UpdateProgress()) this->OnTaskProgressUpdate();
+}
+
+template class HeldItemsQuestTask<Events::GainItemEvent>;
+template class HeldItemsQuestTask<Events::ItemAddedOrRemovedFromBoardEvent>;
+
+HaveItemQuestTask::HaveItemQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest,
+                                     QuestTaskType type)
+    : HeldItemsQuestTask(std::move(message), quest, type, false) {}
 
 HaveItemOnceQuestTask::HaveItemOnceQuestTask(Ref<QuestTaskMessage> message,
                                              const Ref<IQuest>& quest)
@@ -152,56 +195,17 @@ HaveItemOnceQuestTask::HaveItemOnceQuestTask(Ref<QuestTaskMessage> message,
 
 HaveItemOnBoardQuestTask::HaveItemOnBoardQuestTask(Ref<QuestTaskMessage> message,
                                                    const Ref<IQuest>& quest)
-    : HaveItemQuestTask(std::move(message), quest, Type::QuestTaskOnBoardCompleteItemHave, true) {}
-
-bool HaveItemQuestTask::UpdateProgress() {
-  if (IsComplete() && !CanStillUpdateWhenComplete()) return false;
-  const auto board = Core::DormantGameLocator::Get();
-  const auto counts = _onBoardOnly ? board->ItemCountsOnBoard() : board->ItemCountsOnAndOffBoard();
-  int count = 0;
-  // A task without criteria counts nothing, rather than every item.
-  for (const auto& [itemId, held] : counts) {
-    // The board's counts are the server's: their sum stays at the end of an int's range.
-    if (RequiresItemId(*this, itemId)) count = SaturateToInt(int64_t{count} + held);
-  }
-  if (count == TruncateToInt(GetProgress())) return false;
-  SetProgress(count);
-  return true;
-}
-
-void HaveItemQuestTask::Recount(const Core::IMatchable& eventReceived) {
-  if (QuestHasExpired() || !MatchesCriteria(eventReceived)) return;
-  if (UpdateProgress()) OnTaskProgressUpdate();
-}
-
-void HaveItemQuestTask::OnEventReceived(const Events::UpdateHaveItemEvent& eventReceived) {
-  Recount(eventReceived);
-}
-
-void HaveItemQuestTask::OnEventReceived(const Events::UpgradeItemEvent& eventReceived) {
-  Recount(eventReceived);
-}
+    : HeldItemsQuestTask(std::move(message), quest, Type::QuestTaskOnBoardCompleteItemHave, true) {}
 
 void HaveItemQuestTask::AttachToEvents() {
   Listen<Events::GainItemEvent, Events::UpdateHaveItemEvent, Events::UpgradeItemEvent>(this);
   FollowGameContext();
 }
 
-void HaveItemQuestTask::FollowGameContext() {
-  _attachedEvents += Core::GameContextController::OnGameContextUpdated().Subscribe(
-      BindWeak(this, &HaveItemQuestTask::HandleGameContextUpdated));
-}
-
 void HaveItemOnBoardQuestTask::AttachToEvents() {
   Listen<Events::ItemAddedOrRemovedFromBoardEvent, Events::UpdateHaveItemEvent,
          Events::UpgradeItemEvent>(this);
   FollowGameContext();
-}
-
-void HaveItemQuestTask::HandleGameContextUpdated(const Core::GameContextData& updatedKeys) {
-  const bool relevant =
-      updatedKeys.Contains("Board") || (!_onBoardOnly && updatedKeys.Contains("UserItems"));
-  if (relevant && UpdateProgress()) OnTaskProgressUpdate();
 }
 
 SpendInventoryItemQuestTask::SpendInventoryItemQuestTask(Ref<QuestTaskMessage> message,

@@ -11,7 +11,9 @@
 
 namespace Tarnix::Quests {
 
-/// A task that adds a fixed or carried amount for each event that passes its criteria.
+/// A task that adds a fixed or carried amount for each event that passes its criteria. The many
+/// tasks that differ only in their event and the amount it brings take their `HandleReceivedEvent`
+/// from here, written once, and say only the amount.
 template <class T, SendQTChangeEventMode kMode = SendQTChangeEventMode::NeverSend>
 class CountingQuestTask : public QuestTaskBase<T> {
  public:
@@ -29,7 +31,8 @@ class CountingQuestTask : public QuestTaskBase<T> {
   }
 };
 
-/// A task that is done with the first event that passes its criteria.
+/// A task that is done with the first event that passes its criteria; the tasks that differ only in
+/// their event take their `HandleReceivedEvent` from here, written once.
 template <class T, SendQTChangeEventMode kMode = SendQTChangeEventMode::NeverSend>
 class OnceQuestTask : public QuestTaskBase<T> {
  public:
@@ -142,6 +145,7 @@ class GainItemQuestTask final : public CountingQuestTask<Events::GainItemEvent>,
  public:
   GainItemQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
   const std::optional<MatcherList>& Criteria() const override { return QuestTask::Criteria(); }
+  /// Both events ride among the task's attached ones, which the base's `DetachFromEvents` ends.
   void AttachToEvents() override;
   void OnEventReceived(const Events::UpgradeItemEvent& eventReceived) override;
   using CountingQuestTask::OnEventReceived;
@@ -211,7 +215,8 @@ class HaveExpQuestTask final : public QuestTaskBase<Events::HaveExpEvent> {
 };
 
 /// Coins that the player hands to this task through its "spendCash" action. Only coins that were
-/// actually spent count.
+/// actually spent count. It reads nothing from the game's state: the base's `UpdateProgress`, which
+/// changes nothing, is its own, as it is the install and the inventory tasks'.
 class SpendCoinsQuestTask final : public QuestTaskBase<Events::SpendCoinsOnQuestEvent> {
  public:
   SpendCoinsQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
@@ -243,26 +248,28 @@ class LevelUpBinaryQuestTask final : public QuestTaskBase<Events::LevelUpBinaryE
 
 namespace Tarnix::Quests {
 
-/// How many of the items that its criteria name the player holds, on the board and off it. It
-/// follows the count down as well as up until its quest is complete.
-class HaveItemQuestTask : public QuestTaskBase<Events::GainItemEvent>,
-                          public Events::IEventListener<Events::UpdateHaveItemEvent>,
-                          public Events::IEventListener<Events::UpgradeItemEvent>,
-                          public ICraftQuestTask {
+/// The items that a have task's criteria name, counted again as an event passes the criteria or
+/// the game context brings new items or a new board: on the board and off it, or on the board
+/// only. The two have tasks count alike, so the count is written once here; each task keeps its
+/// own event, its own listening and its own answers. What it hears beyond the bus rides among the
+/// task's attached events, which the base's `DetachFromEvents` ends.
+template <class T>
+class HeldItemsQuestTask : public QuestTaskBase<T>,
+                           public Events::IEventListener<Events::UpdateHaveItemEvent>,
+                           public Events::IEventListener<Events::UpgradeItemEvent> {
  public:
-  HaveItemQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest,
-                    QuestTaskType type = QuestTaskType::QuestTaskItemHave,
-                    bool onBoardOnly = false);
-  const std::optional<MatcherList>& Criteria() const override { return QuestTask::Criteria(); }
+  HeldItemsQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest, QuestTaskType type,
+                     bool onBoardOnly);
   bool UpdateProgress() override;
-  void AttachToEvents() override;
-  void OnEventReceived(const Events::UpdateHaveItemEvent& eventReceived) override;
-  void OnEventReceived(const Events::UpgradeItemEvent& eventReceived) override;
-  using QuestTaskBase::OnEventReceived;
+  void OnEventReceived(const Events::UpdateHaveItemEvent& eventReceived) override {
+    Recount(eventReceived);
+  }
+  void OnEventReceived(const Events::UpgradeItemEvent& eventReceived) override {
+    Recount(eventReceived);
+  }
+  using QuestTaskBase<T>::OnEventReceived;
 
  protected:
-  bool CanStillUpdateWhenComplete() const override { return true; }
-  bool HandleReceivedEvent(const Events::GainItemEvent&) override { return UpdateProgress(); }
   void Recount(const Core::IMatchable& eventReceived);
   /// Counts again whenever the game context brings new items or a new board.
   void FollowGameContext();
@@ -271,6 +278,23 @@ class HaveItemQuestTask : public QuestTaskBase<Events::GainItemEvent>,
   void HandleGameContextUpdated(const Core::GameContextData& updatedKeys);
 
   bool _onBoardOnly;
+};
+
+extern template class HeldItemsQuestTask<Events::GainItemEvent>;
+extern template class HeldItemsQuestTask<Events::ItemAddedOrRemovedFromBoardEvent>;
+
+/// How many of the items that its criteria name the player holds, on the board and off it. It
+/// follows the count down as well as up until its quest is complete.
+class HaveItemQuestTask : public HeldItemsQuestTask<Events::GainItemEvent>, public ICraftQuestTask {
+ public:
+  HaveItemQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest,
+                    QuestTaskType type = QuestTaskType::QuestTaskItemHave);
+  const std::optional<MatcherList>& Criteria() const override { return QuestTask::Criteria(); }
+  void AttachToEvents() override;
+
+ protected:
+  bool CanStillUpdateWhenComplete() const override { return true; }
+  bool HandleReceivedEvent(const Events::GainItemEvent&) override { return UpdateProgress(); }
 };
 
 /// As `HaveItemQuestTask`, but once reached it stays reached.
@@ -285,18 +309,17 @@ class HaveItemOnceQuestTask final : public HaveItemQuestTask {
 /// Items standing finished on the board; any criterion will do. It counts again as items come onto
 /// the board or leave it, not as they are gained, since a gained item goes to storage.
 class HaveItemOnBoardQuestTask final
-    : public HaveItemQuestTask,
-      public Events::IEventListener<Events::ItemAddedOrRemovedFromBoardEvent> {
+    : public HeldItemsQuestTask<Events::ItemAddedOrRemovedFromBoardEvent> {
  public:
   HaveItemOnBoardQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
   void AttachToEvents() override;
-  void OnEventReceived(const Events::ItemAddedOrRemovedFromBoardEvent& eventReceived) override {
-    Recount(eventReceived);
-  }
-  using HaveItemQuestTask::OnEventReceived;
 
  protected:
   QuestTaskCriterionType CriterionType() const override { return QuestTaskCriterionType::OR; }
+  bool CanStillUpdateWhenComplete() const override { return true; }
+  bool HandleReceivedEvent(const Events::ItemAddedOrRemovedFromBoardEvent&) override {
+    return UpdateProgress();
+  }
 };
 
 /// Items that the player hands to this task out of storage.
@@ -314,6 +337,8 @@ class ExpandHaveQuestTask final : public QuestTaskBase<Events::ExpandHaveEvent> 
  public:
   ExpandHaveQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
   bool UpdateProgress() override;
+  /// The game context's updates ride among its attached events, which the base's
+  /// `DetachFromEvents` ends.
   void AttachToEvents() override;
 
  protected:

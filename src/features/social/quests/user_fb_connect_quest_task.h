@@ -12,6 +12,8 @@ class UserFBConnectQuestTask final : public QuestTaskBase<Events::IEvent> {
  public:
   UserFBConnectQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
 
+  /// The network's login rides among its attached events, which the base's `DetachFromEvents`
+  /// ends.
   void AttachToEvents() override;
   bool UpdateProgress() override;
 
