@@ -19,6 +19,7 @@
 #include "platform/diagnostics/crash_reporter.h"
 #include "ui/text/countdown_label.h"
 #include "ui/text/font_controller.h"
+#include "ui/widgets/buttons/toggle_extensions.h"
 
 namespace Tarnix::Core {
 
@@ -276,7 +277,7 @@ void DebugAppleSignInView::OnDisable() {
 }
 
 void DebugAppleSignInView::Refresh() {
-  _signOutOnNextMultitaskToggle->SetIsOn(false);
+  UI::ToggleExtensions::SetIsOn(*_signOutOnNextMultitaskToggle, false);
   _signOutOnNextMultitaskToggle->SetInteractable(false);
 }
 

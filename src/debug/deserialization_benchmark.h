@@ -36,7 +36,9 @@ class DeserializationTestComponent final : public Behaviour {
 
   static void Describe(Fields<DeserializationTestComponent>& fields);
 
-  /// A thousand entries keyed "0" to "999", all sharing one 28-byte digest of spaces.
+  /// A thousand entries keyed "0" to "999", each with the same 28-byte digest of spaces. A record
+  /// holds its digest as a value of its own, so each entry has a copy of the one array rather than
+  /// the array itself; the bytes that each format writes and reads are the same either way.
   static Manifest SetupStringAssetMetaInfoDictionary();
   /// The sum of a format's reads over its rounds, in milliseconds per round.
   static double Average(int64_t totalMilliseconds, int rounds);
