@@ -286,15 +286,14 @@ class RotatableCell final
     : public Core::RotatableObject,
       public GameModes::IGameModeListenerFor<GameModes::EditableItemEditMode> {
  public:
-  bool IsSubscribed() const override { return _isSubscribed; }
-  void SetIsSubscribed(bool subscribed) override { _isSubscribed = subscribed; }
-
   void WillEnterGameMode() override {}
   void DidEnterGameMode() override {}
   void WillReenterGameMode() override {}
   void DidReenterGameMode() override {}
   void WillLeaveGameMode() override { SnapToTarget(); }
   void DidLeaveGameMode() override {}
+  bool IsSubscribed() const override { return _isSubscribed; }
+  void SetIsSubscribed(bool subscribed) override { _isSubscribed = subscribed; }
 
   void OnWake() override;
   void OnDestroy() override;
