@@ -18,7 +18,9 @@ class ICollectible;
 class ICollectibleManager;
 class ICollectionLevelReward;
 
-/// One collection win pattern that paid a level reward.
+/// One collection win pattern that paid a level reward. A record that never changes once made, but
+/// an object held by reference rather than a plain value: the post-game screens that keep these
+/// records name the class in their headers without including this one.
 class WinPatternCompletionReward final : public Object {
  public:
   WinPatternCompletionReward(Bingo::WinPattern winPattern,

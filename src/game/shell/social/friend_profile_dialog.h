@@ -26,7 +26,8 @@ class GameCustomizationHUDViewController;
 
 namespace Tarnix::Game {
 
-/// A list of collection-view rows: what it shows and who fills the rows in.
+/// A list of collection-view rows: what it shows and who fills the rows in. The two lists of the
+/// profile take the same two things, so their two configurations are this one record by two names.
 struct FriendListViewConfig {
   Ref<UI::ICollectionViewDataProvider> dataProvider;
   Ref<UI::ICollectionElementCallbackSubscriber> callBackSubscriber;
@@ -294,6 +295,8 @@ class FriendProfileViewController final
   void OnViewCreated(UI::ReusableDialog& dialog) override;
   void OnDismissed() override;
 
+  // The reusable dialog itself, while it exists, is the presenter's, which every dialog of the game
+  // goes through; so are its template's name and the snapshot behind it.
   Ref<::Tarnix::Social::IAppFriendProfileData> _profileData;
   Ref<IFriendProfileViewControllerListener> _listener;
   Ref<GameCustomization::GameCustomizationHUDViewController> _gameCustomizationHUDViewController;
