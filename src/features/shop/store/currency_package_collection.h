@@ -327,6 +327,7 @@ class SpecialSalePackageView final : public Behaviour,
 
  private:
   Ref<CurrencyPackageView> _currencyPackageView;
+  /// Filled in the app's order of rewards, a plain function of two rewards: no comparison is kept.
   std::vector<Ref<SpecialSalePackageRewardCollectionView>> _rewardViews;
 };
 

@@ -39,6 +39,9 @@ class ICurrencyStoreViewDataSource : public virtual Object {
   virtual int GetCurrencyIdAtIndex(int index) const = 0;
 };
 
+/// The tab that the store opens on is not a setting of its own: it is the data source's
+/// `ActiveIndex`, which the tab bar reads as it refreshes, and a currency given here beside it
+/// could only disagree with it.
 struct CurrencyStoreViewConfig {
   Ref<ICurrencyStoreViewDelegate> viewDelegate;
   Ref<ICurrencyStoreViewDataSource> viewDataSource;
@@ -107,7 +110,10 @@ class CurrencyStoreViewController final : public UI::DialogPresenter<UI::Reusabl
   }
 
  private:
-  /// The store whose dialog is showing, or none.
+  /// The store whose dialog is showing, or none. It is set as the dialog comes, not as it begins
+  /// to show: the dialog may wait for a finger to lift before it shows, and an ask for another
+  /// currency meanwhile then switches this store's tab, where a second store would be refused by
+  /// the queue and leave the first on its tab.
   static inline Static<Ref<CurrencyStoreViewController>> _instance;
 
   void OnViewCreated(UI::ReusableDialog& dialog) override;

@@ -62,7 +62,7 @@ class KeysStoreViewController final
   static constexpr char kPrefabName[] = "keys_store_dialog";
 
   KeysStoreViewController();
-  /// Refused while another keys store waits or shows.
+  /// Refused while another keys store waits or shows (the reason is at its definition).
   static void Present(const Ref<KeysStoreViewController>& controller, UI::ViewPresentation type);
 
   void HandleCloseButtonPressed() override { Hide(); }
@@ -90,7 +90,8 @@ class KeysStoreViewController final
       _currencyPackageCollectionViewController;
   /// The store's view on the dialog, while it shows.
   Ref<KeysStoreView> _keysStoreView;
-  /// The message that the last press of the friends' button brought up.
+  /// The message that the last press of the friends' button brought up. The log-in that its
+  /// positive answer starts is bound at that press, so no callback for it is kept here.
   Ref<UI::MessageViewController> _requestAnswer;
 };
 
@@ -98,7 +99,8 @@ class KeysStoreViewController final
 class KeysStoreInfoViewController final : public UI::DialogController {
  public:
   KeysStoreInfoViewController() : DialogController("keys_store_info_dialog") {}
-  /// Refused while another waits or shows.
+  /// Refused while another waits or shows: a second tap on the info button before the first dialog
+  /// has shown, as a tap with two fingers makes, would bring the same dialog up twice.
   static void Present(const Ref<KeysStoreInfoViewController>& controller,
                       UI::ViewPresentation type) {
     PresentUnique<KeysStoreInfoViewController>(controller, type);

@@ -21,6 +21,7 @@ struct PurchaseConfirmationItemViewConfig {
                                      std::string rewardAmountText);
 
   std::string description;
+  /// In the app's order of rewards, a plain function of two rewards: no comparison is kept.
   std::vector<Game::RewardItemViewDataSource> rewards;
 };
 

@@ -45,6 +45,8 @@ class SpecialSalesView final : public Behaviour,
 
  private:
   Ref<CurrencyPackageCollectionView> _currencyPackageCollectionView;
+  /// It counts down in the day-or-clock format, a plain function of the seconds left: there is no
+  /// formatter to make once and keep.
   Ref<UI::CountdownLabel> _timerLabel;
   Ref<ISpecialSalesViewDataSource> _dataSource;
   Ref<ISpecialSalesViewDelegate> _delegate;
