@@ -21,6 +21,9 @@ class HttpEngineRequest final : public IHttpRequest {
   bool Poll() override;
   void Dispose() override;
 
+  // These read what it kept rather than the engine's exchange: the engine's reply is whole only
+  // once the exchange is done, which the poll that notices disposes of it, so until then there is
+  // nothing else to read, and what it kept is the same answer.
   const std::string* Bytes() const override { return &_bytes; }
   bool HasError() const override { return !_errorMessage.empty(); }
   std::string ErrorMessage() const override { return _errorMessage; }
