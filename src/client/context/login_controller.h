@@ -97,13 +97,13 @@ class LoginController final : public Singleton<LoginController>,
   std::string _systemDataVersion;
   std::string _systemDataPatchId;
   bool _isUserBanned = false;
-  bool _isCurrentlyLoggingIn = false;
   bool _showConnectionErrorDialogWithAsyncLogin = false;
   int _numberOfTimedOutLoginAttempts = 0;
   // Whole seconds of real time; 0 is never.
   int _lastLoginTime = 0;
   int _lastTimedOutLoginAttemptTime = 0;
   int _timedOutLoginRetryDelay = kDefaultTimedOutLoginRetryDelay;
+  bool _isCurrentlyLoggingIn = false;
   Subscription _gameContextUpdated;
   /// A login held back, since the disk can't keep the id that it names.
   Ref<LoginMessage> _unsentForWantOfAKeptId;
