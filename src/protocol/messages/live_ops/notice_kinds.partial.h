@@ -8,7 +8,7 @@ class AnnouncementNoticeMessage : public INoticeMessage {
     return "Tarnix.DisplayNotice.AnnouncementNoticeViewController";
   }
 
-  const Ref<DisplayNoticeMessage>& DisplayNotice() const { return displayNotice; }
+  virtual const Ref<DisplayNoticeMessage>& DisplayNotice() const { return displayNotice; }
 };
 
 class MandatoryNoticeMessage : public INoticeMessage {
