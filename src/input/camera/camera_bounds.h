@@ -74,8 +74,6 @@ class CameraBoundaryChecker final : public Behaviour {
 /// tilts it with its height: the player's usual camera.
 class CameraStateFreeMotion final : public CameraStateBehaviour {
  public:
-  static constexpr float SNAPPING_THRESHOLD = 0.01f;  // a squared distance
-
   static void Describe(Fields<CameraStateFreeMotion>& fields);
 
   CameraState GetStateID() const override { return CameraState::PlaneLocomotion; }
@@ -99,21 +97,28 @@ class CameraStateFreeMotion final : public CameraStateBehaviour {
   void OnWake() override;
   void OnStart() override;
 
+  // The members in their declared order, the settings among them.
+ private:
+  Ref<Camera> attachedCamera;
+
+ public:
   float cameraMoveSpeed = 0.3f;
   float edgeReboundSpeed = 0.9f;
   float zoomMulitplier = 1;
   float angleZoomMin = 40;
   float angleZoomMax = 80;
-  AnimationCurve angleTranslationCurve = AnimationCurve::Linear();
 
  private:
-  Ref<Camera> attachedCamera;
   Ref<CameraBoundaryChecker> boundaryChecker;
   bool _cameraExternallyMoved = false;
   Vector3 _cameraTargetPosition{0};
   Vector3 _correctedTargetPosition{0};
   float _zoomMin = 0;
   float _zoomMax = 1;
+
+ public:
+  static constexpr float SNAPPING_THRESHOLD = 0.01f;  // a squared distance
+  AnimationCurve angleTranslationCurve = AnimationCurve::Linear();
 };
 
 /// A simpler pan, bounded by a trigger volume that the camera's own collider must stay in: a drag
@@ -138,13 +143,17 @@ class CameraStateLocomotionPlane final : public CameraStateBehaviour {
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerExit(Collider& other) override;
 
+  // The members in their declared order, the settings among them.
+ private:
+  Ref<Camera> attachedCamera;
+
+ public:
   float panFollowMultiplier = 1;
   float zoomMulitplier = 1;
   float edgeSlowdownModifier = 0.9f;
   float edgeReboundSpeed = 0.9f;
 
  private:
-  Ref<Camera> attachedCamera;
   Vector3 _cameraTargetPosition{0};
   Ref<Collider> _exitedCollider;
   bool _cameraExternallyMoved = false;

@@ -35,8 +35,8 @@ class CameraInputHandler final : public Behaviour, public IScrollHandler {
   void HandleTouchEnd(const TouchEventData& touch);
   void HandleUnvalidatedTouchMove(const TouchEventData& touch);
 
-  Ref<CameraController> _cameraController;
   Ref<Collider> _groundCollider;
+  Ref<CameraController> _cameraController;
   float _screenResolutionMultipiler = 1;
   Subscriptions _touches;
 };

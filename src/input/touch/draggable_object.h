@@ -19,17 +19,21 @@ class DraggableObject : public Behaviour,
  public:
   static void Describe(Fields<DraggableObject>& fields);
 
-  virtual void DragObject(const Camera& eventCamera, Vector2 pointerPosition);
-
   void OnBeginDrag(PointerEventData&) override { HandleDragStarted(); }
   void OnDrag(PointerEventData& event) override;
   void OnEndDrag(PointerEventData&) override { HandleDragEnded(); }
+
+  // The operations of its own in their slot order, waking before dragging.
+ protected:
+  virtual void HandleAwake() {}
+
+ public:
+  virtual void DragObject(const Camera& eventCamera, Vector2 pointerPosition);
   void OnWake() override { HandleAwake(); }
 
   Ref<SceneObject> listener;
 
  protected:
-  virtual void HandleAwake() {}
   virtual void HandleDragStarted() { Send("OnDragStarted"); }
   virtual void HandleDragUpdated() { Send("OnDragUpdated"); }
   virtual void HandleDragEnded() { Send("OnDragEnded"); }

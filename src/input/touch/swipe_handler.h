@@ -66,6 +66,12 @@ class SwipeHandler : public Behaviour {
   /// For a release without a direction, and in every frame without a touch.
   SwipeEvent SwipeCancelled;
   SwipeEvent SwipeEnded;
+
+  // The fields in their declared order: the swipe, then the setting.
+ private:
+  Ref<SwipeData> _swipe = New<SwipeData>();
+
+ public:
   float minSwipeDistance = 100;
 
  protected:
@@ -75,7 +81,6 @@ class SwipeHandler : public Behaviour {
   bool SwipeInProgress() const { return _swipe->StartTime != 0; }
 
  private:
-  Ref<SwipeData> _swipe = New<SwipeData>();
   Subscriptions _touches;
 };
 
