@@ -32,6 +32,8 @@ void GameBackgroundView::Configure(const GameBackgroundConfig& config) {
   _backgroundImage->Owner().SetActive(false);
   _backgroundSprite->Owner().SetActive(true);
   _backgroundSprite->SetSize(Vector2(1));
+  // A picture that can't be had completes the background all the same, bare: the world map waits
+  // for its completion before it shows, and would otherwise wait for good.
   _load = Core::SpriteBehaviourExtensions::AsyncLoadSprite(
       _backgroundSprite, config.viewDataSource->BackgroundTextureName(),
       Bind(this, [this](bool) { OnTextureLoadComplete(); }));

@@ -209,6 +209,8 @@ class GameOptionsViewController final
   /// Tells the state what was chosen, once.
   void Answer();
 
+  // Weakly: both are the room's state, which holds this dialog until it is left, and a hold back
+  // would keep the two for good.
   Weak<IGameOptionsViewControllerDataSource> _dataSource;
   Weak<IGameOptionsViewControllerDelegate> _delegate;
   // The state leaves only at the graph's next step: a second Play in the frame of the first, or the
