@@ -84,7 +84,9 @@ void TournamentWorldMapTimerViewController::ShowView() {
   const Ref<UI::ViewManager> viewManager =
       UI::ViewManagerRegistry::NamedViewManager(_viewManagerName);
   if (!viewManager) return;
-  UI::ViewManagerExtensions::ReuseOrCreate<ReusableView>(
+  // The timer already there first: the one that the map has just let go may still be hiding, and
+  // is then taken once it has gone, rather than a second standing beside it.
+  UI::ViewManagerExtensions::FindReuseOrCreate<ReusableView>(
       viewManager, _prefabName, Bind(this, &TournamentWorldMapTimerViewController::OnViewReady));
 }
 
@@ -94,9 +96,10 @@ void TournamentWorldMapTimerViewController::OnViewReady(ReusableView& view) {
     view.HideAsBare("The world map's countdown", _prefabName);
     return;
   }
+  // Disposed of while it loaded: the next map's countdown may have it by now, and it goes back to
+  // the pool only when none has.
+  if (_dismissed) return view.HideUnlessTaken();
   _reusableView = &view;
-  // Disposed of while it loaded: it goes straight back to the pool.
-  if (_dismissed) return Dismiss();
   _view = view.GetComponent<TournamentWorldMapTimerView>();
   if (!_view) return;
   _view->Configure(this);

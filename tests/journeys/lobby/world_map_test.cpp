@@ -148,7 +148,11 @@ TEST_F(WorldMapJourney, ATournamentChangeReplacesTheCountdownOnTheTournamentsCar
   for (int change = 0; change < 3; ++change) {
     Events::EventManager::Broadcast(
         Events::TournamentChangedEvent(Tournament::TournamentId(std::nullopt, 1)));
-    player.Wait(0.1 * change);
+    // The new countdown takes the place of the old one as that one goes, never beside it.
+    for (int frame = 0; frame < 10; ++frame) {
+      player.Wait(0.01 + 0.01 * change);
+      EXPECT_LE(Sight::Named(timer).size(), 1u) << "a second countdown beside the first";
+    }
   }
   player.Wait(1.5);
   EXPECT_EQ(Sight::Named(timer).size(), 1u);
