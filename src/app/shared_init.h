@@ -60,13 +60,13 @@ class SharedInit final : public Behaviour {
   static void StartTrackingLoadTimeComponent(LoadStep component);
   static void EndTrackingLoadTimeComponent(LoadStep component, const std::string& step);
 
-  Ref<GameContextController> _gameContextController;
-  Ref<IChangeEventControllerInternal> _changeEventController;
   bool _loadedFullOfflineCache = false;
+  bool _advancedToGame = false;
+  bool _sharedInitFinished = false;
   bool _preLoginInitFinished = false;
   bool _postLoginInitFinished = false;
-  bool _sharedInitFinished = false;
-  bool _advancedToGame = false;
+  Ref<GameContextController> _gameContextController;
+  Ref<IChangeEventControllerInternal> _changeEventController;
   Subscription _loginSuccess;
   Subscription _loginError;
 };

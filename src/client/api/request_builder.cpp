@@ -72,24 +72,29 @@ class RequestBuilder::Request final : public IRequestInternal {
   std::string Host() const override { return _requestArgs.Host; }
   Ref<IAPIRequest> Message() const override { return _message; }
   APIRequestType RequestType() const override { return _requestArgs.RequestType; }
-  bool IsSynchronous() const override { return isSynchronous; }
+  bool IsSynchronous() const override { return _isSynchronous; }
+  void SetIsSynchronous(bool isSynchronous) { _isSynchronous = isSynchronous; }
+  bool UpdateTimeSkew() const { return _updateTimeSkew; }
+  void SetUpdateTimeSkew(bool updateTimeSkew) { _updateTimeSkew = updateTimeSkew; }
   bool IsBlockingCall() const override { return IAPIRequestExtensions::IsBlockingCall(*_message); }
   int Timeout() const override { return _requestArgs.Timeout; }
   /// One that was destroyed meanwhile hears nothing.
   Ref<IAPIRequestObserver> Observer() const override {
-    if (observer) return observer;
+    if (_observer) return _observer;
     return NullAPIRequestObserver::Instance();
   }
+  void SetObserver(Ref<IAPIRequestObserver> observer) { _observer = std::move(observer); }
 
   void Perform(RequestArgs requestArgs) override;
   uint32_t StoreGeneration() const override { return _storeGeneration; }
   void SetStoreGeneration(uint32_t generation) override { _storeGeneration = generation; }
 
-  bool isSynchronous = false;
-  bool updateTimeSkew = false;
-  Ref<IAPIRequestObserver> observer;
-
  private:
+  // The three options, as the builder sets them.
+  bool _isSynchronous = false;
+  bool _updateTimeSkew = false;
+  Ref<IAPIRequestObserver> _observer;
+
   std::string GetPostData() const;
   static HttpHeaders GetHeaders();
   void Update();
@@ -291,7 +296,7 @@ void RequestBuilder::Request::Report(const Ref<ResponseMessage>& response) {
 }
 
 void RequestBuilder::Request::UpdateTimeSkewIfNecessary(const ResponseMessage& response) const {
-  if (!updateTimeSkew) return;
+  if (!_updateTimeSkew) return;
   const auto model = As<IUserInfoMessage>(response.deserializedModelMessages.GetOr("UserInfo"));
   if (!model || !model->UserInfo()) return;
   // A time before 1970 is none that a server's clock can read: taken, it would set every time of
@@ -313,17 +318,17 @@ RequestBuilder::RequestBuilder(Ref<IAPIRequest> message) : _request(New<Request>
 }
 
 RequestBuilder& RequestBuilder::WithIsSynchronous(bool isSynchronous) {
-  _request->isSynchronous = isSynchronous;
+  _request->SetIsSynchronous(isSynchronous);
   return *this;
 }
 
 RequestBuilder& RequestBuilder::WithUpdateTimeSkew(bool updateTimeSkew) {
-  _request->updateTimeSkew = updateTimeSkew;
+  _request->SetUpdateTimeSkew(updateTimeSkew);
   return *this;
 }
 
 RequestBuilder& RequestBuilder::WithObserver(Ref<IAPIRequestObserver> observer) {
-  _request->observer = std::move(observer);
+  _request->SetObserver(std::move(observer));
   return *this;
 }
 

@@ -5,6 +5,10 @@
 namespace Tarnix::Core::SharedInitEvents {
 namespace {
 
+// Each starts with no handler: raised to nobody, an event does nothing, so an empty one would spare
+// no raise a test. The start asks whether anyone hears of a failed hand-over, and does the
+// handler's work itself when nobody does.
+
 Static<Multicast<void()>> sharedInitFinished;
 Static<Multicast<void()>> advancedToGame;
 Static<Multicast<void(const std::string&, int)>> failedToAdvanceToGame;
