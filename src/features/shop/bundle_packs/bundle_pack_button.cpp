@@ -37,6 +37,8 @@ void BundlePackButton::OnDestroy() {
   _packsUpdated.Reset();
 }
 
+// What it shows goes, not its own object: put away, the button would end its routine that watches
+// for the offer's end, and an offer shown without a countdown would never be seen to end.
 void BundlePackButton::Hide() {
   _content->SetActive(false);
 }

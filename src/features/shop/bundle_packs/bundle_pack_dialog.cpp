@@ -268,6 +268,8 @@ bool BundlePackViewController::Opening() const {
 
 void BundlePackViewController::ShowErrorDialog() {
   if (!_showErrorDialog) return;
+  // With an OK to close it: a dialog with neither a button nor a close would leave a player without
+  // a back key, as on a desktop, nothing to take it away with.
   _error =
       Tarnix::UI::MessageViewController::Present({.header = Text("DIALOG:HEADER_FAILURE"),
                                                   .message = Text("IAP:LOAD_PRODUCT_FAILURE"),
