@@ -93,7 +93,7 @@ TEST_F(ClosedDialogsJourney, AClosedDialogIsFreedThoughItsViewIsKeptForTheNext) 
       {"special_sale_dialog", [] { return New<CurrencyShop::SpecialSalesViewController>(); }},
       {"game_customization_dialog",
        [] { return New<GameCustomization::GameCustomizationSelectionViewController>(); }},
-      {"power_up_store_dialog", [] { return New<PowerUps::PowerUpStoreViewController>(); }},
+      {"power_up_store_dialog", [] { return New<PowerUpStoreViewController>(); }},
       {"rewards_won_dialog",
        [] { return New<Rewards::RewardsWonViewController>("", Rewards::RewardList{}); }},
       {"infinite_power_up_intro_dialog",

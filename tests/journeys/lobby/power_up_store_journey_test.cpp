@@ -63,7 +63,7 @@ TEST_P(PowerUpStoreJourney, APackageBoughtInTheStoreReachesTheNextRoundsMeter) {
   player.WaitUntil(
       "a stock tile's jump",
       [] {
-        for (const auto& tile : Scenes::FindComponents<PowerUps::PowerUpInventoryItemView>()) {
+        for (const auto& tile : Scenes::FindComponents<PowerUpInventoryItemView>()) {
           const auto animator = tile->Owner().GetComponent<Animator>();
           if (animator && animator->CurrentStatePath().ends_with("Added")) return true;
         }
@@ -150,7 +150,7 @@ class PowerUpStoreTilesJourney : public JourneyTest {
 TEST_F(PowerUpStoreTilesJourney, AStockTileWithoutItsViewIsLeftOutAndComesWholeNextTime) {
   Boot();
   const auto tilesShown = [] {
-    return std::ranges::count_if(Scenes::FindComponents<PowerUps::PowerUpInventoryItemView>(),
+    return std::ranges::count_if(Scenes::FindComponents<PowerUpInventoryItemView>(),
                                  [](const auto& tile) { return tile->IsActiveAndEnabled(); });
   };
   const Ref<SceneObject> bare = StripTemplateOnce<Image>("power_up_store_inventory_view");
@@ -178,7 +178,7 @@ TEST_F(PowerUpStoreTilesJourney, StockTilesOpenedAgainShowTheirOwnBadges) {
     std::vector<std::string> names;
     const Ref<SceneObject> row = player.Find("power_up_store_dialog/Panel/Body/Top/Inventory/Row");
     if (!row) return names;
-    for (const auto& tile : row->GetComponentsInChildren<PowerUps::PowerUpInventoryItemView>()) {
+    for (const auto& tile : row->GetComponentsInChildren<PowerUpInventoryItemView>()) {
       const Ref<SceneObject> picture = tile->Owner().FindChild("Picture");
       const Ref<Image> image = picture ? picture->GetComponent<Image>() : nullptr;
       names.push_back(image && image->GetSprite() ? image->GetSprite()->Name() : "");

@@ -101,7 +101,7 @@ TEST_F(ItemRequestJourney, APowerUpRequestShowsThePowerUpsPicture) {
   Boot();
   SocialRequestViewController::Present(
       New<SocialRequestViewController>(
-          New<Game::PowerUps::PowerUpStoreViewController>(),
+          New<Game::PowerUpStoreViewController>(),
           std::vector<Ref<::Tarnix::IFBUserProfile>>{Friend("fb-a", "Alice")}),
       UI::ViewPresentation::Immediate);
   player.WaitFor("item_request_dialog");

@@ -100,7 +100,7 @@ TEST_F(SocialScreensJourney, TheStoresFriendsButtonPressedTwiceInOneFrameShowsOn
     controller->Dismiss();
     player.WaitUntilGone(store);
   };
-  twice("power_up_store_dialog", New<PowerUps::PowerUpStoreViewController>());
+  twice("power_up_store_dialog", New<PowerUpStoreViewController>());
   twice("keys_store_dialog", New<Shop::KeysStoreViewController>());
 }
 

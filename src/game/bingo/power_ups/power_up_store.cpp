@@ -18,7 +18,10 @@
 #include "ui/dialogs/message_dialog.h"
 #include "ui/text/font_controller.h"
 
-namespace Tarnix::Game::PowerUps {
+namespace Tarnix::Game {
+
+using namespace PowerUps;
+
 namespace {
 
 std::string Text(std::string_view key) {
@@ -478,4 +481,4 @@ void PowerUpInfoViewController::OnDismissed() {
   _infoViewControllerCollection->Clear();
 }
 
-}  // namespace Tarnix::Game::PowerUps
+}  // namespace Tarnix::Game

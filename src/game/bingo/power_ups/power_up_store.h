@@ -23,8 +23,9 @@ class PurchaseConfirmationViewController;
 }
 
 // The power-up store: the player's stock of each power-up, the power-up packages sold for coins
-// or gems, and what each power-up does.
-namespace Tarnix::Game::PowerUps {
+// or gems, and what each power-up does. Its types are the game's own, beside the power-ups they
+// sell and show.
+namespace Tarnix::Game {
 
 // The stock.
 
@@ -138,7 +139,9 @@ class PowerUpStoreView final : public Behaviour, public UI::IConfigurable<PowerU
 
 class PowerUpStoreViewController;
 
-/// The store as the delegate of its inventory's tiles.
+/// The store as the delegate of its inventory's tiles. It is an object of its own, as is the one of
+/// the package tiles: the two delegates' operations have the same names and arguments, and one
+/// class can't give each collection its own answer to them.
 class PowerUpInventoryCollectionDelegate final
     : public UI::IViewControllerCollectionDelegate<PowerUpInventoryItemViewController> {
  public:
@@ -174,6 +177,7 @@ class PowerUpStoreViewController final : public UI::DialogPresenter<UI::Reusable
   static constexpr float kDisplayPowerUpRewardViewDelay = 0.5f;
   static constexpr char kViewNameForTracking[] = "PowerupMarketView";
   static constexpr char kChannelNameForTracking[] = "BuyPowerups";
+  // The package tiles' templates: fixed names, so constants with the others.
   static constexpr char kRegularPackagePrefabName[] = "power_up_store_package_regular";
   static constexpr char kSpecialPackagePrefabName[] = "power_up_store_package_special";
 
@@ -189,7 +193,7 @@ class PowerUpStoreViewController final : public UI::DialogPresenter<UI::Reusable
   bool IsFacebookSupported() const override;
 
   void RefreshPowerUpInventory();
-  void RefreshRewardedPowerUpInventory(const PowerUpCounts& powerUpRewards);
+  void RefreshRewardedPowerUpInventory(const PowerUps::PowerUpCounts& powerUpRewards);
   void RefreshHandlePurchasePending();
   void RefreshHandlePurchaseComplete();
   void OnPurchasePressed(const Ref<CurrencyShop::ICurrencyShopItem>& item);
@@ -224,8 +228,8 @@ class PowerUpStoreViewController final : public UI::DialogPresenter<UI::Reusable
   /// The message that the last press of the friends' button brought up.
   Ref<UI::MessageViewController> _requestAnswer;
   std::vector<Ref<SceneObject>> _powerUpItemViews;
-  PowerUpAmounts _powerUpInventoryList;
-  PowerUpPackages _powerUpPackageList;
+  PowerUps::PowerUpAmounts _powerUpInventoryList;
+  PowerUps::PowerUpPackages _powerUpPackageList;
   Ref<UI::ViewControllerCollection<PowerUpInventoryItemViewController>>
       _inventoryViewControllerCollection;
   Ref<UI::ViewControllerCollection<CurrencyShop::CurrencyPackageViewController>>
@@ -320,8 +324,8 @@ class PowerUpInfoViewController final
   /// The dialog's view, while it exists.
   Ref<PowerUpInfoView> _powrUpInfoView;
   Ref<SceneObject> _powerUpInfoContainer;
-  std::vector<Ref<IPowerUp>> _powerUpInfoList;
+  std::vector<Ref<PowerUps::IPowerUp>> _powerUpInfoList;
   Ref<UI::ViewControllerCollection<PowerUpInfoItemViewController>> _infoViewControllerCollection;
 };
 
-}  // namespace Tarnix::Game::PowerUps
+}  // namespace Tarnix::Game

@@ -697,8 +697,8 @@ void LobbyHUDViewController::OnLeftButtonPressed() {
 }
 
 void LobbyHUDViewController::OpenPowerUpStoreDialog() {
-  PowerUps::PowerUpStoreViewController::Present(New<PowerUps::PowerUpStoreViewController>(),
-                                                ViewPresentation::Immediate);
+  PowerUpStoreViewController::Present(New<PowerUpStoreViewController>(),
+                                      ViewPresentation::Immediate);
 }
 void LobbyHUDViewController::OpenKeysStoreDialog() {
   Shop::KeysStoreViewController::Present(New<Shop::KeysStoreViewController>(),

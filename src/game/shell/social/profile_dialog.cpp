@@ -279,8 +279,8 @@ bool ProfileViewController::IsGameCustomizationEnabled() const {
 }
 
 void ProfileViewController::OpenPowerUpStoreDialog() {
-  PowerUps::PowerUpStoreViewController::Present(New<PowerUps::PowerUpStoreViewController>(),
-                                                ViewPresentation::Immediate);
+  PowerUpStoreViewController::Present(New<PowerUpStoreViewController>(),
+                                      ViewPresentation::Immediate);
 }
 void ProfileViewController::OpenKeysStoreDialog() {
   using Shop::KeysStoreViewController;
