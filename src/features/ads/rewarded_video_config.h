@@ -73,7 +73,9 @@ class IRewardedVideoAdsRewardsGranterFactory : public virtual Object {
 
 class IRewardedVideoAdsConfig : public virtual Object {
  public:
-  /// After every update of the server's data.
+  /// After every update of the server's data. A multicast, as the game's events are: whoever
+  /// hears it holds a subscription that ends with them, which is what dropping a gone listener at
+  /// each raise would otherwise have to do.
   virtual Multicast<void()>& ConfigUpdated() = 0;
   virtual std::string AppId() const = 0;
   virtual std::string SecurityToken() const = 0;
@@ -164,16 +166,31 @@ class RewardedVideoAdsUserViews final
   void Prune(int32_t now);
 };
 
+/// Stands in while no config is installed. Its values are plain settable ones, empty or 0 until
+/// set; what it decides it decides alone, logging that no config is set.
 class NullRewardedVideoAdsConfig final : public IRewardedVideoAdsConfig {
  public:
   Multicast<void()>& ConfigUpdated() override { return _configUpdated; }
-  std::string AppId() const override { return {}; }
-  std::string SecurityToken() const override { return {}; }
-  std::string UserId() const override { return {}; }
-  int32_t BucketId() const override { return 0; }
-  int32_t ConditionGroupId() const override { return 0; }
-  std::string Segment() const override { return {}; }
-  std::vector<Ref<RewardedVideoAdsLimiterMessage>> Limiter() const override { return {}; }
+  std::string AppId() const override { return _appId; }
+  void SetAppId(std::string appId) { _appId = std::move(appId); }
+  std::string SecurityToken() const override { return _securityToken; }
+  void SetSecurityToken(std::string securityToken) { _securityToken = std::move(securityToken); }
+  std::string UserId() const override { return _userId; }
+  void SetUserId(std::string userId) { _userId = std::move(userId); }
+  int32_t BucketId() const override { return _bucketId; }
+  void SetBucketId(int32_t bucketId) { _bucketId = bucketId; }
+  const std::vector<int32_t>& SeenVideoTimestamps() const { return _seenVideoTimestamps; }
+  void SetSeenVideoTimestamps(std::vector<int32_t> times) {
+    _seenVideoTimestamps = std::move(times);
+  }
+  int32_t ConditionGroupId() const override { return _conditionGroupId; }
+  void SetConditionGroupId(int32_t conditionGroupId) { _conditionGroupId = conditionGroupId; }
+  std::string Segment() const override { return _segment; }
+  void SetSegment(std::string segment) { _segment = std::move(segment); }
+  std::vector<Ref<RewardedVideoAdsLimiterMessage>> Limiter() const override { return _limiter; }
+  void SetLimiter(std::vector<Ref<RewardedVideoAdsLimiterMessage>> limiter) {
+    _limiter = std::move(limiter);
+  }
   int32_t MaxInterval() const override;
   bool IsPlacementAvailable(RewardedVideoAdsPlacement) override;
   void GrantRewardsForPlacement(RewardedVideoAdsPlacement,
@@ -182,6 +199,14 @@ class NullRewardedVideoAdsConfig final : public IRewardedVideoAdsConfig {
 
  private:
   Multicast<void()> _configUpdated;
+  std::string _appId;
+  std::string _securityToken;
+  std::string _userId;
+  int32_t _bucketId = 0;
+  std::vector<int32_t> _seenVideoTimestamps;
+  int32_t _conditionGroupId = 0;
+  std::string _segment;
+  std::vector<Ref<RewardedVideoAdsLimiterMessage>> _limiter;
 };
 
 class NullRewardedVideoAdsUserViews final : public IRewardedVideoAdsUserViews {

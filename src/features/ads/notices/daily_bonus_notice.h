@@ -103,10 +103,12 @@ class DailyBonusDayCellView final : public Behaviour {
   Ref<DailyBonusDayCellViewController> _controller;
 };
 
+/// Its bases stand in the order of its operations: the notice's two, the showing's begin, the
+/// presenter's dismissal, then the day cells' collection.
 class DailyBonusNoticeViewController final
-    : public UI::DialogController,
-      public Tarnix::DisplayNotice::INoticeViewController,
+    : public Tarnix::DisplayNotice::INoticeViewController,
       public UI::IViewShowBeginSubscriber,
+      public UI::DialogController,
       public UI::IViewControllerCollectionDelegate<DailyBonusDayCellViewController> {
  public:
   static constexpr char kName[] = "Tarnix.DailyBonus.DailyBonusNoticeViewController";
