@@ -1,9 +1,13 @@
 #pragma once
 
 #include <exception>
+#include <memory>
+#include <typeindex>
+#include <vector>
 
 #include "base/log.h"
 #include "base/object.h"
+#include "base/ordered_map.h"
 #include "engine/forward.h"
 #include "ui/subscriber_list.h"
 
@@ -55,14 +59,22 @@ class IViewDetachedSubscriber : public virtual IViewEventSubscriber {
   virtual void OnViewDetached() = 0;
 };
 
-/// The subscribers of one view, which it keeps alive while their subscriptions last. One that
-/// subscribes twice hears everything twice. Changes made during a broadcast count from the next
-/// one.
+/// The subscribers of one view, which it keeps alive while their subscriptions last, in a list for
+/// each of the six interfaces that they implement. One that subscribes twice hears everything
+/// twice. Changes made during a broadcast count from the next one.
 class ViewEventSubscriptionManager {
  public:
   /// Until the subscription goes, or the view.
-  Subscription Subscribe(Ref<IViewEventSubscriber> subscriber) {
-    return _subscribers.Add(std::move(subscriber));
+  Subscription Subscribe(const Ref<IViewEventSubscriber>& subscriber) {
+    if (!subscriber) return {};
+    auto lists = std::make_shared<std::vector<Subscription>>();
+    Add<IViewShowBeginSubscriber>(subscriber, *lists);
+    Add<IViewShowEndSubscriber>(subscriber, *lists);
+    Add<IViewHideBeginSubscriber>(subscriber, *lists);
+    Add<IViewHideEndSubscriber>(subscriber, *lists);
+    Add<IViewDismissSubscriber>(subscriber, *lists);
+    Add<IViewDetachedSubscriber>(subscriber, *lists);
+    return Subscription(lists, [lists] { lists->clear(); });
   }
   void Clear() { _subscribers.Clear(); }
 
@@ -70,11 +82,11 @@ class ViewEventSubscriptionManager {
   /// under it wait on these, so one that fails is logged and keeps none of the others from hearing.
   template <class Subscriber, class... Args>
   void BroadcastEvent(void (Subscriber::*event)(Args&...), Args&... args) const {
-    _subscribers.ForEach([&](IViewEventSubscriber& each) {
-      auto* subscriber = dynamic_cast<Subscriber*>(&each);
-      if (!subscriber) return;
+    const auto* list = _subscribers.Find(std::type_index(typeid(Subscriber)));
+    if (!list) return;
+    (*list)->ForEach([&](IViewEventSubscriber& each) {
       try {
-        (subscriber->*event)(args...);
+        (dynamic_cast<Subscriber&>(each).*event)(args...);
       } catch (const std::exception& error) {
         Log::Exception(error, "a listener to a view's show or hide");
       }
@@ -82,7 +94,19 @@ class ViewEventSubscriptionManager {
   }
 
  private:
-  SubscriberList<IViewEventSubscriber> _subscribers;
+  /// Puts the subscriber in the list of `Subscriber`, made when its first subscriber comes, when
+  /// it is one.
+  template <class Subscriber>
+  void Add(const Ref<IViewEventSubscriber>& subscriber, std::vector<Subscription>& lists) {
+    const auto one = As<Subscriber>(subscriber);
+    if (!one) return;
+    auto& list = _subscribers[std::type_index(typeid(Subscriber))];
+    if (!list) list = std::make_unique<SubscriberList<IViewEventSubscriber>>();
+    lists.push_back(list->Add(subscriber));
+  }
+
+  // Each list stays where it was made, as its subscriptions find it there.
+  OrderedMap<std::type_index, std::unique_ptr<SubscriberList<IViewEventSubscriber>>> _subscribers;
 };
 
 }  // namespace Tarnix::UI

@@ -71,6 +71,10 @@ Ref<ViewManager> ViewManager::GetParentViewManager(const SceneObject& childTrans
   return parent ? parent->GetComponent<ViewManager>() : nullptr;
 }
 
+SceneObject* ViewManager::ContainedView(SceneObject& child) {
+  return IsContainer(&child) && child.ChildCount() > 0 ? &child.Child(0) : nullptr;
+}
+
 void ViewManager::OnWake() {
   ViewManagerRegistry::Register(*this);
 }

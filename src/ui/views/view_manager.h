@@ -52,11 +52,17 @@ class ViewManager final : public Behaviour {
   /// The visible views, from the bottom up.
   std::vector<Ref<SceneObject>> GetAttachedViews() const;
 
+  /// From the bottom up, of the visible views: a child's own, or else, for a safe-area container,
+  /// its dialog's.
   template <class T>
   std::vector<Ref<T>> GetViewComponentsList() const {
     std::vector<Ref<T>> found;
-    for (const Ref<SceneObject>& view : GetAttachedViews()) {
-      if (Ref<T> component = view->GetComponent<T>()) found.push_back(std::move(component));
+    for (SceneObject* child : Owner().Children()) {
+      if (Ref<T> component = VisibleComponent<T>(child)) {
+        found.push_back(std::move(component));
+      } else if (Ref<T> inner = VisibleComponent<T>(ContainedView(*child))) {
+        found.push_back(std::move(inner));
+      }
     }
     return found;
   }
@@ -83,6 +89,14 @@ class ViewManager final : public Behaviour {
     bool detachRequested = false;
     bool unmanageRequested = false;
   };
+
+  template <class T>
+  static Ref<T> VisibleComponent(SceneObject* object) {
+    if (!object || !object->IsActiveInHierarchy()) return nullptr;
+    return object->GetComponent<T>();
+  }
+  /// The dialog in a safe-area container, or null for any other child.
+  static SceneObject* ContainedView(SceneObject& child);
 
   void Place(SceneObject& object);
   void RequestContainer(const Ref<SceneObject>& view);

@@ -17,8 +17,8 @@ void ViewShowHideHelper::Describe(Fields<ViewShowHideHelper>& fields) {
   fields.Method("DoHideView", &ViewShowHideHelper::DoHideView);
 }
 
-Subscription ViewShowHideHelper::Subscribe(Ref<IViewEventSubscriber> subscriber) {
-  return _viewEventSubscriptionManager.Subscribe(std::move(subscriber));
+Subscription ViewShowHideHelper::Subscribe(const Ref<IViewEventSubscriber>& subscriber) {
+  return _viewEventSubscriptionManager.Subscribe(subscriber);
 }
 
 Ref<IViewShowHideDelegate> ViewShowHideHelper::ViewShowHideDelegate() const {
@@ -167,7 +167,8 @@ void ViewShowHideHelper::OnEnable() {
 
 void ViewShowHideHelper::OnDisable() {
   // The hide animation can no longer finish.
-  // A view hidden as it showed may have heard its show end since: it still hides.
+  // A view hidden as it showed may have heard its show end since: it still hides. One wait
+  // is enough: a second, started while the first still runs, would end the hide twice.
   if (!_hideUnderWay || _viewHideCoroutine) return;
   if (Owner().IsDoomed()) return;
   // Its end puts the view away as any hide's does: ended alone, the view stood in sight again

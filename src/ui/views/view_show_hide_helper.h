@@ -39,7 +39,7 @@ class ViewShowHideHelper final : public Behaviour {
   void ViewDetached();
 
   /// The subscriber hears the view's events, and is kept, until the subscription goes.
-  Subscription Subscribe(Ref<IViewEventSubscriber> subscriber);
+  Subscription Subscribe(const Ref<IViewEventSubscriber>& subscriber);
 
   ViewState CurrentState() const { return _currentState; }
   bool HasStateCompleted(ViewState state) const { return state < _currentState; }
@@ -74,11 +74,11 @@ class ViewShowHideHelper final : public Behaviour {
   Ref<ViewManager> _parentViewManager;
   ViewState _currentState = ViewState::ViewStateStarted;
   RoutineHandle _showInternalCoroutine;
+  Ref<Core::ICoroutineHelper> _viewHideCoroutine;
   // Asked for while the view was out of the scene, or ended by its putting away before it ran.
   bool _showStepOwed = false;
   bool _delegateBound = false;
   bool _hideUnderWay = false;  // from a hide's beginning to its end, whatever a late show says
-  Ref<Core::ICoroutineHelper> _viewHideCoroutine;
 };
 
 }  // namespace Tarnix::UI

@@ -196,6 +196,10 @@ TEST_F(ViewManagerTest, AWrappedDialogReleasedBeforeItsContainerCameIsOnlyReleas
   EXPECT_EQ(MainViews()->GetChildInstance("Next"), next);
   EXPECT_FALSE(MainViews()->IsTopView(next)) << "its container is the child";
   EXPECT_FALSE(MainViews()->IsTopView(next->Parent()));
+  // A component is the container's own where it has one, and else its dialog's.
+  EXPECT_EQ(MainViews()->GetViewComponent<SafeAreaAdjuster>(),
+            next->Parent()->GetComponent<SafeAreaAdjuster>());
+  EXPECT_EQ(MainViews()->GetViewComponent<Dialog>(), next->GetComponent<Dialog>());
 
   const Ref<SceneObject> plain = SceneObject::Create("Plain");
   MainViews()->ManageView(plain);
