@@ -14,7 +14,8 @@ class DelayCallbackRequest final : public Object {
   bool IsLoading() const;
 
   Ref<Core::CoroutineHelper> DelayCallback;
-  /// Undoes the instantiation, if the wait is cancelled.
+  /// Undoes the instantiation, if the wait is cancelled. None at first: an empty delegate's call
+  /// does nothing, so no shared one that does nothing is needed to make a cancel safe.
   Delegate<void()> OnCancelCallback;
 };
 
