@@ -16,8 +16,9 @@ class IDialog : public virtual Object {
   virtual ViewState DialogViewState() = 0;
 };
 
-/// What the two kinds of dialog share. Whatever lies behind one is dimmed, by the snapshot or by
-/// the underlay.
+/// What the two kinds of dialog share, which differ only in what becomes of the view after its
+/// hide: their safe-area type, their show and the underlay's updates are written once here.
+/// Whatever lies behind one is dimmed, by the snapshot or by the underlay.
 class DialogBase : public SnapshottedViewOwner, public IDialog, public IViewHideBeginSubscriber {
  public:
   static void Describe(Fields<DialogBase>& fields);

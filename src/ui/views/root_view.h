@@ -20,7 +20,8 @@ void Hide(IRootView& rootView);
 
 }  // namespace IRootViewExtensions
 
-/// What the two kinds of root view share.
+/// What the two kinds of root view share, which differ only in what becomes of the view after its
+/// hide.
 class RootViewBase : public SnapshottedViewOwner, public IRootView {
  public:
   Ref<ViewManager> ParentViewManager() override { return ViewOwner::ParentViewManager(); }

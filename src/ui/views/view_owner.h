@@ -12,6 +12,11 @@ class ViewManager;
 
 /// Base of the component that decides what becomes of its view when the hide has ended. Every view
 /// template has one.
+///
+/// The six owners differ only in what their `Release` does, and the dialogs and root views in a
+/// few fields of their own: what they all keep (the view's helper, found or added at first need,
+/// and its manager) and the life that runs on it are written once here, rather than six times over
+/// with the same fields and the same finding in each.
 class ViewOwner : public Behaviour, public IViewHideEndSubscriber {
  public:
   static void Describe(Fields<ViewOwner>& fields);
@@ -80,7 +85,8 @@ class ReusableView final : public ViewOwner {
   void Release(SceneObject& view) override { StoreForReuse(view); }
 };
 
-/// Base of the owners whose views can be frozen into the snapshot behind a dialog.
+/// Base of the owners whose views can be frozen into the snapshot behind a dialog: the dialogs and
+/// the root views, which alone have the template's switch, kept here once for the four of them.
 class SnapshottedViewOwner : public ViewOwner {
  public:
   static void Describe(Fields<SnapshottedViewOwner>& fields);

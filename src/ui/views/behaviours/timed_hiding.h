@@ -35,13 +35,13 @@ class DismissViewAfterDelay final : public Behaviour,
   void StopHiding();
 
   float _dismissDelay = 3;
+  Ref<ViewShowHideHelper> _viewShowHideHelper;
   // A dialog that waits for its container begins to show before it is active: the wait starts
   // once it is.
   bool _hidePending = false;
   bool _waiting = false;
   double _hidesAt = 0;  // scaled game time
   RoutineHandle _hiding;
-  Ref<ViewShowHideHelper> _viewShowHideHelper;
   Subscription _viewEvents;
 };
 
