@@ -75,9 +75,6 @@ class InteractiveReward final : public Behaviour, public Core::IPooledPart {
   const Ref<IReward>& Reward() const { return _reward; }
   RewardApplyType ApplyType() const { return _rewardApplyType; }
 
-  /// Where the plus-amount text shows; the pickup itself when the template leaves it empty.
-  Ref<SceneObject> transformToPlaceCollectedEffect;
-
  private:
   Routine CollectWhenExpired();
   /// Its flight's view has loaded (the view itself is not needed): it leaves the visible ones.
@@ -93,6 +90,12 @@ class InteractiveReward final : public Behaviour, public Core::IPooledPart {
   float _dooberDuration = 0;
   Ref<UI::TweenController> _tweenController;
   bool _showFloatingText = true;
+
+ public:
+  /// Where the plus-amount text shows; the pickup itself when the template leaves it empty.
+  Ref<SceneObject> transformToPlaceCollectedEffect;
+
+ private:
   Ref<SpriteRenderer> _image;
   /// How many callers have pickups disabled; every scene load sets it back to 0.
   static inline Static<Core::SceneChangeResettableInt> InteractiveRewardDisableCount;
@@ -108,10 +111,18 @@ class InteractiveReward final : public Behaviour, public Core::IPooledPart {
 /// Spawns the pickups and keeps the visible ones. Lives across scenes; a scene load sends every
 /// visible pickup back to the pool without applying anything.
 class InteractiveRewardManager final : public Core::Singleton<InteractiveRewardManager> {
+  // The fields stand first, in their order, the public ones among the private.
  public:
+  float interactiveRewardAutoCollectDuration = 10;  // seconds
+
+ private:
+  std::vector<Ref<InteractiveReward>> _visibleRewards;
+
+ public:
+  static constexpr Vector3 kDefaultSize{1, 0, 1};
   static constexpr char kPrefabName[] = "InteractiveReward";
   static constexpr int kPrefabPoolLimit = 10;
-  static constexpr Vector3 kDefaultSize{1, 0, 1};
+  Ref<IInteractiveRewardPositionFinder> positionFinder;
 
   static void Describe(Fields<InteractiveRewardManager>& fields);
 
@@ -138,14 +149,9 @@ class InteractiveRewardManager final : public Core::Singleton<InteractiveRewardM
   const std::vector<Ref<InteractiveReward>>& VisibleRewards() const { return _visibleRewards; }
   void CollectAllInteractiveRewards();
 
-  float interactiveRewardAutoCollectDuration = 10;  // seconds
-  Ref<IInteractiveRewardPositionFinder> positionFinder;
-
  private:
   void HandleSceneLoaded(Scene&, LoadMode);
   static void ReturnToPool(const Ref<SceneObject>& object);
-
-  std::vector<Ref<InteractiveReward>> _visibleRewards;
 };
 
 }  // namespace Tarnix::Rewards
