@@ -280,10 +280,10 @@ class IconFlights final : public FlyingObject::IFlyingObjectConfigFactory {
  private:
   Ref<FlyingObject::IFlyingObjectConfig> Icon(Vector3 from) const {
     const auto config = New<FlyingObject::FlyingObjectConfig>();
-    config->prefabName = _icon;
-    config->startWorldPosition = from;
-    config->targetWorldPosition = Vector3(4, 2, 0);
-    config->count = 1;
+    config->SetPrefabName(_icon);
+    config->SetStartWorldPosition(from);
+    config->SetTargetWorldPosition(Vector3(4, 2, 0));
+    config->SetCount(1);
     return config;
   }
 
@@ -304,21 +304,19 @@ TEST_F(InteractiveRewardTest, AHostsFlightCarriesThePickupWhereWithoutOneItLands
   EXPECT_TRUE(IsValid(New<FlyingObjectTarget>(Vector2(0), std::nullopt)));
 
   const Ref<IFlyingObjectConfig> nothing = none->MakeConfig(*reward, Vector3(0), Bounds());
-  FlightSettings settings;
-  settings.prefabName = "flying_icon";
-  settings.completionCallback = Closure([] {});
-  nothing->SetSettings(settings);
+  nothing->SetPrefabName("flying_icon");
+  nothing->SetCompletionCallback(Closure([] {}));
   EXPECT_FALSE(IFlyingObjectConfigExtensions::IsValid(*nothing));
-  EXPECT_FALSE(nothing->Settings().completionCallback);
+  EXPECT_FALSE(nothing->completionCallback());
 
   // Told at once, in order: the start, the completion, and each copy's landing.
   std::string heard;
   const auto config = New<FlyingObjectConfig>();
-  config->prefabName = "slot_reward_item";
-  config->count = 3;
-  config->viewLoadedCallback = Closure([&](const Ref<SceneObject>&) { heard += "v"; });
-  config->completionCallback = Closure([&] { heard += "!"; });
-  config->progressCallback = Closure([&](int index) { heard += std::to_string(index); });
+  config->SetPrefabName("slot_reward_item");
+  config->SetCount(3);
+  config->SetViewLoadedCallback(Closure([&](const Ref<SceneObject>&) { heard += "v"; }));
+  config->SetCompletionCallback(Closure([&] { heard += "!"; }));
+  config->SetProgressCallback(Closure([&](int index) { heard += std::to_string(index); }));
   EXPECT_TRUE(IFlyingObjectConfigExtensions::IsValid(*config));
   IFlyingObjectConfigExtensions::CallAllCallbacks(*config, nullptr);
   EXPECT_EQ(heard, "v!012");

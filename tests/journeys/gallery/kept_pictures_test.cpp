@@ -62,8 +62,8 @@ const std::vector<KeptView>& KeptViews() {
       {"a flying copy's model", "flying_model", "Model/Fallback",
        [](SceneObject& view, const std::string& name) {
          const auto flight = New<Rewards::FlyingObject::FlyingObjectConfig>();
-         flight->prefabName = "flying_model";
-         flight->imageUrl = name;
+         flight->SetPrefabName("flying_model");
+         flight->SetImageUrl(name);
          view.GetComponent<FlyingUIObjectView>()->Configure({.Config = flight});
        }},
       {"a quest's picture", "friend_profile_collections_row_view", "Trophy",

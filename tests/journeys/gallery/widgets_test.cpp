@@ -59,15 +59,15 @@ class WidgetsJourney : public ViewTest {
                                       Delegate<void(const Ref<SceneObject>&)> begun = nullptr,
                                       std::string imageUrl = "") {
     const auto config = New<FlyingObjectConfig>();
-    config->imageUrl = std::move(imageUrl);
-    config->viewLoadedCallback = std::move(begun);
-    config->prefabName = std::move(prefabName);
-    config->startWorldPosition = player.Find("Count")->Position();
-    config->targetWorldPosition = player.Find("Wallet")->Position();
-    config->count = 3;
-    config->delay = 0.2f;
-    config->progressCallback = Closure([this](int index) { reports += std::to_string(index); });
-    config->completionCallback = Closure([this] { reports += "!"; });
+    config->SetImageUrl(std::move(imageUrl));
+    config->SetViewLoadedCallback(std::move(begun));
+    config->SetPrefabName(std::move(prefabName));
+    config->SetStartWorldPosition(player.Find("Count")->Position());
+    config->SetTargetWorldPosition(player.Find("Wallet")->Position());
+    config->SetCount(3);
+    config->SetDelay(0.2f);
+    config->SetProgressCallback(Closure([this](int index) { reports += std::to_string(index); }));
+    config->SetCompletionCallback(Closure([this] { reports += "!"; }));
     const auto flight = New<FlyingObjectViewController>(config);
     FlyingObjectViewController::Present(flight);
     return flight;
@@ -248,12 +248,12 @@ TEST_F(WidgetsJourney, AFlightThatCannotShowStillTellsItsLandingsThoughItsStartT
 // completes the flight.
 TEST_F(WidgetsJourney, AFlightOfTheLeastCountFliesOneCopyAndCompletes) {
   const auto config = New<FlyingObjectConfig>();
-  config->prefabName = "flying_icon";
-  config->startWorldPosition = player.Find("Count")->Position();
-  config->targetWorldPosition = player.Find("Wallet")->Position();
-  config->count = std::numeric_limits<int>::min();
-  config->progressCallback = Closure([this](int index) { reports += std::to_string(index); });
-  config->completionCallback = Closure([this] { reports += "!"; });
+  config->SetPrefabName("flying_icon");
+  config->SetStartWorldPosition(player.Find("Count")->Position());
+  config->SetTargetWorldPosition(player.Find("Wallet")->Position());
+  config->SetCount(std::numeric_limits<int>::min());
+  config->SetProgressCallback(Closure([this](int index) { reports += std::to_string(index); }));
+  config->SetCompletionCallback(Closure([this] { reports += "!"; }));
   FlyingObjectViewController::Present(New<FlyingObjectViewController>(config));
   player.Wait(2);
   EXPECT_EQ(reports, "!");
@@ -318,12 +318,12 @@ TEST_F(WidgetsJourney, ACopyBackInThePoolShowsTheTemplatesSizeForAFlightWithoutO
   const auto sizeOf = [&](const std::string& prefabName, std::optional<Vector3> startSize) {
     std::vector<Ref<SceneObject>> begun;
     const auto config = New<FlyingObjectConfig>();
-    config->prefabName = prefabName;
-    config->startWorldPosition = player.Find("Count")->Position();
-    config->targetWorldPosition = player.Find("Wallet")->Position();
-    config->startSize = startSize;
-    config->viewLoadedCallback =
-        Closure([&](const Ref<SceneObject>& view) { begun.push_back(view); });
+    config->SetPrefabName(prefabName);
+    config->SetStartWorldPosition(player.Find("Count")->Position());
+    config->SetTargetWorldPosition(player.Find("Wallet")->Position());
+    config->SetStartSize(startSize);
+    config->SetViewLoadedCallback(
+        Closure([&](const Ref<SceneObject>& view) { begun.push_back(view); }));
     FlyingObjectViewController::Present(New<FlyingObjectViewController>(config));
     player.Wait(0.3);
     EXPECT_EQ(begun.size(), 1u);
@@ -394,13 +394,13 @@ TEST_F(WidgetsJourney, IconsPutAwayWhileTheyWaitTheirTurnFlyWhenTheyAreBack) {
 // it, asking for no duration of its own, flies at the template's pace.
 TEST_F(WidgetsJourney, ACopyBackInThePoolFliesTheNextFlightAtTheTemplatesPace) {
   const auto slow = New<FlyingObjectConfig>();
-  slow->prefabName = "flying_icon";
-  slow->startWorldPosition = player.Find("Count")->Position();
-  slow->targetWorldPosition = player.Find("Wallet")->Position();
-  slow->count = 1;
-  slow->duration = 3;
-  slow->targetSize = Vector3(96, 96, 1);
-  slow->completionCallback = Closure([this] { reports += "slow "; });
+  slow->SetPrefabName("flying_icon");
+  slow->SetStartWorldPosition(player.Find("Count")->Position());
+  slow->SetTargetWorldPosition(player.Find("Wallet")->Position());
+  slow->SetCount(1);
+  slow->SetDuration(3);
+  slow->SetTargetSize(Vector3(96, 96, 1));
+  slow->SetCompletionCallback(Closure([this] { reports += "slow "; }));
   FlyingObjectViewController::Present(New<FlyingObjectViewController>(slow));
   player.Wait(2);
   EXPECT_EQ(reports, "");
@@ -417,16 +417,16 @@ TEST_F(WidgetsJourney, ACopyBackInThePoolFliesTheNextFlightAtTheTemplatesPace) {
 TEST_F(WidgetsJourney, ACopyWhoseLandingReportThrowsStillGoesBackToThePool) {
   AllowLoggedError("landing report");
   const auto config = New<FlyingObjectConfig>();
-  config->prefabName = "flying_icon";
-  config->startWorldPosition = player.Find("Count")->Position();
-  config->targetWorldPosition = player.Find("Wallet")->Position();
-  config->count = 2;
-  config->delay = 0.2f;
-  config->progressCallback = Closure([this](int index) {
+  config->SetPrefabName("flying_icon");
+  config->SetStartWorldPosition(player.Find("Count")->Position());
+  config->SetTargetWorldPosition(player.Find("Wallet")->Position());
+  config->SetCount(2);
+  config->SetDelay(0.2f);
+  config->SetProgressCallback(Closure([this](int index) {
     reports += std::to_string(index);
     if (index == 0) throw std::runtime_error("landing report");
-  });
-  config->completionCallback = Closure([this] { reports += "!"; });
+  }));
+  config->SetCompletionCallback(Closure([this] { reports += "!"; }));
   FlyingObjectViewController::Present(New<FlyingObjectViewController>(config));
   player.Wait(2);
   EXPECT_EQ(reports, "01!");
@@ -434,7 +434,7 @@ TEST_F(WidgetsJourney, ACopyWhoseLandingReportThrowsStillGoesBackToThePool) {
 
   // The last one's too: the flight is still complete.
   reports.clear();
-  config->count = 1;
+  config->SetCount(1);
   FlyingObjectViewController::Present(New<FlyingObjectViewController>(config));
   player.Wait(2);
   EXPECT_EQ(reports, "0!");
@@ -442,11 +442,11 @@ TEST_F(WidgetsJourney, ACopyWhoseLandingReportThrowsStillGoesBackToThePool) {
   // And one whose completion throws lands all the same.
   AllowLoggedError("completion");
   reports.clear();
-  config->progressCallback = nullptr;
-  config->completionCallback = Closure([this] {
+  config->SetProgressCallback(nullptr);
+  config->SetCompletionCallback(Closure([this] {
     reports += "!";
     throw std::runtime_error("completion");
-  });
+  }));
   FlyingObjectViewController::Present(New<FlyingObjectViewController>(config));
   player.Wait(2);
   EXPECT_EQ(reports, "!");

@@ -89,19 +89,17 @@ void InteractiveReward::Collect() {
   const Ref<IFlyingObjectConfig> config =
       FlyingObjectConfigFactoryManager::GetFactory()->MakeConfig(
           *_reward, renderer->Owner().Position(), renderer->WorldBounds());
-  FlightSettings settings = config->Settings();
   const int use = _use;
-  settings.viewLoadedCallback = Bind(this, [this, use](const Ref<SceneObject>& view) {
+  config->SetViewLoadedCallback(Bind(this, [this, use](const Ref<SceneObject>& view) {
     if (use == _use) CollectionStart(view);
-  });
+  }));
   // A flight that could not show never began: its pickup goes as its reward lands.
-  settings.completionCallback =
+  config->SetCompletionCallback(
       Closure([pickup = Ref<InteractiveReward>(this), use, reward = _reward,
                mode = _rewardApplyType, done = _onCollectionCompleteCallback] {
         if (pickup && pickup->_use == use) pickup->CollectionStart(nullptr);
         CollectionComplete(reward, mode, done);
-      });
-  config->SetSettings(settings);
+      }));
 
   // Kept here: the pickup forgets them as it goes back to its pool.
   const Ref<IReward> reward = _reward;

@@ -196,12 +196,12 @@ void SlotsViewController::PresentRewardPayoutDoobers(
     const SlotPayoutSettings& row = rows[i];
     if (!row.animator || !rewardAnimationTarget) continue;
     const auto config = New<Rewards::FlyingObject::FlyingObjectConfig>();
-    config->prefabName = kRewardItemPrefabName;
-    config->startWorldPosition = row.animator->Owner().Position();
-    config->targetWorldPosition = rewardAnimationTarget->Owner().Position();
-    config->count = row.dooberAmount;
-    config->delay = 0.2f;
-    if (IsIndexOf(paid, i)) config->imageUrl = paid[i]->RewardImage();
+    config->SetPrefabName(kRewardItemPrefabName);
+    config->SetStartWorldPosition(row.animator->Owner().Position());
+    config->SetTargetWorldPosition(rewardAnimationTarget->Owner().Position());
+    config->SetCount(row.dooberAmount);
+    config->SetDelay(0.2f);
+    if (IsIndexOf(paid, i)) config->SetImageUrl(paid[i]->RewardImage());
     UI::FlyingObjectViewController::Present(New<UI::FlyingObjectViewController>(config));
   }
   if (std::exchange(_rewardsHeldBack, false) && _lastResult)

@@ -77,10 +77,10 @@ void FlyingObjectViewBase::ApplyTweenValues(const TweenValues& values) {
 }
 
 void FlyingObjectViewBase::Configure(const FlyingObjectViewConfig& viewConfig) {
-  const FlightSettings& settings = viewConfig.Config->Settings();
+  const IFlyingObjectConfig& config = *viewConfig.Config;
   _delegate = viewConfig.Delegate;
   _index = viewConfig.Index;
-  _delay = settings.count >= 2 ? settings.delay * _index : settings.delay;
+  _delay = config.count() >= 2 ? config.delay() * _index : config.delay();
   _playsAt.reset();
 
   const auto place = [this](Vector3 world) {
@@ -88,12 +88,12 @@ void FlyingObjectViewBase::Configure(const FlyingObjectViewConfig& viewConfig) {
     return ToFlightPoint(parent ? parent->InverseTransformPoint(world) : world);
   };
   Owner().SetLocalPosition(Vector3(0));
-  ApplyTweenValues({.duration = settings.duration,
-                    .startPosition = place(settings.startWorldPosition),
-                    .targetPosition = place(settings.targetWorldPosition),
-                    .startSize = settings.startSize,
-                    .targetSize = settings.targetSize});
-  Dress(settings);
+  ApplyTweenValues({.duration = config.duration(),
+                    .startPosition = place(config.startWorldPosition()),
+                    .targetPosition = place(config.targetWorldPosition()),
+                    .startSize = config.startSize(),
+                    .targetSize = config.targetSize()});
+  Dress(config);
   SetVisible(false);
   _tweenController->ResetController();
 }
@@ -169,16 +169,17 @@ void FlyingUIObjectView::OnWake() {
   _originalIconSize = Icon().SizeDelta();
 }
 
-void FlyingUIObjectView::Dress(const FlightSettings& settings) {
+void FlyingUIObjectView::Dress(const IFlyingObjectConfig& config) {
   // A pooled copy's flight that names no picture shows the template's, not its last flight's.
-  Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(_image, settings.imageUrl, nullptr,
+  Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(_image, config.imageUrl(), nullptr,
                                                              true, true);
   // The model too: one that names neither would bring back its last flight's as it shows again.
-  if (_ui3DImage) _ui3DImage->Setup(settings.imagePrefabName, settings.imageUrl, true);
+  if (_ui3DImage) _ui3DImage->Setup(config.imagePrefabName(), config.imageUrl(), true);
   // Even an empty text, or a pooled copy would show that of its last flight.
-  if (_label) _label->SetText(settings.text);
+  if (_label) _label->SetText(config.text());
   // A flight without a size shows the template's, not the last flight's.
-  Icon().SetSizeDelta(settings.startSize ? Vector2(*settings.startSize) : _originalIconSize);
+  const std::optional<Vector3> startSize = config.startSize();
+  Icon().SetSizeDelta(startSize ? Vector2(*startSize) : _originalIconSize);
 }
 
 RectTransform& FlyingUIObjectView::Icon() const {
@@ -219,12 +220,12 @@ void FlyingWorldObjectView::Hide() {
   FlyingObjectViewBase::Hide();
 }
 
-void FlyingWorldObjectView::Dress(const FlightSettings& settings) {
+void FlyingWorldObjectView::Dress(const IFlyingObjectConfig& config) {
   // A pooled copy's flight that names no picture shows the template's, not its last flight's.
-  Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(_spriteRenderer, settings.imageUrl,
+  Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(_spriteRenderer, config.imageUrl(),
                                                              nullptr, true, true);
   // A flight without a size shows the template's scale, not the last flight's.
-  Owner().SetLocalScale(settings.startSize.value_or(_originalScale));
+  Owner().SetLocalScale(config.startSize().value_or(_originalScale));
 }
 
 void FlyingWorldObjectView::SetVisible(bool visible) {

@@ -62,11 +62,11 @@ class FlyingObjectViewBase : public Behaviour,
   void OnDestroy() override;
 
  protected:
-  using FlightSettings = Rewards::FlyingObject::FlightSettings;
+  using IFlyingObjectConfig = Rewards::FlyingObject::IFlyingObjectConfig;
 
   /// From a point of the parent's space to the end that the tweens get.
   virtual Vector3 ToFlightPoint(Vector3 point) const { return point; }
-  virtual void Dress(const FlightSettings& settings) = 0;
+  virtual void Dress(const IFlyingObjectConfig& config) = 0;
   virtual void SetVisible(bool visible) = 0;
   /// Tells the flight that this copy is done, once, for a copy that goes before it lands.
   void ReportLandingOfACopyThatGoes();
@@ -116,7 +116,7 @@ class FlyingUIObjectView : public FlyingObjectViewBase {
 
  private:
   Vector3 ToFlightPoint(Vector3 point) const override { return {point.x, point.y, 0}; }
-  void Dress(const FlightSettings& settings) override;
+  void Dress(const IFlyingObjectConfig& config) override;
   void SetVisible(bool visible) override;
   RectTransform& Icon() const;
 
@@ -139,7 +139,7 @@ class FlyingWorldObjectView : public FlyingObjectViewBase {
   void OnDisable() override;
 
  private:
-  void Dress(const FlightSettings& settings) override;
+  void Dress(const IFlyingObjectConfig& config) override;
   void SetVisible(bool visible) override;
 
   Ref<SpriteRenderer> _spriteRenderer;

@@ -11,23 +11,23 @@ namespace Tarnix::UI {
 using namespace Rewards::FlyingObject;
 
 void FlyingObjectViewController::ShowView() {
-  const FlightSettings& settings = _config->Settings();
   Ref<ViewManager> viewManager;
   if (IFlyingObjectConfigExtensions::IsValid(*_config)) {
-    viewManager = settings.viewManagerName.empty()
-                      ? ViewManagerRegistry::MainViewManager()
-                      : ViewManagerRegistry::NamedViewManager(settings.viewManagerName);
+    const std::string managerName = _config->viewManagerName();
+    viewManager = managerName.empty() ? ViewManagerRegistry::MainViewManager()
+                                      : ViewManagerRegistry::NamedViewManager(managerName);
   }
   if (!viewManager) return IFlyingObjectConfigExtensions::CallAllCallbacks(*_config, nullptr);
 
   _isDismissed = false;
-  for (int index = 0; index < std::max(settings.count, 1); ++index) {
+  const std::string prefabName = _config->prefabName();
+  for (int index = 0; index < std::max(_config->count(), 1); ++index) {
     const size_t copy = _copies.size();
     _copies.push_back({.index = index});
     // Asked for by what shows and hides it: a copy without it could go neither on screen nor back
     // to its pool, and its landing would never be told.
     _loadRequest = ViewManagerExtensions::ReuseOrCreate<ReusableView>(
-        viewManager, settings.prefabName,
+        viewManager, prefabName,
         Bind(this, [this, copy](ReusableView& shown) { OnViewCreated(shown, copy); }),
         Bind(this, [this, index] { OnAnimationComplete(index); }));
     // A pooled copy has come and been configured by now, the list may have moved since.
@@ -62,7 +62,7 @@ void FlyingObjectViewController::Dismiss() {
 }
 
 void FlyingObjectViewController::OnPlayBegan(SceneObject& view) {
-  if (!_isDismissed) _config->Settings().viewLoadedCallback(&view);
+  if (!_isDismissed) _config->viewLoadedCallback()(&view);
 }
 
 void FlyingObjectViewController::OnAnimationComplete(int index) {
@@ -74,15 +74,14 @@ void FlyingObjectViewController::OnAnimationComplete(int index) {
   }
   if (_isDismissed) return;
 
-  const FlightSettings& settings = _config->Settings();
   // A landing report that throws still lets the flight complete, for whoever waits on it.
   try {
-    if (index < settings.count) settings.progressCallback(index);
+    if (index < _config->count()) _config->progressCallback()(index);
   } catch (const std::exception& error) {
     Log::Exception(error, "a flying copy's landing report");
   }
   // Widened: a count at an int's start would wrap round below every index.
-  if (int64_t{index} + 1 >= settings.count) settings.completionCallback();
+  if (int64_t{index} + 1 >= _config->count()) _config->completionCallback()();
 }
 
 }  // namespace Tarnix::UI

@@ -11,7 +11,7 @@ class ViewLoadRequest;
 /// Flies copies of an icon from one point to another, such as rewards to their counter.
 ///
 ///     const auto config = New<FlyingObjectConfig>();
-///     config->prefabName = "flying_icon";
+///     config->SetPrefabName("flying_icon");
 ///     ...
 ///     FlyingObjectViewController::Present(New<FlyingObjectViewController>(config));
 ///
