@@ -71,10 +71,10 @@ void AppConnectionErrorHandler::HandleOnAPIRequestError(const Ref<IAPIRequest>& 
   const bool mayDelay =
       AppConstants::IsAvailable() && AppConstants::Instance()->DelayedConnectionErrorEnabled();
   if (lostInRound) {
-    const IAPIRequest& failed = *request;
+    // The request by the full type name that it went to the server under, as the server knows it.
     QzLog::QzLogDiagnosticTracker::SendDiagnosticQzLogTrackData(
         "ConnectionErrorInGame", "", ToText(mayDelay), ToText(DidGetConnectionErrorInGame()),
-        TypeName(typeid(failed)), response->GetErrorMessage()->message);
+        request->GetSerializationKey(), response->GetErrorMessage()->message);
   }
 
   if (DidGetConnectionErrorInGame()) return;

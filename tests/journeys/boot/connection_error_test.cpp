@@ -72,7 +72,7 @@ TEST_F(RoundConnectionJourney, ARoundHoldsItsFirstConnectionErrorBackUntilItIsAs
   for (const auto& row : recorder->tracker->rows) {
     if (row[0] != "ConnectionErrorInGame") continue;
     EXPECT_EQ(row[1], "True") << "the server allows holding it back";
-    EXPECT_FALSE(row[3].empty()) << "the failed request's type";
+    EXPECT_EQ(row[3], "Tarnix.Core.API.ApplyChangesMessage") << "the failed request's type";
     held.push_back(row[2]);
   }
   EXPECT_EQ(held, (std::vector<std::string>{"False", "True"}));
