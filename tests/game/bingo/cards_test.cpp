@@ -732,6 +732,13 @@ TEST_F(CardTest, ASpecialTilesIdChoosesItsKindAndTheCatalogueItsLookAndReward) {
   EXPECT_EQ(unknown->CollectedPrefabName(), "");
   EXPECT_TRUE(unknown->Rewards().empty());
 
+  // At its end it lets go of its catalogue, and no longer answers from what it last held.
+  Cast<SpecialTileManager>(manager)->Dispose();
+  const Ref<ISpecialBingoTile> afterEnd = manager->MakeSpecialBingoTile(3, 4);
+  EXPECT_TRUE(Is<SpecialBingoTile>(afterEnd));
+  EXPECT_EQ(afterEnd->TilePrefabName(), "");
+  EXPECT_TRUE(afterEnd->Rewards().empty());
+
   SpecialTileManagerFactory::SetManager(nullptr);
   try {
     SpecialTileManagerFactory::GetManager();

@@ -1,5 +1,7 @@
 #include "game/bingo/cards/special_tile_manager.h"
 
+#include <utility>
+
 #include "base/errors.h"
 
 namespace Tarnix::Game::Bingo {
@@ -37,8 +39,10 @@ void GameDataSpecialTileOverrideList::HandleDataUpdated(const Ref<GameDataMessag
 
 Ref<ISpecialBingoTile> SpecialTileManager::MakeSpecialBingoTile(int specialTileId,
                                                                 int group) const {
-  Ref<ISpecialTileData> data = _specialTileList->LoadBySpecialTileId(specialTileId);
-  if (_specialTileOverrideList->HasSpecialTileOverride(specialTileId)) {
+  Ref<ISpecialTileData> data = _specialTileList
+                                   ? _specialTileList->LoadBySpecialTileId(specialTileId)
+                                   : NullSpecialTileData::Instance();
+  if (_specialTileOverrideList && _specialTileOverrideList->HasSpecialTileOverride(specialTileId)) {
     data = _specialTileOverrideList->LoadBySpecialTileId(specialTileId);
   }
   switch (specialTileId) {
@@ -59,15 +63,20 @@ Ref<ISpecialBingoTile> SpecialTileManager::MakeSpecialBingoTile(int specialTileI
 }
 
 void SpecialTileManager::InitGameContextModel(Core::IGameContextController& gcController) {
+  Dispose();
+  _specialTileList = New<SpecialTileList>();
   _specialTileList->InitGameContextModel(gcController, "SpecialTileList",
                                          Core::CacheDataType::System, true);
+  _specialTileOverrideList = New<GameDataSpecialTileOverrideList>();
   _specialTileOverrideList->InitGameContextModel(gcController, "BingoGameData",
                                                  Core::CacheDataType::System, true);
 }
 
+// What the game context no longer updates is not kept, nor answered from: a manager at its end
+// answers as one that has no catalogue.
 void SpecialTileManager::Dispose() {
-  _specialTileList->Dispose();
-  _specialTileOverrideList->Dispose();
+  if (const auto list = std::exchange(_specialTileList, nullptr)) list->Dispose();
+  if (const auto overrides = std::exchange(_specialTileOverrideList, nullptr)) overrides->Dispose();
 }
 
 void SpecialTileManagerFactory::SetManager(Ref<ISpecialTileManager> manager) {

@@ -46,14 +46,16 @@ class SpecialTileManager final : public ISpecialTileManager,
                                  public Core::IGameContextModel,
                                  public Core::IDisposable {
  public:
+  /// Before its models are bound, and after its end, every id has the null entry.
   Ref<ISpecialBingoTile> MakeSpecialBingoTile(int specialTileId, int group) const override;
+  /// Makes both models and binds them; bound again, the ones it had stop hearing.
   void InitGameContextModel(Core::IGameContextController& gcController) override;
+  /// Disposes both models and lets go of them.
   void Dispose() override;
 
  private:
-  Ref<SpecialTileList> _specialTileList = New<SpecialTileList>();
-  Ref<GameDataSpecialTileOverrideList> _specialTileOverrideList =
-      New<GameDataSpecialTileOverrideList>();
+  Ref<SpecialTileList> _specialTileList;
+  Ref<GameDataSpecialTileOverrideList> _specialTileOverrideList;
 };
 
 class SpecialTileManagerFactory {
