@@ -291,6 +291,10 @@ void BingoGame::UpdateGameResult() {
   result.numberOfDaubs = _cardCollection->NumberOfCorrectlyDaubedTiles();
   result.numberOfCardsBingoed = _cardCollection->GetBingoedCardCount();
   result.numberOfBingos = _cardCollection->GetBingoCount();
+  // Copies rather than the lists themselves, which the opponents and the ball train own: each is
+  // taken again at every stop and at a bingo placed after one (`HandlePlayerBingoPlaced`), the
+  // only moments at which they grow with the round stopped, so the result always holds them
+  // whole, and it outlives their owners, which the round's end disposes of.
   result.bingoWinCalledNumbers = _simulatedPlayers->PlayerBingosCalledNumbers();
   result.bingoBallsCalledCounts = _ballTrain->BingoBallsCalledCounts();
   result.usedPowerUpList = _powerUpController->UsedPowerUps();
