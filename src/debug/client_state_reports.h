@@ -15,7 +15,9 @@ namespace Tarnix::Core {
 
 /// Adds a snapshot of the client's state to each timed flush, for the server to compare with its
 /// own, while the server's record marks the player as testing. It removes itself once the login has
-/// answered for a player who isn't.
+/// answered for a player who isn't. The three reports start, hear the flush and go alike, and
+/// differ only in what they snapshot, so those steps are written once here and each report gives
+/// its `MakeReport`.
 class ClientStateReport : public Behaviour {
  public:
   void OnStart() override;

@@ -85,25 +85,26 @@ class CoroutineHelper final : public ICoroutineHelper, public IAsyncRequest, pub
   /// It starts with no handler: raised to nobody, an event does nothing.
   Multicast<void(bool)> CoroutineFinished;
 
+  std::string ToString() const override;
+  /// As a routine's wait: until the handle no longer runs.
+  bool KeepWaiting() override { return IsRunning(); }
+  void Pause() override { _paused = true; }
+  void Resume() override { _paused = false; }
+  bool IsPaused() const override { return _paused; }
   void Start() override;
   /// No further step runs. The end is reported when the wait in progress is over.
   void Stop() override;
   /// From the start until the end, a stop, or the engine's end of the routine.
   bool IsRunning() const override { return _running && (!_started || _handle.IsRunning()); }
-  void Pause() override { _paused = true; }
-  void Resume() override { _paused = false; }
-  bool IsPaused() const override { return _paused; }
 
   std::string Error() const override { return {}; }
   bool IsFinished() const override { return _finished; }
   float Progress() const override { return _finished ? 1 : 0; }
-  bool KeepWaiting() override { return IsRunning(); }
 
   /// The engine's own handle. Stopping that ends the routine at once, and reports nothing.
   const RoutineHandle& Coroutine() const { return _handle; }
   const std::string& DebugString() const { return _debugString; }
   void SetDebugString(std::string text) { _debugString = std::move(text); }
-  std::string ToString() const override;
 
  private:
   Routine Drive(Routine coroutine, CoroutineHelperFinished coroutineFinished);
