@@ -4,6 +4,8 @@
 
 #include "protocol/protobuf_message.h"
 
+// Like the messages that they make, the factories are in `Tarnix` itself, as the whole of the wire
+// layer is: which module a message is of is told by its name, not by a C++ namespace.
 namespace Tarnix {
 
 /// Makes the messages that this game shares with the maker's others.

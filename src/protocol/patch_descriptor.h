@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+// In `Tarnix` itself, with the messages that it patches, as the whole of the wire layer is.
 namespace Tarnix {
 
 /// The list edits of one patch. Every list that the patch reaches gets the same ones.

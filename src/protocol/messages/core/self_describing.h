@@ -8,6 +8,7 @@ namespace Tarnix {
 
 class SelfDescribingProtobufMessage;
 
+// In `Tarnix` itself with the messages that it opens, as the whole of the wire layer is.
 namespace SelfDescribingProtobufMessageExtensions {
 
 /// A new message decoded from what `message` carries. Empty when its type is unknown, or when
