@@ -157,34 +157,41 @@ Routine TextScaleInByCharacter::PlayAnimation() {
   // Asked again each frame: a text that grows in mid-play ends with its last character whole, not
   // stopped half grown, or unseen, where the first text's play ended.
   for (float time = 0; time < TotalTime(); time += Time::Delta()) {
-    UpdateCharacters(time);
+    const TextInfo& info = _text->GetTextInfo();
+    UpdateCharacters(Count(info.characters), info, time, _vertices);
     co_await WaitForEndOfFrame();
   }
-  UpdateCharacters(TotalTime());
+  const TextInfo& info = _text->GetTextInfo();
+  UpdateCharacters(Count(info.characters), info, TotalTime(), _vertices);
 }
 
-void TextScaleInByCharacter::UpdateCharacters(float time) {
-  const TextInfo& info = _text->GetTextInfo();
-  if (info.vertices.empty()) return;
-
-  Vector3 pivot{0};
-  for (const Vector3& vertex : info.vertices) pivot += vertex;
-  pivot /= static_cast<float>(info.vertices.size());
-
-  _vertices = info.vertices;
-  for (int i = 0; i < Count(info.characters); ++i) {
-    if (!info.characters[i].isVisible) continue;
+void TextScaleInByCharacter::UpdateCharacters(int charCount, const TextInfo& textInfo, float time,
+                                              std::vector<Vector3>& copyOfVertices) {
+  if (textInfo.vertices.empty()) return;
+  // The layout as it is, which each frame scales afresh.
+  copyOfVertices = textInfo.vertices;
+  const int count = std::min(charCount, Count(textInfo.characters));
+  for (int i = 0; i < count; ++i) {
+    const TextInfo::Character& character = textInfo.characters[i];
+    if (!character.isVisible) continue;
     const float progress =
         _charAnimationDuration > 0 ? Clamp01((time - StartOf(i)) / _charAnimationDuration) : 1;
-    UpdateCharacterVerts(info.characters[i].vertexIndex, pivot, _scale.Evaluate(progress));
+    UpdateCharacterVerts(character, textInfo, _scale.Evaluate(progress), copyOfVertices);
   }
-  _text->SetVertices(_vertices);
+  _text->SetVertices(copyOfVertices);
 }
 
-void TextScaleInByCharacter::UpdateCharacterVerts(int firstVertex, Vector3 pivot, float scale) {
+void TextScaleInByCharacter::UpdateCharacterVerts(const TextInfo::Character& charInfo,
+                                                  const TextInfo& textInfo,
+                                                  float charAnimationValue,
+                                                  std::vector<Vector3>& copyOfVertices) {
+  // About the mean of every vertex of the text, not of this character's four alone.
+  Vector3 pivot{0};
+  for (const Vector3& vertex : textInfo.vertices) pivot += vertex;
+  pivot /= static_cast<float>(textInfo.vertices.size());
   constexpr int kCorners = 4;
-  for (Vector3& vertex : std::span(_vertices).subspan(firstVertex, kCorners)) {
-    vertex = LerpUnclamped(pivot, vertex, scale);
+  for (Vector3& vertex : std::span(copyOfVertices).subspan(charInfo.vertexIndex, kCorners)) {
+    vertex = LerpUnclamped(pivot, vertex, charAnimationValue);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/forward.h"
+#include "engine/text/text_block.h"
 #include "ui/tweens/tween_base.h"
 
 // Ways for a text to appear character by character.
@@ -110,9 +111,13 @@ class TextScaleInByCharacter final : public Behaviour {
 
  private:
   Routine PlayAnimation();
-  void UpdateCharacters(float time);
-  /// Scales one character's quad about the middle of the whole text.
-  void UpdateCharacterVerts(int firstVertex, Vector3 pivot, float scale);
+  /// Lays the first `charCount` characters of `textInfo` out as they stand at `time` into
+  /// `copyOfVertices`, and shows them.
+  void UpdateCharacters(int charCount, const TextInfo& textInfo, float time,
+                        std::vector<Vector3>& copyOfVertices);
+  /// Scales one character's quad in `copyOfVertices` about the middle of the whole text.
+  void UpdateCharacterVerts(const TextInfo::Character& charInfo, const TextInfo& textInfo,
+                            float charAnimationValue, std::vector<Vector3>& copyOfVertices);
   float StartOf(int character) const;
   /// Until the last character of the text as it is now has grown whole.
   float TotalTime();
