@@ -199,7 +199,8 @@ namespace DisplayValueRegistryExtensions {
 std::string GetKeyForCurrencyId(int currencyId);
 void UnregisterDisplayValueForCurrencyId(int currencyId);
 
-// Plain sums that stop at the ends of their type.
+// Plain sums that stop at the ends of their type, rather than wrap: a balance is the server's and
+// an adjustment a reward's, and a wrapped sum would show a fortune as a debt.
 inline int AddInt(int left, int right) {
   return SaturateToInt(int64_t{left} + right);
 }
