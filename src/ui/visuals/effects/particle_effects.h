@@ -47,6 +47,8 @@ class ParticleSystemPropertySetter final : public Component {
   void SetLoop(bool loop);
 
   void Reset();
+  /// No scene editor resets a component here: the setter takes its object's system as it wakes,
+  /// as one put on the object would at its reset.
   void OnWake() override { Reset(); }
 
  private:

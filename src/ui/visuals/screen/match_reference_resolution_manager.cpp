@@ -115,6 +115,8 @@ void MatchReferenceResolutionManager::RefreshResolution() {
   CameraUtils::PauseAllCameras();
   Snapshotter::DisableSnapshotter();
   SwitchOffActiveCanvases();
+  // Full screen or windowed as it started: this surface never switches between the two, so the
+  // start's flag (`kStartedFullScreen`) stands as it is and is not passed again.
   Screen::SetResolution(target.x, target.y);
   // Switched back on, the canvases fit themselves to the new size.
   EnableAndClearAllCachedBehaviours();
