@@ -21,6 +21,9 @@ class AppUserItemList final : public Core::GameContextModel<AppUserItemListMessa
   }
 
  private:
+  // Without a message the counts stay. A message's list is always there, if empty: the wire can't
+  // tell an empty list from none, and an empty one is the server's word that the player holds
+  // nothing, so the counts go rather than stay at what the player spent.
   void HandleDataUpdated(const Ref<AppUserItemListMessage>& data) override {
     if (!data) return;
     _cachedInventory.Clear();

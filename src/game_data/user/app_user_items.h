@@ -22,8 +22,8 @@ class AppUserItemManager final : public Core::Singleton<AppUserItemManager>,
                                  public virtual Core::IGameContextModel,
                                  public IUserItemManager {
  public:
-  void InitGameContextModel(Core::IGameContextController& gcController) override;
   void OnDestroy() override;
+  void InitGameContextModel(Core::IGameContextController& gcController) override;
 
   int GetItemCount(int itemId) const override;
   bool CanUnstore(int itemId, int unstoredAmount) const override;
