@@ -159,10 +159,13 @@ void AppMysteryBoxes::AddBox(Core::IGameContextController& gcController, Mystery
   manager->AddChangeEventModifier(_changeEventModifier);
   MysteryBoxManagerFactory::RegisterManager(manager);
 
-  _modelsAndManagers.push_back(model);
+  // Each box's manager goes before its model, as the boxes were bound.
   _modelsAndManagers.push_back(manager);
+  _modelsAndManagers.push_back(model);
 }
 
+// The factory is emptied with the boxes, its only managers, rather than after the loader's whole
+// list: nothing disposed after them holds or asks for a box.
 void AppMysteryBoxes::Dispose() {
   TellEach(std::exchange(_modelsAndManagers, {}), [](const auto& part) { part->Dispose(); });
   MysteryBoxManagerFactory::Dispose();

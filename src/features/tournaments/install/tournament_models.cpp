@@ -24,30 +24,31 @@ using enum CacheDataType;
 void InstallTournaments(FeatureInstall& install) {
   {
     using namespace Game::Tournament;
+    // The three kinds' rewards, the player's regular records and the catalogue, the flash and super
+    // records, then the three boards, each in its locator before it is bound, and the managers on
+    // them after: the order in which they are disposed of too.
     const auto rewards = install.DisposeLater(install.Load(
         New<UserTournamentRewardMap>(), UserTournamentRewardMap::kPropertyName, User, kRequired));
-    const auto progress = install.DisposeLater(install.Load(
-        New<UserTournamentRoomMap>(), UserTournamentRoomMap::kPropertyName, User, kRequired));
-    const auto catalogue = install.DisposeLater(install.Load(
-        New<TournamentRoomDataMap>(), TournamentRoomDataMap::kPropertyName, SDV, kRequired));
-    const auto leaderboards = New<TournamentLeaderboardManager>();
-    TournamentLeaderboardManagerLocator::SetManager(leaderboards);
-    install.DisposeLater(
-        install.Load(leaderboards, TournamentLeaderboardManager::kPropertyName, User, kRequired));
-    TournamentManagerFactory::SetManager(New<TournamentManager>(catalogue, progress, rewards));
-
     const auto flashRewards = install.DisposeLater(
         install.Load(New<UserFlashTournamentRewardMap>(),
                      UserFlashTournamentRewardMap::kPropertyName, User, kOptional));
     const auto superRewards = install.DisposeLater(
         install.Load(New<UserSuperTournamentRewardMap>(),
                      UserSuperTournamentRewardMap::kPropertyName, User, kOptional));
+    const auto progress = install.DisposeLater(install.Load(
+        New<UserTournamentRoomMap>(), UserTournamentRoomMap::kPropertyName, User, kRequired));
+    const auto catalogue = install.DisposeLater(install.Load(
+        New<TournamentRoomDataMap>(), TournamentRoomDataMap::kPropertyName, SDV, kRequired));
     const auto flashData = install.DisposeLater(
         install.Load(New<UserFlashTournamentDataMap>(), UserFlashTournamentDataMap::kPropertyName,
                      User, kOptional));
     const auto superData = install.DisposeLater(
         install.Load(New<UserSuperTournamentDataMap>(), UserSuperTournamentDataMap::kPropertyName,
                      User, kOptional));
+    const auto leaderboards = New<TournamentLeaderboardManager>();
+    TournamentLeaderboardManagerLocator::SetManager(leaderboards);
+    install.DisposeLater(
+        install.Load(leaderboards, TournamentLeaderboardManager::kPropertyName, User, kRequired));
     const auto flashBoard = New<FlashTournamentLeaderboardManager>();
     FlashTournamentLeaderboardManagerLocator::SetManager(flashBoard);
     install.DisposeLater(install.Load(flashBoard, FlashTournamentLeaderboardManager::kPropertyName,
@@ -57,6 +58,7 @@ void InstallTournaments(FeatureInstall& install) {
     install.DisposeLater(install.Load(superBoard, SuperTournamentLeaderboardManager::kPropertyName,
                                       User, kOptional));
 
+    TournamentManagerFactory::SetManager(New<TournamentManager>(catalogue, progress, rewards));
     const auto flash = New<FlashTournamentManager>(flashData, flashRewards);
     TournamentManagerFactory::SetManager(flash);
     FlashTournamentManagerFactory::SetManager(flash);
