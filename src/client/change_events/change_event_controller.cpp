@@ -32,6 +32,8 @@ class ChangeEventController::Telling {
   const ChangeEventController& _controller;
 };
 
+// The class-wide events start with no handler: raised to nobody, an event does nothing, so none
+// needs a handler that does nothing.
 APIRequestEvent& ChangeEventController::OnSyncError() {
   return *_onSyncError;
 }
@@ -48,6 +50,8 @@ Multicast<void()>& ChangeEventController::OnCouldNotKeepChangeEvents() {
   return *_onCouldNotKeepChangeEvents;
 }
 
+// The server client is only heard, here: its answers come through the two subscriptions below, and
+// the batches go out through RequestBuilder, so the controller keeps no reference of its own to it.
 void ChangeEventController::Init(ITarnAPI& tarnAPI,
                                  IGameContextControllerInternal& gameContextController,
                                  Ref<ChangeEventControllerSettings> settings) {
