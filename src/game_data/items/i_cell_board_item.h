@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "assets/packages/package.h"
 #include "base/object.h"
 #include "base/static.h"
 #include "core/debug/qz_debug.h"
 #include "core/math/int_vector2.h"
+#include "game_data/items/item.h"
 #include "protocol/messages/core/currency_type.h"
 
 namespace Tarnix {
@@ -25,62 +27,38 @@ namespace Tarnix::Items {
 /// A thing that can stand on the board of the room-building framework. The game's item registry
 /// holds the definitions; the board reads them through this contract, which sits as low as the
 /// board so that the board can. `CellBoardItem` is the item that the server's records make.
-class ICellBoardItem : public virtual Object {
+class ICellBoardItem : public virtual IItemIdInfo, public virtual Core::ILevelRangeInfo {
  public:
+  // The definition in the order of its slots, the three of the contracts it extends first. Those
+  // with a body answer as the null item does, for the kinds of item that leave them out. Last, what
+  // the board asks of an item beyond its definition.
   virtual int ItemId() const = 0;
-  virtual int Category() const = 0;
-  virtual int SubCategory() const = 0;
-  virtual std::string Thumbnail() const = 0;
-  virtual std::string InteractiveThumbnail() const = 0;
-  /// Its price in favor points, per unit.
-  virtual int FavorCost() const = 0;
-  /// What the item stands for when it is a reward; may be empty.
-  virtual Ref<RewardItemMessage> RewardItem() const = 0;
-
-  /// Slots along the scene's x and z, unrotated.
-  virtual Core::IntVector2 Size() const = 0;
-  /// Empty for the default model of its base item.
-  virtual std::string PrefabName() const = 0;
-  /// Class names of the behaviours that the placed item gets.
-  virtual std::vector<std::string> Behaviours() const = 0;
-  virtual std::vector<Ref<EntityMessage>> Entities() const = 0;
-  /// Seconds.
-  virtual int Maturity() const = 0;
-  /// Seconds of building after it is placed.
-  virtual int BuildMaturity() const = 0;
-  /// Favor points that finish the building at once.
-  virtual int BuildFertilizeCost() const = 0;
-  virtual int SellingPrice() const = 0;
-  virtual int CashCost() const = 0;
-  virtual bool IsStorable() const = 0;
-  virtual bool IsNonSellable() const = 0;
-  virtual bool IsStorage() const = 0;
-  virtual int StorageCapacity() const = 0;
-  virtual bool IsOnBoardItem() const = 0;
-  virtual bool IsLimitedTimeItem() const = 0;
-  /// Unix seconds.
-  virtual int64_t LimitedEndTime() const = 0;
-  virtual bool IsExpired() const = 0;
-  virtual bool IsLootCash() const = 0;
-  virtual bool IsLootExp() const = 0;
-  virtual bool IsLootFavor() const = 0;
-  /// Whether the player can pay its price.
-  virtual bool CanPurchase() const = 0;
-  /// Charges the player its price.
-  virtual void Purchase() = 0;
-
-  // The rest of the definition, which the game's items read. By default each answers as the
-  // null item does.
   /// The levels at which it is offered.
   virtual int MinLevel() const { return 2147483647; }
   virtual int MaxLevel() const { return 0; }
   virtual std::string NamePlural() const { return ""; }
+  virtual int Category() const = 0;
+  virtual int SubCategory() const = 0;
   /// Server units.
   virtual int Width() const { return 0; }
   virtual int Height() const { return 0; }
+  /// Slots along the scene's x and z, unrotated.
+  virtual Core::IntVector2 Size() const = 0;
   virtual int TileCount() const { return 0; }
+  /// Empty for the default model of its base item.
+  virtual std::string PrefabName() const = 0;
+  /// Class names of the behaviours that the placed item gets.
+  virtual std::vector<std::string> Behaviours() const = 0;
+  /// Seconds.
+  virtual int Maturity() const = 0;
   virtual int Income() const { return 0; }
+  virtual std::string Thumbnail() const = 0;
+  virtual std::string InteractiveThumbnail() const = 0;
+  virtual int SellingPrice() const = 0;
   virtual int Cost() const { return 0; }
+  virtual int CashCost() const = 0;
+  /// Its price in favor points, per unit.
+  virtual int FavorCost() const = 0;
   virtual int PresaleCost() const { return 0; }
   /// Favor points when it has a favor price, else its cost; through the price hook.
   virtual int LegacyCurrencyCost() const { return 0; }
@@ -93,17 +71,41 @@ class ICellBoardItem : public virtual Object {
   virtual int RequirementItemId() const { return 0; }
   virtual int Group() const { return 0; }
   virtual int Subgroup() const { return 0; }
+  /// Seconds of building after it is placed.
+  virtual int BuildMaturity() const = 0;
+  /// Favor points that finish the building at once.
+  virtual int BuildFertilizeCost() const = 0;
   virtual int MaxAllowed() const { return 0; }
   virtual int StorageType() const { return 0; }
+  virtual int StorageCapacity() const = 0;
+  virtual bool IsStorage() const = 0;
+  /// Unix seconds.
+  virtual int64_t LimitedEndTime() const = 0;
+  virtual bool IsLimitedTimeItem() const = 0;
   virtual bool IsUnlocked() const { return false; }
   virtual bool NeedsEarlyUnlock() const { return false; }
   virtual bool IsOnSale() const { return false; }
+  virtual bool IsOnBoardItem() const = 0;
+  virtual bool IsLootCash() const = 0;
+  virtual bool IsLootExp() const = 0;
+  virtual bool IsLootFavor() const = 0;
   virtual bool IsCashItem() const { return false; }
+  virtual bool IsExpired() const = 0;
   virtual bool IsEarlyUnlocked() const { return false; }
   virtual bool IsLoot() const { return false; }
+  virtual bool IsStorable() const = 0;
+  virtual bool IsNonSellable() const = 0;
   virtual bool IsNonMovable() const { return true; }
   /// What building or upgrading it takes.
   virtual std::vector<Ref<ItemPartMessage>> Parts() const { return {}; }
+  virtual std::vector<Ref<EntityMessage>> Entities() const = 0;
+  /// What the item stands for when it is a reward; may be empty.
+  virtual Ref<RewardItemMessage> RewardItem() const = 0;
+
+  /// Whether the player can pay its price.
+  virtual bool CanPurchase() const = 0;
+  /// Charges the player its price.
+  virtual void Purchase() = 0;
   virtual bool HasEntity(int entityId) const { return false; }
 };
 
