@@ -139,8 +139,9 @@ void ChangeEventAnswers::HearError(const Ref<IAPIRequest>& request,
   const Ref<RequestMessage> envelope = request->GetRequestMessage();
   QzLog::SyncErrorTracker::SendSyncErrorQzLogTrackData(envelope->method, envelope->changeEvents);
   // No dialog tells the player, by design: the game context that comes with the refusal puts
-  // their state right, and numbering restarts at the server's. The warning names the call that
-  // carried the refused batch.
+  // their state right, and numbering restarts at the server's. So the warning is no reminder of a
+  // dialog still to come, which would read as work left undone; it names the call that carried
+  // the refused batch, which is what the one reading the log needs.
   Log::Warning("Sync error: the server refused the change events of {0}", envelope->method);
   ChangeEventController::OnSyncError().RaiseEach(
       [](const std::exception& error) { Log::Exception(error, "a listener of a sync error"); },
