@@ -4,6 +4,8 @@
 
 namespace Tarnix::Core {
 
+// The provider is held weakly: it holds every observer subscribed to it, so a strong hold back
+// would keep both for ever. One that has gone leaves the observer subscribed to nothing.
 void GameContextObserver::Subscribe() {
   Dispose();
   if (!propertyName.empty() && provider) _unsubscriber = provider->Subscribe(this);
