@@ -3,6 +3,9 @@
 
 namespace Tarnix {
 
+// The message generator declares a record's plain wire fields (the two content versions) first and
+// its guarded ones, private behind their properties, after them, whatever their numbers: the
+// members' order is the generator's, and the wire's order is the numbers'.
 template <typename T>
 void GameContextMessage::setProperty(const char* propertyName, T& field, T value) {
   if (_frozen) throw InvalidOperationError("External modification of GameContext is not allowed.");
