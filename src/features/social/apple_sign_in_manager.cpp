@@ -5,6 +5,8 @@
 
 namespace Tarnix::Social {
 
+// The three events start with no handler: raised to nobody, an event does nothing, so none needs
+// a handler that does nothing.
 Core::QzEvent<>& AppleSignInManager::OnSignInSuccess() {
   static Static<Core::QzEvent<>> event;
   return *event;
