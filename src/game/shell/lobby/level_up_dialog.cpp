@@ -138,6 +138,10 @@ void LevelUpDialogCreator::OnWake() {
       Bind(this, &LevelUpDialogCreator::PopLevelUpDialog));
 }
 
+void LevelUpDialogCreator::OnDestroy() {
+  _userLevelChanged.Reset();
+}
+
 void LevelUpDialogCreator::PopLevelUpDialog(int level) {
   if (level < AppConstants::Instance()->LevelUpDialogMinLevel()) return;
   LevelUpViewController::Present(New<LevelUpViewController>(), ViewPresentation::Background);

@@ -103,6 +103,7 @@ class LevelUpDialogCreator final : public Behaviour {
  public:
   void PopLevelUpDialog(int level);
   void OnWake() override;
+  void OnDestroy() override;
 
  private:
   Subscription _userLevelChanged;
