@@ -63,7 +63,7 @@ void RoomList::RefreshActiveRooms() {
   if (Core::TimeUtils::Now() < _cacheExpirationTime) return;
 
   const std::vector<int> previousRoomIds = _activeMap.Keys();
-  UpdateMappings();
+  RebuildActiveRooms();
   FireRoomsChanged(previousRoomIds, _activeMap.Keys());
   StartRefreshActiveRoomsCoroutine(Core::TimeUtils::Now());
 }
@@ -184,20 +184,23 @@ void RoomList::HandleDataUpdated(const Ref<RoomListMessage>& data) {
   if (data) {
     for (const auto& message : data->values) _map[message->roomId] = New<Room>(message);
   }
-  UpdateMappings();
+  RebuildActiveRooms();
   StartRefreshActiveRoomsCoroutine(Core::TimeUtils::Now());
 }
 
-void RoomList::UpdateMappings() {
+// Every room is built before any is taken among the active ones, so that two messages of one id
+// leave the later in the earlier's place, as the catalogue has it.
+void RoomList::RebuildActiveRooms() {
   _activeMap.Clear();
   _cacheExpirationTime = kNever;
-  for (const auto& [roomId, room] : _map) {
-    const int64_t remaining = room->TimeRemaining();
-    if (remaining == 0) continue;
-    if (remaining > 0)
-      _cacheExpirationTime = std::min(_cacheExpirationTime, room->ReleaseEndDate());
-    _activeMap[roomId] = room;
-  }
+  for (const auto& [roomId, room] : _map) UpdateMappings(room);
+}
+
+void RoomList::UpdateMappings(const Ref<IRoom>& room) {
+  const int64_t remaining = room->TimeRemaining();
+  if (remaining == 0) return;
+  if (remaining > 0) _cacheExpirationTime = std::min(_cacheExpirationTime, room->ReleaseEndDate());
+  _activeMap[room->RoomId()] = room;
 }
 
 void RoomList::StartRefreshActiveRoomsCoroutine(int64_t time) {

@@ -32,7 +32,8 @@ class RoomList final : public Core::GameContextModel<RoomListMessage, RoomList>,
   static constexpr float kRefreshWait = 1;
 
   Ref<IRoom> LoadById(int roomId) const override;
-  /// In the server's order.
+  /// The rooms that the list walks, in the server's order, refreshed first: the list's
+  /// enumeration, handed out as a list to walk.
   Rooms ActiveRooms();
   void RefreshActiveRooms();
 
@@ -62,7 +63,10 @@ class RoomList final : public Core::GameContextModel<RoomListMessage, RoomList>,
   static constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
 
   void HandleDataUpdated(const Ref<RoomListMessage>& data) override;
-  void UpdateMappings();
+  /// Takes the room among the active ones unless its end has passed, and keeps the earliest end.
+  void UpdateMappings(const Ref<IRoom>& room);
+  /// Clears the active rooms and runs `UpdateMappings` for each of the list's, in order.
+  void RebuildActiveRooms();
   /// Tells the game when the set of active rooms is not what it was.
   static void FireRoomsChanged(std::vector<int> previousRoomIds,
                                std::vector<int> currentActiveRoomIds);
