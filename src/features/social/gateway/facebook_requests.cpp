@@ -101,6 +101,9 @@ class FacebookHelper::FacebookGetContactRequest : public FacebookRequest {
   Subscriptions _subscriptions;
 };
 
+// Built on the friends who play rather than beside it: the two lists differ only in the call that
+// asks for them, the events that answer and the keeping of the invitable one, so each keeps the
+// same callbacks and the same care for an account that has logged out since.
 class FacebookHelper::FacebookGetInvitableContactRequest final : public FacebookGetContactRequest {
  public:
   using FacebookGetContactRequest::FacebookGetContactRequest;
@@ -194,6 +197,7 @@ class FacebookHelper::FacebookGetAppLinkRequest : public FacebookRequest {
   Subscriptions _subscriptions;
 };
 
+// Built on the app link for the same reason: it differs only in the call and the events.
 class FacebookHelper::FacebookFetchDeferredAppLinkDataRequest final
     : public FacebookGetAppLinkRequest {
  public:
