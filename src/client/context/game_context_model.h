@@ -154,6 +154,7 @@ class GameContextModelDataProxy final : public GameContextModel<TProxiedData> {
  public:
   const Ref<TProxiedData>& ProxiedData() const { return this->Data(); }
 
+  /// It starts with no handler: raised to nobody, an event does nothing.
   Multicast<void(const Ref<TProxiedData>&)> DataUpdated;
 
  private:
@@ -187,6 +188,10 @@ class GameContextModel : public Behaviour, public virtual IGameContextModel {
                             CacheDataType cacheType, bool optional) {
     _gcModel->InitGameContextModel(gcController, std::move(propertyName), cacheType, optional);
   }
+  void OnDestroy() override {
+    _gcModel->Dispose();
+    _gcModel->DataUpdated.Clear();
+  }
 
   const Ref<TData>& Data() const { return _gcModel->Data(); }
   /// Doesn't call `HandleDataUpdated`.
@@ -200,16 +205,13 @@ class GameContextModel : public Behaviour, public virtual IGameContextModel {
   bool Optional() const { return _gcModel->Optional(); }
   void SetOptional(bool optional) { _gcModel->SetOptional(optional); }
 
-  void OnDestroy() override {
-    _gcModel->Dispose();
-    _gcModel->DataUpdated.Clear();
-  }
-
  protected:
   /// `data` is `Data()` already, and may be empty.
   virtual void HandleDataUpdated(const Ref<TData>& data) {}
 
  private:
+  // Made with the component rather than on its first use: the component hears the inner model's
+  // updates from its construction on, and every one of its operations reads it.
   Ref<GameContextModelDataProxy<TData>> _gcModel = New<GameContextModelDataProxy<TData>>();
 };
 

@@ -22,7 +22,8 @@ class AppStrings final : public SharedModel<AppStringsMessage, AppStrings, After
 
   bool ContainsKey(std::string_view key) const { return Find(key) != nullptr; }
 
-  /// A text with a bad placeholder is logged and comes back unformatted.
+  /// A text with a bad placeholder is logged and comes back unformatted: the texts are the
+  /// server's, and one that it got wrong must not throw into whichever screen shows it.
   std::string FormatStringForKey(std::string_view key,
                                  std::span<const FormatArg> args) const override;
 

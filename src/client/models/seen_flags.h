@@ -8,6 +8,8 @@
 
 namespace Tarnix::Core {
 
+/// The kinds of seen flag. An enumeration rather than a class of three fixed instances: the kinds
+/// are fixed, and each one's `_name` is its text form, which `ToString` gives.
 enum class SeenFlagType { Item, Quest, QuestComplete };
 
 /// The kind's text form, which begins the key of each of its flags: "seenQuest_" for a quest's

@@ -93,8 +93,8 @@ class MinRatingMatcher final : public IRequirementMatcher {
   bool Matches(const IMatchable& matchable) const override;
 
  private:
-  std::string _key;
   int _minRating = 0;
+  std::string _key;
 };
 
 /// Holds from a moment on.

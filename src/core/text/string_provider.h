@@ -12,7 +12,9 @@ namespace Tarnix::Core {
 /// Localised texts by key.
 class IStringProvider : public virtual Object {
  public:
-  /// Without arguments the text comes back as it is stored, braces included.
+  /// Without arguments the text comes back as it is stored, braces included. The two forms, with
+  /// and without arguments, are this one template, which takes its arguments as they come; as a
+  /// template can't be virtual, a table answers both through `FormatStringForKey`.
   template <class... Args>
   std::string StringForKey(std::string_view key, const Args&... args) const {
     const std::initializer_list<FormatArg> list{FormatArg(args)...};
