@@ -8,17 +8,17 @@ Ref<GameCurrencyAmountMessage> GameCurrencyAmountMessage::Clone() const {
 }
 
 GameCurrencyAmountGroupMessage::GameCurrencyAmountGroupMessage(
-    const GameCurrencyAmountGroupMessage& other)
+    const GameCurrencyAmountGroupMessage& msg)
     : GameCurrencyAmountGroupMessage() {
-  currencyAmounts = other.currencyAmounts;
-  requireAll = other.requireAll;
+  currencyAmounts = msg.currencyAmounts;
+  requireAll = msg.requireAll;
 }
 
 GameCurrencyAmountGroupMessage::GameCurrencyAmountGroupMessage(int32_t currencyId, int64_t amount,
-                                                               bool allRequired)
+                                                               bool requireAll)
     : GameCurrencyAmountGroupMessage() {
   currencyAmounts.push_back(New<GameCurrencyAmountMessage>(currencyId, amount));
-  requireAll = allRequired;
+  this->requireAll = requireAll;
 }
 
 Ref<GameCurrencyAmountGroupMessage> GameCurrencyAmountGroupMessage::Clone() const {

@@ -8,9 +8,9 @@ class GameCurrencyAmountMessage {
 class GameCurrencyAmountGroupMessage {
  public:
   /// A list of its own that shares the other group's amount records. `Clone` shares nothing.
-  explicit GameCurrencyAmountGroupMessage(const GameCurrencyAmountGroupMessage& other);
+  explicit GameCurrencyAmountGroupMessage(const GameCurrencyAmountGroupMessage& msg);
   /// A group of one amount.
-  GameCurrencyAmountGroupMessage(int32_t currencyId, int64_t amount, bool allRequired);
+  GameCurrencyAmountGroupMessage(int32_t currencyId, int64_t amount, bool requireAll);
 
   Ref<GameCurrencyAmountGroupMessage> Clone() const;
 };
