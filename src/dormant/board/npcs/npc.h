@@ -94,11 +94,13 @@ class NPC : public Behaviour, public ISpawnable {
 
   static void Describe(Fields<NPC>& fields);
 
+  /// Each of these starts with no handler: raised to nobody, an event does nothing.
   static CharacterEvent& GameObjectAwokenEvent();
   static CharacterEvent& GameObjectDestroyedEvent();
   static CharacterEvent& NPCInitialized();
   static CharacterEvent& NPCDeSpawned();
 
+  // Each event here starts with no handler: raised to nobody, an event does nothing.
   CharacterEvent NPCDestroyedInstanceEvent;
   WaypointEvent NPCHeadingToWaypoint;
   WaypointEvent NPCFoundNoPathToWaypoint;
@@ -115,15 +117,11 @@ class NPC : public Behaviour, public ISpawnable {
                                        const Ref<NPCNavigationCallbacks>& callbacks);
   void PauseNavigation();
   void ResumeNavigation();
-  virtual void RestartNavigation();
   void StopNavigation();
   bool IsRequestingPath() const { return false; }
   Ref<NPCWaypoint> CurrentWaypoint() const;
   const Ref<Animator>& StateMachine() const { return _animator; }
 
-  Bounds VisibilityBounds() const override;
-  bool ShouldReset() override { return true; }
-  bool CanDespawn() override { return true; }
   void Despawn() override { DespawnNPC(); }
   void Destroy() override { DestroyNPC(); }
   void DespawnNPC();
@@ -133,6 +131,9 @@ class NPC : public Behaviour, public ISpawnable {
   void OnWake() override;
   void OnDestroy() override;
 
+  // The operations that a kind of character may override, in their slot order.
+  Bounds VisibilityBounds() const override;
+
  protected:
   virtual void HandleAwake() {}
   /// A handler of its own by default.
@@ -140,6 +141,13 @@ class NPC : public Behaviour, public ISpawnable {
   virtual void HandleDespawn() {}
   virtual void HandleNPCDestroy() {}
   virtual void SetupStateMachine();
+
+ public:
+  virtual void RestartNavigation();
+  bool ShouldReset() override { return true; }
+  bool CanDespawn() override { return true; }
+
+ protected:
   virtual void HandleCellPlacedOnTopOfNPC(Cell& cell) { DestroyNPC(); }
 
  private:
@@ -162,6 +170,7 @@ class NPCEventManager : public Behaviour {
  public:
   static void Describe(Fields<NPCEventManager>& fields);
 
+  /// Each of these starts with no handler: raised to nobody, an event does nothing.
   static Multicast<void()>& NPCNavigationPaused();
   static Multicast<void()>& NPCNavigationResumed();
   static bool IsNavigationPaused();
