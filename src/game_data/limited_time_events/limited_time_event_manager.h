@@ -74,24 +74,27 @@ class LimitedTimeEventManagerLocator final {
 /// the subclass's.
 class DefaultLimitedTimeEventManager : public ILimitedTimeEventManager {
  public:
-  std::vector<Ref<ILimitedTimeEvent>> ActiveEventsUserCanParticipateIn() override;
-  Ref<ILimitedTimeEvent> ActiveEventUserCanParticipateIn(int eventId) override;
-  Ref<ILimitedTimeEvent> EventWithId(int eventId) override;
+  // What the base answers itself, the same for every manager.
+  std::vector<Ref<ILimitedTimeEvent>> ActiveEventsUserCanParticipateIn() final;
+  Ref<ILimitedTimeEvent> ActiveEventUserCanParticipateIn(int eventId) final;
+  Ref<ILimitedTimeEvent> EventWithId(int eventId) final;
   Ref<ILimitedTimeEvent> ActiveEventUserIsEligibleForForFilter(
-      const Ref<ILimitedTimeEventFilter>& filter) override;
+      const Ref<ILimitedTimeEventFilter>& filter) final;
   Ref<ILimitedTimeEvent> ActiveEventUserCanParticipateInForFilter(
-      const Ref<ILimitedTimeEventFilter>& filter) override;
-  void ResetOnLogin() override { RefreshEvents(true); }
-  bool RefreshEvents(bool forceUpdate) override;
+      const Ref<ILimitedTimeEventFilter>& filter) final;
+  void ResetOnLogin() final { RefreshEvents(true); }
+  bool RefreshEvents(bool forceUpdate) final;
+  void OnEventMainDialogSeen(const Ref<ILimitedTimeEvent>& myEvent) final;
+  void OnEventAlmostExpiredDialogSeen(const Ref<ILimitedTimeEvent>& myEvent) final;
+
+  // What a manager may do otherwise, in this order; the rest of the contract is the subclass's.
+  void Dispose() override {}
   void UpdateEventProgress(const Ref<ILimitedTimeEvent>& myEvent,
                            DialogSeenState seenState) override;
   void OnEventIntroDialogSeen(const Ref<ILimitedTimeEvent>& myEvent) override;
-  void OnEventMainDialogSeen(const Ref<ILimitedTimeEvent>& myEvent) override;
-  void OnEventAlmostExpiredDialogSeen(const Ref<ILimitedTimeEvent>& myEvent) override;
   void OnEventExpiredDialogSeen(const Ref<ILimitedTimeEvent>& myEvent) override;
   bool CanCompleteCurrentTaskOfEvent(const Ref<ILimitedTimeEvent>& myEvent) override;
   void RefreshEventsAndNoticeOnGameContextUpdate() override {}
-  void Dispose() override {}
 
  protected:
   /// In the installed list's order.
