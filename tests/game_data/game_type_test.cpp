@@ -74,8 +74,9 @@ TEST_F(GameTypeTest, TheListIsBuiltAfreshAndTheLaterOfTwoTypesWithOneIdWins) {
     data->gameTypeMessages.push_back(type);
   }
   DeliverModels({{"GameTypeList", data}});
-  ASSERT_EQ(list->GameTypes().size(), 2u);
-  EXPECT_EQ(list->GameTypes().front()->GameTypeId(), 2);
+  std::vector<int> walked;
+  for (const Ref<GameType>& type : *list) walked.push_back(type->GameTypeId());
+  EXPECT_EQ(walked, (std::vector<int>{2, 4}));
   const Ref<GameType> kept = list->LoadById(2);
   EXPECT_EQ(kept->BallSoundsPrefix(), "second");
   EXPECT_FALSE(list->LoadById(9));

@@ -5,23 +5,24 @@
 
 namespace Tarnix::Game::Bingo {
 
-GameTypeDisplayInfo::GameTypeDisplayInfo(Ref<GameTypeDisplayInfoMessage> message)
-    : _message(message ? std::move(message) : New<GameTypeDisplayInfoMessage>()) {
-  for (const std::string& key : _message->contentKeys) {
+GameTypeDisplayInfo::GameTypeDisplayInfo(Ref<GameTypeDisplayInfoMessage> displayInfoMessage)
+    : message(displayInfoMessage ? std::move(displayInfoMessage)
+                                 : New<GameTypeDisplayInfoMessage>()) {
+  for (const std::string& key : message->contentKeys) {
     _content.push_back(Core::AppStrings::Instance()->StringForKey(key));
   }
 }
 
 std::string GameTypeDisplayInfo::Title() const {
-  return Core::AppStrings::Instance()->StringForKey(_message->titleKey);
+  return Core::AppStrings::Instance()->StringForKey(message->titleKey);
 }
 
 std::string GameTypeDisplayInfo::Subtitle() const {
-  return Core::AppStrings::Instance()->StringForKey(_message->subtitleKey);
+  return Core::AppStrings::Instance()->StringForKey(message->subtitleKey);
 }
 
 std::string GameTypeDisplayInfo::GetAppStringKey(const std::string& keyType) const {
-  return _message->appStringKeys ? _message->appStringKeys->data.GetOr(keyType) : "";
+  return message->appStringKeys ? message->appStringKeys->data.GetOr(keyType) : "";
 }
 
 Ref<NullGameTypeDisplayInfo> NullGameTypeDisplayInfo::Instance() {
@@ -29,8 +30,13 @@ Ref<NullGameTypeDisplayInfo> NullGameTypeDisplayInfo::Instance() {
 }
 
 GameType::GameType(Ref<GameTypeMessage> gameTypeMessage)
-    : message(std::move(gameTypeMessage)), displayInfo(NullGameTypeDisplayInfo::Instance()) {
-  ReadOptionCosts(*message);
+    : message(std::move(gameTypeMessage)),
+      _prePurchaseExtraBallsCost(message->prePurchaseExtraBallsCostMessage),
+      _powerUpChargeMultiplierCost(message->powerUpChargeMultiplierCostMessage),
+      _preGameExtraBallsCost(message->preGameExtraBallsCostMessage),
+      _preGameExtraChestsCost(message->preGameExtraChestsCostMessage),
+      _preGamePowerUpCost(message->preGamePowerUpCostMessage),
+      displayInfo(NullGameTypeDisplayInfo::Instance()) {
   if (message->displayInfoMessage) {
     displayInfo = New<GameTypeDisplayInfo>(message->displayInfoMessage);
   }

@@ -24,7 +24,7 @@ class IGameTypeDisplayInfo : public virtual Object {
 /// The content lines are translated once, when it is made.
 class GameTypeDisplayInfo final : public IGameTypeDisplayInfo {
  public:
-  explicit GameTypeDisplayInfo(Ref<GameTypeDisplayInfoMessage> message);
+  explicit GameTypeDisplayInfo(Ref<GameTypeDisplayInfoMessage> displayInfoMessage);
 
   std::string Title() const override;
   std::string Subtitle() const override;
@@ -32,7 +32,8 @@ class GameTypeDisplayInfo final : public IGameTypeDisplayInfo {
   std::string GetAppStringKey(const std::string& keyType) const override;
 
  private:
-  Ref<GameTypeDisplayInfoMessage> _message;
+  Ref<GameTypeDisplayInfoMessage> message;
+  // What `Content` gives out; a field can't share its getter's name.
   std::vector<std::string> _content;
 };
 
