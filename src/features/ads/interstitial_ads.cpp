@@ -439,7 +439,7 @@ void MediationInterstitialAdsManager::NotifyDidShowInterstitial(bool result,
 void MediationInterstitialAdsManager::Refuse(const Ref<IInterstitialAdsManagerDelegate>& delegate,
                                              const std::string& reason) {
   SendTracking(kInterstitialTrackingEndReasonKey, reason);
-  if (delegate) delegate->DidShowInterstitial(false);
+  Answer(delegate, false);
 }
 
 void MediationInterstitialAdsManager::SendTracking(const std::string& key,

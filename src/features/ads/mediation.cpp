@@ -440,7 +440,7 @@ void MediationRewardedVideoAdsPlaybackManager::Refuse(
     const Ref<IRewardedVideoAdsPlaybackManagerDelegate>& delegate, const std::string& reason) {
   Tarnix::RewardedVideoAds::AdTracking::SendTracking(kPlayEndReasonKey, static_cast<int>(placement),
                                                      reason);
-  if (delegate) delegate->DidPlayVideo(false);
+  Answer(delegate, false);
 }
 
 // The music

@@ -278,6 +278,25 @@ TEST_F(InterstitialJourney, AnAskerWhoseAnswerThrowsStillLeavesTheEndTold) {
   EXPECT_TRUE(player.SeesNo("processing_view_dialog"));
 }
 
+// A second asker that throws on hearing no is logged like any other asker, and the first still
+// hears how its own ad ended.
+TEST_F(InterstitialJourney, ARefusedAskerWhoseAnswerThrowsLeavesTheFirstItsAnswer) {
+  struct Thrower final : IInterstitialAdsManagerDelegate {
+    void DidShowInterstitial(bool) override { throw Error("an asker's fault"); }
+  };
+  AllowLoggedError("an asker's fault");
+  BootWithAdsThatNeverAnswer();
+  const auto ads = InterstitialAdsManagerFactory::GetInterstitialAdsManager();
+  const auto first = New<Listener>();
+  ads->ShowInterstitialAdWithDelegate(first, InterstitialAdsConfig::GetInterstitialAdsPlacement());
+  player.WaitFor("processing_view_dialog", 2);
+  EXPECT_NO_THROW(ads->ShowInterstitialAdWithDelegate(
+      New<Thrower>(), InterstitialAdsConfig::GetInterstitialAdsPlacement()));
+  player.Wait(Core::SharedConstants::Instance()->InterstitialAdsRequestTimeout() + 1.0);
+  EXPECT_THAT(first->reports, ElementsAre(false));
+  EXPECT_TRUE(player.SeesNo("processing_view_dialog"));
+}
+
 // The ad that a round's end loads ahead shows no spinner, so its answer, or its time-out, takes
 // down none either: the spinner of a purchase made meanwhile stays until the purchase ends.
 TEST_F(InterstitialJourney, AnAdLoadedAheadLeavesAPurchasesSpinnerUp) {

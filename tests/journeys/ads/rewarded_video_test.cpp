@@ -450,6 +450,29 @@ TEST_F(RewardedVideoJourney, AnAskerWhoseAnswerThrowsLeavesTheMusicBack) {
   EXPECT_EQ(Music(), music);
 }
 
+// A refused asker's answer is guarded as every other answer is: one that throws on hearing no
+// is logged, and the ad that plays on still ends, pays and brings the music back.
+TEST_F(RewardedVideoJourney, ARefusedAskerWhoseAnswerThrowsLeavesTheAdPlayingOn) {
+  struct Thrower final : IRewardedVideoAdsPlaybackManagerDelegate {
+    void DidPlayVideo(bool) override { throw Error("an asker's fault"); }
+  };
+  AllowLoggedError("an asker's fault");
+  PayScratchCardsInTheLobby();
+  Boot();
+  const int64_t cards = Balance(Currencies::ScratchCards);
+  const float music = Music();
+  player.Tap(kLobbyButton);
+  player.Tap(kWatch);
+  player.WaitFor("house_ad/Countdown", 8);
+  const auto playback =
+      RewardedVideoAdsPlaybackManagerFactory::GetRewardedVideoAdsPlaybackManager();
+  EXPECT_NO_THROW(playback->PlayVideoWithDelegate(
+      RewardedVideoAdsPlacement::RewardedVideoAdsPlacementScratcher, New<Thrower>()));
+  player.WatchTheVideo();
+  EXPECT_EQ(Balance(Currencies::ScratchCards), cards + 1);
+  EXPECT_EQ(Music(), music);
+}
+
 // Watch twice in one frame, before the spinner or the ad covers the offer, asks for one video:
 // the second ask, which the ad service turned down, no longer comes back to the offer as the end
 // of its play, which showed the video as failed under the ad and raised its end twice.
