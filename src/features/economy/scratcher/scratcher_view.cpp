@@ -387,6 +387,8 @@ void ScratcherViewController::HandleDidPlayVideo(bool watched) {
     HandlePlayScratcherPressed();
     return;
   }
+  // A video's failure row carries the calls that led to it, as every video's row of the
+  // diagnostics does: the engineers read where the play was asked for.
   QzLog::QzLogDiagnosticTracker::SendDiagnosticQzLogTrackData(
       "ScratcherWatchToPlay", StackTrace(), "Error",
       hasTicket ? "RewardedVideo failed" : "No scratcher currency",

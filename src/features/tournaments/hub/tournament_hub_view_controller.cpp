@@ -440,6 +440,8 @@ void TournamentHubViewController::OnDidPlayVideo(bool success) {
          .autoAssignAndroidBackButton = true,
          .shouldSnapshot = true},
         UI::ViewPresentation::Immediate);
+    // A video's failure row carries the calls that led to it, as every video's row of the
+    // diagnostics does: the engineers read where the play was asked for.
     QzLog::QzLogDiagnosticTracker::SendDiagnosticQzLogTrackData(
         entering ? "WatchToEnterTournament" : "WatchToReplayTournament", StackTrace(), "Error",
         hasTicket ? "RewardedVideo failed"

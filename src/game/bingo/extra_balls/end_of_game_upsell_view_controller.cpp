@@ -184,8 +184,8 @@ void EndOfGameUpsellViewController::HandleDidPlayVideoEvent(bool result) {
        .message = noCurrency ? AppSharedStrings::Text("END_OF_GAME:REWARDED_VIDEO_ERROR")
                              : _rewardedVideoAdsModel->BodyText(),
        .positiveButtonText = AppSharedStrings::GeneralTextOk()});
-  // The same columns as every other video that failed to pay: the event, where it was sent from,
-  // the level, the reason and the video's state.
+  // The same columns as every other video that failed to pay: the event, the calls that led to it
+  // (the engineers read where the play was asked for), the level, the reason and the video's state.
   QzLog::QzLogDiagnosticTracker::SendDiagnosticQzLogTrackData(
       "WatchForExtraBalls", StackTrace(), "Error",
       noCurrency ? "No extra balls currency" : "RewardedVideo failed",
