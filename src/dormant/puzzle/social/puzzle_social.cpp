@@ -234,6 +234,8 @@ void PuzzleSocialView::OnDestroy() {
 void PuzzleSocialView::Reload() {
   if (_controller) _controller->Clear();
   UpdateDataViews();
+  // The friends load again with nobody ticked, so select all can't stay on as if everyone were.
+  ToggleSelectAll(false);
 }
 
 void PuzzleSocialView::UpdateDataViews() {

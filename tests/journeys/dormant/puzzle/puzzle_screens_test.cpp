@@ -369,6 +369,24 @@ TEST_P(PuzzleScreensJourney, FriendsAreTickedAllAtOnceOrOneByOneAndTheTickedOnes
   for (const auto& row : ticks()) EXPECT_FALSE(isOn(row->Owner().FindChild("Tick")));
 }
 
+// Friends loaded again while everyone was ticked come back with nobody ticked, and select all
+// turns off with them: it stayed on over a list with no tick.
+TEST_P(PuzzleScreensJourney, FriendsLoadedAgainTurnSelectAllOffWithTheirTicks) {
+  player.Tap("Screens/Friends");
+  player.WaitFor("puzzle_social_dialog/Panel/Body/Data");
+  player.Wait(0.6);
+  const Ref<Toggle> all = player.Find("Bar/All/Tick")->GetComponent<Toggle>();
+  ASSERT_TRUE(all->IsOn());
+  Social::FBGiftingModel::SocialChanged().Invoke();
+  player.Wait(0.2);
+  for (const auto& row : Scenes::FindComponents<Puzzle::PuzzleSocialRowView>()) {
+    if (row->Owner().IsActiveInHierarchy())
+      EXPECT_FALSE(row->Owner().FindChild("Tick")->GetComponent<Toggle>()->IsOn());
+  }
+  EXPECT_FALSE(all->IsOn()) << "select all on over nobody ticked";
+  player.Screenshot(Shot("friends_reloaded"));
+}
+
 // Two fingers on Send in one frame hand the ticked friends over once: each finger sent the lives
 // again, and the second word of it came up as the first was closed.
 TEST_P(PuzzleScreensJourney, TwoFingersOnSendHandTheTickedFriendsOverOnce) {
