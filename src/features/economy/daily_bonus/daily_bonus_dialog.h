@@ -53,14 +53,20 @@ class DailyBonusView final : public Behaviour, public UI::IConfigurable<DailyBon
   Ref<SceneObject> _watchToEarncollectionContainer;
   Ref<SceneObject> _rewardAnimationTarget;
   int _rewardAnimationCount = 0;
+  Ref<IDailyBonusViewDelegate> _dailyBonusDelegate;
+  Ref<IDailyBonusViewDataSource> _dailyBonusDatasource;
+  // The hint under the amounts, set on the dialog asset: one text for a welcome gift, another for
+  // every later day.
   Ref<UI::FontController> _hintLabel;
   std::string _hintKey;
   std::string _welcomeHintKey;
-  Ref<IDailyBonusViewDelegate> _dailyBonusDelegate;
-  Ref<IDailyBonusViewDataSource> _dailyBonusDatasource;
 };
 
-/// The dialog that pays the daily bonus. It closes when the last ticket has landed.
+/// The dialog that pays the daily bonus. It closes when the last ticket has landed. Its `_view` is
+/// the presenter's view while it exists (`GetDialog`), kept once for every dialog by the presenter,
+/// which also hears the view's dismissal: it lets go of the view, of its events and of this
+/// dialog's place in the queue, and then `OnDismissed` puts the tickets away. None of the four
+/// steps waits on another, so their order is the presenter's.
 class DailyBonusViewController final
     : public UI::DialogPresenter<UI::ReusableDialog>,
       public IDailyBonusViewDelegate,

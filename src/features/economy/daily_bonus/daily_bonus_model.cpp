@@ -18,12 +18,6 @@ namespace Tarnix::Game::DailyBonus {
 
 using namespace Core;
 
-namespace {
-
-Static<Multicast<void()>> claimed;
-
-}  // namespace
-
 int DailyBonusManager::GetValueForLevel(int level) const {
   int value = 0;
   if (!Data()) return value;
@@ -34,7 +28,8 @@ int DailyBonusManager::GetValueForLevel(int level) const {
 }
 
 Multicast<void()>& DailyBonusModel::OnClaimBonus() {
-  return *claimed;
+  static Static<Multicast<void()>> onClaimBonus;
+  return *onClaimBonus;
 }
 
 int64_t DailyBonusModel::NextClaimTime() {

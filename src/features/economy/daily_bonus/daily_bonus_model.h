@@ -22,15 +22,17 @@ class IDailyBonusModel : public virtual Object {
   /// What completed collections add.
   virtual int CollectionBonusAmount() const = 0;
   virtual int RewardAmount() const = 0;
-  /// True until the first claim, whose amount is the welcome gift's.
-  virtual bool IsWelcomeBonus() const = 0;
   /// False when it is not due.
   virtual bool ClaimBonus() = 0;
+  /// True until the first claim, whose amount is the welcome gift's. Beyond the bonus's own
+  /// operations: the dialog's hint says which of the two it pays.
+  virtual bool IsWelcomeBonus() const = 0;
 };
 
 /// Free tickets, due again a fixed time after each claim whatever the calendar says.
 class DailyBonusModel final : public IDailyBonusModel {
  public:
+  /// Raised after each claim. It starts with no handler: raised to nobody, an event does nothing.
   static Multicast<void()>& OnClaimBonus();
   /// Never on the built-in data of a first start, which knows nothing of the player's claims.
   static bool CanClaimBonus();
@@ -46,8 +48,8 @@ class DailyBonusModel final : public IDailyBonusModel {
   int RewardAmount() const override {
     return SaturateToInt(int64_t{LevelBonusAmount()} + CollectionBonusAmount());
   }
-  bool IsWelcomeBonus() const override;
   bool ClaimBonus() override;
+  bool IsWelcomeBonus() const override;
 };
 
 }  // namespace Tarnix::Game::DailyBonus
