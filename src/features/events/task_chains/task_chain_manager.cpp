@@ -153,6 +153,8 @@ void TaskChainManager::OnTaskComplete(Tasks::ITask& task) {
 }
 
 void TaskChainManager::Dispose() {
+  // The running task goes too: left started, it would go on hearing the game's events and
+  // reporting them to a manager that is gone.
   StopCurrentTask();
   _eventsChanged = {};
 }
