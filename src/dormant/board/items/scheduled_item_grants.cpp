@@ -19,6 +19,8 @@ void ItemGrantSchedules::OnWake() {
 
 void ItemGrantSchedules::OnDestroy() {
   _gameContextUpdated.Reset();
+  // The model base's end runs as well: without it the record's link to the game context would
+  // outlive this model and go on taking its updates.
   GameContextModel::OnDestroy();
 }
 
@@ -104,6 +106,8 @@ void UserScheduledItemGrantList::OnWake() {
 
 void UserScheduledItemGrantList::OnDestroy() {
   _gameContextUpdated.Reset();
+  // The model base's end runs as well: without it the record's link to the game context would
+  // outlive this model and go on taking its updates.
   GameContextModel::OnDestroy();
 }
 

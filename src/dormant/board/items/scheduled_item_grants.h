@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/log.h"
@@ -97,7 +98,8 @@ using ItemGrantedCallback = Core::QzEvent<const OrderedMap<int, int>&>;
 template <class S>
 class ScheduledItemGrantsManager : public Core::Singleton<S> {
  public:
-  /// Item id to quantity, for each settling that granted something.
+  /// Item id to quantity, for each settling that granted something. It starts with no handler:
+  /// raised to nobody, an event does nothing.
   static ItemGrantedCallback& OnItemsGranted() { return *_onItemsGranted; }
 
   void OnWake() override {
@@ -109,6 +111,7 @@ class ScheduledItemGrantsManager : public Core::Singleton<S> {
   void OnDestroy() override {
     HandleOnDestroy();
     _gameContextUpdated.Reset();
+    Core::Singleton<S>::OnDestroy();
   }
 
   void RecalculateItemsToGrant() {
@@ -205,11 +208,45 @@ class BaseEntityList : public Core::GameContextModel<EntityDictionaryMessage, T>
   bool ContainsKey(int entityId) const { return Map().Contains(entityId); }
   /// Empty when the id is absent.
   Ref<S> LoadById(int entityId) const { return As<S>(Map().GetOr(entityId)); }
-  std::vector<Ref<S>> Entities() const {
-    std::vector<Ref<S>> entities;
-    for (const auto& [id, entity] : Map()) entities.push_back(As<S>(entity));
-    return entities;
-  }
+  /// The dictionary's records as they stand, each read as an `S`: a walk begun later shows what
+  /// was added since. It holds the dictionary, so a walk that outlasts a new record from the
+  /// server goes on over the one it began with.
+  class EntityValues {
+   public:
+    class iterator {
+     public:
+      using value_type = Ref<S>;
+      using difference_type = std::ptrdiff_t;
+
+      iterator() = default;
+      explicit iterator(OrderedMap<int32_t, Ref<ProtobufMessage>>::const_iterator at) : _at(at) {}
+      Ref<S> operator*() const { return As<S>(_at->second); }
+      iterator& operator++() {
+        ++_at;
+        return *this;
+      }
+      iterator operator++(int) {
+        iterator before = *this;
+        ++_at;
+        return before;
+      }
+      bool operator==(const iterator&) const = default;
+
+     private:
+      OrderedMap<int32_t, Ref<ProtobufMessage>>::const_iterator _at;
+    };
+
+    explicit EntityValues(Ref<EntityDictionaryMessage> dictionary)
+        : _dictionary(std::move(dictionary)) {}
+    iterator begin() const {
+      return _dictionary ? iterator(std::as_const(_dictionary->data).begin()) : iterator();
+    }
+    iterator end() const { return {}; }
+
+   private:
+    Ref<EntityDictionaryMessage> _dictionary;
+  };
+  EntityValues Entities() const { return EntityValues(this->Data()); }
 
  private:
   const OrderedMap<int32_t, Ref<ProtobufMessage>>& Map() const {

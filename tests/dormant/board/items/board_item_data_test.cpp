@@ -76,6 +76,33 @@ class BoardItemDataTest : public Testing::ClientTest {
   }
 };
 
+/// Entity records of one kind, as a game that registers such a list would keep them.
+class TestEntities final : public BaseEntityList<TestEntities, ItemQuantityMessage> {};
+
+// A list of entities answers by id, and its records are the dictionary's own: a walk begun after
+// a record was added shows it.
+TEST_F(BoardItemDataTest, AnEntityListAnswersByIdAndWalksItsRecordsAsTheyStand) {
+  StartClient();
+  TestEntities::Instance()->InitGameContextModel(Context(), "TestEntities",
+                                                 Core::CacheDataType::User, true);
+  const auto list = TestEntities::Instance();
+  EXPECT_FALSE(list->LoadById(3)) << "no record yet";
+  EXPECT_EQ(std::ranges::distance(list->Entities()), 0);
+  auto records = New<EntityDictionaryMessage>();
+  records->data[3] = New<ItemQuantityMessage>(3, 1);
+  DeliverModels({{"TestEntities", records}});
+  EXPECT_TRUE(list->ContainsKey(3));
+  EXPECT_FALSE(list->ContainsKey(4));
+  EXPECT_FALSE(list->LoadById(4));
+  EXPECT_EQ((*list)[3]->quantity, 1);
+
+  const auto entities = list->Entities();
+  records->data[5] = New<ItemQuantityMessage>(5, 2);
+  std::vector<int> walked;
+  for (const Ref<ItemQuantityMessage>& entity : entities) walked.push_back(entity->itemId);
+  EXPECT_EQ(walked, (std::vector<int>{3, 5}));
+}
+
 TEST_F(BoardItemDataTest, AThresholdIsGrantedWhenEveryRealItemOfItIsGrantedInFull) {
   StartClient();
   Deliver();
