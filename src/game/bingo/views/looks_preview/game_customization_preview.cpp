@@ -151,6 +151,8 @@ GameCustomizationPreviewViewController::GameCustomizationPreviewViewController(
     _room = RoomList::Instance()->LoadById(ApplicationControllerLocator::Get()->GetCurrentRoomId());
   } else {
     _roomList = RoomList::Instance()->GetUnlockedRooms();
+    // Before the server's constants have come, the first world stands in: the one that the server
+    // itself takes when it names none.
     const int world = AppConstants::IsAvailable() ? AppConstants::Instance()->DefaultWorldId() : 1;
     _room = RoomList::Instance()->GetFurthestUnlockedRoomInWorld(world);
   }
