@@ -79,6 +79,8 @@ void GameCustomizationIndividualIntroRewardViewController::OnViewCreated(
   shown->Configure({.DataSource = this, .Delegate = this});
 }
 
+// As with the introduction: the item is given when its dialog goes, and not for one that never
+// showed.
 void GameCustomizationIndividualIntroRewardViewController::OnDismissed() {
   if (HowItEnded() != Ending::Dismissed) return;
   if (const auto manager = GameCustomizationManagerLocator::GetManager())

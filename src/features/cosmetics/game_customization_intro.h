@@ -69,7 +69,8 @@ class GameCustomizationIndividualIntroRewardView final
 };
 
 /// One intro item that the player still lacks, shown as a reward; closing the dialog gives it. Its
-/// dialog is reused from one item to the next, and each takes it with its own words and reward.
+/// dialog is reused from one item to the next, and each takes it with its own words and reward: the
+/// items come one after another, so one kept dialog serves them all rather than a copy each.
 /// Its `_dialog` is the presenter's view while it exists (`GetDialog`), kept once for every
 /// controller by the presenter.
 class GameCustomizationIndividualIntroRewardViewController final
