@@ -55,24 +55,22 @@ constexpr int GetIndexForSquareVariation(int index, int n, int variation) {
   if (n < 1 || variation <= 0 || variation >= kSquareVariations) return index;
   const int64_t tiles = int64_t{n} * n;
   if (tiles > int64_t{INT32_MAX} + 1 || index < 0 || index >= tiles) return index;
-  const int x = index / n;
-  const int y = index % n;
-  const auto at = [n](int column, int row) { return column * n + row; };
+  // Each way is one of the grid's turns, or the rows in reverse order and then a turn.
   switch (variation) {
     case 1:
-      return at(y, n - 1 - x);
+      return GetRotatedIndexBy90(index, n, n);
     case 2:
-      return at(n - 1 - x, n - 1 - y);
+      return GetRotatedIndexBy180(index, n, n);
     case 3:
-      return at(n - 1 - y, x);
+      return GetRotatedIndexBy270(index, n, n);
     case 4:
-      return at(n - 1 - x, y);
+      return GetColumnMirroredIndex(index, n, n);
     case 5:
-      return at(n - 1 - y, n - 1 - x);
+      return GetRotatedIndexBy270(GetColumnMirroredIndex(index, n, n), n, n);
     case 6:
-      return at(x, n - 1 - y);
+      return GetRotatedIndexBy180(GetColumnMirroredIndex(index, n, n), n, n);
     default:
-      return at(y, x);
+      return GetRotatedIndexBy90(GetColumnMirroredIndex(index, n, n), n, n);
   }
 }
 
