@@ -36,7 +36,7 @@ class EnergyBetPayTableItemViewController final : public UI::IViewControllerColl
   EnergyBetPayTableItemViewController(
       Ref<SceneObject> parentContainer,
       Ref<IEnergyBetPayTableItemViewControllerDataSource> dataSource, int index)
-      : Index(index), _parentContainer(std::move(parentContainer)), _dataSource(dataSource) {}
+      : _parentContainer(std::move(parentContainer)), _dataSource(dataSource), Index(index) {}
 
   void Present() override;
   void Refresh() override;
@@ -51,15 +51,16 @@ class EnergyBetPayTableItemViewController final : public UI::IViewControllerColl
   bool PlayTweenController() const override;
   bool IsLocked() const override;
 
-  /// The tier that the row shows.
-  int Index;
-
  private:
   Ref<EnergyBetPayTableItemView> _view;
   Ref<SceneObject> _parentContainer;
   // The panel, which owns its rows.
   Weak<IEnergyBetPayTableItemViewControllerDataSource> _dataSource;
   Ref<Core::IPrefabLoadRequest> _loadRequest;
+
+ public:
+  /// The tier that the row shows.
+  int Index;
 };
 
 /// The pay table of an energy-bet room: a row a tier, with what each pays at the bet on the
