@@ -64,15 +64,18 @@ class TutorialActionGameObjectInfo final : public ITutorialActionInfo {
   }
   void ClearCache();
 
-  std::vector<std::string> layerNames;
-  std::vector<std::string> objectNames;
-
  private:
   std::optional<std::vector<Ref<SceneObject>>> _cachedObjects;
   std::optional<std::vector<Ref<SceneObject>>> _cachedTransforms;
   std::optional<std::vector<Ref<Object>>> _cachedComponents;
   /// The action it belongs to, held back weakly, as the action holds it.
   Weak<ITutorialActionInternal> _notifier;
+
+ public:
+  std::vector<std::string> layerNames;
+  std::vector<std::string> objectNames;
+
+ private:
   Subscription _ownerEnded;
 };
 
