@@ -41,10 +41,10 @@ class TutorialActionShowDialog final : public TutorialAction,
   /// unseen for it to lift, and the step's next action with it.
   bool IsFinishedLoading() override { return _viewShown; }
 
-  bool IsViewShown() const override { return _viewShown; }
-  bool IsViewDismissed() const override { return _viewDismissed; }
   void OnViewShowBegin(SceneObject& view) override;
   void OnViewShowEnd(SceneObject& view) override;
+  bool IsViewShown() const override { return _viewShown; }
+  bool IsViewDismissed() const override { return _viewDismissed; }
 
   const std::string& PrefabName() const { return _prefabName; }
 
@@ -55,10 +55,10 @@ class TutorialActionShowDialog final : public TutorialAction,
   void OnViewDismiss(const Presenter& presenter);
 
   std::string _prefabName = kDefaultPrefabName;
-  bool _backButtonDismissable = false;
-  bool _viewShown = false;
+  Ref<Presenter> _presenter;  // which keeps the view that shows
   bool _viewDismissed = false;
-  Ref<Presenter> _presenter;
+  bool _viewShown = false;
+  bool _backButtonDismissable = false;
   TutorialActionDialogInfo _dialogInfo{*this};
   Subscription _viewEvents;
 };
