@@ -33,8 +33,8 @@ class FacebookManager final : public Core::ManagedSingleton<FacebookManager> {
   using LogoutSuccessCallback = std::function<void()>;
   using LogoutFailureCallback = std::function<void(std::string messageAppStringKey)>;
 
+  // The five events start with no handler: raised to nobody, an event does nothing.
   static Core::QzEvent<>& OnLoginStarted();
-  /// It starts with no handler: raised to nobody, an event does nothing.
   static Core::QzEvent<>& OnLoginSuccess();
   /// (the key of the failure's text, whether the player cancelled).
   static Core::QzEvent<std::string, bool>& OnLoginFailure();
