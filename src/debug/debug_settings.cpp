@@ -45,7 +45,9 @@ namespace Tarnix::Core {
 
 namespace {
 
-/// The developers' actions, with the build's figures above them.
+/// The developers' actions, with the build's figures above them. Not among the menu's own items:
+/// their panel of buttons is otherwise held by no screen, and on a phone, with no keys to press,
+/// this is the one way to them.
 struct InGameDebugActionsMenuItem final : InGameDebugMenuItem {
   std::string Name() const override { return "Debug Actions"; }
   std::string PrefabName() const override { return "DebugActionsView"; }

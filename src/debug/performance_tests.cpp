@@ -450,6 +450,8 @@ class DebugPerformanceTestsView final : public Behaviour {
 };
 REGISTER_TYPE(DebugPerformanceTestsView);
 
+// Not among the menu's own items: the run is started only by its scene's object, which nothing in
+// the game loads, so a developer on a device starts it here, through that same object.
 struct InGameDebugPerformanceTestsMenuItem final : InGameDebugMenuItem {
   std::string Name() const override { return "Performance Tests"; }
   std::string PrefabName() const override { return "DebugPerformanceTestsView"; }
