@@ -7,6 +7,8 @@
 
 namespace Tarnix::UI {
 
+/// Every reaction keeps the component that owns it in the same way, so the contract keeps it for
+/// all of them, and its two accessors need not be answered by each.
 class IAndroidBackButtonCallback : public virtual Object {
  public:
   /// The component that owns it.

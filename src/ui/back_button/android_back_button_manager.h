@@ -42,7 +42,6 @@ class AndroidBackButtonManager final : public Core::Singleton<AndroidBackButtonM
   Handlers& AndroidBackButtonPressedStack() { return _androidBackButtonPressedStack; }
   /// All of these are called after it.
   Handlers& OnAndroidBackButtonPressed() { return _onAndroidBackButtonPressed; }
-  bool backButtonEnabled = true;
 
   /// Answers no press of the back key until the result goes, whatever `backButtonEnabled` says;
   /// holds from several places add up.
@@ -52,6 +51,11 @@ class AndroidBackButtonManager final : public Core::Singleton<AndroidBackButtonM
  private:
   Handlers _androidBackButtonPressedStack;
   Handlers _onAndroidBackButtonPressed;
+
+ public:
+  bool backButtonEnabled = true;
+
+ private:
   int _holds = 0;
   SubscriptionSource _holdSource;
 };
