@@ -18,7 +18,9 @@ namespace Tarnix::UI {
 class FollowRectTransformUIObject;
 
 /// A view that sits beside a target and follows it. It flips to the other side, and then slides,
-/// to stay on its canvas. It is used once: hiding destroys it.
+/// to stay on its canvas. It is used once: hiding destroys it. Its show-hide helper, its view
+/// manager and the end of its hide are those that every view has of `ViewOwner`, whose end of a
+/// hide dismisses the view, lets it go here (`Release`: unmanaged and destroyed) and detaches it.
 class Tooltip final : public ViewOwner {
  public:
   static void Describe(Fields<Tooltip>& fields);
@@ -64,10 +66,10 @@ class Tooltip final : public ViewOwner {
   bool _hasShown = false;
   bool _warnedOffCanvas = false;
   Vector2 _touchDownPosition;
-  Vector2 _offset;
   std::vector<Ref<RectTransform>> _ignoreTouchAreas;
   std::optional<Core::Direction> _direction;
   Ref<RectTransform> _targetView;
+  Vector2 _offset;
   Ref<RectTransform> _rectTransform;
   Ref<FollowRectTransformUIObject> _followBehaviour;
   Ref<Canvas> _parentCanvas;
