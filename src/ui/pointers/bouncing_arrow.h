@@ -14,6 +14,8 @@ class ReusableView;
 class ViewLoadRequest;
 
 struct HighlightArrowConfig {
+  /// Carried with the rest, though no arrow reads it: the behaviour that shows one times it.
+  float AutomaticDismissDuration = 0;
   bool DestroyIfTargetLost = false;
   /// The way that it points.
   Core::Direction OffsetDirection = Core::Direction::Down;
@@ -47,8 +49,11 @@ class BouncingArrowViewController final : public IViewDismissSubscriber {
   BouncingArrowViewController(Ref<SceneObject> targetTransform, Core::Direction direction,
                               Vector3 offset = {}, bool destroyIfTargetLost = true,
                               Vector3 worldSpaceOffset = {})
-      : _highlightArrowConfig{destroyIfTargetLost, direction, offset, worldSpaceOffset,
-                              std::move(targetTransform)} {}
+      : _highlightArrowConfig{.DestroyIfTargetLost = destroyIfTargetLost,
+                              .OffsetDirection = direction,
+                              .UISpaceOffset = offset,
+                              .WorldSpaceOffset = worldSpaceOffset,
+                              .TargetTransform = std::move(targetTransform)} {}
 
   static void Present(const Ref<BouncingArrowViewController>& controller) {
     controller->ShowView();
