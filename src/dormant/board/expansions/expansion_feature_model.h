@@ -89,26 +89,32 @@ class BoardExpansionFeature : public BoardFeature, public IExpansionFeatureListe
   /// The live feature; none without one.
   static Ref<BoardExpansionFeature> Instance();
 
+  // Its own operations, in the order of their slots after the base's.
+ protected:
+  void HandleAwake() override;
+  void HandleOnDestroy() override;
+  void ReloadData() override { Initialize(); }
+
+ public:
+  bool StartUserExpansion(int expansionId) override;
+  void FinishUserExpansion(int expansionId, int groundTileId) override;
   virtual BoardExpansionFeatureModel& Model();
-  const Ref<SceneObject>& ExpansionViewContainer() const { return _view; }
-  Ref<SceneObject> GetExpansionWithExpansionId(int expansionId) const;
+
+ protected:
+  virtual void Initialize();
+
+ public:
   virtual Ref<Expansion::ExpansionSignBehaviour> GetAnyExpansionSign() const;
   virtual bool CanStartUserExpansion(int expansionId);
-  bool StartUserExpansion(int expansionId) override;
-  void AddUserExpansion(int expansionId, int64_t matureTime);
-  void FinishUserExpansion(int expansionId, int groundTileId) override;
 
+  const Ref<SceneObject>& ExpansionViewContainer() const { return _view; }
+  Ref<SceneObject> GetExpansionWithExpansionId(int expansionId) const;
+  void AddUserExpansion(int expansionId, int64_t matureTime);
   /// For a feature made in code; the scene sets them otherwise.
   void SetExpansionWrapperPrefab(Ref<SceneObject> wrapper) {
     expansionWrapperPrefab = std::move(wrapper);
   }
   void SetFeatureModelType(std::string type) { featureModelType = std::move(type); }
-
- protected:
-  void HandleAwake() override;
-  void HandleOnDestroy() override;
-  void ReloadData() override { Initialize(); }
-  virtual void Initialize();
 
  private:
   /// The live feature, which the static entry points act on.
