@@ -32,6 +32,7 @@ class ExpansionBehaviour : public Behaviour {
   /// Without a sign template the wrapper removes itself.
   virtual void Setup(int expansionId, Ref<CellBoard::BoardExpansionFeatureModel> model,
                      Ref<CellBoard::IExpansionFeatureListener> listener);
+  void OnDestroy() override;
   Ref<IExpansionMessage> ExpansionMessage() const;
   virtual void Reload();
   virtual bool ShouldShowExpansionSign() const;
@@ -40,8 +41,6 @@ class ExpansionBehaviour : public Behaviour {
   void SetExpansionSignWrapperPrefab(Ref<SceneObject> sign) {
     _expansionSignWrapperPrefab = std::move(sign);
   }
-
-  void OnDestroy() override;
 
  protected:
   virtual void HandleOnExpansionAdded(int expansionId) { Reload(); }
@@ -109,13 +108,21 @@ class ExpansionSignBehaviour : public Behaviour {
   Multicast<void()> OnSelected;
 
   virtual std::string AnimatorControllerName() const { return "ExpansionStateMachine"; }
+  void OnDestroy() override;
   virtual void Setup(int expansionId, Ref<CellBoard::IExpansionFeatureDatasource> datasource,
                      Ref<CellBoard::IExpansionFeatureListener> listener);
   virtual void RefreshAnimatorStates();
+
+ protected:
+  virtual Ref<Expansion::ExpansionModel> LoadExpansionModel(
+      const Ref<CellBoard::IExpansionFeatureDatasource>& datasource);
+  virtual void SetUpStartExpansionAnimationState();
+
+ public:
+  virtual bool ExpansionFertilize();
   /// The selection is cleared when it can't start.
   bool StartExpansion();
   void FinishExpansionTimer();
-  virtual bool ExpansionFertilize();
   bool IsIdle();
   bool IsExpanding();
   bool IsReadyToCleanup();
@@ -142,12 +149,6 @@ class ExpansionSignBehaviour : public Behaviour {
   /// Putting the object away sends the graph back to idle with its parameters as authored: they
   /// are set again when it comes back.
   void OnEnable() override;
-  void OnDestroy() override;
-
- protected:
-  virtual Ref<Expansion::ExpansionModel> LoadExpansionModel(
-      const Ref<CellBoard::IExpansionFeatureDatasource>& datasource);
-  virtual void SetUpStartExpansionAnimationState();
 
  private:
   bool IsInState(int fullPathHash);
