@@ -71,22 +71,10 @@ class CellItem : public Behaviour {
   /// The template that it shows.
   const std::optional<std::string>& ItemPrefabName() const { return _itemPrefabName; }
 
-  /// An invalid item switches it off and reports a failed load.
-  virtual void SetupWithCell(Cell& cell);
   void ReloadItem() { LoadItemIfNecessary(); }
   /// Starts loading the template unless that very one is on its way; then it only drops the art
   /// shown before.
   void LoadItemIfNecessary();
-
-  /// Each of these starts with no handler: raised to nobody, an event does nothing.
-  Multicast<void()> CellItemLoaded;
-  Multicast<void(const Ref<SceneObject>& loaded)> CellItemFullyLoaded;
-  Multicast<void()> CellItemLoadFailed;
-
-  float cameraCullingHeight = 0;
-  float cullingBoundMultiplier = 2;
-  /// Of the cell's box collider.
-  float colliderHeight = 2;
 
   /// Goes on with a full load that was under way when the object was put away.
   void OnEnable() override;
@@ -96,6 +84,10 @@ class CellItem : public Behaviour {
   virtual void ItemDidLoad();
   /// Tells the cell's material state, when it has one.
   virtual void OnCellItemLoaded();
+
+ public:
+  /// An invalid item switches it off and reports a failed load.
+  virtual void SetupWithCell(Cell& cell);
 
  private:
   /// Of the load that `generation` numbers; one given up for a later load is dropped.
@@ -107,16 +99,30 @@ class CellItem : public Behaviour {
   void StartFullLoad();
 
   Ref<Items::ICellBoardItem> _itemInfo = Items::NullCellBoardItem::Instance();
+
+ public:
+  float cameraCullingHeight = 0;
+  float cullingBoundMultiplier = 2;
+  /// Of the cell's box collider.
+  float colliderHeight = 2;
+
+  /// Each of these starts with no handler: raised to nobody, an event does nothing.
+  Multicast<void()> CellItemLoaded;
+  Multicast<void(const Ref<SceneObject>& loaded)> CellItemFullyLoaded;
+  Multicast<void()> CellItemLoadFailed;
+
+ private:
   Ref<Cell> _parentCell;
   int _cellLayer = 0;
+  // The cell's material state is looked up at each load (see `OnCellItemLoaded`), not kept.
+  /// On this object; the art loads under it.
+  Ref<Items::ItemInstantiator> _itemInstantiator;
   Ref<SceneObject> _loadedItem;
   bool _itemVisible = false;
   std::optional<std::string> _requestedItemNameToLoad;
   std::optional<std::string> _itemPrefabName;
   /// The template that the loaded art came of.
   std::optional<std::string> _loadedItemName;
-  /// On this object; the art loads under it.
-  Ref<Items::ItemInstantiator> _itemInstantiator;
   bool _loadFailed = false;
   /// Counts the loads begun, so that the callbacks of one given up are told from the current's.
   uint32_t _loadGeneration = 0;
