@@ -18,6 +18,12 @@ namespace Tarnix::Core {
 enum class AttAuthorization { NotDetermined, Restricted, Denied, Authorized };
 
 /// Facts about the device and its operating system. What cannot change is asked for once.
+///
+/// One class serves every device. What the game asks of the operating system goes through the
+/// installed bridge (`IDeviceBridge`), which a port implements: the Android calls behind each
+/// answer are that bridge's on Android, and this machine's own on the desktop. So the caches and
+/// the answers that a device-specific class would keep are kept here, once, and none of the
+/// operations needs to be answered again by a subclass.
 class DeviceUtils final : public Object {
  public:
   /// Receives the operating system's reports.
