@@ -14,12 +14,13 @@ class DeviceNotifications : public Object {
   static Ref<DeviceNotifications> Instance();
   static void SetInstance(Ref<DeviceNotifications> service);
 
+  virtual std::string NotificationToken() const = 0;
+  /// A service that has a token delivers it later, to that method of that scene object.
+  virtual void GetNotificationTokenAsync(const std::string& returnGameObject,
+                                         const std::string& functionName) {}
+  virtual void RegisterForRemoteNotification() {}
+  virtual void UnregisterForRemoteNotification() {}
   virtual bool DeviceNotificationsEnabled() const = 0;
-
-  /// The name that a notification is kept and reported under, scheduled and cancelled alike: as
-  /// much of it as a stored array takes, 255 UTF-16 units.
-  static std::string ReportedName(const std::string& name);
-
   /// An empty header is the game's name, and an empty name is the message.
   virtual void ScheduleNotification(int seconds, const std::string& message,
                                     const std::string& header, int category = -1,
@@ -30,14 +31,11 @@ class DeviceNotifications : public Object {
   // These take down the notifications that are showing.
   virtual void ClearAllLocalNotifications() {}
   virtual void ClearAllRemoteNotifications() {}
-
-  virtual void RegisterForRemoteNotification() {}
-  virtual void UnregisterForRemoteNotification() {}
   virtual std::string RegistrationError() const { return {}; }
-  virtual std::string NotificationToken() const = 0;
-  /// A service that has a token delivers it later, to that method of that scene object.
-  virtual void GetNotificationTokenAsync(const std::string& returnGameObject,
-                                         const std::string& functionName) {}
+
+  /// The name that a notification is kept and reported under, scheduled and cancelled alike: as
+  /// much of it as a stored array takes, 255 UTF-16 units.
+  static std::string ReportedName(const std::string& name);
 
  private:
   /// The installed service, else the device's own, made on first use.
