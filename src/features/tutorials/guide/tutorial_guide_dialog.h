@@ -53,6 +53,9 @@ class TutorialGuideDialogViewController final : public UI::DialogPresenter<UI::R
   static void Present(const Ref<TutorialGuideDialogViewController>& controller,
                       const std::string& dialogName);
 
+  void OnViewShowBegin(SceneObject& view) override;
+  void OnViewShowEnd(SceneObject& view) override { _viewDidShow(); }
+
   std::string CharacterImageName() const override { return _characterImageName; }
   std::string HeaderText() const override { return _headerText; }
   std::string DialogText() const override { return _dialogText; }
@@ -75,9 +78,6 @@ class TutorialGuideDialogViewController final : public UI::DialogPresenter<UI::R
     Close();
   }
 
-  void OnViewShowBegin(SceneObject& view) override;
-  void OnViewShowEnd(SceneObject& view) override { _viewDidShow(); }
-
  private:
   void BindBackButton(UI::ViewOwner& view) override;
   void OnViewCreated(UI::ReusableView& view) override;
@@ -89,8 +89,8 @@ class TutorialGuideDialogViewController final : public UI::DialogPresenter<UI::R
   Core::Direction _bubbleDirection;
   Core::Anchor _bubbleAnchor;
   Vector3 _bubbleOffset;
-  bool _isViewShown = false;
   bool _isViewDismissed = false;
+  bool _isViewShown = false;
   bool _holdsBackgroundViews = false;
   bool _closing = false;  // asked to go, and hiding
   Multicast<void()> _viewDidShow;

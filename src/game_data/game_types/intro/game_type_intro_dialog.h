@@ -39,7 +39,9 @@ struct GameTypeIntroViewControllerConfig {
 /// Explains a kind of bingo game: a title, a subtitle, a line for each thing to know and the room's
 /// guide. Tutorials and the room's info button show it; it reports whether it is up or was closed.
 /// Its `_reusableDialog` is the presenter's view while it exists (`GetDialog`), kept once for every
-/// controller by the presenter.
+/// controller by the presenter. It stands with the game types that it introduces, in their
+/// namespace: a `Tarnix::Game::Tutorials` of its own would hide `Tarnix::Tutorials` from every
+/// `Tutorials::` name written in the game's code.
 class GameTypeIntroViewController final
     : public UI::DialogPresenter<UI::ReusableDialog>,
       public UI::IConfigurable<GameTypeIntroViewControllerConfig>,
@@ -53,6 +55,7 @@ class GameTypeIntroViewController final
 
   /// Replaces the display info and the guide's picture.
   void Configure(const GameTypeIntroViewControllerConfig& config) override;
+  void OnViewShowBegin(SceneObject& view) override;
 
   std::string Title() const override;
   std::string Subtitle() const override;
@@ -67,16 +70,14 @@ class GameTypeIntroViewController final
   /// Closes it, or leaves the queue while it waits.
   void DismissView() { Dismiss(); }
 
-  void OnViewShowBegin(SceneObject& view) override;
-
  private:
   void OnViewCreated(UI::ReusableDialog& dialog) override;
   void OnDismissed() override;
 
-  Ref<IGameTypeDisplayInfo> _displayInfo;
   std::string _characterImageName;
-  bool _isViewShown = false;
   bool _isViewDismissed = false;
+  bool _isViewShown = false;
+  Ref<IGameTypeDisplayInfo> _displayInfo;
 };
 
 /// One bullet line of the template: the object shown or hidden, and its text.
