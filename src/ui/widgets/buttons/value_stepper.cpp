@@ -50,6 +50,8 @@ void ValueStepper::Listen(Button& button, Handler onDown, Handler onClick) {
       Bind(this, [this, onDown](const Ref<Object>&) { (this->*onDown)(); }));
   _buttonEvents += trigger->onClick.Subscribe(
       Bind(this, [this, onClick](const Ref<Object>&) { (this->*onClick)(); }));
+  // A finger lifted off the button clicks nothing, and a hold that only a click ended would step on
+  // by itself for good: the lift ends it too.
   _buttonEvents += trigger->onUp.Subscribe(Bind(this, &ValueStepper::OnButtonPointerUp));
 }
 

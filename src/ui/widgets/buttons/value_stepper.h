@@ -50,8 +50,6 @@ class ValueStepper final : public Behaviour {
   void OnWake() override;
   void OnDisable() override;
 
-  OnValueChangedEvent OnValueChanged;
-
  private:
   using Handler = void (ValueStepper::*)();
 
@@ -74,6 +72,11 @@ class ValueStepper final : public Behaviour {
   float _value = 0;
   bool _coroutineChangedValue = false;  // and that has not been reported yet
   RoutineHandle _holdCoroutine;
+
+ public:
+  OnValueChangedEvent OnValueChanged;
+
+ private:
   Subscriptions _buttonEvents;  // the buttons may be other objects'
 };
 
