@@ -9,7 +9,8 @@ namespace Tarnix::UI {
 class ViewManager;
 
 /// Gives its view a canvas of its own and registers that with the main snapshotter. Dialogs and
-/// root views add it themselves.
+/// root views add it themselves. Its view manager is the one that its show-hide helper finds and
+/// keeps (`ParentViewManager`), so it keeps none of its own.
 class UISnapshotterBehaviour final : public Behaviour, public IViewShowBeginSubscriber {
  public:
   static void Describe(Fields<UISnapshotterBehaviour>& fields);
@@ -28,7 +29,8 @@ class UISnapshotterBehaviour final : public Behaviour, public IViewShowBeginSubs
   Subscription _viewEvents;
 };
 
-/// When its dialog goes, removes the snapshot, or redraws it for the dialogs that remain.
+/// When its dialog goes, removes the snapshot, or redraws it for the dialogs that remain. Its view
+/// manager, as the other's, is its show-hide helper's.
 class SnapshotRemovalBehavior final : public Behaviour, public IViewDetachedSubscriber {
  public:
   /// Removes the manager's snapshot unless a visible view needs it.

@@ -42,6 +42,7 @@ class Snapshotter final : public Behaviour {
   static void EnableSnapshotter();
   static bool IsSnapshotterDisabled();
 
+  // The four start with no handler: raised to nobody, an event does nothing.
   static Multicast<void()>& SnapshotWillActivate();
   static Multicast<void()>& SnapshotDidActivate();
   static Multicast<void()>& SnapshotWillRemove();
@@ -86,6 +87,9 @@ class Snapshotter final : public Behaviour {
   void PrepareRunningCameras();
   void RenderAndPauseCameras();
 
+  /// While it is set, nothing is frozen.
+  static inline Static<bool> _disableSnapShotter;
+  static inline Static<Ref<Snapshotter>> _mainSnapshotter;
   /// In include mode, waking turns this into the cameras to pause.
   std::vector<Ref<Camera>> _camerasToNotPause;
   /// Neither rendered nor paused; in include mode, the only ones rendered.
@@ -105,10 +109,6 @@ class Snapshotter final : public Behaviour {
   /// Set when the snapshotter is switched back on under this one's picture.
   bool _retakeAfterEnable = false;
   Subscriptions _resolutionChanges;
-
-  /// While it is set, nothing is frozen.
-  static inline Static<bool> _disableSnapShotter;
-  static inline Static<Ref<Snapshotter>> _mainSnapshotter;
 };
 
 }  // namespace Tarnix::UI
