@@ -23,19 +23,18 @@
 namespace Tarnix::OrderBoard {
 
 using CanCompleteOrderCheck = std::function<bool(const Ref<IOrder>& order, int64_t time)>;
-using DeliverOrderHooks = Multicast<void(Ref<IOrder> order, int64_t time)>;
-using PrepareOrderToReplaceOrderHooks =
-    Multicast<void(Ref<IOrder> oldOrder, Ref<IOrder> newOrder, bool fromDiscard, int64_t time)>;
+using DeliverOrderHook = Delegate<void(Ref<IOrder> order, int64_t time)>;
+using PrepareOrderToReplaceOrderHook =
+    Delegate<void(Ref<IOrder> oldOrder, Ref<IOrder> newOrder, bool fromDiscard, int64_t time)>;
 
 /// The rules that the systems add to the manager.
 class IOrderManager : public virtual OrderEntityComponentSystem::IQzSystemManager {
  public:
   virtual std::vector<CanCompleteOrderCheck>& CanCompleteOrderChecks() = 0;
-  virtual void AddDeliverOrderHook(DeliverOrderHooks::Handler hook) = 0;
-  virtual void RemoveDeliverOrderHook(const DeliverOrderHooks::Handler& hook) = 0;
-  virtual void AddPrepareOrderToReplaceOrderHook(PrepareOrderToReplaceOrderHooks::Handler hook) = 0;
-  virtual void RemovePrepareOrderToReplaceOrderHook(
-      const PrepareOrderToReplaceOrderHooks::Handler& hook) = 0;
+  virtual void AddDeliverOrderHook(DeliverOrderHook hook) = 0;
+  virtual void RemoveDeliverOrderHook(const DeliverOrderHook& hook) = 0;
+  virtual void AddPrepareOrderToReplaceOrderHook(PrepareOrderToReplaceOrderHook hook) = 0;
+  virtual void RemovePrepareOrderToReplaceOrderHook(const PrepareOrderToReplaceOrderHook& hook) = 0;
 };
 
 // --- the order's components ---
@@ -228,26 +227,31 @@ class OrderManager : public OrderEntityComponentSystem::QzSystemManager<S>, publ
   using BufferedSystem = OrderManagerBufferedOrdersSystem<TOrder, TBufferedOrders>;
 
   OrderManager() {
-    _deliverOrderHooks += DeliverOrderHooks::Handler([](Ref<IOrder>, int64_t) {});
-    _prepareOrderToReplaceOrderHooks +=
-        PrepareOrderToReplaceOrderHooks::Handler([](Ref<IOrder>, Ref<IOrder>, bool, int64_t) {});
+    DeliverOrderHooks += DeliverOrderHook([](Ref<IOrder>, int64_t) {});
+    PrepareOrderToReplaceOrderHooks +=
+        PrepareOrderToReplaceOrderHook([](Ref<IOrder>, Ref<IOrder>, bool, int64_t) {});
   }
+
+ private:
+  /// Run in the order added, as are the hooks: those after each delivery and those before a
+  /// replacing order is handed out, each list starting with one that does nothing.
+  std::vector<CanCompleteOrderCheck> _canCompleteOrderChecks;
+
+ public:
+  Multicast<void(Ref<IOrder> order, int64_t time)> DeliverOrderHooks;
+  Multicast<void(Ref<IOrder> oldOrder, Ref<IOrder> newOrder, bool fromDiscard, int64_t time)>
+      PrepareOrderToReplaceOrderHooks;
 
   std::vector<CanCompleteOrderCheck>& CanCompleteOrderChecks() override {
     return _canCompleteOrderChecks;
   }
-  void AddDeliverOrderHook(DeliverOrderHooks::Handler hook) override {
-    _deliverOrderHooks += std::move(hook);
+  void AddDeliverOrderHook(DeliverOrderHook hook) override { DeliverOrderHooks += std::move(hook); }
+  void RemoveDeliverOrderHook(const DeliverOrderHook& hook) override { DeliverOrderHooks -= hook; }
+  void AddPrepareOrderToReplaceOrderHook(PrepareOrderToReplaceOrderHook hook) override {
+    PrepareOrderToReplaceOrderHooks += std::move(hook);
   }
-  void RemoveDeliverOrderHook(const DeliverOrderHooks::Handler& hook) override {
-    _deliverOrderHooks -= hook;
-  }
-  void AddPrepareOrderToReplaceOrderHook(PrepareOrderToReplaceOrderHooks::Handler hook) override {
-    _prepareOrderToReplaceOrderHooks += std::move(hook);
-  }
-  void RemovePrepareOrderToReplaceOrderHook(
-      const PrepareOrderToReplaceOrderHooks::Handler& hook) override {
-    _prepareOrderToReplaceOrderHooks -= hook;
+  void RemovePrepareOrderToReplaceOrderHook(const PrepareOrderToReplaceOrderHook& hook) override {
+    PrepareOrderToReplaceOrderHooks -= hook;
   }
 
   virtual bool CanCompleteOrder(const Ref<IOrder>& order, int64_t time) {
@@ -329,7 +333,7 @@ class OrderManager : public OrderEntityComponentSystem::QzSystemManager<S>, publ
     if (!CanDeliverOrder(order, now)) return false;
     for (const auto& item : order->BaseOrder()->ItemRequirements())
       OrderRules::Unstore(item->itemId, item->quantity);
-    _deliverOrderHooks(order, now);
+    DeliverOrderHooks(order, now);
     if (callback) callback();
     return true;
   }
@@ -354,7 +358,7 @@ class OrderManager : public OrderEntityComponentSystem::QzSystemManager<S>, publ
     const Ref<TOrder> next = buffered->GetBufferedOrder(nextOrderHash);
     if (next) {
       SetBufferedOrderToActive(next);
-      _prepareOrderToReplaceOrderHooks(order, next, shouldDiscard, now);
+      PrepareOrderToReplaceOrderHooks(order, next, shouldDiscard, now);
     }
     // The caller's callback is its own: one that throws still leaves the finished order off the
     // board, which would otherwise stay there with its rewards paid, to be completed again.
@@ -410,10 +414,6 @@ class OrderManager : public OrderEntityComponentSystem::QzSystemManager<S>, publ
   static int64_t CooldownEnd(const OrderMessage& record) {
     return SaturatingAdd(record.assignedTime, record.cooldownDurationSeconds);
   }
-
-  std::vector<CanCompleteOrderCheck> _canCompleteOrderChecks;
-  DeliverOrderHooks _deliverOrderHooks;
-  PrepareOrderToReplaceOrderHooks _prepareOrderToReplaceOrderHooks;
 };
 
 }  // namespace Tarnix::OrderBoard
