@@ -191,6 +191,7 @@ class CellFocusMode : public Behaviour {
  public:
   /// Shared with the camera's focus effect; set before a cell enters focus.
   static Core::LayerMaskSingle& focusLayer();
+  // The two start with no handler: raised to nobody, an event does nothing.
   static CellFocusCallback& OnCellFocusModeEntered();
   static CellFocusCallback& OnCellFocusModeLeft();
 
