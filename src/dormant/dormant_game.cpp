@@ -105,7 +105,7 @@ Tutorials::TutorialActionCellInfo::CellPivot TutorialCellPivot(const SceneObject
 /// What board loot asks of the rest of the game. Nothing in the game rolls loot yet; a board that
 /// does finds these in place.
 void InstallBoardLootHooks() {
-  Rewards::InstallLootDropRewards();
+  Loot::InstallLootDropRewards();
   Loot::ItemLoot::IsQuestActiveHook() =
       Closure([](int questId) { return Quests::QuestManager::Instance()->IsActiveQuest(questId); });
   Loot::ItemLoot::IsWorldEventActiveHook() = Closure([](int worldEventId) {

@@ -61,10 +61,8 @@ int BaseLootDrop::MaxLevel() const {
   return _message->maxLevel;
 }
 
-Ref<LootDropList> LootDropList::Create() {
-  const Ref<LootDropList> list = New<LootDropList>();
-  LootDropListFactory::SetLootDropList(list);
-  return list;
+LootDropList::LootDropList() {
+  LootDropListFactory::SetLootDropList(Ref<ILootDropList>(this));
 }
 
 Ref<ILootDrop> LootDropList::LoadByLootDropId(int lootDropId) const {

@@ -73,7 +73,7 @@ class ILootDropList : public virtual Object {
 class LootDropList final : public Core::GameContextModel<LootDropListMessage>,
                            public ILootDropList {
  public:
-  static Ref<LootDropList> Create();
+  LootDropList();
 
   Ref<ILootDrop> LoadByLootDropId(int lootDropId) const override;
   std::vector<Ref<ILootDrop>> Drops() const override;

@@ -8,16 +8,16 @@
 #include "game_data/currency/currency_reward.h"
 #include "protocol/messages/dormant/board/loot.gen.h"
 
-namespace Tarnix::Rewards {
+namespace Tarnix::Loot {
 namespace {
 
 /// An item drop may also carry currencies: the descriptor grants both.
-Ref<IRewardDescriptor> MakeLootDropReward(const BaseLootDropMessage& drop) {
+Ref<Rewards::IRewardDescriptor> MakeLootDropReward(const BaseLootDropMessage& drop) {
   const bool hasItem = static_cast<bool>(drop.itemRewardMessage);
   const bool hasCurrencies = static_cast<bool>(drop.currencyGroupRewardMessage);
   if (!hasItem && !hasCurrencies) return nullptr;
 
-  const Ref<RewardDescriptor> descriptor = New<RewardDescriptor>();
+  const Ref<Rewards::RewardDescriptor> descriptor = New<Rewards::RewardDescriptor>();
   if (hasItem) {
     descriptor->SetItemId(drop.itemRewardMessage->itemId);
     descriptor->SetItemQuantity(drop.itemRewardMessage->itemQuantity);
@@ -34,24 +34,24 @@ Ref<IRewardDescriptor> MakeLootDropReward(const BaseLootDropMessage& drop) {
 }  // namespace
 
 void InteractiveRewardLootDropHandler::ApplyReward(
-    const std::vector<Ref<IRewardDescriptor>>& rewards, Vector3 position) {
+    const std::vector<Ref<Rewards::IRewardDescriptor>>& rewards, Vector3 position) {
   // Each is granted as it shows, so one that fails to come leaves the rest to come.
-  TellEach(rewards, [&](const Ref<IRewardDescriptor>& reward) {
-    InteractiveRewardManager::Instance()->Show(*reward, position, RewardApplyType::PRE_COLLECT,
-                                               nullptr);
+  TellEach(rewards, [&](const Ref<Rewards::IRewardDescriptor>& reward) {
+    Rewards::InteractiveRewardManager::Instance()->Show(
+        *reward, position, Rewards::RewardApplyType::PRE_COLLECT, nullptr);
   });
 }
 
-void LootDropHandlerFactory::ApplyReward(const std::vector<Ref<IRewardDescriptor>>& dropRewards,
-                                         const Loot::ILootDropChangeEvent& lootDropChangeEvent,
-                                         int) {
+void LootDropHandlerFactory::ApplyReward(
+    const std::vector<Ref<Rewards::IRewardDescriptor>>& dropRewards,
+    const ILootDropChangeEvent& lootDropChangeEvent, int) {
   if (!_handler) _handler = New<InteractiveRewardLootDropHandler>();
   _handler->ApplyReward(dropRewards, lootDropChangeEvent.DropPosition());
 }
 
 void InstallLootDropRewards() {
-  Loot::BaseLootDrop::RewardMakerHook() =
+  BaseLootDrop::RewardMakerHook() =
       Closure([](const BaseLootDropMessage& drop) { return MakeLootDropReward(drop); });
 }
 
-}  // namespace Tarnix::Rewards
+}  // namespace Tarnix::Loot

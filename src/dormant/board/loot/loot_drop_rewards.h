@@ -7,18 +7,19 @@
 // What board loot grants, and how it shows: each drop's reward as a descriptor, shown as pickups
 // at the action's place and applied as they appear.
 
-namespace Tarnix::Rewards {
+namespace Tarnix::Loot {
 
 /// Shows each reward, in order, as a pickup at the position, applied as soon as it shows.
-class InteractiveRewardLootDropHandler final : public Loot::ILootDropHandler {
+class InteractiveRewardLootDropHandler final : public ILootDropHandler {
  public:
-  void ApplyReward(const std::vector<Ref<IRewardDescriptor>>& rewards, Vector3 position) override;
+  void ApplyReward(const std::vector<Ref<Rewards::IRewardDescriptor>>& rewards,
+                   Vector3 position) override;
 };
 
-class LootDropHandlerFactory final : public Loot::ILootDropHandlerFactory {
+class LootDropHandlerFactory final : public ILootDropHandlerFactory {
  public:
-  void ApplyReward(const std::vector<Ref<IRewardDescriptor>>& dropRewards,
-                   const Loot::ILootDropChangeEvent& lootDropChangeEvent, int itemLootId) override;
+  void ApplyReward(const std::vector<Ref<Rewards::IRewardDescriptor>>& dropRewards,
+                   const ILootDropChangeEvent& lootDropChangeEvent, int itemLootId) override;
 
  private:
   Ref<InteractiveRewardLootDropHandler> _handler;
@@ -27,4 +28,4 @@ class LootDropHandlerFactory final : public Loot::ILootDropHandlerFactory {
 /// Lets loot drops make their rewards. Once, at start-up.
 void InstallLootDropRewards();
 
-}  // namespace Tarnix::Rewards
+}  // namespace Tarnix::Loot

@@ -212,7 +212,7 @@ void LootChangeEventHandler::HandleActionsAfterSubmit(uint32_t eventVersion) {
   _changeEventVersionToLootDropRewardInfoMap.Remove(eventVersion);
   if (const Ref<ILootManager> manager = Core::Registry<ILootManager>::Instance()->NamedObject(
           LootManager::kLootManagerRegistryKey)) {
-    manager->GiveRewardsForLootDrops(*taken.lootDropsForItemLoot, *taken.lootChangeEvent);
+    manager->GiveRewardsForLootDrops(*taken.LootDropsForItemLoot, *taken.LootChangeEvent);
   }
 }
 

@@ -87,6 +87,12 @@ class LootManager final : public Core::Singleton<LootManager>,
                           public virtual Core::IGameContextModel,
                           public ILootManager {
  public:
+  // Its three tables, named here as its own. They are written in the pools' header, beside what
+  // they hold, since a class nested in this one could not be declared ahead of it there.
+  using LootEntryList = Loot::LootEntryList;
+  using LootPoolList = Loot::LootPoolList;
+  using UserLootTrackingList = Loot::UserLootTrackingList;
+
   static constexpr char kLootEntryGCModelKey[] = "LootEntry";
   static constexpr char kLootPoolGCModelKey[] = "LootPool";
   static constexpr char kUserLootTrackingGCModelKey[] = "UserLootTracking";
@@ -135,8 +141,8 @@ class LootChangeEventHandler final : public Behaviour,
                                      public Core::IChangeEventPostCommitHook {
  public:
   struct LootDropRewardInfo {
-    Ref<LootDropsForItemLoot> lootDropsForItemLoot;
-    Ref<ILootDropChangeEvent> lootChangeEvent;
+    Ref<Loot::LootDropsForItemLoot> LootDropsForItemLoot;
+    Ref<ILootDropChangeEvent> LootChangeEvent;
   };
 
   /// Joins the controller's hooks on its first frame.

@@ -91,14 +91,14 @@ void BoardLootScene::OnStart() {
   _context = Owner().AddComponent<Core::GameContextController>();
   _manager = Loot::LootManager::Instance();
   _manager->InitGameContextModel(*_context);
-  _manager->lootDropHandlerFactory = New<Rewards::LootDropHandlerFactory>();
+  _manager->lootDropHandlerFactory = New<Loot::LootDropHandlerFactory>();
   Core::Registry<Loot::ILootManager>::Instance()->Register(
       Loot::LootManager::kLootManagerRegistryKey, _manager);
   Loot::ItemLootList::Instance()->InitGameContextModel(*_context, "ItemLoot",
                                                        Core::CacheDataType::System, true);
-  _dropList = Loot::LootDropList::Create();
+  _dropList = New<Loot::LootDropList>();
   _dropList->InitGameContextModel(*_context, "LootDrop", Core::CacheDataType::System, true);
-  Rewards::InstallLootDropRewards();
+  Loot::InstallLootDropRewards();
 
   const Ref<Rewards::InteractiveRewardManager> pickups =
       Rewards::InteractiveRewardManager::Instance();

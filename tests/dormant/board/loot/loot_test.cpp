@@ -166,7 +166,7 @@ class LootTest : public Testing::ClientTest {
                                                        manager);
     ItemLootList::Instance()->InitGameContextModel(context, "ItemLoot", Core::CacheDataType::System,
                                                    true);
-    drops = LootDropList::Create();
+    drops = New<LootDropList>();
     drops->InitGameContextModel(context, "LootDrop", Core::CacheDataType::System, true);
   }
 
@@ -174,7 +174,7 @@ class LootTest : public Testing::ClientTest {
     ClientTest::SetUp();
     StartClient();
     Core::UserInfo::Instance()->SetLevel(10);
-    Rewards::InstallLootDropRewards();
+    InstallLootDropRewards();
     Testing::RunFrames(1);  // the hook joins the controller
   }
 
@@ -449,7 +449,7 @@ TEST_F(LootTest, RulesHoldInsideTheirLevelsTimesQuestsAndWorldEvent) {
 }
 
 TEST_F(LootTest, TheRealHandlerShowsEachRewardAsAPickupAtThePlace) {
-  manager->lootDropHandlerFactory = New<Rewards::LootDropHandlerFactory>();
+  manager->lootDropHandlerFactory = New<LootDropHandlerFactory>();
   Deliver({Drop(5, 10, 0, 40)}, {Pool("p", {5})}, {Entry("e", {"p"})}, {Rule(11, 31, {"e"})});
   Events().AddChangeEvent(New<LootTestMoveEvent>(7, 31, Vector3(3, 0, 4)));
 
@@ -496,7 +496,7 @@ TEST_F(LootTest, ADropThatFailsToShowLeavesTheOtherDropsGranted) {
 
   const Ref<Rewards::IRewardFactory> made = Rewards::RewardFactoryManager::GetFactory();
   Rewards::RewardFactoryManager::SetFactory(New<LootTestFailingRewards>(41));
-  manager->lootDropHandlerFactory = New<Rewards::LootDropHandlerFactory>();
+  manager->lootDropHandlerFactory = New<LootDropHandlerFactory>();
   Deliver({Drop(5, 10, 0, 41), Drop(6, 10, 0, 40)}, {Pool("p1", {5}), Pool("p2", {6})},
           {Entry("e", {"p1", "p2"})}, {Rule(11, 31, {"e"})});
   Events().AddChangeEvent(New<LootTestMoveEvent>(8, 31, Vector3(3, 0, 4)));
