@@ -159,7 +159,13 @@ void PuzzleBoard::Clear() {
   if (!_slotFactory) return;
   _slotFactory->Clear();
   DropSlots();
-  if (_visibleTileSlots) _visibleTileSlots = New<SlotGrid>(_width, _maxBoardHeight);
+  // The window's copy lets go of the cleared slots too, in place: every enumerator reads this one
+  // grid.
+  if (_visibleTileSlots) {
+    for (int x = 0; x < _visibleTileSlots->Width(); ++x) {
+      for (int y = 0; y < _visibleTileSlots->Height(); ++y) _visibleTileSlots->At(x, y) = nullptr;
+    }
+  }
 }
 
 void PuzzleBoard::Reset() {

@@ -156,6 +156,8 @@ class SlotGrid final : public Object {
 
 /// Walks the cells of a grid: advance, read the current one as T, restart. Every kind reads the
 /// grid that it was made over, which the board refreshes whenever it makes another enumerator.
+/// The three kinds keep their grid, place and lengths here, with the reading of a cell, so that
+/// these are written once; each kind writes its own start, step and end.
 template <class T>
 class SlotEnumeratorBase : public Object {
  public:
@@ -299,18 +301,18 @@ class IPuzzleBoard : public virtual Object {
   virtual void Clear() = 0;
   virtual void Reset() = 0;
 
-  /// The slot at (x, y) as T: none outside the grid or for an empty cell, an `InvalidCastError`
-  /// for a slot of another class.
-  template <class T>
-  Ref<T> SlotAtPosition(int x, int y) {
-    return Cast<T>(SlotAt(x, y));
-  }
   /// Both coordinates truncated toward zero; a place that is no number, or beyond an int's reach,
   /// lies off the grid.
   template <class T>
   Ref<T> SlotAtPosition(float x, float y) {
     if (!std::isfinite(x) || !std::isfinite(y)) return nullptr;
     return SlotAtPosition<T>(TruncateToInt(x), TruncateToInt(y));
+  }
+  /// The slot at (x, y) as T: none outside the grid or for an empty cell, an `InvalidCastError`
+  /// for a slot of another class.
+  template <class T>
+  Ref<T> SlotAtPosition(int x, int y) {
+    return Cast<T>(SlotAt(x, y));
   }
 };
 
@@ -326,7 +328,6 @@ class PuzzleBoard : public Behaviour, public IPuzzleBoard {
                   Ref<IMatchFinder> matchFinder, Ref<IMoveValidator> moveValidator,
                   Ref<ITileSlotFactory> slotFactory, Ref<ITileFactory> tileFactory,
                   Vector2 worldOffset);
-  virtual void SetupForLevel(ILevelDataMessage& levelData) = 0;
 
   int Width() const override { return _width; }
   void SetWidth(int width) override { _width = width; }
@@ -398,17 +399,13 @@ class PuzzleBoard : public Behaviour, public IPuzzleBoard {
   void Clear() override;
   /// Puts the window back at row 0.
   void Reset() override;
+  virtual void SetupForLevel(ILevelDataMessage& levelData) = 0;
   void UpdateSlotNeighbors();
 
   void OnWake() override;
   void OnDestroy() override;
 
-  /// The first row of the window; moved only by the game's board.
-  int topVisibleRow = 0;
-
  private:
-  /// Added to every slot's world position; one for every board, set when a board is set up.
-  static inline Static<Vector2> _worldOffset;
   void DropSlots();
 
   int _width = 0;
@@ -420,7 +417,15 @@ class PuzzleBoard : public Behaviour, public IPuzzleBoard {
   Ref<ITileSlotFactory> _slotFactory;
   Ref<ITileFactory> _tileFactory;
   Ref<IMoveValidator> _moveValidator;
+  /// Added to every slot's world position; one for every board, set when a board is set up.
+  static inline Static<Vector2> _worldOffset;
   Ref<SlotGrid> _visibleTileSlots;
+
+ public:
+  /// The first row of the window; moved only by the game's board.
+  int topVisibleRow = 0;
+
+ private:
   Ref<SlotGrid> _slots;
 };
 
