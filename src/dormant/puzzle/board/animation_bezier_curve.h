@@ -29,9 +29,6 @@ class AnimationBezierCurve final : public Behaviour {
 
   void OnFrame() override;
 
-  /// Positions relative to the parent rather than the world.
-  bool useLocalPosition = false;
-
  private:
   void Step(float now);
   Vector3 CurrentPosition() const;
@@ -54,6 +51,10 @@ class AnimationBezierCurve final : public Behaviour {
   float _startTime = 0;
   Vector3 _startScale{1};
   Vector3 _endScale{1};
+
+ public:
+  /// Positions relative to the parent rather than the world.
+  bool useLocalPosition = false;
 };
 
 }  // namespace Tarnix::Puzzle
