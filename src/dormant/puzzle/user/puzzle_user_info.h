@@ -14,7 +14,9 @@ namespace Tarnix::Puzzle {
 /// The puzzle game's model of the player's own state: hints, broadcasting, the infinite-energy
 /// window, tutorials, the replay event's counts, bonus items and boost-sale end times. The maps it
 /// hands out are the record's own, edited in place. Until a record arrives every read answers 0,
-/// false or empty (a throw-away map) and every write changes nothing.
+/// false or empty (a throw-away map) and every write changes nothing. The one model is kept by the
+/// shared-model base, as every shared model's is, and forgotten by that base's `Dispose` before
+/// the disposal goes on: so it needs no `HandleOnDispose` of its own to forget it.
 class PuzzleUserInfo final : public Core::SharedModel<IPuzzleUserInfoMessage, PuzzleUserInfo>,
                              public Items::IItemGranter {
  public:
