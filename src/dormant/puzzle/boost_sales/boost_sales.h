@@ -74,9 +74,11 @@ class BoostSaleManager final : public Core::GameContextModel<BoostSalePackageLis
   const std::vector<Ref<BoostSalePackage>>& SalePackages() const { return _salePackages; }
 
  private:
-  std::vector<Ref<BoostSalePackage>> _salePackages;
   /// Each manager installs itself as it is made.
   static inline Static<Ref<BoostSaleManager>> _instance;
+  /// Sorted by a projection of each package's quantity, which costs nothing to make at each
+  /// update: no comparison is kept for it.
+  std::vector<Ref<BoostSalePackage>> _salePackages;
 };
 
 }  // namespace Tarnix::Items
