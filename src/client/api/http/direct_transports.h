@@ -50,6 +50,8 @@ class HttpRequestState {
   HttpRequestState(const std::string& url, const std::string& host, std::string data,
                    HttpHeaders headers, int connectionTimeout, int streamTimeout);
 
+  /// The body is held once, in the request that the engine sends, rather than copied beside it:
+  /// an upload would otherwise weigh twice.
   const std::string& RequestData() const { return Request.body; }
   /// The status's name: "Success" when nothing failed.
   std::string ErrorMessage() const;
