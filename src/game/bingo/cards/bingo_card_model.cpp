@@ -58,7 +58,7 @@ std::vector<IntVector2> RingOnTheTiles(IntVector2 center, int e, int columns, in
 
 BingoCardModel::BingoCardModel(std::span<const int> numbers, int cardIndex, int cardWidth,
                                int cardHeight, const DealtSpecialTiles& specialBingoTiles)
-    : _cardIndex(cardIndex), _cardWidth(cardWidth), _cardHeight(cardHeight) {
+    : _cardWidth(cardWidth), _cardHeight(cardHeight), _cardIndex(cardIndex) {
   // The grid holds its width times its height: numbers past them would make tiles that no view
   // shows and no pattern takes, yet that calls could daub.
   const int64_t gridTiles = static_cast<int64_t>(cardWidth) * cardHeight;

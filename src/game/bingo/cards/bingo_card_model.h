@@ -23,42 +23,42 @@ class BingoCardModel final : public Core::IDisposable,
 
   Multicast<void()> CardBingoed;
 
-  std::vector<int> Numbers() const { return _numberToTileMap.Keys(); }
-  int TileCount() const { return static_cast<int>(_tiles.size()); }
-  Ref<IBingoTile> GetTileAtIndex(int index) const;
-  Ref<IBingoTile> GetTileWithNumber(int number) const;
-  Ref<IBingoTileData> GetTileDataWithNumber(int number) const { return GetTileWithNumber(number); }
-  bool HasTileWithNumber(int number) const override { return _numberToTileMap.Contains(number); }
+  void Dispose() override;
 
   std::vector<Ref<IBingoTileData>> GetAdjacentTiles(int tileIndex) const override;
   Core::IntVector2 GetTileCoordinates(int tileIndex) const override;
   Ref<IBingoTileData> GetTileWithCoordinates(Core::IntVector2 coords) const override;
   Ref<IBingoTileData> GetTileDataAtIndex(int index) const override { return GetTileAtIndex(index); }
 
-  bool IsTileDaubed(int number) const override { return GetTileWithNumber(number)->IsDaubed(); }
-  bool IsDaubCorrect(int number) const { return GetTileWithNumber(number)->IsCorrectlyDaubed(); }
-  bool DaubTile(int number, bool correctlyDaubed) override;
+  int CardIndex() const override { return _cardIndex; }
   bool ForceDaubTile(int number) override { return GetTileWithNumber(number)->ForceDaub(); }
-  bool UndaubTile(int number) { return GetTileWithNumber(number)->Undaub(); }
+  void InstantBingo() override;
+  void AddSpecialTilesAroundTile(const IBingoTileData& tile, int specialTileType,
+                                 int count) override;
+
+  bool IsTileDaubed(int number) const override { return GetTileWithNumber(number)->IsDaubed(); }
+  bool DaubTile(int number, bool correctlyDaubed) override;
+  bool HasTileWithNumber(int number) const override { return _numberToTileMap.Contains(number); }
   std::vector<int> GetCorrectlyDaubedTileIndices() const override;
+  bool Bingo() override;
+  bool HasBingoed() const override { return _hasBingoed; }
+  int InstantBingoCount() const override { return _instantBingoCount; }
+
+  std::vector<int> Numbers() const { return _numberToTileMap.Keys(); }
+  int TileCount() const { return static_cast<int>(_tiles.size()); }
+  Ref<IBingoTile> GetTileAtIndex(int index) const;
+  Ref<IBingoTile> GetTileWithNumber(int number) const;
+  Ref<IBingoTileData> GetTileDataWithNumber(int number) const { return GetTileWithNumber(number); }
+  bool IsDaubCorrect(int number) const { return GetTileWithNumber(number)->IsCorrectlyDaubed(); }
+  bool UndaubTile(int number) { return GetTileWithNumber(number)->Undaub(); }
   /// Without those that were daubed at the deal.
   int NumberOfCorrectlyDaubedTiles() const;
 
   bool AddSpecialTile(int number, int layer, const Ref<ISpecialBingoTile>& specialTile);
-  void AddSpecialTilesAroundTile(const IBingoTileData& tile, int specialTileType,
-                                 int count) override;
   bool TileHasSpecialTile(int number) const;
   bool TileHasSpecialTile(int number, int layer) const;
   bool HasSpecialTileType(int number, int type) const;
   bool HasSpecialTileType(int number, int layer, int type) const;
-
-  int CardIndex() const override { return _cardIndex; }
-  bool Bingo() override;
-  void InstantBingo() override;
-  bool HasBingoed() const override { return _hasBingoed; }
-  int InstantBingoCount() const override { return _instantBingoCount; }
-
-  void Dispose() override;
 
  private:
   Ref<IBingoTile> TileAt(Core::IntVector2 coords) const;
@@ -66,14 +66,15 @@ class BingoCardModel final : public Core::IDisposable,
   Core::IntVector2 FilledGrid() const;
   bool Place(const Ref<ISpecialBingoTile>& specialTile, IBingoTile& tile, int layer);
 
-  std::vector<Ref<IBingoTile>> _tiles;
+  // The tiles' event, `TileCorrectlyDaubed`, is the auto-daub contract's own member.
+  bool _hasBingoed = false;
+  int _instantBingoCount = 0;
   OrderedMap<int, Ref<IBingoTile>> _numberToTileMap;
-  int _cardIndex;
+  std::vector<Ref<IBingoTile>> _tiles;  // by index, beside the map, for reads by position
   int _cardWidth;
   int _cardHeight;
+  int _cardIndex;
   int _initialCorrectlyDaubedTileCount = 0;
-  int _instantBingoCount = 0;
-  bool _hasBingoed = false;
 };
 
 }  // namespace Tarnix::Game::Bingo
