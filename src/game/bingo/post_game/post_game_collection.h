@@ -77,7 +77,6 @@ class PostGameCollectibleItemViewController final
   explicit PostGameCollectibleItemViewController(Ref<SceneObject> parent)
       : _parent(std::move(parent)) {}
 
-  void Configure(const PostGameCollectibleItemConfig& config) override;
   void Present() override;
   void Refresh() override;
   void Dismiss() override;
@@ -87,6 +86,8 @@ class PostGameCollectibleItemViewController final
   void SetHasAnimated(bool hasAnimated) { _hasAnimated = hasAnimated; }
   void SetViewTransform(const Ref<SceneObject>& transform) override { _viewTransform = transform; }
   const Ref<SceneObject>& ViewTransform() const { return _viewTransform; }
+
+  void Configure(const PostGameCollectibleItemConfig& config) override;
 
  private:
   void HandleViewLoaded(const Ref<SceneObject>& view);
