@@ -32,16 +32,14 @@ class TweenControllerBase : public Behaviour, public Core::IPooledPart {
   void SetStyle(TweenStyle style) { _style = style; }
   float ClipTime() const { return _clipTime; }
   void SetClipTime(float clipTime);
-  virtual float DurationInSeconds() const = 0;
-  virtual void SetDurationInSeconds(float seconds) = 0;
   bool CanUpdateChildren() const { return IsEnabled(); }
   bool IsPlaying() const { return _play; }
 
-  void Play() { _play = true; }
-  void Play(TweenStyle style);
-  void Stop() { _play = false; }
   /// Stops, forgets the one-shot callbacks and goes back to clip time 0.
   void ResetController();
+  void Stop() { _play = false; }
+  void Play() { _play = true; }
+  void Play(TweenStyle style);
 
   // A completion callback may start the next one-shot play; the callbacks given to that play are
   // kept.
@@ -50,6 +48,8 @@ class TweenControllerBase : public Behaviour, public Core::IPooledPart {
                                Callback onResetCallback = nullptr);
   void PlayOneShotReverse(Callback onCompleteCallback = nullptr,
                           Callback onResetCallback = nullptr);
+  virtual float DurationInSeconds() const = 0;
+  virtual void SetDurationInSeconds(float seconds) = 0;
   void SetOnCompleteCallback(Callback onCompleteCallback);
   /// Ignored unless the style is `Loop`.
   void SetOnCompleteCurrentLoopCallback(Callback onCompleteCurrentLoopCallback);
