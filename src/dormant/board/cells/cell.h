@@ -142,11 +142,9 @@ class Cell : public Behaviour, public IEditableGridItem {
   const Ref<ICellMessage>& CellInfo() const { return _cellInfo; }
   void SetCellInfo(Ref<ICellMessage> cellInfo) { _cellInfo = std::move(cellInfo); }
   uint64_t CellId() const;
-  int ItemId() const override;
   /// The record's placement, in the scene.
   Vector3 Position() const;
   Quaternion Rotation() const;
-  SceneObject& ObjectTransform() const override { return Owner(); }
   /// The object that the player selects to pick it.
   Ref<SceneObject> GetGameObject() const { return &Owner(); }
   const Ref<CellItem>& Item() const { return item; }
@@ -237,23 +235,26 @@ class Cell : public Behaviour, public IEditableGridItem {
   SceneObject& Anchor() const;
   bool UpdatePosition(Vector3 position, Quaternion rotation);
 
-  // What the edit modes do to it.
-  bool CommitPosition() override;
-  bool CanStoreEditableItem() const override { return CanStoreCell(); }
-  bool StoreEditableItem() override { return StoreCell(); }
+  // What the edit modes do to it, those that a game's cell class may replace in the order of
+  // their slots.
+  int ItemId() const override;
+  SceneObject& ObjectTransform() const override { return Owner(); }
   bool CanRotateEditableItem() const override { return CanRotateCell(); }
   /// A quarter turn.
   void RotateEditableItem() override;
+  bool CanStoreEditableItem() const override { return CanStoreCell(); }
+  bool StoreEditableItem() override { return StoreCell(); }
   bool CanSellEditableItem() const override { return CanSellCell(); }
   bool SellEditableItem() override { return SellCell(); }
   bool CanSellItemFromStorage() const override { return CanSellCellFromStorage(); }
   bool SellItemFromStorage() override { return SellCellFromStorage(); }
-  bool IsItemPlacementValid() override;
-  bool IsPlacedInWorld() const override { return IsAlreadyPurchasedCell(); }
-  bool AddItem() override { return AddCell(); }
   /// Says "CellRemoved" to its object and everything below, then leaves the board.
   void RemoveItem() override;
   bool IsItemRemoved() const override { return _itemRemoved; }
+  bool IsPlacedInWorld() const override { return IsAlreadyPurchasedCell(); }
+  bool AddItem() override { return AddCell(); }
+  bool CommitPosition() override;
+  bool IsItemPlacementValid() override;
 
  private:
   void OnCellItemLoadFailed();
