@@ -75,6 +75,13 @@ class BoardStorageManager : public BoardFeature {
   Ref<UserItemDictionaryMessage> UserItems() const;
   const Ref<BoardStorageDataSource>& DataSource() const { return _storageDataSource; }
 
+  // The base's hooks first, as their slots come first; the storage's own follow among the rest.
+ protected:
+  void HandleAwake() override;
+  void HandleOnDestroy() override;
+  void ReloadData() override {}
+
+ public:
   int GetStorageTypeForItem(int itemId) const;
   Ref<StorageCellBehaviour> GetStorageCellForType(int storageType) const;
   Ref<StorageCellBehaviour> GetDefaultStorageCell() const;
@@ -114,11 +121,6 @@ class BoardStorageManager : public BoardFeature {
   void CellPlacedOnBoard(Cell& cell);
   void CellRemovedFromBoard(Cell& cell);
   void HandleOnInitialCellsAddedToBoard(const std::vector<Ref<Cell>>& cells);
-
- protected:
-  void HandleAwake() override;
-  void HandleOnDestroy() override;
-  void ReloadData() override {}
 
  private:
   Ref<StorageCellBehaviour> StorageCellOf(Cell& cell) const;
