@@ -95,13 +95,6 @@ class ExpansionModel : public virtual Object {
 /// from idle to expanding when the expansion is started and on to clean-up when its time is up.
 class ExpansionSignBehaviour : public Behaviour {
  public:
-  static constexpr int kExpandStateLayer = 0;
-  static constexpr char kAnimatorExpansionUnlockedStateName[] = "ExpansionUnlocked";
-  static constexpr char kAnimatorExpansionTimerFinishedStateName[] = "ExpansionTimerFinished";
-  static inline const int kIdleState = Animator::StringToHash("Base Layer.Idle");
-  static inline const int kExpandingState = Animator::StringToHash("Base Layer.Expanding");
-  static inline const int kReadyToCleanupState = Animator::StringToHash("Base Layer.Cleanup");
-
   static void Describe(Fields<ExpansionSignBehaviour>& fields);
 
   /// It starts with no handler: raised to nobody, an event does nothing.
@@ -157,6 +150,16 @@ class ExpansionSignBehaviour : public Behaviour {
   int _expansionId = 0;
   Ref<Expansion::ExpansionModel> _expansionModel;
   Ref<SceneObject> _expansionSignArtHolder;
+
+ public:
+  static constexpr int kExpandStateLayer = 0;
+  static inline const int kIdleState = Animator::StringToHash("Base Layer.Idle");
+  static inline const int kExpandingState = Animator::StringToHash("Base Layer.Expanding");
+  static inline const int kReadyToCleanupState = Animator::StringToHash("Base Layer.Cleanup");
+  static constexpr char kAnimatorExpansionUnlockedStateName[] = "ExpansionUnlocked";
+  static constexpr char kAnimatorExpansionTimerFinishedStateName[] = "ExpansionTimerFinished";
+
+ private:
   Ref<CellBoard::IExpansionFeatureListener> _listener;
   bool _expansionStarted = false;
   bool _timerFinished = false;
