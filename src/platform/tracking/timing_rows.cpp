@@ -16,10 +16,6 @@ float RealSeconds() {
   return static_cast<float>(Time::Real());
 }
 
-void HandleOnPerformanceDataFlushed() {
-  StartupTimeTrackerV2::Flush();
-}
-
 }  // namespace
 
 Columns StartupTimeTracker::SchemaKeyArray() const {
@@ -41,7 +37,7 @@ std::string StartupTimeTrackDataV2::ToString() const {
 // HandleOnLoginEnd, LogLoginEnd at either answer. So the tracker's hooks are only the flush and the
 // pauses, and it has no login handlers of its own.
 StartupTimeTrackerV2::Hooks::Hooks() {
-  PerformanceDataFlushed() += &HandleOnPerformanceDataFlushed;
+  PerformanceDataFlushed() += &StartupTimeTrackerV2::HandleOnPerformanceDataFlushed;
   Core::ApplicationLifecycleUtils::RegisterForApplicationPause(
       &StartupTimeTrackerV2::HandleOnApplicationPause);
 }

@@ -65,6 +65,7 @@ class StartupTimeTrackerV2 final : public CategoryTracker<StartupTimeTrackDataV2
   };
   /// The record, made with its hooks on first use.
   static StartupTimeTrackDataV2& Record();
+  static void HandleOnPerformanceDataFlushed() { Flush(); }
   static void HandleOnApplicationPause(bool paused);
 
   static inline Static<Hooks> _hooks;
