@@ -259,6 +259,7 @@ bool InGameDebugMenuListener::IsActivated() {
 void InGameDebugMenuListener::OnFrame() {
   if (_disabled) return;
   const int touches = Input::TouchCount();
+  // A G typed into a text field is a letter of the text, not a call for the menu.
   const bool gKey = !Input::IsKeyboardVisible() && Input::KeyWentDown(KeyCode::G);
   // Kept before the toggle, which may throw: the same touches held on are no new gesture.
   const int previousTouchCount = std::exchange(_previousTouchCount, touches);

@@ -120,6 +120,7 @@ class InGameDebugMenuListener final : public Behaviour {
 
   void ToggleDebugMenu();
   /// The menu's view, made on first use; null while unavailable or when there is nowhere to put it.
+  /// Named with Get: a member named as the view's class would hide that class in this one.
   Ref<InGameDebugMenu> GetInGameDebugMenu();
 
   void OnFrame() override;
