@@ -1,5 +1,7 @@
 #include "input/camera/camera_relative_scale.h"
 
+#include <cmath>
+
 #include "engine/graphics/camera.h"
 #include "engine/runtime/time.h"
 
@@ -42,8 +44,9 @@ void CameraRelativeScaleManager::OnWake() {
   _cameraPlane = {};
 }
 
+// The stopwatch counts whole milliseconds: the batch comes once it shows 46.
 double CameraRelativeScaleManager::ElapsedMs() const {
-  return _timer ? (Time::Real() - *_timer) * 1000 : 0;
+  return _timer ? std::floor((Time::Real() - *_timer) * 1000) : 0;
 }
 
 void CameraRelativeScaleManager::RegisterScaleScript(const Ref<CameraRelativeScale>& billboard) {
