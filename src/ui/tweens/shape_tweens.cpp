@@ -67,8 +67,12 @@ void TweenRectSize::Describe(Fields<TweenRectSize>& fields) {
 }
 REGISTER_TYPE(TweenRectSize);
 
+void TweenRectSize::OnWake() {
+  TweenBase::OnWake();
+  _cacheRect = Owner().GetRectTransform();
+}
+
 void TweenRectSize::UpdateTween(float clipTime) {
-  if (!_cacheRect) _cacheRect = Owner().GetRectTransform();
   if (!_cacheRect) return;
   _cacheRect->SetSizeDelta(
       {Lerp(StartingWidthHeight.x, TargetWidthHeight.x, WidthCurve.Evaluate(clipTime)),

@@ -78,6 +78,7 @@ class TweenRectSize final : public TweenBase, public Core::ITargetable<Vector3> 
   void SetTarget(Vector3 target) override { TargetWidthHeight = target; }
 
   void UpdateTween(float clipTime) override;
+  void OnWake() override;
 
   AnimationCurve WidthCurve = AnimationCurve::Linear();
   AnimationCurve HeightCurve = AnimationCurve::Linear();
@@ -85,7 +86,7 @@ class TweenRectSize final : public TweenBase, public Core::ITargetable<Vector3> 
   Vector2 TargetWidthHeight{0};
 
  private:
-  /// The object's rectangle, found at the first update that has one.
+  /// The object's rectangle, taken when it wakes; without one it sizes nothing.
   Ref<RectTransform> _cacheRect;
 };
 

@@ -115,6 +115,11 @@ void TweenRectTranslationPoints::Describe(Fields<TweenRectTranslationPoints>& fi
 }
 REGISTER_TYPE(TweenRectTranslationPoints);
 
+void TweenRectTranslationPoints::OnWake() {
+  TweenBase::OnWake();
+  _cacheRect = Owner().GetRectTransform();
+}
+
 void TweenRectTranslationPoints::UpdateTween(float clipTime) {
   if (!_cacheRect) _cacheRect = Owner().GetRectTransform();
   if (!_cacheRect) return;

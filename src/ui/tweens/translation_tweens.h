@@ -19,10 +19,12 @@ class TweenTranslation final : public TweenBase {
   AnimationCurve CurveX = HeadStartLine();
   AnimationCurve CurveY = HeadStartLine();
   AnimationCurve CurveZ = HeadStartLine();
-  float ScaleCurve = 1;
 
  private:
   std::optional<Vector3> _nominalPosition;
+
+ public:
+  float ScaleCurve = 1;
 };
 
 /// Moves along a path, whose ends are its source and its target.
@@ -90,13 +92,14 @@ class TweenRectTranslationPoints final : public TweenBase, public Core::ITargeta
   void SetTarget(Vector3 target) override { TargetLocalPosition = target; }
 
   void UpdateTween(float clipTime) override;
+  void OnWake() override;
 
   AnimationCurve MoveCurve = AnimationCurve::Linear();
   Vector3 StartLocalPosition{0};
   Vector3 TargetLocalPosition{0};
 
  private:
-  /// The object's rectangle, found at the first update that has one.
+  /// The object's rectangle, taken when it wakes and again at an update while there is none.
   Ref<RectTransform> _cacheRect;
 };
 
@@ -117,7 +120,6 @@ class TweenTranslationRandomPoints final : public TweenBase, public Core::ITarge
   void OnWake() override;
 
   AnimationCurve TranslationCurve = HeadStartLine();
-  OnTargetChangedEvent OnTargetChanged;
 
  private:
   Vector3 _sourceLocalPosition{0};
@@ -129,6 +131,9 @@ class TweenTranslationRandomPoints final : public TweenBase, public Core::ITarge
   bool _randomSource = false;
   bool _randomTarget = false;
   bool _randomTargetRelative = false;
+
+ public:
+  OnTargetChangedEvent OnTargetChanged;
 };
 
 /// Along x, to a place that is drawn when it wakes.

@@ -20,14 +20,18 @@ class AnimatedSlider final : public Behaviour {
   void SetVisibility(float value);
   void BringIndicatorToFront();
 
-  std::vector<Ref<SceneObject>> enableObjects;
-  std::vector<float> enableObjectPercent;
-
+  // The fields in the order the type has always laid them out, settings among the state.
  private:
   Routine AnimateProgressBar();
 
   Ref<Slider> _slider;
   Ref<SceneObject> _indicator;
+
+ public:
+  std::vector<Ref<SceneObject>> enableObjects;
+  std::vector<float> enableObjectPercent;
+
+ private:
   float _progressBarSpeed = 0;  // bars per second
   float _animationDuration = 0;
   bool _useSpeed = true;
