@@ -23,12 +23,12 @@ StoreProduct::StoreProduct(const StoreProductMessage& message, IAPProduct iapPro
       _title(message.displayName),
       _image(message.productImage),
       _bannerType(static_cast<StoreProductBannerType>(message.bannerType)),
-      _productType(static_cast<StoreProductType>(message.productType)),
-      _amount(message.amount),
-      _discount(message.discount),
       _currencyReward(
           GameCurrencyReward::CreateGameCurrencyReward(message.currencyRewardGroupMessage)),
-      _saleCurrencyReward(_currencyReward) {
+      _saleCurrencyReward(_currencyReward),
+      _amount(message.amount),
+      _discount(message.discount),
+      _productType(static_cast<StoreProductType>(message.productType)) {
   if (message.saleCurrencyRewardGroupMessage) {
     _saleCurrencyReward = New<GameCurrencyReward>(message.saleCurrencyRewardGroupMessage);
   }

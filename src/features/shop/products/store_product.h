@@ -65,23 +65,21 @@ class IStoreProduct : public virtual Object {
 
   virtual std::string ProductId() const = 0;
   virtual std::string Title() const = 0;
-  virtual std::string Description() const = 0;
-  virtual std::string Image() const = 0;
-  virtual StoreProductBannerType BannerType() const = 0;
-
   virtual std::string Price() const = 0;
-  virtual std::string FormattedPrice() const = 0;
-  /// The one of those two to show.
+  /// The formatted price, or else the price: the one to show.
   virtual std::string PriceString() const = 0;
   virtual std::string PriceStringBeforeDiscount() const = 0;
-  virtual float NumericPrice() const = 0;
-  virtual std::string CurrencyCode() const = 0;
   std::string PriceCurrencyName() const { return CurrencyCode(); }
+  virtual std::string Description() const = 0;
+  virtual std::string CurrencyCode() const = 0;
+  virtual std::string Image() const = 0;
+  virtual std::string FormattedPrice() const = 0;
+  virtual float NumericPrice() const = 0;
+  virtual int Amount() const = 0;
   /// In percent.
   virtual int Discount() const = 0;
   virtual void SetDiscount(int discount) = 0;
-
-  virtual int Amount() const = 0;
+  virtual StoreProductBannerType BannerType() const = 0;
   virtual Ref<Currency::ICurrencyReward> CurrencyReward() const = 0;
   /// The same as `CurrencyReward` when no sale is on.
   virtual Ref<Currency::ICurrencyReward> SaleCurrencyReward() const = 0;
@@ -114,42 +112,45 @@ class StoreProduct : public IStoreProduct {
 
   std::string ProductId() const override { return _iapProduct.productId; }
   std::string Title() const override { return _title; }
-  std::string Description() const override { return _iapProduct.description; }
-  std::string Image() const override { return _image; }
-  StoreProductBannerType BannerType() const override { return _bannerType; }
   std::string Price() const override { return _iapProduct.price; }
-  std::string FormattedPrice() const override { return _iapProduct.formattedPrice; }
   std::string PriceString() const override {
     return FormattedPrice().empty() ? Price() : FormattedPrice();
   }
   /// Worked out once for each discount: another discount set works it out again.
   std::string PriceStringBeforeDiscount() const override;
+  std::string Description() const override { return _iapProduct.description; }
+  std::string CurrencyCode() const override { return _iapProduct.currencyCode; }
+  std::string Image() const override { return _image; }
+  std::string FormattedPrice() const override { return _iapProduct.formattedPrice; }
   /// Read from the price text once it gives a number above 0; a 0 is read again next time.
   float NumericPrice() const override;
-  std::string CurrencyCode() const override { return _iapProduct.currencyCode; }
+  int Amount() const override { return _amount; }
   int Discount() const override { return _discount; }
   void SetDiscount(int discount) override {
     // The earlier price is worked out from the discount: another discount gives another one.
     if (discount != _discount) _priceBeforeDiscount.clear();
     _discount = discount;
   }
-  int Amount() const override { return _amount; }
+  StoreProductBannerType BannerType() const override { return _bannerType; }
   Ref<Currency::ICurrencyReward> CurrencyReward() const override { return _currencyReward; }
   Ref<Currency::ICurrencyReward> SaleCurrencyReward() const override { return _saleCurrencyReward; }
   StoreProductType ProductType() const override { return _productType; }
 
  private:
+  /// The app store's texts (product id, price, description, currency code and formatted price)
+  /// stay in its record as it came, read through it, so that they can't fall out of step with one
+  /// another; the catalogue's title and image follow.
   IAPProduct _iapProduct;
   std::string _title;
   std::string _image;
   StoreProductBannerType _bannerType;
-  StoreProductType _productType;
-  int _amount;
-  int _discount;
   Ref<Currency::ICurrencyReward> _currencyReward;
   Ref<Currency::ICurrencyReward> _saleCurrencyReward;
-  mutable std::string _priceBeforeDiscount;
   mutable float _numericPrice = 0;
+  mutable std::string _priceBeforeDiscount;
+  int _amount;
+  int _discount;
+  StoreProductType _productType;
 };
 
 /// A product that is bought through the device's app store. A purchase that the store reports
