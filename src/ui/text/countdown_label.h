@@ -36,21 +36,28 @@ class CountdownLabel : public Behaviour {
   void OnEnable() override { RestartCountdown(); }
   void OnDisable() override;
 
-  /// Whether this component destroys itself when the time is up, and when it is disabled.
-  bool DestroyAfterUse = true;
-  TimeFormatDelegate TimeFormatter;
-
- protected:
-  int64_t _targetTime = 0;  // Unix seconds; 0 while there is no countdown
-
+  // The fields in the order the type has always laid them out, settings among the state.
  private:
-  Routine CountDown();
-
   /// The one tick that every label waits between two writes, in seconds of game time. A wait is a
   /// value here, so the class shares its length rather than an object.
   static constexpr double _countdownWait = 1;
 
+ public:
+  /// Whether this component destroys itself when the time is up, and when it is disabled.
+  bool DestroyAfterUse = true;
+
+ private:
   Ref<FontController> _label;  // of its own object, taken when it wakes
+
+ protected:
+  int64_t _targetTime = 0;  // Unix seconds; 0 while there is no countdown
+
+ public:
+  TimeFormatDelegate TimeFormatter;
+
+ private:
+  Routine CountDown();
+
   OnCountdownComplete _onCountdownCompleteCallback;
   OnCountingDown _onCountingDownCallback;
   int _countdowns = 0;  // each restart or stop begins another
