@@ -30,7 +30,7 @@ class FPSTracker : public Behaviour {
   /// Putting the object away ends the sampling; one that was on samples again when it comes back.
   void OnEnable() override;
 
-  int SamplesTaken() const { return _samplesTaken; }
+  float SamplesTaken() const { return static_cast<float>(_samplesTaken); }
   float CurrentFrameRate() const { return _frameRate; }
   float FrameRateMin() const { return _frameRateMin; }
   float FrameRateMax() const { return _frameRateMax; }
@@ -72,6 +72,7 @@ class FPSServerTracker final : public FPSTracker {
   static constexpr int kMaxFrameRateSample = 1000;
 
   static void Describe(Fields<FPSServerTracker>& fields);
+  /// It starts with no handler: raised to nobody, an event does nothing.
   static Multicast<void(float)>& OnSampleTaken();
 
   bool HasData() const { return SamplesTaken() > 0; }
