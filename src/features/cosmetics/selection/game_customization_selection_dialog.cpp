@@ -434,6 +434,8 @@ class GameCustomizationSelectionViewController::ItemCollectionDelegate final
   Weak<GameCustomizationSelectionViewController> _owner;
 };
 
+/// Both collections call back through one operation without arguments: heard by the controller
+/// itself, the two layouts could not be told apart, so each has a helper that says which it is.
 class GameCustomizationSelectionViewController::LayoutSubscriber final
     : public IScrollableViewControllerCollectionCallbackSubscriber<
           GameCustomizationSelectionTabToggleViewController>,
