@@ -18,61 +18,12 @@
 namespace Tarnix::Game::MysteryBox {
 
 void AppMysteryBoxDataModel::HandleDataUpdated(const Ref<MysteryBoxDataMessage>& message) {
-  const auto makePayouts = [&](const auto& records) {
-    Payouts::PayoutList payouts;
-    for (const auto& record : records)
-      payouts.push_back(New<AppMysteryBoxPayout>(record, _mysteryBoxType));
-    return payouts;
-  };
-  if (message) {
-    _mysteryBoxId = message->mysteryBoxId;
-    _minLevel = message->minLevel;
-    _numFreeTrials = message->numFreeTrials;
-    _timeInterval = message->timeInterval;
-    _supportsPeriodicFreePlay = message->supportsPeriodicFreePlay;
-    _playCost = Currency::GameCurrencyCost::CreateGameCurrencyCost(message->costGroupMessage);
-    _freePayouts = makePayouts(message->freePayouts);
-    _paidPayouts = makePayouts(message->paidPayouts);
-    _freeScriptedOutcome = Tarnix::MysteryBox::ScriptedOutcomeOf(message->freeScriptedOutcome);
-    _paidScriptedOutcome = Tarnix::MysteryBox::ScriptedOutcomeOf(message->paidScriptedOutcome);
-    _overallScriptedOutcome =
-        Tarnix::MysteryBox::ScriptedOutcomeOf(message->overallScriptedOutcome);
-    _numFreeTimesPlayed = message->numFreeTimesPlayed;
-    _numPaidTimesPlayed = message->numPaidTimesPlayed;
-    _lastFreePlay = message->lastFreePlay;
-  } else {
-    _mysteryBoxId = 0;
-    _minLevel = 0;
-    _numFreeTrials = 0;
-    _timeInterval = 0;
-    _supportsPeriodicFreePlay = false;
-    _playCost = Currency::NullCurrencyCost::Instance();
-    _freePayouts.clear();
-    _paidPayouts.clear();
-    _freeScriptedOutcome.Clear();
-    _paidScriptedOutcome.Clear();
-    _overallScriptedOutcome.Clear();
-    _numFreeTimesPlayed = 0;
-    _numPaidTimesPlayed = 0;
-    _lastFreePlay = 0;
-  }
+  ReadRules(message.Get(), [this](const auto& record) {
+    return New<AppMysteryBoxPayout>(record, _mysteryBoxType);
+  });
+  ReadPlays(message.Get());
   _mysteryBoxDataUpdated(*this);
   _mysteryBoxUserDataUpdated(*this);
-}
-
-void AppMysteryBoxDataModel::SetLastFreePlay(int64_t time) {
-  _lastFreePlay = time;
-  if (const auto& record = Data()) record->lastFreePlay = time;
-}
-
-void AppMysteryBoxDataModel::SetNumFreeTimesPlayed(int count) {
-  _numFreeTimesPlayed = count;
-  if (const auto& record = Data()) record->numFreeTimesPlayed = count;
-}
-
-void AppMysteryBoxDataModel::SetNumPaidTimesPlayed(int count) {
-  _numPaidTimesPlayed = count;
-  if (const auto& record = Data()) record->numPaidTimesPlayed = count;
 }
 
 Ref<Currency::ICurrencyReward> AppMysteryBoxPayout::GetCurrencyReward() const {

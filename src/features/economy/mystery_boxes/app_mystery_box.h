@@ -22,11 +22,12 @@ inline constexpr MysteryBoxType Slots = 2;
 }  // namespace AppMysteryBoxType
 
 /// A box's rules together with the player's plays of it, both in the one record of its key.
-class AppMysteryBoxDataModel final : public Core::GameContextModel<MysteryBoxDataMessage>,
-                                     public Tarnix::MysteryBox::IMysteryBoxData,
-                                     public Tarnix::MysteryBox::IMysteryBoxDataProvider,
-                                     public Tarnix::MysteryBox::IMysteryBoxUserData,
-                                     public Tarnix::MysteryBox::IMysteryBoxUserDataProvider {
+class AppMysteryBoxDataModel final
+    : public Core::GameContextModel<MysteryBoxDataMessage>,
+      public Tarnix::MysteryBox::MysteryBoxRulesOf<AppMysteryBoxDataModel>,
+      public Tarnix::MysteryBox::IMysteryBoxDataProvider,
+      public Tarnix::MysteryBox::MysteryBoxPlaysOf<AppMysteryBoxDataModel>,
+      public Tarnix::MysteryBox::IMysteryBoxUserDataProvider {
  public:
   using DataProvider = Tarnix::MysteryBox::IMysteryBoxDataProvider;
   using UserDataProvider = Tarnix::MysteryBox::IMysteryBoxUserDataProvider;
@@ -46,29 +47,12 @@ class AppMysteryBoxDataModel final : public Core::GameContextModel<MysteryBoxDat
   /// Both providers' answer: the model holds a record.
   bool HasData() const override { return GameContextModel::HasData(); }
 
-  int MysteryBoxId() const override { return _mysteryBoxId; }
-  int MinLevel() const override { return _minLevel; }
-  int64_t TimeInterval() const override { return _timeInterval; }
-  int NumFreeTrials() const override { return _numFreeTrials; }
-  bool SupportsPeriodicFreePlay() const override { return _supportsPeriodicFreePlay; }
-  Ref<Currency::ICurrencyCost> PlayCost() const override { return _playCost; }
-  const Payouts::PayoutList& FreePayouts() const override { return _freePayouts; }
-  const Payouts::PayoutList& PaidPayouts() const override { return _paidPayouts; }
-  const ScriptedOutcomeMap& FreeScriptedOutcome() const override { return _freeScriptedOutcome; }
-  const ScriptedOutcomeMap& PaidScriptedOutcome() const override { return _paidScriptedOutcome; }
-  const ScriptedOutcomeMap& OverallScriptedOutcome() const override {
-    return _overallScriptedOutcome;
-  }
-
-  /// A play counted here is written into the record too, so that it reaches the offline cache.
-  int64_t LastFreePlay() const override { return _lastFreePlay; }
-  void SetLastFreePlay(int64_t time) override;
-  int NumFreeTimesPlayed() const override { return _numFreeTimesPlayed; }
-  void SetNumFreeTimesPlayed(int count) override;
-  int NumPaidTimesPlayed() const override { return _numPaidTimesPlayed; }
-  void SetNumPaidTimesPlayed(int count) override;
+  // The rules' and the plays' answers are their bases', over the fields below.
 
  private:
+  friend Tarnix::MysteryBox::MysteryBoxRulesOf<AppMysteryBoxDataModel>;
+  friend Tarnix::MysteryBox::MysteryBoxPlaysOf<AppMysteryBoxDataModel>;
+
   /// A record that goes, as with another account, leaves no rules or plays of the last one.
   void HandleDataUpdated(const Ref<MysteryBoxDataMessage>& message) override;
 

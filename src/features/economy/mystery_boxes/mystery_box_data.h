@@ -66,12 +66,108 @@ class IMysteryBoxUserDataProvider : public virtual Object {
 /// A script's map, or an empty one when the record has none.
 ScriptedOutcomeMap ScriptedOutcomeOf(const Ref<IntToIntDictionaryMessage>& script);
 
+/// The answers of a box's rules and their reading from a record, written once over the fields that
+/// each model keeps as its own (`_mysteryBoxId` to `_overallScriptedOutcome`): the plain model and
+/// the game's, which keeps the plays in the same record, read the rules alike. A model names this
+/// in the place of `IMysteryBoxData` among its bases and makes it its friend.
+template <class Self>
+class MysteryBoxRulesOf : public IMysteryBoxData {
+ public:
+  int MysteryBoxId() const final { return Model()._mysteryBoxId; }
+  int MinLevel() const final { return Model()._minLevel; }
+  int64_t TimeInterval() const final { return Model()._timeInterval; }
+  int NumFreeTrials() const final { return Model()._numFreeTrials; }
+  bool SupportsPeriodicFreePlay() const final { return Model()._supportsPeriodicFreePlay; }
+  Ref<Currency::ICurrencyCost> PlayCost() const final { return Model()._playCost; }
+  const Payouts::PayoutList& FreePayouts() const final { return Model()._freePayouts; }
+  const Payouts::PayoutList& PaidPayouts() const final { return Model()._paidPayouts; }
+  const ScriptedOutcomeMap& FreeScriptedOutcome() const final {
+    return Model()._freeScriptedOutcome;
+  }
+  const ScriptedOutcomeMap& PaidScriptedOutcome() const final {
+    return Model()._paidScriptedOutcome;
+  }
+  const ScriptedOutcomeMap& OverallScriptedOutcome() const final {
+    return Model()._overallScriptedOutcome;
+  }
+
+ protected:
+  /// Each payout is made by `makePayout` from its record. No record leaves no rules of the last.
+  template <class Message, class MakePayout>
+  void ReadRules(const Message* message, const MakePayout& makePayout) {
+    Self& model = static_cast<Self&>(*this);
+    const auto makePayouts = [&](const auto& records) {
+      Payouts::PayoutList payouts;
+      for (const auto& record : records) payouts.push_back(makePayout(record));
+      return payouts;
+    };
+    model._mysteryBoxId = message ? message->mysteryBoxId : 0;
+    model._minLevel = message ? message->minLevel : 0;
+    model._timeInterval = message ? message->timeInterval : 0;
+    model._numFreeTrials = message ? message->numFreeTrials : 0;
+    model._supportsPeriodicFreePlay = message && message->supportsPeriodicFreePlay;
+    model._playCost =
+        message ? Currency::GameCurrencyCost::CreateGameCurrencyCost(message->costGroupMessage)
+                : Currency::NullCurrencyCost::Instance();
+    model._freePayouts = message ? makePayouts(message->freePayouts) : Payouts::PayoutList();
+    model._paidPayouts = message ? makePayouts(message->paidPayouts) : Payouts::PayoutList();
+    model._freeScriptedOutcome =
+        message ? ScriptedOutcomeOf(message->freeScriptedOutcome) : ScriptedOutcomeMap();
+    model._paidScriptedOutcome =
+        message ? ScriptedOutcomeOf(message->paidScriptedOutcome) : ScriptedOutcomeMap();
+    model._overallScriptedOutcome =
+        message ? ScriptedOutcomeOf(message->overallScriptedOutcome) : ScriptedOutcomeMap();
+  }
+
+ private:
+  const Self& Model() const { return static_cast<const Self&>(*this); }
+};
+
+/// The answers of the player's plays, their reading and their writing back into the record (so that
+/// they reach the offline cache), written once over the three fields that each model keeps as its
+/// own. A model names this in the place of `IMysteryBoxUserData` and makes it its friend.
+template <class Self>
+class MysteryBoxPlaysOf : public IMysteryBoxUserData {
+ public:
+  int64_t LastFreePlay() const final { return Model()._lastFreePlay; }
+  void SetLastFreePlay(int64_t time) final {
+    Self& model = static_cast<Self&>(*this);
+    model._lastFreePlay = time;
+    if (const auto& record = model.Data()) record->lastFreePlay = time;
+  }
+  int NumFreeTimesPlayed() const final { return Model()._numFreeTimesPlayed; }
+  void SetNumFreeTimesPlayed(int count) final {
+    Self& model = static_cast<Self&>(*this);
+    model._numFreeTimesPlayed = count;
+    if (const auto& record = model.Data()) record->numFreeTimesPlayed = count;
+  }
+  int NumPaidTimesPlayed() const final { return Model()._numPaidTimesPlayed; }
+  void SetNumPaidTimesPlayed(int count) final {
+    Self& model = static_cast<Self&>(*this);
+    model._numPaidTimesPlayed = count;
+    if (const auto& record = model.Data()) record->numPaidTimesPlayed = count;
+  }
+
+ protected:
+  /// A record that comes replaces what was counted without one; one that goes leaves nothing.
+  template <class Message>
+  void ReadPlays(const Message* message) {
+    Self& model = static_cast<Self&>(*this);
+    model._numFreeTimesPlayed = message ? message->numFreeTimesPlayed : 0;
+    model._numPaidTimesPlayed = message ? message->numPaidTimesPlayed : 0;
+    model._lastFreePlay = message ? message->lastFreePlay : 0;
+  }
+
+ private:
+  const Self& Model() const { return static_cast<const Self&>(*this); }
+};
+
 // The two plain models serve a game that keeps a box's rules and the player's plays under two
 // keys. Ours keeps both under one: see `AppMysteryBoxDataModel`.
 
 /// A box's rules and pools.
 class MysteryBoxDataModel final : public Core::GameContextModel<MysteryBoxDataMessage>,
-                                  public IMysteryBoxData,
+                                  public MysteryBoxRulesOf<MysteryBoxDataModel>,
                                   public IMysteryBoxDataProvider {
  public:
   MysteryBoxDataModel();
@@ -83,21 +179,9 @@ class MysteryBoxDataModel final : public Core::GameContextModel<MysteryBoxDataMe
   IMysteryBoxData& MysteryBoxData() override { return *this; }
   bool HasData() const override { return GameContextModel::HasData(); }
 
-  int MysteryBoxId() const override { return _mysteryBoxId; }
-  int MinLevel() const override { return _minLevel; }
-  int64_t TimeInterval() const override { return _timeInterval; }
-  int NumFreeTrials() const override { return _numFreeTrials; }
-  bool SupportsPeriodicFreePlay() const override { return _supportsPeriodicFreePlay; }
-  Ref<Currency::ICurrencyCost> PlayCost() const override { return _playCost; }
-  const Payouts::PayoutList& FreePayouts() const override { return _freePayouts; }
-  const Payouts::PayoutList& PaidPayouts() const override { return _paidPayouts; }
-  const ScriptedOutcomeMap& FreeScriptedOutcome() const override { return _freeScriptedOutcome; }
-  const ScriptedOutcomeMap& PaidScriptedOutcome() const override { return _paidScriptedOutcome; }
-  const ScriptedOutcomeMap& OverallScriptedOutcome() const override {
-    return _overallScriptedOutcome;
-  }
-
  private:
+  friend MysteryBoxRulesOf<MysteryBoxDataModel>;
+
   /// No record leaves no rules of the last one.
   void HandleDataUpdated(const Ref<MysteryBoxDataMessage>& message) override;
 
@@ -118,7 +202,7 @@ class MysteryBoxDataModel final : public Core::GameContextModel<MysteryBoxDataMe
 /// The player's plays, copied from the game context's record and written back into it, so that they
 /// reach the offline cache.
 class MysteryBoxUserDataModel final : public Core::GameContextModel<MysteryBoxUserDataMessage>,
-                                      public IMysteryBoxUserData,
+                                      public MysteryBoxPlaysOf<MysteryBoxUserDataModel>,
                                       public IMysteryBoxUserDataProvider {
  public:
   MysteryBoxUserDataModel();
@@ -130,14 +214,9 @@ class MysteryBoxUserDataModel final : public Core::GameContextModel<MysteryBoxUs
   IMysteryBoxUserData& MysteryBoxUserData() override { return *this; }
   bool HasData() const override { return GameContextModel::HasData(); }
 
-  int64_t LastFreePlay() const override { return _lastFreePlay; }
-  void SetLastFreePlay(int64_t time) override;
-  int NumFreeTimesPlayed() const override { return _numFreeTimesPlayed; }
-  void SetNumFreeTimesPlayed(int count) override;
-  int NumPaidTimesPlayed() const override { return _numPaidTimesPlayed; }
-  void SetNumPaidTimesPlayed(int count) override;
-
  private:
+  friend MysteryBoxPlaysOf<MysteryBoxUserDataModel>;
+
   /// A record that comes replaces what was counted without one, and one that goes leaves nothing
   /// of it either: the next record may be another account's.
   void HandleDataUpdated(const Ref<MysteryBoxUserDataMessage>& message) override;
