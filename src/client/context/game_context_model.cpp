@@ -7,22 +7,22 @@
 namespace Tarnix::Core {
 namespace {
 
-/// A type's full name as the cast log writes both the value's and the model's: a message by its
-/// class, as `TypeName` gives it, the two plain kinds of value by their own short names.
+/// The value's full name as the cast log writes it, alike with the model's: a message by its
+/// full name on the wire.
+std::string TypeNameOf(const GameContextValue& value) {
+  if (std::holds_alternative<std::string>(value)) return FullTypeName(typeid(std::string));
+  if (std::holds_alternative<uint32_t>(value)) return FullTypeName(typeid(uint32_t));
+  const ProtobufMessage* message = std::get<Ref<ProtobufMessage>>(value).Get();
+  return message ? message->GetSerializationKey() : "null";
+}
+
+}  // namespace
+
 std::string FullTypeName(const std::type_info& type) {
   if (type == typeid(std::string)) return "string";
   if (type == typeid(uint32_t)) return "uint32";
   return TypeName(type);
 }
-
-std::string TypeNameOf(const GameContextValue& value) {
-  if (std::holds_alternative<std::string>(value)) return FullTypeName(typeid(std::string));
-  if (std::holds_alternative<uint32_t>(value)) return FullTypeName(typeid(uint32_t));
-  const ProtobufMessage* message = std::get<Ref<ProtobufMessage>>(value).Get();
-  return message ? FullTypeName(typeid(*message)) : "null";
-}
-
-}  // namespace
 
 void GameContextBinding::InitGameContextModel(IGameContextController& gcController) {
   Observe(gcController);
@@ -77,7 +77,7 @@ void GameContextBinding::HandlePropertyUpdated(const std::string& propertyName,
   } catch (const InvalidCastError&) {
     // A record within the message was of the wrong type, which is reported alike.
   }
-  Log::Warning("Failed to cast type {0} to type: {1}", TypeNameOf(value), FullTypeName(DataType()));
+  Log::Warning("Failed to cast type {0} to type: {1}", TypeNameOf(value), DataTypeName());
 }
 
 }  // namespace Tarnix::Core

@@ -64,7 +64,8 @@ class GameContextBinding : public virtual IGameContextModel, public virtual IDis
  private:
   /// Stores the value and announces it; false when it is of another type.
   virtual bool Accept(const GameContextValue& value) = 0;
-  virtual const std::type_info& DataType() const = 0;
+  /// The full name of the model's type, as the cast log writes it.
+  virtual std::string DataTypeName() const = 0;
 
   void Observe(IGameContextController& gcController);
   void StopObserving();
@@ -75,6 +76,9 @@ class GameContextBinding : public virtual IGameContextModel, public virtual IDis
   CacheDataType _cacheType = CacheDataType::System;
   bool _optional = false;
 };
+
+/// "string" and "uint32" for the two plain kinds of value; else the class's dotted full name.
+std::string FullTypeName(const std::type_info& type);
 
 template <class TData, class TSingleton = void>
 class GameContextModel;
@@ -113,7 +117,15 @@ class GameContextModel<T, void> : public GameContextBinding {
     return true;
   }
 
-  const std::type_info& DataType() const final { return typeid(T); }
+  std::string DataTypeName() const final {
+    // A message by the name it goes by on the wire and in the caches, which is not its class's:
+    // the classes share one namespace, the names keep their packages.
+    if constexpr (requires { T::kType.fullName; }) {
+      return std::string(T::kType.fullName);
+    } else {
+      return FullTypeName(typeid(T));
+    }
+  }
 
   Value _data;
 };

@@ -883,7 +883,8 @@ TEST_F(GameContextObserversTest, AComponentModelsRefusalReachesTheContextAsAPlai
   GameContextMessage header;
 
   const std::string castLine =
-      "Failed to cast type Tarnix.IntArrayMessage to type: Tarnix.IntArrayMessage";
+      "Failed to cast type Tarnix.Core.Protobuf.IntArrayMessage to type: "
+      "Tarnix.Core.Protobuf.IntArrayMessage";
   model->refusal = std::make_exception_ptr(InvalidCastError("a record of another type"));
   const int casts = CountLogged(castLine);
   observer->OnNext(header, Ref<ProtobufMessage>(Numbers({1})));

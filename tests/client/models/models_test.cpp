@@ -95,11 +95,12 @@ TEST_F(ModelTest, TakesValuesOfItsOwnTypeUntilDisposed) {
   context.Deliver(std::string("text"));
   EXPECT_EQ(news->Data(), message);
   EXPECT_EQ(CountLogged("Failed to cast type"), 2);
-  // Both types named alike, by their classes.
-  EXPECT_EQ(
-      CountLogged("Failed to cast type Tarnix.LevelScheduleMessage to type: Tarnix.NewsMessage"),
-      1);
-  EXPECT_EQ(CountLogged("Failed to cast type string to type: Tarnix.NewsMessage"), 1);
+  // Both types named alike, by their full names on the wire, packages and all.
+  EXPECT_EQ(CountLogged("Failed to cast type Tarnix.Core.LevelScheduleMessage to type: "
+                        "Tarnix.Core.GameContext.NewsMessage"),
+            1);
+  EXPECT_EQ(CountLogged("Failed to cast type string to type: Tarnix.Core.GameContext.NewsMessage"),
+            1);
 
   context.Deliver(Ref<ProtobufMessage>());
   EXPECT_FALSE(news->HasData());
