@@ -174,6 +174,23 @@ TEST_F(SandboxJourney, WithNoRoundDealtYetARoomSaysSo) {
   player.Screenshot("sandbox_no_round");
 }
 
+// On a device that has never started the game the sandbox stands on the game's built-in data, as
+// a first start does: the lobby comes up, with nothing logged, and a room says there is no round
+// to play again.
+TEST_F(SandboxJourney, OnAFreshDeviceTheLobbyComesUpAndARoomSaysThereIsNoRound) {
+  server.SetFault(Fault::Unreachable);
+  LaunchOptions::Current().scene = "sandbox";
+  Boot();
+  EXPECT_TRUE(player.IsInLobby());
+  player.EnterRoom("Moonlit Garden");
+  player.WaitFor("message_dialog", 5);
+  EXPECT_TRUE(player.SeesText("hasn't been dealt a round yet"));
+  player.Wait(0.5);
+  player.Screenshot("sandbox_fresh_device");
+  player.Tap("message_dialog/Positive");
+  player.WaitUntil("the lobby", [&] { return player.IsInLobby(); }, 10);
+}
+
 // A sandbox start-up in a scene without a game context brings up the core services alone: it
 // installs no queue and no server client of its own, and its end cleans up no models, so the game
 // that runs meanwhile keeps its own.

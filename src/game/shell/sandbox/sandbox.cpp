@@ -39,7 +39,7 @@ void SandboxInit::OnStart() {
   SocialSignOn::SocialSignOnManager::Instance()->Initialize();
   ApplicationLifecycleUtils::Initialize();
 
-  _services.Start(*this, false);
+  _services.Start(*this, true);
 }
 
 void SandboxInit::OnDestroy() {
@@ -63,13 +63,23 @@ Ref<Bingo::GameData> CachedDeal() {
   return deal;
 }
 
-void SayThereIsNoDeal() {
-  Log::Warning("Sandbox: the offline cache holds no dealt round to play again.");
-  UI::MessageViewController::Present({
+/// Tells the player why the room can't play, and leads back to the lobby once they have read it:
+/// the room's graph has no way out of its set-up of its own, and would stand there for good.
+void SayAndLeaveTheRoom(const std::string& messageKey, const std::string& buttonText,
+                        AnimatorWrapper& graph) {
+  const auto dialog = UI::MessageViewController::Present({
       .header = AppSharedStrings::GeneralErrorMessageHeader(),
-      .message = AppStrings::Instance()->StringForKey("SANDBOX:NO_CACHED_ROUND"),
-      .positiveButtonText = AppSharedStrings::GeneralTextOk(),
+      .message = AppStrings::Instance()->StringForKey(messageKey),
+      .positiveButtonText = buttonText,
+      .shouldSnapshot = false,
   });
+  dialog->SetPostDismissCallback(Closure([] { ApplicationControllerLocator::Get()->GoToLobby(); }));
+  graph.SetTrigger(Graph::kRoomIsInactive);
+}
+
+void SayThereIsNoDeal(AnimatorWrapper& graph) {
+  Log::Warning("Sandbox: the offline cache holds no dealt round to play again.");
+  SayAndLeaveTheRoom("SANDBOX:NO_CACHED_ROUND", AppSharedStrings::GeneralTextOk(), graph);
 }
 
 }  // namespace
@@ -81,10 +91,10 @@ void SandboxInitBingoRoomStateMachineBehaviour::Describe(
 REGISTER_TYPE(SandboxInitBingoRoomStateMachineBehaviour);
 
 void SandboxInitBingoRoomStateMachineBehaviour::HandleStateEntered() {
-  const auto deal = CachedDeal();
-  if (!deal) return SayThereIsNoDeal();
-  const int cards = Count(deal->Cards());
   auto& graph = GetAnimatorWrapper();
+  const auto deal = CachedDeal();
+  if (!deal) return SayThereIsNoDeal(graph);
+  const int cards = Count(deal->Cards());
   graph.SetInteger(Graph::kCardCount, cards);
   graph.SetInteger(Graph::kAutoDaubCount, autoDaub ? std::max(cards - 1, 0) : 0);
   graph.SetBool(Graph::kAutoDaubCurrencyCharged, false);
@@ -112,7 +122,7 @@ void SandboxRequestAndCountdownStateMachineBehaviour::HandleStateEntered() {
 void SandboxRequestAndCountdownStateMachineBehaviour::HandleFinishedCountdown() {
   _countdownEvents.Clear();
   const auto deal = CachedDeal();
-  if (!deal) return SayThereIsNoDeal();
+  if (!deal) return SayThereIsNoDeal(GetAnimatorWrapper());
   // A cached deal that the room can't set up (the cache lost its game type, say) can't be played:
   // the player hears so and goes back to the lobby, as from a deal that the server sent, where the
   // countdown, which holds the room's buttons, would otherwise stand for good.
@@ -121,16 +131,8 @@ void SandboxRequestAndCountdownStateMachineBehaviour::HandleFinishedCountdown() 
   } catch (const std::exception& error) {
     Log::Error("Sandbox: the cached round couldn't be set up; back to the lobby. {0}",
                error.what());
-    const auto dialog = UI::MessageViewController::Present({
-        .header = AppSharedStrings::GeneralErrorMessageHeader(),
-        .message = AppStrings::Instance()->StringForKey("API_CALL_BAD_DATA"),
-        .positiveButtonText = AppSharedStrings::GeneralTextContinue(),
-        .shouldSnapshot = false,
-    });
-    dialog->SetPostDismissCallback(
-        Closure([] { ApplicationControllerLocator::Get()->GoToLobby(); }));
-    GetAnimatorWrapper().SetTrigger(Graph::kRoomIsInactive);
-    return;
+    return SayAndLeaveTheRoom("API_CALL_BAD_DATA", AppSharedStrings::GeneralTextContinue(),
+                              GetAnimatorWrapper());
   }
   GetAnimatorWrapper().SetTrigger(Graph::kCountdownComplete);
 }

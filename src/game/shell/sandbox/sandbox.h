@@ -11,7 +11,8 @@ namespace Tarnix::Game {
 
 /// A developer's scene in which a room plays again the round that this device was dealt last,
 /// from the offline cache: no login, no start request. It brings up only the core services, in the
-/// order in which they must come up.
+/// order in which they must come up. A device that has never started the game has no cache: the
+/// game's built-in data stands in, as at a first start, and a room says there is no round to play.
 class SandboxInit final : public Behaviour {
  public:
   void OnStart() override;
