@@ -643,7 +643,7 @@ TEST_F(SocialSignOnFaults, ALogOutThatEndsOnTheNetworkTakesItsSpinnerAway) {
   }
 
   // One who leaves is logged out under the log-out's spinner, which goes with the server's answer.
-  SceneObject::Create("FacebookLogoutLinker")->AddComponent<Core::SocialSignOn::FBLogoutLinker>();
+  SceneObject::Create("FacebookLogoutLinker")->AddComponent<Core::FBLogoutLinker>();
   manager->SetConflictingSocialUserViewController(factory);
   Settings::SetString(Core::SocialSignOn::SocialIdentityManager::GetNetworkKey(kFacebook), "token");
   int loggedOut = 0;
@@ -680,7 +680,7 @@ TEST_F(SocialSignOnFaults, ALogOutWhoseSessionEndedWhileThePlayerChoseIsDoneWith
   sdk->SetLoggedIn(true);
   StartFacebook();
   LinkFacebookUnderTheOlderSignOn();
-  SceneObject::Create("FacebookLogoutLinker")->AddComponent<Core::SocialSignOn::FBLogoutLinker>();
+  SceneObject::Create("FacebookLogoutLinker")->AddComponent<Core::FBLogoutLinker>();
   const auto factory = New<TakesTheOtherAccount>();
   const auto manager = SocialSignOnManager::Instance();
   manager->SetConflictingSocialUserViewController(New<LeavesAfterTheSessionEnded>(sdk));

@@ -29,8 +29,8 @@
 namespace Tarnix::Testing {
 namespace {
 
+using Core::FBLogoutLinker;
 using Core::SocialSignOn::FacebookSocialSignOnHelper;
-using Core::SocialSignOn::FBLogoutLinker;
 using Core::SocialSignOn::SocialSignOnManager;
 using Social::FacebookHelper;
 using Social::FacebookManager;

@@ -1183,7 +1183,7 @@ TEST_F(PostGameDialogTest, ThousandsOfChestRewardsStartTheirFlightsFromOneRoutin
 TEST_F(PostGameDialogTest, ABoardThatCannotLoadStillLetsThePlayerGoOn) {
   OwnAllButTheFirstCollectible();
   StartViews("round_views");
-  BreakTemplateOnce(Collectibles::CollectibleBoardViewController::kViewPrefabName);
+  BreakTemplateOnce(CollectibleBoardViewController::kViewPrefabName);
   Show(Round(1, 1, true));
   player.WaitUntil("the rewards to land", [&] { return Amounts()[0] == "+250"; });
   player.Tap("Buttons/Continue");
@@ -1206,8 +1206,7 @@ TEST_F(PostGameDialogTest, ABoardThatCannotLoadStillLetsThePlayerGoOn) {
 TEST_F(PostGameDialogTest, ABoardThatComesWithoutWhatItShowsStillLetsThePlayerGoOn) {
   OwnAllButTheFirstCollectible();
   StartViews("round_views");
-  StripTemplateOnce<UI::ReusableView>(
-      Collectibles::CollectibleBoardViewController::kViewPrefabName);
+  StripTemplateOnce<UI::ReusableView>(CollectibleBoardViewController::kViewPrefabName);
   Show(Round(1, 1, true));
   player.WaitUntil("the rewards to land", [&] { return Amounts()[0] == "+250"; });
   player.Tap("Buttons/Continue");
@@ -1215,7 +1214,7 @@ TEST_F(PostGameDialogTest, ABoardThatComesWithoutWhatItShowsStillLetsThePlayerGo
   player.WaitFor("Chests/Collectibles/post_game_collection_reward_view");
   player.Tap("Buttons/Continue");
   player.WaitFor("Side/Bingo");
-  EXPECT_TRUE(player.SeesNo(Collectibles::CollectibleBoardViewController::kViewPrefabName));
+  EXPECT_TRUE(player.SeesNo(CollectibleBoardViewController::kViewPrefabName));
   player.Tap("Side/Bingo");
   player.WaitFor("Side/Continue");
   player.Tap("Side/Continue");

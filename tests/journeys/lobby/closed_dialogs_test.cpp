@@ -170,7 +170,7 @@ TEST_F(ClosedDialogsJourney, AClosedDialogIsFreedThoughItsViewIsKeptForTheNext) 
 // closed, the board's view holds nothing of the board's controller, nor so of the page it showed.
 TEST_F(ClosedDialogsJourney, AClosedCollectiblesDialogsKeptBoardHoldsNothingOfItsPage) {
   Boot();
-  Weak<Collectibles::CollectibleBoardViewController> board;
+  Weak<CollectibleBoardViewController> board;
   {
     const auto dialog = New<CollectiblesViewController>(
         RoomList::Instance()->GetRoomsWithCollectibles().front(), nullptr);

@@ -337,7 +337,7 @@ TEST_F(LobbyJourney, LeavingARoomComesBackToItsCard) {
       Core::ObjectPoolFactory::GetObjectPool(NonDisablingObjectPool::kObjectPoolKey);
   const Ref<NonDisablingObjectPool> pool = As<NonDisablingObjectPool>(parked);
   ASSERT_TRUE(pool);
-  EXPECT_EQ(parked->ObjectCount(Lobby::LobbyBackgroundViewController::kViewPrefabName), 1);
+  EXPECT_EQ(parked->ObjectCount(LobbyBackgroundViewController::kViewPrefabName), 1);
   ASSERT_EQ(pool->Owner().ChildCount(), 1);
   const SceneObject& backdrop = pool->Owner().Child(0);
   EXPECT_TRUE(backdrop.IsActiveInHierarchy());

@@ -302,6 +302,13 @@ void CollectibleItemViewController::RemoveTweenController() {
   if (_itemView && _itemView->FlashTween()) _itemView->FlashTween()->SetParentController(nullptr);
 }
 
+}  // namespace Tarnix::Game::Collectibles
+
+namespace Tarnix::Game {
+
+using namespace UI;
+using namespace Collectibles;
+
 CollectibleBoardViewController::CollectibleBoardViewController(
     Ref<ICollectibleBoardViewControllerDataSource> dataSource, Delegate<void()> showEndCallback)
     : _dataSource(std::move(dataSource)), _showEndCallback(std::move(showEndCallback)) {
@@ -533,4 +540,4 @@ bool CollectibleBoardViewController::ShowBingoedWinPatternDaub(int collectibleId
                                                                       collectibleId);
 }
 
-}  // namespace Tarnix::Game::Collectibles
+}  // namespace Tarnix::Game

@@ -222,25 +222,31 @@ class CollectibleItemViewController final : public UI::IViewControllerCollection
   int _index;
 };
 
+}  // namespace Tarnix::Game::Collectibles
+
+namespace Tarnix::Game {
+
 /// Loads the board into its owner's view manager and runs it: the landings of won collectibles,
 /// the flashes of completed win patterns and the level-complete animation.
 class CollectibleBoardViewController final
-    : public UI::IViewControllerCollectionDelegate<CollectibleItemViewController>,
+    : public UI::IViewControllerCollectionDelegate<Collectibles::CollectibleItemViewController>,
       public UI::IViewShowEndSubscriber,
       public UI::IViewDismissSubscriber,
-      public ICollectibleBoardViewDelegate,
-      public ICollectibleBoardViewDatasource,
-      public ICollectibleItemViewControllerDataSource {
+      public Collectibles::ICollectibleBoardViewDelegate,
+      public Collectibles::ICollectibleBoardViewDatasource,
+      public Collectibles::ICollectibleItemViewControllerDataSource {
  public:
   static constexpr char kViewPrefabName[] = "collection_bingo_card_view";
 
-  CollectibleBoardViewController(Ref<ICollectibleBoardViewControllerDataSource> dataSource,
-                                 Delegate<void()> showEndCallback);
+  CollectibleBoardViewController(
+      Ref<Collectibles::ICollectibleBoardViewControllerDataSource> dataSource,
+      Delegate<void()> showEndCallback);
 
   void Present();
   void Dismiss();
   /// Where a collectible's flight ends: its tile as last reported. Empty before the board shows.
-  Ref<SceneObject> CollectibleItemViewTransform(const ICollectible& collectible) const;
+  Ref<SceneObject> CollectibleItemViewTransform(
+      const Collectibles::ICollectible& collectible) const;
   void AddCollectibleItemToBoard();
   void UpdateCollectibleBoardViewWithNewBingo(bool hasNewBingo, bool isCollectionComplete);
   void PlayWinPatterns(std::vector<Bingo::WinPattern> winPatterns);
@@ -249,14 +255,16 @@ class CollectibleBoardViewController final
   void PlayLevelCompleteAnimation();
 
   int PoolCount() override;
-  Ref<CollectibleItemViewController> MakeViewController(int index) override;
-  void ConfigureViewController(CollectibleItemViewController& controller, int index) override;
+  Ref<Collectibles::CollectibleItemViewController> MakeViewController(int index) override;
+  void ConfigureViewController(Collectibles::CollectibleItemViewController& controller,
+                               int index) override;
 
   void OnViewShowEnd(SceneObject& view) override;
   void OnViewDismiss(SceneObject& view) override;
 
-  void PresentCollectibleCollection(const Ref<UI::TweenController>& tweenController,
-                                    const std::vector<Ref<CollectibleItemView>>& views) override;
+  void PresentCollectibleCollection(
+      const Ref<UI::TweenController>& tweenController,
+      const std::vector<Ref<Collectibles::CollectibleItemView>>& views) override;
 
   std::string CollectionCardImageName() const override;
   bool PlayIntroAnimation() const override;
@@ -268,12 +276,12 @@ class CollectibleBoardViewController final
   std::string CollectionCompletionText() const override;
 
   int RoomId() const override;
-  Ref<ICollectionLevel> CollectionLevel() const override;
-  Ref<CollectibleItemView> GetItemViewAtIndex(int index) const override;
+  Ref<Collectibles::ICollectionLevel> CollectionLevel() const override;
+  Ref<Collectibles::CollectibleItemView> GetItemViewAtIndex(int index) const override;
   int GetCollectibleRewardedCount(int collectibleId) const override;
   bool ShowBingoedWinPatternDaub(int collectibleId) const override;
 
-  const UI::ViewControllerCollection<CollectibleItemViewController>& Items() const {
+  const UI::ViewControllerCollection<Collectibles::CollectibleItemViewController>& Items() const {
     return *_collectibleItemViewControllerCollection;
   }
 
@@ -282,19 +290,19 @@ class CollectibleBoardViewController final
   void HandleViewFailed();
   void PlayNextWinPattern();
 
-  Ref<ICollectibleBoardViewControllerDataSource> _dataSource;
+  Ref<Collectibles::ICollectibleBoardViewControllerDataSource> _dataSource;
   Delegate<void()> _showEndCallback;
   Ref<UI::ReusableView> _reusableView;
-  Ref<CollectibleBoardView> _collectibleBoardView;
+  Ref<Collectibles::CollectibleBoardView> _collectibleBoardView;
   Ref<UI::ViewLoadRequest> _viewLoadRequest;
   /// Waits for the board that the last controller is still hiding.
   Ref<Core::ICoroutineHelper> _waitForHiddenBoard;
-  Ref<UI::ViewControllerCollection<CollectibleItemViewController>>
+  Ref<UI::ViewControllerCollection<Collectibles::CollectibleItemViewController>>
       _collectibleItemViewControllerCollection;
-  std::vector<Ref<CollectibleItemView>> _collectibleItemViews;
-  std::vector<Ref<ICollectible>> _collectibleList;
-  std::vector<Ref<ICollectible>> _ownRewardedList;
-  std::vector<Ref<ICollectible>>* _rewardedCollectibleList;
+  std::vector<Ref<Collectibles::CollectibleItemView>> _collectibleItemViews;
+  std::vector<Ref<Collectibles::ICollectible>> _collectibleList;
+  std::vector<Ref<Collectibles::ICollectible>> _ownRewardedList;
+  std::vector<Ref<Collectibles::ICollectible>>* _rewardedCollectibleList;
   Ref<UI::TweenController> _collectibleTweenController;
   Subscription _tweenComplete;
   int _winPatternPlayedIndex = 0;
@@ -306,4 +314,4 @@ class CollectibleBoardViewController final
   Subscription _viewEvents;
 };
 
-}  // namespace Tarnix::Game::Collectibles
+}  // namespace Tarnix::Game

@@ -12,9 +12,11 @@
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/core/response.gen.h"
 
-namespace Tarnix::Core::SocialSignOn {
-
+namespace Tarnix::Core {
 REGISTER_TYPE(FBLogoutLinker);
+}  // namespace Tarnix::Core
+
+namespace Tarnix::Core::SocialSignOn {
 
 namespace {
 
@@ -123,7 +125,14 @@ void FacebookSocialSignOnHelper::UpdateProfile(const std::string& userProfileStr
   RequestBuilder(message).Perform();
 }
 
+}  // namespace Tarnix::Core::SocialSignOn
+
 // --- the linker ---
+
+namespace Tarnix::Core {
+
+using SocialSignOn::FacebookServerLogout;
+using SocialSignOn::FacebookSocialSignOnHelper;
 
 QzEvent<>& FBLogoutLinker::OnServerFBLogoutSuccess() {
   return FacebookServerLogout::Succeeded();
@@ -151,7 +160,11 @@ void FBLogoutLinker::PerformLogoutRequest() {
       Social::FacebookHelper::Instance()->IsSilentLogOut());
 }
 
+}  // namespace Tarnix::Core
+
 // --- the presenter ---
+
+namespace Tarnix::Core::SocialSignOn {
 
 Ref<ISocialSignOnMessagePresenter>
 SocialSignOnMessagePresenterFactory::GetSocialSignOnMessagePresenter() {

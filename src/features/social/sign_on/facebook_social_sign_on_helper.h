@@ -59,6 +59,10 @@ class FacebookSocialSignOnHelper final : public Social::IFacebookSignOn {
   std::optional<std::string> _accessToken;
 };
 
+}  // namespace Tarnix::Core::SocialSignOn
+
+namespace Tarnix::Core {
+
 /// Notices that the social service has logged the player out of Facebook, and tells the server.
 /// The scene that starts the Facebook side carries one.
 class FBLogoutLinker final : public Behaviour, public IAPIRequestObserver {
@@ -80,6 +84,10 @@ class FBLogoutLinker final : public Behaviour, public IAPIRequestObserver {
   void HandleLogoutFinished(SocialProvider provider);
   Subscription _logoutFinished;
 };
+
+}  // namespace Tarnix::Core
+
+namespace Tarnix::Core::SocialSignOn {
 
 /// The one network-specific notice that the sign-on flows show.
 class ISocialSignOnMessagePresenter : public virtual Object {

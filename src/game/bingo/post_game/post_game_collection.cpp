@@ -29,7 +29,6 @@
 namespace Tarnix::Game::Bingo {
 
 using namespace UI;
-using Collectibles::CollectibleBoardViewController;
 using Core::CoroutineHelper;
 using Rewards::DailyBonusReward;
 using Rewards::IReward;

@@ -243,7 +243,7 @@ class PostGameRewardCollectibleViewController final
 
   const Rewards::RewardList& RewardItemList() const { return _rewardItemList; }
   const Ref<Rewards::IReward>& CompletionReward() const { return _completionReward; }
-  const Ref<Collectibles::CollectibleBoardViewController>& Board() const {
+  const Ref<CollectibleBoardViewController>& Board() const {
     return _collectibleBoardViewController;
   }
 
@@ -284,7 +284,7 @@ class PostGameRewardCollectibleViewController final
       _collectibleViewControllerCollection;
   Ref<UI::ViewControllerCollection<PostGameRewardItemViewController>>
       _rewardViewControllerCollection;
-  Ref<Collectibles::CollectibleBoardViewController> _collectibleBoardViewController;
+  Ref<CollectibleBoardViewController> _collectibleBoardViewController;
   Delegate<void()> _closeCallback;
   bool _showingCurrentLevel = false;
   std::string _collectionCardImageName;

@@ -299,8 +299,7 @@ void CollectiblesViewController::PresentSubViewControllers() {
 }
 
 void CollectiblesViewController::PresentNewBoard() {
-  _collectibleBoardVC =
-      New<Collectibles::CollectibleBoardViewController>(New<BoardSource>(this), nullptr);
+  _collectibleBoardVC = New<CollectibleBoardViewController>(New<BoardSource>(this), nullptr);
   _collectibleBoardVC->Present();
 }
 

@@ -295,9 +295,7 @@ class CollectiblesViewController final
   void HandleToggleSelected(int index) override;
 
   const Ref<IRoom>& Room() const { return _room; }
-  const Ref<Collectibles::CollectibleBoardViewController>& Board() const {
-    return _collectibleBoardVC;
-  }
+  const Ref<CollectibleBoardViewController>& Board() const { return _collectibleBoardVC; }
   const UI::ViewControllerCollection<Collectibles::CollectionLevelTabToggleViewController>& Tabs()
       const {
     return *_collectionLevelViewControllerCollection;
@@ -321,7 +319,7 @@ class CollectiblesViewController final
   Ref<IRoom> _room;
   Ref<Collectibles::ICollectionLevel> _displayedCollectionLevel;
   Ref<CollectiblesView> _view;
-  Ref<Collectibles::CollectibleBoardViewController> _collectibleBoardVC;
+  Ref<CollectibleBoardViewController> _collectibleBoardVC;
   bool _playCollectibleBoardIntroAnimation = false;
   Ref<Bingo::WinPatternCycleViewController> _winPatternCycleVC;
   Ref<SceneObject> _collectionLevelsContainer;

@@ -12,9 +12,12 @@
 #include "game_data/rooms/room_list.h"
 #include "game_data/rooms/room_list_provider.h"
 
+namespace Tarnix::Game {
+class LobbyBackgroundViewController;
+}  // namespace Tarnix::Game
+
 namespace Tarnix::Game::Lobby {
 
-class LobbyBackgroundViewController;
 class LobbyRoomController;
 
 /// The lobby's one controller, kept for the whole run: it builds the carousel, the backdrop and the

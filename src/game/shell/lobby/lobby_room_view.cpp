@@ -533,6 +533,12 @@ Routine LobbyBackgroundView::LoadSharedMaterial(std::string textureName) {
   material->SetFloat(kInfluenceKey, _defaultInfluence);
 }
 
+}  // namespace Tarnix::Game::Lobby
+
+namespace Tarnix::Game {
+
+using namespace Lobby;
+
 LobbyBackgroundViewController::LobbyBackgroundViewController(
     LobbyBackgroundViewControllerConfig config)
     : _config(std::move(config)), _currentRoom(NullRoom::Instance()) {
@@ -605,4 +611,4 @@ void LobbyBackgroundViewController::Dispose() {
   _lobbyBackgroundView = nullptr;
 }
 
-}  // namespace Tarnix::Game::Lobby
+}  // namespace Tarnix::Game

@@ -218,6 +218,10 @@ class LobbyBackgroundView final : public Behaviour,
   Ref<Texture> _startingTexture;
 };
 
+}  // namespace Tarnix::Game::Lobby
+
+namespace Tarnix::Game {
+
 struct LobbyBackgroundViewControllerConfig {
   Ref<SceneObject> container;
   Ref<IRoom> initialRoom;
@@ -243,18 +247,18 @@ class LobbyBackgroundViewController final : public Core::IDisposable,
   void Dispose() override;
 
   const Ref<IRoom>& CurrentRoom() const { return _currentRoom; }
-  const Ref<LobbyBackgroundView>& View() const { return _lobbyBackgroundView; }
+  const Ref<Lobby::LobbyBackgroundView>& View() const { return _lobbyBackgroundView; }
 
  private:
   void HandleLoaded(const Ref<SceneObject>& object);
 
   bool _lobbyBackgroundFinishedLoading = false;
   LobbyBackgroundViewControllerConfig _config;
-  Ref<LobbyBackgroundView> _lobbyBackgroundView;
+  Ref<Lobby::LobbyBackgroundView> _lobbyBackgroundView;
   Ref<IRoom> _currentRoom;
   /// The backdrop waits in the pool that keeps its objects switched on, ready to show at once.
   Core::PrefabObjectPoolingConfig _prefabConfig;
   bool _disposed = false;
 };
 
-}  // namespace Tarnix::Game::Lobby
+}  // namespace Tarnix::Game
