@@ -59,9 +59,12 @@ Routine PackageDownloadProgressLabel::Poll() {
 
 void PackageDownloadProgressLabel::HideObject(bool animated) {
   CancelHide();
-  if (!animated || !Owner().IsActiveInHierarchy()) return Owner().SetActive(false);
+  // One that can't wait, put away or under an object put away, goes at once too.
+  if (!animated || !Owner().IsActiveInHierarchy()) Owner().SetActive(false);
+  // Whatever shows it again before the moment has passed doesn't keep it: put away now, it can
+  // run no routine, so its wait begins when it comes back (`OnEnable`), unless it is tracked anew.
   _hiding = true;
-  _hide = StartRoutine(HideAfterDelay());
+  if (Owner().IsActiveInHierarchy()) _hide = StartRoutine(HideAfterDelay());
 }
 
 Routine PackageDownloadProgressLabel::HideAfterDelay() {

@@ -18,7 +18,7 @@ class PackageDownloadProgressLabel final : public Behaviour {
   /// It stops by itself when all files are there.
   void StartTrackingPackageLoadingProgress();
   void StopTrackingPackageLoadingProgress();
-  /// An animated one gets a moment to finish.
+  /// An animated one gets a moment to finish; either goes (again) once the moment has passed.
   void HideObject(bool animated);
 
  private:
@@ -28,11 +28,11 @@ class PackageDownloadProgressLabel final : public Behaviour {
   Routine Poll();
   Routine HideAfterDelay();
 
+  RoutineHandle _pollingCoroutine;
   std::string _packageName;
   Ref<Tarnix::UI::IFontController> _fileProgressText;
   float _pollWaitSeconds = 0.25f;
   float _hideDelaySeconds = 0.1f;
-  RoutineHandle _pollingCoroutine;
   RoutineHandle _hide;
   bool _tracking = false;  // until every file is there or it is told to stop
   bool _hiding = false;    // until the hide's moment has come

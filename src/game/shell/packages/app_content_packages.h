@@ -24,7 +24,6 @@ class AppCriteriaFilteredPackageReporter final : public Core::IPackageReporter,
                                                  public Core::IDisposable {
  public:
   explicit AppCriteriaFilteredPackageReporter(Ref<Core::Packages::IPackageProvider> provider);
-  void Dispose() override;
 
   bool IncludeDependencies() const override { return false; }
   const PackageMap& Packages() override { return _criteriaPackageReporter->Packages(); }
@@ -40,6 +39,7 @@ class AppCriteriaFilteredPackageReporter final : public Core::IPackageReporter,
   void RemoveGroupKeyFilterFromEligibleDownloads(const std::string& groupKey) override {
     _criteriaPackageReporter->RemoveGroupKeyFilterFromEligibleDownloads(groupKey);
   }
+  void Dispose() override;
 
  private:
   void HandleGameContextUpdated(const Core::GameContextData& updated);
