@@ -1,13 +1,10 @@
 #include "game/shell/lobby/app_arrows_view.h"
 
-#include "core/scene/game_object_extensions.h"
 #include "engine/authoring/fields.h"
-#include "ui/views/view_show_hide_helper.h"
+#include "ui/views/view_owner.h"
 
 namespace Tarnix::Game {
 namespace {
-
-using Core::ComponentExtensions::GetOrAddComponent;
 
 void Show(const Ref<SceneObject>& arrow, bool shown) {
   if (arrow) arrow->SetActive(shown);
@@ -20,12 +17,12 @@ void AppArrowsView::Describe(Fields<AppArrowsView>& fields) {
   fields.Optional("downArrow", &AppArrowsView::_downArrow);
   fields.Optional("leftArrow", &AppArrowsView::_leftArrow);
   fields.Optional("rightArrow", &AppArrowsView::_rightArrow);
+  fields.Optional("showHideHelper", &AppArrowsView::_showHideHelper);
 }
 REGISTER_TYPE(AppArrowsView);
 
 void AppArrowsView::OnWake() {
-  _showHideHelper = GetOrAddComponent<UI::ViewShowHideHelper>(*this);
-  _viewEvents = _showHideHelper->Subscribe(this);
+  _viewEvents = UI::HearShowHideHelper(*this, _showHideHelper, this);
 }
 
 void AppArrowsView::Configure(const UI::HighlightArrowConfig& config) {
