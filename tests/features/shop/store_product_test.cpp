@@ -42,6 +42,22 @@ TEST_F(StoreProductTest, PricesAreReadAndRewrittenInTheStoresOwnFormat) {
   }
 }
 
+TEST_F(StoreProductTest, AnotherPriceSetIsReadAndRewrittenAgain) {
+  const auto message = New<StoreProductMessage>();
+  message->discount = 50;
+  StoreProductAndroid product(*message, {.price = "$1.99"});
+  EXPECT_FLOAT_EQ(product.NumericPrice(), 1.99f);
+  EXPECT_EQ(product.PriceStringBeforeDiscount(), "$3.98");
+
+  product.SetPrice("$2.50");
+  EXPECT_FLOAT_EQ(product.NumericPrice(), 2.5f);
+  EXPECT_EQ(product.PriceStringBeforeDiscount(), "$5.00");
+  // A price shown that doesn't read is worked out from the number of the price itself.
+  product.SetFormattedPrice("$1.2.3");
+  EXPECT_EQ(product.PriceString(), "$1.2.3");
+  EXPECT_EQ(product.PriceStringBeforeDiscount(), "$5.0");
+}
+
 TEST_F(StoreProductTest, OnlyWhatBothSidesKnowIsSoldInTheStoresOrder) {
   MessageYaml::MergeText(R"(
     products:

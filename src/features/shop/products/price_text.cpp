@@ -24,9 +24,9 @@ PriceText::PriceText(std::string_view text) {
     if (IsDigit(c)) digits += c;
   }
   FindSeparators(number);
-  if (digits.size() <= kMaxDigits && std::ranges::count(number, _decimalSeparator) <= 1) {
-    _minorUnits = ParseInt64(digits).value_or(0);
-  }
+  _reads = !digits.empty() && digits.size() <= kMaxDigits &&
+           std::ranges::count(number, _decimalSeparator) <= 1;
+  if (_reads) _minorUnits = ParseInt64(digits).value_or(0);
 }
 
 void PriceText::FindSeparators(std::string_view number) {
@@ -52,9 +52,15 @@ double PriceText::Amount() const {
   return static_cast<double>(_minorUnits) / std::pow(10.0, _decimals);
 }
 
-std::string PriceText::BeforeDiscount(int discount) const {
+std::string PriceText::BeforeDiscount(int discount, double amountIfUnread) const {
+  int64_t minorUnits = _minorUnits;
+  if (!_reads) {
+    // Held to what the text itself could hold, and a number that is none is none.
+    const double scaled = amountIfUnread * std::pow(10.0, _decimals);
+    minorUnits = scaled > 0 ? std::llround(std::min(scaled, 1e15)) : 0;
+  }
   const int64_t paidPercent = int64_t{100} - discount;
-  std::string number = std::to_string((_minorUnits * 200 + paidPercent) / (2 * paidPercent));
+  std::string number = std::to_string((minorUnits * 200 + paidPercent) / (2 * paidPercent));
   if (number.size() <= _decimals) number.insert(0, _decimals + 1 - number.size(), '0');
 
   const size_t wholeDigits = number.size() - _decimals;

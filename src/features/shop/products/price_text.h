@@ -14,14 +14,18 @@ class PriceText {
 
   /// 0 when the text holds no number.
   double Amount() const;
-  /// The amount that this one is `discount` percent less than, which must be under 100. The symbol
-  /// comes first, wherever it stood.
-  std::string BeforeDiscount(int discount) const;
+  /// Whether the text holds a number under the separators that it shows.
+  bool Reads() const { return _reads; }
+  /// The amount that this one is `discount` percent less than, which must be under 100, written as
+  /// this one is. The symbol comes first, wherever it stood. When the text's own number doesn't
+  /// read, `amountIfUnread` stands for it.
+  std::string BeforeDiscount(int discount, double amountIfUnread = 0) const;
 
  private:
   void FindSeparators(std::string_view number);
 
   std::string _symbol;
+  bool _reads = false;
   int64_t _minorUnits = 0;
   char _decimalSeparator = 0;
   char _groupSeparator = 0;

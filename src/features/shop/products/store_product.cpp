@@ -18,10 +18,14 @@ bool StoreMayHaveCharged(Android::GoogleIAB::ResponseCode code) {
 }
 }  // namespace
 
-StoreProduct::StoreProduct(const StoreProductMessage& message, IAPProduct iapProduct)
-    : _iapProduct(std::move(iapProduct)),
+StoreProduct::StoreProduct(const StoreProductMessage& message, const IAPProduct& iapProduct)
+    : _productId(iapProduct.productId),
       _title(message.displayName),
+      _price(iapProduct.price),
+      _description(iapProduct.description),
+      _currencyCode(iapProduct.currencyCode),
       _image(message.productImage),
+      _formattedPrice(iapProduct.formattedPrice),
       _bannerType(static_cast<StoreProductBannerType>(message.bannerType)),
       _currencyReward(
           GameCurrencyReward::CreateGameCurrencyReward(message.currencyRewardGroupMessage)),
@@ -34,11 +38,24 @@ StoreProduct::StoreProduct(const StoreProductMessage& message, IAPProduct iapPro
   }
 }
 
+void StoreProduct::SetPrice(std::string price) {
+  if (price == _price) return;
+  _price = std::move(price);
+  _numericPrice = 0;
+  _priceBeforeDiscount.clear();
+}
+
+void StoreProduct::SetFormattedPrice(std::string formattedPrice) {
+  if (formattedPrice == _formattedPrice) return;
+  _formattedPrice = std::move(formattedPrice);
+  _priceBeforeDiscount.clear();
+}
+
 std::string StoreProduct::PriceStringBeforeDiscount() const {
   // From a discount of 100 the earlier price cannot be worked out.
   if (_discount == 0 || _discount >= 100) return PriceString();
   if (_priceBeforeDiscount.empty())
-    _priceBeforeDiscount = PriceText(PriceString()).BeforeDiscount(_discount);
+    _priceBeforeDiscount = PriceText(PriceString()).BeforeDiscount(_discount, NumericPrice());
   return _priceBeforeDiscount;
 }
 

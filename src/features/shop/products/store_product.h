@@ -69,7 +69,7 @@ class IStoreProduct : public virtual Object {
   /// The formatted price, or else the price: the one to show.
   virtual std::string PriceString() const = 0;
   virtual std::string PriceStringBeforeDiscount() const = 0;
-  std::string PriceCurrencyName() const { return CurrencyCode(); }
+  virtual std::string PriceCurrencyName() const = 0;
   virtual std::string Description() const = 0;
   virtual std::string CurrencyCode() const = 0;
   virtual std::string Image() const = 0;
@@ -84,23 +84,17 @@ class IStoreProduct : public virtual Object {
   /// The same as `CurrencyReward` when no sale is on.
   virtual Ref<Currency::ICurrencyReward> SaleCurrencyReward() const = 0;
 
-  virtual StoreProductType ProductType() const = 0;
-  bool IsBundle() const { return ProductType() == StoreProductType::Bundle; }
-  bool IsFavorPackage() const {
-    return ProductType() == StoreProductType::FavorPackage ||
-           ProductType() == StoreProductType::Favor_IAPV1;
-  }
-  bool IsCoinPackage() const { return ProductType() == StoreProductType::CoinPackage; }
-  bool IsEnergyPackage() const { return ProductType() == StoreProductType::EnergyPackage; }
-  bool IsFoodPackage() const { return ProductType() == StoreProductType::FoodPackage; }
-  bool IsPackage() const {
-    return IsFavorPackage() || IsCoinPackage() || IsEnergyPackage() || IsFoodPackage();
-  }
-  bool IsMembership() const { return ProductType() == StoreProductType::Membership; }
-  bool IsRewardGroupBundle() const { return ProductType() == StoreProductType::RewardGroupBundle; }
-
+  virtual bool IsBundle() const = 0;
+  virtual bool IsFavorPackage() const = 0;
+  virtual bool IsCoinPackage() const = 0;
+  virtual bool IsEnergyPackage() const = 0;
+  virtual bool IsFoodPackage() const = 0;
+  /// Gems, coins, energy or food.
+  virtual bool IsPackage() const = 0;
+  virtual bool IsMembership() const = 0;
+  virtual bool IsRewardGroupBundle() const = 0;
   /// Whether a purchase is recorded for analytics.
-  virtual bool ShouldLog() const { return true; }
+  virtual bool ShouldLog() const = 0;
   virtual void Purchase(SuccessCallback successCallback, PurchaseErrorCallback errorCallback,
                         PurchaseCancelCallback cancelCallback) = 0;
 };
@@ -108,23 +102,34 @@ class IStoreProduct : public virtual Object {
 /// The two records merged. A subclass knows how to buy it.
 class StoreProduct : public IStoreProduct {
  public:
-  StoreProduct(const StoreProductMessage& message, IAPProduct iapProduct);
+  StoreProduct(const StoreProductMessage& message, const IAPProduct& iapProduct);
 
-  std::string ProductId() const override { return _iapProduct.productId; }
+  std::string ProductId() const override { return _productId; }
+  void SetProductId(std::string productId) { _productId = std::move(productId); }
   std::string Title() const override { return _title; }
-  std::string Price() const override { return _iapProduct.price; }
+  void SetTitle(std::string title) { _title = std::move(title); }
+  std::string Price() const override { return _price; }
+  /// The numbers worked out from the price are worked out again from another one.
+  void SetPrice(std::string price);
   std::string PriceString() const override {
     return FormattedPrice().empty() ? Price() : FormattedPrice();
   }
   /// Worked out once for each discount: another discount set works it out again.
   std::string PriceStringBeforeDiscount() const override;
-  std::string Description() const override { return _iapProduct.description; }
-  std::string CurrencyCode() const override { return _iapProduct.currencyCode; }
+  std::string PriceCurrencyName() const override { return CurrencyCode(); }
+  std::string Description() const override { return _description; }
+  void SetDescription(std::string description) { _description = std::move(description); }
+  std::string CurrencyCode() const override { return _currencyCode; }
+  void SetCurrencyCode(std::string currencyCode) { _currencyCode = std::move(currencyCode); }
   std::string Image() const override { return _image; }
-  std::string FormattedPrice() const override { return _iapProduct.formattedPrice; }
+  void SetImage(std::string image) { _image = std::move(image); }
+  std::string FormattedPrice() const override { return _formattedPrice; }
+  /// The price shown, and so the one before the discount, follows another formatted price.
+  void SetFormattedPrice(std::string formattedPrice);
   /// Read from the price text once it gives a number above 0; a 0 is read again next time.
   float NumericPrice() const override;
   int Amount() const override { return _amount; }
+  void SetAmount(int amount) { _amount = amount; }
   int Discount() const override { return _discount; }
   void SetDiscount(int discount) override {
     // The earlier price is worked out from the discount: another discount gives another one.
@@ -132,17 +137,41 @@ class StoreProduct : public IStoreProduct {
     _discount = discount;
   }
   StoreProductBannerType BannerType() const override { return _bannerType; }
+  void SetBannerType(StoreProductBannerType bannerType) { _bannerType = bannerType; }
   Ref<Currency::ICurrencyReward> CurrencyReward() const override { return _currencyReward; }
+  void SetCurrencyReward(Ref<Currency::ICurrencyReward> reward) {
+    _currencyReward = std::move(reward);
+  }
   Ref<Currency::ICurrencyReward> SaleCurrencyReward() const override { return _saleCurrencyReward; }
-  StoreProductType ProductType() const override { return _productType; }
+  void SetSaleCurrencyReward(Ref<Currency::ICurrencyReward> reward) {
+    _saleCurrencyReward = std::move(reward);
+  }
+  bool IsBundle() const override { return _productType == StoreProductType::Bundle; }
+  bool IsFavorPackage() const override {
+    return _productType == StoreProductType::FavorPackage ||
+           _productType == StoreProductType::Favor_IAPV1;
+  }
+  bool IsCoinPackage() const override { return _productType == StoreProductType::CoinPackage; }
+  bool IsEnergyPackage() const override { return _productType == StoreProductType::EnergyPackage; }
+  bool IsFoodPackage() const override { return _productType == StoreProductType::FoodPackage; }
+  bool IsPackage() const override {
+    return IsFavorPackage() || IsCoinPackage() || IsEnergyPackage() || IsFoodPackage();
+  }
+  bool IsMembership() const override { return _productType == StoreProductType::Membership; }
+  bool IsRewardGroupBundle() const override {
+    return _productType == StoreProductType::RewardGroupBundle;
+  }
+  /// Every purchase is recorded.
+  bool ShouldLog() const override { return true; }
 
  private:
-  /// The app store's texts (product id, price, description, currency code and formatted price)
-  /// stay in its record as it came, read through it, so that they can't fall out of step with one
-  /// another; the catalogue's title and image follow.
-  IAPProduct _iapProduct;
+  std::string _productId;
   std::string _title;
+  std::string _price;
+  std::string _description;
+  std::string _currencyCode;
   std::string _image;
+  std::string _formattedPrice;
   StoreProductBannerType _bannerType;
   Ref<Currency::ICurrencyReward> _currencyReward;
   Ref<Currency::ICurrencyReward> _saleCurrencyReward;

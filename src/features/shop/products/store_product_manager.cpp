@@ -18,16 +18,25 @@ class StoreProductManager::ProductListModel final
     return Data()->products;
   }
 
+  /// Run after each update of the catalogue. Until set it is empty, and a call of an empty callback
+  /// does nothing.
   Delegate<void()> ListUpdated;
+  /// Whether any product of the catalogue is discounted, whether or not the app store knows it.
+  bool HasProductsOnSale = false;
 
  private:
-  void HandleDataUpdated(const Ref<StoreProductListMessage>&) override { ListUpdated(); }
+  void HandleDataUpdated(const Ref<StoreProductListMessage>&) override {
+    HasProductsOnSale = std::ranges::any_of(
+        Products(),
+        [](const Ref<StoreProductMessage>& product) { return product->IsDiscounted(); });
+    ListUpdated();
+  }
 };
 
 StoreProductManager::StoreProductManager() : _productList(New<ProductListModel>()) {}
 
 void StoreProductManager::InitGameContextModel(IGameContextController& gcController) {
-  _productList->Dispose();
+  if (_productList) _productList->Dispose();
   _productList = New<ProductListModel>();
   _productList->ListUpdated = Bind(this, &StoreProductManager::ReloadStoreProducts);
   _productList->InitGameContextModel(gcController, "StoreProductList", CacheDataType::System, true);
@@ -36,7 +45,12 @@ void StoreProductManager::InitGameContextModel(IGameContextController& gcControl
 }
 
 void StoreProductManager::OnDestroy() {
-  _productList->Dispose();
+  if (const auto productList = std::exchange(_productList, nullptr)) productList->Dispose();
+}
+
+std::span<const Ref<StoreProductMessage>> StoreProductManager::CatalogueProducts() const {
+  if (!_productList) return {};
+  return _productList->Products();
 }
 
 void StoreProductManager::RequestStoreProductList(
@@ -46,27 +60,27 @@ void StoreProductManager::RequestStoreProductList(
     successCallback(StoreProducts(_storeProducts));
     return;
   }
-  _productListRequestSuccess += std::move(successCallback);
-  _productListRequestError += std::move(errorCallback);
+  ProductListRequestSuccess += std::move(successCallback);
+  ProductListRequestError += std::move(errorCallback);
   if (!_pendingRequest) ReloadStoreProducts();
 }
 
 void StoreProductManager::ReloadStoreProducts() {
-  if (_productList->Products().empty()) {
+  if (CatalogueProducts().empty()) {
     _storeProducts.clear();
     // There is nothing to ask the app store for, so no answer would come: those who wait hear now
     // that nothing is sold, as from a store that knows none, and are let go. A load under way
     // answers its own.
     if (!_pendingRequest) {
-      _productListRequestSuccess = {};
-      std::exchange(_productListRequestError, {})();
+      ProductListRequestSuccess = {};
+      std::exchange(ProductListRequestError, {})();
     }
     return;
   }
   if (!SharedConstants::IsAvailable()) return;
 
   std::vector<std::string> productIds;
-  for (const auto& product : _productList->Products()) productIds.push_back(product->productId);
+  for (const auto& product : CatalogueProducts()) productIds.push_back(product->productId);
   _pendingRequest = true;
   IAPAdapter::RequestProductData(productIds,
                                  Bind(this, &StoreProductManager::RequestProductDataComplete));
@@ -75,8 +89,8 @@ void StoreProductManager::ReloadStoreProducts() {
 void StoreProductManager::RequestProductDataComplete(const std::vector<IAPProduct>& iapProducts) {
   // Idle first, so that a callback can make a request of its own.
   _pendingRequest = false;
-  const auto succeed = std::exchange(_productListRequestSuccess, {});
-  const auto fail = std::exchange(_productListRequestError, {});
+  const auto succeed = std::exchange(ProductListRequestSuccess, {});
+  const auto fail = std::exchange(ProductListRequestError, {});
 
   const auto reporter = CrashReporterController::Instance();
   if (iapProducts.empty()) {
@@ -94,8 +108,7 @@ void StoreProductManager::RequestProductDataComplete(const std::vector<IAPProduc
 StoreProducts StoreProductManager::MergeStoreProductsWithIAPProducts(
     const std::vector<IAPProduct>& iapProducts) const {
   OrderedMap<std::string, Ref<StoreProductMessage>> catalogue;
-  for (const auto& product : _productList->Products())
-    catalogue.TryAdd(product->productId, product);
+  for (const auto& product : CatalogueProducts()) catalogue.TryAdd(product->productId, product);
 
   StoreProducts merged;
   for (const IAPProduct& iapProduct : iapProducts) {
@@ -115,8 +128,7 @@ Ref<IStoreProduct> StoreProductManager::ProductForProductId(const std::string& p
 }
 
 bool StoreProductManager::HasProductsOnSale() const {
-  return std::ranges::any_of(_productList->Products(),
-                             [](const auto& product) { return product->IsDiscounted(); });
+  return _productList && _productList->HasProductsOnSale;
 }
 
 bool StoreProductManager::ProductIdIncludedForTypeAndProductId(StoreProductType type,
@@ -126,6 +138,7 @@ bool StoreProductManager::ProductIdIncludedForTypeAndProductId(StoreProductType 
 
 std::optional<std::string> StoreProductManager::BaseProductIdForTypeAndProductId(
     StoreProductType type, const std::string& productId) const {
+  if (!_productList) return std::nullopt;
   const auto& data = _productList->Data();
   if (!data || !data->productsByType) return std::nullopt;
   const auto ofType = data->productsByType->data.GetOr(static_cast<int>(type));

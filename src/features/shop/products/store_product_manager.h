@@ -38,14 +38,22 @@ class StoreProductManager final : public Core::Singleton<StoreProductManager>,
  private:
   class ProductListModel;
 
+  /// The catalogue's products, none once the manager is destroyed.
+  std::span<const Ref<StoreProductMessage>> CatalogueProducts() const;
   void ReloadStoreProducts();
   StoreProducts MergeStoreProductsWithIAPProducts(const std::vector<IAPProduct>& iapProducts) const;
 
+  /// None until the first load.
   StoreProducts _storeProducts;
   bool _pendingRequest = false;
+  /// Empty once the manager is destroyed.
   Ref<ProductListModel> _productList;
-  Multicast<void(const StoreProducts&)> _productListRequestSuccess;
-  Multicast<void()> _productListRequestError;
+
+ public:
+  /// Those who wait for the load under way, each called once, and forgotten as it ends. Each
+  /// starts with no handler: raised with none it does nothing, as an empty one would.
+  Multicast<void(const StoreProducts&)> ProductListRequestSuccess;
+  Multicast<void()> ProductListRequestError;
 };
 
 }  // namespace Tarnix::CurrencyShop
