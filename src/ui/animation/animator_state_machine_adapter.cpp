@@ -95,13 +95,22 @@ void AnimatorStateMachineAdapter::OnAnimatorStateEvent(const AnimatorStateInfo& 
     InvokeCallbackForAnimatorState(stateInfo, eventBitmask, hashType);
 }
 
+int AnimatorStateMachineAdapter::GetStateId(const AnimatorStateInfo& stateInfo, HashType hashType) {
+  switch (hashType) {
+    case HashType::ShortName:
+      return stateInfo.shortNameHash;
+    case HashType::FullPath:
+      return stateInfo.fullPathHash;
+    case HashType::Tag:
+      return stateInfo.tagHash;
+  }
+  return 0;
+}
+
 void AnimatorStateMachineAdapter::InvokeCallbackForAnimatorState(
     const AnimatorStateInfo& stateInfo, AnimatorStateEventBitmask eventBitmask, HashType hashType) {
-  const int stateId = hashType == HashType::ShortName  ? stateInfo.shortNameHash
-                      : hashType == HashType::FullPath ? stateInfo.fullPathHash
-                                                       : stateInfo.tagHash;
   const std::map<int, std::string>& names = _stateStrings[hashType];
-  const auto name = names.find(stateId);
+  const auto name = names.find(GetStateId(stateInfo, hashType));
   if (name == names.end()) return;
   const auto found = _eventCallbacks.find(GetCallbackId(name->second, eventBitmask, hashType));
   if (found != _eventCallbacks.end()) found->second();

@@ -81,6 +81,8 @@ class AnimatorStateMachineAdapter final : public Behaviour {
 
   static CallbackId GetCallbackId(std::string_view stateName, AnimatorStateEventBitmask event,
                                   HashType hashType);
+  /// The hash of the state's name of that kind: its short name, its full path or its tag.
+  static int GetStateId(const AnimatorStateInfo& stateInfo, HashType hashType);
   /// Runs what was added for the state under names of that kind, if anything was.
   void InvokeCallbackForAnimatorState(const AnimatorStateInfo& stateInfo,
                                       AnimatorStateEventBitmask eventBitmask, HashType hashType);
