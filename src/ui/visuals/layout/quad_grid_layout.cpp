@@ -108,6 +108,8 @@ int AutoQuadGridLayout::RowCount() const {
 }
 
 Vector3 AutoQuadGridLayout::CalculateNormalizedAutoElementScale() const {
+  // A side of no cells (rows set to 0 or less, or none for want of children) shares its room as
+  // one cell would, rather than divide it by zero or by a count below none.
   const auto share = [&](float room, int cells) {
     return Clamp(room / std::max(cells, 1), _minimumElementSize, _preferredElementSize);
   };

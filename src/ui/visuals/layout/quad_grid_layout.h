@@ -22,7 +22,8 @@ class QuadGridLayoutGroupSettings final : public Tarnix::Asset {
   void SetSpacing(Tarnix::Vector2 spacing) { _spacing = spacing; }
   Tarnix::GridLayout::Flow StartingAxis() const { return _startingAxis; }
   void SetStartingAxis(Tarnix::GridLayout::Flow axis) { _startingAxis = axis; }
-  /// The cells in one line along the starting axis.
+  /// The cells in one line along the starting axis. A template's 0 or less counts as 1: a grid of
+  /// no columns would divide every child's index by zero.
   int Columns() const { return std::max(_columns, 1); }
   void SetColumns(int columns) { _columns = columns; }
 
@@ -95,6 +96,8 @@ class AutoQuadGridLayout final : public LayoutGroup {
   float BoundingRectWidth() const;
   float BoundingRectHeight() const;
 
+  /// `_columns`, of which a template's 0 or less counts as 1: a grid of no columns would divide
+  /// every child's index, and its width, by zero.
   int ColumnCount() const { return std::max(_columns, 1); }
   /// Ignores 0 and less.
   void SetColumnCount(int columns);
