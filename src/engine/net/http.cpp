@@ -85,7 +85,9 @@ void HttpTransfer::Poll() {
 void HttpTransfer::End(HttpResponse response) {
   _exchange.reset();
   _response = std::move(response);
-  if (!_response.IsNetworkError()) _progress = {1, 1, std::ssize(_response.body)};
+  if (!_response.IsNetworkError()) {
+    _progress = {1, 1, std::ssize(_response.body), HttpStage::Receiving, _response.status};
+  }
   if (_response.Succeeded()) {
     Finish();
   } else {

@@ -22,6 +22,10 @@ class HttpTransfer final : public AsyncOperation {
   float UploadProgress() const { return _progress.upload; }
   float DownloadProgress() const { return _progress.download; }
   int64_t BytesDownloaded() const { return _progress.bytesDownloaded; }
+  /// As of this frame, while it runs.
+  HttpStage Stage() const { return _progress.stage; }
+  int Status() const { return _progress.status; }
+  std::chrono::milliseconds StillFor() const { return _progress.stillFor; }
 
   /// Without body or error until it is done.
   const HttpResponse& Response() const { return _response; }

@@ -88,6 +88,13 @@ struct HttpProgress {
   float upload = 0;    // 0 to 1
   float download = 0;  // 0 to 1; stays 0 until the end when the server names no length
   int64_t bytesDownloaded = 0;
+  /// How far the exchange has come while it runs.
+  HttpStage stage = HttpStage::Connecting;
+  /// The reply's status once its head has begun to come, else 0.
+  int status = 0;
+  /// How long it has been since it last moved on: since it began, reached its stage, or moved a
+  /// byte. On the clock of whatever carries it.
+  std::chrono::milliseconds stillFor{0};
 };
 
 /// The pieces of an absolute address.

@@ -43,7 +43,13 @@ class InProcessBackend::Exchange final : public HttpExchange {
     return std::nullopt;
   }
 
-  HttpProgress Progress() const override { return {.upload = _isDelivered ? 1.0f : 0.0f}; }
+  HttpProgress Progress() const override {
+    // The handler takes the whole request at its first poll, and it has stood still since.
+    return {.upload = _isDelivered ? 1.0f : 0.0f,
+            .stage = _isDelivered ? HttpStage::AwaitingReply : HttpStage::Connecting,
+            .stillFor = std::chrono::duration_cast<std::chrono::milliseconds>(
+                Seconds(Time::Real() - _sentAt))};
+  }
 
  private:
   const InProcessBackend& _backend;

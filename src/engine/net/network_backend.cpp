@@ -103,7 +103,11 @@ class Job {
   }
 
   CURL* Handle() const { return _handle; }
-  HttpProgress Progress() const { return {_upload, _download, _bytesDownloaded}; }
+  HttpProgress Progress() const {
+    const auto stillFor = Clock::now() - Clock::time_point(Clock::duration(_movedAt.load()));
+    return {_upload, _download, _bytesDownloaded,
+            _stage,  _status,   std::chrono::duration_cast<std::chrono::milliseconds>(stillFor)};
+  }
   bool IsDone() const { return _isDone; }
   bool IsCanceled() const { return _isCanceled; }
   void Cancel() { _isCanceled = true; }
@@ -178,6 +182,15 @@ class Job {
     if (toReceive > 0)
       self._download = static_cast<float>(received) / static_cast<float>(toReceive);
     self._bytesDownloaded = received;
+    long status = 0;
+    curl_easy_getinfo(self._handle, CURLINFO_RESPONSE_CODE, &status);
+    self._status = static_cast<int>(status);
+    const HttpStage stage = self.StageReached();
+    if (stage != self._stage || sent + received != self._bytesMovedSoFar) {
+      self._stage = stage;
+      self._bytesMovedSoFar = sent + received;
+      self._movedAt = Clock::now().time_since_epoch().count();
+    }
     return self.HasStalled(sent + received) ? 1 : 0;
   }
 
@@ -233,6 +246,11 @@ class Job {
   std::atomic<int64_t> _bytesDownloaded = 0;
   std::atomic<bool> _isCanceled = false;
   std::atomic<bool> _isDone = false;
+  // For whoever watches the exchange's steps; set on libcurl's thread.
+  int64_t _bytesMovedSoFar = 0;
+  std::atomic<HttpStage> _stage = HttpStage::Connecting;
+  std::atomic<int> _status = 0;
+  std::atomic<Clock::rep> _movedAt = Clock::now().time_since_epoch().count();
 };
 
 class NetworkExchange final : public HttpExchange {

@@ -264,16 +264,20 @@ TEST_P(TransportTest, SendsNothingToAnUntrustedCertificate) {
 }
 
 TEST_F(SocketTest, TheDefaultTransportNamesTheStepThatStoodStill) {
+  using enum HttpAsynchronousRequestState;
   struct Case {
     bool readsRequest;
     std::string body;
     std::string start;
     const char* error;
+    /// The step whose wait ran out.
+    HttpAsynchronousRequestState step;
   };
   const Case cases[] = {
-      {false, std::string(8 << 20, 'b'), "", "SendFailure"},
-      {true, "", "", "RequestCanceled"},
-      {true, "", "HTTP/1.1 200 OK\r\nContent-Length: 50\r\n\r\nhalf", "ReceiveFailure"},
+      {false, std::string(8 << 20, 'b'), "", "SendFailure", REQUEST_WRITTEN},
+      {true, "", "", "RequestCanceled", RESPONSE_STREAM_CREATED},
+      {true, "", "HTTP/1.1 200 OK\r\nContent-Length: 50\r\n\r\nhalf", "ReceiveFailure",
+       RESPONSE_READING},
   };
   for (const Case& stall : cases) {
     // Takes the connection, reads up to the blank line if asked to, and then holds it in silence.
@@ -298,10 +302,16 @@ TEST_F(SocketTest, TheDefaultTransportNamesTheStepThatStoodStill) {
     const auto exchange =
         New<HttpAsynchronousRequest>(Format("http://127.0.0.1:{0}/api", ntohs(address.sin_port)),
                                      "127.0.0.1", stall.body, HttpHeaders{}, 1, 1);
+    EXPECT_EQ(exchange->CurrentState, UNSTARTED);
     exchange->Start();
+    EXPECT_EQ(exchange->CurrentState, STARTED);
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(AwaitNetwork([&] { return !exchange->Poll(); }));
+    // By the step's own wait of a second, not the engine's limit that stands behind it.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1900));
     EXPECT_TRUE(exchange->HasError());
     EXPECT_EQ(exchange->ErrorMessage(), stall.error);
+    EXPECT_EQ(exchange->CurrentState, stall.step);
     server.join();
     close(client);
     close(listener);
@@ -368,10 +378,61 @@ class ScriptedPeer {
   std::thread _thread;
 };
 
+TEST_F(SocketTest, TheDefaultTransportsConnectionWaitsNoLongerThanItsTimeout) {
+  using enum HttpAsynchronousRequestState;
+  // A listener that never accepts, with its queue full: the next connection is never answered.
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+  socklen_t size = sizeof address;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), size), 0);
+  listen(listener, 0);
+  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+  std::vector<int> queued;
+  for (int i = 0; i < 4; ++i) {
+    queued.push_back(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+    connect(queued.back(), reinterpret_cast<sockaddr*>(&address), size);
+  }
+
+  const auto exchange =
+      New<HttpAsynchronousRequest>(Format("http://127.0.0.1:{0}/api", ntohs(address.sin_port)),
+                                   "127.0.0.1", "body", HttpHeaders{}, 1, 1);
+  exchange->Start();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(AwaitNetwork([&] { return !exchange->Poll(); }));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1900));
+  EXPECT_EQ(exchange->ErrorMessage(), "RequestCanceled");
+  EXPECT_EQ(exchange->CurrentState, REQUEST_STREAM_CREATED);
+  for (const int socket : queued) close(socket);
+  close(listener);
+}
+
+TEST_F(SocketTest, TheDefaultTransportReadsABodyOfOneBufferInTwoReads) {
+  using enum HttpAsynchronousRequestState;
+  const std::string body(HttpRequestState::BUFFER_SIZE, 'b');
+  const ScriptedPeer peer(
+      ScriptedPeer::Ending::HangsUp,
+      Format("HTTP/1.1 200 OK\r\nContent-Length: {0}\r\n\r\n{1}", body.size(), body));
+  const auto exchange =
+      New<HttpAsynchronousRequest>(peer.Url(), "127.0.0.1", "request", HttpHeaders{}, 20, 20);
+  exchange->Start();
+  std::vector<HttpAsynchronousRequestState> seen{exchange->CurrentState};
+  EXPECT_TRUE(AwaitNetwork([&] {
+    const bool running = exchange->Poll();
+    if (exchange->CurrentState != seen.back()) seen.push_back(exchange->CurrentState);
+    return !running;
+  }));
+  EXPECT_TRUE(std::ranges::is_sorted(seen)) << "The steps go in their order.";
+  EXPECT_EQ(seen.back(), RESPONSE_READING);
+  EXPECT_FALSE(exchange->HasError());
+  EXPECT_EQ(*exchange->ByteStream(), body);
+  // The last read was the empty one that ended the body, and left the full one in the buffer.
+  EXPECT_EQ(std::string_view(exchange->RequestState().ResponseBuffer.data(), body.size()), body);
+}
+
 TEST_F(SocketTest, ADirectTransportStartsAtSuccessAndSendsNothingUntilStarted) {
   const HttpSynchronousRequest exchange("http://127.0.0.1:1/unity_api.php", "127.0.0.1", "body",
                                         {{"Accept", "application/x-protobuf"}}, 3, 0);
-  EXPECT_EQ(exchange.RequestState().RequestData(), "body");
+  EXPECT_EQ(exchange.RequestState().RequestData, "body");
   EXPECT_EQ(exchange.RequestState().ConnectionTimeout, std::chrono::milliseconds(3000));
   EXPECT_EQ(exchange.RequestState().StreamTimeout, std::chrono::milliseconds(0));
   EXPECT_FALSE(exchange.HasError());

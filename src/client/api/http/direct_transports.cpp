@@ -38,11 +38,8 @@ constexpr std::array kStatusNames{
 HttpRequestState::HttpRequestState(const std::string& url, const std::string& host,
                                    std::string data, HttpHeaders headers, int connectionTimeout,
                                    int streamTimeout)
-    : Request{.url = url,
-              .method = HttpMethod::Post,
-              .headers = std::move(headers),
-              .body = std::move(data),
-              .proxy = ""},
+    : Request{.url = url, .method = HttpMethod::Post, .headers = std::move(headers), .proxy = ""},
+      RequestData(std::move(data)),
       ConnectionTimeout(std::chrono::seconds(connectionTimeout)),
       StreamTimeout(std::chrono::seconds(streamTimeout)) {
   // An address that cannot be parsed is sent as it is, for the engine to refuse: the default
@@ -96,14 +93,20 @@ TransportStatus HttpRequestState::StatusOf(HttpError error) {
   }
 }
 
-void HttpRequestState::ApplyTimeouts() {
+HttpRequest HttpRequestState::RequestToSend() const {
+  HttpRequest request = Request;
+  request.body = RequestData;
+  return request;
+}
+
+void HttpRequestState::ApplyTimeouts(HttpRequest& request, int times) const {
   // The connection time-out bounds both the connection and the wait for the reply; the stream
   // time-out, a write or a read that stands still.
   if (ConnectionTimeout.count() > 0) {
-    Request.connectTimeout = ConnectionTimeout;
-    Request.replyTimeout = ConnectionTimeout;
+    request.connectTimeout = ConnectionTimeout * times;
+    request.replyTimeout = ConnectionTimeout * times;
   }
-  if (StreamTimeout.count() > 0) Request.stallTimeout = StreamTimeout;
+  if (StreamTimeout.count() > 0) request.stallTimeout = StreamTimeout * times;
 }
 
 void HttpRequestState::ReadResponse(const std::string& body) {
@@ -141,56 +144,193 @@ void HttpRequestState::HandleIOException(const HttpResponse& error, bool isSend)
   IsCompleted = true;
 }
 
+void HttpTransferStream::Close() {
+  _isClosed = true;
+  // Only a stream that is still being carried cuts the transfer: the body once it has gone, or the
+  // reply once it has come, leaves nothing to cut.
+  if (!_transfer->IsDone() && _transfer->Stage() <= _stage) _transfer->Abort();
+}
+
+void AsyncResultStateRequest::Dispose() {
+  if (_request) _request->Abort();
+}
+
+void AsyncResultStateStream::Dispose() {
+  if (_stream) _stream->Close();
+}
+
 void HttpAsynchronousRequest::Start() {
   // Once only: a second start would send the call again.
-  if (_transfer) return;
-  _requestState.ApplyTimeouts();
-  _transfer = Http::Send(_requestState.Request);
+  if (CurrentState != HttpAsynchronousRequestState::UNSTARTED) return;
+  callback = [this] { OnStepCompleted(); };
+  Advance();
+
+  // The engine's own limits stand twice as far off as the steps' guards, for a transfer that
+  // nobody polls any more; while it is polled, the guards end whichever step waits too long.
+  HttpRequest request = _requestState.RequestToSend();
+  _requestState.ApplyTimeouts(request, 2);
+  _transfer = Http::Send(request);
+  Begin(HttpStage::Connecting, std::make_unique<AsyncResultStateRequest>(_transfer),
+        _requestState.ConnectionTimeout);
 }
 
 bool HttpAsynchronousRequest::Poll() {
-  if (_requestState.IsCompleted) return false;
-  if (!_transfer || !_transfer->IsDone()) return true;
-
-  const HttpResponse& response = _transfer->Response();
-  if (response.Succeeded()) {
-    _requestState.ReadResponse(response.body);
-    _requestState.IsCompleted = true;
-  } else if (response.error == HttpError::Timeout) {
-    // A time-out reads as the failure of the step that it cut short: waiting for the connection or
-    // for the reply aborts the request, while a write or a read that stands still has its stream
-    // closed under it.
-    switch (response.stage) {
-      case HttpStage::Sending:
-        _requestState.HandleIOException(response, true);
-        break;
-      case HttpStage::Receiving:
-        _requestState.HandleIOException(response, false);
-        break;
-      default:
-        _requestState.HandleWebException(response, TransportStatus::RequestCanceled);
-    }
-  } else if (HttpRequestState::IsIOError(response.error)) {
-    _requestState.HandleIOException(response, response.error == HttpError::Send);
-  } else {
-    // A refused address or header ends it too, as an unknown web error.
-    _requestState.HandleWebException(response);
+  // Each step that the transfer has come past completes in turn, and its callback begins the next;
+  // a step whose wait has run out is cut short, and completes with its error.
+  while (!_requestState.IsCompleted && _step && (HasCompleted(*_step) || GuardElapsed(*_step))) {
+    callback();
   }
-  return false;
+  return !_requestState.IsCompleted;
 }
 
 void HttpAsynchronousRequest::Dispose() {
   if (_transfer) _transfer->Abort();
-  HttpStateRequest::Dispose();
+  HttpStateRequestOf::Dispose();
+}
+
+void HttpAsynchronousRequest::Advance() {
+  using enum HttpAsynchronousRequestState;
+  if (CurrentState != RESPONSE_READING) {
+    CurrentState = static_cast<HttpAsynchronousRequestState>(static_cast<int>(CurrentState) + 1);
+  }
+}
+
+void HttpAsynchronousRequest::OnStepCompleted() {
+  using enum HttpAsynchronousRequestState;
+  if (CurrentState == UNSTARTED) {
+    CurrentState = STARTED;
+    return;
+  }
+  const BegunStep step = std::move(*_step);
+  _step.reset();
+  step.guard->Handle.reset();  // the step completed in time
+  const HttpResponse* failure = FailureOf(step);
+  Advance();
+  switch (CurrentState) {
+    case REQUEST_STREAM_CREATED:
+      // Connected. The engine took `RequestData` with the request, and writes it now.
+      if (failure) return HandleConnectionFailure(*failure);
+      _requestStream = std::make_shared<HttpTransferStream>(_transfer, HttpStage::Sending);
+      Begin(HttpStage::Sending, std::make_unique<AsyncResultStateStream>(_requestStream),
+            _requestState.StreamTimeout);
+      return;
+    case REQUEST_WRITTEN: {
+      const std::shared_ptr<HttpTransferStream> stream = std::exchange(_requestStream, nullptr);
+      if (failure) HandleStreamFailure(*failure, *stream, true);
+      stream->Close();
+      if (failure) return;
+      Begin(HttpStage::AwaitingReply, std::make_unique<AsyncResultStateRequest>(_transfer),
+            _requestState.ConnectionTimeout);
+      return;
+    }
+    case RESPONSE_STREAM_CREATED:
+      if (failure) return HandleConnectionFailure(*failure);
+      _readState = HttpReadState{std::make_shared<HttpTransferStream>(_transfer)};
+      BeginRead();
+      return;
+    case RESPONSE_READING: {
+      if (failure) {
+        HandleStreamFailure(*failure, *_readState->stream, false);
+        _readState->stream->Close();
+        return;
+      }
+      // The next piece of the body, of what the transfer has brought. After `Dispose` there is
+      // no stream to take it.
+      const std::string& body = _transfer->Response().body;
+      const size_t read = std::min(HttpRequestState::BUFFER_SIZE, body.size() - _bodyRead);
+      std::copy_n(body.data() + _bodyRead, read, _requestState.ResponseBuffer.data());
+      _bodyRead += read;
+      if (_requestState.ByteStream) {
+        _requestState.ByteStream->append(_requestState.ResponseBuffer.data(), read);
+      }
+      if (read >= 1) return BeginRead();
+      _readState->stream->Close();
+      _requestState.IsCompleted = true;
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void HttpAsynchronousRequest::Begin(HttpStage stage, std::unique_ptr<IAsyncResultState> guard,
+                                    std::chrono::milliseconds timeout) {
+  _step = BegunStep{stage, std::move(guard)};
+  // Registered once the step has begun. Without a time-out the engine's own limits bound it.
+  if (timeout.count() > 0) _step->guard->Handle = HttpStepWait{timeout};
+}
+
+void HttpAsynchronousRequest::BeginRead() {
+  Begin(HttpStage::Receiving, std::make_unique<AsyncResultStateStream>(_readState->stream),
+        _requestState.StreamTimeout);
+}
+
+bool HttpAsynchronousRequest::HasCompleted(const BegunStep& step) const {
+  if (_transfer->IsDone()) return true;
+  switch (step.stage) {
+    case HttpStage::AwaitingReply:
+      // The reply's head has begun to come; one that refuses is taken whole, with what it asks.
+      return _transfer->Stage() == HttpStage::Receiving && _transfer->Status() > 0 &&
+             _transfer->Status() < 400;
+    case HttpStage::Receiving:
+      // The engine hands the body over once it has all come.
+      return false;
+    default:
+      return _transfer->Stage() > step.stage;
+  }
+}
+
+const HttpResponse* HttpAsynchronousRequest::FailureOf(const BegunStep& step) const {
+  if (!_transfer->IsDone()) return nullptr;
+  const HttpResponse& response = _transfer->Response();
+  if (response.Succeeded()) return nullptr;
+  // A reply that refuses fails the step that obtains it.
+  if (!response.IsNetworkError())
+    return step.stage >= HttpStage::AwaitingReply ? &response : nullptr;
+  // An abort fails whichever step was pending; any other error, the step that it cut short.
+  if (response.error == HttpError::Canceled) return &response;
+  return response.stage > step.stage ? nullptr : &response;
+}
+
+bool HttpAsynchronousRequest::GuardElapsed(BegunStep& step) {
+  const std::optional<HttpStepWait>& wait = step.guard->Handle;
+  if (!wait || _transfer->StillFor() < wait->timeout) return false;
+  step.guard->Handle.reset();
+  step.guard->Dispose();
+  return HasCompleted(step);
+}
+
+void HttpAsynchronousRequest::HandleConnectionFailure(const HttpResponse& error) {
+  if (error.error == HttpError::Timeout) {
+    // The engine's own limit, as an abort by the guard would have ended it.
+    _requestState.HandleWebException(error, TransportStatus::RequestCanceled);
+  } else if (HttpRequestState::IsIOError(error.error)) {
+    _requestState.HandleIOException(error, error.error == HttpError::Send);
+  } else {
+    // A refused address or header ends it too, as an unknown web error.
+    _requestState.HandleWebException(error);
+  }
+}
+
+void HttpAsynchronousRequest::HandleStreamFailure(const HttpResponse& error,
+                                                  const HttpTransferStream& stream, bool isSend) {
+  // A stream that its guard closed, or that broke or stood still, fails its write or read.
+  if (stream.IsClosed() || HttpRequestState::IsIOError(error.error) ||
+      error.error == HttpError::Timeout) {
+    _requestState.HandleIOException(error, isSend);
+  } else {
+    _requestState.HandleWebException(error);
+  }
 }
 
 void HttpSynchronousRequest::Start() {
   // Once only: a second start would send the call again, and add its body to the first.
   if (_requestState.IsCompleted) return;
-  _requestState.ApplyTimeouts();
+  HttpRequest request = _requestState.RequestToSend();
+  _requestState.ApplyTimeouts(request);
   // The engine opens the connection, writes the whole body and waits for the reply in one blocking
   // exchange, and has closed its streams by the time it returns.
-  const HttpResponse response = Http::SendBlocking(_requestState.Request);
+  const HttpResponse response = Http::SendBlocking(request);
   if (response.Succeeded()) {
     _requestState.ReadResponse(response.body);
     _requestState.ExceptionStatus = TransportStatus::Success;
