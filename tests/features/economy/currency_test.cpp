@@ -259,6 +259,22 @@ TEST_F(CurrencyTest, ACostIsPaidWholeOrNotAtAll) {
   EXPECT_EQ(*changes, 2);
 }
 
+// At its end, as when the game's models are cleaned up for the next start, a manager answers a late
+// caller as one that has heard nothing: no catalogue, no balance to show or to spend from.
+TEST_F(CurrencyTest, AManagerAtItsEndAnswersFromNothingItHeard) {
+  StartClient();
+  const Ref<ICurrencyManager> manager = CurrencyManagerFactory::GetCurrencyManager();
+  ASSERT_EQ(Balance(kKeys), 5);
+  ASSERT_FALSE(manager->GetAvailableCurrencies().empty());
+
+  Cast<CurrencyManager>(manager)->Dispose();
+  EXPECT_FALSE(IsValid(manager->GetUserCurrency(kKeys)));
+  EXPECT_TRUE(manager->GetUserCurrencyList().empty());
+  EXPECT_TRUE(manager->GetAvailableCurrencies().empty());
+  EXPECT_TRUE(Is<NullCurrency>(manager->GetCurrency(kKeys)));
+  EXPECT_FALSE(manager->SpendAllCurrency(GameCurrencyCost(kKeys, 1, false)));
+}
+
 // A listener of the balances or of the manager's change that throws is reported: the listeners
 // after it still hear, a spend or gain still answers its caller, and a new manager is still
 // installed.

@@ -1,5 +1,7 @@
 #include "features/economy/currency/user_currency_manager.h"
 
+#include <utility>
+
 #include "base/log.h"
 #include "client/context/game_context_controller.h"
 #include "core/collections/schedule.h"
@@ -108,10 +110,12 @@ void CurrencyManager::InitGameContextModel(IGameContextController& gcController)
 
 void CurrencyManager::Dispose() {
   _gameContextUpdated.Reset();
-  // Its maps are bound by it, and go deaf with it: the next start binds new ones.
-  _currencyMap->Dispose();
-  _userCurrencyMap->Dispose();
-  _exchangeMap->Dispose();
+  // Its maps are bound by it, and go deaf with it: the next start binds new ones. Nor does it
+  // answer from them any more, as a late caller would otherwise be told the last account's
+  // balances, and spend from them: at its end it is as one that has heard nothing.
+  std::exchange(_currencyMap, New<CurrencyMap>())->Dispose();
+  std::exchange(_userCurrencyMap, New<UserCurrencyMap>())->Dispose();
+  std::exchange(_exchangeMap, New<CurrencyExchangeRateMap>())->Dispose();
 }
 
 std::vector<Ref<ICurrency>> CurrencyManager::GetAvailableCurrencies() const {
