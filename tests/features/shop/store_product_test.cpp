@@ -387,6 +387,29 @@ TEST_F(StoreProductTest, ACoinPackageTakesGemsOrSaysThatTheyAreMissing) {
                                                 "You do not have enough gems."}));
 }
 
+class FixtureCoinPackages final : public CoinPackageList<FixtureCoinPackages, CoinPackageMessage> {
+};
+
+TEST_F(StoreProductTest, ACoinPackageListLooksUpAndWalksItsRecordsInTheirOrder) {
+  StartClient();
+  const auto list = FixtureCoinPackages::Instance();
+  EXPECT_FALSE(list->ContainsKey(8));
+  EXPECT_FALSE(list->LoadById(8));
+  EXPECT_TRUE(list->begin() == list->end());
+
+  list->SetData(New<CoinPackageDictionaryMessage>(OrderedMap<int32_t, Ref<ProtobufMessage>>{
+      {8, MessageYaml::Parse<CoinPackageMessage>("{_itemId: 8, _favorCost: 1200}")},
+      {3, MessageYaml::Parse<CoinPackageMessage>("{_itemId: 3, _favorCost: 40}")}}));
+  EXPECT_TRUE(list->ContainsKey(3));
+  EXPECT_EQ((*list)[8]->_favorCost, 1200);
+  EXPECT_FALSE(list->LoadById(5));
+  EXPECT_THROW((*list)[5], KeyNotFoundError);
+  std::vector<int> walked;
+  for (const Ref<CoinPackageMessage>& record : *list) walked.push_back(record->_itemId);
+  EXPECT_EQ(walked, (std::vector<int>{8, 3}));
+  EXPECT_EQ(list->CoinPackages().size(), 2u);
+}
+
 // A record's cost below zero, which is its reward too, sells nothing: it would give gems and take
 // the coins away.
 TEST_F(StoreProductTest, ACoinPackageOfANegativeAmountIsNotSold) {

@@ -12,27 +12,25 @@ using PurchaseSuccessCallback = Delegate<void(const std::string& message)>;
 class ICurrencyShopItem : public virtual Object {
  public:
   virtual std::string Name() const = 0;
-  virtual std::string Image() const { return ""; }
-  virtual StoreProductBannerType BannerType() const { return StoreProductBannerType::None; }
-  virtual StoreProductType ProductType() const = 0;
-  /// Empty unless it is sold for real money.
-  virtual std::string ProductId() const { return ""; }
-
   virtual int Price() const = 0;
   virtual std::string PriceString() const = 0;
   virtual std::string PriceStringBeforeDiscount() const { return PriceString(); }
   /// The icon of the currency that pays for it; empty for real money.
   virtual std::string PriceImage() const { return ""; }
   virtual std::string PriceCurrencyName() const = 0;
-  /// In percent.
-  virtual int Discount() const { return 0; }
-
   virtual int RewardAmount() const = 0;
   virtual int RewardAmountBeforeSale() const { return RewardAmount(); }
   virtual Currency::CurrencyType RewardType() const = 0;
   virtual Rewards::DescriptorList RewardDescriptors() const { return {}; }
   /// The item that it gives, or 0.
   virtual int ItemId() const { return 0; }
+  /// In percent.
+  virtual int Discount() const { return 0; }
+  /// Empty unless it is sold for real money.
+  virtual std::string ProductId() const { return ""; }
+  virtual StoreProductType ProductType() const = 0;
+  virtual std::string Image() const { return ""; }
+  virtual StoreProductBannerType BannerType() const { return StoreProductBannerType::None; }
 
   /// Ends with one of the three.
   virtual void Purchase(PurchaseSuccessCallback successCallback,
