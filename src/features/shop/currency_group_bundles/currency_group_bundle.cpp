@@ -54,7 +54,7 @@ void CurrencyGroupBundleFactory::SetCurrencyGroupBundleDataList(
 
 CurrencyGroupBundleShopItem::CurrencyGroupBundleShopItem(
     Ref<CurrencyGroupBundleData> bundleData, Ref<CurrencyShop::IStoreProduct> storeProduct)
-    : StorePackage(std::move(storeProduct)), _bundleData(std::move(bundleData)) {
+    : _bundleData(std::move(bundleData)), _storeProduct(std::move(storeProduct)) {
   auto descriptor = New<Rewards::RewardDescriptor>();
   descriptor->SetCurrencyReward(Currency::GameCurrencyReward::CreateGameCurrencyReward(
       _bundleData->GameCurrencyAmountGroupMessage()));
@@ -64,9 +64,8 @@ CurrencyGroupBundleShopItem::CurrencyGroupBundleShopItem(
 void CurrencyGroupBundleShopItem::Purchase(CurrencyShop::PurchaseSuccessCallback successCallback,
                                            CurrencyShop::PurchaseErrorCallback errorCallback,
                                            CurrencyShop::PurchaseCancelCallback cancelCallback) {
-  StorePackage::Purchase(
-      Closure([successCallback](const std::string&) { successCallback(std::string()); }),
-      std::move(errorCallback), std::move(cancelCallback));
+  PurchaseProduct(false, std::string(), std::move(successCallback), std::move(errorCallback),
+                  std::move(cancelCallback));
 }
 
 }  // namespace Tarnix::CurrencyGroupBundles

@@ -81,13 +81,13 @@ class CurrencyGroupBundleFactory final {
 };
 
 /// A bundle as a tile of a shop.
-class CurrencyGroupBundleShopItem final : public CurrencyShop::StorePackage {
+class CurrencyGroupBundleShopItem final
+    : public CurrencyShop::StoreProductShopItemOf<CurrencyGroupBundleShopItem> {
  public:
   CurrencyGroupBundleShopItem(Ref<CurrencyGroupBundleData> bundleData,
                               Ref<CurrencyShop::IStoreProduct> storeProduct);
 
-  std::string Name() const override { return Product().Title(); }
-  std::string Image() const override { return {}; }
+  std::string Name() const override { return _storeProduct->Title(); }
   std::string PriceImage() const override { return {}; }
   int RewardAmount() const override { return 1; }
   int RewardAmountBeforeSale() const override { return 1; }
@@ -101,20 +101,21 @@ class CurrencyGroupBundleShopItem final : public CurrencyShop::StorePackage {
   CurrencyShop::StoreProductType ProductType() const override {
     return CurrencyShop::StoreProductType::CurrencyGroupBundle;
   }
+  std::string Image() const override { return {}; }
   CurrencyShop::StoreProductBannerType BannerType() const override {
     return _bundleData->BannerType();
   }
-
-  /// Success carries no message.
+  /// Success carries no message. A bundle's purchase is known only to the store and the server:
+  /// nothing is logged for it.
   void Purchase(CurrencyShop::PurchaseSuccessCallback successCallback,
                 CurrencyShop::PurchaseErrorCallback errorCallback,
                 CurrencyShop::PurchaseCancelCallback cancelCallback) override;
 
  private:
-  /// A bundle's purchase is known only to the store and the server: nothing is logged for it.
-  bool ShouldLogPurchase() const override { return false; }
+  friend CurrencyShop::StoreProductShopItemOf<CurrencyGroupBundleShopItem>;
 
   Ref<CurrencyGroupBundleData> _bundleData;
+  Ref<CurrencyShop::IStoreProduct> _storeProduct;
   Rewards::DescriptorList _rewardDescriptors;
 };
 

@@ -33,24 +33,6 @@ void PurchaseStoreProduct(ICurrencyShopItem& item, IStoreProduct& product, bool 
   product.Purchase(Bind(&item, succeed), std::move(errorCallback), std::move(cancelCallback));
 }
 
-int StorePackage::Price() const {
-  // The store's text may hold any number: one past an int's reach of hundredths stays at its end.
-  return RoundToInt(ParseDouble(_storeProduct->Price()).value_or(0) * 100);
-}
-
-void StorePackage::Purchase(PurchaseSuccessCallback successCallback,
-                            PurchaseErrorCallback errorCallback,
-                            PurchaseCancelCallback cancelCallback) {
-  const auto succeed = [this, successCallback](const auto& productIds, const auto& transactionIds) {
-    successCallback(ToText(RewardAmount(), "n0"));
-    if (!ShouldLogPurchase()) return;
-    Social::FacebookHelper::LogPurchaseEvent(_storeProduct->NumericPrice(),
-                                             _storeProduct->CurrencyCode(),
-                                             {{"Product Id", ProductId()}});
-  };
-  _storeProduct->Purchase(Bind(this, succeed), std::move(errorCallback), std::move(cancelCallback));
-}
-
 int FavorPackage::AmountOf(const Ref<Currency::ICurrencyReward>& reward) const {
   if (!IsValid(reward)) return _storeProduct->Amount();
   return SaturateToInt(GetSingularCurrencyAmount(*reward)->Amount());

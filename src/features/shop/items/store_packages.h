@@ -56,36 +56,6 @@ class StoreProductShopItemOf : public ICurrencyShopItem {
   }
 };
 
-/// Base of a shop item around a store product.
-class StorePackage : public ICurrencyShopItem {
- public:
-  explicit StorePackage(Ref<IStoreProduct> storeProduct) : _storeProduct(std::move(storeProduct)) {}
-
-  std::string Name() const override { return _storeProduct->Title(); }
-  std::string Image() const override { return _storeProduct->Image(); }
-  StoreProductBannerType BannerType() const override { return _storeProduct->BannerType(); }
-  std::string ProductId() const override { return _storeProduct->ProductId(); }
-  /// In hundredths, and 0 unless the store's price is a bare number.
-  int Price() const override;
-  std::string PriceString() const override { return _storeProduct->PriceString(); }
-  std::string PriceStringBeforeDiscount() const override {
-    return _storeProduct->PriceStringBeforeDiscount();
-  }
-  std::string PriceCurrencyName() const override { return _storeProduct->PriceCurrencyName(); }
-  int Discount() const override { return _storeProduct->Discount(); }
-
-  /// The success message is the amount bought.
-  void Purchase(PurchaseSuccessCallback successCallback, PurchaseErrorCallback errorCallback,
-                PurchaseCancelCallback cancelCallback) override;
-
- protected:
-  const IStoreProduct& Product() const { return *_storeProduct; }
-  virtual bool ShouldLogPurchase() const { return true; }
-
- private:
-  Ref<IStoreProduct> _storeProduct;
-};
-
 /// Gems.
 class FavorPackage final : public StoreProductShopItemOf<FavorPackage> {
  public:

@@ -59,7 +59,7 @@ void RewardGroupBundleList::HandleDataUpdated(const Ref<RewardGroupBundleListMes
 
 RewardGroupBundleShopItem::RewardGroupBundleShopItem(Ref<IRewardGroupBundle> rewardGroupBundle,
                                                      Ref<IStoreProduct> storeProduct)
-    : StorePackage(std::move(storeProduct)), _bundle(std::move(rewardGroupBundle)) {
+    : _storeProduct(std::move(storeProduct)), _bundle(std::move(rewardGroupBundle)) {
   if (const auto* group = _bundle->RewardGroup()) {
     _rewardDescriptors = Rewards::RewardManager::GetRewardDescriptors(*group);
   }
@@ -67,16 +67,15 @@ RewardGroupBundleShopItem::RewardGroupBundleShopItem(Ref<IRewardGroupBundle> rew
 
 std::string RewardGroupBundleShopItem::Name() const {
   if (!_bundle->Name().empty()) return _bundle->Name();
-  return Product().Title();
+  return _storeProduct->Title();
 }
 
 void RewardGroupBundleShopItem::Purchase(PurchaseSuccessCallback successCallback,
                                          PurchaseErrorCallback errorCallback,
                                          PurchaseCancelCallback cancelCallback) {
   // What the bundle gives comes back from the server with the purchase's completion.
-  StorePackage::Purchase(
-      Closure([successCallback](const std::string&) { successCallback(kPurchaseSuccessString); }),
-      std::move(errorCallback), std::move(cancelCallback));
+  PurchaseProduct(false, kPurchaseSuccessString, std::move(successCallback),
+                  std::move(errorCallback), std::move(cancelCallback));
 }
 
 RewardGroupBundleManager::RewardGroupBundleManager(Ref<StoreProductManager> storeProducts)

@@ -74,7 +74,8 @@ class RewardGroupBundleList final : public Core::GameContextModel<RewardGroupBun
 };
 
 /// A bundle as a tile of a shop.
-class RewardGroupBundleShopItem final : public CurrencyShop::StorePackage {
+class RewardGroupBundleShopItem final
+    : public CurrencyShop::StoreProductShopItemOf<RewardGroupBundleShopItem> {
  public:
   static constexpr char kPurchaseSuccessString[] = "Success";
 
@@ -83,8 +84,8 @@ class RewardGroupBundleShopItem final : public CurrencyShop::StorePackage {
 
   std::string Name() const override;
   std::string PriceImage() const override { return {}; }
-  int RewardAmount() const override { return Product().Amount(); }
-  int RewardAmountBeforeSale() const override { return Product().Amount(); }
+  int RewardAmount() const override { return _storeProduct->Amount(); }
+  int RewardAmountBeforeSale() const override { return _storeProduct->Amount(); }
   Currency::CurrencyType RewardType() const override { return Currency::CurrencyType::NONE; }
   Rewards::DescriptorList RewardDescriptors() const override { return _rewardDescriptors; }
   void SetRewardDescriptors(Rewards::DescriptorList descriptors) {
@@ -98,16 +99,17 @@ class RewardGroupBundleShopItem final : public CurrencyShop::StorePackage {
   }
   CurrencyShop::StoreProductBannerType BannerType() const override { return _bundle->BannerType(); }
   /// Whole units of the price: the order in which the shops list bundles.
-  int DisplayPriority() const { return TruncateToInt(Product().NumericPrice()); }
+  int DisplayPriority() const { return TruncateToInt(_storeProduct->NumericPrice()); }
 
+  /// A bundle's purchase is known only to the store and the server: nothing is logged for it.
   void Purchase(CurrencyShop::PurchaseSuccessCallback successCallback,
                 CurrencyShop::PurchaseErrorCallback errorCallback,
                 CurrencyShop::PurchaseCancelCallback cancelCallback) override;
 
  private:
-  /// A bundle's purchase is known only to the store and the server: nothing is logged for it.
-  bool ShouldLogPurchase() const override { return false; }
+  friend CurrencyShop::StoreProductShopItemOf<RewardGroupBundleShopItem>;
 
+  Ref<CurrencyShop::IStoreProduct> _storeProduct;
   Ref<IRewardGroupBundle> _bundle;
   Rewards::DescriptorList _rewardDescriptors;
 };
