@@ -164,7 +164,8 @@ class FacebookHelper final : public Core::Singleton<FacebookHelper> {
   class FacebookGetAppRequestRequest;
   class FacebookGetAllAppRequestsRequest;
 
-  // Result events, one per kind of the service's notification.
+  // Result events, one per kind of the service's notification. Each starts with no handler:
+  // raised to nobody, an event does nothing, so none needs one that does nothing to be raised.
   static Core::QzEvent<std::string, bool>& OnLoginFailed();
   static Core::QzEvent<Ref<FBUserProfile>>& OnLoginFinished();
   static Core::QzEvent<std::string>& OnLogoutFailed();
