@@ -68,7 +68,8 @@ class BoardStorageManager : public BoardFeature {
 
   /// The live one, else one in the scene, else a new one under "Singletons".
   static Ref<BoardStorageManager> Instance();
-  /// Raised after every change of the stored counts.
+  /// Raised after every change of the stored counts. It starts with no handler: raised to nobody,
+  /// an event does nothing.
   static Core::QzEvent<>& OnStorageChanged();
 
   SharedBoard& Model() const { return *SharedBoard::Instance(); }
