@@ -41,7 +41,9 @@ class IExpansionFeatureListener : public virtual Object {
 /// does what it needs.
 class BoardExpansionFeatureModel : public IExpansionFeatureDatasource {
  public:
-  /// The expansion id; raised when an expansion has joined the board.
+  // Both carry the expansion id, and each starts with no handler: raised to nobody, an event does
+  // nothing.
+  /// Raised when an expansion has joined the board.
   static Core::QzEvent<int>& OnExpansionAdded();
   static Core::QzEvent<int>& OnExpansionStarted();
 

@@ -133,6 +133,8 @@ int ExpansionModel::FertilizeCost() const {
   if (!_expansionMessage) return 0;
   const int baseCost = _expansionMessage->BaseExpansion().fertilizeCost;
   if (baseCost < 1) return baseCost;
+  // The time left stops at the ends of an int: cut to its low bits, a start far off (or none, the
+  // largest time there is) would read as a time already past, or one that went round to near.
   return CellBoard::CellBoardHostLocator::Get()->ProratedFertilizeCost(
       Maturity(), baseCost, SaturateToInt(TimeLeft()), 1);
 }
