@@ -62,6 +62,44 @@ int ConvertFrom4Bytes(std::span<const uint8_t> bytes) {
   return ConvertBytesToInt32(byteBlock);
 }
 
+/// The name of an array's tag, as the error of a wrong one gives it.
+const char* TagName(ArrayType type) {
+  static constexpr const char* kNames[] = {"Float",   "Int32",   "Bool",       "String",
+                                           "Vector2", "Vector3", "Quaternion", "Color"};
+  return kNames[static_cast<uint8_t>(type)];
+}
+
+/// Stores a typed array: its tag, then its elements' 32-bit values one after another, in a block
+/// of exactly 1 + 4 x the values.
+bool SetValue(const std::string& key, ArrayType type, std::span<const int> values) {
+  Bytes block;
+  block.reserve(1 + 4 * values.size());
+  block.push_back(static_cast<uint8_t>(type));
+  for (const int value : values) ConvertTo4Bytes(block, value);
+  return SaveBytes(key, block);
+}
+
+/// Reads a typed array's values back; none when the entry is absent, its length is not a whole
+/// number of elements or its tag is another array's.
+std::vector<int> GetValue(const std::string& key, ArrayType type, int valuesPerElement) {
+  if (!Settings::HasKey(key)) return {};
+
+  const std::optional<Bytes> block = Base64::Decode(Settings::GetString(key));
+  if (!block || block->empty() || (block->size() - 1) % (4 * valuesPerElement) != 0) {
+    return Corrupt<std::vector<int>>(key);
+  }
+  if (!HasTag(*block, type)) {
+    Log::Error(key + " is not a " + TagName(type) + " array");
+    return {};
+  }
+
+  std::vector<int> values;
+  for (auto bytes = std::span(*block).subspan(1); !bytes.empty(); bytes = bytes.subspan(4)) {
+    values.push_back(ConvertFrom4Bytes(bytes));
+  }
+  return values;
+}
+
 }  // namespace
 
 bool GetBool(const std::string& name, bool defaultValue) {
@@ -113,28 +151,11 @@ int64_t UnsplitLong(int lowBits, int highBits) {
 }
 
 std::vector<int> GetIntArray(const std::string& key) {
-  if (!Settings::HasKey(key)) return {};
-
-  const std::optional<Bytes> block = Base64::Decode(Settings::GetString(key));
-  if (!block || block->size() % 4 != 1) return Corrupt<std::vector<int>>(key);
-  if (!HasTag(*block, ArrayType::Int32)) {
-    Log::Error(key + " is not a Int32 array");
-    return {};
-  }
-
-  std::vector<int> values;
-  for (auto bytes = std::span(*block).subspan(1); !bytes.empty(); bytes = bytes.subspan(4)) {
-    values.push_back(ConvertFrom4Bytes(bytes));
-  }
-  return values;
+  return GetValue(key, ArrayType::Int32, 1);
 }
 
 bool SetIntArray(const std::string& key, const std::vector<int>& intArray) {
-  Bytes block;
-  block.reserve(1 + 4 * intArray.size());
-  block.push_back(static_cast<uint8_t>(ArrayType::Int32));
-  for (const int value : intArray) ConvertTo4Bytes(block, value);
-  return SaveBytes(key, block);
+  return SetValue(key, ArrayType::Int32, intArray);
 }
 
 std::optional<std::vector<int64_t>> GetLongArray(const std::string& key) {
