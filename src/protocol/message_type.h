@@ -73,6 +73,10 @@ class MissingFieldError : public Error {
   using Error::Error;
 };
 
+}  // namespace Tarnix
+
+namespace Tarnix::Core::Protobuf::Meta {
+
 /// One field of a message, made with the message's code: its entry in the description, and the way
 /// to its value, in one object, so that the accessor needs no pointer to the entry it reads.
 /// ProtobufMessage::GetValueForField and SetValueForField reach the value through it.
@@ -103,6 +107,10 @@ struct MetaFieldInfo {
   /// the guard.
   void (*_propertyInfo)(ProtobufMessage& message, const FieldValues& values) = nullptr;
 };
+
+}  // namespace Tarnix::Core::Protobuf::Meta
+
+namespace Tarnix {
 
 /// The constant description of one message class, which has it as `kType`.
 struct MessageType {

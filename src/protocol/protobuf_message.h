@@ -21,7 +21,6 @@ class QzProtobufTypeModel;
 class WireReader;
 class WireWriter;
 struct MessageType;
-struct MetaFieldInfo;
 
 using Bytes = std::vector<uint8_t>;
 
@@ -41,6 +40,17 @@ class DecodeError : public Error {
   using Error::Error;
 };
 
+}  // namespace Tarnix
+
+// The message base, its interface and its field accessor have namespaces of their own, and are
+// named in Tarnix as well, where the wire messages that derive from them live.
+
+namespace Tarnix::Core::Protobuf::Meta {
+struct MetaFieldInfo;
+}  // namespace Tarnix::Core::Protobuf::Meta
+
+namespace Tarnix::Core {
+
 /// Anything that travels to the server or into a cache file as bytes, under a type name.
 class ISerializableByteArray : public virtual Object {
  public:
@@ -49,6 +59,12 @@ class ISerializableByteArray : public virtual Object {
   /// The full type name on the wire, such as "Tarnix.Core.API.RequestMessage".
   virtual std::string GetSerializationKey() const = 0;
 };
+
+}  // namespace Tarnix::Core
+
+namespace Tarnix::Core::Protobuf {
+
+using Meta::MetaFieldInfo;
 
 /// The base of every generated message: encoding, decoding, patching and access by position.
 /// A message may be used on any thread, by one thread at a time.
@@ -76,14 +92,14 @@ class ProtobufMessage : public virtual ISerializableByteArray {
     return message ? Deserialize<T>(*message) : nullptr;
   }
 
+  std::string GetSerializationKey() const override;
   /// Throws EncodeError.
   Bytes Serialize() const override;
   /// Merges `message` into this record: what the bytes don't mention stays. Throws DecodeError,
   /// and then keeps what was read so far.
   void Deserialize(std::span<const uint8_t> message) override;
   /// Merges the whole of `stream` from its start, wherever it stands; the stream stays open.
-  void Deserialize(std::istream& stream);
-  std::string GetSerializationKey() const override;
+  virtual void Deserialize(std::istream& stream);
 
   const MessageType& MetaType() const { return *_metaType; }
   /// `index` is a position in `MetaType().fields`.
@@ -114,9 +130,9 @@ class ProtobufMessage : public virtual ISerializableByteArray {
   }
 
  private:
-  friend class WireReader;
-  friend class WireWriter;
-  friend class QzProtobufTypeModel;
+  friend class Tarnix::WireReader;
+  friend class Tarnix::WireWriter;
+  friend class Tarnix::QzProtobufTypeModel;
 
   static std::optional<Bytes> ReadMessageFile(const std::string& fileName);
 
@@ -159,5 +175,14 @@ namespace ExtensionMethods {
 const MessageType* GetMetaType(std::string_view fullName);
 
 }  // namespace ExtensionMethods
+
+}  // namespace Tarnix::Core::Protobuf
+
+namespace Tarnix {
+
+using Core::ISerializableByteArray;
+using Core::Protobuf::ProtobufMessage;
+using Core::Protobuf::Meta::MetaFieldInfo;
+namespace ExtensionMethods = Core::Protobuf::ExtensionMethods;
 
 }  // namespace Tarnix

@@ -7,8 +7,11 @@
 #include "base/object.h"
 #include "base/ordered_map.h"
 
-namespace Tarnix {
+namespace Tarnix::Core::Protobuf {
 class ProtobufMessage;
+}
+namespace Tarnix {
+using Core::Protobuf::ProtobufMessage;
 }
 
 namespace Tarnix::Core {

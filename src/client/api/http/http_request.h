@@ -9,8 +9,11 @@
 #include "base/ordered_map.h"
 #include "core/lifecycle/disposable.h"
 
-namespace Tarnix {
+namespace Tarnix::Core::Protobuf {
 class ProtobufMessage;
+}
+namespace Tarnix {
+using Core::Protobuf::ProtobufMessage;
 }
 
 namespace Tarnix::Core {

@@ -11,7 +11,6 @@
 
 namespace Tarnix {
 class LoginMessage;
-class ProtobufMessage;
 class ResponseMessage;
 class StringToStringDictionaryMessage;
 }  // namespace Tarnix

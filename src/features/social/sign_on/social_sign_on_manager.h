@@ -14,7 +14,6 @@
 namespace Tarnix {
 class IAPIRequest;
 class LoginMessage;
-class ProtobufMessage;
 class ResponseMessage;
 }  // namespace Tarnix
 
