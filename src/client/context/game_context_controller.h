@@ -208,6 +208,10 @@ class GameContextController final : public Behaviour,
   bool _playsOnItsOwnState = false;
   OrderedSet<Ref<IPropertyObserver<GameContextMessage>>> _observers;
   OrderedMap<std::string, Ref<GameContextCacheComponent>> _cacheComponents;
+  // Made on first use, so they stand in any order among the statics and are there to raise from
+  // the first call on.
+  static inline Static<QzEvent<const GameContextData&>> _onGameContextUpdated;
+  static inline Static<QzEvent<const GameContextData&>> _onGameContextUpdatedFromServer;
   std::shared_ptr<IProtobufCache<GameContextMessage>> _gameContextCache;
   Ref<ITarnAPI> _tarnAPI;
   Subscriptions _subscriptions;
@@ -215,8 +219,6 @@ class GameContextController final : public Behaviour,
   /// The writer that `Init` installed, or one that keeps nothing until then.
   static IOfflineCacheWriter& OfflineCacheWriter();
 
-  static inline Static<QzEvent<const GameContextData&>> _onGameContextUpdated;
-  static inline Static<QzEvent<const GameContextData&>> _onGameContextUpdatedFromServer;
   static inline Static<Multicast<void()>> _onClientAheadOfServer;
   static inline Static<Ref<IOfflineCacheWriter>> _offlineCacheWriter;
 };
