@@ -95,9 +95,12 @@ class IAPAdapter final {
 
   /// The product id of the purchase in progress; empty when none is.
   static inline Static<std::string> _cachedProductId;
+  // The latest purchase's three callbacks, kept after it ends until the next one replaces them.
+  // Until set, each is empty, and a call of an empty callback does nothing.
   static inline Static<TransactionCompleteCallback> _purchaseSuccessCallback;
   static inline Static<TransactionFailedCallback> _purchaseErrorCallback;
   static inline Static<Delegate<void()>> _cancelCallback;
+  /// No handler at first: raised with none it does nothing, as an empty one would.
   static inline Static<Multicast<void(const std::vector<QzGooglePurchase>&)>> _unfinishedPurchases;
   static inline Static<Package> _package;
   static inline Static<bool> _started;
