@@ -115,18 +115,6 @@ ResponseCode ToResponseCode(const std::string& text) {
 
 }  // namespace
 
-struct GoogleIAB::Events {
-  Multicast<void()> billingSupported;
-  Multicast<void(const std::string&)> billingNotSupported;
-  Multicast<void(const std::vector<GoogleIABPurchase>&, const std::vector<GoogleIABSkuInfo>&)>
-      queryInventorySucceeded;
-  Multicast<void(const std::string&)> queryInventoryFailed;
-  Multicast<void(const std::vector<GoogleIABPurchase>&)> purchaseSucceeded;
-  Multicast<void(const std::string&, ResponseCode)> purchaseFailed;
-  Multicast<void(const GoogleIABPurchase&)> consumePurchaseSucceeded;
-  Multicast<void(const std::string&)> consumePurchaseFailed;
-};
-
 struct GoogleIAB::Bridge {
   Bridge() {
     platformObject = Core::PlatformObjects::Create(kAndroidClassName,
@@ -147,35 +135,9 @@ void GoogleIAB::CallPlatform(std::string_view method, std::vector<Core::Platform
   if (const auto& object = TheBridge().platformObject) object->Call(method, args);
 }
 
-Multicast<void()>& GoogleIAB::BillingSupportedEvent() {
-  return _events->billingSupported;
-}
-Multicast<void(const std::string&)>& GoogleIAB::BillingNotSupportedEvent() {
-  return _events->billingNotSupported;
-}
-Multicast<void(const std::vector<GoogleIABPurchase>&, const std::vector<GoogleIABSkuInfo>&)>&
-GoogleIAB::QueryInventorySucceededEvent() {
-  return _events->queryInventorySucceeded;
-}
-Multicast<void(const std::string&)>& GoogleIAB::QueryInventoryFailedEvent() {
-  return _events->queryInventoryFailed;
-}
-Multicast<void(const std::vector<GoogleIABPurchase>&)>& GoogleIAB::PurchaseSucceededEvent() {
-  return _events->purchaseSucceeded;
-}
-Multicast<void(const std::string&, ResponseCode)>& GoogleIAB::PurchaseFailedEvent() {
-  return _events->purchaseFailed;
-}
-Multicast<void(const GoogleIABPurchase&)>& GoogleIAB::ConsumePurchaseSucceededEvent() {
-  return _events->consumePurchaseSucceeded;
-}
-Multicast<void(const std::string&)>& GoogleIAB::ConsumePurchaseFailedEvent() {
-  return _events->consumePurchaseFailed;
-}
-
 void GoogleIAB::Init() {
   if (!TheBridge().platformObject) {
-    _events->billingNotSupported(
+    (*_billingNotSupportedEvent)(
         Format("GoogleIAB not supported on this platform: {0}", kPlatformName));
     return;
   }
@@ -219,77 +181,77 @@ void GoogleIABListener::Describe(Fields<GoogleIABListener>& fields) {
 }
 
 void GoogleIABListener::OnBillingSupported() {
-  _events->billingSupported();
+  (*_billingSupportedEvent)();
 }
 
 void GoogleIABListener::OnBillingNotSupported(const std::string& error) {
-  _events->billingNotSupported(error);
+  (*_billingNotSupportedEvent)(error);
 }
 
 void GoogleIABListener::OnQueryInventorySucceeded(const std::string& json) {
   if (json.empty()) {
-    _events->queryInventoryFailed("Null or empty callback json.");
+    (*_queryInventoryFailedEvent)("Null or empty callback json.");
     return;
   }
   const std::optional<Json> document = ReadDocument(json);
   if (!document) {
-    _events->queryInventoryFailed("Unable to parse callback json.");
+    (*_queryInventoryFailedEvent)("Unable to parse callback json.");
     return;
   }
-  _events->queryInventorySucceeded(ReadList(*document, "purchases", &ReadPurchase),
+  (*_queryInventorySucceededEvent)(ReadList(*document, "purchases", &ReadPurchase),
                                    ReadList(*document, "skus", &ReadSku));
 }
 
 void GoogleIABListener::OnQueryInventoryFailed(const std::string& error) {
-  _events->queryInventoryFailed(error);
+  (*_queryInventoryFailedEvent)(error);
 }
 
 void GoogleIABListener::OnPurchaseSucceeded(const std::string& json) {
   if (json.empty()) {
-    _events->purchaseFailed("Null or empty purchase succeeded json.", ResponseCode::BadResponse);
+    (*_purchaseFailedEvent)("Null or empty purchase succeeded json.", ResponseCode::BadResponse);
     return;
   }
   const std::optional<Json> document = ReadDocument(json);
   if (!document) {
-    _events->purchaseFailed("Unable to parse purchase succeeded json.", ResponseCode::BadResponse);
+    (*_purchaseFailedEvent)("Unable to parse purchase succeeded json.", ResponseCode::BadResponse);
     return;
   }
-  _events->purchaseSucceeded(ReadList(*document, "purchases", &ReadPurchase));
+  (*_purchaseSucceededEvent)(ReadList(*document, "purchases", &ReadPurchase));
 }
 
 void GoogleIABListener::OnPurchaseFailed(const std::string& json) {
   if (json.empty()) {
-    _events->purchaseFailed("Null or empty purchase failed json.", ResponseCode::BadResponse);
+    (*_purchaseFailedEvent)("Null or empty purchase failed json.", ResponseCode::BadResponse);
     return;
   }
   const std::optional<Json> document = ReadDocument(json);
   if (!document) {
-    _events->purchaseFailed("Failed to parse purchase failed json.", ResponseCode::BadResponse);
+    (*_purchaseFailedEvent)("Failed to parse purchase failed json.", ResponseCode::BadResponse);
     return;
   }
-  _events->purchaseFailed(TextOf(*document, "message"),
+  (*_purchaseFailedEvent)(TextOf(*document, "message"),
                           ToResponseCode(TextOf(*document, "responseCode")));
 }
 
 void GoogleIABListener::OnPurchaseFailedWithBadResponse(const std::string& error) {
-  _events->purchaseFailed(error, ResponseCode::BadResponse);
+  (*_purchaseFailedEvent)(error, ResponseCode::BadResponse);
 }
 
 void GoogleIABListener::OnConsumePurchaseSucceeded(const std::string& json) {
   if (json.empty()) {
-    _events->consumePurchaseFailed("Null or empty callback json.");
+    (*_consumePurchaseFailedEvent)("Null or empty callback json.");
     return;
   }
   const std::optional<GoogleIABPurchase> purchase = ReadPurchase(json);
   if (!purchase) {
-    _events->consumePurchaseFailed("Failed to parse callback json.");
+    (*_consumePurchaseFailedEvent)("Failed to parse callback json.");
     return;
   }
-  _events->consumePurchaseSucceeded(*purchase);
+  (*_consumePurchaseSucceededEvent)(*purchase);
 }
 
 void GoogleIABListener::OnConsumePurchaseFailed(const std::string& error) {
-  _events->consumePurchaseFailed(error);
+  (*_consumePurchaseFailedEvent)(error);
 }
 
 std::string GoogleIABSkuInfo::ToString() const {

@@ -74,16 +74,33 @@ class GoogleIAB final {
 
   static constexpr char kAndroidClassName[] = "com.tarnix.QzGoogleIAB";
 
-  static Multicast<void()>& BillingSupportedEvent();
-  static Multicast<void(const std::string& error)>& BillingNotSupportedEvent();
+  // The eight events, raised on the main thread as the platform's answers come, each in its
+  // subscribers' order.
+  static Multicast<void()>& BillingSupportedEvent() { return *_billingSupportedEvent; }
+  static Multicast<void(const std::string& error)>& BillingNotSupportedEvent() {
+    return *_billingNotSupportedEvent;
+  }
   static Multicast<void(const std::vector<GoogleIABPurchase>& purchases,
                         const std::vector<GoogleIABSkuInfo>& skus)>&
-  QueryInventorySucceededEvent();
-  static Multicast<void(const std::string& error)>& QueryInventoryFailedEvent();
-  static Multicast<void(const std::vector<GoogleIABPurchase>& purchases)>& PurchaseSucceededEvent();
-  static Multicast<void(const std::string& error, ResponseCode code)>& PurchaseFailedEvent();
-  static Multicast<void(const GoogleIABPurchase& purchase)>& ConsumePurchaseSucceededEvent();
-  static Multicast<void(const std::string& error)>& ConsumePurchaseFailedEvent();
+  QueryInventorySucceededEvent() {
+    return *_queryInventorySucceededEvent;
+  }
+  static Multicast<void(const std::string& error)>& QueryInventoryFailedEvent() {
+    return *_queryInventoryFailedEvent;
+  }
+  static Multicast<void(const std::vector<GoogleIABPurchase>& purchases)>&
+  PurchaseSucceededEvent() {
+    return *_purchaseSucceededEvent;
+  }
+  static Multicast<void(const std::string& error, ResponseCode code)>& PurchaseFailedEvent() {
+    return *_purchaseFailedEvent;
+  }
+  static Multicast<void(const GoogleIABPurchase& purchase)>& ConsumePurchaseSucceededEvent() {
+    return *_consumePurchaseSucceededEvent;
+  }
+  static Multicast<void(const std::string& error)>& ConsumePurchaseFailedEvent() {
+    return *_consumePurchaseFailedEvent;
+  }
 
   /// Without the platform's billing object this sends nothing and reports billing unsupported.
   static void Init();
@@ -115,16 +132,25 @@ class GoogleIAB final {
   };
 
  private:
-  struct Events;
   struct Bridge;
 
   static Bridge& TheBridge();
   static void CallPlatform(std::string_view method, std::vector<Core::PlatformArgument> args = {});
 
-  /// The eight events, each made with the first use of any.
-  static inline Static<Events> _events;
   /// The platform's billing object, made with the first call to it.
   static inline Static<std::optional<Bridge>> _bridge;
+  // Each event starts with no handler: raised with none it does nothing, as an empty one would.
+  static inline Static<Multicast<void()>> _billingSupportedEvent;
+  static inline Static<Multicast<void(const std::string&)>> _billingNotSupportedEvent;
+  static inline Static<
+      Multicast<void(const std::vector<GoogleIABPurchase>&, const std::vector<GoogleIABSkuInfo>&)>>
+      _queryInventorySucceededEvent;
+  static inline Static<Multicast<void(const std::string&)>> _queryInventoryFailedEvent;
+  static inline Static<Multicast<void(const std::vector<GoogleIABPurchase>&)>>
+      _purchaseSucceededEvent;
+  static inline Static<Multicast<void(const std::string&, ResponseCode)>> _purchaseFailedEvent;
+  static inline Static<Multicast<void(const GoogleIABPurchase&)>> _consumePurchaseSucceededEvent;
+  static inline Static<Multicast<void(const std::string&)>> _consumePurchaseFailedEvent;
 };
 
 }  // namespace Tarnix::Android
