@@ -19,6 +19,8 @@
 #include "dormant/board/items/simple_cell_board_item.h"
 #include "dormant/board/model/cell_message_extensions.h"
 #include "dormant/board/model/expansion_list.h"
+#include "dormant/board/modes/edit_modes.h"
+#include "dormant/board/modes/game_modes.h"
 #include "dormant/board/space/cell_board_extensions.h"
 #include "dormant/board/storage/storage_cell.h"
 #include "engine/authoring/fields.h"
@@ -137,6 +139,7 @@ void BoardScene::Describe(Fields<BoardScene>& fields) {
   fields.Method("ToggleFocus", &BoardScene::ToggleFocus);
   fields.Method("ZoomIn", &BoardScene::ZoomIn);
   fields.Method("ZoomOut", &BoardScene::ZoomOut);
+  fields.Method("ToggleLawnEditing", &BoardScene::ToggleLawnEditing);
 }
 
 void BoardScene::OnStart() {
@@ -169,6 +172,11 @@ void BoardScene::OnStart() {
   _subscriptions +=
       Core::TouchInput::TouchMove().Subscribe(Bind(this, &BoardScene::HandleTouchMove));
   _subscriptions += Core::TouchInput::TouchEnd().Subscribe(Bind(this, &BoardScene::HandleTouchEnd));
+  // However the editing of the lawn ends (the button, or a tap on the meadow), the status says so.
+  _subscriptions += GameModes::GroundEditMode::OnGroundEditModeEntered().Subscribe(
+      Bind(this, [this] { ShowStatus("Editing the lawn, with the visitors' stops lit"); }));
+  _subscriptions += GameModes::GroundEditMode::OnGroundEditModeDidLeave().Subscribe(
+      Bind(this, [this] { ShowStatus("Drag a house to move it, or drag the lawn"); }));
   ShowStatus("Drag a house to move it, or drag the lawn");
 }
 
@@ -388,6 +396,15 @@ void BoardScene::ZoomIn() {
 void BoardScene::ZoomOut() {
   _cameraController->ZoomCameraTarget(kZoomStep, {}, {});
   _cameraController->HandleEndMovment();
+}
+
+void BoardScene::ToggleLawnEditing() {
+  if (GameModes::GameMode::IsActive<GameModes::GroundEditMode>()) {
+    GameModes::GameModeManager::Instance()->DisableCurrentGameMode();
+    return;
+  }
+  if (_groundTiles.empty()) return;
+  _board->EnterGroundEditMode(_groundTiles[std::min<size_t>(1, _groundTiles.size() - 1)]);
 }
 
 // Carrying an item.

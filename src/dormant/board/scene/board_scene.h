@@ -109,6 +109,9 @@ class BoardScene final : public Behaviour {
   const Ref<CellFocusMode>& Focus() const { return _focus; }
   void ZoomIn();
   void ZoomOut();
+  /// Begins the editing of the lawn, with the scene's second ground tile (its first without
+  /// one); a second time, ends it, as a tap on the meadow does.
+  void ToggleLawnEditing();
 
   // A finger or the mouse, in screen pixels.
   void PickUpAt(Vector2 screenPoint);

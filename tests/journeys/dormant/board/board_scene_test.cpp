@@ -570,6 +570,40 @@ TEST_P(BoardSceneJourney, TheGardenStandsInItsSceneryBesideASignAndATapOnTheMead
   player.Screenshot("board_scene_scenery_" + Size());
 }
 
+// Lawn begins the editing of the lawn: the camera, which doesn't draw the visitors' stops
+// otherwise, shows them while it lasts. A tap on the meadow ends it, and so does Lawn again, and
+// the stops go with it.
+TEST_P(BoardSceneJourney, WhileTheLawnIsEditedTheCameraShowsTheVisitorsStops) {
+  using namespace GameModes;
+  constexpr char kLawn[] = "MainCanvas/Hud/Lawn";
+  constexpr char kStatus[] = "MainCanvas/Hud/Status/Label";
+  const auto showsStops = [&] { return BoardCamera().CullingMask().Contains(Layers::kWaypoints); };
+  ASSERT_FALSE(showsStops());
+  ASSERT_TRUE(GameMode::IsActive<LocalBoardMode>());
+
+  player.Tap(kLawn);
+  player.Wait(0.3);
+  ASSERT_TRUE(GameMode::IsActive<GroundEditMode>());
+  EXPECT_EQ(GroundEditMode::tileId, 202);
+  EXPECT_TRUE(showsStops());
+  EXPECT_EQ(player.Read(kStatus), "Editing the lawn, with the visitors' stops lit");
+  player.Screenshot("board_scene_lawn_editing_" + Size());
+
+  player.TapAt(ScreenPointOf({-1.2f, 0, 2.5f}));
+  player.Wait(0.3);
+  EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>());
+  EXPECT_FALSE(showsStops());
+  EXPECT_EQ(player.Read(kStatus), "Drag a house to move it, or drag the lawn");
+
+  player.Tap(kLawn);
+  player.Wait(0.3);
+  EXPECT_TRUE(showsStops());
+  player.Tap(kLawn);
+  player.Wait(0.3);
+  EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>());
+  EXPECT_FALSE(showsStops()) << "each leaving flips back what the entering flipped";
+}
+
 // A goal's button that points at a kind of house: an arrow bounces over the first house of that
 // kind and the camera glides until the house lies in the middle; a kind not on the board shows
 // nothing and answers false.
