@@ -4,6 +4,7 @@
 #include "engine/authoring/type_info.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/mesh_renderer.h"
+#include "engine/physics/collider.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/controls/toggle.h"
 #include "input/audio/audio_controller.h"
@@ -130,6 +131,25 @@ TEST_F(AudioTriggerTest, AVisibilitySoundPlaysAsItsRendererComesAndGoesPutAwayOr
   EXPECT_EQ(heard("dialog_open", [&] { object.SetActive(false); }), 1) << "put away";
   EXPECT_EQ(heard("chime", [&] { object.SetActive(true); }), 1) << "back";
   EXPECT_EQ(heard("chime", [] {}), 0) << "once for each change";
+}
+
+// A body that the engine finds passing into a trigger sounds it, with no one sending a message.
+TEST_F(AudioTriggerTest, ABodyThatEntersATriggerSoundsIt) {
+  SceneObject& hoop = *SceneObject::Create("hoop");
+  const auto box = hoop.AddComponent<BoxCollider>();
+  box->SetSize({1, 1, 1});
+  box->SetIsTrigger(true);
+  hoop.AddComponent<AudioOnTriggerEnter>()->AudioFilename = "chime";
+  SceneObject& ball = *SceneObject::Create("ball");
+  ball.SetPosition({-3, 0, 0});
+  ball.AddComponent<SphereCollider>()->SetRadius(0.2f);
+  ball.AddComponent<Rigidbody>();
+  RunFrames(2);
+  EXPECT_EQ(Playing("chime"), 0) << "not there yet";
+
+  ball.SetPosition({0, 0, 0});
+  RunFrames(2);
+  EXPECT_EQ(Playing("chime"), 1);
 }
 
 // A trigger destroyed on its own, while its object lives on, hears its moment no more.

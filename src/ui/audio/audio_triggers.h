@@ -110,7 +110,8 @@ class AudioCustomListener final : public Behaviour, public Events::IEventListene
 };
 
 // Each of these five plays when its object is sent the message that it is named after. The engine
-// simulates no contacts: whatever moves the object reports them.
+// simulates no collisions, flat contacts or flat triggers: whatever moves the object reports them.
+// It does find its triggers, and tells a trigger's behaviours itself, with no message.
 
 class AudioOnObjectTapEnded final : public AudioTrigger {
  public:
@@ -130,6 +131,9 @@ class AudioOnCollisionEnter2D final : public AudioTrigger {
 class AudioOnTriggerEnter final : public AudioTrigger {
  public:
   static void Describe(Fields<AudioOnTriggerEnter>& fields);
+
+  /// A moving body that the engine finds entering its object's trigger, or its own entering one.
+  void OnTriggerEnter(Collider&) override { Play(); }
 };
 
 class AudioOnTriggerEnter2D final : public AudioTrigger {
