@@ -1,4 +1,6 @@
+#include "game_data/sound_definitions.h"
 #include "input/audio/audio_controller.h"
+#include "input/audio/audio_node.h"
 #include "tests/support/ui/view_test.h"
 
 namespace Tarnix::Core {
@@ -8,6 +10,11 @@ using namespace Testing;
 
 class SoundJourney : public ViewTest {
  protected:
+  void LoadModels(GameContextController& context) override {
+    Game::Bingo::SoundDefinitionList::Instance()->InitGameContextModel(
+        context, "SoundDefinitionList", CacheDataType::System, false);
+  }
+
   void SetUp() override {
     StartViews("sound");
     player.Wait(0.5);
@@ -15,6 +22,13 @@ class SoundJourney : public ViewTest {
 
   static Ref<AudioController> Audio() { return AudioController::Instance(); }
   static float MusicVolume() { return Audio()->SourceMusic()->Volume(); }
+  /// Effects of that name that are loading or playing now.
+  static int Playing(const std::string& name) {
+    int count = 0;
+    for (const Ref<AudioNode>& node : Audio()->Owner().GetComponentsInChildren<AudioNode>())
+      count += node->FileName() == name && !node->IsFinished();
+    return count;
+  }
 };
 
 TEST_F(SoundJourney, TheMusicFadesFromTuneToTuneAndDipsUnderTheFanfare) {
@@ -50,6 +64,18 @@ TEST_F(SoundJourney, TheMusicFadesFromTuneToTuneAndDipsUnderTheFanfare) {
   player.Wait(3);
   EXPECT_EQ(MusicVolume(), 1);
   EXPECT_TRUE(Audio()->IsPlayingBGMusic());
+}
+
+// The greeting's button says the line of its sound definition, in its voice, and a second press
+// starts the line again rather than over the first.
+TEST_F(SoundJourney, TheGreetingButtonSaysItsDefinitionsLineOnceAtATime) {
+  player.Tap("Greeting");
+  player.Wait(0.3);
+  EXPECT_EQ(Playing("female_welcome"), 1);
+  player.Tap("Greeting");
+  player.Wait(0.3);
+  EXPECT_EQ(Playing("female_welcome"), 1) << "the first was stopped";
+  EXPECT_EQ(Playing("button_click"), 0) << "no click under the voice";
 }
 
 }  // namespace
