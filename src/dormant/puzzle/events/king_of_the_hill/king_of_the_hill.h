@@ -20,9 +20,10 @@
 // is its king from finishing the event's last level until another player is, earns a point for
 // each enthronement, and is paid for the reign once they have seen that they lost it. The game
 // that hosts the event gives its rules through `IKingOfTheHillEventDelegate`; without one no event
-// is recognised, and nothing happens. This game hosts none and has no screen of the event, whose
-// looks are the host's own: its tests play it whole, with a host of their own, on the brackets
-// and progress that the local server deals and answers (content/puzzle/server/king_of_the_hill*).
+// is recognised, and nothing happens. No screen of this game hosts it: the King of the Hill hall
+// does, a scene of its own after a login (dormant/puzzle/scene/king_of_the_hill_hall.h), and the
+// tests, with a host of their own, on the brackets and progress that the local server deals and
+// answers (content/puzzle/server/king_of_the_hill*).
 namespace Tarnix::LimitedTimeEvents::KingOfTheHill {
 
 class KingOfTheHillBracket;
