@@ -203,13 +203,6 @@ void EditorRewardedAdsPlaybackManager::PlayVideoWithDelegate(
 
 // Playing through the ad service
 
-Ref<MediationRewardedVideoAdsPlaybackManager> MediationRewardedVideoAdsPlaybackManager::Create(
-    const Ref<IRewardedVideoAdsConfig>& config) {
-  const auto manager = New<MediationRewardedVideoAdsPlaybackManager>(config);
-  manager->Subscribe();
-  return manager;
-}
-
 MediationRewardedVideoAdsPlaybackManager::MediationRewardedVideoAdsPlaybackManager(
     Ref<IRewardedVideoAdsConfig> config)
     : _config(std::move(config)) {
@@ -219,14 +212,15 @@ MediationRewardedVideoAdsPlaybackManager::MediationRewardedVideoAdsPlaybackManag
   _abortDelay = BoundedAdServiceWait(MediationConstants::Instance()->AbortDelay());
   if (!MediationAdsManager::Instance()->IsInitialized())
     MediationAdsManager::Instance()->Initialize();
+  Subscribe();
 }
 
 MediationRewardedVideoAdsPlaybackManager::~MediationRewardedVideoAdsPlaybackManager() {
   _spinner.Hide();
 }
 
+// Weakly: the ad service lasts as long as the game, and a manager let go goes with its last holder.
 void MediationRewardedVideoAdsPlaybackManager::Subscribe() {
-  if (std::exchange(_subscribed, true)) return;
   Core::IAdNetwork& network = AdNetworkLocator::Get();
   _networkEvents += network.RewardedVideoAvailabilityChanged.Subscribe(
       BindWeak(this, &MediationRewardedVideoAdsPlaybackManager::HandleAvailabilityChanged));
@@ -252,7 +246,6 @@ void MediationRewardedVideoAdsPlaybackManager::Dispose() {
     Answer(std::exchange(_delegate, nullptr), false);
     _didPlay(false);
   }
-  _subscribed = false;
   _networkEvents.Clear();
 }
 
@@ -323,6 +316,8 @@ void MediationRewardedVideoAdsPlaybackManager::StartPlay() {
   AdNetworkLocator::Get().ShowRewardedVideo(name.value_or(""));
 }
 
+// Each end of a play stops it before it reports the end: an asker who plays again from its answer
+// then starts from rest, where it would be turned down as playing and its new play cut short.
 void MediationRewardedVideoAdsPlaybackManager::StopPlay() {
   if (!_playing) return;
   _spinner.Hide();

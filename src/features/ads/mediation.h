@@ -137,8 +137,7 @@ class EditorRewardedAdsPlaybackManager final : public RewardedVideoAdsPlaybackMa
 /// The manager that the game installs.
 class MediationRewardedVideoAdsPlaybackManager final : public RewardedVideoAdsPlaybackManagerBase {
  public:
-  static Ref<MediationRewardedVideoAdsPlaybackManager> Create(
-      const Ref<IRewardedVideoAdsConfig>& config);
+  /// Hears the ad service's videos from here on, until its `Dispose`.
   explicit MediationRewardedVideoAdsPlaybackManager(Ref<IRewardedVideoAdsConfig> config);
   /// One let go without its `Dispose` takes its spinner down and tells nobody.
   ~MediationRewardedVideoAdsPlaybackManager() override;
@@ -194,7 +193,6 @@ class MediationRewardedVideoAdsPlaybackManager final : public RewardedVideoAdsPl
   bool _videoEnded = false;
   bool _videoRewarded = false;
   bool _sdkFailed = false;
-  bool _subscribed = false;
   Subscriptions _networkEvents;
   UI::ProcessingSpinner _spinner;
 };

@@ -23,7 +23,7 @@ TEST_F(AdManagersTest, AManagerLetGoWithoutItsDisposeGoesWithItsLastHolder) {
        [] { return Ref<Core::IDisposable>(New<MediationInterstitialAdsManager>()); }},
       {"rewarded videos",
        [] {
-         return Ref<Core::IDisposable>(MediationRewardedVideoAdsPlaybackManager::Create(
+         return Ref<Core::IDisposable>(New<MediationRewardedVideoAdsPlaybackManager>(
              RewardedVideoAdsConfigFactory::GetRewardedVideoAdsConfig()));
        }},
   });

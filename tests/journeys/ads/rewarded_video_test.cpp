@@ -312,7 +312,7 @@ TEST_F(RewardedVideoJourney, AnEndlessWaitForALateRewardEndsWithinAMinute) {
   Boot();
   player.WaitFor(kLobbyButton, 5);
   MediationConstants::Instance()->Data()->abortDelay = std::numeric_limits<float>::infinity();
-  const auto manager = MediationRewardedVideoAdsPlaybackManager::Create(
+  const auto manager = New<MediationRewardedVideoAdsPlaybackManager>(
       RewardedVideoAdsConfigFactory::GetRewardedVideoAdsConfig());
   RewardedVideoAdsPlaybackManagerFactory::SetRewardedVideoAdsPlaybackManager(manager);
   const auto network = Core::HouseAdNetwork::Current();
@@ -340,7 +340,7 @@ TEST_F(RewardedVideoJourney, AManagerLetGoWhileItWaitsGoesAndReportsNothingLater
   const auto network = Core::HouseAdNetwork::Current();
   player.WaitUntil("a video is ready", [&] { return network->IsRewardedVideoAvailable(); }, 8);
   network->SetFill(Core::HouseAdFill::NeverAnswer);
-  auto manager = MediationRewardedVideoAdsPlaybackManager::Create(
+  auto manager = New<MediationRewardedVideoAdsPlaybackManager>(
       RewardedVideoAdsConfigFactory::GetRewardedVideoAdsConfig());
   const auto asker = New<Asker>();
   std::vector<bool> heard;
@@ -620,7 +620,7 @@ TEST_F(RewardedVideoJourney, AShowTurnedDownInTheCallItselfEndsThePlayOnce) {
   Boot();
   const Ref<Core::IAdNetwork> house = Core::HouseAdNetwork::Current();
   Core::AdNetworkLocator::Set(New<AnsweringAdNetwork>(house));
-  const auto manager = MediationRewardedVideoAdsPlaybackManager::Create(
+  const auto manager = New<MediationRewardedVideoAdsPlaybackManager>(
       RewardedVideoAdsConfigFactory::GetRewardedVideoAdsConfig());
   RewardedVideoAdsPlaybackManagerFactory::SetRewardedVideoAdsPlaybackManager(manager);
   std::vector<bool> ends;

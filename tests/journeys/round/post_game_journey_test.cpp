@@ -407,7 +407,7 @@ TEST_F(PostGameJourney, AVideoForKeysTurnedDownSaysSoAndLeavesTheOfferAsItWas) {
   Core::AdNetworkLocator::Set(New<AnsweringAdNetwork>(house));
   Tarnix::RewardedVideoAds::RewardedVideoAdsPlaybackManagerFactory::
       SetRewardedVideoAdsPlaybackManager(
-          Tarnix::RewardedVideoAds::MediationRewardedVideoAdsPlaybackManager::Create(
+          New<Tarnix::RewardedVideoAds::MediationRewardedVideoAdsPlaybackManager>(
               Tarnix::RewardedVideoAds::RewardedVideoAdsConfigFactory::
                   GetRewardedVideoAdsConfig()));
   std::vector<TrackedRow> rows;

@@ -229,7 +229,7 @@ Ref<RewardedVideoAdsBGMMuter> InstallRewardedVideoAds() {
       New<AppRewardedVideoAdsRewardsGranterFactory>());
   RewardedVideoAdsRewardsManagerFactory::SetRewardedVideoAdsRewardsManager(
       CURRENCY_REWARD, New<AppRewardedVideoAdsCurrencyRewardManager>());
-  const auto playback = MediationRewardedVideoAdsPlaybackManager::Create(
+  const auto playback = New<MediationRewardedVideoAdsPlaybackManager>(
       RewardedVideoAdsConfigFactory::GetRewardedVideoAdsConfig());
   const auto interstitials = New<MediationInterstitialAdsManager>();
   const auto muter = New<RewardedVideoAdsBGMMuter>(playback, interstitials);
