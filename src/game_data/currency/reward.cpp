@@ -74,17 +74,18 @@ std::pair<int, Ref<IReward>> RewardMerger::Taker(const Ref<IReward>& reward) con
       if (const auto found = _firstOf.find(key); found != _firstOf.end()) first = found->second;
     }
   }
-  // Those that say nothing are asked in turn, and the first of the reward's key in its turn.
+  // Those that say nothing are asked in turn, and the first of the reward's key in its turn. An
+  // answer that is no valid reward, as the null reward is, takes nothing.
   bool firstAsked = first < 0;
   for (const int at : _unknown) {
     if (!firstAsked && first < at) {
       firstAsked = true;
-      if (auto sum = _rewards[first]->Add(reward)) return {first, std::move(sum)};
+      if (auto sum = _rewards[first]->Add(reward); IsValid(sum)) return {first, std::move(sum)};
     }
-    if (auto sum = _rewards[at]->Add(reward)) return {at, std::move(sum)};
+    if (auto sum = _rewards[at]->Add(reward); IsValid(sum)) return {at, std::move(sum)};
   }
   if (!firstAsked) {
-    if (auto sum = _rewards[first]->Add(reward)) return {first, std::move(sum)};
+    if (auto sum = _rewards[first]->Add(reward); IsValid(sum)) return {first, std::move(sum)};
   }
   return {-1, nullptr};
 }

@@ -436,7 +436,7 @@ class CountMatched final : public IReward {
 /// The first entry that takes the reward, every earlier one asked in turn, or -1.
 int IndexAskingEach(const RewardList& rewards, const Ref<IReward>& reward) {
   for (size_t i = 0; i < rewards.size(); ++i) {
-    if (rewards[i] && rewards[i]->Add(reward)) return static_cast<int>(i);
+    if (rewards[i] && IsValid(rewards[i]->Add(reward))) return static_cast<int>(i);
   }
   return -1;
 }

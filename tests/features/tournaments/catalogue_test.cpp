@@ -262,13 +262,18 @@ TEST(TournamentPowerUpRewardTest, AddsOnlyItsOwnKind) {
   EXPECT_EQ(two->Add(New<TournamentPowerUpReward>(3))->Count(), 5);
   // The server's counts: a sum past an int stays at its end, where it wrapped to no prize.
   EXPECT_EQ(two->Add(New<TournamentPowerUpReward>(INT_MAX))->Count(), INT_MAX);
-  // Another kind doesn't merge, so a list of prizes keeps both.
+  // Another kind, or a count below zero, doesn't merge: the answer is the null reward, and a list
+  // of prizes keeps both in their places, where the null reward once took the first one's.
   const Ref<Rewards::IReward> gems = New<Rewards::CurrencyReward>(2, 20);
-  EXPECT_FALSE(two->Add(gems));
-  const auto combined = Rewards::CombineRewards(Rewards::RewardList{two, gems});
-  ASSERT_EQ(combined.size(), 2u);
-  EXPECT_EQ(combined[0]->Count(), 2);
-  EXPECT_EQ(combined[1]->Count(), 20);
+  EXPECT_EQ(two->Add(gems), Rewards::NullReward::Instance());
+  EXPECT_EQ(two->Add(New<TournamentPowerUpReward>(-1)), Rewards::NullReward::Instance());
+  for (const Ref<Rewards::IReward>& other :
+       {gems, Ref<Rewards::IReward>(New<TournamentPowerUpReward>(-1))}) {
+    const auto combined = Rewards::CombineRewards(Rewards::RewardList{two, other});
+    ASSERT_EQ(combined.size(), 2u);
+    EXPECT_EQ(combined[0], two);
+    EXPECT_EQ(combined[1], other);
+  }
 }
 
 TEST(TournamentRewardUtilsTest, FlashRewardsAreSortedByCurrencyAndRegularOnesAreNot) {

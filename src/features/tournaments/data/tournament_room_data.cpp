@@ -75,8 +75,9 @@ int64_t TournamentRoomData::GetTimeRemaining(int64_t now) const {
 
 Ref<Rewards::IReward> TournamentPowerUpReward::Add(const Ref<Rewards::IReward>& otherReward) const {
   const auto other = As<TournamentPowerUpReward>(otherReward);
-  // Another kind of reward doesn't merge: an answer of the null reward would take its place.
-  if (!other || other->Count() < 0) return nullptr;
+  // Another kind of reward doesn't merge. The lists that merge take only a valid sum, so this
+  // answer leaves both rewards in place.
+  if (!other || other->Count() < 0) return Rewards::NullReward::Instance();
   // Both counts are the server's: the sum stops at the most an int holds.
   return New<TournamentPowerUpReward>(SaturateToInt(int64_t{_count} + other->Count()));
 }

@@ -64,7 +64,7 @@ class TournamentPowerUpReward final : public Rewards::IReward {
   explicit TournamentPowerUpReward(int count) : _count(count) {}
 
   void Apply() override {}
-  /// The sum, for another of its kind; otherwise empty.
+  /// The sum, for another of its kind with a count of zero or more; otherwise the null reward.
   Ref<Rewards::IReward> Add(const Ref<Rewards::IReward>& otherReward) const override;
   std::string InteractiveSoundName() const override { return _interactiveSoundName; }
   void SetInteractiveSoundName(std::string name) override {
