@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "base/format.h"
+#include "core/curves/bezier_curve.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "game/shell/lobby/carousel/bezier_scroll_view.h"
+#include "game/shell/lobby/lobby_scroll_locator.h"
 #include "tests/support/engine/scene_at_size_test.h"
 
 namespace Tarnix::Game::Lobby {
@@ -31,6 +33,13 @@ TEST_P(CarouselJourney, APageMovesTheCardsAPlaceAndTheLightsFollowAtHalfThePace)
   const Ref<BezierScrollView> cards = Scenes::FindComponent<BezierScrollView>();
   const Ref<BezierScrollFollower> lights = Scenes::FindComponent<BezierScrollFollower>();
   ASSERT_TRUE(cards && lights);
+  // Handed the carousel by their group, as the lobby's followers are, along a curve that hangs
+  // between its two hooks.
+  EXPECT_EQ(LobbyScrollLocator::GetLobbyScrollView(), Ref<IInfiniteScrollView>(cards));
+  const auto garland = lights->Owner().GetComponent<Core::BezierObjectAnchoredCurve>();
+  ASSERT_TRUE(garland);
+  EXPECT_EQ(garland->Source(), SceneObject::Find("HookLeft")->Position());
+  EXPECT_EQ(garland->Target(), SceneObject::Find("HookRight")->Position());
   ASSERT_EQ(cards->Data().size(), 5u);
   ASSERT_EQ(lights->Data().size(), 8u);
   player.Screenshot("carousel_" + size);
@@ -53,6 +62,22 @@ TEST_P(CarouselJourney, APageMovesTheCardsAPlaceAndTheLightsFollowAtHalfThePace)
     }
   }
   player.Screenshot("carousel_paged_" + size);
+
+  // The moon keeps to its circle, the curve's plane turned to face the camera.
+  const Ref<SceneObject> moon = SceneObject::Find("Orbit/Moon");
+  const Vector3 centre = SceneObject::Find("Orbit")->Position();
+  std::vector<Vector3> seen;
+  for (int i = 0; i < 4; ++i) {
+    seen.push_back(moon->Position());
+    EXPECT_NEAR(glm::distance(seen.back(), centre), 0.42f, 1e-3f) << i;
+    EXPECT_NEAR(seen.back().z, centre.z, 1e-3f) << "in the screen's plane";
+    player.Wait(0.4);
+  }
+  EXPECT_GT(glm::distance(seen[0], seen[2]), 0.1f) << "it goes round";
+
+  Scenes::Load("styles");
+  player.Wait(0.2);
+  EXPECT_FALSE(LobbyScrollLocator::GetLobbyScrollView()) << "taken away with the scene";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CarouselJourney,
