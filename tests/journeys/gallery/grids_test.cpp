@@ -3,7 +3,9 @@
 // is asked to fit again.
 
 #include "base/format.h"
+#include "engine/scene/rect_transform.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/layout/fitters.h"
 #include "tests/support/engine/scene_at_size_test.h"
 
