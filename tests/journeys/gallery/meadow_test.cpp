@@ -5,6 +5,7 @@
 #include "engine/graphics/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/rect_conversions.h"
 #include "input/camera/camera_bounds.h"
 #include "tests/support/engine/scene_at_size_test.h"
 #include "ui/cameras/camera_utils.h"
@@ -44,6 +45,32 @@ TEST_P(MeadowJourney, TheViewFollowsADragInsideItsVolumeAndGlidesBackFromPastThe
   player.Wait(2);
   EXPECT_FALSE(view->CameraOutOfBounds()) << "back inside";
   EXPECT_LT(eye.Position().x, 2.5f + 5 + 0.2f) << "as far as the camera's own collider reaches";
+}
+
+// Each sign keeps to its point of the meadow as the view moves: it stands where the camera shows
+// that point, before a drag and after it.
+TEST_P(MeadowJourney, TheSignsKeepToTheirPointsOfTheMeadowAsTheViewMoves) {
+  Scenes::Load("meadow");
+  player.Wait(0.3);
+  const std::pair<const char*, Vector3> signs[] = {
+      {"RoseSign", {0.5f, 0, -0.9f}}, {"ShedSign", {4, 0, 2.3f}}, {"BarnSign", {4.5f, 0, -1.1f}}};
+  const auto expectOverItsPoint = [&](std::string_view when) {
+    for (const auto& [sign, point] : signs) {
+      const Vector2 shown = WorldToScreenPoint(Camera::Main().Get(), point);
+      const Vector2 at = player.PositionOf(sign);
+      EXPECT_NEAR(at.x, shown.x, 2) << sign << " " << when;
+      EXPECT_NEAR(at.y, shown.y, 2) << sign << " " << when;
+    }
+  };
+  expectOverItsPoint("at the start");
+  const Vector2 before = player.PositionOf("BarnSign");
+
+  const Vector2 middle = Vector2(GetParam()) / 2.0f;
+  player.DragAt(middle, middle - Vector2(150, 0), 0.3);
+  player.Wait(1);
+  EXPECT_LT(player.PositionOf("BarnSign").x, before.x - 50)
+      << "the view moved, and the sign with it";
+  expectOverItsPoint("after a drag");
 }
 
 // While the note shows, the meadow's camera stands still behind the main canvas's softened picture
