@@ -31,7 +31,7 @@ bool HasAny(CollisionResult result, CollisionResult sides) {
 REGISTER_TYPE(Tooltip);
 
 void Tooltip::Describe(Fields<Tooltip>& fields) {
-  fields.Inherit<ViewOwner>();
+  ViewOwnerOf::Describe(fields);
   fields.Optional("hideOnTouchUp", &Tooltip::_hideOnTouchUp);
   fields.Optional("hideOnTouchDown", &Tooltip::_hideOnTouchDown);
   fields.Optional("hideOnTouchOutside", &Tooltip::_hideOnTouchOutside);
@@ -49,7 +49,7 @@ void Tooltip::SetHideFlags(bool hideOnDrag, bool hideOnTouchDown, bool hideOnTou
 }
 
 void Tooltip::OnWake() {
-  ViewOwner::OnWake();
+  ViewOwnerOf::OnWake();
   if (TouchInput::IsTouching()) _touchDownPosition = TouchInput::TouchPosition();
 }
 

@@ -18,10 +18,11 @@ namespace Tarnix::UI {
 class FollowRectTransformUIObject;
 
 /// A view that sits beside a target and follows it. It flips to the other side, and then slides,
-/// to stay on its canvas. It is used once: hiding destroys it. Its show-hide helper, its view
-/// manager and the end of its hide are those that every view has of `ViewOwner`, whose end of a
-/// hide dismisses the view, lets it go here (`Release`: unmanaged and destroyed) and detaches it.
-class Tooltip final : public ViewOwner {
+/// to stay on its canvas. It is used once: hiding destroys it. What it does with its show-hide
+/// helper, its view manager and the end of its hide is what every owner does, in `ViewOwnerOf`,
+/// over the fields that it keeps itself: the end of a hide dismisses the view, lets it go here
+/// (`Release`: unmanaged and destroyed) and detaches it.
+class Tooltip final : public ViewOwnerOf<Tooltip> {
  public:
   static void Describe(Fields<Tooltip>& fields);
 
@@ -44,6 +45,8 @@ class Tooltip final : public ViewOwner {
   void OnFrame() override;
 
  private:
+  friend ViewOwnerOf<Tooltip>;
+
   void Release(SceneObject& view) override { UnmanageAndDestroy(view); }
   bool Covers(const RectTransform& rect, Vector2 screenPoint);
   // Each found, or added where it may be, at first need, and kept.
@@ -62,6 +65,7 @@ class Tooltip final : public ViewOwner {
   bool _hideOnDrag = false;
   float _dragThreshold = 50;  // screen pixels
 
+  Ref<ViewShowHideHelper> _viewShowHideHelper;
   bool _isHiding = false;
   bool _hasShown = false;
   bool _warnedOffCanvas = false;
@@ -74,6 +78,9 @@ class Tooltip final : public ViewOwner {
   Ref<FollowRectTransformUIObject> _followBehaviour;
   Ref<Canvas> _parentCanvas;
   Ref<CanvasGroup> _canvasGroup;
+  Ref<ViewManager> _parentViewManager;
+  Subscription _ownEvents;
+  bool _discardWhenHidden = false;
   Subscriptions _touches;
 };
 

@@ -9,23 +9,10 @@ namespace Tarnix::UI {
 REGISTER_TYPE(Dialog);
 REGISTER_TYPE(ReusableDialog);
 
-void DialogBase::Describe(Fields<DialogBase>& fields) {
-  fields.Inherit<SnapshottedViewOwner>();
-  fields.Optional("safeAreaManagementType", &DialogBase::_safeAreaManagementType);
-  fields.Method("Hide", &DialogBase::Hide);
-}
-
-void DialogBase::OnWake() {
-  SnapshottedViewOwner::OnWake();
-  if (GetComponent<SafeAreaAdjuster>()) {
-    _safeAreaManagementType = IDialogSafeAreaManagementType::SelfManaged;
-  } else if (_safeAreaManagementType == IDialogSafeAreaManagementType::SelfManaged) {
-    Owner().AddComponent<SafeAreaAdjuster>();
-  }
-}
-
-IDialogSafeAreaManagementType DialogBase::SafeAreaManagementType() const {
-  return _safeAreaManagementType;
+IDialogSafeAreaManagementType DialogBase::ReconcileSafeArea(IDialogSafeAreaManagementType type) {
+  if (GetComponent<SafeAreaAdjuster>()) return IDialogSafeAreaManagementType::SelfManaged;
+  if (type == IDialogSafeAreaManagementType::SelfManaged) Owner().AddComponent<SafeAreaAdjuster>();
+  return type;
 }
 
 void DialogBase::Show() {

@@ -35,7 +35,7 @@ void RootViewBase::MoveAboveRoot(const Ref<SceneObject>& viewToMove) {
 }
 
 void RootView::Describe(Fields<RootView>& fields) {
-  fields.Inherit<SnapshottedViewOwner>();
+  RootViewOf::Describe(fields);
   fields.Optional("destroyAfterHiding", &RootView::_destroyAfterHiding);
 }
 

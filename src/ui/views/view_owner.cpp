@@ -12,24 +12,12 @@ using Core::ComponentExtensions::GetOrAddComponent;
 REGISTER_TYPE(Popup);
 REGISTER_TYPE(ReusableView);
 
-void ViewOwner::Describe(Fields<ViewOwner>& fields) {
-  fields.Optional("viewShowHideHelper", &ViewOwner::_viewShowHideHelper);
-}
-
 Subscription ViewOwner::SubscribeToViewEvents(Ref<IViewEventSubscriber> subscriber) {
   return ShowHideHelper()->Subscribe(std::move(subscriber));
 }
 
-Ref<ViewShowHideHelper> ViewOwner::ShowHideHelper() {
-  if (!_viewShowHideHelper) _viewShowHideHelper = GetOrAddComponent<ViewShowHideHelper>(*this);
-  return _viewShowHideHelper;
-}
-
-// The manager that its helper found as the view came under it: a view on its way out, taken from
-// the manager's canvas before its hide has ended, still goes back to that manager's pool.
-Ref<ViewManager> ViewOwner::ParentViewManager() {
-  if (!_parentViewManager) _parentViewManager = ShowHideHelper()->ParentViewManager();
-  return _parentViewManager;
+Ref<ViewShowHideHelper> ViewOwner::FindShowHideHelper() {
+  return GetOrAddComponent<ViewShowHideHelper>(*this);
 }
 
 Subscription HearShowHideHelper(Behaviour& component, Ref<ViewShowHideHelper>& helper,
@@ -43,14 +31,10 @@ Subscription HearShowHideHelper(Behaviour& component, Ref<ViewShowHideHelper>& h
   return helper->Subscribe(std::move(subscriber));
 }
 
-void ViewOwner::OnWake() {
-  _ownEvents = SubscribeToViewEvents(this);
-}
-
-void ViewOwner::OnViewHideEnd(SceneObject& view) {
+void ViewOwner::EndHide(SceneObject& view, bool discard) {
   const Ref<ViewShowHideHelper> helper = ShowHideHelper();
   helper->ViewDismiss();
-  if (_discardWhenHidden) {
+  if (discard) {
     UnmanageAndDestroy(view);
   } else {
     Release(view);
@@ -69,19 +53,13 @@ void ViewOwner::StoreForReuse(SceneObject& view) {
   ViewManagerExtensions::StoreForReuse(ParentViewManager(), view, view.Name());
 }
 
-void SnapshottedViewOwner::Describe(Fields<SnapshottedViewOwner>& fields) {
-  fields.Inherit<ViewOwner>();
-  fields.Optional("disableCanvasSnapshotting", &SnapshottedViewOwner::_disableCanvasSnapshotting);
-}
-
-bool SnapshottedViewOwner::ShouldSnapshotUI() const {
+bool SnapshottedViewOwner::SnapshotsUI(bool disableCanvasSnapshotting) {
   const Delegate<bool()>& freezesInterface = ViewSnapshots::Served().freezesInterface;
-  return !_disableCanvasSnapshotting && freezesInterface && freezesInterface();
+  return !disableCanvasSnapshotting && freezesInterface && freezesInterface();
 }
 
-void SnapshottedViewOwner::OnWake() {
+void SnapshottedViewOwner::PrepareSnapshot() {
   if (ShouldSnapshotUI()) ViewSnapshots::Served().prepareView(*this);
-  ViewOwner::OnWake();
 }
 
 void ViewOwner::HideAsBare(std::string_view what, std::string_view templateName) {
