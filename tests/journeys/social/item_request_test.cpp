@@ -56,6 +56,9 @@ TEST_F(ItemRequestJourney, ListsFriendsOrdinallyAndAsksOnlyWhileOneIsTicked) {
   player.Tap(ticks[2]);
   player.Tap(ticks[1]);
   EXPECT_EQ(controller->CollectionViewController()->SelectedIndexes, (std::vector<int>{2, 1}));
+  EXPECT_EQ(&controller->CollectionViewController()->RequestableFriends(),
+            &controller->RequestableFriends())
+      << "one list, the dialog's";
 
   // A row given to a friend with no social id shows the default face, not the one it had before.
   const Ref<SocialRequestRecipientRowView> row =

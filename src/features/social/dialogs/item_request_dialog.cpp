@@ -27,7 +27,6 @@ void SocialRequestRecipientRowView::Describe(Fields<SocialRequestRecipientRowVie
   fields.Optional("profileImage", &V::_profileImage);
   fields.Optional("defaultSpriteName", &V::_defaultSpriteName);
   fields.Required("toggle", &V::_toggle);
-  fields.Method("OnRecipientRowSelected", &V::OnRecipientRowSelected);
 }
 REGISTER_TYPE(SocialRequestRecipientRowView);
 
@@ -37,32 +36,37 @@ void SocialRequestRecipientRowView::Configure(const SocialRequestRecipientRowVie
   _nameLabel->SetText(data.Name());
   _toggle->SetIsOnWithoutNotify(config.isSelected);
   _viewDelegate = config.rowViewDelegate;
-  if (_pictureDownload) _pictureDownload->Stop();
-  _pictureDownload = nullptr;
+  _pictureDownload.Stop();
+  _pictureDownload = {};
   if (!_profileImage) return;
   // The friend's picture that the row asked for before may still be on its way; stopping the
   // download above doesn't stop the fetch beneath it.
   FacebookHelper::Instance()->ForgetPictureFor(*_profileImage);
   if (!data.Fbuid().empty()) {
     // Until this friend's picture lands the row shows its template's face, not the last friend's.
-    _pictureDownload = Core::SpriteBehaviourExtensions::AsyncLoadFBSprite(
-        _profileImage, data.Fbuid(), _defaultSpriteName, "square");
+    Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(_profileImage, "");
+    _pictureDownload = StartRoutine(FacebookHelper::Instance()->DownloadProfileImageForFbuid(
+        data.Fbuid(), "square", _profileImage, _defaultSpriteName, true));
   } else if (!_defaultSpriteName.empty()) {
     // A reused row would otherwise go on showing the face of the friend it showed before.
-    _pictureDownload =
-        Core::SpriteBehaviourExtensions::AsyncLoadSprite(_profileImage, _defaultSpriteName);
+    Core::SpriteBehaviourExtensions::AsyncLoadSprite(_profileImage, _defaultSpriteName);
   } else {
     // Nothing to show: no face, rather than the last friend's.
     _profileImage->SetSprite(nullptr);
   }
 }
 
-void SocialRequestRecipientRowView::OnRecipientRowSelected() {
-  if (_viewDelegate) _viewDelegate->OnRowSelected(Index(), _toggle->IsOn());
+void SocialRequestRecipientRowView::OnWake() {
+  _toggleChanges = _toggle->onValueChanged.Subscribe(
+      BindWeak(this, [this](bool) { OnRecipientRowSelected(_toggle); }));
+}
+
+void SocialRequestRecipientRowView::OnRecipientRowSelected(const Ref<Toggle>& toggle) {
+  if (_viewDelegate && toggle) _viewDelegate->OnRowSelected(Index(), toggle->IsOn());
 }
 
 SocialRequestCollectionViewController::SocialRequestCollectionViewController(
-    std::vector<Ref<::Tarnix::IFBUserProfile>> requestableFriends,
+    std::shared_ptr<const SocialRequestFriendList> requestableFriends,
     Ref<SocialCollectionView> collectionView, Ref<ISocialCollectionViewControllerDelegate> delegate)
     : _requestableFriends(std::move(requestableFriends)),
       _collectionView(std::move(collectionView)),
@@ -86,7 +90,7 @@ void SocialRequestCollectionViewController::OnSetupElement(ICollectionViewElemen
   const auto row = dynamic_cast<SocialRequestRecipientRowView*>(&element);
   const int index = element.Index();
   if (!row || index < 0 || index >= GetElementsCount()) return;
-  const auto& profile = _requestableFriends[static_cast<size_t>(index)];
+  const auto& profile = (*_requestableFriends)[static_cast<size_t>(index)];
   const bool selected =
       std::find(SelectedIndexes.begin(), SelectedIndexes.end(), index) != SelectedIndexes.end();
   row->Configure({.rowViewDataSource = {profile->Fullname(), profile->Fbuid()},
@@ -153,17 +157,16 @@ using namespace UI;
 using ::Tarnix::Social::FBGiftingModel;
 
 SocialRequestViewController::SocialRequestViewController(
-    Ref<ISocialRequestItemProvider> itemProvider,
-    std::vector<Ref<::Tarnix::IFBUserProfile>> requestableFriendList)
-    : DialogController(kViewPrefabName),
-      _itemProvider(std::move(itemProvider)),
-      _requestableFriendList(std::move(requestableFriendList)) {
+    Ref<ISocialRequestItemProvider> itemProvider, SocialRequestFriendList requestableFriendList)
+    : DialogController(kViewPrefabName), _itemProvider(std::move(itemProvider)) {
   // Ordinal order, byte by byte: capitals before small letters, the empty name first.
   std::stable_sort(
-      _requestableFriendList.begin(), _requestableFriendList.end(),
+      requestableFriendList.begin(), requestableFriendList.end(),
       [](const Ref<::Tarnix::IFBUserProfile>& a, const Ref<::Tarnix::IFBUserProfile>& b) {
         return (a ? a->Fullname() : std::string()) < (b ? b->Fullname() : std::string());
       });
+  _requestableFriendList =
+      std::make_shared<SocialRequestFriendList>(std::move(requestableFriendList));
 }
 
 void SocialRequestViewController::Present(const Ref<SocialRequestViewController>& controller,
@@ -198,7 +201,7 @@ void SocialRequestViewController::PresentFriendList(
 }
 
 void SocialRequestViewController::HandleRowSelected(int index, bool) {
-  if (index >= 0 && index < static_cast<int>(_requestableFriendList.size()) && _socialRequestView)
+  if (index >= 0 && index < static_cast<int>(_requestableFriendList->size()) && _socialRequestView)
     _socialRequestView->RefreshRequestButton();
 }
 
@@ -206,8 +209,8 @@ void SocialRequestViewController::SendItemRequestToFriends() {
   if (!ShouldEnableRequestButton()) return;
   std::vector<std::string> recipients;
   for (const int index : _collectionViewController->SelectedIndexes)
-    if (index >= 0 && index < static_cast<int>(_requestableFriendList.size()))
-      recipients.push_back(_requestableFriendList[static_cast<size_t>(index)]->Fbuid());
+    if (index >= 0 && index < static_cast<int>(_requestableFriendList->size()))
+      recipients.push_back((*_requestableFriendList)[static_cast<size_t>(index)]->Fbuid());
   FBGiftingModel::Instance()->SendRequests(
       recipients, Game::AppConstants::Instance()->FbTimeLimitPerRequest(),
       _itemProvider->SocialRequestItemId(), "", kDialogTitle, "", [](int) {}, [] {});

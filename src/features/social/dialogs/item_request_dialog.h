@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,7 +86,10 @@ class SocialRequestRecipientRowView final : public Behaviour, public UI::ICollec
  public:
   static void Describe(Fields<SocialRequestRecipientRowView>& fields);
   void Configure(const SocialRequestRecipientRowViewConfig& config);
-  void OnRecipientRowSelected();
+  /// Each change of its box, which it is handed.
+  void OnRecipientRowSelected(const Ref<Toggle>& toggle);
+
+  void OnWake() override;
 
  private:
   Ref<UI::FontController> _nameLabel;
@@ -93,8 +97,14 @@ class SocialRequestRecipientRowView final : public Behaviour, public UI::ICollec
   std::string _defaultSpriteName;
   Ref<Toggle> _toggle;
   Ref<ISocialRequestRecipientRowViewDelegate> _viewDelegate;
-  Ref<Core::ICoroutineHelper> _pictureDownload;
+  /// The friend's picture on its way, run by the row itself.
+  RoutineHandle _pictureDownload;
+  Subscription _toggleChanges;
 };
+
+/// The friends that the dialog lists, in its order: one list, which the dialog and its list of rows
+/// share.
+using SocialRequestFriendList = std::vector<Ref<::Tarnix::IFBUserProfile>>;
 
 /// The friends of the dialog and which of them are chosen, in the order of their choosing.
 class SocialRequestCollectionViewController final : public UI::ICollectionViewDataProvider,
@@ -105,7 +115,7 @@ class SocialRequestCollectionViewController final : public UI::ICollectionViewDa
   static constexpr UI::Size kCellSize{315, 80};
 
   SocialRequestCollectionViewController(
-      std::vector<Ref<::Tarnix::IFBUserProfile>> requestableFriends,
+      std::shared_ptr<const SocialRequestFriendList> requestableFriends,
       Ref<SocialCollectionView> collectionView,
       Ref<ISocialCollectionViewControllerDelegate> delegate);
 
@@ -113,7 +123,7 @@ class SocialRequestCollectionViewController final : public UI::ICollectionViewDa
   /// Forgets the choice, and lets go of the list and of the dialog.
   void Dismiss();
 
-  int GetElementsCount() override { return static_cast<int>(_requestableFriends.size()); }
+  int GetElementsCount() override { return static_cast<int>(_requestableFriends->size()); }
   std::string GetElementName(int) override { return kElementName; }
   std::string GetStandinName(int) override { return "--------------"; }
   UI::Size GetElementSize(int) override { return kCellSize; }
@@ -121,13 +131,14 @@ class SocialRequestCollectionViewController final : public UI::ICollectionViewDa
   void OnCleanupElement(UI::ICollectionViewElement&) override {}
   void OnRowSelected(int index, bool selected) override;
 
+  const SocialRequestFriendList& RequestableFriends() const { return *_requestableFriends; }
+
   /// Row indexes in the order in which they were chosen.
   std::vector<int> SelectedIndexes;
 
  private:
-  /// The dialog's friends, as it sorted them. A copy of its list rather than a reference into it:
-  /// neither changes once the dialog is made, and the list may outlive the dialog's dismissal.
-  std::vector<Ref<::Tarnix::IFBUserProfile>> _requestableFriends;
+  /// The dialog's own list of friends, as it sorted them, held with it.
+  std::shared_ptr<const SocialRequestFriendList> _requestableFriends;
   Ref<SocialCollectionView> _collectionView;
   // The dialog that owns this list: held back weakly, so that a dialog let go without its
   // dismissal doesn't keep itself alive through the list.
@@ -170,6 +181,7 @@ using ::Tarnix::Social::ISocialRequestViewDataSource;
 using ::Tarnix::Social::ISocialRequestViewDelegate;
 using ::Tarnix::Social::SocialCollectionView;
 using ::Tarnix::Social::SocialRequestCollectionViewController;
+using ::Tarnix::Social::SocialRequestFriendList;
 using ::Tarnix::Social::SocialRequestView;
 
 /// Asks several friends at once for one item, through the gifting model, which keeps to what the
@@ -182,11 +194,10 @@ class SocialRequestViewController final : public UI::DialogController,
   static constexpr char kViewPrefabName[] = "item_request_dialog";
   static constexpr char kDialogTitle[] = "Send";
 
-  /// Lists the friends by name, in ordinal order; a friend without a name comes first. The list
-  /// sorted is the dialog's own: the one that a store hands over is the gifting model's friends
-  /// playing, whose order its other readers keep.
+  /// Sorts the list that it is handed in place, by name in ordinal order, a friend without a name
+  /// first, and keeps it. A store hands over the list that the gifting model made for it.
   SocialRequestViewController(Ref<ISocialRequestItemProvider> itemProvider,
-                              std::vector<Ref<::Tarnix::IFBUserProfile>> requestableFriendList);
+                              SocialRequestFriendList requestableFriendList);
 
   static void Present(const Ref<SocialRequestViewController>& controller,
                       UI::ViewPresentation type);
@@ -197,9 +208,7 @@ class SocialRequestViewController final : public UI::DialogController,
   void SendItemRequestToFriends() override;
   void HandleRowSelected(int index, bool selected) override;
 
-  const std::vector<Ref<::Tarnix::IFBUserProfile>>& RequestableFriends() const {
-    return _requestableFriendList;
-  }
+  const SocialRequestFriendList& RequestableFriends() const { return *_requestableFriendList; }
   const Ref<SocialRequestCollectionViewController>& CollectionViewController() const {
     return _collectionViewController;
   }
@@ -211,7 +220,7 @@ class SocialRequestViewController final : public UI::DialogController,
   Ref<SocialRequestView> _socialRequestView;
   Ref<ISocialRequestItemProvider> _itemProvider;
   Ref<SocialRequestCollectionViewController> _collectionViewController;
-  std::vector<Ref<::Tarnix::IFBUserProfile>> _requestableFriendList;
+  std::shared_ptr<SocialRequestFriendList> _requestableFriendList;
 };
 
 }  // namespace Tarnix::Game::Social
