@@ -26,6 +26,8 @@ namespace Tarnix::QuestActions {
 /// The text after the command and its colon, colons and all.
 std::string ArgumentText(const std::vector<std::string>& commandComponents);
 
+/// Base of the shared framework's actions. All seven answer the one priority, `Shared`, and so
+/// give way to a game's own action of their command: it is answered here once rather than in each.
 class SharedQuestAction : public IQuestAction {
  public:
   QuestActionPriority GetPriority() const override { return QuestActionPriority::Shared; }
