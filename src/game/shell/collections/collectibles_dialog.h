@@ -112,6 +112,9 @@ class CollectionLevelTabToggleViewController final : public UI::IViewControllerC
 
   Ref<SceneObject> _parentObject;
   Ref<ToggleGroup> _toggleGroup;
+  // Both are the dialog's controller, which holds this tab through its collection: held back
+  // weakly, so that a controller let go without its dismissal doesn't keep itself alive through
+  // its tabs.
   Weak<ICollectionLevelTabToggleViewControllerDataSource> _dataSource;
   Weak<ICollectionLevelTabToggleViewControllerDelegate> _delegate;
   Ref<Core::IPrefabLoadRequest> _prefabLoadRequest;
