@@ -23,16 +23,18 @@ Ref<BytesAsset> LoadText(const std::string& fileName) {
 }  // namespace
 
 void AutoPlayBotRuleLoaderBase::SetRulesFileName(std::string fileName) {
-  if (fileName == _rulesFileName) return;
-  _rulesFileName = std::move(fileName);
+  std::string& rulesFileName = Own().rulesFileName;
+  if (fileName == rulesFileName) return;
+  rulesFileName = std::move(fileName);
   LoadRules();
 }
 
 void AutoPlayBotRuleLoaderBase::LoadRules() {
-  auto text = LoadText(_rulesFileName);
+  const OwnFields own = Own();
+  auto text = LoadText(own.rulesFileName);
   if (!text) {
     Log::Info("No rules file found. Using default rule file");
-    text = LoadText(kDefaultRulesFilename);
+    text = LoadText(own.defaultRulesFilename);
     if (!text) {
       Log::Warning("Error: Unable to find any rule file.");
       return;
@@ -42,21 +44,22 @@ void AutoPlayBotRuleLoaderBase::LoadRules() {
   PublicFieldsJson::FromJsonOverwrite(text->Bytes(), *container);
   auto names = PublicFieldsJson::MemberNames(text->Bytes());
   SetContainer(container);
-  RulesDictionary = std::move(names);
+  own.rulesDictionary = std::move(names);
 
-  _rules.clear();
+  own.rules.clear();
   for (auto& field : container->PublicFields()) {
     const auto* slot = std::get_if<PublicField::ObjectSlot>(&field.value);
     if (!slot) continue;
-    if (const auto rule = As<IAutoPlayBotRule>((*slot)(false))) _rules.push_back(rule);
+    if (const auto rule = As<IAutoPlayBotRule>((*slot)(false))) own.rules.push_back(rule);
   }
 }
 
 void AutoPlayBotRuleLoaderBase::SaveRules() {
   auto* container = Container();
   if (!container) return;
+  const OwnFields own = Own();
   const auto path =
-      std::filesystem::path(_fullPathToRulesDirectory) / Files::SafeName(_rulesFileName);
+      std::filesystem::path(own.fullPathToRulesDirectory) / Files::SafeName(own.rulesFileName);
   if (const auto error = Files::WriteAtomically(path, PublicFieldsJson::ToJson(*container, true))) {
     Log::Warning("The rules could not be saved to {0}: {1}", path.string(), error.message());
   }

@@ -25,23 +25,13 @@ class IAutoPlayBotRuleLoader : public virtual Object {
                                          const std::string& weightName) = 0;
 };
 
-/// The part of the rule loader that doesn't depend on the container's class. The loader's fields
-/// are kept here, with the reading and writing of the rules file, so that those are written and
-/// compiled once for every container class rather than once for each; the typed loader below
-/// adds only its container.
+/// The part of the rule loader that doesn't depend on the container's class: the reading and
+/// writing of the rules file, written and compiled once for every container class. It keeps no
+/// fields: it works on those that each typed loader keeps as its own, in its own order, which it
+/// hands over through `Own`.
 class AutoPlayBotRuleLoaderBase : public IAutoPlayBotRuleLoader {
  public:
-  static constexpr char kDefaultRulesFilename[] = "auto_play_bot_rules.json";
-
-  std::string FullPathToRulesDirectory() const override { return _fullPathToRulesDirectory; }
-  void SetFullPathToRulesDirectory(std::string path) override {
-    _fullPathToRulesDirectory = std::move(path);
-  }
-  std::string RulesFileName() const override { return _rulesFileName; }
   void SetRulesFileName(std::string fileName) override;
-  std::vector<Ref<IAutoPlayBotRule>> Rules() const override { return _rules; }
-  void SetRules(std::vector<Ref<IAutoPlayBotRule>> rules) override { _rules = std::move(rules); }
-
   /// From the built-in text resource named by `RulesFileName`, else from the default one; with
   /// neither, the rules in force stay.
   void LoadRules() override;
@@ -53,38 +43,61 @@ class AutoPlayBotRuleLoaderBase : public IAutoPlayBotRuleLoader {
   float GetValueForRuleAndWeight(const std::string& ruleName,
                                  const std::string& weightName) override;
 
-  /// Each rule's name and its weights' names, in the text's order.
-  OrderedMap<std::string, std::vector<std::string>> RulesDictionary;
-
  protected:
+  /// The typed loader's own fields.
+  struct OwnFields {
+    const char* defaultRulesFilename;
+    OrderedMap<std::string, std::vector<std::string>>& rulesDictionary;
+    const std::string& fullPathToRulesDirectory;
+    std::string& rulesFileName;
+    std::vector<Ref<IAutoPlayBotRule>>& rules;
+  };
+  virtual OwnFields Own() = 0;
   virtual Ref<PublicFieldsObject> MakeContainer() const = 0;
   virtual PublicFieldsObject* Container() const = 0;
   virtual void SetContainer(const Ref<PublicFieldsObject>& container) = 0;
 
  private:
   float* WeightField(const std::string& ruleName, const std::string& weightName);
-
-  std::string _fullPathToRulesDirectory;
-  std::string _rulesFileName;
-  std::vector<Ref<IAutoPlayBotRule>> _rules;
 };
 
 /// Loads the bot's rules into a container of class T, whose public fields hold the rules.
 template <class T>
 class AutoPlayBotRuleLoader final : public AutoPlayBotRuleLoaderBase {
  public:
+  static constexpr char kDefaultRulesFilename[] = "auto_play_bot_rules.json";
+
   const Ref<T>& RulesContainer() const { return _rulesContainer; }
   void SetRulesContainer(Ref<T> container) { _rulesContainer = std::move(container); }
+  std::string FullPathToRulesDirectory() const override { return _fullPathToRulesDirectory; }
+  void SetFullPathToRulesDirectory(std::string path) override {
+    _fullPathToRulesDirectory = std::move(path);
+  }
+  std::string RulesFileName() const override { return _rulesFileName; }
+  std::vector<Ref<IAutoPlayBotRule>> Rules() const override { return _rules; }
+  void SetRules(std::vector<Ref<IAutoPlayBotRule>> rules) override { _rules = std::move(rules); }
 
- protected:
+ private:
+  Ref<T> _rulesContainer;
+
+ public:
+  /// Each rule's name and its weights' names, in the text's order.
+  OrderedMap<std::string, std::vector<std::string>> RulesDictionary;
+
+ private:
+  OwnFields Own() override {
+    return {kDefaultRulesFilename, RulesDictionary, _fullPathToRulesDirectory, _rulesFileName,
+            _rules};
+  }
   Ref<PublicFieldsObject> MakeContainer() const override { return New<T>(); }
   PublicFieldsObject* Container() const override { return _rulesContainer.Get(); }
   void SetContainer(const Ref<PublicFieldsObject>& container) override {
     _rulesContainer = Cast<T>(container);
   }
 
- private:
-  Ref<T> _rulesContainer;
+  std::string _fullPathToRulesDirectory;
+  std::string _rulesFileName;
+  std::vector<Ref<IAutoPlayBotRule>> _rules;
 };
 
 }  // namespace Tarnix::AutoPlay

@@ -40,7 +40,7 @@ void PuzzleScene::OnStart() {
   // The puzzle game's dialogs queue on the stage like every other.
   UI::ViewPresentationManager::Instance()->Initialize();
   _rules = New<AutoPlay::AutoPlayBotRuleLoader<GemBotRules>>();
-  _rules->SetRulesFileName(AutoPlay::AutoPlayBotRuleLoaderBase::kDefaultRulesFilename);
+  _rules->SetRulesFileName(AutoPlay::AutoPlayBotRuleLoader<GemBotRules>::kDefaultRulesFilename);
   _bot = New<AutoPlay::AutoPlayBot>();
   _bot->SetRuleLoader(_rules);
   _bot->SetBrain(New<GemBrain>(_rules));
@@ -80,7 +80,7 @@ int PuzzleScene::LevelId() const {
 void PuzzleScene::StartTrial() {
   _wins = 0;
   _bot->StartTrial(static_cast<int>(std::max<size_t>(_levels.size(), 1)),
-                   AutoPlay::AutoPlayBotRuleLoaderBase::kDefaultRulesFilename);
+                   AutoPlay::AutoPlayBotRuleLoader<GemBotRules>::kDefaultRulesFilename);
   StartLevel();
 }
 
