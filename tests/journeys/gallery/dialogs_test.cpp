@@ -55,6 +55,23 @@ TEST_P(StandardDialogsJourney, EachDialogOpensAndItsAnswerIsHeard) {
   player.WaitFor("CustomerServiceInfoDialog");
   player.Tap("CustomerServiceInfoDialog/Done");
   player.WaitUntilGone("CustomerServiceInfoDialog");
+
+  // Opened by its button's name and closed by its own button, with no code of the scene's.
+  player.Tap("Board/Note");
+  player.WaitFor("gallery_note_dialog");
+  player.Wait(0.5);
+  player.Screenshot("dialogs_note_" + size);
+  player.Tap("gallery_note_dialog/Panel/Body/Buttons/Close");
+  player.WaitUntilGone("gallery_note_dialog");
+
+  player.Tap("Board/Popup");
+  player.WaitFor("gallery_note_popup");
+  player.Wait(0.5);
+  player.Screenshot("dialogs_popup_" + size);
+  player.Tap("gallery_note_popup/Note/Close");
+  player.WaitUntilGone("gallery_note_popup");
+  player.Tap("Board/Popup");
+  EXPECT_TRUE(player.WaitFor("gallery_note_popup")) << "and opens again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, StandardDialogsJourney,

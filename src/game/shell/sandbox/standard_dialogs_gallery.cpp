@@ -13,6 +13,9 @@
 #include "ui/dialogs/processing_dialog.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/text/font_controller.h"
+#include "ui/views/view_load_request.h"
+#include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_owner.h"
 
 namespace Tarnix::Game {
 
@@ -37,6 +40,7 @@ void StandardDialogsGallery::Describe(Fields<StandardDialogsGallery>& fields) {
   fields.Method("ShowNotificationsQuestion", &StandardDialogsGallery::ShowNotificationsQuestion);
   fields.Method("ShowSettingsFollowUp", &StandardDialogsGallery::ShowSettingsFollowUp);
   fields.Method("ShowCustomerService", &StandardDialogsGallery::ShowCustomerService);
+  fields.Method("ShowPopup", &StandardDialogsGallery::ShowPopup);
 }
 
 void StandardDialogsGallery::OnStart() {
@@ -101,6 +105,16 @@ void StandardDialogsGallery::ShowSettingsFollowUp() {
 void StandardDialogsGallery::ShowCustomerService() {
   CustomerServiceInfoViewController::Present(Keep(New<CustomerServiceInfoViewController>()),
                                              ViewPresentation::Immediate);
+}
+
+void StandardDialogsGallery::ShowPopup() {
+  if ((_popupLoad && _popupLoad->IsLoading()) || _popup.Lock()) return;
+  _popupLoad = ViewManagerExtensions::Create<Popup>(ViewManagerRegistry::MainViewManager(),
+                                                    "gallery_note_popup",
+                                                    BindWeak(this, [this](Popup& popup) {
+                                                      _popup = Weak<Popup>(&popup);
+                                                      popup.Show();
+                                                    }));
 }
 
 void StandardDialogsGallery::Hear(std::string what) {

@@ -6,6 +6,7 @@
 #include "engine/scene/component.h"
 #include "game/shell/sandbox/offline_services.h"
 #include "ui/forward.h"
+#include "ui/views/view_owner.h"
 
 namespace Tarnix::Game {
 
@@ -25,6 +26,8 @@ class StandardDialogsGallery final : public Behaviour {
   void ShowNotificationsQuestion();
   void ShowSettingsFollowUp();
   void ShowCustomerService();
+  /// A popup whose own button closes it; one is up at a time.
+  void ShowPopup();
 
   /// What the line beneath the buttons says.
   const std::string& Heard() const { return _heard; }
@@ -40,6 +43,8 @@ class StandardDialogsGallery final : public Behaviour {
   float _processingSeconds = 3;
   std::string _heard;
   std::vector<Ref<UI::ViewPresenter>> _presented;
+  Ref<UI::ViewLoadRequest> _popupLoad;
+  Weak<UI::Popup> _popup;
 };
 
 }  // namespace Tarnix::Game
