@@ -97,6 +97,43 @@ TEST_P(MeadowJourney, TheNoteFreezesTheViewBehindItWhileItShows) {
   EXPECT_TRUE(player.SeesNo("Snapshotter"));
 }
 
+// The first ball follows the finger at its own depth and height, and the view pans under it as
+// under any drag; the second slides over the lawn where the finger points and keeps the view still
+// while it is dragged. Each tells its listener the drag's start, its steps and its end, and the
+// sliding one tells each step twice, once as it slides and once as the step ends.
+TEST_P(MeadowJourney, TheBallsMoveUnderTheFingerAndTellWhatTheyHeard) {
+  const std::string size = Format("{0}x{1}", GetParam().x, GetParam().y);
+  Scenes::Load("meadow");
+  player.Wait(0.3);
+  const SceneObject& eye = Scenes::FindComponent<CameraStateLocomotionPlane>()->Owner();
+  const Ref<SceneObject> sliding = SceneObject::Find("PlaneBall");
+  const Ref<SceneObject> following = SceneObject::Find("FreeBall");
+
+  const Vector3 view = eye.Position();
+  const Vector3 slidFrom = sliding->Position();
+  const Vector2 at = player.PositionOf("PlaneBall");
+  player.DragAt(at, at + Vector2(0, 120), 0.4);
+  player.Wait(0.5);
+  EXPECT_GT(sliding->Position().z, slidFrom.z + 0.3f) << "up the screen is away over the lawn";
+  EXPECT_NEAR(sliding->Position().y, slidFrom.y, 1e-4f) << "it keeps its height";
+  EXPECT_NEAR(glm::distance(eye.Position(), view), 0, 1e-3f) << "the view stays still";
+  const std::string slid = player.Read("Drags/Plane");
+  EXPECT_TRUE(slid.starts_with("Slides on the lawn: 1 begun, ")) << slid;
+  EXPECT_TRUE(slid.ends_with(" steps heard, 1 ended")) << slid;
+  player.Screenshot("meadow_balls_" + size);
+
+  const Vector3 followedFrom = following->Position();
+  const Vector2 from = player.PositionOf("FreeBall");
+  player.DragAt(from, from + Vector2(-200, 0), 0.4);
+  player.Wait(0.5);
+  EXPECT_LT(following->Position().x, followedFrom.x - 0.1f)
+      << "the view pans with it, as with any drag";
+  EXPECT_NEAR(following->Position().y, followedFrom.y, 1e-4f) << "it keeps its height";
+  const std::string followed = player.Read("Drags/Free");
+  EXPECT_TRUE(followed.starts_with("Follows the finger: 1 begun, ")) << followed;
+  EXPECT_TRUE(followed.ends_with(" steps heard, 1 ended")) << followed;
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, MeadowJourney,
                          ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768)));
 
