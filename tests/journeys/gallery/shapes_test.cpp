@@ -58,6 +58,9 @@ TEST_P(ShapesJourney, ThePictureBendsFourWaysAndAPickedBallStandsTallerUntilLetG
   player.Wait(0.4);
   EXPECT_NEAR(ScaleOf("Ballb").y, still.y + 0.55f, 1e-4f);
   EXPECT_NEAR(ScaleOf("Ballb").x, still.x + 0.1375f, 1e-4f);
+  // The star hears it through the ball, which forwards its picking.
+  const auto lamp = [&] { return player.Find("Picks/Lamp")->LocalScale(); };
+  EXPECT_NEAR(lamp().y, 1.55f, 1e-4f);
   player.Screenshot("shapes_picked_" + size);
 
   // Picking another lets the first go back as it was.
@@ -65,12 +68,14 @@ TEST_P(ShapesJourney, ThePictureBendsFourWaysAndAPickedBallStandsTallerUntilLetG
   player.Wait(0.4);
   EXPECT_EQ(ScaleOf("Ballb"), still);
   EXPECT_NEAR(ScaleOf("Balln").y, still.y + 0.55f, 1e-4f);
+  EXPECT_NEAR(lamp().y, 1.55f, 1e-4f) << "let go by the first, picked by the second";
 
   // And so does a tap on the panel around them.
   player.TapAt(player.PositionOf("Picks/Heading") + Vector2(0, -60));
   player.Wait(0.4);
   EXPECT_EQ(ScaleOf("Balln"), still);
   EXPECT_EQ(ScaleOf("Balli"), still);
+  EXPECT_NEAR(lamp().y, 1, 1e-4f);
   player.Screenshot("shapes_" + size);
 }
 
