@@ -63,6 +63,11 @@ TEST_P(StandardDialogsJourney, EachDialogOpensAndItsAnswerIsHeard) {
   player.Screenshot("dialogs_note_" + size);
   player.Tap("gallery_note_dialog/Panel/Body/Buttons/Close");
   player.WaitUntilGone("gallery_note_dialog");
+  player.Tap("Board/Note");
+  player.WaitFor("gallery_note_dialog");
+  player.Wait(0.5);
+  player.PressBack();
+  player.WaitUntilGone("gallery_note_dialog");
 
   player.Tap("Board/Popup");
   player.WaitFor("gallery_note_popup");
@@ -72,6 +77,19 @@ TEST_P(StandardDialogsJourney, EachDialogOpensAndItsAnswerIsHeard) {
   player.WaitUntilGone("gallery_note_popup");
   player.Tap("Board/Popup");
   EXPECT_TRUE(player.WaitFor("gallery_note_popup")) << "and opens again";
+  player.Tap("gallery_note_popup/Note/Close");
+  player.WaitUntilGone("gallery_note_popup");
+
+  // With nothing up, the back key offers to quit; the question goes with the back key too.
+  player.Wait(0.3);
+  player.PressBack();
+  player.WaitFor("message_dialog");
+  EXPECT_TRUE(player.SeesText("Do you want to quit Glimmerhall?"));
+  EXPECT_EQ(player.Read("message_dialog/Positive"), "Quit");
+  player.Wait(0.5);
+  player.Screenshot("dialogs_quit_" + size);
+  player.PressBack();
+  player.WaitUntilGone("message_dialog");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, StandardDialogsJourney,

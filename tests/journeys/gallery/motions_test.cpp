@@ -76,6 +76,14 @@ TEST_P(MotionsJourney, EachBallMovesAsItsButtonAsksAndComesToRest) {
   const auto tint =
       player.Find("Pulse/Ball/Art")->GetComponent<Renderer>()->GetMaterial()->GetColor();
   EXPECT_EQ(tint, Color(1, 1, 1, 1)) << "back to the ball's own colours";
+
+  // The back key lets it go as well.
+  player.Tap("Pulse/Ball");
+  player.Wait(0.3);
+  ASSERT_TRUE(pulse->IsPulsing());
+  player.PressBack();
+  player.Wait(0.2);
+  EXPECT_FALSE(pulse->IsPulsing());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MotionsJourney,
