@@ -38,6 +38,9 @@ constexpr char kAdjusted[] = R"(
 
 constexpr char kSilhouette[] = "result = color * MainTexel().a;";
 
+// Drawn as the textured shader, faded by `_Alpha`: the colours are premultiplied, so all four go.
+constexpr char kFaded[] = "result = MainTexel() * color * parameters.x;";
+
 // The texture takes the share `_Influence` of the colour and shows as drawn for the rest, faded by
 // the colour's alpha alone.
 constexpr char kInfluenced[] = "result = MainTexel() * mix(vec4(color.a), color, parameters.x);";
@@ -99,6 +102,7 @@ constexpr Shader kShaders[] = {
      .code = kAdjusted,
      .parameters = {{{"_Brightness", 1}, {"_Saturation", 0}}}},
     {.name = "Sprites/Silhouette", .code = kSilhouette},
+    {.name = "Sprites/Faded", .code = kFaded, .parameters = {{{"_Alpha", 1}}}},
     {.name = "Sprites/Influenced", .code = kInfluenced, .parameters = {{{"_Influence", 1}}}},
     {.name = "Sprites/Sweep",
      .code = kSweep,
