@@ -73,6 +73,28 @@ TEST_P(MeadowJourney, TheSignsKeepToTheirPointsOfTheMeadowAsTheViewMoves) {
   expectOverItsPoint("after a drag");
 }
 
+// The line under the meadow says which houses the camera has in sight: the pantry, off to the left,
+// comes into sight as the view is dragged towards it, and goes again as the view glides back.
+TEST_P(MeadowJourney, ThePantryComesIntoSightAsTheViewIsDraggedTowardsIt) {
+  const std::string size = Format("{0}x{1}", GetParam().x, GetParam().y);
+  Scenes::Load("meadow");
+  player.Wait(0.3);
+  constexpr char kSights[] = "Help/Sights";
+  EXPECT_EQ(player.Read(kSights), "In sight: Rose, Shed, Barn. Out of sight: Pantry");
+
+  const Vector2 middle = Vector2(GetParam()) / 2.0f;
+  player.PressAt(middle - Vector2(GetParam().x * 0.2f, 0));
+  player.MoveTo(middle + Vector2(GetParam().x * 0.25f, 0), 0.5);
+  player.Wait(0.5);
+  // On a narrower screen the barn, at the other side, goes out of sight as the pantry comes in.
+  const std::string seen = player.Read(kSights);
+  const std::string inSight = seen.substr(0, seen.find(". Out of sight"));
+  EXPECT_NE(inSight.find("Pantry"), std::string::npos) << seen;
+  EXPECT_NE(inSight.find("Rose"), std::string::npos) << seen;
+  player.Screenshot("meadow_pantry_" + size);
+  player.Release();
+}
+
 // While the note shows, the meadow's camera stands still behind the main canvas's softened picture
 // of it; closing the note lets it go on.
 TEST_P(MeadowJourney, TheNoteFreezesTheViewBehindItWhileItShows) {
