@@ -27,6 +27,9 @@ TEST_P(PressesJourney, AHeldPressFillsTheBarUntilItEndsAndADragAcrossTheRowPicks
   player.Wait(0.3);
   const Vector2 button = player.PositionOf(kButton);
 
+  // An arrow points at the button until the first hold.
+  EXPECT_TRUE(player.WaitFor("bouncing_arrow"));
+
   // Let go before the delay: no hold.
   player.PressAt(button);
   player.Wait(0.3);
@@ -39,6 +42,7 @@ TEST_P(PressesJourney, AHeldPressFillsTheBarUntilItEndsAndADragAcrossTheRowPicks
   player.PressAt(button);
   player.Wait(1.5);
   EXPECT_EQ(player.Read(kHoldCaption), "Holding: keep still to fill the bar");
+  player.WaitUntilGone("bouncing_arrow");
   EXPECT_GT(Filled(), 0.3f);
   EXPECT_LT(Filled(), 0.7f);
   player.Screenshot("presses_holding_" + size);

@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "engine/authoring/fields.h"
 #include "engine/runtime/time.h"
+#include "engine/scene/scene_object.h"
 #include "engine/text/text_block.h"
 #include "engine/ui/controls/slider.h"
 
@@ -17,6 +18,7 @@ void PressesScene::Describe(Fields<PressesScene>& fields) {
   fields.Required("holdBar", &PressesScene::_holdBar);
   fields.Required("holdCaption", &PressesScene::_holdCaption);
   fields.Required("rowCaption", &PressesScene::_rowCaption);
+  fields.Optional("holdHint", &PressesScene::_holdHint);
   fields.Optional("fillTime", &PressesScene::_fillTime);
   fields.Method("Pick", &PressesScene::Pick);
 }
@@ -32,6 +34,7 @@ void PressesScene::OnDestroy() {
 }
 
 void PressesScene::OnBeginHold() {
+  if (_holdHint) _holdHint->SetActive(false);
   _holding = true;
   _heldFor = 0;
   _holdBar->SetValueWithoutNotify(0);

@@ -11,7 +11,9 @@ namespace Tarnix::UI {
 /// Presses on show (`--scene presses`): a button that a press held still for a moment fills, and
 /// a row of balls that a tap picks and a drag across leaves as they were. It is the hold's
 /// listener: the bar fills while the hold lasts, and the caption says when it began and how long
-/// it lasted; the caption of the row names the ball last tapped and counts the taps.
+/// it lasted; the caption of the row names the ball last tapped and counts the taps. Until the
+/// first hold begins, an arrow placed on the button's hint points at it; the hint goes then, and
+/// the arrow with it.
 class PressesScene final : public Behaviour, public IHoldHandler {
  public:
   static void Describe(Fields<PressesScene>& fields);
@@ -31,6 +33,7 @@ class PressesScene final : public Behaviour, public IHoldHandler {
   Ref<Slider> _holdBar;
   Ref<TextBlock> _holdCaption;
   Ref<TextBlock> _rowCaption;
+  Ref<SceneObject> _holdHint;
   /// Seconds of holding that fill the bar.
   float _fillTime = 2;
   bool _holding = false;
