@@ -7,6 +7,9 @@ class UserCellCraftQueueMessage {
   std::vector<Ref<UserCellCraftQueueStateMessage>>& QueuedCrafts() { return _queueCrafts; }
 };
 
+// Each event's header accessors come first, as the generated class declares them for every change
+// event; the cell header's, written here, follows them, as hand-written members always follow the
+// generated ones. Both go through `ICellChangeEvent`, which extends the change events' interface.
 class EnqueueCellCraftQueueSlotChangeEventMessage : public ICellChangeEvent {
  public:
   EnqueueCellCraftQueueSlotChangeEventMessage(uint64_t cellId, int32_t craftId, int32_t slotIndex);
