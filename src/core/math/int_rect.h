@@ -73,6 +73,9 @@ class IntRect {
   void Encapsulate(const IntRect& rect);
 
   constexpr bool operator==(const IntRect&) const = default;
+  /// The same as `==`: a value of another type is never one of these, so there is nothing else to
+  /// ask.
+  constexpr bool Equals(const IntRect& other) const { return *this == other; }
   constexpr int GetHashCode() const {
     return _xMin ^ (_width << 2) ^ (_yMin >> 2) ^ (_height >> 1);
   }

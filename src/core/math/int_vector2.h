@@ -30,6 +30,9 @@ struct IntVector2 {
     return std::sqrt(static_cast<double>(squares));
   }
 
+  /// The same as `==`: a value of another type is never one of these, so there is nothing else to
+  /// ask.
+  constexpr bool Equals(const IntVector2& other) const { return *this == other; }
   /// The sign of each component.
   constexpr IntVector2 Direction() const { return {(x > 0) - (x < 0), (y > 0) - (y < 0)}; }
   Vector2 floatVector2() const { return Vector2(x, y); }
