@@ -180,6 +180,8 @@ void WireWriter::WriteDeepFields(const ProtobufMessage& record) {
   _deepRecords.pop_back();
 }
 
+// The format lets a field of open type carry a text as well, but every such field of these
+// schemas is declared over records, so only a record ever reaches here and no text path is kept.
 void WireWriter::Write(uint32_t number, const Ref<ProtobufMessage>& value) {
   if (!value) {
     return;
