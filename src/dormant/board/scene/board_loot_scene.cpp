@@ -1,11 +1,15 @@
 #include "dormant/board/scene/board_loot_scene.h"
 
+#include <algorithm>
+
 #include "base/errors.h"
 #include "base/format.h"
 #include "client/change_events/change_event_controller.h"
 #include "client/change_events/change_event_settings.h"
 #include "client/context/game_context_controller.h"
 #include "core/collections/registry.h"
+#include "core/time/time_utils.h"
+#include "dormant/board/limited_time/limited_time_space_manager.h"
 #include "dormant/board/loot/item_loot.h"
 #include "dormant/board/loot/loot_drop.h"
 #include "dormant/board/loot/loot_drop_rewards.h"
@@ -16,6 +20,7 @@
 #include "protocol/messages/change_events/items/item_events.gen.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/dormant/board/limited_time_space.gen.h"
 #include "protocol/messages/dormant/board/loot.gen.h"
 #include "ui/text/font_controller.h"
 
@@ -71,6 +76,10 @@ void BoardLootScene::Describe(Fields<BoardLootScene>& fields) {
   fields.Required("entries", &BoardLootScene::_entries);
   fields.Required("rules", &BoardLootScene::_rules);
   fields.Optional("pickupHeight", &BoardLootScene::_pickupHeight);
+  fields.Optional("spaceLabel", &BoardLootScene::_spaceLabel);
+  fields.Optional("spaceBackground", &BoardLootScene::_spaceBackground);
+  fields.Optional("spaceServerPosition", &BoardLootScene::_spaceServerPosition);
+  fields.Optional("spaceSeconds", &BoardLootScene::_spaceSeconds);
 }
 
 void BoardLootScene::OnWake() {
@@ -99,6 +108,11 @@ void BoardLootScene::OnStart() {
   _dropList = New<Loot::LootDropList>();
   _dropList->InitGameContextModel(*_context, "LootDrop", Core::CacheDataType::System, true);
   Loot::InstallLootDropRewards();
+  _spaces = LimitedTimeSpaces::LimitedTimeSpaceManager::Instance();
+  _spaces->InitGameContextModel(*_context);
+  _spaceExpired =
+      LimitedTimeSpaces::LimitedTimeSpaceManager::OnCurrentLimitedTimeSpaceExpired().Subscribe(
+          Bind(this, &BoardLootScene::HandleSpaceExpired));
 
   const Ref<Rewards::InteractiveRewardManager> pickups =
       Rewards::InteractiveRewardManager::Instance();
@@ -153,12 +167,47 @@ void BoardLootScene::DeliverTables() {
   answer->deserializedModelMessages[Loot::LootManager::kUserLootTrackingGCModelKey] =
       New<UserLootTrackingListMessage>();
   answer->deserializedModelMessages["ItemLoot"] = rules;
+  const auto spaces = New<LimitedTimeSpaceListMessage>();
+  const auto fair = New<LimitedTimeSpaceMessage>();
+  fair->id = 1;
+  fair->startTime = Core::TimeUtils::Now();
+  fair->endTime = fair->startTime + _spaceSeconds;
+  fair->backgroundPrefabName = _spaceBackground;
+  fair->backgroundServerPosition = New<Vector3Message>();
+  fair->backgroundServerPosition->x = _spaceServerPosition.x;
+  fair->backgroundServerPosition->y = _spaceServerPosition.y;
+  fair->backgroundServerPosition->z = _spaceServerPosition.z;
+  spaces->values.push_back(fair);
+  answer->deserializedModelMessages
+      [LimitedTimeSpaces::LimitedTimeSpaceManager::kLimitedTimeSpaceGCModelKey] = spaces;
   // Taken as data that came with the game rather than from a login, which has no user here.
   _context->UpdateGameContext(*answer, true);
 }
 
 void BoardLootScene::OnFrame() {
   ReportQueuedLoot();
+  ReportSpace();
+}
+
+void BoardLootScene::ReportSpace() {
+  if (!_spaceLabel) return;
+  std::string text = "No fair on the garden";
+  if (_endedSpace >= 0) {
+    text = "The fair has ended";
+  } else if (_spaces) {
+    if (const auto fair = _spaces->GetCurrentLimitedTimeSpace()) {
+      const int64_t left = std::max<int64_t>(fair->EndTime() - Core::TimeUtils::Now(), 0);
+      text = Format("A fair on the garden, {0} s left", left);
+    }
+  }
+  if (_spaceLabel->Text() != text) _spaceLabel->SetText(text);
+}
+
+void BoardLootScene::HandleSpaceExpired(int spaceId) {
+  _endedSpace = spaceId;
+  // Nothing else hears the end: the host lets the manager go, which takes the background along.
+  if (_spaces) Destroy(_spaces->Owner());
+  _spaces = nullptr;
 }
 
 void BoardLootScene::ReportQueuedLoot() {
@@ -193,6 +242,7 @@ void BoardLootScene::OnDestroy() {
     Rewards::InteractiveRewardManager::Instance()->positionFinder = _previousFinder;
   }
   if (_manager) Destroy(_manager->Owner());
+  if (_spaces) Destroy(_spaces->Owner());
   Loot::LootDropListFactory::SetLootDropList(nullptr);
   if (Loot::ItemLootList::IsInstantiated()) {
     Loot::ItemLootList::Instance()->SetData(New<ItemLootDictionaryMessage>());

@@ -21,11 +21,17 @@ class LootManager;
 namespace Tarnix::Rewards {
 class IInteractiveRewardPositionFinder;
 }
+namespace Tarnix::LimitedTimeSpaces {
+class LimitedTimeSpaceManager;
+}
 
 // The loot scene (glimmerhall --scene board_loot): the garden board, with loot tables from fixture
 // data bound to moving its houses. Carrying a house to a new place draws its drops, queues the move
 // as a loot event carrying the drops' ids, and shows each drop as a pickup over the house. Nothing
-// is sent: the scene keeps its own queue of change events for as long as it is open.
+// is sent: the scene keeps its own queue of change events for as long as it is open. As a host of
+// the board, it also starts the limited-time spaces: a fair that the tables give the garden for a
+// few seconds from the start, whose background stands over the board until the manager announces
+// its end, when the scene lets the manager, and with it the background, go.
 namespace Tarnix::CellBoard {
 
 class BoardLootScene final : public Behaviour {
@@ -76,6 +82,9 @@ class BoardLootScene final : public Behaviour {
 
  private:
   void DeliverTables();
+  /// Tells how long the fair has left, or that it has ended.
+  void ReportSpace();
+  void HandleSpaceExpired(int spaceId);
   /// Tells of the loot event last queued, once.
   void ReportQueuedLoot();
   std::string DropName(int dropId, int count) const;
@@ -95,6 +104,17 @@ class BoardLootScene final : public Behaviour {
   Ref<Loot::LootDropList> _dropList;
   Ref<Rewards::IInteractiveRewardPositionFinder> _previousFinder;
   size_t _reported = 0;
+
+  Ref<UI::FontController> _spaceLabel;
+  /// The fair's background template, and where it stands, in the server's board units.
+  std::string _spaceBackground;
+  Vector3 _spaceServerPosition{0};
+  /// How long the fair lasts from the scene's start.
+  int _spaceSeconds = 8;
+  Ref<LimitedTimeSpaces::LimitedTimeSpaceManager> _spaces;
+  Subscription _spaceExpired;
+  /// The id of the space that was announced as ended, or -1.
+  int _endedSpace = -1;
 };
 
 }  // namespace Tarnix::CellBoard

@@ -7,6 +7,7 @@
 #include "client/change_events/change_event_settings.h"
 #include "dormant/board/board_manager.h"
 #include "dormant/board/cells/cell.h"
+#include "dormant/board/limited_time/limited_time_space_manager.h"
 #include "dormant/board/loot/item_loot.h"
 #include "dormant/board/loot/loot_manager.h"
 #include "dormant/board/loot/loot_pool.h"
@@ -140,6 +141,35 @@ TEST_P(BoardLootJourney, TheRareLanternNeverMissesThreeMovesInARow) {
   }
   EXPECT_TRUE(lantern);
   player.Screenshot("board_loot_third_" + Size());
+}
+
+// The scene, as the board's host, starts the limited-time spaces: the fair's bunting stands over
+// the far side of the board while the fair lasts, and goes with the manager once its end is
+// announced.
+TEST_P(BoardLootJourney, TheFairsBuntingStandsOverTheBoardUntilTheFairEnds) {
+  using LimitedTimeSpaces::LimitedTimeSpaceManager;
+  ASSERT_TRUE(LimitedTimeSpaceManager::IsInstantiated());
+  const Ref<LimitedTimeSpaceManager> spaces = LimitedTimeSpaceManager::Instance();
+  player.WaitUntil("the bunting", [&] { return static_cast<bool>(spaces->BackgroundObject()); });
+  const Ref<SceneObject> bunting = spaces->BackgroundObject();
+  ASSERT_TRUE(spaces->GetCurrentLimitedTimeSpace());
+  EXPECT_EQ(spaces->GetCurrentLimitedTimeSpace()->Id(), 1);
+  EXPECT_EQ(bunting->Parent(), &spaces->Owner());
+  // Server (480, 0.5, 360) is the board's (3, 0.5, 4): over its far side.
+  EXPECT_NEAR(bunting->Position().x, 3, 0.01);
+  EXPECT_NEAR(bunting->Position().z, 4, 0.01);
+  const Vector2 onScreen = ScreenPointOf(bunting->Position());
+  EXPECT_GT(onScreen.x, 0);
+  EXPECT_LT(onScreen.x, GetParam().x);
+  EXPECT_GT(onScreen.y, GetParam().y / 2);
+  EXPECT_LT(onScreen.y, GetParam().y);
+  EXPECT_TRUE(player.SeesText("A fair on the garden, "));
+  player.Screenshot("board_loot_fair_" + Size());
+
+  player.WaitUntil("the fair's end", [&] { return player.SeesText("The fair has ended"); });
+  player.Wait(0.1);
+  EXPECT_FALSE(bunting);
+  EXPECT_FALSE(LimitedTimeSpaceManager::IsInstantiated());
 }
 
 // Torn down after the pickups and the loot rules have gone, the scene makes neither again.
