@@ -4,6 +4,7 @@
 #include "client/models/app_strings.h"
 #include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"
+#include "engine/input/input.h"
 #include "engine/ui/controls/input_field.h"
 #include "engine/ui/image.h"
 #include "features/social/facebook_manager.h"
@@ -62,7 +63,7 @@ void TournamentEnterNameView::OnFrame() {
 
 void TournamentEnterNameView::UpdateEditingState() {
   if (_animator && _animator->IsActiveAndEnabled())
-    _animator->SetBool(kEditingTextBool, _inputField->IsFocused());
+    _animator->SetBool(kEditingTextBool, Input::IsKeyboardVisible());
 }
 
 void TournamentEnterNameView::OnSubmitPressed() {
@@ -187,9 +188,9 @@ void TournamentEnterNameViewController::HandleVisitLeaderboard() {
 // The confirmation
 
 void TournamentNameConfirmView::Describe(Fields<TournamentNameConfirmView>& fields) {
-  fields.Optional("viewShowHideHelper", &TournamentNameConfirmView::_viewShowHideHelper);
   fields.Required("nameLabel", &TournamentNameConfirmView::_nameLabel);
   fields.Required("userImage", &TournamentNameConfirmView::_userImage);
+  fields.Optional("viewShowHideHelper", &TournamentNameConfirmView::_viewShowHideHelper);
   fields.Method("OnVisitLeaderboardPressed", &TournamentNameConfirmView::OnVisitLeaderboardPressed);
 }
 

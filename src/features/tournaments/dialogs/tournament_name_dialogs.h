@@ -134,9 +134,9 @@ class TournamentNameConfirmView final : public Behaviour,
   void OnVisitLeaderboardPressed();
 
  private:
-  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   Ref<UI::FontController> _nameLabel;
   Ref<Image> _userImage;
+  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   Ref<ITournamentNameConfirmViewDelegate> _delegate;
   Ref<Core::ICoroutineHelper> _pictureDownload;
   Subscription _viewEvents;
