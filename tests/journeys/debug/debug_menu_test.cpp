@@ -137,6 +137,9 @@ TEST_F(DebugMenuJourney, ATesterAddsGemsSeesTheConsoleAndTheFiguresAndPostsAPerf
   player.Screenshot("debug_menu_environments");
   player.ScrollTo("Items/User Level");
   player.Tap("Items/User Level");
+  // Whose level it is: the id of the user, written every frame.
+  EXPECT_EQ(player.Read("DebugUserLevelView/Body/UserId"),
+            std::to_string(Core::UserInfo::Instance()->Id()));
   player.Screenshot("debug_menu_level");
   player.ScrollTo("Items/CS Tools");
   player.Tap("Items/CS Tools");
