@@ -55,7 +55,9 @@ Bytes WithCheck(std::span<const uint8_t> data) {
 
 }  // namespace
 
-std::optional<Bytes> ProtobufCacheFile::ReadChecked() const {
+namespace Core::Protobuf {
+
+std::optional<Bytes> ProtobufCacheFile::ReadChecked(const std::string& cachePath) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(cachePath, error)) return std::nullopt;
   std::ifstream file(cachePath, std::ios::binary);
@@ -82,14 +84,14 @@ std::optional<Bytes> ProtobufCacheFile::ReadChecked() const {
   return bytes;
 }
 
-bool ProtobufCacheFile::CacheExists() const {
+bool ProtobufCacheFile::Exists(const std::string& cachePath) {
   std::error_code ignored;
   return std::filesystem::is_regular_file(cachePath, ignored);
 }
 
-bool ProtobufCacheFile::Delete() const {
+bool ProtobufCacheFile::Delete(const std::string& cachePath) {
   // A read-only folder refuses even the removal of a file that isn't there.
-  if (!CacheExists()) return true;
+  if (!Exists(cachePath)) return true;
   std::error_code error;
   std::filesystem::remove(cachePath, error);
   return !error;
@@ -118,4 +120,5 @@ bool ProtobufCacheFile::FlushToDevice(const std::string& path) {
   return SyncFile(path) && !SyncFolderOf(path);
 }
 
+}  // namespace Core::Protobuf
 }  // namespace Tarnix
