@@ -367,6 +367,8 @@ void BoardScene::ToggleFocus() {
   // Two fingers in one frame would bring a house into focus and take it out again at once.
   if (!_focusPresses.First()) return;
   if (_focus) {
+    if (const Ref<CellPulseEffect> pulse = _focus->GetComponent<CellPulseEffect>())
+      pulse->SetEnabled(false);
     _focus->HandleCellFocusLeft();
     if (const Ref<Cell> cell = _focus->GetComponent<Cell>(); cell && cell->MeshMergeController()) {
       cell->MeshMergeController()->ReenableMerge();
@@ -385,6 +387,8 @@ void BoardScene::ToggleFocus() {
   // what the focus camera draws over the softened board.
   if (cell->MeshMergeController()) cell->MeshMergeController()->DisableMerge();
   _focus = cell->Owner().AddComponent<CellFocusMode>();
+  if (const Ref<CellPulseEffect> pulse = cell->GetComponent<CellPulseEffect>())
+    pulse->SetEnabled(true);
   ShowStatus(Format("In focus: {0}", item ? item->name : "the item"));
 }
 

@@ -25,9 +25,11 @@
 #include "dormant/board/walls/wall_decorations.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/frame_renderer.h"
+#include "engine/graphics/material.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/post_effect.h"
 #include "engine/graphics/renderer.h"
+#include "engine/graphics/shader.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/layers.h"
@@ -504,6 +506,41 @@ TEST_P(BoardSceneJourney, AHouseInFocusIsDrawnAloneByTheFocusCameraAndFocusGives
   EXPECT_EQ(board.CullingMask(), boardMask);
   const Bitmap after = FrameRenderer::Instance().CaptureScreen();
   EXPECT_NEAR(Sharpness(after, behind), Sharpness(before, behind), 0.5) << "sharp again";
+}
+
+// The house in focus glows in pulses, through its material state, and looks as before once it
+// leaves the focus.
+TEST_P(BoardSceneJourney, AHouseInFocusGlowsInPulsesUntilItLeaves) {
+  const auto shaders = [](const SceneObject& house) {
+    std::vector<std::string> names;
+    for (const Ref<Renderer>& part : house.GetComponentsInChildren<Renderer>()) {
+      if (part->SharedMaterial()) names.emplace_back(part->SharedMaterial()->GetShader().name);
+    }
+    return names;
+  };
+  const Ref<Cell> cottage = CellOfItem(101);
+  ASSERT_TRUE(cottage);
+  const Ref<CellMaterialState> state = cottage->GetComponent<CellMaterialState>();
+  ASSERT_TRUE(state && cottage->GetComponent<CellPulseEffect>());
+  const std::vector<std::string> before = shaders(cottage->Owner());
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(state->CurrentStateKey(), "Default");
+
+  player.Tap("Focus");
+  player.Wait(0.3);
+  ASSERT_TRUE(scene->Focus());
+  ASSERT_EQ(&scene->Focus()->Owner(), &cottage->Owner());
+  EXPECT_EQ(state->CurrentStateKey(), "Pulsing");
+  for (const std::string& name : shaders(cottage->Owner()))
+    EXPECT_EQ(name, "Custom/BRDF/BRDF Diffuse Pulse");
+  EXPECT_EQ(CellOfItem(102)->GetComponent<CellMaterialState>()->CurrentStateKey(), "Default");
+  player.Screenshot("board_scene_pulse_" + Size());
+
+  player.Tap("Focus");
+  player.Wait(0.3);
+  EXPECT_FALSE(scene->Focus());
+  EXPECT_EQ(state->CurrentStateKey(), "Default");
+  EXPECT_EQ(shaders(cottage->Owner()), before);
 }
 
 // Two fingers on Focus in one frame bring the house into focus, and two on Next house fly to the
