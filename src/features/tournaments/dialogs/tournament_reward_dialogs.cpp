@@ -73,7 +73,7 @@ void TournamentRewardView::OnCollectPressed() {
 TournamentRewardViewController::TournamentRewardViewController(
     const Ref<IUserTournamentRewardData>& reward, std::string voicePrefix)
     : DialogPresenter(kPrefabName),
-      _tournamentId(reward ? TournamentId(reward->TournamentId(), std::nullopt) : TournamentId()),
+      _tournamentId(reward ? reward->TournamentId() : 0),
       _rank(reward ? reward->Rank() : 0),
       _rewards(RowsOf(reward ? reward->GetRewardsForDisplay() : Rewards::RewardList{}, true)),
       _voicePrefix(std::move(voicePrefix)) {}
@@ -99,7 +99,7 @@ void TournamentRewardViewController::CollectRewards() {
   // Its only button has been pressed and its back key does nothing: a collection that throws is
   // logged, and the dialog goes all the same, where it would have held the game for good.
   Log::Guard("collecting a tournament's prize", [&] {
-    TournamentManagerFactory::GetManager()->CollectTournamentRewards(_tournamentId);
+    TournamentManagerFactory::GetManager()->CollectTournamentRewards(GetTournamentId());
   });
   PlayClaimSound(kClaimSoundKey, _voicePrefix);
   Hide();
@@ -395,7 +395,6 @@ void FlashTournamentRewardViewDelegate::CollectRewards() {
 }
 
 void FlashTournamentRewardView::Describe(Fields<FlashTournamentRewardView>& fields) {
-  fields.Optional("viewShowHideHelper", &FlashTournamentRewardView::_viewShowHideHelper);
   fields.Required("titlePrefixLabel", &FlashTournamentRewardView::_titlePrefixLabel);
   fields.Required("titleLabel", &FlashTournamentRewardView::_titleLabel);
   fields.Required("rankLabel", &FlashTournamentRewardView::_rankLabel);
@@ -405,6 +404,7 @@ void FlashTournamentRewardView::Describe(Fields<FlashTournamentRewardView>& fiel
   fields.Required("individualLoseRewardList",
                   &FlashTournamentRewardView::_individualLoseRewardList);
   fields.Required("animator", &FlashTournamentRewardView::_animator);
+  fields.Optional("viewShowHideHelper", &FlashTournamentRewardView::_viewShowHideHelper);
   fields.Method("OnCollectPressed", &FlashTournamentRewardView::OnCollectPressed);
 }
 

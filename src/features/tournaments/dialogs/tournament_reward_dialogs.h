@@ -83,20 +83,21 @@ class TournamentRewardViewController final : public UI::DialogPresenter<UI::Reus
   static void Present(const Ref<TournamentRewardViewController>& controller,
                       UI::ViewPresentation type) {
     PresentAs<UI::UniqueValuePresentViewAction<Prize>>(controller, type,
-                                                       Prize{controller->_tournamentId.Id()});
+                                                       Prize{controller->_tournamentId});
   }
 
   std::string RankString() const override;
   const RewardRows& TournamentRewards() const override { return _rewards; }
   void CollectRewards() override;
-  TournamentId GetTournamentId() const { return _tournamentId; }
+  /// The regular tournament's, with no flash bracket.
+  TournamentId GetTournamentId() const { return TournamentId(_tournamentId, std::nullopt); }
 
  private:
   void OnViewCreated(UI::ReusableDialog& dialog) override;
   /// The back button does nothing here: only Collect closes it.
   void BindBackButton(UI::ViewOwner& view) override;
 
-  TournamentId _tournamentId;
+  int _tournamentId = 0;
   int _rank = 0;
   RewardRows _rewards;
   std::string _voicePrefix;
@@ -399,7 +400,6 @@ class FlashTournamentRewardView final : public Behaviour, public UI::IViewShowBe
   void OnCollectPressed();
 
  private:
-  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   Ref<IFlashTournamentRewardViewDelegate> _viewDelegate;
   bool _isWinningTeam = false;
   Ref<UI::FontController> _titlePrefixLabel;
@@ -410,6 +410,7 @@ class FlashTournamentRewardView final : public Behaviour, public UI::IViewShowBe
   Ref<Game::RewardItemViewList> _individualWinRewardList;
   Ref<Game::RewardItemViewList> _individualLoseRewardList;
   Ref<UI::AnimatorStateMachineAdapter> _animator;
+  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   Subscription _viewEvents;
 };
 
