@@ -45,6 +45,8 @@ class IRoom : public virtual Object {
   virtual std::string LevelUpImage() const = 0;
   virtual std::string DisplayName() const = 0;
   virtual std::string PrefabDisplayName() const = 0;
+  /// The room's `LobbyBackgroundType`, under a name of its own: a member named as its type would
+  /// hide that type inside every class that answers it.
   virtual LobbyBackgroundType GetLobbyBackgroundType() const = 0;
   virtual int DisplayOrder() const = 0;
   /// Whether the player has the level, and the room hasn't ended.
