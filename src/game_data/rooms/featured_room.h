@@ -11,6 +11,8 @@ namespace Tarnix::Game {
 /// The room that the world map recommends, as its button shows it.
 class IFeaturedRoomInfo : public virtual Object {
  public:
+  /// Its `Room`, under a name of its own: a member named so would hide, in every class that answers
+  /// it, the class `Room` of this namespace.
   virtual Ref<IRoom> GetRoom() const = 0;
   virtual bool HasValidRoom() const = 0;
   virtual bool IsUnlocked() const = 0;
