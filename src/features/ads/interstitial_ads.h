@@ -131,6 +131,7 @@ class MediationInterstitialAdsManager final : public InterstitialAdsManagerBase 
   ~MediationInterstitialAdsManager() override;
 
   bool SdkFailed() const override { return _sdkFailed; }
+  void SetSdkFailed(bool failed) { _sdkFailed = failed; }
   bool IsUserEligibleForInterstitialAds() const override;
   bool IsInterstitialAdsAvailableForPlacement(InterstitialAdsPlacement placement) override;
   bool HasPassedTimePeriod() const override;
