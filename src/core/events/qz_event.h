@@ -10,6 +10,9 @@
 namespace Tarnix::Core {
 
 /// What events of every arity share: the handlers and the rules for changing them during a raise.
+/// The three sets and the raising flag belong to each event; they are kept here, in the one class
+/// below every arity, so that those rules are written and compiled once rather than once for each
+/// list of arguments, and so that the bus's table of named events reaches them through this base.
 class QzEventBase {
  public:
   virtual ~QzEventBase();
@@ -57,6 +60,9 @@ class QzEventBase {
 /// share its place, and the last of them to end removes it. Additions and removals made during a
 /// raise take effect when it ends, and a handler whose target has been destroyed is skipped and
 /// dropped. A handler that throws is logged and the others still hear, as in a `Multicast`.
+/// `QzEvent<>` is the form whose handlers take no argument. An event is a member that its
+/// class holds by value, so it is never absent: adding or removing on it is always defined, and the
+/// operators hand back the event itself, for the caller that chains or stores it.
 ///
 ///     userInfo.LevelUp += Bind(this, &Lobby::OnLevelUp);
 template <class... Args>
@@ -66,8 +72,14 @@ class QzEvent final : public QzEventBase {
 
   QzEvent() = default;
 
-  void operator+=(Handler handler) { Add(std::move(handler)); }
-  void operator-=(const Handler& handler) { Remove(handler); }
+  QzEvent& operator+=(Handler handler) {
+    Add(std::move(handler));
+    return *this;
+  }
+  QzEvent& operator-=(const Handler& handler) {
+    Remove(handler);
+    return *this;
+  }
 
   /// Adds the handler until the returned subscription goes.
   Subscription Subscribe(Handler handler) { return QzEventBase::Subscribe(std::move(handler)); }

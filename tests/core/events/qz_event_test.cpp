@@ -74,6 +74,11 @@ TEST_F(QzEventTest, RegistersAHandlerOnceAndReusesFreedPlaces) {
   event -= a;
   event += Say('c');
   EXPECT_EQ(Raise(), "cb");
+
+  // The operators hand back the event itself.
+  const Handler d = Say('d');
+  (event += d) -= d;
+  EXPECT_EQ(Raise(), "cb");
 }
 
 TEST_F(QzEventTest, ChangesDuringARaiseWaitForItsEnd) {
