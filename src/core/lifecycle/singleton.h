@@ -29,7 +29,8 @@ std::string SingletonTypeName() {
 
 /// Base of a manager that is a behaviour. The two static operations also work for a behaviour that
 /// doesn't derive from it. The search and the making hold a lock of their own class, which a new
-/// instance's own start may take again.
+/// instance's own start may take again. It stands in the game's namespace, as every type of ours
+/// does, not in the global one, where so short a name could meet another library's.
 ///
 ///     class AudioController final : public Singleton<AudioController> { ... };
 template <class T>

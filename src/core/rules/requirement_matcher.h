@@ -103,6 +103,8 @@ class ReleaseTimeMatcher final : public IRequirementMatcher {
   /// Unix seconds.
   void SetValueToCompare(int64_t value) { _releaseTime = value; }
   /// "2026-12-31" or "12/31/2026", with or without a time, as universal time. Throws `FormatError`.
+  /// The game reads every text in one fixed culture, not the device's, so a release date means
+  /// the same moment on every device.
   void SetValueToCompare(std::string_view value);
 
   using IRequirementMatcher::Matches;
