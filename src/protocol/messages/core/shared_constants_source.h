@@ -2,6 +2,8 @@
 
 #include "base/object.h"
 
+// In `Tarnix` itself, as every wire record and the code written beside it are, whatever the
+// record's package.
 namespace Tarnix {
 
 class SharedConstantsMessage;
