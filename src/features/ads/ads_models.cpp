@@ -27,10 +27,14 @@ void InstallSharedAds(FeatureInstall& install) {
 const FeatureInstaller kSharedAds{FeatureStage::Shared, 10, &InstallSharedAds};
 
 void InstallRewardedVideoAds(FeatureInstall& install) {
-  install.DisposeLater(install.Load(Tarnix::RewardedVideoAds::RewardedVideoAdsConfig::Create(),
-                                    "RewardedVideoAdsConfig", System, kOptional));
-  install.DisposeLater(install.Load(Tarnix::RewardedVideoAds::RewardedVideoAdsUserViews::Create(),
-                                    "RewardedVideoAdsUserViews", User, kOptional));
+  using namespace Tarnix::RewardedVideoAds;
+  // Each is installed in its factory right after it is bound.
+  const auto config = install.DisposeLater(
+      install.Load(New<RewardedVideoAdsConfig>(), "RewardedVideoAdsConfig", System, kOptional));
+  RewardedVideoAdsConfigFactory::SetRewardedVideoAdsConfig(config);
+  const auto views = install.DisposeLater(
+      install.Load(New<RewardedVideoAdsUserViews>(), "RewardedVideoAdsUserViews", User, kOptional));
+  RewardedVideoAdsUserViewsFactory::SetRewardedVideoAdsUserViews(views);
 }
 const FeatureInstaller kRewardedVideoAds{FeatureStage::Game, 450, &InstallRewardedVideoAds};
 

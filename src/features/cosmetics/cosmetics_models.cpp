@@ -16,6 +16,8 @@ using enum CacheDataType;
 void InstallGameCustomizations(FeatureInstall& install) {
   {
     using namespace GameCustomization;
+    // The category list is disposed of too: made anew by each start, it would otherwise go on
+    // observing the game context after a restart, beside the next start's.
     const auto categories = install.DisposeLater(install.Load(
         New<GameCustomizationCategoryList>(),
         GameCustomizationCategoryList::kGameCustomizationCategoryListPropertyName, SDV, kOptional));

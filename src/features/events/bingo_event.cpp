@@ -85,7 +85,7 @@ void BingoEventList::HandleDataUpdated(const Ref<BingoEventListMessage>& data) {
 
 void BingoEventList::HandleOnDispose() {
   _gameContextUpdated.Reset();
-  SharedModel::HandleOnDispose();
+  GameContextModel::HandleOnDispose();
 }
 
 void BingoEventList::HandleOnGameContextUpdated(const Core::GameContextData& updatedKeys) {

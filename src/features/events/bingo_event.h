@@ -105,8 +105,9 @@ class BingoEvent final : public ILimitedTimeEvent {
 };
 
 /// Model "BingoEventList": every event of the game, in the server's order; the one installed
-/// event list. Its events are new objects on every update, which forces the manager to refresh.
-class BingoEventList final : public Core::SharedModel<BingoEventListMessage, BingoEventList>,
+/// event list, made by each start's model loader and reached through its factory. Its events are
+/// new objects on every update, which forces the manager to refresh.
+class BingoEventList final : public Core::GameContextModel<BingoEventListMessage>,
                              public LimitedTimeEvents::ILimitedTimeEventList {
  public:
   static constexpr char kGameContextKey[] = "BingoEventList";

@@ -85,10 +85,13 @@ const FeatureInstaller kRoomMastery{FeatureStage::Game, 370, &InstallRoomMastery
 void InstallPathfinding(FeatureInstall& install) {
   {
     using namespace Pathfinding;
-    const auto rooms = install.DisposeLater(install.Load(New<PathfindingRoomDataList>(),
-                                                         PathfindingRoomDataList::kGameContextKey,
-                                                         System, kRequired));
+    // The manager over the new room list is in place before the list is bound. The list is
+    // disposed of at clean-up, though it holds nothing that outlives the run: made anew by each
+    // start, it would otherwise go on observing the game context after a restart, beside the next.
+    const auto rooms = New<PathfindingRoomDataList>();
     PathfindingManagerFactory::SetManager(New<PathfindingManager>(rooms));
+    install.DisposeLater(
+        install.Load(rooms, PathfindingRoomDataList::kGameContextKey, System, kRequired));
     PathfindingCardGenerator::Initialize(Bingo::GameTypeList::Instance(), RoomList::Instance());
   }
 }

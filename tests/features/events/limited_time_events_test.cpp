@@ -49,13 +49,16 @@ class LimitedTimeEventsTest : public Testing::ClientTest {
     AppUserInfo::Instance()->InitGameContextModel(context, "UserInfo", CacheDataType::User, false);
     LimitedTimeEventProgressDictionary::Instance()->InitGameContextModel(
         context, LimitedTimeEventProgressDictionary::kGameContextKey, CacheDataType::User, false);
-    BingoEventList::Instance()->InitGameContextModel(context, BingoEventList::kGameContextKey,
-                                                     CacheDataType::User, false);
-    LimitedTimeEventListFactory::SetEventsList(BingoEventList::Instance());
+    events = New<BingoEventList>();
+    events->InitGameContextModel(context, BingoEventList::kGameContextKey, CacheDataType::User,
+                                 false);
+    LimitedTimeEventListFactory::SetEventsList(events);
   }
 
   void TearDown() override {
     LimitedTimeEventManagerLocator::SetManager(nullptr);
+    LimitedTimeEventListFactory::SetEventsList(nullptr);
+    if (events) events->Dispose();
     ClientTest::TearDown();
   }
 
@@ -98,6 +101,8 @@ class LimitedTimeEventsTest : public Testing::ClientTest {
     });
   }
 
+  Ref<BingoEventList> events;
+
   Ref<BingoLimitedTimeEventManager> Install() {
     auto manager = BingoLimitedTimeEventManager::Create(Core::ChangeEventControllerLocator::Get());
     LimitedTimeEventManagerLocator::SetManager(manager);
@@ -106,7 +111,7 @@ class LimitedTimeEventsTest : public Testing::ClientTest {
 
   /// The running one of the template.
   Ref<ILimitedTimeEvent> Listed(int templateId) {
-    for (const auto& event : BingoEventList::Instance()->Events()) {
+    for (const auto& event : events->Events()) {
       if (TemplateOf(event->EventId()) == templateId && !event->IsExpiredEvent()) return event;
     }
     return NullLimitedTimeEvent::Instance();

@@ -87,7 +87,8 @@ class EventTrayJourney : public Testing::JourneyTest {
   int StoredSeenFlags(int templateId) {
     int eventId = 0;
     int32_t end = INT32_MIN;
-    for (const auto& event : BingoEventList::Instance()->Events()) {
+    for (const auto& event :
+         LimitedTimeEvents::LimitedTimeEventListFactory::GetEventsList()->Events()) {
       if (event->EventId() / 10000 != templateId || event->EndTime() < end) continue;
       eventId = event->EventId();
       end = event->EndTime();
@@ -444,7 +445,8 @@ TEST_F(EventTrayJourney, AnIconTakenAgainForAnEventWithoutAPictureShowsNoneOfThe
   Boot();
   player.WaitFor(Cell(1) + "/limited_time_event_button_view");
   Ref<LimitedTimeEvents::ILimitedTimeEvent> words;
-  for (const auto& event : BingoEventList::Instance()->Events()) {
+  for (const auto& event :
+       LimitedTimeEvents::LimitedTimeEventListFactory::GetEventsList()->Events()) {
     if (event->EventId() / 10000 == kWords) words = event;
   }
   ASSERT_TRUE(words);

@@ -52,7 +52,8 @@ class ClosedDialogsJourney : public JourneyTest {
 
   /// The server's event of the kind; else one of its own, running for a day, with one task.
   static Ref<LimitedTimeEvents::ILimitedTimeEvent> AnEvent(EventTaskType type) {
-    for (const auto& listed : BingoEvents::BingoEventList::Instance()->Events()) {
+    for (const auto& listed :
+         LimitedTimeEvents::LimitedTimeEventListFactory::GetEventsList()->Events()) {
       if (listed->EventType() == static_cast<int>(type)) return listed;
     }
     auto event = New<LimitedTimeEventMessage>();

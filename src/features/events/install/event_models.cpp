@@ -29,7 +29,7 @@ void InstallBingoEvents(FeatureInstall& install) {
         LimitedTimeEvents::LimitedTimeEventProgressDictionary::Instance(),
         LimitedTimeEvents::LimitedTimeEventProgressDictionary::kGameContextKey, User, kRequired));
     const auto events = install.DisposeLater(
-        install.Load(BingoEventList::Instance(), BingoEventList::kGameContextKey, User, kRequired));
+        install.Load(New<BingoEventList>(), BingoEventList::kGameContextKey, User, kRequired));
     LimitedTimeEvents::LimitedTimeEventListFactory::SetEventsList(events);
   }
 }
@@ -38,6 +38,9 @@ const FeatureInstaller kBingoEvents{FeatureStage::Game, 610, &InstallBingoEvents
 void InstallGlobalEvents(FeatureInstall& install) {
   {
     using namespace LimitedTimeEvents::GlobalEvents;
+    // The progress and the leaderboard are the player's, so they are disposed of at clean-up as
+    // well: a disposed shared model is made afresh by the next start, which may be another
+    // account's, rather than bound again with this one's standings in it.
     install.DisposeLater(install.Load(GlobalEventProgressDictionary::Instance(),
                                       GlobalEventProgressDictionary::kGameContextKey, System,
                                       kOptional));
