@@ -13,6 +13,8 @@ void PackageDownloadProgressLabel::Describe(Fields<PackageDownloadProgressLabel>
 }
 REGISTER_TYPE(PackageDownloadProgressLabel);
 
+// The poll runs on the label itself rather than on the shared routine helper: it ends with the
+// label, so no poll outlives a placeholder that its lobby card gave back to its pool or destroyed.
 void PackageDownloadProgressLabel::StartTrackingPackageLoadingProgress() {
   _pollingCoroutine.Stop();
   CancelHide();

@@ -206,14 +206,20 @@ class FPSContextStateMachineBehaviour final : public ApplicationState,
     FPSBucketTracker& tracker = *performance->GetFPSBucketTracker();
     tracker.SetContext(_contextKey, _contextValue);
 
+    // In the application's graph, the room shown; in a room's, the cards played and shown per page.
+    // Each key is emptied first, and then set when there is something to say.
     if (const auto& application = GetApplicationController()) {
-      tracker.SetContext(ContextKey::ContextKey3,
-                         application->IsInRoom() ? ToText(application->GetCurrentRoomId()) : "");
+      tracker.SetContext(ContextKey::ContextKey3, "");
+      if (application->IsInRoom())
+        tracker.SetContext(ContextKey::ContextKey3, ToText(application->GetCurrentRoomId()));
     } else if (DataSource()) {
+      tracker.SetContext(ContextKey::ContextKey4, "");
+      tracker.SetContext(ContextKey::ContextKey5, "");
       const int cards = GetAnimatorWrapper().GetInteger("CardCount");
-      tracker.SetContext(ContextKey::ContextKey4, cards > 0 ? ToText(cards) : "");
+      if (cards < 1) return;
+      tracker.SetContext(ContextKey::ContextKey4, ToText(cards));
       tracker.SetContext(ContextKey::ContextKey5,
-                         cards > 0 ? ToText(AppUserInfo::Instance()->CardsShownPerPage()) : "");
+                         ToText(AppUserInfo::Instance()->CardsShownPerPage()));
     }
   }
 
