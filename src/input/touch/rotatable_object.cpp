@@ -16,6 +16,8 @@ void RotatableObject::Describe(Fields<RotatableObject>& fields) {
   fields.Optional("listener", &RotatableObject::listener);
   fields.Optional("rotateSpeed", &RotatableObject::rotateSpeed);
   fields.Optional("rotateCurve", &RotatableObject::rotateCurve);
+  fields.Method("RotateObject", &RotatableObject::RotateObject);
+  fields.Method("SnapToTarget", &RotatableObject::SnapToTarget);
 }
 
 void RotatableObject::RotateObject(float angle) {

@@ -10,8 +10,6 @@ namespace Tarnix::Core {
 /// turns on the way.
 class RotatableObject : public Behaviour {
  public:
-  static constexpr char kPivotName[] = "Pivot";
-
   static void Describe(Fields<RotatableObject>& fields);
 
   /// Degrees; it ends on a multiple of 90. Ignored during a turn.
@@ -23,16 +21,22 @@ class RotatableObject : public Behaviour {
   void OnStart() override { _rotationPivot = Owner().FindChild(kPivotName); }
   void OnFrame() override;
 
+  // The fields stand in the order of the component's design, its settings public among them.
   Ref<SceneObject> listener;
   float rotateSpeed = 7;  // turns a second
   AnimationCurve rotateCurve = AnimationCurve::EaseInOut();
 
  private:
-  Ref<SceneObject> _rotationPivot;
   bool _rotating = false;
   float _startAngle = 0;
   float _targetAngle = 0;
   float _lerp = 0;
+
+ public:
+  static constexpr char kPivotName[] = "Pivot";
+
+ private:
+  Ref<SceneObject> _rotationPivot;
 };
 
 }  // namespace Tarnix::Core
