@@ -28,26 +28,27 @@ class TweenControllerBase : public Behaviour, public Core::IPooledPart {
   virtual void RegisterChild(const Ref<Object>& child) = 0;
   virtual void UnregisterChild(const Ref<Object>& child) = 0;
 
-  TweenStyle Style() const { return _style; }
-  void SetStyle(TweenStyle style) { _style = style; }
-  float ClipTime() const { return _clipTime; }
-  void SetClipTime(float clipTime);
-  bool CanUpdateChildren() const { return IsEnabled(); }
-  bool IsPlaying() const { return _play; }
+  virtual TweenStyle Style() const { return _style; }
+  virtual void SetStyle(TweenStyle style) { _style = style; }
+  virtual float ClipTime() const { return _clipTime; }
+  virtual void SetClipTime(float clipTime);
+  virtual bool CanUpdateChildren() const { return IsEnabled(); }
+  virtual bool IsPlaying() const { return _play; }
 
   /// Stops, forgets the one-shot callbacks and goes back to clip time 0.
-  void ResetController();
-  void Stop() { _play = false; }
-  void Play() { _play = true; }
-  void Play(TweenStyle style);
+  virtual void ResetController();
+  virtual void Stop() { _play = false; }
+  virtual void Play() { _play = true; }
+  virtual void Play(TweenStyle style);
 
   // A completion callback may start the next one-shot play; the callbacks given to that play are
   // kept.
-  void PlayOneShot(Callback onCompleteCallback = nullptr, Callback onResetCallback = nullptr);
-  void PlayOneShotWithoutReset(Callback onCompleteCallback = nullptr,
-                               Callback onResetCallback = nullptr);
-  void PlayOneShotReverse(Callback onCompleteCallback = nullptr,
-                          Callback onResetCallback = nullptr);
+  virtual void PlayOneShot(Callback onCompleteCallback = nullptr,
+                           Callback onResetCallback = nullptr);
+  virtual void PlayOneShotWithoutReset(Callback onCompleteCallback = nullptr,
+                                       Callback onResetCallback = nullptr);
+  virtual void PlayOneShotReverse(Callback onCompleteCallback = nullptr,
+                                  Callback onResetCallback = nullptr);
   virtual float DurationInSeconds() const = 0;
   virtual void SetDurationInSeconds(float seconds) = 0;
   void SetOnCompleteCallback(Callback onCompleteCallback);
@@ -59,14 +60,6 @@ class TweenControllerBase : public Behaviour, public Core::IPooledPart {
   void OnFieldsChanged() override { PushClipTime(); }
   void Forget() override { OnComplete = OnReset = OnCompleteCurrentLoop = nullptr; }
 
-  // The callbacks of the play under way, each called once: at its end, at its reset, and at the
-  // end of the loop under way.
-  Callback OnComplete;
-  Callback OnReset;
-  Callback OnCompleteCurrentLoop;
-  Core::QzEvent<> OnCompleteEvent;
-  Core::QzEvent<> OnResetEvent;
-
  protected:
   virtual void UpdateChildren() = 0;
 
@@ -76,13 +69,26 @@ class TweenControllerBase : public Behaviour, public Core::IPooledPart {
   void PushClipTime();
   void Replay() { PlayOneShot(); }
 
+  // The fields stand in the order of the controller's design, the callbacks and events public
+  // among them.
   TweenStyle _style = TweenStyle::Loop;
   float _clipTime = 0;
   float _speed = 0;  // clip units a second, from this frame's duration
   bool _play = false;
   bool _resetOnEnable = false;
   bool _resetAndPlayOnEnable = false;
-  bool _flip = false;     // a ping-pong is on its way back
+  bool _flip = false;  // a ping-pong is on its way back
+
+ public:
+  // The callbacks of the play under way, each called once: at its end, at its reset, and at the
+  // end of the loop under way.
+  Callback OnComplete;
+  Callback OnReset;
+  Callback OnCompleteCurrentLoop;
+  Core::QzEvent<> OnCompleteEvent;
+  Core::QzEvent<> OnResetEvent;
+
+ private:
   int _oneShotPlays = 0;  // counts the plays that stored one-shot callbacks
 };
 
@@ -116,12 +122,15 @@ class TweenSequenceController final : public TweenControllerBase {
   int ActiveIndex() const { return _activeIndex; }
   void SetActiveIndex(int index);
 
-  AuthoredEvent<> OnActiveTweenControllerChanged;
-
  private:
   void UpdateChildren() override;
 
   std::vector<Ref<TweenControllerBase>> _controllers;
+
+ public:
+  AuthoredEvent<> OnActiveTweenControllerChanged;
+
+ private:
   int _activeIndex = 0;
 };
 
