@@ -1,25 +1,19 @@
 #include "features/social/apple_sign_in_manager.h"
 
-#include "base/static.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
 
 namespace Tarnix::Social {
 
-// The three events start with no handler: raised to nobody, an event does nothing, so none needs
-// a handler that does nothing.
 Core::QzEvent<>& AppleSignInManager::OnSignInSuccess() {
-  static Static<Core::QzEvent<>> event;
-  return *event;
+  return *_onSignInSuccess;
 }
 
 Core::QzEvent<std::string, bool>& AppleSignInManager::OnSignInFailure() {
-  static Static<Core::QzEvent<std::string, bool>> event;
-  return *event;
+  return *_onSignInFailure;
 }
 
 Core::QzEvent<>& AppleSignInManager::OnSignOutSuccess() {
-  static Static<Core::QzEvent<>> event;
-  return *event;
+  return *_onSignOutSuccess;
 }
 
 void AppleSignInManager::Initialize() {

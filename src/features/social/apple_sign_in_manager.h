@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "base/static.h"
 #include "base/subscription.h"
 #include "core/events/qz_event.h"
 #include "core/lifecycle/managed_singleton.h"
@@ -25,7 +26,7 @@ class AppleSignInManager final : public Core::ManagedSingleton<AppleSignInManage
 
   // What the three result events hear.
   using SignInSuccessCallback = std::function<void()>;
-  using SignInFailureCallback = std::function<void(std::string message, bool userCancelled)>;
+  using SignInFailureCallback = std::function<void(std::string failureReason, bool userCanceled)>;
   using SignOutSuccessCallback = std::function<void()>;
   static Core::QzEvent<>& OnSignInSuccess();
   /// (the reason, whether the player cancelled).
@@ -46,6 +47,12 @@ class AppleSignInManager final : public Core::ManagedSingleton<AppleSignInManage
 
  private:
   void HandleApplicationPause(bool) {}
+
+  // The three class-wide events. They start with no handler: raised to nobody, an event does
+  // nothing, so none needs a handler that does nothing.
+  static inline Static<Core::QzEvent<>> _onSignInSuccess;
+  static inline Static<Core::QzEvent<std::string, bool>> _onSignInFailure;
+  static inline Static<Core::QzEvent<>> _onSignOutSuccess;
 
   std::optional<bool> _isSupportedOS;
   bool _initialized = false;

@@ -121,19 +121,25 @@ class TournamentRoundItemViewController final : public UI::IViewControllerCollec
   void OnRoundCompleteAnimationDone() override;
   void OnRoundUnlockedAnimationDone() override;
 
-  int Index = 0;
   Ref<TournamentRoundItemView> View() const { return _view; }
 
  private:
   void HandleLoaded(const Ref<SceneObject>& instance);
   void HandleLoadFailed();
 
+  // The fields stand in the order of the tile's design, its index public among them.
   Delegate<void()> _roundCompleteCallback;
   Delegate<void()> _roundUnlockedCallback;
   Ref<SceneObject> _parentContainer;
   Ref<SceneObject> _instance;
   Ref<TournamentRoundItemView> _view;
   Weak<ITournamentRoundItemViewControllerDataSource> _dataSource;
+
+ public:
+  /// The round's index, from 0.
+  int Index = 0;
+
+ private:
   Ref<Core::IPrefabLoadRequest> _loadRequest;
   // Asked for before the view arrived.
   std::optional<TournamentRoundAnimationState> _pendingAnimation;

@@ -70,7 +70,6 @@ class TournamentSummaryView final : public Behaviour,
   const std::vector<std::string>& FrameSpritesShown() const { return _frameSpritesShown; }
 
  private:
-  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   Ref<UI::FontController> _costLabel;
   Ref<SceneObject> _rewardedVideoButtonContainer;
   std::vector<Ref<Image>> _rankFrameImages;
@@ -79,6 +78,8 @@ class TournamentSummaryView final : public Behaviour,
   Ref<UI::FontController> _playerRankLabel;
   Ref<UI::FontController> _playerLevelLabel;
   Ref<Image> _playerAvatarImage;
+  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
+  // The default tournament picture comes between these two, from the avatar parts.
   Ref<UI::ViewManager> _headerViewManager;
   std::vector<Ref<Core::ICoroutineHelper>> _frameSpriteLoads;
   std::vector<std::string> _frameSpritesShown;
