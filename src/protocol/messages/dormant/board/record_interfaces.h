@@ -5,7 +5,9 @@
 namespace Tarnix {
 
 // The board's catalogues hold records of any type, so that a game can wrap the common record in one
-// with fields of its own. The board reaches the common record through these interfaces.
+// with fields of its own. The board reaches the common record through these interfaces. They stand
+// in `Tarnix`, beside the records that implement them, as every wire record does whatever its
+// package: the records' own headers declare them as bases, and name them as the records are named.
 
 class CellMessage;
 class CraftMessage;
