@@ -102,7 +102,8 @@ class PostGameRewardItemViewController final : public UI::IViewControllerCollect
   void Dismiss() override;
 
   std::string ForegroundImageName() const override;
-  /// The reward's own small picture, or ours for a reward that has none.
+  /// The reward's own small picture, or ours for a reward that has none: an item with an empty
+  /// picture beside its amount would look broken on the dialog.
   static std::string PictureOf(const Rewards::IReward& reward);
   std::string RewardString() const override { return _rewardString; }
   std::string SpecialInfoText() const override { return _specialInfoText; }
@@ -183,6 +184,8 @@ class PostGameAnimatingRewardItemViewController final
  public:
   static constexpr char kPrefabName[] = "post_bingo_animating_reward_view";
 
+  /// A callback left empty stays so: an empty delegate does nothing when called, so none needs a
+  /// stand-in that does nothing.
   PostGameAnimatingRewardItemViewController(Ref<SceneObject> startTransform,
                                             Ref<SceneObject> targetTransform,
                                             std::string rewardItemImage, int rewardAmount,

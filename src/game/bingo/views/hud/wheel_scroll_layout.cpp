@@ -55,6 +55,8 @@ void WheelScrollLayout::OnWake() {
 }
 
 void WheelScrollLayout::SetPageCount(int pageCount) {
+  // A wheel has a page at the least: none would make each page's angle no number, and turn the
+  // wheel to no angle at its first step.
   _pageCount = std::max(1, pageCount);
   _angleDegreePerPage = 360.0f / static_cast<float>(_pageCount);
 }
