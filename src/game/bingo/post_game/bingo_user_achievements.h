@@ -23,8 +23,12 @@ class BingoUserAchievements final
       public Events::IEventListener<Events::CashPerGameEvent>,
       public Events::IEventListener<Events::TournamentRewardCollectedEvent> {
  public:
-  void OnEnable() override { _listening = ListenWhileHeld(); }
-  void OnDisable() override { _listening.Reset(); }
+  /// It hears its eight events from its making to its end.
+  void OnWake() override { _listening = ListenWhileHeld(); }
+  void OnDestroy() override {
+    _listening.Reset();
+    GameContextModel::OnDestroy();
+  }
   void AttachToEvents() override;
 
   int CardsBingoed() const;
@@ -66,7 +70,7 @@ class BingoUserAchievements final
   void OnEventReceived(const Events::TournamentRewardCollectedEvent& event) override;
 
  private:
-  Subscription _listening;  // while it is enabled
+  Subscription _listening;
 };
 
 }  // namespace Tarnix::Game::Bingo
