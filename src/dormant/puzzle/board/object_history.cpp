@@ -42,6 +42,8 @@ void ObjectHistory::OnFrame() {
 
 void ObjectHistory::Commit() {
   if (!_history.empty()) _history.resize(_currentIndex + 1);
+  // A history keeps one entry at the least: with none allowed, the oldest to drop would be one that
+  // isn't there.
   if (static_cast<int>(_history.size()) >= std::max(maxHistory, 1))
     _history.erase(_history.begin());
   _history.push_back(std::move(_pendingObject));

@@ -109,23 +109,31 @@ class LevelsLeaderboardController
   /// Builds the rows.
   void Initialize();
 
+  // The operations that a kind of leaderboard may change, in the order of the design, then the
+  // rest of what the collection asks.
   int GetElementsCount() override { return static_cast<int>(_itemList.size()); }
   std::string GetElementName(int index) override;
+  void OnSetupElement(UI::ICollectionViewElement& element) override;
+  void OnCleanupElement(UI::ICollectionViewElement& element) override;
+  Row GetElementData(int index) override { return std::as_const(*this).GetElementData(index); }
+  virtual int PlaceForIndex(int index) const { return index + 1; }
+
+  /// An empty pair past the end.
+  Row GetElementData(int index) const;
   std::string GetStandinName(int) final { return "----------"; }
   UI::Size GetElementSize(int index) final;
   UI::Size GetElementMinSize(int index) final { return GetElementSize(index); }
   int GetElementFlexibleWidth(int) final { return 0; }
   int GetElementFlexibleHeight(int) final { return 0; }
-  /// An empty pair past the end.
-  Row GetElementData(int index) const;
-  Row GetElementData(int index) override { return std::as_const(*this).GetElementData(index); }
-  virtual int PlaceForIndex(int index) const { return index + 1; }
-  void OnSetupElement(UI::ICollectionViewElement& element) override;
-  void OnCleanupElement(UI::ICollectionViewElement& element) override;
 
   void ConnectToFacebook();
   void InviteFacebookFriends();
 
+  // The fields stand in the order of the design, the caller's settings public among them.
+ private:
+  Ref<LevelsLeaderboardView> _view;
+
+ public:
   int giftItemId = 0;
   std::string giftMessage;
   std::string giftDialogTitle;
@@ -142,7 +150,6 @@ class LevelsLeaderboardController
       fbSendGiftAction;
 
  private:
-  Ref<LevelsLeaderboardView> _view;
   std::vector<Row> _itemList;
   OrderedMap<std::string, std::string> _friendNames;
 };
