@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "base/static.h"
 #include "client/models/app_strings.h"
+#include "engine/authoring/fields.h"
 #include "game_data/limited_time_events/limited_time_event_manager.h"
 
 namespace Tarnix::LimitedTimeEvents::LevelProgressionEvent {
@@ -36,6 +37,9 @@ Ref<ILevelProgressionEvent> NullLevelProgressionEvent::Instance() {
   if (!*instance) *instance = New<NullLevelProgressionEvent>();
   return *instance;
 }
+
+REGISTER_TYPE(LevelProgressionEventDictionary);
+REGISTER_TYPE(LevelProgressionEventProgressDictionary);
 
 Ref<ILevelProgressionEvent> LevelProgressionEventDictionary::GetEventByEventId(int eventId) const {
   const auto* found = _events.Find(eventId);

@@ -20,13 +20,14 @@ namespace Tarnix::LimitedTimeEvents::LevelProgressionEvent {
 
 class ILevelProgressionEvent : public virtual Object {
  public:
-  virtual int EventId() const = 0;
   /// Each chest's distance in levels from the player's first level of the event.
   virtual std::vector<int32_t> RewardPositions() const = 0;
   virtual Ref<RewardTierDictionaryMessage> Rewards() const = 0;
   virtual bool ForLTP() const = 0;
   virtual std::vector<std::string> RewardInfoDialogHeaders() const = 0;
   virtual std::vector<std::string> RewardInfoDialogDescriptions() const = 0;
+  /// Both kinds of event have it, after the five operations of the contract.
+  virtual int EventId() const = 0;
 };
 
 class LevelProgressionEvent final : public ILevelProgressionEvent {
@@ -82,7 +83,8 @@ class LevelProgressionEventProgress final : public Object {
 };
 
 class LevelProgressionEventDictionary final
-    : public Core::SharedModel<LevelProgressionEventListMessage, LevelProgressionEventDictionary> {
+    : public Core::GameContextModel<LevelProgressionEventListMessage,
+                                    LevelProgressionEventDictionary> {
  public:
   /// None, not the null event, when absent.
   Ref<ILevelProgressionEvent> GetEventByEventId(int eventId) const;
@@ -93,8 +95,8 @@ class LevelProgressionEventDictionary final
 };
 
 class LevelProgressionEventProgressDictionary final
-    : public Core::SharedModel<LevelProgressionEventProgressListMessage,
-                               LevelProgressionEventProgressDictionary> {
+    : public Core::GameContextModel<LevelProgressionEventProgressListMessage,
+                                    LevelProgressionEventProgressDictionary> {
  public:
   Ref<LevelProgressionEventProgress> GetProgressByEventId(int eventId) const;
   void HandleDataUpdated(const Ref<LevelProgressionEventProgressListMessage>& data) override;
