@@ -4,6 +4,9 @@
 #include "game_data/events/matchables.h"
 
 // What a round announces on the game-event bus.
+// An event's payload is set by its constructor and only read afterwards: one broadcast reaches
+// every listener of its kind in turn, and a listener that changed it would change what the
+// listeners after it hear.
 namespace Tarnix::Game::Events {
 
 class BingoGameBeginEvent final {

@@ -11,6 +11,9 @@ class IReward;
 }
 
 // Events about whatever runs for a limited time: rooms, tournaments and their dialogs.
+// An event's payload is set by its constructor and only read afterwards: one broadcast reaches
+// every listener of its kind in turn, and a listener that changed it would change what the
+// listeners after it hear.
 namespace Tarnix::Game::Events {
 
 /// A time-limited room has ended.

@@ -47,7 +47,9 @@ Ref<Currency::ICurrencyReward> NullAppItem::CurrencyReward() const {
   return Currency::NullCurrencyReward::Instance();
 }
 
-/// The same list, for those who know only the economy's items.
+/// The same list, for those who know only the economy's items. The list can't answer as both
+/// kinds itself: the two contracts' `Items` and `LoadById` take the same arguments and differ only
+/// in what they return, which one class can't override twice.
 class AppItemList::PlainItems final : public IItemList<IItem> {
  public:
   explicit PlainItems(Ref<AppItemList> list) : _list(std::move(list)) {}
