@@ -39,10 +39,9 @@ class SelectableObject : public Behaviour,
  private:
   SceneObject& Target() const { return listener ? *listener : Owner(); }
 
+  bool _wasDeselected = false;  // during this press, which then doesn't select it again
   /// One for all selectable objects, apart from the tappable objects' one.
   static Static<TouchCoordinator> _touchCoordinator;
-
-  bool _wasDeselected = false;  // during this press, which then doesn't select it again
 };
 
 /// A press on it, such as on the background, clears the selection.

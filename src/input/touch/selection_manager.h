@@ -56,9 +56,6 @@ class SelectionManager final : public Singleton<SelectionManager> {
   void OnEnable() override;
   void OnDisable() override;
 
-  /// While false, a new selection is added after the old one.
-  bool deselectionEnabled = true;
-
  private:
   void PrepareSelection(const Ref<SceneObject>& selected);
   void OnSelection(const Ref<SceneObject>& selected);
@@ -70,6 +67,12 @@ class SelectionManager final : public Singleton<SelectionManager> {
   std::vector<Ref<SceneObject>> _selectedObjects;
   OrderedSet<Ref<SceneObject>> _whitelistedObjects;
   std::vector<Ref<ISelectionSubscriber>> _subscriberList;
+
+ public:
+  /// While false, a new selection is added after the old one.
+  bool deselectionEnabled = true;
+
+ private:
   Subscription _sceneLoaded;
 };
 
