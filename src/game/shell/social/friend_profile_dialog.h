@@ -102,6 +102,9 @@ class FriendAchievementCollectionViewController final
 
 class IFriendCollectionListViewControllerDataSource : public virtual Object {
  public:
+  /// The rooms listed. Read through `GetRooms`: a member named `Rooms` would change what the name
+  /// of the type that it returns means inside every class that derives from this, which C++
+  /// forbids.
   virtual Rooms GetRooms() const = 0;
   virtual std::string GetCollectionLevelBannerImageName(int roomId) const = 0;
   virtual std::string GetCollectionLevelTitle(int roomId) const = 0;
