@@ -1,7 +1,6 @@
 #include "dormant/board/walls/board_walls.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
@@ -302,9 +301,8 @@ void BoardWallFeature::WallTileSwitched(WallBlock& oldBlock, WallBlock& newBlock
   } else {
     return keepOldTile();
   }
-  const Vector3 local = newBlock.Owner().LocalPosition();
-  Core::QueueEvent(New<PlaceWallTileChangeEventMessage>(
-      itemId, Vector3(std::trunc(local.x), 0, std::trunc(local.z)), newBlock.Orientation()));
+  Core::QueueEvent(New<PlaceWallTileChangeEventMessage>(itemId, newBlock.Owner().LocalPosition(),
+                                                        newBlock.Orientation()));
   host->ItemPlaced(itemId);
   if (purchase) {
     item->Purchase();
