@@ -16,7 +16,11 @@ void Breadcrumb(CheckedFormat<Args...> pattern, const Args&... args) {
   Breadcrumb(Format<Args...>(pattern, args...));
 }
 
-/// Notices a load that takes longer than the server allows.
+/// Notices a load that takes longer than the server allows: the stopwatch of a template's or a
+/// sprite's load. It reads the engine's real clock, not the machine's as a `QzStopwatch` does: a
+/// hand-stepped engine (a film of frames, a test) moves only its own clocks, and a load that waits
+/// on its frames must time out by them, alike on every run. Once it has reported, it is stopped,
+/// as a stopwatch that is reset.
 class SlowLoadWatch {
  public:
   SlowLoadWatch();
