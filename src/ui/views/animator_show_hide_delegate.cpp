@@ -28,7 +28,7 @@ Ref<AnimatorStateMachineAdapter> AnimatorShowHideDelegate::Adapter() {
   return _adapter;
 }
 
-Multicast<void()> AnimatorShowHideDelegate::OnViewDelegateShowComplete() {
+StateEventCallback AnimatorShowHideDelegate::OnViewDelegateShowComplete() {
   return ShowStateName.empty()
              ? Adapter()->GetAnimatorStateCallback(ShowCompleteStateName, StateEnter)
              : Adapter()->GetAnimatorStateCallback(ShowStateName, StateExit);
@@ -42,7 +42,7 @@ void AnimatorShowHideDelegate::SetOnViewDelegateShowComplete(Delegate<void()> ca
   }
 }
 
-Multicast<void()> AnimatorShowHideDelegate::OnViewDelegateHideComplete() {
+StateEventCallback AnimatorShowHideDelegate::OnViewDelegateHideComplete() {
   return Adapter()->GetAnimatorStateCallback(HideStateName, StateExit);
 }
 

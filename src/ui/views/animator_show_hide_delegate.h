@@ -14,9 +14,9 @@ class AnimatorShowHideDelegate final : public Behaviour, public IViewShowHideDel
  public:
   static void Describe(Fields<AnimatorShowHideDelegate>& fields);
 
-  Multicast<void()> OnViewDelegateShowComplete() override;
+  StateEventCallback OnViewDelegateShowComplete() override;
   void SetOnViewDelegateShowComplete(Delegate<void()> callback) override;
-  Multicast<void()> OnViewDelegateHideComplete() override;
+  StateEventCallback OnViewDelegateHideComplete() override;
   void SetOnViewDelegateHideComplete(Delegate<void()> callback) override;
   void BeginViewDelegateShow() override;
   void BeginViewDelegateHide(bool cleanupShow) override;

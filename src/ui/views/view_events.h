@@ -14,6 +14,9 @@
 namespace Tarnix::UI {
 
 /// In the order of a view's life. A new view reads as started, not showing, during its first show.
+/// It is `ViewShowHideHelper::ViewState`, declared out here beside the events so that what reads a
+/// view's state (a dialog's `DialogViewState`, a controller that waits on it) needs no more than
+/// this header.
 enum class ViewState {
   ViewStateStarted,
   ViewStateShowing,
@@ -62,6 +65,11 @@ class IViewDetachedSubscriber : public virtual IViewEventSubscriber {
 /// The subscribers of one view, which it keeps alive while their subscriptions last, in a list for
 /// each of the six interfaces that they implement. One that subscribes twice hears everything
 /// twice. Changes made during a broadcast count from the next one.
+///
+/// There is no `Unsubscribe`: a subscriber leaves by letting its `Subscription` go, as every
+/// handler of this game does, so a call forgotten on one path can't leave it behind. Until then the
+/// view holds it, as a dialog's controller is often held by nothing but its view while that shows,
+/// and must live to hear the view's end.
 class ViewEventSubscriptionManager {
  public:
   /// Until the subscription goes, or the view.

@@ -45,6 +45,12 @@ bool IsContainer(const SceneObject* object) {
   return object && object->Name() == kSafeAreaContainerName;
 }
 
+/// Whether the manager looks through the containers: with safe areas left alone, a child of that
+/// name is a view like any other.
+bool HandlesSafeArea() {
+  return SafeAreaUtils::ShouldHandleSafeArea();
+}
+
 bool NeedsContainer(const SceneObject& view) {
   const auto dialog = view.GetComponent<IDialog>();
   return dialog && SafeAreaUtils::ShouldHandleSafeArea() &&
@@ -53,7 +59,7 @@ bool NeedsContainer(const SceneObject& view) {
 
 /// What stands for the view among the manager's children: its container, if it has one.
 SceneObject& Outer(SceneObject& view) {
-  return IsContainer(view.Parent()) ? *view.Parent() : view;
+  return HandlesSafeArea() && IsContainer(view.Parent()) ? *view.Parent() : view;
 }
 
 /// The other way round.
@@ -67,11 +73,14 @@ REGISTER_TYPE(ViewManager);
 
 Ref<ViewManager> ViewManager::GetParentViewManager(const SceneObject& childTransform) {
   const SceneObject* parent = childTransform.Parent();
-  if (IsContainer(parent)) parent = parent->Parent();
-  return parent ? parent->GetComponent<ViewManager>() : nullptr;
+  if (!parent) return nullptr;
+  if (Ref<ViewManager> manager = parent->GetComponent<ViewManager>()) return manager;
+  if (!HandlesSafeArea() || !IsContainer(parent) || !parent->Parent()) return nullptr;
+  return parent->Parent()->GetComponent<ViewManager>();
 }
 
 SceneObject* ViewManager::ContainedView(SceneObject& child) {
+  if (!HandlesSafeArea()) return nullptr;
   return IsContainer(&child) && child.ChildCount() > 0 ? &child.Child(0) : nullptr;
 }
 
@@ -97,7 +106,7 @@ void ViewManager::ManageView(const Ref<SceneObject>& view, std::string instanceN
   for (const Ref<DelayedDeactivate>& pending : view->GetComponents<DelayedDeactivate>())
     DestroyImmediate(*pending);
 
-  if (const auto* info = _safeAreaContainerInfos.Find(view)) {
+  if (const auto* info = HandlesSafeArea() ? _safeAreaContainerInfos.Find(view) : nullptr) {
     if (info->containerObject) Place(*info->containerObject);
   } else if (NeedsContainer(*view)) {
     // One taken from the pool stands here while its container comes, as a new one does, so that
@@ -188,6 +197,7 @@ Ref<ViewManager> ViewManager::ContainerPool() {
 }
 
 bool ViewManager::Defer(const Ref<SceneObject>& view, bool SafeAreaDialogContainerInfo::* request) {
+  if (!HandlesSafeArea()) return false;
   SafeAreaDialogContainerInfo* info = _safeAreaContainerInfos.Find(view);
   if (!info || info->containerObject) return false;
   info->*request = true;
@@ -274,20 +284,25 @@ void ViewManager::MoveBelowView(std::string_view instanceName,
   MoveBelowView(GetChildInstance(instanceName), referenceView);
 }
 
+// A container stands for its parent here, this manager's own object, which is never a child of
+// itself.
 bool ViewManager::IsTopView(const Ref<SceneObject>& view) const {
   const auto children = Owner().Children();
-  return !children.empty() && !IsContainer(view.Get()) && view == children.back();
+  if (children.empty() || (HandlesSafeArea() && IsContainer(view.Get()))) return false;
+  return view == children.back();
 }
 
 bool ViewManager::IsBottomView(const Ref<SceneObject>& view) const {
   const auto children = Owner().Children();
-  return !children.empty() && !IsContainer(view.Get()) && view == children.front();
+  if (children.empty() || (HandlesSafeArea() && IsContainer(view.Get()))) return false;
+  return view == children.front();
 }
 
 Ref<SceneObject> ViewManager::GetChildInstance(std::string_view instanceName) const {
   for (SceneObject* child : Owner().Children()) {
     if (child->Name() == instanceName) return child;
-    if (SceneObject& view = Inner(*child); view.Name() == instanceName) return &view;
+    if (SceneObject* view = ContainedView(*child); view && view->Name() == instanceName)
+      return view;
   }
   return nullptr;
 }

@@ -77,6 +77,8 @@ void ViewShowHideHelper::OnShowComplete() {
   ViewShowEnd();
 }
 
+// A destroyed helper is never asked: references to it read as empty, and callbacks bound to it
+// are skipped, so it needs no test of its own for that.
 void ViewShowHideHelper::DoHideView() {
   _showInternalCoroutine.Stop();
   _showStepOwed = false;

@@ -4,6 +4,7 @@
 #include "core/forward.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
+#include "ui/animation/animator_state_machine_adapter.h"
 #include "ui/views/view_events.h"
 
 namespace Tarnix::UI {
@@ -14,9 +15,9 @@ class ViewManager;
 class IViewShowHideDelegate : public virtual Object {
  public:
   // The setters add to what is registered.
-  virtual Multicast<void()> OnViewDelegateShowComplete() = 0;
+  virtual StateEventCallback OnViewDelegateShowComplete() = 0;
   virtual void SetOnViewDelegateShowComplete(Delegate<void()> callback) = 0;
-  virtual Multicast<void()> OnViewDelegateHideComplete() = 0;
+  virtual StateEventCallback OnViewDelegateHideComplete() = 0;
   virtual void SetOnViewDelegateHideComplete(Delegate<void()> callback) = 0;
 
   virtual void BeginViewDelegateShow() = 0;
