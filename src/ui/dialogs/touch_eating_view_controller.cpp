@@ -2,6 +2,7 @@
 
 #include "core/scene/game_object_extensions.h"
 #include "ui/views/behaviours/timed_hiding.h"
+#include "ui/views/view_manager.h"
 #include "ui/views/view_owner.h"
 
 namespace Tarnix::UI {
@@ -25,11 +26,15 @@ void TouchEatingViewController::OnViewCreated(ReusableView& view) {
   } else {
     DestroyImmediate(view.GetComponent<DismissViewAfterDelay>());
   }
+}
 
+void TouchEatingViewController::OnViewShowBegin(SceneObject& view) {
+  const Ref<ViewManager> manager = ViewManagerRegistry::MainViewManager();
+  if (!manager) return;
   if (_blockingType == Type::BelowUI) {
-    view.ParentViewManager()->MoveToBottom(&view.Owner());
+    manager->MoveToBottom(&view);
   } else {
-    view.ParentViewManager()->MoveToTop(&view.Owner());
+    manager->MoveToTop(&view);
   }
 }
 

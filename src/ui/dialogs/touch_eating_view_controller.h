@@ -9,7 +9,8 @@ namespace Tarnix::UI {
 
 /// Puts up an invisible view that swallows touches, above the interface or between it and the
 /// world.
-class TouchEatingViewController final : public DialogPresenter<ReusableView> {
+class TouchEatingViewController final : public DialogPresenter<ReusableView>,
+                                        public IViewShowBeginSubscriber {
  public:
   enum class Type { AboveUI, BelowUI };
 
@@ -22,8 +23,12 @@ class TouchEatingViewController final : public DialogPresenter<ReusableView> {
   void Dismiss() { Close(); }
   bool IsViewShown() const { return Showing(); }
 
+  /// Once it shows, it goes above or below the rest.
+  void OnViewShowBegin(SceneObject& view) override;
+
  private:
   void OnViewCreated(ReusableView& view) override;
+  // Nobody handles the key while it is up: a back press goes on to what lies beneath.
   void BindBackButton(ViewOwner&) override {}
 
   // The shown view is the presenter's.

@@ -4,6 +4,7 @@
 
 #include "base/lists.h"
 #include "base/log.h"
+#include "core/lifecycle/engine_lifecycle_helper.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/canvas.h"
 #include "ui/views/view_manager.h"
@@ -86,7 +87,17 @@ void ViewReparentStackBehaviour::OnParentChanged() {
   _parentCanvas = nullptr;
 }
 
-void ViewReparentStackBehaviour::OnFrame() {
+void ViewReparentStackBehaviour::OnEnable() {
+  Core::EngineLifecycleHelper::RegisterForUpdate(
+      Bind(this, &ViewReparentStackBehaviour::HandleUpdate));
+}
+
+void ViewReparentStackBehaviour::OnDisable() {
+  Core::EngineLifecycleHelper::UnregisterForUpdate(
+      Bind(this, &ViewReparentStackBehaviour::HandleUpdate));
+}
+
+void ViewReparentStackBehaviour::HandleUpdate() {
   const std::optional<Vector2> corner = FollowedCorner();
   if (!corner) return;
   const Ref<Canvas> canvas = ParentCanvas();

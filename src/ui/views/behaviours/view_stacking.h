@@ -45,10 +45,14 @@ class ViewReparentStackBehaviour final : public Behaviour {
   void RemoveParentData(int index);
   void RefreshInHierarchy();
 
-  void OnFrame() override;
+  /// Its step runs each frame while it is enabled.
+  void OnEnable() override;
+  void OnDisable() override;
   void OnParentChanged() override;
 
  private:
+  /// Moves the element as the place that it came from has moved.
+  void HandleUpdate();
   struct ParentData {
     int siblingIndex = 0;
     Ref<RectTransform> parent;
