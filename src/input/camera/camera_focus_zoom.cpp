@@ -151,6 +151,7 @@ float CameraStateFreeMotionFocusZoom::CalculateZoomDelta(float screenSizePixelDi
 
 float CameraStateFreeMotionFocusZoom::CalculateZoomDelta(float screenSizePixelDiff,
                                                          std::span<const Touch> touches) const {
+  // A pinch needs two fingers: fewer give the step from the screen's pinch value alone.
   if (touches.size() < 2) return CalculateZoomDelta(screenSizePixelDiff);
   const auto ground = [&](Vector2 point) {
     return boundaryChecker->GroundPositionFromScreenPoint(point);
