@@ -7,6 +7,9 @@
 namespace Tarnix::Rewards {
 namespace {
 
+// The experience's and the currencies' counters count in 64 bits, every other kind's in 32. The
+// kinds stand above this folder, among the economy's rewards, so each says which it is
+// (`HasWideDisplayValue`) rather than being told apart here by its class.
 void AdjustDisplayValue(const IReward& reward, int sign) {
   const std::string key = reward.DisplayValueKey();
   if (key.empty()) return;

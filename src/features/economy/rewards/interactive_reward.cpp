@@ -17,6 +17,7 @@
 #include "features/economy/rewards/reward_factory.h"
 #include "game_data/currency/reward.h"
 #include "input/audio/audio_controller.h"
+#include "input/touch/tappable_object.h"
 #include "ui/cameras/camera_utils.h"
 #include "ui/tweens/tween_controller.h"
 #include "ui/widgets/floating/floating_text.h"
@@ -51,6 +52,8 @@ void InteractiveReward::Setup(Vector3 position, Ref<IReward> reward, float doobe
 void InteractiveReward::Show() {
   Owner().SetLocalPosition(_position);
   if (_image && _reward) {
+    // The sprite loader's form for a pooled object: a reward without a picture puts back the
+    // template's own, where the plain load would leave the last pickup's showing.
     Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(
         _image, _reward->DisplayInteractiveSpriteName(), nullptr, true, true);
   }
@@ -71,7 +74,7 @@ Routine InteractiveReward::CollectWhenExpired() {
   Collect();
 }
 
-void InteractiveReward::OnObjectTapEnded() {
+void InteractiveReward::OnObjectTapEnded(const Ref<Core::TappableObject>&) {
   if (_reward && !_reward->InteractiveSoundName().empty())
     Core::AudioController::Instance()->PlaySFX(_reward->InteractiveSoundName(), 1, 0, false);
   InteractiveRewardManager::Instance()->CollectAllInteractiveRewards();

@@ -61,7 +61,8 @@ class InteractiveReward final : public Behaviour, public Core::IPooledPart {
   void Show();
   /// Does nothing while pickups are disabled; an expired pickup then waits for a later collect.
   void Collect();
-  void OnObjectTapEnded();
+  /// The tap itself, from the pickup's tappable object, which says nothing more that it needs.
+  void OnObjectTapEnded(const Ref<Core::TappableObject>& tappableObject);
   /// Back in its pool, a pickup holds no reward and tells no one of its landing; a counter held
   /// back for a reward that it never handed over shows it again.
   void Forget() override;
