@@ -53,6 +53,9 @@ class MysteryPuzzleCollectionController final : public Behaviour, public Core::I
   /// Piece i has the key i + 1.
   std::vector<Ref<CanvasMesh>> _puzzlePieces;
   Ref<UI::TweenController> _pulseTweenController;
+  /// What hides while the picture loads: the pieces' own object, beneath this one. This object
+  /// holds the spinner too, and hidden it would hide the spinner with the pieces, and stop this
+  /// component's waits.
   Ref<SceneObject> _puzzle;
   Ref<SceneObject> _loadingObject;
 
