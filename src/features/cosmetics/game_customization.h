@@ -20,7 +20,8 @@ class GameType;
 // defaults and the null objects handed out for a missing item.
 namespace Tarnix::Game::GameCustomization {
 
-/// The category id on the wire.
+/// The category id on the wire: `GameCustomizationCategory::CategoryType`, declared here, before
+/// the category's class, as the items and the manager name it too.
 enum class CategoryType { Ball = 1, Daub = 2, Card = 3, VoicePack = 4 };
 
 /// Bits of an item's flags.

@@ -15,6 +15,9 @@ namespace Tarnix::Game::GameCustomization {
 /// One kind of cosmetic item.
 class GameCustomizationCategory final : public Object {
  public:
+  /// Declared out beside the items (game_customization.h), which name it before this class is.
+  using CategoryType = ::Tarnix::Game::GameCustomization::CategoryType;
+
   explicit GameCustomizationCategory(Ref<GameCustomizationCategoryMessage> message)
       : _message(std::move(message)) {}
 
