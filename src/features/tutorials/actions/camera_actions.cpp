@@ -72,7 +72,8 @@ class TutorialActionCenterCameraOnItem final : public TutorialAction {
 };
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionCenterCameraOnItem, "CenterCameraOnItem");
 
-/// Holds the step until the camera's introduction is over.
+/// Holds the step until the camera's introduction is over. It reads every action's own fields and
+/// no more, so the base's `LoadFromMessage` is its own.
 class TutorialActionIntroductionCameraMovement final : public TutorialAction {
  public:
   void OnActionStarted() override {
