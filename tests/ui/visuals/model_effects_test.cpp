@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "core/lifecycle/engine_lifecycle_helper.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
@@ -15,7 +16,11 @@ namespace {
 
 using namespace Testing;
 
-class ModelEffectsTest : public EngineTest {};
+/// The effects that step every frame do so through the engine's lifecycle events.
+class ModelEffectsTest : public EngineTest {
+ protected:
+  void SetUp() override { Spawn<Core::EngineLifecycleHelper>(); }
+};
 
 TEST_F(ModelEffectsTest, ScrolledTextureOffsetsWrapBothWays) {
   const Ref<SceneObject> object = SceneObject::Create("Water");
@@ -38,9 +43,9 @@ TEST_F(ModelEffectsTest, ALightPulsesUpForAHundredAndTwentyFiveFramesThenDown) {
   const Ref<SceneObject> object = SceneObject::Create("Lamp");
   object->AddComponent<Light>();
   const auto fiddle = object->AddComponent<FiddleWithLight>();
-  for (int frame = 1; frame <= 124; ++frame) fiddle->OnFrame();
+  RunFrames(124);
   EXPECT_TRUE(fiddle->Up());
-  fiddle->OnFrame();
+  RunFrames(1);
   EXPECT_FALSE(fiddle->Up());
   EXPECT_GT(fiddle->Interp(), 1);
   EXPECT_EQ(object->GetComponent<Light>()->GetColor(), Color(0, 0, 0, 0));  // all the way to 2

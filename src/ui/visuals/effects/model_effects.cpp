@@ -5,6 +5,7 @@
 
 #include "base/log.h"
 #include "base/numbers.h"
+#include "core/lifecycle/engine_lifecycle_helper.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
@@ -45,7 +46,15 @@ void ScrollingUVs::OnStart() {
   offset = origin;
 }
 
-void ScrollingUVs::OnFrame() {
+void ScrollingUVs::OnEnable() {
+  Core::EngineLifecycleHelper::RegisterForUpdate(Bind(this, &ScrollingUVs::HandleUpdate));
+}
+
+void ScrollingUVs::OnDisable() {
+  Core::EngineLifecycleHelper::UnregisterForUpdate(Bind(this, &ScrollingUVs::HandleUpdate));
+}
+
+void ScrollingUVs::HandleUpdate() {
   offset = Wrapped(offset + speed * Time::Delta());
   if (!modifySharedMaterial) {
     for (const Ref<Material>& material : _materials) material->SetMainTextureOffset(offset);
@@ -123,7 +132,15 @@ void FiddleWithLight::OnWake() {
   _light = GetComponent<Light>();
 }
 
-void FiddleWithLight::OnFrame() {
+void FiddleWithLight::OnEnable() {
+  Core::EngineLifecycleHelper::RegisterForUpdate(Bind(this, &FiddleWithLight::HandleUpdate));
+}
+
+void FiddleWithLight::OnDisable() {
+  Core::EngineLifecycleHelper::UnregisterForUpdate(Bind(this, &FiddleWithLight::HandleUpdate));
+}
+
+void FiddleWithLight::HandleUpdate() {
   interp += up ? kStep : -kStep;
   if (up && interp > 1) up = false;
   if (!up && interp < 0) up = true;
@@ -189,7 +206,16 @@ void CharacterLODController::Use(int level) {
   _renderer->SetSharedMaterial(materials[level]);
 }
 
-void CharacterLODController::OnFrame() {
+void CharacterLODController::OnEnable() {
+  Core::EngineLifecycleHelper::RegisterForUpdate(Bind(this, &CharacterLODController::HandleUpdate));
+}
+
+void CharacterLODController::OnDisable() {
+  Core::EngineLifecycleHelper::UnregisterForUpdate(
+      Bind(this, &CharacterLODController::HandleUpdate));
+}
+
+void CharacterLODController::HandleUpdate() {
   const Ref<Camera> camera = Camera::Main();
   if (!camera || !_renderer) return;
   _lastCameraPosition = camera->Owner().Position();

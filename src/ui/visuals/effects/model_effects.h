@@ -21,7 +21,9 @@ class ScrollingUVs final : public Behaviour {
   Vector2 Offset() const { return offset; }
 
   void OnStart() override;
-  void OnFrame() override;
+  // Its step runs each frame while it is enabled.
+  void OnEnable() override;
+  void OnDisable() override;
 
   Ref<SceneObject> objectToAnimate;
   Vector2 origin{0};
@@ -29,6 +31,8 @@ class ScrollingUVs final : public Behaviour {
   bool modifySharedMaterial = false;
 
  private:
+  void HandleUpdate();
+
   Vector2 offset{0};
   std::vector<Ref<Renderer>> _renderers;
   std::vector<Ref<Material>> _materials;
@@ -82,12 +86,16 @@ class FiddleWithLight final : public Behaviour {
   bool Up() const { return up; }
 
   void OnWake() override;
-  void OnFrame() override;
+  // Its step runs each frame while it is enabled.
+  void OnEnable() override;
+  void OnDisable() override;
 
   Color color1 = kWhite;
   Color color2 = kBlack;
 
  private:
+  void HandleUpdate();
+
   Ref<Light> _light;
   float interp = 0;
   bool up = true;
@@ -106,13 +114,16 @@ class CharacterLODController final : public Behaviour {
   static void Describe(Fields<CharacterLODController>& fields);
 
   void OnStart() override;
-  void OnFrame() override;
+  // Its step runs each frame while it is enabled.
+  void OnEnable() override;
+  void OnDisable() override;
 
   std::vector<Ref<Mesh>> lodMeshes;
   std::vector<Ref<Material>> materials;
   std::vector<float> distances;
 
  private:
+  void HandleUpdate();
   void Use(int level);
 
   Vector3 _lastCameraPosition{0};  // where the main camera stood in the last frame
