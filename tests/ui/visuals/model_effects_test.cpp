@@ -77,6 +77,20 @@ TEST_F(ModelEffectsTest, TheLevelOfDetailFollowsTheCamerasDistance) {
     EXPECT_EQ(renderer->SharedMaterial(), lod->materials[each.level]) << each.distance;
   }
 
+  // A skinned figure's own renderer takes the meshes.
+  const Ref<SceneObject> skinnedFigure = SceneObject::Create("Skinned");
+  skinnedFigure->SetActive(false);
+  const auto skinned = skinnedFigure->AddComponent<SkinnedMeshRenderer>();
+  const auto skinnedLod = skinnedFigure->AddComponent<CharacterLODController>();
+  skinnedLod->lodMeshes = lod->lodMeshes;
+  skinnedLod->materials = lod->materials;
+  skinnedLod->distances = {20, 10};
+  skinnedFigure->SetActive(true);
+  eye->SetPosition({0, 0, -25});
+  RunFrames();
+  EXPECT_EQ(skinned->SharedMesh(), lod->lodMeshes[2]);
+  EXPECT_EQ(skinned->SharedMaterial(), lod->materials[2]);
+
   // Lists that don't fit together switch it off with a warning.
   const Ref<SceneObject> other = SceneObject::Create("Other");
   other->SetActive(false);

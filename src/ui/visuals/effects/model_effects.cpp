@@ -195,15 +195,20 @@ void CharacterLODController::OnStart() {
         Owner().Name());
     return SetEnabled(false);
   }
-  _renderer = GetComponentInChildren<MeshRenderer>();
+  _skinned = GetComponent<SkinnedMeshRenderer>();
+  if (!_skinned) _renderer = GetComponentInChildren<MeshRenderer>();
   _squaredDistances.clear();
   for (const float distance : distances) _squaredDistances.push_back(distance * distance);
 }
 
 void CharacterLODController::Use(int level) {
-  if (!_renderer) return;
-  _renderer->SetSharedMesh(lodMeshes[level]);
-  _renderer->SetSharedMaterial(materials[level]);
+  if (_skinned) {
+    _skinned->SetSharedMesh(lodMeshes[level]);
+    _skinned->SetSharedMaterial(materials[level]);
+  } else if (_renderer) {
+    _renderer->SetSharedMesh(lodMeshes[level]);
+    _renderer->SetSharedMaterial(materials[level]);
+  }
 }
 
 void CharacterLODController::OnEnable() {
@@ -217,7 +222,7 @@ void CharacterLODController::OnDisable() {
 
 void CharacterLODController::HandleUpdate() {
   const Ref<Camera> camera = Camera::Main();
-  if (!camera || !_renderer) return;
+  if (!camera || (!_skinned && !_renderer)) return;
   _lastCameraPosition = camera->Owner().Position();
   const Vector3 apart = _lastCameraPosition - Owner().Position();
   const float squared = glm::dot(apart, apart);

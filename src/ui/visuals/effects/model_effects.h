@@ -128,6 +128,9 @@ class CharacterLODController final : public Behaviour {
 
   Vector3 _lastCameraPosition{0};  // where the main camera stood in the last frame
   std::vector<float> _squaredDistances;
+  /// The object's skinned renderer; a figure of one rigid piece has a plain one instead, which may
+  /// stand below it on an object of its own that turns.
+  Ref<SkinnedMeshRenderer> _skinned;
   Ref<MeshRenderer> _renderer;
 };
 
