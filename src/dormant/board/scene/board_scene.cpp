@@ -23,6 +23,7 @@
 #include "dormant/board/modes/game_modes.h"
 #include "dormant/board/space/cell_board_extensions.h"
 #include "dormant/board/storage/storage_cell.h"
+#include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"
 #include "engine/graphics/camera.h"
 #include "engine/physics/collider.h"
@@ -44,6 +45,8 @@ using CameraState = Core::CameraStateBehaviour::CameraState;
 /// How far the camera stands from an item it flies to, along its view.
 constexpr float kVisitDistance = 8;
 constexpr float kFlightSeconds = 1.2f;
+/// What a house's graph hears as the camera arrives at it.
+constexpr char kVisitedTrigger[] = "Visited";
 /// A carried house shrinks a little, so that the lit slots show round it.
 constexpr float kCarriedShare = 0.75f;
 /// A zoom button's step of the zoom level.
@@ -360,7 +363,13 @@ void BoardScene::VisitNextCell() {
   const ItemData* item = FindItem(cell->ItemId());
   const std::string name = item ? item->name : "the item";
   ShowStatus(Format("Flying to {0}", name));
-  FlyToCell(*cell, Bind(this, [this, name] { ShowStatus(Format("Here is {0}", name)); }));
+  FlyToCell(*cell, Bind(this, [this, name, cell] {
+    ShowStatus(Format("Here is {0}", name));
+    // A house whose graph hears of the visit answers it, as the shed calls for its chores.
+    const Ref<SceneObject> art = cell->Item() ? cell->Item()->LoadedItem() : nullptr;
+    if (const Ref<Animator> graph = art ? art->GetComponent<Animator>() : nullptr)
+      graph->SetTrigger(kVisitedTrigger);
+  }));
 }
 
 void BoardScene::ToggleFocus() {

@@ -10,6 +10,7 @@
 #include "dormant/board/board_manager.h"
 #include "dormant/board/cells/cell.h"
 #include "dormant/board/cells/cell_item.h"
+#include "dormant/board/cta/cta_behaviour.h"
 #include "dormant/board/effects/cell_effects.h"
 #include "dormant/board/effects/highlight_grid_on_cell_drag.h"
 #include "dormant/board/expansions/expansion_feature_model.h"
@@ -541,6 +542,35 @@ TEST_P(BoardSceneJourney, AHouseInFocusGlowsInPulsesUntilItLeaves) {
   EXPECT_FALSE(scene->Focus());
   EXPECT_EQ(state->CurrentStateKey(), "Default");
   EXPECT_EQ(shaders(cottage->Owner()), before);
+}
+
+// The shed's graph calls for its chores when the camera flies to it: while its calling state lasts,
+// a bubble stands over the roof, and as the state is left the bubble goes.
+TEST_P(BoardSceneJourney, TheShedCallsForItsChoresWhenVisited) {
+  const Ref<Cell> shed = CellOfItem(102);
+  ASSERT_TRUE(shed);
+  // Each entry of the state adds a "CTA" object of its own, and the ones before stay, empty.
+  const auto bubble = [&]() -> Ref<SceneObject> {
+    for (const Ref<CTABehaviour>& cta : shed->Owner().GetComponentsInChildren<CTABehaviour>()) {
+      if (cta->CTAObject()) return cta->CTAObject();
+    }
+    return nullptr;
+  };
+  player.Wait(3.5);
+  EXPECT_FALSE(bubble()) << "nothing calls before a visit";
+  for (int tries = 0; tries < 6 && !player.SeesText("Here is the Blue Shed"); ++tries) {
+    player.Tap("Next house");
+    player.Wait(1.6);
+  }
+  ASSERT_TRUE(player.SeesText("Here is the Blue Shed"));
+  player.WaitUntil("the shed's bubble", [&] { return static_cast<bool>(bubble()); }, 2);
+  const Ref<SceneObject> shown = bubble();
+  EXPECT_EQ(shown->Parent()->Name(), "CTA");
+  EXPECT_EQ(shown->Layer(), Layers::FromName("CTAs"));
+  EXPECT_GT(shown->Position().y, shed->Owner().Position().y + 1);
+  player.Wait(0.8);
+  player.Screenshot("board_scene_chores_" + Size());
+  player.WaitUntil("the bubble to go", [&] { return !bubble(); }, 4);
 }
 
 // Two fingers on Focus in one frame bring the house into focus, and two on Next house fly to the
