@@ -40,6 +40,8 @@ class HelpView final : public Behaviour {
   std::string _tosURL;
 };
 
+/// Its `_viewLoadRequest`, the pending load of the dialog, and the dialog itself are the
+/// presenter's, which every dialog of the game goes through.
 class HelpViewController final : public UI::DialogController, public IHelpViewDataSource {
  public:
   static constexpr char kViewPrefabName[] = "help_dialog";

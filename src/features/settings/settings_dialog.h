@@ -111,14 +111,16 @@ class SettingsView final : public Behaviour, public UI::IConfigurable<SettingsVi
   Ref<SceneObject> _appleSignedInContainer;
   std::vector<Ref<Selectable>> _invalidInGameSelectables;
   Ref<ISettingsViewDataSource> _settingsDataSource;
+  Ref<ISettingsViewDelegate> _settingsDelegate;
   /// The picture downloads of the last configuration.
   std::vector<RoutineHandle> _pictureDownloads;
   /// Whose pictures to ask for once the view is active, when it was filled in while it was not.
   std::optional<std::string> _picturesPendingFor;
-  Ref<ISettingsViewDelegate> _settingsDelegate;
 };
 
 /// Opens the settings dialog: sound and music apply at once, the other choices when it closes.
+/// Its `_viewLoadRequest`, the pending load of the dialog, and the dialog itself are the
+/// presenter's, which every dialog of the game goes through.
 class SettingsViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
                                      public ISettingsViewDelegate,
                                      public ISettingsViewDataSource {
