@@ -15,7 +15,10 @@ namespace Tarnix::Game::Quests {
 
 using Tarnix::Quests::QuestTaskBase;
 
-/// A task whose progress at quest start is one lifetime figure, always reported.
+/// A task whose progress at quest start is one lifetime figure, always reported. The tasks of
+/// that kind answer their event and their quest's start alike, to the letter, so the two answers
+/// are written once here, each task naming only its figure; each remains a task of its own event
+/// over `QuestTaskBase`.
 template <class T>
 class LifetimeCountQuestTask : public QuestTaskBase<T> {
  public:
