@@ -85,6 +85,7 @@ class SocialSignOnManager final : public Object {
 
   static Ref<SocialSignOnManager> Instance();
 
+  // Both start with no handler: raised with none they do nothing, as an empty one would.
   /// The device is about to move to another game account.
   static QzEvent<>& OnWillSwitchUser();
   /// The game has reloaded on another account and reached its first screen.
