@@ -102,6 +102,8 @@ class SocialViewController final : public UI::DialogPresenter<UI::ReusableDialog
   void OnFBLoginFailed(std::string messageAppStringKey, bool userCancelled);
 
   std::function<bool()> _isConnected;
+  // The dialog's pending load and the dialog while it is shown, and the hearing of its dismissal,
+  // are the presenter's, as for every dialog of the game: `OnDismissed` is where it ends.
   int _activeIndex = kFriendCollectionIndex;
   void DisposeCollectionViewControllers();
 
