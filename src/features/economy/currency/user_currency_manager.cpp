@@ -1,5 +1,6 @@
 #include "features/economy/currency/user_currency_manager.h"
 
+#include <string_view>
 #include <utility>
 
 #include "base/log.h"
@@ -13,6 +14,8 @@ using namespace Core;
 
 class CurrencyManager::CurrencyMap final : public GameContextModel<GameCurrencyListMessage> {
  public:
+  static constexpr char kCurrencyListPropertyName[] = "CurrencyList";
+
   const OrderedMap<int, Ref<ICurrency>>& Currencies() const { return _currencyMap; }
 
  private:
@@ -29,6 +32,8 @@ class CurrencyManager::CurrencyMap final : public GameContextModel<GameCurrencyL
 class CurrencyManager::UserCurrencyMap final
     : public GameContextModel<UserGameCurrencyListMessage> {
  public:
+  static constexpr char kUserCurrencyListPropertyName[] = "UserCurrencyList";
+
   const OrderedMap<int, Ref<ICurrencyAmount>>& Balances() const { return _userCurrencyInventory; }
 
   /// False when the balance can't pay it, or the player holds none.
@@ -62,6 +67,8 @@ class CurrencyManager::UserCurrencyMap final
 class CurrencyManager::CurrencyExchangeRateMap final
     : public GameContextModel<GameCurrencyExchangeRateListMessage> {
  public:
+  static constexpr char kCurrencyExchangeListPropertyName[] = "CurrencyExchangeRateList";
+
   double RateAt(int currencyId, int level) const {
     const auto* rates = _exchangeRates.Find(currencyId);
     return rates ? rates->GetCurrentValue(level, 0) : 0;
@@ -96,13 +103,21 @@ CurrencyManager::CurrencyManager()
       _exchangeMap(New<CurrencyExchangeRateMap>()) {}
 
 void CurrencyManager::InitGameContextModel(IGameContextController& gcController) {
+  // The manager names each map's key too, for the code that hears those keys updated.
+  static_assert(std::string_view(kCurrencyListPropertyName) ==
+                CurrencyMap::kCurrencyListPropertyName);
+  static_assert(std::string_view(kUserCurrencyListPropertyName) ==
+                UserCurrencyMap::kUserCurrencyListPropertyName);
+  static_assert(std::string_view(kCurrencyExchangeListPropertyName) ==
+                CurrencyExchangeRateMap::kCurrencyExchangeListPropertyName);
   // Both required: a start on a cache without them would show a balance of 0 for every currency,
   // and the counters, made once at the start, would go on showing it after the login.
-  _currencyMap->InitGameContextModel(gcController, kCurrencyListPropertyName, CacheDataType::System,
-                                     false);
-  _userCurrencyMap->InitGameContextModel(gcController, kUserCurrencyListPropertyName,
-                                         CacheDataType::User, false);
-  _exchangeMap->InitGameContextModel(gcController, kCurrencyExchangeListPropertyName,
+  _currencyMap->InitGameContextModel(gcController, CurrencyMap::kCurrencyListPropertyName,
+                                     CacheDataType::System, false);
+  _userCurrencyMap->InitGameContextModel(
+      gcController, UserCurrencyMap::kUserCurrencyListPropertyName, CacheDataType::User, false);
+  _exchangeMap->InitGameContextModel(gcController,
+                                     CurrencyExchangeRateMap::kCurrencyExchangeListPropertyName,
                                      CacheDataType::System, true);
   _gameContextUpdated = GameContextController::OnGameContextUpdated().Subscribe(
       BindWeak(this, &CurrencyManager::HandleOnGameContextUpdated));

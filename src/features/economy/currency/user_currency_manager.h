@@ -16,6 +16,8 @@ class CurrencyManager final : public ICurrencyManager,
                               public Core::IGameContextModel,
                               public virtual Core::IDisposable {
  public:
+  // Each map's game-context key, which each map keeps as its own; named here as well for the code
+  // that hears those keys updated, as the maps are the manager's own.
   static constexpr char kCurrencyListPropertyName[] = "CurrencyList";
   static constexpr char kUserCurrencyListPropertyName[] = "UserCurrencyList";
   static constexpr char kCurrencyExchangeListPropertyName[] = "CurrencyExchangeRateList";
