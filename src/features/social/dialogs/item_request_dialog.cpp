@@ -36,6 +36,11 @@ void SocialRequestRecipientRowView::Configure(const SocialRequestRecipientRowVie
   _nameLabel->SetText(data.Name());
   _toggle->SetIsOnWithoutNotify(config.isSelected);
   _viewDelegate = config.rowViewDelegate;
+  // Heard from the first configuration on, the first moment that a row has a friend to tell of,
+  // and by then its box is set however the row was made.
+  if (!_toggleChanges.Active())
+    _toggleChanges = _toggle->onValueChanged.Subscribe(
+        BindWeak(this, [this](bool) { OnRecipientRowSelected(_toggle); }));
   _pictureDownload.Stop();
   _pictureDownload = {};
   if (!_profileImage) return;
@@ -45,8 +50,7 @@ void SocialRequestRecipientRowView::Configure(const SocialRequestRecipientRowVie
   if (!data.Fbuid().empty()) {
     // Until this friend's picture lands the row shows its template's face, not the last friend's.
     Core::SpriteBehaviourExtensions::AsyncLoadSpriteOrTemplate(_profileImage, "");
-    _pictureDownload = StartRoutine(FacebookHelper::Instance()->DownloadProfileImageForFbuid(
-        data.Fbuid(), "square", _profileImage, _defaultSpriteName, true));
+    _pictureDownload = StartRoutine(DownloadPicture(data.Fbuid()));
   } else if (!_defaultSpriteName.empty()) {
     // A reused row would otherwise go on showing the face of the friend it showed before.
     Core::SpriteBehaviourExtensions::AsyncLoadSprite(_profileImage, _defaultSpriteName);
@@ -56,9 +60,11 @@ void SocialRequestRecipientRowView::Configure(const SocialRequestRecipientRowVie
   }
 }
 
-void SocialRequestRecipientRowView::OnWake() {
-  _toggleChanges = _toggle->onValueChanged.Subscribe(
-      BindWeak(this, [this](bool) { OnRecipientRowSelected(_toggle); }));
+Routine SocialRequestRecipientRowView::DownloadPicture(std::string fbuid) {
+  co_await FacebookHelper::Instance()->DownloadProfileImageForFbuid(
+      std::move(fbuid), "square", _profileImage, _defaultSpriteName, true);
+  // A template without a face of its own hid the image meanwhile: the picture that landed shows it.
+  if (_profileImage && _profileImage->GetSprite()) _profileImage->SetEnabled(true);
 }
 
 void SocialRequestRecipientRowView::OnRecipientRowSelected(const Ref<Toggle>& toggle) {

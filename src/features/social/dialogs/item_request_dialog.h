@@ -89,9 +89,9 @@ class SocialRequestRecipientRowView final : public Behaviour, public UI::ICollec
   /// Each change of its box, which it is handed.
   void OnRecipientRowSelected(const Ref<Toggle>& toggle);
 
-  void OnWake() override;
-
  private:
+  Routine DownloadPicture(std::string fbuid);
+
   Ref<UI::FontController> _nameLabel;
   Ref<Image> _profileImage;
   std::string _defaultSpriteName;
