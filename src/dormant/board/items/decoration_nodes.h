@@ -118,6 +118,8 @@ class DecorationNodesLoader final : public Object {
   static constexpr char kNodeTypeKeyExact[] = "EXACT";
 
  private:
+  // The sets of what the decorations carry, each collected once, as a set would hold it; held
+  // weakly, as they are the scene's and go with their decorations.
   std::vector<Weak<UI::Billboard>> _billboards;
   std::vector<Weak<UI::FaceDirection>> _faceDirections;
   OrderedMap<std::string, std::vector<Ref<SceneObject>>> _nodesByNodeType;

@@ -23,6 +23,8 @@ class IItemLoot : public virtual Object {
 
 class ItemLoot final : public IItemLoot {
  public:
+  // Filled when the dormant game starts, the one place that ties the board to the live game's
+  // quests and world events, so that the rules stand without them.
   /// Whether a quest is active. The quests fill it; until then none is.
   static Delegate<bool(int questId)>& IsQuestActiveHook();
   /// Whether a world event is active. The events fill it; until then none is.

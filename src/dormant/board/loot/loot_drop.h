@@ -32,7 +32,9 @@ class ILootDrop : public virtual Object {
 
 class BaseLootDrop final : public ILootDrop, public ILevelRangeInfo {
  public:
-  /// Makes a drop's reward. The economy fills it; until then drops grant nothing.
+  /// Makes a drop's reward. The economy fills it (`InstallLootDropRewards`) when the dormant game
+  /// starts, the one place that ties the board to the live game, so that the tables and their draws
+  /// stand without it; until then drops grant nothing.
   static Delegate<Ref<Rewards::IRewardDescriptor>(const BaseLootDropMessage&)>& RewardMakerHook();
 
   explicit BaseLootDrop(Ref<BaseLootDropMessage> message) : _message(std::move(message)) {}
