@@ -254,6 +254,18 @@ TEST_P(BoardSceneJourney, ACarriedHouseLightsItsSlotsAndGoesBackWhereItCannotSta
   EXPECT_FALSE(LitColor(2, 1));
 }
 
+// Every house carries its turner: a quarter turn asked of it turns it, and its pivot follows.
+TEST_P(BoardSceneJourney, EveryHouseTurnsByAQuarterWhenItsTurnIsAsked) {
+  for (const Ref<Cell>& cell : scene->Board()->BoardView()->GetComponentsInChildren<Cell>())
+    EXPECT_TRUE(cell->Owner().GetComponent<RotatableCell>()) << cell->ItemId();
+  const Ref<Cell> cottage = CellOfItem(101);
+  ASSERT_TRUE(cottage);
+  const int before = cottage->PivotRotation();
+  cottage->RotateEditableItem();
+  player.Wait(1.5);
+  EXPECT_EQ(cottage->PivotRotation(), (before + 90) % 360);
+}
+
 // Picked up, a house rises through its lift effect to its full height in about seven frames,
 // with the slots lit by the board's highlighter as its cell reports the drag; put down, the
 // effect is gone and the house stands on the floor again.
