@@ -57,7 +57,9 @@ class CellMessageFactory final {
   CellMessageFactory() = delete;
   using Maker = Ref<ICellMessage> (*)();
 
-  /// For every later record; the plain `CellMessage` until then.
+  /// For every later record; the plain `CellMessage` until then. The class is given as the
+  /// function that makes one, or as the template's type: C++ has no class value to make an object
+  /// from, and a maker returning a cell record lets no other class in.
   static void SetCellMessageType(Maker maker);
   template <class T>
   static void SetCellMessageType() {
@@ -68,7 +70,7 @@ class CellMessageFactory final {
   static Ref<ICellMessage> MakeCellMessage(int flags);
 
  private:
-  /// The class of cell record to make; unset, the plain one.
+  /// The class of cell record to make, as its maker; unset, the plain one.
   static inline Static<Maker> _cellMessageType;
 };
 }  // namespace Tarnix::CellBoard
