@@ -136,6 +136,8 @@ void BoardScene::Describe(Fields<BoardScene>& fields) {
   fields.Optional("backgroundPrefab", &BoardScene::_backgroundPrefab);
   fields.Optional("callsToAction", &BoardScene::_callsToAction);
   fields.Optional("storageCallToAction", &BoardScene::_storageCallToAction);
+  fields.Optional("draggableCallToAction", &BoardScene::_draggableCallToAction);
+  fields.Optional("draggableCallToActionItem", &BoardScene::_draggableCallToActionItem);
   fields.Optional("focusLayer", &BoardScene::_focusLayer);
   fields.Optional("keptLayers", &BoardScene::_keptLayers);
   fields.Method("VisitNextCell", &BoardScene::VisitNextCell);
@@ -307,6 +309,14 @@ void BoardScene::DeliverBoard() {
 }
 
 void BoardScene::ShowStorageBubbles(const std::vector<Ref<Cell>>& cells) {
+  if (!_draggableCallToAction.empty()) {
+    for (const Ref<Cell>& cell : cells) {
+      if (!cell || cell->ItemId() != _draggableCallToActionItem) continue;
+      Ref<CTADraggableBehaviour> cta = cell->GetComponent<CTADraggableBehaviour>();
+      if (!cta) cta = cell->Owner().AddComponent<CTADraggableBehaviour>();
+      cta->ShowCTAForState(_draggableCallToAction);
+    }
+  }
   if (_storageCallToAction.empty()) return;
   for (const Ref<Cell>& cell : cells) {
     const Ref<StorageCellBehaviour> storage =

@@ -151,6 +151,10 @@ class BoardScene final : public Behaviour {
   // The bubbles by state, as the server's list would name them, and the state a storage shows.
   std::vector<CallToActionData> _callsToAction;
   std::string _storageCallToAction;
+  /// The state of the bubble that a house of this item shows through a draggable call to action,
+  /// whose taps go to the house.
+  std::string _draggableCallToAction;
+  int _draggableCallToActionItem = 0;
 
   Ref<Core::GameContextController> _context;
   // The scene's own queue for the player's moves, when it was opened without one.

@@ -39,6 +39,8 @@
 #include "features/quests/quest_actions.h"
 #include "input/camera/camera_bounds.h"
 #include "input/camera/camera_controller.h"
+#include "input/touch/draggable_object.h"
+#include "input/touch/selectable_object.h"
 #include "protocol/messages/dormant/board/cell_board.gen.h"
 #include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/ui/view_test.h"
@@ -583,6 +585,31 @@ TEST_P(BoardSceneJourney, TheShedCallsForItsChoresWhenVisited) {
   player.Wait(0.8);
   player.Screenshot("board_scene_chores_" + Size());
   player.WaitUntil("the bubble to go", [&] { return !bubble(); }, 4);
+}
+
+// The barn's bubble is shown through a draggable call to action: tapped, it passes the tap to the
+// barn, which wobbles as a tap on the barn itself would make it.
+TEST_P(BoardSceneJourney, TheBarnsBubblePassesItsTapToTheBarn) {
+  const Ref<Cell> barn = CellOfItem(103);
+  ASSERT_TRUE(barn);
+  const Ref<CTADraggableBehaviour> cta = barn->GetComponent<CTADraggableBehaviour>();
+  ASSERT_TRUE(cta);
+  player.WaitUntil("the barn's bubble", [&] { return static_cast<bool>(cta->CTAObject()); }, 2);
+  const Ref<SceneObject> bubble = cta->CTAObject();
+  EXPECT_EQ(bubble->Parent()->Name(), "CTAContainer");
+  EXPECT_TRUE(bubble->GetComponent<Core::SelectableObject>());
+  const Ref<Core::DragForwardingObject> forwarder =
+      bubble->GetComponent<Core::DragForwardingObject>();
+  ASSERT_TRUE(forwarder);
+  EXPECT_FALSE(forwarder->IsEnabled());
+  player.Screenshot("board_scene_chat_" + Size());
+
+  const Vector3 rest = barn->Owner().LocalScale();
+  player.TapAt(ScreenPointOf(bubble->Position() + Vector3(0, 0.4f, 0)));
+  player.Wait(0.1);
+  EXPECT_NE(barn->Owner().LocalScale(), rest) << "the barn wobbles";
+  player.Wait(2);
+  EXPECT_EQ(barn->Owner().LocalScale(), rest);
 }
 
 // Two fingers on Focus in one frame bring the house into focus, and two on Next house fly to the
