@@ -6,13 +6,6 @@
 namespace Tarnix::Core {
 namespace {
 
-struct PhaseEvents {
-  TouchInput::TouchEvent begin, move, end, cancel;
-};
-
-Static<PhaseEvents> validated;
-Static<PhaseEvents> unvalidated;
-
 Vector2 Position(int touchIndex) {
   return Input::GetTouch(touchIndex).position;
 }
@@ -88,35 +81,35 @@ void TouchInput::Describe(Fields<TouchInput>& fields) {
 }
 
 TouchInput::TouchEvent& TouchInput::TouchBegin() {
-  return validated->begin;
+  return *_touchBegin;
 }
 
 TouchInput::TouchEvent& TouchInput::TouchMove() {
-  return validated->move;
+  return *_touchMove;
 }
 
 TouchInput::TouchEvent& TouchInput::TouchEnd() {
-  return validated->end;
+  return *_touchEnd;
 }
 
 TouchInput::TouchEvent& TouchInput::TouchCancel() {
-  return validated->cancel;
+  return *_touchCancel;
 }
 
 TouchInput::TouchEvent& TouchInput::UnvalidatedTouchBegin() {
-  return unvalidated->begin;
+  return *_unvalidatedTouchBegin;
 }
 
 TouchInput::TouchEvent& TouchInput::UnvalidatedTouchMove() {
-  return unvalidated->move;
+  return *_unvalidatedTouchMove;
 }
 
 TouchInput::TouchEvent& TouchInput::UnvalidatedTouchEnd() {
-  return unvalidated->end;
+  return *_unvalidatedTouchEnd;
 }
 
 TouchInput::TouchEvent& TouchInput::UnvalidatedTouchCancel() {
-  return unvalidated->cancel;
+  return *_unvalidatedTouchCancel;
 }
 
 void TouchInput::OnWake() {

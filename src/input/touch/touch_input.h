@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/multicast.h"
+#include "base/static.h"
 #include "core/lifecycle/singleton.h"
 #include "engine/forward.h"
 #include "engine/input/input.h"
@@ -133,8 +134,6 @@ class TouchInput final : public Singleton<TouchInput> {
   void EndTouch();
   void RefreshEventData();
 
-  mutable Ref<ITouchHandler> _touchHandler;
-  TouchEventData _touchEventData;
   TouchPhase _simulatedTouchPhase = TouchPhase::Canceled;
   Vector2 _simulatedTouchDelta{0};
   Vector2 _simulatedLastTouchPosition{0};
@@ -142,6 +141,18 @@ class TouchInput final : public Singleton<TouchInput> {
   bool _touchCountChanged = false;
   bool _initialTouchValid = true;
   bool _multiTouchUntilLifted = false;
+  TouchEventData _touchEventData;
+  mutable Ref<ITouchHandler> _touchHandler;
+
+  // The class's, not an instance's.
+  static inline Static<TouchEvent> _touchBegin;
+  static inline Static<TouchEvent> _touchMove;
+  static inline Static<TouchEvent> _touchEnd;
+  static inline Static<TouchEvent> _touchCancel;
+  static inline Static<TouchEvent> _unvalidatedTouchBegin;
+  static inline Static<TouchEvent> _unvalidatedTouchMove;
+  static inline Static<TouchEvent> _unvalidatedTouchEnd;
+  static inline Static<TouchEvent> _unvalidatedTouchCancel;
 };
 
 /// What two fingers did since the last frame. The arguments are indices into `Input::Touches`.
