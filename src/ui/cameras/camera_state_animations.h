@@ -41,10 +41,6 @@ class CameraStateAnimateTo final : public CameraStateBehaviour {
   Vector3 CameraCachePosition() const { return _cameraCachePosition; }
   Vector3 CameraCacheRotation() const { return _cameraCacheRotation; }
 
-  AnimationCurve TranslationCurve = AnimationCurve::Linear();
-  AnimationCurve RotationCurve = AnimationCurve::Linear();
-  float AnimationDuration = 1;  // seconds
-
  private:
   void TakeTweens();
   void HandleAnimationEnded();
@@ -54,6 +50,14 @@ class CameraStateAnimateTo final : public CameraStateBehaviour {
   Ref<UI::TweenController> _cachedController;
   Ref<UI::TweenTranslationPoints> _cachedTranslations;
   Ref<UI::TweenRotation> _cachedRotation;
+
+ public:
+  // The settings come between the tweens and the callback, in the order of the design.
+  AnimationCurve TranslationCurve = AnimationCurve::Linear();
+  AnimationCurve RotationCurve = AnimationCurve::Linear();
+  float AnimationDuration = 1;  // seconds
+
+ private:
   OnAnimationComplete _callback;
 };
 
