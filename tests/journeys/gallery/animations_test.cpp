@@ -12,13 +12,7 @@ namespace {
 
 using namespace Testing;
 
-class AnimationsJourney : public SceneAtSizeTest {
- protected:
-  std::string Line(const std::string& card) { return player.Read(card + "/Caption"); }
-  void WaitForLine(const std::string& card, const std::string& line) {
-    player.WaitUntil(card + " to say " + line, [&] { return Line(card) == line; });
-  }
-};
+class AnimationsJourney : public SceneAtSizeTest {};
 
 TEST_P(AnimationsJourney, EachBehaviourDoesItsPartAndItsCardSaysSo) {
   const std::string size = Format("{0}x{1}", GetParam().x, GetParam().y);

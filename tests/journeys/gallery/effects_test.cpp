@@ -21,12 +21,6 @@ using namespace Testing;
 
 class EffectsJourney : public SceneAtSizeTest {};
 
-template <class T>
-Ref<T> On(std::string_view path) {
-  const Ref<SceneObject> object = SceneObject::Find(path);
-  return object ? object->GetComponent<T>() : nullptr;
-}
-
 TEST_P(EffectsJourney, EachEffectChangesItsModelAsItShould) {
   const std::string size = Format("{0}x{1}", GetParam().x, GetParam().y);
   Scenes::Load("effects");

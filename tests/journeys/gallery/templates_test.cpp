@@ -12,10 +12,7 @@ namespace {
 
 using namespace Testing;
 
-class TemplatesJourney : public SceneAtSizeTest {
- protected:
-  std::string Line(const std::string& card) { return player.Read(card + "/Caption"); }
-};
+class TemplatesJourney : public SceneAtSizeTest {};
 
 TEST_P(TemplatesJourney, EachLoaderLoadsWhatItNamesAtItsMoment) {
   const std::string size = Format("{0}x{1}", GetParam().x, GetParam().y);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/engine/player.h"
@@ -40,6 +42,19 @@ inline EngineOptions DrawnAtTheAskedSize() {
 class SceneAtSizeTest : public EngineTest, public ::testing::WithParamInterface<Vector2Int> {
  protected:
   SceneAtSizeTest() : EngineTest(DrawnAt(GetParam())) {}
+
+  /// The component of the object at `path` in the scene, seen or not; empty if either is missing.
+  template <class T>
+  static Ref<T> On(std::string_view path) {
+    const Ref<SceneObject> object = SceneObject::Find(path);
+    return object ? object->GetComponent<T>() : nullptr;
+  }
+
+  /// The line of one card of a gallery scene, the text of its `Caption`.
+  std::string Line(const std::string& card) { return player.Read(card + "/Caption"); }
+  void WaitForLine(const std::string& card, const std::string& line) {
+    player.WaitUntil(card + " to say " + line, [&] { return Line(card) == line; });
+  }
 
   Player player;
 };
