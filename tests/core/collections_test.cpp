@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -268,9 +269,26 @@ TEST(DictionaryExtensions, ProvidersRunOnceAndAbsentKeysAreNotStored) {
   OrderedMap<int, Ref<Line>> lines;
   EXPECT_EQ(GetValueOrCreateNew(lines, 7), GetValueOrCreateNew(lines, 7));
 
+  OrderedMap<int, Ints> plain;
+  GetValueOrCreateNew(plain, 3);
+  EXPECT_THAT(plain, ElementsAre(Pair(3, testing::IsEmpty())));
+
+  // An absent key is never looked up, even where the map holds one: the short forms answer as if
+  // it weren't there, and the form with a value of its own refuses it.
   OrderedMap<Ref<Line>, int> scores;
   EXPECT_EQ(GetValueOrSet(scores, nullptr, [](const auto&) { return 5; }), 5);
   EXPECT_TRUE(scores.empty());
+  scores[nullptr] = 8;
+  EXPECT_EQ(GetValueOrSet(scores, nullptr, [](const auto&) { return 5; }), 5);
+  EXPECT_EQ(GetValueOrDefault(scores, nullptr), 0);
+  EXPECT_THROW(GetValueOrDefault(scores, nullptr, 3), ArgumentNullError);
+  const Ref<Line> line = New<Line>();
+  EXPECT_EQ(GetValueOrDefault(scores, line, 3), 3);
+  scores[line] = 4;
+  EXPECT_EQ(GetValueOrDefault(scores, line, 3), 4);
+  EXPECT_EQ(GetValueOrDefault(scores, line), 4);
+
+  EXPECT_TRUE(QueueExtensions::IsEmpty(std::deque<int>()));
 
   OrderedMap<int, int> map{{9, 9}};
   CopyFrom(map, {1, 2, 3}, {10, 20});

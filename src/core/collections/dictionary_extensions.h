@@ -1,10 +1,12 @@
 #pragma once
 
 #include <algorithm>
+#include <iterator>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "base/errors.h"
 #include "base/object.h"
 #include "base/ordered_map.h"
 #include "core/collections/list_extensions.h"
@@ -23,28 +25,55 @@ using ValueOf = std::remove_cvref_t<decltype(std::declval<Map&>().begin()->secon
 using ListExtensions::IsAbsent;
 using ListExtensions::IsEmpty;
 
+namespace Detail {
+template <class Value>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+  using Object = T;
+};
+}  // namespace Detail
+
+/// The stored value, or the value type's default. An absent key gives the default without a lookup.
 template <class Map>
-ValueOf<Map> GetValueOrDefault(const Map& dict, const KeyOf<Map>& key,
-                               ValueOf<Map> providedValue = {}) {
-  return dict.GetOr(key, std::move(providedValue));
+ValueOf<Map> GetValueOrDefault(const Map& dict, const KeyOf<Map>& key) {
+  if (IsAbsent(key)) return {};
+  return dict.GetOr(key, {});
+}
+
+/// The stored value, or `providedValue`. Unlike the form above it takes no absent key, as the
+/// map's own add doesn't.
+template <class Map>
+ValueOf<Map> GetValueOrDefault(const Map& dict, const KeyOf<Map>& key, ValueOf<Map> providedValue) {
+  if (IsAbsent(key)) throw ArgumentNullError("Dictionary.GetValueOrDefault(): key is null.");
+  if (const auto* stored = dict.Find(key)) return *stored;
+  return providedValue;
 }
 
 /// Calls the provider only for a key that isn't there, and stores its answer unless the key is
-/// absent. Returns a copy: to change a stored plain value, use the map's own `[]`.
+/// absent, which it neither looks up nor stores. Returns a copy: to change a stored plain value,
+/// use the map's own `[]`.
 template <class Map, class Provider>
 ValueOf<Map> GetValueOrSet(Map& dictionary, const KeyOf<Map>& key, Provider valueProvider) {
+  if (IsAbsent(key)) return valueProvider(key);
   if (const auto* stored = dictionary.Find(key)) return *stored;
 
   ValueOf<Map> value = valueProvider(key);
-  if (!IsAbsent(key)) dictionary[key] = value;
+  dictionary[key] = value;
   return value;
 }
 
-/// For maps of `Ref`s: the stored object, made first when there is none.
+/// The stored value, made first when there is none: a new object for a map of `Ref`s, a value
+/// made with no arguments for any other.
 template <class Map>
 ValueOf<Map> GetValueOrCreateNew(Map& dict, const KeyOf<Map>& key) {
-  using Value = std::remove_reference_t<decltype(*std::declval<ValueOf<Map>>())>;
-  return GetValueOrSet(dict, key, [](const auto&) { return New<Value>(); });
+  return GetValueOrSet(dict, key, [](const auto&) {
+    if constexpr (Detail::IsRef<ValueOf<Map>>::value) {
+      return ValueOf<Map>(New<typename Detail::IsRef<ValueOf<Map>>::Object>());
+    } else {
+      return ValueOf<Map>{};
+    }
+  });
 }
 
 template <class Map>
@@ -135,6 +164,12 @@ void UnionWithIfNotNull(Set& set, const Collection& collection) {
 }  // namespace HashSetExtensions
 
 namespace QueueExtensions {
-using ListExtensions::IsEmpty;
+
+/// Unlike the other collections' test, it takes only a queue that is there.
+template <class Queue>
+bool IsEmpty(const Queue& queue) {
+  return std::empty(queue);
+}
+
 }  // namespace QueueExtensions
 }  // namespace Tarnix::Core

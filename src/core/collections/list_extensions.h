@@ -12,6 +12,7 @@
 
 #include "base/format.h"
 #include "base/lists.h"
+#include "core/math/math_utils.h"
 #include "core/random/random_providers.h"
 #include "core/random/subtractive_generator.h"
 #include "engine/runtime/random.h"
@@ -64,7 +65,7 @@ ElementOf<List> GetLast(const List& list) {
 template <class List>
 ElementOf<List> WrapAndGetValue(const List& list, int index) {
   const int count = Count(list);
-  return At(list, count == 0 ? index : (index % count + count) % count);
+  return At(list, count == 0 ? index : MathUtils::Wrap(index, 0, count));
 }
 
 /// Throws for a bad index.
