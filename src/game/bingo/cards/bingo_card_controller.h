@@ -262,7 +262,8 @@ class BingoCardController final : public IBingoCardController,
   void UnlockTimedOutBingo(bool stopped);
   void HandleModelBingoCalled();
 
-  // The round's game type, which the interface's `GameType` gives out.
+  // The round's game type. The interface's accessor `GameType` takes that name, and C++ lets no
+  // field share its class's member function's name, so the field is `_gameType`.
   Ref<Bingo::GameType> _gameType;
   int _index;
   Weak<IBingoCardControllerDataSource> _dataSource;

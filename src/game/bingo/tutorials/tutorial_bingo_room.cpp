@@ -202,6 +202,9 @@ void TutorialBingoRoomController::SetupHUDPreGameSubviewControllers() {
   // The panel holds its data source weakly.
   const auto cycle =
       New<WinPatternCycleViewController>(Ref<IWinPatternCycleViewControllerDataSource>(this));
+  // The scratcher and the avatar open nothing in the practice round, for the reason its HUD's
+  // buttons don't (`Make`): a dialog opened before the guide's gates go up is one that no gate lets
+  // the player close.
   const auto scratcher = New<MysteryBox::ScratcherHUDViewController>();
   scratcher->answersPresses = false;
   const auto avatar = New<GameCustomization::GameCustomizationHUDViewController>(

@@ -85,7 +85,6 @@ class TutorialPowerUp final : public PowerUps::IBingoPowerUp {
 /// free daub leaves as they are, rather than a made-up starting stock that drops with each use and
 /// would tell the player of boosts they don't have; a player who has none still has the one that
 /// the script asks for.
-
 class TutorialPowerUpQueue final : public PowerUps::IPowerUpQueue {
  public:
   Ref<PowerUps::IBingoPowerUp> ActivePowerUp() const override { return _powerUp; }
@@ -248,6 +247,10 @@ class TutorialBingoRoomController final : public IBingoRoomController,
   void EndConnectionErrorHold();
 
   Ref<IRoom> _room;
+  // The null round until the deal comes, and again once the round ends. The round is made when its
+  // deal arrives, as a real room makes it, rather than with the room: so `GameCreated` marks each
+  // round's start (its statistics start afresh, a lost connection waits for its end), and no round
+  // that was never dealt reads as one under way to what asks whether the room holds a round.
   Ref<IBingoGame> _bingoGame;
   Ref<GameBackground> _gameBackground;
   Ref<PowerUps::PowerUpController> _powerUpController;
