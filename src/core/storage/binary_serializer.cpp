@@ -1,5 +1,7 @@
 #include "core/storage/binary_serializer.h"
 
+#include <exception>
+
 #include "base/log.h"
 #include "engine/content/baked_asset.h"
 #include "engine/content/resources.h"
@@ -32,7 +34,7 @@ bool ReadBinaryResource(const std::string& fileName, ProtobufMessage& message) {
 
     message.Deserialize(Bytes(stored.begin() + header.size(), stored.end()));
     return true;
-  } catch (const Error& error) {
+  } catch (const std::exception& error) {
     Log::Info("Caught an exception when trying to deserialize {0}: {1}", fileName, error.what());
     return false;
   }
@@ -51,7 +53,7 @@ void SerializeToBinaryResource(const ProtobufMessage& objectToSerialize,
     const std::string path =
         Format("{0}/{1}.bytes", (contentSources / "Resources").string(), fileName);
     if (const auto error = Files::WriteAtomically(path, stored)) throw IoError(error.message());
-  } catch (const Error& error) {
+  } catch (const std::exception& error) {
     Log::Info("Caught an exception when trying to serialize to {0}: {1}", fileName, error.what());
   }
 }

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <stdexcept>
+
 #include "core/storage/serializable_containers.h"
 #include "engine/content/resources.h"
 #include "engine/storage/data_directory.h"
@@ -22,6 +24,18 @@ Ref<T> ReadResource(const std::string& name) {
                                                  Closure([&](Ref<T> result) { read = result; }));
   return read;
 }
+
+/// A record whose encoding fails with an error that is not the game's own, as a full memory's
+/// would.
+class UnwritableNames final : public ProtobufMessage {
+ public:
+  UnwritableNames() : ProtobufMessage(Names().MetaType()) {}
+  Bytes Serialize() const override { throw std::length_error("far too long"); }
+
+ protected:
+  void ReadFields(WireReader&) override {}
+  void WriteFields(WireWriter&) const override {}
+};
 
 class BinarySerializerTest : public Testing::EngineTest {
  protected:
@@ -56,6 +70,14 @@ TEST_F(BinarySerializerTest, WithoutANameNothingIsReadOrWritten) {
   BinarySerializer::SerializeToBinaryResource(Names(), "", DataDirectory::Path());
   EXPECT_EQ(Testing::CountLogged("No file to serialize to"), 1);
   EXPECT_FALSE(std::filesystem::exists(DataDirectory::Path() / "Resources"));
+}
+
+// Whatever fails, of the game's errors or any other, is logged and goes no further.
+TEST_F(BinarySerializerTest, AnErrorOfAnyKindIsLoggedAndKept) {
+  EXPECT_NO_THROW(BinarySerializer::SerializeToBinaryResource(*New<UnwritableNames>(), "Tasks",
+                                                              DataDirectory::Path()));
+  EXPECT_EQ(Testing::CountLogged("when trying to serialize to Tasks: far too long"), 1);
+  EXPECT_FALSE(std::filesystem::exists(DataDirectory::Path() / "Resources/Tasks.bytes"));
 }
 
 TEST_F(BinarySerializerTest, AnAuthoredArrayHoldsItsValuesInOrder) {
