@@ -300,6 +300,41 @@ TEST_F(TouchTest, EachEventSystemHasAPointerEventOfItsOwn) {
   EXPECT_EQ(data.GetPointerEventData()->position, kMiddle);
 }
 
+// Two fingers tell how far they came together, where they were between, and how far the line
+// through them turned, counter-clockwise positive; a turn too small for an arc-cosine to see still
+// counts. With one finger there is no pinch and no centre.
+TEST_F(TouchTest, TwoFingersTellTheirPinchTheirCentreAndTheirTurn) {
+  const Vector2 centre{640, 360};
+  const auto place = [&](float angle, float radius) {
+    const Vector2 arm = radius * Vector2(std::cos(angle), std::sin(angle));
+    Input::PostPointerMove(centre + arm, 1);
+    Input::PostPointerMove(centre - arm, 2);
+    RunFrames(1);
+  };
+  Input::PostPointerDown(centre + Vector2(40, 0), 1);
+  RunFrames(2);
+  EXPECT_EQ(TouchUtils::GetPinchDistanceChange(0, 1), 0);
+  EXPECT_EQ(TouchUtils::GetPinchCenter(0, 1), Vector2(0));
+
+  Input::PostPointerDown(centre - Vector2(40, 0), 2);
+  RunFrames(2);
+  place(0, 30);
+  EXPECT_NEAR(TouchUtils::GetPinchDistanceChange(0, 1), 20, 1e-3);
+  EXPECT_NEAR(TouchUtils::GetPinchCenter(0, 1).x, centre.x, 1e-3);
+  EXPECT_NEAR(TouchUtils::GetPinchCenter(0, 1).y, centre.y, 1e-3);
+
+  for (const float turn : {0.3f, -0.3f, 1e-4f}) {
+    SCOPED_TRACE(Format("a turn of {0}", turn));
+    place(0.5f, 30);
+    place(0.5f + turn, 30);
+    EXPECT_NEAR(TouchUtils::GetAngleChange(0, 1), turn, 2e-5);
+    EXPECT_NEAR(TouchUtils::GetPinchDistanceChange(0, 1), 0, 1e-3);
+  }
+  Input::PostPointerUp(centre, 1);
+  Input::PostPointerUp(centre, 2);
+  RunFrames(2);
+}
+
 /// A run inside an editor, where the mouse is the one finger.
 class EditorTouchTest : public EngineTest {
  protected:

@@ -209,6 +209,11 @@ Vector2 TouchUtils::GetPinchCenter(int firstTouchIndex, int secondTouchIndex) {
   return (PreviousPosition(firstTouchIndex) + PreviousPosition(secondTouchIndex)) * 0.5f;
 }
 
+// The angle between the line through the fingers before and now, signed by their cross product,
+// is the arc-cosine of the two directions' dot product; the arc-tangent of the cross and dot
+// products is the same angle without the arc-cosine's loss near a dot of 1, where a turn of a few
+// ten-thousandths of a radian in a frame would read as none, and it is 0, as a direction that
+// can't be normalised gives, where one finger lies on the other.
 float TouchUtils::GetAngleChange(int firstTouchIndex, int secondTouchIndex) {
   const Vector2 before = PreviousPosition(firstTouchIndex) - PreviousPosition(secondTouchIndex);
   const Vector2 now = Position(firstTouchIndex) - Position(secondTouchIndex);
