@@ -51,6 +51,9 @@ class UserFlashTournamentRoomData final : public IUserTournamentRoomData {
   void SetCurrentMatchNumber(int matchNumber) override { _data->currentMatchNumber = matchNumber; }
   std::vector<Ref<TournamentMatchUserData>> MatchData() const override { return _matches.Data(); }
   /// The last match's next round; its third has the next match come next, as on the server.
+  /// Without a match the round is dropped rather than given a new empty one: every round is played
+  /// in a match paid for at entry, and the server scores none outside one, so a match made here
+  /// would show the player a score that the bracket never counts.
   void AddRoundResult(int score, int cardsPlayed) override {
     _matches.AddRoundResult(score, cardsPlayed);
     const auto& matches = _matches.Data();
