@@ -89,6 +89,11 @@ class TutorialActionCellInfo final : public ITutorialActionInfo {
     Vector3 worldPosition{0};
   };
 
+  TutorialActionCellInfo() = default;
+  explicit TutorialActionCellInfo(const TutorialActionMessage& message) {
+    LoadFromMessage(message);
+  }
+
   void LoadFromMessage(const TutorialActionMessage& message) override;
 
   /// Finds the object of the cell that an info names. The room-building board installs it; until
@@ -119,6 +124,11 @@ class TutorialActionCellInfo final : public ITutorialActionInfo {
 /// A placement. Absent values are 0: an absent scale is (0, 0, 0).
 class TutorialActionPositionInfo final : public ITutorialActionInfo {
  public:
+  TutorialActionPositionInfo() = default;
+  explicit TutorialActionPositionInfo(const TutorialActionMessage& message) {
+    LoadFromMessage(message);
+  }
+
   void LoadFromMessage(const TutorialActionMessage& message) override;
   UI::TransformData MakeTransformData() const;
 
@@ -133,6 +143,11 @@ class TutorialActionPositionInfo final : public ITutorialActionInfo {
 
 class TutorialActionStateInfo final : public ITutorialActionInfo {
  public:
+  TutorialActionStateInfo() = default;
+  explicit TutorialActionStateInfo(const TutorialActionMessage& message) {
+    LoadFromMessage(message);
+  }
+
   void LoadFromMessage(const TutorialActionMessage& message) override;
 
   std::string StateName;
@@ -142,6 +157,11 @@ class TutorialActionStateInfo final : public ITutorialActionInfo {
 
 class TutorialActionCraftInfo final : public ITutorialActionInfo {
  public:
+  TutorialActionCraftInfo() = default;
+  explicit TutorialActionCraftInfo(const TutorialActionMessage& message) {
+    LoadFromMessage(message);
+  }
+
   void LoadFromMessage(const TutorialActionMessage& message) override;
   std::string ToString() const override;
 
@@ -166,6 +186,11 @@ class TutorialActionDialogInfo final : public ITutorialActionInfo {
   TutorialActionDialogInfo() = default;
   explicit TutorialActionDialogInfo(ITutorialActionDialogDataSource& datasource)
       : _datasource(&datasource) {}
+  TutorialActionDialogInfo(const TutorialActionMessage& message,
+                           ITutorialActionDialogDataSource& datasource)
+      : _datasource(&datasource) {
+    LoadFromMessage(message);
+  }
 
   void LoadFromMessage(const TutorialActionMessage& message) override;
   /// The dialog has appeared. Each run of the action counts from its own appearance.

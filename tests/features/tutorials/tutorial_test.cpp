@@ -788,5 +788,41 @@ TEST_F(TutorialTest, ADialogThatMustBeDismissedWaitsForThePlayerOrItsTime) {
   EXPECT_TRUE(timed.IsExitConditionMet());
 }
 
+// A record made straight from its message reads what one loaded from it would: an absent
+// placement is nothing at all, scale included, and the cell and the craft tell themselves in
+// their text forms.
+TEST_F(TutorialTest, ARecordMadeFromItsMessageReadsItAsALoadDoes) {
+  TutorialActionMessage message;
+  EXPECT_EQ(TutorialActionPositionInfo(message).Scale, Vector3(0));
+  message.positionInfo->xPosition = 3;
+  message.positionInfo->yScale = 2;
+  message.positionInfo->distance = 7;
+  message.cellInfo->cellId = 5;
+  message.cellInfo->subcategory = 2;
+  message.craftInfo->craftId = 1;
+  message.craftInfo->itemId = 2;
+  message.craftInfo->quantity = 3;
+  message.craftInfo->fertilize = true;
+  message.stateInfo->stateName = "Open";
+  message.dialogInfo->requireDismiss = true;
+
+  const TutorialActionPositionInfo position(message);
+  EXPECT_EQ(position.Position, Vector3(3, 0, 0));
+  EXPECT_EQ(position.Scale, Vector3(0, 2, 0));
+  EXPECT_EQ(position.Distance, 7);
+  EXPECT_EQ(TutorialActionCellInfo(message).ToString(), "5, 0, 0, 2");
+  EXPECT_EQ(TutorialActionCraftInfo(message).ToString(), "1, 2, 3, True");
+  EXPECT_EQ(TutorialActionStateInfo(message).StateName, "Open");
+
+  class Source final : public ITutorialActionDialogDataSource {
+   public:
+    bool IsViewShown() const override { return true; }
+    bool IsViewDismissed() const override { return false; }
+  };
+  const auto source = New<Source>();
+  EXPECT_FALSE(TutorialActionDialogInfo(message, *source).IsExitConditionMet())
+      << "it waits for the player";
+}
+
 }  // namespace
 }  // namespace Tarnix::Tutorials

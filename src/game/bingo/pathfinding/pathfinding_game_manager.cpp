@@ -228,7 +228,8 @@ void PathfindingGameManager::HandleGameSetupEnded(const Ref<IBingoGame>& game) {
 void PathfindingGameManager::HandleGameDisposed(const Ref<IBingoGame>&) {
   State().TearDown();
   // The round's tiles and room go with the round, rather than staying until the next maze round's
-  // set-up fills the registry afresh.
+  // set-up fills the registry afresh: kept, they would hold the ended round's cards and characters
+  // alive, and answer for them, through every round played in another room meanwhile.
   PathfindingRegistry::ClearRegisteredData();
 }
 
