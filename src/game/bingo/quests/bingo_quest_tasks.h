@@ -72,7 +72,10 @@ class CashPerGameQuestTask final : public QuestTaskBase<Events::CashPerGameEvent
   bool HandleReceivedEvent(const Events::CashPerGameEvent& eventReceived) override;
 };
 
-/// A task whose quest-start reading sums a lifetime figure over its matchers.
+/// A task whose quest-start reading sums a lifetime figure over its matchers. Six tasks read their
+/// start alike, to the letter: the sum set as the progress, a change only where it differs from
+/// the progress cut to an int. That reading is written once here, each task naming only what it
+/// sums (`LifetimeSum`), and each remains a task of its own event over `QuestTaskBase`.
 template <class T>
 class LifetimeSumQuestTask : public QuestTaskBase<T> {
  public:
