@@ -20,6 +20,7 @@ void SocialView::Describe(Fields<SocialView>& fields) {
   fields.Required("tabNavigatedView", &SocialView::_tabNavigatedView);
   fields.Required("facebookLoginContainer", &SocialView::_facebookLoginContainer);
   fields.Required("tabViewsContainer", &SocialView::_tabViewsContainer);
+  fields.Optional("viewShowHideHelper", &SocialView::_viewShowHideHelper);
   fields.Method("OnFBConnectPressed", &SocialView::OnFBConnectPressed);
 }
 REGISTER_TYPE(SocialView);
