@@ -107,7 +107,6 @@ void LobbyRoomView::Configure(const LobbyRoomViewConfig& config) {
   if (_timeLeftLabel) _timeLeftLabel->SetText(timeLeft);
 
   LoadInto(_roomCharacterImage, room.CharacterImageName());
-  if (_characterTweenController) _characterTweenController->PlayOneShot();
   const std::string banner = room.CollectiblesProgressBannerImageName();
   if (_collectiblesProgressBanner) _collectiblesProgressBanner->Owner().SetActive(!banner.empty());
   LoadInto(_collectiblesProgressBanner, banner);
@@ -116,6 +115,7 @@ void LobbyRoomView::Configure(const LobbyRoomViewConfig& config) {
     _collectiblesProgressLabel->SetText(progress);
     _collectiblesProgressLabel->Owner().SetActive(!progress.empty());
   }
+  if (_characterTweenController) _characterTweenController->PlayOneShot();
 
   const bool interactable = room.IsRoomInteractable();
   _playButton->SetInteractable(interactable);
@@ -337,6 +337,8 @@ bool LobbyRoomViewController::IsLimitedTimeRoom() const {
 }
 
 bool LobbyRoomViewController::IsRoomUnlocked() const {
+  // The null room, shown where the carousel has no room, is no room to enter, whatever the level:
+  // Play stays away rather than offering a room that would only be refused.
   return _currentRoom->RoomId() != 0 &&
          Core::UserInfo::Instance()->Level() >= _currentRoom->MinLevel();
 }
@@ -344,9 +346,12 @@ bool LobbyRoomViewController::IsRoomUnlocked() const {
 bool LobbyRoomViewController::ShouldShowNewTag() const {
   const auto tournaments = Tournament::TournamentManagerFactory::GetManager();
   if (tournaments->IsRoomIdAnActiveTournament(_currentRoom->RoomId())) {
-    const int group =
-        tournaments->LoadTournamentDataByRoomId(_currentRoom->RoomId())->TournamentGroupId();
-    if (Bingo::VisitedTournamentGroups::Instance()->HasTournamentGroupBeenVisited(group))
+    // Only a tournament that is known has a group whose visit counts.
+    const Ref<Tournament::ITournamentRoomData> data =
+        tournaments->LoadTournamentDataByRoomId(_currentRoom->RoomId());
+    if (Tournament::IsValid(data) &&
+        Bingo::VisitedTournamentGroups::Instance()->HasTournamentGroupBeenVisited(
+            data->TournamentGroupId()))
       return false;
     return IsRoomUnlocked();
   }
@@ -449,8 +454,8 @@ void LobbyRoomViewController::Dispose() {
   _currentRoomChanged.Reset();
   _userSwitch.Reset();
   _currentRoomDataSource = nullptr;
-  StopFollowingTutorial();
   if (const auto view = std::exchange(_view, nullptr)) view->Release();
+  StopFollowingTutorial();
   // A swap still waiting for the end of the frame would show a view for a lobby that has gone.
   if (const auto helper = std::exchange(_presentSubviewHelper, nullptr)) helper->Stop();
   if (const auto old = std::exchange(_subViewDisposable, nullptr)) old->Dispose();
@@ -568,6 +573,9 @@ void LobbyBackgroundViewController::HandleLoaded(const Ref<SceneObject>& object)
     if (_config.container) object->SetParent(_config.container, Keep::World);
     object->SetActive(true);
   }
+  // The room to show is the one centred last: `SetCurrentRoom` kept it as the configuration's
+  // while the backdrop was on its way. The current room is forgotten, so that the backdrop, which
+  // has shown no room yet, is configured whatever the room's light and colour.
   _currentRoom = NullRoom::Instance();
   SetCurrentRoom(_config.initialRoom ? _config.initialRoom : NullRoom::Instance());
   _lobbyBackgroundFinishedLoading = true;
@@ -578,11 +586,14 @@ void LobbyBackgroundViewController::HandleLoaded(const Ref<SceneObject>& object)
 void LobbyBackgroundViewController::SetCurrentRoom(const Ref<IRoom>& room) {
   if (!room) return;
   if (!_lobbyBackgroundView) {
+    // Kept as the room to show on arrival: applying the lobby's first room then, after the player
+    // has paged on, would put the wrong room's backdrop behind the centred one.
     _config.initialRoom = room;
     return;
   }
   // A room of the same light and colour keeps the backdrop as it is, unless it has a picture of its
   // own: the backdrop is the centred room's picture, and the last room's would stand behind it.
+  // After the null room, which the backdrop has never been configured for, any room configures it.
   if (_currentRoom->RoomId() != 0 &&
       room->GetLobbyBackgroundType() == _currentRoom->GetLobbyBackgroundType() &&
       room->Color() == _currentRoom->Color() &&

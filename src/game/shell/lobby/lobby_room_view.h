@@ -38,12 +38,12 @@ class ILobbyRoomViewDataSource : public virtual Object {
   virtual std::string CollectiblesProgressText() const = 0;
   virtual bool ShouldShowTutorialArrow() const = 0;
   virtual std::string GameTypeBadgeImageName() const = 0;
+  virtual bool IsStarActiveAtIndex(int index) const = 0;
+  virtual bool IsNextMasteryStarProgressBarIconActiveAtIndex(int index) const = 0;
   /// The game type's own name, under the room's.
   virtual std::string GameTypeTitle() const = 0;
   /// Empty for a room without an end.
   virtual std::string TimeLeftText() const = 0;
-  virtual bool IsStarActiveAtIndex(int index) const = 0;
-  virtual bool IsNextMasteryStarProgressBarIconActiveAtIndex(int index) const = 0;
 };
 
 class ILobbyRoomViewDelegate : public virtual Object {
@@ -156,10 +156,10 @@ class LobbyRoomViewController final : public Core::IDisposable,
   std::string CollectiblesProgressText() const override;
   bool ShouldShowTutorialArrow() const override;
   std::string GameTypeBadgeImageName() const override;
-  std::string GameTypeTitle() const override;
-  std::string TimeLeftText() const override;
   bool IsStarActiveAtIndex(int index) const override;
   bool IsNextMasteryStarProgressBarIconActiveAtIndex(int index) const override;
+  std::string GameTypeTitle() const override;
+  std::string TimeLeftText() const override;
 
  private:
   void SwapSubview(bool tournament);

@@ -746,10 +746,10 @@ class MasteryShare final : public ILobbyRoomViewDataSource {
   std::string CollectiblesProgressText() const override { return {}; }
   bool ShouldShowTutorialArrow() const override { return false; }
   std::string GameTypeBadgeImageName() const override { return {}; }
-  std::string GameTypeTitle() const override { return {}; }
-  std::string TimeLeftText() const override { return {}; }
   bool IsStarActiveAtIndex(int) const override { return false; }
   bool IsNextMasteryStarProgressBarIconActiveAtIndex(int) const override { return false; }
+  std::string GameTypeTitle() const override { return {}; }
+  std::string TimeLeftText() const override { return {}; }
 
  private:
   float _ratio;
