@@ -53,15 +53,20 @@ class FeaturedRoomInfo : public IFeaturedRoomInfo {
 };
 
 /// Says that no room is featured.
-class NullFeaturedRoomInfo final : public FeaturedRoomInfo {
+class NullFeaturedRoomInfo final : public IFeaturedRoomInfo {
  public:
   static Ref<NullFeaturedRoomInfo> Instance();
-  NullFeaturedRoomInfo() : FeaturedRoomInfo(0) {}
 
   Ref<IRoom> GetRoom() const override { return NullRoom::Instance(); }
+  bool HasValidRoom() const override { return false; }
+  bool IsUnlocked() const override { return false; }
+  int RoomUnlockLevel() const override { return 0; }
   std::string RoomUnlockMessageText() const override { return {}; }
+  bool ShouldShowGameTypeBadge() const override { return false; }
   std::string GameTypeBadgeImage() const override { return {}; }
+  bool IsNew() const override { return false; }
   std::string TitleText() const override;
+  std::string DisplayImage() const override { return {}; }
   int64_t TimeRemaining() const override { return 0; }
   void HandleRoomSelected() override;
 };
@@ -78,7 +83,9 @@ class FeaturedRoomInfoMap final
  public:
   static constexpr char kFeaturedRoomInfoMapPropertyName[] = "FeaturedRoomInfoMap";
 
-  /// The null info when there is no choice for that level.
+  /// The null info when there is no choice for that level. Named apart from the class
+  /// `FeaturedRoomInfo`, which a member of that name would hide inside this class, where its infos
+  /// are made.
   Ref<IFeaturedRoomInfo> GetFeaturedRoomInfo(int level) const {
     return _schedule.GetCurrentValue(level, NullFeaturedRoomInfo::Instance());
   }

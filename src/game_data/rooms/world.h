@@ -38,10 +38,17 @@ class World : public IWorld {
 };
 
 /// Stands for an unknown world, which is switched off.
-class NullWorld final : public World {
+class NullWorld final : public IWorld {
  public:
   static Ref<NullWorld> Instance();
-  NullWorld() : World(New<WorldMessage>()) {}
+
+  int WorldId() const override { return 0; }
+  int MinLevel() const override { return 0; }
+  bool IsTournament() const override { return false; }
+  bool IsSpecial() const override { return false; }
+  bool IsEnabled() const override { return false; }
+  int CollectionDisplayOrder() const override { return 0; }
+  bool IsUnlockedAtLevel(int) const override { return false; }
 };
 
 /// Model "WorldList".
