@@ -29,14 +29,18 @@ using namespace Tarnix::RewardedVideoAds;
 using P = RewardedVideoAdsPlacement;
 
 struct InGameDebugAdsIntegrationMenuItem final : InGameDebugMenuItem {
-  std::string Name() const override { return DebugAdsView::kName; }
-  std::string PrefabName() const override { return DebugAdsView::kPrefabName; }
+  static constexpr char kName[] = "Ads";
+  static constexpr char kPrefabName[] = "DebugAdsView";
+  std::string Name() const override { return kName; }
+  std::string PrefabName() const override { return kPrefabName; }
 };
 const TypeRegistration<InGameDebugAdsIntegrationMenuItem, InGameDebugMenuItem> kAdsItem;
 
 struct InGameDebugAppleSignInMenuItem final : InGameDebugMenuItem {
-  std::string Name() const override { return DebugAppleSignInView::kName; }
-  std::string PrefabName() const override { return DebugAppleSignInView::kPrefabName; }
+  static constexpr char kName[] = "Apple Sign In";
+  static constexpr char kPrefabName[] = "DebugAppleSignInView";
+  std::string Name() const override { return kName; }
+  std::string PrefabName() const override { return kPrefabName; }
 };
 const TypeRegistration<InGameDebugAppleSignInMenuItem, InGameDebugMenuItem> kSignInItem;
 

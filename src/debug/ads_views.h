@@ -29,8 +29,6 @@ class DebugAdsView final
       public Tarnix::RewardedVideoAds::IRewardedVideoAdsPlaybackManagerDelegate,
       public Tarnix::RewardedVideoAds::IInterstitialAdsManagerDelegate {
  public:
-  static constexpr char kName[] = "Ads";
-  static constexpr char kPrefabName[] = "DebugAdsView";
   static constexpr char kAdNetwork[] = "Mediation";
   static constexpr char kInterstitialString[] = "Interstitials Eligible";
   static constexpr char kInterstitialAvailableString[] = "Interstitial Available";
@@ -83,9 +81,6 @@ class DebugAdsView final
 /// switch stays off and can't be used.
 class DebugAppleSignInView final : public Behaviour {
  public:
-  static constexpr char kName[] = "Apple Sign In";
-  static constexpr char kPrefabName[] = "DebugAppleSignInView";
-
   static void Describe(Fields<DebugAppleSignInView>& fields);
 
   void Refresh();

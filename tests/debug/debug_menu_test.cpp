@@ -327,7 +327,7 @@ TEST_F(DebugMenuTest, TwoFingersOnTheArtSheetsButtonLoadOneSheet) {
 TEST_F(DebugMenuTest, TheSignInSwitchIsSetOffAgainAtEverySignInEventWhileItShows) {
   StartClient();
   const Ref<DebugAppleSignInView> view =
-      ResourcesUtils::Load<DebugAppleSignInView>(DebugAppleSignInView::kPrefabName);
+      ResourcesUtils::Load<DebugAppleSignInView>("DebugAppleSignInView");
   ASSERT_TRUE(view);
   const Ref<Toggle> toggle = view->Owner().FindChild("Body/SignOut/Switch")->GetComponent<Toggle>();
   ASSERT_TRUE(toggle);
@@ -370,7 +370,7 @@ TEST(DebugAdsViewTest, PlacementNamesReadAsWords) {
 // has them all.
 TEST_F(DebugMenuTest, TheTestSuiteButtonHasTheAdNetworkCheckHowItWasSetUp) {
   StartClient();
-  const Ref<DebugAdsView> view = ResourcesUtils::Load<DebugAdsView>(DebugAdsView::kPrefabName);
+  const Ref<DebugAdsView> view = ResourcesUtils::Load<DebugAdsView>("DebugAdsView");
   ASSERT_TRUE(view);
   const auto network = New<HouseAdNetwork>();
   AdNetworkLocator::Set(network);
