@@ -32,7 +32,8 @@ inline constexpr bool HANDLE_SAFE_AREA = true;
 class AppConfig final : public Object {
  public:
   static Ref<AppConfig> Instance();
-  /// Raised by a switch of environment, just before the game quits.
+  /// Raised by a switch of environment, just before the game quits. It starts with no handler,
+  /// where a no-op one might be looked for: raised to nobody, an event does nothing.
   static Multicast<void()>& OnAppConfigFieldsChanged();
 
   /// For this run only, makes `url` ("http://127.0.0.1:8080") the LOCAL environment's server for

@@ -10,10 +10,10 @@ namespace Tarnix::Core::Initialization {
 
 namespace fs = std::filesystem;
 
-std::optional<RepositoryInformation> RepositoryInformation::GetRepositoryInformationForPath(
+Ref<RepositoryInformation> RepositoryInformation::GetRepositoryInformationForPath(
     const fs::path& path, const fs::path& gitPath) {
-  RepositoryInformation information(path, gitPath);
-  if (!information.IsGitRepository()) return std::nullopt;
+  const auto information = New<RepositoryInformation>(path, gitPath);
+  if (!information->IsGitRepository()) return nullptr;
   return information;
 }
 

@@ -118,19 +118,20 @@ TEST_F(AppConfigTest, OnlyADebugBuildSwitchesEnvironment) {
 // Each query is one run of the tool with its own arguments, passed as they stand; once the tool
 // is let go, no query runs it.
 TEST_F(AppConfigTest, RepositoryQueriesPassArgumentsWithoutAShellUntilDisposed) {
-  RepositoryInformation echo(DataDirectory::Path(), "/bin/echo");
-  EXPECT_EQ(echo.RunCommand("$HOME;  `id`"), "$HOME; `id`");
-  EXPECT_EQ(echo.CommitHash(), "rev-parse HEAD");
-  EXPECT_EQ(echo.BranchName(), "rev-parse --abbrev-ref HEAD");
-  EXPECT_EQ(echo.TrackedBranchName(), "rev-parse --abbrev-ref --symbolic-full-name @{u}");
-  EXPECT_EQ(echo.Log(2), "log --skip=2 -n1");
-  EXPECT_TRUE(echo.IsGitRepository());
-  EXPECT_TRUE(echo.HasUnpushedCommits());
-  EXPECT_TRUE(echo.HasUncommittedChanges());
-  echo.Dispose();
-  echo.Dispose();
-  EXPECT_EQ(echo.CommitHash(), "");
-  EXPECT_FALSE(echo.IsGitRepository());
+  const auto echo = New<RepositoryInformation>(DataDirectory::Path(), "/bin/echo");
+  EXPECT_EQ(echo->RunCommand("$HOME;  `id`"), "$HOME; `id`");
+  EXPECT_EQ(echo->CommitHash(), "rev-parse HEAD");
+  EXPECT_EQ(echo->BranchName(), "rev-parse --abbrev-ref HEAD");
+  EXPECT_EQ(echo->TrackedBranchName(), "rev-parse --abbrev-ref --symbolic-full-name @{u}");
+  EXPECT_EQ(echo->Log(2), "log --skip=2 -n1");
+  EXPECT_TRUE(echo->IsGitRepository());
+  EXPECT_TRUE(echo->HasUnpushedCommits());
+  EXPECT_TRUE(echo->HasUncommittedChanges());
+  const Ref<IDisposable> disposable = echo;
+  disposable->Dispose();
+  disposable->Dispose();
+  EXPECT_EQ(echo->CommitHash(), "");
+  EXPECT_FALSE(echo->IsGitRepository());
   EXPECT_FALSE(
       RepositoryInformation::GetRepositoryInformationForPath(DataDirectory::Path(), "/bin/true"));
 }
@@ -183,12 +184,12 @@ TEST_F(AppConfigTest, TheRepositoryLogWalksItsEntriesUpToTheFirstEmptyOne) {
   std::ofstream(tool) << "#!/bin/sh\ncase \"$2\" in --skip=0) echo newest;; --skip=1) echo older;; "
                          "--skip=3) echo unreached;; esac\n";
   std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
-  const RepositoryInformation repository(DataDirectory::Path(), tool);
+  const auto repository = New<RepositoryInformation>(DataDirectory::Path(), tool);
 
   std::vector<std::string> entries;
-  for (const std::string& entry : repository.Log()) entries.push_back(entry);
+  for (const std::string& entry : repository->Log()) entries.push_back(entry);
   EXPECT_THAT(entries, ElementsAre("newest", "older"));
-  EXPECT_EQ(std::ranges::distance(repository.Log()), 2);
+  EXPECT_EQ(std::ranges::distance(repository->Log()), 2);
 }
 
 }  // namespace
