@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/format.h"
 #include "client/context/game_context_controller.h"
 #include "engine/content/resources.h"
 #include "engine/graphics/bitmap.h"
@@ -100,6 +101,36 @@ TEST_F(LevelsLeaderboardTest, WithoutAConnectionTheRowsAreThePlayerAndTheScripte
   board.myScore = 0;
   board.Initialize();
   EXPECT_EQ(Rows(board), (std::vector<std::string>{"f1 300"}));
+}
+
+// Rows with equal scores keep the order they were added in, so a refresh never swaps them: a long
+// board of ties is where an unstable sort shuffles them.
+TEST_F(LevelsLeaderboardTest, RowsWithEqualScoresKeepTheirOrderAcrossRefreshes) {
+  LevelsLeaderboardController board(nullptr);
+  board.levelId = 3;
+  board.myScore = 500;
+  std::vector<std::string> expected;
+  for (int index = 0; index < 40; ++index) {
+    const std::string key = "f" + std::to_string(index);
+    const int score = index % 3 == 0 ? 900 : 500;
+    board.fakeScores.Add(key, {"Friend " + key, score, "p"});
+  }
+  for (const int score : {900, 500}) {
+    if (score == 500) expected.push_back("Me 500");
+    for (int index = 0; index < 40; ++index) {
+      if ((index % 3 == 0 ? 900 : 500) == score)
+        expected.push_back(Format("f{0} {1}", index, score));
+    }
+  }
+  for (int refresh = 0; refresh < 2; ++refresh) {
+    board.Initialize();
+    std::vector<std::string> rows;
+    for (int index = 0; index < board.GetElementsCount(); ++index) {
+      const auto [key, score] = board.GetElementData(index);
+      rows.push_back(key + " " + std::to_string(score));
+    }
+    EXPECT_EQ(rows, expected) << "refresh " << refresh;
+  }
 }
 
 TEST_F(LevelsLeaderboardTest, ARowWithoutAFriendNeverOffersAGift) {

@@ -123,8 +123,10 @@ void LevelsLeaderboardController::Initialize() {
 
   const auto& friends = Core::FacebookFriendsPlayingGame::Instance()->FriendsPlayingGame();
   _itemList.assign(scores.begin(), scores.end());
-  std::sort(_itemList.begin(), _itemList.end(),
-            [](const Row& a, const Row& b) { return a.second > b.second; });
+  // Best first. Ties may stand in any order, so they keep the order the rows were added in: an
+  // unstable sort would let two friends with one score swap places at every refresh.
+  std::ranges::stable_sort(_itemList,
+                           [](const Row& a, const Row& b) { return a.second > b.second; });
   // Dropped rows go in one pass, so a long board costs its length, not its square. A kept row's
   // name is noted as it is tested; names are only looked up, so the order they go in is free.
   const auto keep = [&](const Row& row) {
