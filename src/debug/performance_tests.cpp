@@ -166,9 +166,10 @@ void ResultsCollector::CompleteTestRun(Ref<IAPIRequestObserver> requestDelegate)
 
 // The runner.
 
-PerformanceTestsRunner::PerformanceTestsRunner(TestDataMode testDataMode, float fpsTrackingSeconds)
+PerformanceTestsRunner::PerformanceTestsRunner(std::optional<TestDataMode> testDataMode,
+                                               float fpsTrackingSeconds)
     : _fpsTrackingSeconds(fpsTrackingSeconds),
-      _testDataMode(std::move(testDataMode)),
+      _testDataMode(std::move(testDataMode).value_or(TestDataMode::Unchanged)),
       _testsProvider(TestProviderLocator::TestProvider()) {}
 
 bool PerformanceTestsRunner::CanRunPerformanceTests() {
@@ -422,7 +423,7 @@ bool PerformanceTests::ShouldAutoStartPerformanceTests() const {
 
 void PerformanceTests::OnStart() {
   if (!ShouldAutoStartPerformanceTests()) return Destroy(Owner());
-  const auto runner = New<PerformanceTestsRunner>(TestDataMode(testDataMode), fpsTrackingSeconds);
+  const auto runner = New<PerformanceTestsRunner>(testDataMode, fpsTrackingSeconds);
   runner->RequestTestData();
   StartRoutine(GoWhenTheRunHasEnded(runner));
 }

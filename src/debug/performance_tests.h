@@ -36,6 +36,8 @@ class TestDataMode {
   explicit TestDataMode(std::string text) : _text(std::move(text)) {}
   const std::string& ToString() const { return _text; }
   bool operator==(const TestDataMode& other) const = default;
+  /// An authored mode is written as its text.
+  void Read(const Data& data, ReadContext& context) { ReadValue(_text, data, context); }
 
  private:
   std::string _text;
@@ -133,7 +135,8 @@ class PerformanceTestsRunner final : public Core::IAPIRequestObserver,
   static constexpr float kCoroutineWaitDelay = 0.5f;
   static constexpr char kLargeDataIdentifier[] = "__performanceTestLargeDataIdentifier__";
 
-  PerformanceTestsRunner(TestDataMode testDataMode, float fpsTrackingSeconds);
+  /// Without a mode, the player's own account is measured (`Unchanged`).
+  PerformanceTestsRunner(std::optional<TestDataMode> testDataMode, float fpsTrackingSeconds);
 
   static bool CanRunPerformanceTests();
   static void ShowTestStartErrorDialog();
@@ -189,10 +192,11 @@ class PerformanceTests final : public Behaviour {
 
   bool startGameInTestMode = false;
   float fpsTrackingSeconds = 5;
-  std::string testDataMode = TestDataMode::Unchanged.ToString();
+  TestDataMode testDataMode = TestDataMode::Unchanged;
 
  private:
-  /// The object goes once the run that it started has ended.
+  /// The object goes once the run that it started has ended: the debug menu makes one at each
+  /// press, and each would otherwise stay in the scene for good after its run.
   Routine GoWhenTheRunHasEnded(Weak<PerformanceTestsRunner> runner);
 };
 

@@ -1,5 +1,7 @@
 #include "debug/performance_tests.h"
 
+#include <gmock/gmock.h>
+
 #include <unordered_map>
 
 #include "client/config/app_config.h"
@@ -27,6 +29,19 @@ TEST(TestDataModeTest, AModeIsItsText) {
   EXPECT_EQ(TestDataMode("unchanged"), TestDataMode::Unchanged);
   EXPECT_NE(TestDataMode(), TestDataMode::Unchanged);
   EXPECT_EQ(TestDataMode().ToString(), "notSet");
+}
+
+// Which account a runner logs in as: its mode's test user, the player's own without a mode, and
+// none for a mode that names no user.
+TEST_F(PerformanceRunnerTest, ARunnerWithoutAModeMeasuresThePlayersOwnAccount) {
+  const auto userOf = [](std::optional<TestDataMode> mode) {
+    return New<PerformanceTestsRunner>(std::move(mode), 5)->GetTestUserIdentifier();
+  };
+  EXPECT_EQ(userOf(std::nullopt), "");
+  EXPECT_EQ(userOf(TestDataMode::Unchanged), "");
+  EXPECT_THAT(userOf(TestDataMode::FTUE).value_or(""),
+              testing::MatchesRegex("testFTUEUserIdentifier-[0-9]{1,6}"));
+  EXPECT_EQ(userOf(TestDataMode::NotSet), std::nullopt);
 }
 
 // A runner that hears the login controller goes with its run, as one whose provider took over
