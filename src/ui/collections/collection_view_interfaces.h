@@ -32,6 +32,8 @@ class ICollectionViewDataProvider : public virtual Object {
 /// A component on the root of every element's template.
 class ICollectionViewElement : public virtual Object {
  public:
+  /// Which element it shows. Every kind of element has one and keeps it alike, so it is kept here
+  /// once for all of them; the collection sets it before each set-up.
   int Index() const { return _index; }
   virtual void SetIndex(int index) { _index = index; }
 

@@ -124,7 +124,7 @@ void BallCalledTableViewController::OnViewReady(UI::ReusableView& view) {
     return;
   }
   _view = &view;
-  _ballCalledTableView->SetDelegate(this);
+  _ballCalledTableView->Configure({.ballCalledTableViewDelegate = this});
   if (!_ballsCalled.Active()) {
     _ballsCalled = _viewDataSource->BallsCalled.Subscribe(
         BindWeak(this, &BallCalledTableViewController::HandleBallsCalled));
@@ -137,8 +137,8 @@ void BallCalledTableViewController::PresentCollectionViewController(
     const Ref<BallCalledCollectionView>& view) {
   if (_collectionViewController) _collectionViewController->Dispose();
   _collectionViewController = New<BallCalledCollectionViewController>(view);
-  _collectionViewController->Refresh(_viewDelegate->GetAllCalledBallNumbers());
   _collectionViewController->Present();
+  _collectionViewController->Refresh(_viewDelegate->GetAllCalledBallNumbers());
 }
 
 void BallCalledTableViewController::HandleBallsCalled(const BallList& balls, int) {
@@ -166,7 +166,7 @@ void BallCalledTableViewController::OnViewDismiss(SceneObject&) {
   Unsubscribe();
   _view = nullptr;
   _viewEvents.Reset();
-  if (_ballCalledTableView) _ballCalledTableView->SetDelegate(nullptr);
+  if (_ballCalledTableView) _ballCalledTableView->Configure({});
   _ballCalledTableView = nullptr;
   if (const auto collection = std::exchange(_collectionViewController, nullptr)) {
     collection->Dispose();

@@ -40,11 +40,13 @@ class BallCalledCollectionView final : public Behaviour {
   Ref<UI::CollectionView> _collectionView;
 };
 
-class BallCalledTableView final : public Behaviour, public UI::IViewShowBeginSubscriber {
+class BallCalledTableView final : public Behaviour,
+                                  public UI::IConfigurable<BallCalledTableViewConfig>,
+                                  public UI::IViewShowBeginSubscriber {
  public:
   static void Describe(Fields<BallCalledTableView>& fields);
-  void SetDelegate(Ref<IBallCalledTableViewDelegate> tableDelegate) {
-    _ballCalledTableViewDelegate = std::move(tableDelegate);
+  void Configure(const BallCalledTableViewConfig& config) override {
+    _ballCalledTableViewDelegate = config.ballCalledTableViewDelegate;
   }
   void OnViewShowBegin(SceneObject& view) override;
 
@@ -54,6 +56,8 @@ class BallCalledTableView final : public Behaviour, public UI::IViewShowBeginSub
   void OnCloseButtonPressed();
 
   Ref<BallCalledCollectionView> _ballCalledCollectionView;
+  /// Not one of the template's: the table's controller lives outside it, and configures the table
+  /// with itself as the view comes.
   Ref<IBallCalledTableViewDelegate> _ballCalledTableViewDelegate;
   Subscription _viewEvents;
 };
