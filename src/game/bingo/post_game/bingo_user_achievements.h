@@ -24,9 +24,9 @@ class BingoUserAchievements final
       public Events::IEventListener<Events::TournamentRewardCollectedEvent> {
  public:
   /// It hears its eight events from its making to its end.
-  void OnWake() override { _listening = ListenWhileHeld(); }
+  void OnWake() override { AttachToEvents(); }
   void OnDestroy() override {
-    _listening.Reset();
+    DetachFromEvents();
     GameContextModel::OnDestroy();
   }
   void AttachToEvents() override;
@@ -68,9 +68,6 @@ class BingoUserAchievements final
   void OnEventReceived(const Events::ChestOpenedEvent& event) override;
   void OnEventReceived(const Events::CashPerGameEvent& event) override;
   void OnEventReceived(const Events::TournamentRewardCollectedEvent& event) override;
-
- private:
-  Subscription _listening;
 };
 
 }  // namespace Tarnix::Game::Bingo
