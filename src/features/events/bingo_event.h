@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,9 +18,17 @@
 // puzzle pieces) that the player finds in chests.
 namespace Tarnix::Game::BingoEvents {
 
-/// The type of a task and the kind of an event share one list.
+/// The type of a task, as its record carries it.
 using EventTaskType = Tarnix::EventTaskType;
-using LimitedTimeEventType = Tarnix::EventTaskType;
+/// The kind of an event: the same list as the tasks' types, member for member and value for value.
+enum class LimitedTimeEventType : int32_t {
+  WordsOfTheWeek = static_cast<int32_t>(EventTaskType::WordsOfTheWeek),
+  MysteryPuzzle = static_cast<int32_t>(EventTaskType::MysteryPuzzle),
+  FlashTournament = static_cast<int32_t>(EventTaskType::FlashTournament),
+  GlobalEvent = static_cast<int32_t>(EventTaskType::GlobalEvent),
+  SuperTournament = static_cast<int32_t>(EventTaskType::SuperTournament),
+  TaskChain = static_cast<int32_t>(EventTaskType::TaskChain),
+};
 
 using LimitedTimeEvents::ILimitedTimeEvent;
 using LimitedTimeEvents::ILimitedTimeEventTask;
