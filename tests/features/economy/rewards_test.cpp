@@ -464,7 +464,7 @@ Texts Shown(const RewardList& rewards) {
 // as it came, and a kind that says nothing of what it takes asked in its turn.
 TEST_F(RewardsTest, MergingByKindFindsWhatAskingEachEntryFound) {
   StartClient();
-  using Game::BingoEventPayout;
+  using Game::BingoEvents::BingoEventPayout;
   using Game::BingoEvents::MysteryPuzzleReward;
   using Game::BingoEvents::WordsOfTheWeekReward;
   using Game::Tournament::TournamentPowerUpReward;

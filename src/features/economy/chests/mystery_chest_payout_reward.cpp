@@ -13,6 +13,7 @@
 
 namespace Tarnix::Game::MysteryChest {
 
+using BingoEvents::BingoEventPayout;
 using PowerUps::PowerUpQuantity;
 using Rewards::AppRewardDescriptor;
 using Rewards::IAppRewardDescriptor;

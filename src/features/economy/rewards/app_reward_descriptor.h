@@ -37,8 +37,8 @@ class IAppRewardDescriptor : public virtual IRewardDescriptor {
   virtual const PowerUpQuantityList& PowerUpQuantities() const = 0;
   virtual void SetPowerUpQuantities(PowerUpQuantityList quantities) = 0;
   /// Its event id is 0 when there is none.
-  virtual const Game::BingoEventPayout& GetBingoEventPayout() const = 0;
-  virtual void SetBingoEventPayout(Game::BingoEventPayout payout) = 0;
+  virtual const Game::BingoEvents::BingoEventPayout& GetBingoEventPayout() const = 0;
+  virtual void SetBingoEventPayout(Game::BingoEvents::BingoEventPayout payout) = 0;
   virtual int GameCustomizationId() const = 0;
   virtual void SetGameCustomizationId(int customizationId) = 0;
   virtual int DailyBonusIncrease() const = 0;
@@ -65,8 +65,10 @@ class AppRewardDescriptor final : public RewardDescriptor, public IAppRewardDesc
   void SetPowerUpQuantities(PowerUpQuantityList quantities) override {
     _powerUpQuantities = std::move(quantities);
   }
-  const Game::BingoEventPayout& GetBingoEventPayout() const override { return _bingoEventPayout; }
-  void SetBingoEventPayout(Game::BingoEventPayout payout) override {
+  const Game::BingoEvents::BingoEventPayout& GetBingoEventPayout() const override {
+    return _bingoEventPayout;
+  }
+  void SetBingoEventPayout(Game::BingoEvents::BingoEventPayout payout) override {
     _bingoEventPayout = std::move(payout);
   }
   int GameCustomizationId() const override { return _gameCustomizationId; }
@@ -84,7 +86,7 @@ class AppRewardDescriptor final : public RewardDescriptor, public IAppRewardDesc
   Ref<Game::Collectibles::ICollectible> _collectible;
   int _randomPowerUpCount = 0;
   PowerUpQuantityList _powerUpQuantities;
-  Game::BingoEventPayout _bingoEventPayout;
+  Game::BingoEvents::BingoEventPayout _bingoEventPayout;
   int _gameCustomizationId = 0;
   int _dailyBonusIncrease = 0;
 };

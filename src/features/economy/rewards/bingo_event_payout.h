@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace Tarnix::Game {
+namespace Tarnix::Game::BingoEvents {
 
 /// Letters or puzzle pieces for one task of a limited-time event, as a reward descriptor and a
 /// chest carry them; the events turn it into their own reward.
@@ -20,4 +20,4 @@ struct BingoEventPayout {
   std::vector<std::string> payoutRewards;
 };
 
-}  // namespace Tarnix::Game
+}  // namespace Tarnix::Game::BingoEvents
