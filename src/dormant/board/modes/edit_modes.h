@@ -9,7 +9,9 @@
 namespace Tarnix::GameModes {
 
 /// What every edit mode does: selection is off while it is current, and taps on tappable objects
-/// arrive under the mode's name, such as "GroundEditModeOnObjectTapEnded".
+/// arrive under the mode's name, such as "GroundEditModeOnObjectTapEnded". The four modes turn
+/// selection off and on alike, so the disabler and that work are written here once; each mode
+/// instance still holds its own disabler.
 class EditModeBase : public GameMode, public Core::ISelectionMode {
  protected:
   void DisableSelection();
@@ -55,6 +57,7 @@ class BoardDesignMode final : public EditModeBase {
 
  private:
   static inline Static<GameModeListenerSet> _listeners;
+  // Each starts with no handler: raised to nobody, an event does nothing.
   static inline Static<Core::QzEvent<>> _onBoardDesignModeEntered, _onBoardDesignModeDidLeave,
       _onBoardDesignModeWillLeave;
 };
@@ -92,6 +95,7 @@ class GroundEditMode final : public EditModeBase {
   void DidLeaveGameMode() override;
 
  private:
+  // Each starts with no handler: raised to nobody, an event does nothing.
   static inline Static<Core::QzEvent<>> _onGroundEditModeEntered, _onGroundEditModeWillLeave,
       _onGroundEditModeDidLeave;
 };
@@ -110,11 +114,14 @@ class WallEditMode final : public EditModeBase {
   void DidLeaveGameMode() override;
 
  private:
+  // Each starts with no handler: raised to nobody, an event does nothing.
   static inline Static<Core::QzEvent<>> _onWallEditModeEntered, _onWallEditModeWillLeave,
       _onWallEditModeDidLeave;
 };
 
-/// Says the steps of a mode as named messages to the components of its own object.
+/// Says the steps of a mode as named messages to the components of its own object. The two
+/// listener components differ only in their mode and their names, so their one field, the flag of
+/// the listener contract, and the saying are written here once; each component holds its own flag.
 class NamedGameModeListener : public Behaviour, public virtual IGameModeListener {
  public:
   bool IsSubscribed() const override { return _isSubscribed; }

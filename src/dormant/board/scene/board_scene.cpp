@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/format.h"
+#include "base/log.h"
 #include "base/numbers.h"
 #include "client/change_events/change_event_controller.h"
 #include "client/context/game_context_controller.h"
@@ -23,6 +24,7 @@
 #include "dormant/board/modes/game_modes.h"
 #include "dormant/board/space/cell_board_extensions.h"
 #include "dormant/board/storage/storage_cell.h"
+#include "dormant/board/walls/wall_decorations.h"
 #include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"
 #include "engine/graphics/camera.h"
@@ -121,6 +123,11 @@ void BoardScene::ExpansionData::Describe(Fields<ExpansionData>& fields) {
   fields.Optional("maturity", &ExpansionData::maturity);
 }
 
+void BoardScene::PositionFinderData::Describe(Fields<PositionFinderData>& fields) {
+  fields.Optional("category", &PositionFinderData::category);
+  fields.Required("finder", &PositionFinderData::finder);
+}
+
 void BoardScene::Describe(Fields<BoardScene>& fields) {
   fields.Required("board", &BoardScene::_board);
   fields.Required("camera", &BoardScene::_cameraController);
@@ -138,6 +145,10 @@ void BoardScene::Describe(Fields<BoardScene>& fields) {
   fields.Optional("storageCallToAction", &BoardScene::_storageCallToAction);
   fields.Optional("draggableCallToAction", &BoardScene::_draggableCallToAction);
   fields.Optional("draggableCallToActionItem", &BoardScene::_draggableCallToActionItem);
+  fields.Optional("positionFinders", &BoardScene::_positionFinders);
+  fields.Optional("newItem", &BoardScene::_newItem);
+  fields.Optional("newButton", &BoardScene::_newButton);
+  fields.Optional("turnButton", &BoardScene::_turnButton);
   fields.Optional("focusLayer", &BoardScene::_focusLayer);
   fields.Optional("keptLayers", &BoardScene::_keptLayers);
   fields.Method("VisitNextCell", &BoardScene::VisitNextCell);
@@ -145,6 +156,14 @@ void BoardScene::Describe(Fields<BoardScene>& fields) {
   fields.Method("ZoomIn", &BoardScene::ZoomIn);
   fields.Method("ZoomOut", &BoardScene::ZoomOut);
   fields.Method("ToggleLawnEditing", &BoardScene::ToggleLawnEditing);
+  fields.Method("ToggleBoardDesign", &BoardScene::ToggleBoardDesign);
+  fields.Method("ToggleItemEditing", &BoardScene::ToggleItemEditing);
+  fields.Method("TurnEditedItem", &BoardScene::TurnEditedItem);
+  fields.Method("AddNewItem", &BoardScene::AddNewItem);
+  fields.Method("UserDidEnterBoardDesignMode", &BoardScene::UserDidEnterBoardDesignMode);
+  fields.Method("UserDidLeaveBoardDesignMode", &BoardScene::UserDidLeaveBoardDesignMode);
+  fields.Method("UserDidEnterCellEditMode", &BoardScene::UserDidEnterCellEditMode);
+  fields.Method("UserDidLeaveCellEditMode", &BoardScene::UserDidLeaveCellEditMode);
 }
 
 void BoardScene::OnStart() {
@@ -182,6 +201,7 @@ void BoardScene::OnStart() {
       Bind(this, [this] { ShowStatus("Editing the lawn, with the visitors' stops lit"); }));
   _subscriptions += GameModes::GroundEditMode::OnGroundEditModeDidLeave().Subscribe(
       Bind(this, [this] { ShowStatus("Drag a house to move it, or drag the lawn"); }));
+  if (_turnButton) _turnButton->SetActive(false);
   ShowStatus("Drag a house to move it, or drag the lawn");
 }
 
@@ -303,6 +323,13 @@ void BoardScene::DeliverBoard() {
   const auto constants = New<AppConstantsMessage>();
   constants->sharedConstants = New<SharedConstantsMessage>();
   constants->sharedConstants->backgroundPrefab = _backgroundPrefab;
+  // Where a new item goes, by its category.
+  if (!_positionFinders.empty()) {
+    constants->sharedConstants->boardPositionFinderMap = New<IntToStringDictionaryMessage>();
+    for (const PositionFinderData& data : _positionFinders) {
+      constants->sharedConstants->boardPositionFinderMap->data[data.category] = data.finder;
+    }
+  }
   answer->deserializedModelMessages[Core::SharedConstants::kGameContextKey] = constants;
   // Taken as data that came with the game rather than from a login, which has no user here.
   _context->UpdateGameContext(*answer, true);
@@ -430,6 +457,166 @@ void BoardScene::ToggleLawnEditing() {
   _board->EnterGroundEditMode(_groundTiles[std::min<size_t>(1, _groundTiles.size() - 1)]);
 }
 
+// The design of the garden and the editing of one house.
+
+void BoardScene::ToggleBoardDesign() {
+  using namespace GameModes;
+  // Two fingers in one frame would begin the design and end it at once.
+  if (!_designPresses.First()) return;
+  if (GameMode::IsActive<BoardDesignMode>()) {
+    GameModeManager::Instance()->DisableCurrentGameMode();
+    return;
+  }
+  GameModeManager::Instance()->EnableGameMode<BoardDesignMode>();
+}
+
+void BoardScene::UserDidEnterBoardDesignMode() {
+  ShowStatus("Designing the garden: drag a flower box or the lantern along the fence");
+}
+
+void BoardScene::UserDidLeaveBoardDesignMode() {
+  ShowStatus("Drag a house to move it, or drag the lawn");
+}
+
+Ref<Cell> BoardScene::VisitedCell() const {
+  const Ref<SceneObject>& view = _board->BoardView();
+  if (!view) return nullptr;
+  const std::vector<Ref<Cell>> cells = view->GetComponentsInChildren<Cell>();
+  if (cells.empty()) return nullptr;
+  return cells[std::max(_visited, 0) % static_cast<int>(cells.size())];
+}
+
+std::string BoardScene::ItemName(int itemId) const {
+  const ItemData* item = FindItem(itemId);
+  return item ? item->name : "the item";
+}
+
+namespace {
+
+std::string Capitalised(std::string text) {
+  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+}  // namespace
+
+void BoardScene::ToggleItemEditing() {
+  using namespace GameModes;
+  if (!_editPresses.First()) return;
+  if (GameMode::IsActive<EditableItemEditMode>()) {
+    GameModeManager::Instance()->DisableCurrentGameMode();
+    return;
+  }
+  _edited = VisitedCell();
+  if (!_edited) return;
+  GameModeManager::Instance()->EnableGameMode<EditableItemEditMode>();
+  // A change of the board that came as it began has ended it again.
+  if (!GameMode::IsActive<EditableItemEditMode>()) _edited = nullptr;
+}
+
+void BoardScene::UserDidEnterCellEditMode() {
+  if (!_edited) return;
+  ShowStatus(Format("Editing {0}: Turn turns it, Edit again ends", ItemName(_edited->ItemId())));
+  // The board's highlighter lights the slots under the house while it is edited, and after each
+  // turn.
+  _edited->Owner().SendMessage("DidEnterCellEditMode");
+  if (_newButton) _newButton->SetActive(false);
+  if (_turnButton) _turnButton->SetActive(true);
+}
+
+void BoardScene::TurnEditedItem() {
+  if (!_turnPresses.First()) return;
+  if (!_edited || !GameModes::GameMode::IsActive<GameModes::EditableItemEditMode>()) return;
+  _edited->RotateEditableItem();
+}
+
+// By now every turner has ended its turn, as it heard the mode's leave: the house faces where the
+// last turn took it, and is judged there.
+void BoardScene::UserDidLeaveCellEditMode() {
+  if (_turnButton) _turnButton->SetActive(false);
+  if (_newButton) _newButton->SetActive(true);
+  const Ref<Cell> cell = std::exchange(_edited, nullptr);
+  // A change of the board ends the editing after the board has built its cells afresh: the house
+  // that was edited is gone, and its record stands as the change has it.
+  if (!cell || cell->Owner().IsDoomed()) {
+    ShowStatus("The garden has changed, so its editing ended");
+    return;
+  }
+  cell->Owner().SendMessage("WillLeaveCellEditMode");
+  const std::string name = Capitalised(ItemName(cell->ItemId()));
+  const int recorded = ((RoundToInt(YawOf(cell->Rotation())) % 360) + 360) % 360;
+  if (cell->PivotRotation() == recorded) {
+    ShowStatus(Format("{0} faces the way it did", name));
+  } else if (cell->CommitPosition()) {
+    ShowStatus(Format("{0} faces a new way", name));
+  } else {
+    ShowStatus(Format("{0} can't stand that way, so it turned back", name));
+  }
+  cell->Owner().SendMessage("DidLeaveCellEditMode");
+}
+
+void BoardScene::AddNewItem() {
+  // Two fingers in one frame add one item, not two.
+  if (!_newItem || !_newPresses.First()) return;
+  const std::string name = ItemName(_newItem);
+  bool added = false;
+  _board->CreateCell(_newItem, 0, [&](Cell& cell) {
+    if (cell.IsItemPlacementValid() && _board->AddCell(cell)) {
+      added = true;
+      const Core::IntVector2 at = cell.GridPosition();
+      ShowStatus(Format("A new {0} stands at {1}, {2}, beside its kind", name, at.x, at.y));
+    } else {
+      Destroy(cell.Owner());
+    }
+  });
+  if (!added) ShowStatus(Format("There is no room for a new {0}", name));
+}
+
+// Carrying a decoration along the fence.
+
+bool BoardScene::PickUpDecorationAt(Vector2 screenPoint) {
+  if (!GameModes::GameMode::IsActive<GameModes::BoardDesignMode>()) return false;
+  const Ray ray = _cameraController->ScreenPointToRay(screenPoint);
+  const auto hit = Physics::Raycast(ray, kAnyDistance, LayerMask::Of({WallDecoBlock::kLayerName}));
+  const Ref<WallDecoBlock> deco =
+      hit ? hit->collider->GetComponentInParent<WallDecoBlock>() : nullptr;
+  const auto floor = FloorPoint(screenPoint);
+  if (!deco || !deco->IsPlacedInWorld() || !floor) return false;
+  _carriedDecoration = deco;
+  _grabOffset = deco->Owner().Position() - *floor;
+  _grabOffset.y = 0;
+  _cameraController->ChangeState(CameraState::DragScroll);
+  // The fence's grids light the slots under it as it hears of the editing and of the drag.
+  deco->Owner().SendMessage("DidEnterCellEditMode");
+  deco->Owner().SendMessage("OnDragStarted");
+  ShowStatus(Format("Carrying {0} along the fence", ItemName(deco->ItemId())));
+  return true;
+}
+
+void BoardScene::DropDecoration() {
+  const Ref<WallDecoBlock> deco = std::exchange(_carriedDecoration, nullptr);
+  SceneObject& wrapper = deco->Owner();
+  wrapper.SendMessage("OnDragEnded");
+  const bool valid = deco->IsItemPlacementValid();
+  const Ref<WallBlock> from = deco->Wall();
+  deco->CommitPosition();
+  // Put back on its wall, new or old, it hangs straight on it again.
+  deco->ResetPosition();
+  wrapper.SendMessage("WillLeaveCellEditMode");
+  wrapper.SendMessage("DidLeaveCellEditMode");
+  const std::string name = Capitalised(ItemName(deco->ItemId()));
+  if (!valid) {
+    ShowStatus(Format("{0} can't hang there, so it went back", name));
+  } else if (deco->Wall() != from) {
+    ShowStatus(Format("{0} hangs in its new place", name));
+  } else {
+    ShowStatus(Format("{0} stays where it was", name));
+  }
+  if (const auto starting = _cameraController->GetStartingState()) {
+    _cameraController->ChangeState(starting->StateID());
+  }
+}
+
 // Carrying an item.
 
 std::optional<Vector3> BoardScene::FloorPoint(Vector2 screenPoint) const {
@@ -441,7 +628,8 @@ std::optional<Vector3> BoardScene::FloorPoint(Vector2 screenPoint) const {
 }
 
 void BoardScene::PickUpAt(Vector2 screenPoint) {
-  if (_carried) return;
+  if (_carried || _carriedDecoration) return;
+  if (PickUpDecorationAt(screenPoint)) return;
   const Ray ray = _cameraController->ScreenPointToRay(screenPoint);
   // A touch on a shown bubble is the bubble's tap, not a carry of the house behind it.
   const LayerMask mask = CTABehaviour::CTAsDisabled()
@@ -471,9 +659,16 @@ void BoardScene::PickUpAt(Vector2 screenPoint) {
 }
 
 void BoardScene::CarryTo(Vector2 screenPoint) {
-  if (!_carried) return;
+  if (!_carried && !_carriedDecoration) return;
   const auto floor = FloorPoint(screenPoint);
   if (!floor) return;
+  if (_carriedDecoration) {
+    SceneObject& wrapper = _carriedDecoration->Owner();
+    const Vector3 at = *floor + _grabOffset;
+    wrapper.SetPosition({at.x, wrapper.Position().y, at.z});
+    wrapper.SendMessage("OnDragUpdated");
+    return;
+  }
   const Vector3 at = *floor + _grabOffset;
   // Only across the floor: the lift keeps the height.
   _carried->Owner().SetPosition(
@@ -482,6 +677,10 @@ void BoardScene::CarryTo(Vector2 screenPoint) {
 }
 
 void BoardScene::Drop() {
+  if (_carriedDecoration) {
+    DropDecoration();
+    return;
+  }
   if (!_carried) return;
   const Ref<Cell> cell = std::exchange(_carried, nullptr);
   cell->Owner().SendMessage("OnDragEnded", Ref<Object>(cell));

@@ -22,13 +22,16 @@ class TouchEventData;
 // a person pans and zooms the camera, picks an item up, sees the slots under it light green where
 // it may stand and red where it may not, and drops it; a button flies the camera from item to item.
 // Its storehouse gives board storage its capacity and shows a bubble, which takes a touch on it
-// before the house behind it can.
+// before the house behind it can. In the design of the garden the decorations are carried along
+// the fence; in the editing of a house, the house is turned; a new item goes where the finder of
+// its category puts it.
 namespace Tarnix::CellBoard {
 
 class BoardManager;
 class CellFocusMode;
 class CellLiftEffect;
 class Cell;
+class WallDecoBlock;
 
 class BoardScene final : public Behaviour {
  public:
@@ -86,6 +89,14 @@ class BoardScene final : public Behaviour {
     int maturity = 600;
   };
 
+  /// The finder class, by its name without namespace, that a new item of that category takes, as
+  /// the server's constants would name it; category 0 stands for every other one.
+  struct PositionFinderData {
+    static void Describe(Fields<PositionFinderData>& fields);
+    int category = 0;
+    std::string finder;
+  };
+
   static void Describe(Fields<BoardScene>& fields);
 
   void OnStart() override;
@@ -112,6 +123,27 @@ class BoardScene final : public Behaviour {
   /// Begins the editing of the lawn, with the scene's second ground tile (its first without
   /// one); a second time, ends it, as a tap on the meadow does.
   void ToggleLawnEditing();
+  /// Begins the design of the garden, in which a flower box or a lantern is carried along the
+  /// fence; a second time, ends it.
+  void ToggleBoardDesign();
+  /// Begins the editing of the last house visited (the first, before any), which Turn turns; a
+  /// second time, ends it, and the house keeps the way it faces where it can stand so.
+  void ToggleItemEditing();
+  /// Turns the house being edited by a quarter.
+  void TurnEditedItem();
+  /// The house being edited; none outside the editing of one.
+  const Ref<Cell>& EditedCell() const { return _edited; }
+  /// Adds a new item of the scene's `newItem` with no spot chosen: the finder of its category
+  /// places it.
+  void AddNewItem();
+  /// The decoration being carried along the fence; none while nothing is.
+  const Ref<WallDecoBlock>& CarriedDecoration() const { return _carriedDecoration; }
+
+  // What the listeners of the design and the item editing on this object say.
+  void UserDidEnterBoardDesignMode();
+  void UserDidLeaveBoardDesignMode();
+  void UserDidEnterCellEditMode();
+  void UserDidLeaveCellEditMode();
 
   // A finger or the mouse, in screen pixels.
   void PickUpAt(Vector2 screenPoint);
@@ -131,6 +163,12 @@ class BoardScene final : public Behaviour {
   void HandleTouchEnd(const Core::TouchEventData& touch);
   /// Where the ray through the screen point meets the floor.
   std::optional<Vector3> FloorPoint(Vector2 screenPoint) const;
+  /// In the design of the garden, a touch on a decoration picks it up.
+  bool PickUpDecorationAt(Vector2 screenPoint);
+  void DropDecoration();
+  std::string ItemName(int itemId) const;
+  /// The last cell visited, the first before any; none on an empty board.
+  Ref<Cell> VisitedCell() const;
   void ShowStatus(const std::string& text);
   const ItemData* FindItem(int itemId) const;
 
@@ -155,12 +193,20 @@ class BoardScene final : public Behaviour {
   /// whose taps go to the house.
   std::string _draggableCallToAction;
   int _draggableCallToActionItem = 0;
+  std::vector<PositionFinderData> _positionFinders;
+  /// The item that New adds.
+  int _newItem = 0;
+  /// Shown instead of New while a house is being edited.
+  Ref<SceneObject> _newButton;
+  Ref<SceneObject> _turnButton;
 
   Ref<Core::GameContextController> _context;
   // The scene's own queue for the player's moves, when it was opened without one.
   Ref<Core::ChangeEventController> _changeEvents;
   Ref<Cell> _carried;
   Ref<CellLiftEffect> _lift;
+  Ref<WallDecoBlock> _carriedDecoration;
+  Ref<Cell> _edited;
   Vector3 _grabOffset{0};
   int _visited = -1;
   // The layer that a cell in focus is moved onto, which the camera's focus effect draws alone.
@@ -172,6 +218,10 @@ class BoardScene final : public Behaviour {
   Subscriptions _subscriptions;
   Time::OncePerFrame _focusPresses;
   Time::OncePerFrame _visitPresses;
+  Time::OncePerFrame _designPresses;
+  Time::OncePerFrame _editPresses;
+  Time::OncePerFrame _turnPresses;
+  Time::OncePerFrame _newPresses;
 };
 
 }  // namespace Tarnix::CellBoard

@@ -4,10 +4,12 @@
 #include "dormant/board/scene/board_scene.h"
 
 #include "base/format.h"
+#include "client/context/game_context_controller.h"
 #include "client/i_change_event_controller.h"
 #include "core/events/event_manager.h"
 #include "dormant/board/background_scene_manager.h"
 #include "dormant/board/board_manager.h"
+#include "dormant/board/cells/board_position_finder.h"
 #include "dormant/board/cells/cell.h"
 #include "dormant/board/cells/cell_item.h"
 #include "dormant/board/cta/cta_behaviour.h"
@@ -16,12 +18,14 @@
 #include "dormant/board/expansions/expansion_feature_model.h"
 #include "dormant/board/expansions/expansion_signs.h"
 #include "dormant/board/grid/editable_item.h"
+#include "dormant/board/grid/grid.h"
 #include "dormant/board/grid/grid_highlight.h"
 #include "dormant/board/ground/board_ground.h"
 #include "dormant/board/model/expansion_list.h"
 #include "dormant/board/modes/edit_modes.h"
 #include "dormant/board/modes/game_modes.h"
 #include "dormant/board/npcs/board_pathfinder.h"
+#include "dormant/board/same_category_position_finder.h"
 #include "dormant/board/walls/board_walls.h"
 #include "dormant/board/walls/wall_decorations.h"
 #include "engine/graphics/camera.h"
@@ -423,6 +427,174 @@ TEST_P(BoardSceneJourney, ADecorationOnTheFencePassesItsDragOnAndTheFenceLightsI
   box->ResetPosition();
   EXPECT_EQ(box->Wall(), tile);
   EXPECT_EQ(box->GridRotation(), 0);
+}
+
+// In the design of the garden a person carries the flower box along the fence: the fence's own
+// grid, a slot object for each place along it, lights the slots under the box through their
+// drawings, green where it may hang and red over the lantern; let go where it may hang, it hangs
+// there, and the slots go dark. Outside the design a press on it carries nothing.
+TEST_P(BoardSceneJourney, InTheDesignOfTheGardenAFlowerBoxCarriedAlongTheFenceLightsItsSlots) {
+  using namespace GameModes;
+  constexpr char kStatus[] = "MainCanvas/Hud/Status/Label";
+  const Ref<BoardWallFeature> walls = Scenes::FindComponent<BoardWallFeature>();
+  ASSERT_TRUE(walls);
+  Grid& fence = walls->DecoGrid()->ZGrid();
+  ASSERT_EQ(fence.NumSlotsX(), 6);
+  ASSERT_EQ(fence.NumSlotsZ(), 1);
+  EXPECT_EQ(walls->DecoGrid()->XGrid().NumSlotsZ(), 4);
+  const auto slotAt = [&](int x) { return As<SimpleGridSlot>(fence.GetSlotAtPosition({x, 0})); };
+  ASSERT_TRUE(slotAt(3));
+  EXPECT_EQ(slotAt(3)->Owner().Name(), "GridSlot x:3 z:0");
+  EXPECT_EQ(slotAt(3)->Owner().Parent()->Name(), "ZWallGrid");
+  // The colour that the slot's drawing, loaded from its template, is lit in; none while dark.
+  const auto lit = [&](int x) -> std::optional<Color> {
+    const Ref<GridSlotHighlight> drawing =
+        slotAt(x)->Owner().GetComponentInChildren<GridSlotHighlight>();
+    EXPECT_TRUE(drawing) << "the slot's template is in at " << x;
+    if (!drawing || !drawing->Body()->Owner().IsActiveInHierarchy()) return std::nullopt;
+    return drawing->Body()->GetColor();
+  };
+  for (int x = 0; x < 6; ++x) EXPECT_FALSE(lit(x)) << x;
+  const auto hanging = [&](float x) {
+    const Ref<WallBlock> tile = walls->GetWallWithCoordinates(x, 0.0f, Quaternion());
+    return tile ? tile->GetDecoration() : nullptr;
+  };
+  const Ref<WallDecoBlock> box = hanging(1);
+  ASSERT_TRUE(box);
+  const Ref<BoxCollider> touch = box->Owner().GetComponent<BoxCollider>();
+  ASSERT_TRUE(touch);
+  const Vector3 grip = touch->WorldBounds().center;
+  const auto along = [&](float slots) { return ScreenPointOf(grip + Vector3(slots, 0, 0)); };
+
+  player.PressAt(along(0));
+  EXPECT_FALSE(scene->CarriedDecoration()) << "outside the design the fence is not edited";
+  player.Release();
+  player.Wait(0.2);
+
+  player.Tap("Design");
+  player.Wait(0.2);
+  ASSERT_TRUE(GameMode::IsActive<BoardDesignMode>());
+  EXPECT_EQ(player.Read(kStatus),
+            "Designing the garden: drag a flower box or the lantern along the fence");
+  player.PressAt(along(0));
+  ASSERT_EQ(scene->CarriedDecoration(), box);
+  EXPECT_EQ(lit(1), GridHighlight::kValidColor);
+  EXPECT_EQ(lit(2), GridHighlight::kValidColor);
+  player.MoveTo(along(2), 0.3);
+  player.Wait(0.1);
+  EXPECT_FALSE(lit(1));
+  EXPECT_EQ(lit(3), GridHighlight::kValidColor);
+  EXPECT_EQ(lit(4), GridHighlight::kValidColor);
+  player.Screenshot("board_scene_design_fence_" + Size());
+  player.MoveTo(along(3), 0.2);
+  player.Wait(0.1);
+  EXPECT_EQ(lit(4), GridHighlight::kInvalidColor) << "the lantern hangs at 5";
+  EXPECT_EQ(lit(5), GridHighlight::kInvalidColor);
+  EXPECT_FALSE(lit(3));
+  player.MoveTo(along(2), 0.2);
+  player.Release();
+  player.Wait(0.2);
+  EXPECT_FALSE(scene->CarriedDecoration());
+  EXPECT_EQ(hanging(3), box);
+  EXPECT_FALSE(hanging(1));
+  EXPECT_EQ(player.Read(kStatus), "A flower box hangs in its new place");
+  for (int x = 0; x < 6; ++x) EXPECT_FALSE(lit(x)) << x;
+
+  // Over the lantern it can't hang, and goes back.
+  player.PressAt(ScreenPointOf(touch->WorldBounds().center));
+  ASSERT_EQ(scene->CarriedDecoration(), box);
+  player.MoveTo(ScreenPointOf(touch->WorldBounds().center + Vector3(1.5f, 0, 0)), 0.2);
+  player.Release();
+  player.Wait(0.2);
+  EXPECT_EQ(hanging(3), box);
+  EXPECT_EQ(player.Read(kStatus), "A flower box can't hang there, so it went back");
+
+  player.Tap("Design");
+  player.Wait(0.2);
+  EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>());
+  EXPECT_EQ(player.Read(kStatus), "Drag a house to move it, or drag the lawn");
+}
+
+// Edit begins the editing of the house last visited: Turn turns it by a quarter, and Edit again
+// ends the editing, after which the house faces its new way where it can stand so. A board that
+// changes while a house is edited ends the editing.
+TEST_P(BoardSceneJourney, AnEditedHouseTurnsAndKeepsTheWayItFacesWhereItCanStand) {
+  using namespace GameModes;
+  constexpr char kStatus[] = "MainCanvas/Hud/Status/Label";
+  const Ref<Cell> cottage = CellOfItem(101);  // 2 by 2: it turns on its own slots
+  const Ref<Cell> barn = CellOfItem(103);
+  ASSERT_TRUE(cottage && barn);
+  EXPECT_FALSE(player.SeesText("Turn"));
+
+  player.Tap("Edit");
+  player.Wait(0.2);
+  ASSERT_TRUE(GameMode::IsActive<EditableItemEditMode>());
+  EXPECT_EQ(scene->EditedCell(), cottage);
+  EXPECT_EQ(player.Read(kStatus), "Editing the Rose Cottage: Turn turns it, Edit again ends");
+  EXPECT_FALSE(player.SeesText("New shed"));
+  EXPECT_EQ(BoardHighlight().HighlightedSlots().size(), 4u) << "lit under the house";
+  player.Tap("Turn");
+  player.Wait(0.8);
+  EXPECT_EQ(cottage->PivotRotation(), 90);
+  EXPECT_EQ(BoardHighlight().HighlightedSlots().size(), 4u);
+  EXPECT_EQ(LitColor(0, 0), GridHighlight::kValidColor);
+  EXPECT_EQ(LitColor(1, 1), GridHighlight::kValidColor);
+  player.Screenshot("board_scene_editing_" + Size());
+  player.Tap("Edit");
+  player.Wait(0.2);
+  EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>());
+  EXPECT_EQ(player.Read(kStatus), "The Rose Cottage faces a new way");
+  EXPECT_EQ(RoundToInt(YawOf(cottage->Rotation())), 90) << "its record faces the new way";
+  EXPECT_EQ(cottage->GridPosition(), Core::IntVector2(0, 0)) << "it turned on its own slots";
+  EXPECT_TRUE(BoardHighlight().HighlightedSlots().empty());
+  EXPECT_TRUE(player.SeesText("New shed"));
+  EXPECT_FALSE(player.SeesText("Turn"));
+
+  // The editing's end takes a turn under way to its end.
+  for (int visit = 0; visit < 3; ++visit) player.Tap("Next house");
+  player.WaitUntil("the flight has arrived", [&] { return player.SeesText("Here is the Long"); });
+  player.Tap("Edit");
+  player.Wait(0.2);
+  ASSERT_EQ(scene->EditedCell(), barn);
+  player.Tap("Turn");
+  player.Tap("Edit");
+  player.Wait(0.2);
+  EXPECT_EQ(player.Read(kStatus), "The Long Barn faces a new way");
+  EXPECT_EQ(barn->PivotRotation(), 90);
+
+  // A change of the board that the game context brings builds the cells afresh and ends the
+  // editing.
+  player.Tap("Edit");
+  player.Wait(0.2);
+  ASSERT_TRUE(GameMode::IsActive<EditableItemEditMode>());
+  Core::GameContextController::OnGameContextUpdated().Invoke({{"Board", std::string()}});
+  player.Wait(0.1);
+  EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>());
+  EXPECT_FALSE(scene->EditedCell());
+  EXPECT_EQ(player.Read(kStatus), "The garden has changed, so its editing ended");
+  EXPECT_TRUE(player.SeesText("New shed"));
+}
+
+// New shed adds a shed with no spot chosen: the scene's constants give every category the finder
+// that puts a new item beside the nearest of its kind, so it stands next to the Blue Shed.
+TEST_P(BoardSceneJourney, ANewShedStandsBesideTheShedAlreadyOnTheBoard) {
+  constexpr char kStatus[] = "MainCanvas/Hud/Status/Label";
+  const Ref<Cell> shed = CellOfItem(102);
+  ASSERT_TRUE(shed);
+  EXPECT_FALSE(CellOfItem(106));
+  player.Tap("New shed");
+  player.Wait(0.5);
+  const Ref<Cell> added = CellOfItem(106);
+  ASSERT_TRUE(added);
+  EXPECT_EQ(BoardPositionFinderMap::GetFinderTypeForCell(*added),
+            &TypeOf<PositionFinders::BoardPositionFinderSameCategoryCell>());
+  EXPECT_TRUE(IGridObjectExtensions::IsAdjacentToGridObject(*added, shed.Get()))
+      << added->GridPosition().x << ", " << added->GridPosition().y;
+  EXPECT_TRUE(scene->Board()->Model().GetCellRecordById(added->CellId())) << "it is the board's";
+  const Core::IntVector2 at = added->GridPosition();
+  EXPECT_EQ(player.Read(kStatus),
+            Format("A new Blue Shed stands at {0}, {1}, beside its kind", at.x, at.y));
+  player.Screenshot("board_scene_new_shed_" + Size());
 }
 
 // What the game-event bus asks of the fence: a new decoration, built in the scene's wrapper under
