@@ -299,7 +299,7 @@ class GameHUDViewController final : public IGameHUDViewDelegate,
   bool _showExitConfirm = false;
   bool _inTournament = false;
   Ref<UI::IViewEventSubscriber> _externalEventSubscriber;
-  // Until set it is empty, and a call of an empty callback does nothing.
+  // Until one is set, and after an empty one, the one shared function that does nothing.
   Delegate<void()> _enterTournamentPregameCallback;
   bool _areHUDButtonsInteractable = true;
   bool _shouldDisableInvalidInGameActions = false;
