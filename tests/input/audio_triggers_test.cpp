@@ -11,6 +11,7 @@
 #include "input/audio/audio_node.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/engine/engine_test.h"
+#include "ui/views/view_owner.h"
 #include "ui/views/view_show_hide_helper.h"
 #include "ui/widgets/buttons/toggle_extensions.h"
 
@@ -182,6 +183,20 @@ TEST_F(AudioTriggerTest, ATriggerDestroyedAloneIsSilentAfterwards) {
   Events::EventManager::BroadcastEvent(Named("RingTheBell"));
   EXPECT_EQ(Playing("chime"), 0);
   EXPECT_EQ(Playing("button_click"), 0);
+}
+
+// On a part of a view whose own object has no helper, the view's showing is the one it hears.
+TEST_F(AudioTriggerTest, APartOfAViewSoundsAsTheViewShows) {
+  SceneObject& view = *SceneObject::Create("view");
+  const auto popup = view.AddComponent<UI::Popup>();
+  SceneObject& part = *SceneObject::Create("part", &view);
+  part.SetActive(false);
+  part.AddComponent<AudioOnShow>()->AudioFilename = "chime";
+  part.SetActive(true);
+  EXPECT_FALSE(part.GetComponent<UI::ViewShowHideHelper>()) << "no helper of its own";
+
+  popup->Show();
+  EXPECT_EQ(Playing("chime"), 1);
 }
 
 // Every moment plays the file of its action when it has one, over its own file, and its own file

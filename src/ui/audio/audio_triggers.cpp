@@ -5,6 +5,7 @@
 #include "engine/ui/controls/button.h"
 #include "engine/ui/controls/toggle.h"
 #include "input/audio/audio_controller.h"
+#include "ui/views/view_owner.h"
 #include "ui/views/view_show_hide_helper.h"
 #include "ui/widgets/buttons/toggle_extensions.h"
 
@@ -109,9 +110,10 @@ void AudioOnAwakeNoOverlap::OnWake() {
   PlayNoOverlap(ActionForAudio, AudioFilename, period);
 }
 
+// Its own object's helper, or, on a part of a view that has none, the view's, whose showing is the
+// one it means: a helper added there would never show, and the sound would never play.
 void AudioOnShow::OnWake() {
-  _viewShowHideHelper = GetOrAddComponent<UI::ViewShowHideHelper>(*this);
-  _viewEvents = _viewShowHideHelper->Subscribe(this);
+  _viewEvents = UI::HearShowHideHelper(*this, _viewShowHideHelper, this);
 }
 
 void AudioOnShow::OnDestroy() {
