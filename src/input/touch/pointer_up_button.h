@@ -32,10 +32,6 @@ class PointerUpButton : public SwipeHandler,
 
   static void Describe(Fields<PointerUpButton>& fields);
 
-  /// The slides that count, for all these buttons. While it is empty, every one does. The card
-  /// collection sets it as it lays out its cards.
-  static inline Static<Ref<ICriterion<SwipeData>>> IsValidTouchCriteria;
-
   void AddListener(Delegate<void()> action) { _onPointerUp += std::move(action); }
   void RemoveListener(const Delegate<void()>& action) { _onPointerUp -= action; }
   void HandleSwipeUpdated(const Ref<SwipeData>& swipeData);
@@ -49,7 +45,15 @@ class PointerUpButton : public SwipeHandler,
  private:
   void Fire();
 
+  // The fields in their declared order: the listeners, the class-wide rule, then the last verdict.
   PointerUpEvent _onPointerUp;
+
+ public:
+  /// The slides that count, for all these buttons. While it is empty, every one does. The card
+  /// collection sets it as it lays out its cards.
+  static inline Static<Ref<ICriterion<SwipeData>>> IsValidTouchCriteria;
+
+ private:
   bool _isValidTouch = false;
   /// Two fingers lifted from it in one frame are one press.
   Time::OncePerFrame _presses;

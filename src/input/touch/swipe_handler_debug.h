@@ -17,7 +17,8 @@ class SwipeHandlerDebug final : public Component {
   void HandleSwipeCancelled(const Ref<SwipeData>&) { ClearPoints(); }
   void ClearPoints();
 
-  /// The line on its object, which it can't do without.
+  /// The line on its object, which it can't do without. Its name has `Get`: a member named
+  /// `LineRenderer` would hide, within this class, the type it returns.
   Ref<LineRenderer> GetLineRenderer();
 
   void OnWake() override;
