@@ -78,6 +78,8 @@ class FPSBucketTracker final : public Core::IDisposable {
   void ResetData();
 
  private:
+  /// A text for each key, empty where none is set: the keys are the eight of `ContextKey`, so a
+  /// place for each stands in for a map of them.
   using Context = std::array<std::string, static_cast<size_t>(ContextKey::ContextKey5) + 1>;
 
   void HandleUpdate();

@@ -57,9 +57,13 @@ class FPSTracker : public Behaviour {
 
   RoutineHandle _sampling;
   float timeBetweenSamples = 0.5f;
+  /// `IsFPSTrackingEnabled`, which names the reading of it: a member can't share a function's name.
   bool _isEnabled = false;
   int _samplesTaken = 0;
   float _frameRate = 0;
+  // The window's start as the engine counts frames and time: in 32 bits, the counter would wrap
+  // after a long run, and a float clock, hours in, would measure a half-second window in steps of
+  // milliseconds, and the rate with it.
   int64_t _frameLastSampleTaken = 0;
   double _timeLastSampleTaken = 0;
 };
