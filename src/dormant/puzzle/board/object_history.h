@@ -36,6 +36,8 @@ class ObjectHistory final : public Behaviour {
   int CurrentIndex() const { return _currentIndex; }
   const std::vector<Ref<Object>>& History() const { return _history; }
   bool HasPending() const { return _pendingObject != nullptr; }
+  /// Engine time at which the waiting snapshot is kept.
+  float NextCheckPointTime() const { return _nextCheckPointTime; }
 
   void OnWake() override { Reset(); }
   void OnFrame() override;
