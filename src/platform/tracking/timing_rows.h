@@ -70,7 +70,9 @@ class StartupTimeTrackerV2 final : public CategoryTracker<StartupTimeTrackDataV2
 
   static inline Static<Hooks> _hooks;
   static inline Static<Ref<StartupTimeTrackDataV2>> _trackData;
-  static inline Static<std::optional<float>> _backgroundStartTime;  // none while in the foreground
+  /// When the app last went to the background; none while it is in the foreground, rather than a
+  /// time of 0, which would stand for a pause at the clock's start as well.
+  static inline Static<std::optional<float>> _backgroundStartTime;
   static inline Static<float> _totalTimeInBackground;
   static inline Static<bool> _loginStarted;
   static inline Static<bool> _loginEnded;
