@@ -334,6 +334,8 @@ void LevelMapScene::BeatLevel(int level) {
   const auto picture = LevelProgressionEventManager::GetChestImageName(
       LimitedTimeEventListFactory::GetEventById(kEventId), level);
   _levelBeaten = std::max(_levelBeaten, level);
+  // The card shows the chest that this level holds.
+  _chestPicture = picture.value_or("");
   manager->CollectChest(level, 0);
   if (chest) {
     Say(Format("Level {0} beaten: its chest opens", level));
@@ -415,6 +417,11 @@ void LevelMapScene::Refresh() {
 void LevelMapScene::ShowReward(const std::string& header, const std::string& words) {
   SetText(_reward->FindChild("Header"), header);
   SetText(_reward->FindChild("Text"), words);
+  const auto picture = _reward->FindChild("Picture");
+  if (const auto image = picture ? picture->GetComponent<Image>() : nullptr;
+      image && !_chestPicture.empty()) {
+    Core::SpriteBehaviourExtensions::AsyncLoadSprite(image, _chestPicture);
+  }
   _reward->SetActive(true);
 }
 

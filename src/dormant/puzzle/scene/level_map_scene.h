@@ -63,6 +63,7 @@ class LevelMapScene final : public Behaviour {
   Ref<TextGraphic> _answerLine;
   Ref<TextGraphic> _nextLabel;
   Ref<SceneObject> _reward;
+  std::string _chestPicture;
 
   Ref<LimitedTimeEvents::LevelProgressionEvent::ILevelProgressionEventDelegate> _host;
   Ref<LimitedTimeEvents::ILimitedTimeEventList> _gamesEvents;

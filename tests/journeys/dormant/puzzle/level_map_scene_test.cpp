@@ -125,6 +125,9 @@ TEST_P(LevelMapJourney, ChestsOpenAsTheirLevelsAreBeatenEachPaidOnce) {
   player.Tap("MainCanvas/Next");
   player.WaitFor("MainCanvas/Reward");
   EXPECT_TRUE(player.SeesText("You found 120 coins and 1 life."));
+  const auto card = ImageAt("MainCanvas/Reward/Picture");
+  ASSERT_TRUE(card && card->GetSprite());
+  EXPECT_EQ(card->GetSprite()->Name(), "puzzle_chest_2") << "the card shows the level's chest";
   player.Screenshot(Shot("chest"));
   player.Tap("MainCanvas/Reward/Collect");
   player.WaitUntilGone("MainCanvas/Reward");
