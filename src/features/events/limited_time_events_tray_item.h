@@ -26,7 +26,9 @@ struct FadeConfig {
 
 }  // namespace ILimitedTimeEventTrayItemViewControllerExtensions
 
-/// One icon of the tray of events. The bingo events' icon and the task chain's both are one.
+/// One icon of the tray of events. The bingo events' icon and the task chain's both are one. Its
+/// canvas group and fade settings are read through `GetCanvasGroup` and `GetFadeConfig`: members
+/// named `CanvasGroup` and `FadeConfig` would hide, within these classes, the types they return.
 class ILimitedTimeEventsTrayItemViewController
     : public virtual UI::IScrollableViewControllerCollectionElement {
  public:

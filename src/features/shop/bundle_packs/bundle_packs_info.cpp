@@ -119,6 +119,9 @@ bool BundlePacksInfo::DoesUserMeetRequirementsForBundlePack(
   const int64_t now = Core::TimeUtils::Now();
   if (pack->startTime > now || now > pack->endTime) return false;
   const auto user = Core::UserInfo::Instance();
+  // Until the player's record has come, their level, spending and last purchase read as a new
+  // player's: a pack chosen on them may not be the player's, and once told seen it holds the offer
+  // and its cool-down.
   if (!user->HasData()) return false;
   const int32_t level = user->Level();
   if (level < pack->minLevel || level > pack->maxLevel) return false;

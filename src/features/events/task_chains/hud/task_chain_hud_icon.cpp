@@ -78,6 +78,8 @@ class TaskChainHUDIconView final : public Behaviour, public Core::IPooledPart {
                                 Tarnix::Format("{0}/{1}", Shortened(progress), Shortened(target)));
   }
 
+  /// What it gives the tray, named as the tray's icons name it (`GetCanvasGroup`): a member named
+  /// `CanvasGroup` would hide the type in this class.
   const Ref<CanvasGroup>& GetCanvasGroup() const { return _canvasGroup; }
 
   // The icon forgets its controller as the pool takes it back, not when it is put away: a tray
