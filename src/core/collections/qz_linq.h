@@ -171,9 +171,10 @@ auto Except(First&& first, Second&& second) {
   return LazySequence(
       State{Detail::Hold(std::forward<First>(first)), Detail::Hold(std::forward<Second>(second))},
       [](std::shared_ptr<const State> state) -> Enumerator<ElementOf<First>> {
-        const Core::CountMap<ElementOf<First>> elementsInSecond(state->removed.range);
+        OrderedSet<ElementOf<First>> elementsInSecond;
+        for (auto&& element : state->removed.range) elementsInSecond.Add(element);
         for (auto&& element : state->kept.range) {
-          if (elementsInSecond.GetCount(element) == 0) co_yield element;
+          if (!elementsInSecond.Contains(element)) co_yield element;
         }
       });
 }
@@ -386,7 +387,8 @@ ElementOf<Range> Min(Range&& enumerable, Comparison comparison) {
 }
 
 /// Adds in the selector's own type, so floats stay in single precision and integers stop at the
-/// ends of theirs.
+/// ends of theirs rather than wrap: a wrapped total is a wrong number, and counts or amounts that a
+/// spoiled reply carries would turn a sum of large ones into a small or negative one.
 template <class Range, class Selector>
 auto Sum(Range&& enumerable, Selector selector) {
   using Value = Detail::ResultOf<Selector, Range>;

@@ -9,6 +9,8 @@ Ref<ObjectRegistry<SceneObject>> GameObjectRegistry::GetRegistry(const std::stri
 
   const auto pool = New<ObjectRegistry<SceneObject>>();
   pool->createAction = Closure([name] { return SceneObject::Create(name); });
+  // The validity test and the destroy action are plain functions, the same for every pool: there
+  // is no object to make once and share among the pools.
   pool->checkValid = [](const Ref<SceneObject>& object) { return object && !object->IsDoomed(); };
   pool->onFetchAction = Closure([name](const Ref<SceneObject>& object) {
     object->SetName(name);
