@@ -30,15 +30,17 @@ class Download : public IWaitable, public IDisposable {
   void CancelRequest();
   /// Ends it as failed, for a request that couldn't be made.
   void Fail(std::string error);
+
+  // The operations that a kind of download may replace, in the order of their slots.
+  bool KeepWaiting() final { return !IsFinished(); }
   void Dispose() override;
+  virtual int64_t BytesDownloaded() const;
+  virtual bool IsFinished();
 
   bool IsStarted() const { return (_requestStateMask & kStartedBit) != 0; }
   bool IsCanceled() const { return (_requestStateMask & kCanceledBit) != 0; }
-  virtual bool IsFinished();
-  bool KeepWaiting() final { return !IsFinished(); }
   float Progress() const;
   std::string Error() const;
-  virtual int64_t BytesDownloaded() const;
 
   /// The body as an `AssetBundle` (of a bundle download), `BytesAsset`, `Texture` or `AudioClip`.
   /// Each call makes a new one.
@@ -101,16 +103,15 @@ class DownloadRequest : public IAsyncRequest, public IWaitable {
  public:
   explicit DownloadRequest(Ref<Download> download) : _download(std::move(download)) {}
 
-  std::string Error() const override { return _download->Error(); }
-  bool IsFinished() const override { return _download->IsFinished(); }
-  float Progress() const override { return _download->Progress(); }
   bool KeepWaiting() final { return !IsFinished(); }
-
+  std::string Error() const override { return _download->Error(); }
   /// This handle's own: unloading its bundle leaves those of the others open.
   virtual Ref<T> DownloadAsset() {
     if (!_asset) _asset = _download->GetAsset<T>();
     return _asset;
   }
+  bool IsFinished() const override { return _download->IsFinished(); }
+  float Progress() const override { return _download->Progress(); }
 
  private:
   Ref<Download> _download;

@@ -107,6 +107,8 @@ Routine DownloadsContainer::Transfer(Ref<Download> download) {
         Log::Error("A listener to the end of {0} failed: {1}", download->Url(), failure.what());
       },
       *download);
+  // Through the manager, which starts none while downloading is paused: a transfer that ends then
+  // leaves the queued ones queued until the resume, and the other queue gets its turn too.
   _manager->StartNextDownload();
 
   // Those who wait for it read the result meanwhile.
