@@ -57,7 +57,10 @@ struct FieldAccess {
 };
 
 /// What the server takes for a field that a message leaves out, as the schema states it: a number
-/// or a text. Schema documentation only: the client never fills a field from it.
+/// or a text. Schema documentation only: the client never fills a field from it. It stands in
+/// `Tarnix`, with the rest of the schema tables that the generator writes there: of the wire
+/// layer only the message base, its interface and its field accessor keep namespaces of their own
+/// (docs/architecture.md, "Style").
 struct QzServerDefaultValueAttribute {
   constexpr QzServerDefaultValueAttribute() = default;
   // Not explicit: the schema tables write a field's default as {"text"}.

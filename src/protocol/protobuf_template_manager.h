@@ -7,6 +7,10 @@
 
 namespace Tarnix {
 
+// The mark and its registration stand in `Tarnix`, with the rest of the wire layer's runtime: of
+// that layer only the message base, its interface and its field accessor keep namespaces of their
+// own (docs/architecture.md, "Style").
+
 /// The mark of a record whose wire contract comes from a generic template (the list or the
 /// dictionary wrapper) rather than from numbered fields of its own.
 struct ProtoContractTemplate {
