@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game_data/items/i_cell_board_item.h"
+#include "protocol/messages/dormant/board/board_item.gen.h"
 
 namespace Tarnix::CellBoard {
 
@@ -24,7 +25,7 @@ class SimpleCellBoardItem final : public Items::ICellBoardItem {
   Core::IntVector2 Size() const override { return size; }
   std::string PrefabName() const override { return prefabName; }
   std::vector<std::string> Behaviours() const override { return behaviours; }
-  std::vector<Ref<EntityMessage>> Entities() const override { return {}; }
+  std::vector<Ref<EntityMessage>> Entities() const override { return entities; }
   int Maturity() const override { return 0; }
   int BuildMaturity() const override { return buildMaturity; }
   int BuildFertilizeCost() const override { return 0; }
@@ -53,6 +54,8 @@ class SimpleCellBoardItem final : public Items::ICellBoardItem {
   int favorCost = 0;
   std::string prefabName;
   std::vector<std::string> behaviours;
+  /// The parts that it places beside its art, each where the art's marker of its id stands.
+  std::vector<Ref<EntityMessage>> entities;
   int buildMaturity = 0;
   int sellingPrice = 0;
   int cashCost = 0;

@@ -1,5 +1,6 @@
 #include "dormant/board/scene/board_scene.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -83,6 +84,13 @@ class BoardSceneHost final : public ICellBoardHost {
 
 REGISTER_TYPE(BoardScene);
 
+void BoardScene::EntityData::Describe(Fields<EntityData>& fields) {
+  fields.Required("id", &EntityData::id);
+  fields.Required("name", &EntityData::name);
+  fields.Required("template", &EntityData::prefab);
+  fields.Optional("copy", &EntityData::copy);
+}
+
 void BoardScene::ItemData::Describe(Fields<ItemData>& fields) {
   fields.Required("id", &ItemData::id);
   fields.Required("name", &ItemData::name);
@@ -94,6 +102,7 @@ void BoardScene::ItemData::Describe(Fields<ItemData>& fields) {
   fields.Optional("storage", &ItemData::storage);
   fields.Optional("capacity", &ItemData::capacity);
   fields.Optional("behaviours", &ItemData::behaviours);
+  fields.Optional("entities", &ItemData::entities);
   fields.Optional("buildMaturity", &ItemData::buildMaturity);
 }
 
@@ -132,6 +141,7 @@ void BoardScene::Describe(Fields<BoardScene>& fields) {
   fields.Required("board", &BoardScene::_board);
   fields.Required("camera", &BoardScene::_cameraController);
   fields.Optional("statusLabel", &BoardScene::_statusLabel);
+  fields.Optional("sightLabel", &BoardScene::_sightLabel);
   fields.Optional("width", &BoardScene::_width);
   fields.Optional("depth", &BoardScene::_depth);
   fields.Required("items", &BoardScene::_items);
@@ -188,6 +198,8 @@ void BoardScene::OnStart() {
       Bind(this, &BoardScene::ShowStorageBubbles));
   _subscriptions += BoardManager::OnCellAddedToBoard().Subscribe(
       Bind(this, [this](Cell& cell) { ShowStorageBubbles({Ref<Cell>(&cell)}); }));
+  _subscriptions +=
+      BoardManager::OnInitialCellsAddedToBoard().Subscribe(Bind(this, &BoardScene::WatchSight));
   DeliverBoard();
 
   Core::TouchInput::Instance();
@@ -209,6 +221,7 @@ void BoardScene::OnDestroy() {
   // The camera's culling and its focus camera go back to how they were.
   if (_focus) _focus->HandleCellFocusLeft();
   _subscriptions.Clear();
+  _sight.Clear();
   CellBoardHostLocator::Set(nullptr);
   if (_changeEvents && Core::ChangeEventControllerLocator::IsSet() &&
       Core::ChangeEventControllerLocator::Get() == _changeEvents) {
@@ -227,6 +240,13 @@ void BoardScene::InstallItems() {
     item->storage = data.storage;
     item->storageCapacity = data.capacity;
     item->behaviours = data.behaviours;
+    for (const EntityData& part : data.entities) {
+      const auto entity = New<EntityMessage>();
+      entity->entityId = part.id;
+      entity->archetypePrefabName = part.prefab;
+      entity->gameObjectNamesToCopy = part.copy;
+      item->entities.push_back(entity);
+    }
     item->buildMaturity = data.buildMaturity;
     host->items[data.id] = item;
   }
@@ -350,6 +370,49 @@ void BoardScene::ShowStorageBubbles(const std::vector<Ref<Cell>>& cells) {
         cell ? cell->GetComponent<StorageCellBehaviour>() : nullptr;
     if (storage && storage->IsEnabled()) storage->ShowCTA(_storageCallToAction, storage);
   }
+}
+
+void BoardScene::WatchSight(const std::vector<Ref<Cell>>& cells) {
+  _sight.Clear();
+  _watched.clear();
+  for (const Ref<Cell>& cell : cells) {
+    if (!cell || !cell->Item()) continue;
+    // The parts stand where the art's markers put them once the art is in; a step after, they are
+    // where the camera sees them.
+    _sight += cell->Item()->CellItemFullyLoaded.Subscribe(
+        Bind(this, [this, cell = Weak<Cell>(cell)](const Ref<SceneObject>&) {
+          if (const Ref<Cell> kept = cell.Lock()) WatchSightOfCell(*kept);
+        }));
+  }
+}
+
+void BoardScene::WatchSightOfCell(Cell& cell) {
+  const Ref<MultiEntityItem> parts = cell.GetComponent<MultiEntityItem>();
+  const ItemData* item = FindItem(cell.ItemId());
+  if (!parts || !item) return;
+  for (const EntityData& data : item->entities) {
+    const Ref<EntityBehaviour> entity = parts->EntityMap().GetOr(data.id);
+    if (!entity) continue;
+    for (const Ref<CellItemVisibilityChecker>& checker :
+         entity->Owner().GetComponentsInChildren<CellItemVisibilityChecker>()) {
+      // A part is kept through its item's next loads: it is heard once.
+      const bool heard = std::ranges::any_of(
+          _watched, [&](const Weak<Object>& watched) { return watched.Lock() == checker; });
+      if (heard) continue;
+      _watched.push_back(Weak<Object>(checker));
+      const std::string name = data.name;
+      _sight +=
+          checker->ItemBecameVisible.Subscribe(Bind(this, [this, name] { ShowSight(name, true); }));
+      _sight += checker->ItemBecameInvisible.Subscribe(
+          Bind(this, [this, name] { ShowSight(name, false); }));
+    }
+  }
+}
+
+void BoardScene::ShowSight(const std::string& name, bool inSight) {
+  if (!_sightLabel) return;
+  _sightLabel->SetText(inSight ? Format("{0} is in sight", name)
+                               : Format("{0} is out of sight", name));
 }
 
 const BoardScene::ItemData* BoardScene::FindItem(int itemId) const {

@@ -38,6 +38,16 @@ class BoardScene final : public Behaviour {
   /// One item that the board's cells may hold: its footprint in slots, the template of its art,
   /// and the behaviours that its cell takes on. A storage building serves the storage type of its
   /// sub-category and holds `capacity` items of it.
+  /// A part that an item places beside its art: built from `prefab` where the art's marker
+  /// "entity_" and its id stands, and taking the marker's children named in `copy`.
+  struct EntityData {
+    static void Describe(Fields<EntityData>& fields);
+    int id = 0;
+    std::string name;
+    std::string prefab;
+    std::vector<std::string> copy;
+  };
+
   struct ItemData {
     static void Describe(Fields<ItemData>& fields);
     int id = 0;
@@ -50,6 +60,7 @@ class BoardScene final : public Behaviour {
     bool storage = false;
     int capacity = 0;
     std::vector<std::string> behaviours;
+    std::vector<EntityData> entities;
     /// Seconds that building one takes; none for an item that stands at once.
     int buildMaturity = 0;
   };
@@ -156,6 +167,11 @@ class BoardScene final : public Behaviour {
   /// Puts the bubble of each storage building among the cells over it; a tap on it goes to the
   /// building.
   void ShowStorageBubbles(const std::vector<Ref<Cell>>& cells);
+  /// Hears, once each cell's art has fully loaded, when the parts that it placed with checkers of
+  /// their own come into sight of the camera and leave it.
+  void WatchSight(const std::vector<Ref<Cell>>& cells);
+  void WatchSightOfCell(Cell& cell);
+  void ShowSight(const std::string& name, bool inSight);
   /// Shrinks the house's art to that share of its size, or gives it back its own.
   static void SetFootprint(Cell& cell, float share);
   void HandleTouchBegin(const Core::TouchEventData& touch);
@@ -175,6 +191,8 @@ class BoardScene final : public Behaviour {
   Ref<BoardManager> _board;
   Ref<Core::CameraController> _cameraController;
   Ref<UI::FontController> _statusLabel;
+  /// Says whether the parts that the houses placed are in the camera's sight.
+  Ref<UI::FontController> _sightLabel;
   int _width = 6;
   int _depth = 4;
   std::vector<ItemData> _items;
@@ -216,6 +234,8 @@ class BoardScene final : public Behaviour {
   LayerMask _keptLayers;
   Ref<CellFocusMode> _focus;
   Subscriptions _subscriptions;
+  Subscriptions _sight;
+  std::vector<Weak<Object>> _watched;
   Time::OncePerFrame _focusPresses;
   Time::OncePerFrame _visitPresses;
   Time::OncePerFrame _designPresses;

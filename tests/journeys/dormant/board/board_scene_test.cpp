@@ -45,6 +45,7 @@
 #include "input/camera/camera_controller.h"
 #include "input/touch/draggable_object.h"
 #include "input/touch/selectable_object.h"
+#include "protocol/messages/dormant/board/board_item.gen.h"
 #include "protocol/messages/dormant/board/cell_board.gen.h"
 #include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/ui/view_test.h"
@@ -595,6 +596,54 @@ TEST_P(BoardSceneJourney, ANewShedStandsBesideTheShedAlreadyOnTheBoard) {
   EXPECT_EQ(player.Read(kStatus),
             Format("A new Blue Shed stands at {0}, {1}, beside its kind", at.x, at.y));
   player.Screenshot("board_scene_new_shed_" + Size());
+}
+
+// The Long Barn's item places a part of its own, a hay cart, where the barn's art marks entity 1:
+// the cart takes the marker's place and a copy of its collider, whose own is put out, and the
+// sheaf that the marker held. The cart's checker says when the camera loses sight of it, as a
+// long pan past the garden carries the view away, and when it finds it again.
+TEST_P(BoardSceneJourney, TheBarnsHayCartStandsAtItsMarkerAndItsCheckerSaysWhenItIsInSight) {
+  constexpr char kSight[] = "MainCanvas/Hud/Sight";
+  const Ref<Cell> barn = CellOfItem(103);
+  ASSERT_TRUE(barn);
+  const Ref<MultiEntityItem> parts = barn->GetComponent<MultiEntityItem>();
+  ASSERT_TRUE(parts);
+  player.WaitUntil("the barn's parts are in", [&] { return parts->AreEntityItemsLoaded(); });
+  ASSERT_EQ(parts->EntityMap().size(), 1u);
+  const Ref<EntityBehaviour> cart = parts->EntityMap().GetOr(1);
+  ASSERT_TRUE(cart);
+  EXPECT_EQ(cart->EntityMessage()->archetypePrefabName, "board_entity_cart");
+  EXPECT_EQ(cart->Owner().Parent(), barn->Pivot().Get());
+  const Ref<SceneObject> marker = barn->Item()->LoadedItem()->FindChild("entity_1");
+  ASSERT_TRUE(marker);
+  EXPECT_LT(glm::distance(cart->Owner().Position(), marker->Position()), 1e-4f);
+  EXPECT_FALSE(marker->GetComponent<BoxCollider>()->IsEnabled());
+  const Ref<BoxCollider> copy = cart->Owner().GetComponent<BoxCollider>();
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->Size(), Vector3(0.5f, 0.5f, 0.7f));
+  EXPECT_TRUE(cart->Owner().FindChild("Hay")) << "the sheaf goes with the cart";
+  EXPECT_FALSE(marker->FindChild("Hay"));
+  player.WaitUntil("the cart is seen",
+                   [&] { return player.Read(kSight) == "The hay cart is in sight"; });
+
+  // A long drag to the right carries the view past the garden's left edge, and the cart, off the
+  // barn's east end, out of it; a flight to the barn finds it again.
+  player.Wait(0.5);
+  const Vector2 screen(GetParam());
+  const Vector2 from(screen.x * 0.12f, screen.y * 0.5f);
+  player.PressAt(from);
+  for (int step = 1; step <= 16; ++step) {
+    player.MoveTo(from + Vector2(step * screen.x * 0.05f, 0), 0.05);
+  }
+  player.Wait(0.3);
+  EXPECT_EQ(player.Read(kSight), "The hay cart is out of sight");
+  player.Screenshot("board_scene_cart_out_of_sight_" + Size());
+  player.Release();
+  for (int visit = 0; visit < 3; ++visit) player.Tap("Next house");
+  player.WaitUntil("the flight has arrived", [&] { return player.SeesText("Here is the Long"); });
+  player.WaitUntil("the cart is seen again",
+                   [&] { return player.Read(kSight) == "The hay cart is in sight"; });
+  player.Screenshot("board_scene_cart_" + Size());
 }
 
 // What the game-event bus asks of the fence: a new decoration, built in the scene's wrapper under
