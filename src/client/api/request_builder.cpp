@@ -90,15 +90,13 @@ class RequestBuilder::Request final : public IRequestInternal {
   void SetStoreGeneration(uint32_t generation) override { _storeGeneration = generation; }
 
  private:
-  // The three options, as the builder sets them.
-  bool _isSynchronous = false;
-  bool _updateTimeSkew = false;
-  Ref<IAPIRequestObserver> _observer;
-
   std::string GetPostData() const;
   static HttpHeaders GetHeaders();
   void Update();
+  /// Reads what the attempt brought and reports it, unless the server asked to be asked again.
   Ref<ResponseMessage> HandleResponse();
+  /// What the attempt brought, as an answer: the server's, or a failure made of what went wrong.
+  Ref<ResponseMessage> ReadResponse();
   void LogConnection(const ResponseMessage& response) const;
   bool ShouldRetryOnError(const ResponseMessage& response) const;
   /// Keeps the answer for a retry when the error allows one; else hands it over.
@@ -113,10 +111,16 @@ class RequestBuilder::Request final : public IRequestInternal {
   void UpdateTimeSkewIfNecessary(const ResponseMessage& response) const;
 
   Ref<IAPIRequest> _message;
+  // The builder's options.
+  bool _isSynchronous = false;
+  Ref<IAPIRequestObserver> _observer;
+  bool _updateTimeSkew = false;
   // Of the current attempt.
-  RequestArgs _requestArgs;
-  Ref<IHttpRequest> _httpRequest;
   int64_t _startTimeMS = 0;
+  Ref<IHttpRequest> _httpRequest;
+  RequestArgs _requestArgs;
+  /// The answer of an attempt that is to go again, from its end until the retry starts.
+  Ref<ResponseMessage> _errorResponse;
   /// The body of the attempt under way, for its row once it has ended.
   std::string _postData;
   uint32_t _storeGeneration = 0;
@@ -124,8 +128,6 @@ class RequestBuilder::Request final : public IRequestInternal {
   /// goes again.
   std::optional<double> _resendAt;
   int _waits = 0;
-  /// The answer of an attempt that is to go again, from its end until the retry starts.
-  Ref<ResponseMessage> _errorResponse;
 };
 
 std::string RequestBuilder::Request::Url() const {
@@ -147,17 +149,19 @@ HttpHeaders RequestBuilder::Request::GetHeaders() {
 void RequestBuilder::Request::Perform(RequestArgs requestArgs) {
   _requestArgs = std::move(requestArgs);
   _httpRequest = nullptr;
-  _startTimeMS = TimeUtils::UnixTimeInMS();
   const bool started = Log::Guard("starting a request", [&] {
     _postData = GetPostData();
     _httpRequest =
         HttpRequestFactoryLocator::GetFactory()->MakeHttpRequest(*this, _postData, GetHeaders());
+    _startTimeMS = TimeUtils::UnixTimeInMS();
     _httpRequest->Start();
   });
   if (!started) {
-    // It must still end, or every blocking request after it would wait for ever.
+    // It must still end, or every blocking request after it would wait for ever. Its row starts
+    // where it gave up.
     if (_httpRequest) _httpRequest->Dispose();
     _httpRequest = New<InvalidHttpRequest>();
+    _startTimeMS = TimeUtils::UnixTimeInMS();
   }
   EngineLifecycleHelper::RegisterForUpdate(Bind(this, &Request::Update));
 }
@@ -187,11 +191,6 @@ void RequestBuilder::Request::Update() {
     return;
   }
 
-  if (response->HasError()) {
-    NotifyError(response);
-  } else {
-    NotifySuccess(response);
-  }
   // In this frame, with nothing between: the attempt that failed is logged and let go first.
   if (const Ref<ResponseMessage> failed = std::exchange(_errorResponse, nullptr)) {
     ++_message->GetRequestMessage()->numConnectionErrors;
@@ -223,6 +222,19 @@ void RequestBuilder::Request::HandOver(const Ref<ResponseMessage>& response) {
 }
 
 Ref<ResponseMessage> RequestBuilder::Request::HandleResponse() {
+  const Ref<ResponseMessage> response = ReadResponse();
+  // Asked to wait, the request goes again as it is: nobody hears of this attempt.
+  if (AskedToWait()) return response;
+  // Either way the report comes at a later frame, after the attempt is logged and let go.
+  if (response->HasError()) {
+    NotifyError(response);
+  } else {
+    NotifySuccess(response);
+  }
+  return response;
+}
+
+Ref<ResponseMessage> RequestBuilder::Request::ReadResponse() {
   const std::string name = _message->GetSerializationKey();
   if (_httpRequest->HasError()) {
     LeaveBreadcrumb("Connection error when requesting {0}. Status code: {1}", name,
