@@ -109,6 +109,8 @@ Routine ConnectionErrorPresenter::RetryOnDelay() {
 
 void ConnectionErrorPresenter::DisplayMaintenanceErrorIfNeeded() {
   if (!ConnectionErrorHandler::LastErrorMessage()->IsMaintenanceError()) return;
+  // The notice's object is made only once there is a notice to put in it: made first and left
+  // unconfigured, it would stand in the scene, off the canvas, for nothing.
   const Ref<MandatoryNoticeMessage> notice = MaintenanceNotice();
   const auto original = Resources::Load<SceneObject>(mandatoryNoticeDialogPrefab);
   if (!notice || !original) return;

@@ -37,13 +37,14 @@ class ConnectionErrorView final : public Behaviour {
 
   void OnStart() override;
 
-  /// It starts with no handler: raised to nobody, an event does nothing.
-  Multicast<void()> RetryButtonPressed;
-
  private:
   Ref<UI::FontController> _errorMsgText;
   Ref<UI::FontController> _titleText;
   Ref<UI::AnimatorShowHideDelegate> _animatorDelegate;
+
+ public:
+  /// It starts with no handler: raised to nobody, an event does nothing.
+  Multicast<void()> RetryButtonPressed;
 };
 
 /// Runs the connection-error scene: shows the dialog, with the server's notice during maintenance,
