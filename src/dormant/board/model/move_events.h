@@ -13,6 +13,8 @@ namespace MoveCellChangeEventMessageExtensions {
 inline Ref<MoveCellChangeEventMessage> MakeWithMessage(const CellMessage& cellMessageAfterMove) {
   const CellMessage& cell = cellMessageAfterMove;
   auto event = New<MoveCellChangeEventMessage>(cell.cellId, cell.ServerX(), cell.ServerZ());
+  // The record keeps whole degrees about the vertical axis: taken round to 0..359, they are what
+  // the angle of that turn reads, so there is nothing to round.
   event->targetRotation = (cell.rotation % 360 + 360) % 360;
   return event;
 }
