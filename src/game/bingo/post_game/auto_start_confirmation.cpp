@@ -103,6 +103,8 @@ void AutoStartConfirmationView::Configure(const AutoStartConfirmationViewConfig&
 }
 
 void AutoStartConfirmationView::LoadSprite(const Ref<Image>& image, const std::string& name) {
+  // A price of several currencies names no picture: the image goes rather than show the template's
+  // or the last round's currency beside no amount.
   image->Owner().SetActive(!name.empty());
   if (name.empty()) return;
   _imageHelpers.push_back(
@@ -443,6 +445,7 @@ bool AutoStartConfirmationStateMachineBehaviour::ShouldShowAutoDaub() const {
 }
 
 int AutoStartConfirmationStateMachineBehaviour::AutoDaubCardCount() const {
+  // The graph holds -1 for an auto-daub never chosen: no cards, rather than a price below nothing.
   return std::max(GetAnimatorWrapper().GetInteger(Graph::kAutoDaubCount), 0);
 }
 

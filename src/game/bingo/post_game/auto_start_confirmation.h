@@ -243,10 +243,11 @@ class AutoStartConfirmationStateMachineBehaviour final
   static Routine PresentWhenNothingElseShows(Ref<AutoStartConfirmationStateMachineBehaviour> state);
   void PresentViewController();
 
-  Ref<Core::ICoroutineHelper> _waitHelper;
   std::vector<int> _currencyIds;
   GameOptionList _gameOptions;
   Ref<AutoStartConfirmationViewController> _viewController;
+  /// Holds the dialog back while the queue has others to show.
+  Ref<Core::ICoroutineHelper> _waitHelper;
 };
 
 }  // namespace Tarnix::Game::Bingo

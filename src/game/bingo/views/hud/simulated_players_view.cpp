@@ -42,8 +42,6 @@ void SimulatedPlayersView::OnWake() {
           this);
 }
 
-void SimulatedPlayersView::OnDestroy() {}
-
 void SimulatedPlayersView::OnViewShowBegin(SceneObject&) {
   if (_bingoPopUpTweenController)
     _bingoPopUpTweenController->SetClipTime(_idleClipTimeForBingoPopup);
@@ -92,8 +90,12 @@ SimulatedPlayersViewController::SimulatedPlayersViewController(
       _showBingoPopup(showBingoPopup) {}
 
 void SimulatedPlayersViewController::Present() {
+  // A HUD whose template lacks the panel's own container still shows the room's figures, over the
+  // screen's main views rather than nowhere.
   Ref<UI::ViewManager> manager = UI::ViewManagerRegistry::NamedViewManager(kViewManagerName);
   if (!manager) manager = UI::ViewManagerRegistry::MainViewManager();
+  // Asked again while the view is on its way, as the HUD's side switches back and forth, the one
+  // load serves: a second would bring the panel twice.
   if (_viewLoadRequest && _viewLoadRequest->IsLoading()) return;
   _viewLoadRequest = UI::ViewManagerExtensions::FindReuseOrCreate<UI::ReusableView>(
       manager, kViewPrefabName, BindWeak(this, &SimulatedPlayersViewController::OnViewReady));

@@ -44,7 +44,6 @@ class SimulatedPlayersView final : public Behaviour, public UI::IViewShowBeginSu
 
  private:
   void OnWake() override;
-  void OnDestroy() override;
 
   Ref<SceneObject> _bingoLeftContainer;
   Ref<SceneObject> _ballsLeftContainer;
