@@ -36,6 +36,8 @@ void CountdownLabel::SetupCountdown(int64_t totalSeconds, OnCountingDown onCount
 void CountdownLabel::RestartCountdown() {
   if (_targetTime == 0 || !Owner().IsActiveInHierarchy()) return;
 
+  // The countdown under way goes whichever way this one ends: left to run after a target already
+  // past, its next tick would end it a second time, call back again and destroy the label.
   ++_countdowns;
   StopAllRoutines();
   if (_targetTime > Core::TimeUtils::Now()) {

@@ -107,9 +107,9 @@ void Slideshow::LoadSelectedSlide() {
   if (const Ref<SceneObject> old = std::exchange(_currentSlide, nullptr)) {
     Core::PrefabLoader::DestroyObject(old, _currentSlideName, 1, "");
   }
+  _currentSlideIndex = _selectedIndex;
   if (_loadRequest) _loadRequest->Cancel();
 
-  _currentSlideIndex = _selectedIndex;
   _currentSlideName = _slidePrefabs[_selectedIndex];
   // A slide that can't be loaded is no slide: kept, the empty object in its place would go to the
   // pool as that slide, to be handed out for it at its next turn.

@@ -60,8 +60,6 @@ class Slideshow final : public Behaviour, public IViewShowBeginSubscriber {
   void OnDisable() override { Stop(); }
   void OnDestroy() override;
 
-  OnIndexChangedEvent OnIndexChanged;
-
  private:
   static constexpr int kNoSlide = -1;
 
@@ -88,6 +86,12 @@ class Slideshow final : public Behaviour, public IViewShowBeginSubscriber {
   int _currentSlideIndex = kNoSlide;  // of the slide that shows or loads
   std::string _currentSlideName;
   Ref<SceneObject> _currentSlide;
+
+ public:
+  /// The new selected index, at each change.
+  OnIndexChangedEvent OnIndexChanged;
+
+ private:
   Subscription _viewEvents;
   Subscriptions _buttonClicks;
   Time::OncePerFrame _buttonPresses;

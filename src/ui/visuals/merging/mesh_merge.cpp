@@ -38,6 +38,8 @@ MeshMergeSet::MeshMergeSet(Ref<Material> material, int layer, std::string sortin
     : _isSkinned(isSkinned), _ignoreWorldBounds(isSkinned && ignoreWorldBounds) {
   const Ref<MeshMergeManager> manager = MeshMergeManager::Instance();
   const Ref<SceneObject> holderTemplate = manager ? manager->HolderTemplate() : nullptr;
+  // A scene that names no holder template still merges, into a bare object at the origin, as the
+  // template is expected to stand: the renderer that the set needs is added below either way.
   _holder = holderTemplate ? Instantiate(*holderTemplate) : SceneObject::Create("Merged");
   if (manager && manager->HoldersParent()) {
     _holder->SetParent(manager->HoldersParent(), Keep::World);

@@ -40,8 +40,6 @@ class ScratcherEffect final : public Behaviour, public Core::IDisposable {
   void OnDisable() override { _runningCoroutine.Stop(); }
   void OnDestroy() override { Dispose(); }
 
-  bool IsPlaying = false;
-
  private:
   void OnRigLoaded(const Ref<ScratcherEffectManager>& rig);
   void OnRigRefused();
@@ -62,6 +60,11 @@ class ScratcherEffect final : public Behaviour, public Core::IDisposable {
   Ref<ScratcherEffectManager> _scratcherManager;
   bool _isLoadingRig = false;
   RoutineHandle _runningCoroutine;
+
+ public:
+  bool IsPlaying = false;
+
+ private:
   Play _play;
   bool _measuring = false;  // from the start of a play until its end or a stop
 };

@@ -64,6 +64,8 @@ void ScratcherEffectManager::LoadScratcherEffectManager(LoadedCallback loadedCal
 void ScratcherEffectManager::CancelLoadScratcherEffectManager() {
   if (*_instance || !*_loadRequest) return;
   (*_loadRequest)->Cancel();
+  // The container was made for the rig that now never comes: left, it would stand empty at the
+  // scene's root for the rest of the run.
   Destroy(*_container);
   ForgetRig();
 }

@@ -46,8 +46,6 @@ class ScratcherEffectManager final : public Behaviour,
   int SampleDivider() const { return _sampleDivider; }
   void SetSampleDivider(int divider) { _sampleDivider = divider; }
 
-  bool IsScratchingEnabled = false;
-
  private:
   static void ForgetRig();
   void FrameSurface();
@@ -82,6 +80,10 @@ class ScratcherEffectManager final : public Behaviour,
   Ref<EventTrigger> _targetEventTrigger;
   Subscriptions _inputEvents;                         // the drags on the trigger above
   Ref<Core::CoroutineHelper> _cameraToggleCoroutine;  // on the shared runner
+
+ public:
+  /// Drags draw only while it is on.
+  bool IsScratchingEnabled = false;
 };
 
 }  // namespace Tarnix::UI
