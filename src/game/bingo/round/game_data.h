@@ -50,6 +50,8 @@ class GameData final : public Object {
   const std::vector<int>& BallTrain() const { return _message->ballTrain; }
   /// Below 1 the balls aren't counted, and the opponents end the round.
   int FiniteBallCount() const { return _message->finiteBallCount; }
+  /// Named with `Get`, as `BingoGameData`'s round is: a member named as the class it returns would
+  /// hide that class within this one.
   const SimulatedPlayersInformation& GetSimulatedPlayersInformation() const { return _opponents; }
   float WaitTime() const { return _message->waitTime; }
   const ChestPayouts& MysteryChestPayouts() const { return _mysteryChestPayouts; }
@@ -70,7 +72,8 @@ class BingoGameData final : public Core::SharedModel<GameDataMessage, BingoGameD
  public:
   static constexpr char kGameContextKey[] = "BingoGameData";
 
-  /// Empty before the first deal and after `ClearGameData`.
+  /// Empty before the first deal and after `ClearGameData`. Read and written as `GetGameData` and
+  /// `SetGameData`: a member named `GameData` would hide the class of the round within this one.
   const Ref<GameData>& GetGameData() const { return _gameData; }
   void SetGameData(Ref<GameData> gameData) { _gameData = std::move(gameData); }
   /// Call it before asking for a deal, so that an old one can't pass for the answer.

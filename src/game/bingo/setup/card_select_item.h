@@ -26,9 +26,10 @@ class ICardSelectItemDataSource : public virtual Object {
   virtual bool ShowTickets() const = 0;
   virtual bool ShowCostTray() const = 0;
   virtual bool Unlocked() const = 0;
+  virtual int Index() const = 0;
+  // The picker's own, after the ones every item shows.
   /// What the locked face says: the level that opens the count.
   virtual std::string UnlockText() const = 0;
-  virtual int Index() const = 0;
 };
 
 class ICardSelectItemDelegate : public virtual Object {
@@ -69,13 +70,16 @@ class CardSelectItemView final : public Behaviour,
   Ref<SceneObject> _ticketCostContainer;
   Ref<CanvasGroup> _canvasGroup;
   Ref<SceneObject> _lockedContainer;
-  Ref<UI::FontController> _lockedLabel;
   Ref<Animator> _animator;
   Ref<SceneObject> _buttonContainer;
-  std::string _buttonContainerName;
+  // The picker's own, after the parts that every item's template gives: the words on its locked
+  // face.
+  Ref<UI::FontController> _lockedLabel;
 
   Ref<ICardSelectItemDelegate> _delegate;
   Ref<ICardSelectItemDataSource> _dataSource;
+  /// The button container's name as its template gave it, which each refresh adds the index to.
+  std::string _buttonContainerName;
 };
 
 class CardSelectItemViewController final
@@ -103,9 +107,9 @@ class CardSelectItemViewController final
   bool ShowTickets() const override;
   bool ShowCostTray() const override;
   bool Unlocked() const override;
-  std::string UnlockText() const override;
   int Index() const override { return _index; }
   void SetIndex(int index) { _index = index; }
+  std::string UnlockText() const override;
 
   void OnTapCardItem() override;
   void OnEventReceived(const CardSelectStepperValueChangedEvent& event) override;
@@ -117,11 +121,11 @@ class CardSelectItemViewController final
   Ref<Core::IPrefabLoadRequest> _prefabLoadRequest;
   Ref<SceneObject> _parentObject;
   Ref<CardSelectItemView> _itemView;
-  Subscription _listening;  // while its view is out
   // The picker owns its items.
   Weak<ICardSelectItemViewControllerDelegate> _delegate;
   Weak<ICardSelectItemViewControllerDataSource> _dataSource;
   int _index = 0;
+  Subscription _listening;  // while its view is out
 };
 
 }  // namespace Tarnix::Game::Bingo

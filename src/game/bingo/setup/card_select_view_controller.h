@@ -57,8 +57,6 @@ class ICardSelectViewDataSource : public virtual Object {
   virtual int StepperStartingValue() const = 0;
   virtual bool ShowTournamentWinPatternMessage() const = 0;
   virtual bool ShowBackButton() const = 0;
-  /// Whether the picker shown takes the place of one that stands beside the room's pay table.
-  virtual bool StandsBesidePayTable() const = 0;
   virtual bool ShowCurrency() const = 0;
   virtual std::string CurrencyImageName() const = 0;
   virtual int CurrencyId() const = 0;
@@ -72,6 +70,9 @@ class ICardSelectViewDataSource : public virtual Object {
   virtual std::string GetStepperNameText(int stepperValue) const = 0;
   virtual std::string GetStepperValueText(int stepperValue) const = 0;
   virtual std::string GetStepperSecondaryText(int stepperValue) const = 0;
+  // The picker's own, after the ones every picker answers.
+  /// Whether the picker shown takes the place of one that stands beside the room's pay table.
+  virtual bool StandsBesidePayTable() const = 0;
 };
 
 class ICardSelectViewDelegate : public virtual Object {
@@ -87,10 +88,11 @@ class ICardSelectViewDelegate : public virtual Object {
 class ICardSelectItemViewControllerDataSource : public virtual Object {
  public:
   virtual bool GetCardUnlocked(int index) const = 0;
-  /// The first level at which that count opens, or 0 when no level opens it.
-  virtual int GetCardUnlockLevel(int index) const = 0;
   virtual int GetCardCount(int index) const = 0;
   virtual Ref<Currency::ICurrencyCost> GetCardCost(int index) const = 0;
+  // The picker's own, after the ones every item asks.
+  /// The first level at which that count opens, or 0 when no level opens it.
+  virtual int GetCardUnlockLevel(int index) const = 0;
 };
 
 class ICardSelectItemViewControllerDelegate : public virtual Object {
@@ -141,7 +143,6 @@ class CardSelectViewController final
   int StepperStartingValue() const override;
   bool ShowTournamentWinPatternMessage() const override;
   bool ShowBackButton() const override { return _showBackButton; }
-  bool StandsBesidePayTable() const override;
   bool ShowCurrency() const override;
   std::string CurrencyImageName() const override;
   int CurrencyId() const override;
@@ -155,6 +156,7 @@ class CardSelectViewController final
   std::string GetStepperNameText(int stepperValue) const override;
   std::string GetStepperValueText(int stepperValue) const override;
   std::string GetStepperSecondaryText(int stepperValue) const override;
+  bool StandsBesidePayTable() const override;
 
   // The view's delegate
   void PresentCollection(const Ref<SceneObject>& collectionContainer) override;
@@ -168,9 +170,9 @@ class CardSelectViewController final
   Ref<CardSelectItemViewController> MakeViewController(int index) override;
   void ConfigureViewController(CardSelectItemViewController& controller, int index) override;
   bool GetCardUnlocked(int index) const override;
-  int GetCardUnlockLevel(int index) const override;
   int GetCardCount(int index) const override;
   Ref<Currency::ICurrencyCost> GetCardCost(int index) const override;
+  int GetCardUnlockLevel(int index) const override;
   void HandleItemShown() override;
   void HandleCardTapped(int cardCount) override;
 
@@ -198,9 +200,6 @@ class CardSelectViewController final
   Ref<UI::ReusableView> _view;
   Delegate<void(int, int)> _onCardTapped;
   int _shownItems = 0;
-  int _mostItems = 0;
-  /// Where the caps rise ahead of the player's level, for that level; found again at each showing.
-  mutable std::optional<std::pair<int, std::vector<CapRise>>> _capRises;
   int _selectedStepperValue = 0;
   Delegate<void()> _onCardSelectDoneLoading;
   Delegate<void()> _backButtonCallback;
@@ -212,6 +211,10 @@ class CardSelectViewController final
   Ref<ICardSelectStepperDataSource> _stepperDataSource;
   Ref<IHUDSubviewPresenter> _cardCollectionAlternativeSubviewPresenter;
   bool _showBackButton = false;
+  // The picker's own, after the state that every picker keeps.
+  int _mostItems = 0;
+  /// Where the caps rise ahead of the player's level, for that level; found again at each showing.
+  mutable std::optional<std::pair<int, std::vector<CapRise>>> _capRises;
   std::string _prefabName;
   int _viewLoads = 0;
   Time::OncePerFrame _choices;
