@@ -22,6 +22,9 @@ class ViewPresentationManager final : public Core::Singleton<ViewPresentationMan
   /// Forgets every action without telling it, and waits for `Initialize` again.
   void Reset();
 
+  // Its replaceable operations, in the order of their slots.
+  std::string ToString() const override;
+  void OnDestroy() override { Reset(); }
   void Push(const Ref<IPresentationAction>& presentViewAction, ViewPresentation type) override;
   Ref<IPresentationAction> Remove(const Ref<IPresentationAction>& action) override;
   Ref<IPresentationAction> Find(const Ref<IPresentationAction>& action,
@@ -56,7 +59,6 @@ class ViewPresentationManager final : public Core::Singleton<ViewPresentationMan
   void PauseBackgroundViewPresentation();
   void ResumeBackgroundViewPresentation();
 
-  std::string ToString() const override;
   /// The type of each stacked or queued action's controller, one an action, for a check that
   /// nothing is asked for twice; an action whose callback has no object is left out.
   std::vector<std::string> ControllerKinds() const;
@@ -70,7 +72,6 @@ class ViewPresentationManager final : public Core::Singleton<ViewPresentationMan
     StopBackgroundCoroutine();
     StopProcessNextCoroutine();
   }
-  void OnDestroy() override { Reset(); }
 
  private:
   using Actions = std::vector<Ref<IPresentationAction>>;
