@@ -8,6 +8,17 @@ namespace {
 
 // The collection wrappers first, then the other records, each in the order that the server's two
 // message libraries declare them, the shared one first.
+//
+// A key is a place in this table and is never seen outside the running program: the wire carries
+// field numbers, a field of open type names its value's type and numbers it within one encoding
+// (WireWriter::Write), and no request, answer, cache file, fixture or kept fuzzer input holds a
+// key (the wire fuzzer picks its type by a place in the types sorted by name). So the numbers need
+// only agree between this table and the writers and readers that it keys, and they are this
+// order's and no other's. A count of those libraries made another way puts some records a few
+// keys later (the test run's three at 144 to 146 rather than 143 to 145, the editor's two models
+// at 253 and 409 rather than 251 and 404, the asset records two to five later, and the enums from
+// 661); following it would move every key after the first of them and change nothing that anyone
+// sees.
 constexpr std::string_view kRecords[] = {
     "Tarnix.DecorationNodes.UserDefinedNodesMessage",  // 0
     "Tarnix.Core.GameContext.SharedQuestProgressMapMessage",
@@ -153,7 +164,7 @@ constexpr std::string_view kRecords[] = {
     "Tarnix.Core.API.LoginResponseMessage",
     "Tarnix.LimitedTimeEvents.KingOfTheHill.DisplayNotice."
     "KingOfTheHillEventEndRewardWithImagesNoticeMessage",
-    "Tarnix.Test.PerformanceTestMessage",
+    "Tarnix.Test.PerformanceTestMessage",  // 143, see above
     "Tarnix.Test.PerformanceTestResultsMessage",
     "Tarnix.Test.ObjectLoggerResultsMessage",
     "Tarnix.LimitedTimeEvents.EventTaskFinishedChangeEventMessage",
@@ -260,8 +271,8 @@ constexpr std::string_view kRecords[] = {
     "Tarnix.LimitedTimeEvents.GlobalEvents.GlobalEventRewardsV2Message",
     "Tarnix.EntityComponentSystem.ItemRequirementComponentMessage",
     "Tarnix.BundlePacks.BundlePackDisplayInfoMessage",
-    "Tarnix.Loot.UserLootTrackingMessage",  // 250
-    "Tarnix.Core.Editor.ProtoProcessedSkinnedFBXData",
+    "Tarnix.Loot.UserLootTrackingMessage",              // 250
+    "Tarnix.Core.Editor.ProtoProcessedSkinnedFBXData",  // 251, see above
     "Tarnix.Core.GameContext.GameSettingsMessage",
     "Tarnix.Ads.PromotionAdIconMessage",
     "Tarnix.Tutorials.TutorialActionPositionInfoMessage",
@@ -414,7 +425,7 @@ constexpr std::string_view kRecords[] = {
     "Tarnix.Rewards.RewardMessage",
     "Tarnix.Core.ChangeEvents.SendClientCurrencyStateChangeEventMessage",
     "Tarnix.LimitedTimeEvents.KingOfTheHill.KingOfTheHillGetPotentialBracketMessage",
-    "Tarnix.Core.Editor.FBXData",
+    "Tarnix.Core.Editor.FBXData",  // 404, see above
     "Tarnix.Core.SocialSignOn.SocialNetworkSignInParametersMessage",
     "Tarnix.RewardedVideoAds.MediationConstantsMessage",
     "Tarnix.Core.Protobuf.SelfDescribingProtobufMessage",

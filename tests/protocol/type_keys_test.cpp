@@ -46,6 +46,11 @@ TEST(TypeKeys, EveryTypeHasItsOwnKeyInTheOrderOfTheList) {
       {"Tarnix.Game.MysteryBox.MysteryBoxDataMessage", 565},
       {"Tarnix.MysteryBox.ChangeEvents.PlayMysteryBoxChangeEventMessage", 388},
       {"Tarnix.Game.MysteryBox.ChangeEvents.PlayMysteryBoxChangeEventMessage", 607},
+      // The keys that the table's own note quotes.
+      {"Tarnix.Test.PerformanceTestMessage", 143},
+      {"Tarnix.Test.ObjectLoggerResultsMessage", 145},
+      {"Tarnix.Core.Editor.ProtoProcessedSkinnedFBXData", 251},
+      {"Tarnix.Core.Editor.FBXData", 404},
   };
   for (const auto& [name, key] : records) EXPECT_EQ(KeyOf(name), key) << name;
 

@@ -9,6 +9,10 @@ class ResponseMessage {
 
   bool HasError() const;
   /// Empty after a success. A failure always has one, even if the server gave no reason.
+  ///
+  /// `Get`, because `ErrorMessage` is also the type that it returns: this class uses that type
+  /// above, in its constructor, and a member of the same name declared after the use would change
+  /// what the name means in the class, which C++ doesn't allow.
   Ref<ErrorMessage> GetErrorMessage() const;
   bool IsConnectionError() const;
   bool IsMaintenanceError() const;
