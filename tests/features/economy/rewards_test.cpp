@@ -121,6 +121,9 @@ TEST(RewardTest, HashesTypeAndValueAndWrapsAtTheEdges) {
   EXPECT_EQ(static_cast<int32_t>(hash(Reward(kMax, kMax))),
             static_cast<int32_t>(uint32_t{16337} + 31u * uint32_t{kMax} + uint32_t{kMax}));
   EXPECT_NE(hash(Reward(kMax, 0)), hash(Reward(kMax, 1)));
+  // A type hashes as its id, whatever it is.
+  for (const int id : {0, 7, -1, kMax})
+    EXPECT_EQ(std::hash<RewardType>()(id), std::hash<int>()(id));
   EXPECT_EQ(RewardQuantity::GetKey(Reward(2, 5), 3), "2,5,3");
   EXPECT_EQ(RewardQuantity::Of(*Reward::Of(2, 5), 3), RewardQuantity(Reward(2, 5), 3));
 }

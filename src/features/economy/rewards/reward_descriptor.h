@@ -23,6 +23,7 @@ class IRewardDescriptor : public virtual Object {
   virtual int Energy() const { return 0; }
   /// 0 or less for none.
   virtual int ItemId() const { return 0; }
+  /// `Get` on this and the next, as `ItemQuantity` and `CurrencyReward` are also types.
   virtual int GetItemQuantity() const { return 0; }
   /// May be empty.
   virtual Ref<Currency::ICurrencyReward> GetCurrencyReward() const { return nullptr; }

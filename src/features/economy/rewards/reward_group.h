@@ -34,7 +34,22 @@ class RewardType {
 
 inline constexpr RewardType RewardType::Invalid = 0;
 
-/// Which reward: a type, and a value whose meaning belongs to that type's handler.
+}  // namespace Tarnix::Rewards
+
+/// A reward type hashes as its id.
+template <>
+struct std::hash<Tarnix::Rewards::RewardType> {
+  size_t operator()(Tarnix::Rewards::RewardType type) const {
+    return std::hash<int>()(static_cast<int>(type));
+  }
+};
+
+namespace Tarnix::Rewards {
+
+/// Which reward: a type, and a value whose meaning belongs to that type's handler. A value rather
+/// than an object shared by its holders: nothing changes one once it is made and two are equal by
+/// their fields, so a copy of the one that `Of` keeps serves every holder as the kept one would.
+/// `GetRewardType`, as `RewardType` is also the name of a type.
 class Reward {
  public:
   /// Nothing for the invalid type.
@@ -72,7 +87,7 @@ struct std::hash<Tarnix::Rewards::Reward> {
 
 namespace Tarnix::Rewards {
 
-/// So many of one reward.
+/// So many of one reward. A value, as a reward is; `GetReward`, as `Reward` is also a type.
 class RewardQuantity {
  public:
   /// "type,value,quantity".
