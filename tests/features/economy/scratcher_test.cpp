@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/random/power_up_draws.h"
+#include "engine/runtime/random.h"
 #include "features/economy/mystery_boxes/app_mystery_box.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
 #include "features/economy/rewards/reward_group.h"
@@ -75,6 +76,22 @@ TEST(ScratcherCells, AWinShowsTwiceAndEveryCellIsFilledEvenFromASmallPool) {
     }
     if (win) EXPECT_EQ(Counts(cells)[selected], 2);
   }
+}
+
+// The fillers and their places are the engine's draws: seeded alike, two cards come out alike.
+TEST(ScratcherCells, TheCellsAreDrawnFromTheEnginesRandomSource) {
+  const PlayMysteryBoxResult result = Play(20, 0, 3);
+  const auto ids = [&] {
+    std::vector<int> drawn;
+    for (const auto& cell : SelectScratcherPayouts(result, 8)) drawn.push_back(cell->PayoutId());
+    return drawn;
+  };
+  const Tarnix::Random::State before = Tarnix::Random::Save();
+  Tarnix::Random::Seed(62);
+  const auto first = ids();
+  Tarnix::Random::Seed(62);
+  EXPECT_EQ(ids(), first);
+  Tarnix::Random::Restore(before);
 }
 
 // A pool that names the win twice still shows it in two cells only.

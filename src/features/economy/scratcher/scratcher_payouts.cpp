@@ -1,23 +1,15 @@
 #include "features/economy/scratcher/scratcher_payouts.h"
 
 #include <algorithm>
-#include <random>
 
 #include "base/lists.h"
 #include "base/numbers.h"
+#include "core/collections/list_extensions.h"
+#include "engine/runtime/random.h"
 #include "game_data/currency/currency_amount.h"
 #include "game_data/currency/currency_reward.h"
 
 namespace Tarnix::MysteryBox::ScratcherMysteryBoxExtensions {
-
-namespace {
-
-std::mt19937& Random() {
-  static std::mt19937 random{std::random_device{}()};
-  return random;
-}
-
-}  // namespace
 
 bool HasReward(const Ref<Payouts::IPayout>& payout) {
   if (!payout) return false;
@@ -59,12 +51,13 @@ Payouts::PayoutList SelectScratcherPayouts(const PlayMysteryBoxResult& result, i
       if (fillers.empty()) break;  // nothing else to show: the rest of the card stays blank
       candidates = fillers;
     }
-    std::uniform_int_distribution<size_t> pick(0, candidates.size() - 1);
-    const auto index = pick(Random());
+    // The card only stages a prize already drawn: its fillers and places are the engine's
+    // unseeded draws, which the server never repeats.
+    const int index = Tarnix::Random::Range(0, Count(candidates));
     cells.push_back(candidates[index]);
-    candidates.erase(candidates.begin() + static_cast<ptrdiff_t>(index));
+    candidates.erase(candidates.begin() + index);
   }
-  std::shuffle(cells.begin(), cells.end(), Random());
+  Core::ListExtensions::Shuffle(cells);
   return cells;
 }
 

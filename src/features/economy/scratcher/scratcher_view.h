@@ -194,7 +194,9 @@ class ScratcherItemViewController final : public UI::IViewControllerCollectionEl
 };
 
 /// The scratch card. A play is over (paid, drawn, granted, reported) before the player scratches:
-/// the card only stages it, and the counters on screen wait for the reveal's dialog.
+/// the card only stages it, and the counters on screen wait for the reveal's dialog. Its
+/// `_reusableDialog` is the presenter's view while it exists (`GetDialog`), and its
+/// `_presentViewRequest` the presenter's own, kept once for every controller by the presenter.
 class ScratcherViewController final
     : public UI::DialogPresenter<UI::ReusableDialog>,
       public IScratcherViewDataSource,
@@ -268,6 +270,8 @@ class ScratcherViewController final
       .viewName = "ScratcherView",
       .channelName = "ScratcherDialogWatchButton"});
   Subscription _didPlayVideo;
+  // Both start with no handler: raising an event that has none does nothing, so none is added to
+  // make it safe to raise.
   Multicast<void()> _onScratcherReset;
   Multicast<void(int)> _onScratcherComplete;
 };

@@ -18,6 +18,7 @@ class IWinningSymbol : public virtual Object {
   virtual std::string Letter() const = 0;
   virtual std::string SymbolImage() const = 0;
   virtual std::string RewardImage() const = 0;
+  /// `Get`, as a member is named where its name is also a type's (`CurrencyReward` is one).
   virtual Ref<Currency::ICurrencyReward> GetCurrencyReward() const = 0;
 };
 
