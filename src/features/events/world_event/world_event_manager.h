@@ -39,22 +39,25 @@ class WorldEventManager : public IWorldEventManager,
   /// Made and attached to its events.
   static Ref<WorldEventManager> Create();
 
+  // The contract's operations and the listener's, then the class's own, in the order of their
+  // slots; the listener's `DetachFromEvents` is the base's, which lets go of all that
+  // `AttachToEvents` attached.
   Ref<IWorldEventModel> ActiveWorldEvent() const override;
   void SetActiveWorldEvent(Ref<IWorldEventModel> worldEvent) override;
   bool IsWorldEventActive(int worldEventId) const override;
-  bool IsWorldEventActive() const { return static_cast<bool>(ActiveWorldEvent()); }
   bool BuyWorldEventResource(bool isBuyThreshold) override;
-  bool BuyWorldEventResource(int itemId, int quantity, int favorCost, bool isBuyThreshold);
   void Dispose() override;
-
   void InitGameContextModel(Core::IGameContextController& gcController) override;
-  /// Empty before `InitGameContextModel`.
-  const Ref<UserWorldEvent>& GetUserWorldEvent() const { return _userWorldEvent; }
-
   void OnEventReceived(const Events::GainItemEvent& gainItemEvent) override;
   void AttachToEvents() override;
 
-  void IncrementWorldEventUserCount(int increment);
+  virtual bool IsWorldEventActive() const { return static_cast<bool>(ActiveWorldEvent()); }
+  virtual void IncrementWorldEventUserCount(int increment);
+  virtual bool BuyWorldEventResource(int itemId, int quantity, int favorCost, bool isBuyThreshold);
+
+  /// Empty before `InitGameContextModel`. Named with "Get": a member named `UserWorldEvent` would
+  /// take the name of the record's class inside this one, which C++ refuses.
+  const Ref<UserWorldEvent>& GetUserWorldEvent() const { return _userWorldEvent; }
   /// The first user threshold above the count; none without an active event or when all are met.
   std::optional<int> GetNextThresholdIndex() const;
   std::optional<int> GetNextThreshold() const;

@@ -50,7 +50,8 @@ class BaseWorldEvent final : public Object {
 
 class IWorldEventModel : public virtual Object {
  public:
-  /// Empty while there is no definition.
+  /// Empty while there is no definition. Named with "Get": a member named `BaseWorldEvent` would
+  /// take the name of the class it returns inside this one, which C++ refuses.
   virtual Ref<BaseWorldEvent> GetBaseWorldEvent() = 0;
 };
 

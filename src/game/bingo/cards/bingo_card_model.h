@@ -21,6 +21,7 @@ class BingoCardModel final : public Core::IDisposable,
   BingoCardModel(std::span<const int> numbers, int cardIndex, int cardWidth, int cardHeight,
                  const DealtSpecialTiles& specialBingoTiles = {});
 
+  /// Starts with no handler: raised with none, it does nothing.
   Multicast<void()> CardBingoed;
 
   void Dispose() override;

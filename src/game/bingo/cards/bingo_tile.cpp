@@ -87,7 +87,7 @@ bool BingoTile::IsNumberHidden() const {
 bool BingoTile::Daub(bool correctlyDaubed) {
   if (IsDaubed()) return false;
   if (!correctlyDaubed) {
-    _state = State::IncorrectlyDaubed;
+    _isDaubed = true;
     TileIncorrectlyDaubed(this);
     return true;
   }
@@ -102,7 +102,8 @@ bool BingoTile::ForceDaub() {
 }
 
 void BingoTile::DaubCorrectly() {
-  _state = State::CorrectlyDaubed;
+  _isDaubed = true;
+  _isCorrectlyDaubed = true;
   Settling& now = *settling;
   if (now.depth >= kDeepestSettling) {
     now.waiting.emplace_back(this);
@@ -145,8 +146,8 @@ void BingoTile::SettleCorrectDaub() {
 }
 
 bool BingoTile::Undaub() {
-  if (_state != State::IncorrectlyDaubed) return false;
-  _state = State::Open;
+  if (!_isDaubed || _isCorrectlyDaubed) return false;
+  _isDaubed = false;
   TileUndaubed(this);
   return true;
 }

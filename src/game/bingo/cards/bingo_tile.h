@@ -24,6 +24,10 @@ using SpecialTilesByLayer = OrderedMap<int, std::vector<Ref<ISpecialBingoTile>>>
 /// One square of a card, for those who only watch it.
 class IBingoTileData : public virtual Object {
  public:
+  // The tile's events are members of this read side, which every watcher holds: C++ has no events
+  // that an interface declares and a class supplies, so every tile, the null one too, carries its
+  // own here and `BingoTile` declares no second set. Each starts with no handler, as raising an
+  // event with none does nothing.
   /// Raised after the tile's special tiles have been collected and have acted.
   BingoTileEvent TileCorrectlyDaubed;
   BingoTileEvent TileIncorrectlyDaubed;
@@ -61,35 +65,37 @@ class BingoTile : public IBingoTile {
  public:
   BingoTile(int index, int number) : _index(index), _number(number) {}
 
-  int Index() const override { return _index; }
-  int Number() const override { return _number; }
-  bool IsCorrectlyDaubed() const override { return _state == State::CorrectlyDaubed; }
-  bool IsDaubed() const override { return _state != State::Open; }
-  bool IsNumberHidden() const override;
-  bool ShouldShowSpecialTiles() const override { return !IsCorrectlyDaubed(); }
-  Rewards::RewardList Rewards() const override { return _collectedRewards; }
-  SpecialTilesByLayer SpecialTiles() const override { return _specialTiles; }
-
-  bool CanDaub() const override { return !IsDaubed(); }
+  // The tile's operations first, then its read side, then its disposal.
+  bool CanDaub() const override { return !_isDaubed; }
   bool Daub(bool correctlyDaubed) override;
-  bool CanForceDaub() const override { return !IsCorrectlyDaubed(); }
+  bool CanForceDaub() const override { return !_isCorrectlyDaubed; }
   bool ForceDaub() override;
   bool Undaub() override;
   bool AddSpecialTile(const Ref<ISpecialBingoTile>& specialTile, int layer) override;
   bool HasSpecialTileType(int specialTileType) const override;
   bool HasSpecialTileType(int specialTileType, int layer) const override;
+
+  int Index() const override { return _index; }
+  int Number() const override { return _number; }
+  bool IsCorrectlyDaubed() const override { return _isCorrectlyDaubed; }
+  bool IsDaubed() const override { return _isDaubed; }
+  bool IsNumberHidden() const override;
+  bool ShouldShowSpecialTiles() const override { return !_isCorrectlyDaubed; }
+  Rewards::RewardList Rewards() const override { return _collectedRewards; }
+  SpecialTilesByLayer SpecialTiles() const override { return _specialTiles; }
+
   void Dispose() override {}
 
  private:
-  enum class State { Open, IncorrectlyDaubed, CorrectlyDaubed };
-
   void DaubCorrectly();
   /// Its special tiles collected, and its correct daub raised.
   void SettleCorrectDaub();
 
   int _index;
   int _number;
-  State _state = State::Open;
+  /// A correct daub is a daub: never the first without the second.
+  bool _isCorrectlyDaubed = false;
+  bool _isDaubed = false;
   Rewards::RewardList _collectedRewards;
   SpecialTilesByLayer _specialTiles;
 };
