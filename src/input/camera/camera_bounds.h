@@ -15,8 +15,6 @@ namespace Tarnix::Core {
 /// it looks.
 class CameraBoundaryChecker final : public Behaviour {
  public:
-  static constexpr float kGroundColliderBufferSize = 10;
-
   static void Describe(Fields<CameraBoundaryChecker>& fields);
 
   void SetAttachedCamera(Ref<Camera> camera) { attachedCamera = std::move(camera); }
@@ -61,6 +59,7 @@ class CameraBoundaryChecker final : public Behaviour {
   static Vector3 NearestInArea(Vector3 local, const BoxCollider& box);
   void SetUpLargerArea();
 
+  // The members in their declared order.
   Ref<Camera> attachedCamera;
   float cameraMaxHeight = 0;
   float cameraMinHeight = 0;
@@ -68,6 +67,9 @@ class CameraBoundaryChecker final : public Behaviour {
   Ref<BoxCollider> _groundColliderLarger;
   Plane _groundPlane;
   Vector3 _groundPlaneNormal{0};
+
+ public:
+  static constexpr float kGroundColliderBufferSize = 10;
 };
 
 /// Pans and zooms the board camera inside the checker's bounds, easing towards a target, and

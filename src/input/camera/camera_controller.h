@@ -49,7 +49,8 @@ class CameraController final : public Behaviour {
 
   static void Describe(Fields<CameraController>& fields);
 
-  // These two alternate.
+  // These two alternate. Each starts with no handler: raised to nobody, an event does nothing, so
+  // neither needs the empty one that a reader might look for.
   static Multicast<void()>& OnCameraMoveStarted();
   static Multicast<void()>& OnCameraMoveEnded();
 
@@ -82,21 +83,25 @@ class CameraController final : public Behaviour {
   void OnStart() override;
   void OnFixedStep() override;
 
-  Ref<CameraStateBehaviour> StartingState;
-
  private:
   /// What picks the objects under a pointer through the controller that woke last; none without
   /// one, or when pointers don't pick through its camera.
   static Ref<PhysicsRaycaster> LatestRaycaster();
   void SetMoving(bool moving);
 
-  /// The controller that woke last, whose object the layer operations act on.
-  static Static<Ref<CameraController>> _controller;
-
+  // The fields in their declared order, the authored starting state among them; the two move
+  // callbacks stand beside the class, in camera_controller.cpp.
   Ref<Camera> attachedCamera;
   OrderedMap<CameraState, Ref<CameraStateBehaviour>> _states;
   Ref<CameraStateBehaviour> _currentState;
+
+ public:
+  Ref<CameraStateBehaviour> StartingState;
+
+ private:
   bool _cameraMoving = false;
+  /// The controller that woke last, whose object the layer operations act on.
+  static Static<Ref<CameraController>> _controller;
 };
 
 }  // namespace Tarnix::Core
