@@ -39,7 +39,8 @@ class NullBoardPositionFinder final : public IBoardPositionFinder {
 
 using PositionFinders::NullBoardPositionFinder;
 
-/// Which finder class the server names for a cell's item category.
+/// Which finder class the server names for a cell's item category. It holds two constants and one
+/// look-up and no state, so it is a namespace; the registry below keeps its cache in a class.
 namespace BoardPositionFinderMap {
 inline constexpr char kSharedFinderPrefix[] = "Tarnix.CellBoard.PositionFinders.";
 inline constexpr char kAppFinderPrefix[] = "Tarnix.Game.CellBoard.PositionFinders.";
