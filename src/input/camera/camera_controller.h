@@ -89,8 +89,9 @@ class CameraController final : public Behaviour {
   static Ref<PhysicsRaycaster> LatestRaycaster();
   void SetMoving(bool moving);
 
-  // The fields in their declared order, the authored starting state among them; the two move
-  // callbacks stand beside the class, in camera_controller.cpp.
+  // The fields in their declared order, the authored starting state among them. The two move
+  // callbacks come next: as all process-wide state they are each a `Static` made on first use,
+  // beside the class in camera_controller.cpp, and reached through the accessors of their names.
   Ref<Camera> attachedCamera;
   OrderedMap<CameraState, Ref<CameraStateBehaviour>> _states;
   Ref<CameraStateBehaviour> _currentState;
