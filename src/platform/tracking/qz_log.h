@@ -70,7 +70,9 @@ class Category final : public Object {
 /// Base of every row.
 class QzLogTrackData : public Object {
  public:
-  /// Hands the row to the tracker that made it.
+  /// Hands the row to the tracker that made it, whose `LogWithTrackData` does nothing: the sink
+  /// gives out no row, so nothing is ever sent. A test's recording tracker is handed it instead,
+  /// and so sees the row that a log operation filled.
   void Send();
 
   Ref<QzLogTracker> Tracker;
@@ -94,6 +96,8 @@ class QzLogTracker : public Object {
   }
 
   bool IsTrackingEnabled() const { return false; }
+  /// Does nothing. Virtual, after the four slots above, for a test's recording tracker alone:
+  /// without it no log operation's filling of a row could be seen.
   virtual void LogWithTrackData(const QzLogTrackData&) {}
   void SendLog(const Columns& values);
 
@@ -128,11 +132,15 @@ class QzLogger : public Object {
   static constexpr char CAT_IAP[] = "com.tarnix.prod.iapv2";
 
   static Ref<QzLogger> Instance();
-  /// Puts another logger in the sink's place.
+  /// Puts another logger in the sink's place: a test's (see below).
   static void SetInstance(Ref<QzLogger> logger);
   /// A real back end raises this when trackers may register.
   static Core::QzEvent<>& OnQzLogInitialized();
 
+  // Only `Dispose` would need to be virtual in a sink that is never replaced. The others are
+  // virtual too, so a test can put a logger in the sink's place that records or refuses trackers,
+  // or hands out rows: that is the only way to see what the start-up registers and what the log
+  // operations fill.
   virtual void Initialize() {}
   virtual void SetupWithEnvironment(QzLogEnv) {}
   virtual void RegisterTracker(Ref<QzLogTracker> tracker, std::string_view category) {}
