@@ -62,6 +62,8 @@ Columns StallClientTracker::SchemaKeyArray() const {
   return {"Stalls", "StallTimeAverage", "StallTimeMax", "StallTimeStdDeviation"};
 }
 
+// The floats with a point, as the frame rate's are, though the design writes these two categories
+// in the device's culture: the game's one formatter has a fixed culture (see `ToColumns`).
 Columns StallClientTracker::Values(const StallClientTrackData& row) {
   return ToColumns(row.stalls, row.stallsAverageTime, row.stallsMaxTime,
                    row.stallsTimeStdDeviation);
@@ -71,6 +73,7 @@ Columns DrawCallClientTracker::SchemaKeyArray() const {
   return {"DrawCallCount", "BatchCallCount"};
 }
 
+// In the fixed culture, as the stalls are.
 Columns DrawCallClientTracker::Values(const DrawCallClientTrackData& row) {
   return ToColumns(row.drawCallCount, row.batchCallCount);
 }

@@ -170,7 +170,9 @@ Ref<Row> RequestRow(std::string_view category) {
   return QzLogger::Instance()->GetTrackDataWithCategory<Row>(category);
 }
 
-/// Each value in its default format.
+/// Each value in its default format, in the one fixed culture of the game's formatter (a point
+/// before decimals). That holds also where a category's Part gives the device's culture: the game
+/// formats in no other, so a category's columns never depend on the device.
 template <class... Values>
 Columns ToColumns(const Values&... values) {
   return {ToText(values)...};
