@@ -65,7 +65,8 @@ void NoticeManager::QueueWaiting() {
       controller->Present(Tarnix::UI::ViewPresentation::Background);
       _underWay.push_back(controller);
     } catch (const std::exception& error) {
-      // Whatever the failure, it costs this notice alone.
+      // Whatever the failure, it costs this notice alone, and the player is told nothing. The
+      // debug log, which only a developer reads, says which notice went and why.
       Log::Debug("A notice was dropped: {0}", error.what());
     } catch (...) {
       Log::Debug("A notice was dropped.");

@@ -27,8 +27,8 @@ class MandatoryNoticeViewController final : public Tarnix::UI::DialogController,
     _notice = notice;
   }
 
-  void SetNoticeMessage(const Ref<INoticeMessage>& inputMessage) override;
   void Present(Tarnix::UI::ViewPresentation type) override;
+  void SetNoticeMessage(const Ref<INoticeMessage>& inputMessage) override;
   /// A link opens and the notice stays; "tryToReconnect" starts the game again.
   void PerformNoticeAction();
   void DismissDialog();

@@ -15,6 +15,10 @@
 // the game. The mandatory notice is in mandatory_notice_view.h. The controllers are the notice
 // system's; their views sit beside them in its own `UI`, which is why the view framework's is
 // named in full here, as `Tarnix::UI`.
+//
+// Each controller is a `DialogController`, the one presenter of the game's dialogs: the dialog it
+// shows, its hearing of that dialog's dismissal and the removal of its place in the queue that
+// follows are the presenter's, kept there once for every dialog rather than in each controller.
 namespace Tarnix::DisplayNotice {
 
 /// Opens a notice's "goToUrl:" link, if it is one, and says whether it was. Only web and store
@@ -49,8 +53,8 @@ class AnnouncementNoticeViewController final : public Tarnix::UI::DialogControll
   static constexpr char kName[] = "Tarnix.DisplayNotice.AnnouncementNoticeViewController";
   AnnouncementNoticeViewController() : DialogController("announcement_notice_dialog") {}
 
-  void SetNoticeMessage(const Ref<INoticeMessage>& inputMessage) override;
   void Present(Tarnix::UI::ViewPresentation type) override;
+  void SetNoticeMessage(const Ref<INoticeMessage>& inputMessage) override;
 
   std::string Text() const override;
   std::string BackgroundImageUrl() const override;
@@ -72,8 +76,8 @@ class DynamicItemNoticeViewController final : public Tarnix::UI::DialogControlle
   static constexpr char kName[] = "Tarnix.DisplayNotice.DynamicItemNoticeViewController";
   DynamicItemNoticeViewController() : DialogController("dynamic_item_notice_dialog") {}
 
-  void SetNoticeMessage(const Ref<INoticeMessage>& inputMessage) override;
   void Present(Tarnix::UI::ViewPresentation type) override;
+  void SetNoticeMessage(const Ref<INoticeMessage>& inputMessage) override;
   void PerformNoticeAction();
   /// Hides the dialog, if it shows; without one it does nothing.
   void DismissDialog();
@@ -94,8 +98,8 @@ class RateThisGameNoticeViewController final : public Tarnix::UI::DialogControll
   static constexpr char kName[] = "Tarnix.DisplayNotice.RateThisGameNoticeViewController";
   RateThisGameNoticeViewController() : DialogController("rate_this_game_dialog") {}
 
-  void SetNoticeMessage(const Ref<INoticeMessage>& inputMessage) override;
   void Present(Tarnix::UI::ViewPresentation type) override;
+  void SetNoticeMessage(const Ref<INoticeMessage>& inputMessage) override;
   void RateThisGame();
   void Decline();
   /// Hides the dialog, if it shows; without one it does nothing.

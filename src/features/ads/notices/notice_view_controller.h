@@ -14,9 +14,9 @@ namespace Tarnix::DisplayNotice {
 /// The dialog of one kind of server notice.
 class INoticeViewController : public virtual Object {
  public:
+  virtual void Present(Tarnix::UI::ViewPresentation type) = 0;
   /// A notice of another kind is not kept.
   virtual void SetNoticeMessage(const Ref<INoticeMessage>& inputMessage) = 0;
-  virtual void Present(Tarnix::UI::ViewPresentation type) = 0;
 };
 
 /// The controllers by the name that a notice gives (`ControllerNamespaceAndClassName`).
