@@ -36,6 +36,8 @@ using TournamentRewardSchedule = Core::Schedule<int, RewardList>;
 /// for the current time.
 class ITournamentRoomData : public virtual Object {
  public:
+  /// Named with "Get": a member called `TournamentId` would hide the type of that name in this
+  /// class and in every class that derives from it.
   virtual TournamentId GetTournamentId() const { return {}; }
   virtual int TournamentGroupId() const { return 0; }
   /// Unix seconds.
@@ -78,6 +80,10 @@ class NullTournamentRoom final : public ITournamentRoomData {
   }
 
   int MinLevel() const override { return std::numeric_limits<int32_t>::max(); }
+  /// A display info of its own with nothing in it, rather than the game types' null one.
+  Ref<Bingo::IGameTypeDisplayInfo> DisplayInfo() const override {
+    return New<Bingo::GameTypeDisplayInfo>(nullptr);
+  }
   Ref<TournamentScoreMultiplierData> MultiplierData() const override {
     return New<TournamentScoreMultiplierData>(nullptr);
   }
@@ -94,6 +100,7 @@ inline bool IsValid(const Ref<ITournamentRoomData>& room) {
 /// Every answer here is the one with no record at all.
 class IUserTournamentRoomData : public virtual Object {
  public:
+  /// Named with "Get", as the catalogue's is: a member called `TournamentId` would hide the type.
   virtual TournamentId GetTournamentId() const { return {}; }
   virtual bool HasGrandPrizeShown() const { return false; }
   virtual void SetHasGrandPrizeShown(bool shown) {}

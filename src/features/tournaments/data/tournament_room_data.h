@@ -19,8 +19,8 @@ class TournamentRoomData final : public ITournamentRoomData {
   int TournamentGroupId() const override { return _tournamentGroupId; }
   int64_t StartTime() const override { return _startTime; }
   int64_t EndTime() const override { return _endTime; }
-  /// Regular tournaments give no warning before they end.
-  int64_t AlmostExpiredBeforeGameTime() const override { return 0; }
+  /// Regular tournaments give no warning before they end: 0.
+  int64_t AlmostExpiredBeforeGameTime() const override { return _almostExpiredBeforeGameTime; }
   int RoomId() const override { return _roomMessage->roomId; }
   int DisplayOrder() const override { return _displayOrder; }
   int MinLevel() const override { return _minLevel; }
@@ -47,6 +47,7 @@ class TournamentRoomData final : public ITournamentRoomData {
   int _tournamentGroupId = 0;
   int64_t _startTime = 0;
   int64_t _endTime = 0;
+  int64_t _almostExpiredBeforeGameTime = 0;
   int _displayOrder = 0;
   int _minLevel = 0;
   int _tutorialId = 0;

@@ -84,8 +84,11 @@ bool UserTournamentRewardItems::CollectRewards(const std::string& drawText,
 
   const auto factory = Rewards::RewardFactoryManager::GetFactory();
   Rewards::Apply(factory->MakeRewardsWithDescriptor(*Descriptor(_currencyReward)));
-  // Like the currencies, a power-up that fails as it is stored is logged and passed over: the
-  // others are stored, and the claim that tells the server goes all the same.
+  // The drawn power-ups go to the default power-up handler, the one that the generator draws them
+  // from, rather than through rewards that the factory makes, which would store them with the
+  // game's own manager whichever handler they were drawn from. Like the currencies, a power-up that
+  // fails as it is stored is logged and passed over: the others are stored, and the claim that
+  // tells the server goes all the same.
   if (const auto handler = PowerUps::RandomPowerUpGenerator::DefaultPowerUpHandler()) {
     TellEach(powerUps,
              [&](const auto& drawn) { handler->CollectPowerUp(drawn.first, drawn.second); });
