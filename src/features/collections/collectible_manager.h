@@ -80,6 +80,7 @@ class CollectibleManager final : public ICollectibleManager,
   void HandleCollectionWinPatternsUpdated(const Bingo::WinPatternMap& winPatterns);
   void PayCompletedWinPatterns(int roomId, int level, int collectibleId);
 
+  // Both start with no handler: raised with none, an event does nothing.
   WinPatternCompletedEvent _winPatternCompleted;
   CollectionCompletedEvent _collectionCompleted;
   Ref<ICollectionLevelMap> _collectionLevelMap;

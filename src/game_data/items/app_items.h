@@ -22,6 +22,8 @@ using namespace Tarnix::Items;
 /// An item with its price and what it pays out.
 class IAppItem : public virtual Object {
  public:
+  /// Named with "Get", here and on the gifts: `Item` is the generic item's class, which this
+  /// namespace sees, and a member of that name would hide the class in every item that makes one.
   virtual Ref<IItem> GetItem() const = 0;
   virtual Ref<Currency::ICurrencyCost> CurrencyCost() const = 0;
   /// The full cost when there is no discount.
@@ -37,6 +39,7 @@ class IAppItem : public virtual Object {
 /// price of its own.
 class ISocialGiftAppItem : public virtual Object {
  public:
+  /// Named with "Get", as the priced items' is.
   virtual Ref<IItem> GetItem() const = 0;
   virtual Ref<Currency::ICurrencyReward> CurrencyReward() const = 0;
   virtual int BoostRewardQuantity() const = 0;
