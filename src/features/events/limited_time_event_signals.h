@@ -9,6 +9,8 @@ namespace Tarnix::Game::BingoEvents {
 /// events' screens, the tray and the task chains that it opens to hear without including it.
 class LimitedTimeEventSignals {
  public:
+  // The three start with no handler, where an empty one might be looked for: raised to nobody, an
+  // event does nothing.
   /// The sets were rebuilt, or a seen mark changed what the tray lists.
   static Core::QzEvent<>& OnLimitedTimeEventsChanged();
   /// An event's end was noticed: once per event and manager.

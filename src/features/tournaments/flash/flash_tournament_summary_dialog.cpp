@@ -12,6 +12,7 @@
 #include "game_data/app_shared_strings.h"
 #include "game_data/currency/currency_cost.h"
 #include "game_data/currency/reward.h"
+#include "ui/animation/animator_state_machine_adapter.h"
 #include "ui/back_button/android_back_behaviours.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"

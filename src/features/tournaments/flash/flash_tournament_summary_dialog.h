@@ -90,6 +90,8 @@ class FlashTournamentSummaryViewController final : public UI::DialogPresenter<UI
 
   Ref<ITournamentHubHeaderViewControllerDataSource> _headerViewDataSource;
   Ref<ITournamentHubHeaderViewControllerDelegate> _headerViewDelegate;
+  // The queued request (`_presentViewRequest`) and the dialog while it exists (`_reusableDialog`)
+  // are the presenter's, which every dialog of the game goes through.
   Ref<class FlashTournamentSummaryView> _view;
   Ref<Core::IDisposable> _hubHeaderDisposable;
   Delegate<void()> _replayTournamentCallback;
@@ -127,7 +129,7 @@ class FlashTournamentSummaryView final : public Behaviour,
   Ref<UI::FontController> _userPlacementLabel;
   Ref<UI::FontController> _userLevelLabel;
   Ref<SceneObject> _rewardedVideoButtonContainer;
-  Ref<Animator> _animatorAdapter;
+  Ref<UI::AnimatorStateMachineAdapter> _animatorAdapter;
   /// Its own, unless the template names another.
   Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   Ref<UI::ViewManager> _headerViewManager;

@@ -92,6 +92,8 @@ class TournamentHubHeaderViewController final : public Core::IDisposable,
   std::string TournamentNameLabel() const override;
   std::string TournamentTitleLabel() const override;
   int64_t RemainingTournamentTime() const override;
+  /// The room data's tournament id, named with `Get`: a member named `TournamentId` would hide the
+  /// class it returns within this one.
   TournamentId GetTournamentId() const;
   void HandleTournamentInfoButtonPressed() override;
   void HandlePayoutInfoButtonPressed() override;

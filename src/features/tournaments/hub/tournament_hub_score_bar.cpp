@@ -124,9 +124,9 @@ void TournamentHubScoreBarView::PlayRankAnimation(int64_t startRank, int64_t end
 TournamentHubScoreBarViewController::TournamentHubScoreBarViewController(
     Ref<UI::ViewManager> viewManager, Ref<ITournamentHubViewControllerDataSource> hubDataSource)
     : _hubDataSource(hubDataSource),
+      _viewManager(std::move(viewManager)),
       _looks(New<GameCustomization::GameCustomizationHUDViewController>(
-          New<GameCustomization::UserGameCustomizationHUDViewControllerDelegate>())),
-      _viewManager(std::move(viewManager)) {
+          New<GameCustomization::UserGameCustomizationHUDViewControllerDelegate>())) {
   // The badge only shows the looks: the hub opens nothing over itself from the avatar.
   _looks->answersPresses = false;
   _userRoomData = hubDataSource->UserTournamentRoomData();

@@ -62,7 +62,6 @@ class TournamentHubScoreBarView final : public Behaviour,
   const Ref<GameCustomization::GameCustomizationHUDView>& Looks() const { return _looks; }
 
  private:
-  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   Ref<PlayerProfilesView> _playerProfilesView;
   Ref<UI::FontController> _rankLabel;
   Ref<UI::FontController> _scoreLabel;
@@ -74,9 +73,11 @@ class TournamentHubScoreBarView final : public Behaviour,
   Ref<UI::FontController> _highScoreLabel;
   Ref<SceneObject> _currentHighScoreBadgeContainer;
   Ref<Image> _avatarImage;
-  Ref<GameCustomization::GameCustomizationHUDView> _looks;
+  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   bool _hasHighScore = false;
   Ref<ITournamentHubScoreBarViewDataSource> _dataSource;
+  // The bar's own, after what every bar keeps: the badge of the player's looks, from the template.
+  Ref<GameCustomization::GameCustomizationHUDView> _looks;
   Subscription _viewEvents;
 };
 
@@ -130,17 +131,18 @@ class TournamentHubScoreBarViewController final : public UI::IViewDismissSubscri
   // The hub's data, which its hub holds for as long as it shows this bar: held weakly, so that the
   // bar's view, which waits in its pool for the next hub, keeps nothing of this one.
   Weak<ITournamentHubViewControllerDataSource> _hubDataSource;
+  // One for each slot of the profile strip, by slot; all stop when the bar goes.
+  std::vector<Ref<Core::ICoroutineHelper>> _avatarDownloads;
   Ref<IUserTournamentRoomData> _userRoomData;
   TournamentId _tournamentId;
   bool _isHubViewAnimated = false;
   int _currentRoundNumber = 0;
   Ref<TournamentHubScoreBarView> _view;
-  /// The player's own looks on the avatar, as the leaderboard's row for the player shows them.
-  Ref<GameCustomization::GameCustomizationHUDViewController> _looks;
   Ref<UI::ReusableView> _reusableView;
   Ref<UI::ViewManager> _viewManager;
-  // One for each slot of the profile strip, by slot; all stop when the bar goes.
-  std::vector<Ref<Core::ICoroutineHelper>> _avatarDownloads;
+  // The bar's own, after what every bar keeps.
+  /// The player's own looks on the avatar, as the leaderboard's row for the player shows them.
+  Ref<GameCustomization::GameCustomizationHUDViewController> _looks;
   bool _dismissed = false;
   bool _animationPending = false;  // asked for before the view arrived
   Subscriptions _viewEvents;
