@@ -563,7 +563,9 @@ void TournamentLeaderboardViewController::HandleConnectToFacebookButtonPressed()
   // The network logs in once at a time and answers once: a press while this board waits for that
   // answer, as a second finger in the frame of the first makes, would wait for good.
   if (std::exchange(_awaitingLogIn, true)) return;
-  // The login's answer ends this load.
+  // The login's answer ends this load. It is counted before the login begins, which may answer at
+  // once: an answer heard first would end a load not yet counted, and the board would wait for
+  // good.
   ++_processingViewCount;
   RefreshDialog();
   ::Tarnix::Social::FacebookManager::Instance()->Login();

@@ -31,6 +31,9 @@ namespace Tarnix::Game::Tournament {
 
 class UserTournamentLeaderboardData;
 
+// The view's container state and the row controller's row type stand here, named after their
+// classes, rather than inside them: the contracts below name both before those classes are
+// declared, and a type nested in a class can't be declared ahead of it.
 enum class TournamentLeaderboardContainerState {
   Available = 0,
   Unavailable = 1,
@@ -127,8 +130,11 @@ class TournamentLeaderboardItemView final
   Ref<Image> _avatarImage;
   std::string _defaultProfileImageName;
   int _objectPoolLimit = 10;
+  Ref<GameCustomization::GameCustomizationHUDView> _gameCustomizationHUDView;
   Ref<UI::FontController> _frontUserNameLabel;
   Ref<UI::FontController> _frontUserScoreLabel;
+  /// One mark for each round, shown once the round is played: the templates draw a round's mark
+  /// as an object of its own, which nothing taps, rather than as a control.
   std::vector<Ref<SceneObject>> _frontRoundToggles;
   Ref<SceneObject> _rankBadgeContainer;
   Ref<Image> _rankBadgeImage;
@@ -141,7 +147,6 @@ class TournamentLeaderboardItemView final
   std::vector<Ref<UI::FontController>> _roundScoreLabels;
   Ref<UI::FontController> _cardsPlayedLabel;
   std::vector<std::string> _rankSpriteNames;
-  Ref<GameCustomization::GameCustomizationHUDView> _gameCustomizationHUDView;
   Ref<ITournamentLeaderboardItemViewDataSource> _dataSource;
   Ref<ITournamentLeaderboardItemViewDelegate> _delegate;
   Ref<Core::ICoroutineHelper> _loadRankImageCoroutineHelper;
@@ -246,12 +251,12 @@ class TournamentLeaderboardView final : public Behaviour,
   Ref<SceneObject> _facebookNotConnectedContainer;
   Ref<SceneObject> _loadingContainer;
   Ref<SceneObject> _filtersContainer;
+  /// Brings the list back to its first row.
+  Ref<ScrollView> _spatialHandler;
   Ref<Toggle> _globalLeaderboardToggle;
   Ref<Toggle> _friendsLeaderboardToggle;
   Ref<Toggle> _currentLeaderboardToggle;
   Ref<Toggle> _previousLeaderboardToggle;
-  /// Brings the list back to its first row.
-  Ref<ScrollView> _spatialHandler;
   Ref<ITournamentLeaderboardViewDataSource> _dataSource;
   Ref<ITournamentLeaderboardViewDelegate> _delegate;
   bool _currentToggleValue = true;
@@ -327,6 +332,7 @@ class TournamentLeaderboardViewController final
   static TournamentLeaderboardRowType RowTypeOf(const UserTournamentLeaderboardData& row);
 
   Ref<TournamentLeaderboardView> _view;
+  // The dialog while it exists, and its entry in the presentation queue, are the presenter's.
   Ref<TournamentLeaderboardItemViewController> _userRowViewController;
   Ref<UI::ScrollableViewControllerCollection<TournamentLeaderboardItemViewController>>
       _viewControllerCollection;
