@@ -6,10 +6,13 @@
 #include <functional>
 #include <stdexcept>
 
+#include "base/format.h"
 #include "client/i_change_event_controller.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/time/time_utils.h"
+#include "features/tournaments/data/flash_tournament_rewards.h"
 #include "features/tournaments/data/tournament_leaderboard_manager.h"
+#include "features/tournaments/flash/flash_tournament_data.h"
 #include "features/tournaments/flash/flash_tournament_manager.h"
 #include "features/tournaments/flash/flash_tournament_requests.h"
 #include "features/tournaments/flash_tournament_leaderboard_manager.h"
@@ -22,10 +25,12 @@
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "protocol/messages/bingo/shop/app_item.gen.h"
 #include "protocol/messages/bingo/tournaments/polling.gen.h"
+#include "protocol/messages/bingo/tournaments/tournament_events.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/core/self_describing.h"
 #include "server/features/wallet.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/client/change_event_journal.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/game/failing_power_up_stock.h"
 #include "tests/support/game/game_models.h"
@@ -363,6 +368,31 @@ TEST_F(TournamentManagerTest, APowerUpThatFailsAsItIsStoredHoldsBackNeitherTheOt
   EXPECT_FALSE(manager->HasTournamentRewards());
   Flush();
   EXPECT_EQ(ServerBalance(Fixture::kCoins), coins + 1500) << "the claim was sent";
+}
+
+/// Writes down the flash entries and seen marks that are queued.
+class FlashEvents final : public Testing::ChangeEventJournal {
+ public:
+  void AddChangeEvent(Ref<IChangeEvent> event) override {
+    if (const auto entry = As<EnterBingoFlashTournamentChangeEventMessage>(event)) {
+      lines.push_back(Format("entry {0} of match {1}", entry->tournamentId, entry->matchNumber));
+    } else if (const auto seen = As<MarkFlashTournamentGrandPrizeSeenChangeEventMessage>(event)) {
+      lines.push_back(Format("grand prize of {0}", seen->bracketId));
+    }
+  }
+};
+
+// A flash manager made with a change-event controller of its own queues its events there, where
+// they went to the game's whatever it was made with.
+TEST_F(TournamentManagerTest, AFlashManagerQueuesWithTheControllerItWasMadeWith) {
+  StartClient();
+  const auto journal = New<FlashEvents>();
+  const auto flash = New<FlashTournamentManager>(New<UserFlashTournamentDataMap>(),
+                                                 New<UserFlashTournamentRewardMap>(), journal);
+  const TournamentId bracket(std::nullopt, 7);
+  ASSERT_TRUE(flash->StartTournament(bracket, 2, Currency::NullCurrencyCost::Instance(), nullptr));
+  flash->MarkTournamentGrandPrizeAsSeen(bracket);
+  EXPECT_EQ(journal->lines, (std::vector<std::string>{"entry 7 of match 2", "grand prize of 7"}));
 }
 
 }  // namespace

@@ -75,7 +75,16 @@ FlashTournamentManager::FlashTournamentManager(
     : TournamentManagerCore(book, book),
       _flashTournamentData(std::move(flashTournamentData)),
       _rewardMap(std::move(rewardMap)),
-      _changeEventController(std::move(changeEventController)) {}
+      _changeEventController(changeEventController ? std::move(changeEventController)
+                             : Core::ChangeEventControllerLocator::IsSet()
+                                 ? Core::ChangeEventControllerLocator::Get()
+                                 : nullptr) {}
+
+void FlashTournamentManager::QueueChangeEvent(Ref<IChangeEvent> event) const {
+  // Made before the game installed its controller, it queues with the one installed by then.
+  if (!_changeEventController) return Core::QueueEvent(std::move(event));
+  _changeEventController->AddChangeEvent(std::move(event));
+}
 
 int FlashTournamentManager::EventId() const {
   return _flashTournamentData->EventId();
@@ -131,7 +140,7 @@ bool FlashTournamentManager::StartTournament(const TournamentId& tournamentId, i
 
   const int roomId = _flashTournamentData->TournamentRoomData()->RoomId();
   const int bracketId = tournamentId.FlashBracketId();
-  Core::QueueEvent(
+  QueueChangeEvent(
       New<EnterBingoFlashTournamentChangeEventMessage>(roomId, bracketId, matchId, costGroup));
   if (matchId == 1) {
     // The cost is spent already, so an entry held back by the last one's gap waits, never lost.

@@ -79,6 +79,7 @@ class FlashTournamentManager final : public IFlashTournamentManager,
   void MovePlayerOnLeaderboard(const TournamentId& tournamentId,
                                const std::vector<Ref<TournamentMatchUserData>>& matches) override;
   Ref<IChangeEvent> SeenEvent(Seen what, const TournamentId& tournamentId) const override;
+  void QueueChangeEvent(Ref<IChangeEvent> event) const override;
   const char* WorldMapTimerPrefabName() const override;
 
   Ref<UserFlashTournamentDataMap> _flashTournamentData;

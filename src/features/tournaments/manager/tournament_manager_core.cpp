@@ -55,13 +55,17 @@ void TournamentManagerCore::AddRoundResult(const TournamentId& tournamentId, int
   MovePlayerOnLeaderboard(tournamentId, matches);
 }
 
+void TournamentManagerCore::QueueChangeEvent(Ref<IChangeEvent> event) const {
+  Core::QueueEvent(std::move(event));
+}
+
 void TournamentManagerCore::MarkTournamentGrandPrizeAsSeen(TournamentId tournamentId) {
-  Core::QueueEvent(SeenEvent(Seen::GrandPrize, tournamentId));
+  QueueChangeEvent(SeenEvent(Seen::GrandPrize, tournamentId));
   LoadUserTournamentDataByTournamentId(tournamentId)->SetHasGrandPrizeShown(true);
 }
 
 void TournamentManagerCore::MarkTournamentWinPatternsAsSeen(TournamentId tournamentId) {
-  Core::QueueEvent(SeenEvent(Seen::WinPatterns, tournamentId));
+  QueueChangeEvent(SeenEvent(Seen::WinPatterns, tournamentId));
   LoadUserTournamentDataByTournamentId(tournamentId)->SetHasWinPatternsShown(true);
 }
 

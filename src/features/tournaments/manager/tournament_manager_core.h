@@ -47,6 +47,9 @@ class TournamentManagerCore : public virtual ITournamentManager {
       const TournamentId& tournamentId,
       const std::vector<Ref<TournamentMatchUserData>>& matches) = 0;
   virtual Ref<IChangeEvent> SeenEvent(Seen what, const TournamentId& tournamentId) const = 0;
+  /// Queues an event of this kind of tournament: with the game's controller, unless the manager
+  /// was made with one of its own.
+  virtual void QueueChangeEvent(Ref<IChangeEvent> event) const;
   virtual const char* WorldMapTimerPrefabName() const = 0;
 
   /// Opens the hub on data that is both its data source and its delegate.
