@@ -97,6 +97,7 @@ class TournamentHubView final : public Behaviour,
   Ref<UI::FontController> _costLabel;
   Ref<Image> _currencyIconImage;
   std::string _defaultAvatarImageName;
+  // No animator of its own: nothing of the hub plays one, the round tiles play theirs.
   Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   Ref<SceneObject> _canvasGroup;
   bool _interactable = true;
@@ -209,9 +210,12 @@ class TournamentHubViewController final
   void SetInteractability(bool interactable);
   void RefreshView();
 
+  // The dialog while it exists, and its entry in the presentation queue, are the presenter's.
   Ref<TournamentHubView> _view;
   bool _isHubViewAnimated = false;
   Ref<Core::CoroutineHelper> _delayedStep;
+  // No picture download: the hub downloads none itself. Its score bar and its summary download
+  // theirs, and stop them as they go.
   std::string _roomName;
   Ref<UI::ViewControllerCollection<TournamentRoundItemViewController>>
       _tournamentRoundViewControllerCollection;
