@@ -82,6 +82,8 @@ void TableViewBase::StopPendingRebuild() {
 }
 
 void TableViewBase::OnFrame() {
+  // A reload's rebuild waits for the frame's end with the sizes it asked for: asking them again
+  // each frame meanwhile would change nothing that it builds.
   if (_requiresReload && _dataSource && !RebuildPending()) ReloadData();
 }
 
@@ -133,6 +135,8 @@ void TableViewBase::ReloadData() {
     RemoveAllCells();
     _requiresRefresh = false;
   } else if (!RebuildPending() && Owner().IsActiveInHierarchy()) {
+    // Only while shown: a table put away runs no routine, so its reload stays asked for and comes
+    // when it is back.
     _delayedRecalculateHelper =
         Core::CoroutineHelper::StartCoroutineWithBehaviour(RebuildAtEndOfFrame(), this);
   }
