@@ -10,6 +10,8 @@ class WorldMapController;
 
 /// A state of the application's graph. The application controller hands it its collaborators when
 /// it starts, and again whenever the room controller is replaced; until then they are empty.
+/// Every state holds the same four, so they are kept here once rather than in each state; no state
+/// reads or keeps them any other way, so they are plain members, not virtual ones.
 class IApplicationState : public virtual Object {
  public:
   const Ref<ApplicationController>& GetApplicationController() const {
