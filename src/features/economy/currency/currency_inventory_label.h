@@ -44,6 +44,8 @@ class ICurrencyInventoryLabelModel : public virtual Core::IDisposable {
 class ICurrencyInventoryLabelDataSource : public virtual Object {
  public:
   virtual int CurrencyId() const = 0;
+  /// Named with "Get": a member called `FormattingType` would hide the enumeration of that name in
+  /// every class that gives it.
   virtual std::optional<FormattingType> GetFormattingType() const = 0;
   virtual std::optional<CurrencyInventoryModelType> ModelType() const = 0;
   virtual std::string CurrencyImageName() const = 0;

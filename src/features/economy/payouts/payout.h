@@ -18,6 +18,8 @@ class IPayout : public Core::IWeightedObject {
  public:
   /// Unique within its pool.
   virtual int PayoutId() const = 0;
+  /// Named with "Get": a member called `RewardGroup` would hide the type of that name in every
+  /// payout class.
   virtual Rewards::RewardGroup GetRewardGroup() const = 0;
   virtual std::string RewardDisplayImage() const = 0;
   virtual std::string RewardDisplayText() const = 0;
