@@ -19,6 +19,8 @@ class SandboxInit final : public Behaviour {
   void OnDestroy() override;
 
  private:
+  /// The services after the first few, in their order: the same as every scene that shows the game
+  /// on cached data brings up, so they are written once there.
   OfflineServices _services;
 };
 
