@@ -103,6 +103,8 @@ Ref<Currency::ICurrencyManager> Currencies() {
   return Currency::CurrencyManagerFactory::GetCurrencyManager();
 }
 
+/// A room that the client's list lacks offers no price: the server charges its own, or refuses a
+/// room that it doesn't know either, and its answer decides the test.
 Ref<ICurrencyCost> CostOfCards(int roomId, int cardCount) {
   const Ref<IRoom> room = RoomList::Instance()->LoadById(roomId);
   return room ? room->GetCardCostForCardCount(cardCount, 0) : New<GameCurrencyCost>();
@@ -226,6 +228,7 @@ bool StartBingoGameIntegrationTests::TestStartGame(int roomId, int cardCount, in
   const auto request = New<GenerateAndStartBingoGameMessage>(
       roomId, cardCount, 0, false, costGroup, Currency::GetClientCurrencyAmountGroupMessage(), 0, 0,
       std::vector<int32_t>{}, 0, 0);
+  request->allowFreeRetry = false;
   return GenerateAndStartBingoGameApiRequestHandler::MakeRequest(request, std::move(observer)) !=
          nullptr;
 }

@@ -10,6 +10,7 @@
 #include "game_data/currency/currency_amount.h"
 #include "game_data/currency/currency_manager.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
+#include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "server/call.h"
 #include "tests/support/game/journey_test.h"
@@ -66,6 +67,10 @@ TEST_F(IntegrationTestsJourney, ARoundStartsAndAnotherIsReportedWithTheirCostsGr
   EXPECT_EQ(WaitForVerdict(start).outcome, Verdict::Outcome::Passed);
   EXPECT_EQ(start->Progress(), 1);
   EXPECT_EQ(Calls("generateAndStartBingoGame"), 1u);
+  // Four cards, no auto-daub, and no free retry: the harness's start is its own.
+  EXPECT_EQ(LastStart()->cardCount, 4);
+  EXPECT_EQ(LastStart()->autoDaubCardCount, 0);
+  EXPECT_FALSE(LastStart()->allowFreeRetry);
 
   const auto complete = MakeTest<Bingo::CompleteBingoGameIntegrationTests>();
   // The server pays a made-up round no more than its deal could: one bingoed card of the first
