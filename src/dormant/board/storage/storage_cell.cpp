@@ -121,7 +121,8 @@ void StorageCellBehaviour::OnWake() {
   _cell = Core::ComponentExtensions::GetRequiredComponent<CellBoard::Cell>(*this);
   _storageModel = LoadStorageModel();
   _storageModelUnsubscriber = _storageModel->RegisterStorage();
-  _subscriptions += StorageModel::OnStorageUpdated().Subscribe(Closure([this] { HandleSetup(); }));
+  _subscriptions += StorageModel::OnStorageUpdated().Subscribe(
+      Bind(this, &StorageCellBehaviour::OnStorageUpdated));
   _subscriptions +=
       _cell->CellItemLoaded.Subscribe(Bind(this, &StorageCellBehaviour::HandleCellItemLoaded));
   // The walkers' pantry: one unit behind the building, turned one degree.

@@ -87,12 +87,15 @@ class StorageModel : public virtual Object {
   void HandleOnGameContextUpdated(const Core::GameContextData& updatedKeys);
   void HandleOnStorageUpdated() { OnStorageUpdated().Invoke(); }
 
+ private:
+  /// What OnStorageUpdated gives. It starts with no handler: raised to nobody, an event does
+  /// nothing.
+  static inline Static<Core::QzEvent<>> _onStorageUpdated;
+
  protected:
   std::vector<StorageSourceItem> _storageItems;
 
  private:
-  /// What OnStorageUpdated gives.
-  static inline Static<Core::QzEvent<>> _onStorageUpdated;
   uint64_t _cellId = 0;
   int _itemId = 0;
   int _storageTypeId = 0;
@@ -110,7 +113,6 @@ class StorageCellBehaviour : public Behaviour, public virtual ICTATap {
   /// 0 while it is being built; unlimited when its item names no capacity.
   int GetCapacity();
   bool StorageFull();
-  virtual bool CanBeUpgraded() const;
   const Ref<StorageModel>& Model() const { return _storageModel; }
   /// The cell of its own object, which it needs.
   const Ref<CellBoard::Cell>& Cell() const { return _cell; }
@@ -141,6 +143,7 @@ class StorageCellBehaviour : public Behaviour, public virtual ICTATap {
 
   /// A tap on its call to action; nothing by default.
   void OnCTATap() override {}
+  virtual bool CanBeUpgraded() const;
   /// Its object's call to action, added when missing.
   Ref<CTATappableBehaviour> CTA();
   void ShowCTA(const std::string& ctaStateName, Ref<ICTATap> del);
@@ -155,6 +158,8 @@ class StorageCellBehaviour : public Behaviour, public virtual ICTATap {
   virtual Ref<StorageModel> LoadStorageModel();
 
  private:
+  /// Heard from every storage model's update: the views are set up again.
+  void OnStorageUpdated() { HandleSetup(); }
   void HandleCellItemLoaded(CellBoard::Cell& cell);
 
   Ref<StorageModel::StorageUnsubscriber> _storageModelUnsubscriber;
