@@ -34,7 +34,9 @@ enum class NPCWaypointType : int {
 
 /// A place that walking characters go to, of a type, with a trigger ball on the "Waypoints" layer.
 /// It keeps no count of who comes: its notifications are all it offers. It is enabled while its
-/// criteria hold and no cell covers it.
+/// criteria hold and no cell covers it. A scene editor would draw each one as a ball of
+/// `kSphereRadius`, blue while enabled and red while not; this game has no scene editor, and the
+/// game itself never draws them (the board's edit modes show the stops that scenes hang on them).
 class NPCWaypoint : public Behaviour {
  public:
   static constexpr char kWaypointLayerName[] = "Waypoints";
