@@ -342,6 +342,30 @@ Ref<CellChangeEventMessage> StoreCellCraftQueueItemChangeEvent::CellChangeEventM
   return _record ? _record->cellChangeEventMessage : nullptr;
 }
 
+Ref<ChangeEventMessage> StoreCellCraftQueueItemChangeEvent::GetChangeEventMessage() const {
+  return _cellChangeEvent->GetChangeEventMessage();
+}
+
+Bytes StoreCellCraftQueueItemChangeEvent::Serialize() const {
+  return _cellChangeEvent->Serialize();
+}
+
+void StoreCellCraftQueueItemChangeEvent::Deserialize(std::span<const uint8_t> bytes) {
+  _cellChangeEvent->Deserialize(bytes);
+}
+
+std::string StoreCellCraftQueueItemChangeEvent::GetSerializationKey() const {
+  return _cellChangeEvent->GetSerializationKey();
+}
+
+void StoreCellCraftQueueItemChangeEvent::SetChangeEvent(
+    Ref<StoreCellCraftQueueItemChangeEventMessage> changeEvent) {
+  const Ref<CellChangeEvent> inner = New<CellChangeEvent>();
+  inner->SetChangeEvent(changeEvent);
+  _cellChangeEvent = inner;
+  _record = std::move(changeEvent);
+}
+
 std::string StoreCellCraftQueueItemChangeEvent::LootHashPrefix() const {
   return _cellChangeEvent->LootHashPrefix() + std::to_string(_record->craftId) +
          std::to_string(_record->slotIndex);

@@ -29,7 +29,10 @@ class CellCraftQueue final : public ICellCraftQueue {
   std::vector<int> Crafts() const override { return _message->craftIds; }
   bool CanMakeCraft(int craftId) const override;
   int UnlockSlotFavorCost(int) const override { return 0; }
-  /// The scheduled price of the nearest slot at or below; empty below the first.
+  /// The scheduled price of the nearest slot at or below. Below the first it is none, which stands
+  /// for the null cost: the queue engine takes none as free and spends nothing, and the records
+  /// carry an empty group for it, where a cost object of no currency would have to be afforded
+  /// through the host.
   Ref<Currency::ICurrencyCost> UnlockSlotCurrencyCost(int slotIndex) const override;
 
  private:
@@ -230,18 +233,27 @@ class CellCraftQueueManager : public ICellCraftQueueManager {
   static inline Static<Core::QzEvent<uint64_t, int>> _onCellCraftSlotUnlocked;
 };
 
-/// A queued store of a cell queue, as loot reads it.
+/// A queued store of a cell queue, as loot reads it. Its operations stand in the order of its own
+/// design, its header first and the record's set-up after the wire side, so it writes them itself
+/// rather than take the shared base of the cell records' wrappers, whose order begins with the
+/// set-up. On the wire it is the record it wraps.
 class StoreCellCraftQueueItemChangeEvent final
-    : public CellRecordChangeEvent<StoreCellCraftQueueItemChangeEvent,
-                                   StoreCellCraftQueueItemChangeEventMessage>,
+    : public Core::IChangeEventWrapper<StoreCellCraftQueueItemChangeEventMessage>,
       public ICellChangeEvent,
+      public Loot::ILootDropChangeEvent,
       public Loot::ICraftIdLootConditionChangeEvent {
  public:
-  Ref<CellChangeEventMessage> CellChangeEventMessage() const;
+  Ref<Tarnix::CellChangeEventMessage> CellChangeEventMessage() const;
   /// The same header, as every cell change event gives it.
   Ref<Tarnix::CellChangeEventMessage> GetCellChangeEventMessage() const override {
     return CellChangeEventMessage();
   }
+  Ref<ChangeEventMessage> GetChangeEventMessage() const override;
+  Bytes Serialize() const override;
+  void Deserialize(std::span<const uint8_t> bytes) override;
+  std::string GetSerializationKey() const override;
+  /// Keeps the record, and makes the cell's wrapper over it.
+  void SetChangeEvent(Ref<StoreCellCraftQueueItemChangeEventMessage> changeEvent) override;
   /// The cell's part, then the craft id and the slot index, run together.
   std::string LootHashPrefix() const override;
   std::string EventName() const override;
@@ -249,12 +261,6 @@ class StoreCellCraftQueueItemChangeEvent final
   int CraftId() const override;
 
  private:
-  friend class CellRecordChangeEvent<StoreCellCraftQueueItemChangeEvent,
-                                     StoreCellCraftQueueItemChangeEventMessage>;
-  void KeepRecord(Ref<StoreCellCraftQueueItemChangeEventMessage> record) {
-    _record = std::move(record);
-  }
-
   Ref<StoreCellCraftQueueItemChangeEventMessage> _record;
   Ref<CellChangeEvent> _cellChangeEvent;
 };
