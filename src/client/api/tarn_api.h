@@ -76,6 +76,8 @@ class TarnAPI final : public ITarnAPI, public IReconnectHandler, public IRequest
   void EndForAnotherAccount(const Ref<IRequestInternal>& request,
                             const Ref<ResponseMessage>& responseMessage);
 
+  // Each starts with no handler: raised to nobody, an event does nothing, so none needs an empty
+  // one to be raised safely (docs/architecture.md, "Objects and who owns them").
   APIRequestEvent _apiRequestSuccess;
   APIRequestEvent _apiRequestError;
   APIRequestEvent _syncError;

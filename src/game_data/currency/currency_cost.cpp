@@ -11,8 +11,10 @@ Ref<ICurrencyCost> GameCurrencyCost::CreateGameCurrencyCost(
   return New<GameCurrencyCost>(message);
 }
 
-GameCurrencyCost::GameCurrencyCost(int currencyId, int64_t amount, bool requireAll)
-    : _currencyAmounts{New<GameCurrencyAmount>(currencyId, amount)}, _requiresAll(requireAll) {}
+GameCurrencyCost::GameCurrencyCost(int currencyId, int64_t amount, bool requireAll) {
+  GameCurrencyCost::Configure(  // its own, called directly
+      New<GameCurrencyAmountGroupMessage>(currencyId, amount, requireAll));
+}
 
 GameCurrencyCost::GameCurrencyCost(const ICurrencyCost& originalCost)
     : _currencyAmounts(CopyAmountList(originalCost.CurrencyAmounts())),
@@ -35,6 +37,9 @@ Ref<ICurrencyCost> GameCurrencyCost::AddCost(const ICurrencyCost& addedCost) con
 
 Ref<ICurrencyCost> GameCurrencyCost::MultiplyCost(int64_t multiplyAmount) const {
   const auto product = Clone();
+  // A product past the range stops at its end rather than wrapping: signed overflow is undefined
+  // in C++, and a wrapped price of the server's times a bet multiplier could turn into one the
+  // player can pay.
   for (auto& amount : product->_currencyAmounts) {
     amount = New<GameCurrencyAmount>(amount->CurrencyId(),
                                      SaturatingMultiply(amount->Amount(), multiplyAmount));

@@ -62,6 +62,8 @@ bool LegacyCurrencyManager::SpendCurrency(int cost, CurrencyType currencyType) {
 }
 
 void LegacyCurrencyManager::AddCurrency(int value, CurrencyType currencyType) {
+  // The sum is taken wide and stops at the top of an int's range: a 32-bit sum that wrapped would
+  // turn a large gain into a debt, floored at 0, and the player's money would be gone.
   const int64_t sum = int64_t{CurrencyAmount(currencyType)} + value;
   SetCurrencyAmount(static_cast<int>(std::clamp<int64_t>(sum, 0, INT_MAX)), currencyType);
 }
@@ -105,6 +107,8 @@ LegacyToFlexibleCurrencyManager::LegacyToFlexibleCurrencyManager() {
 }
 
 void LegacyToFlexibleCurrencyManager::Dispose() {
+  // Ends the subscription to the manager it was made with. Removing the handler from a manager
+  // installed since would leave it on the first one, and a disposed manager would still announce.
   _currencyChanged.Reset();
 }
 
@@ -131,6 +135,7 @@ void LegacyToFlexibleCurrencyManager::AddCurrency(int value, CurrencyType curren
 
 int LegacyToFlexibleCurrencyManager::CurrencyAmount(CurrencyType currencyType) const {
   if (currencyType != CurrencyType::CASH && currencyType != CurrencyType::FAVORPOINTS) return 0;
+  // A balance past an int's range reads as its end: cut to 32 bits, a fortune could read as a debt.
   return SaturateToInt(
       Flexible()->GetUserCurrency(CurrencyIdForCurrencyType(currencyType))->Amount());
 }

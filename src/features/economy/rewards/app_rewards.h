@@ -165,6 +165,9 @@ int RewardComparer(const IReward& first, const IReward& second);
 
 }  // namespace AppRewardUtils
 
+// The game's helper joins the core's `IRewardExtensions` here rather than standing in a
+// `Tarnix::Game::Rewards` of its own: such a namespace would hide `Tarnix::Rewards` from all the
+// game's code that names it as `Rewards::`.
 inline namespace IRewardExtensions {
 Game::RewardItemViewDisplayTextType GetRewardDisplayTextType(const Ref<IReward>& reward);
 }

@@ -32,12 +32,13 @@ class OneShotAnimatedObject final : public Component, public IAnimatedObject {
   void AnimationFinished() override { DestroyThisObject(); }
   void DestroyThisObject();
 
+ private:
+  Ref<Animator> _animator;  // its object's, unless given
+
+ public:
   std::string prefabName;  // the pool key
   int poolLimit = 0;
   bool shouldPool = false;
-
- private:
-  Ref<Animator> _animator;  // its object's, unless given
 };
 
 /// Plays a built-in graph once on its object, with an animator of its own, and then removes both
