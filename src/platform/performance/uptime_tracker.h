@@ -30,6 +30,9 @@ class UptimeTracker final : public TimeTracker {
   void OnDestroy() override;
 
  private:
+  // The device services stand below the server client, which they can't name: they hear of its
+  // requests through `ServerReachability`, which the client raises for every success and for each
+  // error of HTTP, the only errors that start the time offline. So these take no request or answer.
   /// The server answered a request: the time offline, if any, ends.
   void HandleApiRequestSuccess();
   /// A request got no answer of the server's own: the time offline begins.

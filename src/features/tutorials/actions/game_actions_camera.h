@@ -111,9 +111,9 @@ class GameActionZoomToPosition final : public IGameAction {
 
   static Multicast<void()>& CameraZoomedToPositionStarted() { return *_started; }
   static Multicast<void()>& CameraZoomedToPositionFinished() { return *_finished; }
-  static Multicast<void()>& CameraUndoZoomedToPositionStarted() { return *_undoStarted; }
   /// One frame after the camera is back and given to the player.
   static Multicast<void()>& CameraUndoZoomedToPositionFinished() { return *_undoFinished; }
+  static Multicast<void()>& CameraUndoZoomedToPositionStarted() { return *_undoStarted; }
 
   void Execute() override;
   void Stop() override;
@@ -123,8 +123,8 @@ class GameActionZoomToPosition final : public IGameAction {
  private:
   static inline Static<Multicast<void()>> _started;
   static inline Static<Multicast<void()>> _finished;
-  static inline Static<Multicast<void()>> _undoStarted;
   static inline Static<Multicast<void()>> _undoFinished;
+  static inline Static<Multicast<void()>> _undoStarted;
 
   Vector3 _targetPosition;
 };
