@@ -3,6 +3,7 @@
 
 #include "base/errors.h"
 #include "core/curves/bezier_curve.h"
+#include "core/curves/circle_curve.h"
 #include "engine/content/resources.h"
 #include "engine/input/input.h"
 #include "game/shell/lobby/app_arrows_view.h"
@@ -311,6 +312,17 @@ TEST_F(CarouselTest, AFollowerRepeatsEachPageAlongItsOwnCurveAndGoesWhenToldAnot
   follower->HandleEditorUpdate();
   EXPECT_NEAR(lights->Child(0).Position().x, onItsCurve.x, 1e-4);
   EXPECT_NEAR(lights->Child(0).Position().y, onItsCurve.y, 1e-4);
+}
+
+// A follower walks a Bezier curve of its own: a circle on its object is no curve of its, and its
+// lights stand at the origin as with no curve at all.
+TEST_F(CarouselTest, AFollowerTakesOnlyABezierCurveOfItsObject) {
+  const Ref<SceneObject> lights = SceneObject::Create("Lights");
+  lights->SetPosition({3, 3, 0});
+  for (int i = 0; i < 4; ++i) SceneObject::Create("Light", lights.Get());
+  lights->AddComponent<Core::CircleCurve>();
+  lights->AddComponent<BezierScrollFollower>()->DirtyData();
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(lights->Child(i).Position(), Vector3(0)) << i;
 }
 
 // The group's followers take up the lobby's carousel that is there when it starts, and each one

@@ -6,6 +6,7 @@
 #include "base/log.h"
 #include "base/numbers.h"
 #include "core/curves/base_curve.h"
+#include "core/curves/bezier_curve.h"
 #include "engine/authoring/fields.h"
 #include "engine/graphics/renderer.h"
 #include "engine/input/input.h"
@@ -78,6 +79,9 @@ void BezierScrollView::PrevPage() {
   _internalState = ScrollState::Paging;
 }
 
+// The children alone, where the design reads `ChildCount`: a read changes nothing, and the repairs
+// that `ChildCount` makes (the total of entries, the records) are made by the layout, which wakes
+// the carousel and follows every `Configure`, before a page can be turned.
 float BezierScrollView::SpacingStep() const {
   const int count = Owner().ChildCount();
   return count == 0 ? 0 : 1.0f / static_cast<float>(count);
@@ -330,7 +334,7 @@ void BezierScrollFollower::DirtyData() {
   if (count == static_cast<int>(_data.size())) return;
   _data.clear();
   if (count == 0) return;
-  _curve = GetComponent<Core::BaseCurve>();
+  _curve = GetComponent<Core::BezierCurve>();
   _spacingStep = 1.0f / static_cast<float>(count);
   for (int i = 0; i < count; ++i) {
     const float t = Repeat(_pivot + static_cast<float>(i) * _spacingStep, 1);
