@@ -70,10 +70,11 @@ class InstantPowerUpPurchaseView final : public Behaviour,
 /// meter is below its top level. The power-up controller makes the purchase.
 class InstantPowerUpPurchaseViewController final : public IInstantPowerUpViewDelegate,
                                                    public IInstantPowerUpViewDatasource,
-                                                   public Bingo::IHUDSubviewPresenter,
-                                                   public UI::IViewShowBeginSubscriber,
+                                                   public virtual UI::IViewEventSubscriber,
                                                    public UI::IViewDismissSubscriber,
-                                                   public Core::IDisposable {
+                                                   public UI::IViewShowBeginSubscriber,
+                                                   public Core::IDisposable,
+                                                   public Bingo::IHUDSubviewPresenter {
  public:
   static constexpr char kViewManagerName[] = "InstantBoostContainer";
   static constexpr char kViewPrefabName[] = "instant_boost_canvas";
