@@ -151,6 +151,8 @@ void LobbyRoom::Show(const Ref<SceneObject>& parent) {
       Bind(this,
            [this, element](const Ref<SceneObject>& instance) {
              if (const auto icon = instance->GetComponent<LobbyRoomIconView>()) {
+               // A room that names none keeps the name that its card's template carries: an
+               // empty name would leave the card blank.
                if (!_room->PrefabDisplayName().empty())
                  icon->SetDisplayName(_room->PrefabDisplayName());
                // Before the sorting offsets, which only reach what is active.
