@@ -13,6 +13,10 @@ namespace Tarnix::Game::Slots {
 /// One opening of the slot machine. A spin is a play of the slots' mystery box, over (paid, drawn,
 /// granted and reported) before the reels move; the reels then come to rest on one winning row for
 /// each symbol of its payout, and the counters wait for the icons that fly to them.
+///
+/// It is a `DialogController`, the one presenter of the game's dialogs: the dialog it shows, the
+/// hearing of that dialog's events and dismissal, and the removal of its show from the queue that
+/// follows are the presenter's, kept there once for every dialog.
 class SlotsViewController final : public UI::DialogController,
                                   public ISlotsViewDataSource,
                                   public ISlotsViewDelegate,
