@@ -100,6 +100,9 @@ Ref<IWinPatternModel> WinPatternModelFactory::MakeForWinDaubGroups(
 
   if (gameType.IsPathfinding()) {
     if (makers->pathfinding) return makers->pathfinding(cardController);
+    // Without the pathfinding row (a program that installs no pathfinding), a card of the type
+    // wins by no pattern, as one of a room whose patterns are all unknown: nothing of another
+    // game type's model would fit its walks.
     return New<WinPatternModel>(WinPatternMap());
   }
 
