@@ -52,6 +52,8 @@ Ref<SlideInBingoCardsViewController> AnimatedCardCollectionViewController::MakeV
   return controller;
 }
 
+// A stack that a dismissal ends after `Dispose` calls nothing back: the room that disposed of this
+// has let go of the temporary cards, and nothing is to be dealt on them.
 void AnimatedCardCollectionViewController::HandleSlideInDone() {
   if (--_running > 0 || _disposed) return;
   if (_completed) std::exchange(_completed, nullptr)();

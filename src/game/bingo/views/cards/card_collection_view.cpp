@@ -190,6 +190,9 @@ void CardCollectionViewController::Configure(const CardCollectionConfig& config)
   }
 }
 
+// The HUD's card area may have moved since the hidden view was built, as the round's screen came
+// up: the grid is fitted to it again. A fit, like a direct layout of the
+// grid, raises no change of its own, so the buttons over the cards are told here.
 void CardCollectionViewController::StartGame() {
   _view->SetVisibility(true);
   _view->UpdateLayoutBounds(_viewData.numberOfCardsShowingPerPage,
@@ -197,6 +200,8 @@ void CardCollectionViewController::StartGame() {
   HandleLayoutChanged();
 }
 
+// The slots' card views are laid out at once, so that they and their buttons stand in their cells
+// from the frame they come in; that layout raises no change, so the buttons are told here.
 void CardCollectionViewController::RefreshPool() {
   _view->Configure(_viewData.rowCount, _viewData.columnCount);
   _collection->Refresh();
