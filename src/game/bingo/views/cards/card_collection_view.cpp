@@ -191,8 +191,8 @@ void CardCollectionViewController::Configure(const CardCollectionConfig& config)
 }
 
 // The HUD's card area may have moved since the hidden view was built, as the round's screen came
-// up: the grid is fitted to it again. A fit, like a direct layout of the
-// grid, raises no change of its own, so the buttons over the cards are told here.
+// up: the grid is fitted to it again. A fit, like a direct layout of the grid, raises no change of
+// its own, so the buttons over the cards are told here.
 void CardCollectionViewController::StartGame() {
   _view->SetVisibility(true);
   _view->UpdateLayoutBounds(_viewData.numberOfCardsShowingPerPage,
