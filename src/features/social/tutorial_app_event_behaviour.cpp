@@ -1,6 +1,6 @@
 #include "features/social/tutorial_app_event_behaviour.h"
 
-#include <string>
+#include <cstdint>
 
 #include "engine/authoring/fields.h"
 #include "features/social/gateway/facebook_helper.h"
@@ -27,7 +27,7 @@ void TutorialAppEventBehaviour::OnWake() {
 void TutorialAppEventBehaviour::HandleTutorialAdvancedToStep(int tutorialId, int stepId) {
   if (tutorialId != _trackedTutorialId) return;
   FacebookHelper::Instance()->LogAppEvent(AppEventType::CompletedTutorial, std::nullopt,
-                                          {{"Tutorial Step", std::to_string(stepId)}});
+                                          {{"Tutorial Step", int64_t{stepId}}});
 }
 
 void TutorialAppEventBehaviour::HandleTutorialEnded(int tutorialId) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "base/multicast.h"
@@ -13,6 +15,11 @@ namespace Tarnix::Core {
 
 /// The outside networks that the social service reaches. The game uses only Facebook.
 enum class SocialProvider { Facebook, Other };
+
+/// The value of an app event's parameter, as the network keeps it: a number stays a number.
+using SocialEventValue = std::variant<std::string, int64_t>;
+/// An app event's or a purchase's parameters, by name.
+using SocialEventParameters = OrderedMap<std::string, SocialEventValue>;
 
 /// One person as the social service knows them. The empty profile has every text empty.
 struct SocialProfile {
@@ -94,9 +101,9 @@ class ISocialSdk : public virtual Object {
   virtual void RequestReadPermission(SocialProvider provider, const std::string& permission) = 0;
   virtual void LogAppEvent(SocialProvider provider, const std::string& eventName,
                            std::optional<float> valueToSum,
-                           const OrderedMap<std::string, std::string>& parameters) = 0;
+                           const SocialEventParameters& parameters) = 0;
   virtual void LogPurchaseEvent(SocialProvider provider, float amount, const std::string& currency,
-                                const OrderedMap<std::string, std::string>& parameters) = 0;
+                                const SocialEventParameters& parameters) = 0;
 
   Multicast<void(SocialProvider)> Initialised;
   Multicast<void(SocialProvider, std::string)> LoginCancelled;  // payload

@@ -47,9 +47,9 @@ class StandInSocialSdk final : public ISocialSdk {
   void FetchDeferredAppLinkData(SocialProvider provider) override;
   void RequestReadPermission(SocialProvider provider, const std::string& permission) override;
   void LogAppEvent(SocialProvider, const std::string&, std::optional<float>,
-                   const OrderedMap<std::string, std::string>&) override {}
+                   const SocialEventParameters&) override {}
   void LogPurchaseEvent(SocialProvider, float, const std::string&,
-                        const OrderedMap<std::string, std::string>&) override {}
+                        const SocialEventParameters&) override {}
 
  private:
   void Later(std::function<void()> run);

@@ -41,8 +41,10 @@ TEST_F(TutorialAppEventTest, ReportsItsOwnTutorialUntilThatEnds) {
     EXPECT_FALSE(tracker);
     EXPECT_EQ(sdk->appEvents, (std::vector<std::string>{"tutorial", "tutorial"}));
     ASSERT_EQ(sdk->appEventParameters.size(), 2u);
-    EXPECT_EQ(sdk->appEventParameters[0].GetOr("Tutorial Step", ""), "1");
-    EXPECT_EQ(sdk->appEventParameters[1].GetOr("Tutorial Step", ""), "12");
+    EXPECT_EQ(sdk->appEventParameters[0].GetOr("Tutorial Step", {}),
+              Core::SocialEventValue(int64_t{1}));
+    EXPECT_EQ(sdk->appEventParameters[1].GetOr("Tutorial Step", {}),
+              Core::SocialEventValue(int64_t{12}));
   }
   facebook->AppEventStringMap().Clear();
   Testing::FakeSocialSdk::Current() = nullptr;

@@ -67,7 +67,7 @@ class FakeSocialSdk final : public Core::ISocialSdk {
   int initialiseCount = 0;
   std::vector<std::string> appEvents;
   /// The parameters of each event, beside its name in `appEvents`.
-  std::vector<OrderedMap<std::string, std::string>> appEventParameters;
+  std::vector<Core::SocialEventParameters> appEventParameters;
 
   /// Runs the answers due; the engine does it every frame.
   void Poll() {
@@ -221,12 +221,12 @@ class FakeSocialSdk final : public Core::ISocialSdk {
     });
   }
   void LogAppEvent(Core::SocialProvider, const std::string& eventName, std::optional<float>,
-                   const OrderedMap<std::string, std::string>& parameters) override {
+                   const Core::SocialEventParameters& parameters) override {
     appEvents.push_back(eventName);
     appEventParameters.push_back(parameters);
   }
   void LogPurchaseEvent(Core::SocialProvider, float, const std::string& currency,
-                        const OrderedMap<std::string, std::string>& parameters) override {
+                        const Core::SocialEventParameters& parameters) override {
     appEvents.push_back("purchase " + currency);
     appEventParameters.push_back(parameters);
   }

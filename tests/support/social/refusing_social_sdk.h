@@ -35,9 +35,9 @@ class RefusingSocialSdk final : public Core::ISocialSdk {
   void FetchDeferredAppLinkData(P) override { Refuse(); }
   void RequestReadPermission(P, const std::string&) override { Refuse(); }
   void LogAppEvent(P, const std::string&, std::optional<float>,
-                   const OrderedMap<std::string, std::string>&) override {}
-  void LogPurchaseEvent(P, float, const std::string&,
-                        const OrderedMap<std::string, std::string>&) override {}
+                   const Core::SocialEventParameters&) override {}
+  void LogPurchaseEvent(P, float, const std::string&, const Core::SocialEventParameters&) override {
+  }
 
   bool loggedIn = false;
 

@@ -302,11 +302,11 @@ class FacebookHelper final : public Core::Singleton<FacebookHelper> {
   /// Static, like `socialSdkInitialized`: it uses nothing of the helper object, so the store
   /// sends a purchase without reaching for the instance.
   static void LogPurchaseEvent(float amount, const std::string& currency,
-                               const OrderedMap<std::string, std::string>& parameters);
+                               const Core::SocialEventParameters& parameters);
   /// An app event under its name in `_appEventStringMap`; a type without a name sends nothing,
   /// and nothing is sent before the service has started.
   void LogAppEvent(AppEventType logEventType, std::optional<float> valueToSum,
-                   const OrderedMap<std::string, std::string>& parameters);
+                   const Core::SocialEventParameters& parameters);
   OrderedMap<AppEventType, std::string>& AppEventStringMap() { return _appEventStringMap; }
 
   void OnStart() override;

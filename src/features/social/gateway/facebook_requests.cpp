@@ -510,13 +510,13 @@ namespace Tarnix::Social {
 // --- app events ---
 
 void FacebookHelper::LogPurchaseEvent(float amount, const std::string& currency,
-                                      const OrderedMap<std::string, std::string>& parameters) {
+                                      const Core::SocialEventParameters& parameters) {
   if (!socialSdkInitialized()) return;
   Sdk().LogPurchaseEvent(Core::SocialProvider::Facebook, amount, currency, parameters);
 }
 
 void FacebookHelper::LogAppEvent(AppEventType logEventType, std::optional<float> valueToSum,
-                                 const OrderedMap<std::string, std::string>& parameters) {
+                                 const Core::SocialEventParameters& parameters) {
   if (!socialSdkInitialized()) return;
   const auto* name = _appEventStringMap.Find(logEventType);
   if (!name) return;

@@ -75,9 +75,9 @@ class GallerySocialSdk final : public Core::ISocialSdk {
     _standIn->RequestReadPermission(p, permission);
   }
   void LogAppEvent(Core::SocialProvider, const std::string&, std::optional<float>,
-                   const OrderedMap<std::string, std::string>&) override {}
+                   const Core::SocialEventParameters&) override {}
   void LogPurchaseEvent(Core::SocialProvider, float, const std::string&,
-                        const OrderedMap<std::string, std::string>&) override {}
+                        const Core::SocialEventParameters&) override {}
 
   void Poll() { _standIn->Poll(); }
 
