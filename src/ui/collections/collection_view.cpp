@@ -194,6 +194,8 @@ void CollectionView::ReloadIndex(int index) {
 }
 
 void CollectionView::OnLateFrame() {
+  // Until a reload's layout is marked, the detector still has the rectangles of the rows that went:
+  // swapped by them, the new placeholders would be replaced at the old rows' places.
   if (!_visibilityDetector || _awaitingLayout) return;
   if (!DataProvider() || !ElementCallbackSubscriber()) return;
 

@@ -16,6 +16,8 @@ Ref<SceneObject> ElementFactory::GetStandin(int index) {
   const Size min = _dataProvider->GetElementMinSize(index);
   const Size preferred = _dataProvider->GetElementSize(index);
   standin->SetName(_dataProvider->GetStandinName(index));
+  // Its rectangle has the size as well, so that it takes its room before any layout has run and in
+  // a container that no layout group arranges.
   rect->SetSize({preferred.width, preferred.height});
   LayoutElementExtensions::Configure(
       *standin->AddComponent<LayoutElement>(),

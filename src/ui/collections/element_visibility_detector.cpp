@@ -18,10 +18,15 @@ void ElementVisibilityDetector::OnReuse() {
   _isLayoutDirty = true;
 }
 
+// Through every transform between the two, not by the container's local position alone: that is
+// the boundary in the container's space only when the container is the boundary's own unscaled
+// child, and a scroll view puts its viewport between them.
 Rect ElementVisibilityDetector::BoundaryInContainer() const {
   return RelativeRect(*_elementsContainer, *_visibilityBoundary);
 }
 
+// Groups lay their children out only when asked or before drawing: settled first, the rectangles
+// are where the layout group puts the rows now, not where they stood before the reload.
 void ElementVisibilityDetector::MeasureElements() {
   Layout::Settle();
   _elementsRects.clear();

@@ -34,6 +34,8 @@ void ScrollSpatialHandler::OnWake() {
 
 void ScrollSpatialHandler::MoveToIndex(int index, std::optional<float> horizontalPadding,
                                        std::optional<float> verticalPadding, bool) {
+  // Laid out first, so that rows given to the list in this frame are measured where they will
+  // stand, and the content has its full size.
   Layout::Settle();
   const Ref<RectTransform>& content = _scrollRect->Content();
   const bool exists = content && IsIndexOf(content->Owner().Children(), index);
