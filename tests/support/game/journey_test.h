@@ -16,6 +16,8 @@ namespace Tarnix::Testing {
 /// The test engine's options. It draws only when GLIMMERHALL_SCREENSHOTS is set, to 1 or to a size
 /// such as 1024x768; without that, `player.Screenshot` does nothing.
 EngineOptions JourneyEngineOptions();
+/// The same at `size`, as a suite instantiated with sizes asks.
+EngineOptions JourneyEngineOptions(Vector2Int size);
 /// The same, but always drawing off screen: for journeys whose screenshots are their point. With a
 /// size, at that size, as a suite instantiated with sizes asks.
 EngineOptions DrawnJourneyOptions();

@@ -53,6 +53,12 @@ EngineOptions JourneyEngineOptions() {
   return options;
 }
 
+EngineOptions JourneyEngineOptions(Vector2Int size) {
+  EngineOptions options = JourneyEngineOptions();
+  options.size = size;
+  return options;
+}
+
 EngineOptions DrawnJourneyOptions() {
   EngineOptions options = JourneyEngineOptions();
   options.display = DisplayMode::Offscreen;

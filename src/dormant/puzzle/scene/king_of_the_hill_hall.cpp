@@ -8,6 +8,7 @@
 #include "client/context/user_info.h"
 #include "core/time/time_utils.h"
 #include "dormant/puzzle/events/king_of_the_hill/king_of_the_hill_leaderboard.h"
+#include "dormant/puzzle/scene/purse_reward.h"
 #include "engine/authoring/fields.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/scene.h"
@@ -18,31 +19,6 @@
 
 namespace Tarnix::LimitedTimeEvents::KingOfTheHill {
 namespace {
-
-/// A reward of the hall's purse: so many of one item.
-class HallReward final : public Rewards::IReward {
- public:
-  HallReward(Weak<KingOfTheHillHall> hall, int itemId, int64_t quantity)
-      : _hall(std::move(hall)), _itemId(itemId), _quantity(quantity) {}
-
-  void Apply() override {
-    if (const auto hall = _hall.Lock()) hall->Pay(_itemId, _quantity);
-  }
-  int Count() const override {
-    return static_cast<int>(std::clamp<int64_t>(_quantity, 0, INT32_MAX));
-  }
-  std::string InteractiveSoundName() const override { return _sound; }
-  void SetInteractiveSoundName(std::string name) override { _sound = std::move(name); }
-  std::string DisplaySpriteNameLarge() const override { return _sprite; }
-  void SetDisplaySpriteNameLarge(std::string name) override { _sprite = std::move(name); }
-
- private:
-  Weak<KingOfTheHillHall> _hall;
-  int _itemId;
-  int64_t _quantity;
-  std::string _sound;
-  std::string _sprite;
-};
 
 /// What the host game supplies, for the hall: its rewards pay into the hall's purse, the event is
 /// the hall's, and the points of every event together are kept here for as long as the hall is up.
@@ -59,7 +35,7 @@ class HallHost final : public IKingOfTheHillEventDelegate {
       // One quantity for each interval of the reign: the reward is paid that many times over.
       int64_t quantity = reward->itemQuantity;
       for (const int times : multipliers) quantity = SaturatingMultiply(quantity, times);
-      list.push_back(New<HallReward>(_hall, reward->itemId, quantity));
+      list.push_back(New<Puzzle::PurseReward<KingOfTheHillHall>>(_hall, reward->itemId, quantity));
     }
     return list;
   }

@@ -7,6 +7,7 @@
 #include "base/format.h"
 #include "core/time/time_utils.h"
 #include "dormant/puzzle/events/level_progression/level_progression_event.h"
+#include "dormant/puzzle/scene/purse_reward.h"
 #include "dormant/puzzle/social/levels_leaderboard.h"
 #include "engine/authoring/fields.h"
 #include "engine/scene/rect_transform.h"
@@ -28,31 +29,6 @@ constexpr int kLives = 3;
 constexpr float kNodeSpacing = 110;
 constexpr float kMarkerY = -96;
 constexpr char kStandIn[] = "profile_avatar_default";
-
-/// A reward of the map's purse: so many of one item.
-class MapReward final : public Rewards::IReward {
- public:
-  MapReward(Weak<LevelMapScene> map, int itemId, int64_t quantity)
-      : _map(std::move(map)), _itemId(itemId), _quantity(quantity) {}
-
-  void Apply() override {
-    if (const auto map = _map.Lock()) map->Pay(_itemId, _quantity);
-  }
-  int Count() const override {
-    return static_cast<int>(std::clamp<int64_t>(_quantity, 0, INT32_MAX));
-  }
-  std::string InteractiveSoundName() const override { return _sound; }
-  void SetInteractiveSoundName(std::string name) override { _sound = std::move(name); }
-  std::string DisplaySpriteNameLarge() const override { return _sprite; }
-  void SetDisplaySpriteNameLarge(std::string name) override { _sprite = std::move(name); }
-
- private:
-  Weak<LevelMapScene> _map;
-  int _itemId;
-  int64_t _quantity;
-  std::string _sound;
-  std::string _sprite;
-};
 
 std::string Contents(const ItemQuantityListMessage* items) {
   std::vector<std::string> parts;
@@ -89,7 +65,7 @@ class MapHost final : public ILevelProgressionEventDelegate {
     if (!rewardMessage) return list;
     for (const auto& item : rewardMessage->values) {
       if (!item) continue;
-      const auto reward = New<MapReward>(_map, item->itemId, item->quantity);
+      const auto reward = New<PurseReward<LevelMapScene>>(_map, item->itemId, item->quantity);
       if (applyItemRewards) reward->Apply();
       list.push_back(reward);
     }

@@ -22,16 +22,10 @@ constexpr char kStanding[] = "Hill/Standing";
 constexpr char kPurse[] = "Hill/Purse/Text";
 constexpr char kRows[] = "Leaderboard/Rows";
 
-EngineOptions AtSize(Vector2Int size) {
-  EngineOptions options = JourneyEngineOptions();
-  options.size = size;
-  return options;
-}
-
 class KingOfTheHillHallJourney : public JourneyTest,
                                  public ::testing::WithParamInterface<Vector2Int> {
  protected:
-  KingOfTheHillHallJourney() : JourneyTest(AtSize(GetParam())) {}
+  KingOfTheHillHallJourney() : JourneyTest(JourneyEngineOptions(GetParam())) {}
 
   void TearDown() override {
     LaunchOptions::Current().scene = "boot";

@@ -29,15 +29,9 @@ constexpr char kEventLine[] = "MainCanvas/Event/Line";
 constexpr char kAnswer[] = "MainCanvas/Answer/Line";
 constexpr char kPurse[] = "MainCanvas/Purse";
 
-EngineOptions AtSize(Vector2Int size) {
-  EngineOptions options = JourneyEngineOptions();
-  options.size = size;
-  return options;
-}
-
 class LevelMapJourney : public JourneyTest, public ::testing::WithParamInterface<Vector2Int> {
  protected:
-  LevelMapJourney() : JourneyTest(AtSize(GetParam())) {}
+  LevelMapJourney() : JourneyTest(JourneyEngineOptions(GetParam())) {}
 
   void SetUp() override {
     JourneyTest::SetUp();
