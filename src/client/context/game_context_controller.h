@@ -89,6 +89,8 @@ class GameContextController final : public Behaviour,
   void Init(bool useOfflineCache);
   void OnDestroy() override;
 
+  // Its own replaceable operations, in the order of their slots.
+  void UpdateChangeEventVersion(uint32_t newChangeEventVersion, bool saveToOfflineCache) override;
   void RegisterCacheLoader(Ref<GameContextCacheComponent> component) override;
   Ref<IDisposable> Subscribe(Ref<IPropertyObserver<GameContextMessage>> observer) override;
   /// Who hears the updates now, in the order they subscribed.
@@ -127,7 +129,6 @@ class GameContextController final : public Behaviour,
   void AwaitTheChargeOf(const Ref<IAPIRequest>& request, std::vector<std::string> itsOwnModels) {
     _awaitedCharges.push_back({request, std::move(itsOwnModels)});
   }
-  void UpdateChangeEventVersion(uint32_t newChangeEventVersion, bool saveToOfflineCache) override;
   void UpdateUnconfirmedChangeEvents(const UnconfirmedChangeEvents& events) override {
     _unconfirmedChangeEvents = events;
   }
@@ -197,15 +198,16 @@ class GameContextController final : public Behaviour,
   bool KeptEventsRunPastTheModels() const;
   bool DropCachedModel(const std::string& key, const Ref<IPropertyObserver<GameContextMessage>>&);
 
-  Ref<GameContextMessage> _gameContext;
-  UnconfirmedChangeEvents _unconfirmedChangeEvents;
+  /// The writer that `Init` installed, or one that keeps nothing until then.
+  static IOfflineCacheWriter& OfflineCacheWriter();
+
   struct AwaitedCharge {
     Weak<IAPIRequest> request;
     std::vector<std::string> itsOwnModels;
   };
-  std::vector<AwaitedCharge> _awaitedCharges;
-  /// The models hold a whole state: a full cache, the built-in data or a server's answer.
-  bool _playsOnItsOwnState = false;
+
+  // The fields of its design in their order, then its own.
+  Ref<GameContextMessage> _gameContext;
   OrderedSet<Ref<IPropertyObserver<GameContextMessage>>> _observers;
   OrderedMap<std::string, Ref<GameContextCacheComponent>> _cacheComponents;
   // Made on first use, so they stand in any order among the statics and are there to raise from
@@ -213,14 +215,15 @@ class GameContextController final : public Behaviour,
   static inline Static<QzEvent<const GameContextData&>> _onGameContextUpdated;
   static inline Static<QzEvent<const GameContextData&>> _onGameContextUpdatedFromServer;
   std::shared_ptr<IProtobufCache<GameContextMessage>> _gameContextCache;
+  static inline Static<Ref<IOfflineCacheWriter>> _offlineCacheWriter;
+
+  UnconfirmedChangeEvents _unconfirmedChangeEvents;
+  std::vector<AwaitedCharge> _awaitedCharges;
+  /// The models hold a whole state: a full cache, the built-in data or a server's answer.
+  bool _playsOnItsOwnState = false;
   Ref<ITarnAPI> _tarnAPI;
   Subscriptions _subscriptions;
-
-  /// The writer that `Init` installed, or one that keeps nothing until then.
-  static IOfflineCacheWriter& OfflineCacheWriter();
-
   static inline Static<Multicast<void()>> _onClientAheadOfServer;
-  static inline Static<Ref<IOfflineCacheWriter>> _offlineCacheWriter;
 };
 
 }  // namespace Tarnix::Core

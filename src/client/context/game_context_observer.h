@@ -34,12 +34,13 @@ class GameContextObserver : public IPropertyObserver<GameContextMessage>, public
  public:
   /// Ends an earlier subscription, and starts one if there is a name and a provider.
   void Subscribe();
-  void Dispose() override;
 
+  // Its replaceable operations, in the order of their slots.
   void OnCompleted() override {}
   void OnError(const std::exception& exception) override;
   void OnNext(GameContextMessage& gameContext, const GameContextValue& propertyValue) override;
   std::string GetObservedProperty() const override { return propertyName; }
+  void Dispose() override;
 
   /// Where each update goes: to the one that reads the property, whose throw refuses the record
   /// and so goes back to the controller, which drops it. A call, not an event: an event's listener
