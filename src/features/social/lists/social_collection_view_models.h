@@ -169,17 +169,21 @@ class SocialCollectionViewModelNews : public ISocialCollectionViewModel<TConfig>
   /// Rebuilds the rows from the news on hand.
   virtual void LoadNewsData() = 0;
 
-  Rows _elements;
-  Ref<IAppFriendProfileDataProvider> _appUserProfileProvider;
-
  private:
   void HandlePollFinished(SocialCollectionViewModelErrorCode code);
 
-  FacebookConnectionQuery _isConnected;
   Core::QzEvent<> _dataFinishedLoading;
   bool _isLoading = false;
   SocialCollectionViewModelErrorCode _loadingDataErrorCode =
       SocialCollectionViewModelErrorCode::Success;
+
+ protected:
+  // The two that each list's own rebuild reads and fills.
+  Rows _elements;
+  Ref<IAppFriendProfileDataProvider> _appUserProfileProvider;
+
+ private:
+  FacebookConnectionQuery _isConnected;
   Subscriptions _pollListeners;
 };
 
