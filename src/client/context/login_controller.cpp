@@ -156,6 +156,8 @@ void LoginController::HandleOnLoginEnd(const Ref<IAPIRequest>&, const Ref<Respon
 void LoginController::OnAPIRequestSuccess(const Ref<IAPIRequest>& request,
                                           const Ref<ResponseMessage>& response) {
   UnbanUser();
+  // Beyond the Part, with the hold-back in Login: the server now has an account under this id, so
+  // what the device kept of an earlier id may go.
   DeviceUtils::Instance()->ConfirmAsid();
   if (forceTimedOutLogin) {
     // The game context has dropped the answer as older than our own state.
@@ -182,6 +184,7 @@ void LoginController::OnAPIRequestError(const Ref<IAPIRequest>& request,
   BanUserIfNeeded(*response);
   if (_timedOutLoginRetryDelay < kMaxTimedOutLoginRetryDelay) _timedOutLoginRetryDelay *= 2;
   HandleOnLoginEnd(request, response);
+  // As on success: the start waits for the progress below, so a listener that throws is logged.
   OnLoginError().RaiseEach(LogListenerError, request, response);
 
   // A login that can't go out until the disk has room is the player's to know of, and to mend.
