@@ -140,7 +140,8 @@ void AssetManager::RegisterResourcesLoader() {
 }
 
 std::vector<std::string> AssetManager::GetStreamingAssetBundleNames() const {
-  return _manifest ? _manifest->GetStreamingAssetBundleNames() : std::vector<std::string>();
+  return _manifest ? _manifest->GetStreamingAssetBundleNames().ToVector()
+                   : std::vector<std::string>();
 }
 
 std::string AssetManager::GetAssetBundleLocation(const std::string& name) const {

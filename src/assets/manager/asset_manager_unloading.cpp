@@ -60,7 +60,7 @@ void AssetManager::UnloadAllLoadedObjectsFromChildDependentAssetBundles(
   if (!_manifest) return;
   // A copy: an unload may come to replace the manifest.
   const std::vector<std::string> children =
-      _manifest->ChildAssetBundleDependencies(assetBundleName);
+      _manifest->ChildAssetBundleDependencies(assetBundleName).ToVector();
   for (const std::string& child : children) UnloadAssetBundle(child, true, includeDependencies);
 }
 

@@ -104,7 +104,7 @@ void AssetManifest::CreateBundleLocationDictionary() {
     if (name == AssetManager::kResourceLoader) continue;
     BundleCache::MarkUsed(DownloadManager::UrlEncodeSpaces(location), AssetBundleHash(name));
     for (const std::string& dependency : AssetBundleDependencies(name))
-      _childDependencyMap[dependency].push_back(name);
+      _childDependencyMap[dependency].Add(name);
   }
 }
 

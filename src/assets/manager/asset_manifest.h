@@ -72,17 +72,17 @@ class AssetManifest final : public Object {
   Hash128 AssetBundleHash(const std::string& name) const;
   uint32_t AssetBundleCRC(const std::string& name) const;
   /// The bundles that depend on it. Good until the manifest is next built.
-  const std::vector<std::string>& ChildAssetBundleDependencies(const std::string& name) const {
-    const std::vector<std::string>* children = _childDependencyMap.Find(name);
+  const OrderedSet<std::string>& ChildAssetBundleDependencies(const std::string& name) const {
+    const OrderedSet<std::string>* children = _childDependencyMap.Find(name);
     return children ? *children : _emptyResult;
   }
-  std::vector<std::string> GetStreamingAssetBundleNames() const {
-    return _streamingAssetBundles.ToVector();
+  const OrderedSet<std::string>& GetStreamingAssetBundleNames() const {
+    return _streamingAssetBundles;
   }
 
  private:
   /// What a bundle that none depends on answers.
-  static inline const std::vector<std::string> _emptyResult;
+  static inline const OrderedSet<std::string> _emptyResult;
 
   void InitializeWithStreamingAssets(const AssetManifestMessage& server,
                                      const AssetManifestMessage& shipped,
@@ -98,7 +98,7 @@ class AssetManifest final : public Object {
   OrderedMap<std::string, Ref<AssetMetaInfoMessage>> _assetLocationMap;
   OrderedMap<std::string, std::string> _bundleLocationMap;
   OrderedSet<std::string> _streamingAssetBundles;
-  OrderedMap<std::string, std::vector<std::string>> _childDependencyMap;
+  OrderedMap<std::string, OrderedSet<std::string>> _childDependencyMap;
 };
 
 namespace AssetManifestFactory {
