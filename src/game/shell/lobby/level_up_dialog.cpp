@@ -28,10 +28,11 @@ const ViewTypePriority::Entry<LevelUpViewController> kPriority{2};
 
 void LevelUpView::Describe(Fields<LevelUpView>& fields) {
   fields.Required("levelNumberLabel", &LevelUpView::_levelNumberLabel);
-  fields.Optional("animator", &LevelUpView::_animator);
-  fields.Optional("featuredUnlockRoomContainer", &LevelUpView::_featuredUnlockRoomContainer);
-  fields.Optional("gameTypeBadgeContainer", &LevelUpView::_gameTypeBadgeContainer);
-  fields.Optional("gameTypeBadgeImage", &LevelUpView::_gameTypeBadgeImage);
+  fields.Required("animator", &LevelUpView::_animator);
+  fields.Optional("viewShowHideHelper", &LevelUpView::_viewShowHideHelper);
+  fields.Required("featuredUnlockRoomContainer", &LevelUpView::_featuredUnlockRoomContainer);
+  fields.Required("gameTypeBadgeContainer", &LevelUpView::_gameTypeBadgeContainer);
+  fields.Required("gameTypeBadgeImage", &LevelUpView::_gameTypeBadgeImage);
   fields.Required("roomName", &LevelUpView::_roomName);
   fields.Optional("unlockRoomImage", &LevelUpView::_unlockRoomImage);
   fields.Optional("unlockRoomContainer", &LevelUpView::_unlockRoomContainer);
@@ -67,16 +68,15 @@ void LevelUpView::Configure(const LevelUpViewConfig& config) {
   _levelNumberLabel->SetText(config.level);
   if (!config.hasRoom) return;
   if (_unlockRoomContainer) _unlockRoomContainer->SetActive(!config.isFeaturedRoom);
-  if (_featuredUnlockRoomContainer) _featuredUnlockRoomContainer->SetActive(config.isFeaturedRoom);
+  _featuredUnlockRoomContainer->SetActive(config.isFeaturedRoom);
   const bool badge = !config.gameTypeBadgeImageName.empty();
-  if (_gameTypeBadgeContainer) _gameTypeBadgeContainer->SetActive(badge);
+  _gameTypeBadgeContainer->SetActive(badge);
   if (badge) LoadInto(_gameTypeBadgeImage, config.gameTypeBadgeImageName);
   _roomName->SetText(config.roomName);
   LoadInto(_unlockRoomImage, config.roomAsset);
 }
 
 void LevelUpView::OnViewShowBegin(SceneObject&) {
-  if (!_animator) return;
   _animator->SetBool(kHasRoom, _hasRoom);
   _animator->SetTrigger(kConfigured);
   // The graph shows the room or the level alone, before the dialog's first frame is drawn.

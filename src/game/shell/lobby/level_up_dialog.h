@@ -59,6 +59,7 @@ class LevelUpView final : public Behaviour,
 
   Ref<UI::FontController> _levelNumberLabel;
   Ref<Animator> _animator;
+  /// Its dialog's, unless the template names another.
   Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   Ref<SceneObject> _featuredUnlockRoomContainer;
   Ref<SceneObject> _gameTypeBadgeContainer;
