@@ -8,6 +8,10 @@
 namespace Tarnix::UI {
 
 /// Elements that stand along a curve and wrap round its ends, such as the lobby's carousel.
+/// The carousel itself, `BezierScrollView`, belongs to the lobby, a row above the tweens that no
+/// tween may name: the reel holds it, and finds it on its object, by this contract, which the
+/// carousel answers. So a reel without one fails its wake with the missing-component error of this
+/// contract's name.
 class IReelScrollView : public virtual Object {
  public:
   /// The share of the curve between two neighbours.
