@@ -22,6 +22,7 @@ class AnimatedNumberFontController final : public Behaviour {
   void OnDisable() override;
 
  private:
+  /// What authored data binds in place of `SetTextValue`: an authored call passes one argument.
   void CountTo(int value) { SetTextValue(value, true); }
   Routine Count();
   void Show(int value);

@@ -14,7 +14,8 @@ class ToggleExtensions {
 
  private:
   struct SetByCode;
-  /// True from the start.
+  /// True from the start. A record, since a `Static` value-initialises what it holds (a bool would
+  /// start false): the house's way for a starting value.
   struct TouchFlag {
     bool value = true;
   };
