@@ -33,6 +33,7 @@ class IChangeEventPostCommitHook : public virtual Object {
 /// blocking request, on a timer, and on pause and quit.
 class IChangeEventController : public IDisposable {
  public:
+  // The operations of its design, in the order of their slots.
   /// What the next event will get. Some draws are seeded with it.
   virtual uint32_t NextChangeEventVersion() const = 0;
   virtual std::string ChangeEventQueueDescription() const = 0;
@@ -46,6 +47,23 @@ class IChangeEventController : public IDisposable {
                     Ref<ChangeEventControllerSettings> settings) = 0;
 
   virtual void AddChangeEvent(Ref<IChangeEvent> changeEvent) = 0;
+  /// Sends nothing before login, or while an earlier batch is unconfirmed.
+  virtual void FlushChangeEvents(bool updateTimeSkew) { FlushChangeEvents(false, updateTimeSkew); }
+  virtual void FlushChangeEvents(bool synchronousFlush, bool updateTimeSkew) = 0;
+
+  virtual void AddPreCommitHook(Ref<IChangeEventPreCommitHook> hook) = 0;
+  virtual void AddPostCommitHook(Ref<IChangeEventPostCommitHook> hook) = 0;
+
+  /// For a switch of server: removes the kept events, and keeps none for the rest of the run.
+  virtual void ClearChangeEventCache() = 0;
+  /// Forgets every event and the numbering, for a switch of account.
+  virtual void ResetChangeEventController() = 0;
+
+  virtual void DebugForceSyncError() = 0;
+  virtual void DebugSubmitChangeEvents() = 0;
+  virtual void DebugForceSDVUpdate() = 0;
+
+  // Its own, after them.
   /// For an event that reports what another action brought about, such as an offer that a level
   /// reached opens: it is queued at the end of the frame, after the event of the action itself,
   /// which the server must have applied first. Whatever sends or keeps the queue takes it in first.
@@ -55,27 +73,11 @@ class IChangeEventController : public IDisposable {
   /// Whether the kept events wait for the login to name the account they go to: a call that moves
   /// the device to another account was on its way when the game last ended.
   virtual bool WaitsToKnowItsAccount() const { return false; }
-  /// Sends nothing before login, or while an earlier batch is unconfirmed.
-  virtual void FlushChangeEvents(bool synchronousFlush, bool updateTimeSkew) = 0;
-  void FlushChangeEvents(bool updateTimeSkew) { FlushChangeEvents(false, updateTimeSkew); }
-
-  virtual void AddPreCommitHook(Ref<IChangeEventPreCommitHook> hook) = 0;
-  virtual void AddPostCommitHook(Ref<IChangeEventPostCommitHook> hook) = 0;
-
   /// Whether events wait to be sent or confirmed.
   virtual bool HasPendingChangeEvents() const { return false; }
-
-  /// For a switch of server: removes the kept events, and keeps none for the rest of the run.
-  virtual void ClearChangeEventCache() = 0;
-  /// Forgets every event and the numbering, for a switch of account.
-  virtual void ResetChangeEventController() = 0;
   /// Counts those resets. A request made before the last one was made for the account that was
   /// there then, and its answer is no longer this store's.
   virtual uint32_t StoreGeneration() const { return 0; }
-
-  virtual void DebugForceSyncError() = 0;
-  virtual void DebugSubmitChangeEvents() = 0;
-  virtual void DebugForceSDVUpdate() = 0;
 };
 
 /// What the server client needs besides.

@@ -89,11 +89,6 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   void DebugAddChangeEvents();
 
  private:
-  /// The class-wide events, which their accessors give.
-  static inline Static<APIRequestEvent> _onSyncError;
-  static inline Static<Multicast<void()>> _onWillSendChangeEvents;
-  static inline Static<Multicast<void()>> _onWillSendChangeEventsOnTimerInterval;
-  static inline Static<Multicast<void()>> _onCouldNotKeepChangeEvents;
   class Telling;
   // The parts that do the controller's work, each one job, on the state that it keeps here.
   friend class ChangeEventAccounts;
@@ -149,6 +144,10 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   ChangeEventQueue _pendingChangeEvents{1};
   std::vector<Ref<IChangeEventPreCommitHook>> preSubmitHooks;
   std::vector<Ref<IChangeEventPostCommitHook>> postSubmitHooks;
+  /// The class-wide events, which their accessors give.
+  static inline Static<APIRequestEvent> _onSyncError;
+  static inline Static<Multicast<void()>> _onWillSendChangeEvents;
+  static inline Static<Multicast<void()>> _onWillSendChangeEventsOnTimerInterval;
   /// The queue's file on the device, and its copy: a file alone, as a message cache keeps it,
   /// would lose every unsent event to one bit flipped in its versions, where the copy stands in.
   ChangeEventDeviceCopy _changeEventCache{*this, _accounts};
@@ -162,6 +161,8 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   Ref<ChangeEventControllerSettings> _settings = New<ChangeEventControllerSettings>();
   Ref<GameContextObserver> _observer;
   Ref<IGameContextControllerInternal> _gameContextController;
+  // No server client is kept: `Init` subscribes to it, and the subscriptions end themselves, so
+  // nothing else asks for it.
   bool _cantSendOnTimer = false;
   /// The request whose outcome decides the pending batch. Only its answer confirms the batch:
   /// another request's success says nothing of whether the batch arrived, and one that overtook it
@@ -178,6 +179,7 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   ChangeEventAnswers _answers{*this, _sender, _accounts};
   ChangeEventDebugActions _debug{*this, _sender};
   Subscriptions _subscriptions;
+  static inline Static<Multicast<void()>> _onCouldNotKeepChangeEvents;
 };
 
 }  // namespace Tarnix::Core
