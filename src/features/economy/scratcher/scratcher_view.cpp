@@ -533,7 +533,8 @@ void ScratcherWinViewController::DismissPrize() {
 void ScratcherWinViewController::OnDismissed() {
   DismissPrize();
   _winView = nullptr;
-  // A prize that could not be shown still lets the card go on.
+  // A prize that could not be shown still lets the card go on. One taken back before it showed was
+  // dismissed with what it stood over, the card among it, whose own end gives the prize back.
   if (HowItEnded() != Ending::Abandoned) _onDismissCallback();
 }
 
@@ -580,6 +581,7 @@ void ScratcherLoseViewController::OnViewCreated(ReusableDialog& dialog) {
 
 void ScratcherLoseViewController::OnDismissed() {
   _loseView = nullptr;
+  // As with the win: one taken back before it showed went with the card it stood over.
   if (HowItEnded() != Ending::Abandoned) _onDismissCallback();
 }
 
@@ -662,6 +664,9 @@ bool ScratcherHUDViewController::IsLocked() const {
 std::string ScratcherHUDViewController::LabelText() const {
   const auto manager = MysteryBoxManagerFactory::GetManager(AppMysteryBoxType::Scratcher);
   if (IsLocked()) {
+    // The shared `ScratcherHUDLockedText` with the level as {0}, asked of the table with its
+    // argument: the table keeps a text that came malformed from the server as it stands, where
+    // formatting the shared text here would throw.
     return Core::AppStrings::Instance()->StringForKey("SCRATCHER_HUD:LOCKED_TEXT",
                                                       manager->MinLevel());
   }

@@ -309,7 +309,9 @@ class ScratcherWinView final : public Behaviour, public UI::IConfigurable<Scratc
   Ref<IScratcherWinViewDelegate> _delegate;
 };
 
-/// The prize of a winning card, shown in a card cell of its own, until the player collects it.
+/// The prize of a winning card, shown in a card cell of its own, until the player collects it. The
+/// presenter keeps its dialog as `_view` and its `_presentViewRequest`, once for every controller,
+/// so the win view component that it configures is `_winView`.
 class ScratcherWinViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
                                          public IScratcherWinViewDataSource,
                                          public IScratcherWinViewDelegate,
@@ -376,6 +378,8 @@ class ScratcherLoseView final : public Behaviour,
   Subscription _viewEvents;
 };
 
+/// The presenter keeps its dialog as `_view` and the load of it (`_viewLoadRequest`), once for
+/// every controller, so the lose view component that it configures is `_loseView`.
 class ScratcherLoseViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
                                           public IScratcherLoseViewDelegate {
  public:
