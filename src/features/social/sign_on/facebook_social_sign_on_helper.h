@@ -69,12 +69,18 @@ class FBLogoutLinker final : public Behaviour, public IAPIRequestObserver {
  public:
   using FBLogoutEventCallback = std::function<void()>;
   using FBLogoutFailedCallback = std::function<void(Ref<ErrorMessage> message)>;
+  // The two class-wide events are `FacebookServerLogout`'s, beneath the sign-on, where the Facebook
+  // manager hears them without reaching up to this; they start with no handler, as raising an
+  // event that has none does nothing.
   static QzEvent<>& OnServerFBLogoutSuccess();
   /// With the answer's error, or none when there was no answer.
   static QzEvent<Ref<ErrorMessage>>& OnServerFBLogoutFailed();
 
   void OnWake() override;
   void OnDestroy() override;
+  /// Signs out through the helper's `SignOutOfTheServer`, whose result handler is the one this
+  /// would have (its bookkeeping, then the event): the Facebook manager signs out of the server
+  /// through it as well.
   void PerformLogoutRequest();
 
   void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {}
