@@ -36,6 +36,8 @@ class FBGiftingModel final : public Core::Singleton<FBGiftingModel>,
 
   FBGiftingModel();
 
+  // The three start with no handler: raising an event that has none does nothing, so none is
+  // added to make raising them safe.
   /// After every local change of what was sent or received.
   static Core::QzEvent<>& SocialChanged();
   static Core::QzEvent<>& PollNewsSucceeded();
