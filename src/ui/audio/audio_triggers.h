@@ -14,7 +14,8 @@
 
 namespace Tarnix::Core {
 
-/// Base of those that have one sound: the `action` if it is given, or else the `file`.
+/// Base of those that have one sound: the `action` if it is given, or else the `file`. The
+/// triggers differ only in the moment that plays it, so each keeps its pair here.
 class AudioTrigger : public Behaviour {
  public:
   static void Describe(Fields<AudioTrigger>& fields);

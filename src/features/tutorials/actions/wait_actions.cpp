@@ -20,7 +20,8 @@ namespace Tarnix::Tutorials::Actions {
 
 /// Any press of any of the target buttons lets the step go; without a target button it goes at
 /// once. The listener is added at run time, so a button whose own listeners are silenced still
-/// reports its presses.
+/// reports its presses. The three button waits differ only in the kind of button and the event it
+/// reports a press by, so each is this, its `_gameObjectInfo` and `_buttonPressed` included.
 template <class TButton>
 class ButtonWait : public TutorialAction {
  public:
