@@ -10,7 +10,9 @@
 // scene's x; heights pass unscaled. Server to client multiplies by the single-precision factor,
 // client to server divides by it, so one scene unit becomes 119.99999 until it is rounded.
 // Rounding is to the nearest integer, halves to the even one, of the float result widened to
-// double: 60 server units make 0, but 180 make 2.
+// double: 60 server units make 0, but 180 make 2. The factor and the three-value
+// `ServerToClientVector` are in protocol/messages/dormant/board/board_space.h, where the board's
+// wire records reach them.
 namespace Tarnix::CellBoard::CellBoardExtensions {
 
 Vector3 ServerToClientVector(Vector3 server);

@@ -2,6 +2,10 @@
 
 #include "base/geometry.h"
 
+// The part of the board's space conversions that the board's own wire records use for their
+// positions in the scene. The message layer stands below the board, so these two are here, in the
+// same namespace; the rest of `CellBoardExtensions` is in
+// dormant/board/space/cell_board_extensions.h.
 namespace Tarnix::CellBoard::CellBoardExtensions {
 
 /// Scene units per server unit. Multiply by it: dividing by 120 rounds differently.
