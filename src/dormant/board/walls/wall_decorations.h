@@ -56,10 +56,6 @@ class WallDecoGrid final : public Behaviour {
 /// their size y is their width along the wall.
 class WallDecoBlock final : public Behaviour, public IEditableGridItem {
  public:
-  static constexpr float kWallOffsetMultiplier = -0.5f;
-  static constexpr char kLayerName[] = "WallDeco";
-  static constexpr char kFeatureName[] = "WallDecoBlock";
-
   static void Describe(Fields<WallDecoBlock>& fields);
 
   void InitWithData(int inItemId, Ref<WallDecorationMessage> wallDecoMessage,
@@ -105,6 +101,9 @@ class WallDecoBlock final : public Behaviour, public IEditableGridItem {
 
   void OnWake() override;
 
+  // Its constants and fields, in the order of its design.
+  static constexpr float kWallOffsetMultiplier = -0.5f;
+
  private:
   int _itemId = 0;
   Core::IntVector2 _size;
@@ -113,6 +112,12 @@ class WallDecoBlock final : public Behaviour, public IEditableGridItem {
   Ref<UI::MeshMergeControllerBase> _meshMergeController;
   Ref<WallBlock> _wall;
   Ref<Tarnix::WallDecorationMessage> _wallDecorationMessage;
+
+ public:
+  static constexpr char kLayerName[] = "WallDeco";
+  static constexpr char kFeatureName[] = "WallDecoBlock";
+
+ private:
   bool _itemRemoved = false;
 };
 
@@ -126,6 +131,8 @@ class WallDecoEventManager final : public Behaviour {
 
   static void Describe(Fields<WallDecoEventManager>& fields);
 
+  // Each starts with no handler: raising an event that has none does nothing, so no shared
+  // do-nothing handler is added to make raising it safe.
   static Multicast<WallDecoDragCallback>& OnWallDecoDragStarted();
   static Multicast<WallDecoDragCallback>& OnWallDecoDragUpdated();
   static Multicast<WallDecoDragCallback>& OnWallDecoDragEnded();
