@@ -60,6 +60,8 @@ class IQuest : public virtual Object {
   virtual bool IsRoot() const = 0;
 };
 
+// Here with the quests rather than beside the quest progress in client/models: the currency
+// rewards that it makes stand above the client's layer.
 namespace QuestMessageExtensions {
 /// The shared empty reward when the quest pays no currency.
 Ref<Currency::ICurrencyReward> GetCurrencyReward(const QuestMessage& message);
