@@ -16,7 +16,8 @@ class RectTransformTouchInvalidator final : public TouchValidator {
     return !_rectTransform || !ScreenRect().Contains(point);
   }
   Rect ScreenRect();
-  /// Empty on an overlay canvas.
+  /// Empty on an overlay canvas. `Get`, as a member is named where its name is also a type's
+  /// (`Camera` is one, which this class uses).
   Ref<Camera> GetCamera();
 
   void OnWake() override;
