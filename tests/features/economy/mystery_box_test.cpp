@@ -423,5 +423,15 @@ TEST(AppMysteryBoxChangeEventModifierTest, TakesOutThePlayItWasGivenAndLeavesWha
   EXPECT_TRUE(game->isFree);
 }
 
+// A box type hashes as its id, and two of one id are equal.
+TEST(MysteryBoxTypeTest, HashesAndComparesAsItsId) {
+  using Tarnix::MysteryBox::MysteryBoxType;
+  for (const int id : {0, 1, -3, 1 << 30}) {
+    EXPECT_EQ(std::hash<MysteryBoxType>()(MysteryBoxType(id)), std::hash<int>()(id));
+    EXPECT_EQ(MysteryBoxType(id), MysteryBoxType(id));
+  }
+  EXPECT_NE(MysteryBoxType(1), MysteryBoxType::Invalid);
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::MysteryBox

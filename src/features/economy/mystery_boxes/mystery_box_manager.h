@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "base/multicast.h"
@@ -48,6 +49,18 @@ class MysteryBoxType {
 
 inline constexpr MysteryBoxType MysteryBoxType::Invalid = 0;
 
+}  // namespace Tarnix::MysteryBox
+
+/// A box type hashes as its id.
+template <>
+struct std::hash<Tarnix::MysteryBox::MysteryBoxType> {
+  size_t operator()(Tarnix::MysteryBox::MysteryBoxType type) const {
+    return std::hash<int>()(static_cast<int>(type));
+  }
+};
+
+namespace Tarnix::MysteryBox {
+
 struct PlayMysteryBoxResult {
   static PlayMysteryBoxResult MakeInvalidResult() { return {}; }
 
@@ -82,9 +95,11 @@ class IMysteryBoxManager : public Core::IHashProvider {
  public:
   using LogData = std::optional<OrderedMap<std::string, std::string>>;
 
+  /// `Get`, as a member is named where its name is also a type's (`MysteryBoxType` is one).
   virtual MysteryBoxType GetMysteryBoxType() const = 0;
   /// Raised after each play of this box. Each box has its own: shared, a play of the slots would
-  /// tell the scratcher's screen that it was played.
+  /// tell the scratcher's screen that it was played. It starts with no handler, as an event raised
+  /// to nobody does nothing.
   virtual Multicast<void()>& OnMysteryBoxPlayed() = 0;
   virtual int MinLevel() const = 0;
   virtual bool SupportsPeriodicFreePlay() const = 0;
