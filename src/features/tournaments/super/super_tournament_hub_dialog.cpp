@@ -38,9 +38,7 @@ using Events::EventManager;
 
 namespace {
 
-constexpr char kPrefabName[] = "super_tournament_hub_dialog";
 constexpr char kHeaderPrefabName[] = "FlashTournamentInfoContainer";
-constexpr char kSummaryPrefabName[] = "super_tournament_hub_view";
 
 bool InRoom() {
   return ApplicationControllerLocator::Get()->IsInRoom();
@@ -108,7 +106,7 @@ SuperTournamentSummaryHubViewController::SuperTournamentSummaryHubViewController
 void SuperTournamentSummaryHubViewController::ShowView() {
   if (_loadRequest || _view || !_parentContainer) return;
   _loadRequest = Core::PrefabLoader::InstantiateOnObjectWithConfig(
-      _parentContainer, kSummaryPrefabName,
+      _parentContainer, SuperTournamentSummaryHubViewController::kPrefabName,
       BindWeak(this, &SuperTournamentSummaryHubViewController::HandleLoaded), SummaryPooling());
 }
 
@@ -139,7 +137,8 @@ void SuperTournamentSummaryHubViewController::Dismiss() {
   if (const auto request = std::exchange(_loadRequest, nullptr)) request->Cancel();
   _view = nullptr;
   if (const auto instance = std::exchange(_instance, nullptr))
-    Core::PrefabLoader::DestroyObject(instance, kSummaryPrefabName, SummaryPooling());
+    Core::PrefabLoader::DestroyObject(
+        instance, SuperTournamentSummaryHubViewController::kPrefabName, SummaryPooling());
 }
 
 int SuperTournamentSummaryHubViewController::UserScore() const {

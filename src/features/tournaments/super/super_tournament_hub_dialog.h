@@ -103,6 +103,8 @@ class SuperTournamentSummaryHubViewController final
       public ISuperTournamentSummaryHubViewDelegate,
       public Core::IDisposable {
  public:
+  static constexpr char kPrefabName[] = "super_tournament_hub_view";
+
   SuperTournamentSummaryHubViewController(Ref<SceneObject> parentContainer,
                                           Ref<ITournamentRoomData> tournamentData, int scoreDelta);
 
@@ -147,6 +149,8 @@ class SuperTournamentHubViewController final : public UI::DialogPresenter<UI::Re
                                                public BracketExpiryListener,
                                                public Core::IDisposable {
  public:
+  static constexpr char kPrefabName[] = "super_tournament_hub_dialog";
+
   SuperTournamentHubViewController(Ref<SuperTournamentHubViewControllerData> controllerData,
                                    Delegate<void()> onDismissCallback, int eventId);
 
