@@ -66,8 +66,8 @@ class PreloginPreloadScenes final : public Behaviour,
   bool _initializationStarted = false;
   bool _resourcesSceneLoaded = false;
   bool _streamingSceneLoaded = false;
-  // Unlike the Part's letter, a scene that can't be loaded is reported: unreported, it would hold
-  // the boot and the primer's gate for good.
+  // A scene that can't be loaded is reported, though this preloader is otherwise one that never
+  // fails: unreported, it would hold the boot and the primer's gate for good.
   std::string _error;
   Subscriptions _waitingForManifest;
 };
