@@ -31,7 +31,10 @@ class FPSCounter final : public Behaviour {
   float _timeLeftMem = 0;
   Ref<TextGraphic> _guiText;
   std::string _fpsInfo = "N/A";
-  int mem = 0;  // megabytes, as last read
+  /// Megabytes, as last read. They come from the system's count of what the process holds
+  /// (`PrivateMegabytes`, 0 where the system doesn't say), so no handles to Android's `Debug`
+  /// class and its memory record are kept.
+  int mem = 0;
 };
 
 }  // namespace Tarnix::UI
