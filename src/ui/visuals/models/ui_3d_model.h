@@ -16,6 +16,7 @@ class UI3DModel;
 class IUI3DModelDelegate : public virtual Object {
  public:
   virtual Vector2 ImageWorldSize() = 0;
+  /// `Get`, as a member is named where its name is also a type's (`SpriteAlignment` is one).
   virtual SpriteAlignment GetSpriteAlignment() const = 0;
   virtual bool ShouldAnimate() const = 0;
   virtual void OnRepackingComplete(UI3DModel& model) = 0;
