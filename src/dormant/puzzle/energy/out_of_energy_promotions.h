@@ -47,8 +47,7 @@ class OutOfEnergyPromotions final
 /// subscription to the dialog, and goes when the dialog does.
 class OutOfEnergyPromotionsViewController final : public UI::IViewDismissSubscriber {
  public:
-  /// Heard each time the dialog has gone.
-  /// It starts with no handler: raised to nobody, an event does nothing.
+  /// Heard each time the dialog has gone. It is made holding one handler that does nothing.
   static Core::QzEvent<>& OnOutOfEnergyPromotionsDialogClosed();
 
   /// Queues the dialog, once; nothing without a promotion.
