@@ -236,6 +236,8 @@ void LobbyHUDView::Configure(const LobbyHUDViewConfig& config) {
   RefreshLevel(config.userLevel, config.userLevelNumber);
   RefreshPowerUpInventory(config.powerUpInventoryAmount);
 
+  // The world map's bar shows the worlds in place of a room's details: no room is centred there, so
+  // neither the room nor its collectibles' count has anything to show.
   const bool worldMap = _lobbyTypeTriggerName == LobbyHUDViewController::worldMapLobbyTriggerName;
   if (_worldMapView) _worldMapView->Owner().SetActive(worldMap);
   if (_lobbyRoomView) {
@@ -480,7 +482,6 @@ void LobbyHUDViewController::HandleOnUserInfoChanged(Core::UserInfo::UserInfoKey
   if (!_lobbyHUDView) return;
   _lobbyHUDView->RefreshLevel(FormatRuntime(AppSharedStrings::GeneralLevelFormat(), UserLevel()),
                               UserLevel());
-  if (keyUpdated == Core::UserInfo::UserInfoKeyType::Experience) HandleExperienceChanged();
   // A new record may change all that the bar shows. A first purchase makes the player a payer, who
   // sees no ads: the badge that promised it goes. And the server's record says when the free
   // tickets were last claimed, which the record before it may not have known: the built-in data of
@@ -762,7 +763,6 @@ void LobbyHUDViewController::PresentSubviews(const LobbyHUDSubviews& subViews) {
       looks && subViews.gameCustomizationHUDView) {
     looks->Configure(subViews.gameCustomizationHUDView);
     looks->Present();
-    looks->Refresh();
   }
   if (const auto& tray = _subviewControllers.limitedTimeEventsTrayViewController;
       tray && subViews.limitedTimeEventsTrayView) {
