@@ -103,6 +103,7 @@ class CoroutineHelper final : public ICoroutineHelper, public IAsyncRequest, pub
 
   /// The engine's own handle. Stopping that ends the routine at once, and reports nothing.
   const RoutineHandle& Coroutine() const { return _handle; }
+  void SetCoroutine(RoutineHandle handle) { _handle = std::move(handle); }
   const std::string& DebugString() const { return _debugString; }
   void SetDebugString(std::string text) { _debugString = std::move(text); }
 

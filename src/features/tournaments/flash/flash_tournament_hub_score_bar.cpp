@@ -23,8 +23,6 @@ namespace Tarnix::Game::Tournament {
 
 namespace {
 
-constexpr char kPrefabName[] = "teams_info_canvas";
-
 bool IsHiding(const Ref<SceneObject>& bar) {
   const auto helper = bar ? bar->GetComponent<UI::ViewShowHideHelper>() : nullptr;
   return helper && helper->CurrentState() == UI::ViewState::ViewStateHiding;

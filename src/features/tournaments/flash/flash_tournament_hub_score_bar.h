@@ -92,6 +92,8 @@ struct FlashTournamentHubScoreBarViewConfig {
 class FlashTournamentHubScoreBarViewController final : public ITournamentHubScoreBar,
                                                        public UI::IViewDismissSubscriber {
  public:
+  static constexpr char kPrefabName[] = "teams_info_canvas";
+
   FlashTournamentHubScoreBarViewController(
       Ref<UI::ViewManager> viewManager, Ref<IFlashTournamentHubScoreBarViewDataSource> dataSource,
       Ref<IFlashTournamentHubScoreBarViewDelegate> viewDelegate);

@@ -26,7 +26,8 @@ class ITournamentHubScoreBar : public virtual Core::IDisposable {
 /// What the hub shows.
 class ITournamentHubViewControllerDataSource : public virtual Object {
  public:
-  /// Read once, when the hub is made.
+  /// Read once, when the hub is made. Named with "Get": a member named `TournamentId` would take
+  /// the name of the type it returns inside this class, which C++ refuses.
   virtual TournamentId GetTournamentId() const = 0;
   virtual int RoomdId() const = 0;
   /// The room's display name; the hub's header label.

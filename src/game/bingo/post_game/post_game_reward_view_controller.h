@@ -58,6 +58,8 @@ struct PostGameRewardRoomDataConfig {
 
 class IPostGameRewardViewDataSource : public virtual Object {
  public:
+  /// Named with "Get": a member named `BingoGameResult` would take the name of the class it returns
+  /// inside this one, which C++ refuses.
   virtual Ref<BingoGameResult> GetBingoGameResult() const = 0;
   virtual std::string VoicePrefix() const = 0;
   virtual std::string CharacterImageName() const = 0;
