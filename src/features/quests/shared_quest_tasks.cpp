@@ -86,6 +86,7 @@ HaveExpQuestTask::HaveExpQuestTask(Ref<QuestTaskMessage> message, const Ref<IQue
     : QuestTaskBase(std::move(message), quest, Type::QuestTaskHaveExp, Mode::SendOnCompletion) {}
 
 bool HaveExpQuestTask::UpdateProgress() {
+  // Before the player's record has arrived there is no experience to read; the event brings it.
   if (!Core::UserInfo::IsAvailable()) return false;
   const auto experience = static_cast<double>(Core::UserInfo::Instance()->Experience());
   if (experience == GetProgress()) return false;
@@ -103,6 +104,8 @@ SpendCoinsQuestTask::SpendCoinsQuestTask(Ref<QuestTaskMessage> message, const Re
 
 bool SpendCoinsQuestTask::HandleReceivedEvent(const Events::SpendCoinsOnQuestEvent& eventReceived) {
   if (eventReceived.questId != QuestId() || eventReceived.taskIndex != TaskIndex()) return false;
+  // Beyond the Part: an action that hands over no coins, or fewer than none, spends and counts
+  // nothing, rather than giving the player coins and taking progress back.
   if (eventReceived.coinsSpent < 1) return false;
   // Coins that the player can't afford are not spent, and so don't count.
   // The coins of the player's wallet, which the server charges as the progress reaches it.
@@ -216,6 +219,7 @@ SpendInventoryItemQuestTask::SpendInventoryItemQuestTask(Ref<QuestTaskMessage> m
 bool SpendInventoryItemQuestTask::HandleReceivedEvent(
     const Events::SpendInventoryItemOnQuestEvent& eventReceived) {
   if (eventReceived.questId != QuestId() || eventReceived.taskIndex != TaskIndex()) return false;
+  // Beyond the Part, as for coins: no items, or fewer than none, take and count nothing.
   if (eventReceived.itemQuantity < 1) return false;
   // Only items that were really taken out of storage count.
   if (!Core::DormantGameLocator::Get()->TakeFromStorage(eventReceived.ItemId(),
