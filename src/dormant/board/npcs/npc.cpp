@@ -89,7 +89,9 @@ class NPC::WaypointTracker final : public Object {
 
 // --- navigation ---
 
-class NPC::NavigationHandler final : public Object {
+// A kind of character may give a handler of its own (`LoadNavigationHandler`), whose restart is
+// its own too.
+class NPC::NavigationHandler : public Object {
  public:
   explicit NavigationHandler(NPC& npc)
       : _npc(&npc),
@@ -142,6 +144,7 @@ class NPC::NavigationHandler final : public Object {
       return;
     }
     const auto candidate = candidates[index];
+    // An empty place in the list has no position to ask a path to: the search goes on past it.
     if (!candidate)
       return NavigateToFirstPathableWaypoint(std::move(candidates), callbacks, index + 1);
     const Weak<NavigationHandler> weak(this);
@@ -160,7 +163,7 @@ class NPC::NavigationHandler final : public Object {
         });
   }
 
-  void RestartNavigation() {
+  virtual void RestartNavigation() {
     const auto target = _targetWaypoint;
     const auto callbacks = _navigationCallbacks;
     _movementHandler->Reset();
@@ -369,17 +372,17 @@ Multicast<void()>& NPCEventManager::NPCNavigationResumed() {
 }
 
 bool NPCEventManager::IsNavigationPaused() {
-  return _isNavigationPaused;
+  return *_isNavigationPaused;
 }
 
 void NPCEventManager::PauseNavigation() {
   NPCNavigationPaused()();
-  _isNavigationPaused = true;
+  *_isNavigationPaused = true;
 }
 
 void NPCEventManager::ResumeNavigation() {
   NPCNavigationResumed()();
-  _isNavigationPaused = false;
+  *_isNavigationPaused = false;
 }
 
 void NPCEventManager::OnWake() {
@@ -397,7 +400,7 @@ void NPCEventManager::OnWake() {
 // paused already and never pause them, and nothing would resume them either.
 void NPCEventManager::OnDestroy() {
   _willEnterGameMode.Reset();
-  _isNavigationPaused = false;
+  *_isNavigationPaused = false;
 }
 
 void NPCEventManager::HandleWillEnterGameMode(std::type_index gameModeType) {

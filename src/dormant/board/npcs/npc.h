@@ -190,7 +190,7 @@ class NPCEventManager : public Behaviour {
   static inline Static<Multicast<void()>> _npcNavigationPaused;
   static inline Static<Multicast<void()>> _npcNavigationResumed;
   /// What IsNavigationPaused gives: false until a pausing mode is entered.
-  static inline bool _isNavigationPaused = false;
+  static inline Static<bool> _isNavigationPaused;
   std::vector<std::string> _setOfGameModeTypesThatPauseNavigation;
   Subscription _willEnterGameMode;
 };
