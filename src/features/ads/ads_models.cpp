@@ -28,13 +28,11 @@ const FeatureInstaller kSharedAds{FeatureStage::Shared, 10, &InstallSharedAds};
 
 void InstallRewardedVideoAds(FeatureInstall& install) {
   using namespace Tarnix::RewardedVideoAds;
-  // Each is installed in its factory right after it is bound.
-  const auto config = install.DisposeLater(
-      install.Load(New<RewardedVideoAdsConfig>(), "RewardedVideoAdsConfig", System, kOptional));
-  RewardedVideoAdsConfigFactory::SetRewardedVideoAdsConfig(config);
-  const auto views = install.DisposeLater(
-      install.Load(New<RewardedVideoAdsUserViews>(), "RewardedVideoAdsUserViews", User, kOptional));
-  RewardedVideoAdsUserViewsFactory::SetRewardedVideoAdsUserViews(views);
+  // Each installs itself in its factory as it is made.
+  install.DisposeLater(
+      install.Load(RewardedVideoAdsConfig::Create(), "RewardedVideoAdsConfig", System, kOptional));
+  install.DisposeLater(install.Load(RewardedVideoAdsUserViews::Create(),
+                                    "RewardedVideoAdsUserViews", User, kOptional));
 }
 const FeatureInstaller kRewardedVideoAds{FeatureStage::Game, 450, &InstallRewardedVideoAds};
 

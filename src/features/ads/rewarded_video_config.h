@@ -108,7 +108,9 @@ class IRewardedVideoAdsUserViews : public virtual Object {
   virtual void AddSeenVideoTimestamp(int32_t time) = 0;
 };
 
-/// The server's "RewardedVideoAdsConfig". It installs itself in its factory when made.
+/// The server's "RewardedVideoAdsConfig". It is made through `Create`, which installs it in its
+/// factory as it is made: an object is held by reference only once its constructor has returned,
+/// so the constructor itself cannot hand itself to the factory.
 class RewardedVideoAdsConfig final : public Core::GameContextModel<RewardedVideoAdsConfigMessage>,
                                      public IRewardedVideoAdsConfig {
  public:
@@ -144,7 +146,8 @@ class RewardedVideoAdsConfig final : public Core::GameContextModel<RewardedVideo
 };
 
 /// The player's "RewardedVideoAdsUserViews": views seen, progress and balances. Changed here in
-/// place; the server hears of it through the grants' change events.
+/// place; the server hears of it through the grants' change events. Made through `Create`, which
+/// installs it in its factory as it is made, as the config is.
 class RewardedVideoAdsUserViews final
     : public Core::GameContextModel<RewardedVideoAdsUserViewsMessage>,
       public IRewardedVideoAdsUserViews {
