@@ -116,8 +116,8 @@ class DailyBonusNoticeViewController final
 
   DailyBonusNoticeViewController();
 
-  void SetNoticeMessage(const Ref<INoticeMessage>& inputMessage) override;
   void Present(UI::ViewPresentation type) override;
+  void SetNoticeMessage(const Ref<INoticeMessage>& inputMessage) override;
   void OnViewShowBegin(SceneObject& view) override;
 
   /// The days of a calendar whose amounts stop short of the server's count.
