@@ -96,9 +96,9 @@ class GameCustomizationPreviewView final
 /// Makes up the card, its daubs and the balls, and steps through the unlocked rooms when the
 /// player is in none and the card follows the room.
 class GameCustomizationPreviewViewController final
-    : public IGameCustomizationPreviewViewDataSource,
+    : public UI::IViewControllerCollectionDelegate<Bingo::BallViewController>,
+      public IGameCustomizationPreviewViewDataSource,
       public IGameCustomizationPreviewViewDelegate,
-      public UI::IViewControllerCollectionDelegate<Bingo::BallViewController>,
       public Core::IDisposable {
  public:
   static constexpr int kBallCount = 5;
