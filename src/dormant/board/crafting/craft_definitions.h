@@ -144,7 +144,8 @@ int GetMaturity(const CraftMessage& craft);
 /// The favor points that finish it with that much time left. A time beyond an int's range is
 /// taken at the end of that range, where cutting it to 32 bits would make another time of it.
 int GetFertilizeCost(const CraftMessage& craft, int64_t timeRemaining);
-/// Empty for the null cost.
+/// Empty for the null cost: the board reaches the game's currencies only through its host, which
+/// makes a cost of a group and has no null cost to hand out; every caller takes empty as none.
 Ref<Currency::ICurrencyCost> GetCurrencyCost(const CraftMessage& craft);
 Ref<Currency::ICurrencyCost> GetFertilizeCurrencyCost(const CraftMessage& craft);
 }  // namespace CraftMessageExtensions

@@ -42,6 +42,9 @@ bool StoreProduct(int itemId, int quantity) {
 
 CellCraftModelBase::CellCraftModelBase(uint64_t cellId)
     : _cellMessage(CellBoard::SharedBoard::Instance()->GetCellById(cellId)) {
+  // A cell that the board doesn't hold (gone before its behaviour asked) gets a blank record of
+  // its own, so that the model's reads and checks never find none; what it does then reaches no
+  // cell of the board.
   if (!_cellMessage) _cellMessage = New<CellMessage>();
 }
 
