@@ -424,6 +424,8 @@ void BundlePackPurchasedViewController::ConfigureViewController(
 void BundlePackPurchasedViewController::OnDismissed() {
   if (const auto items = std::exchange(_itemViewControllerCollection, nullptr)) items->Clear();
   _purchasedView = nullptr;
+  // One dismissed before it showed (the game left, or restarted, under it) was never seen, and so
+  // never confirmed.
   if (HowItEnded() != Ending::Abandoned) _confirmPositive();
 }
 

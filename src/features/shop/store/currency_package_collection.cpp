@@ -535,7 +535,7 @@ void CurrencyPackageCollectionViewController::HandlePurchaseSucceeded(const std:
       from->UseRewardDescriptorImages()
           ? PurchaseConfirmationItemViewConfig(description, item->RewardDescriptors())
           : PurchaseConfirmationItemViewConfig(description, item->Image(),
-                                               ToText(item->RewardAmount(), "n0"));
+                                               ToText(item->RewardAmount()));
   _purchaseConfirmationController = New<PurchaseConfirmationViewController>(std::move(config));
   _purchaseConfirmationController->OnViewDismissed +=
       BindWeak(this, &CurrencyPackageCollectionViewController::HandleConfirmationDismissed);

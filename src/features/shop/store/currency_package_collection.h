@@ -230,6 +230,8 @@ class CurrencyPackageRewardView final : public Behaviour,
  private:
   Ref<Image> _itemIcon;
   Ref<UI::FontController> _itemAmountLabel;
+  /// May be absent, and the sale's three labels with it, so that all four are optional: a bundle's
+  /// reward place (special_sale_reward) shows no sale, and has neither.
   Ref<SceneObject> _saleContainer;
   Ref<UI::FontController> _saleLabel;
   Ref<UI::FontController> _amountBeforeSaleLabel;

@@ -121,6 +121,7 @@ class CurrencyStoreViewController final : public UI::DialogPresenter<UI::Reusabl
   void PresentActiveCollection();
 
   Ref<CurrencyPackageCollectionViewController> _currencyPackageCollectionViewController;
+  // The dialog while it exists (`_view`) is the presenter's, which every dialog goes through.
   Ref<CurrencyStoreView> _storeView;
   std::map<int, std::vector<Ref<SceneObject>>> _packageItemViews;
   CurrencyStoreViewModel _model;

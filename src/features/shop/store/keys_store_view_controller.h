@@ -88,6 +88,7 @@ class KeysStoreViewController final
 
   Ref<CurrencyShop::CurrencyPackageCollectionViewController>
       _currencyPackageCollectionViewController;
+  // The dialog while it exists (`_dialog`) is the presenter's, which every dialog goes through.
   /// The store's view on the dialog, while it shows.
   Ref<KeysStoreView> _keysStoreView;
   /// The message that the last press of the friends' button brought up. The log-in that its

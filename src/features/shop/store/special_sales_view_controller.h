@@ -74,6 +74,7 @@ class SpecialSalesViewController final : public UI::DialogPresenter<UI::Reusable
   void OnDismissed() override;
 
   std::vector<Ref<SceneObject>> _packageItemViews;
+  // The dialog while it exists (`_view`) is the presenter's, which every dialog goes through.
   Ref<CurrencyPackageCollectionViewController> _currencyPackageCollectionViewController;
   /// When the player first opened the offers in this run, in seconds; unset until then.
   static inline Static<std::optional<int64_t>> _timeFirstSeen;

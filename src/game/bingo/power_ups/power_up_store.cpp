@@ -39,6 +39,8 @@ void SetText(const Ref<UI::FontController>& label, const std::string& text) {
   if (label) label->SetText(text);
 }
 
+/// A dismissed tile goes back to a pool of its template rather than being destroyed, as every
+/// pooled tile of the game does: a store opened again makes its tiles from the pool.
 constexpr int kTilePoolCount = 8;
 
 }  // namespace
@@ -170,6 +172,8 @@ void PowerUpStoreViewController::PresentPowerUpInventoryList(
 void PowerUpStoreViewController::PresentPowerUpPackageList(
     const std::vector<Ref<SceneObject>>& packageItemViews) {
   _powerUpItemViews = packageItemViews;
+  // Read again as the slots come: an update of the catalogue since the store was made is sold as
+  // it now stands. Slots left without a package take no room, so that a short list stays centred.
   _powerUpPackageList = PowerUpPackageManager::Instance()->StorePowerUpPackages();
   const int shown = PackagePoolCount();
   for (int index = 0; index < Count(_powerUpItemViews); ++index)

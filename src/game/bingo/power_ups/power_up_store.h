@@ -118,7 +118,10 @@ class PowerUpStoreView final : public Behaviour, public UI::IConfigurable<PowerU
   /// Its dialog is kept for the next showing: hidden, it lets go of the one that showed it.
   void OnDisable() override { _delegate = nullptr; }
 
-  /// Keeps the delegate and hands it the places of the stock and of the packages.
+  /// Keeps the delegate and hands it the places of the stock and of the packages. They go as the
+  /// view is configured rather than when its dialog begins to show: the presenter configures it
+  /// as the dialog comes, each showing, just before it shows, so the tiles are there for its first
+  /// frame, and the view needs no show event of its own to hear.
   void Configure(const PowerUpStoreViewConfig& config) override;
   void OnPowerUpInfoPressed() {
     if (_delegate) _delegate->OpenPowerUpInfoDialog();
@@ -225,8 +228,6 @@ class PowerUpStoreViewController final : public UI::DialogPresenter<UI::Reusable
   void HandleConfirmationDismissed();
 
   Ref<SceneObject> _powerUpInventoryContainer;
-  /// The message that the last press of the friends' button brought up.
-  Ref<UI::MessageViewController> _requestAnswer;
   std::vector<Ref<SceneObject>> _powerUpItemViews;
   PowerUps::PowerUpAmounts _powerUpInventoryList;
   PowerUps::PowerUpPackages _powerUpPackageList;
@@ -240,6 +241,8 @@ class PowerUpStoreViewController final : public UI::DialogPresenter<UI::Reusable
   Ref<Core::CoroutineHelper> _confirmationDelay;
   Ref<PowerUpInventoryCollectionDelegate> _inventoryDelegate;
   Ref<PowerUpPackageCollectionDelegate> _packageDelegate;
+  /// The message that the last press of the friends' button brought up.
+  Ref<UI::MessageViewController> _requestAnswer;
 };
 
 // What each power-up does.
@@ -291,6 +294,7 @@ struct PowerUpInfoViewConfig {
 class PowerUpInfoView final : public Behaviour, public UI::IConfigurable<PowerUpInfoViewConfig> {
  public:
   static void Describe(Fields<PowerUpInfoView>& fields);
+  /// Hands its place over as it is configured, as the store's view does (the reason is there).
   void Configure(const PowerUpInfoViewConfig& config) override;
 
  private:
@@ -306,7 +310,8 @@ class PowerUpInfoViewController final
   static constexpr char kPrefabName[] = "power_up_info_dialog";
 
   PowerUpInfoViewController();
-  /// Refused while another waits or shows.
+  /// Refused while another waits or shows: a second tap on the info button or on a tile before
+  /// the first dialog has shown, as two fingers make, would bring the same dialog up twice.
   static void Present(const Ref<PowerUpInfoViewController>& controller, UI::ViewPresentation type) {
     PresentUnique<PowerUpInfoViewController>(controller, type);
   }
