@@ -94,6 +94,8 @@ class GameContextModel<T, void> : public GameContextBinding {
   const Value& Data() const { return _data; }
   /// Doesn't call `HandleDataUpdated`.
   void SetData(Value data) { _data = std::move(data); }
+  /// Virtual, unlike the model's other reads: a model whose message wraps another record (the
+  /// user record, the shared constants) has data only once that inner record has come.
   virtual bool HasData() const { return static_cast<bool>(_data); }
 
  protected:

@@ -91,6 +91,7 @@ Ref<FacebookFriendPlayingGameMessage> FacebookFriendsPlayingGame::FriendForFbuid
 
 Ref<FacebookFriendPlayingGameMessage> FacebookFriendsPlayingGame::FriendForProfileId(
     const std::string& profileId) const {
+  // As with the ids above: an empty profile id is nobody's, and names no friend.
   if (!HasData() || profileId.empty()) return nullptr;
   for (const auto& [fbuid, each] : Data()->data) {
     if (each && each->profileId == profileId) return each;

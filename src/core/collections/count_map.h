@@ -10,7 +10,9 @@
 namespace Tarnix::Core {
 
 /// Counts items, and walks as (item, count) pairs. Counts of zero or less can be stored; only
-/// `Decrement` from 1 removes an entry by itself. Counts and their total stop at an int's ends.
+/// `Decrement` from 1 removes an entry by itself. Counts and their total stop at an int's ends:
+/// signed overflow is undefined in C++, and a count that wrapped round would read a great many as
+/// fewer than none.
 template <class T>
 class CountMap {
  public:

@@ -30,7 +30,10 @@ inline std::vector<std::string>& TimeTraces() {
 
 /// Shows a failed assertion in the middle of the screen, across scene loads, until it is tapped
 /// away. Give it a root object of its own, which it destroys. It builds its box in code, so that
-/// it works when content is what has gone wrong.
+/// it works when content is what has gone wrong. The engine has no pass of immediate-mode drawing
+/// (only the transform of what would be so drawn), so the box is built once, on a canvas of its
+/// own above everything, rather than drawn anew each frame; its condition is tested at its start
+/// and at each `Setup`, the only places where it can change.
 class QzAssertHelper final : public Behaviour {
  public:
   static constexpr int kQzAssertDialogWidthPercent = 50;

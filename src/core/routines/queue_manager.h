@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/lists.h"
+#include "core/collections/list_extensions.h"
 #include "engine/scene/component.h"
 
 namespace Tarnix::Core {
@@ -30,7 +31,7 @@ class QueueManager : public Behaviour {
 
   /// How many are waiting.
   int Count() const { return static_cast<int>(_queue.size()); }
-  Ref<TQueueableItemType> CurrentItem() const { return _queue.empty() ? nullptr : _queue.front(); }
+  Ref<TQueueableItemType> CurrentItem() const { return ListExtensions::GetFirst(_queue); }
 
   void OnDestroy() override { _queue.clear(); }
 

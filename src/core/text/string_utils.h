@@ -27,7 +27,9 @@ std::string ConvertUnicodePointToUTF8(std::string_view str);
 
 namespace StringExtensions {
 
-/// Removes the first occurrence only.
+/// Removes the first occurrence only. It is found unit by unit, not by a culture's comparison,
+/// which passes over characters it ignores (a soft hyphen): the match would then be longer or
+/// shorter than `removeStr`, and removing that many units would cut the wrong text.
 std::string RemoveSubstring(std::string_view inputStr, std::string_view removeStr);
 
 /// "a/b.tar.gz" gives "a/b.tar". A dot that ends the name, or lies in a folder's name, stays.
@@ -36,13 +38,15 @@ std::string RemoveExtension(std::string_view path);
 /// Character by character: one written with several units stays whole, so the result is still text.
 std::string Reverse(std::string_view inputString);
 
-/// At most `maxLength` UTF-16 units, which is how the server counts. No character is split.
+/// At most `maxLength` UTF-16 units, which is how the server counts. No character is split: half
+/// of one written in two units would be no text.
 std::string Truncate(std::string_view inputStr, int maxLength);
 
 /// Whether the text is an absolute HTTP or HTTPS address.
 bool CheckValidURL(std::string_view source);
 
-/// Whether the path, or a folder above it, is a symbolic link.
+/// Whether the path, or a folder above it, is a symbolic link. The file system is asked of each
+/// level directly: this system's files carry no attribute flags, so no reparse flag to test.
 bool PathContainsReparsePoint(const std::filesystem::path& path);
 
 }  // namespace StringExtensions

@@ -15,6 +15,9 @@ REGISTER_TYPE(AndroidBackDefaultHideBehavior);
 REGISTER_TYPE(AndroidBackButtonCallbackBehaviour);
 
 void AndroidBackHandlerBehaviour::Register() {
+  // One registration for each component: a view shown again before its dismissal would otherwise
+  // leave a second one behind, which its one unregistration never takes out, and which would keep
+  // taking the key after the view had gone.
   Unregister();
   AndroidBackButtonManager::Instance()->AndroidBackButtonPressedStack() +=
       Bind(this, &AndroidBackHandlerBehaviour::OnBackPressed);

@@ -33,6 +33,8 @@ void AndroidBackButtonManager::OnFrame() {
   if (!backButtonEnabled || _holds > 0 || !Input::KeyWentDown(KeyCode::Escape)) return;
 
   auto& stack = _androidBackButtonPressedStack._handlers;
+  // A handler whose object has gone hears nothing: it is dropped first, so that the press goes to
+  // the newest one that can still take it rather than being swallowed by one that is gone.
   std::erase_if(stack, [](const auto& handler) { return !handler.IsCallable(); });
   // A handler's error is its own, as at any raise: the others still hear of the press.
   const Delegate<void()> newest = stack.back();

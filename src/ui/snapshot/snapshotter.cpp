@@ -20,12 +20,6 @@ namespace Tarnix::UI {
 
 namespace {
 
-struct SnapshotEvents {
-  Multicast<void()> willActivate, didActivate, willRemove, didRemove;
-};
-
-Static<SnapshotEvents> snapshotEvents;
-
 using Core::ComponentExtensions::AddComponentIfMissing;
 
 // What the views, which stand below the snapshot, ask of it.
@@ -91,19 +85,19 @@ bool Snapshotter::IsSnapshotterDisabled() {
 }
 
 Multicast<void()>& Snapshotter::SnapshotWillActivate() {
-  return snapshotEvents->willActivate;
+  return *_snapshotWillActivate;
 }
 
 Multicast<void()>& Snapshotter::SnapshotDidActivate() {
-  return snapshotEvents->didActivate;
+  return *_snapshotDidActivate;
 }
 
 Multicast<void()>& Snapshotter::SnapshotWillRemove() {
-  return snapshotEvents->willRemove;
+  return *_snapshotWillRemove;
 }
 
 Multicast<void()>& Snapshotter::SnapshotDidRemove() {
-  return snapshotEvents->didRemove;
+  return *_snapshotDidRemove;
 }
 
 SnapshotterCanvasRegistry& Snapshotter::CanvasRegistry() {
@@ -191,7 +185,7 @@ void Snapshotter::PauseAndDisplay(bool forceRedraw) {
   if (*_disableSnapShotter || (_camerasPaused && !forceRedraw)) return;
   ResumeAndHide();
 
-  snapshotEvents->willActivate();
+  (*_snapshotWillActivate)();
   if (!CanvasImage()->GetTexture()) SetupTexture();
   PrepareRunningCameras();
   _camerasPaused = true;
@@ -202,7 +196,7 @@ void Snapshotter::PauseAndDisplay(bool forceRedraw) {
   // When a dialog goes, the picture would otherwise cover the one that is on top now.
   const Ref<Canvas> top = CanvasRegistry().TopCanvas();
   if (top && ParentViewmanager()) ParentViewmanager()->MoveBelowView(&Owner(), &top->Owner());
-  snapshotEvents->didActivate();
+  (*_snapshotDidActivate)();
 }
 
 void Snapshotter::PrepareRunningCameras() {
@@ -246,7 +240,7 @@ void Snapshotter::RenderAndPauseCameras() {
 
 void Snapshotter::ResumeAndHide() {
   if (!_camerasPaused) return;
-  snapshotEvents->willRemove();
+  (*_snapshotWillRemove)();
 
   for (CameraData& data : _storedCameraData) data.ResetClearFlags();
   const auto resumed = _includeInsteadOfExcludeCameras ? Without(_excludedCameras, {})
@@ -256,7 +250,7 @@ void Snapshotter::ResumeAndHide() {
   CanvasRegistry().PrepareCanvasesForSnapshot();
   CanvasImage()->SetEnabled(false);
   _camerasPaused = false;
-  snapshotEvents->didRemove();
+  (*_snapshotDidRemove)();
 }
 
 }  // namespace Tarnix::UI

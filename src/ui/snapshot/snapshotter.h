@@ -90,6 +90,10 @@ class Snapshotter final : public Behaviour {
   /// While it is set, nothing is frozen.
   static inline Static<bool> _disableSnapShotter;
   static inline Static<Ref<Snapshotter>> _mainSnapshotter;
+  static inline Static<Multicast<void()>> _snapshotWillActivate;
+  static inline Static<Multicast<void()>> _snapshotDidActivate;
+  static inline Static<Multicast<void()>> _snapshotWillRemove;
+  static inline Static<Multicast<void()>> _snapshotDidRemove;
   /// In include mode, waking turns this into the cameras to pause.
   std::vector<Ref<Camera>> _camerasToNotPause;
   /// Neither rendered nor paused; in include mode, the only ones rendered.

@@ -137,6 +137,8 @@ void TextScaleInByCharacter::Describe(Fields<TextScaleInByCharacter>& fields) {
 }
 REGISTER_TYPE(TextScaleInByCharacter);
 
+// A text switched off in mid-play shows whole when it comes back: stopped half grown, it would
+// have no play left to finish it.
 void TextScaleInByCharacter::OnDisable() {
   StopAllRoutines();
   if (_text) _text->ForceMeshUpdate();
@@ -185,7 +187,9 @@ void TextScaleInByCharacter::UpdateCharacterVerts(const TextInfo::Character& cha
                                                   const TextInfo& textInfo,
                                                   float charAnimationValue,
                                                   std::vector<Vector3>& copyOfVertices) {
-  // About the mean of every vertex of the text, not of this character's four alone.
+  // About the mean of every vertex of the text, not of this character's four alone. The depth is
+  // kept rather than set to 0: a glyph's corners share their text's depth, which scaling about the
+  // mean leaves as it is, where a zero would move a text that stands at another depth.
   Vector3 pivot{0};
   for (const Vector3& vertex : textInfo.vertices) pivot += vertex;
   pivot /= static_cast<float>(textInfo.vertices.size());

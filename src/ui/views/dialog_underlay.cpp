@@ -58,6 +58,9 @@ void DialogUnderlay::UpdateUnderlay(const Ref<ViewManager>& parentViewManager) {
 void DialogUnderlay::UpdateInHierarchy(const Ref<IDialog>& newTopDialog) {
   using Core::ComponentExtensions::GetOrAddComponent;
 
+  // Through its own helper, which its template gives it (added should one lack it), and through
+  // the manager that holds it rather than the main one: the underlay of another manager's dialogs
+  // lies under that manager, where the main one could neither move nor attach it.
   const auto helper = GetOrAddComponent<ViewShowHideHelper>(*this);
   const Ref<Component> top = As<Component>(newTopDialog);
   if (!top) {

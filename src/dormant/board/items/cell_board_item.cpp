@@ -45,6 +45,8 @@ int CellBoardItem::CashCost() const {
   if (Currency::IsValid(cost)) {
     const auto amount =
         Currency::GetCurrencyAmount(*cost, Core::SharedConstants::Instance()->CashCurrencyId());
+    // A price past an int's reach costs the most an int holds: cut to its low 32 bits, it could
+    // come out as a small price, or a negative one, that the player could pay.
     return SaturateToInt(amount->Amount());
   }
   return _message->favorCost > 0 ? 0 : LegacyCurrencyCost();

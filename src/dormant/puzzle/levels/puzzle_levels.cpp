@@ -28,6 +28,8 @@ void PuzzleLevelDataDictionary::OnWake() {
 
 void PuzzleLevelDataDictionary::OnDestroy() {
   _subscriptions.Clear();
+  // The base's end runs too: left out, the model's binding would go on observing the game context
+  // after its object is gone.
   GameContextModel::OnDestroy();
 }
 

@@ -112,7 +112,8 @@ class PuzzleLevelProgressDictionary final
     : public Core::SharedModel<IPuzzleUserInfoMessage, PuzzleLevelProgressDictionary>,
       public IPuzzleLevelProgressDictionary {
  public:
-  /// Raised with the level id after every change of one level.
+  /// Raised with the level id after every change of one level. It starts with no handler: raised
+  /// to nobody, an event does nothing.
   static Multicast<LevelProgressUpdatedCallback>& OnLevelProgressUpdated();
 
   Ref<ILevelProgressFactory> LevelProgressFactory() const override { return _factory; }

@@ -57,6 +57,7 @@ Static<Weak<UI::MessageViewController>> energyFullRefusal;
 class FriendsByProfile {
  public:
   Ref<FacebookFriendPlayingGameMessage> Find(const std::string& profileId) {
+    // An empty id is nobody's: a row without one would take the name of a friend without one.
     if (profileId.empty()) return nullptr;
     if (!_friends) {
       _friends.emplace();

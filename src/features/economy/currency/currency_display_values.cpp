@@ -79,6 +79,8 @@ void DisplayValueRegistryExtensions::RegisterDisplayValueForAllAvailableCurrenci
 void DisplayValueUtils::RemoveDisplayValueForCurrencyAmounts(
     const std::vector<Ref<ICurrencyAmount>>& amounts) {
   for (const auto& amount : amounts) {
+    // Minus the amount. The least 64-bit amount has no opposite, and negating it is undefined in
+    // C++: it takes away the most that can be taken instead.
     DisplayValueRegistry::AdjustDisplayValue<int64_t>(
         DisplayValueRegistryExtensions::GetKeyForCurrencyId(amount->CurrencyId()),
         SaturatingSubtract(0, amount->Amount()));

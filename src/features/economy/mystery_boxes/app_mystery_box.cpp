@@ -56,6 +56,8 @@ int AppMysteryBoxPayout::RewardDisplayAmount() const {
   // The power-ups are drawn when the play is granted, on both sides no more than the draws' most.
   if (_message->powerupRewardQuantity > 0)
     return Core::PowerUpDraws::DrawCount(_message->powerupRewardQuantity);
+  // An amount past an int's reach shows as the most an int holds: cut to its low 32 bits, a large
+  // prize would show as some other amount, or as a negative one.
   return SaturateToInt(Currency::GetSingularCurrencyAmount(*GetCurrencyReward())->Amount());
 }
 

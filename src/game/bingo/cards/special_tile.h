@@ -154,6 +154,8 @@ class SpecialBingoTile : public ISpecialBingoTile {
   // their names with an underscore, since a member function takes each name.
   int _group;
   Rewards::RewardList _rewards;
+  // Held weakly: the card model is both and holds its special tiles, and a strong hold back would
+  // keep the card and its tiles alive for ever. A card that has gone reads as the null context.
   Weak<ISpecialTileCardContext> _cardContext;
   Weak<ITileCoordinateModel> _coordinateModel;
 };

@@ -60,6 +60,7 @@ class IPathfindingCardTargetTile : public Core::IDisposable {
 
 class IPathfindingCardCharacterTile : public Core::IDisposable {
  public:
+  /// It starts with no handler: raised to nobody, an event does nothing.
   Multicast<void(const Ref<IPathfindingCardCharacterTile>&, const Ref<IPathfindingCardTargetTile>&)>
       CharacterArrivedToTarget;
 

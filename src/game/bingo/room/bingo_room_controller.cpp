@@ -301,6 +301,9 @@ void BingoRoomController::PrepareToGoToCardSelection() {
 // The room takes the super bracket that is open when the player enters it. When that one closes
 // while the player stays, the next round counts for the bracket that followed it, as the server
 // does; until the game has heard of that one, for none.
+// A bracket that has closed while the player stayed in the room takes no more scores: a round
+// played for it would claim a score there and open a summary saying it was added. So the room's
+// next round counts for the bracket that is open, when the player takes part in one.
 void BingoRoomController::FollowTheOpenSuperTournamentBracket() {
   if (_superTournamentBracketId == -1) return;
   const auto super = Tournament::SuperTournamentManager::Instance();

@@ -36,8 +36,6 @@
 namespace Tarnix::Game::Bingo {
 namespace {
 
-/// Keeps `GameWillStop` and `AutoStartSelected` like a round, and answers everything else as if
-/// there were nothing.
 /// The chests that the cards' tiles can give: one for each chest on a tile, dealt there or put
 /// down by a power-up, since a tile is collected once.
 int ChestTilesOf(const CardCollection& cards) {
