@@ -70,7 +70,7 @@ void InitializeManagers() {
   ApplicationLifecycleUtils::Initialize();
   UI::SafeAreaUtils::Instance()->Initialize();
   PrefabLoader::InitializeGC();
-  InGameDebugMenuListener::Initialize();
+  InGameDebugMenuListener::Instance()->Initialize();
   VisualLogger::Initialize();
   UI::MatchReferenceResolutionManager::Initialize();
 }

@@ -175,6 +175,8 @@ void DebugAdsView::RefreshInterstitialAvailability() {
     SetStatusLabel(*_interstitialAvailableText, kInterstitialAvailableString, true);
     return;
   }
+  // The countdown writes only while it is enabled in an active object, and the label is its own:
+  // the first figure is written here too, so that the label never keeps an earlier TRUE.
   _interstitialAvailableText->SetText(
       TimeFormatter(SaturateToInt(std::max<int64_t>(InterstitialAdsConfig::TimeRemaining(), 0))));
   _interstitialCountdown->SetupCountdown(InterstitialAdsConfig::TimeRemaining(),

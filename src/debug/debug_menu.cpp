@@ -203,23 +203,18 @@ void InGameDebugMenu::OnCloseTapped() {
 
 // The listener.
 
-const std::set<std::string>& InGameDebugMenuListener::kPrioritizedCanvasNames() {
-  static const std::set<std::string> names{"LoginCanvas"};
-  return names;
-}
-
 Ref<InGameDebugMenuListener> InGameDebugMenuListener::Instance() {
   if (*_instance) return *_instance;
   const Ref<SceneObject> object = SceneObject::Create("InGameDebugMenuListener");
   Scenes::KeepAcrossLoads(*object);
   *_instance = object->AddComponent<InGameDebugMenuListener>();
-  RaycastResultFilter::IsDebugMenuShownHook() = [] { return IsActivated(); };
+  RaycastResultFilter::IsDebugMenuShownHook() = [] { return Instance()->IsActivated(); };
   return *_instance;
 }
 
 void InGameDebugMenuListener::Initialize() {
   InGameDebugMenu::ForgetMenuItems();
-  Instance()->Decide();
+  Decide();
   // The developers' keys come with a developers' build only.
   if (DebugTools::IsDebugBuild()) DebugSettings::Instance();
 }
@@ -250,10 +245,8 @@ void InGameDebugMenuListener::FollowTheUser() {
   SetEnabled(available);
 }
 
-bool InGameDebugMenuListener::IsActivated() {
-  if (!*_instance) return false;
-  const Ref<InGameDebugMenuListener>& self = *_instance;
-  return !self->_disabled && self->_inGameDebugMenu && self->_inGameDebugMenu->IsActiveAndEnabled();
+bool InGameDebugMenuListener::IsActivated() const {
+  return !_disabled && _inGameDebugMenu && _inGameDebugMenu->IsActiveAndEnabled();
 }
 
 void InGameDebugMenuListener::OnFrame() {
@@ -305,7 +298,7 @@ Ref<InGameDebugMenu> InGameDebugMenuListener::GetInGameDebugMenu() {
       return nullptr;
     }
     const auto prioritized = std::ranges::find_if(canvases, [](const Ref<Canvas>& canvas) {
-      return kPrioritizedCanvasNames().contains(canvas->Owner().Name());
+      return kPrioritizedCanvasNames.contains(canvas->Owner().Name());
     });
     parent = &(prioritized != canvases.end() ? *prioritized : canvases.front())->Owner();
   }

@@ -108,15 +108,15 @@ class InGameDebugMenu final : public Behaviour {
 /// for a testing user. It lives through restarts.
 class InGameDebugMenuListener final : public Behaviour {
  public:
-  static const std::set<std::string>& kPrioritizedCanvasNames();
+  static inline const std::set<std::string> kPrioritizedCanvasNames{"LoginCanvas"};
 
   static Ref<InGameDebugMenuListener> Instance();
 
   /// Decides whether the menu is available. Start-up calls it before the user is known; it decides
   /// again whenever the server's record of the player comes, so that a testing user gets the menu
   /// once the login has answered, and a player whom it no longer marks loses it.
-  static void Initialize();
-  static bool IsActivated();
+  void Initialize();
+  bool IsActivated() const;
 
   void ToggleDebugMenu();
   /// The menu's view, made on first use; null while unavailable or when there is nowhere to put it.

@@ -95,6 +95,8 @@ void DebugEnvironmentSwitcher::OnEnable() {
 
 DebugEnvironmentSwitcher::BuildEnvironment DebugEnvironmentSwitcher::GetSelected() const {
   const int index = _environmentDropdown->Value();
+  // The dropdown holds one option per environment and shows the current one. An index outside
+  // them names none: PROD, the last, stands in, as the environment of the players' builds.
   return index >= 0 && index < std::ssize(kAllBuildEnvironments) ? kAllBuildEnvironments[index]
                                                                  : kAllBuildEnvironments.back();
 }

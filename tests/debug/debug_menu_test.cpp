@@ -80,7 +80,7 @@ TEST(DebugSettingsMarkers, TheKeysAndThreeOfTheirOperationsAreOpenable) {
 
 TEST_F(DebugMenuTest, ThreeTouchesToggleOnceAsTheThirdLandsAndAgainAfterTheyLift) {
   StartClient();
-  InGameDebugMenuListener::Initialize();
+  InGameDebugMenuListener::Instance()->Initialize();
   SceneObject::Create("LoginCanvas")->AddComponent<Canvas>();
   RunFrames(1);
   ASSERT_FALSE(MenuShows());
@@ -92,7 +92,7 @@ TEST_F(DebugMenuTest, ThreeTouchesToggleOnceAsTheThirdLandsAndAgainAfterTheyLift
   Input::PostPointerDown({300, 100}, 3);
   RunFrames(3);  // held: nothing more
   EXPECT_TRUE(MenuShows());
-  EXPECT_TRUE(InGameDebugMenuListener::IsActivated());
+  EXPECT_TRUE(InGameDebugMenuListener::Instance()->IsActivated());
   EXPECT_EQ(InGameDebugMenuListener::Instance()->GetInGameDebugMenu()->ActiveItem()->Name(),
             "Console Log");
 
@@ -102,7 +102,7 @@ TEST_F(DebugMenuTest, ThreeTouchesToggleOnceAsTheThirdLandsAndAgainAfterTheyLift
   for (int finger = 1; finger <= 3; ++finger) Input::PostPointerDown({100.f * finger, 100}, finger);
   RunFrames(2);
   EXPECT_FALSE(MenuShows());
-  EXPECT_FALSE(InGameDebugMenuListener::IsActivated());
+  EXPECT_FALSE(InGameDebugMenuListener::Instance()->IsActivated());
 }
 
 // A gesture with nowhere to put the menu waits: it shows in the first frame that has a canvas, with
@@ -110,14 +110,14 @@ TEST_F(DebugMenuTest, ThreeTouchesToggleOnceAsTheThirdLandsAndAgainAfterTheyLift
 // toggles once.
 TEST_F(DebugMenuTest, AToggleWithNoCanvasWaitsForOneAndFingersOrGToggleOnceAFrame) {
   StartClient();
-  InGameDebugMenuListener::Initialize();
+  InGameDebugMenuListener::Instance()->Initialize();
   for (const Ref<Canvas>& canvas : Scenes::FindComponents<Canvas>()) Destroy(canvas->Owner());
   RunFrames(1);
   ASSERT_TRUE(Scenes::FindComponents<Canvas>().empty());
   ExpectLoggedError("Could not find any canvas in the scene, will not create InGameDebugMenu");
   InGameDebugMenuListener::Instance()->ToggleDebugMenu();
   RunFrames(2);
-  EXPECT_FALSE(InGameDebugMenuListener::IsActivated());
+  EXPECT_FALSE(InGameDebugMenuListener::Instance()->IsActivated());
   SceneObject::Create("Other")->AddComponent<Canvas>();
   const Ref<SceneObject> login = SceneObject::Create("LoginCanvas");
   login->AddComponent<Canvas>();
@@ -150,7 +150,7 @@ TEST_F(DebugMenuTest, AToggleWithNoCanvasWaitsForOneAndFingersOrGToggleOnceAFram
 // two fingers dragged up by a sixth of the screen reach halfway to 30.
 TEST_F(DebugMenuTest, TheSpeedKeysAndTheTwoFingerDragSetTheGamesSpeed) {
   StartClient();
-  InGameDebugMenuListener::Initialize();
+  InGameDebugMenuListener::Instance()->Initialize();
   const Ref<DebugSettings> settings = DebugSettings::Instance();
   RunFrames(1);
   Input::PostKeyDown(KeyCode::E);
@@ -525,7 +525,7 @@ TEST_F(DebugMenuTest, TheRebuildVisualiserDimsOnlyTheCanvasesRebuiltForTheLastFr
 TEST_F(DebugMenuTest, APlayersBuildGivesAnOrdinaryPlayerNoMenuAndATesterOnlyTheConsole) {
   DebugTools::SetPlayerBuildForTests(true);
   StartClient();
-  InGameDebugMenuListener::Initialize();
+  InGameDebugMenuListener::Instance()->Initialize();
   SceneObject::Create("LoginCanvas")->AddComponent<Canvas>();
   InGameDebugMenuListener::Instance()->ToggleDebugMenu();
   Input::PostKeyDown(KeyCode::G);
@@ -577,7 +577,7 @@ TEST_F(DebugMenuTest, TheUserIsKnownFromTheLoginsAnswerNotTheBuiltInRecord) {
 // still tried, and the first item's view still shows.
 TEST_F(DebugMenuTest, RowsThatComeWithoutTheirToggleAreLeftOutAndTheFirstItemStillShows) {
   StartClient();
-  InGameDebugMenuListener::Initialize();
+  InGameDebugMenuListener::Instance()->Initialize();
   SceneObject::Create("LoginCanvas")->AddComponent<Canvas>();
   StripBuiltInTemplate<InGameDebugMenuItemToggle>("InGameDebugMenuItemToggle");
   ExpectLoggedError("came without its toggle");
@@ -596,13 +596,13 @@ TEST_F(DebugMenuTest, RowsThatComeWithoutTheirToggleAreLeftOutAndTheFirstItemSti
 // make nothing more of it, where each frame made the menu again and failed again.
 TEST_F(DebugMenuTest, AMenuTemplateWithoutItsMenuFailsOnceAGesture) {
   StartClient();
-  InGameDebugMenuListener::Initialize();
+  InGameDebugMenuListener::Instance()->Initialize();
   SceneObject::Create("LoginCanvas")->AddComponent<Canvas>();
   StripBuiltInTemplate<InGameDebugMenu>("InGameDebugMenu");
   ExpectLoggedError("InGameDebugMenu");
   for (int finger = 1; finger <= 3; ++finger) Input::PostPointerDown({100.f * finger, 100}, finger);
   RunFrames(5);
-  EXPECT_FALSE(InGameDebugMenuListener::IsActivated());
+  EXPECT_FALSE(InGameDebugMenuListener::Instance()->IsActivated());
   EXPECT_EQ(CountLogged("InGameDebugMenu"), 1);
 }
 

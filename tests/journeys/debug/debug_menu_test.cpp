@@ -809,7 +809,7 @@ TEST_F(DebugMenuJourney, InAPlayersBuildTheToolsFollowTheLoginsAnswerNotTheStart
   player.Wait(0.2);
   EXPECT_TRUE(player.SeesNo("PerformanceOverlay"));
   EXPECT_FALSE(SeesMenu());
-  EXPECT_FALSE(Core::InGameDebugMenuListener::IsActivated());
+  EXPECT_FALSE(Core::InGameDebugMenuListener::Instance()->IsActivated());
   player.PressKey(KeyCode::G);
   player.Wait(0.5);
   EXPECT_FALSE(SeesMenu());
@@ -825,7 +825,7 @@ TEST_F(DebugMenuJourney, InAPlayersBuildAnOrdinaryPlayerFindsNoneOfIt) {
   player.Wait(1);
   EXPECT_FALSE(SeesMenu());
   EXPECT_TRUE(player.SeesNo("PerformanceOverlay"));
-  EXPECT_FALSE(Core::InGameDebugMenuListener::IsActivated());
+  EXPECT_FALSE(Core::InGameDebugMenuListener::Instance()->IsActivated());
 }
 
 }  // namespace
