@@ -179,9 +179,10 @@ class MediationInterstitialAdsManager final : public InterstitialAdsManagerBase 
   bool _requestPending = false;
   bool _showPending = false;
   bool _showing = false;
-  bool _showAsked = false;  // the ad service was asked to show and hasn't opened it
   int64_t _lastRequestTime = 0;
   bool _sdkFailed = false;
+  // Its own, after the fields of its design.
+  bool _showAsked = false;  // the ad service was asked to show and hasn't opened it
   Subscriptions _networkEvents;
   UI::ProcessingSpinner _spinner;
 };
