@@ -232,7 +232,7 @@ void SharedInit::SharedInitFinished(bool didLogin) {
   if (std::exchange(_sharedInitFinished, true)) return;
 
   SendPreviousConnectionErrorChangeEventIfNecessary();
-  // The Part's `StatsMonitorLoader`: the overlay's own Part names it `PerformanceOverlayLoader`.
+  // The stats monitor's loader: the performance overlay's, `PerformanceOverlayLoader`.
   PerformanceOverlayLoader::Initialize();
   SharedInitEvents::OnSharedInitFinished().RaiseEach(LogListenerError);
   LeaveBreadcrumb("SharedInitFinished");
@@ -249,8 +249,8 @@ void SharedInit::PostLoginInitFinished() {
 }
 
 void SharedInit::TryAdvanceToGame() {
-  // Beyond the Part: a start that the connection-error handler is taking down (a template may
-  // still complete after that has begun) hands over to nothing.
+  // A start that the connection-error handler is taking down (a template may still complete
+  // after that has begun) hands over to nothing.
   if (!_preLoginInitFinished || !_postLoginInitFinished || _advancedToGame || Owner().IsDoomed())
     return;
   LeaveBreadcrumb("Advance to game");

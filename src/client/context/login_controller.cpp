@@ -156,8 +156,8 @@ void LoginController::HandleOnLoginEnd(const Ref<IAPIRequest>&, const Ref<Respon
 void LoginController::OnAPIRequestSuccess(const Ref<IAPIRequest>& request,
                                           const Ref<ResponseMessage>& response) {
   UnbanUser();
-  // Beyond the Part, with the hold-back in Login: the server now has an account under this id, so
-  // what the device kept of an earlier id may go.
+  // With the hold-back in Login: the server now has an account under this id, so what the device
+  // kept of an earlier id may go.
   DeviceUtils::Instance()->ConfirmAsid();
   if (forceTimedOutLogin) {
     // The game context has dropped the answer as older than our own state.

@@ -39,8 +39,8 @@ void ValueStepper::OnWake() {
          &ValueStepper::OnMinusButtonPointerClick);
   Listen(*_plusButton, &ValueStepper::OnPlusButtonPointerDown,
          &ValueStepper::OnPlusButtonPointerClick);
-  // Beyond the Part: the buttons and the label show the authored value from the start, clamped
-  // first so that waking reports nothing.
+  // The buttons and the label show the authored value from the start, clamped first so that
+  // waking reports nothing.
   _value = Clamp(_value, _minimumValue, _maximumValue);
   SetValue(_value);
 }
@@ -64,10 +64,10 @@ void ValueStepper::SetValue(float value) {
   if (_label) _label->SetText(ToText(_value, "n0"));
 
   if (_value == old && !_coroutineChangedValue) return;
-  // The Part has the hold compare with the value at its start. Marked here, where a silent step is
+  // A hold might instead compare with the value at its start. Marked here, where a silent step is
   // seen to move the value, the report is the same: a hold goes one way, so it is back at its start
-  // only by wrapping round, and then the release reports the unchanged value where the Part would
-  // report nothing.
+  // only by wrapping round, and then the release reports the unchanged value where a comparison
+  // with the start would report nothing.
   _coroutineChangedValue = !_continuous && _holdCoroutine.IsRunning();
   if (!_coroutineChangedValue) OnValueChanged.Invoke(_value);
 }

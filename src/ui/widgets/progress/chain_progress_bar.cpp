@@ -57,7 +57,7 @@ void ChainProgressBarViewController::ShowView(const Ref<SceneObject>& parent) {
 
 void ChainProgressBarViewController::OnViewLoaded(const Ref<SceneObject>& object) {
   _loadRequest = nullptr;
-  // Beyond the Part: a bar from an earlier showing goes, so that one bar stands at a time.
+  // A bar from an earlier showing goes first, so that one bar stands at a time.
   DismissView();
   _view = object ? object->GetComponent<ChainProgressBarView>() : nullptr;
   if (!_view) {
@@ -69,8 +69,7 @@ void ChainProgressBarViewController::OnViewLoaded(const Ref<SceneObject>& object
 }
 
 void ChainProgressBarViewController::DismissView() {
-  // Beyond the Part: a bar still on its way is dismissed too, or it would arrive after the
-  // dismissal.
+  // A bar still on its way is dismissed too, or it would arrive after the dismissal.
   if (const auto pending = std::exchange(_loadRequest, nullptr)) pending->Cancel();
   if (const auto view = std::exchange(_view, nullptr)) {
     Core::PrefabLoader::DestroyObject(&view->Owner(), _prefabName, 0, "");
