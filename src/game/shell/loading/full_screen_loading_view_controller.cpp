@@ -18,6 +18,8 @@ void FullScreenLoadingViewController::Present(
 
 void FullScreenLoadingViewController::Dismiss() {
   Close();
+  // Without a view there is no hide to end, and whoever waits for the screen to clear would wait
+  // for good: it is clear already, so it hears so at once.
   if (_loadFailed) std::exchange(_hideEndCallback, nullptr)();
 }
 
