@@ -97,6 +97,9 @@ void CurrencyManager::AnnounceChange(const OrderedSet<int>& currencyIds) {
       currencyIds);
 }
 
+// The maps are made with the manager and only bound by InitGameContextModel: a caller that asks
+// the installed manager before its binding, or a test that binds none, finds empty maps, and so
+// no currency, rather than none to ask.
 CurrencyManager::CurrencyManager()
     : _userCurrencyMap(New<UserCurrencyMap>()),
       _currencyMap(New<CurrencyMap>()),

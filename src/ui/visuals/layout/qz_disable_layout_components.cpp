@@ -29,6 +29,8 @@ void QzDisableLayoutComponents::SetElements(bool setTo) {
   _stopChecking = !setTo;
 }
 
+// Its checks end with it: one left running would switch the layout off again behind a component
+// that has been switched off, and the enable variant would start a second pair beside it.
 void QzDisableLayoutComponents::OnDisable() {
   StopAllRoutines();
   SetElements(true);
