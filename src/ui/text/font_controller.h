@@ -95,6 +95,8 @@ class WorldSpaceFontController final : public Behaviour, public IFontController 
   Color GetColor() const;
   void SetColor(Color color);
 
+  /// The object's world-space SDF text, fetched on first use. Read through a getter: a member
+  /// named `SdfText` would hide the text class of that name throughout this class.
   /// Throws `MissingComponentError` when the object has none.
   WorldSdfText& GetSdfText() const;
 
