@@ -40,9 +40,9 @@ class ITutorialGuideDialogDataSource : public virtual Object {
 /// Its `_reusableView` is the presenter's view while it exists (`GetDialog`), kept once for every
 /// controller by the presenter.
 class TutorialGuideDialogViewController final : public UI::DialogPresenter<UI::ReusableView>,
-                                                public ITutorialGuideDialogDataSource,
                                                 public UI::IViewShowBeginSubscriber,
-                                                public UI::IViewShowEndSubscriber {
+                                                public UI::IViewShowEndSubscriber,
+                                                public ITutorialGuideDialogDataSource {
  public:
   TutorialGuideDialogViewController(std::string text, std::string headerText,
                                     std::string characterName, Vector3 offset,

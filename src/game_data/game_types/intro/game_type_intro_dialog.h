@@ -45,8 +45,8 @@ struct GameTypeIntroViewControllerConfig {
 class GameTypeIntroViewController final
     : public UI::DialogPresenter<UI::ReusableDialog>,
       public UI::IConfigurable<GameTypeIntroViewControllerConfig>,
-      public IGameTypeIntroViewDataSource,
-      public UI::IViewShowBeginSubscriber {
+      public UI::IViewShowBeginSubscriber,
+      public IGameTypeIntroViewDataSource {
  public:
   static constexpr char kViewPrefabName[] = "game_type_intro_dialog";
 
