@@ -251,8 +251,8 @@ class FriendProfileViewController final
     : public UI::DialogPresenter<UI::ReusableDialog>,
       public IFriendProfileViewDataSource,
       public IFriendProfileViewDelegate,
-      public IFriendCollectionListViewControllerDataSource,
-      public ::Tarnix::Social::IGiftChooseViewControllerListener {
+      public ::Tarnix::Social::IGiftChooseViewControllerListener,
+      public IFriendCollectionListViewControllerDataSource {
  public:
   static constexpr char kViewPrefabName[] = "friend_profile_dialog";
 
