@@ -104,7 +104,7 @@ SpendCoinsQuestTask::SpendCoinsQuestTask(Ref<QuestTaskMessage> message, const Re
 
 bool SpendCoinsQuestTask::HandleReceivedEvent(const Events::SpendCoinsOnQuestEvent& eventReceived) {
   if (eventReceived.questId != QuestId() || eventReceived.taskIndex != TaskIndex()) return false;
-  // Beyond the Part: an action that hands over no coins, or fewer than none, spends and counts
+  // An action that hands over no coins, or fewer than none, spends and counts
   // nothing, rather than giving the player coins and taking progress back.
   if (eventReceived.coinsSpent < 1) return false;
   // Coins that the player can't afford are not spent, and so don't count.
@@ -219,7 +219,7 @@ SpendInventoryItemQuestTask::SpendInventoryItemQuestTask(Ref<QuestTaskMessage> m
 bool SpendInventoryItemQuestTask::HandleReceivedEvent(
     const Events::SpendInventoryItemOnQuestEvent& eventReceived) {
   if (eventReceived.questId != QuestId() || eventReceived.taskIndex != TaskIndex()) return false;
-  // Beyond the Part, as for coins: no items, or fewer than none, take and count nothing.
+  // As for coins: no items, or fewer than none, take and count nothing.
   if (eventReceived.itemQuantity < 1) return false;
   // Only items that were really taken out of storage count.
   if (!Core::DormantGameLocator::Get()->TakeFromStorage(eventReceived.ItemId(),

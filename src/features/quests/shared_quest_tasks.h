@@ -25,8 +25,8 @@ class CountingQuestTask : public QuestTaskBase<T> {
   virtual double Amount(const T& eventReceived) const { return 1; }
   bool HandleReceivedEvent(const T& eventReceived) override {
     const double amount = Amount(eventReceived);
-    // The Part drops an amount of none or less only for coins spent on an item; an event of any
-    // of these that brought one would take progress back, or report a change that made none.
+    // An amount of none or less is dropped here as for coins spent on an item: an event of any of
+    // these that brought one would take progress back, or report a change that made none.
     if (amount <= 0) return false;
     this->AddToProgress(amount);
     return true;

@@ -171,7 +171,7 @@ Ref<Row> RequestRow(std::string_view category) {
 }
 
 /// Each value in its default format, in the one fixed culture of the game's formatter (a point
-/// before decimals). That holds also where a category's Part gives the device's culture: the game
+/// before decimals). That holds also for a category that would read the device's culture: the game
 /// formats in no other, so a category's columns never depend on the device.
 template <class... Values>
 Columns ToColumns(const Values&... values) {

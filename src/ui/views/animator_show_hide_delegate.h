@@ -36,8 +36,8 @@ class AnimatorShowHideDelegate final : public Behaviour, public IViewShowHideDel
   /// Its show and hide then end as they begin.
   bool CannotPlay();
 
-  /// The animator's wrapper on the same object, found or added at first use. Added where the Part
-  /// would find none: it holds the helper's show and hide callbacks, which a view that cannot play
+  /// The animator's wrapper on the same object, found or added at first use. Added where there is
+  /// none: it holds the helper's show and hide callbacks, which a view that cannot play
   /// still calls to end its show and hide (`CannotPlay`).
   Ref<AnimatorStateMachineAdapter> _adapter;
   bool _warnedCannotPlay = false;

@@ -16,7 +16,7 @@ void UserFBConnectQuestTask::AttachToEvents() {
 }
 
 bool UserFBConnectQuestTask::UpdateProgress() {
-  // Beyond the Part: a task already at 1 reports no change, since it made none.
+  // A task already at 1 reports no change, since it made none.
   if (!Social::FacebookManager::Instance()->IsConnected() || GetProgress() == 1) return false;
   SetProgress(1);
   return true;

@@ -89,8 +89,8 @@ class WorldMapView final : public Behaviour, public UI::IConfigurable<WorldMapVi
   void Configure(const WorldMapViewConfig& config) override;
   void Refresh();
   /// Stops the map's pending picture loads for good, as its featured card takes new pictures or
-  /// the map lets its user go. Put away, the map only pauses them until it comes back, where the
-  /// Part stops them: the lobby's HUD keeps the map, which would come back without its pictures.
+  /// the map lets its user go. Put away, the map only pauses them until it comes back, rather than
+  /// stopping them: the lobby's HUD keeps the map, which would come back without its pictures.
   void ClearImageHelpers() { _imageHelpers.Stop(); }
   void OnEnable() override { _imageHelpers.BringBack(); }
   void OnDisable() override { _imageHelpers.PutAway(); }

@@ -58,7 +58,7 @@ void WorldMapController::ShowWorldMap() {
 }
 
 void WorldMapController::ShowLobbyHUD() {
-  // Beyond the Part: a map shown again without a `Dispose` between would leave the last HUD up
+  // A map shown again without a `Dispose` between would leave the last HUD up
   // under the new one, so it goes first; the background below does the same.
   _lobbyHUDLoaded.Reset();
   if (const auto old = std::exchange(_lobbyHUDViewController, nullptr)) old->Dismiss();

@@ -11,7 +11,7 @@ namespace CellBoard {
 /// A change event about one cell of the board.
 class ICellChangeEvent : public virtual IChangeEvent {
  public:
-  /// The Part's `CellChangeEventMessage`, with `Get` for the reason that `IChangeEvent` gives for
+  /// The event's `CellChangeEventMessage`, with `Get` for the reason that `IChangeEvent` gives for
   /// its own: a member named as the header's type would hide that type in every event.
   virtual Ref<CellChangeEventMessage> GetCellChangeEventMessage() const = 0;
 };
