@@ -60,7 +60,7 @@ void AnimatedSlider::Reset() {
 }
 
 void AnimatedSlider::SetVisibility(float value) {
-  // The Part reads an object at every threshold's index: a shorter list of objects, an authoring
+  // Each threshold would read the object at its index: a shorter list of objects, an authoring
   // slip, would read past its end, so the thresholds without an object are passed over.
   for (size_t i = 0; i < std::min(enableObjects.size(), enableObjectPercent.size()); ++i) {
     const float threshold = enableObjectPercent[i] / 100;
