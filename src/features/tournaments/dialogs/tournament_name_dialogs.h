@@ -29,8 +29,6 @@ class ITournamentEnterNameViewDelegate : public virtual Object {
 
 class TournamentEnterNameView final : public Behaviour {
  public:
-  static constexpr char kEditingTextBool[] = "EditingText";
-
   static void Describe(Fields<TournamentEnterNameView>& fields);
   /// Refuses each half of a character outside the basic plane, such as an emoji.
   static char16_t ValidateCharacter(char16_t character);
@@ -54,9 +52,14 @@ class TournamentEnterNameView final : public Behaviour {
   Ref<Animator> _animator;
   Ref<SceneObject> _invalidNameContainer;
   Ref<UI::FontController> _invalidNameMessageLabel;
-  // Shown only where the social network is supported.
-  Ref<SceneObject> _facebookButton;
+
+ public:
+  static constexpr char kEditingTextBool[] = "EditingText";
+
+ private:
   Ref<ITournamentEnterNameViewDelegate> _delegate;
+  // Its own, after the fields of its design: shown only where the social network is supported.
+  Ref<SceneObject> _facebookButton;
 };
 
 /// Asks for the name; a social login instead confirms with the profile's name.

@@ -78,7 +78,6 @@ class TournamentRoundItemView final : public Behaviour,
   bool CameWithItsGraph() const;
 
  private:
-  std::optional<TournamentRoundAnimationState> _animationState;
   void OnRoundAvailableExited();
   void OnRoundCompletedExited();
 
@@ -90,6 +89,8 @@ class TournamentRoundItemView final : public Behaviour,
   Ref<Animator> _animator;
   Ref<UI::AnimatorStateMachineAdapter> _animatorStateAdapter;
   Ref<ITournamentRoundItemViewDelegate> _viewDelegate;
+  // Its own, after the fields of its design.
+  std::optional<TournamentRoundAnimationState> _animationState;
 };
 
 /// One tile. An animation asked for before the tile's view has arrived plays when it arrives; one
@@ -131,7 +132,6 @@ class TournamentRoundItemViewController final : public UI::IViewControllerCollec
   Delegate<void()> _roundCompleteCallback;
   Delegate<void()> _roundUnlockedCallback;
   Ref<SceneObject> _parentContainer;
-  Ref<SceneObject> _instance;
   Ref<TournamentRoundItemView> _view;
   Weak<ITournamentRoundItemViewControllerDataSource> _dataSource;
 
@@ -140,6 +140,8 @@ class TournamentRoundItemViewController final : public UI::IViewControllerCollec
   int Index = 0;
 
  private:
+  // Its own, after them.
+  Ref<SceneObject> _instance;
   Ref<Core::IPrefabLoadRequest> _loadRequest;
   // Asked for before the view arrived.
   std::optional<TournamentRoundAnimationState> _pendingAnimation;

@@ -82,8 +82,9 @@ class TournamentSummaryView final : public Behaviour,
   // The default tournament picture comes between these two, from the avatar parts.
   Ref<UI::ViewManager> _headerViewManager;
   std::vector<Ref<Core::ICoroutineHelper>> _frameSpriteLoads;
-  std::vector<std::string> _frameSpritesShown;
   Ref<ITournamentSummaryViewDelegate> _viewDelegate;
+  // The player's picture download comes here, from the avatar parts; then its own.
+  std::vector<std::string> _frameSpritesShown;
   Subscription _viewEvents;
 };
 
