@@ -36,6 +36,8 @@ using Tarnix::UI::AndroidBackButtonManager;
 class DecideInitialStateStateMachineBehaviour final : public ApplicationState {
   void HandleStateEntered() override {
     const InitialApplicationState state = ApplicationController::GetInitialApplicationState();
+    // The first load's progress follows the screen chosen now, not the one that the level at the
+    // controller's waking would have chosen: the login behind the start may have changed it.
     GetApplicationController()->FollowFirstScreen(state);
     if (state == InitialApplicationState::Lobby) {
       GetApplicationController()->GoToLobby();
@@ -53,6 +55,8 @@ class WorldMapStateMachineBehaviour final : public ApplicationState {
       GetApplicationController()->SetCurrentRoomId(0);
     GetWorldMapController()->Present();
     CameraSwitcherLocator::GetCameraSwitcher()->SwitchToCameraWithName(kBingoGameCamera);
+    // The map is the lobby's other form: what waited while the player was in a room takes its
+    // turn here as it would in the lobby, or it would wait until the player next went there.
     UI::ViewPresentationManager::Instance()->ReleaseHeldBackgroundViews();
   }
 };
