@@ -196,6 +196,8 @@ class FacebookHelper final : public Core::Singleton<FacebookHelper> {
   /// the gateway, so changing them needs no atomic swap.
   static Core::QzEvent<>& FBAppDiedCallback();
 
+  // The two class-wide flags are `Static` fields, as process-wide state is kept here, read
+  // through functions under their names (a field and a function can't share one).
   /// The service has been asked to start.
   static bool initialized();
   /// The service has said that it has started.
@@ -295,7 +297,9 @@ class FacebookHelper final : public Core::Singleton<FacebookHelper> {
                                 PermissionFailed permissionFailedAction,
                                 LoginFailed loginFailedAction);
 
-  /// Asks the server first whether signing out of Facebook may go ahead.
+  /// Asks the server first whether signing out of Facebook may go ahead. The callback is the
+  /// sign-on manager's `SocialSignOutAttemptCallback`, written as the function it is: the manager
+  /// stands on this gateway, which may not name it.
   void AttemptToLogout(std::function<void()> callback);
 
   /// Facebook's purchase event. Before the service has said that it started, nothing is sent.
