@@ -9,6 +9,7 @@
 #include "core/time/time_utils.h"
 #include "dormant/puzzle/events/king_of_the_hill/king_of_the_hill_leaderboard.h"
 #include "dormant/puzzle/scene/purse_reward.h"
+#include "dormant/puzzle/scene/scene_event_list.h"
 #include "engine/authoring/fields.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/scene.h"
@@ -67,33 +68,15 @@ class HallHost final : public IKingOfTheHillEventDelegate {
   int _lifetimePoints = 0;
 };
 
-/// The game's events, and after them the hall's, which runs from an hour ago for a day.
-class HallEvents final : public ILimitedTimeEventList {
- public:
-  HallEvents(Ref<ILimitedTimeEventList> games, int eventId) : _games(std::move(games)) {
-    const auto message = New<LimitedTimeEventMessage>();
-    message->eventId = eventId;
-    const int64_t now = Core::TimeUtils::Now();
-    message->startTime = static_cast<int32_t>(std::clamp<int64_t>(now - 3600, 0, INT32_MAX));
-    message->endTime = static_cast<int32_t>(std::clamp<int64_t>(now + 86400, 0, INT32_MAX));
-    _hills = New<LimitedTimeEvent>(message);
-  }
-
-  std::vector<Ref<ILimitedTimeEvent>> Events() const override {
-    std::vector<Ref<ILimitedTimeEvent>> events;
-    if (_games) events = _games->Events();
-    events.push_back(_hills);
-    return events;
-  }
-  Ref<ILimitedTimeEvent> GetEventById(int eventId) const override {
-    if (eventId == _hills->EventId()) return _hills;
-    return _games ? _games->GetEventById(eventId) : nullptr;
-  }
-
- private:
-  Ref<ILimitedTimeEventList> _games;
-  Ref<ILimitedTimeEvent> _hills;
-};
+/// The hall's event, which runs from an hour ago for a day.
+Ref<ILimitedTimeEvent> HallEvent(int eventId) {
+  const auto message = New<LimitedTimeEventMessage>();
+  message->eventId = eventId;
+  const int64_t now = Core::TimeUtils::Now();
+  message->startTime = static_cast<int32_t>(std::clamp<int64_t>(now - 3600, 0, INT32_MAX));
+  message->endTime = static_cast<int32_t>(std::clamp<int64_t>(now + 86400, 0, INT32_MAX));
+  return New<LimitedTimeEvent>(message);
+}
 
 std::string Clock(int64_t seconds) {
   seconds = std::max<int64_t>(seconds, 0);
@@ -129,7 +112,8 @@ void KingOfTheHillHall::OnStart() {
                                                                Core::CacheDataType::User, true);
   }
   _gamesEvents = LimitedTimeEventListFactory::GetEventsList();
-  LimitedTimeEventListFactory::SetEventsList(New<HallEvents>(_gamesEvents, _eventId));
+  LimitedTimeEventListFactory::SetEventsList(
+      New<Puzzle::SceneEventList>(_gamesEvents, HallEvent(_eventId)));
   _host = New<HallHost>(Weak<KingOfTheHillHall>(this), _eventId);
   const auto manager = KingOfTheHillEventManager::Instance();
   manager->Configure(_host);

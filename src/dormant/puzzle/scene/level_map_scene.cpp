@@ -8,6 +8,7 @@
 #include "core/time/time_utils.h"
 #include "dormant/puzzle/events/level_progression/level_progression_event.h"
 #include "dormant/puzzle/scene/purse_reward.h"
+#include "dormant/puzzle/scene/scene_event_list.h"
 #include "dormant/puzzle/social/levels_leaderboard.h"
 #include "engine/authoring/fields.h"
 #include "engine/scene/rect_transform.h"
@@ -156,28 +157,6 @@ class MapChestEvent final : public ILimitedTimeEvent {
   Ref<LimitedTimeEventProgress> _progress;
 };
 
-/// The game's events, and after them the map's.
-class MapEvents final : public ILimitedTimeEventList {
- public:
-  explicit MapEvents(Ref<ILimitedTimeEventList> games)
-      : _games(std::move(games)), _chests(New<MapChestEvent>()) {}
-
-  std::vector<Ref<ILimitedTimeEvent>> Events() const override {
-    std::vector<Ref<ILimitedTimeEvent>> events;
-    if (_games) events = _games->Events();
-    events.push_back(_chests);
-    return events;
-  }
-  Ref<ILimitedTimeEvent> GetEventById(int eventId) const override {
-    if (eventId == _chests->EventId()) return _chests;
-    return _games ? _games->GetEventById(eventId) : nullptr;
-  }
-
- private:
-  Ref<ILimitedTimeEventList> _games;
-  Ref<ILimitedTimeEvent> _chests;
-};
-
 Ref<ItemQuantityListMessage> Items(int coins, int lives) {
   const auto items = New<ItemQuantityListMessage>();
   items->values.push_back(New<ItemQuantityMessage>(kCoins, coins));
@@ -261,7 +240,8 @@ void LevelMapScene::OnEnable() {
   Feed(LevelProgressionEventDictionary::Instance(), MapEvent());
   Feed(LevelProgressionEventProgressDictionary::Instance(), MapProgress());
   _gamesEvents = LimitedTimeEventListFactory::GetEventsList();
-  LimitedTimeEventListFactory::SetEventsList(New<MapEvents>(_gamesEvents));
+  LimitedTimeEventListFactory::SetEventsList(
+      New<SceneEventList>(_gamesEvents, New<MapChestEvent>()));
   // The manager sorts the listed events into those on now and those to come as it refreshes.
   LimitedTimeEventManagerLocator::GetManager()->RefreshEvents(true);
   _host = New<MapHost>(Weak<LevelMapScene>(this));
